@@ -1,0 +1,37 @@
+#include "LowMemoryHandler.h"
+
+#include <cstdio>
+
+#include "MemoryHandles.h"
+#include "SchedulerState.h"
+
+namespace {
+
+// The reserve goes last: the step runs only for a request that may alert the user.
+int32_t SpendReserve(bool enabledAtEntry) {
+  if (!enabledAtEntry || EventFetchInProgress || !MemoryReserveBlock) return 0;
+  int32_t freed = TbGetHandleSize(MemoryReserveBlock);
+  TbDisposeHandle(MemoryReserveBlock);
+  MemoryReserveBlock = nullptr;
+  ShowOutOfMemoryAlert();
+  LowMemoryWarningFlag = 1;
+  return freed;
+}
+
+}  // namespace
+
+int32_t LowMemoryHandler(int32_t bytesWanted) {
+  if (LowMemoryState || bytesWanted <= 0) return 0;
+  bool enabledAtEntry = LowMemoryHandlerEnabled != 0;
+  LowMemoryState = 1;
+  int32_t freed = 0;
+  if (freed < bytesWanted) freed += SpendReserve(enabledAtEntry);
+  LowMemoryState = 0;
+  return freed;
+}
+
+void InstallLowMemoryHandler() { TbSetLowMemoryProc(LowMemoryHandler); }
+
+void ShowOutOfMemoryAlert() {
+  std::fprintf(stderr, "Q9: memory is short; the emergency reserve has been released. Save your work.\n");
+}

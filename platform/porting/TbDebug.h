@@ -1,0 +1,10 @@
+// TbDebug: debugging messages of the program. They are kept (the last one and a count) so that
+// they can be checked, and written to the standard error when Q9_DEBUGSTR is set to 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void TbDebugStr(const unsigned char* message);  // length-prefixed
+std::string TbLastDebugStr();
+int32_t TbDebugStrCount();

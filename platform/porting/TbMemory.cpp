@@ -1,0 +1,449 @@
+// TbMemory: the handle heap. Master pointers live in records that are never given back to the
+// system, so a disposed handle can still be recognised (and a second dispose refused) by its mark.
+#include "TbMemory.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "TbErrors.h"
+
+namespace {
+
+constexpr uint32_t kLiveMark = 0x51394D48;  // 'Q9MH'
+constexpr uint32_t kDeadMark = 0x44454144;  // 'DEAD'
+constexpr uint32_t kPtrMark = 0x51395054;   // 'Q9PT'
+constexpr int32_t kRecordsPerChunk = 256;
+
+struct MasterRecord {
+  TbPtr data;  // first, so that a handle is the address of its record
+  int32_t size;
+  int32_t capacity;
+  uint32_t mark;
+  uint8_t state;
+  MasterRecord* nextFree;
+};
+
+// Plain pointers carry their size and a mark in front of the data; 16 bytes keep the data aligned.
+struct alignas(16) PtrHeader {
+  int32_t size;
+  uint32_t mark;
+};
+
+char gEmptyBlock[1];
+
+struct Heap {
+  TbOSErr lastError = kTbNoErr;
+  TbLowMemoryProc lowMemoryProc = nullptr;
+  bool inLowMemoryProc = false;
+  int64_t budget = 0;
+  int64_t inUse = 0;
+  MasterRecord* freeRecords = nullptr;
+  std::vector<MasterRecord*> chunks;
+
+  Heap() {
+    if (const char* text = std::getenv("Q9_MEMORY_BUDGET")) budget = ParseBytes(text);
+  }
+
+  static int64_t ParseBytes(const char* text) {
+    char* end = nullptr;
+    long long value = std::strtoll(text, &end, 10);
+    if (value <= 0) return 0;
+    switch (end ? *end : 0) {
+      case 'k': case 'K': return value << 10;
+      case 'm': case 'M': return value << 20;
+      case 'g': case 'G': return value << 30;
+      default: return value;
+    }
+  }
+};
+
+Heap& TheHeap() {
+  static Heap heap;
+  return heap;
+}
+
+MasterRecord* RecordOf(TbHandle h) {
+  if (!h) return nullptr;
+  auto* record = reinterpret_cast<MasterRecord*>(h);
+  return record->mark == kLiveMark ? record : nullptr;
+}
+
+int32_t RoundCapacity(int32_t size) {
+  return size <= 0 ? 0 : (size + 15) & ~15;
+}
+
+MasterRecord* TakeRecord() {
+  Heap& heap = TheHeap();
+  if (!heap.freeRecords) {
+    auto* chunk = static_cast<MasterRecord*>(std::calloc(kRecordsPerChunk, sizeof(MasterRecord)));
+    if (!chunk) return nullptr;
+    heap.chunks.push_back(chunk);
+    for (int32_t i = kRecordsPerChunk - 1; i >= 0; --i) {
+      chunk[i].mark = kDeadMark;
+      chunk[i].nextFree = heap.freeRecords;
+      heap.freeRecords = &chunk[i];
+    }
+  }
+  MasterRecord* record = heap.freeRecords;
+  heap.freeRecords = record->nextFree;
+  record->nextFree = nullptr;
+  return record;
+}
+
+void GiveBackRecord(MasterRecord* record) {
+  Heap& heap = TheHeap();
+  record->mark = kDeadMark;
+  record->data = nullptr;
+  record->size = record->capacity = 0;
+  record->state = 0;
+  record->nextFree = heap.freeRecords;
+  heap.freeRecords = record;
+}
+
+void FreeData(MasterRecord* record) {
+  if (record->data && record->data != gEmptyBlock) std::free(record->data);
+  TheHeap().inUse -= record->capacity;
+  record->data = nullptr;
+  record->capacity = 0;
+}
+
+// Purgeable, unlocked blocks go first, as they always have; answers the bytes released.
+int64_t PurgeBlocks(int64_t wanted, const MasterRecord* keep) {
+  Heap& heap = TheHeap();
+  int64_t freed = 0;
+  for (MasterRecord* chunk : heap.chunks) {
+    for (int32_t i = 0; i < kRecordsPerChunk && freed < wanted; ++i) {
+      MasterRecord& r = chunk[i];
+      if (r.mark != kLiveMark || &r == keep) continue;
+      if ((r.state & kTbHandlePurgeable) && !(r.state & kTbHandleLocked) && r.data) {
+        freed += r.capacity;
+        FreeData(&r);
+        r.size = 0;
+      }
+    }
+  }
+  return freed;
+}
+
+// Makes room for `extra` more bytes within the budget: purges, then asks the low-memory procedure,
+// as long as each round frees something.
+bool MakeRoom(int64_t extra, int32_t bytesWanted, const MasterRecord* keep) {
+  Heap& heap = TheHeap();
+  while (heap.budget > 0 && heap.inUse + extra > heap.budget) {
+    int64_t before = heap.inUse;
+    int64_t shortBy = heap.inUse + extra - heap.budget;
+    if (PurgeBlocks(shortBy, keep) > 0) continue;
+    if (!heap.lowMemoryProc || heap.inLowMemoryProc) return false;
+    heap.inLowMemoryProc = true;
+    int32_t freed = heap.lowMemoryProc(bytesWanted);
+    heap.inLowMemoryProc = false;
+    if (freed <= 0 || heap.inUse >= before) return false;
+  }
+  return true;
+}
+
+// malloc or realloc, with the same rescue when the system itself refuses.
+void* Allocate(void* old, size_t bytes, int32_t bytesWanted, const MasterRecord* keep) {
+  Heap& heap = TheHeap();
+  for (;;) {
+    void* block = old ? std::realloc(old, bytes) : std::malloc(bytes);
+    if (block) return block;
+    if (!heap.lowMemoryProc || heap.inLowMemoryProc) return nullptr;
+    int64_t before = heap.inUse;
+    PurgeBlocks(int64_t(bytes), keep);
+    heap.inLowMemoryProc = true;
+    int32_t freed = heap.lowMemoryProc(bytesWanted);
+    heap.inLowMemoryProc = false;
+    if (freed <= 0 && heap.inUse >= before) return nullptr;
+  }
+}
+
+TbOSErr SetError(TbOSErr err) {
+  TheHeap().lastError = err;
+  return err;
+}
+
+TbHandle NewHandleImpl(int32_t size, bool clear) {
+  if (size < 0) {
+    SetError(kTbMemSCErr);
+    return nullptr;
+  }
+  int32_t capacity = RoundCapacity(size);
+  if (!MakeRoom(capacity, size, nullptr)) {
+    SetError(kTbMemFullErr);
+    return nullptr;
+  }
+  MasterRecord* record = TakeRecord();
+  if (!record) {
+    SetError(kTbMemFullErr);
+    return nullptr;
+  }
+  char* data = gEmptyBlock;
+  if (capacity > 0) {
+    data = static_cast<char*>(Allocate(nullptr, size_t(capacity), size, nullptr));
+    if (!data) {
+      GiveBackRecord(record);
+      SetError(kTbMemFullErr);
+      return nullptr;
+    }
+    if (clear) std::memset(data, 0, size_t(capacity));
+  }
+  record->data = data;
+  record->size = size;
+  record->capacity = capacity;
+  record->state = 0;
+  record->mark = kLiveMark;
+  TheHeap().inUse += capacity;
+  SetError(kTbNoErr);
+  return &record->data;
+}
+
+PtrHeader* HeaderOf(TbPtr p) {
+  if (!p) return nullptr;
+  auto* header = reinterpret_cast<PtrHeader*>(p) - 1;
+  return header->mark == kPtrMark ? header : nullptr;
+}
+
+TbPtr NewPtrImpl(int32_t size, bool clear) {
+  if (size < 0) {
+    SetError(kTbMemSCErr);
+    return nullptr;
+  }
+  size_t bytes = sizeof(PtrHeader) + size_t(size);
+  if (!MakeRoom(int64_t(bytes), size, nullptr)) {
+    SetError(kTbMemFullErr);
+    return nullptr;
+  }
+  auto* header = static_cast<PtrHeader*>(Allocate(nullptr, bytes, size, nullptr));
+  if (!header) {
+    SetError(kTbMemFullErr);
+    return nullptr;
+  }
+  header->size = size;
+  header->mark = kPtrMark;
+  TbPtr data = reinterpret_cast<TbPtr>(header + 1);
+  if (clear) std::memset(data, 0, size_t(size));
+  TheHeap().inUse += int64_t(bytes);
+  SetError(kTbNoErr);
+  return data;
+}
+
+}  // namespace
+
+TbHandle TbNewHandle(int32_t size) { return NewHandleImpl(size, false); }
+
+TbHandle TbNewHandleClear(int32_t size) { return NewHandleImpl(size, true); }
+
+void TbSetHandleSize(TbHandle h, int32_t size) {
+  MasterRecord* record = RecordOf(h);
+  if (!record) {
+    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
+    return;
+  }
+  if (size < 0) {
+    SetError(kTbMemSCErr);
+    return;
+  }
+  if (size <= record->capacity && record->data) {
+    record->size = size;
+    SetError(kTbNoErr);
+    return;
+  }
+  if (record->state & kTbHandleLocked) {
+    SetError(kTbMemFullErr);  // a locked block cannot move to where it would fit
+    return;
+  }
+  int32_t capacity = RoundCapacity(size);
+  if (capacity == 0) {  // a purged block asked back at size 0
+    record->data = gEmptyBlock;
+    record->size = 0;
+    SetError(kTbNoErr);
+    return;
+  }
+  if (!MakeRoom(capacity - record->capacity, size, record)) {
+    SetError(kTbMemFullErr);
+    return;
+  }
+  char* old = record->data == gEmptyBlock ? nullptr : record->data;
+  auto* data = static_cast<char*>(Allocate(old, size_t(capacity), size, record));
+  if (!data) {
+    SetError(kTbMemFullErr);
+    return;
+  }
+  TheHeap().inUse += capacity - record->capacity;
+  record->data = data;
+  record->capacity = capacity;
+  record->size = size;
+  SetError(kTbNoErr);
+}
+
+int32_t TbGetHandleSize(TbHandle h) {
+  MasterRecord* record = RecordOf(h);
+  if (!record) {
+    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
+    return 0;
+  }
+  SetError(kTbNoErr);
+  return record->size;
+}
+
+void TbDisposeHandle(TbHandle h) {
+  MasterRecord* record = RecordOf(h);
+  if (!record) {
+    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
+    return;
+  }
+  FreeData(record);
+  GiveBackRecord(record);
+  SetError(kTbNoErr);
+}
+
+TbOSErr TbHandToHand(TbHandle* h) {
+  if (!h) return SetError(kTbNilHandleErr);
+  MasterRecord* source = RecordOf(*h);
+  if (!source || !source->data) return SetError(source ? kTbNilHandleErr : kTbMemWZErr);
+  uint8_t state = source->state;
+  source->state |= kTbHandleLocked;  // keep the source in place while the copy is made
+  TbHandle copy = TbNewHandle(source->size);
+  source->state = state;
+  if (!copy) return SetError(kTbMemFullErr);
+  std::memcpy(*copy, source->data, size_t(source->size));
+  *h = copy;
+  return SetError(kTbNoErr);
+}
+
+TbOSErr TbMemError() { return TheHeap().lastError; }
+
+TbPtr TbLockHandle(TbHandle h) {
+  MasterRecord* record = RecordOf(h);
+  if (!record) {
+    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
+    return nullptr;
+  }
+  record->state |= kTbHandleLocked;
+  SetError(kTbNoErr);
+  return record->data;
+}
+
+void TbUnlockHandle(TbHandle h) { TbHUnlock(h); }
+
+void TbHLock(TbHandle h) { TbLockHandle(h); }
+
+void TbHUnlock(TbHandle h) {
+  MasterRecord* record = RecordOf(h);
+  if (!record) {
+    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
+    return;
+  }
+  record->state &= uint8_t(~kTbHandleLocked);
+  SetError(kTbNoErr);
+}
+
+uint8_t TbHGetState(TbHandle h) {
+  MasterRecord* record = RecordOf(h);
+  if (!record) {
+    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
+    return 0;
+  }
+  SetError(kTbNoErr);
+  return record->state;
+}
+
+void TbHSetState(TbHandle h, uint8_t state) {
+  MasterRecord* record = RecordOf(h);
+  if (!record) {
+    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
+    return;
+  }
+  record->state = state & (kTbHandleLocked | kTbHandlePurgeable | kTbHandleResource);
+  SetError(kTbNoErr);
+}
+
+namespace {
+void ChangeState(TbHandle h, uint8_t set, uint8_t clear) {
+  MasterRecord* record = RecordOf(h);
+  if (!record) {
+    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
+    return;
+  }
+  record->state = uint8_t((record->state | set) & ~clear);
+  SetError(kTbNoErr);
+}
+}  // namespace
+
+void TbHPurge(TbHandle h) { ChangeState(h, kTbHandlePurgeable, 0); }
+void TbHNoPurge(TbHandle h) { ChangeState(h, 0, kTbHandlePurgeable); }
+void TbHSetRBit(TbHandle h) { ChangeState(h, kTbHandleResource, 0); }
+void TbHClrRBit(TbHandle h) { ChangeState(h, 0, kTbHandleResource); }
+
+void TbEmptyHandle(TbHandle h) {
+  MasterRecord* record = RecordOf(h);
+  if (!record) {
+    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
+    return;
+  }
+  if (record->state & kTbHandleLocked) {
+    SetError(kTbMemLockedErr);
+    return;
+  }
+  FreeData(record);
+  record->size = 0;
+  SetError(kTbNoErr);
+}
+
+bool TbIsHandle(TbHandle h) { return RecordOf(h) != nullptr; }
+
+TbPtr TbNewPtr(int32_t size) { return NewPtrImpl(size, false); }
+
+TbPtr TbNewPtrClear(int32_t size) { return NewPtrImpl(size, true); }
+
+void TbDisposePtr(TbPtr p) {
+  PtrHeader* header = HeaderOf(p);
+  if (!header) {
+    SetError(p ? kTbMemWZErr : kTbNilHandleErr);
+    return;
+  }
+  TheHeap().inUse -= int64_t(sizeof(PtrHeader)) + header->size;
+  header->mark = kDeadMark;
+  std::free(header);
+  SetError(kTbNoErr);
+}
+
+int32_t TbGetPtrSize(TbPtr p) {
+  PtrHeader* header = HeaderOf(p);
+  if (!header) {
+    SetError(p ? kTbMemWZErr : kTbNilHandleErr);
+    return 0;
+  }
+  SetError(kTbNoErr);
+  return header->size;
+}
+
+void TbBlockMove(const void* source, void* destination, int32_t count) {
+  if (count > 0) std::memmove(destination, source, size_t(count));
+}
+
+int32_t TbFreeMem() {
+  Heap& heap = TheHeap();
+  int64_t room;
+  if (heap.budget > 0) {
+    room = heap.budget - heap.inUse;
+  } else {
+    room = int64_t(sysconf(_SC_AVPHYS_PAGES)) * int64_t(sysconf(_SC_PAGESIZE));
+  }
+  if (room < 0) return 0;
+  return room > INT32_MAX ? INT32_MAX : int32_t(room);
+}
+
+void TbSetLowMemoryProc(TbLowMemoryProc proc) { TheHeap().lowMemoryProc = proc; }
+
+TbLowMemoryProc TbGetLowMemoryProc() { return TheHeap().lowMemoryProc; }
+
+void TbSetMemoryBudget(int64_t bytes) { TheHeap().budget = bytes > 0 ? bytes : 0; }
+
+int64_t TbGetMemoryBudget() { return TheHeap().budget; }
+
+int64_t TbMemoryInUse() { return TheHeap().inUse; }

@@ -1,0 +1,45 @@
+// Q9Server: the database server. It keeps one database and serves the clients on the network.
+#include <cstdio>
+#include <cstring>
+
+#include "LowMemoryHandler.h"
+#include "VMemoryMgr.h"
+
+namespace {
+
+constexpr int kDefaultPort = 19813;
+
+void PrintHelp() {
+  std::printf(
+      "usage: Q9Server [options]\n"
+      "  --help      show this help and stop\n"
+      "  --version   show the version and stop\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      PrintHelp();
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("Q9Server %s\n", Q9_VERSION);
+      return 0;
+    }
+    std::fprintf(stderr, "Q9Server: unknown option %s (try --help)\n", argv[i]);
+    return 2;
+  }
+
+  InstallLowMemoryHandler();
+  VMemoryMgr_Mac memoryMgr;
+  gDefaultMemoryMgr = &memoryMgr;
+
+  std::printf("Q9Server %s: the database server of the Q9 environment.\n", Q9_VERSION);
+  std::printf("It keeps one database and serves Q9Client programs over TCP/IP on port %d.\n", kDefaultPort);
+  std::printf("Opening a database is not available yet; stopping.\n");
+
+  gDefaultMemoryMgr = nullptr;
+  return 0;
+}

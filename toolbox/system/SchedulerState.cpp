@@ -1,0 +1,3 @@
+#include "SchedulerState.h"
+
+bool EventFetchInProgress = false;

@@ -1,0 +1,7 @@
+#include "VAutoDispose.h"
+
+VAutoDispose::~VAutoDispose() {
+  if (fPointer) ManagerOrDefault(fManager)->DisposePtr(fPointer);
+  fPointer = nullptr;
+  fManager = nullptr;
+}

@@ -1,0 +1,46 @@
+// VObject: root of nearly every class. No data; a virtual destructor, stream operations whose
+// defaults answer "not supported", class-level allocation that answers null when memory is out,
+// and a trap that reports the compiler-made copy operations, which no class should rely on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class VStream;
+
+constexpr int32_t kNotSupported = -2;
+
+class VObject {
+ public:
+  VObject() = default;
+  VObject(const VObject&);
+  VObject& operator=(const VObject&);
+  virtual ~VObject() = default;
+
+  bool operator==(const VObject&) const;
+
+  virtual int32_t ReadFromStream(VStream& stream, int32_t tag);
+  virtual int32_t WriteToStream(VStream& stream, int32_t tag) const;
+  virtual bool QueryLong(int32_t key, int32_t* result) const;
+
+  static void* operator new(std::size_t size) noexcept;
+  static void operator delete(void* block) noexcept;
+  static void* operator new(std::size_t, void* place) noexcept { return place; }
+  static void operator delete(void*, void*) noexcept {}
+};
+
+// Reference-count mix-in: born with one reference; the last Release deletes the object.
+class IRefCountable {
+ public:
+  IRefCountable() = default;
+  IRefCountable(const IRefCountable&) : fRefCount(1) {}
+  IRefCountable& operator=(const IRefCountable&) { return *this; }
+  virtual ~IRefCountable() = default;
+
+  void Retain() { ++fRefCount; }
+  void Release();
+  int32_t GetRefCount() const { return fRefCount; }
+
+ private:
+  int32_t fRefCount = 1;
+};
