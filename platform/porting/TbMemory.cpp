@@ -71,6 +71,15 @@ MasterRecord* RecordOf(TbHandle h) {
   return record->mark == kLiveMark ? record : nullptr;
 }
 
+TbOSErr SetError(TbOSErr err);
+
+// The record of a live handle; otherwise null, with the error that says why.
+MasterRecord* CheckedRecord(TbHandle h) {
+  MasterRecord* record = RecordOf(h);
+  if (!record) SetError(h ? kTbMemWZErr : kTbNilHandleErr);
+  return record;
+}
+
 int32_t RoundCapacity(int32_t size) {
   return size <= 0 ? 0 : (size + 15) & ~15;
 }
@@ -238,11 +247,8 @@ TbHandle TbNewHandle(int32_t size) { return NewHandleImpl(size, false); }
 TbHandle TbNewHandleClear(int32_t size) { return NewHandleImpl(size, true); }
 
 void TbSetHandleSize(TbHandle h, int32_t size) {
-  MasterRecord* record = RecordOf(h);
-  if (!record) {
-    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
-    return;
-  }
+  MasterRecord* record = CheckedRecord(h);
+  if (!record) return;
   if (size < 0) {
     SetError(kTbMemSCErr);
     return;
@@ -281,21 +287,15 @@ void TbSetHandleSize(TbHandle h, int32_t size) {
 }
 
 int32_t TbGetHandleSize(TbHandle h) {
-  MasterRecord* record = RecordOf(h);
-  if (!record) {
-    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
-    return 0;
-  }
+  MasterRecord* record = CheckedRecord(h);
+  if (!record) return 0;
   SetError(kTbNoErr);
   return record->size;
 }
 
 void TbDisposeHandle(TbHandle h) {
-  MasterRecord* record = RecordOf(h);
-  if (!record) {
-    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
-    return;
-  }
+  MasterRecord* record = CheckedRecord(h);
+  if (!record) return;
   FreeData(record);
   GiveBackRecord(record);
   SetError(kTbNoErr);
@@ -318,11 +318,8 @@ TbOSErr TbHandToHand(TbHandle* h) {
 TbOSErr TbMemError() { return TheHeap().lastError; }
 
 TbPtr TbLockHandle(TbHandle h) {
-  MasterRecord* record = RecordOf(h);
-  if (!record) {
-    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
-    return nullptr;
-  }
+  MasterRecord* record = CheckedRecord(h);
+  if (!record) return nullptr;
   record->state |= kTbHandleLocked;
   SetError(kTbNoErr);
   return record->data;
@@ -333,42 +330,30 @@ void TbUnlockHandle(TbHandle h) { TbHUnlock(h); }
 void TbHLock(TbHandle h) { TbLockHandle(h); }
 
 void TbHUnlock(TbHandle h) {
-  MasterRecord* record = RecordOf(h);
-  if (!record) {
-    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
-    return;
-  }
+  MasterRecord* record = CheckedRecord(h);
+  if (!record) return;
   record->state &= uint8_t(~kTbHandleLocked);
   SetError(kTbNoErr);
 }
 
 uint8_t TbHGetState(TbHandle h) {
-  MasterRecord* record = RecordOf(h);
-  if (!record) {
-    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
-    return 0;
-  }
+  MasterRecord* record = CheckedRecord(h);
+  if (!record) return 0;
   SetError(kTbNoErr);
   return record->state;
 }
 
 void TbHSetState(TbHandle h, uint8_t state) {
-  MasterRecord* record = RecordOf(h);
-  if (!record) {
-    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
-    return;
-  }
+  MasterRecord* record = CheckedRecord(h);
+  if (!record) return;
   record->state = state & (kTbHandleLocked | kTbHandlePurgeable | kTbHandleResource);
   SetError(kTbNoErr);
 }
 
 namespace {
 void ChangeState(TbHandle h, uint8_t set, uint8_t clear) {
-  MasterRecord* record = RecordOf(h);
-  if (!record) {
-    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
-    return;
-  }
+  MasterRecord* record = CheckedRecord(h);
+  if (!record) return;
   record->state = uint8_t((record->state | set) & ~clear);
   SetError(kTbNoErr);
 }
@@ -380,11 +365,8 @@ void TbHSetRBit(TbHandle h) { ChangeState(h, kTbHandleResource, 0); }
 void TbHClrRBit(TbHandle h) { ChangeState(h, 0, kTbHandleResource); }
 
 void TbEmptyHandle(TbHandle h) {
-  MasterRecord* record = RecordOf(h);
-  if (!record) {
-    SetError(h ? kTbMemWZErr : kTbNilHandleErr);
-    return;
-  }
+  MasterRecord* record = CheckedRecord(h);
+  if (!record) return;
   if (record->state & kTbHandleLocked) {
     SetError(kTbMemLockedErr);
     return;
