@@ -5,8 +5,8 @@
 #include <cstdint>
 
 enum : int16_t {
-  kTbScriptSysScript = 18,     // the system script
-  kTbScriptKeyScript = 22,     // the keyboard's script
+  kTbScriptSysScript = 18,       // the system script
+  kTbScriptKeyScript = 22,       // the keyboard's script
   kTbScriptKeyboardLayout = 38,  // the layout that TbKeyTranslate takes
 };
 

@@ -59,8 +59,13 @@ TEST(ByteSwap, ExtendedRealOfOneAndBack) {
 }
 
 TEST(ByteSwap, ExtendedRealsKeepEveryDoubleExactly) {
-  const double kValues[] = {0.0, -0.0, -2.5, 1e-310, std::numeric_limits<double>::max(),
-                            std::numeric_limits<double>::infinity(), 3.141592653589793};
+  const double kValues[] = {0.0,
+                            -0.0,
+                            -2.5,
+                            1e-310,
+                            std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::infinity(),
+                            3.141592653589793};
   constexpr int n = sizeof kValues / sizeof kValues[0];
   uint8_t extended[10 * n];
   double back[n];
