@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-class VStream;
+#include "ValueCodes.h"
 
-constexpr int32_t kNotSupported = -2;
+class VStream;
 
 class VObject {
  public:

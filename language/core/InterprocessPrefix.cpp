@@ -1,0 +1,3 @@
+#include "InterprocessPrefix.h"
+
+TbStr255 InterprocessPrefix = {0};

@@ -1,0 +1,7 @@
+// InterprocessPrefix: the length-prefixed text with which the names of interprocess variables
+// begin. The language sets it when it starts; until then it is empty.
+#pragma once
+
+#include "TbTypes.h"
+
+extern TbStr255 InterprocessPrefix;

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "TbDebug.h"
+#include "VObject.h"
+#include "VStreamableObject.h"
+
+namespace {
+
+class Plain : public VObject {};
+
+TEST(VObject, DefaultCopyOperationsPassTheirWarnings) {
+  struct Case {
+    const char* operation;
+    std::string middle;
+  };
+  const Case kCases[] = {{"copy", "Use of default copy construcutor"},
+                         {"=", "Use of default = operator"},
+                         {"==", "Use of default == operator"}};
+  for (const Case& c : kCases) {
+    Plain a;
+    int32_t before = TbDebugStrCount();
+    std::string op = c.operation;
+    if (op == "copy") {
+      Plain b(a);
+      (void)b;
+    } else if (op == "=") {
+      Plain b;
+      b = a;
+    } else {
+      EXPECT_FALSE(a == a) << "an object is not equal to itself by default";
+    }
+    EXPECT_EQ(TbDebugStrCount(), before + 1) << op;
+    std::string expected = "Warning !!!\n" + c.middle + "\nPlease fix this situation as soon as possible";
+    EXPECT_EQ(TbLastDebugStr(), expected) << op;
+  }
+  EXPECT_EQ(std::string("Warning !!!\nUse of default copy construcutor\nPlease fix this situation as soon as possible").size(), 90u);
+}
+
+TEST(VObject, StreamDefaultsAnswerNotSupported) {
+  Plain a;
+  VStream* none = nullptr;
+  EXPECT_EQ(a.ReadFromStream(*none, kValueTag), kNotSupported);
+  EXPECT_EQ(a.WriteToStream(*none, kValueTag), kNotSupported);
+  int32_t result = 77;
+  EXPECT_TRUE(a.QueryLong(1, &result));
+  EXPECT_EQ(result, 0);
+}
+
+class Huge : public VObject {
+ public:
+  Huge() { ++constructed; }
+  static int constructed;
+  char bytes[1];
+};
+int Huge::constructed = 0;
+
+TEST(VObject, ExhaustedMemoryAnswersNullWithoutConstructing) {
+  // A request the allocator cannot meet; class-level new answers null and no constructor runs.
+  void* block = VObject::operator new(SIZE_MAX / 2);
+  EXPECT_EQ(block, nullptr);
+  Huge* small = new Huge;
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(Huge::constructed, 1);
+  delete small;
+}
+
+class Counted : public VObject, public IRefCountable {
+ public:
+  explicit Counted(int* deletions, int32_t* countSeen) : fDeletions(deletions), fCountSeen(countSeen) {}
+  ~Counted() override {
+    ++*fDeletions;
+    *fCountSeen = GetRefCount();
+  }
+
+ private:
+  int* fDeletions;
+  int32_t* fCountSeen;
+};
+
+TEST(IRefCountable, LastReleaseDeletesOnceWithTheCountItHad) {
+  int deletions = 0;
+  int32_t seen = -5;
+  auto* single = new Counted(&deletions, &seen);
+  EXPECT_EQ(single->GetRefCount(), 1);
+  single->Release();
+  EXPECT_EQ(deletions, 1);
+  EXPECT_EQ(seen, 1) << "the destructor sees the count from before the last release";
+
+  deletions = 0;
+  auto* shared = new Counted(&deletions, &seen);
+  shared->Retain();
+  EXPECT_EQ(shared->GetRefCount(), 2);
+  shared->Release();
+  EXPECT_EQ(deletions, 0);
+  EXPECT_EQ(shared->GetRefCount(), 1);
+  shared->Release();
+  EXPECT_EQ(deletions, 1);
+}
+
+TEST(VStreamableObject, ContentDefaultsDoNothing) {
+  VStreamableObject object;
+  VStreamVIT* none = nullptr;
+  EXPECT_EQ(object.ReadContent(*none, 7), 0);
+  EXPECT_EQ(object.WriteContent(*none), 0);
+}
+
+}  // namespace
