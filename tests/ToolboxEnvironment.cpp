@@ -1,8 +1,9 @@
 // Every test program starts with the toolbox's default memory manager installed, as the programs
-// do at start-up, and the low-memory handler in place.
+// do at start-up, the low-memory handler in place and the international managers made.
 #include <gtest/gtest.h>
 
 #include "LowMemoryHandler.h"
+#include "VIntlManagerRoot.h"
 #include "VMemoryMgr.h"
 
 namespace {
@@ -12,8 +13,10 @@ class ToolboxEnvironment : public ::testing::Environment {
   void SetUp() override {
     InstallLowMemoryHandler();
     if (!gDefaultMemoryMgr) gDefaultMemoryMgr = &fManager;
+    if (!gIntlManagerRoot) CreateIntlManagers(kIntlUserDefaultLocale);
   }
   void TearDown() override {
+    DeleteIntlManagers();
     if (gDefaultMemoryMgr == &fManager) gDefaultMemoryMgr = nullptr;
   }
 

@@ -1,5 +1,6 @@
 // TbScript: the U.S. layout by virtual key code, unshifted and shifted; 0 marks a key that gives
-// no character (modifiers, function and navigation keys).
+// no character (modifiers, function and navigation keys). Lead bytes of the double-byte code pages:
+// Shift-JIS for Japanese; Big5, the Korean and the simplified Chinese code pages take 0x81 to 0xFE.
 #include "TbScript.h"
 
 #include "TbTypes.h"
@@ -28,6 +29,16 @@ constexpr KeyChars kUSLayout[kKeyCount] = {
     {'6', '6'}, {'7', '7'}, {0, 0},      {'8', '8'}, {'9', '9'},
 };
 
+bool IsLeadByte(uint8_t b, int16_t script) {
+  switch (script) {
+    case kTbScriptJapanese: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case kTbScriptTradChinese:
+    case kTbScriptKorean:
+    case kTbScriptSimpChinese: return b >= 0x81 && b <= 0xFE;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 int32_t TbGetScriptVariable(int16_t selector) {
@@ -48,4 +59,18 @@ uint32_t TbKeyTranslate(int32_t layout, uint16_t keyCode, uint32_t* state) {
   const KeyChars& key = kUSLayout[keyCode & 0x7F];
   char c = (keyCode & kTbShiftKey) ? key.shifted : key.plain;
   return uint32_t(uint8_t(c)) << 24;
+}
+
+int16_t TbCharacterByteType(const char* text, int16_t textOffset, int16_t script) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+  int16_t i = 0;
+  while (i < textOffset) {
+    if (IsLeadByte(bytes[i], script)) {
+      if (i + 1 == textOffset) return kTbLastByte;
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return IsLeadByte(bytes[textOffset], script) ? kTbFirstByte : kTbSingleByte;
 }

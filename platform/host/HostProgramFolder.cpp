@@ -1,0 +1,41 @@
+// HostProgramFolder: /proc/self/exe gives the program's own file; the folder is everything up to
+// the last '/'.
+#include "HostProgramFolder.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+std::string HostGetProgramFolder() {
+  if (const char* configured = std::getenv("Q9_APPLICATION_FOLDER"); configured && *configured) {
+    std::string folder = configured;
+    if (folder.back() != '/') folder += '/';
+    return folder;
+  }
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return {};
+  std::string file(path, size_t(length));
+  size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+std::string HostFindFolderEntry(const std::string& folder, const std::string& name) {
+  std::string exact = folder + name;
+  struct stat info;
+  if (stat(exact.c_str(), &info) == 0) return exact;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return exact;
+  std::string found = exact;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = folder + entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}

@@ -1,0 +1,15 @@
+// IntlBuiltInTables: the conversion and locale tables that the toolbox carries in its code (set 0,
+// Mac Roman and code page 1252, and the case, character-set and script tables of number 0 and 128).
+// They are looked up where the tables' resources are, when no resource file supplies them.
+#pragma once
+
+#include <cstdint>
+
+#include "TbTypes.h"
+
+// A new handle holding the table of that type and number, or null when there is none.
+TbHandle NewBuiltInIntlTable(TbTypeCode type, int16_t number);
+
+// A table of the international resources, owned by the caller (a copy detached from its file): the
+// built-in one until the toolbox's resource files are in place.
+TbHandle NewIntlTableFromResources(TbTypeCode type, int16_t number);

@@ -1,0 +1,55 @@
+// VIntlManagerRoot: owns the international managers, one per locale, and the converter data, one
+// per table set. Made at toolbox start-up (CreateIntlManagers) and deleted at shut-down. Every
+// manager or converter data it answers carries a new reference that the caller releases.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "SystemCodes.h"
+#include "VIntlConverterData.h"
+#include "VIntlMgr.h"
+#include "VObject.h"
+
+class VIntlManagerRoot : public VObject {
+ public:
+  explicit VIntlManagerRoot(int32_t lcid);
+  ~VIntlManagerRoot() override;
+  VIntlManagerRoot(const VIntlManagerRoot&) = delete;
+  VIntlManagerRoot& operator=(const VIntlManagerRoot&) = delete;
+
+  VIntlMgr* GetManager(int32_t lcid);
+  VIntlMgr* FindManager(int32_t lcid);
+  // Makes the locale's manager the current one of the keyboard.
+  bool SetCurrentManager(int32_t lcid, int16_t flag);
+  VIntlMgr* GetCurrentManager();
+
+  VIntlConverterData* GetConverterData(int32_t tableSet);
+  // Hands a set's tables to a plug-in, which keeps them until ReleaseConverterData.
+  bool GetConverterDescriptor(int32_t tableSet, ConverterDescriptor* descriptor);
+  void ReleaseConverterData(int32_t tableSet);
+
+ private:
+  static int32_t KeyOf(int32_t lcid) { return lcid < 0 ? 0 : lcid; }
+
+  std::map<int32_t, VIntlMgr*> fManagers;
+  VIntlMgr* fDefaultManager = nullptr;
+  VIntlMgr* fCurrentManager = nullptr;
+  VIntlConverterData* fConverterData[kIntlTableSetCount] = {};
+};
+
+extern VIntlManagerRoot* gIntlManagerRoot;  // null before start-up and after shut-down
+extern VIntlMgr* gCurrentIntlMgr;           // the program's current international manager
+
+void CreateIntlManagers(int32_t lcid);
+void DeleteIntlManagers();
+VIntlMgr* GetIntlManager(int32_t lcid);  // retained; null without a root
+VIntlMgr* GetCurrentIntlManager();       // retained; null without a root or a current manager
+
+bool IsDoubleByteLocale(int32_t lcid);
+bool IsComplexScriptLocale(int32_t lcid);
+bool IsRightToLeftLocale(int32_t lcid);
+// The Windows font character set of a primary language (0 or below: the default manager's).
+int32_t GetFontCharSetForLanguage(int32_t language);
+// The locale's script code from the script table; false (the output untouched) when not listed.
+bool LookUpScriptCode(int32_t lcid, int16_t* scriptCode);
