@@ -84,14 +84,17 @@ bool VIntlManagerRoot::GetConverterDescriptor(int32_t tableSet, ConverterDescrip
     return false;
   }
   data->GetDescriptor(descriptor);
+  ++fPlugInReferences[tableSet];
   return true;
 }
 
 void VIntlManagerRoot::ReleaseConverterData(int32_t tableSet) {
   if (tableSet < 0 || tableSet >= kIntlTableSetCount) return;
-  VIntlConverterData* data = fConverterData[tableSet];
-  // The slot's own reference stays: a plug-in that releases too often cannot free the tables.
-  if (data && data->GetRefCount() > 1) data->Release();
+  // Only what was handed out is given back: a plug-in that releases too often cannot free the
+  // tables that the managers still use.
+  if (fPlugInReferences[tableSet] == 0) return;
+  --fPlugInReferences[tableSet];
+  fConverterData[tableSet]->Release();
 }
 
 void CreateIntlManagers(int32_t lcid) {

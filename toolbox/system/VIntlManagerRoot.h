@@ -36,6 +36,7 @@ class VIntlManagerRoot : public VObject {
   VIntlMgr* fDefaultManager = nullptr;
   VIntlMgr* fCurrentManager = nullptr;
   VIntlConverterData* fConverterData[kIntlTableSetCount] = {};
+  int32_t fPlugInReferences[kIntlTableSetCount] = {};  // descriptors handed out and not yet released
 };
 
 extern VIntlManagerRoot* gIntlManagerRoot;  // null before start-up and after shut-down
