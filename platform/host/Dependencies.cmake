@@ -1,2 +1,2 @@
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
-target_link_libraries(${target} PUBLIC PkgConfig::ICU)
+target_link_libraries(${target} PUBLIC PkgConfig::ICU boost_context)

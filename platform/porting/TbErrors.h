@@ -5,6 +5,7 @@
 
 enum : TbOSErr {
   kTbNoErr = 0,
+  kTbParamErr = -50,       // a parameter the call cannot take
   kTbMemFullErr = -108,    // not enough room
   kTbNilHandleErr = -109,  // a null handle, or a handle whose block was purged
   kTbMemWZErr = -111,      // not a block of this heap (disposed, or never allocated)

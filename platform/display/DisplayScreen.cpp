@@ -1,0 +1,117 @@
+#include "DisplayScreen.h"
+
+#include <cstring>
+#include <deque>
+
+namespace {
+
+struct Screen {
+  int16_t width = 1024;
+  int16_t height = 768;
+  std::deque<DisplayInput> input;
+  TbPoint mouse{0, 0};
+  bool buttonDown = false;
+  uint16_t modifiers = 0;
+  uint8_t keysDown[16] = {};
+  int beeps = 0;
+  const void* cursor = nullptr;
+};
+
+Screen& S() {
+  static Screen screen;
+  return screen;
+}
+
+void SetKey(uint8_t code, bool down) {
+  code &= 0x7F;
+  uint8_t bit = uint8_t(1u << (code & 7));
+  if (down) S().keysDown[code >> 3] |= bit; else S().keysDown[code >> 3] &= uint8_t(~bit);
+}
+
+void Inject(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers) {
+  S().modifiers = modifiers & 0xFF00;
+  S().input.push_back(DisplayInput{what, message, where, modifiers});
+}
+
+uint32_t KeyMessage(uint8_t character, uint8_t keyCode) { return uint32_t(character) | (uint32_t(keyCode) << 8); }
+
+}  // namespace
+
+TbRect DisplayGetScreenBounds() { return TbRect{0, 0, S().height, S().width}; }
+
+void DisplaySetScreenSize(int16_t width, int16_t height) {
+  S().width = width;
+  S().height = height;
+}
+
+int16_t DisplayMenuBarHeight() { return 20; }
+
+void DisplayInjectMouseDown(TbPoint where, uint16_t modifiers) {
+  S().mouse = where;
+  S().buttonDown = true;
+  Inject(kTbMouseDown, 0, where, modifiers);
+}
+
+void DisplayInjectMouseUp(TbPoint where, uint16_t modifiers) {
+  S().mouse = where;
+  S().buttonDown = false;
+  Inject(kTbMouseUp, 0, where, modifiers);
+}
+
+void DisplayInjectKeyDown(uint8_t character, uint8_t keyCode, uint16_t modifiers) {
+  SetKey(keyCode, true);
+  Inject(kTbKeyDown, KeyMessage(character, keyCode), S().mouse, modifiers);
+}
+
+void DisplayInjectKeyUp(uint8_t character, uint8_t keyCode, uint16_t modifiers) {
+  SetKey(keyCode, false);
+  Inject(kTbKeyUp, KeyMessage(character, keyCode), S().mouse, modifiers);
+}
+
+void DisplayInjectAutoKey(uint8_t character, uint8_t keyCode, uint16_t modifiers) {
+  Inject(kTbAutoKey, KeyMessage(character, keyCode), S().mouse, modifiers);
+}
+
+void DisplayMoveMouse(TbPoint where) { S().mouse = where; }
+
+void DisplaySetModifiers(uint16_t modifiers) { S().modifiers = modifiers & 0xFF00; }
+
+bool DisplayTakeInput(DisplayInput* input) {
+  if (S().input.empty()) return false;
+  *input = S().input.front();
+  S().input.pop_front();
+  return true;
+}
+
+int DisplayPendingInputCount() { return int(S().input.size()); }
+
+void DisplayClearInput() {
+  S().input.clear();
+  S().buttonDown = false;
+  S().modifiers = 0;
+  std::memset(S().keysDown, 0, sizeof S().keysDown);
+}
+
+TbPoint DisplayGetMouse() { return S().mouse; }
+
+bool DisplayIsButtonDown() { return S().buttonDown; }
+
+uint16_t DisplayGetModifiers() { return uint16_t(S().modifiers | (S().buttonDown ? 0 : kTbBtnState)); }
+
+void DisplayGetKeyMap(uint8_t keys[16]) {
+  std::memcpy(keys, S().keysDown, 16);
+  uint16_t m = S().modifiers;
+  if (m & kTbCmdKey) keys[6] |= 0x80;
+  if (m & kTbShiftKey) keys[7] |= 0x01;
+  if (m & kTbAlphaLock) keys[7] |= 0x02;
+  if (m & kTbOptionKey) keys[7] |= 0x04;
+  if (m & kTbControlKey) keys[7] |= 0x08;
+}
+
+void DisplayBeep(int16_t) { ++S().beeps; }
+
+int DisplayBeepCount() { return S().beeps; }
+
+void DisplaySetCursor(const void* cursor) { S().cursor = cursor; }
+
+const void* DisplayGetCursor() { return S().cursor; }

@@ -1,0 +1,62 @@
+#include "DisplayWindow.h"
+
+#include <algorithm>
+#include <vector>
+
+struct DisplayWindow {
+  HWND parent;
+  TbRect bounds;
+};
+
+namespace {
+
+HWND gFocus = nullptr;
+
+std::vector<HWND>& Windows() {
+  static std::vector<HWND> windows;
+  return windows;
+}
+
+bool Exists(HWND w) { return w && std::find(Windows().begin(), Windows().end(), w) != Windows().end(); }
+
+}  // namespace
+
+HWND DisplayCreateWindow(HWND parent, TbRect globalBounds) {
+  HWND w = new DisplayWindow{Exists(parent) ? parent : nullptr, globalBounds};
+  Windows().push_back(w);
+  return w;
+}
+
+void DisplayDestroyWindow(HWND window) {
+  if (!Exists(window)) return;
+  std::vector<HWND> children;
+  for (HWND w : Windows())
+    if (w->parent == window) children.push_back(w);
+  for (HWND c : children) DisplayDestroyWindow(c);
+  if (gFocus == window) gFocus = nullptr;
+  Windows().erase(std::find(Windows().begin(), Windows().end(), window));
+  delete window;
+}
+
+void DisplayMoveWindowTo(HWND window, TbRect globalBounds) {
+  if (Exists(window)) window->bounds = globalBounds;
+}
+
+TbRect DisplayGetWindowBounds(HWND window) { return Exists(window) ? window->bounds : TbRect{0, 0, 0, 0}; }
+
+HWND DisplayGetParent(HWND window) { return Exists(window) ? window->parent : nullptr; }
+
+HWND SetFocus(HWND window) {
+  HWND previous = gFocus;
+  gFocus = Exists(window) ? window : nullptr;
+  return previous;
+}
+
+HWND GetFocus() { return gFocus; }
+
+bool IsChild(HWND parent, HWND window) {
+  if (!Exists(parent) || !Exists(window)) return false;
+  for (HWND p = window->parent; p; p = p->parent)
+    if (p == parent) return true;
+  return false;
+}

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "DisplayScreen.h"
+#include "DisplayWindow.h"
+
+namespace {
+
+TEST(DisplayWindow, FocusAndChildren) {
+  HWND top = DisplayCreateWindow(nullptr, TbRect{0, 0, 100, 100});
+  HWND child = DisplayCreateWindow(top, TbRect{10, 10, 20, 20});
+  HWND grandChild = DisplayCreateWindow(child, TbRect{10, 10, 20, 20});
+  EXPECT_TRUE(IsChild(top, grandChild));
+  EXPECT_FALSE(IsChild(grandChild, top));
+  EXPECT_FALSE(IsChild(top, top));
+  SetFocus(grandChild);
+  EXPECT_EQ(SetFocus(top), grandChild);
+  SetFocus(child);
+  DisplayDestroyWindow(top);
+  EXPECT_EQ(GetFocus(), nullptr) << "the focus leaves a destroyed window";
+  EXPECT_FALSE(IsChild(top, child));
+}
+
+TEST(DisplayScreen, InjectedInputChangesTheDeviceState) {
+  DisplayClearInput();
+  DisplayInjectMouseDown(TbPoint{.v = 5, .h = 6}, kTbShiftKey);
+  EXPECT_TRUE(DisplayIsButtonDown());
+  EXPECT_EQ(DisplayGetModifiers(), kTbShiftKey);
+  DisplayInjectMouseUp(TbPoint{.v = 7, .h = 8});
+  EXPECT_FALSE(DisplayIsButtonDown());
+  EXPECT_EQ(DisplayGetMouse().h, 8);
+  DisplayInjectKeyDown('a', 0x00);
+  uint8_t keys[16];
+  DisplayGetKeyMap(keys);
+  EXPECT_EQ(keys[0] & 1, 1) << "key code 0 is down";
+  EXPECT_EQ(DisplayPendingInputCount(), 3);
+  DisplayInput in;
+  ASSERT_TRUE(DisplayTakeInput(&in));
+  EXPECT_EQ(in.what, kTbMouseDown);
+  DisplayClearInput();
+  EXPECT_EQ(DisplayPendingInputCount(), 0);
+}
+
+}  // namespace

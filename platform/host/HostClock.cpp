@@ -1,0 +1,63 @@
+#include "HostClock.h"
+
+#include <time.h>
+
+namespace {
+
+bool gManual = false;
+uint64_t gManualNanoseconds = 0;
+
+uint64_t MonotonicNow() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return uint64_t(ts.tv_sec) * 1000000000ull + uint64_t(ts.tv_nsec);
+}
+
+const uint64_t kStart = MonotonicNow();
+
+}  // namespace
+
+uint64_t HostNanoseconds() { return gManual ? gManualNanoseconds : MonotonicNow() - kStart; }
+
+uint32_t GetTickCount() { return uint32_t(HostNanoseconds() / 1000000ull); }
+
+bool QueryPerformanceCounter(int64_t* count) {
+  if (!count) return false;
+  *count = int64_t(HostNanoseconds());
+  return true;
+}
+
+bool QueryPerformanceFrequency(int64_t* frequency) {
+  if (!frequency) return false;
+  *frequency = 1000000000;
+  return true;
+}
+
+void HostClockUseManualTime(bool manual, uint64_t startNanoseconds) {
+  gManual = manual;
+  gManualNanoseconds = startNanoseconds;
+}
+
+bool HostClockIsManual() { return gManual; }
+
+void HostClockAdvance(uint64_t nanoseconds) {
+  if (gManual) gManualNanoseconds += nanoseconds;
+}
+
+void HostClockSet(uint64_t nanoseconds) {
+  if (gManual) gManualNanoseconds = nanoseconds;
+}
+
+// Exact sixtieths: multiplying before dividing keeps ticks from drifting against the clock.
+uint32_t HostTicks() {
+  unsigned __int128 n = HostNanoseconds();
+  return uint32_t(uint64_t(n * 60 / 1000000000ull));
+}
+
+uint64_t HostNanosecondsUntilTicksPass(uint32_t ticks) {
+  if (ticks == 0) return 0;
+  unsigned __int128 now = HostNanoseconds();
+  unsigned __int128 target = (now * 60 / 1000000000ull + ticks) * 1000000000ull;
+  unsigned __int128 at = (target + 59) / 60;
+  return uint64_t(at - now);
+}

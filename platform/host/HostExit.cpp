@@ -1,0 +1,9 @@
+#include "HostExit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void ExitProcess(uint32_t exitCode) {
+  std::fflush(nullptr);
+  std::exit(int(exitCode));
+}

@@ -1,0 +1,73 @@
+#include "HostIniFile.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+
+#include "HostFolders.h"
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(uint8_t(s[b]))) ++b;
+  while (e > b && std::isspace(uint8_t(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
+bool FindValue(const char* section, const char* key, const char* fileName, std::string* value) {
+  if (!section || !key || !fileName) return false;
+  std::ifstream in(HostProfilePath(fileName));
+  if (!in) return false;
+  std::string line;
+  bool inSection = false;
+  while (std::getline(in, line)) {
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == ';') continue;
+    if (t[0] == '[') {
+      size_t close = t.find(']');
+      std::string name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+      inSection = strcasecmp(name.c_str(), section) == 0;
+      continue;
+    }
+    if (!inSection) continue;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos) continue;
+    if (strcasecmp(Trim(t.substr(0, eq)).c_str(), key) != 0) continue;
+    *value = Trim(t.substr(eq + 1));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string HostProfilePath(const char* fileName) {
+  if (std::strchr(fileName, '/')) return fileName;
+  return HostWindowsFolder() + "/" + fileName;
+}
+
+uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defaultValue,
+                               const char* fileName) {
+  std::string value;
+  if (!FindValue(section, key, fileName, &value)) return uint32_t(defaultValue);
+  size_t i = 0;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
+  uint32_t n = 0;
+  while (i < value.size() && std::isdigit(uint8_t(value[i]))) n = n * 10 + uint32_t(value[i++] - '0');
+  return negative ? uint32_t(0) - n : n;
+}
+
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, uint32_t size, const char* fileName) {
+  if (!buffer || size == 0) return 0;
+  std::string value;
+  if (!FindValue(section, key, fileName, &value)) value = defaultValue ? defaultValue : "";
+  size_t n = value.size() < size - 1 ? value.size() : size - 1;
+  std::memcpy(buffer, value.data(), n);
+  buffer[n] = 0;
+  return uint32_t(n);
+}

@@ -1,0 +1,17 @@
+// HostIniFile: the profile calls of Windows over INI files ("[section]" lines, then "key=value"
+// lines; ';' starts a comment; sections and keys match without regard to case). A file name
+// without a folder is looked for in the Windows folder, as Windows does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The value's leading decimal number (sign allowed), 0 when it has none; the default when the
+// file, the section or the key is missing.
+uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defaultValue,
+                               const char* fileName);
+// Copies the value (or the default) into the buffer, cut to size - 1 bytes; answers its length.
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, uint32_t size, const char* fileName);
+
+std::string HostProfilePath(const char* fileName);

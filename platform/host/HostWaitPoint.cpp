@@ -1,0 +1,84 @@
+#include "HostWaitPoint.h"
+
+#include <errno.h>
+#include <poll.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "HostClock.h"
+
+namespace {
+
+struct Watch {
+  int fFd;
+  short fEvents;
+  HostDescriptorProc fProc;
+  void* fData;
+};
+
+std::vector<Watch>& Watches() {
+  static std::vector<Watch> watches;
+  return watches;
+}
+
+int PollOnce(int timeoutMs) {
+  std::vector<Watch> watches = Watches();  // a routine may change the registrations
+  std::vector<pollfd> fds;
+  fds.reserve(watches.size());
+  for (const Watch& w : watches) fds.push_back(pollfd{w.fFd, w.fEvents, 0});
+  int n = poll(fds.data(), fds.size(), timeoutMs);
+  if (n <= 0) return 0;
+  int ready = 0;
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (fds[i].revents == 0) continue;
+    ++ready;
+    if (watches[i].fProc) watches[i].fProc(fds[i].fd, fds[i].revents, watches[i].fData);
+  }
+  return ready;
+}
+
+}  // namespace
+
+bool HostWatchDescriptor(int fd, short events, HostDescriptorProc proc, void* data) {
+  if (fd < 0) return false;
+  for (Watch& w : Watches()) {
+    if (w.fFd == fd) {
+      w = Watch{fd, events, proc, data};
+      return true;
+    }
+  }
+  Watches().push_back(Watch{fd, events, proc, data});
+  return true;
+}
+
+void HostUnwatchDescriptor(int fd) {
+  auto& watches = Watches();
+  for (std::size_t i = 0; i < watches.size(); ++i) {
+    if (watches[i].fFd == fd) {
+      watches.erase(watches.begin() + long(i));
+      return;
+    }
+  }
+}
+
+int HostWatchedDescriptorCount() { return int(Watches().size()); }
+
+int HostWaitForDescriptors(uint64_t timeoutNanoseconds) {
+  if (HostClockIsManual()) {
+    int ready = PollOnce(0);
+    if (ready == 0) HostClockAdvance(timeoutNanoseconds);
+    return ready;
+  }
+  uint64_t deadline = HostNanoseconds() + timeoutNanoseconds;
+  for (;;) {
+    uint64_t now = HostNanoseconds();
+    uint64_t left = deadline > now ? deadline - now : 0;
+    int ms = int((left + 999999) / 1000000);  // never wake before the deadline
+    if (ms > 1000000) ms = 1000000;
+    int before = errno;
+    int ready = PollOnce(ms);
+    errno = before;
+    if (ready > 0 || HostNanoseconds() >= deadline) return ready;
+  }
+}

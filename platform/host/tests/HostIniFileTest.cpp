@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "HostFolders.h"
+#include "HostIniFile.h"
+
+namespace {
+
+class HostIniFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() / ("q9ini." + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    HostSetWindowsFolder(folder.string());
+    std::ofstream(folder / "Q9.INI") << "; settings\n[All]\nMINTIME=7\n\n[ q9_station ]\n"
+                                        "steptime = 64\nMaxTime=-12x\nNAME = a value \nEMPTY=\n";
+  }
+  void TearDown() override {
+    HostSetWindowsFolder("");
+    std::filesystem::remove_all(folder);
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(HostIniFileTest, IntegersAreReadFromTheirSectionWithoutRegardToCase) {
+  EXPECT_EQ(GetPrivateProfileIntA("Q9_Station", "STEPTIME", 128, "Q9.INI"), 64u);
+  EXPECT_EQ(int32_t(GetPrivateProfileIntA("Q9_Station", "MAXTIME", 2048, "Q9.INI")), -12);
+  EXPECT_EQ(GetPrivateProfileIntA("Q9_Station", "MINTIME", 0, "Q9.INI"), 0u) << "other section";
+  EXPECT_EQ(GetPrivateProfileIntA("Q9_Station", "EMPTY", 5, "Q9.INI"), 0u);
+  EXPECT_EQ(GetPrivateProfileIntA("Q9_Station", "NAME", 5, "Q9.INI"), 0u);
+  EXPECT_EQ(GetPrivateProfileIntA("Q9_Station", "MISSING", 2048, "Q9.INI"), 2048u);
+  EXPECT_EQ(GetPrivateProfileIntA("Q9_Station", "STEPTIME", 128, "NONE.INI"), 128u);
+}
+
+TEST_F(HostIniFileTest, StringsAreTrimmedAndCutToTheBuffer) {
+  char buffer[6];
+  EXPECT_EQ(GetPrivateProfileStringA("Q9_STATION", "name", "", buffer, sizeof buffer, "Q9.INI"), 5u);
+  EXPECT_STREQ(buffer, "a val");
+  EXPECT_EQ(GetPrivateProfileStringA("Q9_STATION", "none", "dflt", buffer, sizeof buffer, "Q9.INI"), 4u);
+  EXPECT_STREQ(buffer, "dflt");
+}
+
+TEST_F(HostIniFileTest, TheWindowsFolderFollowsTheEnvironment) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string savedConfig = config ? config : "";
+  HostSetWindowsFolder("");
+  setenv("Q9_WINDOWS_FOLDER", "/tmp/elsewhere", 1);
+  EXPECT_EQ(HostWindowsFolder(), "/tmp/elsewhere");
+  unsetenv("Q9_WINDOWS_FOLDER");
+  setenv("XDG_CONFIG_HOME", "/tmp/config", 1);
+  EXPECT_EQ(HostWindowsFolder(), "/tmp/config/q9");
+  EXPECT_EQ(HostProfilePath("Q9.INI"), "/tmp/config/q9/Q9.INI");
+  if (config) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace

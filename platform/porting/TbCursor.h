@@ -1,0 +1,22 @@
+// TbCursor: the cursor shown over the program's windows. Setting it goes through the trap
+// table, so that the scheduler can keep a process from changing the cursor over another's window.
+#pragma once
+
+#include <cstdint>
+
+#include "TbTypes.h"
+
+#pragma pack(push, 2)
+struct TbCursor {
+  uint16_t data[16];
+  uint16_t mask[16];
+  TbPoint hotSpot;
+};
+#pragma pack(pop)
+static_assert(sizeof(TbCursor) == 68);
+
+using TbSetCursorProc = void (*)(const TbCursor* cursor);
+
+void TbSetCursor(const TbCursor* cursor);
+void TbOwnSetCursor(const TbCursor* cursor);
+const TbCursor* TbGetCurrentCursor();

@@ -1,0 +1,260 @@
+#include "TbDialogs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "TbEvents.h"
+#include "TbMemory.h"
+#include "TbTraps.h"
+
+namespace {
+
+constexpr uint32_t kModalSleepTicks = 6;
+
+std::vector<TbDialogRecord*>& Dialogs() {
+  static std::vector<TbDialogRecord*> dialogs;
+  return dialogs;
+}
+
+TbDialogRecord* AsDialog(TbWindowPtr window) {
+  auto& d = Dialogs();
+  auto it = std::find(d.begin(), d.end(), reinterpret_cast<TbDialogRecord*>(window));
+  return it == d.end() ? nullptr : *it;
+}
+
+int16_t ReadBig16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
+
+// The item list: a 16-bit count less one, then per item 4 spare bytes, the rectangle, the kind
+// byte, the data length and the data, padded to an even length.
+bool ParseItems(TbHandle items, std::vector<TbDialogItem>* out) {
+  if (!items || !*items) return true;
+  int32_t size = TbGetHandleSize(items);
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(*items);
+  if (size < 2) return false;
+  int32_t count = int32_t(ReadBig16(p)) + 1, at = 2;
+  for (int32_t i = 0; i < count; ++i) {
+    if (at + 14 > size) return false;
+    TbDialogItem item{};
+    item.rect = TbRect{ReadBig16(p + at + 4), ReadBig16(p + at + 6), ReadBig16(p + at + 8), ReadBig16(p + at + 10)};
+    uint8_t kind = p[at + 12], length = p[at + 13];
+    at += 14;
+    if (at + length > size) return false;
+    item.kind = int16_t(kind & 0x7F);
+    item.enabled = (kind & kTbItemDisabled) ? 0 : 1;
+    if (item.kind == kTbButtonItem || item.kind == kTbCheckBoxItem || item.kind == kTbRadioItem ||
+        item.kind == kTbStaticTextItem || item.kind == kTbEditTextItem) {
+      item.text[0] = length;
+      std::memcpy(item.text + 1, p + at, length);
+    }
+    at += length + (length & 1);
+    out->push_back(item);
+  }
+  return true;
+}
+
+TbDialogItem* Item(TbDialogPtr dialog, int16_t item) {
+  TbDialogRecord* d = AsDialog(dialog);
+  if (!d || item < 1 || item > d->itemCount) return nullptr;
+  return &d->items[item - 1];
+}
+
+bool IsControl(int16_t kind) { return kind >= kTbButtonItem && kind <= kTbResourceControlItem; }
+
+TbDialogRecord* FrontDialog() { return AsDialog(TbOwnFrontWindow()); }
+
+bool HitByPoint(TbDialogRecord* d, TbPoint global, int16_t* itemHit) {
+  TbPoint local = global;
+  TbPortGlobalToLocal(&d->window.port, &local);
+  for (int16_t i = 0; i < d->itemCount; ++i) {
+    const TbDialogItem& item = d->items[i];
+    if (!TbPtInRect(local, &item.rect)) continue;
+    if (!item.enabled || (IsControl(item.kind) && item.hilite == kTbInactiveHilite)) return false;
+    *itemHit = int16_t(i + 1);
+    return true;
+  }
+  return false;
+}
+
+bool HitByKey(TbDialogRecord* d, const TbEventRecord* event, int16_t* itemHit) {
+  uint8_t c = uint8_t(event->message & 0xFF);
+  if ((c == 13 || c == 3) && d->itemCount >= 1) {
+    *itemHit = 1;
+    return true;
+  }
+  if (c == 27 && d->itemCount >= 2) {
+    *itemHit = 2;
+    return true;
+  }
+  TbDialogItem* edit = Item(&d->window, d->editField);
+  if (!edit) return false;
+  if (c == 8) {
+    if (edit->text[0] > 0) --edit->text[0];
+  } else if (edit->text[0] < 255) {
+    edit->text[++edit->text[0]] = c;
+  }
+  *itemHit = d->editField;
+  return true;
+}
+
+}  // namespace
+
+TbDialogPtr TbNewDialog(const TbRect* bounds, const unsigned char* title, bool visible, int16_t procID,
+                        TbWindowPtr behind, bool goAwayFlag, int32_t refCon, TbHandle items) {
+  std::vector<TbDialogItem> parsed;
+  if (!ParseItems(items, &parsed)) return nullptr;
+  TbDialogRecord* d = new (std::nothrow) TbDialogRecord{};
+  if (!d) return nullptr;
+  d->itemCount = int16_t(parsed.size());
+  d->items = new (std::nothrow) TbDialogItem[parsed.size() + 1];
+  if (!d->items) {
+    delete d;
+    return nullptr;
+  }
+  std::copy(parsed.begin(), parsed.end(), d->items);
+  for (int16_t i = 0; i < d->itemCount; ++i) {
+    if (d->items[i].kind == kTbEditTextItem) {
+      d->editField = int16_t(i + 1);
+      break;
+    }
+  }
+  Dialogs().push_back(d);
+  TbWindowPtr w = TbNewCWindow(&d->window, bounds, title, visible, procID, behind, goAwayFlag, refCon);
+  if (!w) {
+    Dialogs().pop_back();
+    delete[] d->items;
+    delete d;
+    return nullptr;
+  }
+  w->windowKind = kTbDialogKind;
+  return w;
+}
+
+void TbDisposeDialog(TbDialogPtr dialog) {
+  TbDialogRecord* d = AsDialog(dialog);
+  if (!d) return;
+  if (TbIsWindow(dialog)) TbCloseWindow(dialog);
+  Dialogs().erase(std::find(Dialogs().begin(), Dialogs().end(), d));
+  delete[] d->items;
+  delete d;
+}
+
+bool TbIsDialog(TbWindowPtr window) { return AsDialog(window) != nullptr; }
+
+bool TbIsDialogEvent(const TbEventRecord* event) {
+  if (!event) return false;
+  switch (event->what) {
+    case kTbUpdateEvt:
+    case kTbActivateEvt:
+      return TbIsDialog(TbWindowFromMessage(event->message));
+    case kTbMouseDown: {
+      TbWindowPtr w;
+      return TbFindWindow(event->where, &w) == kTbInContent && TbIsDialog(w) && w == TbOwnFrontWindow();
+    }
+    case kTbKeyDown:
+    case kTbAutoKey:
+      return FrontDialog() != nullptr;
+    default:
+      return false;
+  }
+}
+
+bool TbDialogSelect(const TbEventRecord* event, TbDialogPtr* dialog, int16_t* itemHit) {
+  if (!event || !dialog || !itemHit) return false;
+  *dialog = nullptr;
+  *itemHit = 0;
+  switch (event->what) {
+    case kTbUpdateEvt: {
+      TbWindowPtr w = TbWindowFromMessage(event->message);
+      if (!TbIsDialog(w)) return false;
+      *dialog = w;
+      TbBeginUpdate(w);
+      TbDrawDialog(w);
+      TbEndUpdate(w);
+      return false;
+    }
+    case kTbMouseDown: {
+      TbWindowPtr w;
+      if (TbFindWindow(event->where, &w) != kTbInContent || !TbIsDialog(w)) return false;
+      *dialog = w;
+      return HitByPoint(AsDialog(w), event->where, itemHit);
+    }
+    case kTbKeyDown:
+    case kTbAutoKey: {
+      TbDialogRecord* d = FrontDialog();
+      if (!d) return false;
+      *dialog = &d->window;
+      return HitByKey(d, event, itemHit);
+    }
+    default:
+      return false;
+  }
+}
+
+void TbDrawDialog(TbDialogPtr) {}
+
+void TbModalDialog(TbModalFilterProc filter, int16_t* itemHit) {
+  TbTrapAs<TbModalDialogProc>(kTrapModalDialog)(filter, itemHit);
+}
+
+void TbOwnModalDialog(TbModalFilterProc filter, int16_t* itemHit) {
+  if (!itemHit) return;
+  *itemHit = 0;
+  for (;;) {
+    TbDialogRecord* front = FrontDialog();
+    if (!front) return;
+    TbEventRecord e;
+    TbWaitNextEvent(kTbEveryEvent, &e, kModalSleepTicks, nullptr);
+    front = FrontDialog();
+    if (!front) return;
+    if (filter && filter(&front->window, &e, itemHit)) return;
+    if (e.what == kTbNullEvent) continue;
+    TbDialogPtr hitDialog;
+    if (TbIsDialogEvent(&e)) {
+      if (TbDialogSelect(&e, &hitDialog, itemHit) && hitDialog == &front->window) return;
+      *itemHit = 0;
+    } else if (e.what == kTbUpdateEvt) {  // another window's update is not ours to draw: consume it
+      TbWindowPtr w = TbWindowFromMessage(e.message);
+      TbBeginUpdate(w);
+      TbEndUpdate(w);
+    }
+  }
+}
+
+int16_t TbCountDialogItems(TbDialogPtr dialog) {
+  TbDialogRecord* d = AsDialog(dialog);
+  return d ? d->itemCount : 0;
+}
+
+bool TbGetDialogItem(TbDialogPtr dialog, int16_t item, int16_t* kind, TbRect* rect) {
+  TbDialogItem* i = Item(dialog, item);
+  if (!i) return false;
+  if (kind) *kind = int16_t(i->kind | (i->enabled ? 0 : kTbItemDisabled));
+  if (rect) *rect = i->rect;
+  return true;
+}
+
+void TbGetDialogItemText(TbDialogPtr dialog, int16_t item, unsigned char* text) {
+  if (!text) return;
+  TbDialogItem* i = Item(dialog, item);
+  if (!i) {
+    text[0] = 0;
+    return;
+  }
+  std::memcpy(text, i->text, size_t(i->text[0]) + 1);
+}
+
+void TbSetDialogItemText(TbDialogPtr dialog, int16_t item, const unsigned char* text) {
+  TbDialogItem* i = Item(dialog, item);
+  if (i && text) std::memcpy(i->text, text, size_t(text[0]) + 1);
+}
+
+uint8_t TbGetDialogItemHilite(TbDialogPtr dialog, int16_t item) {
+  TbDialogItem* i = Item(dialog, item);
+  return i ? i->hilite : 0;
+}
+
+void TbSetDialogItemHilite(TbDialogPtr dialog, int16_t item, uint8_t hilite) {
+  if (TbDialogItem* i = Item(dialog, item)) i->hilite = hilite;
+}

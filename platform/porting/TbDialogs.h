@@ -1,0 +1,67 @@
+// TbDialogs: the layer's dialogs: a window whose record also holds its items (kind, local
+// rectangle, text, and the highlight state of controls), read from the classic big-endian item
+// list. The modal-dialog call goes through the trap table and takes its events through the
+// table's event calls, so that inside a process it reads the process's own queue.
+#pragma once
+
+#include <cstdint>
+
+#include "TbTypes.h"
+#include "TbWindows.h"
+
+enum : int16_t {
+  kTbUserItem = 0,
+  kTbHelpItem = 1,
+  kTbButtonItem = 4,
+  kTbCheckBoxItem = 5,
+  kTbRadioItem = 6,
+  kTbResourceControlItem = 7,
+  kTbStaticTextItem = 8,
+  kTbEditTextItem = 16,
+  kTbIconItem = 32,
+  kTbPictureItem = 64,
+  kTbItemDisabled = 128,
+};
+
+constexpr uint8_t kTbInactiveHilite = 255;
+
+struct TbDialogItem {
+  int16_t kind;  // without the disabled bit
+  uint8_t enabled;
+  uint8_t hilite;  // controls: 0 active, 255 inactive
+  TbRect rect;     // local
+  TbStr255 text;
+};
+
+struct TbDialogRecord {
+  TbWindowRecord window;  // first: a dialog is its window
+  int16_t itemCount;
+  TbDialogItem* items;
+  int16_t editField;  // item number of the edit field that takes keys, 0 = none
+};
+
+using TbDialogPtr = TbWindowPtr;
+using TbModalFilterProc = bool (*)(TbDialogPtr dialog, TbEventRecord* event, int16_t* itemHit);
+using TbModalDialogProc = void (*)(TbModalFilterProc filter, int16_t* itemHit);
+
+// Null when the item list cannot be read or the window cannot be made.
+TbDialogPtr TbNewDialog(const TbRect* bounds, const unsigned char* title, bool visible, int16_t procID,
+                        TbWindowPtr behind, bool goAwayFlag, int32_t refCon, TbHandle items);
+void TbDisposeDialog(TbDialogPtr dialog);
+bool TbIsDialog(TbWindowPtr window);
+
+bool TbIsDialogEvent(const TbEventRecord* event);
+// Handles an event for a dialog; true when an enabled item was hit (Return or Enter hit item 1,
+// Escape item 2). An update is drawn and answers false.
+bool TbDialogSelect(const TbEventRecord* event, TbDialogPtr* dialog, int16_t* itemHit);
+void TbDrawDialog(TbDialogPtr dialog);
+
+void TbModalDialog(TbModalFilterProc filter, int16_t* itemHit);  // through the trap table
+void TbOwnModalDialog(TbModalFilterProc filter, int16_t* itemHit);
+
+int16_t TbCountDialogItems(TbDialogPtr dialog);
+bool TbGetDialogItem(TbDialogPtr dialog, int16_t item, int16_t* kind, TbRect* rect);
+void TbGetDialogItemText(TbDialogPtr dialog, int16_t item, unsigned char* text);
+void TbSetDialogItemText(TbDialogPtr dialog, int16_t item, const unsigned char* text);
+uint8_t TbGetDialogItemHilite(TbDialogPtr dialog, int16_t item);
+void TbSetDialogItemHilite(TbDialogPtr dialog, int16_t item, uint8_t hilite);

@@ -1,0 +1,167 @@
+#include "TbEvents.h"
+
+#include <cstddef>
+#include <deque>
+
+#include "DisplayScreen.h"
+#include "HostClock.h"
+#include "HostWaitPoint.h"
+#include "TbErrors.h"
+#include "TbPorts.h"
+#include "TbTime.h"
+#include "TbTraps.h"
+#include "TbWindows.h"
+
+namespace {
+
+constexpr std::size_t kQueueLimit = 256;  // older input is dropped beyond it, as a device queue does
+
+std::deque<TbEventRecord>& Queue() {
+  static std::deque<TbEventRecord> queue;
+  return queue;
+}
+
+void Append(const TbEventRecord& e) {
+  if (Queue().size() >= kQueueLimit) Queue().pop_front();
+  Queue().push_back(e);
+}
+
+// Injected input joins the queue in the order it came.
+void DrainDisplay() {
+  DisplayInput in;
+  while (DisplayTakeInput(&in)) {
+    TbEventRecord e{in.what, in.message, TbTickCount(), in.where,
+                    uint16_t(in.modifiers & ~kTbBtnState)};
+    if (in.what != kTbMouseDown) e.modifiers |= kTbBtnState;  // the bit tells that the button is up
+    Append(e);
+  }
+}
+
+bool NextEvent(uint16_t mask, TbEventRecord* event, bool remove) {
+  DrainDisplay();
+  if (TbTakeActivateEvent(mask, event, remove)) return true;
+  auto& q = Queue();
+  for (auto it = q.begin(); it != q.end(); ++it) {
+    if (!TbMaskAdmitsKind(mask, it->what)) continue;
+    *event = *it;
+    if (remove) q.erase(it);
+    return true;
+  }
+  return TbFindUpdateEvent(mask, event);
+}
+
+bool MouseUpPending(bool remove) {
+  DrainDisplay();
+  auto& q = Queue();
+  for (auto it = q.begin(); it != q.end(); ++it) {
+    if (it->what == kTbMouseUp) {
+      if (remove) q.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TbMaskAdmitsKind(uint16_t mask, int16_t what) {
+  if (mask == kTbEveryEvent) return true;
+  if (what >= 0 && what <= 15) return (mask >> what) & 1;
+  if (what == kTbHighLevelEvent) return (mask & kTbHighLevelEventMask) != 0;
+  return false;
+}
+
+void TbMakeEvent(TbEventRecord* event, int16_t what, uint32_t message) {
+  if (!event) return;
+  event->what = what;
+  event->message = message;
+  event->when = TbTickCount();
+  event->where = DisplayGetMouse();
+  event->modifiers = DisplayGetModifiers();
+}
+
+bool TbOwnWaitNextEvent(uint16_t mask, TbEventRecord* event, uint32_t sleep, TbRegion*) {
+  if (!event) return false;
+  uint64_t deadline = HostNanoseconds() + HostNanosecondsUntilTicksPass(sleep);
+  for (;;) {
+    if (NextEvent(mask, event, true)) return true;
+    uint64_t now = HostNanoseconds();
+    if (now >= deadline) break;
+    HostWaitForDescriptors(deadline - now);
+  }
+  TbMakeEvent(event, kTbNullEvent, 0);
+  return false;
+}
+
+bool TbOwnGetNextEvent(uint16_t mask, TbEventRecord* event) { return TbOwnWaitNextEvent(mask, event, 0, nullptr); }
+
+bool TbOwnEventAvail(uint16_t mask, TbEventRecord* event) {
+  if (!event) return false;
+  if (NextEvent(mask, event, false)) return true;
+  TbMakeEvent(event, kTbNullEvent, 0);
+  return false;
+}
+
+bool TbOwnStillDown() { return DisplayIsButtonDown() && !MouseUpPending(false); }
+
+bool TbOwnWaitMouseUp() {
+  if (MouseUpPending(true)) return false;
+  return DisplayIsButtonDown();
+}
+
+bool TbGetNextEvent(uint16_t mask, TbEventRecord* event) {
+  return TbTrapAs<TbGetNextEventProc>(kTrapGetNextEvent)(mask, event);
+}
+
+bool TbWaitNextEvent(uint16_t mask, TbEventRecord* event, uint32_t sleep, TbRegion* mouseRgn) {
+  return TbTrapAs<TbWaitNextEventProc>(kTrapWaitNextEvent)(mask, event, sleep, mouseRgn);
+}
+
+bool TbEventAvail(uint16_t mask, TbEventRecord* event) {
+  return TbTrapAs<TbEventAvailProc>(kTrapEventAvail)(mask, event);
+}
+
+bool TbStillDown() { return TbTrapAs<TbButtonStateProc>(kTrapStillDown)(); }
+
+bool TbWaitMouseUp() { return TbTrapAs<TbButtonStateProc>(kTrapWaitMouseUp)(); }
+
+TbOSErr TbPostEvent(int16_t what, uint32_t message) {
+  TbEventRecord e;
+  TbMakeEvent(&e, what, message);
+  return TbPostEventRecord(&e);
+}
+
+TbOSErr TbPostEventRecord(const TbEventRecord* event) {
+  if (!event) return kTbParamErr;
+  DrainDisplay();
+  Append(*event);
+  return kTbNoErr;
+}
+
+void TbFlushEvents(uint16_t whichMask, uint16_t stopMask) {
+  DrainDisplay();
+  auto& q = Queue();
+  for (auto it = q.begin(); it != q.end();) {
+    if (TbMaskAdmitsKind(stopMask, it->what)) break;
+    it = TbMaskAdmitsKind(whichMask, it->what) ? q.erase(it) : it + 1;
+  }
+}
+
+int TbQueuedEventCount() {
+  DrainDisplay();
+  return int(Queue().size());
+}
+
+void TbGetKeys(uint8_t keys[16]) { DisplayGetKeyMap(keys); }
+
+void TbGetGlobalMouse(TbPoint* point) {
+  if (point) *point = DisplayGetMouse();
+}
+
+void TbGetMouse(TbPoint* point) {
+  if (!point) return;
+  *point = DisplayGetMouse();
+  TbGlobalToLocal(point);
+}
+
+bool TbButton() { return DisplayIsButtonDown(); }

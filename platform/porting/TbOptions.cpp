@@ -1,0 +1,30 @@
+#include "TbOptions.h"
+
+#include <map>
+
+#include "DisplayScreen.h"
+
+namespace {
+
+std::map<int16_t, int32_t>& Options() {
+  static std::map<int16_t, int32_t> options;
+  return options;
+}
+
+}  // namespace
+
+int32_t TbLayerOption(int16_t option, int32_t value) {
+  int32_t& slot = Options()[option];
+  int32_t previous = slot;
+  slot = value;
+  return previous;
+}
+
+int32_t TbGetLayerOption(int16_t option) {
+  auto it = Options().find(option);
+  return it == Options().end() ? 0 : it->second;
+}
+
+void TbSysBeep(int16_t duration) { DisplayBeep(duration); }
+
+bool TbPlatformShowsWindows() { return false; }

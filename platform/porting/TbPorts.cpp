@@ -1,0 +1,72 @@
+#include "TbPorts.h"
+
+#include "DisplayScreen.h"
+
+namespace {
+
+TbPort* gCurrentPort = nullptr;
+
+}  // namespace
+
+TbPort* TbGetPort() { return gCurrentPort; }
+
+void TbSetPort(TbPort* port) { gCurrentPort = port; }
+
+void TbOpenPort(TbPort* port) {
+  if (!port) return;
+  TbRect screen = DisplayGetScreenBounds();
+  port->portVersion = int16_t(0xC000);
+  port->portBounds = screen;
+  port->portRect = screen;
+  port->visRgn = TbNewRgn();
+  TbRectRgn(port->visRgn, &screen);
+  port->clipRgn = TbNewRgn();
+  TbSetRectRgn(port->clipRgn, -32768, -32768, 32767, 32767);
+  gCurrentPort = port;
+}
+
+void TbClosePort(TbPort* port) {
+  if (!port) return;
+  TbDisposeRgn(port->visRgn);
+  TbDisposeRgn(port->clipRgn);
+  port->visRgn = port->clipRgn = nullptr;
+  if (gCurrentPort == port) gCurrentPort = nullptr;
+}
+
+void TbSetPortOrigin(TbPort* port, int16_t h, int16_t v) {
+  if (!port) return;
+  int16_t dh = int16_t(h - port->portRect.left), dv = int16_t(v - port->portRect.top);
+  TbOffsetRect(&port->portRect, dh, dv);
+  TbOffsetRect(&port->portBounds, dh, dv);
+  TbOffsetRgn(port->visRgn, dh, dv);
+}
+
+void TbSetOrigin(int16_t h, int16_t v) { TbSetPortOrigin(gCurrentPort, h, v); }
+
+void TbPortLocalToGlobal(const TbPort* port, TbPoint* point) {
+  if (!port || !point) return;
+  point->h = int16_t(point->h - port->portBounds.left);
+  point->v = int16_t(point->v - port->portBounds.top);
+}
+
+void TbPortGlobalToLocal(const TbPort* port, TbPoint* point) {
+  if (!port || !point) return;
+  point->h = int16_t(point->h + port->portBounds.left);
+  point->v = int16_t(point->v + port->portBounds.top);
+}
+
+void TbLocalToGlobal(TbPoint* point) { TbPortLocalToGlobal(gCurrentPort, point); }
+
+void TbGlobalToLocal(TbPoint* point) { TbPortGlobalToLocal(gCurrentPort, point); }
+
+void TbGetClip(TbRegion* rgn) {
+  if (gCurrentPort) TbCopyRgn(gCurrentPort->clipRgn, rgn);
+}
+
+void TbSetClip(const TbRegion* rgn) {
+  if (gCurrentPort) TbCopyRgn(rgn, gCurrentPort->clipRgn);
+}
+
+void TbClipRect(const TbRect* rect) {
+  if (gCurrentPort) TbRectRgn(gCurrentPort->clipRgn, rect);
+}

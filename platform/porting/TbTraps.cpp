@@ -1,0 +1,50 @@
+#include "TbTraps.h"
+
+#include <map>
+
+#include "TbCursor.h"
+#include "TbDialogs.h"
+#include "TbEvents.h"
+#include "TbWindows.h"
+
+namespace {
+
+struct Entry {
+  TbTrapRoutine own;
+  TbTrapRoutine installed;
+};
+
+std::map<uint16_t, Entry>& Table() {
+  static std::map<uint16_t, Entry> table = [] {
+    std::map<uint16_t, Entry> t;
+    auto own = [&t](uint16_t trap, TbTrapRoutine r) { t[trap] = Entry{r, r}; };
+    own(kTrapGetNextEvent, TbAsTrap(TbOwnGetNextEvent));
+    own(kTrapWaitNextEvent, TbAsTrap(TbOwnWaitNextEvent));
+    own(kTrapEventAvail, TbAsTrap(TbOwnEventAvail));
+    own(kTrapStillDown, TbAsTrap(TbOwnStillDown));
+    own(kTrapWaitMouseUp, TbAsTrap(TbOwnWaitMouseUp));
+    own(kTrapModalDialog, TbAsTrap(TbOwnModalDialog));
+    own(kTrapNewWindow, TbAsTrap(TbOwnNewWindow));
+    own(kTrapNewCWindow, TbAsTrap(TbOwnNewCWindow));
+    own(kTrapShowWindow, TbAsTrap(TbOwnShowWindow));
+    own(kTrapHideWindow, TbAsTrap(TbOwnHideWindow));
+    own(kTrapSelectWindow, TbAsTrap(TbOwnSelectWindow));
+    own(kTrapCloseWindow, TbAsTrap(TbOwnCloseWindow));
+    own(kTrapFrontWindow, TbAsTrap(TbOwnFrontWindow));
+    own(kTrapSetCursor, TbAsTrap(TbOwnSetCursor));
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+TbTrapRoutine TbGetTrapAddress(uint16_t trap, int16_t) {
+  auto it = Table().find(trap);
+  return it == Table().end() ? nullptr : it->second.installed;
+}
+
+void TbSetTrapAddress(TbTrapRoutine routine, uint16_t trap, int16_t) {
+  auto it = Table().find(trap);
+  if (it != Table().end()) it->second.installed = routine ? routine : it->second.own;
+}

@@ -1,0 +1,537 @@
+#include "TbWindows.h"
+
+#include <cstring>
+#include <deque>
+#include <new>
+#include <vector>
+
+#include "DisplayScreen.h"
+#include "TbEvents.h"
+#include "TbOptions.h"
+#include "TbTime.h"
+#include "TbTraps.h"
+
+namespace {
+
+TbWindowPtr gWindowList = nullptr;
+TbWindowPtr gActiveWindow = nullptr;
+uint32_t gNextWindowRef = 1;
+
+struct ActivateNote {
+  uint32_t windowRef;
+  bool activate;
+};
+std::deque<ActivateNote> gActivateNotes;
+
+// Frame geometry of the definition procedures.
+bool IsFloatingProc(int16_t proc) { return proc / 16 == 45 || proc / 16 == 124; }
+
+int16_t TitleHeight(int16_t proc) {
+  if (IsFloatingProc(proc)) return 11;
+  if (proc >= 16 && proc < 32) return 19;
+  if (proc >= 0 && proc < 16) {
+    int variant = proc & 15;
+    if (variant == 1 || variant == 2 || variant == 3) return 0;
+    return 19;
+  }
+  return 0;
+}
+
+int16_t BorderWidth(int16_t proc) { return proc == 1 || proc == 3 ? 8 : 1; }
+
+bool HasGrowBox(int16_t proc) { return proc == 0 || proc == 8; }
+
+TbRect ContentRect(const TbWindowRecord* w) {
+  TbRect r = w->port.portRect;
+  TbOffsetRect(&r, int16_t(-w->port.portBounds.left), int16_t(-w->port.portBounds.top));
+  return r;
+}
+
+TbRect StructureRect(const TbWindowRecord* w) {
+  TbRect r = ContentRect(w);
+  int16_t b = BorderWidth(w->procID);
+  r.left = int16_t(r.left - b);
+  r.right = int16_t(r.right + b);
+  r.bottom = int16_t(r.bottom + b);
+  r.top = int16_t(r.top - b - TitleHeight(w->procID));
+  return r;
+}
+
+TbRect GoAwayBox(const TbWindowRecord* w) {
+  TbRect s = StructureRect(w);
+  int16_t t = TitleHeight(w->procID);
+  if (t == 0 || !w->goAwayFlag) return TbRect{0, 0, 0, 0};
+  int16_t size = t > 11 ? 11 : 9;
+  int16_t top = int16_t(s.top + (t - size) / 2 + 1);
+  int16_t left = int16_t(s.left + (t > 11 ? 8 : 2));
+  return TbRect{top, left, int16_t(top + size), int16_t(left + size)};
+}
+
+TbRect GrowBox(const TbWindowRecord* w) {
+  if (!HasGrowBox(w->procID)) return TbRect{0, 0, 0, 0};
+  TbRect c = ContentRect(w);
+  return TbRect{int16_t(c.bottom - 15), int16_t(c.right - 15), c.bottom, c.right};
+}
+
+void Unlink(TbWindowPtr w) {
+  for (TbWindowPtr* p = &gWindowList; *p; p = &(*p)->nextWindow) {
+    if (*p == w) {
+      *p = w->nextWindow;
+      w->nextWindow = nullptr;
+      return;
+    }
+  }
+}
+
+void InsertBehind(TbWindowPtr w, TbWindowPtr behind) {
+  if (behind == kTbInFrontOfAll || !gWindowList) {
+    w->nextWindow = gWindowList;
+    gWindowList = w;
+    return;
+  }
+  TbWindowPtr last = gWindowList;
+  for (TbWindowPtr p = gWindowList; p; p = p->nextWindow) {
+    if (p == behind) {
+      w->nextWindow = p->nextWindow;
+      p->nextWindow = w;
+      return;
+    }
+    last = p;
+  }
+  w->nextWindow = nullptr;  // null, or a window not in the list: at the back
+  last->nextWindow = w;
+}
+
+// What of each window's content the windows in front of it leave visible (global).
+struct Visibility {
+  TbWindowPtr window;
+  TbRegion* visible;
+};
+
+std::vector<Visibility> TakeVisibility() {
+  std::vector<Visibility> result;
+  TbRegion* covered = TbNewRgn();
+  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow) {
+    TbRegion* v = TbNewRgn();
+    if (w->visible) {
+      TbDiffRgn(w->contRgn, covered, v);
+      TbUnionRgn(covered, w->strucRgn, covered);
+    }
+    result.push_back(Visibility{w, v});
+  }
+  TbDisposeRgn(covered);
+  return result;
+}
+
+void FreeVisibility(std::vector<Visibility>& v) {
+  for (Visibility& e : v) TbDisposeRgn(e.visible);
+  v.clear();
+}
+
+void RefreshGeometry(TbWindowPtr w) {
+  TbRect c = ContentRect(w), s = StructureRect(w);
+  TbRectRgn(w->contRgn, &c);
+  TbRectRgn(w->strucRgn, &s);
+  if (w->nativeWindow) DisplayMoveWindowTo(w->nativeWindow, s);
+}
+
+void NoteActivation(TbWindowPtr w, bool activate) {
+  uint32_t ref = w->windowRef;
+  if (!activate) {
+    for (auto it = gActivateNotes.begin(); it != gActivateNotes.end(); ++it) {
+      if (it->windowRef == ref && it->activate) {  // never seen active: the pair cancels out
+        gActivateNotes.erase(it);
+        return;
+      }
+    }
+  }
+  gActivateNotes.push_back(ActivateNote{ref, activate});
+}
+
+// After every change of the list: newly visible parts need drawing, the front window holds the
+// activation, and each port's visible region follows.
+void Settle(std::vector<Visibility>& before) {
+  std::vector<Visibility> after = TakeVisibility();
+  for (Visibility& a : after) {
+    TbRegion* gained = TbNewRgn();
+    TbCopyRgn(a.visible, gained);
+    for (Visibility& b : before)
+      if (b.window == a.window) TbDiffRgn(gained, b.visible, gained);
+    TbUnionRgn(a.window->updateRgn, gained, a.window->updateRgn);
+    TbDisposeRgn(gained);
+    if (!a.window->savedVisRgn) {
+      TbCopyRgn(a.visible, a.window->port.visRgn);
+      TbOffsetRgn(a.window->port.visRgn, a.window->port.portBounds.left, a.window->port.portBounds.top);
+    }
+  }
+  FreeVisibility(after);
+  FreeVisibility(before);
+
+  TbWindowPtr front = TbOwnFrontWindow();
+  if (front == gActiveWindow) return;
+  if (gActiveWindow && TbIsWindow(gActiveWindow)) {
+    gActiveWindow->hilited = 0;
+    NoteActivation(gActiveWindow, false);
+  }
+  gActiveWindow = front;
+  if (front) {
+    front->hilited = 1;
+    NoteActivation(front, true);
+  }
+}
+
+TbWindowPtr MakeWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
+                       int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon, bool color) {
+  if (!bounds) return nullptr;
+  TbWindowPtr w = storage ? new (storage) TbWindowRecord{} : new (std::nothrow) TbWindowRecord{};
+  if (!w) return nullptr;
+  w->layerAllocated = storage ? 0 : 1;
+  w->port.portVersion = color ? int16_t(0xC000) : 0;
+  w->port.portRect = TbRect{0, 0, int16_t(bounds->bottom - bounds->top), int16_t(bounds->right - bounds->left)};
+  w->port.portBounds = TbRect{int16_t(-bounds->top), int16_t(-bounds->left), 0, 0};
+  w->port.visRgn = TbNewRgn();
+  w->port.clipRgn = TbNewRgn();
+  TbSetRectRgn(w->port.clipRgn, -32768, -32768, 32767, 32767);
+  w->windowKind = kTbUserKind;
+  w->isColor = color ? 1 : 0;
+  w->procID = procID;
+  w->goAwayFlag = goAwayFlag ? 1 : 0;
+  w->strucRgn = TbNewRgn();
+  w->contRgn = TbNewRgn();
+  w->updateRgn = TbNewRgn();
+  TbSetWTitle(w, title);
+  w->refCon = refCon;
+  w->windowRef = gNextWindowRef++;
+  if (gNextWindowRef == 0) gNextWindowRef = 1;
+  w->layerFlags = (TbGetLayerOption(31) & 0xFFFF) | (TbGetLayerOption(32) << 16);
+  RefreshGeometry(w);
+  w->nativeWindow = DisplayCreateWindow(nullptr, StructureRect(w));
+  std::vector<Visibility> before = TakeVisibility();
+  InsertBehind(w, behind);
+  w->visible = visible ? 1 : 0;
+  Settle(before);
+  return w;
+}
+
+}  // namespace
+
+TbWindowPtr TbOwnNewWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
+                           int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon) {
+  return MakeWindow(storage, bounds, title, visible, procID, behind, goAwayFlag, refCon, false);
+}
+
+TbWindowPtr TbOwnNewCWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
+                            int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon) {
+  return MakeWindow(storage, bounds, title, visible, procID, behind, goAwayFlag, refCon, true);
+}
+
+void TbOwnShowWindow(TbWindowPtr window) {
+  if (!TbIsWindow(window) || window->visible) return;
+  std::vector<Visibility> before = TakeVisibility();
+  window->visible = 1;
+  Settle(before);
+}
+
+void TbOwnHideWindow(TbWindowPtr window) {
+  if (!TbIsWindow(window) || !window->visible) return;
+  std::vector<Visibility> before = TakeVisibility();
+  window->visible = 0;
+  window->hilited = 0;
+  Settle(before);
+}
+
+void TbOwnSelectWindow(TbWindowPtr window) {
+  if (!TbIsWindow(window)) return;
+  std::vector<Visibility> before = TakeVisibility();
+  Unlink(window);
+  InsertBehind(window, kTbInFrontOfAll);
+  Settle(before);
+}
+
+void TbOwnCloseWindow(TbWindowPtr window) {
+  if (!TbIsWindow(window)) return;
+  std::vector<Visibility> before = TakeVisibility();
+  Unlink(window);
+  for (auto it = gActivateNotes.begin(); it != gActivateNotes.end();)
+    it = it->windowRef == window->windowRef ? gActivateNotes.erase(it) : it + 1;
+  for (Visibility& b : before) {
+    if (b.window == window) TbSetEmptyRgn(b.visible);
+  }
+  if (gActiveWindow == window) gActiveWindow = nullptr;
+  Settle(before);
+  DisplayDestroyWindow(window->nativeWindow);
+  window->nativeWindow = nullptr;
+  TbDisposeRgn(window->strucRgn);
+  TbDisposeRgn(window->contRgn);
+  TbDisposeRgn(window->updateRgn);
+  TbDisposeRgn(window->port.visRgn);
+  TbDisposeRgn(window->port.clipRgn);
+  TbDisposeRgn(window->savedVisRgn);
+  window->strucRgn = window->contRgn = window->updateRgn = nullptr;
+  window->port.visRgn = window->port.clipRgn = window->savedVisRgn = nullptr;
+  if (TbGetPort() == &window->port) {
+    TbWindowPtr front = TbOwnFrontWindow();
+    TbSetPort(front ? &front->port : nullptr);
+  }
+}
+
+TbWindowPtr TbOwnFrontWindow() {
+  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow)
+    if (w->visible) return w;
+  return nullptr;
+}
+
+TbWindowPtr TbNewWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
+                        int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon) {
+  return TbTrapAs<TbNewWindowProc>(kTrapNewWindow)(storage, bounds, title, visible, procID, behind,
+                                                  goAwayFlag, refCon);
+}
+
+TbWindowPtr TbNewCWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
+                         int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon) {
+  return TbTrapAs<TbNewWindowProc>(kTrapNewCWindow)(storage, bounds, title, visible, procID, behind,
+                                                   goAwayFlag, refCon);
+}
+
+void TbShowWindow(TbWindowPtr window) { TbTrapAs<TbWindowProc>(kTrapShowWindow)(window); }
+void TbHideWindow(TbWindowPtr window) { TbTrapAs<TbWindowProc>(kTrapHideWindow)(window); }
+void TbSelectWindow(TbWindowPtr window) { TbTrapAs<TbWindowProc>(kTrapSelectWindow)(window); }
+void TbCloseWindow(TbWindowPtr window) { TbTrapAs<TbWindowProc>(kTrapCloseWindow)(window); }
+TbWindowPtr TbFrontWindow() { return TbTrapAs<TbFrontWindowProc>(kTrapFrontWindow)(); }
+
+void TbDisposeWindow(TbWindowPtr window) {
+  if (!TbIsWindow(window)) return;
+  bool layerRecord = window->layerAllocated;
+  TbCloseWindow(window);
+  if (layerRecord && !TbIsWindow(window)) delete window;
+}
+
+void TbSendBehind(TbWindowPtr window, TbWindowPtr behind) {
+  if (!TbIsWindow(window) || window == behind) return;
+  std::vector<Visibility> before = TakeVisibility();
+  Unlink(window);
+  InsertBehind(window, behind == kTbInFrontOfAll ? nullptr : behind);
+  Settle(before);
+}
+
+void TbBringToFront(TbWindowPtr window) {
+  if (!TbIsWindow(window)) return;
+  std::vector<Visibility> before = TakeVisibility();
+  Unlink(window);
+  InsertBehind(window, kTbInFrontOfAll);
+  Settle(before);
+}
+
+void TbHiliteWindow(TbWindowPtr window, bool hilite) {
+  if (TbIsWindow(window)) window->hilited = hilite ? 1 : 0;
+}
+
+void TbMoveWindow(TbWindowPtr window, int16_t h, int16_t v, bool front) {
+  if (!TbIsWindow(window)) return;
+  std::vector<Visibility> before = TakeVisibility();
+  TbRect c = ContentRect(window);
+  int16_t dh = int16_t(h - c.left), dv = int16_t(v - c.top);
+  window->port.portBounds.left = int16_t(window->port.portBounds.left - dh);
+  window->port.portBounds.top = int16_t(window->port.portBounds.top - dv);
+  TbOffsetRgn(window->updateRgn, dh, dv);
+  RefreshGeometry(window);
+  for (Visibility& b : before)
+    if (b.window == window) TbSetEmptyRgn(b.visible);  // moved content is drawn again
+  Settle(before);
+  if (front) TbSelectWindow(window);
+}
+
+void TbSizeWindow(TbWindowPtr window, int16_t width, int16_t height, bool update) {
+  if (!TbIsWindow(window) || width <= 0 || height <= 0) return;
+  std::vector<Visibility> before = TakeVisibility();
+  window->port.portRect.right = int16_t(window->port.portRect.left + width);
+  window->port.portRect.bottom = int16_t(window->port.portRect.top + height);
+  RefreshGeometry(window);
+  if (!update) {
+    for (Visibility& b : before)
+      if (b.window == window) TbSectRgn(window->contRgn, window->contRgn, b.visible);
+  }
+  Settle(before);
+}
+
+int16_t TbFindWindow(TbPoint point, TbWindowPtr* window) {
+  if (window) *window = nullptr;
+  TbRect screen = DisplayGetScreenBounds();
+  if (point.v >= screen.top && point.v < screen.top + DisplayMenuBarHeight() && TbPtInRect(point, &screen))
+    return kTbInMenuBar;
+  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow) {
+    if (!w->visible || !TbPtInRgn(point, w->strucRgn)) continue;
+    if (window) *window = w;
+    TbRect box = GoAwayBox(w);
+    if (TbPtInRect(point, &box)) return kTbInGoAway;
+    box = GrowBox(w);
+    if (TbPtInRect(point, &box)) return kTbInGrow;
+    if (TbPtInRgn(point, w->contRgn)) return kTbInContent;
+    return kTbInDrag;
+  }
+  return kTbInDesk;
+}
+
+void TbDragWindow(TbWindowPtr window, TbPoint start, const TbRect* limits) {
+  if (!TbIsWindow(window)) return;
+  TbPoint end = DisplayGetMouse();
+  if (limits && !TbPtInRect(end, limits)) return;
+  TbRect c = ContentRect(window);
+  TbMoveWindow(window, int16_t(c.left + end.h - start.h), int16_t(c.top + end.v - start.v), false);
+}
+
+bool TbTrackGoAway(TbWindowPtr window, TbPoint) {
+  if (!TbIsWindow(window)) return false;
+  TbRect box = GoAwayBox(window);
+  return TbPtInRect(DisplayGetMouse(), &box);
+}
+
+void TbBeginUpdate(TbWindowPtr window) {
+  if (!TbIsWindow(window) || window->savedVisRgn) return;
+  window->savedVisRgn = TbNewRgn();
+  TbCopyRgn(window->port.visRgn, window->savedVisRgn);
+  TbRegion* local = TbNewRgn();
+  TbCopyRgn(window->updateRgn, local);
+  TbOffsetRgn(local, window->port.portBounds.left, window->port.portBounds.top);
+  TbSectRgn(window->port.visRgn, local, window->port.visRgn);
+  TbDisposeRgn(local);
+  TbSetEmptyRgn(window->updateRgn);
+}
+
+void TbEndUpdate(TbWindowPtr window) {
+  if (!TbIsWindow(window) || !window->savedVisRgn) return;
+  TbCopyRgn(window->savedVisRgn, window->port.visRgn);
+  TbDisposeRgn(window->savedVisRgn);
+  window->savedVisRgn = nullptr;
+}
+
+void TbInvalWindowRgn(TbWindowPtr window, const TbRegion* rgn) {
+  if (!TbIsWindow(window) || !rgn) return;
+  TbRegion* global = TbNewRgn();
+  TbCopyRgn(rgn, global);
+  TbOffsetRgn(global, int16_t(-window->port.portBounds.left), int16_t(-window->port.portBounds.top));
+  TbSectRgn(global, window->contRgn, global);
+  TbUnionRgn(window->updateRgn, global, window->updateRgn);
+  TbDisposeRgn(global);
+}
+
+void TbInvalWindowRect(TbWindowPtr window, const TbRect* rect) {
+  TbRegion* r = TbNewRgn();
+  TbRectRgn(r, rect);
+  TbInvalWindowRgn(window, r);
+  TbDisposeRgn(r);
+}
+
+void TbValidWindowRgn(TbWindowPtr window, const TbRegion* rgn) {
+  if (!TbIsWindow(window) || !rgn) return;
+  TbRegion* global = TbNewRgn();
+  TbCopyRgn(rgn, global);
+  TbOffsetRgn(global, int16_t(-window->port.portBounds.left), int16_t(-window->port.portBounds.top));
+  TbDiffRgn(window->updateRgn, global, window->updateRgn);
+  TbDisposeRgn(global);
+}
+
+void TbGetWindowUpdateRgn(TbWindowPtr window, TbRegion* rgn) {
+  if (!rgn) return;
+  if (!TbIsWindow(window)) {
+    TbSetEmptyRgn(rgn);
+    return;
+  }
+  TbCopyRgn(window->updateRgn, rgn);
+  TbOffsetRgn(rgn, window->port.portBounds.left, window->port.portBounds.top);
+}
+
+TbWindowPtr TbGetWindowList() { return gWindowList; }
+
+TbWindowPtr TbGetNextWindow(TbWindowPtr window) { return TbIsWindow(window) ? window->nextWindow : nullptr; }
+
+bool TbIsWindow(TbWindowPtr window) {
+  if (!window || window == kTbInFrontOfAll) return false;
+  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow)
+    if (w == window) return true;
+  return false;
+}
+
+uint32_t TbWindowToMessage(TbWindowPtr window) { return TbIsWindow(window) ? window->windowRef : 0; }
+
+TbWindowPtr TbWindowFromMessage(uint32_t message) {
+  if (message == 0) return nullptr;
+  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow)
+    if (w->windowRef == message) return w;
+  return nullptr;
+}
+
+int16_t TbGetWindowKind(TbWindowPtr window) { return TbIsWindow(window) ? window->windowKind : 0; }
+
+void TbSetWindowKind(TbWindowPtr window, int16_t kind) {
+  if (TbIsWindow(window)) window->windowKind = kind;
+}
+
+bool TbIsWindowVisible(TbWindowPtr window) { return TbIsWindow(window) && window->visible; }
+
+bool TbIsWindowHilited(TbWindowPtr window) { return TbIsWindow(window) && window->hilited; }
+
+int16_t TbGetWindowProcID(TbWindowPtr window) { return TbIsWindow(window) ? window->procID : 0; }
+
+HWND TbGetWindowHWND(TbWindowPtr window) { return TbIsWindow(window) ? window->nativeWindow : nullptr; }
+
+void TbGetWindowContentRect(TbWindowPtr window, TbRect* global) {
+  if (global) *global = TbIsWindow(window) ? ContentRect(window) : TbRect{0, 0, 0, 0};
+}
+
+void TbGetWindowStructureRect(TbWindowPtr window, TbRect* global) {
+  if (global) *global = TbIsWindow(window) ? StructureRect(window) : TbRect{0, 0, 0, 0};
+}
+
+int32_t TbGetWRefCon(TbWindowPtr window) { return TbIsWindow(window) ? window->refCon : 0; }
+
+void TbSetWRefCon(TbWindowPtr window, int32_t refCon) {
+  if (TbIsWindow(window)) window->refCon = refCon;
+}
+
+void TbGetWTitle(TbWindowPtr window, unsigned char* title) {
+  if (!title) return;
+  if (!TbIsWindow(window)) {
+    title[0] = 0;
+    return;
+  }
+  std::memcpy(title, window->title, size_t(window->title[0]) + 1);
+}
+
+void TbSetWTitle(TbWindowPtr window, const unsigned char* title) {
+  if (!window) return;
+  if (!title) {
+    window->title[0] = 0;
+    return;
+  }
+  std::memcpy(window->title, title, size_t(title[0]) + 1);
+}
+
+bool TbTakeActivateEvent(uint16_t mask, TbEventRecord* event, bool remove) {
+  if (!TbMaskAdmitsKind(mask, kTbActivateEvt)) return false;
+  while (!gActivateNotes.empty()) {
+    ActivateNote note = gActivateNotes.front();
+    if (!TbWindowFromMessage(note.windowRef)) {
+      gActivateNotes.pop_front();
+      continue;
+    }
+    TbMakeEvent(event, kTbActivateEvt, note.windowRef);
+    event->modifiers = uint16_t((event->modifiers & ~kTbActiveFlag) | (note.activate ? kTbActiveFlag : 0));
+    if (remove) gActivateNotes.pop_front();
+    return true;
+  }
+  return false;
+}
+
+bool TbFindUpdateEvent(uint16_t mask, TbEventRecord* event) {
+  if (!TbMaskAdmitsKind(mask, kTbUpdateEvt)) return false;
+  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow) {
+    if (w->visible && !TbEmptyRgn(w->updateRgn)) {
+      TbMakeEvent(event, kTbUpdateEvt, w->windowRef);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TbForgetWindowEvents() { gActivateNotes.clear(); }

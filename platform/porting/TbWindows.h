@@ -1,0 +1,123 @@
+// TbWindows: the layer's windows on the virtual screen. A window record begins with its port;
+// the window list runs front to back. The calls that the scheduler reroutes (new, show, hide,
+// select, close, front window) go through the trap table; the layer's own forms stack windows
+// in list order, keep the front window highlighted, report activations as activate events and
+// collect in each window's update region what became visible. Events name a window by a 32-bit
+// number (TbWindowToMessage), never by its address.
+#pragma once
+
+#include "DisplayWindow.h"
+#include "TbPorts.h"
+#include "TbRegion.h"
+#include "TbTypes.h"
+
+struct TbWindowRecord {
+  TbPort port;
+  int16_t windowKind;
+  uint8_t visible;
+  uint8_t hilited;
+  uint8_t goAwayFlag;
+  uint8_t isColor;
+  int16_t procID;
+  TbRegion* strucRgn;   // global
+  TbRegion* contRgn;    // global
+  TbRegion* updateRgn;  // global
+  TbStr255 title;
+  int32_t refCon;
+  TbWindowRecord* nextWindow;
+  uint32_t windowRef;
+  HWND nativeWindow;
+  uint8_t layerAllocated;  // the layer frees the record when the window is disposed
+  TbRegion* savedVisRgn;   // between TbBeginUpdate and TbEndUpdate
+  int32_t layerFlags;      // options 31 and 32 when the window was made
+};
+
+using TbWindowPtr = TbWindowRecord*;
+inline TbWindowPtr const kTbInFrontOfAll = reinterpret_cast<TbWindowPtr>(-1);
+
+enum : int16_t {
+  kTbInDesk = 0,
+  kTbInMenuBar = 1,
+  kTbInSysWindow = 2,
+  kTbInContent = 3,
+  kTbInDrag = 4,
+  kTbInGrow = 5,
+  kTbInGoAway = 6,
+};
+
+enum : int16_t {
+  kTbDialogKind = 2,
+  kTbUserKind = 8,
+};
+
+using TbNewWindowProc = TbWindowPtr (*)(void* storage, const TbRect* bounds, const unsigned char* title,
+                                        bool visible, int16_t procID, TbWindowPtr behind,
+                                        bool goAwayFlag, int32_t refCon);
+using TbWindowProc = void (*)(TbWindowPtr window);
+using TbFrontWindowProc = TbWindowPtr (*)();
+
+// Through the trap table. Bounds are the global content rectangle; behind is a window, null (at
+// the back) or kTbInFrontOfAll.
+TbWindowPtr TbNewWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
+                        int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon);
+TbWindowPtr TbNewCWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
+                         int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon);
+void TbShowWindow(TbWindowPtr window);
+void TbHideWindow(TbWindowPtr window);
+void TbSelectWindow(TbWindowPtr window);
+void TbCloseWindow(TbWindowPtr window);  // takes the window off the screen; the record stays
+TbWindowPtr TbFrontWindow();
+
+// The layer's own forms, which the routines installed in the table call through what they saved.
+TbWindowPtr TbOwnNewWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
+                           int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon);
+TbWindowPtr TbOwnNewCWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
+                            int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon);
+void TbOwnShowWindow(TbWindowPtr window);
+void TbOwnHideWindow(TbWindowPtr window);
+void TbOwnSelectWindow(TbWindowPtr window);
+void TbOwnCloseWindow(TbWindowPtr window);
+TbWindowPtr TbOwnFrontWindow();
+
+void TbDisposeWindow(TbWindowPtr window);  // close through the table, then free a layer record
+void TbSendBehind(TbWindowPtr window, TbWindowPtr behind);  // null: to the back
+void TbBringToFront(TbWindowPtr window);                      // no activation
+void TbHiliteWindow(TbWindowPtr window, bool hilite);
+void TbMoveWindow(TbWindowPtr window, int16_t h, int16_t v, bool front);  // content's top-left
+void TbSizeWindow(TbWindowPtr window, int16_t width, int16_t height, bool update);
+int16_t TbFindWindow(TbPoint point, TbWindowPtr* window);
+// Without a device to follow, the drag and the close-box track end where the mouse is now.
+void TbDragWindow(TbWindowPtr window, TbPoint start, const TbRect* limits);
+bool TbTrackGoAway(TbWindowPtr window, TbPoint start);
+
+void TbBeginUpdate(TbWindowPtr window);
+void TbEndUpdate(TbWindowPtr window);
+// Local coordinates of the window's port.
+void TbInvalWindowRect(TbWindowPtr window, const TbRect* rect);
+void TbInvalWindowRgn(TbWindowPtr window, const TbRegion* rgn);
+void TbValidWindowRgn(TbWindowPtr window, const TbRegion* rgn);
+void TbGetWindowUpdateRgn(TbWindowPtr window, TbRegion* rgn);
+
+TbWindowPtr TbGetWindowList();
+TbWindowPtr TbGetNextWindow(TbWindowPtr window);
+bool TbIsWindow(TbWindowPtr window);  // in the window list
+uint32_t TbWindowToMessage(TbWindowPtr window);
+TbWindowPtr TbWindowFromMessage(uint32_t message);  // null when that window is gone
+
+int16_t TbGetWindowKind(TbWindowPtr window);
+void TbSetWindowKind(TbWindowPtr window, int16_t kind);
+bool TbIsWindowVisible(TbWindowPtr window);
+bool TbIsWindowHilited(TbWindowPtr window);
+int16_t TbGetWindowProcID(TbWindowPtr window);
+HWND TbGetWindowHWND(TbWindowPtr window);
+void TbGetWindowContentRect(TbWindowPtr window, TbRect* global);
+void TbGetWindowStructureRect(TbWindowPtr window, TbRect* global);
+int32_t TbGetWRefCon(TbWindowPtr window);
+void TbSetWRefCon(TbWindowPtr window, int32_t refCon);
+void TbGetWTitle(TbWindowPtr window, unsigned char* title);
+void TbSetWTitle(TbWindowPtr window, const unsigned char* title);
+
+// The activate and update events the windows owe; the event calls hand them out.
+bool TbTakeActivateEvent(uint16_t mask, TbEventRecord* event, bool remove);
+bool TbFindUpdateEvent(uint16_t mask, TbEventRecord* event);
+void TbForgetWindowEvents();  // at start-up of a test or a program: no pending activations

@@ -1,0 +1,118 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PortingScreen.h"
+#include "TbDialogs.h"
+#include "TbMemory.h"
+
+namespace {
+
+struct ItemSpec {
+  uint8_t kind;
+  TbRect rect;
+  const char* text;
+};
+
+TbHandle ItemList(const std::vector<ItemSpec>& items) {
+  std::vector<uint8_t> b;
+  auto put16 = [&b](int v) { b.push_back(uint8_t(v >> 8)); b.push_back(uint8_t(v)); };
+  put16(int(items.size()) - 1);
+  for (const ItemSpec& i : items) {
+    for (int k = 0; k < 4; ++k) b.push_back(0);
+    put16(i.rect.top); put16(i.rect.left); put16(i.rect.bottom); put16(i.rect.right);
+    b.push_back(i.kind);
+    size_t n = std::strlen(i.text);
+    b.push_back(uint8_t(n));
+    b.insert(b.end(), i.text, i.text + n);
+    if (n & 1) b.push_back(0);
+  }
+  TbHandle h = TbNewHandle(int32_t(b.size()));
+  std::memcpy(*h, b.data(), b.size());
+  return h;
+}
+
+class TbDialogsTest : public PortingScreen {
+ protected:
+  void SetUp() override {
+    PortingScreen::SetUp();
+    items = ItemList({{kTbButtonItem, {60, 10, 80, 70}, "OK"},
+                      {kTbButtonItem, {60, 80, 80, 140}, "Cancel"},
+                      {kTbStaticTextItem | kTbItemDisabled, {10, 10, 30, 140}, "Sure?"},
+                      {kTbEditTextItem, {35, 10, 50, 140}, ""}});
+    TbRect bounds{100, 100, 200, 300};
+    dialog = TbNewDialog(&bounds, nullptr, true, 1, kTbInFrontOfAll, false, 0, items);
+    ASSERT_NE(dialog, nullptr);
+  }
+  void TearDown() override {
+    TbDisposeDialog(dialog);
+    TbDisposeHandle(items);
+    PortingScreen::TearDown();
+  }
+  TbPoint Global(int16_t h, int16_t v) {
+    TbPoint p{v, h};
+    TbPortLocalToGlobal(&dialog->port, &p);
+    return p;
+  }
+  TbHandle items;
+  TbDialogPtr dialog;
+};
+
+TEST_F(TbDialogsTest, ItemsAreReadFromTheItemList) {
+  EXPECT_EQ(TbCountDialogItems(dialog), 4);
+  int16_t kind;
+  TbRect r;
+  ASSERT_TRUE(TbGetDialogItem(dialog, 3, &kind, &r));
+  EXPECT_EQ(kind, kTbStaticTextItem | kTbItemDisabled);
+  EXPECT_EQ(r.right, 140);
+  unsigned char text[256];
+  TbGetDialogItemText(dialog, 2, text);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Cancel");
+  EXPECT_EQ(TbGetWindowKind(dialog), kTbDialogKind);
+  EXPECT_FALSE(TbGetDialogItem(dialog, 5, &kind, &r));
+}
+
+TEST_F(TbDialogsTest, ClicksHitEnabledActiveItemsOnly) {
+  struct Case { int16_t h, v; bool hit; int16_t item; uint8_t hilite; };
+  const Case kCases[] = {{20, 70, true, 1, 0}, {20, 70, false, 0, kTbInactiveHilite},
+                         {90, 70, true, 2, 0}, {20, 20, false, 0, 0}};
+  for (const Case& c : kCases) {
+    TbSetDialogItemHilite(dialog, 1, c.hilite);
+    TbEventRecord e{kTbMouseDown, 0, 0, Global(c.h, c.v), 0};
+    TbDialogPtr d;
+    int16_t item;
+    EXPECT_EQ(TbDialogSelect(&e, &d, &item), c.hit) << c.h << "," << c.v;
+    EXPECT_EQ(item, c.item) << c.h << "," << c.v;
+  }
+}
+
+TEST_F(TbDialogsTest, ReturnEscapeAndTyping) {
+  struct Case { uint8_t c; int16_t item; };
+  for (Case c : {Case{13, 1}, Case{3, 1}, Case{27, 2}, Case{'h', 4}, Case{'i', 4}}) {
+    TbEventRecord e{kTbKeyDown, c.c, 0, TbPoint{0, 0}, 0};
+    TbDialogPtr d;
+    int16_t item;
+    EXPECT_TRUE(TbDialogSelect(&e, &d, &item)) << int(c.c);
+    EXPECT_EQ(item, c.item) << int(c.c);
+  }
+  unsigned char text[256];
+  TbGetDialogItemText(dialog, 4, text);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "hi");
+}
+
+int gFiltered = 0;
+bool CountEvents(TbDialogPtr, TbEventRecord* e, int16_t*) {
+  if (e->what != kTbNullEvent) ++gFiltered;
+  return false;
+}
+
+TEST_F(TbDialogsTest, ModalDialogAnswersTheItemHitAfterTheFilterSawTheEvents) {
+  DisplayInjectMouseDown(Global(20, 20));  // on the disabled text: no hit
+  DisplayInjectMouseDown(Global(90, 70));
+  int16_t item = -1;
+  TbModalDialog(CountEvents, &item);
+  EXPECT_EQ(item, 2);
+  EXPECT_EQ(gFiltered, 3) << "the activation and both clicks";
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "PortingScreen.h"
+#include "TbTime.h"
+#include "TbTraps.h"
+
+namespace {
+
+using TbEventsTest = PortingScreen;
+
+TEST_F(TbEventsTest, InjectedInputComesOutInOrderAndByMask) {
+  DisplayInjectKeyDown('a', 0, kTbShiftKey);
+  DisplayInjectMouseDown(TbPoint{.v = 300, .h = 200});
+  DisplayInjectMouseUp(TbPoint{.v = 300, .h = 200});
+  TbEventRecord e;
+  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask | kTbMouseUpMask, &e));
+  EXPECT_EQ(e.what, kTbMouseDown);
+  EXPECT_EQ(e.where.h, 200);
+  EXPECT_EQ(e.modifiers & kTbBtnState, 0) << "the button is down in a mouse down";
+  ASSERT_TRUE(TbEventAvail(kTbEveryEvent, &e));
+  EXPECT_EQ(e.what, kTbKeyDown);
+  EXPECT_EQ(e.message & 0xFF, uint32_t('a'));
+  EXPECT_EQ(e.modifiers & kTbShiftKey, kTbShiftKey);
+  ASSERT_TRUE(TbGetNextEvent(kTbEveryEvent, &e));
+  EXPECT_EQ(e.what, kTbKeyDown) << "EventAvail left it there";
+  ASSERT_TRUE(TbGetNextEvent(kTbEveryEvent, &e));
+  EXPECT_EQ(e.what, kTbMouseUp);
+  EXPECT_FALSE(TbGetNextEvent(kTbEveryEvent, &e));
+  EXPECT_EQ(e.what, kTbNullEvent);
+}
+
+TEST_F(TbEventsTest, AWaitWithoutEventsSleepsItsWholeTime) {
+  uint32_t start = TbTickCount();
+  TbEventRecord e;
+  EXPECT_FALSE(TbWaitNextEvent(kTbEveryEvent, &e, 30, nullptr));
+  EXPECT_EQ(TbTickCount() - start, 30u);
+  EXPECT_EQ(e.when, TbTickCount());
+}
+
+TEST_F(TbEventsTest, HighLevelAndOwnKindsFollowTheMaskRules) {
+  EXPECT_TRUE(TbMaskAdmitsKind(kTbHighLevelEventMask, kTbHighLevelEvent));
+  EXPECT_FALSE(TbMaskAdmitsKind(kTbHighLevelEventMask, 40));
+  EXPECT_TRUE(TbMaskAdmitsKind(kTbEveryEvent, 40));
+  EXPECT_TRUE(TbMaskAdmitsKind(1u << 5, kTbAutoKey));
+  EXPECT_FALSE(TbMaskAdmitsKind(5, kTbAutoKey)) << "mask 5 admits kinds 0 and 2";
+}
+
+TEST_F(TbEventsTest, StillDownEndsWithAQueuedMouseUp) {
+  DisplayInjectMouseDown(TbPoint{10, 10});
+  TbEventRecord e;
+  TbGetNextEvent(kTbEveryEvent, &e);
+  EXPECT_TRUE(TbStillDown());
+  DisplayInjectMouseUp(TbPoint{10, 10});
+  EXPECT_FALSE(TbStillDown());
+  EXPECT_FALSE(TbWaitMouseUp());
+  EXPECT_FALSE(TbGetNextEvent(kTbMouseUpMask, &e)) << "WaitMouseUp took the mouse up";
+}
+
+TEST_F(TbEventsTest, FlushStopsAtTheStopKind) {
+  TbPostEvent(kTbKeyDown, 'x');
+  TbPostEvent(kTbMouseDown, 0);
+  TbPostEvent(kTbKeyDown, 'y');
+  TbFlushEvents(kTbKeyDownMask, kTbMouseDownMask);
+  TbEventRecord e;
+  ASSERT_TRUE(TbGetNextEvent(kTbEveryEvent, &e));
+  EXPECT_EQ(e.what, kTbMouseDown);
+  ASSERT_TRUE(TbGetNextEvent(kTbEveryEvent, &e));
+  EXPECT_EQ(e.message, uint32_t('y'));
+}
+
+TEST_F(TbEventsTest, TheKeyMapCarriesTheModifiers) {
+  DisplaySetModifiers(kTbCmdKey | kTbOptionKey);
+  uint8_t keys[16];
+  TbGetKeys(keys);
+  EXPECT_EQ(keys[6] & 0x80, 0x80);
+  EXPECT_EQ(keys[7] & 0x04, 0x04);
+  EXPECT_EQ(keys[7] & 0x01, 0);
+}
+
+int gPatchedCalls = 0;
+TbGetNextEventProc gSaved = nullptr;
+bool Patched(uint16_t mask, TbEventRecord* e) {
+  ++gPatchedCalls;
+  return gSaved(mask, e);
+}
+
+TEST_F(TbEventsTest, AnInstalledRoutineIsReachedByEveryCallerUntilRemoved) {
+  gSaved = TbTrapAs<TbGetNextEventProc>(kTrapGetNextEvent);
+  TbSetTrapAddress(TbAsTrap(Patched), kTrapGetNextEvent, kTbToolTrap);
+  TbPostEvent(kTbKeyDown, 'k');
+  TbEventRecord e;
+  EXPECT_TRUE(TbGetNextEvent(kTbEveryEvent, &e));
+  EXPECT_EQ(gPatchedCalls, 1);
+  TbSetTrapAddress(TbAsTrap(gSaved), kTrapGetNextEvent, kTbToolTrap);
+  TbGetNextEvent(kTbEveryEvent, &e);
+  EXPECT_EQ(gPatchedCalls, 1);
+  EXPECT_EQ(TbGetTrapAddress(0x1234, kTbToolTrap), nullptr);
+}
+
+TEST_F(TbEventsTest, TickDistanceSurvivesTheWrap) {
+  EXPECT_EQ(TbTickDistance(5, 0xFFFFFFFBu), 10u);
+  EXPECT_EQ(TbTickDistance(0xFFFFFFFBu, 5), 10u);
+  EXPECT_EQ(TbTickDistance(100, 40), 60u);
+}
+
+}  // namespace

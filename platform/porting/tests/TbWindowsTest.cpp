@@ -1,0 +1,151 @@
+#include <string>
+
+#include "PortingScreen.h"
+#include "TbPorts.h"
+#include "TbRegion.h"
+
+namespace {
+
+using TbWindows = PortingScreen;
+
+std::string Order() {
+  std::string s;
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w)) s += std::to_string(w->refCon) + " ";
+  return s;
+}
+
+TEST_F(TbWindows, BehindPlacesANewWindowInTheList) {
+  TbWindowPtr a = Window(50, 50, 100, 100);
+  a->refCon = 1;
+  TbWindowPtr b = Window(60, 60, 100, 100, nullptr);
+  b->refCon = 2;
+  TbWindowPtr c = Window(70, 70, 100, 100, a);
+  c->refCon = 3;
+  TbWindowPtr d = Window(80, 80, 100, 100);
+  d->refCon = 4;
+  EXPECT_EQ(Order(), "4 1 3 2 ");
+  TbSendBehind(d, c);
+  EXPECT_EQ(Order(), "1 3 4 2 ");
+  TbSelectWindow(b);
+  EXPECT_EQ(Order(), "2 1 3 4 ");
+  EXPECT_EQ(TbFrontWindow(), b);
+}
+
+TEST_F(TbWindows, FindWindowAnswersThePartUnderThePoint) {
+  TbWindowPtr w = Window(100, 100, 200, 150);  // document window with a close box and a grow box
+  TbWindowPtr hit;
+  struct Case { TbPoint p; int16_t part; bool onWindow; };  // points are vertical first
+  const Case kCases[] = {
+      {{5, 5}, kTbInMenuBar, false},       {{400, 500}, kTbInDesk, false},
+      {{150, 150}, kTbInContent, true},    {{90, 200}, kTbInDrag, true},
+      {{86, 113}, kTbInGoAway, true},      {{245, 295}, kTbInGrow, true},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(TbFindWindow(c.p, &hit), c.part) << "at " << c.p.h << "," << c.p.v;
+    EXPECT_EQ(hit, c.onWindow ? w : nullptr) << "at " << c.p.h << "," << c.p.v;
+  }
+  TbHideWindow(w);
+  EXPECT_EQ(TbFindWindow(TbPoint{150, 150}, &hit), kTbInDesk) << "hidden windows are not found";
+}
+
+TEST_F(TbWindows, TheFrontWindowIsHighlightedAndActivationsAreReported) {
+  TbWindowPtr a = Window(50, 50, 100, 100);
+  uint32_t ra = TbWindowToMessage(a);
+  EXPECT_TRUE(TbIsWindowHilited(a));
+  EXPECT_EQ(Drain(kTbActivateMask), "8+:" + std::to_string(ra) + " ");
+  TbWindowPtr b = Window(300, 300, 100, 100);
+  uint32_t rb = TbWindowToMessage(b);
+  EXPECT_FALSE(TbIsWindowHilited(a));
+  EXPECT_EQ(Drain(kTbActivateMask), "8-:" + std::to_string(ra) + " 8+:" + std::to_string(rb) + " ");
+  TbHideWindow(b);
+  EXPECT_TRUE(TbIsWindowHilited(a));
+  EXPECT_EQ(Drain(kTbActivateMask), "8-:" + std::to_string(rb) + " 8+:" + std::to_string(ra) + " ");
+}
+
+TEST_F(TbWindows, AnActivationNeverSeenCancelsWithItsDeactivation) {
+  TbWindowPtr a = Window(50, 50, 100, 100);
+  Drain(kTbActivateMask);
+  TbWindowPtr b = Window(300, 300, 100, 100);
+  TbSelectWindow(a);  // b never got to see its activation
+  EXPECT_EQ(Drain(kTbActivateMask),
+            "8-:" + std::to_string(TbWindowToMessage(a)) + " 8+:" + std::to_string(TbWindowToMessage(a)) + " ");
+  (void)b;
+}
+
+TEST_F(TbWindows, WhatBecomesVisibleNeedsAnUpdate) {
+  TbWindowPtr back = Window(50, 50, 200, 200);
+  TbWindowPtr front = Window(100, 100, 50, 50);
+  Drain();
+  TbRegion* u = TbNewRgn();
+  TbGetWindowUpdateRgn(back, u);
+  EXPECT_TRUE(TbEmptyRgn(u));
+  TbHideWindow(front);
+  TbGetWindowUpdateRgn(back, u);
+  TbRect b;
+  TbGetRegionBounds(u, &b);  // the front window's structure, in the back window's local coordinates
+  EXPECT_EQ(b.left, 49);
+  EXPECT_EQ(b.top, 30);
+  EXPECT_EQ(b.right, 101);
+  EXPECT_EQ(b.bottom, 101);
+  EXPECT_EQ(Drain(kTbUpdateMask), "6:" + std::to_string(TbWindowToMessage(back)) + " ");
+  TbGetWindowUpdateRgn(back, u);
+  EXPECT_TRUE(TbEmptyRgn(u)) << "begin update empties the update region";
+  TbDisposeRgn(u);
+}
+
+TEST_F(TbWindows, BeginUpdateClipsTheVisibleRegionUntilEndUpdate) {
+  TbWindowPtr w = Window(50, 50, 200, 200);
+  Drain();
+  TbRect r{10, 10, 20, 20};
+  TbInvalWindowRect(w, &r);
+  TbBeginUpdate(w);
+  TbRect b;
+  TbGetRegionBounds(w->port.visRgn, &b);
+  EXPECT_EQ(b.left, 10);
+  EXPECT_EQ(b.right, 20);
+  TbEndUpdate(w);
+  TbGetRegionBounds(w->port.visRgn, &b);
+  EXPECT_EQ(b.right, 200);
+}
+
+TEST_F(TbWindows, InvalidationFollowsAMovedOrigin) {
+  TbWindowPtr w = Window(50, 50, 200, 200);
+  Drain();
+  TbSetPortOrigin(&w->port, 100, 100);
+  TbRect r{110, 110, 120, 120};
+  TbInvalWindowRect(w, &r);
+  TbRegion* u = TbNewRgn();
+  TbGetWindowUpdateRgn(w, u);
+  TbRect b;
+  TbGetRegionBounds(u, &b);
+  EXPECT_EQ(b.left, 110);
+  EXPECT_EQ(b.top, 110);
+  TbPoint p{110, 110};
+  TbPortLocalToGlobal(&w->port, &p);
+  EXPECT_EQ(p.h, 60);
+  EXPECT_EQ(p.v, 60);
+  TbDisposeRgn(u);
+}
+
+TEST_F(TbWindows, AClosedWindowIsGoneFromEventsAndTheList) {
+  TbWindowPtr w = Window(50, 50, 100, 100);
+  uint32_t ref = TbWindowToMessage(w);
+  EXPECT_EQ(TbWindowFromMessage(ref), w);
+  TbDisposeWindow(w);
+  EXPECT_EQ(TbWindowFromMessage(ref), nullptr);
+  EXPECT_EQ(TbGetWindowList(), nullptr);
+  EXPECT_EQ(Drain(), "") << "no event names a closed window";
+}
+
+TEST_F(TbWindows, DraggingMovesByTheMouseTravel) {
+  TbWindowPtr w = Window(100, 100, 100, 100);
+  DisplayMoveMouse(TbPoint{.v = 130, .h = 120});
+  TbDragWindow(w, TbPoint{.v = 110, .h = 90}, nullptr);
+  TbRect c;
+  TbGetWindowContentRect(w, &c);
+  EXPECT_EQ(c.left, 130);
+  EXPECT_EQ(c.top, 120);
+  EXPECT_EQ(DisplayGetWindowBounds(TbGetWindowHWND(w)).left, 129) << "the native window follows";
+}
+
+}  // namespace
