@@ -1,0 +1,103 @@
+// VSystem: the toolbox's one object for questions about the machine and the user's settings: time,
+// the locale's separators, names and designators, character classes, random numbers, the kind of
+// operating system, and the current locale. One instance is made at toolbox start-up and kept in
+// gVSystem. Linux stands in for Windows: the locale is the one of the LC_* settings (ICU's data
+// for it), and the operating system counts as the newest kind.
+#pragma once
+
+#include <cstdint>
+
+#include "VObject.h"
+#include "VTSMTEDoc.h"
+
+// The kinds of operating system.
+enum : int32_t {
+  kOSUnknown = 0,
+  kOSWin32s = 1,
+  kOSWindowsNT3 = 2,
+  kOSWindows95Major3 = 3,
+  kOSWindowsNT4 = 4,
+  kOSWindows95 = 5,
+  kOSWindows2000 = 6,
+  kOSWindowsXP = 7,
+};
+
+// The kind found by the system object (0 until it is made); program-wide.
+extern int32_t SystemKind;
+
+// Local time in eight 16-bit values; the day of the week counts from 0, Sunday.
+struct LocalDateTime {
+  int16_t year;
+  int16_t month;
+  int16_t day;
+  int16_t dayOfWeek;
+  int16_t hour;
+  int16_t minute;
+  int16_t second;
+  int16_t millisecond;
+};
+
+// Date orders.
+enum : int16_t {
+  kDateMonthDayYear = 0,
+  kDateDayMonthYear = 1,
+  kDateYearMonthDay = 2,
+};
+
+class VSystem : public VObject {
+ public:
+  VSystem();
+  ~VSystem() override;
+  VSystem(const VSystem&) = delete;
+  VSystem& operator=(const VSystem&) = delete;
+
+  static int32_t GetTipDelay() { return 30; }
+  static void GetLocalDateTime(LocalDateTime* now);
+  static void GetSystemFileTime(uint32_t* high, uint32_t* low);  // UTC, 100 ns since 1601
+  static void GetUTCOffset(int32_t* seconds);                    // local time minus UTC
+
+  char16_t GetDecimalSeparator() const { return fDecimalSeparator; }
+  char16_t GetThousandsSeparator() const { return fThousandsSeparator; }
+  char16_t GetDateSeparator() const { return fDateSeparator; }
+  char16_t GetTimeSeparator() const { return fTimeSeparator; }
+  // The designators as stored: a space before each that does not begin with one; empty when the
+  // locale has none (a 24-hour clock).
+  const char16_t* GetMorningText() const { return fMorningText; }
+  const char16_t* GetAfternoonText() const { return fAfternoonText; }
+  int16_t GetFirstDayOfWeek() const { return fFirstDayOfWeek; }  // 0 Sunday ... 6 Saturday
+  bool Uses24HourClock() const { return f24Hour != 0; }
+  int16_t GetDateOrder() const { return fDateOrder; }
+
+  void SetCurrentLocale(int32_t lcid);
+  void ToUpper(char16_t* units, int32_t count, int16_t mode);
+  char16_t AnsiCharToUni(uint8_t byte);
+
+  static bool IsCharOfClass(uint8_t c, int16_t charClass);
+  // a + ((|b - a| x (TbRandom + 32768)) >> 16), the product in 64 bits.
+  static int32_t RandomBetween(int32_t a, int32_t b);
+
+  int32_t GetOSKind();
+  const uint32_t* GetCustomColors() const { return fCustomColors; }
+  bool HasQuickTime() const { return fQuickTime != 0; }
+
+  void EndTextServicesInput() {}
+  void BeginTextServicesInput(int32_t) {}
+
+ private:
+  void ReadLocaleSettings();
+
+  uint32_t fCustomColors[16];
+  char16_t fDecimalSeparator = u'.';
+  char16_t fThousandsSeparator = u',';
+  char16_t fDateSeparator = u'/';
+  char16_t fTimeSeparator = u':';
+  char16_t fMorningText[16] = {};
+  char16_t fAfternoonText[16] = {};
+  int16_t fFirstDayOfWeek = 0;
+  uint8_t f24Hour = 0;
+  int16_t fDateOrder = kDateMonthDayYear;
+  uint8_t fQuickTime = 0;
+  VTSMTEDoc fTextServicesDoc;
+};
+
+extern VSystem* gVSystem;

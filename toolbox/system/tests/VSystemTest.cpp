@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "TbRandom.h"
+#include "VSystem.h"
+
+namespace {
+
+// The user's locale for one test.
+class LocaleSetting {
+ public:
+  explicit LocaleSetting(const char* name) { ::setenv("LC_ALL", name, 1); }
+  ~LocaleSetting() { ::unsetenv("LC_ALL"); }
+};
+
+struct LocaleCase {
+  const char* locale;
+  char16_t decimal;
+  char16_t thousands;
+  char16_t date;
+  char16_t time;
+  int16_t order;
+  bool twentyFour;
+  const char16_t* morning;
+  int16_t firstDay;
+};
+
+TEST(VSystemLocale, SeparatorsOrderAndDesignatorsComeFromTheUsersLocale) {
+  const LocaleCase cases[] = {
+      {"en_US.UTF-8", u'.', u',', u'/', u':', kDateMonthDayYear, false, u" AM", 0},
+      {"C.UTF-8", u'.', u',', u'/', u':', kDateMonthDayYear, false, u" AM", 0},
+      {"de_DE.UTF-8", u',', u'.', u'.', u':', kDateDayMonthYear, true, u"", 1},
+      {"fr_FR.UTF-8", u',', u'\u202F', u'/', u':', kDateDayMonthYear, true, u"", 1},
+      {"ja_JP.UTF-8", u'.', u',', u'/', u':', kDateYearMonthDay, true, u"", 0},
+  };
+  for (const auto& c : cases) {
+    LocaleSetting setting(c.locale);
+    VSystem system;
+    EXPECT_EQ(system.GetDecimalSeparator(), c.decimal) << c.locale;
+    EXPECT_EQ(system.GetThousandsSeparator(), c.thousands) << c.locale;
+    EXPECT_EQ(system.GetDateSeparator(), c.date) << c.locale;
+    EXPECT_EQ(system.GetTimeSeparator(), c.time) << c.locale;
+    EXPECT_EQ(system.GetDateOrder(), c.order) << c.locale;
+    EXPECT_EQ(system.Uses24HourClock(), c.twentyFour) << c.locale;
+    EXPECT_EQ(std::u16string(system.GetMorningText()), c.morning) << c.locale;
+    EXPECT_EQ(system.GetFirstDayOfWeek(), c.firstDay) << c.locale;
+  }
+}
+
+TEST(VSystemLocale, TheSystemIsOfTheNewestKind) {
+  VSystem system;
+  EXPECT_EQ(system.GetOSKind(), kOSWindowsXP);
+  EXPECT_EQ(SystemKind, kOSWindowsXP);
+  EXPECT_EQ(system.GetCustomColors()[2], 0x0000FFu);
+  EXPECT_EQ(system.GetCustomColors()[15], 0xCCCCCCu);
+  EXPECT_FALSE(system.HasQuickTime());
+}
+
+struct ClassCase {
+  int c;
+  int16_t charClass;
+  bool expected;
+};
+
+TEST(VSystemCharacters, ClassesOfBytes) {
+  const ClassCase cases[] = {
+      {'_', 5, false}, {'_', 4, true}, {200, 1, false}, {205, 2, true}, {'7', 5, true},  {'7', 4, false},
+      {'7', 3, true},  {'7', 1, true}, {174, 1, true},  {174, 3, false}, {9, 0, true},   {10, 0, false},
+      {127, 0, false}, {128, 0, true}, {'a', 9, false}, {159, 2, true},  {160, 2, false}, {'Z', 4, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(VSystem::IsCharOfClass(uint8_t(c.c), c.charClass), c.expected) << "byte " << c.c << " class " << c.charClass;
+  }
+}
+
+TEST(VSystemNumbers, RandomNumbersStayBetweenTheBounds) {
+  TbSetRandomSeed(12345);
+  bool low = false, high = false;
+  for (int i = 0; i < 2000; ++i) {
+    int32_t n = VSystem::RandomBetween(1, 32000);
+    ASSERT_GE(n, 1);
+    ASSERT_LT(n, 32000);
+    low |= n < 1000;
+    high |= n > 31000;
+  }
+  EXPECT_TRUE(low && high) << "the numbers should spread over the whole range";
+  EXPECT_EQ(VSystem::RandomBetween(5, 5), 5);
+  int32_t reversed = VSystem::RandomBetween(10, 0);
+  EXPECT_GE(reversed, 10) << "the distance is taken as its absolute value";
+  EXPECT_LT(reversed, 20);
+}
+
+class TimeZoneSetting {
+ public:
+  explicit TimeZoneSetting(const char* zone) {
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~TimeZoneSetting() {
+    ::unsetenv("TZ");
+    ::tzset();
+  }
+};
+
+TEST(VSystemTime, OffsetFromUTCFollowsTheTimeZone) {
+  int32_t offset = 1;
+  {
+    TimeZoneSetting zone("UTC0");
+    VSystem::GetUTCOffset(&offset);
+    EXPECT_EQ(offset, 0);
+  }
+  {
+    TimeZoneSetting zone("EST5");
+    VSystem::GetUTCOffset(&offset);
+    EXPECT_EQ(offset, -5 * 3600);
+  }
+}
+
+TEST(VSystemTime, LocalTimeAndFileTimeAgreeWithTheClock) {
+  TimeZoneSetting zone("UTC0");
+  time_t before = time(nullptr);
+  LocalDateTime now{};
+  VSystem::GetLocalDateTime(&now);
+  uint32_t high = 0, low = 0;
+  VSystem::GetSystemFileTime(&high, &low);
+  time_t after = time(nullptr);
+  tm expected{};
+  gmtime_r(&before, &expected);
+  EXPECT_EQ(now.year, expected.tm_year + 1900);
+  EXPECT_EQ(now.month, expected.tm_mon + 1);
+  EXPECT_EQ(now.dayOfWeek, expected.tm_wday);
+  EXPECT_LT(now.millisecond, 1000);
+  uint64_t seconds = ((uint64_t(high) << 32) | low) / 10000000ULL - 11644473600ULL;
+  EXPECT_GE(seconds, uint64_t(before));
+  EXPECT_LE(seconds, uint64_t(after));
+}
+
+}  // namespace
