@@ -2,7 +2,7 @@
 // logarithmic, and the in-order walk follows parent links, so nothing needs a stack of its own.
 #include "BinaryTree.h"
 
-#include "ContainerCodes.h"
+#include "ValueCodes.h"
 #include "TbErrors.h"
 
 namespace {

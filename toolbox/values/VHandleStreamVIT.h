@@ -6,11 +6,9 @@
 #include <cstdint>
 
 #include "TbTypes.h"
+#include "ValueCodes.h"
 #include "VStreamVIT.h"
 #include "VTypedArrays.h"
-
-constexpr int32_t kStreamVITEndOfData = -39;
-constexpr int32_t kStreamVITNotAtEnd = -1;
 
 class VHandleStreamVIT : public VStreamVIT {
  public:

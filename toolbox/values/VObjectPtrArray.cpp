@@ -5,13 +5,8 @@
 #include <cstring>
 
 #include "TbErrors.h"
+#include "ValueCodes.h"
 #include "VStreamVIT.h"
-
-namespace {
-
-constexpr int32_t kNotAnObjectArray = -1;
-
-}  // namespace
 
 VObjectPtrArray::~VObjectPtrArray() {
   if (!fOwnsObjects) return;

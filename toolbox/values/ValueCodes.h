@@ -18,6 +18,12 @@ constexpr int32_t kValueTag = int32_t(TbFourCC("VVAL"));
 // What CompareTo answers for values that cannot be compared (the empty value, lists).
 constexpr int32_t kCompareImpossible = -1000;
 
+// Results of the containers.
+constexpr int32_t kKeyNotFound = -1000;         // a keyed collection holds no such record, or its walk ended
+constexpr int32_t kNotAnObjectArray = -1;       // a stream without an object array, or of a refused version
+constexpr int32_t kStreamVITEndOfData = -39;    // a handle record stream read past its end
+constexpr int32_t kStreamVITNotAtEnd = -1;      // a handle record stream written anywhere but at its end
+
 // Value kinds, as GetValueKind answers them. An array's kind is its element's kind plus 99.
 enum : int32_t {
   kValueEmpty = 0,

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "BinaryTree.h"
-#include "ContainerCodes.h"
+#include "ValueCodes.h"
 
 namespace {
 
