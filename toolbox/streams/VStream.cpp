@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "ByteSwap.h"
+#include "ValueCodes.h"
 #include "VMemoryMgr.h"
 #include "VStreamLimiter.h"
 
 namespace {
 
 constexpr int32_t kLengthSize = 4;
-constexpr int32_t kValueStreamTag = int32_t(TbFourCC("VVAL"));
 
 void SwapItems(void* items, int32_t size, int32_t count) {
   auto* p = static_cast<uint8_t*>(items);
@@ -287,6 +287,6 @@ int16_t VStream::ReadObject(VObject& object) {
 
 int16_t VStream::WriteObject(const VObject& object, bool withKind) {
   if (fError != 0) return fError;
-  object.WriteToStream(*this, withKind ? kValueStreamTag : 0);
+  object.WriteToStream(*this, withKind ? kValueTag : 0);
   return fError;
 }
