@@ -1,0 +1,272 @@
+// TbFolderIds: the folder-id table and the turning of specifications, names and paths into one
+// another. A folder gets its id the first time a specification names something in it and keeps it
+// for the run; ids are kept by the folder's real path, so two ways to the same folder share one id.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "TbErrors.h"
+#include "TbFileNames.h"
+#include "TbFiles.h"
+#include "TbOpenFiles.h"
+
+namespace {
+
+constexpr int32_t kFirstFolderID = 16;
+
+struct FolderTable {
+  std::map<std::string, int32_t> ids;
+  std::vector<std::string> paths;  // id kFirstFolderID + index
+};
+
+FolderTable& Folders() {
+  static FolderTable table;
+  return table;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (folder == "/") return "/" + name;
+  return folder + kTbPathSeparator + name;
+}
+
+bool RealFolder(const std::string& path, std::string* real) {
+  char buffer[PATH_MAX];
+  if (!realpath(path.c_str(), buffer)) return false;
+  struct stat info;
+  if (stat(buffer, &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  *real = buffer;
+  return true;
+}
+
+int32_t FolderIdOf(const std::string& realFolder) {
+  if (realFolder == "/") return kTbRootFolderID;
+  FolderTable& table = Folders();
+  auto found = table.ids.find(realFolder);
+  if (found != table.ids.end()) return found->second;
+  const int32_t id = kFirstFolderID + int32_t(table.paths.size());
+  table.ids.emplace(realFolder, id);
+  table.paths.push_back(realFolder);
+  return id;
+}
+
+TbOSErr FolderOf(int16_t vRefNum, int32_t dirID, std::string* folder) {
+  if (vRefNum != 0 && vRefNum != kTbVolumeRefNum) return kTbNsvErr;
+  if (dirID == 0) {
+    char buffer[PATH_MAX];
+    if (!getcwd(buffer, sizeof buffer)) return kTbDirNFErr;
+    return RealFolder(buffer, folder) ? kTbNoErr : kTbDirNFErr;
+  }
+  if (dirID == kTbRootFolderID) {
+    *folder = "/";
+    return kTbNoErr;
+  }
+  const FolderTable& table = Folders();
+  const int64_t index = int64_t(dirID) - kFirstFolderID;
+  if (index < 0 || index >= int64_t(table.paths.size())) return kTbDirNFErr;
+  *folder = table.paths[size_t(index)];
+  return kTbNoErr;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The name as it stands in the folder: the same name when it exists, else the first one (in byte
+// order) that differs from it only by case.
+bool MatchName(const std::string& folder, const std::string& name, std::string* actual) {
+  if (Exists(Join(folder, name))) {
+    *actual = name;
+    return true;
+  }
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  bool found = false;
+  while (dirent* entry = readdir(dir)) {
+    std::string candidate = entry->d_name;
+    if (candidate == "." || candidate == "..") continue;
+    if (TbSameNameIgnoringCase(candidate, name) && (!found || candidate < *actual)) {
+      *actual = candidate;
+      found = true;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+std::string ParentOf(const std::string& realFolder) {
+  const size_t slash = realFolder.rfind(kTbPathSeparator);
+  return slash == 0 || slash == std::string::npos ? "/" : realFolder.substr(0, slash);
+}
+
+// Where a path leads from a folder: the folder that holds the last item, and the item's name as it
+// stands there. An empty leaf means the root folder itself.
+struct Place {
+  std::string folder;
+  std::string leaf;
+  bool exists = false;
+};
+
+TbOSErr Resolve(const std::string& base, const std::string& path, Place* place) {
+  std::string folder = base;
+  size_t at = 0;
+  if (!path.empty() && path[0] == kTbPathSeparator) folder = "/";
+  std::vector<std::string> parts;
+  while (at <= path.size()) {
+    size_t next = path.find(kTbPathSeparator, at);
+    if (next == std::string::npos) next = path.size();
+    std::string part = path.substr(at, next - at);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    at = next + 1;
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i + 1 == parts.size() && parts[i] != "..") break;
+    if (parts[i] == "..") {
+      folder = ParentOf(folder);
+      continue;
+    }
+    std::string actual;
+    if (!MatchName(folder, parts[i], &actual) || !RealFolder(Join(folder, actual), &folder)) return kTbDirNFErr;
+  }
+  if (parts.empty() || parts.back() == "..") {  // the folder itself
+    place->exists = true;
+    if (folder == "/") {
+      place->folder = "/";
+      place->leaf.clear();
+    } else {
+      place->folder = ParentOf(folder);
+      place->leaf = folder.substr(place->folder.size() == 1 ? 1 : place->folder.size() + 1);
+    }
+    return kTbNoErr;
+  }
+  place->folder = folder;
+  place->exists = MatchName(folder, parts.back(), &place->leaf);
+  if (!place->exists) place->leaf = parts.back();
+  return kTbNoErr;
+}
+
+TbOSErr SpecOfPlace(const Place& place, TbFileSpec* spec) {
+  TbFileSpec out{};
+  out.vRefNum = kTbVolumeRefNum;
+  if (place.leaf.empty()) {
+    out.parID = kTbRootParentID;
+  } else {
+    std::string macName;
+    if (!TbUtf8ToMacRoman(place.leaf, &macName) || macName.size() > 255) return kTbBdNamErr;
+    out.parID = FolderIdOf(place.folder);
+    out.name[0] = uint8_t(macName.size());
+    std::memcpy(out.name + 1, macName.data(), macName.size());
+  }
+  *spec = out;
+  return place.exists ? kTbNoErr : kTbFnfErr;
+}
+
+std::string MacText(const unsigned char* pstring) {
+  if (!pstring) return std::string();
+  return TbMacRomanToUtf8(std::string(reinterpret_cast<const char*>(pstring + 1), pstring[0]));
+}
+
+TbOSErr CopyOut(const std::string& path, char* out, int32_t size) {
+  if (!out || size <= 0 || path.size() >= size_t(size)) return kTbParamErr;
+  std::memcpy(out, path.c_str(), path.size() + 1);
+  return kTbNoErr;
+}
+
+bool ValidName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find(kTbPathSeparator) == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+TbOSErr PathIn(const std::string& folder, const std::string& name, std::string* path) {
+  if (!ValidName(name)) return kTbBdNamErr;
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kTbDirNFErr;
+  std::string actual;
+  const bool exists = MatchName(folder, name, &actual);
+  *path = Join(folder, exists ? actual : name);
+  return exists ? kTbNoErr : kTbFnfErr;
+}
+
+}  // namespace
+
+TbOSErr TbPathOfSpec(const TbFileSpec* spec, std::string* path) {
+  if (!spec) return kTbParamErr;
+  if (spec->parID == kTbRootParentID && spec->name[0] == 0) {
+    *path = "/";
+    return kTbNoErr;
+  }
+  std::string folder;
+  if (TbOSErr err = FolderOf(spec->vRefNum, spec->parID, &folder)) return err;
+  return PathIn(folder, MacText(spec->name), path);
+}
+
+TbOSErr TbPathOfMacName(const unsigned char* name, std::string* path) {
+  const std::string text = MacText(name);
+  if (text.empty()) return kTbBdNamErr;
+  std::string base;
+  if (TbOSErr err = FolderOf(0, 0, &base)) return err;
+  Place place;
+  if (TbOSErr err = Resolve(base, text, &place)) return err;
+  *path = place.leaf.empty() ? "/" : Join(place.folder, place.leaf);
+  return place.exists ? kTbNoErr : kTbFnfErr;
+}
+
+TbOSErr TbSpecOfPath(const std::string& path, TbFileSpec* spec) {
+  std::string base;
+  if (TbOSErr err = FolderOf(0, 0, &base)) return err;
+  Place place;
+  if (TbOSErr err = Resolve(base, path, &place)) return err;
+  return SpecOfPlace(place, spec);
+}
+
+TbOSErr TbMakeFileSpec(int16_t vRefNum, int32_t dirID, const unsigned char* name, TbFileSpec* spec) {
+  if (!spec) return kTbParamErr;
+  std::string base;
+  if (TbOSErr err = FolderOf(vRefNum, dirID, &base)) return err;
+  Place place;
+  if (TbOSErr err = Resolve(base, MacText(name), &place)) return err;
+  return SpecOfPlace(place, spec);
+}
+
+TbOSErr TbPathToFileSpec(const char* nativePath, TbFileSpec* spec) {
+  if (!nativePath || !spec) return kTbParamErr;
+  return TbSpecOfPath(nativePath, spec);
+}
+
+TbOSErr TbFileSpecToPath(const TbFileSpec* spec, char* nativePath, int32_t size) {
+  std::string path;
+  TbOSErr err = TbPathOfSpec(spec, &path);
+  if (err != kTbNoErr && err != kTbFnfErr) return err;
+  return CopyOut(path, nativePath, size);
+}
+
+TbOSErr TbFileSpecToNativePath(int32_t dirID, int16_t vRefNum, const char* nativeName, char* nativePath,
+                               int32_t size) {
+  std::string folder;
+  if (TbOSErr err = FolderOf(vRefNum, dirID, &folder)) return err;
+  std::string path;
+  TbOSErr err = PathIn(folder, nativeName ? nativeName : "", &path);
+  if (err != kTbNoErr && err != kTbFnfErr) return err;
+  return CopyOut(path, nativePath, size);
+}
+
+TbOSErr TbDirCreate(int16_t vRefNum, int32_t parentDirID, const unsigned char* name, int32_t* createdDirID) {
+  std::string folder;
+  if (TbOSErr err = FolderOf(vRefNum, parentDirID, &folder)) return err;
+  std::string path;
+  TbOSErr err = PathIn(folder, MacText(name), &path);
+  if (err == kTbNoErr) return kTbDupFNErr;
+  if (err != kTbFnfErr) return err;
+  if (mkdir(path.c_str(), 0777) != 0) return TbErrorFromErrno(errno);
+  std::string real;
+  if (!RealFolder(path, &real)) return kTbIoErr;
+  if (createdDirID) *createdDirID = FolderIdOf(real);
+  return kTbNoErr;
+}

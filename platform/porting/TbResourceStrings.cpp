@@ -1,0 +1,43 @@
+// TbResourceStrings: single strings, string lists and the international resources, read through
+// the chain. A list's strings are walked by their length bytes and never read past the resource.
+#include <cstring>
+
+#include "TbErrors.h"
+#include "TbMemory.h"
+#include "TbResourceChain.h"
+
+TbHandle TbGetString(int16_t id) { return TbGetResource(kTbTypeString, id); }
+
+void TbGetIndString(unsigned char* text, int16_t listID, int16_t index) {
+  if (!text) return;
+  text[0] = 0;
+  if (index < 1) return;
+  TbHandle list = TbGetResource(kTbTypeStringList, listID);
+  if (!list || !*list) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*list);
+  const int32_t size = TbGetHandleSize(list);
+  if (size < 2) return;
+  int16_t count;
+  std::memcpy(&count, bytes, 2);
+  if (index > count) return;
+  int32_t at = 2;
+  for (int16_t i = 1; i < index; ++i) {
+    if (at >= size) return;
+    at += 1 + bytes[at];
+  }
+  if (at >= size || at + 1 + bytes[at] > size) return;
+  std::memcpy(text, bytes + at, size_t(bytes[at]) + 1);
+}
+
+TbHandle TbGetIntlResource(int16_t which) {
+  switch (which) {
+    case 0: return TbGetResource(TbFourCC("itl0"), 0);
+    case 1: return TbGetResource(TbFourCC("itl1"), 0);
+    case 2: return TbGetResource(TbFourCC("itl2"), 0);
+    case 4: return TbGetResource(TbFourCC("itl4"), 0);
+    case 5: return TbGetResource(TbFourCC("itl5"), 0);
+    default:
+      TbResSetError(kTbResNotFound);
+      return nullptr;
+  }
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "TbErrors.h"
+#include "TbFiles.h"
+#include "TempFolder.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Name(const TbFileSpec& spec) {
+  return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+}
+
+std::string PathOf(const TbFileSpec& spec) {
+  char path[1024];
+  EXPECT_EQ(TbFileSpecToPath(&spec, path, sizeof path), kTbNoErr);
+  return path;
+}
+
+TbFileSpec SpecOf(const std::string& path, TbOSErr expected = kTbNoErr) {
+  TbFileSpec spec{};
+  EXPECT_EQ(TbPathToFileSpec(path.c_str(), &spec), expected) << path;
+  return spec;
+}
+
+TEST(TbFiles, NamesMatchExactlyFirstThenWithoutRegardToCase) {
+  TempFolder folder;
+  WriteFile(folder / "Report.TXT", "a");
+  WriteFile(folder / "report.txt", "b");
+  struct Case {
+    const char* asked;
+    const char* found;
+  };
+  const Case kCases[] = {{"report.txt", "report.txt"}, {"Report.TXT", "Report.TXT"}, {"REPORT.txt", "Report.TXT"}};
+  for (const auto& c : kCases) {
+    TbFileSpec spec = SpecOf(folder / c.asked);
+    EXPECT_EQ(Name(spec), c.found) << c.asked;
+    EXPECT_EQ(PathOf(spec), folder / c.found) << c.asked;
+  }
+  EXPECT_EQ(Name(SpecOf(folder.Path() + "/./missing/../REPORT.txt", kTbDirNFErr)), "");
+  EXPECT_EQ(SpecOf(folder / "x", kTbFnfErr).parID, SpecOf(folder / "report.txt").parID);
+}
+
+TEST(TbFiles, AMissingItemAndAMissingFolderAreToldApart) {
+  TempFolder folder;
+  TbFileSpec missing = SpecOf(folder / "absent.dat", kTbFnfErr);
+  EXPECT_EQ(Name(missing), "absent.dat");
+  EXPECT_EQ(PathOf(missing), folder / "absent.dat");
+  SpecOf(folder / "nofolder/absent.dat", kTbDirNFErr);
+
+  int16_t refNum = 0;
+  EXPECT_EQ(TbOpenDataFork(&missing, kTbFsRdPerm, &refNum), kTbFnfErr);
+}
+
+TEST(TbFiles, FolderIdsAreSharedByAFolderAndNamesAreMacRoman) {
+  TempFolder folder;
+  mkdir((folder / "Sub").c_str(), 0777);
+  WriteFile(folder / "a", "");
+  WriteFile(folder / "Caf\xC3\xA9", "");  // UTF-8 on disk
+  WriteFile(folder / "Sub/b", "");
+  TbFileSpec a = SpecOf(folder / "a");
+  TbFileSpec cafe = SpecOf(folder / "caf\xC3\x89");  // upper-case E acute, found without regard to case
+  TbFileSpec b = SpecOf(folder / "sub/b");
+  EXPECT_EQ(a.vRefNum, kTbVolumeRefNum);
+  EXPECT_EQ(a.parID, cafe.parID);
+  EXPECT_NE(a.parID, b.parID);
+  EXPECT_EQ(Name(cafe), "Caf\x8E");  // e acute in Mac Roman
+  EXPECT_EQ(PathOf(cafe), folder / "Caf\xC3\xA9");
+
+  TbFileSpec sub = SpecOf(folder / "Sub");
+  const unsigned char name[] = "\x01" "b";
+  TbFileSpec viaFolder{};
+  TbFileSpec folderOfB = SpecOf(folder / "Sub/.");
+  EXPECT_EQ(Name(folderOfB), "Sub");
+  ASSERT_EQ(TbMakeFileSpec(kTbVolumeRefNum, b.parID, name, &viaFolder), kTbNoErr);
+  EXPECT_EQ(PathOf(viaFolder), folder / "Sub/b");
+  EXPECT_EQ(sub.parID, a.parID);
+  EXPECT_EQ(SpecOf("/").parID, kTbRootParentID);
+  EXPECT_EQ(SpecOf("/tmp").parID, kTbRootFolderID);
+}
+
+TEST(TbFiles, ReadsWritesAndPositionsKeepTheMacintoshRules) {
+  TempFolder folder;
+  TbFileSpec spec = SpecOf(folder / "data", kTbFnfErr);
+  ASSERT_EQ(TbCreateFileSpec(&spec, 0, 0, 0), kTbNoErr);
+  EXPECT_EQ(TbCreateFileSpec(&spec, 0, 0, 0), kTbDupFNErr);
+  int16_t refNum = 0;
+  ASSERT_EQ(TbOpenDataFork(&spec, kTbFsRdWrPerm, &refNum), kTbNoErr);
+
+  int32_t count = 10;
+  ASSERT_EQ(TbFSWrite(refNum, &count, "0123456789"), kTbNoErr);
+  int32_t value = 0;
+  EXPECT_EQ(TbGetFPos(refNum, &value), kTbNoErr);
+  EXPECT_EQ(value, 10);
+  EXPECT_EQ(TbGetEOF(refNum, &value), kTbNoErr);
+  EXPECT_EQ(value, 10);
+
+  struct Seek {
+    int16_t mode;
+    int32_t offset;
+    TbOSErr result;
+    int32_t mark;
+  };
+  const Seek kSeeks[] = {{kTbFsFromStart, 4, kTbNoErr, 4},   {kTbFsFromMark, 2, kTbNoErr, 6},
+                         {kTbFsFromLEOF, -1, kTbNoErr, 9},   {kTbFsFromStart, 11, kTbEofErr, 10},
+                         {kTbFsFromMark, -20, kTbPosErr, 0}, {kTbFsAtMark, 5, kTbNoErr, 0}};
+  for (const auto& s : kSeeks) {
+    EXPECT_EQ(TbSetFPos(refNum, s.mode, s.offset), s.result) << s.mode << " " << s.offset;
+    TbGetFPos(refNum, &value);
+    EXPECT_EQ(value, s.mark) << s.mode << " " << s.offset;
+  }
+
+  char buffer[16] = {};
+  TbSetFPos(refNum, kTbFsFromStart, 7);
+  count = 5;
+  EXPECT_EQ(TbFSRead(refNum, &count, buffer), kTbEofErr);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(std::string(buffer, 3), "789");
+
+  EXPECT_EQ(TbSetEOF(refNum, 4), kTbNoErr);
+  TbGetFPos(refNum, &value);
+  EXPECT_EQ(value, 4);
+  EXPECT_EQ(TbCloseFile(refNum), kTbNoErr);
+  EXPECT_EQ(TbCloseFile(refNum), kTbRfNumErr);
+  count = 1;
+  EXPECT_EQ(TbFSRead(refNum, &count, buffer), kTbRfNumErr);
+}
+
+TEST(TbFiles, OneWriterAtATimeUnlessTheWritersShare) {
+  TempFolder folder;
+  WriteFile(folder / "f", "abc");
+  TbFileSpec spec = SpecOf(folder / "f");
+  int16_t writer = 0, second = 0, reader = 0, current = 0;
+  ASSERT_EQ(TbOpenDataFork(&spec, kTbFsRdWrPerm, &writer), kTbNoErr);
+  EXPECT_EQ(TbOpenDataFork(&spec, kTbFsWrPerm, &second), kTbOpWrErr);
+  EXPECT_EQ(second, writer);
+  ASSERT_EQ(TbOpenDataFork(&spec, kTbFsRdPerm, &reader), kTbNoErr);
+  int32_t count = 1;
+  EXPECT_EQ(TbFSWrite(reader, &count, "x"), kTbWrPermErr);
+  ASSERT_EQ(TbOpenDataFork(&spec, kTbFsCurPerm, &current), kTbNoErr);
+  EXPECT_EQ(TbFSWrite(current, &count, "x"), kTbWrPermErr);  // another path writes: read only
+
+  EXPECT_EQ(TbDeleteFile(&spec), kTbFBsyErr);
+  for (int16_t r : {writer, reader, current}) TbCloseFile(r);
+
+  int16_t shared1 = 0, shared2 = 0;
+  ASSERT_EQ(TbOpenDataFork(&spec, kTbFsRdWrShPerm, &shared1), kTbNoErr);
+  ASSERT_EQ(TbOpenDataFork(&spec, kTbFsRdWrShPerm, &shared2), kTbNoErr);
+  TbCloseFile(shared1);
+  TbCloseFile(shared2);
+  EXPECT_EQ(TbDeleteFile(&spec), kTbNoErr);
+  EXPECT_EQ(TbDeleteFile(&spec), kTbFnfErr);
+}
+
+TEST(TbFiles, FoldersAreCreatedWithTheirOwnId) {
+  TempFolder folder;
+  TbFileSpec parent = SpecOf(folder / "x", kTbFnfErr);
+  const unsigned char name[] = "\x03" "New";
+  int32_t id = 0;
+  ASSERT_EQ(TbDirCreate(kTbVolumeRefNum, parent.parID, name, &id), kTbNoErr);
+  EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, parent.parID, name, &id), kTbDupFNErr);
+  EXPECT_EQ(SpecOf(folder / "New/file", kTbFnfErr).parID, id);
+  const unsigned char slash[] = "\x03" "a/b";
+  EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, parent.parID, slash, &id), kTbBdNamErr);
+  EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, 999999, name, &id), kTbDirNFErr);
+}
+
+}  // namespace
