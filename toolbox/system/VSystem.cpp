@@ -50,6 +50,7 @@ void StoreDesignator(int32_t item, char16_t* stored, size_t capacity) {
 
 VSystem::VSystem() {
   std::copy(std::begin(kInitialCustomColors), std::end(kInitialCustomColors), fCustomColors);
+  fLastClickTick = GetTicks();
   ReadLocaleSettings();
   SystemKind = kOSWindowsXP;
 }

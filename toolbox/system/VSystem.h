@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "TbTypes.h"
 #include "VObject.h"
 #include "VTSMTEDoc.h"
 
@@ -51,10 +52,38 @@ class VSystem : public VObject {
   VSystem(const VSystem&) = delete;
   VSystem& operator=(const VSystem&) = delete;
 
+  // Ticks: sixtieths of a second from the monotonic clock, wrapping at 32 bits.
+  static uint32_t GetTicks();
   static int32_t GetTipDelay() { return 30; }
+  static uint32_t GetDoubleClickTime();
+  static uint32_t GetCaretTime();
   static void GetLocalDateTime(LocalDateTime* now);
   static void GetSystemFileTime(uint32_t* high, uint32_t* low);  // UTC, 100 ns since 1601
   static void GetUTCOffset(int32_t* seconds);                    // local time minus UTC
+
+  // Keys and mouse, from the display's input state. The display has one mouse button (the left
+  // one) and keeps no Num Lock state.
+  static bool IsShiftKeyDown();
+  static bool IsControlKeyDown();
+  static bool IsAltKeyDown();
+  static bool IsCapsLockOn();
+  static bool IsNumLockOn();
+  static bool IsMouseButtonDown();
+  static bool IsLeftButtonDown();
+  static bool IsRightButtonDown();
+  static void GetMouseScreenPosition(int16_t* x, int16_t* y);
+  static bool IsAnyKeyDown(bool withoutModifiers);
+  static void Beep();
+  // The number of the click in a run of clicks (1 single, 2 double, ...); 0 for a click made
+  // while no button was down. The same click asked twice answers the same number.
+  int16_t CountClicks(int16_t h, int16_t v, uint32_t tick, bool madeWithButtonUp);
+  void GetLastClickPosition(int16_t* h, int16_t* v) const;
+
+  // The screen: position (0, 0), width and height less one.
+  static int16_t GetMenuBarHeight();
+  static void GetScreenBounds(TbRect* bounds);
+  static int16_t GetScreenWidth();
+  static int16_t GetScreenHeight();
 
   char16_t GetDecimalSeparator() const { return fDecimalSeparator; }
   char16_t GetThousandsSeparator() const { return fThousandsSeparator; }
@@ -87,6 +116,10 @@ class VSystem : public VObject {
   void ReadLocaleSettings();
 
   uint32_t fCustomColors[16];
+  int16_t fLastClickH = -32000;
+  int16_t fLastClickV = -32000;
+  uint32_t fLastClickTick = 0;
+  int16_t fClickCount = 0;
   char16_t fDecimalSeparator = u'.';
   char16_t fThousandsSeparator = u',';
   char16_t fDateSeparator = u'/';

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "DisplayScreen.h"
 #include "TbRandom.h"
 #include "VSystem.h"
 
@@ -136,6 +137,83 @@ TEST(VSystemTime, LocalTimeAndFileTimeAgreeWithTheClock) {
   uint64_t seconds = ((uint64_t(high) << 32) | low) / 10000000ULL - 11644473600ULL;
   EXPECT_GE(seconds, uint64_t(before));
   EXPECT_LE(seconds, uint64_t(after));
+}
+
+}  // namespace
+
+namespace {
+
+class VSystemInput : public ::testing::Test {
+ protected:
+  void SetUp() override { DisplayClearInput(); }
+  void TearDown() override { DisplayClearInput(); }
+};
+
+TEST_F(VSystemInput, ModifierKeysAndTheButtonComeFromTheDisplay) {
+  EXPECT_FALSE(VSystem::IsShiftKeyDown());
+  EXPECT_FALSE(VSystem::IsAnyKeyDown(false));
+  DisplaySetModifiers(kTbShiftKey | kTbAlphaLock);
+  EXPECT_TRUE(VSystem::IsShiftKeyDown());
+  EXPECT_TRUE(VSystem::IsCapsLockOn());
+  EXPECT_FALSE(VSystem::IsControlKeyDown());
+  EXPECT_FALSE(VSystem::IsAltKeyDown());
+  EXPECT_TRUE(VSystem::IsAnyKeyDown(false)) << "Shift counts with the modifiers";
+  EXPECT_FALSE(VSystem::IsAnyKeyDown(true)) << "and not without them";
+  DisplaySetModifiers(kTbControlKey | kTbOptionKey);
+  EXPECT_TRUE(VSystem::IsControlKeyDown());
+  EXPECT_TRUE(VSystem::IsAltKeyDown());
+
+  DisplayInjectKeyDown('q', 0x0C);
+  EXPECT_TRUE(VSystem::IsAnyKeyDown(true)) << "the Q key is virtual key 81";
+  DisplayInjectKeyUp('q', 0x0C);
+
+  EXPECT_FALSE(VSystem::IsMouseButtonDown());
+  DisplayInjectMouseDown(TbPoint{40, 30});
+  EXPECT_TRUE(VSystem::IsLeftButtonDown());
+  EXPECT_TRUE(VSystem::IsMouseButtonDown());
+  EXPECT_FALSE(VSystem::IsRightButtonDown());
+  int16_t x = 0, y = 0;
+  VSystem::GetMouseScreenPosition(&x, &y);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+}
+
+TEST_F(VSystemInput, ClicksCountWithinTheDistanceAndTheDoubleClickTime) {
+  VSystem system;
+  uint32_t t = 1000;
+  uint32_t soon = VSystem::GetDoubleClickTime() - 1;
+  EXPECT_EQ(system.CountClicks(10, 10, t, false), 1);
+  EXPECT_EQ(system.CountClicks(10, 10, t, false), 1) << "the same click asked again";
+  EXPECT_EQ(system.CountClicks(12, 10, t + soon, false), 2) << "2 pixels apart";
+  EXPECT_EQ(system.CountClicks(12, 13, t + 2 * soon, false), 1) << "3 pixels apart";
+  EXPECT_EQ(system.CountClicks(12, 13, t + 2 * soon + soon + 2, false), 1) << "too late";
+  EXPECT_EQ(system.CountClicks(12, 13, t + 4 * soon, true), 0) << "made with the button up";
+  int16_t h = 0, v = 0;
+  system.GetLastClickPosition(&h, &v);
+  EXPECT_EQ(h, 12);
+  EXPECT_EQ(v, 13);
+  EXPECT_EQ(system.CountClicks(12, 13, 0xFFFFFFF0u, false), 1);
+  EXPECT_EQ(system.CountClicks(12, 13, 0x00000002u, false), 2) << "across the wrap of the ticks";
+}
+
+TEST_F(VSystemInput, ScreenBoundsAreTheScreenLessOne) {
+  DisplaySetScreenSize(1024, 768);
+  TbRect bounds{};
+  VSystem::GetScreenBounds(&bounds);
+  EXPECT_EQ(bounds.left, 0);
+  EXPECT_EQ(bounds.top, 0);
+  EXPECT_EQ(bounds.right, 1023);
+  EXPECT_EQ(bounds.bottom, 767);
+  EXPECT_EQ(VSystem::GetScreenWidth(), 1023);
+  EXPECT_EQ(VSystem::GetScreenHeight(), 767);
+  EXPECT_GT(VSystem::GetMenuBarHeight(), 0);
+  EXPECT_EQ(VSystem::GetDoubleClickTime(), 30u);
+}
+
+TEST_F(VSystemInput, BeepSoundsTheAlert) {
+  int before = DisplayBeepCount();
+  VSystem::Beep();
+  EXPECT_EQ(DisplayBeepCount(), before + 1);
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+// VSystem's time, keys, mouse and screen. The Windows build asked the keyboard state of virtual
+// keys; here the key map of the display answers, each virtual key at the key code of the same key.
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
+
+#include "DisplayScreen.h"
+#include "TbEvents.h"
+#include "TbOptions.h"
+#include "TbTime.h"
+#include "TbUserSettings.h"
+#include "VSystem.h"
+#include "VirtualKeys.h"
+
+namespace {
+
+bool IsKeyDown(const uint8_t keys[16], uint8_t virtualKey) {
+  uint8_t code = MacKeyOfVirtualKey(virtualKey);
+  return code != kNoMacKey && (keys[code >> 3] >> (code & 7)) & 1;
+}
+
+bool IsVirtualKeyDown(uint8_t virtualKey) {
+  uint8_t keys[16];
+  TbGetKeys(keys);
+  return IsKeyDown(keys, virtualKey);
+}
+
+using KeyRange = std::pair<uint8_t, uint8_t>;
+
+constexpr std::initializer_list<KeyRange> kKeysWithoutModifiers = {
+    {3, 3}, {8, 9}, {12, 13}, {19, 19}, {27, 27}, {32, 57}, {65, 90}, {96, 135}, {145, 145}};
+constexpr std::initializer_list<KeyRange> kKeysWithModifiers = {
+    {3, 3}, {8, 9}, {12, 13}, {16, 20}, {27, 27}, {32, 57}, {65, 93}, {96, 135}, {144, 145}, {160, 165}};
+
+}  // namespace
+
+uint32_t VSystem::GetTicks() { return TbTickCount(); }
+uint32_t VSystem::GetDoubleClickTime() { return TbGetDoubleClickTime(); }
+uint32_t VSystem::GetCaretTime() { return TbGetCaretTime(); }
+
+bool VSystem::IsShiftKeyDown() { return IsVirtualKeyDown(kVKShift); }
+bool VSystem::IsControlKeyDown() { return IsVirtualKeyDown(kVKControl); }
+bool VSystem::IsAltKeyDown() { return IsVirtualKeyDown(kVKMenu); }
+bool VSystem::IsCapsLockOn() { return IsVirtualKeyDown(kVKCapital); }
+bool VSystem::IsNumLockOn() { return false; }
+bool VSystem::IsMouseButtonDown() { return IsLeftButtonDown() || IsRightButtonDown(); }
+bool VSystem::IsLeftButtonDown() { return TbButton(); }
+bool VSystem::IsRightButtonDown() { return false; }
+
+void VSystem::GetMouseScreenPosition(int16_t* x, int16_t* y) {
+  TbPoint where{};
+  TbGetGlobalMouse(&where);
+  *x = where.h;
+  *y = where.v;
+}
+
+bool VSystem::IsAnyKeyDown(bool withoutModifiers) {
+  uint8_t keys[16];
+  TbGetKeys(keys);
+  for (auto [first, last] : withoutModifiers ? kKeysWithoutModifiers : kKeysWithModifiers) {
+    for (int key = first; key <= last; ++key) {
+      if (IsKeyDown(keys, uint8_t(key))) return true;
+    }
+  }
+  return false;
+}
+
+void VSystem::Beep() { TbSysBeep(0); }
+
+int16_t VSystem::CountClicks(int16_t h, int16_t v, uint32_t tick, bool madeWithButtonUp) {
+  if (madeWithButtonUp) return 0;
+  if (h != fLastClickH || v != fLastClickV || tick != fLastClickTick) {
+    if (std::abs(h - fLastClickH) > 2 || std::abs(v - fLastClickV) > 2) {
+      fClickCount = 0;
+    } else if (TbTickDistance(tick, fLastClickTick) < GetDoubleClickTime()) {
+      ++fClickCount;
+    } else {
+      fClickCount = 0;
+    }
+    fLastClickH = h;
+    fLastClickV = v;
+    fLastClickTick = tick;
+  }
+  return int16_t(fClickCount + 1);
+}
+
+void VSystem::GetLastClickPosition(int16_t* h, int16_t* v) const {
+  *h = fLastClickH;
+  *v = fLastClickV;
+}
+
+int16_t VSystem::GetMenuBarHeight() { return DisplayMenuBarHeight(); }
+
+void VSystem::GetScreenBounds(TbRect* bounds) {
+  TbRect screen = DisplayGetScreenBounds();
+  bounds->top = 0;
+  bounds->left = 0;
+  bounds->bottom = int16_t(screen.bottom - screen.top - 1);
+  bounds->right = int16_t(screen.right - screen.left - 1);
+}
+
+int16_t VSystem::GetScreenWidth() {
+  TbRect bounds;
+  GetScreenBounds(&bounds);
+  return bounds.right;
+}
+
+int16_t VSystem::GetScreenHeight() {
+  TbRect bounds;
+  GetScreenBounds(&bounds);
+  return bounds.bottom;
+}
