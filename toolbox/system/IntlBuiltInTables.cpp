@@ -9,7 +9,9 @@
 
 #include "IntlTableData.h"
 #include "SystemCodes.h"
+#include "TbErrors.h"
 #include "TbMemory.h"
+#include "TbResources.h"
 
 namespace {
 
@@ -83,4 +85,13 @@ TbHandle NewBuiltInIntlTable(TbTypeCode type, int16_t number) {
   }
 }
 
-TbHandle NewIntlTableFromResources(TbTypeCode type, int16_t number) { return NewBuiltInIntlTable(type, number); }
+TbHandle NewIntlTableFromResources(TbTypeCode type, int16_t number) {
+  if (TbHandle resource = TbGetResource(type, number)) {
+    TbDetachResource(resource);
+    if (TbResError() == kTbNoErr) return resource;
+    // A resource changed and not yet written stays with its file: the caller gets a copy.
+    TbHandle copy = resource;
+    if (TbHandToHand(&copy) == kTbNoErr) return copy;
+  }
+  return NewBuiltInIntlTable(type, number);
+}

@@ -10,6 +10,6 @@
 // A new handle holding the table of that type and number, or null when there is none.
 TbHandle NewBuiltInIntlTable(TbTypeCode type, int16_t number);
 
-// A table of the international resources, owned by the caller (a copy detached from its file): the
-// built-in one until the toolbox's resource files are in place.
+// A table of the international resources, owned by the caller: the resource of the chain, detached
+// from its file (its 16-bit numbers in host order once loaded), else the built-in table.
 TbHandle NewIntlTableFromResources(TbTypeCode type, int16_t number);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "IntlTestSupport.h"
@@ -168,6 +169,39 @@ TEST_F(IntlManager, PlugInsKeepTheTablesTheyWereHanded) {
   EXPECT_FALSE(gIntlManagerRoot->GetConverterDescriptor(17, &descriptor));
   for (int i = 0; i < 5; ++i) gIntlManagerRoot->ReleaseConverterData(0);  // more than it took
   EXPECT_EQ(fMgr->MacCharToUni(0xDB), u'\u20AC') << "the tables are still there";
+}
+
+}  // namespace
+
+#include "TbFiles.h"
+#include "TbMemory.h"
+#include "TbResources.h"
+#include "TempFolder.h"
+
+namespace {
+
+// A case table in an open resource file takes the place of the built-in one.
+TEST(IntlResources, TablesOfTheResourceChainComeFirst) {
+  TempFolder folder;
+  TbFileSpec spec{};
+  TbPathToFileSpec((folder / "intl.rsr").c_str(), &spec);
+  TbCreateResFileSpec(&spec, 0, 0, 0);
+  int16_t refNum = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+  ASSERT_NE(refNum, -1);
+  const uint16_t upper[] = {1, u'a', u'b', u'X', u'Y'};  // a -> X, b -> Y
+  TbHandle h = TbNewHandle(sizeof upper);
+  std::memcpy(*h, upper, sizeof upper);
+  TbAddResource(h, TbFourCC("upra"), 0x040C, nullptr);
+  {
+    FreshIntlManagers managers(0x040C);
+    managers.Start();
+    std::u16string text = u"abc";
+    gCurrentIntlMgr->ToUpper(text.data(), 3, 1);
+    EXPECT_EQ(text, u"XYc") << "the locale's own table from the resource file";
+    gCurrentIntlMgr->ToUpper(text.data(), 3, 0);
+    EXPECT_EQ(text, u"XYC") << "the built-in table of mode 0";
+  }
+  TbCloseResFile(refNum);
 }
 
 }  // namespace

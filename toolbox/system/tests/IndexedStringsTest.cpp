@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "IndexedStrings.h"
+#include "TbFiles.h"
+#include "TbMemory.h"
+#include "TbResources.h"
+#include "TempFolder.h"
+
+namespace {
+
+TbHandle StringList(const std::vector<std::string>& strings) {
+  std::string bytes(2, '\0');
+  int16_t count = int16_t(strings.size());
+  std::memcpy(bytes.data(), &count, 2);
+  for (const auto& s : strings) bytes += char(s.size()) + s;
+  TbHandle h = TbNewHandle(int32_t(bytes.size()));
+  std::memcpy(*h, bytes.data(), bytes.size());
+  return h;
+}
+
+std::string Item(int16_t list, int16_t item) {
+  unsigned char text[256];
+  std::memset(text, 0xEE, sizeof text);
+  GetIndexedString(text, list, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+class IndexedStrings : public ::testing::Test {
+ protected:
+  int16_t CreateAndOpen(const std::string& name) {
+    TbFileSpec spec{};
+    TbPathToFileSpec((fFolder / name).c_str(), &spec);
+    TbCreateResFileSpec(&spec, 0, 0, 0);
+    int16_t refNum = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+    EXPECT_NE(refNum, -1) << name;
+    fOpened.push_back(refNum);
+    return refNum;
+  }
+  void TearDown() override {
+    for (auto it = fOpened.rbegin(); it != fOpened.rend(); ++it) TbCloseResFile(*it);
+  }
+  TempFolder fFolder;
+  std::vector<int16_t> fOpened;
+};
+
+TEST_F(IndexedStrings, ItemsOfAListInAnyOrder) {
+  CreateAndOpen("strings.rsr");
+  TbAddResource(StringList({"one", "two", "three", "", "five"}), kTbTypeStringList, 300, nullptr);
+  EXPECT_EQ(Item(300, 3), "three");
+  EXPECT_EQ(Item(300, 4), "");
+  EXPECT_EQ(Item(300, 5), "five");
+  EXPECT_EQ(Item(300, 2), "two") << "backwards: scanned again from the start";
+  EXPECT_EQ(Item(300, 2), "two") << "the same item twice";
+  EXPECT_EQ(Item(300, 0), "one") << "item 0 reads item 1";
+  EXPECT_EQ(Item(300, -4), "one");
+  EXPECT_EQ(Item(300, 6), "") << "past the count";
+  EXPECT_EQ(Item(301, 1), "") << "no such list";
+  EXPECT_EQ(Item(300, 1), "one");
+}
+
+TEST_F(IndexedStrings, AChangeOfTheCurrentFileFetchesTheListAgain) {
+  int16_t first = CreateAndOpen("first.rsr");
+  TbAddResource(StringList({"first file"}), kTbTypeStringList, 310, nullptr);
+  int16_t second = CreateAndOpen("second.rsr");
+  TbAddResource(StringList({"second file"}), kTbTypeStringList, 310, nullptr);
+  EXPECT_EQ(Item(310, 1), "second file");
+  TbUseResFile(first);
+  EXPECT_EQ(Item(310, 1), "first file");
+  TbUseResFile(second);
+  EXPECT_EQ(Item(310, 1), "second file");
+  TbCloseResFile(second);
+  fOpened.pop_back();
+  EXPECT_EQ(Item(310, 1), "first file") << "the closed file's list is not used";
+}
+
+TEST_F(IndexedStrings, AListShorterThanItsCountGivesEmptyItems) {
+  CreateAndOpen("short.rsr");
+  TbHandle h = StringList({"alpha", "beta"});
+  int16_t count = 5;
+  std::memcpy(*h, &count, 2);
+  TbAddResource(h, kTbTypeStringList, 320, nullptr);
+  EXPECT_EQ(Item(320, 2), "beta");
+  EXPECT_EQ(Item(320, 4), "");
+  TbSetHandleSize(h, 9);  // "beta" cut to two characters
+  EXPECT_EQ(Item(320, 2), "") << "a string running past the list is not copied";
+}
+
+}  // namespace
