@@ -1,0 +1,3 @@
+#include "LanguageStringList.h"
+
+int16_t LanguageStringList = kLanguageStringList;

@@ -1,0 +1,52 @@
+#include "DateArithmetic.h"
+
+#include <cmath>
+
+#include "TbDateTime.h"
+
+namespace {
+constexpr int64_t kSecondsPerDay = 86400;
+
+int64_t Key(const DateRec& d) { return d.day + 100 * int64_t(d.month) + 10000 * int64_t(d.year); }
+}  // namespace
+
+bool EqualDates(const DateRec& a, const DateRec& b) {
+  return a.day == b.day && a.month == b.month && a.year == b.year;
+}
+
+bool DateIsBefore(const DateRec& a, const DateRec& b) { return Key(a) < Key(b); }
+
+bool DateIsAfter(const DateRec& a, const DateRec& b) { return Key(a) > Key(b); }
+
+bool DateIsSameOrBefore(const DateRec& a, const DateRec& b) { return Key(a) <= Key(b); }
+
+bool DateIsSameOrAfter(const DateRec& a, const DateRec& b) { return Key(a) >= Key(b); }
+
+bool DateMatchesPattern(const DateRec& pattern, const DateRec& date) {
+  return (pattern.day == -1 || pattern.day == date.day) && (pattern.month == -1 || pattern.month == date.month) &&
+         (pattern.year == -1 || pattern.year == date.year);
+}
+
+void DateToDays(const DateRec& date, double* days) {
+  TbDateTimeRec rec{};
+  rec.year = date.year;
+  rec.month = date.month;
+  rec.day = date.day;
+  int64_t seconds = 0;
+  TbLongDateToSeconds(&rec, &seconds);
+  *days = double(seconds / kSecondsPerDay);
+}
+
+void DaysToDate(const double* days, DateRec* date) {
+  TbDateTimeRec rec{};
+  TbLongSecondsToDate(int64_t(std::floor(*days)) * kSecondsPerDay, &rec);
+  *date = DateRec{rec.day, rec.month, rec.year};
+}
+
+void PackCurrentDate(uint16_t* packed) {
+  uint32_t now = 0;
+  TbGetDateTime(&now);
+  TbDateTimeRec rec{};
+  TbSecondsToDate(now, &rec);
+  *packed = uint16_t((rec.year & 0x7F) | ((rec.month & 0x0F) << 7) | ((rec.day & 0x1F) << 11));
+}

@@ -1,0 +1,33 @@
+#include "TwoDigitYear.h"
+
+#include "TbDateTime.h"
+
+int16_t DefaultCentury = 0;
+int16_t DefaultCenturyPivot = 0;
+
+void TwoDigitYearWindow(int32_t* century, int32_t* pivot) {
+  if (DefaultCentury != 0) {
+    *century = DefaultCentury * 100;
+    *pivot = DefaultCenturyPivot;
+    return;
+  }
+  // The clock's epoch, 1 January 1904, in the porting layer's calendar.
+  TbDateTimeRec epoch{};
+  TbSecondsToDate(0, &epoch);
+  *century = epoch.year / 100 * 100;
+  *pivot = *century == 1900 ? 30 : 0;
+}
+
+int32_t YearInWindow(int32_t twoDigitYear) {
+  int32_t century = 0;
+  int32_t pivot = 0;
+  TwoDigitYearWindow(&century, &pivot);
+  return twoDigitYear < pivot ? century + 100 + twoDigitYear : century + twoDigitYear;
+}
+
+bool IsYearInWindow(int32_t year) {
+  int32_t century = 0;
+  int32_t pivot = 0;
+  TwoDigitYearWindow(&century, &pivot);
+  return year >= century + pivot && year <= century + pivot + 99;
+}

@@ -1,0 +1,16 @@
+// VEmpty: the value of kind 0. Created null and stays null; every getter answers the default,
+// every setter is ignored, and it compares with nothing (-1000).
+#pragma once
+
+#include "VValue.h"
+
+class VEmpty : public VValueSingle {
+ public:
+  VEmpty() { fNull = true; }
+
+  VValue* Clone() const override;
+  bool IsConvertible() const override;
+  void SetNull(bool null, int32_t element = -1) override;
+  int32_t GetValueKind() const override;
+  int32_t CompareTo(const VValue& other, int32_t options = 0, int32_t element = -1) const override;
+};
