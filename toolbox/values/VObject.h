@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "TbTypes.h"
 #include "ValueCodes.h"
 
 class VStream;
@@ -21,6 +22,11 @@ class VObject {
 
   virtual int32_t ReadFromStream(VStream& stream, int32_t tag);
   virtual int32_t WriteToStream(VStream& stream, int32_t tag) const;
+  // The same through a handle stream over the handle, over the caller's handle variable (a new
+  // handle, which the caller owns, when it holds none), or over a block of bytes.
+  virtual int32_t LoadFromHandle(TbHandle handle, int32_t tag);
+  virtual int32_t SaveToHandle(TbHandle* variable, int32_t tag) const;
+  virtual int32_t LoadFromPtr(const void* data, int32_t size, int32_t tag);
   virtual bool QueryLong(int32_t key, int32_t* result) const;
 
   static void* operator new(std::size_t size) noexcept;
