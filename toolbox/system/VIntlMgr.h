@@ -13,6 +13,7 @@
 #include "VObject.h"
 
 class VIntlConverterData;
+class VString;
 
 class VIntlMgr : public VObject, public IRefCountable {
  public:
@@ -76,6 +77,8 @@ class VIntlMgr : public VObject, public IRefCountable {
   int16_t CompareUniChars(char16_t a, char16_t b, bool strict);
   // Zero-terminated texts, either may be null; the wildcard at the end of b matches any rest of a.
   int16_t CompareUniText(const char16_t* a, const char16_t* b, bool strict);
+  // Strings of any character set: null strings are equal and sort first; others compare as UTF-16.
+  int16_t CompareStrings(const VString& a, const VString& b, bool strict);
 
  private:
   enum LocaleTable { kLowerCase0, kLowerCase1, kUpperCase0, kUpperCase1, kCharSet0, kCharSet1, kCharSet2,

@@ -2,8 +2,11 @@
 // 256) or, strictly, by their codes; every other unequal pair goes to the locale comparison of the
 // user's default locale, which ignores kana type and width, and case unless strict. This system is
 // always of the NT family, so the comparison is the wide one.
+#include <string>
+
 #include "HostCollation.h"
 #include "VIntlMgr.h"
+#include "VString.h"
 
 namespace {
 
@@ -22,6 +25,30 @@ int16_t CompareLowUnits(char16_t a, char16_t b, bool strict) {
   return strict ? Order(a, b) : Order(Weight(a), Weight(b));
 }
 
+// A string's characters as zero-terminated UTF-16: in place on the stack up to 254 characters,
+// else in a growable text.
+class UniTextOf {
+ public:
+  explicit UniTextOf(const VString& s) {
+    int32_t length = s.GetLength();
+    char16_t* out = fShort;
+    if (length > kShortLength) {
+      fLong.resize(size_t(length) + 1);
+      out = fLong.data();
+    }
+    int32_t written = s.ToUniChars(out, length);
+    out[written] = 0;
+    fText = out;
+  }
+  const char16_t* Text() const { return fText; }
+
+ private:
+  static constexpr int32_t kShortLength = 254;
+  char16_t fShort[kShortLength + 1];
+  std::u16string fLong;
+  const char16_t* fText;
+};
+
 int32_t Length(const char16_t* text) {
   int32_t length = 0;
   while (text[length]) ++length;
@@ -33,7 +60,7 @@ int32_t Length(const char16_t* text) {
 int16_t VIntlMgr::CompareUniChars(char16_t a, char16_t b, bool strict) {
   if (a <= kWeightLimit && b <= kWeightLimit) return CompareLowUnits(a, b, strict);
   if (a == b) return 0;
-  uint32_t flags = kHostNormIgnoreKanaType | kHostNormIgnoreWidth | (strict ? 0 : kHostNormIgnoreCase);
+  uint32_t flags = kHostNormIgnoreKanaType | kHostNormIgnoreWidth | (strict ? uint32_t(0) : uint32_t(kHostNormIgnoreCase));
   switch (HostCompareStringW(kUserDefaultLocale, flags, &a, 1, &b, 1)) {
     case 1: return -1;
     case 2: return 0;
@@ -63,4 +90,13 @@ int16_t VIntlMgr::CompareUniText(const char16_t* a, const char16_t* b, bool stri
     if (ub == 0) return 1;
     if (int16_t order = CompareUniChars(ua, ub, strict)) return order;
   }
+}
+
+int16_t VIntlMgr::CompareStrings(const VString& a, const VString& b, bool strict) {
+  bool aNull = a.IsNull();
+  bool bNull = b.IsNull();
+  if (aNull || bNull) return aNull && bNull ? 0 : (aNull ? -1 : 1);
+  UniTextOf aText(a);
+  UniTextOf bText(b);
+  return CompareUniText(aText.Text(), bText.Text(), strict);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "DateRec.h"
 #include "TbTypes.h"
 #include "VObject.h"
 #include "VTSMTEDoc.h"
@@ -45,6 +46,10 @@ enum : int16_t {
   kDateYearMonthDay = 2,
 };
 
+class VString;
+
+constexpr int16_t kBooleanTextsList = 9003;  // item 1 the text of false, item 2 the text of true
+
 class VSystem : public VObject {
  public:
   VSystem();
@@ -60,6 +65,12 @@ class VSystem : public VObject {
   static void GetLocalDateTime(LocalDateTime* now);
   static void GetSystemFileTime(uint32_t* high, uint32_t* low);  // UTC, 100 ns since 1601
   static void GetUTCOffset(int32_t* seconds);                    // local time minus UTC
+  // Today and the time of day in seconds.
+  static void GetCurrentDateTime(DateRec* date, int32_t* time);
+  // Shift a date and a time of day (seconds) by the offset, the current one when null: to UTC
+  // subtracts it, to local time adds it. The date moves when the time crosses midnight.
+  static void LocalToUTC(DateRec* date, int32_t* time, const int32_t* offset);
+  static void UTCToLocal(DateRec* date, int32_t* time, const int32_t* offset);
 
   // Keys and mouse, from the display's input state. The display has one mouse button (the left
   // one) and keeps no Num Lock state.
@@ -97,6 +108,12 @@ class VSystem : public VObject {
   bool Uses24HourClock() const { return f24Hour != 0; }
   int16_t GetDateOrder() const { return fDateOrder; }
 
+  // The locale's names: day 0 Sunday ... 6 Saturday, month 1 ... 12; empty outside.
+  static void GetDayName(int16_t day, bool abbreviated, VString& name);
+  static void GetMonthName(int16_t month, bool abbreviated, VString& name);
+  // The system's text of a Boolean, from the toolbox's string list 9003 (read on the first call).
+  void GetBooleanText(VString& text, bool value);
+
   void SetCurrentLocale(int32_t lcid);
   void ToUpper(char16_t* units, int32_t count, int16_t mode);
   char16_t AnsiCharToUni(uint8_t byte);
@@ -126,6 +143,9 @@ class VSystem : public VObject {
   char16_t fTimeSeparator = u':';
   char16_t fMorningText[16] = {};
   char16_t fAfternoonText[16] = {};
+  unsigned char fFalseText[256] = {};
+  unsigned char fTrueText[256] = {};
+  bool fBooleanTextsLoaded = false;
   int16_t fFirstDayOfWeek = 0;
   uint8_t f24Hour = 0;
   int16_t fDateOrder = kDateMonthDayYear;
