@@ -54,6 +54,12 @@ function(q9_add_folder_tests folder)
   add_executable(${target} ${tests} ${shared})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
   q9_link_all(${target})
+  # A test program holds the resources of the program its folder belongs to.
+  if(folder MATCHES "^server/")
+    target_link_libraries(${target} PRIVATE q9_module_server)
+  else()
+    target_link_libraries(${target} PRIVATE q9_module_client)
+  endif()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "Q9_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")

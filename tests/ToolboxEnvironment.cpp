@@ -1,8 +1,10 @@
-// Every test program starts with the toolbox's default memory manager installed, as the programs
-// do at start-up, the low-memory handler in place and the international managers made.
+// Every test program starts as the programs do at start-up: its module's resources open (the
+// current resource file), the toolbox's default memory manager installed, the low-memory handler
+// in place and the international managers made.
 #include <gtest/gtest.h>
 
 #include "LowMemoryHandler.h"
+#include "TbResources.h"
 #include "VIntlManagerRoot.h"
 #include "VMemoryMgr.h"
 
@@ -11,6 +13,7 @@ namespace {
 class ToolboxEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    TbOpenModuleResFile();
     InstallLowMemoryHandler();
     if (!gDefaultMemoryMgr) gDefaultMemoryMgr = &fManager;
     if (!gIntlManagerRoot) CreateIntlManagers(kIntlUserDefaultLocale);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "LowMemoryHandler.h"
+#include "TbResources.h"
 #include "VMemoryMgr.h"
 
 namespace {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();
   VMemoryMgr_Mac memoryMgr;
   gDefaultMemoryMgr = &memoryMgr;
