@@ -122,6 +122,10 @@ class VSystem : public VObject {
   // a + ((|b - a| x (TbRandom + 32768)) >> 16), the product in 64 bits.
   static int32_t RandomBetween(int32_t a, int32_t b);
 
+  // A link at linkFile to the target. Windows saved a shell link; the Linux form is a symbolic link,
+  // which replaces whatever the link file was. True when it was made.
+  static bool CreateShortcut(const VString& linkFile, const VString& targetPath);
+
   int32_t GetOSKind();
   const uint32_t* GetCustomColors() const { return fCustomColors; }
   bool HasQuickTime() const { return fQuickTime != 0; }

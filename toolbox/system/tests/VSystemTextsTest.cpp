@@ -141,3 +141,28 @@ TEST(VSystemTime, TodayIsTheLocalDate) {
 }
 
 }  // namespace
+
+#include <filesystem>
+
+namespace {
+
+TEST(VSystemFiles, ShortcutsAreSymbolicLinksThatReplaceTheLinkFile) {
+  TempFolder folder;
+  VText link;
+  link.FromCString((folder / "link").c_str(), kCharSetAnsi);
+  VText target;
+  target.FromCString((folder / "target file").c_str(), kCharSetAnsi);
+  ASSERT_TRUE(VSystem::CreateShortcut(link, target));
+  EXPECT_EQ(std::filesystem::read_symlink(folder / "link").string(), folder / "target file");
+  target.FromCString((folder / "other").c_str(), kCharSetAnsi);
+  ASSERT_TRUE(VSystem::CreateShortcut(link, target));
+  EXPECT_EQ(std::filesystem::read_symlink(folder / "link").string(), folder / "other");
+  VText missingFolder;
+  missingFolder.FromCString((folder / "no/such/folder/link").c_str(), kCharSetAnsi);
+  EXPECT_FALSE(VSystem::CreateShortcut(missingFolder, target));
+  VText tooLong;
+  tooLong.FromCString(std::string(300, 'x').c_str(), kCharSetAnsi);
+  EXPECT_FALSE(VSystem::CreateShortcut(tooLong, target));
+}
+
+}  // namespace
