@@ -166,3 +166,16 @@ TEST(VSystemFiles, ShortcutsAreSymbolicLinksThatReplaceTheLinkFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VSystemTexts, TheProgramsOwnResourcesHoldTheBooleanTexts) {
+  VSystem system;
+  VText text;
+  system.GetBooleanText(text, false);
+  EXPECT_EQ(Units(text), u"False");
+  system.GetBooleanText(text, true);
+  EXPECT_EQ(Units(text), u"True");
+}
+
+}  // namespace
