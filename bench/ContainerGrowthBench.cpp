@@ -1,16 +1,26 @@
 // ContainerGrowthBench: a million appends into the toolbox's growable containers, each growing
 // the way its kind fixes (VArray by its creator's step, byte runs to the next multiple of the
-// step), beside std::vector doing the same work.
+// step, array lists and stacks by ten, handle streams by the write plus 1024 bytes), beside
+// std::vector doing the same work.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "VArrayListOf.h"
+#include "VChainListOf.h"
+#include "VHandleStream.h"
+#include "VStack.h"
+#include "VMemoryMgr.h"
 #include "VTypedArrays.h"
 
 namespace {
 
 constexpr int32_t kAppends = 1000000;
+
+// The programs install the default memory manager at start-up; so does this benchmark.
+VMemoryMgr_Mac gManager;
+const bool kManagerInstalled = (gDefaultMemoryMgr = &gManager, true);
 
 void LongArrayAppends(benchmark::State& state) {
   auto step = int16_t(state.range(0));
@@ -43,6 +53,46 @@ void DataArrayByteAppends(benchmark::State& state) {
   }
 }
 BENCHMARK(DataArrayByteAppends)->Unit(benchmark::kMillisecond);
+
+void ArrayListAppends(benchmark::State& state) {
+  for (auto _ : state) {
+    VArrayListOf<int32_t> list;
+    for (int32_t i = 0; i < kAppends; ++i) list.Add(i);
+    benchmark::DoNotOptimize(list.GetCount());
+  }
+}
+BENCHMARK(ArrayListAppends)->Unit(benchmark::kMillisecond);
+
+void ChainListAppends(benchmark::State& state) {
+  static int32_t target;
+  for (auto _ : state) {
+    VChainListOf<int32_t*> list;
+    for (int32_t i = 0; i < kAppends; ++i) list.Add(&target);
+    benchmark::DoNotOptimize(list.GetCount());
+  }
+}
+BENCHMARK(ChainListAppends)->Unit(benchmark::kMillisecond);
+
+void LongStackPushes(benchmark::State& state) {
+  for (auto _ : state) {
+    VLongStack stack;
+    for (int32_t i = 0; i < kAppends; ++i) stack.Push(i);
+    benchmark::DoNotOptimize(stack.GetCount());
+  }
+}
+BENCHMARK(LongStackPushes)->Unit(benchmark::kMillisecond);
+
+void HandleStreamLongWrites(benchmark::State& state) {
+  for (auto _ : state) {
+    TbHandle h = nullptr;
+    VHandleStream stream(&h);
+    stream.OpenWriting();
+    for (int32_t i = 0; i < kAppends; ++i) stream.PutLong(i);
+    stream.CloseWriting(true);
+    TbDisposeHandle(h);
+  }
+}
+BENCHMARK(HandleStreamLongWrites)->Unit(benchmark::kMillisecond);
 
 void StdVectorAppends(benchmark::State& state) {
   for (auto _ : state) {
