@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
