@@ -268,3 +268,15 @@ TbOSErr TbDeleteFile(const TbFileSpec* spec) {
   if (TbFindOpenFileLike(info.st_dev, info.st_ino)) return kTbFBsyErr;
   return unlink(path.c_str()) == 0 ? kTbNoErr : TbErrorFromErrno(errno);
 }
+
+TbOSErr TbFlushVol(const unsigned char*, int16_t vRefNum) { return TbFlushVolume(vRefNum); }
+
+// The file system of the current folder, where the program's files are.
+TbOSErr TbFlushVolume(int16_t vRefNum) {
+  if (vRefNum != 0 && vRefNum != kTbVolumeRefNum) return kTbNsvErr;
+  int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return TbErrorFromErrno(errno);
+  const int result = syncfs(folder);
+  close(folder);
+  return result == 0 ? kTbNoErr : kTbIoErr;
+}

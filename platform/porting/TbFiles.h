@@ -45,6 +45,10 @@ TbOSErr TbCreateFileSpec(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode 
 TbOSErr TbDeleteFile(const TbFileSpec* spec);
 TbOSErr TbDirCreate(int16_t vRefNum, int32_t parentDirID, const unsigned char* name, int32_t* createdDirID);
 
+// Writes to disk what the system still holds of the volume's files (there is one volume).
+TbOSErr TbFlushVol(const unsigned char* volumeName, int16_t vRefNum);
+TbOSErr TbFlushVolume(int16_t vRefNum);
+
 // Open files. Reads and writes move the mark; a read that ends at the end of the file answers
 // kTbEofErr with the count read.
 TbOSErr TbOpenDataFork(const TbFileSpec* spec, int8_t permission, int16_t* refNum);

@@ -159,6 +159,8 @@ TEST(TbFiles, OneWriterAtATimeUnlessTheWritersShare) {
   TbCloseFile(shared2);
   EXPECT_EQ(TbDeleteFile(&spec), kTbNoErr);
   EXPECT_EQ(TbDeleteFile(&spec), kTbFnfErr);
+  EXPECT_EQ(TbFlushVolume(kTbVolumeRefNum), kTbNoErr);
+  EXPECT_EQ(TbFlushVol(nullptr, 7), kTbNsvErr);
 }
 
 TEST(TbFiles, FoldersAreCreatedWithTheirOwnId) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoryBudget.h"
 #include "TbErrors.h"
 #include "TbFiles.h"
 #include "TbMemory.h"
@@ -396,6 +397,42 @@ TEST_F(ResourceFiles, DataIsConvertedIntoHostOrderAndBack) {
   TbGetResource(kOther, 1);
   EXPECT_EQ(sTableCalls, 2);  // read
   TbSetResourceTypeConverter(nullptr, nullptr);
+}
+
+TEST_F(ResourceFiles, FilesOpenByMacRomanPathsMatchedWithoutRegardToCase) {
+  const std::string path = fFolder / "Caf\x8E.rsr";  // e acute in Mac Roman
+  std::string pstring = char(path.size()) + path;
+  TbCreateResFile(reinterpret_cast<const unsigned char*>(pstring.data()));
+  ASSERT_EQ(TbResError(), kTbNoErr);
+  EXPECT_EQ(ReadAll(fFolder / "Caf\xC3\xA9.rsr").size(), size_t(256 + 30));  // UTF-8 on disk, an empty map
+  TbCreateResFile(reinterpret_cast<const unsigned char*>(pstring.data()));
+  EXPECT_EQ(TbResError(), kTbDupFNErr);
+
+  const std::string upper = fFolder / "CAF\x83.RSR";  // E acute
+  pstring = char(upper.size()) + upper;
+  int16_t refNum = TbOpenResFile(reinterpret_cast<const unsigned char*>(pstring.data()));
+  ASSERT_NE(refNum, -1) << TbResError();
+  fOpened.push_back(refNum);
+  EXPECT_EQ(TbOpenResFile(reinterpret_cast<const unsigned char*>(pstring.data())), refNum);  // open already
+  TbFileSpec spec = Spec("caf\xC3\xA9.rsr");
+  int16_t found = 0;
+  EXPECT_TRUE(TbFindOpenResFile(&spec, &found));
+  EXPECT_EQ(found, refNum);
+}
+
+TEST_F(ResourceFiles, AResourceThatFindsNoRoomIsNotHandedOut) {
+  int16_t refNum = CreateAndOpen("big.rsr");
+  Add(std::string(100000, 'x'), kTest, 1);
+  Close(refNum);
+  Open("big.rsr");
+  {
+    MemoryBudget budget(1000);
+    EXPECT_EQ(TbGetResource(kTest, 1), nullptr);
+    EXPECT_EQ(TbResError(), kTbMemFullErr);
+  }
+  TbHandle h = TbGetResource(kTest, 1);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(TbGetHandleSize(h), 100000);
 }
 
 }  // namespace
