@@ -1,0 +1,62 @@
+#include "VPictParser.h"
+
+#include "GraphicsCodes.h"
+#include "PictOpcodes.h"
+#include "VStream.h"
+
+int32_t VPictParser::Open() {
+  if (IsOpen()) return kStreamAlreadyOpen;
+  int16_t error = fStream->OpenReading();
+  if (error != 0) return error;
+  fOpenSize = fStream->GetSize();
+  fStream->SetByteOrder(kSetBigEndian, kSetLittleEndian);
+  return fStream->GetError();
+}
+
+void VPictParser::Close() {
+  if (!IsOpen()) return;
+  fStream->CloseReading();
+  fOpenSize = -1;
+}
+
+int32_t VPictParser::FirstOpcodeOffset() const {
+  return (HasFileHeader() ? kPictFileHeaderSize : 0) + kPictHeaderSize;
+}
+
+bool VPictParser::StepOver(uint16_t opcode) {
+  int32_t length = PictOpcodeDataLength(*fStream, opcode);
+  if (length < 0) return false;
+  return fStream->MovePos(length) == 0;
+}
+
+int32_t VPictParser::FindOpcode(uint16_t opcode) {
+  if (!IsOpen()) return -1;
+  if (fStream->GetPos() == 0) fStream->SetPos(FirstOpcodeOffset());
+  for (;;) {
+    int16_t read = 0;
+    if (fStream->GetWordInto(&read) != 0) return -1;
+    uint16_t current = uint16_t(read);
+    if (current == opcode) {
+      int32_t offset = fStream->GetPos() - 2;
+      // A match whose length is unknown leaves the walk at the end: later calls find nothing.
+      if (!StepOver(current)) fStream->SetPos(fStream->GetSize() + 1);
+      return offset;
+    }
+    if (current == kPictOpEnd || !StepOver(current)) return -1;
+  }
+}
+
+bool VPictParser::FindAnyOpcode(const uint16_t* opcodes, int32_t count) {
+  if (!IsOpen() || !opcodes || count <= 0) return false;
+  fOpenSize = fStream->GetSize();
+  fStream->SetByteOrder(kSetBigEndian, kSetLittleEndian);
+  fStream->SetPos(FirstOpcodeOffset());
+  for (;;) {
+    int16_t read = 0;
+    if (fStream->GetWordInto(&read) != 0) return false;
+    uint16_t current = uint16_t(read);
+    for (int32_t i = 0; i < count; ++i)
+      if (opcodes[i] == current) return true;
+    if (current == kPictOpEnd || !StepOver(current)) return false;
+  }
+}
