@@ -7,6 +7,7 @@
 
 #include "StreamCodes.h"
 #include "TbTypes.h"
+#include "VFileError.h"
 #include "VObject.h"
 
 class VStreamLimiter;
@@ -41,6 +42,10 @@ class VStream : public VObject {
   void GetByteOrder(int16_t* streamOrder, int16_t* hostOrder) const;
   bool NeedsSwap() const;
   int16_t GetError() const { return fError; }
+
+  // The details of failures of the files and streams below this one.
+  VFileErrorStack& GetErrorStack() { return fErrorStack; }
+  const VFileErrorStack& GetErrorStack() const { return fErrorStack; }
 
   void SetLimiter(VStreamLimiter* limiter) { fLimiter = limiter; }  // not owned
   VStreamLimiter* GetLimiter() const { return fLimiter; }
@@ -102,6 +107,7 @@ class VStream : public VObject {
   int16_t fStreamOrder = kByteOrderLittleEndian;
   int16_t fHostOrder = kByteOrderLittleEndian;
   int16_t fError = kStreamNotOpen;
+  VFileErrorStack fErrorStack;
   VStreamLimiter* fLimiter = nullptr;
 
  private:
