@@ -1,0 +1,8 @@
+#include "VResBitmapCache.h"
+
+VResBitmapCache* gResBitmapCache = nullptr;
+
+VResBitmapCache* CreateResBitmapCache() {
+  if (!gResBitmapCache) gResBitmapCache = new VResBitmapCache;
+  return gResBitmapCache;
+}

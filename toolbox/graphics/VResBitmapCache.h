@@ -1,0 +1,13 @@
+// VResBitmapCache: the program's one cache of the bitmaps made from picture resources. So far the
+// toolbox only creates and deletes it; the cache's map and its bitmaps come with the graphics layer.
+#pragma once
+
+#include "VObject.h"
+
+class VResBitmapCache : public VObject {};
+
+// The single cache, null when none was created.
+extern VResBitmapCache* gResBitmapCache;
+
+// Creates the cache when there is none; answers it (null when out of memory).
+VResBitmapCache* CreateResBitmapCache();

@@ -1,0 +1,87 @@
+// ToolboxCalls: the association table ends at its first pair with a null key, as look-ups and
+// stores stop there; it grows as deep as the callers nest.
+#include "ToolboxCalls.h"
+
+#include <cstdlib>
+
+#include "TbFiles.h"
+#include "TbResources.h"
+#include "VResBitmapCache.h"
+
+bool FileLengthBySeeking = false;
+
+namespace {
+
+struct Association {
+  const void* key;
+  void* object;
+};
+
+struct AssociationTable {
+  Association* pairs = nullptr;
+  int32_t used = 0;
+  ~AssociationTable() { std::free(pairs); }
+};
+
+AssociationTable gAssociations;
+
+// The pair with that key, or the end of the table (its first null key).
+Association* FindPair(const void* key) {
+  for (int32_t i = 0; i < gAssociations.used; ++i) {
+    Association& pair = gAssociations.pairs[i];
+    if (!pair.key || pair.key == key) return &pair;
+  }
+  return nullptr;
+}
+
+Association* AppendPair() {
+  auto* grown = static_cast<Association*>(
+      std::realloc(gAssociations.pairs, sizeof(Association) * size_t(gAssociations.used + 1)));
+  if (!grown) return nullptr;
+  gAssociations.pairs = grown;
+  return &grown[gAssociations.used++];
+}
+
+}  // namespace
+
+TbOSErr GetFileLength(int16_t refNum, int32_t* length) {
+  if (!FileLengthBySeeking) return TbGetEOF(refNum, length);
+  int32_t saved = 0;
+  if (TbOSErr err = TbGetFPos(refNum, &saved)) return err;
+  TbOSErr err = TbSetFPos(refNum, kTbFsFromLEOF, 0);
+  if (err == 0) err = TbGetFPos(refNum, length);
+  TbOSErr back = TbSetFPos(refNum, kTbFsFromStart, saved);
+  return err != 0 ? err : back;
+}
+
+TbOSErr SetFileLength(int16_t refNum, int32_t length) { return TbSetEOF(refNum, length); }
+
+TbOSErr GetFilePosition(int16_t refNum, int32_t* position) { return TbGetFPos(refNum, position); }
+
+TbOSErr SeekFile(int16_t refNum, int16_t mode, int32_t offset) { return TbSetFPos(refNum, mode, offset); }
+
+TbHandle GetPluginCodeResource(bool lowerCase, int16_t number) {
+  return TbGetResource(lowerCase ? kPluginCodeTypeLower : kPluginCodeType, number);
+}
+
+void AssociateObject(const void* key, void* object) {
+  Association* pair = FindPair(key);
+  if (!pair && object) pair = AppendPair();
+  if (!pair) return;
+  *pair = object ? Association{key, object} : Association{nullptr, nullptr};
+}
+
+void* FindAssociatedObject(const void* key) {
+  Association* pair = FindPair(key);
+  return pair && pair->key ? pair->object : nullptr;
+}
+
+void* SetIfNull(void* value, void** slot) {
+  if (!*slot) *slot = value;
+  return *slot;
+}
+
+void DisposeResBitmapCache() {
+  delete gResBitmapCache;
+  gResBitmapCache = nullptr;
+}
