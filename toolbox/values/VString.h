@@ -34,12 +34,22 @@ class VString : public VValueSingle {
   void SetNull(bool null, int32_t element = -1) override;
   void Clear() override;
   int32_t GetValueKind() const override;
+  bool GetBoolean(int32_t element = -1) const override;
+  int16_t GetWord(int32_t element = -1) const override;
+  int32_t GetLong(int32_t element = -1) const override;
+  int64_t GetLong8(int32_t element = -1) const override;
+  int32_t GetHour(int32_t element = -1) const override;
+  double GetReal(int32_t element = -1) const override;
   void CopyToValue(VValue& destination, int32_t element = -1) const override;
+  void GetDate(DateRec* date, int32_t element = -1) const override;
   void GetString(VString& destination, const VString* format = nullptr, int32_t element = -1) const override;
   void GetValue(VValue& destination, int32_t element = -1) const override;
+  void FromBoolean(bool value, int32_t element = -1) override;
   void FromWord(int16_t value, int32_t element = -1) override;
   void FromLong(int32_t value, int32_t element = -1) override;
   void FromLong8(int64_t value, int32_t element = -1) override;
+  void FromHour(int32_t seconds, int32_t element = -1) override;
+  void FromReal(double value, int32_t element = -1) override;
   void AssignValue(const VValue& source, int32_t element = -1) override;
   void FromDate(const DateRec* date, int32_t element = -1) override;
   void FromString(const VString& source, int32_t element = -1) override;
@@ -146,15 +156,24 @@ class VString : public VValueSingle {
   void FormatLong(int32_t value, int32_t style);
   void FormatLong8(int64_t value, int32_t style);
   void FormatUnsignedLong(uint32_t value, int32_t style);
+  void FormatRealWithSeparator(double x, int32_t style, char16_t decimal, int32_t digits = -1);
+  void FormatReal(double x, int32_t style, int32_t digits = -1);
   void FromFormattedLong(int32_t value, int32_t style);
   void FromFormattedLong8(int64_t value, int32_t style);
   void FromUnsignedLong(uint32_t value, int32_t style);
+  void FromFormattedReal(double x, int32_t style, int32_t digits = -1);
   void FromTypeCode(TbTypeCode code);
   TbTypeCode GetTypeCode() const;
+  double ParseReal(char16_t decimal) const;
   void AppendDate(const DateRec& date, int32_t style);
+  void AppendTime(int32_t seconds, int32_t style);
   void AppendDateValue(const VValue& date, int32_t style);
   void FromDateStyled(const DateRec& date, int32_t style);
+  void FromTimeStyled(int32_t seconds, int32_t style);
   void FromDateValue(const VValue& date, int32_t style);
+  void FromTimeValue(const VValue& time, int32_t style);
+  // The language's alpha display format applied to the text (nothing for an empty format).
+  void ApplyAlphaFormat(const VString& format);
 
   int32_t GetCapacity() const { return fCapacity; }
   VIntlMgr* GetConverter() const { return fConverter; }

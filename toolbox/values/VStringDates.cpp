@@ -1,5 +1,6 @@
-// VString: the texts of dates (FormatDate's texts, in the Macintosh set).
+// VString: the texts of dates and times (the texts of FormatDate and FormatTime, in the Macintosh set).
 #include "DateTexts.h"
+#include "TimeTexts.h"
 #include "VString.h"
 
 void VString::AppendDate(const DateRec& date, int32_t style) {
@@ -25,3 +26,17 @@ void VString::FromDateValue(const VValue& date, int32_t style) {
   AppendDateValue(date, style);
   fNull = false;
 }
+
+void VString::AppendTime(int32_t seconds, int32_t style) {
+  unsigned char text[256];
+  FormatTime(seconds, text, int16_t(style));
+  AppendPString(text, kCharSetMac);
+}
+
+void VString::FromTimeStyled(int32_t seconds, int32_t style) {
+  Empty(false);
+  AppendTime(seconds, style);
+  fNull = false;
+}
+
+void VString::FromTimeValue(const VValue& time, int32_t style) { FromTimeStyled(time.GetHour(), style); }

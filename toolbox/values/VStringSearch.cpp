@@ -34,32 +34,10 @@ class WildcardOff {
 };
 }  // namespace
 
-namespace {
-// The characters of a string as a zero-terminated UTF-16 text; null for a null string.
-class TerminatedUniText {
- public:
-  explicit TerminatedUniText(const VString& s) {
-    if (s.IsNull()) return;
-    UniCharsOf chars(s);
-    if (!fCopy.Reserve((chars.Count() + 1) * 2)) return;
-    std::memcpy(fCopy.Units(), chars.Data(), size_t(chars.Count()) * 2);
-    fCopy.Units()[chars.Count()] = 0;
-    fText = fCopy.Units();
-  }
-  const char16_t* Text() const { return fText; }
-
- private:
-  ConvertedText fCopy;
-  const char16_t* fText = nullptr;
-};
-}  // namespace
-
 int32_t VString::CompareString(const VString& other, int32_t options) const {
   VIntlMgr* mgr = DefaultIntlMgr();
   if (!mgr) return 0;
-  TerminatedUniText a(*this);
-  TerminatedUniText b(other);
-  int32_t result = mgr->CompareUniText(a.Text(), b.Text(), options != 0);
+  int32_t result = mgr->CompareStrings(*this, other, options != 0);
   return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
