@@ -27,6 +27,11 @@ struct VFormatArg {
 class VString : public VValueSingle {
  public:
   VString(const VString&) = delete;
+  // Assignment copies the text (converted) and the null flag, never the storage or the converter.
+  VString& operator=(const VString& other) {
+    AssignString(other);
+    return *this;
+  }
   ~VString() override;
 
   // The value interface.

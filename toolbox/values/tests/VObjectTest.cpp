@@ -40,7 +40,9 @@ TEST(VObject, DefaultCopyOperationsPassTheirWarnings) {
     std::string expected = "Warning !!!\n" + c.middle + "\nPlease fix this situation as soon as possible";
     EXPECT_EQ(TbLastDebugStr(), expected) << op;
   }
-  EXPECT_EQ(std::string("Warning !!!\nUse of default copy construcutor\nPlease fix this situation as soon as possible").size(), 90u);
+  const std::string copyMessage =
+      "Warning !!!\nUse of default copy construcutor\nPlease fix this situation as soon as possible";
+  EXPECT_EQ(copyMessage.size(), 90u);
 }
 
 TEST(VObject, StreamDefaultsAnswerNotSupported) {

@@ -146,3 +146,19 @@ TEST(StringStorage, ByteInMemoryCapacityStaysWithinALengthByte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StringStorage, AssignmentThroughTheBaseCopiesTheTextOnly) {
+  VStr<8> a = Make<VStr<8>>(u"abc");
+  a.SetConverter(0);
+  VMacText b;
+  b.FromCString("longer text", kCharSetMac);
+  VString& base = a;
+  base = b;
+  EXPECT_EQ(U(a), u"longer t") << "cut at the capacity of the target";
+  EXPECT_EQ(a.GetCapacity(), 8);
+  EXPECT_EQ(b.GetConverter(), nullptr);
+}
+
+}  // namespace
