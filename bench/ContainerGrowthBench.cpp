@@ -10,8 +10,8 @@
 #include "VArrayListOf.h"
 #include "VChainListOf.h"
 #include "VHandleStream.h"
-#include "VStack.h"
 #include "VMemoryMgr.h"
+#include "VStack.h"
 #include "VTypedArrays.h"
 
 namespace {

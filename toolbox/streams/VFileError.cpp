@@ -4,7 +4,11 @@ VFileError::VFileError(const VString& path, const VString& message, int32_t syst
     : VObject(), fPath(path), fMessage(message), fSystemCode(systemCode), fCode(code) {}
 
 VFileError::VFileError(const VFileError& other)
-    : VObject(), fPath(other.fPath), fMessage(other.fMessage), fSystemCode(other.fSystemCode), fCode(other.fCode) {}
+    : VObject(),
+      fPath(other.fPath),
+      fMessage(other.fMessage),
+      fSystemCode(other.fSystemCode),
+      fCode(other.fCode) {}
 
 bool VFileErrorStack::Push(VFileError* error) {
   if (!error) return false;

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "ByteSwap.h"
-#include "ValueCodes.h"
 #include "VMemoryMgr.h"
 #include "VStreamLimiter.h"
+#include "ValueCodes.h"
 
 namespace {
 

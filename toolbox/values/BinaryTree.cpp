@@ -2,8 +2,8 @@
 // logarithmic, and the in-order walk follows parent links, so nothing needs a stack of its own.
 #include "BinaryTree.h"
 
-#include "ValueCodes.h"
 #include "TbErrors.h"
+#include "ValueCodes.h"
 
 namespace {
 
@@ -74,7 +74,10 @@ BinaryTreeNode* InsertBelow(BinaryTreeNode* x, BinaryTreeNode* n, bool* taller) 
     if (!*taller) return x;
     switch (x->fBalance) {
       case 0: x->fBalance = 1; return x;
-      case -1: x->fBalance = 0; *taller = false; return x;
+      case -1:
+        x->fBalance = 0;
+        *taller = false;
+        return x;
       default: *taller = false; return RotateLeftHeavy(x);
     }
   }
@@ -89,7 +92,10 @@ BinaryTreeNode* InsertBelow(BinaryTreeNode* x, BinaryTreeNode* n, bool* taller) 
   if (!*taller) return x;
   switch (x->fBalance) {
     case 0: x->fBalance = -1; return x;
-    case 1: x->fBalance = 0; *taller = false; return x;
+    case 1:
+      x->fBalance = 0;
+      *taller = false;
+      return x;
     default: *taller = false; return RotateRightHeavy(x);
   }
 }

@@ -86,7 +86,9 @@ class BinTreeNode : public BinaryTreeNode {
     std::memcpy(&key, &fRecord, sizeof key);
     return key;
   }
-  static const BinTreeNode& Other(const BinaryTreeNode& node) { return static_cast<const BinTreeNode&>(node); }
+  static const BinTreeNode& Other(const BinaryTreeNode& node) {
+    return static_cast<const BinTreeNode&>(node);
+  }
 
   T fRecord;
 };

@@ -17,24 +17,24 @@ class VArray : public VStreamableObject {
   VArray& operator=(const VArray&) = delete;
   ~VArray() override;
 
-  virtual int32_t CopyFrom(const VArray& other);        // 1 done, 0 out of memory
-  virtual int32_t Add(const void* element);             // index, -1 on failure
-  virtual int32_t AddEmpty(int32_t n, bool zeroFill);   // first new index, -1 on failure
+  virtual int32_t CopyFrom(const VArray& other);       // 1 done, 0 out of memory
+  virtual int32_t Add(const void* element);            // index, -1 on failure
+  virtual int32_t AddEmpty(int32_t n, bool zeroFill);  // first new index, -1 on failure
   virtual bool InsertAt(const void* element, int32_t index);
   virtual void GetAt(int32_t index, void* destination) const;  // the index is not checked
   virtual void DeleteAt(int32_t index);
   virtual void DeleteRange(int32_t index, int32_t n);
   virtual void DeleteLast();
   virtual void DeleteAll();
-  virtual int32_t IndexOf(const void* element);         // -1 when none is equal
-  virtual void Reserve(int32_t n, bool addGrowStep);    // callers judge by the free room after it
+  virtual int32_t IndexOf(const void* element);       // -1 when none is equal
+  virtual void Reserve(int32_t n, bool addGrowStep);  // callers judge by the free room after it
   virtual int32_t GetCount() const { return fCount; }
   virtual void Lock();
   virtual void Unlock();
   virtual void Sort(bool ascending);
   virtual int32_t GetStorageSize() const;
   virtual int32_t CompareElements(const void* a, const void* b) const;  // -1, 0 or 1
-  virtual int32_t Append(const void* element);          // index, -1 on failure
+  virtual int32_t Append(const void* element);                          // index, -1 on failure
   virtual void SortRange(int32_t first, int32_t end);
   virtual void SortRangeReverse(int32_t first, int32_t end);
 
@@ -51,7 +51,7 @@ class VArray : public VStreamableObject {
 
  protected:
   char* ElementAt(int32_t index) const { return *fHandle + int64_t(index) * fElementSize; }
-  bool ResizeTo(int32_t capacity);  // capacity in elements; false leaves the array as it was
+  bool ResizeTo(int32_t capacity);             // capacity in elements; false leaves the array as it was
   void RemoveRange(int32_t index, int32_t n);  // cut to the elements that exist
 
   int32_t fCount = 0;

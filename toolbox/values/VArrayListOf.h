@@ -50,7 +50,8 @@ class VArrayListOf : public VListOf<T> {
     if (position < 1 || position > fCount) return;
     if (!keep) this->DisposeItem(Item(position - 1));
     char* base = Base();
-    std::memmove(base + (position - 1) * sizeof(T), base + position * sizeof(T), (fCount - position) * sizeof(T));
+    std::memmove(base + (position - 1) * sizeof(T), base + position * sizeof(T),
+                 (fCount - position) * sizeof(T));
     --fCount;
   }
   void DeleteAll(bool keep) override {
@@ -61,9 +62,13 @@ class VArrayListOf : public VListOf<T> {
     fCount = fCapacity = 0;
   }
   VIteratorOf<T>* NewIterator(int32_t start) override;
-  int32_t InsertAfter(const T& item, const T& reference) override { return InsertAt(item, IndexOf(reference) + 1); }
+  int32_t InsertAfter(const T& item, const T& reference) override {
+    return InsertAt(item, IndexOf(reference) + 1);
+  }
   // An absent reference puts the item first, as IndexOf answers 0.
-  int32_t InsertBefore(const T& item, const T& reference) override { return InsertAt(item, IndexOf(reference)); }
+  int32_t InsertBefore(const T& item, const T& reference) override {
+    return InsertAt(item, IndexOf(reference));
+  }
   int32_t IndexOf(const T& item) const override {
     for (int32_t i = 0; i < fCount; ++i)
       if (this->ItemsEqual(Item(i), item)) return i + 1;

@@ -15,7 +15,8 @@ constexpr int32_t kExchangeBuffer = 256;  // bounds the element size of a sort o
 }  // namespace
 
 VArrayValue::BlockLock::BlockLock(const VArrayValue& array)
-    : fBlock(array.fBlock), fData(fBlock ? gDefaultMemoryMgr->LockBlock(fBlock) : nullptr),
+    : fBlock(array.fBlock),
+      fData(fBlock ? gDefaultMemoryMgr->LockBlock(fBlock) : nullptr),
       fSize(array.fElementSize) {}
 
 VArrayValue::BlockLock::~BlockLock() {
@@ -37,7 +38,8 @@ bool VArrayValue::SetCount(int32_t n, bool reallocate) {
   if (n < 0) n = 0;
   if (n > fCapacity || reallocate) {
     int64_t bytes = int64_t(fElementSize) * n;
-    if (!fBlock || bytes > INT32_MAX || !gDefaultMemoryMgr->SetBlockSizeCleared(fBlock, int32_t(bytes))) return false;
+    if (!fBlock || bytes > INT32_MAX || !gDefaultMemoryMgr->SetBlockSizeCleared(fBlock, int32_t(bytes)))
+      return false;
     fCapacity = n;
   }
   fCount = n;
@@ -246,7 +248,9 @@ void VArrayValue::Exchange(const BlockLock& lock, int32_t i, int32_t j, int32_t*
 void VArrayValue::SortRanges(bool descending, int32_t* permutation) {
   const int32_t sign = descending ? -1 : 1;
   BlockLock lock(*this);
-  auto cmp = [&](int32_t a, int32_t b) { return sign * CompareElements(lock.Element(a + 1), lock.Element(b + 1)); };
+  auto cmp = [&](int32_t a, int32_t b) {
+    return sign * CompareElements(lock.Element(a + 1), lock.Element(b + 1));
+  };
   VLongStack ranges;
   int32_t lo = 0, hi = fCount - 1;
   for (;;) {

@@ -30,7 +30,8 @@ class VArrayValue : public VValueMultiple {
 
   // Answers whether the array holds n elements afterwards; a failed resize changes nothing.
   virtual bool SetCount(int32_t n, bool reallocate);
-  virtual int32_t FindValue(const VValueSingle& value, int32_t start, bool forward, int32_t comparison) const = 0;
+  virtual int32_t FindValue(const VValueSingle& value, int32_t start, bool forward,
+                            int32_t comparison) const = 0;
   virtual void CopyFrom(const VArrayValue& other);
   virtual void Sort(bool descending);
   virtual void Reverse();

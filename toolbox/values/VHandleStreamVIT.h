@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "TbTypes.h"
-#include "ValueCodes.h"
 #include "VStreamVIT.h"
 #include "VTypedArrays.h"
+#include "ValueCodes.h"
 
 class VHandleStreamVIT : public VStreamVIT {
  public:
@@ -19,8 +19,8 @@ class VHandleStreamVIT : public VStreamVIT {
   // -1 anywhere but at the end, -108 when the bytes find no room.
   int32_t WriteBytes(const void* buffer, int32_t count) override;
 
-  int32_t AttachHandle(TbHandle handle);     // takes ownership; position 0
-  int32_t DetachHandle(TbHandle* handle);    // hands the bytes out; starts over empty
+  int32_t AttachHandle(TbHandle handle);   // takes ownership; position 0
+  int32_t DetachHandle(TbHandle* handle);  // hands the bytes out; starts over empty
 
  private:
   static constexpr int16_t kHandleStreamGrowStep = 100;

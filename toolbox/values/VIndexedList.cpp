@@ -271,4 +271,6 @@ VObject* VIndexedIterator::Last() {
   return Previous();
 }
 
-VObject* VIndexedIterator::Current() const { return fList && fPosition > 0 ? fList->Get(fPosition) : nullptr; }
+VObject* VIndexedIterator::Current() const {
+  return fList && fPosition > 0 ? fList->Get(fPosition) : nullptr;
+}

@@ -11,15 +11,15 @@ class VValueMultiple;
 
 // The operations of VItemRef::Move.
 enum : int32_t {
-  kItemRefGoToFlat = 0,        // flattened item n of this reference's tree
-  kItemRefGoToOwn = 1,         // own item n
+  kItemRefGoToFlat = 0,  // flattened item n of this reference's tree
+  kItemRefGoToOwn = 1,   // own item n
   kItemRefDeepestGoToFlat = 2,
   kItemRefDeepestGoToOwn = 3,
   kItemRefNextFlat = 4,
   kItemRefPreviousFlat = 5,
-  kItemRefNext = 6,            // next item of the deepest list
+  kItemRefNext = 6,  // next item of the deepest list
   kItemRefPrevious = 7,
-  kItemRefNextClimbing = 8,    // next at the deepest level, one level up at its end
+  kItemRefNextClimbing = 8,  // next at the deepest level, one level up at its end
   kItemRefPreviousClimbing = 9,
   kItemRefDescend = 10,
   kItemRefDescendToLast = 11,
@@ -41,7 +41,7 @@ class VItemRef : public VObject {
   virtual VValueMultiple* GetList() const = 0;
   virtual int16_t GetListTag() const = 0;
   virtual VItemRef* Clone() const = 0;
-  virtual bool IsLast() const = 0;   // this level only
+  virtual bool IsLast() const = 0;  // this level only
   virtual bool IsFirst() const = 0;
 
   void Init(int32_t n, int32_t operation);

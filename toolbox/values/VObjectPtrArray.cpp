@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "TbErrors.h"
-#include "ValueCodes.h"
 #include "VStreamVIT.h"
+#include "ValueCodes.h"
 
 VObjectPtrArray::~VObjectPtrArray() {
   if (!fOwnsObjects) return;

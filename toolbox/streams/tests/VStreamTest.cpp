@@ -77,7 +77,8 @@ TEST_F(HandleStreamTest, EveryTypedItemRoundTripsAndIsStoredInTheStreamOrder) {
   ASSERT_EQ(writer.OpenWriting(), 0);
   writer.PutByte(0xAB).PutWord(0x0102).PutLong(0x03040506).PutLong8(0x0708090A0B0C0D0E).PutReal(-1.5);
   EXPECT_EQ(writer.CloseWriting(true), 0);
-  const std::string expected("\xAB\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\xBF\xF8\0\0\0\0\0\0", 23);
+  const std::string expected(
+      "\xAB\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\xBF\xF8\0\0\0\0\0\0", 23);
   EXPECT_EQ(Bytes(fHandle), expected);
 
   VHandleStream reader(&fHandle);

@@ -218,7 +218,9 @@ TEST(ListTemplates, AnOwningListDestroyedWithItemsDeletesThem) {
 
 class ByNumber : public VSortedListOf<int32_t> {
  public:
-  int32_t CompareItems(const int32_t& a, const int32_t& b) const override { return a < b ? -1 : a > b ? 1 : 0; }
+  int32_t CompareItems(const int32_t& a, const int32_t& b) const override {
+    return a < b ? -1 : a > b ? 1 : 0;
+  }
 };
 
 TEST(ListTemplates, SortedListsPlaceEveryInsertionBySearch) {

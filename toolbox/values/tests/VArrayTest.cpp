@@ -72,8 +72,8 @@ TEST(VArray, DeletionsIgnoreIndicesOutsideAndCutRangesAtTheEnd) {
     std::vector<int32_t> left;
   };
   const Case kCases[] = {
-      {2, 100, {0, 1}}, {7, 1, {0, 1, 2, 3, 4}}, {-1, 2, {0, 1, 2, 3, 4}},
-      {1, 0, {0, 1, 2, 3, 4}}, {1, 2, {0, 3, 4}}, {4, 1, {0, 1, 2, 3}},
+      {2, 100, {0, 1}},        {7, 1, {0, 1, 2, 3, 4}}, {-1, 2, {0, 1, 2, 3, 4}},
+      {1, 0, {0, 1, 2, 3, 4}}, {1, 2, {0, 3, 4}},       {4, 1, {0, 1, 2, 3}},
   };
   for (const Case& c : kCases) {
     VLongArray array(5, 0);

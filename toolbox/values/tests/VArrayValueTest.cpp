@@ -123,8 +123,8 @@ TEST(VArrayValue, ARunPastTheEndIsCutAtTheLastElement) {
     std::vector<int32_t> left;
   };
   const Case kCases[] = {
-      {4, 5, {1, 2, 3}}, {7, 2, {1, 2, 3, 4, 5}}, {0, 1, {1, 2, 3, 4, 5}},
-      {5, 1, {1, 2, 3, 4}}, {1, 5, {}}, {2, 0, {1, 2, 3, 4, 5}},
+      {4, 5, {1, 2, 3}}, {7, 2, {1, 2, 3, 4, 5}}, {0, 1, {1, 2, 3, 4, 5}}, {5, 1, {1, 2, 3, 4}},
+      {1, 5, {}},        {2, 0, {1, 2, 3, 4, 5}},
   };
   for (const Case& c : kCases) {
     LongArray a;

@@ -45,7 +45,10 @@ class IndexedLists : public ::testing::Test {
 };
 
 TEST_F(IndexedLists, DepthFollowsTheLargestNumber) {
-  const struct { uint32_t maximum; int32_t shift, capacity; } kCases[] = {
+  const struct {
+    uint32_t maximum;
+    int32_t shift, capacity;
+  } kCases[] = {
       {255, 0, 256}, {256, 8, 65536}, {300, 8, 65536}, {70000, 16, 16777216}, {2147483647u, 24, 2147483647},
   };
   for (const auto& c : kCases) {

@@ -34,10 +34,14 @@ class ItemTree : public ::testing::Test {
 
 TEST_F(ItemTree, FlattenedNumbersReachChildItems) {
   EXPECT_EQ(fTop.GetTotalCount(), 5);
-  const struct { int32_t n; std::vector<int32_t> where; } kCases[] = {
+  const struct {
+    int32_t n;
+    std::vector<int32_t> where;
+  } kCases[] = {
       {1, {1, 1}}, {2, {1, 2}}, {3, {2, 2, 1}}, {4, {2, 2, 2}}, {5, {1, 3}}, {9, {1, 3}},
   };
-  for (const auto& c : kCases) EXPECT_EQ(Where(*At(c.n, kItemRefGoToFlat)), c.where) << "flattened item " << c.n;
+  for (const auto& c : kCases)
+    EXPECT_EQ(Where(*At(c.n, kItemRefGoToFlat)), c.where) << "flattened item " << c.n;
   EXPECT_TRUE(At(9, kItemRefGoToFlat)->IsOutOfRange());
   EXPECT_FALSE(At(4, kItemRefGoToFlat)->IsOutOfRange());
 }
