@@ -1,6 +1,7 @@
 // ContainerGrowthBench: a million appends into the toolbox's growable containers, each growing
 // the way its kind fixes (VArray by its creator's step, byte runs to the next multiple of the
-// step, array lists and stacks by ten, handle streams by the write plus 1024 bytes), beside
+// step, array lists and stacks by ten, handle streams by the write plus 1024 bytes, value arrays
+// by exactly one element), beside
 // std::vector doing the same work.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "VArrayListOf.h"
+#include "VArrayValue.h"
 #include "VChainListOf.h"
 #include "VHandleStream.h"
 #include "VMemoryMgr.h"
@@ -93,6 +95,24 @@ void HandleStreamLongWrites(benchmark::State& state) {
   }
 }
 BENCHMARK(HandleStreamLongWrites)->Unit(benchmark::kMillisecond);
+
+// A value array of 4-byte elements: it grows as the base makes it, one exactly-sized block per append.
+class BenchLongArray : public VArrayValue {
+ public:
+  BenchLongArray() : VArrayValue(4) {}
+  int32_t FindValue(const VValueSingle&, int32_t, bool, int32_t) const override { return -1; }
+  int32_t GetElementKind() const override { return 3; }
+  int32_t CompareElements(const void*, const void*) const override { return 0; }
+};
+
+void ValueArrayAppends(benchmark::State& state) {
+  for (auto _ : state) {
+    BenchLongArray array;
+    for (int32_t i = 0; i < kAppends; ++i) array.AppendLong(i, false);
+    benchmark::DoNotOptimize(array.GetCount());
+  }
+}
+BENCHMARK(ValueArrayAppends)->Unit(benchmark::kMillisecond);
 
 void StdVectorAppends(benchmark::State& state) {
   for (auto _ : state) {
