@@ -1,8 +1,7 @@
-// ContainerGrowthBench: a million appends into the toolbox's growable containers, each growing
-// the way its kind fixes (VArray by its creator's step, byte runs to the next multiple of the
-// step, array lists and stacks by ten, handle streams by the write plus 1024 bytes, value arrays
-// by exactly one element), beside
-// std::vector doing the same work.
+// ContainerGrowthBench: a million appends into the toolbox's growable containers, each growing the
+// way its kind fixes (VArray by its creator's step, byte runs to the next multiple of the step, array
+// lists and stacks by ten, handle streams by the write plus 1024 bytes, value arrays by exactly one
+// element), beside std::vector doing the same work.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
