@@ -13,4 +13,7 @@ class VEmpty : public VValueSingle {
   void SetNull(bool null, int32_t element = -1) override;
   int32_t GetValueKind() const override;
   int32_t CompareTo(const VValue& other, int32_t options = 0, int32_t element = -1) const override;
+  // Only the kind code, under the tag 'VVAL'; nothing to read.
+  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
+  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
 };

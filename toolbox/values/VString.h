@@ -63,6 +63,9 @@ class VString : public VValueSingle {
   const void* ReadRaw(const void* raw, int32_t element = -1) override;
   void* WriteRaw(void* buffer, int32_t element = -1) const override;
   int32_t GetRawSize() const override;
+  // From the length on: the reader of a 'VVAL' string has read the kind and the storage kind.
+  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
+  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
 
   // Character set and storage.
   virtual bool IsUnicode() const = 0;
@@ -177,8 +180,9 @@ class VString : public VValueSingle {
   void FromTimeStyled(int32_t seconds, int32_t style);
   void FromDateValue(const VValue& date, int32_t style);
   void FromTimeValue(const VValue& time, int32_t style);
-  // The language's alpha display format applied to the text (nothing for an empty format).
+  // The language's alpha or number display format applied to the text (nothing for an empty format).
   void ApplyAlphaFormat(const VString& format);
+  void ApplyNumberFormat(const VString& format);
 
   int32_t GetCapacity() const { return fCapacity; }
   VIntlMgr* GetConverter() const { return fConverter; }

@@ -83,6 +83,17 @@ void VString::ApplyAlphaFormat(const VString& format) {
   AppendPString(text, kCharSetMac);
 }
 
+void VString::ApplyNumberFormat(const VString& format) {
+  if (format.GetLength() == 0) return;
+  unsigned char text[256];
+  unsigned char layout[256];
+  ToPString(text, 256, kCharSetMac);
+  format.ToPString(layout, 256, kCharSetMac);
+  ::ApplyNumberFormat(text, layout);
+  Empty(false);
+  AppendPString(text, kCharSetMac);
+}
+
 int32_t VString::CompareTo(const VValue& other, int32_t options, int32_t) const {
   if (other.GetValueKind() == kValueString) return CompareString(static_cast<const VString&>(other), options);
   VStr<255> text;

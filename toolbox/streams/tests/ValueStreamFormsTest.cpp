@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "MemoryHandles.h"
+#include "VBoolean.h"
+#include "VByteStrInMem.h"
+#include "VDate.h"
+#include "VEmpty.h"
+#include "VHandleStream.h"
+#include "VLong.h"
+#include "VLong8.h"
+#include "VReal.h"
+#include "VStrInMem.h"
+#include "VText.h"
+#include "VWord.h"
+
+namespace {
+
+std::u16string U(const VString& s) {
+  std::u16string out;
+  for (int32_t i = 1; i <= s.GetLength(); ++i) out += s.GetUniChar(i);
+  return out;
+}
+
+template <typename S>
+S Make(const char16_t* text) {
+  S s;
+  s.FromUniCString(text);
+  return s;
+}
+
+// A stream written to, then the bytes it holds.
+class StreamBytes {
+ public:
+  StreamBytes() : fStream(&fHandle) { fStream.OpenWriting(); }
+  ~StreamBytes() { DisposeMemHandle(fHandle); }
+  VStream& Stream() { return fStream; }
+  std::string Bytes() {
+    fStream.CloseWriting(true);
+    return std::string(*fHandle, size_t(TbGetHandleSize(fHandle)));
+  }
+  VStream& Reader() {
+    fStream.CloseWriting(true);
+    fStream.OpenReading();
+    return fStream;
+  }
+
+ private:
+  TbHandle fHandle = nullptr;
+  VHandleStream fStream;
+};
+
+std::string LE32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string LE16(int16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
+
+TEST(ValueStreamForms, DateWithTheTagWritesItsKindThenYearMonthDay) {
+  StreamBytes out;
+  EXPECT_EQ(VDate(DateRec{24, 12, 2003}).WriteToStream(out.Stream(), kValueTag), 0);
+  EXPECT_EQ(out.Bytes(), LE32(7) + LE16(2003) + LE16(12) + LE16(24));
+}
+
+TEST(ValueStreamForms, WithoutTheTagOnlyTheValue) {
+  struct Case {
+    const VValue* value;
+    std::string bytes;
+  };
+  VBoolean b(true);
+  VWord w(-2);
+  VLong l(0x01020304);
+  VLong8 l8(-1);
+  VEmpty e;
+  const Case kCases[] = {{&b, LE16(1)}, {&w, LE16(-2)}, {&l, LE32(0x01020304)}, {&l8, std::string(8, '\xFF')},
+                         {&e, ""}};
+  for (const Case& c : kCases) {
+    StreamBytes out;
+    c.value->WriteToStream(out.Stream(), 0);
+    EXPECT_EQ(out.Bytes(), c.bytes) << "kind " << c.value->GetValueKind();
+  }
+  StreamBytes tagged;
+  e.WriteToStream(tagged.Stream(), kValueTag);
+  EXPECT_EQ(tagged.Bytes(), LE32(0));
+}
+
+TEST(ValueStreamForms, ValuesReadBackWhatTheyWroteAndKeepTheirNullFlag) {
+  StreamBytes io;
+  VReal(2.75).WriteToStream(io.Stream(), 0);
+  VDate(DateRec{1, 2, 3}).WriteToStream(io.Stream(), 0);
+  VBoolean(true).WriteToStream(io.Stream(), 0);
+  VStream& in = io.Reader();
+  VReal real;
+  real.SetNull(true);
+  EXPECT_EQ(real.ReadFromStream(in, 0), 0);
+  EXPECT_EQ(real.GetReal(), 2.75);
+  EXPECT_TRUE(real.IsNull());
+  VDate date;
+  date.ReadFromStream(in, 0);
+  EXPECT_EQ(date.GetStorage()->year, 3);
+  EXPECT_EQ(date.GetStorage()->day, 1);
+  VBoolean flag;
+  flag.ReadFromStream(in, 0);
+  EXPECT_TRUE(flag.GetBoolean());
+}
+
+TEST(ValueStreamForms, AValueOverNoStorageWritesZerosAndSkipsOnReading) {
+  StreamBytes io;
+  VLongInMem nowhere(nullptr, false);
+  nowhere.WriteToStream(io.Stream(), 0);
+  VLong(77).WriteToStream(io.Stream(), 0);
+  VStream& in = io.Reader();
+  VLongInMem skip(nullptr, false);
+  EXPECT_EQ(skip.ReadFromStream(in, 0), 0);
+  VLong after;
+  after.ReadFromStream(in, 0);
+  EXPECT_EQ(after.GetLong(), 77);
+}
+
+TEST(ValueStreamForms, AnEmptyStringWritesItsLengthOnlyAndReadsBackAsMinus3) {
+  StreamBytes io;
+  VText empty;
+  empty.WriteToStream(io.Stream(), kValueTag);
+  VStream& in = io.Reader();
+  EXPECT_EQ(in.GetLong(), 8);
+  EXPECT_EQ(in.GetLong(), kStorageUniText);
+  VStr<31> read = Make<VStr<31>>(u"old");
+  EXPECT_EQ(read.ReadFromStream(in, 0), kStringStreamEmpty);
+  EXPECT_EQ(read.GetLength(), 0);
+}
+
+TEST(ValueStreamForms, StringFormHoldsSetCharactersAndTerminator) {
+  StreamBytes out;
+  VMacStr<31> mac;
+  mac.FromCString("ab", kCharSetMac);
+  mac.WriteToStream(out.Stream(), 0);
+  EXPECT_EQ(out.Bytes(), LE32(2) + LE32(kCharSetMac) + std::string("ab\0", 3));
+}
+
+TEST(ValueStreamForms, StringsReadAcrossCharacterSets) {
+  StreamBytes io;
+  Make<VText>(u"caf\u00E9").WriteToStream(io.Stream(), 0);
+  VMacStr<31> mac;
+  mac.FromCString("xyz", kCharSetMac);
+  mac.WriteToStream(io.Stream(), 0);
+  VStream& in = io.Reader();
+  VMacStr<31> asMac;
+  EXPECT_EQ(asMac.ReadFromStream(in, 0), 0);
+  EXPECT_EQ(U(asMac), u"caf\u00E9");
+  VText asUni;
+  EXPECT_EQ(asUni.ReadFromStream(in, 0), 0);
+  EXPECT_EQ(U(asUni), u"xyz");
+}
+
+TEST(ValueStreamForms, AStringTooLongForItsCapacitySkipsItsCharacters) {
+  StreamBytes io;
+  Make<VText>(u"too long").WriteToStream(io.Stream(), 0);
+  VLong(5).WriteToStream(io.Stream(), 0);
+  VStream& in = io.Reader();
+  VStr<3> small;
+  EXPECT_EQ(small.ReadFromStream(in, 0), kStringTooLong);
+  VLong after;
+  after.ReadFromStream(in, 0);
+  EXPECT_EQ(after.GetLong(), 5);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// VHourInMem and VHour: the Hour value (kind 6), a signed 32-bit count of seconds over the caller's
+// variable or inside the object, with its parts (hours, minutes, seconds), the clock's time of day
+// and the XML form. Not numeric, and false as a Boolean. Read from text, the caller-storage form
+// takes the text's number of seconds, the owning form the language's reading of a time.
+#pragma once
+
+#include "VScalarInMem.h"
+
+class VHourInMem : public VScalarInMem<int32_t> {
+ public:
+  VHourInMem(int32_t* storage, bool clear) : VScalarInMem(storage, clear) {}
+
+  VValue* Clone() const override;
+  int32_t GetValueKind() const override;
+  bool GetBoolean(int32_t element = -1) const override;
+  int16_t GetWord(int32_t element = -1) const override;
+  int32_t GetLong(int32_t element = -1) const override;
+  int64_t GetLong8(int32_t element = -1) const override;
+  int32_t GetHour(int32_t element = -1) const override;
+  double GetReal(int32_t element = -1) const override;
+  void CopyToValue(VValue& destination, int32_t element = -1) const override;
+  // FormatTime in the style that the format answers as a number (style 0 without one).
+  void GetString(VString& destination, const VString* format = nullptr, int32_t element = -1) const override;
+  void GetValue(VValue& destination, int32_t element = -1) const override;
+  void FromWord(int16_t value, int32_t element = -1) override;
+  void FromLong(int32_t value, int32_t element = -1) override;
+  void FromLong8(int64_t value, int32_t element = -1) override;
+  void FromHour(int32_t seconds, int32_t element = -1) override;
+  void FromReal(double value, int32_t element = -1) override;
+  void AssignValue(const VValue& source, int32_t element = -1) override;
+  void FromString(const VString& source, int32_t element = -1) override;
+  void FromValue(const VValue& source, int32_t element = -1) override;
+  int32_t CompareTo(const VValue& other, int32_t options = 0, int32_t element = -1) const override;
+  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
+  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
+
+  // Parts, truncated toward zero (a negative time has negative parts). The setters replace one
+  // part and keep the two others; none of them changes the null flag.
+  int32_t GetHours() const;
+  int32_t GetMinutes() const;
+  int32_t GetSeconds() const;
+  void SetHours(int16_t hours);
+  void SetMinutes(int16_t minutes);
+  void SetSeconds(int16_t seconds);
+  void SetToCurrentTime();  // the local time of day, not null
+  // "00-00-0000Thh:mm:ss"; reading takes the hours, minutes and seconds at their places.
+  void ToXmlText(VString& destination) const;
+  void FromXmlText(const VString& source);
+
+ private:
+  void Rebuild(int32_t hours, int32_t minutes, int32_t seconds);
+};
+
+class VHour : public VHourInMem {
+ public:
+  explicit VHour(int32_t seconds = 0);
+  VHour(const VHour& other);
+
+  // Through the language's text-to-time conversion; not null afterwards.
+  void FromString(const VString& source, int32_t element = -1) override;
+
+ private:
+  int32_t fStorage = 0;
+};

@@ -1,0 +1,79 @@
+// VString: the stream form of strings. Under the tag 'VVAL' the kind and the storage kind come
+// first; then the length, the character set and the characters with their 0 terminator (8-bit
+// characters as bytes, UTF-16 characters as words in the stream's byte order). The reader of a
+// 'VVAL' string reads the kind and the storage kind itself and lets the string read the rest.
+#include <cstring>
+
+#include "VMemBlock.h"
+#include "VStream.h"
+#include "VString.h"
+
+namespace {
+int32_t UnitSizeOfSet(int32_t set) { return set == kCharSetUnicode ? 2 : 1; }
+
+// count characters of the set straight from the stream.
+void ReadUnits(VStream& stream, void* out, int32_t count, int32_t set) {
+  if (set == kCharSetUnicode) {
+    int32_t n = count;
+    stream.GetWords(static_cast<int16_t*>(out), &n);
+  } else {
+    int32_t n = count;
+    stream.GetData(out, &n);
+  }
+}
+}  // namespace
+
+int32_t VString::WriteToStream(VStream& stream, int32_t tag) const {
+  if (tag == kValueTag) stream.PutLong(kValueString).PutLong(GetStorageKind());
+  int32_t n = GetLength();
+  stream.PutLong(n);
+  if (n <= 0) return stream.GetError();
+  stream.PutLong(GetCharSet());
+  const void* chars = LockChars();
+  if (IsUnicode()) {
+    stream.PutWords(static_cast<const int16_t*>(chars), n);
+    stream.PutWord(0);
+  } else {
+    stream.PutData(chars, n);
+    stream.PutByte(0);
+  }
+  UnlockChars();
+  return stream.GetError();
+}
+
+int32_t VString::ReadFromStream(VStream& stream, int32_t) {
+  int32_t n = stream.GetLong();
+  if (n < 1) {
+    Empty(false);
+    return kStringStreamEmpty;
+  }
+  int32_t set = stream.GetLong();
+  int32_t unit = UnitSizeOfSet(set);
+  if (stream.GetError() != 0) return stream.GetError();
+  if (!SetLength(n)) {
+    stream.MovePos((n + 1) * unit);
+    return kStringTooLong;
+  }
+  if (set == GetCharSet()) {
+    ReadUnits(stream, LockChars(), n, set);
+    UnlockChars();
+    char16_t terminator = 0;
+    ReadUnits(stream, &terminator, 1, set);
+    Terminate();
+    return stream.GetError();
+  }
+  VMemBlock scratch((n + 1) * unit);
+  if (!scratch.GetBlock()) {
+    Empty(false);
+    return stream.GetError();
+  }
+  char* data = scratch.Lock();
+  ReadUnits(stream, data, n + 1, set);
+  if (set == kCharSetUnicode) {
+    FromUniChars(reinterpret_cast<const char16_t*>(data), 0, n);
+  } else {
+    FromChars(data, 0, n, set == kCharSetAnsi ? kCharSetAnsi : kCharSetMac);
+  }
+  scratch.Unlock();
+  return stream.GetError();
+}
