@@ -1,0 +1,23 @@
+// CallBackCodes: the selectors of the engine call-back that are served so far, the error codes the
+// entry sets, and the coder numbers of the block-compression selector.
+#pragma once
+
+#include <cstdint>
+
+enum : int16_t {
+  kSelCompressBlock = 441,
+};
+
+// The highest selector number the entry knows.
+constexpr int32_t kLastSelector = 601;
+
+enum : int16_t {
+  kEngineNotAvailable = -1,  // an unknown selector, or one without a service
+  kEngineNoMemory = -108,
+};
+
+// The coders of the block-compression selector, as VEngine::Compress numbers them.
+enum : int32_t {
+  kEngineCoderCompact = 0,  // LZSS with Huffman codes
+  kEngineCoderFast = 1,     // LZRW3-A
+};

@@ -1,0 +1,20 @@
+// EngineCallBack: so far the entry serves the block-compression selector; the other families join
+// the switch as their services are built.
+#include "EngineCallBack.h"
+
+#include "CallBackCodes.h"
+#include "CompressionSelector.h"
+
+void DispatchEngineCallBack(int16_t selector, EngineBlock* block) {
+  int32_t number = selector < 0 ? -int32_t(selector) : selector;
+  block->formMarker = 1;
+  block->error = 0;
+  switch (number) {
+    case kSelCompressBlock:
+      CompressBlockSelector(*block);
+      break;
+    default:
+      block->error = kEngineNotAvailable;
+      break;
+  }
+}

@@ -1,0 +1,40 @@
+#include "VEngine.h"
+
+#include "CallBackCodes.h"
+
+namespace {
+
+EngineCallBackProc gEngineCallBack = DispatchEngineCallBack;
+
+int32_t CallCompressBlock(bool compress, int32_t method, const void* source, int32_t length,
+                          void* destination, int32_t room) {
+  EngineBlock block;
+  block.flag = compress ? 1 : 0;
+  block.handle = method == kEngineCoderFast ? kEngineCoderFast : kEngineCoderCompact;
+  block.first = reinterpret_cast<intptr_t>(source);
+  block.second = reinterpret_cast<intptr_t>(destination);
+  block.fourth = length;
+  block.fifth = room;
+  gEngineCallBack(-kSelCompressBlock, &block);
+  return block.error == 0 ? int32_t(block.fifth) : 0;
+}
+
+}  // namespace
+
+void VEngine::SetCallBack(EngineCallBackProc entry) { gEngineCallBack = entry ? entry : DispatchEngineCallBack; }
+
+EngineCallBackProc VEngine::GetCallBack() { return gEngineCallBack; }
+
+int32_t VEngine::Compress(int32_t method, const void* source, int32_t length, void* destination) {
+  if (length <= 0) return 0;
+  // The compact coder stops as soon as its output stops paying; the fast one needs the room for
+  // its own fall-back to a copy.
+  int32_t room = method == kEngineCoderFast ? 2 * length : length;
+  int32_t produced = CallCompressBlock(true, method, source, length, destination, room);
+  return produced < length ? produced : 0;
+}
+
+int32_t VEngine::Expand(int32_t method, const void* source, int32_t sourceLength, void* destination,
+                        int32_t expectedLength) {
+  return CallCompressBlock(false, method, source, sourceLength, destination, expectedLength);
+}

@@ -1,0 +1,26 @@
+// VEngine: the toolbox's way to the engine. Every operation fills an EngineBlock and calls the
+// call-back entry kept here; the toolbox never calls into the engine otherwise. So far it offers
+// the engine's two blob compression methods to the compression stream.
+#pragma once
+
+#include <cstdint>
+
+#include "EngineCallBack.h"
+#include "VObject.h"
+
+class VEngine : public VObject {
+ public:
+  // The entry every operation calls; the programs' start-up installs DispatchEngineCallBack,
+  // which is also what a program that installs nothing uses.
+  static void SetCallBack(EngineCallBackProc entry);
+  static EngineCallBackProc GetCallBack();
+
+  // method kEngineCoderFast or kEngineCoderCompact. Answers the length of the compressed form in
+  // the destination, which holds twice the length; 0 when the data cannot be made smaller or the
+  // work memory cannot be had.
+  static int32_t Compress(int32_t method, const void* source, int32_t length, void* destination);
+  // Answers the bytes produced, at most expectedLength; 0 when the work memory cannot be had or
+  // the data does not expand.
+  static int32_t Expand(int32_t method, const void* source, int32_t sourceLength, void* destination,
+                        int32_t expectedLength);
+};

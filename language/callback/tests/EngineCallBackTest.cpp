@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "CallBackCodes.h"
+#include "EngineCallBack.h"
+#include "VEngine.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(DispatchEngineCallBack, SelectorsWithoutAServiceAnswerMinusOne) {
+  for (int16_t selector : {int16_t(0), int16_t(602), int16_t(-32768), int16_t(6)}) {
+    EngineBlock block;
+    block.error = 77;
+    block.record = 12345;
+    DispatchEngineCallBack(selector, &block);
+    EXPECT_EQ(block.error, kEngineNotAvailable) << selector;
+    EXPECT_EQ(block.formMarker, 1) << selector;
+    EXPECT_EQ(block.record, 12345) << "nothing else changes";
+  }
+}
+
+TEST(DispatchEngineCallBack, CompressionAnswersTheSameForBothSigns) {
+  Bytes data(4000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t("abcabd"[i % 6]);
+  Bytes out[2] = {Bytes(8000), Bytes(8000)};
+  int16_t selectors[2] = {kSelCompressBlock, int16_t(-kSelCompressBlock)};
+  for (int k = 0; k < 2; ++k) {
+    EngineBlock block;
+    block.flag = 1;
+    block.first = reinterpret_cast<intptr_t>(data.data());
+    block.second = reinterpret_cast<intptr_t>(out[k].data());
+    block.fourth = 4000;
+    block.fifth = 8000;
+    DispatchEngineCallBack(selectors[k], &block);
+    EXPECT_EQ(block.error, 0);
+    EXPECT_GT(block.fifth, 0);
+    out[k].resize(size_t(block.fifth));
+  }
+  EXPECT_EQ(out[0], out[1]);
+}
+
+TEST(VEngine, BothMethodsRoundTripThroughTheCallBack) {
+  Bytes data(32768);
+  std::mt19937 random(3);
+  for (auto& b : data) b = uint8_t('a' + random() % 4);
+  for (int32_t method : {kEngineCoderCompact, kEngineCoderFast}) {
+    Bytes packed(65536);
+    int32_t c = VEngine::Compress(method, data.data(), 32768, packed.data());
+    ASSERT_GT(c, 0) << method;
+    EXPECT_LT(c, 32768);
+    Bytes back(32768);
+    EXPECT_EQ(VEngine::Expand(method, packed.data(), c, back.data(), 32768), 32768) << method;
+    EXPECT_EQ(back, data) << method;
+  }
+}
+
+TEST(VEngine, DataThatDoesNotShrinkAnswersZero) {
+  Bytes data(32768);
+  std::mt19937 random(4);
+  for (auto& b : data) b = uint8_t(random());
+  Bytes packed(65536);
+  EXPECT_EQ(VEngine::Compress(kEngineCoderCompact, data.data(), 32768, packed.data()), 0);
+  EXPECT_EQ(VEngine::Compress(kEngineCoderFast, data.data(), 32768, packed.data()), 0);
+  EXPECT_EQ(VEngine::Compress(kEngineCoderFast, data.data(), 0, packed.data()), 0);
+}
+
+int gCalls = 0;
+void CountingEntry(int16_t selector, EngineBlock* block) {
+  ++gCalls;
+  DispatchEngineCallBack(selector, block);
+}
+
+TEST(VEngine, EveryOperationGoesThroughTheInstalledEntry) {
+  VEngine::SetCallBack(CountingEntry);
+  Bytes data(1000, 'z');
+  Bytes packed(2000);
+  gCalls = 0;
+  EXPECT_GT(VEngine::Compress(kEngineCoderCompact, data.data(), 1000, packed.data()), 0);
+  EXPECT_EQ(gCalls, 1);
+  VEngine::SetCallBack(nullptr);
+  EXPECT_EQ(VEngine::GetCallBack(), &DispatchEngineCallBack);
+}
+
+}  // namespace

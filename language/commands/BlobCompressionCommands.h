@@ -1,0 +1,22 @@
+// BlobCompressionCommands: what commands 534 (compress), 535 (expand) and 536 (compression info)
+// do with the handle of their blob parameter. The dispatcher reads the parameters into these
+// routines, stores the OK flag they answer and passes a report on to the error reporting.
+#pragma once
+
+#include <cstdint>
+
+#include "TbTypes.h"
+
+// A failure to show: message number and code; message 0 when there is nothing to report.
+struct BlobCommandReport {
+  int16_t message = 0;
+  int32_t code = 0;
+};
+
+// method 2 chooses the fast coder; 1, any other value or none (0) the compact one. The variable
+// keeps its handle, compressed in place; answers OK.
+bool CmdCompressBlob(TbHandle* blob, int32_t method);
+// A blob that does not expand keeps its content: the expansion works on a copy, which replaces
+// the variable's handle only when it succeeded. Answers OK.
+bool CmdExpandBlob(TbHandle* blob, BlobCommandReport* report);
+void CmdGetBlobCompressionInfo(TbHandle blob, int32_t* method, int32_t* expandedLength, int32_t* currentLength);
