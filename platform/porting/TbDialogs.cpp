@@ -7,6 +7,7 @@
 
 #include "TbEvents.h"
 #include "TbMemory.h"
+#include "TbResources.h"
 #include "TbTraps.h"
 
 namespace {
@@ -129,6 +130,23 @@ TbDialogPtr TbNewDialog(const TbRect* bounds, const unsigned char* title, bool v
   }
   w->windowKind = kTbDialogKind;
   return w;
+}
+
+TbDialogPtr TbGetNewDialog(int16_t dialogID, void*, TbWindowPtr behind) {
+  TbHandle d = TbGetResource(TbFourCC("DLOG"), dialogID);
+  if (!d || !*d || TbGetHandleSize(d) < 21) return nullptr;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(*d);
+  int32_t size = TbGetHandleSize(d);
+  TbRect bounds{ReadBig16(p), ReadBig16(p + 2), ReadBig16(p + 4), ReadBig16(p + 6)};
+  int16_t procID = ReadBig16(p + 8);
+  bool visible = p[10] != 0, goAway = p[12] != 0;
+  int32_t refCon = int32_t(uint32_t(p[14]) << 24 | uint32_t(p[15]) << 16 | uint32_t(p[16]) << 8 | p[17]);
+  int16_t itemsID = ReadBig16(p + 18);
+  TbStr255 title = {0};
+  if (20 + 1 + p[20] <= size) std::memcpy(title, p + 20, size_t(p[20]) + 1);
+  TbHandle items = TbGetResource(TbFourCC("DITL"), itemsID);
+  if (!items) return nullptr;
+  return TbNewDialog(&bounds, title, visible, procID, behind, goAway, refCon, items);
 }
 
 void TbDisposeDialog(TbDialogPtr dialog) {

@@ -47,6 +47,9 @@ using TbModalDialogProc = void (*)(TbModalFilterProc filter, int16_t* itemHit);
 // Null when the item list cannot be read or the window cannot be made.
 TbDialogPtr TbNewDialog(const TbRect* bounds, const unsigned char* title, bool visible, int16_t procID,
                         TbWindowPtr behind, bool goAwayFlag, int32_t refCon, TbHandle items);
+// From the 'DLOG' resource of that number and its 'DITL' item list, both read in their file
+// (big-endian) form. Storage is not taken: the layer keeps dialog records itself.
+TbDialogPtr TbGetNewDialog(int16_t dialogID, void* storage, TbWindowPtr behind);
 void TbDisposeDialog(TbDialogPtr dialog);
 bool TbIsDialog(TbWindowPtr window);
 

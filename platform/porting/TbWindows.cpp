@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DisplayScreen.h"
+#include "TbDialogs.h"
 #include "TbEvents.h"
 #include "TbOptions.h"
 #include "TbTime.h"
@@ -301,6 +302,10 @@ TbWindowPtr TbFrontWindow() { return TbTrapAs<TbFrontWindowProc>(kTrapFrontWindo
 
 void TbDisposeWindow(TbWindowPtr window) {
   if (!TbIsWindow(window)) return;
+  if (TbIsDialog(window)) {  // a dialog's record holds its items too
+    TbDisposeDialog(window);
+    return;
+  }
   bool layerRecord = window->layerAllocated;
   TbCloseWindow(window);
   if (layerRecord && !TbIsWindow(window)) delete window;

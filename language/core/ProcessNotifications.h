@@ -1,0 +1,28 @@
+// ProcessNotifications: what a process receives from the rest of the language runtime between
+// two waits: inter-process resource messages (a resource changed by another process) and the
+// runtime's notifications. Both are handed over just before the process waits for events, to
+// the routines the language runtime installs; with none installed they wait.
+#pragma once
+
+#include <cstdint>
+
+#include "TbTypes.h"
+
+struct ProcessResourceMessage {
+  TbTypeCode type;
+  int16_t id;
+  int16_t change;
+};
+
+using ResourceMessageProc = void (*)(const ProcessResourceMessage& message);
+using LanguageNotificationProc = void (*)();
+
+void PostProcessResourceMessage(int16_t processNumber, const ProcessResourceMessage& message);
+int32_t CountProcessResourceMessages(int16_t processNumber);
+void SetResourceMessageProc(ResourceMessageProc proc);
+void DeliverProcessResourceMessages();  // those of the current process
+
+void RequestLanguageNotification(int16_t processNumber);  // 0: any process may handle it
+void SetLanguageNotificationProc(LanguageNotificationProc proc);
+void SetNotificationProcess(int16_t processNumber);  // the designated process, 0 = none
+void HandleLanguageNotifications();

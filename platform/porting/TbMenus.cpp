@@ -1,0 +1,179 @@
+#include "TbMenus.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "DisplayScreen.h"
+
+struct TbMenuItem {
+  TbStr255 text;
+  bool enabled;
+  int16_t mark;
+  int16_t style;
+  int16_t command;
+};
+
+struct TbMenuRecord {
+  int16_t menuID;
+  TbStr255 title;
+  bool enabled;
+  std::vector<TbMenuItem> items;
+};
+
+namespace {
+
+std::vector<TbMenuHandle> gBar;
+std::vector<TbMenuHandle> gPopUps;
+int32_t gDrawCount = 0;
+
+void CopyText(unsigned char* to, const unsigned char* from) {
+  if (!from) {
+    to[0] = 0;
+    return;
+  }
+  std::memcpy(to, from, size_t(from[0]) + 1);
+}
+
+TbMenuItem* Item(TbMenuHandle menu, int16_t item) {
+  if (!menu || item < 1 || item > int16_t(menu->items.size())) return nullptr;
+  return &menu->items[size_t(item - 1)];
+}
+
+void Remove(std::vector<TbMenuHandle>& list, TbMenuHandle menu) {
+  list.erase(std::remove(list.begin(), list.end(), menu), list.end());
+}
+
+uint8_t Upper(int16_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : uint8_t(c); }
+
+}  // namespace
+
+TbMenuHandle TbNewMenu(int16_t menuID, const unsigned char* title) {
+  TbMenuHandle menu = new (std::nothrow) TbMenuRecord{};
+  if (!menu) return nullptr;
+  menu->menuID = menuID;
+  CopyText(menu->title, title);
+  menu->enabled = true;
+  return menu;
+}
+
+void TbDisposeMenu(TbMenuHandle menu) {
+  if (!menu) return;
+  Remove(gBar, menu);
+  Remove(gPopUps, menu);
+  delete menu;
+}
+
+void TbAppendMenuItem(TbMenuHandle menu, const unsigned char* text) {
+  if (!menu) return;
+  TbMenuItem item{};
+  CopyText(item.text, text);
+  item.enabled = true;
+  menu->items.push_back(item);
+}
+
+int16_t TbCountMenuItems(TbMenuHandle menu) { return menu ? int16_t(menu->items.size()) : 0; }
+
+int16_t TbGetMenuID(TbMenuHandle menu) { return menu ? menu->menuID : 0; }
+
+void TbInsertMenu(TbMenuHandle menu, int16_t beforeID) {
+  if (!menu) return;
+  Remove(gBar, menu);
+  Remove(gPopUps, menu);
+  if (beforeID == kTbHierarchicalMenu) {
+    gPopUps.push_back(menu);
+    return;
+  }
+  auto at = std::find_if(gBar.begin(), gBar.end(), [beforeID](TbMenuHandle m) { return beforeID != 0 && m->menuID == beforeID; });
+  gBar.insert(at, menu);
+}
+
+void TbDeleteMenu(int16_t menuID) {
+  auto matches = [menuID](TbMenuHandle m) { return m->menuID == menuID; };
+  gBar.erase(std::remove_if(gBar.begin(), gBar.end(), matches), gBar.end());
+  gPopUps.erase(std::remove_if(gPopUps.begin(), gPopUps.end(), matches), gPopUps.end());
+}
+
+TbMenuHandle TbGetMenuHandle(int16_t menuID) {
+  for (auto* list : {&gBar, &gPopUps})
+    for (TbMenuHandle m : *list)
+      if (m->menuID == menuID) return m;
+  return nullptr;
+}
+
+void TbClearMenuBar() { gBar.clear(); }
+
+void TbDrawMenuBar() { ++gDrawCount; }
+
+int32_t TbMenuBarDrawCount() { return gDrawCount; }
+
+void TbEnableMenuItem(TbMenuHandle menu, int16_t item) {
+  if (menu && item == 0) menu->enabled = true;
+  else if (TbMenuItem* i = Item(menu, item)) i->enabled = true;
+}
+
+void TbDisableMenuItem(TbMenuHandle menu, int16_t item) {
+  if (menu && item == 0) menu->enabled = false;
+  else if (TbMenuItem* i = Item(menu, item)) i->enabled = false;
+}
+
+bool TbIsMenuItemEnabled(TbMenuHandle menu, int16_t item) {
+  TbMenuItem* i = Item(menu, item);
+  return i && i->enabled && menu->enabled;
+}
+
+void TbSetMenuItemText(TbMenuHandle menu, int16_t item, const unsigned char* text) {
+  if (TbMenuItem* i = Item(menu, item)) CopyText(i->text, text);
+}
+
+void TbGetMenuItemText(TbMenuHandle menu, int16_t item, unsigned char* text) {
+  if (!text) return;
+  TbMenuItem* i = Item(menu, item);
+  CopyText(text, i ? i->text : nullptr);
+}
+
+void TbSetMenuItemMark(TbMenuHandle menu, int16_t item, int16_t mark) {
+  if (TbMenuItem* i = Item(menu, item)) i->mark = mark;
+}
+
+int16_t TbGetMenuItemMark(TbMenuHandle menu, int16_t item) {
+  TbMenuItem* i = Item(menu, item);
+  return i ? i->mark : 0;
+}
+
+void TbSetMenuItemStyle(TbMenuHandle menu, int16_t item, int16_t style) {
+  if (TbMenuItem* i = Item(menu, item)) i->style = style;
+}
+
+int16_t TbGetMenuItemStyle(TbMenuHandle menu, int16_t item) {
+  TbMenuItem* i = Item(menu, item);
+  return i ? i->style : 0;
+}
+
+void TbSetMenuItemCommand(TbMenuHandle menu, int16_t item, int16_t command) {
+  if (TbMenuItem* i = Item(menu, item)) i->command = command;
+}
+
+int32_t TbMenuKeyWithModifiers(int16_t character, bool, bool) {
+  uint8_t wanted = Upper(character);
+  for (TbMenuHandle m : gBar) {
+    if (!m->enabled) continue;
+    for (size_t k = 0; k < m->items.size(); ++k) {
+      const TbMenuItem& i = m->items[k];
+      if (i.enabled && i.command >= 0x20 && Upper(i.command) == wanted)
+        return (int32_t(m->menuID) << 16) | int32_t(k + 1);
+    }
+  }
+  return 0;
+}
+
+int32_t TbPopUpMenuSelect(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpItem) {
+  if (!menu || menu->items.empty() || DisplayIsButtonDown()) return 0;
+  TbPoint mouse = DisplayGetMouse();
+  int32_t first = int32_t(top) - int32_t(popUpItem > 0 ? popUpItem - 1 : 0) * kTbPopUpItemHeight;
+  if (mouse.h < left || mouse.h >= left + kTbPopUpWidth || mouse.v < first) return 0;
+  int32_t item = (int32_t(mouse.v) - first) / kTbPopUpItemHeight + 1;
+  if (item > int32_t(menu->items.size()) || !TbIsMenuItemEnabled(menu, int16_t(item))) return 0;
+  return (int32_t(menu->menuID) << 16) | item;
+}

@@ -1,0 +1,43 @@
+// TbMenus: the layer's menus: the menu bar (a list of menus, searched for command keys), pop-up
+// menus, and items with their text, enabled state, mark, style and command key. On the headless
+// screen a pop-up menu lies below its position, one item per 16 pixels and 200 pixels wide; the
+// item chosen is the one under the mouse when the button is up.
+#pragma once
+
+#include <cstdint>
+
+#include "TbTypes.h"
+
+struct TbMenuRecord;
+using TbMenuHandle = TbMenuRecord*;
+
+constexpr int16_t kTbPopUpItemHeight = 16;
+constexpr int16_t kTbPopUpWidth = 200;
+constexpr int16_t kTbHierarchicalMenu = -1;  // TbInsertMenu: into the list of pop-up menus
+
+TbMenuHandle TbNewMenu(int16_t menuID, const unsigned char* title);
+void TbDisposeMenu(TbMenuHandle menu);
+void TbAppendMenuItem(TbMenuHandle menu, const unsigned char* text);  // the text as it stands
+int16_t TbCountMenuItems(TbMenuHandle menu);
+int16_t TbGetMenuID(TbMenuHandle menu);
+void TbInsertMenu(TbMenuHandle menu, int16_t beforeID);  // 0: at the end of the bar
+void TbDeleteMenu(int16_t menuID);
+TbMenuHandle TbGetMenuHandle(int16_t menuID);
+void TbClearMenuBar();
+void TbDrawMenuBar();
+int32_t TbMenuBarDrawCount();
+
+void TbEnableMenuItem(TbMenuHandle menu, int16_t item);  // item 0: the whole menu
+void TbDisableMenuItem(TbMenuHandle menu, int16_t item);
+bool TbIsMenuItemEnabled(TbMenuHandle menu, int16_t item);
+void TbSetMenuItemText(TbMenuHandle menu, int16_t item, const unsigned char* text);
+void TbGetMenuItemText(TbMenuHandle menu, int16_t item, unsigned char* text);
+void TbSetMenuItemMark(TbMenuHandle menu, int16_t item, int16_t mark);
+int16_t TbGetMenuItemMark(TbMenuHandle menu, int16_t item);
+void TbSetMenuItemStyle(TbMenuHandle menu, int16_t item, int16_t style);
+int16_t TbGetMenuItemStyle(TbMenuHandle menu, int16_t item);
+void TbSetMenuItemCommand(TbMenuHandle menu, int16_t item, int16_t command);
+
+// (menu id << 16) | item of the enabled item of a bar menu with that command key, 0 when none.
+int32_t TbMenuKeyWithModifiers(int16_t character, bool shift, bool option);
+int32_t TbPopUpMenuSelect(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpItem);

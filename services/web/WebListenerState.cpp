@@ -1,0 +1,3 @@
+#include "WebListenerState.h"
+
+WebListenerState gWebListener;

@@ -1,0 +1,307 @@
+#include "ProcessEvents.h"
+
+#include "ProcessControl.h"
+#include "ProcessRecords.h"
+#include "ProcessTable.h"
+#include "ShellServices.h"
+#include "TbEvents.h"
+#include "TbTime.h"
+#include "UpdateRecords.h"
+#include "VQ9EventQueue.h"
+#include "VQ9MenuBar.h"
+#include "WindowLayers.h"
+#include "WindowTable.h"
+
+namespace {
+
+uint32_t gPendingDeactivated = 0;  // window numbers: a window may close before they are used
+uint32_t gPendingActivated = 0;
+uint32_t gLastActivated = 0;
+bool gSuspended = false;
+int16_t gAllEventsProcess = 0;
+int16_t gMenuBarOwner = 0;
+bool gSettingMenuBarOwner = false;
+bool gUpdateRecordsOn = true;
+
+TbWindowPtr W(uint32_t ref) { return TbWindowFromMessage(ref); }
+
+bool IsWindowEventKind(int16_t what) {
+  return what == kTbUpdateEvt || what == kTbActivateEvt || what == kEventActivationNotice;
+}
+
+bool IsTrimmedKind(int16_t what) {
+  return what == kTbMouseDown || what == kTbMouseUp || what == kTbKeyDown || what == kTbAutoKey ||
+         what == kEventActivationNotice;
+}
+
+
+void Trim(VQ9EventQueue* queue) {
+  if (queue->Count() <= kProcessQueueLimit) return;
+  for (int32_t i = 0; i < queue->Count(); ++i) {
+    if (IsTrimmedKind(queue->At(i)->GetKind())) {
+      queue->TakeAt(i)->Release();
+      return;
+    }
+  }
+}
+
+void RememberActivation(const TbEventRecord& r) {
+  TbWindowPtr w = W(r.message);
+  if (w && TbIsWindowVisible(w) && IsDocumentLikeKind(FindWindowEntry(w))) {
+    bool front = w == GetFrontDocumentWindow();
+    if (r.modifiers & kTbActiveFlag) {
+      if (front) {
+        if (r.message != gLastActivated || gPendingActivated == 0) {
+          gLastActivated = gPendingActivated = r.message;
+        } else if (gPendingActivated != r.message) {
+          gPendingActivated = 0;
+        }
+      }
+    } else if (!(front && !gSuspended)) {
+      gPendingDeactivated = r.message;
+    }
+  }
+  if (gPendingDeactivated == gPendingActivated) gPendingDeactivated = gPendingActivated = 0;
+}
+
+// Two notices for one window that disagree cancel out.
+bool CancelsANotice(VQ9EventQueue* queue, const TbEventRecord& r) {
+  for (int32_t i = 0; i < queue->Count(); ++i) {
+    const TbEventRecord& q = queue->At(i)->GetRecord();
+    if (q.what == kEventActivationNotice && q.message == r.message &&
+        ((q.modifiers ^ r.modifiers) & kTbActiveFlag)) {
+      queue->TakeAt(i)->Release();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HoldsAutoKey(VQ9EventQueue* queue) {
+  VQ9EventIterator it(queue, kTbAutoKeyMask);
+  return it.Current() != nullptr;
+}
+
+VQ9Event* SynthesizedActivation(int16_t n, bool forget) {
+  TbEventRecord r;
+  TbWindowPtr deactivated = W(gPendingDeactivated), activated = W(gPendingActivated);
+  if (deactivated && GetWindowOwner(deactivated) == n) {
+    TbMakeEvent(&r, kTbActivateEvt, gPendingDeactivated);
+    r.modifiers = 0x80;
+    if (forget) gPendingDeactivated = 0;
+  } else if (activated && GetWindowOwner(activated) == n) {
+    TbMakeEvent(&r, kTbActivateEvt, gPendingActivated);
+    r.modifiers = 0x81;
+    if (forget) gPendingActivated = 0;
+  } else {
+    return nullptr;
+  }
+  return new VQ9Event(r);
+}
+
+void Post(int16_t n, const TbEventRecord& r) { PostEventToProcess(&r, n); }
+
+}  // namespace
+
+void EnqueueProcessEvent(VQ9Event* event, VQ9EventQueue* queue) {
+  if (!event || !queue) return;
+  const TbEventRecord& r = event->GetRecord();
+  switch (r.what) {
+    case kTbAutoKey:  // repeats of a key already waiting are dropped
+      if (HoldsAutoKey(queue)) return;
+      break;
+    case kTbUpdateEvt:
+      if (gUpdateRecordsOn) {
+        TakeWindowUpdateIntoRecord(W(r.message));
+        return;
+      }
+      break;
+    case kTbActivateEvt:
+      RememberActivation(r);
+      return;
+    case kEventActivationNotice:
+      if (CancelsANotice(queue, r)) return;
+      break;
+    default:
+      break;
+  }
+  queue->Append(event);
+  Trim(queue);
+}
+
+bool HasPendingActivation(int16_t n) {
+  TbWindowPtr deactivated = W(gPendingDeactivated), activated = W(gPendingActivated);
+  return (deactivated && GetWindowOwner(deactivated) == n) || (activated && GetWindowOwner(activated) == n);
+}
+
+VQ9Event* GetProcessEvent(int16_t n, uint16_t mask, bool remove) {
+  ProcessEntry* e = LiveProcessEntry(n);
+  if (!e || !e->eventQueue) return nullptr;
+  bool activations = mask & kTbActivateMask, updates = mask & kTbUpdateMask;
+  VQ9Event* answer = nullptr;
+  for (;;) {
+    VQ9EventIterator it(e->eventQueue, mask);
+    VQ9Event* queued = it.Current();
+    if (!queued) {
+      if (activations) answer = SynthesizedActivation(n, remove);
+      if (!answer && updates) answer = NewUpdateEventForProcess(n);
+      break;
+    }
+    int16_t what = queued->GetKind();
+    if (what >= kTbMouseDown && what <= kTbAutoKey) {
+      if (activations && HasPendingActivation(n)) answer = SynthesizedActivation(n, remove);
+      if (!answer && updates && !e->updateGiven) answer = NewUpdateEventForProcess(n);
+      if (answer) break;
+    }
+    if (!remove) {
+      queued->Retain();
+      answer = queued;
+      break;
+    }
+    answer = it.TakeCurrent();
+    if (IsWindowEventKind(what) && !W(answer->GetRecord().message)) {  // its window is gone
+      ReleaseEvent(&answer);
+      continue;
+    }
+    break;
+  }
+  if (remove) e->updateGiven = answer && answer->GetKind() == kTbUpdateEvt;
+  return answer;
+}
+
+void DeliverEventToProcess(VQ9Event* event, int16_t n) {
+  if (ProcessEntry* e = LiveProcessEntry(n)) EnqueueProcessEvent(event, e->eventQueue);
+}
+
+void PostEventToProcess(const TbEventRecord* record, int16_t n) {
+  if (!record || !LiveProcessEntry(n)) return;
+  VQ9Event* event = new VQ9Event(*record);
+  if (!event) return;
+  DeliverEventToProcess(event, n);
+  event->Release();
+}
+
+void PostProcessMessage(int16_t n, uint32_t message, uint16_t value) {
+  if (n == 0) n = GetMenuBarOwner(false);
+  TbEventRecord r{kEventProcessMessage, message, TbTickCount(), TbPoint{0, 0}, value};
+  PostEventToProcess(&r, n);
+}
+
+void PostActivateEvent(TbEventRecord* buffer, TbWindowPtr window, uint16_t modifiers) {
+  ProcessEntry* e = LiveProcessEntry(GetWindowOwner(window));
+  if (!e || !buffer) return;
+  *buffer = TbEventRecord{kTbActivateEvt, TbWindowToMessage(window), TbTickCount(), TbPoint{0, 0}, modifiers};
+  VQ9Event* event = new VQ9Event(*buffer);
+  if (!event) return;
+  e->eventQueue->Append(event);
+  event->Release();
+}
+
+void SwapWindowHilite(TbWindowPtr oldWindow, TbWindowPtr newWindow) {
+  if (IsPaletteWindow(newWindow) && !IsPaletteWindow(oldWindow)) return;
+  TbEventRecord buffer;
+  if (TbIsWindowVisible(oldWindow)) {
+    oldWindow->hilited = 1;
+    TbHiliteWindow(oldWindow, false);
+    PostActivateEvent(&buffer, oldWindow, 0x80);
+  }
+  if (TbIsWindowVisible(newWindow)) {
+    newWindow->hilited = 0;
+    TbHiliteWindow(newWindow, true);
+    PostActivateEvent(&buffer, newWindow, 0x81);
+  }
+}
+
+void FlushProcessInput() {
+  if (ProcessEntry* e = LiveProcessEntry(CurrentProcessNumber())) {
+    VQ9EventQueue* q = e->eventQueue;
+    for (int32_t i = 0; i < q->Count();) {
+      int16_t what = q->At(i)->GetKind();
+      if ((what >= kTbMouseDown && what <= kTbAutoKey) || what == kEventActivationNotice) q->TakeAt(i)->Release();
+      else ++i;
+    }
+  }
+  TbFlushEvents(kTbMouseDownMask | kTbMouseUpMask | kTbKeyDownMask | kTbKeyUpMask | kTbAutoKeyMask, 0);
+}
+
+VQ9Event* GetCurrentPendingEvent() {
+  ProcessEntry* e = LiveProcessEntry(CurrentProcessNumber());
+  return e ? e->pendingEvent : nullptr;
+}
+
+void SetAllEventsProcess(int16_t n) { gAllEventsProcess = n; }
+
+int16_t GetAllEventsProcess() { return gAllEventsProcess; }
+
+void SetMenuBarOwner(int16_t n) {
+  if (gSettingMenuBarOwner) return;
+  if (n == 0) n = 1;
+  ProcessEntry* e = LiveProcessEntry(n);
+  TaskUserBasic* record = GetProcessRecord(n);
+  if (n == gMenuBarOwner || !e || !record || record->fInactive) return;
+  gSettingMenuBarOwner = true;
+  if (e->menuBar) e->menuBar->Install();
+  PostProcessMessage(1, kMessageChangeMenuBar, 0);
+  gMenuBarOwner = n;
+  gSettingMenuBarOwner = false;
+}
+
+void UpdateMenuBarOwner() {
+  if (ProcessCount() == 0) return;
+  int16_t owner = GetWindowOwner(GetFrontLayeredWindow());
+  if (owner != 0) SetMenuBarOwner(owner);
+}
+
+bool CurrentProcessOwnsMenuBar() {
+  int16_t n = CurrentProcessNumber();
+  if (n == 0 || n == gMenuBarOwner || (gMenuBarOwner == 0 && n == 1)) return true;
+  TbWindowPtr modal = GetFrontModalWindow();
+  return modal && GetWindowOwner(modal) == n;
+}
+
+int16_t GetMenuBarOwner(bool refresh) {
+  if (gMenuBarOwner == 0 || refresh) UpdateMenuBarOwner();
+  return gMenuBarOwner;
+}
+
+void ClearMenuBarOwner() {
+  gMenuBarOwner = 0;
+  gSettingMenuBarOwner = false;
+}
+
+bool ApplicationSuspended() { return gSuspended; }
+
+void SetApplicationSuspended(bool suspended) { gSuspended = suspended; }
+
+TbWindowPtr PendingActivatedWindow() { return W(gPendingActivated); }
+
+TbWindowPtr PendingDeactivatedWindow() { return W(gPendingDeactivated); }
+
+TbWindowPtr LastActivatedWindow() { return W(gLastActivated); }
+
+void SetLastActivatedWindow(TbWindowPtr window) { gLastActivated = TbWindowToMessage(window); }
+
+void ForgetWindowActivations(TbWindowPtr window) {
+  uint32_t ref = TbWindowToMessage(window);
+  if (ref == 0) return;
+  if (gPendingActivated == ref) gPendingActivated = 0;
+  if (gPendingDeactivated == ref) gPendingDeactivated = 0;
+  if (gLastActivated == ref) gLastActivated = 0;
+}
+
+void ForgetProcessInEvents(int16_t n) {
+  if (gAllEventsProcess == n) gAllEventsProcess = 0;
+  if (gMenuBarOwner == n) gMenuBarOwner = 0;
+  for (uint32_t* ref : {&gPendingActivated, &gPendingDeactivated, &gLastActivated})
+    if (TbWindowPtr w = W(*ref); w && GetWindowOwner(w) == n) *ref = 0;
+}
+
+void ClearActivationState() {
+  gPendingActivated = gPendingDeactivated = gLastActivated = 0;
+  gSuspended = false;
+  gAllEventsProcess = 0;
+}
+
+void SetUpdateRecordsSwitch(bool on) { gUpdateRecordsOn = on; }
+
+bool UpdateRecordsSwitch() { return gUpdateRecordsOn; }

@@ -1,0 +1,422 @@
+#include "ProcessTable.h"
+
+#include <cstring>
+#include <new>
+
+#include "HostClock.h"
+#include "HostExit.h"
+#include "HostFiber.h"
+#include "MemoryHandles.h"
+#include "ProcessEvents.h"
+#include "ProcessRecords.h"
+#include "ProgramKind.h"
+#include "Scheduler.h"
+#include "SchedulerAccounting.h"
+#include "SchedulerState.h"
+#include "ServerListenerState.h"
+#include "ShellGlobals.h"
+#include "ShellServices.h"
+#include "TbFiles.h"
+#include "TbResources.h"
+#include "TbTime.h"
+#include "VQ9EventQueue.h"
+#include "VQ9MenuBar.h"
+#include "WindowHooks.h"
+#include "WindowLayers.h"
+
+namespace {
+
+constexpr size_t kCommittedStack = 16384;
+constexpr uint32_t kStackReserveExtra = 40960;
+constexpr uint32_t kMillisecondsPerTick = 16;
+
+TbHandle gTable = nullptr;
+int16_t gCurrent = 0;
+void* gSchedulerFiber = nullptr;
+bool gConvertedThread = false;
+uint32_t gSliceEnd = 0;
+bool gInsideProcess = false;
+bool gProcessesHaveRun = false;
+bool gQuitFromProcess = false;
+int32_t gSwitchLock = 0;
+
+struct PendingCreation {
+  ProcessStartRoutine start = nullptr;
+  uint32_t timeSlice = 0;
+  uint32_t stackSize = 0;
+  bool keepResFile = false;
+  int16_t* result = nullptr;
+  bool requested = false;
+};
+PendingCreation gPendingCreation;
+
+struct PendingCall {
+  SchedulerCallRoutine routine = nullptr;
+  int32_t* result = nullptr;
+  int32_t words[kSchedulerCallWords] = {};
+  int32_t count = 0;
+  bool requested = false;
+};
+PendingCall gPendingCall;
+
+ProcessEntry* Entries() { return gTable ? reinterpret_cast<ProcessEntry*>(*gTable) : nullptr; }
+
+int16_t FreeEntryOrGrow() {
+  int16_t count = ProcessCount();
+  for (int16_t n = 1; n <= count; ++n)
+    if (!Entries()[n - 1].alive && !Entries()[n - 1].fiber) return n;
+  if (count == INT16_MAX) return 0;
+  TbHUnlock(gTable);
+  SetMemHandleSize(gTable, int32_t(count + 1) * int32_t(sizeof(ProcessEntry)));
+  TbHLock(gTable);
+  if (LastMemError != 0) return 0;
+  std::memset(&Entries()[count], 0, sizeof(ProcessEntry));
+  return int16_t(count + 1);
+}
+
+void UseResFileIfDifferent(int16_t refNum) {
+  if (refNum >= 0 && TbCurResFile() != refNum) TbUseResFile(refNum);
+}
+
+void AddElapsed(ProcessEntry* e) {
+  uint32_t elapsed = TbTickDistance(TbTickCount(), e->runStart);
+  e->ticksUsed += elapsed;
+  e->ticksSinceTaken += elapsed;
+}
+
+void SetSliceEnd(const ProcessEntry* e) { gSliceEnd = GetTickCount() + e->timeSlice * kMillisecondsPerTick; }
+
+// The new fiber's first frame: the stack limit is measured from here.
+void ProcessFiberStart(void* parameter) {
+  char here = 0;
+  ProcessEntry* e = ProcessTableEntry(gCurrent);
+  e->stackLimit = &here + 8195 - e->stackSize;
+  reinterpret_cast<ProcessStartRoutine>(parameter)();
+  YieldAndMarkProcess();  // a start routine that returns ends its process all the same
+}
+
+void CarryOutCreationRequest(int16_t* answer) {
+  if (!gPendingCreation.requested) return;
+  PendingCreation p = gPendingCreation;
+  gPendingCreation = PendingCreation{};
+  int16_t made = CreateProcessFiber(p.start, p.timeSlice, p.stackSize, p.keepResFile);
+  if (p.result) *p.result = made;
+  if (answer) *answer = made;
+}
+
+// Runs the current process until it gives control back for good: a quit asked from the process
+// ends the program here, and a scheduler call it asked for runs before it goes on.
+void SwitchAndServe(void* fiber) {
+  for (;;) {
+    BeginSchedulerCategory(kSchedulerCategoryProcess);
+    SwitchToFiber(fiber);
+    if (gQuitFromProcess) {
+      ShellCleanUp();
+      ExitProcess(0);
+    }
+    if (!gPendingCall.requested) return;
+    BeginSchedulerCategory(kSchedulerCategoryHousekeeping);
+    RunPendingSchedulerCall();
+    EndSchedulerCategory();
+  }
+}
+
+bool MayRunPendingHandlers(int16_t n) {
+  if (gCurrentTaskUser && gCurrentTaskUser->fNoHandlerCalls) return false;
+  if (taskuser* creator = FullRecordAt(n); creator && creator->fCreatingProcess) return false;
+  int16_t exclusive = ExclusiveProcess();
+  return exclusive == 0 || exclusive == n;
+}
+
+}  // namespace
+
+bool CreateProcessTable() {
+  if (gTable) return true;
+  gTable = NewMemHandle(0);
+  if (!gTable) return false;
+  TbHLock(gTable);
+  gCurrent = 0;
+  gPendingCreation = PendingCreation{};
+  gPendingCall = PendingCall{};
+  gInsideProcess = gProcessesHaveRun = gQuitFromProcess = false;
+  return true;
+}
+
+void DisposeProcessTable() {
+  if (!gTable) return;
+  for (int16_t n = 1; n <= ProcessCount(); ++n)
+    if (Entries()[n - 1].fiber) DeleteProcess(n);
+  TbHUnlock(gTable);
+  DisposeMemHandleRef(&gTable);
+  gCurrent = 0;
+  if (gConvertedThread && GetCurrentFiber() == gSchedulerFiber) ConvertFiberToThread();
+  gConvertedThread = false;
+  gSchedulerFiber = nullptr;
+}
+
+bool ProcessTableExists() { return gTable != nullptr; }
+
+int16_t ProcessCount() { return gTable ? int16_t(TbGetHandleSize(gTable) / int32_t(sizeof(ProcessEntry))) : 0; }
+
+ProcessEntry* ProcessTableEntry(int16_t n) {
+  if (n < 1 || n > ProcessCount()) return nullptr;
+  return &Entries()[n - 1];
+}
+
+ProcessEntry* LiveProcessEntry(int16_t n) {
+  ProcessEntry* e = ProcessTableEntry(n);
+  return e && e->alive ? e : nullptr;
+}
+
+bool ProcessIsAlive(int16_t n) { return LiveProcessEntry(n) != nullptr; }
+
+int16_t CreateProcessFiber(ProcessStartRoutine start, uint32_t timeSlice, uint32_t stackSize, bool keepResFile) {
+  if (gCurrent != 0) {  // only the scheduler fiber makes fibers: ask it, and wait for the answer
+    int16_t result = 0;
+    gPendingCreation = PendingCreation{start, timeSlice, stackSize, keepResFile, &result, true};
+    SwitchToSchedulerFiber();
+    return result;
+  }
+  if (!start || !gTable) return 0;
+  if (!gSchedulerFiber) {
+    gSchedulerFiber = GetCurrentFiber();
+    if (!gSchedulerFiber) {
+      gSchedulerFiber = ConvertThreadToFiber(nullptr);
+      gConvertedThread = gSchedulerFiber != nullptr;
+    }
+    if (!gSchedulerFiber) return 0;
+  }
+  int16_t n = FreeEntryOrGrow();
+  if (n == 0) return 0;
+  ProcessEntry* e = ProcessTableEntry(n);
+  e->stackLimit = nullptr;
+  void* fiber = CreateFiberEx(kCommittedStack, (stackSize & ~3u) + kStackReserveExtra, 0, ProcessFiberStart,
+                              reinterpret_cast<void*>(start));
+  if (!fiber) return 0;
+  VQ9EventQueue* queue = new VQ9EventQueue;
+  VQ9MenuBar* bar = new VQ9MenuBar;
+  if (!queue || !bar) {
+    delete queue;
+    delete bar;
+    DeleteFiber(fiber);
+    return 0;
+  }
+  gCurrent = n;
+  EventFetchInProgress = false;
+  std::memset(e, 0, sizeof(ProcessEntry));
+  e->fiber = fiber;
+  e->stackSize = stackSize;
+  e->runStart = TbTickCount();
+  e->eventQueue = queue;
+  e->menuBar = bar;
+  e->timeSlice = timeSlice;
+  if (!keepResFile) UseResFileIfDifferent(DefaultResourceFile());
+
+  gInsideProcess = true;
+  SetSliceEnd(e);
+  SwitchAndServe(fiber);
+
+  gInsideProcess = false;
+  gProcessesHaveRun = true;
+  e = ProcessTableEntry(n);
+  if (e->endMark) {
+    DeleteProcess(n);
+  } else {
+    e->alive = 1;
+    SaveProcessContext(e);
+    e->context.language.fTaskSwitcherWord = 0;
+    AddElapsed(e);
+  }
+  gCurrent = 0;
+  EventFetchInProgress = false;
+  gCurrentTaskUser = nullptr;
+  gCurrentTaskCompanion = nullptr;
+  CarryOutCreationRequest(nullptr);
+  return n;
+}
+
+void YieldAndMarkProcess() {
+  if (gCurrent == 0) {
+    RunSchedulerPass(true);
+    return;
+  }
+  ProcessTableEntry(gCurrent)->endMark = 1;
+  for (;;) SwitchToSchedulerFiber();
+}
+
+void DeleteProcess(int16_t n) {
+  ProcessEntry* e = ProcessTableEntry(n);
+  if (!e || (!e->alive && !e->fiber)) return;
+  ForgetProcessInEvents(n);
+  CloseProcessWindows(n);
+  e = ProcessTableEntry(n);
+  e->alive = 0;
+  if (e->menuBar) e->menuBar->Release();
+  e->menuBar = nullptr;
+  ReleaseEvent(&e->pendingEvent);
+  delete e->eventQueue;
+  e->eventQueue = nullptr;
+  void* fiber = e->fiber;
+  e->fiber = nullptr;
+  DeleteFiber(fiber);  // unwinds the process's stack
+}
+
+void KillProcess(int16_t n) {
+  if (n != gCurrent && ProcessTableEntry(n)) DeleteProcess(n);
+}
+
+void SwitchToSchedulerFiber() {
+  for (;;) {
+    EndSchedulerCategory();
+    SwitchToFiber(gSchedulerFiber);
+    if (!WindowHandlerCallPending() && !ClickHandlerCallPending()) return;
+    if (gUninterruptibleProcess != 0 && gUninterruptibleProcess == gCurrent) return;
+    if (!MayRunPendingHandlers(gCurrent)) {
+      DropPendingHandlerCalls();
+      if (ProcessEntry* e = ProcessTableEntry(gCurrent)) e->inWindowHandler = 0;
+      return;
+    }
+    if (ClickHandlerCallPending()) RunPendingClickHandler();
+    else RunPendingWindowHandler();
+  }
+}
+
+int16_t RunProcessSlice(int16_t n) {
+  ProcessEntry* e = ProcessTableEntry(n);
+  if (!e || !e->fiber || gCurrent != 0) return 0;
+  if (ForcedNextProcess() == n) SetForcedNextProcess(0);
+  e->runStart = TbTickCount();
+  if (e->waitingForEvent && !e->inWindowHandler) {
+    ReleaseEvent(&e->pendingEvent);
+    e->waitingForEvent = 0;
+    e->delay = 0;
+    VQ9Event* next = GetProcessEvent(n, e->waitMask, true);
+    e = ProcessTableEntry(n);
+    e->pendingEvent = next;
+  }
+  RestoreProcessContext(e);
+  gInsideProcess = true;
+  gCurrent = n;
+  SetSliceEnd(e);
+  SwitchAndServe(e->fiber);
+  gInsideProcess = false;
+  e = ProcessTableEntry(n);
+  SaveProcessContext(e);
+  gCurrent = 0;
+  UseResFileIfDifferent(DefaultResourceFile());
+  EventFetchInProgress = false;
+  AddElapsed(e);
+  int16_t answer = 0;
+  CarryOutCreationRequest(&answer);
+  e = ProcessTableEntry(n);
+  if (e->endMark) DeleteProcess(n);
+  if (ExclusiveProcess() == 0) ResetExclusiveTimer();
+  gCurrentTaskUser = nullptr;
+  gCurrentTaskCompanion = nullptr;
+  return answer;
+}
+
+int16_t CurrentProcessNumber() { return gCurrent; }
+
+void SetCurrentProcessForContext(int16_t n) { gCurrent = n; }
+
+void RunOnSchedulerFiber(SchedulerCallRoutine routine, int32_t* result, std::initializer_list<int32_t> words) {
+  if (!routine) return;
+  gPendingCall = PendingCall{};
+  gPendingCall.routine = routine;
+  gPendingCall.result = result;
+  for (int32_t w : words) {
+    if (gPendingCall.count == kSchedulerCallWords) break;
+    gPendingCall.words[gPendingCall.count++] = w;
+  }
+  gPendingCall.requested = true;
+  if (gCurrent != 0) SwitchToSchedulerFiber();
+  else RunPendingSchedulerCall();  // already on the scheduler's stack
+}
+
+void RunPendingSchedulerCall() {
+  if (!gPendingCall.requested) return;
+  PendingCall call = gPendingCall;
+  gPendingCall = PendingCall{};
+  int16_t saved = gCurrent;
+  gCurrent = 0;
+  ++gSwitchLock;
+  int32_t r = call.routine(call.count, call.words);
+  if (call.result) *call.result = r;
+  --gSwitchLock;
+  gCurrent = saved;
+}
+
+bool SchedulerCallPending() { return gPendingCall.requested; }
+
+void QuitFromProcess() {
+  ShellPreQuit();
+  if (gCurrent != 0) {
+    gQuitFromProcess = true;
+    EndSchedulerCategory();
+    SwitchToFiber(gSchedulerFiber);
+  }
+  ShellCleanUp();
+  ExitProcess(0);
+}
+
+void ResetProcessCallbacks() {
+  if (!ProgramIsServer()) return;
+  gCurrentTaskCompanion = nullptr;
+  gCurrentVariables = nullptr;
+  if (ProcessEntry* e = ProcessTableEntry(gCurrent)) {
+    e->context.taskCompanion = nullptr;
+    e->context.variables = nullptr;
+  }
+}
+
+void SaveProcessContext(ProcessEntry* entry) {
+  if (!entry) return;
+  ProcessContext& c = entry->context;
+  c.port = TbGetPort();
+  c.task = gCurrentTaskUser;
+  c.taskCompanion = gCurrentTaskCompanion;
+  c.lastError = LastMemError;
+  c.resFile = TbCurResFile();
+  c.variables = gCurrentVariables;
+  c.eventFetch = EventFetchInProgress ? 1 : 0;
+  c.language = gLanguageState;
+  if (ProgramIsServer()) {
+    c.serverFileRef = gServerCurrentFileRef;
+    c.serverFilePosition = 0;
+    if (c.serverFileRef != 0) TbGetFPos(c.serverFileRef, &c.serverFilePosition);
+    c.serverStateWord = gServerRequestStateWord;
+  }
+}
+
+void RestoreProcessContext(ProcessEntry* entry) {
+  if (!entry) return;
+  const ProcessContext& c = entry->context;
+  if (TbGetPort() != c.port) TbSetPort(c.port);
+  gCurrentTaskUser = c.task;
+  gCurrentTaskCompanion = c.taskCompanion;
+  LastMemError = c.lastError;
+  UseResFileIfDifferent(c.resFile);
+  gCurrentVariables = c.variables;
+  EventFetchInProgress = c.eventFetch != 0;
+  gLanguageState = c.language;
+  if (ProgramIsServer()) {
+    gServerCurrentFileRef = c.serverFileRef;
+    gServerRequestStateWord = c.serverStateWord;
+    if (c.serverFileRef != 0) TbSetFPos(c.serverFileRef, kTbFsFromStart, c.serverFilePosition);
+  }
+}
+
+bool InsideProcess() { return gInsideProcess; }
+
+bool ProcessesHaveRun() { return gProcessesHaveRun; }
+
+uint32_t ProcessSliceEnd() { return gSliceEnd; }
+
+int32_t SwitchLockCount() { return gSwitchLock; }
+
+void ChangeSwitchLock(int32_t delta) { gSwitchLock += delta; }
+
+int16_t DefaultResourceFile() {
+  return DatabaseOpenFlag ? gShellResourceFiles.structure : gShellResourceFiles.application;
+}

@@ -1,0 +1,9 @@
+#include "ProgramKind.h"
+
+namespace {
+bool gServer = false;
+}
+
+bool ProgramIsServer() { return gServer; }
+
+void SetProgramIsServer(bool server) { gServer = server; }

@@ -1,0 +1,488 @@
+#include "Scheduler.h"
+
+#include "EventRouting.h"
+#include "HostClock.h"
+#include "HostIniFile.h"
+#include "MemoryHandles.h"
+#include "NetworkServices.h"
+#include "ProcessControl.h"
+#include "ProcessEventCalls.h"
+#include "ProcessEvents.h"
+#include "ProcessRecords.h"
+#include "ProcessTable.h"
+#include "ProgramKind.h"
+#include "SchedulerAccounting.h"
+#include "SchedulerPatches.h"
+#include "SchedulerState.h"
+#include "ServerListenerState.h"
+#include "ShellGlobals.h"
+#include "ShellServices.h"
+#include "TbEvents.h"
+#include "TbOptions.h"
+#include "TbTime.h"
+#include "UpdateRecords.h"
+#include "VQ9EventQueue.h"
+#include "WebListenerState.h"
+#include "WindowTable.h"
+#include "WindowTraps.h"
+
+namespace {
+
+constexpr uint32_t kExclusiveStarvation = 900;
+constexpr uint32_t kPurgeInterval = 600;
+constexpr uint32_t kReserveRetry = 600;
+constexpr int32_t kReserveProbeSize = 128000;
+
+SchedulerSettings gSettings{128, 0, 2048, 0};
+bool gTablesCreated = false;
+int32_t gQuantum = 0;
+uint32_t gLastFetchTick = 0;
+int16_t gParity = 0;
+int16_t gExclusive = 0;
+bool gExclusiveTimerRunning = false;
+uint32_t gExclusiveTimerStart = 0;
+bool gExclusiveExcludesFirst = false;
+bool gExclusiveOverride = false;
+int16_t gForced = 0;
+bool gQuit = false;
+int32_t gLastActivitySlot = -1;
+uint32_t gLastPurgeTick = 0;
+uint32_t gLastReserveTick = 0;
+bool gReserveTried = false;
+uint32_t gDeactivatedWindow = 0;
+PseudoResourcePurgeProc gPurge = nullptr;
+
+int16_t ReadSetting(const char* key, int16_t defaultValue) {
+  return int16_t(GetPrivateProfileIntA("Q9_Station", key, defaultValue, "Q9.INI"));
+}
+
+// Windows that exist when the scheduler starts belong to process 1.
+void RegisterStartupWindows() {
+  if (!gShellWindows.frameWindow) return;
+  int16_t saved = CurrentProcessNumber();
+  SetCurrentProcessForContext(1);
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
+    if (!FindWindowEntry(w)) RegisterWindow(0, w, 1, true);
+  if (gShellOptions.frameUpdate) {
+    TbWindowPtr oldRoutineWindow = gShellWindows.frameWindow;
+    WindowHandler oldHandler;
+    int32_t oldData;
+    SetWindowHandlerPair(oldRoutineWindow, gShellOptions.frameUpdate, 0, &oldHandler, &oldData);
+  }
+  SetCurrentProcessForContext(saved);
+}
+
+taskuser* SavedRecord(const ProcessEntry* e) { return e->context.task; }
+
+bool IsWebListener(int16_t n) { return gWebListener.process > 0 && n == gWebListener.process; }
+bool IsServerListener(int16_t n) { return ProgramIsServer() && gServerListener.process > 0 && n == gServerListener.process; }
+
+bool ExclusiveStarved(uint32_t now) {
+  if (gExclusiveOverride) return false;
+  if (gExclusive == 0) {
+    gExclusiveTimerRunning = false;
+    return false;
+  }
+  if (!gExclusiveTimerRunning) {
+    gExclusiveTimerRunning = true;
+    gExclusiveTimerStart = now;
+    return false;
+  }
+  return TbTickDistance(now, gExclusiveTimerStart) > kExclusiveStarvation;
+}
+
+bool ExcludedByExclusive(int16_t i, const ProcessEntry* e, bool starved) {
+  if (gQuit || gExclusive == 0 || starved || i == gExclusive) return false;
+  if (ProgramIsServer()) return !(i == gShellWindows.firstProcess && !gExclusiveExcludesFirst);
+  taskuser* t = SavedRecord(e);
+  if (t && t->fRunsDespiteExclusivity) return false;
+  if (i == gSchedulerShellFlags.exemptProcess) return false;
+  return !(i == gShellWindows.firstProcess && !gExclusiveExcludesFirst);
+}
+
+bool DelayExpired(const ProcessEntry* e, uint32_t now) { return TbTickDistance(now, e->delayStart) > e->delay; }
+
+bool QueueHolds(const ProcessEntry* e) {
+  VQ9EventIterator it(e->eventQueue, e->waitMask);
+  return it.Current() != nullptr;
+}
+
+// A waiting process wakes for what it would be handed: its queue, and the activations and update
+// records that are synthesised for it.
+bool EventThereFor(int16_t i, const ProcessEntry* e) {
+  if (QueueHolds(e)) return true;
+  VQ9Event* next = GetProcessEvent(i, e->waitMask, false);
+  if (!next) return false;
+  next->Release();
+  return true;
+}
+
+bool WebListenerMayRun() {
+  if (gWebListener.callback) return true;
+  if (gWebListener.pending && !gWebListener.serving) {
+    gWebListener.handedCallback = gWebListener.pendingCallback;
+    for (int k = 0; k < 4; ++k) gWebListener.handedWords[k] = gWebListener.pendingWords[k];
+    gWebListener.handedOver = 1;
+    gWebListener.pending = 0;
+    return true;
+  }
+  if (gQuit || gWebListener.stopFlag) {
+    gWebListener.handedOver = 0;
+    return true;
+  }
+  return gWebListener.handedOver != 0;
+}
+
+bool ServerListenerMayRun() {
+  if (gServerListener.busy) return true;
+  if (gServerListener.pending) {
+    gServerListener.handedWords[0] = gServerListener.pendingWords[0];
+    gServerListener.handedWords[1] = gServerListener.pendingWords[1];
+    gServerListener.handedOver = 1;
+    gServerListener.pending = 0;
+    return true;
+  }
+  return gServerListener.handedOver != 0;
+}
+
+// Step 6 of the pass: the waits decide whether process i runs.
+bool WaitsAllowRunning(int16_t i, ProcessEntry* e, uint32_t now) {
+  taskuser* t = SavedRecord(e);
+  bool aborting = t && t->fAbortRequested;
+  if (e->flagWait) {
+    if (*e->flagWait == 0 || (t && t->fWakeOnQuit && (gQuit || aborting)) ||
+        (IsWebListener(i) && gWebListener.stopFlag)) {
+      e->delay = 0;
+      return true;
+    }
+    if (e->delay && (DelayExpired(e, now) || gQuit)) {
+      e->delay = 0;
+      return true;
+    }
+    return aborting;
+  }
+  if (e->ioWait)
+    return *e->ioWait <= 0 || aborting || (ProgramIsServer() && t && t->fSecondAbortMark);
+  if (e->delay) {
+    if (DelayExpired(e, now) || (e->waitingForEvent && EventThereFor(i, e)) || gQuit) {
+      e->delay = 0;
+      return true;
+    }
+    return false;
+  }
+  if (e->waitingForEvent && !e->inWindowHandler && NonWaitingCallCount() == 0)
+    return EventThereFor(i, e) || gQuit || aborting;
+  if (IsWebListener(i)) return WebListenerMayRun();
+  if (IsServerListener(i)) return ServerListenerMayRun();
+  return true;
+}
+
+bool ProcessIsReady(int16_t i, const ProcessEntry* e) {
+  if (e->flagWait) return *e->flagWait == 0;
+  if (e->ioWait) return *e->ioWait <= 0;
+  if (e->delay) return e->waitingForEvent && EventThereFor(i, e);
+  if (e->waitingForEvent && NonWaitingCallCount() == 0) return EventThereFor(i, e);
+  if (IsWebListener(i)) return gWebListener.callback || gWebListener.pending;
+  if (IsServerListener(i)) return gServerListener.pending || gServerListener.busy;
+  return true;
+}
+
+void ClearActivitySlotsAhead(uint32_t now) {
+  int32_t slot = int32_t(now % kNetworkActivitySlots);
+  if (slot == gLastActivitySlot) return;
+  gLastActivitySlot = slot;
+  for (int k = 1; k <= 30; ++k) NetworkActivityTable[(slot + k) % kNetworkActivitySlots] = 0;
+}
+
+bool RecentActivity(uint32_t now) {
+  int span = ProgramIsServer() ? 20 : (gSettings.minTime != 0 ? 2 : 4);
+  for (int k = 0; k < span; ++k) {
+    int slot = int((now + kNetworkActivitySlots * 10 - uint32_t(k)) % kNetworkActivitySlots);
+    if (NetworkActivityTable[slot] > 0) return true;
+  }
+  return false;
+}
+
+void ServeWebListener() {
+  if (gWebListener.process == 0 || !ProcessIsAlive(gWebListener.process)) {
+    if (NetworkOpenConnections > 0) NetworkIdleRoutine();
+    return;
+  }
+  if (!gWebListener.pending && !gWebListener.handedOver && !gWebListener.serving) {
+    WebConnectionRequest request{};
+    if (PollWebConnection(&request, gWebListener.process) == 0 && request.callback) {
+      gWebListener.pending = 1;
+      gWebListener.pendingCallback = request.callback;
+      for (int k = 0; k < 4; ++k) gWebListener.pendingWords[k] = request.words[k];
+    }
+  }
+  if (gWebListener.pending || gWebListener.handedOver || gWebListener.serving) NetworkIdleRoutine();
+}
+
+void ServeServerListener(uint32_t now) {
+  if (!ProgramIsServer() || gServerListener.process == 0 || !gServerListener.poll) return;
+  if (now == gServerListener.lastPollTick || gServerListener.pending || gServerListener.handedOver) return;
+  gServerListener.lastPollTick = now;
+  int32_t words[2] = {0, 0};
+  if (gServerListener.poll(words) == 0) {
+    gServerListener.pending = 1;
+    gServerListener.pendingWords[0] = words[0];
+    gServerListener.pendingWords[1] = words[1];
+  }
+}
+
+void RenewMemoryReserve(uint32_t now) {
+  if (MemoryReserveBlock || LowMemoryState) return;
+  if (gReserveTried && TbTickDistance(now, gLastReserveTick) <= kReserveRetry) return;
+  gReserveTried = true;
+  gLastReserveTick = now;
+  TbHandle probe = NewMemHandleQuiet(kReserveProbeSize);
+  if (!probe) return;
+  DisposeMemHandle(probe);
+  MemoryReserveBlock = NewMemHandleQuiet(kMemoryReserveSize);
+  if (MemoryReserveBlock) LowMemoryWarningFlag = 0;
+}
+
+struct EventCallDepthSetter {
+  explicit EventCallDepthSetter(int16_t depth) : fSaved(EventCallDepth()) { SetEventCallDepth(depth); }
+  ~EventCallDepthSetter() { SetEventCallDepth(fSaved); }
+  int16_t fSaved;
+};
+
+}  // namespace
+
+void InitSchedulerSettings() {
+  ClearMenuBarOwner();
+  ClearActivationState();
+  ClearAlertCount();
+  ResetUpdateNesting();
+  StartSchedulerAccounting();
+  gSettings.maxTime = ReadSetting("MAXTIME", 2048);
+  gSettings.minTime = ReadSetting("MINTIME", 0);
+  gSettings.ticksBetween = ReadSetting("TICKSBETWEEN", 0);
+  gSettings.stepTime = ReadSetting("STEPTIME", 128);
+  gExclusive = 0;
+  gExclusiveTimerRunning = false;
+  gForced = 0;
+  SetAllEventsProcess(0);
+  DisposeUpdateRecords();
+  ResetSchedulerModalCount();
+  gExclusiveExcludesFirst = false;
+  gQuantum = 0;
+  gParity = 0;
+  gQuit = false;
+  gReserveTried = false;
+  gLastPurgeTick = TbTickCount();
+  gLastActivitySlot = -1;
+  gDeactivatedWindow = 0;
+  CreateWindowTable();
+  CreateProcessTable();
+  InstallSchedulerPatches();
+  gTablesCreated = true;
+  RegisterStartupWindows();
+}
+
+void DisposeSchedulerTables() {
+  if (gTablesCreated) {
+    DisposeProcessTable();
+    DisposeWindowTable();
+    RemoveSchedulerPatches();
+    gTablesCreated = false;
+  }
+  ClearMenuBarOwner();
+  ClearAlertCount();
+  ResetUpdateNesting();
+}
+
+bool SchedulerTablesExist() { return gTablesCreated; }
+
+const SchedulerSettings& GetSchedulerSettings() { return gSettings; }
+
+int16_t RunSchedulerPass(bool wait) {
+  while (wait) {
+    int16_t housekeeping = SchedulerHousekeeping();
+    if (UpdateNesting() != 0 && !AnyProcessInAlert()) break;
+    bool ready = housekeeping == 2 || AnyProcessReady();
+    int32_t leastInterval;
+    if (ready) {
+      gQuantum = gSettings.minTime;
+      leastInterval = gSettings.ticksBetween > 1 ? gSettings.ticksBetween : 1;
+    } else {
+      gQuantum += gSettings.stepTime;
+      if (gQuantum > gSettings.maxTime) gQuantum = gSettings.maxTime;
+      leastInterval = gSettings.ticksBetween;
+    }
+    uint32_t now = TbTickCount();
+    if (int64_t(TbTickDistance(now, gLastFetchTick)) < leastInterval) break;
+    gLastFetchTick = now;
+    uint32_t sleep = uint32_t(gQuantum < 0 ? 0 : gQuantum) >> 8;
+    if (!ready) {
+      uint32_t deadline = TicksUntilNextDeadline();
+      if (deadline < sleep) sleep = deadline;
+    }
+    if (!FetchAndRouteEvent(sleep)) break;
+  }
+  gParity = int16_t(gParity ^ 1);
+  for (int16_t i = 1; i <= ProcessCount(); ++i) {
+    uint32_t now = TbTickCount();
+    bool starved = ExclusiveStarved(now);
+    ProcessEntry* e = ProcessTableEntry(i);
+    if (gForced != 0) {
+      if (i != gForced) continue;
+    } else {
+      if (!e->alive) continue;
+      if ((e->paused || e->alternatePass > gParity) && !gQuit) continue;
+      if (ExcludedByExclusive(i, e, starved)) continue;
+      if (!WaitsAllowRunning(i, e, now)) continue;
+    }
+    if (!e->alive) continue;
+    if (RunProcessSlice(i) > 0) --i;  // a process created at i's request: i goes on in this pass
+  }
+  return gParity;
+}
+
+void YieldToScheduler() {
+  if (CurrentProcessNumber() != 0) SwitchToSchedulerFiber();
+  else RunSchedulerPass(true);
+}
+
+bool YieldsSuppressed() {
+  ProcessEntry* e = ProcessTableEntry(CurrentProcessNumber());
+  return e && (e->inWindowHandler || e->inClickHandler);
+}
+
+void YieldIfSliceOver() {
+  if (YieldsSuppressed()) return;
+  if (CurrentProcessNumber() == 0) {
+    RunSchedulerPass(true);
+    return;
+  }
+  // Milliseconds wrap after 49 days: the slice is over when the signed distance says so.
+  if (int32_t(GetTickCount() - ProcessSliceEnd()) >= 0) SwitchToSchedulerFiber();
+}
+
+void SetExclusiveProcess(int16_t n) {
+  if (n != gExclusive) gExclusiveTimerRunning = false;  // a new holder gets its own 900 ticks
+  gExclusive = n;
+}
+int16_t ExclusiveProcess() { return gExclusive; }
+void SetExclusiveExcludesFirst(bool excludes) { gExclusiveExcludesFirst = excludes; }
+void SetExclusiveOverride(bool on) { gExclusiveOverride = on; }
+void ResetExclusiveTimer() { gExclusiveTimerRunning = false; }
+void SetForcedNextProcess(int16_t n) { gForced = n; }
+int16_t ForcedNextProcess() { return gForced; }
+void SetSchedulerQuitFlag(bool quit) { gQuit = quit; }
+bool SchedulerQuitFlag() { return gQuit; }
+
+int16_t SchedulerHousekeeping() {
+  if (NetworkComponentCount() == 0) return 1;
+  BeginSchedulerCategory(kSchedulerCategoryHousekeeping);
+  uint32_t now = TbTickCount();
+  NetworkIdle(NetworkOptionWord);
+  if (NetworkHook) NetworkHook();
+  else ServeWebListener();
+  ServeServerListener(now);
+  ClearActivitySlotsAhead(now);
+  int16_t answer = RecentActivity(now) ? 2 : 1;
+  EndSchedulerCategory();
+  return answer;
+}
+
+bool AnyProcessReady() {
+  if (NonWaitingCallCount() > 0 || LowMemoryState) return true;
+  if (!UpdatesSuppressed()) {
+    int16_t owner = FirstUpdateOwner();
+    ProcessEntry* e = LiveProcessEntry(owner);
+    if (e && e->paused && e->waitingForEvent) return true;
+  }
+  for (int16_t i = 1; i <= ProcessCount(); ++i) {
+    ProcessEntry* e = ProcessTableEntry(i);
+    if (e->alive && !e->paused && ProcessIsReady(i, e)) return true;
+  }
+  return false;
+}
+
+uint32_t TicksUntilNextDeadline() {
+  uint32_t nearest = 0xFFFFFFFFu, now = TbTickCount();
+  for (int16_t i = 1; i <= ProcessCount(); ++i) {
+    ProcessEntry* e = ProcessTableEntry(i);
+    if (!e->alive || !e->delay || e->paused) continue;
+    uint32_t elapsed = TbTickDistance(now, e->delayStart);
+    uint32_t left = elapsed > e->delay ? 0 : e->delay - elapsed + 1;
+    if (left < nearest) nearest = left;
+  }
+  return nearest;
+}
+
+bool FetchAndRouteEvent(uint32_t sleepTicks) {
+  EventCallDepthSetter depth(5);
+  uint32_t now = TbTickCount();
+  if (gPurge && DatabaseOpenFlag && TbTickDistance(now, gLastPurgeTick) > kPurgeInterval) {
+    gLastPurgeTick = now;
+    gPurge();
+  }
+  RenewMemoryReserve(now);
+
+  TbEventRecord record;
+  bool fetchWas = EventFetchInProgress;
+  EventFetchInProgress = true;
+  BeginSchedulerCategory(kSchedulerCategoryEventWait);
+  VQ9Event* event = GetToolboxEvent(&record, kTbEveryEvent, sleepTicks);
+  EventFetchInProgress = fetchWas;
+  EndSchedulerCategory();
+  BeginSchedulerCategory(kSchedulerCategoryDispatch);
+  if (event) UpdateMenuBarOwner();
+  ShellIdleEvent(&record);
+  if (!event) SetApplicationActive(false);
+  else if (record.what == kTbActivateEvt) SetApplicationActive(true);
+  if (!event) {
+    EndSchedulerCategory();
+    return false;
+  }
+  int16_t n = RouteEvent(&event);
+  if (ProcessEntry* e = LiveProcessEntry(n); e && event) {
+    e->pollsSinceInput = 0;
+    e->lastInputTick = TbTickCount();
+    EnqueueProcessEvent(event, e->eventQueue);
+    if (e->waitingForEvent && !e->inWindowHandler && gExclusive == 0 && gForced == 0) RunProcessSlice(n);
+  }
+  ReleaseEvent(&event);
+  EndSchedulerCategory();
+  return true;
+}
+
+VQ9Event* GetToolboxEvent(TbEventRecord* record, uint16_t mask, uint32_t sleepTicks) {
+  bool got;
+  {
+    ToolboxEventTraps toolbox;
+    bool mark = TbPlatformShowsWindows();
+    if (mark) FrameFetchMark = 1;
+    got = TbWaitNextEvent(mask, record, sleepTicks, nullptr);
+    if (mark) FrameFetchMark = 0;
+  }
+  if (!got || record->what == kTbNullEvent) {
+    record->what = kTbNullEvent;
+    return nullptr;
+  }
+  if (record->what == kTbActivateEvt) {
+    if (record->modifiers & kTbActiveFlag) {
+      if (gDeactivatedWindow == record->message) gDeactivatedWindow = 0;
+    } else if (gDeactivatedWindow == record->message) {
+      record->what = kTbNullEvent;
+      return nullptr;
+    } else {
+      gDeactivatedWindow = record->message;
+    }
+  }
+  VQ9Event* event = new VQ9Event(*record);
+  if (!event) {
+    record->what = kTbNullEvent;
+    return nullptr;
+  }
+  *record = event->GetRecord();
+  return event;
+}
+
+int32_t SchedulerWaitQuantum() { return gQuantum; }
+
+void SetPseudoResourcePurge(PseudoResourcePurgeProc proc) { gPurge = proc; }

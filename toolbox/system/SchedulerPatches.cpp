@@ -1,0 +1,237 @@
+#include "SchedulerPatches.h"
+
+#include "NetworkServices.h"
+#include "ProcessEventCalls.h"
+#include "ProcessEvents.h"
+#include "ProcessRecords.h"
+#include "ProcessTable.h"
+#include "Scheduler.h"
+#include "TbEvents.h"
+#include "TbTime.h"
+#include "TbTraps.h"
+#include "UpdateRecords.h"
+#include "WindowTable.h"
+#include "VQ9Event.h"
+#include "WindowTraps.h"
+
+namespace {
+
+constexpr int16_t kDepthGetNextEvent = 3;
+constexpr int16_t kDepthWaitNextEvent = 4;
+constexpr int16_t kDepthStillDown = 6;
+constexpr int16_t kDepthWaitMouseUp = 7;
+constexpr uint16_t kUpdatesAndActivations = kTbUpdateMask | kTbActivateMask;
+
+struct SavedEventRoutines {
+  TbGetNextEventProc getNext = nullptr;
+  TbWaitNextEventProc waitNext = nullptr;
+  TbEventAvailProc eventAvail = nullptr;
+  TbButtonStateProc stillDown = nullptr;
+  TbButtonStateProc waitMouseUp = nullptr;
+  TbModalDialogProc modalDialog = nullptr;
+};
+SavedEventRoutines gSaved;
+bool gInstalled = false;
+int32_t gActivationPolls = 0;
+
+struct AtDepth {
+  explicit AtDepth(int16_t depth) : fSaved(EventCallDepth()) { SetEventCallDepth(depth); }
+  ~AtDepth() { SetEventCallDepth(fSaved); }
+  int16_t fSaved;
+};
+
+TbGetNextEventProc GetNext() { return gSaved.getNext ? gSaved.getNext : TbOwnGetNextEvent; }
+TbWaitNextEventProc WaitNext() { return gSaved.waitNext ? gSaved.waitNext : TbOwnWaitNextEvent; }
+TbEventAvailProc Avail() { return gSaved.eventAvail ? gSaved.eventAvail : TbOwnEventAvail; }
+
+void SetEventTraps(bool patched) {
+  if (patched) {
+    TbSetTrapAddress(TbAsTrap(PatchedGetNextEvent), kTrapGetNextEvent, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(PatchedWaitNextEvent), kTrapWaitNextEvent, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(PatchedEventAvail), kTrapEventAvail, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(PatchedStillDown), kTrapStillDown, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(PatchedWaitMouseUp), kTrapWaitMouseUp, kTbToolTrap);
+  } else {
+    TbSetTrapAddress(TbAsTrap(gSaved.getNext), kTrapGetNextEvent, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(gSaved.waitNext), kTrapWaitNextEvent, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(gSaved.eventAvail), kTrapEventAvail, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(gSaved.stillDown), kTrapStillDown, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(gSaved.waitMouseUp), kTrapWaitMouseUp, kTbToolTrap);
+  }
+}
+
+// An aborted process inside a modal dialog is given the key that cancels it (Escape, or Return
+// when the dialog has one item), so that it leaves the dialog without confirming it.
+bool LeaveDialogKey(TbEventRecord* record) {
+  TbWindowPtr front = TbOwnFrontWindow();
+  bool cancel = TbIsDialog(front) && TbCountDialogItems(front) >= 2;
+  TbMakeEvent(record, kTbKeyDown, cancel ? 0x351B : 0x240D);
+  return true;
+}
+
+bool AbortedInModalDialog(const ProcessEntry* e) {
+  return e->modalDepth > 0 && gCurrentTaskUser && gCurrentTaskUser->fAbortRequested;
+}
+
+// A tight polling loop without input gives the processor away once per call.
+bool PollTooLong(ProcessEntry* e) {
+  gActivationPolls = 0;
+  ++e->pollsSinceInput;
+  return e->pollsSinceInput > kInputPollsBeforeYield &&
+         TbTickDistance(TbTickCount(), e->lastInputTick) > kInputTicksBeforeYield;
+}
+
+bool ScheduleFiberGetNextEvent(uint16_t mask, TbEventRecord* record) {
+  if (mask == kTbActivateMask) {
+    if (++gActivationPolls > kActivationPollsLimit) {
+      TbMakeEvent(record, kTbActivateEvt, TbWindowToMessage(TbOwnFrontWindow()));
+      record->modifiers = kTbActiveFlag;
+      return true;
+    }
+  } else {
+    gActivationPolls = 0;
+  }
+  return SavedGetNextEvent(mask, record);
+}
+
+bool IsInactiveFirstControl(TbDialogPtr dialog) {
+  int16_t kind;
+  TbRect r;
+  if (!TbGetDialogItem(dialog, 1, &kind, &r)) return false;
+  kind &= 0x7F;
+  return kind >= kTbButtonItem && kind <= kTbResourceControlItem && TbGetDialogItemHilite(dialog, 1) == kTbInactiveHilite;
+}
+
+}  // namespace
+
+void InstallSchedulerPatches() {
+  if (gInstalled) return;
+  gSaved.getNext = TbTrapAs<TbGetNextEventProc>(kTrapGetNextEvent);
+  gSaved.waitNext = TbTrapAs<TbWaitNextEventProc>(kTrapWaitNextEvent);
+  gSaved.eventAvail = TbTrapAs<TbEventAvailProc>(kTrapEventAvail);
+  gSaved.stillDown = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
+  gSaved.waitMouseUp = TbTrapAs<TbButtonStateProc>(kTrapWaitMouseUp);
+  gSaved.modalDialog = TbTrapAs<TbModalDialogProc>(kTrapModalDialog);
+  SetEventTraps(true);
+  TbSetTrapAddress(TbAsTrap(PatchedModalDialog), kTrapModalDialog, kTbToolTrap);
+  InstallWindowTraps();
+  gInstalled = true;
+  gActivationPolls = 0;
+  if (SwitchLockCount() > 0) ChangeSwitchLock(-1);
+}
+
+void RemoveSchedulerPatches() {
+  if (!gInstalled) return;
+  SetEventTraps(false);
+  TbSetTrapAddress(TbAsTrap(gSaved.modalDialog), kTrapModalDialog, kTbToolTrap);
+  RemoveWindowTraps();
+  DisposeUpdateRecords();
+  gSaved = SavedEventRoutines{};
+  gInstalled = false;
+  ChangeSwitchLock(1);
+}
+
+bool SchedulerPatchesInstalled() { return gInstalled; }
+
+ToolboxEventTraps::ToolboxEventTraps() {
+  if (gInstalled) SetEventTraps(false);
+}
+
+ToolboxEventTraps::~ToolboxEventTraps() {
+  if (gInstalled) SetEventTraps(true);
+}
+
+bool SavedGetNextEvent(uint16_t mask, TbEventRecord* record) {
+  AtDepth depth(kDepthGetNextEvent);
+  return GetNext()(mask, record);
+}
+
+bool SavedWaitNextEvent(uint16_t mask, TbEventRecord* record, uint32_t sleep, TbRegion* mouseRgn) {
+  AtDepth depth(kDepthWaitNextEvent);
+  return WaitNext()(mask, record, sleep, mouseRgn);
+}
+
+bool SavedEventAvail(uint16_t mask, TbEventRecord* record) { return Avail()(mask, record); }
+
+bool PatchedGetNextEvent(uint16_t mask, TbEventRecord* record) {
+  int16_t n = CurrentProcessNumber();
+  ProcessEntry* e = ProcessTableEntry(n);
+  if (n == 0 || !e || !record) return ScheduleFiberGetNextEvent(mask, record);
+  if (record->what == kBlockingWaitMarker) return WaitForProcessEvent(mask, record);
+  if (AbortedInModalDialog(e)) return LeaveDialogKey(record);
+  if (mask == kTbActivateMask || mask == 0 || EventCallDepth() != 0) return ScheduleFiberGetNextEvent(mask, record);
+  if (PollTooLong(e)) {
+    if (NetworkCallDepth > 0) return SavedGetNextEvent(kUpdatesAndActivations, record);
+    YieldToScheduler();
+  }
+  return ReadProcessEvent(0, mask, record);
+}
+
+bool PatchedWaitNextEvent(uint16_t mask, TbEventRecord* record, uint32_t sleep, TbRegion* mouseRgn) {
+  int16_t n = CurrentProcessNumber();
+  ProcessEntry* e = ProcessTableEntry(n);
+  if (n == 0 || !e || !record) return SavedWaitNextEvent(mask, record, sleep, mouseRgn);
+  if (record->what == kBlockingWaitMarker) return WaitForProcessEvent(mask, record);
+  if (AbortedInModalDialog(e)) return LeaveDialogKey(record);
+  if (mask == kTbActivateMask || mask == 0 || mask == 0x8140 || mask == 0x8100 || EventCallDepth() != 0)
+    return SavedWaitNextEvent(mask, record, sleep, mouseRgn);
+  if (PollTooLong(e)) {
+    if (NetworkCallDepth > 0) return SavedWaitNextEvent(kUpdatesAndActivations, record, sleep, mouseRgn);
+    YieldToScheduler();
+  }
+  return ReadProcessEvent(sleep, mask, record);
+}
+
+bool PatchedEventAvail(uint16_t mask, TbEventRecord* record) {
+  int16_t n = CurrentProcessNumber();
+  if (n == 0 || EventCallDepth() != 0) return SavedEventAvail(mask, record);
+  VQ9Event* next = GetProcessEvent(n, mask, false);
+  if (!next) {
+    MakeNullProcessEvent(record);
+    return false;
+  }
+  *record = next->GetRecord();
+  next->Release();
+  return record->what != kTbNullEvent;
+}
+
+bool PatchedStillDown() {
+  AtDepth depth(kDepthStillDown);
+  return (gSaved.stillDown ? gSaved.stillDown : TbOwnStillDown)() != 0;
+}
+
+bool PatchedWaitMouseUp() {
+  AtDepth depth(kDepthWaitMouseUp);
+  return (gSaved.waitMouseUp ? gSaved.waitMouseUp : TbOwnWaitMouseUp)() != 0;
+}
+
+void PatchedModalDialog(TbModalFilterProc filter, int16_t* itemHit) {
+  TbModalDialogProc saved = gSaved.modalDialog ? gSaved.modalDialog : TbOwnModalDialog;
+  TbPort* port = TbGetPort();
+  int16_t n = CurrentProcessNumber();
+  if (n != 0) {
+    if (ProcessEntry* e = ProcessTableEntry(n)) ++e->modalDepth;
+    while (ProcessTableEntry(n) && ProcessTableEntry(n)->hidden) YieldToScheduler();
+  } else {
+    ChangeSchedulerModalCount(1);
+  }
+  TbWindowPtr front;
+  for (;;) {
+    front = SavedFrontWindow();
+    if (front && TbGetWindowKind(front) == kTbDialogKind) {
+      int16_t owner = GetWindowOwner(front);
+      if (owner == n || owner == 0) break;
+    }
+    YieldToScheduler();
+  }
+  TbSetPort(&front->port);
+  do {
+    saved(filter, itemHit);
+  } while (itemHit && *itemHit == 1 && TbIsWindow(front) && IsInactiveFirstControl(front));
+  if (n != 0) {
+    if (ProcessEntry* e = ProcessTableEntry(n)) --e->modalDepth;
+  } else {
+    ChangeSchedulerModalCount(-1);
+  }
+  TbSetPort(port);
+}

@@ -1,0 +1,6 @@
+#include "VQ9UpdateEvent.h"
+
+#include "ProcessTable.h"
+#include "UpdateRecords.h"
+
+bool VQ9UpdateEvent::HandleSelf() { return HandleUpdateInProcess(this, CurrentProcessNumber()); }

@@ -1,0 +1,179 @@
+#include "WindowHooks.h"
+
+#include "NetworkServices.h"
+#include "PStrings.h"
+#include "ProcessTable.h"
+#include "SchedulerAccounting.h"
+#include "SchedulerState.h"
+#include "ShellGlobals.h"
+#include "TbDialogs.h"
+#include "TbEvents.h"
+#include "TbNumbers.h"
+#include "TbOptions.h"
+#include "TbTime.h"
+#include "UpdateRecords.h"
+#include "VQ9UpdateEvent.h"
+#include "WindowLayers.h"
+
+namespace {
+
+struct PendingHandler {
+  TbWindowPtr window = nullptr;
+  int32_t data = 0;
+  WindowHandler handler = nullptr;
+  bool pending = false;
+};
+
+PendingHandler gWindowCall;
+PendingHandler gClickCall;
+TbEventRecord gClickRecord = {};
+bool gPaintingFrame = false;
+bool gInClickHook = false;
+TbWindowPtr gRequestWaitDialog = nullptr;
+
+void DrawRequestWait(TbWindowPtr dialog, int32_t) {
+  unsigned char text[256];
+  TbNumToString(gRequestElapsedTicks / 60, text);
+  TbSetDialogItemText(dialog, 3, text);
+  TbDrawDialog(dialog);
+}
+
+bool FindNativeClick(TbEventRecord* found) {
+  if (!TbOwnEventAvail(kTbMouseDownMask, found)) return false;
+  return found->where.v == kNativeClickV && found->where.h == kNativeClickH;
+}
+
+}  // namespace
+
+int16_t WindowPaintHook(TbWindowPtr window) {
+  if (window && window == gShellWindows.frameWindow) {
+    if (!gPaintingFrame && gShellOptions.frameUpdate) {
+      gPaintingFrame = true;
+      gShellOptions.frameUpdate(window, 0);
+      gPaintingFrame = false;
+    }
+    return 0;
+  }
+  if (SwitchLockCount() > 0 || SchedulerCallPending() || IsOutsideSchedulerCategory()) return 1;
+  int16_t owner = GetWindowOwner(window);
+  ProcessEntry* e = LiveProcessEntry(owner);
+  if (e && e->handlerBlockCount > 0) return 1;
+  if (CurrentProcessNumber() != 0) {
+    TbEventRecord r{kTbUpdateEvt, TbWindowToMessage(window), TbTickCount(), TbPoint{0, 0}, 0};
+    VQ9Event* update = new VQ9UpdateEvent(r);
+    if (!update) return 1;
+    bool handled = HandleUpdateInProcess(update, CurrentProcessNumber());
+    update->Release();
+    return handled ? 0 : 1;
+  }
+  if (!OwnerMayRunHandler(owner, true)) return 1;
+  WindowEntry* entry = FindEntry(window);
+  if (!entry || !entry->updateHandler || entry->updateNesting > 0 || entry->holdCount > 0) return 1;
+  e->inWindowHandler = 1;
+  gWindowCall = PendingHandler{window, entry->updateData, entry->updateHandler, true};
+  {
+    SchedulerCategoryPause pause;
+    RunProcessSlice(owner);
+  }
+  return 0;
+}
+
+void WindowClickHook() {
+  if (gInClickHook) return;
+  gInClickHook = true;
+  TbEventRecord found;
+  if (FindNativeClick(&found)) {
+    TbPoint mouse;
+    TbGetGlobalMouse(&mouse);
+    TbWindowPtr window = nullptr;
+    TbFindWindow(mouse, &window);
+    int16_t owner = GetWindowOwner(window);
+    ProcessEntry* e = LiveProcessEntry(owner);
+    WindowEntry* entry = FindEntry(window);
+    if (e && entry && entry->clickHandler && !e->ioWait && !e->inClickHandler && !e->paused && !e->hidden) {
+      TbOwnGetNextEvent(kTbMouseDownMask, &gClickRecord);
+      ChangeUpdateNesting(false);
+      e->inClickHandler = 1;
+      gClickCall = PendingHandler{window, entry->clickData, entry->clickHandler, true};
+      {
+        SchedulerCategoryPause pause;
+        RunProcessSlice(owner);
+      }
+      ChangeUpdateNesting(true);
+      if (ProcessEntry* after = ProcessTableEntry(owner)) after->inClickHandler = 0;
+      if (TbIsWindow(window)) {
+        TbPort* saved = TbGetPort();
+        TbSetPort(&window->port);
+        TbInvalWindowRect(window, &window->port.portRect);
+        TbSetPort(saved);
+      }
+    }
+  }
+  gInClickHook = false;
+}
+
+const TbEventRecord& SharedClickRecord() { return gClickRecord; }
+
+bool WindowHandlerCallPending() { return gWindowCall.pending; }
+
+bool ClickHandlerCallPending() { return gClickCall.pending; }
+
+void DropPendingHandlerCalls() {
+  gWindowCall = PendingHandler{};
+  gClickCall = PendingHandler{};
+}
+
+void RunPendingWindowHandler() {
+  PendingHandler call = gWindowCall;
+  gWindowCall = PendingHandler{};
+  if (!call.pending) return;
+  if (TbIsWindow(call.window)) call.handler(call.window, call.data);
+  if (ProcessEntry* e = ProcessTableEntry(CurrentProcessNumber())) e->inWindowHandler = 0;
+}
+
+void RunPendingClickHandler() {
+  PendingHandler call = gClickCall;
+  gClickCall = PendingHandler{};
+  if (!call.pending) return;
+  ProcessEntry* e = ProcessTableEntry(CurrentProcessNumber());
+  bool fetchWas = EventFetchInProgress;
+  EventFetchInProgress = true;
+  if (e) e->inClickHandler = 1;
+  if (TbIsWindow(call.window)) call.handler(call.window, call.data);
+  if ((e = ProcessTableEntry(CurrentProcessNumber()))) e->inClickHandler = 0;
+  EventFetchInProgress = fetchWas;
+}
+
+void ShowRequestWaitDialog() {
+  if (gShellOptions.quitting || gShellOptions.requestWaitSuppressed || !DatabaseOpenFlag) return;
+  if (TbIsWindow(gRequestWaitDialog)) {
+    TbSelectWindow(gRequestWaitDialog);
+    RedrawRequestWaitDialog();
+    return;
+  }
+  TbWindowPtr d = TbGetNewDialog(kRequestWaitDialogID, nullptr, kTbInFrontOfAll);
+  if (!d) return;
+  gRequestWaitDialog = d;
+  TbSetWRefCon(d, gShellOptions.requestWaitRefCon);
+  RegisterWindow(kLayerDocument, d, 1, false);
+  TbSetWindowKind(d, kTbUserKind);
+  WindowHandler oldHandler;
+  int32_t oldData;
+  SetWindowHandlerPair(d, DrawRequestWait, 0, &oldHandler, &oldData);
+  TbSysBeep(8);
+}
+
+void CloseRequestWaitDialog() {
+  if (TbIsWindow(gRequestWaitDialog)) TbDisposeDialog(gRequestWaitDialog);
+  gRequestWaitDialog = nullptr;
+}
+
+TbWindowPtr GetRequestWaitDialog() { return TbIsWindow(gRequestWaitDialog) ? gRequestWaitDialog : nullptr; }
+
+void RedrawRequestWaitDialog() {
+  TbWindowPtr d = GetRequestWaitDialog();
+  if (!d) return;
+  TbBeginUpdate(d);
+  DrawRequestWait(d, 0);
+  TbEndUpdate(d);
+}

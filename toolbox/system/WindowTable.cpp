@@ -1,0 +1,256 @@
+#include "WindowTable.h"
+
+#include <cstring>
+
+#include "MemoryHandles.h"
+#include "ProcessEvents.h"
+#include "ProcessTable.h"
+#include "ShellGlobals.h"
+#include "TbEvents.h"
+#include "UpdateRecords.h"
+#include "VQ9EventQueue.h"
+#include "WindowLayers.h"
+
+namespace {
+
+constexpr int32_t kGrowth = 10;
+
+WindowEntry* gEntries = nullptr;
+int32_t gCapacity = 0;
+int32_t gCount = 0;
+int32_t gNextKind = 0;
+TbWindowPtr gCapture = nullptr;
+TbWindowPtr gTransient = nullptr;
+
+bool Grow() {
+  int32_t capacity = gCapacity + kGrowth;
+  auto* entries = reinterpret_cast<WindowEntry*>(TbNewPtr(capacity * int32_t(sizeof(WindowEntry))));
+  if (!entries) return false;
+  if (gCount > 0) std::memcpy(entries, gEntries, size_t(gCount) * sizeof(WindowEntry));
+  TbDisposePtr(reinterpret_cast<TbPtr>(gEntries));
+  gEntries = entries;
+  gCapacity = capacity;
+  return true;
+}
+
+void RemoveQueuedWindowEvents(TbWindowPtr window) {
+  uint32_t ref = TbWindowToMessage(window);
+  for (int16_t n = 1; n <= ProcessCount(); ++n) {
+    ProcessEntry* e = LiveProcessEntry(n);
+    if (!e || !e->eventQueue) continue;
+    VQ9EventIterator it(e->eventQueue, kTbUpdateMask | kTbActivateMask);
+    while (VQ9Event* ev = it.Current()) {
+      if (ev->GetRecord().message == ref) it.TakeCurrent()->Release();
+      else it.Next();
+    }
+  }
+}
+
+}  // namespace
+
+bool CreateWindowTable() {
+  if (gEntries) return true;
+  gCount = gCapacity = 0;
+  gCapture = gTransient = nullptr;
+  gNextKind = 0;
+  return Grow();
+}
+
+void DisposeWindowTable() {
+  TbDisposePtr(reinterpret_cast<TbPtr>(gEntries));
+  gEntries = nullptr;
+  gCount = gCapacity = 0;
+  gCapture = gTransient = nullptr;
+}
+
+int32_t WindowTableCount() { return gCount; }
+
+WindowEntry* WindowTableAt(int32_t index) { return index >= 1 && index <= gCount ? &gEntries[index - 1] : nullptr; }
+
+int32_t FindWindowIndex(TbWindowPtr window) {
+  if (!window) return 0;
+  for (int32_t i = 0; i < gCount; ++i)
+    if (gEntries[i].window == window) return i + 1;
+  return 0;
+}
+
+WindowEntry* FindEntry(TbWindowPtr window) { return WindowTableAt(FindWindowIndex(window)); }
+
+int32_t LayerKindForProc(int16_t procID) {
+  if (gNextKind != 0) return gNextKind;
+  if (gSchedulerShellFlags.paletteFlag) return kLayerFloating;
+  if (procID == 1 || procID == 5) return kLayerModal;
+  if (procID == 255) return kLayerTop;
+  if (procID / 16 == 45 || procID / 16 == 124) return kLayerFloating;
+  return kLayerDocument;
+}
+
+void RegisterWindow(int32_t kind, TbWindowPtr window, int16_t process, bool startup) {
+  if (!gEntries || !window) return;
+  if (process < 1 || process > ProcessCount()) process = CurrentProcessNumber();
+  if (kind == 0) kind = LayerKindForProc(TbGetWindowProcID(window));
+  gNextKind = 0;
+  if (WindowEntry* e = FindEntry(window)) {
+    e->owner = process;
+    e->kind = kind;
+    return;
+  }
+  if (gCount == gCapacity && !Grow()) return;
+  WindowEntry& e = gEntries[gCount++];
+  e = WindowEntry{};
+  e.window = window;
+  e.owner = process;
+  e.kind = kind;
+  e.minHeight = 0;
+  e.maxHeight = 32767;
+  e.minWidth = 0;
+  e.maxWidth = 32767;
+  e.startup = startup ? 1 : 0;
+  e.activatable = (kind == kLayerDocument || kind == kLayerFloating || kind == kLayerModal || kind == kLayerSpecialB) ? 1 : 0;
+}
+
+void UnregisterWindow(TbWindowPtr window) {
+  if (gCapture == window) gCapture = nullptr;
+  if (UpdateRecordsSwitch()) DropWindowUpdateRecord(window);
+  int32_t index = FindWindowIndex(window);
+  if (index > 0) {
+    std::memmove(&gEntries[index - 1], &gEntries[index], size_t(gCount - index) * sizeof(WindowEntry));
+    --gCount;
+  }
+  RemoveQueuedWindowEvents(window);
+}
+
+int32_t FindWindowEntry(TbWindowPtr window) {
+  WindowEntry* e = FindEntry(window);
+  return e ? e->kind : kLayerNone;
+}
+
+bool GetWindowEntry(TbWindowPtr window, WindowEntry* copy) {
+  WindowEntry* e = FindEntry(window);
+  if (copy) {
+    if (e) {
+      *copy = *e;
+    } else {
+      *copy = WindowEntry{};
+      copy->kind = kLayerDocument;
+    }
+  }
+  return e != nullptr;
+}
+
+WindowEntry* GetWindowEntryPtr(TbWindowPtr window, bool create) {
+  if (create && !FindEntry(window)) RegisterWindow(0, window, CurrentProcessNumber(), false);
+  return FindEntry(window);
+}
+
+void SetWindowHandlerPair(TbWindowPtr window, WindowHandler handler, int32_t data, WindowHandler* oldHandler,
+                          int32_t* oldData) {
+  WindowEntry* e = GetWindowEntryPtr(window, true);
+  if (oldHandler) *oldHandler = e ? e->updateHandler : nullptr;
+  if (oldData) *oldData = e ? e->updateData : 0;
+  if (!e) return;
+  e->updateHandler = handler;
+  e->updateData = data;
+}
+
+void SetWindowHandlerPair2(TbWindowPtr window, WindowHandler handler, int32_t data, WindowHandler* oldHandler,
+                           int32_t* oldData) {
+  WindowEntry* e = GetWindowEntryPtr(window, true);
+  if (oldHandler) *oldHandler = e ? e->clickHandler : nullptr;
+  if (oldData) *oldData = e ? e->clickData : 0;
+  if (!e) return;
+  e->clickHandler = handler;
+  e->clickData = data;
+}
+
+int32_t ChangeWindowHold(TbWindowPtr window, bool release) {
+  WindowEntry* e = FindEntry(window);
+  if (!e) return 0;
+  e->holdCount += release ? -1 : 1;
+  return e->holdCount;
+}
+
+int32_t SetWindowHold(TbWindowPtr window, int32_t value) {
+  WindowEntry* e = FindEntry(window);
+  if (!e) return 0;
+  int32_t previous = e->holdCount;
+  e->holdCount = value;
+  return previous;
+}
+
+VObject* SetWindowObject(TbWindowPtr window, VObject* object) {
+  WindowEntry* e = FindEntry(window);
+  if (!e) return nullptr;
+  VObject* previous = e->object;
+  e->object = object;
+  return previous;
+}
+
+VObject* GetWindowObject(TbWindowPtr window) {
+  WindowEntry* e = FindEntry(window);
+  return e ? e->object : nullptr;
+}
+
+void SetWindowActivatable(TbWindowPtr window, bool on) {
+  WindowEntry* e = GetWindowEntryPtr(window, true);
+  if (!e) return;
+  e->activatable = on ? 1 : 0;
+  if (!on && e->activated) {
+    e->activated = 0;
+    ActivateFirstWindow(true);
+  }
+}
+
+bool IsWindowActivatable(TbWindowPtr window) {
+  WindowEntry* e = FindEntry(window);
+  return e && e->activatable;
+}
+
+bool IsWindowHiddenByItself(TbWindowPtr window) {
+  WindowEntry* e = FindEntry(window);
+  return e && e->hiddenByItself;
+}
+
+void SetWindowHiddenByItself(TbWindowPtr window, bool on) {
+  if (WindowEntry* e = FindEntry(window)) e->hiddenByItself = on ? 1 : 0;
+}
+
+bool WasRegisteredAtStartup(TbWindowPtr window) {
+  WindowEntry* e = FindEntry(window);
+  return e && e->startup;
+}
+
+void SetWindowProcess(TbWindowPtr window, int16_t process) {
+  if (WindowEntry* e = FindEntry(window)) e->owner = process;
+  else RegisterWindow(0, window, process, false);
+}
+
+int16_t GetWindowOwner(TbWindowPtr window) {
+  if (!window) return 0;
+  if (window == gShellWindows.toolbarWindow || window == gShellWindows.frameWindow) return 1;
+  WindowEntry* e = FindEntry(window);
+  if (!e || !ProcessIsAlive(e->owner)) return 0;
+  return e->owner;
+}
+
+void SetNextWindowKind(int32_t kind) { gNextKind = kind; }
+
+int32_t GetNextWindowKind() { return gNextKind; }
+
+void SetCaptureWindow(TbWindowPtr window) { gCapture = window; }
+
+TbWindowPtr GetCaptureWindow() { return gCapture; }
+
+void SetTransientWindow(TbWindowPtr window) { gTransient = window; }
+
+TbWindowPtr GetTransientWindow() { return gTransient; }
+
+bool IsPaletteWindow(TbWindowPtr window) { return window && TbGetWindowKind(window) == kWindowKindPalette; }
+
+bool IsDocumentLikeKind(int32_t kind) {
+  return kind == kLayerDocument || kind == kLayerModal || kind == kLayerSpecialA || kind == kLayerSpecialB;
+}
+
+bool IsDocumentLikeWindow(TbWindowPtr window) {
+  return TbIsWindowVisible(window) && IsDocumentLikeKind(FindWindowEntry(window));
+}

@@ -1,0 +1,96 @@
+// SchedulerFixture: a scheduler started afresh for each test, on the headless screen and a
+// manual clock, with processes whose bodies are lambdas run on real fibers. A trace string
+// records the order in which the bodies ran.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "DisplayScreen.h"
+#include "HostClock.h"
+#include "HostFolders.h"
+#include "LanguageProcesses.h"
+#include "ProcessRecords.h"
+#include "ProcessTable.h"
+#include "Scheduler.h"
+#include "TbEvents.h"
+#include "TbWindows.h"
+
+class SchedulerFixture : public ::testing::Test {
+ public:
+  static std::string trace;
+
+ protected:
+  static constexpr uint32_t kSlice = 4;
+  static constexpr uint32_t kStack = 128 * 1024;
+
+  void SetUp() override {
+    HostClockUseManualTime(true, 1000000000ull);
+    folder = std::filesystem::temp_directory_path() / ("q9sched." + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    HostSetWindowsFolder(folder.string());
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+    TbForgetWindowEvents();
+    InitSchedulerSettings();
+    trace.clear();
+  }
+
+  void TearDown() override {
+    DisposeSchedulerTables();
+    while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
+    DisposeTaskUserList();
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+    TbForgetWindowEvents();
+    HostSetWindowsFolder("");
+    std::filesystem::remove_all(folder);
+    HostClockUseManualTime(false);
+  }
+
+  // A process running body; it ends when the body returns.
+ public:
+  static int16_t Spawn(std::function<void()> body, uint32_t slice = kSlice) {
+    NextBody() = std::move(body);
+    return CreateProcessFiber(RunBody, slice, kStack, true);
+  }
+  // The same as a language process, with a taskuser record bound to it.
+  static int16_t SpawnLanguage(std::function<void()> body, const char* name = "\x04proc") {
+    NextBody() = std::move(body);
+    return NewLanguageProcess(RunBody, kSlice, kStack, reinterpret_cast<const unsigned char*>(name));
+  }
+
+ protected:
+  // Passes until the condition holds, at most `bound` of them; answers whether it held.
+  static bool PassUntil(const std::function<bool()>& done, int bound = 2000) {
+    for (int i = 0; i < bound; ++i) {
+      if (done()) return true;
+      RunSchedulerPass(true);
+    }
+    return done();
+  }
+
+  static void Passes(int count) {
+    for (int i = 0; i < count; ++i) RunSchedulerPass(true);
+  }
+
+  std::filesystem::path folder;
+
+ private:
+  static std::function<void()>& NextBody() {
+    static std::function<void()> body;
+    return body;
+  }
+  static void RunBody() {
+    std::function<void()> body = std::move(NextBody());
+    NextBody() = nullptr;
+    body();
+  }
+};
+
+inline std::string SchedulerFixture::trace;

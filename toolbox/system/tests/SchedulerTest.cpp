@@ -1,0 +1,219 @@
+#include <fstream>
+
+#include "SchedulerFixture.h"
+
+#include "MemoryHandles.h"
+#include "NetworkServices.h"
+#include "ProcessControl.h"
+#include "ProcessEventCalls.h"
+#include "ShellGlobals.h"
+#include "TbTime.h"
+
+namespace {
+
+using SchedulerPass = SchedulerFixture;
+
+uint64_t TicksToNs(uint32_t ticks) { return HostNanosecondsUntilTicksPass(ticks); }
+
+TEST_F(SchedulerPass, SettingsComeFromTheStationSectionOnce) {
+  std::ofstream(folder / "Q9.INI") << "[Q9_Station]\nSTEPTIME=64\nMAXTIME=512\nTICKSBETWEEN=2\n";
+  InitSchedulerSettings();
+  const SchedulerSettings& s = GetSchedulerSettings();
+  EXPECT_EQ(s.stepTime, 64);
+  EXPECT_EQ(s.maxTime, 512);
+  EXPECT_EQ(s.ticksBetween, 2);
+  EXPECT_EQ(s.minTime, 0) << "a missing key keeps its default";
+  std::filesystem::remove(folder / "Q9.INI");
+  DisposeSchedulerTables();
+  InitSchedulerSettings();
+  EXPECT_EQ(GetSchedulerSettings().maxTime, 2048);
+}
+
+TEST_F(SchedulerPass, ABusyProcessRunsEveryPassAndTheFetchNeverSleeps) {
+  int runs = 0;
+  Spawn([&] { for (;;) { ++runs; YieldToScheduler(); } });
+  uint64_t before = HostNanoseconds();
+  Passes(10);
+  EXPECT_EQ(runs, 11);
+  EXPECT_EQ(HostNanoseconds(), before) << "a ready process keeps the wait quantum at MINTIME (0)";
+}
+
+TEST_F(SchedulerPass, AnIdleProgramSleepsInGrowingStepsUpToMaxTime) {
+  uint32_t start = TbTickCount();
+  std::string steps;
+  for (int i = 0; i < 20; ++i) {
+    uint32_t before = TbTickCount();
+    RunSchedulerPass(true);
+    steps += std::to_string(TbTickCount() - before) + " ";
+  }
+  EXPECT_EQ(steps, "0 1 1 2 2 3 3 4 4 5 5 6 6 7 7 8 8 8 8 8 ") << "STEPTIME 128 a step, MAXTIME 2048";
+  EXPECT_GT(TbTickCount() - start, 0u);
+}
+
+TEST_F(SchedulerPass, WhenEveryProcessWaitsTheSchedulerSleepsToTheNearestDeadline) {
+  bool done = false;
+  uint32_t start = TbTickCount();
+  int16_t n = Spawn([&] {
+    DelayProcess(CurrentProcessNumber(), 100);
+    YieldToScheduler();
+    done = true;
+  });
+  int passes = 0;
+  ASSERT_TRUE(PassUntil([&] { ++passes; return done; }, 500)) << "the delay never ended";
+  EXPECT_EQ(TbTickCount() - start, 101u) << "woken when |now - start| first exceeds the delay";
+  EXPECT_LT(passes, 40) << "each pass slept; no busy loop";
+  EXPECT_FALSE(ProcessIsAlive(n));
+}
+
+TEST_F(SchedulerPass, AnAlternatePassProcessRunsEverySecondPass) {
+  std::string runs;
+  int16_t n = Spawn([&] { for (;;) { YieldToScheduler(); runs += 'a'; } });
+  SetProcessAlternatePass(n, 1);
+  Spawn([&] { for (;;) { YieldToScheduler(); runs += 'n'; } });
+  Passes(4);
+  EXPECT_EQ(runs, "annann") << "runs on the first pass, not on the second, and so on";
+}
+
+TEST_F(SchedulerPass, ADelayedProcessWaitingForAnEventRunsWhenOneArrives) {
+  TbEventRecord got{};
+  bool returned = false;
+  Spawn([&] {
+    returned = WaitNextProcessEvent(kTbEveryEvent, &got, 600);
+  });
+  uint32_t start = TbTickCount();
+  Passes(2);
+  HostClockAdvance(TicksToNs(5));
+  DisplayInjectKeyDown('k', 0x28);
+  ASSERT_TRUE(PassUntil([&] { return returned; }, 20));
+  EXPECT_EQ(got.what, kTbKeyDown);
+  EXPECT_EQ(got.message & 0xFF, uint32_t('k'));
+  EXPECT_LT(TbTickCount() - start, 60u) << "long before the delay of 600 ticks";
+}
+
+TEST_F(SchedulerPass, WithNoInputAWaitWithSleepReturnsANullEventAfterTheSleep) {
+  TbEventRecord got{};
+  bool answer = true, returned = false;
+  Spawn([&] {
+    answer = WaitNextProcessEvent(kTbEveryEvent, &got, 30);
+    returned = true;
+  });
+  uint32_t start = TbTickCount();
+  ASSERT_TRUE(PassUntil([&] { return returned; }, 100));
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(got.what, kTbNullEvent);
+  EXPECT_EQ(TbTickCount() - start, 31u);
+}
+
+TEST_F(SchedulerPass, AnExclusiveProcessHoldsTheProcessorFor900Ticks) {
+  std::string runs;
+  auto body = [&runs](char c) {
+    return [&runs, c] { for (;;) { runs += c; YieldToScheduler(); } };
+  };
+  Spawn(body('1'));
+  Spawn(body('2'));
+  Spawn(body('3'));
+  Spawn(body('4'));
+  gShellWindows.firstProcess = 1;
+  gSchedulerShellFlags.exemptProcess = 4;
+  runs.clear();
+  SetExclusiveProcess(2);
+  RunSchedulerPass(false);
+  EXPECT_EQ(runs, "124") << "the first process and the exempt one run beside the exclusive one";
+  SetExclusiveExcludesFirst(true);
+  runs.clear();
+  RunSchedulerPass(false);
+  EXPECT_EQ(runs, "24");
+  HostClockAdvance(TicksToNs(901));
+  runs.clear();
+  RunSchedulerPass(false);
+  EXPECT_EQ(runs, "1234") << "after 900 ticks the others run again";
+  SetExclusiveProcess(0);
+  SetExclusiveProcess(3);
+  runs.clear();
+  RunSchedulerPass(false);
+  RunSchedulerPass(false);
+  EXPECT_EQ(runs, "3434") << "a new exclusive process starts its own 900 ticks";
+  gShellWindows.firstProcess = 0;
+  gSchedulerShellFlags.exemptProcess = 0;
+}
+
+TEST_F(SchedulerPass, TheQuitFlagLetsPausedAndWaitingProcessesRun) {
+  std::string runs;
+  int16_t flag = 1;
+  int16_t a = Spawn([&] { for (;;) { runs += 'a'; YieldToScheduler(); } });
+  Spawn([&] {
+    DelayProcess(CurrentProcessNumber(), 10000);
+    SetProcessFlagWait(&flag);
+    for (;;) { YieldToScheduler(); runs += 'b'; }
+  });
+  PauseProcess(a);
+  runs.clear();
+  RunSchedulerPass(false);
+  EXPECT_EQ(runs, "");
+  SetSchedulerQuitFlag(true);
+  RunSchedulerPass(false);
+  EXPECT_EQ(runs, "ab");
+  SetSchedulerQuitFlag(false);
+}
+
+TEST_F(SchedulerPass, DelaysAndSlicesSurviveTheWrapOfTicksAndMilliseconds) {
+  // Four ticks before the 32-bit tick wrap.
+  HostClockSet(uint64_t(0xFFFFFFFCull) * 1000000000ull / 60 + 1000);
+  ASSERT_EQ(TbTickCount(), 0xFFFFFFFCu);
+  bool done = false;
+  Spawn([&] {
+    DelayProcess(CurrentProcessNumber(), 10);
+    YieldToScheduler();
+    done = true;
+  });
+  ASSERT_TRUE(PassUntil([&] { return done; }, 100));
+  EXPECT_EQ(TbTickCount(), 7u) << "eleven ticks later, across the wrap";
+
+  // A slice that ends just after the millisecond counter wraps.
+  HostClockSet((uint64_t(1) << 32) * 1000000ull - 5000000ull);
+  ASSERT_GT(GetTickCount(), 0xFFFFFF00u);
+  int yields = 0, rounds = 0;
+  Spawn([&] {
+    for (int i = 0; i < 40; ++i) {
+      ++rounds;
+      HostClockAdvance(1000000ull);  // a millisecond of work
+      uint32_t before = ProcessTableEntry(CurrentProcessNumber())->runStart;
+      YieldIfSliceOver();
+      if (ProcessTableEntry(CurrentProcessNumber())->runStart != before) ++yields;
+    }
+  }, 1);
+  ASSERT_TRUE(PassUntil([&] { return rounds == 40; }, 100));
+  EXPECT_GE(yields, 2) << "the slice of 16 ms ended across the wrap";
+  EXPECT_LE(yields, 3);
+}
+
+TEST_F(SchedulerPass, TheMemoryReserveIsTakenBackQuietly) {
+  DisposeMemHandleRef(&MemoryReserveBlock);
+  LowMemoryWarningFlag = 1;
+  RunSchedulerPass(true);
+  ASSERT_NE(MemoryReserveBlock, nullptr);
+  EXPECT_EQ(TbGetHandleSize(MemoryReserveBlock), kMemoryReserveSize);
+  EXPECT_EQ(LowMemoryWarningFlag, 0);
+}
+
+int gIdleCalls = 0;
+void CountIdle(int32_t) { ++gIdleCalls; }
+const NetworkComponent kComponent{CountIdle, nullptr, nullptr};
+
+TEST_F(SchedulerPass, RecentNetworkActivityKeepsTheProgramAwake) {
+  RegisterNetworkComponent(&kComponent);
+  for (uint32_t& slot : NetworkActivityTable) slot = 0;
+  EXPECT_EQ(SchedulerHousekeeping(), 1);
+  NoteNetworkActivity();
+  EXPECT_EQ(SchedulerHousekeeping(), 2);
+  uint64_t before = HostNanoseconds();
+  RunSchedulerPass(true);
+  EXPECT_EQ(HostNanoseconds(), before) << "no sleep while the network is active";
+  HostClockAdvance(TicksToNs(5));
+  EXPECT_EQ(SchedulerHousekeeping(), 1) << "activity older than 4 ticks does not count";
+  EXPECT_GT(gIdleCalls, 0);
+  UnregisterNetworkComponent(&kComponent);
+  EXPECT_EQ(SchedulerHousekeeping(), 1);
+}
+
+}  // namespace
