@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "AppStringsFixture.h"
+#include "MemoryHandles.h"
+#include "NewValueOfKind.h"
+#include "StringTestUtil.h"
+#include "VArrayBoolean.h"
+#include "VArrayDate.h"
+#include "VArrayString.h"
+#include "VByteStrInMem.h"
+#include "VDate.h"
+#include "VHandleStream.h"
+#include "VLong.h"
+#include "VNumberArrays.h"
+#include "VReal.h"
+#include "VStrInMem.h"
+#include "VText.h"
+
+namespace {
+
+TEST(NewValueOfKind, KindsAndTheirFirstContents) {
+  struct Case {
+    int32_t kind;
+    int32_t answered;
+  };
+  const Case kCases[] = {{0, 0},   {1, 1},     {2, 2},     {3, 3},     {4, 4},     {5, 5},   {6, 6},
+                         {7, 7},   {8, 8},     {100, 100}, {101, 101}, {102, 102}, {104, 104}, {105, 105},
+                         {106, 106}, {107, 107}, {12, 0},  {9, 0},     {999, 0},   {103, 0}, {109, 0}};
+  for (const Case& c : kCases) {
+    std::unique_ptr<VValue> v(NewValueOfKind(c.kind));
+    ASSERT_NE(v, nullptr) << c.kind;
+    EXPECT_EQ(v->GetValueKind(), c.answered) << c.kind;
+    if (c.answered == 0) EXPECT_TRUE(v->IsNull()) << c.kind;
+  }
+  std::unique_ptr<VValue> hour(NewValueOfKind(6));
+  EXPECT_EQ(hour->GetLong(), -1);
+}
+
+TEST(TypedArrays, ANewArrayIsEmpty) {
+  VArrayLong array(0);
+  EXPECT_EQ(array.GetCount(), 0);
+  EXPECT_EQ(array.GetCurrentElement(), 0);
+  EXPECT_EQ(array.GetLong(1), 0);
+  EXPECT_EQ(array.FindValue(VLong(0), 1, true, 0), -1);
+}
+
+TEST(TypedArrays, ConversionsPerElement) {
+  VArrayWord words(2);
+  VArrayLong longs(2);
+  VArrayHour hours(2);
+  for (VArrayValue* a : std::initializer_list<VArrayValue*>{&words, &longs, &hours}) {
+    a->FromReal(2.7, 1);
+    a->FromReal(-2.7, 2);
+    EXPECT_EQ(a->GetLong(1), 2) << a->GetValueKind();
+    EXPECT_EQ(a->GetLong(2), -2) << a->GetValueKind();
+  }
+  VArrayBoolean flags(2);
+  flags.FromReal(0.1, 2);
+  EXPECT_TRUE(flags.GetBoolean(2));
+  EXPECT_FALSE(flags.GetBoolean(1));
+  longs.FromLong(70000, 1);
+  EXPECT_EQ(longs.GetWord(1), 4464);
+  VArrayReal reals(1);
+  reals.FromReal(0.5, 1);
+  EXPECT_TRUE(reals.GetBoolean(1));
+  EXPECT_EQ(reals.GetLong(5), 0) << "an invalid element answers the empty result";
+}
+
+TEST(TypedArrays, FindersByComparisonCode) {
+  VArrayLong array(5);
+  const int32_t values[] = {4, 2, 7, 2, 9};
+  array.SetLongs(values, 5);
+  EXPECT_EQ(array.FindLong(2, 1, true, 0), 2);
+  EXPECT_EQ(array.FindLong(5, 1, true, 1), 1) << "code 1: the first element smaller than the value";
+  EXPECT_EQ(array.FindLong(7, 1, true, -1), 5) << "code -1: the first element greater";
+  EXPECT_EQ(array.FindLong(7, 4, false, 0), 3) << "backwards from 4";
+  EXPECT_EQ(array.FindLong(9, 3, false, 0), -1) << "elements 3, 2, 1 only";
+  EXPECT_EQ(array.FindLong(2, 0, true, 0), -1);
+  EXPECT_EQ(array.FindLong(2, 6, true, 0), -1);
+  EXPECT_EQ(array.FindLong(2, 1, true, 7), -1) << "unknown codes find nothing";
+  VArrayString strings(3);
+  strings.FromString(Make<VText>(u"b"), 1);
+  strings.FromString(Make<VText>(u"d"), 3);
+  EXPECT_EQ(strings.FindString(Make<VText>(u"c"), 1, true, 1), 3) << "code 1: the first string greater";
+  EXPECT_EQ(strings.FindString(Make<VText>(u"c"), 1, true, -1), 1);
+  EXPECT_EQ(strings.FindString(Make<VText>(u"a"), 1, true, -1), 2) << "a null element satisfies -1";
+  EXPECT_EQ(strings.FindString(Make<VText>(u"d"), 1, true, 0), 3);
+}
+
+TEST(TypedArrays, SortedArraysSearchBinary) {
+  VArrayLong array(0);
+  const int32_t values[] = {5, 3, 3, 8, 3, 1};
+  array.SetLongs(values, 6);
+  EXPECT_EQ(array.FindLong(3, 1, true, 0), 2) << "unsorted: the first";
+  array.SetSorted(true);
+  int32_t found = array.FindLong(3, 1, true, 0);
+  EXPECT_TRUE(found >= 2 && found <= 4) << found;
+  EXPECT_EQ(array.GetLong(found), 3);
+  EXPECT_EQ(array.FindLong(4, 1, true, 0), -1);
+  array.FromLong(0, 6);
+  EXPECT_EQ(array.GetLong(1), 0) << "a sorted array re-sorts after its setters";
+}
+
+TEST(TypedArrays, StringsSortWithNullsFirst) {
+  VArrayString strings(4);
+  strings.FromString(Make<VText>(u"pear"), 1);
+  strings.FromString(Make<VText>(u"apple"), 3);
+  strings.Sort(false);
+  EXPECT_EQ(strings.GetElementString(1), nullptr);
+  EXPECT_EQ(strings.GetElementString(2), nullptr);
+  EXPECT_EQ(U(*strings.GetElementString(3)), u"apple");
+  EXPECT_EQ(U(*strings.GetElementString(4)), u"pear");
+}
+
+TEST(TypedArrays, StringElementsAreMadeByTheSetters) {
+  VArrayString strings(2);
+  strings.FromLong(42, 1);
+  VString* made = strings.GetElementString(1);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetCapacity(), 31);
+  EXPECT_EQ(U(*made), u"42");
+  strings.FromString(Make<VText>(u"a text longer than thirty-one characters"), 1);
+  EXPECT_EQ(U(*strings.GetElementString(1)), u"a text longer than thirty-one characters")
+      << "a string too small is replaced by a copy";
+  VArrayString copy(strings);
+  EXPECT_NE(copy.GetElementString(1), strings.GetElementString(1)) << "copies own their strings";
+  VText out;
+  strings.GetString(out, nullptr, 2);
+  EXPECT_EQ(out.GetLength(), 0);
+  EXPECT_EQ(strings.CompareTo(VLong(1), 0, 2), -1);
+}
+
+TEST(TypedArrays, DateArrayCopiesTheElementAsked) {
+  VArrayDate dates(2);
+  DateRec a{1, 2, 2003};
+  DateRec b{4, 5, 2006};
+  dates.FromDate(&a, 1);
+  dates.FromDate(&b, 2);
+  dates.SetCurrentElement(1);
+  VDate out;
+  dates.CopyToValue(out, 2);
+  EXPECT_EQ(out.GetStorage()->year, 2006) << "element 2, not the current one";
+  EXPECT_EQ(dates.GetLong(1), 0);
+  dates.FromLong(5, 1);
+  DateRec back{};
+  dates.GetDate(&back, 1);
+  EXPECT_EQ(back.year, 2003);
+}
+
+TEST(TypedArrays, RealStatisticsAndWordMaximum) {
+  VArrayReal reals(0);
+  EXPECT_EQ(reals.GetMean(), 0.0);
+  const double values[] = {2, 4, 4, 4, 5, 5, 7, 9};
+  reals.SetReals(values, 8);
+  EXPECT_EQ(reals.GetSum(), 40.0);
+  EXPECT_EQ(reals.GetMean(), 5.0);
+  EXPECT_EQ(reals.GetSumOfSquaredDeviations(), 32.0);
+  EXPECT_EQ(reals.GetVariance(), 4.0);
+  reals.AppendReals(values, 2);
+  EXPECT_EQ(reals.GetCount(), 10);
+  VArrayWord words(0);
+  EXPECT_EQ(words.GetMaxWord(), -32768);
+  const int16_t w[] = {3, -9, 12};
+  words.SetWords(w, 3);
+  EXPECT_EQ(words.GetMaxWord(), 12);
+}
+
+TEST(TypedArrays, BooleanBitsMoveWithInsertions) {
+  VArrayBoolean flags(10);
+  flags.FromBoolean(true, 9);
+  flags.FromBoolean(true, 2);
+  EXPECT_EQ(flags.GetStorageSize(), 2);
+  flags.InsertElements(1, 1, false);
+  EXPECT_TRUE(flags.GetBoolean(3));
+  EXPECT_TRUE(flags.GetBoolean(10));
+  EXPECT_FALSE(flags.GetBoolean(2));
+  EXPECT_EQ(flags.FindBoolean(true, 1, true, 0), 3);
+}
+
+class ArrayStreams : public ::testing::Test {
+ protected:
+  ~ArrayStreams() override { DisposeMemHandle(fHandle); }
+  VStream& Writer() {
+    fStream.OpenWriting();
+    return fStream;
+  }
+  VStream& Reader() {
+    fStream.CloseWriting(true);
+    fStream.OpenReading();
+    return fStream;
+  }
+  std::string Bytes() {
+    fStream.CloseWriting(true);
+    return std::string(*fHandle, size_t(TbGetHandleSize(fHandle)));
+  }
+  TbHandle fHandle = nullptr;
+  VHandleStream fStream{&fHandle};
+};
+
+TEST_F(ArrayStreams, WordArrayWithTheTag) {
+  VArrayWord words(2);
+  words.FromWord(1, 1);
+  words.FromWord(2, 2);
+  words.WriteToStream(Writer(), kValueTag);
+  std::string expected("\x65\0\0\0\x02\0\0\0\x01\0\x02\0", 12);
+  EXPECT_EQ(Bytes(), expected);
+  VStream& in = Reader();
+  EXPECT_EQ(in.GetLong(), 101);
+  VArrayWord back(0);
+  EXPECT_EQ(back.ReadFromStream(in, kValueTag), 0);
+  EXPECT_EQ(back.GetCount(), 2);
+  EXPECT_EQ(back.GetWord(2), 2);
+}
+
+TEST_F(ArrayStreams, StringArrayKeepsNullsAndStorageKinds) {
+  VArrayString strings(3);
+  strings.FromString(Make<VText>(u"one"), 1);
+  VMacStr<31> mac;
+  mac.FromCString("three", kCharSetMac);
+  strings.FromString(mac, 3);
+  strings.WriteToStream(Writer(), 0);
+  VArrayString back(0);
+  EXPECT_EQ(back.ReadFromStream(Reader(), 0), 0);
+  ASSERT_EQ(back.GetCount(), 3);
+  EXPECT_EQ(back.GetElementString(2), nullptr);
+  EXPECT_EQ(back.GetElementString(1)->GetStorageKind(), kStorageUniText);
+  EXPECT_EQ(back.GetElementString(3)->GetStorageKind(), kStorageMacInMem);
+  EXPECT_EQ(U(*back.GetElementString(3)), u"three");
+}
+
+TEST_F(ArrayStreams, RealDateAndBooleanArraysRoundTrip) {
+  VArrayReal reals(2);
+  reals.FromReal(1.25, 2);
+  VArrayDate dates(1);
+  DateRec d{9, 8, 2007};
+  dates.FromDate(&d, 1);
+  VArrayBoolean flags(9);
+  flags.FromBoolean(true, 9);
+  VStream& out = Writer();
+  reals.WriteToStream(out, 0);
+  dates.WriteToStream(out, 0);
+  flags.WriteToStream(out, 0);
+  VStream& in = Reader();
+  VArrayReal r(0);
+  VArrayDate dd(0);
+  VArrayBoolean f(0);
+  EXPECT_EQ(r.ReadFromStream(in, 0), 0);
+  EXPECT_EQ(dd.ReadFromStream(in, 0), 0);
+  EXPECT_EQ(f.ReadFromStream(in, 0), 0);
+  EXPECT_EQ(r.GetReal(2), 1.25);
+  DateRec back{};
+  dd.GetDate(&back, 1);
+  EXPECT_EQ(back.month, 8);
+  EXPECT_TRUE(f.GetBoolean(9));
+  EXPECT_FALSE(f.GetBoolean(8));
+}
+
+class StringLists : public AppStringsFixture {};
+
+TEST_F(StringLists, SavedListsLoadBackInOrder) {
+  VArrayString strings(3);
+  strings.FromString(Make<VText>(u"alpha"), 1);
+  strings.FromString(Make<VText>(std::u16string(300, u'x').c_str()), 3);
+  ASSERT_EQ(strings.SaveStringList(fRefNum, 500, reinterpret_cast<const unsigned char*>("\x04list")), 0);
+  VArrayString back(1);
+  back.LoadStringList(fRefNum, 500);
+  ASSERT_EQ(back.GetCount(), 3);
+  EXPECT_EQ(U(*back.GetElementString(1)), u"alpha");
+  EXPECT_EQ(back.GetElementString(2)->GetLength(), 0) << "a null element is saved as the empty string";
+  EXPECT_EQ(back.GetElementString(3)->GetLength(), 255);
+  back.AppendFromStringList(fRefNum, 500);
+  EXPECT_EQ(back.GetCount(), 6);
+  back.AppendFromStringList(fRefNum, 501);
+  EXPECT_EQ(back.GetCount(), 6) << "a missing list appends nothing";
+}
+
+}  // namespace
