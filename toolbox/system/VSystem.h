@@ -10,6 +10,8 @@
 #include "DateRec.h"
 #include "TbTypes.h"
 #include "VObject.h"
+#include "HostFonts.h"
+#include "VArrayString.h"
 #include "VTSMTEDoc.h"
 
 // The kinds of operating system.
@@ -126,6 +128,13 @@ class VSystem : public VObject {
   // which replaces whatever the link file was. True when it was made.
   static bool CreateShortcut(const VString& linkFile, const VString& targetPath);
 
+  // The installed fonts, filled by EnumerateFonts at toolbox start-up: the names of all fonts (or
+  // of the scalable ones), sorted; and the program-wide descriptions, sorted by face name. A face
+  // not found is added as a zeroed description with that name when create is set.
+  const VArrayString& GetFontList(bool all) const { return all ? fAllFonts : fScalableFonts; }
+  void EnumerateFonts();
+  static ENUMLOGFONTA* FindFontInfo(const VString& faceName, bool create);
+
   int32_t GetOSKind();
   const uint32_t* GetCustomColors() const { return fCustomColors; }
   bool HasQuickTime() const { return fQuickTime != 0; }
@@ -155,6 +164,8 @@ class VSystem : public VObject {
   int16_t fDateOrder = kDateMonthDayYear;
   uint8_t fQuickTime = 0;
   VTSMTEDoc fTextServicesDoc;
+  VArrayString fAllFonts{0};
+  VArrayString fScalableFonts{0};
 };
 
 extern VSystem* gVSystem;

@@ -34,7 +34,9 @@ TEST(NewValueOfKind, KindsAndTheirFirstContents) {
     std::unique_ptr<VValue> v(NewValueOfKind(c.kind));
     ASSERT_NE(v, nullptr) << c.kind;
     EXPECT_EQ(v->GetValueKind(), c.answered) << c.kind;
-    if (c.answered == 0) EXPECT_TRUE(v->IsNull()) << c.kind;
+    if (c.answered == 0) {
+      EXPECT_TRUE(v->IsNull()) << c.kind;
+    }
   }
   std::unique_ptr<VValue> hour(NewValueOfKind(6));
   EXPECT_EQ(hour->GetLong(), -1);

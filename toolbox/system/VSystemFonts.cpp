@@ -1,0 +1,71 @@
+// VSystem's fonts: the families installed on the machine (the screen's and the printer's are the
+// same here: both come from fontconfig), their names in two sorted lists, and the program-wide
+// descriptions kept sorted by face name for a binary search.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+#include <vector>
+
+#include "VStrInMem.h"
+#include "VSystem.h"
+
+namespace {
+constexpr uint8_t kScalablePrecisionAbove = 1;
+
+std::vector<std::unique_ptr<ENUMLOGFONTA>>& FontDescriptions() {
+  static std::vector<std::unique_ptr<ENUMLOGFONTA>> descriptions;
+  return descriptions;
+}
+
+bool FaceBefore(const std::unique_ptr<ENUMLOGFONTA>& a, const char* face) {
+  return strcasecmp(a->elfLogFont.lfFaceName, face) < 0;
+}
+
+void SortDescriptions() {
+  auto& list = FontDescriptions();
+  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    return strcasecmp(a->elfLogFont.lfFaceName, b->elfLogFont.lfFaceName) < 0;
+  });
+}
+
+struct Enumeration {
+  VArrayString* all;
+  VArrayString* scalable;
+};
+
+bool AddFamily(const ENUMLOGFONTA* font, void* context) {
+  auto* lists = static_cast<Enumeration*>(context);
+  VStr<31> name;
+  name.FromCString(font->elfLogFont.lfFaceName, kCharSetAnsi);
+  if (lists->all->FindString(name, 1, true, 0) > 0) return true;
+  FontDescriptions().push_back(std::make_unique<ENUMLOGFONTA>(*font));
+  lists->all->AppendString(name, false);
+  if (font->elfLogFont.lfOutPrecision > kScalablePrecisionAbove) lists->scalable->AppendString(name, false);
+  return true;
+}
+}  // namespace
+
+void VSystem::EnumerateFonts() {
+  Enumeration lists{&fAllFonts, &fScalableFonts};
+  HostEnumerateFontFamilies(AddFamily, &lists);
+  fAllFonts.Sort(false);
+  fScalableFonts.Sort(false);
+  SortDescriptions();
+}
+
+ENUMLOGFONTA* VSystem::FindFontInfo(const VString& faceName, bool create) {
+  char face[sizeof(LOGFONTA::lfFaceName)];
+  faceName.ToCString(face, sizeof face, kCharSetAnsi);
+  auto& list = FontDescriptions();
+  auto at = std::lower_bound(list.begin(), list.end(), face, FaceBefore);
+  if (at != list.end() && strcasecmp((*at)->elfLogFont.lfFaceName, face) == 0) return at->get();
+  if (!create) return nullptr;
+  auto added = std::make_unique<ENUMLOGFONTA>();
+  std::memset(added.get(), 0, sizeof(ENUMLOGFONTA));
+  std::memcpy(added->elfLogFont.lfFaceName, face, sizeof face);
+  ENUMLOGFONTA* result = added.get();
+  list.push_back(std::move(added));
+  SortDescriptions();
+  return result;
+}
