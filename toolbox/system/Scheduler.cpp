@@ -415,7 +415,6 @@ uint32_t TicksUntilNextDeadline() {
 }
 
 bool FetchAndRouteEvent(uint32_t sleepTicks) {
-  EventCallDepthSetter depth(5);
   uint32_t now = TbTickCount();
   if (gPurge && DatabaseOpenFlag && TbTickDistance(now, gLastPurgeTick) > kPurgeInterval) {
     gLastPurgeTick = now;
@@ -427,7 +426,12 @@ bool FetchAndRouteEvent(uint32_t sleepTicks) {
   bool fetchWas = EventFetchInProgress;
   EventFetchInProgress = true;
   BeginSchedulerCategory(kSchedulerCategoryEventWait);
-  VQ9Event* event = GetToolboxEvent(&record, kTbEveryEvent, sleepTicks);
+  VQ9Event* event;
+  {
+    // The depth marks the fetch itself: a process run while the event is routed reads its own queue.
+    EventCallDepthSetter depth(5);
+    event = GetToolboxEvent(&record, kTbEveryEvent, sleepTicks);
+  }
   EventFetchInProgress = fetchWas;
   EndSchedulerCategory();
   BeginSchedulerCategory(kSchedulerCategoryDispatch);

@@ -15,6 +15,7 @@
 #include "HostClock.h"
 #include "HostFolders.h"
 #include "LanguageProcesses.h"
+#include "MemoryHandles.h"
 #include "ProcessRecords.h"
 #include "ProcessTable.h"
 #include "Scheduler.h"
@@ -45,6 +46,7 @@ class SchedulerFixture : public ::testing::Test {
     DisposeSchedulerTables();
     while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
     DisposeTaskUserList();
+    DisposeMemHandleRef(&MemoryReserveBlock);  // the passes took a reserve; the next test starts without
     DisplayClearInput();
     TbFlushEvents(kTbEveryEvent, 0);
     TbForgetWindowEvents();
