@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "TbTypes.h"
+
 enum : int16_t {
   kStreamNoMemory = 100,           // a buffer or memory block could not be allocated
   kStreamCannotLock = 103,         // the data of a handle could not be locked
@@ -38,3 +40,11 @@ enum : int16_t {
   kSetBigEndian = -2,
   kKeepByteOrder = -3,
 };
+
+// Markers of the archive formats, written as longs in the stream's byte order; a reader that
+// meets one byte-reversed switches to the other order.
+constexpr int32_t kCompressBlockMarker = int32_t(TbFourCC("Comp"));
+constexpr int32_t kSecuredBlockMarker = int32_t(TbFourCC("SCB2"));
+constexpr int32_t kOldSecuredBlockMarker = int32_t(TbFourCC("SCBK"));  // read, never written
+constexpr int32_t kRedundancyGroupMarker = int32_t(TbFourCC("RDCY"));
+constexpr int32_t kInterlacedFrameMarker = int32_t(TbFourCC("INTR"));

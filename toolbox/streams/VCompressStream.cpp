@@ -1,0 +1,188 @@
+// VCompressStream: block layout: 'Comp', method, stored size c, original size n, the digest of the
+// n original bytes, the digest of the c stored bytes, then the c bytes (c = n when stored). The
+// header's byte order is detected anew for every block; a block that claims more than the buffers
+// hold counts as damage.
+#include "VCompressStream.h"
+
+#include <cstring>
+
+#include "TbMemory.h"
+#include "VChecksumMD5.h"
+#include "VEngine.h"
+#include "VPtrStream.h"
+
+VCompressStream::VCompressStream(VStream* inner, int32_t method) : fInner(inner), fMethod(method) {}
+
+VCompressStream::~VCompressStream() {
+  if (fState == kWriting && fBlock && fCompressed) WriteBlock(fOffset);
+  FreeBuffers();
+}
+
+bool VCompressStream::AllocateBuffers() {
+  if (!fCompressed) fCompressed = reinterpret_cast<uint8_t*>(TbNewPtrClear(kCompressedSize));
+  if (!fBlock) fBlock = reinterpret_cast<uint8_t*>(TbNewPtrClear(kBlockSize));
+  return fCompressed && fBlock;
+}
+
+void VCompressStream::FreeBuffers() {
+  if (fCompressed) TbDisposePtr(reinterpret_cast<TbPtr>(fCompressed));
+  if (fBlock) TbDisposePtr(reinterpret_cast<TbPtr>(fBlock));
+  fCompressed = fBlock = nullptr;
+}
+
+int16_t VCompressStream::Open(State state) {
+  if (fState != kClosed) return kStreamAlreadyOpen;
+  fError = 0;
+  if (!fInner) return fError = kStreamNoData;
+  if (!AllocateBuffers()) {
+    FreeBuffers();
+    return fError = kStreamNoMemory;
+  }
+  fError = state == kReading ? fInner->OpenReading() : fInner->OpenWriting();
+  if (fError != 0) {
+    FreeBuffers();
+    return fError;
+  }
+  fOffset = fCompressedRead = fStoredSize = fOriginalSize = 0;
+  fHeaderReceived = 0;
+  fState = state;
+  return 0;
+}
+
+int16_t VCompressStream::OpenReading() { return Open(kReading); }
+
+int16_t VCompressStream::OpenWriting() { return Open(kWriting); }
+
+int16_t VCompressStream::CloseReading() {
+  if (fState == kWriting) return kStreamOpenForWriting;
+  if (fState == kClosed) return kStreamNotOpen;
+  FreeBuffers();
+  fState = kClosed;
+  int16_t result = fInner->CloseReading();
+  if (fError > kStreamEndOfData) result = fError;
+  fError = kStreamNotOpen;
+  return result;
+}
+
+int16_t VCompressStream::CloseWriting(bool) {
+  if (fState == kReading) return kStreamNotOpenForWriting;
+  if (fState == kClosed) return kStreamNotOpen;
+  if (fError == 0) WriteBlock(fOffset);
+  FreeBuffers();
+  fState = kClosed;
+  int16_t result = fInner->CloseWriting(true);
+  if (fError != 0) result = fError;
+  fError = kStreamNotOpen;
+  return result;
+}
+
+int16_t VCompressStream::PutRawData(const void* data, int32_t count) {
+  if (fState == kReading) return kStreamNotOpenForWriting;
+  if (fState == kClosed || !fBlock || !fCompressed) return kStreamNotOpen;
+  fError = 0;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  while (count > 0 && fError == 0) {
+    int32_t piece = fBlockSize - fOffset < count ? fBlockSize - fOffset : count;
+    std::memcpy(fBlock + fOffset, bytes, size_t(piece));
+    fOffset += piece;
+    bytes += piece;
+    count -= piece;
+    if (fOffset == fBlockSize) fError = WriteBlock(fOffset);
+  }
+  return fError;
+}
+
+int16_t VCompressStream::WriteBlock(int32_t length) {
+  uint8_t original[VChecksumMD5::kDigestSize];
+  uint8_t stored[VChecksumMD5::kDigestSize];
+  VChecksumMD5 md5;
+  md5.Digest(fBlock, uint32_t(length), original);
+  int32_t compressed = VEngine::Compress(fMethod, fBlock, length, fCompressed);
+  fInner->PutLong(kCompressBlockMarker).PutLong(fMethod);
+  if (compressed > 0 && compressed < length) {
+    md5.Digest(fCompressed, uint32_t(compressed), stored);
+    fInner->PutLong(compressed).PutLong(length);
+    fInner->PutData(original, VChecksumMD5::kDigestSize);
+    fInner->PutData(stored, VChecksumMD5::kDigestSize);
+    fInner->PutData(fCompressed, compressed);
+  } else {
+    fInner->PutLong(length).PutLong(length);
+    fInner->PutData(original, VChecksumMD5::kDigestSize);
+    fInner->PutData(original, VChecksumMD5::kDigestSize);
+    fInner->PutData(fBlock, length);
+  }
+  fOffset = 0;
+  return fInner->GetError();
+}
+
+int16_t VCompressStream::GetRawData(void* buffer, int32_t* count) {
+  if (fState == kWriting) return kStreamOpenForWriting;
+  if (fState == kClosed) {
+    *count = 0;
+    return kStreamNotOpen;
+  }
+  auto* out = static_cast<uint8_t*>(buffer);
+  int32_t wanted = *count;
+  int32_t delivered = 0;
+  for (;;) {
+    int32_t rest = fOriginalSize - fOffset;
+    int32_t piece = wanted - delivered < rest ? wanted - delivered : rest;
+    if (piece > 0) {
+      std::memcpy(out + delivered, fBlock + fOffset, size_t(piece));
+      fOffset += piece;
+      delivered += piece;
+    }
+    if (delivered >= wanted || fError != 0) break;
+    fError = ReadBlock();
+  }
+  *count = delivered;
+  return fError;
+}
+
+// Reads, checks and expands the next block into the block buffer.
+int16_t VCompressStream::ReadBlock() {
+  fOffset = fOriginalSize = 0;
+  int32_t want = kHeaderSize - fHeaderReceived;
+  int16_t error = fInner->GetData(fHeader + fHeaderReceived, &want);
+  fHeaderReceived = uint8_t(fHeaderReceived + want);
+  if (fHeaderReceived < kHeaderSize) return error != 0 ? error : int16_t(kStreamEndOfData);
+  fHeaderReceived = 0;
+
+  VPtrStream header(fHeader, kHeaderSize);
+  header.OpenReading();
+  int32_t marker = header.GetLong();
+  if (marker != kCompressBlockMarker) {
+    if (marker != int32_t(__builtin_bswap32(uint32_t(kCompressBlockMarker)))) return kStreamDamaged;
+    header.SetByteOrder(kByteOrderBigEndian, kByteOrderLittleEndian);
+  }
+  fMethod = header.GetLong();
+  fStoredSize = header.GetLong();
+  int32_t original = header.GetLong();
+  const uint8_t* originalDigest = fHeader + 16;
+  const uint8_t* storedDigest = fHeader + 32;
+  if (fStoredSize < 0 || fStoredSize > kCompressedSize || original < 0 || original > kBlockSize)
+    return kStreamDamaged;
+
+  // A stored block goes straight to the block buffer.
+  bool stored = fStoredSize == original;
+  int32_t got = fStoredSize;
+  error = fInner->GetData(stored ? fBlock : fCompressed, &got);
+  fCompressedRead = got;
+  if (got < fStoredSize) return error != 0 ? error : int16_t(kStreamEndOfData);
+
+  uint8_t digest[VChecksumMD5::kDigestSize];
+  VChecksumMD5 md5;
+  if (stored) {
+    md5.Digest(fBlock, uint32_t(original), digest);
+    if (!VChecksumMD5::SameDigest(digest, originalDigest)) return kStreamDamaged;
+  } else {
+    md5.Digest(fCompressed, uint32_t(fStoredSize), digest);
+    if (!VChecksumMD5::SameDigest(digest, storedDigest)) return kStreamDamaged;
+    if (VEngine::Expand(fMethod, fCompressed, fStoredSize, fBlock, original) != original) return kStreamDamaged;
+    md5.Digest(fBlock, uint32_t(original), digest);
+    if (!VChecksumMD5::SameDigest(digest, originalDigest)) return kStreamDamaged;
+  }
+  fCompressedRead = 0;
+  fOriginalSize = original;
+  return 0;
+}

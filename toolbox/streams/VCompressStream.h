@@ -1,0 +1,57 @@
+// VCompressStream: a filter stream that cuts what is written into 32 KB blocks, compresses each with
+// one of the engine's two methods and seals it with MD5 digests of both forms. A block that does
+// not shrink is stored as is. Reading checks the digests of every block, stored ones included.
+#pragma once
+
+#include <cstdint>
+
+#include "VStream.h"
+
+class VCompressStream : public VStream {
+ public:
+  static constexpr int32_t kBlockSize = 32768;
+  static constexpr int32_t kCompressedSize = 65536;
+  static constexpr int32_t kHeaderSize = 48;
+
+  // method: 0 the compact coder, 1 the fast one (for writing; reading takes each block's own).
+  // The inner stream is not owned.
+  VCompressStream(VStream* inner, int32_t method);
+  ~VCompressStream() override;
+
+  int16_t OpenReading() override;
+  int16_t OpenWriting() override;
+  int16_t CloseReading() override;
+  int16_t CloseWriting(bool cut) override;
+  int16_t PutRawData(const void* data, int32_t count) override;
+  int16_t GetRawData(void* buffer, int32_t* count) override;
+  int32_t GetSize() override { return kStreamRawNotOffered; }
+  int32_t GetPos() override { return kStreamRawNotOffered; }
+  int16_t SetSize(int32_t) override { return kStreamRawNotOffered; }
+  int16_t SetPos(int32_t) override { return kStreamRawNotOffered; }
+  int16_t MovePos(int32_t) override { return kStreamRawNotOffered; }
+  int32_t FindByte(uint8_t) override { return 0; }
+  int32_t FindWord(int16_t) override { return 0; }
+  int32_t FindLong(int32_t) override { return 0; }
+
+ private:
+  enum State : int32_t { kClosed = 0, kReading = 1, kWriting = 2 };
+
+  int16_t Open(State state);
+  bool AllocateBuffers();
+  void FreeBuffers();
+  int16_t WriteBlock(int32_t length);
+  int16_t ReadBlock();
+
+  VStream* fInner;
+  int32_t fMethod;
+  uint8_t* fCompressed = nullptr;
+  int32_t fCompressedRead = 0;
+  uint8_t* fBlock = nullptr;
+  int32_t fOffset = 0;
+  int32_t fBlockSize = kBlockSize;
+  State fState = kClosed;
+  int32_t fStoredSize = 0;
+  int32_t fOriginalSize = 0;
+  uint8_t fHeader[kHeaderSize] = {};
+  uint8_t fHeaderReceived = 0;
+};

@@ -1,0 +1,146 @@
+// VInterlacingStream: a frame is 'INTR', its number from 1, its data length and all its slots;
+// the close always writes one last frame, of data length 0 when the data ended with a frame.
+#include "VInterlacingStream.h"
+
+#include <cstring>
+
+#include "TbMemory.h"
+
+VInterlacingStream::VInterlacingStream(VStream* inner, int32_t a)
+    : fInner(inner), fA(a < 1 ? 1 : a), fFrameSize((3 * fA + 1) * kChunkSize), fSlots(3 * fA + 1) {}
+
+VInterlacingStream::~VInterlacingStream() { FreeBuffers(); }
+
+void VInterlacingStream::FreeBuffers() {
+  for (uint8_t** buffer : {&fFrame, &fOrdered, &fChunk}) {
+    if (*buffer) TbDisposePtr(reinterpret_cast<TbPtr>(*buffer));
+    *buffer = nullptr;
+  }
+}
+
+int16_t VInterlacingStream::Open(State state) {
+  if (fState != kClosed) return kStreamAlreadyOpen;
+  if (!fInner) return kStreamNoData;
+  fFrame = reinterpret_cast<uint8_t*>(TbNewPtrClear(fFrameSize));
+  fOrdered = reinterpret_cast<uint8_t*>(TbNewPtrClear(fFrameSize));
+  fChunk = reinterpret_cast<uint8_t*>(TbNewPtrClear(kChunkSize));
+  if (!fFrame || !fOrdered || !fChunk) {
+    FreeBuffers();
+    return fError = kStreamNoMemory;
+  }
+  fError = state == kReading ? fInner->OpenReading() : fInner->OpenWriting();
+  if (fError != 0) {
+    FreeBuffers();
+    return fError;
+  }
+  fNextSlot = fFramesWritten = fPlaced = fDelivered = fChunkFill = 0;
+  fState = state;
+  return 0;
+}
+
+int16_t VInterlacingStream::OpenReading() { return Open(kReading); }
+
+int16_t VInterlacingStream::OpenWriting() { return Open(kWriting); }
+
+void VInterlacingStream::PlaceChunk(bool final) {
+  std::memcpy(fFrame + fNextSlot * kChunkSize, fChunk, size_t(final ? fChunkFill : kChunkSize));
+  ++fPlaced;
+  if (!final && fPlaced < fSlots) {
+    fNextSlot += fA;
+    if (fNextSlot >= fSlots) fNextSlot -= fSlots;
+    fChunkFill = 0;
+    return;
+  }
+  fInner->PutLong(kInterlacedFrameMarker).PutLong(++fFramesWritten);
+  fInner->PutLong((final ? fChunkFill : kChunkSize) + (fPlaced - 1) * kChunkSize);
+  fInner->PutData(fFrame, fFrameSize);
+  std::memset(fFrame, 0, size_t(fFrameSize));
+  fNextSlot = fPlaced = fChunkFill = 0;
+}
+
+int16_t VInterlacingStream::PutRawData(const void* data, int32_t count) {
+  if (fState == kReading) return kStreamNotOpenForWriting;
+  if (fState == kClosed) return kStreamNotOpen;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  while (count > 0 && fInner->GetError() == 0) {
+    int32_t piece = kChunkSize - fChunkFill < count ? kChunkSize - fChunkFill : count;
+    std::memcpy(fChunk + fChunkFill, bytes, size_t(piece));
+    fChunkFill += piece;
+    bytes += piece;
+    count -= piece;
+    if (fChunkFill == kChunkSize) PlaceChunk(false);
+  }
+  return fInner->GetError();
+}
+
+int16_t VInterlacingStream::CloseWriting(bool) {
+  if (fState == kReading) return kStreamNotOpenForWriting;
+  if (fState == kClosed) return kStreamNotOpen;
+  PlaceChunk(true);
+  int16_t written = fInner->GetError();
+  FreeBuffers();
+  fState = kClosed;
+  int16_t closed = fInner->CloseWriting(true);
+  fError = kStreamNotOpen;
+  return written != 0 ? written : closed;
+}
+
+int16_t VInterlacingStream::CloseReading() {
+  if (fState == kWriting) return kStreamOpenForWriting;
+  if (fState == kClosed) return kStreamNotOpen;
+  FreeBuffers();
+  fState = kClosed;
+  int16_t closed = fInner->CloseReading();
+  int16_t result = fError > kStreamEndOfData ? fError : closed;
+  fError = kStreamNotOpen;
+  return result;
+}
+
+int16_t VInterlacingStream::GetRawData(void* buffer, int32_t* count) {
+  if (fState == kWriting) return kStreamOpenForWriting;
+  if (fState == kClosed) {
+    *count = 0;
+    return kStreamNotOpen;
+  }
+  auto* out = static_cast<uint8_t*>(buffer);
+  int32_t wanted = *count;
+  int32_t delivered = 0;
+  for (;;) {
+    int32_t rest = fPlaced - fDelivered;
+    int32_t piece = wanted - delivered < rest ? wanted - delivered : rest;
+    if (piece > 0) {
+      std::memcpy(out + delivered, fOrdered + fDelivered, size_t(piece));
+      fDelivered += piece;
+      delivered += piece;
+    }
+    if (delivered >= wanted || fError != 0) break;
+    fError = ReadFrame();
+  }
+  *count = delivered;
+  return fError;
+}
+
+// Reads the next frame and puts its chunks back in order; a data length beyond the frame is damage.
+int16_t VInterlacingStream::ReadFrame() {
+  fPlaced = fDelivered = 0;
+  int32_t marker = fInner->GetLong();
+  if (fInner->GetError() != 0) return fInner->GetError();
+  if (marker != kInterlacedFrameMarker) {
+    if (marker != int32_t(__builtin_bswap32(uint32_t(kInterlacedFrameMarker)))) return kStreamDamaged;
+    fInner->SetByteOrder(kByteOrderBigEndian, kByteOrderLittleEndian);
+  }
+  fInner->GetLong();
+  int32_t length = fInner->GetLong();
+  int32_t got = fFrameSize;
+  int16_t error = fInner->GetData(fFrame, &got);
+  if (error != 0 || got < fFrameSize) return error != 0 ? error : int16_t(kStreamEndOfData);
+  if (length < 0 || length > fFrameSize) return kStreamDamaged;
+  int32_t slot = 0;
+  for (int32_t k = 0; k < fSlots && k * kChunkSize < length; ++k) {
+    std::memcpy(fOrdered + k * kChunkSize, fFrame + slot * kChunkSize, kChunkSize);
+    slot += fA;
+    if (slot >= fSlots) slot -= fSlots;
+  }
+  fPlaced = length;
+  return 0;
+}

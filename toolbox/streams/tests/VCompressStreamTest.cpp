@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "ArchiveLayersTestSupport.h"
+#include "MemoryBudget.h"
+#include "VChecksumMD5.h"
+#include "VCompressStream.h"
+
+namespace {
+
+Bytes Compressed(const Bytes& data, int32_t method, bool bigEndian = false) {
+  TbHandle h = nullptr;
+  {
+    VHandleStream inner(&h);
+    if (bigEndian) inner.SetByteOrder(kSetBigEndian, kKeepByteOrder);
+    VCompressStream stream(&inner, method);
+    EXPECT_EQ(stream.OpenWriting(), 0);
+    if (!data.empty()) {
+      EXPECT_EQ(stream.PutData(data.data(), int32_t(data.size())), 0);
+    }
+    EXPECT_EQ(stream.CloseWriting(true), 0);
+  }
+  Bytes bytes = BytesOfHandle(h);
+  TbDisposeHandle(h);
+  return bytes;
+}
+
+int16_t Expanded(const Bytes& stored, Bytes& out, int32_t piece = 1000) {
+  TbHandle h = HandleOfBytes(stored);
+  VHandleStream inner(&h);
+  VCompressStream stream(&inner, 0);
+  EXPECT_EQ(stream.OpenReading(), 0);
+  int16_t error = ReadAll(stream, out, piece);
+  stream.CloseReading();
+  TbDisposeHandle(h);
+  return error;
+}
+
+TEST(VCompressStream, AnEmptyStreamIsOneEmptyBlock) {
+  Bytes bytes = Compressed({}, 0);
+  ASSERT_EQ(bytes.size(), 48u);
+  EXPECT_EQ(Little32(bytes, 0), uint32_t(kCompressBlockMarker));
+  EXPECT_EQ(Little32(bytes, 8), 0u);
+  EXPECT_EQ(Little32(bytes, 12), 0u);
+  uint8_t empty[16];
+  VChecksumMD5().Digest(nullptr, 0, empty);
+  EXPECT_TRUE(VChecksumMD5::SameDigest(bytes.data() + 16, empty));
+  EXPECT_TRUE(VChecksumMD5::SameDigest(bytes.data() + 32, empty));
+}
+
+TEST(VCompressStream, AFullBufferIsWrittenAtOnceAndTheCloseAddsTheRest) {
+  Bytes bytes = Compressed(TextLikeBytes(32768, 1), 0);
+  uint32_t first = Little32(bytes, 8);
+  EXPECT_EQ(Little32(bytes, 12), 32768u);
+  ASSERT_EQ(bytes.size(), 48 + first + 48) << "a full block and an empty one";
+  EXPECT_EQ(Little32(bytes, 48 + first + 12), 0u);
+}
+
+TEST(VCompressStream, BothMethodsRoundTripInAnyPieces) {
+  Bytes data = TextLikeBytes(100000, 2);
+  Bytes noise = NoiseBytes(40000, 3);
+  data.insert(data.end(), noise.begin(), noise.end());
+  for (int32_t method : {0, 1}) {
+    Bytes bytes = Compressed(data, method);
+    EXPECT_LT(bytes.size(), data.size()) << method;
+    EXPECT_EQ(Little32(bytes, 4), uint32_t(method));
+    for (int32_t piece : {1, 777, 32768, 200000}) {
+      Bytes back;
+      EXPECT_EQ(Expanded(bytes, back, piece), kStreamEndOfData);
+      EXPECT_EQ(back, data) << "method " << method << ", pieces of " << piece;
+    }
+  }
+}
+
+// Both kinds of block are checked: a stored block whose bytes were damaged is refused too, since
+// its header carries the digest of its bytes.
+TEST(VCompressStream, DamageInCompressedAndInStoredBlocksIsRefused) {
+  Bytes text = Compressed(TextLikeBytes(20000, 4), 0);
+  ASSERT_LT(Little32(text, 8), 20000u) << "the block was compressed";
+  text[48 + 100] ^= 0x01;
+  Bytes back;
+  EXPECT_EQ(Expanded(text, back), kStreamDamaged);
+
+  Bytes stored = Compressed(NoiseBytes(20000, 5), 0);
+  ASSERT_EQ(Little32(stored, 8), 20000u) << "the block was stored";
+  stored[48 + 100] ^= 0x01;
+  EXPECT_EQ(Expanded(stored, back), kStreamDamaged);
+  EXPECT_TRUE(back.empty()) << "nothing of the damaged block was delivered";
+}
+
+TEST(VCompressStream, HeadersOfEitherByteOrderAreRead) {
+  Bytes data = TextLikeBytes(50000, 6);
+  Bytes big = Compressed(data, 1, true);
+  EXPECT_EQ(big[0], 'C');
+  EXPECT_EQ(big[3], 'p');
+  Bytes back;
+  EXPECT_EQ(Expanded(big, back), kStreamEndOfData);
+  EXPECT_EQ(back, data);
+}
+
+TEST(VCompressStream, UnknownMarkersAndOversizedBlocksAreDamage) {
+  Bytes bytes = Compressed(TextLikeBytes(1000, 7), 0);
+  Bytes marker = bytes;
+  marker[1] ^= 0x20;
+  Bytes back;
+  EXPECT_EQ(Expanded(marker, back), kStreamDamaged);
+  Bytes oversized = bytes;
+  oversized[14] = 1;  // original size 65,536 + ...
+  EXPECT_EQ(Expanded(oversized, back), kStreamDamaged);
+  Bytes cut(bytes.begin(), bytes.begin() + 30);
+  EXPECT_EQ(Expanded(cut, back), kStreamEndOfData);
+}
+
+TEST(VCompressStream, StatesAndMissingParts) {
+  VCompressStream none(nullptr, 0);
+  EXPECT_EQ(none.OpenWriting(), kStreamNoData);
+  TbHandle h = nullptr;
+  VHandleStream inner(&h);
+  VCompressStream stream(&inner, 0);
+  EXPECT_EQ(stream.CloseReading(), kStreamNotOpen);
+  ASSERT_EQ(stream.OpenWriting(), 0);
+  EXPECT_EQ(stream.OpenReading(), kStreamAlreadyOpen);
+  EXPECT_EQ(stream.CloseReading(), kStreamOpenForWriting);
+  EXPECT_EQ(stream.GetSize(), kStreamRawNotOffered);
+  EXPECT_EQ(stream.SetPos(0), kStreamRawNotOffered);
+  EXPECT_EQ(stream.CloseWriting(true), 0);
+  {
+    MemoryBudget budget(1000);
+    EXPECT_EQ(stream.OpenWriting(), kStreamNoMemory);
+  }
+  TbDisposeHandle(h);
+}
+
+}  // namespace
