@@ -7,6 +7,15 @@
 
 #include "VStream.h"
 
+// The head of an InterlacedFrame as stored: marker 'INTR', the frame's number from 1 and its data
+// length; the 3A + 1 slots of 2,048 bytes follow.
+struct InterlacedFrameHead {
+  int32_t marker;
+  int32_t number;
+  int32_t length;
+};
+static_assert(sizeof(InterlacedFrameHead) == 12);
+
 class VInterlacingStream : public VStream {
  public:
   static constexpr int32_t kChunkSize = 2048;

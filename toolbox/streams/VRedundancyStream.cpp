@@ -3,6 +3,7 @@
 // a damaged parity would otherwise turn the rebuilt block into garbage delivered as data.
 #include "VRedundancyStream.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "TbMemory.h"
@@ -11,9 +12,9 @@
 namespace {
 
 constexpr int32_t kMarkerSize = 4;
-constexpr int32_t kFillOffset = 4;
-constexpr int32_t kPayloadOffset = 8;
-constexpr int32_t kDigestOffset = VRedundancyStream::kBlockSize - VChecksumMD5::kDigestSize;
+constexpr int32_t kFillOffset = offsetof(SecuredBlockLayout, fill);
+constexpr int32_t kPayloadOffset = offsetof(SecuredBlockLayout, payload);
+constexpr int32_t kDigestOffset = offsetof(SecuredBlockLayout, digest);
 
 uint32_t Swapped(int32_t marker) { return __builtin_bswap32(uint32_t(marker)); }
 
@@ -75,7 +76,7 @@ bool IsParityDamaged(const uint8_t* block, bool bigEndian) {
 }  // namespace
 
 VRedundancyStream::VRedundancyStream(VStream* inner, int32_t n)
-    : fInner(inner), fN(n < 1 ? 1 : n), fGroupSize(kMarkerSize + kBlockSize * (fN + 1)),
+    : fInner(inner), fN(n < 1 ? 1 : n), fGroupSize(RedundancyGroupSize(fN)),
       fDataBlock(kBlockSize), fParityBlock(kBlockSize) {}
 
 VRedundancyStream::~VRedundancyStream() { FreeBuffers(); }

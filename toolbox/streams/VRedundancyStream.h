@@ -8,6 +8,9 @@
 #include "VSecuredBlock.h"
 #include "VStream.h"
 
+// RedundancyGroup as stored: the marker 'RDCY', N data blocks and their parity block.
+constexpr int32_t RedundancyGroupSize(int32_t n) { return 4 + int32_t(sizeof(SecuredBlockLayout)) * (n + 1); }
+
 class VRedundancyStream : public VStream {
  public:
   static constexpr int32_t kBlockSize = 2048;

@@ -4,12 +4,23 @@
 // enciphered.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "VChecksumMD5.h"
 #include "VObject.h"
 
 class VStream;
+
+// A sealed block as stored; the longs are in the stream's byte order. The older 'SCBK' layout
+// holds a 16-bit counter and a 16-bit fill where this one holds the 32-bit fill.
+struct SecuredBlockLayout {
+  int32_t marker;
+  int32_t fill;
+  uint8_t payload[2024];
+  uint8_t digest[16];
+};
+static_assert(sizeof(SecuredBlockLayout) == 2048);
 
 class VSecuredBlock : public VObject {
  public:
