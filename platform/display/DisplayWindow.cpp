@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "DisplayPixels.h"
+
 struct DisplayWindow {
   HWND parent;
   TbRect bounds;
@@ -34,6 +36,7 @@ void DisplayDestroyWindow(HWND window) {
     if (w->parent == window) children.push_back(w);
   for (HWND c : children) DisplayDestroyWindow(c);
   if (gFocus == window) gFocus = nullptr;
+  DisplayForgetWindowPixels(window);
   Windows().erase(std::find(Windows().begin(), Windows().end(), window));
   delete window;
 }

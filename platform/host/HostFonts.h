@@ -5,24 +5,9 @@
 
 #include <cstdint>
 
-#pragma pack(push, 1)
-struct LOGFONTA {
-  int32_t lfHeight;
-  int32_t lfWidth;
-  int32_t lfEscapement;
-  int32_t lfOrientation;
-  int32_t lfWeight;
-  uint8_t lfItalic;
-  uint8_t lfUnderline;
-  uint8_t lfStrikeOut;
-  uint8_t lfCharSet;
-  uint8_t lfOutPrecision;
-  uint8_t lfClipPrecision;
-  uint8_t lfQuality;
-  uint8_t lfPitchAndFamily;
-  char lfFaceName[32];
-};
+#include "HostGdiTypes.h"
 
+#pragma pack(push, 1)
 struct tagENUMLOGFONTA {
   LOGFONTA elfLogFont;
   char elfFullName[64];
@@ -32,7 +17,6 @@ struct tagENUMLOGFONTA {
 
 using ENUMLOGFONTA = tagENUMLOGFONTA;
 
-static_assert(sizeof(LOGFONTA) == 60);
 static_assert(sizeof(ENUMLOGFONTA) == 156);
 
 enum : uint8_t {

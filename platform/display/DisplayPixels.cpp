@@ -1,0 +1,157 @@
+#include "DisplayPixels.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "DisplayScreen.h"
+
+namespace {
+
+constexpr uint32_t kDesktop = 0x008080C0;
+
+struct Buffer {
+  HWND window;
+  cairo_surface_t* surface;
+};
+
+std::vector<Buffer>& Buffers() {
+  static std::vector<Buffer> buffers;
+  return buffers;
+}
+
+Buffer* Find(HWND window) {
+  for (Buffer& b : Buffers())
+    if (b.window == window) return &b;
+  return nullptr;
+}
+
+cairo_surface_t* NewSurface(int width, int height) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  // A new window is white until something paints it.
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return s;
+}
+
+uint32_t PixelOf(cairo_surface_t* s, int x, int y) {
+  cairo_surface_flush(s);
+  const uint8_t* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  return reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x] & 0x00FFFFFF;
+}
+
+bool WritePng(const char* path, int width, int height, uint32_t (*pixel)(int, int, const void*), const void* data) {
+  FILE* file = std::fopen(path, "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  std::vector<uint8_t> row(size_t(width) * 3);
+  if (png && info && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, file);
+    png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        uint32_t p = pixel(x, y, data);
+        row[size_t(x) * 3] = uint8_t(p >> 16);
+        row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
+        row[size_t(x) * 3 + 2] = uint8_t(p);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
+HWND DisplayTopLevelWindow(HWND window) {
+  HWND top = window;
+  for (HWND parent = DisplayGetParent(top); parent; parent = DisplayGetParent(top)) top = parent;
+  return top;
+}
+
+cairo_surface_t* DisplayWindowSurface(HWND window) {
+  HWND top = DisplayTopLevelWindow(window);
+  TbRect bounds = DisplayGetWindowBounds(top);
+  int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+  if (!top || width <= 0 || height <= 0) return nullptr;
+  Buffer* buffer = Find(top);
+  if (buffer && cairo_image_surface_get_width(buffer->surface) == width &&
+      cairo_image_surface_get_height(buffer->surface) == height)
+    return buffer->surface;
+  cairo_surface_t* surface = NewSurface(width, height);
+  if (!surface) return nullptr;
+  if (buffer) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_surface(cr, buffer->surface, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(buffer->surface);
+    buffer->surface = surface;
+  } else {
+    Buffers().push_back(Buffer{top, surface});
+  }
+  return surface;
+}
+
+uint32_t DisplayGetWindowPixel(HWND window, int x, int y) {
+  HWND top = DisplayTopLevelWindow(window);
+  TbRect own = DisplayGetWindowBounds(window), outer = DisplayGetWindowBounds(top);
+  if (x < 0 || y < 0 || x >= own.right - own.left || y >= own.bottom - own.top) return 0xFFFFFFFF;
+  cairo_surface_t* s = DisplayWindowSurface(top);
+  if (!s) return 0xFFFFFFFF;
+  return PixelOf(s, x + own.left - outer.left, y + own.top - outer.top);
+}
+
+uint32_t DisplayGetScreenPixel(int x, int y) {
+  TbRect screen = DisplayGetScreenBounds();
+  if (x < 0 || y < 0 || x >= screen.right || y >= screen.bottom) return 0xFFFFFFFF;
+  uint32_t answer = kDesktop;
+  for (const Buffer& b : Buffers()) {
+    TbRect r = DisplayGetWindowBounds(b.window);
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom && x - r.left < cairo_image_surface_get_width(b.surface) &&
+        y - r.top < cairo_image_surface_get_height(b.surface))
+      answer = PixelOf(b.surface, x - r.left, y - r.top);
+  }
+  return answer;
+}
+
+bool DisplaySaveWindowPng(HWND window, const char* path) {
+  TbRect r = DisplayGetWindowBounds(window);
+  if (!DisplayWindowSurface(window) || !path) return false;
+  return WritePng(path, r.right - r.left, r.bottom - r.top,
+                  [](int x, int y, const void* w) { return DisplayGetWindowPixel(static_cast<HWND>(const_cast<void*>(w)), x, y); },
+                  window);
+}
+
+bool DisplaySaveScreenPng(const char* path) {
+  TbRect screen = DisplayGetScreenBounds();
+  if (!path) return false;
+  return WritePng(path, screen.right, screen.bottom, [](int x, int y, const void*) { return DisplayGetScreenPixel(x, y); },
+                  nullptr);
+}
+
+void DisplayForgetWindowPixels(HWND window) {
+  std::vector<Buffer>& buffers = Buffers();
+  for (auto it = buffers.begin(); it != buffers.end(); ++it) {
+    if (it->window != window) continue;
+    cairo_surface_destroy(it->surface);
+    buffers.erase(it);
+    return;
+  }
+}

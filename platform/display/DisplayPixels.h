@@ -1,0 +1,27 @@
+// DisplayPixels: the pixels of the virtual screen. Every top-level window has its own 32-bit
+// buffer (0xAARRGGBB rows) that its device contexts draw into and that follows the window's size;
+// child windows draw into their top-level window's buffer. Tests read pixels back and save PNG
+// files; the SDL screen shows the same buffers.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "DisplayWindow.h"
+
+// The buffer of the window's top-level window, made or resized (keeping what it held) on demand;
+// null for a window that does not exist or has no area.
+cairo_surface_t* DisplayWindowSurface(HWND window);
+HWND DisplayTopLevelWindow(HWND window);
+
+// A pixel of the window as 0x00RRGGBB, in the window's own coordinates; 0xFFFFFFFF outside it.
+uint32_t DisplayGetWindowPixel(HWND window, int x, int y);
+// The screen as the windows cover it, later windows in front of earlier ones, on the desktop colour.
+uint32_t DisplayGetScreenPixel(int x, int y);
+
+bool DisplaySaveWindowPng(HWND window, const char* path);
+bool DisplaySaveScreenPng(const char* path);
+
+// Called when a window goes away: its buffer is freed.
+void DisplayForgetWindowPixels(HWND window);

@@ -1,0 +1,590 @@
+#include "HostDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "HostGdiInternal.h"
+#include "HostMetafileRecords.h"
+#include "HostRaster.h"
+#include "HostRegions.h"
+#include "HostSpans.h"
+
+namespace {
+
+int FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return int(q);
+}
+
+// The points of a one-pixel line, the last one left out.
+template <typename Visit>
+void WalkLine(int x0, int y0, int x1, int y1, Visit visit) {
+  int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+  int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+  for (int64_t i = 0; i < n; ++i)
+    visit(x0 + FloorDiv(2 * i * dx + n, 2 * n), y0 + FloorDiv(2 * i * dy + n, 2 * n));
+}
+
+int PenWidth(HDC dc, HPEN pen) {
+  if (!(pen->style & PS_GEOMETRIC) && pen->width <= 1) return 1;
+  double scale = (std::fabs(GdiScaleX(dc)) + std::fabs(GdiScaleY(dc))) / 2;
+  return std::max(1, int(std::lround(pen->width * scale)));
+}
+
+cairo_line_cap_t Cap(HPEN pen) {
+  switch (pen->style & PS_ENDCAP_MASK) {
+    case PS_ENDCAP_FLAT: return CAIRO_LINE_CAP_BUTT;
+    case PS_ENDCAP_SQUARE: return CAIRO_LINE_CAP_SQUARE;
+    default: return CAIRO_LINE_CAP_ROUND;
+  }
+}
+
+cairo_line_join_t Join(HPEN pen) {
+  switch (pen->style & PS_JOIN_MASK) {
+    case PS_JOIN_MITER: return CAIRO_LINE_JOIN_MITER;
+    case PS_JOIN_BEVEL: return CAIRO_LINE_JOIN_BEVEL;
+    default: return CAIRO_LINE_JOIN_ROUND;
+  }
+}
+
+// Lines in device pixels, drawn with the pen's source already set on the layer.
+class LineDrawer {
+ public:
+  LineDrawer(GdiLayer& layer, HPEN pen, int width) : fLayer(layer), fPen(pen), fWidth(width) {}
+
+  void Figure(const POINT* points, int count, bool closed) {
+    if (count < 2) return;
+    if (fWidth <= 1) {
+      for (int i = 0; i + 1 < count; ++i) Thin(points[i], points[i + 1]);
+      if (closed) Thin(points[count - 1], points[0]);
+      return;
+    }
+    if (count == 2 && !closed && Cap(fPen) == CAIRO_LINE_CAP_BUTT && Straight(points[0], points[1])) {
+      Band(points[0], points[1]);
+      return;
+    }
+    cairo_t* cr = fLayer.Cr();
+    double o = (fWidth % 2) ? 0.5 : 0.0;
+    cairo_new_path(cr);
+    cairo_move_to(cr, points[0].x + o, points[0].y + o);
+    for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + o, points[i].y + o);
+    if (closed) cairo_close_path(cr);
+    cairo_set_line_width(cr, fWidth);
+    cairo_set_line_cap(cr, Cap(fPen));
+    cairo_set_line_join(cr, Join(fPen));
+    fLayer.StrokePath();
+  }
+
+  void Flush() {
+    if (fRuns.empty()) return;
+    std::sort(fRuns.begin(), fRuns.end(), [](const HostSpan& a, const HostSpan& b) {
+      return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+    });
+    fLayer.FillSpans(fRuns);
+    fRuns.clear();
+  }
+
+ private:
+  static bool Straight(POINT a, POINT b) { return a.x == b.x || a.y == b.y; }
+
+  void Thin(POINT a, POINT b) {
+    WalkLine(a.x, a.y, b.x, b.y, [this](int x, int y) {
+      if (!fRuns.empty() && fRuns.back().y == y && fRuns.back().x1 == x) {
+        ++fRuns.back().x1;
+      } else {
+        fRuns.push_back(HostSpan{y, x, x + 1});
+      }
+    });
+  }
+
+  // A straight line with flat ends: exactly the pixels from a to b (b left out), fWidth across.
+  void Band(POINT a, POINT b) {
+    int half = fWidth / 2;
+    if (a.y == b.y) {
+      int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+      if (b.x < a.x) ++x0, ++x1;
+      fLayer.FillRect(x0, a.y - half, x1, a.y - half + fWidth);
+    } else {
+      int y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+      if (b.y < a.y) ++y0, ++y1;
+      fLayer.FillRect(a.x - half, y0, a.x - half + fWidth, y1);
+    }
+  }
+
+  GdiLayer& fLayer;
+  HPEN fPen;
+  int fWidth;
+  HostSpans fRuns;
+};
+
+void DrawLines(HDC dc, const POINT* device, int count, bool closed) {
+  HPEN pen = dc->s.pen;
+  if (!pen || pen->Invisible() || count < 2) return;
+  GdiLayer layer(dc);
+  if (!layer.Active() || !GdiSetPenSource(dc, layer.Cr(), pen)) return;
+  LineDrawer lines(layer, pen, PenWidth(dc, pen));
+  lines.Figure(device, count, closed);
+  lines.Flush();
+}
+
+struct Box {
+  int32_t l, t, r, b;
+  bool Empty() const { return r <= l || b <= t; }
+};
+
+// The outline of a box drawn with a pen of the width: the outer box and the inner one it leaves.
+void PenBoxes(const RECT& d, int width, bool insideFrame, Box* outer, Box* inner) {
+  if (insideFrame || width <= 1) {
+    *outer = Box{d.left, d.top, d.right, d.bottom};
+  } else {
+    int half = width / 2;
+    *outer = Box{d.left - half, d.top - half, d.right - 1 - half + width, d.bottom - 1 - half + width};
+  }
+  *inner = Box{outer->l + width, outer->t + width, outer->r - width, outer->b - width};
+}
+
+using ShapeSpans = void (*)(const Box& box, int cw, int ch, HostSpans* out);
+
+void BoxSpans(const Box& box, int, int, HostSpans* out) {
+  for (int32_t y = box.t; y < box.b; ++y) out->push_back(HostSpan{y, box.l, box.r});
+}
+
+void OvalSpans(const Box& box, int, int, HostSpans* out) { HostEllipseSpans(box.l, box.t, box.r, box.b, out); }
+
+void RoundSpans(const Box& box, int cw, int ch, HostSpans* out) {
+  HostRoundRectSpans(box.l, box.t, box.r, box.b, cw, ch, out);
+}
+
+// Rectangle, ellipse and round rectangle: the interior with the brush, the outline with the pen.
+void DrawBoxShape(HDC dc, const RECT& logical, ShapeSpans spans, int cw, int ch) {
+  RECT d = GdiMapRect(dc, logical);
+  HPEN pen = dc->s.pen;
+  GdiLayer layer(dc);
+  if (!layer.Active()) return;
+  cairo_t* cr = layer.Cr();
+  if (!pen || pen->Invisible()) {
+    if (!GdiSetBrushSource(dc, cr, dc->s.brush)) return;
+    HostSpans interior;
+    spans(Box{d.left, d.top, d.right - 1, d.bottom - 1}, cw, ch, &interior);
+    layer.FillSpans(interior);
+    return;
+  }
+  int width = PenWidth(dc, pen);
+  Box outer, inner;
+  PenBoxes(d, width, (pen->style & PS_STYLE_MASK) == PS_INSIDEFRAME, &outer, &inner);
+  int innerCw = std::max(0, cw - 2 * width), innerCh = std::max(0, ch - 2 * width);
+  HostSpans outerSpans, innerSpans;
+  spans(outer, cw, ch, &outerSpans);
+  if (!inner.Empty()) spans(inner, innerCw, innerCh, &innerSpans);
+  if (!innerSpans.empty() && GdiSetBrushSource(dc, cr, dc->s.brush)) layer.FillSpans(innerSpans);
+  if (!GdiSetPenSource(dc, cr, pen)) return;
+  cairo_region_t* ring = HostRegionFromSpans(outerSpans);
+  cairo_region_t* hole = HostRegionFromSpans(innerSpans);
+  cairo_region_subtract(ring, hole);
+  layer.FillRegion(ring);
+  cairo_region_destroy(ring);
+  cairo_region_destroy(hole);
+}
+
+std::vector<uint8_t> RegionBlock(HRGN rgn) {
+  std::vector<uint8_t> data(GetRegionData(rgn, 0, nullptr));
+  GetRegionData(rgn, uint32_t(data.size()), data.data());
+  return data;
+}
+
+bool UsableRegion(HRGN rgn) { return rgn && GdiIsLiveObject(rgn) && rgn->kind == GdiKind::kRegion; }
+
+bool UsableBrush(HBRUSH brush) { return brush && GdiIsLiveObject(brush) && brush->kind == GdiKind::kBrush; }
+
+void FillDeviceRegion(HDC dc, const cairo_region_t* region, HBRUSH brush, int mode) {
+  GdiLayer layer(dc, mode);
+  if (layer.Active() && GdiSetBrushSource(dc, layer.Cr(), brush)) layer.FillRegion(region);
+}
+
+// Pixels inverted, straight on the surface.
+void InvertDeviceRegion(HDC dc, const cairo_region_t* region) {
+  GdiPixels px;
+  if (!GdiGetPixels(dc, &px)) return;
+  GdiBeginPixels(dc);
+  cairo_region_t* clipped = cairo_region_copy(region);
+  cairo_region_intersect(clipped, GdiEffectiveClip(dc));
+  int n = cairo_region_num_rectangles(clipped);
+  for (int i = 0; i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(clipped, i, &r);
+    for (int y = r.y; y < r.y + r.height; ++y) {
+      uint32_t* row = px.Row(y);
+      for (int x = r.x; x < r.x + r.width; ++x) row[x] = ~row[x] | 0xFF000000u;
+    }
+  }
+  cairo_region_destroy(clipped);
+  GdiEndPixels(dc);
+}
+
+void MapPoints(HDC dc, const POINT* points, int count, std::vector<POINT>* out) {
+  out->resize(size_t(count));
+  for (int i = 0; i < count; ++i) GdiMapPoint(dc, points[i].x, points[i].y, &(*out)[i].x, &(*out)[i].y);
+}
+
+void AddPathPoints(HDC dc, const POINT* device, int count, bool startFigure) {
+  for (int i = 0; i < count; ++i) {
+    dc->pathPoints.push_back(device[i]);
+    dc->pathMoves.push_back(startFigure && i == 0 ? 1 : 0);
+  }
+}
+
+}  // namespace
+
+bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  if (!GdiIsLiveDC(dc)) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecRectangle, {left, top, right, bottom});
+  DrawBoxShape(dc, RECT{left, top, right, bottom}, BoxSpans, 0, 0);
+  return true;
+}
+
+bool Ellipse(HDC dc, int left, int top, int right, int bottom) {
+  if (!GdiIsLiveDC(dc)) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecEllipse, {left, top, right, bottom});
+  DrawBoxShape(dc, RECT{left, top, right, bottom}, OvalSpans, 0, 0);
+  return true;
+}
+
+bool RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
+  if (!GdiIsLiveDC(dc)) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecRoundRect, {left, top, right, bottom, cornerWidth, cornerHeight});
+  int cw = int(std::lround(std::fabs(cornerWidth * GdiScaleX(dc))));
+  int ch = int(std::lround(std::fabs(cornerHeight * GdiScaleY(dc))));
+  DrawBoxShape(dc, RECT{left, top, right, bottom}, RoundSpans, cw, ch);
+  return true;
+}
+
+bool Polygon(HDC dc, const POINT* points, int count) {
+  if (!GdiIsLiveDC(dc) || !points || count < 2) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecPolygon, {count}, points, sizeof(POINT) * size_t(count));
+  std::vector<POINT> device;
+  MapPoints(dc, points, count, &device);
+  if (dc->inPath) {
+    AddPathPoints(dc, device.data(), count, true);
+    AddPathPoints(dc, device.data(), 1, false);
+    return true;
+  }
+  HPEN pen = dc->s.pen;
+  GdiLayer layer(dc);
+  if (!layer.Active()) return true;
+  HostSpans interior;
+  HostPolygonSpans(device.data(), count, dc->s.polyFillMode, &interior);
+  if (!interior.empty() && GdiSetBrushSource(dc, layer.Cr(), dc->s.brush)) layer.FillSpans(interior);
+  if (pen && !pen->Invisible() && GdiSetPenSource(dc, layer.Cr(), pen)) {
+    LineDrawer lines(layer, pen, PenWidth(dc, pen));
+    lines.Figure(device.data(), count, true);
+    lines.Flush();
+  }
+  return true;
+}
+
+bool Polyline(HDC dc, const POINT* points, int count) {
+  if (!GdiIsLiveDC(dc) || !points || count < 2) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecPolyline, {count}, points, sizeof(POINT) * size_t(count));
+  std::vector<POINT> device;
+  MapPoints(dc, points, count, &device);
+  if (dc->inPath) {
+    AddPathPoints(dc, device.data(), count, true);
+    return true;
+  }
+  DrawLines(dc, device.data(), count, false);
+  return true;
+}
+
+bool LineTo(HDC dc, int x, int y) {
+  if (!GdiIsLiveDC(dc)) return false;
+  POINT from = dc->s.position;
+  dc->s.position = POINT{x, y};
+  if (dc->recorder) return GdiRecord(dc, kRecLineTo, {x, y});
+  POINT device[2];
+  GdiMapPoint(dc, from.x, from.y, &device[0].x, &device[0].y);
+  GdiMapPoint(dc, x, y, &device[1].x, &device[1].y);
+  if (dc->inPath) {
+    if (dc->pathPoints.empty()) AddPathPoints(dc, device, 1, true);
+    AddPathPoints(dc, device + 1, 1, false);
+    return true;
+  }
+  DrawLines(dc, device, 2, false);
+  return true;
+}
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  if (!GdiIsLiveDC(dc) || !rect || !UsableBrush(brush)) return 0;
+  if (dc->recorder) {
+    return GdiRecord(dc, kRecFillRect, {rect->left, rect->top, rect->right, rect->bottom, GdiRecordObject(dc, brush)});
+  }
+  RECT d = GdiMapRect(dc, *rect);
+  GdiLayer layer(dc, R2_COPYPEN);
+  if (layer.Active() && GdiSetBrushSource(dc, layer.Cr(), brush)) layer.FillRect(d.left, d.top, d.right, d.bottom);
+  return 1;
+}
+
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  if (!GdiIsLiveDC(dc) || !rect || !UsableBrush(brush)) return 0;
+  if (dc->recorder) {
+    return GdiRecord(dc, kRecFrameRect, {rect->left, rect->top, rect->right, rect->bottom, GdiRecordObject(dc, brush)});
+  }
+  RECT d = GdiMapRect(dc, *rect);
+  if (d.right <= d.left || d.bottom <= d.top) return 1;
+  cairo_rectangle_int_t outer{d.left, d.top, d.right - d.left, d.bottom - d.top};
+  cairo_rectangle_int_t inner{d.left + 1, d.top + 1, d.right - d.left - 2, d.bottom - d.top - 2};
+  cairo_region_t* frame = cairo_region_create_rectangle(&outer);
+  if (inner.width > 0 && inner.height > 0) cairo_region_subtract_rectangle(frame, &inner);
+  FillDeviceRegion(dc, frame, brush, R2_COPYPEN);
+  cairo_region_destroy(frame);
+  return 1;
+}
+
+bool InvertRect(HDC dc, const RECT* rect) {
+  if (!GdiIsLiveDC(dc) || !rect) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecInvertRect, {rect->left, rect->top, rect->right, rect->bottom});
+  RECT d = GdiMapRect(dc, *rect);
+  if (d.right <= d.left || d.bottom <= d.top) return true;
+  cairo_rectangle_int_t r{d.left, d.top, d.right - d.left, d.bottom - d.top};
+  cairo_region_t* region = cairo_region_create_rectangle(&r);
+  InvertDeviceRegion(dc, region);
+  cairo_region_destroy(region);
+  return true;
+}
+
+bool PatBlt(HDC dc, int x, int y, int width, int height, uint32_t rop) {
+  if (!GdiIsLiveDC(dc)) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecPatBlt, {x, y, width, height, int32_t(rop)});
+  RECT d = GdiMapRect(dc, RECT{x, y, x + width, y + height});
+  uint8_t index = uint8_t(rop >> 16);
+  if (index == 0x55) {
+    cairo_rectangle_int_t r{d.left, d.top, d.right - d.left, d.bottom - d.top};
+    cairo_region_t* region = cairo_region_create_rectangle(&r);
+    InvertDeviceRegion(dc, region);
+    cairo_region_destroy(region);
+    return true;
+  }
+  GdiLayer layer(dc, R2_COPYPEN, index);
+  if (!layer.Active()) return true;
+  bool usesPattern = (index >> 4) != (index & 0x0F);
+  if (usesPattern) {
+    if (!GdiSetBrushSource(dc, layer.Cr(), dc->s.brush)) return true;
+  } else if (index == 0x00 || index == 0xFF) {
+    GdiSetColorSource(dc, layer.Cr(), index ? RGB(255, 255, 255) : 0);
+  } else {
+    GdiSetColorSource(dc, layer.Cr(), 0);
+  }
+  layer.FillRect(d.left, d.top, d.right, d.bottom);
+  return true;
+}
+
+bool FillRgn(HDC dc, HRGN rgn, HBRUSH brush) {
+  if (!GdiIsLiveDC(dc) || !UsableRegion(rgn) || !UsableBrush(brush)) return false;
+  if (dc->recorder) {
+    std::vector<uint8_t> data = RegionBlock(rgn);
+    return GdiRecord(dc, kRecFillRgn, {GdiRecordObject(dc, brush)}, data.data(), data.size());
+  }
+  cairo_region_t* device = GdiMapRegion(dc, rgn->region);
+  FillDeviceRegion(dc, device, brush, dc->s.rop2);
+  cairo_region_destroy(device);
+  return true;
+}
+
+bool PaintRgn(HDC dc, HRGN rgn) {
+  if (!GdiIsLiveDC(dc) || !UsableRegion(rgn)) return false;
+  if (dc->recorder) {
+    std::vector<uint8_t> data = RegionBlock(rgn);
+    return GdiRecord(dc, kRecPaintRgn, {}, data.data(), data.size());
+  }
+  cairo_region_t* device = GdiMapRegion(dc, rgn->region);
+  FillDeviceRegion(dc, device, dc->s.brush, dc->s.rop2);
+  cairo_region_destroy(device);
+  return true;
+}
+
+bool FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int width, int height) {
+  if (!GdiIsLiveDC(dc) || !UsableRegion(rgn) || !UsableBrush(brush)) return false;
+  if (dc->recorder) {
+    std::vector<uint8_t> data = RegionBlock(rgn);
+    return GdiRecord(dc, kRecFrameRgn, {GdiRecordObject(dc, brush), width, height}, data.data(), data.size());
+  }
+  int w = std::max(1, int(std::lround(std::fabs(width * GdiScaleX(dc)))));
+  int h = std::max(1, int(std::lround(std::fabs(height * GdiScaleY(dc)))));
+  cairo_region_t* device = GdiMapRegion(dc, rgn->region);
+  // The border is what erosion by the frame's width and height takes away.
+  cairo_region_t* inner = cairo_region_copy(device);
+  const int shifts[4][2] = {{w, 0}, {-w, 0}, {0, h}, {0, -h}};
+  for (const auto& s : shifts) {
+    cairo_region_t* moved = cairo_region_copy(device);
+    cairo_region_translate(moved, s[0], s[1]);
+    cairo_region_intersect(inner, moved);
+    cairo_region_destroy(moved);
+  }
+  cairo_region_subtract(device, inner);
+  FillDeviceRegion(dc, device, brush, dc->s.rop2);
+  cairo_region_destroy(inner);
+  cairo_region_destroy(device);
+  return true;
+}
+
+bool InvertRgn(HDC dc, HRGN rgn) {
+  if (!GdiIsLiveDC(dc) || !UsableRegion(rgn)) return false;
+  if (dc->recorder) {
+    std::vector<uint8_t> data = RegionBlock(rgn);
+    return GdiRecord(dc, kRecInvertRgn, {}, data.data(), data.size());
+  }
+  cairo_region_t* device = GdiMapRegion(dc, rgn->region);
+  InvertDeviceRegion(dc, device);
+  cairo_region_destroy(device);
+  return true;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+  if (!GdiIsLiveDC(dc)) return CLR_INVALID;
+  if (dc->recorder) {
+    GdiRecord(dc, kRecSetPixel, {x, y, int32_t(color)});
+    return color & 0x00FFFFFF;
+  }
+  int32_t dx, dy;
+  GdiMapPoint(dc, x, y, &dx, &dy);
+  if (!cairo_region_contains_point(GdiEffectiveClip(dc), dx, dy)) return CLR_INVALID;
+  uint32_t argb = GdiDeviceColor(dc, color);
+  GdiPixels px;
+  if (GdiGetPixels(dc, &px)) {
+    if (dx >= px.width || dy >= px.height) return CLR_INVALID;
+    GdiBeginPixels(dc);
+    px.Row(dy)[dx] = argb;
+    GdiEndPixels(dc);
+  } else if (dc->cr) {
+    GdiApplyClip(dc, dc->cr, &dc->crClipGeneration);
+    GdiSetColorSource(dc, dc->cr, color);
+    cairo_rectangle(dc->cr, dx, dy, 1, 1);
+    cairo_fill(dc->cr);
+  }
+  return GdiColorRef(argb);
+}
+
+bool SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  if (!GdiIsLiveDC(dc)) return CLR_INVALID;
+  int32_t dx, dy;
+  GdiMapPoint(dc, x, y, &dx, &dy);
+  GdiPixels px;
+  if (!GdiGetPixels(dc, &px) || dx < 0 || dy < 0 || dx >= px.width || dy >= px.height) return CLR_INVALID;
+  if (!cairo_region_contains_point(GdiEffectiveClip(dc), dx, dy)) return CLR_INVALID;
+  GdiBeginPixels(dc);
+  return GdiColorRef(px.Row(dy)[dx]);
+}
+
+bool ExtFloodFill(HDC dc, int x, int y, COLORREF color, uint32_t type) {
+  if (!GdiIsLiveDC(dc)) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecFloodFill, {x, y, int32_t(color), int32_t(type)});
+  int32_t sx, sy;
+  GdiMapPoint(dc, x, y, &sx, &sy);
+  GdiPixels px;
+  if (!GdiGetPixels(dc, &px) || sx < 0 || sy < 0 || sx >= px.width || sy >= px.height) return false;
+  GdiBeginPixels(dc);
+  uint32_t wanted = GdiDeviceColor(dc, color) & 0x00FFFFFF;
+  auto inside = [&](int px0, int py0) {
+    bool same = (px.Row(py0)[px0] & 0x00FFFFFF) == wanted;
+    return type == FLOODFILLSURFACE ? same : !same;
+  };
+  if (!inside(sx, sy)) return false;
+  // Scan-line fill: each seed grows to a run, runs seed the rows above and below.
+  std::vector<uint8_t> seen(size_t(px.width) * px.height, 0);
+  std::vector<POINT> seeds{POINT{sx, sy}};
+  HostSpans runs;
+  while (!seeds.empty()) {
+    POINT p = seeds.back();
+    seeds.pop_back();
+    if (seen[size_t(p.y) * px.width + p.x] || !inside(p.x, p.y)) continue;
+    int x0 = p.x, x1 = p.x;
+    while (x0 > 0 && !seen[size_t(p.y) * px.width + x0 - 1] && inside(x0 - 1, p.y)) --x0;
+    while (x1 + 1 < px.width && !seen[size_t(p.y) * px.width + x1 + 1] && inside(x1 + 1, p.y)) ++x1;
+    for (int i = x0; i <= x1; ++i) seen[size_t(p.y) * px.width + i] = 1;
+    runs.push_back(HostSpan{p.y, x0, x1 + 1});
+    for (int ny : {p.y - 1, p.y + 1}) {
+      if (ny < 0 || ny >= px.height) continue;
+      for (int i = x0; i <= x1; ++i)
+        if (!seen[size_t(ny) * px.width + i] && inside(i, ny)) seeds.push_back(POINT{i, ny});
+    }
+  }
+  std::sort(runs.begin(), runs.end(), [](const HostSpan& a, const HostSpan& b) {
+    return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+  });
+  cairo_region_t* region = HostRegionFromSpans(runs);
+  FillDeviceRegion(dc, region, dc->s.brush, dc->s.rop2);
+  cairo_region_destroy(region);
+  return true;
+}
+
+bool BeginPath(HDC dc) {
+  if (!GdiIsLiveDC(dc)) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecBeginPath, {});
+  dc->inPath = true;
+  dc->pathPoints.clear();
+  dc->pathMoves.clear();
+  return true;
+}
+
+bool EndPath(HDC dc) {
+  if (!GdiIsLiveDC(dc)) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecEndPath, {});
+  if (!dc->inPath) return false;
+  dc->inPath = false;
+  return true;
+}
+
+namespace {
+
+template <typename Each>
+void ForEachFigure(HDC dc, Each each) {
+  size_t n = dc->pathPoints.size(), start = 0;
+  while (start < n) {
+    size_t end = start + 1;
+    while (end < n && !dc->pathMoves[end]) ++end;
+    each(dc->pathPoints.data() + start, int(end - start));
+    start = end;
+  }
+}
+
+}  // namespace
+
+bool StrokePath(HDC dc) {
+  if (!GdiIsLiveDC(dc)) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecStrokePath, {});
+  if (dc->inPath) return false;
+  HPEN pen = dc->s.pen;
+  if (pen && !pen->Invisible()) {
+    GdiLayer layer(dc);
+    if (layer.Active() && GdiSetPenSource(dc, layer.Cr(), pen)) {
+      LineDrawer lines(layer, pen, PenWidth(dc, pen));
+      ForEachFigure(dc, [&](const POINT* points, int count) { lines.Figure(points, count, false); });
+      lines.Flush();
+    }
+  }
+  dc->pathPoints.clear();
+  dc->pathMoves.clear();
+  return true;
+}
+
+bool FillPath(HDC dc) {
+  if (!GdiIsLiveDC(dc) || dc->recorder || dc->inPath) return false;
+  std::vector<int> counts;
+  ForEachFigure(dc, [&](const POINT*, int count) { counts.push_back(count); });
+  HostSpans interior;
+  HostPolyPolygonSpans(dc->pathPoints.data(), counts.data(), int(counts.size()), dc->s.polyFillMode, &interior);
+  GdiLayer layer(dc);
+  if (layer.Active() && GdiSetBrushSource(dc, layer.Cr(), dc->s.brush)) layer.FillSpans(interior);
+  dc->pathPoints.clear();
+  dc->pathMoves.clear();
+  return true;
+}
+
+bool LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, void* data) {
+  if (!proc) return false;
+  WalkLine(x1, y1, x2, y2, [&](int x, int y) { proc(x, y, data); });
+  return true;
+}

@@ -1,0 +1,118 @@
+#include "HostPrinterDC.h"
+
+#include <cairo-pdf.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "HostDeviceContext.h"
+#include "HostGdiInternal.h"
+#include "HostPrinterInternal.h"
+
+
+namespace {
+
+int Dots(double points, int dpi) { return int(std::lround(points * dpi / 72.0)); }
+
+HDC NewPrinter(DCKind kind, const char* path, double w, double h, double margin, int dpi) {
+  if (w <= 0 || h <= 0 || margin < 0 || 2 * margin >= std::min(w, h) || dpi < 72 || dpi > 2400) return nullptr;
+  HDC dc = GdiNewDC(kind, nullptr, 0, 0);
+  auto job = std::make_unique<HostPrintJob>();
+  job->path = path ? path : "";
+  job->paperWidth = w;
+  job->paperHeight = h;
+  job->margin = margin;
+  job->dotsPerInch = dpi;
+  dc->logPixelsX = dc->logPixelsY = dpi;
+  dc->physicalWidth = Dots(w, dpi);
+  dc->physicalHeight = Dots(h, dpi);
+  dc->physicalOffsetX = dc->physicalOffsetY = Dots(margin, dpi);
+  dc->horzRes = dc->physicalWidth - 2 * dc->physicalOffsetX;
+  dc->vertRes = dc->physicalHeight - 2 * dc->physicalOffsetY;
+  dc->job = std::move(job);
+  return dc;
+}
+
+HostPrintJob* JobOf(HDC dc) { return GdiIsLiveDC(dc) && dc->kind == DCKind::kPrinter ? dc->job.get() : nullptr; }
+
+}  // namespace
+
+HDC HostCreatePrinterDC(const char* pdfPath, double paperWidth, double paperHeight, double margin, int dotsPerInch) {
+  return NewPrinter(DCKind::kPrinter, pdfPath, paperWidth, paperHeight, margin, dotsPerInch);
+}
+
+HDC HostCreatePrinterIC(double paperWidth, double paperHeight, double margin, int dotsPerInch) {
+  return NewPrinter(DCKind::kInfo, nullptr, paperWidth, paperHeight, margin, dotsPerInch);
+}
+
+int StartDocA(HDC dc, const DOCINFOA* info) {
+  HostPrintJob* job = JobOf(dc);
+  if (!job || job->inDocument) return 0;
+  std::string path = info && info->lpszOutput ? info->lpszOutput : job->path;
+  if (path.empty()) return 0;
+  job->pdf = cairo_pdf_surface_create(path.c_str(), job->paperWidth, job->paperHeight);
+  if (cairo_surface_status(job->pdf) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(job->pdf);
+    job->pdf = nullptr;
+    return 0;
+  }
+  if (info && info->lpszDocName) cairo_pdf_surface_set_metadata(job->pdf, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
+  job->path = path;
+  job->inDocument = true;
+  job->pages = 0;
+  return job->nextJob++;
+}
+
+int StartPage(HDC dc) {
+  HostPrintJob* job = JobOf(dc);
+  if (!job || !job->inDocument || job->inPage) return 0;
+  // Device pixels are printer dots from the printable area's corner.
+  GdiRetarget(dc, job->pdf, dc->horzRes, dc->vertRes);
+  double scale = 72.0 / job->dotsPerInch;
+  cairo_identity_matrix(dc->cr);
+  cairo_translate(dc->cr, job->margin, job->margin);
+  cairo_scale(dc->cr, scale, scale);
+  job->inPage = true;
+  return 1;
+}
+
+int EndPage(HDC dc) {
+  HostPrintJob* job = JobOf(dc);
+  if (!job || !job->inPage) return 0;
+  cairo_show_page(dc->cr);
+  job->inPage = false;
+  ++job->pages;
+  return 1;
+}
+
+int EndDoc(HDC dc) {
+  HostPrintJob* job = JobOf(dc);
+  if (!job || !job->inDocument) return 0;
+  if (job->inPage) EndPage(dc);
+  if (dc->cr) {
+    cairo_destroy(dc->cr);
+    dc->cr = nullptr;
+  }
+  dc->surface = nullptr;
+  cairo_surface_finish(job->pdf);
+  bool ok = cairo_surface_status(job->pdf) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(job->pdf);
+  job->pdf = nullptr;
+  job->inDocument = false;
+  return ok ? 1 : 0;
+}
+
+int AbortDoc(HDC dc) {
+  HostPrintJob* job = JobOf(dc);
+  if (!job || !job->inDocument) return 0;
+  std::string path = job->path;
+  EndDoc(dc);
+  std::remove(path.c_str());
+  return 1;
+}
+
+int HostPrintedPageCount(HDC dc) {
+  HostPrintJob* job = JobOf(dc);
+  return job ? job->pages : 0;
+}

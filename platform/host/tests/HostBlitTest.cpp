@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "GdiTestSupport.h"
+
+namespace {
+
+// A 4 x 4 picture of distinct colours at 1, 1 of the canvas.
+void Paint(TestCanvas& c) {
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) SetPixel(c.dc(), 1 + x, 1 + y, RGB(uint8_t(x * 60), uint8_t(y * 60), 0x33));
+}
+
+TEST(HostBlitTest, SourceCopyMovesThePixelsAndTheClipHolds) {
+  TestCanvas source(8, 8), target(12, 12, kBlue);
+  Paint(source);
+  EXPECT_TRUE(BitBlt(target.dc(), 5, 6, 4, 4, source.dc(), 1, 1, SRCCOPY));
+  EXPECT_EQ(target.At(5, 6), RGB(0, 0, 0x33));
+  EXPECT_EQ(target.At(8, 9), RGB(180, 180, 0x33));
+  EXPECT_EQ(target.At(9, 9), kBlue);
+  target.Clear(kBlue);
+  IntersectClipRect(target.dc(), 0, 0, 6, 12);
+  BitBlt(target.dc(), 5, 6, 4, 4, source.dc(), 1, 1, SRCCOPY);
+  EXPECT_EQ(target.Count(kBlue), 144 - 4);
+}
+
+TEST(HostBlitTest, RasterOperationsCombineSourcePatternAndDestination) {
+  struct Case {
+    uint32_t rop;
+    COLORREF expected;
+  };
+  const COLORREF d = RGB(0x0F, 0xF0, 0x55), s = RGB(0x33, 0x33, 0xFF), p = RGB(0x81, 0x18, 0x00);
+  const Case cases[] = {
+      {SRCCOPY, s},
+      {SRCPAINT, RGB(0x3F, 0xF3, 0xFF)},
+      {SRCAND, RGB(0x03, 0x30, 0x55)},
+      {SRCINVERT, RGB(0x3C, 0xC3, 0xAA)},
+      {SRCERASE, RGB(0x30, 0x03, 0xAA)},
+      {NOTSRCCOPY, RGB(0xCC, 0xCC, 0x00)},
+      {NOTSRCERASE, RGB(0xC0, 0x0C, 0x00)},
+      {MERGEPAINT, RGB(0xCF, 0xFC, 0x55)},
+      {PATCOPY, p},
+      {PATINVERT, RGB(0x8E, 0xE8, 0x55)},
+      {DSTINVERT, RGB(0xF0, 0x0F, 0xAA)},
+      {0x00E20746, RGB(0x0F ^ (0x33 & (0x81 ^ 0x0F)), 0xF0 ^ (0x33 & (0x18 ^ 0xF0)), 0x55 ^ (0xFF & 0x55))},  // D xor (S and (P xor D))
+  };
+  TestCanvas source(4, 4, s);
+  for (const Case& k : cases) {
+    TestCanvas target(4, 4, d);
+    Selected brush(target.dc(), CreateSolidBrush(p));
+    BitBlt(target.dc(), 0, 0, 4, 4, source.dc(), 0, 0, k.rop);
+    EXPECT_EQ(target.At(2, 2), k.expected) << std::hex << k.rop << " gave " << target.At(2, 2);
+  }
+}
+
+TEST(HostBlitTest, ExclusiveOrTwiceRestoresTheDestination) {
+  TestCanvas source(8, 8), target(8, 8, RGB(12, 34, 56)), before(8, 8, RGB(12, 34, 56));
+  Paint(source);
+  BitBlt(target.dc(), 0, 0, 8, 8, source.dc(), 0, 0, SRCINVERT);
+  EXPECT_FALSE(target.SameAs(before));
+  BitBlt(target.dc(), 0, 0, 8, 8, source.dc(), 0, 0, SRCINVERT);
+  EXPECT_TRUE(target.SameAs(before));
+}
+
+TEST(HostBlitTest, MonochromeSourcesTakeTheDestinationsColours) {
+  const uint8_t rows[4] = {0x80, 0, 0x40, 0};  // 1 = white
+  HBITMAP mono = CreateBitmap(2, 2, 1, 1, rows);
+  HDC monoDc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(monoDc, mono);
+  TestCanvas target(2, 2);
+  SetTextColor(target.dc(), kRed);
+  SetBkColor(target.dc(), kBlue);
+  BitBlt(target.dc(), 0, 0, 2, 2, monoDc, 0, 0, SRCCOPY);
+  EXPECT_EQ(target.At(0, 0), kBlue) << "white: the background colour";
+  EXPECT_EQ(target.At(1, 0), kRed) << "black: the text colour";
+  EXPECT_EQ(target.At(1, 1), kBlue);
+  // A colour source onto a monochrome bitmap: its background colour becomes white.
+  TestCanvas colour(2, 2, kRed);
+  SetPixel(colour.dc(), 0, 1, kBlue);
+  SetBkColor(colour.dc(), kRed);
+  BitBlt(monoDc, 0, 0, 2, 2, colour.dc(), 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(monoDc, 0, 0), kWhite);
+  EXPECT_EQ(GetPixel(monoDc, 0, 1), kBlack);
+  SelectObject(monoDc, old);
+  DeleteObject(mono);
+  DeleteDC(monoDc);
+}
+
+TEST(HostBlitTest, CompatibleBitmapsOfAFreshMemoryContextAreMonochrome) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 4);
+  BITMAP info;
+  ASSERT_EQ(GetObjectA(bitmap, sizeof info, &info), int(sizeof info));
+  EXPECT_EQ(info.bmBitsPixel, 1);
+  DeleteObject(bitmap);
+  HDC screen = GetDC(nullptr);
+  bitmap = CreateCompatibleBitmap(screen, 4, 4);
+  GetObjectA(bitmap, sizeof info, &info);
+  EXPECT_EQ(info.bmBitsPixel, 32);
+  DeleteObject(bitmap);
+  ReleaseDC(nullptr, screen);
+  DeleteDC(dc);
+}
+
+TEST(HostBlitTest, StretchingTakesTheNearestSourcePixel) {
+  TestCanvas source(8, 8), target(16, 16, kBlue);
+  Paint(source);
+  StretchBlt(target.dc(), 0, 0, 8, 8, source.dc(), 1, 1, 4, 4, SRCCOPY);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(target.At(x, y), source.At(1 + x / 2, 1 + y / 2)) << x << "," << y;
+  StretchBlt(target.dc(), 8, 8, 4, 4, source.dc(), 5, 1, -4, 4, SRCCOPY);
+  EXPECT_EQ(target.At(8, 8), source.At(4, 1)) << "a negative width mirrors";
+  EXPECT_EQ(target.At(11, 8), source.At(1, 1));
+}
+
+TEST(HostBlitTest, OverlappingCopiesWithinOneBitmapReadTheOriginal) {
+  TestCanvas c(10, 1);
+  for (int x = 0; x < 10; ++x) SetPixel(c.dc(), x, 0, RGB(uint8_t(x), 0, 0));
+  BitBlt(c.dc(), 2, 0, 8, 1, c.dc(), 0, 0, SRCCOPY);
+  for (int x = 2; x < 10; ++x) EXPECT_EQ(c.At(x, 0), RGB(uint8_t(x - 2), 0, 0));
+}
+
+TEST(HostBlitTest, DibBitsAreDrawnUpsideDownWhenTheHeightIsPositive) {
+  TestCanvas c(3, 2, kWhite);
+  uint32_t pixels[6] = {0x00FF0000, 0x00FF0000, 0x00FF0000, 0x000000FF, 0x000000FF, 0x000000FF};  // bottom row first
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, 3, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  EXPECT_EQ(SetDIBitsToDevice(c.dc(), 0, 0, 3, 2, 0, 0, 0, 2, pixels, &info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(c.At(0, 0), kBlue);
+  EXPECT_EQ(c.At(0, 1), kRed);
+}
+
+}  // namespace
