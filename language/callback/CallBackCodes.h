@@ -5,6 +5,8 @@
 #include <cstdint>
 
 enum : int16_t {
+  kSelYieldIfSliceOver = 93,
+  kSelYield = 122,
   kSelCompressBlock = 441,
 };
 

@@ -1,15 +1,22 @@
-// EngineCallBack: so far the entry serves the block-compression selector; the other families join
-// the switch as their services are built.
+// EngineCallBack: so far the entry serves the scheduler's turns and the block-compression selector;
+// the other families join the switch as their services are built.
 #include "EngineCallBack.h"
 
 #include "CallBackCodes.h"
 #include "CompressionSelector.h"
+#include "Scheduler.h"
 
 void DispatchEngineCallBack(int16_t selector, EngineBlock* block) {
   int32_t number = selector < 0 ? -int32_t(selector) : selector;
   block->formMarker = 1;
   block->error = 0;
   switch (number) {
+    case kSelYieldIfSliceOver:
+      YieldIfSliceOver();
+      break;
+    case kSelYield:
+      YieldToScheduler();
+      break;
     case kSelCompressBlock:
       CompressBlockSelector(*block);
       break;

@@ -38,3 +38,12 @@ int32_t VEngine::Expand(int32_t method, const void* source, int32_t sourceLength
                         int32_t expectedLength) {
   return CallCompressBlock(false, method, source, sourceLength, destination, expectedLength);
 }
+
+void VEngine::Idle(int32_t count) {
+  EngineBlock block;
+  if (count < 1) {
+    gEngineCallBack(-kSelYield, &block);
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) gEngineCallBack(-kSelYieldIfSliceOver, &block);
+}

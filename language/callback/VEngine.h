@@ -1,6 +1,7 @@
 // VEngine: the toolbox's way to the engine. Every operation fills an EngineBlock and calls the
 // call-back entry kept here; the toolbox never calls into the engine otherwise. So far it offers
-// the engine's two blob compression methods to the compression stream.
+// the engine's two blob compression methods to the compression stream and the scheduler's turns to
+// long work such as listing a folder tree.
 #pragma once
 
 #include <cstdint>
@@ -23,4 +24,7 @@ class VEngine : public VObject {
   // the data does not expand.
   static int32_t Expand(int32_t method, const void* source, int32_t sourceLength, void* destination,
                         int32_t expectedLength);
+  // Gives the scheduler a turn count times (a turn when the process's slice is over); a count
+  // below 1 yields once unconditionally.
+  static void Idle(int32_t count);
 };

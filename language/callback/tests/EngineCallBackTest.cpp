@@ -70,8 +70,10 @@ TEST(VEngine, DataThatDoesNotShrinkAnswersZero) {
 }
 
 int gCalls = 0;
+int16_t gLastSelector = 0;
 void CountingEntry(int16_t selector, EngineBlock* block) {
   ++gCalls;
+  gLastSelector = selector;
   DispatchEngineCallBack(selector, block);
 }
 
@@ -82,6 +84,13 @@ TEST(VEngine, EveryOperationGoesThroughTheInstalledEntry) {
   gCalls = 0;
   EXPECT_GT(VEngine::Compress(kEngineCoderCompact, data.data(), 1000, packed.data()), 0);
   EXPECT_EQ(gCalls, 1);
+  gCalls = 0;
+  VEngine::Idle(3);
+  EXPECT_EQ(gCalls, 3);
+  EXPECT_EQ(gLastSelector, -kSelYieldIfSliceOver);
+  VEngine::Idle(0);
+  EXPECT_EQ(gCalls, 4);
+  EXPECT_EQ(gLastSelector, -kSelYield);
   VEngine::SetCallBack(nullptr);
   EXPECT_EQ(VEngine::GetCallBack(), &DispatchEngineCallBack);
 }
