@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "MemoryHandles.h"
+#include "PseudoResources.h"
 #include "SchedulerState.h"
 
 namespace {
+
+constexpr int32_t kPseudoResourceSlack = 2500;
 
 // The reserve goes last: the step runs only for a request that may alert the user.
 int32_t SpendReserve(bool enabledAtEntry) {
@@ -25,6 +28,8 @@ int32_t LowMemoryHandler(int32_t bytesWanted) {
   bool enabledAtEntry = LowMemoryHandlerEnabled != 0;
   LowMemoryState = 1;
   int32_t freed = 0;
+  // Design resources nobody holds can be read again; a little more than wanted spares a second call.
+  if (freed < bytesWanted) freed += PurgePseudoResources(bytesWanted - freed + kPseudoResourceSlack);
   if (freed < bytesWanted) freed += SpendReserve(enabledAtEntry);
   LowMemoryState = 0;
   return freed;

@@ -38,6 +38,7 @@ struct Heap {
   TbOSErr lastError = kTbNoErr;
   TbLowMemoryProc lowMemoryProc = nullptr;
   bool inLowMemoryProc = false;
+  MasterRecord* growing = nullptr;  // the block being resized while the low-memory procedure runs
   int64_t budget = 0;
   int64_t inUse = 0;
   MasterRecord* freeRecords = nullptr;
@@ -137,6 +138,17 @@ int64_t PurgeBlocks(int64_t wanted, const MasterRecord* keep) {
   return freed;
 }
 
+// The low-memory procedure may ask which block is being grown, so as to leave it alone.
+int32_t CallLowMemoryProc(int32_t bytesWanted, const MasterRecord* keep) {
+  Heap& heap = TheHeap();
+  heap.inLowMemoryProc = true;
+  heap.growing = const_cast<MasterRecord*>(keep);
+  const int32_t freed = heap.lowMemoryProc(bytesWanted);
+  heap.growing = nullptr;
+  heap.inLowMemoryProc = false;
+  return freed;
+}
+
 // Makes room for `extra` more bytes within the budget: purges, then asks the low-memory procedure,
 // as long as each round frees something.
 bool MakeRoom(int64_t extra, int32_t bytesWanted, const MasterRecord* keep) {
@@ -146,9 +158,7 @@ bool MakeRoom(int64_t extra, int32_t bytesWanted, const MasterRecord* keep) {
     int64_t shortBy = heap.inUse + extra - heap.budget;
     if (PurgeBlocks(shortBy, keep) > 0) continue;
     if (!heap.lowMemoryProc || heap.inLowMemoryProc) return false;
-    heap.inLowMemoryProc = true;
-    int32_t freed = heap.lowMemoryProc(bytesWanted);
-    heap.inLowMemoryProc = false;
+    int32_t freed = CallLowMemoryProc(bytesWanted, keep);
     if (freed <= 0 || heap.inUse >= before) return false;
   }
   return true;
@@ -163,9 +173,7 @@ void* Allocate(void* old, size_t bytes, int32_t bytesWanted, const MasterRecord*
     if (!heap.lowMemoryProc || heap.inLowMemoryProc) return nullptr;
     int64_t before = heap.inUse;
     PurgeBlocks(int64_t(bytes), keep);
-    heap.inLowMemoryProc = true;
-    int32_t freed = heap.lowMemoryProc(bytesWanted);
-    heap.inLowMemoryProc = false;
+    int32_t freed = CallLowMemoryProc(bytesWanted, keep);
     if (freed <= 0 && heap.inUse >= before) return nullptr;
   }
 }
@@ -421,6 +429,11 @@ int32_t TbFreeMem() {
 }
 
 void TbSetLowMemoryProc(TbLowMemoryProc proc) { TheHeap().lowMemoryProc = proc; }
+
+TbHandle TbGrowZoneHandle() {
+  MasterRecord* growing = TheHeap().growing;
+  return growing ? &growing->data : nullptr;
+}
 
 TbLowMemoryProc TbGetLowMemoryProc() { return TheHeap().lowMemoryProc; }
 

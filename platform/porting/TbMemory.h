@@ -51,6 +51,8 @@ int32_t TbFreeMem();
 
 void TbSetLowMemoryProc(TbLowMemoryProc proc);
 TbLowMemoryProc TbGetLowMemoryProc();
+// While the low-memory procedure runs: the handle whose resize called it (null for a new block).
+TbHandle TbGrowZoneHandle();
 
 // The heap's budget in bytes of live blocks and pointers (0 = no budget). Its first value comes
 // from the environment variable Q9_MEMORY_BUDGET when set.

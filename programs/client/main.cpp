@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "LowMemoryHandler.h"
+#include "PseudoResources.h"
 #include "TbResources.h"
 #include "VMemoryMgr.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
 
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();
+  InitPseudoResources();
   VMemoryMgr_Mac memoryMgr;
   gDefaultMemoryMgr = &memoryMgr;
   std::printf("Q9Client %s: connecting to a server is not available yet; stopping.\n", Q9_VERSION);

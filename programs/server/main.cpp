@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CPseudoResManager.h"
 #include "LowMemoryHandler.h"
+#include "PseudoResources.h"
 #include "TbResources.h"
 #include "VMemoryMgr.h"
 
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
 
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();
+  PseudoResOnServer = true;  // the server's edit locks and load switch
+  InitPseudoResources();
   VMemoryMgr_Mac memoryMgr;
   gDefaultMemoryMgr = &memoryMgr;
 

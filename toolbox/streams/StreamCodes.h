@@ -48,3 +48,46 @@ constexpr int32_t kSecuredBlockMarker = int32_t(TbFourCC("SCB2"));
 constexpr int32_t kOldSecuredBlockMarker = int32_t(TbFourCC("SCBK"));  // read, never written
 constexpr int32_t kRedundancyGroupMarker = int32_t(TbFourCC("RDCY"));
 constexpr int32_t kInterlacedFrameMarker = int32_t(TbFourCC("INTR"));
+
+// Pseudo-resource files: the values PseudoResError takes (0 done); the porting layer's file and
+// memory errors pass through unchanged.
+enum : int16_t {
+  kPseudoResNotPseudoFile = -1,   // not such a file, marked open by a writer, fails its check, no such index
+  kPseudoResMapUnreadable = -2,   // the map could not be read or held in memory
+  kPseudoResNoFileOfHandle = -3,  // no open pseudo-resource file holds the handle
+  kPseudoResNoFile = -4,          // no file is open, or none has the reference number
+  kPseudoResNotFound = -5,
+  kPseudoResUnitFree = -7,        // check: a unit of a data block is not marked in use
+  kPseudoResNoFreeID = -8,        // every id of the type is taken
+  kPseudoResProtectedCopy = -9,   // protected data is never copied out unprotected
+  kPseudoResBeyondRegions = 1,    // check: a data block lies beyond the region table
+  kPseudoResOldFormat = 4,        // the first format version, read by the old-format open only
+  kPseudoResFileExists = -48,     // create: the file exists and cannot be opened
+  kPseudoResNoMemory = -108,
+  kPseudoResCancelled = -128,     // by a progress function or by the user
+  kPseudoResFileFull = -34,       // the region table holds no more regions
+};
+
+// Pseudo-resource file versions, marks and tags.
+constexpr TbTypeCode kPseudoResVersionFirst = TbFourCC("DDUU");      // 16-byte map entries
+constexpr TbTypeCode kPseudoResVersionCurrent = TbFourCC("DDUX");    // what new files carry
+constexpr TbTypeCode kPseudoResVersionComponent = TbFourCC("DDUY");  // a file holding a component module
+constexpr TbTypeCode kPseudoResMagic = TbFourCC("Mgic");             // the header's flags are valid
+constexpr uint16_t kPseudoResDataMark = 0x4446;                      // heads every data block
+constexpr TbTypeCode kPseudoResTagNone = TbFourCC("None");
+constexpr TbTypeCode kPseudoResTagStructure = TbFourCC("BAS5");
+constexpr TbTypeCode kPseudoResTagAlternate = TbFourCC("AlDB");
+constexpr TbTypeCode kPseudoResFileTypeStructure = TbFourCC("BAS5");
+constexpr TbTypeCode kPseudoResFileTypeAlternate = TbFourCC("BASA");
+constexpr TbTypeCode kPseudoResFileTypeCache = TbFourCC("LOCQ");
+constexpr TbTypeCode kPseudoResUnknownType = TbFourCC("????");
+constexpr TbTypeCode kPseudoResNoType = TbFourCC("!!!!");
+constexpr int16_t kPseudoResNoID = -10000;
+
+// Resources of a structure that the pseudo-resource files read themselves.
+constexpr TbTypeCode kTypeNameList = TbFourCC("NAM#");
+constexpr int16_t kNameListID = 128;
+constexpr TbTypeCode kTypeWriteAccess = TbFourCC("RWDB");
+constexpr int16_t kWriteAccessID = -2;
+constexpr TbTypeCode kTypeForm = TbFourCC("FOQ9");
+constexpr TbTypeCode kTypeMethodCode = TbFourCC("CCQ9");

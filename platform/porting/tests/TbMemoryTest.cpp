@@ -193,6 +193,25 @@ TEST(TbMemory, PurgeableBlocksGoBeforeTheProcIsAsked) {
   for (TbHandle x : {cache, kept, h}) TbDisposeHandle(x);
 }
 
+TbHandle gGrowing = nullptr;
+int32_t NoteGrowing(int32_t) {
+  gGrowing = TbGrowZoneHandle();
+  return 0;
+}
+
+TEST(TbMemory, TheProcIsToldWhichBlockIsGrowing) {
+  MemoryBudget budget(10000);
+  TbSetLowMemoryProc(NoteGrowing);
+  TbHandle h = TbNewHandle(100);
+  gGrowing = h;
+  EXPECT_EQ(TbNewHandle(20000), nullptr);
+  EXPECT_EQ(gGrowing, nullptr) << "a new block has no handle yet";
+  TbSetHandleSize(h, 20000);
+  EXPECT_EQ(gGrowing, h);
+  EXPECT_EQ(TbGrowZoneHandle(), nullptr) << "only while the procedure runs";
+  TbDisposeHandle(h);
+}
+
 TEST(TbMemory, FreeMemFollowsTheBudget) {
   MemoryBudget budget(4096);
   EXPECT_EQ(TbFreeMem(), 4096);

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "FileAccessChecks.h"
+#include "TbFiles.h"
+#include "TempFolder.h"
+
+namespace {
+
+TbFileSpec SpecOf(const std::string& path) {
+  TbFileSpec spec{};
+  TbPathToFileSpec(path.c_str(), &spec);
+  return spec;
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(FileAccessChecks, AWritableFileIsLeftAsItWas) {
+  TempFolder folder;
+  Write(folder / "w", "contents");
+  const TbFileSpec spec = SpecOf(folder / "w");
+  EXPECT_FALSE(IsFileReadOnly(&spec));
+  EXPECT_EQ(Read(folder / "w"), "contents");
+  Write(folder / "empty", "");
+  const TbFileSpec empty = SpecOf(folder / "empty");
+  EXPECT_FALSE(IsFileReadOnly(&empty)) << "a file of 0 bytes counts as writable";
+}
+
+TEST(FileAccessChecks, AFileWithoutWritePermissionOrMissingIsReadOnly) {
+  TempFolder folder;
+  Write(folder / "r", "x");
+  chmod((folder / "r").c_str(), 0444);
+  const TbFileSpec spec = SpecOf(folder / "r");
+  if (geteuid() != 0) {  // the superuser writes anyway
+    EXPECT_TRUE(IsFileReadOnly(&spec));
+  }
+  const TbFileSpec missing = SpecOf(folder / "missing");
+  EXPECT_TRUE(IsFileReadOnly(&missing));
+}
+
+}  // namespace

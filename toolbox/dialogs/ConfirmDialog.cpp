@@ -1,0 +1,70 @@
+// ConfirmDialog: the dialog is built from a classic item list made here (OK, Cancel, the message)
+// and centred on the owner, or placed near the top of the screen without one.
+#include "ConfirmDialog.h"
+
+#include <cstring>
+
+#include "TbDialogs.h"
+#include "TbMemory.h"
+
+namespace {
+
+constexpr int16_t kWidth = 360;
+constexpr int16_t kHeight = 130;
+constexpr int16_t kOkItem = 1;
+
+void PutBig16(uint8_t*& at, int16_t value) {
+  *at++ = uint8_t(uint16_t(value) >> 8);
+  *at++ = uint8_t(value);
+}
+
+void PutItem(uint8_t*& at, uint8_t kind, TbRect rect, const unsigned char* text) {
+  std::memset(at, 0, 4);
+  at += 4;
+  PutBig16(at, rect.top);
+  PutBig16(at, rect.left);
+  PutBig16(at, rect.bottom);
+  PutBig16(at, rect.right);
+  *at++ = kind;
+  *at++ = text[0];
+  std::memcpy(at, text + 1, text[0]);
+  at += text[0] + (text[0] & 1);
+}
+
+TbHandle ItemList(const unsigned char* message) {
+  static const unsigned char kOk[] = "\x02OK";
+  static const unsigned char kCancel[] = "\x06" "Cancel";
+  TbHandle items = TbNewHandleClear(2 + 3 * 16 + 2 + 6 + 256);
+  if (!items) return nullptr;
+  uint8_t* at = reinterpret_cast<uint8_t*>(*items);
+  PutBig16(at, 2);  // three items
+  PutItem(at, kTbButtonItem, TbRect{95, 270, 115, 340}, kOk);
+  PutItem(at, kTbButtonItem, TbRect{95, 185, 115, 255}, kCancel);
+  PutItem(at, kTbStaticTextItem | kTbItemDisabled, TbRect{15, 20, 85, 340}, message);
+  TbSetHandleSize(items, int32_t(at - reinterpret_cast<uint8_t*>(*items)));
+  return items;
+}
+
+}  // namespace
+
+bool ShowConfirmDialog(TbWindowPtr owner, const unsigned char* message) {
+  static const unsigned char kEmpty[] = "";
+  TbHandle items = ItemList(message ? message : kEmpty);
+  if (!items) return false;
+  TbRect bounds{60, 60, int16_t(60 + kHeight), int16_t(60 + kWidth)};
+  if (owner) {
+    const TbRect& frame = owner->port.portRect;
+    TbPoint corner{frame.top, frame.left};
+    TbPortLocalToGlobal(&owner->port, &corner);
+    const int16_t top = int16_t(corner.v + (frame.bottom - frame.top - kHeight) / 2);
+    const int16_t left = int16_t(corner.h + (frame.right - frame.left - kWidth) / 2);
+    bounds = TbRect{top, left, int16_t(top + kHeight), int16_t(left + kWidth)};
+  }
+  TbDialogPtr dialog = TbNewDialog(&bounds, nullptr, true, 1, kTbInFrontOfAll, false, 0, items);
+  TbDisposeHandle(items);
+  if (!dialog) return false;
+  int16_t hit = 0;  // the message is disabled: only the buttons end the dialog
+  TbModalDialog(nullptr, &hit);
+  TbDisposeDialog(dialog);
+  return hit == kOkItem;
+}

@@ -1,0 +1,10 @@
+// ConfirmDialog: the confirmation that answers yes or no, for the questions asked before the
+// window framework's own forms can be opened: the message with an OK and a Cancel button, run as a
+// modal dialog of the porting layer. Return accepts, Escape declines.
+#pragma once
+
+#include "TbTypes.h"
+#include "TbWindows.h"
+
+// owner: the window the question is about, or null. The message is length-prefixed Mac Roman.
+bool ShowConfirmDialog(TbWindowPtr owner, const unsigned char* message);

@@ -1,0 +1,78 @@
+// PseudoResChanges: an unbalanced binary search tree of nodes in porting-layer handles, keyed by id
+// and then by type. Nodes live until the register is set empty again, which the programs do once,
+// at start-up.
+#include "PseudoResChanges.h"
+
+#include "TbMemory.h"
+
+namespace {
+
+struct ChangeNode {
+  TbHandle left;
+  TbHandle right;
+  TbTypeCode type;
+  int16_t id;
+  uint16_t count;
+};
+
+TbHandle gRoot = nullptr;
+
+ChangeNode& NodeOf(TbHandle h) { return *reinterpret_cast<ChangeNode*>(*h); }
+
+// Key order: the id first (signed), then the type (unsigned).
+bool KeyIsSmaller(const ChangeNode& node, TbTypeCode type, int16_t id) {
+  if (node.id != id) return node.id < id;
+  return node.type < type;
+}
+
+// The link where the key's node is or belongs; null link variable when the key is absent.
+TbHandle* FindLink(TbTypeCode type, int16_t id) {
+  TbHandle* link = &gRoot;
+  while (*link) {
+    ChangeNode& node = NodeOf(*link);
+    if (node.type == type && node.id == id) return link;
+    link = KeyIsSmaller(node, type, id) ? &node.right : &node.left;
+  }
+  return link;
+}
+
+// Without recursion, as the tree may be as deep as it has nodes: left children are rotated up
+// until the node at hand has none, then it goes.
+void DisposeTree(TbHandle h) {
+  while (h) {
+    ChangeNode& node = NodeOf(h);
+    if (TbHandle left = node.left) {
+      node.left = NodeOf(left).right;
+      NodeOf(left).right = h;
+      h = left;
+    } else {
+      TbHandle next = node.right;
+      TbDisposeHandle(h);
+      h = next;
+    }
+  }
+}
+
+}  // namespace
+
+void NoteResourceChange(TbTypeCode type, int16_t id) {
+  TbHandle* link = FindLink(type, id);
+  if (*link) {
+    ++NodeOf(*link).count;
+    return;
+  }
+  TbHandle node = TbNewHandle(sizeof(ChangeNode));
+  if (!node) return;  // the change goes uncounted; the caller's own work is not affected
+  NodeOf(node) = ChangeNode{nullptr, nullptr, type, id, 1};
+  *link = node;
+}
+
+uint16_t ResourceChangeCount(TbTypeCode type, int16_t id) {
+  TbHandle* link = FindLink(type, id);
+  return *link ? NodeOf(*link).count : 0;
+}
+
+void ResetResourceChanges() {
+  DisposeTree(gRoot);
+  gRoot = nullptr;
+}

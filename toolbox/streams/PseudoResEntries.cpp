@@ -1,0 +1,634 @@
+// PseudoResEntries: the operations of a pseudo-resource file on its map: finding entries, loading
+// and counting uses, adding, replacing, marking changed, removing, marks and queries. A protected
+// entry is found only by callers that ask for protected resources; its data is plain in memory.
+#include <cstring>
+
+#include "CPseudoResFile.h"
+#include "CPseudoResManager.h"
+#include "MemoryHandles.h"
+#include "PseudoResChanges.h"
+#include "ResourceWatchers.h"
+#include "TbErrors.h"
+#include "TbMemory.h"
+#include "VTypedArrays.h"
+
+namespace {
+
+constexpr uint16_t kFreshUseCount = 254;  // a load sets it; the get that follows makes it 255
+constexpr uint16_t kKeptOnLoad = kPseudoResWasPurgeable | kPseudoResProtected | kPseudoResProtectedVariant;
+
+enum : int16_t { kWatchChanged = 1, kWatchAdded = 2, kWatchRemoved = 3 };
+
+bool SameUnits(int32_t a, int32_t b) { return PseudoResUnitsOf(a) == PseudoResUnitsOf(b); }
+
+}  // namespace
+
+bool CPseudoResFile::FindEntry(TbTypeCode type, int16_t id, int16_t* typeIndex, int16_t* entryIndex,
+                               bool includeProtected) {
+  int16_t t = fMap.FindType(type);
+  int16_t found = 0;
+  for (int32_t i = 1; t && i <= fMap.CountEntries(t); ++i) {
+    const PseudoResEntry* entry = fMap.EntryAt(t, i);
+    if (entry->id != id) continue;
+    if (includeProtected || !(entry->attributes & kPseudoResProtected)) found = i;
+    break;
+  }
+  if (!found) t = 0;
+  if (typeIndex) *typeIndex = t;
+  if (entryIndex) *entryIndex = found;
+  SetPseudoResError(found ? 0 : kPseudoResNotFound);
+  return found != 0;
+}
+
+int16_t CPseudoResFile::FindType(TbTypeCode type) { return fMap.FindType(type); }
+
+PseudoResEntry* CPseudoResFile::EntryOfHandle(TbHandle data, int16_t* typeIndex, int16_t* entryIndex) {
+  if (!data || !fMap.IsLoaded()) return nullptr;
+  for (int32_t t = 1; t <= fMap.CountTypes(); ++t) {
+    for (int32_t i = 1; i <= fMap.CountEntries(t); ++i) {
+      PseudoResEntry* entry = fMap.EntryAt(t, i);
+      if (entry->block != data) continue;
+      if (typeIndex) *typeIndex = t;
+      if (entryIndex) *entryIndex = i;
+      return entry;
+    }
+  }
+  return nullptr;
+}
+
+bool CPseudoResFile::FindEntryOfHandle(TbHandle data, int16_t* typeIndex, int16_t* entryIndex) {
+  const bool found = EntryOfHandle(data, typeIndex, entryIndex) != nullptr;
+  SetPseudoResError(found ? 0 : kPseudoResNoFileOfHandle);
+  return found;
+}
+
+// ---- getting ----
+
+// A get counts: on the client the use counter goes up by one (255 wraps to 0) and the purgeable
+// mark is remembered and cleared, so that nothing in use is purged; the server only moves the mark.
+void CPseudoResFile::CountUse(PseudoResEntry& entry) {
+  uint16_t attributes = entry.attributes;
+  if (!PseudoResOnServer) {
+    attributes = uint16_t((attributes & 0xFC00) | ((attributes + 1) & 0x00FF));
+  }
+  attributes = uint16_t(attributes & ~kPseudoResWasPurgeable);
+  if (attributes & kPseudoResPurgeable) attributes |= kPseudoResWasPurgeable;
+  entry.attributes = uint16_t(attributes & ~kPseudoResPurgeable);
+}
+
+TbHandle CPseudoResFile::LoadEntry(int16_t t, int16_t i) {
+  PseudoResEntry* entry = fMap.EntryAt(t, i);
+  if (!entry->block || !*entry->block) {
+    const TbTypeCode type = fMap.TypeAt(t);
+    const int32_t length = entry->length > 8 ? entry->length - 8 : 0;
+    const bool reuse = entry->block != nullptr;
+    TbHandle data = entry->block;
+    int16_t err = 0;
+    if (PseudoResOnServer && !gPseudoResLoad) {
+      if (!data) {
+        data = TbNewHandle(0);
+        if (data) TbEmptyHandle(data);
+      }
+      err = data ? 0 : kPseudoResNoMemory;
+    } else {
+      if (reuse) {
+        TbSetHandleSize(data, length);
+        err = TbMemError();
+      } else {
+        data = TbNewHandle(length);
+        err = data ? 0 : kPseudoResNoMemory;
+      }
+      if (!err && length > 0) err = fForkRef ? ReadFromFork(entry->position + 8, *data, length) : int16_t(kPseudoResNoFile);
+    }
+    entry = fMap.EntryAt(t, i);
+    if (err) {
+      if (reuse) {
+        TbEmptyHandle(data);
+      } else if (data) {
+        TbDisposeHandle(data);
+        entry->block = nullptr;
+      }
+      entry->attributes = PseudoResOnServer ? uint16_t(entry->attributes & 0x1FFF)
+                                            : uint16_t((entry->attributes & kKeptOnLoad) | kFreshUseCount);
+      SetPseudoResError(err);
+      return nullptr;
+    }
+    if (*data) ScrambleProtectedData(data, *entry, type);
+    entry->block = data;
+    entry->attributes = PseudoResOnServer
+                            ? uint16_t((entry->attributes & 0x1FFF) | kPseudoResPurgeable)
+                            : uint16_t((entry->attributes & kKeptOnLoad) | kPseudoResPurgeable | kFreshUseCount);
+  }
+  CountUse(*entry);
+  SetPseudoResError(0);
+  return entry->block;
+}
+
+TbHandle CPseudoResFile::GetResource(TbTypeCode type, int16_t id, bool includeProtected) {
+  int16_t t = 0, i = 0;
+  if (!FindEntry(type, id, &t, &i, includeProtected)) return nullptr;
+  TbHandle data = LoadEntry(t, i);
+  if (!data && PseudoResError == 0) SetPseudoResError(kPseudoResNotFound);
+  return data;
+}
+
+TbHandle CPseudoResFile::GetIndexedResource(TbTypeCode type, int16_t index) {
+  const int16_t t = fMap.FindType(type);
+  if (!t || index < 1 || index > fMap.CountEntries(t)) {
+    SetPseudoResError(kPseudoResNotFound);
+    return nullptr;
+  }
+  TbHandle data = LoadEntry(t, index);
+  if (!data && PseudoResError == 0) SetPseudoResError(kPseudoResNotFound);
+  return data;
+}
+
+bool CPseudoResFile::VisitResource(TbTypeCode type, int16_t id, bool includeProtected, CPseudoResVisitor& visitor) {
+  int16_t t = 0, i = 0;
+  if (!FindEntry(type, id, &t, &i, includeProtected)) return false;
+  const bool wasPurgeable = (fMap.EntryAt(t, i)->attributes & kPseudoResPurgeable) != 0;
+  TbHandle data = LoadEntry(t, i);
+  if (!data) return false;
+  const bool done = visitor.Visit(this, t, i, data);
+  // The visitor may have changed the map; the entry is looked for again by its handle.
+  if (PseudoResEntry* entry = EntryOfHandle(data)) {
+    entry->attributes = wasPurgeable ? uint16_t(entry->attributes | kPseudoResPurgeable)
+                                     : uint16_t(entry->attributes & ~kPseudoResPurgeable);
+  }
+  return done;
+}
+
+TbHandle CPseudoResFile::FetchForEditing(TbTypeCode type, int16_t id, bool* busy, bool includeProtected) {
+  if (busy) *busy = false;
+  return GetResource(type, id, includeProtected);
+}
+
+int16_t CPseudoResFile::GetEditOwner(TbTypeCode type, int16_t id) {
+  int16_t t = 0, i = 0;
+  if (!FindEntry(type, id, &t, &i, true)) return 0;
+  return PseudoResOnServer ? int16_t(fMap.EntryAt(t, i)->attributes & kPseudoResCounterBits) : 0;
+}
+
+bool CPseudoResFile::ReleaseEditLock(TbTypeCode type, int16_t id) { return FindEntry(type, id, nullptr, nullptr, true); }
+
+bool CPseudoResFile::RefreshResource(TbHandle data) {
+  const bool held = EntryOfHandle(data) != nullptr;
+  SetPseudoResError(held ? 0 : kPseudoResNoFileOfHandle);
+  return held;
+}
+
+TbHandle CPseudoResFile::ReadResourceCopy(TbTypeCode type, int16_t id, uint32_t* stamp) {
+  int16_t t = 0, i = 0;
+  if (!FindEntry(type, id, &t, &i, false)) return nullptr;
+  const PseudoResEntry entry = *fMap.EntryAt(t, i);
+  const int32_t length = entry.length > 8 ? entry.length - 8 : 0;
+  TbHandle copy = TbNewHandle(length);
+  if (!copy) {
+    SetPseudoResError(kPseudoResNoMemory);
+    return nullptr;
+  }
+  if (length > 0) {
+    if (int16_t err = fForkRef ? ReadFromFork(entry.position + 8, *copy, length) : int16_t(kPseudoResNoFile)) {
+      TbDisposeHandle(copy);
+      SetPseudoResError(err);
+      return nullptr;
+    }
+  }
+  if (stamp) *stamp = entry.stamp;
+  SetPseudoResError(0);
+  return copy;
+}
+
+TbHandle CPseudoResFile::FindResourceHandle(TbTypeCode type, int16_t id) {
+  int16_t t = 0, i = 0;
+  if (!FindEntry(type, id, &t, &i, false)) return nullptr;
+  return fMap.EntryAt(t, i)->block;
+}
+
+// ---- adding and changing ----
+
+bool CPseudoResFile::AddResource(TbHandle data, TbTypeCode type, int16_t id, bool) {
+  NotifyResourceWatchers(type, id, kWatchAdded);
+  int16_t t = 0, i = 0;
+  const bool exists = FindEntry(type, id, &t, &i, true);
+  fMap.changed = true;
+  const uint32_t now = Now();
+  if (exists) {
+    PseudoResEntry* entry = fMap.EntryAt(t, i);
+    entry->stamp = now;
+    entry->attributes |= kPseudoResChanged;
+    if (!data) {
+      SetPseudoResError(0);
+      return true;
+    }
+    if (entry->block && entry->block != data) TbDisposeHandle(entry->block);
+    entry->block = nullptr;
+    FreeSpace(entry->position, entry->length);
+    const int32_t length = TbGetHandleSize(data) + 8;
+    const int32_t position = AllocateSpace(length);
+    entry = fMap.EntryAt(t, i);
+    entry->block = data;
+    entry->length = length;
+    if (position < 0) {  // no room: the entry keeps the data but no block, and nothing to write
+      entry->position = entry->length = 0;
+      entry->attributes &= uint16_t(~kPseudoResChanged);
+      return false;
+    }
+    entry->position = position;
+    SetPseudoResError(0);
+    return true;
+  }
+
+  if (!t) t = fMap.FindType(type);
+  if (!t) t = fMap.AddType(type);
+  if (!t) {
+    SetPseudoResError(kPseudoResNoMemory);
+    return false;
+  }
+  PseudoResEntry entry{data, 0, 0, 0, id, now};
+  if (data) {
+    entry.length = TbGetHandleSize(data) + 8;
+    entry.position = AllocateSpace(entry.length);
+    if (entry.position < 0) return false;
+    entry.attributes = kPseudoResChanged;
+  }
+  if (!fMap.AddEntry(t, entry)) {
+    FreeSpace(entry.position, entry.length);
+    SetPseudoResError(kPseudoResNoMemory);
+    return false;
+  }
+  SetPseudoResError(0);
+  return true;
+}
+
+bool CPseudoResFile::WriteNewResource(const void* data, int32_t length, TbTypeCode type, int16_t id, uint32_t stamp) {
+  int16_t t = 0, i = 0;
+  const bool exists = FindEntry(type, id, &t, &i, true);
+  fMap.changed = true;
+  PseudoResEntry entry{nullptr, 0, 0, 0, id, stamp};
+  if (exists) {
+    PseudoResEntry* old = fMap.EntryAt(t, i);
+    FreeSpace(old->position, old->length);
+    if (old->block) TbDisposeHandle(old->block);
+    old->block = nullptr;
+    entry.attributes = old->attributes;
+  }
+  entry.attributes = uint16_t((entry.attributes | kPseudoResChanged) &
+                              ~(kPseudoResProtected | kPseudoResProtectedVariant));
+  entry.length = length + 8;
+  entry.position = AllocateSpace(entry.length);
+  if (entry.position < 0) {
+    if (exists) {
+      PseudoResEntry* old = fMap.EntryAt(t, i);
+      old->position = old->length = 0;
+    }
+    return false;
+  }
+  TbHandle copy = TbNewHandle(length);
+  bool written = false;
+  if (copy) {
+    if (length > 0) std::memcpy(*copy, data, size_t(length));
+    written = WriteDataBlock(entry, type, copy);
+    TbDisposeHandle(copy);
+  } else {
+    SetPseudoResError(kPseudoResNoMemory);
+  }
+  if (written) entry.attributes &= uint16_t(~kPseudoResChanged);
+  PseudoResWritten = true;
+
+  if (exists) {
+    *fMap.EntryAt(t, i) = entry;
+  } else if (written) {  // a new entry counts only once its block stands in the file
+    if (!t) t = fMap.FindType(type);
+    if (!t) t = fMap.AddType(type);
+    if (!t || !fMap.AddEntry(t, entry)) {
+      FreeSpace(entry.position, entry.length);
+      SetPseudoResError(kPseudoResNoMemory);
+      return false;
+    }
+  } else {
+    FreeSpace(entry.position, entry.length);
+  }
+  if (written) SetPseudoResError(0);
+  return written;
+}
+
+// Copies go out unprotected; a protected resource's data is never copied this way, so that no
+// cache ever holds it in the clear.
+bool CPseudoResFile::AddResourceCopy(TbHandle data, TbTypeCode type, int16_t id, uint32_t stamp) {
+  if (CPseudoResFile* holder = gPseudoResManager ? gPseudoResManager->FileOfHandle(data) : nullptr) {
+    const PseudoResEntry* entry = holder->EntryOfHandle(data);
+    if (entry && (entry->attributes & kPseudoResProtected)) {
+      SetPseudoResError(kPseudoResProtectedCopy);
+      return false;
+    }
+  }
+  if (stamp == 0) stamp = Now();
+  HandleStateSaver lock(data);
+  return WriteNewResource(data ? *data : nullptr, data ? TbGetHandleSize(data) : 0, type, id, stamp);
+}
+
+bool CPseudoResFile::ChangedResource(TbHandle data) {
+  int16_t t = 0, i = 0;
+  PseudoResEntry* entry = EntryOfHandle(data, &t, &i);
+  if (!entry) {
+    SetPseudoResError(kPseudoResNoFileOfHandle);
+    return false;
+  }
+  const TbTypeCode type = fMap.TypeAt(t);
+  const int16_t id = entry->id;
+  entry->stamp = Now();
+  fMap.changed = true;
+  NoteResourceChange(type, id);
+  NotifyResourceWatchers(type, id, kWatchChanged);
+
+  entry = fMap.EntryAt(t, i);
+  const int32_t length = TbGetHandleSize(data) + 8;
+  if (!SameUnits(entry->length, length) || entry->length <= 0) {
+    FreeSpace(entry->position, entry->length);
+    const int32_t position = AllocateSpace(length);
+    entry = fMap.EntryAt(t, i);
+    if (position < 0) {
+      entry->position = entry->length = 0;
+      entry->attributes &= uint16_t(~kPseudoResChanged);
+      return false;
+    }
+    entry->position = position;
+  }
+  entry->attributes |= kPseudoResChanged;
+  entry->length = length;
+  SetPseudoResError(0);
+  return true;
+}
+
+// ---- removing ----
+
+void CPseudoResFile::TakeOutAt(int16_t t, int16_t i) {
+  const PseudoResEntry entry = *fMap.EntryAt(t, i);
+  fMap.RemoveEntry(t, i);
+  if (fLocal) FreeSpace(entry.position, entry.length);
+  fMap.changed = true;
+}
+
+bool CPseudoResFile::RemoveAt(int16_t t, int16_t i) {
+  const TbTypeCode type = fMap.TypeAt(t);
+  const int16_t id = fMap.EntryAt(t, i)->id;
+  NotifyResourceWatchers(type, id, kWatchRemoved);
+  TakeOutAt(t, i);
+  RemoveNameRecord(type, id);
+  SetPseudoResError(0);
+  return true;
+}
+
+bool CPseudoResFile::RemoveResource(TbTypeCode type, int16_t id, bool includeProtected) {
+  int16_t t = 0, i = 0;
+  if (!FindEntry(type, id, &t, &i, includeProtected)) {
+    SetPseudoResError(kPseudoResNoFileOfHandle);
+    return false;
+  }
+  return RemoveAt(t, i);
+}
+
+bool CPseudoResFile::RemoveResourceOfHandle(TbHandle data) {
+  int16_t t = 0, i = 0;
+  if (!EntryOfHandle(data, &t, &i)) {
+    SetPseudoResError(kPseudoResNoFileOfHandle);
+    return false;
+  }
+  return RemoveAt(t, i);
+}
+
+void CPseudoResFile::RemoveAllOfType(TbTypeCode type) {
+  for (int16_t t = fMap.FindType(type); t && fMap.CountEntries(t) > 0; t = fMap.FindType(type)) {
+    RemoveAt(t, fMap.CountEntries(t));
+  }
+}
+
+bool CPseudoResFile::DropEntry(TbTypeCode type, int16_t id) {
+  int16_t t = 0, i = 0;
+  if (!FindEntry(type, id, &t, &i, true)) return false;
+  TakeOutAt(t, i);
+  PseudoResWritten = true;
+  SetPseudoResError(0);
+  return true;
+}
+
+// ---- marks ----
+
+bool CPseudoResFile::SetResourceMark(TbHandle data, int16_t operation) {
+  PseudoResEntry* entry = EntryOfHandle(data);
+  if (!entry) {
+    SetPseudoResError(kPseudoResNoFileOfHandle);
+    return false;
+  }
+  uint16_t& a = entry->attributes;
+  switch (operation) {
+    case kPseudoResMarkLock:
+      a |= kPseudoResLocked;
+      TbHLock(data);
+      break;
+    case kPseudoResMarkUnlock:
+      a &= uint16_t(~kPseudoResLocked);
+      TbHUnlock(data);
+      break;
+    case kPseudoResMarkPurgeable: a |= kPseudoResPurgeable; break;
+    case kPseudoResMarkNonPurgeable: a &= uint16_t(~kPseudoResPurgeable); break;
+    case kPseudoResMarkDetach:
+      a &= uint16_t(~(kPseudoResLocked | kPseudoResPurgeable | kPseudoResChanged));
+      entry->block = nullptr;
+      break;
+    // The protection bits live in the map, so the map is written again with the data.
+    case kPseudoResMarkProtect:
+      a |= kPseudoResChanged | kPseudoResProtected | kPseudoResProtectedVariant;
+      fMap.changed = true;
+      break;
+    case kPseudoResMarkProtectFirstVariant:
+      a = uint16_t((a | kPseudoResChanged | kPseudoResProtected) & ~kPseudoResProtectedVariant);
+      fMap.changed = true;
+      break;
+    case kPseudoResMarkUnprotect:
+      a = uint16_t((a | kPseudoResChanged) & ~(kPseudoResProtected | kPseudoResProtectedVariant));
+      fMap.changed = true;
+      break;
+    default: break;
+  }
+  SetPseudoResError(0);
+  return true;
+}
+
+bool CPseudoResFile::LockResource(TbHandle data) { return SetResourceMark(data, kPseudoResMarkLock); }
+bool CPseudoResFile::UnlockResource(TbHandle data) { return SetResourceMark(data, kPseudoResMarkUnlock); }
+bool CPseudoResFile::MarkResourcePurgeable(TbHandle data) { return SetResourceMark(data, kPseudoResMarkPurgeable); }
+bool CPseudoResFile::MarkResourceNonPurgeable(TbHandle data) {
+  return SetResourceMark(data, kPseudoResMarkNonPurgeable);
+}
+bool CPseudoResFile::DetachResource(TbHandle data) { return SetResourceMark(data, kPseudoResMarkDetach); }
+bool CPseudoResFile::ProtectResource(TbHandle data) { return SetResourceMark(data, kPseudoResMarkProtect); }
+
+bool CPseudoResFile::WasPurgeable(TbHandle data) {
+  const PseudoResEntry* entry = EntryOfHandle(data);
+  SetPseudoResError(entry ? 0 : kPseudoResNoFileOfHandle);
+  return entry && (entry->attributes & kPseudoResWasPurgeable);
+}
+
+// ---- queries ----
+
+int16_t CPseudoResFile::CountTypes() {
+  SetPseudoResError(0);
+  return fMap.CountTypes();
+}
+
+TbTypeCode CPseudoResFile::GetIndexedType(int16_t index) {
+  if (index < 1 || index > fMap.CountTypes()) return kPseudoResUnknownType;
+  return fMap.TypeAt(index);
+}
+
+int16_t CPseudoResFile::CountResources(TbTypeCode type, bool includeProtected) {
+  const int16_t t = fMap.FindType(type);
+  if (!t) {
+    SetPseudoResError(kPseudoResNotFound);
+    return 0;
+  }
+  int16_t count = 0;
+  for (int32_t i = 1; i <= fMap.CountEntries(t); ++i) {
+    if (includeProtected || !(fMap.EntryAt(t, i)->attributes & kPseudoResProtected)) ++count;
+  }
+  SetPseudoResError(0);
+  return count;
+}
+
+int32_t CPseudoResFile::GetResourceSize(TbTypeCode type, int16_t id) {
+  int16_t t = 0, i = 0;
+  if (!FindEntry(type, id, &t, &i, true)) return -1;
+  const int32_t length = fMap.EntryAt(t, i)->length;
+  return length > 8 ? length - 8 : 0;
+}
+
+bool CPseudoResFile::GetResourceInfo(TbHandle data, int16_t* id, TbTypeCode* type) {
+  int16_t t = 0;
+  const PseudoResEntry* entry = EntryOfHandle(data, &t);
+  if (id) *id = entry ? entry->id : kPseudoResNoID;
+  if (type) *type = entry ? fMap.TypeAt(t) : kPseudoResNoType;
+  SetPseudoResError(entry ? 0 : kPseudoResNotFound);
+  return entry != nullptr;
+}
+
+bool CPseudoResFile::GetIndexedInfo(uint16_t* attributes, TbTypeCode type, int16_t index, int16_t* id) {
+  const int16_t t = fMap.FindType(type);
+  if (!t || index < 1 || index > fMap.CountEntries(t)) {
+    SetPseudoResError(kPseudoResNotPseudoFile);
+    return false;
+  }
+  const PseudoResEntry* entry = fMap.EntryAt(t, index);
+  if (attributes) *attributes = entry->attributes;
+  if (id) *id = entry->id;
+  SetPseudoResError(0);
+  return true;
+}
+
+uint32_t CPseudoResFile::GetStamp(TbTypeCode type, int16_t id, bool includeProtected) {
+  int16_t t = 0, i = 0;
+  if (!FindEntry(type, id, &t, &i, includeProtected)) return 0;
+  return fMap.EntryAt(t, i)->stamp;
+}
+
+uint32_t CPseudoResFile::GetStampOfHandle(TbHandle data) {
+  const PseudoResEntry* entry = EntryOfHandle(data);
+  SetPseudoResError(entry ? 0 : kPseudoResNotFound);
+  return entry ? entry->stamp : 0;
+}
+
+VLongArray* CPseudoResFile::GetTypes() {
+  const int16_t count = fMap.CountTypes();
+  auto* types = new VLongArray(int16_t(count > 0 ? count : 1), 0);
+  if (types) types->Reserve(count, false);
+  if (!types || types->GetCapacity() < count) {
+    delete types;
+    SetPseudoResError(kPseudoResNoMemory);
+    return nullptr;
+  }
+  for (int32_t t = 1; t <= count; ++t) {
+    const int32_t type = int32_t(fMap.TypeAt(t));
+    types->Add(&type);
+  }
+  SetPseudoResError(0);
+  return types;
+}
+
+VWordArray* CPseudoResFile::GetResourceIDs(TbTypeCode type) {
+  const int16_t t = fMap.FindType(type);
+  const int16_t count = t ? fMap.CountEntries(t) : 0;
+  auto* ids = new VWordArray(int16_t(count > 0 ? count : 1), 0);
+  if (ids) ids->Reserve(count, false);
+  if (!ids || ids->GetCapacity() < count) {
+    delete ids;
+    SetPseudoResError(kPseudoResNoMemory);
+    return nullptr;
+  }
+  for (int32_t i = 1; i <= count; ++i) ids->Add(&fMap.EntryAt(t, i)->id);
+  SetPseudoResError(0);
+  return ids;
+}
+
+static void PutListRecord(uint8_t* at, TbTypeCode type, int16_t id, int32_t length, int32_t position, uint32_t stamp) {
+  std::memcpy(at, &type, 4);
+  std::memcpy(at + 4, &id, 2);
+  std::memcpy(at + 6, &length, 4);
+  std::memcpy(at + 10, &position, 4);
+  std::memcpy(at + 14, &stamp, 4);
+}
+
+TbHandle CPseudoResFile::ListResources() {
+  int32_t total = 0;
+  for (int32_t t = 1; t <= fMap.CountTypes(); ++t) total += fMap.CountEntries(t);
+  TbHandle list = TbNewHandle(total * kPseudoResListRecordSize);
+  if (!list) {
+    SetPseudoResError(kPseudoResNoMemory);
+    return nullptr;
+  }
+  uint8_t* at = reinterpret_cast<uint8_t*>(*list);
+  for (int32_t t = 1; t <= fMap.CountTypes(); ++t) {
+    for (int32_t i = 1; i <= fMap.CountEntries(t); ++i, at += kPseudoResListRecordSize) {
+      const PseudoResEntry& e = *fMap.EntryAt(t, i);
+      PutListRecord(at, fMap.TypeAt(t), e.id, e.length > 8 ? e.length - 8 : 0, e.position, e.stamp);
+    }
+  }
+  SetPseudoResError(0);
+  return list;
+}
+
+TbHandle CPseudoResFile::ListDuplicateIDs(PseudoResProgress progress, void* userData) {
+  int32_t total = 0;
+  for (int32_t t = 1; t <= fMap.CountTypes(); ++t) total += fMap.CountEntries(t);
+  TbHandle list = TbNewHandle(0);
+  if (!list) {
+    SetPseudoResError(kPseudoResNoMemory);
+    return nullptr;
+  }
+  auto fail = [&](int16_t error) -> TbHandle {
+    TbDisposeHandle(list);
+    SetPseudoResError(error);
+    return nullptr;
+  };
+  if (progress && progress(0, total, userData)) return fail(kPseudoResCancelled);
+  int32_t k = 0;
+  for (int32_t t = 1; t <= fMap.CountTypes(); ++t) {
+    for (int32_t i = 1; i <= fMap.CountEntries(t); ++i) {
+      if (progress && progress(k++, total, userData)) return fail(kPseudoResCancelled);
+      const PseudoResEntry earlier = *fMap.EntryAt(t, i);
+      for (int32_t later = i + 1; later <= fMap.CountEntries(t); ++later) {
+        const PseudoResEntry& next = *fMap.EntryAt(t, later);
+        if (next.id != earlier.id) continue;
+        const int32_t size = TbGetHandleSize(list);
+        TbSetHandleSize(list, size + kPseudoResListRecordSize);
+        if (TbMemError() != kTbNoErr) return fail(kPseudoResNoMemory);
+        PutListRecord(reinterpret_cast<uint8_t*>(*list) + size, fMap.TypeAt(t), earlier.id,
+                      next.length > 8 ? next.length - 8 : 0, earlier.position, earlier.stamp);
+        break;
+      }
+    }
+  }
+  if (progress && progress(total, total, userData)) return fail(kPseudoResCancelled);
+  SetPseudoResError(0);
+  return list;
+}

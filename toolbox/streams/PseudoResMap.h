@@ -1,0 +1,53 @@
+// PseudoResMap: the map of an open pseudo-resource file as held in memory: one handle per type
+// list, in map order, each holding the list's count, its type and its entries; entries carry the
+// handle of their loaded data. Places are 1-based (type index t, entry index i) as the callers
+// count them; a pointer to an entry stays valid until its list changes size.
+#pragma once
+
+#include <cstdint>
+
+#include "TbTypes.h"
+
+struct PseudoResEntry {
+  TbHandle block;  // the loaded data, or null
+  int32_t position;
+  int32_t length;  // the data length plus the 8-byte head; 0 for an entry without a data block
+  uint16_t attributes;
+  int16_t id;
+  uint32_t stamp;
+};
+
+class PseudoResMap {
+ public:
+  PseudoResMap() = default;
+  PseudoResMap(const PseudoResMap&) = delete;
+  PseudoResMap& operator=(const PseudoResMap&) = delete;
+  ~PseudoResMap() { Free(); }
+
+  bool Start();  // an empty map; false when memory is short
+  void Free();   // the lists go; the data handles are the caller's to free first
+  bool IsLoaded() const { return fLists != nullptr; }
+
+  int16_t CountTypes() const { return fCount; }
+  TbTypeCode TypeAt(int16_t t) const;
+  int16_t CountEntries(int16_t t) const;
+  PseudoResEntry* EntryAt(int16_t t, int16_t i) const;
+  int16_t FindType(TbTypeCode type) const;  // the last list of the type, 0 when none
+
+  int16_t AddType(TbTypeCode type);          // appended; 0 when memory is short
+  bool AddEntry(int16_t t, const PseudoResEntry& entry);
+  void RemoveEntry(int16_t t, int16_t i);    // an emptied list goes, the later ones move down
+
+  // The stored length: 2 + the sum of 6 + 20 x N over the lists.
+  int32_t StoredLength() const;
+  // One list in its stored form (6 + 20 x N bytes, host order, block slots written as 0).
+  void EncodeList(int16_t t, uint8_t* bytes) const;
+
+  bool changed = false;
+
+ private:
+  TbHandle ListOf(int16_t t) const;
+
+  TbHandle fLists = nullptr;  // TbHandle per list
+  int16_t fCount = 0;
+};

@@ -1,0 +1,234 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CPseudoCustResFile.h"
+#include "PseudoResChanges.h"
+#include "PseudoResFixture.h"
+#include "ResourceWatchers.h"
+
+namespace {
+
+const TbTypeCode kForm = kTypeForm;
+
+class PseudoResFrontEnd : public PseudoResFixture {
+ protected:
+  int16_t Create(const std::string& name) {
+    const TbFileSpec spec = Spec(name);
+    return CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+  }
+};
+
+TEST_F(PseudoResFrontEnd, TheFileOpenedLastAnswersFirst) {
+  const int16_t older = Create("older.q9b");
+  ASSERT_NE(older, 0);
+  ASSERT_TRUE(AddPseudoResource(Data("older"), kForm, 1));
+  const int16_t newer = Create("newer.q9b");
+  ASSERT_NE(newer, 0);
+  ASSERT_TRUE(AddPseudoResource(Data("newer"), kForm, 1));
+  ASSERT_TRUE(AddPseudoResource(Data("only newer"), kForm, 2));
+  EXPECT_EQ(CurPseudoResFile(), newer);
+  EXPECT_EQ(Text(GetPseudoResource(kForm, 1, false)), "newer");
+  UsePseudoResFile(older);
+  EXPECT_EQ(CurPseudoResFile(), older);
+  EXPECT_EQ(Text(GetPseudoResource(kForm, 1, false)), "newer") << "the chain, not the current file";
+  EXPECT_EQ(Text(Get1PseudoResource(kForm, 1)), "older");
+  EXPECT_EQ(Get1PseudoResource(kForm, 2), nullptr);
+  ASSERT_TRUE(ClosePseudoResFile(newer, true));
+  EXPECT_EQ(Text(GetPseudoResource(kForm, 1, false)), "older");
+  EXPECT_FALSE(ClosePseudoResFile(newer, true));
+  EXPECT_EQ(PseudoResError, kPseudoResNoFile);
+}
+
+TEST_F(PseudoResFrontEnd, TheCurrentFileMovesOnWhenItLeavesTheChain) {
+  const int16_t a = Create("a.q9b");
+  const int16_t b = Create("b.q9b");
+  const int16_t c = Create("c.q9b");
+  UsePseudoResFile(b);
+  ASSERT_TRUE(ClosePseudoResFile(b, false));
+  EXPECT_EQ(CurPseudoResFile(), a) << "the next one of the chain";
+  ASSERT_TRUE(ClosePseudoResFile(a, false));
+  EXPECT_EQ(CurPseudoResFile(), c) << "the previous one when it was the last";
+  ASSERT_TRUE(ClosePseudoResFile(c, false));
+  EXPECT_EQ(CurPseudoResFile(), 0);
+  EXPECT_EQ(PseudoResError, kPseudoResNoFile);
+}
+
+TEST_F(PseudoResFrontEnd, ProtectedResourcesNeedTheFlag) {
+  ASSERT_NE(Create("p.q9b"), 0);
+  TbHandle h = Data("hidden");
+  ASSERT_TRUE(AddPseudoResource(h, kForm, 4));
+  ASSERT_TRUE(PseudoResFileOfHandle(h, nullptr, nullptr)->ProtectResource(h));
+  EXPECT_EQ(GetPseudoResource(kForm, 4, false), nullptr);
+  EXPECT_EQ(PseudoResError, kPseudoResNotFound);
+  EXPECT_EQ(GetPseudoResource(kForm, 4, true), h);
+  int16_t id = 0;
+  EXPECT_TRUE(IsIndexedPseudoResourceProtected(kForm, 1, &id));
+  EXPECT_EQ(id, 4);
+  EXPECT_EQ(CountPseudoResources(kForm, false), 0);
+  EXPECT_EQ(CountPseudoResources(kForm, true), 1);
+}
+
+TEST_F(PseudoResFrontEnd, AnswersWithoutAFileOrAResource) {
+  EXPECT_EQ(CurPseudoResFile(), 0);
+  EXPECT_EQ(PseudoResError, kPseudoResNoFile);
+  EXPECT_EQ(CountPseudoResources(kForm, true), 0);
+  EXPECT_EQ(PseudoResError, kPseudoResNoFileOfHandle);
+  EXPECT_EQ(UniquePseudoResourceID(kForm), 0);
+  EXPECT_EQ(PseudoResError, kPseudoResNoFileOfHandle);
+  EXPECT_EQ(GetIndexedPseudoResourceType(1), kPseudoResUnknownType);
+  int32_t count = 7;
+  EXPECT_EQ(GetPseudoResourceIDs(kForm, &count), nullptr);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(GetPseudoResourceTypes(), nullptr);
+
+  ASSERT_NE(Create("q.q9b"), 0);
+  EXPECT_EQ(GetPseudoResourceSize(kForm, 1), 0);
+  EXPECT_EQ(PseudoResError, kPseudoResNotFound);
+  TbHandle stranger = Data("x");
+  int16_t id = 0;
+  TbTypeCode type = 0;
+  EXPECT_FALSE(GetPseudoResourceInfo(stranger, &id, &type));
+  EXPECT_EQ(type, kPseudoResNoType);
+  EXPECT_EQ(id, kPseudoResNoID);
+  EXPECT_FALSE(ChangedPseudoResource(stranger));
+  EXPECT_EQ(PseudoResError, kPseudoResNoFileOfHandle);
+  EXPECT_FALSE(LockPseudoResource(stranger));
+  EXPECT_EQ(PseudoResError, kPseudoResNoFileOfHandle);
+  TbDisposeHandle(stranger);
+  TbHandle ids = GetPseudoResourceIDs(kForm, &count);
+  ASSERT_NE(ids, nullptr) << "an empty list for a type the file does not know";
+  EXPECT_EQ(TbGetHandleSize(ids), 0);
+  TbDisposeHandle(ids);
+}
+
+TEST_F(PseudoResFrontEnd, ListsComeAsHandlesOfTheirItems) {
+  ASSERT_NE(Create("lists.q9b"), 0);
+  for (int16_t id : {30, 10, 20}) ASSERT_TRUE(AddPseudoResource(Data("l"), kForm, id));
+  ASSERT_TRUE(AddPseudoResource(Data("c"), kTypeMethodCode, 1));
+  int32_t count = 0;
+  TbHandle ids = GetPseudoResourceIDs(kForm, &count);
+  ASSERT_EQ(count, 3);
+  ASSERT_EQ(TbGetHandleSize(ids), 6);
+  const int16_t* values = reinterpret_cast<const int16_t*>(*ids);
+  EXPECT_EQ(values[0], 30) << "map order";
+  EXPECT_EQ(values[2], 20);
+  TbDisposeHandle(ids);
+  TbHandle types = GetPseudoResourceTypes();
+  ASSERT_EQ(TbGetHandleSize(types), 8);
+  EXPECT_EQ(reinterpret_cast<const TbTypeCode*>(*types)[1], kTypeMethodCode);
+  TbDisposeHandle(types);
+  EXPECT_EQ(CountPseudoResourceTypes(), 2);
+  EXPECT_EQ(GetIndexedPseudoResourceType(2), kTypeMethodCode);
+  EXPECT_EQ(Text(GetIndexedPseudoResource(kForm, 3)), "l");
+  EXPECT_EQ(GetIndexedPseudoResource(kForm, 4), nullptr);
+}
+
+TEST_F(PseudoResFrontEnd, AnAlternateFileIsNeverCurrent) {
+  const int16_t base = Create("base.q9b");
+  ASSERT_NE(base, 0);
+  CPseudoCustResFile* alternate = gPseudoResManager->GetAlternateFile(gPseudoResManager->Current(), 0);
+  ASSERT_NE(alternate, nullptr);
+  UsePseudoResFile(alternate->GetRefNum());
+  EXPECT_EQ(PseudoResError, 0);
+  EXPECT_EQ(CurPseudoResFile(), base);
+}
+
+TEST_F(PseudoResFrontEnd, CreatingOverAFileThatCannotBeOpenedFails) {
+  WriteBytes("taken.q9b", std::vector<uint8_t>(100, 0x55));
+  EXPECT_EQ(Create("taken.q9b"), 0) << "no number for a file that is not open";
+  EXPECT_EQ(PseudoResError, kPseudoResFileExists);
+  EXPECT_EQ(gAllPseudoResFiles->GetCount(), 0);
+  const int16_t fresh = Create("fresh.q9b");
+  ASSERT_NE(fresh, 0);
+  ASSERT_TRUE(ClosePseudoResFile(fresh, true));
+  EXPECT_NE(Create("fresh.q9b"), 0) << "an existing pseudo-resource file is opened instead";
+}
+
+TEST_F(PseudoResFrontEnd, OpensByPathAndReportsAMissingFile) {
+  ASSERT_TRUE(ClosePseudoResFile(Create("path.q9b"), true));
+  EXPECT_EQ(OpenPseudoResFileByPath((folder / "missing.q9b").c_str()), -1);
+  const int16_t opened = OpenPseudoResFileByPath((folder / "path.q9b").c_str());
+  EXPECT_GT(opened, 0);
+  EXPECT_TRUE(IsLocalPseudoResFile(opened));
+  EXPECT_TRUE(PseudoResFileIsNative(opened));
+  EXPECT_FALSE(PseudoResFileIsNative(12345));
+  EXPECT_EQ(PseudoResError, kPseudoResNoFile);
+}
+
+struct Seen {
+  std::vector<std::pair<int16_t, int16_t>> kindsAndIds;
+};
+
+void Watch(int16_t kind, int16_t, void* data, TbTypeCode, int16_t id) {
+  static_cast<Seen*>(data)->kindsAndIds.emplace_back(kind, id);
+}
+
+TEST_F(PseudoResFrontEnd, ChangesReachTheRegisterAndTheWatchers) {
+  Seen seen;
+  ASSERT_TRUE(AddResourceWatcher(kForm, Watch, &seen, 0));
+  ASSERT_NE(Create("watch.q9b"), 0);
+  TbHandle h = Data("w");
+  ASSERT_TRUE(AddPseudoResource(h, kForm, 6));
+  ASSERT_TRUE(ChangedPseudoResource(h));
+  ASSERT_TRUE(ChangedPseudoResource(h));
+  ASSERT_TRUE(RemovePseudoResource(h));
+  TbDisposeHandle(h);
+  RemoveResourceWatcher(kForm, Watch, &seen);
+  const std::vector<std::pair<int16_t, int16_t>> expected = {{2, 6}, {1, 6}, {1, 6}, {3, 6}};
+  EXPECT_EQ(seen.kindsAndIds, expected);
+  EXPECT_EQ(ResourceChangeCount(kForm, 6), 2);
+}
+
+TEST_F(PseudoResFrontEnd, UpdateAllWritesEveryLocalFile) {
+  const int16_t a = Create("ua.q9b");
+  ASSERT_TRUE(AddPseudoResource(Data("a"), kForm, 1));
+  const int16_t b = Create("ub.q9b");
+  ASSERT_TRUE(AddPseudoResource(Data("b"), kForm, 1));
+  UpdateAllPseudoResFiles();
+  EXPECT_EQ(Bytes("ua.q9b").size(), 5696u + 8u + 1u) << "the head and the one byte";
+  EXPECT_EQ(Bytes("ub.q9b").size(), 5696u + 8u + 1u);
+  ASSERT_TRUE(ClosePseudoResFile(a, false));
+  ASSERT_TRUE(ClosePseudoResFile(b, false));
+  const TbFileSpec spec = Spec("ua.q9b");
+  ASSERT_NE(OpenPseudoResFile(&spec, true), 0);
+  EXPECT_EQ(Text(GetPseudoResource(kForm, 1, false)), "a");
+}
+
+TEST_F(PseudoResFrontEnd, NamesGoThroughTheChain) {
+  ASSERT_NE(Create("n1.q9b"), 0);
+  ASSERT_TRUE(AddPseudoResource(Data("x"), kForm, 3));
+  ASSERT_TRUE(SetPseudoResourceName(kForm, 3, P("Three").data()));
+  EXPECT_FALSE(SetPseudoResourceName(kForm, 4, P("Four").data()));
+  EXPECT_EQ(PseudoResError, kPseudoResNotFound);
+  ASSERT_NE(Create("n2.q9b"), 0);
+  unsigned char name[32] = {5, 'x', 'x', 'x', 'x', 'x'};
+  EXPECT_TRUE(GetPseudoResourceName(kForm, 3, name));
+  EXPECT_EQ(FromP(name), "Three");
+  EXPECT_FALSE(GetPseudoResourceName(kForm, 9, name));
+  EXPECT_EQ(name[0], 0);
+  EXPECT_EQ(GetNamedPseudoResourceID(kForm, P("Nobody").data(), true), 0);
+}
+
+TEST_F(PseudoResFrontEnd, PurgeBeforeTheModuleIsSetUpFreesNothing) {
+  CPseudoResManager* manager = gPseudoResManager;
+  gPseudoResManager = nullptr;
+  EXPECT_EQ(PurgePseudoResources(1000), 0);
+  gPseudoResManager = manager;
+}
+
+TEST_F(PseudoResFrontEnd, RemovingByIDAndLockOwners) {
+  ASSERT_NE(Create("r.q9b"), 0);
+  ASSERT_TRUE(AddPseudoResource(Data("r"), kForm, 1));
+  EXPECT_EQ(GetPseudoResourceLockOwner(kForm, 1), 0);
+  EXPECT_TRUE(ReleasePseudoResourceLock(kForm, 1));
+  EXPECT_FALSE(RemovePseudoResourceByID(kForm, 2, true));
+  EXPECT_EQ(PseudoResError, kPseudoResNotFound);
+  EXPECT_TRUE(RemovePseudoResourceByID(kForm, 1, true));
+  EXPECT_EQ(CountPseudoResourceTypes(), 0);
+  bool busy = true;
+  EXPECT_EQ(FetchPseudoResource(kForm, 1, &busy, true), nullptr);
+  EXPECT_FALSE(busy);
+}
+
+}  // namespace
