@@ -174,14 +174,9 @@ bool LzhDecodeTable::Build(int32_t n, const uint8_t* lengths, int32_t tableBits)
   return true;
 }
 
-int32_t LzhDecodeTable::Decode(LzhBitReader& reader) const {
-  if (fSingle >= 0) return fSingle;
+// A code longer than the table's bits: the canonical range of each longer length is tried.
+int32_t LzhDecodeTable::DecodeLong(LzhBitReader& reader) const {
   uint32_t bits = reader.Peek16();
-  uint16_t entry = fTable[bits >> (kLzhMaxCodeLength - fTableBits)];
-  if (entry) {
-    reader.Skip(entry & 31);
-    return entry >> 5;
-  }
   for (int32_t length = fTableBits + 1; length <= kLzhMaxCodeLength; ++length) {
     uint32_t code = bits >> (kLzhMaxCodeLength - length);
     if (code - fFirst[length] < fCount[length]) {

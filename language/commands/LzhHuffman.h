@@ -28,9 +28,19 @@ class LzhDecodeTable {
   // False when the lengths do not make a complete prefix code.
   bool Build(int32_t n, const uint8_t* lengths, int32_t tableBits);
   // The next symbol, or -1 when the bits match no code.
-  int32_t Decode(LzhBitReader& reader) const;
+  int32_t Decode(LzhBitReader& reader) const {
+    if (fSingle >= 0) return fSingle;
+    uint16_t entry = fTable[reader.Peek16() >> (kLzhMaxCodeLength - fTableBits)];
+    if (entry) {
+      reader.Skip(entry & 31);
+      return entry >> 5;
+    }
+    return DecodeLong(reader);
+  }
 
  private:
+  int32_t DecodeLong(LzhBitReader& reader) const;
+
   static constexpr int32_t kMaxSymbols = 512;
   static constexpr int32_t kMaxTableBits = 12;
 
