@@ -19,7 +19,9 @@ const uint64_t kStart = MonotonicNow();
 
 uint64_t HostNanoseconds() { return gManual ? gManualNanoseconds : MonotonicNow() - kStart; }
 
-uint32_t GetTickCount() { return uint32_t(HostNanoseconds() / 1000000ull); }
+uint32_t GetTickCount() { return HostMillisecondsAt(HostNanoseconds()); }
+
+uint32_t HostMillisecondsAt(uint64_t nanoseconds) { return uint32_t(nanoseconds / 1000000ull); }
 
 bool QueryPerformanceCounter(int64_t* count) {
   if (!count) return false;
@@ -48,11 +50,11 @@ void HostClockSet(uint64_t nanoseconds) {
   if (gManual) gManualNanoseconds = nanoseconds;
 }
 
-// Exact sixtieths: multiplying before dividing keeps ticks from drifting against the clock.
-uint32_t HostTicks() {
-  unsigned __int128 n = HostNanoseconds();
-  return uint32_t(uint64_t(n * 60 / 1000000000ull));
-}
+// Exact sixtieths: whole seconds and the rest apart, so that no product overflows 64 bits and
+// ticks never drift against the clock.
+uint32_t HostTicks() { return HostTicksAt(HostNanoseconds()); }
+
+uint32_t HostTicksAt(uint64_t n) { return uint32_t(n / 1000000000ull * 60 + n % 1000000000ull * 60 / 1000000000ull); }
 
 uint64_t HostNanosecondsUntilTicksPass(uint32_t ticks) {
   if (ticks == 0) return 0;

@@ -21,5 +21,7 @@ void HostClockAdvance(uint64_t nanoseconds);
 void HostClockSet(uint64_t nanoseconds);
 
 uint32_t HostTicks();  // sixtieths of a second since start-up, wrapping at 32 bits
+uint32_t HostTicksAt(uint64_t nanoseconds);
+uint32_t HostMillisecondsAt(uint64_t nanoseconds);
 // How long from now until `ticks` more ticks have begun (0 for 0).
 uint64_t HostNanosecondsUntilTicksPass(uint32_t ticks);

@@ -31,6 +31,7 @@ constexpr uint32_t kStackReserveExtra = 40960;
 constexpr uint32_t kMillisecondsPerTick = 16;
 
 TbHandle gTable = nullptr;
+int16_t gEntryCount = 0;  // the table's size in entries, kept so that a look-up does not ask the heap
 int16_t gCurrent = 0;
 void* gSchedulerFiber = nullptr;
 bool gConvertedThread = false;
@@ -70,6 +71,7 @@ int16_t FreeEntryOrGrow() {
   SetMemHandleSize(gTable, int32_t(count + 1) * int32_t(sizeof(ProcessEntry)));
   TbHLock(gTable);
   if (LastMemError != 0) return 0;
+  gEntryCount = int16_t(count + 1);
   std::memset(&Entries()[count], 0, sizeof(ProcessEntry));
   return int16_t(count + 1);
 }
@@ -84,7 +86,12 @@ void AddElapsed(ProcessEntry* e) {
   e->ticksSinceTaken += elapsed;
 }
 
-void SetSliceEnd(const ProcessEntry* e) { gSliceEnd = GetTickCount() + e->timeSlice * kMillisecondsPerTick; }
+// The slice begins: its start in ticks and its end in milliseconds, from one reading of the clock.
+void StartSlice(ProcessEntry* e) {
+  uint64_t now = HostNanoseconds();
+  e->runStart = HostTicksAt(now);
+  gSliceEnd = HostMillisecondsAt(now) + e->timeSlice * kMillisecondsPerTick;
+}
 
 // The new fiber's first frame: the stack limit is measured from here.
 void ProcessFiberStart(void* parameter) {
@@ -135,6 +142,7 @@ bool CreateProcessTable() {
   gTable = NewMemHandle(0);
   if (!gTable) return false;
   TbHLock(gTable);
+  gEntryCount = 0;
   gCurrent = 0;
   gPendingCreation = PendingCreation{};
   gPendingCall = PendingCall{};
@@ -148,6 +156,7 @@ void DisposeProcessTable() {
     if (Entries()[n - 1].fiber) DeleteProcess(n);
   TbHUnlock(gTable);
   DisposeMemHandleRef(&gTable);
+  gEntryCount = 0;
   gCurrent = 0;
   if (gConvertedThread && GetCurrentFiber() == gSchedulerFiber) ConvertFiberToThread();
   gConvertedThread = false;
@@ -156,7 +165,7 @@ void DisposeProcessTable() {
 
 bool ProcessTableExists() { return gTable != nullptr; }
 
-int16_t ProcessCount() { return gTable ? int16_t(TbGetHandleSize(gTable) / int32_t(sizeof(ProcessEntry))) : 0; }
+int16_t ProcessCount() { return gEntryCount; }
 
 ProcessEntry* ProcessTableEntry(int16_t n) {
   if (n < 1 || n > ProcessCount()) return nullptr;
@@ -206,14 +215,13 @@ int16_t CreateProcessFiber(ProcessStartRoutine start, uint32_t timeSlice, uint32
   std::memset(e, 0, sizeof(ProcessEntry));
   e->fiber = fiber;
   e->stackSize = stackSize;
-  e->runStart = TbTickCount();
   e->eventQueue = queue;
   e->menuBar = bar;
   e->timeSlice = timeSlice;
   if (!keepResFile) UseResFileIfDifferent(DefaultResourceFile());
 
   gInsideProcess = true;
-  SetSliceEnd(e);
+  StartSlice(e);
   SwitchAndServe(fiber);
 
   gInsideProcess = false;
@@ -285,7 +293,7 @@ int16_t RunProcessSlice(int16_t n) {
   ProcessEntry* e = ProcessTableEntry(n);
   if (!e || !e->fiber || gCurrent != 0) return 0;
   if (ForcedNextProcess() == n) SetForcedNextProcess(0);
-  e->runStart = TbTickCount();
+  StartSlice(e);
   if (e->waitingForEvent && !e->inWindowHandler) {
     ReleaseEvent(&e->pendingEvent);
     e->waitingForEvent = 0;
@@ -297,7 +305,6 @@ int16_t RunProcessSlice(int16_t n) {
   RestoreProcessContext(e);
   gInsideProcess = true;
   gCurrent = n;
-  SetSliceEnd(e);
   SwitchAndServe(e->fiber);
   gInsideProcess = false;
   e = ProcessTableEntry(n);
