@@ -13,6 +13,7 @@ struct TbPort {
   TbRect portRect;
   TbRegion* visRgn;
   TbRegion* clipRgn;
+  TbHandle portPixMap;  // a colour port's pixel map, null until the graphics layer gives one
 };
 
 TbPort* TbGetPort();

@@ -110,7 +110,7 @@ bool WaitForProcessEvent(uint16_t mask, TbEventRecord* record) {
 
 bool WaitForProcessEventBreak(int32_t mask, TbEventRecord* record) {
   HandleLanguageWork();
-  return WaitForProcessEvent(mask == -2 ? kTbEveryEvent : uint16_t(mask), record);
+  return WaitForProcessEvent(mask == -2 ? uint16_t(kTbEveryEvent) : uint16_t(mask), record);
 }
 
 bool WaitForProcessEventBusy(int32_t mask, TbEventRecord* record) {

@@ -99,8 +99,6 @@ VQ9Event* SynthesizedActivation(int16_t n, bool forget) {
   return new VQ9Event(r);
 }
 
-void Post(int16_t n, const TbEventRecord& r) { PostEventToProcess(&r, n); }
-
 }  // namespace
 
 void EnqueueProcessEvent(VQ9Event* event, VQ9EventQueue* queue) {

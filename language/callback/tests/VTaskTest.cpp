@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "HostClock.h"
+#include "ProcessControl.h"
+#include "ProcessTable.h"
+#include "Scheduler.h"
+#include "VTask.h"
+
+namespace {
+
+void Forever() {
+  for (;;) YieldToScheduler();
+}
+
+TEST(VTask, TheBoundProcessIsDelayedAndEndedThroughTheTask) {
+  HostClockUseManualTime(true, 1000000000ull);
+  InitSchedulerSettings();
+  int16_t n = CreateProcessFiber(Forever, 4, 64 * 1024, true);
+  VTask task(nullptr, 7, n);
+  task.DelayMilliseconds(1000);
+  EXPECT_EQ(ProcessTableEntry(n)->delay, 60u) << "1000 ms are 60 ticks";
+  task.Abort();
+  EXPECT_EQ(task.GetState(), kTaskStateAborted);
+  EXPECT_FALSE(ProcessIsAlive(n));
+  DisposeSchedulerTables();
+  HostClockUseManualTime(false);
+}
+
+}  // namespace

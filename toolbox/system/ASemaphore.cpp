@@ -1,0 +1,226 @@
+#include "ASemaphore.h"
+
+#include <cstring>
+
+#include "LanguageCurrentState.h"
+#include "MemoryHandles.h"
+#include "NameComparison.h"
+#include "NetworkServices.h"
+#include "PStrings.h"
+#include "ProcessControl.h"
+#include "ProcessRecords.h"
+#include "ProcessTable.h"
+#include "ProgramKind.h"
+#include "Scheduler.h"
+#include "ShellGlobals.h"
+#include "TbScript.h"
+
+namespace {
+
+constexpr uint8_t kLocalMark = '$';
+
+ASemaList* gList = nullptr;
+
+int16_t CurrentLanguageNumber() { return gCurrentTaskUser ? gCurrentTaskUser->fLanguageNumber : 0; }
+
+// A semaphore that nobody owns, waits for or uses is no longer needed.
+void DropIfUnused(ASemaList* list, ASemaphore* s) {
+  if (s->GetOwner() != 0 || s->GetCount() > 0 || s->GetUseCount() > 0) return;
+  for (int32_t i = 0; i < list->GetCount(); ++i) {
+    if (list->At(i) == s) {
+      list->RemoveAndDelete(i);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+ASemaphore::ASemaphore(const unsigned char* name)
+    : VArray(int16_t(sizeof(SemaphoreWaiter)), 5, 0), fOwner(CurrentLanguageNumber()) {
+  CopyPString(name, fName, int16_t(sizeof fName));
+}
+
+bool ASemaphore::Release() {
+  if (fOwner == 0 || fOwner != CurrentLanguageNumber()) return false;
+  ++fUseCount;
+  fOwner = 0;
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    SemaphoreWaiter w;
+    GetAt(i, &w);
+    if (SignalProcessFlag(w.process, 0, w.flag)) {
+      fOwner = w.language;
+      break;
+    }
+  }
+  --fUseCount;
+  return fOwner == 0;
+}
+
+bool ASemaphore::ReleaseAll() {
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    SemaphoreWaiter w;
+    GetAt(i, &w);
+    SignalProcessFlag(w.process, 0, w.flag);
+  }
+  fOwner = 0;
+  DeleteAll();
+  return fUseCount == 0;
+}
+
+bool ASemaphore::IsHeldByOther() const { return fOwner != CurrentLanguageNumber(); }
+
+bool ASemaphore::AddWaiter(int16_t* flag) {
+  if (!flag) return false;
+  *flag = 1;
+  SemaphoreWaiter w{flag, CurrentProcessNumber(), CurrentLanguageNumber()};
+  return Append(&w) >= 0;
+}
+
+void ASemaphore::RemoveWaiter(int16_t* flag) {
+  for (int32_t i = GetCount() - 1; i >= 0; --i) {
+    SemaphoreWaiter w;
+    GetAt(i, &w);
+    if (w.flag == flag) DeleteAt(i);
+  }
+}
+
+int32_t ASemaList::CompareElements(const void* a, const void* b) const {
+  const ASemaphore* sa = *static_cast<ASemaphore* const*>(a);
+  const ASemaphore* sb = *static_cast<ASemaphore* const*>(b);
+  int16_t c = CompareNames(sa->GetName(), sb->GetName());
+  return c == 0 ? 0 : (c == 1 ? 1 : -1);
+}
+
+int32_t ASemaList::Find(const unsigned char* name) {
+  ++fOperations;
+  int32_t lo = 0, hi = GetCount();
+  while (lo < hi) {
+    int32_t mid = (lo + hi) / 2;
+    int16_t c = CompareNames(name, At(mid)->GetName());
+    if (c == 0) return mid;
+    if (c == 1) lo = mid + 1;
+    else hi = mid;
+  }
+  return -lo - 1;
+}
+
+int16_t ASemaList::OwnerOf(const unsigned char* name) {
+  int32_t i = Find(name);
+  return i >= 0 ? At(i)->GetOwner() : 0;
+}
+
+bool ASemaList::Insert(ASemaphore* semaphore) {
+  int32_t i = Find(semaphore->GetName());
+  if (i >= 0) return false;
+  VStreamableObject* object = semaphore;
+  return InsertAt(&object, -i - 1);
+}
+
+void ASemaList::RemoveAndDelete(int32_t index) {
+  if (index >= 0 && index < GetCount()) DeleteAt(index);
+}
+
+void ASemaList::ReleaseProcessSemaphores(int16_t languageNumber) {
+  ++fOperations;
+  for (int32_t i = GetCount() - 1; i >= 0; --i) {
+    ASemaphore* s = At(i);
+    if (s->GetOwner() == languageNumber && s->ReleaseAll()) RemoveAndDelete(i);
+  }
+}
+
+void CutSemaphoreName(const unsigned char* name, unsigned char* cut) {
+  CopyPString(name, cut, 32);
+  if (cut[0] <= 30) return;
+  cut[0] = 31;
+  if (DoubleByteSystem && TbCharacterByteType(reinterpret_cast<const char*>(cut + 1), 30, -2) == kTbFirstByte)
+    cut[0] = 30;
+}
+
+bool IsLocalSemaphoreName(const unsigned char* name) { return name[0] > 0 && name[1] == kLocalMark; }
+
+ASemaList* GetSemaphoreList(bool create) {
+  if (!gList && create) gList = new ASemaList;
+  return gList;
+}
+
+void DisposeSemaphoreList() {
+  delete gList;
+  gList = nullptr;
+}
+
+int16_t SemaphoreOwner(const unsigned char* name) {
+  if (!gList) return 0;
+  unsigned char cut[32];
+  CutSemaphoreName(name, cut);
+  return gList->OwnerOf(cut);
+}
+
+void ReleaseAllSemaphoresOf(int16_t languageNumber) {
+  if (gList) gList->ReleaseProcessSemaphores(languageNumber);
+}
+
+int16_t SemaphoreStatus(const unsigned char* name) {
+  unsigned char cut[32];
+  CutSemaphoreName(name, cut);
+  if (IsLocalSemaphoreName(cut)) return SemaphoreOwner(cut);
+  if (ProgramIsServer()) return 0;
+  TbHandle reply = SendServerRequest(kRequestSemaphoreStatus, cut, int32_t(sizeof cut), 0, 0);
+  if (!reply) return 0;
+  int16_t value = 0;
+  if (TbGetHandleSize(reply) >= 2) std::memcpy(&value, *reply, 2);
+  LastMemError = DisposeMemHandle(reply);
+  return int16_t(-value);
+}
+
+bool TakeSemaphore(const unsigned char* name, uint32_t waitTicks) {
+  ASemaList* list = GetSemaphoreList(true);
+  if (!list) return false;
+  unsigned char cut[32];
+  CutSemaphoreName(name, cut);
+  int16_t self = CurrentLanguageNumber();
+  int32_t i = list->Find(cut);
+  if (i < 0) {
+    ASemaphore* s = new ASemaphore(cut);
+    if (!s) return false;
+    if (!list->Insert(s)) {
+      delete s;
+      return false;
+    }
+    return true;
+  }
+  ASemaphore* s = list->At(i);
+  if (s->GetOwner() == self) return true;
+  if (s->GetOwner() == 0) {  // released to nobody (its owner ended): free to take
+    s->SetOwner(self);
+    return true;
+  }
+  if (waitTicks == 0) return false;
+  int16_t flag = 1;
+  s->ChangeUse(1);
+  s->AddWaiter(&flag);
+  int16_t n = CurrentProcessNumber();
+  SetProcessFlagWait(&flag);
+  DelayProcess(n, waitTicks);
+  YieldToScheduler();
+  if (ProcessEntry* e = ProcessTableEntry(n)) e->delay = 0;
+  SetProcessFlagWait(nullptr);
+  s->RemoveWaiter(&flag);
+  s->ChangeUse(-1);
+  if (s->GetOwner() == 0 && flag == 0) s->SetOwner(self);
+  bool taken = s->GetOwner() == self;
+  DropIfUnused(list, s);
+  return taken;
+}
+
+bool ReleaseSemaphore(const unsigned char* name) {
+  if (!gList) return false;
+  unsigned char cut[32];
+  CutSemaphoreName(name, cut);
+  int32_t i = gList->Find(cut);
+  if (i < 0) return false;
+  ASemaphore* s = gList->At(i);
+  if (s->IsHeldByOther()) return false;
+  if (s->Release()) DropIfUnused(gList, s);
+  return true;
+}

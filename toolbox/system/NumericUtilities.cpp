@@ -1,0 +1,106 @@
+#include "NumericUtilities.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+int16_t gNestCount = 0;
+
+bool IsFiniteReal(const double* value) { return std::isfinite(*value); }
+
+bool IsNaNReal(const double* value) { return std::isnan(*value); }
+
+double MaxReal(const double* a, const double* b) {
+  if (std::isnan(*a)) return *b;
+  if (std::isnan(*b)) return *a;
+  return *a > *b ? *a : *b;
+}
+
+double MinReal(const double* a, const double* b) {
+  if (std::isnan(*a)) return *b;
+  if (std::isnan(*b)) return *a;
+  return *a < *b ? *a : *b;
+}
+
+bool IsMaxShort(int32_t value) { return (value & 0xFFFF) == 32767; }
+
+bool IsMaxLong(int32_t value) { return value == std::numeric_limits<int32_t>::max(); }
+
+bool IsNegativeLong(const int32_t* value) { return *value < 0; }
+
+bool IsCompleteDate(const DateRec& date) { return date.day != 0 && date.month != 0 && date.year != 0; }
+
+void Long8ToText(const Long8Value* value, unsigned char* text) {
+  char digits[24];
+  uint64_t magnitude = *value < 0 ? uint64_t(0) - uint64_t(*value) : uint64_t(*value);
+  int n = 0;
+  do {
+    digits[n++] = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  int length = 0;
+  if (*value < 0) text[++length] = '-';
+  while (n) text[++length] = uint8_t(digits[--n]);
+  text[0] = uint8_t(length);
+}
+
+bool TextToLong8(const unsigned char* text, Long8Value* value) {
+  int i = 1, end = text[0];
+  while (i <= end && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i <= end && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (i > end || text[i] < '0' || text[i] > '9') return false;
+  uint64_t n = 0;
+  uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1 : uint64_t(std::numeric_limits<int64_t>::max());
+  for (; i <= end && text[i] >= '0' && text[i] <= '9'; ++i) {
+    uint64_t digit = uint64_t(text[i] - '0');
+    if (n > (limit - digit) / 10) return false;  // beyond 64 bits
+    n = n * 10 + digit;
+  }
+  *value = negative ? int64_t(uint64_t(0) - n) : int64_t(n);
+  return true;
+}
+
+void Long8Add(const Long8Value* a, const Long8Value* b, Long8Value* result) {
+  *result = int64_t(uint64_t(*a) + uint64_t(*b));
+}
+
+void Long8Subtract(const Long8Value* a, const Long8Value* b, Long8Value* result) {
+  *result = int64_t(uint64_t(*a) - uint64_t(*b));
+}
+
+void Long8Multiply(const Long8Value* a, const Long8Value* b, Long8Value* result) {
+  *result = int64_t(uint64_t(*a) * uint64_t(*b));
+}
+
+void Long8Divide(const Long8Value* a, const Long8Value* b, Long8Value* result) {
+  if (*b == 0) return;
+  if (*a == std::numeric_limits<int64_t>::min() && *b == -1) {
+    *result = *a;  // the one quotient that does not fit wraps
+    return;
+  }
+  *result = *a / *b;
+}
+
+double Long8ToReal(const Long8Value* value) { return double(*value); }
+
+int16_t Long8ToShort(const Long8Value* value) { return int16_t(uint64_t(*value) & 0xFFFF); }
+
+int32_t Long8ToLong(const Long8Value* value) { return int32_t(uint64_t(*value) & 0xFFFFFFFFu); }
+
+Long8Value LongToLong8(int32_t value) { return value; }
+
+Long8Value RealToLong8(const double* value) {
+  if (std::isnan(*value)) return 0;
+  if (*value >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+  if (*value <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return int64_t(*value);
+}
+
+bool Long8Equal(const Long8Value* a, const Long8Value* b) { return *a == *b; }
+
+int16_t Long8Compare(const Long8Value* a, const Long8Value* b) { return *a < *b ? -1 : (*a > *b ? 1 : 0); }
+
+void IncrementNestCount() { ++gNestCount; }
+
+void DecrementNestCount() { --gNestCount; }

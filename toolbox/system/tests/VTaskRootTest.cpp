@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "VFrame.h"
+#include "VMessage.h"
+#include "VTask_Root.h"
+
+namespace {
+
+class PlainTask : public VTask_Root {
+ public:
+  using VTask_Root::VTask_Root;
+  void DelayMilliseconds(int32_t) override {}
+  void FirstTaskOperation() override {}
+  void Run() override {}
+  void SecondTaskOperation() override {}
+};
+
+int gDeleted = 0;
+class CountedFrame : public VFrame {
+ public:
+  ~CountedFrame() override { ++gDeleted; }
+};
+
+TEST(VTaskRoot, StateAndIdentifier) {
+  PlainTask plain;
+  EXPECT_EQ(plain.GetState(), kTaskStatePlain);
+  EXPECT_EQ(plain.GetTaskID(), 0);
+  EXPECT_EQ(plain.GetFlag(), 1);
+  plain.Abort();
+  EXPECT_EQ(plain.GetState(), kTaskStateAborted);
+  PlainTask bound(reinterpret_cast<VEngine*>(&plain), 42, 0);
+  EXPECT_EQ(bound.GetState(), kTaskStateBound);
+  EXPECT_EQ(bound.GetTaskID(), 42);
+  EXPECT_EQ(bound.FirstQuery(), 0);
+  EXPECT_FALSE(bound.ForwardQuery(1, 2, 3));
+}
+
+TEST(VTaskRoot, MessagesComeOutInPostingOrderAndTheRestDieWithTheTask) {
+  PlainTask task;
+  EXPECT_EQ(task.TakeTaskMessage(), nullptr);
+  auto* first = new VMessage(nullptr, 1, 10, 0);
+  auto* second = new VMessage(nullptr, 2, 20, 0);
+  task.PostTaskMessage(first);
+  task.PostTaskMessage(second);
+  task.PostTaskMessage(new VMessage(nullptr, 3, 30, 0));
+  VObject* taken = task.TakeTaskMessage();
+  EXPECT_EQ(taken, first);
+  EXPECT_EQ(task.TakeTaskMessage(), second);
+  EXPECT_EQ(task.CountTaskMessages(), 1);
+  delete taken;
+  delete second;
+}
+
+TEST(VTaskRoot, OwnedObjectsDieWithTheTaskUnlessRemoved) {
+  gDeleted = 0;
+  auto* kept = new CountedFrame;
+  {
+    PlainTask task;
+    auto* shown = new CountedFrame;
+    auto* hidden = new CountedFrame;
+    hidden->SetVisible(false);
+    shown->SetActive(true);
+    hidden->SetActive(true);
+    task.AddOwnedObject(shown);
+    task.AddOwnedObject(hidden);
+    task.AddOwnedObject(kept);
+    task.DeactivateOwnedObjects();
+    EXPECT_FALSE(shown->IsActive());
+    EXPECT_TRUE(hidden->IsActive()) << "only visible frames are deactivated";
+    task.RemoveOwnedObject(kept);
+    EXPECT_EQ(task.CountOwnedObjects(), 2);
+  }
+  EXPECT_EQ(gDeleted, 2);
+  delete kept;
+}
+
+TEST(VMessage, TheAnswerIsGivenOnce) {
+  int sender = 0;
+  VMessage m(reinterpret_cast<VObject*>(&sender), -7, 99, 1);
+  VObject* s;
+  int32_t code, parameter;
+  m.GetMessage(&s, &code, &parameter);
+  EXPECT_EQ(s, reinterpret_cast<VObject*>(&sender));
+  EXPECT_EQ(code, -7);
+  EXPECT_EQ(parameter, 99);
+  EXPECT_FALSE(m.IsAnswered());
+  m.SetAnswer(0);
+  EXPECT_TRUE(m.IsAnswered());
+  EXPECT_EQ(m.GetAnswer(), 0);
+}
+
+}  // namespace
