@@ -1,0 +1,56 @@
+// HostFolderItems: folders, the current folder, folder listings, free space, extended attributes,
+// symbolic links and access, in the Linux forms of the Windows calls that the toolbox's folders
+// make. Paths are resolved first (HostPaths); calls answer 0 or an errno value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+int HostCreateFolder(const std::string& path);  // EEXIST when something has the name
+int HostRemoveFolder(const std::string& path);  // ENOTEMPTY when it holds anything
+int HostGetCurrentFolder(std::string* path);
+int HostSetCurrentFolder(const std::string& path);
+int HostGetDiskSpace(const std::string& path, uint64_t* freeBytes, uint64_t* totalBytes);
+
+struct HostFolderEntry {
+  std::string name;
+  bool isFolder = false;  // a link to a folder counts as a folder
+  bool hidden = false;    // the name begins with a dot
+};
+
+// A listing in the order the file system gives, "." and ".." included as FindFirstFile gives them.
+class HostFolderListing {
+ public:
+  HostFolderListing() = default;
+  ~HostFolderListing();
+  HostFolderListing(const HostFolderListing&) = delete;
+  HostFolderListing& operator=(const HostFolderListing&) = delete;
+
+  int Open(const std::string& folder);
+  bool Next(HostFolderEntry* entry);  // false at the end
+  void Close();
+  bool IsOpen() const { return fDir != nullptr; }
+
+ private:
+  void* fDir = nullptr;
+  std::string fFolder;
+};
+
+// Extended attributes: ENOTSUP (or EOPNOTSUPP) where the file system keeps none; ENODATA when the
+// file has no attribute of that name.
+int HostReadAttribute(const std::string& path, const char* name, std::vector<uint8_t>* value);
+int HostWriteAttribute(const std::string& path, const char* name, const std::vector<uint8_t>& value);
+
+// The target a symbolic link holds, as written in it (EINVAL for a path that is no link).
+int HostReadLink(const std::string& path, std::string* target);
+
+// Whether the program's user may write the item (the effective ids, as the system checks them).
+bool HostIsWritableByUser(const std::string& path);
+// Gives the item's owner reading and writing (and searching, for a folder); the rights of the
+// group and of others stay as they are.
+int HostGrantOwnerAccess(const std::string& path);
+
+// Opens a window of the desktop's file manager on the folder, without waiting for it; the
+// command is Q9_FILE_MANAGER when set, else xdg-open. Started without a shell.
+int HostShowInFileManager(const std::string& folder);
