@@ -2,12 +2,11 @@
 // the last '/'.
 #include "HostProgramFolder.h"
 
-#include <dirent.h>
-#include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "HostPaths.h"
 
 std::string HostGetProgramFolder() {
   if (const char* configured = std::getenv("Q9_APPLICATION_FOLDER"); configured && *configured) {
@@ -24,18 +23,6 @@ std::string HostGetProgramFolder() {
 }
 
 std::string HostFindFolderEntry(const std::string& folder, const std::string& name) {
-  std::string exact = folder + name;
-  struct stat info;
-  if (stat(exact.c_str(), &info) == 0) return exact;
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return exact;
-  std::string found = exact;
-  while (dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = folder + entry->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
+  std::string actual;
+  return HostMatchFolderEntry(folder, name, &actual) ? folder + actual : folder + name;
 }

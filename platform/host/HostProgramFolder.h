@@ -10,5 +10,5 @@
 std::string HostGetProgramFolder();
 
 // The path of the entry named name in folder (which ends in '/'): the exact name when it exists,
-// else the first entry whose name differs only by case, else folder + name.
+// else the first entry whose name differs only by case (HostMatchFolderEntry), else folder + name.
 std::string HostFindFolderEntry(const std::string& folder, const std::string& name);

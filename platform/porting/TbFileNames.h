@@ -1,6 +1,6 @@
 // TbFileNames: file names as the porting layer's callers give them (length-prefixed Mac Roman) and
-// as POSIX takes them (UTF-8), and the comparison of names without regard to case that the path
-// layer falls back on when no name matches exactly.
+// as POSIX takes them (UTF-8). Names are matched without regard to case by the host's path layer
+// (HostPaths), when no name matches exactly.
 #pragma once
 
 #include <string>
@@ -11,6 +11,3 @@ std::string TbMacRomanToUtf8(const std::string& macRoman);
 // UTF-8 -> Mac Roman; false (and nothing answered) when a character has no Mac Roman form or the
 // text is not UTF-8.
 bool TbUtf8ToMacRoman(const std::string& utf8, std::string* macRoman);
-
-// Equal names, letters compared without regard to case (Unicode simple case folding).
-bool TbSameNameIgnoringCase(const std::string& utf8a, const std::string& utf8b);

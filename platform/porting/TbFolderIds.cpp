@@ -1,7 +1,6 @@
 // TbFolderIds: the folder-id table and the turning of specifications, names and paths into one
 // another. A folder gets its id the first time a specification names something in it and keeps it
 // for the run; ids are kept by the folder's real path, so two ways to the same folder share one id.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "HostPaths.h"
 #include "TbErrors.h"
 #include "TbFileNames.h"
 #include "TbFiles.h"
@@ -74,31 +74,10 @@ TbOSErr FolderOf(int16_t vRefNum, int32_t dirID, std::string* folder) {
   return kTbNoErr;
 }
 
-bool Exists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
-}
-
 // The name as it stands in the folder: the same name when it exists, else the first one (in byte
 // order) that differs from it only by case.
 bool MatchName(const std::string& folder, const std::string& name, std::string* actual) {
-  if (Exists(Join(folder, name))) {
-    *actual = name;
-    return true;
-  }
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return false;
-  bool found = false;
-  while (dirent* entry = readdir(dir)) {
-    std::string candidate = entry->d_name;
-    if (candidate == "." || candidate == "..") continue;
-    if (TbSameNameIgnoringCase(candidate, name) && (!found || candidate < *actual)) {
-      *actual = candidate;
-      found = true;
-    }
-  }
-  closedir(dir);
-  return found;
+  return HostMatchFolderEntry(folder, name, actual);
 }
 
 std::string ParentOf(const std::string& realFolder) {
