@@ -48,6 +48,7 @@ void ToUnicodeTable(SwapWalker& w) {
     return;
   }
   const int32_t count = w.Count16(2);
+  if (width < 0) return;  // entries of a negative width cannot be placed
   const int64_t entry = 2 + ((int64_t(width) + 1) & ~int64_t(1));
   int64_t at = 4;
   for (int32_t i = 0; i < count && at < w.Size(); ++i, at += entry) w.Short(at);
@@ -56,6 +57,7 @@ void ToUnicodeTable(SwapWalker& w) {
 void FromUnicodeTable(SwapWalker& w) {
   const int64_t width = (int64_t(w.Count16(0)) + 1) & ~int64_t(1);
   const int32_t ranges = w.Count16(2);
+  if (width < 0) return;
   int64_t at = 4;
   for (int32_t i = 0; i < ranges && at < w.Size(); ++i) {
     const int32_t first = w.Count16(at);

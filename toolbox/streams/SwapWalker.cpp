@@ -81,3 +81,15 @@ uint8_t SwapWalker::Byte(int64_t offset) {
   }
   return fBytes[offset];
 }
+
+int32_t SwapWalker::Peek16(int64_t offset) {
+  if (!Fits(offset, 2)) {
+    fOverrun = true;
+    return 0;
+  }
+  uint8_t bytes[2] = {fBytes[offset], fBytes[offset + 1]};
+  if (fToHost) SwapBytes16(bytes);
+  int16_t value;
+  std::memcpy(&value, bytes, 2);
+  return value;
+}

@@ -30,6 +30,9 @@ class SwapWalker {
   int32_t UnsignedCount16(int64_t offset);
   int32_t Count32(int64_t offset);
   uint8_t Byte(int64_t offset);  // 0 (and overrun) when outside
+  // The value of a field in host order, without swapping it: the data is in the stored order
+  // while converting into host order and in host order while converting out of it.
+  int32_t Peek16(int64_t offset);
 
   int32_t Size() const { return fSize; }
   uint8_t* Bytes() const { return fBytes; }
