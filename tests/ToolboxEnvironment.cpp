@@ -1,9 +1,12 @@
-// Every test program starts as the programs do at start-up: its module's resources open (the
+// Every test program starts as the programs do at start-up: the toolbox's block heap made first,
+// the conversion of resources by type handed to the porting layer, its module's resources open (the
 // current resource file), the toolbox's default memory manager installed, the low-memory handler
 // in place and the international managers made.
 #include <gtest/gtest.h>
 
+#include "BlockHeap.h"
 #include "LowMemoryHandler.h"
+#include "ResourceTypeSwap.h"
 #include "TbResources.h"
 #include "VIntlManagerRoot.h"
 #include "VMemoryMgr.h"
@@ -13,6 +16,8 @@ namespace {
 class ToolboxEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    CreateToolboxHeap();
+    InstallResourceTypeConversion();
     TbOpenModuleResFile();
     InstallLowMemoryHandler();
     if (!gDefaultMemoryMgr) gDefaultMemoryMgr = &fManager;

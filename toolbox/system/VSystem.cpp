@@ -53,6 +53,7 @@ VSystem::VSystem() {
   fLastClickTick = GetTicks();
   ReadLocaleSettings();
   SystemKind = kOSWindowsXP;
+  LoadFileTypeMap();
 }
 
 VSystem::~VSystem() = default;

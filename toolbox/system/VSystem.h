@@ -13,6 +13,7 @@
 #include "HostFonts.h"
 #include "VArrayString.h"
 #include "VTSMTEDoc.h"
+#include "VTypedArrays.h"
 
 // The kinds of operating system.
 enum : int32_t {
@@ -135,6 +136,25 @@ class VSystem : public VObject {
   void EnumerateFonts();
   static ENUMLOGFONTA* FindFontInfo(const VString& faceName, bool create);
 
+  // The file-type map: entries of a type, its second code (the Macintosh file type stored with it),
+  // its extension code (up to four characters, the first in the most significant byte) and a flag,
+  // loaded from every 'FMAP' resource of the open resource files at construction. '????' stands
+  // for any type and is answered as it is.
+  void LoadFileTypeMap();
+  TbTypeCode GetExtensionForType(TbTypeCode type) const;
+  TbTypeCode GetTypeForExtension(TbTypeCode extension) const;
+  TbTypeCode GetSecondCodeForType(TbTypeCode type) const;
+  bool IsTypeFlagged(TbTypeCode type) const;
+  bool IsKnownFileType(TbTypeCode type) const;
+  void AddFileType(TbTypeCode type, TbTypeCode secondCode, TbTypeCode extension);
+  void RemoveFileType(TbTypeCode type);
+  TbTypeCode NewFileTypeForCode(TbTypeCode secondCode);
+  TbTypeCode NewFileTypeForExtension(TbTypeCode extension);
+  TbTypeCode GetTypeForCode(TbTypeCode code, bool flag, const VString* name) const;
+  int32_t CountFileTypes() const { return fFileTypes.GetCount(); }
+  static TbTypeCode GetExtensionOfName(const VString& name);
+  static void NormalizeExtension(TbTypeCode* code);
+
   int32_t GetOSKind();
   const uint32_t* GetCustomColors() const { return fCustomColors; }
   bool HasQuickTime() const { return fQuickTime != 0; }
@@ -144,6 +164,10 @@ class VSystem : public VObject {
 
  private:
   void ReadLocaleSettings();
+  int32_t FindFileType(TbTypeCode type) const;  // the index of the type's first entry, -1 when none
+  int32_t FindExtension(TbTypeCode extension) const;
+  void AppendFileType(TbTypeCode type, TbTypeCode secondCode, TbTypeCode extension, bool flag);
+  TbTypeCode NewFileTypeCode() const;
 
   uint32_t fCustomColors[16];
   int16_t fLastClickH = -32000;
@@ -166,6 +190,10 @@ class VSystem : public VObject {
   VTSMTEDoc fTextServicesDoc;
   VArrayString fAllFonts{0};
   VArrayString fScalableFonts{0};
+  VLongArray fFileTypes{8, 0};
+  VLongArray fSecondCodes{8, 0};
+  VLongArray fExtensions{8, 0};
+  VByteArray fTypeFlags{8};
 };
 
 extern VSystem* gVSystem;
