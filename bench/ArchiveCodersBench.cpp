@@ -20,7 +20,8 @@ namespace {
 constexpr size_t kDataSize = 16 << 20;
 
 VMemoryMgr_Mac gCodersManager;
-const bool kCodersManagerInstalled = (gDefaultMemoryMgr = gDefaultMemoryMgr ? gDefaultMemoryMgr : &gCodersManager, true);
+const bool kCodersManagerInstalled =
+    (gDefaultMemoryMgr = gDefaultMemoryMgr ? gDefaultMemoryMgr : &gCodersManager, true);
 
 // Log-like lines with numbers and names, and a tenth of noise, as a database's documents and
 // exports look.
@@ -38,9 +39,9 @@ const std::vector<uint8_t>& Data() {
         for (int i = 0; i < 120; ++i) d.push_back(uint8_t(random()));
         continue;
       }
-      int n = std::snprintf(line, sizeof line, "2024-%02u-%02u %02u:%02u record %u of %s %s by user%u\r\n",
-                            1 + next(12), 1 + next(28), next(24), next(60), next(100000), names[next(6)],
-                            verbs[next(5)], next(40));
+      int n =
+          std::snprintf(line, sizeof line, "2024-%02u-%02u %02u:%02u record %u of %s %s by user%u\r\n", 1 + next(12),
+                        1 + next(28), next(24), next(60), next(100000), names[next(6)], verbs[next(5)], next(40));
       d.insert(d.end(), line, line + n);
     }
     d.resize(kDataSize);

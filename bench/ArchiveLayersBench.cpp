@@ -20,7 +20,8 @@ constexpr size_t kDataSize = 100 << 20;
 constexpr int32_t kPiece = 65536;
 
 VMemoryMgr_Mac gLayersManager;
-const bool kLayersManagerInstalled = (gDefaultMemoryMgr = gDefaultMemoryMgr ? gDefaultMemoryMgr : &gLayersManager, true);
+const bool kLayersManagerInstalled =
+    (gDefaultMemoryMgr = gDefaultMemoryMgr ? gDefaultMemoryMgr : &gLayersManager, true);
 
 // A stream that keeps nothing and counts what it is given, standing for the segment files.
 class CountingStream : public VStream {

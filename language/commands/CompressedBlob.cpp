@@ -23,9 +23,7 @@ constexpr int32_t kPackWorkSize = 64000;
 constexpr int32_t kUnpackWorkSize = kBlobChunkSize;
 constexpr int32_t kSmallestContainer = kBlobHeadSize + kBlobChunkHeadSize;  // 28
 
-uint32_t GetBig32(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
+uint32_t GetBig32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
 void PutBig32(uint8_t* p, uint32_t value) {
   p[0] = uint8_t(value >> 24);
@@ -41,7 +39,9 @@ int32_t MethodOfCode(uint32_t code) {
 }
 
 // The size a handle needs while its data and its container share it.
-int64_t WorkingSize(int64_t length) { return (length / kBlobChunkSize) * kBlobChunkHeadSize + length + kSmallestContainer; }
+int64_t WorkingSize(int64_t length) {
+  return (length / kBlobChunkSize) * kBlobChunkHeadSize + length + kSmallestContainer;
+}
 
 }  // namespace
 
@@ -79,8 +79,8 @@ int32_t PackChunk(int32_t method, const uint8_t* chunk, int32_t length, uint8_t*
   return kBlobChunkHeadSize + length;
 }
 
-int32_t UnpackChunk(int32_t method, const uint8_t* chunk, int32_t available, uint8_t* destination,
-                    int32_t expected, uint8_t* work, int32_t* consumed) {
+int32_t UnpackChunk(int32_t method, const uint8_t* chunk, int32_t available, uint8_t* destination, int32_t expected,
+                    uint8_t* work, int32_t* consumed) {
   *consumed = 0;
   if (available < kBlobChunkHeadSize) return kBlobNotAContainer;
   uint32_t stored = GetBig32(chunk);

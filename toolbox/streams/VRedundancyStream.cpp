@@ -66,7 +66,9 @@ bool SealBroken(const uint8_t* block, bool bigEndian) {
 }
 
 // A data block is damaged when its marker is unknown, its fill out of range or its seal broken.
-bool IsDamaged(const uint8_t* block, bool bigEndian) { return FillOf(block, bigEndian) < 0 || SealBroken(block, bigEndian); }
+bool IsDamaged(const uint8_t* block, bool bigEndian) {
+  return FillOf(block, bigEndian) < 0 || SealBroken(block, bigEndian);
+}
 
 // The parity's fill is an exclusive-or of fills and may lie beyond a data block's range.
 bool IsParityDamaged(const uint8_t* block, bool bigEndian) {
@@ -76,8 +78,11 @@ bool IsParityDamaged(const uint8_t* block, bool bigEndian) {
 }  // namespace
 
 VRedundancyStream::VRedundancyStream(VStream* inner, int32_t n)
-    : fInner(inner), fN(n < 1 ? 1 : n), fGroupSize(RedundancyGroupSize(fN)),
-      fDataBlock(kBlockSize), fParityBlock(kBlockSize) {}
+    : fInner(inner),
+      fN(n < 1 ? 1 : n),
+      fGroupSize(RedundancyGroupSize(fN)),
+      fDataBlock(kBlockSize),
+      fParityBlock(kBlockSize) {}
 
 VRedundancyStream::~VRedundancyStream() { FreeBuffers(); }
 

@@ -37,7 +37,10 @@ int16_t Deinterlaced(const Bytes& stored, int32_t a, Bytes& out) {
 
 // Chunk k holds the byte k everywhere, so each slot tells which chunk it holds.
 TEST(VInterlacingStream, ChunksGoToSlotsAStepApart) {
-  struct Case { int32_t a; std::vector<int> chunkOfSlot; };
+  struct Case {
+    int32_t a;
+    std::vector<int> chunkOfSlot;
+  };
   const Case kCases[] = {{1, {0, 1, 2, 3}}, {2, {0, 4, 1, 5, 2, 6, 3}}};
   for (const auto& c : kCases) {
     size_t slots = c.chunkOfSlot.size();
@@ -48,7 +51,8 @@ TEST(VInterlacingStream, ChunksGoToSlotsAStepApart) {
     EXPECT_EQ(Little32(bytes, 0), uint32_t(kInterlacedFrameMarker));
     EXPECT_EQ(Little32(bytes, 4), 1u);
     EXPECT_EQ(Little32(bytes, 8), uint32_t(slots * kChunk));
-    for (size_t s = 0; s < slots; ++s) EXPECT_EQ(bytes[12 + s * kChunk], c.chunkOfSlot[s]) << "A " << c.a << " slot " << s;
+    for (size_t s = 0; s < slots; ++s)
+      EXPECT_EQ(bytes[12 + s * kChunk], c.chunkOfSlot[s]) << "A " << c.a << " slot " << s;
     size_t last = 12 + slots * kChunk;
     EXPECT_EQ(Little32(bytes, last + 4), 2u);
     EXPECT_EQ(Little32(bytes, last + 8), 0u);

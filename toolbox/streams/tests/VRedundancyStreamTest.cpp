@@ -38,7 +38,9 @@ int16_t Unprotected(const Bytes& stored, int32_t n, Bytes& out) {
   return error;
 }
 
-size_t BlockAt(size_t group, size_t k, int32_t n) { return group * (kGroupMarker + kBlock * size_t(n + 1)) + kGroupMarker + k * kBlock; }
+size_t BlockAt(size_t group, size_t k, int32_t n) {
+  return group * (kGroupMarker + kBlock * size_t(n + 1)) + kGroupMarker + k * kBlock;
+}
 
 TEST(VRedundancyStream, TenBytesMakeOneGroupCompletedWithAnEmptyBlock) {
   Bytes data = TextLikeBytes(10, 1);
@@ -109,8 +111,13 @@ TEST(VRedundancyStream, GroupsWrittenBigEndianAreRead) {
 // Older archives seal 'SCBK' blocks over the payload, a 16-bit counter and a 16-bit fill.
 TEST(VRedundancyStream, OlderBlocksAreCheckedWithTheirCounter) {
   Bytes group;
-  auto put32 = [&group](uint32_t v) { for (int i = 0; i < 4; ++i) group.push_back(uint8_t(v >> (8 * i))); };
-  auto put16 = [&group](uint16_t v) { group.push_back(uint8_t(v)); group.push_back(uint8_t(v >> 8)); };
+  auto put32 = [&group](uint32_t v) {
+    for (int i = 0; i < 4; ++i) group.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto put16 = [&group](uint16_t v) {
+    group.push_back(uint8_t(v));
+    group.push_back(uint8_t(v >> 8));
+  };
   Bytes payloads[2] = {TextLikeBytes(2024, 5), TextLikeBytes(2024, 6)};
   uint16_t fills[2] = {2024, 100};
   for (size_t i = 100; i < 2024; ++i) payloads[1][i] = 0;
@@ -142,7 +149,7 @@ TEST(VRedundancyStream, OlderBlocksAreCheckedWithTheirCounter) {
   EXPECT_EQ(back, expected);
 
   Bytes counters = group;
-  counters[4 + 4] ^= 1;         // the counter of the first block
+  counters[4 + 4] ^= 1;           // the counter of the first block
   counters[4 + kBlock + 4] ^= 1;  // and of the second
   EXPECT_EQ(Unprotected(counters, 2, back), kStreamDamaged);
 }
