@@ -1,6 +1,6 @@
 // GraphicsCodes: the codes of the graphics, pictures and print sessions in one place: the image
 // kinds that name picture values and formats, the file types that select them, the result codes
-// of the picture code, and the PICT opcodes the toolbox looks for.
+// of the picture code, the PICT opcodes the toolbox looks for, and the tags of the shapes' forms.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,10 @@ enum : uint16_t {
 // The long comment that marks pictures made by this system: kind 100, data starting 'Q905'.
 constexpr int16_t kPictMarkerCommentKind = 100;
 constexpr TbTypeCode kPictMarker = TbFourCC("Q905");
+
+// The stream form of polygons and the handle form of regions.
+constexpr TbTypeCode kPolygonTag = TbFourCC("POLY");
+constexpr uint32_t kRegionHandleTag = 0x5772676E;  // 'Wrgn', stored in host byte order
 
 // File types that select an image kind, and the QuickTime file types that export one.
 constexpr TbTypeCode kFileTypePict = TbFourCC("PICT");
