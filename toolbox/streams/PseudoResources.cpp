@@ -7,11 +7,15 @@
 #include "CPseudoResFile.h"
 #include "CPseudoResManager.h"
 #include "PathToFileSpec.h"
+#include "ProcessControl.h"
 #include "PseudoResChanges.h"
+#include "Scheduler.h"
 #include "TbMemory.h"
 #include "VTypedArrays.h"
 
 namespace {
+
+constexpr uint32_t kEditLockRetryTicks = 60;
 
 CPseudoResFile* CurrentFile() {
   CPseudoResFile* file = gPseudoResManager ? gPseudoResManager->Current() : nullptr;
@@ -225,6 +229,23 @@ TbHandle FetchPseudoResource(TbTypeCode type, int16_t id, bool* busy, bool inclu
   if (busy) *busy = false;
   CPseudoResFile* file = FileWith(type, id, includeProtected);
   return file ? file->FetchForEditing(type, id, busy, includeProtected) : nullptr;
+}
+
+// The one wait of the front end: while another process holds the edit lock, this process sleeps a
+// second and tries again. Only a file mirrored from a server ever answers busy.
+void LoadPseudoResource(TbHandle data) {
+  int16_t id = 0;
+  TbTypeCode type = 0;
+  if (!GetPseudoResourceInfo(data, &id, &type)) return;
+  for (;;) {
+    CPseudoResFile* file = FileWith(type, id, true);
+    if (!file) return;
+    bool busy = false;
+    file->FetchForEditing(type, id, &busy, true);
+    if (!busy) return;
+    DelayProcess(CurrentProcessNumber(), kEditLockRetryTicks);
+    YieldToScheduler();
+  }
 }
 
 bool RefreshPseudoResource(TbHandle data) {

@@ -32,6 +32,7 @@ TbHandle Get1PseudoResource(TbTypeCode type, int16_t id);
 TbHandle GetIndexedPseudoResource(TbTypeCode type, int16_t index);
 TbHandle FindPseudoResourceHandle(TbTypeCode type, int16_t id);
 TbHandle FetchPseudoResource(TbTypeCode type, int16_t id, bool* busy, bool includeProtected);
+void LoadPseudoResource(TbHandle data);  // for editing: waits while another process holds the lock
 bool RefreshPseudoResource(TbHandle data);
 bool SetPseudoResLoad(bool load);  // the previous setting
 

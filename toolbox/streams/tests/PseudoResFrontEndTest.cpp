@@ -231,4 +231,16 @@ TEST_F(PseudoResFrontEnd, RemovingByIDAndLockOwners) {
   EXPECT_FALSE(busy);
 }
 
+TEST_F(PseudoResFrontEnd, LoadingForEditingALocalResourceNeverWaits) {
+  ASSERT_NE(Create("edit.q9b"), 0);
+  ASSERT_TRUE(AddPseudoResource(Data("edit me"), kForm, 1));
+  ASSERT_TRUE(UpdatePseudoResFile(CurPseudoResFile()));
+  TbHandle h = GetPseudoResource(kForm, 1, true);
+  PseudoResFileOfHandle(h, nullptr, nullptr)->GetMap().EntryAt(1, 1)->attributes |= kPseudoResPurgeable;
+  LoadPseudoResource(h);
+  EXPECT_EQ(Text(h), "edit me");
+  EXPECT_FALSE(PseudoResFileOfHandle(h, nullptr, nullptr)->GetMap().EntryAt(1, 1)->attributes & kPseudoResPurgeable)
+      << "fetched: in use again";
+}
+
 }  // namespace
