@@ -10,6 +10,28 @@ enum : int16_t {
   kSelCompressBlock = 441,
 };
 
+// The design-resource family, which callers pass negated.
+enum : int16_t {
+  kSelResAdd = 310,
+  kSelResRelease = 314,  // marks the resource purgeable
+  kSelResDetach = 315,
+  kSelResChanged = 316,
+  kSelResLock = 322,
+  kSelResSetLoad = 323,
+  kSelResTypes = 326,
+  kSelOpenStructure = 342,
+  kSelCloseStructure = 343,
+  kSelCreateStructure = 346,
+  kSelCurrentStructure = 347,
+  kSelUpdateStructure = 348,
+  kSelUseResFile = 384,
+  kSelResUniqueID = 392,
+  kSelResReleaseLock = 439,
+};
+
+// The creator code of the structures this program creates.
+constexpr uint32_t kStructureCreator = 0x51395139;  // 'Q9Q9'
+
 // The highest selector number the entry knows.
 constexpr int32_t kLastSelector = 601;
 

@@ -1,9 +1,10 @@
-// EngineCallBack: so far the entry serves the scheduler's turns and the block-compression selector;
-// the other families join the switch as their services are built.
+// EngineCallBack: so far the entry serves the scheduler's turns, the block-compression selector and
+// the design resources; the other families join the switch as their services are built.
 #include "EngineCallBack.h"
 
 #include "CallBackCodes.h"
 #include "CompressionSelector.h"
+#include "ResourceSelectors.h"
 #include "Scheduler.h"
 
 void DispatchEngineCallBack(int16_t selector, EngineBlock* block) {
@@ -21,7 +22,7 @@ void DispatchEngineCallBack(int16_t selector, EngineBlock* block) {
       CompressBlockSelector(*block);
       break;
     default:
-      block->error = kEngineNotAvailable;
+      if (!DispatchResourceSelector(int16_t(number), block)) block->error = kEngineNotAvailable;
       break;
   }
 }

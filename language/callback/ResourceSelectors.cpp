@@ -1,0 +1,291 @@
+// ResourceSelectors: each operation is one front-end call, framed by the switch of the current
+// pseudo-resource file. A structure is a pair of files: the pseudo-resource file and, beside it, the
+// porting layer's resource file of the same name with the extension "RSR".
+#include "ResourceSelectors.h"
+
+#include <cstring>
+#include <string>
+
+#include "CPseudoResFile.h"
+#include "CPseudoResManager.h"
+#include "CallBackCodes.h"
+#include "PathToFileSpec.h"
+#include "PseudoResources.h"
+#include "StreamCodes.h"
+#include "TbErrors.h"
+#include "TbFiles.h"
+#include "TbMemory.h"
+#include "TbResources.h"
+
+namespace {
+
+constexpr TbTypeCode kTypeNoCompanion = TbFourCC("PRez");  // open the structure without its resource file
+constexpr TbTypeCode kTypeStructureInfo = TbFourCC("INQ9");
+constexpr int16_t kStructureInfoID = 1;
+constexpr int32_t kCompanionPathLimit = 255;
+
+TbHandle HandleOf(const EngineBlock* block) { return reinterpret_cast<TbHandle>(block->handle); }
+void PutHandle(EngineBlock* block, TbHandle h) { block->handle = reinterpret_cast<intptr_t>(h); }
+TbTypeCode TypeOf(const EngineBlock* block) { return TbTypeCode(uint32_t(block->first)); }
+int16_t IdOf(const EngineBlock* block) { return int16_t(block->second); }
+
+// The block's file current for the call, the error copied, the previous file current again.
+template <typename Work>
+void OnBlockFile(EngineBlock* block, Work work) {
+  const int16_t saved = CurPseudoResFile();
+  UsePseudoResFile(block->table);
+  if (PseudoResError == 0) work();
+  block->error = PseudoResError;
+  if (saved) UsePseudoResFile(saved);
+}
+
+// The companion's path: the extension (a "." and up to three characters) replaced by "RSR".
+bool CompanionSpec(const char* path, TbFileSpec* spec) {
+  const size_t length = strnlen(path, kCompanionPathLimit + 1);
+  if (length > size_t(kCompanionPathLimit)) return false;
+  std::string companion(path, length);
+  const size_t dot = companion.rfind('.');
+  if (dot != std::string::npos && companion.size() - dot <= 4 && companion.find('/', dot) == std::string::npos) {
+    companion.resize(dot);
+  }
+  companion += ".RSR";
+  const TbOSErr err = PathToFileSpec(companion.c_str(), spec);
+  return err == kTbNoErr || err == kTbFnfErr;
+}
+
+void OpenStructure(EngineBlock* block) {
+  const char* path = reinterpret_cast<const char*>(block->handle);
+  const TbTypeCode kind = TypeOf(block);
+  block->table = block->field = -1;
+  const int16_t structure = path ? OpenPseudoResFileByPath(path) : -1;
+  block->error = PseudoResError;
+  if (structure <= 0) return;
+  if (kind == kTypeNoCompanion) {
+    block->table = structure;
+    return;
+  }
+  TbFileSpec spec{};
+  const int16_t current = TbCurResFile();
+  const int16_t companion = CompanionSpec(path, &spec) ? TbOpenResFileSpec(&spec, kTbFsRdWrPerm) : -1;
+  if (current >= 0) TbUseResFile(current);
+  if (companion < 0) {
+    if (TbResError()) block->error = TbResError();
+    ClosePseudoResFile(structure, true);
+    return;
+  }
+  block->table = structure;
+  block->field = companion;
+}
+
+// Copies the program's own 'INQ9' 1, when it has one, into the new structure.
+void CopyStructureInfo() {
+  TbHandle info = TbGetResource(kTypeStructureInfo, kStructureInfoID);
+  if (!info) return;
+  TbHandle copy = info;
+  if (TbHandToHand(&copy) != kTbNoErr) return;
+  if (!AddPseudoResource(copy, kTypeStructureInfo, kStructureInfoID)) TbDisposeHandle(copy);
+}
+
+void CreateStructure(EngineBlock* block) {
+  const char* path = reinterpret_cast<const char*>(block->handle);
+  block->table = block->field = -1;
+  TbFileSpec spec{}, companionSpec{};
+  if (!path || PathToFileSpec(path, &spec) != kTbFnfErr || !CompanionSpec(path, &companionSpec)) {
+    block->error = kEngineNotAvailable;
+    return;
+  }
+  const int16_t structure = CreatePseudoResFile(&spec, kStructureCreator, kPseudoResFileTypeStructure);
+  block->error = PseudoResError;
+  if (structure <= 0) return;
+  const int16_t current = TbCurResFile();
+  TbCreateResFileSpec(&companionSpec, kStructureCreator, kPseudoResFileTypeStructure, 0);
+  const int16_t companion = TbResError() == kTbNoErr ? TbOpenResFileSpec(&companionSpec, kTbFsRdWrPerm) : -1;
+  if (current >= 0) TbUseResFile(current);
+  if (companion < 0) {
+    block->error = TbResError() ? TbResError() : int16_t(kEngineNotAvailable);
+    ClosePseudoResFile(structure, true);
+    TbDeleteFile(&spec);
+    return;
+  }
+  CopyStructureInfo();
+  block->table = structure;
+  block->field = companion;
+  block->error = 0;
+}
+
+void AddResource(EngineBlock* block) {
+  OnBlockFile(block, [block] {
+    const TbTypeCode type = TypeOf(block);
+    if (block->flag) block->second = UniquePseudoResourceID(type);
+    if (block->flag && PseudoResError) return;
+    if (AddPseudoResource(HandleOf(block), type, IdOf(block)) && block->text[0]) {
+      SetPseudoResourceName(type, IdOf(block), block->text);
+    }
+  });
+}
+
+// Releasing marks the resource purgeable; without a handle it is looked up without loading.
+void ReleaseResource(EngineBlock* block) {
+  OnBlockFile(block, [block] {
+    TbHandle h = HandleOf(block);
+    if (!h) {
+      const bool load = SetPseudoResLoad(false);
+      h = GetPseudoResource(TypeOf(block), IdOf(block), true);
+      SetPseudoResLoad(load);
+      PutHandle(block, h);
+    }
+    if (h) MarkPseudoResourcePurgeable(h);
+  });
+}
+
+void ReleaseEditLock(EngineBlock* block) {
+  OnBlockFile(block, [block] {
+    if (TbHandle h = HandleOf(block)) {
+      ReleasePseudoResourceLockOfHandle(h);
+    } else {
+      ReleasePseudoResourceLock(TypeOf(block), IdOf(block));
+    }
+  });
+}
+
+void UseFile(EngineBlock* block) {
+  const int16_t previous = CurPseudoResFile();
+  UsePseudoResFile(block->table);
+  block->error = PseudoResError;
+  block->table = previous;
+}
+
+}  // namespace
+
+bool DispatchResourceSelector(int16_t selector, EngineBlock* block) {
+  switch (selector) {
+    case kSelResAdd: AddResource(block); return true;
+    case kSelResRelease: ReleaseResource(block); return true;
+    case kSelResDetach:
+      OnBlockFile(block, [block] { DetachPseudoResource(HandleOf(block)); });
+      return true;
+    case kSelResChanged:
+      OnBlockFile(block, [block] { ChangedPseudoResource(HandleOf(block)); });
+      return true;
+    case kSelResLock:
+      OnBlockFile(block, [block] {
+        if (block->flag) {
+          LockPseudoResource(HandleOf(block));
+        } else {
+          UnlockPseudoResource(HandleOf(block));
+        }
+      });
+      return true;
+    case kSelResSetLoad:
+      OnBlockFile(block, [block] {
+        block->flag = SetPseudoResLoad(block->flag != 0) ? 1 : 0;
+        PseudoResError = 0;
+      });
+      return true;
+    case kSelResTypes:
+      OnBlockFile(block, [block] { PutHandle(block, GetPseudoResourceTypes()); });
+      return true;
+    case kSelOpenStructure: OpenStructure(block); return true;
+    case kSelCloseStructure:
+      ClosePseudoResFile(block->table, true);
+      block->error = PseudoResError;
+      return true;
+    case kSelCreateStructure: CreateStructure(block); return true;
+    case kSelCurrentStructure:
+      block->table = gStructurePseudoResFile ? gStructurePseudoResFile->GetRefNum() : int16_t(0);
+      block->field = 0;
+      return true;
+    case kSelUpdateStructure:
+      UpdatePseudoResFile(block->table);
+      block->error = PseudoResError;
+      return true;
+    case kSelUseResFile: UseFile(block); return true;
+    case kSelResUniqueID:
+      OnBlockFile(block, [block] { block->second = UniquePseudoResourceID(TypeOf(block)); });
+      return true;
+    case kSelResReleaseLock: ReleaseEditLock(block); return true;
+    default: return false;
+  }
+}
+
+void EngineResourceCount(EngineBlock* block) {
+  OnBlockFile(block, [block] { block->third = CountPseudoResources(TypeOf(block), true); });
+}
+
+void EngineResourceGet(EngineBlock* block) {
+  OnBlockFile(block, [block] {
+    if (block->flag) {
+      bool busy = false;
+      PutHandle(block, FetchPseudoResource(TypeOf(block), IdOf(block), &busy, true));
+      block->flag = busy ? 1 : 0;
+    } else {
+      PutHandle(block, GetPseudoResource(TypeOf(block), IdOf(block), true));
+    }
+  });
+}
+
+void EngineResourceIDs(EngineBlock* block) {
+  OnBlockFile(block, [block] {
+    int32_t count = 0;
+    PutHandle(block, GetPseudoResourceIDs(TypeOf(block), &count));
+  });
+}
+
+void EngineResourceIndexed(EngineBlock* block) {
+  OnBlockFile(block, [block] { PutHandle(block, GetIndexedPseudoResource(TypeOf(block), IdOf(block))); });
+}
+
+void EngineResourceInfo(EngineBlock* block) {
+  OnBlockFile(block, [block] {
+    TbTypeCode type = TypeOf(block);
+    int16_t id = IdOf(block);
+    if (TbHandle h = HandleOf(block)) {
+      if (!GetPseudoResourceInfo(h, &id, &type)) return;
+      block->first = intptr_t(type);
+    } else if (id == 0 && block->text[0]) {
+      id = GetNamedPseudoResourceID(type, block->text, true);
+      if (!id) return;
+    }
+    block->second = id;
+    unsigned char name[kPseudoResNameSlotSize];
+    GetPseudoResourceName(type, id, name);
+    std::memcpy(block->text, name, size_t(name[0]) + 1);
+    const int16_t nameError = PseudoResError;
+    block->third = GetPseudoResourceSize(type, id);
+    if (nameError) PseudoResError = nameError;
+  });
+}
+
+void EngineResourceNames(EngineBlock* block) {
+  OnBlockFile(block, [block] { PutHandle(block, GetPseudoResourceNames(TypeOf(block))); });
+}
+
+void EngineResourceRemove(EngineBlock* block) {
+  OnBlockFile(block, [block] {
+    if (TbHandle h = HandleOf(block)) {
+      RemovePseudoResource(h);
+      return;
+    }
+    const TbTypeCode type = TypeOf(block);
+    int16_t id = IdOf(block);
+    if (id == 0 && block->text[0]) {
+      id = GetNamedPseudoResourceID(type, block->text, true);
+      block->second = id;
+      if (!id) return;
+    }
+    RemovePseudoResourceByID(type, id, true);
+  });
+}
+
+void EngineResourceSetName(EngineBlock* block) {
+  OnBlockFile(block, [block] {
+    TbTypeCode type = TypeOf(block);
+    int16_t id = IdOf(block);
+    if (TbHandle h = HandleOf(block)) {
+      if (!GetPseudoResourceInfo(h, &id, &type)) return;
+      block->first = intptr_t(type);
+      block->second = id;
+    }
+    SetPseudoResourceName(type, id, block->text);
+  });
+}

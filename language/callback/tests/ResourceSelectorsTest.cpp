@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "CPseudoResFile.h"
+#include "CPseudoResManager.h"
+#include "CallBackCodes.h"
+#include "EngineCallBack.h"
+#include "PseudoResources.h"
+#include "ResourceSelectors.h"
+#include "StreamCodes.h"
+#include "TbFiles.h"
+#include "TbMemory.h"
+#include "TbResources.h"
+#include "TempFolder.h"
+#include "VTypedArrays.h"
+
+namespace {
+
+const TbTypeCode kForm = TbFourCC("FOQ9");
+
+class ResourceSelectors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitPseudoResources();
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder / "one.q9b").c_str(), &spec);
+    one = CreatePseudoResFile(&spec, kStructureCreator, kPseudoResFileTypeStructure);
+    TbPathToFileSpec((folder / "two.q9b").c_str(), &spec);
+    two = CreatePseudoResFile(&spec, kStructureCreator, kPseudoResFileTypeStructure);
+    ASSERT_GT(one, 0);
+    ASSERT_GT(two, 0);
+  }
+  void TearDown() override {
+    while (gAllPseudoResFiles->GetCount() > 0) {
+      static_cast<CPseudoResFile*>(gAllPseudoResFiles->GetPtr(gAllPseudoResFiles->GetCount() - 1))->Close(false);
+    }
+  }
+  EngineBlock Block(int16_t file, TbTypeCode type = kForm, int16_t id = 0) {
+    EngineBlock block;
+    block.table = file;
+    block.first = intptr_t(type);
+    block.second = id;
+    return block;
+  }
+  static void SetName(EngineBlock& block, const std::string& name) {
+    block.text[0] = uint8_t(name.size());
+    std::memcpy(block.text + 1, name.data(), name.size());
+  }
+  static TbHandle Data(const std::string& text) {
+    TbHandle h = TbNewHandle(int32_t(text.size()));
+    std::memcpy(*h, text.data(), text.size());
+    return h;
+  }
+
+  TempFolder folder;
+  int16_t one = 0;
+  int16_t two = 0;
+};
+
+TEST_F(ResourceSelectors, AddingWorksOnTheBlocksFileAndPutsTheCurrentOneBack) {
+  ASSERT_EQ(CurPseudoResFile(), two);
+  EngineBlock block = Block(one, kForm, 0);
+  block.flag = 1;  // a new id
+  block.handle = reinterpret_cast<intptr_t>(Data("added"));
+  DispatchEngineCallBack(-kSelResAdd, &block);
+  EXPECT_EQ(block.error, 0);
+  const int16_t id = int16_t(block.second);
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(CurPseudoResFile(), two);
+  UsePseudoResFile(one);
+  EXPECT_NE(Get1PseudoResource(kForm, id), nullptr);
+  unsigned char name[32];
+  EXPECT_TRUE(GetPseudoResourceName(kForm, id, name));
+  EXPECT_EQ(name[0], 0) << "no name given, none set";
+  EXPECT_EQ(CountPseudoResourceTypes(), 1) << "and no name list made";
+
+  EngineBlock named = Block(one, kForm, 40);
+  named.handle = reinterpret_cast<intptr_t>(Data("named"));
+  SetName(named, "Entry");
+  DispatchEngineCallBack(-kSelResAdd, &named);
+  EXPECT_EQ(named.error, 0);
+  EXPECT_EQ(GetNamedPseudoResourceID(kForm, named.text, false), 40);
+}
+
+TEST_F(ResourceSelectors, AnUnknownFileNumberReportsMinusFour) {
+  EngineBlock block = Block(999);
+  DispatchEngineCallBack(-kSelResUniqueID, &block);
+  EXPECT_EQ(block.error, kPseudoResNoFile);
+  EXPECT_EQ(CurPseudoResFile(), two);
+}
+
+TEST_F(ResourceSelectors, TheHandlersFindByNameAndReportWhatIsMissing) {
+  UsePseudoResFile(one);
+  ASSERT_TRUE(AddPseudoResource(Data("twelve bytes"), kForm, 12));
+  ASSERT_TRUE(SetPseudoResourceName(kForm, 12, reinterpret_cast<const unsigned char*>("\x06Twelve")));
+
+  EngineBlock info = Block(one);
+  SetName(info, "Twelve");
+  EngineResourceInfo(&info);
+  EXPECT_EQ(info.error, 0);
+  EXPECT_EQ(info.second, 12);
+  EXPECT_EQ(info.third, 12) << "the data size";
+
+  EngineBlock missing = Block(one);
+  SetName(missing, "Nobody");
+  EngineResourceRemove(&missing);
+  EXPECT_EQ(missing.error, kPseudoResNotFound);
+  EXPECT_EQ(CountPseudoResources(kForm, true), 1);
+
+  EngineBlock get = Block(one, kForm, 12);
+  get.flag = 1;  // for editing
+  EngineResourceGet(&get);
+  EXPECT_EQ(get.error, 0);
+  EXPECT_EQ(get.flag, 0) << "not busy";
+  ASSERT_NE(get.handle, 0);
+
+  EngineBlock count = Block(one);
+  EngineResourceCount(&count);
+  EXPECT_EQ(count.third, 1);
+
+  EngineBlock remove = Block(one);
+  SetName(remove, "Twelve");
+  EngineResourceRemove(&remove);
+  EXPECT_EQ(remove.error, 0);
+  EXPECT_EQ(remove.second, 12);
+  EXPECT_EQ(CountPseudoResourceTypes(), 1) << "only the name list is left";
+}
+
+TEST_F(ResourceSelectors, UseFileAnswersTheFileThatWasCurrent) {
+  EngineBlock block = Block(one);
+  DispatchEngineCallBack(-kSelUseResFile, &block);
+  EXPECT_EQ(block.error, 0);
+  EXPECT_EQ(block.table, two);
+  EXPECT_EQ(CurPseudoResFile(), one);
+  EngineBlock load = Block(one);
+  load.flag = 0;
+  DispatchEngineCallBack(-kSelResSetLoad, &load);
+  EXPECT_EQ(load.flag, 1) << "on the client loading stays on";
+}
+
+TEST_F(ResourceSelectors, AStructureIsCreatedAndOpenedWithItsCompanion) {
+  const std::string path = folder / "made.q9b";
+  EngineBlock create;
+  create.handle = reinterpret_cast<intptr_t>(path.c_str());
+  DispatchEngineCallBack(-kSelCreateStructure, &create);
+  ASSERT_GT(create.table, 0) << create.error;
+  ASSERT_GE(create.field, 0);
+  EXPECT_TRUE(std::filesystem::exists(folder / "made.RSR"));
+  TbCloseResFile(create.field);
+  EngineBlock close = Block(create.table);
+  DispatchEngineCallBack(-kSelCloseStructure, &close);
+  EXPECT_EQ(close.error, 0);
+
+  EngineBlock again;
+  again.handle = reinterpret_cast<intptr_t>(path.c_str());
+  DispatchEngineCallBack(-kSelCreateStructure, &again);
+  EXPECT_EQ(again.table, -1) << "an existing path is left alone";
+  EXPECT_EQ(again.field, -1);
+
+  EngineBlock open;
+  open.handle = reinterpret_cast<intptr_t>(path.c_str());
+  DispatchEngineCallBack(-kSelOpenStructure, &open);
+  ASSERT_GT(open.table, 0) << open.error;
+  ASSERT_GE(open.field, 0);
+  TbCloseResFile(open.field);
+  ClosePseudoResFile(open.table, true);
+
+  std::filesystem::remove(folder / "made.RSR");
+  EngineBlock alone;
+  alone.handle = reinterpret_cast<intptr_t>(path.c_str());
+  DispatchEngineCallBack(-kSelOpenStructure, &alone);
+  EXPECT_EQ(alone.table, -1) << "no companion: the structure is closed again";
+  EXPECT_EQ(alone.field, -1);
+  EXPECT_EQ(gAllPseudoResFiles->GetCount(), 2);
+
+  EngineBlock bare;
+  bare.handle = reinterpret_cast<intptr_t>(path.c_str());
+  bare.first = intptr_t(TbFourCC("PRez"));
+  DispatchEngineCallBack(-kSelOpenStructure, &bare);
+  EXPECT_GT(bare.table, 0) << "the structure alone";
+  EXPECT_EQ(bare.field, -1);
+}
+
+TEST_F(ResourceSelectors, TheCurrentStructureIsTheOneRecorded) {
+  EngineBlock none;
+  DispatchEngineCallBack(-kSelCurrentStructure, &none);
+  EXPECT_EQ(none.table, 0);
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(one));
+  EngineBlock block;
+  DispatchEngineCallBack(-kSelCurrentStructure, &block);
+  EXPECT_EQ(block.table, one);
+  EXPECT_EQ(block.field, 0);
+  EXPECT_EQ(gPseudoResManager->FileOfRef(one)->GetTag(), kPseudoResTagStructure);
+}
+
+}  // namespace
