@@ -7,6 +7,7 @@
 enum : int16_t {
   kSelYieldIfSliceOver = 93,
   kSelYield = 122,
+  kSelConvertPicture = 254,
   kSelCompressBlock = 441,
 };
 
@@ -31,6 +32,11 @@ enum : int16_t {
 
 // The creator code of the structures this program creates.
 constexpr uint32_t kStructureCreator = 0x51395139;  // 'Q9Q9'
+
+// The target types of the picture-conversion selector.
+constexpr uint32_t kTargetEmf = 0x454D4620;  // 'EMF '
+constexpr uint32_t kTargetWmf = 0x574D4620;  // 'WMF '
+
 
 // The highest selector number the entry knows.
 constexpr int32_t kLastSelector = 601;

@@ -1,9 +1,11 @@
-// EngineCallBack: so far the entry serves the scheduler's turns, the block-compression selector and
-// the design resources; the other families join the switch as their services are built.
+// EngineCallBack: so far the entry serves the scheduler's turns, the block-compression selector,
+// the design resources and the picture conversion; the other families join the switch as their
+// services are built.
 #include "EngineCallBack.h"
 
 #include "CallBackCodes.h"
 #include "CompressionSelector.h"
+#include "PictureSelector.h"
 #include "ResourceSelectors.h"
 #include "Scheduler.h"
 
@@ -20,6 +22,9 @@ void DispatchEngineCallBack(int16_t selector, EngineBlock* block) {
       break;
     case kSelCompressBlock:
       CompressBlockSelector(*block);
+      break;
+    case kSelConvertPicture:
+      ConvertPictureSelector(*block);
       break;
     default:
       if (!DispatchResourceSelector(int16_t(number), block)) block->error = kEngineNotAvailable;

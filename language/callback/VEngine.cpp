@@ -1,6 +1,13 @@
 #include "VEngine.h"
 
+#include <cstring>
+
 #include "CallBackCodes.h"
+#include "GraphicsCodes.h"
+#include "PictureConversions.h"
+#include "TbMemory.h"
+#include "VEmfData.h"
+#include "VPictData.h"
 
 namespace {
 
@@ -46,4 +53,29 @@ void VEngine::Idle(int32_t count) {
     return;
   }
   for (int32_t i = 0; i < count; ++i) gEngineCallBack(-kSelYieldIfSliceOver, &block);
+}
+
+HENHMETAFILE VEngine::PictToEmf(TbHandle picture) {
+  if (!picture) return nullptr;
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(picture);
+  block.fourth = intptr_t(kTargetEmf);
+  gEngineCallBack(kSelConvertPicture, &block);
+  return block.error == 0 ? reinterpret_cast<HENHMETAFILE>(block.first) : nullptr;
+}
+
+TbHandle VEngine::PictFromImageData(VImageData& value, bool keepSource, bool) {
+  if (!value.HasData()) return nullptr;
+  if (value.GetImageKind() == kImageKindEmf) return PictFromEmf(static_cast<VEmfData&>(value));
+  if (value.GetImageKind() != kImageKindPict) return nullptr;
+  auto handle = static_cast<TbHandle>(keepSource ? value.GetData() : value.DetachData());
+  if (handle && keepSource && TbHandToHand(&handle) != 0) return nullptr;
+  if (!handle) return nullptr;
+  int32_t size = TbGetHandleSize(handle);
+  TbSetHandleSize(handle, size + 6);
+  if (TbGetHandleSize(handle) != size + 6) return handle;
+  std::memset(*handle + size, 0, 6);
+  auto total = int16_t(size + 6);
+  if (size >= 2) std::memcpy(*handle, &total, sizeof(total));
+  return handle;
 }

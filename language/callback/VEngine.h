@@ -1,13 +1,17 @@
 // VEngine: the toolbox's way to the engine. Every operation fills an EngineBlock and calls the
 // call-back entry kept here; the toolbox never calls into the engine otherwise. So far it offers
 // the engine's two blob compression methods to the compression stream and the scheduler's turns to
-// long work such as listing a folder tree.
+// long work such as listing a folder tree, and its conversions of pictures.
 #pragma once
 
 #include <cstdint>
 
 #include "EngineCallBack.h"
+#include "HostGdiTypes.h"
+#include "TbTypes.h"
 #include "VObject.h"
+
+class VImageData;
 
 class VEngine : public VObject {
  public:
@@ -27,4 +31,12 @@ class VEngine : public VObject {
   // Gives the scheduler a turn count times (a turn when the process's slice is over); a count
   // below 1 yields once unconditionally.
   static void Idle(int32_t count);
+
+  // A new metafile of the PICT, owned by the caller, or null (selector 254 with the type 'EMF ').
+  static HENHMETAFILE PictToEmf(TbHandle picture);
+  // A new PICT handle owned by the caller: a PICT value's handle (a copy with keep, else the value
+  // gives its own up), or a metafile drawn at its pixel size; null without a picture. Every answer
+  // ends with six zero bytes counted in the picture's 16-bit size. Pictures are drawn through an
+  // offscreen painter: the current port records no pictures here.
+  static TbHandle PictFromImageData(VImageData& value, bool keepSource, bool throughPort);
 };

@@ -1,6 +1,7 @@
 #include "VImageData.h"
 
 #include "GraphicsCodes.h"
+#include "VEmfData.h"
 #include "VMemoryMgr.h"
 #include "VPictData.h"
 #include "VPixelData.h"
@@ -105,6 +106,8 @@ VImageData* CreateImageData(int32_t imageKind) {
   switch (imageKind) {
     case kImageKindPict:
       return new VPictData();
+    case kImageKindEmf:
+      return new VEmfData();
     case kImageKindQuickTime:
       return new VQTimeData();
     case kImageKindPixels:

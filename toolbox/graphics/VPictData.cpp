@@ -6,7 +6,9 @@
 #include "GraphicsCodes.h"
 #include "MemoryHandles.h"
 #include "PictSearches.h"
+#include "PictureConversions.h"
 #include "StreamCodes.h"
+#include "VEmfData.h"
 #include "VHandleStream.h"
 #include "VStream.h"
 
@@ -88,6 +90,12 @@ void VPictData::DropCache() {
   fCachedEmf = nullptr;
 }
 
+void VPictData::SetCachedEmf(VEmfData* rendering) {
+  if (rendering == fCachedEmf) return;
+  DropCache();
+  fCachedEmf = rendering;
+}
+
 void VPictData::AttachData(void* data, bool owns) {
   DropCache();
   VImageData::AttachData(data, owns);
@@ -110,6 +118,9 @@ bool VPictData::ConvertFrom(const VImageData& source) {
       fData = copy;
       fOwnsData = 1;
     }
+  } else if (source.GetImageKind() == kImageKindEmf) {
+    fData = PictFromEmf(static_cast<const VEmfData&>(source));
+    fOwnsData = fData ? 1 : 0;
   }
   return fData != nullptr;
 }

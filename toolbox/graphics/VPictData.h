@@ -42,7 +42,7 @@ class VPictData : public VImageData {
 
   // The painter's cached rendering, owned by the value.
   void SetCachedEmf(VEmfData* rendering);
-  VEmfData* GetCachedEmf() const;
+  VEmfData* GetCachedEmf() const { return fCachedEmf; }
 
   bool HasMarkerComment() const;
   bool HasQuickTimeImage() const;
@@ -55,7 +55,7 @@ class VPictData : public VImageData {
   // One of the two frame extents of the host-order header, 0 without data.
   int32_t FrameExtent(int32_t lowWord, int32_t highWord) const;
 
-  VImageData* fCachedEmf = nullptr;  // a VEmfData
+  VEmfData* fCachedEmf = nullptr;
 };
 
 // The five header words of a PICT (or as many as the bytes hold) turned to the other order.

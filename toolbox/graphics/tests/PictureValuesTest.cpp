@@ -218,7 +218,7 @@ TEST(VPixelData, HoldsAReferenceOnlyAndClonesEmpty) {
 
 TEST(CreateImageData, MakesTheKindsWithAValueClass) {
   struct Case { int32_t kind; bool made; };
-  const Case kCases[] = {{1, true}, {105, true}, {106, true}, {3, false}, {4, false}, {101, false}, {0, false}};
+  const Case kCases[] = {{1, true}, {2, true}, {105, true}, {106, true}, {3, false}, {4, false}, {101, false}, {0, false}};
   for (const Case& c : kCases) {
     std::unique_ptr<VImageData> value(CreateImageData(c.kind));
     EXPECT_EQ(value != nullptr, c.made) << c.kind;

@@ -1,0 +1,8 @@
+// TbHilite: the porting layer's selection (highlight) colour, which QuickDraw keeps for the whole
+// program. It starts as the system's highlight colour and changes only when a caller sets it.
+#pragma once
+
+#include "TbTypes.h"
+
+void TbGetHiliteRGB(TbRGBColor* color);
+void TbSetHiliteRGB(const TbRGBColor* color);

@@ -1,0 +1,85 @@
+// PictPlayer: draws a picture in the toolbox's PICT format (version 2) onto a device context,
+// its frame mapped onto a destination rectangle: the QuickDraw shapes with the pen and fill
+// patterns and colours, lines, text, clip regions and the pixel maps (indexed and direct, packed
+// or not). Reading is bounded by the picture's size; an opcode it cannot step over ends the
+// picture there, and what was drawn stays.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "HostGdiTypes.h"
+
+class PictPlayer {
+ public:
+  PictPlayer(HDC dc, const RECT& destination);
+  PictPlayer(const PictPlayer&) = delete;
+  PictPlayer& operator=(const PictPlayer&) = delete;
+  ~PictPlayer();
+
+  // The picture's bytes with its header in host order. False when the bytes are no picture.
+  bool Play(const uint8_t* bytes, int32_t size);
+
+ private:
+  // Bounded big-endian reading.
+  bool Has(int32_t count) const { return fPos + count <= fSize; }
+  int32_t U8();
+  int32_t S16();
+  int32_t U16();
+  int32_t S32();
+  void Skip(int32_t count);
+  bool ReadRect(RECT* r);  // top, left, bottom, right
+  POINT ReadPoint();       // v, h
+
+  // Mapping from picture coordinates to the destination.
+  int32_t MapX(int32_t x) const;
+  int32_t MapY(int32_t y) const;
+  RECT MapRect(const RECT& r) const;
+  double ScaleX() const;
+  double ScaleY() const;
+
+  bool PlayOpcode(uint16_t opcode);
+  bool Shape(uint16_t opcode);
+  void DrawLine(POINT from, POINT to);
+  void DrawShape(int32_t kind, int32_t verb, const RECT& r, const std::vector<POINT>* polygon, HRGN region);
+  bool ReadRegion(HRGN* region);
+  bool ReadPolygon(std::vector<POINT>* points, RECT* bounds);
+  bool Text(uint16_t opcode);
+  void DrawText(const std::string& macText);
+  void SelectTextFont();
+  bool Pixels(uint16_t opcode);
+  bool ReadColorTable(std::vector<uint32_t>* colors);
+  bool UnpackRows(int32_t rowBytes, int32_t rows, bool packed, std::vector<uint8_t>* out);
+  void DrawPixels(const std::vector<uint32_t>& argb, int32_t width, int32_t height, const RECT& bounds,
+                  const RECT& source, const RECT& destination, int32_t mode);
+  void SkipToEven();
+
+  HDC fDC;
+  RECT fDestination;
+  RECT fFrame{0, 0, 0, 0};
+  const uint8_t* fBytes = nullptr;
+  int32_t fSize = 0;
+  int32_t fPos = 0;
+  int fSavedState = 0;
+
+  // QuickDraw state.
+  POINT fPen{0, 0};
+  POINT fPenSize{1, 1};
+  int32_t fPenMode = 8;  // patCopy
+  uint8_t fPenPattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  uint8_t fFillPattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  uint8_t fBackPattern[8] = {};
+  COLORREF fFore = RGB(0, 0, 0);
+  COLORREF fBack = RGB(255, 255, 255);
+  POINT fOvalSize{0, 0};
+  RECT fLastRect{0, 0, 0, 0};
+  std::vector<POINT> fLastPolygon;
+  int32_t fFontNumber = 0;
+  std::string fFontName;
+  int32_t fFontSize = 12;
+  int32_t fFontFace = 0;
+  HFONT fFont = nullptr;
+  HGDIOBJ fDisplacedFont = nullptr;
+  bool fFontDirty = true;
+};

@@ -1,0 +1,127 @@
+#include "VEmfData.h"
+
+#include <cmath>
+
+#include "GraphicsCodes.h"
+#include "HostDeviceContext.h"
+#include "HostMetafile.h"
+#include "VEngine.h"
+#include "VMemoryMgr.h"
+#include "VPictData.h"
+#include "VStream.h"
+
+VEmfData::VEmfData(HENHMETAFILE metafile, bool owns) {
+  fData = metafile;
+  fOwnsData = owns ? 1 : 0;
+}
+
+VEmfData::VEmfData(const void* bytes, int32_t size) { SetFromBytes(bytes, size); }
+
+VEmfData::VEmfData(const VEmfData& other) : VImageData() {
+  if (other.GetMetafile()) {
+    fData = CopyEnhMetaFileA(other.GetMetafile(), nullptr);
+    fOwnsData = fData ? 1 : 0;
+  }
+}
+
+VEmfData::VEmfData(const VImageData& source) { ConvertFrom(source); }
+
+VEmfData::VEmfData(VFile& file) { LoadFromFile(file); }
+
+VEmfData::~VEmfData() { ReleaseData(); }
+
+VEmfData* VEmfData::Clone() const { return new VEmfData(*this); }
+
+int32_t VEmfData::GetImageKind() const { return kImageKindEmf; }
+
+void VEmfData::FreeData(void* data) { DeleteEnhMetaFile(static_cast<HENHMETAFILE>(data)); }
+
+// The frame, in hundredths of a millimetre, measured in pixels of the screen.
+void VEmfData::GetSize(int32_t* width, int32_t* height) const {
+  *width = *height = 0;
+  ENHMETAHEADER header{};
+  if (!GetMetafile() || GetEnhMetaFileHeader(GetMetafile(), sizeof(header), &header) == 0) return;
+  HDC screen = ::GetDC(nullptr);
+  if (!screen) return;
+  double horizontal = GetDeviceCaps(screen, HORZRES) / (GetDeviceCaps(screen, HORZSIZE) * 100.0);
+  double vertical = GetDeviceCaps(screen, VERTRES) / (GetDeviceCaps(screen, VERTSIZE) * 100.0);
+  ReleaseDC(nullptr, screen);
+  *width = int32_t(std::ceil(horizontal * (header.rclFrame.right - header.rclFrame.left)));
+  *height = int32_t(std::ceil(vertical * (header.rclFrame.bottom - header.rclFrame.top)));
+}
+
+int32_t VEmfData::GetWidth() const {
+  int32_t width = 0;
+  int32_t height = 0;
+  GetSize(&width, &height);
+  return width;
+}
+
+int32_t VEmfData::GetHeight() const {
+  int32_t width = 0;
+  int32_t height = 0;
+  GetSize(&width, &height);
+  return height;
+}
+
+void VEmfData::SetFromBytes(const void* bytes, int32_t size) {
+  ReleaseData();
+  if (size > 0 && bytes) fData = SetEnhMetaFileBits(uint32_t(size), static_cast<const uint8_t*>(bytes));
+  fOwnsData = 1;
+}
+
+bool VEmfData::ConvertFrom(const VImageData& source) {
+  ReleaseData();
+  if (!source.HasData()) return false;
+  if (source.GetImageKind() == kImageKindPict)
+    fData = VEngine::PictToEmf(static_cast<const VPictData&>(source).GetHandle());
+  else if (source.GetImageKind() == kImageKindEmf)
+    fData = CopyEnhMetaFileA(static_cast<const VEmfData&>(source).GetMetafile(), nullptr);
+  fOwnsData = fData ? 1 : 0;
+  return fData != nullptr;
+}
+
+void VEmfData::LoadFromFile(VFile&) { ReleaseData(); }
+
+int32_t VEmfData::GetDataSize() const {
+  return GetMetafile() ? int32_t(GetEnhMetaFileBits(GetMetafile(), 0, nullptr)) : 0;
+}
+
+int32_t VEmfData::WriteHex(VStream& stream) const {
+  int32_t size = GetDataSize();
+  if (size <= 0) return stream.GetError();
+  char* bits = gDefaultMemoryMgr->NewPtr(size);
+  if (!bits) return gDefaultMemoryMgr->GetLastError();
+  GetEnhMetaFileBits(GetMetafile(), uint32_t(size), reinterpret_cast<uint8_t*>(bits));
+  stream.PutHex(bits, size);
+  gDefaultMemoryMgr->DisposePtr(bits);
+  return stream.GetError();
+}
+
+int32_t VEmfData::WriteToStream(VStream& stream, int32_t tag) const {
+  WriteKinds(stream, tag);
+  int32_t size = GetDataSize();
+  stream.PutLong(size);
+  if (size <= 0) return stream.GetError();
+  char* bits = gDefaultMemoryMgr->NewPtr(size);
+  if (!bits) return gDefaultMemoryMgr->GetLastError();
+  GetEnhMetaFileBits(GetMetafile(), uint32_t(size), reinterpret_cast<uint8_t*>(bits));
+  stream.PutData(bits, size);
+  gDefaultMemoryMgr->DisposePtr(bits);
+  return stream.GetError();
+}
+
+int32_t VEmfData::ReadFromStream(VStream& stream, int32_t) {
+  ReleaseData();
+  fOwnsData = 1;
+  int32_t size = stream.GetLong();
+  if (stream.GetError() != 0 || size == 0) return stream.GetError();
+  if (!StreamHolds(stream, size)) return RunOutOfData(stream);
+  char* bits = gDefaultMemoryMgr->NewPtr(size);
+  if (!bits) return gDefaultMemoryMgr->GetLastError();
+  int32_t count = size;
+  stream.GetData(bits, &count);
+  if (stream.GetError() == 0) fData = SetEnhMetaFileBits(uint32_t(size), reinterpret_cast<uint8_t*>(bits));
+  gDefaultMemoryMgr->DisposePtr(bits);
+  return stream.GetError();
+}

@@ -1,0 +1,203 @@
+#include "VOffscreenPainter.h"
+
+#include <cstring>
+#include <vector>
+
+#include "GraphicsCodes.h"
+#include "GraphicsGlobals.h"
+#include "HostBitmaps.h"
+#include "HostDeviceContext.h"
+#include "HostGdiObjects.h"
+#include "TbPackBits.h"
+#include "VHandleStream.h"
+#include "VPictData.h"
+
+namespace {
+
+constexpr int32_t kPixelsPerMetre = 2800;
+constexpr uint32_t kResolution = 0x00480000;  // 72 pixels per inch, fixed point
+
+int32_t ColorEntries(int32_t depth) {
+  switch (depth) {
+    case 1:
+      return 2;
+    case 2:
+      return 4;
+    case 4:
+      return 16;
+    case 8:
+      return 256;
+    case 16:
+    case 24:
+    case 32:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+void PutRect(VStream& s, int16_t top, int16_t left, int16_t bottom, int16_t right) {
+  s.PutWord(top).PutWord(left).PutWord(bottom).PutWord(right);
+}
+
+// A packed row: its length (16-bit for rows wider than 250 bytes) and the packed bytes.
+void PutPackedRow(VStream& s, const uint8_t* row, int32_t count, bool wide) {
+  std::vector<char> packed(size_t(count + (count + 126) / 127 + 1));
+  TbPtr source = reinterpret_cast<TbPtr>(const_cast<uint8_t*>(row));
+  TbPtr destination = packed.data();
+  TbPackBits(&source, &destination, int16_t(count));
+  auto length = int32_t(destination - packed.data());
+  if (wide)
+    s.PutWord(int16_t(length));
+  else
+    s.PutByte(uint8_t(length));
+  s.PutData(packed.data(), length);
+}
+
+}  // namespace
+
+VOffscreenPainter::VOffscreenPainter(int32_t width, int32_t height, int32_t depth)
+    : fWidth(width), fHeight(height) {
+  // Every port lies on the one virtual screen: a context compatible with the screen is
+  // compatible with the current port's.
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return;
+  if (depth == 0) depth = GetDeviceCaps(dc, BITSPIXEL);
+  int32_t entries = ColorEntries(depth);
+  if (entries < 0) {
+    DeleteDC(dc);
+    return;
+  }
+  std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + size_t(entries) * sizeof(RGBQUAD));
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+  header->biSize = sizeof(BITMAPINFOHEADER);
+  header->biWidth = width < 8 ? 8 : width;
+  header->biHeight = -(height < 1 ? 1 : height);
+  header->biPlanes = 1;
+  header->biBitCount = uint16_t(depth);
+  header->biCompression = BI_RGB;
+  header->biXPelsPerMeter = header->biYPelsPerMeter = kPixelsPerMetre;
+  header->biClrUsed = uint32_t(entries);
+  fColors.assign(size_t(entries), RGBQUAD{0, 0, 0, 0});
+  if (depth == 1) {
+    fColors[0] = RGBQUAD{255, 255, 255, 0};
+    fColors[1] = RGBQUAD{0, 0, 0, 0};
+  }
+  if (entries > 0) std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), fColors.data(), fColors.size() * sizeof(RGBQUAD));
+  fBitmap = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &fBits, nullptr, 0);
+  if (fBitmap) fDisplacedBitmap = SelectObject(dc, fBitmap);
+  AttachDC(dc);
+}
+
+VOffscreenPainter::~VOffscreenPainter() {
+  HDC dc = GetBaseDC();
+  if (dc && fDisplacedPalette) SelectPalette(dc, fDisplacedPalette, false);
+  if (dc && fDisplacedBitmap) SelectObject(dc, fDisplacedBitmap);
+  DetachDC(true);
+  if (fBitmap) DeleteObject(fBitmap);
+  if (dc) DeleteDC(dc);
+}
+
+VPictData* VOffscreenPainter::GetPicture() {
+  if (!fBitmap) return nullptr;
+  TbHandle handle = nullptr;
+  bool written = false;
+  {
+    VHandleStream stream(&handle);
+    if (stream.OpenWriting() != 0) {
+      if (handle) TbDisposeHandle(handle);
+      return nullptr;
+    }
+    written = WritePicture(stream);
+    if (stream.CloseWriting(true) != 0) written = false;
+  }
+  if (!written) {
+    if (handle) TbDisposeHandle(handle);
+    return nullptr;
+  }
+  return new VPictData(handle, true);
+}
+
+// A one-bit bitmap is written as an indexed pixel map of two colours, so that its picture keeps
+// what was drawn.
+bool VOffscreenPainter::WritePicture(VStream& s) {
+  BITMAP bitmap{};
+  if (!GetObjectA(fBitmap, sizeof(bitmap), &bitmap) || !bitmap.bmBits) return false;
+  GdiFlush();
+  int32_t depth = bitmap.bmBitsPixel;
+  int32_t entries = ColorEntries(depth);
+  if (entries < 0) return false;
+  auto height = int16_t(fHeight);
+  auto width = int16_t(fWidth);
+  auto bmHeight = int16_t(bitmap.bmHeight);
+  auto bmWidth = int16_t(bitmap.bmWidth);
+  const auto* bits = static_cast<const uint8_t*>(bitmap.bmBits);
+  int32_t stride = bitmap.bmWidthBytes;
+
+  s.PutWord(0);
+  PutRect(s, 0, 0, height, width);
+  s.SetByteOrder(kSetBigEndian, kSetLittleEndian);
+  s.PutWord(int16_t(kPictOpVersion)).PutWord(0x02FF);
+  s.PutWord(int16_t(kPictOpHeader)).PutLong(-1).PutLong(0).PutLong(0);
+  s.PutLong(int32_t(height) * 65536).PutLong(int32_t(width) * 65536).PutLong(0);
+  s.PutWord(int16_t(kPictOpClipRegion)).PutWord(10);
+  PutRect(s, 0, 0, height, width);
+
+  if (entries > 0) {
+    int32_t rowBytes = (stride + 1) & ~1;
+    s.PutWord(int16_t(kPictOpPackBitsRect)).PutWord(int16_t(0x8000 | rowBytes));
+    PutRect(s, 0, 0, bmHeight, bmWidth);
+    s.PutWord(0).PutWord(0).PutLong(0).PutLong(int32_t(kResolution)).PutLong(int32_t(kResolution));
+    s.PutWord(0).PutWord(int16_t(depth)).PutWord(1).PutWord(int16_t(depth));
+    s.PutLong(0).PutLong(0).PutLong(0);
+    s.PutLong(0).PutWord(0).PutWord(int16_t(entries - 1));
+    for (int32_t i = 0; i < entries; ++i) {
+      RGBQUAD c = size_t(i) < fColors.size() ? fColors[size_t(i)] : RGBQUAD{0, 0, 0, 0};
+      s.PutWord(int16_t(i)).PutWord(int16_t(c.rgbRed * 257)).PutWord(int16_t(c.rgbGreen * 257));
+      s.PutWord(int16_t(c.rgbBlue * 257));
+    }
+    PutRect(s, 0, 0, height, width);
+    PutRect(s, 0, 0, height, width);
+    s.PutWord(0);
+    for (int32_t row = 0; row < bmHeight; ++row) {
+      const uint8_t* line = bits + size_t(row) * size_t(stride);
+      if (rowBytes >= 8) {
+        std::vector<uint8_t> padded(line, line + stride);
+        padded.resize(size_t(rowBytes), 0);
+        PutPackedRow(s, padded.data(), rowBytes, rowBytes > 250);
+      } else {
+        s.PutData(line, rowBytes);
+      }
+    }
+  } else {
+    bool sixteen = depth == 16;
+    int32_t rowBytes = sixteen ? bmWidth * 2 : bmWidth * 4;
+    s.PutWord(int16_t(kPictOpDirectBitsRect)).PutLong(0x000000FF).PutWord(int16_t(0x8000 | rowBytes));
+    PutRect(s, 0, 0, bmHeight, bmWidth);
+    s.PutWord(0).PutWord(sixteen ? 1 : 4).PutLong(0).PutLong(int32_t(kResolution)).PutLong(int32_t(kResolution));
+    s.PutWord(16).PutWord(sixteen ? 16 : 32).PutWord(3).PutWord(sixteen ? 5 : 8);
+    s.PutLong(0).PutLong(0).PutLong(0);
+    PutRect(s, 0, 0, height, width);
+    PutRect(s, 0, 0, height, width);
+    s.PutWord(0);
+    int32_t bytesPerPixel = depth / 8;
+    std::vector<uint8_t> planes(size_t(bmWidth) * 3);
+    for (int32_t row = 0; row < bmHeight; ++row) {
+      const uint8_t* line = bits + size_t(row) * size_t(stride);
+      if (sixteen) {
+        for (int32_t x = 0; x < bmWidth; ++x) s.PutWord(int16_t(line[2 * x] | (line[2 * x + 1] << 8)));
+        continue;
+      }
+      for (int32_t x = 0; x < bmWidth; ++x) {
+        const uint8_t* pixel = line + x * bytesPerPixel;
+        planes[size_t(x)] = pixel[2];
+        planes[size_t(bmWidth + x)] = pixel[1];
+        planes[size_t(2 * bmWidth + x)] = pixel[0];
+      }
+      PutPackedRow(s, planes.data(), bmWidth * 3, bmWidth * 4 > 250);
+    }
+  }
+  if (s.GetPos() % 2) s.PutByte(0);
+  s.PutWord(int16_t(kPictOpEnd));
+  return s.GetError() == 0;
+}

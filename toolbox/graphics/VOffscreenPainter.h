@@ -1,0 +1,39 @@
+// VOffscreenPainter: a painter over a device-independent bitmap of a given size and depth, which
+// it can turn into a picture in the toolbox's PICT format (version 2: packed rows for indexed
+// depths, direct pixels in three packed colour planes for the others).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "VPainter.h"
+
+class VPictData;
+
+class VOffscreenPainter : public VPainter {
+ public:
+  // Depth 0: the screen's bits per pixel. An unsupported depth gives a painter without bitmap.
+  VOffscreenPainter(int32_t width, int32_t height, int32_t depth);
+  ~VOffscreenPainter() override;
+
+  int32_t GetBufferWidth() const override { return fWidth; }
+  int32_t GetBufferHeight() const override { return fHeight; }
+
+  // A new picture of the bitmap, or null for an unsupported depth or a stream error.
+  VPictData* GetPicture();
+
+  HBITMAP GetBitmap() const { return fBitmap; }
+  void* GetBits() const { return fBits; }
+
+ private:
+  bool WritePicture(class VStream& stream);
+
+  void* fBits = nullptr;
+  HBITMAP fBitmap = nullptr;
+  HPALETTE fPalette = nullptr;
+  HGDIOBJ fDisplacedBitmap = nullptr;
+  HPALETTE fDisplacedPalette = nullptr;
+  std::vector<RGBQUAD> fColors;  // the bitmap's colour table; this platform lends no palette
+  int32_t fWidth;
+  int32_t fHeight;
+};

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "GraphicsCodes.h"
+#include "HostGdi.h"
+#include "PictBuilder.h"
+#include "PictPlayer.h"
+#include "PictureConversions.h"
+#include "TbMemory.h"
+#include "VEmfData.h"
+#include "VEngine.h"
+#include "VHandleStream.h"
+#include "VOffscreenPainter.h"
+#include "VPictData.h"
+#include "VPictParser.h"
+#include "VPtrStream.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+std::vector<COLORREF> PixelsOf(HDC dc, int32_t width, int32_t height) {
+  std::vector<COLORREF> all;
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) all.push_back(GetPixel(dc, x, y));
+  return all;
+}
+
+void Clear(HDC dc, int32_t width, int32_t height) {
+  RECT all{0, 0, width, height};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+// Some drawing in colours: a red block and a blue ellipse.
+void DrawScene(HDC dc, int32_t width, int32_t height) {
+  Clear(dc, width, height);
+  HBRUSH red = CreateSolidBrush(kRed);
+  RECT block{2, 3, 12, 9};
+  FillRect(dc, &block, red);
+  DeleteObject(red);
+  HBRUSH blue = CreateSolidBrush(kBlue);
+  HGDIOBJ old = SelectObject(dc, blue);
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  Ellipse(dc, 10, 8, 30, 20);
+  SelectObject(dc, old);
+  SelectObject(dc, oldPen);
+  DeleteObject(blue);
+}
+
+// Where the walker finds the end opcode: the whole picture stepped over consistently.
+int32_t EndOffset(const VPictData& pict) {
+  TbHandle h = pict.GetHandle();
+  VPtrStream stream(*h, TbGetHandleSize(h));
+  VPictParser parser(&stream, false);
+  if (parser.Open() != 0) return -2;
+  return parser.FindOpcode(kPictOpEnd);
+}
+
+bool HoldsOpcode(const VPictData& pict, uint16_t opcode) {
+  TbHandle h = pict.GetHandle();
+  VPtrStream stream(*h, TbGetHandleSize(h));
+  VPictParser parser(&stream, false);
+  parser.Open();
+  return parser.FindAnyOpcode(&opcode, 1);
+}
+
+TEST(OffscreenPicture, ThePictureOfAColourBitmapDrawsItsPixelsBack) {
+  VOffscreenPainter source(32, 24, 32);
+  DrawScene(source.GetDC(), 32, 24);
+  std::unique_ptr<VPictData> pict(source.GetPicture());
+  ASSERT_NE(pict, nullptr);
+  EXPECT_EQ(pict->GetWidth(), 32);
+  EXPECT_EQ(pict->GetHeight(), 24);
+  EXPECT_TRUE(HoldsOpcode(*pict, kPictOpDirectBitsRect));
+  EXPECT_EQ(EndOffset(*pict), pict->GetDataSize() - 2);
+
+  HENHMETAFILE metafile = EmfFromPict(pict->GetHandle());
+  ASSERT_NE(metafile, nullptr);
+  VOffscreenPainter target(32, 24, 32);
+  Clear(target.GetDC(), 32, 24);
+  RECT all{0, 0, 32, 24};
+  PlayEnhMetaFile(target.GetDC(), metafile, &all);
+  DeleteEnhMetaFile(metafile);
+  EXPECT_EQ(PixelsOf(target.GetDC(), 32, 24), PixelsOf(source.GetDC(), 32, 24));
+}
+
+TEST(OffscreenPicture, PackedLengthsWidenOnceRowsPass250Bytes) {
+  for (int32_t width : {62, 63}) {
+    VOffscreenPainter painter(width, 3, 32);
+    DrawScene(painter.GetDC(), width, 3);
+    std::unique_ptr<VPictData> pict(painter.GetPicture());
+    ASSERT_NE(pict, nullptr);
+    EXPECT_EQ(EndOffset(*pict), pict->GetDataSize() - 2) << "width " << width;
+  }
+}
+
+TEST(OffscreenPicture, IndexedDepthsWritePackedOrPlainRows) {
+  for (int32_t depth : {1, 2, 4, 8}) {
+    VOffscreenPainter painter(8, 4, depth);
+    ASSERT_NE(painter.GetBitmap(), nullptr) << depth;
+    std::unique_ptr<VPictData> pict(painter.GetPicture());
+    ASSERT_NE(pict, nullptr) << depth;
+    EXPECT_TRUE(HoldsOpcode(*pict, kPictOpPackBitsRect)) << depth;
+    EXPECT_EQ(EndOffset(*pict), pict->GetDataSize() - 2) << depth;
+  }
+}
+
+TEST(OffscreenPicture, AOneBitPictureKeepsWhatWasDrawn) {
+  VOffscreenPainter painter(16, 8, 1);
+  HDC dc = painter.GetDC();
+  Clear(dc, 16, 8);
+  RECT block{4, 2, 9, 6};
+  FillRect(dc, &block, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  std::unique_ptr<VPictData> pict(painter.GetPicture());
+  ASSERT_NE(pict, nullptr);
+  HENHMETAFILE metafile = EmfFromPict(pict->GetHandle());
+  ASSERT_NE(metafile, nullptr);
+  VOffscreenPainter target(16, 8, 32);
+  Clear(target.GetDC(), 16, 8);
+  RECT all{0, 0, 16, 8};
+  PlayEnhMetaFile(target.GetDC(), metafile, &all);
+  DeleteEnhMetaFile(metafile);
+  int32_t black = 0;
+  for (COLORREF c : PixelsOf(target.GetDC(), 16, 8)) black += c == RGB(0, 0, 0);
+  EXPECT_EQ(black, 20);
+  EXPECT_EQ(GetPixel(target.GetDC(), 4, 2), RGB(0, 0, 0));
+}
+
+TEST(OffscreenPicture, AnUnsupportedDepthHasNoBitmapAndNoPicture) {
+  VOffscreenPainter painter(8, 8, 7);
+  EXPECT_EQ(painter.GetBitmap(), nullptr);
+  EXPECT_EQ(painter.GetPicture(), nullptr);
+  EXPECT_EQ(painter.GetBufferWidth(), 8);
+}
+
+// A picture of QuickDraw shapes, as other programs write them.
+TEST(PictPlayer, DrawsQuickDrawShapesInTheirColoursAndClip) {
+  PictBuilder pict(20, 40);
+  pict.Word(0x0001).Word(10).Word(0).Word(0).Word(20).Word(30);  // clip to 30 wide
+  pict.Word(0x001A).Word(0xFFFF).Word(0).Word(0);                 // red
+  pict.Word(0x0031).Word(2).Word(2).Word(10).Word(36);            // paint rect, past the clip
+  pict.Word(0x001A).Word(0).Word(0).Word(0xFFFF);                 // blue
+  pict.Word(0x0020).Word(15).Word(0).Word(15).Word(10);           // line on row 15
+  pict.End();
+  VOffscreenPainter target(40, 20, 32);
+  Clear(target.GetDC(), 40, 20);
+  PictPlayer player(target.GetDC(), RECT{0, 0, 40, 20});
+  ASSERT_TRUE(player.Play(pict.Data(), pict.Size()));
+  HDC dc = target.GetDC();
+  EXPECT_EQ(GetPixel(dc, 2, 2), kRed);
+  EXPECT_EQ(GetPixel(dc, 29, 9), kRed);
+  EXPECT_EQ(GetPixel(dc, 30, 5), kWhite) << "clipped";
+  EXPECT_EQ(GetPixel(dc, 2, 10), kWhite);
+  EXPECT_EQ(GetPixel(dc, 5, 15), kBlue);
+  EXPECT_EQ(GetPixel(dc, 5, 16), kWhite);
+}
+
+TEST(PictPlayer, ScalesTheFrameOntoTheDestination) {
+  PictBuilder pict(10, 10);
+  pict.Word(0x0031).Word(0).Word(0).Word(5).Word(5).End();  // paint the top-left quarter
+  VOffscreenPainter target(40, 40, 32);
+  Clear(target.GetDC(), 40, 40);
+  PictPlayer player(target.GetDC(), RECT{0, 0, 40, 40});
+  ASSERT_TRUE(player.Play(pict.Data(), pict.Size()));
+  EXPECT_EQ(GetPixel(target.GetDC(), 19, 19), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(target.GetDC(), 20, 20), kWhite);
+}
+
+TEST(PictPlayer, DamagedPicturesStopWithoutReadingPastTheirEnd) {
+  PictBuilder good;
+  good.Word(0x0031).Word(0).Word(0).Word(5).Word(5).End();
+  VOffscreenPainter target(30, 20, 32);
+  for (int32_t cut = 0; cut < good.Size(); ++cut) {
+    std::vector<uint8_t> bytes(good.Bytes().begin(), good.Bytes().begin() + cut);
+    PictPlayer player(target.GetDC(), RECT{0, 0, 30, 20});
+    player.Play(bytes.data(), cut);
+  }
+  PictBuilder huge;
+  huge.DirectBits(0x009A, 1, 1, 8);
+  std::vector<uint8_t> bytes = huge.Bytes();
+  bytes[22] = 0x7F;  // bounds bottom far beyond the data
+  PictPlayer player(target.GetDC(), RECT{0, 0, 30, 20});
+  EXPECT_TRUE(player.Play(bytes.data(), int32_t(bytes.size())));
+  EXPECT_FALSE(PictPlayer(target.GetDC(), RECT{}).Play(good.Data(), 8));
+}
+
+TEST(VEmfData, TheStreamFormCarriesTheMetafileBits) {
+  RECT frame{0, 0, 2000, 1000};
+  HDC recording = CreateEnhMetaFileA(nullptr, nullptr, &frame, "Test\0Picture\0");
+  ASSERT_NE(recording, nullptr);
+  Rectangle(recording, 1, 1, 10, 10);
+  VEmfData value(CloseEnhMetaFile(recording), true);
+  ASSERT_TRUE(value.HasData());
+  EXPECT_GT(value.GetWidth(), 0);
+  EXPECT_GT(value.GetHeight(), 0);
+  EXPECT_EQ(value.GetImageKind(), kImageKindEmf);
+
+  TbHandle h = nullptr;
+  VHandleStream out(&h);
+  ASSERT_EQ(out.OpenWriting(), 0);
+  EXPECT_EQ(out.WriteObject(value, true), 0);
+  out.CloseWriting(true);
+  EXPECT_EQ(TbGetHandleSize(h), 12 + value.GetDataSize());
+
+  VPtrStream in(*h, TbGetHandleSize(h));
+  ASSERT_EQ(in.OpenReading(), 0);
+  EXPECT_EQ(in.GetLong(), kValuePicture);
+  std::unique_ptr<VImageData> back(ReadImageValue(in));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetImageKind(), kImageKindEmf);
+  EXPECT_EQ(back->GetDataSize(), value.GetDataSize());
+  EXPECT_EQ(back->GetWidth(), value.GetWidth());
+  std::unique_ptr<VEmfData> clone(value.Clone());
+  EXPECT_NE(clone->GetMetafile(), value.GetMetafile());
+  TbDisposeHandle(h);
+
+  const uint8_t empty[] = {0, 0, 0, 0};
+  VPtrStream zero(empty, 4);
+  zero.OpenReading();
+  VEmfData none;
+  EXPECT_EQ(none.ReadFromStream(zero, 0), 0);
+  EXPECT_FALSE(none.HasData());
+}
+
+TEST(VEmfData, APictIsConvertedThroughTheEngine) {
+  VOffscreenPainter source(20, 10, 32);
+  DrawScene(source.GetDC(), 20, 10);
+  std::unique_ptr<VPictData> pict(source.GetPicture());
+  ASSERT_NE(pict, nullptr);
+  VEmfData converted(static_cast<const VImageData&>(*pict));
+  ASSERT_TRUE(converted.HasData());
+  EXPECT_EQ(converted.GetWidth(), 20);
+  EXPECT_EQ(converted.GetHeight(), 10);
+
+  VPictData back(static_cast<const VImageData&>(converted));
+  ASSERT_TRUE(back.HasData());
+  EXPECT_EQ(back.GetWidth(), 20);
+  EXPECT_EQ(back.GetDataSize(), pict->GetDataSize() + 6) << "the engine's six trailing bytes";
+  EXPECT_EQ(VEngine::PictToEmf(nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "VMacLookHandler.h"
+
+namespace {
+
+constexpr COLORREF Hex(uint32_t rrggbb) {
+  return RGB(uint8_t(rrggbb >> 16), uint8_t(rrggbb >> 8), uint8_t(rrggbb));
+}
+
+}  // namespace
+
+bool VMacLookHandler::DrawElement(VPainter&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                  const VString*, const void*) {
+  return false;
+}
+
+COLORREF VMacLookHandler::GetColorRef(int32_t index) const {
+  COLORREF shared = 0;
+  if (SharedLookColor(index, &shared)) return shared;
+  switch (index) {
+    case 17:
+    case 18:
+    case 33:
+      return Hex(0xDDDDDD);
+    case 19:
+    case 20:
+      return Hex(0xEEEEEE);
+    case 21:
+    case 22:
+    case 34:
+      return Hex(0x666666);
+    case 23:
+      return Hex(0x999999);
+    case 24:
+    case 27:
+    case 32:
+    case 35:
+      return Hex(0xFFFFFF);
+    case 25:
+    case 26:
+    case 28:
+    case 31:
+    case 61:
+      return Hex(0x000000);
+    case 29:
+    case 65:
+      return Hex(0x888888);
+    case 30:
+    case 62:
+      return Hex(0x99CCFF);
+    case 36:
+      return Hex(0xFFFFAA);
+    default:
+      return kNoLookColor;
+  }
+}
+
+bool VMacLookHandler::GetFont(HDC, int32_t number, VString& name, int16_t* size, uint8_t* bold,
+                              uint8_t* italic) const {
+  return FixedLookFont(number, name, size, bold, italic);
+}
+
+int32_t VMacLookHandler::GetMetric(int32_t number) const {
+  switch (number) {
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+      return 16;
+    case 10:
+      return 18;
+    case 11:
+      return 12;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,18 @@
+// VWinLookHandler: the Windows appearance, in the system's colour scheme and user-interface
+// fonts, which it asks of the system at every call. VXPLookHandler, the Windows XP appearance,
+// takes its colours and fonts; without the theme library it also draws and measures like it.
+#pragma once
+
+#include "VLookHandler.h"
+
+class VWinLookHandler : public VLookHandler {
+ public:
+  bool DrawElement(VPainter& painter, int32_t element, int32_t state, int32_t left, int32_t top,
+                   int32_t width, int32_t height, const VString* text, const void* values) override;
+  COLORREF GetColorRef(int32_t index) const override;
+  bool GetFont(HDC dc, int32_t number, VString& name, int16_t* size, uint8_t* bold,
+               uint8_t* italic) const override;
+  int32_t GetMetric(int32_t number) const override;
+};
+
+class VXPLookHandler : public VWinLookHandler {};
