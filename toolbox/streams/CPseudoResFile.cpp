@@ -11,10 +11,13 @@
 #include <cstring>
 
 #include "CPseudoCustResFile.h"
+#include "ByteSwapTemplates.h"
 #include "CPseudoResManager.h"
 #include "ConfirmDialog.h"
 #include "FileAccessChecks.h"
 #include "IndexedStrings.h"
+#include "ResourceTypeSwap.h"
+#include "TbByteSwap.h"
 #include "TbDateTime.h"
 #include "TbErrors.h"
 #include "TbFiles.h"
@@ -167,6 +170,10 @@ bool CPseudoResFile::ReadHeader() {
   if (err == kTbNoErr) {
     DecodePseudoResHeader(bytes, &header);
     fNative = IsPseudoResVersion(header.signature);
+    if (!fNative) {  // written on a machine of the other order: the whole header by its template
+      ByteSwapRecordByTemplate(kPseudoResHeaderTemplate, bytes, 0, nullptr, sizeof bytes);
+      DecodePseudoResHeader(bytes, &header);
+    }
   }
   fOrderMark = fNative ? -1 : 0;
   fSignature = header.signature;
@@ -188,6 +195,7 @@ bool CPseudoResFile::ReadRegionTable() {
   fBitmaps = TbNewHandleClear(regions * int32_t(sizeof(TbHandle)));
   if (!fRegionTable || !fBitmaps) return false;
   if (ReadFromFork(fRegionTablePosition, *fRegionTable, regions * int32_t(sizeof(int32_t)))) return false;
+  if (!fNative) TbSwapLongs(*fRegionTable, regions);
   return true;
 }
 
@@ -196,11 +204,13 @@ bool CPseudoResFile::ReadRegionTable() {
 bool CPseudoResFile::ReadMap(int32_t entrySize, uint32_t openTime) {
   int16_t lists = 0;
   if (ReadFromFork(fMapPosition, &lists, sizeof lists)) return false;
+  if (!fNative) TbSwapShort(&lists);
   if (lists < 0) return false;
   int32_t position = fMapPosition + int32_t(sizeof lists);
   for (int32_t t = 0; t < lists; ++t) {
     int16_t count = 0;
     if (ReadFromFork(position, &count, sizeof count)) return false;
+    if (!fNative) TbSwapShort(&count);
     if (count < 0) return false;
     const int32_t bytes = 4 + entrySize * count;
     TbHandle raw = TbNewHandle(int32_t(sizeof(PseudoResTypeList)) + entrySize * count);
@@ -213,6 +223,7 @@ bool CPseudoResFile::ReadMap(int32_t entrySize, uint32_t openTime) {
     position += 2 + bytes;
     TbTypeCode type = 0;
     std::memcpy(&type, at + 2, sizeof type);
+    if (!fNative) TbSwapLong(&type);
     const int16_t list = fMap.AddType(type);
     for (int32_t i = 0; list && i < count; ++i) {
       uint8_t* stored = at + sizeof(PseudoResTypeList) + entrySize * i;
@@ -221,6 +232,7 @@ bool CPseudoResFile::ReadMap(int32_t entrySize, uint32_t openTime) {
         DecodePseudoResOldEntry(stored, &e);
         e.stamp = openTime;
       } else {
+        if (!fNative) ByteSwapRecordByTemplate(kPseudoResEntryTemplate, stored, fOrderMark, nullptr, entrySize);
         DecodePseudoResEntry(stored, &e);
         if (e.stamp == kPseudoResUnknownStamp) e.stamp = openTime;
       }
@@ -423,6 +435,7 @@ PseudoResFileHeader CPseudoResFile::CurrentHeader() const {
 bool CPseudoResFile::WriteHeader(const PseudoResFileHeader& header) {
   uint8_t bytes[sizeof(PseudoResFileHeader)];
   EncodePseudoResHeader(header, bytes);
+  if (!fNative) ByteSwapRecordByTemplateFromHost(kPseudoResHeaderTemplate, bytes, fOrderMark, nullptr, sizeof bytes);
   if (int16_t err = WriteToFork(0, bytes, sizeof bytes)) {
     SetPseudoResError(err);
     return false;
@@ -460,6 +473,7 @@ bool CPseudoResFile::WriteRegionTable() {
     SetPseudoResError(kPseudoResNoMemory);
     return false;
   }
+  if (!fNative) TbSwapLongs(*copy, regions);
   const int16_t err = WriteToFork(fRegionTablePosition, *copy, regions * int32_t(sizeof(int32_t)));
   TbDisposeHandle(copy);
   if (err) {
@@ -527,6 +541,7 @@ bool CPseudoResFile::UpdateFile() {
 bool CPseudoResFile::WriteMap() {
   const int16_t lists = fMap.CountTypes();
   int16_t count = lists;
+  if (!fNative) TbSwapShort(&count);
   int32_t done = sizeof count;
   TbOSErr err = TbFSWrite(fForkRef, &done, &count);
   for (int32_t t = 1; err == kTbNoErr && t <= lists; ++t) {
@@ -537,6 +552,9 @@ bool CPseudoResFile::WriteMap() {
       break;
     }
     fMap.EncodeList(t, reinterpret_cast<uint8_t*>(*block));
+    if (!fNative) {
+      ByteSwapRecordByTemplateFromHost(kPseudoResTypeListTemplate, *block, fOrderMark, nullptr, bytes);
+    }
     done = bytes;
     err = TbFSWrite(fForkRef, &done, *block);
     TbDisposeHandle(block);
@@ -568,6 +586,11 @@ bool CPseudoResFile::WriteMapAt(int32_t position) {
 bool CPseudoResFile::WriteDataBlock(const PseudoResEntry& entry, TbTypeCode type, TbHandle data) {
   uint8_t head[sizeof(PseudoResDataHead)];
   EncodePseudoResDataHead(PseudoResDataHead{gPseudoResDataMark, type, entry.id}, head);
+  if (!fNative) {
+    TbSwapShort(head);
+    TbSwapLong(head + 2);
+    TbSwapShort(head + 6);
+  }
   if (int16_t err = WriteToFork(entry.position, head, sizeof head)) {
     SetPseudoResError(err);
     return false;
@@ -575,10 +598,13 @@ bool CPseudoResFile::WriteDataBlock(const PseudoResEntry& entry, TbTypeCode type
   const int32_t length = entry.length - int32_t(sizeof head);
   const int32_t available = data ? TbGetHandleSize(data) : 0;
   const int32_t fromData = available < length ? available : length;
+  // In the file: the data in the file's order, then scrambled when protected; memory keeps it plain.
+  if (!fNative && fromData > 0) SwapPseudoResourceFromHost(1, type, fromData, *data);
   ScrambleProtectedData(data, entry, type);
   int32_t done = fromData;
   TbOSErr err = fromData > 0 ? TbFSWrite(fForkRef, &done, *data) : kTbNoErr;
   ScrambleProtectedData(data, entry, type);
+  if (!fNative && fromData > 0) SwapPseudoResourceToHost(1, type, fromData, *data);
   // A handle that shrank behind the file's back: the block keeps its length, padded with zeros.
   static const uint8_t kZeros[kPseudoResUnitSize] = {};
   for (int32_t left = length - fromData; err == kTbNoErr && left > 0;) {
@@ -616,6 +642,7 @@ void CPseudoResFile::SetSignature(TbTypeCode signature) {
   fSignature = signature;
   if (fReadOnly || !fWritable) return;
   TbTypeCode stored = signature;
+  if (!fNative) TbSwapLong(&stored);
   if (int16_t err = WriteToFork(0, &stored, sizeof stored)) {
     SetPseudoResError(err);
     return;

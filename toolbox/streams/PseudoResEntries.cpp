@@ -7,6 +7,7 @@
 #include "CPseudoResManager.h"
 #include "MemoryHandles.h"
 #include "PseudoResChanges.h"
+#include "ResourceTypeSwap.h"
 #include "ResourceWatchers.h"
 #include "TbErrors.h"
 #include "TbMemory.h"
@@ -114,6 +115,7 @@ TbHandle CPseudoResFile::LoadEntry(int16_t t, int16_t i) {
       return nullptr;
     }
     if (*data) ScrambleProtectedData(data, *entry, type);
+    if (*data && !fNative && length > 0) SwapPseudoResourceToHost(1, type, length, *data);
     entry->block = data;
     entry->attributes = PseudoResOnServer
                             ? uint16_t((entry->attributes & 0x1FFF) | kPseudoResPurgeable)
@@ -194,6 +196,7 @@ TbHandle CPseudoResFile::ReadResourceCopy(TbTypeCode type, int16_t id, uint32_t*
       return nullptr;
     }
   }
+  if (length > 0 && !fNative) SwapPseudoResourceToHost(1, type, length, *copy);
   if (stamp) *stamp = entry.stamp;
   SetPseudoResError(0);
   return copy;

@@ -83,6 +83,13 @@ static_assert(sizeof(PseudoResMapEntry) == 20);
 static_assert(sizeof(PseudoResTypeList) == 6);
 static_assert(sizeof(PseudoResDataHead) == 8);
 
+// The byte-order templates of "ByteSwap.txt" that convert the records of a file of the other order:
+// the header (seven longs and 8 bytes), one map entry (long, long, long, word, word, long) and a
+// whole type list (its count as a word named for the array, its type, then the entries).
+constexpr int16_t kPseudoResHeaderTemplate = 1;
+constexpr int16_t kPseudoResEntryTemplate = 2;
+constexpr int16_t kPseudoResTypeListTemplate = 4;
+
 constexpr int32_t kPseudoResOldEntrySize = 16;  // the first version's entries lack the stamp
 constexpr uint32_t kPseudoResUnknownStamp = 0xFFFFFFFF;
 

@@ -13,6 +13,7 @@
 #include "TbErrors.h"
 #include "TbFiles.h"
 #include "TbMemory.h"
+#include "ToolboxCalls.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ TbOSErr CPseudoResFile::SeekExtending(int32_t position) {
   TbOSErr err = TbSetFPos(fForkRef, kTbFsFromStart, position);
   if (err != kTbEofErr) return err;
   int32_t physical = 0;
-  if (TbGetEOF(fForkRef, &physical) != kTbNoErr) return err;
+  if (GetFileLength(fForkRef, &physical) != kTbNoErr) return err;
   if (position <= physical || int64_t(position) >= int64_t(fAllocationEnd) + kPseudoResBitmapSize) return err;
 
   const int64_t extension = RoundUp(int64_t(position) - physical, kPseudoResBitmapSize);
