@@ -297,7 +297,6 @@ bool CPseudoResFile::WriteNewResource(const void* data, int32_t length, TbTypeCo
     SetPseudoResError(kPseudoResNoMemory);
   }
   if (written) entry.attributes &= uint16_t(~kPseudoResChanged);
-  PseudoResWritten = true;
 
   if (exists) {
     *fMap.EntryAt(t, i) = entry;
@@ -327,6 +326,7 @@ bool CPseudoResFile::AddResourceCopy(TbHandle data, TbTypeCode type, int16_t id,
     }
   }
   if (stamp == 0) stamp = Now();
+  PseudoResWritten = true;
   HandleStateSaver lock(data);
   return WriteNewResource(data ? *data : nullptr, data ? TbGetHandleSize(data) : 0, type, id, stamp);
 }

@@ -70,6 +70,14 @@ TbHandle HandleOfArray(VArray* array) {
 
 // ---- files ----
 
+// The scheduler's periodic step (every 600 ticks while a database is open): files that took writes
+// which the next update should follow are updated.
+static void UpdateWrittenPseudoResFiles() {
+  if (!PseudoResWritten) return;
+  PseudoResWritten = false;
+  UpdateAllPseudoResFiles();
+}
+
 void InitPseudoResources() {
   if (!gAllPseudoResFiles) gAllPseudoResFiles = new VPtrArray(8);
   if (!gPseudoResManager) gPseudoResManager = new CPseudoResManager;
@@ -79,6 +87,7 @@ void InitPseudoResources() {
   gPseudoResClockOffset = 0;
   gPseudoResPollInterval = 480;
   gPseudoResLoad = true;
+  SetPseudoResourcePurge(UpdateWrittenPseudoResFiles);
 }
 
 int16_t CreatePseudoResFile(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode fileType) {

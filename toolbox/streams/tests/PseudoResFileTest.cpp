@@ -456,7 +456,6 @@ TEST_F(PseudoResFile, WriteNewResourceWritesItsBlockAtOnce) {
   CPseudoResFile* file = NewFile("direct.q9b");
   ASSERT_NE(file, nullptr);
   ASSERT_TRUE(file->WriteNewResource("direct", 6, kForm, 4, 1234));
-  EXPECT_TRUE(PseudoResWritten);
   EXPECT_EQ(file->GetStamp(kForm, 4, false), 1234u);
   EXPECT_EQ(file->FindResourceHandle(kForm, 4), nullptr) << "the entry keeps no data";
   uint32_t stamp = 0;
