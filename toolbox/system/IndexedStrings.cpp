@@ -1,12 +1,13 @@
 // IndexedStrings: the cache holds the list's resource handle, which belongs to its resource file;
 // it is fetched again when the list number or the current resource file changes, and whenever the
 // handle is no longer a live, loaded block (its file was closed or it was purged). Every string is
-// checked against the list's size. No double-byte script is supported here, so the double-byte
-// date list of the Windows build has no case.
+// checked against the list's size. On a double-byte system the date-format list is partly built
+// from the system's date order instead.
 #include "IndexedStrings.h"
 
 #include <cstring>
 
+#include "ShellGlobals.h"
 #include "TbMemory.h"
 #include "TbResources.h"
 
@@ -22,12 +23,38 @@ struct IndexedStringCache {
 
 IndexedStringCache gCache;
 
+// The date order and separator of the number-format resource ('itl0'), as the short date pattern.
+void DatePattern(unsigned char* text) {
+  text[0] = 0;
+  TbHandle itl0 = TbGetIntlResource(0);
+  if (!itl0 || TbGetHandleSize(itl0) < 10) return;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(*itl0);
+  uint8_t order = p[7], separator = p[9];
+  static const char* const kOrders[] = {"MDY", "DMY", "YMD", "MYD", "DYM", "YDM"};
+  if (order > 5) return;
+  int length = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0) text[++length] = separator;
+    uint8_t part = uint8_t(kOrders[order][k]);  // "MM", "DD" or "YY"
+    text[++length] = part;
+    text[++length] = part;
+  }
+  text[0] = uint8_t(length);
+}
+
 bool IsLoaded(TbHandle h) { return h && TbIsHandle(h) && *h != nullptr; }
 
 }  // namespace
 
 void GetIndexedString(unsigned char* text, int16_t list, int16_t item) {
   text[0] = 0;
+  if (DoubleByteSystem && list == kDateFormatList) {
+    if (item == 4) {
+      DatePattern(text);
+      return;
+    }
+    if (item <= 3) list = kDoubleByteDateFormatList;
+  }
   int16_t current = TbCurResFile();
   if (list != gCache.list || !IsLoaded(gCache.handle) || current != gCache.resFile) {
     gCache.list = list;
@@ -64,4 +91,18 @@ void GetIndexedString(unsigned char* text, int16_t list, int16_t item) {
   std::memcpy(text + 1, bytes + offset + 1, size_t(length));
   gCache.cursorItem = int16_t(item - 1);
   gCache.cursorOffset = offset;
+}
+
+void GetStringByNumber(unsigned char* text, int32_t number) {
+  text[0] = 0;
+  if (number < 2049) {
+    TbHandle h = TbGetString(int16_t(number));
+    if (!h || !*h || TbGetHandleSize(h) < 1) return;
+    int32_t length = uint8_t((*h)[0]);
+    if (length + 1 > TbGetHandleSize(h)) length = TbGetHandleSize(h) - 1;
+    text[0] = uint8_t(length);
+    std::memcpy(text + 1, *h + 1, size_t(length));
+    return;
+  }
+  TbGetIndString(text, int16_t(number / 256), int16_t(number % 256));
 }

@@ -8,3 +8,9 @@
 // The item as a length-prefixed string (256 bytes of room); empty when the list or the item is
 // missing. Item 0 or below reads item 1.
 void GetIndexedString(unsigned char* text, int16_t list, int16_t item);
+// Below 2049 the 'STR ' resource of that number, otherwise item (number mod 256) of list
+// (number div 256).
+void GetStringByNumber(unsigned char* text, int32_t number);
+
+constexpr int16_t kDateFormatList = 73;            // on a double-byte system items 1-3 come from
+constexpr int16_t kDoubleByteDateFormatList = -18000;  // this list and item 4 from the date order

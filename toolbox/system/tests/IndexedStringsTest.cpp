@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "IndexedStrings.h"
+#include "ShellGlobals.h"
 #include "TbFiles.h"
 #include "TbMemory.h"
 #include "TbResources.h"
@@ -87,6 +88,48 @@ TEST_F(IndexedStrings, AListShorterThanItsCountGivesEmptyItems) {
   EXPECT_EQ(Item(320, 4), "");
   TbSetHandleSize(h, 9);  // "beta" cut to two characters
   EXPECT_EQ(Item(320, 2), "") << "a string running past the list is not copied";
+}
+
+}  // namespace
+
+namespace {
+
+class DoubleByteSystemOn {
+ public:
+  DoubleByteSystemOn() { DoubleByteSystem = 1; }
+  ~DoubleByteSystemOn() { DoubleByteSystem = 0; }
+};
+
+TEST_F(IndexedStrings, OnADoubleByteSystemTheDateListComesFromTheDateOrder) {
+  CreateAndOpen("dates.rsr");
+  TbAddResource(StringList({"a", "b", "c", "d", "fifth"}), kTbTypeStringList, kDateFormatList, nullptr);
+  TbAddResource(StringList({"x", "y", "z"}), kTbTypeStringList, kDoubleByteDateFormatList, nullptr);
+  TbHandle itl0 = TbNewHandleClear(32);
+  (*itl0)[7] = 1;  // day, month, year
+  (*itl0)[9] = '/';
+  TbAddResource(itl0, TbFourCC("itl0"), 0, nullptr);
+  EXPECT_EQ(Item(kDateFormatList, 2), "b") << "a Roman system reads the list as it is";
+  DoubleByteSystemOn on;
+  EXPECT_EQ(Item(kDateFormatList, 4), "DD/MM/YY");
+  EXPECT_EQ(Item(kDateFormatList, 2), "y");
+  EXPECT_EQ(Item(kDateFormatList, 5), "fifth");
+  (*itl0)[7] = 9;
+  EXPECT_EQ(Item(kDateFormatList, 4), "") << "an order that does not exist";
+}
+
+TEST_F(IndexedStrings, StringsByNumber) {
+  CreateAndOpen("numbers.rsr");
+  TbAddResource(StringList({"first", "second"}), kTbTypeStringList, 9, nullptr);
+  TbHandle single = TbNewHandle(6);
+  std::memcpy(*single, "\x05hello", 6);
+  TbAddResource(single, kTbTypeString, 2048, nullptr);
+  unsigned char text[256];
+  GetStringByNumber(text, 2048);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "hello");
+  GetStringByNumber(text, 9 * 256 + 2);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "second");
+  GetStringByNumber(text, 5);
+  EXPECT_EQ(text[0], 0) << "a missing resource gives an empty string";
 }
 
 }  // namespace

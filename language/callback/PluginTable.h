@@ -1,0 +1,22 @@
+// PluginTable: the loaded plug-ins as the toolbox sees them, numbered from 1: each one's name,
+// its resource file (-1: none, the database's resource file is used), its 'THM#' list of theme
+// names, its list of command names, whether it is active; and the plug-in the current process is
+// calling. The plug-in loader fills the table.
+#pragma once
+
+#include <cstdint>
+
+struct PluginEntry {
+  unsigned char name[64];
+  int16_t resFile;     // -1 when the plug-in has no resource file of its own
+  int16_t themeList;   // 'THM#' number
+  int16_t commandList; // 'STR#' number of its command names
+  uint8_t active;
+};
+
+int16_t PluginTableCount();
+const PluginEntry* PluginTableAt(int16_t number);  // null outside 1..count
+int16_t AddPluginEntry(const PluginEntry& entry);  // its number, 0 when the table cannot grow
+void ClearPluginTable();
+
+extern int16_t CurrentPlugInNumber;

@@ -1,0 +1,17 @@
+#include "TbVolumes.h"
+
+#include <cstring>
+
+#include "TbErrors.h"
+#include "TbFiles.h"
+
+TbOSErr TbFileParamCall(int16_t vRefNum, int16_t index, TbVolumeDescriptor* descriptor) {
+  if (!descriptor) return kTbParamErr;
+  descriptor->kind = kTbVolumeNone;
+  descriptor->text[0] = 0;
+  if (index != -1 || (vRefNum != kTbVolumeRefNum && vRefNum != 0)) return kTbNsvErr;
+  descriptor->kind = kTbVolumeRootPath;
+  descriptor->text[0] = kTbPathSeparator;
+  descriptor->text[1] = 0;
+  return kTbNoErr;
+}
