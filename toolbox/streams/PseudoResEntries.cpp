@@ -264,29 +264,18 @@ bool CPseudoResFile::AddResource(TbHandle data, TbTypeCode type, int16_t id, boo
   return true;
 }
 
+// The new block is written before the old one is given up, so that a failed write leaves the
+// resource as it was.
 bool CPseudoResFile::WriteNewResource(const void* data, int32_t length, TbTypeCode type, int16_t id, uint32_t stamp) {
   int16_t t = 0, i = 0;
   const bool exists = FindEntry(type, id, &t, &i, true);
   fMap.changed = true;
-  PseudoResEntry entry{nullptr, 0, 0, 0, id, stamp};
-  if (exists) {
-    PseudoResEntry* old = fMap.EntryAt(t, i);
-    FreeSpace(old->position, old->length);
-    if (old->block) TbDisposeHandle(old->block);
-    old->block = nullptr;
-    entry.attributes = old->attributes;
-  }
+  PseudoResEntry entry{nullptr, 0, length + 8, 0, id, stamp};
+  if (exists) entry.attributes = fMap.EntryAt(t, i)->attributes;
   entry.attributes = uint16_t((entry.attributes | kPseudoResChanged) &
                               ~(kPseudoResProtected | kPseudoResProtectedVariant));
-  entry.length = length + 8;
   entry.position = AllocateSpace(entry.length);
-  if (entry.position < 0) {
-    if (exists) {
-      PseudoResEntry* old = fMap.EntryAt(t, i);
-      old->position = old->length = 0;
-    }
-    return false;
-  }
+  if (entry.position < 0) return false;
   TbHandle copy = TbNewHandle(length);
   bool written = false;
   if (copy) {
@@ -296,11 +285,17 @@ bool CPseudoResFile::WriteNewResource(const void* data, int32_t length, TbTypeCo
   } else {
     SetPseudoResError(kPseudoResNoMemory);
   }
-  if (written) entry.attributes &= uint16_t(~kPseudoResChanged);
-
+  if (!written) {
+    FreeSpace(entry.position, entry.length);
+    return false;
+  }
+  entry.attributes &= uint16_t(~kPseudoResChanged);
   if (exists) {
-    *fMap.EntryAt(t, i) = entry;
-  } else if (written) {  // a new entry counts only once its block stands in the file
+    PseudoResEntry* old = fMap.EntryAt(t, i);
+    FreeSpace(old->position, old->length);
+    if (old->block) TbDisposeHandle(old->block);
+    *old = entry;
+  } else {  // a new entry counts only once its block stands in the file
     if (!t) t = fMap.FindType(type);
     if (!t) t = fMap.AddType(type);
     if (!t || !fMap.AddEntry(t, entry)) {
@@ -308,11 +303,9 @@ bool CPseudoResFile::WriteNewResource(const void* data, int32_t length, TbTypeCo
       SetPseudoResError(kPseudoResNoMemory);
       return false;
     }
-  } else {
-    FreeSpace(entry.position, entry.length);
   }
-  if (written) SetPseudoResError(0);
-  return written;
+  SetPseudoResError(0);
+  return true;
 }
 
 // Copies go out unprotected; a protected resource's data is never copied this way, so that no

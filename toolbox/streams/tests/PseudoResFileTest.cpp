@@ -466,6 +466,31 @@ TEST_F(PseudoResFile, WriteNewResourceWritesItsBlockAtOnce) {
   EXPECT_FALSE(file->GetMap().EntryAt(1, 1)->attributes & kPseudoResChanged);
 }
 
+TEST_F(PseudoResFile, AFailedDirectWriteLeavesTheResourceAsItWas) {
+  CPseudoResFile* file = NewFile("keep.q9b");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->WriteNewResource("original", 8, kForm, 4, 1));
+  ASSERT_TRUE(file->UpdateFile());
+  const PseudoResEntry before = *file->GetMap().EntryAt(1, 1);
+  struct rlimit saved {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit limit = saved;
+  limit.rlim_cur = rlim_t(file->GetAllocationEnd());  // no byte past the end may be written
+  auto previous = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  const bool written = file->WriteNewResource("replacement", 11, kForm, 4, 2);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  const PseudoResEntry after = *file->GetMap().EntryAt(1, 1);
+  EXPECT_EQ(after.position, before.position);
+  EXPECT_EQ(after.stamp, 1u);
+  uint32_t stamp = 0;
+  TbHandle copy = file->ReadResourceCopy(kForm, 4, &stamp);
+  EXPECT_EQ(Text(copy), "original");
+  TbDisposeHandle(copy);
+}
+
 TEST_F(PseudoResFile, ListDuplicateIDsReportsEachEarlierEntry) {
   CPseudoResFile* file = NewFile("dups.q9b");
   ASSERT_NE(file, nullptr);
