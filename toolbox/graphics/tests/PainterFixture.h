@@ -20,7 +20,13 @@ class Canvas {
     painter.EraseRectCoords(0, 0, width, height);
   }
 
-  COLORREF At(int32_t x, int32_t y) const { return ::GetPixel(painter.GetDC(), x, y); }
+  // Read from the bitmap itself, so that the context's clip does not hide pixels.
+  COLORREF At(int32_t x, int32_t y) const {
+    GdiFlush();
+    const auto* row = static_cast<const uint8_t*>(painter.GetBits()) + size_t(y) * size_t(Stride());
+    const uint8_t* pixel = row + size_t(x) * 4;
+    return RGB(pixel[2], pixel[1], pixel[0]);
+  }
 
   int32_t Count(COLORREF c, int32_t left = 0, int32_t top = 0, int32_t right = -1, int32_t bottom = -1) const {
     if (right < 0) right = fWidth;
@@ -65,6 +71,8 @@ class Canvas {
   VOffscreenPainter painter;
 
  private:
+  int32_t Stride() const { return (fWidth < 8 ? 8 : fWidth) * 4; }
+
   int32_t fWidth;
   int32_t fHeight;
 };

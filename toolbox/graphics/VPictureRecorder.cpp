@@ -1,0 +1,71 @@
+#include "VPictureRecorder.h"
+
+#include "HostDeviceContext.h"
+#include "HostGdiObjects.h"
+#include "HostMetafile.h"
+#include "VEmfData.h"
+#include "VPicture.h"
+
+const char kRecordingDescription[kRecordingDescriptionSize] = "Mirval\0Temporary picture\0";
+
+VPictureRecorder::VPictureRecorder(HDC dc) : VPainter(dc, true) {}
+
+VPictureRecorder::VPictureRecorder(HDC reference, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   bool useScreen) {
+  fRecording = 1;
+  // Every port lies on the one virtual screen, whose context measures like any port's.
+  bool screenTaken = false;
+  if (!reference) {
+    reference = ::GetDC(nullptr);
+    screenTaken = reference != nullptr;
+  }
+  RECT frame{0, 0, 0, 0};
+  if (reference) {
+    int32_t hs = GetDeviceCaps(reference, HORZSIZE) * 100;
+    int32_t hr = GetDeviceCaps(reference, HORZRES);
+    int32_t vs = GetDeviceCaps(reference, VERTSIZE) * 100;
+    int32_t vr = GetDeviceCaps(reference, VERTRES);
+    if (hr > 0 && vr > 0) {
+      frame.left = hs * x / hr;
+      frame.top = vs * y / vr;
+      frame.right = (x + width) * hs / hr;
+      frame.bottom = (y + height) * vs / vr;
+    }
+  }
+  HDC metafile = CreateEnhMetaFileA(nullptr, nullptr, &frame, kRecordingDescription);
+  if (screenTaken) ReleaseDC(nullptr, reference);
+  AttachDC(metafile);
+  if (!metafile) return;
+  SetGraphicsMode(metafile, GM_ADVANCED);
+  SetMapMode(metafile, MM_TEXT);
+  SetWindowOrgEx(metafile, x, y, nullptr);
+  SetWindowExtEx(metafile, width, height, nullptr);
+  // In logical units, so that it is the frame itself whatever the window origin.
+  IntersectClipRect(metafile, x, y, x + width, y + height);
+}
+
+VPictureRecorder::~VPictureRecorder() {
+  if (fRecording) {
+    HENHMETAFILE metafile = EndRecording();
+    if (metafile) DeleteEnhMetaFile(metafile);
+  }
+}
+
+HENHMETAFILE VPictureRecorder::EndRecording() {
+  if (!fRecording) return nullptr;
+  HDC dc = GetBaseDC();
+  DetachDC(true);
+  if (dc && fSavedPalette) SelectPalette(dc, fSavedPalette, false);
+  fRecording = 0;
+  return dc ? CloseEnhMetaFile(dc) : nullptr;
+}
+
+VEmfData* VPictureRecorder::EndRecordingAsData() {
+  HENHMETAFILE metafile = EndRecording();
+  return metafile ? new VEmfData(metafile, true) : nullptr;
+}
+
+VPicture* VPictureRecorder::EndRecordingAsPicture() {
+  VEmfData* data = EndRecordingAsData();
+  return data ? new VPicture(data) : nullptr;
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "PainterFixture.h"
+#include "VPolygon.h"
+#include "VRegion.h"
+#include "VShape.h"
+
+namespace {
+
+TEST(PainterShapes, FillCoversTheRectangleAndNothingMore) {
+  Canvas canvas(20, 20);
+  canvas.painter.FillRectCoords(2, 3, 10, 5);
+  EXPECT_EQ(RectText(canvas.Inked()), RectText(RECT{2, 3, 12, 8})) << canvas.Picture();
+  EXPECT_EQ(canvas.Count(kBlack), 50);
+}
+
+TEST(PainterShapes, FrameDrawsTheOutlineInsideTheRectangle) {
+  Canvas canvas(20, 20);
+  canvas.painter.FrameRectCoords(0, 0, 10, 10);
+  EXPECT_EQ(RectText(canvas.Inked()), RectText(RECT{0, 0, 10, 10})) << canvas.Picture();
+  EXPECT_EQ(canvas.Count(kBlack), 36) << canvas.Picture();
+  EXPECT_EQ(canvas.At(5, 5), kWhite);
+}
+
+TEST(PainterShapes, EraseTakesTheBackColour) {
+  Canvas canvas(10, 10);
+  canvas.painter.FillRectCoords(0, 0, 10, 10);
+  canvas.painter.SetBackRGB(RGB(0, 0, 255));
+  canvas.painter.EraseRectCoords(2, 2, 3, 3);
+  EXPECT_EQ(canvas.Count(RGB(0, 0, 255)), 9);
+}
+
+TEST(PainterShapes, OriginMovesNestAndPopExactly) {
+  Canvas canvas(40, 40);
+  VPainter& p = canvas.painter;
+  p.PushOrigin(10, 20);
+  p.PushOrigin(5, 5);
+  p.PopOrigin();
+  EXPECT_EQ(p.GetOriginX(), 10);
+  EXPECT_EQ(p.GetOriginY(), 20);
+  p.FillRectCoords(0, 0, 2, 2);
+  p.PopOrigin();
+  EXPECT_EQ(RectText(canvas.Inked()), RectText(RECT{10, 20, 12, 22}));
+
+  p.SetScale(2.0, 2.0);
+  p.PushOrigin(3, 3);
+  EXPECT_EQ(p.GetOriginX(), 6);
+  p.PopOrigin();
+  EXPECT_EQ(p.GetOriginX(), 0);
+}
+
+TEST(PainterShapes, ADeviceScaleEnlargesRectangles) {
+  Canvas canvas(40, 40);
+  canvas.painter.SetScale(2.0, 2.0);
+  canvas.painter.FillRectCoords(1, 1, 5, 5);
+  EXPECT_EQ(RectText(canvas.Inked()), RectText(RECT{2, 2, 12, 12})) << canvas.Picture();
+}
+
+TEST(PainterShapes, ExclusiveOrDrawingIsUndoneByASecond) {
+  Canvas canvas(20, 20);
+  VPainter& p = canvas.painter;
+  p.FillRectCoords(0, 0, 10, 20);
+  std::vector<COLORREF> before = canvas.Pixels();
+  p.FrameRectXor(5, 5, 10, 10);
+  EXPECT_NE(canvas.Pixels(), before);
+  EXPECT_EQ(canvas.At(5, 10), kWhite) << "black inverted";
+  EXPECT_EQ(canvas.At(14, 10), kBlack) << "white inverted";
+  p.FrameRectXor(5, 5, 10, 10);
+  EXPECT_EQ(canvas.Pixels(), before) << canvas.Picture();
+}
+
+TEST(PainterShapes, InvertionIgnoresTheDrawingObjects) {
+  Canvas canvas(10, 10);
+  canvas.painter.InvertRectCoords(0, 0, 5, 10);
+  EXPECT_EQ(canvas.Count(kBlack), 50);
+}
+
+TEST(PainterShapes, PatternsSetBitsInTheFillColourAndClearBitsInTheBackColour) {
+  Canvas canvas(8, 8);
+  VPainter& p = canvas.painter;
+  p.SetFillRGB(RGB(255, 0, 0));
+  p.SetBackRGB(RGB(0, 0, 255));
+  p.SetFillPattern(3);  // 55 AA: a checkerboard
+  p.FillRectCoords(0, 0, 8, 8);
+  EXPECT_EQ(canvas.At(0, 0), RGB(0, 0, 255));  // bit 7 of 0x55 is clear
+  EXPECT_EQ(canvas.At(1, 0), RGB(255, 0, 0));
+  EXPECT_EQ(canvas.At(0, 1), RGB(255, 0, 0));
+  EXPECT_EQ(canvas.Count(RGB(255, 0, 0)), 32);
+}
+
+TEST(PainterShapes, PatternZeroFillsWhiteWhateverTheColour) {
+  Canvas canvas(8, 8);
+  canvas.painter.FillRectCoords(0, 0, 8, 8);
+  canvas.painter.SetFillRGB(RGB(255, 0, 0));
+  canvas.painter.SetFillPattern(0);
+  canvas.painter.FillRectCoords(0, 0, 4, 4);
+  EXPECT_EQ(canvas.Count(kWhite), 16);
+}
+
+TEST(PainterShapes, PolygonsOfFewerThanThreePointsDrawNothing) {
+  Canvas canvas(20, 20);
+  VPolygon line;
+  line.AddPoint(1, 1);
+  line.AddPoint(10, 10);
+  canvas.painter.PaintPolygon(line);
+  EXPECT_EQ(canvas.Count(kWhite), 400);
+  VPolygon triangle;
+  triangle.AddPoint(0, 0);
+  triangle.AddPoint(10, 0);
+  triangle.AddPoint(0, 10);
+  triangle.Close();
+  canvas.painter.FillPolygon(triangle);
+  EXPECT_GT(canvas.Count(kBlack), 30);
+  EXPECT_EQ(canvas.At(15, 15), kWhite);
+}
+
+TEST(PainterShapes, RegionsAreFilledAndFramedWhereTheyLie) {
+  Canvas canvas(30, 30);
+  VRegion region(2, 2, 6, 6);
+  region.Union(10, 10, 6, 6);
+  canvas.painter.FillRegion(region);
+  EXPECT_EQ(canvas.Count(kBlack), 72);
+  EXPECT_EQ(canvas.At(8, 8), kWhite);
+}
+
+TEST(PainterLines, AOnePixelLineLeavesItsLastPointOut) {
+  Canvas canvas(20, 10);
+  canvas.painter.DrawLineCoords(0, 5, 10, 5);
+  EXPECT_EQ(RectText(canvas.Inked()), RectText(RECT{0, 5, 10, 6})) << canvas.Picture();
+}
+
+TEST(PainterLines, AWiderLineReachesOnePixelFurther) {
+  Canvas canvas(20, 20);
+  canvas.painter.SetLineSize(2.0);
+  canvas.painter.DrawLineCoords(2, 10, 12, 10);
+  RECT inked = canvas.Inked();
+  EXPECT_EQ(inked.left, 2) << canvas.Picture();
+  EXPECT_EQ(inked.right, 13) << canvas.Picture();
+}
+
+TEST(PainterLines, AnEmptyLinePatternDrawsNothing) {
+  Canvas canvas(20, 10);
+  canvas.painter.SetLinePattern(0);
+  canvas.painter.DrawLineCoords(0, 5, 10, 5);
+  EXPECT_EQ(canvas.Count(kWhite), 200);
+}
+
+TEST(PainterClipping, AClipRectangleLimitsDrawingUntilItIsPopped) {
+  Canvas canvas(20, 20);
+  VPainter& p = canvas.painter;
+  p.PushClip(false);
+  VRect clip(2, 2, 4, 4);
+  p.ClipRect(clip, false);
+  p.FillRectCoords(0, 0, 20, 20);
+  EXPECT_EQ(RectText(canvas.Inked()), RectText(RECT{2, 2, 6, 6})) << canvas.Picture();
+  p.PopClip();
+  p.FillRectCoords(10, 10, 2, 2);
+  EXPECT_EQ(canvas.At(11, 11), kBlack) << "the pop removed clipping";
+}
+
+TEST(PainterClipping, IntersectingNarrowsTheClip) {
+  Canvas canvas(20, 20);
+  VPainter& p = canvas.painter;
+  p.PushClip(false);
+  VRect a(0, 0, 10, 10);
+  VRect b(5, 5, 10, 10);
+  p.ClipRect(a, false);
+  p.ClipRect(b, true);
+  p.FillRectCoords(0, 0, 20, 20);
+  EXPECT_EQ(RectText(canvas.Inked()), RectText(RECT{5, 5, 10, 10}));
+  EXPECT_TRUE(p.IsRectVisible(VRect(6, 6, 1, 1)));
+  EXPECT_FALSE(p.IsRectVisible(VRect(12, 12, 2, 2)));
+  p.PopClip();
+}
+
+TEST(PainterClipping, WithoutAClipTheRegionIsTheWholePlane) {
+  Canvas canvas(4, 4);
+  VRegion region;
+  canvas.painter.GetClipRegion(region);
+  EXPECT_EQ(region.GetLeft(), -32768);
+  EXPECT_EQ(region.GetWidth(), 65535);
+  canvas.painter.PushClip(true);  // nothing to exclude
+  canvas.painter.FillRectCoords(0, 0, 4, 4);
+  EXPECT_EQ(canvas.Count(kBlack), 16);
+  canvas.painter.PopClip();
+}
+
+TEST(PainterPixels, FloodFillFillsTheConnectedAreaAndKeepsTheFillColour) {
+  Canvas canvas(20, 20);
+  VPainter& p = canvas.painter;
+  p.FrameRectCoords(0, 0, 10, 10);
+  p.FloodFill(5, 5, RGB(0, 255, 0));
+  EXPECT_EQ(canvas.Count(RGB(0, 255, 0)), 64);
+  EXPECT_EQ(canvas.At(15, 15), kWhite);
+  EXPECT_EQ(p.GetFillRGB(), kBlack);
+  EXPECT_EQ(p.GetPixel(5, 5), RGB(0, 255, 0));
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PainterFixture.h"
+#include "VEmfData.h"
+#include "VFrame.h"
+#include "VPictData.h"
+#include "VPicture.h"
+#include "VPictureRecorder.h"
+#include "VRegion.h"
+#include "VScreenPainter.h"
+#include "VShape.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// The same drawing, done on any painter whose local 0, 0 is the picture's corner.
+void DrawScene(VPainter& p, int32_t x, int32_t y) {
+  p.SetFillRGB(kRed);
+  p.FillRectCoords(x + 2, y + 2, 10, 6);
+  p.SetFillRGB(RGB(0, 0, 255));
+  p.FillOvalCoords(x + 8, y + 5, 14, 10);
+  p.SetLineRGB(RGB(0, 128, 0));
+  p.DrawLineCoords(x + 0, y + 18, x + 24, y + 1);
+}
+
+std::unique_ptr<VPicture> RecordScene(int32_t x, int32_t y) {
+  VPictureRecorder recorder(nullptr, x, y, 30, 20, false);
+  EXPECT_TRUE(recorder.IsRecording());
+  recorder.EraseRectCoords(x, y, 30, 20);
+  DrawScene(recorder, x, y);
+  recorder.FillRectCoords(x + 40, y, 10, 10);  // outside the frame
+  return std::unique_ptr<VPicture>(recorder.EndRecordingAsPicture());
+}
+
+TEST(PictureRecorder, ARecordedPictureReplaysToTheSamePixels) {
+  Canvas direct(30, 20);
+  DrawScene(direct.painter, 0, 0);
+  for (int32_t origin : {0, 15}) {
+    std::unique_ptr<VPicture> picture = RecordScene(origin, origin);
+    ASSERT_NE(picture, nullptr);
+    // The size comes back from the frame in hundredths of a millimetre, to a pixel.
+    EXPECT_NEAR(picture->GetWidth(), 30, 1);
+    EXPECT_NEAR(picture->GetHeight(), 20, 1);
+    picture->displayFormat = 5;
+    picture->SetSize(30, 20);
+    Canvas replayed(30, 20);
+    replayed.painter.DrawPicture(*picture, 1.0);
+    EXPECT_EQ(replayed.Pixels(), direct.Pixels()) << "recorded at " << origin << "\n"
+                                                  << replayed.Picture() << "\n"
+                                                  << direct.Picture();
+  }
+}
+
+TEST(PictureRecorder, TheMetafileCarriesTheDescriptionAndTheFrame) {
+  VPictureRecorder recorder(nullptr, 0, 0, 200, 200, false);
+  recorder.FrameRectCoords(0, 0, 10, 10);
+  std::unique_ptr<VEmfData> data(recorder.EndRecordingAsData());
+  ASSERT_NE(data, nullptr);
+  char description[64] = {};
+  uint32_t length = GetEnhMetaFileDescriptionA(data->GetMetafile(), sizeof(description), description);
+  ASSERT_GT(length, 0u);
+  EXPECT_STREQ(description, "Mirval");
+  EXPECT_STREQ(description + 7, "Temporary picture");
+  ENHMETAHEADER header{};
+  ASSERT_GT(GetEnhMetaFileHeader(data->GetMetafile(), sizeof(header), &header), 0u);
+  HDC screen = GetDC(nullptr);
+  int32_t right = 200 * GetDeviceCaps(screen, HORZSIZE) * 100 / GetDeviceCaps(screen, HORZRES);
+  int32_t bottom = 200 * GetDeviceCaps(screen, VERTSIZE) * 100 / GetDeviceCaps(screen, VERTRES);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(header.rclFrame.left, 0);
+  EXPECT_EQ(header.rclFrame.right, right);
+  EXPECT_EQ(header.rclFrame.bottom, bottom);
+  EXPECT_EQ(recorder.EndRecordingAsPicture(), nullptr) << "a second end gives nothing";
+}
+
+TEST(PainterPictures, APictDrawsThroughTheRenderingItKeeps) {
+  Canvas source(30, 20);
+  DrawScene(source.painter, 0, 0);
+  VPicture shape(source.painter.GetPicture());
+  ASSERT_NE(shape.GetPicture(), nullptr);
+  auto* pict = static_cast<VPictData*>(shape.GetPicture());
+  EXPECT_EQ(pict->GetCachedEmf(), nullptr);
+  Canvas target(30, 20);
+  target.painter.DrawPicture(shape, 1.0);
+  EXPECT_NE(pict->GetCachedEmf(), nullptr);
+  EXPECT_EQ(target.Pixels(), source.Pixels()) << target.Picture();
+}
+
+// A 10 x 10 picture with a black border and a white inside, placed by each display format.
+std::unique_ptr<VPicture> Framed() {
+  VPictureRecorder recorder(nullptr, 0, 0, 10, 10, false);
+  recorder.EraseRectCoords(0, 0, 10, 10);
+  recorder.FrameRectCoords(0, 0, 10, 10);
+  return std::unique_ptr<VPicture>(recorder.EndRecordingAsPicture());
+}
+
+TEST(PainterPictures, DisplayFormatsPlaceThePictureInItsRectangle) {
+  struct Case { int16_t format; RECT placed; };
+  const Case kCases[] = {
+      {1, {4, 2, 14, 12}},  {2, {19, 7, 29, 17}}, {4, {4, 2, 24, 22}},
+      {5, {4, 2, 44, 22}},  {6, {14, 2, 34, 22}}, {9, {4, 2, 4, 2}},
+  };
+  for (const Case& c : kCases) {
+    std::unique_ptr<VPicture> picture = Framed();
+    picture->displayFormat = c.format;
+    picture->SetPosition(4, 2);
+    picture->SetSize(40, 20);
+    RECT placed;
+    RECT frame;
+    Canvas canvas(50, 30);
+    canvas.painter.ComputePictureRects(*picture, &placed, &frame, 1.0);
+    EXPECT_EQ(RectText(placed), RectText(c.placed)) << "format " << c.format;
+    EXPECT_EQ(RectText(frame), RectText(RECT{4, 2, 44, 22}));
+  }
+}
+
+TEST(PainterPictures, TilingRepeatsThePictureAcrossTheFrameAndClipsAtItsEdge) {
+  std::unique_ptr<VPicture> picture = Framed();
+  picture->displayFormat = 3;
+  picture->SetPosition(0, 0);
+  picture->SetSize(25, 15);
+  Canvas canvas(40, 30);
+  canvas.painter.DrawPicture(*picture, 1.0);
+  EXPECT_EQ(canvas.At(0, 0), kBlack);
+  EXPECT_EQ(canvas.At(10, 10), kBlack) << canvas.Picture();
+  EXPECT_EQ(canvas.At(20, 0), kBlack);
+  EXPECT_EQ(canvas.At(5, 5), kWhite);
+  EXPECT_EQ(RectText(canvas.Inked()), RectText(RECT{0, 0, 25, 15})) << canvas.Picture();
+}
+
+TEST(PainterPictures, TransferMode8LeavesWhitePixelsUnchanged) {
+  std::unique_ptr<VPicture> picture = Framed();
+  picture->transferMode = 8;
+  Canvas canvas(10, 10);
+  canvas.painter.SetFillRGB(kRed);
+  canvas.painter.FillRectCoords(0, 0, 10, 10);
+  canvas.painter.DrawPicture(*picture, 1.0);
+  EXPECT_EQ(canvas.At(0, 0), kBlack);
+  EXPECT_EQ(canvas.At(5, 5), kRed) << canvas.Picture();
+}
+
+TEST(PainterPictures, APictureWithoutDrawingFormDrawsNothing) {
+  VPicture gif(nullptr, 0, 101);
+  EXPECT_EQ(gif.GetPicture(), nullptr);
+  EXPECT_EQ(gif.GetWidth(), 0);
+  Canvas canvas(10, 10);
+  canvas.painter.DrawPicture(gif, 1.0);
+  EXPECT_EQ(canvas.Count(kWhite), 100);
+}
+
+TEST(PainterCopies, CopiesMoveAndCombinePixelsBetweenPainters) {
+  Canvas source(10, 10);
+  source.painter.FillRectCoords(0, 0, 5, 10);
+  Canvas target(20, 20);
+  source.painter.CopyBits(VRect(0, 0, 10, 10), target.painter, VRect(5, 5, 10, 10), 0);
+  EXPECT_EQ(target.Count(kBlack), 50);
+  EXPECT_EQ(target.At(5, 5), kBlack);
+  EXPECT_EQ(target.At(10, 5), kWhite);
+  source.painter.CopyBits(VRect(0, 0, 10, 10), target.painter, VRect(5, 5, 10, 10), 2);
+  EXPECT_EQ(target.Count(kBlack), 100) << "exclusive or of the same pixels gives zero";
+  source.painter.CopyBits(VRect(0, 0, 10, 10), target.painter, VRect(5, 5, 10, 10), 2);
+  EXPECT_EQ(target.Count(kBlack), 50) << "and a second one the pixels again";
+  source.painter.CopyBits(VRect(0, 0, 10, 10), target.painter, VRect(0, 0, 20, 20), 0);
+  EXPECT_EQ(target.Count(kBlack), 200) << "stretched to twice the size";
+  source.painter.CopyBits(VRect(0, 0, 10, 10), target.painter, VRect(0, 0, 20, 20), 6);
+  EXPECT_EQ(target.Count(kBlack), 200) << "mode 6 has no raster operation";
+}
+
+TEST(PainterCopies, TransparentCopyLeavesOutWhite) {
+  Canvas source(10, 10);
+  source.painter.FillRectCoords(2, 2, 3, 3);
+  Canvas target(10, 10);
+  target.painter.SetFillRGB(kRed);
+  target.painter.FillRectCoords(0, 0, 10, 10);
+  target.painter.TransparentCopy(target.painter.GetDC(), 0, 0, 10, 10, source.painter.GetDC(), 0, 0);
+  EXPECT_EQ(target.Count(kBlack), 9);
+  EXPECT_EQ(target.Count(kRed), 91);
+}
+
+class TestFrame : public VFrame {};
+
+TEST(ScreenPainter, AFrameIsDrawnIntoItsBufferAndFlushedToItsPlace) {
+  Canvas window(60, 40);
+  VScreenPainter painter(window.painter.GetDC());
+  TestFrame frame;
+  frame.SetBounds(10, 5, 20, 10);
+  painter.FlushAll(false);  // idle: nothing
+  painter.BeginFrame(&frame);
+  ASSERT_TRUE(painter.IsBuffering());
+  painter.EraseRectCoords(10, 5, 20, 10);  // a frame paints all of itself
+  painter.FillRectCoords(10, 5, 4, 4);  // window coordinates land in the buffer
+  EXPECT_EQ(window.Count(kBlack), 0) << "nothing reaches the window before the flush";
+  painter.FlushRect(nullptr, true);
+  painter.FlushAll(true);
+  EXPECT_TRUE(painter.IsBuffering());
+  EXPECT_EQ(window.Count(kBlack), 16);
+  painter.FillRectCoords(20, 5, 2, 2);
+  painter.FlushAll(false);
+  EXPECT_FALSE(painter.IsBuffering());
+  EXPECT_EQ(painter.GetOriginX(), 0);
+  EXPECT_EQ(window.Count(kBlack), 20);
+  EXPECT_EQ(RectText(window.Inked()), RectText(RECT{10, 5, 22, 9}));
+}
+
+TEST(ScreenPainter, DiscardingABufferCopiesNothing) {
+  Canvas window(40, 40);
+  VScreenPainter painter(window.painter.GetDC());
+  TestFrame frame;
+  frame.SetBounds(0, 0, 20, 20);
+  painter.BeginFrame(&frame);
+  painter.FillRectCoords(0, 0, 20, 20);
+  painter.RestoreDeviceContext();
+  EXPECT_FALSE(painter.IsBuffering());
+  EXPECT_EQ(window.Count(kBlack), 0);
+  painter.FillRectCoords(0, 0, 2, 2);
+  EXPECT_EQ(window.Count(kBlack), 4) << "drawing goes straight to the window again";
+}
+
+TEST(PainterFrames, ClippingToAFrameKeepsDrawingInsideIt) {
+  Canvas window(40, 40);
+  TestFrame parent;
+  parent.SetBounds(5, 5, 30, 30);
+  TestFrame child;
+  child.SetParent(&parent);
+  child.SetBounds(10, 10, 40, 5);
+  VPainter& p = window.painter;
+  EXPECT_TRUE(p.IsFrameVisible(child));
+  p.PushClip(false);
+  p.ClipToFrame(child, nullptr, true);
+  p.FillRectCoords(0, 0, 40, 40);
+  p.PopClip();
+  EXPECT_EQ(RectText(window.Inked()), RectText(RECT{15, 15, 40, 20})) << window.Picture();
+  VRegion visible;
+  child.GetVisibleRegion(visible);
+  EXPECT_EQ(visible.GetRight(), 35) << "the parent hides the rest";
+  parent.SetVisible(false);
+  child.GetVisibleRegion(visible);
+  EXPECT_TRUE(visible.IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "PainterFixture.h"
+#include "VComputingPainter.h"
+#include "VFontBuffer.h"
+#include "VPrinterPainter.h"
+#include "VStrInMem.h"
+
+namespace {
+
+TEST(PainterState, LooksAreSelectedFromTheKindAsked) {
+  Canvas canvas(4, 4);
+  VPainter& p = canvas.painter;
+  EXPECT_EQ(p.GetLook(), 6);
+  EXPECT_EQ(p.SetLook(-5), 6);
+  EXPECT_EQ(p.GetLook(), 6);
+  p.SetLook(5);
+  EXPECT_EQ(p.GetLook(), 4);
+  p.SetLook(2);
+  EXPECT_EQ(p.GetLook(), 6);
+}
+
+TEST(PainterState, TheDefaultsOfAManagingPainter) {
+  Canvas canvas(4, 4);
+  VPainter& p = canvas.painter;
+  EXPECT_EQ(p.GetFillRGB(), kBlack);
+  EXPECT_EQ(p.GetLineRGB(), kBlack);
+  EXPECT_EQ(p.GetBackRGB(), kWhite);
+  EXPECT_EQ(p.GetTextRGB(), kBlack);
+  EXPECT_EQ(p.GetLineSize(), 1.0);
+  EXPECT_EQ(p.GetDrawMode(), 0);
+  EXPECT_EQ(p.GetTextMode(), 1);
+  VStr<80> name;
+  p.GetFontName(name);
+  EXPECT_GT(name.GetLength(), 0);
+  uint8_t bits[8];
+  p.GetFillPatternBits(bits);
+  for (uint8_t b : bits) EXPECT_EQ(b, 0xFF);
+}
+
+TEST(PainterState, ColoursAreMaskedTo24BitsAndSplitIntoComponents) {
+  Canvas canvas(4, 4);
+  VPainter& p = canvas.painter;
+  p.SetFillRGB(0x7F123456);
+  EXPECT_EQ(p.GetFillRGB(), 0x123456u);
+  p.SetTextRGBComponents(1, 2, 3);
+  uint8_t r = 0, g = 0, b = 0;
+  p.GetTextRGBComponents(&r, &g, &b);
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(g, 2);
+  EXPECT_EQ(b, 3);
+  EXPECT_TRUE(p.SetBackRGBComponents(9, 9, 9));
+  EXPECT_EQ(p.GetLookColor(0), kWhite);
+  EXPECT_EQ(p.GetLookColor(10), kBlack);
+}
+
+TEST(PainterState, APatternNumberAbove12KeepsThePattern) {
+  Canvas canvas(4, 4);
+  VPainter& p = canvas.painter;
+  p.SetFillPattern(3);
+  p.SetFillPattern(13);
+  uint8_t bits[8];
+  p.GetFillPatternBits(bits);
+  EXPECT_EQ(bits[0], 0x55);
+  EXPECT_EQ(bits[1], 0xAA);
+}
+
+TEST(PainterState, ReleasingObjectsKeepsColoursButResetsCoordinates) {
+  Canvas canvas(8, 8);
+  VPainter& p = canvas.painter;
+  p.SetFillRGB(RGB(0, 255, 0));
+  p.PushOrigin(3, 3);
+  p.PushZoom(2.0, 2.0);
+  p.ReleaseObjects();
+  EXPECT_EQ(p.GetOriginX(), 0);
+  EXPECT_FALSE(p.IsZoomActive());
+  EXPECT_EQ(p.GetFillRGB(), RGB(0, 255, 0));
+  p.FillRectCoords(0, 0, 2, 2);
+  EXPECT_EQ(canvas.At(1, 1), RGB(0, 255, 0));
+}
+
+TEST(PainterState, PenPositionsScaleAndNest) {
+  Canvas canvas(4, 4);
+  VPainter& p = canvas.painter;
+  p.SetScale(2.0, 3.0);
+  p.MovePenTo(10, 10, true);
+  double x = 0, y = 0;
+  p.GetPenPosition(&x, &y);
+  EXPECT_DOUBLE_EQ(x, 10);
+  p.PushPenPosition();
+  p.MovePenTo(1, 1, true);
+  p.PopPenPosition();
+  p.GetPenPosition(&x, &y);
+  EXPECT_DOUBLE_EQ(y, 10);
+  int32_t ox = 0, oy = 0;
+  p.PushOrigin(4, 4);
+  p.GetWindowOrigin(&ox, &oy);
+  EXPECT_EQ(ox, 4);
+  EXPECT_EQ(oy, 4);
+}
+
+TEST(PainterFonts, TheFontHeightFollowsTheSizeAndTheContextResolution) {
+  Canvas canvas(4, 4);
+  VPainter& p = canvas.painter;
+  VStr<80> arial;
+  arial.FromAnsiCString("Arial");
+  p.SetFontName(arial);
+  struct Case { double size; bool device; double factor; int32_t height; };
+  const Case kCases[] = {{12, false, 1.0, -16}, {12, false, 2.0, -32}, {10.7, true, 1.0, -10}};
+  for (const Case& c : kCases) {
+    p.SetFontSize(c.size, c.device);
+    p.SetBold(!p.IsBold());  // a real change rebuilds the font
+    VFontBuffer* buffer = p.PrepareFont(VPainter::kFontObject, c.factor);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_NE(buffer->GetFontRecord(), nullptr);
+    EXPECT_EQ(buffer->GetFontRecord()->lfHeight, c.height) << c.size << " x " << c.factor;
+  }
+}
+
+TEST(PainterFonts, OnlyRealChangesMarkTheFontForRebuilding) {
+  Canvas canvas(4, 4);
+  VPainter& p = canvas.painter;
+  p.PrepareFont(VPainter::kFontAll, 1.0);
+  EXPECT_EQ(p.GetFontChanges(), 0);
+  p.SetBold(p.IsBold());
+  EXPECT_EQ(p.GetFontChanges(), 0);
+  p.SetTextAngle(0);
+  EXPECT_EQ(p.GetFontChanges(), VPainter::kFontAll);
+  p.PrepareFont(VPainter::kFontAll, 1.0);
+  EXPECT_EQ(p.MeasureText("abc", 0, kCharSetAnsi, 1.0), 0);
+  p.SetOutline(true);
+  EXPECT_EQ(p.MeasureText("abc", 0, kCharSetAnsi, 1.0), 0);
+  EXPECT_EQ(p.GetFontChanges(), VPainter::kFontAll) << "a zero-length text does not touch the font";
+}
+
+TEST(PainterFonts, MeasuresMatchTheFontsMetrics) {
+  Canvas canvas(4, 4);
+  VPainter& p = canvas.painter;
+  VStr<80> name;
+  name.FromAnsiCString("Arial");
+  p.SetFontName(name);
+  p.SetFontSize(12, false);
+  p.PrepareFont(VPainter::kFontAll, 1.0);
+  TEXTMETRICA metrics{};
+  ASSERT_TRUE(GetTextMetricsA(p.GetDC(), &metrics));
+  EXPECT_EQ(p.GetLineHeight(), metrics.tmHeight);
+  EXPECT_EQ(p.GetFontAscent(), metrics.tmAscent + metrics.tmExternalLeading);
+  EXPECT_EQ(p.GetFontHeight(), p.GetFontAscent() + p.GetFontDescent());
+  SIZE extent{};
+  GetTextExtentPoint32A(p.GetDC(), "Hello", 5, &extent);
+  EXPECT_EQ(p.MeasureText("Hello", 5, kCharSetAnsi, 1.0), extent.cx);
+  const char16_t hello[] = u"Hello";
+  EXPECT_EQ(p.MeasureText(hello, 5, kCharSetUnicode, 1.0), extent.cx);
+  EXPECT_EQ(p.MeasureText("Hello", 5, kCharSetMac, 1.0), extent.cx);
+  double sum = 0;
+  for (char16_t c : std::u16string(u"Hello")) sum += p.GetCharWidth(c, 1.0);
+  EXPECT_EQ(sum, extent.cx);
+}
+
+TEST(PainterFonts, ATextBoxMeasuresItsLongestLineAndItsLines) {
+  Canvas canvas(4, 4);
+  VPainter& p = canvas.painter;
+  VStr<80> two;
+  two.FromAnsiCString("ab\rabcdef");
+  int32_t width = 0, height = 0;
+  p.MeasureTextBox(two, &width, &height, false);
+  EXPECT_EQ(width, int32_t(p.MeasureText("abcdef", 6, kCharSetAnsi, 1.0)));
+  EXPECT_EQ(height, 2 * p.GetLineHeight());
+}
+
+TEST(PainterFonts, NumberedFontsComeFromTheLook) {
+  Canvas canvas(4, 4);
+  VPainter& p = canvas.painter;
+  p.SetLook(4);
+  p.SetFontByNumber(0);
+  VStr<80> name;
+  p.GetFontName(name);
+  EXPECT_EQ(name.CompareCString("Arial", kCharSetAnsi), 0);
+  EXPECT_TRUE(p.IsBold());
+  EXPECT_EQ(p.GetFontSize(), 10);
+  p.SetFontByNumber(3);  // none in this look
+  p.GetFontName(name);
+  EXPECT_EQ(name.CompareCString("MS Sans Serif", kCharSetAnsi), 0);
+  EXPECT_EQ(p.GetFontSize(), 8);
+  EXPECT_FALSE(p.IsBold());
+}
+
+TEST(ComputingPainter, MeasuresLikeAPainterOnAWindow) {
+  Canvas canvas(4, 4);
+  VComputingPainter computing;
+  EXPECT_EQ(computing.MeasureText("measure", 7, kCharSetAnsi, 1.0),
+            canvas.painter.MeasureText("measure", 7, kCharSetAnsi, 1.0));
+  EXPECT_FALSE(computing.IsRecording());
+}
+
+TEST(PrinterPainter, PrintsWithItsDeviceScale) {
+  Canvas target(30, 30);
+  VPrinterPainter printer(target.painter.GetDC(), 2.0, 2.0);
+  EXPECT_EQ(printer.IsPrinting(), 1);
+  printer.FillRectCoords(1, 1, 4, 4);
+  EXPECT_EQ(RectText(target.Inked()), RectText(RECT{2, 2, 10, 10}));
+}
+
+}  // namespace
