@@ -91,3 +91,22 @@ constexpr TbTypeCode kTypeWriteAccess = TbFourCC("RWDB");
 constexpr int16_t kWriteAccessID = -2;
 constexpr TbTypeCode kTypeForm = TbFourCC("FOQ9");
 constexpr TbTypeCode kTypeMethodCode = TbFourCC("CCQ9");
+
+// Results of the IFF chunk files (0 done).
+enum : int32_t {
+  kIFFEndOfGroup = -1,    // no more chunks in the group; reading a group turns it into 0
+  kIFFStreamFailed = -3,  // a read, write, position or size of the stream failed
+  kIFFNotIFF = -4,        // fewer than 8 bytes, or a top-level chunk that is no group
+  kIFFRuleBroken = -6,    // the caller broke a rule of the format
+  kIFFChunkTooShort = -8, // a read asked for more bytes than the chunk has left
+  kIFFDamaged = -9,       // a damaged file
+};
+constexpr int32_t kIFFSizeUnknown = int32_t(0x80000001);  // a size still to come; as a bound: no limit
+constexpr TbTypeCode kIFFForm = TbFourCC("FORM");
+constexpr TbTypeCode kIFFList = TbFourCC("LIST");
+constexpr TbTypeCode kIFFCat = TbFourCC("CAT ");
+constexpr TbTypeCode kIFFProp = TbFourCC("PROP");
+// Chunk streams: the marker of an open stream, and a memory stream's seeks past its ends.
+constexpr TbTypeCode kChunkStreamMarker = TbFourCC("RTPB");
+constexpr int16_t kChunkSeekPastEnd = -39;
+constexpr int16_t kChunkSeekBeforeStart = -40;
