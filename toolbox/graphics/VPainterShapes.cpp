@@ -68,17 +68,25 @@ void VPainter::Paint(Draw draw) {
   RestoreBrush(false);
 }
 
+// A rectangle filled with a null pen in copy mode covers the pixels FillRect covers with the same
+// brush, which the drawing layer does in one block; other modes combine through Rectangle.
 void VPainter::RectangleVerb(int32_t verb, int32_t left, int32_t top, int32_t width, int32_t height) {
   RECT r = DrawingRect(left, top, width, height);
   HDC dc = fCurrentDC;
+  auto fillInterior = [&](bool copyMode) {
+    if (copyMode) {
+      ::FillRect(dc, &r, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
+      return;
+    }
+    RECT grown = Grown(r);
+    Rectangle(dc, grown.left, grown.top, grown.right, grown.bottom);
+  };
   switch (verb) {
     case kErase:
-      r = Grown(r);
-      Erase([&] { Rectangle(dc, r.left, r.top, r.right, r.bottom); });
+      Erase([&] { fillInterior(true); });
       break;
     case kFill:
-      r = Grown(r);
-      Fill([&] { Rectangle(dc, r.left, r.top, r.right, r.bottom); });
+      Fill([&] { fillInterior(fDrawMode == 0); });
       break;
     case kFrame:
       Frame([&] { Rectangle(dc, r.left, r.top, r.right, r.bottom); });
