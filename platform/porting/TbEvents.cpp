@@ -87,7 +87,10 @@ bool TbOwnWaitNextEvent(uint16_t mask, TbEventRecord* event, uint32_t sleep, TbR
     if (NextEvent(mask, event, true)) return true;
     uint64_t now = HostNanoseconds();
     if (now >= deadline) break;
-    HostWaitForDescriptors(deadline - now);
+    if (HostWaitForDescriptors(deadline - now) > 0) {  // a watched descriptor woke the wait: the caller serves it
+      if (NextEvent(mask, event, true)) return true;
+      break;
+    }
   }
   TbMakeEvent(event, kTbNullEvent, 0);
   return false;

@@ -5,6 +5,7 @@
 #include "ProcessTable.h"
 #include "ShellServices.h"
 #include "TbEvents.h"
+#include "TbMenus.h"
 #include "TbTime.h"
 #include "UpdateRecords.h"
 #include "VQ9EventQueue.h"
@@ -239,6 +240,7 @@ void SetMenuBarOwner(int16_t n) {
   if (n == gMenuBarOwner || !e || !record || record->fInactive) return;
   gSettingMenuBarOwner = true;
   if (e->menuBar) e->menuBar->Install();
+  TbDrawMenuBar();
   PostProcessMessage(1, kMessageChangeMenuBar, 0);
   gMenuBarOwner = n;
   gSettingMenuBarOwner = false;

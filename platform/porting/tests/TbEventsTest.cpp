@@ -1,3 +1,7 @@
+#include <poll.h>
+#include <unistd.h>
+
+#include "HostWaitPoint.h"
 #include "PortingScreen.h"
 #include "TbTime.h"
 #include "TbTraps.h"
@@ -33,6 +37,20 @@ TEST_F(TbEventsTest, AWaitWithoutEventsSleepsItsWholeTime) {
   EXPECT_FALSE(TbWaitNextEvent(kTbEveryEvent, &e, 30, nullptr));
   EXPECT_EQ(TbTickCount() - start, 30u);
   EXPECT_EQ(e.when, TbTickCount());
+}
+
+TEST_F(TbEventsTest, AReadyDescriptorEndsTheWaitEarly) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  ASSERT_EQ(write(p[1], "x", 1), 1);
+  HostWatchDescriptor(p[0], POLLIN, nullptr, nullptr);
+  uint32_t start = TbTickCount();
+  TbEventRecord e;
+  EXPECT_FALSE(TbWaitNextEvent(kTbEveryEvent, &e, 600, nullptr));
+  EXPECT_EQ(TbTickCount(), start) << "woken at once, not after the sleep";
+  HostUnwatchDescriptor(p[0]);
+  close(p[0]);
+  close(p[1]);
 }
 
 TEST_F(TbEventsTest, HighLevelAndOwnKindsFollowTheMaskRules) {
