@@ -79,3 +79,9 @@ int GetDeviceCaps(HDC dc, int index);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, bool background);
 uint32_t RealizePalette(HDC dc);
 bool UnrealizeObject(HGDIOBJ object);
+
+// For the owners of window contexts (the porting layer's ports): the context follows its window's
+// buffer and place again (after the window moved or changed size); the visible region, in device
+// pixels, bounds everything the context draws (null: the whole window), as a window's update does.
+bool HostRefreshWindowDC(HDC dc);
+bool HostSetVisibleRegion(HDC dc, HRGN region);

@@ -6,6 +6,25 @@
 #include "HostDeviceContext.h"
 #include "HostGdiInternal.h"
 
+namespace {
+
+// Places the context on its window's buffer; false when the window has no buffer.
+bool Place(HDC dc) {
+  cairo_surface_t* surface = DisplayWindowSurface(dc->window);
+  if (!surface) return false;
+  TbRect own = DisplayGetWindowBounds(dc->window), top = DisplayGetWindowBounds(DisplayTopLevelWindow(dc->window));
+  POINT offset{own.left - top.left, own.top - top.top};
+  int width = own.right - own.left, height = own.bottom - own.top;
+  if (surface == dc->surface && offset.x == dc->deviceOffset.x && offset.y == dc->deviceOffset.y &&
+      width == dc->width && height == dc->height)
+    return true;
+  dc->deviceOffset = offset;
+  GdiRetarget(dc, surface, width, height);
+  return true;
+}
+
+}  // namespace
+
 HDC GetDC(HWND window) {
   TbRect screen = DisplayGetScreenBounds();
   if (!window) {
@@ -14,19 +33,26 @@ HDC GetDC(HWND window) {
     dc->ownSurface = own;
     return dc;
   }
-  cairo_surface_t* surface = DisplayWindowSurface(window);
-  if (!surface) return nullptr;
-  TbRect own = DisplayGetWindowBounds(window), top = DisplayGetWindowBounds(DisplayTopLevelWindow(window));
+  if (!DisplayWindowSurface(window)) return nullptr;
   HDC dc = GdiNewDC(DCKind::kWindow, nullptr, 0, 0);
   dc->window = window;
-  dc->deviceOffset = POINT{own.left - top.left, own.top - top.top};
-  int width = own.right - own.left, height = own.bottom - own.top;
-  GdiRetarget(dc, surface, width, height);
-  cairo_rectangle_int_t area{0, 0, width, height};
-  dc->visible = cairo_region_create_rectangle(&area);
+  Place(dc);
   dc->horzRes = screen.right;
   dc->vertRes = screen.bottom;
   return dc;
+}
+
+bool HostRefreshWindowDC(HDC dc) {
+  if (!GdiIsLiveDC(dc) || dc->kind != DCKind::kWindow) return false;
+  return Place(dc);
+}
+
+bool HostSetVisibleRegion(HDC dc, HRGN region) {
+  if (!GdiIsLiveDC(dc) || (region && !GdiIsLiveObject(region))) return false;
+  if (dc->visible) cairo_region_destroy(dc->visible);
+  dc->visible = region ? cairo_region_copy(region->region) : nullptr;
+  GdiClipChanged(dc);
+  return true;
 }
 
 int ReleaseDC(HWND, HDC dc) {

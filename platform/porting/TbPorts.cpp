@@ -1,6 +1,7 @@
 #include "TbPorts.h"
 
 #include "DisplayScreen.h"
+#include "TbQuickDraw.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void TbOpenPort(TbPort* port) {
 
 void TbClosePort(TbPort* port) {
   if (!port) return;
+  TbReleasePortDrawing(port);
   TbDisposeRgn(port->visRgn);
   TbDisposeRgn(port->clipRgn);
   port->visRgn = port->clipRgn = nullptr;

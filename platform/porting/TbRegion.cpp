@@ -2,9 +2,7 @@
 
 #include <cairo.h>
 
-struct TbRegion {
-  cairo_region_t* r;
-};
+#include "TbRegionInternal.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "TbDialogs.h"
 #include "TbEvents.h"
 #include "TbOptions.h"
+#include "TbQuickDraw.h"
 #include "TbTime.h"
 #include "TbTraps.h"
 
@@ -260,6 +261,7 @@ void TbOwnCloseWindow(TbWindowPtr window) {
   }
   if (gActiveWindow == window) gActiveWindow = nullptr;
   Settle(before);
+  TbReleasePortDrawing(&window->port);
   DisplayDestroyWindow(window->nativeWindow);
   window->nativeWindow = nullptr;
   TbDisposeRgn(window->strucRgn);

@@ -1,0 +1,90 @@
+// Font numbers of the porting layer: the classic numbers for the classic names, and for every
+// other family (installed, or a Windows name the drawing layer maps) a number from a hash of its
+// name, so that it stays the same from run to run while the installed fonts do.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HostFonts.h"
+#include "TbQuickDraw.h"
+
+namespace {
+
+struct Classic {
+  int16_t number;
+  const char* name;
+};
+
+constexpr Classic kClassic[] = {{0, "Chicago"}, {1, "Geneva"},    {2, "New York"}, {3, "Geneva"},
+                                {4, "Monaco"},  {20, "Times"},    {21, "Helvetica"}, {22, "Courier"},
+                                {23, "Symbol"}};
+constexpr const char* kMappedNames[] = {"Arial", "Times New Roman", "Courier New", "MS Sans Serif", "Tahoma"};
+constexpr int16_t kFirstAssigned = 1024;
+constexpr int kAssignedRange = 32767 - kFirstAssigned + 1;
+
+struct NoCase {
+  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+};
+
+struct Table {
+  std::map<std::string, int16_t, NoCase> byName;
+  std::map<int16_t, std::string> byNumber;
+};
+
+uint32_t Hash(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ uint8_t(c >= 'A' && c <= 'Z' ? c + 32 : c)) * 16777619u;
+  return h;
+}
+
+const Table& Fonts() {
+  static const Table table = [] {
+    Table t;
+    for (const Classic& c : kClassic) {
+      t.byName.emplace(c.name, c.number);
+      t.byNumber.emplace(c.number, c.name);
+    }
+    std::vector<std::string> names(std::begin(kMappedNames), std::end(kMappedNames));
+    HostEnumerateFontFamilies(
+        [](const ENUMLOGFONTA* font, void* context) {
+          static_cast<std::vector<std::string>*>(context)->push_back(font->elfLogFont.lfFaceName);
+          return true;
+        },
+        &names);
+    std::sort(names.begin(), names.end(), NoCase());
+    for (const std::string& name : names) {
+      if (t.byName.count(name)) continue;
+      int n = int(Hash(name) % kAssignedRange);
+      while (t.byNumber.count(int16_t(kFirstAssigned + n))) n = (n + 1) % kAssignedRange;
+      auto number = int16_t(kFirstAssigned + n);
+      t.byName.emplace(name, number);
+      t.byNumber.emplace(number, name);
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void TbGetFontName(int16_t number, unsigned char* name) {
+  if (!name) return;
+  name[0] = 0;
+  auto found = Fonts().byNumber.find(number);
+  if (found == Fonts().byNumber.end()) return;
+  size_t n = std::min<size_t>(found->second.size(), 255);
+  std::memcpy(name + 1, found->second.data(), n);
+  name[0] = uint8_t(n);
+}
+
+void TbGetFontNumber(const unsigned char* name, int16_t* number) {
+  if (!number) return;
+  *number = 0;
+  if (!name) return;
+  auto found = Fonts().byName.find(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+  if (found != Fonts().byName.end()) *number = found->second;
+}

@@ -1,0 +1,57 @@
+// TbPortDrawing: what the porting layer keeps for drawing into each port, beside the port record:
+// its device context and how it was got, the QuickDraw colours, the pen position and the text
+// font. For the layer's drawing files only.
+#pragma once
+
+#include "DisplayWindow.h"
+#include "HostGdiTypes.h"
+#include "TbGWorld.h"
+#include "TbPorts.h"
+#include "TbTypes.h"
+
+struct TbPortDrawing {
+  HDC dc = nullptr;
+  HWND window = nullptr;  // the window whose context dc is
+  bool world = false;     // an offscreen world's context, owned by the world
+  TbRGBColor fore{0, 0, 0};
+  TbRGBColor back{0xFFFF, 0xFFFF, 0xFFFF};
+  TbPoint pen{0, 0};
+  int16_t font = 0;
+  HFONT hfont = nullptr;  // made for hfontNumber
+  int16_t hfontNumber = -1;
+  TbBitMap portBits{};  // what stands for the port in bit transfers
+};
+
+TbPortDrawing* TbDrawingOf(TbPort* port);  // made on first use; null for a null port
+void TbRegisterWorldDC(TbPort* port, HDC dc);
+
+// The context with the port's mapping and visible region applied; the point of the port that
+// lands on device pixel 0, 0 in origin.
+HDC TbPreparePortHDC(TbPort* port, TbPoint* origin);
+
+COLORREF TbColorRef(const TbRGBColor& color);
+// An entry of the classic 256-colour table: the 6 x 6 x 6 cube from white without its black,
+// ramps of red, green, blue and grey, and black last.
+TbRGBColor TbClassicTableColor(int index);
+// The port whose transfer bit map this is, or null.
+TbPort* TbPortOfBits(const TbBitMap* bits);
+
+// One QuickDraw call on the current port: the context with the port's colours, clipped to the
+// clip region (and the visible region); everything changed is put back at the end.
+class TbPortDrawScope {
+ public:
+  TbPortDrawScope();
+  ~TbPortDrawScope();
+  TbPortDrawScope(const TbPortDrawScope&) = delete;
+  TbPortDrawScope& operator=(const TbPortDrawScope&) = delete;
+
+  HDC dc() const { return fDc; }
+  TbPort* port() const { return fPort; }
+  TbPortDrawing* drawing() const { return fDrawing; }
+
+ private:
+  TbPort* fPort;
+  TbPortDrawing* fDrawing = nullptr;
+  HDC fDc = nullptr;
+  int fSaved = 0;
+};

@@ -1,0 +1,173 @@
+// The QuickDraw calls of the current port: colours, the pen, rectangles and text.
+#include "TbQuickDraw.h"
+
+#include <iconv.h>
+
+#include <cstring>
+#include <string>
+
+#include "HostGdi.h"
+#include "TbPortDrawing.h"
+
+namespace {
+
+TbRGBColor Rgb(uint8_t r, uint8_t g, uint8_t b) { return TbRGBColor{uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257)}; }
+
+TbRGBColor ClassicColor(int32_t color) {
+  switch (color) {
+    case kTbBlackColor: return Rgb(0, 0, 0);
+    case kTbWhiteColor: return Rgb(0xFF, 0xFF, 0xFF);
+    case kTbRedColor: return Rgb(0xDD, 0x08, 0x06);
+    case kTbGreenColor: return Rgb(0x00, 0x80, 0x11);
+    case kTbBlueColor: return Rgb(0x00, 0x00, 0xD4);
+    case kTbCyanColor: return Rgb(0x02, 0xAB, 0xEA);
+    case kTbMagentaColor: return Rgb(0xF2, 0x08, 0x84);
+    case kTbYellowColor: return Rgb(0xFC, 0xF3, 0x05);
+    default: return color >= 0 && color < 256 ? TbClassicTableColor(int(color)) : Rgb(0, 0, 0);
+  }
+}
+
+// Mac Roman to UTF-16 through one conversion kept open.
+std::u16string MacToUnicode(const char* text, size_t count) {
+  static iconv_t cd = iconv_open("UTF-16LE", "MACINTOSH");
+  std::u16string out(count, u'\0');
+  if (cd == iconv_t(-1) || count == 0) {
+    for (size_t i = 0; i < count; ++i) out[i] = char16_t(uint8_t(text[i]) < 0x80 ? text[i] : '?');
+    return out;
+  }
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(text);
+  size_t inLeft = count, outLeft = count * 2;
+  char* o = reinterpret_cast<char*>(out.data());
+  iconv(cd, &in, &inLeft, &o, &outLeft);
+  out.resize(count - outLeft / 2);
+  return out;
+}
+
+HFONT FontOf(TbPortDrawing* d) {
+  if (d->hfont && d->hfontNumber == d->font) return d->hfont;
+  if (d->hfont) DeleteObject(d->hfont);
+  unsigned char name[256];
+  TbGetFontName(d->font, name);
+  LOGFONTA lf{};
+  lf.lfHeight = -16;  // 12 points on the screen
+  lf.lfWeight = FW_NORMAL;
+  std::memcpy(lf.lfFaceName, name + 1, std::min<size_t>(name[0], LF_FACESIZE - 1));
+  d->hfont = CreateFontIndirectA(&lf);
+  d->hfontNumber = d->font;
+  return d->hfont;
+}
+
+int16_t Measure(TbPortDrawing* d, HDC dc, const std::u16string& text) {
+  HGDIOBJ old = SelectObject(dc, FontOf(d));
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, text.data(), int(text.size()), &size);
+  SelectObject(dc, old);
+  return int16_t(size.cx);
+}
+
+}  // namespace
+
+void TbRGBForeColor(const TbRGBColor* color) {
+  if (TbPortDrawing* d = TbDrawingOf(TbGetPort()); d && color) d->fore = *color;
+}
+
+void TbRGBBackColor(const TbRGBColor* color) {
+  if (TbPortDrawing* d = TbDrawingOf(TbGetPort()); d && color) d->back = *color;
+}
+
+void TbGetForeColor(TbRGBColor* color) {
+  TbPortDrawing* d = TbDrawingOf(TbGetPort());
+  if (color) *color = d ? d->fore : TbRGBColor{0, 0, 0};
+}
+
+void TbGetBackColor(TbRGBColor* color) {
+  TbPortDrawing* d = TbDrawingOf(TbGetPort());
+  if (color) *color = d ? d->back : TbRGBColor{0xFFFF, 0xFFFF, 0xFFFF};
+}
+
+void TbForeColor(int32_t color) {
+  TbRGBColor c = ClassicColor(color);
+  TbRGBForeColor(&c);
+}
+
+void TbBackColor(int32_t color) {
+  TbRGBColor c = ClassicColor(color);
+  TbRGBBackColor(&c);
+}
+
+void TbPenNormal() {}
+
+void TbMoveTo(int16_t h, int16_t v) {
+  if (TbPortDrawing* d = TbDrawingOf(TbGetPort())) d->pen = TbPoint{v, h};
+}
+
+void TbLineTo(int16_t h, int16_t v) {
+  TbPortDrawScope scope;
+  TbPortDrawing* d = scope.drawing();
+  if (!d) return;
+  if (HDC dc = scope.dc()) {
+    COLORREF fore = TbColorRef(d->fore);
+    HPEN pen = CreatePen(PS_SOLID, 1, fore);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, d->pen.h, d->pen.v, nullptr);
+    LineTo(dc, h, v);
+    SetPixelV(dc, h, v, fore);  // QuickDraw draws the last point too
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }
+  d->pen = TbPoint{v, h};
+}
+
+void TbEraseRect(const TbRect* rect) {
+  TbPortDrawScope scope;
+  if (!scope.dc() || !rect) return;
+  HBRUSH brush = CreateSolidBrush(TbColorRef(scope.drawing()->back));
+  RECT r{rect->left, rect->top, rect->right, rect->bottom};
+  FillRect(scope.dc(), &r, brush);
+  DeleteObject(brush);
+}
+
+void TbInvertRect(const TbRect* rect) {
+  TbPortDrawScope scope;
+  if (!scope.dc() || !rect) return;
+  RECT r{rect->left, rect->top, rect->right, rect->bottom};
+  InvertRect(scope.dc(), &r);
+}
+
+void TbTextFont(int16_t font) {
+  if (TbPortDrawing* d = TbDrawingOf(TbGetPort())) d->font = font;
+}
+
+void TbDrawText(const void* text, int16_t first, int16_t count) {
+  if (!text || count <= 0 || first < 0) return;
+  TbPortDrawScope scope;
+  TbPortDrawing* d = scope.drawing();
+  HDC dc = scope.dc();
+  if (!dc) return;
+  std::u16string wide = MacToUnicode(static_cast<const char*>(text) + first, size_t(count));
+  SelectObject(dc, FontOf(d));
+  SetTextAlign(dc, TA_BASELINE | TA_LEFT);
+  SetBkMode(dc, TRANSPARENT);
+  TextOutW(dc, d->pen.h, d->pen.v, wide.data(), int(wide.size()));
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, wide.data(), int(wide.size()), &size);
+  d->pen.h = int16_t(d->pen.h + size.cx);
+}
+
+void TbDrawString(const unsigned char* text) {
+  if (text) TbDrawText(text + 1, 0, text[0]);
+}
+
+int16_t TbTextWidth(const void* text, int16_t first, int16_t count) {
+  if (!text || count <= 0 || first < 0) return 0;
+  TbPort* port = TbGetPort();
+  TbPortDrawing* d = TbDrawingOf(port);
+  HDC dc = TbGetPortHDCOf(port);
+  if (!d || !dc) return 0;
+  return Measure(d, dc, MacToUnicode(static_cast<const char*>(text) + first, size_t(count)));
+}
+
+int16_t TbStringWidth(const unsigned char* text) { return text ? TbTextWidth(text + 1, 0, text[0]) : 0; }
+
+void TbPortToScreenPoint(TbPoint* point) { TbLocalToGlobal(point); }
