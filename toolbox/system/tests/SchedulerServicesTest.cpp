@@ -1,0 +1,160 @@
+#include <cstring>
+#include <vector>
+
+#include "SchedulerFixture.h"
+
+#include "EventRouting.h"
+#include "MemoryHandles.h"
+#include "NetworkServices.h"
+#include "ProcessControl.h"
+#include "ProgramKind.h"
+#include "ServerListenerState.h"
+#include "ShellServices.h"
+#include "TbCursor.h"
+#include "TbFiles.h"
+#include "TbResources.h"
+#include "TempFolder.h"
+#include "VQ9Event.h"
+#include "WebListenerState.h"
+
+namespace {
+
+using SchedulerServices = SchedulerFixture;
+
+int16_t gPollAnswer = -1;
+int16_t PollForConnection(WebConnectionRequest* request, int32_t) {
+  if (gPollAnswer != 0) return gPollAnswer;
+  static int callback = 0;
+  request->callback = &callback;
+  request->words[0] = 11;
+  return 0;
+}
+const NetworkComponent kWebComponent{nullptr, PollForConnection, nullptr};
+
+TEST_F(SchedulerServices, TheWebListenerRunsOnlyWhenAConnectionWaitsForIt) {
+  int runs = 0;
+  int32_t served = 0;
+  int16_t listener = Spawn([&] {
+    for (;;) {
+      YieldToScheduler();
+      ++runs;
+      if (gWebListener.handedOver) {
+        served = gWebListener.handedWords[0];
+        gWebListener.handedOver = 0;
+      }
+    }
+  });
+  gWebListener = WebListenerState{};
+  gWebListener.process = listener;
+  RegisterNetworkComponent(&kWebComponent);
+  gPollAnswer = -1;
+  Passes(3);
+  EXPECT_EQ(runs, 0) << "no connection: the listener sleeps";
+  gPollAnswer = 0;
+  Passes(1);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(served, 11) << "the connection's words were handed over";
+  gPollAnswer = -1;
+  Passes(2);
+  EXPECT_EQ(runs, 1);
+  UnregisterNetworkComponent(&kWebComponent);
+  gWebListener = WebListenerState{};
+}
+
+int16_t gClientWaiting = 0;
+int16_t PollForClient(int32_t words[2]) {
+  if (!gClientWaiting) return -1;
+  words[0] = 5;
+  words[1] = 6;
+  gClientWaiting = 0;
+  return 0;
+}
+const NetworkComponent kServerComponent{nullptr, nullptr, nullptr};
+
+TEST_F(SchedulerServices, TheServersListenerIsHandedEachClientConnection) {
+  SetProgramIsServer(true);
+  RegisterNetworkComponent(&kServerComponent);
+  int accepted = 0;
+  int16_t listener = Spawn([&] {
+    for (;;) {
+      YieldToScheduler();
+      if (gServerListener.handedOver) {
+        accepted += gServerListener.handedWords[0] + gServerListener.handedWords[1];
+        gServerListener.handedOver = 0;
+      }
+    }
+  });
+  gServerListener = ServerListenerState{};
+  gServerListener.process = listener;
+  gServerListener.poll = PollForClient;
+  Passes(2);
+  EXPECT_EQ(accepted, 0);
+  gClientWaiting = 1;
+  HostClockAdvance(HostNanosecondsUntilTicksPass(1));  // the listener is polled once per tick
+  Passes(2);
+  EXPECT_EQ(accepted, 11);
+  gServerListener = ServerListenerState{};
+  UnregisterNetworkComponent(&kServerComponent);
+  SetProgramIsServer(false);
+}
+
+TEST_F(SchedulerServices, ACursorIsSetOnlyOverTheCurrentProcesssWindow) {
+  int16_t a = SpawnLanguage([] { for (;;) YieldToScheduler(); });
+  int16_t b = SpawnLanguage([] { for (;;) YieldToScheduler(); });
+  SetCurrentProcessForContext(b);
+  TbRect r{100, 100, 300, 300};
+  TbNewCWindow(nullptr, &r, nullptr, true, 0, kTbInFrontOfAll, false, 0);
+  SetCurrentProcessForContext(0);
+  TbCursor arrow{}, beam{};
+  TbSetCursor(&arrow);
+  DisplayMoveMouse(TbPoint{.v = 150, .h = 150});
+  SetCurrentProcessForContext(a);
+  TbSetCursor(&beam);
+  SetCurrentProcessForContext(0);
+  EXPECT_EQ(TbGetCurrentCursor(), &arrow) << "process a may not change the cursor over b's window";
+  SetCurrentProcessForContext(b);
+  TbSetCursor(&beam);
+  SetCurrentProcessForContext(0);
+  EXPECT_EQ(TbGetCurrentCursor(), &beam);
+}
+
+TEST_F(SchedulerServices, TheHiddenWordShowsThePictureWindowOnce) {
+  TempFolder folder;
+  TbFileSpec spec{};
+  TbPathToFileSpec((folder / "picture.rsr").c_str(), &spec);
+  TbCreateResFileSpec(&spec, 0, 0, 0);
+  int16_t file = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+  ASSERT_NE(file, -1);
+  const uint8_t header[] = {0, 20, 0, 0, 0, 0, 0, 50, 0, 80, 0x11, 0x01};  // size, frame 0 0 50 80
+  TbHandle picture = NewMemHandle(int32_t(sizeof header));
+  std::memcpy(*picture, header, sizeof header);
+  TbAddResource(picture, kHiddenPictureType, kHiddenPictureID, nullptr);
+  SpawnLanguage([] { for (;;) YieldToScheduler(); });
+  const char* word = "fiber";
+  for (int i = 0; i < 5; ++i) {
+    TbEventRecord key{kTbKeyDown, uint32_t(uint8_t(word[i])), 0, {0, 0}, uint16_t(i == 4 ? kTbShiftKey : 0)};
+    VQ9Event* e = new VQ9Event(key);
+    RouteEvent(&e);
+    e->Release();
+  }
+  TbHandle shown = TbGetResource(kHiddenPictureType, kHiddenPictureID);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(TbHGetState(shown) & kTbHandleLocked) << "loaded, swapped and locked on first use";
+  int16_t width;
+  std::memcpy(&width, *shown + 8, 2);
+  EXPECT_EQ(width, 80) << "the frame's words are in host order now";
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "gone again once Shift is up";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(TypedWord() + 1), TypedWord()[0]), "fiber");
+  TbCloseResFile(file);
+}
+
+TEST(QuitFromProcess, TheProgramEndsFromInsideAProcess) {
+  EXPECT_EXIT(
+      {
+        InitSchedulerSettings();
+        SchedulerFixture::Spawn([] { QuitFromProcess(); });
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
