@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MemoryHandles.h"
+#include "TbGWorld.h"
 
 namespace {
 
@@ -47,4 +48,14 @@ int16_t DisposeEntryOptionsIfDefault(TbHandle* variable) {
 void SetPortPixMap(TbHandle pixMap) {
   TbPort* port = TbGetPort();
   if (port && port->portVersion < 0) port->portPixMap = pixMap;
+}
+
+void CopyBitsAlt(const TbBitMap* source, const TbBitMap* destination, const TbRect* sourceRect,
+                 const TbRect* destinationRect, int16_t mode, TbRegion* mask) {
+  TbCopyBits(source, destination, sourceRect, destinationRect, mode, mask);
+}
+
+void CopyBitsAlt2(const TbBitMap* source, const TbBitMap* destination, const TbRect* sourceRect,
+                  const TbRect* destinationRect, int16_t mode, TbRegion* mask) {
+  TbCopyBits(source, destination, sourceRect, destinationRect, mode, mask);
 }

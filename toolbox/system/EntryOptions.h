@@ -1,5 +1,6 @@
 // EntryOptions: the 71-byte block of entry options attached to form objects and dialog
-// variables, kept only while it holds something other than its defaults.
+// variables, kept only while it holds something other than its defaults; and the port helpers of
+// the same wrappers.
 #pragma once
 
 #include <cstdint>
@@ -26,3 +27,10 @@ int16_t DisposeEntryOptionsIfDefault(TbHandle* variable);
 
 // Stores the pixel map in the current port when it is a colour port.
 void SetPortPixMap(TbHandle pixMap);
+
+// Two entries of the older code that copy bits: both are TbCopyBits.
+struct TbBitMap;
+void CopyBitsAlt(const TbBitMap* source, const TbBitMap* destination, const TbRect* sourceRect,
+                 const TbRect* destinationRect, int16_t mode, TbRegion* mask);
+void CopyBitsAlt2(const TbBitMap* source, const TbBitMap* destination, const TbRect* sourceRect,
+                  const TbRect* destinationRect, int16_t mode, TbRegion* mask);
