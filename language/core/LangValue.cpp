@@ -18,11 +18,11 @@ void DisposeElementHandles(LangValue& value) {
   HandleStateSaver saver(value.handle);
   char* base = *value.handle;
   if (value.type == kLangTextArray) {
-    constexpr int32_t kEntry = int32_t(sizeof(int16_t) + sizeof(TbHandle));
+    constexpr int32_t kEntry = int32_t(sizeof(LangTextElement));
     for (int32_t i = 0; i < count && (i + 1) * kEntry <= size; ++i) {
-      TbHandle h;
-      std::memcpy(&h, base + i * kEntry + sizeof(int16_t), sizeof h);
-      if (h) DisposeMemHandle(h);
+      LangTextElement e;
+      std::memcpy(&e, base + i * kEntry, sizeof e);
+      if (e.text) DisposeMemHandle(e.text);
     }
   } else {
     for (int32_t i = 0; i < count && (i + 1) * int32_t(sizeof(TbHandle)) <= size; ++i) {

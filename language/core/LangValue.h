@@ -47,6 +47,12 @@ struct LangValue {
   TbHandle handle = nullptr;               // the text, picture, blob or array elements
 };
 
+// An element of a text array (type 18) in its block.
+struct LangTextElement {
+  int16_t length;
+  TbHandle text;
+};
+
 bool IsLangArrayType(uint8_t type);
 // Frees what the value owns by its type (the text, picture and data handles, an array's block and
 // the handles held by text and picture arrays) and leaves it undefined.

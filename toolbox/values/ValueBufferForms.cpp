@@ -1,0 +1,317 @@
+// The language's value stream form in a ByteBuffer: the type tag, then the payload of that type in
+// host order (or swapped when the buffer asks), reals always as 10-byte big-endian extended reals.
+// Arrays carry their last element number n, their current element and n + 1 elements. Reading
+// bounds every count by the bytes that remain, so damaged data never sizes an allocation.
+#include <cstring>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "ByteSwap.h"
+#include "MemoryHandles.h"
+
+namespace {
+constexpr int32_t kExtendedSize = 10;
+constexpr int32_t kPictureHeadSize = 10;
+constexpr int32_t kPictureHeadWords = 5;
+
+int32_t Remaining(const ByteBuffer* buffer) { return buffer->end - buffer->readPosition; }
+
+// The bytes of a handle, the picture head swapped word by word in what is written when asked.
+int16_t WriteHandleBytes(ByteBuffer* buffer, TbHandle handle, int32_t count, bool pictureHead) {
+  if (count <= 0 || !handle) return buffer->error;
+  HandleStateSaver saver(handle);
+  if (pictureHead && buffer->swap && count >= kPictureHeadSize + 1) {
+    uint8_t head[kPictureHeadSize];
+    std::memcpy(head, *handle, sizeof head);
+    SwapWordsInPlace(head, kPictureHeadWords);
+    WriteBufferBytes(buffer, head, sizeof head);
+    return WriteBufferBytes(buffer, *handle + kPictureHeadSize, count - kPictureHeadSize);
+  }
+  return WriteBufferBytes(buffer, *handle, count);
+}
+
+int16_t WriteExtended(ByteBuffer* buffer, double value) {
+  uint8_t extended[kExtendedSize];
+  DoubleToExtended80(&value, extended);
+  return WriteBufferBytes(buffer, extended, kExtendedSize);
+}
+
+template <typename T>
+T ElementAt(TbHandle block, int32_t i) {
+  T value{};
+  if (block && int64_t(i + 1) * int64_t(sizeof(T)) <= TbGetHandleSize(block)) std::memcpy(&value, *block + i * sizeof(T), sizeof(T));
+  return value;
+}
+
+int16_t WriteArray(ByteBuffer* buffer, const LangValue& value) {
+  int32_t n = value.lastElement;
+  int32_t count = n + 1;
+  WriteBufferLong(buffer, n);
+  WriteBufferLong(buffer, value.currentElement);
+  TbHandle block = value.handle;
+  HandleStateSaver saver(block);
+  switch (value.type) {
+    case kLangRealArray:
+      for (int32_t i = 0; i < count; ++i) WriteExtended(buffer, ElementAt<double>(block, i));
+      break;
+    case kLangWordArray:
+      for (int32_t i = 0; i < count; ++i) WriteBufferWord(buffer, ElementAt<int16_t>(block, i));
+      break;
+    case kLangLongArray:
+      for (int32_t i = 0; i < count; ++i) WriteBufferLong(buffer, ElementAt<int32_t>(block, i));
+      break;
+    case kLangThreeWordArray:
+      for (int32_t i = 0; i < 3 * count; ++i) WriteBufferWord(buffer, ElementAt<int16_t>(block, i));
+      break;
+    case kLangTextArray:
+      for (int32_t i = 0; i < count; ++i) {
+        LangTextElement e = ElementAt<LangTextElement>(block, i);
+        int16_t length = e.text ? e.length : 0;
+        WriteBufferWord(buffer, length);
+        WriteHandleBytes(buffer, e.text, length, false);
+      }
+      break;
+    case kLangPictureArray:
+      for (int32_t i = 0; i < count; ++i) {
+        TbHandle picture = ElementAt<TbHandle>(block, i);
+        int32_t size = picture ? TbGetHandleSize(picture) : 0;
+        WriteBufferLong(buffer, size);
+        WriteHandleBytes(buffer, picture, size, true);
+      }
+      break;
+    case kLangSizedArray: {
+      int16_t size = ElementAt<int16_t>(block, 0);
+      WriteBufferWord(buffer, size);
+      int32_t bytes = size * count;
+      if (block && bytes > 0 && 2 + bytes <= TbGetHandleSize(block)) WriteBufferBytes(buffer, *block + 2, bytes);
+      break;
+    }
+    case kLangBooleanArray: {
+      int32_t bytes = (n + 8) / 8;
+      if (block && bytes > 0 && bytes <= TbGetHandleSize(block)) WriteBufferBytes(buffer, *block, bytes);
+      break;
+    }
+    default: break;
+  }
+  return buffer->error;
+}
+}  // namespace
+
+int16_t WriteBufferValue(ByteBuffer* buffer, const LangValue& value) {
+  WriteBufferByte(buffer, value.type);
+  switch (value.type) {
+    case kLangReal: return WriteExtended(buffer, value.real);
+    case kLangText:
+      WriteBufferWord(buffer, value.textLength);
+      return WriteHandleBytes(buffer, value.handle, value.textLength, false);
+    case kLangThreeWords:
+      for (int16_t w : value.words) WriteBufferWord(buffer, w);
+      return buffer->error;
+    case kLangBoolean: return WriteBufferByte(buffer, value.boolean);
+    case kLangLong:
+    case kLangLong11: return WriteBufferLong(buffer, value.longValue);
+    case kLangPicture:
+      WriteBufferLong(buffer, value.byteCount);
+      return WriteHandleBytes(buffer, value.handle, value.byteCount, true);
+    case kLangBlob:
+      WriteBufferLong(buffer, value.byteCount);
+      return WriteHandleBytes(buffer, value.handle, value.byteCount, false);
+    case kLangFixedString:
+      WriteBufferWord(buffer, value.capacity);
+      return WriteBufferPString(buffer, value.fixedString);
+    case kLangPointer: return buffer->error != 0 ? buffer->error : kBufferCannotWrite;
+    default: return IsLangArrayType(value.type) ? WriteArray(buffer, value) : buffer->error;
+  }
+}
+
+namespace {
+// A new handle of count bytes read from the buffer; count is checked against what remains.
+int16_t ReadHandleBytes(ByteBuffer* buffer, int32_t count, bool pictureHead, TbHandle* handle) {
+  *handle = nullptr;
+  if (count < 0 || count > Remaining(buffer)) return buffer->error = kBufferOutOfData;
+  TbHandle h = NewMemHandleQuiet(count);
+  if (!h) return buffer->error = kBufferCannotWrite;
+  int16_t error;
+  {
+    HandleStateSaver saver(h);
+    error = ReadBufferBytes(buffer, *h, count);
+    if (error == 0 && pictureHead && buffer->swap && count >= kPictureHeadSize + 1) SwapWordsInPlace(*h, kPictureHeadWords);
+  }
+  if (error != 0) {
+    DisposeMemHandle(h);
+    return error;
+  }
+  *handle = h;
+  return 0;
+}
+
+int16_t ReadExtended(ByteBuffer* buffer, double* value) {
+  uint8_t extended[kExtendedSize];
+  if (int16_t error = ReadBufferBytes(buffer, extended, kExtendedSize)) return error;
+  Extended80ToDouble(extended, value);
+  return 0;
+}
+
+// The least bytes each element of an array takes in the stream.
+int32_t MinimumElementBytes(uint8_t type) {
+  switch (type) {
+    case kLangRealArray: return kExtendedSize;
+    case kLangWordArray:
+    case kLangTextArray: return 2;
+    case kLangLongArray:
+    case kLangPictureArray: return 4;
+    case kLangThreeWordArray: return 6;
+    default: return 0;
+  }
+}
+
+template <typename T>
+void PutElement(TbHandle block, int32_t i, const T& value) {
+  std::memcpy(*block + i * sizeof(T), &value, sizeof(T));
+}
+
+int16_t ReadArray(ByteBuffer* buffer, LangValue* value) {
+  int16_t error = 0;
+  int32_t n = ReadBufferLong(buffer, &error);
+  if (error) return error;
+  int32_t current = ReadBufferLong(buffer, &error);
+  if (error) return error;
+  int64_t count = int64_t(n) + 1;
+  if (n < -1 || count * MinimumElementBytes(value->type) > Remaining(buffer)) return buffer->error = kBufferOutOfData;
+  value->lastElement = n;
+  value->currentElement = int16_t(current);
+  int32_t elementSize = value->type == kLangRealArray ? 8
+                        : value->type == kLangWordArray ? 2
+                        : value->type == kLangLongArray ? 4
+                        : value->type == kLangThreeWordArray ? 6
+                        : value->type == kLangTextArray ? int32_t(sizeof(LangTextElement))
+                        : value->type == kLangPictureArray ? int32_t(sizeof(TbHandle))
+                                                           : 0;
+  if (value->type == kLangSizedArray) {
+    int16_t size = ReadBufferWord(buffer, &error);
+    if (error) return error;
+    int64_t bytes = int64_t(size) * count;
+    if (size < 0 || bytes > Remaining(buffer)) return buffer->error = kBufferOutOfData;
+    TbHandle block = NewMemHandleQuiet(int32_t(2 + bytes));
+    if (!block) return kBufferCannotWrite;
+    value->handle = block;
+    HandleStateSaver saver(block);
+    std::memcpy(*block, &size, 2);
+    return ReadBufferBytes(buffer, *block + 2, int32_t(bytes));
+  }
+  if (value->type == kLangBooleanArray) {
+    int32_t bytes = (n + 8) / 8;
+    if (bytes > Remaining(buffer)) return buffer->error = kBufferOutOfData;
+    return ReadHandleBytes(buffer, bytes, false, &value->handle);
+  }
+  TbHandle block = NewMemHandleQuiet(int32_t(count * elementSize));
+  if (!block) return kBufferCannotWrite;
+  std::memset(*block, 0, size_t(count * elementSize));
+  value->handle = block;
+  for (int32_t i = 0; i < count && error == 0; ++i) {
+    switch (value->type) {
+      case kLangRealArray: {
+        double x = 0;
+        error = ReadExtended(buffer, &x);
+        PutElement(block, i, x);
+        break;
+      }
+      case kLangWordArray: PutElement(block, i, ReadBufferWord(buffer, &error)); break;
+      case kLangLongArray: PutElement(block, i, ReadBufferLong(buffer, &error)); break;
+      case kLangThreeWordArray:
+        for (int k = 0; k < 3 && error == 0; ++k) {
+          int16_t w = ReadBufferWord(buffer, &error);
+          std::memcpy(*block + i * 6 + k * 2, &w, 2);
+        }
+        break;
+      case kLangTextArray: {
+        LangTextElement e{ReadBufferWord(buffer, &error), nullptr};
+        if (error == 0 && e.length > 0) error = ReadHandleBytes(buffer, e.length, false, &e.text);
+        PutElement(block, i, e);
+        break;
+      }
+      case kLangPictureArray: {
+        int32_t size = ReadBufferLong(buffer, &error);
+        TbHandle picture = nullptr;
+        if (error == 0 && size > 0) error = ReadHandleBytes(buffer, size, true, &picture);
+        PutElement(block, i, picture);
+        break;
+      }
+      default: break;
+    }
+  }
+  return error;
+}
+
+int16_t ReadPayload(ByteBuffer* buffer, LangValue* value) {
+  int16_t error = 0;
+  switch (value->type) {
+    case kLangReal: return ReadExtended(buffer, &value->real);
+    case kLangText:
+      value->textLength = ReadBufferWord(buffer, &error);
+      if (error) return error;
+      return ReadHandleBytes(buffer, value->textLength, false, &value->handle);
+    case kLangThreeWords:
+      for (int16_t& w : value->words) {
+        w = ReadBufferWord(buffer, &error);
+        if (error) return error;
+      }
+      return 0;
+    case kLangBoolean: return ReadBufferBytes(buffer, &value->boolean, 1);
+    case kLangLong:
+    case kLangLong11: value->longValue = ReadBufferLong(buffer, &error); return error;
+    case kLangPicture:
+    case kLangBlob:
+      value->byteCount = ReadBufferLong(buffer, &error);
+      if (error) return error;
+      return ReadHandleBytes(buffer, value->byteCount, value->type == kLangPicture, &value->handle);
+    case kLangFixedString:
+      value->capacity = ReadBufferWord(buffer, &error);
+      if (error) return error;
+      return ReadBufferPString(buffer, value->fixedString);
+    default: return IsLangArrayType(value->type) ? ReadArray(buffer, value) : 0;
+  }
+}
+}  // namespace
+
+int16_t ReadBufferValue(ByteBuffer* buffer, LangValue* value) {
+  *value = LangValue{};
+  uint8_t type = 0;
+  if (int16_t error = ReadBufferBytes(buffer, &type, 1)) return error;
+  value->type = type;
+  int16_t error = ReadPayload(buffer, value);
+  if (error != 0) {
+    bool noArray = error == kBufferCannotWrite && IsLangArrayType(type) && !value->handle;
+    DisposeValue(*value);
+    if (noArray) value->type = kLangUndefined;
+  }
+  return error;
+}
+
+namespace {
+bool SwapsPointer(const VariableRecord& record) {
+  return CompiledCodeHook && record.Kind() == kVariableKindLocal &&
+         (record.SubKind() == kVariableSubKindFirstBase || record.SubKind() == kVariableSubKindSecondBase);
+}
+
+void SwapRecordFields(VariableRecord& record, bool pointerToo) {
+  for (int32_t at : kVariableSwappedFields) SwapBytes32(record.bytes + at);
+  if (pointerToo) SwapBytes32(record.bytes + kVariablePointerField);
+}
+}  // namespace
+
+int16_t WriteBufferVariable(ByteBuffer* buffer, const VariableRecord& record, const LangValue* value) {
+  VariableRecord copy = record;
+  if (CompiledCodeHook && copy.Kind() == kVariableKindLocal) NormalizeVariablePointer(copy);
+  if (buffer->swap) SwapRecordFields(copy, SwapsPointer(copy));
+  int16_t result = WriteBufferBytes(buffer, copy.bytes, kVariableRecordSize);
+  if (value) result = WriteBufferValue(buffer, *value);
+  return result;
+}
+
+int16_t ReadBufferVariable(ByteBuffer* buffer, VariableRecord* record, LangValue* value) {
+  if (int16_t error = ReadBufferBytes(buffer, record->bytes, kVariableRecordSize)) return error;
+  if (buffer->swap) SwapRecordFields(*record, SwapsPointer(*record));
+  if (CompiledCodeHook && record->Kind() == kVariableKindLocal) NormalizeVariablePointer(*record);
+  return ReadBufferValue(buffer, value);
+}

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "AppStringsFixture.h"
+#include "BufferObjects.h"
+#include "ByteSwap.h"
+#include "MemoryBudget.h"
+#include "MemoryHandles.h"
+#include "VText.h"
+
+namespace {
+
+std::string Written(ByteBuffer& b) { return std::string(*b.block, size_t(b.end)); }
+
+TbHandle HandleOf(const std::string& bytes) {
+  TbHandle h = NewMemHandle(int32_t(bytes.size()));
+  std::memcpy(*h, bytes.data(), bytes.size());
+  return h;
+}
+
+TEST(ByteBuffer, GrowsInWholeStepsAndTrims) {
+  ByteBuffer b;
+  InitWriteBuffer(&b, false, false);
+  ASSERT_EQ(b.capacity, 4096);
+  std::string data(5000, 'x');
+  EXPECT_EQ(WriteBufferBytes(&b, data.data(), 5000), 0);
+  EXPECT_EQ(b.capacity, 12288);
+  TbHandle h = TrimWriteBuffer(&b);
+  EXPECT_EQ(TbGetHandleSize(h), 5000);
+  DisposeWriteBuffer(&b);
+  EXPECT_EQ(b.block, nullptr);
+}
+
+TEST(ByteBuffer, AFailedGrowthSticks) {
+  ByteBuffer b;
+  InitWriteBuffer(&b, false, false);
+  {
+    MemoryBudget budget(1000);
+    std::string data(9000, 'x');
+    EXPECT_NE(WriteBufferBytes(&b, data.data(), 9000), 0);
+  }
+  int16_t stored = b.error;
+  EXPECT_EQ(WriteBufferByte(&b, 1), stored);
+  EXPECT_EQ(b.end, 0);
+  DisposeWriteBuffer(&b);
+}
+
+TEST(ByteBuffer, EntitiesAreEscaped) {
+  ByteBuffer b;
+  InitWriteBuffer(&b, false, false);
+  const char text[] = "a<b>&\"'\t\x01\xC8z";
+  WriteBufferEscaped(&b, text, int32_t(sizeof text - 1));
+  EXPECT_EQ(Written(b), "a&lt;b&gt;&amp;&quot;&apos;&#009;\xC8z");
+  DisposeWriteBuffer(&b);
+}
+
+TEST(ByteBuffer, ReadsStopAtTheEndOfTheData) {
+  TbHandle h = HandleOf(std::string("\x07", 1));
+  ByteBuffer b;
+  InitReadBuffer(&b, false, h);
+  int16_t error = 0;
+  EXPECT_EQ(ReadBufferWord(&b, &error), 0);
+  EXPECT_EQ(error, kBufferOutOfData);
+  EXPECT_EQ(ReadBufferLong(&b, &error), 0);
+  EXPECT_EQ(error, kBufferOutOfData);
+  EXPECT_EQ(b.readPosition, 0);
+  ByteBuffer sized;
+  InitReadBufferSized(&sized, false, h, 100);
+  EXPECT_EQ(sized.end, 1) << "the end stays within the handle";
+  DisposeMemHandle(h);
+}
+
+TEST(ByteBuffer, SwappedNumbersAndHexHelpers) {
+  ByteBuffer b;
+  InitWriteBuffer(&b, true, false);
+  WriteBufferWord(&b, 0x0102);
+  WriteBufferLong(&b, 0x03040506);
+  EXPECT_EQ(Written(b), std::string("\x01\x02\x03\x04\x05\x06", 6));
+  DisposeWriteBuffer(&b);
+  unsigned char hex[3];
+  ByteToHexPString(171, hex);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(hex + 1), 2), "AB");
+  EXPECT_EQ(HexPairToByte("fF"), 255);
+}
+
+TEST(ValueBufferForms, LayoutsOfTextsRealsAndArrays) {
+  ByteBuffer b;
+  InitWriteBuffer(&b, false, false);
+  LangValue text;
+  text.type = kLangText;
+  text.textLength = 3;
+  text.handle = HandleOf("abc");
+  WriteBufferValue(&b, text);
+  EXPECT_EQ(Written(b), std::string("\x02\x03\x00" "abc", 6));
+  LangValue real;
+  real.type = kLangReal;
+  real.real = 1.0;
+  int32_t before = b.end;
+  WriteBufferValue(&b, real);
+  EXPECT_EQ(b.end - before, 11);
+  LangValue longs;
+  longs.type = kLangLongArray;
+  longs.lastElement = 2;
+  longs.handle = NewMemHandle(12);
+  int32_t values[3] = {7, 8, 9};
+  std::memcpy(*longs.handle, values, 12);
+  before = b.end;
+  WriteBufferValue(&b, longs);
+  EXPECT_EQ(b.end - before, 1 + 8 + 12) << "elements 0 to 2";
+  LangValue pointer;
+  pointer.type = kLangPointer;
+  EXPECT_EQ(WriteBufferValue(&b, pointer), kBufferCannotWrite);
+  TbHandle data = TrimWriteBuffer(&b);
+  ByteBuffer r;
+  InitReadBuffer(&r, false, data);
+  LangValue back;
+  ASSERT_EQ(ReadBufferValue(&r, &back), 0);
+  EXPECT_EQ(back.type, kLangText);
+  EXPECT_EQ(std::string(*back.handle, 3), "abc");
+  DisposeValue(back);
+  ASSERT_EQ(ReadBufferValue(&r, &back), 0);
+  EXPECT_EQ(back.real, 1.0);
+  ASSERT_EQ(ReadBufferValue(&r, &back), 0);
+  EXPECT_EQ(back.lastElement, 2);
+  int32_t third = 0;
+  std::memcpy(&third, *back.handle + 8, 4);
+  EXPECT_EQ(third, 9);
+  DisposeValue(back);
+  DisposeValue(text);
+  DisposeValue(longs);
+  DisposeWriteBuffer(&b);
+}
+
+TEST(ValueBufferForms, CountsBeyondTheDataAreRefusedBeforeAllocating) {
+  TbHandle damaged = HandleOf(std::string("\x10\xFF\xFF\xFF\x7F\x00\x00\x00\x00", 9));
+  ByteBuffer r;
+  InitReadBuffer(&r, false, damaged);
+  MemoryBudget budget(64 * 1024);
+  LangValue value;
+  EXPECT_EQ(ReadBufferValue(&r, &value), kBufferOutOfData);
+  EXPECT_EQ(value.type, kLangUndefined);
+  EXPECT_EQ(value.handle, nullptr);
+  DisposeMemHandle(damaged);
+  TbHandle text = HandleOf(std::string("\x02\xFF\x7F" "ab", 5));
+  InitReadBuffer(&r, false, text);
+  EXPECT_EQ(ReadBufferValue(&r, &value), kBufferOutOfData);
+  DisposeMemHandle(text);
+}
+
+TEST(ValueBufferForms, VariablesSwapTheirFieldsInTheCopyOnly) {
+  VariableRecord record;
+  record.bytes[0] = 3;
+  record.SetLong(32, 0x01020304);
+  ByteBuffer b;
+  InitWriteBuffer(&b, true, false);
+  LangValue flag;
+  flag.type = kLangBoolean;
+  flag.boolean = 1;
+  WriteBufferVariable(&b, record, &flag);
+  EXPECT_EQ(record.Long(32), 0x01020304);
+  EXPECT_EQ(b.end, 46 + 2);
+  EXPECT_EQ(static_cast<uint8_t>((*b.block)[32]), 0x01);
+  TbHandle data = TrimWriteBuffer(&b);
+  ByteBuffer r;
+  InitReadBuffer(&r, true, data);
+  VariableRecord back;
+  LangValue value;
+  ASSERT_EQ(ReadBufferVariable(&r, &back, &value), 0);
+  EXPECT_EQ(back.Long(32), 0x01020304);
+  EXPECT_EQ(value.boolean, 1);
+  DisposeWriteBuffer(&b);
+}
+
+class BufferTexts : public AppStringsFixture {};
+
+TEST_F(BufferTexts, ObjectsOverTheBuffer) {
+  CBufferTemp temp(false, false);
+  VText text;
+  text.FromUniCString(u"a<\u00E9");
+  temp.WriteValueText(text, false);
+  temp.WriteCString(nullptr);
+  temp.WriteValueText(text, true);
+  EXPECT_EQ(temp.GetSize(), 9);
+  TbHandle h = temp.DetachHandle();
+  EXPECT_EQ(std::string(*h, 9), "a&lt;\x8E" "a<\x8E");
+  CReadBufferHandle reader(h, false);
+  char two[2];
+  EXPECT_EQ(reader.ReadBytes(two, 2), 2);
+  EXPECT_EQ(reader.ReadLong(), int32_t(0x8E3B746C));
+  EXPECT_EQ(reader.ReadBytes(two, 5), 0);
+  EXPECT_FALSE(reader.AtEnd());
+  DisposeMemHandle(h);
+}
+
+}  // namespace
