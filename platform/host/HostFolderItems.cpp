@@ -80,6 +80,11 @@ bool HostFolderListing::Next(HostFolderEntry* entry) {
   if (!found) return false;
   entry->name = found->d_name;
   entry->hidden = entry->name[0] == '.';
+  entry->isLink = found->d_type == DT_LNK;
+  if (found->d_type == DT_UNKNOWN) {
+    struct stat own;
+    entry->isLink = lstat((fFolder + entry->name).c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+  }
   if (found->d_type == DT_DIR) {
     entry->isFolder = true;
   } else if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {

@@ -16,6 +16,7 @@ int HostGetDiskSpace(const std::string& path, uint64_t* freeBytes, uint64_t* tot
 struct HostFolderEntry {
   std::string name;
   bool isFolder = false;  // a link to a folder counts as a folder
+  bool isLink = false;    // the entry itself is a symbolic link
   bool hidden = false;    // the name begins with a dot
 };
 

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <cwctype>
 #include <vector>
 
@@ -160,4 +161,11 @@ std::string HostAbsolutePath(const std::string& path) {
   std::string out;
   for (const std::string& part : kept) out += kHostPathSeparator + part;
   return out.empty() ? std::string(1, kHostPathSeparator) : out;
+}
+
+std::string HostRealPath(const std::string& path) {
+  std::string actual;
+  if (!HostResolvePath(path, &actual)) return std::string();
+  char buffer[PATH_MAX];
+  return realpath(actual.c_str(), buffer) ? std::string(buffer) : std::string();
 }

@@ -29,3 +29,7 @@ bool HostResolvePath(const std::string& path, std::string* actual);
 // separator at the end (the root stays "/"). Nothing is asked of the file system but the
 // current folder.
 std::string HostAbsolutePath(const std::string& path);
+
+// The absolute path of an existing item with every link followed, as the system resolves it;
+// empty when it cannot be resolved.
+std::string HostRealPath(const std::string& path);

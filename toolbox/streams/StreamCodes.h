@@ -25,6 +25,43 @@ enum : int16_t {
   kStreamDamaged = 220,    // an unknown marker, a checksum mismatch, a wrong segment
 };
 
+// The file layer's codes beyond those it shares with the streams (201 not open, 202 already open,
+// 208 does not exist, 211 no open mode, 213 not open for writing).
+enum : int16_t {
+  kFileDiskFull = 203,
+  kFileCannotCreateFolder = 209,
+  kFileCannotDelete = 210,
+  kFileCannotClose = 212,
+  kFileCompanionFailed = 215,
+  kFileFolderNotEmpty = 216,
+  kFileExistsOrBusy = 217,
+  kFileNameHasSeparator = 219,
+  kFileNoFolderId = 401,
+  kFileSystemError = -1,  // details on the file's error stack
+  kFileBadOpenMode = -2,
+};
+
+// The states of a path: not asked yet, missing, the other kind, there, and open in a mode.
+enum : int32_t {
+  kPathNotAsked = 0,
+  kPathMissing = 1,
+  kPathOtherKind = 2,
+  kPathExists = 3,
+  kPathOpenRead = 4,
+  kPathOpenWrite = 5,
+  kPathOpenReadWrite = 6,
+  kPathOpenShared = 7,
+};
+
+// Open modes of VFile::OpenFile; a successful open leaves the state 3 + mode.
+enum : int16_t {
+  kFileOpenAnyMode = 0,
+  kFileOpenRead = 1,
+  kFileOpenWrite = 2,
+  kFileOpenReadWrite = 3,
+  kFileOpenShared = 4,
+};
+
 // Answered, never stored, by a raw operation a kind of stream does not offer.
 constexpr int16_t kStreamRawNotOffered = -2;
 

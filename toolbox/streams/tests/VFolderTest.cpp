@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include "FileFixture.h"
+#include "TbFiles.h"
+#include "VArrayString.h"
+#include "VFile.h"
+#include "VFileFilter.h"
+#include "VFileIterator.h"
+#include "VFolder.h"
+#include "VNumberArrays.h"
+
+namespace {
+
+class VFolderTest : public FileFixture {
+ protected:
+  VFolder Folder(const std::string& name) const { return VFolder(Text(Path(name))); }
+  std::set<std::string> Names(VArrayString* names) {
+    std::set<std::string> out;
+    for (int32_t i = 1; names && i <= names->GetCount(); ++i) out.insert(Utf8(*names->GetElementString(i)));
+    delete names;
+    return out;
+  }
+  std::set<std::string> Walk(VFolder& folder, int32_t flags, TbTypeCode type = 0) {
+    VFileIterator iterator(folder, flags, type);
+    std::set<std::string> out;
+    for (VPath* item = iterator.First(); item; item = iterator.Next()) {
+      VText name;
+      item->GetFullName(name);
+      out.insert(Utf8(name) + (item->IsFolder() ? "/" : ""));
+      delete item;
+    }
+    EXPECT_TRUE(iterator.IsDone());
+    return out;
+  }
+};
+
+TEST_F(VFolderTest, CreatingAndDeletingFolders) {
+  VFolder folder = Folder("made");
+  EXPECT_EQ(Utf8(folder.GetPathString()), Path("made") + "/");
+  EXPECT_EQ(folder.Delete(), kStreamNoData);
+  EXPECT_EQ(folder.Create(false), 0);
+  EXPECT_EQ(folder.GetState(), kPathExists);
+  EXPECT_EQ(folder.Create(false), kFileExistsOrBusy);
+  EXPECT_TRUE(folder.IsEmpty());
+  WriteFile("made/.hidden", "h");
+  EXPECT_FALSE(folder.IsEmpty()) << "a hidden file is something";
+  EXPECT_EQ(folder.Delete(), kFileFolderNotEmpty);
+  EXPECT_EQ(folder.DeleteTree(false), 0);
+  EXPECT_EQ(folder.GetState(), kPathMissing);
+  EXPECT_FALSE(Folder("made").Exists());
+  EXPECT_EQ(folder.DeleteTree(false), kStreamNoData);
+
+  WriteFile("file", "f");
+  VFolder notAFolder = Folder("file");
+  EXPECT_TRUE(notAFolder.IsOtherKind());
+}
+
+TEST_F(VFolderTest, DeletingContentsRemovesLinksWithoutFollowingThem) {
+  VFolder keep = Folder("keep");
+  ASSERT_EQ(keep.Create(false), 0);
+  WriteFile("keep/precious", "p");
+  VFolder tree = Folder("tree");
+  ASSERT_EQ(tree.Create(false), 0);
+  ASSERT_EQ(mkdir(Path("tree/sub").c_str(), 0777), 0);
+  WriteFile("tree/sub/leaf", "l");
+  WriteFile("tree/top", "t");
+  ASSERT_EQ(symlink(Path("keep").c_str(), Path("tree/link").c_str()), 0);
+  EXPECT_EQ(tree.DeleteContents(false), kFileFolderNotEmpty) << "not recursive: a full subfolder stops it";
+  EXPECT_EQ(tree.DeleteTree(true), 0);
+  EXPECT_TRUE(tree.IsEmpty());
+  EXPECT_EQ(ReadFile("keep/precious"), "p");
+}
+
+TEST_F(VFolderTest, ListingsByKindAndType) {
+  WriteFile("a.txt", "a");
+  WriteFile("b.PCT", "b");
+  WriteFile("c", "c");
+  WriteFile(".dot", "d");
+  ASSERT_EQ(mkdir(Path("sub").c_str(), 0777), 0);
+  VFolder folder(Text(temp.Path()));
+  EXPECT_EQ(Names(folder.GetFileNames(nullptr, 0)), (std::set<std::string>{"a", "b", "c", "sub/"}));
+  EXPECT_EQ(Names(folder.GetFileNames(nullptr, kListFilesOnly)), (std::set<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(Names(folder.GetFileNames(nullptr, kListFoldersOnly)), (std::set<std::string>{"sub/"}));
+  VArrayLong types;
+  types.AppendLong(int32_t(TbFourCC("PICT")), false);
+  EXPECT_EQ(Names(folder.GetFileNames(&types, kListFilesOnly)), (std::set<std::string>{"b"}));
+  VFolder empty = Folder("sub");
+  EXPECT_EQ(empty.GetFileNames(nullptr, 0), nullptr);
+  VFolder missing = Folder("missing");
+  EXPECT_EQ(missing.GetFileNames(nullptr, 0), nullptr);
+}
+
+TEST_F(VFolderTest, IteratorsAnswerTheKindsTheyAreAskedFor) {
+  WriteFile("a.txt", "a");
+  WriteFile("b.PCT", "b");
+  WriteFile(".dot", "d");
+  ASSERT_EQ(mkdir(Path("sub").c_str(), 0777), 0);
+  ASSERT_EQ(symlink(Path("a.txt").c_str(), Path("link.lnk").c_str()), 0);
+  VFolder folder(Text(temp.Path()));
+  EXPECT_EQ(Walk(folder, kIterateFolders | kIterateFiles | kIterateHidden),
+            (std::set<std::string>{"a.txt", "b.PCT", "link.lnk", "sub/"}));
+  EXPECT_EQ(Walk(folder, kIterateFolders), (std::set<std::string>{"sub/"}));
+  EXPECT_EQ(Walk(folder, 62), (std::set<std::string>{"a.txt", "b.PCT", "sub/"})) << "the shortcut is its target";
+  EXPECT_EQ(Walk(folder, kIterateFiles, TbFourCC("PICT")), (std::set<std::string>{"b.PCT"}));
+
+  VFileIterator counted(folder, kIterateFiles);
+  EXPECT_EQ(counted.GetIndex(), 0);
+  delete counted.First();
+  delete counted.Next();
+  EXPECT_EQ(counted.GetIndex(), 2);
+  counted.SetFilter(new VFileFilter("any", TbFourCC("????")));
+  EXPECT_EQ(counted.Current(), nullptr);
+
+  VFolder missing = Folder("missing");
+  VFileIterator none(missing, 62);
+  EXPECT_EQ(none.First(), nullptr);
+  EXPECT_TRUE(none.IsDone());
+}
+
+TEST_F(VFolderTest, RenamingTheCurrentFolderAndFolderIds) {
+  VFolder folder = Folder("old");
+  ASSERT_EQ(folder.Create(false), 0);
+  EXPECT_EQ(folder.Rename(Text("a/b")), kFileNameHasSeparator);
+  ASSERT_EQ(folder.Rename(Text("new")), 0);
+  EXPECT_EQ(Utf8(folder.GetPathString()), Path("new") + "/");
+  EXPECT_TRUE(Folder("new").Exists());
+
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(folder.MakeCurrentSavingPrevious(), 0);
+  std::unique_ptr<VFolder> current(NewCurrentFolder());
+  ASSERT_NE(current, nullptr);
+  VText full;
+  folder.GetFullPath(full);
+  EXPECT_EQ(Utf8(current->GetPathString()), Utf8(full) + "/");
+  VFolder here;
+  here.SetToCurrentDirectory();
+  EXPECT_EQ(Utf8(here.GetPathString()), Utf8(full) + "/");
+  EXPECT_EQ(folder.RestorePrevious(), 0);
+  char after[4096];
+  ASSERT_NE(getcwd(after, sizeof after), nullptr);
+  EXPECT_STREQ(before, after);
+  EXPECT_EQ(folder.RestorePrevious(), kFileSystemError);
+  EXPECT_EQ(Folder("missing").MakeCurrent(), kFileSystemError);
+
+  int32_t dirID = 0;
+  int16_t volume = 0;
+  EXPECT_EQ(folder.GetFolderIds(&dirID, &volume), 0);
+  EXPECT_NE(dirID, 0);
+  TbFileSpec spec;
+  ASSERT_EQ(TbPathToFileSpec(Path("new").c_str(), &spec), 0);
+  VFolder fromSpec(spec);
+  EXPECT_EQ(Utf8(fromSpec.GetPathString()), Path("new") + "/");
+}
+
+TEST_F(VFolderTest, FolderPathsAreMadeFromTheRootDown) {
+  std::unique_ptr<VFolder> deep(CreateFolderPath(Text(Path("x/y/z"))));
+  ASSERT_NE(deep, nullptr);
+  EXPECT_EQ(Utf8(deep->GetPathString()), Path("x/y/z") + "/");
+  EXPECT_TRUE(Folder("x/y/z").Exists());
+  WriteFile("x/file", "f");
+  EXPECT_EQ(CreateFolderPath(Text(Path("x/file/more"))), nullptr);
+  std::unique_ptr<VFolder> parent(deep->GetParentFolder());
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(Utf8(parent->GetPathString()), Path("x/y") + "/");
+  VText name;
+  deep->GetName(name);
+  EXPECT_EQ(Utf8(name), "z");
+}
+
+TEST_F(VFolderTest, SpecialFoldersAndTheFileManager) {
+  ::setenv("XDG_CONFIG_HOME", temp.Path().c_str(), 1);
+  VFolder data(SpecialFolder::kApplicationData);
+  ::unsetenv("XDG_CONFIG_HOME");
+  char real[4096];
+  ASSERT_NE(realpath(temp.Path().c_str(), real), nullptr);
+  EXPECT_EQ(Utf8(data.GetPathString()), std::string(real) + "/");
+
+  ::setenv("Q9_FILE_MANAGER", "true", 1);
+  WriteFile("shown", "s");
+  VFolder folder(Text(temp.Path()));
+  EXPECT_TRUE(folder.ShowInShell(true)) << "a folder with items shows its first item";
+  VFile file(Text(Path("shown")), TbFourCC("????"), 0, 0);
+  EXPECT_FALSE(file.ShowInShell(false));
+  VFile missing(Text(Path("missing")), 0, 0, 0);
+  EXPECT_FALSE(missing.ShowInShell(false));
+  ::unsetenv("Q9_FILE_MANAGER");
+}
+
+}  // namespace
