@@ -12,6 +12,7 @@
 #include "VObject.h"
 #include "HostFonts.h"
 #include "VArrayString.h"
+#include "VNumberArrays.h"
 #include "VTSMTEDoc.h"
 #include "VTypedArrays.h"
 
@@ -154,6 +155,9 @@ class VSystem : public VObject {
   int32_t CountFileTypes() const { return fFileTypes.GetCount(); }
   static TbTypeCode GetExtensionOfName(const VString& name);
   static void NormalizeExtension(TbTypeCode* code);
+
+  // The serial ports "COM1" to "COM99" that can be opened: their numbers and names. Always true.
+  static bool ListSerialPorts(VArrayLong& numbers, VArrayString& names);
 
   int32_t GetOSKind();
   const uint32_t* GetCustomColors() const { return fCustomColors; }

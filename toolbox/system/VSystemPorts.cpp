@@ -1,0 +1,23 @@
+// VSystem's serial ports: each "COMn" from 1 to 99 that opens is listed, then closed at once.
+#include <cstdio>
+
+#include "HostSerialPorts.h"
+#include "VStrInMem.h"
+#include "VSystem.h"
+
+namespace {
+constexpr int32_t kLastSerialPort = 99;
+}  // namespace
+
+bool VSystem::ListSerialPorts(VArrayLong& numbers, VArrayString& names) {
+  for (int32_t n = 1; n <= kLastSerialPort; ++n) {
+    if (!HostSerialPortOpens(n)) continue;
+    char name[8];
+    std::snprintf(name, sizeof name, "COM%d", n);
+    VStr<8> text;
+    text.FromCString(name, kCharSetAnsi);
+    numbers.AppendLong(n, false);
+    names.AppendString(text, false);
+  }
+  return true;
+}
