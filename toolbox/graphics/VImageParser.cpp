@@ -1,9 +1,59 @@
 #include "VImageParser.h"
 
 #include "GraphicsCodes.h"
+#include "HostMetafile.h"
+#include "PictureImport.h"
+#include "VEmfData.h"
+#include "VPictData.h"
 #include "VPictParser.h"
+#include "VStream.h"
+
+namespace {
+
+// A file larger than this is not read into memory as a picture.
+constexpr int32_t kLargestPictureFile = 256 * 1024 * 1024;
+
+}  // namespace
 
 int32_t VFormatParser::Open() { return kPictureNotSupported; }
+
+int32_t VDecodingParser::Open() {
+  if (fOpen) return kStreamAlreadyOpen;
+  int16_t error = fStream->OpenReading();
+  fOpen = error == 0;
+  return error;
+}
+
+void VDecodingParser::Close() {
+  if (!fOpen) return;
+  fStream->CloseReading();
+  fOpen = false;
+}
+
+bool VDecodingParser::ReadAll(std::vector<uint8_t>* bytes) {
+  if (!fOpen) return false;
+  int32_t position = fStream->GetPos();
+  int32_t size = fStream->GetSize();
+  if (position < 0 || size < position || size - position > kLargestPictureFile) return false;
+  bytes->resize(size_t(size - position));
+  int32_t count = int32_t(bytes->size());
+  fStream->GetData(bytes->data(), &count);
+  return fStream->GetError() == 0 && count == int32_t(bytes->size());
+}
+
+VPictData* VDecodingParser::ReadPictData() {
+  std::vector<uint8_t> bytes;
+  fReadError = kPictureUnreadable;
+  if (!ReadAll(&bytes)) return nullptr;
+  return PictureFromImageBytes(bytes.data(), int32_t(bytes.size()), fImageKind, &fReadError);
+}
+
+VEmfData* VEmfParser::ReadEmfData() {
+  std::vector<uint8_t> bytes;
+  if (!ReadAll(&bytes) || bytes.empty()) return nullptr;
+  HENHMETAFILE metafile = SetEnhMetaFileBits(uint32_t(bytes.size()), bytes.data());
+  return metafile ? new VEmfData(metafile, true) : nullptr;
+}
 
 VImageParser* CreateImageParser(int32_t imageKind, VStream* stream, bool hasFileHeader) {
   switch (imageKind) {

@@ -1,10 +1,13 @@
 // VImageParser: the family of per-format picture readers over a stream the caller owns. The
 // PICT reader also walks a picture's opcodes, which is how the system asks what a PICT holds
-// (VPictParser.h). Formats whose reader does not open the stream answer "not supported".
+// (VPictParser.h). The raster formats and metafiles are decoded; DXF, EPSF, Windows metafiles and
+// pixel values are not, and their readers answer "not supported".
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "GraphicsCodes.h"
 #include "VObject.h"
 
 class VStream;
@@ -30,7 +33,7 @@ class VImageParser : public VObject {
   int32_t fHasFileHeader;
 };
 
-// What every reader but the PICT one does.
+// A reader whose format it cannot read: Open answers "not supported" and nothing is read.
 class VFormatParser : public VImageParser {
  public:
   using VImageParser::VImageParser;
@@ -41,9 +44,36 @@ class VFormatParser : public VImageParser {
   void Close() override {}
 };
 
-class VEmfParser : public VFormatParser {
+// A reader of a format it decodes: the whole stream is read and made a picture. These formats
+// have no file header of their own, so the header flag of PICT files does not apply to them.
+class VDecodingParser : public VImageParser {
  public:
-  using VFormatParser::VFormatParser;
+  VDecodingParser(VStream* stream, bool hasFileHeader, int32_t imageKind)
+      : VImageParser(stream, hasFileHeader), fImageKind(imageKind) {}
+  int32_t GetInfo() override { return 0; }
+  VPictData* ReadPictData() override;
+  VEmfData* ReadEmfData() override { return nullptr; }
+  int32_t Open() override;
+  void Close() override;
+  // The error of the last ReadPictData: 0, 100 or 600.
+  int32_t GetReadError() const { return fReadError; }
+
+ protected:
+  // The stream's bytes from its position to its end; false when they cannot be had.
+  bool ReadAll(std::vector<uint8_t>* bytes);
+
+ private:
+  int32_t fImageKind;
+  int32_t fReadError = 0;
+  bool fOpen = false;
+};
+
+// Enhanced metafiles in the drawing layer's bits.
+class VEmfParser : public VDecodingParser {
+ public:
+  VEmfParser(VStream* stream, bool hasFileHeader) : VDecodingParser(stream, hasFileHeader, kImageKindEmf) {}
+  VPictData* ReadPictData() override { return nullptr; }
+  VEmfData* ReadEmfData() override;
 };
 
 class VWmfParser : public VFormatParser {
@@ -61,29 +91,29 @@ class VEpsfParser : public VFormatParser {
   using VFormatParser::VFormatParser;
 };
 
-class VBmpParser : public VFormatParser {
+class VBmpParser : public VDecodingParser {
  public:
-  using VFormatParser::VFormatParser;
+  VBmpParser(VStream* stream, bool hasFileHeader) : VDecodingParser(stream, hasFileHeader, kImageKindBmp) {}
 };
 
-class VGifParser : public VFormatParser {
+class VGifParser : public VDecodingParser {
  public:
-  using VFormatParser::VFormatParser;
+  VGifParser(VStream* stream, bool hasFileHeader) : VDecodingParser(stream, hasFileHeader, kImageKindGif) {}
 };
 
-class VPcxParser : public VFormatParser {
+class VPcxParser : public VDecodingParser {
  public:
-  using VFormatParser::VFormatParser;
+  VPcxParser(VStream* stream, bool hasFileHeader) : VDecodingParser(stream, hasFileHeader, kImageKindPcx) {}
 };
 
-class VJpegParser : public VFormatParser {
+class VJpegParser : public VDecodingParser {
  public:
-  using VFormatParser::VFormatParser;
+  VJpegParser(VStream* stream, bool hasFileHeader) : VDecodingParser(stream, hasFileHeader, kImageKindJpeg) {}
 };
 
-class VTiffParser : public VFormatParser {
+class VTiffParser : public VDecodingParser {
  public:
-  using VFormatParser::VFormatParser;
+  VTiffParser(VStream* stream, bool hasFileHeader) : VDecodingParser(stream, hasFileHeader, kImageKindTiff) {}
 };
 
 class VPixelParser : public VFormatParser {

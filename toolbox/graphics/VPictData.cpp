@@ -5,7 +5,9 @@
 #include "ByteSwap.h"
 #include "GraphicsCodes.h"
 #include "MemoryHandles.h"
+#include "ImageFormats.h"
 #include "PictSearches.h"
+#include "PictureImport.h"
 #include "PictureConversions.h"
 #include "StreamCodes.h"
 #include "VEmfData.h"
@@ -228,10 +230,20 @@ int32_t VPictData::ReadFromStream(VStream& stream, int32_t) {
   return stream.GetError();
 }
 
-void VPictData::ImportBytes(const void*, int32_t, int32_t) {
+void VPictData::ImportBytes(const void* bytes, int32_t size, int32_t imageKind) {
   ReleaseData();
   DropCache();
-  SetError(kPictureUnreadable);
+  if (QTFileTypeFromImageKind(imageKind) == 0) {
+    SetError(kPictureUnreadable);
+    return;
+  }
+  int32_t error = kPictureDone;
+  VPictData* imported = PictureFromImageBytes(bytes, size, imageKind, &error);
+  SetError(error);
+  if (!imported) return;
+  fData = imported->DetachData();
+  fOwnsData = fData ? 1 : 0;
+  delete imported;
 }
 
 bool VPictData::HasMarkerComment() const {

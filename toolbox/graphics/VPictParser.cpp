@@ -2,6 +2,8 @@
 
 #include "GraphicsCodes.h"
 #include "PictOpcodes.h"
+#include "TbMemory.h"
+#include "VPictData.h"
 #include "VStream.h"
 
 int32_t VPictParser::Open() {
@@ -59,4 +61,23 @@ bool VPictParser::FindAnyOpcode(const uint16_t* opcodes, int32_t count) {
       if (opcodes[i] == current) return true;
     if (current == kPictOpEnd || !StepOver(current)) return false;
   }
+}
+
+VPictData* VPictParser::ReadPictData() {
+  if (!IsOpen()) return nullptr;
+  int32_t start = HasFileHeader() ? kPictFileHeaderSize : 0;
+  int32_t size = fStream->GetSize() - start;
+  if (size < kPictHeaderSize || fStream->SetPos(start) != 0) return nullptr;
+  TbHandle handle = TbNewHandle(size);
+  if (!handle) return nullptr;
+  int32_t count = size;
+  TbHLock(handle);
+  fStream->GetData(*handle, &count);
+  SwapPictHeader(*handle, size);
+  TbHUnlock(handle);
+  if (fStream->GetError() != 0 || count != size) {
+    TbDisposeHandle(handle);
+    return nullptr;
+  }
+  return new VPictData(handle, true);
 }

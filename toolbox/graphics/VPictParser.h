@@ -12,7 +12,9 @@ class VPictParser : public VImageParser {
   using VImageParser::VImageParser;
 
   int32_t GetInfo() override { return 0; }
-  VPictData* ReadPictData() override { return nullptr; }
+  // The picture from the stream's first picture byte (after a file header), its header turned
+  // from the file's big-endian order to host order.
+  VPictData* ReadPictData() override;
   VEmfData* ReadEmfData() override { return nullptr; }
   // 202 when already open; else the stream's error after opening it, big-endian on host order.
   int32_t Open() override;

@@ -10,8 +10,7 @@ const char kRecordingDescription[kRecordingDescriptionSize] = "Mirval\0Temporary
 
 VPictureRecorder::VPictureRecorder(HDC dc) : VPainter(dc, true) {}
 
-VPictureRecorder::VPictureRecorder(HDC reference, int32_t x, int32_t y, int32_t width, int32_t height,
-                                   bool useScreen) {
+VPictureRecorder::VPictureRecorder(HDC reference, int32_t x, int32_t y, int32_t width, int32_t height, bool) {
   fRecording = 1;
   // Every port lies on the one virtual screen, whose context measures like any port's.
   bool screenTaken = false;

@@ -39,7 +39,8 @@ TEST(ImageFormats, ReadersByKindAndWhatTheyOpen) {
     bool isPict = dynamic_cast<VPictParser*>(parser.get()) != nullptr;
     EXPECT_EQ(isPict, kind == 1 || kind == 105) << kind;
     EXPECT_EQ(parser->GetInfo(), 0) << kind;
-    if (!isPict) {
+    bool decoded = kind == 2 || (kind >= 100 && kind <= 104);
+    if (!isPict && !decoded) {
       EXPECT_EQ(parser->Open(), kPictureNotSupported) << kind;
     }
   }
