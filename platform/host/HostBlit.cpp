@@ -290,3 +290,15 @@ bool HostBeginDirectPixels(HDC dc, HostDirectPixels* pixels) {
 void HostEndDirectPixels(HDC dc) {
   if (GdiIsLiveDC(dc)) GdiEndPixels(dc);
 }
+
+int HostGetDrawableRects(HDC dc, RECT* rects, int capacity) {
+  if (!GdiIsLiveDC(dc)) return 0;
+  const cairo_region_t* clip = GdiEffectiveClip(dc);
+  int n = cairo_region_num_rectangles(clip);
+  for (int i = 0; i < n && i < capacity && rects; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(clip, i, &r);
+    rects[i] = RECT{r.x, r.y, r.x + r.width, r.y + r.height};
+  }
+  return n;
+}

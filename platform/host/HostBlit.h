@@ -24,3 +24,6 @@ struct HostDirectPixels {
 };
 bool HostBeginDirectPixels(HDC dc, HostDirectPixels* pixels);
 void HostEndDirectPixels(HDC dc);
+// The device rectangles the context may draw into (its clip, visible area and device bounds):
+// answers how many there are and fills up to capacity of them.
+int HostGetDrawableRects(HDC dc, RECT* rects, int capacity);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "HostDeviceContext.h"
+#include "ImageBlending.h"
 #include "VCopLookHandler.h"
 #include "VMacLookHandler.h"
 #include "VSystem.h"
@@ -43,11 +44,13 @@ void StartUpGraphics() {
     gGraphics.pixelsY = GetDeviceCaps(screen, LOGPIXELSY);
     DeleteDC(screen);
   }
+  BindPainterImageBlending();
 }
 
 void ShutDownGraphics() {
   for (auto& handler : gGraphics.handlers) handler.reset();
   gGraphics.paletteSize = 0;
+  ReleasePainterImageBlending();
 }
 
 VLookHandler* GetViewLookHandler(int32_t lookKind) {

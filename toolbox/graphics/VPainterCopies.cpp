@@ -7,6 +7,7 @@
 #include "HostDrawing.h"
 #include "HostGdiObjects.h"
 #include "HostRegions.h"
+#include "ImageBlending.h"
 #include "TbWindows.h"
 #include "VFrame.h"
 #include "VPainter.h"
@@ -146,6 +147,10 @@ void VPainter::CopyBitsToFrame(const VShape& source, VFrame& frame, const VShape
 void VPainter::TransparentCopy(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height, HDC source,
                                int32_t sourceX, int32_t sourceY) {
   if (!destination || !source || width <= 0 || height <= 0) return;
+  if (PainterTransparentBltEntry) {
+    PainterTransparentBltEntry(destination, x, y, width, height, source, sourceX, sourceY, width, height, kWhite);
+    return;
+  }
   bool inPlace = IsBuffering() || IsPrinting() != 0 || IsRecording();
   HDC work = destination;
   HBITMAP workBitmap = nullptr;
@@ -194,7 +199,10 @@ void VPainter::TransparentCopy(HDC destination, int32_t x, int32_t y, int32_t wi
   }
 }
 
-int32_t VPainter::AlphaCopy(HDC, int32_t, int32_t, int32_t, int32_t, HDC, int32_t, int32_t, int32_t, int32_t,
-                            BLENDFUNCTION) {
+int32_t VPainter::AlphaCopy(HDC destination, int32_t x, int32_t y, int32_t width, int32_t height, HDC source,
+                            int32_t sourceX, int32_t sourceY, int32_t sourceWidth, int32_t sourceHeight,
+                            BLENDFUNCTION blend) {
+  if (PainterAlphaBlendEntry)
+    PainterAlphaBlendEntry(destination, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, blend);
   return 1;
 }

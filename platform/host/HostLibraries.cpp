@@ -1,0 +1,91 @@
+#include "HostLibraries.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "HostProgramFolder.h"
+#include "LibraryServices.h"
+
+#ifndef Q9_SYSTEM_LIBRARY_FOLDER
+#define Q9_SYSTEM_LIBRARY_FOLDER ""
+#endif
+
+struct HostModule {
+  void* handle;
+  int references;
+  std::string path;
+};
+
+namespace {
+
+std::map<std::string, HostModule*>& Loaded() {
+  static std::map<std::string, HostModule*> loaded;
+  return loaded;
+}
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string Locate(const std::string& name) {
+  if (name.find('/') != std::string::npos) return access(name.c_str(), R_OK) == 0 ? name : "";
+  for (const std::string& folder : {HostGetProgramFolder(), HostSystemLibraryFolder()}) {
+    if (folder.empty()) continue;
+    std::string path = HostFindFolderEntry(folder, name);
+    if (access(path.c_str(), R_OK) == 0) return path;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string HostSystemLibraryFolder() {
+  const char* set = std::getenv("Q9_SYSTEM_LIBRARIES");
+  return WithSlash(set ? set : Q9_SYSTEM_LIBRARY_FOLDER);
+}
+
+HMODULE LoadLibraryA(const char* name) {
+  if (!name || !*name) return nullptr;
+  std::string path = Locate(name);
+  if (path.empty()) return nullptr;
+  auto found = Loaded().find(path);
+  if (found != Loaded().end()) {
+    ++found->second->references;
+    return found->second;
+  }
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return nullptr;
+  if (auto attach = reinterpret_cast<HostLibraryAttachProc>(dlsym(handle, "Q9LibraryAttach"))) {
+    if (!attach(HostServicesForLibraries())) {
+      dlclose(handle);
+      return nullptr;
+    }
+  }
+  auto* module = new HostModule{handle, 1, path};
+  Loaded()[path] = module;
+  return module;
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* name) {
+  if (!module || !name) return nullptr;
+  for (const auto& [path, m] : Loaded())
+    if (m == module) return dlsym(m->handle, name);
+  return nullptr;
+}
+
+bool FreeLibrary(HMODULE module) {
+  for (auto it = Loaded().begin(); it != Loaded().end(); ++it) {
+    if (it->second != module) continue;
+    if (--module->references == 0) {
+      dlclose(module->handle);
+      delete module;
+      Loaded().erase(it);
+    }
+    return true;
+  }
+  return false;
+}

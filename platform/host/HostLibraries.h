@@ -1,0 +1,19 @@
+// HostLibraries: libraries loaded by name, as the Windows calls do it, over dlopen. A name without
+// a folder is looked for in the program's folder, then in the system library folder (the
+// environment's Q9_SYSTEM_LIBRARIES, else the one the build fills with the stand-ins of
+// platform/libraries); names match without regard to case, as on Windows. A library that has an
+// attach entry is given the program's services when it is loaded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct HostModule;
+using HMODULE = HostModule*;
+using FARPROC = void*;
+
+HMODULE LoadLibraryA(const char* name);  // null when not found or not loadable
+FARPROC GetProcAddress(HMODULE module, const char* name);
+bool FreeLibrary(HMODULE module);  // the last free unloads it
+
+std::string HostSystemLibraryFolder();  // ends in '/'

@@ -1,0 +1,9 @@
+# The stand-ins of the libraries that the programs load by name: shared objects of our own under the
+# names the programs ask for, in the system library folder of the build (HostLibraries finds them).
+add_library(msimg32 SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/msimg32/Msimg32.cpp)
+set_target_properties(msimg32 PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "msimg32"
+                      LIBRARY_OUTPUT_DIRECTORY ${Q9_SYSTEM_LIBRARY_FOLDER})
+target_include_directories(msimg32 PRIVATE ${CMAKE_SOURCE_DIR}/platform/libraries ${CMAKE_SOURCE_DIR}/platform/host
+                           ${CMAKE_SOURCE_DIR}/platform/porting ${CMAKE_SOURCE_DIR}/platform/display)
+# Whatever links the libraries has the stand-ins built beside it.
+add_dependencies(${target} msimg32)

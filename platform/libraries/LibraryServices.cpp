@@ -1,0 +1,9 @@
+#include "LibraryServices.h"
+
+#include "HostDeviceContext.h"
+
+const HostLibraryServices* HostServicesForLibraries() {
+  static const HostLibraryServices services{kLibraryServicesVersion, HostBeginDirectPixels, HostEndDirectPixels,
+                                            LPtoDP, HostGetDrawableRects};
+  return &services;
+}
