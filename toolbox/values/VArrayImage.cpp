@@ -9,6 +9,14 @@ VArrayImage::VArrayImage(const VArrayImage& other) : VArrayValue(int32_t(sizeof(
   DuplicateElementObjects();
 }
 
+VArrayImage& VArrayImage::operator=(const VArrayImage& other) {
+  if (this == &other) return *this;
+  SetCount(0, false);
+  InitFrom(other);
+  DuplicateElementObjects();
+  return *this;
+}
+
 VArrayImage::~VArrayImage() { DeleteElementObjects(1, fCount); }
 
 VValue* VArrayImage::Clone() const { return new VArrayImage(*this); }

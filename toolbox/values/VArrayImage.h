@@ -8,6 +8,7 @@ class VArrayImage : public VArrayValue {
  public:
   explicit VArrayImage(int32_t count = 0);
   VArrayImage(const VArrayImage& other);
+  VArrayImage& operator=(const VArrayImage& other);
   ~VArrayImage() override;
 
   VValue* Clone() const override;

@@ -44,7 +44,6 @@ VArrayString::VArrayString(const VArrayString& other) : VArrayValue(int32_t(size
 
 VArrayString& VArrayString::operator=(const VArrayString& other) {
   if (this == &other) return *this;
-  LinkArray(nullptr);
   SetCount(0, false);
   InitFrom(other);
   DuplicateElementObjects();

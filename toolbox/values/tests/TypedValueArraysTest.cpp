@@ -130,6 +130,16 @@ TEST(TypedArrays, StringElementsAreMadeByTheSetters) {
       << "a string too small is replaced by a copy";
   VArrayString copy(strings);
   EXPECT_NE(copy.GetElementString(1), strings.GetElementString(1)) << "copies own their strings";
+  VArrayString assigned(1);
+  assigned.FromLong(5, 1);
+  assigned = strings;
+  EXPECT_EQ(assigned.GetCount(), 2);
+  EXPECT_NE(assigned.GetElementString(1), strings.GetElementString(1));
+  strings.SetCount(1, false);
+  strings.DeleteElements(1, 1);
+  EXPECT_EQ(strings.GetCount(), 0);
+  strings.SetCount(2, false);
+  EXPECT_EQ(strings.GetElementString(1), nullptr) << "objects of shrunk elements were deleted";
   VText out;
   strings.GetString(out, nullptr, 2);
   EXPECT_EQ(out.GetLength(), 0);
