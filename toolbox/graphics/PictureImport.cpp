@@ -6,6 +6,7 @@
 #include "HostBitmaps.h"
 #include "ImageDecoders.h"
 #include "VOffscreenPainter.h"
+#include "VFile.h"
 #include "VPictData.h"
 
 VPictData* PictureFromPixels(const DecodedImage& image) {
@@ -65,4 +66,30 @@ VPictData* PictureFromImageBytes(const void* bytes, int32_t size, int32_t imageK
   VPictData* pict = PictureFromPixels(image);
   *error = pict ? kPictureDone : kPictureNoMemory;
   return pict;
+}
+
+int32_t ImageKindFromContent(const uint8_t* b, int32_t size) {
+  if (!b || size < 4) return 0;
+  if (size >= 8 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G') return kImageKindPng;
+  if (b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return kImageKindJpeg;
+  if (b[0] == 'G' && b[1] == 'I' && b[2] == 'F' && b[3] == '8') return kImageKindGif;
+  if (b[0] == 'B' && b[1] == 'M') return kImageKindBmp;
+  if ((b[0] == 'I' && b[1] == 'I' && b[2] == 42 && b[3] == 0) || (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 42))
+    return kImageKindTiff;
+  if (b[0] == 10 && b[2] == 1 && size >= 128) return kImageKindPcx;
+  return 0;
+}
+
+bool ReadWholeFile(VFile& file, std::vector<uint8_t>* bytes) {
+  constexpr int32_t kLargestPictureFile = 256 * 1024 * 1024;
+  if (file.OpenFile(kFileOpenRead, 0) != 0) return false;
+  int32_t size = file.GetFileSize(0);
+  bool read = size >= 0 && size <= kLargestPictureFile;
+  if (read) {
+    bytes->resize(size_t(size));
+    int32_t count = size;
+    read = size == 0 || (file.Read(bytes->data(), &count) == 0 && count == size);
+  }
+  file.CloseFile(false);
+  return read;
 }

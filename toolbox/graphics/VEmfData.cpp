@@ -1,8 +1,15 @@
 #include "VEmfData.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "GraphicsCodes.h"
+#include "ImageFormats.h"
+#include "PictureImport.h"
+#include "VFile.h"
+#include "VImageParser.h"
+#include "VPtrStream.h"
 #include "HostDeviceContext.h"
 #include "HostMetafile.h"
 #include "VEngine.h"
@@ -81,7 +88,20 @@ bool VEmfData::ConvertFrom(const VImageData& source) {
   return fData != nullptr;
 }
 
-void VEmfData::LoadFromFile(VFile&) { ReleaseData(); }
+void VEmfData::LoadFromFile(VFile& file) {
+  ReleaseData();
+  int32_t kind = ImageKindFromFileType(file.GetFileType());
+  std::vector<uint8_t> bytes;
+  if (kind == 0 || !ReadWholeFile(file, &bytes)) return;
+  VPtrStream stream(bytes.data(), int32_t(bytes.size()));
+  std::unique_ptr<VImageParser> parser(CreateImageParser(kind, &stream, true));
+  if (!parser || parser->Open() != 0) return;
+  std::unique_ptr<VEmfData> read(parser->ReadEmfData());
+  parser->Close();
+  if (!read) return;
+  fData = read->DetachData();
+  fOwnsData = fData ? 1 : 0;
+}
 
 int32_t VEmfData::GetDataSize() const {
   return GetMetafile() ? int32_t(GetEnhMetaFileBits(GetMetafile(), 0, nullptr)) : 0;

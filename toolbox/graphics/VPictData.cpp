@@ -1,6 +1,8 @@
 #include "VPictData.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "ByteSwap.h"
 #include "GraphicsCodes.h"
@@ -12,6 +14,9 @@
 #include "StreamCodes.h"
 #include "VEmfData.h"
 #include "VHandleStream.h"
+#include "VFile.h"
+#include "VImageParser.h"
+#include "VPtrStream.h"
 #include "VStream.h"
 
 namespace {
@@ -127,9 +132,38 @@ bool VPictData::ConvertFrom(const VImageData& source) {
   return fData != nullptr;
 }
 
-void VPictData::LoadFromFile(VFile&) {
+// The file is read as QuickTime read it, by its contents; what that does not recognise goes to
+// the reader of the kind its file type gives, behind a PICT file's 512-byte header.
+void VPictData::LoadFromFile(VFile& file) {
   ReleaseData();
   DropCache();
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(file, &bytes)) {
+    SetError(kPictureUnreadable);
+    return;
+  }
+  int32_t kind = ImageKindFromContent(bytes.data(), int32_t(bytes.size()));
+  if (kind != 0) {
+    int32_t error = kPictureDone;
+    VPictData* imported = PictureFromImageBytes(bytes.data(), int32_t(bytes.size()), kind, &error);
+    SetError(error);
+    if (imported) {
+      fData = imported->DetachData();
+      fOwnsData = fData ? 1 : 0;
+      delete imported;
+      return;
+    }
+  }
+  kind = ImageKindFromFileType(file.GetFileType());
+  if (kind == 0) return;
+  VPtrStream stream(bytes.data(), int32_t(bytes.size()));
+  std::unique_ptr<VImageParser> parser(CreateImageParser(kind, &stream, true));
+  if (!parser || parser->Open() != 0) return;
+  std::unique_ptr<VPictData> read(parser->ReadPictData());
+  parser->Close();
+  if (!read) return;
+  fData = read->DetachData();
+  fOwnsData = fData ? 1 : 0;
 }
 
 int32_t VPictData::GetDataSize() const {

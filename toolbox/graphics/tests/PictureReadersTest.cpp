@@ -21,6 +21,7 @@
 #include "PictureConversions.h"
 #include "TempFolder.h"
 #include "VEmfData.h"
+#include "VFile.h"
 #include "VImageParser.h"
 #include "VOffscreenPainter.h"
 #include "VPictData.h"
@@ -321,6 +322,34 @@ TEST(PictureReaders, MetafileBitsReadBackAsAMetafile) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetWidth(), original.GetWidth());
   EXPECT_EQ(parser->ReadPictData(), nullptr);
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST(PictureFiles, AreLoadedByTheirContentsOrByTheirType) {
+  TempFolder folder;
+  WriteFile(folder / "photo.png", PngFile());
+  VFile png((folder / "photo.png").c_str(), kCharSetAnsi, 0, 0, 0);
+  VPictData fromPng(png);
+  ASSERT_TRUE(fromPng.HasData());
+  EXPECT_EQ(fromPng.GetWidth(), kW);
+  EXPECT_EQ(Drawn(fromPng)[1], 0x00FF00u);
+
+  PictBuilder pict(12, 34);
+  pict.Word(0x0030).Zeros(8).End();
+  WriteFile(folder / "drawing", pict.FileBytes());  // the type names the file without an extension
+  VFile pictFile((folder / "drawing").c_str(), kCharSetAnsi, kFileTypePict, 0, 0);
+  VPictData fromPict(pictFile);
+  ASSERT_TRUE(fromPict.HasData());
+  EXPECT_EQ(fromPict.GetWidth(), 34);
+
+  VFile missing((folder / "none.pct").c_str(), kCharSetAnsi, kFileTypePict, 0, 0);
+  VPictData none(missing);
+  EXPECT_FALSE(none.HasData());
+  EXPECT_EQ(none.GetLastError(), kPictureUnreadable);
 }
 
 }  // namespace
