@@ -13,6 +13,7 @@
 #include "VPixelData.h"
 #include "VPtrStream.h"
 #include "VQTimeData.h"
+#include "VWmfData.h"
 #include "ValueCodes.h"
 
 namespace {
@@ -226,6 +227,36 @@ TEST(CreateImageData, MakesTheKindsWithAValueClass) {
       EXPECT_EQ(value->GetImageKind(), c.kind);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VWmfData, AnswersAsTheKindDoesWithoutAMetafile) {
+  VPictData pict;
+  VWmfData value(static_cast<const VImageData&>(pict));
+  EXPECT_EQ(value.GetImageKind(), kImageKindWmf);
+  EXPECT_TRUE(value.HasData());
+  EXPECT_EQ(value.GetData(), nullptr);
+  EXPECT_EQ(value.GetWidth(), 0);
+  EXPECT_EQ(value.GetDataSize(), 0);
+  EXPECT_EQ(value.Clone(), nullptr);
+  TbHandle h = nullptr;
+  VHandleStream out(&h);
+  ASSERT_EQ(out.OpenWriting(), 0);
+  out.SetByteOrder(kSetBigEndian, kSetLittleEndian);
+  EXPECT_EQ(out.WriteObject(value, true), 0);
+  out.CloseWriting(true);
+  const uint8_t written[] = {0, 0, 0, 10, 0, 0, 0, 3, 0, 0, 0, 0};
+  ASSERT_EQ(TbGetHandleSize(h), 12);
+  EXPECT_EQ(std::memcmp(*h, written, 12), 0);
+  VPtrStream in(*h, 12);
+  in.OpenReading();
+  in.SetByteOrder(kSetBigEndian, kSetLittleEndian);
+  EXPECT_EQ(in.GetLong(), kValuePicture);
+  EXPECT_EQ(ReadImageValue(in), nullptr) << "no value class is made for the kind";
+  TbDisposeHandle(h);
 }
 
 }  // namespace
