@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ImageBlending.h"
 #include "PainterFixture.h"
 #include "VEmfData.h"
 #include "VFrame.h"
@@ -178,6 +179,35 @@ TEST(PainterCopies, TransparentCopyLeavesOutWhite) {
   target.painter.TransparentCopy(target.painter.GetDC(), 0, 0, 10, 10, source.painter.GetDC(), 0, 0);
   EXPECT_EQ(target.Count(kBlack), 9);
   EXPECT_EQ(target.Count(kRed), 91);
+}
+
+// The painter's blending entries for the time of a test.
+class BoundBlending {
+ public:
+  BoundBlending() { BindPainterImageBlending(); }
+  ~BoundBlending() { ReleasePainterImageBlending(); }
+};
+
+TEST(PainterCopies, AlphaCopiesBlendWithTheSourcePaintersOpacityWhenTheLibraryIsBound) {
+  Canvas unbound(4, 4);
+  unbound.painter.PaintRectBlended(0, 0, 4, 4, 128, 10);
+  EXPECT_EQ(unbound.Count(kWhite), 16) << "without the library nothing is drawn";
+
+  BoundBlending bound;
+  ASSERT_NE(PainterAlphaBlendEntry, nullptr);
+  Canvas canvas(8, 4);
+  canvas.painter.PaintRectBlended(0, 0, 4, 4, 128, 10);
+  COLORREF mixed = canvas.At(1, 1);
+  EXPECT_NEAR(GetRValue(mixed), 127, 1) << "black over white at half opacity";
+  EXPECT_EQ(canvas.At(5, 1), kWhite);
+
+  Canvas source(2, 2);
+  source.painter.SetFillRGB(kRed);
+  source.painter.FillRectCoords(0, 0, 2, 2);
+  source.painter.SetAlpha(255);
+  Canvas target(4, 4);
+  source.painter.CopyBits(VRect(0, 0, 2, 2), target.painter, VRect(0, 0, 4, 4), 10);
+  EXPECT_EQ(target.Count(kRed), 16) << "opaque and stretched";
 }
 
 class TestFrame : public VFrame {};
