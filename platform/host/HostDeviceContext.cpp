@@ -2,29 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "DisplayScreen.h"
 #include "HostBitmaps.h"
 #include "HostGdiInternal.h"
 #include "HostGdiObjects.h"
+#include "HostGdiSlots.h"
 #include "HostMetafileInternal.h"
 #include "HostMetafileRecords.h"
 #include "HostPrinterInternal.h"
 
 namespace {
 
-std::unordered_set<HostDC*>& LiveDCs() {
-  static std::unordered_set<HostDC*> dcs;
-  return dcs;
+void HoldState(const DCState& s) {
+  GdiHold(s.pen);
+  GdiHold(s.brush);
+  GdiHold(s.font);
+  GdiHold(s.palette);
 }
 
-bool StateHolds(const DCState& s, GdiObject* object) {
-  return s.pen == object || s.brush == object || s.font == object || s.palette == object;
-}
-
-void DropObject(GdiObject* object) {
-  if (object) GdiReleaseIfUnused(object);
+void LetGoState(const DCState& s) {
+  GdiLetGo(s.pen);
+  GdiLetGo(s.brush);
+  GdiLetGo(s.font);
+  GdiLetGo(s.palette);
 }
 
 void DefaultObjects(DCState* s) {
@@ -66,13 +67,18 @@ int ScreenMillimetres(int pixels, int perInch) { return int(std::lround(pixels *
 
 }  // namespace
 
+void* HostDC::operator new(std::size_t size) { return GdiSlotAllocate(size); }
+
+void HostDC::operator delete(void* dc, std::size_t size) { GdiSlotRelease(dc, size); }
+
 HostDC::HostDC() {
   DefaultObjects(&s);
-  LiveDCs().insert(this);
+  HoldState(s);
+  GdiSlotSetLive(this, true);
 }
 
 HostDC::~HostDC() {
-  LiveDCs().erase(this);
+  GdiSlotSetLive(this, false);
   if (bitmap && bitmap != stockBitmap.get()) bitmap->selectedInto = nullptr;
   if (cr) cairo_destroy(cr);
   if (scratchCr) cairo_destroy(scratchCr);
@@ -85,16 +91,7 @@ HostDC::~HostDC() {
     if (state.clip) cairo_region_destroy(state.clip);
 }
 
-bool GdiIsLiveDC(HDC dc) { return dc && LiveDCs().count(dc); }
-
-bool GdiObjectInUse(GdiObject* object) {
-  for (HostDC* dc : LiveDCs()) {
-    if (dc->bitmap == object || StateHolds(dc->s, object)) return true;
-    for (const DCState& state : dc->saved)
-      if (StateHolds(state, object)) return true;
-  }
-  return false;
-}
+bool GdiIsLiveDC(HDC dc) { return GdiSlotLive(dc); }
 
 HDC GdiNewDC(DCKind kind, cairo_surface_t* surface, int width, int height) {
   auto* dc = new HostDC;
@@ -110,12 +107,9 @@ void GdiDeleteDC(HDC dc) {
   std::vector<DCState> saved = dc->saved;
   HBITMAP bitmap = dc->bitmap;
   delete dc;
-  GdiObject* objects[] = {state.pen, state.brush, state.font, state.palette, bitmap};
-  for (GdiObject* o : objects) DropObject(o);
-  for (const DCState& s : saved) {
-    GdiObject* more[] = {s.pen, s.brush, s.font, s.palette};
-    for (GdiObject* o : more) DropObject(o);
-  }
+  LetGoState(state);
+  for (const DCState& s : saved) LetGoState(s);
+  GdiLetGo(bitmap);
 }
 
 HDC CreateCompatibleDC(HDC like) {
@@ -177,15 +171,15 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
       if (bitmap->stock && bitmap != dc->stockBitmap.get()) return nullptr;
       previous = dc->bitmap;
       SelectBitmap(dc, bitmap);
-      if (previous == bitmap) return previous;
-      DropObject(previous);
+      if (previous != bitmap) GdiLetGo(previous);
       return previous;
     }
     case GdiKind::kRegion:
       return SelectClipRgn(dc, static_cast<HRGN>(object)) == RGN_ERROR ? nullptr : object;
   }
   if (dc->recorder) GdiRecordSelect(dc, object);
-  if (previous != object) DropObject(previous);
+  GdiHold(object);
+  GdiLetGo(previous);
   return previous;
 }
 
@@ -206,6 +200,7 @@ int SaveDC(HDC dc) {
   if (dc->recorder) GdiRecord(dc, kRecSaveDC, {});
   DCState copy = dc->s;
   if (copy.clip) copy.clip = cairo_region_copy(copy.clip);
+  HoldState(copy);
   dc->saved.push_back(copy);
   return int(dc->saved.size());
 }
@@ -216,17 +211,19 @@ bool RestoreDC(HDC dc, int level) {
   int target = level < 0 ? count + level + 1 : level;
   if (target < 1 || target > count) return false;
   if (dc->recorder) GdiRecord(dc, kRecRestoreDC, {level});
-  DCState old = dc->s;
+  // The states above the one restored are dropped; the current one gives way to it.
+  std::vector<DCState> dropped{dc->s};
   while (int(dc->saved.size()) > target) {
-    if (dc->saved.back().clip) cairo_region_destroy(dc->saved.back().clip);
+    dropped.push_back(dc->saved.back());
     dc->saved.pop_back();
   }
   dc->s = dc->saved.back();
   dc->saved.pop_back();
-  if (old.clip) cairo_region_destroy(old.clip);
   GdiClipChanged(dc);
-  GdiObject* objects[] = {old.pen, old.brush, old.font, old.palette};
-  for (GdiObject* o : objects) DropObject(o);
+  for (const DCState& state : dropped) {
+    if (state.clip) cairo_region_destroy(state.clip);
+    LetGoState(state);
+  }
   return true;
 }
 
@@ -509,7 +506,8 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, bool) {
   if (!GdiIsLiveDC(dc) || !GdiIsLiveObject(palette) || palette->kind != GdiKind::kPalette) return nullptr;
   HPALETTE previous = dc->s.palette;
   dc->s.palette = palette;
-  if (previous != palette) DropObject(previous);
+  GdiHold(palette);
+  GdiLetGo(previous);
   return previous;
 }
 

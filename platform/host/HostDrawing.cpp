@@ -147,10 +147,6 @@ void PenBoxes(const RECT& d, int width, bool insideFrame, Box* outer, Box* inner
 
 using ShapeSpans = void (*)(const Box& box, int cw, int ch, HostSpans* out);
 
-void BoxSpans(const Box& box, int, int, HostSpans* out) {
-  for (int32_t y = box.t; y < box.b; ++y) out->push_back(HostSpan{y, box.l, box.r});
-}
-
 void OvalSpans(const Box& box, int, int, HostSpans* out) { HostEllipseSpans(box.l, box.t, box.r, box.b, out); }
 
 void RoundSpans(const Box& box, int cw, int ch, HostSpans* out) {
@@ -240,7 +236,28 @@ void AddPathPoints(HDC dc, const POINT* device, int count, bool startFigure) {
 bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
   if (!GdiIsLiveDC(dc)) return false;
   if (dc->recorder) return GdiRecord(dc, kRecRectangle, {left, top, right, bottom});
-  DrawBoxShape(dc, RECT{left, top, right, bottom}, BoxSpans, 0, 0);
+  // A box needs no rows: the interior and the four sides of its outline are rectangles.
+  RECT d = GdiMapRect(dc, RECT{left, top, right, bottom});
+  HPEN pen = dc->s.pen;
+  GdiLayer layer(dc);
+  if (!layer.Active()) return true;
+  cairo_t* cr = layer.Cr();
+  if (!pen || pen->Invisible()) {
+    if (GdiSetBrushSource(dc, cr, dc->s.brush)) layer.FillRect(d.left, d.top, d.right - 1, d.bottom - 1);
+    return true;
+  }
+  Box outer, inner;
+  PenBoxes(d, PenWidth(dc, pen), (pen->style & PS_STYLE_MASK) == PS_INSIDEFRAME, &outer, &inner);
+  if (!inner.Empty() && GdiSetBrushSource(dc, cr, dc->s.brush)) layer.FillRect(inner.l, inner.t, inner.r, inner.b);
+  if (!GdiSetPenSource(dc, cr, pen)) return true;
+  if (inner.Empty()) {
+    layer.FillRect(outer.l, outer.t, outer.r, outer.b);
+    return true;
+  }
+  layer.FillRect(outer.l, outer.t, outer.r, inner.t);
+  layer.FillRect(outer.l, inner.b, outer.r, outer.b);
+  layer.FillRect(outer.l, inner.t, inner.l, inner.b);
+  layer.FillRect(inner.r, inner.t, outer.r, inner.b);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,9 +21,13 @@ struct GdiObject {
   virtual ~GdiObject() = default;
   GdiObject(const GdiObject&) = delete;
   GdiObject& operator=(const GdiObject&) = delete;
+  static void* operator new(std::size_t size);
+  static void operator delete(void* object, std::size_t size);
 
   GdiKind kind;
   bool stock = false;
+  bool pendingDelete = false;  // deleted by its owner while a context still held it
+  uint32_t uses = 0;           // contexts (and their saved states) holding it
   uint32_t serial;  // distinct for every object made, so that a recording can tell them apart
 };
 
@@ -145,6 +150,8 @@ struct HostDC {
   ~HostDC();
   HostDC(const HostDC&) = delete;
   HostDC& operator=(const HostDC&) = delete;
+  static void* operator new(std::size_t size);
+  static void operator delete(void* dc, std::size_t size);
 
   DCKind kind = DCKind::kMemory;
   DCState s;
@@ -195,7 +202,8 @@ bool GdiIsLiveDC(HDC dc);
 bool GdiIsLiveObject(GdiObject* object);
 void GdiRegisterObject(GdiObject* object);
 bool GdiObjectInUse(GdiObject* object);      // selected into a context or held by a saved state
-void GdiReleaseIfUnused(GdiObject* object);  // frees an object deleted while it was in use
+void GdiHold(GdiObject* object);             // a context (or its saved state) takes the object
+void GdiLetGo(GdiObject* object);            // ... and lets it go, freeing it when it was deleted
 
 // Mapping logical coordinates to device pixels.
 void GdiMapPoint(HDC dc, int32_t x, int32_t y, int32_t* dx, int32_t* dy);

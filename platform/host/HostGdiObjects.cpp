@@ -1,25 +1,15 @@
 #include "HostGdiObjects.h"
 
 #include <cstring>
-#include <unordered_set>
 
 #include "HostDeviceContext.h"
 #include "HostFontObjects.h"
 #include "HostGdiInternal.h"
+#include "HostGdiSlots.h"
 
 namespace {
 
 uint32_t gNextSerial = 1;
-
-std::unordered_set<GdiObject*>& LiveObjects() {
-  static std::unordered_set<GdiObject*> objects;
-  return objects;
-}
-
-std::unordered_set<GdiObject*>& PendingDeletes() {
-  static std::unordered_set<GdiObject*> objects;
-  return objects;
-}
 
 HBRUSH NewBrush(uint32_t style, COLORREF color, int hatch) {
   auto* brush = new GdiBrush;
@@ -74,11 +64,16 @@ GdiObject* MakeStock(int which) {
   return object;
 }
 
-bool Live(GdiObject* object) { return object && LiveObjects().count(object); }
+// A handle its owner may still use: made, and not deleted.
+bool Live(GdiObject* object) { return GdiSlotLive(object) && !object->pendingDelete; }
 
 }  // namespace
 
 GdiObject::GdiObject(GdiKind k) : kind(k), serial(gNextSerial++) {}
+
+void* GdiObject::operator new(std::size_t size) { return GdiSlotAllocate(size); }
+
+void GdiObject::operator delete(void* object, std::size_t size) { GdiSlotRelease(object, size); }
 
 HGDIOBJ::HGDIOBJ(HPEN object) : fObject(object) {}
 HGDIOBJ::HGDIOBJ(HBRUSH object) : fObject(object) {}
@@ -99,7 +94,7 @@ GdiBrush::~GdiBrush() {
 
 bool GdiPen::Invisible() const { return (style & PS_STYLE_MASK) == PS_NULL || (fill && fill->style == BS_NULL); }
 
-void GdiRegisterObject(GdiObject* object) { LiveObjects().insert(object); }
+void GdiRegisterObject(GdiObject* object) { GdiSlotSetLive(object, true); }
 
 bool GdiIsLiveObject(GdiObject* object) { return Live(object); }
 
@@ -167,11 +162,19 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
   }
 }
 
-void GdiReleaseIfUnused(GdiObject* object) {
-  if (!object || !PendingDeletes().count(object) || GdiObjectInUse(object)) return;
-  PendingDeletes().erase(object);
-  LiveObjects().erase(object);
-  delete object;
+bool GdiObjectInUse(GdiObject* object) {
+  if (object->kind == GdiKind::kBitmap) return static_cast<GdiBitmap*>(object)->selectedInto != nullptr;
+  return object->uses > 0;
+}
+
+void GdiHold(GdiObject* object) {
+  if (object && object->kind != GdiKind::kBitmap) ++object->uses;
+}
+
+void GdiLetGo(GdiObject* object) {
+  if (!object) return;
+  if (object->kind != GdiKind::kBitmap && object->uses > 0) --object->uses;
+  if (object->pendingDelete && !GdiObjectInUse(object)) delete object;
 }
 
 bool DeleteObject(HGDIOBJ handle) {
@@ -179,17 +182,16 @@ bool DeleteObject(HGDIOBJ handle) {
   if (!Live(object)) return false;
   if (object->stock) return true;
   if (GdiObjectInUse(object)) {
-    PendingDeletes().insert(object);
+    object->pendingDelete = true;
     return true;
   }
-  LiveObjects().erase(object);
   delete object;
   return true;
 }
 
 uint32_t GetObjectType(HGDIOBJ handle) {
   GdiObject* object = handle.get();
-  if (!Live(object) || PendingDeletes().count(object)) return 0;
+  if (!Live(object)) return 0;
   switch (object->kind) {
     case GdiKind::kPen: return OBJ_PEN;
     case GdiKind::kBrush: return OBJ_BRUSH;
