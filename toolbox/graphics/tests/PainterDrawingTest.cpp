@@ -4,6 +4,7 @@
 #include "VPolygon.h"
 #include "VRegion.h"
 #include "VShape.h"
+#include "VSystem.h"
 
 namespace {
 
@@ -143,6 +144,59 @@ TEST(PainterLines, AnEmptyLinePatternDrawsNothing) {
   canvas.painter.SetLinePattern(0);
   canvas.painter.DrawLineCoords(0, 5, 10, 5);
   EXPECT_EQ(canvas.Count(kWhite), 200);
+}
+
+TEST(PainterShapes, UnderADeviceScaleGreyPatternsBecomeTheStockGreys) {
+  Canvas canvas(16, 16);
+  canvas.painter.SetScale(2.0, 2.0);
+  canvas.painter.SetFillPattern(3);
+  canvas.painter.FillRectCoords(0, 0, 8, 8);
+  EXPECT_EQ(canvas.Count(RGB(128, 128, 128)), 256) << canvas.Picture();
+}
+
+// Systems that cannot stroke patterned pens: the pattern is walked point by point.
+class OldSystem {
+ public:
+  OldSystem() : fKept(SystemKind) { SystemKind = kOSWindows95; }
+  ~OldSystem() { SystemKind = fKept; }
+
+ private:
+  int32_t fKept;
+};
+
+TEST(PainterLines, OnOldSystemsPatternedLinesAreWalkedPointByPoint) {
+  OldSystem old;
+  Canvas copy(16, 4);
+  copy.painter.FillRectCoords(0, 0, 16, 4);
+  copy.painter.SetLineRGB(RGB(255, 0, 0));
+  copy.painter.SetBackRGB(RGB(0, 0, 255));
+  copy.painter.SetLinePattern(3);  // row 1 is AA: bits set at even x
+  copy.painter.DrawLineCoords(0, 1, 8, 1);
+  EXPECT_EQ(copy.At(0, 1), RGB(255, 0, 0));
+  EXPECT_EQ(copy.At(1, 1), RGB(0, 0, 255)) << "clear bits take the back colour in copy mode";
+  EXPECT_EQ(copy.At(8, 1), RGB(255, 0, 0)) << "old systems reach one pixel further";
+  EXPECT_EQ(copy.At(9, 1), kBlack);
+
+  Canvas xorred(16, 4);
+  xorred.painter.FillRectCoords(0, 0, 16, 4);
+  xorred.painter.SetLinePattern(3);
+  xorred.painter.SetDrawMode(2);
+  xorred.painter.DrawLineCoords(0, 1, 8, 1);
+  EXPECT_EQ(xorred.At(1, 1), kBlack) << "clear bits leave the pixels untouched";
+}
+
+TEST(PainterClipping, AnExcludingPushBlocksTheSavedClipsBoxUntilThePop) {
+  Canvas canvas(20, 20);
+  VPainter& p = canvas.painter;
+  p.PushClip(false);
+  p.ClipRect(VRect(0, 0, 10, 20), false);
+  p.PushClip(true);
+  p.FillRectCoords(0, 0, 20, 20);
+  EXPECT_EQ(canvas.Count(kBlack), 0) << "the box of the saved clip is excluded";
+  p.PopClip();
+  p.FillRectCoords(0, 0, 20, 20);
+  EXPECT_EQ(canvas.Count(kBlack), 200);
+  p.PopClip();
 }
 
 TEST(PainterClipping, AClipRectangleLimitsDrawingUntilItIsPopped) {

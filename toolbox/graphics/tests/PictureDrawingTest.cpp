@@ -159,6 +159,28 @@ TEST(PictPlayer, DrawsQuickDrawShapesInTheirColoursAndClip) {
   EXPECT_EQ(GetPixel(dc, 5, 16), kWhite);
 }
 
+TEST(PictPlayer, DrawsTextAtItsBaseline) {
+  PictBuilder pict(30, 60);
+  pict.Word(0x0003).Word(21);  // Helvetica
+  pict.Word(0x000D).Word(12);
+  pict.Word(0x0028).Word(20).Word(4).Text("Mop").PadToEven().End();
+  VOffscreenPainter target(60, 30, 32);
+  Clear(target.GetDC(), 60, 30);
+  PictPlayer player(target.GetDC(), RECT{0, 0, 60, 30});
+  ASSERT_TRUE(player.Play(pict.Data(), pict.Size()));
+  int32_t inked = 0;
+  int32_t below = 0;
+  for (int32_t y = 0; y < 30; ++y)
+    for (int32_t x = 0; x < 60; ++x)
+      if (GetPixel(target.GetDC(), x, y) != kWhite) {
+        ++inked;
+        if (y > 20) ++below;
+        EXPECT_GE(x, 4);
+      }
+  EXPECT_GT(inked, 20);
+  EXPECT_GT(below, 0) << "the p descends below the baseline";
+}
+
 TEST(PictPlayer, ScalesTheFrameOntoTheDestination) {
   PictBuilder pict(10, 10);
   pict.Word(0x0031).Word(0).Word(0).Word(5).Word(5).End();  // paint the top-left quarter
