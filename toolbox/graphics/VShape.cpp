@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "VFrame.h"
+
 namespace {
 
 int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
@@ -64,6 +66,13 @@ void VShape::SetBounds(const VShape& shape) {
   SetSize(shape.fWidth, shape.fHeight);
 }
 
+void VShape::SetBoundsFromFrame(const VFrame& frame) {
+  int32_t x = 0, y = 0;
+  frame.GetPosition(&x, &y);
+  SetPosition(x, y);
+  SetSize(frame.GetWidth(), frame.GetHeight());
+}
+
 VShape& VShape::Union(const VShape& o) {
   int32_t left = std::min(fLeft, o.fLeft), top = std::min(fTop, o.fTop);
   int32_t right = std::max(GetRight(), o.GetRight()), bottom = std::max(GetBottom(), o.GetBottom());
@@ -113,6 +122,12 @@ VRect VRect::VRectFromMacPoints(uint32_t topLeft, uint32_t bottomRight) {
   int32_t left = int16_t(topLeft >> 16), top = int16_t(topLeft & 0xFFFF);
   int32_t right = int16_t(bottomRight >> 16), bottom = int16_t(bottomRight & 0xFFFF);
   return VRect(left, top, right - left, bottom - top);
+}
+
+VRect VRect::VRectFromFrame(const VFrame& frame) {
+  int32_t x = 0, y = 0;
+  frame.GetPosition(&x, &y);
+  return VRect(x, y, frame.GetWidth(), frame.GetHeight());
 }
 
 void VRect::ToMacRect(TbRect* rect) const {

@@ -12,6 +12,8 @@
 #include "VObject.h"
 #include "VPoint.h"
 
+class VFrame;
+
 class VShape : public VObject {
  public:
   VShape() = default;
@@ -30,6 +32,7 @@ class VShape : public VObject {
   virtual bool IsEmpty() const;
 
   void SetBounds(const VShape& shape);  // through SetPosition and SetSize, so kinds move themselves
+  void SetBoundsFromFrame(const VFrame& frame);  // the frame's position in its parent and size
   // The bounds of both (an empty operand counts too), or the common part, (0, 0, 0, 0) when the
   // two only touch or do not meet; both through SetPosition and SetSize. Each answers the shape.
   VShape& Union(const VShape& other);
@@ -65,6 +68,7 @@ class VRect : public VShape {
   static VRect VRectFromEdges(int32_t left, int32_t top, int32_t right, int32_t bottom);
   // Packed points: vertical coordinate in the low 16 bits, horizontal in the high 16 bits.
   static VRect VRectFromMacPoints(uint32_t topLeft, uint32_t bottomRight);
+  static VRect VRectFromFrame(const VFrame& frame);
 
   // Each edge is the low 16 bits of its 32-bit value (positions past 32767 wrap).
   void ToMacRect(TbRect* rect) const;

@@ -146,6 +146,26 @@ TEST(HostTextTest, UpdatingTheCurrentPositionMovesItByTheExtent) {
   EXPECT_EQ(p.y, 30);
 }
 
+TEST(HostTextTest, EscapementTurnsTheTextCounterClockwise) {
+  TestCanvas c(100, 100);
+  LOGFONTA lf{};
+  lf.lfHeight = -20;
+  lf.lfEscapement = 900;
+  std::strcpy(lf.lfFaceName, "Arial");
+  Selected font(c.dc(), CreateFontIndirectA(&lf));
+  SetBkMode(c.dc(), TRANSPARENT);
+  SetTextAlign(c.dc(), TA_BASELINE | TA_LEFT);
+  SIZE size;
+  GetTextExtentPoint32A(c.dc(), "HHHH", 4, &size);
+  TextOutA(c.dc(), 50, 90, "HHHH", 4);
+  RECT ink = c.BoundsNot(kWhite);
+  EXPECT_LE(ink.bottom, 90) << "upwards from the reference point";
+  EXPECT_GE(ink.top, 90 - size.cx);
+  EXPECT_LT(ink.top, 90 - size.cx + 5);
+  EXPECT_LE(ink.right, 50) << "the glyphs stand to the left of an upward baseline";
+  EXPECT_LT(ink.right - ink.left, size.cx / 2);
+}
+
 TEST(HostTextTest, ClippedTextStaysInItsRectangle) {
   TestCanvas c(100, 40);
   Selected font(c.dc(), Font("Arial", -30));

@@ -8,6 +8,7 @@
 #include "HostGdi.h"
 #include "StreamCodes.h"
 #include "VHandleStream.h"
+#include "VFrame.h"
 #include "VMemoryMgr.h"
 #include "VPolygon.h"
 #include "VRegion.h"
@@ -55,6 +56,17 @@ TEST(ShapesTest, ConstructorsStorePositiveSizesAndSettersStoreWhatTheyAreGiven) 
   // Packed points: vertical half low, horizontal half high, each signed.
   uint32_t topLeft = (uint32_t(uint16_t(-20)) << 16) | 30, bottomRight = (uint32_t(40) << 16) | 100;
   ExpectBounds(VRect::VRectFromMacPoints(topLeft, bottomRight), -20, 30, 60, 70, "packed points");
+}
+
+TEST(ShapesTest, FramesGiveTheirPlaceInTheParentAndTheirSize) {
+  VFrame frame;
+  frame.SetBounds(12, 34, 56, 78);
+  ExpectBounds(VRect::VRectFromFrame(frame), 12, 34, 56, 78, "from a frame");
+  VPolygon p;
+  p.AddPoint(0, 0);
+  p.AddPoint(10, 10);
+  p.SetBoundsFromFrame(frame);
+  ExpectBounds(p, 12, 34, 56, 78, "a polygon moved and scaled to the frame");
 }
 
 TEST(ShapesTest, UnionTakesEmptyOperandsIntoAccount) {
