@@ -21,4 +21,33 @@ function(q9_module_image name)
     VERBATIM)
   add_library(q9_module_${name} OBJECT ${out}/${name}Module.cpp)
   target_include_directories(q9_module_${name} PRIVATE ${CMAKE_SOURCE_DIR}/platform/porting)
+  q9_extensions_folder()
+  add_dependencies(q9_module_${name} q9_extensions)
+endfunction()
+
+# The files of resources/extensions/ go as they stand into the extensions folder ("Q9 Extensions")
+# beside the test programs and beside each program, where the programs look for them at start-up
+# (the byte-order templates "ByteSwap.txt"). Every module image depends on them, so whatever links
+# a module finds them in place.
+function(q9_extensions_folder)
+  if(TARGET q9_extensions)
+    return()
+  endif()
+  file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/extensions/*)
+  list(FILTER files EXCLUDE REGEX "/README\\.md$")
+  set(outputs "")
+  foreach(folder ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/programs/server ${CMAKE_BINARY_DIR}/programs/client)
+    foreach(source IN LISTS files)
+      get_filename_component(name ${source} NAME)
+      set(target "${folder}/Q9 Extensions/${name}")
+      add_custom_command(
+        OUTPUT ${target}
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}/Q9 Extensions"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${target}
+        DEPENDS ${source}
+        VERBATIM)
+      list(APPEND outputs ${target})
+    endforeach()
+  endforeach()
+  add_custom_target(q9_extensions ALL DEPENDS ${outputs})
 endfunction()
