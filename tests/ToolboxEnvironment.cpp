@@ -1,10 +1,11 @@
 // Every test program starts as the programs do at start-up: the toolbox's block heap made first,
 // the conversion of resources by type handed to the porting layer, its module's resources open (the
 // current resource file), the toolbox's default memory manager installed, the low-memory handler
-// in place and the international managers made.
+// in place, the international managers made and the byte-order templates read.
 #include <gtest/gtest.h>
 
 #include "BlockHeap.h"
+#include "ByteSwapTemplates.h"
 #include "LowMemoryHandler.h"
 #include "ResourceTypeSwap.h"
 #include "TbResources.h"
@@ -22,6 +23,7 @@ class ToolboxEnvironment : public ::testing::Environment {
     InstallLowMemoryHandler();
     if (!gDefaultMemoryMgr) gDefaultMemoryMgr = &fManager;
     if (!gIntlManagerRoot) CreateIntlManagers(kIntlUserDefaultLocale);
+    LoadByteSwapTemplates();
   }
   void TearDown() override {
     DeleteIntlManagers();

@@ -2,8 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BlockHeap.h"
+#include "ByteSwapTemplates.h"
 #include "LowMemoryHandler.h"
 #include "PseudoResources.h"
+#include "ResourceTypeSwap.h"
 #include "TbResources.h"
 #include "VMemoryMgr.h"
 
@@ -32,12 +35,21 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  CreateToolboxHeap();  // before everything else, given back last
+  InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();
   InitPseudoResources();
   VMemoryMgr_Mac memoryMgr;
   gDefaultMemoryMgr = &memoryMgr;
+  if (int16_t error = LoadByteSwapTemplates()) {
+    std::fprintf(stderr, "%s: the byte-order templates (ByteSwap.txt in the extensions folder) cannot be read: %d\n",
+                 argv[0], error);
+    gDefaultMemoryMgr = nullptr;
+    return 1;
+  }
   std::printf("Q9Client %s: connecting to a server is not available yet; stopping.\n", Q9_VERSION);
   gDefaultMemoryMgr = nullptr;
+  DeleteToolboxHeap();
   return 0;
 }

@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "CPseudoResManager.h"
+#include "BlockHeap.h"
+#include "ByteSwapTemplates.h"
 #include "LowMemoryHandler.h"
 #include "PseudoResources.h"
+#include "ResourceTypeSwap.h"
 #include "TbResources.h"
 #include "VMemoryMgr.h"
 
@@ -35,17 +38,26 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  CreateToolboxHeap();  // before everything else, given back last
+  InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();
   PseudoResOnServer = true;  // the server's edit locks and load switch
   InitPseudoResources();
   VMemoryMgr_Mac memoryMgr;
   gDefaultMemoryMgr = &memoryMgr;
+  if (int16_t error = LoadByteSwapTemplates()) {
+    std::fprintf(stderr, "%s: the byte-order templates (ByteSwap.txt in the extensions folder) cannot be read: %d\n",
+                 argv[0], error);
+    gDefaultMemoryMgr = nullptr;
+    return 1;
+  }
 
   std::printf("Q9Server %s: the database server of the Q9 environment.\n", Q9_VERSION);
   std::printf("It keeps one database and serves Q9Client programs over TCP/IP on port %d.\n", kDefaultPort);
   std::printf("Opening a database is not available yet; stopping.\n");
 
   gDefaultMemoryMgr = nullptr;
+  DeleteToolboxHeap();
   return 0;
 }

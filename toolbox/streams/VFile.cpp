@@ -253,7 +253,7 @@ bool VFile::IsShortcut() {
   if (!Exists()) return false;
   if (fExtensionText && fExtensionText->GetLength() > 0) {
     VText shortcut;
-    shortcut.FromCString("LNK", kCharSetAnsi);
+    shortcut.FromUniCString(u"LNK");
     return fExtensionText->CompareString(shortcut) == 0;
   }
   return !fExtensionText && GetTypeExtension() == kShortcutExtension;

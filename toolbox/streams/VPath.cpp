@@ -28,7 +28,7 @@ void AppendExtensionCode(VString& text, TbTypeCode code) {
   text.AppendUniChar(kDot);
   for (int shift = 24; shift >= 0; shift -= 8) {
     const char c = char((code >> shift) & 0xFF);
-    if (c != 0) text.AppendChar(c, kCharSetAnsi);
+    if (c != 0) text.AppendUniChar(char16_t(uint8_t(c)));
   }
 }
 

@@ -15,6 +15,7 @@ using Bytes = std::vector<uint8_t>;
 class ByteSwapTemplatesTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(CreateToolboxHeap()); }
+  void TearDown() override { LoadByteSwapTemplates(); }  // the program's own again
 
   static int16_t Load(const std::string& text) {
     TbHandle handle = NewMemHandle(int32_t(text.size()));

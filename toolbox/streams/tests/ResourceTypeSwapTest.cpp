@@ -29,6 +29,7 @@ class ResourceTypeSwapTest : public ::testing::Test {
     std::memcpy(*handle, text.data(), text.size());
     ASSERT_EQ(LoadByteSwapTemplatesFromText(handle), 0);
   }
+  void TearDown() override { LoadByteSwapTemplates(); }  // the program's own again
 };
 
 TEST_F(ResourceTypeSwapTest, TheTableHoldsTheTypesInOrderEndedByZero) {
