@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "PainterFixture.h"
+#include <fstream>
+#include <iterator>
+
+#include "HostPrinterDC.h"
+#include "TempFolder.h"
 #include "VComputingPainter.h"
 #include "VFontBuffer.h"
 #include "VPrinterPainter.h"
@@ -199,6 +204,45 @@ TEST(PrinterPainter, PrintsWithItsDeviceScale) {
   EXPECT_EQ(printer.IsPrinting(), 1);
   printer.FillRectCoords(1, 1, 4, 4);
   EXPECT_EQ(RectText(target.Inked()), RectText(RECT{2, 2, 10, 10}));
+}
+
+TEST(PrinterPainter, DrawsPagesOfAPdfFileInScreenUnits) {
+  TempFolder folder;
+  std::string path = folder / "printed.pdf";
+  HDC printer = HostCreatePrinterDC(path.c_str(), 612, 792, 18, 300);
+  ASSERT_NE(printer, nullptr);
+  DOCINFOA doc{sizeof(DOCINFOA), "Painter", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(printer, &doc), 0);
+  ASSERT_EQ(StartPage(printer), 1);
+  double scale = 300.0 / 96.0;
+  double printed = 0;
+  {
+    VPrinterPainter painter(printer, scale, scale);
+    VStr<80> name;
+    name.FromAnsiCString("Arial");
+    painter.SetFontName(name);
+    painter.SetFontSize(12, false);
+    painter.FrameRectCoords(10, 10, 200, 100);
+    painter.MovePenTo(20, 60, true);
+    VStr<80> text;
+    text.FromAnsiCString("Printed text");
+    painter.DrawString(text);
+    printed = painter.MeasureText("Printed text", 12, kCharSetAnsi, 1.0);
+  }
+  EXPECT_EQ(EndPage(printer), 1);
+  EXPECT_EQ(EndDoc(printer), 1);
+  DeleteDC(printer);
+  Canvas screen(4, 4);
+  VStr<80> name;
+  name.FromAnsiCString("Arial");
+  screen.painter.SetFontName(name);
+  screen.painter.SetFontSize(12, false);
+  double onScreen = screen.painter.MeasureText("Printed text", 12, kCharSetAnsi, 1.0);
+  EXPECT_NEAR(printed, onScreen, onScreen * 0.1) << "the printed width in screen units";
+  std::ifstream file(path, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content.rfind("%PDF", 0), 0u);
+  EXPECT_NE(content.find("/Font"), std::string::npos) << "the text went into the page";
 }
 
 }  // namespace
