@@ -80,8 +80,11 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, bool background);
 uint32_t RealizePalette(HDC dc);
 bool UnrealizeObject(HGDIOBJ object);
 
-// For the owners of window contexts (the porting layer's ports): the context follows its window's
-// buffer and place again (after the window moved or changed size); the visible region, in device
-// pixels, bounds everything the context draws (null: the whole window), as a window's update does.
-bool HostRefreshWindowDC(HDC dc);
+// For the owners of window contexts (the porting layer's ports): a context of an area of a window
+// (its client area: device pixel 0, 0 at the area's corner, nothing drawn outside it); the context
+// follows its window's buffer and place again, with the area given (null: the whole window), after
+// the window moved or changed size; the visible region, in device pixels, bounds everything the
+// context draws (null: all of it), as a window's update does.
+HDC HostGetAreaDC(HWND window, const RECT* area);
+bool HostRefreshWindowDC(HDC dc, const RECT* area);
 bool HostSetVisibleRegion(HDC dc, HRGN region);

@@ -172,6 +172,7 @@ struct HostDC {
   HBITMAP bitmap = nullptr;                 // memory context: the selected bitmap
   std::unique_ptr<GdiBitmap> stockBitmap;   // memory context: its 1 x 1 monochrome bitmap
   HWND window = nullptr;
+  RECT windowArea{0, 0, -1, -1};  // window context: the part of the window it covers (empty: all)
 
   uint32_t clipGeneration = 1;  // moves whenever the effective clip changes
   cairo_region_t* effective = nullptr;  // visible area, clip region and device, intersected

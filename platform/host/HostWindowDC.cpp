@@ -1,6 +1,8 @@
 // The contexts of windows and of the screen. A window's context draws into its top-level
 // window's buffer on the virtual screen (platform/display), placed and clipped to the window;
 // the screen's context answers the screen's capabilities and keeps no pixels of its own.
+#include <algorithm>
+
 #include "DisplayPixels.h"
 #include "DisplayScreen.h"
 #include "HostDeviceContext.h"
@@ -15,6 +17,16 @@ bool Place(HDC dc) {
   TbRect own = DisplayGetWindowBounds(dc->window), top = DisplayGetWindowBounds(DisplayTopLevelWindow(dc->window));
   POINT offset{own.left - top.left, own.top - top.top};
   int width = own.right - own.left, height = own.bottom - own.top;
+  const RECT& a = dc->windowArea;
+  if (a.right >= a.left && a.bottom >= a.top) {
+    // An area of the window, cut to the window.
+    int left = std::max(0, a.left), topEdge = std::max(0, a.top);
+    int right = std::min(width, a.right), bottom = std::min(height, a.bottom);
+    offset.x += left;
+    offset.y += topEdge;
+    width = std::max(0, right - left);
+    height = std::max(0, bottom - topEdge);
+  }
   if (surface == dc->surface && offset.x == dc->deviceOffset.x && offset.y == dc->deviceOffset.y &&
       width == dc->width && height == dc->height)
     return true;
@@ -25,7 +37,9 @@ bool Place(HDC dc) {
 
 }  // namespace
 
-HDC GetDC(HWND window) {
+HDC GetDC(HWND window) { return HostGetAreaDC(window, nullptr); }
+
+HDC HostGetAreaDC(HWND window, const RECT* area) {
   TbRect screen = DisplayGetScreenBounds();
   if (!window) {
     cairo_surface_t* own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -36,14 +50,16 @@ HDC GetDC(HWND window) {
   if (!DisplayWindowSurface(window)) return nullptr;
   HDC dc = GdiNewDC(DCKind::kWindow, nullptr, 0, 0);
   dc->window = window;
+  if (area) dc->windowArea = *area;
   Place(dc);
   dc->horzRes = screen.right;
   dc->vertRes = screen.bottom;
   return dc;
 }
 
-bool HostRefreshWindowDC(HDC dc) {
+bool HostRefreshWindowDC(HDC dc, const RECT* area) {
   if (!GdiIsLiveDC(dc) || dc->kind != DCKind::kWindow) return false;
+  dc->windowArea = area ? *area : RECT{0, 0, -1, -1};
   return Place(dc);
 }
 

@@ -65,28 +65,27 @@ HDC TbPreparePortHDC(TbPort* port, TbPoint* origin) {
       if (origin) *origin = TbPoint{0, 0};
       return TbGetNullPortHDC();
     }
+    // The context covers the content, as a Windows client area: its pixel 0, 0 is the content's
+    // corner, where the port rectangle's corner lies.
+    TbRect structure = DisplayGetWindowBounds(hwnd), content;
+    TbGetWindowContentRect(window, &content);
+    RECT area{content.left - structure.left, content.top - structure.top, content.right - structure.left,
+              content.bottom - structure.top};
     if (d->window != hwnd) {
       ReleaseContext(d);
-      d->dc = GetDC(hwnd);
+      d->dc = HostGetAreaDC(hwnd, &area);
       d->window = d->dc ? hwnd : nullptr;
     } else {
-      HostRefreshWindowDC(d->dc);
+      HostRefreshWindowDC(d->dc, &area);
     }
     if (!d->dc) return nullptr;
-    // The context's pixel 0, 0 is the structure's corner; local points lie by the port's bounds.
-    TbRect structure = DisplayGetWindowBounds(hwnd);
-    device0.h = int16_t(port->portBounds.left + structure.left);
-    device0.v = int16_t(port->portBounds.top + structure.top);
+    device0 = TbPoint{port->portRect.top, port->portRect.left};
   }
   SetWindowOrgEx(d->dc, device0.h, device0.v, nullptr);
   if (d->window) {
-    // Drawing stays inside the content, within what of it is visible.
+    // Drawing stays within what of the content is visible.
     HRGN visible = port->visRgn ? TbRegionToHRGN(port->visRgn, -device0.h, -device0.v) : nullptr;
-    HRGN content = CreateRectRgn(port->portRect.left - device0.h, port->portRect.top - device0.v,
-                                 port->portRect.right - device0.h, port->portRect.bottom - device0.v);
-    if (visible) CombineRgn(content, content, visible, RGN_AND);
-    HostSetVisibleRegion(d->dc, content);
-    DeleteObject(content);
+    HostSetVisibleRegion(d->dc, visible);
     if (visible) DeleteObject(visible);
   }
   if (origin) *origin = device0;

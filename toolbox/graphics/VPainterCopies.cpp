@@ -8,6 +8,7 @@
 #include "HostGdiObjects.h"
 #include "HostRegions.h"
 #include "ImageBlending.h"
+#include "TbQuickDraw.h"
 #include "TbWindows.h"
 #include "VFrame.h"
 #include "VPainter.h"
@@ -126,7 +127,7 @@ void VPainter::CopyBitsToFrame(const VShape& source, VFrame& frame, const VShape
   if (!window) return;
   TbPort* kept = TbGetPort();
   TbSetPort(&window->port);
-  HDC to = ::GetDC(window->nativeWindow);
+  HDC to = TbGetPortHDC();
   if (to) {
     HRGN previousClip = CreateRectRgn(0, 0, 0, 0);
     bool hadClip = previousClip && GetClipRgn(to, previousClip) == 1;
@@ -139,7 +140,6 @@ void VPainter::CopyBitsToFrame(const VShape& source, VFrame& frame, const VShape
     }
     SelectClipRgn(to, hadClip ? previousClip : nullptr);
     if (previousClip) DeleteObject(previousClip);
-    ReleaseDC(window->nativeWindow, to);
   }
   TbSetPort(kept);
 }

@@ -75,6 +75,24 @@ TEST_F(TbQuickDraw, DrawingStaysInsideTheContent) {
   (void)w;
 }
 
+TEST_F(TbQuickDraw, AWindowPortsContextIsItsContentAsAClientArea) {
+  ContentWindow();
+  HDC dc = TbGetPortHDC();
+  EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASDISPLAY);
+  HRGN clip = CreateRectRgn(10, 10, 20, 20);  // device pixels: window coordinates
+  SelectClipRgn(dc, clip);
+  DeleteObject(clip);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT all{0, 0, 60, 40};
+  FillRect(dc, &all, red);
+  DeleteObject(red);
+  SelectClipRgn(dc, nullptr);
+  EXPECT_EQ(At(10, 10), 0xFF0000u);
+  EXPECT_EQ(At(19, 19), 0xFF0000u);
+  EXPECT_EQ(At(20, 10), kScreenWhite);
+  EXPECT_EQ(At(9, 10), kScreenWhite);
+}
+
 TEST_F(TbQuickDraw, TheClassicColourConstantsGiveTheirColours) {
   ContentWindow();
   struct Case {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PainterFixture.h"
+#include "TbQuickDraw.h"
 #include "TbWindows.h"
 #include "VFrame.h"
 #include "VScrolledView.h"
@@ -20,12 +21,8 @@ class Window {
     if (fWindow) TbDisposeWindow(fWindow);
   }
   TbWindowPtr Get() const { return fWindow; }
-  COLORREF At(int32_t x, int32_t y) const {
-    HDC dc = GetDC(fWindow->nativeWindow);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(fWindow->nativeWindow, dc);
-    return c;
-  }
+  // A pixel of the content, in window coordinates, as the window's port shows it.
+  COLORREF At(int32_t x, int32_t y) const { return GetPixel(TbGetPortHDCOf(&fWindow->port), x, y); }
 
  private:
   TbWindowPtr fWindow = nullptr;
