@@ -9,6 +9,7 @@
 #include "HostDeviceContext.h"
 #include "HostGdiObjects.h"
 #include "TbPackBits.h"
+#include "TbQuickDraw.h"
 #include "VHandleStream.h"
 #include "VPictData.h"
 
@@ -58,9 +59,7 @@ void PutPackedRow(VStream& s, const uint8_t* row, int32_t count, bool wide) {
 
 VOffscreenPainter::VOffscreenPainter(int32_t width, int32_t height, int32_t depth)
     : fWidth(width), fHeight(height) {
-  // Every port lies on the one virtual screen: a context compatible with the screen is
-  // compatible with the current port's.
-  HDC dc = CreateCompatibleDC(nullptr);
+  HDC dc = CreateCompatibleDC(TbGetPortHDC());
   if (!dc) return;
   if (depth == 0) depth = GetDeviceCaps(dc, BITSPIXEL);
   int32_t entries = ColorEntries(depth);

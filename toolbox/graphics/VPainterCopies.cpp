@@ -131,6 +131,10 @@ void VPainter::CopyBitsToFrame(const VShape& source, VFrame& frame, const VShape
   if (to) {
     HRGN previousClip = CreateRectRgn(0, 0, 0, 0);
     bool hadClip = previousClip && GetClipRgn(to, previousClip) == 1;
+    // The visible region is in the window's local coordinates; clip regions are the context's pixels.
+    POINT corner{0, 0};
+    LPtoDP(to, &corner, 1);
+    OffsetRgn(visible.GetHandle(), corner.x, corner.y);
     SelectClipRgn(to, visible.GetHandle());
     {
       CopyColors colors(to, fCopyBackColor, fCopyForeColor);

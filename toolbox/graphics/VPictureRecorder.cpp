@@ -3,6 +3,7 @@
 #include "HostDeviceContext.h"
 #include "HostGdiObjects.h"
 #include "HostMetafile.h"
+#include "TbQuickDraw.h"
 #include "VEmfData.h"
 #include "VPicture.h"
 
@@ -10,13 +11,18 @@ const char kRecordingDescription[kRecordingDescriptionSize] = "Mirval\0Temporary
 
 VPictureRecorder::VPictureRecorder(HDC dc) : VPainter(dc, true) {}
 
-VPictureRecorder::VPictureRecorder(HDC reference, int32_t x, int32_t y, int32_t width, int32_t height, bool) {
+VPictureRecorder::VPictureRecorder(HDC reference, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   bool useScreen) {
   fRecording = 1;
-  // Every port lies on the one virtual screen, whose context measures like any port's.
   bool screenTaken = false;
   if (!reference) {
-    reference = ::GetDC(nullptr);
-    screenTaken = reference != nullptr;
+    // Without a current port the context of ports without a window measures as well.
+    reference = TbGetPortHDC();
+    if (!reference) reference = TbGetNullPortHDC();
+    if (reference == TbGetNullPortHDC() && useScreen) {
+      reference = ::GetDC(nullptr);
+      screenTaken = reference != nullptr;
+    }
   }
   RECT frame{0, 0, 0, 0};
   if (reference) {

@@ -15,8 +15,8 @@ class VPictureRecorder : public VPainter {
  public:
   // A painter on the context that records nothing.
   explicit VPictureRecorder(HDC dc);
-  // The reference context gives the millimetres of a pixel; null: the screen's, on which every
-  // port lies (so useScreen changes nothing).
+  // The reference context gives the millimetres of a pixel; null: the current port's context, or
+  // the screen's when that has no window and useScreen is set.
   VPictureRecorder(HDC reference, int32_t x, int32_t y, int32_t width, int32_t height, bool useScreen);
   ~VPictureRecorder() override;
 
