@@ -9,6 +9,7 @@
 #include "CPseudoCustResFile.h"
 #include "LowMemoryHandler.h"
 #include "MemoryBudget.h"
+#include "TbDateTime.h"
 #include "PseudoResFixture.h"
 
 namespace {
@@ -59,6 +60,24 @@ TEST_F(PseudoResFile, CreatedFilledClosedReopenedAndVerified) {
   EXPECT_TRUE(file->GetResourceName(kForm, 2, name));
   EXPECT_EQ(FromP(name), "Input");
   EXPECT_EQ(file->GetNamedResourceID(kForm, P("Input").data(), false), 2);
+}
+
+TEST_F(PseudoResFile, AnUnknownStampBecomesTheTimeOfTheOpen) {
+  CPseudoResFile* file = NewFile("stamp.q9b");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->AddResource(Data("s"), kForm, 1, true));
+  file->Close(true);
+  std::vector<uint8_t> b = Bytes("stamp.q9b");
+  const uint32_t mapAt = HeaderLong(b, 8);
+  std::memset(b.data() + mapAt + 8 + 16, 0xFF, 4);
+  WriteBytes("stamp.q9b", b);
+  file = OpenFile("stamp.q9b");
+  ASSERT_NE(file, nullptr);
+  uint32_t now = 0;
+  TbGetDateTime(&now);
+  const uint32_t stamp = file->GetStamp(kForm, 1, false);
+  EXPECT_NE(stamp, 0xFFFFFFFFu);
+  EXPECT_LE(now - stamp, 5u) << "within seconds of now";
 }
 
 TEST_F(PseudoResFile, EveryDataBlockStartsWithItsHead) {
