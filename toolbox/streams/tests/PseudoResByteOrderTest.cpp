@@ -1,31 +1,10 @@
 #include <cstring>
 
 #include "ByteSwapTemplates.h"
-#include "MemoryHandles.h"
 #include "PseudoResFixture.h"
 #include "TbByteSwap.h"
 
 namespace {
-
-// Templates 1, 2 and 4 as "ByteSwap.txt" defines them, in place of the program's file.
-const char kPseudoResTemplates[] =
-    "PseudoResFileHeader 1\n"
-    "  long [7]\n"
-    "  byte [8]\n"
-    "end\n"
-    "PseudoResMapEntry 2\n"
-    "  long\n"
-    "  long\n"
-    "  long\n"
-    "  word\n"
-    "  word\n"
-    "  long\n"
-    "end\n"
-    "PseudoResTypeList 4\n"
-    "  word count\n"
-    "  long\n"
-    "  array count PseudoResMapEntry\n"
-    "end\n";
 
 const TbTypeCode kLongs = TbFourCC("TBar");  // converted as 32-bit longs over the whole data
 const TbTypeCode kPlain = TbFourCC("List");  // left as it is
@@ -40,12 +19,12 @@ void Swap32At(std::vector<uint8_t>& b, size_t at) { TbSwapLong(b.data() + at); }
 
 class PseudoResByteOrder : public PseudoResFixture {
  protected:
+  // The program's own "ByteSwap.txt", read at start-up, must define the three records.
   void SetUp() override {
     PseudoResFixture::SetUp();
-    const std::string text = kPseudoResTemplates;
-    TbHandle handle = NewMemHandle(int32_t(text.size()));
-    std::memcpy(*handle, text.data(), text.size());
-    ASSERT_EQ(LoadByteSwapTemplatesFromText(handle), 0);
+    for (int16_t number : {kPseudoResHeaderTemplate, kPseudoResEntryTemplate, kPseudoResTypeListTemplate}) {
+      ASSERT_NE(GetByteSwapTemplate(number), nullptr) << "template " << number;
+    }
   }
 
   // The file as a machine of the other order writes it: every number of the layout reversed, and
