@@ -11,6 +11,7 @@
 #include "VValue.h"
 
 class VIntlMgr;
+class VResourceFile;
 class VString;
 
 // One argument of VString::FormatArgs: a string (%S), a number (%d) or a Macintosh C string (%s).
@@ -183,6 +184,12 @@ class VString : public VValueSingle {
   // The language's alpha or number display format applied to the text (nothing for an empty format).
   void ApplyAlphaFormat(const VString& format);
   void ApplyNumberFormat(const VString& format);
+
+  // Texts of a resource file, in the Macintosh set: a 'STR ' resource, item index of a 'STR#' list,
+  // a whole 'TEXT' resource; by name when a name is given. Empty when the resource is missing.
+  void FromStrResource(VResourceFile& file, int16_t id, const VString* name);
+  void FromResourceString(VResourceFile& file, int16_t listID, int16_t index, const VString* name);
+  void FromTextResource(VResourceFile& file, int16_t id, const VString* name);
 
   int32_t GetCapacity() const { return fCapacity; }
   VIntlMgr* GetConverter() const { return fConverter; }

@@ -1,0 +1,53 @@
+// VString's texts from resource files: the look-up is the file's, the bytes are taken in the
+// Macintosh set and never beyond the resource's size.
+#include "VResourceFile.h"
+#include "VString.h"
+
+namespace {
+
+constexpr TbTypeCode kTypeString = TbFourCC("STR ");
+constexpr TbTypeCode kTypeText = TbFourCC("TEXT");
+
+TbHandle FindText(VResourceFile& file, TbTypeCode type, int16_t id, const VString* name, bool* owned) {
+  if (!name) return file.GetResource(type, id, owned);
+  unsigned char pname[256];
+  name->ToPString(pname, 255, kCharSetMac);
+  return file.GetNamedResource(type, pname, owned);
+}
+
+}  // namespace
+
+void VString::FromStrResource(VResourceFile& file, int16_t id, const VString* name) {
+  Empty();
+  SetNull(false);
+  bool owned = false;
+  TbHandle resource = FindText(file, kTypeString, id, name, &owned);
+  if (!resource) return;
+  const auto* data = static_cast<const unsigned char*>(file.LockResourceData(resource));
+  const int32_t size = file.GetResourceSize(resource);
+  if (data && size >= 1) AppendBytes(data + 1, data[0] < size ? data[0] : size - 1, kCharSetMac);
+  file.UnlockResourceData(resource);
+  if (owned) file.ReleaseResourceHandle(resource);
+}
+
+void VString::FromResourceString(VResourceFile& file, int16_t listID, int16_t index, const VString* name) {
+  Empty();
+  SetNull(false);
+  if (name) {
+    file.GetIndStringByName(*this, *name, index);
+  } else {
+    file.GetIndString(*this, listID, index);
+  }
+}
+
+void VString::FromTextResource(VResourceFile& file, int16_t id, const VString* name) {
+  Empty();
+  SetNull(false);
+  bool owned = false;
+  TbHandle resource = FindText(file, kTypeText, id, name, &owned);
+  if (!resource) return;
+  const void* data = file.LockResourceData(resource);
+  if (data) AppendBytes(data, file.GetResourceSize(resource), kCharSetMac);
+  file.UnlockResourceData(resource);
+  if (owned) file.ReleaseResourceHandle(resource);
+}
