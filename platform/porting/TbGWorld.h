@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "HostGdiTypes.h"
+#include "TbErrors.h"
 #include "TbPorts.h"
 #include "TbRegion.h"
 #include "TbTypes.h"
@@ -47,7 +48,6 @@ struct TbGWorld {
 
 using TbGWorldPtr = TbGWorld*;
 
-enum : TbOSErr { kTbNoErr = 0, kTbParamErr = -50, kTbMemFullErr = -108 };
 
 // Transfer modes of the bit transfers, as QuickDraw names them (black source pixels are ink).
 enum : int16_t {

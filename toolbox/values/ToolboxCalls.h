@@ -1,11 +1,13 @@
 // ToolboxCalls: small wrappers around porting-layer calls that the language, the file-manager
 // wrappers, the pseudo-resource files and the call-back API share: file length and position by
-// reference number, plug-in code resources, the objects that belong to porting-layer objects while
-// the layer calls back, a slot filled once, and the disposal of the shared bitmap cache.
+// reference number, menu items enabled by a flag, small icons, plug-in code resources, the objects
+// that belong to porting-layer objects while the layer calls back, a slot filled once, and the
+// disposal of the shared bitmap cache.
 #pragma once
 
 #include <cstdint>
 
+#include "TbMenus.h"
 #include "TbTypes.h"
 
 // When set, GetFileLength measures a file by seeking to its end instead of asking for its size.
@@ -16,6 +18,15 @@ TbOSErr SetFileLength(int16_t refNum, int32_t length);
 TbOSErr GetFilePosition(int16_t refNum, int32_t* position);
 // Modes: 1 from the start, 2 from the end, 3 from the mark.
 TbOSErr SeekFile(int16_t refNum, int16_t mode, int32_t offset);
+
+// Item 0 is the whole menu.
+void EnableMenuItemIf(TbMenuHandle menu, int16_t item, bool enable);
+
+constexpr TbTypeCode kSmallIconType = TbFourCC("SICN");
+
+// Draws icon `index` of the 'SICN' list into the current port, ORed onto what is there; the point is
+// the icon's top-left corner, or with atTopLeft false its bottom-right corner.
+void DrawSmallIcon(int16_t number, int16_t index, int16_t v, int16_t h, bool atTopLeft);
 
 constexpr TbTypeCode kPluginCodeType = TbFourCC("Q9PX");
 constexpr TbTypeCode kPluginCodeTypeLower = TbFourCC("Q9px");
