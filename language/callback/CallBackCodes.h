@@ -25,6 +25,10 @@ enum : int16_t {
   kSelCreateStructure = 346,
   kSelCurrentStructure = 347,
   kSelUpdateStructure = 348,
+  kSelCreateTable = 349,     // the structure's own operations, served with the structure
+  kSelCreateField = 350,
+  kSelCreateRelation = 351,
+  kSelStructurePass = 352,
   kSelUseResFile = 384,
   kSelResUniqueID = 392,
   kSelResReleaseLock = 439,

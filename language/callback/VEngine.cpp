@@ -1,17 +1,20 @@
 #include "VEngine.h"
 
 #include <cstring>
+#include <memory>
 
 #include "CallBackCodes.h"
 #include "GraphicsCodes.h"
 #include "PictureConversions.h"
 #include "TbMemory.h"
+#include "VDesignResFile.h"
 #include "VEmfData.h"
 #include "VPictData.h"
 
 namespace {
 
 EngineCallBackProc gEngineCallBack = DispatchEngineCallBack;
+std::unique_ptr<VDesignResFile> gDesignResFile;  // the open structure's, as the toolbox sees it
 
 int32_t CallCompressBlock(bool compress, int32_t method, const void* source, int32_t length,
                           void* destination, int32_t room) {
@@ -31,6 +34,17 @@ int32_t CallCompressBlock(bool compress, int32_t method, const void* source, int
 void VEngine::SetCallBack(EngineCallBackProc entry) { gEngineCallBack = entry ? entry : DispatchEngineCallBack; }
 
 EngineCallBackProc VEngine::GetCallBack() { return gEngineCallBack; }
+
+// Made again whenever the open structure is another one than the object was made for.
+VDesignResFile* VEngine::GetDesignResFile() {
+  EngineBlock block;
+  gEngineCallBack(-kSelCurrentStructure, &block);
+  const int16_t structure = block.table > 0 ? block.table : int16_t(-1);
+  if (!gDesignResFile || gDesignResFile->GetPseudoResFile() != structure) {
+    gDesignResFile.reset(new VDesignResFile());
+  }
+  return gDesignResFile.get();
+}
 
 int32_t VEngine::Compress(int32_t method, const void* source, int32_t length, void* destination) {
   if (length <= 0) return 0;

@@ -11,6 +11,7 @@
 #include "TbTypes.h"
 #include "VObject.h"
 
+class VDesignResFile;
 class VImageData;
 
 class VEngine : public VObject {
@@ -31,6 +32,9 @@ class VEngine : public VObject {
   // Gives the scheduler a turn count times (a turn when the process's slice is over); a count
   // below 1 yields once unconditionally.
   static void Idle(int32_t count);
+
+  // The resource file of the open structure (not open when none is); the engine keeps it.
+  static VDesignResFile* GetDesignResFile();
 
   // A new metafile of the PICT, owned by the caller, or null (selector 254 with the type 'EMF ').
   static HENHMETAFILE PictToEmf(TbHandle picture);

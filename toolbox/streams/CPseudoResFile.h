@@ -47,7 +47,6 @@ enum : int16_t {
 
 // Records of ListResources and ListDuplicateIDs.
 constexpr int32_t kPseudoResListRecordSize = 18;  // type 4, id 2, data length 4, position 4, stamp 4
-constexpr int32_t kPseudoResNameSlotSize = 32;    // a length-prefixed name of at most 31 characters
 
 class CPseudoResFile : public VObject {
  public:

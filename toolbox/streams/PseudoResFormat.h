@@ -90,6 +90,7 @@ constexpr int16_t kPseudoResHeaderTemplate = 1;
 constexpr int16_t kPseudoResEntryTemplate = 2;
 constexpr int16_t kPseudoResTypeListTemplate = 4;
 
+constexpr int32_t kPseudoResNameSlotSize = 32;  // a name of the name list: at most 31 characters
 constexpr int32_t kPseudoResOldEntrySize = 16;  // the first version's entries lack the stamp
 constexpr uint32_t kPseudoResUnknownStamp = 0xFFFFFFFF;
 
