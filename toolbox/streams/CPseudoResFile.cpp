@@ -22,6 +22,7 @@
 #include "TbErrors.h"
 #include "TbFiles.h"
 #include "TbMemory.h"
+#include "VFile.h"
 #include "VTypedArrays.h"
 
 namespace {
@@ -41,6 +42,18 @@ constexpr int16_t kWriteAccessQuestionIndex = 39;
 
 int32_t* RegionTableOf(TbHandle table) { return reinterpret_cast<int32_t*>(*table); }
 TbHandle* BitmapSlotsOf(TbHandle list) { return reinterpret_cast<TbHandle*>(*list); }
+
+// Through the file layer, which also records the type and creator; the porting layer's create when
+// the file layer cannot make it.
+TbOSErr CreateEmptyFile(const TbFileSpec& spec, TbTypeCode creator, TbTypeCode fileType) {
+  VFile file(spec, fileType, creator, kFileKeepsExtension);  // the name as given
+  if (file.Exists()) return kTbDupFNErr;
+  if (file.CreateFile(false) == 0) {
+    file.CloseFile(false);
+    return kTbNoErr;
+  }
+  return TbCreateFileSpec(&spec, creator, fileType, 0);
+}
 
 bool BitmapsChanged(TbHandle bitmaps, int32_t regions) {
   for (int32_t r = 0; r < regions; ++r) {
@@ -365,7 +378,7 @@ bool CPseudoResFile::OpenOldFormat() {
 // ---- create ----
 
 bool CPseudoResFile::Create(TbTypeCode creator, TbTypeCode fileType) {
-  TbOSErr err = TbCreateFileSpec(&fSpec, creator, fileType, 0);
+  TbOSErr err = CreateEmptyFile(fSpec, creator, fileType);
   if (err == kTbDupFNErr) {
     if (Open(true)) return true;
     SetPseudoResError(kPseudoResFileExists);
