@@ -1,10 +1,16 @@
 #include "HostFiber.h"
 
 #include <boost/context/fiber.hpp>
+#include <boost/context/preallocated.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
 
 #include <new>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace ctx = boost::context;
 
@@ -12,18 +18,74 @@ namespace {
 
 struct Fiber {
   ctx::fiber fContinuation;  // valid while the fiber is suspended
+  ctx::stack_context fStack{};  // owned here until the first switch starts the fiber on it
   HostFiberProc fEntry = nullptr;
   void* fParameter = nullptr;
   Fiber* fResumedBy = nullptr;  // where a returning entry goes back to
   bool fIsThread = false;
+  bool fStarted = false;
   bool fFinished = false;
+  // The stack's bounds and saved frames as the address sanitizer knows them (a thread's are
+  // learned on the first switch away from it).
+  const void* fStackBottom = nullptr;
+  size_t fStackSize = 0;
+  void* fFakeStack = nullptr;
 };
 
 Fiber* gCurrent = nullptr;
 Fiber* gSwitchingFrom = nullptr;  // the fiber whose continuation the next resume hands over
 
-// Runs on the new stack: keeps the continuation of the fiber that started it, then the entry.
+// The address sanitizer must be told of every change of stack, or it unpoisons the wrong stack when
+// an unwinding fiber throws and reports its own stale marks later. Without it these do nothing.
+// A departure without a place to save the frames kept off the stack ends them: the stack is dead.
+void LeaveFor(Fiber* from, const Fiber* to) {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_start_switch_fiber(from ? &from->fFakeStack : nullptr, to->fStackBottom, to->fStackSize);
+#else
+  (void)from;
+  (void)to;
+#endif
+}
+
+void ArriveFrom(Fiber* self, Fiber* from) {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_finish_switch_fiber(self->fFakeStack, from ? &from->fStackBottom : nullptr,
+                                  from ? &from->fStackSize : nullptr);
+#else
+  (void)self;
+  (void)from;
+#endif
+}
+
+// Fresh stack memory may carry the marks of an earlier mapping at the same place.
+void ClearStackMarks(const ctx::stack_context& stack) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(static_cast<char*>(stack.sp) - stack.size, stack.size);
+#else
+  (void)stack;
+#endif
+}
+
+// A fiber deleted while it is suspended in SwitchToFiber is unwound on its own stack: the arrival
+// there is this guard's, as no resume returns.
+class SuspendedSwitch {
+ public:
+  explicit SuspendedSwitch(Fiber* self) : fSelf(self) {}
+  ~SuspendedSwitch() {
+    if (fSelf) ArriveFrom(fSelf, nullptr);
+  }
+  SuspendedSwitch(const SuspendedSwitch&) = delete;
+  SuspendedSwitch& operator=(const SuspendedSwitch&) = delete;
+  void Resumed() { fSelf = nullptr; }
+
+ private:
+  Fiber* fSelf;
+};
+
+// Runs on the new stack: keeps the continuation of the fiber that started it, then the entry. The
+// fiber it goes back to announces the departure: this stack still runs until then.
 ctx::fiber StartFiber(Fiber* self, ctx::fiber&& caller) {
+  ArriveFrom(self, gSwitchingFrom);
   gSwitchingFrom->fContinuation = std::move(caller);
   self->fEntry(self->fParameter);
   self->fFinished = true;
@@ -31,6 +93,14 @@ ctx::fiber StartFiber(Fiber* self, ctx::fiber&& caller) {
   gSwitchingFrom = self;
   gCurrent = back;
   return std::move(back->fContinuation);
+}
+
+// The first switch to a fiber builds its continuation on the stack made for it.
+void Start(Fiber* f) {
+  f->fStarted = true;
+  f->fContinuation = ctx::fiber(std::allocator_arg, ctx::preallocated(f->fStack.sp, f->fStack.size, f->fStack),
+                                ctx::protected_fixedsize_stack(f->fStack.size),
+                                [f](ctx::fiber&& caller) { return StartFiber(f, std::move(caller)); });
 }
 
 }  // namespace
@@ -59,31 +129,50 @@ void* CreateFiberEx(size_t, size_t reserveSize, uint32_t, HostFiberProc entry, v
   f->fEntry = entry;
   f->fParameter = parameter;
   try {
-    f->fContinuation = ctx::fiber(std::allocator_arg, ctx::protected_fixedsize_stack(reserveSize),
-                                  [f](ctx::fiber&& caller) { return StartFiber(f, std::move(caller)); });
+    f->fStack = ctx::protected_fixedsize_stack(reserveSize).allocate();
   } catch (...) {  // the stack could not be mapped
     delete f;
     return nullptr;
   }
+  ClearStackMarks(f->fStack);
+  f->fStackBottom = static_cast<char*>(f->fStack.sp) - f->fStack.size;
+  f->fStackSize = f->fStack.size;
   return f;
 }
 
 void SwitchToFiber(void* fiber) {
   Fiber* to = static_cast<Fiber*>(fiber);
-  if (!to || to == gCurrent || !to->fContinuation) return;
+  if (!to || to == gCurrent) return;
+  bool fresh = !to->fContinuation;
+  if (fresh && (to->fStarted || to->fIsThread)) return;  // finished, or a thread never left
   Fiber* from = gCurrent;
   to->fResumedBy = from;
   gSwitchingFrom = from;
   gCurrent = to;
+  SuspendedSwitch suspended(from);
+  LeaveFor(from, to);  // a new fiber's first frames go on its own stack already
+  if (fresh) Start(to);
   ctx::fiber back = std::move(to->fContinuation).resume();
+  suspended.Resumed();
   // Running again on `from`: keep the continuation of the fiber that switched here.
+  if (gSwitchingFrom->fFinished) LeaveFor(nullptr, from);
+  ArriveFrom(from, gSwitchingFrom);
   gSwitchingFrom->fContinuation = std::move(back);
 }
 
 void DeleteFiber(void* fiber) {
   Fiber* f = static_cast<Fiber*>(fiber);
   if (!f || f == gCurrent || f->fIsThread) return;
-  delete f;  // the continuation's destructor unwinds a suspended stack
+  if (f->fContinuation) {
+    // The continuation's destructor unwinds the suspended stack, on that stack, and frees it.
+    LeaveFor(gCurrent, f);
+    { ctx::fiber dying = std::move(f->fContinuation); }
+    LeaveFor(nullptr, gCurrent);
+    ArriveFrom(gCurrent, nullptr);
+  } else if (!f->fStarted) {
+    ctx::protected_fixedsize_stack().deallocate(f->fStack);
+  }
+  delete f;
 }
 
 void* GetCurrentFiber() { return gCurrent; }

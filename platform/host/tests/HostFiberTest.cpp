@@ -82,6 +82,17 @@ TEST_F(HostFiberTest, DeletingASuspendedFiberUnwindsItsStack) {
   EXPECT_EQ(GetCurrentFiber(), ring.main);
 }
 
+TEST_F(HostFiberTest, AFiberDeletedBeforeItRanNeverRunsAndOthersStillDo) {
+  gUnwound = 0;
+  for (int i = 0; i < 3; ++i) DeleteFiber(CreateFiberEx(16384, 65536, 0, HoldAGuard, nullptr));
+  EXPECT_EQ(gUnwound, 0) << "no entry ran";
+  void* f = CreateFiberEx(16384, 65536, 0, HoldAGuard, nullptr);
+  SwitchToFiber(f);
+  DeleteFiber(f);
+  EXPECT_EQ(gUnwound, 1);
+  EXPECT_EQ(GetCurrentFiber(), ring.main);
+}
+
 void ReturnAtOnce(void* p) { *static_cast<int*>(p) = 7; }
 
 TEST_F(HostFiberTest, AnEntryThatReturnsGoesBackToItsCaller) {
