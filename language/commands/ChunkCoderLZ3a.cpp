@@ -106,7 +106,8 @@ void Compressor::SearchedItem() {
   int32_t index = BucketOf(here);
   int32_t bestLength = 0;
   int32_t bestEntry = 0;
-  for (int32_t d = 0; d <= kDepthMask; ++d) {
+  // A full-length match cannot be bettered; looking on would read past the item's last byte.
+  for (int32_t d = 0; d <= kDepthMask && bestLength < kMaxRawItem; ++d) {
     const uint8_t* there = TextAt(fSource, fTable[index + d]);
     if (there[bestLength] != here[bestLength]) continue;
     int32_t length = 0;
