@@ -28,7 +28,7 @@ class VHandleStream : public VStream {
   // Reserves room; never below the data already held.
   int16_t SetSize(int32_t size) override;
   int16_t SetPos(int32_t position) override;
-  int16_t MovePos(int32_t offset) override { return SetPos(int32_t(fPosition) + offset); }
+  int16_t MovePos(int32_t offset) override { return SetPos(int32_t(fPosition + uint32_t(offset))); }
   int32_t FindByte(uint8_t value) override;
   int32_t FindWord(int16_t value) override;
   int32_t FindLong(int32_t value) override;

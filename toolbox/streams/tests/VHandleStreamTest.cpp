@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -175,6 +176,22 @@ TEST(VPtrStream, ReadsButNeverWrites) {
   EXPECT_EQ(stream.PutByteChecked('x'), kStreamNotSupported);
   EXPECT_EQ(stream.GetError(), kStreamNotSupported);
   EXPECT_EQ(stream.SetPos(0), kStreamNotSupported);  // above 200: stays
+}
+
+TEST(VPtrStream, MovesBeyondEitherEndOfThePositionsArePastTheEnd) {
+  const char data[] = "abcdef";
+  VPtrStream stream(data, 6);
+  ASSERT_EQ(stream.OpenReading(), 0);
+  ASSERT_EQ(stream.SetPos(4), 0);
+  EXPECT_EQ(stream.MovePos(INT32_MAX), kStreamEndOfData);
+  char buffer[2];
+  int32_t count = 2;
+  EXPECT_EQ(stream.GetRawData(buffer, &count), kStreamEndOfData);
+  EXPECT_EQ(count, 0) << "nothing is read from past the end";
+  ASSERT_EQ(stream.SetPos(4), 0);
+  EXPECT_EQ(stream.MovePos(-5), kStreamEndOfData) << "before the start";
+  EXPECT_EQ(stream.SetPos(4), 0);
+  EXPECT_EQ(stream.MovePos(2), 0) << "the end itself is a position";
 }
 
 TEST(VPtrStream, ReadingToTheEndStillClosesWithZero) {
