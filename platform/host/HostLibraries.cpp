@@ -21,9 +21,11 @@ struct HostModule {
 
 namespace {
 
+// Never destroyed: libraries bound by start-up initialisers stay loaded until the program ends, and
+// a FreeLibrary from another object's destructor at exit must still find its module.
 std::map<std::string, HostModule*>& Loaded() {
-  static std::map<std::string, HostModule*> loaded;
-  return loaded;
+  static auto* loaded = new std::map<std::string, HostModule*>;
+  return *loaded;
 }
 
 std::string WithSlash(std::string folder) {
