@@ -36,7 +36,7 @@ TEST_F(TbEventsTest, AWaitWithoutEventsSleepsItsWholeTime) {
   TbEventRecord e;
   EXPECT_FALSE(TbWaitNextEvent(kTbEveryEvent, &e, 30, nullptr));
   EXPECT_EQ(TbTickCount() - start, 30u);
-  EXPECT_EQ(e.when, TbTickCount());
+  EXPECT_EQ(uint32_t{e.when}, TbTickCount());
 }
 
 TEST_F(TbEventsTest, AReadyDescriptorEndsTheWaitEarly) {
@@ -81,7 +81,7 @@ TEST_F(TbEventsTest, FlushStopsAtTheStopKind) {
   ASSERT_TRUE(TbGetNextEvent(kTbEveryEvent, &e));
   EXPECT_EQ(e.what, kTbMouseDown);
   ASSERT_TRUE(TbGetNextEvent(kTbEveryEvent, &e));
-  EXPECT_EQ(e.message, uint32_t('y'));
+  EXPECT_EQ(uint32_t{e.message}, uint32_t('y'));
 }
 
 TEST_F(TbEventsTest, TheKeyMapCarriesTheModifiers) {

@@ -47,7 +47,7 @@ TEST(TbFiles, NamesMatchExactlyFirstThenWithoutRegardToCase) {
     EXPECT_EQ(PathOf(spec), folder / c.found) << c.asked;
   }
   EXPECT_EQ(Name(SpecOf(folder.Path() + "/./missing/../REPORT.txt", kTbDirNFErr)), "");
-  EXPECT_EQ(SpecOf(folder / "x", kTbFnfErr).parID, SpecOf(folder / "report.txt").parID);
+  EXPECT_EQ(int32_t{SpecOf(folder / "x", kTbFnfErr).parID}, int32_t{SpecOf(folder / "report.txt").parID});
 }
 
 TEST(TbFiles, AMissingItemAndAMissingFolderAreToldApart) {
@@ -71,8 +71,8 @@ TEST(TbFiles, FolderIdsAreSharedByAFolderAndNamesAreMacRoman) {
   TbFileSpec cafe = SpecOf(folder / "caf\xC3\x89");  // upper-case E acute, found without regard to case
   TbFileSpec b = SpecOf(folder / "sub/b");
   EXPECT_EQ(a.vRefNum, kTbVolumeRefNum);
-  EXPECT_EQ(a.parID, cafe.parID);
-  EXPECT_NE(a.parID, b.parID);
+  EXPECT_EQ(int32_t{a.parID}, int32_t{cafe.parID});
+  EXPECT_NE(int32_t{a.parID}, int32_t{b.parID});
   EXPECT_EQ(Name(cafe), "Caf\x8E");  // e acute in Mac Roman
   EXPECT_EQ(PathOf(cafe), folder / "Caf\xC3\xA9");
 
@@ -83,9 +83,9 @@ TEST(TbFiles, FolderIdsAreSharedByAFolderAndNamesAreMacRoman) {
   EXPECT_EQ(Name(folderOfB), "Sub");
   ASSERT_EQ(TbMakeFileSpec(kTbVolumeRefNum, b.parID, name, &viaFolder), kTbNoErr);
   EXPECT_EQ(PathOf(viaFolder), folder / "Sub/b");
-  EXPECT_EQ(sub.parID, a.parID);
-  EXPECT_EQ(SpecOf("/").parID, kTbRootParentID);
-  EXPECT_EQ(SpecOf("/tmp").parID, kTbRootFolderID);
+  EXPECT_EQ(int32_t{sub.parID}, int32_t{a.parID});
+  EXPECT_EQ(int32_t{SpecOf("/").parID}, kTbRootParentID);
+  EXPECT_EQ(int32_t{SpecOf("/tmp").parID}, kTbRootFolderID);
 }
 
 TEST(TbFiles, ReadsWritesAndPositionsKeepTheMacintoshRules) {
@@ -170,7 +170,7 @@ TEST(TbFiles, FoldersAreCreatedWithTheirOwnId) {
   int32_t id = 0;
   ASSERT_EQ(TbDirCreate(kTbVolumeRefNum, parent.parID, name, &id), kTbNoErr);
   EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, parent.parID, name, &id), kTbDupFNErr);
-  EXPECT_EQ(SpecOf(folder / "New/file", kTbFnfErr).parID, id);
+  EXPECT_EQ(int32_t{SpecOf(folder / "New/file", kTbFnfErr).parID}, id);
   const unsigned char slash[] = "\x03" "a/b";
   EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, parent.parID, slash, &id), kTbBdNamErr);
   EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, 999999, name, &id), kTbDirNFErr);

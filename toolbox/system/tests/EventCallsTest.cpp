@@ -97,7 +97,7 @@ TEST_F(EventCalls, OnTheSchedulerFiberEndlessActivationPollsProduceAnActivation)
     if (TbGetNextEvent(kTbActivateMask, &e) && e.what == kTbActivateEvt) {
       ++produced;
       at = i;
-      EXPECT_EQ(e.message, TbWindowToMessage(w));
+      EXPECT_EQ(uint32_t{e.message}, TbWindowToMessage(w));
       EXPECT_EQ(e.modifiers & 1, 1);
     }
   }

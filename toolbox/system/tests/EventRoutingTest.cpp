@@ -112,7 +112,7 @@ TEST_F(EventRouting, SuspendAndResumeBecomeActivationsOfTheFrontDocument) {
   VQ9Event* e = new VQ9Event(suspend);
   EXPECT_EQ(RouteEvent(&e), b);
   EXPECT_EQ(e->GetKind(), kTbActivateEvt);
-  EXPECT_EQ(e->GetRecord().message, TbWindowToMessage(w));
+  EXPECT_EQ(uint32_t{e->GetRecord().message}, TbWindowToMessage(w));
   EXPECT_EQ(e->GetRecord().modifiers, 0x80);
   EXPECT_TRUE(ApplicationSuspended());
   e->Release();

@@ -46,7 +46,7 @@ TEST_F(ProcessEvents, MessagesReachTheProcessAndZeroMeansTheMenuBarOwner) {
   VQ9Event* e = GetProcessEvent(b, kTbEveryEvent, true);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->GetKind(), kEventProcessMessage);
-  EXPECT_EQ(e->GetRecord().message, 0x12345678u);
+  EXPECT_EQ(uint32_t{e->GetRecord().message}, 0x12345678u);
   EXPECT_EQ(e->GetRecord().modifiers, 7);
   e->Release();
   TbWindowPtr w = WindowOf(b, 100);
@@ -90,7 +90,7 @@ TEST_F(ProcessEvents, The201stEventPushesOutTheOldestInput) {
   }
   EXPECT_EQ(p->eventQueue->Count(), 200);
   EXPECT_EQ(p->eventQueue->At(0)->GetKind(), kEventProcessMessage) << "other kinds are never dropped";
-  EXPECT_EQ(p->eventQueue->At(1)->GetRecord().message, 1u) << "key 0 was pushed out";
+  EXPECT_EQ(uint32_t{p->eventQueue->At(1)->GetRecord().message}, 1u) << "key 0 was pushed out";
 }
 
 TEST_F(ProcessEvents, ActivationComesBeforeAKeyAndUpdatesAlternateWithKeys) {

@@ -144,11 +144,11 @@ TEST(VMemBlock, DetachAdoptAndMove) {
   EXPECT_EQ(block.GetBlock(), nullptr);
   EXPECT_TRUE(TbIsHandle(raw));
 
+  VMemoryMgr_Mac second;  // outlives the block it comes to hold
   VMemBlock other(1);
   other.Adopt(raw, nullptr);
   EXPECT_EQ(other.GetBlock(), raw);
 
-  VMemoryMgr_Mac second;
   ASSERT_TRUE(other.MoveToManager(&second));
   EXPECT_EQ(other.GetManager(), &second);
   EXPECT_FALSE(TbIsHandle(raw)) << "the old block is released";

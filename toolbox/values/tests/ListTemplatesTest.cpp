@@ -117,8 +117,8 @@ TYPED_TEST(ListKinds, IteratorsWalkBothWays) {
 
 TYPED_TEST(ListKinds, DeleteAllWithoutKeepDeletesEachItem) {
   TypeParam list;
-  list.Add(new Thing(10));
-  list.Add(new Thing(11));
+  list.Add(this->T(1));
+  list.Add(this->T(2));
   list.DeleteAll(false);
   EXPECT_TRUE(gDeleted.empty());  // a plain list's DisposeItem does nothing
   EXPECT_EQ(list.GetCount(), 0);
@@ -177,15 +177,17 @@ TEST(ListTemplates, OwningListsDeleteWhatTheyRemove) {
   VChainListPtrOf<Thing*> chain;
   for (VListOf<Thing*>* l : std::initializer_list<VListOf<Thing*>*>{&array, &chain}) {
     Thing* kept = new Thing(1);
+    Thing* keptByAll = new Thing(3);
     l->Add(kept);
     l->Add(new Thing(2));
-    l->Add(new Thing(3));
+    l->Add(keptByAll);
     l->DeleteNth(2, false);
     l->DeleteItem(kept, true);
     l->DeleteAll(true);
     delete kept;
+    delete keptByAll;
   }
-  EXPECT_EQ(gDeleted, (std::vector<int>{2, 1, 2, 1}));
+  EXPECT_EQ(gDeleted, (std::vector<int>{2, 1, 3, 2, 1, 3}));
 }
 
 class ThingsById : public VSortedListPtrOf<Thing*> {

@@ -7,6 +7,8 @@
 #include "MemoryHandles.h"
 #include "StreamCodes.h"
 #include "TbDebug.h"
+#include "VHandleStream.h"
+#include "VHandleStreamVIT.h"
 #include "VStream.h"
 #include "VObject.h"
 #include "VStreamableObject.h"
@@ -47,9 +49,15 @@ TEST(VObject, DefaultCopyOperationsPassTheirWarnings) {
 
 TEST(VObject, StreamDefaultsAnswerNotSupported) {
   Plain a;
-  VStream* none = nullptr;
-  EXPECT_EQ(a.ReadFromStream(*none, kValueTag), kNotSupported);
-  EXPECT_EQ(a.WriteToStream(*none, kValueTag), kNotSupported);
+  VHandleStream stream;
+  ASSERT_EQ(stream.OpenWriting(), 0);
+  EXPECT_EQ(a.WriteToStream(stream, kValueTag), kNotSupported);
+  EXPECT_EQ(stream.GetSize(), 0) << "nothing is written";
+  stream.CloseWriting(false);
+  ASSERT_EQ(stream.OpenReading(), 0);
+  EXPECT_EQ(a.ReadFromStream(stream, kValueTag), kNotSupported);
+  EXPECT_EQ(stream.GetPos(), 0) << "nothing is read";
+  stream.CloseReading();
   int32_t result = 77;
   EXPECT_TRUE(a.QueryLong(1, &result));
   EXPECT_EQ(result, 0);
@@ -108,9 +116,14 @@ TEST(IRefCountable, LastReleaseDeletesOnceWithTheCountItHad) {
 
 TEST(VStreamableObject, ContentDefaultsDoNothing) {
   VStreamableObject object;
-  VStreamVIT* none = nullptr;
-  EXPECT_EQ(object.ReadContent(*none, 7), 0);
-  EXPECT_EQ(object.WriteContent(*none), 0);
+  VHandleStreamVIT stream;
+  EXPECT_EQ(object.WriteContent(stream), 0);
+  EXPECT_EQ(object.ReadContent(stream, 7), 0);
+  EXPECT_EQ(stream.GetPosition(), 0) << "nothing is moved";
+  TbHandle bytes = nullptr;
+  ASSERT_EQ(stream.DetachHandle(&bytes), 0);
+  EXPECT_EQ(TbGetHandleSize(bytes), 0) << "nothing is written";
+  DisposeMemHandle(bytes);
 }
 
 }  // namespace

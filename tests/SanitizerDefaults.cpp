@@ -1,0 +1,10 @@
+// The defaults a test program takes when it is built with the address sanitizer: an allocation that
+// cannot be met answers null, as the system's memory calls expect and test, and the font library's
+// own leaks from reading its configuration are not ours to report.
+#if defined(__SANITIZE_ADDRESS__)
+
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+#endif
