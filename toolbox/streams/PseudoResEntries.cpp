@@ -217,6 +217,8 @@ bool CPseudoResFile::AddResource(TbHandle data, TbTypeCode type, int16_t id, boo
   fMap.changed = true;
   const uint32_t now = Now();
   if (exists) {
+    const bool protectedData = fMap.EntryAt(t, i)->attributes & kPseudoResProtected;
+    if (!data && protectedData && !HoldDataForNewKey(t, i)) return false;
     PseudoResEntry* entry = fMap.EntryAt(t, i);
     entry->stamp = now;
     entry->attributes |= kPseudoResChanged;
@@ -409,13 +411,38 @@ bool CPseudoResFile::DropEntry(TbTypeCode type, int16_t id) {
   return true;
 }
 
+// The data on disk is scrambled with the key of the stamp and protection bits it was written
+// under. Before either changes, a protected entry's data (or data about to be protected) is read
+// back under the old key and held until the update writes it under the new one.
+bool CPseudoResFile::HoldDataForNewKey(int16_t t, int16_t i) {
+  PseudoResEntry* entry = fMap.EntryAt(t, i);
+  const bool onDisk = entry->length >= int32_t(sizeof(PseudoResDataHead));
+  if (!onDisk || (entry->block && *entry->block)) {
+    if (entry->block) TbHNoPurge(entry->block);
+    entry->attributes &= uint16_t(~kPseudoResPurgeable);
+    return true;
+  }
+  if (!LoadEntry(t, i)) return false;
+  entry = fMap.EntryAt(t, i);
+  TbHNoPurge(entry->block);
+  entry->attributes = uint16_t((entry->attributes | kPseudoResChanged) & ~kPseudoResPurgeable);
+  return true;
+}
+
 // ---- marks ----
 
 bool CPseudoResFile::SetResourceMark(TbHandle data, int16_t operation) {
-  PseudoResEntry* entry = EntryOfHandle(data);
+  int16_t t = 0, i = 0;
+  PseudoResEntry* entry = EntryOfHandle(data, &t, &i);
   if (!entry) {
     SetPseudoResError(kPseudoResNoFileOfHandle);
     return false;
+  }
+  const bool newKey = operation == kPseudoResMarkProtect || operation == kPseudoResMarkProtectFirstVariant ||
+                      operation == kPseudoResMarkUnprotect;
+  if (newKey) {
+    if (!HoldDataForNewKey(t, i)) return false;
+    entry = fMap.EntryAt(t, i);
   }
   uint16_t& a = entry->attributes;
   switch (operation) {

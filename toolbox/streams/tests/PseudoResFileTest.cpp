@@ -709,3 +709,57 @@ TEST_F(PseudoResFile, OnTheServerLoadingCanBeSwitchedOffAndOwnersAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// The key of protected data is its stamp: a new stamp without the data rewritten would leave data
+// on disk that no longer unscrambles.
+TEST_F(PseudoResFile, ProtectedDataSurvivesANewStampWithoutNewData) {
+  CPseudoResFile* file = NewFile("restamp.q9b");
+  ASSERT_NE(file, nullptr);
+  const std::string plain = "design object kept under its stamp";
+  TbHandle h = Data(plain);
+  ASSERT_TRUE(file->AddResource(h, kForm, 4, true));
+  ASSERT_TRUE(file->SetResourceMark(h, kPseudoResMarkProtect));
+  file->GetMap().EntryAt(1, 1)->stamp = 1000;  // an old stamp, so that the next one differs
+  ASSERT_TRUE(file->UpdateFile());
+  file->Close(true);
+
+  file = OpenFile("restamp.q9b");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->AddResource(nullptr, kForm, 4, true));
+  EXPECT_NE(file->GetMap().EntryAt(1, 1)->stamp, 1000u);
+  ASSERT_TRUE(file->UpdateFile());
+  file->Close(true);
+
+  file = OpenFile("restamp.q9b");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(Text(file->GetResource(kForm, 4, true)), plain);
+}
+
+TEST_F(PseudoResFile, ProtectingPurgedDataScramblesWhatIsOnDisk) {
+  CPseudoResFile* file = NewFile("purged.q9b");
+  ASSERT_NE(file, nullptr);
+  const std::string plain = "written plain, protected later";
+  ASSERT_TRUE(file->AddResource(Data(plain), kForm, 6, true));
+  ASSERT_TRUE(file->UpdateFile());
+  file->Close(true);
+
+  file = OpenFile("purged.q9b");
+  ASSERT_NE(file, nullptr);
+  TbHandle h = file->GetResource(kForm, 6, true);
+  ASSERT_NE(h, nullptr);
+  TbEmptyHandle(h);  // purged behind the file's back
+  ASSERT_TRUE(file->SetResourceMark(h, kPseudoResMarkProtect));
+  ASSERT_TRUE(file->UpdateFile());
+  const PseudoResEntry entry = *file->GetMap().EntryAt(1, 1);
+  const std::vector<uint8_t> b = Bytes("purged.q9b");
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(b.data()) + entry.position + 8, plain.size()), plain);
+  file->Close(true);
+
+  file = OpenFile("purged.q9b");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(Text(file->GetResource(kForm, 6, true)), plain);
+}
+
+}  // namespace
