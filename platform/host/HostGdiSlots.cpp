@@ -21,9 +21,10 @@ struct FreeList {
   std::vector<SlotHeader*> slots;
 };
 
+// Never destroyed: objects released by destructors at exit still find their list.
 std::vector<FreeList>& FreeLists() {
-  static std::vector<FreeList> lists;
-  return lists;
+  static auto* const lists = new std::vector<FreeList>;
+  return *lists;
 }
 
 FreeList& ListFor(std::size_t size) {
