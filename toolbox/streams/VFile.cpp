@@ -5,7 +5,7 @@
 #include "PathTexts.h"
 #include "TbFiles.h"
 #include "VFolder.h"
-#include "VStream.h"
+#include "VFileStream.h"
 #include "VString.h"
 #include "VSystem.h"
 
@@ -106,6 +106,12 @@ VFolder* VFile::GetParentFolder() const {
 
 int16_t VFile::Read(void* buffer, int32_t* count) {
   if (!IsOpen()) return kStreamNotOpen;
+  if (fStream) {
+    // The writing stream's pending bytes go out first; its flush moves the position.
+    const int32_t position = GetPos();
+    fStream->Flush();
+    SetPos(position);
+  }
   return fWin.ReadBytes(buffer, count);
 }
 
@@ -243,7 +249,7 @@ int16_t VFile::DetachHandle() {
   return 0;
 }
 
-int16_t VFile::AttachStream(VStream* stream) {
+int16_t VFile::AttachStream(VFileStream* stream) {
   if (stream && fStream && fStream != stream) return kStreamAlreadyOpen;
   fStream = stream;
   return 0;

@@ -11,8 +11,8 @@
 #include "VFile_Win.h"
 #include "VPath.h"
 
+class VFileStream;
 class VFolder;
-class VStream;
 
 // Option 1 keeps the extension as text even though the type is known (the open dialog's files).
 constexpr int32_t kFileKeepsExtension = 1;
@@ -62,8 +62,8 @@ class VFile : public VPath {
   int16_t Flush();
   int16_t AttachOpenFile(int16_t refNum);  // takes the descriptor of a file the porting layer has open
   int16_t DetachHandle();
-  int16_t AttachStream(VStream* stream);  // null detaches
-  VStream* GetAttachedStream() const { return fStream; }
+  int16_t AttachStream(VFileStream* stream);  // null detaches
+  VFileStream* GetAttachedStream() const { return fStream; }
 
   // A shortcut is a symbolic link named with the extension LNK (or of a type whose extension it is).
   bool IsShortcut();
@@ -78,6 +78,9 @@ class VFile : public VPath {
 
   TbTypeCode GetFileType() const { return fType; }
   TbTypeCode GetCreator() const { return fCreator; }
+  // What the next CreateFile records; a file made before keeps its record.
+  void SetFileType(TbTypeCode type) { fType = type; }
+  void SetCreator(TbTypeCode creator) { fCreator = creator; }
   int32_t GetOption() const { return fOption; }
   VFileErrorStack& GetErrorStack() { return fErrors; }
   VFile_Win& GetSystemSide() { return fWin; }
@@ -93,7 +96,7 @@ class VFile : public VPath {
   TbTypeCode fType = 0;
   TbTypeCode fCreator = 0;
   VFileCompanion* fCompanion = nullptr;
-  VStream* fStream = nullptr;  // not owned
+  VFileStream* fStream = nullptr;  // not owned
   bool fOwnsCompanion = false;
   int32_t fOption = 0;
   VFileErrorStack fErrors;

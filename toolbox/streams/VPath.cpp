@@ -4,7 +4,6 @@
 #include "VPath.h"
 
 #include <ctime>
-#include <vector>
 
 #include "HostFiles.h"
 #include "HostFolderItems.h"
@@ -12,7 +11,9 @@
 #include "MemoryHandles.h"
 #include "PathTexts.h"
 #include "VFile.h"
+#include "VFileStream.h"
 #include "VFolder.h"
+#include "VMemoryMgr.h"
 #include "VStrInMem.h"
 #include "VString.h"
 
@@ -216,28 +217,29 @@ int16_t VPath::CopyTo(VFile& destination, bool overwrite, bool resourceFork) {
   } else if (int16_t error = destination.CreateFile(overwrite)) {
     return error;
   }
-  const bool opened = !source.IsOpen();
-  int16_t result = opened ? source.OpenFile(kFileOpenRead, resourceFork ? 1 : 0) : source.SetPos(0);
-  int32_t remaining = source.GetFileSize(0);
-  int32_t written = 0;
-  std::vector<char> buffer;
-  if (result == 0) {
-    buffer.resize(size_t(remaining < kCopyBufferSize ? remaining : kCopyBufferSize));
-    while (remaining > 0 && result <= kStreamEndOfData) {
-      int32_t count = int32_t(buffer.size());
-      result = source.Read(buffer.data(), &count);
-      if (result > kStreamEndOfData || count == 0) break;
-      const int16_t error = destination.Write(buffer.data(), count);
-      if (error != 0) result = error;
-      written += count;
-      remaining -= count;
-    }
+  const int8_t fork = resourceFork ? 1 : 0;
+  VFileStream reader(&source, fork);
+  VFileStream writer(&destination, fork);
+  int16_t result = reader.OpenReading();
+  if (result == 0) result = writer.OpenWriting();
+  int32_t remaining = reader.GetSize();
+  const int32_t size = remaining < kCopyBufferSize ? remaining : kCopyBufferSize;
+  char* buffer = size > 0 && result == 0 ? gDefaultMemoryMgr->NewPtr(size) : nullptr;
+  if (size > 0 && result == 0 && !buffer) result = kStreamNoMemory;
+  while (buffer && remaining > 0 && result <= kStreamEndOfData) {
+    int32_t count = remaining < size ? remaining : size;
+    result = reader.GetData(buffer, &count);
+    if (result > kStreamEndOfData || count == 0) break;
+    result = writer.PutData(buffer, count);
+    remaining -= count;
   }
-  const int16_t sized = destination.SetEndOfFile(written);
-  const int16_t sourceClosed = opened ? source.CloseFile(false) : 0;
-  const int16_t destinationClosed = destination.CloseFile(false);
-  if (result > kStreamEndOfData) return result;
-  return sized ? sized : sourceClosed ? sourceClosed : destinationClosed;
+  if (buffer) gDefaultMemoryMgr->DisposePtr(buffer);
+  const int16_t written = writer.CloseWriting(true);
+  int16_t read = reader.CloseReading();
+  if (read == kStreamEndOfData) read = 0;
+  const int16_t closed = destination.CloseFile(false);
+  if (result > kStreamEndOfData || result < 0) return result;
+  return written ? written : read ? read : closed;
 }
 
 int16_t VPath::CopyToPath(const VString& text, bool overwrite, bool resourceFork) {
