@@ -85,6 +85,7 @@ constexpr int32_t kSecuredBlockMarker = int32_t(TbFourCC("SCB2"));
 constexpr int32_t kOldSecuredBlockMarker = int32_t(TbFourCC("SCBK"));  // read, never written
 constexpr int32_t kRedundancyGroupMarker = int32_t(TbFourCC("RDCY"));
 constexpr int32_t kInterlacedFrameMarker = int32_t(TbFourCC("INTR"));
+constexpr int32_t kSegmentMarker = int32_t(TbFourCC("VFSC"));
 
 // Pseudo-resource files: the values PseudoResError takes (0 done); the porting layer's file and
 // memory errors pass through unchanged.

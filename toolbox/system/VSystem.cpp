@@ -138,6 +138,8 @@ int32_t VSystem::RandomBetween(int32_t a, int32_t b) {
   return int32_t(a + ((distance * (int64_t(TbRandom()) + 32768)) >> 16));
 }
 
+int32_t SystemRandom(int32_t minimum, int32_t maximum) { return VSystem::RandomBetween(minimum, maximum); }
+
 int32_t VSystem::GetOSKind() {
   if (SystemKind == kOSUnknown) SystemKind = kOSWindowsXP;
   return SystemKind;

@@ -92,6 +92,13 @@ TEST(VSystemNumbers, RandomNumbersStayBetweenTheBounds) {
   int32_t reversed = VSystem::RandomBetween(10, 0);
   EXPECT_GE(reversed, 10) << "the distance is taken as its absolute value";
   EXPECT_LT(reversed, 20);
+  bool negative = false, positive = false;
+  for (int i = 0; i < 200; ++i) {
+    const int32_t id = SystemRandom(INT32_MIN, INT32_MAX);
+    negative |= id < -1000000000;
+    positive |= id > 1000000000;
+  }
+  EXPECT_TRUE(negative && positive) << "the whole 32-bit range, without overflow";
 }
 
 class TimeZoneSetting {
