@@ -86,6 +86,8 @@ constexpr int32_t kOldSecuredBlockMarker = int32_t(TbFourCC("SCBK"));  // read, 
 constexpr int32_t kRedundancyGroupMarker = int32_t(TbFourCC("RDCY"));
 constexpr int32_t kInterlacedFrameMarker = int32_t(TbFourCC("INTR"));
 constexpr int32_t kSegmentMarker = int32_t(TbFourCC("VFSC"));
+constexpr int32_t kArchiveMagic = int32_t(TbFourCC("VFFS"));
+constexpr int32_t kArchiveFileMarker = int32_t(TbFourCC("File"));  // heads each part of a folder archive's data
 
 // Pseudo-resource files: the values PseudoResError takes (0 done); the porting layer's file and
 // memory errors pass through unchanged.

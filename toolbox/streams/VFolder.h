@@ -49,6 +49,11 @@ class VFolder : public VPath {
   // Names of the items (files without extension, folders ending with the separator); null when
   // there are none or the folder does not exist. kind 1 files, 2 folders, anything else both.
   VArrayString* GetFileNames(const VArrayLong* types, int16_t kind);
+  // The full paths of the files in the folder start names, hidden ones and shortcut targets
+  // included; when recursive, each sub-folder's own tree is appended from its last path to its
+  // first. A new array, empty when nothing is found; null when memory is short. A folder that a
+  // link leads back into is not entered again.
+  static VArrayString* GetFileTree(bool recursive, const VString& start);
   int16_t MakeCurrent();
   int16_t MakeCurrentSavingPrevious();
   int16_t RestorePrevious();

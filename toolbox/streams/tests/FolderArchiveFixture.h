@@ -1,0 +1,124 @@
+// FolderArchiveFixture: folder trees on disk for the tests of the folder archives, read back as a
+// map of relative paths to contents, and archives written by hand (catalog and data part through
+// the same layers as the writer) for the layouts the writer never makes. The scheduler's turns
+// that long work gives are counted instead of taken: on the main fiber without processes each turn
+// would wait for events.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CallBackCodes.h"
+#include "FileFixture.h"
+#include "VEngine.h"
+#include "VCompressStream.h"
+#include "VFile.h"
+#include "VFileStreamCutter.h"
+
+using Tree = std::map<std::string, std::string>;
+
+struct CraftedEntry {
+  std::u16string name;
+  std::string data;
+  std::string resource;  // none when empty
+};
+
+inline int gSchedulerTurns = 0;
+
+inline void CountSchedulerTurns(int16_t selector, EngineBlock* block) {
+  if (selector == -kSelYieldIfSliceOver || selector == -kSelYield) {
+    ++gSchedulerTurns;
+    return;
+  }
+  DispatchEngineCallBack(selector, block);
+}
+
+class FolderArchiveFixture : public FileFixture {
+ protected:
+  void SetUp() override {
+    FileFixture::SetUp();
+    fCallBack = VEngine::GetCallBack();
+    VEngine::SetCallBack(CountSchedulerTurns);
+    gSchedulerTurns = 0;
+  }
+  void TearDown() override {
+    VEngine::SetCallBack(fCallBack);
+    FileFixture::TearDown();
+  }
+
+  static std::string TextLike(size_t n, uint32_t seed) {
+    const char* words[] = {"invoice ", "customer ", "2024-05-01;", "amount=12.50\n", "delivery ", "record "};
+    std::mt19937 random(seed);
+    std::string text;
+    while (text.size() < n) text += words[random() % 6];
+    text.resize(n);
+    return text;
+  }
+  static std::string Noise(size_t n, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = char(random());
+    return bytes;
+  }
+
+  void MakeTree(const std::string& root, const Tree& tree) const {
+    for (const auto& [name, bytes] : tree) {
+      std::filesystem::create_directories(std::filesystem::path(Path(root + "/" + name)).parent_path());
+      WriteFile(root + "/" + name, bytes);
+    }
+  }
+  Tree ReadTree(const std::string& root) const {
+    Tree tree;
+    if (!std::filesystem::exists(Path(root))) return tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Path(root))) {
+      if (!entry.is_regular_file()) continue;
+      const std::string relative = std::filesystem::relative(entry.path(), Path(root)).string();
+      tree[relative] = ReadFile(root + "/" + relative);
+    }
+    return tree;
+  }
+  static Tree SampleTree() {
+    return {{"a.txt", TextLike(70000, 1)},
+            {"empty", ""},
+            {"sub/noise.bin", Noise(50000, 2)},
+            {"sub/deeper/b.txt", TextLike(1000, 3)},
+            {"sub/deeper/c.log", TextLike(140000, 4)}};
+  }
+
+  // An archive as the writer lays it out, with the names, sizes and parts given, in either byte
+  // order and with any magic; the data part uncompressed and without layers.
+  void CraftArchive(const std::string& name, const std::vector<CraftedEntry>& entries, bool bigEndian,
+                    int32_t magic = int32_t(TbFourCC("VFFS"))) const {
+    VFile file(Text(Path(name)), 0, 0, kFileKeepsExtension);
+    VFileStreamCutter segments(&file, 0);
+    {
+      VCompressStream catalog(&segments, 0);
+      ASSERT_EQ(catalog.OpenWriting(), 0);
+      if (bigEndian) catalog.SetByteOrder(kSetBigEndian, kKeepByteOrder);
+      catalog.PutLong(magic).PutLong(2).PutByte(0).PutLong(0).PutLong(0).PutLong(int32_t(entries.size()));
+      for (const CraftedEntry& entry : entries) {
+        catalog.PutLong(int32_t(entry.name.size())).PutLong(2);
+        for (char16_t c : entry.name) catalog.PutWord(int16_t(c));
+        catalog.PutWord(0);
+        catalog.PutLong(0).PutLong(0).PutLong(int32_t(entry.data.size())).PutLong(int32_t(entry.resource.size()));
+      }
+      ASSERT_EQ(catalog.CloseWriting(true), 0);
+    }
+    ASSERT_EQ(segments.OpenWriting(), 0);
+    if (bigEndian) segments.SetByteOrder(kSetBigEndian, kKeepByteOrder);
+    for (const CraftedEntry& entry : entries) {
+      segments.PutLong(int32_t(TbFourCC("File")));
+      segments.PutData(entry.data.data(), int32_t(entry.data.size()));
+      if (entry.resource.empty()) continue;
+      segments.PutLong(int32_t(TbFourCC("File")));
+      segments.PutData(entry.resource.data(), int32_t(entry.resource.size()));
+    }
+    ASSERT_EQ(segments.CloseWriting(true), 0);
+  }
+
+ private:
+  EngineCallBackProc fCallBack = nullptr;
+};
