@@ -38,3 +38,6 @@ constexpr TbOSErr kTbAddResFailed = -194;  // not added, or the file not written
 constexpr TbOSErr kTbRmvResFailed = -196;  // the resource could not be removed
 constexpr TbOSErr kTbResAttrErr = -198;    // the resource's attributes forbid the operation
 constexpr TbOSErr kTbMapReadErr = -199;    // the file is not a resource file, or its map is damaged
+
+// Processes.
+constexpr TbOSErr kTbProcNotFound = -600;  // no such process, or none after the one given

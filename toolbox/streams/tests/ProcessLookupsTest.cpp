@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "ProcessLookups.h"
+#include "RunningProgram.h"
+#include "TbErrors.h"
+
+namespace {
+
+TbProcessInfoRec InfoOf(const TbProcessSerialNumber& process) {
+  TbProcessInfoRec info{};
+  info.processInfoLength = sizeof info;
+  EXPECT_EQ(TbProcessInfo(&process, &info), kTbNoErr);
+  return info;
+}
+
+TEST(ProcessLookups, ARunningServerIsFoundBySignatureAndByCreator) {
+  RunningProgram server("Q9Server");
+  ASSERT_GT(server.Pid(), 0);
+  TbProcessSerialNumber bySignature{};
+  ASSERT_EQ(FindProcessBySignature(&bySignature, kTbApplicationType, kTbServerCreator), kTbNoErr);
+  // Another server may run on the machine: the first one found is the one with the lowest id.
+  EXPECT_LE(bySignature.lowLongOfPSN, uint32_t(server.Pid()));
+  EXPECT_EQ(InfoOf(bySignature).processSignature, kTbServerCreator);
+
+  TbProcessSerialNumber byCreator{};
+  ASSERT_EQ(FindProcessByCreator(kTbServerCreator, &byCreator), kTbNoErr);
+  EXPECT_EQ(byCreator.lowLongOfPSN, bySignature.lowLongOfPSN);
+}
+
+TEST(ProcessLookups, NoMatchAnswersProcNotFoundAndLeavesTheNumber) {
+  TbProcessSerialNumber process{7, 7};
+  const TbTypeCode nobody = TbFourCC("zQ9z");
+  EXPECT_EQ(FindProcessByCreator(nobody, &process), kTbProcNotFound);
+  EXPECT_EQ(FindProcessBySignature(&process, kTbApplicationType, nobody), kTbProcNotFound);
+  RunningProgram client("Q9Client");
+  ASSERT_GT(client.Pid(), 0);
+  EXPECT_EQ(FindProcessBySignature(&process, TbFourCC("TEXT"), kTbClientCreator), kTbProcNotFound)
+      << "the type must match too";
+  EXPECT_EQ(process.lowLongOfPSN, 7u);
+}
+
+}  // namespace
