@@ -8,16 +8,19 @@
 
 #include "HostPaths.h"
 
+std::string HostGetProgramFile() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length <= 0 ? std::string() : std::string(path, size_t(length));
+}
+
 std::string HostGetProgramFolder() {
   if (const char* configured = std::getenv("Q9_APPLICATION_FOLDER"); configured && *configured) {
     std::string folder = configured;
     if (folder.back() != '/') folder += '/';
     return folder;
   }
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  std::string file(path, size_t(length));
+  std::string file = HostGetProgramFile();
   size_t slash = file.rfind('/');
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }

@@ -6,6 +6,9 @@
 
 #include <string>
 
+// The program's own file; empty when it cannot be read.
+std::string HostGetProgramFile();
+
 // The program's folder, ending in '/'; empty when it cannot be found.
 std::string HostGetProgramFolder();
 

@@ -1,6 +1,6 @@
-// VSystem: construction reads the locale once; the operating-system kind is the newest one (the
-// calls this system makes are those of the NT family). There is no QuickTime layer and no COM on
-// Linux, so the QuickTime flag stays clear and nothing is initialised for COM.
+// VSystem: construction reads the locale once and finds the operating-system kind from the version
+// the host answers (the NT family, 5.1, so the newest kind). There is no QuickTime layer and no COM
+// on Linux, so the QuickTime flag stays clear and nothing is initialised for COM.
 #include "VSystem.h"
 
 #include <sys/time.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "HostLocaleInfo.h"
+#include "HostVersion.h"
 #include "TbRandom.h"
 #include "VIntlManagerRoot.h"
 #include "VIntlMgr.h"
@@ -46,13 +47,37 @@ void StoreDesignator(int32_t item, char16_t* stored, size_t capacity) {
   stored[length] = 0;
 }
 
+// Version 5.1 or later confirmed (major and minor each at least that) is the newest kind; otherwise
+// the platform and the version decide, and an unknown pair stays unknown.
+int32_t DetermineOSKind() {
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (!GetVersionExA(&version)) return kOSUnknown;
+  const uint32_t major = version.dwMajorVersion;
+  const uint32_t minor = version.dwMinorVersion;
+  if (version.dwPlatformId == VER_PLATFORM_WIN32_NT && major >= 5 && minor >= 1) return kOSWindowsXP;
+  switch (version.dwPlatformId) {
+    case 0:
+      return kOSWin32s;
+    case VER_PLATFORM_WIN32_WINDOWS:
+      return major == 3 ? kOSWindows95Major3 : major == 4 ? kOSWindows95 : kOSUnknown;
+    case VER_PLATFORM_WIN32_NT:
+      if (major == 3) return kOSWindowsNT3;
+      if (major == 4) return kOSWindowsNT4;
+      if (major == 5) return kOSWindows2000;  // 5.0: 5.1 and later were confirmed above
+      return kOSUnknown;
+    default:
+      return kOSUnknown;
+  }
+}
+
 }  // namespace
 
 VSystem::VSystem() {
   std::copy(std::begin(kInitialCustomColors), std::end(kInitialCustomColors), fCustomColors);
   fLastClickTick = GetTicks();
   ReadLocaleSettings();
-  SystemKind = kOSWindowsXP;
+  SystemKind = DetermineOSKind();
   LoadFileTypeMap();
 }
 
@@ -140,7 +165,8 @@ int32_t VSystem::RandomBetween(int32_t a, int32_t b) {
 
 int32_t SystemRandom(int32_t minimum, int32_t maximum) { return VSystem::RandomBetween(minimum, maximum); }
 
+// Asked before any system object was made, the kind is found then and kept.
 int32_t VSystem::GetOSKind() {
-  if (SystemKind == kOSUnknown) SystemKind = kOSWindowsXP;
+  if (SystemKind == kOSUnknown) SystemKind = DetermineOSKind();
   return SystemKind;
 }

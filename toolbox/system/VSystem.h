@@ -50,6 +50,7 @@ enum : int16_t {
   kDateYearMonthDay = 2,
 };
 
+class VFile;
 class VString;
 
 constexpr int16_t kBooleanTextsList = 9003;  // item 1 the text of false, item 2 the text of true
@@ -129,6 +130,13 @@ class VSystem : public VObject {
   // A link at linkFile to the target. Windows saved a shell link; the Linux form is a symbolic link,
   // which replaces whatever the link file was. True when it was made.
   static bool CreateShortcut(const VString& linkFile, const VString& targetPath);
+  // The program's own file, new for the caller; null when its path cannot be read.
+  static VFile* GetApplicationFile();
+
+  // The porting layer's font numbers: the name of a number (empty when unknown) and the number of
+  // a name (0 when unknown).
+  static void GetFontName(int16_t number, VString& name);
+  static int16_t GetFontNumber(const VString& name);
 
   // The installed fonts, filled by EnumerateFonts at toolbox start-up: the names of all fonts (or
   // of the scalable ones), sorted; and the program-wide descriptions, sorted by face name. A face

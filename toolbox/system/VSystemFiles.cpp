@@ -1,12 +1,17 @@
-// VSystem's file services. Paths are texts of the string values, turned into the UTF-8 of the
-// file system; a link longer than the 260 characters of a Windows path is refused, as it was.
+// VSystem's file services: shortcuts and the program's own file. Paths are texts of the string values,
+// turned into the UTF-8 of the file system; a link longer than the 260 characters of a Windows path
+// is refused, as it was.
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "HostProgramFolder.h"
+#include "PathTexts.h"
+#include "VFile.h"
 #include "VIntlMgr.h"
 #include "VString.h"
+#include "VText.h"
 #include "VSystem.h"
 
 namespace {
@@ -40,4 +45,12 @@ bool VSystem::CreateShortcut(const VString& linkFile, const VString& targetPath)
     return false;
   }
   return true;
+}
+
+VFile* VSystem::GetApplicationFile() {
+  std::string program = HostGetProgramFile();
+  if (program.empty()) return nullptr;
+  VText path;
+  PathTextFromNative(path, program);
+  return new VFile(path, 0, 0, 0);
 }

@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "TbQuickDraw.h"
 #include "VStrInMem.h"
 #include "VSystem.h"
 
@@ -68,4 +69,18 @@ ENUMLOGFONTA* VSystem::FindFontInfo(const VString& faceName, bool create) {
   list.push_back(std::move(added));
   SortDescriptions();
   return result;
+}
+
+void VSystem::GetFontName(int16_t number, VString& name) {
+  TbStr255 macName;
+  TbGetFontName(number, macName);
+  name.FromMacPString(macName);
+}
+
+int16_t VSystem::GetFontNumber(const VString& name) {
+  TbStr255 macName;
+  name.ToPString(macName, 255, kCharSetMac);
+  int16_t number = 0;
+  TbGetFontNumber(macName, &number);
+  return number;
 }

@@ -58,3 +58,23 @@ TEST(VSystemPorts, OnlyPortsThatOpenAreListed) {
 }
 
 }  // namespace
+
+TEST(VSystemFonts, NumbersAndNamesOfThePortingLayerGoBothWays) {
+  struct Case {
+    const char* name;
+    int16_t number;
+  };
+  for (const Case c : {Case{"Geneva", 1}, Case{"Helvetica", 21}, Case{"Courier", 22}}) {
+    EXPECT_EQ(VSystem::GetFontNumber(Text(c.name)), c.number) << c.name;
+    VText name;
+    VSystem::GetFontName(c.number, name);
+    EXPECT_EQ(name.CompareString(Text(c.name)), 0) << c.number;
+  }
+  int16_t arial = VSystem::GetFontNumber(Text("Arial"));
+  EXPECT_NE(arial, 0) << "a mapped Windows name has a number";
+  EXPECT_EQ(VSystem::GetFontNumber(Text("ARIAL")), arial) << "names match without regard to case";
+  EXPECT_EQ(VSystem::GetFontNumber(Text("No Such Face Anywhere")), 0);
+  VText unknown = Text("left over");
+  VSystem::GetFontName(999, unknown);
+  EXPECT_EQ(unknown.GetLength(), 0) << "an unknown number gives an empty name";
+}

@@ -143,6 +143,10 @@ TEST(VSystemTime, TodayIsTheLocalDate) {
 }  // namespace
 
 #include <filesystem>
+#include <memory>
+
+#include "PathTexts.h"
+#include "VFile.h"
 
 namespace {
 
@@ -163,6 +167,16 @@ TEST(VSystemFiles, ShortcutsAreSymbolicLinksThatReplaceTheLinkFile) {
   VText tooLong;
   tooLong.FromCString(std::string(300, 'x').c_str(), kCharSetAnsi);
   EXPECT_FALSE(VSystem::CreateShortcut(tooLong, target));
+}
+
+TEST(VSystemFiles, TheApplicationFileIsTheRunningProgram) {
+  std::unique_ptr<VFile> file(VSystem::GetApplicationFile());
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->Exists());
+  VText path;
+  file->GetFullPath(path);
+  EXPECT_EQ(NativePathOf(path), std::filesystem::read_symlink("/proc/self/exe").string());
+  EXPECT_EQ(file->GetCreator(), 0u);
 }
 
 }  // namespace
