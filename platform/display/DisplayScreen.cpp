@@ -1,13 +1,14 @@
 #include "DisplayScreen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 namespace {
 
 struct Screen {
-  int16_t width = 1024;
-  int16_t height = 768;
+  std::vector<TbRect> screens{TbRect{0, 0, 768, 1024}};
   std::deque<DisplayInput> input;
   TbPoint mouse{0, 0};
   bool buttonDown = false;
@@ -37,11 +38,29 @@ uint32_t KeyMessage(uint8_t character, uint8_t keyCode) { return uint32_t(charac
 
 }  // namespace
 
-TbRect DisplayGetScreenBounds() { return TbRect{0, 0, S().height, S().width}; }
+TbRect DisplayGetScreenBounds() {
+  TbRect bounds = S().screens.front();
+  for (const TbRect& r : S().screens) {
+    bounds.top = std::min(bounds.top, r.top);
+    bounds.left = std::min(bounds.left, r.left);
+    bounds.bottom = std::max(bounds.bottom, r.bottom);
+    bounds.right = std::max(bounds.right, r.right);
+  }
+  return bounds;
+}
 
-void DisplaySetScreenSize(int16_t width, int16_t height) {
-  S().width = width;
-  S().height = height;
+void DisplaySetScreenSize(int16_t width, int16_t height) { S().screens = {TbRect{0, 0, height, width}}; }
+
+void DisplaySetScreens(const TbRect* screens, int count) {
+  if (!screens || count <= 0) return;
+  S().screens.assign(screens, screens + count);
+}
+
+int DisplayScreenCount() { return int(S().screens.size()); }
+
+TbRect DisplayGetScreen(int index) {
+  if (index < 0 || index >= DisplayScreenCount()) return TbRect{0, 0, 0, 0};
+  return S().screens[size_t(index)];
 }
 
 int16_t DisplayMenuBarHeight() { return 20; }

@@ -15,8 +15,14 @@ struct DisplayInput {
   uint16_t modifiers;
 };
 
+// The virtual screen: the rectangle that holds all its screens (one screen of 1024 x 768 at first).
 TbRect DisplayGetScreenBounds();
-void DisplaySetScreenSize(int16_t width, int16_t height);
+void DisplaySetScreenSize(int16_t width, int16_t height);  // one screen of that size at (0, 0)
+// The screens (monitors) that make up the virtual screen, in global coordinates, the main screen
+// first; a layout of none is refused. Index from 0; an empty rectangle outside.
+void DisplaySetScreens(const TbRect* screens, int count);
+int DisplayScreenCount();
+TbRect DisplayGetScreen(int index);
 int16_t DisplayMenuBarHeight();  // the band at the top of the screen that belongs to the menu bar
 
 void DisplayInjectMouseDown(TbPoint where, uint16_t modifiers = 0);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "DateRec.h"
+#include "TbScreenDevices.h"
 #include "TbTypes.h"
 #include "VObject.h"
 #include "HostFonts.h"
@@ -100,6 +101,11 @@ class VSystem : public VObject {
   static void GetScreenBounds(TbRect* bounds);
   static int16_t GetScreenWidth();
   static int16_t GetScreenHeight();
+  // The porting layer's screen devices: the first active one whose rectangle holds the point (null
+  // when none does), and the active one that shares the largest area with a global rectangle (the
+  // main device when none shares any).
+  static TbGDHandle FindScreenDevice(TbPoint point);
+  static TbGDHandle FindBestScreenDevice(const TbRect& rect);
 
   char16_t GetDecimalSeparator() const { return fDecimalSeparator; }
   char16_t GetThousandsSeparator() const { return fThousandsSeparator; }

@@ -1,5 +1,6 @@
 // VSystem's time, keys, mouse and screen. The Windows build asked the keyboard state of virtual
 // keys; here the key map of the display answers, each virtual key at the key code of the same key.
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
@@ -23,6 +24,16 @@ bool IsVirtualKeyDown(uint8_t virtualKey) {
   uint8_t keys[16];
   TbGetKeys(keys);
   return IsKeyDown(keys, virtualKey);
+}
+
+bool IsActiveScreen(TbGDHandle device) {
+  return TbTestDeviceAttribute(device, kTbScreenDevice) && TbTestDeviceAttribute(device, kTbScreenActive);
+}
+
+int64_t SharedArea(const TbRect& a, const TbRect& b) {
+  int32_t width = std::min<int32_t>(a.right, b.right) - std::max<int32_t>(a.left, b.left);
+  int32_t height = std::min<int32_t>(a.bottom, b.bottom) - std::max<int32_t>(a.top, b.top);
+  return width > 0 && height > 0 ? int64_t(width) * height : 0;
 }
 
 using KeyRange = std::pair<uint8_t, uint8_t>;
@@ -109,4 +120,26 @@ int16_t VSystem::GetScreenHeight() {
   TbRect bounds;
   GetScreenBounds(&bounds);
   return bounds.bottom;
+}
+
+TbGDHandle VSystem::FindScreenDevice(TbPoint point) {
+  for (TbGDHandle device = TbGetDeviceList(); device; device = TbGetNextDevice(device)) {
+    const TbRect& r = (*device)->gdRect;
+    if (IsActiveScreen(device) && point.h >= r.left && point.h < r.right && point.v >= r.top && point.v < r.bottom)
+      return device;
+  }
+  return nullptr;
+}
+
+TbGDHandle VSystem::FindBestScreenDevice(const TbRect& rect) {
+  TbGDHandle best = nullptr;
+  int64_t bestArea = 0;
+  for (TbGDHandle device = TbGetDeviceList(); device; device = TbGetNextDevice(device)) {
+    int64_t area = IsActiveScreen(device) ? SharedArea((*device)->gdRect, rect) : 0;
+    if (area > bestArea) {
+      best = device;
+      bestArea = area;
+    }
+  }
+  return best ? best : TbGetMainDevice();
 }

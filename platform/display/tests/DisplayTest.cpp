@@ -40,4 +40,23 @@ TEST(DisplayScreen, InjectedInputChangesTheDeviceState) {
   EXPECT_EQ(DisplayPendingInputCount(), 0);
 }
 
+TEST(DisplayScreen, TheVirtualScreenHoldsAllItsScreens) {
+  const TbRect screens[] = {{0, 0, 768, 1024}, {-100, 1024, 924, 2304}};
+  DisplaySetScreens(screens, 2);
+  EXPECT_EQ(DisplayScreenCount(), 2);
+  TbRect all = DisplayGetScreenBounds();
+  EXPECT_EQ(all.top, -100);
+  EXPECT_EQ(all.left, 0);
+  EXPECT_EQ(all.bottom, 924);
+  EXPECT_EQ(all.right, 2304);
+  EXPECT_EQ(DisplayGetScreen(1).left, 1024);
+  EXPECT_EQ(DisplayGetScreen(2).right, 0) << "no third screen";
+  DisplaySetScreens(nullptr, 0);
+  EXPECT_EQ(DisplayScreenCount(), 2) << "a layout of no screen is refused";
+  DisplaySetScreenSize(800, 600);
+  EXPECT_EQ(DisplayScreenCount(), 1);
+  EXPECT_EQ(DisplayGetScreenBounds().right, 800);
+  DisplaySetScreenSize(1024, 768);
+}
+
 }  // namespace

@@ -217,6 +217,34 @@ TEST_F(VSystemInput, ScreenBoundsAreTheScreenLessOne) {
   EXPECT_EQ(VSystem::GetDoubleClickTime(), 30u);
 }
 
+TEST_F(VSystemInput, ScreenDevicesByPointAndByLargestSharedArea) {
+  const TbRect screens[] = {{0, 0, 768, 1024}, {0, 1024, 1024, 2304}};
+  DisplaySetScreens(screens, 2);
+  TbGDHandle main = TbGetMainDevice();
+  TbGDHandle second = TbGetNextDevice(main);
+  ASSERT_NE(second, nullptr);
+  struct PointCase {
+    int16_t h, v;
+    TbGDHandle device;
+  };
+  for (const PointCase c : {PointCase{0, 0, main}, PointCase{1023, 767, main}, PointCase{1024, 0, second},
+                            PointCase{1500, 900, second}, PointCase{500, 768, nullptr}, PointCase{-1, 10, nullptr}}) {
+    EXPECT_EQ(VSystem::FindScreenDevice(TbPoint{c.v, c.h}), c.device) << c.h << ", " << c.v;
+  }
+  struct RectCase {
+    TbRect rect;
+    TbGDHandle device;
+  };
+  for (const RectCase c : {RectCase{{100, 980, 200, 1100}, second},   // 44 columns on the main, 76 on the second
+                           RectCase{{100, 1000, 200, 1040}, main},     // 24 against 16
+                           RectCase{{800, 100, 900, 200}, main},       // below the main screen: on none
+                           RectCase{{700, 1000, 900, 1100}, second}}) {  // 68 x 24 against 200 x 76
+    EXPECT_EQ(VSystem::FindBestScreenDevice(c.rect), c.device)
+        << c.rect.top << " " << c.rect.left << " " << c.rect.bottom << " " << c.rect.right;
+  }
+  DisplaySetScreenSize(1024, 768);
+}
+
 TEST_F(VSystemInput, BeepSoundsTheAlert) {
   int before = DisplayBeepCount();
   VSystem::Beep();
