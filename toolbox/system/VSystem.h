@@ -51,6 +51,7 @@ enum : int16_t {
   kDateYearMonthDay = 2,
 };
 
+class VClic;
 class VFile;
 class VString;
 
@@ -91,9 +92,10 @@ class VSystem : public VObject {
   static void GetMouseScreenPosition(int16_t* x, int16_t* y);
   static bool IsAnyKeyDown(bool withoutModifiers);
   static void Beep();
-  // The number of the click in a run of clicks (1 single, 2 double, ...); 0 for a click made
-  // while no button was down. The same click asked twice answers the same number.
-  int16_t CountClicks(int16_t h, int16_t v, uint32_t tick, bool madeWithButtonUp);
+  // The number of the click in a run of clicks (1 single, 2 double, ...), from the position and
+  // tick it was made at; 0 for a click made while no button was down. The same click asked twice
+  // answers the same number.
+  int16_t CountClicks(const VClic& click);
   void GetLastClickPosition(int16_t* h, int16_t* v) const;
 
   // The screen: position (0, 0), width and height less one.

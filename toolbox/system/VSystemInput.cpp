@@ -10,6 +10,7 @@
 #include "TbOptions.h"
 #include "TbTime.h"
 #include "TbUserSettings.h"
+#include "VClic.h"
 #include "VSystem.h"
 #include "VirtualKeys.h"
 
@@ -78,8 +79,11 @@ bool VSystem::IsAnyKeyDown(bool withoutModifiers) {
 
 void VSystem::Beep() { TbSysBeep(0); }
 
-int16_t VSystem::CountClicks(int16_t h, int16_t v, uint32_t tick, bool madeWithButtonUp) {
-  if (madeWithButtonUp) return 0;
+int16_t VSystem::CountClicks(const VClic& click) {
+  if (click.IsUp()) return 0;
+  const auto h = int16_t(click.GetWhereX());
+  const auto v = int16_t(click.GetWhereY());
+  const uint32_t tick = click.GetTicks();
   if (h != fLastClickH || v != fLastClickV || tick != fLastClickTick) {
     if (std::abs(h - fLastClickH) > 2 || std::abs(v - fLastClickV) > 2) {
       fClickCount = 0;

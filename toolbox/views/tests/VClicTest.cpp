@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "DisplayScreen.h"
+#include "TbEvents.h"
+#include "VClic.h"
+#include "VSystem.h"
+
+namespace {
+
+class VClicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DisplayClearInput();
+    gVSystem = &fSystem;
+  }
+  void TearDown() override {
+    gVSystem = nullptr;
+    DisplayClearInput();
+  }
+
+ private:
+  VSystem fSystem;
+};
+
+TEST_F(VClicTest, AClickOfTheCurrentStateRecordsTheMouseAndTheKeys) {
+  DisplayInjectMouseDown(TbPoint{.v = 40, .h = 30}, kTbShiftKey | kTbControlKey);
+  VClic click;
+  EXPECT_EQ(click.GetX(), 30);
+  EXPECT_EQ(click.GetY(), 40);
+  EXPECT_EQ(click.GetWhereX(), 30);
+  EXPECT_FALSE(click.IsUp()) << "the button is down";
+  EXPECT_FALSE(click.IsRight());
+  EXPECT_TRUE(click.IsShift());
+  EXPECT_TRUE(click.IsCtrl());
+  EXPECT_FALSE(click.IsAlt());
+  EXPECT_EQ(click.GetClickCount(), 0) << "not counted yet";
+  click.Offset(-10, -10);
+  EXPECT_EQ(click.GetWhereX(), 30) << "routing moves the point, not where it was made";
+
+  DisplayInjectMouseUp(TbPoint{.v = 40, .h = 30});
+  VClic released;
+  EXPECT_TRUE(released.IsUp());
+  EXPECT_EQ(released.CountClicks(), 0) << "made while no button was down";
+}
+
+TEST_F(VClicTest, CountingFillsTheCountFromTheSystemsCounter) {
+  const uint32_t t = 5000;
+  VClic first(100, 100, t, false, false, false, false, false, 0, 0);
+  EXPECT_EQ(first.CountClicks(), 1);
+  EXPECT_FALSE(first.IsMultiClick());
+  VClic second(101, 99, t + 10, false, false, false, false, false, 0, 0);
+  EXPECT_EQ(second.CountClicks(), 2);
+  EXPECT_TRUE(second.IsMultiClick());
+  EXPECT_FALSE(second.IsTripleClick());
+  VClic third(101, 99, t + 20, false, false, false, false, false, 0, 0);
+  EXPECT_EQ(third.CountClicks(), 3);
+  EXPECT_TRUE(third.IsTripleClick());
+  EXPECT_FALSE(third.IsQuadrupleClick());
+  gVSystem = nullptr;
+  VClic uncounted(101, 99, t + 30, false, false, false, false, false, 0, 0);
+  EXPECT_EQ(uncounted.CountClicks(), 0) << "without a system object nothing counts";
+}
+
+}  // namespace
