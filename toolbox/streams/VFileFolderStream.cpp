@@ -4,10 +4,10 @@
 // settings; the data chain then reopens the same segment stream and goes on behind it.
 #include "VFileFolderStream.h"
 
+#include "ArchiveDataChain.h"
 #include "PathTexts.h"
 #include "UnitTexts.h"
 #include "VCompressStream.h"
-#include "ArchiveDataChain.h"
 #include "VFile.h"
 #include "VFolder.h"
 #include "VMemoryMgr.h"
