@@ -130,12 +130,18 @@ TEST(VSystemTime, OffsetFromUTCFollowsTheTimeZone) {
 
 TEST(VSystemTime, LocalTimeAndFileTimeAgreeWithTheClock) {
   TimeZoneSetting zone("UTC0");
-  time_t before = time(nullptr);
+  // time() reads a coarser clock that can lag the real-time clock across a second boundary.
+  auto realSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return t.tv_sec;
+  };
+  time_t before = realSeconds();
   LocalDateTime now{};
   VSystem::GetLocalDateTime(&now);
   uint32_t high = 0, low = 0;
   VSystem::GetSystemFileTime(&high, &low);
-  time_t after = time(nullptr);
+  time_t after = realSeconds();
   tm expected{};
   gmtime_r(&before, &expected);
   EXPECT_EQ(now.year, expected.tm_year + 1900);
