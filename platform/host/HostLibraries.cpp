@@ -28,6 +28,11 @@ std::map<std::string, HostModule*>& Loaded() {
   return *loaded;
 }
 
+HostModule* ProgramModule() {
+  static auto* program = new HostModule{dlopen(nullptr, RTLD_NOW), 1, HostGetProgramFile()};
+  return program;
+}
+
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
@@ -72,8 +77,15 @@ HMODULE LoadLibraryA(const char* name) {
   return module;
 }
 
+HMODULE GetModuleHandleA(const char* name) {
+  if (!name) return ProgramModule();
+  auto found = Loaded().find(Locate(name));
+  return found == Loaded().end() ? nullptr : found->second;
+}
+
 FARPROC GetProcAddress(HMODULE module, const char* name) {
   if (!module || !name) return nullptr;
+  if (module == ProgramModule()) return dlsym(module->handle, name);
   for (const auto& [path, m] : Loaded())
     if (m == module) return dlsym(m->handle, name);
   return nullptr;

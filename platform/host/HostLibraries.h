@@ -15,5 +15,8 @@ using FARPROC = void*;
 HMODULE LoadLibraryA(const char* name);  // null when not found or not loadable
 FARPROC GetProcAddress(HMODULE module, const char* name);
 bool FreeLibrary(HMODULE module);  // the last free unloads it
+// Null name: the program's own module (the instance of the program), which is never freed;
+// otherwise a library loaded already under that name, or null.
+HMODULE GetModuleHandleA(const char* name);
 
 std::string HostSystemLibraryFolder();  // ends in '/'

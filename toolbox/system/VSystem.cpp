@@ -13,6 +13,8 @@
 
 #include "HostLocaleInfo.h"
 #include "HostVersion.h"
+#include "TbMainFrame.h"
+#include "TbOptions.h"
 #include "TbRandom.h"
 #include "VIntlManagerRoot.h"
 #include "VIntlMgr.h"
@@ -78,6 +80,7 @@ VSystem::VSystem() {
   fLastClickTick = GetTicks();
   ReadLocaleSettings();
   SystemKind = DetermineOSKind();
+  fMainFrame = TbGetLayerOption(kTbMainFrameOption);
   LoadFileTypeMap();
 }
 

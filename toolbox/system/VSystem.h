@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "DateRec.h"
+#include "DisplayWindow.h"
+#include "HostLibraries.h"
 #include "TbScreenDevices.h"
 #include "TbTypes.h"
 #include "VObject.h"
@@ -52,6 +54,8 @@ enum : int16_t {
 };
 
 class VClic;
+class VRect;
+struct ToolbarMargins;
 class VFile;
 class VString;
 
@@ -103,6 +107,17 @@ class VSystem : public VObject {
   static void GetScreenBounds(TbRect* bounds);
   static int16_t GetScreenWidth();
   static int16_t GetScreenHeight();
+  // The main window: the frame of the layer's main-frame record (option 158 when the object was
+  // made); without one, the top-level window of the front visible window. The module instance of
+  // the record, or null.
+  HWND GetMainWindow() const;
+  HMODULE GetInstanceHandle() const;
+  // The main window's client area: its origin on the screen and its size; empty without a window.
+  void GetMainClientBounds(VRect* bounds) const;
+  // The part of the client area that the toolbars leave to documents, in client coordinates, 5
+  // pixels in from the toolbars and below the menu band.
+  void GetDocumentArea(const ToolbarMargins& toolbars, VRect* area) const;
+
   // The porting layer's screen devices: the first active one whose rectangle holds the point (null
   // when none does), and the active one that shares the largest area with a global rectangle (the
   // main device when none shares any).
@@ -189,6 +204,7 @@ class VSystem : public VObject {
   void AppendFileType(TbTypeCode type, TbTypeCode secondCode, TbTypeCode extension, bool flag);
   TbTypeCode NewFileTypeCode() const;
 
+  int32_t fMainFrame = 0;  // the layer's id of the main-frame record, 0 for none
   uint32_t fCustomColors[16];
   int16_t fLastClickH = -32000;
   int16_t fLastClickV = -32000;

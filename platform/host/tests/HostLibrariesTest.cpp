@@ -19,6 +19,22 @@ TEST(HostLibrariesTest, SystemLibrariesAreFoundByNameWithoutRegardToCase) {
   EXPECT_EQ(LoadLibraryA("nothing-here.dll"), nullptr);
 }
 
+TEST(HostLibrariesTest, TheProgramsOwnModuleAndTheLoadedOnesByName) {
+  HMODULE program = GetModuleHandleA(nullptr);
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(GetModuleHandleA(nullptr), program);
+  EXPECT_NE(GetProcAddress(program, "malloc"), nullptr) << "the program's global symbols";
+  EXPECT_FALSE(FreeLibrary(program)) << "the program's module is never freed";
+  EXPECT_EQ(GetModuleHandleA(nullptr), program);
+
+  EXPECT_EQ(GetModuleHandleA("msimg32.dll"), nullptr) << "not loaded yet";
+  HMODULE loaded = LoadLibraryA("msimg32.dll");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(GetModuleHandleA("MSIMG32.dll"), loaded);
+  EXPECT_TRUE(FreeLibrary(loaded));
+  EXPECT_EQ(GetModuleHandleA("msimg32.dll"), nullptr);
+}
+
 TEST(HostLibrariesTest, TheVersionQueryAnswersTheWindowsNtFamily) {
   OSVERSIONINFOA info{};
   EXPECT_FALSE(GetVersionExA(&info)) << "the size must be set";

@@ -1,0 +1,35 @@
+// MainFrame: the frame covers the main screen device; its record lives here for as long as the
+// frame is open, the layer naming it by id.
+#include "MainFrame.h"
+
+#include "TbMainFrame.h"
+#include "TbScreenDevices.h"
+
+ShellFrameGlobals gShellFrame;
+
+namespace {
+
+TbMainFrameRecord& FrameRecord() {
+  static TbMainFrameRecord record{};
+  return record;
+}
+
+}  // namespace
+
+bool OpenMainFrame(HMODULE instance) {
+  if (gShellFrame.frameWindow) return false;
+  const TbRect screen = (*TbGetMainDevice())->gdRect;
+  gShellFrame.frameWindow = DisplayCreateWindow(nullptr, screen);
+  gShellFrame.clientWindow = DisplayCreateWindow(gShellFrame.frameWindow, screen);
+  FrameRecord() = TbMainFrameRecord{gShellFrame.frameWindow, gShellFrame.clientWindow, instance};
+  TbSetMainFrame(&FrameRecord());
+  return true;
+}
+
+void CloseMainFrame() {
+  if (!gShellFrame.frameWindow) return;
+  TbSetMainFrame(nullptr);
+  DisplayDestroyWindow(gShellFrame.frameWindow);  // the client window with it
+  gShellFrame = ShellFrameGlobals{};
+  FrameRecord() = TbMainFrameRecord{};
+}
