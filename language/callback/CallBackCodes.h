@@ -7,6 +7,7 @@
 enum : int16_t {
   kSelYieldIfSliceOver = 93,
   kSelYield = 122,
+  kSelShowAlert = 249,  // ShowAlertSelector, passed negated
   kSelConvertPicture = 254,
   kSelCompressBlock = 441,
 };

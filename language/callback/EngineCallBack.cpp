@@ -1,8 +1,9 @@
-// EngineCallBack: so far the entry serves the scheduler's turns, the block-compression selector,
-// the design resources and the picture conversion; the other families join the switch as their
+// EngineCallBack: so far the entry serves the scheduler's turns, the alert, the block-compression
+// selector, the design resources and the picture conversion; the other families join the switch as their
 // services are built.
 #include "EngineCallBack.h"
 
+#include "AlertSelector.h"
 #include "CallBackCodes.h"
 #include "CompressionSelector.h"
 #include "PictureSelector.h"
@@ -19,6 +20,9 @@ void DispatchEngineCallBack(int16_t selector, EngineBlock* block) {
       break;
     case kSelYield:
       YieldToScheduler();
+      break;
+    case kSelShowAlert:
+      ShowAlertSelector(*block);
       break;
     case kSelCompressBlock:
       CompressBlockSelector(*block);

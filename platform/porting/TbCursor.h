@@ -18,5 +18,8 @@ static_assert(sizeof(TbCursor) == 68);
 using TbSetCursorProc = void (*)(const TbCursor* cursor);
 
 void TbSetCursor(const TbCursor* cursor);
+// The standard arrow, and setting it as the cursor (through the trap table, as TbSetCursor).
+const TbCursor* TbArrowCursor();
+void TbInitCursor();
 void TbOwnSetCursor(const TbCursor* cursor);
 const TbCursor* TbGetCurrentCursor();

@@ -27,6 +27,22 @@ TbDialogRecord* AsDialog(TbWindowPtr window) {
 
 int16_t ReadBig16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
 
+TbStr255 gAlertTexts[4] = {};
+
+// ^0 to ^3 replaced by the alert texts; a caret before anything else stays as it is.
+void SubstituteAlertTexts(unsigned char* text) {
+  TbStr255 out = {0};
+  for (int i = 1; i <= text[0]; ++i) {
+    const bool marker = text[i] == '^' && i < text[0] && text[i + 1] >= '0' && text[i + 1] <= '3';
+    const unsigned char* part = marker ? gAlertTexts[text[i + 1] - '0'] : nullptr;
+    const int length = part ? part[0] : 1;
+    const unsigned char* from = part ? part + 1 : text + i;
+    for (int k = 0; k < length && out[0] < 255; ++k) out[++out[0]] = from[k];
+    if (marker) ++i;
+  }
+  std::memcpy(text, out, size_t(out[0]) + 1);
+}
+
 // The item list: a 16-bit count less one, then per item 4 spare bytes, the rectangle, the kind
 // byte, the data length and the data, padded to an even length.
 bool ParseItems(TbHandle items, std::vector<TbDialogItem>* out) {
@@ -48,6 +64,7 @@ bool ParseItems(TbHandle items, std::vector<TbDialogItem>* out) {
         item.kind == kTbStaticTextItem || item.kind == kTbEditTextItem) {
       item.text[0] = length;
       std::memcpy(item.text + 1, p + at, length);
+      if (item.kind == kTbStaticTextItem) SubstituteAlertTexts(item.text);
     }
     at += length + (length & 1);
     out->push_back(item);
@@ -100,6 +117,14 @@ bool HitByKey(TbDialogRecord* d, const TbEventRecord* event, int16_t* itemHit) {
 }
 
 }  // namespace
+
+void TbParamText(const unsigned char* text0, const unsigned char* text1, const unsigned char* text2,
+                 const unsigned char* text3) {
+  const unsigned char* texts[4] = {text0, text1, text2, text3};
+  for (int i = 0; i < 4; ++i) {
+    if (texts[i]) std::memcpy(gAlertTexts[i], texts[i], size_t(texts[i][0]) + 1);
+  }
+}
 
 TbDialogPtr TbNewDialog(const TbRect* bounds, const unsigned char* title, bool visible, int16_t procID,
                         TbWindowPtr behind, bool goAwayFlag, int32_t refCon, TbHandle items) {

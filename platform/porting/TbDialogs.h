@@ -44,6 +44,11 @@ using TbDialogPtr = TbWindowPtr;
 using TbModalFilterProc = bool (*)(TbDialogPtr dialog, TbEventRecord* event, int16_t* itemHit);
 using TbModalDialogProc = void (*)(TbModalFilterProc filter, int16_t* itemHit);
 
+// The alert texts: in the static texts of a dialog made afterwards, ^0 to ^3 stand for them (the
+// result cut to 255 characters). A null text leaves that one as it was; all are empty at first.
+void TbParamText(const unsigned char* text0, const unsigned char* text1, const unsigned char* text2,
+                 const unsigned char* text3);
+
 // Null when the item list cannot be read or the window cannot be made.
 TbDialogPtr TbNewDialog(const TbRect* bounds, const unsigned char* title, bool visible, int16_t procID,
                         TbWindowPtr behind, bool goAwayFlag, int32_t refCon, TbHandle items);

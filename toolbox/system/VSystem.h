@@ -194,6 +194,10 @@ class VSystem : public VObject {
   const uint32_t* GetCustomColors() const { return fCustomColors; }
   bool HasQuickTime() const { return fQuickTime != 0; }
 
+  // Shows the text (its first 255 characters) in the engine's alert and returns when the user
+  // has closed it.
+  static void ShowAlert(const VString& text);
+
   void EndTextServicesInput() {}
   void BeginTextServicesInput(int32_t) {}
 

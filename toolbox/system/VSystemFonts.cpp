@@ -79,7 +79,7 @@ void VSystem::GetFontName(int16_t number, VString& name) {
 
 int16_t VSystem::GetFontNumber(const VString& name) {
   TbStr255 macName;
-  name.ToPString(macName, 255, kCharSetMac);
+  name.ToPString(macName, int32_t(sizeof macName), kCharSetMac);
   int16_t number = 0;
   TbGetFontNumber(macName, &number);
   return number;

@@ -72,6 +72,34 @@ TEST_F(TbDialogsTest, ItemsAreReadFromTheItemList) {
   EXPECT_FALSE(TbGetDialogItem(dialog, 5, &kind, &r));
 }
 
+std::string TextOf(TbDialogPtr d, int16_t item) {
+  unsigned char text[256];
+  TbGetDialogItemText(d, item, text);
+  return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+}
+
+TEST_F(TbDialogsTest, AlertTextsStandForTheirMarkersInStaticTexts) {
+  TbParamText(reinterpret_cast<const unsigned char*>("\x04" "disk"), reinterpret_cast<const unsigned char*>("\x01" "7"),
+              reinterpret_cast<const unsigned char*>(""), nullptr);
+  const std::string longText(200, 'x');
+  unsigned char longAlert[256] = {200};
+  std::memcpy(longAlert + 1, longText.data(), 200);
+  TbParamText(nullptr, nullptr, nullptr, longAlert);
+  TbHandle list = ItemList({{kTbButtonItem, {60, 10, 80, 70}, "^0"},
+                            {kTbStaticTextItem, {10, 10, 50, 200}, "^0 full (^1)^2 ^4 ^"},
+                            {kTbStaticTextItem, {10, 10, 50, 200}, "^3^3"}});
+  TbRect bounds{100, 100, 200, 300};
+  TbDialogPtr d = TbNewDialog(&bounds, nullptr, true, 1, kTbInFrontOfAll, false, 0, list);
+  TbDisposeHandle(list);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(TextOf(d, 1), "^0") << "buttons keep their titles";
+  EXPECT_EQ(TextOf(d, 2), "disk full (7) ^4 ^") << "an empty text, an unknown marker and a lone caret";
+  EXPECT_EQ(TextOf(d, 3), std::string(255, 'x')) << "cut to 255 characters";
+  TbDisposeDialog(d);
+  const unsigned char empty[] = {0};
+  TbParamText(empty, empty, empty, empty);
+}
+
 TEST_F(TbDialogsTest, ClicksHitEnabledActiveItemsOnly) {
   struct Case { int16_t h, v; bool hit; int16_t item; uint8_t hilite; };
   const Case kCases[] = {{20, 70, true, 1, 0}, {20, 70, false, 0, kTbInactiveHilite},

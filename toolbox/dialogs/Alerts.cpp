@@ -1,0 +1,43 @@
+// Alerts: the dialog runs until its item 1 is hit (Return and Enter hit it too). The wait also ends
+// when the process showing it is being ended (the scheduler then types Escape, which only item 1
+// could answer here) and when no dialog is left in front to wait for.
+#include "Alerts.h"
+
+#include "CenteredDialogs.h"
+#include "LanguageCurrentState.h"
+#include "ProcessRecords.h"
+#include "TbCursor.h"
+#include "TbDialogs.h"
+#include "TbPorts.h"
+#include "TbWindows.h"
+#include "WindowLayers.h"
+
+namespace {
+
+constexpr int16_t kAlertDialog = 301;
+constexpr int16_t kAlertOkItem = 1;
+
+bool ProcessBeingEnded() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
+
+}  // namespace
+
+void ShowToolboxAlert(const unsigned char* message) {
+  static const unsigned char kEmpty[] = {0};
+  TbParamText(message ? message : kEmpty, kEmpty, kEmpty, kEmpty);
+  TbPort* savedPort = TbGetPort();
+  TbDialogPtr dialog = GetNewDialogCentered(kAlertDialog, nullptr, kTbInFrontOfAll);
+  if (!dialog) return;
+  TbInitCursor();
+  for (int16_t hit = 0; hit != kAlertOkItem && TbIsWindow(dialog) && !ProcessBeingEnded();) {
+    TbModalDialog(nullptr, &hit);
+    if (hit == 0) break;
+  }
+  TbDisposeDialog(dialog);
+  TbSetPort(savedPort);
+}
+
+void ShowAttentionAlert(const unsigned char* message) {
+  TbWindowPtr front = TbFrontWindow();
+  ShowToolboxAlert(message);
+  if (front && TbIsWindow(front)) ActivateWindowForProcess(front);
+}
