@@ -256,8 +256,8 @@ Q9_STATE_SETTER(StretchBltMode, stretchMode, kRecSetStretchBltMode)
 int SetGraphicsMode(HDC dc, int mode) {
   if (!GdiIsLiveDC(dc) || (mode != GM_COMPATIBLE && mode != GM_ADVANCED)) return 0;
   int previous = dc->s.graphicsMode;
+  // Enhanced metafiles keep no graphics mode: it is not recorded.
   dc->s.graphicsMode = mode;
-  if (dc->recorder) GdiRecord(dc, kRecSetGraphicsMode, {mode});
   return previous;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "HostGdiInternal.h"
@@ -301,6 +302,48 @@ bool Polygon(HDC dc, const POINT* points, int count) {
   return true;
 }
 
+bool PolyPolygon(HDC dc, const POINT* points, const int* counts, int figures) {
+  if (!GdiIsLiveDC(dc) || !points || !counts || figures <= 0) return false;
+  size_t total = 0;
+  for (int i = 0; i < figures; ++i) {
+    if (counts[i] < 2) return false;
+    total += size_t(counts[i]);
+  }
+  if (dc->recorder) {
+    std::vector<uint8_t> block(size_t(figures) * 4 + total * sizeof(POINT));
+    for (int i = 0; i < figures; ++i) std::memcpy(block.data() + size_t(i) * 4, &counts[i], 4);
+    std::memcpy(block.data() + size_t(figures) * 4, points, total * sizeof(POINT));
+    return GdiRecord(dc, kRecPolyPolygon, {figures}, block.data(), block.size());
+  }
+  std::vector<POINT> device;
+  MapPoints(dc, points, int(total), &device);
+  if (dc->inPath) {
+    size_t at = 0;
+    for (int i = 0; i < figures; ++i) {
+      AddPathPoints(dc, device.data() + at, counts[i], true);
+      AddPathPoints(dc, device.data() + at, 1, false);
+      at += size_t(counts[i]);
+    }
+    return true;
+  }
+  GdiLayer layer(dc);
+  if (!layer.Active()) return true;
+  HostSpans interior;
+  HostPolyPolygonSpans(device.data(), counts, figures, dc->s.polyFillMode, &interior);
+  if (!interior.empty() && GdiSetBrushSource(dc, layer.Cr(), dc->s.brush)) layer.FillSpans(interior);
+  HPEN pen = dc->s.pen;
+  if (pen && !pen->Invisible() && GdiSetPenSource(dc, layer.Cr(), pen)) {
+    LineDrawer lines(layer, pen, PenWidth(dc, pen));
+    size_t at = 0;
+    for (int i = 0; i < figures; ++i) {
+      lines.Figure(device.data() + at, counts[i], true);
+      at += size_t(counts[i]);
+    }
+    lines.Flush();
+  }
+  return true;
+}
+
 bool Polyline(HDC dc, const POINT* points, int count) {
   if (!GdiIsLiveDC(dc) || !points || count < 2) return false;
   if (dc->recorder) return GdiRecord(dc, kRecPolyline, {count}, points, sizeof(POINT) * size_t(count));
@@ -318,7 +361,7 @@ bool LineTo(HDC dc, int x, int y) {
   if (!GdiIsLiveDC(dc)) return false;
   POINT from = dc->s.position;
   dc->s.position = POINT{x, y};
-  if (dc->recorder) return GdiRecord(dc, kRecLineTo, {x, y});
+  if (dc->recorder) return GdiRecord(dc, kRecLineTo, {x, y, from.x, from.y});
   POINT device[2];
   GdiMapPoint(dc, from.x, from.y, &device[0].x, &device[0].y);
   GdiMapPoint(dc, x, y, &device[1].x, &device[1].y);
@@ -334,7 +377,7 @@ bool LineTo(HDC dc, int x, int y) {
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!GdiIsLiveDC(dc) || !rect || !UsableBrush(brush)) return 0;
   if (dc->recorder) {
-    return GdiRecord(dc, kRecFillRect, {rect->left, rect->top, rect->right, rect->bottom, GdiRecordObject(dc, brush)});
+    return GdiRecordWith(dc, kRecFillRect, brush, {rect->left, rect->top, rect->right, rect->bottom});
   }
   RECT d = GdiMapRect(dc, *rect);
   GdiLayer layer(dc, R2_COPYPEN);
@@ -345,7 +388,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!GdiIsLiveDC(dc) || !rect || !UsableBrush(brush)) return 0;
   if (dc->recorder) {
-    return GdiRecord(dc, kRecFrameRect, {rect->left, rect->top, rect->right, rect->bottom, GdiRecordObject(dc, brush)});
+    return GdiRecordWith(dc, kRecFrameRect, brush, {rect->left, rect->top, rect->right, rect->bottom});
   }
   RECT d = GdiMapRect(dc, *rect);
   if (d.right <= d.left || d.bottom <= d.top) return 1;
@@ -400,7 +443,7 @@ bool FillRgn(HDC dc, HRGN rgn, HBRUSH brush) {
   if (!GdiIsLiveDC(dc) || !UsableRegion(rgn) || !UsableBrush(brush)) return false;
   if (dc->recorder) {
     std::vector<uint8_t> data = RegionBlock(rgn);
-    return GdiRecord(dc, kRecFillRgn, {GdiRecordObject(dc, brush)}, data.data(), data.size());
+    return GdiRecordWith(dc, kRecFillRgn, brush, {}, data.data(), data.size());
   }
   cairo_region_t* device = GdiMapRegion(dc, rgn->region);
   FillDeviceRegion(dc, device, brush, dc->s.rop2);
@@ -424,7 +467,7 @@ bool FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int width, int height) {
   if (!GdiIsLiveDC(dc) || !UsableRegion(rgn) || !UsableBrush(brush)) return false;
   if (dc->recorder) {
     std::vector<uint8_t> data = RegionBlock(rgn);
-    return GdiRecord(dc, kRecFrameRgn, {GdiRecordObject(dc, brush), width, height}, data.data(), data.size());
+    return GdiRecordWith(dc, kRecFrameRgn, brush, {width, height}, data.data(), data.size());
   }
   int w = std::max(1, int(std::lround(std::fabs(width * GdiScaleX(dc)))));
   int h = std::max(1, int(std::lround(std::fabs(height * GdiScaleY(dc)))));
@@ -588,7 +631,9 @@ bool StrokePath(HDC dc) {
 }
 
 bool FillPath(HDC dc) {
-  if (!GdiIsLiveDC(dc) || dc->recorder || dc->inPath) return false;
+  if (!GdiIsLiveDC(dc)) return false;
+  if (dc->recorder) return GdiRecord(dc, kRecFillPath, {});
+  if (dc->inPath) return false;
   std::vector<int> counts;
   ForEachFigure(dc, [&](const POINT*, int count) { counts.push_back(count); });
   HostSpans interior;

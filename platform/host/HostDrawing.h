@@ -13,6 +13,8 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom);
 bool Ellipse(HDC dc, int left, int top, int right, int bottom);
 bool RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
 bool Polygon(HDC dc, const POINT* points, int count);  // filled by the polygon fill mode
+// Several closed figures filled as one shape (counts[i] points each), each outlined.
+bool PolyPolygon(HDC dc, const POINT* points, const int* counts, int figures);
 bool Polyline(HDC dc, const POINT* points, int count);
 bool LineTo(HDC dc, int x, int y);  // from the current position, which moves to (x, y)
 

@@ -56,6 +56,7 @@ struct GdiPen : GdiObject {
   int width = 1;
   COLORREF color = 0;
   std::unique_ptr<GdiBrush> fill;  // a geometric pen that is not one solid colour
+  std::vector<uint32_t> userStyle;  // PS_USERSTYLE: dash, gap, dash... (pixels, or logical units when geometric)
   bool Invisible() const;
 };
 
@@ -142,7 +143,7 @@ struct DCState {
   DCAffine outer;                  // set while a metafile plays into the context
 };
 
-struct HostMetafileRecorder;  // HostMetafileRecord.cpp
+class HostMetafileRecorder;  // HostMetafileInternal.h
 struct HostPrintJob;          // HostPrinterDC.cpp
 
 struct HostDC {

@@ -15,6 +15,7 @@ struct GdiBitmap;
 struct GdiRegion;
 struct GdiPalette;
 struct HostMetafile;
+struct HostWinMetafile;
 
 using HDC = HostDC*;
 using HPEN = GdiPen*;
@@ -24,6 +25,7 @@ using HBITMAP = GdiBitmap*;
 using HRGN = GdiRegion*;
 using HPALETTE = GdiPalette*;
 using HENHMETAFILE = HostMetafile*;
+using HMETAFILE = HostWinMetafile*;
 
 // Any object: made from each kind of handle, and turned back into one with static_cast, as the
 // Windows calls that take and answer any object are used.
@@ -218,6 +220,15 @@ struct ENHMETAHEADER {
 
 static_assert(sizeof(ENHMETAHEADER) == 88);
 
+// A Windows metafile with the mapping it is drawn in: extents in hundredths of a millimetre for
+// MM_ANISOTROPIC (0 or negative: no suggested size).
+struct METAFILEPICT {
+  int32_t mm;
+  int32_t xExt;
+  int32_t yExt;
+  HMETAFILE hMF;
+};
+
 // Raster operations of the pen (SetROP2).
 enum : int {
   R2_BLACK = 1,
@@ -302,6 +313,8 @@ enum : uint32_t {
   PS_DASHDOTDOT = 4,
   PS_NULL = 5,
   PS_INSIDEFRAME = 6,
+  PS_USERSTYLE = 7,
+  PS_ALTERNATE = 8,
   PS_STYLE_MASK = 0x0000000F,
   PS_ENDCAP_ROUND = 0x00000000,
   PS_ENDCAP_SQUARE = 0x00000100,
@@ -316,7 +329,7 @@ enum : uint32_t {
 };
 
 // Brushes.
-enum : uint32_t { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2, BS_PATTERN = 3 };
+enum : uint32_t { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2, BS_PATTERN = 3, BS_DIBPATTERN = 5, BS_DIBPATTERNPT = 6 };
 enum : int {
   HS_HORIZONTAL = 0,
   HS_VERTICAL = 1,

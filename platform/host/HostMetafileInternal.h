@@ -1,45 +1,48 @@
-// HostMetafileInternal: the metafile and its recorder as the recording and playing files share
-// them. A record is a 16-byte head (type, size, argument count, block size), the arguments, then
-// the block padded to 4 bytes.
+// HostMetafileInternal: what the metafile files share: the two kinds of metafile (each its public
+// bytes, checked when they were adopted), the recorder behind a recording context, and the
+// conversion context that writes a Windows metafile of what is played into it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "HostGdiTypes.h"
-
-constexpr uint32_t kMetafileSignature = 0x464D3951;  // "Q9MF"
-constexpr uint32_t kRecordHeadSize = 16;
-
-struct HostRecordHead {
-  uint32_t type;
-  uint32_t size;
-  uint32_t argumentCount;
-  uint32_t blockSize;
-};
-
-static_assert(sizeof(HostRecordHead) == kRecordHeadSize);
+#include "HostMetafileRecords.h"
 
 struct HostMetafile {
-  ENHMETAHEADER header{};
-  std::u16string description;
-  std::vector<uint8_t> records;
-  int pixelWidth = 0, pixelHeight = 0;  // the frame on the reference device
+  std::vector<uint8_t> bits;  // the header record, the records, the end record
+  ENHMETAHEADER header{};     // the header's fields, read from the bits
+  RECT frameDevice{};         // the frame in pixels of the reference device
 };
 
-struct HostMetafileRecorder {
-  std::vector<uint8_t> records;
-  uint32_t count = 0;
-  std::unordered_map<uint32_t, int32_t> numbers;  // object serial -> number in the recording
-  int32_t nextNumber = 0;
-  RECT frame{};  // hundredths of a millimetre
-  int pixelWidth = 0, pixelHeight = 0;
-  std::u16string description;
-  SIZE device{}, millimetres{};
-  std::string fileName;
+struct HostWinMetafile {
+  std::vector<uint8_t> bits;  // the 18-byte header and the records, without a placeable header
+};
+
+// Receives what a recording context draws (HostMetafileRecords.h).
+class HostMetafileRecorder {
+ public:
+  virtual ~HostMetafileRecorder() = default;
+  virtual void Record(HDC dc, HostRecordType type, const int32_t* values, size_t count, GdiObject* object,
+                      const uint8_t* block, size_t blockSize) = 0;
+  virtual void Select(HDC dc, GdiObject* object) = 0;
+  virtual bool KeepsMetafiles() const = 0;
 };
 
 bool HostIsLiveMetafile(const HostMetafile* metafile);
-std::vector<uint8_t> HostMetafileBits(const HostMetafile& metafile);
+bool HostIsLiveWinMetafile(const HostWinMetafile* metafile);
+// A metafile of the bits when they are a well-formed enhanced metafile (or Windows metafile);
+// null otherwise. The bits are taken.
+HENHMETAFILE HostAdoptMetafile(std::vector<uint8_t> bits);
+HMETAFILE HostAdoptWinMetafile(std::vector<uint8_t> bits);
+
+// The frame of an enhanced-metafile header in pixels of its reference device.
+RECT HostFrameInPixels(const ENHMETAHEADER& header);
+
+// A context that turns what is drawn into it into Windows-metafile records in its own device
+// pixels (the reference device's): a played enhanced metafile becomes a Windows metafile whose
+// logical units are the enhanced metafile's pixels. Closing it answers the Windows metafile's
+// bits (header included); the window origin and extent are set to the area given.
+HDC HostCreateWmfConverter(HDC reference, const RECT& area);
+std::vector<uint8_t> HostCloseWmfConverter(HDC dc);

@@ -1,7 +1,8 @@
-// HostMetafileRecords: what a metafile context writes instead of drawing. A record is its type,
-// its size in bytes (a multiple of 4, the 8-byte head included), 32-bit integer arguments and
-// sometimes a block of bytes; objects are created by number when first selected. Playing a
-// metafile makes the same calls again on the target context.
+// HostMetafileRecords: how the drawing calls reach a recording context instead of the pixels. A
+// call hands its arguments to the context's recorder as one of these kinds with 32-bit values,
+// sometimes an object (the brush of FillRect) and a block of bytes; the recorder writes them in
+// its format (an enhanced metafile's EMR_ records, or the Windows-metafile records of a
+// conversion). Coordinates are logical, as the caller gave them.
 #pragma once
 
 #include <cstddef>
@@ -31,40 +32,39 @@ enum HostRecordType : uint32_t {
   kRecIntersectClipRect,  // logical rectangle
   kRecExcludeClipRect,
   kRecOffsetClipRgn,
-  kRecCreatePen,        // number, style, width, colour, brush style, hatch, pattern in the block
-  kRecCreateBrush,      // number, style, colour, hatch, width, height, mono, pattern in the block
-  kRecCreateFont,       // number, LOGFONTA in the block
-  kRecSelectObject,     // number, or the stock object as -1 - which
-  kRecDeleteObject,     // number
   kRecRectangle,
   kRecEllipse,
   kRecRoundRect,
-  kRecPolygon,          // points in the block
+  kRecPolygon,      // points in the block
   kRecPolyline,
-  kRecLineTo,
-  kRecFillRect,         // rectangle, brush number
+  kRecPolyPolygon,  // figure count; the block holds the 32-bit point counts, then the points
+  kRecLineTo,       // x, y, then the point the line starts from
+  kRecFillRect,     // rectangle; the object is the brush
   kRecFrameRect,
   kRecInvertRect,
-  kRecFillRgn,          // brush number, RGNDATA in the block
+  kRecFillRgn,      // the object is the brush; RGNDATA in the block
   kRecPaintRgn,
-  kRecFrameRgn,         // brush number, width, height, RGNDATA
+  kRecFrameRgn,     // width, height; the brush; RGNDATA
   kRecInvertRgn,
   kRecSetPixel,
   kRecPatBlt,
-  kRecStretchPixels,    // destination x, y, width, height, pixel width, height, rop; pixels in the block
-  kRecExtTextOut,       // x, y, options, rectangle, count, has advances; UTF-16 then advances
+  kRecStretchPixels,  // destination x, y, width, height, pixel width, height, rop; 0xAARRGGBB rows, top first
+  kRecExtTextOut,     // x, y, options, has rectangle, rectangle, count; UTF-16, then the logical advances
   kRecBeginPath,
   kRecEndPath,
   kRecStrokePath,
+  kRecFillPath,
   kRecFloodFill,
-  kRecSetGraphicsMode,
-  kRecPlayMetafile,     // destination rectangle; the metafile's bits in the block
+  kRecPlayMetafile,  // destination rectangle; the enhanced metafile's bits in the block
 };
 
-// Appends a record to the context's recording; answers false when the context does not record.
-bool GdiRecord(HDC dc, HostRecordType type, std::initializer_list<int32_t> values,
-               const void* block = nullptr, size_t blockSize = 0);
-// Records the object's creation the first time this recording meets it, and its selection.
+// Hands the call to the context's recorder; answers false when the context does not record.
+bool GdiRecord(HDC dc, HostRecordType type, std::initializer_list<int32_t> values, const void* block = nullptr,
+               size_t blockSize = 0);
+bool GdiRecordWith(HDC dc, HostRecordType type, GdiObject* object, std::initializer_list<int32_t> values,
+                   const void* block = nullptr, size_t blockSize = 0);
+// A pen, brush or font selected into the recording context.
 void GdiRecordSelect(HDC dc, GdiObject* object);
-// The number under which the recording knows the object (recorded on first use), -1 when none.
-int32_t GdiRecordObject(HDC dc, GdiObject* object);
+// Whether a metafile played into the context is kept whole (as a comment of the recording)
+// rather than played call by call.
+bool GdiRecordKeepsMetafiles(HDC dc);

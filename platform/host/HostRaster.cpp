@@ -193,6 +193,7 @@ GdiLayer::~GdiLayer() {
     if (GdiGetPixels(fDc, &target)) {
       int x0 = std::max(0, int(std::floor(fX0))), y0 = std::max(0, int(std::floor(fY0)));
       int x1 = std::min(target.width, int(std::ceil(fX1))), y1 = std::min(target.height, int(std::ceil(fY1)));
+      x1 = std::max(x0, x1);  // drawn wholly left of the surface: nothing to combine
       auto* layer = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(fDc->scratch));
       int layerStride = cairo_image_surface_get_stride(fDc->scratch) / 4;
       for (int y = y0; y < y1; ++y) {

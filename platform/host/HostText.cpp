@@ -93,14 +93,21 @@ void Threshold(HDC dc, int x0, int y0, int x1, int y1) {
     }
 }
 
+// The advances are always recorded (the laid-out ones when the caller gave none), so that the
+// text keeps its place wherever the metafile is played.
 bool RecordText(HDC dc, int x, int y, uint32_t options, const RECT* rect, const char16_t* text, int count,
                 const int* advances) {
-  std::vector<uint8_t> block(size_t(count) * 2 + (advances ? size_t(count) * 4 : 0));
+  std::vector<uint8_t> block(size_t(count) * 6);
   std::memcpy(block.data(), text, size_t(count) * 2);
-  if (advances) std::memcpy(block.data() + size_t(count) * 2, advances, size_t(count) * 4);
+  double sx = std::fabs(GdiScaleX(dc));
+  const std::vector<int>& laidOut = AdvanceBuffer();
+  for (int i = 0; i < count; ++i) {
+    int32_t advance = advances ? advances[i] : int32_t(std::lround(laidOut[size_t(i)] / sx));
+    std::memcpy(block.data() + size_t(count) * 2 + size_t(i) * 4, &advance, 4);
+  }
   RECT r = rect ? *rect : RECT{0, 0, 0, 0};
   return GdiRecord(dc, kRecExtTextOut,
-                   {x, y, int32_t(options), rect ? 1 : 0, r.left, r.top, r.right, r.bottom, count, advances ? 1 : 0},
+                   {x, y, int32_t(options), rect ? 1 : 0, r.left, r.top, r.right, r.bottom, count},
                    block.data(), block.size());
 }
 

@@ -44,6 +44,9 @@ VPictureRecorder::VPictureRecorder(HDC reference, int32_t x, int32_t y, int32_t 
   SetGraphicsMode(metafile, GM_ADVANCED);
   SetMapMode(metafile, MM_TEXT);
   SetWindowOrgEx(metafile, x, y, nullptr);
+  // The frame starts at (x, y) of the reference device, and a metafile plays its frame into the
+  // rectangle it is given: drawing at (x, y) lands there, at the picture's top-left corner.
+  SetViewportOrgEx(metafile, x, y, nullptr);
   SetWindowExtEx(metafile, width, height, nullptr);
   // In logical units, so that it is the frame itself whatever the window origin.
   IntersectClipRect(metafile, x, y, x + width, y + height);

@@ -54,11 +54,13 @@ RECT FrameFor(int x, int y, int w, int h) {
   return RECT{hs * x / hr, vs * y / vr, (x + w) * hs / hr, (y + h) * vs / vr};
 }
 
-// A recording of the scene drawn at (x, y) in a recorder whose window origin is (x, y).
+// A recording of the scene drawn at (x, y), whose frame starts at (x, y) of the reference device
+// (the viewport origin), in a recorder whose window origin is (x, y).
 HENHMETAFILE Record(int x, int y, int w, int h) {
   RECT frame = FrameFor(x, y, w, h);
   HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, "Mirval\0Temporary picture\0");
   SetWindowOrgEx(dc, x, y, nullptr);
+  SetViewportOrgEx(dc, x, y, nullptr);
   DrawScene(dc, x, y);
   return CloseEnhMetaFile(dc);
 }
