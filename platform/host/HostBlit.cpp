@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -237,14 +238,37 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int 
   return image.height;
 }
 
+// The bits hold scanLines rows from startScan on (scan 0 is the bottom row of a bottom-up image,
+// the top row of a top-down one); of the source rectangle, the rows in that band are drawn, each
+// where the whole image would put it.
 int SetDIBitsToDevice(HDC dc, int x, int y, uint32_t width, uint32_t height, int sourceX, int sourceY,
                       uint32_t startScan, uint32_t scanLines, const void* bits, const BITMAPINFO* info,
                       uint32_t usage) {
-  // Bands of an image (a start scan other than 0) are not supported.
-  if (!info || startScan != 0 || scanLines == 0) return 0;
-  int drawn = StretchDIBits(dc, x, y, int(width), int(height), sourceX, sourceY, int(width), int(height), bits,
-                            info, usage, SRCCOPY);
-  return drawn ? int(scanLines) : 0;
+  if (!GdiIsLiveDC(dc) || !info || !bits || scanLines == 0) return 0;
+  int32_t fullHeight = info->bmiHeader.biHeight;
+  bool bottomUp = fullHeight > 0;
+  int64_t rows = std::abs(int64_t(fullHeight));
+  if (int64_t(startScan) >= rows) return 0;
+  int64_t lines = std::min<int64_t>(scanLines, rows - startScan);
+  // The band as an image of its own, in the same row order.
+  std::vector<uint8_t> bandInfo(info->bmiHeader.biSize + 256 * sizeof(RGBQUAD));
+  size_t infoSize = info->bmiHeader.biSize +
+                    (info->bmiHeader.biBitCount <= 8 ? (info->bmiHeader.biClrUsed ? info->bmiHeader.biClrUsed
+                                                                                   : 1u << info->bmiHeader.biBitCount)
+                                                     : 0) * sizeof(RGBQUAD);
+  if (info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) || infoSize > bandInfo.size()) return 0;
+  std::memcpy(bandInfo.data(), info, infoSize);
+  auto* band = reinterpret_cast<BITMAPINFO*>(bandInfo.data());
+  band->bmiHeader.biHeight = int32_t(bottomUp ? lines : -lines);
+  // Rows of the source rectangle, in scan numbers, that the band holds.
+  int64_t first = std::max<int64_t>(sourceY, startScan);
+  int64_t last = std::min<int64_t>(int64_t(sourceY) + height, int64_t(startScan) + lines);
+  if (last <= first) return int(lines);
+  int64_t destTop = bottomUp ? int64_t(y) + sourceY + height - last : int64_t(y) + (first - sourceY);
+  int64_t bandRow = first - startScan;  // from the band's bottom (bottom-up) or top (top-down)
+  int drawn = StretchDIBits(dc, x, int(destTop), int(width), int(last - first), sourceX, int(bandRow), int(width),
+                            int(last - first), bits, band, usage, SRCCOPY);
+  return drawn ? int(lines) : 0;
 }
 
 int GetDIBits(HDC dc, HBITMAP bitmap, uint32_t start, uint32_t lines, void* bits, BITMAPINFO* info, uint32_t) {

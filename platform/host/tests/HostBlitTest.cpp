@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GdiTestSupport.h"
 
 namespace {
@@ -128,6 +130,49 @@ TEST(HostBlitTest, DibBitsAreDrawnUpsideDownWhenTheHeightIsPositive) {
   EXPECT_EQ(SetDIBitsToDevice(c.dc(), 0, 0, 3, 2, 0, 0, 0, 2, pixels, &info, DIB_RGB_COLORS), 2);
   EXPECT_EQ(c.At(0, 0), kBlue);
   EXPECT_EQ(c.At(0, 1), kRed);
+}
+
+// Eight rows of two pixels, row r in the colour (r * 30, 0, 0); the bits of rows [from, to).
+std::vector<uint32_t> Rows(int from, int to) {
+  std::vector<uint32_t> pixels;
+  for (int r = from; r < to; ++r) pixels.insert(pixels.end(), 2, uint32_t(r * 30) << 16);
+  return pixels;
+}
+
+TEST(HostBlitTest, DibBitsGoToTheDeviceInBandsOfScanLines) {
+  struct Case {
+    int height;  // of the whole image: negative, top-down
+    int sourceY, rows;
+  };
+  const Case kCases[] = {{8, 0, 8}, {8, 2, 4}, {-8, 0, 8}, {-8, 3, 4}};
+  for (const Case& k : kCases) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, 2, k.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    TestCanvas whole(2, 8), banded(2, 8);
+    std::vector<uint32_t> all = Rows(0, 8);
+    SetDIBitsToDevice(whole.dc(), 0, 0, 2, uint32_t(k.rows), 0, k.sourceY, 0, 8, all.data(), &info, DIB_RGB_COLORS);
+    // The same image in three bands, each call given only its band's rows.
+    const int bands[][2] = {{0, 3}, {3, 5}, {5, 8}};
+    for (const auto& band : bands) {
+      std::vector<uint32_t> bits = Rows(band[0], band[1]);
+      EXPECT_EQ(SetDIBitsToDevice(banded.dc(), 0, 0, 2, uint32_t(k.rows), 0, k.sourceY, uint32_t(band[0]),
+                                  uint32_t(band[1] - band[0]), bits.data(), &info, DIB_RGB_COLORS),
+                band[1] - band[0]);
+    }
+    EXPECT_TRUE(whole.SameAs(banded)) << "height " << k.height << ", from " << k.sourceY;
+    EXPECT_EQ(whole.Count(kWhite), 2 * (8 - k.rows)) << "height " << k.height << ", from " << k.sourceY;
+  }
+  // Bottom-up: scan 0 is the bottom row, so the source's lowest row lands at the destination's bottom.
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, 2, 8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  TestCanvas c(2, 8);
+  std::vector<uint32_t> band = Rows(2, 4);
+  EXPECT_EQ(SetDIBitsToDevice(c.dc(), 0, 0, 2, 8, 0, 0, 2, 2, band.data(), &info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(c.At(0, 5), RGB(60, 0, 0));
+  EXPECT_EQ(c.At(0, 4), RGB(90, 0, 0));
+  EXPECT_EQ(c.Count(kWhite), 12) << "only the band's rows are drawn";
+  EXPECT_EQ(SetDIBitsToDevice(c.dc(), 0, 0, 2, 8, 0, 0, 8, 1, band.data(), &info, DIB_RGB_COLORS), 0)
+      << "a band past the image";
 }
 
 }  // namespace
