@@ -7,6 +7,7 @@
 
 #include "HostGdiInternal.h"
 #include "HostMetafileRecords.h"
+#include "HostPenStyles.h"
 #include "HostRaster.h"
 #include "HostRegions.h"
 #include "HostSpans.h"
@@ -50,13 +51,44 @@ cairo_line_join_t Join(HPEN pen) {
   }
 }
 
-// Lines in device pixels, drawn with the pen's source already set on the layer.
+void AddPixel(HostSpans* runs, int x, int y) {
+  if (!runs->empty() && runs->back().y == y && runs->back().x1 == x) {
+    ++runs->back().x1;
+  } else {
+    runs->push_back(HostSpan{y, x, x + 1});
+  }
+}
+
+void SortRuns(HostSpans* runs) {
+  std::sort(runs->begin(), runs->end(), [](const HostSpan& a, const HostSpan& b) {
+    return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+  });
+}
+
+struct PointF {
+  double x, y;
+};
+
+// Lines in device pixels, drawn with the pen's source already set on the layer. A styled pen's
+// dashes start again with every figure; its gaps take the background colour when it is opaque.
 class LineDrawer {
  public:
-  LineDrawer(GdiLayer& layer, HPEN pen, int width) : fLayer(layer), fPen(pen), fWidth(width) {}
+  LineDrawer(GdiLayer& layer, HPEN pen, int width)
+      : fLayer(layer), fPen(pen), fWidth(width), fDashes(HostPenDashes(layer.Dc(), pen, width)),
+        fOpaqueGaps(layer.Dc()->s.bkMode == OPAQUE) {}
 
   void Figure(const POINT* points, int count, bool closed) {
     if (count < 2) return;
+    if (!fDashes.empty()) {
+      if (fWidth <= 1) {
+        HostDashCursor cursor(fDashes);
+        for (int i = 0; i + 1 < count; ++i) ThinStyled(points[i], points[i + 1], &cursor);
+        if (closed) ThinStyled(points[count - 1], points[0], &cursor);
+      } else {
+        WideStyled(points, count, closed);
+      }
+      return;
+    }
     if (fWidth <= 1) {
       for (int i = 0; i + 1 < count; ++i) Thin(points[i], points[i + 1]);
       if (closed) Thin(points[count - 1], points[0]);
@@ -79,10 +111,15 @@ class LineDrawer {
   }
 
   void Flush() {
+    if (!fGaps.empty()) {
+      SortRuns(&fGaps);
+      GdiSetColorSource(fLayer.Dc(), fLayer.Cr(), fLayer.Dc()->s.bkColor);
+      fLayer.FillSpans(fGaps);
+      fGaps.clear();
+      GdiSetPenSource(fLayer.Dc(), fLayer.Cr(), fPen);
+    }
     if (fRuns.empty()) return;
-    std::sort(fRuns.begin(), fRuns.end(), [](const HostSpan& a, const HostSpan& b) {
-      return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-    });
+    SortRuns(&fRuns);
     fLayer.FillSpans(fRuns);
     fRuns.clear();
   }
@@ -91,13 +128,68 @@ class LineDrawer {
   static bool Straight(POINT a, POINT b) { return a.x == b.x || a.y == b.y; }
 
   void Thin(POINT a, POINT b) {
-    WalkLine(a.x, a.y, b.x, b.y, [this](int x, int y) {
-      if (!fRuns.empty() && fRuns.back().y == y && fRuns.back().x1 == x) {
-        ++fRuns.back().x1;
-      } else {
-        fRuns.push_back(HostSpan{y, x, x + 1});
-      }
+    WalkLine(a.x, a.y, b.x, b.y, [this](int x, int y) { AddPixel(&fRuns, x, y); });
+  }
+
+  // One pixel of the pattern for each pixel of the line.
+  void ThinStyled(POINT a, POINT b, HostDashCursor* cursor) {
+    WalkLine(a.x, a.y, b.x, b.y, [this, cursor](int x, int y) {
+      if (cursor->On()) AddPixel(&fRuns, x, y);
+      else if (fOpaqueGaps) AddPixel(&fGaps, x, y);
+      cursor->Advance(1);
     });
+  }
+
+  // The figure cut into dashes and gaps by length; each dash is stroked with the pen's ends and
+  // joins, the gaps (when opaque) in the background colour with flat ends beneath them.
+  void WideStyled(const POINT* points, int count, bool closed) {
+    double o = (fWidth % 2) ? 0.5 : 0.0;
+    std::vector<PointF> corners;
+    for (int i = 0; i < count; ++i) corners.push_back(PointF{points[i].x + o, points[i].y + o});
+    if (closed) corners.push_back(corners.front());
+    std::vector<std::vector<PointF>> dashes, gaps;
+    HostDashCursor cursor(fDashes);
+    std::vector<PointF> piece{corners.front()};
+    bool on = cursor.On();
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+      PointF a = corners[i], b = corners[i + 1];
+      double length = std::hypot(b.x - a.x, b.y - a.y), done = 0;
+      while (length - done > 1e-9) {
+        double step = std::min(length - done, cursor.Left());
+        done += step;
+        cursor.Advance(step);
+        PointF p{a.x + (b.x - a.x) * done / length, a.y + (b.y - a.y) * done / length};
+        piece.push_back(p);
+        if (cursor.On() != on) {
+          (on ? dashes : gaps).push_back(piece);
+          piece.assign(1, p);
+          on = cursor.On();
+        }
+      }
+    }
+    if (piece.size() > 1) (on ? dashes : gaps).push_back(piece);
+    cairo_t* cr = fLayer.Cr();
+    cairo_set_line_width(cr, fWidth);
+    if (fOpaqueGaps && !gaps.empty()) {
+      GdiSetColorSource(fLayer.Dc(), cr, fLayer.Dc()->s.bkColor);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+      cairo_set_line_join(cr, Join(fPen));
+      StrokePieces(gaps);
+      GdiSetPenSource(fLayer.Dc(), cr, fPen);
+    }
+    cairo_set_line_cap(cr, Cap(fPen));
+    cairo_set_line_join(cr, Join(fPen));
+    StrokePieces(dashes);
+  }
+
+  void StrokePieces(const std::vector<std::vector<PointF>>& pieces) {
+    cairo_t* cr = fLayer.Cr();
+    cairo_new_path(cr);
+    for (const auto& piece : pieces) {
+      cairo_move_to(cr, piece[0].x, piece[0].y);
+      for (size_t i = 1; i < piece.size(); ++i) cairo_line_to(cr, piece[i].x, piece[i].y);
+    }
+    fLayer.StrokePath();
   }
 
   // A straight line with flat ends: exactly the pixels from a to b (b left out), fWidth across.
@@ -117,7 +209,10 @@ class LineDrawer {
   GdiLayer& fLayer;
   HPEN fPen;
   int fWidth;
+  std::vector<double> fDashes;
+  bool fOpaqueGaps;
   HostSpans fRuns;
+  HostSpans fGaps;
 };
 
 void DrawLines(HDC dc, const POINT* device, int count, bool closed) {
@@ -154,6 +249,83 @@ void RoundSpans(const Box& box, int cw, int ch, HostSpans* out) {
   HostRoundRectSpans(box.l, box.t, box.r, box.b, cw, ch, out);
 }
 
+// The outline of a styled pen on a curved box: the ring's pixels take the pattern at their
+// distance along the pen's centre line, a box of half sizes hw x hh around (cx, cy) whose corners
+// are quarter ellipses of rx x ry (an ellipse when they are the half sizes), measured from its
+// rightmost point on round.
+class RingDashes {
+ public:
+  RingDashes(double cx, double cy, double hw, double hh, double rx, double ry) : fCx(cx), fCy(cy) {
+    constexpr int kSteps = 32;  // per quarter
+    const int kx[4] = {1, -1, -1, 1}, ky[4] = {1, 1, -1, -1};
+    std::vector<PointF> points;
+    for (int q = 0; q < 4; ++q) {
+      double ccx = cx + kx[q] * (hw - rx), ccy = cy + ky[q] * (hh - ry);
+      for (int i = 0; i <= kSteps; ++i) {
+        double phi = (q + double(i) / kSteps) * M_PI / 2;
+        points.push_back(PointF{ccx + rx * std::cos(phi), ccy + ry * std::sin(phi)});
+      }
+    }
+    double along = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+      if (i) along += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+      fTable.push_back(Mark{Angle(points[i].x, points[i].y), along});
+    }
+    fTotal = along + std::hypot(points.front().x - points.back().x, points.front().y - points.back().y);
+    std::sort(fTable.begin(), fTable.end(), [](const Mark& a, const Mark& b) { return a.angle < b.angle; });
+  }
+
+  // The distance along the outline of the point seen from the centre at the pixel's angle.
+  double At(int x, int y) const {
+    double angle = Angle(x + 0.5, y + 0.5);
+    auto next = std::lower_bound(fTable.begin(), fTable.end(), angle,
+                                 [](const Mark& m, double a) { return m.angle < a; });
+    if (next == fTable.begin() || next == fTable.end()) return fTable.front().along;
+    auto prev = next - 1;
+    double span = next->angle - prev->angle;
+    double t = span > 0 ? (angle - prev->angle) / span : 0;
+    return prev->along + t * (next->along - prev->along);
+  }
+
+ private:
+  struct Mark {
+    double angle, along;
+  };
+  double Angle(double x, double y) const {
+    double a = std::atan2(y - fCy, x - fCx);
+    return a < 0 ? a + 2 * M_PI : a;
+  }
+
+  double fCx, fCy, fTotal = 0;
+  std::vector<Mark> fTable;
+};
+
+// The ring drawn dash by dash: dashes with the pen's source (set), gaps in the background colour
+// beneath them when the background is opaque.
+void FillStyledRing(GdiLayer& layer, HPEN pen, const cairo_region_t* ring, const RingDashes& outline,
+                    const std::vector<double>& dashes) {
+  HostSpans on, off;
+  bool opaque = layer.Dc()->s.bkMode == OPAQUE;
+  int n = cairo_region_num_rectangles(ring);
+  for (int i = 0; i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(ring, i, &r);
+    for (int y = r.y; y < r.y + r.height; ++y)
+      for (int x = r.x; x < r.x + r.width; ++x) {
+        if (HostDashOnAt(dashes, outline.At(x, y))) AddPixel(&on, x, y);
+        else if (opaque) AddPixel(&off, x, y);
+      }
+  }
+  SortRuns(&on);
+  SortRuns(&off);
+  if (!off.empty()) {
+    GdiSetColorSource(layer.Dc(), layer.Cr(), layer.Dc()->s.bkColor);
+    layer.FillSpans(off);
+    GdiSetPenSource(layer.Dc(), layer.Cr(), pen);
+  }
+  layer.FillSpans(on);
+}
+
 // Rectangle, ellipse and round rectangle: the interior with the brush, the outline with the pen.
 void DrawBoxShape(HDC dc, const RECT& logical, ShapeSpans spans, int cw, int ch) {
   RECT d = GdiMapRect(dc, logical);
@@ -180,7 +352,17 @@ void DrawBoxShape(HDC dc, const RECT& logical, ShapeSpans spans, int cw, int ch)
   cairo_region_t* ring = HostRegionFromSpans(outerSpans);
   cairo_region_t* hole = HostRegionFromSpans(innerSpans);
   cairo_region_subtract(ring, hole);
-  layer.FillRegion(ring);
+  std::vector<double> dashes = HostPenDashes(dc, pen, width);
+  double hw = (outer.r - outer.l - width) / 2.0, hh = (outer.b - outer.t - width) / 2.0;
+  if (dashes.empty() || hw <= 0 || hh <= 0) {
+    layer.FillRegion(ring);
+  } else {
+    // A round rectangle's corners are given whole (cw x ch); an ellipse is all corner.
+    double rx = cw ? std::clamp((cw - width) / 2.0, 0.0, hw) : hw;
+    double ry = ch ? std::clamp((ch - width) / 2.0, 0.0, hh) : hh;
+    RingDashes outline((outer.l + outer.r) / 2.0, (outer.t + outer.b) / 2.0, hw, hh, rx, ry);
+    FillStyledRing(layer, pen, ring, outline, dashes);
+  }
   cairo_region_destroy(ring);
   cairo_region_destroy(hole);
 }
@@ -248,9 +430,18 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
     return true;
   }
   Box outer, inner;
-  PenBoxes(d, PenWidth(dc, pen), (pen->style & PS_STYLE_MASK) == PS_INSIDEFRAME, &outer, &inner);
+  int width = PenWidth(dc, pen);
+  PenBoxes(d, width, (pen->style & PS_STYLE_MASK) == PS_INSIDEFRAME, &outer, &inner);
   if (!inner.Empty() && GdiSetBrushSource(dc, cr, dc->s.brush)) layer.FillRect(inner.l, inner.t, inner.r, inner.b);
   if (!GdiSetPenSource(dc, cr, pen)) return true;
+  if (!HostPenDashes(dc, pen, width).empty() && d.right - d.left > 2 && d.bottom - d.top > 2) {
+    // A styled outline runs round the box from its top-left corner.
+    const POINT corners[4] = {{d.left, d.top}, {d.right - 1, d.top}, {d.right - 1, d.bottom - 1}, {d.left, d.bottom - 1}};
+    LineDrawer lines(layer, pen, width);
+    lines.Figure(corners, 4, true);
+    lines.Flush();
+    return true;
+  }
   if (inner.Empty()) {
     layer.FillRect(outer.l, outer.t, outer.r, outer.b);
     return true;

@@ -115,9 +115,14 @@ HPEN CreatePen(uint32_t style, int width, COLORREF color) {
 
 HPEN ExtCreatePen(uint32_t style, uint32_t width, const LOGBRUSH* brush, uint32_t styleCount,
                   const uint32_t* styles) {
-  if (!brush || styleCount != 0 || styles) return nullptr;
+  if (!brush) return nullptr;
+  uint32_t kind = style & PS_STYLE_MASK;
+  if (kind == PS_USERSTYLE ? (styleCount == 0 || styleCount > 16 || !styles) : (styleCount != 0 || styles))
+    return nullptr;
+  if (kind > PS_ALTERNATE || (kind == PS_ALTERNATE && (style & PS_GEOMETRIC))) return nullptr;
   if (!(style & PS_GEOMETRIC) && width != 1) return nullptr;
   HPEN pen = NewPen(style, int(width), brush->lbColor);
+  if (kind == PS_USERSTYLE) pen->userStyle.assign(styles, styles + styleCount);
   if (brush->lbStyle == BS_NULL) {
     pen->style = (style & ~PS_STYLE_MASK) | PS_NULL;
   } else if (brush->lbStyle == BS_HATCHED || brush->lbStyle == BS_PATTERN) {

@@ -9,8 +9,10 @@
 #include "HostGdiTypes.h"
 
 HPEN CreatePen(uint32_t style, int width, COLORREF color);
-// Geometric pens take their colour or pattern from the brush description; the style array of
-// user-styled pens is not supported (count must be 0).
+// Geometric pens take their colour or pattern from the brush description. PS_USERSTYLE takes 1 to
+// 16 style entries (dash, gap...: pixels for a cosmetic pen, logical units for a geometric one);
+// PS_ALTERNATE (every other pixel) is for cosmetic pens. Dashed and dotted pens draw their gaps in
+// the background colour when the background mode is opaque (HostPenStyles.h).
 HPEN ExtCreatePen(uint32_t style, uint32_t width, const LOGBRUSH* brush, uint32_t styleCount,
                   const uint32_t* styles);
 

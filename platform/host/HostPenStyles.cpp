@@ -1,0 +1,65 @@
+#include "HostPenStyles.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// Cosmetic patterns in pixels; geometric ones in pen widths.
+const std::vector<double> kCosmetic[4] = {{18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+const std::vector<double> kGeometric[4] = {{3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}};
+
+}  // namespace
+
+std::vector<double> HostPenDashes(HDC dc, HPEN pen, int deviceWidth) {
+  uint32_t kind = pen->style & PS_STYLE_MASK;
+  bool geometric = (pen->style & PS_GEOMETRIC) || deviceWidth > 1;
+  std::vector<double> dashes;
+  if (kind >= PS_DASH && kind <= PS_DASHDOTDOT) {
+    dashes = geometric ? kGeometric[kind - PS_DASH] : kCosmetic[kind - PS_DASH];
+    if (geometric)
+      for (double& d : dashes) d *= deviceWidth;
+  } else if (kind == PS_ALTERNATE) {
+    dashes = {1, 1};
+  } else if (kind == PS_USERSTYLE && !pen->userStyle.empty()) {
+    double scale = geometric ? (std::fabs(GdiScaleX(dc)) + std::fabs(GdiScaleY(dc))) / 2 : 1.0;
+    for (uint32_t entry : pen->userStyle) dashes.push_back(entry * scale);
+    // An odd count runs twice through, so that dashes and gaps alternate.
+    if (dashes.size() % 2) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+  }
+  if (std::accumulate(dashes.begin(), dashes.end(), 0.0) <= 0) dashes.clear();
+  return dashes;
+}
+
+void HostDashCursor::Advance(double length) {
+  while (length > 0) {
+    double left = Left();
+    if (length < left) {
+      fUsed += length;
+      return;
+    }
+    length -= left;
+    fUsed = 0;
+    fIndex = (fIndex + 1) % fDashes.size();
+  }
+  Skip();
+}
+
+void HostDashCursor::Skip() {
+  for (size_t guard = 0; guard < fDashes.size() && Left() <= 0; ++guard) {
+    fUsed = 0;
+    fIndex = (fIndex + 1) % fDashes.size();
+  }
+}
+
+bool HostDashOnAt(const std::vector<double>& dashes, double distance) {
+  double total = std::accumulate(dashes.begin(), dashes.end(), 0.0);
+  if (total <= 0) return true;
+  double at = std::fmod(distance, total);
+  if (at < 0) at += total;
+  for (size_t i = 0; i < dashes.size(); ++i) {
+    if (at < dashes[i]) return i % 2 == 0;
+    at -= dashes[i];
+  }
+  return true;
+}
