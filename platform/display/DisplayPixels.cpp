@@ -121,14 +121,16 @@ uint32_t DisplayGetWindowPixel(HWND window, int x, int y) {
 uint32_t DisplayGetScreenPixel(int x, int y) {
   TbRect screen = DisplayGetScreenBounds();
   if (x < 0 || y < 0 || x >= screen.right || y >= screen.bottom) return 0xFFFFFFFF;
-  uint32_t answer = kDesktop;
-  for (const Buffer& b : Buffers()) {
-    TbRect r = DisplayGetWindowBounds(b.window);
-    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom && x - r.left < cairo_image_surface_get_width(b.surface) &&
-        y - r.top < cairo_image_surface_get_height(b.surface))
-      answer = PixelOf(b.surface, x - r.left, y - r.top);
+  // The front-most shown window over the point answers; a window not drawn yet is white.
+  std::vector<HWND> windows = DisplayScreenWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    TbRect r = DisplayGetWindowBounds(*it);
+    if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
+    cairo_surface_t* s = DisplayWindowSurface(*it);
+    if (s && x - r.left < cairo_image_surface_get_width(s) && y - r.top < cairo_image_surface_get_height(s))
+      return PixelOf(s, x - r.left, y - r.top);
   }
-  return answer;
+  return kDesktop;
 }
 
 bool DisplaySaveWindowPng(HWND window, const char* path) {

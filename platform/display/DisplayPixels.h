@@ -17,7 +17,8 @@ HWND DisplayTopLevelWindow(HWND window);
 
 // A pixel of the window as 0x00RRGGBB, in the window's own coordinates; 0xFFFFFFFF outside it.
 uint32_t DisplayGetWindowPixel(HWND window, int x, int y);
-// The screen as the windows cover it, later windows in front of earlier ones, on the desktop colour.
+// The screen as the shown windows cover it, in their stacking (DisplayStackWindows), on the desktop
+// colour.
 uint32_t DisplayGetScreenPixel(int x, int y);
 
 bool DisplaySaveWindowPng(HWND window, const char* path);

@@ -8,6 +8,7 @@
 struct DisplayWindow {
   HWND parent;
   TbRect bounds;
+  bool shown = true;
 };
 
 namespace {
@@ -24,7 +25,7 @@ bool Exists(HWND w) { return w && std::find(Windows().begin(), Windows().end(), 
 }  // namespace
 
 HWND DisplayCreateWindow(HWND parent, TbRect globalBounds) {
-  HWND w = new DisplayWindow{Exists(parent) ? parent : nullptr, globalBounds};
+  HWND w = new DisplayWindow{Exists(parent) ? parent : nullptr, globalBounds, true};
   Windows().push_back(w);
   return w;
 }
@@ -48,6 +49,32 @@ void DisplayMoveWindowTo(HWND window, TbRect globalBounds) {
 TbRect DisplayGetWindowBounds(HWND window) { return Exists(window) ? window->bounds : TbRect{0, 0, 0, 0}; }
 
 HWND DisplayGetParent(HWND window) { return Exists(window) ? window->parent : nullptr; }
+
+// The list of windows runs back to front; children keep their places, which do not count.
+void DisplayStackWindows(const HWND* frontToBack, int count) {
+  std::vector<HWND>& windows = Windows();
+  std::vector<HWND> listed;
+  for (int i = count - 1; i >= 0; --i)
+    if (Exists(frontToBack[i]) && std::find(listed.begin(), listed.end(), frontToBack[i]) == listed.end())
+      listed.push_back(frontToBack[i]);
+  windows.erase(std::remove_if(windows.begin(), windows.end(),
+                               [&](HWND w) { return std::find(listed.begin(), listed.end(), w) != listed.end(); }),
+                windows.end());
+  windows.insert(windows.end(), listed.begin(), listed.end());
+}
+
+void DisplayShowWindow(HWND window, bool shown) {
+  if (Exists(window)) window->shown = shown;
+}
+
+bool DisplayIsWindowShown(HWND window) { return Exists(window) && window->shown; }
+
+std::vector<HWND> DisplayScreenWindows() {
+  std::vector<HWND> out;
+  for (HWND w : Windows())
+    if (!w->parent && w->shown) out.push_back(w);
+  return out;
+}
 
 HWND SetFocus(HWND window) {
   HWND previous = gFocus;

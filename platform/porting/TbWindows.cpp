@@ -150,9 +150,21 @@ void NoteActivation(TbWindowPtr w, bool activate) {
   gActivateNotes.push_back(ActivateNote{ref, activate});
 }
 
-// After every change of the list: newly visible parts need drawing, the front window holds the
-// activation, and each port's visible region follows.
+// The screen stacks the native windows as the list runs and shows the visible ones.
+void StackOnScreen() {
+  std::vector<HWND> order;
+  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow) {
+    if (!w->nativeWindow) continue;
+    order.push_back(w->nativeWindow);
+    DisplayShowWindow(w->nativeWindow, w->visible != 0);
+  }
+  DisplayStackWindows(order.data(), int(order.size()));
+}
+
+// After every change of the list: the screen follows, newly visible parts need drawing, the front
+// window holds the activation, and each port's visible region follows.
 void Settle(std::vector<Visibility>& before) {
+  StackOnScreen();
   std::vector<Visibility> after = TakeVisibility();
   for (Visibility& a : after) {
     TbRegion* gained = TbNewRgn();

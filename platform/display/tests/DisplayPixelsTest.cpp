@@ -42,4 +42,24 @@ TEST(DisplayPixels, LaterWindowsCoverEarlierOnesOnTheScreen) {
   DisplayDestroyWindow(back);
 }
 
+TEST(DisplayPixels, TheScreenStacksWindowsAsToldAndLeavesHiddenOnesOut) {
+  HWND a = DisplayCreateWindow(nullptr, TbRect{0, 0, 20, 20});
+  HWND b = DisplayCreateWindow(nullptr, TbRect{10, 10, 30, 30});
+  Paint(a, 15, 15, 0x0000FF);
+  Paint(b, 5, 5, 0xFF0000);
+  EXPECT_EQ(DisplayGetScreenPixel(15, 15), 0xFF0000u) << "the newer window in front";
+  const HWND aFirst[] = {a, b};
+  DisplayStackWindows(aFirst, 2);
+  EXPECT_EQ(DisplayGetScreenPixel(15, 15), 0x0000FFu);
+  const HWND bFirst[] = {b, a};
+  DisplayStackWindows(bFirst, 2);
+  EXPECT_EQ(DisplayGetScreenPixel(15, 15), 0xFF0000u);
+  DisplayShowWindow(b, false);
+  EXPECT_EQ(DisplayGetScreenPixel(15, 15), 0x0000FFu);
+  EXPECT_EQ(DisplayGetScreenPixel(25, 25), 0x8080C0u) << "nothing of the hidden window shows";
+  EXPECT_EQ(DisplayGetScreenPixel(2, 2), 0xFFFFFFu) << "the rest of the window is white";
+  DisplayDestroyWindow(a);
+  DisplayDestroyWindow(b);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include <string>
 
+#include "DisplayPixels.h"
 #include "PortingScreen.h"
+#include "TbQuickDraw.h"
 #include "TbPorts.h"
 #include "TbRegion.h"
 
@@ -146,6 +148,36 @@ TEST_F(TbWindows, DraggingMovesByTheMouseTravel) {
   EXPECT_EQ(c.left, 130);
   EXPECT_EQ(c.top, 120);
   EXPECT_EQ(DisplayGetWindowBounds(TbGetWindowHWND(w)).left, 129) << "the native window follows";
+}
+
+// The whole content erased in a colour, through the window's port (clipped to what is visible).
+void Fill(TbWindowPtr w, uint16_t r, uint16_t g, uint16_t b) {
+  TbSetPort(&w->port);
+  TbRGBColor color{r, g, b};
+  TbRGBBackColor(&color);
+  TbRect all = w->port.portRect;
+  TbEraseRect(&all);
+}
+
+TEST_F(TbWindows, TheScreenStacksWindowsAsTheListRuns) {
+  TbWindowPtr first = Window(50, 50, 60, 40);
+  Fill(first, 0xFFFF, 0, 0);
+  TbWindowPtr second = Window(80, 70, 60, 40);
+  Fill(second, 0, 0, 0xFFFF);
+  const int x = 100, y = 80;  // inside both contents
+  EXPECT_EQ(DisplayGetScreenPixel(x, y), 0x0000FFu) << "the newer window in front";
+  TbSelectWindow(first);
+  Fill(first, 0xFFFF, 0, 0);  // what it now shows, as its update would draw it
+  EXPECT_EQ(DisplayGetScreenPixel(x, y), 0xFF0000u) << "the first window brought to the front";
+  TbSelectWindow(second);
+  EXPECT_EQ(DisplayGetScreenPixel(x, y), 0x0000FFu) << "the second in front again, its pixels kept";
+  TbSendBehind(second, nullptr);
+  EXPECT_EQ(DisplayGetScreenPixel(x, y), 0xFF0000u) << "sent to the back";
+  TbBringToFront(second);
+  TbHideWindow(second);
+  EXPECT_EQ(DisplayGetScreenPixel(x, y), 0xFF0000u) << "a hidden window is not on the screen";
+  TbShowWindow(second);
+  EXPECT_EQ(DisplayGetScreenPixel(x, y), 0x0000FFu);
 }
 
 }  // namespace
