@@ -3,15 +3,15 @@
 #include "CallBackCodes.h"
 #include "PictureConversions.h"
 
-// Windows metafiles have no form in this system's drawing layer: that target is not served.
 void ConvertPictureSelector(EngineBlock& block) {
   block.first = 0;
   auto picture = reinterpret_cast<TbHandle>(block.handle);
-  if (uint32_t(block.fourth) != kTargetEmf) {
-    block.error = kEngineNotAvailable;
-    return;
+  void* made = nullptr;
+  switch (uint32_t(block.fourth)) {
+    case kTargetEmf: made = EmfFromPict(picture); break;
+    case kTargetWmf: made = WmfFromPict(picture); break;
+    default: break;
   }
-  HENHMETAFILE metafile = EmfFromPict(picture);
-  block.first = reinterpret_cast<intptr_t>(metafile);
-  if (!metafile) block.error = kEngineNotAvailable;
+  block.first = reinterpret_cast<intptr_t>(made);
+  if (!made) block.error = kEngineNotAvailable;
 }

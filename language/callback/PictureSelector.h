@@ -1,5 +1,6 @@
 // PictureSelector: the picture-conversion selector of the engine call-back: the PICT handle in
-// the block's handle, the target type in its fourth field, the new picture in its first.
+// the block's handle, the target type ('EMF ' or 'WMF ') in its fourth field, the new enhanced
+// or Windows metafile in its first.
 #pragma once
 
 #include "EngineBlock.h"

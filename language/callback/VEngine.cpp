@@ -78,6 +78,15 @@ HENHMETAFILE VEngine::PictToEmf(TbHandle picture) {
   return block.error == 0 ? reinterpret_cast<HENHMETAFILE>(block.first) : nullptr;
 }
 
+HMETAFILE VEngine::PictToWmf(TbHandle picture) {
+  if (!picture) return nullptr;
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(picture);
+  block.fourth = intptr_t(kTargetWmf);
+  gEngineCallBack(kSelConvertPicture, &block);
+  return block.error == 0 ? reinterpret_cast<HMETAFILE>(block.first) : nullptr;
+}
+
 TbHandle VEngine::PictFromImageData(VImageData& value, bool keepSource, bool) {
   if (!value.HasData()) return nullptr;
   if (value.GetImageKind() == kImageKindEmf) return PictFromEmf(static_cast<VEmfData&>(value));

@@ -38,6 +38,8 @@ class VEngine : public VObject {
 
   // A new metafile of the PICT, owned by the caller, or null (selector 254 with the type 'EMF ').
   static HENHMETAFILE PictToEmf(TbHandle picture);
+  // A new Windows metafile of the PICT, owned by the caller, or null (selector 254 with 'WMF ').
+  static HMETAFILE PictToWmf(TbHandle picture);
   // A new PICT handle owned by the caller: a PICT value's handle (a copy with keep, else the value
   // gives its own up), or a metafile drawn at its pixel size; null without a picture. Every answer
   // ends with six zero bytes counted in the picture's 16-bit size. Pictures are drawn through an

@@ -210,7 +210,7 @@ void PutPixels24(HostBytesOut& out, const uint32_t* pixels, int width, int heigh
       out.U8(uint8_t(p >> 8));
       out.U8(uint8_t(p >> 16));
     }
-    out.PadTo(4);
+    out.Zeros(size_t((4 - width * 3 % 4) % 4));  // rows padded to 32 bits
   }
 }
 

@@ -1,6 +1,7 @@
 #include "PictureConversions.h"
 
 #include <cstring>
+#include <vector>
 
 #include "GraphicsCodes.h"
 #include "HostDeviceContext.h"
@@ -47,6 +48,15 @@ HENHMETAFILE EmfFromPict(TbHandle picture) {
     return nullptr;
   }
   return metafile;
+}
+
+HMETAFILE WmfFromPict(TbHandle picture) {
+  HENHMETAFILE metafile = EmfFromPict(picture);
+  if (!metafile) return nullptr;
+  VEmfData emf(metafile, true);
+  std::vector<uint8_t> bits;
+  if (!emf.WinMetafileBits(&bits)) return nullptr;
+  return SetMetaFileBitsEx(uint32_t(bits.size()), bits.data());
 }
 
 TbHandle PictFromEmf(const VEmfData& metafile) {

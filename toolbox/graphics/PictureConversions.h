@@ -1,6 +1,6 @@
-// PictureConversions: the two conversions between the toolbox's PICT format and enhanced
-// metafiles: a PICT played into a new metafile of its frame, and a metafile drawn at its pixel
-// size through an offscreen painter into a new PICT.
+// PictureConversions: the conversions between the toolbox's PICT format and metafiles: a PICT
+// played into a new enhanced metafile of its frame (and that made a Windows metafile), and an
+// enhanced metafile drawn at its pixel size through an offscreen painter into a new PICT.
 #pragma once
 
 #include "HostGdiTypes.h"
@@ -10,6 +10,8 @@ class VEmfData;
 
 // A new metafile owned by the caller, or null when the handle holds no picture.
 HENHMETAFILE EmfFromPict(TbHandle picture);
+// A new Windows metafile owned by the caller (in the pixels of the PICT's frame), or null.
+HMETAFILE WmfFromPict(TbHandle picture);
 
 // A new PICT handle owned by the caller, or null; as the engine hands pictures out, it ends with
 // six zero bytes counted in its 16-bit size.

@@ -145,3 +145,34 @@ int32_t VEmfData::ReadFromStream(VStream& stream, int32_t) {
   gDefaultMemoryMgr->DisposePtr(bits);
   return stream.GetError();
 }
+
+bool VEmfData::WinMetafileBits(std::vector<uint8_t>* bits) const {
+  bits->clear();
+  if (!GetMetafile()) return false;
+  HDC reference = CreateCompatibleDC(nullptr);
+  if (!reference) return false;
+  SetGraphicsMode(reference, GM_COMPATIBLE);
+  SetStretchBltMode(reference, COLORONCOLOR);
+  SetMapMode(reference, MM_TEXT);
+  uint32_t size = GetWinMetaFileBits(GetMetafile(), 0, nullptr, MM_ANISOTROPIC, reference);
+  bits->resize(size);
+  bool made = size > 0 && GetWinMetaFileBits(GetMetafile(), size, bits->data(), MM_ANISOTROPIC, reference) == size;
+  DeleteDC(reference);
+  if (!made) bits->clear();
+  return made;
+}
+
+int32_t VEmfData::WriteHexAsWmf(VStream& stream) const {
+  std::vector<uint8_t> bits;
+  if (!WinMetafileBits(&bits)) return stream.GetError();
+  stream.PutHex(bits.data(), int32_t(bits.size()));
+  return stream.GetError();
+}
+
+void VEmfData::SetFromWinMetafileBits(const void* bits, int32_t size, int32_t xExtent, int32_t yExtent) {
+  ReleaseData();
+  METAFILEPICT picture{MM_ANISOTROPIC, xExtent, yExtent, nullptr};
+  if (bits && size > 0)
+    fData = SetWinMetaFileBits(uint32_t(size), static_cast<const uint8_t*>(bits), nullptr, &picture);
+  fOwnsData = 1;
+}

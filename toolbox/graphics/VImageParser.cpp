@@ -55,6 +55,13 @@ VEmfData* VEmfParser::ReadEmfData() {
   return metafile ? new VEmfData(metafile, true) : nullptr;
 }
 
+VEmfData* VWmfParser::ReadEmfData() {
+  std::vector<uint8_t> bytes;
+  if (!ReadAll(&bytes) || bytes.empty()) return nullptr;
+  HENHMETAFILE metafile = HostEnhMetaFileFromWmfFile(uint32_t(bytes.size()), bytes.data());
+  return metafile ? new VEmfData(metafile, true) : nullptr;
+}
+
 VImageParser* CreateImageParser(int32_t imageKind, VStream* stream, bool hasFileHeader) {
   switch (imageKind) {
     case kImageKindPict:

@@ -1,6 +1,6 @@
 // VImageParser: the family of per-format picture readers over a stream the caller owns. The
 // PICT reader also walks a picture's opcodes, which is how the system asks what a PICT holds
-// (VPictParser.h). The raster formats and metafiles are decoded; DXF, EPSF, Windows metafiles and
+// (VPictParser.h). The raster formats and the two metafile formats are decoded; DXF, EPSF and
 // pixel values are not, and their readers answer "not supported".
 #pragma once
 
@@ -68,7 +68,7 @@ class VDecodingParser : public VImageParser {
   bool fOpen = false;
 };
 
-// Enhanced metafiles in the drawing layer's bits.
+// Enhanced-metafile files.
 class VEmfParser : public VDecodingParser {
  public:
   VEmfParser(VStream* stream, bool hasFileHeader) : VDecodingParser(stream, hasFileHeader, kImageKindEmf) {}
@@ -76,9 +76,12 @@ class VEmfParser : public VDecodingParser {
   VEmfData* ReadEmfData() override;
 };
 
-class VWmfParser : public VFormatParser {
+// Windows-metafile files, with or without their placeable header, read as enhanced metafiles.
+class VWmfParser : public VDecodingParser {
  public:
-  using VFormatParser::VFormatParser;
+  VWmfParser(VStream* stream, bool hasFileHeader) : VDecodingParser(stream, hasFileHeader, kImageKindWmf) {}
+  VPictData* ReadPictData() override { return nullptr; }
+  VEmfData* ReadEmfData() override;
 };
 
 class VDxfParser : public VFormatParser {

@@ -1,19 +1,21 @@
-// VWmfData: a picture value of the Windows metafile kind. Windows metafiles have no form in this
-// system's drawing layer, so the value never holds data: it answers as the kind does without a
-// metafile (no size, no bytes; its stream form has size 0; a clone is null). Its values do not
-// read back: no value class is made for the kind when a stream is read.
+// VWmfData: a picture value of the Windows metafile kind. It is made from a PICT by the engine's
+// conversion and holds the Windows metafile until it is destroyed, but shows none of it as a
+// picture value: no size, no data handed out, nothing set from bytes, a stream form of size 0 and
+// a clone that is null. Its only use of the metafile is its hexadecimal form, the metafile's bits.
+// Its values do not read back: no value class is made for the kind when a stream is read.
 #pragma once
 
 #include <cstdint>
 
+#include "HostGdiTypes.h"
 #include "VImageData.h"
 
 class VWmfData : public VImageData {
  public:
   VWmfData() = default;
-  // A PICT would be converted by the engine; without Windows metafiles the value stays empty.
-  explicit VWmfData(const VImageData&) {}
-  ~VWmfData() override = default;
+  // A PICT that holds a picture is converted by the engine; any other value leaves it empty.
+  explicit VWmfData(const VImageData& source);
+  ~VWmfData() override;
 
   VWmfData* Clone() const override { return nullptr; }
   int32_t GetImageKind() const override;
@@ -21,4 +23,10 @@ class VWmfData : public VImageData {
   void* GetData() const override { return nullptr; }
   void* DetachData() override { return nullptr; }
   void AttachData(void*, bool) override {}
+  int32_t WriteHex(VStream& stream) const override;
+
+  HMETAFILE GetMetafile() const { return static_cast<HMETAFILE>(fData); }
+
+ protected:
+  void FreeData(void* data) override;
 };

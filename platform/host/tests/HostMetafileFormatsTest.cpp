@@ -211,6 +211,17 @@ void DrawShapes(HDC dc) {
   LineTo(dc, 63, 50);
   RECT box{44, 40, 60, 52};
   FrameRect(dc, &box, hatch);
+  HPEN dots = CreatePen(PS_DASHDOT, 1, kBlue);
+  SelectObject(dc, dots);
+  MoveToEx(dc, 2, 30, nullptr);
+  LineTo(dc, 48, 26);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(dots);
+  // Three pixels a row: the rows of the bitmap a Windows metafile carries are padded.
+  const uint32_t pixels[6] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFF00, 0x0000FFFF, 0x00FF00FF};
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, 3, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  StretchDIBits(dc, 36, 2, 9, 4, 0, 0, 3, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
   LOGFONTA lf{};
   lf.lfHeight = -14;
   std::strcpy(lf.lfFaceName, "Arial");

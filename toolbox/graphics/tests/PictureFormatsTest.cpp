@@ -39,7 +39,7 @@ TEST(ImageFormats, ReadersByKindAndWhatTheyOpen) {
     bool isPict = dynamic_cast<VPictParser*>(parser.get()) != nullptr;
     EXPECT_EQ(isPict, kind == 1 || kind == 105) << kind;
     EXPECT_EQ(parser->GetInfo(), 0) << kind;
-    bool decoded = kind == 2 || (kind >= 100 && kind <= 104);
+    bool decoded = kind == 2 || kind == 3 || (kind >= 100 && kind <= 104);
     if (!isPict && !decoded) {
       EXPECT_EQ(parser->Open(), kPictureNotSupported) << kind;
     }
