@@ -25,21 +25,11 @@ int32_t TwoDigitsAt(const VString& s, int32_t place) {
 
 VValue* VHourInMem::Clone() const { return new VHour(Get()); }
 
+bool VHourInMem::IsNumeric() const { return false; }
+
 int32_t VHourInMem::GetValueKind() const { return kValueHour; }
 
 bool VHourInMem::GetBoolean(int32_t) const { return false; }
-
-int16_t VHourInMem::GetWord(int32_t) const { return LowWord(Get()); }
-
-int32_t VHourInMem::GetLong(int32_t) const { return Get(); }
-
-int64_t VHourInMem::GetLong8(int32_t) const { return Get(); }
-
-int32_t VHourInMem::GetHour(int32_t) const { return Get(); }
-
-double VHourInMem::GetReal(int32_t) const { return Get(); }
-
-void VHourInMem::CopyToValue(VValue& destination, int32_t) const { destination.FromLong(Get()); }
 
 void VHourInMem::GetString(VString& destination, const VString* format, int32_t) const {
   destination.FromTimeStyled(Get(), format ? format->GetLong() : 0);
@@ -47,20 +37,7 @@ void VHourInMem::GetString(VString& destination, const VString* format, int32_t)
 
 void VHourInMem::GetValue(VValue& destination, int32_t) const { destination.FromHour(Get()); }
 
-void VHourInMem::FromWord(int16_t value, int32_t) { Store(value); }
-
-void VHourInMem::FromLong(int32_t value, int32_t) { Store(value); }
-
-void VHourInMem::FromLong8(int64_t value, int32_t) { Store(LowLong(value)); }
-
-void VHourInMem::FromHour(int32_t seconds, int32_t) { Store(seconds); }
-
-void VHourInMem::FromReal(double value, int32_t) { Store(TruncateRealToLong(value)); }
-
-void VHourInMem::AssignValue(const VValue& source, int32_t) {
-  SetNull(source.IsNull());
-  if (!source.IsNull()) Put(source.GetLong());
-}
+void VHourInMem::FromBoolean(bool, int32_t) {}
 
 void VHourInMem::FromString(const VString& source, int32_t) {
   SetNull(source.IsNull());
@@ -74,21 +51,6 @@ void VHourInMem::FromValue(const VValue& source, int32_t) {
 
 int32_t VHourInMem::CompareTo(const VValue& other, int32_t, int32_t) const {
   return CompareScalars<int32_t>(Get(), other.GetHour());
-}
-
-int32_t VHourInMem::ReadFromStream(VStream& stream, int32_t) {
-  if (!fValue) {
-    stream.MovePos(4);
-  } else {
-    *fValue = stream.GetLong();
-  }
-  return stream.GetError();
-}
-
-int32_t VHourInMem::WriteToStream(VStream& stream, int32_t tag) const {
-  WriteKind(stream, tag);
-  stream.PutLong(Get());
-  return stream.GetError();
 }
 
 int32_t VHourInMem::GetHours() const { return Get() / 3600; }

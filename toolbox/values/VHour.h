@@ -1,38 +1,27 @@
 // VHourInMem and VHour: the Hour value (kind 6), a signed 32-bit count of seconds over the caller's
 // variable or inside the object, with its parts (hours, minutes, seconds), the clock's time of day
-// and the XML form. Not numeric, and false as a Boolean. Read from text, the caller-storage form
-// takes the text's number of seconds, the owning form the language's reading of a time.
+// and the XML form. It converts as a Long, but it is not numeric, false as a Boolean and deaf to
+// Booleans, and it takes other values and compares as a time. Read from text, the caller-storage
+// form takes the text's number of seconds, the owning form the language's reading of a time.
 #pragma once
 
-#include "VScalarInMem.h"
+#include "VNumberInMem.h"
 
-class VHourInMem : public VScalarInMem<int32_t> {
+class VHourInMem : public VNumberInMem<int32_t> {
  public:
-  VHourInMem(int32_t* storage, bool clear) : VScalarInMem(storage, clear) {}
+  VHourInMem(int32_t* storage, bool clear) : VNumberInMem(storage, clear) {}
 
   VValue* Clone() const override;
+  bool IsNumeric() const override;
   int32_t GetValueKind() const override;
   bool GetBoolean(int32_t element = -1) const override;
-  int16_t GetWord(int32_t element = -1) const override;
-  int32_t GetLong(int32_t element = -1) const override;
-  int64_t GetLong8(int32_t element = -1) const override;
-  int32_t GetHour(int32_t element = -1) const override;
-  double GetReal(int32_t element = -1) const override;
-  void CopyToValue(VValue& destination, int32_t element = -1) const override;
   // FormatTime in the style that the format answers as a number (style 0 without one).
   void GetString(VString& destination, const VString* format = nullptr, int32_t element = -1) const override;
   void GetValue(VValue& destination, int32_t element = -1) const override;
-  void FromWord(int16_t value, int32_t element = -1) override;
-  void FromLong(int32_t value, int32_t element = -1) override;
-  void FromLong8(int64_t value, int32_t element = -1) override;
-  void FromHour(int32_t seconds, int32_t element = -1) override;
-  void FromReal(double value, int32_t element = -1) override;
-  void AssignValue(const VValue& source, int32_t element = -1) override;
+  void FromBoolean(bool value, int32_t element = -1) override;
   void FromString(const VString& source, int32_t element = -1) override;
   void FromValue(const VValue& source, int32_t element = -1) override;
   int32_t CompareTo(const VValue& other, int32_t options = 0, int32_t element = -1) const override;
-  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
-  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
 
   // Parts, truncated toward zero (a negative time has negative parts). The setters replace one
   // part and keep the two others; none of them changes the null flag.

@@ -2,36 +2,14 @@
 // or inside the object. Long8 values keep their low 32 bits; reals are truncated toward zero first.
 #pragma once
 
-#include "VScalarInMem.h"
+#include "VNumberInMem.h"
 
-class VLongInMem : public VScalarInMem<int32_t> {
+class VLongInMem : public VNumberInMem<int32_t> {
  public:
-  VLongInMem(int32_t* storage, bool clear) : VScalarInMem(storage, clear) {}
+  VLongInMem(int32_t* storage, bool clear) : VNumberInMem(storage, clear) {}
 
   VValue* Clone() const override;
-  bool IsNumeric() const override;
   int32_t GetValueKind() const override;
-  bool GetBoolean(int32_t element = -1) const override;
-  int16_t GetWord(int32_t element = -1) const override;
-  int32_t GetLong(int32_t element = -1) const override;
-  int64_t GetLong8(int32_t element = -1) const override;
-  int32_t GetHour(int32_t element = -1) const override;
-  double GetReal(int32_t element = -1) const override;
-  void CopyToValue(VValue& destination, int32_t element = -1) const override;
-  void GetString(VString& destination, const VString* format = nullptr, int32_t element = -1) const override;
-  void GetValue(VValue& destination, int32_t element = -1) const override;
-  void FromBoolean(bool value, int32_t element = -1) override;
-  void FromWord(int16_t value, int32_t element = -1) override;
-  void FromLong(int32_t value, int32_t element = -1) override;
-  void FromLong8(int64_t value, int32_t element = -1) override;
-  void FromHour(int32_t seconds, int32_t element = -1) override;
-  void FromReal(double value, int32_t element = -1) override;
-  void AssignValue(const VValue& source, int32_t element = -1) override;
-  void FromString(const VString& source, int32_t element = -1) override;
-  void FromValue(const VValue& source, int32_t element = -1) override;
-  int32_t CompareTo(const VValue& other, int32_t options = 0, int32_t element = -1) const override;
-  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
-  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
 };
 
 class VLong : public VLongInMem {

@@ -2,36 +2,17 @@
 // or inside the object. Wider numbers keep their low 16 bits; reals are truncated toward zero first.
 #pragma once
 
-#include "VScalarInMem.h"
+#include "VNumberInMem.h"
 
-class VWordInMem : public VScalarInMem<int16_t> {
+class VWordInMem : public VNumberInMem<int16_t> {
  public:
-  VWordInMem(int16_t* storage, bool clear) : VScalarInMem(storage, clear) {}
+  VWordInMem(int16_t* storage, bool clear) : VNumberInMem(storage, clear) {}
 
   VValue* Clone() const override;
-  bool IsNumeric() const override;
   int32_t GetValueKind() const override;
-  bool GetBoolean(int32_t element = -1) const override;
-  int16_t GetWord(int32_t element = -1) const override;
-  int32_t GetLong(int32_t element = -1) const override;
-  int64_t GetLong8(int32_t element = -1) const override;
-  int32_t GetHour(int32_t element = -1) const override;
-  double GetReal(int32_t element = -1) const override;
-  void CopyToValue(VValue& destination, int32_t element = -1) const override;
-  void GetString(VString& destination, const VString* format = nullptr, int32_t element = -1) const override;
-  void GetValue(VValue& destination, int32_t element = -1) const override;
-  void FromBoolean(bool value, int32_t element = -1) override;
-  void FromWord(int16_t value, int32_t element = -1) override;
-  void FromLong(int32_t value, int32_t element = -1) override;
-  void FromLong8(int64_t value, int32_t element = -1) override;
-  void FromHour(int32_t seconds, int32_t element = -1) override;
-  void FromReal(double value, int32_t element = -1) override;
+  // Assigning and comparing go through the other value's Long.
   void AssignValue(const VValue& source, int32_t element = -1) override;
-  void FromString(const VString& source, int32_t element = -1) override;
-  void FromValue(const VValue& source, int32_t element = -1) override;
   int32_t CompareTo(const VValue& other, int32_t options = 0, int32_t element = -1) const override;
-  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
-  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
 };
 
 class VWord : public VWordInMem {
