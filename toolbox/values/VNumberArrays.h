@@ -1,8 +1,9 @@
 // VArrayWord, VArrayLong, VArrayReal and VArrayHour: the value arrays of 16-bit integers (kind
 // 101), 32-bit integers (102), reals (104) and times in seconds (105), over the shared
-// VNumberArray: element access, the finders (a binary search when the array keeps its order and
-// the search is a plain forward equality from element 1), element comparison and the stream form
-// (the count, then the elements through the stream's array writers).
+// VNumberArray: the conversions that follow from the element type, element access, the finders (a
+// binary search when the array keeps its order and the search is a plain forward equality from
+// element 1), element comparison and the stream form (the count, then the elements through the
+// stream's array writers).
 #pragma once
 
 #include "VArrayValue.h"
@@ -10,7 +11,33 @@
 template <typename T>
 class VNumberArray : public VArrayValue {
  public:
+  // What follows from the element type (under the rules of ScalarConversions) and by default the
+  // element's own kind (the type's: Word, Long or Real); a kind overrides where it differs.
+  bool IsConvertible() const override;
+  bool IsNumeric() const override;
+  bool GetBoolean(int32_t element = -1) const override;
+  int16_t GetWord(int32_t element = -1) const override;
+  int32_t GetLong(int32_t element = -1) const override;
+  int32_t GetHour(int32_t element = -1) const override;
+  double GetReal(int32_t element = -1) const override;
+  void CopyToValue(VValue& destination, int32_t element = -1) const override;  // a Long or a Real
+  void GetValue(VValue& destination, int32_t element = -1) const override;
+  void GetString(VString& destination, const VString* format = nullptr, int32_t element = -1) const override;
+  // Booleans keep the order; the other setters re-sort an array that keeps its order.
+  void FromBoolean(bool value, int32_t element = -1) override;
+  void FromWord(int16_t value, int32_t element = -1) override;
+  void FromLong(int32_t value, int32_t element = -1) override;
+  void FromHour(int32_t seconds, int32_t element = -1) override;
+  void FromReal(double value, int32_t element = -1) override;
+  // Taking from another value keeps the order.
+  void AssignValue(const VValue& source, int32_t element = -1) override;
+  void FromString(const VString& source, int32_t element = -1) override;
+  void FromValue(const VValue& source, int32_t element = -1) override;
+  int32_t CompareTo(const VValue& other, int32_t options = 0, int32_t element = -1) const override;
+  int32_t FindValue(const VValueSingle& value, int32_t start, bool forward, int32_t comparison) const override;
   int32_t CompareElements(const void* a, const void* b) const override;
+  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
+  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
 
  protected:
   explicit VNumberArray(int32_t count) : VArrayValue(int32_t(sizeof(T))) { SetCount(count, false); }
@@ -24,8 +51,6 @@ class VNumberArray : public VArrayValue {
   // Replaces the elements by count values; false when the block could not be sized.
   bool SetAll(const T* values, int32_t count);
   bool AppendAll(const T* values, int32_t count);
-  int32_t WriteElements(VStream& stream, int32_t tag) const;
-  int32_t ReadElements(VStream& stream);
 };
 
 class VArrayWord : public VNumberArray<int16_t> {
@@ -34,30 +59,10 @@ class VArrayWord : public VNumberArray<int16_t> {
   VArrayWord(const VArrayWord& other) : VNumberArray(other) {}
 
   VValue* Clone() const override;
-  bool IsConvertible() const override;
-  bool IsNumeric() const override;
   int32_t GetValueKind() const override;
   int32_t GetElementKind() const override;
-  bool GetBoolean(int32_t element = -1) const override;
-  int16_t GetWord(int32_t element = -1) const override;
-  int32_t GetLong(int32_t element = -1) const override;
-  int32_t GetHour(int32_t element = -1) const override;
-  double GetReal(int32_t element = -1) const override;
-  void CopyToValue(VValue& destination, int32_t element = -1) const override;
-  void GetValue(VValue& destination, int32_t element = -1) const override;
-  void GetString(VString& destination, const VString* format = nullptr, int32_t element = -1) const override;
-  void FromBoolean(bool value, int32_t element = -1) override;
-  void FromWord(int16_t value, int32_t element = -1) override;
-  void FromLong(int32_t value, int32_t element = -1) override;
-  void FromHour(int32_t seconds, int32_t element = -1) override;
-  void FromReal(double value, int32_t element = -1) override;
+  // Assigning goes through the other value's Long.
   void AssignValue(const VValue& source, int32_t element = -1) override;
-  void FromString(const VString& source, int32_t element = -1) override;
-  void FromValue(const VValue& source, int32_t element = -1) override;
-  int32_t CompareTo(const VValue& other, int32_t options = 0, int32_t element = -1) const override;
-  int32_t FindValue(const VValueSingle& value, int32_t start, bool forward, int32_t comparison) const override;
-  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
-  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
 
   int32_t FindWord(int16_t value, int32_t start, bool forward, int32_t comparison) const;
   void SetWords(const int16_t* values, int32_t count);
@@ -70,30 +75,8 @@ class VArrayLong : public VNumberArray<int32_t> {
   VArrayLong(const VArrayLong& other) : VNumberArray(other) {}
 
   VValue* Clone() const override;
-  bool IsConvertible() const override;
-  bool IsNumeric() const override;
   int32_t GetValueKind() const override;
   int32_t GetElementKind() const override;
-  bool GetBoolean(int32_t element = -1) const override;
-  int16_t GetWord(int32_t element = -1) const override;
-  int32_t GetLong(int32_t element = -1) const override;
-  int32_t GetHour(int32_t element = -1) const override;
-  double GetReal(int32_t element = -1) const override;
-  void CopyToValue(VValue& destination, int32_t element = -1) const override;
-  void GetValue(VValue& destination, int32_t element = -1) const override;
-  void GetString(VString& destination, const VString* format = nullptr, int32_t element = -1) const override;
-  void FromBoolean(bool value, int32_t element = -1) override;
-  void FromWord(int16_t value, int32_t element = -1) override;
-  void FromLong(int32_t value, int32_t element = -1) override;
-  void FromHour(int32_t seconds, int32_t element = -1) override;
-  void FromReal(double value, int32_t element = -1) override;
-  void AssignValue(const VValue& source, int32_t element = -1) override;
-  void FromString(const VString& source, int32_t element = -1) override;
-  void FromValue(const VValue& source, int32_t element = -1) override;
-  int32_t CompareTo(const VValue& other, int32_t options = 0, int32_t element = -1) const override;
-  int32_t FindValue(const VValueSingle& value, int32_t start, bool forward, int32_t comparison) const override;
-  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
-  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
 
   int32_t FindLong(int32_t value, int32_t start, bool forward, int32_t comparison) const;
   void SetLongs(const int32_t* values, int32_t count);
@@ -105,30 +88,8 @@ class VArrayReal : public VNumberArray<double> {
   VArrayReal(const VArrayReal& other) : VNumberArray(other) {}
 
   VValue* Clone() const override;
-  bool IsConvertible() const override;
-  bool IsNumeric() const override;
   int32_t GetValueKind() const override;
   int32_t GetElementKind() const override;
-  bool GetBoolean(int32_t element = -1) const override;
-  int16_t GetWord(int32_t element = -1) const override;
-  int32_t GetLong(int32_t element = -1) const override;
-  int32_t GetHour(int32_t element = -1) const override;
-  double GetReal(int32_t element = -1) const override;
-  void CopyToValue(VValue& destination, int32_t element = -1) const override;
-  void GetValue(VValue& destination, int32_t element = -1) const override;
-  void GetString(VString& destination, const VString* format = nullptr, int32_t element = -1) const override;
-  void FromBoolean(bool value, int32_t element = -1) override;
-  void FromWord(int16_t value, int32_t element = -1) override;
-  void FromLong(int32_t value, int32_t element = -1) override;
-  void FromHour(int32_t seconds, int32_t element = -1) override;
-  void FromReal(double value, int32_t element = -1) override;
-  void AssignValue(const VValue& source, int32_t element = -1) override;
-  void FromString(const VString& source, int32_t element = -1) override;
-  void FromValue(const VValue& source, int32_t element = -1) override;
-  int32_t CompareTo(const VValue& other, int32_t options = 0, int32_t element = -1) const override;
-  int32_t FindValue(const VValueSingle& value, int32_t start, bool forward, int32_t comparison) const override;
-  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
-  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
 
   int32_t FindReal(double value, int32_t start, bool forward, int32_t comparison) const;
   void SetReals(const double* values, int32_t count);
@@ -146,31 +107,16 @@ class VArrayHour : public VNumberArray<int32_t> {
   VArrayHour(const VArrayHour& other) : VNumberArray(other) {}
 
   VValue* Clone() const override;
-  bool IsConvertible() const override;
-  bool IsNumeric() const override;
   int32_t GetValueKind() const override;
   int32_t GetElementKind() const override;
-  bool GetBoolean(int32_t element = -1) const override;
-  int16_t GetWord(int32_t element = -1) const override;
-  int32_t GetLong(int32_t element = -1) const override;
-  int32_t GetHour(int32_t element = -1) const override;
-  double GetReal(int32_t element = -1) const override;
-  void CopyToValue(VValue& destination, int32_t element = -1) const override;
   void GetValue(VValue& destination, int32_t element = -1) const override;
   // The time's text; with a format, in the style that the format answers as a number.
   void GetString(VString& destination, const VString* format = nullptr, int32_t element = -1) const override;
-  void FromBoolean(bool value, int32_t element = -1) override;
-  void FromWord(int16_t value, int32_t element = -1) override;
-  void FromLong(int32_t value, int32_t element = -1) override;
-  void FromHour(int32_t seconds, int32_t element = -1) override;
-  void FromReal(double value, int32_t element = -1) override;
   void AssignValue(const VValue& source, int32_t element = -1) override;
   void FromString(const VString& source, int32_t element = -1) override;
   void FromValue(const VValue& source, int32_t element = -1) override;
   int32_t CompareTo(const VValue& other, int32_t options = 0, int32_t element = -1) const override;
   int32_t FindValue(const VValueSingle& value, int32_t start, bool forward, int32_t comparison) const override;
-  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
-  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
 
   int32_t FindHour(int32_t seconds, int32_t start, bool forward, int32_t comparison) const;
 };

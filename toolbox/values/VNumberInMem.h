@@ -13,25 +13,15 @@
 
 template <typename T>
 class VNumberInMem : public VScalarInMem<T> {
-  static_assert(std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t> ||
-                std::is_same_v<T, double>);
+  static_assert(kIsNumberStorage<T>);
 
  public:
   bool IsNumeric() const override { return true; }
   bool GetBoolean(int32_t = -1) const override { return Get() != 0; }
-  int16_t GetWord(int32_t = -1) const override {
-    if constexpr (kReal) return TruncateRealToWord(Get());
-    else return LowWord(Get());
-  }
-  int32_t GetLong(int32_t = -1) const override {
-    if constexpr (kReal) return TruncateRealToLong(Get());
-    else return LowLong(Get());
-  }
-  int64_t GetLong8(int32_t = -1) const override {
-    if constexpr (kReal) return TruncateRealToLong8(Get());
-    else return Get();
-  }
-  int32_t GetHour(int32_t element = -1) const override { return VNumberInMem::GetLong(element); }
+  int16_t GetWord(int32_t = -1) const override { return WordOfNumber(Get()); }
+  int32_t GetLong(int32_t = -1) const override { return LongOfNumber(Get()); }
+  int64_t GetLong8(int32_t = -1) const override { return Long8OfNumber(Get()); }
+  int32_t GetHour(int32_t = -1) const override { return LongOfNumber(Get()); }
   double GetReal(int32_t = -1) const override { return double(Get()); }
   void CopyToValue(VValue& destination, int32_t = -1) const override { PutOwnKind(destination, Get()); }
   void GetString(VString& destination, const VString* format = nullptr, int32_t = -1) const override {
@@ -42,28 +32,25 @@ class VNumberInMem : public VScalarInMem<T> {
 
   void FromBoolean(bool value, int32_t = -1) override { Store(value ? 1 : 0); }
   void FromWord(int16_t value, int32_t = -1) override { Store(value); }
-  void FromLong(int32_t value, int32_t = -1) override { Store(FromInteger(value)); }
-  void FromLong8(int64_t value, int32_t = -1) override { Store(FromInteger(value)); }
-  void FromHour(int32_t seconds, int32_t = -1) override { Store(FromInteger(seconds)); }
-  void FromReal(double value, int32_t = -1) override {
-    if constexpr (kReal) Store(value);
-    else Store(FromInteger(TruncateRealToLong8(value)));
-  }
+  void FromLong(int32_t value, int32_t = -1) override { Store(NumberOfInteger<T>(value)); }
+  void FromLong8(int64_t value, int32_t = -1) override { Store(NumberOfInteger<T>(value)); }
+  void FromHour(int32_t seconds, int32_t = -1) override { Store(NumberOfInteger<T>(seconds)); }
+  void FromReal(double value, int32_t = -1) override { Store(NumberOfReal<T>(value)); }
   // Assigning takes only the null flag of a null source; FromValue takes its value as well.
   void AssignValue(const VValue& source, int32_t = -1) override {
     this->SetNull(source.IsNull());
-    if (!source.IsNull()) Put(OwnKindOf(source));
+    if (!source.IsNull()) Put(GetOwnKind<T>(source));
   }
   void FromString(const VString& source, int32_t = -1) override {
     this->SetNull(source.IsNull());
-    if (!source.IsNull()) Put(OwnKindOf(source));
+    if (!source.IsNull()) Put(GetOwnKind<T>(source));
   }
   void FromValue(const VValue& source, int32_t = -1) override {
-    Put(OwnKindOf(source));
+    Put(GetOwnKind<T>(source));
     this->SetNull(source.IsNull());
   }
   int32_t CompareTo(const VValue& other, int32_t = 0, int32_t = -1) const override {
-    return CompareScalars<T>(Get(), OwnKindOf(other));
+    return CompareScalars<T>(Get(), GetOwnKind<T>(other));
   }
 
   // A value over no storage skips its bytes.
@@ -91,30 +78,9 @@ class VNumberInMem : public VScalarInMem<T> {
   }
 
  protected:
-  static constexpr bool kReal = std::is_floating_point_v<T>;
-
   VNumberInMem(T* storage, bool clear) : VScalarInMem<T>(storage, clear) {}
 
   using VScalarInMem<T>::Get;
   using VScalarInMem<T>::Put;
   using VScalarInMem<T>::Store;
-
-  // An integer as the storage takes it: a real exactly, an integer by its low bits.
-  static T FromInteger(int64_t value) {
-    if constexpr (kReal) return double(value);
-    else return T(std::make_unsigned_t<T>(uint64_t(value)));
-  }
-  // Another value read as the storage's kind.
-  static T OwnKindOf(const VValue& source) {
-    if constexpr (std::is_same_v<T, int16_t>) return source.GetWord();
-    else if constexpr (std::is_same_v<T, int32_t>) return source.GetLong();
-    else if constexpr (std::is_same_v<T, int64_t>) return source.GetLong8();
-    else return source.GetReal();
-  }
-  static void PutOwnKind(VValue& destination, T value) {
-    if constexpr (std::is_same_v<T, int16_t>) destination.FromWord(value);
-    else if constexpr (std::is_same_v<T, int32_t>) destination.FromLong(value);
-    else if constexpr (std::is_same_v<T, int64_t>) destination.FromLong8(value);
-    else destination.FromReal(value);
-  }
 };
