@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "VDate.h"
-#include "VNumberArrays.h"
 #include "VStream.h"
 #include "VString.h"
 
@@ -99,25 +98,9 @@ int32_t VArrayDate::CompareElements(const void* a, const void* b) const {
 }
 
 int32_t VArrayDate::FindDate(const DateRec& value, int32_t start, bool forward, int32_t comparison) const {
-  if (fCount == 0 || start < 1 || start > fCount) return -1;
-  if (IsSorted() && start == 1 && forward && comparison == kFindEqual) {
-    int32_t lo = 0, hi = fCount - 1;
-    while (lo <= hi) {
-      int32_t mid = (lo + hi) / 2;
-      int32_t order = CompareDates(value, Element(mid + 1));
-      if (order == 0) return mid + 1;
-      if (order < 0) {
-        hi = mid - 1;
-      } else {
-        lo = mid + 1;
-      }
-    }
-    return -1;
-  }
-  for (int32_t n = start; n >= 1 && n <= fCount; n += forward ? 1 : -1) {
-    if (Satisfies(CompareDates(Element(n), value), comparison)) return n;
-  }
-  return -1;
+  return FindElement(
+      start, forward, comparison, [&](int32_t n) { return CompareDates(value, Element(n)); },
+      [&](int32_t n) { return Satisfies(CompareDates(Element(n), value), comparison); });
 }
 
 int32_t VArrayDate::FindValue(const VValueSingle& value, int32_t start, bool forward, int32_t comparison) const {

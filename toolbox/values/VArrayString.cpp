@@ -6,7 +6,6 @@
 #include "StringConversion.h"
 #include "TbResources.h"
 #include "VIntlMgr.h"
-#include "VNumberArrays.h"
 #include "VObjectElements.h"
 #include "VStrInMem.h"
 #include "VStream.h"
@@ -196,28 +195,13 @@ int32_t VArrayString::CompareElements(const void* a, const void* b) const {
 }
 
 int32_t VArrayString::FindString(const VString& value, int32_t start, bool forward, int32_t comparison) const {
-  if (fCount == 0 || start < 1 || start > fCount) return -1;
-  if (IsSorted() && start == 1 && forward && comparison == kFindEqual) {
-    int32_t lo = 0, hi = fCount - 1;
-    while (lo <= hi) {
-      int32_t mid = (lo + hi) / 2;
-      VString* element = GetElementString(mid + 1);
-      int32_t order = element ? value.CompareString(*element, 0) : 1;
-      if (order == 0) return mid + 1;
-      if (order < 0) {
-        hi = mid - 1;
-      } else {
-        lo = mid + 1;
-      }
-    }
-    return -1;
-  }
-  for (int32_t n = start; n >= 1 && n <= fCount; n += forward ? 1 : -1) {
-    VString* element = GetElementString(n);
-    if (!element && comparison == kFindEqual) continue;
-    if (Satisfies(element, value, comparison)) return n;
-  }
-  return -1;
+  return FindElement(
+      start, forward, comparison,
+      [&](int32_t n) {
+        VString* element = GetElementString(n);
+        return element ? value.CompareString(*element, 0) : 1;
+      },
+      [&](int32_t n) { return Satisfies(GetElementString(n), value, comparison); });
 }
 
 int32_t VArrayString::FindValue(const VValueSingle& value, int32_t start, bool forward, int32_t comparison) const {

@@ -95,6 +95,13 @@ class VArrayValue : public VValueMultiple {
     int32_t fSize;
   };
 
+  // The finders' walk from start (towards the end or towards element 1). When the array keeps its
+  // order and the search is a plain forward equality from element 1, a binary search by
+  // order(n), the value against element n (negative, 0 or positive); otherwise the first n for
+  // which matches(n). -1 when none.
+  template <typename Order, typename Matches>
+  int32_t FindElement(int32_t start, bool forward, int32_t comparison, Order order, Matches matches) const;
+
   int32_t fElementSize;
   int32_t fCapacity = 0;
   int32_t fCount = 0;
@@ -112,3 +119,36 @@ class VArrayValue : public VValueMultiple {
   void Exchange(const BlockLock& lock, int32_t i, int32_t j, int32_t* permutation);
   void SortRanges(bool descending, int32_t* permutation);  // stops when its stack finds no room
 };
+
+// The comparison codes of the finders, element against value.
+enum : int32_t {
+  kFindEqual = 0,
+  kFindLess = 1,          // numbers: element < value; strings: element > value
+  kFindLessOrEqual = 2,   // numbers: element <= value; strings: element >= value
+  kFindGreaterOrEqual = -2,
+  kFindGreater = -1,
+};
+
+template <typename Order, typename Matches>
+int32_t VArrayValue::FindElement(int32_t start, bool forward, int32_t comparison, Order order,
+                                 Matches matches) const {
+  if (fCount == 0 || start < 1 || start > fCount) return -1;
+  if (IsSorted() && start == 1 && forward && comparison == kFindEqual) {
+    int32_t lo = 0, hi = fCount - 1;
+    while (lo <= hi) {
+      int32_t mid = (lo + hi) / 2;
+      int32_t o = order(mid + 1);
+      if (o == 0) return mid + 1;
+      if (o < 0) {
+        hi = mid - 1;
+      } else {
+        lo = mid + 1;
+      }
+    }
+    return -1;
+  }
+  for (int32_t n = start; n >= 1 && n <= fCount; n += forward ? 1 : -1) {
+    if (matches(n)) return n;
+  }
+  return -1;
+}

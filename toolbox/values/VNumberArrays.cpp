@@ -63,24 +63,13 @@ int32_t VNumberArray<T>::FindNumber(T value, int32_t start, bool forward, int32_
     std::memcpy(&element, lock.Element(n), sizeof element);
     return element;
   };
-  if (IsSorted() && start == 1 && forward && comparison == kFindEqual) {
-    int32_t lo = 0, hi = fCount - 1;
-    while (lo <= hi) {
-      int32_t mid = (lo + hi) / 2;
-      T element = at(mid + 1);
-      if (element == value) return mid + 1;
-      if (value < element) {
-        hi = mid - 1;
-      } else {
-        lo = mid + 1;
-      }
-    }
-    return -1;
-  }
-  for (int32_t n = start; n >= 1 && n <= fCount; n += forward ? 1 : -1) {
-    if (Satisfies(at(n), value, comparison)) return n;
-  }
-  return -1;
+  return FindElement(
+      start, forward, comparison,
+      [&](int32_t n) {
+        T element = at(n);
+        return value == element ? 0 : (value < element ? -1 : 1);
+      },
+      [&](int32_t n) { return Satisfies(at(n), value, comparison); });
 }
 
 template <typename T>

@@ -120,12 +120,3 @@ class VArrayHour : public VNumberArray<int32_t> {
 
   int32_t FindHour(int32_t seconds, int32_t start, bool forward, int32_t comparison) const;
 };
-
-// The comparison codes of the finders, element against value.
-enum : int32_t {
-  kFindEqual = 0,
-  kFindLess = 1,          // numbers: element < value; strings: element > value
-  kFindLessOrEqual = 2,   // numbers: element <= value; strings: element >= value
-  kFindGreaterOrEqual = -2,
-  kFindGreater = -1,
-};
