@@ -4,17 +4,11 @@
 // (a TbStr255 therefore holds capacity 254); the capacity is at most 255.
 #pragma once
 
-#include "VString.h"
+#include "VCharsInMem.h"
 
-namespace byte_str_detail {
-int32_t ClampCapacity(int32_t capacity);
-void Empty(unsigned char* chars);
-bool SetLength(unsigned char* chars, int32_t capacity, int32_t n);
-}  // namespace byte_str_detail
-
-class VMacStrInMem : public VMacString {
+class VMacStrInMem : public VCharsInMem<VMacString, unsigned char, kStorageMacInMem, 255> {
  public:
-  VMacStrInMem(unsigned char* buffer, int32_t capacity, bool clear);
+  VMacStrInMem(unsigned char* buffer, int32_t capacity, bool clear) : VCharsInMem(buffer, capacity, clear) {}
   VMacStrInMem& operator=(const VString& other) {
     AssignString(other);
     return *this;
@@ -23,23 +17,12 @@ class VMacStrInMem : public VMacString {
     AssignString(other);
     return *this;
   }
-  VValue* Clone() const override;  // another object over the same buffer
-  bool IsBlockBased() const override { return false; }
-  int32_t GetStorageKind() const override { return kStorageMacInMem; }
-  void Empty(bool = false) override { byte_str_detail::Empty(fChars); }
-  int32_t GetLength() const override { return fChars[0]; }
-  void Terminate() override { fChars[1 + fChars[0]] = 0; }
-  void* LockChars() const override { return fChars + 1; }
-  void UnlockChars() const override {}
-  bool SetLength(int32_t n) override { return byte_str_detail::SetLength(fChars, fCapacity, n); }
-
- protected:
-  unsigned char* fChars;
+  VValue* Clone() const override { return CloneOverBuffer(*this); }
 };
 
-class VAnsiStrInMem : public VAnsiString {
+class VAnsiStrInMem : public VCharsInMem<VAnsiString, unsigned char, kStorageAnsiInMem, 255> {
  public:
-  VAnsiStrInMem(unsigned char* buffer, int32_t capacity, bool clear);
+  VAnsiStrInMem(unsigned char* buffer, int32_t capacity, bool clear) : VCharsInMem(buffer, capacity, clear) {}
   VAnsiStrInMem& operator=(const VString& other) {
     AssignString(other);
     return *this;
@@ -48,18 +31,7 @@ class VAnsiStrInMem : public VAnsiString {
     AssignString(other);
     return *this;
   }
-  VValue* Clone() const override;  // another object over the same buffer
-  bool IsBlockBased() const override { return false; }
-  int32_t GetStorageKind() const override { return kStorageAnsiInMem; }
-  void Empty(bool = false) override { byte_str_detail::Empty(fChars); }
-  int32_t GetLength() const override { return fChars[0]; }
-  void Terminate() override { fChars[1 + fChars[0]] = 0; }
-  void* LockChars() const override { return fChars + 1; }
-  void UnlockChars() const override {}
-  bool SetLength(int32_t n) override { return byte_str_detail::SetLength(fChars, fCapacity, n); }
-
- protected:
-  unsigned char* fChars;
+  VValue* Clone() const override { return CloneOverBuffer(*this); }
 };
 
 template <int N>

@@ -3,12 +3,12 @@
 // words); VStr<N> holds that buffer itself. VStr<255> is the common temporary.
 #pragma once
 
-#include "VString.h"
+#include "VCharsInMem.h"
 
-class VStrInMem : public VUniString {
+class VStrInMem : public VCharsInMem<VUniString, char16_t, kStorageUniInMem, 65535> {
  public:
   // Takes the buffer's contents as the text, or empties it when clear is set.
-  VStrInMem(char16_t* buffer, int32_t capacity, bool clear);
+  VStrInMem(char16_t* buffer, int32_t capacity, bool clear) : VCharsInMem(buffer, capacity, clear) {}
   VStrInMem& operator=(const VString& other) {
     AssignString(other);
     return *this;
@@ -18,20 +18,9 @@ class VStrInMem : public VUniString {
     return *this;
   }
 
-  VValue* Clone() const override;  // another object over the same buffer
-  bool IsBlockBased() const override { return false; }
-  int32_t GetStorageKind() const override { return kStorageUniInMem; }
-  void Empty(bool releaseMemory = false) override;
-  int32_t GetLength() const override { return fChars[0]; }
-  void Terminate() override { fChars[1 + fChars[0]] = 0; }
-  void* LockChars() const override { return fChars + 1; }
-  void UnlockChars() const override {}
+  VValue* Clone() const override { return CloneOverBuffer(*this); }  // another object over the same buffer
   char16_t GetUniChar(int32_t n) const override;
   void SetUniChar(int32_t n, char16_t c) override;
-  bool SetLength(int32_t n) override;
-
- protected:
-  char16_t* fChars;
 };
 
 template <int N>
