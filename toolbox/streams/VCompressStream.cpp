@@ -11,7 +11,7 @@
 #include "VEngine.h"
 #include "VPtrStream.h"
 
-VCompressStream::VCompressStream(VStream* inner, int32_t method) : fInner(inner), fMethod(method) {}
+VCompressStream::VCompressStream(VStream* inner, int32_t method) : VFilterStream(inner), fMethod(method) {}
 
 VCompressStream::~VCompressStream() {
   if (fState == kWriting && fBlock && fCompressed) WriteBlock(fOffset);
@@ -43,7 +43,7 @@ int16_t VCompressStream::Open(State state) {
     FreeBuffers();
     return fError;
   }
-  fOffset = fCompressedRead = fStoredSize = fOriginalSize = 0;
+  fOffset = fCompressedRead = fStoredSize = fHeld = fDelivered = 0;
   fHeaderReceived = 0;
   fState = state;
   return 0;
@@ -53,27 +53,9 @@ int16_t VCompressStream::OpenReading() { return Open(kReading); }
 
 int16_t VCompressStream::OpenWriting() { return Open(kWriting); }
 
-int16_t VCompressStream::CloseReading() {
-  if (fState == kWriting) return kStreamOpenForWriting;
-  if (fState == kClosed) return kStreamNotOpen;
-  FreeBuffers();
-  fState = kClosed;
-  int16_t result = fInner->CloseReading();
-  if (fError > kStreamEndOfData) result = fError;
-  fError = kStreamNotOpen;
-  return result;
-}
-
-int16_t VCompressStream::CloseWriting(bool) {
-  if (fState == kReading) return kStreamNotOpenForWriting;
-  if (fState == kClosed) return kStreamNotOpen;
+int16_t VCompressStream::Flush() {
   if (fError == 0) WriteBlock(fOffset);
-  FreeBuffers();
-  fState = kClosed;
-  int16_t result = fInner->CloseWriting(true);
-  if (fError != 0) result = fError;
-  fError = kStreamNotOpen;
-  return result;
+  return fError;
 }
 
 int16_t VCompressStream::PutRawData(const void* data, int32_t count) {
@@ -115,33 +97,8 @@ int16_t VCompressStream::WriteBlock(int32_t length) {
   return fInner->GetError();
 }
 
-int16_t VCompressStream::GetRawData(void* buffer, int32_t* count) {
-  if (fState == kWriting) return kStreamOpenForWriting;
-  if (fState == kClosed) {
-    *count = 0;
-    return kStreamNotOpen;
-  }
-  auto* out = static_cast<uint8_t*>(buffer);
-  int32_t wanted = *count;
-  int32_t delivered = 0;
-  for (;;) {
-    int32_t rest = fOriginalSize - fOffset;
-    int32_t piece = wanted - delivered < rest ? wanted - delivered : rest;
-    if (piece > 0) {
-      std::memcpy(out + delivered, fBlock + fOffset, size_t(piece));
-      fOffset += piece;
-      delivered += piece;
-    }
-    if (delivered >= wanted || fError != 0) break;
-    fError = ReadBlock();
-  }
-  *count = delivered;
-  return fError;
-}
-
-// Reads, checks and expands the next block into the block buffer.
-int16_t VCompressStream::ReadBlock() {
-  fOffset = fOriginalSize = 0;
+int16_t VCompressStream::ReadNext() {
+  fDelivered = fHeld = 0;
   int32_t want = kHeaderSize - fHeaderReceived;
   int16_t error = fInner->GetData(fHeader + fHeaderReceived, &want);
   fHeaderReceived = uint8_t(fHeaderReceived + want);
@@ -183,6 +140,6 @@ int16_t VCompressStream::ReadBlock() {
     if (!VChecksumMD5::SameDigest(digest, originalDigest)) return kStreamDamaged;
   }
   fCompressedRead = 0;
-  fOriginalSize = original;
+  fHeld = original;
   return 0;
 }

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "VStream.h"
+#include "VFilterStream.h"
 
-class VCompressStream : public VStream {
+class VCompressStream : public VFilterStream {
  public:
   static constexpr int32_t kBlockSize = 32768;
   static constexpr int32_t kCompressedSize = 65536;
@@ -20,38 +20,26 @@ class VCompressStream : public VStream {
 
   int16_t OpenReading() override;
   int16_t OpenWriting() override;
-  int16_t CloseReading() override;
-  int16_t CloseWriting(bool cut) override;
   int16_t PutRawData(const void* data, int32_t count) override;
-  int16_t GetRawData(void* buffer, int32_t* count) override;
   int32_t GetSize() override { return kStreamRawNotOffered; }
   int32_t GetPos() override { return kStreamRawNotOffered; }
-  int16_t SetSize(int32_t) override { return kStreamRawNotOffered; }
-  int16_t SetPos(int32_t) override { return kStreamRawNotOffered; }
-  int16_t MovePos(int32_t) override { return kStreamRawNotOffered; }
-  int32_t FindByte(uint8_t) override { return 0; }
-  int32_t FindWord(int16_t) override { return 0; }
-  int32_t FindLong(int32_t) override { return 0; }
 
  private:
-  enum State : int32_t { kClosed = 0, kReading = 1, kWriting = 2 };
-
   int16_t Open(State state);
   bool AllocateBuffers();
-  void FreeBuffers();
+  void FreeBuffers() override;
+  int16_t Flush() override;
+  int16_t ReadNext() override;  // reads, checks and expands the next block into the block buffer
+  const uint8_t* HeldData() const override { return fBlock; }
   int16_t WriteBlock(int32_t length);
-  int16_t ReadBlock();
 
-  VStream* fInner;
   int32_t fMethod;
   uint8_t* fCompressed = nullptr;
   int32_t fCompressedRead = 0;
   uint8_t* fBlock = nullptr;
-  int32_t fOffset = 0;
+  int32_t fOffset = 0;  // writing: the bytes gathered in the block buffer
   int32_t fBlockSize = kBlockSize;
-  State fState = kClosed;
   int32_t fStoredSize = 0;
-  int32_t fOriginalSize = 0;
   uint8_t fHeader[kHeaderSize] = {};
   uint8_t fHeaderReceived = 0;
 };

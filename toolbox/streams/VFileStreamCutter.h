@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "TbTypes.h"
-#include "VStream.h"
+#include "VSequentialStream.h"
 #include "VText.h"
 
 class VFile;
@@ -19,7 +19,7 @@ class VFileStream;
 using SegmentNameProc = void (*)(VString& pathBase, VString& nameBase, VString& extension, VString& name,
                                  int32_t segment, bool first);
 
-class VFileStreamCutter : public VStream {
+class VFileStreamCutter : public VSequentialStream {
  public:
   static constexpr uint32_t kHeaderSize = 12;
   static constexpr uint32_t kLargestSegment = 0x80000000u;
@@ -41,12 +41,6 @@ class VFileStreamCutter : public VStream {
   int16_t GetRawData(void* buffer, int32_t* count) override;
   int32_t GetSize() override { return kStreamRawNotOffered; }
   int32_t GetPos() override { return kStreamRawNotOffered; }
-  int16_t SetSize(int32_t) override { return kStreamRawNotOffered; }
-  int16_t SetPos(int32_t) override { return kStreamRawNotOffered; }
-  int16_t MovePos(int32_t) override { return kStreamRawNotOffered; }
-  int32_t FindByte(uint8_t) override { return 0; }
-  int32_t FindWord(int16_t) override { return 0; }
-  int32_t FindLong(int32_t) override { return 0; }
 
   // first: the name a full first segment takes (no folder); otherwise the current segment's full
   // path.

@@ -7,7 +7,7 @@
 #include "TbMemory.h"
 
 VInterlacingStream::VInterlacingStream(VStream* inner, int32_t a)
-    : fInner(inner), fA(a < 1 ? 1 : a), fFrameSize((3 * fA + 1) * kChunkSize), fSlots(3 * fA + 1) {}
+    : VFilterStream(inner), fA(a < 1 ? 1 : a), fFrameSize((3 * fA + 1) * kChunkSize), fSlots(3 * fA + 1) {}
 
 VInterlacingStream::~VInterlacingStream() { FreeBuffers(); }
 
@@ -33,7 +33,7 @@ int16_t VInterlacingStream::Open(State state) {
     FreeBuffers();
     return fError;
   }
-  fNextSlot = fFramesWritten = fPlaced = fDelivered = fChunkFill = 0;
+  fNextSlot = fFramesWritten = fPlaced = fHeld = fDelivered = fChunkFill = 0;
   fState = state;
   return 0;
 }
@@ -73,56 +73,13 @@ int16_t VInterlacingStream::PutRawData(const void* data, int32_t count) {
   return fInner->GetError();
 }
 
-int16_t VInterlacingStream::CloseWriting(bool) {
-  if (fState == kReading) return kStreamNotOpenForWriting;
-  if (fState == kClosed) return kStreamNotOpen;
+int16_t VInterlacingStream::Flush() {
   PlaceChunk(true);
-  int16_t written = fInner->GetError();
-  FreeBuffers();
-  fState = kClosed;
-  int16_t closed = fInner->CloseWriting(true);
-  fError = kStreamNotOpen;
-  return written != 0 ? written : closed;
+  return fInner->GetError();
 }
 
-int16_t VInterlacingStream::CloseReading() {
-  if (fState == kWriting) return kStreamOpenForWriting;
-  if (fState == kClosed) return kStreamNotOpen;
-  FreeBuffers();
-  fState = kClosed;
-  int16_t closed = fInner->CloseReading();
-  int16_t result = fError > kStreamEndOfData ? fError : closed;
-  fError = kStreamNotOpen;
-  return result;
-}
-
-int16_t VInterlacingStream::GetRawData(void* buffer, int32_t* count) {
-  if (fState == kWriting) return kStreamOpenForWriting;
-  if (fState == kClosed) {
-    *count = 0;
-    return kStreamNotOpen;
-  }
-  auto* out = static_cast<uint8_t*>(buffer);
-  int32_t wanted = *count;
-  int32_t delivered = 0;
-  for (;;) {
-    int32_t rest = fPlaced - fDelivered;
-    int32_t piece = wanted - delivered < rest ? wanted - delivered : rest;
-    if (piece > 0) {
-      std::memcpy(out + delivered, fOrdered + fDelivered, size_t(piece));
-      fDelivered += piece;
-      delivered += piece;
-    }
-    if (delivered >= wanted || fError != 0) break;
-    fError = ReadFrame();
-  }
-  *count = delivered;
-  return fError;
-}
-
-// Reads the next frame and puts its chunks back in order; a data length beyond the frame is damage.
-int16_t VInterlacingStream::ReadFrame() {
-  fPlaced = fDelivered = 0;
+int16_t VInterlacingStream::ReadNext() {
+  fHeld = fDelivered = 0;
   int32_t marker = fInner->GetLong();
   if (fInner->GetError() != 0) return fInner->GetError();
   if (marker != kInterlacedFrameMarker) {
@@ -141,6 +98,6 @@ int16_t VInterlacingStream::ReadFrame() {
     slot += fA;
     if (slot >= fSlots) slot -= fSlots;
   }
-  fPlaced = length;
+  fHeld = length;
   return 0;
 }

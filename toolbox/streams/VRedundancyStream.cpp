@@ -78,7 +78,7 @@ bool IsParityDamaged(const uint8_t* block, bool bigEndian) {
 }  // namespace
 
 VRedundancyStream::VRedundancyStream(VStream* inner, int32_t n)
-    : fInner(inner),
+    : VFilterStream(inner),
       fN(n < 1 ? 1 : n),
       fGroupSize(RedundancyGroupSize(fN)),
       fDataBlock(kBlockSize),
@@ -128,7 +128,7 @@ int16_t VRedundancyStream::OpenReading() {
     FreeBuffers();
     return fError;
   }
-  fBuffered = fDelivered = 0;
+  fHeld = fDelivered = 0;
   fState = kReading;
   return 0;
 }
@@ -164,9 +164,7 @@ int16_t VRedundancyStream::PutRawData(const void* data, int32_t count) {
   return fInner->GetError();
 }
 
-int16_t VRedundancyStream::CloseWriting(bool) {
-  if (fState == kReading) return kStreamNotOpenForWriting;
-  if (fState == kClosed) return kStreamNotOpen;
+int16_t VRedundancyStream::Flush() {
   WriteDataBlock(fWork, fBuffered);
   while (fParityBlock.GetCount() != 0) {
     fDataBlock.ClearPayload();
@@ -178,52 +176,11 @@ int16_t VRedundancyStream::CloseWriting(bool) {
       fParityBlock.Clear();
     }
   }
-  int16_t written = fInner->GetError();
-  FreeBuffers();
-  fState = kClosed;
-  int16_t closed = fInner->CloseWriting(true);
-  fError = kStreamNotOpen;
-  return written != 0 ? written : closed;
+  return fInner->GetError();
 }
 
-int16_t VRedundancyStream::CloseReading() {
-  if (fState == kWriting) return kStreamOpenForWriting;
-  if (fState == kClosed) return kStreamNotOpen;
-  FreeBuffers();
-  fState = kClosed;
-  int16_t closed = fInner->CloseReading();
-  int16_t result = fError > kStreamEndOfData ? fError : closed;
-  fError = kStreamNotOpen;
-  return result;
-}
-
-int16_t VRedundancyStream::GetRawData(void* buffer, int32_t* count) {
-  if (fState == kWriting) return kStreamOpenForWriting;
-  if (fState == kClosed) {
-    *count = 0;
-    return kStreamNotOpen;
-  }
-  auto* out = static_cast<uint8_t*>(buffer);
-  int32_t wanted = *count;
-  int32_t delivered = 0;
-  for (;;) {
-    int32_t rest = fBuffered - fDelivered;
-    int32_t piece = wanted - delivered < rest ? wanted - delivered : rest;
-    if (piece > 0) {
-      std::memcpy(out + delivered, fDelivery + fDelivered, size_t(piece));
-      fDelivered += piece;
-      delivered += piece;
-    }
-    if (delivered >= wanted || fError != 0) break;
-    fError = ReadGroup();
-  }
-  *count = delivered;
-  return fError;
-}
-
-// Reads one group, checks its blocks, rebuilds a single damaged one and extracts the data.
-int16_t VRedundancyStream::ReadGroup() {
-  fBuffered = fDelivered = 0;
+int16_t VRedundancyStream::ReadNext() {
+  fHeld = fDelivered = 0;
   int32_t got = fGroupSize;
   int16_t error = fInner->GetData(fWork, &got);
   if (got < fGroupSize) return error != 0 ? error : int16_t(kStreamEndOfData);
@@ -258,8 +215,8 @@ int16_t VRedundancyStream::ReadGroup() {
     const uint8_t* block = blockAt(k);
     int32_t fill = FillOf(block, bigEndian);
     if (fill < 0) continue;
-    std::memcpy(fDelivery + fBuffered, block + kPayloadOffset, size_t(fill));
-    fBuffered += fill;
+    std::memcpy(fDelivery + fHeld, block + kPayloadOffset, size_t(fill));
+    fHeld += fill;
   }
   return 0;
 }
