@@ -2,6 +2,8 @@
 // stream is written into a handle, inspected or damaged as bytes, and read back from a copy.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <random>
 #include <vector>
@@ -55,5 +57,38 @@ inline int16_t ReadAll(VStream& stream, Bytes& out, int32_t piece) {
     error = stream.GetData(buffer.data(), &count);
     out.insert(out.end(), buffer.begin(), buffer.begin() + count);
   }
+  return error;
+}
+
+// What a layer (built over a handle stream with its argument) writes of the data; the handle
+// stream is big-endian when asked.
+template <typename Layer>
+Bytes WrittenThrough(const Bytes& data, int32_t argument, bool bigEndian = false) {
+  TbHandle h = nullptr;
+  {
+    VHandleStream inner(&h);
+    if (bigEndian) inner.SetByteOrder(kSetBigEndian, kKeepByteOrder);
+    Layer stream(&inner, argument);
+    EXPECT_EQ(stream.OpenWriting(), 0);
+    if (!data.empty()) {
+      EXPECT_EQ(stream.PutData(data.data(), int32_t(data.size())), 0);
+    }
+    EXPECT_EQ(stream.CloseWriting(true), 0);
+  }
+  Bytes bytes = BytesOfHandle(h);
+  TbDisposeHandle(h);
+  return bytes;
+}
+
+// Reads the stored bytes back through a layer in pieces of the given size; answers the last error.
+template <typename Layer>
+int16_t ReadThrough(const Bytes& stored, int32_t argument, Bytes& out, int32_t piece) {
+  TbHandle h = HandleOfBytes(stored);
+  VHandleStream inner(&h);
+  Layer stream(&inner, argument);
+  EXPECT_EQ(stream.OpenReading(), 0);
+  int16_t error = ReadAll(stream, out, piece);
+  stream.CloseReading();
+  TbDisposeHandle(h);
   return error;
 }

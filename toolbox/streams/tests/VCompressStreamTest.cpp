@@ -8,31 +8,11 @@
 namespace {
 
 Bytes Compressed(const Bytes& data, int32_t method, bool bigEndian = false) {
-  TbHandle h = nullptr;
-  {
-    VHandleStream inner(&h);
-    if (bigEndian) inner.SetByteOrder(kSetBigEndian, kKeepByteOrder);
-    VCompressStream stream(&inner, method);
-    EXPECT_EQ(stream.OpenWriting(), 0);
-    if (!data.empty()) {
-      EXPECT_EQ(stream.PutData(data.data(), int32_t(data.size())), 0);
-    }
-    EXPECT_EQ(stream.CloseWriting(true), 0);
-  }
-  Bytes bytes = BytesOfHandle(h);
-  TbDisposeHandle(h);
-  return bytes;
+  return WrittenThrough<VCompressStream>(data, method, bigEndian);
 }
 
 int16_t Expanded(const Bytes& stored, Bytes& out, int32_t piece = 1000) {
-  TbHandle h = HandleOfBytes(stored);
-  VHandleStream inner(&h);
-  VCompressStream stream(&inner, 0);
-  EXPECT_EQ(stream.OpenReading(), 0);
-  int16_t error = ReadAll(stream, out, piece);
-  stream.CloseReading();
-  TbDisposeHandle(h);
-  return error;
+  return ReadThrough<VCompressStream>(stored, 0, out, piece);
 }
 
 TEST(VCompressStream, AnEmptyStreamIsOneEmptyBlock) {

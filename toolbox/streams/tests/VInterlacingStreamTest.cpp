@@ -8,31 +8,11 @@ namespace {
 constexpr size_t kChunk = VInterlacingStream::kChunkSize;
 
 Bytes Interlaced(const Bytes& data, int32_t a, bool bigEndian = false) {
-  TbHandle h = nullptr;
-  {
-    VHandleStream inner(&h);
-    if (bigEndian) inner.SetByteOrder(kSetBigEndian, kKeepByteOrder);
-    VInterlacingStream stream(&inner, a);
-    EXPECT_EQ(stream.OpenWriting(), 0);
-    if (!data.empty()) {
-      EXPECT_EQ(stream.PutData(data.data(), int32_t(data.size())), 0);
-    }
-    EXPECT_EQ(stream.CloseWriting(true), 0);
-  }
-  Bytes bytes = BytesOfHandle(h);
-  TbDisposeHandle(h);
-  return bytes;
+  return WrittenThrough<VInterlacingStream>(data, a, bigEndian);
 }
 
 int16_t Deinterlaced(const Bytes& stored, int32_t a, Bytes& out) {
-  TbHandle h = HandleOfBytes(stored);
-  VHandleStream inner(&h);
-  VInterlacingStream stream(&inner, a);
-  EXPECT_EQ(stream.OpenReading(), 0);
-  int16_t error = ReadAll(stream, out, 5000);
-  stream.CloseReading();
-  TbDisposeHandle(h);
-  return error;
+  return ReadThrough<VInterlacingStream>(stored, a, out, 5000);
 }
 
 // Chunk k holds the byte k everywhere, so each slot tells which chunk it holds.

@@ -11,31 +11,11 @@ constexpr size_t kGroupMarker = 4;
 constexpr size_t kBlock = VRedundancyStream::kBlockSize;
 
 Bytes Protected(const Bytes& data, int32_t n, bool bigEndian = false) {
-  TbHandle h = nullptr;
-  {
-    VHandleStream inner(&h);
-    if (bigEndian) inner.SetByteOrder(kSetBigEndian, kKeepByteOrder);
-    VRedundancyStream stream(&inner, n);
-    EXPECT_EQ(stream.OpenWriting(), 0);
-    if (!data.empty()) {
-      EXPECT_EQ(stream.PutData(data.data(), int32_t(data.size())), 0);
-    }
-    EXPECT_EQ(stream.CloseWriting(true), 0);
-  }
-  Bytes bytes = BytesOfHandle(h);
-  TbDisposeHandle(h);
-  return bytes;
+  return WrittenThrough<VRedundancyStream>(data, n, bigEndian);
 }
 
 int16_t Unprotected(const Bytes& stored, int32_t n, Bytes& out) {
-  TbHandle h = HandleOfBytes(stored);
-  VHandleStream inner(&h);
-  VRedundancyStream stream(&inner, n);
-  EXPECT_EQ(stream.OpenReading(), 0);
-  int16_t error = ReadAll(stream, out, 3000);
-  stream.CloseReading();
-  TbDisposeHandle(h);
-  return error;
+  return ReadThrough<VRedundancyStream>(stored, n, out, 3000);
 }
 
 size_t BlockAt(size_t group, size_t k, int32_t n) {
