@@ -1,0 +1,57 @@
+#include "ProgramStart.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "BlockHeap.h"
+#include "ByteSwapTemplates.h"
+#include "CPseudoResManager.h"
+#include "LowMemoryHandler.h"
+#include "PseudoResources.h"
+#include "ResourceTypeSwap.h"
+#include "TbResources.h"
+#include "VMemoryMgr.h"
+
+int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::printf(
+          "usage: %s [options]\n"
+          "  --help      show this help and stop\n"
+          "  --version   show the version and stop\n",
+          program.name);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("%s %s\n", program.name, program.version);
+      return 0;
+    }
+    std::fprintf(stderr, "%s: unknown option %s (try --help)\n", program.name, argv[i]);
+    return 2;
+  }
+  return -1;
+}
+
+int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
+  if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
+
+  CreateToolboxHeap();
+  InstallResourceTypeConversion();
+  TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
+  InstallLowMemoryHandler();
+  if (program.onServer) PseudoResOnServer = true;
+  InitPseudoResources();
+  VMemoryMgr_Mac memoryMgr;
+  gDefaultMemoryMgr = &memoryMgr;
+  if (int16_t error = LoadByteSwapTemplates()) {
+    std::fprintf(stderr, "%s: the byte-order templates (ByteSwap.txt in the extensions folder) cannot be read: %d\n",
+                 argv[0], error);
+    gDefaultMemoryMgr = nullptr;
+    return 1;
+  }
+  int exitCode = work();
+  gDefaultMemoryMgr = nullptr;
+  DeleteToolboxHeap();
+  return exitCode;
+}
