@@ -4,10 +4,6 @@
 
 namespace {
 
-constexpr COLORREF Hex(uint32_t rrggbb) {
-  return RGB(uint8_t(rrggbb >> 16), uint8_t(rrggbb >> 8), uint8_t(rrggbb));
-}
-
 // Greys 37 to 48 and lavenders 49 to 58; 46 has no colour.
 constexpr uint32_t kCopColors[22] = {0xEEEEEE, 0xDDDDDD, 0xCCCCCC, 0xBBBBBB, 0xAAAAAA, 0x999999,
                                      0x888888, 0x777777, 0x666666, 0xFFFFFFFF, 0x444444, 0x222222,
@@ -20,7 +16,7 @@ COLORREF SelectedTextColor() {
   TbGetHiliteRGB(&hilite);
   bool black = hilite.red == 0 && hilite.green == 0 && hilite.blue == 0;
   bool white = hilite.red == 0xFFFF && hilite.green == 0xFFFF && hilite.blue == 0xFFFF;
-  return black || white ? Hex(0xFFFFFF) : Hex(0x000000);
+  return black || white ? LookColorOfHex(0xFFFFFF) : LookColorOfHex(0x000000);
 }
 
 }  // namespace
@@ -35,45 +31,45 @@ COLORREF VCopLookHandler::GetColorRef(int32_t index) const {
   if (SharedLookColor(index, &shared)) return shared;
   if (index >= 37 && index <= 58) {
     uint32_t color = kCopColors[index - 37];
-    return color == 0xFFFFFFFF ? kNoLookColor : Hex(color);
+    return color == 0xFFFFFFFF ? kNoLookColor : LookColorOfHex(color);
   }
   switch (index) {
     case 17:
     case 18:
     case 33:
-      return Hex(0xDDDDDD);
+      return LookColorOfHex(0xDDDDDD);
     case 19:
-      return Hex(0xEEEEEE);
+      return LookColorOfHex(0xEEEEEE);
     case 20:
     case 24:
     case 27:
     case 32:
     case 35:
-      return Hex(0xFFFFFF);
+      return LookColorOfHex(0xFFFFFF);
     case 21:
     case 29:
     case 65:
-      return Hex(0x888888);
+      return LookColorOfHex(0x888888);
     case 22:
-      return Hex(0x666666);
+      return LookColorOfHex(0x666666);
     case 23:
-      return Hex(0x999999);
+      return LookColorOfHex(0x999999);
     case 25:
     case 26:
     case 31:
-      return Hex(0x000000);
+      return LookColorOfHex(0x000000);
     case 28:
     case 61:
       return SelectedTextColor();
     case 30:
-      return Hex(0x99CCFF);
+      return LookColorOfHex(0x99CCFF);
     case 34:
-      return Hex(0x333399);
+      return LookColorOfHex(0x333399);
     case 36:
-      return Hex(0xFFFFAA);
+      return LookColorOfHex(0xFFFFAA);
     case 60:
     case 62:
-      return Hex(0xBBBBBB);
+      return LookColorOfHex(0xBBBBBB);
     default:
       return kNoLookColor;
   }

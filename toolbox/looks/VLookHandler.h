@@ -13,6 +13,11 @@ class VString;
 
 constexpr COLORREF kNoLookColor = 0xFFFFFFFF;  // -1: the index has no colour in this look
 
+// A colour written as 0xRRGGBB.
+constexpr COLORREF LookColorOfHex(uint32_t rrggbb) {
+  return RGB(uint8_t(rrggbb >> 16), uint8_t(rrggbb >> 8), uint8_t(rrggbb));
+}
+
 class VLookHandler : public VObject {
  public:
   // Draws a numbered look element in the rectangle (painter coordinates); true when it did.

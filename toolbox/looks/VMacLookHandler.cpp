@@ -1,13 +1,5 @@
 #include "VMacLookHandler.h"
 
-namespace {
-
-constexpr COLORREF Hex(uint32_t rrggbb) {
-  return RGB(uint8_t(rrggbb >> 16), uint8_t(rrggbb >> 8), uint8_t(rrggbb));
-}
-
-}  // namespace
-
 bool VMacLookHandler::DrawElement(VPainter&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                   const VString*, const void*) {
   return false;
@@ -20,35 +12,35 @@ COLORREF VMacLookHandler::GetColorRef(int32_t index) const {
     case 17:
     case 18:
     case 33:
-      return Hex(0xDDDDDD);
+      return LookColorOfHex(0xDDDDDD);
     case 19:
     case 20:
-      return Hex(0xEEEEEE);
+      return LookColorOfHex(0xEEEEEE);
     case 21:
     case 22:
     case 34:
-      return Hex(0x666666);
+      return LookColorOfHex(0x666666);
     case 23:
-      return Hex(0x999999);
+      return LookColorOfHex(0x999999);
     case 24:
     case 27:
     case 32:
     case 35:
-      return Hex(0xFFFFFF);
+      return LookColorOfHex(0xFFFFFF);
     case 25:
     case 26:
     case 28:
     case 31:
     case 61:
-      return Hex(0x000000);
+      return LookColorOfHex(0x000000);
     case 29:
     case 65:
-      return Hex(0x888888);
+      return LookColorOfHex(0x888888);
     case 30:
     case 62:
-      return Hex(0x99CCFF);
+      return LookColorOfHex(0x99CCFF);
     case 36:
-      return Hex(0xFFFFAA);
+      return LookColorOfHex(0xFFFFAA);
     default:
       return kNoLookColor;
   }
