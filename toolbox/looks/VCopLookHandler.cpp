@@ -21,11 +21,6 @@ COLORREF SelectedTextColor() {
 
 }  // namespace
 
-bool VCopLookHandler::DrawElement(VPainter&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                  const VString*, const void*) {
-  return false;
-}
-
 COLORREF VCopLookHandler::GetColorRef(int32_t index) const {
   COLORREF shared = 0;
   if (SharedLookColor(index, &shared)) return shared;

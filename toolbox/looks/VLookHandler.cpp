@@ -10,6 +10,11 @@ constexpr COLORREF kPureColors[6] = {RGB(0xFF, 0, 0),    RGB(0, 0xFF, 0),    RGB
 
 }  // namespace
 
+bool VLookHandler::DrawElement(VPainter&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const VString*,
+                               const void*) {
+  return false;
+}
+
 bool SharedLookColor(int32_t index, COLORREF* color) {
   if (index >= 0 && index <= 9) {
     *color = RGB(kGreyRamp[index], kGreyRamp[index], kGreyRamp[index]);

@@ -20,9 +20,10 @@ constexpr COLORREF LookColorOfHex(uint32_t rrggbb) {
 
 class VLookHandler : public VObject {
  public:
-  // Draws a numbered look element in the rectangle (painter coordinates); true when it did.
+  // Draws a numbered look element in the rectangle (painter coordinates); true when it did. No
+  // look draws its elements yet: each answers false and the painter draws its own box.
   virtual bool DrawElement(VPainter& painter, int32_t element, int32_t state, int32_t left, int32_t top,
-                           int32_t width, int32_t height, const VString* text, const void* values) = 0;
+                           int32_t width, int32_t height, const VString* text, const void* values);
   virtual COLORREF GetColorRef(int32_t index) const = 0;
   // The face name, size in points and style of a font number; false when the look has none.
   virtual bool GetFont(HDC dc, int32_t number, VString& name, int16_t* size, uint8_t* bold,

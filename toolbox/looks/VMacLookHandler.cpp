@@ -1,10 +1,5 @@
 #include "VMacLookHandler.h"
 
-bool VMacLookHandler::DrawElement(VPainter&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                  const VString*, const void*) {
-  return false;
-}
-
 COLORREF VMacLookHandler::GetColorRef(int32_t index) const {
   COLORREF shared = 0;
   if (SharedLookColor(index, &shared)) return shared;

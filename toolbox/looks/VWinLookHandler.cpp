@@ -28,11 +28,6 @@ bool SystemFont(int32_t number, LOGFONTA* font) {
 
 }  // namespace
 
-bool VWinLookHandler::DrawElement(VPainter&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                  const VString*, const void*) {
-  return false;
-}
-
 COLORREF VWinLookHandler::GetColorRef(int32_t index) const {
   COLORREF shared = 0;
   if (SharedLookColor(index, &shared)) return shared;

@@ -7,8 +7,6 @@
 
 class VWinLookHandler : public VLookHandler {
  public:
-  bool DrawElement(VPainter& painter, int32_t element, int32_t state, int32_t left, int32_t top,
-                   int32_t width, int32_t height, const VString* text, const void* values) override;
   COLORREF GetColorRef(int32_t index) const override;
   bool GetFont(HDC dc, int32_t number, VString& name, int16_t* size, uint8_t* bold,
                uint8_t* italic) const override;
