@@ -63,3 +63,14 @@ int16_t ReadArchiveCatalogEntry(VStream& stream, ArchiveCatalogEntry* entry) {
   entry->resourceSize = uint32_t(stream.GetLong());
   return stream.GetError();
 }
+
+bool ReportArchiveProgress(ArchiveProgressProc proc, int32_t phase, uint64_t done, uint64_t inAll) {
+  if (!proc) return false;
+  uint8_t cancel = 0;
+  if (phase == 1) {
+    proc(phase, uint32_t(done), uint32_t(done >> 32), uint32_t(inAll), uint32_t(inAll >> 32), &cancel);
+  } else {
+    proc(phase, 0, 0, 0, 0, &cancel);
+  }
+  return cancel != 0;
+}

@@ -47,3 +47,6 @@ int16_t ReadArchiveCatalogEntry(VStream& stream, ArchiveCatalogEntry* entry);
 // value other than 0 cancels the operation, which then answers 218.
 using ArchiveProgressProc = void (*)(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow,
                                      uint32_t allHigh, uint8_t* cancel);
+// Calls the proc, when there is one, with the bytes done and in all for phase 1 and zeros for the
+// others; true when it asked to cancel.
+bool ReportArchiveProgress(ArchiveProgressProc proc, int32_t phase, uint64_t done, uint64_t inAll);

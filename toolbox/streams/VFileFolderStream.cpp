@@ -17,9 +17,6 @@ namespace {
 constexpr int32_t kCopyPiece = 65536;
 constexpr char16_t kIgnoredName[] = u".DS_Store";
 
-uint32_t Low(uint64_t n) { return uint32_t(n); }
-uint32_t High(uint64_t n) { return uint32_t(n >> 32); }
-
 void SeparatorsToSlashes(std::u16string& path) {
   for (char16_t& c : path)
     if (c == kPathSeparator || c == u'\\') c = u'/';
@@ -182,15 +179,9 @@ void VFileFolderStream::PathEntryName(const VString& text, VString& name) const 
 }
 
 bool VFileFolderStream::Progress(int32_t phase) {
-  if (!fProgress) return false;
-  uint8_t cancel = 0;
-  if (phase == 1) {
-    fProgress(phase, Low(fBytesDone), High(fBytesDone), Low(fBytesInAll), High(fBytesInAll), &cancel);
-  } else {
-    fProgress(phase, 0, 0, 0, 0, &cancel);
-  }
-  if (cancel != 0) fCancelled = true;
-  return cancel != 0;
+  bool cancel = ReportArchiveProgress(fProgress, phase, fBytesDone, fBytesInAll);
+  if (cancel) fCancelled = true;
+  return cancel;
 }
 
 void VFileFolderStream::KeepFileError(VFile& file) {

@@ -21,9 +21,6 @@ constexpr int32_t kCopyPiece = 32768;
 constexpr char16_t kTagMark[] = u"::";
 constexpr char16_t kStructFileTag[] = u"::StructFile::";
 
-uint32_t Low(uint64_t n) { return uint32_t(n); }
-uint32_t High(uint64_t n) { return uint32_t(n >> 32); }
-
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
 // Whether a relative path names something under the folder it is put behind.
@@ -83,15 +80,9 @@ void VFileFolderUnStream::KeepLastError(const VFileErrorStack& stack) {
 }
 
 bool VFileFolderUnStream::Progress(int32_t phase) {
-  if (!fProgress) return false;
-  uint8_t cancel = 0;
-  if (phase == 1) {
-    fProgress(phase, Low(fBytesDone), High(fBytesDone), Low(fBytesInAll), High(fBytesInAll), &cancel);
-  } else {
-    fProgress(phase, 0, 0, 0, 0, &cancel);
-  }
-  if (cancel != 0) fCancelled = true;
-  return cancel != 0;
+  bool cancel = ReportArchiveProgress(fProgress, phase, fBytesDone, fBytesInAll);
+  if (cancel) fCancelled = true;
+  return cancel;
 }
 
 int16_t VFileFolderUnStream::ReadCatalog() {

@@ -301,3 +301,35 @@ TEST_F(FolderArchiveTest, AFileThatShrinksGives214AndACancelGives218) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ProgressCall {
+  int32_t phase;
+  uint32_t doneLow, doneHigh, allLow, allHigh;
+};
+std::vector<ProgressCall> gProgressCalls;
+
+void RecordProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow, uint32_t allHigh,
+                    uint8_t* cancel) {
+  gProgressCalls.push_back({phase, doneLow, doneHigh, allLow, allHigh});
+  *cancel = phase == 2 ? 1 : 0;
+}
+
+TEST(ArchiveProgress, OnlyTheProgressPhaseCarriesTheCountsInHalves) {
+  gProgressCalls.clear();
+  EXPECT_FALSE(ReportArchiveProgress(nullptr, 1, 5, 6));
+  EXPECT_FALSE(ReportArchiveProgress(RecordProgress, 0, 5, 6));
+  EXPECT_FALSE(ReportArchiveProgress(RecordProgress, 1, 0x100000002ull, 0x300000004ull));
+  EXPECT_TRUE(ReportArchiveProgress(RecordProgress, 2, 5, 6)) << "a set cancel byte asks to cancel";
+  ASSERT_EQ(gProgressCalls.size(), 3u);
+  const ProgressCall& start = gProgressCalls[0];
+  EXPECT_EQ(start.doneLow + start.doneHigh + start.allLow + start.allHigh, 0u);
+  const ProgressCall& step = gProgressCalls[1];
+  EXPECT_EQ(step.doneLow, 2u);
+  EXPECT_EQ(step.doneHigh, 1u);
+  EXPECT_EQ(step.allLow, 4u);
+  EXPECT_EQ(step.allHigh, 3u);
+}
+
+}  // namespace
