@@ -66,6 +66,28 @@ TbHandle HandleOfArray(VArray* array) {
   return data;
 }
 
+// A new file object for the spec, created or opened by start; its reference number, or 0 with the
+// failure in PseudoResError (the object is given back then).
+template <typename Start>
+int16_t StartPseudoResFile(const TbFileSpec* spec, bool readOnly, Start start) {
+  if (!spec || !gPseudoResManager) {
+    PseudoResError = kPseudoResNoFile;
+    return 0;
+  }
+  auto* file = new CPseudoResFile(*spec, readOnly);
+  if (!file) {
+    PseudoResError = kPseudoResNoMemory;
+    return 0;
+  }
+  if (!start(*file)) {
+    const int16_t error = PseudoResError;
+    delete file;
+    PseudoResError = error;
+    return 0;
+  }
+  return file->GetRefNum();
+}
+
 }  // namespace
 
 // ---- files ----
@@ -91,41 +113,11 @@ void InitPseudoResources() {
 }
 
 int16_t CreatePseudoResFile(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode fileType) {
-  if (!spec || !gPseudoResManager) {
-    PseudoResError = kPseudoResNoFile;
-    return 0;
-  }
-  auto* file = new CPseudoResFile(*spec, false);
-  if (!file) {
-    PseudoResError = kPseudoResNoMemory;
-    return 0;
-  }
-  if (!file->Create(creator, fileType)) {
-    const int16_t error = PseudoResError;
-    delete file;
-    PseudoResError = error;
-    return 0;
-  }
-  return file->GetRefNum();
+  return StartPseudoResFile(spec, false, [&](CPseudoResFile& file) { return file.Create(creator, fileType); });
 }
 
 int16_t OpenPseudoResFile(const TbFileSpec* spec, bool readOnly) {
-  if (!spec || !gPseudoResManager) {
-    PseudoResError = kPseudoResNoFile;
-    return 0;
-  }
-  auto* file = new CPseudoResFile(*spec, readOnly);
-  if (!file) {
-    PseudoResError = kPseudoResNoMemory;
-    return 0;
-  }
-  if (!file->Open(true)) {
-    const int16_t error = PseudoResError;
-    delete file;
-    PseudoResError = error;
-    return 0;
-  }
-  return file->GetRefNum();
+  return StartPseudoResFile(spec, readOnly, [](CPseudoResFile& file) { return file.Open(true); });
 }
 
 int16_t OpenPseudoResFileByPath(const char* path) {
