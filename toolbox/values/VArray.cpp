@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "SortedSearch.h"
 #include "TbMemory.h"
 
 namespace {
@@ -141,26 +142,9 @@ int32_t VArray::GetStorageSize() const { return fHandle ? TbGetHandleSize(fHandl
 int32_t VArray::CompareElements(const void* a, const void* b) const { return CompareAddresses(a, b); }
 
 bool VArray::FindSorted(const void* probe, int32_t* position) {
-  int32_t hi = GetCount(), lo = 0;
-  bool found = false;
-  {
-    VArrayLocker lock(*this);
-    while (lo < hi) {
-      int32_t mid = (lo + hi) >> 1;
-      int32_t c = CompareElements(probe, ElementAt(mid));
-      if (c < 0) {
-        hi = mid;
-      } else if (c == 0) {
-        lo = mid;
-        found = true;
-        break;
-      } else {
-        lo = mid + 1;
-      }
-    }
-  }
-  *position = lo;
-  return found;
+  const int32_t count = GetCount();
+  VArrayLocker lock(*this);
+  return FindSortedPlace(count, [&](int32_t i) { return CompareElements(probe, ElementAt(i)); }, position);
 }
 
 void VArray::Exchange(int32_t i, int32_t j) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "SortedSearch.h"
 #include "TbText.h"
 
 namespace {
@@ -150,27 +151,17 @@ void VIndList::Reserve(int32_t items, int32_t bytes, bool addGrowStep) {
 }
 
 bool VIndList::FindSorted(const void* bytes, int32_t length, int32_t* position) {
-  int32_t hi = GetCount();
-  int32_t lo = 0;
-  bool found = false;
+  const int32_t count = GetCount();
   Lock();
-  while (lo < hi) {
-    int32_t mid = (lo + hi) >> 1;
-    int32_t itemLength = 0;
-    const void* item = GetItemPtr(mid, &itemLength);
-    int32_t c = CompareItems(bytes, length, item, itemLength);
-    if (c < 0) {
-      hi = mid;
-    } else if (c == 0) {
-      lo = mid;
-      found = true;
-      break;
-    } else {
-      lo = mid + 1;
-    }
-  }
+  bool found = FindSortedPlace(
+      count,
+      [&](int32_t i) {
+        int32_t itemLength = 0;
+        const void* item = GetItemPtr(i, &itemLength);
+        return CompareItems(bytes, length, item, itemLength);
+      },
+      position);
   Unlock();
-  *position = lo;
   return found;
 }
 
