@@ -12,7 +12,7 @@
 #include "TbMemory.h"
 #include "TbResourceFork.h"
 #include "TbResources.h"
-#include "TempFolder.h"
+#include "TestResourceFiles.h"
 
 namespace {
 
@@ -25,15 +25,6 @@ TbHandle HandleWith(const std::string& bytes) {
   TbHandle h = TbNewHandle(int32_t(bytes.size()));
   std::memcpy(*h, bytes.data(), bytes.size());
   return h;
-}
-
-// A string list as the callers build it: the count in host order.
-TbHandle StringList(const std::vector<std::string>& strings) {
-  std::string bytes(2, '\0');
-  int16_t count = int16_t(strings.size());
-  std::memcpy(bytes.data(), &count, 2);
-  for (const auto& s : strings) bytes += char(s.size()) + s;
-  return HandleWith(bytes);
 }
 
 std::string PString(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
@@ -105,7 +96,7 @@ TEST_F(ResourceFiles, AFileCreatedFilledAndClosedReadsBackWhenReopened) {
   ASSERT_NE(refNum, -1);
   EXPECT_EQ(TbCurResFile(), refNum);
   const unsigned char words[] = "\x05" "Words";
-  TbAddResource(StringList({"one", "two", "three"}), kTbTypeStringList, 128, words);
+  TbAddResource(MakeStringList({"one", "two", "three"}), kTbTypeStringList, 128, words);
   Add("hello", kTbTypeText, 5);
   Add("", kTest, 1);
   TbHandle text = TbGet1Resource(kTbTypeText, 5);

@@ -12,7 +12,7 @@
 #include "TbFiles.h"
 #include "TbMainFrame.h"
 #include "TbResources.h"
-#include "TempFolder.h"
+#include "TestResourceFiles.h"
 
 namespace {
 
@@ -36,10 +36,7 @@ TbHandle DialogResource(int16_t width, int16_t height) {
 class CenteredDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / "dialogs.rsr").c_str(), &spec);
-    TbCreateResFileSpec(&spec, 0, 0, 0);
-    fFile = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+    fFile = CreateOpenResFile(fFolder / "dialogs.rsr");
     ASSERT_NE(fFile, -1);
     // Each variant has a width of its own, so that the dialog shows which one was taken.
     for (auto [number, width] : {std::pair<int16_t, int16_t>{6301, 400}, {5301, 380}, {5200, 300}, {10200, 310}}) {

@@ -9,19 +9,9 @@
 #include "TbFiles.h"
 #include "TbMemory.h"
 #include "TbResources.h"
-#include "TempFolder.h"
+#include "TestResourceFiles.h"
 
 namespace {
-
-TbHandle StringList(const std::vector<std::string>& strings) {
-  std::string bytes(2, '\0');
-  int16_t count = int16_t(strings.size());
-  std::memcpy(bytes.data(), &count, 2);
-  for (const auto& s : strings) bytes += char(s.size()) + s;
-  TbHandle h = TbNewHandle(int32_t(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
 
 std::string Item(int16_t list, int16_t item) {
   unsigned char text[256];
@@ -30,27 +20,11 @@ std::string Item(int16_t list, int16_t item) {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-class IndexedStrings : public ::testing::Test {
- protected:
-  int16_t CreateAndOpen(const std::string& name) {
-    TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / name).c_str(), &spec);
-    TbCreateResFileSpec(&spec, 0, 0, 0);
-    int16_t refNum = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
-    EXPECT_NE(refNum, -1) << name;
-    fOpened.push_back(refNum);
-    return refNum;
-  }
-  void TearDown() override {
-    for (auto it = fOpened.rbegin(); it != fOpened.rend(); ++it) TbCloseResFile(*it);
-  }
-  TempFolder fFolder;
-  std::vector<int16_t> fOpened;
-};
+class IndexedStrings : public ResourceFilesFixture {};
 
 TEST_F(IndexedStrings, ItemsOfAListInAnyOrder) {
   CreateAndOpen("strings.rsr");
-  TbAddResource(StringList({"one", "two", "three", "", "five"}), kTbTypeStringList, 300, nullptr);
+  TbAddResource(MakeStringList({"one", "two", "three", "", "five"}), kTbTypeStringList, 300, nullptr);
   EXPECT_EQ(Item(300, 3), "three");
   EXPECT_EQ(Item(300, 4), "");
   EXPECT_EQ(Item(300, 5), "five");
@@ -65,9 +39,9 @@ TEST_F(IndexedStrings, ItemsOfAListInAnyOrder) {
 
 TEST_F(IndexedStrings, AChangeOfTheCurrentFileFetchesTheListAgain) {
   int16_t first = CreateAndOpen("first.rsr");
-  TbAddResource(StringList({"first file"}), kTbTypeStringList, 310, nullptr);
+  TbAddResource(MakeStringList({"first file"}), kTbTypeStringList, 310, nullptr);
   int16_t second = CreateAndOpen("second.rsr");
-  TbAddResource(StringList({"second file"}), kTbTypeStringList, 310, nullptr);
+  TbAddResource(MakeStringList({"second file"}), kTbTypeStringList, 310, nullptr);
   EXPECT_EQ(Item(310, 1), "second file");
   TbUseResFile(first);
   EXPECT_EQ(Item(310, 1), "first file");
@@ -80,7 +54,7 @@ TEST_F(IndexedStrings, AChangeOfTheCurrentFileFetchesTheListAgain) {
 
 TEST_F(IndexedStrings, AListShorterThanItsCountGivesEmptyItems) {
   CreateAndOpen("short.rsr");
-  TbHandle h = StringList({"alpha", "beta"});
+  TbHandle h = MakeStringList({"alpha", "beta"});
   int16_t count = 5;
   std::memcpy(*h, &count, 2);
   TbAddResource(h, kTbTypeStringList, 320, nullptr);
@@ -102,8 +76,8 @@ class DoubleByteSystemOn {
 
 TEST_F(IndexedStrings, OnADoubleByteSystemTheDateListComesFromTheDateOrder) {
   CreateAndOpen("dates.rsr");
-  TbAddResource(StringList({"a", "b", "c", "d", "fifth"}), kTbTypeStringList, kDateFormatList, nullptr);
-  TbAddResource(StringList({"x", "y", "z"}), kTbTypeStringList, kDoubleByteDateFormatList, nullptr);
+  TbAddResource(MakeStringList({"a", "b", "c", "d", "fifth"}), kTbTypeStringList, kDateFormatList, nullptr);
+  TbAddResource(MakeStringList({"x", "y", "z"}), kTbTypeStringList, kDoubleByteDateFormatList, nullptr);
   TbHandle itl0 = TbNewHandleClear(32);
   (*itl0)[7] = 1;  // day, month, year
   (*itl0)[9] = '/';
@@ -119,7 +93,7 @@ TEST_F(IndexedStrings, OnADoubleByteSystemTheDateListComesFromTheDateOrder) {
 
 TEST_F(IndexedStrings, StringsByNumber) {
   CreateAndOpen("numbers.rsr");
-  TbAddResource(StringList({"first", "second"}), kTbTypeStringList, 9, nullptr);
+  TbAddResource(MakeStringList({"first", "second"}), kTbTypeStringList, 9, nullptr);
   TbHandle single = TbNewHandle(6);
   std::memcpy(*single, "\x05hello", 6);
   TbAddResource(single, kTbTypeString, 2048, nullptr);

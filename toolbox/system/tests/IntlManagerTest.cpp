@@ -176,17 +176,14 @@ TEST_F(IntlManager, PlugInsKeepTheTablesTheyWereHanded) {
 #include "TbFiles.h"
 #include "TbMemory.h"
 #include "TbResources.h"
-#include "TempFolder.h"
+#include "TestResourceFiles.h"
 
 namespace {
 
 // A case table in an open resource file takes the place of the built-in one.
 TEST(IntlResources, TablesOfTheResourceChainComeFirst) {
   TempFolder folder;
-  TbFileSpec spec{};
-  TbPathToFileSpec((folder / "intl.rsr").c_str(), &spec);
-  TbCreateResFileSpec(&spec, 0, 0, 0);
-  int16_t refNum = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+  int16_t refNum = CreateOpenResFile(folder / "intl.rsr");
   ASSERT_NE(refNum, -1);
   const uint16_t upper[] = {1, u'a', u'b', u'X', u'Y'};  // a -> X, b -> Y
   TbHandle h = TbNewHandle(sizeof upper);

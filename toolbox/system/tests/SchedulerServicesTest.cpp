@@ -13,7 +13,7 @@
 #include "TbCursor.h"
 #include "TbFiles.h"
 #include "TbResources.h"
-#include "TempFolder.h"
+#include "TestResourceFiles.h"
 #include "VQ9Event.h"
 #include "WebListenerState.h"
 
@@ -120,10 +120,7 @@ TEST_F(SchedulerServices, ACursorIsSetOnlyOverTheCurrentProcesssWindow) {
 
 TEST_F(SchedulerServices, TheHiddenWordShowsThePictureWindowOnce) {
   TempFolder folder;
-  TbFileSpec spec{};
-  TbPathToFileSpec((folder / "picture.rsr").c_str(), &spec);
-  TbCreateResFileSpec(&spec, 0, 0, 0);
-  int16_t file = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+  int16_t file = CreateOpenResFile(folder / "picture.rsr");
   ASSERT_NE(file, -1);
   const uint8_t header[] = {0, 20, 0, 0, 0, 0, 0, 50, 0, 80, 0x11, 0x01};  // size, frame 0 0 50 80
   TbHandle picture = NewMemHandle(int32_t(sizeof header));

@@ -7,7 +7,7 @@
 #include "PluginTable.h"
 #include "TbFiles.h"
 #include "TbResources.h"
-#include "TempFolder.h"
+#include "TestResourceFiles.h"
 #include "ToolboxPaths.h"
 #include "ToolboxResources.h"
 
@@ -15,23 +15,12 @@ namespace {
 
 std::string S(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-class ToolboxResources : public ::testing::Test {
+class ToolboxResources : public ResourceFilesFixture {
  protected:
-  int16_t CreateAndOpen(const std::string& name) {
-    TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / name).c_str(), &spec);
-    TbCreateResFileSpec(&spec, 0, 0, 0);
-    int16_t refNum = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
-    EXPECT_NE(refNum, -1) << name;
-    fOpened.push_back(refNum);
-    return refNum;
-  }
   void TearDown() override {
-    for (auto it = fOpened.rbegin(); it != fOpened.rend(); ++it) TbCloseResFile(*it);
+    ResourceFilesFixture::TearDown();
     ClearPluginTable();
   }
-  TempFolder fFolder;
-  std::vector<int16_t> fOpened;
 };
 
 constexpr TbTypeCode kType = TbFourCC("TEST");

@@ -8,7 +8,7 @@
 #include "TbFiles.h"
 #include "TbMemory.h"
 #include "TbResources.h"
-#include "TempFolder.h"
+#include "TestResourceFiles.h"
 #include "VByteStrInMem.h"
 #include "VStrInMem.h"
 #include "VSystem.h"
@@ -80,10 +80,7 @@ TEST(VSystemTexts, DayAndMonthNamesOfTheUsersLocale) {
 
 TEST(VSystemTexts, BooleanTextsComeFromStringList9003) {
   TempFolder folder;
-  TbFileSpec spec{};
-  TbPathToFileSpec((folder / "toolbox.rsr").c_str(), &spec);
-  TbCreateResFileSpec(&spec, 0, 0, 0);
-  int16_t refNum = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+  int16_t refNum = CreateOpenResFile(folder / "toolbox.rsr");
   ASSERT_NE(refNum, -1);
   const char list[] = "\x02\x00\x05" "False" "\x04" "True";
   TbHandle h = TbNewHandle(sizeof list - 1);

@@ -15,26 +15,13 @@
 #include "TbFiles.h"
 #include "TbMemory.h"
 #include "TbResources.h"
-#include "TempFolder.h"
+#include "TestResourceFiles.h"
 #include "VSystem.h"
-
-inline TbHandle MakeStringList(const std::vector<std::string>& strings) {
-  std::string bytes(2, '\0');
-  int16_t count = int16_t(strings.size());
-  std::memcpy(bytes.data(), &count, 2);
-  for (const auto& s : strings) bytes += char(s.size()) + s;
-  TbHandle h = TbNewHandle(int32_t(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
 
 class AppStringsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / "app.rsr").c_str(), &spec);
-    TbCreateResFileSpec(&spec, 0, 0, 0);
-    fRefNum = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+    fRefNum = CreateOpenResFile(fFolder / "app.rsr");
     ASSERT_NE(fRefNum, -1);
     TbAddResource(MakeStringList({" hour", " minute", " second", " hours", " minutes", " seconds", ":", " AM",
                                   " PM", "PM"}),

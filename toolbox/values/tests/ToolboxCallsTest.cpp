@@ -12,7 +12,7 @@
 #include "TbQuickDraw.h"
 #include "TbMemory.h"
 #include "TbResources.h"
-#include "TempFolder.h"
+#include "TestResourceFiles.h"
 #include "ToolboxCalls.h"
 #include "VResBitmapCache.h"
 
@@ -158,10 +158,7 @@ TEST(ToolboxCalls, EnableMenuItemIfFollowsTheFlag) {
 // Two icons in one 'SICN' list: the first a frame, the second one dot; drawn into a white world.
 TEST(ToolboxCalls, DrawSmallIconOrsTheIconAtEitherCorner) {
   TempFolder folder;
-  TbFileSpec spec;
-  TbPathToFileSpec((folder / "icons.rsr").c_str(), &spec);
-  TbCreateResFileSpec(&spec, TbFourCC("Q9Q9"), TbFourCC("rsrc"), 0);
-  int16_t file = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+  int16_t file = CreateOpenResFile(folder / "icons.rsr", TbFourCC("Q9Q9"), TbFourCC("rsrc"));
   ASSERT_GT(file, 0);
   TbHandle icons = TbNewHandleClear(64);
   auto* bytes = reinterpret_cast<uint8_t*>(*icons);
