@@ -4,6 +4,7 @@
 
 #include "DateArithmetic.h"
 #include "DateTexts.h"
+#include "CenturyWindowSaver.h"
 #include "DefaultCenturyCommand.h"
 #include "PStringTestUtil.h"
 #include "TbDateTime.h"
@@ -25,19 +26,6 @@ class DateSettings {
 
  private:
   TbIntlDateSettings fSaved;
-};
-
-// Puts the two-digit-year window back at the end of a test.
-class WindowSaver {
- public:
-  ~WindowSaver() {
-    DefaultCentury = fCentury;
-    DefaultCenturyPivot = fPivot;
-  }
-
- private:
-  int16_t fCentury = DefaultCentury;
-  int16_t fPivot = DefaultCenturyPivot;
 };
 
 std::string Format(const DateRec& d, int16_t style) {
@@ -98,7 +86,7 @@ TEST(DateTexts, EnglishDates) {
 }
 
 TEST(DateTexts, ReadingDates) {
-  WindowSaver saver;
+  CenturyWindowSaver saver;
   DefaultCentury = 0;
   DateSettings mdy(kTbMonthDayYear, '/');
   EXPECT_TRUE(Same(Parse("5/6/07"), DateRec{6, 5, 2007}));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AppStringsFixture.h"
+#include "CenturyWindowSaver.h"
 #include "DefaultCenturyCommand.h"
 #include "StringTestUtil.h"
 #include "TwoDigitYear.h"
@@ -10,18 +11,6 @@
 #include "VText.h"
 
 namespace {
-
-class WindowSaver {
- public:
-  ~WindowSaver() {
-    DefaultCentury = fCentury;
-    DefaultCenturyPivot = fPivot;
-  }
-
- private:
-  int16_t fCentury = DefaultCentury;
-  int16_t fPivot = DefaultCenturyPivot;
-};
 
 class StringTexts : public AppStringsFixture {};
 
@@ -72,7 +61,7 @@ TEST_F(StringTexts, TimeParse) {
 }
 
 TEST_F(StringTexts, DateParse) {
-  WindowSaver saver;
+  CenturyWindowSaver saver;
   DefaultCentury = 0;
   UseLocale("fr_FR.UTF-8");
   DateRec d{};
