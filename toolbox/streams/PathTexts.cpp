@@ -64,6 +64,14 @@ void ConvertStoredPath(VString& text) {
   if (converted != native) PathTextFromNative(text, converted);
 }
 
+bool NameHoldsSeparator(const VString& name) {
+  for (int32_t i = 1; i <= name.GetLength(); ++i) {
+    const char16_t c = name.GetUniChar(i);
+    if (c == kPathSeparator || c == u'\\') return true;
+  }
+  return false;
+}
+
 void GetPathName(const VString& text, VString& out, bool dropExtension, bool trailingSeparator) {
   int32_t end = text.GetLength();
   if (trailingSeparator && end > 0 && text.GetUniChar(end) == kPathSeparator) --end;

@@ -27,6 +27,8 @@ void PathTextFromNative(VString& text, const std::string& native);
 // A path in Windows form ("C:\a\b", "a\b") becomes the host's form; other texts stay as they are.
 void ConvertStoredPath(VString& text);
 
+// Whether a name holds the host's separator or a backslash, which no name of a file or folder may.
+bool NameHoldsSeparator(const VString& name);
 // The characters after the last separator (all of them when there is none); with the
 // trailing-separator flag a final separator is left out first; with the drop-extension flag, the
 // text from the last dot of the name on.

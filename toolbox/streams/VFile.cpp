@@ -14,14 +14,6 @@ namespace {
 constexpr TbTypeCode kAnyType = TbFourCC("????");
 constexpr TbTypeCode kShortcutExtension = TbFourCC("LNK\0");
 
-bool NameHoldsSeparator(const VString& name) {
-  for (int32_t i = 1; i <= name.GetLength(); ++i) {
-    const char16_t c = name.GetUniChar(i);
-    if (c == kPathSeparator || c == u'\\') return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 VFile::VFile(const VFile& other)

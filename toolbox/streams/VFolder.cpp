@@ -13,18 +13,6 @@
 #include "VNumberArrays.h"
 #include "VString.h"
 
-namespace {
-
-bool NameHoldsSeparator(const VString& name) {
-  for (int32_t i = 1; i <= name.GetLength(); ++i) {
-    const char16_t c = name.GetUniChar(i);
-    if (c == kPathSeparator || c == u'\\') return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 VFolder::VFolder() = default;
 
 VFolder::VFolder(const VFolder& other) : VPath() {
