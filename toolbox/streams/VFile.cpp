@@ -152,7 +152,7 @@ int16_t VFile::CloseFile(bool reportIfClosed) {
   return result;
 }
 
-int16_t VFile::CreateFile(bool overwrite) {
+int16_t VFile::MakeRoomForCreate(bool overwrite) {
   if (IsOpen()) return kFileExistsOrBusy;
   fState = kPathNotAsked;
   if (Exists()) {
@@ -160,19 +160,18 @@ int16_t VFile::CreateFile(bool overwrite) {
     if (DeleteFile() != 0) return kFileCannotDelete;
   }
   fState = kPathNotAsked;
+  return 0;
+}
+
+int16_t VFile::CreateFile(bool overwrite) {
+  if (const int16_t refused = MakeRoomForCreate(overwrite)) return refused;
   const int16_t error = fWin.CreateHandle();
   if (error == 0) fState = kPathOpenReadWrite;
   return error;
 }
 
 int16_t VFile::CreateResourceFile(bool keepOpen, bool overwrite) {
-  if (IsOpen()) return kFileExistsOrBusy;
-  fState = kPathNotAsked;
-  if (Exists()) {
-    if (!overwrite) return kFileExistsOrBusy;
-    if (DeleteFile() != 0) return kFileCannotDelete;
-  }
-  fState = kPathNotAsked;
+  if (const int16_t refused = MakeRoomForCreate(overwrite)) return refused;
   return fWin.CreateResourceFile(keepOpen);
 }
 

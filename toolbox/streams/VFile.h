@@ -92,6 +92,9 @@ class VFile : public VPath {
   friend class VFile_Win;
   void Setup(const VString& text, TbTypeCode type, TbTypeCode creator, int32_t option);
   void DropCompanion();
+  // Before a create: refuses an open file, and a file that exists unless it may be replaced (then
+  // deletes it). 0 when the create may go on.
+  int16_t MakeRoomForCreate(bool overwrite);
 
   TbTypeCode fType = 0;
   TbTypeCode fCreator = 0;
