@@ -138,20 +138,30 @@ bool SourceOf(HDC source, HDC destination, Source* out) {
   return true;
 }
 
+// The part of the source rectangle inside the source image is recorded, onto the part of the
+// destination it covers: a source rectangle larger than its image costs only the image's pixels.
 bool Record(HDC dst, int x, int y, int w, int h, const Source& src, int sx, int sy, int sw, int sh, uint32_t rop) {
-  int pw = std::abs(sw), ph = std::abs(sh);
-  int x0 = std::min(sx, sx + sw), y0 = std::min(sy, sy + sh);
-  uint32_t fore = GdiDeviceColor(dst, dst->s.textColor), back = GdiDeviceColor(dst, dst->s.bkColor);
-  std::vector<uint32_t> pixels(size_t(pw) * ph, 0xFFFFFFFFu);
-  for (int yy = 0; yy < ph; ++yy)
-    for (int xx = 0; xx < pw; ++xx) {
-      int px = x0 + xx, py = y0 + yy;
-      if (px >= 0 && py >= 0 && px < src.width && py < src.height)
-        pixels[size_t(yy) * pw + xx] = Convert(dst, src, src.data[size_t(py) * src.stride + px], fore, back);
-    }
+  int64_t pw = std::llabs(int64_t(sw)), ph = std::llabs(int64_t(sh));
+  int64_t x0 = std::min<int64_t>(sx, int64_t(sx) + sw), y0 = std::min<int64_t>(sy, int64_t(sy) + sh);
   if (sw < 0) x += w, w = -w;
   if (sh < 0) y += h, h = -h;
-  return GdiRecord(dst, kRecStretchPixels, {x, y, w, h, pw, ph, int32_t(rop)}, pixels.data(), pixels.size() * 4);
+  int64_t ix0 = std::max<int64_t>(x0, 0), iy0 = std::max<int64_t>(y0, 0);
+  int64_t ix1 = std::min<int64_t>(x0 + pw, src.width), iy1 = std::min<int64_t>(y0 + ph, src.height);
+  if (ix1 <= ix0 || iy1 <= iy0) return true;
+  auto along = [](int32_t start, int32_t extent, int64_t part, int64_t whole) {
+    return int32_t(std::lround(start + double(extent) * double(part) / double(whole)));
+  };
+  int32_t dx0 = along(x, w, ix0 - x0, pw), dx1 = along(x, w, ix1 - x0, pw);
+  int32_t dy0 = along(y, h, iy0 - y0, ph), dy1 = along(y, h, iy1 - y0, ph);
+  int cw = int(ix1 - ix0), ch = int(iy1 - iy0);
+  uint32_t fore = GdiDeviceColor(dst, dst->s.textColor), back = GdiDeviceColor(dst, dst->s.bkColor);
+  std::vector<uint32_t> pixels(size_t(cw) * size_t(ch));
+  for (int yy = 0; yy < ch; ++yy)
+    for (int xx = 0; xx < cw; ++xx)
+      pixels[size_t(yy) * cw + xx] =
+          Convert(dst, src, src.data[size_t(iy0 + yy) * src.stride + size_t(ix0 + xx)], fore, back);
+  return GdiRecord(dst, kRecStretchPixels, {dx0, dy0, dx1 - dx0, dy1 - dy0, cw, ch, int32_t(rop)}, pixels.data(),
+                   pixels.size() * 4);
 }
 
 }  // namespace

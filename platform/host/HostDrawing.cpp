@@ -20,19 +20,64 @@ int FloorDiv(int64_t a, int64_t b) {
   return int(q);
 }
 
-// The points of a one-pixel line, the last one left out.
-template <typename Visit>
-void WalkLine(int x0, int y0, int x1, int y1, Visit visit) {
+// The steps of a one-pixel line: n of them, the last point left out.
+struct LineSteps {
+  int64_t n, from, to;  // [from, to): the steps that can land in the box
+};
+
+// With a box, only the steps that can land in it are walked, so that a line far longer than the
+// device costs only what it shows.
+LineSteps StepsOf(int x0, int y0, int x1, int y1, const cairo_rectangle_int_t* box) {
   int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
   int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-  for (int64_t i = 0; i < n; ++i)
+  LineSteps steps{n, 0, n};
+  if (!box || n == 0) return steps;
+  // Each coordinate is within a pixel of start + i * d / n.
+  auto limit = [&](int64_t start, int64_t d, int64_t low, int64_t high) {
+    if (d == 0) {
+      if (start < low - 1 || start > high + 1) steps.to = steps.from;
+      return;
+    }
+    double a = double(low - 1 - start) * double(n) / double(d), b = double(high + 1 - start) * double(n) / double(d);
+    if (a > b) std::swap(a, b);
+    steps.from = std::max<int64_t>(steps.from, int64_t(std::max(0.0, std::floor(a))));
+    steps.to = std::min<int64_t>(steps.to, int64_t(std::min(double(n), std::ceil(b) + 1)));
+  };
+  limit(x0, dx, box->x, int64_t(box->x) + box->width);
+  limit(y0, dy, box->y, int64_t(box->y) + box->height);
+  if (steps.to < steps.from) steps.to = steps.from;
+  return steps;
+}
+
+template <typename Visit>
+void WalkLine(int x0, int y0, int x1, int y1, const LineSteps& steps, Visit visit) {
+  int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0, n = steps.n;
+  for (int64_t i = steps.from; i < steps.to; ++i)
     visit(x0 + FloorDiv(2 * i * dx + n, 2 * n), y0 + FloorDiv(2 * i * dy + n, 2 * n));
 }
 
+template <typename Visit>
+void WalkLine(int x0, int y0, int x1, int y1, Visit visit) {
+  WalkLine(x0, y0, x1, y1, StepsOf(x0, y0, x1, y1, nullptr), visit);
+}
+
+// The rows and the box of what the context can draw, in device pixels.
+cairo_rectangle_int_t DrawableBox(HDC dc) {
+  cairo_rectangle_int_t box{0, 0, 0, 0};
+  cairo_region_get_extents(GdiEffectiveClip(dc), &box);
+  return box;
+}
+
+HostRows DrawableRows(HDC dc) {
+  cairo_rectangle_int_t box = DrawableBox(dc);
+  return HostRows{box.y, box.y + box.height};
+}
+
+// Device pixels, at most a pen far wider than any device.
 int PenWidth(HDC dc, HPEN pen) {
   if (!(pen->style & PS_GEOMETRIC) && pen->width <= 1) return 1;
   double scale = (std::fabs(GdiScaleX(dc)) + std::fabs(GdiScaleY(dc))) / 2;
-  return std::max(1, int(std::lround(pen->width * scale)));
+  return int(std::clamp(std::round(pen->width * scale), 1.0, double(1 << 24)));
 }
 
 cairo_line_cap_t Cap(HPEN pen) {
@@ -75,7 +120,7 @@ class LineDrawer {
  public:
   LineDrawer(GdiLayer& layer, HPEN pen, int width)
       : fLayer(layer), fPen(pen), fWidth(width), fDashes(HostPenDashes(layer.Dc(), pen, width)),
-        fOpaqueGaps(layer.Dc()->s.bkMode == OPAQUE) {}
+        fOpaqueGaps(layer.Dc()->s.bkMode == OPAQUE), fBox(DrawableBox(layer.Dc())) {}
 
   void Figure(const POINT* points, int count, bool closed) {
     if (count < 2) return;
@@ -128,46 +173,77 @@ class LineDrawer {
   static bool Straight(POINT a, POINT b) { return a.x == b.x || a.y == b.y; }
 
   void Thin(POINT a, POINT b) {
-    WalkLine(a.x, a.y, b.x, b.y, [this](int x, int y) { AddPixel(&fRuns, x, y); });
+    WalkLine(a.x, a.y, b.x, b.y, StepsOf(a.x, a.y, b.x, b.y, &fBox), [this](int x, int y) { AddPixel(&fRuns, x, y); });
   }
 
   // One pixel of the pattern for each pixel of the line.
   void ThinStyled(POINT a, POINT b, HostDashCursor* cursor) {
-    WalkLine(a.x, a.y, b.x, b.y, [this, cursor](int x, int y) {
+    LineSteps steps = StepsOf(a.x, a.y, b.x, b.y, &fBox);
+    cursor->Advance(double(steps.from));
+    WalkLine(a.x, a.y, b.x, b.y, steps, [this, cursor](int x, int y) {
       if (cursor->On()) AddPixel(&fRuns, x, y);
       else if (fOpaqueGaps) AddPixel(&fGaps, x, y);
       cursor->Advance(1);
     });
+    cursor->Advance(double(steps.n - steps.to));
   }
 
   // The figure cut into dashes and gaps by length; each dash is stroked with the pen's ends and
-  // joins, the gaps (when opaque) in the background colour with flat ends beneath them.
+  // joins, the gaps (when opaque) in the background colour with flat ends beneath them. Only the
+  // parts of segments near the drawable box are cut; the pattern moves on over the rest.
   void WideStyled(const POINT* points, int count, bool closed) {
     double o = (fWidth % 2) ? 0.5 : 0.0;
     std::vector<PointF> corners;
     for (int i = 0; i < count; ++i) corners.push_back(PointF{points[i].x + o, points[i].y + o});
     if (closed) corners.push_back(corners.front());
+    double margin = fWidth + 2.0;
+    double bx0 = fBox.x - margin, by0 = fBox.y - margin;
+    double bx1 = double(fBox.x) + fBox.width + margin, by1 = double(fBox.y) + fBox.height + margin;
     std::vector<std::vector<PointF>> dashes, gaps;
     HostDashCursor cursor(fDashes);
-    std::vector<PointF> piece{corners.front()};
+    std::vector<PointF> piece;
     bool on = cursor.On();
+    auto finish = [&]() {
+      if (piece.size() > 1) (on ? dashes : gaps).push_back(piece);
+      piece.clear();
+    };
     for (size_t i = 0; i + 1 < corners.size(); ++i) {
       PointF a = corners[i], b = corners[i + 1];
-      double length = std::hypot(b.x - a.x, b.y - a.y), done = 0;
-      while (length - done > 1e-9) {
-        double step = std::min(length - done, cursor.Left());
+      double length = std::hypot(b.x - a.x, b.y - a.y);
+      double t0 = 0, t1 = 1;
+      if (!ClipSegment(a, b, bx0, by0, bx1, by1, &t0, &t1)) {
+        finish();
+        cursor.Advance(length);
+        on = cursor.On();
+        continue;
+      }
+      if (t0 > 0) {
+        finish();
+        cursor.Advance(length * t0);
+        on = cursor.On();
+      }
+      auto at = [&](double t) { return PointF{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+      if (piece.empty()) piece.push_back(at(t0));
+      double done = length * t0, end = length * t1;
+      while (end - done > 1e-9) {
+        double step = std::min(end - done, cursor.Left());
         done += step;
         cursor.Advance(step);
-        PointF p{a.x + (b.x - a.x) * done / length, a.y + (b.y - a.y) * done / length};
+        PointF p = at(done / length);
         piece.push_back(p);
         if (cursor.On() != on) {
-          (on ? dashes : gaps).push_back(piece);
-          piece.assign(1, p);
+          finish();
+          piece.push_back(p);
           on = cursor.On();
         }
       }
+      if (t1 < 1) {
+        finish();
+        cursor.Advance(length * (1 - t1));
+        on = cursor.On();
+      }
     }
-    if (piece.size() > 1) (on ? dashes : gaps).push_back(piece);
+    finish();
     cairo_t* cr = fLayer.Cr();
     cairo_set_line_width(cr, fWidth);
     if (fOpaqueGaps && !gaps.empty()) {
@@ -180,6 +256,23 @@ class LineDrawer {
     cairo_set_line_cap(cr, Cap(fPen));
     cairo_set_line_join(cr, Join(fPen));
     StrokePieces(dashes);
+  }
+
+  // The part [t0, t1] of the segment inside the box; false when none is.
+  static bool ClipSegment(PointF a, PointF b, double x0, double y0, double x1, double y1, double* t0, double* t1) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
+    for (int k = 0; k < 4; ++k) {
+      if (p[k] == 0) {
+        if (q[k] < 0) return false;
+        continue;
+      }
+      double r = q[k] / p[k];
+      if (p[k] < 0) *t0 = std::max(*t0, r);
+      else *t1 = std::min(*t1, r);
+    }
+    return *t0 < *t1;
   }
 
   void StrokePieces(const std::vector<std::vector<PointF>>& pieces) {
@@ -211,6 +304,7 @@ class LineDrawer {
   int fWidth;
   std::vector<double> fDashes;
   bool fOpaqueGaps;
+  cairo_rectangle_int_t fBox;  // what the context can draw
   HostSpans fRuns;
   HostSpans fGaps;
 };
@@ -241,12 +335,14 @@ void PenBoxes(const RECT& d, int width, bool insideFrame, Box* outer, Box* inner
   *inner = Box{outer->l + width, outer->t + width, outer->r - width, outer->b - width};
 }
 
-using ShapeSpans = void (*)(const Box& box, int cw, int ch, HostSpans* out);
+using ShapeSpans = void (*)(const Box& box, int cw, int ch, HostSpans* out, HostRows rows);
 
-void OvalSpans(const Box& box, int, int, HostSpans* out) { HostEllipseSpans(box.l, box.t, box.r, box.b, out); }
+void OvalSpans(const Box& box, int, int, HostSpans* out, HostRows rows) {
+  HostEllipseSpans(box.l, box.t, box.r, box.b, out, rows);
+}
 
-void RoundSpans(const Box& box, int cw, int ch, HostSpans* out) {
-  HostRoundRectSpans(box.l, box.t, box.r, box.b, cw, ch, out);
+void RoundSpans(const Box& box, int cw, int ch, HostSpans* out, HostRows rows) {
+  HostRoundRectSpans(box.l, box.t, box.r, box.b, cw, ch, out, rows);
 }
 
 // The outline of a styled pen on a curved box: the ring's pixels take the pattern at their
@@ -336,7 +432,7 @@ void DrawBoxShape(HDC dc, const RECT& logical, ShapeSpans spans, int cw, int ch)
   if (!pen || pen->Invisible()) {
     if (!GdiSetBrushSource(dc, cr, dc->s.brush)) return;
     HostSpans interior;
-    spans(Box{d.left, d.top, d.right - 1, d.bottom - 1}, cw, ch, &interior);
+    spans(Box{d.left, d.top, d.right - 1, d.bottom - 1}, cw, ch, &interior, DrawableRows(dc));
     layer.FillSpans(interior);
     return;
   }
@@ -345,13 +441,15 @@ void DrawBoxShape(HDC dc, const RECT& logical, ShapeSpans spans, int cw, int ch)
   PenBoxes(d, width, (pen->style & PS_STYLE_MASK) == PS_INSIDEFRAME, &outer, &inner);
   int innerCw = std::max(0, cw - 2 * width), innerCh = std::max(0, ch - 2 * width);
   HostSpans outerSpans, innerSpans;
-  spans(outer, cw, ch, &outerSpans);
-  if (!inner.Empty()) spans(inner, innerCw, innerCh, &innerSpans);
+  HostRows rows = DrawableRows(dc);
+  spans(outer, cw, ch, &outerSpans, rows);
+  if (!inner.Empty()) spans(inner, innerCw, innerCh, &innerSpans, rows);
   if (!innerSpans.empty() && GdiSetBrushSource(dc, cr, dc->s.brush)) layer.FillSpans(innerSpans);
   if (!GdiSetPenSource(dc, cr, pen)) return;
   cairo_region_t* ring = HostRegionFromSpans(outerSpans);
   cairo_region_t* hole = HostRegionFromSpans(innerSpans);
   cairo_region_subtract(ring, hole);
+  cairo_region_intersect(ring, GdiEffectiveClip(dc));  // only what can be drawn is dashed pixel by pixel
   std::vector<double> dashes = HostPenDashes(dc, pen, width);
   double hw = (outer.r - outer.l - width) / 2.0, hh = (outer.b - outer.t - width) / 2.0;
   if (dashes.empty() || hw <= 0 || hh <= 0) {
@@ -483,7 +581,7 @@ bool Polygon(HDC dc, const POINT* points, int count) {
   GdiLayer layer(dc);
   if (!layer.Active()) return true;
   HostSpans interior;
-  HostPolygonSpans(device.data(), count, dc->s.polyFillMode, &interior);
+  HostPolygonSpans(device.data(), count, dc->s.polyFillMode, &interior, DrawableRows(dc));
   if (!interior.empty() && GdiSetBrushSource(dc, layer.Cr(), dc->s.brush)) layer.FillSpans(interior);
   if (pen && !pen->Invisible() && GdiSetPenSource(dc, layer.Cr(), pen)) {
     LineDrawer lines(layer, pen, PenWidth(dc, pen));
@@ -520,7 +618,7 @@ bool PolyPolygon(HDC dc, const POINT* points, const int* counts, int figures) {
   GdiLayer layer(dc);
   if (!layer.Active()) return true;
   HostSpans interior;
-  HostPolyPolygonSpans(device.data(), counts, figures, dc->s.polyFillMode, &interior);
+  HostPolyPolygonSpans(device.data(), counts, figures, dc->s.polyFillMode, &interior, DrawableRows(dc));
   if (!interior.empty() && GdiSetBrushSource(dc, layer.Cr(), dc->s.brush)) layer.FillSpans(interior);
   HPEN pen = dc->s.pen;
   if (pen && !pen->Invisible() && GdiSetPenSource(dc, layer.Cr(), pen)) {
@@ -828,7 +926,8 @@ bool FillPath(HDC dc) {
   std::vector<int> counts;
   ForEachFigure(dc, [&](const POINT*, int count) { counts.push_back(count); });
   HostSpans interior;
-  HostPolyPolygonSpans(dc->pathPoints.data(), counts.data(), int(counts.size()), dc->s.polyFillMode, &interior);
+  HostPolyPolygonSpans(dc->pathPoints.data(), counts.data(), int(counts.size()), dc->s.polyFillMode, &interior,
+                       DrawableRows(dc));
   GdiLayer layer(dc);
   if (layer.Active() && GdiSetBrushSource(dc, layer.Cr(), dc->s.brush)) layer.FillSpans(interior);
   dc->pathPoints.clear();

@@ -31,8 +31,14 @@ constexpr uint32_t kLargestHandle = 0xFFFF;
 constexpr int kBezierSteps = 16;
 constexpr uint32_t kTextGlyphIndices = 0x0010;  // ETO_GLYPH_INDEX: the string holds glyph numbers
 constexpr uint32_t kTextVertical = 0x2000;      // ETO_PDY: advances come in x, y pairs
+constexpr int32_t kLargestAdvance = 1 << 16;
 
-RECT RectAt(HostBytesIn& r, size_t at) { return RECT{r.I32(at), r.I32(at + 4), r.I32(at + 8), r.I32(at + 12)}; }
+// Signed fields (coordinates, sizes, modes) are kept within the plane Windows draws on, so that no
+// sum or scaling of them overflows.
+constexpr int32_t kPlane = 1 << 27;
+int32_t Field(HostBytesIn& r, size_t at) { return std::clamp(r.I32(at), -kPlane, kPlane - 1); }
+
+RECT RectAt(HostBytesIn& r, size_t at) { return RECT{Field(r, at), Field(r, at + 4), Field(r, at + 8), Field(r, at + 12)}; }
 
 // Cubic curves after a first point, three points each, as the points of a polyline.
 std::vector<POINT> Flatten(POINT start, const std::vector<POINT>& controls) {
@@ -107,7 +113,7 @@ std::vector<POINT> Player::Points(HostBytesIn& r, size_t at, uint32_t count, boo
   std::vector<POINT> points(count);
   for (uint32_t i = 0; i < count; ++i) {
     size_t p = at + i * step;
-    points[i] = small ? POINT{r.I16(p), r.I16(p + 2)} : POINT{r.I32(p), r.I32(p + 4)};
+    points[i] = small ? POINT{r.I16(p), r.I16(p + 2)} : POINT{Field(r, p), Field(r, p + 4)};
   }
   return points;
 }
@@ -167,7 +173,7 @@ void Player::PolyPoly(HostBytesIn& r, bool polygons, bool small) {
 void Player::Pen(HostBytesIn& r) {
   uint32_t index = r.U32(8);
   if (r.Failed()) return;
-  Keep(index, CreatePen(r.U32(12), r.I32(16), r.U32(24)));
+  Keep(index, CreatePen(r.U32(12), Field(r, 16), r.U32(24)));
 }
 
 void Player::ExtPen(HostBytesIn& r) {
@@ -212,11 +218,11 @@ void Player::PatternBrush(HostBytesIn& r, bool mono) {
 void Player::Font(HostBytesIn& r) {
   uint32_t index = r.U32(8);
   LOGFONTA lf{};
-  lf.lfHeight = r.I32(12);
-  lf.lfWidth = r.I32(16);
-  lf.lfEscapement = r.I32(20);
-  lf.lfOrientation = r.I32(24);
-  lf.lfWeight = r.I32(28);
+  lf.lfHeight = Field(r, 12);
+  lf.lfWidth = Field(r, 16);
+  lf.lfEscapement = Field(r, 20);
+  lf.lfOrientation = Field(r, 24);
+  lf.lfWeight = Field(r, 28);
   lf.lfItalic = r.U8(32);
   lf.lfUnderline = r.U8(33);
   lf.lfStrikeOut = r.U8(34);
@@ -246,7 +252,7 @@ void Player::Region(HostBytesIn& r, uint32_t type) {
       if (HBRUSH brush = Brush(r.U32(28))) FillRgn(fDc, rgn, brush);
       break;
     case EMR_FRAMERGN:
-      if (HBRUSH brush = Brush(r.U32(28))) FrameRgn(fDc, rgn, brush, r.I32(32), r.I32(36));
+      if (HBRUSH brush = Brush(r.U32(28))) FrameRgn(fDc, rgn, brush, Field(r, 32), Field(r, 36));
       break;
     case EMR_PAINTRGN: PaintRgn(fDc, rgn); break;
     case EMR_INVERTRGN: InvertRgn(fDc, rgn); break;
@@ -258,7 +264,7 @@ void Player::Region(HostBytesIn& r, uint32_t type) {
 // A block transfer: without a bitmap it is one of the brush (PatBlt); with one, the bitmap is the
 // source, seen through the source transform's scale and offset.
 void Player::Blit(HostBytesIn& r, bool stretch) {
-  int32_t x = r.I32(24), y = r.I32(28), w = r.I32(32), h = r.I32(36);
+  int32_t x = Field(r, 24), y = Field(r, 28), w = Field(r, 32), h = Field(r, 36);
   uint32_t rop = r.U32(40);
   if (r.Failed()) return;
   uint32_t bitsSize = r.U32(96);
@@ -271,8 +277,8 @@ void Player::Blit(HostBytesIn& r, bool stretch) {
   float m11 = r.F32(52), m22 = r.F32(64), dx = r.F32(68), dy = r.F32(72);
   if (m11 == 0) m11 = 1;
   if (m22 == 0) m22 = 1;
-  int32_t sw = stretch ? r.I32(100) : w, sh = stretch ? r.I32(104) : h;
-  int32_t sx = int32_t(std::lround(r.I32(44) * m11 + dx)), sy = int32_t(std::lround(r.I32(48) * m22 + dy));
+  int32_t sw = stretch ? Field(r, 100) : w, sh = stretch ? Field(r, 104) : h;
+  int32_t sx = int32_t(std::lround(Field(r, 44) * m11 + dx)), sy = int32_t(std::lround(Field(r, 48) * m22 + dy));
   sw = int32_t(std::lround(sw * m11));
   sh = int32_t(std::lround(sh * m22));
   // The layer counts the rows of a bottom-up bitmap from its bottom.
@@ -283,7 +289,7 @@ void Player::Blit(HostBytesIn& r, bool stretch) {
 void Player::StretchBits(HostBytesIn& r) {
   HostRecordDib dib;
   if (!HostReadDib(r, r.U32(48), r.U32(52), r.U32(56), r.U32(60), 0, &dib)) return;
-  StretchDIBits(fDc, r.I32(24), r.I32(28), r.I32(72), r.I32(76), r.I32(32), r.I32(36), r.I32(40), r.I32(44),
+  StretchDIBits(fDc, Field(r, 24), Field(r, 28), Field(r, 72), Field(r, 76), Field(r, 32), Field(r, 36), Field(r, 40), Field(r, 44),
                 dib.bits, dib.Info(), DIB_RGB_COLORS, r.U32(68));
 }
 
@@ -291,12 +297,12 @@ void Player::SetBits(HostBytesIn& r) {
   uint32_t start = r.U32(68), scans = r.U32(72);
   HostRecordDib dib;
   if (!scans || !HostReadDib(r, r.U32(48), r.U32(52), r.U32(56), r.U32(60), scans, &dib)) return;
-  SetDIBitsToDevice(fDc, r.I32(24), r.I32(28), r.U32(40), r.U32(44), r.I32(32), r.I32(36), start, scans, dib.bits,
+  SetDIBitsToDevice(fDc, Field(r, 24), Field(r, 28), r.U32(40), r.U32(44), Field(r, 32), Field(r, 36), start, scans, dib.bits,
                     dib.Info(), DIB_RGB_COLORS);
 }
 
 void Player::Text(HostBytesIn& r, bool wide) {
-  int32_t x = r.I32(36), y = r.I32(40);
+  int32_t x = Field(r, 36), y = Field(r, 40);
   uint32_t count = r.U32(44), stringAt = r.U32(48), options = r.U32(52);
   bool noRect = options & kEmfTextNoRect;
   RECT rect = noRect ? RECT{0, 0, 0, 0} : RectAt(r, 56);
@@ -308,7 +314,8 @@ void Player::Text(HostBytesIn& r, bool wide) {
   size_t step = options & kTextVertical ? 8 : 4;
   if (advancesAt && r.Has(advancesAt, count * step)) {
     advances.resize(count);
-    for (uint32_t i = 0; i < count; ++i) advances[i] = r.I32(advancesAt + i * step);
+    // An advance beyond any device is cut, so that a run's sum stays in range.
+    for (uint32_t i = 0; i < count; ++i) advances[i] = std::clamp(Field(r, advancesAt + i * step), -kLargestAdvance, kLargestAdvance);
   }
   uint32_t drawn = options & (ETO_OPAQUE | ETO_CLIPPED);
   const RECT* box = noRect ? nullptr : &rect;
@@ -345,21 +352,21 @@ void Player::Comment(HostBytesIn& r) {
 void Player::Play(HostBytesIn& r, uint32_t type) {
   HDC dc = fDc;
   switch (type) {
-    case EMR_SETROP2: SetROP2(dc, r.I32(8)); break;
-    case EMR_SETBKMODE: SetBkMode(dc, r.I32(8)); break;
+    case EMR_SETROP2: SetROP2(dc, Field(r, 8)); break;
+    case EMR_SETBKMODE: SetBkMode(dc, Field(r, 8)); break;
     case EMR_SETBKCOLOR: SetBkColor(dc, r.U32(8)); break;
     case EMR_SETTEXTCOLOR: SetTextColor(dc, r.U32(8)); break;
     case EMR_SETTEXTALIGN: SetTextAlign(dc, r.U32(8)); break;
-    case EMR_SETPOLYFILLMODE: SetPolyFillMode(dc, r.I32(8)); break;
-    case EMR_SETSTRETCHBLTMODE: SetStretchBltMode(dc, r.I32(8)); break;
-    case EMR_SETMAPMODE: SetMapMode(dc, r.I32(8)); break;
-    case EMR_SETVIEWPORTORGEX: SetViewportOrgEx(dc, r.I32(8), r.I32(12), nullptr); break;
-    case EMR_SETWINDOWORGEX: SetWindowOrgEx(dc, r.I32(8), r.I32(12), nullptr); break;
-    case EMR_SETWINDOWEXTEX: SetWindowExtEx(dc, r.I32(8), r.I32(12), nullptr); break;
-    case EMR_SETVIEWPORTEXTEX: SetViewportExtEx(dc, r.I32(8), r.I32(12), nullptr); break;
+    case EMR_SETPOLYFILLMODE: SetPolyFillMode(dc, Field(r, 8)); break;
+    case EMR_SETSTRETCHBLTMODE: SetStretchBltMode(dc, Field(r, 8)); break;
+    case EMR_SETMAPMODE: SetMapMode(dc, Field(r, 8)); break;
+    case EMR_SETVIEWPORTORGEX: SetViewportOrgEx(dc, Field(r, 8), Field(r, 12), nullptr); break;
+    case EMR_SETWINDOWORGEX: SetWindowOrgEx(dc, Field(r, 8), Field(r, 12), nullptr); break;
+    case EMR_SETWINDOWEXTEX: SetWindowExtEx(dc, Field(r, 8), Field(r, 12), nullptr); break;
+    case EMR_SETVIEWPORTEXTEX: SetViewportExtEx(dc, Field(r, 8), Field(r, 12), nullptr); break;
     case EMR_SCALEWINDOWEXTEX:
     case EMR_SCALEVIEWPORTEXTEX: {
-      int32_t xn = r.I32(8), xd = r.I32(12), yn = r.I32(16), yd = r.I32(20);
+      int32_t xn = Field(r, 8), xd = Field(r, 12), yn = Field(r, 16), yd = Field(r, 20);
       if (!xd || !yd) break;
       SIZE& e = type == EMR_SCALEWINDOWEXTEX ? dc->s.windowExt : dc->s.viewportExt;
       int32_t cx = int32_t(int64_t(e.cx) * xn / xd), cy = int32_t(int64_t(e.cy) * yn / yd);
@@ -367,19 +374,19 @@ void Player::Play(HostBytesIn& r, uint32_t type) {
       else SetViewportExtEx(dc, cx, cy, nullptr);
       break;
     }
-    case EMR_SETBRUSHORGEX: SetBrushOrgEx(dc, r.I32(8), r.I32(12), nullptr); break;
-    case EMR_MOVETOEX: MoveToEx(dc, r.I32(8), r.I32(12), nullptr); break;
-    case EMR_LINETO: LineTo(dc, r.I32(8), r.I32(12)); break;
+    case EMR_SETBRUSHORGEX: SetBrushOrgEx(dc, Field(r, 8), Field(r, 12), nullptr); break;
+    case EMR_MOVETOEX: MoveToEx(dc, Field(r, 8), Field(r, 12), nullptr); break;
+    case EMR_LINETO: LineTo(dc, Field(r, 8), Field(r, 12)); break;
     case EMR_SAVEDC: SaveDC(dc); break;
     case EMR_RESTOREDC: {
       // Levels below the one the playing saved are not the metafile's to restore.
-      int32_t level = r.I32(8);
+      int32_t level = Field(r, 8);
       if (level < 0 && int(dc->saved.size()) + level >= dc->playBase) RestoreDC(dc, level);
       break;
     }
     case EMR_EXTSELECTCLIPRGN: {
       uint32_t size = r.U32(8);
-      int32_t mode = r.I32(12);
+      int32_t mode = Field(r, 12);
       if (!size) {
         if (mode == RGN_COPY) SelectClipRgn(dc, nullptr);
         break;
@@ -391,9 +398,9 @@ void Player::Play(HostBytesIn& r, uint32_t type) {
       }
       break;
     }
-    case EMR_INTERSECTCLIPRECT: IntersectClipRect(dc, r.I32(8), r.I32(12), r.I32(16), r.I32(20)); break;
-    case EMR_EXCLUDECLIPRECT: ExcludeClipRect(dc, r.I32(8), r.I32(12), r.I32(16), r.I32(20)); break;
-    case EMR_OFFSETCLIPRGN: OffsetClipRgn(dc, r.I32(8), r.I32(12)); break;
+    case EMR_INTERSECTCLIPRECT: IntersectClipRect(dc, Field(r, 8), Field(r, 12), Field(r, 16), Field(r, 20)); break;
+    case EMR_EXCLUDECLIPRECT: ExcludeClipRect(dc, Field(r, 8), Field(r, 12), Field(r, 16), Field(r, 20)); break;
+    case EMR_OFFSETCLIPRGN: OffsetClipRgn(dc, Field(r, 8), Field(r, 12)); break;
     case EMR_CREATEPEN: Pen(r); break;
     case EMR_EXTCREATEPEN: ExtPen(r); break;
     case EMR_CREATEBRUSHINDIRECT: {
@@ -411,9 +418,9 @@ void Player::Play(HostBytesIn& r, uint32_t type) {
     case EMR_DELETEOBJECT:
       if (!(r.U32(8) & kEmfStockObject)) Keep(r.U32(8), nullptr);
       break;
-    case EMR_RECTANGLE: Rectangle(dc, r.I32(8), r.I32(12), r.I32(16), r.I32(20)); break;
-    case EMR_ELLIPSE: Ellipse(dc, r.I32(8), r.I32(12), r.I32(16), r.I32(20)); break;
-    case EMR_ROUNDRECT: RoundRect(dc, r.I32(8), r.I32(12), r.I32(16), r.I32(20), r.I32(24), r.I32(28)); break;
+    case EMR_RECTANGLE: Rectangle(dc, Field(r, 8), Field(r, 12), Field(r, 16), Field(r, 20)); break;
+    case EMR_ELLIPSE: Ellipse(dc, Field(r, 8), Field(r, 12), Field(r, 16), Field(r, 20)); break;
+    case EMR_ROUNDRECT: RoundRect(dc, Field(r, 8), Field(r, 12), Field(r, 16), Field(r, 20), Field(r, 24), Field(r, 28)); break;
     case EMR_POLYGON:
     case EMR_POLYLINE:
     case EMR_POLYBEZIER:
@@ -432,8 +439,8 @@ void Player::Play(HostBytesIn& r, uint32_t type) {
     case EMR_FRAMERGN:
     case EMR_PAINTRGN:
     case EMR_INVERTRGN: Region(r, type); break;
-    case EMR_SETPIXELV: SetPixelV(dc, r.I32(8), r.I32(12), r.U32(16)); break;
-    case EMR_EXTFLOODFILL: ExtFloodFill(dc, r.I32(8), r.I32(12), r.U32(16), r.U32(20)); break;
+    case EMR_SETPIXELV: SetPixelV(dc, Field(r, 8), Field(r, 12), r.U32(16)); break;
+    case EMR_EXTFLOODFILL: ExtFloodFill(dc, Field(r, 8), Field(r, 12), r.U32(16), r.U32(20)); break;
     case EMR_BITBLT: Blit(r, false); break;
     case EMR_STRETCHBLT: Blit(r, true); break;
     case EMR_STRETCHDIBITS: StretchBits(r); break;

@@ -32,6 +32,9 @@ std::vector<double> HostPenDashes(HDC dc, HPEN pen, int deviceWidth) {
 }
 
 void HostDashCursor::Advance(double length) {
+  // Whole rounds of the pattern change nothing.
+  double total = std::accumulate(fDashes.begin(), fDashes.end(), 0.0);
+  if (length > total) length = std::fmod(length - Left(), total) + Left();
   while (length > 0) {
     double left = Left();
     if (length < left) {

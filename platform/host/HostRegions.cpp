@@ -8,7 +8,15 @@
 
 namespace {
 
+// Regions lie within the plane Windows draws on (27 bits each way), so that their sizes and sums
+// stay in range whatever coordinates a caller or a file gives.
+constexpr int32_t kPlane = 1 << 27;
+
 cairo_rectangle_int_t Normalised(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  left = std::clamp(left, -kPlane, kPlane);
+  top = std::clamp(top, -kPlane, kPlane);
+  right = std::clamp(right, -kPlane, kPlane);
+  bottom = std::clamp(bottom, -kPlane, kPlane);
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   return cairo_rectangle_int_t{left, top, right - left, bottom - top};

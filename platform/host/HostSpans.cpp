@@ -15,13 +15,13 @@ struct Edge {
 
 }  // namespace
 
-void HostEllipseSpans(int32_t left, int32_t top, int32_t right, int32_t bottom, HostSpans* out) {
+void HostEllipseSpans(int32_t left, int32_t top, int32_t right, int32_t bottom, HostSpans* out, HostRows rows) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   if (right == left || bottom == top) return;
   double cx = (double(left) + right) / 2, cy = (double(top) + bottom) / 2;
   double rx = (double(right) - left) / 2, ry = (double(bottom) - top) / 2;
-  for (int32_t y = top; y < bottom; ++y) {
+  for (int32_t y = std::max(top, rows.top); y < std::min(bottom, rows.bottom); ++y) {
     double d = (y + 0.5 - cy) / ry;
     if (d * d >= 1) continue;
     double half = rx * std::sqrt(1 - d * d);
@@ -31,13 +31,13 @@ void HostEllipseSpans(int32_t left, int32_t top, int32_t right, int32_t bottom, 
 }
 
 void HostRoundRectSpans(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cornerWidth,
-                        int32_t cornerHeight, HostSpans* out) {
+                        int32_t cornerHeight, HostSpans* out, HostRows rows) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   if (right == left || bottom == top) return;
   double rx = std::min(std::abs(double(cornerWidth)), double(right) - left) / 2;
   double ry = std::min(std::abs(double(cornerHeight)), double(bottom) - top) / 2;
-  for (int32_t y = top; y < bottom; ++y) {
+  for (int32_t y = std::max(top, rows.top); y < std::min(bottom, rows.bottom); ++y) {
     double py = y + 0.5, inset = 0;
     double dyc = py < top + ry ? top + ry - py : (py > bottom - ry ? py - (bottom - ry) : 0);
     if (dyc > 0 && ry > 0) {
@@ -50,11 +50,12 @@ void HostRoundRectSpans(int32_t left, int32_t top, int32_t right, int32_t bottom
   }
 }
 
-void HostPolygonSpans(const POINT* points, int count, int mode, HostSpans* out) {
-  HostPolyPolygonSpans(points, &count, 1, mode, out);
+void HostPolygonSpans(const POINT* points, int count, int mode, HostSpans* out, HostRows rows) {
+  HostPolyPolygonSpans(points, &count, 1, mode, out, rows);
 }
 
-void HostPolyPolygonSpans(const POINT* points, const int* counts, int figures, int mode, HostSpans* out) {
+void HostPolyPolygonSpans(const POINT* points, const int* counts, int figures, int mode, HostSpans* out,
+                          HostRows rows) {
   if (!points || !counts) return;
   std::vector<Edge> edges;
   bool any = false;
@@ -81,7 +82,7 @@ void HostPolyPolygonSpans(const POINT* points, const int* counts, int figures, i
     int direction;
   };
   std::vector<Crossing> crossings;
-  for (int32_t y = yMin; y < yMax; ++y) {
+  for (int32_t y = std::max(yMin, rows.top); y < std::min(yMax, rows.bottom); ++y) {
     double py = y + 0.5;
     crossings.clear();
     for (const Edge& e : edges) {

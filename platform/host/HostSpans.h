@@ -19,15 +19,23 @@ struct HostSpan {
 
 using HostSpans = std::vector<HostSpan>;
 
+// The rows a drawing can touch (its clip's): rows outside are not made, so that a shape far larger
+// than the device costs only what it shows.
+struct HostRows {
+  int32_t top = INT32_MIN;
+  int32_t bottom = INT32_MAX;  // exclusive
+};
+
 // The ellipse inscribed in the box [left, right) x [top, bottom).
-void HostEllipseSpans(int32_t left, int32_t top, int32_t right, int32_t bottom, HostSpans* out);
+void HostEllipseSpans(int32_t left, int32_t top, int32_t right, int32_t bottom, HostSpans* out, HostRows rows = {});
 // A box whose corners are quarters of a corner-width x corner-height ellipse.
 void HostRoundRectSpans(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cornerWidth,
-                        int32_t cornerHeight, HostSpans* out);
+                        int32_t cornerHeight, HostSpans* out, HostRows rows = {});
 // mode: ALTERNATE (even-odd) or WINDING (non-zero). The second form fills several closed figures
 // as one shape, counts[i] points each.
-void HostPolygonSpans(const POINT* points, int count, int mode, HostSpans* out);
-void HostPolyPolygonSpans(const POINT* points, const int* counts, int figures, int mode, HostSpans* out);
+void HostPolygonSpans(const POINT* points, int count, int mode, HostSpans* out, HostRows rows = {});
+void HostPolyPolygonSpans(const POINT* points, const int* counts, int figures, int mode, HostSpans* out,
+                          HostRows rows = {});
 
 // Runs merged into bands of equal rows, as a region.
 cairo_region_t* HostRegionFromSpans(const HostSpans& spans);

@@ -544,11 +544,10 @@ void WmfConverter::Text(HDC dc, const int32_t* a, const uint8_t* block, size_t s
   fOut.Bytes(chars.data(), chars.size());
   fOut.PadTo(2);
   // Advances in device pixels, rounded along the run so that they do not drift.
-  int64_t sum = 0;
-  int32_t placed = 0;
+  int64_t sum = 0, placed = 0;
   for (int32_t advance : logical) {
     sum += advance;
-    int32_t edge = int32_t(std::lround(double(sum) * sx));
+    int64_t edge = std::llround(double(sum) * sx);
     fOut.I16(Clamp(edge - placed));
     placed = edge;
   }

@@ -272,4 +272,65 @@ TEST(HostMetafileFormatsTest, AnEnhancedMetafileGoesThroughAWindowsMetafileToThe
   DeleteEnhMetaFile(mf);
 }
 
+TEST(HostMetafileFormatsTest, DamagedBitsAreRefusedOrPlayedWithoutHarm) {
+  HDC screen = GetDC(nullptr);
+  RECT frame{0, 0, 64 * GetDeviceCaps(screen, HORZSIZE) * 100 / GetDeviceCaps(screen, HORZRES),
+             60 * GetDeviceCaps(screen, VERTSIZE) * 100 / GetDeviceCaps(screen, VERTRES)};
+  ReleaseDC(nullptr, screen);
+  HDC rec = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  DrawShapes(rec);
+  HENHMETAFILE mf = CloseEnhMetaFile(rec);
+  std::vector<uint8_t> emf(GetEnhMetaFileBits(mf, 0, nullptr));
+  GetEnhMetaFileBits(mf, uint32_t(emf.size()), emf.data());
+  std::vector<uint8_t> wmf(GetWinMetaFileBits(mf, 0, nullptr, MM_ANISOTROPIC, nullptr));
+  GetWinMetaFileBits(mf, uint32_t(wmf.size()), wmf.data(), MM_ANISOTROPIC, nullptr);
+  DeleteEnhMetaFile(mf);
+  // Bytes changed at random past the headers: any coordinate, size, count or offset may be wild.
+  uint32_t seed = 12345;
+  auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  TestCanvas c(64, 60);
+  RECT place{0, 0, 64, 60};
+  int played = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> e = emf, w = wmf;
+    for (int k = 0; k < 4; ++k) {
+      e[88 + next() % (e.size() - 88)] = uint8_t(next());
+      w[18 + next() % (w.size() - 18)] = uint8_t(next());
+    }
+    if (HENHMETAFILE m = SetEnhMetaFileBits(uint32_t(e.size()), e.data())) {
+      played += PlayEnhMetaFile(c.dc(), m, &place);
+      GetWinMetaFileBits(m, 0, nullptr, MM_ANISOTROPIC, nullptr);
+      DeleteEnhMetaFile(m);
+    }
+    if (HMETAFILE m = SetMetaFileBitsEx(uint32_t(w.size()), w.data())) {
+      played += PlayMetaFile(c.dc(), m);
+      DeleteMetaFile(m);
+    }
+  }
+  EXPECT_GT(played, 100) << "most damage leaves the records walkable";
+}
+
+TEST(HostMetafileFormatsTest, ACopyFromFarBeyondItsSourceRecordsOnlyTheSourcesPixels) {
+  RECT frame{0, 0, 1000, 1000};
+  HDC rec = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  const uint32_t pixels[4] = {0x00FF0000, 0x00FF0000, 0x00FF0000, 0x00FF0000};
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, 2, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  // Half of the source rectangle lies in the image: the image lands on half the destination.
+  StretchDIBits(rec, 0, 0, 20, 10, 0, 0, 4, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(rec, 0, 20, 20, 10, 0, 0, 1 << 30, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+  HENHMETAFILE mf = CloseEnhMetaFile(rec);
+  EXPECT_LT(GetEnhMetaFileBits(mf, 0, nullptr), 2000u);
+  ENHMETAHEADER h;
+  GetEnhMetaFileHeader(mf, sizeof h, &h);
+  RECT bounds = h.rclBounds;  // the frame in pixels, inclusive
+  TestCanvas direct(40, 40), played(40, 40);
+  StretchDIBits(direct.dc(), 0, 0, 20, 10, 0, 0, 4, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+  RECT place{0, 0, bounds.right + 1, bounds.bottom + 1};
+  PlayEnhMetaFile(played.dc(), mf, &place);
+  DeleteEnhMetaFile(mf);
+  EXPECT_EQ(direct.Count(kRed), 10 * 10) << "the source's pixels on half the destination";
+  EXPECT_TRUE(played.SameAs(direct)) << played.Picture(kRed, 0, 0, 24, 24);
+}
+
 }  // namespace

@@ -161,4 +161,30 @@ TEST(HostPenStylesTest, StyledPensReplayFromAMetafile) {
   DeleteEnhMetaFile(mf);
 }
 
+TEST(HostPenStylesTest, ShapesFarLargerThanTheDeviceDrawOnlyWhatItShows) {
+  TestCanvas c(30, 30);
+  constexpr int kFar = 100000000;
+  SetBkMode(c.dc(), TRANSPARENT);
+  {
+    Selected pen(c.dc(), CreatePen(PS_DOT, 1, kBlue));
+    MoveToEx(c.dc(), -kFar, 5, nullptr);
+    LineTo(c.dc(), kFar, 5);
+  }
+  EXPECT_EQ(c.Count(kBlue, 0, 5, 30, 6), 15) << "the dots keep their step across the far part";
+  {
+    LOGBRUSH lb{BS_SOLID, kRed, 0};
+    Selected pen(c.dc(), ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 3, &lb, 0, nullptr));
+    MoveToEx(c.dc(), 10, -kFar, nullptr);
+    LineTo(c.dc(), 10, kFar);
+  }
+  EXPECT_GT(c.Count(kRed, 9, 0, 12, 30), 30);
+  Selected brush(c.dc(), CreateSolidBrush(kRed));
+  HGDIOBJ old = SelectObject(c.dc(), GetStockObject(NULL_PEN));
+  const POINT huge[] = {{-kFar, -kFar}, {kFar, -kFar}, {0, kFar}};
+  Polygon(c.dc(), huge, 3);
+  Ellipse(c.dc(), -kFar, -kFar, kFar, kFar);
+  SelectObject(c.dc(), old);
+  EXPECT_EQ(c.Count(kRed), 30 * 30);
+}
+
 }  // namespace
