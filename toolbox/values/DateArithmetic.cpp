@@ -27,15 +27,17 @@ bool DateMatchesPattern(const DateRec& pattern, const DateRec& date) {
          (pattern.year == -1 || pattern.year == date.year);
 }
 
-void DateToDays(const DateRec& date, double* days) {
+int64_t DateToLongSeconds(const DateRec& date) {
   TbDateTimeRec rec{};
   rec.year = date.year;
   rec.month = date.month;
   rec.day = date.day;
   int64_t seconds = 0;
   TbLongDateToSeconds(&rec, &seconds);
-  *days = double(seconds / kSecondsPerDay);
+  return seconds;
 }
+
+void DateToDays(const DateRec& date, double* days) { *days = double(DateToLongSeconds(date) / kSecondsPerDay); }
 
 void DaysToDate(const double* days, DateRec* date) {
   TbDateTimeRec rec{};

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DateArithmetic.h"
 #include "PStrings.h"
 #include "TbDateTime.h"
 #include "TbScript.h"
@@ -56,13 +57,7 @@ void NumericDate(const DateRec& date, int16_t style, char* out) {
 // The calendar's text of the date in the form. The 64-bit routines are the ones in use; a year of
 // more than four digits replaces the end of the text with its full digits.
 void CalendarDate(const DateRec& date, int16_t form, unsigned char* text) {
-  TbDateTimeRec rec{};
-  rec.year = date.year;
-  rec.month = date.month;
-  rec.day = date.day;
-  int64_t seconds = 0;
-  TbLongDateToSeconds(&rec, &seconds);
-  TbLongDateString(seconds, form, text);
+  TbLongDateString(DateToLongSeconds(date), form, text);
   char year[16];
   int n = std::snprintf(year, sizeof year, "%d", int(date.year));
   if (n > 4 && text[0] >= n - 1) {

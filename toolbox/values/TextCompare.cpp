@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "DateArithmetic.h"
 #include "TbDateTime.h"
 #include "TbText.h"
 #include "TextComparisonTables.h"
@@ -143,14 +144,8 @@ void NormalizeText(uint8_t* text, int32_t length) {
 bool IsValidDate(const DateRec* date) {
   if (IsEmptyDate(*date)) return true;
   if (LanguageTextTables().nativeTextServices) {
-    TbDateTimeRec rec{};
-    rec.year = date->year;
-    rec.month = date->month;
-    rec.day = date->day;
-    int64_t seconds = 0;
-    TbLongDateToSeconds(&rec, &seconds);
     TbDateTimeRec back{};
-    TbLongSecondsToDate(seconds, &back);
+    TbLongSecondsToDate(DateToLongSeconds(*date), &back);
     return back.year == date->year && back.month == date->month && back.day == date->day;
   }
   if (date->year < 0 || date->year > kMaxValidYear || date->month < 1 || date->month > 12 || date->day < 1) return false;
