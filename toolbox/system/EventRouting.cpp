@@ -153,18 +153,25 @@ void LetTheDialogHandle(TbWindowPtr w, const TbEventRecord& r) {
   TbSetPort(port);
 }
 
+// The request-wait dialog redraws itself and a dialog of kind 19 handles its own update and
+// activation; true when the window was one of them.
+bool HandledByOwnDialog(TbWindowPtr w, const TbEventRecord& r) {
+  if (w == GetRequestWaitDialog()) {
+    RedrawRequestWaitDialog();
+    return true;
+  }
+  if (TbGetWindowKind(w) == kWindowKindOwnDialog) {
+    LetTheDialogHandle(w, r);
+    return true;
+  }
+  return false;
+}
+
 int16_t RouteUpdate(VQ9Event* event) {
   const TbEventRecord& r = event->GetRecord();
   TbWindowPtr w = TbWindowFromMessage(r.message);
   if (!w) return 0;
-  if (w == GetRequestWaitDialog()) {
-    RedrawRequestWaitDialog();
-    return 0;
-  }
-  if (TbGetWindowKind(w) == kWindowKindOwnDialog) {
-    LetTheDialogHandle(w, r);
-    return 0;
-  }
+  if (HandledByOwnDialog(w, r)) return 0;
   if (int16_t owner = GetWindowOwner(w)) return owner;
   BeginWindowUpdate(w);
   EndWindowUpdate(w);
@@ -176,14 +183,7 @@ int16_t RouteActivate(VQ9Event* event) {
   TbWindowPtr w = TbWindowFromMessage(r.message);
   if (!w) return 0;
   if ((r.modifiers & kTbActiveFlag) && !IsWindowReachable(w)) return 0;
-  if (w == GetRequestWaitDialog()) {
-    RedrawRequestWaitDialog();
-    return 0;
-  }
-  if (TbGetWindowKind(w) == kWindowKindOwnDialog) {
-    LetTheDialogHandle(w, r);
-    return 0;
-  }
+  if (HandledByOwnDialog(w, r)) return 0;
   return GetWindowOwner(w);
 }
 
