@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MemoryHandles.h"
+#include "StringTestUtil.h"
 #include "VBoolean.h"
 #include "VByteStrInMem.h"
 #include "VDate.h"
@@ -17,19 +18,6 @@
 #include "VWord.h"
 
 namespace {
-
-std::u16string U(const VString& s) {
-  std::u16string out;
-  for (int32_t i = 1; i <= s.GetLength(); ++i) out += s.GetUniChar(i);
-  return out;
-}
-
-template <typename S>
-S Make(const char16_t* text) {
-  S s;
-  s.FromUniCString(text);
-  return s;
-}
 
 // A stream written to, then the bytes it holds.
 class StreamBytes {
