@@ -69,6 +69,11 @@ class LzssCompressor {
   int32_t FindMatch(int32_t pos, int32_t chain, int32_t* matchPos);
   void Output(uint32_t code, uint32_t distance);
   void SendBlock();
+  // The literal code's lengths as symbols of the small code (each with the extra bits that follow
+  // it, none when the count is 0), up to the last length that is not 0: emit(symbol, bits, value).
+  template <typename Emit>
+  void ForEachLengthSymbol(int32_t n, Emit emit) const;
+  int32_t UsedLiteralLengths() const;
   void CountCodeLengthFrequencies();
   void WriteCodeLengths(int32_t n, int32_t countBits, int32_t special);
   void WriteLiteralCodeLengths();
@@ -227,17 +232,21 @@ void LzssCompressor::SendBlock() {
   fItems = 0;
 }
 
-// Runs of zero lengths: 1 or 2 count as symbol 0 each, 3 to 18 as symbol 1, 19 as symbols 0 and
-// 1, longer as symbol 2; a length k is symbol k + 2.
-void LzssCompressor::CountCodeLengthFrequencies() {
-  std::memset(fCodeLengthFreq, 0, sizeof fCodeLengthFreq);
+int32_t LzssCompressor::UsedLiteralLengths() const {
   int32_t n = kLzhLiteralOrLength;
   while (n > 0 && fLiteralLength[n - 1] == 0) --n;
+  return n;
+}
+
+// Runs of zero lengths: 1 or 2 are symbol 0 each, 3 to 18 symbol 1 with the run less 3 in 4 bits,
+// 19 symbols 0 and 1 (with 15), longer symbol 2 with the run less 20; a length k is symbol k + 2.
+template <typename Emit>
+void LzssCompressor::ForEachLengthSymbol(int32_t n, Emit emit) const {
   int32_t i = 0;
   while (i < n) {
     int32_t k = fLiteralLength[i++];
     if (k != 0) {
-      ++fCodeLengthFreq[k + 2];
+      emit(k + 2, 0, 0u);
       continue;
     }
     int32_t run = 1;
@@ -246,16 +255,22 @@ void LzssCompressor::CountCodeLengthFrequencies() {
       ++run;
     }
     if (run <= 2) {
-      fCodeLengthFreq[0] += uint16_t(run);
+      for (int32_t r = 0; r < run; ++r) emit(0, 0, 0u);
     } else if (run <= 18) {
-      ++fCodeLengthFreq[1];
+      emit(1, 4, uint32_t(run - 3));
     } else if (run == 19) {
-      ++fCodeLengthFreq[0];
-      ++fCodeLengthFreq[1];
+      emit(0, 0, 0u);
+      emit(1, 4, 15u);
     } else {
-      ++fCodeLengthFreq[2];
+      emit(2, kLzhLiteralCountBits, uint32_t(run - 20));
     }
   }
+}
+
+void LzssCompressor::CountCodeLengthFrequencies() {
+  std::memset(fCodeLengthFreq, 0, sizeof fCodeLengthFreq);
+  ForEachLengthSymbol(UsedLiteralLengths(),
+                      [this](int32_t symbol, int32_t, uint32_t) { ++fCodeLengthFreq[symbol]; });
 }
 
 // The lengths of the small code: a count, then each length below 7 in 3 bits and each longer one
@@ -278,36 +293,12 @@ void LzssCompressor::WriteCodeLengths(int32_t n, int32_t countBits, int32_t spec
 }
 
 void LzssCompressor::WriteLiteralCodeLengths() {
-  int32_t n = kLzhLiteralOrLength;
-  while (n > 0 && fLiteralLength[n - 1] == 0) --n;
+  const int32_t n = UsedLiteralLengths();
   fOut.Put(kLzhLiteralCountBits, uint32_t(n));
-  auto put = [this](int32_t symbol) { fOut.Put(fSmallLength[symbol], fSmallCode[symbol]); };
-  int32_t i = 0;
-  while (i < n) {
-    int32_t k = fLiteralLength[i++];
-    if (k != 0) {
-      put(k + 2);
-      continue;
-    }
-    int32_t run = 1;
-    while (i < n && fLiteralLength[i] == 0) {
-      ++i;
-      ++run;
-    }
-    if (run <= 2) {
-      for (int32_t r = 0; r < run; ++r) put(0);
-    } else if (run <= 18) {
-      put(1);
-      fOut.Put(4, uint32_t(run - 3));
-    } else if (run == 19) {
-      put(0);
-      put(1);
-      fOut.Put(4, 15);
-    } else {
-      put(2);
-      fOut.Put(kLzhLiteralCountBits, uint32_t(run - 20));
-    }
-  }
+  ForEachLengthSymbol(n, [this](int32_t symbol, int32_t bits, uint32_t value) {
+    fOut.Put(fSmallLength[symbol], fSmallCode[symbol]);
+    if (bits > 0) fOut.Put(bits, value);
+  });
 }
 
 uint8_t* NewPendingBuffer(int32_t* size) {
