@@ -64,6 +64,7 @@ constexpr uint32_t kRegionHandleTag = 0x5772676E;  // 'Wrgn', stored in host byt
 
 // File types that select an image kind, and the QuickTime file types that export one.
 constexpr TbTypeCode kFileTypePict = TbFourCC("PICT");
+constexpr TbTypeCode kResourceTypePict = TbFourCC("PICT");  // a picture resource
 constexpr TbTypeCode kFileTypeEmf = TbFourCC("EMF ");
 constexpr TbTypeCode kFileTypeWmf = TbFourCC("WMF ");
 constexpr TbTypeCode kFileTypeDxf = TbFourCC("DXF ");

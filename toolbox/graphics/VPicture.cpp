@@ -1,11 +1,27 @@
 #include "VPicture.h"
 
+#include "GraphicsCodes.h"
 #include "VImageData.h"
+#include "VPictData.h"
+#include "VResourceFile.h"
 
 VPicture::VPicture(VImageData* picture) : fPicture(picture) { TakeSizeOfPicture(); }
 
 VPicture::VPicture(const void* bytes, int32_t length, int32_t imageKind) : fPicture(CreateImageData(imageKind)) {
   if (fPicture) fPicture->SetFromBytes(bytes, length);
+  TakeSizeOfPicture();
+}
+
+VPicture::VPicture(VResourceFile& file, int16_t number, const VString* name) {
+  bool owned = false;
+  TbHandle resource = name ? file.GetResourceByText(kResourceTypePict, *name, &owned)
+                           : file.GetResource(kResourceTypePict, number, &owned);
+  if (resource) {
+    const void* data = file.LockResourceData(resource);
+    if (data) fPicture = new VPictData(data, file.GetResourceSize(resource));
+    file.UnlockResourceData(resource);
+    if (owned) file.ReleaseResourceHandle(resource);
+  }
   TakeSizeOfPicture();
 }
 

@@ -9,6 +9,7 @@
 
 class VImageData;
 class VResourceFile;
+class VString;
 
 class VPicture : public VShape {
  public:
@@ -16,6 +17,9 @@ class VPicture : public VShape {
   explicit VPicture(VImageData* picture = nullptr);
   // A picture of the image kind made from a copy of the bytes; none for a kind without value class.
   VPicture(const void* bytes, int32_t length, int32_t imageKind);
+  // A copy of the file's 'PICT' resource, by its name when one is given, else by its number; a
+  // missing resource leaves the shape empty, without picture.
+  VPicture(VResourceFile& file, int16_t number, const VString* name);
   VPicture(const VPicture&) = delete;
   VPicture& operator=(const VPicture&) = delete;
   ~VPicture() override;

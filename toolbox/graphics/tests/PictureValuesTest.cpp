@@ -9,10 +9,13 @@
 #include "PictBuilder.h"
 #include "TbMemory.h"
 #include "VHandleStream.h"
+#include "VMemResFile.h"
+#include "VPicture.h"
 #include "VPictData.h"
 #include "VPixelData.h"
 #include "VPtrStream.h"
 #include "VQTimeData.h"
+#include "VStrInMem.h"
 #include "VWmfData.h"
 #include "ValueCodes.h"
 
@@ -227,6 +230,31 @@ TEST(CreateImageData, MakesTheKindsWithAValueClass) {
       EXPECT_EQ(value->GetImageKind(), c.kind);
     }
   }
+}
+
+TEST(VPicture, APictureResourceIsCopiedByNumberOrByName) {
+  TbHandle block = TbNewHandle(0);
+  {
+    VMemResFile file(block, true);
+    PictBuilder pict(12, 34);
+    pict.End();
+    VStr<255> name;
+    name.FromCString("Logo", kCharSetMac);
+    ASSERT_EQ(file.AddResourceData(kResourceTypePict, 128, &name, pict.Data(), pict.Size()), 128);
+    VPicture byNumber(file, 128, nullptr);
+    ASSERT_NE(byNumber.GetPicture(), nullptr);
+    EXPECT_EQ(byNumber.GetPicture()->GetDataSize(), pict.Size());
+    EXPECT_EQ(byNumber.GetWidth(), 34);
+    EXPECT_EQ(byNumber.GetHeight(), 12);
+    VPicture byName(file, 0, &name);
+    ASSERT_NE(byName.GetPicture(), nullptr);
+    EXPECT_EQ(byName.GetWidth(), 34);
+    VPicture missing(file, 129, nullptr);
+    EXPECT_EQ(missing.GetPicture(), nullptr);
+    EXPECT_EQ(missing.GetWidth(), 0);
+    EXPECT_EQ(file.CountResources(kResourceTypePict), 1) << "the resource stays in its file";
+  }
+  TbDisposeHandle(block);
 }
 
 }  // namespace
