@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "HostDeviceContext.h"
 #include "HostGdiInternal.h"
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr uint32_t kBitmapHeaderSize = 40;
+constexpr size_t kMostHandles = 512;  // objects a recording keeps made at once
 
 // One record being written: its type and a size patched when it ends.
 class Emr {
@@ -154,7 +157,8 @@ class EmfRecorder : public HostMetafileRecorder {
   std::vector<uint8_t> Close();
 
  private:
-  uint32_t Index(GdiObject* object);
+  uint32_t Index(HDC dc, GdiObject* object);
+  void Evict(HDC dc);
   void WritePen(uint32_t index, const GdiPen& pen);
   void WriteBrush(uint32_t index, const GdiBrush& brush);
   void WriteFont(uint32_t index, const GdiFont& font);
@@ -174,6 +178,7 @@ class EmfRecorder : public HostMetafileRecorder {
   uint32_t fCount = 0;
   std::unordered_map<uint32_t, uint32_t> fHandles;  // object serial -> handle number
   uint32_t fNextHandle = 1;                          // 0 is the metafile's own
+  std::vector<uint32_t> fFree;                       // numbers of deleted objects
 };
 
 void EmfRecorder::One(uint32_t type, int32_t value) {
@@ -195,7 +200,7 @@ void EmfRecorder::Box(uint32_t type, const int32_t* a) {
   ++fCount;
 }
 
-uint32_t EmfRecorder::Index(GdiObject* object) {
+uint32_t EmfRecorder::Index(HDC dc, GdiObject* object) {
   if (!object) return kEmfStockObject | uint32_t(WHITE_BRUSH);
   if (object->stock) {
     int32_t which = StockIndex(object);
@@ -203,7 +208,9 @@ uint32_t EmfRecorder::Index(GdiObject* object) {
   }
   auto found = fHandles.find(object->serial);
   if (found != fHandles.end()) return found->second;
-  uint32_t index = fNextHandle++;
+  if (fHandles.size() >= kMostHandles) Evict(dc);
+  uint32_t index = fFree.empty() ? fNextHandle++ : fFree.back();
+  if (!fFree.empty()) fFree.pop_back();
   switch (object->kind) {
     case GdiKind::kPen: WritePen(index, *static_cast<GdiPen*>(object)); break;
     case GdiKind::kBrush: WriteBrush(index, *static_cast<GdiBrush*>(object)); break;
@@ -212,6 +219,28 @@ uint32_t EmfRecorder::Index(GdiObject* object) {
   }
   fHandles[object->serial] = index;
   return index;
+}
+
+// The objects the context does not hold (nor any state it saved) are deleted from the recording,
+// their numbers used again; one used later is made again.
+void EmfRecorder::Evict(HDC dc) {
+  std::unordered_set<uint32_t> held;
+  auto hold = [&held](const DCState& state) {
+    for (GdiObject* o : {static_cast<GdiObject*>(state.pen), static_cast<GdiObject*>(state.brush),
+                         static_cast<GdiObject*>(state.font)})
+      if (o) held.insert(o->serial);
+  };
+  hold(dc->s);
+  for (const DCState& state : dc->saved) hold(state);
+  for (auto it = fHandles.begin(); it != fHandles.end();) {
+    if (held.count(it->first)) {
+      ++it;
+      continue;
+    }
+    One(EMR_DELETEOBJECT, int32_t(it->second));
+    fFree.push_back(it->second);
+    it = fHandles.erase(it);
+  }
 }
 
 void EmfRecorder::WritePen(uint32_t index, const GdiPen& pen) {
@@ -278,9 +307,9 @@ void EmfRecorder::WriteFont(uint32_t index, const GdiFont& font) {
     fOut.U16(i < length ? uint16_t(HostAnsiToUnicode(uint8_t(lf.lfFaceName[i]))) : 0);
 }
 
-void EmfRecorder::Select(HDC, GdiObject* object) {
+void EmfRecorder::Select(HDC dc, GdiObject* object) {
   if (object->kind != GdiKind::kPen && object->kind != GdiKind::kBrush && object->kind != GdiKind::kFont) return;
-  One(EMR_SELECTOBJECT, int32_t(Index(object)));
+  One(EMR_SELECTOBJECT, int32_t(Index(dc, object)));
 }
 
 void EmfRecorder::Poly(HDC dc, uint32_t type, const uint8_t* block, size_t count) {
@@ -338,7 +367,7 @@ void EmfRecorder::BrushRect(HDC dc, const int32_t* a, GdiObject* brush, bool fra
   int32_t l = std::min(a[0], a[2]), t = std::min(a[1], a[3]);
   int32_t r = std::max(a[0], a[2]), b = std::max(a[1], a[3]);
   if (r <= l || b <= t) return;
-  One(EMR_SELECTOBJECT, int32_t(Index(brush)));
+  One(EMR_SELECTOBJECT, int32_t(Index(dc, brush)));
   if (!frameOnly) {
     BlitWithoutSource(dc, l, t, r - l, b - t, PATCOPY);
   } else {
@@ -349,7 +378,7 @@ void EmfRecorder::BrushRect(HDC dc, const int32_t* a, GdiObject* brush, bool fra
       if (r - l > 1) BlitWithoutSource(dc, r - 1, t + 1, 1, b - t - 2, PATCOPY);
     }
   }
-  One(EMR_SELECTOBJECT, int32_t(Index(dc->s.brush)));
+  One(EMR_SELECTOBJECT, int32_t(Index(dc, dc->s.brush)));
 }
 
 void EmfRecorder::Region(HDC dc, uint32_t type, uint32_t brush, const int32_t* stroke, const uint8_t* block,
@@ -497,8 +526,8 @@ void EmfRecorder::Record(HDC dc, HostRecordType type, const int32_t* a, size_t n
     case kRecFrameRect: if (has(4)) BrushRect(dc, a, object, true); break;
     case kRecInvertRect: if (has(4)) BlitWithoutSource(dc, a[0], a[1], a[2] - a[0], a[3] - a[1], DSTINVERT); break;
     case kRecPatBlt: if (has(5)) BlitWithoutSource(dc, a[0], a[1], a[2], a[3], uint32_t(a[4])); break;
-    case kRecFillRgn: Region(dc, EMR_FILLRGN, Index(object), nullptr, block, blockSize); break;
-    case kRecFrameRgn: if (has(2)) Region(dc, EMR_FRAMERGN, Index(object), a, block, blockSize); break;
+    case kRecFillRgn: Region(dc, EMR_FILLRGN, Index(dc, object), nullptr, block, blockSize); break;
+    case kRecFrameRgn: if (has(2)) Region(dc, EMR_FRAMERGN, Index(dc, object), a, block, blockSize); break;
     case kRecPaintRgn: Region(dc, EMR_PAINTRGN, 0, nullptr, block, blockSize); break;
     case kRecInvertRgn: Region(dc, EMR_INVERTRGN, 0, nullptr, block, blockSize); break;
     case kRecSetPixel:

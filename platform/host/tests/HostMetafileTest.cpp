@@ -182,4 +182,39 @@ TEST(HostMetafileTest, AMetafilePlayedIntoARecordingIsKept) {
   DeleteEnhMetaFile(nested);
 }
 
+TEST(HostMetafileTest, ManyObjectsKeepTheHandleTableSmall) {
+  auto draw = [](HDC dc) {
+    HPEN kept = CreatePen(PS_SOLID, 1, kRed);
+    HGDIOBJ old = SelectObject(dc, kept);
+    SaveDC(dc);
+    for (int i = 0; i < 2000; ++i) {
+      HPEN pen = CreatePen(PS_SOLID, 1, RGB(uint8_t(i), uint8_t(i / 7), 90));
+      HGDIOBJ previous = SelectObject(dc, pen);
+      MoveToEx(dc, i % 50, i / 50, nullptr);
+      LineTo(dc, i % 50 + 1, i / 50);
+      SelectObject(dc, previous);
+      DeleteObject(pen);
+    }
+    RestoreDC(dc, -1);
+    MoveToEx(dc, 0, 45, nullptr);
+    LineTo(dc, 50, 45);  // with the pen selected before all the others
+    SelectObject(dc, old);
+    DeleteObject(kept);
+  };
+  TestCanvas direct(50, 50), played(50, 50);
+  draw(direct.dc());
+  RECT frame = FrameFor(0, 0, 50, 50);
+  HDC rec = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  draw(rec);
+  HENHMETAFILE mf = CloseEnhMetaFile(rec);
+  ENHMETAHEADER h;
+  GetEnhMetaFileHeader(mf, sizeof h, &h);
+  EXPECT_LE(h.nHandles, 600u) << "the numbers of deleted objects are used again";
+  RECT place{0, 0, 50, 50};
+  PlayEnhMetaFile(played.dc(), mf, &place);
+  EXPECT_TRUE(direct.SameAs(played));
+  EXPECT_EQ(played.Count(kRed, 0, 45, 50, 46), 50);
+  DeleteEnhMetaFile(mf);
+}
+
 }  // namespace
