@@ -262,7 +262,7 @@ int SetGraphicsMode(HDC dc, int mode) {
 }
 
 int SetMapMode(HDC dc, int mode) {
-  if (!GdiIsLiveDC(dc) || (mode != MM_TEXT && mode != MM_ANISOTROPIC)) return 0;
+  if (!GdiIsLiveDC(dc) || (mode != MM_TEXT && mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC)) return 0;
   int previous = dc->s.mapMode;
   dc->s.mapMode = mode;
   if (dc->recorder) GdiRecord(dc, kRecSetMapMode, {mode});
@@ -311,16 +311,35 @@ bool SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) {
 
 // Mapping.
 
+namespace {
+
+// Logical units to device pixels before the playing's placement: the extents' ratio in the
+// anisotropic mode; in the isotropic mode the smaller of the two ratios on both axes (each keeping
+// its sign), as Windows shrinks the viewport so that a unit is as wide as it is high.
+void InnerScale(const DCState& s, double* sx, double* sy) {
+  *sx = *sy = 1.0;
+  if ((s.mapMode != MM_ANISOTROPIC && s.mapMode != MM_ISOTROPIC) || !s.windowExt.cx || !s.windowExt.cy) return;
+  *sx = double(s.viewportExt.cx) / s.windowExt.cx;
+  *sy = double(s.viewportExt.cy) / s.windowExt.cy;
+  if (s.mapMode == MM_ISOTROPIC) {
+    double unit = std::min(std::fabs(*sx), std::fabs(*sy));
+    *sx = std::copysign(unit, *sx);
+    *sy = std::copysign(unit, *sy);
+  }
+}
+
+}  // namespace
+
 double GdiScaleX(HDC dc) {
-  double s = dc->s.mapMode == MM_ANISOTROPIC && dc->s.windowExt.cx
-                 ? double(dc->s.viewportExt.cx) / dc->s.windowExt.cx : 1.0;
-  return s * dc->s.outer.sx;
+  double sx, sy;
+  InnerScale(dc->s, &sx, &sy);
+  return sx * dc->s.outer.sx;
 }
 
 double GdiScaleY(HDC dc) {
-  double s = dc->s.mapMode == MM_ANISOTROPIC && dc->s.windowExt.cy
-                 ? double(dc->s.viewportExt.cy) / dc->s.windowExt.cy : 1.0;
-  return s * dc->s.outer.sy;
+  double sx, sy;
+  InnerScale(dc->s, &sx, &sy);
+  return sy * dc->s.outer.sy;
 }
 
 bool GdiMappingIsIdentityScale(HDC dc) { return GdiScaleX(dc) == 1.0 && GdiScaleY(dc) == 1.0; }
@@ -329,18 +348,16 @@ namespace {
 
 double MapX(HDC dc, double x) {
   const DCState& s = dc->s;
-  double inner = s.mapMode == MM_ANISOTROPIC && s.windowExt.cx
-                     ? (x - s.windowOrg.x) * s.viewportExt.cx / s.windowExt.cx + s.viewportOrg.x
-                     : x - s.windowOrg.x + s.viewportOrg.x;
-  return inner * s.outer.sx + s.outer.dx;
+  double sx, sy;
+  InnerScale(s, &sx, &sy);
+  return ((x - s.windowOrg.x) * sx + s.viewportOrg.x) * s.outer.sx + s.outer.dx;
 }
 
 double MapY(HDC dc, double y) {
   const DCState& s = dc->s;
-  double inner = s.mapMode == MM_ANISOTROPIC && s.windowExt.cy
-                     ? (y - s.windowOrg.y) * s.viewportExt.cy / s.windowExt.cy + s.viewportOrg.y
-                     : y - s.windowOrg.y + s.viewportOrg.y;
-  return inner * s.outer.sy + s.outer.dy;
+  double sx, sy;
+  InnerScale(s, &sx, &sy);
+  return ((y - s.windowOrg.y) * sy + s.viewportOrg.y) * s.outer.sy + s.outer.dy;
 }
 
 int32_t Round(double v) { return int32_t(std::lround(v)); }

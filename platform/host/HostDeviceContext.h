@@ -42,7 +42,7 @@ int GetPolyFillMode(HDC dc);
 int SetStretchBltMode(HDC dc, int mode);
 int GetStretchBltMode(HDC dc);
 int SetGraphicsMode(HDC dc, int mode);
-int SetMapMode(HDC dc, int mode);  // MM_TEXT or MM_ANISOTROPIC
+int SetMapMode(HDC dc, int mode);  // MM_TEXT, MM_ISOTROPIC or MM_ANISOTROPIC
 int GetMapMode(HDC dc);
 bool SetBrushOrgEx(HDC dc, int x, int y, POINT* previous);
 

@@ -273,7 +273,7 @@ enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 enum : int { ALTERNATE = 1, WINDING = 2 };
 enum : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
 enum : int { GM_COMPATIBLE = 1, GM_ADVANCED = 2 };
-enum : int { MM_TEXT = 1, MM_ANISOTROPIC = 8 };
+enum : int { MM_TEXT = 1, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
 
 enum : uint32_t {
   TA_NOUPDATECP = 0,

@@ -304,4 +304,27 @@ TEST(HostShapesTest, PathsStrokeWithThePen) {
   EXPECT_EQ(c.Count(kBlack), 10);
 }
 
+TEST(HostShapesTest, MappingModesScaleLogicalUnits) {
+  struct Case {
+    int mode;
+    int right, bottom;  // of a 100 x 100 logical square's interior, without a pen
+  };
+  // Window 100 x 100 onto a viewport 50 x 20: the text mode keeps pixels, the anisotropic mode
+  // takes each ratio, the isotropic one the smaller on both axes.
+  const Case kCases[] = {{MM_TEXT, 99, 99}, {MM_ISOTROPIC, 19, 19}, {MM_ANISOTROPIC, 49, 19}};
+  for (const Case& k : kCases) {
+    TestCanvas c(120, 120);
+    Selected brush(c.dc(), CreateSolidBrush(kRed));
+    HGDIOBJ oldPen = SelectObject(c.dc(), GetStockObject(NULL_PEN));
+    SetMapMode(c.dc(), k.mode);
+    SetWindowExtEx(c.dc(), 100, 100, nullptr);
+    SetViewportExtEx(c.dc(), 50, 20, nullptr);
+    Rectangle(c.dc(), 0, 0, 100, 100);
+    SelectObject(c.dc(), oldPen);
+    RECT drawn = c.BoundsNot(kWhite);
+    EXPECT_EQ(drawn.right, k.right) << k.mode;
+    EXPECT_EQ(drawn.bottom, k.bottom) << k.mode;
+  }
+}
+
 }  // namespace
