@@ -80,3 +80,15 @@ bool LimitPictComponentSize(TbHandle picture) {
   parser.Close();
   return changed;
 }
+
+bool PictHandleHasQuickTimeImage(TbHandle picture) {
+  if (!picture || !*picture) return false;
+  HandleStateSaver saver(picture);
+  return PictHasQuickTimeImage(*picture, TbGetHandleSize(picture));
+}
+
+bool PictHandleHasMarkerComment(TbHandle picture) {
+  if (!picture || !*picture) return false;
+  HandleStateSaver saver(picture);
+  return PictHasMarkerComment(*picture, TbGetHandleSize(picture));
+}

@@ -280,16 +280,6 @@ void VPictData::ImportBytes(const void* bytes, int32_t size, int32_t imageKind) 
   delete imported;
 }
 
-bool VPictData::HasMarkerComment() const {
-  TbHandle h = GetHandle();
-  if (!h || !*h) return false;
-  HandleStateSaver saver(h);
-  return PictHasMarkerComment(*h, TbGetHandleSize(h));
-}
+bool VPictData::HasMarkerComment() const { return PictHandleHasMarkerComment(GetHandle()); }
 
-bool VPictData::HasQuickTimeImage() const {
-  TbHandle h = GetHandle();
-  if (!h || !*h) return false;
-  HandleStateSaver saver(h);
-  return PictHasQuickTimeImage(*h, TbGetHandleSize(h));
-}
+bool VPictData::HasQuickTimeImage() const { return PictHandleHasQuickTimeImage(GetHandle()); }

@@ -95,16 +95,6 @@ int32_t VQTimeData::WriteToStream(VStream& stream, int32_t tag) const {
   return stream.GetError();
 }
 
-bool VQTimeData::HasMarkerComment() const {
-  TbHandle h = GetHandle();
-  if (!h || !*h) return false;
-  HandleStateSaver saver(h);
-  return PictHasMarkerComment(*h, TbGetHandleSize(h));
-}
+bool VQTimeData::HasMarkerComment() const { return PictHandleHasMarkerComment(GetHandle()); }
 
-bool VQTimeData::HasQuickTimeImage() const {
-  TbHandle h = GetHandle();
-  if (!h || !*h) return false;
-  HandleStateSaver saver(h);
-  return PictHasQuickTimeImage(*h, TbGetHandleSize(h));
-}
+bool VQTimeData::HasQuickTimeImage() const { return PictHandleHasQuickTimeImage(GetHandle()); }
