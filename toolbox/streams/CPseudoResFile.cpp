@@ -546,7 +546,12 @@ bool CPseudoResFile::UpdateFile() {
     fMapLength = oldLength;
     return giveUpNewRoom();
   }
-  if (moved) FreeSpace(oldPosition, PseudoResMapRoom(oldLength));  // written with the next update
+  // The old room is given up on disk too, or a close right after this update would leave it
+  // marked in use for good.
+  if (moved) {
+    FreeSpace(oldPosition, PseudoResMapRoom(oldLength));
+    if (!WriteBitmaps()) return false;
+  }
   SetPseudoResError(0);
   return true;
 }

@@ -130,6 +130,15 @@ TEST_F(PseudoResFile, TheMapMovesOnlyWhenItNeedsAnotherKilobyte) {
   file = OpenFile("map.q9b");
   ASSERT_NE(file, nullptr) << PseudoResError;
   EXPECT_EQ(file->CountResources(kForm, false), 51);
+  // The room given up is free on disk too, once the file is closed after the update that moved it.
+  const int32_t second = file->GetMapPosition();
+  for (int16_t id = 52; id <= 103; ++id) ASSERT_TRUE(file->AddResource(nullptr, kForm, id, true));
+  file->Close(true);  // 103 entries make 2,068 bytes: a room of three kilobytes
+  file = OpenFile("map.q9b");
+  ASSERT_NE(file, nullptr) << PseudoResError;
+  EXPECT_NE(file->GetMapPosition(), second);
+  // Free on disk: behind the 100 bytes taken from the first room, through the second room.
+  EXPECT_EQ(file->AllocateSpace(2048), first + 128) << "the two-kilobyte room stayed marked in use on disk";
 }
 
 TEST_F(PseudoResFile, ReplacingAndChangingMoveBlocksOnlyWhenTheUnitsDiffer) {
