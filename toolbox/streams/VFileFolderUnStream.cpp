@@ -3,11 +3,13 @@
 // "." or "..", which would lead elsewhere than under the destination, makes the entry refused.
 // A refused entry's bytes are read and dropped, a record of it goes on the error stack, and the
 // other entries are restored; the restore then answers 220.
-// A catalog is never a multiple of 32 KB long (a 21-byte header and entries of even lengths), so
-// its compression stream never ends with an empty block that the data part would meet first.
+// The data part is read behind an ArchiveDataStart, which steps over the empty block that a
+// catalog of a whole number of compressed blocks leaves behind it in archives from other writers
+// (this writer's catalogs, a 21-byte header and entries of even lengths, never are).
 #include "VFileFolderUnStream.h"
 
 #include "ArchiveDataChain.h"
+#include "ArchiveDataStart.h"
 #include "PathTexts.h"
 #include "UnitTexts.h"
 #include "VFile.h"
@@ -167,8 +169,8 @@ int16_t VFileFolderUnStream::Restore() {
   int16_t error = 0;
   bool refusedAny = false;
   {
-    ArchiveDataChain chain(fSegments.get(), fCompressed ? 0 : ArchiveDataChain::kNoCompression, fRedundancy,
-                           fInterlacing);
+    ArchiveDataStart start(fSegments.get());
+    ArchiveDataChain chain(&start, fCompressed ? 0 : ArchiveDataChain::kNoCompression, fRedundancy, fInterlacing);
     VStream& in = chain.Outer();
     error = in.OpenReading();
     if (error == 0 && Progress(0)) error = kStreamRefused;

@@ -5,6 +5,7 @@
 // would wait for events.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -14,6 +15,7 @@
 #include "CallBackCodes.h"
 #include "FileFixture.h"
 #include "VEngine.h"
+#include "ArchiveDataChain.h"
 #include "VCompressStream.h"
 #include "VFile.h"
 #include "VFileStreamCutter.h"
@@ -24,6 +26,15 @@ struct CraftedEntry {
   std::u16string name;
   std::string data;
   std::string resource;  // none when empty
+};
+
+// How a crafted archive lays out what follows its entries: the catalog's decompressed bytes
+// padded with zeros to a length (0: not padded), and the layers of the data part.
+struct CraftedLayout {
+  int32_t catalogLength = 0;
+  int32_t method = ArchiveDataChain::kNoCompression;
+  int32_t redundancy = 0;
+  int32_t interlacing = 0;
 };
 
 inline int gSchedulerTurns = 0;
@@ -89,34 +100,43 @@ class FolderArchiveFixture : public FileFixture {
   }
 
   // An archive as the writer lays it out, with the names, sizes and parts given, in either byte
-  // order and with any magic; the data part uncompressed and without layers.
+  // order and with any magic; the data part uncompressed and without layers unless the layout
+  // asks for them.
   void CraftArchive(const std::string& name, const std::vector<CraftedEntry>& entries, bool bigEndian,
-                    int32_t magic = int32_t(TbFourCC("VFFS"))) const {
+                    int32_t magic = int32_t(TbFourCC("VFFS")), const CraftedLayout& layout = {}) const {
     VFile file(Text(Path(name)), 0, 0, kFileKeepsExtension);
     VFileStreamCutter segments(&file, 0);
     {
       VCompressStream catalog(&segments, 0);
       ASSERT_EQ(catalog.OpenWriting(), 0);
       if (bigEndian) catalog.SetByteOrder(kSetBigEndian, kKeepByteOrder);
-      catalog.PutLong(magic).PutLong(2).PutByte(0).PutLong(0).PutLong(0).PutLong(int32_t(entries.size()));
+      const uint8_t compressed = layout.method != ArchiveDataChain::kNoCompression ? 1 : 0;
+      catalog.PutLong(magic).PutLong(2).PutByte(compressed).PutLong(layout.redundancy).PutLong(layout.interlacing);
+      catalog.PutLong(int32_t(entries.size()));
+      int32_t length = 21;
       for (const CraftedEntry& entry : entries) {
         catalog.PutLong(int32_t(entry.name.size())).PutLong(2);
         for (char16_t c : entry.name) catalog.PutWord(int16_t(c));
         catalog.PutWord(0);
         catalog.PutLong(0).PutLong(0).PutLong(int32_t(entry.data.size())).PutLong(int32_t(entry.resource.size()));
+        length += 26 + 2 * int32_t(entry.name.size());
       }
+      const std::string padding(size_t(std::max(0, layout.catalogLength - length)), '\0');
+      catalog.PutData(padding.data(), int32_t(padding.size()));
       ASSERT_EQ(catalog.CloseWriting(true), 0);
     }
-    ASSERT_EQ(segments.OpenWriting(), 0);
-    if (bigEndian) segments.SetByteOrder(kSetBigEndian, kKeepByteOrder);
+    ArchiveDataChain chain(&segments, layout.method, layout.redundancy, layout.interlacing);
+    VStream& data = chain.Outer();
+    ASSERT_EQ(data.OpenWriting(), 0);
+    if (bigEndian) data.SetByteOrder(kSetBigEndian, kKeepByteOrder);
     for (const CraftedEntry& entry : entries) {
-      segments.PutLong(int32_t(TbFourCC("File")));
-      segments.PutData(entry.data.data(), int32_t(entry.data.size()));
+      data.PutLong(int32_t(TbFourCC("File")));
+      data.PutData(entry.data.data(), int32_t(entry.data.size()));
       if (entry.resource.empty()) continue;
-      segments.PutLong(int32_t(TbFourCC("File")));
-      segments.PutData(entry.resource.data(), int32_t(entry.resource.size()));
+      data.PutLong(int32_t(TbFourCC("File")));
+      data.PutData(entry.resource.data(), int32_t(entry.resource.size()));
     }
-    ASSERT_EQ(segments.CloseWriting(true), 0);
+    ASSERT_EQ(data.CloseWriting(true), 0);
   }
 
  private:

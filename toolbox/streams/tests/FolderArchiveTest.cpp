@@ -204,6 +204,33 @@ TEST_F(FolderArchiveTest, AnEmptyArchiveIsValidAndACheckWritesNothing) {
   EXPECT_EQ(checker.GetDataSizes().GetCount(), 5);
 }
 
+// A catalog of a whole number of compressed blocks is followed by an empty block, which other
+// writers leave behind it; the data part that comes next restores and checks all the same.
+TEST_F(FolderArchiveTest, AnEmptyBlockBehindAWholeBlockCatalogIsSteppedOver) {
+  const std::vector<CraftedEntry> entries = {{u"./a.txt", TextLike(40000, 5), ""}, {u"./b/c.bin", Noise(3000, 6), ""}};
+  const Tree expected = {{"a.txt", entries[0].data}, {"b/c.bin", entries[1].data}};
+  const struct {
+    CraftedLayout layout;
+    const char* what;
+  } cases[] = {
+      {{32768, ArchiveDataChain::kNoCompression, 0, 0}, "no layers"},
+      {{32768, 0, 0, 0}, "compressed"},
+      {{32768, 1, 0, 0}, "compressed fast"},
+      {{32768, ArchiveDataChain::kNoCompression, 2, 0}, "redundancy"},
+      {{32768, ArchiveDataChain::kNoCompression, 0, 1}, "interlacing"},
+      {{32768, 0, 3, 2}, "every layer"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string archive = "whole" + std::to_string(++n) + ".Q9BK";
+    const std::string out = "out" + std::to_string(n);
+    CraftArchive(archive, entries, false, int32_t(TbFourCC("VFFS")), c.layout);
+    EXPECT_EQ(Restore(archive, out), 0) << c.what;
+    EXPECT_TRUE(ReadTree(out) == expected) << c.what << ": the restored files differ";
+    EXPECT_EQ(Restore(archive, ""), 0) << c.what << ": checked";
+  }
+}
+
 TEST_F(FolderArchiveTest, NamesComeFromTheBaseFolderTheRootOrTheLastComponent) {
   MakeTree("mydata", {{"f.txt", "f"}, {"deep/g.txt", "g"}});
   WriteFile("loose.txt", "loose");
