@@ -21,6 +21,13 @@ TbHandle gFlashPattern = nullptr;
 
 UpdateRecord* R(TbHandle h) { return reinterpret_cast<UpdateRecord*>(*h); }
 
+// A record made while its window had no live owner (the owner was still in its first slice, when
+// it is not yet alive) takes the owner the window has now: otherwise it would never be handed out.
+int16_t RecordOwner(TbHandle h) {
+  if (R(h)->owner == 0) R(h)->owner = GetWindowOwner(R(h)->window);
+  return R(h)->owner;
+}
+
 // The port rectangle's corner: records are kept relative to it.
 void ToRecordSpace(TbWindowPtr w, TbRegion* rgn) {
   const TbRect& r = w->port.portRect;
@@ -126,7 +133,7 @@ bool IsWindowUpdatePending(TbWindowPtr window) {
 
 VQ9Event* NewUpdateEventForProcess(int16_t n) {
   for (TbHandle h = gHead; h; h = R(h)->next) {
-    if (R(h)->owner != n) continue;
+    if (RecordOwner(h) != n) continue;
     WindowEntry* e = FindEntry(R(h)->window);
     if (!e || e->updateNesting > 0 || e->holdCount > 0) continue;
     TbEventRecord r{kTbUpdateEvt, TbWindowToMessage(R(h)->window), TbTickCount(), TbPoint{0, 0}, 0};
@@ -226,7 +233,7 @@ void ResetUpdateNesting() { gUpdateNesting = 0; }
 
 bool UpdatesSuppressed() { return !UpdateRecordsSwitch(); }
 
-int16_t FirstUpdateOwner() { return gHead ? R(gHead)->owner : 0; }
+int16_t FirstUpdateOwner() { return gHead ? RecordOwner(gHead) : 0; }
 
 int32_t CountUpdateRecords() {
   int32_t n = 0;

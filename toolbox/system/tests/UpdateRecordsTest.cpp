@@ -183,3 +183,43 @@ TEST_F(UpdateRecords, ThePaintHookRunsTheHandlerOnTheOwnersFiber) {
 }
 
 }  // namespace
+
+namespace {
+
+using FirstSlice = SchedulerFixture;
+int gFirstSliceDrawn = 0;
+void DrawAndCount(TbWindowPtr w, int32_t) {
+  BeginWindowUpdate(w);
+  EndWindowUpdate(w);
+  ++gFirstSliceDrawn;
+}
+
+// A process is not alive until its first slice ends, so a window it invalidates before its first
+// event call gets a record without owner; the record must still reach it once it waits.
+TEST_F(FirstSlice, AWindowInvalidatedBeforeItsOwnersFirstEventCallIsDrawnByIt) {
+  gFirstSliceDrawn = 0;
+  TbWindowPtr window = nullptr;
+  int16_t n = SpawnLanguage([&] {
+    TbRect bounds{100, 100, 300, 400};
+    window = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x01w"), true, 0,
+                          kTbInFrontOfAll, true, 0);
+    WindowHandler oldHandler;
+    int32_t oldData;
+    SetWindowHandlerPair(window, DrawAndCount, 0, &oldHandler, &oldData);
+    TbRect part{10, 10, 20, 20};
+    InvalidateWindowRect(window, &part);
+    for (;;) {
+      TbEventRecord e;
+      WaitNextProcessEvent(kTbEveryEvent, &e, 1000);
+    }
+  });
+  ASSERT_TRUE(PassUntil([] { return gFirstSliceDrawn > 0; }, 20)) << "the first drawing never came";
+  EXPECT_EQ(CountUpdateRecords(), 0);
+  gFirstSliceDrawn = 0;
+  TbRect later{30, 30, 40, 40};
+  InvalidateWindowRect(window, &later);
+  ASSERT_TRUE(PassUntil([] { return gFirstSliceDrawn > 0; }, 20)) << "later invalidations stay undrawn";
+  EXPECT_EQ(GetWindowOwner(window), n);
+}
+
+}  // namespace
