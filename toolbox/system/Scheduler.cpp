@@ -197,7 +197,8 @@ void ClearActivitySlotsAhead(uint32_t now) {
 bool RecentActivity(uint32_t now) {
   int span = ProgramIsServer() ? 20 : (gSettings.minTime != 0 ? 2 : 4);
   for (int k = 0; k < span; ++k) {
-    int slot = int((now + kNetworkActivitySlots * 10 - uint32_t(k)) % kNetworkActivitySlots);
+    // Counting back from the current slot, not from the tick: the tick may be about to wrap.
+    int slot = (int(now % kNetworkActivitySlots) + kNetworkActivitySlots - k) % kNetworkActivitySlots;
     if (NetworkActivityTable[slot] > 0) return true;
   }
   return false;

@@ -216,4 +216,20 @@ TEST_F(SchedulerPass, RecentNetworkActivityKeepsTheProgramAwake) {
   EXPECT_EQ(SchedulerHousekeeping(), 1);
 }
 
+TEST_F(SchedulerPass, NetworkActivityCountsInTheLastTicksBeforeTheTickWrap) {
+  RegisterNetworkComponent(&kComponent);
+  const uint32_t kCases[] = {0xFFFFFFF0u, 0xFFFFFDA8u, 0xFFFFFFFEu};  // within 600 ticks of the wrap
+  for (uint32_t tick : kCases) {
+    for (uint32_t& slot : NetworkActivityTable) slot = 0;
+    HostClockSet((uint64_t(tick) * 1000000000ull + 59) / 60);
+    ASSERT_EQ(TbTickCount(), tick);
+    EXPECT_EQ(SchedulerHousekeeping(), 1) << "tick " << tick;
+    NoteNetworkActivity();
+    EXPECT_EQ(SchedulerHousekeeping(), 2) << "activity of this very tick, at tick " << tick;
+    HostClockAdvance(TicksToNs(1));
+    EXPECT_EQ(SchedulerHousekeeping(), 2) << "activity of the tick before, at tick " << tick + 1;
+  }
+  UnregisterNetworkComponent(&kComponent);
+}
+
 }  // namespace
