@@ -91,6 +91,12 @@ bool ExclusiveStarved(uint32_t now) {
   return TbTickDistance(now, gExclusiveTimerStart) > kExclusiveStarvation;
 }
 
+// The same test without starting the timer, for the readiness test.
+bool ExclusiveHasStarved(uint32_t now) {
+  return !gExclusiveOverride && gExclusive != 0 && gExclusiveTimerRunning &&
+         TbTickDistance(now, gExclusiveTimerStart) > kExclusiveStarvation;
+}
+
 bool ExcludedByExclusive(int16_t i, const ProcessEntry* e, bool starved) {
   if (gQuit || gExclusive == 0 || starved || i == gExclusive) return false;
   if (ProgramIsServer()) return !(i == gShellWindows.firstProcess && !gExclusiveExcludesFirst);
@@ -396,9 +402,12 @@ bool AnyProcessReady() {
     ProcessEntry* e = LiveProcessEntry(owner);
     if (e && e->paused && e->waitingForEvent) return true;
   }
+  // A process that the exclusive one keeps off the processor is not ready: counting it would keep
+  // the scheduler from sleeping while the exclusive process waits.
+  bool starved = ExclusiveHasStarved(TbTickCount());
   for (int16_t i = 1; i <= ProcessCount(); ++i) {
     ProcessEntry* e = ProcessTableEntry(i);
-    if (e->alive && !e->paused && ProcessIsReady(i, e)) return true;
+    if (e->alive && !e->paused && !ExcludedByExclusive(i, e, starved) && ProcessIsReady(i, e)) return true;
   }
   return false;
 }

@@ -137,6 +137,42 @@ TEST_F(SchedulerPass, AnExclusiveProcessHoldsTheProcessorFor900Ticks) {
   gSchedulerShellFlags.exemptProcess = 0;
 }
 
+// A process kept off the processor by an exclusive one is not ready: while the exclusive process
+// waits, the scheduler sleeps (the manual clock moves only when it does) instead of spinning.
+TEST_F(SchedulerPass, ProcessesBarredByAnExclusiveOneDoNotKeepTheSchedulerAwake) {
+  bool done = false;
+  int otherRuns = 0;
+  Spawn([&] { for (;;) { ++otherRuns; YieldToScheduler(); } });
+  int16_t holder = Spawn([&] {
+    DelayProcess(CurrentProcessNumber(), 100);
+    YieldToScheduler();
+    done = true;
+    for (;;) YieldToScheduler();
+  });
+  SetExclusiveProcess(holder);
+  uint32_t start = TbTickCount();
+  otherRuns = 0;
+  int passes = 0;
+  ASSERT_TRUE(PassUntil([&] { ++passes; return done; }, 200)) << "the scheduler spun without sleeping";
+  EXPECT_EQ(otherRuns, 0);
+  EXPECT_LE(TbTickCount() - start, 110u);
+  EXPECT_LT(passes, 60) << "each pass slept";
+
+  // Held much longer, the others run again once the exclusive process has starved them 900 ticks.
+  SetExclusiveProcess(0);
+  int16_t sleeper = Spawn([] {
+    DelayProcess(CurrentProcessNumber(), 5000);
+    for (;;) YieldToScheduler();
+  });
+  SetExclusiveProcess(sleeper);
+  start = TbTickCount();
+  otherRuns = 0;
+  ASSERT_TRUE(PassUntil([&] { return otherRuns > 0; }, 400)) << "the others never ran again";
+  EXPECT_GT(TbTickCount() - start, 900u);
+  EXPECT_LE(TbTickCount() - start, 916u) << "within the longest sleep, MAXTIME of 8 ticks, and one pass";
+  SetExclusiveProcess(0);
+}
+
 TEST_F(SchedulerPass, TheQuitFlagLetsPausedAndWaitingProcessesRun) {
   std::string runs;
   int16_t flag = 1;
