@@ -81,6 +81,9 @@ MasterRecord* CheckedRecord(TbHandle h) {
   return record;
 }
 
+// The largest size whose room, rounded up to 16 bytes, still fits 32 bits; larger ones are refused.
+constexpr int32_t kLargestBlock = INT32_MAX & ~15;
+
 int32_t RoundCapacity(int32_t size) {
   return size <= 0 ? 0 : (size + 15) & ~15;
 }
@@ -188,6 +191,10 @@ TbHandle NewHandleImpl(int32_t size, bool clear) {
     SetError(kTbMemSCErr);
     return nullptr;
   }
+  if (size > kLargestBlock) {
+    SetError(kTbMemFullErr);
+    return nullptr;
+  }
   int32_t capacity = RoundCapacity(size);
   if (!MakeRoom(capacity, size, nullptr)) {
     SetError(kTbMemFullErr);
@@ -259,6 +266,10 @@ void TbSetHandleSize(TbHandle h, int32_t size) {
   if (!record) return;
   if (size < 0) {
     SetError(kTbMemSCErr);
+    return;
+  }
+  if (size > kLargestBlock) {
+    SetError(kTbMemFullErr);
     return;
   }
   if (size <= record->capacity && record->data) {

@@ -53,6 +53,23 @@ TEST(TbMemory, BadRequestsFailWithACode) {
   EXPECT_EQ(TbMemError(), kTbNilHandleErr);
 }
 
+// Sizes whose rounded room would not fit 32 bits are refused, never given a block smaller than
+// the size they report.
+TEST(TbMemory, SizesTooLargeToRoundAreRefused) {
+  const int32_t kCases[] = {INT32_MAX, INT32_MAX - 1, INT32_MAX - 14};
+  for (int32_t size : kCases) {
+    EXPECT_EQ(TbNewHandle(size), nullptr) << "size " << size;
+    EXPECT_EQ(TbMemError(), kTbMemFullErr) << "size " << size;
+    EXPECT_EQ(TbNewHandleClear(size), nullptr) << "size " << size;
+    TbHandle h = TbNewHandle(4);
+    ASSERT_NE(h, nullptr);
+    TbSetHandleSize(h, size);
+    EXPECT_EQ(TbMemError(), kTbMemFullErr) << "size " << size;
+    EXPECT_EQ(TbGetHandleSize(h), 4) << "a failed resize keeps the old size";
+    TbDisposeHandle(h);
+  }
+}
+
 TEST(TbMemory, DisposingTwiceIsRefused) {
   TbHandle h = TbNewHandle(8);
   TbDisposeHandle(h);
