@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "HostFolders.h"
+#include "HostPaths.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ std::string Trim(const std::string& s) {
 
 bool FindValue(const char* section, const char* key, const char* fileName, std::string* value) {
   if (!section || !key || !fileName) return false;
-  std::ifstream in(HostProfilePath(fileName));
+  std::string path;
+  HostResolvePath(HostProfilePath(fileName), &path);  // the exact name first, then without regard to case
+  std::ifstream in(path);
   if (!in) return false;
   std::string line;
   bool inSection = false;

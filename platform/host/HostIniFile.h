@@ -1,6 +1,7 @@
 // HostIniFile: the profile calls of Windows over INI files ("[section]" lines, then "key=value"
 // lines; ';' starts a comment; sections and keys match without regard to case). A file name
-// without a folder is looked for in the Windows folder, as Windows does.
+// without a folder is looked for in the Windows folder, as Windows does; like Windows, the file's
+// name matches exactly first, then without regard to case.
 #pragma once
 
 #include <cstdint>

@@ -37,6 +37,13 @@ TEST_F(HostIniFileTest, IntegersAreReadFromTheirSectionWithoutRegardToCase) {
   EXPECT_EQ(GetPrivateProfileIntA("Q9_Station", "STEPTIME", 128, "NONE.INI"), 128u);
 }
 
+TEST_F(HostIniFileTest, TheFileNameMatchesWithoutRegardToCase) {
+  std::filesystem::rename(folder / "Q9.INI", folder / "q9.ini");
+  EXPECT_EQ(GetPrivateProfileIntA("Q9_Station", "STEPTIME", 128, "Q9.INI"), 64u) << "as Windows finds it";
+  std::ofstream(folder / "Q9.INI") << "[Q9_Station]\nSTEPTIME=32\n";
+  EXPECT_EQ(GetPrivateProfileIntA("Q9_Station", "STEPTIME", 128, "Q9.INI"), 32u) << "the exact name first";
+}
+
 TEST_F(HostIniFileTest, StringsAreTrimmedAndCutToTheBuffer) {
   char buffer[6];
   EXPECT_EQ(GetPrivateProfileStringA("Q9_STATION", "name", "", buffer, sizeof buffer, "Q9.INI"), 5u);
