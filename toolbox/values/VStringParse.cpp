@@ -3,7 +3,9 @@
 // no date the all-zero date.
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <system_error>
 
 #include "StringConversion.h"
 #include "StringLocale.h"
@@ -52,6 +54,17 @@ int32_t ReadExponent(const std::u16string& text, size_t from) {
 }
 
 bool IsExponentMark(char16_t c) { return c == u'E' || c == u'e'; }
+
+// The power of ten of the first significant digit of "digits.digits" times 10^exponent: a number
+// out of the reals' range lies above it when this is positive, below it otherwise.
+int32_t DecimalMagnitude(const std::string& digits, int32_t exponent) {
+  size_t point = digits.find('.');
+  if (point == std::string::npos) point = digits.size();
+  size_t first = digits.find_first_of("123456789");
+  if (first == std::string::npos) return exponent;
+  int64_t place = first < point ? int64_t(point - first) - 1 : -int64_t(first - point);
+  return int32_t(place + exponent);
+}
 }  // namespace
 
 int32_t VString::GetLong(int32_t) const {
@@ -128,9 +141,12 @@ double VString::ParseReal(char16_t decimal) const {
   }
   int32_t exponent = !ended && i < text.size() ? ReadExponent(text, i + 1) : 0;
   if (clean.empty() || clean == ".") return 0.0;
+  int32_t magnitude = DecimalMagnitude(clean, exponent);
   clean += "e" + std::to_string(exponent);
   double value = 0.0;
-  std::from_chars(clean.data(), clean.data() + clean.size(), value);
+  if (std::from_chars(clean.data(), clean.data() + clean.size(), value).ec == std::errc::result_out_of_range) {
+    value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
   return negative ? -value : value;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "AppStringsFixture.h"
 #include "CenturyWindowSaver.h"
@@ -41,6 +43,20 @@ TEST_F(StringTexts, RealParse) {
   EXPECT_EQ(T(u"").GetReal(), 0.0);
   EXPECT_EQ(T(u"3.25").ParseReal(u'.'), 3.25);
   EXPECT_EQ(T(u"2e-2").ParseReal(u'.'), 0.02);
+}
+
+// Mantissa times ten to the exponent: beyond the reals' range the result is infinite, below it 0.
+TEST_F(StringTexts, RealParseBeyondTheRangeOfReals) {
+  struct Case {
+    const char16_t* text;
+    double expected;
+  };
+  const double kInfinity = std::numeric_limits<double>::infinity();
+  const Case kCases[] = {{u"1e400", kInfinity},   {u"-2.5e309", -kInfinity}, {u"0.1e310", kInfinity},
+                         {u"1e-400", 0.0},        {u"-1e-999", -0.0},        {u"0.0001e-330", 0.0},
+                         {u"1e308", 1e308}};
+  for (const Case& c : kCases) EXPECT_EQ(T(c.text).ParseReal(u'.'), c.expected) << "case " << (&c - kCases);
+  EXPECT_EQ(T(std::u16string(400, u'9').c_str()).ParseReal(u'.'), kInfinity) << "400 digits";
 }
 
 TEST_F(StringTexts, TimeParse) {
