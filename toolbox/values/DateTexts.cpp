@@ -54,13 +54,16 @@ void NumericDate(const DateRec& date, int16_t style, char* out) {
   if (!JoinInDateOrder(day, month, year, out)) out[0] = 0;
 }
 
-// The calendar's text of the date in the form. The 64-bit routines are the ones in use; a year of
-// more than four digits replaces the end of the text with its full digits.
-void CalendarDate(const DateRec& date, int16_t form, unsigned char* text) {
+// The calendar's text of the date in the form. The 64-bit routines are the ones in use; with the
+// correction, a year of more than four digits replaces the end of the text with its full digits,
+// unless the text already ends with them.
+void CalendarDate(const DateRec& date, int16_t form, bool correctYear, unsigned char* text) {
   TbLongDateString(DateToLongSeconds(date), form, text);
   char year[16];
   int n = std::snprintf(year, sizeof year, "%d", int(date.year));
-  if (n > 4 && text[0] >= n - 1) {
+  if (!correctYear || n <= 4) return;
+  if (text[0] >= n && std::memcmp(text + 1 + text[0] - n, year, size_t(n)) == 0) return;
+  if (text[0] >= n - 1) {
     text[0] = static_cast<unsigned char>(text[0] - (n - 1));
     unsigned char full[16];
     CStringToPString(year, full, sizeof full);
@@ -84,11 +87,11 @@ void FormatDate(const DateRec& date, unsigned char* text, int16_t style) {
     NumericDate(date, style, out);
     SetText(result, out);
   } else if (style >= 1 && style <= 3) {
-    CalendarDate(date, style == 1 ? kTbShortDate : style == 2 ? kTbAbbrevDate : kTbLongDate, result);
+    CalendarDate(date, style == 1 ? kTbShortDate : style == 2 ? kTbAbbrevDate : kTbLongDate, style == 3, result);
   } else if (TbGetScriptVariable(kTbScriptSysScript) == 1) {
     FormatDateEnglish(result, date, style == 5);
   } else {
-    CalendarDate(date, style == 5 ? kTbLongDate : kTbAbbrevDate, result);
+    CalendarDate(date, style == 5 ? kTbLongDate : kTbAbbrevDate, true, result);
   }
   CopyPString(result, text, kMaxText);
 }

@@ -73,6 +73,18 @@ TEST(DateTexts, CalendarStyles) {
   EXPECT_EQ(Format(DateRec{1, 1, 1904}, 3), "Friday, January 1, 1904");
 }
 
+// A year of five digits shows once, whole, whether the calendar's text already holds it or not.
+TEST(DateTexts, CalendarStylesOfFiveDigitYears) {
+  DateSettings dmy(kTbDayMonthYear, '.');
+  DateRec date{6, 5, 12345};
+  for (int16_t style : {2, 3, 5, 9}) {
+    std::string text = Format(date, style);
+    EXPECT_EQ(text.substr(text.size() - 7), ", 12345") << "style " << style << ": " << text;
+    EXPECT_EQ(text.find("112345"), std::string::npos) << "style " << style << ": " << text;
+  }
+  EXPECT_EQ(Format(date, 1), "6.5.45") << "the short form keeps the calendar's two digits";
+}
+
 TEST(DateTexts, EnglishDates) {
   unsigned char text[256];
   FormatDateEnglish(text, DateRec{6, 1, 2007}, false);
