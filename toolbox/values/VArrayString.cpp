@@ -7,6 +7,7 @@
 #include "TbResources.h"
 #include "VIntlMgr.h"
 #include "VObjectElements.h"
+#include "VResourceFile.h"
 #include "VStrInMem.h"
 #include "VStream.h"
 #include "VText.h"
@@ -249,22 +250,6 @@ int32_t VArrayString::ReadFromStream(VStream& stream, int32_t) {
   return stream.GetError();
 }
 
-void VArrayString::AppendStringListData(TbHandle list) {
-  if (!list || TbGetHandleSize(list) < 2) return;
-  HandleStateSaver saver(list);
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(*list);
-  const unsigned char* end = p + TbGetHandleSize(list);
-  int16_t count;
-  std::memcpy(&count, p, 2);
-  p += 2;
-  for (int16_t i = 0; i < count && p < end && p + 1 + *p <= end; ++i) {
-    VStr<255> text;
-    text.FromMacPString(p);
-    p += 1 + *p;
-    if (AppendElementObject(text.Clone(), false) < 0) return;
-  }
-}
-
 // Building stops early when the block cannot grow; the strings written until then are kept.
 TbHandle VArrayString::NewStringListData() const {
   TbHandle list = NewMemHandle(2);
@@ -282,36 +267,13 @@ TbHandle VArrayString::NewStringListData() const {
   return list;
 }
 
-void VArrayString::LoadStringList(int16_t resourceFile, int16_t id) {
-  SetCount(0, true);
-  AppendFromStringList(resourceFile, id);
-}
+void VArrayString::LoadStringList(VResourceFile& file, int16_t id) { file.GetStringList(id, *this); }
 
-void VArrayString::AppendFromStringList(int16_t resourceFile, int16_t id) {
-  int16_t saved = TbCurResFile();
-  TbUseResFile(resourceFile);
-  TbHandle list = TbGet1Resource(kTbTypeStringList, id);
-  TbUseResFile(saved);
-  AppendStringListData(list);
-}
+void VArrayString::AppendFromStringList(VResourceFile& file, int16_t id) { file.AppendStringList(id, *this); }
 
-int16_t VArrayString::SaveStringList(int16_t resourceFile, int16_t id, const unsigned char* name) {
+int16_t VArrayString::SaveStringList(VResourceFile& file, int16_t id, const VString* name) {
   TbHandle list = NewStringListData();
-  if (!list) return LastMemError;
-  int16_t saved = TbCurResFile();
-  TbUseResFile(resourceFile);
-  if (TbHandle old = TbGet1Resource(kTbTypeStringList, id)) {
-    TbRemoveResource(old);
-    TbDisposeHandle(old);
-  }
-  TbAddResource(list, kTbTypeStringList, id, name);
-  int16_t result = TbResError();
-  if (result == 0) {
-    TbWriteResource(list);
-    result = TbResError();
-  } else {
-    TbDisposeHandle(list);
-  }
-  TbUseResFile(saved);
-  return result;
+  if (!list) return -1;
+  file.RemoveResource(kTbTypeStringList, id);
+  return file.AddResourceHandle(&list, kTbTypeStringList, id, name);
 }

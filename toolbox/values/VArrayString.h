@@ -6,6 +6,7 @@
 
 #include "VArrayValue.h"
 
+class VResourceFile;
 class VString;
 
 class VArrayString : public VArrayValue {
@@ -50,15 +51,16 @@ class VArrayString : public VArrayValue {
   VString* GetElementString(int32_t n) const;
   int32_t FindString(const VString& value, int32_t start, bool forward, int32_t comparison) const;
 
-  // 'STR#' lists of the porting layer's resource file with that reference number. Loading empties
-  // the array first; both append one VStr<255> per string in list order (nothing when the list is
-  // missing). Saving replaces the list of that number with the array's strings (a null element as
-  // the empty string, texts cut to 255 characters) and answers the resource error.
-  void LoadStringList(int16_t resourceFile, int16_t id);
-  void AppendFromStringList(int16_t resourceFile, int16_t id);
-  int16_t SaveStringList(int16_t resourceFile, int16_t id, const unsigned char* name);
-  // The same over the data of a list: appends its strings; builds a new handle of the array's.
-  void AppendStringListData(TbHandle list);
+  // 'STR#' lists of a resource file. Loading empties the array first (the file's GetStringList);
+  // both append one VStr<255> per string in list order (nothing when the list is missing).
+  // Saving replaces the list of that number with the array's strings (a null element as the empty
+  // string, texts cut to 255 characters) and answers the file's answer to the addition (the id,
+  // -1 when it failed).
+  void LoadStringList(VResourceFile& file, int16_t id);
+  void AppendFromStringList(VResourceFile& file, int16_t id);
+  int16_t SaveStringList(VResourceFile& file, int16_t id, const VString* name);
+  // A new handle of the list data of the array's strings (16-bit count, then the length-prefixed
+  // strings in the Macintosh set); building stops where the handle cannot grow.
   TbHandle NewStringListData() const;
 
  private:
