@@ -4,12 +4,20 @@
 // 'VVAL' string reads the kind and the storage kind itself and lets the string read the rest.
 #include <cstring>
 
+#include "StringConversion.h"
+#include "TbErrors.h"
 #include "VMemBlock.h"
 #include "VStream.h"
 #include "VString.h"
 
 namespace {
 int32_t UnitSizeOfSet(int32_t set) { return set == kCharSetUnicode ? 2 : 1; }
+
+int32_t MemoryError(VMemoryMgr* manager) {
+  VMemoryMgr* m = ManagerOrDefault(manager);
+  int32_t error = m ? m->GetLastError() : 0;
+  return error != 0 ? error : kTbMemFullErr;
+}
 
 // count characters of the set straight from the stream.
 void ReadUnits(VStream& stream, void* out, int32_t count, int32_t set) {
@@ -62,18 +70,23 @@ int32_t VString::ReadFromStream(VStream& stream, int32_t) {
     Terminate();
     return stream.GetError();
   }
+  // Short of memory, the string is cleared and the characters are still passed over, so that
+  // what follows in the stream is read where it lies.
   VMemBlock scratch((n + 1) * unit);
   if (!scratch.GetBlock()) {
     Empty(false);
-    return stream.GetError();
+    stream.MovePos((n + 1) * unit);
+    return stream.GetError() != 0 ? stream.GetError() : MemoryError(scratch.GetManager());
   }
   char* data = scratch.Lock();
   ReadUnits(stream, data, n + 1, set);
-  if (set == kCharSetUnicode) {
-    FromUniChars(reinterpret_cast<const char16_t*>(data), 0, n);
-  } else {
-    FromChars(data, 0, n, set == kCharSetAnsi ? kCharSetAnsi : kCharSetMac);
-  }
+  int32_t from = set == kCharSetUnicode ? kCharSetUnicode : set == kCharSetAnsi ? kCharSetAnsi : kCharSetMac;
+  ConvertedText converted;
+  bool done = ConvertChars(data, n, from, GetCharSet(), DefaultIntlMgr(), converted);
   scratch.Unlock();
+  Empty(false);
+  if (!done) return stream.GetError() != 0 ? stream.GetError() : MemoryError(nullptr);
+  if (from != kCharSetUnicode) fNull = false;  // as FromChars, while FromUniChars leaves the flag
+  AppendOwnChars(converted.Bytes(), converted.Count());
   return stream.GetError();
 }

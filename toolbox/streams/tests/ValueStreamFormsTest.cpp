@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "MemoryBudget.h"
 #include "MemoryHandles.h"
+#include "TbErrors.h"
 #include "StringTestUtil.h"
 #include "VBoolean.h"
 #include "VByteStrInMem.h"
@@ -149,6 +151,37 @@ TEST(ValueStreamForms, AStringTooLongForItsCapacitySkipsItsCharacters) {
   VLong after;
   after.ReadFromStream(in, 0);
   EXPECT_EQ(after.GetLong(), 5);
+}
+
+// Short of memory, a string read from another character set is cleared, its characters are still
+// passed over, and the memory error is answered: the value after it reads where it lies.
+TEST(ValueStreamForms, AStringThatFindsNoRoomSkipsItsCharacters) {
+  struct Case {
+    int64_t room;  // left after the stream is written: the text's block fits, then the scratch
+                   // block does not, or it does and the conversion's does not
+    const char* what;
+  };
+  const int32_t kChars = 100000;
+  const Case kCases[] = {{250000, "scratch block"}, {350000, "conversion"}};
+  for (const Case& c : kCases) {
+    StreamBytes io;
+    VMacText mac;
+    mac.FromCString(std::string(size_t(kChars), 'm').c_str(), kCharSetMac);
+    mac.WriteToStream(io.Stream(), 0);
+    VLong(7).WriteToStream(io.Stream(), 0);
+    VStream& in = io.Reader();
+    VText text = Make<VText>(u"old");
+    int32_t answer;
+    {
+      MemoryBudget budget(c.room);
+      answer = text.ReadFromStream(in, 0);
+    }
+    EXPECT_EQ(answer, kTbMemFullErr) << c.what;
+    EXPECT_EQ(text.GetLength(), 0) << c.what;
+    VLong after;
+    EXPECT_EQ(after.ReadFromStream(in, 0), 0) << c.what;
+    EXPECT_EQ(after.GetLong(), 7) << c.what;
+  }
 }
 
 }  // namespace
