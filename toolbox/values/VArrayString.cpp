@@ -33,6 +33,25 @@ bool Satisfies(const VString* element, const VString& value, int32_t comparison)
     default: return false;
   }
 }
+
+// A copy that owns its characters. A string over its caller's buffer clones into another object
+// over the same buffer, which the array would keep after the buffer is gone: such a string is
+// copied into a growable text of its set instead.
+VString* OwnCopyOf(const VString& source) {
+  auto* copy = static_cast<VString*>(source.Clone());
+  if (!copy) return nullptr;
+  const void* chars = source.LockChars();
+  const void* copied = copy->LockChars();
+  bool shared = chars == copied;
+  copy->UnlockChars();
+  source.UnlockChars();
+  if (!shared) return copy;
+  delete copy;
+  int32_t text = source.IsUnicode() ? kStorageUniText : source.IsMac() ? kStorageMacText : kStorageAnsiText;
+  VString* own = NewStringOfStorageKind(text);
+  if (own) own->AssignString(source);
+  return own;
+}
 }  // namespace
 
 VArrayString::VArrayString(int32_t count) : VArrayValue(int32_t(sizeof(VObject*))) { SetCount(count, false); }
@@ -171,7 +190,7 @@ void VArrayString::FromString(const VString& source, int32_t n) {
   if (!CheckIndex(n)) return;
   VString* s = GetElementString(n);
   if (!s || s->GetCapacity() < source.GetLength()) {
-    SetElementObject(source.Clone(), n);
+    SetElementObject(OwnCopyOf(source), n);
   } else {
     s->AssignString(source);
   }

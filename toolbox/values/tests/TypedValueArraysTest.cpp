@@ -147,6 +147,28 @@ TEST(TypedArrays, StringElementsAreMadeByTheSetters) {
   EXPECT_EQ(strings.CompareTo(VLong(1), 0, 2), -1);
 }
 
+// The array keeps its own copy of a string that works in its caller's buffer.
+TEST(TypedArrays, StringElementsOwnTheTextOfAStringOverACallersBuffer) {
+  VArrayString strings(2);
+  unsigned char buffer[258] = {3, 'a', 'b', 'c', 0};
+  char16_t uniBuffer[10] = {2, u'x', u'y', 0};
+  {
+    VMacStrInMem mac(buffer, 255, false);
+    strings.FromString(mac, 1);
+    VStrInMem uni(uniBuffer, 8, false);
+    strings.FromString(uni, 2);
+  }
+  buffer[1] = 'z';
+  uniBuffer[1] = u'w';
+  ASSERT_NE(strings.GetElementString(1), nullptr);
+  EXPECT_EQ(Bytes(*strings.GetElementString(1)), "abc") << "the element does not follow the caller's buffer";
+  EXPECT_TRUE(strings.GetElementString(1)->IsMac());
+  ASSERT_NE(strings.GetElementString(2), nullptr);
+  EXPECT_EQ(U(*strings.GetElementString(2)), u"xy");
+  strings.FromString(Make<VStr<8>>(u"kept"), 1);
+  EXPECT_EQ(Bytes(*strings.GetElementString(1)), "kept");
+}
+
 TEST(TypedArrays, DateArrayCopiesTheElementAsked) {
   VArrayDate dates(2);
   DateRec a{1, 2, 2003};
