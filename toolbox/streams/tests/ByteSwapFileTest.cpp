@@ -76,6 +76,91 @@ TEST(ByteSwapFile, CountedListsFollowTheirCounts) {
   EXPECT_EQ(group[36 + 4], 4);
 }
 
+// A record as its owner lays it out: the big-endian counts and tags the walk needs, the numbers
+// that must come out byte-reversed (width 2 or 4) and the bytes that must stay (width 1).
+struct Place { int32_t offset; int8_t width; };
+struct Setting { int32_t offset; int8_t width; uint16_t value; };
+struct Layout {
+  int16_t number;
+  int32_t size;
+  int32_t converted;  // where the walk ends
+  std::vector<Setting> settings;
+  std::vector<Place> places;
+};
+
+const Layout kLayouts[] = {
+    {11, 92, 92, {{0, 2, 1}},  // the structure head and one table entry
+     {{2, 2}, {4, 1}, {5, 1}, {10, 2}, {12, 2}, {42, 2}, {44, 4}, {52, 4}, {56, 1}, {58, 2}, {64, 2},
+      {66, 2}, {68, 2}, {70, 1}, {77, 1}, {78, 2}, {88, 2}, {90, 1}, {91, 1}}},
+    {13, 96, 96, {{0, 2, 1}},  // a table descriptor with one field
+     {{2, 2}, {4, 2}, {6, 2}, {8, 1}, {9, 1}, {10, 4}, {14, 2}, {20, 2}, {22, 2}, {24, 1}, {27, 1},
+      {28, 2}, {30, 1}, {61, 1}, {62, 1}, {63, 1}, {64, 2}, {78, 2}, {80, 2}, {94, 2}}},
+    {15, 276, 236, {{0, 2, 1}},  // a form list with one form
+     {{2, 2}, {4, 2}, {38, 2}, {40, 2}, {42, 1}, {46, 2}, {50, 2}, {54, 2}, {56, 1}, {176, 1}, {178, 2},
+      {184, 2}, {186, 1}, {188, 2}, {202, 2}, {204, 4}, {213, 1}, {215, 1}, {224, 2}, {234, 2}, {274, 1}}},
+    {16, 44, 42, {}, {{0, 1}, {32, 2}, {34, 2}, {38, 2}, {40, 2}, {42, 1}}},
+    {24, 38, 38, {}, {{0, 2}, {6, 2}, {8, 2}, {10, 2}, {12, 1}, {13, 1}, {14, 1}, {29, 1}, {30, 2}, {36, 2}}},
+    {25, 42, 42, {},
+     {{8, 1}, {19, 1}, {20, 2}, {24, 2}, {26, 1}, {27, 1}, {28, 2}, {30, 2}, {32, 1}, {33, 1}, {34, 2},
+      {36, 1}, {39, 1}, {40, 2}}},
+    {27, 71, 10, {}, {{0, 2}, {2, 1}, {3, 1}, {4, 2}, {6, 1}, {7, 1}, {8, 2}, {10, 1}}},
+    {28, 28, 28, {}, {{0, 2}, {8, 1}, {15, 1}, {16, 2}, {26, 2}}},
+    {29, 28, 28, {}, {{14, 2}, {16, 1}, {17, 1}, {21, 1}, {22, 2}, {26, 2}}},
+    {30, 48, 14, {}, {{8, 2}, {10, 1}, {11, 1}, {12, 2}, {14, 1}}},
+    {31, 16, 16, {}, {{0, 2}, {2, 2}, {4, 2}, {6, 1}, {7, 1}, {8, 2}, {14, 2}}},
+    {32, 34, 34, {}, {{8, 2}, {10, 2}, {12, 1}, {30, 2}, {32, 2}}},
+    {35, 110, 110, {{0, 2, 1}},  // a menu with one item
+     {{2, 1}, {18, 2}, {20, 4}, {24, 1}, {88, 2}, {90, 2}, {92, 1}, {93, 1}, {94, 2}, {98, 2}, {100, 1},
+      {106, 4}}},
+    {37, 18, 18, {{0, 2, 1}}, {{2, 2}, {4, 2}, {6, 1}, {12, 2}, {14, 4}}},  // a bar with one menu
+    {55, 834, 708, {}, {{22, 2}, {28, 2}, {30, 1}, {610, 2}, {648, 2}, {650, 2}, {698, 1}, {704, 2}, {706, 2}}},
+    {56, 194, 174, {}, {{52, 2}, {56, 2}, {58, 1}, {114, 1}, {152, 2}, {162, 2}, {166, 1}, {172, 2}, {174, 1}}},
+    {71, 100, 14, {}, {{0, 4}, {4, 4}, {8, 2}, {10, 4}, {14, 1}}},
+    {104, 16, 16, {{0, 2, 1}}, {{2, 2}, {4, 4}, {8, 4}, {12, 2}, {14, 2}}},
+    {110, 22, 22, {}, {{0, 2}, {2, 2}, {4, 1}, {5, 1}, {6, 2}, {8, 2}, {20, 2}}},
+    {113, 132, 130, {}, {{0, 2}, {2, 2}, {4, 4}, {8, 1}, {121, 1}, {122, 4}, {126, 4}, {130, 1}}},
+    {116, 30, 30, {{4, 2, 1}, {26, 1, 2}},  // a style set with one entry named in two characters
+     {{0, 2}, {2, 2}, {6, 2}, {24, 2}, {26, 1}, {27, 1}, {28, 1}, {29, 1}}},
+    {123, 92, 92, {{22, 2, 1}}, {{0, 2}, {16, 2}, {18, 2}, {20, 2}, {24, 2}, {26, 2}, {28, 1}, {91, 1}}},
+    {125, 38, 38, {{0, 2, 1}}, {{2, 2}, {4, 2}, {6, 1}}},
+    {126, 90, 90, {{20, 2, 1}}, {{14, 2}, {16, 2}, {22, 2}, {24, 2}, {26, 1}}},
+    {127, 132, 132, {}, {{10, 2}, {12, 2}, {16, 2}, {74, 2}, {80, 1}}},
+    {130, 50, 8, {}, {{0, 4}, {4, 4}, {8, 1}, {49, 1}}},
+    {131, 44, 44, {}, {{0, 1}, {31, 1}, {32, 4}, {36, 1}, {37, 1}, {38, 2}, {40, 4}}},
+    {132, 50, 2, {{0, 2, 7}}, {{0, 2}, {2, 1}, {3, 1}, {42, 1}}},  // the toolkit's notice: its subject byte stays
+    {132, 50, 50, {{0, 2, 6}}, {{2, 1}, {3, 1}, {4, 2}, {6, 1}, {41, 1}, {42, 4}, {46, 4}}},
+    {132, 50, 50, {{0, 2, 4}}, {{2, 1}, {41, 1}, {42, 2}, {48, 2}}},
+    {132, 50, 50, {{0, 2, 2}}, {{2, 2}, {40, 2}, {42, 2}, {48, 2}}},
+    {134, 192, 192, {{88, 2, 1}},  // a button family with one button
+     {{0, 2}, {20, 2}, {22, 1}, {87, 1}, {90, 1}, {154, 2}, {156, 2}, {158, 1}, {190, 2}}},
+    {137, 26, 26, {{4, 2, 1}, {18, 2, 3}, {23, 1, 0}, {24, 1, 0}, {25, 1, 0}},  // one action, a text of 3
+     {{6, 2}, {12, 2}, {14, 1}, {15, 1}, {16, 2}, {18, 2}, {20, 1}, {22, 1}}},
+};
+
+TEST(ByteSwapFile, TemplatesConvertTheFieldsTheirRecordsHold) {
+  ASSERT_EQ(LoadByteSwapTemplates(), 0);
+  for (const Layout& layout : kLayouts) {
+    std::vector<uint8_t> original(size_t(layout.size));
+    for (size_t i = 0; i < original.size(); ++i) original[i] = uint8_t(i * 7 + 3);
+    for (const Setting& s : layout.settings) {
+      if (s.width == 2) original[size_t(s.offset)] = uint8_t(s.value >> 8);
+      original[size_t(s.offset + s.width - 1)] = uint8_t(s.value);
+    }
+    std::vector<uint8_t> record = original;
+    int32_t length = 0;
+    ASSERT_EQ(ByteSwapRecordByTemplate(layout.number, record.data(), 0, &length, layout.size), 0)
+        << "template " << layout.number;
+    EXPECT_EQ(length, layout.converted) << "template " << layout.number;
+    for (const Place& place : layout.places) {
+      for (int8_t k = 0; k < place.width; ++k) {
+        EXPECT_EQ(record[size_t(place.offset + k)], original[size_t(place.offset + place.width - 1 - k)])
+            << "template " << layout.number << ", offset " << place.offset << " (width " << int(place.width)
+            << "), byte " << int(k);
+      }
+    }
+  }
+}
+
 TEST(ByteSwapFile, EveryTemplateGivesARecordBackByteForByte) {
   ASSERT_EQ(LoadByteSwapTemplates(), 0);
   std::mt19937 random(17);
