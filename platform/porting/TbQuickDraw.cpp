@@ -8,6 +8,7 @@
 
 #include "HostGdi.h"
 #include "TbPortDrawing.h"
+#include "TbRegionGdi.h"
 
 namespace {
 
@@ -133,6 +134,26 @@ void TbInvertRect(const TbRect* rect) {
   if (!scope.dc() || !rect) return;
   RECT r{rect->left, rect->top, rect->right, rect->bottom};
   InvertRect(scope.dc(), &r);
+}
+
+void TbFillRgn(const TbRegion* rgn, const uint8_t pattern[8]) {
+  TbPortDrawScope scope;
+  if (!scope.dc() || !rgn || !pattern) return;
+  // A pattern brush draws the bitmap's clear bits in the text colour: the pattern goes in complemented.
+  uint16_t rows[8];
+  for (int i = 0; i < 8; ++i) rows[i] = uint16_t(uint8_t(~pattern[i]));
+  HBITMAP bits = CreateBitmap(8, 8, 1, 1, rows);
+  HBRUSH brush = bits ? CreatePatternBrush(bits) : nullptr;
+  if (bits) DeleteObject(bits);
+  HRGN area = TbRegionToHRGN(rgn);
+  if (brush && area) {
+    SetTextColor(scope.dc(), TbColorRef(scope.drawing()->fore));
+    SetBkColor(scope.dc(), TbColorRef(scope.drawing()->back));
+    SetBkMode(scope.dc(), OPAQUE);
+    FillRgn(scope.dc(), area, brush);
+  }
+  if (area) DeleteObject(area);
+  if (brush) DeleteObject(brush);
 }
 
 void TbTextFont(int16_t font) {

@@ -10,6 +10,7 @@
 
 #include "HostGdiTypes.h"
 #include "TbPorts.h"
+#include "TbRegion.h"
 #include "TbTypes.h"
 
 HDC TbGetPortHDC();                     // of the current port; null without one
@@ -43,6 +44,9 @@ void TbLineTo(int16_t h, int16_t v);  // both ends drawn, as QuickDraw does
 
 void TbEraseRect(const TbRect* rect);  // the background colour
 void TbInvertRect(const TbRect* rect);
+// An 8 x 8 one-bit pattern over the region (local coordinates): set bits in the fore colour,
+// clear bits in the back colour.
+void TbFillRgn(const TbRegion* rgn, const uint8_t pattern[8]);
 
 // Text of the current port: Mac Roman bytes at the pen position (the baseline), the pen moving
 // past them, in the port's font (TbGetFontNumber's numbers) at 12 points.

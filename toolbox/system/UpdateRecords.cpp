@@ -1,11 +1,15 @@
 #include "UpdateRecords.h"
 
+#include <cstring>
+
+#include "HostBitmaps.h"
 #include "HostClock.h"
 #include "HostWaitPoint.h"
 #include "MemoryHandles.h"
 #include "ProcessEvents.h"
 #include "ProcessTable.h"
 #include "ShellGlobals.h"
+#include "TbQuickDraw.h"
 #include "TbResources.h"
 #include "TbTime.h"
 #include "VQ9UpdateEvent.h"
@@ -39,7 +43,9 @@ void ToLocalSpace(TbWindowPtr w, TbRegion* rgn) {
   if (r.left != 0 || r.top != 0) TbOffsetRgn(rgn, r.left, r.top);
 }
 
-void FlashUpdate() {
+// The debugging flash: what the update is about to draw is first filled with a pattern and left
+// on the screen for a moment. The visible region is in local coordinates here already.
+void FlashUpdate(TbWindowPtr window) {
   if (!gShellOptions.updateFlash) return;
   if (!gFlashPatternRead) {
     gFlashPatternRead = true;
@@ -48,7 +54,21 @@ void FlashUpdate() {
     gFlashPattern = TbGetResource(TbFourCC("PAT "), kUpdateFlashPatternID);
     TbUseResFile(saved);
   }
-  if (gFlashPattern) HostWaitForDescriptors(HostNanosecondsUntilTicksPass(kUpdateFlashTicks));
+  if (!gFlashPattern || !*gFlashPattern || TbGetHandleSize(gFlashPattern) < 8 || !TbIsWindow(window)) return;
+  uint8_t pattern[8];
+  std::memcpy(pattern, *gFlashPattern, sizeof pattern);
+  TbPort* savedPort = TbGetPort();
+  TbSetPort(&window->port);
+  TbRegion* savedClip = TbNewRgn();
+  TbGetClip(savedClip);
+  const TbRect everything{-32768, -32768, 32767, 32767};
+  TbClipRect(&everything);
+  TbFillRgn(window->port.visRgn, pattern);
+  GdiFlush();
+  HostWaitForDescriptors(HostNanosecondsUntilTicksPass(kUpdateFlashTicks));  // a sleep, not a busy loop
+  TbSetClip(savedClip);
+  TbDisposeRgn(savedClip);
+  TbSetPort(savedPort);
 }
 
 }  // namespace
@@ -148,7 +168,7 @@ void BeginWindowUpdate(TbWindowPtr window) {
   if (WindowEntry* e = FindEntry(window)) ++e->updateNesting;
   ApplyUpdateRecord(window);
   TbBeginUpdate(window);
-  FlashUpdate();
+  FlashUpdate(window);
   ChangeSwitchLock(-1);
 }
 

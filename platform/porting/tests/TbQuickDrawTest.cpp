@@ -29,6 +29,23 @@ class TbQuickDraw : public PortingScreen {
 
 uint32_t At(int16_t h, int16_t v) { return DisplayGetScreenPixel(100 + h, 80 + v); }
 
+TEST_F(TbQuickDraw, ARegionFilledWithAPatternShowsItsBitsInTheForeAndBackColours) {
+  ContentWindow();
+  TbRGBColor red = Rgb(0xFFFF, 0, 0), blue = Rgb(0, 0, 0xFFFF);
+  TbRGBForeColor(&red);
+  TbRGBBackColor(&blue);
+  const uint8_t checker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  TbRegion* rgn = TbNewRgn();
+  TbSetRectRgn(rgn, 8, 4, 16, 12);
+  TbFillRgn(rgn, checker);
+  TbDisposeRgn(rgn);
+  struct Case { int16_t h, v; uint32_t expected; const char* what; };
+  const Case kCases[] = {{8, 4, 0xFF0000u, "a set bit"}, {9, 4, 0x0000FFu, "a clear bit"}, {8, 5, 0x0000FFu, "the next row"},
+                         {15, 11, 0xFF0000u, "the last pixel"}, {16, 11, kScreenWhite, "outside"},
+                         {7, 4, kScreenWhite, "outside"}};
+  for (const Case& c : kCases) EXPECT_EQ(At(c.h, c.v), c.expected) << c.what << " at " << c.h << ", " << c.v;
+}
+
 TEST_F(TbQuickDraw, LinesDrawBothEndsInTheForeColour) {
   ContentWindow();
   TbRGBColor red = Rgb(0xFFFF, 0, 0);

@@ -1,11 +1,15 @@
 #include "SchedulerFixture.h"
 
+#include "DisplayPixels.h"
 #include "EventRouting.h"
 #include "ProcessControl.h"
 #include "ProcessEventCalls.h"
 #include "ProcessEvents.h"
 #include "SchedulerAccounting.h"
+#include "ShellGlobals.h"
+#include "TbPorts.h"
 #include "TbRegion.h"
+#include "TbTime.h"
 #include "UpdateRecords.h"
 #include "VQ9EventQueue.h"
 #include "VQ9UpdateEvent.h"
@@ -165,6 +169,37 @@ TEST_F(UpdateRecords, TheToolboxsUpdatesBecomeRecordsAndAWindowWithoutOwnerIsDra
   EXPECT_EQ(RouteEvent(&e), 0);
   e->Release();
   EXPECT_FALSE(IsWindowUpdatePending(nobody));
+}
+
+TEST_F(UpdateRecords, TheUpdateFlashFillsWhatIsAboutToBeDrawnForAMoment) {
+  TbPort* savedPort = TbGetPort();
+  TbSetPort(&window->port);
+  TbRect clip{0, 0, 50, 50};
+  TbClipRect(&clip);
+  TbSetPort(savedPort);
+  auto at = [](int16_t h, int16_t v) { return DisplayGetScreenPixel(100 + h, 100 + v); };  // the content's corner
+  const uint32_t outside = at(30, 30);
+  gShellOptions.updateFlash = 1;
+  TbRect part{10, 10, 20, 20};
+  InvalidateWindowRect(window, &part);
+  uint32_t before = TbTickCount();
+  BeginWindowUpdate(window);
+  uint32_t after = TbTickCount();
+  EndWindowUpdate(window);
+  gShellOptions.updateFlash = 0;
+  EXPECT_EQ(after - before, kUpdateFlashTicks) << "the flash stays for 30 ticks";
+  struct Case { int16_t h, v; uint32_t expected; };
+  const Case kCases[] = {{10, 10, 0x000000u}, {11, 10, 0xFFFFFFu}, {10, 11, 0xFFFFFFu}, {11, 11, 0x000000u},
+                         {19, 19, 0x000000u}};
+  for (const Case& c : kCases) EXPECT_EQ(at(c.h, c.v), c.expected) << "the pattern of 'PAT ' 9000 at " << c.h << ", " << c.v;
+  EXPECT_EQ(at(30, 30), outside) << "only what the update draws";
+  EXPECT_EQ(TbGetPort(), savedPort);
+  TbRegion* restoredClip = TbNewRgn();
+  TbSetPort(&window->port);
+  TbGetClip(restoredClip);
+  TbSetPort(savedPort);
+  EXPECT_EQ(Bounds(restoredClip).right, 50) << "the clip region is put back";
+  TbDisposeRgn(restoredClip);
 }
 
 TEST_F(UpdateRecords, ThePaintHookRunsTheHandlerOnTheOwnersFiber) {
