@@ -5,9 +5,11 @@
 
 #include "DebuggerServices.h"
 #include "DisplayScreen.h"
+#include "HostBitmaps.h"
 #include "IndexedStrings.h"
 #include "NameComparison.h"
 #include "PStrings.h"
+#include "PictPlayer.h"
 #include "ProcessControl.h"
 #include "ProcessEvents.h"
 #include "ProcessRecords.h"
@@ -20,6 +22,7 @@
 #include "TbMenus.h"
 #include "TbMemory.h"
 #include "TbNumbers.h"
+#include "TbQuickDraw.h"
 #include "TbResources.h"
 #include "UpdateRecords.h"
 #include "VQ9Event.h"
@@ -32,7 +35,6 @@ namespace {
 const unsigned char kHiddenPictureWord[] = "\x05" "FIBER";
 
 TbStr255 gTypedWord = {0};
-TbHandle gHiddenPicture = nullptr;
 
 int16_t OwnerOfFrontDocument() {
   if (TbWindowPtr doc = GetFrontDocumentWindow()) return GetWindowOwner(doc);
@@ -193,6 +195,18 @@ int16_t RouteHighLevel(VQ9Event* event) {
   return 0;
 }
 
+// The picture's header is in host order since it was first loaded, as the player takes it.
+void DrawHiddenPicture(TbWindowPtr w, TbHandle picture, int16_t width, int16_t height) {
+  TbPort* saved = TbGetPort();
+  TbSetPort(&w->port);
+  if (HDC dc = TbGetPortHDC()) {
+    PictPlayer player(dc, RECT{0, 0, width, height});
+    player.Play(reinterpret_cast<const uint8_t*>(*picture), TbGetHandleSize(picture));
+    GdiFlush();
+  }
+  TbSetPort(saved);
+}
+
 void ProcessItemText(unsigned char* text, const TaskUserBasic* r) {
   unsigned char number[256];
   TbNumToString(r->fProcessNumber, number);
@@ -291,15 +305,16 @@ bool ShowProcessMenu(const TbEventRecord* click, TbWindowRecord* clicked) {
 }
 
 void ShowHiddenPictureWindow() {
-  if (!gHiddenPicture) {
-    TbHandle h = TbGetResource(kHiddenPictureType, kHiddenPictureID);
-    if (!h || TbGetHandleSize(h) < 10) return;
-    uint8_t* p = reinterpret_cast<uint8_t*>(*h);
+  // The resource stays loaded with its file; a handle not yet locked is a new load, whose header
+  // words are swapped into host order once and the handle locked.
+  TbHandle picture = TbGetResource(kHiddenPictureType, kHiddenPictureID);
+  if (!picture || !*picture || TbGetHandleSize(picture) < 10) return;
+  if (!(TbHGetState(picture) & kTbHandleLocked)) {
+    uint8_t* p = reinterpret_cast<uint8_t*>(*picture);
     for (int k = 0; k < 10; k += 2) std::swap(p[k], p[k + 1]);
-    TbHLock(h);
-    gHiddenPicture = h;
+    TbHLock(picture);
   }
-  const int16_t* words = reinterpret_cast<const int16_t*>(*gHiddenPicture);
+  const int16_t* words = reinterpret_cast<const int16_t*>(*picture);
   int16_t width = int16_t(words[4] - words[2]), height = int16_t(words[3] - words[1]);
   if (width <= 0 || height <= 0) return;
   TbRect screen = DisplayGetScreenBounds();
@@ -309,6 +324,7 @@ void ShowHiddenPictureWindow() {
   TbWindowPtr w = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\0"), true, 3,
                                kTbInFrontOfAll, false, 0);
   if (!w) return;
+  DrawHiddenPicture(w, picture, width, height);
   TbEventRecord e;
   while (DisplayGetModifiers() & kTbShiftKey) SavedWaitNextEvent(kTbKeyUpMask | kTbMouseDownMask, &e, 1);
   TbHideWindow(w);
