@@ -230,6 +230,7 @@ VFolder* NewVFolderFromText(const VFolder& parent, const VString& name) { return
 
 VFolder* CreateFolderPath(const VString& text) {
   VText path(text);
+  ConvertStoredPath(path);  // the walk below goes by the host's separator
   if (path.GetLength() == 0 || path.GetUniChar(path.GetLength()) != kPathSeparator) path.AppendUniChar(kPathSeparator);
   VFolder* last = nullptr;
   for (int32_t at = 1; at <= path.GetLength(); ++at) {

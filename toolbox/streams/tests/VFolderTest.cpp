@@ -175,6 +175,17 @@ TEST_F(VFolderTest, FolderPathsAreMadeFromTheRootDown) {
   EXPECT_EQ(Utf8(name), "z");
 }
 
+TEST_F(VFolderTest, AFolderPathInWindowsFormIsMadeFromTheRootDownToo) {
+  std::string windows = "C:" + Path("w/v/u");
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  std::unique_ptr<VFolder> deep(CreateFolderPath(Text(windows)));
+  ASSERT_NE(deep, nullptr) << windows;
+  EXPECT_EQ(Utf8(deep->GetPathString()), Path("w/v/u") + "/");
+  EXPECT_TRUE(Folder("w/v/u").Exists());
+}
+
 TEST_F(VFolderTest, SpecialFoldersAndTheFileManager) {
   ::setenv("XDG_CONFIG_HOME", temp.Path().c_str(), 1);
   VFolder data(SpecialFolder::kApplicationData);
