@@ -3,8 +3,7 @@
 // owners and through the list of every file object.
 #include "CPseudoResManager.h"
 
-#include <cstdio>
-
+#include "Alerts.h"
 #include "CPseudoCustResFile.h"
 #include "CPseudoResFile.h"
 #include "TbErrors.h"
@@ -247,7 +246,8 @@ CPseudoCustResFile* CPseudoResManager::GetAlternateFile(CPseudoResFile* file, Tb
   // An alternate file that does not exist yet is created by the first write into it.
   if (!alternate->Open(true) && PseudoResError != kTbFnfErr) {
     delete alternate;
-    std::fprintf(stderr, "Q9: %s\n", "TBD:Your alternate file is damaged.");
+    static const unsigned char kDamaged[] = "\x23TBD:Your alternate file is damaged.";
+    ShowToolboxAlert(kDamaged);
     return nullptr;
   }
   PseudoResError = 0;

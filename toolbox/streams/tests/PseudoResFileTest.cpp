@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "AlertWatch.h"
 #include "CPseudoCustResFile.h"
 #include "LowMemoryHandler.h"
 #include "MemoryBudget.h"
@@ -678,6 +679,19 @@ TEST_F(PseudoResFile, AnAlternateFileIsMadeOnlyByAWriteIntoIt) {
   ASSERT_NE(alternate, nullptr);
   EXPECT_TRUE(alternate->IsOpen());
   EXPECT_EQ(Text(alternate->GetResource(kList, 1, false)), "custom");
+}
+
+TEST_F(PseudoResFile, ADamagedAlternateFileIsDroppedWithAnAlert) {
+  CPseudoResFile* file = NewFile("base.q9b");
+  ASSERT_NE(file, nullptr);
+  WriteBytes("base.REA", std::vector<uint8_t>(100, 0xEE));
+  AlertWatch watch;
+  DisplayInjectKeyDown(13, 0x24);
+  EXPECT_EQ(gPseudoResManager->GetAlternateFile(file, TbFourCC("Q9Q9")), nullptr);
+  EXPECT_EQ(AlertWatch::Message(), "TBD:Your alternate file is damaged.");
+  EXPECT_EQ(file->GetAlternate(), nullptr);
+  EXPECT_EQ(gAllPseudoResFiles->GetCount(), 1) << "the alternate's object is gone";
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "the alert is gone";
 }
 
 TEST_F(PseudoResFile, TheAlternateNameReplacesTheExtension) {
