@@ -50,11 +50,14 @@ void VEmfData::GetSize(int32_t* width, int32_t* height) const {
   if (!GetMetafile() || GetEnhMetaFileHeader(GetMetafile(), sizeof(header), &header) == 0) return;
   HDC screen = ::GetDC(nullptr);
   if (!screen) return;
-  double horizontal = GetDeviceCaps(screen, HORZRES) / (GetDeviceCaps(screen, HORZSIZE) * 100.0);
-  double vertical = GetDeviceCaps(screen, VERTRES) / (GetDeviceCaps(screen, VERTSIZE) * 100.0);
+  double horzRes = GetDeviceCaps(screen, HORZRES), horzSize = GetDeviceCaps(screen, HORZSIZE) * 100.0;
+  double vertRes = GetDeviceCaps(screen, VERTRES), vertSize = GetDeviceCaps(screen, VERTSIZE) * 100.0;
   ReleaseDC(nullptr, screen);
-  *width = int32_t(std::ceil(horizontal * (header.rclFrame.right - header.rclFrame.left)));
-  *height = int32_t(std::ceil(vertical * (header.rclFrame.bottom - header.rclFrame.top)));
+  if (horzSize <= 0 || vertSize <= 0) return;
+  // Multiplied before dividing: a frame of a whole number of pixels must not come out a hair above
+  // it, which the ceiling would turn into one pixel more.
+  *width = int32_t(std::ceil(horzRes * (double(header.rclFrame.right) - header.rclFrame.left) / horzSize));
+  *height = int32_t(std::ceil(vertRes * (double(header.rclFrame.bottom) - header.rclFrame.top) / vertSize));
 }
 
 int32_t VEmfData::GetWidth() const {

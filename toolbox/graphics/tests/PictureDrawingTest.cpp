@@ -248,6 +248,27 @@ TEST(VEmfData, TheStreamFormCarriesTheMetafileBits) {
   EXPECT_FALSE(none.HasData());
 }
 
+// Frames of a whole number of screen pixels, in hundredths of a millimetre, measure exactly that
+// many pixels: the ceiling of the size must not add one.
+TEST(VEmfData, AFrameOfWholePixelsMeasuresThatManyPixels) {
+  HDC screen = GetDC(nullptr);
+  const int32_t horzRes = GetDeviceCaps(screen, HORZRES), horzSize = GetDeviceCaps(screen, HORZSIZE) * 100;
+  const int32_t vertRes = GetDeviceCaps(screen, VERTRES), vertSize = GetDeviceCaps(screen, VERTSIZE) * 100;
+  ReleaseDC(nullptr, screen);
+  int32_t checked = 0;
+  for (int32_t pixels = 1; pixels <= horzRes && pixels <= vertRes; ++pixels) {
+    if (int64_t(pixels) * horzSize % horzRes != 0 || int64_t(pixels) * vertSize % vertRes != 0) continue;
+    RECT frame{0, 0, int32_t(int64_t(pixels) * horzSize / horzRes), int32_t(int64_t(pixels) * vertSize / vertRes)};
+    HDC recording = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+    ASSERT_NE(recording, nullptr);
+    VEmfData value(CloseEnhMetaFile(recording), true);
+    EXPECT_EQ(value.GetWidth(), pixels) << "frame width " << frame.right;
+    EXPECT_EQ(value.GetHeight(), pixels) << "frame height " << frame.bottom;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "no frame of whole pixels on this screen";
+}
+
 TEST(VEmfData, APictIsConvertedThroughTheEngine) {
   VOffscreenPainter source(20, 10, 32);
   DrawScene(source.GetDC(), 20, 10);
