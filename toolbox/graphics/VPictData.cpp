@@ -83,7 +83,7 @@ int32_t VPictData::FrameExtent(int32_t lowWord, int32_t highWord) const {
   if (!h || !*h || TbGetHandleSize(h) < kPictHeaderSize) return 0;
   int16_t words[5];
   std::memcpy(words, *h, sizeof(words));
-  return int32_t(int16_t(words[highWord] - words[lowWord]));
+  return int32_t(words[highWord]) - words[lowWord];
 }
 
 int32_t VPictData::GetWidth() const { return FrameExtent(2, 4); }

@@ -36,7 +36,7 @@ int32_t VQTimeData::FrameExtent(int32_t lowWord, int32_t highWord) const {
   if (!h || !*h || TbGetHandleSize(h) < kPictHeaderSize) return 0;
   const auto* p = reinterpret_cast<const uint8_t*>(*h);
   auto word = [p](int32_t i) { return int16_t((p[2 * i] << 8) | p[2 * i + 1]); };
-  return int32_t(int16_t(word(highWord) - word(lowWord)));
+  return int32_t(word(highWord)) - word(lowWord);
 }
 
 int32_t VQTimeData::GetWidth() const { return FrameExtent(2, 4); }

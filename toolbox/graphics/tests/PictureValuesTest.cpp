@@ -207,6 +207,29 @@ TEST(VQTimeData, KeepsTheHeaderBigEndianAndStreamsItsBytesAsTheyAre) {
   TbDisposeHandle(h);
 }
 
+// The frame's edges are signed 16-bit values; the extent between them can pass 32767.
+TEST(VQTimeData, FramesWiderThan32767PixelsKeepTheirSize) {
+  struct Case { int16_t top, left, bottom, right; int32_t width, height; };
+  const Case kCases[] = {
+      {0, 0, 20, 30, 30, 20},
+      {-20000, -100, 20000, 32700, 32800, 40000},
+      {-32768, -32768, 32767, 32767, 65535, 65535},
+  };
+  for (const Case& c : kCases) {
+    PictBuilder pict(0, 0, false);
+    pict.End();
+    std::vector<uint8_t> bytes = pict.Bytes();
+    const int16_t header[5] = {0, c.top, c.left, c.bottom, c.right};
+    std::memcpy(bytes.data(), header, sizeof header);
+    VPictData value(bytes.data(), int32_t(bytes.size()));
+    EXPECT_EQ(value.GetWidth(), c.width) << "PICT, right " << c.right;
+    EXPECT_EQ(value.GetHeight(), c.height) << "PICT, bottom " << c.bottom;
+    VQTimeData held(static_cast<const VImageData&>(value));
+    EXPECT_EQ(held.GetWidth(), c.width) << "QuickTime, right " << c.right;
+    EXPECT_EQ(held.GetHeight(), c.height) << "QuickTime, bottom " << c.bottom;
+  }
+}
+
 TEST(VPixelData, HoldsAReferenceOnlyAndClonesEmpty) {
   int pixels = 0;
   VPixelData value(&pixels, true);
