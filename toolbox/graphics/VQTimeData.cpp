@@ -5,6 +5,8 @@
 #include "GraphicsCodes.h"
 #include "MemoryHandles.h"
 #include "PictSearches.h"
+#include "PictureConversions.h"
+#include "VEmfData.h"
 #include "VPictData.h"
 #include "VStream.h"
 
@@ -66,6 +68,14 @@ bool VQTimeData::ConvertFrom(const VImageData& source) {
   if (!source.HasData()) return false;
   if (source.GetImageKind() == kImageKindPict) {
     AdoptPictCopy(static_cast<const VPictData&>(source).GetHandle());
+  } else if (source.GetImageKind() == kImageKindEmf) {
+    // The metafile drawn into a new PICT, which becomes the QuickTime handle.
+    TbHandle picture = PictFromEmf(static_cast<const VEmfData&>(source));
+    if (picture) {
+      SwapPictHeader(*picture, TbGetHandleSize(picture));
+      fData = picture;
+      fOwnsData = 1;
+    }
   } else if (source.GetImageKind() == kImageKindQuickTime) {
     TbHandle copy = static_cast<const VQTimeData&>(source).GetHandle();
     if (copy && TbHandToHand(&copy) == 0) {

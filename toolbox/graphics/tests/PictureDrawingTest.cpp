@@ -16,6 +16,7 @@
 #include "VPictData.h"
 #include "VPictParser.h"
 #include "VPtrStream.h"
+#include "VQTimeData.h"
 
 namespace {
 
@@ -284,6 +285,31 @@ TEST(VEmfData, APictIsConvertedThroughTheEngine) {
   EXPECT_EQ(back.GetWidth(), 20);
   EXPECT_EQ(back.GetDataSize(), pict->GetDataSize() + 6) << "the engine's six trailing bytes";
   EXPECT_EQ(VEngine::PictToEmf(nullptr), nullptr);
+}
+
+TEST(VQTimeData, AMetafileIsDrawnIntoAPictWithABigEndianHeader) {
+  RECT frame{0, 0, 0, 0};
+  HDC screen = GetDC(nullptr);
+  frame.right = 24 * GetDeviceCaps(screen, HORZSIZE) * 100 / GetDeviceCaps(screen, HORZRES);
+  frame.bottom = 12 * GetDeviceCaps(screen, VERTSIZE) * 100 / GetDeviceCaps(screen, VERTRES);
+  ReleaseDC(nullptr, screen);
+  HDC recording = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  ASSERT_NE(recording, nullptr);
+  DrawScene(recording, 24, 12);
+  VEmfData metafile(CloseEnhMetaFile(recording), true);
+  ASSERT_TRUE(metafile.HasData());
+
+  VQTimeData value(static_cast<const VImageData&>(metafile));
+  ASSERT_TRUE(value.HasData()) << "a metafile converts";
+  EXPECT_EQ(value.GetWidth(), metafile.GetWidth());
+  EXPECT_EQ(value.GetHeight(), metafile.GetHeight());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*value.GetHandle());
+  EXPECT_EQ((bytes[8] << 8) | bytes[9], metafile.GetWidth()) << "the frame's right edge, big-endian";
+  EXPECT_EQ((bytes[10] << 8) | bytes[11], 0x0011) << "the version opcode follows the header";
+
+  VEmfData empty;
+  VQTimeData none(static_cast<const VImageData&>(empty));
+  EXPECT_FALSE(none.HasData());
 }
 
 }  // namespace
