@@ -17,6 +17,8 @@ namespace {
 
 constexpr int32_t kPixelsPerMetre = 2800;
 constexpr uint32_t kResolution = 0x00480000;  // 72 pixels per inch, fixed point
+constexpr int32_t kLargestExtent = 32767;
+constexpr int32_t kLargestRowBytes = 0x3FFF;
 
 int32_t ColorEntries(int32_t depth) {
   switch (depth) {
@@ -126,6 +128,11 @@ bool VOffscreenPainter::WritePicture(VStream& s) {
   int32_t depth = bitmap.bmBitsPixel;
   int32_t entries = ColorEntries(depth);
   if (entries < 0) return false;
+  // The format's frame and bounds are 16-bit, and its row bytes hold 14 bits beside the flags.
+  int32_t rowBytes = entries > 0 ? (bitmap.bmWidthBytes + 1) & ~1 : bitmap.bmWidth * (depth == 16 ? 2 : 4);
+  if (fWidth > kLargestExtent || fHeight > kLargestExtent || bitmap.bmWidth > kLargestExtent ||
+      bitmap.bmHeight > kLargestExtent || rowBytes > kLargestRowBytes)
+    return false;
   auto height = int16_t(fHeight);
   auto width = int16_t(fWidth);
   auto bmHeight = int16_t(bitmap.bmHeight);
@@ -143,7 +150,6 @@ bool VOffscreenPainter::WritePicture(VStream& s) {
   PutRect(s, 0, 0, height, width);
 
   if (entries > 0) {
-    int32_t rowBytes = (stride + 1) & ~1;
     s.PutWord(int16_t(kPictOpPackBitsRect)).PutWord(int16_t(0x8000 | rowBytes));
     PutRect(s, 0, 0, bmHeight, bmWidth);
     s.PutWord(0).PutWord(0).PutLong(0).PutLong(int32_t(kResolution)).PutLong(int32_t(kResolution));
@@ -170,7 +176,6 @@ bool VOffscreenPainter::WritePicture(VStream& s) {
     }
   } else {
     bool sixteen = depth == 16;
-    int32_t rowBytes = sixteen ? bmWidth * 2 : bmWidth * 4;
     s.PutWord(int16_t(kPictOpDirectBitsRect)).PutLong(0x000000FF).PutWord(int16_t(0x8000 | rowBytes));
     PutRect(s, 0, 0, bmHeight, bmWidth);
     s.PutWord(0).PutWord(sixteen ? 1 : 4).PutLong(0).PutLong(int32_t(kResolution)).PutLong(int32_t(kResolution));

@@ -99,6 +99,33 @@ TEST(OffscreenPicture, PackedLengthsWidenOnceRowsPass250Bytes) {
   }
 }
 
+// The widest rows the format holds (row bytes of 14 bits) draw back to their far end; a wider
+// bitmap makes no picture rather than one whose rows read wrong.
+TEST(OffscreenPicture, RowsUpToTheFormatsLargestRowBytesDrawBack) {
+  for (int32_t width : {4095, 4096}) {
+    VOffscreenPainter painter(width, 2, 32);
+    HDC dc = painter.GetDC();
+    ASSERT_NE(painter.GetBitmap(), nullptr) << width;
+    RECT all{0, 0, width, 2};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    RECT end{width - 3, 0, width, 2};
+    FillRect(dc, &end, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    std::unique_ptr<VPictData> pict(painter.GetPicture());
+    if (width * 4 > 0x3FFF) {
+      EXPECT_EQ(pict, nullptr) << "row bytes " << width * 4 << " do not fit the format";
+      continue;
+    }
+    ASSERT_NE(pict, nullptr) << width;
+    EXPECT_EQ(EndOffset(*pict), pict->GetDataSize() - 2) << width;
+    VOffscreenPainter target(width, 2, 32);
+    Clear(target.GetDC(), width, 2);
+    PictPlayer player(target.GetDC(), RECT{0, 0, width, 2});
+    ASSERT_TRUE(player.Play(reinterpret_cast<const uint8_t*>(*pict->GetHandle()), pict->GetDataSize()));
+    EXPECT_EQ(GetPixel(target.GetDC(), width - 1, 1), RGB(0, 0, 0)) << "width " << width;
+    EXPECT_EQ(GetPixel(target.GetDC(), width - 4, 1), kWhite) << "width " << width;
+  }
+}
+
 TEST(OffscreenPicture, IndexedDepthsWritePackedOrPlainRows) {
   for (int32_t depth : {1, 2, 4, 8}) {
     VOffscreenPainter painter(8, 4, depth);
