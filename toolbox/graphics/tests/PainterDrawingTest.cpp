@@ -139,6 +139,27 @@ TEST(PainterLines, AWiderLineReachesOnePixelFurther) {
   EXPECT_EQ(inked.right, 13) << canvas.Picture();
 }
 
+// The pen's width is the line size times the mean scale, truncated; its ends are flat from a line
+// size of 2.0 and round below. A horizontal line at device y 20 from x 20 shows both.
+TEST(PainterLines, ThePensWidthAndEndsFollowTheLineSizeAndTheScale) {
+  struct Case { double size, scaleX, scaleY; int32_t left, top, bottom; const char* what; };
+  const Case kCases[] = {
+      {4.0, 2.0, 2.0, 20, 16, 24, "size 4 at scale 2: 8 wide, flat ends"},
+      {1.5, 2.0, 2.0, 19, 19, 22, "size 1.5 at scale 2: 3 wide, round ends reach past the start"},
+      {1.0, 2.0, 1.0, 20, 20, 21, "size 1 at scale 2 by 1: 1.5 truncated to 1 pixel"},
+  };
+  for (const Case& c : kCases) {
+    Canvas canvas(60, 40);
+    canvas.painter.SetScale(c.scaleX, c.scaleY);
+    canvas.painter.SetLineSize(c.size);
+    canvas.painter.DrawLineDevice(20, 20, 40, 20);
+    RECT inked = canvas.Inked();
+    EXPECT_EQ(inked.left, c.left) << c.what << "\n" << canvas.Picture();
+    EXPECT_EQ(inked.top, c.top) << c.what << "\n" << canvas.Picture();
+    EXPECT_EQ(inked.bottom, c.bottom) << c.what << "\n" << canvas.Picture();
+  }
+}
+
 TEST(PainterLines, AnEmptyLinePatternDrawsNothing) {
   Canvas canvas(20, 10);
   canvas.painter.SetLinePattern(0);
@@ -225,6 +246,20 @@ TEST(PainterClipping, IntersectingNarrowsTheClip) {
   EXPECT_TRUE(p.IsRectVisible(VRect(6, 6, 1, 1)));
   EXPECT_FALSE(p.IsRectVisible(VRect(12, 12, 2, 2)));
   p.PopClip();
+}
+
+// Under a device scale a clip rectangle's left edge is truncated toward zero (-2.5 becomes -2) and
+// its right edge is that left plus the scaled width.
+TEST(PainterClipping, AScaledClipRectangleTruncatesTowardZero) {
+  Canvas canvas(20, 20);
+  VPainter& p = canvas.painter;
+  p.PushClip(false);
+  p.SetScale(2.5, 2.5);
+  p.ClipRect(VRect(-1, 0, 4, 4), false);
+  p.SetScale(1.0, 1.0);
+  p.FillRectCoords(0, 0, 20, 20);
+  p.PopClip();
+  EXPECT_EQ(RectText(canvas.Inked()), RectText(RECT{0, 0, 8, 10})) << canvas.Picture();
 }
 
 TEST(PainterClipping, WithoutAClipTheRegionIsTheWholePlane) {

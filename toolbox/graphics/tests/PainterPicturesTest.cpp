@@ -9,6 +9,7 @@
 #include "VPictData.h"
 #include "VPicture.h"
 #include "VPictureRecorder.h"
+#include "VPrinterPainter.h"
 #include "VRegion.h"
 #include "VScreenPainter.h"
 #include "VShape.h"
@@ -235,6 +236,28 @@ TEST(ScreenPainter, AFrameIsDrawnIntoItsBufferAndFlushedToItsPlace) {
   EXPECT_EQ(RectText(window.Inked()), RectText(RECT{10, 5, 22, 9}));
 }
 
+TEST(ScreenPainter, TheWindowOriginIsTheSameWhileBuffering) {
+  Canvas window(60, 40);
+  VScreenPainter painter(window.painter.GetDC());
+  painter.PushOrigin(3, 4);
+  TestFrame frame;
+  frame.SetBounds(10, 5, 20, 10);
+  int32_t before[2], during[2], after[2];
+  painter.GetWindowOrigin(&before[0], &before[1]);
+  painter.BeginFrame(&frame);
+  ASSERT_TRUE(painter.IsBuffering());
+  painter.GetWindowOrigin(&during[0], &during[1]);
+  painter.FlushAll(false);
+  painter.GetWindowOrigin(&after[0], &after[1]);
+  painter.PopOrigin();
+  EXPECT_EQ(before[0], 3);
+  EXPECT_EQ(before[1], 4);
+  EXPECT_EQ(during[0], before[0]);
+  EXPECT_EQ(during[1], before[1]);
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], before[1]);
+}
+
 TEST(ScreenPainter, DiscardingABufferCopiesNothing) {
   Canvas window(40, 40);
   VScreenPainter painter(window.painter.GetDC());
@@ -247,6 +270,18 @@ TEST(ScreenPainter, DiscardingABufferCopiesNothing) {
   EXPECT_EQ(window.Count(kBlack), 0);
   painter.FillRectCoords(0, 0, 2, 2);
   EXPECT_EQ(window.Count(kBlack), 4) << "drawing goes straight to the window again";
+}
+
+// A printer painter's device scale does not reach the frame's visibility test.
+TEST(PainterFrames, AFramesVisibilityOnAScaledPrinterIsUnscaled) {
+  Canvas page(40, 40);
+  TestFrame frame;
+  frame.SetBounds(30, 30, 5, 5);
+  VPrinterPainter printer(page.painter.GetDC(), 2.0, 2.0);
+  EXPECT_EQ(printer.IsPrinting(), 1);
+  EXPECT_TRUE(printer.IsFrameVisible(frame)) << "at 30, 30 on the 40 x 40 page, not at 60, 60";
+  frame.SetBounds(45, 0, 5, 5);
+  EXPECT_FALSE(printer.IsFrameVisible(frame));
 }
 
 TEST(PainterFrames, ClippingToAFrameKeepsDrawingInsideIt) {
