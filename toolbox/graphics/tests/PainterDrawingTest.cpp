@@ -124,6 +124,40 @@ TEST(PainterShapes, RegionsAreFilledAndFramedWhereTheyLie) {
   EXPECT_EQ(canvas.At(8, 8), kWhite);
 }
 
+// A region's frame lies inside it, as wide as the line size, moved by the origin; in exclusive-or
+// mode a second frame undoes the first; under a device scale nothing is framed.
+TEST(PainterShapes, RegionsAreFramedInsideThemselves) {
+  Canvas canvas(30, 30);
+  VPainter& p = canvas.painter;
+  VRegion region(2, 2, 6, 6);
+  region.Union(10, 10, 6, 6);
+  p.PushOrigin(1, 1);
+  p.FrameRegion(region);
+  EXPECT_EQ(canvas.Count(kBlack), 2 * 20) << canvas.Picture();
+  EXPECT_EQ(canvas.At(3, 3), kBlack);
+  EXPECT_EQ(canvas.At(4, 4), kWhite);
+  EXPECT_EQ(region.GetLeft(), 2) << "the region is moved back";
+
+  p.EraseRectCoords(-1, -1, 30, 30);
+  p.SetLineSize(2.0);
+  p.FrameRegion(region);
+  EXPECT_EQ(canvas.Count(kBlack), 2 * 32) << canvas.Picture();
+
+  p.FillRectCoords(-1, -1, 10, 30);
+  std::vector<COLORREF> before = canvas.Pixels();
+  p.FrameRegionXor(region);
+  EXPECT_NE(canvas.Pixels(), before);
+  p.FrameRegionXor(region);
+  EXPECT_EQ(canvas.Pixels(), before) << canvas.Picture();
+  EXPECT_EQ(p.GetDrawMode(), 0) << "the draw mode is put back";
+
+  p.SetScale(2.0, 2.0);
+  p.FrameRegion(region);
+  p.SetScale(1.0, 1.0);
+  EXPECT_EQ(canvas.Pixels(), before) << "nothing is framed under a device scale";
+  p.PopOrigin();
+}
+
 TEST(PainterLines, AOnePixelLineLeavesItsLastPointOut) {
   Canvas canvas(20, 10);
   canvas.painter.DrawLineCoords(0, 5, 10, 5);
