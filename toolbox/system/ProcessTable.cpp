@@ -414,6 +414,12 @@ void RestoreProcessContext(ProcessEntry* entry) {
   }
 }
 
+void ReplaceSavedPort(TbPort* gone, TbPort* replacement) {
+  if (!gone) return;
+  for (int16_t n = 1; n <= ProcessCount(); ++n)
+    if (Entries()[n - 1].context.port == gone) Entries()[n - 1].context.port = replacement;
+}
+
 bool InsideProcess() { return gInsideProcess; }
 
 bool ProcessesHaveRun() { return gProcessesHaveRun; }

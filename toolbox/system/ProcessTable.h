@@ -95,6 +95,8 @@ void ResetProcessCallbacks();
 
 void SaveProcessContext(ProcessEntry* entry);
 void RestoreProcessContext(ProcessEntry* entry);
+// A port that is closing leaves the saved contexts: those that named it take the replacement.
+void ReplaceSavedPort(TbPort* gone, TbPort* replacement);
 
 // Switch state that the scheduler pass and the window hooks read.
 bool InsideProcess();

@@ -263,6 +263,7 @@ void PatchedCloseWindow(TbWindowPtr window) {
     saved(window);
     TbWindowPtr front = GetFrontWindowSkipping();
     TbSetPort(front ? &front->port : nullptr);
+    ReplaceSavedPort(&window->port, front ? &front->port : nullptr);  // other processes that drew in it
     TbWindowPtr newFront = GetFrontLayeredWindow();
     if (newFront != oldFront && newFront) {
       TbHiliteWindow(newFront, true);

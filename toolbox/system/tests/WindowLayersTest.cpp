@@ -163,3 +163,43 @@ TEST_F(WindowLayers, TheTableGrowsBeyondTenEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+using ClosingWindows = SchedulerFixture;
+
+// A process whose current port is a window that another process closes does not come back to a
+// port that no longer exists: its saved port becomes the front window's, as the closing
+// process's own does.
+TEST_F(ClosingWindows, AProcessWhosePortWasClosedByAnotherComesBackToTheFrontWindowsPort) {
+  TbWindowPtr theirs = nullptr, mine = nullptr;
+  TbPort* seen = nullptr;
+  bool close = false, look = false;
+  SpawnLanguage([&] {
+    TbRect r{100, 100, 200, 200};
+    mine = TbNewCWindow(nullptr, &r, reinterpret_cast<const unsigned char*>("\x01m"), true, 0, kTbInFrontOfAll, true, 0);
+    while (!theirs) YieldToScheduler();
+    TbSetPort(&theirs->port);
+    while (!look) YieldToScheduler();
+    seen = TbGetPort();
+    for (;;) YieldToScheduler();
+  });
+  SpawnLanguage([&] {
+    TbRect r{120, 120, 220, 220};
+    theirs = TbNewCWindow(nullptr, &r, reinterpret_cast<const unsigned char*>("\x01t"), true, 0, kTbInFrontOfAll, true, 0);
+    while (!close) YieldToScheduler();
+    TbDisposeWindow(theirs);
+    for (;;) YieldToScheduler();
+  });
+  Passes(3);
+  TbPort* closedPort = &theirs->port;
+  close = true;
+  Passes(2);
+  ASSERT_FALSE(TbIsWindow(theirs));
+  look = true;
+  Passes(2);
+  EXPECT_NE(seen, closedPort) << "the port of the closed window came back";
+  EXPECT_EQ(seen, &mine->port) << "the front window's port";
+}
+
+}  // namespace
