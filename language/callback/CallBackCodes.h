@@ -5,6 +5,7 @@
 #include <cstdint>
 
 enum : int16_t {
+  kSelTextToTime = 61,  // the text in the block's text, the seconds in its first field
   kSelYieldIfSliceOver = 93,
   kSelYield = 122,
   kSelShowAlert = 249,  // ShowAlertSelector, passed negated

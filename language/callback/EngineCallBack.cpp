@@ -1,11 +1,12 @@
-// EngineCallBack: so far the entry serves the scheduler's turns, the alert, the block-compression
-// selector, the design resources and the picture conversion; the other families join the switch as their
-// services are built.
+// EngineCallBack: so far the entry serves the text-to-time conversion, the scheduler's turns, the
+// alert, the block-compression selector, the design resources and the picture conversion; the other
+// families join the switch as their services are built.
 #include "EngineCallBack.h"
 
 #include "AlertSelector.h"
 #include "CallBackCodes.h"
 #include "CompressionSelector.h"
+#include "EngineCallBacks.h"
 #include "PictureSelector.h"
 #include "ResourceSelectors.h"
 #include "Scheduler.h"
@@ -15,6 +16,9 @@ void DispatchEngineCallBack(int16_t selector, EngineBlock* block) {
   block->formMarker = 1;
   block->error = 0;
   switch (number) {
+    case kSelTextToTime:
+      TextToTimeSelector(*block);
+      break;
     case kSelYieldIfSliceOver:
       YieldIfSliceOver();
       break;

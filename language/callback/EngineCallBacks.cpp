@@ -1,6 +1,9 @@
 #include "EngineCallBacks.h"
 
+#include "CallBackCodes.h"
+#include "EngineBlock.h"
 #include "TimeTexts.h"
+#include "VEngine.h"
 #include "VString.h"
 
 namespace {
@@ -8,9 +11,14 @@ constexpr int32_t kTimeTextBytes = 82;
 }  // namespace
 
 int32_t ConvertTextToTime(const VString& text) {
-  unsigned char block[kTimeTextBytes];
-  text.ToPString(block, kTimeTextBytes - 1, kCharSetMac);
+  EngineBlock block;
+  text.ToPString(block.text, kTimeTextBytes - 1, kCharSetMac);
+  VEngine::GetCallBack()(kSelTextToTime, &block);
+  return block.error == 0 ? int32_t(block.first) : 0;
+}
+
+void TextToTimeSelector(EngineBlock& block) {
   int32_t seconds = 0;
-  PStringToTime(block, &seconds);
-  return seconds;
+  PStringToTime(block.text, &seconds);
+  block.first = seconds;
 }

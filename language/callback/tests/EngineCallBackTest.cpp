@@ -6,7 +6,9 @@
 
 #include "CallBackCodes.h"
 #include "EngineCallBack.h"
+#include "EngineCallBacks.h"
 #include "VEngine.h"
+#include "VStrInMem.h"
 
 namespace {
 
@@ -91,6 +93,11 @@ TEST(VEngine, EveryOperationGoesThroughTheInstalledEntry) {
   VEngine::Idle(0);
   EXPECT_EQ(gCalls, 4);
   EXPECT_EQ(gLastSelector, -kSelYield);
+  VStr<255> text;
+  text.FromCString("1:02:03", kCharSetAnsi);
+  EXPECT_EQ(ConvertTextToTime(text), 3723) << "read by the language";
+  EXPECT_EQ(gCalls, 5);
+  EXPECT_EQ(gLastSelector, kSelTextToTime);
   VEngine::SetCallBack(nullptr);
   EXPECT_EQ(VEngine::GetCallBack(), &DispatchEngineCallBack);
 }
