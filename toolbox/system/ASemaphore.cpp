@@ -129,12 +129,15 @@ void ASemaList::ReleaseProcessSemaphores(int16_t languageNumber) {
   }
 }
 
+// The 32 bytes go to the server whole: what follows the name is cleared.
 void CutSemaphoreName(const unsigned char* name, unsigned char* cut) {
   CopyPString(name, cut, 32);
-  if (cut[0] <= 30) return;
-  cut[0] = 31;
-  if (DoubleByteSystem && TbCharacterByteType(reinterpret_cast<const char*>(cut + 1), 30, -2) == kTbFirstByte)
-    cut[0] = 30;
+  if (cut[0] > 30) {
+    cut[0] = 31;
+    if (DoubleByteSystem && TbCharacterByteType(reinterpret_cast<const char*>(cut + 1), 30, -2) == kTbFirstByte)
+      cut[0] = 30;
+  }
+  std::memset(cut + 1 + cut[0], 0, size_t(31 - cut[0]));
 }
 
 bool IsLocalSemaphoreName(const unsigned char* name) { return name[0] > 0 && name[1] == kLocalMark; }

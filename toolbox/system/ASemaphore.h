@@ -57,7 +57,7 @@ class ASemaList : public VObjectPtrArray {
 };
 
 // A name of more than 30 characters acts as its first 31 (30 when the 31st byte begins a
-// two-byte character); a name that begins with "$" is local.
+// two-byte character), in 32 bytes whose rest is zero; a name that begins with "$" is local.
 void CutSemaphoreName(const unsigned char* name, unsigned char* cut);
 bool IsLocalSemaphoreName(const unsigned char* name);
 

@@ -125,6 +125,18 @@ TEST_F(Semaphores, AReleaseThatLeavesItFreeRemovesIt) {
   });
 }
 
+TEST_F(Semaphores, ACutNameFillsItsThirtyTwoBytesWithZerosAfterTheName) {
+  struct Case { const char* name; int length; };
+  const Case kCases[] = {{"\x01S", 1}, {"\x28" "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789WXYZ", 31}, {"\x00", 0}};
+  for (const Case& c : kCases) {
+    unsigned char cut[32];
+    std::memset(cut, 0xEE, sizeof cut);
+    CutSemaphoreName(S(c.name), cut);
+    EXPECT_EQ(cut[0], c.length);
+    for (int i = 1 + c.length; i < 32; ++i) EXPECT_EQ(cut[i], 0) << "byte " << i << " after a name of " << c.length;
+  }
+}
+
 TEST_F(Semaphores, NamesAreCutAndKeptInOrder) {
   const unsigned char* long40 = S("\x28" "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789WXYZ");
   const unsigned char* first31 = S("\x1F" "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234");
@@ -145,8 +157,11 @@ TEST_F(Semaphores, NamesAreCutAndKeptInOrder) {
 }
 
 int16_t gRequestCode = 0;
-TbHandle AnswerOwner(int16_t code, const void*, int32_t, int16_t, int16_t) {
+unsigned char gRequestName[32];
+TbHandle AnswerOwner(int16_t code, const void* data, int32_t size, int16_t, int16_t) {
   gRequestCode = code;
+  std::memset(gRequestName, 0xEE, sizeof gRequestName);
+  if (size == int32_t(sizeof gRequestName)) std::memcpy(gRequestName, data, sizeof gRequestName);
   TbHandle reply = TbNewHandle(2);
   int16_t value = 3;
   std::memcpy(*reply, &value, 2);
@@ -158,6 +173,9 @@ TEST_F(Semaphores, OtherNamesAreAskedOfTheServerExceptOnTheServer) {
   SetServerRequestSender(AnswerOwner);
   EXPECT_EQ(SemaphoreStatus(kS), -3);
   EXPECT_EQ(gRequestCode, kRequestSemaphoreStatus);
+  EXPECT_EQ(gRequestName[0], 1);
+  EXPECT_EQ(gRequestName[1], 'S');
+  for (int i = 2; i < 32; ++i) EXPECT_EQ(gRequestName[i], 0) << "byte " << i << " of the name sent";
   SetProgramIsServer(true);
   EXPECT_EQ(SemaphoreStatus(kS), 0);
   SetProgramIsServer(false);
