@@ -34,6 +34,27 @@ void DropIfUnused(ASemaList* list, ASemaphore* s) {
   }
 }
 
+// A waiter's place on a semaphore, given up when the wait ends, and also when its process is
+// killed during the wait (its stack is unwound then): no waiter is left pointing into a stack
+// that is gone, and the semaphore's use count comes down.
+class SemaphoreWait {
+ public:
+  SemaphoreWait(ASemaphore* semaphore, int16_t* flag) : fSemaphore(semaphore), fFlag(flag) {
+    fSemaphore->ChangeUse(1);
+    fSemaphore->AddWaiter(fFlag);
+  }
+  ~SemaphoreWait() {
+    fSemaphore->RemoveWaiter(fFlag);
+    fSemaphore->ChangeUse(-1);
+  }
+  SemaphoreWait(const SemaphoreWait&) = delete;
+  SemaphoreWait& operator=(const SemaphoreWait&) = delete;
+
+ private:
+  ASemaphore* fSemaphore;
+  int16_t* fFlag;
+};
+
 }  // namespace
 
 ASemaphore::ASemaphore(const unsigned char* name)
@@ -200,16 +221,15 @@ bool TakeSemaphore(const unsigned char* name, uint32_t waitTicks) {
   }
   if (waitTicks == 0) return false;
   int16_t flag = 1;
-  s->ChangeUse(1);
-  s->AddWaiter(&flag);
-  int16_t n = CurrentProcessNumber();
-  SetProcessFlagWait(&flag);
-  DelayProcess(n, waitTicks);
-  YieldToScheduler();
-  if (ProcessEntry* e = ProcessTableEntry(n)) e->delay = 0;
-  SetProcessFlagWait(nullptr);
-  s->RemoveWaiter(&flag);
-  s->ChangeUse(-1);
+  {
+    SemaphoreWait wait(s, &flag);
+    int16_t n = CurrentProcessNumber();
+    SetProcessFlagWait(&flag);
+    DelayProcess(n, waitTicks);
+    YieldToScheduler();
+    if (ProcessEntry* e = ProcessTableEntry(n)) e->delay = 0;
+    SetProcessFlagWait(nullptr);
+  }
   if (s->GetOwner() == 0 && flag == 0) s->SetOwner(self);
   bool taken = s->GetOwner() == self;
   DropIfUnused(list, s);

@@ -14,8 +14,8 @@ namespace {
 class Semaphores : public SchedulerFixture {
  protected:
   void TearDown() override {
+    SchedulerFixture::TearDown();  // processes still waiting give up their places first
     DisposeSemaphoreList();
-    SchedulerFixture::TearDown();
   }
   static const unsigned char* S(const char* pstring) { return reinterpret_cast<const unsigned char*>(pstring); }
 };
@@ -111,6 +111,29 @@ TEST_F(Semaphores, WhenTheOwnerEndsAWaiterTakesTheSemaphore) {
   Passes(2);
   EXPECT_EQ(taken, 1);
   EXPECT_EQ(SemaphoreOwner(kS), 2);
+}
+
+TEST_F(Semaphores, AWaiterKilledDuringItsWaitLeavesTheSemaphore) {
+  bool release = false;
+  SpawnLanguage([&] {
+    TakeSemaphore(kS, 0);
+    while (!release) YieldToScheduler();
+    ReleaseSemaphore(kS);
+    for (;;) YieldToScheduler();
+  });
+  int16_t waiter = SpawnLanguage([&] {
+    TakeSemaphore(kS, 600);
+    for (;;) YieldToScheduler();
+  });
+  Passes(2);
+  ASemaphore* s = GetSemaphoreList(false)->At(0);
+  ASSERT_EQ(s->GetCount(), 1);
+  KillProcess(waiter);
+  EXPECT_EQ(s->GetCount(), 0) << "no waiter is left pointing into the killed process's stack";
+  EXPECT_EQ(s->GetUseCount(), 0);
+  release = true;
+  Passes(2);
+  EXPECT_EQ(GetSemaphoreList(false)->GetCount(), 0) << "released and unused, the semaphore is gone";
 }
 
 TEST_F(Semaphores, AReleaseThatLeavesItFreeRemovesIt) {
