@@ -119,6 +119,18 @@ VPictData* VOffscreenPainter::GetPicture() {
   return new VPictData(handle, true);
 }
 
+TbHandle VOffscreenPainter::IconToPictureHandle(HICON icon) {
+  HDC dc = GetDC();
+  if (!dc || !fBitmap) return nullptr;
+  if (!DrawIconEx(dc, 0, 0, icon, 0, 0, 0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), DI_NORMAL))
+    return nullptr;
+  VPictData* picture = GetPicture();
+  if (!picture) return nullptr;
+  auto handle = static_cast<TbHandle>(picture->DetachData());
+  delete picture;
+  return handle;
+}
+
 // A one-bit bitmap is written as an indexed pixel map of two colours, so that its picture keeps
 // what was drawn.
 bool VOffscreenPainter::WritePicture(VStream& s) {

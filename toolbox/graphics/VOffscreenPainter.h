@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "HostIcons.h"
+#include "TbTypes.h"
 #include "VPainter.h"
 
 class VPictData;
@@ -21,6 +23,9 @@ class VOffscreenPainter : public VPainter {
 
   // A new picture of the bitmap, or null for an unsupported depth or a stream error.
   VPictData* GetPicture();
+  // The icon drawn at 0, 0 in its own size over white, as a new PICT handle; null when it cannot be
+  // drawn or pictured.
+  TbHandle IconToPictureHandle(HICON icon);
 
   HBITMAP GetBitmap() const { return fBitmap; }
   void* GetBits() const { return fBits; }

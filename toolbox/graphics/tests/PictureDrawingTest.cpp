@@ -158,6 +158,34 @@ TEST(OffscreenPicture, AOneBitPictureKeepsWhatWasDrawn) {
   EXPECT_EQ(GetPixel(target.GetDC(), 4, 2), RGB(0, 0, 0));
 }
 
+// An icon becomes the picture of itself drawn over white: its transparent pixels come out white.
+TEST(OffscreenPicture, AnIconIsPicturedOverWhite) {
+  const uint8_t maskRows[4] = {0x30, 0, 0x30, 0};  // the right half transparent
+  const uint32_t pixels[8] = {0xFF0000, 0xFF0000, 0, 0, 0xFF0000, 0xFF0000, 0, 0xFFFFFF};
+  HBITMAP mask = CreateBitmap(4, 2, 1, 1, maskRows);
+  HBITMAP image = CreateBitmap(4, 2, 1, 32, pixels);
+  ICONINFO info{true, 0, 0, mask, image};
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(mask);
+  DeleteObject(image);
+  ASSERT_NE(icon, nullptr);
+  VOffscreenPainter painter(4, 2, 32);
+  RECT all{0, 0, 4, 2};
+  FillRect(painter.GetDC(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  TbHandle picture = painter.IconToPictureHandle(icon);
+  DestroyIcon(icon);
+  ASSERT_NE(picture, nullptr);
+  VOffscreenPainter target(4, 2, 32);
+  Clear(target.GetDC(), 4, 2);
+  PictPlayer player(target.GetDC(), all);
+  ASSERT_TRUE(player.Play(reinterpret_cast<const uint8_t*>(*picture), TbGetHandleSize(picture)));
+  TbDisposeHandle(picture);
+  const COLORREF expected[8] = {kRed, kRed, kWhite, kWhite, kRed, kRed, kWhite, RGB(0, 0, 0)};
+  std::vector<COLORREF> shown = PixelsOf(target.GetDC(), 4, 2);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(shown[size_t(i)], expected[i]) << "pixel " << i % 4 << ", " << i / 4;
+  EXPECT_EQ(painter.IconToPictureHandle(nullptr), nullptr);
+}
+
 TEST(OffscreenPicture, AnUnsupportedDepthHasNoBitmapAndNoPicture) {
   VOffscreenPainter painter(8, 8, 7);
   EXPECT_EQ(painter.GetBitmap(), nullptr);
