@@ -39,5 +39,5 @@ TbOSErr TbErrorFromErrno(int error);
 TbOSErr TbPathOfSpec(const TbFileSpec* spec, std::string* path);
 // The same for a Mac Roman name or path, from the current folder.
 TbOSErr TbPathOfMacName(const unsigned char* name, std::string* path);
-// The specification of a path (UTF-8), which need not exist.
+// The file specification of a path (UTF-8), which need not exist.
 TbOSErr TbSpecOfPath(const std::string& path, TbFileSpec* spec);
