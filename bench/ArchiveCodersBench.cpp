@@ -9,11 +9,11 @@
 #include <random>
 #include <vector>
 
-#include "CommandLibraryCodes.h"
-#include "CompressedBlob.h"
-#include "TbMemory.h"
-#include "VChecksumMD5.h"
-#include "VMemoryMgr.h"
+#include "language/commands/CommandLibraryCodes.h"
+#include "language/commands/CompressedBlob.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VChecksumMD5.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 namespace {
 

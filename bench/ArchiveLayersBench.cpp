@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
-#include "VCompressStream.h"
-#include "VInterlacingStream.h"
-#include "VMemoryMgr.h"
-#include "VRedundancyStream.h"
+#include "toolbox/streams/VCompressStream.h"
+#include "toolbox/streams/VInterlacingStream.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/streams/VRedundancyStream.h"
 
 namespace {
 

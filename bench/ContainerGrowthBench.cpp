@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "VArrayListOf.h"
-#include "VArrayValue.h"
-#include "VChainListOf.h"
-#include "VHandleStream.h"
-#include "VMemoryMgr.h"
-#include "VStack.h"
-#include "VTypedArrays.h"
+#include "toolbox/values/VArrayListOf.h"
+#include "toolbox/values/VArrayValue.h"
+#include "toolbox/values/VChainListOf.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VStack.h"
+#include "toolbox/values/VTypedArrays.h"
 
 namespace {
 

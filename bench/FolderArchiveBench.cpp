@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "CallBackCodes.h"
-#include "PathTexts.h"
-#include "VEngine.h"
-#include "VFileFolderStream.h"
-#include "VFileFolderUnStream.h"
-#include "VMemoryMgr.h"
-#include "VText.h"
+#include "language/callback/CallBackCodes.h"
+#include "toolbox/streams/PathTexts.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/streams/VFileFolderStream.h"
+#include "toolbox/streams/VFileFolderUnStream.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VText.h"
 
 extern char** environ;
 

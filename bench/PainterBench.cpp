@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
-#include "SystemCodes.h"
-#include "VIntlManagerRoot.h"
-#include "VMemoryMgr.h"
-#include "VOffscreenPainter.h"
-#include "VStrInMem.h"
+#include "toolbox/system/SystemCodes.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <boost/context/fiber.hpp>
 
-#include "ProcessTable.h"
-#include "Scheduler.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
 
 namespace {
 

@@ -20,7 +20,7 @@ function(q9_module_image name)
     COMMENT "Compiling the resources of ${name}"
     VERBATIM)
   add_library(q9_module_${name} OBJECT ${out}/${name}Module.cpp)
-  target_include_directories(q9_module_${name} PRIVATE ${CMAKE_SOURCE_DIR}/platform/porting)
+  target_include_directories(q9_module_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   q9_extensions_folder()
   add_dependencies(q9_module_${name} q9_extensions)
 endfunction()

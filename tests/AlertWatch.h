@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "DisplayScreen.h"
-#include "HostClock.h"
-#include "TbDialogs.h"
-#include "TbEvents.h"
-#include "TbTraps.h"
-#include "TbWindows.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostClock.h"
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbTraps.h"
+#include "platform/porting/TbWindows.h"
 
 class AlertWatch {
  public:

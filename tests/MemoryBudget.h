@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "TbMemory.h"
+#include "platform/porting/TbMemory.h"
 
 class MemoryBudget {
  public:

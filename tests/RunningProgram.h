@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
+#include "tests/TempFolder.h"
 
 class RunningProgram {
  public:

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "VString.h"
+#include "toolbox/values/VString.h"
 
 inline std::u16string U(const VString& s) {
   std::u16string out;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "TbResources.h"
-#include "TempFolder.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TempFolder.h"
 
 inline TbHandle MakeStringList(const std::vector<std::string>& strings) {
   std::string bytes(2, '\0');

@@ -4,13 +4,13 @@
 // in place, the international managers made and the byte-order templates read.
 #include <gtest/gtest.h>
 
-#include "BlockHeap.h"
-#include "ByteSwapTemplates.h"
-#include "LowMemoryHandler.h"
-#include "ResourceTypeSwap.h"
-#include "TbResources.h"
-#include "VIntlManagerRoot.h"
-#include "VMemoryMgr.h"
+#include "toolbox/values/BlockHeap.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "language/core/LowMemoryHandler.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "NetworkServices.h"
+#include "app/connection/NetworkServices.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "MemoryHandles.h"
-#include "TbTime.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbTime.h"
 
 uint32_t NetworkActivityTable[kNetworkActivitySlots] = {};
 int16_t NetworkCallDepth = 0;

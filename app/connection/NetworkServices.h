@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 struct WebConnectionRequest {
   void* callback;  // not null when a connection request was found

@@ -1,10 +1,10 @@
 // ApplicationFolders: the extensions folder is looked for in the program's folder (which
 // Q9_APPLICATION_FOLDER may move), its name matched exactly, then without regard to case.
-#include "ApplicationFolders.h"
+#include "app/shell/ApplicationFolders.h"
 
-#include "HostProgramFolder.h"
-#include "PathTexts.h"
-#include "VFolder.h"
+#include "platform/host/HostProgramFolder.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/VFolder.h"
 
 VPath* GetApplicationFolder(int16_t kind, int16_t) {
   if (kind != kApplicationExtensionsFolder) return nullptr;

@@ -1,9 +1,9 @@
-#include "LanguageProcesses.h"
+#include "app/shell/LanguageProcesses.h"
 
-#include "LanguageCurrentState.h"
-#include "PStrings.h"
-#include "ProcessRecords.h"
-#include "ProcessTable.h"
+#include "language/core/LanguageCurrentState.h"
+#include "toolbox/values/PStrings.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "LanguageStringList.h"
+#include "app/shell/LanguageStringList.h"
 
 int16_t LanguageStringList = kLanguageStringList;

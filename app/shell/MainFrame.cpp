@@ -1,9 +1,9 @@
 // MainFrame: the frame covers the main screen device; its record lives here for as long as the
 // frame is open, the layer naming it by id.
-#include "MainFrame.h"
+#include "app/shell/MainFrame.h"
 
-#include "TbMainFrame.h"
-#include "TbScreenDevices.h"
+#include "platform/porting/TbMainFrame.h"
+#include "platform/porting/TbScreenDevices.h"
 
 ShellFrameGlobals gShellFrame;
 

@@ -3,8 +3,8 @@
 // layer as the main frame (with the program's module instance), which the system object reads.
 #pragma once
 
-#include "DisplayWindow.h"
-#include "HostLibraries.h"
+#include "platform/display/DisplayWindow.h"
+#include "platform/host/HostLibraries.h"
 
 struct ShellFrameGlobals {
   HWND frameWindow = nullptr;

@@ -1,17 +1,17 @@
-#include "ProgramStart.h"
+#include "app/shell/ProgramStart.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "BlockHeap.h"
-#include "ByteSwapTemplates.h"
-#include "CPseudoResManager.h"
-#include "LowMemoryHandler.h"
-#include "PseudoResources.h"
-#include "ResourceTypeSwap.h"
-#include "TbResources.h"
-#include "VMemoryMgr.h"
+#include "toolbox/values/BlockHeap.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "language/core/LowMemoryHandler.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) {
   for (int i = 1; i < argc; ++i) {

@@ -1,4 +1,4 @@
-#include "ShellGlobals.h"
+#include "app/shell/ShellGlobals.h"
 
 ShellWindowGlobals gShellWindows;
 SchedulerShellFlags gSchedulerShellFlags;

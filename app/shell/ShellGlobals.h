@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbWindows.h"
+#include "platform/porting/TbWindows.h"
 
 struct ShellWindowGlobals {
   TbWindowPtr toolbarWindow = nullptr;

@@ -1,14 +1,14 @@
-#include "ShellServices.h"
+#include "app/shell/ShellServices.h"
 
 #include <cstdio>
 
-#include "ProcessRecords.h"
-#include "ProcessTable.h"
-#include "Scheduler.h"
-#include "ShellGlobals.h"
-#include "TbTime.h"
-#include "WebListenerState.h"
-#include "WindowTable.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "app/shell/ShellGlobals.h"
+#include "platform/porting/TbTime.h"
+#include "services/web/WebListenerState.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "TbWindows.h"
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
 
 void ShellPreQuit();
 // The quit asked from outside (the quit event): the main loop starts the quit when it sees it.

@@ -1,9 +1,9 @@
 // SwapApplicationResource: a table of types and templates, a list form for 'CUST', and the syntax
 // resource walked field by field with its counts read in host order.
-#include "SwapApplicationResource.h"
+#include "app/shell/SwapApplicationResource.h"
 
-#include "ByteSwapTemplates.h"
-#include "SwapWalker.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/SwapWalker.h"
 
 namespace {
 

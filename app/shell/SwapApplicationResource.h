@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // direction: 1 into host order, 0 out of it. Types it does not know are left as they are; the
 // answer is 1 for a known type, 0 otherwise. Nothing beyond size bytes is touched.

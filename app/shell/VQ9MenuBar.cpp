@@ -1,4 +1,4 @@
-#include "VQ9MenuBar.h"
+#include "app/shell/VQ9MenuBar.h"
 
 namespace {
 

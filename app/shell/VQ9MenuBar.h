@@ -3,7 +3,7 @@
 // table holds one reference per process.
 #pragma once
 
-#include "VObject.h"
+#include "toolbox/values/VObject.h"
 
 class VQ9MenuBar : public VObject, public IRefCountable {
  public:

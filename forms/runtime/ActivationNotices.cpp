@@ -1,7 +1,7 @@
-#include "ActivationNotices.h"
+#include "forms/runtime/ActivationNotices.h"
 
-#include "VFrame.h"
-#include "WindowTable.h"
+#include "toolbox/views/VFrame.h"
+#include "toolbox/system/WindowTable.h"
 
 void HandleActivationNotice(TbWindowPtr window, const TbEventRecord* event) {
   if (!event || event->what != kActivationNotice) return;

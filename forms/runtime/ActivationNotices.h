@@ -3,8 +3,8 @@
 // attached to the window is activated or deactivated.
 #pragma once
 
-#include "TbTypes.h"
-#include "TbWindows.h"
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
 
 constexpr int16_t kActivationNotice = 38;
 

@@ -1,10 +1,10 @@
 // AlertSelector: which alert depends on who asks: a language process of an open database has the
 // attention alert; the scheduler, the start-up and the shut-down use the toolbox's own.
-#include "AlertSelector.h"
+#include "language/callback/AlertSelector.h"
 
-#include "Alerts.h"
-#include "ProcessTable.h"
-#include "ShellGlobals.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/ProcessTable.h"
+#include "app/shell/ShellGlobals.h"
 
 void ShowAlertSelector(EngineBlock& block) {
   if (InsideProcess() && DatabaseOpenFlag) {

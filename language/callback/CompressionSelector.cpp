@@ -1,9 +1,9 @@
-#include "CompressionSelector.h"
+#include "language/callback/CompressionSelector.h"
 
-#include "CallBackCodes.h"
-#include "ChunkCoderLZ3a.h"
-#include "ChunkCoderLZSS.h"
-#include "CommandLibraryCodes.h"
+#include "language/callback/CallBackCodes.h"
+#include "language/commands/ChunkCoderLZ3a.h"
+#include "language/commands/ChunkCoderLZSS.h"
+#include "language/commands/CommandLibraryCodes.h"
 
 void CompressBlockSelector(EngineBlock& block) {
   const auto* source = reinterpret_cast<const uint8_t*>(block.first);

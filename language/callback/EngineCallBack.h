@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "EngineBlock.h"
+#include "language/callback/EngineBlock.h"
 
 using EngineCallBackProc = void (*)(int16_t selector, EngineBlock* block);
 

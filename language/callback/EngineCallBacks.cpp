@@ -1,10 +1,10 @@
-#include "EngineCallBacks.h"
+#include "language/callback/EngineCallBacks.h"
 
-#include "CallBackCodes.h"
-#include "EngineBlock.h"
-#include "TimeTexts.h"
-#include "VEngine.h"
-#include "VString.h"
+#include "language/callback/CallBackCodes.h"
+#include "language/callback/EngineBlock.h"
+#include "toolbox/values/TimeTexts.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 constexpr int32_t kTimeTextBytes = 82;

@@ -1,12 +1,12 @@
 // PathToFileSpec: Mac Roman to the native UTF-8 form, then the porting layer's specification.
-#include "PathToFileSpec.h"
+#include "language/callback/PathToFileSpec.h"
 
 #include <cstring>
 #include <string>
 
-#include "TbErrors.h"
-#include "TbFileNames.h"
-#include "TbFiles.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFileNames.h"
+#include "platform/porting/TbFiles.h"
 
 TbOSErr PathToFileSpec(const char* path, TbFileSpec* spec) {
   if (!spec) return kTbParamErr;

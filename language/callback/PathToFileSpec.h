@@ -2,7 +2,7 @@
 // and components pass paths: zero-terminated, in the Macintosh character set.
 #pragma once
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 constexpr int32_t kCallbackPathLimit = 4000;  // longer paths are cut
 

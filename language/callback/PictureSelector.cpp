@@ -1,7 +1,7 @@
-#include "PictureSelector.h"
+#include "language/callback/PictureSelector.h"
 
-#include "CallBackCodes.h"
-#include "PictureConversions.h"
+#include "language/callback/CallBackCodes.h"
+#include "toolbox/graphics/PictureConversions.h"
 
 void ConvertPictureSelector(EngineBlock& block) {
   block.first = 0;

@@ -3,6 +3,6 @@
 // or Windows metafile in its first.
 #pragma once
 
-#include "EngineBlock.h"
+#include "language/callback/EngineBlock.h"
 
 void ConvertPictureSelector(EngineBlock& block);

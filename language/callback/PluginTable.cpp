@@ -1,4 +1,4 @@
-#include "PluginTable.h"
+#include "language/callback/PluginTable.h"
 
 #include <cstddef>
 #include <vector>

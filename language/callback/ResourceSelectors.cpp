@@ -1,21 +1,21 @@
 // ResourceSelectors: each operation is one front-end call, framed by the switch of the current
 // pseudo-resource file. A structure is a pair of files: the pseudo-resource file and, beside it, the
 // porting layer's resource file of the same name with the extension "RSR".
-#include "ResourceSelectors.h"
+#include "language/callback/ResourceSelectors.h"
 
 #include <cstring>
 #include <string>
 
-#include "CPseudoResFile.h"
-#include "CPseudoResManager.h"
-#include "CallBackCodes.h"
-#include "PathToFileSpec.h"
-#include "PseudoResources.h"
-#include "StreamCodes.h"
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "TbResources.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "language/callback/CallBackCodes.h"
+#include "language/callback/PathToFileSpec.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "EngineBlock.h"
+#include "language/callback/EngineBlock.h"
 
 // Fields of the block in this family: table = the file number (and, out, a file number), field =
 // a second file number out, flag = a flag in and a one-byte answer out, text = a resource name,

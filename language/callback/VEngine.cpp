@@ -1,15 +1,15 @@
-#include "VEngine.h"
+#include "language/callback/VEngine.h"
 
 #include <cstring>
 #include <memory>
 
-#include "CallBackCodes.h"
-#include "GraphicsCodes.h"
-#include "PictureConversions.h"
-#include "TbMemory.h"
-#include "VDesignResFile.h"
-#include "VEmfData.h"
-#include "VPictData.h"
+#include "language/callback/CallBackCodes.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/PictureConversions.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VDesignResFile.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/graphics/VPictData.h"
 
 namespace {
 

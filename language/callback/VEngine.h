@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "EngineCallBack.h"
-#include "HostGdiTypes.h"
-#include "TbTypes.h"
-#include "VObject.h"
+#include "language/callback/EngineCallBack.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VObject.h"
 
 class VDesignResFile;
 class VImageData;

@@ -1,8 +1,8 @@
-#include "VTask.h"
+#include "language/callback/VTask.h"
 
-#include "ProcessControl.h"
-#include "ProcessRecords.h"
-#include "ProcessTable.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
 
 VTask::VTask(VEngine* engine, int32_t taskID, int16_t processNumber)
     : VTask_Root(engine, taskID), fProcessNumber(processNumber) {}

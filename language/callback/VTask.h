@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VTask_Root.h"
+#include "toolbox/system/VTask_Root.h"
 
 class VTask : public VTask_Root {
  public:

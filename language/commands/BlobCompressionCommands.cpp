@@ -1,8 +1,8 @@
-#include "BlobCompressionCommands.h"
+#include "language/commands/BlobCompressionCommands.h"
 
-#include "CommandLibraryCodes.h"
-#include "CompressedBlob.h"
-#include "TbMemory.h"
+#include "language/commands/CommandLibraryCodes.h"
+#include "language/commands/CompressedBlob.h"
+#include "platform/porting/TbMemory.h"
 
 bool CmdCompressBlob(TbHandle* blob, int32_t method) {
   int32_t current = 0;

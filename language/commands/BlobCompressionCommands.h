@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // A failure to show: message number and code; message 0 when there is nothing to report.
 struct BlobCommandReport {

@@ -1,4 +1,4 @@
-#include "BlockChecksum.h"
+#include "language/commands/BlockChecksum.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // every entry points at to begin with. A literal's position enters the table two items late (its
 // bucket needs the two bytes that follow it), so the compressor reserves the slot at once and
 // fills it when the expander can: both then advance the shared slot counter in the same order.
-#include "ChunkCoderLZ3a.h"
+#include "language/commands/ChunkCoderLZ3a.h"
 
 #include <cstring>
 
-#include "CommandLibraryCodes.h"
-#include "VAutoDispose.h"
-#include "VMemoryMgr.h"
+#include "language/commands/CommandLibraryCodes.h"
+#include "toolbox/system/VAutoDispose.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 namespace {
 

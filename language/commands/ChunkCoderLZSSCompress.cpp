@@ -2,16 +2,16 @@
 // match finder chains earlier positions by a hash of their first three bytes instead of sliding a
 // window buffer. Matching is lazy by one position; items wait in a pending buffer, eight to a flag
 // byte, until the buffer is nearly full, and are then sent as one block with its own codes.
-#include "ChunkCoderLZSS.h"
+#include "language/commands/ChunkCoderLZSS.h"
 
 #include <cstring>
 
-#include "CommandLibraryCodes.h"
-#include "LzhBitStream.h"
-#include "LzhFormat.h"
-#include "LzhHuffman.h"
-#include "VAutoDispose.h"
-#include "VMemoryMgr.h"
+#include "language/commands/CommandLibraryCodes.h"
+#include "language/commands/LzhBitStream.h"
+#include "language/commands/LzhFormat.h"
+#include "language/commands/LzhHuffman.h"
+#include "toolbox/system/VAutoDispose.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 namespace {
 

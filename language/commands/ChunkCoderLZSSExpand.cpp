@@ -1,16 +1,16 @@
 // ChunkCoderLZSSExpand: the compact coder's expander. It writes straight into the destination,
 // which holds the whole chunk, so the last 8 KB of output serve as the window; a distance that
 // reaches before the start reads zeros, as an empty window would.
-#include "ChunkCoderLZSS.h"
+#include "language/commands/ChunkCoderLZSS.h"
 
 #include <cstring>
 #include <new>
 
-#include "CommandLibraryCodes.h"
-#include "LzhBitStream.h"
-#include "LzhFormat.h"
-#include "LzhHuffman.h"
-#include "VMemoryMgr.h"
+#include "language/commands/CommandLibraryCodes.h"
+#include "language/commands/LzhBitStream.h"
+#include "language/commands/LzhFormat.h"
+#include "language/commands/LzhHuffman.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // Container of a compressed blob: tag, then the method's code.
 constexpr uint32_t kBlobTag = TbFourCC("JiVa");

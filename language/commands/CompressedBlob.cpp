@@ -2,20 +2,20 @@
 // container from the start; every chunk stored raw costs 16 bytes of the slack the growth left,
 // every compressed one costs nothing, so the writing never overtakes the reading. Expansion does
 // the mirror image: the container moves to the end and the expanded bytes fill from the start.
-#include "CompressedBlob.h"
+#include "language/commands/CompressedBlob.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "BlockChecksum.h"
-#include "ChunkCoderLZ3a.h"
-#include "ChunkCoderLZSS.h"
-#include "CommandLibraryCodes.h"
-#include "MemoryHandles.h"
-#include "TbErrors.h"
-#include "TbMemory.h"
-#include "VAutoDispose.h"
-#include "VMemoryMgr.h"
+#include "language/commands/BlockChecksum.h"
+#include "language/commands/ChunkCoderLZ3a.h"
+#include "language/commands/ChunkCoderLZSS.h"
+#include "language/commands/CommandLibraryCodes.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/system/VAutoDispose.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 constexpr int32_t kBlobHeadSize = 12;
 constexpr int32_t kBlobChunkHeadSize = 16;

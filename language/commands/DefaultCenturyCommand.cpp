@@ -1,6 +1,6 @@
-#include "DefaultCenturyCommand.h"
+#include "language/commands/DefaultCenturyCommand.h"
 
-#include "TwoDigitYear.h"
+#include "toolbox/values/TwoDigitYear.h"
 
 void SetDefaultCenturyFromCommand(int32_t century, bool hasPivot, int32_t pivot) {
   DefaultCentury = int16_t(century > 0 ? century : 0);

@@ -2,7 +2,7 @@
 // leave the heap (rarest first), so that after the lengths are capped at 16 bits the longest
 // codes go to the rarest symbols again. Decoding looks up the first tableBits bits and walks the
 // canonical ranges of the longer lengths.
-#include "LzhHuffman.h"
+#include "language/commands/LzhHuffman.h"
 
 #include <cstring>
 

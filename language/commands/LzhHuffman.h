@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "LzhBitStream.h"
+#include "language/commands/LzhBitStream.h"
 
 constexpr int32_t kLzhMaxCodeLength = 16;
 

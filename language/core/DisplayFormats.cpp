@@ -1,8 +1,8 @@
-#include "DisplayFormats.h"
+#include "language/core/DisplayFormats.h"
 
 #include <cstring>
 
-#include "PStrings.h"
+#include "toolbox/values/PStrings.h"
 
 FormatCharacters gFormatCharacters;
 

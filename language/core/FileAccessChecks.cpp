@@ -1,9 +1,9 @@
 // FileAccessChecks: the test writes the first byte back as it was, so the file's contents never
 // change; the test file is closed again at once.
-#include "FileAccessChecks.h"
+#include "language/core/FileAccessChecks.h"
 
-#include "TbErrors.h"
-#include "TbFiles.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
 
 bool IsFileReadOnly(const TbFileSpec* spec) {
   int16_t refNum = 0;

@@ -2,7 +2,7 @@
 // read-only medium or without write permission is opened for reading instead of failing.
 #pragma once
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // True when the file cannot be opened for reading and writing, or when its first byte cannot be
 // read and written back in place. A file of 0 bytes counts as writable.

@@ -1,3 +1,3 @@
-#include "InterprocessPrefix.h"
+#include "language/core/InterprocessPrefix.h"
 
 TbStr255 InterprocessPrefix = {0};

@@ -2,6 +2,6 @@
 // begin. The language sets it when it starts; until then it is empty.
 #pragma once
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 extern TbStr255 InterprocessPrefix;

@@ -1,8 +1,8 @@
-#include "LangValue.h"
+#include "language/core/LangValue.h"
 
 #include <cstring>
 
-#include "MemoryHandles.h"
+#include "toolbox/system/MemoryHandles.h"
 
 CompiledCodeHookProc CompiledCodeHook = nullptr;
 int32_t CompiledStorageBase[2] = {0, 0};

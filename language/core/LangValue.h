@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 enum : uint8_t {
   kLangReal = 1,

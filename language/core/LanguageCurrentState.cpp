@@ -1,4 +1,4 @@
-#include "LanguageCurrentState.h"
+#include "language/core/LanguageCurrentState.h"
 
 LanguageCurrentState gLanguageState = {};
 taskuser* gCurrentTaskUser = nullptr;

@@ -1,10 +1,10 @@
-#include "LowMemoryHandler.h"
+#include "language/core/LowMemoryHandler.h"
 
 #include <cstdio>
 
-#include "MemoryHandles.h"
-#include "PseudoResources.h"
-#include "SchedulerState.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/SchedulerState.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "NameComparison.h"
+#include "language/core/NameComparison.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "DisplayFormats.h"
-#include "PStrings.h"
-#include "StringLocale.h"
-#include "TimeTexts.h"
+#include "language/core/DisplayFormats.h"
+#include "toolbox/values/PStrings.h"
+#include "toolbox/values/StringLocale.h"
+#include "toolbox/values/TimeTexts.h"
 
 namespace {
 constexpr int kMaxText = 80;

@@ -1,9 +1,9 @@
-#include "ProcessNotifications.h"
+#include "language/core/ProcessNotifications.h"
 
 #include <map>
 #include <vector>
 
-#include "ProcessTable.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RealTexts.h"
+#include "language/core/RealTexts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "StringLocale.h"
+#include "toolbox/values/StringLocale.h"
 
 namespace {
 constexpr int kSignificantDigits = 15;

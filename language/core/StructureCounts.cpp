@@ -1,4 +1,4 @@
-#include "StructureCounts.h"
+#include "language/core/StructureCounts.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,10 +1,10 @@
-#include "TextComparisonTables.h"
+#include "language/core/TextComparisonTables.h"
 
 #include <algorithm>
 #include <iterator>
 #include <numeric>
 
-#include "TbText.h"
+#include "platform/porting/TbText.h"
 
 namespace {
 bool CollatesBefore(int a, int b) {

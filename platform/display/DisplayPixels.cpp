@@ -1,4 +1,4 @@
-#include "DisplayPixels.h"
+#include "platform/display/DisplayPixels.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "DisplayScreen.h"
+#include "platform/display/DisplayScreen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "DisplayWindow.h"
+#include "platform/display/DisplayWindow.h"
 
 // The buffer of the window's top-level window, made or resized (keeping what it held) on demand;
 // null for a window that does not exist or has no area.

@@ -1,4 +1,4 @@
-#include "DisplayScreen.h"
+#include "platform/display/DisplayScreen.h"
 
 #include <algorithm>
 #include <cstring>

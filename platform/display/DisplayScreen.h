@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 struct DisplayInput {
   int16_t what;        // mouse down or up, key down or up, auto-key (the event kinds)

@@ -1,9 +1,9 @@
-#include "DisplayWindow.h"
+#include "platform/display/DisplayWindow.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "DisplayPixels.h"
+#include "platform/display/DisplayPixels.h"
 
 struct DisplayWindow {
   HWND parent;

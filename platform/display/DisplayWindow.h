@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 struct DisplayWindow;
 using HWND = DisplayWindow*;

@@ -1,10 +1,10 @@
-#include "HostBitmaps.h"
+#include "platform/host/HostBitmaps.h"
 
 #include <cstring>
 #include <unordered_set>
 
-#include "HostGdiInternal.h"
-#include "HostPixelFormats.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostPixelFormats.h"
 
 namespace {
 

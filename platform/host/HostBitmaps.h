@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 // bitsPixel 1: rows of bits, most significant first, padded to 16 bits, 1 = white; 32: rows of
 // blue, green, red, unused bytes. Other depths make a bitmap in the screen's format.

@@ -1,4 +1,4 @@
-#include "HostBlit.h"
+#include "platform/host/HostBlit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
-#include "HostBitmaps.h"
-#include "HostDrawing.h"
-#include "HostGdiInternal.h"
-#include "HostMetafileRecords.h"
-#include "HostPixelFormats.h"
-#include "HostRaster.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostMetafileRecords.h"
+#include "platform/host/HostPixelFormats.h"
+#include "platform/host/HostRaster.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 bool BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             uint32_t rop);

@@ -5,10 +5,10 @@
 #include <climits>
 #include <cmath>
 
-#include "HostDeviceContext.h"
-#include "HostGdiInternal.h"
-#include "HostMetafileRecords.h"
-#include "HostRegions.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostMetafileRecords.h"
+#include "platform/host/HostRegions.h"
 
 namespace {
 

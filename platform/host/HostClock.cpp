@@ -1,4 +1,4 @@
-#include "HostClock.h"
+#include "platform/host/HostClock.h"
 
 #include <time.h>
 

@@ -1,7 +1,7 @@
 // HostCollation: differences of case, of kana type and of width are tertiary in ICU's collation;
 // accents are secondary. Ignoring case (and the other two) is the secondary strength; keeping case
 // while ignoring the other two adds the case level. Collators are opened once per locale and flags.
-#include "HostCollation.h"
+#include "platform/host/HostCollation.h"
 
 #include <unicode/ucol.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "HostLocale.h"
+#include "platform/host/HostLocale.h"
 
 namespace {
 

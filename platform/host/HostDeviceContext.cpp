@@ -1,16 +1,16 @@
-#include "HostDeviceContext.h"
+#include "platform/host/HostDeviceContext.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "DisplayScreen.h"
-#include "HostBitmaps.h"
-#include "HostGdiInternal.h"
-#include "HostGdiObjects.h"
-#include "HostGdiSlots.h"
-#include "HostMetafileInternal.h"
-#include "HostMetafileRecords.h"
-#include "HostPrinterInternal.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostGdiSlots.h"
+#include "platform/host/HostMetafileInternal.h"
+#include "platform/host/HostMetafileRecords.h"
+#include "platform/host/HostPrinterInternal.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "DisplayWindow.h"
-#include "HostGdiTypes.h"
+#include "platform/display/DisplayWindow.h"
+#include "platform/host/HostGdiTypes.h"
 
 // A memory context holds a 1 x 1 monochrome bitmap until one is selected; its capabilities are
 // those of the given context (the screen when null).

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "HostDeviceContext.h"
-#include "HostGdiInternal.h"
-#include "HostText.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostText.h"
 
 namespace {
 

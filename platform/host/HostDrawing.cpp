@@ -1,16 +1,16 @@
-#include "HostDrawing.h"
+#include "platform/host/HostDrawing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "HostGdiInternal.h"
-#include "HostMetafileRecords.h"
-#include "HostPenStyles.h"
-#include "HostRaster.h"
-#include "HostRegions.h"
-#include "HostSpans.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostMetafileRecords.h"
+#include "platform/host/HostPenStyles.h"
+#include "platform/host/HostRaster.h"
+#include "platform/host/HostRegions.h"
+#include "platform/host/HostSpans.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 bool Rectangle(HDC dc, int left, int top, int right, int bottom);
 bool Ellipse(HDC dc, int left, int top, int right, int bottom);

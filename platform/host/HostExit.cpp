@@ -1,4 +1,4 @@
-#include "HostExit.h"
+#include "platform/host/HostExit.h"
 
 #include <cstdio>
 #include <cstdlib>

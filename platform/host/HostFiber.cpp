@@ -1,4 +1,4 @@
-#include "HostFiber.h"
+#include "platform/host/HostFiber.h"
 
 #include <boost/context/fiber.hpp>
 #include <boost/context/preallocated.hpp>

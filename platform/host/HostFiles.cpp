@@ -1,6 +1,6 @@
 // HostFiles: POSIX descriptors, with the sharing of Windows kept by the locks described in the
 // header. Writes are made durable with fdatasync, which is what FlushFileBuffers promised.
-#include "HostFiles.h"
+#include "platform/host/HostFiles.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "HostPaths.h"
+#include "platform/host/HostPaths.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // HostFolderItems: POSIX calls. The file manager is started by a child that starts it in turn and
 // ends at once, so the program waits for nothing and leaves no process behind to reap.
-#include "HostFolderItems.h"
+#include "platform/host/HostFolderItems.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "HostPaths.h"
+#include "platform/host/HostPaths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "HostFolders.h"
+#include "platform/host/HostFolders.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "HostFontObjects.h"
+#include "platform/host/HostFontObjects.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -12,9 +12,9 @@
 #include <strings.h>
 #include <tuple>
 
-#include "HostDeviceContext.h"
-#include "HostGdiInternal.h"
-#include "HostGdiObjects.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostGdiObjects.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 HFONT CreateFontIndirectA(const LOGFONTA* logFont);
 

@@ -1,7 +1,7 @@
 // HostFonts: one record per family, taken from the family's regular face when it has one. The
 // names are turned from UTF-8 into code page 1252 where it has the characters (Latin-1 and the
 // characters 1252 adds in 0x80-0x9F are not needed by any installed family name).
-#include "HostFonts.h"
+#include "platform/host/HostFonts.h"
 
 #include <fontconfig/fontconfig.h>
 

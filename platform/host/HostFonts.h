@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 #pragma pack(push, 1)
 struct tagENUMLOGFONTA {

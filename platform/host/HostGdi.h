@@ -1,13 +1,13 @@
 // HostGdi: the whole drawing layer in one include, for code that draws through device contexts.
 #pragma once
 
-#include "HostBitmaps.h"
-#include "HostBlit.h"
-#include "HostDeviceContext.h"
-#include "HostDrawing.h"
-#include "HostFontObjects.h"
-#include "HostGdiObjects.h"
-#include "HostGdiTypes.h"
-#include "HostMetafile.h"
-#include "HostRegions.h"
-#include "HostText.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostBlit.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostFontObjects.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/host/HostMetafile.h"
+#include "platform/host/HostRegions.h"
+#include "platform/host/HostText.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "DisplayWindow.h"
-#include "HostGdiTypes.h"
+#include "platform/display/DisplayWindow.h"
+#include "platform/host/HostGdiTypes.h"
 
 enum class GdiKind : uint8_t { kPen, kBrush, kFont, kBitmap, kRegion, kPalette };
 

@@ -1,11 +1,11 @@
-#include "HostGdiObjects.h"
+#include "platform/host/HostGdiObjects.h"
 
 #include <cstring>
 
-#include "HostDeviceContext.h"
-#include "HostFontObjects.h"
-#include "HostGdiInternal.h"
-#include "HostGdiSlots.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostFontObjects.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostGdiSlots.h"
 
 namespace {
 

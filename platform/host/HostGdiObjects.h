@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 HPEN CreatePen(uint32_t style, int width, COLORREF color);
 // Geometric pens take their colour or pattern from the brush description. PS_USERSTYLE takes 1 to

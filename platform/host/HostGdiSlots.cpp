@@ -1,4 +1,4 @@
-#include "HostGdiSlots.h"
+#include "platform/host/HostGdiSlots.h"
 
 #include <cstdint>
 #include <cstdlib>

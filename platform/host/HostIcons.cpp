@@ -1,15 +1,15 @@
-#include "HostIcons.h"
+#include "platform/host/HostIcons.h"
 
 #include <cstring>
 #include <unordered_set>
 #include <vector>
 
-#include "HostBitmaps.h"
-#include "HostBlit.h"
-#include "HostDeviceContext.h"
-#include "HostDrawing.h"
-#include "HostGdiInternal.h"
-#include "HostGdiObjects.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostBlit.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostGdiObjects.h"
 
 struct HostIcon {
   int width = 0, height = 0;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 struct HostIcon;
 using HICON = HostIcon*;

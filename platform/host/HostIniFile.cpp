@@ -1,4 +1,4 @@
-#include "HostIniFile.h"
+#include "platform/host/HostIniFile.h"
 
 #include <strings.h>
 
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "HostFolders.h"
-#include "HostPaths.h"
+#include "platform/host/HostFolders.h"
+#include "platform/host/HostPaths.h"
 
 namespace {
 

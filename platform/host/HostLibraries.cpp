@@ -1,4 +1,4 @@
-#include "HostLibraries.h"
+#include "platform/host/HostLibraries.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "HostProgramFolder.h"
-#include "LibraryServices.h"
+#include "platform/host/HostProgramFolder.h"
+#include "platform/libraries/LibraryServices.h"
 
 #ifndef Q9_SYSTEM_LIBRARY_FOLDER
 #define Q9_SYSTEM_LIBRARY_FOLDER ""

@@ -1,6 +1,6 @@
 // HostLocale: a table of the locales the system knows, language_TERRITORY against LCID. A name
 // whose territory is unknown takes its language's first entry.
-#include "HostLocale.h"
+#include "platform/host/HostLocale.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,7 +1,7 @@
 // HostLocaleInfo: separators from the number symbols, the date order and the separators from the
 // short date and time patterns, names and designators from the date symbols, the first day of the
 // week from the calendar. The user's default locale is the one of the LC_* settings (HostLocale).
-#include "HostLocaleInfo.h"
+#include "platform/host/HostLocaleInfo.h"
 
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "HostLocale.h"
+#include "platform/host/HostLocale.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 // frame: hundredths of a millimetre on the reference device (the screen when null); description:
 // the application name, a zero, the title, two zeros. A file name makes CloseEnhMetaFile write the

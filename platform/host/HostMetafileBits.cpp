@@ -8,10 +8,10 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "HostMetafile.h"
-#include "HostMetafileBytes.h"
-#include "HostMetafileFormats.h"
-#include "HostMetafileInternal.h"
+#include "platform/host/HostMetafile.h"
+#include "platform/host/HostMetafileBytes.h"
+#include "platform/host/HostMetafileFormats.h"
+#include "platform/host/HostMetafileInternal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "HostMetafileBytes.h"
+#include "platform/host/HostMetafileBytes.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "HostMetafileDibs.h"
+#include "platform/host/HostMetafileDibs.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "HostGdiInternal.h"
-#include "HostPixelFormats.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostPixelFormats.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "HostGdiTypes.h"
-#include "HostMetafileBytes.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/host/HostMetafileBytes.h"
 
 struct HostRecordDib {
   std::vector<uint32_t> storage;  // the BITMAPINFO: header, then the colour table

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "HostGdiTypes.h"
-#include "HostMetafileRecords.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/host/HostMetafileRecords.h"
 
 struct HostMetafile {
   std::vector<uint8_t> bits;  // the header record, the records, the end record

@@ -10,20 +10,20 @@
 #include <memory>
 #include <vector>
 
-#include "HostBitmaps.h"
-#include "HostBlit.h"
-#include "HostDeviceContext.h"
-#include "HostDrawing.h"
-#include "HostFontObjects.h"
-#include "HostGdiInternal.h"
-#include "HostGdiObjects.h"
-#include "HostMetafile.h"
-#include "HostMetafileBytes.h"
-#include "HostMetafileDibs.h"
-#include "HostMetafileFormats.h"
-#include "HostMetafileInternal.h"
-#include "HostRegions.h"
-#include "HostText.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostBlit.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostFontObjects.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostMetafile.h"
+#include "platform/host/HostMetafileBytes.h"
+#include "platform/host/HostMetafileDibs.h"
+#include "platform/host/HostMetafileFormats.h"
+#include "platform/host/HostMetafileInternal.h"
+#include "platform/host/HostRegions.h"
+#include "platform/host/HostText.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 enum HostRecordType : uint32_t {
   kRecSetROP2 = 1,

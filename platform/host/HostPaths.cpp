@@ -1,6 +1,6 @@
 // HostPaths: case folding through towlower in a private UTF-8 locale, so that the program's own
 // locale is not touched; folder searches with readdir.
-#include "HostPaths.h"
+#include "platform/host/HostPaths.h"
 
 #include <dirent.h>
 #include <locale.h>

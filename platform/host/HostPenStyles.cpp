@@ -1,4 +1,4 @@
-#include "HostPenStyles.h"
+#include "platform/host/HostPenStyles.h"
 
 #include <cmath>
 #include <numeric>

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "HostGdiInternal.h"
+#include "platform/host/HostGdiInternal.h"
 
 // Dash, gap, dash, gap... in device pixels; empty for a pen that is not styled.
 std::vector<double> HostPenDashes(HDC dc, HPEN pen, int deviceWidth);

@@ -1,4 +1,4 @@
-#include "HostPixelFormats.h"
+#include "platform/host/HostPixelFormats.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 struct HostPixelFormat {
   int bitsPixel = 32;

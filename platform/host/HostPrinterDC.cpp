@@ -1,4 +1,4 @@
-#include "HostPrinterDC.h"
+#include "platform/host/HostPrinterDC.h"
 
 #include <cairo-pdf.h>
 
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "HostDeviceContext.h"
-#include "HostGdiInternal.h"
-#include "HostPrinterInternal.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostPrinterInternal.h"
 
 
 namespace {

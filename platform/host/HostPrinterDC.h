@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 struct DOCINFOA {
   int32_t cbSize;

@@ -1,12 +1,12 @@
 // HostProgramFolder: /proc/self/exe gives the program's own file; the folder is everything up to
 // the last '/'.
-#include "HostProgramFolder.h"
+#include "platform/host/HostProgramFolder.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "HostPaths.h"
+#include "platform/host/HostPaths.h"
 
 std::string HostGetProgramFile() {
   char path[4096];

@@ -1,4 +1,4 @@
-#include "HostRaster.h"
+#include "platform/host/HostRaster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 
 #include <cairo.h>
 
-#include "HostGdiInternal.h"
-#include "HostSpans.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostSpans.h"
 
 // Sets the brush as the Cairo source (its colours taken from the context); false for a null brush.
 bool GdiSetBrushSource(HDC dc, cairo_t* cr, HBRUSH brush);

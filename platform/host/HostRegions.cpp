@@ -1,10 +1,10 @@
-#include "HostRegions.h"
+#include "platform/host/HostRegions.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "HostGdiInternal.h"
-#include "HostSpans.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostSpans.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "HostSerialPorts.h"
+#include "platform/host/HostSerialPorts.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "HostSharedMemory.h"
+#include "platform/host/HostSharedMemory.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "HostSpans.h"
+#include "platform/host/HostSpans.h"
 
 #include <algorithm>
 #include <cmath>

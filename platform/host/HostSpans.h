@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 struct HostSpan {
   int32_t y;

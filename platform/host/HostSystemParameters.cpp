@@ -1,9 +1,9 @@
-#include "HostSystemParameters.h"
+#include "platform/host/HostSystemParameters.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "HostLocale.h"
+#include "platform/host/HostLocale.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 enum : int {
   COLOR_SCROLLBAR = 0,

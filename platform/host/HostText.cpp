@@ -1,14 +1,14 @@
-#include "HostText.h"
+#include "platform/host/HostText.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "HostDeviceContext.h"
-#include "HostGdiInternal.h"
-#include "HostMetafileRecords.h"
-#include "HostRaster.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostMetafileRecords.h"
+#include "platform/host/HostRaster.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 bool TextOutA(HDC dc, int x, int y, const char* text, int count);
 bool TextOutW(HDC dc, int x, int y, const char16_t* text, int count);

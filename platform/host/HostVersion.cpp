@@ -1,4 +1,4 @@
-#include "HostVersion.h"
+#include "platform/host/HostVersion.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "HostWaitPoint.h"
+#include "platform/host/HostWaitPoint.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "HostClock.h"
+#include "platform/host/HostClock.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // the screen's context answers the screen's capabilities and keeps no pixels of its own.
 #include <algorithm>
 
-#include "DisplayPixels.h"
-#include "DisplayScreen.h"
-#include "HostDeviceContext.h"
-#include "HostGdiInternal.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiInternal.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <memory>
 #include <vector>
 
-#include "HostDeviceContext.h"
-#include "HostGdiInternal.h"
-#include "HostGdiObjects.h"
-#include "HostMetafile.h"
-#include "HostMetafileBytes.h"
-#include "HostMetafileFormats.h"
-#include "HostMetafileInternal.h"
-#include "HostRegions.h"
-#include "HostText.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiInternal.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostMetafile.h"
+#include "platform/host/HostMetafileBytes.h"
+#include "platform/host/HostMetafileFormats.h"
+#include "platform/host/HostMetafileInternal.h"
+#include "platform/host/HostRegions.h"
+#include "platform/host/HostText.h"
 
 namespace {
 

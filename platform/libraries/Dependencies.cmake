@@ -3,7 +3,6 @@
 add_library(msimg32 SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/msimg32/Msimg32.cpp)
 set_target_properties(msimg32 PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "msimg32"
                       LIBRARY_OUTPUT_DIRECTORY ${Q9_SYSTEM_LIBRARY_FOLDER})
-target_include_directories(msimg32 PRIVATE ${CMAKE_SOURCE_DIR}/platform/libraries ${CMAKE_SOURCE_DIR}/platform/host
-                           ${CMAKE_SOURCE_DIR}/platform/porting ${CMAKE_SOURCE_DIR}/platform/display)
+target_include_directories(msimg32 PRIVATE ${CMAKE_SOURCE_DIR})
 # Whatever links the libraries has the stand-ins built beside it.
 add_dependencies(${target} msimg32)

@@ -1,6 +1,6 @@
-#include "LibraryServices.h"
+#include "platform/libraries/LibraryServices.h"
 
-#include "HostDeviceContext.h"
+#include "platform/host/HostDeviceContext.h"
 
 const HostLibraryServices* HostServicesForLibraries() {
   static const HostLibraryServices services{kLibraryServicesVersion, HostBeginDirectPixels, HostEndDirectPixels,

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "HostBlit.h"
-#include "HostGdiTypes.h"
+#include "platform/host/HostBlit.h"
+#include "platform/host/HostGdiTypes.h"
 
 constexpr uint32_t kLibraryServicesVersion = 1;
 

@@ -1,5 +1,5 @@
 // TbByteSwap: byte by byte, so that unaligned values are safe.
-#include "TbByteSwap.h"
+#include "platform/porting/TbByteSwap.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "TbCursor.h"
+#include "platform/porting/TbCursor.h"
 
-#include "DisplayScreen.h"
-#include "TbTraps.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbTraps.h"
 
 namespace {
 

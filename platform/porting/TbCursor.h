@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 #pragma pack(push, 2)
 struct TbCursor {

@@ -1,4 +1,4 @@
-#include "TbDateTime.h"
+#include "platform/porting/TbDateTime.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "TbDebug.h"
+#include "platform/porting/TbDebug.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,14 +1,14 @@
-#include "TbDialogs.h"
+#include "platform/porting/TbDialogs.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "TbEvents.h"
-#include "TbMemory.h"
-#include "TbResources.h"
-#include "TbTraps.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbTraps.h"
 
 namespace {
 

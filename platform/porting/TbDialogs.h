@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "TbWindows.h"
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
 
 enum : int16_t {
   kTbUserItem = 0,

@@ -2,7 +2,7 @@
 // of the result type, so that they mix with results in expressions.
 #pragma once
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 constexpr TbOSErr kTbNoErr = 0;
 

@@ -1,16 +1,16 @@
-#include "TbEvents.h"
+#include "platform/porting/TbEvents.h"
 
 #include <cstddef>
 #include <deque>
 
-#include "DisplayScreen.h"
-#include "HostClock.h"
-#include "HostWaitPoint.h"
-#include "TbErrors.h"
-#include "TbPorts.h"
-#include "TbTime.h"
-#include "TbTraps.h"
-#include "TbWindows.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostWaitPoint.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbTraps.h"
+#include "platform/porting/TbWindows.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "TbRegion.h"
-#include "TbTypes.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbTypes.h"
 
 enum : uint16_t {
   kTbMouseDownMask = 0x0002,

@@ -9,9 +9,9 @@
 #include <climits>
 #include <map>
 
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TbOpenFiles.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbOpenFiles.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // TbFileNames: the character conversions go through the C library's iconv ("MACINTOSH").
-#include "TbFileNames.h"
+#include "platform/porting/TbFileNames.h"
 
 #include <iconv.h>
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 constexpr char kTbPathSeparator = '/';  // the one folder separator of native paths
 constexpr int16_t kTbVolumeRefNum = -1;

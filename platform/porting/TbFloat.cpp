@@ -1,4 +1,4 @@
-#include "TbFloat.h"
+#include "platform/porting/TbFloat.h"
 
 #include <cfenv>
 #include <cmath>

@@ -11,11 +11,11 @@
 #include <map>
 #include <vector>
 
-#include "HostPaths.h"
-#include "TbErrors.h"
-#include "TbFileNames.h"
-#include "TbFiles.h"
-#include "TbOpenFiles.h"
+#include "platform/host/HostPaths.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFileNames.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbOpenFiles.h"
 
 namespace {
 

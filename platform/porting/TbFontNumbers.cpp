@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "HostFonts.h"
-#include "TbQuickDraw.h"
+#include "platform/host/HostFonts.h"
+#include "platform/porting/TbQuickDraw.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "TbGWorld.h"
+#include "platform/porting/TbGWorld.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "HostGdi.h"
-#include "TbMemory.h"
-#include "TbPortDrawing.h"
-#include "TbQuickDraw.h"
-#include "TbRegionGdi.h"
+#include "platform/host/HostGdi.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPortDrawing.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegionGdi.h"
 
 namespace {
 

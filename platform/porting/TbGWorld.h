@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
-#include "TbErrors.h"
-#include "TbPorts.h"
-#include "TbRegion.h"
-#include "TbTypes.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbTypes.h"
 
 // A bit map or pixel map as the transfers take it; a pixel map has bit 15 of rowBytes set and
 // goes on with the fields of TbPixMap. In memory only: the base address is a real pointer.

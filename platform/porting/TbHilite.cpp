@@ -1,6 +1,6 @@
-#include "TbHilite.h"
+#include "platform/porting/TbHilite.h"
 
-#include "HostSystemParameters.h"
+#include "platform/host/HostSystemParameters.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // program. It starts as the system's highlight colour and changes only when a caller sets it.
 #pragma once
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 void TbGetHiliteRGB(TbRGBColor* color);
 void TbSetHiliteRGB(const TbRGBColor* color);

@@ -1,8 +1,8 @@
 // TbMainFrame: ids count up and are never given twice, so a value of option 158 read before the
 // frame went away names nothing afterwards.
-#include "TbMainFrame.h"
+#include "platform/porting/TbMainFrame.h"
 
-#include "TbOptions.h"
+#include "platform/porting/TbOptions.h"
 
 namespace {
 

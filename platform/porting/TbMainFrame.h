@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "DisplayWindow.h"
-#include "HostLibraries.h"
+#include "platform/display/DisplayWindow.h"
+#include "platform/host/HostLibraries.h"
 
 struct TbMainFrameRecord {
   HWND frameWindow;

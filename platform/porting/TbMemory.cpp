@@ -1,6 +1,6 @@
 // TbMemory: the handle heap. Master pointers live in records that are never given back to the
 // system, so a disposed handle can still be recognised (and a second dispose refused) by its mark.
-#include "TbMemory.h"
+#include "platform/porting/TbMemory.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "TbErrors.h"
+#include "platform/porting/TbErrors.h"
 
 namespace {
 

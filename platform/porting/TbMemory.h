@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // State byte of a handle, as TbHGetState answers it and TbHSetState takes it back.
 enum : uint8_t {

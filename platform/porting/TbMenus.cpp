@@ -1,11 +1,11 @@
-#include "TbMenus.h"
+#include "platform/porting/TbMenus.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "DisplayScreen.h"
+#include "platform/display/DisplayScreen.h"
 
 struct TbMenuItem {
   TbStr255 text;

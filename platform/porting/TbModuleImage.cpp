@@ -1,5 +1,5 @@
 // TbModuleImage: one image per program, kept as the generated source registered it.
-#include "TbModuleImage.h"
+#include "platform/porting/TbModuleImage.h"
 
 namespace {
 

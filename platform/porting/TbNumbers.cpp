@@ -1,4 +1,4 @@
-#include "TbNumbers.h"
+#include "platform/porting/TbNumbers.h"
 
 void TbNumToString(int32_t number, unsigned char* text) {
   char digits[12];

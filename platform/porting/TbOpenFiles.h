@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 struct TbOpenFile {
   int fd = -1;             // -1 for a resource file held in memory (the program's module)

@@ -1,8 +1,8 @@
-#include "TbOptions.h"
+#include "platform/porting/TbOptions.h"
 
 #include <map>
 
-#include "DisplayScreen.h"
+#include "platform/display/DisplayScreen.h"
 
 namespace {
 

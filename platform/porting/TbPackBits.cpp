@@ -1,4 +1,4 @@
-#include "TbPackBits.h"
+#include "platform/porting/TbPackBits.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // Packs count source bytes; the destination holds count + (count + 126) / 127 bytes at most.
 void TbPackBits(TbPtr* source, TbPtr* destination, int16_t count);

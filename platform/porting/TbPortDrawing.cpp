@@ -1,12 +1,12 @@
-#include "TbPortDrawing.h"
+#include "platform/porting/TbPortDrawing.h"
 
 #include <unordered_map>
 
-#include "DisplayWindow.h"
-#include "HostGdi.h"
-#include "TbQuickDraw.h"
-#include "TbRegionGdi.h"
-#include "TbWindows.h"
+#include "platform/display/DisplayWindow.h"
+#include "platform/host/HostGdi.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegionGdi.h"
+#include "platform/porting/TbWindows.h"
 
 namespace {
 

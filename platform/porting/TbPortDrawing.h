@@ -3,11 +3,11 @@
 // font. For the layer's drawing files only.
 #pragma once
 
-#include "DisplayWindow.h"
-#include "HostGdiTypes.h"
-#include "TbGWorld.h"
-#include "TbPorts.h"
-#include "TbTypes.h"
+#include "platform/display/DisplayWindow.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbGWorld.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbTypes.h"
 
 struct TbPortDrawing {
   HDC dc = nullptr;

@@ -1,7 +1,7 @@
-#include "TbPorts.h"
+#include "platform/porting/TbPorts.h"
 
-#include "DisplayScreen.h"
-#include "TbQuickDraw.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbQuickDraw.h"
 
 namespace {
 

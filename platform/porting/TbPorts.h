@@ -4,8 +4,8 @@
 // ports comes with the graphics layer; here ports carry geometry and their regions.
 #pragma once
 
-#include "TbRegion.h"
-#include "TbTypes.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbTypes.h"
 
 struct TbPort {
   int16_t portVersion;  // negative for a colour port

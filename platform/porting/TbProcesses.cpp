@@ -1,7 +1,7 @@
 // TbProcesses over /proc: the numeric entries are the processes; a program of this system is known
 // by the name of its program file (the process name when that file cannot be read, as for the
 // processes of other users).
-#include "TbProcesses.h"
+#include "platform/porting/TbProcesses.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -13,10 +13,10 @@
 #include <ctime>
 #include <string>
 
-#include "TbErrors.h"
-#include "TbFileNames.h"
-#include "TbFiles.h"
-#include "TbTime.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFileNames.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbTime.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 struct TbProcessSerialNumber {
   uint32_t highLongOfPSN;

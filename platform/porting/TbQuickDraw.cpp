@@ -1,14 +1,14 @@
 // The QuickDraw calls of the current port: colours, the pen, rectangles and text.
-#include "TbQuickDraw.h"
+#include "platform/porting/TbQuickDraw.h"
 
 #include <iconv.h>
 
 #include <cstring>
 #include <string>
 
-#include "HostGdi.h"
-#include "TbPortDrawing.h"
-#include "TbRegionGdi.h"
+#include "platform/host/HostGdi.h"
+#include "platform/porting/TbPortDrawing.h"
+#include "platform/porting/TbRegionGdi.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
-#include "TbPorts.h"
-#include "TbRegion.h"
-#include "TbTypes.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbTypes.h"
 
 HDC TbGetPortHDC();                     // of the current port; null without one
 HDC TbGetPortHDCOf(TbPort* port);

@@ -1,6 +1,6 @@
 // TbRandom: seed = seed x 16807 mod (2^31 - 1). The first number is drawn from a seed taken from
 // the clock, so that two runs of the program do not draw the same ids.
-#include "TbRandom.h"
+#include "platform/porting/TbRandom.h"
 
 #include <ctime>
 

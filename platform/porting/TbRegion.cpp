@@ -1,8 +1,8 @@
-#include "TbRegion.h"
+#include "platform/porting/TbRegion.h"
 
 #include <cairo.h>
 
-#include "TbRegionInternal.h"
+#include "platform/porting/TbRegionInternal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // bounding box with TbGetRegionBounds.
 #pragma once
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 struct TbRegion;
 

@@ -1,9 +1,9 @@
-#include "TbRegionGdi.h"
+#include "platform/porting/TbRegionGdi.h"
 
 #include <vector>
 
-#include "HostRegions.h"
-#include "TbRegionInternal.h"
+#include "platform/host/HostRegions.h"
+#include "platform/porting/TbRegionInternal.h"
 
 HRGN TbRegionToHRGN(const TbRegion* rgn, int32_t dx, int32_t dy) {
   if (!rgn) return nullptr;

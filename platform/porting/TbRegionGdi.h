@@ -2,8 +2,8 @@
 // for the code that draws ports through device contexts.
 #pragma once
 
-#include "HostGdiTypes.h"
-#include "TbRegion.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbRegion.h"
 
 // A new region of the drawing layer with the same pixels, moved by (dx, dy); null without a region.
 HRGN TbRegionToHRGN(const TbRegion* rgn, int32_t dx = 0, int32_t dy = 0);

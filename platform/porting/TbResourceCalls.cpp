@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "TbErrors.h"
-#include "TbMemory.h"
-#include "TbResourceChain.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResourceChain.h"
 
 namespace {
 

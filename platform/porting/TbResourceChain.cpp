@@ -1,16 +1,16 @@
 // TbResourceChain: the state of the resource files and the loading of resource data. A handle is
 // trusted only while it is alive and carries the resource bit: a caller that disposed of one by
 // mistake leaves the map nothing dangling.
-#include "TbResourceChain.h"
+#include "platform/porting/TbResourceChain.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "TbErrors.h"
-#include "TbMemory.h"
-#include "TbResourceFork.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResourceFork.h"
 
 TbResourceState& TbResState() {
   static TbResourceState state;

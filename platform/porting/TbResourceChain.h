@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TbResources.h"
+#include "platform/porting/TbResources.h"
 
 struct TbResFile;
 

@@ -4,8 +4,8 @@
 // host the file form is the host order and nothing is converted.
 #include <bit>
 
-#include "TbByteSwap.h"
-#include "TbResourceChain.h"
+#include "platform/porting/TbByteSwap.h"
+#include "platform/porting/TbResourceChain.h"
 
 namespace {
 

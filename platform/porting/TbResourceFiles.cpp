@@ -9,13 +9,13 @@
 #include <climits>
 #include <cstdlib>
 
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "TbModuleImage.h"
-#include "TbOpenFiles.h"
-#include "TbResourceChain.h"
-#include "TbResourceFork.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbModuleImage.h"
+#include "platform/porting/TbOpenFiles.h"
+#include "platform/porting/TbResourceChain.h"
+#include "platform/porting/TbResourceFork.h"
 
 namespace {
 

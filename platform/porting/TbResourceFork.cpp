@@ -1,9 +1,9 @@
 // TbResourceFork: reading and writing the classic resource-fork layout, field by field.
-#include "TbResourceFork.h"
+#include "platform/porting/TbResourceFork.h"
 
 #include <map>
 
-#include "TbErrors.h"
+#include "platform/porting/TbErrors.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 constexpr uint32_t kTbForkHeaderSize = 16;
 constexpr uint32_t kTbForkDataStart = 256;  // the header, then the areas kept for the system and the application

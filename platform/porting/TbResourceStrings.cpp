@@ -2,9 +2,9 @@
 // the chain. A list's strings are walked by their length bytes and never read past the resource.
 #include <cstring>
 
-#include "TbErrors.h"
-#include "TbMemory.h"
-#include "TbResourceChain.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResourceChain.h"
 
 TbHandle TbGetString(int16_t id) { return TbGetResource(kTbTypeString, id); }
 

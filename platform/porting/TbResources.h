@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // Resource attributes (the byte kept in the map).
 enum : uint8_t {

@@ -1,11 +1,11 @@
 // TbScreenDevices: the records are kept in a deque, whose elements never move, with a master
 // pointer each; every call first brings them in line with the display's screens.
-#include "TbScreenDevices.h"
+#include "platform/porting/TbScreenDevices.h"
 
 #include <cstddef>
 #include <deque>
 
-#include "DisplayScreen.h"
+#include "platform/display/DisplayScreen.h"
 
 namespace {
 

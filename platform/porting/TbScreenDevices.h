@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 struct TbGDevice {
   int16_t gdRefNum;  // the screen's index from 0

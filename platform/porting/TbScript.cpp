@@ -1,9 +1,9 @@
 // TbScript: the U.S. layout by virtual key code, unshifted and shifted; 0 marks a key that gives
 // no character (modifiers, function and navigation keys). Lead bytes of the double-byte code pages:
 // Shift-JIS for Japanese; Big5, the Korean and the simplified Chinese code pages take 0x81 to 0xFE.
-#include "TbScript.h"
+#include "platform/porting/TbScript.h"
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 namespace {
 

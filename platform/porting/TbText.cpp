@@ -1,4 +1,4 @@
-#include "TbText.h"
+#include "platform/porting/TbText.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "TbTextConversion.h"
+#include "platform/porting/TbTextConversion.h"
 
 #include <cstring>
 #include <string>
 
-#include "TbFileNames.h"
+#include "platform/porting/TbFileNames.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "TbTime.h"
+#include "platform/porting/TbTime.h"
 
-#include "HostClock.h"
+#include "platform/host/HostClock.h"
 
 uint32_t TbTickCount() { return HostTicks(); }

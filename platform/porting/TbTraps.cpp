@@ -1,11 +1,11 @@
-#include "TbTraps.h"
+#include "platform/porting/TbTraps.h"
 
 #include <map>
 
-#include "TbCursor.h"
-#include "TbDialogs.h"
-#include "TbEvents.h"
-#include "TbWindows.h"
+#include "platform/porting/TbCursor.h"
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TbUserSettings.h"
+#include "platform/porting/TbUserSettings.h"
 
 namespace {
 

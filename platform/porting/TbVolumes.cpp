@@ -1,9 +1,9 @@
-#include "TbVolumes.h"
+#include "platform/porting/TbVolumes.h"
 
 #include <cstring>
 
-#include "TbErrors.h"
-#include "TbFiles.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
 
 TbOSErr TbFileParamCall(int16_t vRefNum, int16_t index, TbVolumeDescriptor* descriptor) {
   if (!descriptor) return kTbParamErr;

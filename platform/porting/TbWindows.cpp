@@ -1,17 +1,17 @@
-#include "TbWindows.h"
+#include "platform/porting/TbWindows.h"
 
 #include <cstring>
 #include <deque>
 #include <new>
 #include <vector>
 
-#include "DisplayScreen.h"
-#include "TbDialogs.h"
-#include "TbEvents.h"
-#include "TbOptions.h"
-#include "TbQuickDraw.h"
-#include "TbTime.h"
-#include "TbTraps.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbTraps.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 // number (TbWindowToMessage), never by its address.
 #pragma once
 
-#include "DisplayWindow.h"
-#include "TbPorts.h"
-#include "TbRegion.h"
-#include "TbTypes.h"
+#include "platform/display/DisplayWindow.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbTypes.h"
 
 struct TbWindowRecord {
   TbPort port;

@@ -1,7 +1,7 @@
 // Q9Client: the client program. It connects to a Q9Server and runs the database's application.
 #include <cstdio>
 
-#include "ProgramStart.h"
+#include "app/shell/ProgramStart.h"
 
 int main(int argc, char** argv) {
   return RunProgram(argc, argv, {"Q9Client", Q9_VERSION, false}, [] {

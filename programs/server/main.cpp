@@ -1,7 +1,7 @@
 // Q9Server: the database server. It keeps one database and serves the clients on the network.
 #include <cstdio>
 
-#include "ProgramStart.h"
+#include "app/shell/ProgramStart.h"
 
 namespace {
 

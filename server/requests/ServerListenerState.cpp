@@ -1,4 +1,4 @@
-#include "ServerListenerState.h"
+#include "server/requests/ServerListenerState.h"
 
 ServerListenerState gServerListener;
 int16_t gServerCurrentFileRef = 0;

@@ -1,9 +1,9 @@
-#include "DebuggerServices.h"
+#include "services/debugger/DebuggerServices.h"
 
 #include <deque>
 #include <map>
 
-#include "ProcessTable.h"
+#include "toolbox/system/ProcessTable.h"
 
 uint8_t SchedulerStatisticsSwitch = 0;
 

@@ -1,3 +1,3 @@
-#include "WebListenerState.h"
+#include "services/web/WebListenerState.h"
 
 WebListenerState gWebListener;

@@ -1,16 +1,16 @@
 // Alerts: the dialog runs until its item 1 is hit (Return and Enter hit it too). The wait also ends
 // when the process showing it is being ended (the scheduler then types Escape, which only item 1
 // could answer here) and when no dialog is left in front to wait for.
-#include "Alerts.h"
+#include "toolbox/dialogs/Alerts.h"
 
-#include "CenteredDialogs.h"
-#include "LanguageCurrentState.h"
-#include "ProcessRecords.h"
-#include "TbCursor.h"
-#include "TbDialogs.h"
-#include "TbPorts.h"
-#include "TbWindows.h"
-#include "WindowLayers.h"
+#include "toolbox/system/CenteredDialogs.h"
+#include "language/core/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "platform/porting/TbCursor.h"
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/WindowLayers.h"
 
 namespace {
 

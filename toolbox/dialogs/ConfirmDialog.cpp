@@ -1,11 +1,11 @@
 // ConfirmDialog: the dialog is built from a classic item list made here (OK, Cancel, the message)
 // and centred on the owner, or placed near the top of the screen without one.
-#include "ConfirmDialog.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 
 #include <cstring>
 
-#include "TbDialogs.h"
-#include "TbMemory.h"
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 

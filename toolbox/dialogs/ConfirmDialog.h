@@ -3,8 +3,8 @@
 // modal dialog of the porting layer. Return accepts, Escape declines.
 #pragma once
 
-#include "TbTypes.h"
-#include "TbWindows.h"
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
 
 // owner: the window the question is about, or null. The message is length-prefixed Mac Roman.
 bool ShowConfirmDialog(TbWindowPtr owner, const unsigned char* message);

@@ -1,6 +1,6 @@
 // ResourceWatchers: a plain vector, made with the first watcher. A watcher may unregister, or
 // register another, while it is being told: the walk runs over a copy of the list.
-#include "ResourceWatchers.h"
+#include "toolbox/dialogs/ResourceWatchers.h"
 
 #include <algorithm>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 enum : int16_t {
   kResourceWatchChanged = 1,

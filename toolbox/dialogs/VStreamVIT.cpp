@@ -1,4 +1,4 @@
-#include "VStreamVIT.h"
+#include "toolbox/dialogs/VStreamVIT.h"
 
 namespace {
 // The numbers are stored little-endian; a stream marked otherwise holds them swapped.

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "VObject.h"
+#include "toolbox/values/VObject.h"
 
 constexpr int16_t kStreamVITVersion = 5;
 

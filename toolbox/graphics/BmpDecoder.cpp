@@ -3,7 +3,7 @@
 // bytes, from the bottom unless the height is negative. Uncompressed or with bit fields.
 #include <cstring>
 
-#include "ImageDecoders.h"
+#include "toolbox/graphics/ImageDecoders.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ImageDecoders.h"
+#include "toolbox/graphics/ImageDecoders.h"
 
 namespace {
 

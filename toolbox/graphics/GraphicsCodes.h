@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // Image kinds: the codes of picture values and of the formats the readers know.
 enum : int32_t {

@@ -1,13 +1,13 @@
-#include "GraphicsGlobals.h"
+#include "toolbox/graphics/GraphicsGlobals.h"
 
 #include <memory>
 
-#include "HostDeviceContext.h"
-#include "ImageBlending.h"
-#include "VCopLookHandler.h"
-#include "VMacLookHandler.h"
-#include "VSystem.h"
-#include "VWinLookHandler.h"
+#include "platform/host/HostDeviceContext.h"
+#include "toolbox/graphics/ImageBlending.h"
+#include "toolbox/looks/VCopLookHandler.h"
+#include "toolbox/looks/VMacLookHandler.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/looks/VWinLookHandler.h"
 
 namespace {
 

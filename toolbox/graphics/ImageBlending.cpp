@@ -1,7 +1,7 @@
-#include "ImageBlending.h"
+#include "toolbox/graphics/ImageBlending.h"
 
-#include "HostLibraries.h"
-#include "HostVersion.h"
+#include "platform/host/HostLibraries.h"
+#include "platform/host/HostVersion.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ImageDecoders.h"
+#include "toolbox/graphics/ImageDecoders.h"
 
 #include <cstddef>
 #include <new>

@@ -1,6 +1,6 @@
-#include "ImageFormats.h"
+#include "toolbox/graphics/ImageFormats.h"
 
-#include "GraphicsCodes.h"
+#include "toolbox/graphics/GraphicsCodes.h"
 
 namespace {
 

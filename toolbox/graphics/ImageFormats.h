@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 int32_t ImageKindFromFileType(TbTypeCode fileType);
 TbTypeCode QTFileTypeFromImageKind(int32_t imageKind);

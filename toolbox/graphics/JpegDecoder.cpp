@@ -7,7 +7,7 @@
 
 #include <jpeglib.h>
 
-#include "ImageDecoders.h"
+#include "toolbox/graphics/ImageDecoders.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "MenuKeys.h"
+#include "toolbox/graphics/MenuKeys.h"
 
-#include "TbMenus.h"
+#include "platform/porting/TbMenus.h"
 
 int32_t MenuKeyFromEvent(const TbEventRecord* event) {
   if (!event || !(event->modifiers & kTbCmdKey)) return 0;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // (menu << 16) | item for a key event with the command key that a menu takes, 0 otherwise.
 int32_t MenuKeyFromEvent(const TbEventRecord* event);

@@ -2,7 +2,7 @@
 // plane line), then run-length lines (a byte of the two top bits set repeats the next byte by its
 // low six bits), and for 8-bit pictures of one plane a 256-colour palette after the byte 12 at the
 // end. One-bit pictures of one plane, 8-bit pictures of one plane and of three planes are read.
-#include "ImageDecoders.h"
+#include "toolbox/graphics/ImageDecoders.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "PictOpcodes.h"
+#include "toolbox/graphics/PictOpcodes.h"
 
-#include "VStream.h"
+#include "toolbox/streams/VStream.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "HostBitmaps.h"
-#include "HostGdiObjects.h"
-#include "PictPlayer.h"
-#include "TbPackBits.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostGdiObjects.h"
+#include "toolbox/graphics/PictPlayer.h"
+#include "platform/porting/TbPackBits.h"
 
 namespace {
 

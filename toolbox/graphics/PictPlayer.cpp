@@ -1,22 +1,22 @@
 // The opcode loop of the PICT player, its QuickDraw state, shapes, lines and text. The pixel maps
 // are in PictPixels.cpp. Opcodes without drawing are stepped over with the walker's lengths.
-#include "PictPlayer.h"
+#include "toolbox/graphics/PictPlayer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "GraphicsCodes.h"
-#include "HostBitmaps.h"
-#include "HostDeviceContext.h"
-#include "HostDrawing.h"
-#include "HostFontObjects.h"
-#include "HostGdiObjects.h"
-#include "HostRegions.h"
-#include "HostText.h"
-#include "PictOpcodes.h"
-#include "VIntlManagerRoot.h"
-#include "VPtrStream.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostFontObjects.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostRegions.h"
+#include "platform/host/HostText.h"
+#include "toolbox/graphics/PictOpcodes.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/streams/VPtrStream.h"
 
 namespace {
 

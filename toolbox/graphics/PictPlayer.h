@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "HostGdiTypes.h"
+#include "platform/host/HostGdiTypes.h"
 
 class PictPlayer {
  public:

@@ -1,10 +1,10 @@
-#include "PictSearches.h"
+#include "toolbox/graphics/PictSearches.h"
 
-#include "GraphicsCodes.h"
-#include "MemoryHandles.h"
-#include "TbMemory.h"
-#include "VPictParser.h"
-#include "VPtrStream.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/graphics/VPictParser.h"
+#include "toolbox/streams/VPtrStream.h"
 
 namespace {
 

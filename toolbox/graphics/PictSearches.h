@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 bool PictHasQuickTimeImage(const void* bytes, int32_t size);
 bool PictHasMarkerComment(const void* bytes, int32_t size);

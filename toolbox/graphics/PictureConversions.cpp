@@ -1,18 +1,18 @@
-#include "PictureConversions.h"
+#include "toolbox/graphics/PictureConversions.h"
 
 #include <cstring>
 #include <vector>
 
-#include "GraphicsCodes.h"
-#include "HostDeviceContext.h"
-#include "HostDrawing.h"
-#include "HostGdiObjects.h"
-#include "HostMetafile.h"
-#include "MemoryHandles.h"
-#include "PictPlayer.h"
-#include "VEmfData.h"
-#include "VOffscreenPainter.h"
-#include "VPictData.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostMetafile.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/graphics/PictPlayer.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VPictData.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // enhanced metafile drawn at its pixel size through an offscreen painter into a new PICT.
 #pragma once
 
-#include "HostGdiTypes.h"
-#include "TbTypes.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbTypes.h"
 
 class VEmfData;
 

@@ -1,13 +1,13 @@
-#include "PictureImport.h"
+#include "toolbox/graphics/PictureImport.h"
 
 #include <cstring>
 
-#include "GraphicsCodes.h"
-#include "HostBitmaps.h"
-#include "ImageDecoders.h"
-#include "VOffscreenPainter.h"
-#include "VFile.h"
-#include "VPictData.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "platform/host/HostBitmaps.h"
+#include "toolbox/graphics/ImageDecoders.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/graphics/VPictData.h"
 
 VPictData* PictureFromPixels(const DecodedImage& image) {
   VOffscreenPainter painter(image.width, image.height, 32);

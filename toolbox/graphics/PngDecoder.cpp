@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ImageDecoders.h"
+#include "toolbox/graphics/ImageDecoders.h"
 
 DecodeResult DecodePng(const uint8_t* bytes, int32_t size, DecodedImage* image) {
   png_image png;

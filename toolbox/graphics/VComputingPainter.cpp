@@ -1,8 +1,8 @@
-#include "VComputingPainter.h"
+#include "toolbox/graphics/VComputingPainter.h"
 
-#include "HostBitmaps.h"
-#include "HostDeviceContext.h"
-#include "HostGdiObjects.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiObjects.h"
 
 VComputingPainter::VComputingPainter() {
   HDC dc = CreateCompatibleDC(nullptr);

@@ -2,7 +2,7 @@
 // laying out drawing without a window.
 #pragma once
 
-#include "VPainter.h"
+#include "toolbox/graphics/VPainter.h"
 
 class VComputingPainter : public VPainter {
  public:

@@ -1,21 +1,21 @@
-#include "VEmfData.h"
+#include "toolbox/graphics/VEmfData.h"
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "GraphicsCodes.h"
-#include "ImageFormats.h"
-#include "PictureImport.h"
-#include "VFile.h"
-#include "VImageParser.h"
-#include "VPtrStream.h"
-#include "HostDeviceContext.h"
-#include "HostMetafile.h"
-#include "VEngine.h"
-#include "VMemoryMgr.h"
-#include "VPictData.h"
-#include "VStream.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/ImageFormats.h"
+#include "toolbox/graphics/PictureImport.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/graphics/VImageParser.h"
+#include "toolbox/streams/VPtrStream.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostMetafile.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/streams/VStream.h"
 
 VEmfData::VEmfData(HENHMETAFILE metafile, bool owns) {
   fData = metafile;

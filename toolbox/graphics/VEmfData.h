@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "HostGdiTypes.h"
-#include "VImageData.h"
+#include "platform/host/HostGdiTypes.h"
+#include "toolbox/graphics/VImageData.h"
 
 class VEmfData : public VImageData {
  public:

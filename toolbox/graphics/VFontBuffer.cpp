@@ -1,10 +1,10 @@
-#include "VFontBuffer.h"
+#include "toolbox/graphics/VFontBuffer.h"
 
 #include <cstring>
 
-#include "HostText.h"
-#include "VPainter.h"
-#include "VSystem.h"
+#include "platform/host/HostText.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
-#include "VMemoryMgr.h"
-#include "VObject.h"
+#include "platform/host/HostGdiTypes.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VObject.h"
 
 class VPainter;
 

@@ -1,13 +1,13 @@
-#include "VImageData.h"
+#include "toolbox/graphics/VImageData.h"
 
-#include "GraphicsCodes.h"
-#include "VEmfData.h"
-#include "VMemoryMgr.h"
-#include "VPictData.h"
-#include "VPixelData.h"
-#include "VQTimeData.h"
-#include "VStream.h"
-#include "ValueCodes.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/graphics/VPixelData.h"
+#include "toolbox/graphics/VQTimeData.h"
+#include "toolbox/streams/VStream.h"
+#include "toolbox/values/ValueCodes.h"
 
 int32_t VImageData::GetValueKind() const { return kValuePicture; }
 

@@ -1,12 +1,12 @@
-#include "VImageParser.h"
+#include "toolbox/graphics/VImageParser.h"
 
-#include "GraphicsCodes.h"
-#include "HostMetafile.h"
-#include "PictureImport.h"
-#include "VEmfData.h"
-#include "VPictData.h"
-#include "VPictParser.h"
-#include "VStream.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "platform/host/HostMetafile.h"
+#include "toolbox/graphics/PictureImport.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/graphics/VPictParser.h"
+#include "toolbox/streams/VStream.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "GraphicsCodes.h"
-#include "VObject.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/values/VObject.h"
 
 class VStream;
 class VPictData;

@@ -1,17 +1,17 @@
-#include "VOffscreenPainter.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
 
 #include <cstring>
 #include <vector>
 
-#include "GraphicsCodes.h"
-#include "GraphicsGlobals.h"
-#include "HostBitmaps.h"
-#include "HostDeviceContext.h"
-#include "HostGdiObjects.h"
-#include "TbPackBits.h"
-#include "TbQuickDraw.h"
-#include "VHandleStream.h"
-#include "VPictData.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/GraphicsGlobals.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/porting/TbPackBits.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/graphics/VPictData.h"
 
 namespace {
 

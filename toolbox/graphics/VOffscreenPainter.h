@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "HostIcons.h"
-#include "TbTypes.h"
-#include "VPainter.h"
+#include "platform/host/HostIcons.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/graphics/VPainter.h"
 
 class VPictData;
 

@@ -1,16 +1,16 @@
 // The painter's state: construction, attachment to a device context, the colour, pattern and
 // mode setters, and the reset, detach and destruction. Drawing objects are VPainterObjects.cpp.
-#include "VPainter.h"
+#include "toolbox/graphics/VPainter.h"
 
 #include <cstring>
 
-#include "ByteSwap.h"
-#include "GraphicsGlobals.h"
-#include "HostBitmaps.h"
-#include "HostDeviceContext.h"
-#include "HostGdiObjects.h"
-#include "VFontBuffer.h"
-#include "VLookHandler.h"
+#include "toolbox/values/ByteSwap.h"
+#include "toolbox/graphics/GraphicsGlobals.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiObjects.h"
+#include "toolbox/graphics/VFontBuffer.h"
+#include "toolbox/looks/VLookHandler.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
-#include "VObject.h"
-#include "VStack.h"
-#include "VStrInMem.h"
+#include "platform/host/HostGdiTypes.h"
+#include "toolbox/values/VObject.h"
+#include "toolbox/values/VStack.h"
+#include "toolbox/values/VStrInMem.h"
 
 class VFontBuffer;
 class VFrame;

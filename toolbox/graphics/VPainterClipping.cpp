@@ -1,12 +1,12 @@
 // The painter's clipping: the stack of saved clip regions and the clip operations frames use
 // while painting, on rectangles and regions in local or device coordinates and on frames.
-#include "HostDeviceContext.h"
-#include "HostGdiObjects.h"
-#include "HostRegions.h"
-#include "VFrame.h"
-#include "VPainter.h"
-#include "VRegion.h"
-#include "VShape.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostRegions.h"
+#include "toolbox/views/VFrame.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VRegion.h"
+#include "toolbox/graphics/VShape.h"
 
 void VPainter::PushClip(bool exclude) {
   HRGN copy = nullptr;

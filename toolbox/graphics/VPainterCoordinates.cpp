@@ -1,7 +1,7 @@
 // The painter's coordinates: local 32-bit pixels become device units through an integer origin
 // (a stack of moves), a zoom (a stack of factors) and a device scale (set for printer pages).
 // Also the pen position kept in doubles for text. The clip stack is VPainterClipping.cpp.
-#include "VPainter.h"
+#include "toolbox/graphics/VPainter.h"
 
 double VPainter::AxisFactorX() const {
   return (fScaleActive ? fScaleX : 1.0) * (fZoomActive ? fZoomX : 1.0);

@@ -1,19 +1,19 @@
 // Copies of pixels from a painter: to another painter or into a frame's window with the raster
 // operation of a transfer mode (stretched when the rectangles differ), with constant opacity, or
 // with white taken as transparent. One-bit sources take the source painter's copy colours.
-#include "HostBitmaps.h"
-#include "HostBlit.h"
-#include "HostDeviceContext.h"
-#include "HostDrawing.h"
-#include "HostGdiObjects.h"
-#include "HostRegions.h"
-#include "ImageBlending.h"
-#include "TbQuickDraw.h"
-#include "TbWindows.h"
-#include "VFrame.h"
-#include "VPainter.h"
-#include "VRegion.h"
-#include "VShape.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostBlit.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostRegions.h"
+#include "toolbox/graphics/ImageBlending.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/views/VFrame.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VRegion.h"
+#include "toolbox/graphics/VShape.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "HostDeviceContext.h"
-#include "HostFontObjects.h"
-#include "HostGdiObjects.h"
-#include "HostText.h"
-#include "VFontBuffer.h"
-#include "VIntlManagerRoot.h"
-#include "VLookHandler.h"
-#include "VMemoryMgr.h"
-#include "VPainter.h"
-#include "VSystem.h"
-#include "VText.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostFontObjects.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostText.h"
+#include "toolbox/graphics/VFontBuffer.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/looks/VLookHandler.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "HostBitmaps.h"
-#include "HostDeviceContext.h"
-#include "HostGdiObjects.h"
-#include "VPainter.h"
-#include "VSystem.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiObjects.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

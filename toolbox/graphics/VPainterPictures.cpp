@@ -3,18 +3,18 @@
 // the rendering it caches), clipped, tiled or with white made transparent as the shape asks.
 #include <algorithm>
 
-#include "GraphicsCodes.h"
-#include "HostBitmaps.h"
-#include "HostBlit.h"
-#include "HostDeviceContext.h"
-#include "HostDrawing.h"
-#include "HostGdiObjects.h"
-#include "HostMetafile.h"
-#include "HostRegions.h"
-#include "VEmfData.h"
-#include "VPainter.h"
-#include "VPictData.h"
-#include "VPicture.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostBlit.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostMetafile.h"
+#include "platform/host/HostRegions.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/graphics/VPicture.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <vector>
 
-#include "HostDeviceContext.h"
-#include "HostDrawing.h"
-#include "HostGdiObjects.h"
-#include "HostRegions.h"
-#include "MemoryHandles.h"
-#include "VPainter.h"
-#include "VPolygon.h"
-#include "VRegion.h"
-#include "VShape.h"
-#include "VSystem.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostRegions.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPolygon.h"
+#include "toolbox/graphics/VRegion.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 // spaces), the labelled box drawn through the look handler, and two composite fills.
 #include <cstring>
 
-#include "HostDeviceContext.h"
-#include "HostText.h"
-#include "VFontBuffer.h"
-#include "VIntlManagerRoot.h"
-#include "VLookHandler.h"
-#include "VMemoryMgr.h"
-#include "VOffscreenPainter.h"
-#include "VPainter.h"
-#include "VShape.h"
-#include "VString.h"
-#include "VSystem.h"
-#include "VText.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostText.h"
+#include "toolbox/graphics/VFontBuffer.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/looks/VLookHandler.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

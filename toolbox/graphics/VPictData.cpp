@@ -1,23 +1,23 @@
-#include "VPictData.h"
+#include "toolbox/graphics/VPictData.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "ByteSwap.h"
-#include "GraphicsCodes.h"
-#include "MemoryHandles.h"
-#include "ImageFormats.h"
-#include "PictSearches.h"
-#include "PictureImport.h"
-#include "PictureConversions.h"
-#include "StreamCodes.h"
-#include "VEmfData.h"
-#include "VHandleStream.h"
-#include "VFile.h"
-#include "VImageParser.h"
-#include "VPtrStream.h"
-#include "VStream.h"
+#include "toolbox/values/ByteSwap.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/graphics/ImageFormats.h"
+#include "toolbox/graphics/PictSearches.h"
+#include "toolbox/graphics/PictureImport.h"
+#include "toolbox/graphics/PictureConversions.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/graphics/VImageParser.h"
+#include "toolbox/streams/VPtrStream.h"
+#include "toolbox/streams/VStream.h"
 
 namespace {
 

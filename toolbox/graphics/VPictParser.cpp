@@ -1,10 +1,10 @@
-#include "VPictParser.h"
+#include "toolbox/graphics/VPictParser.h"
 
-#include "GraphicsCodes.h"
-#include "PictOpcodes.h"
-#include "TbMemory.h"
-#include "VPictData.h"
-#include "VStream.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/PictOpcodes.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/streams/VStream.h"
 
 int32_t VPictParser::Open() {
   if (IsOpen()) return kStreamAlreadyOpen;

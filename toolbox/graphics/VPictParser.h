@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VImageParser.h"
+#include "toolbox/graphics/VImageParser.h"
 
 class VPictParser : public VImageParser {
  public:

@@ -1,9 +1,9 @@
-#include "VPicture.h"
+#include "toolbox/graphics/VPicture.h"
 
-#include "GraphicsCodes.h"
-#include "VImageData.h"
-#include "VPictData.h"
-#include "VResourceFile.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/streams/VResourceFile.h"
 
 VPicture::VPicture(VImageData* picture) : fPicture(picture) { TakeSizeOfPicture(); }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VShape.h"
+#include "toolbox/graphics/VShape.h"
 
 class VImageData;
 class VResourceFile;

@@ -1,11 +1,11 @@
-#include "VPictureRecorder.h"
+#include "toolbox/graphics/VPictureRecorder.h"
 
-#include "HostDeviceContext.h"
-#include "HostGdiObjects.h"
-#include "HostMetafile.h"
-#include "TbQuickDraw.h"
-#include "VEmfData.h"
-#include "VPicture.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostMetafile.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/graphics/VPicture.h"
 
 const char kRecordingDescription[kRecordingDescriptionSize] = "Mirval\0Temporary picture\0";
 

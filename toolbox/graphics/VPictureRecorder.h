@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "VPainter.h"
+#include "toolbox/graphics/VPainter.h"
 
 class VEmfData;
 class VPicture;

@@ -1,6 +1,6 @@
-#include "VPixelData.h"
+#include "toolbox/graphics/VPixelData.h"
 
-#include "GraphicsCodes.h"
+#include "toolbox/graphics/GraphicsCodes.h"
 
 VPixelData::VPixelData(void* reference, bool owns) {
   fData = reference;

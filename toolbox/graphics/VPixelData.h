@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VImageData.h"
+#include "toolbox/graphics/VImageData.h"
 
 class VPixelData : public VImageData {
  public:

@@ -1,4 +1,4 @@
-#include "VPoint.h"
+#include "toolbox/graphics/VPoint.h"
 
 void VPoint::Get(int32_t* x, int32_t* y) const {
   if (x) *x = fX;

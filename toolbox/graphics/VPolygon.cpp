@@ -1,12 +1,12 @@
-#include "VPolygon.h"
+#include "toolbox/graphics/VPolygon.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "GraphicsCodes.h"
-#include "StreamCodes.h"
-#include "VMemoryMgr.h"
-#include "VStream.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/streams/VStream.h"
 
 namespace {
 

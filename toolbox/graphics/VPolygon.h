@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "VShape.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/graphics/VShape.h"
 
 class VStream;
 

@@ -2,7 +2,7 @@
 // in screen pixels; it answers that it prints.
 #pragma once
 
-#include "VPainter.h"
+#include "toolbox/graphics/VPainter.h"
 
 class VPrinterPainter : public VPainter {
  public:

@@ -1,14 +1,14 @@
-#include "VQTimeData.h"
+#include "toolbox/graphics/VQTimeData.h"
 
 #include <cstring>
 
-#include "GraphicsCodes.h"
-#include "MemoryHandles.h"
-#include "PictSearches.h"
-#include "PictureConversions.h"
-#include "VEmfData.h"
-#include "VPictData.h"
-#include "VStream.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/graphics/PictSearches.h"
+#include "toolbox/graphics/PictureConversions.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/streams/VStream.h"
 
 VQTimeData::VQTimeData(TbHandle picture, bool owns) {
   fData = picture;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "VImageData.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/graphics/VImageData.h"
 
 class VQTimeData : public VImageData {
  public:

@@ -1,12 +1,12 @@
-#include "VRegion.h"
+#include "toolbox/graphics/VRegion.h"
 
 #include <cstring>
 
-#include "GraphicsCodes.h"
-#include "HostGdiObjects.h"
-#include "HostRegions.h"
-#include "VMemoryMgr.h"
-#include "VPolygon.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostRegions.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/graphics/VPolygon.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
-#include "TbTypes.h"
-#include "VShape.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/graphics/VShape.h"
 
 class VPolygon;
 

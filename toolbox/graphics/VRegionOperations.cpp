@@ -1,9 +1,9 @@
 // The set operations of VRegion: five operations, six kinds of operand. A shape operand becomes a
 // temporary region for the one operation.
-#include "HostGdiObjects.h"
-#include "HostRegions.h"
-#include "VPolygon.h"
-#include "VRegion.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostRegions.h"
+#include "toolbox/graphics/VPolygon.h"
+#include "toolbox/graphics/VRegion.h"
 
 namespace {
 

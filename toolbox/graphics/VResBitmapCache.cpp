@@ -1,4 +1,4 @@
-#include "VResBitmapCache.h"
+#include "toolbox/graphics/VResBitmapCache.h"
 
 VResBitmapCache* gResBitmapCache = nullptr;
 

@@ -2,7 +2,7 @@
 // toolbox only creates and deletes it; the cache's map and its bitmaps come with the graphics layer.
 #pragma once
 
-#include "VObject.h"
+#include "toolbox/values/VObject.h"
 
 class VResBitmapCache : public VObject {};
 

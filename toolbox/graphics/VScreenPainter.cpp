@@ -1,13 +1,13 @@
-#include "VScreenPainter.h"
+#include "toolbox/graphics/VScreenPainter.h"
 
-#include "HostBitmaps.h"
-#include "HostBlit.h"
-#include "HostDeviceContext.h"
-#include "HostGdiObjects.h"
-#include "HostRegions.h"
-#include "VFrame.h"
-#include "VRegion.h"
-#include "VShape.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostBlit.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostRegions.h"
+#include "toolbox/views/VFrame.h"
+#include "toolbox/graphics/VRegion.h"
+#include "toolbox/graphics/VShape.h"
 
 namespace {
 

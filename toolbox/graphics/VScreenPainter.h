@@ -4,7 +4,7 @@
 // then frame, width, height, window x and y) and its clip stack the window's saved clip.
 #pragma once
 
-#include "VPainter.h"
+#include "toolbox/graphics/VPainter.h"
 
 class VScreenPainter : public VPainter {
  public:

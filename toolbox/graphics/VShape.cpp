@@ -1,10 +1,10 @@
-#include "VShape.h"
+#include "toolbox/graphics/VShape.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "VFrame.h"
+#include "toolbox/views/VFrame.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
-#include "TbTypes.h"
-#include "VObject.h"
-#include "VPoint.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VObject.h"
+#include "toolbox/graphics/VPoint.h"
 
 class VFrame;
 

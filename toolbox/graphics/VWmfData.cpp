@@ -1,11 +1,11 @@
-#include "VWmfData.h"
+#include "toolbox/graphics/VWmfData.h"
 
-#include "GraphicsCodes.h"
-#include "HostMetafile.h"
-#include "VEngine.h"
-#include "VMemoryMgr.h"
-#include "VPictData.h"
-#include "VStream.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "platform/host/HostMetafile.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/streams/VStream.h"
 
 VWmfData::VWmfData(const VImageData& source) {
   if (!source.HasData() || source.GetImageKind() != kImageKindPict) return;

@@ -1,6 +1,6 @@
-#include "VCopLookHandler.h"
+#include "toolbox/looks/VCopLookHandler.h"
 
-#include "TbHilite.h"
+#include "platform/porting/TbHilite.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the porting layer's selection colour.
 #pragma once
 
-#include "VLookHandler.h"
+#include "toolbox/looks/VLookHandler.h"
 
 class VCopLookHandler : public VLookHandler {
  public:

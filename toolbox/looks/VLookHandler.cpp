@@ -1,6 +1,6 @@
-#include "VLookHandler.h"
+#include "toolbox/looks/VLookHandler.h"
 
-#include "VString.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "HostGdiTypes.h"
-#include "VObject.h"
+#include "platform/host/HostGdiTypes.h"
+#include "toolbox/values/VObject.h"
 
 class VPainter;
 class VString;

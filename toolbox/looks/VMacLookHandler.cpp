@@ -1,4 +1,4 @@
-#include "VMacLookHandler.h"
+#include "toolbox/looks/VMacLookHandler.h"
 
 COLORREF VMacLookHandler::GetColorRef(int32_t index) const {
   COLORREF shared = 0;

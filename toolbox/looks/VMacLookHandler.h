@@ -1,7 +1,7 @@
 // VMacLookHandler: the Mac OS appearance, in fixed greys and the classic fonts.
 #pragma once
 
-#include "VLookHandler.h"
+#include "toolbox/looks/VLookHandler.h"
 
 class VMacLookHandler : public VLookHandler {
  public:

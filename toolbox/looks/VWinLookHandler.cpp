@@ -1,11 +1,11 @@
-#include "VWinLookHandler.h"
+#include "toolbox/looks/VWinLookHandler.h"
 
 #include <cstdlib>
 
-#include "HostDeviceContext.h"
-#include "HostSystemParameters.h"
-#include "VString.h"
-#include "VSystem.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostSystemParameters.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // takes its colours and fonts; without the theme library it also draws and measures like it.
 #pragma once
 
-#include "VLookHandler.h"
+#include "toolbox/looks/VLookHandler.h"
 
 class VWinLookHandler : public VLookHandler {
  public:

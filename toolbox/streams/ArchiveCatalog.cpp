@@ -1,13 +1,13 @@
 // ArchiveCatalog: the fields are read and written one by one. A name is read by hand rather than
 // through the text's own stream form, so that a damaged length is refused before anything is
 // allocated for it.
-#include "ArchiveCatalog.h"
+#include "toolbox/streams/ArchiveCatalog.h"
 
 #include <vector>
 
-#include "StreamCodes.h"
-#include "VStream.h"
-#include "ValueCodes.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/streams/VStream.h"
+#include "toolbox/values/ValueCodes.h"
 
 int16_t WriteArchiveCatalogHeader(VStream& stream, const ArchiveCatalog& catalog) {
   stream.PutLong(kArchiveMagic).PutLong(catalog.version).PutByte(catalog.compressed);

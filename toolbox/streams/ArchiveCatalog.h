@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "VText.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VText.h"
 
 class VStream;
 

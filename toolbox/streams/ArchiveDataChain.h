@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "VCompressStream.h"
-#include "VInterlacingStream.h"
-#include "VRedundancyStream.h"
+#include "toolbox/streams/VCompressStream.h"
+#include "toolbox/streams/VInterlacingStream.h"
+#include "toolbox/streams/VRedundancyStream.h"
 
 class ArchiveDataChain {
  public:

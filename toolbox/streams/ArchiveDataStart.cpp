@@ -1,7 +1,7 @@
 // ArchiveDataStart: a look at the first 4 bytes decides; only a 'Comp' marker (in either byte
 // order) makes it read the rest of a block header, so a data part shorter than a header is never
 // read past its end.
-#include "ArchiveDataStart.h"
+#include "toolbox/streams/ArchiveDataStart.h"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "VCompressStream.h"
-#include "VSequentialStream.h"
+#include "toolbox/streams/VCompressStream.h"
+#include "toolbox/streams/VSequentialStream.h"
 
 class ArchiveDataStart : public VSequentialStream {
  public:

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ByteSwap.h"
-#include "ByteSwapTemplates.h"
+#include "toolbox/values/ByteSwap.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
 
 bool SwapOverrunFlag = false;
 

@@ -2,12 +2,12 @@
 // the templates keep; a file that delivers fewer bytes than its size is refused.
 #include <memory>
 
-#include "ApplicationFolders.h"
-#include "ByteSwapTemplates.h"
-#include "MemoryHandles.h"
-#include "PathTexts.h"
-#include "VFile.h"
-#include "VFolder.h"
+#include "app/shell/ApplicationFolders.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFolder.h"
 
 int16_t LoadByteSwapTemplates() {
   std::unique_ptr<VPath> folder(GetApplicationFolder(kApplicationExtensionsFolder, 0));

@@ -3,17 +3,17 @@
 // real size. References to fields (counted arrays, switches) keep the field's position among the
 // top-level lines of the template being defined, and are resolved in that template when converting,
 // also from inside a group or a case. Lines beyond the 60 of a node are read and dropped.
-#include "ByteSwapTemplates.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "BlockHeap.h"
-#include "MemoryHandles.h"
-#include "TbMemory.h"
-#include "TbResources.h"
+#include "toolbox/values/BlockHeap.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // Node kinds; the keyword of kind k is item k + 1 of string list 10132.
 enum : int32_t {

@@ -1,10 +1,10 @@
-#include "CIFF_File.h"
+#include "toolbox/streams/CIFF_File.h"
 
 #include <vector>
 
-#include "VSharedUniString.h"
-#include "VStream.h"
-#include "VString.h"
+#include "toolbox/values/VSharedUniString.h"
+#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 constexpr int32_t kStringHeader = 8;

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "IFFEngine.h"
-#include "VObject.h"
+#include "toolbox/streams/IFFEngine.h"
+#include "toolbox/values/VObject.h"
 
 class VStream;
 class VString;

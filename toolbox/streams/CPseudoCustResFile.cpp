@@ -1,9 +1,9 @@
 // CPseudoCustResFile: the alternate file answers for itself only once its map is loaded; before
 // that, the writes open or create it first and every question answers its empty result.
-#include "CPseudoCustResFile.h"
+#include "toolbox/streams/CPseudoCustResFile.h"
 
-#include "CPseudoResManager.h"
-#include "StreamCodes.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/StreamCodes.h"
 
 namespace {
 

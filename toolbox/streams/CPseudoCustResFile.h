@@ -4,7 +4,7 @@
 // nothing and leaves the last error alone.
 #pragma once
 
-#include "CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResFile.h"
 
 class CPseudoCustResFile : public CPseudoResFile {
  public:

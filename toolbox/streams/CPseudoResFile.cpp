@@ -2,7 +2,7 @@
 // header points at (data, bitmaps, region table, map) before the header itself and forces it to
 // disk in between, so that the header on disk never names a map or a table that is not there yet.
 // Closing without an update puts back the header the file last had, only without the open mark.
-#include "CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,20 +10,20 @@
 #include <cerrno>
 #include <cstring>
 
-#include "CPseudoCustResFile.h"
-#include "ByteSwapTemplates.h"
-#include "CPseudoResManager.h"
-#include "ConfirmDialog.h"
-#include "FileAccessChecks.h"
-#include "IndexedStrings.h"
-#include "ResourceTypeSwap.h"
-#include "TbByteSwap.h"
-#include "TbDateTime.h"
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "VFile.h"
-#include "VTypedArrays.h"
+#include "toolbox/streams/CPseudoCustResFile.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
+#include "language/core/FileAccessChecks.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "platform/porting/TbByteSwap.h"
+#include "platform/porting/TbDateTime.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/values/VTypedArrays.h"
 
 namespace {
 

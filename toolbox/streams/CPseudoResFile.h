@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-#include "PseudoResFormat.h"
-#include "PseudoResMap.h"
-#include "StreamCodes.h"
-#include "TbTypes.h"
-#include "VObject.h"
+#include "toolbox/streams/PseudoResFormat.h"
+#include "toolbox/streams/PseudoResMap.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VObject.h"
 
 class CPseudoCustResFile;
 class CPseudoResFile;

@@ -1,14 +1,14 @@
 // CPseudoResManager: the chain searches and the module state. The chain holds the files opened or
 // created, newest first; alternate and cache files leave it at once and are reached through their
 // owners and through the list of every file object.
-#include "CPseudoResManager.h"
+#include "toolbox/streams/CPseudoResManager.h"
 
-#include "Alerts.h"
-#include "CPseudoCustResFile.h"
-#include "CPseudoResFile.h"
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "VTypedArrays.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/CPseudoCustResFile.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "toolbox/values/VTypedArrays.h"
 
 int16_t PseudoResError = 0;
 bool PseudoResWritten = false;

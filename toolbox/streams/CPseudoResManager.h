@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "VObject.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VObject.h"
 
 class CPseudoCustResFile;
 class CPseudoResFile;

@@ -1,12 +1,12 @@
-#include "IFFChunkStreams.h"
+#include "toolbox/streams/IFFChunkStreams.h"
 
 #include <cstring>
 #include <new>
 
-#include "MemoryHandles.h"
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 constexpr int32_t kGrowthSlack = 4000;

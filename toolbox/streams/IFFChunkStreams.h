@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "IFFEngine.h"
-#include "TbTypes.h"
+#include "toolbox/streams/IFFEngine.h"
+#include "platform/porting/TbTypes.h"
 
 struct ChunkStream {
   int16_t refNum = 0;  // of a porting-layer file, 0 for a memory stream

@@ -1,8 +1,8 @@
-#include "IFFEngine.h"
+#include "toolbox/streams/IFFEngine.h"
 
 #include <cstring>
 
-#include "ByteSwap.h"
+#include "toolbox/values/ByteSwap.h"
 
 namespace {
 constexpr int32_t kHeaderSize = 8;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "StreamCodes.h"
+#include "toolbox/streams/StreamCodes.h"
 
 struct IFFClient;
 struct ChunkStream;

@@ -1,17 +1,17 @@
 // PathTexts: UTF-16 to UTF-8 through the international manager's converters; the path record is
 // written in host order, as the record only ever lives in memory.
-#include "PathTexts.h"
+#include "toolbox/streams/PathTexts.h"
 
 #include <cstring>
 #include <vector>
 
-#include "MemoryHandles.h"
-#include "TbMemory.h"
-#include "VFile.h"
-#include "VFolder.h"
-#include "VIntlMgr.h"
-#include "VString.h"
-#include "VText.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "HostPaths.h"
-#include "TbTypes.h"
+#include "platform/host/HostPaths.h"
+#include "platform/porting/TbTypes.h"
 
 class VPath;
 class VString;

@@ -1,8 +1,8 @@
 // ProcessLookups: one walk over the porting layer's processes; a process that ends while it is
 // walked is passed over.
-#include "ProcessLookups.h"
+#include "toolbox/streams/ProcessLookups.h"
 
-#include "TbErrors.h"
+#include "platform/porting/TbErrors.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // PseudoResChanges: an unbalanced binary search tree of nodes in porting-layer handles, keyed by id
 // and then by type. Nodes live until the register is set empty again, which the programs do once,
 // at start-up.
-#include "PseudoResChanges.h"
+#include "toolbox/streams/PseudoResChanges.h"
 
-#include "TbMemory.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 

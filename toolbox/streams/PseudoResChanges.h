@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 void NoteResourceChange(TbTypeCode type, int16_t id);
 uint16_t ResourceChangeCount(TbTypeCode type, int16_t id);  // 0 when never changed

@@ -3,15 +3,15 @@
 // entry is found only by callers that ask for protected resources; its data is plain in memory.
 #include <cstring>
 
-#include "CPseudoResFile.h"
-#include "CPseudoResManager.h"
-#include "MemoryHandles.h"
-#include "PseudoResChanges.h"
-#include "ResourceTypeSwap.h"
-#include "ResourceWatchers.h"
-#include "TbErrors.h"
-#include "TbMemory.h"
-#include "VTypedArrays.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/streams/PseudoResChanges.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/dialogs/ResourceWatchers.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/VTypedArrays.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // PseudoResFormat: field-by-field copies between the records and their bytes, and the new file.
-#include "PseudoResFormat.h"
+#include "toolbox/streams/PseudoResFormat.h"
 
 #include <cstring>
 
-#include "StreamCodes.h"
+#include "toolbox/streams/StreamCodes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // Space: units of 64 bytes, regions of 4,096 units, one 512-byte bitmap block per region.
 constexpr int32_t kPseudoResUnitSize = 64;

@@ -1,11 +1,11 @@
 // PseudoResMap: lists grow and shrink by one entry at a time, as the map changes one resource at a
 // time; a list handle holds a small head and then the entries packed.
-#include "PseudoResMap.h"
+#include "toolbox/streams/PseudoResMap.h"
 
 #include <cstring>
 
-#include "PseudoResFormat.h"
-#include "TbMemory.h"
+#include "toolbox/streams/PseudoResFormat.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 

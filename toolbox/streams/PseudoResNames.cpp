@@ -4,11 +4,11 @@
 // against the list's size and treats what does not fit as absent.
 #include <cstring>
 
-#include "CPseudoResFile.h"
-#include "CPseudoResManager.h"
-#include "TbErrors.h"
-#include "TbMemory.h"
-#include "TbRandom.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbRandom.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // the file and plain in memory.
 #include <cstring>
 
-#include "CPseudoResFile.h"
-#include "TbMemory.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 

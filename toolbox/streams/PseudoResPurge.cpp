@@ -2,10 +2,10 @@
 // marked purgeable is freed (a get clears the mark until its caller sets it again), never changed
 // data that is still to be written, never a locked handle that someone holds a pointer into, and
 // never the block whose growth the memory manager is serving.
-#include "CPseudoResFile.h"
-#include "CPseudoResManager.h"
-#include "TbMemory.h"
-#include "VTypedArrays.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/VTypedArrays.h"
 
 int32_t CPseudoResFile::PurgeResources(int32_t wantedBytes, int32_t level) {
   int32_t freed = 0;

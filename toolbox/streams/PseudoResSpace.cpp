@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "BitArrays.h"
-#include "CPseudoResFile.h"
-#include "CPseudoResManager.h"
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "ToolboxCalls.h"
+#include "toolbox/values/BitArrays.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/ToolboxCalls.h"
 
 namespace {
 

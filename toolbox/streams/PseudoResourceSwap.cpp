@@ -4,11 +4,11 @@
 // unscrambling belongs to the users subsystem, whose table is not part of this layer.
 #include <initializer_list>
 
-#include "ByteSwapTemplates.h"
-#include "ResourceTypeSwap.h"
-#include "SwapApplicationResource.h"
-#include "SwapLayouts.h"
-#include "SwapWalker.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "app/shell/SwapApplicationResource.h"
+#include "toolbox/streams/SwapLayouts.h"
+#include "toolbox/streams/SwapWalker.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // an open mark left by a program that crashed; a file that another program is writing is still
 // refused, since each writer holds the file's operating-system lock. A create that finds a file it
 // cannot open reports the failure rather than a number the caller could not use.
-#include "PseudoResources.h"
+#include "toolbox/streams/PseudoResources.h"
 
-#include "CPseudoResFile.h"
-#include "CPseudoResManager.h"
-#include "PathToFileSpec.h"
-#include "ProcessControl.h"
-#include "PseudoResChanges.h"
-#include "Scheduler.h"
-#include "TbMemory.h"
-#include "VTypedArrays.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "language/callback/PathToFileSpec.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/streams/PseudoResChanges.h"
+#include "toolbox/system/Scheduler.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/VTypedArrays.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // ResourceTypeSwap: the porting layer's conversion by type. Each type has one rule; the toolbox's
 // own types go to SwapToolboxResource, the application's to SwapApplicationResource, and the
 // design types shared with the structure to the layouts both converters walk.
-#include "ResourceTypeSwap.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
 
-#include "ByteSwapTemplates.h"
-#include "SwapApplicationResource.h"
-#include "SwapLayouts.h"
-#include "SwapToolboxResource.h"
-#include "SwapWalker.h"
-#include "TbResources.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "app/shell/SwapApplicationResource.h"
+#include "toolbox/streams/SwapLayouts.h"
+#include "toolbox/streams/SwapToolboxResource.h"
+#include "toolbox/streams/SwapWalker.h"
+#include "platform/porting/TbResources.h"
 
 const TbTypeCode kConvertedResourceTypes[] = {
     TbFourCC("Micn"), TbFourCC("Byte"), TbFourCC("TEST"), TbFourCC("LANG"), TbFourCC("FOQ9"), TbFourCC("CCQ9"), 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // The types the porting layer hands to SwapResourceCallback, by position from 0; ended by 0.
 extern const TbTypeCode kConvertedResourceTypes[];

@@ -1,9 +1,9 @@
 // ShortcutList: 'XKEY' resources into shortcut lists; the items are read as far as the data goes.
 #include <cstring>
 
-#include "VArrayListOf.h"
-#include "VResourceFile.h"
-#include "VShortcut.h"
+#include "toolbox/values/VArrayListOf.h"
+#include "toolbox/streams/VResourceFile.h"
+#include "toolbox/views/VShortcut.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 enum : int16_t {
   kStreamNoMemory = 100,           // a buffer or memory block could not be allocated

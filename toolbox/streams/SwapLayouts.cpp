@@ -1,11 +1,11 @@
 // SwapLayouts: the walks over forms, method code and style sheets. Template conversions are
 // bounded by the step's own length, so a template can never reach past the step it converts.
-#include "SwapLayouts.h"
+#include "toolbox/streams/SwapLayouts.h"
 
 #include <cstring>
 
-#include "ByteSwapTemplates.h"
-#include "ResourceTypeSwap.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "SwapWalker.h"
+#include "toolbox/streams/SwapWalker.h"
 
 // length bytes from offset by a numbered byte-order template, in the walker's direction.
 bool SwapByTemplate(SwapWalker& w, int64_t offset, int32_t length, int16_t number);

@@ -1,11 +1,11 @@
 // SwapToolboxResource: one layout per type. Counts are read in host order, so that a count swapped
 // into host order is read after its swap and one swapped out of it before; counted walks stop at the
 // end of the data.
-#include "SwapToolboxResource.h"
+#include "toolbox/streams/SwapToolboxResource.h"
 
 #include <initializer_list>
 
-#include "SwapWalker.h"
+#include "toolbox/streams/SwapWalker.h"
 
 namespace {
 

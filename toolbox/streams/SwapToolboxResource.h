@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // direction: kSwapToHost or kSwapFromHost (SwapWalker.h). The low byte of the answer is 1 when the
 // type is known. Only fields that lie wholly inside the data are swapped.

@@ -1,11 +1,11 @@
 // SwapWalker: the swaps go through the byte-swap routines of the values, which take unaligned
 // addresses; host-order values are read with memcpy for the same reason.
-#include "SwapWalker.h"
+#include "toolbox/streams/SwapWalker.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ByteSwap.h"
+#include "toolbox/values/ByteSwap.h"
 
 bool SwapWalker::Short(int64_t offset) {
   if (!Fits(offset, 2)) {

@@ -1,9 +1,9 @@
 // SwapTokenizedCode: the language's tokenised code walked instruction by instruction by its first
 // byte. The length of operation 10 is not settled (it took the length of the one before it), so
 // code that holds it counts as damaged.
-#include "ByteSwapTemplates.h"
-#include "ResourceTypeSwap.h"
-#include "SwapWalker.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/streams/SwapWalker.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "VString.h"
+#include "toolbox/values/VString.h"
 
 inline std::u16string UnitsOf(const VString& text) {
   std::u16string units(size_t(text.GetLength()), u'\0');

@@ -1,6 +1,6 @@
 // VChecksumMD5: the four rounds of RFC 1321 over 64-byte blocks. Final works on a copy of the
 // context, so the object keeps what it hashed and a second Final answers the same digest.
-#include "VChecksumMD5.h"
+#include "toolbox/streams/VChecksumMD5.h"
 
 #include <cstring>
 

@@ -2,14 +2,14 @@
 // n original bytes, the digest of the c stored bytes, then the c bytes (c = n when stored). The
 // header's byte order is detected anew for every block; a block that claims more than the buffers
 // hold counts as damage.
-#include "VCompressStream.h"
+#include "toolbox/streams/VCompressStream.h"
 
 #include <cstring>
 
-#include "TbMemory.h"
-#include "VChecksumMD5.h"
-#include "VEngine.h"
-#include "VPtrStream.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VChecksumMD5.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/streams/VPtrStream.h"
 
 VCompressStream::VCompressStream(VStream* inner, int32_t method) : VFilterStream(inner), fMethod(method) {}
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VFilterStream.h"
+#include "toolbox/streams/VFilterStream.h"
 
 class VCompressStream : public VFilterStream {
  public:

@@ -1,23 +1,23 @@
 // VDesignResFile: each operation is one or two calls through the engine's entry or its resource
 // handlers; the block's error decides the answer. An update that fails says so instead of answering
 // 0, so that a caller never takes unwritten design objects for saved ones.
-#include "VDesignResFile.h"
+#include "toolbox/streams/VDesignResFile.h"
 
 #include <cstring>
 
-#include "CallBackCodes.h"
-#include "MemoryHandles.h"
-#include "PseudoResFormat.h"
-#include "PseudoResources.h"
-#include "ResourceSelectors.h"
-#include "StreamCodes.h"
-#include "TbMemory.h"
-#include "TbResources.h"
-#include "VArrayString.h"
-#include "VEngine.h"
-#include "VNumberArrays.h"
-#include "VStrInMem.h"
-#include "VString.h"
+#include "language/callback/CallBackCodes.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/streams/PseudoResFormat.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "language/callback/ResourceSelectors.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/values/VArrayString.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "EngineBlock.h"
-#include "VResourceFile.h"
-#include "VStack.h"
-#include "VTypedArrays.h"
+#include "language/callback/EngineBlock.h"
+#include "toolbox/streams/VResourceFile.h"
+#include "toolbox/values/VStack.h"
+#include "toolbox/values/VTypedArrays.h"
 
 class VDesignResFile : public VResourceFile {
  public:

@@ -1,13 +1,13 @@
 // VFile: the portable rules of files over their system side (VFile_Win). The type of a file made
 // without one comes from its extension in the system's file-type table.
-#include "VFile.h"
+#include "toolbox/streams/VFile.h"
 
-#include "PathTexts.h"
-#include "TbFiles.h"
-#include "VFolder.h"
-#include "VFileStream.h"
-#include "VString.h"
-#include "VSystem.h"
+#include "toolbox/streams/PathTexts.h"
+#include "platform/porting/TbFiles.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/streams/VFileStream.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "VFileError.h"
-#include "VFile_Win.h"
-#include "VPath.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/streams/VFileError.h"
+#include "toolbox/streams/VFile_Win.h"
+#include "toolbox/streams/VPath.h"
 
 class VFileStream;
 class VFolder;

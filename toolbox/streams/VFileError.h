@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "VArrayListOf.h"
-#include "VObject.h"
-#include "VText.h"
+#include "toolbox/values/VArrayListOf.h"
+#include "toolbox/values/VObject.h"
+#include "toolbox/values/VText.h"
 
 class VFileError : public VObject {
  public:

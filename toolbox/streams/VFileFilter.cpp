@@ -1,7 +1,7 @@
 // VFileFilter: the name is cut to 63 characters; the table is the system object's.
-#include "VFileFilter.h"
+#include "toolbox/streams/VFileFilter.h"
 
-#include "VSystem.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "VNumberArrays.h"
-#include "VObject.h"
-#include "VText.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/VObject.h"
+#include "toolbox/values/VText.h"
 
 constexpr int32_t kFileFilterNameLength = 63;
 

@@ -2,15 +2,15 @@
 // from the base folder, else from the root folder a path was listed under, else the last
 // component alone. The catalog goes through its own compression stream (method 0), whatever the
 // settings; the data chain then reopens the same segment stream and goes on behind it.
-#include "VFileFolderStream.h"
+#include "toolbox/streams/VFileFolderStream.h"
 
-#include "ArchiveDataChain.h"
-#include "PathTexts.h"
-#include "UnitTexts.h"
-#include "VCompressStream.h"
-#include "VFile.h"
-#include "VFolder.h"
-#include "VMemoryMgr.h"
+#include "toolbox/streams/ArchiveDataChain.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/UnitTexts.h"
+#include "toolbox/streams/VCompressStream.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 // The data part is read behind an ArchiveDataStart, which steps over the empty block that a
 // catalog of a whole number of compressed blocks leaves behind it in archives from other writers
 // (this writer's catalogs, a 21-byte header and entries of even lengths, never are).
-#include "VFileFolderUnStream.h"
+#include "toolbox/streams/VFileFolderUnStream.h"
 
-#include "ArchiveDataChain.h"
-#include "ArchiveDataStart.h"
-#include "PathTexts.h"
-#include "UnitTexts.h"
-#include "VFile.h"
-#include "VFileStream.h"
-#include "VFolder.h"
-#include "VMemoryMgr.h"
+#include "toolbox/streams/ArchiveDataChain.h"
+#include "toolbox/streams/ArchiveDataStart.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/UnitTexts.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileStream.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 namespace {
 

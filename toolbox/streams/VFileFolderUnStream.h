@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "ArchiveCatalog.h"
-#include "VArrayString.h"
-#include "VFileError.h"
-#include "VFileStreamCutter.h"
-#include "VNumberArrays.h"
-#include "VObject.h"
-#include "VText.h"
+#include "toolbox/streams/ArchiveCatalog.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/streams/VFileError.h"
+#include "toolbox/streams/VFileStreamCutter.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/VObject.h"
+#include "toolbox/values/VText.h"
 
 class VFile;
 

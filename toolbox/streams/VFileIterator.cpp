@@ -1,10 +1,10 @@
 // VFileIterator: the listing of the host (readdir order), read one entry per step.
-#include "VFileIterator.h"
+#include "toolbox/streams/VFileIterator.h"
 
-#include "PathTexts.h"
-#include "VFile.h"
-#include "VFileFilter.h"
-#include "VFolder.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileFilter.h"
+#include "toolbox/streams/VFolder.h"
 
 VFileIterator_Root::VFileIterator_Root(int32_t flags, TbTypeCode type)
     : fFolders((flags & kIterateFolders) != 0),

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "HostFolderItems.h"
-#include "TbTypes.h"
-#include "VListOf.h"
-#include "VPath.h"
+#include "platform/host/HostFolderItems.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VListOf.h"
+#include "toolbox/streams/VPath.h"
 
 class VFileFilter;
 class VFolder;

@@ -2,12 +2,12 @@
 // when they do not, instead of being split. A reader of a file that another stream is writing
 // reads straight from the file after that stream's flush, since the writer's buffer may hold newer
 // bytes than its own. Negative errors are failures of the file: positioning never clears them.
-#include "VFileStream.h"
+#include "toolbox/streams/VFileStream.h"
 
 #include <cstring>
 
-#include "VFile.h"
-#include "VMemoryMgr.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 namespace {
 

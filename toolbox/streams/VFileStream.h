@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "VStream.h"
+#include "toolbox/streams/VStream.h"
 
 class VFile;
 

@@ -2,15 +2,15 @@
 // first one's path and extension ("x.part002.ext", ...). A reader does not know the writer's
 // segment size: it takes each segment file's own length. No file dialog can ask the user for a
 // missing segment yet, so a missing segment is answered as the user's cancel (208).
-#include "VFileStreamCutter.h"
+#include "toolbox/streams/VFileStreamCutter.h"
 
 #include <cstdio>
 
-#include "UnitTexts.h"
-#include "VFile.h"
-#include "VFileStream.h"
-#include "VFolder.h"
-#include "VSystem.h"
+#include "toolbox/streams/UnitTexts.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileStream.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

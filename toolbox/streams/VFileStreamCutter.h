@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "TbTypes.h"
-#include "VSequentialStream.h"
-#include "VText.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/streams/VSequentialStream.h"
+#include "toolbox/values/VText.h"
 
 class VFile;
 class VFileStream;

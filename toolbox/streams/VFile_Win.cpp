@@ -1,6 +1,6 @@
 // VFile_Win: the file calls over platform/host. Shortcuts are symbolic links (as VSystem makes
 // them); resolving follows each link in turn, at most as many times as the system itself would.
-#include "VFile_Win.h"
+#include "toolbox/streams/VFile_Win.h"
 
 #include <unistd.h>
 
@@ -9,15 +9,15 @@
 #include <ctime>
 #include <vector>
 
-#include "ByteSwap.h"
-#include "HostFiles.h"
-#include "HostFolderItems.h"
-#include "HostPaths.h"
-#include "PathTexts.h"
-#include "VFile.h"
-#include "VFileError.h"
-#include "VFolder.h"
-#include "VSystem.h"
+#include "toolbox/values/ByteSwap.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostFolderItems.h"
+#include "platform/host/HostPaths.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileError.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "DateRec.h"
-#include "TbTypes.h"
-#include "VArrayListOf.h"
-#include "VObject.h"
+#include "toolbox/values/DateRec.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VArrayListOf.h"
+#include "toolbox/values/VObject.h"
 
 class VArrayLong;
 class VFile;

@@ -1,4 +1,4 @@
-#include "VFilterStream.h"
+#include "toolbox/streams/VFilterStream.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VSequentialStream.h"
+#include "toolbox/streams/VSequentialStream.h"
 
 class VFilterStream : public VSequentialStream {
  public:

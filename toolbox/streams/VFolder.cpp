@@ -1,17 +1,17 @@
 // VFolder: the portable rules of folders over VFolder_Win. Deleting contents never follows a
 // symbolic link: a link is removed as the file it is, whatever it points at.
-#include "VFolder.h"
+#include "toolbox/streams/VFolder.h"
 
-#include "HostFiles.h"
-#include "HostFolderItems.h"
-#include "HostPaths.h"
-#include "PathTexts.h"
-#include "TbFiles.h"
-#include "VArrayListOf.h"
-#include "VArrayString.h"
-#include "VFile.h"
-#include "VNumberArrays.h"
-#include "VString.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostFolderItems.h"
+#include "platform/host/HostPaths.h"
+#include "toolbox/streams/PathTexts.h"
+#include "platform/porting/TbFiles.h"
+#include "toolbox/values/VArrayListOf.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/VString.h"
 
 VFolder::VFolder() = default;
 

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "VFile_Win.h"
-#include "VPath.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/streams/VFile_Win.h"
+#include "toolbox/streams/VPath.h"
 
 class VArrayLong;
 class VArrayString;

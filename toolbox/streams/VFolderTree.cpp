@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "HostPaths.h"
-#include "PathTexts.h"
-#include "VArrayString.h"
-#include "VEngine.h"
-#include "VFileIterator.h"
-#include "VFolder.h"
-#include "VText.h"
+#include "platform/host/HostPaths.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/values/VArrayString.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/streams/VFileIterator.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

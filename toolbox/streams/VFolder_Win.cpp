@@ -2,17 +2,17 @@
 // shell's special folders (HostFolders).
 #include <cerrno>
 
-#include "HostFiles.h"
-#include "HostFolderItems.h"
-#include "HostFolders.h"
-#include "HostPaths.h"
-#include "PathTexts.h"
-#include "VFile.h"
-#include "VFile_Win.h"
-#include "VFolder.h"
-#include "VNumberArrays.h"
-#include "VString.h"
-#include "VSystem.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostFolderItems.h"
+#include "platform/host/HostFolders.h"
+#include "platform/host/HostPaths.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFile_Win.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // VHandleStream: many small writes resize the handle once per 1024 bytes, not to a multiple of
 // anything; a close with cut gives back the room left over.
-#include "VHandleStream.h"
+#include "toolbox/streams/VHandleStream.h"
 
 #include <cstring>
 
-#include "VMemoryMgr.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "VStream.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/streams/VStream.h"
 
 class VHandleStream : public VStream {
  public:

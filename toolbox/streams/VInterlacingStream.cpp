@@ -1,10 +1,10 @@
 // VInterlacingStream: a frame is 'INTR', its number from 1, its data length and all its slots;
 // the close always writes one last frame, of data length 0 when the data ended with a frame.
-#include "VInterlacingStream.h"
+#include "toolbox/streams/VInterlacingStream.h"
 
 #include <cstring>
 
-#include "TbMemory.h"
+#include "platform/porting/TbMemory.h"
 
 VInterlacingStream::VInterlacingStream(VStream* inner, int32_t a)
     : VFilterStream(inner), fA(a < 1 ? 1 : a), fFrameSize((3 * fA + 1) * kChunkSize), fSlots(3 * fA + 1) {}

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VFilterStream.h"
+#include "toolbox/streams/VFilterStream.h"
 
 // The head of an InterlacedFrame as stored: marker 'INTR', the frame's number from 1 and its data
 // length; the 3A + 1 slots of 2,048 bytes follow.

@@ -1,17 +1,17 @@
 // VMacResFile: the resource-file interface over the porting layer's calls. Two guards keep the
 // porting layer's state as it was: the current resource file, and the loading of resource data.
-#include "VMacResFile.h"
+#include "toolbox/streams/VMacResFile.h"
 
 #include <cstring>
 
-#include "SwapToolboxResource.h"
-#include "TbMemory.h"
-#include "VArrayString.h"
-#include "VNumberArrays.h"
-#include "VPath.h"
-#include "VStrInMem.h"
-#include "VString.h"
-#include "VText.h"
+#include "toolbox/streams/SwapToolboxResource.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/streams/VPath.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "VResourceFile.h"
-#include "VStack.h"
+#include "toolbox/streams/VResourceFile.h"
+#include "toolbox/values/VStack.h"
 
 class VPath;
 

@@ -2,21 +2,21 @@
 // by signed value; walks go without recursion because a tree fed in order is as deep as it is
 // long. Data stays in the image until a get copies it out; an update writes one new image, every
 // entry from the highest type and id down, and points the entries at their places in it.
-#include "VMemResFile.h"
+#include "toolbox/streams/VMemResFile.h"
 
 #include <cstring>
 #include <vector>
 
-#include "SwapToolboxResource.h"
-#include "SwapWalker.h"
-#include "TbByteSwap.h"
-#include "TbErrors.h"
-#include "TbMemory.h"
-#include "VArrayString.h"
-#include "VNumberArrays.h"
-#include "VStrInMem.h"
-#include "VString.h"
-#include "VSystem.h"
+#include "toolbox/streams/SwapToolboxResource.h"
+#include "toolbox/streams/SwapWalker.h"
+#include "platform/porting/TbByteSwap.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "VChainListOf.h"
-#include "VResourceFile.h"
+#include "toolbox/values/VChainListOf.h"
+#include "toolbox/streams/VResourceFile.h"
 
 // The image: a 12-byte header, then entries of a 48-byte head and their data padded to 4.
 constexpr TbTypeCode kMemResMagic = TbFourCC("VRES");

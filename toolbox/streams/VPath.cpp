@@ -1,21 +1,21 @@
 // VPath: the text operations and the questions asked of the file system. A relative path is only
 // ever looked for in the current folder, never along the system's search path, so that a name
 // cannot be answered by a file of some other folder.
-#include "VPath.h"
+#include "toolbox/streams/VPath.h"
 
 #include <ctime>
 
-#include "HostFiles.h"
-#include "HostFolderItems.h"
-#include "HostPaths.h"
-#include "MemoryHandles.h"
-#include "PathTexts.h"
-#include "VFile.h"
-#include "VFileStream.h"
-#include "VFolder.h"
-#include "VMemoryMgr.h"
-#include "VStrInMem.h"
-#include "VString.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostFolderItems.h"
+#include "platform/host/HostPaths.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileStream.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 

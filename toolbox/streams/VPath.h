@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "DateRec.h"
-#include "StreamCodes.h"
-#include "VObject.h"
-#include "VText.h"
+#include "toolbox/values/DateRec.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/values/VObject.h"
+#include "toolbox/values/VText.h"
 
 class VFile;
 class VFolder;

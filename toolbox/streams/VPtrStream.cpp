@@ -1,4 +1,4 @@
-#include "VPtrStream.h"
+#include "toolbox/streams/VPtrStream.h"
 
 #include <cstring>
 

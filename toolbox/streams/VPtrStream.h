@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "VStream.h"
+#include "toolbox/streams/VStream.h"
 
 class VPtrStream : public VStream {
  public:

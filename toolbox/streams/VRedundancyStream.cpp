@@ -1,13 +1,13 @@
 // VRedundancyStream: a group is 'RDCY', N sealed data blocks and their parity block. A reader
 // rebuilds one damaged data block from the parity, but only when the parity's own seal is sound:
 // a damaged parity would otherwise turn the rebuilt block into garbage delivered as data.
-#include "VRedundancyStream.h"
+#include "toolbox/streams/VRedundancyStream.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "TbMemory.h"
-#include "VPtrStream.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VPtrStream.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "VSecuredBlock.h"
-#include "VFilterStream.h"
+#include "toolbox/streams/VSecuredBlock.h"
+#include "toolbox/streams/VFilterStream.h"
 
 // RedundancyGroup as stored: the marker 'RDCY', N data blocks and their parity block.
 constexpr int32_t RedundancyGroupSize(int32_t n) { return 4 + int32_t(sizeof(SecuredBlockLayout)) * (n + 1); }

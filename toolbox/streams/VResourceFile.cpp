@@ -2,18 +2,18 @@
 // hold a 16-bit count (in host order once loaded) and length-prefixed strings; the walk stops at the
 // end of the data, so a count larger than the strings present gives empty strings, never a read
 // beyond the list.
-#include "VResourceFile.h"
+#include "toolbox/streams/VResourceFile.h"
 
 #include <cstring>
 #include <vector>
 
-#include "MemoryHandles.h"
-#include "TbMemory.h"
-#include "VArrayString.h"
-#include "VArrayValue.h"
-#include "VStrInMem.h"
-#include "VString.h"
-#include "VText.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/values/VArrayValue.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "TbResources.h"
-#include "TbTypes.h"
-#include "VArrayListOf.h"
-#include "VObject.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VArrayListOf.h"
+#include "toolbox/values/VObject.h"
 
 class VArrayLong;
 class VArrayString;

@@ -1,10 +1,10 @@
-#include "VSecuredBlock.h"
+#include "toolbox/streams/VSecuredBlock.h"
 
 #include <cstring>
 
-#include "StreamCodes.h"
-#include "TbMemory.h"
-#include "VStream.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VStream.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "VChecksumMD5.h"
-#include "VObject.h"
+#include "toolbox/streams/VChecksumMD5.h"
+#include "toolbox/values/VObject.h"
 
 class VStream;
 

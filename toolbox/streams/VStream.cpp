@@ -1,14 +1,14 @@
 // VStream: the typed operations all go through the two raw ones. An item is converted in a copy
 // on its way out, so a write never changes the caller's data; arrays are converted in place on
 // their way in, including the whole items of a short read.
-#include "VStream.h"
+#include "toolbox/streams/VStream.h"
 
 #include <cstring>
 
-#include "ByteSwap.h"
-#include "VMemoryMgr.h"
-#include "VStreamLimiter.h"
-#include "ValueCodes.h"
+#include "toolbox/values/ByteSwap.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/streams/VStreamLimiter.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 

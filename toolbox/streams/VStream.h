@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "StreamCodes.h"
-#include "TbTypes.h"
-#include "VFileError.h"
-#include "VObject.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/streams/VFileError.h"
+#include "toolbox/values/VObject.h"
 
 class VStreamLimiter;
 

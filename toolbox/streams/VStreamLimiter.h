@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "VObject.h"
+#include "toolbox/values/VObject.h"
 
 class VStreamLimiter : public VObject {
  public:

@@ -1,17 +1,17 @@
 // VWinResFile: look-ups by type name and resource name over the program's resource image. Names
 // are ANSI text on this side and Mac Roman in the image; a name of the form "#n" is the number n.
-#include "VWinResFile.h"
+#include "toolbox/streams/VWinResFile.h"
 
 #include <cstring>
 #include <string>
 
-#include "TbMemory.h"
-#include "VArrayString.h"
-#include "VNumberArrays.h"
-#include "VPath.h"
-#include "VStrInMem.h"
-#include "VString.h"
-#include "VText.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/streams/VPath.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "HostLibraries.h"
-#include "VResourceFile.h"
+#include "platform/host/HostLibraries.h"
+#include "toolbox/streams/VResourceFile.h"
 
 class VPath;
 

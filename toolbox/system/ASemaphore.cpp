@@ -1,19 +1,19 @@
-#include "ASemaphore.h"
+#include "toolbox/system/ASemaphore.h"
 
 #include <cstring>
 
-#include "LanguageCurrentState.h"
-#include "MemoryHandles.h"
-#include "NameComparison.h"
-#include "NetworkServices.h"
-#include "PStrings.h"
-#include "ProcessControl.h"
-#include "ProcessRecords.h"
-#include "ProcessTable.h"
-#include "ProgramKind.h"
-#include "Scheduler.h"
-#include "ShellGlobals.h"
-#include "TbScript.h"
+#include "language/core/LanguageCurrentState.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "language/core/NameComparison.h"
+#include "app/connection/NetworkServices.h"
+#include "toolbox/values/PStrings.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/Scheduler.h"
+#include "app/shell/ShellGlobals.h"
+#include "platform/porting/TbScript.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "VArray.h"
-#include "VObjectPtrArray.h"
+#include "toolbox/values/VArray.h"
+#include "toolbox/values/VObjectPtrArray.h"
 
 struct SemaphoreWaiter {
   int16_t* flag;

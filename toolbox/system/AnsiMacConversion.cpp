@@ -5,8 +5,8 @@
 #include <iterator>
 #include <algorithm>
 
-#include "VIntlManagerRoot.h"
-#include "VIntlMgr.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // CenteredDialogs: the variants are looked for without loading them; the position is in the
 // frame's client coordinates, which start at the frame's place on the screen.
-#include "CenteredDialogs.h"
+#include "toolbox/system/CenteredDialogs.h"
 
-#include "FrameClientBounds.h"
-#include "MemoryHandles.h"
-#include "TbMainFrame.h"
-#include "TbOptions.h"
-#include "TbPorts.h"
-#include "TbResources.h"
-#include "WindowLayers.h"
+#include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbMainFrame.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/system/WindowLayers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "TbDialogs.h"
+#include "platform/porting/TbDialogs.h"
 
 // 'DLOG' number + 6000 on an area of at least 800 x 600, else number + 5000 on one of at least
 // 640 x 480 (a number of 5000 or more is never raised), else the number itself; the dialog is

@@ -1,9 +1,9 @@
-#include "EntryOptions.h"
+#include "toolbox/system/EntryOptions.h"
 
 #include <cstring>
 
-#include "MemoryHandles.h"
-#include "TbGWorld.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbGWorld.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "TbPorts.h"
-#include "TbTypes.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbTypes.h"
 
 #pragma pack(push, 1)
 struct EntryOptions {

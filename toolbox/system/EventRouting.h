@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 class VQ9Event;
 

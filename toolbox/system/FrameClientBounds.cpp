@@ -1,11 +1,11 @@
 // FrameClientBounds: the frame is the window of the porting layer's main-frame record; on this
 // display a window has no border, so its client area is the whole window.
-#include "FrameClientBounds.h"
+#include "toolbox/system/FrameClientBounds.h"
 
-#include "ShellServices.h"
-#include "TbMainFrame.h"
-#include "TbOptions.h"
-#include "TbScreenDevices.h"
+#include "app/shell/ShellServices.h"
+#include "platform/porting/TbMainFrame.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbScreenDevices.h"
 
 void GetMainClientBounds(TbRect* bounds, bool desktop) {
   TbMainFrameRecord* frame = desktop ? nullptr : TbMainFrameFromId(TbGetLayerOption(kTbMainFrameOption));

@@ -2,7 +2,7 @@
 // dialogs and window placements of the older code measure it.
 #pragma once
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // desktop: 0, 0 and the height and width of the main screen. Otherwise the client area of the
 // layer's main frame: left 0, top the design toolbar's height (0 without one), right the client

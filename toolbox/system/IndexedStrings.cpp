@@ -3,13 +3,13 @@
 // handle is no longer a live, loaded block (its file was closed or it was purged). Every string is
 // checked against the list's size. On a double-byte system the date-format list is partly built
 // from the system's date order instead.
-#include "IndexedStrings.h"
+#include "toolbox/system/IndexedStrings.h"
 
 #include <cstring>
 
-#include "ShellGlobals.h"
-#include "TbMemory.h"
-#include "TbResources.h"
+#include "app/shell/ShellGlobals.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // IntlBuiltInTables: copies a built-in table into a new handle, as a detached resource would be.
 // The script table ('XDLC' 128) is laid out here from a list: one entry per primary language,
 // which the look-up reaches through its fallback to the default sub-language.
-#include "IntlBuiltInTables.h"
+#include "toolbox/system/IntlBuiltInTables.h"
 
 #include <iterator>
 #include <cstring>
 #include <vector>
 
-#include "IntlTableData.h"
-#include "SystemCodes.h"
-#include "TbErrors.h"
-#include "TbMemory.h"
-#include "TbResources.h"
+#include "toolbox/system/IntlTableData.h"
+#include "toolbox/system/SystemCodes.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 
 namespace {
 

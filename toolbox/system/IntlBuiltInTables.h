@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // A new handle holding the table of that type and number, or null when there is none.
 TbHandle NewBuiltInIntlTable(TbTypeCode type, int16_t number);

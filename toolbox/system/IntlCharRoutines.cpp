@@ -1,6 +1,6 @@
 // IntlCharRoutines: one character at a time through a table. Bytes and units below 0x80 pass
 // through without a lookup, except in the flat single-byte direction, whose table covers all 256.
-#include "IntlCharRoutines.h"
+#include "toolbox/system/IntlCharRoutines.h"
 
 #include <cstring>
 

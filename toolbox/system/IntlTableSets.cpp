@@ -1,13 +1,13 @@
 // IntlTableSets: the table of sets with their code pages and locales. A locale listed nowhere has no
 // set; set 12 is listed by no locale (Farsi uses the Arabic set).
-#include "IntlTableSets.h"
+#include "toolbox/system/IntlTableSets.h"
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
 
-#include "SystemCodes.h"
+#include "toolbox/system/SystemCodes.h"
 
 namespace {
 

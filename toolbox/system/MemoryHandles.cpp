@@ -1,4 +1,4 @@
-#include "MemoryHandles.h"
+#include "toolbox/system/MemoryHandles.h"
 
 #include <cstring>
 

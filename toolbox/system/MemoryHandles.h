@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbMemory.h"
+#include "platform/porting/TbMemory.h"
 
 extern int16_t LastMemError;             // 0 = the last wrapped operation succeeded
 extern uint8_t LowMemoryHandlerEnabled;  // 0 only inside a quiet request

@@ -1,4 +1,4 @@
-#include "NumericUtilities.h"
+#include "toolbox/system/NumericUtilities.h"
 
 #include <cmath>
 #include <cstring>

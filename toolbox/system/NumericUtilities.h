@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "DateRec.h"
+#include "toolbox/values/DateRec.h"
 
 bool IsFiniteReal(const double* value);
 bool IsNaNReal(const double* value);

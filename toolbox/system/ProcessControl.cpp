@@ -1,13 +1,13 @@
-#include "ProcessControl.h"
+#include "toolbox/system/ProcessControl.h"
 
-#include "DebuggerServices.h"
-#include "MemoryHandles.h"
-#include "ProcessEvents.h"
-#include "ProcessRecords.h"
-#include "TbTime.h"
-#include "VQ9MenuBar.h"
-#include "WindowLayers.h"
-#include "WindowTable.h"
+#include "services/debugger/DebuggerServices.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "platform/porting/TbTime.h"
+#include "app/shell/VQ9MenuBar.h"
+#include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "ProcessTable.h"
-#include "TbWindows.h"
+#include "toolbox/system/ProcessTable.h"
+#include "platform/porting/TbWindows.h"
 
 class TaskUserBasic;
 

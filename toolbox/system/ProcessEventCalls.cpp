@@ -1,16 +1,16 @@
-#include "ProcessEventCalls.h"
+#include "toolbox/system/ProcessEventCalls.h"
 
-#include "ProcessControl.h"
-#include "ProcessEvents.h"
-#include "ProcessNotifications.h"
-#include "ProcessTable.h"
-#include "Scheduler.h"
-#include "SchedulerPatches.h"
-#include "TbEvents.h"
-#include "TbTime.h"
-#include "UpdateRecords.h"
-#include "VQ9Event.h"
-#include "WindowTable.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "language/core/ProcessNotifications.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/SchedulerPatches.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/system/UpdateRecords.h"
+#include "toolbox/views/VQ9Event.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 

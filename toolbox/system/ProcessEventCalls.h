@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 bool WaitNextProcessEvent(uint16_t mask, TbEventRecord* record, uint32_t sleepTicks);
 bool ReadProcessEvent(uint32_t sleepTicks, uint16_t mask, TbEventRecord* record);

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "TbWindows.h"
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
 
 class VQ9Event;
 class VQ9EventQueue;

@@ -1,8 +1,8 @@
-#include "ProcessRecords.h"
+#include "toolbox/system/ProcessRecords.h"
 
 #include <cstring>
 
-#include "MemoryHandles.h"
+#include "toolbox/system/MemoryHandles.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "TbWindows.h"
-#include "VObject.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/values/VObject.h"
 
 class TaskUserBasic : public VObject {
  public:

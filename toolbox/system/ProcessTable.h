@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "LanguageCurrentState.h"
-#include "TbPorts.h"
+#include "language/core/LanguageCurrentState.h"
+#include "platform/porting/TbPorts.h"
 
 class VQ9Event;
 class VQ9EventQueue;

@@ -1,4 +1,4 @@
-#include "ProgramKind.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 bool gServer = false;

@@ -1,7 +1,7 @@
-#include "SchedulerAccounting.h"
+#include "toolbox/system/SchedulerAccounting.h"
 
-#include "DebuggerServices.h"
-#include "HostClock.h"
+#include "services/debugger/DebuggerServices.h"
+#include "platform/host/HostClock.h"
 
 namespace {
 

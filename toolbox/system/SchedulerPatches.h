@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "TbDialogs.h"
-#include "TbRegion.h"
-#include "TbTypes.h"
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbTypes.h"
 
 void InstallSchedulerPatches();
 void RemoveSchedulerPatches();

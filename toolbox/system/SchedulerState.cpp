@@ -1,3 +1,3 @@
-#include "SchedulerState.h"
+#include "toolbox/system/SchedulerState.h"
 
 bool EventFetchInProgress = false;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // International managers.
 constexpr int16_t kIntlSetUpFailed = -8232;  // a locale table or the conversion tables are missing

@@ -1,15 +1,15 @@
-#include "ToolboxPaths.h"
+#include "toolbox/system/ToolboxPaths.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "MemoryHandles.h"
-#include "PStrings.h"
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TbTextConversion.h"
-#include "TbVolumes.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbTextConversion.h"
+#include "platform/porting/TbVolumes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 int16_t FlushVolume(const unsigned char* volumeName, int16_t vRefNum);
 void FileSpecToPathName(unsigned char* out, const TbFileSpec* spec);

@@ -1,14 +1,14 @@
-#include "ToolboxResources.h"
+#include "toolbox/system/ToolboxResources.h"
 
 #include <cstring>
 
-#include "CPseudoResManager.h"
-#include "CPseudoResFile.h"
-#include "MemoryHandles.h"
-#include "PluginTable.h"
-#include "PseudoResources.h"
-#include "ShellGlobals.h"
-#include "TbResources.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "language/callback/PluginTable.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "app/shell/ShellGlobals.h"
+#include "platform/porting/TbResources.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 TbHandle GetToolboxResource(TbTypeCode type, int16_t number);
 int16_t AddToolboxResource(TbHandle handle, TbTypeCode type, int16_t number, const unsigned char* name);

@@ -1,11 +1,11 @@
-#include "ToolboxStrings.h"
+#include "toolbox/system/ToolboxStrings.h"
 
 #include <cstring>
 
-#include "ShellGlobals.h"
-#include "TbNumbers.h"
-#include "TbScript.h"
-#include "TbTextConversion.h"
+#include "app/shell/ShellGlobals.h"
+#include "platform/porting/TbNumbers.h"
+#include "platform/porting/TbScript.h"
+#include "platform/porting/TbTextConversion.h"
 
 namespace {
 

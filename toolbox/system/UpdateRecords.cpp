@@ -1,20 +1,20 @@
-#include "UpdateRecords.h"
+#include "toolbox/system/UpdateRecords.h"
 
 #include <cstring>
 
-#include "HostBitmaps.h"
-#include "HostClock.h"
-#include "HostWaitPoint.h"
-#include "MemoryHandles.h"
-#include "ProcessEvents.h"
-#include "ProcessTable.h"
-#include "ShellGlobals.h"
-#include "TbQuickDraw.h"
-#include "TbResources.h"
-#include "TbTime.h"
-#include "VQ9UpdateEvent.h"
-#include "WindowLayers.h"
-#include "WindowTable.h"
+#include "platform/host/HostBitmaps.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostWaitPoint.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ProcessTable.h"
+#include "app/shell/ShellGlobals.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/system/VQ9UpdateEvent.h"
+#include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 

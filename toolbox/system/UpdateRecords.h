@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "TbRegion.h"
-#include "TbTypes.h"
-#include "TbWindows.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
 
 class VQ9Event;
 

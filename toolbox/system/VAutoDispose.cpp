@@ -1,4 +1,4 @@
-#include "VAutoDispose.h"
+#include "toolbox/system/VAutoDispose.h"
 
 VAutoDispose::~VAutoDispose() {
   if (fPointer) ManagerOrDefault(fManager)->DisposePtr(fPointer);

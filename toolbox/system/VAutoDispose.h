@@ -1,8 +1,8 @@
 // VAutoDispose: frees a pointer obtained from a memory manager when it goes out of scope.
 #pragma once
 
-#include "VMemoryMgr.h"
-#include "VObject.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VObject.h"
 
 class VAutoDispose : public VObject {
  public:

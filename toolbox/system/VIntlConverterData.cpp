@@ -2,7 +2,7 @@
 // program (the first one in name order), maps it, and checks every table against the file before
 // using it; a file that does not hold all four valid tables is given up for the resources. The
 // compact tables of the resources are checked the same way and copied into blocks of this object.
-#include "VIntlConverterData.h"
+#include "toolbox/system/VIntlConverterData.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "HostProgramFolder.h"
-#include "IntlBuiltInTables.h"
-#include "IntlCharRoutines.h"
-#include "SystemCodes.h"
-#include "TbMemory.h"
+#include "platform/host/HostProgramFolder.h"
+#include "toolbox/system/IntlBuiltInTables.h"
+#include "toolbox/system/IntlCharRoutines.h"
+#include "toolbox/system/SystemCodes.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 

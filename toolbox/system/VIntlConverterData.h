@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "VObject.h"
+#include "toolbox/values/VObject.h"
 
 // What plug-ins are handed for a set: valid until they release the set.
 struct ConverterDescriptor {

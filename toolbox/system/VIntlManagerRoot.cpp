@@ -1,15 +1,15 @@
 // VIntlManagerRoot: managers are made on first request and live until shut-down. A locale whose
 // tables cannot be had is set up again with the default manager's locale (the default manager
 // itself with 0x0409), keeping what it already holds.
-#include "VIntlManagerRoot.h"
+#include "toolbox/system/VIntlManagerRoot.h"
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
-#include "IntlBuiltInTables.h"
-#include "MemoryHandles.h"
-#include "TbMemory.h"
+#include "toolbox/system/IntlBuiltInTables.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbMemory.h"
 
 VIntlManagerRoot* gIntlManagerRoot = nullptr;
 VIntlMgr* gCurrentIntlMgr = nullptr;

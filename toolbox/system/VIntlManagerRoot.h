@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <map>
 
-#include "SystemCodes.h"
-#include "VIntlConverterData.h"
-#include "VIntlMgr.h"
-#include "VObject.h"
+#include "toolbox/system/SystemCodes.h"
+#include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/VObject.h"
 
 class VIntlManagerRoot : public VObject {
  public:

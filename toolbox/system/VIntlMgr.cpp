@@ -1,18 +1,18 @@
 // VIntlMgr: set-up for a locale (tables, routines, script code, writing-direction flags), case
 // mapping and the line-break set. The locale tables stay in relocatable blocks and are locked only
 // for the length of one call.
-#include "VIntlMgr.h"
+#include "toolbox/system/VIntlMgr.h"
 
 #include <cstring>
 
-#include "HostLocale.h"
-#include "IntlBuiltInTables.h"
-#include "IntlTableSets.h"
-#include "MemoryHandles.h"
-#include "SystemCodes.h"
-#include "TbMemory.h"
-#include "VIntlConverterData.h"
-#include "VIntlManagerRoot.h"
+#include "platform/host/HostLocale.h"
+#include "toolbox/system/IntlBuiltInTables.h"
+#include "toolbox/system/IntlTableSets.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/system/SystemCodes.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/VIntlManagerRoot.h"
 
 VIntlMgr::~VIntlMgr() {
   for (TbHandle& table : fLocaleTables) {

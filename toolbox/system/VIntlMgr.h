@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "IntlCharRoutines.h"
-#include "TbTypes.h"
-#include "VObject.h"
+#include "toolbox/system/IntlCharRoutines.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VObject.h"
 
 class VIntlConverterData;
 class VString;

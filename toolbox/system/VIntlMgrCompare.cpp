@@ -4,9 +4,9 @@
 // always of the NT family, so the comparison is the wide one.
 #include <string>
 
-#include "HostCollation.h"
-#include "VIntlMgr.h"
-#include "VString.h"
+#include "platform/host/HostCollation.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 

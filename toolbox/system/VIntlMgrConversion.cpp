@@ -3,10 +3,10 @@
 // become CR for the Mac set and CR LF for the ANSI code page.
 #include <cstring>
 
-#include "MemoryHandles.h"
-#include "TbScript.h"
-#include "VIntlConverterData.h"
-#include "VIntlMgr.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbScript.h"
+#include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/VIntlMgr.h"
 
 namespace {
 

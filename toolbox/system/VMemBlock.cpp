@@ -1,4 +1,4 @@
-#include "VMemBlock.h"
+#include "toolbox/system/VMemBlock.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "VMemoryMgr.h"
-#include "VObject.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VObject.h"
 
 class VMemBlock : public VObject {
  public:

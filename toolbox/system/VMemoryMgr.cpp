@@ -1,8 +1,8 @@
-#include "VMemoryMgr.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 #include <cstring>
 
-#include "HostSharedMemory.h"
+#include "platform/host/HostSharedMemory.h"
 
 VMemoryMgr* gDefaultMemoryMgr = nullptr;
 

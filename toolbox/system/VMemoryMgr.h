@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbMemory.h"
+#include "platform/porting/TbMemory.h"
 
 using VBlockRef = TbHandle;  // opaque to callers
 

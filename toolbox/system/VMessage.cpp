@@ -1,4 +1,4 @@
-#include "VMessage.h"
+#include "toolbox/system/VMessage.h"
 
 void VMessage::GetMessage(VObject** sender, int32_t* code, int32_t* parameter) const {
   if (sender) *sender = fSender;

@@ -1,7 +1,7 @@
 // VSystem: construction reads the locale once and finds the operating-system kind from the version
 // the host answers (the NT family, 5.1, so the newest kind). There is no QuickTime layer and no COM
 // on Linux, so the QuickTime flag stays clear and nothing is initialised for COM.
-#include "VSystem.h"
+#include "toolbox/system/VSystem.h"
 
 #include <sys/time.h>
 
@@ -11,13 +11,13 @@
 #include <iterator>
 #include <string>
 
-#include "HostLocaleInfo.h"
-#include "HostVersion.h"
-#include "TbMainFrame.h"
-#include "TbOptions.h"
-#include "TbRandom.h"
-#include "VIntlManagerRoot.h"
-#include "VIntlMgr.h"
+#include "platform/host/HostLocaleInfo.h"
+#include "platform/host/HostVersion.h"
+#include "platform/porting/TbMainFrame.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbRandom.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
 
 int32_t SystemKind = kOSUnknown;
 VSystem* gVSystem = nullptr;

@@ -7,17 +7,17 @@
 
 #include <cstdint>
 
-#include "DateRec.h"
-#include "DisplayWindow.h"
-#include "HostLibraries.h"
-#include "TbScreenDevices.h"
-#include "TbTypes.h"
-#include "VObject.h"
-#include "HostFonts.h"
-#include "VArrayString.h"
-#include "VNumberArrays.h"
-#include "VTSMTEDoc.h"
-#include "VTypedArrays.h"
+#include "toolbox/values/DateRec.h"
+#include "platform/display/DisplayWindow.h"
+#include "platform/host/HostLibraries.h"
+#include "platform/porting/TbScreenDevices.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VObject.h"
+#include "platform/host/HostFonts.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/system/VTSMTEDoc.h"
+#include "toolbox/values/VTypedArrays.h"
 
 // The kinds of operating system.
 enum : int32_t {

@@ -1,11 +1,11 @@
 // VSystem's alert: the engine shows it, so that a language process gets the attention alert of
 // its database and everything else the toolbox's own alert.
-#include "CallBackCodes.h"
-#include "EngineBlock.h"
-#include "ValueCodes.h"
-#include "VEngine.h"
-#include "VString.h"
-#include "VSystem.h"
+#include "language/callback/CallBackCodes.h"
+#include "language/callback/EngineBlock.h"
+#include "toolbox/values/ValueCodes.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/system/VSystem.h"
 
 void VSystem::ShowAlert(const VString& text) {
   EngineBlock block;

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "MemoryHandles.h"
-#include "TbMemory.h"
-#include "TbResources.h"
-#include "VIntlManagerRoot.h"
-#include "VIntlMgr.h"
-#include "VString.h"
-#include "VSystem.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "HostProgramFolder.h"
-#include "PathTexts.h"
-#include "VFile.h"
-#include "VString.h"
-#include "VText.h"
-#include "VSystem.h"
+#include "platform/host/HostProgramFolder.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

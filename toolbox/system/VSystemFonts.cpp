@@ -7,9 +7,9 @@
 #include <strings.h>
 #include <vector>
 
-#include "TbQuickDraw.h"
-#include "VStrInMem.h"
-#include "VSystem.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 constexpr uint8_t kScalablePrecisionAbove = 1;

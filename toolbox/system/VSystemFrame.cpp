@@ -2,12 +2,12 @@
 // every question so that a frame that went away is no longer answered.
 #include <algorithm>
 
-#include "DisplayWindow.h"
-#include "TbMainFrame.h"
-#include "TbWindows.h"
-#include "ToolbarMargins.h"
-#include "VShape.h"
-#include "VSystem.h"
+#include "platform/display/DisplayWindow.h"
+#include "platform/porting/TbMainFrame.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/views/ToolbarMargins.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

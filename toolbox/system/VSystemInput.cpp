@@ -5,14 +5,14 @@
 #include <initializer_list>
 #include <utility>
 
-#include "DisplayScreen.h"
-#include "TbEvents.h"
-#include "TbOptions.h"
-#include "TbTime.h"
-#include "TbUserSettings.h"
-#include "VClic.h"
-#include "VSystem.h"
-#include "VirtualKeys.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbUserSettings.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/system/VirtualKeys.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // from the toolbox's resources, and dates shifted between local time and UTC.
 #include <string>
 
-#include "HostLocaleInfo.h"
-#include "IndexedStrings.h"
-#include "ValueCodes.h"
-#include "VString.h"
-#include "VSystem.h"
+#include "platform/host/HostLocaleInfo.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/ValueCodes.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

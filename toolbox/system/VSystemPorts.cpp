@@ -1,9 +1,9 @@
 // VSystem's serial ports: each "COMn" from 1 to 99 that opens is listed, then closed at once.
 #include <cstdio>
 
-#include "HostSerialPorts.h"
-#include "VStrInMem.h"
-#include "VSystem.h"
+#include "platform/host/HostSerialPorts.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 constexpr int32_t kLastSerialPort = 99;

@@ -2,7 +2,7 @@
 // services (inline input of other scripts) are not used on this system, so it does nothing.
 #pragma once
 
-#include "VObject.h"
+#include "toolbox/values/VObject.h"
 
 class VTSMTEDoc : public VObject {
  public:

@@ -1,7 +1,7 @@
-#include "VTask_Root.h"
+#include "toolbox/system/VTask_Root.h"
 
-#include "TbUserSettings.h"
-#include "VFrame.h"
+#include "platform/porting/TbUserSettings.h"
+#include "toolbox/views/VFrame.h"
 
 VTask_Root::VTask_Root() : VTask_Root(nullptr, 0, 1) {}
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "VChainListOf.h"
-#include "VObject.h"
+#include "toolbox/values/VChainListOf.h"
+#include "toolbox/values/VObject.h"
 
 class VEngine;
 

@@ -1,6 +1,6 @@
 // VirtualKeys: virtual key -> Macintosh key code, from the U.S. layouts of both systems. Keys that
 // a Macintosh keyboard lacks (Break, Pause, Scroll Lock, the Windows keys' menu key) have none.
-#include "VirtualKeys.h"
+#include "toolbox/system/VirtualKeys.h"
 
 #include <array>
 

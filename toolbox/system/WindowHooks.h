@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "TbWindows.h"
-#include "WindowTable.h"
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/WindowTable.h"
 
 // 1 when the native procedure must paint by itself, 0 when the owner handled it.
 int16_t WindowPaintHook(TbWindowPtr window);

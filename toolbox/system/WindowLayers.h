@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "TbWindows.h"
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
 
 TbWindowPtr FindLayerPosition(TbWindowPtr behind, int32_t kind);  // kTbInFrontOfAll, a window, or null
 TbWindowPtr GetKeyWindow(const TbEventRecord* event);

@@ -1,15 +1,15 @@
-#include "WindowTable.h"
+#include "toolbox/system/WindowTable.h"
 
 #include <cstring>
 
-#include "MemoryHandles.h"
-#include "ProcessEvents.h"
-#include "ProcessTable.h"
-#include "ShellGlobals.h"
-#include "TbEvents.h"
-#include "UpdateRecords.h"
-#include "VQ9EventQueue.h"
-#include "WindowLayers.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ProcessTable.h"
+#include "app/shell/ShellGlobals.h"
+#include "platform/porting/TbEvents.h"
+#include "toolbox/system/UpdateRecords.h"
+#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/WindowLayers.h"
 
 namespace {
 

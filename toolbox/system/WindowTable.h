@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "TbWindows.h"
+#include "platform/porting/TbWindows.h"
 
 class VObject;
 

@@ -1,16 +1,16 @@
-#include "WindowTraps.h"
+#include "toolbox/system/WindowTraps.h"
 
-#include "ProcessControl.h"
-#include "ProcessEvents.h"
-#include "ProcessTable.h"
-#include "ShellGlobals.h"
-#include "ShellServices.h"
-#include "TbEvents.h"
-#include "TbOptions.h"
-#include "TbPorts.h"
-#include "TbTraps.h"
-#include "WindowLayers.h"
-#include "WindowTable.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ProcessTable.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/ShellServices.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbTraps.h"
+#include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "TbCursor.h"
-#include "TbWindows.h"
+#include "platform/porting/TbCursor.h"
+#include "platform/porting/TbWindows.h"
 
 void InstallWindowTraps();  // saves the layer's routines and installs these
 void RemoveWindowTraps();

@@ -1,9 +1,9 @@
 // BinaryTree: insertion recurses down and rebalances on the way back up; the depth stays
 // logarithmic, and the in-order walk follows parent links, so nothing needs a stack of its own.
-#include "BinaryTree.h"
+#include "toolbox/values/BinaryTree.h"
 
-#include "TbErrors.h"
-#include "ValueCodes.h"
+#include "platform/porting/TbErrors.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "VObject.h"
+#include "toolbox/values/VObject.h"
 
 class OrderdByKeyCollection : public VObject {
  public:

@@ -1,7 +1,7 @@
 // BitArrays: the page scans take whole 32-bit words and bytes of 0 or 255 at once, as the server's
 // allocator has always counted them; a run found inside such a word is therefore reported with the
 // whole word's length.
-#include "BitArrays.h"
+#include "toolbox/values/BitArrays.h"
 
 #include <bit>
 #include <cstring>

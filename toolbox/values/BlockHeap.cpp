@@ -2,7 +2,7 @@
 // block keeps its tree links in its data area; a block chained behind a node of the same size uses
 // the parent link for the block before it in the chain, so that any free block leaves the tree in
 // constant time when a neighbour absorbs it. Freeing a block that is already free is ignored.
-#include "BlockHeap.h"
+#include "toolbox/values/BlockHeap.h"
 
 #include <climits>
 #include <cstdlib>

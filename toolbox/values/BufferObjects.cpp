@@ -1,4 +1,4 @@
-#include "BufferObjects.h"
+#include "toolbox/values/BufferObjects.h"
 
 CBufferTemp::CBufferTemp(bool swap, bool shortage) { InitWriteBuffer(&fBuffer, swap, shortage); }
 

@@ -3,8 +3,8 @@
 // its caller keeps.
 #pragma once
 
-#include "ByteBuffer.h"
-#include "VObject.h"
+#include "toolbox/values/ByteBuffer.h"
+#include "toolbox/values/VObject.h"
 
 class CBufferTemp : public VObject {
  public:

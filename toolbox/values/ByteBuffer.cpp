@@ -1,14 +1,14 @@
-#include "ByteBuffer.h"
+#include "toolbox/values/ByteBuffer.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "ByteSwap.h"
-#include "ByteSwapTemplates.h"
-#include "MemoryHandles.h"
-#include "TbMemory.h"
-#include "TbScript.h"
-#include "VString.h"
+#include "toolbox/values/ByteSwap.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbScript.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 constexpr int32_t kScratchText = 260;

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "LangValue.h"
-#include "TbTypes.h"
+#include "language/core/LangValue.h"
+#include "platform/porting/TbTypes.h"
 
 class VString;
 

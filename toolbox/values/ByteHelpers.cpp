@@ -1,8 +1,8 @@
-#include "ByteHelpers.h"
+#include "toolbox/values/ByteHelpers.h"
 
 #include <cstring>
 
-#include "TbMemory.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 constexpr int32_t kLoopMoveLimit = 16;

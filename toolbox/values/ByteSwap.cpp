@@ -1,6 +1,6 @@
 // ByteSwap: the extended-real forms go through the x87 long double, which is the 80-bit format
 // itself, so that the rounding to double is the processor's (round to nearest, ties to even).
-#include "ByteSwap.h"
+#include "toolbox/values/ByteSwap.h"
 
 #include <cfloat>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "DateArithmetic.h"
+#include "toolbox/values/DateArithmetic.h"
 
 #include <cmath>
 
-#include "TbDateTime.h"
+#include "platform/porting/TbDateTime.h"
 
 namespace {
 constexpr int64_t kSecondsPerDay = 86400;

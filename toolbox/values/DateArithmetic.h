@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "DateRec.h"
+#include "toolbox/values/DateRec.h"
 
 bool EqualDates(const DateRec& a, const DateRec& b);
 // By the key day + 100 x month + 10000 x year.

@@ -1,15 +1,15 @@
-#include "DateTexts.h"
+#include "toolbox/values/DateTexts.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "DateArithmetic.h"
-#include "PStrings.h"
-#include "TbDateTime.h"
-#include "TbScript.h"
-#include "TextDigits.h"
-#include "TwoDigitYear.h"
-#include "XmlDateTime.h"
+#include "toolbox/values/DateArithmetic.h"
+#include "toolbox/values/PStrings.h"
+#include "platform/porting/TbDateTime.h"
+#include "platform/porting/TbScript.h"
+#include "toolbox/values/TextDigits.h"
+#include "toolbox/values/TwoDigitYear.h"
+#include "toolbox/values/XmlDateTime.h"
 
 namespace {
 constexpr int16_t kMaxText = 81;

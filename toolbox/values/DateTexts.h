@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "DateRec.h"
+#include "toolbox/values/DateRec.h"
 
 // Styles: 0, 4, 7, 15 numeric (7 and 15 with the full year), 1 short, 2 abbreviated, 3 long,
 // 5 long with names, 8 the XML form, others abbreviated with names.

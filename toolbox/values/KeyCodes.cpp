@@ -1,11 +1,11 @@
 // KeyCodes: keys outside the table are translated through the current keyboard layout with shift
 // held, so that a letter key gives its upper-case letter whatever the layout.
-#include "KeyCodes.h"
+#include "toolbox/values/KeyCodes.h"
 
 #include <cstddef>
 
-#include "TbScript.h"
-#include "TbTypes.h"
+#include "platform/porting/TbScript.h"
+#include "platform/porting/TbTypes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "NumberTexts.h"
+#include "toolbox/values/NumberTexts.h"
 
-#include "IndexedStrings.h"
-#include "LanguageStringList.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "app/shell/LanguageStringList.h"
 
 namespace {
 constexpr int16_t kTrueWordItem = 214;

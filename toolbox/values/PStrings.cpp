@@ -1,10 +1,10 @@
-#include "PStrings.h"
+#include "toolbox/values/PStrings.h"
 
 #include <cstring>
 
-#include "InterprocessPrefix.h"
-#include "TbMemory.h"
-#include "ToolboxStrings.h"
+#include "language/core/InterprocessPrefix.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/system/ToolboxStrings.h"
 
 namespace {
 constexpr int kMaxPString = 255;

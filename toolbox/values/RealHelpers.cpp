@@ -1,13 +1,13 @@
-#include "RealHelpers.h"
+#include "toolbox/values/RealHelpers.h"
 
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "ByteSwap.h"
-#include "MemoryHandles.h"
-#include "ScalarConversions.h"
-#include "StructureCounts.h"
+#include "toolbox/values/ByteSwap.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/ScalarConversions.h"
+#include "language/core/StructureCounts.h"
 
 namespace {
 constexpr int32_t kExtendedSize = 10;

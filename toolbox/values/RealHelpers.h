@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "LangValue.h"
-#include "TbFloat.h"
+#include "language/core/LangValue.h"
+#include "platform/porting/TbFloat.h"
 
 void MacExtendedToDouble(const void* extended, double* value);
 void DoubleToMacExtended(double value, void* extended);

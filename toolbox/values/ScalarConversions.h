@@ -8,7 +8,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "VValue.h"
+#include "toolbox/values/VValue.h"
 
 inline int64_t TruncateRealToLong8(double x) {
   constexpr double kTwoTo63 = 9223372036854775808.0;

@@ -1,9 +1,9 @@
 // The comparison and search of texts in a double-byte script. Without script tables a byte with
 // its high bit set leads a two-byte character whose code is lead x 256 + trail, and the letters
 // a to z fold to A to Z; with the tables each character has a primary weight and a secondary one.
-#include "TbText.h"
-#include "TextCompare.h"
-#include "TextComparisonTables.h"
+#include "platform/porting/TbText.h"
+#include "toolbox/values/TextCompare.h"
+#include "language/core/TextComparisonTables.h"
 
 namespace {
 constexpr uint8_t kVoicedMark = 0xDE;

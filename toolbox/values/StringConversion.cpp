@@ -1,12 +1,12 @@
-#include "StringConversion.h"
+#include "toolbox/values/StringConversion.h"
 
 #include <cstring>
 
-#include "VIntlManagerRoot.h"
-#include "VIntlMgr.h"
-#include "VMemoryMgr.h"
-#include "VString.h"
-#include "ValueCodes.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "StringLocale.h"
+#include "toolbox/values/StringLocale.h"
 
-#include "VSystem.h"
+#include "toolbox/system/VSystem.h"
 
 StringLocale CurrentStringLocale() {
   StringLocale locale;

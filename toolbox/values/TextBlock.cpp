@@ -1,4 +1,4 @@
-#include "TextBlock.h"
+#include "toolbox/values/TextBlock.h"
 
 #include <cstdint>
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VMemoryMgr.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 class TextBlock {
  public:

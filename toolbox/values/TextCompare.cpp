@@ -1,12 +1,12 @@
-#include "TextCompare.h"
+#include "toolbox/values/TextCompare.h"
 
 #include <vector>
 
-#include "DateArithmetic.h"
-#include "TbDateTime.h"
-#include "TbText.h"
-#include "TextComparisonTables.h"
-#include "VDate.h"
+#include "toolbox/values/DateArithmetic.h"
+#include "platform/porting/TbDateTime.h"
+#include "platform/porting/TbText.h"
+#include "language/core/TextComparisonTables.h"
+#include "toolbox/values/VDate.h"
 
 namespace {
 constexpr uint8_t kWildcard = '@';

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "DateRec.h"
+#include "toolbox/values/DateRec.h"
 
 enum : int32_t {
   kTextsEqual = 0,

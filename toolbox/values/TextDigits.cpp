@@ -1,4 +1,4 @@
-#include "TextDigits.h"
+#include "toolbox/values/TextDigits.h"
 
 namespace {
 constexpr unsigned char kDigitZeros[3] = {'0', '0', '0'};

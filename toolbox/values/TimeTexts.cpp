@@ -1,12 +1,12 @@
-#include "TimeTexts.h"
+#include "toolbox/values/TimeTexts.h"
 
-#include "DateRec.h"
-#include "IndexedStrings.h"
-#include "PStrings.h"
-#include "TbNumbers.h"
-#include "TextDigits.h"
-#include "ToolboxStrings.h"
-#include "XmlDateTime.h"
+#include "toolbox/values/DateRec.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/PStrings.h"
+#include "platform/porting/TbNumbers.h"
+#include "toolbox/values/TextDigits.h"
+#include "toolbox/system/ToolboxStrings.h"
+#include "toolbox/values/XmlDateTime.h"
 
 bool TimeTextValid = true;
 

@@ -1,15 +1,15 @@
 // ToolboxCalls: the association table ends at its first pair with a null key, as look-ups and
 // stores stop there; it grows as deep as the callers nest.
-#include "ToolboxCalls.h"
+#include "toolbox/values/ToolboxCalls.h"
 
 #include <cstdlib>
 
-#include "MemoryHandles.h"
-#include "TbFiles.h"
-#include "TbGWorld.h"
-#include "TbPorts.h"
-#include "TbResources.h"
-#include "VResBitmapCache.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbGWorld.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/graphics/VResBitmapCache.h"
 
 bool FileLengthBySeeking = false;
 

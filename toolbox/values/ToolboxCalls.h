@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "TbMenus.h"
-#include "TbTypes.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbTypes.h"
 
 // When set, GetFileLength measures a file by seeking to its end instead of asking for its size.
 extern bool FileLengthBySeeking;

@@ -1,6 +1,6 @@
-#include "TwoDigitYear.h"
+#include "toolbox/values/TwoDigitYear.h"
 
-#include "TbDateTime.h"
+#include "platform/porting/TbDateTime.h"
 
 int16_t DefaultCentury = 0;
 int16_t DefaultCenturyPivot = 0;

@@ -1,11 +1,11 @@
 // VArray: every failure to grow is read from the porting layer's memory error after the resize;
 // a resize that fails changes neither capacity nor count.
-#include "VArray.h"
+#include "toolbox/values/VArray.h"
 
 #include <cstring>
 
-#include "SortedSearch.h"
-#include "TbMemory.h"
+#include "toolbox/values/SortedSearch.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "VStreamableObject.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VStreamableObject.h"
 
 enum : uint16_t { kArrayKeepSorted = 0x0001 };
 

@@ -1,10 +1,10 @@
-#include "VArrayBoolean.h"
+#include "toolbox/values/VArrayBoolean.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "VStream.h"
-#include "VString.h"
+#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 int32_t BytesFor(int32_t bits) { return int32_t((int64_t(bits) + 7) / 8); }

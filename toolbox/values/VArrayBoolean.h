@@ -3,7 +3,7 @@
 // multiple of 8. Booleans do not sort and do not reverse.
 #pragma once
 
-#include "VArrayValue.h"
+#include "toolbox/values/VArrayValue.h"
 
 class VArrayBoolean : public VArrayValue {
  public:

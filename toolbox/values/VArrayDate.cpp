@@ -1,10 +1,10 @@
-#include "VArrayDate.h"
+#include "toolbox/values/VArrayDate.h"
 
 #include <cstring>
 
-#include "VDate.h"
-#include "VStream.h"
-#include "VString.h"
+#include "toolbox/values/VDate.h"
+#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 int32_t CompareDates(const DateRec& a, const DateRec& b) {

@@ -2,7 +2,7 @@
 // Dates are read and set only as dates; elements compare by year, month and day.
 #pragma once
 
-#include "VArrayValue.h"
+#include "toolbox/values/VArrayValue.h"
 
 class VArrayDate : public VArrayValue {
  public:

@@ -1,6 +1,6 @@
-#include "VArrayImage.h"
+#include "toolbox/values/VArrayImage.h"
 
-#include "VObjectElements.h"
+#include "toolbox/values/VObjectElements.h"
 
 VArrayImage::VArrayImage(int32_t count) : VArrayValue(int32_t(sizeof(VObject*))) { SetCount(count, false); }
 

@@ -2,7 +2,7 @@
 // that the array owns, or null. Pictures are kept and copied, never converted, compared or streamed.
 #pragma once
 
-#include "VArrayValue.h"
+#include "toolbox/values/VArrayValue.h"
 
 class VArrayImage : public VArrayValue {
  public:

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "VListOf.h"
-#include "VMemoryMgr.h"
+#include "toolbox/values/VListOf.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 template <typename T>
 class VArrayIteratorOf;

@@ -1,16 +1,16 @@
-#include "VArrayString.h"
+#include "toolbox/values/VArrayString.h"
 
 #include <cstring>
 
-#include "MemoryHandles.h"
-#include "StringConversion.h"
-#include "TbResources.h"
-#include "VIntlMgr.h"
-#include "VObjectElements.h"
-#include "VResourceFile.h"
-#include "VStrInMem.h"
-#include "VStream.h"
-#include "VText.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/StringConversion.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/VObjectElements.h"
+#include "toolbox/streams/VResourceFile.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 constexpr int32_t kNullElementMark = int32_t(TbFourCC("NULL"));

@@ -4,7 +4,7 @@
 // 'STR#' string lists of resource files (a 16-bit count and length-prefixed Macintosh strings).
 #pragma once
 
-#include "VArrayValue.h"
+#include "toolbox/values/VArrayValue.h"
 
 class VResourceFile;
 class VString;

@@ -2,11 +2,11 @@
 // an array that grows one element at a time resizes its block at every step. A run of elements
 // deleted past the end is cut there, and an append that finds no room answers -1, so that no
 // element is lost and no failure looks like success.
-#include "VArrayValue.h"
+#include "toolbox/values/VArrayValue.h"
 
 #include <cstring>
 
-#include "VStack.h"
+#include "toolbox/values/VStack.h"
 
 namespace {
 

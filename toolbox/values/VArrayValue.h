@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "DateRec.h"
-#include "VChainListOf.h"
-#include "VMemoryMgr.h"
-#include "VValueMultiple.h"
+#include "toolbox/values/DateRec.h"
+#include "toolbox/values/VChainListOf.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VValueMultiple.h"
 
 class VString;
 

@@ -1,9 +1,9 @@
-#include "VBigLong.h"
+#include "toolbox/values/VBigLong.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "VStrInMem.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 using Wide = VBigLongInMem::Wide;

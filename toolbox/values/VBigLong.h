@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "VValue.h"
+#include "toolbox/values/VValue.h"
 
 class VBigLong;
 

@@ -1,6 +1,6 @@
-#include "VBlob.h"
+#include "toolbox/values/VBlob.h"
 
-#include "TbMemory.h"
+#include "platform/porting/TbMemory.h"
 
 VBlob::VBlob(const void* bytes, int32_t count) : fCount(count) {
   VMemoryMgr* manager = gDefaultMemoryMgr;

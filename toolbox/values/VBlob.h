@@ -4,8 +4,8 @@
 // UnlockData.
 #pragma once
 
-#include "VMemoryMgr.h"
-#include "VValue.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VValue.h"
 
 class VBlob : public VValueSingle {
  public:

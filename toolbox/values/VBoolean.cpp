@@ -1,6 +1,6 @@
-#include "VBoolean.h"
+#include "toolbox/values/VBoolean.h"
 
-#include "VString.h"
+#include "toolbox/values/VString.h"
 
 VValue* VBoolInMem::Clone() const { return new VBoolean(Value()); }
 

@@ -2,7 +2,7 @@
 // byte or inside the object. Read as a number it is 0 or 1; it is not numeric and ignores dates.
 #pragma once
 
-#include "VScalarInMem.h"
+#include "toolbox/values/VScalarInMem.h"
 
 class VBoolInMem : public VScalarInMem<uint8_t> {
  public:

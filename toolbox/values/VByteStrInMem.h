@@ -4,7 +4,7 @@
 // (a TbStr255 therefore holds capacity 254); the capacity is at most 255.
 #pragma once
 
-#include "VCharsInMem.h"
+#include "toolbox/values/VCharsInMem.h"
 
 class VMacStrInMem : public VCharsInMem<VMacString, unsigned char, kStorageMacInMem, 255> {
  public:

@@ -2,8 +2,8 @@
 // international manager.
 #include <cstdint>
 
-#include "StringConversion.h"
-#include "VString.h"
+#include "toolbox/values/StringConversion.h"
+#include "toolbox/values/VString.h"
 
 char16_t VByteString::GetUniChar(int32_t n) const {
   if (n < 1 || n > GetLength()) return 0;

@@ -7,7 +7,7 @@
 #include <new>
 #include <type_traits>
 
-#include "VListOf.h"
+#include "toolbox/values/VListOf.h"
 
 template <typename T>
 class VChainIteratorOf;

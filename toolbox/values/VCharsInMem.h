@@ -3,7 +3,7 @@
 // (capacity + 2 characters). The capacity is cut to what the length character can count.
 #pragma once
 
-#include "VString.h"
+#include "toolbox/values/VString.h"
 
 template <typename Base, typename Char, int32_t kStorageKind, int32_t kMaxCapacity>
 class VCharsInMem : public Base {

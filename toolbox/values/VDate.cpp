@@ -1,10 +1,10 @@
-#include "VDate.h"
+#include "toolbox/values/VDate.h"
 
 #include <cstdio>
 
-#include "DateTexts.h"
-#include "TbDateTime.h"
-#include "VString.h"
+#include "toolbox/values/DateTexts.h"
+#include "platform/porting/TbDateTime.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 constexpr int32_t kDayNumberBase = 1721118;

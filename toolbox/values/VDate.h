@@ -5,7 +5,7 @@
 // it holds for every year a DateRec can carry.
 #pragma once
 
-#include "VScalarInMem.h"
+#include "toolbox/values/VScalarInMem.h"
 
 class VDateInMem : public VScalarInMem<DateRec> {
  public:

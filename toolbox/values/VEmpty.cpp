@@ -1,6 +1,6 @@
-#include "VEmpty.h"
+#include "toolbox/values/VEmpty.h"
 
-#include "VStream.h"
+#include "toolbox/streams/VStream.h"
 
 VValue* VEmpty::Clone() const { return new VEmpty; }
 

@@ -2,7 +2,7 @@
 // every setter is ignored, and it compares with nothing (-1000).
 #pragma once
 
-#include "VValue.h"
+#include "toolbox/values/VValue.h"
 
 class VEmpty : public VValueSingle {
  public:

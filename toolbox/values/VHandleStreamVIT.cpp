@@ -1,8 +1,8 @@
 // VHandleStreamVIT: the results of the stream head and tail are not checked by the helpers; the
 // object's own read or write decides.
-#include "VHandleStreamVIT.h"
+#include "toolbox/values/VHandleStreamVIT.h"
 
-#include "TbErrors.h"
+#include "platform/porting/TbErrors.h"
 
 int32_t VHandleStreamVIT::ReadBytes(void* buffer, int32_t count) {
   int32_t available = fData.GetCount() - fPosition;

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "VStreamVIT.h"
-#include "VTypedArrays.h"
-#include "ValueCodes.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/dialogs/VStreamVIT.h"
+#include "toolbox/values/VTypedArrays.h"
+#include "toolbox/values/ValueCodes.h"
 
 class VHandleStreamVIT : public VStreamVIT {
  public:

@@ -1,10 +1,10 @@
-#include "VHour.h"
+#include "toolbox/values/VHour.h"
 
-#include "EngineCallBacks.h"
-#include "ScalarConversions.h"
-#include "TbDateTime.h"
-#include "TimeTexts.h"
-#include "VStrInMem.h"
+#include "language/callback/EngineCallBacks.h"
+#include "toolbox/values/ScalarConversions.h"
+#include "platform/porting/TbDateTime.h"
+#include "toolbox/values/TimeTexts.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 constexpr int32_t kXmlHourPlace = 12;  // 1-based places of the two-digit parts

@@ -5,7 +5,7 @@
 // form takes the text's number of seconds, the owning form the language's reading of a time.
 #pragma once
 
-#include "VNumberInMem.h"
+#include "toolbox/values/VNumberInMem.h"
 
 class VHourInMem : public VNumberInMem<int32_t> {
  public:

@@ -1,9 +1,9 @@
-#include "VIndList.h"
+#include "toolbox/values/VIndList.h"
 
 #include <cstring>
 
-#include "SortedSearch.h"
-#include "TbText.h"
+#include "toolbox/values/SortedSearch.h"
+#include "platform/porting/TbText.h"
 
 namespace {
 constexpr int16_t kOffsetGrowStep = 10;

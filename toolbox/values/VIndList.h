@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "VObject.h"
-#include "VTypedArrays.h"
+#include "toolbox/values/VObject.h"
+#include "toolbox/values/VTypedArrays.h"
 
 enum : uint16_t { kIndListSorted = 0x0001 };
 

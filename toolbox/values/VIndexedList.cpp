@@ -1,8 +1,8 @@
 // VIndexedList: item number i is kept under the key i - 1; each level takes eight bits of the key,
 // the top level first. A node whose count falls to 0 is freed at once, up to an empty root.
-#include "VIndexedList.h"
+#include "toolbox/values/VIndexedList.h"
 
-#include "VMemoryMgr.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 struct VIndexedList::Node {
   void* entries[256];  // items at the last level, nodes above it

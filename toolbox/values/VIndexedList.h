@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "VValueMultiple.h"
+#include "toolbox/values/VValueMultiple.h"
 
 class VIndexedList : public VValueMultiple {
  public:

@@ -1,9 +1,9 @@
 // VItemRef: every "performs operation" of a move is a Move of its own, so each one starts with its
 // out-of-range flag cleared; the flag that counts is the deepest reference's.
-#include "VItemRef.h"
+#include "toolbox/values/VItemRef.h"
 
-#include "VArrayListOf.h"
-#include "VValueMultiple.h"
+#include "toolbox/values/VArrayListOf.h"
+#include "toolbox/values/VValueMultiple.h"
 
 VItemRef::~VItemRef() { delete fSubRef; }
 

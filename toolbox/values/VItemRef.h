@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VObject.h"
+#include "toolbox/values/VObject.h"
 
 class VValueMultiple;
 

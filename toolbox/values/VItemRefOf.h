@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "VItemRef.h"
+#include "toolbox/values/VItemRef.h"
 
 template <typename T>
 class VListOf;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "VValueMultiple.h"
+#include "toolbox/values/VValueMultiple.h"
 
 template <typename T>
 class VIteratorOf;
@@ -78,7 +78,7 @@ void DeleteOwnedItem(const T& item) {
   delete item;
 }
 
-#include "VItemRefOf.h"
+#include "toolbox/values/VItemRefOf.h"
 
 template <typename T>
 VItemRef* VListOf<T>::NewItemRef() {

@@ -1,4 +1,4 @@
-#include "VLong.h"
+#include "toolbox/values/VLong.h"
 
 VValue* VLongInMem::Clone() const { return new VLong(Get()); }
 

@@ -2,7 +2,7 @@
 // or inside the object. Long8 values keep their low 32 bits; reals are truncated toward zero first.
 #pragma once
 
-#include "VNumberInMem.h"
+#include "toolbox/values/VNumberInMem.h"
 
 class VLongInMem : public VNumberInMem<int32_t> {
  public:

@@ -1,4 +1,4 @@
-#include "VLong8.h"
+#include "toolbox/values/VLong8.h"
 
 VValue* VLong8InMem::Clone() const { return new VLong8(Get()); }
 

@@ -2,7 +2,7 @@
 // variable or inside the object. Reals are truncated toward zero; narrower reads keep the low bits.
 #pragma once
 
-#include "VNumberInMem.h"
+#include "toolbox/values/VNumberInMem.h"
 
 class VLong8InMem : public VNumberInMem<int64_t> {
  public:

@@ -1,4 +1,4 @@
-#include "VMoney.h"
+#include "toolbox/values/VMoney.h"
 
 namespace {
 constexpr int32_t kTenThousandths = 10000;

@@ -4,7 +4,7 @@
 // no raw bytes and no stream form.
 #pragma once
 
-#include "VBigLong.h"
+#include "toolbox/values/VBigLong.h"
 
 class VMoney : public VValueSingle {
  public:

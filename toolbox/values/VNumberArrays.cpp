@@ -1,10 +1,10 @@
-#include "VNumberArrays.h"
+#include "toolbox/values/VNumberArrays.h"
 
 #include <cstring>
 
-#include "ScalarConversions.h"
-#include "VStream.h"
-#include "VString.h"
+#include "toolbox/values/ScalarConversions.h"
+#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 void PutArray(VStream& s, const int16_t* v, int32_t n) { s.PutWords(v, n); }

@@ -6,7 +6,7 @@
 // stream's array writers).
 #pragma once
 
-#include "VArrayValue.h"
+#include "toolbox/values/VArrayValue.h"
 
 template <typename T>
 class VNumberArray : public VArrayValue {

@@ -7,9 +7,9 @@
 
 #include <type_traits>
 
-#include "ScalarConversions.h"
-#include "VScalarInMem.h"
-#include "VString.h"
+#include "toolbox/values/ScalarConversions.h"
+#include "toolbox/values/VScalarInMem.h"
+#include "toolbox/values/VString.h"
 
 template <typename T>
 class VNumberInMem : public VScalarInMem<T> {

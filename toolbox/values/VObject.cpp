@@ -1,12 +1,12 @@
-#include "VObject.h"
+#include "toolbox/values/VObject.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "MemoryHandles.h"
-#include "TbDebug.h"
-#include "VHandleStream.h"
-#include "VPtrStream.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbDebug.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/streams/VPtrStream.h"
 
 namespace {
 void PassWarning(const char* what) {

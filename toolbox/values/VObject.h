@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "ValueCodes.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/ValueCodes.h"
 
 class VStream;
 

@@ -1,4 +1,4 @@
-#include "VObjectArray.h"
+#include "toolbox/values/VObjectArray.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // sorted or plain Add is refused.
 #pragma once
 
-#include "VArray.h"
+#include "toolbox/values/VArray.h"
 
 class VObjectArray : public VArray {
  public:

@@ -1,6 +1,6 @@
-#include "VObjectElements.h"
+#include "toolbox/values/VObjectElements.h"
 
-#include "VValue.h"
+#include "toolbox/values/VValue.h"
 
 void DeleteObjectElements(VArrayValue& array, int32_t first, int32_t count, int32_t limit) {
   int32_t last = int32_t(int64_t(first) + count - 1 < limit ? first + count - 1 : limit);

@@ -2,7 +2,7 @@
 // share: deleting the objects of a run of elements and replacing every object by a copy.
 #pragma once
 
-#include "VArrayValue.h"
+#include "toolbox/values/VArrayValue.h"
 
 // Deletes the objects of the elements first .. first + count - 1 that lie within 1..limit and
 // leaves null in them.

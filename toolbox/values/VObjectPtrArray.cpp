@@ -1,12 +1,12 @@
 // VObjectPtrArray: a failed read leaves the array empty, every element already read disposed of,
 // so that a damaged stream never leaves half an array behind.
-#include "VObjectPtrArray.h"
+#include "toolbox/values/VObjectPtrArray.h"
 
 #include <cstring>
 
-#include "TbErrors.h"
-#include "VStreamVIT.h"
-#include "ValueCodes.h"
+#include "platform/porting/TbErrors.h"
+#include "toolbox/dialogs/VStreamVIT.h"
+#include "toolbox/values/ValueCodes.h"
 
 VObjectPtrArray::~VObjectPtrArray() {
   if (!fOwnsObjects) return;

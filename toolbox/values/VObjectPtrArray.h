@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VArray.h"
+#include "toolbox/values/VArray.h"
 
 class VObjectPtrArray : public VArray {
  public:

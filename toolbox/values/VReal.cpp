@@ -1,7 +1,7 @@
-#include "VReal.h"
+#include "toolbox/values/VReal.h"
 
-#include "RealTexts.h"
-#include "StringLocale.h"
+#include "language/core/RealTexts.h"
+#include "toolbox/values/StringLocale.h"
 
 VValue* VRealInMem::Clone() const { return new VReal(Get()); }
 

@@ -2,7 +2,7 @@
 // variable or inside the object. Integers read from it are truncated toward zero.
 #pragma once
 
-#include "VNumberInMem.h"
+#include "toolbox/values/VNumberInMem.h"
 
 class VRealInMem : public VNumberInMem<double> {
  public:

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "VStream.h"
-#include "VValue.h"
+#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VValue.h"
 
 template <typename T>
 class VScalarInMem : public VValueSingle {

@@ -1,6 +1,6 @@
 // VSharedUniString: the buffers (sizes, sharing, copy on write, locking), construction and
 // assignment, concatenation and substrings.
-#include "VSharedUniString.h"
+#include "toolbox/values/VSharedUniString.h"
 
 #include <cstddef>
 #include <cstring>

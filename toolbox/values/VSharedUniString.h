@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // One argument of VSharedUniString::Format: a number (%d %i %u %o %x %X %c %p, and '*' widths), a
 // real (%e %f %g %G) or a zero-terminated UTF-16 text (%s %S).

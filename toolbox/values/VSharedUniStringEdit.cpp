@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "MemoryHandles.h"
-#include "StringConversion.h"
-#include "TbResources.h"
-#include "VIntlMgr.h"
-#include "VSharedUniString.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/StringConversion.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/VSharedUniString.h"
 
 namespace {
 constexpr int32_t kConversionSlack = 40;

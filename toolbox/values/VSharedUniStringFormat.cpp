@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "VSharedUniString.h"
+#include "toolbox/values/VSharedUniString.h"
 
 namespace {
 constexpr int32_t kMaxArguments = 16;

@@ -3,7 +3,7 @@
 // tags of the quick report's templates, and the visible form of control characters.
 #include <string>
 
-#include "VSharedUniString.h"
+#include "toolbox/values/VSharedUniString.h"
 
 namespace {
 constexpr char16_t kLastTagCode = 4;

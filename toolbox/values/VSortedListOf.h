@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VArrayListOf.h"
+#include "toolbox/values/VArrayListOf.h"
 
 constexpr int32_t kNotComparable = -1000;
 

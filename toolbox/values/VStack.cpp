@@ -1,5 +1,5 @@
 // VStack: the block is unlocked only while it is resized, so entries never move under a push.
-#include "VStack.h"
+#include "toolbox/values/VStack.h"
 
 #include <cstring>
 

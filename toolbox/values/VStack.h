@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "VMemoryMgr.h"
-#include "VObject.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VObject.h"
 
 class VStack : public VObject {
  public:

@@ -3,7 +3,7 @@
 // words); VStr<N> holds that buffer itself. VStr<255> is the common temporary.
 #pragma once
 
-#include "VCharsInMem.h"
+#include "toolbox/values/VCharsInMem.h"
 
 class VStrInMem : public VCharsInMem<VUniString, char16_t, kStorageUniInMem, 65535> {
  public:

@@ -1,4 +1,4 @@
-#include "VStreamableObject.h"
+#include "toolbox/values/VStreamableObject.h"
 
 int32_t VStreamableObject::ReadContent(VStreamVIT&, int32_t) { return 0; }
 

@@ -1,14 +1,14 @@
 // VString: lifecycle, the text that comes in (appends and setters, converted to the own set),
 // editing in place, and the searches that work on the string's own characters.
-#include "VString.h"
+#include "toolbox/values/VString.h"
 
 #include <cstring>
 
-#include "StringConversion.h"
-#include "VIntlManagerRoot.h"
-#include "VIntlMgr.h"
-#include "VStrInMem.h"
-#include "VText.h"
+#include "toolbox/values/StringConversion.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 int32_t ByteSetOf(int32_t charSet, bool ownIsUnicode, int32_t ownSet) {

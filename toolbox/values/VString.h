@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "VValue.h"
+#include "toolbox/values/VValue.h"
 
 class VIntlMgr;
 class VResourceFile;

@@ -1,7 +1,7 @@
 // VString: the texts of dates and times (the texts of FormatDate and FormatTime, in the Macintosh set).
-#include "DateTexts.h"
-#include "TimeTexts.h"
-#include "VString.h"
+#include "toolbox/values/DateTexts.h"
+#include "toolbox/values/TimeTexts.h"
+#include "toolbox/values/VString.h"
 
 void VString::AppendDate(const DateRec& date, int32_t style) {
   unsigned char text[256];

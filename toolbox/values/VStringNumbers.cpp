@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "StringLocale.h"
-#include "VString.h"
+#include "toolbox/values/StringLocale.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 constexpr int32_t kStyleDecimal = 0;

@@ -2,9 +2,9 @@
 // memory handles) and the raw memory form of strings.
 #include <cstring>
 
-#include "MemoryHandles.h"
-#include "StringConversion.h"
-#include "VString.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/StringConversion.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 constexpr int32_t kMaxPString = 255;

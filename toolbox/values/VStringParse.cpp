@@ -7,12 +7,12 @@
 #include <string>
 #include <system_error>
 
-#include "StringConversion.h"
-#include "StringLocale.h"
-#include "TbDateTime.h"
-#include "TwoDigitYear.h"
-#include "VString.h"
-#include "VText.h"
+#include "toolbox/values/StringConversion.h"
+#include "toolbox/values/StringLocale.h"
+#include "platform/porting/TbDateTime.h"
+#include "toolbox/values/TwoDigitYear.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 constexpr int32_t kNoTime = int32_t(0x80000000);

@@ -1,7 +1,7 @@
 // VString's texts from resource files: the look-up is the file's, the bytes are taken in the
 // Macintosh set and never beyond the resource's size.
-#include "VResourceFile.h"
-#include "VString.h"
+#include "toolbox/streams/VResourceFile.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <memory>
 
-#include "StringConversion.h"
-#include "VIntlMgr.h"
-#include "VStrInMem.h"
-#include "VString.h"
-#include "VText.h"
+#include "toolbox/values/StringConversion.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 constexpr int32_t kTempCapacity = 255;

@@ -1,7 +1,7 @@
 // The character access of the UTF-16 string in caller memory, and the string of a storage kind.
-#include "VByteStrInMem.h"
-#include "VStrInMem.h"
-#include "VText.h"
+#include "toolbox/values/VByteStrInMem.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
 
 // UTF-16 in caller memory.
 

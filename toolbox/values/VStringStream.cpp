@@ -4,11 +4,11 @@
 // 'VVAL' string reads the kind and the storage kind itself and lets the string read the rest.
 #include <cstring>
 
-#include "StringConversion.h"
-#include "TbErrors.h"
-#include "VMemBlock.h"
-#include "VStream.h"
-#include "VString.h"
+#include "toolbox/values/StringConversion.h"
+#include "platform/porting/TbErrors.h"
+#include "toolbox/system/VMemBlock.h"
+#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VString.h"
 
 namespace {
 int32_t UnitSizeOfSet(int32_t set) { return set == kCharSetUnicode ? 2 : 1; }

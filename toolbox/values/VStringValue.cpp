@@ -1,10 +1,10 @@
 // VString as a value of kind 8: null flag, copies between values through text, comparison with
 // values of other kinds through their text.
-#include "DateTexts.h"
-#include "DisplayFormats.h"
-#include "VStrInMem.h"
-#include "VString.h"
-#include "VSystem.h"
+#include "toolbox/values/DateTexts.h"
+#include "language/core/DisplayFormats.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VString.h"
+#include "toolbox/system/VSystem.h"
 
 bool VString::IsConvertible() const { return true; }
 

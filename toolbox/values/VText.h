@@ -5,8 +5,8 @@
 
 #include <type_traits>
 
-#include "TextBlock.h"
-#include "VString.h"
+#include "toolbox/values/TextBlock.h"
+#include "toolbox/values/VString.h"
 
 // What the three texts share: the characters in a TextBlock of the set's character size, which a
 // new text starts with initialBytes of and an emptied one keeps emptyBytes of.

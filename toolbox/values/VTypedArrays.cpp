@@ -1,10 +1,10 @@
 // VTypedArrays: elements are read through memcpy; the handle's block is only 16-byte aligned, and
 // a caller may pass an element from anywhere.
-#include "VTypedArrays.h"
+#include "toolbox/values/VTypedArrays.h"
 
 #include <cstring>
 
-#include "TbMemory.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
-#include "VArray.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VArray.h"
 
 class VWordArray : public VArray {
  public:

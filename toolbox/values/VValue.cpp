@@ -1,6 +1,6 @@
-#include "VValue.h"
+#include "toolbox/values/VValue.h"
 
-#include "VString.h"
+#include "toolbox/values/VString.h"
 
 bool VValue::IsArray() const { return false; }
 

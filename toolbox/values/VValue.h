@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "DateRec.h"
-#include "VObject.h"
+#include "toolbox/values/DateRec.h"
+#include "toolbox/values/VObject.h"
 
 class VString;
 

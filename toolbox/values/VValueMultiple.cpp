@@ -1,10 +1,10 @@
 // VValueMultiple: the child list belongs to the value that created it on demand; the children
 // belong to whoever attached them.
-#include "VValueMultiple.h"
+#include "toolbox/values/VValueMultiple.h"
 
-#include "VArrayListOf.h"
-#include "VItemRef.h"
-#include "ValueCodes.h"
+#include "toolbox/values/VArrayListOf.h"
+#include "toolbox/values/VItemRef.h"
+#include "toolbox/values/ValueCodes.h"
 
 VValueMultiple::~VValueMultiple() {
   delete fOwnedObject;

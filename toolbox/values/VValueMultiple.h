@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VValue.h"
+#include "toolbox/values/VValue.h"
 
 class VItemRef;
 template <typename T>

@@ -1,4 +1,4 @@
-#include "VWord.h"
+#include "toolbox/values/VWord.h"
 
 VValue* VWordInMem::Clone() const { return new VWord(Get()); }
 

@@ -2,7 +2,7 @@
 // or inside the object. Wider numbers keep their low 16 bits; reals are truncated toward zero first.
 #pragma once
 
-#include "VNumberInMem.h"
+#include "toolbox/values/VNumberInMem.h"
 
 class VWordInMem : public VNumberInMem<int16_t> {
  public:

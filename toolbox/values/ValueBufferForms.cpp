@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "ByteBuffer.h"
-#include "ByteSwap.h"
-#include "MemoryHandles.h"
+#include "toolbox/values/ByteBuffer.h"
+#include "toolbox/values/ByteSwap.h"
+#include "toolbox/system/MemoryHandles.h"
 
 namespace {
 constexpr int32_t kExtendedSize = 10;

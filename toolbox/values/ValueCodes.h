@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "TbTypes.h"
+#include "platform/porting/TbTypes.h"
 
 // Results of the stream and content operations that the toolbox answers itself.
 constexpr int32_t kNotSupported = -2;     // the class does not stream

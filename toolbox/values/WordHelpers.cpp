@@ -1,5 +1,5 @@
 // WordHelpers: words are read and written through memcpy, so none of these needs alignment.
-#include "WordHelpers.h"
+#include "toolbox/values/WordHelpers.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "XmlDateTime.h"
+#include "toolbox/values/XmlDateTime.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "TextDigits.h"
+#include "toolbox/values/TextDigits.h"
 
 namespace {
 constexpr int kXmlDateTimeLength = 19;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "DateRec.h"
+#include "toolbox/values/DateRec.h"
 
 // True, with both filled, for exactly 19 characters of that form; else false with both set to 0.
 bool ParseXmlDateTime(const unsigned char* text, DateRec* date, int32_t* seconds);

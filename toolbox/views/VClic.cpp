@@ -1,8 +1,8 @@
 // VClic: the state of the mouse and the keys comes from the system object's questions, so a click
 // of the current state sees what the display's device state says.
-#include "VClic.h"
+#include "toolbox/views/VClic.h"
 
-#include "VSystem.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "VPoint.h"
+#include "toolbox/graphics/VPoint.h"
 
 class VClic : public VPoint {
  public:

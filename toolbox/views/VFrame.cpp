@@ -1,7 +1,7 @@
-#include "VFrame.h"
+#include "toolbox/views/VFrame.h"
 
-#include "VMessage.h"
-#include "VRegion.h"
+#include "toolbox/system/VMessage.h"
+#include "toolbox/graphics/VRegion.h"
 
 bool VFrame::SendMessage(VMessage* message) {
   if (!message) return false;

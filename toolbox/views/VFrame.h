@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "TbWindows.h"
-#include "VObject.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/values/VObject.h"
 
 class VMessage;
 class VRegion;

@@ -3,8 +3,8 @@
 // act on its own when the process takes it (updates draw themselves); the base does nothing.
 #pragma once
 
-#include "TbTypes.h"
-#include "VObject.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VObject.h"
 
 class VQ9Event : public VObject, public IRefCountable {
  public:

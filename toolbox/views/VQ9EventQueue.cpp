@@ -1,6 +1,6 @@
-#include "VQ9EventQueue.h"
+#include "toolbox/views/VQ9EventQueue.h"
 
-#include "TbEvents.h"
+#include "platform/porting/TbEvents.h"
 
 VQ9EventQueue::~VQ9EventQueue() {
   for (VQ9Event* e : fEvents) e->Release();

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <deque>
 
-#include "VObject.h"
-#include "VQ9Event.h"
+#include "toolbox/values/VObject.h"
+#include "toolbox/views/VQ9Event.h"
 
 class VQ9EventQueue : public VObject {
  public:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "VFrame.h"
+#include "toolbox/views/VFrame.h"
 
 class VScrolledView : public VFrame {
  public:

@@ -1,5 +1,5 @@
 // VShortcut: the seven flags kept as the bits of one byte, flag 1 in the lowest.
-#include "VShortcut.h"
+#include "toolbox/views/VShortcut.h"
 
 VShortcut::VShortcut(int32_t command, uint8_t key, bool first, bool second, bool third, bool fourth)
     : fCommand(command), fKey(key) {

@@ -1,6 +1,6 @@
 // ResourceForms: one reader per form. Every length and count is checked against what its field
 // can hold, so a source that does not fit its layout is refused rather than cut.
-#include "ResourceForms.h"
+#include "tools/rescomp/ResourceForms.h"
 
 #include <algorithm>
 #include <cctype>

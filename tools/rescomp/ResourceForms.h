@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ScriptTokens.h"
-#include "TbTypes.h"
+#include "tools/rescomp/ScriptTokens.h"
+#include "platform/porting/TbTypes.h"
 
 struct CompiledResource {
   TbTypeCode type = 0;

@@ -1,11 +1,11 @@
 // ResourceScript: statements are read one after the other; the first fault ends the source.
-#include "ResourceScript.h"
+#include "tools/rescomp/ResourceScript.h"
 
 #include <algorithm>
 #include <map>
 
-#include "TbErrors.h"
-#include "TbResourceFork.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbResourceFork.h"
 
 namespace {
 

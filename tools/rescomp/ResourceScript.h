@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ResourceForms.h"
+#include "tools/rescomp/ResourceForms.h"
 
 // Compiles one source; its resources are appended. Answers false with "file:line: message".
 bool CompileSource(const std::string& text, const std::string& fileName, std::vector<CompiledResource>* resources,

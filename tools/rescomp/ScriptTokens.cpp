@@ -1,9 +1,9 @@
 // ScriptTokens: a hand-written lexer; it stops at the first fault and says where it is.
-#include "ScriptTokens.h"
+#include "tools/rescomp/ScriptTokens.h"
 
 #include <cctype>
 
-#include "TbFileNames.h"
+#include "platform/porting/TbFileNames.h"
 
 namespace {
 

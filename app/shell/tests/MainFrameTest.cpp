@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "DisplayScreen.h"
-#include "MainFrame.h"
-#include "TbMainFrame.h"
-#include "TbOptions.h"
-#include "TbWindows.h"
-#include "ToolbarMargins.h"
-#include "VShape.h"
-#include "VSystem.h"
+#include "platform/display/DisplayScreen.h"
+#include "app/shell/MainFrame.h"
+#include "platform/porting/TbMainFrame.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/views/ToolbarMargins.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

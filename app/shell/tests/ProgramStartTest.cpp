@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ProgramStart.h"
+#include "app/shell/ProgramStart.h"
 
 namespace {
 

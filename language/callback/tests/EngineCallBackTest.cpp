@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
-#include "CallBackCodes.h"
-#include "EngineCallBack.h"
-#include "EngineCallBacks.h"
-#include "VEngine.h"
-#include "VStrInMem.h"
+#include "language/callback/CallBackCodes.h"
+#include "language/callback/EngineCallBack.h"
+#include "language/callback/EngineCallBacks.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <string>
 
-#include "PathToFileSpec.h"
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TempFolder.h"
+#include "language/callback/PathToFileSpec.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "tests/TempFolder.h"
 
 namespace {
 

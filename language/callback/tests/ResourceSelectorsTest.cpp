@@ -4,18 +4,18 @@
 #include <filesystem>
 #include <string>
 
-#include "CPseudoResFile.h"
-#include "CPseudoResManager.h"
-#include "CallBackCodes.h"
-#include "EngineCallBack.h"
-#include "PseudoResources.h"
-#include "ResourceSelectors.h"
-#include "StreamCodes.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "TbResources.h"
-#include "TempFolder.h"
-#include "VTypedArrays.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "language/callback/CallBackCodes.h"
+#include "language/callback/EngineCallBack.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "language/callback/ResourceSelectors.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TempFolder.h"
+#include "toolbox/values/VTypedArrays.h"
 
 namespace {
 

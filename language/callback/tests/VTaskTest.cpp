@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "HostClock.h"
-#include "ProcessControl.h"
-#include "ProcessTable.h"
-#include "Scheduler.h"
-#include "VTask.h"
+#include "platform/host/HostClock.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "language/callback/VTask.h"
 
 namespace {
 

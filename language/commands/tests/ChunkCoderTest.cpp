@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "BlockChecksum.h"
-#include "ChunkCoderLZ3a.h"
-#include "ChunkCoderLZSS.h"
-#include "CommandLibraryCodes.h"
-#include "LzhHuffman.h"
-#include "MemoryBudget.h"
+#include "language/commands/BlockChecksum.h"
+#include "language/commands/ChunkCoderLZ3a.h"
+#include "language/commands/ChunkCoderLZSS.h"
+#include "language/commands/CommandLibraryCodes.h"
+#include "language/commands/LzhHuffman.h"
+#include "tests/MemoryBudget.h"
 
 namespace {
 

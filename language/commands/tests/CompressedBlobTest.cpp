@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
-#include "BlobCompressionCommands.h"
-#include "BlockChecksum.h"
-#include "CommandLibraryCodes.h"
-#include "CompressedBlob.h"
-#include "TbMemory.h"
+#include "language/commands/BlobCompressionCommands.h"
+#include "language/commands/BlockChecksum.h"
+#include "language/commands/CommandLibraryCodes.h"
+#include "language/commands/CompressedBlob.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "FileAccessChecks.h"
-#include "TbFiles.h"
-#include "TempFolder.h"
+#include "language/core/FileAccessChecks.h"
+#include "platform/porting/TbFiles.h"
+#include "tests/TempFolder.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "LowMemoryHandler.h"
-#include "MemoryBudget.h"
-#include "MemoryHandles.h"
-#include "SchedulerState.h"
-#include "TbErrors.h"
+#include "language/core/LowMemoryHandler.h"
+#include "tests/MemoryBudget.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/system/SchedulerState.h"
+#include "platform/porting/TbErrors.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "DisplayFormats.h"
-#include "RealTexts.h"
+#include "language/core/DisplayFormats.h"
+#include "language/core/RealTexts.h"
 
 namespace {
 

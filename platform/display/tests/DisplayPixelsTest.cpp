@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DisplayPixels.h"
-#include "DisplayWindow.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayWindow.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DisplayScreen.h"
-#include "DisplayWindow.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/display/DisplayWindow.h"
 
 namespace {
 

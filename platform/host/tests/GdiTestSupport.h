@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "HostGdi.h"
+#include "platform/host/HostGdi.h"
 
 class TestCanvas {
  public:

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "GdiTestSupport.h"
+#include "platform/host/tests/GdiTestSupport.h"
 
 namespace {
 

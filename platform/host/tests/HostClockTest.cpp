@@ -4,8 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "HostClock.h"
-#include "HostWaitPoint.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostWaitPoint.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <string>
 
-#include "DisplayPixels.h"
-#include "DisplayScreen.h"
-#include "GdiTestSupport.h"
-#include "HostPrinterDC.h"
-#include "TempFolder.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/tests/GdiTestSupport.h"
+#include "platform/host/HostPrinterDC.h"
+#include "tests/TempFolder.h"
 
 namespace {
 

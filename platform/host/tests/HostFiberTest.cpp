@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "HostFiber.h"
+#include "platform/host/HostFiber.h"
 
 namespace {
 

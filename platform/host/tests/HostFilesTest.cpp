@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <fstream>
 
-#include "HostFiles.h"
-#include "HostFolderItems.h"
-#include "HostPaths.h"
-#include "TempFolder.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostFolderItems.h"
+#include "platform/host/HostPaths.h"
+#include "tests/TempFolder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "HostFonts.h"
+#include "platform/host/HostFonts.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "GdiTestSupport.h"
-#include "HostIcons.h"
+#include "platform/host/tests/GdiTestSupport.h"
+#include "platform/host/HostIcons.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "HostFolders.h"
-#include "HostIniFile.h"
+#include "platform/host/HostFolders.h"
+#include "platform/host/HostIniFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "HostLibraries.h"
-#include "HostVersion.h"
+#include "platform/host/HostLibraries.h"
+#include "platform/host/HostVersion.h"
 
 namespace {
 

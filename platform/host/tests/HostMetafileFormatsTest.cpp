@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "GdiTestSupport.h"
-#include "MetafileBytes.h"
+#include "platform/host/tests/GdiTestSupport.h"
+#include "platform/host/tests/MetafileBytes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "GdiTestSupport.h"
-#include "TempFolder.h"
+#include "platform/host/tests/GdiTestSupport.h"
+#include "tests/TempFolder.h"
 
 namespace {
 

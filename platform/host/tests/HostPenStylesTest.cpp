@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "GdiTestSupport.h"
+#include "platform/host/tests/GdiTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "GdiTestSupport.h"
+#include "platform/host/tests/GdiTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GdiTestSupport.h"
+#include "platform/host/tests/GdiTestSupport.h"
 
 namespace {
 

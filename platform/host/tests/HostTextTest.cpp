@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "GdiTestSupport.h"
+#include "platform/host/tests/GdiTestSupport.h"
 
 namespace {
 

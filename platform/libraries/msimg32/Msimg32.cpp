@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "LibraryServices.h"
+#include "platform/libraries/LibraryServices.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "DisplayScreen.h"
-#include "HostClock.h"
-#include "TbEvents.h"
-#include "TbWindows.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostClock.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
 
 class PortingScreen : public ::testing::Test {
  protected:

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "PortingScreen.h"
-#include "TbDialogs.h"
-#include "TbMemory.h"
+#include "platform/porting/tests/PortingScreen.h"
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "HostWaitPoint.h"
-#include "PortingScreen.h"
-#include "TbTime.h"
-#include "TbTraps.h"
+#include "platform/host/HostWaitPoint.h"
+#include "platform/porting/tests/PortingScreen.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbTraps.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TempFolder.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "tests/TempFolder.h"
 
 namespace {
 

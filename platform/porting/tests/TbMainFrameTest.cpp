@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TbMainFrame.h"
-#include "TbOptions.h"
+#include "platform/porting/TbMainFrame.h"
+#include "platform/porting/TbOptions.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "MemoryBudget.h"
-#include "TbErrors.h"
-#include "TbMemory.h"
+#include "tests/MemoryBudget.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DisplayScreen.h"
-#include "TbMenus.h"
-#include "TbTextConversion.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbTextConversion.h"
 
 namespace {
 

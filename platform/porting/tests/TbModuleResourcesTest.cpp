@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "TbErrors.h"
-#include "TbMemory.h"
-#include "TbResources.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "TbPackBits.h"
+#include "platform/porting/TbPackBits.h"
 
 namespace {
 

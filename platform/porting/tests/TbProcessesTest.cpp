@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "RunningProgram.h"
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TbProcesses.h"
+#include "tests/RunningProgram.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbProcesses.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <cstring>
 #include <string>
 
-#include "DisplayPixels.h"
-#include "HostGdi.h"
-#include "PortingScreen.h"
-#include "TbGWorld.h"
-#include "TbPorts.h"
-#include "TbQuickDraw.h"
-#include "TbRegion.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/host/HostGdi.h"
+#include "platform/porting/tests/PortingScreen.h"
+#include "platform/porting/TbGWorld.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegion.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TbRegion.h"
+#include "platform/porting/TbRegion.h"
 
 namespace {
 

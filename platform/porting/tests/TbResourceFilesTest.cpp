@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "MemoryBudget.h"
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "TbResourceFork.h"
-#include "TbResources.h"
-#include "TestResourceFiles.h"
+#include "tests/MemoryBudget.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResourceFork.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TestResourceFiles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DisplayScreen.h"
-#include "TbScreenDevices.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbScreenDevices.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "TbText.h"
+#include "platform/porting/TbText.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <string>
 
-#include "DisplayPixels.h"
-#include "PortingScreen.h"
-#include "TbQuickDraw.h"
-#include "TbPorts.h"
-#include "TbRegion.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/porting/tests/PortingScreen.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbRegion.h"
 
 namespace {
 

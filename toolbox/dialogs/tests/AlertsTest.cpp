@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AlertWatch.h"
-#include "Alerts.h"
-#include "Scheduler.h"
-#include "TbCursor.h"
-#include "WindowLayers.h"
+#include "tests/AlertWatch.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/Scheduler.h"
+#include "platform/porting/TbCursor.h"
+#include "toolbox/system/WindowLayers.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "ConfirmDialog.h"
-#include "DisplayScreen.h"
-#include "HostClock.h"
-#include "TbEvents.h"
-#include "TbWindows.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostClock.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ResourceWatchers.h"
+#include "toolbox/dialogs/ResourceWatchers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "VStreamVIT.h"
+#include "toolbox/dialogs/VStreamVIT.h"
 
 namespace {
 

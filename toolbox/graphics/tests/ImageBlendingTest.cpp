@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "HostGdi.h"
-#include "ImageBlending.h"
-#include "TempFolder.h"
+#include "platform/host/HostGdi.h"
+#include "toolbox/graphics/ImageBlending.h"
+#include "tests/TempFolder.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "PainterFixture.h"
-#include "VPolygon.h"
-#include "VRegion.h"
-#include "VShape.h"
-#include "VSystem.h"
+#include "toolbox/graphics/tests/PainterFixture.h"
+#include "toolbox/graphics/VPolygon.h"
+#include "toolbox/graphics/VRegion.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "HostGdi.h"
-#include "VOffscreenPainter.h"
+#include "platform/host/HostGdi.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);

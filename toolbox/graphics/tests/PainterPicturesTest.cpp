@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "ImageBlending.h"
-#include "PainterFixture.h"
-#include "VEmfData.h"
-#include "VFrame.h"
-#include "VPictData.h"
-#include "VPicture.h"
-#include "VPictureRecorder.h"
-#include "VPrinterPainter.h"
-#include "VRegion.h"
-#include "VScreenPainter.h"
-#include "VShape.h"
+#include "toolbox/graphics/ImageBlending.h"
+#include "toolbox/graphics/tests/PainterFixture.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/views/VFrame.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/graphics/VPictureRecorder.h"
+#include "toolbox/graphics/VPrinterPainter.h"
+#include "toolbox/graphics/VRegion.h"
+#include "toolbox/graphics/VScreenPainter.h"
+#include "toolbox/graphics/VShape.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "PainterFixture.h"
+#include "toolbox/graphics/tests/PainterFixture.h"
 #include <fstream>
 #include <iterator>
 
-#include "HostPrinterDC.h"
-#include "TempFolder.h"
-#include "VComputingPainter.h"
-#include "VFontBuffer.h"
-#include "VPrinterPainter.h"
-#include "VStrInMem.h"
+#include "platform/host/HostPrinterDC.h"
+#include "tests/TempFolder.h"
+#include "toolbox/graphics/VComputingPainter.h"
+#include "toolbox/graphics/VFontBuffer.h"
+#include "toolbox/graphics/VPrinterPainter.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "PainterFixture.h"
-#include "VShape.h"
-#include "VStrInMem.h"
-#include "VText.h"
+#include "toolbox/graphics/tests/PainterFixture.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

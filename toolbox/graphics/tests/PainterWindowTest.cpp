@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "PainterFixture.h"
-#include "TbQuickDraw.h"
-#include "TbWindows.h"
-#include "VFrame.h"
-#include "VScrolledView.h"
-#include "VShape.h"
+#include "toolbox/graphics/tests/PainterFixture.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/views/VFrame.h"
+#include "toolbox/views/VScrolledView.h"
+#include "toolbox/graphics/VShape.h"
 
 namespace {
 

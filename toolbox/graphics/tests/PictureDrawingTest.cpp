@@ -3,20 +3,20 @@
 #include <memory>
 #include <vector>
 
-#include "GraphicsCodes.h"
-#include "HostGdi.h"
-#include "PictBuilder.h"
-#include "PictPlayer.h"
-#include "PictureConversions.h"
-#include "TbMemory.h"
-#include "VEmfData.h"
-#include "VEngine.h"
-#include "VHandleStream.h"
-#include "VOffscreenPainter.h"
-#include "VPictData.h"
-#include "VPictParser.h"
-#include "VPtrStream.h"
-#include "VQTimeData.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "platform/host/HostGdi.h"
+#include "toolbox/graphics/tests/PictBuilder.h"
+#include "toolbox/graphics/PictPlayer.h"
+#include "toolbox/graphics/PictureConversions.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/graphics/VPictParser.h"
+#include "toolbox/streams/VPtrStream.h"
+#include "toolbox/graphics/VQTimeData.h"
 
 namespace {
 

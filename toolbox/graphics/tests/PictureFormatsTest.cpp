@@ -3,14 +3,14 @@
 #include <cstring>
 #include <memory>
 
-#include "GraphicsCodes.h"
-#include "ImageFormats.h"
-#include "PictBuilder.h"
-#include "PictOpcodes.h"
-#include "PictSearches.h"
-#include "TbMemory.h"
-#include "VPictParser.h"
-#include "VPtrStream.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/ImageFormats.h"
+#include "toolbox/graphics/tests/PictBuilder.h"
+#include "toolbox/graphics/PictOpcodes.h"
+#include "toolbox/graphics/PictSearches.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/graphics/VPictParser.h"
+#include "toolbox/streams/VPtrStream.h"
 
 namespace {
 

@@ -14,19 +14,19 @@
 
 #include <jpeglib.h>
 
-#include "GraphicsCodes.h"
-#include "HostGdi.h"
-#include "ImageDecoders.h"
-#include "PictBuilder.h"
-#include "PictureConversions.h"
-#include "TempFolder.h"
-#include "VEmfData.h"
-#include "VFile.h"
-#include "VImageParser.h"
-#include "VOffscreenPainter.h"
-#include "VPictData.h"
-#include "VPictParser.h"
-#include "VPtrStream.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "platform/host/HostGdi.h"
+#include "toolbox/graphics/ImageDecoders.h"
+#include "toolbox/graphics/tests/PictBuilder.h"
+#include "toolbox/graphics/PictureConversions.h"
+#include "tests/TempFolder.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/graphics/VImageParser.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/graphics/VPictParser.h"
+#include "toolbox/streams/VPtrStream.h"
 
 namespace {
 

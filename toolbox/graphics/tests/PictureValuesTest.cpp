@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "GraphicsCodes.h"
-#include "PictBuilder.h"
-#include "TbMemory.h"
-#include "VHandleStream.h"
-#include "VMemResFile.h"
-#include "VPicture.h"
-#include "VPictData.h"
-#include "VPixelData.h"
-#include "VPtrStream.h"
-#include "VQTimeData.h"
-#include "VStrInMem.h"
-#include "VWmfData.h"
-#include "ValueCodes.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/tests/PictBuilder.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/streams/VMemResFile.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/graphics/VPixelData.h"
+#include "toolbox/streams/VPtrStream.h"
+#include "toolbox/graphics/VQTimeData.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/graphics/VWmfData.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 

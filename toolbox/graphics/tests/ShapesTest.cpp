@@ -4,15 +4,15 @@
 #include <cstring>
 #include <vector>
 
-#include "GraphicsCodes.h"
-#include "HostGdi.h"
-#include "StreamCodes.h"
-#include "VHandleStream.h"
-#include "VFrame.h"
-#include "VMemoryMgr.h"
-#include "VPolygon.h"
-#include "VRegion.h"
-#include "VShape.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "platform/host/HostGdi.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/views/VFrame.h"
+#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/graphics/VPolygon.h"
+#include "toolbox/graphics/VRegion.h"
+#include "toolbox/graphics/VShape.h"
 
 namespace {
 

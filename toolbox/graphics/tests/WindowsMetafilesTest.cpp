@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "GraphicsCodes.h"
-#include "HostGdi.h"
-#include "PainterFixture.h"
-#include "TbMemory.h"
-#include "TempFolder.h"
-#include "VEmfData.h"
-#include "VEngine.h"
-#include "VFile.h"
-#include "VHandleStream.h"
-#include "VOffscreenPainter.h"
-#include "VPictData.h"
-#include "VPictureRecorder.h"
-#include "VWmfData.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "platform/host/HostGdi.h"
+#include "toolbox/graphics/tests/PainterFixture.h"
+#include "platform/porting/TbMemory.h"
+#include "tests/TempFolder.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/graphics/VPictureRecorder.h"
+#include "toolbox/graphics/VWmfData.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "GraphicsGlobals.h"
-#include "HostSystemParameters.h"
-#include "TbHilite.h"
-#include "VCopLookHandler.h"
-#include "VMacLookHandler.h"
-#include "VStrInMem.h"
-#include "VWinLookHandler.h"
+#include "toolbox/graphics/GraphicsGlobals.h"
+#include "platform/host/HostSystemParameters.h"
+#include "platform/porting/TbHilite.h"
+#include "toolbox/looks/VCopLookHandler.h"
+#include "toolbox/looks/VMacLookHandler.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/looks/VWinLookHandler.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ArchiveLayersTestSupport.h"
-#include "VCompressStream.h"
-#include "VInterlacingStream.h"
-#include "VRedundancyStream.h"
+#include "toolbox/streams/tests/ArchiveLayersTestSupport.h"
+#include "toolbox/streams/VCompressStream.h"
+#include "toolbox/streams/VInterlacingStream.h"
+#include "toolbox/streams/VRedundancyStream.h"
 
 namespace {
 

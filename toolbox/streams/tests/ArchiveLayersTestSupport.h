@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "TbMemory.h"
-#include "VHandleStream.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VHandleStream.h"
 
 using Bytes = std::vector<uint8_t>;
 

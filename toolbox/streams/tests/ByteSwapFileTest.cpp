@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "ByteSwapTemplates.h"
-#include "HostProgramFolder.h"
-#include "TempFolder.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "platform/host/HostProgramFolder.h"
+#include "tests/TempFolder.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "BlockHeap.h"
-#include "ByteSwapTemplates.h"
-#include "MemoryHandles.h"
+#include "toolbox/values/BlockHeap.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/system/MemoryHandles.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "PathTexts.h"
-#include "TempFolder.h"
-#include "VSystem.h"
-#include "VText.h"
+#include "toolbox/streams/PathTexts.h"
+#include "tests/TempFolder.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/VText.h"
 
 class FileFixture : public ::testing::Test {
  protected:

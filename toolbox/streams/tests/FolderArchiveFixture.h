@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "CallBackCodes.h"
-#include "FileFixture.h"
-#include "VEngine.h"
-#include "ArchiveDataChain.h"
-#include "VCompressStream.h"
-#include "VFile.h"
-#include "VFileStreamCutter.h"
+#include "language/callback/CallBackCodes.h"
+#include "toolbox/streams/tests/FileFixture.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/streams/ArchiveDataChain.h"
+#include "toolbox/streams/VCompressStream.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileStreamCutter.h"
 
 using Tree = std::map<std::string, std::string>;
 

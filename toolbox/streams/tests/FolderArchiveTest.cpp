@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "FolderArchiveFixture.h"
-#include "UnitTexts.h"
-#include "VArrayString.h"
-#include "VFileFolderStream.h"
-#include "VFileFolderUnStream.h"
-#include "VFolder.h"
+#include "toolbox/streams/tests/FolderArchiveFixture.h"
+#include "toolbox/streams/UnitTexts.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/streams/VFileFolderStream.h"
+#include "toolbox/streams/VFileFolderUnStream.h"
+#include "toolbox/streams/VFolder.h"
 
 namespace {
 

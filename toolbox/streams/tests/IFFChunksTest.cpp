@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "ByteSwap.h"
-#include "CIFF_File.h"
-#include "IFFChunkStreams.h"
-#include "MemoryHandles.h"
-#include "VHandleStream.h"
-#include "VSharedUniString.h"
-#include "VText.h"
+#include "toolbox/values/ByteSwap.h"
+#include "toolbox/streams/CIFF_File.h"
+#include "toolbox/streams/IFFChunkStreams.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/values/VSharedUniString.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "FileFixture.h"
-#include "MemoryHandles.h"
-#include "VFile.h"
-#include "VFolder.h"
+#include "toolbox/streams/tests/FileFixture.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFolder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ProcessLookups.h"
-#include "RunningProgram.h"
-#include "TbErrors.h"
+#include "toolbox/streams/ProcessLookups.h"
+#include "tests/RunningProgram.h"
+#include "platform/porting/TbErrors.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cstring>
 
-#include "ByteSwapTemplates.h"
-#include "PseudoResFixture.h"
-#include "TbByteSwap.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/tests/PseudoResFixture.h"
+#include "platform/porting/TbByteSwap.h"
 
 namespace {
 

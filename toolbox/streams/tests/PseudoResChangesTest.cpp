@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PseudoResChanges.h"
-#include "StreamCodes.h"
+#include "toolbox/streams/PseudoResChanges.h"
+#include "toolbox/streams/StreamCodes.h"
 
 namespace {
 

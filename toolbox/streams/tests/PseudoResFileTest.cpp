@@ -6,12 +6,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "AlertWatch.h"
-#include "CPseudoCustResFile.h"
-#include "LowMemoryHandler.h"
-#include "MemoryBudget.h"
-#include "TbDateTime.h"
-#include "PseudoResFixture.h"
+#include "tests/AlertWatch.h"
+#include "toolbox/streams/CPseudoCustResFile.h"
+#include "language/core/LowMemoryHandler.h"
+#include "tests/MemoryBudget.h"
+#include "platform/porting/TbDateTime.h"
+#include "toolbox/streams/tests/PseudoResFixture.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "CPseudoResFile.h"
-#include "CPseudoResManager.h"
-#include "PseudoResources.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "TempFolder.h"
-#include "VTypedArrays.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "tests/TempFolder.h"
+#include "toolbox/values/VTypedArrays.h"
 
 class PseudoResFixture : public ::testing::Test {
  protected:

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "PseudoResFixture.h"
-#include "PseudoResFormat.h"
+#include "toolbox/streams/tests/PseudoResFixture.h"
+#include "toolbox/streams/PseudoResFormat.h"
 
 namespace {
 

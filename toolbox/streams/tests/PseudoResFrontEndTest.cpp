@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "CPseudoCustResFile.h"
-#include "HostClock.h"
-#include "PseudoResChanges.h"
-#include "PseudoResFixture.h"
-#include "ResourceWatchers.h"
-#include "Scheduler.h"
-#include "ShellGlobals.h"
+#include "toolbox/streams/CPseudoCustResFile.h"
+#include "platform/host/HostClock.h"
+#include "toolbox/streams/PseudoResChanges.h"
+#include "toolbox/streams/tests/PseudoResFixture.h"
+#include "toolbox/dialogs/ResourceWatchers.h"
+#include "toolbox/system/Scheduler.h"
+#include "app/shell/ShellGlobals.h"
 
 namespace {
 

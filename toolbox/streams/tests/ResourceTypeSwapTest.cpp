@@ -5,11 +5,11 @@
 #include <set>
 #include <vector>
 
-#include "BlockHeap.h"
-#include "ByteSwapTemplates.h"
-#include "MemoryHandles.h"
-#include "ResourceTypeSwap.h"
-#include "SwapWalker.h"
+#include "toolbox/values/BlockHeap.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/streams/SwapWalker.h"
 
 namespace {
 

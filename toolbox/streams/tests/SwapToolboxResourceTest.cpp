@@ -3,8 +3,8 @@
 #include <random>
 #include <vector>
 
-#include "SwapToolboxResource.h"
-#include "SwapWalker.h"
+#include "toolbox/streams/SwapToolboxResource.h"
+#include "toolbox/streams/SwapWalker.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "VChecksumMD5.h"
+#include "toolbox/streams/VChecksumMD5.h"
 
 namespace {
 

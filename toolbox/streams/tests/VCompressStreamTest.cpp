@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ArchiveLayersTestSupport.h"
-#include "MemoryBudget.h"
-#include "VChecksumMD5.h"
-#include "VCompressStream.h"
+#include "toolbox/streams/tests/ArchiveLayersTestSupport.h"
+#include "tests/MemoryBudget.h"
+#include "toolbox/streams/VChecksumMD5.h"
+#include "toolbox/streams/VCompressStream.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <filesystem>
 
-#include "PseudoResFixture.h"
-#include "TbResources.h"
-#include "VArrayString.h"
-#include "VDesignResFile.h"
-#include "VEngine.h"
-#include "VNumberArrays.h"
-#include "VStrInMem.h"
+#include "toolbox/streams/tests/PseudoResFixture.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/streams/VDesignResFile.h"
+#include "language/callback/VEngine.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 

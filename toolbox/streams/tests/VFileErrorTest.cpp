@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "VFileError.h"
-#include "VHandleStream.h"
-#include "ValueCodes.h"
+#include "toolbox/streams/VFileError.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "FileFixture.h"
-#include "UnitTexts.h"
-#include "VFile.h"
-#include "VFileStreamCutter.h"
+#include "toolbox/streams/tests/FileFixture.h"
+#include "toolbox/streams/UnitTexts.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileStreamCutter.h"
 
 namespace {
 

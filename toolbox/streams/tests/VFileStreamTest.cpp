@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "FileFixture.h"
-#include "MemoryBudget.h"
-#include "TbMemory.h"
-#include "VFile.h"
-#include "VFileStream.h"
+#include "toolbox/streams/tests/FileFixture.h"
+#include "tests/MemoryBudget.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileStream.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "FileFixture.h"
-#include "TbFiles.h"
-#include "TbResources.h"
-#include "VFile.h"
-#include "VFolder.h"
+#include "toolbox/streams/tests/FileFixture.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFolder.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <memory>
 #include <set>
 
-#include "FileFixture.h"
-#include "TbFiles.h"
-#include "VArrayString.h"
-#include "VFile.h"
-#include "VFileFilter.h"
-#include "VFileIterator.h"
-#include "VFolder.h"
-#include "VNumberArrays.h"
+#include "toolbox/streams/tests/FileFixture.h"
+#include "platform/porting/TbFiles.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileFilter.h"
+#include "toolbox/streams/VFileIterator.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/values/VNumberArrays.h"
 
 namespace {
 

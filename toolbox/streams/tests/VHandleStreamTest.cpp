@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "MemoryBudget.h"
-#include "TbMemory.h"
-#include "VHandleStream.h"
-#include "VPtrStream.h"
+#include "tests/MemoryBudget.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/streams/VPtrStream.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ArchiveLayersTestSupport.h"
-#include "VInterlacingStream.h"
+#include "toolbox/streams/tests/ArchiveLayersTestSupport.h"
+#include "toolbox/streams/VInterlacingStream.h"
 
 namespace {
 

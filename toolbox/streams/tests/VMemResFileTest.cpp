@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "TbByteSwap.h"
-#include "TbMemory.h"
-#include "VArrayString.h"
-#include "VMemResFile.h"
-#include "VNumberArrays.h"
-#include "VStrInMem.h"
+#include "platform/porting/TbByteSwap.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/streams/VMemResFile.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ArchiveLayersTestSupport.h"
-#include "VPtrStream.h"
-#include "VRedundancyStream.h"
-#include "VSecuredBlock.h"
+#include "toolbox/streams/tests/ArchiveLayersTestSupport.h"
+#include "toolbox/streams/VPtrStream.h"
+#include "toolbox/streams/VRedundancyStream.h"
+#include "toolbox/streams/VSecuredBlock.h"
 
 namespace {
 

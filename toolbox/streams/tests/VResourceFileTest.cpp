@@ -4,18 +4,18 @@
 #include <filesystem>
 #include <memory>
 
-#include "FileFixture.h"
-#include "HostProgramFolder.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "TbResources.h"
-#include "VArrayString.h"
-#include "VFile.h"
-#include "VMacResFile.h"
-#include "VNumberArrays.h"
-#include "VStrInMem.h"
-#include "VShortcut.h"
-#include "VWinResFile.h"
+#include "toolbox/streams/tests/FileFixture.h"
+#include "platform/host/HostProgramFolder.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VMacResFile.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/VShortcut.h"
+#include "toolbox/streams/VWinResFile.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "MemoryBudget.h"
-#include "TbMemory.h"
-#include "VHandleStream.h"
-#include "VPtrStream.h"
-#include "VStreamLimiter.h"
+#include "tests/MemoryBudget.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/streams/VPtrStream.h"
+#include "toolbox/streams/VStreamLimiter.h"
 
 namespace {
 

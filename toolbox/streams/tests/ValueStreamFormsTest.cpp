@@ -3,21 +3,21 @@
 #include <cstring>
 #include <string>
 
-#include "MemoryBudget.h"
-#include "MemoryHandles.h"
-#include "TbErrors.h"
-#include "StringTestUtil.h"
-#include "VBoolean.h"
-#include "VByteStrInMem.h"
-#include "VDate.h"
-#include "VEmpty.h"
-#include "VHandleStream.h"
-#include "VLong.h"
-#include "VLong8.h"
-#include "VReal.h"
-#include "VStrInMem.h"
-#include "VText.h"
-#include "VWord.h"
+#include "tests/MemoryBudget.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbErrors.h"
+#include "tests/StringTestUtil.h"
+#include "toolbox/values/VBoolean.h"
+#include "toolbox/values/VByteStrInMem.h"
+#include "toolbox/values/VDate.h"
+#include "toolbox/values/VEmpty.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/values/VLong.h"
+#include "toolbox/values/VLong8.h"
+#include "toolbox/values/VReal.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/VWord.h"
 
 namespace {
 

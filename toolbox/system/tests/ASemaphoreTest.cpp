@@ -1,13 +1,13 @@
 #include <cstring>
 #include <string>
 
-#include "SchedulerFixture.h"
+#include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "ASemaphore.h"
-#include "NetworkServices.h"
-#include "ProcessControl.h"
-#include "ProgramKind.h"
-#include "TbTime.h"
+#include "toolbox/system/ASemaphore.h"
+#include "app/connection/NetworkServices.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProgramKind.h"
+#include "platform/porting/TbTime.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "CenteredDialogs.h"
-#include "DisplayScreen.h"
-#include "FrameClientBounds.h"
-#include "MemoryHandles.h"
-#include "ShellGlobals.h"
-#include "TbFiles.h"
-#include "TbMainFrame.h"
-#include "TbResources.h"
-#include "TestResourceFiles.h"
+#include "toolbox/system/CenteredDialogs.h"
+#include "platform/display/DisplayScreen.h"
+#include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "app/shell/ShellGlobals.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMainFrame.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TestResourceFiles.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 #include <cstring>
 #include <vector>
 
-#include "SchedulerFixture.h"
+#include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "MemoryHandles.h"
-#include "ProcessControl.h"
-#include "ProcessEventCalls.h"
-#include "ProcessEvents.h"
-#include "SchedulerPatches.h"
-#include "TbDialogs.h"
-#include "TbTime.h"
-#include "WindowLayers.h"
-#include "WindowTable.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/SchedulerPatches.h"
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 

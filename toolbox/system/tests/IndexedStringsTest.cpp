@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "IndexedStrings.h"
-#include "ShellGlobals.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "TbResources.h"
-#include "TestResourceFiles.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "app/shell/ShellGlobals.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TestResourceFiles.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "IntlBuiltInTables.h"
-#include "IntlCharRoutines.h"
-#include "IntlTableSets.h"
-#include "IntlTestSupport.h"
-#include "SystemCodes.h"
-#include "TbMemory.h"
-#include "VIntlConverterData.h"
-#include "VIntlManagerRoot.h"
-#include "VIntlMgr.h"
+#include "toolbox/system/IntlBuiltInTables.h"
+#include "toolbox/system/IntlCharRoutines.h"
+#include "toolbox/system/IntlTableSets.h"
+#include "toolbox/system/tests/IntlTestSupport.h"
+#include "toolbox/system/SystemCodes.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
 
 namespace {
 

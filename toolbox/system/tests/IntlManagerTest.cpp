@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "IntlTestSupport.h"
-#include "SystemCodes.h"
-#include "VIntlConverterData.h"
-#include "VIntlManagerRoot.h"
-#include "VIntlMgr.h"
+#include "toolbox/system/tests/IntlTestSupport.h"
+#include "toolbox/system/SystemCodes.h"
+#include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
 
 namespace {
 
@@ -173,10 +173,10 @@ TEST_F(IntlManager, PlugInsKeepTheTablesTheyWereHanded) {
 
 }  // namespace
 
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "TbResources.h"
-#include "TestResourceFiles.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TestResourceFiles.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "VIntlManagerRoot.h"
+#include "toolbox/system/VIntlManagerRoot.h"
 
 class FreshIntlManagers {
  public:

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "MemoryBudget.h"
-#include "MemoryHandles.h"
-#include "TbErrors.h"
+#include "tests/MemoryBudget.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "platform/porting/TbErrors.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "EntryOptions.h"
-#include "MemoryHandles.h"
-#include "NumericUtilities.h"
+#include "toolbox/system/EntryOptions.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/system/NumericUtilities.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "SchedulerFixture.h"
+#include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "ProcessControl.h"
-#include "ProcessEventCalls.h"
-#include "ProcessEvents.h"
-#include "TbTime.h"
-#include "UpdateRecords.h"
-#include "VQ9EventQueue.h"
-#include "WindowTable.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/system/UpdateRecords.h"
+#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <cstring>
 #include <string>
 
-#include "SchedulerFixture.h"
+#include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "ProcessControl.h"
-#include "ShellServices.h"
+#include "toolbox/system/ProcessControl.h"
+#include "app/shell/ShellServices.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "SchedulerFixture.h"
+#include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "HostFiber.h"
-#include "MemoryHandles.h"
-#include "ProcessControl.h"
-#include "TbTime.h"
+#include "platform/host/HostFiber.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/system/ProcessControl.h"
+#include "platform/porting/TbTime.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <functional>
 #include <string>
 
-#include "DisplayScreen.h"
-#include "HostClock.h"
-#include "HostFolders.h"
-#include "LanguageProcesses.h"
-#include "MemoryHandles.h"
-#include "ProcessRecords.h"
-#include "ProcessTable.h"
-#include "Scheduler.h"
-#include "TbEvents.h"
-#include "TbWindows.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostFolders.h"
+#include "app/shell/LanguageProcesses.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
 
 class SchedulerFixture : public ::testing::Test {
  public:

@@ -4,24 +4,24 @@
 #include <cstring>
 #include <vector>
 
-#include "SchedulerFixture.h"
+#include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "DisplayPixels.h"
-#include "DisplayScreen.h"
-#include "EventRouting.h"
-#include "HostWaitPoint.h"
-#include "MemoryHandles.h"
-#include "NetworkServices.h"
-#include "ProcessControl.h"
-#include "ProgramKind.h"
-#include "ServerListenerState.h"
-#include "ShellServices.h"
-#include "TbCursor.h"
-#include "TbFiles.h"
-#include "TbResources.h"
-#include "TestResourceFiles.h"
-#include "VQ9Event.h"
-#include "WebListenerState.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "toolbox/system/EventRouting.h"
+#include "platform/host/HostWaitPoint.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "app/connection/NetworkServices.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProgramKind.h"
+#include "server/requests/ServerListenerState.h"
+#include "app/shell/ShellServices.h"
+#include "platform/porting/TbCursor.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/views/VQ9Event.h"
+#include "services/web/WebListenerState.h"
 
 namespace {
 

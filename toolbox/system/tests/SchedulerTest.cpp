@@ -1,13 +1,13 @@
 #include <fstream>
 
-#include "SchedulerFixture.h"
+#include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "MemoryHandles.h"
-#include "NetworkServices.h"
-#include "ProcessControl.h"
-#include "ProcessEventCalls.h"
-#include "ShellGlobals.h"
-#include "TbTime.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "app/connection/NetworkServices.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "app/shell/ShellGlobals.h"
+#include "platform/porting/TbTime.h"
 
 namespace {
 

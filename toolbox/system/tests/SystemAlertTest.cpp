@@ -1,12 +1,12 @@
 #include <string>
 
-#include "SchedulerFixture.h"
+#include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "AlertWatch.h"
-#include "ProcessControl.h"
-#include "ShellGlobals.h"
-#include "VSystem.h"
-#include "VText.h"
+#include "tests/AlertWatch.h"
+#include "toolbox/system/ProcessControl.h"
+#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "MemoryHandles.h"
-#include "PluginTable.h"
-#include "TbFiles.h"
-#include "TbResources.h"
-#include "TestResourceFiles.h"
-#include "ToolboxPaths.h"
-#include "ToolboxResources.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "language/callback/PluginTable.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/system/ToolboxPaths.h"
+#include "toolbox/system/ToolboxResources.h"
 
 namespace {
 
@@ -102,10 +102,10 @@ TEST_F(ToolboxResources, PathsOfFileSpecifications) {
 
 }  // namespace
 
-#include "CPseudoResFile.h"
-#include "CPseudoResManager.h"
-#include "PseudoResources.h"
-#include "VTypedArrays.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/VTypedArrays.h"
 
 namespace {
 

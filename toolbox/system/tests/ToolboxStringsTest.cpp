@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "ToolboxStrings.h"
+#include "toolbox/system/ToolboxStrings.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "HostSharedMemory.h"
-#include "VAutoDispose.h"
-#include "VMemBlock.h"
-#include "VMemoryMgr.h"
+#include "platform/host/HostSharedMemory.h"
+#include "toolbox/system/VAutoDispose.h"
+#include "toolbox/system/VMemBlock.h"
+#include "toolbox/system/VMemoryMgr.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "VStrInMem.h"
-#include "VSystem.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "HostSerialPorts.h"
-#include "VSystem.h"
-#include "VText.h"
+#include "platform/host/HostSerialPorts.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

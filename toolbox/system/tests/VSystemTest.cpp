@@ -4,10 +4,10 @@
 #include <ctime>
 #include <string>
 
-#include "DisplayScreen.h"
-#include "TbRandom.h"
-#include "VClic.h"
-#include "VSystem.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbRandom.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "IntlTestSupport.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "TbResources.h"
-#include "TestResourceFiles.h"
-#include "VByteStrInMem.h"
-#include "VStrInMem.h"
-#include "VSystem.h"
-#include "VText.h"
+#include "toolbox/system/tests/IntlTestSupport.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/values/VByteStrInMem.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 
@@ -142,8 +142,8 @@ TEST(VSystemTime, TodayIsTheLocalDate) {
 #include <filesystem>
 #include <memory>
 
-#include "PathTexts.h"
-#include "VFile.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/VFile.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "VFrame.h"
-#include "VMessage.h"
-#include "VTask_Root.h"
+#include "toolbox/views/VFrame.h"
+#include "toolbox/system/VMessage.h"
+#include "toolbox/system/VTask_Root.h"
 
 namespace {
 

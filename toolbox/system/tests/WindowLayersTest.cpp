@@ -1,13 +1,13 @@
-#include "SchedulerFixture.h"
+#include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "DisplayWindow.h"
-#include "MemoryHandles.h"
-#include "ProcessControl.h"
-#include "ProcessEvents.h"
-#include "VQ9EventQueue.h"
-#include "WindowLayers.h"
-#include "WindowTable.h"
-#include "WindowTraps.h"
+#include "platform/display/DisplayWindow.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
+#include "toolbox/system/WindowTraps.h"
 
 namespace {
 

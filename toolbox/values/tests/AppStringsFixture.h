@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "LanguageStringList.h"
-#include "TbFiles.h"
-#include "TbMemory.h"
-#include "TbResources.h"
-#include "TestResourceFiles.h"
-#include "VSystem.h"
+#include "app/shell/LanguageStringList.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/system/VSystem.h"
 
 class AppStringsFixture : public ::testing::Test {
  protected:

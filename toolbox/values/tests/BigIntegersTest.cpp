@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "AppStringsFixture.h"
-#include "MemoryBudget.h"
-#include "StringTestUtil.h"
-#include "VBigLong.h"
-#include "VBlob.h"
-#include "VHandleStream.h"
-#include "VLong.h"
-#include "VMoney.h"
-#include "VStrInMem.h"
-#include "VText.h"
+#include "toolbox/values/tests/AppStringsFixture.h"
+#include "tests/MemoryBudget.h"
+#include "tests/StringTestUtil.h"
+#include "toolbox/values/VBigLong.h"
+#include "toolbox/values/VBlob.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/values/VLong.h"
+#include "toolbox/values/VMoney.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

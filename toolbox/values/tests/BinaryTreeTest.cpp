@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "BinaryTree.h"
-#include "ValueCodes.h"
+#include "toolbox/values/BinaryTree.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 

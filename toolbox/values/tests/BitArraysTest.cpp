@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "BitArrays.h"
+#include "toolbox/values/BitArrays.h"
 
 namespace {
 

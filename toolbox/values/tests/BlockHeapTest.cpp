@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "BlockHeap.h"
+#include "toolbox/values/BlockHeap.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "AppStringsFixture.h"
-#include "BufferObjects.h"
-#include "ByteSwap.h"
-#include "MemoryBudget.h"
-#include "MemoryHandles.h"
-#include "VText.h"
+#include "toolbox/values/tests/AppStringsFixture.h"
+#include "toolbox/values/BufferObjects.h"
+#include "toolbox/values/ByteSwap.h"
+#include "tests/MemoryBudget.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

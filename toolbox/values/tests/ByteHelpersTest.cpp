@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "ByteHelpers.h"
-#include "MemoryHandles.h"
-#include "RealHelpers.h"
-#include "StructureCounts.h"
+#include "toolbox/values/ByteHelpers.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/RealHelpers.h"
+#include "language/core/StructureCounts.h"
 
 namespace {
 

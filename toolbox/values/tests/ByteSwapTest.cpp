@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "ByteSwap.h"
+#include "toolbox/values/ByteSwap.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "TwoDigitYear.h"
+#include "toolbox/values/TwoDigitYear.h"
 
 class CenturyWindowSaver {
  public:

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "DateArithmetic.h"
-#include "DateTexts.h"
-#include "CenturyWindowSaver.h"
-#include "DefaultCenturyCommand.h"
-#include "PStringTestUtil.h"
-#include "TbDateTime.h"
-#include "TwoDigitYear.h"
-#include "XmlDateTime.h"
+#include "toolbox/values/DateArithmetic.h"
+#include "toolbox/values/DateTexts.h"
+#include "toolbox/values/tests/CenturyWindowSaver.h"
+#include "language/commands/DefaultCenturyCommand.h"
+#include "toolbox/values/tests/PStringTestUtil.h"
+#include "platform/porting/TbDateTime.h"
+#include "toolbox/values/TwoDigitYear.h"
+#include "toolbox/values/XmlDateTime.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "KeyCodes.h"
+#include "toolbox/values/KeyCodes.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "MemoryBudget.h"
-#include "VArrayListOf.h"
-#include "VChainListOf.h"
-#include "VSortedListOf.h"
+#include "tests/MemoryBudget.h"
+#include "toolbox/values/VArrayListOf.h"
+#include "toolbox/values/VChainListOf.h"
+#include "toolbox/values/VSortedListOf.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "InterprocessPrefix.h"
-#include "PStringTestUtil.h"
-#include "PStrings.h"
+#include "language/core/InterprocessPrefix.h"
+#include "toolbox/values/tests/PStringTestUtil.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 

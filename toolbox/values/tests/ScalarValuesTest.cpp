@@ -3,17 +3,17 @@
 #include <cmath>
 #include <limits>
 
-#include "AppStringsFixture.h"
-#include "StringTestUtil.h"
-#include "VBoolean.h"
-#include "VDate.h"
-#include "VHour.h"
-#include "VLong.h"
-#include "VLong8.h"
-#include "VReal.h"
-#include "VStrInMem.h"
-#include "VText.h"
-#include "VWord.h"
+#include "toolbox/values/tests/AppStringsFixture.h"
+#include "tests/StringTestUtil.h"
+#include "toolbox/values/VBoolean.h"
+#include "toolbox/values/VDate.h"
+#include "toolbox/values/VHour.h"
+#include "toolbox/values/VLong.h"
+#include "toolbox/values/VLong8.h"
+#include "toolbox/values/VReal.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/VWord.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "TextCompare.h"
-#include "TextComparisonTables.h"
+#include "toolbox/values/TextCompare.h"
+#include "language/core/TextComparisonTables.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "AppStringsFixture.h"
-#include "NumberTexts.h"
-#include "PStringTestUtil.h"
-#include "TimeTexts.h"
+#include "toolbox/values/tests/AppStringsFixture.h"
+#include "toolbox/values/NumberTexts.h"
+#include "toolbox/values/tests/PStringTestUtil.h"
+#include "toolbox/values/TimeTexts.h"
 
 namespace {
 

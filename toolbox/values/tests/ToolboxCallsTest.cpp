@@ -5,16 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "TbErrors.h"
-#include "TbFiles.h"
-#include "TbGWorld.h"
-#include "TbMenus.h"
-#include "TbQuickDraw.h"
-#include "TbMemory.h"
-#include "TbResources.h"
-#include "TestResourceFiles.h"
-#include "ToolboxCalls.h"
-#include "VResBitmapCache.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbGWorld.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/values/ToolboxCalls.h"
+#include "toolbox/graphics/VResBitmapCache.h"
 
 namespace {
 

@@ -4,22 +4,22 @@
 #include <memory>
 #include <string>
 
-#include "AppStringsFixture.h"
-#include "MemoryHandles.h"
-#include "NewValueOfKind.h"
-#include "StringTestUtil.h"
-#include "VArrayBoolean.h"
-#include "VArrayDate.h"
-#include "VArrayString.h"
-#include "VByteStrInMem.h"
-#include "VDate.h"
-#include "VHandleStream.h"
-#include "VLong.h"
-#include "VMacResFile.h"
-#include "VNumberArrays.h"
-#include "VReal.h"
-#include "VStrInMem.h"
-#include "VText.h"
+#include "toolbox/values/tests/AppStringsFixture.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/NewValueOfKind.h"
+#include "tests/StringTestUtil.h"
+#include "toolbox/values/VArrayBoolean.h"
+#include "toolbox/values/VArrayDate.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/values/VByteStrInMem.h"
+#include "toolbox/values/VDate.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/values/VLong.h"
+#include "toolbox/streams/VMacResFile.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/VReal.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

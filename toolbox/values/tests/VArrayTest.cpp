@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "MemoryBudget.h"
-#include "TbMemory.h"
-#include "VTypedArrays.h"
+#include "tests/MemoryBudget.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/VTypedArrays.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "MemoryBudget.h"
-#include "VArrayValue.h"
+#include "tests/MemoryBudget.h"
+#include "toolbox/values/VArrayValue.h"
 
 namespace {
 

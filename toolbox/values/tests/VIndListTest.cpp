@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "VIndList.h"
-#include "VObjectArray.h"
+#include "toolbox/values/VIndList.h"
+#include "toolbox/values/VObjectArray.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "MemoryBudget.h"
-#include "TbMemory.h"
-#include "VIndexedList.h"
+#include "tests/MemoryBudget.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/VIndexedList.h"
 
 namespace {
 

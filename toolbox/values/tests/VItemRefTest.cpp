@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "VArrayListOf.h"
-#include "VItemRef.h"
+#include "toolbox/values/VArrayListOf.h"
+#include "toolbox/values/VItemRef.h"
 
 namespace {
 

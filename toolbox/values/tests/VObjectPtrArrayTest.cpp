@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "TbMemory.h"
-#include "VHandleStreamVIT.h"
-#include "VObjectPtrArray.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/VHandleStreamVIT.h"
+#include "toolbox/values/VObjectPtrArray.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "MemoryHandles.h"
-#include "StreamCodes.h"
-#include "TbDebug.h"
-#include "VHandleStream.h"
-#include "VHandleStreamVIT.h"
-#include "VStream.h"
-#include "VObject.h"
-#include "VStreamableObject.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/streams/StreamCodes.h"
+#include "platform/porting/TbDebug.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/values/VHandleStreamVIT.h"
+#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VObject.h"
+#include "toolbox/values/VStreamableObject.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "AppStringsFixture.h"
-#include "MemoryHandles.h"
-#include "VSharedUniString.h"
+#include "toolbox/values/tests/AppStringsFixture.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/VSharedUniString.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "MemoryBudget.h"
-#include "VStack.h"
+#include "tests/MemoryBudget.h"
+#include "toolbox/values/VStack.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <limits>
 #include <string>
 
-#include "AppStringsFixture.h"
-#include "CenturyWindowSaver.h"
-#include "DefaultCenturyCommand.h"
-#include "StringTestUtil.h"
-#include "TwoDigitYear.h"
-#include "VStrInMem.h"
-#include "VText.h"
+#include "toolbox/values/tests/AppStringsFixture.h"
+#include "toolbox/values/tests/CenturyWindowSaver.h"
+#include "language/commands/DefaultCenturyCommand.h"
+#include "tests/StringTestUtil.h"
+#include "toolbox/values/TwoDigitYear.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <memory>
 
-#include "MemoryHandles.h"
-#include "StringTestUtil.h"
-#include "VByteStrInMem.h"
-#include "VEmpty.h"
-#include "VStrInMem.h"
-#include "VIntlMgr.h"
-#include "VText.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "tests/StringTestUtil.h"
+#include "toolbox/values/VByteStrInMem.h"
+#include "toolbox/values/VEmpty.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <memory>
 
-#include "MemoryHandles.h"
-#include "StringTestUtil.h"
-#include "VByteStrInMem.h"
-#include "VStrInMem.h"
-#include "VText.h"
+#include "toolbox/system/MemoryHandles.h"
+#include "tests/StringTestUtil.h"
+#include "toolbox/values/VByteStrInMem.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

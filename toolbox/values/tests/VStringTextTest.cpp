@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "StringTestUtil.h"
-#include "VByteStrInMem.h"
-#include "VIntlManagerRoot.h"
-#include "VStrInMem.h"
-#include "VText.h"
+#include "tests/StringTestUtil.h"
+#include "toolbox/values/VByteStrInMem.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 

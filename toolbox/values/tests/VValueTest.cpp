@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TbDebug.h"
-#include "VEmpty.h"
-#include "VStrInMem.h"
-#include "VValue.h"
+#include "platform/porting/TbDebug.h"
+#include "toolbox/values/VEmpty.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VValue.h"
 
 namespace {
 

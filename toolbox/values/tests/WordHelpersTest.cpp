@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "WordHelpers.h"
+#include "toolbox/values/WordHelpers.h"
 
 namespace {
 

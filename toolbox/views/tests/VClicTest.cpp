@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "DisplayScreen.h"
-#include "TbEvents.h"
-#include "VClic.h"
-#include "VSystem.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "VFrame.h"
-#include "VMessage.h"
+#include "toolbox/views/VFrame.h"
+#include "toolbox/system/VMessage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TbEvents.h"
-#include "VQ9EventQueue.h"
+#include "platform/porting/TbEvents.h"
+#include "toolbox/views/VQ9EventQueue.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ResourceScript.h"
-#include "TbResourceFork.h"
-#include "TempFolder.h"
+#include "tools/rescomp/ResourceScript.h"
+#include "platform/porting/TbResourceFork.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
