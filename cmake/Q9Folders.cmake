@@ -1,59 +1,58 @@
-# One static library per leaf folder, linked as one group: the subsystems call each other in both
-# directions, so the programs and the tests see every library at once.
+# One static library per leaf folder, named after its path (toolbox/values is q9_toolbox_values), linking
+# the libraries of the folders it uses. cmake/Layers.cmake declares the folders lowest first, so a folder can
+# only use one declared before it and the graph has no cycle.
 
-set(Q9_LIBRARIES "" CACHE INTERNAL "")
+set(Q9_FOLDERS "" CACHE INTERNAL "")
 
-function(q9_add_folder_library folder)
-  file(GLOB sources CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+function(q9_library_name folder out)
+  string(REPLACE "/" "_" name "${folder}")
+  set(${out} q9_${name} PARENT_SCOPE)
+endfunction()
+
+# q9_folder(<folder> [USES <folder>...]): the folder's library and, when it has tests/, its test program.
+function(q9_folder folder)
+  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+  foreach(used IN LISTS ARG_USES)
+    if(NOT used IN_LIST Q9_FOLDERS)
+      message(FATAL_ERROR "cmake/Layers.cmake: ${folder} uses ${used}, which is not declared before it")
+    endif()
+  endforeach()
+  set(Q9_FOLDERS ${Q9_FOLDERS} ${folder} CACHE INTERNAL "")
+  set(Q9_USES_${folder} ${ARG_USES} CACHE INTERNAL "")
+
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
   if(NOT sources)
     return()
   endif()
-  get_filename_component(leaf ${folder} NAME)
-  set(target q9_${leaf})
+  q9_library_name(${folder} target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  foreach(used IN LISTS ARG_USES)
+    q9_library_name(${used} used_target)
+    if(TARGET ${used_target})
+      target_link_libraries(${target} PUBLIC ${used_target})
+    endif()
+  endforeach()
   if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/Dependencies.cmake)
     include(${CMAKE_SOURCE_DIR}/${folder}/Dependencies.cmake)
   endif()
-  set(Q9_LIBRARIES ${Q9_LIBRARIES} ${target} CACHE INTERNAL "")
+  q9_folder_tests(${folder} ${target})
 endfunction()
 
-# Every library sees the headers of every other one: they include each other by file name.
-function(q9_finish_libraries)
-  set(includes "")
-  foreach(lib IN LISTS Q9_LIBRARIES)
-    get_target_property(dirs ${lib} INCLUDE_DIRECTORIES)
-    list(APPEND includes ${dirs})
-  endforeach()
-  foreach(lib IN LISTS Q9_LIBRARIES)
-    target_include_directories(${lib} PRIVATE ${includes})
-  endforeach()
-  set(Q9_ALL_INCLUDES ${includes} CACHE INTERNAL "")
-endfunction()
-
-function(q9_link_all target)
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${Q9_LIBRARIES}>")
-  foreach(lib IN LISTS Q9_LIBRARIES)
-    get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
-    if(deps)
-      target_link_libraries(${target} PRIVATE ${deps})
-    endif()
-  endforeach()
-endfunction()
-
-function(q9_add_folder_tests folder)
+# A folder's tests: one program of its tests/*.cpp, linking the folder's library (and with it what the
+# folder uses) and the resources of the program the folder belongs to.
+function(q9_folder_tests folder library)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/tests/*.cpp)
   if(NOT tests)
     return()
   endif()
-  get_filename_component(leaf ${folder} NAME)
-  set(target q9_${leaf}_tests)
-  file(GLOB shared CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
-  add_executable(${target} ${tests} ${shared})
-  q9_link_all(${target})
-  # A test program holds the resources of the program its folder belongs to.
+  set(target ${library}_tests)
+  add_executable(${target} ${tests} ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+  target_link_libraries(${target} PRIVATE ${library})
+  q9_transitional_link(${target})
+  if(Q9_LINK_GROUP)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/ToolboxEnvironment.cpp)
+  endif()
   if(folder MATCHES "^server/")
     target_link_libraries(${target} PRIVATE q9_module_server)
   else()
@@ -62,4 +61,43 @@ function(q9_add_folder_tests folder)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "Q9_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+endfunction()
+
+# q9_program(<target> USES <folder>...): a program (or the benchmarks) over the folders it names.
+function(q9_program target)
+  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+  foreach(used IN LISTS ARG_USES)
+    q9_library_name(${used} used_target)
+    if(TARGET ${used_target})
+      target_link_libraries(${target} PRIVATE ${used_target})
+    endif()
+  endforeach()
+  q9_transitional_link(${target})
+endfunction()
+
+# Transitional, while upward includes are turned into hooks: with Q9_LINK_GROUP on, every test program and
+# program links every library in one group, as before. Off, each links only what it declares.
+option(Q9_LINK_GROUP "link every library into every program (transitional)" ON)
+function(q9_transitional_link target)
+  if(Q9_LINK_GROUP)
+    set_property(GLOBAL APPEND PROPERTY Q9_GROUP_TARGETS ${target})
+  endif()
+endfunction()
+function(q9_finish_link_group)
+  get_property(targets GLOBAL PROPERTY Q9_GROUP_TARGETS)
+  set(libraries "")
+  foreach(folder IN LISTS Q9_FOLDERS)
+    q9_library_name(${folder} library)
+    if(TARGET ${library})
+      list(APPEND libraries ${library})
+    endif()
+  endforeach()
+  foreach(target IN LISTS targets)
+    target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${libraries}>")
+  endforeach()
+endfunction()
+
+# q9_declare_uses(<folder> USES <folder>...): what a build-time tool includes, for scripts/check-layers; the
+# tool compiles what it needs itself.
+function(q9_declare_uses folder)
 endfunction()

@@ -1,0 +1,77 @@
+# The layers of the build, lowest first. A folder may use only folders declared before it, and names every
+# folder whose headers it includes; scripts/check-layers holds each include and each README's "Uses:" line to
+# this list. Where a folder needs a service of one declared after it, it declares a hook that the later one
+# installs at its start-up.
+
+# Platform: what the Windows build took from outside, written for Linux; knows nothing above it.
+# The virtual screen that every top-level window lies on: the bottom, it needs nothing of ours.
+q9_folder(platform/display)
+# The Windows services in Linux form; a window's device context draws into the screen's window buffers.
+q9_folder(platform/host USES platform/display)
+# The stand-ins of the libraries loaded by name; they draw through the table the host's loader gives them.
+q9_folder(platform/libraries USES platform/host)
+# The porting layer's Tb* calls, over the host's services and the screen.
+q9_folder(platform/porting USES platform/display platform/host)
+
+# The toolbox, subsystems 1 to 9 in their order: each serves the ones after it.
+# Values, strings and containers: the base of every object; streams and system services through hooks.
+q9_folder(toolbox/values USES platform/porting)
+# Streams, files and resource files, over the values.
+q9_folder(toolbox/streams USES platform/host platform/porting toolbox/values)
+# Memory, processes and system services, over values and streams; installs the hooks of both.
+q9_folder(toolbox/system USES platform/display platform/host platform/porting toolbox/values toolbox/streams)
+# Drawing and pictures, over the system's ports and processes.
+q9_folder(toolbox/graphics USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
+# Frames, windows and controls, drawn by the painter.
+q9_folder(toolbox/views USES platform/porting toolbox/values toolbox/system toolbox/graphics)
+# The platform looks that draw the views' frames and controls.
+q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system)
+# Grids, cell views and hierarchical lists, over views and looks.
+q9_folder(toolbox/grids USES toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/looks)
+# Text editing, over views.
+q9_folder(toolbox/text USES toolbox/values toolbox/system toolbox/graphics toolbox/views)
+# The window framework and dialogs: the top of the toolbox, over all of it.
+q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/system)
+
+# The language core: the interpreter that every command and everything that runs methods stands on.
+q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system)
+# The server's index, cache and journal: the data engine reads and writes its blocks through them.
+q9_folder(server/index)
+# The server's data engine: records, selections and sets, which the commands reach on the server.
+q9_folder(server/engine)
+# The client's connection and database access: the commands reach records through it on a client.
+q9_folder(app/connection USES platform/porting toolbox/system)
+# The command dispatcher and the built-in commands, over the language core and the two database accesses.
+q9_folder(language/commands USES platform/porting toolbox/values toolbox/system)
+# The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
+q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+          toolbox/graphics toolbox/dialogs language/commands)
+
+# The runtime above the language: forms, data entry and the services that run methods.
+q9_folder(forms/runtime USES platform/porting toolbox/system toolbox/views)
+q9_folder(app/dataentry)
+q9_folder(services/debugger USES toolbox/system)
+q9_folder(services/web)
+q9_folder(services/xml)
+q9_folder(services/importexport)
+q9_folder(services/quickreport)
+q9_folder(forms/printing)
+q9_folder(services/charts)
+
+# The server's request handling, over the engine, the index and the language.
+q9_folder(server/requests)
+# The application shell, which starts both programs: over everything it starts.
+q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams
+          toolbox/system language/core services/web)
+# The server shell: opening a database and administering it, over the application shell.
+q9_folder(server/shell)
+# Backup and restore, over the server shell's database.
+q9_folder(services/backup)
+
+# The design environment of the client.
+q9_folder(design/methods)
+q9_folder(design/structure)
+q9_folder(design/formeditor)
+q9_folder(design/formobjects)
+q9_folder(design/formwizard)
+q9_folder(design/toolkit)
