@@ -50,7 +50,10 @@ function(q9_folder_tests folder library)
   add_executable(${target} ${tests} ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
   target_link_libraries(${target} PRIVATE ${library})
   q9_transitional_link(${target})
-  if(Q9_LINK_GROUP)
+  # Transitional: a folder whose tests start their own environment (tests/*TestEnvironment.cpp) does not
+  # take the whole toolbox's.
+  file(GLOB own_environment CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/tests/*TestEnvironment.cpp)
+  if(Q9_LINK_GROUP AND NOT own_environment)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/ToolboxEnvironment.cpp)
   endif()
   if(folder MATCHES "^server/")
