@@ -13,7 +13,7 @@
 #include "language/commands/CompressedBlob.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/VChecksumMD5.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "toolbox/streams/VCompressStream.h"
 #include "toolbox/streams/VInterlacingStream.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/streams/VRedundancyStream.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "toolbox/values/VArrayValue.h"
 #include "toolbox/values/VChainListOf.h"
 #include "toolbox/streams/VHandleStream.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VStack.h"
 #include "toolbox/values/VTypedArrays.h"
 

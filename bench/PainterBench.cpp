@@ -8,7 +8,7 @@
 
 #include "toolbox/system/SystemCodes.h"
 #include "toolbox/system/VIntlManagerRoot.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/values/VStrInMem.h"
 

@@ -15,7 +15,7 @@ q9_folder(platform/porting USES platform/display platform/host)
 
 # The toolbox, subsystems 1 to 9 in their order: each serves the ones after it.
 # Values, strings and containers: the base of every object; streams and system services through hooks.
-q9_folder(toolbox/values USES platform/porting)
+q9_folder(toolbox/values USES platform/host platform/porting)
 # Streams, files and resource files, over the values.
 q9_folder(toolbox/streams USES platform/host platform/porting toolbox/values)
 # Memory, processes and system services, over values and streams; installs the hooks of both.
@@ -40,7 +40,7 @@ q9_folder(server/index)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
 q9_folder(server/engine)
 # The client's connection and database access: the commands reach records through it on a client.
-q9_folder(app/connection USES platform/porting toolbox/system)
+q9_folder(app/connection USES platform/porting toolbox/values toolbox/system)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/porting toolbox/values toolbox/system)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.

@@ -10,7 +10,7 @@
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/VIntlManagerRoot.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbTime.h"
 
 uint32_t NetworkActivityTable[kNetworkActivitySlots] = {};

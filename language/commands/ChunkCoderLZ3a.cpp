@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "language/commands/CommandLibraryCodes.h"
-#include "toolbox/system/VAutoDispose.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VAutoDispose.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 namespace {
 

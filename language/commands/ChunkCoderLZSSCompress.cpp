@@ -10,8 +10,8 @@
 #include "language/commands/LzhBitStream.h"
 #include "language/commands/LzhFormat.h"
 #include "language/commands/LzhHuffman.h"
-#include "toolbox/system/VAutoDispose.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VAutoDispose.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 namespace {
 

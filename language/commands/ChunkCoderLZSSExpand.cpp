@@ -10,7 +10,7 @@
 #include "language/commands/LzhBitStream.h"
 #include "language/commands/LzhFormat.h"
 #include "language/commands/LzhHuffman.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 namespace {
 

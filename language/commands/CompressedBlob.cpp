@@ -11,11 +11,11 @@
 #include "language/commands/ChunkCoderLZ3a.h"
 #include "language/commands/ChunkCoderLZSS.h"
 #include "language/commands/CommandLibraryCodes.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
-#include "toolbox/system/VAutoDispose.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VAutoDispose.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 namespace {
 

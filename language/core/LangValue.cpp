@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 
 CompiledCodeHookProc CompiledCodeHook = nullptr;
 int32_t CompiledStorageBase[2] = {0, 0};

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/SchedulerState.h"
 

@@ -1,7 +1,7 @@
 #include "toolbox/graphics/PictSearches.h"
 
 #include "toolbox/graphics/GraphicsCodes.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/graphics/VPictParser.h"
 #include "toolbox/streams/VPtrStream.h"

@@ -8,7 +8,7 @@
 #include "platform/host/HostDrawing.h"
 #include "platform/host/HostGdiObjects.h"
 #include "platform/host/HostMetafile.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/graphics/VEmfData.h"
 #include "toolbox/graphics/VOffscreenPainter.h"

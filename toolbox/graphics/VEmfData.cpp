@@ -13,7 +13,7 @@
 #include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostMetafile.h"
 #include "language/callback/VEngine.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/streams/VStream.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/host/HostGdiTypes.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VObject.h"
 
 class VPainter;

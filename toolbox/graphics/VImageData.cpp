@@ -2,7 +2,7 @@
 
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "toolbox/graphics/VEmfData.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/graphics/VPixelData.h"
 #include "toolbox/graphics/VQTimeData.h"

@@ -11,7 +11,7 @@
 #include "toolbox/graphics/VFontBuffer.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/looks/VLookHandler.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VText.h"

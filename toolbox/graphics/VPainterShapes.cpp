@@ -9,7 +9,7 @@
 #include "platform/host/HostDrawing.h"
 #include "platform/host/HostGdiObjects.h"
 #include "platform/host/HostRegions.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPolygon.h"
 #include "toolbox/graphics/VRegion.h"

@@ -8,7 +8,7 @@
 #include "toolbox/graphics/VFontBuffer.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/looks/VLookHandler.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"

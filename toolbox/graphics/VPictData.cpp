@@ -6,7 +6,7 @@
 
 #include "toolbox/values/ByteSwap.h"
 #include "toolbox/graphics/GraphicsCodes.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/graphics/ImageFormats.h"
 #include "toolbox/graphics/PictSearches.h"
 #include "toolbox/graphics/PictureImport.h"

@@ -5,7 +5,7 @@
 
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "toolbox/streams/StreamCodes.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/streams/VStream.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "toolbox/graphics/GraphicsCodes.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/graphics/PictSearches.h"
 #include "toolbox/graphics/PictureConversions.h"
 #include "toolbox/graphics/VEmfData.h"

@@ -5,7 +5,7 @@
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostGdiObjects.h"
 #include "platform/host/HostRegions.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPolygon.h"
 
 namespace {

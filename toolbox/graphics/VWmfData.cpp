@@ -3,7 +3,7 @@
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostMetafile.h"
 #include "language/callback/VEngine.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/streams/VStream.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/shell/ApplicationFolders.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"

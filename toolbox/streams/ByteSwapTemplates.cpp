@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "toolbox/values/BlockHeap.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 

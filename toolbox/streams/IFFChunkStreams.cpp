@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"

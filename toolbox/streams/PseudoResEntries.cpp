@@ -5,7 +5,7 @@
 
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/dialogs/ResourceWatchers.h"

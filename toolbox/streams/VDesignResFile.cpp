@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "language/callback/CallBackCodes.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/PseudoResFormat.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "language/callback/ResourceSelectors.h"

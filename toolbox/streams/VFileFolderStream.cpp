@@ -10,7 +10,7 @@
 #include "toolbox/streams/VCompressStream.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 namespace {
 

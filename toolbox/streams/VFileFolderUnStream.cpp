@@ -15,7 +15,7 @@
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileStream.h"
 #include "toolbox/streams/VFolder.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "toolbox/streams/VFile.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/VArrayString.h"
 #include "toolbox/values/VArrayValue.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "toolbox/values/ByteSwap.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/streams/VStreamLimiter.h"
 #include "toolbox/values/ValueCodes.h"
 

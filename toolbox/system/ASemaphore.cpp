@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "language/core/LanguageCurrentState.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "language/core/NameComparison.h"
 #include "app/connection/NetworkServices.h"
 #include "toolbox/values/PStrings.h"

@@ -3,7 +3,7 @@
 #include "toolbox/system/CenteredDialogs.h"
 
 #include "toolbox/system/FrameClientBounds.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbPorts.h"

@@ -1,7 +1,7 @@
 #include "toolbox/system/ProcessControl.h"
 
 #include "services/debugger/DebuggerServices.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "platform/porting/TbTime.h"

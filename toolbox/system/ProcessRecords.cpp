@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 

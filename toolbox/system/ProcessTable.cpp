@@ -6,7 +6,7 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostExit.h"
 #include "platform/host/HostFiber.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProgramKind.h"

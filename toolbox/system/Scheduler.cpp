@@ -3,7 +3,7 @@
 #include "toolbox/system/EventRouting.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostIniFile.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "app/connection/NetworkServices.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEventCalls.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/PStrings.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"

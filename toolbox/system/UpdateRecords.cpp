@@ -5,7 +5,7 @@
 #include "platform/host/HostBitmaps.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostWaitPoint.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 #include "app/shell/ShellGlobals.h"

@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "toolbox/system/IntlBuiltInTables.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMemory.h"
 
 VIntlManagerRoot* gIntlManagerRoot = nullptr;

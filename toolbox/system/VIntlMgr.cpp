@@ -8,7 +8,7 @@
 #include "platform/host/HostLocale.h"
 #include "toolbox/system/IntlBuiltInTables.h"
 #include "toolbox/system/IntlTableSets.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/SystemCodes.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/VIntlConverterData.h"

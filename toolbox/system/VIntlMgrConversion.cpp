@@ -3,7 +3,7 @@
 // become CR for the Mac set and CR LF for the ANSI code page.
 #include <cstring>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbScript.h"
 #include "toolbox/system/VIntlConverterData.h"
 #include "toolbox/system/VIntlMgr.h"

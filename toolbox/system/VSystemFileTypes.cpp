@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/VIntlManagerRoot.h"

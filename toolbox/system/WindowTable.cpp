@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 #include "app/shell/ShellGlobals.h"

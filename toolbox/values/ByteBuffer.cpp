@@ -5,7 +5,7 @@
 
 #include "toolbox/values/ByteSwap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScript.h"
 #include "toolbox/values/VString.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "toolbox/values/ByteSwap.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/ScalarConversions.h"
 #include "language/core/StructureCounts.h"
 

@@ -4,7 +4,7 @@
 
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/system/VIntlMgr.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VString.h"
 #include "toolbox/values/ValueCodes.h"
 

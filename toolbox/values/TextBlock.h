@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 class TextBlock {
  public:

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbPorts.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "toolbox/values/VListOf.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 template <typename T>
 class VArrayIteratorOf;

@@ -8,7 +8,7 @@
 
 #include "toolbox/values/DateRec.h"
 #include "toolbox/values/VChainListOf.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VValueMultiple.h"
 
 class VString;

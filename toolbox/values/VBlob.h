@@ -4,7 +4,7 @@
 // UnlockData.
 #pragma once
 
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VValue.h"
 
 class VBlob : public VValueSingle {

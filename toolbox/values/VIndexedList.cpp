@@ -2,7 +2,7 @@
 // the top level first. A node whose count falls to 0 is freed at once, up to an empty root.
 #include "toolbox/values/VIndexedList.h"
 
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 struct VIndexedList::Node {
   void* entries[256];  // items at the last level, nodes above it

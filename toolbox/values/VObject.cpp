@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbDebug.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/streams/VPtrStream.h"

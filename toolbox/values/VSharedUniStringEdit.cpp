@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/StringConversion.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/VIntlMgr.h"

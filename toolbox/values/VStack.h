@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VObject.h"
 
 class VStack : public VObject {

@@ -2,7 +2,7 @@
 // memory handles) and the raw memory form of strings.
 #include <cstring>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/StringConversion.h"
 #include "toolbox/values/VString.h"
 

@@ -7,7 +7,7 @@
 
 #include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/ByteSwap.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 constexpr int32_t kExtendedSize = 10;

@@ -2,7 +2,7 @@
 
 #include "language/core/LowMemoryHandler.h"
 #include "tests/MemoryBudget.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/SchedulerState.h"
 #include "platform/porting/TbErrors.h"
 

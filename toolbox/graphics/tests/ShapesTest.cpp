@@ -9,7 +9,7 @@
 #include "toolbox/streams/StreamCodes.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/views/VFrame.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPolygon.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"

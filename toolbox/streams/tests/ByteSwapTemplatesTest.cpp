@@ -6,7 +6,7 @@
 
 #include "toolbox/values/BlockHeap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 

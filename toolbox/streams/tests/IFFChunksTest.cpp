@@ -7,7 +7,7 @@
 #include "toolbox/values/ByteSwap.h"
 #include "toolbox/streams/CIFF_File.h"
 #include "toolbox/streams/IFFChunkStreams.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/values/VSharedUniString.h"
 #include "toolbox/values/VText.h"

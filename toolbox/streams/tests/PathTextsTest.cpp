@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "toolbox/streams/tests/FileFixture.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"
 

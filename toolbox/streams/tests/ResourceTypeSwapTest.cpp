@@ -7,7 +7,7 @@
 
 #include "toolbox/values/BlockHeap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/streams/SwapWalker.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/MemoryBudget.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbErrors.h"
 #include "tests/StringTestUtil.h"
 #include "toolbox/values/VBoolean.h"

@@ -7,7 +7,7 @@
 #include "toolbox/system/CenteredDialogs.h"
 #include "platform/display/DisplayScreen.h"
 #include "toolbox/system/FrameClientBounds.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "app/shell/ShellGlobals.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMainFrame.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "toolbox/system/EntryOptions.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/NumericUtilities.h"
 
 namespace {

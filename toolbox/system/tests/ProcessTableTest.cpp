@@ -1,7 +1,7 @@
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "platform/host/HostFiber.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessControl.h"
 #include "platform/porting/TbTime.h"
 

@@ -15,7 +15,7 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFolders.h"
 #include "app/shell/LanguageProcesses.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"

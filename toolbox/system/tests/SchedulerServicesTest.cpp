@@ -10,7 +10,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "toolbox/system/EventRouting.h"
 #include "platform/host/HostWaitPoint.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "app/connection/NetworkServices.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProgramKind.h"

@@ -2,7 +2,7 @@
 
 #include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "app/connection/NetworkServices.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEventCalls.h"

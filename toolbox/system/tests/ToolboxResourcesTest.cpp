@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "language/callback/PluginTable.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"

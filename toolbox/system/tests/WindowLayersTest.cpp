@@ -1,7 +1,7 @@
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "platform/display/DisplayWindow.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/views/VQ9EventQueue.h"

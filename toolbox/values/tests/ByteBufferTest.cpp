@@ -7,7 +7,7 @@
 #include "toolbox/values/BufferObjects.h"
 #include "toolbox/values/ByteSwap.h"
 #include "tests/MemoryBudget.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VText.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "toolbox/values/ByteHelpers.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/RealHelpers.h"
 #include "language/core/StructureCounts.h"
 

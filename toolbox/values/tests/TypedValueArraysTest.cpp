@@ -5,7 +5,7 @@
 #include <string>
 
 #include "toolbox/values/tests/AppStringsFixture.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/NewValueOfKind.h"
 #include "tests/StringTestUtil.h"
 #include "toolbox/values/VArrayBoolean.h"

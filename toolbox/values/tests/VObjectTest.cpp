@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/StreamCodes.h"
 #include "platform/porting/TbDebug.h"
 #include "toolbox/streams/VHandleStream.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "toolbox/values/tests/AppStringsFixture.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VSharedUniString.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "tests/StringTestUtil.h"
 #include "toolbox/values/VByteStrInMem.h"
 #include "toolbox/values/VEmpty.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VObject.h"
 
 class VMemBlock : public VObject {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "tests/MemoryBudget.h"
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbErrors.h"
 
 namespace {

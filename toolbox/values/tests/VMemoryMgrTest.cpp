@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/host/HostSharedMemory.h"
-#include "toolbox/system/VAutoDispose.h"
-#include "toolbox/system/VMemBlock.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VAutoDispose.h"
+#include "toolbox/values/VMemBlock.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // VAutoDispose: frees a pointer obtained from a memory manager when it goes out of scope.
 #pragma once
 
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VObject.h"
 
 class VAutoDispose : public VObject {

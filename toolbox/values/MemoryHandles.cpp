@@ -1,4 +1,4 @@
-#include "toolbox/system/MemoryHandles.h"
+#include "toolbox/values/MemoryHandles.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "toolbox/system/VMemBlock.h"
+#include "toolbox/values/VMemBlock.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/values/VMemoryMgr.h"
 
 #include <cstring>
 

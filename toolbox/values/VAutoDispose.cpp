@@ -1,4 +1,4 @@
-#include "toolbox/system/VAutoDispose.h"
+#include "toolbox/values/VAutoDispose.h"
 
 VAutoDispose::~VAutoDispose() {
   if (fPointer) ManagerOrDefault(fManager)->DisposePtr(fPointer);
