@@ -8,6 +8,8 @@
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "language/core/LowMemoryHandler.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/streams/StreamsHooks.h"
+#include "toolbox/system/SystemHooks.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/values/VMemoryMgr.h"
@@ -17,6 +19,8 @@ namespace {
 class ToolboxEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    InstallStreamsHooks();
+    InstallSystemHooks();
     CreateToolboxHeap();
     InstallResourceTypeConversion();
     TbOpenModuleResFile();

@@ -10,6 +10,8 @@
 #include "language/core/LowMemoryHandler.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/streams/StreamsHooks.h"
+#include "toolbox/system/SystemHooks.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/values/VMemoryMgr.h"
 
@@ -36,6 +38,8 @@ int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) 
 int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
+  InstallStreamsHooks();
+  InstallSystemHooks();
   CreateToolboxHeap();
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current

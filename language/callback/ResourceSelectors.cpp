@@ -11,7 +11,7 @@
 #include "language/callback/CallBackCodes.h"
 #include "language/callback/PathToFileSpec.h"
 #include "toolbox/streams/PseudoResources.h"
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/streams/FileCodes.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"

@@ -1,6 +1,6 @@
 #include "toolbox/graphics/PictOpcodes.h"
 
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "language/callback/VEngine.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPictData.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 VEmfData::VEmfData(HENHMETAFILE metafile, bool owns) {
   fData = metafile;

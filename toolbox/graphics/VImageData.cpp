@@ -6,7 +6,7 @@
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/graphics/VPixelData.h"
 #include "toolbox/graphics/VQTimeData.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 #include "toolbox/values/ValueCodes.h"
 
 int32_t VImageData::GetValueKind() const { return kValuePicture; }

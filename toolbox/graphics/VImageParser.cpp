@@ -6,7 +6,7 @@
 #include "toolbox/graphics/VEmfData.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/graphics/VPictParser.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include "toolbox/graphics/PictSearches.h"
 #include "toolbox/graphics/PictureImport.h"
 #include "toolbox/graphics/PictureConversions.h"
-#include "toolbox/streams/StreamCodes.h"
+
 #include "toolbox/graphics/VEmfData.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/graphics/VImageParser.h"
 #include "toolbox/streams/VPtrStream.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 namespace {
 

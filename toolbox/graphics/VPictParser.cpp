@@ -4,7 +4,7 @@
 #include "toolbox/graphics/PictOpcodes.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/graphics/VPictData.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 int32_t VPictParser::Open() {
   if (IsOpen()) return kStreamAlreadyOpen;

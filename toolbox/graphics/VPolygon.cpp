@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "toolbox/graphics/GraphicsCodes.h"
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/values/StreamCodes.h"
 #include "toolbox/values/VMemoryMgr.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "toolbox/graphics/PictureConversions.h"
 #include "toolbox/graphics/VEmfData.h"
 #include "toolbox/graphics/VPictData.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 VQTimeData::VQTimeData(TbHandle picture, bool owns) {
   fData = picture;

@@ -5,7 +5,7 @@
 #include "language/callback/VEngine.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPictData.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 VWmfData::VWmfData(const VImageData& source) {
   if (!source.HasData() || source.GetImageKind() != kImageKindPict) return;

@@ -5,8 +5,9 @@
 
 #include <vector>
 
-#include "toolbox/streams/StreamCodes.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/StreamCodes.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/values/VStream.h"
 #include "toolbox/values/ValueCodes.h"
 
 int16_t WriteArchiveCatalogHeader(VStream& stream, const ArchiveCatalog& catalog) {

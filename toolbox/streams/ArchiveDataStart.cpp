@@ -2,6 +2,7 @@
 // order) makes it read the rest of a block header, so a data part shorter than a header is never
 // read past its end.
 #include "toolbox/streams/ArchiveDataStart.h"
+#include "toolbox/streams/FileCodes.h"
 
 #include <cstring>
 

@@ -8,6 +8,7 @@
 #include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"
+#include "toolbox/values/StreamCodes.h"
 
 int16_t LoadByteSwapTemplates() {
   std::unique_ptr<VPath> folder(GetApplicationFolder(kApplicationExtensionsFolder, 0));

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "toolbox/values/VSharedUniString.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 #include "toolbox/values/VString.h"
 
 namespace {

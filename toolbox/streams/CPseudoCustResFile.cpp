@@ -3,7 +3,7 @@
 #include "toolbox/streams/CPseudoCustResFile.h"
 
 #include "toolbox/streams/CPseudoResManager.h"
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/streams/FileCodes.h"
 
 namespace {
 

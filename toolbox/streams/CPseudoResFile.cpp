@@ -15,7 +15,7 @@
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "language/core/FileAccessChecks.h"
-#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/SystemTextServices.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "platform/porting/TbByteSwap.h"
 #include "platform/porting/TbDateTime.h"
@@ -318,7 +318,7 @@ bool CPseudoResFile::Open(bool force) {
       TbHandle access = GetResource(kTypeWriteAccess, kWriteAccessID, true);
       if (access && TbGetHandleSize(access) > 0 && **access != 0) {
         unsigned char question[256];
-        GetIndexedString(question, kWriteAccessQuestionList, kWriteAccessQuestionIndex);
+        GetSystemTextServices().getIndexedString(question, kWriteAccessQuestionList, kWriteAccessQuestionIndex);
         if (!ShowConfirmDialog(nullptr, question)) error = kPseudoResCancelled;
       }
     }

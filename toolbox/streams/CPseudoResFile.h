@@ -10,7 +10,7 @@
 
 #include "toolbox/streams/PseudoResFormat.h"
 #include "toolbox/streams/PseudoResMap.h"
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/streams/FileCodes.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/VObject.h"
 

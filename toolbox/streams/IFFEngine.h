@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/streams/FileCodes.h"
 
 struct IFFClient;
 struct ChunkStream;

@@ -9,7 +9,7 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"
-#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/Utf8Conversion.h"
 #include "toolbox/values/VString.h"
 #include "toolbox/values/VText.h"
 
@@ -41,8 +41,7 @@ std::string NativePathOf(const VString& text) {
   std::string bytes(size_t(count) * 3, '\0');
   int32_t read = 0;
   int32_t written = 0;
-  VIntlMgr::Utf16ToUtf8(units.data(), count, &read, reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size()),
-                        &written);
+  Utf16ToUtf8(units.data(), count, &read, reinterpret_cast<uint8_t*>(bytes.data()), int32_t(bytes.size()), &written);
   bytes.resize(size_t(written));
   return bytes;
 }
@@ -51,8 +50,8 @@ void PathTextFromNative(VString& text, const std::string& native) {
   std::u16string units(native.size(), u'\0');
   int32_t read = 0;
   int32_t written = 0;
-  VIntlMgr::Utf8ToUtf16(reinterpret_cast<const uint8_t*>(native.data()), int32_t(native.size()), &read, units.data(),
-                        int32_t(units.size()), &written);
+  Utf8ToUtf16(reinterpret_cast<const uint8_t*>(native.data()), int32_t(native.size()), &read, units.data(),
+              int32_t(units.size()), &written);
   text.Empty();
   text.SetNull(false);
   text.FromUniChars(units.data(), 0, written);

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/streams/FileCodes.h"
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "language/callback/PathToFileSpec.h"
-#include "toolbox/system/ProcessControl.h"
 #include "toolbox/streams/PseudoResChanges.h"
-#include "toolbox/system/Scheduler.h"
+#include "toolbox/streams/PseudoResWaitServices.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/VTypedArrays.h"
 
@@ -92,9 +91,7 @@ int16_t StartPseudoResFile(const TbFileSpec* spec, bool readOnly, Start start) {
 
 // ---- files ----
 
-// The scheduler's periodic step (every 600 ticks while a database is open): files that took writes
-// which the next update should follow are updated.
-static void UpdateWrittenPseudoResFiles() {
+void UpdateWrittenPseudoResFiles() {
   if (!PseudoResWritten) return;
   PseudoResWritten = false;
   UpdateAllPseudoResFiles();
@@ -109,7 +106,6 @@ void InitPseudoResources() {
   gPseudoResClockOffset = 0;
   gPseudoResPollInterval = 480;
   gPseudoResLoad = true;
-  SetPseudoResourcePurge(UpdateWrittenPseudoResFiles);
 }
 
 int16_t CreatePseudoResFile(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode fileType) {
@@ -244,8 +240,7 @@ void LoadPseudoResource(TbHandle data) {
     bool busy = false;
     file->FetchForEditing(type, id, &busy, true);
     if (!busy) return;
-    DelayProcess(CurrentProcessNumber(), kEditLockRetryTicks);
-    YieldToScheduler();
+    GetPseudoResWaitServices().delayAndYield(kEditLockRetryTicks);
   }
 }
 

@@ -19,6 +19,9 @@ int16_t OpenOldPseudoResFile(const TbFileSpec* spec);
 bool ClosePseudoResFile(int16_t refNum, bool updateFirst);
 bool UpdatePseudoResFile(int16_t refNum);
 void UpdateAllPseudoResFiles();
+// The scheduler's periodic step (every 600 ticks while a database is open; installed by the
+// system): when files took writes that the next update should follow, every file is updated.
+void UpdateWrittenPseudoResFiles();
 void UsePseudoResFile(int16_t refNum);
 int16_t CurPseudoResFile();
 bool IsLocalPseudoResFile(int16_t refNum);

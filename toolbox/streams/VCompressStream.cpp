@@ -10,6 +10,7 @@
 #include "toolbox/streams/VChecksumMD5.h"
 #include "language/callback/VEngine.h"
 #include "toolbox/streams/VPtrStream.h"
+#include "toolbox/streams/FileCodes.h"
 
 VCompressStream::VCompressStream(VStream* inner, int32_t method) : VFilterStream(inner), fMethod(method) {}
 

@@ -10,7 +10,7 @@
 #include "toolbox/streams/PseudoResFormat.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "language/callback/ResourceSelectors.h"
-#include "toolbox/streams/StreamCodes.h"
+
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/values/VArrayString.h"

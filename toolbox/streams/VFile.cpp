@@ -2,12 +2,14 @@
 // without one comes from its extension in the system's file-type table.
 #include "toolbox/streams/VFile.h"
 
+#include "toolbox/streams/ExtensionCodes.h"
+#include "toolbox/streams/FileTypeServices.h"
 #include "toolbox/streams/PathTexts.h"
 #include "platform/porting/TbFiles.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/streams/VFileStream.h"
+#include "toolbox/streams/VFile_Win.h"
 #include "toolbox/values/VString.h"
-#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -65,10 +67,10 @@ void VFile::Setup(const VString& text, TbTypeCode type, TbTypeCode creator, int3
   fState = kPathNotAsked;
   TakePathText(text);
   SplitExtension();
-  if (fType == 0 && gVSystem) {
+  if (fType == 0 && GetFileTypeServices().hasFileTypeMap()) {
     VText full;
     GetPathText(full);
-    fType = gVSystem->GetTypeForExtension(VSystem::GetExtensionOfName(full));
+    fType = GetFileTypeServices().getTypeForExtension(ExtensionCodeOfName(full));
     fCreator = 0;
   }
 }
@@ -78,8 +80,8 @@ VFile::~VFile() {
 }
 
 TbTypeCode VFile::GetTypeExtension() const {
-  if (fType == 0 || !gVSystem) return 0;
-  return gVSystem->GetExtensionForType(fType);
+  if (fType == 0) return 0;
+  return GetFileTypeServices().getExtensionForType(fType);
 }
 
 bool VFile::KeepsExtensionText() const { return fOption == kFileKeepsExtension || fType == 0 || fType == kAnyType; }
@@ -267,7 +269,7 @@ int16_t VFile::CreateShortcut(VPath& target) {
   GetFullPath(link);
   target.GetFullPath(destination);
   fState = kPathNotAsked;
-  return VSystem::CreateShortcut(link, destination) ? 0 : kFileSystemError;
+  return VFile_Win::CreateShortcut(link, destination) ? 0 : kFileSystemError;
 }
 
 int64_t VFile::GetCreationDate(DateRec* date, int32_t* time) { return fWin.GetCreationTime(date, time); }

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
-#include "toolbox/streams/VFileError.h"
+#include "toolbox/values/VFileError.h"
 #include "toolbox/streams/VFile_Win.h"
 #include "toolbox/streams/VPath.h"
 

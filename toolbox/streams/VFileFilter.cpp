@@ -1,7 +1,7 @@
 // VFileFilter: the name is cut to 63 characters; the table is the system object's.
 #include "toolbox/streams/VFileFilter.h"
 
-#include "toolbox/system/VSystem.h"
+#include "toolbox/streams/FileTypeServices.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ VFileFilter::VFileFilter(const VString& name, TbTypeCode type, TbTypeCode creato
 void VFileFilter::Take(TbTypeCode type, TbTypeCode creator) {
   fName.Truncate(kFileFilterNameLength);
   fMainType = type;
-  if (type != 0 && gVSystem && gVSystem->IsKnownFileType(type)) {
+  if (type != 0 && GetFileTypeServices().isKnownFileType(type)) {
     fTypes.AppendLong(int32_t(type), false);
     fCreators.AppendLong(int32_t(creator), false);
   }

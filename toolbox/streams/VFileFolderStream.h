@@ -10,7 +10,7 @@
 
 #include "toolbox/streams/ArchiveCatalog.h"
 #include "toolbox/values/VArrayString.h"
-#include "toolbox/streams/VFileError.h"
+#include "toolbox/values/VFileError.h"
 #include "toolbox/streams/VFileStreamCutter.h"
 #include "toolbox/values/VObject.h"
 #include "toolbox/values/VText.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 class VFile;
 

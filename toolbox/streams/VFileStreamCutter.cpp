@@ -10,7 +10,7 @@
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileStream.h"
 #include "toolbox/streams/VFolder.h"
-#include "toolbox/system/VSystem.h"
+#include "toolbox/streams/SystemRandom.h"
 
 namespace {
 

@@ -1,27 +1,32 @@
-// VFile_Win: the file calls over platform/host. Shortcuts are symbolic links (as VSystem makes
-// them); resolving follows each link in turn, at most as many times as the system itself would.
+// VFile_Win: the file calls over platform/host. Shortcuts are symbolic links; a link longer than the
+// 260 characters of a Windows path is refused, as it was; resolving follows each link in turn, at
+// most as many times as the system itself would.
 #include "toolbox/streams/VFile_Win.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "toolbox/values/ByteSwap.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostFolderItems.h"
 #include "platform/host/HostPaths.h"
+#include "toolbox/streams/FileTypeServices.h"
 #include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/VFile.h"
-#include "toolbox/streams/VFileError.h"
+#include "toolbox/values/VFileError.h"
 #include "toolbox/streams/VFolder.h"
-#include "toolbox/system/VSystem.h"
+#include "toolbox/values/StreamCodes.h"
 
 namespace {
 
 constexpr int32_t kMaxLinkSteps = 40;
+constexpr int32_t kMaxPath = 260;
 constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kEpochOffsetSeconds = 11644473600LL;
 
@@ -93,7 +98,7 @@ int16_t VFile_Win::CreateHandle() {
                                  kHostCreateNew, &handle);
   if (error != 0) return ReportError(error);
   fHandle = handle;
-  const TbTypeCode macType = gVSystem ? gVSystem->GetSecondCodeForType(fOwner.GetFileType()) : 0;
+  const TbTypeCode macType = GetFileTypeServices().getSecondCodeForType(fOwner.GetFileType());
   if (fOwner.GetFileType() != 0 && fOwner.GetCreator() != 0 && macType != 0) {
     bool written = false;
     WriteAfpInfo(macType, fOwner.GetCreator(), &written);
@@ -206,6 +211,21 @@ int16_t VFile_Win::GetDiskSpace(int64_t* freeBytes, int64_t* totalBytes) {
   *freeBytes = int64_t(available);
   *totalBytes = int64_t(total);
   return 0;
+}
+
+bool VFile_Win::CreateShortcut(const VString& linkFile, const VString& targetPath) {
+  if (linkFile.GetLength() == 0 || linkFile.GetLength() > kMaxPath || targetPath.GetLength() > kMaxPath) return false;
+  std::string link = NativePathOf(linkFile);
+  std::string target = NativePathOf(targetPath);
+  // Made beside the link under a passing name, then moved over it, so that a failure leaves the
+  // link file as it was.
+  std::string passing = link + ".q9link-" + std::to_string(getpid());
+  if (symlink(target.c_str(), passing.c_str()) != 0) return false;
+  if (std::rename(passing.c_str(), link.c_str()) != 0) {
+    unlink(passing.c_str());
+    return false;
+  }
+  return true;
 }
 
 VPath* VFile_Win::ResolveShortcut() {

@@ -54,6 +54,9 @@ class VFile_Win : public VObject {
   int64_t GetModificationTime(DateRec* date, int32_t* time);
   int16_t GetDiskSpace(int64_t* freeBytes, int64_t* totalBytes);
   VPath* ResolveShortcut();
+  // A link at linkFile to the target: Windows saved a shell link, the Linux form is a symbolic
+  // link, made beside it and moved over whatever the link file was. True when it was made.
+  static bool CreateShortcut(const VString& linkFile, const VString& targetPath);
   int16_t CreateResourceFile(bool keepOpen);
   // The file error code of an errno value (0, 200 at the end, 203 disk full, -1 otherwise); any
   // failure is pushed on the owner's error stack with the path and the system's message.

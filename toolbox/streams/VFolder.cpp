@@ -12,6 +12,7 @@
 #include "toolbox/streams/VFile.h"
 #include "toolbox/values/VNumberArrays.h"
 #include "toolbox/values/VString.h"
+#include "toolbox/values/StreamCodes.h"
 
 VFolder::VFolder() = default;
 

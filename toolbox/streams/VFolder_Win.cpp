@@ -6,13 +6,15 @@
 #include "platform/host/HostFolderItems.h"
 #include "platform/host/HostFolders.h"
 #include "platform/host/HostPaths.h"
+#include "toolbox/streams/ExtensionCodes.h"
+#include "toolbox/streams/FileTypeServices.h"
 #include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFile_Win.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/VNumberArrays.h"
 #include "toolbox/values/VString.h"
-#include "toolbox/system/VSystem.h"
+#include "toolbox/values/StreamCodes.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ TbTypeCode ExtensionCodeOf(const std::string& name) {
   if (dot == std::string::npos) return 0;
   TbTypeCode code = 0;
   for (size_t k = 1; k <= 4; ++k) code = (code << 8) | uint8_t(dot + k < name.size() ? name[dot + k] : 0);
-  VSystem::NormalizeExtension(&code);
+  NormalizeExtensionCode(&code);
   return code;
 }
 
@@ -77,7 +79,7 @@ int16_t VFolder_Win::ListItems(const VArrayLong* types, int16_t kind, VArrayList
       continue;
     }
     if (kind == kListFoldersOnly) continue;
-    if (types && !TypeListed(types, gVSystem ? gVSystem->GetTypeForExtension(ExtensionCodeOf(entry.name)) : 0)) {
+    if (types && !TypeListed(types, GetFileTypeServices().getTypeForExtension(ExtensionCodeOf(entry.name)))) {
       continue;
     }
     items.Add(new VFile(name, 0, 0, 0));

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 class VHandleStream : public VStream {
  public:

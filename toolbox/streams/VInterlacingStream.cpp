@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/streams/FileCodes.h"
 
 VInterlacingStream::VInterlacingStream(VStream* inner, int32_t a)
     : VFilterStream(inner), fA(a < 1 ? 1 : a), fFrameSize((3 * fA + 1) * kChunkSize), fSlots(3 * fA + 1) {}

@@ -16,7 +16,7 @@
 #include "toolbox/values/VNumberArrays.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VString.h"
-#include "toolbox/system/VSystem.h"
+#include "toolbox/streams/SystemRandom.h"
 
 namespace {
 
@@ -508,7 +508,7 @@ int16_t VMemResFile::GetUniqueID(TbTypeCode type) {
   if (!fOpen) return -1;
   if (!fTypes) return 1;
   for (int32_t draw = 0; draw < kRandomDraws; ++draw) {
-    const int16_t id = int16_t(VSystem::RandomBetween(1, kLargestRandomID));
+    const int16_t id = int16_t(SystemRandom(1, kLargestRandomID));
     if (!Find(type, id)) return id;
   }
   for (int16_t id = 1; id <= kLargestRandomID; ++id) {

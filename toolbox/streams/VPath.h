@@ -8,7 +8,7 @@
 #include <string>
 
 #include "toolbox/values/DateRec.h"
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/streams/FileCodes.h"
 #include "toolbox/values/VObject.h"
 #include "toolbox/values/VText.h"
 

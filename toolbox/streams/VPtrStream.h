@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 class VPtrStream : public VStream {
  public:

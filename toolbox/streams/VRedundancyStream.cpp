@@ -8,6 +8,7 @@
 
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/VPtrStream.h"
+#include "toolbox/streams/FileCodes.h"
 
 namespace {
 

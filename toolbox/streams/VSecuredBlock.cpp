@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/values/StreamCodes.h"
+#include "toolbox/streams/FileCodes.h"
 #include "platform/porting/TbMemory.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 namespace {
 

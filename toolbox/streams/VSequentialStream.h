@@ -2,7 +2,7 @@
 // cutter): sizes and positions cannot be set or moved, and nothing is searched.
 #pragma once
 
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 class VSequentialStream : public VStream {
  public:

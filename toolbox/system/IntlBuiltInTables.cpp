@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "toolbox/system/IntlTableData.h"
+#include "toolbox/values/IntlTableData.h"
 #include "toolbox/system/SystemCodes.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"

@@ -51,6 +51,6 @@ int32_t SchedulerWaitQuantum();  // 1/256 tick
 uint32_t TicksUntilNextDeadline();  // the nearest end of a delay, 0xFFFFFFFF when none
 
 // The pseudo-resource files' purge, run every 600 ticks while a database is open and a purge
-// routine is installed (by the streams subsystem).
+// routine is installed (the streams' update of written files, by InstallSystemHooks).
 using PseudoResourcePurgeProc = void (*)();
 void SetPseudoResourcePurge(PseudoResourcePurgeProc proc);

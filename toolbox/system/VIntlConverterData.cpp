@@ -17,7 +17,7 @@
 
 #include "platform/host/HostProgramFolder.h"
 #include "toolbox/system/IntlBuiltInTables.h"
-#include "toolbox/system/IntlCharRoutines.h"
+#include "toolbox/values/IntlCharRoutines.h"
 #include "toolbox/system/SystemCodes.h"
 #include "platform/porting/TbMemory.h"
 

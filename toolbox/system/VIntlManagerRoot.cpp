@@ -12,7 +12,6 @@
 #include "platform/porting/TbMemory.h"
 
 VIntlManagerRoot* gIntlManagerRoot = nullptr;
-VIntlMgr* gCurrentIntlMgr = nullptr;
 
 VIntlManagerRoot::VIntlManagerRoot(int32_t lcid) {
   gIntlManagerRoot = this;

@@ -9,6 +9,7 @@
 #include "toolbox/system/SystemCodes.h"
 #include "toolbox/system/VIntlConverterData.h"
 #include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/IntlServices.h"
 #include "toolbox/values/VObject.h"
 
 class VIntlManagerRoot : public VObject {
@@ -40,7 +41,6 @@ class VIntlManagerRoot : public VObject {
 };
 
 extern VIntlManagerRoot* gIntlManagerRoot;  // null before start-up and after shut-down
-extern VIntlMgr* gCurrentIntlMgr;           // the program's current international manager
 
 void CreateIntlManagers(int32_t lcid);
 void DeleteIntlManagers();

@@ -104,33 +104,6 @@ bool VIntlMgr::LoadLocaleTables() {
   return true;
 }
 
-namespace {
-
-// A range table: a count, then per range its first and last unit and the replacement of each unit.
-// Checked against the block's size as it is walked.
-void MapThroughRanges(const uint8_t* table, int32_t size, char16_t* units, int32_t count) {
-  if (size < 2) return;
-  int32_t ranges = ReadHost16(table);
-  for (int32_t i = 0; i < count; ++i) {
-    char16_t unit = units[i];
-    int32_t at = 2;
-    for (int32_t r = 0; r < ranges && at + 4 <= size; ++r) {
-      char16_t first = ReadHost16(table + at);
-      char16_t last = ReadHost16(table + at + 2);
-      if (unit < first) break;
-      int32_t entries = last >= first ? last - first + 1 : 0;
-      if (unit <= last) {
-        int32_t entry = at + 4 + 2 * (unit - first);
-        if (entry + 2 <= size) units[i] = ReadHost16(table + entry);
-        break;
-      }
-      at += 4 + 2 * entries;
-    }
-  }
-}
-
-}  // namespace
-
 void VIntlMgr::MapCase(LocaleTable which, char16_t* units, int32_t count) {
   TbHandle table = fLocaleTables[which];
   if (!table || count <= 0) return;

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
-#include "toolbox/system/IntlCharRoutines.h"
+#include "toolbox/values/IntlCharRoutines.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/AnsiMacConversion.h"
+#include "toolbox/values/Utf8Conversion.h"
 #include "toolbox/values/VObject.h"
 
 class VIntlConverterData;
@@ -56,14 +58,15 @@ class VIntlMgr : public VObject, public IRefCountable {
   char16_t MacCharToUni(uint8_t byte);
   char16_t AnsiCharToUni(uint8_t byte);
 
-  // UTF-8 and UTF-16, strictly: a malformed sequence (an overlong form, an encoded surrogate, a
-  // missing continuation byte, a lone surrogate) becomes U+FFFD. A sequence or a pair cut by the
-  // end of the source, or that does not fit, is left unread (true). A code point above U+10FFFF
-  // stops the decoding with false.
+  // UTF-8 and UTF-16, as toolbox/values/Utf8Conversion.h converts them.
   static bool Utf8ToUtf16(const uint8_t* source, int32_t sourceLength, int32_t* bytesRead, char16_t* destination,
-                          int32_t capacity, int32_t* unitsWritten);
+                          int32_t capacity, int32_t* unitsWritten) {
+    return ::Utf8ToUtf16(source, sourceLength, bytesRead, destination, capacity, unitsWritten);
+  }
   static bool Utf16ToUtf8(const char16_t* source, int32_t count, int32_t* unitsRead, uint8_t* destination,
-                          int32_t capacity, int32_t* bytesWritten);
+                          int32_t capacity, int32_t* bytesWritten) {
+    return ::Utf16ToUtf8(source, count, unitsRead, destination, capacity, bytesWritten);
+  }
 
   // Cuts a length-prefixed string to maximum characters, never inside a two-byte character.
   void TruncatePString(unsigned char* text, int32_t maximum);
@@ -84,10 +87,6 @@ class VIntlMgr : public VObject, public IRefCountable {
   enum LocaleTable { kLowerCase0, kLowerCase1, kUpperCase0, kUpperCase1, kCharSet0, kCharSet1, kCharSet2,
                      kCharSet3, kLocaleTableCount };
 
-  bool ToUniText(const uint8_t* table, const uint8_t** source, char16_t** destination, char16_t* destinationEnd,
-                 int32_t length);
-  bool FromUniText(const uint8_t* table, int16_t lineEnd, const char16_t** source, uint8_t** destination,
-                   uint8_t* destinationEnd, int32_t count);
   bool LoadLocaleTables();
   void MapCase(LocaleTable table, char16_t* units, int32_t count);
 
@@ -102,10 +101,3 @@ class VIntlMgr : public VObject, public IRefCountable {
   uint8_t fWildcardEnabled = 1;
   TbHandle fLocaleTables[kLocaleTableCount] = {};
 };
-
-// The direct conversions between the ANSI code page and the Mac character set in the current
-// manager's locale (0x0409 without one): byte for byte through a table for the common Western
-// locales, unchanged for Chinese, Japanese and Korean, through UTF-16 for the others. True when the
-// whole source was consumed.
-bool AnsiToMac(const uint8_t** source, uint8_t** destination, uint8_t* destinationEnd, int32_t length);
-bool MacToAnsi(const uint8_t** source, uint8_t** destination, uint8_t* destinationEnd, int32_t length);

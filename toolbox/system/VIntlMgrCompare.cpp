@@ -1,65 +1,16 @@
-// VIntlMgr's comparisons. Units up to U+00C0 compare by a weight (a-z weigh as A-Z, U+00C0 weighs
-// 256) or, strictly, by their codes; every other unequal pair goes to the locale comparison of the
-// user's default locale, which ignores kana type and width, and case unless strict. This system is
-// always of the NT family, so the comparison is the wide one.
-#include <string>
-
+// VIntlMgr's comparisons: the strings' Unicode comparison (toolbox/values/UniTextCompare.h) with the
+// locale comparison of the user's default locale for the pairs above U+00C0, which ignores kana type
+// and width, and case unless strict. This system is always of the NT family, so the comparison is
+// the wide one.
 #include "platform/host/HostCollation.h"
 #include "toolbox/system/VIntlMgr.h"
-#include "toolbox/values/VString.h"
+#include "toolbox/values/UniTextCompare.h"
 
 namespace {
 
-constexpr char16_t kWeightLimit = 0xC0;
 constexpr int32_t kUserDefaultLocale = 0x0400;
 
-int32_t Weight(char16_t unit) {
-  if (unit >= u'a' && unit <= u'z') return unit - (u'a' - u'A');
-  if (unit == kWeightLimit) return 256;
-  return unit;
-}
-
-int16_t Order(int32_t a, int32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
-
-int16_t CompareLowUnits(char16_t a, char16_t b, bool strict) {
-  return strict ? Order(a, b) : Order(Weight(a), Weight(b));
-}
-
-// A string's characters as zero-terminated UTF-16: in place on the stack up to 254 characters,
-// else in a growable text.
-class UniTextOf {
- public:
-  explicit UniTextOf(const VString& s) {
-    int32_t length = s.GetLength();
-    char16_t* out = fShort;
-    if (length > kShortLength) {
-      fLong.resize(size_t(length) + 1);
-      out = fLong.data();
-    }
-    int32_t written = s.ToUniChars(out, length);
-    out[written] = 0;
-    fText = out;
-  }
-  const char16_t* Text() const { return fText; }
-
- private:
-  static constexpr int32_t kShortLength = 254;
-  char16_t fShort[kShortLength + 1];
-  std::u16string fLong;
-  const char16_t* fText;
-};
-
-int32_t Length(const char16_t* text) {
-  int32_t length = 0;
-  while (text[length]) ++length;
-  return length;
-}
-
-}  // namespace
-
-int16_t VIntlMgr::CompareUniChars(char16_t a, char16_t b, bool strict) {
-  if (a <= kWeightLimit && b <= kWeightLimit) return CompareLowUnits(a, b, strict);
-  if (a == b) return 0;
+int16_t LocaleCollation(char16_t a, char16_t b, bool strict) {
   uint32_t flags = kHostNormIgnoreKanaType | kHostNormIgnoreWidth | (strict ? uint32_t(0) : uint32_t(kHostNormIgnoreCase));
   switch (HostCompareStringW(kUserDefaultLocale, flags, &a, 1, &b, 1)) {
     case 1: return -1;
@@ -69,34 +20,18 @@ int16_t VIntlMgr::CompareUniChars(char16_t a, char16_t b, bool strict) {
   }
 }
 
+char16_t WildcardOf(bool enabled, char16_t wildcard) { return enabled ? wildcard : 0; }
+
+}  // namespace
+
+int16_t VIntlMgr::CompareUniChars(char16_t a, char16_t b, bool strict) {
+  return CompareUniCharsBy(LocaleCollation, a, b, strict);
+}
+
 int16_t VIntlMgr::CompareUniText(const char16_t* a, const char16_t* b, bool strict) {
-  if (!a || !b) return a ? 1 : (b ? -1 : 0);
-  int32_t bLength = Length(b);
-  if (fWildcardEnabled && bLength > 0 && b[bLength - 1] == fWildcardChar && Length(a) >= bLength - 1) {
-    for (int32_t i = 0; i < bLength - 1; ++i) {
-      if (int16_t order = CompareUniChars(a[i], b[i], strict)) return order;
-    }
-    return 0;
-  }
-  for (int32_t i = 0;; ++i) {
-    char16_t ua = a[i];
-    char16_t ub = b[i];
-    if (ua <= kWeightLimit && ub <= kWeightLimit) {
-      if (int16_t order = CompareLowUnits(ua, ub, strict)) return order;
-      if (ua == 0) return 0;
-      continue;
-    }
-    if (ua == 0) return ub == 0 ? 0 : -1;
-    if (ub == 0) return 1;
-    if (int16_t order = CompareUniChars(ua, ub, strict)) return order;
-  }
+  return CompareUniTextBy(LocaleCollation, a, b, strict, WildcardOf(fWildcardEnabled != 0, fWildcardChar));
 }
 
 int16_t VIntlMgr::CompareStrings(const VString& a, const VString& b, bool strict) {
-  bool aNull = a.IsNull();
-  bool bNull = b.IsNull();
-  if (aNull || bNull) return aNull && bNull ? 0 : (aNull ? -1 : 1);
-  UniTextOf aText(a);
-  UniTextOf bText(b);
-  return CompareUniText(aText.Text(), bText.Text(), strict);
+  return CompareStringsBy(LocaleCollation, a, b, strict, WildcardOf(fWildcardEnabled != 0, fWildcardChar));
 }

@@ -6,7 +6,6 @@
 #include <sys/time.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <iterator>
 #include <string>
@@ -15,7 +14,7 @@
 #include "platform/host/HostVersion.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbOptions.h"
-#include "platform/porting/TbRandom.h"
+#include "toolbox/streams/SystemRandom.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/system/VIntlMgr.h"
 
@@ -161,12 +160,7 @@ bool VSystem::IsCharOfClass(uint8_t c, int16_t charClass) {
   }
 }
 
-int32_t VSystem::RandomBetween(int32_t a, int32_t b) {
-  int64_t distance = std::llabs(int64_t(b) - int64_t(a));
-  return int32_t(a + ((distance * (int64_t(TbRandom()) + 32768)) >> 16));
-}
-
-int32_t SystemRandom(int32_t minimum, int32_t maximum) { return VSystem::RandomBetween(minimum, maximum); }
+int32_t VSystem::RandomBetween(int32_t a, int32_t b) { return SystemRandom(a, b); }
 
 // Asked before any system object was made, the kind is found then and kept.
 int32_t VSystem::GetOSKind() {

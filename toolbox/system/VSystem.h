@@ -237,7 +237,3 @@ class VSystem : public VObject {
 };
 
 extern VSystem* gVSystem;
-
-// A pseudo-random number between minimum and maximum, drawn as VSystem::RandomBetween draws it;
-// the services below the system object (archive ids, new resource ids) take it by this name.
-int32_t SystemRandom(int32_t minimum, int32_t maximum);

@@ -8,8 +8,7 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
-#include "toolbox/system/VIntlManagerRoot.h"
-#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/streams/ExtensionCodes.h"
 #include "toolbox/values/VString.h"
 #include "toolbox/system/VSystem.h"
 
@@ -172,47 +171,6 @@ TbTypeCode VSystem::GetTypeForCode(TbTypeCode code, bool flag, const VString* na
   return 0;
 }
 
-// A dot at one of the positions n - 5 to n - 1 (first from the left); at most four characters
-// after it make the code.
-TbTypeCode VSystem::GetExtensionOfName(const VString& name) {
-  const int32_t n = name.GetLength();
-  for (int32_t at = n - 5 < 1 ? 1 : n - 5; at <= n - 1; ++at) {
-    if (name.GetUniChar(at) != u'.') continue;
-    TbTypeCode code = 0;
-    for (int32_t k = 1; k <= 4; ++k) {
-      const char16_t c = at + k <= n ? name.GetUniChar(at + k) : 0;
-      code = (code << 8) | uint8_t(c < 256 ? c : '?');
-    }
-    NormalizeExtension(&code);
-    return code;
-  }
-  return 0;
-}
+TbTypeCode VSystem::GetExtensionOfName(const VString& name) { return ExtensionCodeOfName(name); }
 
-void VSystem::NormalizeExtension(TbTypeCode* code) {
-  uint8_t c[4] = {uint8_t(*code >> 24), uint8_t(*code >> 16), uint8_t(*code >> 8), uint8_t(*code)};
-  for (int i = 3; i >= 0 && c[i] == ' '; --i) c[i] = 0;
-  if (c[0] == '.') {
-    c[0] = c[1];
-    c[1] = c[2];
-    c[2] = c[3];
-    c[3] = 0;
-  }
-  bool plain = true;
-  for (int i = 0; i < 4 && c[i] != 0; ++i) {
-    if (!((c[i] >= '0' && c[i] <= '9') || (c[i] >= 'A' && c[i] <= 'Z'))) plain = false;
-  }
-  if (!plain) {
-    char16_t units[4];
-    for (int i = 0; i < 4; ++i) units[i] = c[i];
-    if (gCurrentIntlMgr) {
-      gCurrentIntlMgr->ToUpper(units, 4, 1);
-    } else {
-      for (char16_t& u : units) {
-        if (u >= 'a' && u <= 'z') u = char16_t(u - 'a' + 'A');
-      }
-    }
-    for (int i = 0; i < 4; ++i) c[i] = units[i] < 256 ? uint8_t(units[i]) : c[i];
-  }
-  *code = (TbTypeCode(c[0]) << 24) | (TbTypeCode(c[1]) << 16) | (TbTypeCode(c[2]) << 8) | c[3];
-}
+void VSystem::NormalizeExtension(TbTypeCode* code) { NormalizeExtensionCode(code); }

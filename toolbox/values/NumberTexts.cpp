@@ -1,6 +1,6 @@
 #include "toolbox/values/NumberTexts.h"
 
-#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/SystemTextServices.h"
 #include "app/shell/LanguageStringList.h"
 
 namespace {
@@ -23,5 +23,5 @@ int32_t PStringToLong(const unsigned char* text) {
 }
 
 void BooleanToText(bool value, unsigned char* text) {
-  GetIndexedString(text, LanguageStringList, value ? kTrueWordItem : kFalseWordItem);
+  GetSystemTextServices().getIndexedString(text, LanguageStringList, value ? kTrueWordItem : kFalseWordItem);
 }

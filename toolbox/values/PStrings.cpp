@@ -4,7 +4,7 @@
 
 #include "language/core/InterprocessPrefix.h"
 #include "platform/porting/TbMemory.h"
-#include "toolbox/system/ToolboxStrings.h"
+#include "platform/porting/TbNumbers.h"
 
 namespace {
 constexpr int kMaxPString = 255;
@@ -205,7 +205,7 @@ void MakeSetFileName(int16_t a, int16_t b, unsigned char* output) {
   static const unsigned char kSetExtension[] = "\x04.sel";
   unsigned char first[256];
   unsigned char second[256];
-  PStringFromNum(first, a);
-  PStringFromNum(second, b);
+  TbNumToString(a, first);
+  TbNumToString(b, second);
   ConcatPStrings(output, 64, first, kDollar, second, kSetExtension, kPStringListEnd);
 }

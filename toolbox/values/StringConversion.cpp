@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "toolbox/system/VIntlManagerRoot.h"
-#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/AnsiMacConversion.h"
+#include "toolbox/values/IntlServices.h"
+#include "toolbox/values/Utf8Conversion.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VString.h"
 #include "toolbox/values/ValueCodes.h"
@@ -28,11 +29,11 @@ bool Step(const void* source, int32_t count, int32_t from, int32_t to, VIntlMgr*
     int32_t read = 0;
     bool done;
     if (from == kCharSetUtf8) {
-      done = VIntlMgr::Utf8ToUtf16(static_cast<const uint8_t*>(source), count, &read,
-                                   static_cast<char16_t*>(destination), capacity, written);
+      done = Utf8ToUtf16(static_cast<const uint8_t*>(source), count, &read, static_cast<char16_t*>(destination),
+                         capacity, written);
     } else {
-      done = VIntlMgr::Utf16ToUtf8(static_cast<const char16_t*>(source), count, &read,
-                                   static_cast<uint8_t*>(destination), capacity, written);
+      done = Utf16ToUtf8(static_cast<const char16_t*>(source), count, &read, static_cast<uint8_t*>(destination),
+                         capacity, written);
     }
     return done;  // a sequence cut by the end of the source is left out
   }
@@ -50,19 +51,16 @@ bool Step(const void* source, int32_t count, int32_t from, int32_t to, VIntlMgr*
     *written = int32_t(d - static_cast<uint8_t*>(destination));
     return done;
   }
-  if (!mgr) return false;
   if (to == kCharSetUnicode) {
     const auto* s = static_cast<const uint8_t*>(source);
     auto* d = static_cast<char16_t*>(destination);
-    bool done = from == kCharSetMac ? mgr->MacToUni(&s, &d, d + capacity, count)
-                                    : mgr->AnsiToUni(&s, &d, d + capacity, count);
+    bool done = GetIntlServices().toUnicode(mgr, from, &s, &d, d + capacity, count);
     *written = int32_t(d - static_cast<char16_t*>(destination));
     return done;
   }
   const auto* s = static_cast<const char16_t*>(source);
   auto* d = static_cast<uint8_t*>(destination);
-  bool done = to == kCharSetMac ? mgr->UniToMac(&s, &d, d + capacity, count)
-                                : mgr->UniToAnsi(&s, &d, d + capacity, count);
+  bool done = GetIntlServices().fromUnicode(mgr, to, &s, &d, d + capacity, count);
   *written = int32_t(d - static_cast<uint8_t*>(destination));
   return done;
 }

@@ -1,6 +1,6 @@
 // StringLocale: the system's locale settings that the strings' number, date and time texts read
-// (Windows locale conventions, from the system object); the system object's own defaults before
-// it exists.
+// (Windows locale conventions, from the system object through SystemTextServices); the system
+// object's own defaults before it exists.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,10 @@
 #include "toolbox/values/TimeTexts.h"
 
 #include "toolbox/values/DateRec.h"
-#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/PStrings.h"
 #include "platform/porting/TbNumbers.h"
 #include "toolbox/values/TextDigits.h"
-#include "toolbox/system/ToolboxStrings.h"
+#include "toolbox/values/SystemTextServices.h"
 #include "toolbox/values/XmlDateTime.h"
 
 bool TimeTextValid = true;
@@ -21,7 +20,11 @@ void Piece(int32_t value, bool leadingZero, unsigned char* out) {
   }
 }
 
-void Word(int16_t item, unsigned char* out) { GetIndexedString(out, kTimeWordsList, item); }
+void Word(int16_t item, unsigned char* out) { GetSystemTextServices().getIndexedString(out, kTimeWordsList, item); }
+
+bool Holds(const unsigned char* text, const unsigned char* pattern) {
+  return GetSystemTextServices().findPStringInPString(pattern, text) != 0;
+}
 
 void AppendCounted(unsigned char* text, int32_t value, int16_t one, int16_t several) {
   unsigned char number[256];
@@ -86,8 +89,8 @@ void PStringToTime(const unsigned char* text, int32_t* seconds) {
   static const unsigned char kP[] = "\x01p";
   static const unsigned char kLowerA[] = "\x01" "a";
   static const unsigned char kUpperA[] = "\x01" "A";
-  bool afternoon = FindPStringInPString(afternoonWord, text) != 0 || FindPStringInPString(kP, text) != 0;
-  bool morning = FindPStringInPString(kLowerA, text) != 0 || FindPStringInPString(kUpperA, text) != 0;
+  bool afternoon = Holds(text, afternoonWord) || Holds(text, kP);
+  bool morning = Holds(text, kLowerA) || Holds(text, kUpperA);
 
   TimeTextValid = true;
   int64_t parts[3] = {0, 0, 0};

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 #include "toolbox/values/VString.h"
 
 namespace {

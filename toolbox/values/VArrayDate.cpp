@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "toolbox/values/VDate.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 #include "toolbox/values/VString.h"
 
 namespace {

@@ -4,12 +4,10 @@
 
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/StringConversion.h"
-#include "platform/porting/TbResources.h"
-#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/IntlServices.h"
 #include "toolbox/values/VObjectElements.h"
-#include "toolbox/streams/VResourceFile.h"
 #include "toolbox/values/VStrInMem.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 #include "toolbox/values/VText.h"
 
 namespace {
@@ -211,7 +209,7 @@ int32_t VArrayString::CompareElements(const void* a, const void* b) const {
   std::memcpy(&x, a, sizeof x);
   std::memcpy(&y, b, sizeof y);
   if (!x || !y) return x == y ? 0 : (x ? 1 : -1);
-  return DefaultIntlMgr()->CompareStrings(*x, *y, false);
+  return GetIntlServices().compareStrings(DefaultIntlMgr(), *x, *y, false);
 }
 
 int32_t VArrayString::FindString(const VString& value, int32_t start, bool forward, int32_t comparison) const {
@@ -284,15 +282,4 @@ TbHandle VArrayString::NewStringListData() const {
   }
   std::memcpy(*list, &written, 2);
   return list;
-}
-
-void VArrayString::LoadStringList(VResourceFile& file, int16_t id) { file.GetStringList(id, *this); }
-
-void VArrayString::AppendFromStringList(VResourceFile& file, int16_t id) { file.AppendStringList(id, *this); }
-
-int16_t VArrayString::SaveStringList(VResourceFile& file, int16_t id, const VString* name) {
-  TbHandle list = NewStringListData();
-  if (!list) return -1;
-  file.RemoveResource(kTbTypeStringList, id);
-  return file.AddResourceHandle(&list, kTbTypeStringList, id, name);
 }

@@ -55,7 +55,7 @@ class VArrayString : public VArrayValue {
   // both append one VStr<255> per string in list order (nothing when the list is missing).
   // Saving replaces the list of that number with the array's strings (a null element as the empty
   // string, texts cut to 255 characters) and answers the file's answer to the addition (the id,
-  // -1 when it failed).
+  // -1 when it failed). They belong to the resource files: defined in toolbox/streams.
   void LoadStringList(VResourceFile& file, int16_t id);
   void AppendFromStringList(VResourceFile& file, int16_t id);
   int16_t SaveStringList(VResourceFile& file, int16_t id, const VString* name);

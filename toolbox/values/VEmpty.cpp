@@ -1,6 +1,6 @@
 #include "toolbox/values/VEmpty.h"
 
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 VValue* VEmpty::Clone() const { return new VEmpty; }
 

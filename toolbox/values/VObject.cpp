@@ -3,10 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbDebug.h"
-#include "toolbox/streams/VHandleStream.h"
-#include "toolbox/streams/VPtrStream.h"
+#include "toolbox/values/ObjectStreamServices.h"
 
 namespace {
 void PassWarning(const char* what) {
@@ -40,34 +38,15 @@ int32_t VObject::ReadFromStream(VStream&, int32_t) { return kNotSupported; }
 int32_t VObject::WriteToStream(VStream&, int32_t) const { return kNotSupported; }
 
 int32_t VObject::LoadFromHandle(TbHandle handle, int32_t tag) {
-  TbHandle variable = handle;
-  VHandleStream stream(&variable);
-  if (int16_t err = stream.OpenReading()) return err;
-  int32_t read = ReadFromStream(stream, tag);
-  int16_t closed = stream.CloseReading();
-  return read != 0 ? read : closed;
+  return GetObjectStreamServices().loadFromHandle(*this, handle, tag);
 }
 
-// The handle ends up holding exactly what the object wrote: a handle that held more before would
-// otherwise keep its old bytes behind the new data.
 int32_t VObject::SaveToHandle(TbHandle* variable, int32_t tag) const {
-  VHandleStream stream(variable);
-  if (int16_t err = stream.OpenWriting()) return err;
-  int32_t written = WriteToStream(stream, tag);
-  int32_t end = stream.GetPos();
-  int16_t closed = stream.CloseWriting(true);
-  if (written == 0 && closed == 0 && end >= 0 && variable && *variable && TbGetHandleSize(*variable) > end) {
-    closed = SetMemHandleSize(*variable, end);
-  }
-  return written != 0 ? written : closed;
+  return GetObjectStreamServices().saveToHandle(*this, variable, tag);
 }
 
 int32_t VObject::LoadFromPtr(const void* data, int32_t size, int32_t tag) {
-  VPtrStream stream(data, size);
-  if (int16_t err = stream.OpenReading()) return err;
-  int32_t read = ReadFromStream(stream, tag);
-  int16_t closed = stream.CloseReading();
-  return read != 0 ? read : closed;
+  return GetObjectStreamServices().loadFromPtr(*this, data, size, tag);
 }
 
 bool VObject::QueryLong(int32_t, int32_t* result) const {

@@ -23,7 +23,8 @@ class VObject {
   virtual int32_t ReadFromStream(VStream& stream, int32_t tag);
   virtual int32_t WriteToStream(VStream& stream, int32_t tag) const;
   // The same through a handle stream over the handle, over the caller's handle variable (a new
-  // handle, which the caller owns, when it holds none), or over a block of bytes.
+  // handle, which the caller owns, when it holds none), or over a block of bytes; those streams
+  // are the streams folder's, reached through ObjectStreamServices.
   virtual int32_t LoadFromHandle(TbHandle handle, int32_t tag);
   virtual int32_t SaveToHandle(TbHandle* variable, int32_t tag) const;
   virtual int32_t LoadFromPtr(const void* data, int32_t size, int32_t tag);

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 #include "toolbox/values/VValue.h"
 
 template <typename T>

@@ -8,7 +8,7 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/StringConversion.h"
 #include "platform/porting/TbResources.h"
-#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/IntlServices.h"
 #include "toolbox/values/VSharedUniString.h"
 
 namespace {
@@ -27,8 +27,7 @@ bool InSet(const std::bitset<256>& set, char16_t c) { return c < 256 && set.test
 
 bool SameNoCase(char16_t a, char16_t b) {
   if (a == b) return true;
-  VIntlMgr* manager = DefaultIntlMgr();
-  return manager && manager->CompareUniChars(a, b, false) == 0;
+  return GetIntlServices().compareUniChars(DefaultIntlMgr(), a, b, false) == 0;
 }
 
 bool IsWhite(char16_t c) { return c == 32 || (c >= 9 && c <= 13); }

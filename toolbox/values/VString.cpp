@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "toolbox/values/StringConversion.h"
-#include "toolbox/system/VIntlManagerRoot.h"
-#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/IntlServices.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VText.h"
 
@@ -18,7 +17,7 @@ int32_t ByteSetOf(int32_t charSet, bool ownIsUnicode, int32_t ownSet) {
 }  // namespace
 
 VString::~VString() {
-  if (fConverter) fConverter->Release();
+  if (fConverter) GetIntlServices().releaseIntlManager(fConverter);
 }
 
 bool VString::IsString() const { return true; }
@@ -306,6 +305,6 @@ void VString::Truncate(int32_t n) {
 }
 
 void VString::SetConverter(int32_t index) {
-  if (fConverter) fConverter->Release();
-  fConverter = GetIntlManager(index < 0 ? 0 : index);
+  if (fConverter) GetIntlServices().releaseIntlManager(fConverter);
+  fConverter = GetIntlServices().getIntlManager(index < 0 ? 0 : index);
 }

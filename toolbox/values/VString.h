@@ -187,6 +187,7 @@ class VString : public VValueSingle {
 
   // Texts of a resource file, in the Macintosh set: a 'STR ' resource, item index of a 'STR#' list,
   // a whole 'TEXT' resource; by name when a name is given. Empty when the resource is missing.
+  // They belong to the resource files: defined in toolbox/streams.
   void FromStrResource(VResourceFile& file, int16_t id, const VString* name);
   void FromResourceString(VResourceFile& file, int16_t listID, int16_t index, const VString* name);
   void FromTextResource(VResourceFile& file, int16_t id, const VString* name);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "toolbox/values/StringConversion.h"
-#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/IntlServices.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VString.h"
 #include "toolbox/values/VText.h"
@@ -21,12 +21,8 @@ std::unique_ptr<VString> NewUniTemporary(int32_t length, int32_t limit = kTempCa
 // Restores the default manager's wildcard switch at the end of the scope.
 class WildcardOff {
  public:
-  explicit WildcardOff(VIntlMgr* mgr) : fMgr(mgr), fWas(mgr && mgr->IsWildcardEnabled()) {
-    if (fMgr) fMgr->SetWildcardEnabled(false);
-  }
-  ~WildcardOff() {
-    if (fMgr) fMgr->SetWildcardEnabled(fWas);
-  }
+  explicit WildcardOff(VIntlMgr* mgr) : fMgr(mgr), fWas(GetIntlServices().setWildcardEnabled(mgr, false)) {}
+  ~WildcardOff() { GetIntlServices().setWildcardEnabled(fMgr, fWas); }
 
  private:
   VIntlMgr* fMgr;
@@ -35,9 +31,7 @@ class WildcardOff {
 }  // namespace
 
 int32_t VString::CompareString(const VString& other, int32_t options) const {
-  VIntlMgr* mgr = DefaultIntlMgr();
-  if (!mgr) return 0;
-  int32_t result = mgr->CompareStrings(*this, other, options != 0);
+  int32_t result = GetIntlServices().compareStrings(DefaultIntlMgr(), *this, other, options != 0);
   return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
@@ -124,15 +118,10 @@ void VString::ReplaceString(const VString& find, const VString& replaceWith, int
 namespace {
 void MapCase(VString& s, bool upper, bool flag) {
   VIntlMgr* mgr = DefaultIntlMgr();
-  if (!mgr) return;
   int16_t mode = flag ? 1 : 0;
   if (s.IsUnicode()) {
     auto* chars = static_cast<char16_t*>(s.LockChars());
-    if (upper) {
-      mgr->ToUpper(chars, s.GetLength(), mode);
-    } else {
-      mgr->ToLower(chars, s.GetLength(), mode);
-    }
+    GetIntlServices().mapCase(mgr, chars, s.GetLength(), upper, mode);
     s.UnlockChars();
     return;
   }
@@ -141,11 +130,7 @@ void MapCase(VString& s, bool upper, bool flag) {
   bool done = ConvertChars(chars, s.GetLength(), s.GetCharSet(), kCharSetUnicode, mgr, units);
   s.UnlockChars();
   if (!done) return;
-  if (upper) {
-    mgr->ToUpper(units.Units(), units.Count(), mode);
-  } else {
-    mgr->ToLower(units.Units(), units.Count(), mode);
-  }
+  GetIntlServices().mapCase(mgr, units.Units(), units.Count(), upper, mode);
   s.FromUniChars(units.Units(), 0, units.Count());
 }
 }  // namespace
@@ -172,12 +157,14 @@ bool VString::ContainsChars(const char* ansi) const {
   if (n == 0) return true;
   VIntlMgr* mgr = DefaultIntlMgr();
   ConvertedText wanted;
-  if (!mgr || !ConvertChars(ansi, n, kCharSetAnsi, kCharSetUnicode, mgr, wanted)) return false;
+  if (!ConvertChars(ansi, n, kCharSetAnsi, kCharSetUnicode, mgr, wanted)) return false;
   UniCharsOf text(*this);
   int32_t w = wanted.Count();
   for (int32_t start = 0; start + w <= text.Count(); ++start) {
     int32_t i = 0;
-    while (i < w && mgr->CompareUniChars(text.Data()[start + i], wanted.Units()[i], false) == 0) ++i;
+    while (i < w && GetIntlServices().compareUniChars(mgr, text.Data()[start + i], wanted.Units()[i], false) == 0) {
+      ++i;
+    }
     if (i == w) return true;
   }
   return false;

@@ -7,7 +7,7 @@
 #include "toolbox/values/StringConversion.h"
 #include "platform/porting/TbErrors.h"
 #include "toolbox/values/VMemBlock.h"
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 #include "toolbox/values/VString.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "language/callback/EngineCallBack.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "language/callback/ResourceSelectors.h"
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/streams/FileCodes.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"

@@ -6,7 +6,7 @@
 
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostGdi.h"
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/values/StreamCodes.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/values/VMemoryMgr.h"

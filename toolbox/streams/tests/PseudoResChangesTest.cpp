@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "toolbox/streams/PseudoResChanges.h"
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/streams/FileCodes.h"
 
 namespace {
 

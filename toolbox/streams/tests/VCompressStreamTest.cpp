@@ -4,6 +4,7 @@
 #include "tests/MemoryBudget.h"
 #include "toolbox/streams/VChecksumMD5.h"
 #include "toolbox/streams/VCompressStream.h"
+#include "toolbox/streams/FileCodes.h"
 
 namespace {
 

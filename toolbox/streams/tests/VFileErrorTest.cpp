@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "toolbox/streams/VFileError.h"
+#include "toolbox/values/VFileError.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/values/ValueCodes.h"
 

@@ -14,6 +14,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"
+#include "toolbox/values/StreamCodes.h"
 
 namespace {
 

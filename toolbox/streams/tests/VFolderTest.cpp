@@ -15,6 +15,7 @@
 #include "toolbox/streams/VFileIterator.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/StreamCodes.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "toolbox/streams/tests/ArchiveLayersTestSupport.h"
 #include "toolbox/streams/VInterlacingStream.h"
+#include "toolbox/streams/FileCodes.h"
 
 namespace {
 

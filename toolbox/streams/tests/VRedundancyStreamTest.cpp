@@ -4,6 +4,7 @@
 #include "toolbox/streams/VPtrStream.h"
 #include "toolbox/streams/VRedundancyStream.h"
 #include "toolbox/streams/VSecuredBlock.h"
+#include "toolbox/streams/FileCodes.h"
 
 namespace {
 

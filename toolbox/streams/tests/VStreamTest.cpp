@@ -8,7 +8,7 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/streams/VPtrStream.h"
-#include "toolbox/streams/VStreamLimiter.h"
+#include "toolbox/values/VStreamLimiter.h"
 
 namespace {
 

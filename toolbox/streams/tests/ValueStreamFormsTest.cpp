@@ -7,12 +7,19 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbErrors.h"
 #include "tests/StringTestUtil.h"
+#include "toolbox/values/VArrayBoolean.h"
+#include "toolbox/values/VArrayDate.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/values/VBigLong.h"
+#include "toolbox/values/VBlob.h"
 #include "toolbox/values/VBoolean.h"
 #include "toolbox/values/VByteStrInMem.h"
 #include "toolbox/values/VDate.h"
 #include "toolbox/values/VEmpty.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/values/VLong.h"
+#include "toolbox/values/VNumberArrays.h"
+#include "toolbox/values/VMoney.h"
 #include "toolbox/values/VLong8.h"
 #include "toolbox/values/VReal.h"
 #include "toolbox/values/VStrInMem.h"
@@ -182,6 +189,104 @@ TEST(ValueStreamForms, AStringThatFindsNoRoomSkipsItsCharacters) {
     EXPECT_EQ(after.ReadFromStream(in, 0), 0) << c.what;
     EXPECT_EQ(after.GetLong(), 7) << c.what;
   }
+}
+
+TEST(BigIntegers, NoStreamFormAndSettersKeepTheFlag) {
+  TbHandle h = nullptr;
+  {
+    VHandleStream stream(&h);
+    stream.OpenWriting();
+    VBigLong big(16, 3);
+    EXPECT_EQ(big.WriteToStream(stream, kValueTag), kNotSupported);
+    VMoney money;
+    EXPECT_EQ(money.WriteToStream(stream, kValueTag), kNotSupported);
+    VBlob blob("ab", 2);
+    EXPECT_EQ(blob.WriteToStream(stream, kValueTag), kNotSupported);
+    EXPECT_EQ(stream.GetPos(), 0);
+    big.SetNull(true);
+    big.FromLong(4);
+    EXPECT_TRUE(big.IsNull());
+    stream.CloseWriting(true);
+  }
+  TbDisposeHandle(h);
+}
+
+class ArrayStreams : public ::testing::Test {
+ protected:
+  ~ArrayStreams() override { DisposeMemHandle(fHandle); }
+  VStream& Writer() {
+    fStream.OpenWriting();
+    return fStream;
+  }
+  VStream& Reader() {
+    fStream.CloseWriting(true);
+    fStream.OpenReading();
+    return fStream;
+  }
+  std::string Bytes() {
+    fStream.CloseWriting(true);
+    return std::string(*fHandle, size_t(TbGetHandleSize(fHandle)));
+  }
+  TbHandle fHandle = nullptr;
+  VHandleStream fStream{&fHandle};
+};
+
+TEST_F(ArrayStreams, WordArrayWithTheTag) {
+  VArrayWord words(2);
+  words.FromWord(1, 1);
+  words.FromWord(2, 2);
+  words.WriteToStream(Writer(), kValueTag);
+  std::string expected("\x65\0\0\0\x02\0\0\0\x01\0\x02\0", 12);
+  EXPECT_EQ(Bytes(), expected);
+  VStream& in = Reader();
+  EXPECT_EQ(in.GetLong(), 101);
+  VArrayWord back(0);
+  EXPECT_EQ(back.ReadFromStream(in, kValueTag), 0);
+  EXPECT_EQ(back.GetCount(), 2);
+  EXPECT_EQ(back.GetWord(2), 2);
+}
+
+TEST_F(ArrayStreams, StringArrayKeepsNullsAndStorageKinds) {
+  VArrayString strings(3);
+  strings.FromString(Make<VText>(u"one"), 1);
+  VMacStr<31> mac;
+  mac.FromCString("three", kCharSetMac);
+  strings.FromString(mac, 3);
+  strings.WriteToStream(Writer(), 0);
+  VArrayString back(0);
+  EXPECT_EQ(back.ReadFromStream(Reader(), 0), 0);
+  ASSERT_EQ(back.GetCount(), 3);
+  EXPECT_EQ(back.GetElementString(2), nullptr);
+  EXPECT_EQ(back.GetElementString(1)->GetStorageKind(), kStorageUniText);
+  EXPECT_EQ(back.GetElementString(3)->GetStorageKind(), kStorageMacInMem);
+  EXPECT_EQ(U(*back.GetElementString(3)), u"three");
+}
+
+TEST_F(ArrayStreams, RealDateAndBooleanArraysRoundTrip) {
+  VArrayReal reals(2);
+  reals.FromReal(1.25, 2);
+  VArrayDate dates(1);
+  DateRec d{9, 8, 2007};
+  dates.FromDate(&d, 1);
+  VArrayBoolean flags(9);
+  flags.FromBoolean(true, 9);
+  VStream& out = Writer();
+  reals.WriteToStream(out, 0);
+  dates.WriteToStream(out, 0);
+  flags.WriteToStream(out, 0);
+  VStream& in = Reader();
+  VArrayReal r(0);
+  VArrayDate dd(0);
+  VArrayBoolean f(0);
+  EXPECT_EQ(r.ReadFromStream(in, 0), 0);
+  EXPECT_EQ(dd.ReadFromStream(in, 0), 0);
+  EXPECT_EQ(f.ReadFromStream(in, 0), 0);
+  EXPECT_EQ(r.GetReal(2), 1.25);
+  DateRec back{};
+  dd.GetDate(&back, 1);
+  EXPECT_EQ(back.month, 8);
+  EXPECT_TRUE(f.GetBoolean(9));
+  EXPECT_FALSE(f.GetBoolean(8));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "toolbox/system/IntlBuiltInTables.h"
-#include "toolbox/system/IntlCharRoutines.h"
+#include "toolbox/values/IntlCharRoutines.h"
 #include "toolbox/system/IntlTableSets.h"
 #include "toolbox/system/tests/IntlTestSupport.h"
 #include "toolbox/system/SystemCodes.h"

@@ -8,6 +8,7 @@
 #include "platform/porting/TbRandom.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/streams/SystemRandom.h"
 
 namespace {
 

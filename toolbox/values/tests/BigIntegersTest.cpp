@@ -2,12 +2,10 @@
 
 #include <cstring>
 
-#include "toolbox/values/tests/AppStringsFixture.h"
 #include "tests/MemoryBudget.h"
 #include "tests/StringTestUtil.h"
 #include "toolbox/values/VBigLong.h"
 #include "toolbox/values/VBlob.h"
-#include "toolbox/streams/VHandleStream.h"
 #include "toolbox/values/VLong.h"
 #include "toolbox/values/VMoney.h"
 #include "toolbox/values/VStrInMem.h"
@@ -115,26 +113,6 @@ TEST(BigIntegers, CopiesOwnTheirBytesAndCloneKeepsTheFlag) {
   VLong16 wide(VBigLong(8, -1));
   EXPECT_EQ(wide.GetLong8(), -1);
   EXPECT_EQ(wide.GetBytes()[8], 0) << "a wider copy is zero-extended";
-}
-
-TEST(BigIntegers, NoStreamFormAndSettersKeepTheFlag) {
-  TbHandle h = nullptr;
-  {
-    VHandleStream stream(&h);
-    stream.OpenWriting();
-    VBigLong big(16, 3);
-    EXPECT_EQ(big.WriteToStream(stream, kValueTag), kNotSupported);
-    VMoney money;
-    EXPECT_EQ(money.WriteToStream(stream, kValueTag), kNotSupported);
-    VBlob blob("ab", 2);
-    EXPECT_EQ(blob.WriteToStream(stream, kValueTag), kNotSupported);
-    EXPECT_EQ(stream.GetPos(), 0);
-    big.SetNull(true);
-    big.FromLong(4);
-    EXPECT_TRUE(big.IsNull());
-    stream.CloseWriting(true);
-  }
-  TbDisposeHandle(h);
 }
 
 TEST(Money, WholeUnitsAreTenThousandthsWithoutWrapping) {

@@ -222,13 +222,6 @@ TEST_F(TextValues, TextFormsOfEachKind) {
   EXPECT_EQ(U(out), u"1,234.00");
 }
 
-TEST_F(TextValues, RealTextUsesTheSystemSeparator) {
-  UseLocale("de_DE.UTF-8");
-  VText out;
-  VReal(-3.25).GetString(out);
-  EXPECT_EQ(U(out), u"-3,25");
-}
-
 TEST(DateValues, NormalisationFoldsDaysAndMonths) {
   struct Case {
     DateRec in, out;

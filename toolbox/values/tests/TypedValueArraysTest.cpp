@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "toolbox/values/tests/AppStringsFixture.h"
-#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/NewValueOfKind.h"
 #include "tests/StringTestUtil.h"
 #include "toolbox/values/VArrayBoolean.h"
@@ -13,9 +11,7 @@
 #include "toolbox/values/VArrayString.h"
 #include "toolbox/values/VByteStrInMem.h"
 #include "toolbox/values/VDate.h"
-#include "toolbox/streams/VHandleStream.h"
 #include "toolbox/values/VLong.h"
-#include "toolbox/streams/VMacResFile.h"
 #include "toolbox/values/VNumberArrays.h"
 #include "toolbox/values/VReal.h"
 #include "toolbox/values/VStrInMem.h"
@@ -214,116 +210,6 @@ TEST(TypedArrays, BooleanBitsMoveWithInsertions) {
   EXPECT_TRUE(flags.GetBoolean(10));
   EXPECT_FALSE(flags.GetBoolean(2));
   EXPECT_EQ(flags.FindBoolean(true, 1, true, 0), 3);
-}
-
-class ArrayStreams : public ::testing::Test {
- protected:
-  ~ArrayStreams() override { DisposeMemHandle(fHandle); }
-  VStream& Writer() {
-    fStream.OpenWriting();
-    return fStream;
-  }
-  VStream& Reader() {
-    fStream.CloseWriting(true);
-    fStream.OpenReading();
-    return fStream;
-  }
-  std::string Bytes() {
-    fStream.CloseWriting(true);
-    return std::string(*fHandle, size_t(TbGetHandleSize(fHandle)));
-  }
-  TbHandle fHandle = nullptr;
-  VHandleStream fStream{&fHandle};
-};
-
-TEST_F(ArrayStreams, WordArrayWithTheTag) {
-  VArrayWord words(2);
-  words.FromWord(1, 1);
-  words.FromWord(2, 2);
-  words.WriteToStream(Writer(), kValueTag);
-  std::string expected("\x65\0\0\0\x02\0\0\0\x01\0\x02\0", 12);
-  EXPECT_EQ(Bytes(), expected);
-  VStream& in = Reader();
-  EXPECT_EQ(in.GetLong(), 101);
-  VArrayWord back(0);
-  EXPECT_EQ(back.ReadFromStream(in, kValueTag), 0);
-  EXPECT_EQ(back.GetCount(), 2);
-  EXPECT_EQ(back.GetWord(2), 2);
-}
-
-TEST_F(ArrayStreams, StringArrayKeepsNullsAndStorageKinds) {
-  VArrayString strings(3);
-  strings.FromString(Make<VText>(u"one"), 1);
-  VMacStr<31> mac;
-  mac.FromCString("three", kCharSetMac);
-  strings.FromString(mac, 3);
-  strings.WriteToStream(Writer(), 0);
-  VArrayString back(0);
-  EXPECT_EQ(back.ReadFromStream(Reader(), 0), 0);
-  ASSERT_EQ(back.GetCount(), 3);
-  EXPECT_EQ(back.GetElementString(2), nullptr);
-  EXPECT_EQ(back.GetElementString(1)->GetStorageKind(), kStorageUniText);
-  EXPECT_EQ(back.GetElementString(3)->GetStorageKind(), kStorageMacInMem);
-  EXPECT_EQ(U(*back.GetElementString(3)), u"three");
-}
-
-TEST_F(ArrayStreams, RealDateAndBooleanArraysRoundTrip) {
-  VArrayReal reals(2);
-  reals.FromReal(1.25, 2);
-  VArrayDate dates(1);
-  DateRec d{9, 8, 2007};
-  dates.FromDate(&d, 1);
-  VArrayBoolean flags(9);
-  flags.FromBoolean(true, 9);
-  VStream& out = Writer();
-  reals.WriteToStream(out, 0);
-  dates.WriteToStream(out, 0);
-  flags.WriteToStream(out, 0);
-  VStream& in = Reader();
-  VArrayReal r(0);
-  VArrayDate dd(0);
-  VArrayBoolean f(0);
-  EXPECT_EQ(r.ReadFromStream(in, 0), 0);
-  EXPECT_EQ(dd.ReadFromStream(in, 0), 0);
-  EXPECT_EQ(f.ReadFromStream(in, 0), 0);
-  EXPECT_EQ(r.GetReal(2), 1.25);
-  DateRec back{};
-  dd.GetDate(&back, 1);
-  EXPECT_EQ(back.month, 8);
-  EXPECT_TRUE(f.GetBoolean(9));
-  EXPECT_FALSE(f.GetBoolean(8));
-}
-
-class StringLists : public AppStringsFixture {};
-
-TEST_F(StringLists, SavedListsLoadBackInOrder) {
-  VMacResFile file(fRefNum);
-  VArrayString strings(3);
-  strings.FromString(Make<VText>(u"alpha"), 1);
-  strings.FromString(Make<VText>(std::u16string(300, u'x').c_str()), 3);
-  VStr<8> name = Make<VStr<8>>(u"list");
-  ASSERT_EQ(strings.SaveStringList(file, 500, &name), 500);
-  VArrayString back(1);
-  back.LoadStringList(file, 500);
-  ASSERT_EQ(back.GetCount(), 3);
-  EXPECT_EQ(U(*back.GetElementString(1)), u"alpha");
-  EXPECT_EQ(back.GetElementString(2)->GetLength(), 0) << "a null element is saved as the empty string";
-  EXPECT_EQ(back.GetElementString(3)->GetLength(), 255);
-  EXPECT_EQ(back.GetElementString(3)->GetStorageKind(), kStorageUniInMem) << "one VStr<255> per string";
-  back.AppendFromStringList(file, 500);
-  EXPECT_EQ(back.GetCount(), 6);
-  back.AppendFromStringList(file, 501);
-  EXPECT_EQ(back.GetCount(), 6) << "a missing list appends nothing";
-
-  VArrayString shorter(1);
-  shorter.FromString(Make<VText>(u"only"), 1);
-  ASSERT_EQ(shorter.SaveStringList(file, 500, &name), 500);
-  back.LoadStringList(file, 500);
-  ASSERT_EQ(back.GetCount(), 1) << "saving replaces the list, loading empties the array first";
-  EXPECT_EQ(U(*back.GetElementString(1)), u"only");
-  VStr<8> listName;
-  file.GetResourceName(listName, kTbTypeStringList, 500);
-  EXPECT_EQ(U(listName), u"list");
 }
 
 }  // namespace

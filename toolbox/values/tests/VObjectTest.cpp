@@ -5,12 +5,10 @@
 #include <string>
 
 #include "toolbox/values/MemoryHandles.h"
-#include "toolbox/streams/StreamCodes.h"
 #include "platform/porting/TbDebug.h"
-#include "toolbox/streams/VHandleStream.h"
 #include "toolbox/values/VHandleStreamVIT.h"
-#include "toolbox/streams/VStream.h"
 #include "toolbox/values/VObject.h"
+#include "toolbox/values/VStream.h"
 #include "toolbox/values/VStreamableObject.h"
 
 namespace {
@@ -45,22 +43,6 @@ TEST(VObject, DefaultCopyOperationsPassTheirWarnings) {
   const std::string copyMessage =
       "Warning !!!\nUse of default copy construcutor\nPlease fix this situation as soon as possible";
   EXPECT_EQ(copyMessage.size(), 90u);
-}
-
-TEST(VObject, StreamDefaultsAnswerNotSupported) {
-  Plain a;
-  VHandleStream stream;
-  ASSERT_EQ(stream.OpenWriting(), 0);
-  EXPECT_EQ(a.WriteToStream(stream, kValueTag), kNotSupported);
-  EXPECT_EQ(stream.GetSize(), 0) << "nothing is written";
-  stream.CloseWriting(false);
-  ASSERT_EQ(stream.OpenReading(), 0);
-  EXPECT_EQ(a.ReadFromStream(stream, kValueTag), kNotSupported);
-  EXPECT_EQ(stream.GetPos(), 0) << "nothing is read";
-  stream.CloseReading();
-  int32_t result = 77;
-  EXPECT_TRUE(a.QueryLong(1, &result));
-  EXPECT_EQ(result, 0);
 }
 
 class Huge : public VObject {
@@ -126,70 +108,25 @@ TEST(VStreamableObject, ContentDefaultsDoNothing) {
   DisposeMemHandle(bytes);
 }
 
-}  // namespace
-
-namespace {
-
-// An object that streams one 32-bit number, and counts its writes.
+// Without the streams folder's services there is no stream behind the handle forms.
 class Number : public VObject {
  public:
-  int32_t value = 0;
-  mutable int writes = 0;
+  int32_t value = 5;
   int32_t ReadFromStream(VStream& stream, int32_t) override { return stream.GetLongInto(&value); }
-  int32_t WriteToStream(VStream& stream, int32_t) const override {
-    ++writes;
-    return stream.PutLongChecked(value);
-  }
+  int32_t WriteToStream(VStream& stream, int32_t) const override { return stream.PutLongChecked(value); }
 };
 
-TEST(VObjectHandles, SaveAndLoadThroughHandles) {
+TEST(VObject, WithoutTheStreamsTheHandleFormsAnswerNotSupported) {
   Number n;
-  n.value = 0x01020304;
   TbHandle h = nullptr;
-  EXPECT_EQ(n.SaveToHandle(&h, kValueTag), 0);
-  ASSERT_NE(h, nullptr) << "the caller receives a new handle";
-  EXPECT_EQ(TbGetHandleSize(h), 4) << "it holds exactly what the object wrote";
-
-  Number back;
-  EXPECT_EQ(back.LoadFromHandle(h, kValueTag), 0);
-  EXPECT_EQ(back.value, 0x01020304);
-
-  Number fromBytes;
-  EXPECT_EQ(fromBytes.LoadFromPtr(*h, 4, kValueTag), 0);
-  EXPECT_EQ(fromBytes.value, 0x01020304);
-  EXPECT_NE(fromBytes.LoadFromPtr(*h, 2, kValueTag), 0) << "too few bytes";
-  DisposeMemHandle(h);
-}
-
-TEST(VObjectHandles, SavingIntoALargerHandleLeavesNoOldBytesBehind) {
-  TbHandle h = NewMemHandle(10);
-  std::memset(*h, 0xEE, 10);
-  Number n;
-  n.value = 7;
-  EXPECT_EQ(n.SaveToHandle(&h, kValueTag), 0);
-  EXPECT_EQ(TbGetHandleSize(h), 4);
-  Number back;
-  EXPECT_EQ(back.LoadFromHandle(h, kValueTag), 0);
-  EXPECT_EQ(back.value, 7);
-  DisposeMemHandle(h);
-}
-
-TEST(VObjectHandles, ClassesThatDoNotStreamAndStreamsThatDoNotOpen) {
-  TbHandle h = NewMemHandle(3);
-  std::memcpy(*h, "abc", 3);
-  Plain plain;
-  EXPECT_EQ(plain.LoadFromHandle(h, kValueTag), kNotSupported);
-  EXPECT_EQ(TbGetHandleSize(h), 3);
-  EXPECT_EQ(std::memcmp(*h, "abc", 3), 0);
-  EXPECT_EQ(plain.SaveToHandle(&h, kValueTag), kNotSupported);
-  EXPECT_EQ(plain.LoadFromPtr("abc", 3, kValueTag), kNotSupported);
-
-  Number n;
-  TbHLock(h);
-  EXPECT_EQ(n.SaveToHandle(&h, kValueTag), kStreamHandleLocked) << "a handle locked elsewhere is not written";
-  EXPECT_EQ(n.writes, 0);
-  TbHUnlock(h);
-  DisposeMemHandle(h);
+  EXPECT_EQ(n.SaveToHandle(&h, kValueTag), kNotSupported);
+  EXPECT_EQ(h, nullptr) << "no handle is made";
+  TbHandle bytes = NewMemHandle(4);
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(n.LoadFromHandle(bytes, kValueTag), kNotSupported);
+  EXPECT_EQ(n.LoadFromPtr(*bytes, 4, kValueTag), kNotSupported);
+  EXPECT_EQ(n.value, 5) << "nothing is read";
+  DisposeMemHandle(bytes);
 }
 
 }  // namespace

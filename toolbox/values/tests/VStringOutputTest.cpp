@@ -8,7 +8,6 @@
 #include "toolbox/values/VByteStrInMem.h"
 #include "toolbox/values/VEmpty.h"
 #include "toolbox/values/VStrInMem.h"
-#include "toolbox/system/VIntlMgr.h"
 #include "toolbox/values/VText.h"
 
 namespace {
@@ -203,21 +202,6 @@ TEST(StringNumbers, IntegerStyles) {
   EXPECT_EQ(U(t), u"VVAL");
   EXPECT_EQ(t.GetTypeCode(), TbFourCC("VVAL"));
   EXPECT_EQ(Make<VStr<4>>(u"ab").GetTypeCode(), TbTypeCode(0x61620000));
-}
-
-TEST(StringConverter, SetConverterHoldsAReference) {
-  VStr<8> s;
-  s.SetConverter(-5);
-  ASSERT_NE(s.GetConverter(), nullptr);
-  int32_t count = s.GetConverter()->GetRefCount();
-  {
-    VStr<8> other;
-    other.SetConverter(0);
-    EXPECT_EQ(s.GetConverter()->GetRefCount(), count + 1);
-  }
-  EXPECT_EQ(s.GetConverter()->GetRefCount(), count) << "a string releases its converter when destroyed";
-  s.AppendCString("\xE9", kCharSetAnsi);
-  EXPECT_EQ(U(s), u"\u00e9");
 }
 
 }  // namespace

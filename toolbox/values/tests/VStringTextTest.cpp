@@ -4,7 +4,6 @@
 
 #include "tests/StringTestUtil.h"
 #include "toolbox/values/VByteStrInMem.h"
-#include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VText.h"
 
@@ -152,25 +151,6 @@ TEST(StringEditing, AppendsStopAtTheCapacity) {
   EXPECT_EQ(U(target), u"xyz");
 }
 
-TEST(StringSearch, FindBeginsEndsWith) {
-  VText t = Make<VText>(u"Hello World");
-  EXPECT_EQ(t.Find(Make<VStr<8>>(u"world")), 7) << "options 0 ignore case";
-  EXPECT_EQ(t.Find(Make<VStr<8>>(u"world"), 1, 1), 0);
-  EXPECT_EQ(t.Find(Make<VStr<8>>(u"o"), 6), 8);
-  EXPECT_EQ(t.Find(Make<VStr<8>>(u"o"), 20), 0);
-  EXPECT_EQ(t.Find(Make<VStr<40>>(u"Hello World and more")), 0);
-  EXPECT_TRUE(t.BeginsWith(Make<VStr<8>>(u"hel")));
-  EXPECT_TRUE(t.EndsWith(Make<VStr<8>>(u"RLD")));
-  EXPECT_FALSE(t.EndsWith(Make<VStr<40>>(u"xHello World")));
-  EXPECT_TRUE(t.BeginsWith(VStr<4>()));
-  EXPECT_FALSE(VStr<4>().BeginsWith(VStr<4>())) << "an empty string does not begin with the empty pattern";
-  EXPECT_TRUE(VStr<4>().EndsWith(VStr<4>()));
-
-  VMacStr<40> m;
-  m.FromCString("caf\x8E" " au lait", kCharSetMac);
-  EXPECT_EQ(m.Find(Make<VStr<8>>(u"\u00c9 AU")), 4) << "an 8-bit string searches in UTF-16";
-}
-
 TEST(StringSearch, PatternsLongerThan255AreFound) {
   std::u16string body(400, u'a');
   std::u16string pattern = body.substr(0, 300) + u"b";
@@ -212,29 +192,6 @@ TEST(StringSearch, ReplaceString) {
   EXPECT_EQ(U(t), u"abc-+d");
   t.ReplaceString(VStr<4>(), Make<VStr<4>>(u"x"));
   EXPECT_EQ(U(t), u"abc-+d") << "an empty pattern replaces nothing";
-}
-
-TEST(StringCompare, OptionsAndWildcard) {
-  VStr<20> abc = Make<VStr<20>>(u"abc");
-  EXPECT_EQ(abc.CompareString(Make<VStr<20>>(u"ABC"), 0), 0);
-  EXPECT_NE(abc.CompareString(Make<VStr<20>>(u"ABC"), 1), 0);
-  VStr<20> abcdef = Make<VStr<20>>(u"abcdef");
-  VStr<20> pattern = Make<VStr<20>>(u"abc@");
-  EXPECT_EQ(abcdef.CompareString(pattern), 0);
-  EXPECT_NE(abcdef.CompareStringNoWildcard(pattern), 0);
-  EXPECT_EQ(abcdef.CompareString(pattern), 0) << "the switch is back on";
-  EXPECT_NE(Make<VStr<20>>(u"ab").CompareString(pattern), 0);
-  EXPECT_EQ(abc.CompareString(Make<VStr<20>>(u"abd")), -1);
-  EXPECT_EQ(abc.CompareString(Make<VStr<20>>(u"ab")), 1);
-
-  VMacStr<20> mac;
-  mac.FromCString("caf\x8E", kCharSetMac);
-  VAnsiText ansi;
-  ansi.FromCString("CAF\xC9", kCharSetAnsi);
-  EXPECT_EQ(mac.CompareString(ansi), 0) << "the sets and forms do not matter";
-  EXPECT_EQ(mac.CompareCString("caf\xE9", kCharSetAnsi), 0);
-  EXPECT_EQ(mac.ComparePString(reinterpret_cast<const unsigned char*>("\x04" "caf\x8E"), kCharSetMac), 0);
-  EXPECT_EQ(mac.CompareUniCString(u"cafe"), 1);
 }
 
 TEST(StringCompare, NullStringsSortFirst) {

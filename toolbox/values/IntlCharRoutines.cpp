@@ -1,6 +1,6 @@
 // IntlCharRoutines: one character at a time through a table. Bytes and units below 0x80 pass
 // through without a lookup, except in the flat single-byte direction, whose table covers all 256.
-#include "toolbox/system/IntlCharRoutines.h"
+#include "toolbox/values/IntlCharRoutines.h"
 
 #include <cstring>
 
@@ -150,4 +150,55 @@ bool UniCharToCompact(const uint8_t* table, const char16_t** source, uint8_t** d
   }
   ++*source;  // no mapping: nothing is written
   return true;
+}
+
+bool ConvertTextToUni(IntlToUniRoutine routine, const uint8_t* table, const uint8_t** source,
+                      char16_t** destination, char16_t* destinationEnd, int32_t length) {
+  if (length <= 0) return true;
+  if (!routine) return false;
+  const uint8_t* sourceEnd = *source + length;
+  do {
+    if (*destination >= destinationEnd) return false;
+    routine(table, source, sourceEnd, destination);
+  } while (*source < sourceEnd);
+  return true;
+}
+
+bool ConvertTextFromUni(IntlFromUniRoutine routine, const uint8_t* table, int16_t lineEnd, const char16_t** source,
+                        uint8_t** destination, uint8_t* destinationEnd, int32_t count) {
+  if (count > 0 && !routine) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    if (*destination >= destinationEnd) return false;
+    if (IsLineSeparator(**source)) {
+      int32_t needed = lineEnd ? 2 : 1;
+      if (destinationEnd - *destination < needed) return false;
+      *(*destination)++ = 0x0D;
+      if (lineEnd) *(*destination)++ = 0x0A;
+      ++*source;
+    } else if (!routine(table, source, destination, destinationEnd, lineEnd)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void MapThroughRanges(const uint8_t* table, int32_t size, char16_t* units, int32_t count) {
+  if (size < 2) return;
+  int32_t ranges = ReadHost16(table);
+  for (int32_t i = 0; i < count; ++i) {
+    char16_t unit = units[i];
+    int32_t at = 2;
+    for (int32_t r = 0; r < ranges && at + 4 <= size; ++r) {
+      char16_t first = ReadHost16(table + at);
+      char16_t last = ReadHost16(table + at + 2);
+      if (unit < first) break;
+      int32_t entries = last >= first ? last - first + 1 : 0;
+      if (unit <= last) {
+        int32_t entry = at + 4 + 2 * (unit - first);
+        if (entry + 2 <= size) units[i] = ReadHost16(table + entry);
+        break;
+      }
+      at += 4 + 2 * entries;
+    }
+  }
 }

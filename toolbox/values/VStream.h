@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "toolbox/streams/StreamCodes.h"
+#include "toolbox/values/StreamCodes.h"
 #include "platform/porting/TbTypes.h"
-#include "toolbox/streams/VFileError.h"
+#include "toolbox/values/VFileError.h"
 #include "toolbox/values/VObject.h"
 
 class VStreamLimiter;

@@ -2,11 +2,13 @@
 // locales go through two fixed tables (ANSI 0x80 and 0xA4 both become Mac 0xDB, the euro sign;
 // every other byte survives the round trip); the double-byte locales copy the bytes; the others
 // convert through UTF-16 in slices, without allocating.
-#include <iterator>
-#include <algorithm>
+#include "toolbox/values/AnsiMacConversion.h"
 
-#include "toolbox/system/VIntlManagerRoot.h"
-#include "toolbox/system/VIntlMgr.h"
+#include <algorithm>
+#include <iterator>
+
+#include "toolbox/values/IntlServices.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ const uint8_t kMacToAnsiHigh[128] = {
 };
 
 enum class Route { kCopy, kTable, kUnicode };
+
+constexpr int32_t kNoManagerLocale = 0x0409;
 
 Route RouteForLocale(int32_t lcid) {
   switch (lcid) {
@@ -65,20 +69,12 @@ bool ThroughUnicode(VIntlMgr* manager, bool fromAnsi, const uint8_t** source, ui
     int32_t slice = std::min<int32_t>(n - done, int32_t(std::size(units)));
     const uint8_t* in = *source + done;
     char16_t* unitEnd = units;
-    if (fromAnsi) {
-      manager->AnsiToUni(&in, &unitEnd, units + slice, slice);
-    } else {
-      manager->MacToUni(&in, &unitEnd, units + slice, slice);
-    }
+    GetIntlServices().toUnicode(manager, fromAnsi ? kCharSetAnsi : kCharSetMac, &in, &unitEnd, units + slice, slice);
     const char16_t* unit = units;
     uint8_t* out = *destination + done;
     uint8_t* outEnd = out + slice;
     int32_t count = int32_t(unitEnd - units);
-    if (fromAnsi) {
-      manager->UniToMac(&unit, &out, outEnd, count);
-    } else {
-      manager->UniToAnsi(&unit, &out, outEnd, count);
-    }
+    GetIntlServices().fromUnicode(manager, fromAnsi ? kCharSetMac : kCharSetAnsi, &unit, &out, outEnd, count);
     std::fill(out, outEnd, uint8_t('?'));
     done += slice;
   }
@@ -90,7 +86,7 @@ bool ThroughUnicode(VIntlMgr* manager, bool fromAnsi, const uint8_t** source, ui
 bool Convert(bool fromAnsi, const uint8_t** source, uint8_t** destination, uint8_t* destinationEnd, int32_t length) {
   if (length <= 0) return true;
   VIntlMgr* manager = gCurrentIntlMgr;
-  Route route = RouteForLocale(manager ? manager->GetLCID() : 0x0409);
+  Route route = RouteForLocale(manager ? GetIntlServices().getLocale(manager) : kNoManagerLocale);
   if (route == Route::kUnicode) return ThroughUnicode(manager, fromAnsi, source, destination, destinationEnd, length);
   const uint8_t* high = fromAnsi ? kAnsiToMacHigh : kMacToAnsiHigh;
   const uint8_t* sourceEnd = *source + length;

@@ -3,7 +3,7 @@
 // mapping (0xDB is the euro sign), Microsoft's code page 1252 (its five unassigned bytes map to
 // the units of the same value, as Windows does), and the Unicode Character Database for the
 // simple case mappings and the character classes.
-#include "toolbox/system/IntlTableData.h"
+#include "toolbox/values/IntlTableData.h"
 
 #include <bit>
 

@@ -1,13 +1,13 @@
 // VStream: the typed operations all go through the two raw ones. An item is converted in a copy
 // on its way out, so a write never changes the caller's data; arrays are converted in place on
 // their way in, including the whole items of a short read.
-#include "toolbox/streams/VStream.h"
+#include "toolbox/values/VStream.h"
 
 #include <cstring>
 
 #include "toolbox/values/ByteSwap.h"
 #include "toolbox/values/VMemoryMgr.h"
-#include "toolbox/streams/VStreamLimiter.h"
+#include "toolbox/values/VStreamLimiter.h"
 #include "toolbox/values/ValueCodes.h"
 
 namespace {

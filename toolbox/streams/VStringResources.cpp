@@ -1,6 +1,9 @@
-// VString's texts from resource files: the look-up is the file's, the bytes are taken in the
-// Macintosh set and never beyond the resource's size.
+// VStringResources: the strings' texts and the string arrays' 'STR#' lists in resource files,
+// members of VString and VArrayString that belong with the resource files. The look-up is the
+// file's; the bytes are taken in the Macintosh set and never beyond the resource's size.
+#include "platform/porting/TbResources.h"
 #include "toolbox/streams/VResourceFile.h"
+#include "toolbox/values/VArrayString.h"
 #include "toolbox/values/VString.h"
 
 namespace {
@@ -50,4 +53,15 @@ void VString::FromTextResource(VResourceFile& file, int16_t id, const VString* n
   if (data) AppendBytes(data, file.GetResourceSize(resource), kCharSetMac);
   file.UnlockResourceData(resource);
   if (owned) file.ReleaseResourceHandle(resource);
+}
+
+void VArrayString::LoadStringList(VResourceFile& file, int16_t id) { file.GetStringList(id, *this); }
+
+void VArrayString::AppendFromStringList(VResourceFile& file, int16_t id) { file.AppendStringList(id, *this); }
+
+int16_t VArrayString::SaveStringList(VResourceFile& file, int16_t id, const VString* name) {
+  TbHandle list = NewStringListData();
+  if (!list) return -1;
+  file.RemoveResource(kTbTypeStringList, id);
+  return file.AddResourceHandle(&list, kTbTypeStringList, id, name);
 }

@@ -1,4 +1,4 @@
-#include "toolbox/streams/VFileError.h"
+#include "toolbox/values/VFileError.h"
 
 VFileError::VFileError(const VString& path, const VString& message, int32_t systemCode, int32_t code)
     : VObject(), fPath(path), fMessage(message), fSystemCode(systemCode), fCode(code) {}

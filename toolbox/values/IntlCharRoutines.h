@@ -46,3 +46,18 @@ uint16_t ReadHost16(const uint8_t* p);
 
 // Entry width of a compact table whose characters take at most n bytes.
 inline int32_t CompactEntryWidth(int32_t n) { return (n + 1) & ~1; }
+
+// Line and paragraph separators, which the 8-bit sets write as CR (Mac) or CR LF (Windows).
+inline bool IsLineSeparator(char16_t u) { return u == 0x2028 || u == 0x2029; }
+
+// Whole texts through a routine and its table, character by character: the cursors advance past
+// what was read and written; nothing is written past the destination end. False when the
+// destination filled first or there is no routine.
+bool ConvertTextToUni(IntlToUniRoutine routine, const uint8_t* table, const uint8_t** source,
+                      char16_t** destination, char16_t* destinationEnd, int32_t length);
+bool ConvertTextFromUni(IntlFromUniRoutine routine, const uint8_t* table, int16_t lineEnd, const char16_t** source,
+                        uint8_t** destination, uint8_t* destinationEnd, int32_t count);
+
+// Case mapping through a range table of size bytes: a count, then per range its first and last
+// unit and the replacement of each unit; checked against the size as it is walked.
+void MapThroughRanges(const uint8_t* table, int32_t size, char16_t* units, int32_t count);

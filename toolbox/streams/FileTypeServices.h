@@ -1,0 +1,17 @@
+// FileTypeServices: what the files ask of the system object's file-type map (each type with the
+// Macintosh type stored with it and its extension code, filled from the 'FMAP' resources at
+// start-up). The system installs it; without a system object there is no map and no type is known.
+#pragma once
+
+#include "platform/porting/TbTypes.h"
+
+struct FileTypeServices {
+  bool (*hasFileTypeMap)();
+  TbTypeCode (*getTypeForExtension)(TbTypeCode extension);  // 0 when none
+  TbTypeCode (*getExtensionForType)(TbTypeCode type);       // 0 when none
+  TbTypeCode (*getSecondCodeForType)(TbTypeCode type);      // the Macintosh type; 0 when none
+  bool (*isKnownFileType)(TbTypeCode type);
+};
+
+void InstallFileTypeServices(const FileTypeServices& services);
+const FileTypeServices& GetFileTypeServices();

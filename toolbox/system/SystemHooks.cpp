@@ -1,0 +1,20 @@
+#include "toolbox/system/SystemHooks.h"
+
+#include "toolbox/streams/FileTypeServices.h"
+#include "toolbox/streams/PseudoResWaitServices.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/IntlManagerServices.h"
+#include "toolbox/system/ProcessWaits.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VSystemFileTypeServices.h"
+#include "toolbox/system/VSystemTexts.h"
+#include "toolbox/values/IntlServices.h"
+#include "toolbox/values/SystemTextServices.h"
+
+void InstallSystemHooks() {
+  InstallIntlServices(IntlServicesOfManagers());
+  InstallSystemTextServices(VSystemTextServices());
+  InstallFileTypeServices(VSystemFileTypeServices());
+  InstallPseudoResWaitServices(SchedulerPseudoResWaitServices());
+  SetPseudoResourcePurge(UpdateWrittenPseudoResFiles);
+}

@@ -1,0 +1,23 @@
+#include "toolbox/values/SystemTextServices.h"
+
+#include "platform/porting/TbResources.h"
+#include "toolbox/values/PStrings.h"
+
+namespace {
+
+// A single-byte system without the system object: every byte is a character.
+int16_t FindBytes(const unsigned char* pattern, const unsigned char* text) {
+  return pattern[0] == 0 ? 0 : FindPString(pattern, text);
+}
+
+StringLocale DefaultLocale() { return StringLocale{}; }
+
+void NoBooleanText(VString&, bool) {}
+
+SystemTextServices gServices{TbGetIndString, FindBytes, DefaultLocale, NoBooleanText};
+
+}  // namespace
+
+void InstallSystemTextServices(const SystemTextServices& services) { gServices = services; }
+
+const SystemTextServices& GetSystemTextServices() { return gServices; }
