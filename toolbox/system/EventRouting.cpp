@@ -317,7 +317,7 @@ void ShowHiddenPictureWindow() {
   const int16_t* words = reinterpret_cast<const int16_t*>(*picture);
   int16_t width = int16_t(words[4] - words[2]), height = int16_t(words[3] - words[1]);
   if (width <= 0 || height <= 0) return;
-  TbRect screen = DisplayGetScreenBounds();
+  DisplayRect screen = DisplayGetScreenBounds();
   int16_t left = int16_t((screen.right - screen.left - width) / 2), top = int16_t((screen.bottom - screen.top - height) / 2);
   TbRect bounds{top, left, int16_t(top + height), int16_t(left + width)};
   SetNextWindowKind(kLayerTop);

@@ -14,6 +14,6 @@ void GetMainClientBounds(TbRect* bounds, bool desktop) {
     *bounds = TbRect{0, 0, int16_t(screen.bottom - screen.top), int16_t(screen.right - screen.left)};
     return;
   }
-  const TbRect client = DisplayGetWindowBounds(frame->frameWindow);
+  const DisplayRect client = DisplayGetWindowBounds(frame->frameWindow);
   *bounds = TbRect{GetToolBarHeight(-1), 0, int16_t(client.bottom - client.top + 20), int16_t(client.right - client.left)};
 }

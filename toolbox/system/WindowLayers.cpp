@@ -12,6 +12,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/ShellServices.h"
 #include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/views/VQ9EventQueue.h"
 #include "toolbox/system/WindowTable.h"
@@ -294,7 +295,7 @@ int16_t RouteShellClick(TbEventRecord* event) {
     int16_t part = TbFindWindow(event->where, &w);
     if (part == kTbInDrag && w && IsWindowActivatable(w)) {
       SelectWindowForProcess(w);
-      TbRect limits = DisplayGetScreenBounds();
+      TbRect limits = TbFromDisplay(DisplayGetScreenBounds());
       TbDragWindow(w, event->where, &limits);
       if (w == gShellWindows.frameWindow) gShellFrameDragFlag = 1;
       return GetWindowOwner(w);

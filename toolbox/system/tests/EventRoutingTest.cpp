@@ -127,11 +127,11 @@ TEST_F(EventRouting, SuspendAndResumeBecomeActivationsOfTheFrontDocument) {
 TEST_F(EventRouting, TheProcessMenuIsShownOnlyWithARight) {
   TbWindowPtr wb = Make(b, 400);
   TbEventRecord click = Click(450, 150, kProcessMenuModifiers);
-  DisplayMoveMouse(TbPoint{.v = 0, .h = 0});
+  DisplayMoveMouse({.v = 0, .h = 0});
   EXPECT_EQ(Route(click), b) << "no right: an ordinary click";
   gShellAccess.explorer = 1;
   // Items: "Back to Design", then one per process: the mouse on the first.
-  DisplayMoveMouse(TbPoint{.v = 150 + 2, .h = 460});
+  DisplayMoveMouse({.v = 150 + 2, .h = 460});
   EXPECT_EQ(Route(click), 0) << "the menu took the click";
   EXPECT_EQ(gSchedulerShellFlags.returnToDesign, 1);
   gShellAccess.debugger = 1;
@@ -139,7 +139,7 @@ TEST_F(EventRouting, TheProcessMenuIsShownOnlyWithARight) {
   while (TakeDebugRequest(&mode, &process)) {
   }
   // Items: heading, separator, "Back to Design", process 1, process 2.
-  DisplayMoveMouse(TbPoint{.v = int16_t(150 + 4 * kTbPopUpItemHeight + 2), .h = 460});
+  DisplayMoveMouse({.v = int16_t(150 + 4 * kTbPopUpItemHeight + 2), .h = 460});
   EXPECT_EQ(Route(click), 0);
   ASSERT_TRUE(TakeDebugRequest(&mode, &process));
   EXPECT_EQ(mode, 2);
@@ -182,7 +182,7 @@ TEST_F(EventRouting, ANativeClickRunsTheClickHandlerInTheOwner) {
   WindowHandler old;
   int32_t oldData;
   SetWindowHandlerPair2(w, OnClick, 3, &old, &oldData);
-  DisplayMoveMouse(TbPoint{.v = 150, .h = 150});
+  DisplayMoveMouse({.v = 150, .h = 150});
   TbEventRecord native{kTbMouseDown, 0, 0, TbPoint{.v = kNativeClickV, .h = kNativeClickH}, 0};
   TbPostEventRecord(&native);
   WindowClickHook();

@@ -113,7 +113,7 @@ TEST_F(SchedulerServices, ACursorIsSetOnlyOverTheCurrentProcesssWindow) {
   SetCurrentProcessForContext(0);
   TbCursor arrow{}, beam{};
   TbSetCursor(&arrow);
-  DisplayMoveMouse(TbPoint{.v = 150, .h = 150});
+  DisplayMoveMouse({.v = 150, .h = 150});
   SetCurrentProcessForContext(a);
   TbSetCursor(&beam);
   SetCurrentProcessForContext(0);
@@ -130,7 +130,7 @@ uint32_t gPictureCentre = 0;
 void LookAndLetShiftGo(int fd, short, void*) {
   char byte;
   if (read(fd, &byte, 1) != 1) return;
-  TbRect screen = DisplayGetScreenBounds();
+  DisplayRect screen = DisplayGetScreenBounds();
   gPictureCentre = DisplayGetScreenPixel((screen.right - screen.left) / 2, (screen.bottom - screen.top) / 2);
   HostUnwatchDescriptor(fd);
   DisplaySetModifiers(0);

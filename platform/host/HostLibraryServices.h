@@ -1,5 +1,5 @@
-// LibraryServices: what a library loaded by name may call back in the program that loaded it.
-// The program hands the table to the library's attach entry ("Q9LibraryAttach") right after
+// HostLibraryServices: what a library loaded by name may call back in the program that loaded it.
+// The loader hands the table to the library's attach entry ("Q9LibraryAttach") right after
 // loading it, so that the library draws through the program's own drawing layer.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "platform/libraries/LibraryServices.h"
+#include "platform/host/HostLibraryServices.h"
 
 #include "platform/host/HostDeviceContext.h"
 
