@@ -48,7 +48,7 @@ q9_folder(language/callback USES platform/host platform/porting toolbox/values t
           toolbox/graphics toolbox/dialogs language/commands)
 
 # The runtime above the language: forms, data entry and the services that run methods.
-q9_folder(forms/runtime USES platform/porting toolbox/system toolbox/views)
+q9_folder(forms/runtime USES toolbox/system toolbox/views)
 q9_folder(app/dataentry)
 q9_folder(services/debugger USES toolbox/system)
 q9_folder(services/web)
@@ -62,7 +62,7 @@ q9_folder(services/charts)
 q9_folder(server/requests)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams
-          toolbox/system language/core services/web)
+          toolbox/system language/core app/connection forms/runtime services/debugger)
 # The server shell: opening a database and administering it, over the application shell.
 q9_folder(server/shell)
 # Backup and restore, over the server shell's database.

@@ -6,12 +6,25 @@
 
 #include "toolbox/values/BlockHeap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
+#include "app/connection/ConnectionHooks.h"
 #include "toolbox/streams/CPseudoResManager.h"
+#include "services/debugger/DebuggerHooks.h"
+#include "forms/runtime/FormsRuntimeHooks.h"
+#include "language/core/LanguageCoreHooks.h"
 #include "language/core/LowMemoryHandler.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
+#include "app/shell/ShellHooks.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/VMemoryMgr.h"
+
+void InstallProgramHooks() {
+  InstallLanguageCoreHooks();
+  InstallConnectionHooks();
+  InstallFormsRuntimeHooks();
+  InstallDebuggerHooks();
+  InstallShellHooks();
+}
 
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) {
   for (int i = 1; i < argc; ++i) {
@@ -34,6 +47,7 @@ int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) 
 }
 
 int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
+  InstallProgramHooks();
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
   CreateToolboxHeap();

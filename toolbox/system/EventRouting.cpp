@@ -3,11 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "services/debugger/DebuggerServices.h"
+#include "toolbox/system/DebuggerServices.h"
 #include "platform/display/DisplayScreen.h"
+#include "toolbox/system/FrontWindows.h"
 #include "platform/host/HostBitmaps.h"
 #include "toolbox/system/IndexedStrings.h"
-#include "language/core/NameComparison.h"
+#include "toolbox/system/NameComparison.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/system/ProcessControl.h"
@@ -15,8 +16,8 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/SchedulerPatches.h"
-#include "app/shell/ShellGlobals.h"
-#include "app/shell/ShellServices.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/ShellServices.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"

@@ -2,7 +2,7 @@
 // display a window has no border, so its client area is the whole window.
 #include "toolbox/system/FrameClientBounds.h"
 
-#include "app/shell/ShellServices.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbScreenDevices.h"

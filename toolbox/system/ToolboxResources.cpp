@@ -7,7 +7,7 @@
 #include "toolbox/system/MemoryHandles.h"
 #include "language/callback/PluginTable.h"
 #include "toolbox/streams/PseudoResources.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbResources.h"
 
 namespace {

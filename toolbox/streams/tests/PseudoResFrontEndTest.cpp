@@ -8,7 +8,7 @@
 #include "toolbox/streams/tests/PseudoResFixture.h"
 #include "toolbox/dialogs/ResourceWatchers.h"
 #include "toolbox/system/Scheduler.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 
 namespace {
 

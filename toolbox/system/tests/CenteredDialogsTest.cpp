@@ -8,7 +8,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/MemoryHandles.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbResources.h"

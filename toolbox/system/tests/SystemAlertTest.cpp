@@ -4,7 +4,7 @@
 
 #include "tests/AlertWatch.h"
 #include "toolbox/system/ProcessControl.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VText.h"
 

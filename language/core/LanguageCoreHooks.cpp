@@ -1,0 +1,6 @@
+#include "language/core/LanguageCoreHooks.h"
+
+#include "language/core/ProcessNotifications.h"
+#include "toolbox/system/LanguageServices.h"
+
+void InstallLanguageCoreHooks() { InstallLanguageServices(ProcessNotificationServices()); }
