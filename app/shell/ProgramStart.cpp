@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "language/callback/CallBackHooks.h"
 #include "toolbox/values/BlockHeap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -36,6 +37,7 @@ int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) 
 int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
+  InstallCallBackHooks();
   CreateToolboxHeap();
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
