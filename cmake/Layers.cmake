@@ -15,7 +15,7 @@ q9_folder(platform/porting USES platform/display platform/host)
 
 # The toolbox, subsystems 1 to 9 in their order: each serves the ones after it.
 # Values, strings and containers: the base of every object; streams and system services through hooks.
-q9_folder(toolbox/values USES platform/porting)
+q9_folder(toolbox/values USES platform/host platform/porting)
 # Streams, files and resource files, over the values.
 q9_folder(toolbox/streams USES platform/host platform/porting toolbox/values)
 # Memory, processes and system services, over values and streams; installs the hooks of both.
@@ -44,7 +44,7 @@ q9_folder(app/connection USES platform/porting toolbox/system)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/porting toolbox/values toolbox/system)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
-q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(language/callback USES platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/dialogs language/commands)
 
 # The runtime above the language: forms, data entry and the services that run methods.
@@ -62,7 +62,7 @@ q9_folder(services/charts)
 q9_folder(server/requests)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams
-          toolbox/system language/core app/connection forms/runtime services/debugger)
+          toolbox/system language/core app/connection language/callback forms/runtime services/debugger)
 # The server shell: opening a database and administering it, over the application shell.
 q9_folder(server/shell)
 # Backup and restore, over the server shell's database.

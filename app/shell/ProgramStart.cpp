@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "language/callback/CallBackHooks.h"
 #include "toolbox/values/BlockHeap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "app/connection/ConnectionHooks.h"
@@ -21,6 +22,7 @@
 void InstallProgramHooks() {
   InstallLanguageCoreHooks();
   InstallConnectionHooks();
+  InstallCallBackHooks();
   InstallFormsRuntimeHooks();
   InstallDebuggerHooks();
   InstallShellHooks();

@@ -6,7 +6,7 @@
 
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
-#include "language/callback/PathToFileSpec.h"
+#include "toolbox/streams/PathToFileSpec.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/system/Scheduler.h"

@@ -5,7 +5,7 @@
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/system/MemoryHandles.h"
-#include "language/callback/PluginTable.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbResources.h"

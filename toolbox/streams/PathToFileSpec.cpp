@@ -1,5 +1,5 @@
 // PathToFileSpec: Mac Roman to the native UTF-8 form, then the porting layer's specification.
-#include "language/callback/PathToFileSpec.h"
+#include "toolbox/streams/PathToFileSpec.h"
 
 #include <cstring>
 #include <string>

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "language/callback/PathToFileSpec.h"
+#include "toolbox/streams/PathToFileSpec.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "tests/TempFolder.h"

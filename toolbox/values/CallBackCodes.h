@@ -1,5 +1,5 @@
-// CallBackCodes: the selectors of the engine call-back that are served so far, the error codes the
-// entry sets, and the coder numbers of the block-compression selector.
+// CallBackCodes: the selectors of the engine call-back that the toolbox and the engine use, the
+// error codes the entry sets, and the coder numbers of the block-compression selector.
 #pragma once
 
 #include <cstdint>

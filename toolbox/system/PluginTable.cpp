@@ -1,4 +1,4 @@
-#include "language/callback/PluginTable.h"
+#include "toolbox/system/PluginTable.h"
 
 #include <cstddef>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/values/VArrayString.h"
 #include "toolbox/streams/VDesignResFile.h"
-#include "language/callback/VEngine.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VNumberArrays.h"
 #include "toolbox/values/VStrInMem.h"
 

@@ -1,23 +1,30 @@
 // VEngine: the toolbox's way to the engine. Every operation fills an EngineBlock and calls the
-// call-back entry kept here; the toolbox never calls into the engine otherwise. So far it offers
-// the engine's two blob compression methods to the compression stream and the scheduler's turns to
-// long work such as listing a folder tree, and its conversions of pictures.
+// call-back entry kept here; the toolbox never calls into the engine otherwise. It offers the
+// engine's two blob compression methods to the compression stream, the scheduler's turns to long
+// work such as listing a folder tree, the open structure's resource file and the conversions of
+// pictures. The operations that need a later toolbox folder are defined there: the structure's
+// resource file in toolbox/streams, the pictures in toolbox/graphics.
 #pragma once
 
 #include <cstdint>
 
-#include "language/callback/EngineCallBack.h"
 #include "platform/host/HostGdiTypes.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/EngineBlock.h"
 #include "toolbox/values/VObject.h"
 
 class VDesignResFile;
 class VImageData;
 
+// The one door through which the toolbox and plug-ins reach the engine: a selector and a
+// parameter block, with the results and an error code in the same block.
+using EngineCallBackProc = void (*)(int16_t selector, EngineBlock* block);
+
 class VEngine : public VObject {
  public:
-  // The entry every operation calls; the programs' start-up installs DispatchEngineCallBack,
-  // which is also what a program that installs nothing uses.
+  // The entry every operation calls; the engine installs its own at start-up. Until then, and
+  // after SetCallBack(nullptr), every selector answers error -1 (not available) and does nothing
+  // else, as the toolbox does without an engine.
   static void SetCallBack(EngineCallBackProc entry);
   static EngineCallBackProc GetCallBack();
 
