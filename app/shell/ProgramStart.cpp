@@ -10,6 +10,7 @@
 #include "app/connection/ConnectionHooks.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "services/debugger/DebuggerHooks.h"
+#include "toolbox/dialogs/DialogsHooks.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/LowMemoryHandler.h"
@@ -20,6 +21,7 @@
 #include "toolbox/system/VMemoryMgr.h"
 
 void InstallProgramHooks() {
+  InstallDialogsHooks();
   InstallLanguageCoreHooks();
   InstallConnectionHooks();
   InstallCallBackHooks();

@@ -1,7 +1,7 @@
 #include "toolbox/values/NumberTexts.h"
 
 #include "toolbox/system/IndexedStrings.h"
-#include "app/shell/LanguageStringList.h"
+#include "toolbox/values/LanguageStringList.h"
 
 namespace {
 constexpr int16_t kTrueWordItem = 214;

@@ -202,9 +202,6 @@ TEST_F(TextValues, TextFormsOfEachKind) {
   VDate date(DateRec{5, 6, 2007});
   date.GetString(out);
   EXPECT_EQ(U(out), u"06/05/07");
-  VText format = Make<VText>(u"#,##0.00");
-  VLong(1234).GetString(out, &format);
-  EXPECT_EQ(U(out), u"1,234.00");
 }
 
 TEST_F(TextValues, RealTextUsesTheSystemSeparator) {

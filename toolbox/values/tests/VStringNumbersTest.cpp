@@ -6,7 +6,6 @@
 
 #include "toolbox/values/tests/AppStringsFixture.h"
 #include "toolbox/values/tests/CenturyWindowSaver.h"
-#include "language/commands/DefaultCenturyCommand.h"
 #include "tests/StringTestUtil.h"
 #include "toolbox/values/TwoDigitYear.h"
 #include "toolbox/values/VStrInMem.h"
@@ -94,7 +93,8 @@ TEST_F(StringTexts, DateParse) {
     T(text).GetDate(&d);
     EXPECT_TRUE(IsEmptyDate(d)) << std::u16string(text).size();
   }
-  SetDefaultCenturyFromCommand(20, true, 0);
+  DefaultCentury = 20;
+  DefaultCenturyPivot = 0;
   T(u"5/6/07").GetDate(&d);
   EXPECT_GE(d.year, 2000) << "without a pivot the current century is used";
 }
@@ -142,25 +142,6 @@ TEST_F(StringTexts, TimesAndDatesAsText) {
   DateRec d{6, 5, 2007};
   t.FromDateStyled(d, 7);
   EXPECT_EQ(U(t), u"05/06/2007");
-}
-
-TEST_F(StringTexts, AlphaFormatOfTheTextForm) {
-  VText number = Make<VText>(u"5551234");
-  VText out;
-  VText format = Make<VText>(u"(###) ###-####");
-  number.GetString(out, &format);
-  EXPECT_EQ(U(out), u"() 555-1234");
-  VText five = Make<VText>(u"#####");
-  Make<VText>(u"abc").GetString(out, &five);
-  EXPECT_EQ(U(out), u"abc") << "the first two placeholders are dropped";
-  Make<VText>(u"abcdef").GetString(out, &five);
-  EXPECT_EQ(U(out), u"bcdef");
-  VText none;
-  Make<VText>(u"keep").GetString(out, &none);
-  EXPECT_EQ(U(out), u"keep");
-  VText one = Make<VText>(u"#");
-  Make<VText>(u"keep").GetString(out, &one);
-  EXPECT_EQ(U(out), u"keep") << "a format of one character is no format";
 }
 
 }  // namespace

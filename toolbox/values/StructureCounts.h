@@ -1,5 +1,6 @@
-// StructureCounts: the language core's description of the open structure as the toolbox reads it:
-// the number of tables and each table's number of fields. Empty while no structure is open.
+// StructureCounts: the description of the open structure that the toolbox reads, set by the
+// language core: the number of tables and each table's number of fields. Empty while no structure
+// is open.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// ResourceWatchers: the window framework's list of resource watchers. Whoever shows a design
-// resource registers for its type and is told when a pseudo-resource of that type is changed,
-// added or removed, the last registered first.
+// ResourceWatchers: the list of resource watchers that the pseudo-resource files tell of every
+// change, kept here for them and filled by the window framework. Whoever shows a design resource
+// registers for its type and is told when a pseudo-resource of that type is changed, added or
+// removed, the last registered first.
 #pragma once
 
 #include <cstdint>

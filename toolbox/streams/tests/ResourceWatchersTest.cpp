@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "toolbox/dialogs/ResourceWatchers.h"
+#include "toolbox/streams/ResourceWatchers.h"
 
 namespace {
 

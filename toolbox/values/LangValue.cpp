@@ -1,4 +1,4 @@
-#include "language/core/LangValue.h"
+#include "toolbox/values/LangValue.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "language/core/StructureCounts.h"
+#include "toolbox/values/StructureCounts.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,5 +1,6 @@
 // LanguageStringList: the number of the language's string list, 8, or 1008 when the application's
-// settings select the second list. Set when the application's resources are installed.
+// settings select the second list. The shell sets it when the application's resources are
+// installed; the number texts read it.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // ResourceWatchers: a plain vector, made with the first watcher. A watcher may unregister, or
 // register another, while it is being told: the walk runs over a copy of the list.
-#include "toolbox/dialogs/ResourceWatchers.h"
+#include "toolbox/streams/ResourceWatchers.h"
 
 #include <algorithm>
 #include <memory>

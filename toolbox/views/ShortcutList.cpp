@@ -1,9 +1,7 @@
 // ShortcutList: 'XKEY' resources into shortcut lists; the items are read as far as the data goes.
-#include <cstring>
+#include "toolbox/views/ShortcutList.h"
 
-#include "toolbox/values/VArrayListOf.h"
-#include "toolbox/streams/VResourceFile.h"
-#include "toolbox/views/VShortcut.h"
+#include <cstring>
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "app/shell/LanguageStringList.h"
+#include "toolbox/values/LanguageStringList.h"
 
 int16_t LanguageStringList = kLanguageStringList;

@@ -1,4 +1,4 @@
-#include "language/core/TextComparisonTables.h"
+#include "toolbox/values/TextComparisonTables.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "toolbox/dialogs/VStreamVIT.h"
+#include "toolbox/values/VStreamVIT.h"
 
 namespace {
 // The numbers are stored little-endian; a stream marked otherwise holds them swapped.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "toolbox/dialogs/VStreamVIT.h"
+#include "toolbox/values/VStreamVIT.h"
 
 namespace {
 
