@@ -1,7 +1,7 @@
 // ArchiveLayersBench: 100 MB through the data chain of a folder archive (compression, redundancy
 // with a parity block every 8 sealed blocks, interlacing with step 4) into a stream that only
 // counts, beside zlib writing the same data as a gzip stream at level 6. The counter "ratio" is
-// the bytes written over the bytes given.
+// the bytes written over the bytes given. The compression goes through the call-back's dispatcher.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "language/callback/CallBackHooks.h"
 #include "toolbox/streams/VCompressStream.h"
 #include "toolbox/streams/VInterlacingStream.h"
 #include "toolbox/values/VMemoryMgr.h"
@@ -77,6 +78,7 @@ const std::vector<uint8_t>& FolderData() {
 }
 
 void ArchiveDataChain(benchmark::State& state) {
+  InstallCallBackHooks();
   const auto& data = FolderData();
   int64_t written = 0;
   for (auto _ : state) {

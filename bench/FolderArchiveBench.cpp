@@ -4,7 +4,7 @@
 // the folder's. The folder is made under the system's temporary folder and removed at the end.
 // The scheduler's turns that the folder listing gives are not taken: on the main fiber without
 // processes each one would wait for events, where a backup's own process only yields when its
-// slice is over.
+// slice is over. Every other selector goes to the call-back's dispatcher.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "language/callback/CallBackCodes.h"
+#include "language/callback/EngineCallBack.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/streams/PathTexts.h"
-#include "language/callback/VEngine.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/streams/VFileFolderStream.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
 #include "toolbox/values/VMemoryMgr.h"
@@ -135,7 +136,7 @@ void FolderArchiveWrite(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations() * kFolderBytes));
   state.counters["ratio"] = double(std::filesystem::file_size(archive)) / kFolderBytes;
-  VEngine::SetCallBack(nullptr);
+  VEngine::SetCallBack(DispatchEngineCallBack);
 }
 
 void FolderArchiveRestore(benchmark::State& state) {
@@ -160,7 +161,7 @@ void FolderArchiveRestore(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations() * kFolderBytes));
   space.Remove("restored");
-  VEngine::SetCallBack(nullptr);
+  VEngine::SetCallBack(DispatchEngineCallBack);
 }
 
 void TarGzipWrite(benchmark::State& state) {

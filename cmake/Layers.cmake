@@ -23,7 +23,7 @@ q9_folder(toolbox/system USES platform/display platform/host platform/porting to
 # Drawing and pictures, over the system's ports and processes.
 q9_folder(toolbox/graphics USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
 # Frames, windows and controls, drawn by the painter.
-q9_folder(toolbox/views USES platform/porting toolbox/values toolbox/system toolbox/graphics)
+q9_folder(toolbox/views USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system)
 # Grids, cell views and hierarchical lists, over views and looks.
@@ -31,7 +31,7 @@ q9_folder(toolbox/grids USES toolbox/values toolbox/system toolbox/graphics tool
 # Text editing, over views.
 q9_folder(toolbox/text USES toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # The window framework and dialogs: the top of the toolbox, over all of it.
-q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/system)
+q9_folder(toolbox/dialogs USES platform/porting toolbox/streams toolbox/system)
 
 # The language core: the interpreter that every command and everything that runs methods stands on.
 q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system)
@@ -44,11 +44,11 @@ q9_folder(app/connection USES platform/porting toolbox/values toolbox/system)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/porting toolbox/values toolbox/system)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
-q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(language/callback USES platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/dialogs language/commands)
 
 # The runtime above the language: forms, data entry and the services that run methods.
-q9_folder(forms/runtime USES platform/porting toolbox/system toolbox/views)
+q9_folder(forms/runtime USES toolbox/system toolbox/views)
 q9_folder(app/dataentry)
 q9_folder(services/debugger USES toolbox/system)
 q9_folder(services/web)
@@ -62,7 +62,8 @@ q9_folder(services/charts)
 q9_folder(server/requests)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams
-          toolbox/system language/core services/web)
+          toolbox/system toolbox/dialogs language/core app/connection language/callback forms/runtime
+          services/debugger)
 # The server shell: opening a database and administering it, over the application shell.
 q9_folder(server/shell)
 # Backup and restore, over the server shell's database.

@@ -2,6 +2,7 @@
 // frame is open, the layer naming it by id.
 #include "app/shell/MainFrame.h"
 
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbScreenDevices.h"
 
@@ -19,8 +20,8 @@ TbMainFrameRecord& FrameRecord() {
 bool OpenMainFrame(HMODULE instance) {
   if (gShellFrame.frameWindow) return false;
   const TbRect screen = (*TbGetMainDevice())->gdRect;
-  gShellFrame.frameWindow = DisplayCreateWindow(nullptr, screen);
-  gShellFrame.clientWindow = DisplayCreateWindow(gShellFrame.frameWindow, screen);
+  gShellFrame.frameWindow = DisplayCreateWindow(nullptr, TbToDisplay(screen));
+  gShellFrame.clientWindow = DisplayCreateWindow(gShellFrame.frameWindow, TbToDisplay(screen));
   FrameRecord() = TbMainFrameRecord{gShellFrame.frameWindow, gShellFrame.clientWindow, instance};
   TbSetMainFrame(&FrameRecord());
   return true;

@@ -4,16 +4,35 @@
 #include <cstdio>
 #include <cstring>
 
+#include "language/callback/CallBackHooks.h"
 #include "toolbox/values/BlockHeap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
+#include "app/connection/ConnectionHooks.h"
 #include "toolbox/streams/CPseudoResManager.h"
+#include "services/debugger/DebuggerHooks.h"
+#include "toolbox/dialogs/DialogsHooks.h"
+#include "forms/runtime/FormsRuntimeHooks.h"
+#include "language/core/LanguageCoreHooks.h"
 #include "language/core/LowMemoryHandler.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
+#include "app/shell/ShellHooks.h"
 #include "toolbox/streams/StreamsHooks.h"
 #include "toolbox/system/SystemHooks.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/values/VMemoryMgr.h"
+
+void InstallProgramHooks() {
+  InstallStreamsHooks();
+  InstallSystemHooks();
+  InstallDialogsHooks();
+  InstallLanguageCoreHooks();
+  InstallConnectionHooks();
+  InstallCallBackHooks();
+  InstallFormsRuntimeHooks();
+  InstallDebuggerHooks();
+  InstallShellHooks();
+}
 
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) {
   for (int i = 1; i < argc; ++i) {
@@ -36,10 +55,9 @@ int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) 
 }
 
 int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
+  InstallProgramHooks();
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
-  InstallStreamsHooks();
-  InstallSystemHooks();
   CreateToolboxHeap();
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current

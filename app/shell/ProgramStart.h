@@ -10,6 +10,10 @@ struct ProgramIdentity {
   bool onServer;        // pseudo-resources with the server's edit locks and load switch
 };
 
+// Every folder below the shell that serves a lower one installs its hooks in the toolbox, lowest
+// first; RunProgram does it before anything else.
+void InstallProgramHooks();
+
 // -1 when the program goes on; else its exit code: 0 after --help or --version, 2 for an unknown
 // option.
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program);

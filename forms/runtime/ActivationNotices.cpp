@@ -1,9 +1,19 @@
 #include "forms/runtime/ActivationNotices.h"
 
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/system/WindowTable.h"
 
-void HandleActivationNotice(TbWindowPtr window, const TbEventRecord* event) {
-  if (!event || event->what != kActivationNotice) return;
+namespace {
+
+void ActivateAttachedFrame(TbWindowPtr window, const TbEventRecord* event) {
+  if (!event || event->what != kEventActivationNotice) return;
   if (VFrame* frame = dynamic_cast<VFrame*>(GetWindowObject(window))) frame->SetActive(event->modifiers & 1);
+}
+
+}  // namespace
+
+const FormsServices& ActivationNoticeServices() {
+  static const FormsServices services{ActivateAttachedFrame};
+  return services;
 }

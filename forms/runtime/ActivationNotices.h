@@ -1,11 +1,9 @@
-// ActivationNotices: the forms runtime's handling of an activation notice (an event of kind 38
-// naming a window, its modifiers' bit 0 telling active) for the current process: the frame
-// attached to the window is activated or deactivated.
+// ActivationNotices: the forms runtime's handling of an activation notice (an event of kind
+// kEventActivationNotice naming a window, its modifiers' bit 0 telling active) for the current
+// process: the frame attached to the window is activated or deactivated.
 #pragma once
 
-#include "platform/porting/TbTypes.h"
-#include "platform/porting/TbWindows.h"
+#include "toolbox/system/FormsServices.h"
 
-constexpr int16_t kActivationNotice = 38;
-
-void HandleActivationNotice(TbWindowPtr window, const TbEventRecord* event);
+// The forms services that handle the notices.
+const FormsServices& ActivationNoticeServices();

@@ -4,7 +4,7 @@
 
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/ProcessTable.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 
 void ShowAlertSelector(EngineBlock& block) {
   if (InsideProcess() && DatabaseOpenFlag) {

@@ -2,7 +2,7 @@
 // (length-prefixed Mac Roman), shown until the user closes it.
 #pragma once
 
-#include "language/callback/EngineBlock.h"
+#include "toolbox/values/EngineBlock.h"
 
 // In a language process with a database open the attention alert; otherwise the toolbox's alert.
 void ShowAlertSelector(EngineBlock& block);

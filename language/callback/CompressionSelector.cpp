@@ -1,6 +1,6 @@
 #include "language/callback/CompressionSelector.h"
 
-#include "language/callback/CallBackCodes.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "language/commands/ChunkCoderLZ3a.h"
 #include "language/commands/ChunkCoderLZSS.h"
 #include "language/commands/CommandLibraryCodes.h"

@@ -5,6 +5,6 @@
 // length), out: the length produced, 0 when the coder failed (error -108 when memory ran out).
 #pragma once
 
-#include "language/callback/EngineBlock.h"
+#include "toolbox/values/EngineBlock.h"
 
 void CompressBlockSelector(EngineBlock& block);

@@ -1,15 +1,14 @@
-// EngineCallBack: so far the entry serves the text-to-time conversion, the scheduler's turns, the
-// alert, the block-compression selector, the design resources and the picture conversion; the other
-// families join the switch as their services are built.
+// EngineCallBack: the entry serves the text-to-time conversion, the scheduler's turns, the alert,
+// the block-compression selector, the design resources and the picture conversion.
 #include "language/callback/EngineCallBack.h"
 
 #include "language/callback/AlertSelector.h"
-#include "language/callback/CallBackCodes.h"
 #include "language/callback/CompressionSelector.h"
-#include "language/callback/EngineCallBacks.h"
 #include "language/callback/PictureSelector.h"
 #include "language/callback/ResourceSelectors.h"
+#include "language/callback/TextToTimeSelector.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/values/CallBackCodes.h"
 
 void DispatchEngineCallBack(int16_t selector, EngineBlock* block) {
   int32_t number = selector < 0 ? -int32_t(selector) : selector;

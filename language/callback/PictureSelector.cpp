@@ -1,6 +1,6 @@
 #include "language/callback/PictureSelector.h"
 
-#include "language/callback/CallBackCodes.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/graphics/PictureConversions.h"
 
 void ConvertPictureSelector(EngineBlock& block) {

@@ -3,6 +3,6 @@
 // or Windows metafile in its first.
 #pragma once
 
-#include "language/callback/EngineBlock.h"
+#include "toolbox/values/EngineBlock.h"
 
 void ConvertPictureSelector(EngineBlock& block);

@@ -6,16 +6,17 @@
 #include <cstring>
 #include <string>
 
-#include "toolbox/streams/CPseudoResFile.h"
-#include "toolbox/streams/CPseudoResManager.h"
-#include "language/callback/CallBackCodes.h"
-#include "language/callback/PathToFileSpec.h"
-#include "toolbox/streams/PseudoResources.h"
-#include "toolbox/streams/FileCodes.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/EngineResourceHandlers.h"
+#include "toolbox/streams/PathToFileSpec.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/values/CallBackCodes.h"
 
 namespace {
 
@@ -28,16 +29,6 @@ TbHandle HandleOf(const EngineBlock* block) { return reinterpret_cast<TbHandle>(
 void PutHandle(EngineBlock* block, TbHandle h) { block->handle = reinterpret_cast<intptr_t>(h); }
 TbTypeCode TypeOf(const EngineBlock* block) { return TbTypeCode(uint32_t(block->first)); }
 int16_t IdOf(const EngineBlock* block) { return int16_t(block->second); }
-
-// The block's file current for the call, the error copied, the previous file current again.
-template <typename Work>
-void OnBlockFile(EngineBlock* block, Work work) {
-  const int16_t saved = CurPseudoResFile();
-  UsePseudoResFile(block->table);
-  if (PseudoResError == 0) work();
-  block->error = PseudoResError;
-  if (saved) UsePseudoResFile(saved);
-}
 
 // The companion's path: the extension (a "." and up to three characters) replaced by "RSR".
 bool CompanionSpec(const char* path, TbFileSpec* spec) {
@@ -114,7 +105,7 @@ void CreateStructure(EngineBlock* block) {
 }
 
 void AddResource(EngineBlock* block) {
-  OnBlockFile(block, [block] {
+  OnBlockPseudoResFile(block, [block] {
     const TbTypeCode type = TypeOf(block);
     if (block->flag) block->second = UniquePseudoResourceID(type);
     if (block->flag && PseudoResError) return;
@@ -126,7 +117,7 @@ void AddResource(EngineBlock* block) {
 
 // Releasing marks the resource purgeable; without a handle it is looked up without loading.
 void ReleaseResource(EngineBlock* block) {
-  OnBlockFile(block, [block] {
+  OnBlockPseudoResFile(block, [block] {
     TbHandle h = HandleOf(block);
     if (!h) {
       const bool load = SetPseudoResLoad(false);
@@ -139,7 +130,7 @@ void ReleaseResource(EngineBlock* block) {
 }
 
 void ReleaseEditLock(EngineBlock* block) {
-  OnBlockFile(block, [block] {
+  OnBlockPseudoResFile(block, [block] {
     if (TbHandle h = HandleOf(block)) {
       ReleasePseudoResourceLockOfHandle(h);
     } else {
@@ -162,13 +153,13 @@ bool DispatchResourceSelector(int16_t selector, EngineBlock* block) {
     case kSelResAdd: AddResource(block); return true;
     case kSelResRelease: ReleaseResource(block); return true;
     case kSelResDetach:
-      OnBlockFile(block, [block] { DetachPseudoResource(HandleOf(block)); });
+      OnBlockPseudoResFile(block, [block] { DetachPseudoResource(HandleOf(block)); });
       return true;
     case kSelResChanged:
-      OnBlockFile(block, [block] { ChangedPseudoResource(HandleOf(block)); });
+      OnBlockPseudoResFile(block, [block] { ChangedPseudoResource(HandleOf(block)); });
       return true;
     case kSelResLock:
-      OnBlockFile(block, [block] {
+      OnBlockPseudoResFile(block, [block] {
         if (block->flag) {
           LockPseudoResource(HandleOf(block));
         } else {
@@ -177,13 +168,13 @@ bool DispatchResourceSelector(int16_t selector, EngineBlock* block) {
       });
       return true;
     case kSelResSetLoad:
-      OnBlockFile(block, [block] {
+      OnBlockPseudoResFile(block, [block] {
         block->flag = SetPseudoResLoad(block->flag != 0) ? 1 : 0;
         PseudoResError = 0;
       });
       return true;
     case kSelResTypes:
-      OnBlockFile(block, [block] { PutHandle(block, GetPseudoResourceTypes()); });
+      OnBlockPseudoResFile(block, [block] { PutHandle(block, GetPseudoResourceTypes()); });
       return true;
     case kSelOpenStructure: OpenStructure(block); return true;
     case kSelCloseStructure:
@@ -201,91 +192,9 @@ bool DispatchResourceSelector(int16_t selector, EngineBlock* block) {
       return true;
     case kSelUseResFile: UseFile(block); return true;
     case kSelResUniqueID:
-      OnBlockFile(block, [block] { block->second = UniquePseudoResourceID(TypeOf(block)); });
+      OnBlockPseudoResFile(block, [block] { block->second = UniquePseudoResourceID(TypeOf(block)); });
       return true;
     case kSelResReleaseLock: ReleaseEditLock(block); return true;
     default: return false;
   }
-}
-
-void EngineResourceCount(EngineBlock* block) {
-  OnBlockFile(block, [block] { block->third = CountPseudoResources(TypeOf(block), true); });
-}
-
-void EngineResourceGet(EngineBlock* block) {
-  OnBlockFile(block, [block] {
-    if (block->flag) {
-      bool busy = false;
-      PutHandle(block, FetchPseudoResource(TypeOf(block), IdOf(block), &busy, true));
-      block->flag = busy ? 1 : 0;
-    } else {
-      PutHandle(block, GetPseudoResource(TypeOf(block), IdOf(block), true));
-    }
-  });
-}
-
-void EngineResourceIDs(EngineBlock* block) {
-  OnBlockFile(block, [block] {
-    int32_t count = 0;
-    PutHandle(block, GetPseudoResourceIDs(TypeOf(block), &count));
-  });
-}
-
-void EngineResourceIndexed(EngineBlock* block) {
-  OnBlockFile(block, [block] { PutHandle(block, GetIndexedPseudoResource(TypeOf(block), IdOf(block))); });
-}
-
-void EngineResourceInfo(EngineBlock* block) {
-  OnBlockFile(block, [block] {
-    TbTypeCode type = TypeOf(block);
-    int16_t id = IdOf(block);
-    if (TbHandle h = HandleOf(block)) {
-      if (!GetPseudoResourceInfo(h, &id, &type)) return;
-      block->first = intptr_t(type);
-    } else if (id == 0 && block->text[0]) {
-      id = GetNamedPseudoResourceID(type, block->text, true);
-      if (!id) return;
-    }
-    block->second = id;
-    unsigned char name[kPseudoResNameSlotSize];
-    GetPseudoResourceName(type, id, name);
-    std::memcpy(block->text, name, size_t(name[0]) + 1);
-    const int16_t nameError = PseudoResError;
-    block->third = GetPseudoResourceSize(type, id);
-    if (nameError) PseudoResError = nameError;
-  });
-}
-
-void EngineResourceNames(EngineBlock* block) {
-  OnBlockFile(block, [block] { PutHandle(block, GetPseudoResourceNames(TypeOf(block))); });
-}
-
-void EngineResourceRemove(EngineBlock* block) {
-  OnBlockFile(block, [block] {
-    if (TbHandle h = HandleOf(block)) {
-      RemovePseudoResource(h);
-      return;
-    }
-    const TbTypeCode type = TypeOf(block);
-    int16_t id = IdOf(block);
-    if (id == 0 && block->text[0]) {
-      id = GetNamedPseudoResourceID(type, block->text, true);
-      block->second = id;
-      if (!id) return;
-    }
-    RemovePseudoResourceByID(type, id, true);
-  });
-}
-
-void EngineResourceSetName(EngineBlock* block) {
-  OnBlockFile(block, [block] {
-    TbTypeCode type = TypeOf(block);
-    int16_t id = IdOf(block);
-    if (TbHandle h = HandleOf(block)) {
-      if (!GetPseudoResourceInfo(h, &id, &type)) return;
-      block->first = intptr_t(type);
-      block->second = id;
-    }
-    SetPseudoResourceName(type, id, block->text);
-  });
 }

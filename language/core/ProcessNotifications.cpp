@@ -19,6 +19,27 @@ bool gNotificationPending = false;
 int16_t gNotificationFor = 0;
 bool gHandlingNotifications = false;
 
+void DeliverMessagesOfCurrentProcess() {
+  int16_t n = CurrentProcessNumber();
+  auto it = Mailboxes().find(n);
+  if (n == 0 || it == Mailboxes().end() || !gResourceMessageProc) return;
+  std::vector<ProcessResourceMessage> messages;
+  messages.swap(it->second);
+  Mailboxes().erase(it);
+  for (const ProcessResourceMessage& m : messages) gResourceMessageProc(m);
+}
+
+void HandleNotificationsOfCurrentProcess() {
+  if (gHandlingNotifications || !gNotificationPending || !gNotificationProc) return;
+  int16_t n = CurrentProcessNumber();
+  if (gNotificationProcess != 0 && n != gNotificationProcess) return;
+  if (gNotificationFor != 0 && n != gNotificationFor) return;
+  gHandlingNotifications = true;
+  gNotificationPending = false;
+  gNotificationProc();
+  gHandlingNotifications = false;
+}
+
 }  // namespace
 
 void PostProcessResourceMessage(int16_t processNumber, const ProcessResourceMessage& message) {
@@ -32,16 +53,6 @@ int32_t CountProcessResourceMessages(int16_t processNumber) {
 
 void SetResourceMessageProc(ResourceMessageProc proc) { gResourceMessageProc = proc; }
 
-void DeliverProcessResourceMessages() {
-  int16_t n = CurrentProcessNumber();
-  auto it = Mailboxes().find(n);
-  if (n == 0 || it == Mailboxes().end() || !gResourceMessageProc) return;
-  std::vector<ProcessResourceMessage> messages;
-  messages.swap(it->second);
-  Mailboxes().erase(it);
-  for (const ProcessResourceMessage& m : messages) gResourceMessageProc(m);
-}
-
 void RequestLanguageNotification(int16_t processNumber) {
   gNotificationPending = true;
   gNotificationFor = processNumber;
@@ -51,13 +62,7 @@ void SetLanguageNotificationProc(LanguageNotificationProc proc) { gNotificationP
 
 void SetNotificationProcess(int16_t processNumber) { gNotificationProcess = processNumber; }
 
-void HandleLanguageNotifications() {
-  if (gHandlingNotifications || !gNotificationPending || !gNotificationProc) return;
-  int16_t n = CurrentProcessNumber();
-  if (gNotificationProcess != 0 && n != gNotificationProcess) return;
-  if (gNotificationFor != 0 && n != gNotificationFor) return;
-  gHandlingNotifications = true;
-  gNotificationPending = false;
-  gNotificationProc();
-  gHandlingNotifications = false;
+const LanguageServices& ProcessNotificationServices() {
+  static const LanguageServices services{DeliverMessagesOfCurrentProcess, HandleNotificationsOfCurrentProcess};
+  return services;
 }

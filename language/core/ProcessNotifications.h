@@ -1,12 +1,14 @@
 // ProcessNotifications: what a process receives from the rest of the language runtime between
 // two waits: inter-process resource messages (a resource changed by another process) and the
-// runtime's notifications. Both are handed over just before the process waits for events, to
-// the routines the language runtime installs; with none installed they wait.
+// runtime's notifications. Both are handed over just before the process waits for events (through
+// the language services below), to the routines the language runtime installs; with none installed
+// they wait.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/system/LanguageServices.h"
 
 struct ProcessResourceMessage {
   TbTypeCode type;
@@ -20,9 +22,11 @@ using LanguageNotificationProc = void (*)();
 void PostProcessResourceMessage(int16_t processNumber, const ProcessResourceMessage& message);
 int32_t CountProcessResourceMessages(int16_t processNumber);
 void SetResourceMessageProc(ResourceMessageProc proc);
-void DeliverProcessResourceMessages();  // those of the current process
 
 void RequestLanguageNotification(int16_t processNumber);  // 0: any process may handle it
 void SetLanguageNotificationProc(LanguageNotificationProc proc);
 void SetNotificationProcess(int16_t processNumber);  // the designated process, 0 = none
-void HandleLanguageNotifications();
+
+// The language services that hand both over: the messages of the current process, and the
+// notifications (guarded against re-entry; only for the designated process when one is set).
+const LanguageServices& ProcessNotificationServices();

@@ -87,7 +87,7 @@ HWND DisplayTopLevelWindow(HWND window) {
 
 cairo_surface_t* DisplayWindowSurface(HWND window) {
   HWND top = DisplayTopLevelWindow(window);
-  TbRect bounds = DisplayGetWindowBounds(top);
+  DisplayRect bounds = DisplayGetWindowBounds(top);
   int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
   if (!top || width <= 0 || height <= 0) return nullptr;
   Buffer* buffer = Find(top);
@@ -111,7 +111,7 @@ cairo_surface_t* DisplayWindowSurface(HWND window) {
 
 uint32_t DisplayGetWindowPixel(HWND window, int x, int y) {
   HWND top = DisplayTopLevelWindow(window);
-  TbRect own = DisplayGetWindowBounds(window), outer = DisplayGetWindowBounds(top);
+  DisplayRect own = DisplayGetWindowBounds(window), outer = DisplayGetWindowBounds(top);
   if (x < 0 || y < 0 || x >= own.right - own.left || y >= own.bottom - own.top) return 0xFFFFFFFF;
   cairo_surface_t* s = DisplayWindowSurface(top);
   if (!s) return 0xFFFFFFFF;
@@ -119,12 +119,12 @@ uint32_t DisplayGetWindowPixel(HWND window, int x, int y) {
 }
 
 uint32_t DisplayGetScreenPixel(int x, int y) {
-  TbRect screen = DisplayGetScreenBounds();
+  DisplayRect screen = DisplayGetScreenBounds();
   if (x < 0 || y < 0 || x >= screen.right || y >= screen.bottom) return 0xFFFFFFFF;
   // The front-most shown window over the point answers; a window not drawn yet is white.
   std::vector<HWND> windows = DisplayScreenWindows();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-    TbRect r = DisplayGetWindowBounds(*it);
+    DisplayRect r = DisplayGetWindowBounds(*it);
     if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
     cairo_surface_t* s = DisplayWindowSurface(*it);
     if (s && x - r.left < cairo_image_surface_get_width(s) && y - r.top < cairo_image_surface_get_height(s))
@@ -134,7 +134,7 @@ uint32_t DisplayGetScreenPixel(int x, int y) {
 }
 
 bool DisplaySaveWindowPng(HWND window, const char* path) {
-  TbRect r = DisplayGetWindowBounds(window);
+  DisplayRect r = DisplayGetWindowBounds(window);
   if (!DisplayWindowSurface(window) || !path) return false;
   return WritePng(path, r.right - r.left, r.bottom - r.top,
                   [](int x, int y, const void* w) { return DisplayGetWindowPixel(static_cast<HWND>(const_cast<void*>(w)), x, y); },
@@ -142,7 +142,7 @@ bool DisplaySaveWindowPng(HWND window, const char* path) {
 }
 
 bool DisplaySaveScreenPng(const char* path) {
-  TbRect screen = DisplayGetScreenBounds();
+  DisplayRect screen = DisplayGetScreenBounds();
   if (!path) return false;
   return WritePng(path, screen.right, screen.bottom, [](int x, int y, const void*) { return DisplayGetScreenPixel(x, y); },
                   nullptr);

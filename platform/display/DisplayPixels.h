@@ -1,7 +1,7 @@
 // DisplayPixels: the pixels of the virtual screen. Every top-level window has its own 32-bit
 // buffer (0xAARRGGBB rows) that its device contexts draw into and that follows the window's size;
 // child windows draw into their top-level window's buffer. Tests read pixels back and save PNG
-// files; the SDL screen shows the same buffers.
+// files.
 #pragma once
 
 #include <cairo.h>

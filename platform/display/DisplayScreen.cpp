@@ -8,9 +8,9 @@
 namespace {
 
 struct Screen {
-  std::vector<TbRect> screens{TbRect{0, 0, 768, 1024}};
+  std::vector<DisplayRect> screens{DisplayRect{0, 0, 768, 1024}};
   std::deque<DisplayInput> input;
-  TbPoint mouse{0, 0};
+  DisplayPoint mouse{0, 0};
   bool buttonDown = false;
   uint16_t modifiers = 0;
   uint8_t keysDown[16] = {};
@@ -29,7 +29,7 @@ void SetKey(uint8_t code, bool down) {
   if (down) S().keysDown[code >> 3] |= bit; else S().keysDown[code >> 3] &= uint8_t(~bit);
 }
 
-void Inject(int16_t what, uint32_t message, TbPoint where, uint16_t modifiers) {
+void Inject(int16_t what, uint32_t message, DisplayPoint where, uint16_t modifiers) {
   S().modifiers = modifiers & 0xFF00;
   S().input.push_back(DisplayInput{what, message, where, modifiers});
 }
@@ -38,9 +38,9 @@ uint32_t KeyMessage(uint8_t character, uint8_t keyCode) { return uint32_t(charac
 
 }  // namespace
 
-TbRect DisplayGetScreenBounds() {
-  TbRect bounds = S().screens.front();
-  for (const TbRect& r : S().screens) {
+DisplayRect DisplayGetScreenBounds() {
+  DisplayRect bounds = S().screens.front();
+  for (const DisplayRect& r : S().screens) {
     bounds.top = std::min(bounds.top, r.top);
     bounds.left = std::min(bounds.left, r.left);
     bounds.bottom = std::max(bounds.bottom, r.bottom);
@@ -49,49 +49,49 @@ TbRect DisplayGetScreenBounds() {
   return bounds;
 }
 
-void DisplaySetScreenSize(int16_t width, int16_t height) { S().screens = {TbRect{0, 0, height, width}}; }
+void DisplaySetScreenSize(int16_t width, int16_t height) { S().screens = {DisplayRect{0, 0, height, width}}; }
 
-void DisplaySetScreens(const TbRect* screens, int count) {
+void DisplaySetScreens(const DisplayRect* screens, int count) {
   if (!screens || count <= 0) return;
   S().screens.assign(screens, screens + count);
 }
 
 int DisplayScreenCount() { return int(S().screens.size()); }
 
-TbRect DisplayGetScreen(int index) {
-  if (index < 0 || index >= DisplayScreenCount()) return TbRect{0, 0, 0, 0};
+DisplayRect DisplayGetScreen(int index) {
+  if (index < 0 || index >= DisplayScreenCount()) return DisplayRect{0, 0, 0, 0};
   return S().screens[size_t(index)];
 }
 
 int16_t DisplayMenuBarHeight() { return 20; }
 
-void DisplayInjectMouseDown(TbPoint where, uint16_t modifiers) {
+void DisplayInjectMouseDown(DisplayPoint where, uint16_t modifiers) {
   S().mouse = where;
   S().buttonDown = true;
-  Inject(kTbMouseDown, 0, where, modifiers);
+  Inject(kDisplayMouseDown, 0, where, modifiers);
 }
 
-void DisplayInjectMouseUp(TbPoint where, uint16_t modifiers) {
+void DisplayInjectMouseUp(DisplayPoint where, uint16_t modifiers) {
   S().mouse = where;
   S().buttonDown = false;
-  Inject(kTbMouseUp, 0, where, modifiers);
+  Inject(kDisplayMouseUp, 0, where, modifiers);
 }
 
 void DisplayInjectKeyDown(uint8_t character, uint8_t keyCode, uint16_t modifiers) {
   SetKey(keyCode, true);
-  Inject(kTbKeyDown, KeyMessage(character, keyCode), S().mouse, modifiers);
+  Inject(kDisplayKeyDown, KeyMessage(character, keyCode), S().mouse, modifiers);
 }
 
 void DisplayInjectKeyUp(uint8_t character, uint8_t keyCode, uint16_t modifiers) {
   SetKey(keyCode, false);
-  Inject(kTbKeyUp, KeyMessage(character, keyCode), S().mouse, modifiers);
+  Inject(kDisplayKeyUp, KeyMessage(character, keyCode), S().mouse, modifiers);
 }
 
 void DisplayInjectAutoKey(uint8_t character, uint8_t keyCode, uint16_t modifiers) {
-  Inject(kTbAutoKey, KeyMessage(character, keyCode), S().mouse, modifiers);
+  Inject(kDisplayAutoKey, KeyMessage(character, keyCode), S().mouse, modifiers);
 }
 
-void DisplayMoveMouse(TbPoint where) { S().mouse = where; }
+void DisplayMoveMouse(DisplayPoint where) { S().mouse = where; }
 
 void DisplaySetModifiers(uint16_t modifiers) { S().modifiers = modifiers & 0xFF00; }
 
@@ -111,20 +111,20 @@ void DisplayClearInput() {
   std::memset(S().keysDown, 0, sizeof S().keysDown);
 }
 
-TbPoint DisplayGetMouse() { return S().mouse; }
+DisplayPoint DisplayGetMouse() { return S().mouse; }
 
 bool DisplayIsButtonDown() { return S().buttonDown; }
 
-uint16_t DisplayGetModifiers() { return uint16_t(S().modifiers | (S().buttonDown ? 0 : kTbBtnState)); }
+uint16_t DisplayGetModifiers() { return uint16_t(S().modifiers | (S().buttonDown ? 0 : kDisplayButtonUp)); }
 
 void DisplayGetKeyMap(uint8_t keys[16]) {
   std::memcpy(keys, S().keysDown, 16);
   uint16_t m = S().modifiers;
-  if (m & kTbCmdKey) keys[6] |= 0x80;
-  if (m & kTbShiftKey) keys[7] |= 0x01;
-  if (m & kTbAlphaLock) keys[7] |= 0x02;
-  if (m & kTbOptionKey) keys[7] |= 0x04;
-  if (m & kTbControlKey) keys[7] |= 0x08;
+  if (m & kDisplayCmdKey) keys[6] |= 0x80;
+  if (m & kDisplayShiftKey) keys[7] |= 0x01;
+  if (m & kDisplayAlphaLock) keys[7] |= 0x02;
+  if (m & kDisplayOptionKey) keys[7] |= 0x04;
+  if (m & kDisplayControlKey) keys[7] |= 0x08;
 }
 
 void DisplayBeep(int16_t) { ++S().beeps; }

@@ -6,38 +6,57 @@
 
 #include <cstdint>
 
-#include "platform/porting/TbTypes.h"
+#include "platform/display/DisplayGeometry.h"
+
+// The kinds of input and the modifier bits, with the values of the classic event record, which the
+// porting layer passes on as they are.
+enum : int16_t {
+  kDisplayMouseDown = 1,
+  kDisplayMouseUp = 2,
+  kDisplayKeyDown = 3,
+  kDisplayKeyUp = 4,
+  kDisplayAutoKey = 5,
+};
+
+enum : uint16_t {
+  kDisplayButtonUp = 0x0080,  // set while the button is up
+  kDisplayCmdKey = 0x0100,
+  kDisplayShiftKey = 0x0200,
+  kDisplayAlphaLock = 0x0400,
+  kDisplayOptionKey = 0x0800,
+  kDisplayControlKey = 0x1000,
+};
 
 struct DisplayInput {
-  int16_t what;        // mouse down or up, key down or up, auto-key (the event kinds)
+  int16_t what;        // one of the kinds above
   uint32_t message;    // keys: character in the low byte, key code in the next
-  TbPoint where;       // global
+  DisplayPoint where;  // global
   uint16_t modifiers;
 };
 
 // The virtual screen: the rectangle that holds all its screens (one screen of 1024 x 768 at first).
-TbRect DisplayGetScreenBounds();
+DisplayRect DisplayGetScreenBounds();
 void DisplaySetScreenSize(int16_t width, int16_t height);  // one screen of that size at (0, 0)
 // The screens (monitors) that make up the virtual screen, in global coordinates, the main screen
 // first; a layout of none is refused. Index from 0; an empty rectangle outside.
-void DisplaySetScreens(const TbRect* screens, int count);
+void DisplaySetScreens(const DisplayRect* screens, int count);
 int DisplayScreenCount();
-TbRect DisplayGetScreen(int index);
+DisplayRect DisplayGetScreen(int index);
 int16_t DisplayMenuBarHeight();  // the band at the top of the screen that belongs to the menu bar
 
-void DisplayInjectMouseDown(TbPoint where, uint16_t modifiers = 0);
-void DisplayInjectMouseUp(TbPoint where, uint16_t modifiers = 0);
+void DisplayInjectMouseDown(DisplayPoint where, uint16_t modifiers = 0);
+void DisplayInjectMouseUp(DisplayPoint where, uint16_t modifiers = 0);
 void DisplayInjectKeyDown(uint8_t character, uint8_t keyCode, uint16_t modifiers = 0);
 void DisplayInjectKeyUp(uint8_t character, uint8_t keyCode, uint16_t modifiers = 0);
 void DisplayInjectAutoKey(uint8_t character, uint8_t keyCode, uint16_t modifiers = 0);
-void DisplayMoveMouse(TbPoint where);
+void DisplayMoveMouse(DisplayPoint where);
 void DisplaySetModifiers(uint16_t modifiers);  // keys held without an event (Shift kept down)
 
 bool DisplayTakeInput(DisplayInput* input);
 int DisplayPendingInputCount();
 void DisplayClearInput();  // the queue and the device state, as at start-up
 
-TbPoint DisplayGetMouse();
+DisplayPoint DisplayGetMouse();
 bool DisplayIsButtonDown();
 uint16_t DisplayGetModifiers();
 // The classic 128-bit key map: a key code's bit, and the modifier keys at their own codes

@@ -7,7 +7,7 @@
 
 struct DisplayWindow {
   HWND parent;
-  TbRect bounds;
+  DisplayRect bounds;
   bool shown = true;
 };
 
@@ -24,7 +24,7 @@ bool Exists(HWND w) { return w && std::find(Windows().begin(), Windows().end(), 
 
 }  // namespace
 
-HWND DisplayCreateWindow(HWND parent, TbRect globalBounds) {
+HWND DisplayCreateWindow(HWND parent, DisplayRect globalBounds) {
   HWND w = new DisplayWindow{Exists(parent) ? parent : nullptr, globalBounds, true};
   Windows().push_back(w);
   return w;
@@ -42,11 +42,11 @@ void DisplayDestroyWindow(HWND window) {
   delete window;
 }
 
-void DisplayMoveWindowTo(HWND window, TbRect globalBounds) {
+void DisplayMoveWindowTo(HWND window, DisplayRect globalBounds) {
   if (Exists(window)) window->bounds = globalBounds;
 }
 
-TbRect DisplayGetWindowBounds(HWND window) { return Exists(window) ? window->bounds : TbRect{0, 0, 0, 0}; }
+DisplayRect DisplayGetWindowBounds(HWND window) { return Exists(window) ? window->bounds : DisplayRect{0, 0, 0, 0}; }
 
 HWND DisplayGetParent(HWND window) { return Exists(window) ? window->parent : nullptr; }
 

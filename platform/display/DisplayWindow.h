@@ -5,15 +5,15 @@
 
 #include <vector>
 
-#include "platform/porting/TbTypes.h"
+#include "platform/display/DisplayGeometry.h"
 
 struct DisplayWindow;
 using HWND = DisplayWindow*;
 
-HWND DisplayCreateWindow(HWND parent, TbRect globalBounds);
+HWND DisplayCreateWindow(HWND parent, DisplayRect globalBounds);
 void DisplayDestroyWindow(HWND window);  // children too; the focus leaves a destroyed window
-void DisplayMoveWindowTo(HWND window, TbRect globalBounds);
-TbRect DisplayGetWindowBounds(HWND window);
+void DisplayMoveWindowTo(HWND window, DisplayRect globalBounds);
+DisplayRect DisplayGetWindowBounds(HWND window);
 HWND DisplayGetParent(HWND window);
 
 // The stacking of the top-level windows on the screen. A new window comes in front of the others;

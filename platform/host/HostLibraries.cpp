@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/host/HostLibraryServices.h"
 #include "platform/host/HostProgramFolder.h"
-#include "platform/libraries/LibraryServices.h"
 
 #ifndef Q9_SYSTEM_LIBRARY_FOLDER
 #define Q9_SYSTEM_LIBRARY_FOLDER ""

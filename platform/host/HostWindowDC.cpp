@@ -14,7 +14,7 @@ namespace {
 bool Place(HDC dc) {
   cairo_surface_t* surface = DisplayWindowSurface(dc->window);
   if (!surface) return false;
-  TbRect own = DisplayGetWindowBounds(dc->window), top = DisplayGetWindowBounds(DisplayTopLevelWindow(dc->window));
+  DisplayRect own = DisplayGetWindowBounds(dc->window), top = DisplayGetWindowBounds(DisplayTopLevelWindow(dc->window));
   POINT offset{own.left - top.left, own.top - top.top};
   int width = own.right - own.left, height = own.bottom - own.top;
   const RECT& a = dc->windowArea;
@@ -40,7 +40,7 @@ bool Place(HDC dc) {
 HDC GetDC(HWND window) { return HostGetAreaDC(window, nullptr); }
 
 HDC HostGetAreaDC(HWND window, const RECT* area) {
-  TbRect screen = DisplayGetScreenBounds();
+  DisplayRect screen = DisplayGetScreenBounds();
   if (!window) {
     cairo_surface_t* own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     HDC dc = GdiNewDC(DCKind::kScreen, own, 1, 1);

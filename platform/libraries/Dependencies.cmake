@@ -4,5 +4,5 @@ add_library(msimg32 SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/msimg32/Msimg3
 set_target_properties(msimg32 PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "msimg32"
                       LIBRARY_OUTPUT_DIRECTORY ${Q9_SYSTEM_LIBRARY_FOLDER})
 target_include_directories(msimg32 PRIVATE ${CMAKE_SOURCE_DIR})
-# Whatever links the libraries has the stand-ins built beside it.
-add_dependencies(${target} msimg32)
+# Whatever links the host's loader has the stand-ins built beside it, where the loader looks.
+add_dependencies(q9_platform_host msimg32)

@@ -6,6 +6,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostWaitPoint.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTime.h"
@@ -26,11 +27,19 @@ void Append(const TbEventRecord& e) {
   Queue().push_back(e);
 }
 
+// The screen's input kinds and modifier bits are the event record's, taken as they are.
+static_assert(int(kDisplayMouseDown) == kTbMouseDown && int(kDisplayMouseUp) == kTbMouseUp &&
+              int(kDisplayKeyDown) == kTbKeyDown && int(kDisplayKeyUp) == kTbKeyUp &&
+              int(kDisplayAutoKey) == kTbAutoKey);
+static_assert(int(kDisplayButtonUp) == kTbBtnState && int(kDisplayCmdKey) == kTbCmdKey &&
+              int(kDisplayShiftKey) == kTbShiftKey && int(kDisplayAlphaLock) == kTbAlphaLock &&
+              int(kDisplayOptionKey) == kTbOptionKey && int(kDisplayControlKey) == kTbControlKey);
+
 // Injected input joins the queue in the order it came.
 void DrainDisplay() {
   DisplayInput in;
   while (DisplayTakeInput(&in)) {
-    TbEventRecord e{in.what, in.message, TbTickCount(), in.where,
+    TbEventRecord e{in.what, in.message, TbTickCount(), TbFromDisplay(in.where),
                     uint16_t(in.modifiers & ~kTbBtnState)};
     if (in.what != kTbMouseDown) e.modifiers |= kTbBtnState;  // the bit tells that the button is up
     Append(e);
@@ -76,7 +85,7 @@ void TbMakeEvent(TbEventRecord* event, int16_t what, uint32_t message) {
   event->what = what;
   event->message = message;
   event->when = TbTickCount();
-  event->where = DisplayGetMouse();
+  event->where = TbFromDisplay(DisplayGetMouse());
   event->modifiers = DisplayGetModifiers();
 }
 
@@ -158,12 +167,12 @@ int TbQueuedEventCount() {
 void TbGetKeys(uint8_t keys[16]) { DisplayGetKeyMap(keys); }
 
 void TbGetGlobalMouse(TbPoint* point) {
-  if (point) *point = DisplayGetMouse();
+  if (point) *point = TbFromDisplay(DisplayGetMouse());
 }
 
 void TbGetMouse(TbPoint* point) {
   if (!point) return;
-  *point = DisplayGetMouse();
+  *point = TbFromDisplay(DisplayGetMouse());
   TbGlobalToLocal(point);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbDisplayGeometry.h"
 
 struct TbMenuItem {
   TbStr255 text;
@@ -170,7 +171,7 @@ int32_t TbMenuKeyWithModifiers(int16_t character, bool, bool) {
 
 int32_t TbPopUpMenuSelect(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpItem) {
   if (!menu || menu->items.empty() || DisplayIsButtonDown()) return 0;
-  TbPoint mouse = DisplayGetMouse();
+  TbPoint mouse = TbFromDisplay(DisplayGetMouse());
   int32_t first = int32_t(top) - int32_t(popUpItem > 0 ? popUpItem - 1 : 0) * kTbPopUpItemHeight;
   if (mouse.h < left || mouse.h >= left + kTbPopUpWidth || mouse.v < first) return 0;
   int32_t item = (int32_t(mouse.v) - first) / kTbPopUpItemHeight + 1;

@@ -4,6 +4,7 @@
 
 #include "platform/display/DisplayWindow.h"
 #include "platform/host/HostGdi.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbRegionGdi.h"
 #include "platform/porting/TbWindows.h"
@@ -67,7 +68,7 @@ HDC TbPreparePortHDC(TbPort* port, TbPoint* origin) {
     }
     // The context covers the content, as a Windows client area: its pixel 0, 0 is the content's
     // corner, where the port rectangle's corner lies.
-    TbRect structure = DisplayGetWindowBounds(hwnd), content;
+    TbRect structure = TbFromDisplay(DisplayGetWindowBounds(hwnd)), content;
     TbGetWindowContentRect(window, &content);
     RECT area{content.left - structure.left, content.top - structure.top, content.right - structure.left,
               content.bottom - structure.top};

@@ -1,6 +1,7 @@
 #include "platform/porting/TbPorts.h"
 
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbQuickDraw.h"
 
 namespace {
@@ -15,7 +16,7 @@ void TbSetPort(TbPort* port) { gCurrentPort = port; }
 
 void TbOpenPort(TbPort* port) {
   if (!port) return;
-  TbRect screen = DisplayGetScreenBounds();
+  TbRect screen = TbFromDisplay(DisplayGetScreenBounds());
   port->portVersion = int16_t(0xC000);
   port->portBounds = screen;
   port->portRect = screen;

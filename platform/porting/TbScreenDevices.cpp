@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbDisplayGeometry.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void Follow() {
       d.gdFlags = Bit(kTbScreenDevice);
       continue;
     }
-    d.gdRect = DisplayGetScreen(i);
+    d.gdRect = TbFromDisplay(DisplayGetScreen(i));
     d.gdFlags = int16_t(Bit(kTbScreenDevice) | Bit(kTbScreenActive) | (i == 0 ? Bit(kTbMainScreen) : 0));
     if (i + 1 < count) d.gdNextGD = &devices[size_t(i + 1)].master;
   }

@@ -7,6 +7,7 @@
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -134,7 +135,7 @@ void RefreshGeometry(TbWindowPtr w) {
   TbRect c = ContentRect(w), s = StructureRect(w);
   TbRectRgn(w->contRgn, &c);
   TbRectRgn(w->strucRgn, &s);
-  if (w->nativeWindow) DisplayMoveWindowTo(w->nativeWindow, s);
+  if (w->nativeWindow) DisplayMoveWindowTo(w->nativeWindow, TbToDisplay(s));
 }
 
 void NoteActivation(TbWindowPtr w, bool activate) {
@@ -219,7 +220,7 @@ TbWindowPtr MakeWindow(void* storage, const TbRect* bounds, const unsigned char*
   if (gNextWindowRef == 0) gNextWindowRef = 1;
   w->layerFlags = (TbGetLayerOption(31) & 0xFFFF) | (TbGetLayerOption(32) << 16);
   RefreshGeometry(w);
-  w->nativeWindow = DisplayCreateWindow(nullptr, StructureRect(w));
+  w->nativeWindow = DisplayCreateWindow(nullptr, TbToDisplay(StructureRect(w)));
   std::vector<Visibility> before = TakeVisibility();
   InsertBehind(w, behind);
   w->visible = visible ? 1 : 0;
@@ -375,7 +376,7 @@ void TbSizeWindow(TbWindowPtr window, int16_t width, int16_t height, bool update
 
 int16_t TbFindWindow(TbPoint point, TbWindowPtr* window) {
   if (window) *window = nullptr;
-  TbRect screen = DisplayGetScreenBounds();
+  TbRect screen = TbFromDisplay(DisplayGetScreenBounds());
   if (point.v >= screen.top && point.v < screen.top + DisplayMenuBarHeight() && TbPtInRect(point, &screen))
     return kTbInMenuBar;
   for (TbWindowPtr w = gWindowList; w; w = w->nextWindow) {
@@ -393,7 +394,7 @@ int16_t TbFindWindow(TbPoint point, TbWindowPtr* window) {
 
 void TbDragWindow(TbWindowPtr window, TbPoint start, const TbRect* limits) {
   if (!TbIsWindow(window)) return;
-  TbPoint end = DisplayGetMouse();
+  TbPoint end = TbFromDisplay(DisplayGetMouse());
   if (limits && !TbPtInRect(end, limits)) return;
   TbRect c = ContentRect(window);
   TbMoveWindow(window, int16_t(c.left + end.h - start.h), int16_t(c.top + end.v - start.v), false);
@@ -402,7 +403,7 @@ void TbDragWindow(TbWindowPtr window, TbPoint start, const TbRect* limits) {
 bool TbTrackGoAway(TbWindowPtr window, TbPoint) {
   if (!TbIsWindow(window)) return false;
   TbRect box = GoAwayBox(window);
-  return TbPtInRect(DisplayGetMouse(), &box);
+  return TbPtInRect(TbFromDisplay(DisplayGetMouse()), &box);
 }
 
 void TbBeginUpdate(TbWindowPtr window) {

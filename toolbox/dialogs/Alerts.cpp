@@ -4,7 +4,7 @@
 #include "toolbox/dialogs/Alerts.h"
 
 #include "toolbox/system/CenteredDialogs.h"
-#include "language/core/LanguageCurrentState.h"
+#include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbDialogs.h"

@@ -12,7 +12,7 @@
 #include "toolbox/streams/VPtrStream.h"
 #include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostMetafile.h"
-#include "language/callback/VEngine.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/values/VStream.h"

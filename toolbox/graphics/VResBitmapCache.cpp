@@ -6,3 +6,8 @@ VResBitmapCache* CreateResBitmapCache() {
   if (!gResBitmapCache) gResBitmapCache = new VResBitmapCache;
   return gResBitmapCache;
 }
+
+void DisposeResBitmapCache() {
+  delete gResBitmapCache;
+  gResBitmapCache = nullptr;
+}

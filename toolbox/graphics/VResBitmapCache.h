@@ -11,3 +11,6 @@ extern VResBitmapCache* gResBitmapCache;
 
 // Creates the cache when there is none; answers it (null when out of memory).
 VResBitmapCache* CreateResBitmapCache();
+
+// Deletes the cache, when there is one, and clears its global.
+void DisposeResBitmapCache();

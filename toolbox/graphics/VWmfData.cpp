@@ -2,7 +2,7 @@
 
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostMetafile.h"
-#include "language/callback/VEngine.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/values/VStream.h"

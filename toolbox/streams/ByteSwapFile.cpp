@@ -2,7 +2,7 @@
 // the templates keep; a file that delivers fewer bytes than its size is refused.
 #include <memory>
 
-#include "app/shell/ApplicationFolders.h"
+#include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/PathTexts.h"
@@ -11,7 +11,7 @@
 #include "toolbox/values/StreamCodes.h"
 
 int16_t LoadByteSwapTemplates() {
-  std::unique_ptr<VPath> folder(GetApplicationFolder(kApplicationExtensionsFolder, 0));
+  std::unique_ptr<VPath> folder(FindApplicationFolder(kApplicationExtensionsFolder, 0));
   if (!folder || !folder->IsFolder()) return -1;
   VText name;
   PathTextFromNative(name, kByteSwapFileName);

@@ -13,8 +13,8 @@
 #include "toolbox/streams/CPseudoCustResFile.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "toolbox/streams/CPseudoResManager.h"
-#include "toolbox/dialogs/ConfirmDialog.h"
-#include "language/core/FileAccessChecks.h"
+#include "toolbox/streams/FileAccessServices.h"
+#include "toolbox/streams/PseudoResDialogServices.h"
 #include "toolbox/values/SystemTextServices.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "platform/porting/TbByteSwap.h"
@@ -266,7 +266,7 @@ bool CPseudoResFile::Open(bool force) {
   SetPseudoResError(kPseudoResNotPseudoFile);
   const uint32_t openTime = Now();
 
-  const bool readOnly = fReadOnly || IsFileReadOnly(&fSpec);
+  const bool readOnly = fReadOnly || FileCannotBeWritten(&fSpec);
   if (TbOSErr err = TbOpenDataFork(&fSpec, readOnly ? kTbFsRdPerm : kTbFsRdWrPerm, &fForkRef)) {
     fForkRef = 0;
     SetPseudoResError(err);
@@ -319,7 +319,7 @@ bool CPseudoResFile::Open(bool force) {
       if (access && TbGetHandleSize(access) > 0 && **access != 0) {
         unsigned char question[256];
         GetSystemTextServices().getIndexedString(question, kWriteAccessQuestionList, kWriteAccessQuestionIndex);
-        if (!ShowConfirmDialog(nullptr, question)) error = kPseudoResCancelled;
+        if (!ConfirmPseudoResQuestion(nullptr, question)) error = kPseudoResCancelled;
       }
     }
     if (!error && !Verify(nullptr, nullptr)) error = kPseudoResNotPseudoFile;

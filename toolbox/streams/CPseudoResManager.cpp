@@ -3,9 +3,9 @@
 // owners and through the list of every file object.
 #include "toolbox/streams/CPseudoResManager.h"
 
-#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/CPseudoCustResFile.h"
 #include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/PseudoResDialogServices.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "toolbox/values/VTypedArrays.h"
@@ -247,7 +247,7 @@ CPseudoCustResFile* CPseudoResManager::GetAlternateFile(CPseudoResFile* file, Tb
   if (!alternate->Open(true) && PseudoResError != kTbFnfErr) {
     delete alternate;
     static const unsigned char kDamaged[] = "\x23TBD:Your alternate file is damaged.";
-    ShowToolboxAlert(kDamaged);
+    ShowPseudoResAlert(kDamaged);
     return nullptr;
   }
   PseudoResError = 0;

@@ -8,7 +8,7 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
-#include "toolbox/dialogs/ResourceWatchers.h"
+#include "toolbox/streams/ResourceWatchers.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/VTypedArrays.h"

@@ -13,7 +13,7 @@
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
-#include "toolbox/values/ToolboxCalls.h"
+#include "toolbox/streams/FileLengths.h"
 
 namespace {
 

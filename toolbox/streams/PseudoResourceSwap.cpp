@@ -4,9 +4,9 @@
 // unscrambling belongs to the users subsystem, whose table is not part of this layer.
 #include <initializer_list>
 
+#include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
-#include "app/shell/SwapApplicationResource.h"
 #include "toolbox/streams/SwapLayouts.h"
 #include "toolbox/streams/SwapWalker.h"
 
@@ -409,7 +409,7 @@ bool SwapPseudoResource(uint8_t direction, uint8_t needsConversion, TbTypeCode t
     if (type == kTypeStructure) {
       if (size >= kStructureMinimum) SwapWholeByTemplate(w, kStructureTemplate);
     } else if (type == TbFourCC("SYNT")) {
-      SwapApplicationResource(direction, type, size, data);
+      ConvertApplicationResource(direction, type, size, data);
     } else if (!SwapOwnLayout(w, type)) {
       known = SwapByFirstCharacter(w, type, direction == kSwapToHost);
     }

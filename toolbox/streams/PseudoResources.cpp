@@ -6,7 +6,7 @@
 
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
-#include "language/callback/PathToFileSpec.h"
+#include "toolbox/streams/PathToFileSpec.h"
 #include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/PseudoResWaitServices.h"
 #include "platform/porting/TbMemory.h"

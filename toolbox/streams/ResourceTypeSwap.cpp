@@ -1,10 +1,10 @@
 // ResourceTypeSwap: the porting layer's conversion by type. Each type has one rule; the toolbox's
-// own types go to SwapToolboxResource, the application's to SwapApplicationResource, and the
+// own types go to SwapToolboxResource, the application's to the shell's conversion, and the
 // design types shared with the structure to the layouts both converters walk.
 #include "toolbox/streams/ResourceTypeSwap.h"
 
+#include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
-#include "app/shell/SwapApplicationResource.h"
 #include "toolbox/streams/SwapLayouts.h"
 #include "toolbox/streams/SwapToolboxResource.h"
 #include "toolbox/streams/SwapWalker.h"
@@ -400,7 +400,7 @@ bool SwapResourceByType(uint8_t direction, TbTypeCode type, int32_t size, void* 
     case kRuleShorts6: w.Shorts(0, 6); break;
     case kRuleShorts16: w.Shorts(0, 16); break;
     case kRuleToolbox: SwapToolboxResource(direction, type, size, data); break;
-    case kRuleApplication: SwapApplicationResource(direction, type, size, data); break;
+    case kRuleApplication: ConvertApplicationResource(direction, type, size, data); break;
     case kRuleOwn: SwapOwnLayout(w, type); break;
   }
   if (w.Overrun()) SwapOverrunFlag = true;

@@ -1,9 +1,11 @@
-// SwapToolboxResource: one layout per type. Counts are read in host order, so that a count swapped
-// into host order is read after its swap and one swapped out of it before; counted walks stop at the
-// end of the data.
+// SwapToolboxResource: one layout per type, in a table: the record's own fields, the items that
+// follow a count (for some types each item ends with a counted list of its own), and for the
+// character tables a walk of their own after the fields. Counts are read in host order, so that a
+// count swapped into host order is read after its swap and one swapped out of it before; counted
+// walks stop at the end of the data.
 #include "toolbox/streams/SwapToolboxResource.h"
 
-#include <initializer_list>
+#include <array>
 
 #include "toolbox/streams/SwapWalker.h"
 
@@ -11,201 +13,210 @@ namespace {
 
 constexpr int32_t kKnown = 1;
 
-void ViewHead(SwapWalker& w) {
-  for (int offset = 0; offset <= 16; offset += 4) w.Long(offset);
+enum Unit : uint8_t { kNoUnit, kShort, kLong };
+constexpr int16_t kToEnd = -1;
+constexpr int16_t kNone = -1;
+
+// count shorts or longs one after another from the offset; kToEnd: every whole one to the end.
+struct FieldRun {
+  Unit unit = kNoUnit;
+  int16_t offset = 0;
+  int16_t count = 1;
+};
+
+constexpr FieldRun Short(int16_t offset, int16_t count = 1) { return {kShort, offset, count}; }
+constexpr FieldRun Long(int16_t offset, int16_t count = 1) { return {kLong, offset, count}; }
+constexpr FieldRun ShortsToEnd(int16_t offset) { return {kShort, offset, kToEnd}; }
+constexpr FieldRun kViewHead = Long(0, 5);  // the longs at 0, 4, 8, 12 and 16 of every view
+
+using Fields = std::array<FieldRun, 4>;
+
+// Items after a 16-bit count: from `first` on, `size` bytes each (longer by the length byte at
+// textLengthAt, for items that end with a text); offsets are from the start of what holds the count.
+struct ItemList {
+  int16_t countAt = kNone;
+  int16_t first = 0;
+  int16_t size = 0;
+  Fields fields{};
+  int16_t textLengthAt = kNone;
+};
+
+constexpr ItemList Items(int16_t countAt, int16_t first, int16_t size, Fields fields) {
+  return {countAt, first, size, fields};
 }
 
-void ShortsAt(SwapWalker& w, std::initializer_list<int> offsets) {
-  for (int offset : offsets) w.Short(offset);
-}
+struct Layout {
+  TbTypeCode type;
+  Fields fields{};
+  ItemList items{};
+  // A list at the end of each item; the item's size is then what comes before that list.
+  ItemList itemsOfEach{};
+  void (*walk)(SwapWalker& w) = nullptr;  // what a character table holds after its fields
+  bool known = true;
+};
 
-// Items of a fixed size from `first`, while they start inside the data.
-template <typename Item>
-void Items(SwapWalker& w, int64_t first, int32_t count, int32_t itemSize, Item convert) {
-  for (int32_t i = 0; i < count; ++i) {
-    const int64_t at = first + int64_t(i) * itemSize;
-    if (at >= w.Size()) break;
-    convert(at);
+// The character maps: a kind at 8 tells whether 65535 shorts follow from 12 (a double-byte map) or 255.
+constexpr int16_t kMapKindAt = 8;
+constexpr int16_t kMapTableAt = 12;
+constexpr int32_t kDoubleByteMap = 2;
+constexpr int64_t kDoubleByteEntries = 65535;
+constexpr int64_t kSingleByteEntries = 255;
+
+void MapTable(SwapWalker& w, bool onlyWhenDoubleByte) {
+  const int32_t kind = w.Count16(kMapKindAt);
+  if (kind == kDoubleByteMap) {
+    w.Shorts(kMapTableAt, kMapTableAt + 2 * kDoubleByteEntries);
+  } else if (!onlyWhenDoubleByte) {
+    w.Shorts(kMapTableAt, kMapTableAt + 2 * kSingleByteEntries);
   }
 }
 
-void CharacterMap(SwapWalker& w, bool tableOnlyWhenDoubleByte) {
-  w.Long(0);
-  w.Short(6);
-  const int32_t kind = w.Count16(8);
-  w.Short(10);
-  if (kind == 2) {
-    w.Shorts(12, 12 + 2 * 65535);
-  } else if (!tableOnlyWhenDoubleByte) {
-    w.Shorts(12, 12 + 2 * 255);
-  }
-}
+void AnyMapTable(SwapWalker& w) { MapTable(w, false); }
+void DoubleByteMapTable(SwapWalker& w) { MapTable(w, true); }
+
+int64_t Even(int64_t n) { return (n + 1) & ~int64_t(1); }
+
+// To Unicode: a width at 0; a width of 1 is a table of 256 shorts from 2, any other a count at 2
+// and from 4 entries of a short and the width's bytes, padded to an even length.
+constexpr int16_t kWidthAt = 0;
+constexpr int16_t kOneByteWidth = 1;
+constexpr int16_t kOneByteTableAt = 2;
+constexpr int64_t kOneByteEntries = 256;
+constexpr int16_t kEntryCountAt = 2;
+constexpr int16_t kFirstEntryAt = 4;
 
 void ToUnicodeTable(SwapWalker& w) {
-  const int32_t width = w.Count16(0);
-  if (width == 1) {
-    w.Shorts(2, 2 + 2 * 256);
+  const int32_t width = w.Count16(kWidthAt);
+  if (width == kOneByteWidth) {
+    w.Shorts(kOneByteTableAt, kOneByteTableAt + 2 * kOneByteEntries);
     return;
   }
-  const int32_t count = w.Count16(2);
+  const int32_t count = w.Count16(kEntryCountAt);
   if (width < 0) return;  // entries of a negative width cannot be placed
-  const int64_t entry = 2 + ((int64_t(width) + 1) & ~int64_t(1));
-  int64_t at = 4;
+  const int64_t entry = 2 + Even(width);
+  int64_t at = kFirstEntryAt;
   for (int32_t i = 0; i < count && at < w.Size(); ++i, at += entry) w.Short(at);
 }
 
+// From Unicode: a width at 0 (rounded up to even) and a count of ranges at 2; from 4 each range is
+// its first and last code, then one entry of the width per code, not converted.
+constexpr int16_t kRangeHeadSize = 4;
+
 void FromUnicodeTable(SwapWalker& w) {
-  const int64_t width = (int64_t(w.Count16(0)) + 1) & ~int64_t(1);
-  const int32_t ranges = w.Count16(2);
+  const int64_t width = Even(w.Count16(kWidthAt));
+  const int32_t ranges = w.Count16(kEntryCountAt);
   if (width < 0) return;
-  int64_t at = 4;
+  int64_t at = kFirstEntryAt;
   for (int32_t i = 0; i < ranges && at < w.Size(); ++i) {
     const int32_t first = w.Count16(at);
     const int32_t last = w.Count16(at + 2);
     const int64_t entries = last >= first ? int64_t(last) - first + 1 : 0;
-    at += 4 + entries * width;
+    at += kRangeHeadSize + entries * width;
+  }
+}
+
+constexpr Fields kWholeData = {ShortsToEnd(0)};
+constexpr Fields kCharacterMapHead = {Long(0), Short(6), Short(10)};
+
+constexpr Layout kLayouts[] = {
+    {TbFourCC("XBUT"), {kViewHead, Short(52, 2)}},
+    {TbFourCC("XCCH"), {kViewHead, Short(20, 3)}},
+    {TbFourCC("XCHK"), {kViewHead, Short(52)}},
+    {TbFourCC("XRAD"), {kViewHead, Short(52)}},
+    {TbFourCC("XEDT"), {kViewHead, Short(52, 3)}},
+    {TbFourCC("XTXT"), {kViewHead, Short(20, 2)}},
+    {TbFourCC("XICO"), {kViewHead, Short(52), ShortsToEnd(54)}},
+    {TbFourCC("XKLI"), {kViewHead, Short(20)}},
+    {TbFourCC("XMBU"), {kViewHead, Short(52, 2), Long(56), Short(60)}},
+    {TbFourCC("XDRE"), {Long(0, 2), Short(8)}},
+    {TbFourCC("XDRP"), {kViewHead, Short(52, 3), Long(58)}, Items(64, 66, 66, {Short(0)})},
+    {TbFourCC("XDLC"), {}, Items(0, 2, 22, {Long(0), Short(4, 5), Long(14, 2)})},
+    {TbFourCC("XDLN"), {}, {.countAt = 0, .first = 2, .size = 5, .fields = {Long(0)}, .textLengthAt = 4}},
+    {TbFourCC("XBAR"), {Long(2, 2)}, Items(42, 44, 6, {Long(0), Short(4)})},
+    {TbFourCC("XMBA"), {Long(2, 2)}, Items(106, 108, 6, {Long(0), Short(4)})},
+    {TbFourCC("XMBR"), {ShortsToEnd(64)}, {}, {}, nullptr, false},
+    {TbFourCC("XMNU"), {Long(32)}, Items(36, 38, 48, {Short(32, 2), Long(36, 2), Short(46)})},
+    {TbFourCC("XTHM"), {Short(32, 2)}, Items(36, 38, 10, {Long(0, 2), Short(8)})},
+    {TbFourCC("XPRF"), {Long(0)}, Items(4, 6, 8, {Long(0), Short(4, 2)})},
+    {TbFourCC("XPRO"), {}, Items(32, 34, 4, {Long(0)})},
+    {TbFourCC("XCAT"), {}, Items(0, 2, 34, {}), Items(32, 34, 6, {Long(0), Short(4)})},
+    {TbFourCC("XCOM"), {}, Items(0, 2, 36, {Long(0)})},  // the title after the command is not converted
+    {TbFourCC("XKEY"), {}, Items(0, 2, 6, {Long(0)})},   // nor are the key and the modifier bytes
+    {TbFourCC("XDVE"), {Long(0)}},  // a long that does not fit is never swapped: data of 4 bytes or more
+    {TbFourCC("xVER"), {Long(0)}},
+    {TbFourCC("TIPS"), {}, Items(0, 2, 4, {Short(0, 2)})},
+    {TbFourCC("BLFI"), {}, Items(0, 2, 6, {Long(2)})},
+    {TbFourCC("FMAP"), {}, Items(0, 2, 14, {Long(0, 3)})},
+    {TbFourCC("FGET"), {Short(2, 2), Short(38)}, Items(40, 42, 38, {Long(32)}), Items(36, 38, 4, {Long(0)})},
+    {TbFourCC("FPUT"), {Short(2, 2), Short(38)}, Items(40, 42, 44, {Long(32, 3)})},
+    {TbFourCC("QSAM"), {Short(0, 2)}},
+    {TbFourCC("XDOK"), kWholeData},
+    {TbFourCC("XIC#"), kWholeData},
+    {TbFourCC("XTH#"), kWholeData},
+    {TbFourCC("char"), kWholeData},
+    {TbFourCC("diac"), kWholeData},
+    {TbFourCC("lowr"), kWholeData},
+    {TbFourCC("lwra"), kWholeData},
+    {TbFourCC("lwrn"), kWholeData},
+    {TbFourCC("sort"), kWholeData},
+    {TbFourCC("uppr"), kWholeData},
+    {TbFourCC("upra"), kWholeData},
+    {TbFourCC("uprn"), kWholeData},
+    {TbFourCC("uset"), kWholeData},
+    {TbFourCC("MACU"), kCharacterMapHead, {}, {}, AnyMapTable},
+    {TbFourCC("WINU"), kCharacterMapHead, {}, {}, AnyMapTable},
+    {TbFourCC("UMAC"), kCharacterMapHead, {}, {}, DoubleByteMapTable},
+    {TbFourCC("UWIN"), kCharacterMapHead, {}, {}, DoubleByteMapTable},
+    {TbFourCC("macu"), {}, {}, {}, ToUnicodeTable},
+    {TbFourCC("winu"), {}, {}, {}, ToUnicodeTable},
+    {TbFourCC("umac"), {}, {}, {}, FromUnicodeTable},
+    {TbFourCC("uwin"), {}, {}, {}, FromUnicodeTable},
+    {TbFourCC("DOCK")},
+};
+
+void SwapFields(SwapWalker& w, int64_t base, const Fields& fields) {
+  for (const FieldRun& run : fields) {
+    if (run.unit == kNoUnit) continue;
+    const int64_t from = base + run.offset;
+    const int64_t width = run.unit == kLong ? 4 : 2;
+    const int64_t to = run.count == kToEnd ? w.Size() : from + width * run.count;
+    if (run.unit == kLong) {
+      w.Longs(from, to);
+    } else {
+      w.Shorts(from, to);
+    }
+  }
+}
+
+// The items of the list held by what starts at base, while they start inside the data.
+void SwapItems(SwapWalker& w, int64_t base, const ItemList& list, const ItemList& ofEach) {
+  const int32_t count = w.Count16(base + list.countAt);
+  int64_t at = base + list.first;
+  for (int32_t i = 0; i < count && at < w.Size(); ++i) {
+    SwapFields(w, at, list.fields);
+    int64_t size = list.size;
+    if (list.textLengthAt != kNone) size += w.Byte(at + list.textLengthAt);
+    if (ofEach.countAt != kNone) {
+      const int32_t inner = w.Count16(at + ofEach.countAt);
+      for (int32_t j = 0; j < inner && at + ofEach.first + int64_t(j) * ofEach.size < w.Size(); ++j) {
+        SwapFields(w, at + ofEach.first + int64_t(j) * ofEach.size, ofEach.fields);
+      }
+      size += ofEach.size * int64_t(inner > 0 ? inner : 0);
+    }
+    at += size;
   }
 }
 
 }  // namespace
 
 int32_t SwapToolboxResource(uint8_t direction, TbTypeCode type, int32_t size, void* data) {
-  SwapWalker w(direction, data, size);
-  switch (type) {
-    case TbFourCC("XBUT"): ViewHead(w); ShortsAt(w, {52, 54}); break;
-    case TbFourCC("XCCH"): ViewHead(w); ShortsAt(w, {20, 22, 24}); break;
-    case TbFourCC("XCHK"):
-    case TbFourCC("XRAD"): ViewHead(w); w.Short(52); break;
-    case TbFourCC("XEDT"): ViewHead(w); ShortsAt(w, {52, 54, 56}); break;
-    case TbFourCC("XTXT"): ViewHead(w); ShortsAt(w, {20, 22}); break;
-    case TbFourCC("XICO"): ViewHead(w); w.Short(52); w.ShortsToEnd(54); break;
-    case TbFourCC("XKLI"): ViewHead(w); w.Short(20); break;
-    case TbFourCC("XMBU"): ViewHead(w); ShortsAt(w, {52, 54}); w.Long(56); w.Short(60); break;
-    case TbFourCC("XDRE"): w.Long(0); w.Long(4); w.Short(8); break;
-    case TbFourCC("XDRP"): {
-      ViewHead(w);
-      ShortsAt(w, {52, 54, 56});
-      w.Long(58);
-      Items(w, 66, w.Count16(64), 66, [&](int64_t at) { w.Short(at); });
-      break;
-    }
-    case TbFourCC("XDLC"):
-      Items(w, 2, w.Count16(0), 22, [&](int64_t at) {
-        w.Long(at);
-        w.Shorts(at + 4, at + 14);
-        w.Long(at + 14);
-        w.Long(at + 18);
-      });
-      break;
-    case TbFourCC("XDLN"): {
-      const int32_t count = w.Count16(0);
-      int64_t at = 2;
-      for (int32_t i = 0; i < count && at < w.Size(); ++i) {
-        w.Long(at);
-        at += 5 + w.Byte(at + 4);
-      }
-      break;
-    }
-    case TbFourCC("XBAR"):
-    case TbFourCC("XMBA"): {
-      const int64_t countAt = type == TbFourCC("XBAR") ? 42 : 106;
-      w.Long(2);
-      w.Long(6);
-      Items(w, countAt + 2, w.Count16(countAt), 6, [&](int64_t at) {
-        w.Long(at);
-        w.Short(at + 4);
-      });
-      break;
-    }
-    case TbFourCC("XMBR"): w.ShortsToEnd(64); return 0;
-    case TbFourCC("XMNU"):
-      w.Long(32);
-      Items(w, 38, w.Count16(36), 48, [&](int64_t at) {
-        ShortsAt(w, {int(at + 32), int(at + 34)});
-        w.Long(at + 36);
-        w.Long(at + 40);
-        w.Short(at + 46);
-      });
-      break;
-    case TbFourCC("XTHM"):
-      ShortsAt(w, {32, 34});
-      Items(w, 38, w.Count16(36), 10, [&](int64_t at) {
-        w.Long(at);
-        w.Long(at + 4);
-        w.Short(at + 8);
-      });
-      break;
-    case TbFourCC("XPRF"):
-      w.Long(0);
-      Items(w, 6, w.Count16(4), 8, [&](int64_t at) {
-        w.Long(at);
-        w.Short(at + 4);
-        w.Short(at + 6);
-      });
-      break;
-    case TbFourCC("XPRO"): Items(w, 34, w.Count16(32), 4, [&](int64_t at) { w.Long(at); }); break;
-    case TbFourCC("XCAT"): {
-      const int32_t count = w.Count16(0);
-      int64_t at = 2;
-      for (int32_t i = 0; i < count && at < w.Size(); ++i) {
-        const int32_t items = w.Count16(at + 32);
-        Items(w, at + 34, items, 6, [&](int64_t item) {
-          w.Long(item);
-          w.Short(item + 4);
-        });
-        at += 34 + 6 * int64_t(items > 0 ? items : 0);
-      }
-      break;
-    }
-    case TbFourCC("XCOM"): Items(w, 2, w.Count16(0), 36, [&](int64_t at) { w.Long(at); }); break;
-    case TbFourCC("XKEY"): Items(w, 2, w.Count16(0), 6, [&](int64_t at) { w.Long(at); }); break;
-    case TbFourCC("XDVE"):
-      if (size >= 4) w.Long(0);
-      break;
-    case TbFourCC("xVER"): w.Long(0); break;
-    case TbFourCC("TIPS"): Items(w, 2, w.Count16(0), 4, [&](int64_t at) { w.Shorts(at, at + 4); }); break;
-    case TbFourCC("BLFI"): Items(w, 2, w.Count16(0), 6, [&](int64_t at) { w.Long(at + 2); }); break;
-    case TbFourCC("FMAP"): Items(w, 2, w.Count16(0), 14, [&](int64_t at) { w.Longs(at, at + 12); }); break;
-    case TbFourCC("FGET"): {
-      ShortsAt(w, {2, 4, 38});
-      const int32_t count = w.Count16(40);
-      int64_t at = 42;
-      for (int32_t i = 0; i < count && at < w.Size(); ++i) {
-        w.Long(at + 32);
-        const int32_t types = w.Count16(at + 36);
-        Items(w, at + 38, types, 4, [&](int64_t item) { w.Long(item); });
-        at += 38 + 4 * int64_t(types > 0 ? types : 0);
-      }
-      break;
-    }
-    case TbFourCC("FPUT"):
-      ShortsAt(w, {2, 4, 38});
-      Items(w, 42, w.Count16(40), 44, [&](int64_t at) { w.Longs(at + 32, at + 44); });
-      break;
-    case TbFourCC("QSAM"): ShortsAt(w, {0, 2}); break;
-    case TbFourCC("XDOK"):
-    case TbFourCC("XIC#"):
-    case TbFourCC("XTH#"):
-    case TbFourCC("char"):
-    case TbFourCC("diac"):
-    case TbFourCC("lowr"):
-    case TbFourCC("lwra"):
-    case TbFourCC("lwrn"):
-    case TbFourCC("sort"):
-    case TbFourCC("uppr"):
-    case TbFourCC("upra"):
-    case TbFourCC("uprn"):
-    case TbFourCC("uset"): w.ShortsToEnd(0); break;
-    case TbFourCC("MACU"):
-    case TbFourCC("WINU"): CharacterMap(w, false); break;
-    case TbFourCC("UMAC"):
-    case TbFourCC("UWIN"): CharacterMap(w, true); break;
-    case TbFourCC("macu"):
-    case TbFourCC("winu"): ToUnicodeTable(w); break;
-    case TbFourCC("umac"):
-    case TbFourCC("uwin"): FromUnicodeTable(w); break;
-    case TbFourCC("DOCK"): break;
-    default: return 0;
+  for (const Layout& layout : kLayouts) {
+    if (layout.type != type) continue;
+    SwapWalker w(direction, data, size);
+    SwapFields(w, 0, layout.fields);
+    if (layout.items.countAt != kNone) SwapItems(w, 0, layout.items, layout.itemsOfEach);
+    if (layout.walk) layout.walk(w);
+    return layout.known ? kKnown : 0;
   }
-  return kKnown;
+  return 0;
 }

@@ -8,7 +8,7 @@
 
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/VChecksumMD5.h"
-#include "language/callback/VEngine.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/streams/VPtrStream.h"
 #include "toolbox/streams/FileCodes.h"
 

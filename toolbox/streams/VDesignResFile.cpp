@@ -5,16 +5,15 @@
 
 #include <cstring>
 
-#include "language/callback/CallBackCodes.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/streams/EngineResourceHandlers.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/PseudoResFormat.h"
 #include "toolbox/streams/PseudoResources.h"
-#include "language/callback/ResourceSelectors.h"
-
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/values/VArrayString.h"
-#include "language/callback/VEngine.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VNumberArrays.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VString.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "language/callback/EngineBlock.h"
+#include "toolbox/values/EngineBlock.h"
 #include "toolbox/streams/VResourceFile.h"
 #include "toolbox/values/VStack.h"
 #include "toolbox/values/VTypedArrays.h"

@@ -9,7 +9,7 @@
 #include "platform/host/HostPaths.h"
 #include "toolbox/streams/PathTexts.h"
 #include "toolbox/values/VArrayString.h"
-#include "language/callback/VEngine.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/streams/VFileIterator.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/VText.h"

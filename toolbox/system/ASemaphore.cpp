@@ -2,17 +2,17 @@
 
 #include <cstring>
 
-#include "language/core/LanguageCurrentState.h"
+#include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/values/MemoryHandles.h"
-#include "language/core/NameComparison.h"
-#include "app/connection/NetworkServices.h"
+#include "toolbox/system/NameComparison.h"
+#include "toolbox/system/NetworkServices.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbScript.h"
 
 namespace {

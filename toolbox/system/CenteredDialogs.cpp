@@ -26,7 +26,7 @@ bool DialogExists(int32_t number) {
 TbPoint FrameOrigin() {
   TbMainFrameRecord* frame = TbMainFrameFromId(TbGetLayerOption(kTbMainFrameOption));
   if (!frame) return TbPoint{0, 0};
-  const TbRect bounds = DisplayGetWindowBounds(frame->frameWindow);
+  const DisplayRect bounds = DisplayGetWindowBounds(frame->frameWindow);
   return TbPoint{bounds.top, bounds.left};
 }
 

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "services/debugger/DebuggerServices.h"
+#include "toolbox/system/DebuggerServices.h"
 #include "platform/display/DisplayScreen.h"
+#include "toolbox/system/FrontWindows.h"
 #include "platform/host/HostBitmaps.h"
 #include "toolbox/system/IndexedStrings.h"
-#include "language/core/NameComparison.h"
+#include "toolbox/system/NameComparison.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/system/ProcessControl.h"
@@ -15,8 +16,8 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/SchedulerPatches.h"
-#include "app/shell/ShellGlobals.h"
-#include "app/shell/ShellServices.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/ShellServices.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
@@ -317,7 +318,7 @@ void ShowHiddenPictureWindow() {
   const int16_t* words = reinterpret_cast<const int16_t*>(*picture);
   int16_t width = int16_t(words[4] - words[2]), height = int16_t(words[3] - words[1]);
   if (width <= 0 || height <= 0) return;
-  TbRect screen = DisplayGetScreenBounds();
+  DisplayRect screen = DisplayGetScreenBounds();
   int16_t left = int16_t((screen.right - screen.left - width) / 2), top = int16_t((screen.bottom - screen.top - height) / 2);
   TbRect bounds{top, left, int16_t(top + height), int16_t(left + width)};
   SetNextWindowKind(kLayerTop);

@@ -2,7 +2,7 @@
 // display a window has no border, so its client area is the whole window.
 #include "toolbox/system/FrameClientBounds.h"
 
-#include "app/shell/ShellServices.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbScreenDevices.h"
@@ -14,6 +14,6 @@ void GetMainClientBounds(TbRect* bounds, bool desktop) {
     *bounds = TbRect{0, 0, int16_t(screen.bottom - screen.top), int16_t(screen.right - screen.left)};
     return;
   }
-  const TbRect client = DisplayGetWindowBounds(frame->frameWindow);
+  const DisplayRect client = DisplayGetWindowBounds(frame->frameWindow);
   *bounds = TbRect{GetToolBarHeight(-1), 0, int16_t(client.bottom - client.top + 20), int16_t(client.right - client.left)};
 }

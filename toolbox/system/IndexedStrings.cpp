@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 

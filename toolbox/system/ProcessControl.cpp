@@ -1,11 +1,11 @@
 #include "toolbox/system/ProcessControl.h"
 
-#include "services/debugger/DebuggerServices.h"
+#include "toolbox/system/DebuggerServices.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "platform/porting/TbTime.h"
-#include "app/shell/VQ9MenuBar.h"
+#include "toolbox/system/VQ9MenuBar.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
 

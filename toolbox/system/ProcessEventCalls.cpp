@@ -1,8 +1,8 @@
 #include "toolbox/system/ProcessEventCalls.h"
 
+#include "toolbox/system/LanguageServices.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
-#include "language/core/ProcessNotifications.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/SchedulerPatches.h"

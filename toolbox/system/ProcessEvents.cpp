@@ -1,15 +1,15 @@
 #include "toolbox/system/ProcessEvents.h"
 
+#include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
-#include "app/shell/ShellServices.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/views/VQ9EventQueue.h"
-#include "app/shell/VQ9MenuBar.h"
+#include "toolbox/system/VQ9MenuBar.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "language/core/LanguageCurrentState.h"
+#include "toolbox/system/LanguageCurrentState.h"
 #include "platform/porting/TbPorts.h"
 
 class VQ9Event;

@@ -1,7 +1,8 @@
 #include "toolbox/system/SchedulerAccounting.h"
 
-#include "services/debugger/DebuggerServices.h"
 #include "platform/host/HostClock.h"
+
+uint8_t SchedulerStatisticsSwitch = 0;
 
 namespace {
 

@@ -17,6 +17,9 @@ enum : int16_t {
 
 constexpr int kSchedulerCategories = 6;
 
+// Set by the runtime explorer: while on, the totals are kept.
+extern uint8_t SchedulerStatisticsSwitch;
+
 struct SchedulerTimeSnapshot {
   uint32_t totals[kSchedulerCategories];  // microseconds
   uint32_t counts[kSchedulerCategories];

@@ -1,6 +1,6 @@
 #include "toolbox/system/SchedulerPatches.h"
 
-#include "app/connection/NetworkServices.h"
+#include "toolbox/system/NetworkState.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"

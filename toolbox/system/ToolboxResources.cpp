@@ -5,9 +5,9 @@
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/values/MemoryHandles.h"
-#include "language/callback/PluginTable.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/streams/PseudoResources.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbResources.h"
 
 namespace {

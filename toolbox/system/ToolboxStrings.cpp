@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbNumbers.h"
 #include "platform/porting/TbScript.h"
 #include "platform/porting/TbTextConversion.h"

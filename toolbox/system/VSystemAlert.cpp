@@ -1,9 +1,9 @@
 // VSystem's alert: the engine shows it, so that a language process gets the attention alert of
 // its database and everything else the toolbox's own alert.
-#include "language/callback/CallBackCodes.h"
-#include "language/callback/EngineBlock.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/EngineBlock.h"
 #include "toolbox/values/ValueCodes.h"
-#include "language/callback/VEngine.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VString.h"
 #include "toolbox/system/VSystem.h"
 

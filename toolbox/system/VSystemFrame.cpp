@@ -39,7 +39,7 @@ void VSystem::GetMainClientBounds(VRect* bounds) const {
     *bounds = VRect();
     return;
   }
-  TbRect client = DisplayGetWindowBounds(window);
+  DisplayRect client = DisplayGetWindowBounds(window);
   *bounds = VRect::VRectFromEdges(client.left, client.top, client.right, client.bottom);
 }
 

@@ -107,7 +107,7 @@ void VSystem::GetLastClickPosition(int16_t* h, int16_t* v) const {
 int16_t VSystem::GetMenuBarHeight() { return DisplayMenuBarHeight(); }
 
 void VSystem::GetScreenBounds(TbRect* bounds) {
-  TbRect screen = DisplayGetScreenBounds();
+  DisplayRect screen = DisplayGetScreenBounds();
   bounds->top = 0;
   bounds->left = 0;
   bounds->bottom = int16_t(screen.bottom - screen.top - 1);

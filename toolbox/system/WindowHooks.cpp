@@ -1,11 +1,11 @@
 #include "toolbox/system/WindowHooks.h"
 
-#include "app/connection/NetworkServices.h"
+#include "toolbox/system/NetworkState.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/SchedulerAccounting.h"
 #include "toolbox/system/SchedulerState.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbNumbers.h"

@@ -1,17 +1,18 @@
 #include "toolbox/system/WindowLayers.h"
 
-#include "forms/runtime/ActivationNotices.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/display/DisplayWindow.h"
 #include "toolbox/system/EventRouting.h"
+#include "toolbox/system/FormsServices.h"
+#include "toolbox/system/FrontWindows.h"
 #include "toolbox/graphics/MenuKeys.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
-#include "app/shell/ShellGlobals.h"
-#include "app/shell/ShellServices.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/views/VQ9EventQueue.h"
 #include "toolbox/system/WindowTable.h"
@@ -294,7 +295,7 @@ int16_t RouteShellClick(TbEventRecord* event) {
     int16_t part = TbFindWindow(event->where, &w);
     if (part == kTbInDrag && w && IsWindowActivatable(w)) {
       SelectWindowForProcess(w);
-      TbRect limits = DisplayGetScreenBounds();
+      TbRect limits = TbFromDisplay(DisplayGetScreenBounds());
       TbDragWindow(w, event->where, &limits);
       if (w == gShellWindows.frameWindow) gShellFrameDragFlag = 1;
       return GetWindowOwner(w);

@@ -5,7 +5,7 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbEvents.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/views/VQ9EventQueue.h"

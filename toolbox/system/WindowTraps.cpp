@@ -1,10 +1,10 @@
 #include "toolbox/system/WindowTraps.h"
 
+#include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
-#include "app/shell/ShellGlobals.h"
-#include "app/shell/ShellServices.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbPorts.h"

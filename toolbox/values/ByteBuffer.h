@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "language/core/LangValue.h"
+#include "toolbox/values/LangValue.h"
 #include "platform/porting/TbTypes.h"
 
 class VString;

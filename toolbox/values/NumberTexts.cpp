@@ -1,7 +1,7 @@
 #include "toolbox/values/NumberTexts.h"
 
+#include "toolbox/values/LanguageStringList.h"
 #include "toolbox/values/SystemTextServices.h"
-#include "app/shell/LanguageStringList.h"
 
 namespace {
 constexpr int16_t kTrueWordItem = 214;

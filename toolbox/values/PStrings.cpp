@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "language/core/InterprocessPrefix.h"
+#include "toolbox/values/InterprocessPrefix.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbNumbers.h"
 

@@ -7,7 +7,7 @@
 #include "toolbox/values/ByteSwap.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/ScalarConversions.h"
-#include "language/core/StructureCounts.h"
+#include "toolbox/values/StructureCounts.h"
 
 namespace {
 constexpr int32_t kExtendedSize = 10;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "language/core/LangValue.h"
+#include "toolbox/values/LangValue.h"
 #include "platform/porting/TbFloat.h"
 
 void MacExtendedToDouble(const void* extended, double* value);

@@ -3,7 +3,7 @@
 // a to z fold to A to Z; with the tables each character has a primary weight and a secondary one.
 #include "platform/porting/TbText.h"
 #include "toolbox/values/TextCompare.h"
-#include "language/core/TextComparisonTables.h"
+#include "toolbox/values/TextComparisonTables.h"
 
 namespace {
 constexpr uint8_t kVoicedMark = 0xDE;

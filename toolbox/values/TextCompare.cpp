@@ -5,7 +5,7 @@
 #include "toolbox/values/DateArithmetic.h"
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbText.h"
-#include "language/core/TextComparisonTables.h"
+#include "toolbox/values/TextComparisonTables.h"
 #include "toolbox/values/VDate.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
-#include "toolbox/dialogs/VStreamVIT.h"
+#include "toolbox/values/VStreamVIT.h"
 #include "toolbox/values/VTypedArrays.h"
 #include "toolbox/values/ValueCodes.h"
 

@@ -1,6 +1,6 @@
 #include "toolbox/values/VHour.h"
 
-#include "language/callback/EngineCallBacks.h"
+#include "toolbox/values/EngineCallBacks.h"
 #include "toolbox/values/ScalarConversions.h"
 #include "platform/porting/TbDateTime.h"
 #include "toolbox/values/TimeTexts.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/porting/TbErrors.h"
-#include "toolbox/dialogs/VStreamVIT.h"
+#include "toolbox/values/VStreamVIT.h"
 #include "toolbox/values/ValueCodes.h"
 
 VObjectPtrArray::~VObjectPtrArray() {

@@ -1,7 +1,7 @@
 // VString as a value of kind 8: null flag, copies between values through text, comparison with
 // values of other kinds through their text.
 #include "toolbox/values/DateTexts.h"
-#include "language/core/DisplayFormats.h"
+#include "toolbox/values/LanguageTextServices.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VString.h"
 #include "toolbox/values/SystemTextServices.h"
@@ -76,7 +76,7 @@ void VString::ApplyAlphaFormat(const VString& format) {
   unsigned char layout[256];
   ToPString(text, 256, kCharSetMac);
   format.ToPString(layout, 256, kCharSetMac);
-  ::ApplyAlphaFormat(text, layout);
+  InstalledLanguageTextServices().applyAlphaFormat(text, layout);
   Empty(false);
   AppendPString(text, kCharSetMac);
 }
@@ -87,7 +87,7 @@ void VString::ApplyNumberFormat(const VString& format) {
   unsigned char layout[256];
   ToPString(text, 256, kCharSetMac);
   format.ToPString(layout, 256, kCharSetMac);
-  ::ApplyNumberFormat(text, layout);
+  InstalledLanguageTextServices().applyNumberFormat(text, layout);
   Empty(false);
   AppendPString(text, kCharSetMac);
 }

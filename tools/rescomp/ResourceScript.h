@@ -6,7 +6,7 @@
 // TYPE is a four-character literal ('STR#') or a number (0x8B5896BF); ID a 16-bit number; the
 // attributes are purgeable, locked, protected, preload and sysheap; the form is one of strings,
 // string, text, menu, fields, hex and file, and may be left out for the types that have one of
-// their own ('STR#' strings, 'STR ' string, 'TEXT' text, 'MENU' menu). README.md shows each form.
+// their own ('STR#' strings, 'STR ' string, 'TEXT' text, 'MENU' menu). SourceFormats.md shows each form.
 #pragma once
 
 #include <string>

@@ -14,7 +14,7 @@ namespace {
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const TbRect screens[] = {{0, 0, 600, 800}, {0, 800, 600, 1600}};
+    const DisplayRect screens[] = {{0, 0, 600, 800}, {0, 800, 600, 1600}};
     DisplaySetScreens(screens, 2);
   }
   void TearDown() override {
@@ -27,7 +27,7 @@ TEST_F(MainFrameTest, TheFrameCoversTheMainScreenAndIsTheLayersMainFrame) {
   HMODULE program = GetModuleHandleA(nullptr);
   ASSERT_TRUE(OpenMainFrame(program));
   EXPECT_FALSE(OpenMainFrame(program)) << "one frame at a time";
-  TbRect frame = DisplayGetWindowBounds(gShellFrame.frameWindow);
+  DisplayRect frame = DisplayGetWindowBounds(gShellFrame.frameWindow);
   EXPECT_EQ(frame.right, 800);
   EXPECT_EQ(frame.bottom, 600);
   EXPECT_EQ(DisplayGetParent(gShellFrame.clientWindow), gShellFrame.frameWindow);

@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "language/callback/CallBackCodes.h"
 #include "language/callback/EngineCallBack.h"
-#include "language/callback/EngineCallBacks.h"
-#include "language/callback/VEngine.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/EngineCallBacks.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
 
 namespace {
@@ -98,8 +98,7 @@ TEST(VEngine, EveryOperationGoesThroughTheInstalledEntry) {
   EXPECT_EQ(ConvertTextToTime(text), 3723) << "read by the language";
   EXPECT_EQ(gCalls, 5);
   EXPECT_EQ(gLastSelector, kSelTextToTime);
-  VEngine::SetCallBack(nullptr);
-  EXPECT_EQ(VEngine::GetCallBack(), &DispatchEngineCallBack);
+  VEngine::SetCallBack(DispatchEngineCallBack);
 }
 
 }  // namespace

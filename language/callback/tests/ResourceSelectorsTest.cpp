@@ -4,17 +4,17 @@
 #include <filesystem>
 #include <string>
 
-#include "toolbox/streams/CPseudoResFile.h"
-#include "toolbox/streams/CPseudoResManager.h"
-#include "language/callback/CallBackCodes.h"
 #include "language/callback/EngineCallBack.h"
-#include "toolbox/streams/PseudoResources.h"
-#include "language/callback/ResourceSelectors.h"
-#include "toolbox/streams/FileCodes.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "tests/TempFolder.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/EngineResourceHandlers.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VTypedArrays.h"
 
 namespace {

@@ -14,10 +14,10 @@ void Paint(HWND window, int x, int y, uint32_t rgb) {
 }
 
 TEST(DisplayPixels, ANewWindowIsWhiteAndKeepsItsPixelsWhenResized) {
-  HWND w = DisplayCreateWindow(nullptr, TbRect{10, 10, 30, 40});  // 30 x 20
+  HWND w = DisplayCreateWindow(nullptr, {10, 10, 30, 40});  // 30 x 20
   EXPECT_EQ(DisplayGetWindowPixel(w, 0, 0), 0xFFFFFFu);
   Paint(w, 3, 4, 0x123456);
-  DisplayMoveWindowTo(w, TbRect{10, 10, 50, 80});
+  DisplayMoveWindowTo(w, {10, 10, 50, 80});
   EXPECT_EQ(cairo_image_surface_get_width(DisplayWindowSurface(w)), 70);
   EXPECT_EQ(DisplayGetWindowPixel(w, 3, 4), 0x123456u);
   EXPECT_EQ(DisplayGetWindowPixel(w, 60, 30), 0xFFFFFFu) << "the new part is white";
@@ -27,15 +27,15 @@ TEST(DisplayPixels, ANewWindowIsWhiteAndKeepsItsPixelsWhenResized) {
 }
 
 TEST(DisplayPixels, LaterWindowsCoverEarlierOnesOnTheScreen) {
-  HWND back = DisplayCreateWindow(nullptr, TbRect{0, 0, 20, 20});
-  HWND front = DisplayCreateWindow(nullptr, TbRect{10, 10, 30, 30});
+  HWND back = DisplayCreateWindow(nullptr, {0, 0, 20, 20});
+  HWND front = DisplayCreateWindow(nullptr, {10, 10, 30, 30});
   Paint(back, 15, 15, 0x0000FF);
   Paint(front, 0, 0, 0xFF0000);
   Paint(back, 5, 5, 0x00FF00);
   EXPECT_EQ(DisplayGetScreenPixel(10, 10), 0xFF0000u);
   EXPECT_EQ(DisplayGetScreenPixel(5, 5), 0x00FF00u);
   EXPECT_EQ(DisplayGetScreenPixel(100, 100), 0x8080C0u) << "the desktop";
-  HWND child = DisplayCreateWindow(front, TbRect{12, 12, 14, 14});
+  HWND child = DisplayCreateWindow(front, {12, 12, 14, 14});
   EXPECT_EQ(DisplayWindowSurface(child), DisplayWindowSurface(front)) << "children draw into their frame";
   EXPECT_EQ(DisplayTopLevelWindow(child), front);
   DisplayDestroyWindow(front);
@@ -43,8 +43,8 @@ TEST(DisplayPixels, LaterWindowsCoverEarlierOnesOnTheScreen) {
 }
 
 TEST(DisplayPixels, TheScreenStacksWindowsAsToldAndLeavesHiddenOnesOut) {
-  HWND a = DisplayCreateWindow(nullptr, TbRect{0, 0, 20, 20});
-  HWND b = DisplayCreateWindow(nullptr, TbRect{10, 10, 30, 30});
+  HWND a = DisplayCreateWindow(nullptr, {0, 0, 20, 20});
+  HWND b = DisplayCreateWindow(nullptr, {10, 10, 30, 30});
   Paint(a, 15, 15, 0x0000FF);
   Paint(b, 5, 5, 0xFF0000);
   EXPECT_EQ(DisplayGetScreenPixel(15, 15), 0xFF0000u) << "the newer window in front";

@@ -6,9 +6,9 @@
 namespace {
 
 TEST(DisplayWindow, FocusAndChildren) {
-  HWND top = DisplayCreateWindow(nullptr, TbRect{0, 0, 100, 100});
-  HWND child = DisplayCreateWindow(top, TbRect{10, 10, 20, 20});
-  HWND grandChild = DisplayCreateWindow(child, TbRect{10, 10, 20, 20});
+  HWND top = DisplayCreateWindow(nullptr, {0, 0, 100, 100});
+  HWND child = DisplayCreateWindow(top, {10, 10, 20, 20});
+  HWND grandChild = DisplayCreateWindow(child, {10, 10, 20, 20});
   EXPECT_TRUE(IsChild(top, grandChild));
   EXPECT_FALSE(IsChild(grandChild, top));
   EXPECT_FALSE(IsChild(top, top));
@@ -22,10 +22,10 @@ TEST(DisplayWindow, FocusAndChildren) {
 
 TEST(DisplayScreen, InjectedInputChangesTheDeviceState) {
   DisplayClearInput();
-  DisplayInjectMouseDown(TbPoint{.v = 5, .h = 6}, kTbShiftKey);
+  DisplayInjectMouseDown({.v = 5, .h = 6}, kDisplayShiftKey);
   EXPECT_TRUE(DisplayIsButtonDown());
-  EXPECT_EQ(DisplayGetModifiers(), kTbShiftKey);
-  DisplayInjectMouseUp(TbPoint{.v = 7, .h = 8});
+  EXPECT_EQ(DisplayGetModifiers(), kDisplayShiftKey);
+  DisplayInjectMouseUp({.v = 7, .h = 8});
   EXPECT_FALSE(DisplayIsButtonDown());
   EXPECT_EQ(DisplayGetMouse().h, 8);
   DisplayInjectKeyDown('a', 0x00);
@@ -35,16 +35,16 @@ TEST(DisplayScreen, InjectedInputChangesTheDeviceState) {
   EXPECT_EQ(DisplayPendingInputCount(), 3);
   DisplayInput in;
   ASSERT_TRUE(DisplayTakeInput(&in));
-  EXPECT_EQ(in.what, kTbMouseDown);
+  EXPECT_EQ(in.what, kDisplayMouseDown);
   DisplayClearInput();
   EXPECT_EQ(DisplayPendingInputCount(), 0);
 }
 
 TEST(DisplayScreen, TheVirtualScreenHoldsAllItsScreens) {
-  const TbRect screens[] = {{0, 0, 768, 1024}, {-100, 1024, 924, 2304}};
+  const DisplayRect screens[] = {{0, 0, 768, 1024}, {-100, 1024, 924, 2304}};
   DisplaySetScreens(screens, 2);
   EXPECT_EQ(DisplayScreenCount(), 2);
-  TbRect all = DisplayGetScreenBounds();
+  DisplayRect all = DisplayGetScreenBounds();
   EXPECT_EQ(all.top, -100);
   EXPECT_EQ(all.left, 0);
   EXPECT_EQ(all.bottom, 924);

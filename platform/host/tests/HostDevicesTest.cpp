@@ -14,8 +14,8 @@
 namespace {
 
 TEST(HostDevicesTest, AWindowsContextDrawsIntoItsPlaceOnTheScreen) {
-  HWND frame = DisplayCreateWindow(nullptr, TbRect{100, 200, 160, 300});  // top, left, bottom, right
-  HWND child = DisplayCreateWindow(frame, TbRect{110, 220, 130, 250});
+  HWND frame = DisplayCreateWindow(nullptr, {100, 200, 160, 300});  // top, left, bottom, right
+  HWND child = DisplayCreateWindow(frame, {110, 220, 130, 250});
   HDC dc = GetDC(child);
   ASSERT_NE(dc, nullptr);
   HBRUSH red = CreateSolidBrush(kRed);
@@ -36,7 +36,7 @@ TEST(HostDevicesTest, AWindowsContextDrawsIntoItsPlaceOnTheScreen) {
 
 TEST(HostDevicesTest, TheScreenSavesAsAPngFile) {
   TempFolder folder;
-  HWND w = DisplayCreateWindow(nullptr, TbRect{0, 0, 30, 40});
+  HWND w = DisplayCreateWindow(nullptr, {0, 0, 30, 40});
   HDC dc = GetDC(w);
   Rectangle(dc, 5, 5, 20, 20);
   ReleaseDC(w, dc);
@@ -58,7 +58,7 @@ TEST(HostDevicesTest, TheScreenSavesAsAPngFile) {
 
 TEST(HostDevicesTest, ScreenContextsAnswerTheScreensCapabilities) {
   HDC screen = GetDC(nullptr);
-  TbRect bounds = DisplayGetScreenBounds();
+  DisplayRect bounds = DisplayGetScreenBounds();
   EXPECT_EQ(GetDeviceCaps(screen, HORZRES), bounds.right);
   EXPECT_EQ(GetDeviceCaps(screen, VERTRES), bounds.bottom);
   EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);

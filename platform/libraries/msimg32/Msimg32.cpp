@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/libraries/LibraryServices.h"
+#include "platform/host/HostLibraryServices.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "platform/porting/tests/PortingScreen.h"
 #include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbMemory.h"
 
 namespace {
@@ -135,8 +136,8 @@ bool CountEvents(TbDialogPtr, TbEventRecord* e, int16_t*) {
 }
 
 TEST_F(TbDialogsTest, ModalDialogAnswersTheItemHitAfterTheFilterSawTheEvents) {
-  DisplayInjectMouseDown(Global(20, 20));  // on the disabled text: no hit
-  DisplayInjectMouseDown(Global(90, 70));
+  DisplayInjectMouseDown(TbToDisplay(Global(20, 20)));  // on the disabled text: no hit
+  DisplayInjectMouseDown(TbToDisplay(Global(90, 70)));
   int16_t item = -1;
   TbModalDialog(CountEvents, &item);
   EXPECT_EQ(item, 2);

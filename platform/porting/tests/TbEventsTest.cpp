@@ -12,8 +12,8 @@ using TbEventsTest = PortingScreen;
 
 TEST_F(TbEventsTest, InjectedInputComesOutInOrderAndByMask) {
   DisplayInjectKeyDown('a', 0, kTbShiftKey);
-  DisplayInjectMouseDown(TbPoint{.v = 300, .h = 200});
-  DisplayInjectMouseUp(TbPoint{.v = 300, .h = 200});
+  DisplayInjectMouseDown({.v = 300, .h = 200});
+  DisplayInjectMouseUp({.v = 300, .h = 200});
   TbEventRecord e;
   ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask | kTbMouseUpMask, &e));
   EXPECT_EQ(e.what, kTbMouseDown);
@@ -62,11 +62,11 @@ TEST_F(TbEventsTest, HighLevelAndOwnKindsFollowTheMaskRules) {
 }
 
 TEST_F(TbEventsTest, StillDownEndsWithAQueuedMouseUp) {
-  DisplayInjectMouseDown(TbPoint{10, 10});
+  DisplayInjectMouseDown({10, 10});
   TbEventRecord e;
   TbGetNextEvent(kTbEveryEvent, &e);
   EXPECT_TRUE(TbStillDown());
-  DisplayInjectMouseUp(TbPoint{10, 10});
+  DisplayInjectMouseUp({10, 10});
   EXPECT_FALSE(TbStillDown());
   EXPECT_FALSE(TbWaitMouseUp());
   EXPECT_FALSE(TbGetNextEvent(kTbMouseUpMask, &e)) << "WaitMouseUp took the mouse up";

@@ -28,11 +28,11 @@ TEST(TbMenus, APopUpChoosesTheItemUnderTheMouseOnceTheButtonIsUp) {
   for (const char* item : {"\x01" "a", "\x01" "b", "\x01" "c"}) TbAppendMenuItem(m, P(item));
   TbDisableMenuItem(m, 3);
   DisplayClearInput();
-  DisplayInjectMouseUp(TbPoint{.v = 100 + 20, .h = 60});
+  DisplayInjectMouseUp({.v = 100 + 20, .h = 60});
   EXPECT_EQ(TbPopUpMenuSelect(m, 100, 50, 1), (992 << 16) | 2);
-  DisplayMoveMouse(TbPoint{.v = 100 + 40, .h = 60});
+  DisplayMoveMouse({.v = 100 + 40, .h = 60});
   EXPECT_EQ(TbPopUpMenuSelect(m, 100, 50, 1), 0) << "a disabled item";
-  DisplayMoveMouse(TbPoint{.v = 100 + 5, .h = 10});
+  DisplayMoveMouse({.v = 100 + 5, .h = 10});
   EXPECT_EQ(TbPopUpMenuSelect(m, 100, 50, 1), 0) << "outside the menu";
   DisplayClearInput();
   TbDisposeMenu(m);

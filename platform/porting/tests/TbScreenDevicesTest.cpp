@@ -11,7 +11,7 @@ class ScreenDevices : public ::testing::Test {
 };
 
 TEST_F(ScreenDevices, OneActiveDeviceForEachScreenTheMainOneFirst) {
-  const TbRect screens[] = {{0, 0, 768, 1024}, {0, 1024, 1024, 2304}, {768, 0, 1368, 800}};
+  const DisplayRect screens[] = {{0, 0, 768, 1024}, {0, 1024, 1024, 2304}, {768, 0, 1368, 800}};
   DisplaySetScreens(screens, 3);
   TbGDHandle device = TbGetDeviceList();
   ASSERT_NE(device, nullptr);
@@ -30,7 +30,7 @@ TEST_F(ScreenDevices, OneActiveDeviceForEachScreenTheMainOneFirst) {
 }
 
 TEST_F(ScreenDevices, ARecordOfAScreenThatWentAwayStaysButLeavesTheChain) {
-  const TbRect two[] = {{0, 0, 768, 1024}, {0, 1024, 768, 2048}};
+  const DisplayRect two[] = {{0, 0, 768, 1024}, {0, 1024, 768, 2048}};
   DisplaySetScreens(two, 2);
   TbGDHandle second = TbGetNextDevice(TbGetDeviceList());
   ASSERT_NE(second, nullptr);

@@ -141,7 +141,7 @@ TEST_F(TbWindows, AClosedWindowIsGoneFromEventsAndTheList) {
 
 TEST_F(TbWindows, DraggingMovesByTheMouseTravel) {
   TbWindowPtr w = Window(100, 100, 100, 100);
-  DisplayMoveMouse(TbPoint{.v = 130, .h = 120});
+  DisplayMoveMouse({.v = 130, .h = 120});
   TbDragWindow(w, TbPoint{.v = 110, .h = 90}, nullptr);
   TbRect c;
   TbGetWindowContentRect(w, &c);

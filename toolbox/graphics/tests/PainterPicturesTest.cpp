@@ -4,6 +4,7 @@
 
 #include "toolbox/graphics/ImageBlending.h"
 #include "toolbox/graphics/tests/PainterFixture.h"
+#include "toolbox/graphics/tests/PictureScenes.h"
 #include "toolbox/graphics/VEmfData.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/graphics/VPictData.h"
@@ -17,16 +18,6 @@
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
-
-// The same drawing, done on any painter whose local 0, 0 is the picture's corner.
-void DrawScene(VPainter& p, int32_t x, int32_t y) {
-  p.SetFillRGB(kRed);
-  p.FillRectCoords(x + 2, y + 2, 10, 6);
-  p.SetFillRGB(RGB(0, 0, 255));
-  p.FillOvalCoords(x + 8, y + 5, 14, 10);
-  p.SetLineRGB(RGB(0, 128, 0));
-  p.DrawLineCoords(x + 0, y + 18, x + 24, y + 1);
-}
 
 std::unique_ptr<VPicture> RecordScene(int32_t x, int32_t y) {
   VPictureRecorder recorder(nullptr, x, y, 30, 20, false);
@@ -76,19 +67,6 @@ TEST(PictureRecorder, TheMetafileCarriesTheDescriptionAndTheFrame) {
   EXPECT_EQ(header.rclFrame.right, right);
   EXPECT_EQ(header.rclFrame.bottom, bottom);
   EXPECT_EQ(recorder.EndRecordingAsPicture(), nullptr) << "a second end gives nothing";
-}
-
-TEST(PainterPictures, APictDrawsThroughTheRenderingItKeeps) {
-  Canvas source(30, 20);
-  DrawScene(source.painter, 0, 0);
-  VPicture shape(source.painter.GetPicture());
-  ASSERT_NE(shape.GetPicture(), nullptr);
-  auto* pict = static_cast<VPictData*>(shape.GetPicture());
-  EXPECT_EQ(pict->GetCachedEmf(), nullptr);
-  Canvas target(30, 20);
-  target.painter.DrawPicture(shape, 1.0);
-  EXPECT_NE(pict->GetCachedEmf(), nullptr);
-  EXPECT_EQ(target.Pixels(), source.Pixels()) << target.Picture();
 }
 
 // A 10 x 10 picture with a black border and a white inside, placed by each display format.

@@ -6,11 +6,11 @@
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostGdi.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
+#include "toolbox/graphics/tests/PictureScenes.h"
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/graphics/PictureConversions.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/graphics/VEmfData.h"
-#include "language/callback/VEngine.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPictData.h"
@@ -23,34 +23,6 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
-
-std::vector<COLORREF> PixelsOf(HDC dc, int32_t width, int32_t height) {
-  std::vector<COLORREF> all;
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) all.push_back(GetPixel(dc, x, y));
-  return all;
-}
-
-void Clear(HDC dc, int32_t width, int32_t height) {
-  RECT all{0, 0, width, height};
-  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-}
-
-// Some drawing in colours: a red block and a blue ellipse.
-void DrawScene(HDC dc, int32_t width, int32_t height) {
-  Clear(dc, width, height);
-  HBRUSH red = CreateSolidBrush(kRed);
-  RECT block{2, 3, 12, 9};
-  FillRect(dc, &block, red);
-  DeleteObject(red);
-  HBRUSH blue = CreateSolidBrush(kBlue);
-  HGDIOBJ old = SelectObject(dc, blue);
-  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-  Ellipse(dc, 10, 8, 30, 20);
-  SelectObject(dc, old);
-  SelectObject(dc, oldPen);
-  DeleteObject(blue);
-}
 
 // Where the walker finds the end opcode: the whole picture stepped over consistently.
 int32_t EndOffset(const VPictData& pict) {
@@ -323,23 +295,6 @@ TEST(VEmfData, AFrameOfWholePixelsMeasuresThatManyPixels) {
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no frame of whole pixels on this screen";
-}
-
-TEST(VEmfData, APictIsConvertedThroughTheEngine) {
-  VOffscreenPainter source(20, 10, 32);
-  DrawScene(source.GetDC(), 20, 10);
-  std::unique_ptr<VPictData> pict(source.GetPicture());
-  ASSERT_NE(pict, nullptr);
-  VEmfData converted(static_cast<const VImageData&>(*pict));
-  ASSERT_TRUE(converted.HasData());
-  EXPECT_EQ(converted.GetWidth(), 20);
-  EXPECT_EQ(converted.GetHeight(), 10);
-
-  VPictData back(static_cast<const VImageData&>(converted));
-  ASSERT_TRUE(back.HasData());
-  EXPECT_EQ(back.GetWidth(), 20);
-  EXPECT_EQ(back.GetDataSize(), pict->GetDataSize() + 6) << "the engine's six trailing bytes";
-  EXPECT_EQ(VEngine::PictToEmf(nullptr), nullptr);
 }
 
 TEST(VQTimeData, AMetafileIsDrawnIntoAPictWithABigEndianHeader) {

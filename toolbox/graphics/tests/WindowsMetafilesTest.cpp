@@ -9,10 +9,10 @@
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostGdi.h"
 #include "toolbox/graphics/tests/PainterFixture.h"
+#include "toolbox/graphics/tests/PictureScenes.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/TempFolder.h"
 #include "toolbox/graphics/VEmfData.h"
-#include "language/callback/VEngine.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
@@ -23,85 +23,6 @@
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-
-std::vector<COLORREF> PixelsOf(HDC dc, int32_t width, int32_t height) {
-  std::vector<COLORREF> all;
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) all.push_back(GetPixel(dc, x, y));
-  return all;
-}
-
-// A red block and a blue ellipse on white.
-void DrawScene(VPainter& p) {
-  p.SetFillRGB(kRed);
-  p.FillRectCoords(2, 3, 10, 6);
-  p.SetFillRGB(kBlue);
-  p.FillOvalCoords(10, 8, 18, 11);
-}
-
-std::string Hex(const std::vector<uint8_t>& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string s;
-  for (uint8_t b : bytes) {
-    s += kDigits[b >> 4];
-    s += kDigits[b & 15];
-  }
-  return s;
-}
-
-std::vector<uint8_t> FromHex(const std::string& text) {
-  std::vector<uint8_t> out;
-  for (size_t i = 0; i + 1 < text.size(); i += 2) out.push_back(uint8_t(std::stoi(text.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
-template <typename Write>
-std::string HexText(Write write) {
-  TbHandle h = nullptr;
-  VHandleStream out(&h);
-  EXPECT_EQ(out.OpenWriting(), 0);
-  EXPECT_EQ(write(out), 0);
-  out.CloseWriting(true);
-  std::string text(*h, size_t(TbGetHandleSize(h)));
-  TbDisposeHandle(h);
-  return text;
-}
-
-TEST(VWmfData, APictIsConvertedByTheEngineAndWrittenAsTheMetafilesBits) {
-  Canvas source(30, 20);
-  DrawScene(source.painter);
-  std::unique_ptr<VPictData> pict(source.painter.GetPicture());
-  ASSERT_NE(pict, nullptr);
-  VWmfData value(static_cast<const VImageData&>(*pict));
-  ASSERT_NE(value.GetMetafile(), nullptr);
-  // As a picture value it shows nothing of the metafile.
-  EXPECT_EQ(value.GetData(), nullptr);
-  EXPECT_EQ(value.GetWidth(), 0);
-  EXPECT_EQ(value.GetDataSize(), 0);
-  EXPECT_EQ(value.Clone(), nullptr);
-
-  std::vector<uint8_t> bits(GetMetaFileBitsEx(value.GetMetafile(), 0, nullptr));
-  GetMetaFileBitsEx(value.GetMetafile(), uint32_t(bits.size()), bits.data());
-  std::string text = HexText([&](VStream& out) { return value.WriteHex(out); });
-  EXPECT_EQ(text, Hex(bits));
-  EXPECT_EQ(text.substr(0, 12), "010009000003") << "a Windows metafile's header";
-
-  // The bits draw the picture again in any viewport their window is mapped onto.
-  HMETAFILE back = SetMetaFileBitsEx(uint32_t(bits.size()), bits.data());
-  ASSERT_NE(back, nullptr);
-  VOffscreenPainter target(30, 20, 32);
-  HDC dc = target.GetDC();
-  SetMapMode(dc, MM_ANISOTROPIC);
-  SetViewportExtEx(dc, 30, 20, nullptr);
-  EXPECT_TRUE(PlayMetaFile(dc, back));
-  SetMapMode(dc, MM_TEXT);
-  EXPECT_EQ(PixelsOf(dc, 30, 20), source.Pixels());
-  DeleteMetaFile(back);
-  EXPECT_EQ(VEngine::PictToWmf(nullptr), nullptr);
-  VPictData empty;
-  EXPECT_EQ(VWmfData(static_cast<const VImageData&>(empty)).GetMetafile(), nullptr);
-}
 
 TEST(VEmfData, GoesOutAsAWindowsMetafileAndComesBack) {
   VPictureRecorder recorder(nullptr, 0, 0, 30, 20, false);

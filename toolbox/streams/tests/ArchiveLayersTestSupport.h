@@ -1,5 +1,6 @@
 // ArchiveLayersTestSupport: handle-backed byte buffers for the tests of the archive layers: a
-// stream is written into a handle, inspected or damaged as bytes, and read back from a copy.
+// stream is written into a handle, inspected or damaged as bytes, and read back from a copy;
+// through the compression layer alone or through the whole chain of layers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 #include <vector>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VCompressStream.h"
 #include "toolbox/streams/VHandleStream.h"
+#include "toolbox/streams/VInterlacingStream.h"
+#include "toolbox/streams/VRedundancyStream.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -89,6 +93,47 @@ int16_t ReadThrough(const Bytes& stored, int32_t argument, Bytes& out, int32_t p
   EXPECT_EQ(stream.OpenReading(), 0);
   int16_t error = ReadAll(stream, out, piece);
   stream.CloseReading();
+  TbDisposeHandle(h);
+  return error;
+}
+
+inline Bytes Compressed(const Bytes& data, int32_t method, bool bigEndian = false) {
+  return WrittenThrough<VCompressStream>(data, method, bigEndian);
+}
+
+inline int16_t Expanded(const Bytes& stored, Bytes& out, int32_t piece = 1000) {
+  return ReadThrough<VCompressStream>(stored, 0, out, piece);
+}
+
+// The chain of an archive's data part: compression (method 0) over redundancy over interlacing.
+constexpr int32_t kChainRedundancy = 3;
+constexpr int32_t kChainInterlacing = 4;
+
+inline Bytes WriteChain(const Bytes& data) {
+  TbHandle h = nullptr;
+  {
+    VHandleStream file(&h);
+    VInterlacingStream interlacing(&file, kChainInterlacing);
+    VRedundancyStream redundancy(&interlacing, kChainRedundancy);
+    VCompressStream compression(&redundancy, 0);
+    EXPECT_EQ(compression.OpenWriting(), 0);
+    EXPECT_EQ(compression.PutData(data.data(), int32_t(data.size())), 0);
+    EXPECT_EQ(compression.CloseWriting(true), 0);
+  }
+  Bytes bytes = BytesOfHandle(h);
+  TbDisposeHandle(h);
+  return bytes;
+}
+
+inline int16_t ReadChain(const Bytes& stored, Bytes& out) {
+  TbHandle h = HandleOfBytes(stored);
+  VHandleStream file(&h);
+  VInterlacingStream interlacing(&file, kChainInterlacing);
+  VRedundancyStream redundancy(&interlacing, kChainRedundancy);
+  VCompressStream compression(&redundancy, 0);
+  EXPECT_EQ(compression.OpenReading(), 0);
+  int16_t error = ReadAll(compression, out, 10000);
+  compression.CloseReading();
   TbDisposeHandle(h);
   return error;
 }

@@ -2,7 +2,7 @@
 // map of relative paths to contents, and archives written by hand (catalog and data part through
 // the same layers as the writer) for the layouts the writer never makes. The scheduler's turns
 // that long work gives are counted instead of taken: on the main fiber without processes each turn
-// would wait for events.
+// would wait for events. Every other selector goes to the entry installed before.
 #pragma once
 
 #include <algorithm>
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "language/callback/CallBackCodes.h"
 #include "toolbox/streams/tests/FileFixture.h"
-#include "language/callback/VEngine.h"
 #include "toolbox/streams/ArchiveDataChain.h"
 #include "toolbox/streams/VCompressStream.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileStreamCutter.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/VEngine.h"
 
 using Tree = std::map<std::string, std::string>;
 
@@ -38,25 +38,26 @@ struct CraftedLayout {
 };
 
 inline int gSchedulerTurns = 0;
+inline EngineCallBackProc gEntryBesideTurns = nullptr;
 
 inline void CountSchedulerTurns(int16_t selector, EngineBlock* block) {
   if (selector == -kSelYieldIfSliceOver || selector == -kSelYield) {
     ++gSchedulerTurns;
     return;
   }
-  DispatchEngineCallBack(selector, block);
+  gEntryBesideTurns(selector, block);
 }
 
 class FolderArchiveFixture : public FileFixture {
  protected:
   void SetUp() override {
     FileFixture::SetUp();
-    fCallBack = VEngine::GetCallBack();
+    gEntryBesideTurns = VEngine::GetCallBack();
     VEngine::SetCallBack(CountSchedulerTurns);
     gSchedulerTurns = 0;
   }
   void TearDown() override {
-    VEngine::SetCallBack(fCallBack);
+    VEngine::SetCallBack(gEntryBesideTurns);
     FileFixture::TearDown();
   }
 
@@ -138,7 +139,4 @@ class FolderArchiveFixture : public FileFixture {
     }
     ASSERT_EQ(data.CloseWriting(true), 0);
   }
-
- private:
-  EngineCallBackProc fCallBack = nullptr;
 };

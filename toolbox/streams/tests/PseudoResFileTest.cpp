@@ -6,10 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tests/AlertWatch.h"
 #include "toolbox/streams/CPseudoCustResFile.h"
-#include "language/core/LowMemoryHandler.h"
-#include "tests/MemoryBudget.h"
 #include "platform/porting/TbDateTime.h"
 #include "toolbox/streams/tests/PseudoResFixture.h"
 
@@ -629,28 +626,6 @@ TEST_F(PseudoResFile, PurgeFreesPurgeableDataBeyondWhatIsInUse) {
   EXPECT_EQ(Text(file->GetResource(kForm, 1, false)), std::string(1000, 'p')) << "read again";
 }
 
-TEST_F(PseudoResFile, TheMemoryShortageProcedureFreesPurgeableResourcesFirst) {
-  CPseudoResFile* file = NewFile("short.q9b");
-  ASSERT_NE(file, nullptr);
-  ASSERT_TRUE(file->AddResource(Data(std::string(50000, 's')), kForm, 1, true));
-  ASSERT_TRUE(file->UpdateFile());
-  file->Close(true);
-  file = OpenFile("short.q9b");
-  ASSERT_NE(file, nullptr);
-  TbHandle h = file->GetResource(kForm, 1, false);
-  ASSERT_NE(h, nullptr);
-  file->GetResource(kForm, 1, false);
-  file->MarkResourcePurgeable(h);
-  {
-    MemoryBudget budget(20000);
-    InstallLowMemoryHandler();
-    TbHandle other = TbNewHandle(40000);
-    EXPECT_NE(other, nullptr) << "room made by purging the resource";
-    TbDisposeHandle(other);
-  }
-  EXPECT_EQ(file->FindResourceHandle(kForm, 1), nullptr);
-}
-
 // ---- the alternate file ----
 
 TEST_F(PseudoResFile, AnAlternateFileIsMadeOnlyByAWriteIntoIt) {
@@ -679,19 +654,6 @@ TEST_F(PseudoResFile, AnAlternateFileIsMadeOnlyByAWriteIntoIt) {
   ASSERT_NE(alternate, nullptr);
   EXPECT_TRUE(alternate->IsOpen());
   EXPECT_EQ(Text(alternate->GetResource(kList, 1, false)), "custom");
-}
-
-TEST_F(PseudoResFile, ADamagedAlternateFileIsDroppedWithAnAlert) {
-  CPseudoResFile* file = NewFile("base.q9b");
-  ASSERT_NE(file, nullptr);
-  WriteBytes("base.REA", std::vector<uint8_t>(100, 0xEE));
-  AlertWatch watch;
-  DisplayInjectKeyDown(13, 0x24);
-  EXPECT_EQ(gPseudoResManager->GetAlternateFile(file, TbFourCC("Q9Q9")), nullptr);
-  EXPECT_EQ(AlertWatch::Message(), "TBD:Your alternate file is damaged.");
-  EXPECT_EQ(file->GetAlternate(), nullptr);
-  EXPECT_EQ(gAllPseudoResFiles->GetCount(), 1) << "the alternate's object is gone";
-  EXPECT_EQ(TbGetWindowList(), nullptr) << "the alert is gone";
 }
 
 TEST_F(PseudoResFile, TheAlternateNameReplacesTheExtension) {

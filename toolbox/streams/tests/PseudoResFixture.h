@@ -84,3 +84,12 @@ class PseudoResFixture : public ::testing::Test {
 
   TempFolder folder;
 };
+
+// For the front end's tests: a file created through the module, current and first in the chain.
+class PseudoResFrontEnd : public PseudoResFixture {
+ protected:
+  int16_t Create(const std::string& name) {
+    const TbFileSpec spec = Spec(name);
+    return CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+  }
+};

@@ -3,18 +3,9 @@
 #include "toolbox/streams/tests/ArchiveLayersTestSupport.h"
 #include "tests/MemoryBudget.h"
 #include "toolbox/streams/VChecksumMD5.h"
-#include "toolbox/streams/VCompressStream.h"
 #include "toolbox/streams/FileCodes.h"
 
 namespace {
-
-Bytes Compressed(const Bytes& data, int32_t method, bool bigEndian = false) {
-  return WrittenThrough<VCompressStream>(data, method, bigEndian);
-}
-
-int16_t Expanded(const Bytes& stored, Bytes& out, int32_t piece = 1000) {
-  return ReadThrough<VCompressStream>(stored, 0, out, piece);
-}
 
 TEST(VCompressStream, AnEmptyStreamIsOneEmptyBlock) {
   Bytes bytes = Compressed({}, 0);
@@ -34,38 +25,6 @@ TEST(VCompressStream, AFullBufferIsWrittenAtOnceAndTheCloseAddsTheRest) {
   EXPECT_EQ(Little32(bytes, 12), 32768u);
   ASSERT_EQ(bytes.size(), 48 + first + 48) << "a full block and an empty one";
   EXPECT_EQ(Little32(bytes, 48 + first + 12), 0u);
-}
-
-TEST(VCompressStream, BothMethodsRoundTripInAnyPieces) {
-  Bytes data = TextLikeBytes(100000, 2);
-  Bytes noise = NoiseBytes(40000, 3);
-  data.insert(data.end(), noise.begin(), noise.end());
-  for (int32_t method : {0, 1}) {
-    Bytes bytes = Compressed(data, method);
-    EXPECT_LT(bytes.size(), data.size()) << method;
-    EXPECT_EQ(Little32(bytes, 4), uint32_t(method));
-    for (int32_t piece : {1, 777, 32768, 200000}) {
-      Bytes back;
-      EXPECT_EQ(Expanded(bytes, back, piece), kStreamEndOfData);
-      EXPECT_EQ(back, data) << "method " << method << ", pieces of " << piece;
-    }
-  }
-}
-
-// Both kinds of block are checked: a stored block whose bytes were damaged is refused too, since
-// its header carries the digest of its bytes.
-TEST(VCompressStream, DamageInCompressedAndInStoredBlocksIsRefused) {
-  Bytes text = Compressed(TextLikeBytes(20000, 4), 0);
-  ASSERT_LT(Little32(text, 8), 20000u) << "the block was compressed";
-  text[48 + 100] ^= 0x01;
-  Bytes back;
-  EXPECT_EQ(Expanded(text, back), kStreamDamaged);
-
-  Bytes stored = Compressed(NoiseBytes(20000, 5), 0);
-  ASSERT_EQ(Little32(stored, 8), 20000u) << "the block was stored";
-  stored[48 + 100] ^= 0x01;
-  EXPECT_EQ(Expanded(stored, back), kStreamDamaged);
-  EXPECT_TRUE(back.empty()) << "nothing of the damaged block was delivered";
 }
 
 TEST(VCompressStream, HeadersOfEitherByteOrderAreRead) {

@@ -8,7 +8,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/values/MemoryHandles.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbResources.h"
@@ -51,7 +51,7 @@ class CenteredDialogs : public ::testing::Test {
     gShellOptions.toolbarShown = 0;
   }
   void OpenFrame(int16_t width, int16_t height, int16_t left = 0, int16_t top = 0) {
-    fFrameWindow = DisplayCreateWindow(nullptr, TbRect{top, left, int16_t(top + height), int16_t(left + width)});
+    fFrameWindow = DisplayCreateWindow(nullptr, {top, left, int16_t(top + height), int16_t(left + width)});
     fFrame = TbMainFrameRecord{fFrameWindow, nullptr, nullptr};
     TbSetMainFrame(&fFrame);
   }

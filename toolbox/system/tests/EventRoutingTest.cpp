@@ -1,11 +1,8 @@
-#include "toolbox/system/tests/SchedulerFixture.h"
+#include "toolbox/system/tests/EventRoutingFixture.h"
 
-#include "services/debugger/DebuggerServices.h"
-#include "toolbox/system/EventRouting.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
-#include "app/shell/ShellGlobals.h"
-#include "app/shell/ShellServices.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbResources.h"
@@ -15,44 +12,6 @@
 #include "toolbox/system/WindowTable.h"
 
 namespace {
-
-class EventRouting : public SchedulerFixture {
- protected:
-  void SetUp() override {
-    SchedulerFixture::SetUp();
-    a = SpawnLanguage([] { for (;;) YieldToScheduler(); }, "\x05" "first");
-    b = SpawnLanguage([] { for (;;) YieldToScheduler(); }, "\x06" "second");
-  }
-  void TearDown() override {
-    gShellAccess = ShellAccessRights{};
-    gSchedulerShellFlags = SchedulerShellFlags{};
-    gShellWindows = ShellWindowGlobals{};
-    DatabaseOpenFlag = 0;
-    CloseRequestWaitDialog();
-    SchedulerFixture::TearDown();
-  }
-  TbWindowPtr Make(int16_t n, int16_t left, int16_t proc = 0) {
-    SetCurrentProcessForContext(n);
-    TbRect r{100, left, 200, int16_t(left + 150)};
-    TbWindowPtr w = TbNewCWindow(nullptr, &r, reinterpret_cast<const unsigned char*>("\x01w"), true, proc,
-                                 kTbInFrontOfAll, true, 0);
-    SetCurrentProcessForContext(0);
-    return w;
-  }
-  static int16_t Route(TbEventRecord r) {
-    VQ9Event* e = new VQ9Event(r);
-    int16_t n = RouteEvent(&e);
-    e->Release();
-    return n;
-  }
-  static TbEventRecord Key(uint8_t c, uint8_t code, uint16_t modifiers) {
-    return TbEventRecord{kTbKeyDown, uint32_t(c) | (uint32_t(code) << 8), 0, {0, 0}, modifiers};
-  }
-  static TbEventRecord Click(int16_t h, int16_t v, uint16_t modifiers = 0) {
-    return TbEventRecord{kTbMouseDown, 0, 0, TbPoint{.v = v, .h = h}, modifiers};
-  }
-  int16_t a = 0, b = 0;
-};
 
 TEST_F(EventRouting, KeysGoToTheKeyWindowsOwnerOrToProcessOne) {
   EXPECT_EQ(Route(Key('x', 7, 0)), 1) << "no key window: process 1";
@@ -67,13 +26,17 @@ TEST_F(EventRouting, KeysGoToTheKeyWindowsOwnerOrToProcessOne) {
   EXPECT_EQ(gSchedulerShellFlags.userBreak, 1);
 }
 
-TEST_F(EventRouting, TheExplorerKeyNeedsTheRight) {
-  TakeRuntimeExplorerRequests();
-  EXPECT_EQ(Route(Key(0, kExplorerKeyCode, kTbCmdKey | kTbShiftKey)), 0);
-  EXPECT_EQ(TakeRuntimeExplorerRequests(), 0) << "without the right the key opens nothing";
+TEST_F(EventRouting, WithoutADebuggerTheRightsHandNothingOver) {
   gShellAccess.explorer = 1;
-  EXPECT_EQ(Route(Key(0, kExplorerKeyCode, kTbControlKey | kTbShiftKey)), 0);
-  EXPECT_EQ(TakeRuntimeExplorerRequests(), 1);
+  gShellAccess.debugger = 1;
+  EXPECT_EQ(Route(Key(0, kExplorerKeyCode, kTbCmdKey | kTbShiftKey)), 0) << "the explorer key is taken";
+  Make(b, 400);
+  // Items: heading, separator, "Back to Design", process 1, process 2.
+  DisplayMoveMouse({.v = int16_t(150 + 4 * kTbPopUpItemHeight + 2), .h = 460});
+  EXPECT_EQ(Route(Click(450, 150, kProcessMenuModifiers)), 0) << "the menu took the click";
+  EXPECT_EQ(TbGetMenuHandle(kProcessMenuID), nullptr);
+  EXPECT_TRUE(ProcessIsAlive(b)) << "the chosen process goes on as it was";
+  EXPECT_EQ(GetWindowOwner(TbGetWindowList()), b);
 }
 
 TEST_F(EventRouting, ClicksByPartAndTheCaptureWindow) {
@@ -124,30 +87,6 @@ TEST_F(EventRouting, SuspendAndResumeBecomeActivationsOfTheFrontDocument) {
   e->Release();
 }
 
-TEST_F(EventRouting, TheProcessMenuIsShownOnlyWithARight) {
-  TbWindowPtr wb = Make(b, 400);
-  TbEventRecord click = Click(450, 150, kProcessMenuModifiers);
-  DisplayMoveMouse(TbPoint{.v = 0, .h = 0});
-  EXPECT_EQ(Route(click), b) << "no right: an ordinary click";
-  gShellAccess.explorer = 1;
-  // Items: "Back to Design", then one per process: the mouse on the first.
-  DisplayMoveMouse(TbPoint{.v = 150 + 2, .h = 460});
-  EXPECT_EQ(Route(click), 0) << "the menu took the click";
-  EXPECT_EQ(gSchedulerShellFlags.returnToDesign, 1);
-  gShellAccess.debugger = 1;
-  int16_t mode, process;
-  while (TakeDebugRequest(&mode, &process)) {
-  }
-  // Items: heading, separator, "Back to Design", process 1, process 2.
-  DisplayMoveMouse(TbPoint{.v = int16_t(150 + 4 * kTbPopUpItemHeight + 2), .h = 460});
-  EXPECT_EQ(Route(click), 0);
-  ASSERT_TRUE(TakeDebugRequest(&mode, &process));
-  EXPECT_EQ(mode, 2);
-  EXPECT_EQ(process, b);
-  EXPECT_EQ(TbGetMenuHandle(kProcessMenuID), nullptr) << "the pop-up menu is gone again";
-  (void)wb;
-}
-
 TEST_F(EventRouting, TheRequestWaitDialogComesFromTheProgramsResources) {
   ShowRequestWaitDialog();
   EXPECT_EQ(GetRequestWaitDialog(), nullptr) << "only while a database is open";
@@ -182,7 +121,7 @@ TEST_F(EventRouting, ANativeClickRunsTheClickHandlerInTheOwner) {
   WindowHandler old;
   int32_t oldData;
   SetWindowHandlerPair2(w, OnClick, 3, &old, &oldData);
-  DisplayMoveMouse(TbPoint{.v = 150, .h = 150});
+  DisplayMoveMouse({.v = 150, .h = 150});
   TbEventRecord native{kTbMouseDown, 0, 0, TbPoint{.v = kNativeClickV, .h = kNativeClickH}, 0};
   TbPostEventRecord(&native);
   WindowClickHook();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "toolbox/system/IndexedStrings.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"

@@ -4,20 +4,12 @@
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "toolbox/system/ProcessControl.h"
-#include "app/shell/ShellServices.h"
 
 namespace {
 
 using ProcessRecords = SchedulerFixture;
 
 std::string Name(const TaskUserBasic* r) { return std::string(reinterpret_cast<const char*>(r->fName + 1), r->fName[0]); }
-
-// What the language core does when a process ends: the entry keeps a small copy of the record.
-void EndWithSmallRecord() {
-  TaskUserBasic* self = gCurrentTaskUser;
-  ReplaceProcessRecord(TaskUserListEntry(self->fLanguageNumber));
-  gCurrentTaskUser = nullptr;
-}
 
 TEST_F(ProcessRecords, ALanguageProcessIsBoundToItsRecordBeforeItsBodyRuns) {
   int16_t seenNumber = 0;
@@ -81,26 +73,6 @@ TEST_F(ProcessRecords, KindCodesAndAlertsOfRunningProcesses) {
   EXPECT_TRUE(IsProcessInAlert(n));
   SetProcessAlertFlag(n, false);
   EXPECT_FALSE(AnyProcessInAlert()) << "the count moves only when the flag changes";
-}
-
-TEST_F(ProcessRecords, QuittingAsksEveryOtherProcessToEndAndWaitsForThem) {
-  std::string order;
-  for (char c : {'a', 'b'}) {
-    SpawnLanguage([c, &order] {
-      while (!gCurrentTaskUser->fAbortRequested) YieldToScheduler();
-      order += c;
-      EndWithSmallRecord();
-    });
-  }
-  bool quitDone = false;
-  SpawnLanguage([&] {
-    QuitApplication();
-    quitDone = true;
-    for (;;) YieldToScheduler();
-  });
-  ASSERT_TRUE(PassUntil([&] { return quitDone; }, 10));
-  EXPECT_EQ(order, "ab");
-  EXPECT_TRUE(SchedulerQuitFlag());
 }
 
 }  // namespace

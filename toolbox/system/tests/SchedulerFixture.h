@@ -14,7 +14,8 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFolders.h"
-#include "app/shell/LanguageProcesses.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -65,6 +66,12 @@ class SchedulerFixture : public ::testing::Test {
   static int16_t SpawnLanguage(std::function<void()> body, const char* name = "\x04proc") {
     NextBody() = std::move(body);
     return NewLanguageProcess(RunBody, kSlice, kStack, reinterpret_cast<const unsigned char*>(name));
+  }
+  // What the language core does when a process ends: the entry keeps a small copy of the record.
+  static void EndWithSmallRecord() {
+    TaskUserBasic* self = gCurrentTaskUser;
+    ReplaceProcessRecord(TaskUserListEntry(self->fLanguageNumber));
+    gCurrentTaskUser = nullptr;
   }
 
  protected:

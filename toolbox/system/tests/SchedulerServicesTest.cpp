@@ -11,98 +11,17 @@
 #include "toolbox/system/EventRouting.h"
 #include "platform/host/HostWaitPoint.h"
 #include "toolbox/values/MemoryHandles.h"
-#include "app/connection/NetworkServices.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProgramKind.h"
-#include "server/requests/ServerListenerState.h"
-#include "app/shell/ShellServices.h"
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "tests/TestResourceFiles.h"
 #include "toolbox/views/VQ9Event.h"
-#include "services/web/WebListenerState.h"
 
 namespace {
 
 using SchedulerServices = SchedulerFixture;
-
-int16_t gPollAnswer = -1;
-int16_t PollForConnection(WebConnectionRequest* request, int32_t) {
-  if (gPollAnswer != 0) return gPollAnswer;
-  static int callback = 0;
-  request->callback = &callback;
-  request->words[0] = 11;
-  return 0;
-}
-const NetworkComponent kWebComponent{nullptr, PollForConnection, nullptr};
-
-TEST_F(SchedulerServices, TheWebListenerRunsOnlyWhenAConnectionWaitsForIt) {
-  int runs = 0;
-  int32_t served = 0;
-  int16_t listener = Spawn([&] {
-    for (;;) {
-      YieldToScheduler();
-      ++runs;
-      if (gWebListener.handedOver) {
-        served = gWebListener.handedWords[0];
-        gWebListener.handedOver = 0;
-      }
-    }
-  });
-  gWebListener = WebListenerState{};
-  gWebListener.process = listener;
-  RegisterNetworkComponent(&kWebComponent);
-  gPollAnswer = -1;
-  Passes(3);
-  EXPECT_EQ(runs, 0) << "no connection: the listener sleeps";
-  gPollAnswer = 0;
-  Passes(1);
-  EXPECT_EQ(runs, 1);
-  EXPECT_EQ(served, 11) << "the connection's words were handed over";
-  gPollAnswer = -1;
-  Passes(2);
-  EXPECT_EQ(runs, 1);
-  UnregisterNetworkComponent(&kWebComponent);
-  gWebListener = WebListenerState{};
-}
-
-int16_t gClientWaiting = 0;
-int16_t PollForClient(int32_t words[2]) {
-  if (!gClientWaiting) return -1;
-  words[0] = 5;
-  words[1] = 6;
-  gClientWaiting = 0;
-  return 0;
-}
-const NetworkComponent kServerComponent{nullptr, nullptr, nullptr};
-
-TEST_F(SchedulerServices, TheServersListenerIsHandedEachClientConnection) {
-  SetProgramIsServer(true);
-  RegisterNetworkComponent(&kServerComponent);
-  int accepted = 0;
-  int16_t listener = Spawn([&] {
-    for (;;) {
-      YieldToScheduler();
-      if (gServerListener.handedOver) {
-        accepted += gServerListener.handedWords[0] + gServerListener.handedWords[1];
-        gServerListener.handedOver = 0;
-      }
-    }
-  });
-  gServerListener = ServerListenerState{};
-  gServerListener.process = listener;
-  gServerListener.poll = PollForClient;
-  Passes(2);
-  EXPECT_EQ(accepted, 0);
-  gClientWaiting = 1;
-  HostClockAdvance(HostNanosecondsUntilTicksPass(1));  // the listener is polled once per tick
-  Passes(2);
-  EXPECT_EQ(accepted, 11);
-  gServerListener = ServerListenerState{};
-  UnregisterNetworkComponent(&kServerComponent);
-  SetProgramIsServer(false);
-}
 
 TEST_F(SchedulerServices, ACursorIsSetOnlyOverTheCurrentProcesssWindow) {
   int16_t a = SpawnLanguage([] { for (;;) YieldToScheduler(); });
@@ -113,7 +32,7 @@ TEST_F(SchedulerServices, ACursorIsSetOnlyOverTheCurrentProcesssWindow) {
   SetCurrentProcessForContext(0);
   TbCursor arrow{}, beam{};
   TbSetCursor(&arrow);
-  DisplayMoveMouse(TbPoint{.v = 150, .h = 150});
+  DisplayMoveMouse({.v = 150, .h = 150});
   SetCurrentProcessForContext(a);
   TbSetCursor(&beam);
   SetCurrentProcessForContext(0);
@@ -130,7 +49,7 @@ uint32_t gPictureCentre = 0;
 void LookAndLetShiftGo(int fd, short, void*) {
   char byte;
   if (read(fd, &byte, 1) != 1) return;
-  TbRect screen = DisplayGetScreenBounds();
+  DisplayRect screen = DisplayGetScreenBounds();
   gPictureCentre = DisplayGetScreenPixel((screen.right - screen.left) / 2, (screen.bottom - screen.top) / 2);
   HostUnwatchDescriptor(fd);
   DisplaySetModifiers(0);

@@ -3,10 +3,9 @@
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "toolbox/values/MemoryHandles.h"
-#include "app/connection/NetworkServices.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEventCalls.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbTime.h"
 
 namespace {
@@ -230,42 +229,6 @@ TEST_F(SchedulerPass, TheMemoryReserveIsTakenBackQuietly) {
   ASSERT_NE(MemoryReserveBlock, nullptr);
   EXPECT_EQ(TbGetHandleSize(MemoryReserveBlock), kMemoryReserveSize);
   EXPECT_EQ(LowMemoryWarningFlag, 0);
-}
-
-int gIdleCalls = 0;
-void CountIdle(int32_t) { ++gIdleCalls; }
-const NetworkComponent kComponent{CountIdle, nullptr, nullptr};
-
-TEST_F(SchedulerPass, RecentNetworkActivityKeepsTheProgramAwake) {
-  RegisterNetworkComponent(&kComponent);
-  for (uint32_t& slot : NetworkActivityTable) slot = 0;
-  EXPECT_EQ(SchedulerHousekeeping(), 1);
-  NoteNetworkActivity();
-  EXPECT_EQ(SchedulerHousekeeping(), 2);
-  uint64_t before = HostNanoseconds();
-  RunSchedulerPass(true);
-  EXPECT_EQ(HostNanoseconds(), before) << "no sleep while the network is active";
-  HostClockAdvance(TicksToNs(5));
-  EXPECT_EQ(SchedulerHousekeeping(), 1) << "activity older than 4 ticks does not count";
-  EXPECT_GT(gIdleCalls, 0);
-  UnregisterNetworkComponent(&kComponent);
-  EXPECT_EQ(SchedulerHousekeeping(), 1);
-}
-
-TEST_F(SchedulerPass, NetworkActivityCountsInTheLastTicksBeforeTheTickWrap) {
-  RegisterNetworkComponent(&kComponent);
-  const uint32_t kCases[] = {0xFFFFFFF0u, 0xFFFFFDA8u, 0xFFFFFFFEu};  // within 600 ticks of the wrap
-  for (uint32_t tick : kCases) {
-    for (uint32_t& slot : NetworkActivityTable) slot = 0;
-    HostClockSet((uint64_t(tick) * 1000000000ull + 59) / 60);
-    ASSERT_EQ(TbTickCount(), tick);
-    EXPECT_EQ(SchedulerHousekeeping(), 1) << "tick " << tick;
-    NoteNetworkActivity();
-    EXPECT_EQ(SchedulerHousekeeping(), 2) << "activity of this very tick, at tick " << tick;
-    HostClockAdvance(TicksToNs(1));
-    EXPECT_EQ(SchedulerHousekeeping(), 2) << "activity of the tick before, at tick " << tick + 1;
-  }
-  UnregisterNetworkComponent(&kComponent);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "toolbox/values/MemoryHandles.h"
-#include "language/callback/PluginTable.h"
+#include "toolbox/system/PluginTable.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "tests/TestResourceFiles.h"

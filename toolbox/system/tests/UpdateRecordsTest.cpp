@@ -6,7 +6,7 @@
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/SchedulerAccounting.h"
-#include "app/shell/ShellGlobals.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbRegion.h"
 #include "platform/porting/TbTime.h"

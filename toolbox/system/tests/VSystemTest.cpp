@@ -183,7 +183,7 @@ TEST_F(VSystemInput, ModifierKeysAndTheButtonComeFromTheDisplay) {
   DisplayInjectKeyUp('q', 0x0C);
 
   EXPECT_FALSE(VSystem::IsMouseButtonDown());
-  DisplayInjectMouseDown(TbPoint{40, 30});
+  DisplayInjectMouseDown({40, 30});
   EXPECT_TRUE(VSystem::IsLeftButtonDown());
   EXPECT_TRUE(VSystem::IsMouseButtonDown());
   EXPECT_FALSE(VSystem::IsRightButtonDown());
@@ -228,7 +228,7 @@ TEST_F(VSystemInput, ScreenBoundsAreTheScreenLessOne) {
 }
 
 TEST_F(VSystemInput, ScreenDevicesByPointAndByLargestSharedArea) {
-  const TbRect screens[] = {{0, 0, 768, 1024}, {0, 1024, 1024, 2304}};
+  const DisplayRect screens[] = {{0, 0, 768, 1024}, {0, 1024, 1024, 2304}};
   DisplaySetScreens(screens, 2);
   TbGDHandle main = TbGetMainDevice();
   TbGDHandle second = TbGetNextDevice(main);

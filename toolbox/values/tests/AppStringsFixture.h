@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/LanguageStringList.h"
+#include "toolbox/values/LanguageStringList.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"

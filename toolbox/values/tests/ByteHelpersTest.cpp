@@ -7,7 +7,7 @@
 #include "toolbox/values/ByteHelpers.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/RealHelpers.h"
-#include "language/core/StructureCounts.h"
+#include "toolbox/values/StructureCounts.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "toolbox/values/DateArithmetic.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/tests/CenturyWindowSaver.h"
-#include "language/commands/DefaultCenturyCommand.h"
 #include "toolbox/values/tests/PStringTestUtil.h"
 #include "platform/porting/TbDateTime.h"
 #include "toolbox/values/TwoDigitYear.h"
@@ -116,15 +115,10 @@ TEST(DateTexts, ReadingDates) {
     DateSettings other(17, '/');
     EXPECT_TRUE(Same(Parse("5/6/07"), DateRec{6, 5, 2007})) << "another order reads as month-day-year";
   }
-  SetDefaultCenturyFromCommand(20, true, 150);
-  EXPECT_EQ(DefaultCenturyPivot, 50);
+  DefaultCentury = 20;
+  DefaultCenturyPivot = 50;
   EXPECT_TRUE(Same(Parse("1/2/49"), DateRec{2, 1, 2149}));
   EXPECT_TRUE(Same(Parse("1/2/50"), DateRec{2, 1, 2050}));
-  SetDefaultCenturyFromCommand(-3, true, -7);
-  EXPECT_EQ(DefaultCentury, 0);
-  EXPECT_EQ(DefaultCenturyPivot, 0);
-  SetDefaultCenturyFromCommand(19, false, 80);
-  EXPECT_EQ(DefaultCenturyPivot, 0) << "without a second parameter the pivot stays";
 }
 
 TEST(XmlDateTime, StrictFormAndRoundTrip) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "language/core/InterprocessPrefix.h"
+#include "toolbox/values/InterprocessPrefix.h"
 #include "toolbox/values/tests/PStringTestUtil.h"
 #include "toolbox/values/PStrings.h"
 

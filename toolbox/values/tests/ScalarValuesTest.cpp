@@ -175,21 +175,6 @@ TEST(HourValues, XmlTextRoundTrip) {
 
 class TextValues : public AppStringsFixture {};
 
-TEST_F(TextValues, CallerStorageHourReadsSecondsOwningHourReadsATime) {
-  int32_t seconds = 0;
-  VHourInMem inMem(&seconds, false);
-  inMem.FromString(Make<VText>(u"90.7"));
-  EXPECT_EQ(seconds, 90);
-  VHour owning;
-  owning.FromString(Make<VText>(u"01:30:00"));
-  EXPECT_EQ(owning.GetLong(), 5400);
-  owning.SetNull(true);
-  VText null;
-  null.SetNull(true);
-  owning.FromString(null);
-  EXPECT_FALSE(owning.IsNull()) << "the owning time is not null whatever the string's flag";
-}
-
 TEST_F(TextValues, FromStringCopiesTheNullFlagFirst) {
   VLong value(5);
   VText null = Make<VText>(u"12");
@@ -217,9 +202,6 @@ TEST_F(TextValues, TextFormsOfEachKind) {
   VDate date(DateRec{5, 6, 2007});
   date.GetString(out);
   EXPECT_EQ(U(out), u"06/05/07");
-  VText format = Make<VText>(u"#,##0.00");
-  VLong(1234).GetString(out, &format);
-  EXPECT_EQ(U(out), u"1,234.00");
 }
 
 TEST(DateValues, NormalisationFoldsDaysAndMonths) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "toolbox/values/TextCompare.h"
-#include "language/core/TextComparisonTables.h"
+#include "toolbox/values/TextComparisonTables.h"
 
 namespace {
 

@@ -46,29 +46,4 @@ TEST_F(StringTexts, TimesAndDatesAsText) {
   EXPECT_EQ(U(t), u"05/06/2007");
 }
 
-TEST_F(StringTexts, AlphaFormatOfTheTextForm) {
-  VText number = Make<VText>(u"5551234");
-  VText out;
-  VText format = Make<VText>(u"(###) ###-####");
-  number.GetString(out, &format);
-  EXPECT_EQ(U(out), u"() 555-1234");
-  VText five = Make<VText>(u"#####");
-  Make<VText>(u"abc").GetString(out, &five);
-  EXPECT_EQ(U(out), u"abc") << "the first two placeholders are dropped";
-  Make<VText>(u"abcdef").GetString(out, &five);
-  EXPECT_EQ(U(out), u"bcdef");
-  VText none;
-  Make<VText>(u"keep").GetString(out, &none);
-  EXPECT_EQ(U(out), u"keep");
-  VText one = Make<VText>(u"#");
-  Make<VText>(u"keep").GetString(out, &one);
-  EXPECT_EQ(U(out), u"keep") << "a format of one character is no format";
-}
-
-}  // namespace
-
-namespace {
-
-class BooleanTexts : public AppStringsFixture {};
-
 }  // namespace

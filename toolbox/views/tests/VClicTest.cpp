@@ -23,7 +23,7 @@ class VClicTest : public ::testing::Test {
 };
 
 TEST_F(VClicTest, AClickOfTheCurrentStateRecordsTheMouseAndTheKeys) {
-  DisplayInjectMouseDown(TbPoint{.v = 40, .h = 30}, kTbShiftKey | kTbControlKey);
+  DisplayInjectMouseDown({.v = 40, .h = 30}, kTbShiftKey | kTbControlKey);
   VClic click;
   EXPECT_EQ(click.GetX(), 30);
   EXPECT_EQ(click.GetY(), 40);
@@ -37,7 +37,7 @@ TEST_F(VClicTest, AClickOfTheCurrentStateRecordsTheMouseAndTheKeys) {
   click.Offset(-10, -10);
   EXPECT_EQ(click.GetWhereX(), 30) << "routing moves the point, not where it was made";
 
-  DisplayInjectMouseUp(TbPoint{.v = 40, .h = 30});
+  DisplayInjectMouseUp({.v = 40, .h = 30});
   VClic released;
   EXPECT_TRUE(released.IsUp());
   EXPECT_EQ(released.CountClicks(), 0) << "made while no button was down";

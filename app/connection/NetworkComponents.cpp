@@ -1,0 +1,63 @@
+#include "app/connection/NetworkComponents.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+std::vector<const NetworkComponent*>& Components() {
+  static std::vector<const NetworkComponent*> components;
+  return components;
+}
+
+ServerRequestSender gSender = nullptr;
+
+int16_t ComponentCount() { return int16_t(Components().size()); }
+
+void IdleComponents(int32_t optionWord) {
+  for (const NetworkComponent* c : Components())
+    if (c->idle) c->idle(optionWord);
+}
+
+int16_t PollComponents(WebConnectionRequest* request, int32_t processWord) {
+  for (const NetworkComponent* c : Components()) {
+    if (c->pollWebConnection && c->pollWebConnection(request, processWord) == 0 && request->callback) return 0;
+  }
+  return -1;
+}
+
+void RunIdleRoutines() {
+  for (const NetworkComponent* c : Components())
+    if (c->idleRoutine) c->idleRoutine();
+}
+
+TbHandle SendThroughSender(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
+                           int16_t replyTemplate) {
+  if (!gSender) {
+    LastMemError = kNetNotConnected;
+    return nullptr;
+  }
+  return gSender(code, block, length, dataTemplate, replyTemplate);
+}
+
+}  // namespace
+
+void RegisterNetworkComponent(const NetworkComponent* component) {
+  if (component && std::find(Components().begin(), Components().end(), component) == Components().end())
+    Components().push_back(component);
+}
+
+void UnregisterNetworkComponent(const NetworkComponent* component) {
+  auto& c = Components();
+  c.erase(std::remove(c.begin(), c.end(), component), c.end());
+}
+
+void SetServerRequestSender(ServerRequestSender sender) { gSender = sender; }
+
+const NetworkServices& NetworkComponentServices() {
+  static const NetworkServices services{ComponentCount, IdleComponents, PollComponents, RunIdleRoutines,
+                                        SendThroughSender};
+  return services;
+}

@@ -1,0 +1,11 @@
+// The connection's tests run on the toolbox started up to its system services, with the connection's
+// hooks installed.
+#include "tests/SystemStart.h"
+
+#include "app/connection/ConnectionHooks.h"
+
+namespace {
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new SystemStart(InstallConnectionHooks));
+
+}  // namespace

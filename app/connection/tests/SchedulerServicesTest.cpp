@@ -1,0 +1,89 @@
+#include "toolbox/system/tests/SchedulerFixture.h"
+
+#include "app/connection/NetworkComponents.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/ServerListenerState.h"
+#include "toolbox/system/WebListenerState.h"
+
+namespace {
+
+using SchedulerServices = SchedulerFixture;
+
+int16_t gPollAnswer = -1;
+int16_t PollForConnection(WebConnectionRequest* request, int32_t) {
+  if (gPollAnswer != 0) return gPollAnswer;
+  static int callback = 0;
+  request->callback = &callback;
+  request->words[0] = 11;
+  return 0;
+}
+const NetworkComponent kWebComponent{nullptr, PollForConnection, nullptr};
+
+TEST_F(SchedulerServices, TheWebListenerRunsOnlyWhenAConnectionWaitsForIt) {
+  int runs = 0;
+  int32_t served = 0;
+  int16_t listener = Spawn([&] {
+    for (;;) {
+      YieldToScheduler();
+      ++runs;
+      if (gWebListener.handedOver) {
+        served = gWebListener.handedWords[0];
+        gWebListener.handedOver = 0;
+      }
+    }
+  });
+  gWebListener = WebListenerState{};
+  gWebListener.process = listener;
+  RegisterNetworkComponent(&kWebComponent);
+  gPollAnswer = -1;
+  Passes(3);
+  EXPECT_EQ(runs, 0) << "no connection: the listener sleeps";
+  gPollAnswer = 0;
+  Passes(1);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(served, 11) << "the connection's words were handed over";
+  gPollAnswer = -1;
+  Passes(2);
+  EXPECT_EQ(runs, 1);
+  UnregisterNetworkComponent(&kWebComponent);
+  gWebListener = WebListenerState{};
+}
+
+int16_t gClientWaiting = 0;
+int16_t PollForClient(int32_t words[2]) {
+  if (!gClientWaiting) return -1;
+  words[0] = 5;
+  words[1] = 6;
+  gClientWaiting = 0;
+  return 0;
+}
+const NetworkComponent kServerComponent{nullptr, nullptr, nullptr};
+
+TEST_F(SchedulerServices, TheServersListenerIsHandedEachClientConnection) {
+  SetProgramIsServer(true);
+  RegisterNetworkComponent(&kServerComponent);
+  int accepted = 0;
+  int16_t listener = Spawn([&] {
+    for (;;) {
+      YieldToScheduler();
+      if (gServerListener.handedOver) {
+        accepted += gServerListener.handedWords[0] + gServerListener.handedWords[1];
+        gServerListener.handedOver = 0;
+      }
+    }
+  });
+  gServerListener = ServerListenerState{};
+  gServerListener.process = listener;
+  gServerListener.poll = PollForClient;
+  Passes(2);
+  EXPECT_EQ(accepted, 0);
+  gClientWaiting = 1;
+  HostClockAdvance(HostNanosecondsUntilTicksPass(1));  // the listener is polled once per tick
+  Passes(2);
+  EXPECT_EQ(accepted, 11);
+  gServerListener = ServerListenerState{};
+  UnregisterNetworkComponent(&kServerComponent);
+  SetProgramIsServer(false);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include "app/shell/ApplicationActivity.h"
+
+#include "toolbox/system/ShellGlobals.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
+
+namespace {
+
+bool gApplicationActive = true;
+uint32_t gLastInputTick = 0;
+
+}  // namespace
+
+void NoteShellEvent(const TbEventRecord* event) {
+  if (event && event->what != kTbNullEvent) gLastInputTick = TbTickCount();
+}
+
+void NoteApplicationActive(bool active) { gApplicationActive = active; }
+
+void SuspendShell() {
+  if (gShellWindows.tipWindow && TbIsWindowVisible(gShellWindows.tipWindow)) TbHideWindow(gShellWindows.tipWindow);
+}
+
+uint32_t ShellLastInputTick() { return gLastInputTick; }
+
+bool IsApplicationActive() { return gApplicationActive; }

@@ -1,0 +1,43 @@
+#include "app/shell/ApplicationQuit.h"
+
+#include <cstdio>
+
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/WebListenerState.h"
+
+namespace {
+
+bool OtherProcessAlive() {
+  int16_t self = CurrentProcessNumber();
+  for (int16_t n = 1; n <= ProcessCount(); ++n)
+    if (n != self && ProcessTableEntry(n)->alive) return true;
+  return false;
+}
+
+}  // namespace
+
+void PrepareShellQuit() { gShellOptions.quitting = 1; }
+
+void CleanUpShell() {
+  DisposeSchedulerTables();
+  std::fflush(nullptr);
+}
+
+void QuitApplication() {
+  while (gWebListener.process != 0 && ProcessIsAlive(gWebListener.process) &&
+         gWebListener.process != CurrentProcessNumber()) {
+    gWebListener.stopFlag = 1;
+    YieldToScheduler();
+  }
+  SetSchedulerQuitFlag(true);
+  TaskUserBasic* self = gCurrentTaskUser;
+  for (int16_t i = 1; i <= TaskUserListCount(); ++i) {
+    TaskUserBasic* r = TaskUserListAt(i);
+    if (r && r != self && !r->fInactive) r->fAbortRequested = 1;
+  }
+  while (OtherProcessAlive()) YieldToScheduler();
+}

@@ -1,3 +1,0 @@
-#include "app/shell/LanguageStringList.h"
-
-int16_t LanguageStringList = kLanguageStringList;

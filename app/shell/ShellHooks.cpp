@@ -1,0 +1,14 @@
+#include "app/shell/ShellHooks.h"
+
+#include "app/shell/ApplicationActivity.h"
+#include "app/shell/ApplicationFolders.h"
+#include "app/shell/ApplicationQuit.h"
+#include "app/shell/SwapApplicationResource.h"
+#include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/system/ShellServices.h"
+
+void InstallShellHooks() {
+  InstallShellServices(
+      ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell});
+  InstallApplicationFileServices({GetApplicationFolder, SwapApplicationResource});
+}

@@ -1,0 +1,6 @@
+#include "forms/runtime/FormsRuntimeHooks.h"
+
+#include "forms/runtime/ActivationNotices.h"
+#include "toolbox/system/FormsServices.h"
+
+void InstallFormsRuntimeHooks() { InstallFormsServices(ActivationNoticeServices()); }

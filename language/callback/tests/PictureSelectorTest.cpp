@@ -1,0 +1,85 @@
+// The picture conversions that the toolbox's picture values and painters ask of the engine.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/HostGdi.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VPictData.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/graphics/VWmfData.h"
+#include "toolbox/graphics/tests/PainterFixture.h"
+#include "toolbox/graphics/tests/PictureScenes.h"
+#include "toolbox/values/VEngine.h"
+
+namespace {
+
+TEST(VWmfData, APictIsConvertedByTheEngineAndWrittenAsTheMetafilesBits) {
+  Canvas source(30, 20);
+  DrawScene(source.painter);
+  std::unique_ptr<VPictData> pict(source.painter.GetPicture());
+  ASSERT_NE(pict, nullptr);
+  VWmfData value(static_cast<const VImageData&>(*pict));
+  ASSERT_NE(value.GetMetafile(), nullptr);
+  // As a picture value it shows nothing of the metafile.
+  EXPECT_EQ(value.GetData(), nullptr);
+  EXPECT_EQ(value.GetWidth(), 0);
+  EXPECT_EQ(value.GetDataSize(), 0);
+  EXPECT_EQ(value.Clone(), nullptr);
+
+  std::vector<uint8_t> bits(GetMetaFileBitsEx(value.GetMetafile(), 0, nullptr));
+  GetMetaFileBitsEx(value.GetMetafile(), uint32_t(bits.size()), bits.data());
+  std::string text = HexText([&](VStream& out) { return value.WriteHex(out); });
+  EXPECT_EQ(text, Hex(bits));
+  EXPECT_EQ(text.substr(0, 12), "010009000003") << "a Windows metafile's header";
+
+  // The bits draw the picture again in any viewport their window is mapped onto.
+  HMETAFILE back = SetMetaFileBitsEx(uint32_t(bits.size()), bits.data());
+  ASSERT_NE(back, nullptr);
+  VOffscreenPainter target(30, 20, 32);
+  HDC dc = target.GetDC();
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetViewportExtEx(dc, 30, 20, nullptr);
+  EXPECT_TRUE(PlayMetaFile(dc, back));
+  SetMapMode(dc, MM_TEXT);
+  EXPECT_EQ(PixelsOf(dc, 30, 20), source.Pixels());
+  DeleteMetaFile(back);
+  EXPECT_EQ(VEngine::PictToWmf(nullptr), nullptr);
+  VPictData empty;
+  EXPECT_EQ(VWmfData(static_cast<const VImageData&>(empty)).GetMetafile(), nullptr);
+}
+
+TEST(VEmfData, APictIsConvertedThroughTheEngine) {
+  VOffscreenPainter source(20, 10, 32);
+  DrawScene(source.GetDC(), 20, 10);
+  std::unique_ptr<VPictData> pict(source.GetPicture());
+  ASSERT_NE(pict, nullptr);
+  VEmfData converted(static_cast<const VImageData&>(*pict));
+  ASSERT_TRUE(converted.HasData());
+  EXPECT_EQ(converted.GetWidth(), 20);
+  EXPECT_EQ(converted.GetHeight(), 10);
+
+  VPictData back(static_cast<const VImageData&>(converted));
+  ASSERT_TRUE(back.HasData());
+  EXPECT_EQ(back.GetWidth(), 20);
+  EXPECT_EQ(back.GetDataSize(), pict->GetDataSize() + 6) << "the engine's six trailing bytes";
+  EXPECT_EQ(VEngine::PictToEmf(nullptr), nullptr);
+}
+
+TEST(PainterPictures, APictDrawsThroughTheRenderingItKeeps) {
+  Canvas source(30, 20);
+  DrawScene(source.painter, 0, 0);
+  VPicture shape(source.painter.GetPicture());
+  ASSERT_NE(shape.GetPicture(), nullptr);
+  auto* pict = static_cast<VPictData*>(shape.GetPicture());
+  EXPECT_EQ(pict->GetCachedEmf(), nullptr);
+  Canvas target(30, 20);
+  target.painter.DrawPicture(shape, 1.0);
+  EXPECT_NE(pict->GetCachedEmf(), nullptr);
+  EXPECT_EQ(target.Pixels(), source.Pixels()) << target.Picture();
+}
+
+}  // namespace

@@ -1,3 +1,0 @@
-#include "language/core/InterprocessPrefix.h"
-
-TbStr255 InterprocessPrefix = {0};

@@ -1,0 +1,15 @@
+#include "language/core/LanguageCoreHooks.h"
+
+#include "language/core/DisplayFormats.h"
+#include "language/core/FileAccessChecks.h"
+#include "language/core/ProcessNotifications.h"
+#include "language/core/RealTexts.h"
+#include "toolbox/streams/FileAccessServices.h"
+#include "toolbox/system/LanguageServices.h"
+#include "toolbox/values/LanguageTextServices.h"
+
+void InstallLanguageCoreHooks() {
+  InstallLanguageServices(ProcessNotificationServices());
+  InstallLanguageTextServices({RealToText, ApplyAlphaFormat, ApplyNumberFormat});
+  InstallFileAccessServices({IsFileReadOnly});
+}

@@ -1,9 +1,0 @@
-#include "platform/libraries/LibraryServices.h"
-
-#include "platform/host/HostDeviceContext.h"
-
-const HostLibraryServices* HostServicesForLibraries() {
-  static const HostLibraryServices services{kLibraryServicesVersion, HostBeginDirectPixels, HostEndDirectPixels,
-                                            LPtoDP, HostGetDrawableRects};
-  return &services;
-}

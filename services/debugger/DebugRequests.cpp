@@ -1,0 +1,63 @@
+#include "services/debugger/DebugRequests.h"
+
+#include <deque>
+#include <map>
+
+#include "toolbox/system/ProcessTable.h"
+
+namespace {
+
+int32_t gExplorerRequests = 0;
+
+struct DebugRequest {
+  int16_t mode;
+  int16_t process;
+};
+
+std::deque<DebugRequest>& DebugRequests() {
+  static std::deque<DebugRequest> requests;
+  return requests;
+}
+
+std::map<int16_t, int32_t>& StackSpace() {
+  static std::map<int16_t, int32_t> space;
+  return space;
+}
+
+void NoteExplorerRequest(int16_t) { ++gExplorerRequests; }
+
+void NoteDebugRequest(int16_t mode, int16_t processNumber) {
+  DebugRequests().push_back(DebugRequest{mode, processNumber});
+}
+
+void NoteStackSpace(int32_t freeBytes) {
+  int16_t n = CurrentProcessNumber();
+  auto it = StackSpace().find(n);
+  if (it == StackSpace().end() || freeBytes < it->second) StackSpace()[n] = freeBytes;
+}
+
+}  // namespace
+
+int32_t TakeRuntimeExplorerRequests() {
+  int32_t n = gExplorerRequests;
+  gExplorerRequests = 0;
+  return n;
+}
+
+bool TakeDebugRequest(int16_t* mode, int16_t* processNumber) {
+  if (DebugRequests().empty()) return false;
+  *mode = DebugRequests().front().mode;
+  *processNumber = DebugRequests().front().process;
+  DebugRequests().pop_front();
+  return true;
+}
+
+int32_t LowestStackSpace(int16_t processNumber) {
+  auto it = StackSpace().find(processNumber);
+  return it == StackSpace().end() ? -1 : it->second;
+}
+
+const DebuggerServices& DebugRequestServices() {
+  static const DebuggerServices services{NoteExplorerRequest, NoteDebugRequest, NoteStackSpace};
+  return services;
+}

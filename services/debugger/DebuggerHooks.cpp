@@ -1,0 +1,6 @@
+#include "services/debugger/DebuggerHooks.h"
+
+#include "services/debugger/DebugRequests.h"
+#include "toolbox/system/DebuggerServices.h"
+
+void InstallDebuggerHooks() { InstallDebuggerServices(DebugRequestServices()); }

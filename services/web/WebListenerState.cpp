@@ -1,3 +1,0 @@
-#include "services/web/WebListenerState.h"
-
-WebListenerState gWebListener;

@@ -1,0 +1,20 @@
+#include "toolbox/streams/ApplicationFileServices.h"
+
+#include "toolbox/streams/ExtensionsFolder.h"
+
+namespace {
+
+VPath* FolderBesideProgram(int16_t kind, int16_t) {
+  return kind == kApplicationExtensionsFolder ? NewExtensionsFolderBesideProgram() : nullptr;
+}
+
+int32_t LeftAsTheyAre(uint8_t, TbTypeCode, int32_t, void*) { return 0; }
+
+}  // namespace
+
+constexpr ApplicationFileServices kApplicationFileDefaults{FolderBesideProgram, LeftAsTheyAre};
+static ApplicationFileServices gInstalled = kApplicationFileDefaults;
+
+void InstallApplicationFileServices(const ApplicationFileServices& services) { gInstalled = services; }
+
+const ApplicationFileServices& InstalledApplicationFileServices() { return gInstalled; }

@@ -1,0 +1,35 @@
+// ApplicationFileServices: what the streams ask of the application shell: the application's
+// folders by kind, and the byte order of the application's own resource types. The shell installs
+// its own at start-up.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+class VPath;
+
+enum : int16_t {
+  kApplicationExtensionsFolder = 6,
+};
+
+struct ApplicationFileServices {
+  // A new path of the folder of that kind, null when it cannot be found; the caller deletes it.
+  VPath* (*getApplicationFolder)(int16_t kind, int16_t flag);
+  // direction: 1 into host order, 0 out of it. Answers 1 for a type it converts, 0 otherwise;
+  // nothing beyond size bytes is touched.
+  int32_t (*swapApplicationResource)(uint8_t direction, TbTypeCode type, int32_t size, void* data);
+};
+
+// Without the shell: the extensions folder beside the program, the application's types unchanged.
+extern const ApplicationFileServices kApplicationFileDefaults;
+
+void InstallApplicationFileServices(const ApplicationFileServices& services);
+const ApplicationFileServices& InstalledApplicationFileServices();
+
+inline VPath* FindApplicationFolder(int16_t kind, int16_t flag) {
+  return InstalledApplicationFileServices().getApplicationFolder(kind, flag);
+}
+inline int32_t ConvertApplicationResource(uint8_t direction, TbTypeCode type, int32_t size, void* data) {
+  return InstalledApplicationFileServices().swapApplicationResource(direction, type, size, data);
+}

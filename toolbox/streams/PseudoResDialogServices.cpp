@@ -1,0 +1,20 @@
+#include "toolbox/streams/PseudoResDialogServices.h"
+
+#include <cstdio>
+
+namespace {
+
+void AlertOnStandardError(const unsigned char* message) {
+  if (message) std::fprintf(stderr, "%.*s\n", int(message[0]), reinterpret_cast<const char*>(message + 1));
+}
+
+bool Declined(TbWindowPtr, const unsigned char*) { return false; }
+
+}  // namespace
+
+constexpr PseudoResDialogServices kPseudoResDialogDefaults{AlertOnStandardError, Declined};
+static PseudoResDialogServices gInstalled = kPseudoResDialogDefaults;
+
+void InstallPseudoResDialogServices(const PseudoResDialogServices& services) { gInstalled = services; }
+
+const PseudoResDialogServices& InstalledPseudoResDialogServices() { return gInstalled; }

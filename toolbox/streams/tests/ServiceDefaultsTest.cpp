@@ -1,0 +1,60 @@
+// What the streams do without the later subsystems whose services they call.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/porting/TbFiles.h"
+#include "tests/TempFolder.h"
+#include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/streams/FileAccessServices.h"
+#include "toolbox/streams/PseudoResDialogServices.h"
+#include "toolbox/streams/VPath.h"
+
+namespace {
+
+TbFileSpec SpecOf(const std::string& path) {
+  TbFileSpec spec{};
+  TbPathToFileSpec(path.c_str(), &spec);
+  return spec;
+}
+
+TEST(ServiceDefaults, AnAlertGoesToTheStandardErrorAndAQuestionIsDeclined) {
+  testing::internal::CaptureStderr();
+  kPseudoResDialogDefaults.showAlert(reinterpret_cast<const unsigned char*>("\x0C" "Disk is full"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Disk is full\n");
+  const unsigned char question[] = "\x03" "Go?";
+  EXPECT_FALSE(kPseudoResDialogDefaults.showConfirmDialog(nullptr, question));
+}
+
+TEST(ServiceDefaults, AFileIsReadOnlyWhenItCannotBeOpenedForWriting) {
+  TempFolder folder;
+  std::ofstream(folder / "w") << "contents";
+  std::ofstream(folder / "r") << "x";
+  chmod((folder / "r").c_str(), 0444);
+  const TbFileSpec writable = SpecOf(folder / "w");
+  EXPECT_FALSE(kFileAccessDefaults.isFileReadOnly(&writable));
+  const TbFileSpec readOnly = SpecOf(folder / "r");
+  if (geteuid() != 0) {  // the superuser writes anyway
+    EXPECT_TRUE(kFileAccessDefaults.isFileReadOnly(&readOnly));
+  }
+  const TbFileSpec missing = SpecOf(folder / "missing");
+  EXPECT_TRUE(kFileAccessDefaults.isFileReadOnly(&missing));
+}
+
+TEST(ServiceDefaults, TheExtensionsFolderLiesBesideTheProgramAndApplicationTypesStayAsTheyAre) {
+  std::unique_ptr<VPath> folder(kApplicationFileDefaults.getApplicationFolder(kApplicationExtensionsFolder, 0));
+  ASSERT_NE(folder, nullptr);
+  EXPECT_TRUE(folder->IsFolder());
+  EXPECT_EQ(kApplicationFileDefaults.getApplicationFolder(kApplicationExtensionsFolder - 1, 0), nullptr);
+  uint8_t data[4] = {1, 2, 3, 4};
+  EXPECT_EQ(kApplicationFileDefaults.swapApplicationResource(1, TbFourCC("TAB#"), 4, data), 0);
+  const uint8_t same[4] = {1, 2, 3, 4};
+  EXPECT_EQ(std::memcmp(data, same, 4), 0);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// DebuggerServices: what the scheduler and the event routing hand to the debugger and the runtime
+// explorer: a request to open the explorer, a process to debug, and the free stack of the current
+// process for the debugger's statistics. The debugger installs its own at start-up.
+#pragma once
+
+#include <cstdint>
+
+struct DebuggerServices {
+  void (*openRuntimeExplorer)(int16_t flag);
+  void (*debugProcess)(int16_t mode, int16_t processNumber);
+  void (*recordStackSpace)(int32_t freeBytes);
+};
+
+void InstallDebuggerServices(const DebuggerServices& services);
+const DebuggerServices& InstalledDebuggerServices();
+
+inline void OpenRuntimeExplorer(int16_t flag) { InstalledDebuggerServices().openRuntimeExplorer(flag); }
+inline void DebugProcess(int16_t mode, int16_t processNumber) {
+  InstalledDebuggerServices().debugProcess(mode, processNumber);
+}
+inline void RecordStackSpace(int32_t freeBytes) { InstalledDebuggerServices().recordStackSpace(freeBytes); }

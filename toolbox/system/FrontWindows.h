@@ -1,0 +1,9 @@
+// FrontWindows: the front windows as the window rules and the event routing see them: the front
+// document window leaves out the floating windows, the palettes and the shell's toolbar and tip
+// windows.
+#pragma once
+
+#include "platform/porting/TbWindows.h"
+
+TbWindowPtr GetFrontDocumentWindow();  // not floating, not a palette, not the toolbar
+TbWindowPtr FindFrontVisibleWindow();  // of the window list, window kind 3 skipped

@@ -1,0 +1,45 @@
+#include "toolbox/system/LanguageProcesses.h"
+
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/values/PStrings.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+
+namespace {
+
+struct PendingStart {
+  taskuser* record = nullptr;
+  LanguageProcessStart start = nullptr;
+};
+PendingStart gPendingStart;
+
+// Runs first on the new fiber: the record becomes the process's own.
+void StartLanguageProcess() {
+  PendingStart p = gPendingStart;
+  gPendingStart = PendingStart{};
+  gCurrentTaskUser = p.record;
+  p.record->fProcessNumber = CurrentProcessNumber();
+  p.record->fInactive = 0;
+  p.start();
+}
+
+}  // namespace
+
+int16_t NewLanguageProcess(LanguageProcessStart start, uint32_t timeSlice, uint32_t stackSize,
+                           const unsigned char* name) {
+  if (!start) return 0;
+  int16_t position = FindReusableTaskUserEntry();
+  if (position == 0) position = AppendTaskUserEntry();
+  if (position == 0) return 0;
+  taskuser* record = static_cast<taskuser*>(NewProcessRecord(nullptr));
+  if (!record) return 0;
+  TaskUserBasic** entry = TaskUserListEntry(position);
+  delete *entry;
+  *entry = record;
+  record->fLanguageNumber = position;
+  if (name) CopyPString(name, record->fName, int16_t(sizeof record->fName));
+  gPendingStart = PendingStart{record, start};
+  int16_t n = CreateProcessFiber(StartLanguageProcess, timeSlice, stackSize, false);
+  gPendingStart = PendingStart{};
+  return n;
+}

@@ -1,0 +1,23 @@
+#include "toolbox/system/NetworkServices.h"
+
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+// Without a connection: no component is loaded, no web connection waits, and a request is not sent.
+int16_t NoComponents() { return 0; }
+void NoIdleWork(int32_t) {}
+int16_t NoWebConnection(WebConnectionRequest*, int32_t) { return -1; }
+void NoIdleRoutine() {}
+TbHandle NotConnected(int16_t, const void*, int32_t, int16_t, int16_t) {
+  LastMemError = kNetNotConnected;
+  return nullptr;
+}
+
+NetworkServices gServices{NoComponents, NoIdleWork, NoWebConnection, NoIdleRoutine, NotConnected};
+
+}  // namespace
+
+void InstallNetworkServices(const NetworkServices& services) { gServices = services; }
+
+const NetworkServices& InstalledNetworkServices() { return gServices; }

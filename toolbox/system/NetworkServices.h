@@ -1,0 +1,40 @@
+// NetworkServices: what the scheduler asks of the client connection: how many network components
+// are loaded, their idle work, a web connection waiting for the web listener, their idle routine
+// while one is pending or served, and the sending of a request to the server. The connection
+// installs its own at start-up.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+struct WebConnectionRequest {
+  void* callback;  // not null when a connection request was found
+  int32_t words[4];
+};
+
+struct NetworkServices {
+  int16_t (*componentCount)();
+  void (*idle)(int32_t optionWord);
+  int16_t (*pollWebConnection)(WebConnectionRequest* request, int32_t processWord);  // 0: found
+  void (*idleRoutine)();
+  // The reply's handle, or null with the reason in LastMemError.
+  TbHandle (*sendServerRequest)(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
+                                int16_t replyTemplate);
+};
+
+constexpr int16_t kNetNotConnected = -1;
+
+void InstallNetworkServices(const NetworkServices& services);
+const NetworkServices& InstalledNetworkServices();
+
+inline int16_t NetworkComponentCount() { return InstalledNetworkServices().componentCount(); }
+inline void NetworkIdle(int32_t optionWord) { InstalledNetworkServices().idle(optionWord); }
+inline int16_t PollWebConnection(WebConnectionRequest* request, int32_t processWord) {
+  return InstalledNetworkServices().pollWebConnection(request, processWord);
+}
+inline void NetworkIdleRoutine() { InstalledNetworkServices().idleRoutine(); }
+inline TbHandle SendServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
+                                  int16_t replyTemplate) {
+  return InstalledNetworkServices().sendServerRequest(code, block, length, dataTemplate, replyTemplate);
+}

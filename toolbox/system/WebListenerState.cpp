@@ -1,0 +1,3 @@
+#include "toolbox/system/WebListenerState.h"
+
+WebListenerState gWebListener;

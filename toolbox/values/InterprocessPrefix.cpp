@@ -1,0 +1,3 @@
+#include "toolbox/values/InterprocessPrefix.h"
+
+TbStr255 InterprocessPrefix = {0};

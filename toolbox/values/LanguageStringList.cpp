@@ -1,0 +1,3 @@
+#include "toolbox/values/LanguageStringList.h"
+
+int16_t LanguageStringList = kLanguageStringList;
