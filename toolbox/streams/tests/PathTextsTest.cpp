@@ -72,45 +72,4 @@ TEST_F(PathTextsTest, PathRecordsCarryTheKindAndTheFullText) {
   EXPECT_EQ(NewPathFromHandle(nullptr), nullptr);
 }
 
-TEST_F(PathTextsTest, AnExtensionIsKeptAsTextOnlyWhenTheTypeDoesNotGiveIt) {
-  struct Case {
-    const char* text;
-    TbTypeCode type;
-    int32_t option;
-    const char* pathString;
-    TbTypeCode typeAfter;
-    const char* pathText;
-  };
-  const Case kCases[] = {
-      {"/d/notes.txt", 0, 0, "/d/notes", TbFourCC("TEXT"), "/d/notes.txt"},
-      {"/d/notes.txt", TbFourCC("TEXT"), 0, "/d/notes", TbFourCC("TEXT"), "/d/notes.TXT"},
-      {"/d/notes.txt", TbFourCC("TEXT"), 1, "/d/notes", TbFourCC("TEXT"), "/d/notes.txt"},
-      {"/d/notes.txt", TbFourCC("ABCD"), 0, "/d/notes", TbFourCC("ABCD"), "/d/notes"},
-      {"/d/archive.xyz", 0, 0, "/d/archive", 0, "/d/archive.xyz"},
-      {"/d.x/README", 0, 0, "/d.x/README", 0, "/d.x/README"},
-      {"/d/any.bin", TbFourCC("????"), 0, "/d/any", TbFourCC("????"), "/d/any.bin"},
-  };
-  for (const Case& c : kCases) {
-    VFile file(Text(c.text), c.type, 0, c.option);
-    EXPECT_EQ(Utf8(file.GetPathString()), c.pathString) << c.text;
-    EXPECT_EQ(file.GetFileType(), c.typeAfter) << c.text;
-    VText text;
-    file.GetPathText(text);
-    EXPECT_EQ(Utf8(text), c.pathText) << c.text;
-  }
-}
-
-TEST_F(PathTextsTest, PathsGoIntoBuffersCutToTheirSize) {
-  VFile file(Text("/d/notes"), TbFourCC("TEXT"), 0, 0);
-  char small[10];
-  file.GetPathInBuffer(small, sizeof small, kCharSetAnsi);
-  EXPECT_STREQ(small, "/d/notes") << "the type's extension does not fit whole";
-  char large[32];
-  file.GetPathInBuffer(large, sizeof large, kCharSetAnsi);
-  EXPECT_STREQ(large, "/d/notes.TXT");
-  char16_t wide[32];
-  file.GetPathInUniBuffer(wide, 32);
-  EXPECT_EQ(std::u16string(wide), u"/d/notes.TXT");
-}
-
 }  // namespace

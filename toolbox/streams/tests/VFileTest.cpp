@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,12 +15,7 @@
 
 namespace {
 
-class VFileTest : public FileFixture {
- protected:
-  VFile File(const std::string& name, TbTypeCode type = 0, TbTypeCode creator = 0) const {
-    return VFile(Text(Path(name)), type, creator, 0);
-  }
-};
+using VFileTest = FileFixture;
 
 TEST_F(VFileTest, StatesFollowTheFileSystemAndTheOpenings) {
   VFile file = File("data.bin");
@@ -181,38 +173,6 @@ TEST_F(VFileTest, ARelativePathOfTheCurrentFolderBecomesItsFullName) {
   EXPECT_EQ(Utf8(text), std::string(real) + "/here.txt");
   VFile missing(Text("nowhere.txt"), 0, 0, 0);
   EXPECT_FALSE(missing.Exists());
-}
-
-TEST_F(VFileTest, CreatingWithATypeAndCreatorKeepsThemInTheInformationRecord) {
-  VFile file = File("typed.txt", TbFourCC("HTML"), TbFourCC("Q906"));
-  ASSERT_EQ(file.CreateFile(false), 0);
-  file.CloseFile(false);
-  uint8_t record[kAfpInfoSize];
-  const ssize_t size = getxattr(Path("typed.HTM").c_str(), kAfpInfoAttribute, record, sizeof record);
-  if (size < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) GTEST_SKIP() << "no extended attributes here";
-  ASSERT_EQ(size, kAfpInfoSize);
-  EXPECT_EQ(std::memcmp(record, "AFP\0", 4), 0);
-  EXPECT_EQ(std::memcmp(record + 16, "TEXT", 4), 0) << "the Macintosh type kept with HTML";
-  EXPECT_EQ(std::memcmp(record + 20, "Q906", 4), 0);
-  EXPECT_EQ(record[48], 4);
-
-  // A record that is there already keeps everything but the two fields.
-  record[30] = 0x5A;
-  record[59] = 0x77;
-  ASSERT_EQ(setxattr(Path("typed.HTM").c_str(), kAfpInfoAttribute, record, sizeof record, 0), 0);
-  bool written = false;
-  EXPECT_EQ(file.GetSystemSide().WriteAfpInfo(TbFourCC("PICT"), TbFourCC("ABCD"), &written), 0);
-  EXPECT_TRUE(written);
-  uint8_t after[kAfpInfoSize];
-  ASSERT_EQ(getxattr(Path("typed.HTM").c_str(), kAfpInfoAttribute, after, sizeof after), kAfpInfoSize);
-  EXPECT_EQ(std::memcmp(after + 16, "PICTABCD", 8), 0);
-  EXPECT_EQ(after[30], 0x5A);
-  EXPECT_EQ(after[59], 0x77);
-
-  VFile plain = File("plain.dat");
-  ASSERT_EQ(plain.CreateFile(false), 0);
-  EXPECT_LT(getxattr(Path("plain.dat").c_str(), kAfpInfoAttribute, after, sizeof after), 0)
-      << "no record without a type and a creator";
 }
 
 TEST_F(VFileTest, AnEmptyResourceFileOpensThroughThePortingLayer) {

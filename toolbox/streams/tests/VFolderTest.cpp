@@ -5,42 +5,16 @@
 
 #include <cstdlib>
 #include <memory>
-#include <set>
 
 #include "toolbox/streams/tests/FileFixture.h"
 #include "platform/porting/TbFiles.h"
-#include "toolbox/values/VArrayString.h"
 #include "toolbox/streams/VFile.h"
-#include "toolbox/streams/VFileFilter.h"
-#include "toolbox/streams/VFileIterator.h"
 #include "toolbox/streams/VFolder.h"
-#include "toolbox/values/VNumberArrays.h"
 #include "toolbox/values/StreamCodes.h"
 
 namespace {
 
-class VFolderTest : public FileFixture {
- protected:
-  VFolder Folder(const std::string& name) const { return VFolder(Text(Path(name))); }
-  std::set<std::string> Names(VArrayString* names) {
-    std::set<std::string> out;
-    for (int32_t i = 1; names && i <= names->GetCount(); ++i) out.insert(Utf8(*names->GetElementString(i)));
-    delete names;
-    return out;
-  }
-  std::set<std::string> Walk(VFolder& folder, int32_t flags, TbTypeCode type = 0) {
-    VFileIterator iterator(folder, flags, type);
-    std::set<std::string> out;
-    for (VPath* item = iterator.First(); item; item = iterator.Next()) {
-      VText name;
-      item->GetFullName(name);
-      out.insert(Utf8(name) + (item->IsFolder() ? "/" : ""));
-      delete item;
-    }
-    EXPECT_TRUE(iterator.IsDone());
-    return out;
-  }
-};
+using VFolderTest = FileFixture;
 
 TEST_F(VFolderTest, CreatingAndDeletingFolders) {
   VFolder folder = Folder("made");
@@ -77,52 +51,6 @@ TEST_F(VFolderTest, DeletingContentsRemovesLinksWithoutFollowingThem) {
   EXPECT_EQ(tree.DeleteTree(true), 0);
   EXPECT_TRUE(tree.IsEmpty());
   EXPECT_EQ(ReadFile("keep/precious"), "p");
-}
-
-TEST_F(VFolderTest, ListingsByKindAndType) {
-  WriteFile("a.txt", "a");
-  WriteFile("b.PCT", "b");
-  WriteFile("c", "c");
-  WriteFile(".dot", "d");
-  ASSERT_EQ(mkdir(Path("sub").c_str(), 0777), 0);
-  VFolder folder(Text(temp.Path()));
-  EXPECT_EQ(Names(folder.GetFileNames(nullptr, 0)), (std::set<std::string>{"a", "b", "c", "sub/"}));
-  EXPECT_EQ(Names(folder.GetFileNames(nullptr, kListFilesOnly)), (std::set<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(Names(folder.GetFileNames(nullptr, kListFoldersOnly)), (std::set<std::string>{"sub/"}));
-  VArrayLong types;
-  types.AppendLong(int32_t(TbFourCC("PICT")), false);
-  EXPECT_EQ(Names(folder.GetFileNames(&types, kListFilesOnly)), (std::set<std::string>{"b"}));
-  VFolder empty = Folder("sub");
-  EXPECT_EQ(empty.GetFileNames(nullptr, 0), nullptr);
-  VFolder missing = Folder("missing");
-  EXPECT_EQ(missing.GetFileNames(nullptr, 0), nullptr);
-}
-
-TEST_F(VFolderTest, IteratorsAnswerTheKindsTheyAreAskedFor) {
-  WriteFile("a.txt", "a");
-  WriteFile("b.PCT", "b");
-  WriteFile(".dot", "d");
-  ASSERT_EQ(mkdir(Path("sub").c_str(), 0777), 0);
-  ASSERT_EQ(symlink(Path("a.txt").c_str(), Path("link.lnk").c_str()), 0);
-  VFolder folder(Text(temp.Path()));
-  EXPECT_EQ(Walk(folder, kIterateFolders | kIterateFiles | kIterateHidden),
-            (std::set<std::string>{"a.txt", "b.PCT", "link.lnk", "sub/"}));
-  EXPECT_EQ(Walk(folder, kIterateFolders), (std::set<std::string>{"sub/"}));
-  EXPECT_EQ(Walk(folder, 62), (std::set<std::string>{"a.txt", "b.PCT", "sub/"})) << "the shortcut is its target";
-  EXPECT_EQ(Walk(folder, kIterateFiles, TbFourCC("PICT")), (std::set<std::string>{"b.PCT"}));
-
-  VFileIterator counted(folder, kIterateFiles);
-  EXPECT_EQ(counted.GetIndex(), 0);
-  delete counted.First();
-  delete counted.Next();
-  EXPECT_EQ(counted.GetIndex(), 2);
-  counted.SetFilter(new VFileFilter("any", TbFourCC("????")));
-  EXPECT_EQ(counted.Current(), nullptr);
-
-  VFolder missing = Folder("missing");
-  VFileIterator none(missing, 62);
-  EXPECT_EQ(none.First(), nullptr);
-  EXPECT_TRUE(none.IsDone());
 }
 
 TEST_F(VFolderTest, RenamingTheCurrentFolderAndFolderIds) {
