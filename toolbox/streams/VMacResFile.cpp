@@ -1,9 +1,10 @@
-// VMacResFile: the resource-file interface over the porting layer's calls. Two guards keep the
-// porting layer's state as it was: the current resource file, and the loading of resource data.
+// VMacResFile: the resource-file interface over the porting layer's calls, each inside the guards
+// that keep the porting layer's state as it was (ResourceFileGuards).
 #include "toolbox/streams/VMacResFile.h"
 
 #include <cstring>
 
+#include "toolbox/streams/ResourceFileGuards.h"
 #include "toolbox/streams/SwapToolboxResource.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/VArrayString.h"
@@ -19,27 +20,6 @@ constexpr TbTypeCode kTypePicture = TbFourCC("PICT");
 constexpr uint8_t kChangedAttribute = 2;
 constexpr int32_t kMaxNameBeforeSuffix = 251;
 constexpr char kResourceFileSuffix[] = ".RSR";
-
-// Makes a file current for the time of one operation.
-class CurrentFileGuard {
- public:
-  explicit CurrentFileGuard(int16_t refNum) : fSaved(TbCurResFile()) { TbUseResFile(refNum); }
-  ~CurrentFileGuard() { TbUseResFile(fSaved); }
-  CurrentFileGuard(const CurrentFileGuard&) = delete;
-  CurrentFileGuard& operator=(const CurrentFileGuard&) = delete;
-
- private:
-  int16_t fSaved;
-};
-
-// Look-ups that need no data: loading off for the time of the look-up, then on again.
-class LoadingOff {
- public:
-  LoadingOff() { TbSetResLoad(false); }
-  ~LoadingOff() { TbSetResLoad(true); }
-  LoadingOff(const LoadingOff&) = delete;
-  LoadingOff& operator=(const LoadingOff&) = delete;
-};
 
 void ToMacName(const VString& text, unsigned char* name) { text.ToPString(name, 255, kCharSetMac); }
 

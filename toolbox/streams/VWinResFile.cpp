@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/streams/ResourceFileGuards.h"
 #include "toolbox/values/VArrayString.h"
 #include "toolbox/values/VNumberArrays.h"
 #include "toolbox/streams/VPath.h"
@@ -17,27 +18,6 @@ namespace {
 
 constexpr int32_t kMaxNameLength = 30;
 constexpr int32_t kMaxModuleName = 259;
-
-class CurrentFileGuard {
- public:
-  explicit CurrentFileGuard(int16_t refNum) : fSaved(TbCurResFile()) { TbUseResFile(refNum); }
-  ~CurrentFileGuard() {
-    if (fSaved != -1) TbUseResFile(fSaved);
-  }
-  CurrentFileGuard(const CurrentFileGuard&) = delete;
-  CurrentFileGuard& operator=(const CurrentFileGuard&) = delete;
-
- private:
-  int16_t fSaved;
-};
-
-class LoadingOff {
- public:
-  LoadingOff() { TbSetResLoad(false); }
-  ~LoadingOff() { TbSetResLoad(true); }
-  LoadingOff(const LoadingOff&) = delete;
-  LoadingOff& operator=(const LoadingOff&) = delete;
-};
 
 WinResourceRecord* RecordOf(TbHandle resource) { return reinterpret_cast<WinResourceRecord*>(resource); }
 
