@@ -318,7 +318,7 @@ bool CPseudoResFile::Open(bool force) {
       TbHandle access = GetResource(kTypeWriteAccess, kWriteAccessID, true);
       if (access && TbGetHandleSize(access) > 0 && **access != 0) {
         unsigned char question[256];
-        GetSystemTextServices().getIndexedString(question, kWriteAccessQuestionList, kWriteAccessQuestionIndex);
+        InstalledSystemTextServices().getIndexedString(question, kWriteAccessQuestionList, kWriteAccessQuestionIndex);
         if (!ConfirmPseudoResQuestion(nullptr, question)) error = kPseudoResCancelled;
       }
     }

@@ -2,15 +2,15 @@
 
 namespace {
 
-// No system object: no file-type map, so no type, extension or Macintosh type is known.
 bool NoMap() { return false; }
 TbTypeCode NoCode(TbTypeCode) { return 0; }
 bool NoType(TbTypeCode) { return false; }
 
-FileTypeServices gServices{NoMap, NoCode, NoCode, NoCode, NoType};
-
 }  // namespace
 
-void InstallFileTypeServices(const FileTypeServices& services) { gServices = services; }
+constexpr FileTypeServices kFileTypeDefaults{NoMap, NoCode, NoCode, NoCode, NoType};
+static FileTypeServices gInstalled = kFileTypeDefaults;
 
-const FileTypeServices& GetFileTypeServices() { return gServices; }
+void InstallFileTypeServices(const FileTypeServices& services) { gInstalled = services; }
+
+const FileTypeServices& InstalledFileTypeServices() { return gInstalled; }

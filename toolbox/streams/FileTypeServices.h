@@ -1,6 +1,6 @@
 // FileTypeServices: what the files ask of the system object's file-type map (each type with the
 // Macintosh type stored with it and its extension code, filled from the 'FMAP' resources at
-// start-up). The system installs it; without a system object there is no map and no type is known.
+// start-up). The system installs them at start-up.
 #pragma once
 
 #include "platform/porting/TbTypes.h"
@@ -13,5 +13,8 @@ struct FileTypeServices {
   bool (*isKnownFileType)(TbTypeCode type);
 };
 
+// Without a system object there is no map: no type, extension or Macintosh type is known.
+extern const FileTypeServices kFileTypeDefaults;
+
 void InstallFileTypeServices(const FileTypeServices& services);
-const FileTypeServices& GetFileTypeServices();
+const FileTypeServices& InstalledFileTypeServices();

@@ -11,10 +11,11 @@ void WaitTicks(uint32_t ticks) {
   std::this_thread::sleep_for(std::chrono::milliseconds(int64_t(ticks) * 1000 / kTicksPerSecond));
 }
 
-PseudoResWaitServices gServices{WaitTicks};
-
 }  // namespace
 
-void InstallPseudoResWaitServices(const PseudoResWaitServices& services) { gServices = services; }
+constexpr PseudoResWaitServices kPseudoResWaitDefaults{WaitTicks};
+static PseudoResWaitServices gInstalled = kPseudoResWaitDefaults;
 
-const PseudoResWaitServices& GetPseudoResWaitServices() { return gServices; }
+void InstallPseudoResWaitServices(const PseudoResWaitServices& services) { gInstalled = services; }
+
+const PseudoResWaitServices& InstalledPseudoResWaitServices() { return gInstalled; }

@@ -1,7 +1,6 @@
 // PseudoResWaitServices: how the pseudo-resource front end waits while another process holds the
 // edit lock of a resource: the current process is delayed and the scheduler runs the others. The
-// system installs it; without a scheduler there are no other processes, and the program's one
-// thread waits the ticks out before it tries again.
+// system installs it at start-up.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +9,8 @@ struct PseudoResWaitServices {
   void (*delayAndYield)(uint32_t ticks);
 };
 
+// Without a scheduler there are no other processes: the program's one thread waits the ticks out.
+extern const PseudoResWaitServices kPseudoResWaitDefaults;
+
 void InstallPseudoResWaitServices(const PseudoResWaitServices& services);
-const PseudoResWaitServices& GetPseudoResWaitServices();
+const PseudoResWaitServices& InstalledPseudoResWaitServices();

@@ -98,7 +98,7 @@ int16_t VFile_Win::CreateHandle() {
                                  kHostCreateNew, &handle);
   if (error != 0) return ReportError(error);
   fHandle = handle;
-  const TbTypeCode macType = GetFileTypeServices().getSecondCodeForType(fOwner.GetFileType());
+  const TbTypeCode macType = InstalledFileTypeServices().getSecondCodeForType(fOwner.GetFileType());
   if (fOwner.GetFileType() != 0 && fOwner.GetCreator() != 0 && macType != 0) {
     bool written = false;
     WriteAfpInfo(macType, fOwner.GetCreator(), &written);

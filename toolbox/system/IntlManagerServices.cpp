@@ -52,6 +52,6 @@ bool SetWildcardEnabled(VIntlMgr* manager, bool enabled) {
 }  // namespace
 
 IntlServices IntlServicesOfManagers() {
-  return {GetIntlManager, ReleaseManager, LocaleOf,        ToUnicode,          FromUnicode,
-          CompareStrings, CompareUniChars, MapCase, SetWildcardEnabled};
+  return {GetIntlManager, ReleaseManager,  LocaleOf, ToUnicode,         FromUnicode,
+          CompareStrings, CompareUniChars, MapCase,  SetWildcardEnabled};
 }

@@ -69,12 +69,12 @@ bool ThroughUnicode(VIntlMgr* manager, bool fromAnsi, const uint8_t** source, ui
     int32_t slice = std::min<int32_t>(n - done, int32_t(std::size(units)));
     const uint8_t* in = *source + done;
     char16_t* unitEnd = units;
-    GetIntlServices().toUnicode(manager, fromAnsi ? kCharSetAnsi : kCharSetMac, &in, &unitEnd, units + slice, slice);
+    InstalledIntlServices().toUnicode(manager, fromAnsi ? kCharSetAnsi : kCharSetMac, &in, &unitEnd, units + slice, slice);
     const char16_t* unit = units;
     uint8_t* out = *destination + done;
     uint8_t* outEnd = out + slice;
     int32_t count = int32_t(unitEnd - units);
-    GetIntlServices().fromUnicode(manager, fromAnsi ? kCharSetMac : kCharSetAnsi, &unit, &out, outEnd, count);
+    InstalledIntlServices().fromUnicode(manager, fromAnsi ? kCharSetMac : kCharSetAnsi, &unit, &out, outEnd, count);
     std::fill(out, outEnd, uint8_t('?'));
     done += slice;
   }
@@ -86,7 +86,7 @@ bool ThroughUnicode(VIntlMgr* manager, bool fromAnsi, const uint8_t** source, ui
 bool Convert(bool fromAnsi, const uint8_t** source, uint8_t** destination, uint8_t* destinationEnd, int32_t length) {
   if (length <= 0) return true;
   VIntlMgr* manager = gCurrentIntlMgr;
-  Route route = RouteForLocale(manager ? GetIntlServices().getLocale(manager) : kNoManagerLocale);
+  Route route = RouteForLocale(manager ? InstalledIntlServices().getLocale(manager) : kNoManagerLocale);
   if (route == Route::kUnicode) return ThroughUnicode(manager, fromAnsi, source, destination, destinationEnd, length);
   const uint8_t* high = fromAnsi ? kAnsiToMacHigh : kMacToAnsiHigh;
   const uint8_t* sourceEnd = *source + length;

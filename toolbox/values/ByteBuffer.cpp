@@ -169,7 +169,7 @@ int16_t WriteBufferRecord(ByteBuffer* buffer, const void* record, int32_t length
   if (result == 0 && buffer->swap) {
     HandleStateSaver saver(buffer->block);
     int32_t converted = 0;
-    GetRecordOrderServices().swapRecordFromHost(templateNumber, *buffer->block + at, 0, &converted, length);
+    InstalledRecordOrderServices().swapRecordFromHost(templateNumber, *buffer->block + at, 0, &converted, length);
   }
   return result;
 }
@@ -217,7 +217,7 @@ int16_t ReadBufferRecord(ByteBuffer* buffer, void* destination, int32_t length, 
   int16_t result = ReadBufferBytes(buffer, destination, length);
   if (result == 0 && buffer->swap) {
     int32_t converted = 0;
-    GetRecordOrderServices().swapRecordToHost(templateNumber, destination, 0, &converted, length);
+    InstalledRecordOrderServices().swapRecordToHost(templateNumber, destination, 0, &converted, length);
   }
   return result;
 }

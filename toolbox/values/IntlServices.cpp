@@ -9,8 +9,8 @@ VIntlMgr* gCurrentIntlMgr = nullptr;
 
 namespace {
 
-// Without the system there are no managers: the strings use the built-in tables of set 0, as a
-// manager of the common Western locales does when no resource file supplies its own.
+// The built-in tables are those of set 0, which a manager of the common Western locales takes when
+// no resource file supplies its own.
 constexpr int32_t kUSEnglishLocale = 0x0409;
 
 const uint8_t* Bytes(const uint16_t* table) { return reinterpret_cast<const uint8_t*>(table); }
@@ -53,12 +53,19 @@ void BuiltInMapCase(VIntlMgr*, char16_t* units, int32_t count, bool upper, int16
 
 bool NoWildcard(VIntlMgr*, bool) { return false; }
 
-IntlServices gServices{NoManager,        ReleaseNoManager,       BuiltInLocale,  BuiltInToUnicode,
-                       BuiltInFromUnicode, BuiltInCompareStrings, BuiltInCompareUniChars, BuiltInMapCase,
-                       NoWildcard};
-
 }  // namespace
 
-void InstallIntlServices(const IntlServices& services) { gServices = services; }
+constexpr IntlServices kIntlDefaults{NoManager,
+                                     ReleaseNoManager,
+                                     BuiltInLocale,
+                                     BuiltInToUnicode,
+                                     BuiltInFromUnicode,
+                                     BuiltInCompareStrings,
+                                     BuiltInCompareUniChars,
+                                     BuiltInMapCase,
+                                     NoWildcard};
+static IntlServices gInstalled = kIntlDefaults;
 
-const IntlServices& GetIntlServices() { return gServices; }
+void InstallIntlServices(const IntlServices& services) { gInstalled = services; }
+
+const IntlServices& InstalledIntlServices() { return gInstalled; }

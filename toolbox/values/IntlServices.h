@@ -1,8 +1,6 @@
 // IntlServices: what the strings ask of the international managers, which the system owns (one per
 // locale, with the locale's tables, case mapping and collation). Values know a manager only as an
-// opaque pointer; the system installs these services at start-up. Without it there is no manager,
-// and the strings convert through the built-in tables of Mac Roman and code page 1252, map case
-// through the built-in tables and order the characters above U+00C0 by their codes.
+// opaque pointer; the system installs these services at start-up.
 #pragma once
 
 #include <cstdint>
@@ -30,5 +28,9 @@ struct IntlServices {
   bool (*setWildcardEnabled)(VIntlMgr* manager, bool enabled);  // answers the switch as it was
 };
 
+// Without the system there is no manager: Mac Roman and code page 1252 through the built-in tables,
+// case through the built-in tables, the characters above U+00C0 ordered by their codes, no wildcard.
+extern const IntlServices kIntlDefaults;
+
 void InstallIntlServices(const IntlServices& services);
-const IntlServices& GetIntlServices();
+const IntlServices& InstalledIntlServices();

@@ -23,5 +23,5 @@ int32_t PStringToLong(const unsigned char* text) {
 }
 
 void BooleanToText(bool value, unsigned char* text) {
-  GetSystemTextServices().getIndexedString(text, LanguageStringList, value ? kTrueWordItem : kFalseWordItem);
+  InstalledSystemTextServices().getIndexedString(text, LanguageStringList, value ? kTrueWordItem : kFalseWordItem);
 }

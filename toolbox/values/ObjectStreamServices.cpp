@@ -4,15 +4,15 @@
 
 namespace {
 
-// Without the streams there is no stream to carry the object: every form answers "not supported".
 int32_t NoLoadFromHandle(VObject&, TbHandle, int32_t) { return kNotSupported; }
 int32_t NoSaveToHandle(const VObject&, TbHandle*, int32_t) { return kNotSupported; }
 int32_t NoLoadFromPtr(VObject&, const void*, int32_t, int32_t) { return kNotSupported; }
 
-ObjectStreamServices gServices{NoLoadFromHandle, NoSaveToHandle, NoLoadFromPtr};
-
 }  // namespace
 
-void InstallObjectStreamServices(const ObjectStreamServices& services) { gServices = services; }
+constexpr ObjectStreamServices kObjectStreamDefaults{NoLoadFromHandle, NoSaveToHandle, NoLoadFromPtr};
+static ObjectStreamServices gInstalled = kObjectStreamDefaults;
 
-const ObjectStreamServices& GetObjectStreamServices() { return gServices; }
+void InstallObjectStreamServices(const ObjectStreamServices& services) { gInstalled = services; }
+
+const ObjectStreamServices& InstalledObjectStreamServices() { return gInstalled; }

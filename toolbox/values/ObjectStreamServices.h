@@ -14,5 +14,8 @@ struct ObjectStreamServices {
   int32_t (*loadFromPtr)(VObject& object, const void* data, int32_t size, int32_t tag);
 };
 
+// Without the streams there is no stream to carry the object: every form answers "not supported".
+extern const ObjectStreamServices kObjectStreamDefaults;
+
 void InstallObjectStreamServices(const ObjectStreamServices& services);
-const ObjectStreamServices& GetObjectStreamServices();
+const ObjectStreamServices& InstalledObjectStreamServices();

@@ -1,6 +1,6 @@
 // RecordOrderServices: the numbered byte-order templates (the streams' ByteSwapTemplates, read from
 // "ByteSwap.txt" at start-up) through which the byte buffers convert the records they carry. The
-// streams install them; without them no template is known and a record stays as it is (answer 0).
+// streams install them at start-up.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +14,8 @@ struct RecordOrderServices {
                                 int32_t recordLength);
 };
 
+// Without the templates no record has one: it is left as it is (answer 0).
+extern const RecordOrderServices kRecordOrderDefaults;
+
 void InstallRecordOrderServices(const RecordOrderServices& services);
-const RecordOrderServices& GetRecordOrderServices();
+const RecordOrderServices& InstalledRecordOrderServices();

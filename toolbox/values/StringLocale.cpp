@@ -2,4 +2,4 @@
 
 #include "toolbox/values/SystemTextServices.h"
 
-StringLocale CurrentStringLocale() { return GetSystemTextServices().currentStringLocale(); }
+StringLocale CurrentStringLocale() { return InstalledSystemTextServices().currentStringLocale(); }

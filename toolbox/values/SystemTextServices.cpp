@@ -14,10 +14,11 @@ StringLocale DefaultLocale() { return StringLocale{}; }
 
 void NoBooleanText(VString&, bool) {}
 
-SystemTextServices gServices{TbGetIndString, FindBytes, DefaultLocale, NoBooleanText};
-
 }  // namespace
 
-void InstallSystemTextServices(const SystemTextServices& services) { gServices = services; }
+constexpr SystemTextServices kSystemTextDefaults{TbGetIndString, FindBytes, DefaultLocale, NoBooleanText};
+static SystemTextServices gInstalled = kSystemTextDefaults;
 
-const SystemTextServices& GetSystemTextServices() { return gServices; }
+void InstallSystemTextServices(const SystemTextServices& services) { gInstalled = services; }
+
+const SystemTextServices& InstalledSystemTextServices() { return gInstalled; }

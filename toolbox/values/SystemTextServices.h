@@ -1,8 +1,7 @@
 // SystemTextServices: the texts the values read from the system: items of the 'STR#' string lists,
 // the search inside length-prefixed texts (which never matches inside a two-byte character on a
 // double-byte system), the locale's separators and words, and the system's words for true and false.
-// The system installs them at start-up. Without it: the porting layer's look-up of the resource
-// chain's lists, a plain byte search, the locale defaults of StringLocale and no Boolean words.
+// The system installs them at start-up.
 #pragma once
 
 #include <cstdint>
@@ -21,5 +20,9 @@ struct SystemTextServices {
   void (*getBooleanText)(VString& text, bool value);
 };
 
+// Without the system: the porting layer's look-up of the resource chain's lists, a plain byte
+// search, the locale defaults of StringLocale and no Boolean words.
+extern const SystemTextServices kSystemTextDefaults;
+
 void InstallSystemTextServices(const SystemTextServices& services);
-const SystemTextServices& GetSystemTextServices();
+const SystemTextServices& InstalledSystemTextServices();

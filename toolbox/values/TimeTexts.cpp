@@ -20,10 +20,10 @@ void Piece(int32_t value, bool leadingZero, unsigned char* out) {
   }
 }
 
-void Word(int16_t item, unsigned char* out) { GetSystemTextServices().getIndexedString(out, kTimeWordsList, item); }
+void Word(int16_t item, unsigned char* out) { InstalledSystemTextServices().getIndexedString(out, kTimeWordsList, item); }
 
 bool Holds(const unsigned char* text, const unsigned char* pattern) {
-  return GetSystemTextServices().findPStringInPString(pattern, text) != 0;
+  return InstalledSystemTextServices().findPStringInPString(pattern, text) != 0;
 }
 
 void AppendCounted(unsigned char* text, int32_t value, int16_t one, int16_t several) {

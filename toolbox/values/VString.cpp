@@ -17,7 +17,7 @@ int32_t ByteSetOf(int32_t charSet, bool ownIsUnicode, int32_t ownSet) {
 }  // namespace
 
 VString::~VString() {
-  if (fConverter) GetIntlServices().releaseIntlManager(fConverter);
+  if (fConverter) InstalledIntlServices().releaseIntlManager(fConverter);
 }
 
 bool VString::IsString() const { return true; }
@@ -305,6 +305,6 @@ void VString::Truncate(int32_t n) {
 }
 
 void VString::SetConverter(int32_t index) {
-  if (fConverter) GetIntlServices().releaseIntlManager(fConverter);
-  fConverter = GetIntlServices().getIntlManager(index < 0 ? 0 : index);
+  if (fConverter) InstalledIntlServices().releaseIntlManager(fConverter);
+  fConverter = InstalledIntlServices().getIntlManager(index < 0 ? 0 : index);
 }

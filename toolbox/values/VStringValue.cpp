@@ -32,14 +32,14 @@ void VString::GetString(VString& destination, const VString* format, int32_t) co
 // True for the system's text for true, "1" or "true", compared with options 0.
 bool VString::GetBoolean(int32_t) const {
   VStr<255> word;
-  GetSystemTextServices().getBooleanText(word, true);
+  InstalledSystemTextServices().getBooleanText(word, true);
   if (word.GetLength() > 0 && CompareStringNoWildcard(word, 0) == 0) return true;
   return CompareCString("1", kCharSetAnsi, 0) == 0 || CompareCString("true", kCharSetAnsi, 0) == 0;
 }
 
 void VString::FromBoolean(bool value, int32_t) {
   Empty(false);
-  GetSystemTextServices().getBooleanText(*this, value);  // the texts belong to the system object
+  InstalledSystemTextServices().getBooleanText(*this, value);  // the texts belong to the system object
   fNull = false;
 }
 

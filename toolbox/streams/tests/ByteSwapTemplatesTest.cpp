@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolbox/values/BlockHeap.h"
+#include "toolbox/values/ByteBuffer.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -185,6 +186,24 @@ TEST_F(ByteSwapTemplatesTest, TemplatesAreFoundByTheirExactName) {
   const unsigned char lower[] = "\x05point";
   EXPECT_EQ(FindByteSwapTemplate(point), GetByteSwapTemplate(3));
   EXPECT_EQ(FindByteSwapTemplate(lower), nullptr);
+}
+
+// The byte buffers of the values convert their records through the templates the streams installed.
+TEST_F(ByteSwapTemplatesTest, AByteBufferConvertsItsRecordsByTheLoadedTemplates) {
+  ASSERT_EQ(Load(kRecords), 0);
+  const uint8_t point[4] = {0x01, 0x02, 0x03, 0x04};
+  ByteBuffer out;
+  InitWriteBuffer(&out, true, false);
+  ASSERT_EQ(WriteBufferRecord(&out, point, sizeof point, 3), 0);
+  const uint8_t swapped[4] = {0x02, 0x01, 0x04, 0x03};
+  EXPECT_EQ(std::memcmp(GetWriteBufferData(&out), swapped, sizeof swapped), 0);
+  TbHandle data = TrimWriteBuffer(&out);
+  ByteBuffer in;
+  InitReadBuffer(&in, true, data);
+  uint8_t back[4] = {};
+  ASSERT_EQ(ReadBufferRecord(&in, back, sizeof back, 3), 0);
+  EXPECT_EQ(std::memcmp(back, point, sizeof point), 0);
+  DisposeMemHandle(data);
 }
 
 }  // namespace

@@ -12,8 +12,12 @@
 #include "tests/TempFolder.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/FileAccessServices.h"
+#include "toolbox/streams/FileTypeServices.h"
+#include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/PseudoResDialogServices.h"
+#include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VPath.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 
@@ -55,6 +59,22 @@ TEST(ServiceDefaults, TheExtensionsFolderLiesBesideTheProgramAndApplicationTypes
   EXPECT_EQ(kApplicationFileDefaults.swapApplicationResource(1, TbFourCC("TAB#"), 4, data), 0);
   const uint8_t same[4] = {1, 2, 3, 4};
   EXPECT_EQ(std::memcmp(data, same, 4), 0);
+}
+
+TEST(ServiceDefaults, WithoutASystemObjectNoFileTypeIsKnown) {
+  EXPECT_FALSE(kFileTypeDefaults.hasFileTypeMap());
+  EXPECT_EQ(kFileTypeDefaults.getTypeForExtension(TbFourCC("TXT\0")), 0u);
+  EXPECT_EQ(kFileTypeDefaults.getExtensionForType(TbFourCC("TEXT")), 0u);
+  EXPECT_EQ(kFileTypeDefaults.getSecondCodeForType(TbFourCC("HTML")), 0u);
+  EXPECT_FALSE(kFileTypeDefaults.isKnownFileType(TbFourCC("TEXT")));
+  VText path;
+  PathTextFromNative(path, "/d/notes.txt");
+  VFile file(path, 0, TbFourCC("Q906"), 0);
+  EXPECT_EQ(file.GetFileType(), 0u) << "no type from the extension";
+  EXPECT_EQ(file.GetCreator(), TbFourCC("Q906")) << "the creator stays";
+  VText text;
+  file.GetPathText(text);
+  EXPECT_EQ(NativePathOf(text), "/d/notes.txt") << "the extension is kept as text";
 }
 
 }  // namespace
