@@ -11,6 +11,7 @@
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/values/VStrInMem.h"
+#include "toolbox/system/SystemHooks.h"
 
 namespace {
 
@@ -18,10 +19,11 @@ constexpr int32_t kWidth = 800;
 constexpr int32_t kHeight = 600;
 constexpr int32_t kShapes = 10000;
 
-// The programs install the memory manager and the international managers at start-up; so does
-// this benchmark (text reaches the painter through them).
+// The programs install the system's hooks, the memory manager and the international managers at
+// start-up; so does this benchmark (text reaches the painter through them).
 VMemoryMgr_Mac gManager;
-const bool kToolboxStarted = (gDefaultMemoryMgr = &gManager, CreateIntlManagers(kIntlUserDefaultLocale), true);
+const bool kToolboxStarted =
+    (InstallSystemHooks(), gDefaultMemoryMgr = &gManager, CreateIntlManagers(kIntlUserDefaultLocale), true);
 
 constexpr uint32_t kColors[7] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080, 0x00FFFF, 0xFF00FF, 0x202020};
 
