@@ -1,5 +1,5 @@
 // IntlManagerServices: what the strings ask of an international manager (toolbox/values/
-// IntlServices.h), answered by the system's managers. Without a manager yet (before start-up),
+// IntlServices.h), answered by the system's managers. Before the managers exist (before start-up),
 // conversions through one fail, comparisons find every pair of strings equal, and case stays.
 #pragma once
 
