@@ -12,6 +12,9 @@
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/graphics/GraphicsHooks.h"
+#include "toolbox/views/ViewsHooks.h"
+#include "toolbox/looks/LooksHooks.h"
 
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) {
   for (int i = 1; i < argc; ++i) {
@@ -36,6 +39,9 @@ int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) 
 int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
+  InstallGraphicsHooks();
+  InstallViewsHooks();
+  InstallLooksHooks();
   CreateToolboxHeap();
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current

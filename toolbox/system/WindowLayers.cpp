@@ -4,7 +4,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/display/DisplayWindow.h"
 #include "toolbox/system/EventRouting.h"
-#include "toolbox/graphics/MenuKeys.h"
+#include "toolbox/system/MenuKeys.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -13,7 +13,7 @@
 #include "app/shell/ShellServices.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbTime.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/system/WindowTraps.h"
 

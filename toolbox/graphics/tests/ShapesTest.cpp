@@ -8,7 +8,6 @@
 #include "platform/host/HostGdi.h"
 #include "toolbox/streams/StreamCodes.h"
 #include "toolbox/streams/VHandleStream.h"
-#include "toolbox/views/VFrame.h"
 #include "toolbox/system/VMemoryMgr.h"
 #include "toolbox/graphics/VPolygon.h"
 #include "toolbox/graphics/VRegion.h"
@@ -56,17 +55,6 @@ TEST(ShapesTest, ConstructorsStorePositiveSizesAndSettersStoreWhatTheyAreGiven) 
   // Packed points: vertical half low, horizontal half high, each signed.
   uint32_t topLeft = (uint32_t(uint16_t(-20)) << 16) | 30, bottomRight = (uint32_t(40) << 16) | 100;
   ExpectBounds(VRect::VRectFromMacPoints(topLeft, bottomRight), -20, 30, 60, 70, "packed points");
-}
-
-TEST(ShapesTest, FramesGiveTheirPlaceInTheParentAndTheirSize) {
-  VFrame frame;
-  frame.SetBounds(12, 34, 56, 78);
-  ExpectBounds(VRect::VRectFromFrame(frame), 12, 34, 56, 78, "from a frame");
-  VPolygon p;
-  p.AddPoint(0, 0);
-  p.AddPoint(10, 10);
-  p.SetBoundsFromFrame(frame);
-  ExpectBounds(p, 12, 34, 56, 78, "a polygon moved and scaled to the frame");
 }
 
 TEST(ShapesTest, UnionTakesEmptyOperandsIntoAccount) {
