@@ -12,15 +12,9 @@
 #include "toolbox/graphics/VPolygon.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/graphics/tests/ShapeBounds.h"
 
 namespace {
-
-void ExpectBounds(const VShape& s, int32_t l, int32_t t, int32_t w, int32_t h, const char* what) {
-  EXPECT_EQ(s.GetLeft(), l) << what;
-  EXPECT_EQ(s.GetTop(), t) << what;
-  EXPECT_EQ(s.GetWidth(), w) << what;
-  EXPECT_EQ(s.GetHeight(), h) << what;
-}
 
 TEST(ShapesTest, PointsOnTheRightAndBottomEdgesAreOutside) {
   VRect r(10, 20, 5, 5);

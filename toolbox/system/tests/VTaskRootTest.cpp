@@ -2,17 +2,9 @@
 
 #include "toolbox/system/VMessage.h"
 #include "toolbox/system/VTask_Root.h"
+#include "toolbox/system/tests/PlainTask.h"
 
 namespace {
-
-class PlainTask : public VTask_Root {
- public:
-  using VTask_Root::VTask_Root;
-  void DelayMilliseconds(int32_t) override {}
-  void FirstTaskOperation() override {}
-  void Run() override {}
-  void SecondTaskOperation() override {}
-};
 
 TEST(VTaskRoot, StateAndIdentifier) {
   PlainTask plain;

@@ -1,18 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "toolbox/system/VTask_Root.h"
+#include "toolbox/system/tests/PlainTask.h"
 #include "toolbox/views/VFrame.h"
 
 namespace {
-
-class PlainTask : public VTask_Root {
- public:
-  using VTask_Root::VTask_Root;
-  void DelayMilliseconds(int32_t) override {}
-  void FirstTaskOperation() override {}
-  void Run() override {}
-  void SecondTaskOperation() override {}
-};
 
 int gDeleted = 0;
 class CountedFrame : public VFrame {
