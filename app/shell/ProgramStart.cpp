@@ -19,6 +19,9 @@
 #include "app/shell/ShellHooks.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/graphics/GraphicsHooks.h"
+#include "toolbox/views/ViewsHooks.h"
+#include "toolbox/looks/LooksHooks.h"
 
 void InstallProgramHooks() {
   InstallDialogsHooks();
@@ -54,6 +57,9 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   InstallProgramHooks();
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
+  InstallGraphicsHooks();
+  InstallViewsHooks();
+  InstallLooksHooks();
   CreateToolboxHeap();
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
