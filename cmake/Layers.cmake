@@ -25,7 +25,7 @@ q9_folder(toolbox/graphics USES platform/host platform/porting toolbox/values to
 # Frames, windows and controls, drawn by the painter.
 q9_folder(toolbox/views USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
 # The platform looks that draw the views' frames and controls.
-q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system)
+q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
 # Grids, cell views and hierarchical lists, over views and looks.
 q9_folder(toolbox/grids USES toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/looks)
 # Text editing, over views.
@@ -62,8 +62,8 @@ q9_folder(services/charts)
 q9_folder(server/requests)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams
-          toolbox/system toolbox/dialogs language/core app/connection language/callback forms/runtime
-          services/debugger)
+          toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/dialogs language/core app/connection
+          language/callback forms/runtime services/debugger)
 # The server shell: opening a database and administering it, over the application shell.
 q9_folder(server/shell)
 # Backup and restore, over the server shell's database.

@@ -21,6 +21,9 @@
 #include "toolbox/system/SystemHooks.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/values/VMemoryMgr.h"
+#include "toolbox/graphics/GraphicsHooks.h"
+#include "toolbox/views/ViewsHooks.h"
+#include "toolbox/looks/LooksHooks.h"
 
 void InstallProgramHooks() {
   InstallStreamsHooks();
@@ -58,6 +61,9 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   InstallProgramHooks();
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
+  InstallGraphicsHooks();
+  InstallViewsHooks();
+  InstallLooksHooks();
   CreateToolboxHeap();
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current

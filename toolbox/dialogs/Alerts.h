@@ -1,7 +1,7 @@
 // Alerts: a message shown until the user closes it. The toolbox's alert is the porting layer's
 // dialog 301 with the message as its first alert text; the attention alert of a language process
-// shows the same dialog until the forms of the window framework can show the "attention" form, and
-// gives the activation back to the process's front window afterwards.
+// shows the same dialog in place of the "attention" form, and gives the activation back to the
+// process's front window afterwards.
 #pragma once
 
 // The messages are length-prefixed Mac Roman.

@@ -1,6 +1,5 @@
-// ConfirmDialog: the confirmation that answers yes or no, for the questions asked before the
-// window framework's own forms can be opened: the message with an OK and a Cancel button, run as a
-// modal dialog of the porting layer. Return accepts, Escape declines.
+// ConfirmDialog: the confirmation that answers yes or no: the message with an OK and a Cancel
+// button, run as a modal dialog of the porting layer. Return accepts, Escape declines.
 #pragma once
 
 #include "platform/porting/TbTypes.h"

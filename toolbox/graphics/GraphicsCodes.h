@@ -38,13 +38,36 @@ constexpr int32_t kPictFileHeaderSize = 512;
 // Size of the picture header: 16-bit size, then the frame top, left, bottom, right.
 constexpr int32_t kPictHeaderSize = 10;
 
-// PICT opcodes the toolbox writes or searches for.
+// PICT opcodes the toolbox writes, searches for or plays.
 enum : uint16_t {
   kPictOpNop = 0x0000,
   kPictOpClipRegion = 0x0001,
+  kPictOpBackPattern = 0x0002,
+  kPictOpTextFont = 0x0003,
+  kPictOpTextFace = 0x0004,
+  kPictOpPenSize = 0x0007,
+  kPictOpPenMode = 0x0008,
+  kPictOpPenPattern = 0x0009,
+  kPictOpFillPattern = 0x000A,
+  kPictOpOvalSize = 0x000B,
+  kPictOpTextSize = 0x000D,
   kPictOpVersion = 0x0011,
+  kPictOpForeColor = 0x001A,
+  kPictOpBackColor = 0x001B,
   kPictOpDefaultHilite = 0x001E,
+  kPictOpLine = 0x0020,
+  kPictOpLineFrom = 0x0021,
+  kPictOpShortLine = 0x0022,
+  kPictOpShortLineFrom = 0x0023,
+  kPictOpLongText = 0x0028,
+  kPictOpHorizontalText = 0x0029,
+  kPictOpVerticalText = 0x002A,
+  kPictOpDiagonalText = 0x002B,
+  kPictOpFontName = 0x002C,
+  kPictOpBitsRect = 0x0090,
+  kPictOpBitsRegion = 0x0091,
   kPictOpPackBitsRect = 0x0098,
+  kPictOpPackBitsRegion = 0x0099,
   kPictOpDirectBitsRect = 0x009A,
   kPictOpDirectBitsRegion = 0x009B,
   kPictOpLongComment = 0x00A1,
@@ -52,6 +75,37 @@ enum : uint16_t {
   kPictOpHeader = 0x0C00,
   kPictOpQuickTimeCompressed = 0x8200,
   kPictOpQuickTimeUncompressed = 0x8201,
+};
+
+// The operand of kPictOpVersion in a version 2 picture.
+constexpr uint16_t kPictVersion2 = 0x02FF;
+
+// The shape opcodes: a group's first opcode frames, the next ones paint, erase, invert and fill
+// (verbs 0 to 4); the same plus 8 draws the group's last shape again. Rectangles, rounded
+// rectangles and ovals take 0x30 to 0x5F, polygons 0x70 to 0x7F, regions 0x80 to 0x84.
+enum : uint16_t {
+  kPictOpFrameRect = 0x0030,
+  kPictOpFrameRoundRect = 0x0040,
+  kPictOpFrameOval = 0x0050,
+  kPictOpLastOvalShape = 0x005F,
+  kPictOpFramePolygon = 0x0070,
+  kPictOpLastPolygonShape = 0x007F,
+  kPictOpFrameRegion = 0x0080,
+  kPictOpFillRegion = 0x0084,
+};
+
+// The transfer modes of a picture's pixel maps (source modes) and pen (pattern modes).
+enum : int32_t {
+  kPictModeSrcCopy = 0,
+  kPictModeSrcOr = 1,
+  kPictModeSrcXor = 2,
+  kPictModeSrcBic = 3,
+  kPictModeNotSrcCopy = 4,
+  kPictModePatCopy = 8,
+  kPictModePatOr = 9,
+  kPictModePatXor = 10,
+  kPictModePatBic = 11,
+  kPictModeNotPatCopy = 12,
 };
 
 // The long comment that marks pictures made by this system: kind 100, data starting 'Q905'.

@@ -4,10 +4,8 @@
 
 #include "platform/host/HostDeviceContext.h"
 #include "toolbox/graphics/ImageBlending.h"
-#include "toolbox/looks/VCopLookHandler.h"
-#include "toolbox/looks/VMacLookHandler.h"
-#include "toolbox/system/VSystem.h"
-#include "toolbox/looks/VWinLookHandler.h"
+#include "toolbox/graphics/LookServices.h"
+#include "toolbox/graphics/VLookHandler.h"
 
 namespace {
 
@@ -24,14 +22,7 @@ struct Globals {
 Globals gGraphics;
 
 void MakeLookHandlers() {
-  auto& h = gGraphics.handlers;
-  h[0].reset(new VMacLookHandler);
-  h[1].reset(new VWinLookHandler);
-  h[2].reset(new VWinLookHandler);
-  h[3].reset(new VCopLookHandler);
-  h[4].reset(new VCopLookHandler);
-  h[5].reset(SystemKind == kOSWindowsXP ? new VXPLookHandler : new VWinLookHandler);
-  h[6].reset(new VMacLookHandler);
+  for (int32_t kind = 1; kind <= kLookKinds; ++kind) gGraphics.handlers[kind - 1].reset(MakeLookHandler(kind));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The pixel maps of the PICT player: bit maps and indexed pixel maps (0x0090, 0x0091, 0x0098,
-// 0x0099) and direct pixel maps (0x009A, 0x009B), unpacked into 32-bit pixels and drawn stretched
-// from their source rectangle onto the mapped destination rectangle.
+// The pixel maps of the PICT player: bit maps and indexed pixel maps (kPictOpBitsRect,
+// kPictOpBitsRegion, kPictOpPackBitsRect, kPictOpPackBitsRegion) and direct pixel maps
+// (kPictOpDirectBitsRect, kPictOpDirectBitsRegion). The record's header is read first; then one
+// decoder per depth turns the rows into 32-bit pixels, drawn stretched from their source
+// rectangle onto the mapped destination rectangle.
 #include <algorithm>
 #include <cstring>
 
@@ -14,24 +16,106 @@ namespace {
 // A picture of more pixels than this is not drawn: its data cannot be trusted.
 constexpr int64_t kLargestImage = 16 * 1024 * 1024;
 
+// The pack types of a pixel map that change how its rows are stored.
+enum : int32_t {
+  kPackDropPadByte = 2,  // 32-bit pixels stored as their three colour bytes, unpacked
+  kPackWords = 3,        // 16-bit pixels, each row packed by runs of words
+  kPackPlanes = 4,       // 32-bit pixels, each row packed as its colour planes one after the other
+};
+
+// Rows narrower than this are never packed.
+constexpr int32_t kSmallestPackedRow = 8;
+
 uint32_t Argb(uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b; }
 
 uint32_t RopOfMode(int32_t mode) {
   switch (mode & 0x3F) {
-    case 1:
+    case kPictModeSrcOr:
       return SRCAND;
-    case 2:
+    case kPictModeSrcXor:
       return SRCINVERT;
-    case 3:
+    case kPictModeSrcBic:
       return MERGEPAINT;
-    case 4:
+    case kPictModeNotSrcCopy:
       return NOTSRCCOPY;
     default:
       return SRCCOPY;
   }
 }
 
+// A five-bit component widened to eight bits.
+uint8_t Five(uint32_t c) { return uint8_t((c << 3) | (c >> 2)); }
+
 }  // namespace
+
+// What a pixel record's header says: the layout of its rows, the colours of an indexed map, the
+// rectangles and the transfer mode.
+struct PictPlayer::PixelRecord {
+  bool direct = false;
+  bool packed = false;
+  int32_t rowBytes = 0;
+  RECT bounds{0, 0, 0, 0};
+  int32_t packType = 0;
+  int32_t pixelSize = 1;
+  int32_t componentCount = 1;
+  std::vector<uint32_t> colors{Argb(255, 255, 255), Argb(0, 0, 0)};
+  RECT source{0, 0, 0, 0};
+  RECT destination{0, 0, 0, 0};
+  int32_t mode = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+bool PictPlayer::Pixels(uint16_t opcode) {
+  PixelRecord record;
+  if (!ReadPixelRecord(opcode, &record)) return false;
+  std::vector<uint32_t> argb(size_t(record.width) * size_t(record.height), Argb(255, 255, 255));
+  bool decoded = false;
+  if (!record.direct)
+    decoded = DecodeIndexed(record, &argb);
+  else if (record.pixelSize == 16)
+    decoded = DecodeDirect16(record, &argb);
+  else if (record.pixelSize == 32)
+    decoded = DecodeDirect32(record, &argb);
+  if (!decoded) return false;
+  DrawPixels(argb, record.width, record.height, record.bounds, record.source, record.destination, record.mode);
+  return true;
+}
+
+// The header up to the pixels: for a direct map its base address, the row bytes (the top bit
+// marks a pixel map), the bounds, a pixel map's fields, an indexed pixel map's colour table, the
+// source and destination rectangles, the mode and, for the region kinds, the mask region.
+bool PictPlayer::ReadPixelRecord(uint16_t opcode, PixelRecord* record) {
+  record->direct = opcode == kPictOpDirectBitsRect || opcode == kPictOpDirectBitsRegion;
+  bool withRegion = opcode == kPictOpBitsRegion || opcode == kPictOpPackBitsRegion || opcode == kPictOpDirectBitsRegion;
+  record->packed = opcode != kPictOpBitsRect && opcode != kPictOpBitsRegion;
+  if (record->direct) Skip(4);
+  int32_t rawRowBytes = U16();
+  bool pixMap = record->direct || (rawRowBytes & 0x8000) != 0;
+  record->rowBytes = rawRowBytes & 0x3FFF;
+  if (!ReadRect(&record->bounds)) return false;
+  if (pixMap) {
+    Skip(2);  // version
+    record->packType = U16();
+    Skip(4 + 4 + 4 + 2);  // packed size, resolutions, pixel type
+    record->pixelSize = U16();
+    record->componentCount = U16();
+    Skip(2 + 4 + 4 + 4);  // component size, plane bytes, colour table, reserved
+  }
+  if (!record->direct && pixMap && !ReadColorTable(&record->colors)) return false;
+  ReadRect(&record->source);
+  ReadRect(&record->destination);
+  record->mode = U16();
+  if (withRegion) {
+    HRGN mask = nullptr;
+    if (!ReadRegion(&mask)) return false;
+    if (mask) DeleteObject(mask);
+  }
+  record->width = record->bounds.right - record->bounds.left;
+  record->height = record->bounds.bottom - record->bounds.top;
+  return fPos <= fSize && record->width > 0 && record->height > 0 &&
+         int64_t(record->width) * record->height <= kLargestImage;
+}
 
 bool PictPlayer::ReadColorTable(std::vector<uint32_t>* colors) {
   Skip(4 + 2);
@@ -44,6 +128,88 @@ bool PictPlayer::ReadColorTable(std::vector<uint32_t>* colors) {
     int32_t g = U16() >> 8;
     int32_t b = U16() >> 8;
     (*colors)[size_t(value <= 255 ? value : i)] = Argb(uint8_t(r), uint8_t(g), uint8_t(b));
+  }
+  return true;
+}
+
+// 1, 2, 4 or 8 bits a pixel, the leftmost pixel in the high bits, through the colour table.
+bool PictPlayer::DecodeIndexed(const PixelRecord& record, std::vector<uint32_t>* argb) {
+  const int32_t pixelSize = record.pixelSize;
+  const int32_t width = record.width;
+  if (pixelSize != 1 && pixelSize != 2 && pixelSize != 4 && pixelSize != 8) return false;
+  if (record.rowBytes * 8 < width * pixelSize) return false;
+  std::vector<uint8_t> rows;
+  if (!UnpackRows(record.rowBytes, record.height, record.packed && record.rowBytes >= kSmallestPackedRow, &rows))
+    return false;
+  int32_t perByte = 8 / pixelSize;
+  uint32_t maskBits = (1u << pixelSize) - 1;
+  for (int32_t y = 0; y < record.height; ++y) {
+    const uint8_t* line = rows.data() + size_t(y) * size_t(record.rowBytes);
+    for (int32_t x = 0; x < width; ++x) {
+      int32_t shift = (perByte - 1 - x % perByte) * pixelSize;
+      uint32_t index = (line[x / perByte] >> shift) & maskBits;
+      (*argb)[size_t(y) * size_t(width) + size_t(x)] =
+          index < record.colors.size() ? record.colors[index] : Argb(0, 0, 0);
+    }
+  }
+  return true;
+}
+
+// 16 bits a pixel, big-endian, five bits each of red, green and blue.
+bool PictPlayer::DecodeDirect16(const PixelRecord& record, std::vector<uint32_t>* argb) {
+  const int32_t width = record.width;
+  if (record.rowBytes < width * 2) return false;
+  std::vector<uint8_t> rows;
+  bool unpacked = record.packType == kPackWords && record.rowBytes >= kSmallestPackedRow
+                      ? UnpackWordRows(record.rowBytes, record.height, &rows)
+                      : UnpackRows(record.rowBytes, record.height, false, &rows);
+  if (!unpacked) return false;
+  for (int32_t y = 0; y < record.height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* p = rows.data() + size_t(y) * size_t(record.rowBytes) + size_t(x) * 2;
+      uint32_t v = (uint32_t(p[0]) << 8) | p[1];
+      (*argb)[size_t(y) * size_t(width) + size_t(x)] = Argb(Five((v >> 10) & 31), Five((v >> 5) & 31), Five(v & 31));
+    }
+  return true;
+}
+
+// 32 bits a pixel: packed by planes, or unpacked as four bytes (pad, red, green, blue) or, with
+// the pad byte dropped, three.
+bool PictPlayer::DecodeDirect32(const PixelRecord& record, std::vector<uint32_t>* argb) {
+  if (record.packType == kPackPlanes && record.rowBytes >= kSmallestPackedRow) return DecodePlanes32(record, argb);
+  const int32_t width = record.width;
+  int32_t bytesPerPixel = record.packType == kPackDropPadByte ? 3 : 4;
+  int32_t lineBytes = record.packType == kPackDropPadByte ? width * 3 : record.rowBytes;
+  if (lineBytes < width * bytesPerPixel) return false;
+  std::vector<uint8_t> rows;
+  if (!UnpackRows(lineBytes, record.height, false, &rows)) return false;
+  for (int32_t y = 0; y < record.height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* p = rows.data() + size_t(y) * size_t(lineBytes) + size_t(x * bytesPerPixel);
+      if (bytesPerPixel == 4) ++p;
+      (*argb)[size_t(y) * size_t(width) + size_t(x)] = Argb(p[0], p[1], p[2]);
+    }
+  return true;
+}
+
+// Each row behind its byte count, unpacked into its planes: alpha first when there are four
+// components, then red, green and blue, each a plane of width bytes.
+bool PictPlayer::DecodePlanes32(const PixelRecord& record, std::vector<uint32_t>* argb) {
+  const int32_t width = record.width;
+  int32_t planes = record.componentCount == 4 ? 4 : 3;
+  std::vector<uint8_t> line(size_t(width) * size_t(planes));
+  for (int32_t y = 0; y < record.height; ++y) {
+    int32_t count = record.rowBytes > 250 ? U16() : U8();
+    if (!Has(count)) return false;
+    TbPtr from = reinterpret_cast<TbPtr>(const_cast<uint8_t*>(fBytes + fPos));
+    TbPtr to = reinterpret_cast<TbPtr>(line.data());
+    std::fill(line.begin(), line.end(), 0);
+    TbUnpackBits(&from, &to, int16_t(line.size()), reinterpret_cast<const char*>(fBytes + fPos + count));
+    fPos += count;
+    int32_t first = planes == 4 ? width : 0;
+    for (int32_t x = 0; x < width; ++x)
+      (*argb)[size_t(y) * size_t(width) + size_t(x)] =
+          Argb(line[size_t(first + x)], line[size_t(first + width + x)], line[size_t(first + 2 * width + x)]);
   }
   return true;
 }
@@ -69,132 +235,34 @@ bool PictPlayer::UnpackRows(int32_t rowBytes, int32_t rows, bool packed, std::ve
   return true;
 }
 
-bool PictPlayer::Pixels(uint16_t opcode) {
-  bool direct = opcode == 0x009A || opcode == 0x009B;
-  bool withRegion = opcode == 0x0091 || opcode == 0x0099 || opcode == 0x009B;
-  bool packed = opcode != 0x0090 && opcode != 0x0091;
-  if (direct) Skip(4);
-  int32_t rawRowBytes = U16();
-  bool pixMap = direct || (rawRowBytes & 0x8000) != 0;
-  int32_t rowBytes = rawRowBytes & 0x3FFF;
-  RECT bounds;
-  if (!ReadRect(&bounds)) return false;
-  int32_t packType = 0;
-  int32_t pixelSize = 1;
-  int32_t componentCount = 1;
-  if (pixMap) {
-    Skip(2);
-    packType = U16();
-    Skip(4 + 4 + 4 + 2);
-    pixelSize = U16();
-    componentCount = U16();
-    Skip(2 + 4 + 4 + 4);
-  }
-  std::vector<uint32_t> colors{Argb(255, 255, 255), Argb(0, 0, 0)};
-  if (!direct && pixMap && !ReadColorTable(&colors)) return false;
-  RECT source;
-  RECT destination;
-  ReadRect(&source);
-  ReadRect(&destination);
-  int32_t mode = U16();
-  if (withRegion) {
-    HRGN mask = nullptr;
-    if (!ReadRegion(&mask)) return false;
-    if (mask) DeleteObject(mask);
-  }
-  int32_t width = bounds.right - bounds.left;
-  int32_t height = bounds.bottom - bounds.top;
-  if (fPos > fSize || width <= 0 || height <= 0 || int64_t(width) * height > kLargestImage) return false;
-  std::vector<uint32_t> argb(size_t(width) * size_t(height), Argb(255, 255, 255));
-
-  if (!direct) {
-    if (pixelSize != 1 && pixelSize != 2 && pixelSize != 4 && pixelSize != 8) return false;
-    if (rowBytes * 8 < width * pixelSize) return false;
-    std::vector<uint8_t> rows;
-    if (!UnpackRows(rowBytes, height, packed && rowBytes >= 8, &rows)) return false;
-    int32_t perByte = 8 / pixelSize;
-    uint32_t maskBits = (1u << pixelSize) - 1;
-    for (int32_t y = 0; y < height; ++y) {
-      const uint8_t* line = rows.data() + size_t(y) * size_t(rowBytes);
-      for (int32_t x = 0; x < width; ++x) {
-        int32_t shift = (perByte - 1 - x % perByte) * pixelSize;
-        uint32_t index = (line[x / perByte] >> shift) & maskBits;
-        argb[size_t(y) * size_t(width) + size_t(x)] = index < colors.size() ? colors[index] : Argb(0, 0, 0);
-      }
-    }
-  } else if (pixelSize == 16) {
-    if (rowBytes < width * 2) return false;
-    std::vector<uint8_t> rows;
-    if (packType == 3 && rowBytes >= 8) {
-      rows.assign(size_t(rowBytes) * size_t(height), 0);
-      for (int32_t y = 0; y < height; ++y) {
-        int32_t count = rowBytes > 250 ? U16() : U8();
-        if (!Has(count)) return false;
-        int32_t end = fPos + count;
-        uint8_t* line = rows.data() + size_t(y) * size_t(rowBytes);
-        int32_t at = 0;
-        while (fPos < end && at + 2 <= rowBytes) {
-          auto flag = int8_t(U8());
-          int32_t n = flag >= 0 ? flag + 1 : 1 - flag;
-          if (flag == -128) continue;
-          for (int32_t i = 0; i < n && at + 2 <= rowBytes; ++i) {
-            if (flag >= 0 || i == 0) {
-              if (fPos + 2 > end) break;
-              line[at] = uint8_t(U8());
-              line[at + 1] = uint8_t(U8());
-            } else {
-              line[at] = line[at - 2];
-              line[at + 1] = line[at - 1];
-            }
-            at += 2;
-          }
+// Rows packed by runs of 16-bit words behind their byte count: a flag n of 0 to 127 is followed by
+// n + 1 words, a flag of -1 to -127 by one word repeated 1 - n times; -128 is nothing.
+bool PictPlayer::UnpackWordRows(int32_t rowBytes, int32_t rows, std::vector<uint8_t>* out) {
+  out->assign(size_t(rowBytes) * size_t(rows), 0);
+  for (int32_t y = 0; y < rows; ++y) {
+    int32_t count = rowBytes > 250 ? U16() : U8();
+    if (!Has(count)) return false;
+    int32_t end = fPos + count;
+    uint8_t* line = out->data() + size_t(y) * size_t(rowBytes);
+    int32_t at = 0;
+    while (fPos < end && at + 2 <= rowBytes) {
+      auto flag = int8_t(U8());
+      int32_t n = flag >= 0 ? flag + 1 : 1 - flag;
+      if (flag == -128) continue;
+      for (int32_t i = 0; i < n && at + 2 <= rowBytes; ++i) {
+        if (flag >= 0 || i == 0) {
+          if (fPos + 2 > end) break;
+          line[at] = uint8_t(U8());
+          line[at + 1] = uint8_t(U8());
+        } else {
+          line[at] = line[at - 2];
+          line[at + 1] = line[at - 1];
         }
-        fPos = end;
+        at += 2;
       }
-    } else if (!UnpackRows(rowBytes, height, false, &rows)) {
-      return false;
     }
-    for (int32_t y = 0; y < height; ++y)
-      for (int32_t x = 0; x < width; ++x) {
-        const uint8_t* p = rows.data() + size_t(y) * size_t(rowBytes) + size_t(x) * 2;
-        uint32_t v = (uint32_t(p[0]) << 8) | p[1];
-        auto five = [](uint32_t c) { return uint8_t((c << 3) | (c >> 2)); };
-        argb[size_t(y) * size_t(width) + size_t(x)] = Argb(five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31));
-      }
-  } else if (pixelSize == 32) {
-    if (packType == 4 && rowBytes >= 8) {
-      int32_t planes = componentCount == 4 ? 4 : 3;
-      std::vector<uint8_t> line(size_t(width) * size_t(planes));
-      for (int32_t y = 0; y < height; ++y) {
-        int32_t count = rowBytes > 250 ? U16() : U8();
-        if (!Has(count)) return false;
-        TbPtr from = reinterpret_cast<TbPtr>(const_cast<uint8_t*>(fBytes + fPos));
-        TbPtr to = reinterpret_cast<TbPtr>(line.data());
-        std::fill(line.begin(), line.end(), 0);
-        TbUnpackBits(&from, &to, int16_t(line.size()), reinterpret_cast<const char*>(fBytes + fPos + count));
-        fPos += count;
-        int32_t first = planes == 4 ? width : 0;
-        for (int32_t x = 0; x < width; ++x)
-          argb[size_t(y) * size_t(width) + size_t(x)] =
-              Argb(line[size_t(first + x)], line[size_t(first + width + x)], line[size_t(first + 2 * width + x)]);
-      }
-    } else {
-      int32_t bytesPerPixel = packType == 2 ? 3 : 4;
-      int32_t lineBytes = packType == 2 ? width * 3 : rowBytes;
-      if (lineBytes < width * bytesPerPixel) return false;
-      std::vector<uint8_t> rows;
-      if (!UnpackRows(lineBytes, height, false, &rows)) return false;
-      for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-          const uint8_t* p = rows.data() + size_t(y) * size_t(lineBytes) + size_t(x * bytesPerPixel);
-          if (bytesPerPixel == 4) ++p;
-          argb[size_t(y) * size_t(width) + size_t(x)] = Argb(p[0], p[1], p[2]);
-        }
-    }
-  } else {
-    return false;
+    fPos = end;
   }
-  DrawPixels(argb, width, height, bounds, source, destination, mode);
   return true;
 }
 

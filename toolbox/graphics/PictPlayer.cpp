@@ -51,38 +51,33 @@ HBRUSH PatternBrush(HDC dc, const uint8_t pattern[8], COLORREF fore, COLORREF ba
   return brush;
 }
 
+// A set bit is black: a pattern or-ed onto white is the device's and of the colours, and so on.
 int PenRop(int32_t mode) {
   switch (mode & 0x3F) {
-    case 9:
+    case kPictModePatOr:
       return R2_MASKPEN;
-    case 10:
+    case kPictModePatXor:
       return R2_NOTXORPEN;
-    case 11:
+    case kPictModePatBic:
       return R2_MERGENOTPEN;
-    case 12:
+    case kPictModeNotPatCopy:
       return R2_NOTCOPYPEN;
     default:
       return R2_COPYPEN;
   }
 }
 
+// The faces of the font numbers a picture may name without a font-name opcode; others are Geneva.
 const char* FontNameOfNumber(int32_t number) {
-  switch (number) {
-    case 0:
-      return "Chicago";
-    case 2:
-      return "New York";
-    case 4:
-      return "Monaco";
-    case 20:
-      return "Times";
-    case 21:
-      return "Helvetica";
-    case 22:
-      return "Courier";
-    default:
-      return "Geneva";
-  }
+  struct Font {
+    int32_t number;
+    const char* name;
+  };
+  static const Font kFonts[] = {{0, "Chicago"}, {2, "New York"},   {4, "Monaco"},
+                                {20, "Times"},  {21, "Helvetica"}, {22, "Courier"}};
+  for (const Font& font : kFonts)
+    if (font.number == number) return font.name;
+  return "Geneva";
 }
 
 }  // namespace
@@ -165,7 +160,7 @@ bool PictPlayer::Play(const uint8_t* bytes, int32_t size) {
   fBytes = bytes;
   fSize = size;
   fPos = kPictHeaderSize;
-  if (U16() != kPictOpVersion || U16() != 0x02FF) return false;
+  if (U16() != kPictOpVersion || U16() != kPictVersion2) return false;
   fSavedState = SaveDC(fDC);
   IntersectClipRect(fDC, fDestination.left, fDestination.top, fDestination.right, fDestination.bottom);
   while (fPos < fSize) {
@@ -185,7 +180,7 @@ bool PictPlayer::Play(const uint8_t* bytes, int32_t size) {
 
 bool PictPlayer::PlayOpcode(uint16_t opcode) {
   switch (opcode) {
-    case 0x0001: {
+    case kPictOpClipRegion: {
       HRGN region = nullptr;
       if (!ReadRegion(&region)) return false;
       RestoreDC(fDC, fSavedState);
@@ -198,84 +193,85 @@ bool PictPlayer::PlayOpcode(uint16_t opcode) {
       fFontDirty = true;
       return true;
     }
-    case 0x0002:
+    case kPictOpBackPattern:
       for (uint8_t& row : fBackPattern) row = uint8_t(U8());
       return true;
-    case 0x0003:
+    case kPictOpTextFont:
       fFontNumber = S16();
       fFontDirty = true;
       return true;
-    case 0x0004:
+    case kPictOpTextFace:
       fFontFace = U8();
       Skip(1);
       fFontDirty = true;
       return true;
-    case 0x0007:
+    case kPictOpPenSize:
       fPenSize.y = S16();
       fPenSize.x = S16();
       return true;
-    case 0x0008:
+    case kPictOpPenMode:
       fPenMode = S16();
       return true;
-    case 0x0009:
+    case kPictOpPenPattern:
       for (uint8_t& row : fPenPattern) row = uint8_t(U8());
       return true;
-    case 0x000A:
+    case kPictOpFillPattern:
       for (uint8_t& row : fFillPattern) row = uint8_t(U8());
       return true;
-    case 0x000B:
+    case kPictOpOvalSize:
       fOvalSize = ReadPoint();
       return true;
-    case 0x000D:
+    case kPictOpTextSize:
       fFontSize = S16();
       fFontDirty = true;
       return true;
-    case 0x001A:
-    case 0x001B: {
+    case kPictOpForeColor:
+    case kPictOpBackColor: {
       int32_t r = U16() >> 8;
       int32_t g = U16() >> 8;
       int32_t b = U16() >> 8;
-      (opcode == 0x001A ? fFore : fBack) = RGB(uint8_t(r), uint8_t(g), uint8_t(b));
+      (opcode == kPictOpForeColor ? fFore : fBack) = RGB(uint8_t(r), uint8_t(g), uint8_t(b));
       return true;
     }
-    case 0x0020: {
+    case kPictOpLine: {
       POINT from = ReadPoint();
       POINT to = ReadPoint();
       DrawLine(from, to);
       return true;
     }
-    case 0x0021: {
+    case kPictOpLineFrom: {
       POINT to = ReadPoint();
       DrawLine(fPen, to);
       return true;
     }
-    case 0x0022:
-    case 0x0023: {
-      if (opcode == 0x0022) fPen = ReadPoint();
+    case kPictOpShortLine:
+    case kPictOpShortLineFrom: {
+      if (opcode == kPictOpShortLine) fPen = ReadPoint();
       auto dh = int8_t(U8());
       auto dv = int8_t(U8());
       POINT to{fPen.x + dh, fPen.y + dv};
       DrawLine(fPen, to);
       return true;
     }
-    case 0x0028:
-    case 0x0029:
-    case 0x002A:
-    case 0x002B:
-    case 0x002C:
+    case kPictOpLongText:
+    case kPictOpHorizontalText:
+    case kPictOpVerticalText:
+    case kPictOpDiagonalText:
+    case kPictOpFontName:
       return Text(opcode);
-    case 0x0090:
-    case 0x0091:
-    case 0x0098:
-    case 0x0099:
-    case 0x009A:
-    case 0x009B:
+    case kPictOpBitsRect:
+    case kPictOpBitsRegion:
+    case kPictOpPackBitsRect:
+    case kPictOpPackBitsRegion:
+    case kPictOpDirectBitsRect:
+    case kPictOpDirectBitsRegion:
       return Pixels(opcode);
     default:
       break;
   }
-  if ((opcode >= 0x0030 && opcode <= 0x005F) || (opcode >= 0x0070 && opcode <= 0x007F) ||
-      (opcode >= 0x0080 && opcode <= 0x0084)) {
+  if ((opcode >= kPictOpFrameRect && opcode <= kPictOpLastOvalShape) ||
+      (opcode >= kPictOpFramePolygon && opcode <= kPictOpLastPolygonShape) ||
+      (opcode >= kPictOpFrameRegion && opcode <= kPictOpFillRegion)) {
     if ((opcode & 7) <= 4) return Shape(opcode);
   }
   VPtrStream stream(fBytes, fSize);
@@ -299,19 +295,22 @@ void PictPlayer::DrawLine(POINT from, POINT to) {
 bool PictPlayer::Shape(uint16_t opcode) {
   auto verb = int32_t(opcode & 7);
   bool same = (opcode & 8) != 0;
-  int32_t group = (opcode >> 4) & 0xF;
+  auto group = uint16_t(opcode & 0xFFF0);
   RECT r = fLastRect;
   switch (group) {
-    case 3:
-    case 4:
-    case 5:
+    case kPictOpFrameRect:
+    case kPictOpFrameRoundRect:
+    case kPictOpFrameOval:
       if (!same) {
         if (!ReadRect(&r)) return false;
         fLastRect = r;
       }
-      DrawShape(group == 3 ? kRect : group == 4 ? kRoundRect : kOval, verb, r, nullptr, nullptr);
+      DrawShape(group == kPictOpFrameRect        ? kRect
+                : group == kPictOpFrameRoundRect ? kRoundRect
+                                                 : kOval,
+                verb, r, nullptr, nullptr);
       return true;
-    case 7: {
+    case kPictOpFramePolygon: {
       if (!same) {
         RECT bounds;
         if (!ReadPolygon(&fLastPolygon, &bounds)) return false;
@@ -382,8 +381,7 @@ bool PictPlayer::ReadRegion(HRGN* region) {
   return true;
 }
 
-void PictPlayer::DrawShape(int32_t kind, int32_t verb, const RECT& r, const std::vector<POINT>* polygon,
-                           HRGN region) {
+void PictPlayer::DrawShape(int32_t kind, int32_t verb, const RECT& r, const std::vector<POINT>* polygon, HRGN region) {
   RECT m = MapRect(r);
   std::vector<POINT> points;
   if (polygon)
@@ -470,16 +468,16 @@ void PictPlayer::DrawShape(int32_t kind, int32_t verb, const RECT& r, const std:
 
 bool PictPlayer::Text(uint16_t opcode) {
   switch (opcode) {
-    case 0x0028:
+    case kPictOpLongText:
       fPen = ReadPoint();
       break;
-    case 0x0029:
+    case kPictOpHorizontalText:
       fPen.x += U8();
       break;
-    case 0x002A:
+    case kPictOpVerticalText:
       fPen.y += U8();
       break;
-    case 0x002B:
+    case kPictOpDiagonalText:
       fPen.x += U8();
       fPen.y += U8();
       break;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host/HostGdiTypes.h"
+#include "toolbox/graphics/GraphicsCodes.h"
 
 class PictPlayer {
  public:
@@ -48,9 +49,16 @@ class PictPlayer {
   bool Text(uint16_t opcode);
   void DrawText(const std::string& macText);
   void SelectTextFont();
+  struct PixelRecord;
   bool Pixels(uint16_t opcode);
+  bool ReadPixelRecord(uint16_t opcode, PixelRecord* record);
   bool ReadColorTable(std::vector<uint32_t>* colors);
+  bool DecodeIndexed(const PixelRecord& record, std::vector<uint32_t>* argb);
+  bool DecodeDirect16(const PixelRecord& record, std::vector<uint32_t>* argb);
+  bool DecodeDirect32(const PixelRecord& record, std::vector<uint32_t>* argb);
+  bool DecodePlanes32(const PixelRecord& record, std::vector<uint32_t>* argb);
   bool UnpackRows(int32_t rowBytes, int32_t rows, bool packed, std::vector<uint8_t>* out);
+  bool UnpackWordRows(int32_t rowBytes, int32_t rows, std::vector<uint8_t>* out);
   void DrawPixels(const std::vector<uint32_t>& argb, int32_t width, int32_t height, const RECT& bounds,
                   const RECT& source, const RECT& destination, int32_t mode);
   void SkipToEven();
@@ -66,7 +74,7 @@ class PictPlayer {
   // QuickDraw state.
   POINT fPen{0, 0};
   POINT fPenSize{1, 1};
-  int32_t fPenMode = 8;  // patCopy
+  int32_t fPenMode = kPictModePatCopy;
   uint8_t fPenPattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   uint8_t fFillPattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   uint8_t fBackPattern[8] = {};

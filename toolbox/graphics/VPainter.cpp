@@ -10,7 +10,7 @@
 #include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostGdiObjects.h"
 #include "toolbox/graphics/VFontBuffer.h"
-#include "toolbox/looks/VLookHandler.h"
+#include "toolbox/graphics/VLookHandler.h"
 
 namespace {
 

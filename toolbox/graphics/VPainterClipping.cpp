@@ -3,7 +3,7 @@
 #include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostGdiObjects.h"
 #include "platform/host/HostRegions.h"
-#include "toolbox/views/VFrame.h"
+#include "toolbox/graphics/FrameGeometryServices.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
@@ -81,23 +81,23 @@ int VPainter::SetClipRegion(const VRegion& region, bool intersect) {
 int VPainter::ClipToFrame(VFrame& frame, const VShape* rect, bool intersect) {
   int32_t fx = 0;
   int32_t fy = 0;
-  frame.GetWindowPosition(&fx, &fy);
+  GetFrameWindowPosition(frame, &fx, &fy);
   int32_t bx = 0;
   int32_t by = 0;
   GetBufferPosition(&bx, &by);
   int32_t left = 0;
   int32_t top = 0;
-  int32_t width = frame.GetWidth();
-  int32_t height = frame.GetHeight();
+  int32_t width = GetFrameWidth(frame);
+  int32_t height = GetFrameHeight(frame);
   if (rect) {
     left = rect->GetLeft();
     top = rect->GetTop();
     width = rect->GetWidth();
     height = rect->GetHeight();
-    if (frame.IsScrolledView()) {
+    if (IsFrameScrolledView(frame)) {
       int32_t sx = 0;
       int32_t sy = 0;
-      frame.GetScrollPosition(&sx, &sy);
+      GetFrameScrollPosition(frame, &sx, &sy);
       left -= sx;
       top -= sy;
     }
@@ -118,7 +118,7 @@ bool VPainter::IsFrameVisible(VFrame& frame) const {
   if (!fCurrentDC) return false;
   int32_t fx = 0;
   int32_t fy = 0;
-  frame.GetWindowPosition(&fx, &fy);
+  GetFrameWindowPosition(frame, &fx, &fy);
   int32_t bx = 0;
   int32_t by = 0;
   GetBufferPosition(&bx, &by);
@@ -127,8 +127,8 @@ bool VPainter::IsFrameVisible(VFrame& frame) const {
   RECT r;
   r.left = int32_t((fx - bx) * zx);
   r.top = int32_t((fy - by) * zy);
-  r.right = r.left + int32_t(frame.GetWidth() * zx);
-  r.bottom = r.top + int32_t(frame.GetHeight() * zy);
+  r.right = r.left + int32_t(GetFrameWidth(frame) * zx);
+  r.bottom = r.top + int32_t(GetFrameHeight(frame) * zy);
   return RectVisible(fCurrentDC, &r);
 }
 

@@ -10,7 +10,7 @@
 #include "toolbox/graphics/ImageBlending.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/views/VFrame.h"
+#include "toolbox/graphics/FrameGeometryServices.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
@@ -107,15 +107,15 @@ void VPainter::CopyBits(const VShape& source, VPainter& destination, const VShap
 void VPainter::CopyBitsToFrame(const VShape& source, VFrame& frame, const VShape& destinationRect, int16_t mode) {
   if (!fCurrentDC) return;
   VRegion visible;
-  frame.GetVisibleRegion(visible);
+  GetFrameVisibleRegion(frame, visible);
   if (visible.IsEmpty()) return;
   int32_t fx = 0;
   int32_t fy = 0;
-  frame.GetWindowPosition(&fx, &fy);
-  if (frame.IsScrolledView()) {
+  GetFrameWindowPosition(frame, &fx, &fy);
+  if (IsFrameScrolledView(frame)) {
     int32_t sx = 0;
     int32_t sy = 0;
-    frame.GetScrollPosition(&sx, &sy);
+    GetFrameScrollPosition(frame, &sx, &sy);
     fx -= sx;
     fy -= sy;
   }
@@ -123,7 +123,7 @@ void VPainter::CopyBitsToFrame(const VShape& source, VFrame& frame, const VShape
   RECT f = Moved(source, fOriginX, fOriginY);
   uint32_t rop = RasterOperation(mode);
   if (rop == 0) rop = uint32_t(mode);
-  TbWindowPtr window = frame.GetMacWindow();
+  TbWindowPtr window = GetFrameMacWindow(frame);
   if (!window) return;
   TbPort* kept = TbGetPort();
   TbSetPort(&window->port);

@@ -7,7 +7,7 @@
 #include "platform/host/HostText.h"
 #include "toolbox/graphics/VFontBuffer.h"
 #include "toolbox/system/VIntlManagerRoot.h"
-#include "toolbox/looks/VLookHandler.h"
+#include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPainter.h"

@@ -1,5 +1,5 @@
-// VResBitmapCache: the program's one cache of the bitmaps made from picture resources. So far the
-// toolbox only creates and deletes it; the cache's map and its bitmaps come with the graphics layer.
+// VResBitmapCache: the program's one cache of the bitmaps made from picture resources, created and
+// deleted by the toolbox.
 #pragma once
 
 #include "toolbox/values/VObject.h"

@@ -5,7 +5,7 @@
 #include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostGdiObjects.h"
 #include "platform/host/HostRegions.h"
-#include "toolbox/views/VFrame.h"
+#include "toolbox/graphics/FrameGeometryServices.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
 
@@ -49,7 +49,7 @@ void VScreenPainter::BeginFrame(VFrame* frame) {
   if (!frame) return;
   int32_t x = 0;
   int32_t y = 0;
-  frame->GetWindowPosition(&x, &y);
+  GetFrameWindowPosition(*frame, &x, &y);
   ResetPenFraction();
   if (IsBuffering() || !GetBaseDC()) return;
   GdiFlush();
@@ -57,8 +57,8 @@ void VScreenPainter::BeginFrame(VFrame* frame) {
   HDC memory = CreateCompatibleDC(window);
   if (!memory) return;
   SelectionStack().Push(0);  // no palette displaced on a true-colour display
-  int32_t width = frame->GetWidth();
-  int32_t height = frame->GetHeight();
+  int32_t width = GetFrameWidth(*frame);
+  int32_t height = GetFrameHeight(*frame);
   HBITMAP buffer = CreateCompatibleBitmap(window, width, height);
   if (!buffer) {
     DeleteDC(memory);
@@ -93,7 +93,7 @@ void VScreenPainter::Flush(const VShape* rect, const VRegion* region, bool keep)
   BufferRecord record = PopRecord(SelectionStack());
   int32_t sx = 0;
   int32_t sy = 0;
-  if (record.frame && record.frame->IsScrolledView()) record.frame->GetScrollPosition(&sx, &sy);
+  if (record.frame && IsFrameScrolledView(*record.frame)) GetFrameScrollPosition(*record.frame, &sx, &sy);
   HGDIOBJ displacedBitmap = nullptr;
   auto displacedPalette = HPALETTE(nullptr);
   if (keep) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "toolbox/views/VFrame.h"
+#include "toolbox/graphics/FrameGeometryServices.h"
 
 namespace {
 
@@ -68,9 +68,9 @@ void VShape::SetBounds(const VShape& shape) {
 
 void VShape::SetBoundsFromFrame(const VFrame& frame) {
   int32_t x = 0, y = 0;
-  frame.GetPosition(&x, &y);
+  GetFramePosition(frame, &x, &y);
   SetPosition(x, y);
-  SetSize(frame.GetWidth(), frame.GetHeight());
+  SetSize(GetFrameWidth(frame), GetFrameHeight(frame));
 }
 
 VShape& VShape::Union(const VShape& o) {
@@ -126,8 +126,8 @@ VRect VRect::VRectFromMacPoints(uint32_t topLeft, uint32_t bottomRight) {
 
 VRect VRect::VRectFromFrame(const VFrame& frame) {
   int32_t x = 0, y = 0;
-  frame.GetPosition(&x, &y);
-  return VRect(x, y, frame.GetWidth(), frame.GetHeight());
+  GetFramePosition(frame, &x, &y);
+  return VRect(x, y, GetFrameWidth(frame), GetFrameHeight(frame));
 }
 
 void VRect::ToMacRect(TbRect* rect) const {

@@ -4,6 +4,8 @@
 
 #include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostSystemParameters.h"
+#include "toolbox/looks/LookCodes.h"
+#include "toolbox/looks/SharedLookValues.h"
 #include "toolbox/values/VString.h"
 #include "toolbox/system/VSystem.h"
 
@@ -32,47 +34,47 @@ COLORREF VWinLookHandler::GetColorRef(int32_t index) const {
   COLORREF shared = 0;
   if (SharedLookColor(index, &shared)) return shared;
   switch (index) {
-    case 17:
-    case 18:
-    case 60:
+    case kLookColorFace:
+    case kLookColorGripFace:
+    case kLookColorOtherFace:
       return GetSysColor(COLOR_BTNFACE);
-    case 19:
+    case kLookColorLightEdge:
       return GetSysColor(COLOR_3DLIGHT);
-    case 20:
+    case kLookColorHighlightEdge:
       return GetSysColor(COLOR_BTNHIGHLIGHT);
-    case 21:
+    case kLookColorShadowEdge:
       return GetSysColor(COLOR_BTNSHADOW);
-    case 22:
+    case kLookColorDarkShadow:
       return GetSysColor(COLOR_3DDKSHADOW);
-    case 23:
+    case kLookColorScrollTrack:
       return GetSysColor(COLOR_SCROLLBAR);
-    case 24:
+    case kLookColorCaptionText:
       return GetSysColor(COLOR_CAPTIONTEXT);
-    case 25:
-    case 59:
+    case kLookColorText:
+    case kLookColorOtherText:
       return GetSysColor(COLOR_WINDOWTEXT);
-    case 26:
+    case kLookColorButtonText:
       return GetSysColor(COLOR_BTNTEXT);
-    case 27:
+    case kLookColorFieldBackground:
       return GetSysColor(COLOR_WINDOW);
-    case 28:
-    case 32:
-    case 61:
+    case kLookColorSelectedText:
+    case kLookColorSelectedMenuText:
+    case kLookColorOtherSelectedText:
       return GetSysColor(COLOR_HIGHLIGHTTEXT);
-    case 29:
-    case 65:
+    case kLookColorDisabledText:
+    case kLookColorOtherDisabledText:
       return GetSysColor(COLOR_GRAYTEXT);
-    case 30:
-    case 34:
-    case 62:
+    case kLookColorSelection:
+    case kLookColorSelectedMenuBackground:
+    case kLookColorOtherSelection:
       return GetSysColor(COLOR_HIGHLIGHT);
-    case 31:
+    case kLookColorMenuText:
       return GetSysColor(SystemKind == kOSWindowsNT4 ? COLOR_MENUTEXT : COLOR_BTNTEXT);
-    case 33:
+    case kLookColorMenuBackground:
       return GetSysColor(SystemKind == kOSWindowsXP ? COLOR_BTNFACE : COLOR_MENU);
-    case 35:
+    case kLookColorTipText:
       return GetSysColor(COLOR_INFOTEXT);
-    case 36:
+    case kLookColorTipBackground:
       return GetSysColor(COLOR_INFOBK);
     default:
       return kNoLookColor;

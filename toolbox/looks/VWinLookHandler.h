@@ -3,13 +3,12 @@
 // takes its colours and fonts; without the theme library it also draws and measures like it.
 #pragma once
 
-#include "toolbox/looks/VLookHandler.h"
+#include "toolbox/graphics/VLookHandler.h"
 
 class VWinLookHandler : public VLookHandler {
  public:
   COLORREF GetColorRef(int32_t index) const override;
-  bool GetFont(HDC dc, int32_t number, VString& name, int16_t* size, uint8_t* bold,
-               uint8_t* italic) const override;
+  bool GetFont(HDC dc, int32_t number, VString& name, int16_t* size, uint8_t* bold, uint8_t* italic) const override;
   int32_t GetMetric(int32_t number) const override;
 };
 

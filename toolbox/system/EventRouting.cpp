@@ -10,7 +10,7 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/values/PStrings.h"
-#include "toolbox/graphics/PictPlayer.h"
+#include "toolbox/system/PictDrawingServices.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -26,7 +26,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/UpdateRecords.h"
-#include "toolbox/views/VQ9Event.h"
+#include "toolbox/system/VQ9Event.h"
 #include "toolbox/system/WindowHooks.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
@@ -201,8 +201,7 @@ void DrawHiddenPicture(TbWindowPtr w, TbHandle picture, int16_t width, int16_t h
   TbPort* saved = TbGetPort();
   TbSetPort(&w->port);
   if (HDC dc = TbGetPortHDC()) {
-    PictPlayer player(dc, RECT{0, 0, width, height});
-    player.Play(reinterpret_cast<const uint8_t*>(*picture), TbGetHandleSize(picture));
+    DrawPict(dc, reinterpret_cast<const uint8_t*>(*picture), TbGetHandleSize(picture), RECT{0, 0, width, height});
     GdiFlush();
   }
   TbSetPort(saved);

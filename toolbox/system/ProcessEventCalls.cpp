@@ -9,7 +9,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/UpdateRecords.h"
-#include "toolbox/views/VQ9Event.h"
+#include "toolbox/system/VQ9Event.h"
 #include "toolbox/system/WindowTable.h"
 
 namespace {

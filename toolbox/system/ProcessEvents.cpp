@@ -8,7 +8,7 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/UpdateRecords.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/VQ9MenuBar.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"

@@ -19,7 +19,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/VQ9MenuBar.h"
 #include "toolbox/system/WindowHooks.h"
 #include "toolbox/system/WindowLayers.h"

@@ -22,7 +22,7 @@
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/UpdateRecords.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/WebListenerState.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/system/WindowTraps.h"

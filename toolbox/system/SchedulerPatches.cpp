@@ -11,7 +11,7 @@
 #include "platform/porting/TbTraps.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowTable.h"
-#include "toolbox/views/VQ9Event.h"
+#include "toolbox/system/VQ9Event.h"
 #include "toolbox/system/WindowTraps.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // Taken by the process, it runs the window's update handler at once inside that process.
 #pragma once
 
-#include "toolbox/views/VQ9Event.h"
+#include "toolbox/system/VQ9Event.h"
 
 class VQ9UpdateEvent : public VQ9Event {
  public:

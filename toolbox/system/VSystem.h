@@ -53,8 +53,6 @@ enum : int16_t {
   kDateYearMonthDay = 2,
 };
 
-class VClic;
-class VRect;
 struct ToolbarMargins;
 class VFile;
 class VString;
@@ -96,10 +94,10 @@ class VSystem : public VObject {
   static void GetMouseScreenPosition(int16_t* x, int16_t* y);
   static bool IsAnyKeyDown(bool withoutModifiers);
   static void Beep();
-  // The number of the click in a run of clicks (1 single, 2 double, ...), from the position and
-  // tick it was made at; 0 for a click made while no button was down. The same click asked twice
-  // answers the same number.
-  int16_t CountClicks(const VClic& click);
+  // The number of a click in a run of clicks (1 single, 2 double, ...), from what the click
+  // recorded when it was made: its button-up flag, its position and its tick; 0 for a click made
+  // while no button was down. The same click asked twice answers the same number.
+  int16_t CountClicks(bool up, int32_t whereX, int32_t whereY, uint32_t ticks);
   void GetLastClickPosition(int16_t* h, int16_t* v) const;
 
   // The screen: position (0, 0), width and height less one.
@@ -112,11 +110,12 @@ class VSystem : public VObject {
   // the record, or null.
   HWND GetMainWindow() const;
   HMODULE GetInstanceHandle() const;
-  // The main window's client area: its origin on the screen and its size; empty without a window.
-  void GetMainClientBounds(VRect* bounds) const;
+  // The main window's client area in screen coordinates; empty without a window. Rectangles are
+  // the porting layer's, as the system's other screen questions answer them.
+  void GetMainClientBounds(TbRect* bounds) const;
   // The part of the client area that the toolbars leave to documents, in client coordinates, 5
   // pixels in from the toolbars and below the menu band.
-  void GetDocumentArea(const ToolbarMargins& toolbars, VRect* area) const;
+  void GetDocumentArea(const ToolbarMargins& toolbars, TbRect* area) const;
 
   // The porting layer's screen devices: the first active one whose rectangle holds the point (null
   // when none does), and the active one that shares the largest area with a global rectangle (the

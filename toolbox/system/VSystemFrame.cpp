@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/display/DisplayWindow.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/views/ToolbarMargins.h"
-#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/ToolbarMargins.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -33,21 +33,18 @@ HMODULE VSystem::GetInstanceHandle() const {
   return frame ? frame->instance : nullptr;
 }
 
-void VSystem::GetMainClientBounds(VRect* bounds) const {
+void VSystem::GetMainClientBounds(TbRect* bounds) const {
   HWND window = GetMainWindow();
-  if (!window) {
-    *bounds = VRect();
-    return;
-  }
-  DisplayRect client = DisplayGetWindowBounds(window);
-  *bounds = VRect::VRectFromEdges(client.left, client.top, client.right, client.bottom);
+  *bounds = window ? TbFromDisplay(DisplayGetWindowBounds(window)) : TbRect{0, 0, 0, 0};
 }
 
-void VSystem::GetDocumentArea(const ToolbarMargins& toolbars, VRect* area) const {
-  VRect client;
+void VSystem::GetDocumentArea(const ToolbarMargins& toolbars, TbRect* area) const {
+  TbRect client;
   GetMainClientBounds(&client);
   // A client area smaller than the toolbars and the border leave nothing, not a negative size.
-  *area = VRect(toolbars.left + 5, toolbars.top + GetMenuBarHeight() + 5,
-                std::max(0, client.GetWidth() - toolbars.left - toolbars.right - 10),
-                std::max(0, client.GetHeight() - toolbars.top - toolbars.bottom - 10));
+  int32_t left = toolbars.left + 5;
+  int32_t top = toolbars.top + GetMenuBarHeight() + 5;
+  int32_t width = std::max(0, client.right - client.left - toolbars.left - toolbars.right - 10);
+  int32_t height = std::max(0, client.bottom - client.top - toolbars.top - toolbars.bottom - 10);
+  *area = TbRect{int16_t(top), int16_t(left), int16_t(top + height), int16_t(left + width)};
 }

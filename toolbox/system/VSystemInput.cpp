@@ -10,7 +10,6 @@
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbUserSettings.h"
-#include "toolbox/views/VClic.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/VirtualKeys.h"
 
@@ -79,11 +78,11 @@ bool VSystem::IsAnyKeyDown(bool withoutModifiers) {
 
 void VSystem::Beep() { TbSysBeep(0); }
 
-int16_t VSystem::CountClicks(const VClic& click) {
-  if (click.IsUp()) return 0;
-  const auto h = int16_t(click.GetWhereX());
-  const auto v = int16_t(click.GetWhereY());
-  const uint32_t tick = click.GetTicks();
+int16_t VSystem::CountClicks(bool up, int32_t whereX, int32_t whereY, uint32_t ticks) {
+  if (up) return 0;
+  const auto h = int16_t(whereX);
+  const auto v = int16_t(whereY);
+  const uint32_t tick = ticks;
   if (h != fLastClickH || v != fLastClickV || tick != fLastClickTick) {
     if (std::abs(h - fLastClickH) > 2 || std::abs(v - fLastClickV) > 2) {
       fClickCount = 0;

@@ -1,7 +1,7 @@
 #include "toolbox/system/VTask_Root.h"
 
 #include "platform/porting/TbUserSettings.h"
-#include "toolbox/views/VFrame.h"
+#include "toolbox/system/FrameActivationServices.h"
 
 VTask_Root::VTask_Root() : VTask_Root(nullptr, 0, 1) {}
 
@@ -46,10 +46,7 @@ void VTask_Root::AddOwnedObject(VObject* object) {
 void VTask_Root::RemoveOwnedObject(VObject* object) { fOwned.DeleteItem(object, true); }
 
 void VTask_Root::DeactivateOwnedObjects() {
-  for (int32_t i = 1; i <= fOwned.GetCount(); ++i) {
-    VFrame* frame = dynamic_cast<VFrame*>(fOwned.GetNth(i));
-    if (frame && frame->IsVisible()) frame->SetActive(false);
-  }
+  for (int32_t i = 1; i <= fOwned.GetCount(); ++i) DeactivateVisibleFrame(fOwned.GetNth(i));
 }
 
 VObject* VTask_Root::TakeTaskMessage() {

@@ -5,7 +5,7 @@
 #include "toolbox/system/EventRouting.h"
 #include "toolbox/system/FormsServices.h"
 #include "toolbox/system/FrontWindows.h"
-#include "toolbox/graphics/MenuKeys.h"
+#include "toolbox/system/MenuKeys.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -14,7 +14,7 @@
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbTime.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/system/WindowTraps.h"
 

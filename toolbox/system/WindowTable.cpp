@@ -8,7 +8,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbEvents.h"
 #include "toolbox/system/UpdateRecords.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/WindowLayers.h"
 
 namespace {

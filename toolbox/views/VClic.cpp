@@ -41,6 +41,6 @@ VClic::VClic(int32_t x, int32_t y, uint32_t ticks, bool up, bool right, bool ctr
       fWheelDelta(wheelDelta) {}
 
 int16_t VClic::CountClicks() {
-  if (gVSystem) fClickCount = gVSystem->CountClicks(*this);
+  if (gVSystem) fClickCount = gVSystem->CountClicks(fUp, fWhereX, fWhereY, fTicks);
   return fClickCount;
 }

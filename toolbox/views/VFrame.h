@@ -1,4 +1,4 @@
-// VFrame: the node of the view tree. So far what the toolbox tasks, the activation notices, the
+// VFrame: the node of the view tree, with what the toolbox tasks, the activation notices, the
 // toolbox messages and the painter need of it: visibility, the activation switch, messages passed
 // up to the parents until one handler answers, the position in the parent and in the window, the
 // size, the visible part, and the porting layer's window the tree lies in.

@@ -5,11 +5,14 @@
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/views/ToolbarMargins.h"
-#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/ToolbarMargins.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
+
+bool SameRect(const TbRect& a, const TbRect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
 
 class MainFrameTest : public ::testing::Test {
  protected:
@@ -40,16 +43,16 @@ TEST_F(MainFrameTest, TheFrameCoversTheMainScreenAndIsTheLayersMainFrame) {
   VSystem system;
   EXPECT_EQ(system.GetMainWindow(), gShellFrame.frameWindow);
   EXPECT_EQ(system.GetInstanceHandle(), program);
-  VRect client;
+  TbRect client;
   system.GetMainClientBounds(&client);
-  EXPECT_EQ(client, VRect(0, 0, 800, 600));
+  EXPECT_TRUE(SameRect(client, TbRect{0, 0, 600, 800}));
 
   CloseMainFrame();
   EXPECT_EQ(TbGetLayerOption(kTbMainFrameOption), 0);
   EXPECT_EQ(system.GetInstanceHandle(), nullptr) << "the record went with the frame";
   EXPECT_EQ(system.GetMainWindow(), nullptr) << "no frame and no window of the layer";
   system.GetMainClientBounds(&client);
-  EXPECT_EQ(client, VRect());
+  EXPECT_TRUE(SameRect(client, TbRect{0, 0, 0, 0}));
 }
 
 TEST_F(MainFrameTest, WithoutAFrameTheFrontVisibleWindowIsTheMainWindow) {
@@ -71,19 +74,20 @@ TEST_F(MainFrameTest, TheDocumentAreaIsWhatTheToolbarsLeave) {
   const int32_t menu = VSystem::GetMenuBarHeight();
   struct Case {
     ToolbarMargins toolbars;
-    VRect area;
+    TbRect area;
   };
+  const int16_t top = int16_t(menu + 5);
   const Case cases[] = {
-      {{0, 0, 0, 0}, VRect(5, menu + 5, 790, 590)},
-      {{30, 55, 0, 20}, VRect(35, 55 + menu + 5, 760, 515)},
-      {{400, 0, 400, 0}, VRect(405, menu + 5, 0, 590)},  // nothing left across, not a negative width
+      {{0, 0, 0, 0}, {top, 5, int16_t(top + 590), 795}},
+      {{30, 55, 0, 20}, {int16_t(55 + top), 35, int16_t(55 + top + 515), 795}},
+      {{400, 0, 400, 0}, {top, 405, int16_t(top + 590), 405}},  // nothing left across, not a negative width
   };
   for (const Case& c : cases) {
-    VRect area;
+    TbRect area;
     system.GetDocumentArea(c.toolbars, &area);
-    EXPECT_EQ(area, c.area) << "margins " << c.toolbars.left << " " << c.toolbars.top << " " << c.toolbars.right
-                            << " " << c.toolbars.bottom << ": got " << area.GetLeft() << " " << area.GetTop() << " "
-                            << area.GetWidth() << " " << area.GetHeight();
+    EXPECT_TRUE(SameRect(area, c.area)) << "margins " << c.toolbars.left << " " << c.toolbars.top << " "
+                                        << c.toolbars.right << " " << c.toolbars.bottom << ": got " << area.left << " "
+                                        << area.top << " " << area.right << " " << area.bottom;
   }
 }
 

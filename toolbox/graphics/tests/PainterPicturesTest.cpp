@@ -6,13 +6,9 @@
 #include "toolbox/graphics/tests/PainterFixture.h"
 #include "toolbox/graphics/tests/PictureScenes.h"
 #include "toolbox/graphics/VEmfData.h"
-#include "toolbox/views/VFrame.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VPictureRecorder.h"
-#include "toolbox/graphics/VPrinterPainter.h"
-#include "toolbox/graphics/VRegion.h"
-#include "toolbox/graphics/VScreenPainter.h"
 #include "toolbox/graphics/VShape.h"
 
 namespace {
@@ -187,101 +183,6 @@ TEST(PainterCopies, AlphaCopiesBlendWithTheSourcePaintersOpacityWhenTheLibraryIs
   Canvas target(4, 4);
   source.painter.CopyBits(VRect(0, 0, 2, 2), target.painter, VRect(0, 0, 4, 4), 10);
   EXPECT_EQ(target.Count(kRed), 16) << "opaque and stretched";
-}
-
-class TestFrame : public VFrame {};
-
-TEST(ScreenPainter, AFrameIsDrawnIntoItsBufferAndFlushedToItsPlace) {
-  Canvas window(60, 40);
-  VScreenPainter painter(window.painter.GetDC());
-  TestFrame frame;
-  frame.SetBounds(10, 5, 20, 10);
-  painter.FlushAll(false);  // idle: nothing
-  painter.BeginFrame(&frame);
-  ASSERT_TRUE(painter.IsBuffering());
-  painter.EraseRectCoords(10, 5, 20, 10);  // a frame paints all of itself
-  painter.FillRectCoords(10, 5, 4, 4);  // window coordinates land in the buffer
-  EXPECT_EQ(window.Count(kBlack), 0) << "nothing reaches the window before the flush";
-  painter.FlushRect(nullptr, true);
-  painter.FlushAll(true);
-  EXPECT_TRUE(painter.IsBuffering());
-  EXPECT_EQ(window.Count(kBlack), 16);
-  painter.FillRectCoords(20, 5, 2, 2);
-  painter.FlushAll(false);
-  EXPECT_FALSE(painter.IsBuffering());
-  EXPECT_EQ(painter.GetOriginX(), 0);
-  EXPECT_EQ(window.Count(kBlack), 20);
-  EXPECT_EQ(RectText(window.Inked()), RectText(RECT{10, 5, 22, 9}));
-}
-
-TEST(ScreenPainter, TheWindowOriginIsTheSameWhileBuffering) {
-  Canvas window(60, 40);
-  VScreenPainter painter(window.painter.GetDC());
-  painter.PushOrigin(3, 4);
-  TestFrame frame;
-  frame.SetBounds(10, 5, 20, 10);
-  int32_t before[2], during[2], after[2];
-  painter.GetWindowOrigin(&before[0], &before[1]);
-  painter.BeginFrame(&frame);
-  ASSERT_TRUE(painter.IsBuffering());
-  painter.GetWindowOrigin(&during[0], &during[1]);
-  painter.FlushAll(false);
-  painter.GetWindowOrigin(&after[0], &after[1]);
-  painter.PopOrigin();
-  EXPECT_EQ(before[0], 3);
-  EXPECT_EQ(before[1], 4);
-  EXPECT_EQ(during[0], before[0]);
-  EXPECT_EQ(during[1], before[1]);
-  EXPECT_EQ(after[0], before[0]);
-  EXPECT_EQ(after[1], before[1]);
-}
-
-TEST(ScreenPainter, DiscardingABufferCopiesNothing) {
-  Canvas window(40, 40);
-  VScreenPainter painter(window.painter.GetDC());
-  TestFrame frame;
-  frame.SetBounds(0, 0, 20, 20);
-  painter.BeginFrame(&frame);
-  painter.FillRectCoords(0, 0, 20, 20);
-  painter.RestoreDeviceContext();
-  EXPECT_FALSE(painter.IsBuffering());
-  EXPECT_EQ(window.Count(kBlack), 0);
-  painter.FillRectCoords(0, 0, 2, 2);
-  EXPECT_EQ(window.Count(kBlack), 4) << "drawing goes straight to the window again";
-}
-
-// A printer painter's device scale does not reach the frame's visibility test.
-TEST(PainterFrames, AFramesVisibilityOnAScaledPrinterIsUnscaled) {
-  Canvas page(40, 40);
-  TestFrame frame;
-  frame.SetBounds(30, 30, 5, 5);
-  VPrinterPainter printer(page.painter.GetDC(), 2.0, 2.0);
-  EXPECT_EQ(printer.IsPrinting(), 1);
-  EXPECT_TRUE(printer.IsFrameVisible(frame)) << "at 30, 30 on the 40 x 40 page, not at 60, 60";
-  frame.SetBounds(45, 0, 5, 5);
-  EXPECT_FALSE(printer.IsFrameVisible(frame));
-}
-
-TEST(PainterFrames, ClippingToAFrameKeepsDrawingInsideIt) {
-  Canvas window(40, 40);
-  TestFrame parent;
-  parent.SetBounds(5, 5, 30, 30);
-  TestFrame child;
-  child.SetParent(&parent);
-  child.SetBounds(10, 10, 40, 5);
-  VPainter& p = window.painter;
-  EXPECT_TRUE(p.IsFrameVisible(child));
-  p.PushClip(false);
-  p.ClipToFrame(child, nullptr, true);
-  p.FillRectCoords(0, 0, 40, 40);
-  p.PopClip();
-  EXPECT_EQ(RectText(window.Inked()), RectText(RECT{15, 15, 40, 20})) << window.Picture();
-  VRegion visible;
-  child.GetVisibleRegion(visible);
-  EXPECT_EQ(visible.GetRight(), 35) << "the parent hides the rest";
-  parent.SetVisible(false);
-  child.GetVisibleRegion(visible);
-  EXPECT_TRUE(visible.IsEmpty());
 }
 
 }  // namespace

@@ -173,21 +173,19 @@ TEST(PainterFonts, ATextBoxMeasuresItsLongestLineAndItsLines) {
   EXPECT_EQ(height, 2 * p.GetLineHeight());
 }
 
-TEST(PainterFonts, NumberedFontsComeFromTheLook) {
+// Without the platform looks no look names a font: every number gives the painter's default one.
+TEST(PainterFonts, WithoutTheLooksNumberedFontsAreTheDefaultOne) {
   Canvas canvas(4, 4);
   VPainter& p = canvas.painter;
   p.SetLook(4);
-  p.SetFontByNumber(0);
   VStr<80> name;
-  p.GetFontName(name);
-  EXPECT_EQ(name.CompareCString("Arial", kCharSetAnsi), 0);
-  EXPECT_TRUE(p.IsBold());
-  EXPECT_EQ(p.GetFontSize(), 10);
-  p.SetFontByNumber(3);  // none in this look
-  p.GetFontName(name);
-  EXPECT_EQ(name.CompareCString("MS Sans Serif", kCharSetAnsi), 0);
-  EXPECT_EQ(p.GetFontSize(), 8);
-  EXPECT_FALSE(p.IsBold());
+  for (int16_t number : {0, 3, 7}) {
+    p.SetFontByNumber(number);
+    p.GetFontName(name);
+    EXPECT_EQ(name.CompareCString("MS Sans Serif", kCharSetAnsi), 0) << number;
+    EXPECT_EQ(p.GetFontSize(), 8) << number;
+    EXPECT_FALSE(p.IsBold()) << number;
+  }
 }
 
 TEST(ComputingPainter, MeasuresLikeAPainterOnAWindow) {

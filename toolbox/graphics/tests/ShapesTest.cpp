@@ -8,20 +8,13 @@
 #include "platform/host/HostGdi.h"
 #include "toolbox/values/StreamCodes.h"
 #include "toolbox/streams/VHandleStream.h"
-#include "toolbox/views/VFrame.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPolygon.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/graphics/tests/ShapeBounds.h"
 
 namespace {
-
-void ExpectBounds(const VShape& s, int32_t l, int32_t t, int32_t w, int32_t h, const char* what) {
-  EXPECT_EQ(s.GetLeft(), l) << what;
-  EXPECT_EQ(s.GetTop(), t) << what;
-  EXPECT_EQ(s.GetWidth(), w) << what;
-  EXPECT_EQ(s.GetHeight(), h) << what;
-}
 
 TEST(ShapesTest, PointsOnTheRightAndBottomEdgesAreOutside) {
   VRect r(10, 20, 5, 5);
@@ -56,17 +49,6 @@ TEST(ShapesTest, ConstructorsStorePositiveSizesAndSettersStoreWhatTheyAreGiven) 
   // Packed points: vertical half low, horizontal half high, each signed.
   uint32_t topLeft = (uint32_t(uint16_t(-20)) << 16) | 30, bottomRight = (uint32_t(40) << 16) | 100;
   ExpectBounds(VRect::VRectFromMacPoints(topLeft, bottomRight), -20, 30, 60, 70, "packed points");
-}
-
-TEST(ShapesTest, FramesGiveTheirPlaceInTheParentAndTheirSize) {
-  VFrame frame;
-  frame.SetBounds(12, 34, 56, 78);
-  ExpectBounds(VRect::VRectFromFrame(frame), 12, 34, 56, 78, "from a frame");
-  VPolygon p;
-  p.AddPoint(0, 0);
-  p.AddPoint(10, 10);
-  p.SetBoundsFromFrame(frame);
-  ExpectBounds(p, 12, 34, 56, 78, "a polygon moved and scaled to the frame");
 }
 
 TEST(ShapesTest, UnionTakesEmptyOperandsIntoAccount) {

@@ -7,7 +7,7 @@
 
 #include "toolbox/system/EventRouting.h"
 #include "toolbox/system/ShellGlobals.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/WindowHooks.h"
 
 class EventRouting : public SchedulerFixture {

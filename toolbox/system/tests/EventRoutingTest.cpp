@@ -6,7 +6,7 @@
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbResources.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/WindowHooks.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"

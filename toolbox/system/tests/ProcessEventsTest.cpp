@@ -5,7 +5,7 @@
 #include "toolbox/system/ProcessEvents.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/UpdateRecords.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/WindowTable.h"
 
 namespace {

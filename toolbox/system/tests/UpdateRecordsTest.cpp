@@ -11,7 +11,7 @@
 #include "platform/porting/TbRegion.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/UpdateRecords.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/VQ9UpdateEvent.h"
 #include "toolbox/system/WindowHooks.h"
 #include "toolbox/system/WindowTable.h"

@@ -6,7 +6,6 @@
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbRandom.h"
-#include "toolbox/views/VClic.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/streams/SystemRandom.h"
 
@@ -193,24 +192,31 @@ TEST_F(VSystemInput, ModifierKeysAndTheButtonComeFromTheDisplay) {
   EXPECT_EQ(y, 40);
 }
 
-VClic Click(int32_t h, int32_t v, uint32_t tick, bool up) { return VClic(h, v, tick, up, false, false, false, false, 0, 0); }
+// What a click records when it is made, as the counter reads it.
+struct Click {
+  int32_t h;
+  int32_t v;
+  uint32_t tick;
+  bool up;
+};
+int16_t Count(VSystem& system, const Click& c) { return system.CountClicks(c.up, c.h, c.v, c.tick); }
 
 TEST_F(VSystemInput, ClicksCountWithinTheDistanceAndTheDoubleClickTime) {
   VSystem system;
   uint32_t t = 1000;
   uint32_t soon = VSystem::GetDoubleClickTime() - 1;
-  EXPECT_EQ(system.CountClicks(Click(10, 10, t, false)), 1);
-  EXPECT_EQ(system.CountClicks(Click(10, 10, t, false)), 1) << "the same click asked again";
-  EXPECT_EQ(system.CountClicks(Click(12, 10, t + soon, false)), 2) << "2 pixels apart";
-  EXPECT_EQ(system.CountClicks(Click(12, 13, t + 2 * soon, false)), 1) << "3 pixels apart";
-  EXPECT_EQ(system.CountClicks(Click(12, 13, t + 2 * soon + soon + 2, false)), 1) << "too late";
-  EXPECT_EQ(system.CountClicks(Click(12, 13, t + 4 * soon, true)), 0) << "made with the button up";
+  EXPECT_EQ(Count(system, Click{10, 10, t, false}), 1);
+  EXPECT_EQ(Count(system, Click{10, 10, t, false}), 1) << "the same click asked again";
+  EXPECT_EQ(Count(system, Click{12, 10, t + soon, false}), 2) << "2 pixels apart";
+  EXPECT_EQ(Count(system, Click{12, 13, t + 2 * soon, false}), 1) << "3 pixels apart";
+  EXPECT_EQ(Count(system, Click{12, 13, t + 2 * soon + soon + 2, false}), 1) << "too late";
+  EXPECT_EQ(Count(system, Click{12, 13, t + 4 * soon, true}), 0) << "made with the button up";
   int16_t h = 0, v = 0;
   system.GetLastClickPosition(&h, &v);
   EXPECT_EQ(h, 12);
   EXPECT_EQ(v, 13);
-  EXPECT_EQ(system.CountClicks(Click(12, 13, 0xFFFFFFF0u, false)), 1);
-  EXPECT_EQ(system.CountClicks(Click(12, 13, 0x00000002u, false)), 2) << "across the wrap of the ticks";
+  EXPECT_EQ(Count(system, Click{12, 13, 0xFFFFFFF0u, false}), 1);
+  EXPECT_EQ(Count(system, Click{12, 13, 0x00000002u, false}), 2) << "across the wrap of the ticks";
 }
 
 TEST_F(VSystemInput, ScreenBoundsAreTheScreenLessOne) {

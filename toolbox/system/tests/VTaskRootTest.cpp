@@ -1,25 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "toolbox/views/VFrame.h"
 #include "toolbox/system/VMessage.h"
 #include "toolbox/system/VTask_Root.h"
+#include "toolbox/system/tests/PlainTask.h"
 
 namespace {
-
-class PlainTask : public VTask_Root {
- public:
-  using VTask_Root::VTask_Root;
-  void DelayMilliseconds(int32_t) override {}
-  void FirstTaskOperation() override {}
-  void Run() override {}
-  void SecondTaskOperation() override {}
-};
-
-int gDeleted = 0;
-class CountedFrame : public VFrame {
- public:
-  ~CountedFrame() override { ++gDeleted; }
-};
 
 TEST(VTaskRoot, StateAndIdentifier) {
   PlainTask plain;
@@ -51,26 +36,26 @@ TEST(VTaskRoot, MessagesComeOutInPostingOrderAndTheRestDieWithTheTask) {
   delete second;
 }
 
-TEST(VTaskRoot, OwnedObjectsDieWithTheTaskUnlessRemoved) {
+int gDeleted = 0;
+class CountedObject : public VObject {
+ public:
+  ~CountedObject() override { ++gDeleted; }
+};
+
+// Without the view toolbox no owned object is a frame, so deactivating leaves them all as they are.
+TEST(VTaskRoot, OwnedObjectsOutliveDeactivationAndDieWithTheTaskUnlessRemoved) {
   gDeleted = 0;
-  auto* kept = new CountedFrame;
+  auto* kept = new CountedObject;
   {
     PlainTask task;
-    auto* shown = new CountedFrame;
-    auto* hidden = new CountedFrame;
-    hidden->SetVisible(false);
-    shown->SetActive(true);
-    hidden->SetActive(true);
-    task.AddOwnedObject(shown);
-    task.AddOwnedObject(hidden);
+    task.AddOwnedObject(new CountedObject);
     task.AddOwnedObject(kept);
     task.DeactivateOwnedObjects();
-    EXPECT_FALSE(shown->IsActive());
-    EXPECT_TRUE(hidden->IsActive()) << "only visible frames are deactivated";
-    task.RemoveOwnedObject(kept);
     EXPECT_EQ(task.CountOwnedObjects(), 2);
+    task.RemoveOwnedObject(kept);
+    EXPECT_EQ(task.CountOwnedObjects(), 1);
   }
-  EXPECT_EQ(gDeleted, 2);
+  EXPECT_EQ(gDeleted, 1);
   delete kept;
 }
 

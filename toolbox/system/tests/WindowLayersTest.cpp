@@ -4,7 +4,7 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/system/WindowTraps.h"

@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "toolbox/values/VObject.h"
-#include "toolbox/views/VQ9Event.h"
+#include "toolbox/system/VQ9Event.h"
 
 class VQ9EventQueue : public VObject {
  public:

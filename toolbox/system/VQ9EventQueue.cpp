@@ -1,4 +1,4 @@
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 
 #include "platform/porting/TbEvents.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/porting/TbEvents.h"
-#include "toolbox/views/VQ9EventQueue.h"
+#include "toolbox/system/VQ9EventQueue.h"
 
 namespace {
 

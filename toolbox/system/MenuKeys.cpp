@@ -1,4 +1,4 @@
-#include "toolbox/graphics/MenuKeys.h"
+#include "toolbox/system/MenuKeys.h"
 
 #include "platform/porting/TbMenus.h"
 

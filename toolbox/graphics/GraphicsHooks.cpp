@@ -1,0 +1,17 @@
+#include "toolbox/graphics/GraphicsHooks.h"
+
+#include "toolbox/graphics/PictPlayer.h"
+#include "toolbox/system/PictDrawingServices.h"
+
+namespace {
+
+void PlayPict(HDC dc, const uint8_t* bytes, int32_t size, const RECT& destination) {
+  PictPlayer player(dc, destination);
+  player.Play(bytes, size);
+}
+
+}  // namespace
+
+void InstallGraphicsHooks() {
+  InstallPictDrawingServices(PictDrawingServices{PlayPict});
+}

@@ -1,0 +1,5 @@
+// LooksHooks: the platform looks' answers to the hooks that the folders below them declare.
+#pragma once
+
+// Installs them; the programs' start-up calls it before anything draws.
+void InstallLooksHooks();

@@ -1,0 +1,14 @@
+// FrameActivationServices: what a toolbox task asks of the view toolbox when its owned objects
+// are switched off. The frames are the view toolbox's; it installs the answer at its start-up.
+#pragma once
+
+class VObject;
+
+struct FrameActivationServices {
+  // Makes the object inactive when it is a frame and visible; leaves anything else as it is.
+  void (*deactivateVisibleFrame)(VObject* object);
+};
+
+void InstallFrameActivationServices(const FrameActivationServices& services);
+
+void DeactivateVisibleFrame(VObject* object);
