@@ -14,11 +14,12 @@ q9_folder(platform/libraries USES platform/host)
 q9_folder(platform/porting USES platform/display platform/host)
 
 # The toolbox, subsystems 1 to 9 in their order: each serves the ones after it.
-# Values, strings and containers: the base of every object; streams and system services through hooks.
+# Values, strings and containers, with the memory they live in and the stream they write to: the base of every
+# object; the stream kinds and the system services through hooks.
 q9_folder(toolbox/values USES platform/host platform/porting)
 # Streams, files and resource files, over the values.
 q9_folder(toolbox/streams USES platform/host platform/porting toolbox/values)
-# Memory, processes and system services, over values and streams; installs the hooks of both.
+# Processes, the international managers and system services, over values and streams; installs the hooks of both.
 q9_folder(toolbox/system USES platform/display platform/host platform/porting toolbox/values toolbox/streams)
 # Drawing and pictures, over the system's ports and processes.
 q9_folder(toolbox/graphics USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
