@@ -69,12 +69,14 @@ bool ThroughUnicode(VIntlMgr* manager, bool fromAnsi, const uint8_t** source, ui
     int32_t slice = std::min<int32_t>(n - done, int32_t(std::size(units)));
     const uint8_t* in = *source + done;
     char16_t* unitEnd = units;
-    InstalledIntlServices().toUnicode(manager, fromAnsi ? kCharSetAnsi : kCharSetMac, &in, &unitEnd, units + slice, slice);
+    const int32_t from = fromAnsi ? kCharSetAnsi : kCharSetMac;
+    const int32_t to = fromAnsi ? kCharSetMac : kCharSetAnsi;
+    InstalledIntlServices().toUnicode(manager, from, &in, &unitEnd, units + slice, slice);
     const char16_t* unit = units;
     uint8_t* out = *destination + done;
     uint8_t* outEnd = out + slice;
     int32_t count = int32_t(unitEnd - units);
-    InstalledIntlServices().fromUnicode(manager, fromAnsi ? kCharSetMac : kCharSetAnsi, &unit, &out, outEnd, count);
+    InstalledIntlServices().fromUnicode(manager, to, &unit, &out, outEnd, count);
     std::fill(out, outEnd, uint8_t('?'));
     done += slice;
   }

@@ -20,7 +20,9 @@ void Piece(int32_t value, bool leadingZero, unsigned char* out) {
   }
 }
 
-void Word(int16_t item, unsigned char* out) { InstalledSystemTextServices().getIndexedString(out, kTimeWordsList, item); }
+void Word(int16_t item, unsigned char* out) {
+  InstalledSystemTextServices().getIndexedString(out, kTimeWordsList, item);
+}
 
 bool Holds(const unsigned char* text, const unsigned char* pattern) {
   return InstalledSystemTextServices().findPStringInPString(pattern, text) != 0;

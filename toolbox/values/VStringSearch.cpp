@@ -162,9 +162,8 @@ bool VString::ContainsChars(const char* ansi) const {
   int32_t w = wanted.Count();
   for (int32_t start = 0; start + w <= text.Count(); ++start) {
     int32_t i = 0;
-    while (i < w && InstalledIntlServices().compareUniChars(mgr, text.Data()[start + i], wanted.Units()[i], false) == 0) {
-      ++i;
-    }
+    const IntlServices& intl = InstalledIntlServices();
+    while (i < w && intl.compareUniChars(mgr, text.Data()[start + i], wanted.Units()[i], false) == 0) ++i;
     if (i == w) return true;
   }
   return false;
