@@ -1,6 +1,9 @@
 #include "language/core/LanguageCoreHooks.h"
 
+#include "language/core/LanguageProcessEnd.h"
 #include "language/core/ProcessNotifications.h"
 #include "toolbox/system/LanguageServices.h"
 
-void InstallLanguageCoreHooks() { InstallLanguageServices(ProcessNotificationServices()); }
+void InstallLanguageCoreHooks() {
+  InstallLanguageServices({DeliverMessagesOfCurrentProcess, HandleNotificationsOfCurrentProcess, EndLanguageProcess});
+}

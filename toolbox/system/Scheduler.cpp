@@ -331,7 +331,7 @@ int16_t RunSchedulerPass(bool wait) {
     if (!FetchAndRouteEvent(sleep)) break;
   }
   gParity = int16_t(gParity ^ 1);
-  for (int16_t i = 1; i <= ProcessCount(); ++i) {
+  for (int32_t i = 1; i <= ProcessCount(); ++i) {
     uint32_t now = TbTickCount();
     bool starved = ExclusiveStarved(now);
     ProcessEntry* e = ProcessTableEntry(i);
@@ -406,7 +406,7 @@ bool AnyProcessReady() {
   // A process that the exclusive one keeps off the processor is not ready: counting it would keep
   // the scheduler from sleeping while the exclusive process waits.
   bool starved = ExclusiveHasStarved(TbTickCount());
-  for (int16_t i = 1; i <= ProcessCount(); ++i) {
+  for (int32_t i = 1; i <= ProcessCount(); ++i) {
     ProcessEntry* e = ProcessTableEntry(i);
     if (e->alive && !e->paused && !ExcludedByExclusive(i, e, starved) && ProcessIsReady(i, e)) return true;
   }
@@ -415,7 +415,7 @@ bool AnyProcessReady() {
 
 uint32_t TicksUntilNextDeadline() {
   uint32_t nearest = 0xFFFFFFFFu, now = TbTickCount();
-  for (int16_t i = 1; i <= ProcessCount(); ++i) {
+  for (int32_t i = 1; i <= ProcessCount(); ++i) {
     ProcessEntry* e = ProcessTableEntry(i);
     if (!e->alive || !e->delay || e->paused) continue;
     uint32_t elapsed = TbTickDistance(now, e->delayStart);
