@@ -1,5 +1,7 @@
 #include "toolbox/system/Scheduler.h"
 
+#include <algorithm>
+
 #include "toolbox/system/EventRouting.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostIniFile.h"
@@ -30,6 +32,7 @@
 namespace {
 
 constexpr uint32_t kExclusiveStarvation = 900;
+constexpr uint32_t kNoDeadline = 0xFFFFFFFFu;
 constexpr uint32_t kPurgeInterval = 600;
 constexpr uint32_t kReserveRetry = 600;
 constexpr int32_t kReserveProbeSize = 128000;
@@ -96,6 +99,15 @@ bool ExclusiveStarved(uint32_t now) {
 bool ExclusiveHasStarved(uint32_t now) {
   return !gExclusiveOverride && gExclusive != 0 && gExclusiveTimerRunning &&
          TbTickDistance(now, gExclusiveTimerStart) > kExclusiveStarvation;
+}
+
+// When the processes that the exclusive one bars may run again: 900 ticks after its timer started
+// (at the next pass when it has not started), never while the override holds the timer.
+uint32_t TicksUntilExclusiveStarves(uint32_t now) {
+  if (gExclusiveOverride) return kNoDeadline;
+  if (!gExclusiveTimerRunning) return kExclusiveStarvation + 1;
+  uint32_t elapsed = TbTickDistance(now, gExclusiveTimerStart);
+  return elapsed > kExclusiveStarvation ? 0 : kExclusiveStarvation - elapsed + 1;
 }
 
 bool ExcludedByExclusive(int16_t i, const ProcessEntry* e, bool starved) {
@@ -414,12 +426,15 @@ bool AnyProcessReady() {
 }
 
 uint32_t TicksUntilNextDeadline() {
-  uint32_t nearest = 0xFFFFFFFFu, now = TbTickCount();
+  uint32_t nearest = kNoDeadline, now = TbTickCount();
+  bool starved = ExclusiveHasStarved(now);
   for (int32_t i = 1; i <= ProcessCount(); ++i) {
     ProcessEntry* e = ProcessTableEntry(i);
     if (!e->alive || !e->delay || e->paused) continue;
     uint32_t elapsed = TbTickDistance(now, e->delayStart);
     uint32_t left = elapsed > e->delay ? 0 : e->delay - elapsed + 1;
+    // A process that the exclusive one bars waits for it, whatever its delay says.
+    if (ExcludedByExclusive(int16_t(i), e, starved)) left = std::max(left, TicksUntilExclusiveStarves(now));
     if (left < nearest) nearest = left;
   }
   return nearest;

@@ -48,7 +48,9 @@ bool AnyProcessReady();
 bool FetchAndRouteEvent(uint32_t sleepTicks);
 VQ9Event* GetToolboxEvent(TbEventRecord* record, uint16_t mask, uint32_t sleepTicks);
 int32_t SchedulerWaitQuantum();  // 1/256 tick
-uint32_t TicksUntilNextDeadline();  // the nearest end of a delay, 0xFFFFFFFF when none
+// The nearest end of a delay after which its process may run (a process that the exclusive one
+// bars waits until it may run again), 0xFFFFFFFF when none.
+uint32_t TicksUntilNextDeadline();
 
 // The pseudo-resource files' purge, run every 600 ticks while a database is open and a purge
 // routine is installed (by the streams subsystem).
