@@ -56,8 +56,15 @@ bool gReserveTried = false;
 uint32_t gDeactivatedWindow = 0;
 PseudoResourcePurgeProc gPurge = nullptr;
 
-int16_t ReadSetting(const char* key, int16_t defaultValue) {
-  return int16_t(GetPrivateProfileIntA("Q9_Station", key, defaultValue, "Q9.INI"));
+// The settings' ranges: the wait grows by at least 1/256 of a tick and never stops at less than a
+// tick (the smallest of the presets), so that the idle program sleeps; the least interval between
+// fetches is at most 60 ticks, as the database's scheduler record reads it back.
+constexpr int32_t kLeastMaxTime = 256;
+constexpr int32_t kMostTicksBetween = 60;
+
+int16_t ReadSetting(const char* key, int16_t defaultValue, int32_t least, int32_t most) {
+  const int32_t value = int32_t(GetPrivateProfileIntA("Q9_Station", key, defaultValue, "Q9.INI"));
+  return int16_t(std::clamp(value, least, most));
 }
 
 // Windows that exist when the scheduler starts belong to process 1.
@@ -277,10 +284,10 @@ void InitSchedulerSettings() {
   ClearAlertCount();
   ResetUpdateNesting();
   StartSchedulerAccounting();
-  gSettings.maxTime = ReadSetting("MAXTIME", 2048);
-  gSettings.minTime = ReadSetting("MINTIME", 0);
-  gSettings.ticksBetween = ReadSetting("TICKSBETWEEN", 0);
-  gSettings.stepTime = ReadSetting("STEPTIME", 128);
+  gSettings.maxTime = ReadSetting("MAXTIME", 2048, kLeastMaxTime, INT16_MAX);
+  gSettings.minTime = ReadSetting("MINTIME", 0, 0, gSettings.maxTime);
+  gSettings.ticksBetween = ReadSetting("TICKSBETWEEN", 0, 0, kMostTicksBetween);
+  gSettings.stepTime = ReadSetting("STEPTIME", 128, 1, gSettings.maxTime);
   gExclusive = 0;
   gExclusiveTimerRunning = false;
   gForced = 0;

@@ -11,7 +11,8 @@
 class VQ9Event;
 struct TbEventRecord;
 
-// Read once from [Q9_Station] of "Q9.INI" in the Windows folder.
+// Read once from [Q9_Station] of "Q9.INI" in the Windows folder, each clamped to its range:
+// MAXTIME 256 to 32767, MINTIME 0 to MAXTIME, TICKSBETWEEN 0 to 60, STEPTIME 1 to MAXTIME.
 struct SchedulerSettings {
   int16_t stepTime;      // 1/256 tick: growth of the wait quantum at each idle step
   int16_t minTime;       // 1/256 tick: the quantum while some process is ready

@@ -31,6 +31,39 @@ TEST_F(SchedulerPass, SettingsComeFromTheStationSectionOnce) {
   EXPECT_EQ(GetSchedulerSettings().maxTime, 2048);
 }
 
+TEST_F(SchedulerPass, SettingsOutsideTheirRangesAreClampedToThem) {
+  struct Case {
+    const char* keys;
+    int16_t stepTime, minTime, maxTime, ticksBetween;
+  };
+  const Case kCases[] = {
+      {"STEPTIME=0\n", 1, 0, 2048, 0},
+      {"STEPTIME=-40\nMAXTIME=-5\n", 1, 0, 256, 0},
+      {"MAXTIME=0\nMINTIME=900\n", 128, 256, 256, 0},
+      {"MAXTIME=100000\nMINTIME=-1\nTICKSBETWEEN=90\n", 128, 0, 32767, 60},
+      {"STEPTIME=5000\nMAXTIME=1024\nTICKSBETWEEN=-3\n", 1024, 0, 1024, 0},
+  };
+  for (const Case& c : kCases) {
+    std::ofstream(folder / "Q9.INI") << "[Q9_Station]\n" << c.keys;
+    DisposeSchedulerTables();
+    InitSchedulerSettings();
+    const SchedulerSettings& s = GetSchedulerSettings();
+    EXPECT_EQ(s.stepTime, c.stepTime) << c.keys;
+    EXPECT_EQ(s.minTime, c.minTime) << c.keys;
+    EXPECT_EQ(s.maxTime, c.maxTime) << c.keys;
+    EXPECT_EQ(s.ticksBetween, c.ticksBetween) << c.keys;
+  }
+
+  // With nothing to do, the program sleeps (the manual clock moves only when it does).
+  std::ofstream(folder / "Q9.INI") << "[Q9_Station]\nSTEPTIME=0\nMAXTIME=-5\n";
+  DisposeSchedulerTables();
+  InitSchedulerSettings();
+  const uint32_t start = TbTickCount();
+  Passes(300);
+  EXPECT_GE(TbTickCount() - start, 40u) << "the idle program spun";
+  std::filesystem::remove(folder / "Q9.INI");
+}
+
 TEST_F(SchedulerPass, ABusyProcessRunsEveryPassAndTheFetchNeverSleeps) {
   int runs = 0;
   Spawn([&] { for (;;) { ++runs; YieldToScheduler(); } });
