@@ -145,6 +145,22 @@ std::string Layout(const std::string& path) {
   return "data at 256, the map last";
 }
 
+constexpr char kAccessListAttribute[] = "system.posix_acl_access";
+
+// An access list in the kernel's form: the owner reads and writes, user 1234 and the group read.
+std::string AccessList() {
+  struct Entry {
+    uint16_t tag, permissions;
+    uint32_t id;
+  };
+  const Entry kEntries[] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 4, 1234}, {0x04, 4, 0xFFFFFFFF},
+                            {0x10, 4, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}};
+  const uint32_t version = 2;
+  std::string bytes(reinterpret_cast<const char*>(&version), 4);
+  for (const Entry& e : kEntries) bytes.append(reinterpret_cast<const char*>(&e), sizeof e);
+  return bytes;
+}
+
 class ResourceFileUpdate : public ::testing::Test {
  protected:
   TempFolder fFolder;
@@ -156,6 +172,8 @@ TEST_F(ResourceFileUpdate, AnUpdateKeepsTheFilesIdentity) {
   CreateInState(path, 1);
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
   ASSERT_EQ(setxattr(path.c_str(), "user.q9.note", "kept", 4, 0), 0);
+  const std::string acl = AccessList();
+  const bool withAcl = setxattr(path.c_str(), kAccessListAttribute, acl.data(), acl.size(), 0) == 0;
   ASSERT_EQ(link(path.c_str(), (fFolder / "Alias.rsr").c_str()), 0);
   struct stat before;
   ASSERT_EQ(stat(path.c_str(), &before), 0);
@@ -176,6 +194,9 @@ TEST_F(ResourceFileUpdate, AnUpdateKeepsTheFilesIdentity) {
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(after.st_gid, before.st_gid);
   EXPECT_EQ(Attribute(path, "user.q9.note"), "kept");
+  if (withAcl) {
+    EXPECT_EQ(Attribute(path, kAccessListAttribute), acl) << "the access list was lost";
+  }
   uint32_t found = 0;
   EXPECT_EQ(ReadBack(fFolder / "Alias.rsr", &found), "");
   EXPECT_EQ(found, 2u) << "the link sees the update";
