@@ -13,7 +13,7 @@ namespace {
 
 bool OtherProcessAlive() {
   int16_t self = CurrentProcessNumber();
-  for (int16_t n = 1; n <= ProcessCount(); ++n)
+  for (int32_t n = 1; n <= ProcessCount(); ++n)
     if (n != self && ProcessTableEntry(n)->alive) return true;
   return false;
 }
@@ -35,7 +35,7 @@ void QuitApplication() {
   }
   SetSchedulerQuitFlag(true);
   TaskUserBasic* self = gCurrentTaskUser;
-  for (int16_t i = 1; i <= TaskUserListCount(); ++i) {
+  for (int32_t i = 1; i <= TaskUserListCount(); ++i) {
     TaskUserBasic* r = TaskUserListAt(i);
     if (r && r != self && !r->fInactive) r->fAbortRequested = 1;
   }

@@ -4,6 +4,7 @@
 
 #include "platform/porting/TbTypes.h"
 
-// True when the file cannot be opened for reading and writing, or when its first byte cannot be
-// read and written back in place. A file of 0 bytes counts as writable.
+// True when the file cannot be opened for reading and writing (missing, without write permission,
+// on a read-only volume, or held for writing through another path). A file of 0 bytes counts as
+// writable.
 bool IsFileReadOnly(const TbFileSpec* spec);

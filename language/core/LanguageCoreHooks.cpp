@@ -2,6 +2,7 @@
 
 #include "language/core/DisplayFormats.h"
 #include "language/core/FileAccessChecks.h"
+#include "language/core/LanguageProcessEnd.h"
 #include "language/core/ProcessNotifications.h"
 #include "language/core/RealTexts.h"
 #include "toolbox/streams/FileAccessServices.h"
@@ -9,7 +10,7 @@
 #include "toolbox/values/LanguageTextServices.h"
 
 void InstallLanguageCoreHooks() {
-  InstallLanguageServices(ProcessNotificationServices());
+  InstallLanguageServices({DeliverMessagesOfCurrentProcess, HandleNotificationsOfCurrentProcess, EndLanguageProcess});
   InstallLanguageTextServices({RealToText, ApplyAlphaFormat, ApplyNumberFormat});
   InstallFileAccessServices({IsFileReadOnly});
 }

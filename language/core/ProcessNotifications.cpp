@@ -19,27 +19,6 @@ bool gNotificationPending = false;
 int16_t gNotificationFor = 0;
 bool gHandlingNotifications = false;
 
-void DeliverMessagesOfCurrentProcess() {
-  int16_t n = CurrentProcessNumber();
-  auto it = Mailboxes().find(n);
-  if (n == 0 || it == Mailboxes().end() || !gResourceMessageProc) return;
-  std::vector<ProcessResourceMessage> messages;
-  messages.swap(it->second);
-  Mailboxes().erase(it);
-  for (const ProcessResourceMessage& m : messages) gResourceMessageProc(m);
-}
-
-void HandleNotificationsOfCurrentProcess() {
-  if (gHandlingNotifications || !gNotificationPending || !gNotificationProc) return;
-  int16_t n = CurrentProcessNumber();
-  if (gNotificationProcess != 0 && n != gNotificationProcess) return;
-  if (gNotificationFor != 0 && n != gNotificationFor) return;
-  gHandlingNotifications = true;
-  gNotificationPending = false;
-  gNotificationProc();
-  gHandlingNotifications = false;
-}
-
 }  // namespace
 
 void PostProcessResourceMessage(int16_t processNumber, const ProcessResourceMessage& message) {
@@ -62,7 +41,24 @@ void SetLanguageNotificationProc(LanguageNotificationProc proc) { gNotificationP
 
 void SetNotificationProcess(int16_t processNumber) { gNotificationProcess = processNumber; }
 
-const LanguageServices& ProcessNotificationServices() {
-  static const LanguageServices services{DeliverMessagesOfCurrentProcess, HandleNotificationsOfCurrentProcess};
-  return services;
+void DeliverMessagesOfCurrentProcess() {
+  int16_t n = CurrentProcessNumber();
+  auto it = Mailboxes().find(n);
+  if (n == 0 || it == Mailboxes().end() || !gResourceMessageProc) return;
+  std::vector<ProcessResourceMessage> messages;
+  messages.swap(it->second);
+  Mailboxes().erase(it);
+  for (const ProcessResourceMessage& m : messages) gResourceMessageProc(m);
 }
+
+void HandleNotificationsOfCurrentProcess() {
+  if (gHandlingNotifications || !gNotificationPending || !gNotificationProc) return;
+  int16_t n = CurrentProcessNumber();
+  if (gNotificationProcess != 0 && n != gNotificationProcess) return;
+  if (gNotificationFor != 0 && n != gNotificationFor) return;
+  gHandlingNotifications = true;
+  gNotificationPending = false;
+  gNotificationProc();
+  gHandlingNotifications = false;
+}
+

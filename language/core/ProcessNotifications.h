@@ -1,14 +1,13 @@
 // ProcessNotifications: what a process receives from the rest of the language runtime between
 // two waits: inter-process resource messages (a resource changed by another process) and the
 // runtime's notifications. Both are handed over just before the process waits for events (through
-// the language services below), to the routines the language runtime installs; with none installed
-// they wait.
+// the language services), to the routines the language runtime installs; with none installed they
+// wait.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
-#include "toolbox/system/LanguageServices.h"
 
 struct ProcessResourceMessage {
   TbTypeCode type;
@@ -27,6 +26,8 @@ void RequestLanguageNotification(int16_t processNumber);  // 0: any process may 
 void SetLanguageNotificationProc(LanguageNotificationProc proc);
 void SetNotificationProcess(int16_t processNumber);  // the designated process, 0 = none
 
-// The language services that hand both over: the messages of the current process, and the
-// notifications (guarded against re-entry; only for the designated process when one is set).
-const LanguageServices& ProcessNotificationServices();
+// The hand-over before a wait, installed as the language services: the messages of the current
+// process, and the notifications (guarded against re-entry; only for the designated process when
+// one is set).
+void DeliverMessagesOfCurrentProcess();
+void HandleNotificationsOfCurrentProcess();

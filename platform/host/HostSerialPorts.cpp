@@ -1,14 +1,31 @@
 #include "platform/host/HostSerialPorts.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-std::string HostSerialPortPath(int32_t number) { return "/dev/ttyS" + std::to_string(number - 1); }
+#include <fstream>
 
-bool HostSerialPortOpens(int32_t number) {
+namespace {
+
+constexpr char kLineFolder[] = "/sys/class/tty/";
+constexpr char kDeviceFolder[] = "/dev/";
+constexpr int kUnknownPortType = 0;
+
+std::string LineName(int32_t number) { return "ttyS" + std::to_string(number - 1); }
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+std::string HostSerialPortPath(int32_t number) { return kDeviceFolder + LineName(number); }
+
+bool HostSerialPortPresent(int32_t number, const std::string& root) {
   if (number < 1) return false;
-  int fd = ::open(HostSerialPortPath(number).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  const std::string line = root + kLineFolder + LineName(number);
+  if (!Exists(line + "/device") || !Exists(root + HostSerialPortPath(number))) return false;
+  std::ifstream typeFile(line + "/type");
+  int type = -1;
+  return !(typeFile >> type) || type != kUnknownPortType;
 }

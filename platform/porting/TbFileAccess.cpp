@@ -9,6 +9,7 @@
 #include <climits>
 #include <map>
 
+#include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbOpenFiles.h"
@@ -248,7 +249,7 @@ int TbNativeFileHandle(int16_t refNum) {
   return file ? file->fd : -1;
 }
 
-TbOSErr TbCreateFileSpec(const TbFileSpec* spec, TbTypeCode, TbTypeCode, int16_t) {
+TbOSErr TbCreateFileSpec(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode fileType, int16_t) {
   std::string path;
   TbOSErr err = TbPathOfSpec(spec, &path);
   if (err == kTbNoErr) return kTbDupFNErr;
@@ -256,7 +257,8 @@ TbOSErr TbCreateFileSpec(const TbFileSpec* spec, TbTypeCode, TbTypeCode, int16_t
   int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) return TbErrorFromErrno(errno);
   close(fd);
-  return kTbNoErr;
+  if (creator == 0 && fileType == 0) return kTbNoErr;
+  return TbWriteTypeAndCreator(path, fileType, creator);
 }
 
 TbOSErr TbDeleteFile(const TbFileSpec* spec) {

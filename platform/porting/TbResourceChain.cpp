@@ -10,6 +10,7 @@
 
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbOpenFiles.h"
 #include "platform/porting/TbResourceFork.h"
 
 TbResourceState& TbResState() {
@@ -85,6 +86,17 @@ TbOSErr TbResReadAt(const TbResFile& file, uint64_t offset, void* buffer, uint32
     if (n < 0) return kTbIoErr;
     if (n == 0) return kTbMapReadErr;  // the file is shorter than its map says
     done += uint64_t(n);
+  }
+  return kTbNoErr;
+}
+
+TbOSErr TbResWriteAt(int fd, const uint8_t* bytes, size_t size, uint64_t offset) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = pwrite(fd, bytes + done, size - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? TbErrorFromErrno(errno) : kTbIoErr;
+    done += size_t(n);
   }
   return kTbNoErr;
 }

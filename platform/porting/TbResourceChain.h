@@ -74,11 +74,13 @@ TbOSErr TbResLoad(TbResEntry* entry);
 TbOSErr TbResFileForm(const TbResEntry& entry, std::vector<uint8_t>* bytes);
 // Bytes of the file behind a resource file.
 TbOSErr TbResReadAt(const TbResFile& file, uint64_t offset, void* buffer, uint32_t count);
+// Writes all the bytes at the offset of a file open for writing.
+TbOSErr TbResWriteAt(int fd, const uint8_t* bytes, size_t size, uint64_t offset);
 // Forgets the entry's handle without freeing it.
 void TbResForgetHandle(TbResEntry* entry);
 
 // Converts a resource's data between file form and host order in place.
 void TbResConvert(const TbResFile& file, TbTypeCode type, uint8_t direction, void* data, int32_t size);
 
-// Writes the file's changes: the whole file is laid out again and put in place of the old one.
+// Writes the file's changes: the whole file is laid out again and written in place (TbResourceFileUpdate).
 TbOSErr TbResWriteFile(TbResFile* file);

@@ -1,14 +1,12 @@
-// TbResourceFiles: opening, creating, choosing, writing and closing resource files. A file's changes
-// are written by laying the whole file out again into a temporary file beside it and renaming that
-// over the old one, so a failure on the way leaves the old file whole.
+// TbResourceFiles: opening, creating, choosing and closing resource files; their changes are written
+// in place by TbResourceFileUpdate. A new file receives its type and creator.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
+#include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -95,24 +93,13 @@ int16_t OpenPath(const std::string& path, int8_t permission) {
   return Opened(added);
 }
 
-TbOSErr WriteAll(int fd, const std::vector<uint8_t>& bytes, off_t at) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, at + off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? TbErrorFromErrno(errno) : kTbIoErr;
-    done += size_t(n);
-  }
-  return kTbNoErr;
-}
-
 std::vector<uint8_t> EmptyFork() {
   std::vector<uint8_t> image;
   TbBuildResourceFork({}, 0, &image, nullptr);
   return image;
 }
 
-TbOSErr CreateAt(const std::string& path) {
+TbOSErr CreateAt(const std::string& path, TbTypeCode creator, TbTypeCode fileType) {
   struct stat info;
   int fd;
   if (stat(path.c_str(), &info) == 0) {
@@ -122,132 +109,15 @@ TbOSErr CreateAt(const std::string& path) {
     fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
   }
   if (fd < 0) return TbErrorFromErrno(errno);
-  TbOSErr err = WriteAll(fd, EmptyFork(), 0);
+  const std::vector<uint8_t> image = EmptyFork();
+  TbOSErr err = TbResWriteAt(fd, image.data(), image.size(), 0);
   if (err == kTbNoErr && fsync(fd) != 0) err = kTbIoErr;
   close(fd);
+  if (err == kTbNoErr && (creator != 0 || fileType != 0)) err = TbWriteTypeAndCreator(path, fileType, creator);
   return err;
 }
 
-// In place, for a folder where no temporary file can be made.
-TbOSErr RewriteInPlace(TbResFile* file, const std::vector<uint8_t>& image) {
-  if (TbOSErr err = WriteAll(file->fd, image, 0)) return err;
-  if (ftruncate(file->fd, off_t(image.size())) != 0) return TbErrorFromErrno(errno);
-  return fdatasync(file->fd) == 0 ? kTbNoErr : kTbIoErr;
-}
-
-TbOSErr ReplaceContents(TbResFile* file, const std::vector<uint8_t>& image) {
-  char real[PATH_MAX];
-  const std::string target = realpath(file->path.c_str(), real) ? std::string(real) : file->path;
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  std::string temp = (folder == "/" ? "" : folder) + "/.rsrc-XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return errno == EACCES || errno == EROFS ? RewriteInPlace(file, image) : TbErrorFromErrno(errno);
-  struct stat old;
-  TbOSErr err = WriteAll(fd, image, 0);
-  if (err == kTbNoErr && fstat(file->fd, &old) == 0) fchmod(fd, old.st_mode & 07777);
-  if (err == kTbNoErr && fsync(fd) != 0) err = kTbIoErr;
-  close(fd);
-  if (err == kTbNoErr && rename(temp.c_str(), target.c_str()) != 0) err = TbErrorFromErrno(errno);
-  if (err) {
-    unlink(temp.c_str());
-    return err;
-  }
-  if (int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  int reopened = open(target.c_str(), O_RDWR | O_CLOEXEC);
-  struct stat info;
-  if (reopened < 0 || fstat(reopened, &info) != 0) {
-    if (reopened >= 0) close(reopened);
-    return kTbIoErr;
-  }
-  close(file->fd);
-  file->fd = reopened;
-  file->device = info.st_dev;
-  file->inode = info.st_ino;
-  if (TbOpenFile* openFile = TbFindOpenFile(file->refNum)) {
-    openFile->fd = reopened;
-    openFile->device = info.st_dev;
-    openFile->inode = info.st_ino;
-  }
-  return kTbNoErr;
-}
-
-// The data of changed resources, taken from their handles into file form; a resource added and
-// never written goes too, whatever its attributes say now.
-void TakeChangedData(TbResFile* file) {
-  for (auto& entry : file->entries) {
-    const bool neverWritten = !entry->onDisk && !entry->hasPending;
-    if (!(entry->attributes & kTbResChanged) && !neverWritten) continue;
-    entry->attributes &= uint8_t(~kTbResChanged);
-    TbHandle h = entry->handle && TbResEntryOf(entry->handle) == entry.get() ? entry->handle : nullptr;
-    if (!h || !*h) continue;
-    const int32_t size = TbGetHandleSize(h);
-    entry->pending.assign(reinterpret_cast<const uint8_t*>(*h), reinterpret_cast<const uint8_t*>(*h) + size);
-    TbResConvert(*file, entry->type, kTbFromHost, entry->pending.data(), size);
-    entry->hasPending = true;
-    file->mapChanged = true;
-  }
-}
-
 }  // namespace
-
-TbOSErr TbResWriteFile(TbResFile* file) {
-  if (file->readOnly) return kTbNoErr;
-  TakeChangedData(file);
-  if (!file->mapChanged) return kTbNoErr;
-
-  std::vector<uint8_t> oldData;
-  for (auto& entry : file->entries) {
-    if (entry->onDisk && !entry->hasPending) {
-      oldData.resize(file->dataLength);
-      if (TbOSErr err = TbResReadAt(*file, file->dataStart, oldData.data(), file->dataLength)) return err;
-      break;
-    }
-  }
-  std::vector<TbForkResource> resources;
-  for (auto& entry : file->entries) {
-    TbForkResource resource;
-    resource.type = entry->type;
-    resource.id = entry->id;
-    resource.attributes = entry->attributes;
-    resource.named = entry->named;
-    resource.name = entry->name;
-    if (entry->hasPending) {
-      resource.data = entry->pending.data();
-      resource.size = uint32_t(entry->pending.size());
-    } else if (entry->onDisk) {
-      uint32_t length = 0;
-      if (TbOSErr err = TbReadForkDataLength(oldData.data() + entry->diskOffset, entry->diskOffset,
-                                             file->dataLength, &length)) {
-        return err;
-      }
-      resource.data = oldData.data() + entry->diskOffset + 4;
-      resource.size = length;
-    }
-    resources.push_back(std::move(resource));
-  }
-  std::vector<uint8_t> image;
-  std::vector<uint32_t> offsets;
-  if (TbOSErr err = TbBuildResourceFork(resources, file->attributes, &image, &offsets)) return err;
-  if (TbOSErr err = ReplaceContents(file, image)) return err;
-
-  for (size_t i = 0; i < file->entries.size(); ++i) {
-    TbResEntry& entry = *file->entries[i];
-    entry.onDisk = true;
-    entry.diskOffset = offsets[i];
-    entry.hasPending = false;
-    entry.pending = std::vector<uint8_t>();
-  }
-  TbForkHeader header;
-  TbReadForkHeader(image.data(), image.size(), &header);
-  file->dataStart = header.dataOffset;
-  file->dataLength = header.dataLength;
-  file->mapChanged = false;
-  return kTbNoErr;
-}
 
 int16_t TbOpenResFile(const unsigned char* name) {
   std::string path;
@@ -300,13 +170,13 @@ int16_t TbOpenModuleResFile() {
 void TbCreateResFile(const unsigned char* name) {
   std::string path;
   TbOSErr err = TbPathOfMacName(name, &path);
-  TbResSetError(err == kTbNoErr || err == kTbFnfErr ? CreateAt(path) : err);
+  TbResSetError(err == kTbNoErr || err == kTbFnfErr ? CreateAt(path, 0, 0) : err);
 }
 
-void TbCreateResFileSpec(const TbFileSpec* spec, TbTypeCode, TbTypeCode, int16_t) {
+void TbCreateResFileSpec(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode fileType, int16_t) {
   std::string path;
   TbOSErr err = TbPathOfSpec(spec, &path);
-  TbResSetError(err == kTbNoErr || err == kTbFnfErr ? CreateAt(path) : err);
+  TbResSetError(err == kTbNoErr || err == kTbFnfErr ? CreateAt(path, creator, fileType) : err);
 }
 
 void TbUpdateResFile(int16_t refNum) {

@@ -36,14 +36,14 @@ void Put32(uint8_t* p, uint32_t v) {
 // A stored count less one: 0xFFFF stands for none.
 uint32_t CountOf(uint16_t stored) { return (uint32_t(stored) + 1) & 0xFFFF; }
 
-void PutHeader(uint8_t* p, const TbForkHeader& h) {
-  Put32(p, h.dataOffset);
-  Put32(p + 4, h.mapOffset);
-  Put32(p + 8, h.dataLength);
-  Put32(p + 12, h.mapLength);
-}
-
 }  // namespace
+
+void TbWriteForkHeader(uint8_t* bytes, const TbForkHeader& header) {
+  Put32(bytes, header.dataOffset);
+  Put32(bytes + 4, header.mapOffset);
+  Put32(bytes + 8, header.dataLength);
+  Put32(bytes + 12, header.mapLength);
+}
 
 TbOSErr TbReadForkHeader(const uint8_t* bytes, uint64_t fileSize, TbForkHeader* header) {
   if (fileSize < kTbForkHeaderSize) return kTbMapReadErr;
@@ -151,7 +151,7 @@ TbOSErr TbBuildResourceFork(const std::vector<TbForkResource>& resources, uint16
   header.mapLength = uint32_t(mapLength);
 
   std::vector<uint8_t> out(size_t(header.mapOffset + mapLength), 0);
-  PutHeader(out.data(), header);
+  TbWriteForkHeader(out.data(), header);
   for (size_t i = 0; i < resources.size(); ++i) {
     uint8_t* at = out.data() + kTbForkDataStart + offsets[i];
     Put32(at, resources[i].size);
@@ -159,7 +159,7 @@ TbOSErr TbBuildResourceFork(const std::vector<TbForkResource>& resources, uint16
   }
 
   uint8_t* map = out.data() + header.mapOffset;
-  PutHeader(map, header);
+  TbWriteForkHeader(map, header);
   Put16(map + 22, fileAttributes);
   Put16(map + 24, kTbForkMapHeaderSize);
   Put16(map + 26, uint32_t(nameListStart));

@@ -55,6 +55,9 @@ struct TbForkResource {
 // The 16-byte header, checked against the size of the whole file.
 TbOSErr TbReadForkHeader(const uint8_t* bytes, uint64_t fileSize, TbForkHeader* header);
 
+// The 16 bytes of a header, as the file starts with them and the map repeats them.
+void TbWriteForkHeader(uint8_t* bytes, const TbForkHeader& header);
+
 // The map, checked against its own length and the data area's.
 TbOSErr TbReadForkMap(const uint8_t* map, uint32_t mapLength, uint32_t dataLength, TbForkMap* result);
 

@@ -269,7 +269,7 @@ bool ShowProcessMenu(const TbEventRecord* click, TbWindowRecord* clicked) {
   }
   int16_t clickedOwner = GetWindowOwner(clicked);
   std::vector<int16_t> processOfItem(size_t(TbCountMenuItems(menu)) + 1, 0);
-  for (int16_t i = 1; i <= TaskUserListCount(); ++i) {
+  for (int32_t i = 1; i <= TaskUserListCount(); ++i) {
     const TaskUserBasic* r = TaskUserListAt(i);
     if (!r || r->fInactive) continue;
     ProcessItemText(text, r);

@@ -1,6 +1,7 @@
 #include "toolbox/system/LanguageProcesses.h"
 
 #include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/LanguageServices.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -18,9 +19,9 @@ void StartLanguageProcess() {
   PendingStart p = gPendingStart;
   gPendingStart = PendingStart{};
   gCurrentTaskUser = p.record;
-  p.record->fProcessNumber = CurrentProcessNumber();
-  p.record->fInactive = 0;
+  BindProcessRecord(p.record, CurrentProcessNumber());
   p.start();
+  if (int16_t slot = FindRecordOfProcess(CurrentProcessNumber())) LanguageProcessEnds(slot);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // LanguageProcesses: the creation of a language process, the only way processes are made: a
 // record in the taskuser list (the first one free, or a new entry), then the process's fiber.
-// The process binds its record when it starts, before its start routine runs.
+// The process binds its record when it starts, before its start routine runs, and ends it when the
+// routine returns.
 #pragma once
 
 #include <cstdint>

@@ -2,11 +2,13 @@
 
 namespace {
 
-// Without the language runtime: no process has messages waiting and nothing notifies it.
+// Without the language runtime: no process has messages waiting, nothing notifies it, and a record
+// holds no language state to release.
 void NoMessages() {}
 void NoNotifications() {}
+void NothingToRelease(int16_t) {}
 
-LanguageServices gServices{NoMessages, NoNotifications};
+LanguageServices gServices{NoMessages, NoNotifications, NothingToRelease};
 
 }  // namespace
 

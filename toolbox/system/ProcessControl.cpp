@@ -175,7 +175,7 @@ TaskUserBasic* GetProcessRecord(int16_t n) {
     if (saved && saved->fProcessNumber == n) return saved;
   }
   if (n < 1) return nullptr;
-  for (int16_t i = 1; i <= TaskUserListCount(); ++i) {
+  for (int32_t i = 1; i <= TaskUserListCount(); ++i) {
     TaskUserBasic* r = TaskUserListAt(i);
     if (r && r->fProcessNumber == n) return r;
   }

@@ -76,9 +76,26 @@ int16_t AppendTaskUserEntry() {
 }
 
 int16_t FindReusableTaskUserEntry() {
-  for (int16_t i = 1; i <= TaskUserListCount(); ++i) {
+  for (int32_t i = 1; i <= TaskUserListCount(); ++i) {
     TaskUserBasic* r = Slots()[i - 1];
-    if (!r || (r->fInactive && !r->fKept)) return i;
+    if (!r || (r->fInactive && !r->fKept)) return int16_t(i);
+  }
+  return 0;
+}
+
+void BindProcessRecord(taskuser* record, int16_t processNumber) {
+  for (int32_t i = 1; i <= TaskUserListCount(); ++i) {
+    TaskUserBasic* r = Slots()[i - 1];
+    if (r && r != record && r->fProcessNumber == processNumber) r->fProcessNumber = 0;
+  }
+  record->fProcessNumber = processNumber;
+  record->fInactive = 0;
+}
+
+int16_t FindRecordOfProcess(int16_t processNumber) {
+  for (int32_t i = 1; i <= TaskUserListCount(); ++i) {
+    const TaskUserBasic* r = Slots()[i - 1];
+    if (r && !r->fInactive && r->fProcessNumber == processNumber) return int16_t(i);
   }
   return 0;
 }
@@ -90,6 +107,6 @@ taskuser* FullRecordAt(int16_t position) {
 }
 
 void DisposeTaskUserList() {
-  for (int16_t i = 1; i <= TaskUserListCount(); ++i) delete Slots()[i - 1];
+  for (int32_t i = 1; i <= TaskUserListCount(); ++i) delete Slots()[i - 1];
   DisposeMemHandleRef(&gTaskUserList);
 }

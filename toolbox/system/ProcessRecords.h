@@ -75,5 +75,9 @@ TaskUserBasic* TaskUserListAt(int16_t position);      // null outside 1..count
 TaskUserBasic** TaskUserListEntry(int16_t position);  // stays valid until the list grows
 int16_t AppendTaskUserEntry();                        // an empty entry; its position, 0 on failure
 int16_t FindReusableTaskUserEntry();                  // first inactive record not kept, 0 = none
+// The record becomes the running process's: an ended record that still carries the number gives
+// it up, so that a number names one record only.
+void BindProcessRecord(taskuser* record, int16_t processNumber);
+int16_t FindRecordOfProcess(int16_t processNumber);   // position of its active record, 0 = none
 taskuser* FullRecordAt(int16_t position);             // the active taskuser at that position, or null
 void DisposeTaskUserList();

@@ -6,6 +6,7 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostExit.h"
 #include "platform/host/HostFiber.h"
+#include "toolbox/system/LanguageServices.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -64,8 +65,8 @@ ProcessEntry* Entries() { return gTable ? reinterpret_cast<ProcessEntry*>(*gTabl
 
 int16_t FreeEntryOrGrow() {
   int16_t count = ProcessCount();
-  for (int16_t n = 1; n <= count; ++n)
-    if (!Entries()[n - 1].alive && !Entries()[n - 1].fiber) return n;
+  for (int32_t n = 1; n <= count; ++n)
+    if (!Entries()[n - 1].alive && !Entries()[n - 1].fiber) return int16_t(n);
   if (count == INT16_MAX) return 0;
   TbHUnlock(gTable);
   SetMemHandleSize(gTable, int32_t(count + 1) * int32_t(sizeof(ProcessEntry)));
@@ -152,7 +153,7 @@ bool CreateProcessTable() {
 
 void DisposeProcessTable() {
   if (!gTable) return;
-  for (int16_t n = 1; n <= ProcessCount(); ++n)
+  for (int32_t n = 1; n <= ProcessCount(); ++n)
     if (Entries()[n - 1].fiber) DeleteProcess(n);
   TbHUnlock(gTable);
   DisposeMemHandleRef(&gTable);
@@ -267,6 +268,10 @@ void DeleteProcess(int16_t n) {
   void* fiber = e->fiber;
   e->fiber = nullptr;
   DeleteFiber(fiber);  // unwinds the process's stack
+  // A language process that did not end its record itself (it was killed, or the table is going)
+  // has it ended now, when nothing of the process runs any more.
+  ProcessTableEntry(n)->context.task = nullptr;
+  if (int16_t slot = FindRecordOfProcess(n)) LanguageProcessEnds(slot);
 }
 
 void KillProcess(int16_t n) {
@@ -416,7 +421,7 @@ void RestoreProcessContext(ProcessEntry* entry) {
 
 void ReplaceSavedPort(TbPort* gone, TbPort* replacement) {
   if (!gone) return;
-  for (int16_t n = 1; n <= ProcessCount(); ++n)
+  for (int32_t n = 1; n <= ProcessCount(); ++n)
     if (Entries()[n - 1].context.port == gone) Entries()[n - 1].context.port = replacement;
 }
 

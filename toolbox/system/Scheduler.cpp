@@ -1,5 +1,7 @@
 #include "toolbox/system/Scheduler.h"
 
+#include <algorithm>
+
 #include "toolbox/system/EventRouting.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostIniFile.h"
@@ -30,6 +32,7 @@
 namespace {
 
 constexpr uint32_t kExclusiveStarvation = 900;
+constexpr uint32_t kNoDeadline = 0xFFFFFFFFu;
 constexpr uint32_t kPurgeInterval = 600;
 constexpr uint32_t kReserveRetry = 600;
 constexpr int32_t kReserveProbeSize = 128000;
@@ -53,8 +56,15 @@ bool gReserveTried = false;
 uint32_t gDeactivatedWindow = 0;
 PseudoResourcePurgeProc gPurge = nullptr;
 
-int16_t ReadSetting(const char* key, int16_t defaultValue) {
-  return int16_t(GetPrivateProfileIntA("Q9_Station", key, defaultValue, "Q9.INI"));
+// The settings' ranges: the wait grows by at least 1/256 of a tick and never stops at less than a
+// tick (the smallest of the presets), so that the idle program sleeps; the least interval between
+// fetches is at most 60 ticks, as the database's scheduler record reads it back.
+constexpr int32_t kLeastMaxTime = 256;
+constexpr int32_t kMostTicksBetween = 60;
+
+int16_t ReadSetting(const char* key, int16_t defaultValue, int32_t least, int32_t most) {
+  const int32_t value = int32_t(GetPrivateProfileIntA("Q9_Station", key, defaultValue, "Q9.INI"));
+  return int16_t(std::clamp(value, least, most));
 }
 
 // Windows that exist when the scheduler starts belong to process 1.
@@ -96,6 +106,15 @@ bool ExclusiveStarved(uint32_t now) {
 bool ExclusiveHasStarved(uint32_t now) {
   return !gExclusiveOverride && gExclusive != 0 && gExclusiveTimerRunning &&
          TbTickDistance(now, gExclusiveTimerStart) > kExclusiveStarvation;
+}
+
+// When the processes that the exclusive one bars may run again: 900 ticks after its timer started
+// (at the next pass when it has not started), never while the override holds the timer.
+uint32_t TicksUntilExclusiveStarves(uint32_t now) {
+  if (gExclusiveOverride) return kNoDeadline;
+  if (!gExclusiveTimerRunning) return kExclusiveStarvation + 1;
+  uint32_t elapsed = TbTickDistance(now, gExclusiveTimerStart);
+  return elapsed > kExclusiveStarvation ? 0 : kExclusiveStarvation - elapsed + 1;
 }
 
 bool ExcludedByExclusive(int16_t i, const ProcessEntry* e, bool starved) {
@@ -265,10 +284,10 @@ void InitSchedulerSettings() {
   ClearAlertCount();
   ResetUpdateNesting();
   StartSchedulerAccounting();
-  gSettings.maxTime = ReadSetting("MAXTIME", 2048);
-  gSettings.minTime = ReadSetting("MINTIME", 0);
-  gSettings.ticksBetween = ReadSetting("TICKSBETWEEN", 0);
-  gSettings.stepTime = ReadSetting("STEPTIME", 128);
+  gSettings.maxTime = ReadSetting("MAXTIME", 2048, kLeastMaxTime, INT16_MAX);
+  gSettings.minTime = ReadSetting("MINTIME", 0, 0, gSettings.maxTime);
+  gSettings.ticksBetween = ReadSetting("TICKSBETWEEN", 0, 0, kMostTicksBetween);
+  gSettings.stepTime = ReadSetting("STEPTIME", 128, 1, gSettings.maxTime);
   gExclusive = 0;
   gExclusiveTimerRunning = false;
   gForced = 0;
@@ -331,7 +350,7 @@ int16_t RunSchedulerPass(bool wait) {
     if (!FetchAndRouteEvent(sleep)) break;
   }
   gParity = int16_t(gParity ^ 1);
-  for (int16_t i = 1; i <= ProcessCount(); ++i) {
+  for (int32_t i = 1; i <= ProcessCount(); ++i) {
     uint32_t now = TbTickCount();
     bool starved = ExclusiveStarved(now);
     ProcessEntry* e = ProcessTableEntry(i);
@@ -406,7 +425,7 @@ bool AnyProcessReady() {
   // A process that the exclusive one keeps off the processor is not ready: counting it would keep
   // the scheduler from sleeping while the exclusive process waits.
   bool starved = ExclusiveHasStarved(TbTickCount());
-  for (int16_t i = 1; i <= ProcessCount(); ++i) {
+  for (int32_t i = 1; i <= ProcessCount(); ++i) {
     ProcessEntry* e = ProcessTableEntry(i);
     if (e->alive && !e->paused && !ExcludedByExclusive(i, e, starved) && ProcessIsReady(i, e)) return true;
   }
@@ -414,12 +433,15 @@ bool AnyProcessReady() {
 }
 
 uint32_t TicksUntilNextDeadline() {
-  uint32_t nearest = 0xFFFFFFFFu, now = TbTickCount();
-  for (int16_t i = 1; i <= ProcessCount(); ++i) {
+  uint32_t nearest = kNoDeadline, now = TbTickCount();
+  bool starved = ExclusiveHasStarved(now);
+  for (int32_t i = 1; i <= ProcessCount(); ++i) {
     ProcessEntry* e = ProcessTableEntry(i);
     if (!e->alive || !e->delay || e->paused) continue;
     uint32_t elapsed = TbTickDistance(now, e->delayStart);
     uint32_t left = elapsed > e->delay ? 0 : e->delay - elapsed + 1;
+    // A process that the exclusive one bars waits for it, whatever its delay says.
+    if (ExcludedByExclusive(int16_t(i), e, starved)) left = std::max(left, TicksUntilExclusiveStarves(now));
     if (left < nearest) nearest = left;
   }
   return nearest;

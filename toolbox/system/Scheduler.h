@@ -11,7 +11,8 @@
 class VQ9Event;
 struct TbEventRecord;
 
-// Read once from [Q9_Station] of "Q9.INI" in the Windows folder.
+// Read once from [Q9_Station] of "Q9.INI" in the Windows folder, each clamped to its range:
+// MAXTIME 256 to 32767, MINTIME 0 to MAXTIME, TICKSBETWEEN 0 to 60, STEPTIME 1 to MAXTIME.
 struct SchedulerSettings {
   int16_t stepTime;      // 1/256 tick: growth of the wait quantum at each idle step
   int16_t minTime;       // 1/256 tick: the quantum while some process is ready
@@ -48,7 +49,9 @@ bool AnyProcessReady();
 bool FetchAndRouteEvent(uint32_t sleepTicks);
 VQ9Event* GetToolboxEvent(TbEventRecord* record, uint16_t mask, uint32_t sleepTicks);
 int32_t SchedulerWaitQuantum();  // 1/256 tick
-uint32_t TicksUntilNextDeadline();  // the nearest end of a delay, 0xFFFFFFFF when none
+// The nearest end of a delay after which its process may run (a process that the exclusive one
+// bars waits until it may run again), 0xFFFFFFFF when none.
+uint32_t TicksUntilNextDeadline();
 
 // The pseudo-resource files' purge, run every 600 ticks while a database is open and a purge
 // routine is installed (the streams' update of written files, by InstallSystemHooks).

@@ -1,4 +1,5 @@
-// VSystem's serial ports: each "COMn" from 1 to 99 that opens is listed, then closed at once.
+// VSystem's serial ports: each "COMn" from 1 to 99 whose line the system has is listed. The ports
+// are not opened to find them: an open raises the modem lines and can reset attached devices.
 #include <cstdio>
 
 #include "platform/host/HostSerialPorts.h"
@@ -11,7 +12,7 @@ constexpr int32_t kLastSerialPort = 99;
 
 bool VSystem::ListSerialPorts(VArrayLong& numbers, VArrayString& names) {
   for (int32_t n = 1; n <= kLastSerialPort; ++n) {
-    if (!HostSerialPortOpens(n)) continue;
+    if (!HostSerialPortPresent(n)) continue;
     char name[8];
     std::snprintf(name, sizeof name, "COM%d", n);
     VStr<8> text;

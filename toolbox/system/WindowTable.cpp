@@ -35,7 +35,7 @@ bool Grow() {
 
 void RemoveQueuedWindowEvents(TbWindowPtr window) {
   uint32_t ref = TbWindowToMessage(window);
-  for (int16_t n = 1; n <= ProcessCount(); ++n) {
+  for (int32_t n = 1; n <= ProcessCount(); ++n) {
     ProcessEntry* e = LiveProcessEntry(n);
     if (!e || !e->eventQueue) continue;
     VQ9EventIterator it(e->eventQueue, kTbUpdateMask | kTbActivateMask);

@@ -1,7 +1,7 @@
 // AnsiToMac and MacToAnsi: 8-bit to 8-bit in the current manager's locale. The common Western
 // locales go through two fixed tables (ANSI 0x80 and 0xA4 both become Mac 0xDB, the euro sign;
 // every other byte survives the round trip); the double-byte locales copy the bytes; the others
-// convert through UTF-16 in slices, without allocating.
+// convert through UTF-16 character by character, without allocating.
 #include "toolbox/values/AnsiMacConversion.h"
 
 #include <algorithm>
@@ -58,28 +58,28 @@ Route RouteForLocale(int32_t lcid) {
   }
 }
 
-// Through UTF-16: n = the smaller of the source and the room, converted in slices; a character that
-// does not come out as exactly one byte leaves '?' in its place, so that both cursors advance by n.
+// Through UTF-16: n = the smaller of the source and the room, one character at a time, so that a
+// character that does not come out as exactly one byte leaves '?' in its own place and the rest of
+// the text keeps its position; both cursors advance by n.
+uint8_t ConvertedByte(VIntlMgr* manager, bool fromAnsi, uint8_t byte) {
+  const int32_t from = fromAnsi ? kCharSetAnsi : kCharSetMac;
+  const int32_t to = fromAnsi ? kCharSetMac : kCharSetAnsi;
+  const uint8_t* in = &byte;
+  char16_t units[2];
+  char16_t* unitEnd = units;
+  InstalledIntlServices().toUnicode(manager, from, &in, &unitEnd, units + 2, 1);
+  if (unitEnd - units != 1) return uint8_t('?');
+  const char16_t* unit = units;
+  uint8_t out = 0;
+  uint8_t* outEnd = &out;
+  InstalledIntlServices().fromUnicode(manager, to, &unit, &outEnd, &out + 1, 1);
+  return outEnd == &out + 1 ? out : uint8_t('?');
+}
+
 bool ThroughUnicode(VIntlMgr* manager, bool fromAnsi, const uint8_t** source, uint8_t** destination,
                     uint8_t* destinationEnd, int32_t length) {
   int32_t n = std::min<int32_t>(length, int32_t(destinationEnd - *destination));
-  int32_t done = 0;
-  while (done < n) {
-    char16_t units[256];
-    int32_t slice = std::min<int32_t>(n - done, int32_t(std::size(units)));
-    const uint8_t* in = *source + done;
-    char16_t* unitEnd = units;
-    const int32_t from = fromAnsi ? kCharSetAnsi : kCharSetMac;
-    const int32_t to = fromAnsi ? kCharSetMac : kCharSetAnsi;
-    InstalledIntlServices().toUnicode(manager, from, &in, &unitEnd, units + slice, slice);
-    const char16_t* unit = units;
-    uint8_t* out = *destination + done;
-    uint8_t* outEnd = out + slice;
-    int32_t count = int32_t(unitEnd - units);
-    InstalledIntlServices().fromUnicode(manager, to, &unit, &out, outEnd, count);
-    std::fill(out, outEnd, uint8_t('?'));
-    done += slice;
-  }
+  for (int32_t i = 0; i < n; ++i) (*destination)[i] = ConvertedByte(manager, fromAnsi, (*source)[i]);
   *source += n;
   *destination += n;
   return n == length;

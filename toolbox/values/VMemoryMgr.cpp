@@ -87,6 +87,7 @@ VBlockRef VMemoryMgr_Mac::HandleToBlock(TbHandle handle, int32_t) { return handl
 char* VMemoryMgr_Mac::NewPtr(int32_t size) { return TbNewPtr(size); }
 
 char* VMemoryMgr_Mac::NewPtrFromBlock(VBlockRef block) {
+  if (!block) return nullptr;
   int32_t size = TbGetHandleSize(block);
   char* p = TbNewPtr(size);
   if (p) TbBlockMove(*block, p, size);

@@ -35,7 +35,7 @@ class VMemoryMgr {
   virtual TbHandle BlockToHandle(VBlockRef block, int32_t flag) = 0;
   virtual VBlockRef HandleToBlock(TbHandle handle, int32_t flag) = 0;
   virtual char* NewPtr(int32_t size) = 0;
-  virtual char* NewPtrFromBlock(VBlockRef block) = 0;
+  virtual char* NewPtrFromBlock(VBlockRef block) = 0;  // null for no block
   virtual char* NewClearedPtr(int32_t size) = 0;
   virtual void DisposePtr(void* pointer) = 0;
   virtual int32_t GetFreeMemory() = 0;

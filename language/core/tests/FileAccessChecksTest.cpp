@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,22 @@ TEST(FileAccessChecks, AWritableFileIsLeftAsItWas) {
   Write(folder / "empty", "");
   const TbFileSpec empty = SpecOf(folder / "empty");
   EXPECT_FALSE(IsFileReadOnly(&empty)) << "a file of 0 bytes counts as writable";
+}
+
+// The test asks the system: it writes nothing, so a file another program holds is not touched and
+// its modification time stays as it was.
+TEST(FileAccessChecks, AskingWritesNothingIntoTheFile) {
+  TempFolder folder;
+  Write(folder / "held", "contents");
+  const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (folder / "held").c_str(), old, 0), 0);
+  const TbFileSpec spec = SpecOf(folder / "held");
+  EXPECT_FALSE(IsFileReadOnly(&spec));
+  struct stat after;
+  ASSERT_EQ(stat((folder / "held").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, old[1].tv_sec) << "the file was written to";
+  EXPECT_EQ(after.st_mtim.tv_nsec, 0);
+  EXPECT_EQ(Read(folder / "held"), "contents");
 }
 
 TEST(FileAccessChecks, AFileWithoutWritePermissionOrMissingIsReadOnly) {

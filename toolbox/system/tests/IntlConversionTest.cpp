@@ -244,6 +244,38 @@ TEST_F(IntlConversion, AnsiAndMacByteForByteInWesternLocales) {
   EXPECT_EQ(s, ansi + 2);
 }
 
+// Locales without a direct table (en_GB here) go through UTF-16: a character that the other set
+// lacks becomes '?' in its own place, and the rest of the text stays where it was.
+TEST(IntlConversionThroughUnicode, ACharacterWithoutCounterpartBecomesAQuestionMarkInPlace) {
+  FreshIntlManagers managers(0x0809);
+  managers.Start();
+  ASSERT_NE(gCurrentIntlMgr, nullptr);
+  ASSERT_EQ(gCurrentIntlMgr->GetLCID(), 0x0809);
+  struct Case {
+    bool fromAnsi;
+    std::vector<uint8_t> text;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {false, {'a', 0xAD, 'b'}, "61 3F 62 "},             // Mac "not equal to": none in 1252
+      {false, {0xAD, 0xB0, 0xAD, 'z'}, "3F 3F 3F 7A "},    // infinity: none either
+      {false, {'a', 0x8E, 0xDB, 0x0D, 'b'}, "61 E9 80 0D 62 "},
+      {true, {'a', 0x81, 'b'}, "61 3F 62 "},               // a byte 1252 leaves undefined
+      {true, {'a', 0x8A, 0xE9, 'b'}, "61 3F 8E 62 "},      // S with caron: none in Mac Roman
+  };
+  for (const Case& c : kCases) {
+    std::vector<uint8_t> out(c.text.size(), 0xEE);
+    const uint8_t* s = c.text.data();
+    uint8_t* d = out.data();
+    const bool whole = c.fromAnsi ? AnsiToMac(&s, &d, out.data() + out.size(), int32_t(c.text.size()))
+                                  : MacToAnsi(&s, &d, out.data() + out.size(), int32_t(c.text.size()));
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(s, c.text.data() + c.text.size());
+    EXPECT_EQ(d, out.data() + out.size());
+    EXPECT_EQ(Hex(out.data(), out.size()), c.expected) << (c.fromAnsi ? "ANSI to Mac" : "Mac to ANSI");
+  }
+}
+
 TEST_F(IntlConversion, TruncatingBelowTheMaximumChangesNothing) {
   unsigned char text[] = {3, 'a', 'b', 'c'};
   fMgr->TruncatePString(text, 10);

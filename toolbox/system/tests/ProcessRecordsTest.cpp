@@ -1,3 +1,7 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -73,6 +77,31 @@ TEST_F(ProcessRecords, KindCodesAndAlertsOfRunningProcesses) {
   EXPECT_TRUE(IsProcessInAlert(n));
   SetProcessAlertFlag(n, false);
   EXPECT_FALSE(AnyProcessInAlert()) << "the count moves only when the flag changes";
+}
+
+// A list that has grown to its 32,767 entries, none of them free: every search reaches the end of
+// it and stops. Run in a child, so that a search that never ends shows as a failure.
+TEST_F(ProcessRecords, SearchesOfAFullListStopAtItsEnd) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(20);
+    while (int16_t position = AppendTaskUserEntry()) {
+      TaskUserBasic* kept = NewProcessRecord(nullptr);
+      kept->fKept = 1;
+      kept->fLanguageNumber = position;
+      *TaskUserListEntry(position) = kept;
+    }
+    if (TaskUserListCount() != INT16_MAX) _exit(2);
+    if (FindReusableTaskUserEntry() != 0) _exit(3);
+    if (GetProcessRecord(77) != nullptr || FindRecordOfProcess(77) != 0) _exit(4);
+    if (NewLanguageProcess([] {}, kSlice, kStack, nullptr) != 0) _exit(5);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "a search over the full list never ended (signal " << WTERMSIG(status) << ")";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed";
 }
 
 }  // namespace

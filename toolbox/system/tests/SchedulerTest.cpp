@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <fstream>
 
 #include "toolbox/system/tests/SchedulerFixture.h"
@@ -26,6 +29,39 @@ TEST_F(SchedulerPass, SettingsComeFromTheStationSectionOnce) {
   DisposeSchedulerTables();
   InitSchedulerSettings();
   EXPECT_EQ(GetSchedulerSettings().maxTime, 2048);
+}
+
+TEST_F(SchedulerPass, SettingsOutsideTheirRangesAreClampedToThem) {
+  struct Case {
+    const char* keys;
+    int16_t stepTime, minTime, maxTime, ticksBetween;
+  };
+  const Case kCases[] = {
+      {"STEPTIME=0\n", 1, 0, 2048, 0},
+      {"STEPTIME=-40\nMAXTIME=-5\n", 1, 0, 256, 0},
+      {"MAXTIME=0\nMINTIME=900\n", 128, 256, 256, 0},
+      {"MAXTIME=100000\nMINTIME=-1\nTICKSBETWEEN=90\n", 128, 0, 32767, 60},
+      {"STEPTIME=5000\nMAXTIME=1024\nTICKSBETWEEN=-3\n", 1024, 0, 1024, 0},
+  };
+  for (const Case& c : kCases) {
+    std::ofstream(folder / "Q9.INI") << "[Q9_Station]\n" << c.keys;
+    DisposeSchedulerTables();
+    InitSchedulerSettings();
+    const SchedulerSettings& s = GetSchedulerSettings();
+    EXPECT_EQ(s.stepTime, c.stepTime) << c.keys;
+    EXPECT_EQ(s.minTime, c.minTime) << c.keys;
+    EXPECT_EQ(s.maxTime, c.maxTime) << c.keys;
+    EXPECT_EQ(s.ticksBetween, c.ticksBetween) << c.keys;
+  }
+
+  // With nothing to do, the program sleeps (the manual clock moves only when it does).
+  std::ofstream(folder / "Q9.INI") << "[Q9_Station]\nSTEPTIME=0\nMAXTIME=-5\n";
+  DisposeSchedulerTables();
+  InitSchedulerSettings();
+  const uint32_t start = TbTickCount();
+  Passes(300);
+  EXPECT_GE(TbTickCount() - start, 40u) << "the idle program spun";
+  std::filesystem::remove(folder / "Q9.INI");
 }
 
 TEST_F(SchedulerPass, ABusyProcessRunsEveryPassAndTheFetchNeverSleeps) {
@@ -169,6 +205,42 @@ TEST_F(SchedulerPass, ProcessesBarredByAnExclusiveOneDoNotKeepTheSchedulerAwake)
   ASSERT_TRUE(PassUntil([&] { return otherRuns > 0; }, 400)) << "the others never ran again";
   EXPECT_GT(TbTickCount() - start, 900u);
   EXPECT_LE(TbTickCount() - start, 916u) << "within the longest sleep, MAXTIME of 8 ticks, and one pass";
+  SetExclusiveProcess(0);
+}
+
+// A barred process whose delay has run out is not a deadline either: it waits for the exclusive
+// one. On the real clock, half a second of such an idle wait takes little of the processor.
+TEST_F(SchedulerPass, AnIdleWaitWithAnExclusiveProcessSleeps) {
+  HostClockUseManualTime(false);
+  int otherRuns = 0;
+  const int16_t other = Spawn([&] {
+    DelayProcess(CurrentProcessNumber(), 1);
+    for (;;) { YieldToScheduler(); ++otherRuns; }
+  });
+  bool done = false;
+  const int16_t holder = Spawn([&] {
+    DelayProcess(CurrentProcessNumber(), 30);
+    YieldToScheduler();
+    done = true;
+    for (;;) YieldToScheduler();
+  });
+  ASSERT_NE(other, 0);
+  SetExclusiveProcess(holder);
+  rusage before;
+  getrusage(RUSAGE_SELF, &before);
+  const uint64_t start = HostNanoseconds();
+  int passes = 0;
+  for (; !done && HostNanoseconds() - start < 2000000000ull; ++passes) RunSchedulerPass(true);
+  EXPECT_TRUE(done) << "the exclusive process's delay never ended";
+  const uint64_t wall = HostNanoseconds() - start;
+  rusage after;
+  getrusage(RUSAGE_SELF, &after);
+  auto micros = [](const timeval& t) { return uint64_t(t.tv_sec) * 1000000u + uint64_t(t.tv_usec); };
+  const uint64_t cpu = micros(after.ru_utime) + micros(after.ru_stime) - micros(before.ru_utime) - micros(before.ru_stime);
+  std::printf("idle wait with an exclusive process: %llu ms of processor in %llu ms, %d passes\n",
+              static_cast<unsigned long long>(cpu / 1000), static_cast<unsigned long long>(wall / 1000000), passes);
+  EXPECT_EQ(otherRuns, 0);
+  EXPECT_LT(cpu * 1000, wall / 4) << "the scheduler spun instead of sleeping";
   SetExclusiveProcess(0);
 }
 

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/HostSerialPorts.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VText.h"
 
@@ -37,24 +36,6 @@ TEST(VSystemFonts, AnUnknownFaceIsAddedOnlyWhenAsked) {
   EXPECT_STREQ(added->elfLogFont.lfFaceName, "No Such Face Anywhere");
   EXPECT_EQ(added->elfLogFont.lfHeight, 0);
   EXPECT_EQ(VSystem::FindFontInfo(Text("No Such Face Anywhere"), false), added);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(VSystemPorts, OnlyPortsThatOpenAreListed) {
-  VArrayLong numbers(0);
-  VArrayString names(0);
-  EXPECT_TRUE(VSystem::ListSerialPorts(numbers, names));
-  ASSERT_EQ(numbers.GetCount(), names.GetCount());
-  for (int32_t i = 1; i <= numbers.GetCount(); ++i) {
-    VText expected;
-    expected.FromCString(("COM" + std::to_string(numbers.GetLong(i))).c_str(), kCharSetAnsi);
-    EXPECT_EQ(names.GetElementString(i)->CompareString(expected), 0);
-    EXPECT_TRUE(HostSerialPortOpens(numbers.GetLong(i)));
-  }
-  EXPECT_FALSE(HostSerialPortOpens(0));
 }
 
 }  // namespace

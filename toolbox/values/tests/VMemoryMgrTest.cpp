@@ -48,6 +48,17 @@ TEST(VMemoryMgr, BlocksAreHandles) {
   mgr.DisposeBlock(b);
 }
 
+TEST(VMemoryMgr, APointerFromNoBlockIsNull) {
+  VMemoryMgr_Mac mgr;
+  EXPECT_EQ(mgr.NewPtrFromBlock(nullptr), nullptr);
+  VBlockRef empty = mgr.NewBlock(0, 0);
+  ASSERT_NE(empty, nullptr);
+  char* p = mgr.NewPtrFromBlock(empty);
+  EXPECT_NE(p, nullptr) << "an empty block still gives a pointer";
+  mgr.DisposePtr(p);
+  mgr.DisposeBlock(empty);
+}
+
 TEST(VMemoryMgr, SetBlockSizeClearedZeroesOnlyWhatIsAdded) {
   VMemoryMgr_Mac mgr;
   VBlockRef b = mgr.NewBlock(10, 0);

@@ -1,0 +1,119 @@
+#include "toolbox/system/tests/SchedulerFixture.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "language/core/LanguageProcessEnd.h"
+#include "toolbox/system/ASemaphore.h"
+#include "toolbox/system/ProcessControl.h"
+
+namespace {
+
+class LanguageProcessEnd : public SchedulerFixture {
+ protected:
+  void TearDown() override {
+    SchedulerFixture::TearDown();
+    DisposeSemaphoreList();
+  }
+};
+
+std::string Name(const TaskUserBasic* r) { return std::string(reinterpret_cast<const char*>(r->fName + 1), r->fName[0]); }
+
+const unsigned char kLock[] = "\x05$lock";
+
+void WaitForever() {
+  for (;;) YieldToScheduler();
+}
+
+// A program that runs for months: processes come and go, ending by themselves or killed, and the
+// records, the table and the numbers stay as small as what lives at once.
+TEST_F(LanguageProcessEnd, FortyThousandProcessesComeAndGoWithoutLeavingRecords) {
+  constexpr int kProcesses = 40000;
+  const auto start = std::chrono::steady_clock::now();
+  int16_t last = 0;
+  for (int i = 1; i <= kProcesses; ++i) {
+    const bool killed = i % 2 == 0;
+    last = SpawnLanguage(killed ? std::function<void()>(WaitForever) : [] {}, i == kProcesses ? "\x04Last" : "\x04Some");
+    ASSERT_GT(last, 0) << "process " << i << " was not made";
+    if (killed) KillProcess(last);
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  std::printf("%d processes made and ended in %lld ms\n", kProcesses,
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+
+  EXPECT_EQ(TaskUserListCount(), 1) << "every ended record's entry is reused";
+  EXPECT_EQ(ProcessCount(), 1);
+  EXPECT_FALSE(ProcessIsAlive(last));
+  TaskUserBasic* r = GetProcessRecord(last);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Name(r), "Last");
+  EXPECT_FALSE(r->IsFullRecord()) << "an ended process keeps a small record";
+  EXPECT_EQ(r->fInactive, 1);
+}
+
+// Whether the holder ends by itself or is killed, the waiter is woken as the new owner; the clock
+// stands still, so only the release can end its wait.
+TEST_F(LanguageProcessEnd, AProcessThatEndsOrIsKilledHandsItsSemaphoresToTheWaiter) {
+  for (const bool killed : {false, true}) {
+    static bool sHolderMayEnd;
+    static int sWaiterAnswer;
+    sHolderMayEnd = false;
+    sWaiterAnswer = -1;
+    const int16_t holder = SpawnLanguage([] {
+      TakeSemaphore(kLock, 0);
+      while (!sHolderMayEnd) YieldToScheduler();
+    }, "\x06Holder");
+    ASSERT_GT(holder, 0);
+    const int16_t holderSlot = GetProcessRecord(holder)->fLanguageNumber;
+    ASSERT_EQ(SemaphoreOwner(kLock), holderSlot);
+    int16_t waiterSlot = 0;
+    ASSERT_GT(SpawnLanguage([&waiterSlot] {
+      waiterSlot = gCurrentTaskUser->fLanguageNumber;
+      sWaiterAnswer = TakeSemaphore(kLock, 600) ? 1 : 0;
+      WaitForever();
+    }, "\x06Waiter"), 0);
+    Passes(2);
+    ASSERT_EQ(sWaiterAnswer, -1) << "the waiter should wait";
+
+    if (killed) KillProcess(holder);
+    else sHolderMayEnd = true;
+    EXPECT_TRUE(PassUntil([] { return sWaiterAnswer != -1; }, 50))
+        << (killed ? "killed" : "ended") << ": the waiter was never woken";
+    EXPECT_EQ(sWaiterAnswer, 1) << (killed ? "killed" : "ended");
+    EXPECT_EQ(SemaphoreOwner(kLock), waiterSlot) << (killed ? "killed" : "ended");
+    for (int16_t n = 1; n <= ProcessCount(); ++n) KillProcess(n);
+    EXPECT_EQ(SemaphoreOwner(kLock), 0) << "the waiter's end released it too";
+  }
+}
+
+TEST_F(LanguageProcessEnd, ANumberNamesTheRecordOfTheLastProcessThatHadIt) {
+  const int16_t first = SpawnLanguage([] {}, "\x05" "First");
+  ASSERT_GT(first, 0);
+  GetProcessRecord(first)->fKept = 1;  // its entry is not reused: the next record goes elsewhere
+  const int16_t second = SpawnLanguage([] {}, "\x06Second");
+  ASSERT_EQ(second, first) << "the free table entry is used again";
+  ASSERT_EQ(TaskUserListCount(), 2);
+  TaskUserBasic* r = GetProcessRecord(second);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Name(r), "Second");
+  EXPECT_EQ(Name(TaskUserListAt(1)), "First") << "the first one is still listed";
+}
+
+TEST_F(LanguageProcessEnd, EndingTwiceOrAnEmptySlotChangesNothing) {
+  const int16_t n = SpawnLanguage(WaitForever, "\x04Once");
+  const int16_t slot = GetProcessRecord(n)->fLanguageNumber;
+  EndLanguageProcess(slot);
+  TaskUserBasic* ended = TaskUserListAt(slot);
+  ASSERT_NE(ended, nullptr);
+  EXPECT_FALSE(ended->IsFullRecord());
+  EXPECT_EQ(ended->fKept, 0) << "the slot is free again";
+  EndLanguageProcess(slot);
+  EXPECT_EQ(TaskUserListAt(slot), ended);
+  EndLanguageProcess(0);
+  EndLanguageProcess(int16_t(slot + 1));
+  KillProcess(n);
+  EXPECT_EQ(TaskUserListAt(slot), ended) << "a killed process whose record has ended leaves it alone";
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "platform/porting/TbAfpInfo.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/host/HostFolderItems.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbOpenFiles.h"
+
+namespace {
+
+void PutLittle32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+void PutBig32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (24 - 8 * i));
+}
+
+bool WithoutAttributes(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+}  // namespace
+
+TbOSErr TbWriteTypeAndCreator(const std::string& path, TbTypeCode type, TbTypeCode creator) {
+  std::vector<uint8_t> record;
+  const int read = HostReadAttribute(path, kTbAfpInfoAttribute, &record);
+  if (WithoutAttributes(read)) return kTbNoErr;
+  if (read != 0 || record.size() != size_t(kTbAfpInfoSize)) {
+    record.assign(size_t(kTbAfpInfoSize), 0);
+    PutLittle32(record.data(), kTbAfpInfoSignature);
+    PutLittle32(record.data() + 4, kTbAfpInfoVersion);
+    PutLittle32(record.data() + 12, kTbAfpInfoBackupTime);
+    record[kTbAfpInfoProDosOffset] = kTbAfpInfoProDosMark;
+  }
+  PutBig32(record.data() + kTbAfpInfoTypeOffset, type);
+  PutBig32(record.data() + kTbAfpInfoTypeOffset + 4, creator);
+  const int written = HostWriteAttribute(path, kTbAfpInfoAttribute, record);
+  if (written == 0 || WithoutAttributes(written)) return kTbNoErr;
+  return TbErrorFromErrno(written);
+}
