@@ -1,7 +1,7 @@
 // VFileStreamCutter: the segments after the first are files of the stream's own, named from the
 // first one's path and extension ("x.part002.ext", ...). A reader does not know the writer's
-// segment size: it takes each segment file's own length. No file dialog can ask the user for a
-// missing segment yet, so a missing segment is answered as the user's cancel (208).
+// segment size: it takes each segment file's own length. Without a file dialog to ask the user for a
+// missing segment, a missing segment is answered as the user's cancel (208).
 #include "toolbox/streams/VFileStreamCutter.h"
 
 #include <cstdio>
