@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/display/DisplayNative.h"
 #include "toolbox/values/BlockHeap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -50,7 +51,9 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
     gDefaultMemoryMgr = nullptr;
     return 1;
   }
+  DisplayStartScreen(program.name);
   int exitCode = work();
+  DisplayStopScreen();
   gDefaultMemoryMgr = nullptr;
   DeleteToolboxHeap();
   return exitCode;

@@ -1,0 +1,96 @@
+// WindowProgram: a small program of the porting layer for the SDL2 screen's test. It starts the
+// screen that the environment chooses, shows one window in a known colour, marks each click with
+// a square of another colour, and reports on stdout, one line each, what it received: "shown"
+// once the window is on the screen, "click H V" (global), "key CHARACTER KEYCODE MODIFIERS",
+// "quit". A line is written once the screen shows what the event changed. Escape or the quit
+// event ends it; so does a long time without input, so that a failed test leaves no program behind.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayNative.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
+
+namespace {
+
+constexpr TbRect kContent{150, 200, 450, 600};  // global: top, left, bottom, right
+constexpr TbRGBColor kWindowColour{0x2020, 0x6060, 0xA0A0};
+constexpr TbRGBColor kClickColour{0xC0C0, 0x3030, 0x2020};
+constexpr int16_t kSquareHalf = 10;
+constexpr uint32_t kWaitTicks = 2;  // longer than a frame of the screen: a wait shows the changes
+constexpr uint32_t kGiveUpTicks = 60 * 30;
+constexpr uint8_t kEscape = 0x1B;
+
+void PaintRect(const TbRect& r, const TbRGBColor& colour) {
+  TbRGBBackColor(&colour);
+  TbEraseRect(&r);
+}
+
+void PaintSquare(TbPoint local) {
+  TbRect square{int16_t(local.v - kSquareHalf), int16_t(local.h - kSquareHalf), int16_t(local.v + kSquareHalf),
+                int16_t(local.h + kSquareHalf)};
+  PaintRect(square, kClickColour);
+}
+
+void PaintAll(const std::vector<TbPoint>& clicks) {
+  PaintRect(TbRect{0, 0, int16_t(kContent.bottom - kContent.top), int16_t(kContent.right - kContent.left)},
+            kWindowColour);
+  for (TbPoint p : clicks) PaintSquare(p);
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (DisplayStartScreen("Q9 window test") != DisplayKind::kSdl) {
+    std::printf("headless\n");
+    return 1;
+  }
+  TbWindowPtr window = TbNewCWindow(nullptr, &kContent, reinterpret_cast<const unsigned char*>("\x01W"), true, 0,
+                                    kTbInFrontOfAll, false, 0);
+  TbSetPort(&window->port);
+  std::vector<TbPoint> clicks;
+  std::string report = "shown";  // written at the next wait that finds nothing
+  uint32_t lastInput = TbTickCount();
+  bool done = false;
+  while (!done && TbTickCount() - lastInput < kGiveUpTicks) {
+    TbEventRecord e;
+    if (!TbWaitNextEvent(kTbEveryEvent, &e, kWaitTicks, nullptr)) {
+      if (!report.empty()) std::printf("%s\n", report.c_str());
+      report.clear();
+      continue;
+    }
+    char line[64] = "";
+    if (e.what == kTbUpdateEvt) {
+      TbBeginUpdate(window);
+      PaintAll(clicks);
+      TbEndUpdate(window);
+    } else if (e.what == kTbMouseDown) {
+      TbPoint local = e.where;
+      TbGlobalToLocal(&local);
+      clicks.push_back(local);
+      PaintSquare(local);
+      std::snprintf(line, sizeof line, "click %d %d", e.where.h, e.where.v);
+    } else if (e.what == kTbKeyDown) {
+      std::snprintf(line, sizeof line, "key %u %u %04x", e.message & 0xFF, (e.message >> 8) & 0xFF,
+                    e.modifiers & ~kTbBtnState);
+      done = (e.message & 0xFF) == kEscape;
+    } else if (e.what == kTbHighLevelEvent && e.message == kTbCoreEventClass &&
+               TbPackPoint(e.where) == kTbQuitEventID) {
+      std::snprintf(line, sizeof line, "quit");
+      done = true;
+    }
+    if (*line) {
+      report = line;
+      lastInput = TbTickCount();
+    }
+    if (done) std::printf("%s\n", report.c_str());
+  }
+  TbDisposeWindow(window);
+  DisplayStopScreen();
+  return done ? 0 : 2;
+}
