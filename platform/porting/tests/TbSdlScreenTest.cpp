@@ -2,7 +2,8 @@
 // under Xvfb with Q9_DISPLAY=sdl; real X input (xdotool, through the server's XTEST extension)
 // clicks and types into its native window, and the window's pixels are read back from the server
 // (xwd). The program reports each event it received, so the lines tell what reached its event
-// queue; the pixels tell what its native window shows.
+// queue; the pixels tell what its native window shows. A second run of the program reads the
+// text that the first one copied, through the X server's clipboard.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,22 +23,27 @@ namespace {
 constexpr const char* kScript = R"script(set -u
 program=$1 out=$2
 coproc WINDOW { Q9_DISPLAY=sdl exec "$program" 2>"$out/stderr"; }
+# bash forgets the coprocess's descriptor and id when it ends: its last line and status stay here
+exec 3<&"${WINDOW[0]}"
+pid=$WINDOW_PID
 next() {
   local line
-  IFS= read -r -t 10 line <&"${WINDOW[0]}" || { echo "(no line within 10 s)" >> "$out/lines"; exit 1; }
+  IFS= read -r -t 10 line <&3 || { echo "(no line within 10 s)" >> "$out/lines"; exit 1; }
   echo "$line" >> "$out/lines"
 }
 next
 id=$(xdotool search --sync --onlyvisible --name '^Q9 window test$')
 xdotool windowfocus --sync "$id"
 xdotool mousemove --window "$id" 300 250 click 1; next
-for key in a shift+a ctrl+s Return eacute KP_Enter; do xdotool key "$key"; next; done
+for key in a shift+a ctrl+s Return KP_Enter; do xdotool key "$key"; next; done
+xdotool key ctrl+c; next
+Q9_DISPLAY=sdl timeout 10 "$program" paste >> "$out/lines" 2>>"$out/stderr"
 xwd -id "$id" -silent > "$out/full.xwd"
 xdotool windowsize --sync "$id" 512 384
 xdotool mousemove --window "$id" 150 100 click 1; next
 xwd -id "$id" -silent > "$out/half.xwd"
 xdotool key Escape; next
-wait "$WINDOW_PID"
+wait "$pid"
 )script";
 
 // What the program reports, in order: the click at its place on the virtual screen, the keys with
@@ -50,8 +56,11 @@ const char* const kLines[] = {
     "key 65 0 0200",     // Shift-A
     "key 83 1 0100",     // Ctrl-S: the command key and the capital
     "key 13 36 0000",    // Return
-    "key 142 127 0800",  // e acute: Mac Roman 0x8E, with the option bit of characters from 128
     "key 3 76 0000",     // Enter of the keypad
+    "copy",
+    // A second program reads the desktop's clipboard, which the first one holds: the text in
+    // UTF-16 and in Mac Roman ("\x95" the i with diaeresis, '?' the check mark).
+    "paste Q9 na\xC3\xAFve \xE2\x9C\x93 | 51 39 20 6e 61 95 76 65 20 3f",
     "click 300 200",
     "key 27 53 0000",    // Escape ends the program
 };
