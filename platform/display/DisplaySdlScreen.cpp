@@ -148,16 +148,22 @@ void DisplaySdlStop() {
   gScreen = nullptr;
 }
 
+// Redrawing waits for the X server, and Xlib queues the events that arrive meanwhile where a poll
+// of the descriptor does not see them: the pump goes on until SDL finds no more.
 bool DisplaySdlPump() {
   if (!gScreen) return false;
   if (ChangePending() && UntilDue() == 0) ShowChanges();
-  SDL_PumpEvents();
-  bool input = false;
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    if (event.type == SDL_WINDOWEVENT) TakeWindowEvent(event.window);
-    if (event.type == SDL_CLIPBOARDUPDATE) DisplayNoteClipboardChange();
-    input = DisplaySdlTakeInput(gScreen->window, event) || input;
+  bool input = false, more = true;
+  while (more) {
+    more = false;
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      more = true;
+      if (event.type == SDL_WINDOWEVENT) TakeWindowEvent(event.window);
+      if (event.type == SDL_CLIPBOARDUPDATE) DisplayNoteClipboardChange();
+      input = DisplaySdlTakeInput(gScreen->window, event) || input;
+    }
   }
   return DisplaySdlEndOfEvents() || input;
 }

@@ -19,7 +19,8 @@
 namespace {
 
 // Run in the X server that xvfb-run starts, with the program and the output folder as arguments.
-// Each step waits for the program's line about the one before.
+// Each step waits for the program's line about the one before, for less time than the program
+// sleeps when it has nothing to do: the input has to wake it.
 constexpr const char* kScript = R"script(set -u
 program=$1 out=$2
 coproc WINDOW { Q9_DISPLAY=sdl exec "$program" 2>"$out/stderr"; }
@@ -28,7 +29,7 @@ exec 3<&"${WINDOW[0]}"
 pid=$WINDOW_PID
 next() {
   local line
-  IFS= read -r -t 10 line <&3 || { echo "(no line within 10 s)" >> "$out/lines"; exit 1; }
+  IFS= read -r -t 5 line <&3 || { echo "(no line within 5 s)" >> "$out/lines"; exit 1; }
   echo "$line" >> "$out/lines"
 }
 next

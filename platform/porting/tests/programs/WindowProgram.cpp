@@ -27,7 +27,9 @@ constexpr TbRGBColor kWindowColour{0x2020, 0x6060, 0xA0A0};
 constexpr TbRGBColor kClickColour{0xC0C0, 0x3030, 0x2020};
 constexpr int16_t kSquareHalf = 10;
 constexpr uint32_t kWaitTicks = 2;  // longer than a frame of the screen: a wait shows the changes
-constexpr uint32_t kGiveUpTicks = 60 * 30;
+// Idle, the program sleeps long: input must wake it, as the test's short bound on each line shows.
+constexpr uint32_t kIdleTicks = 60 * 20;
+constexpr uint32_t kGiveUpTicks = 60 * 60;
 constexpr uint8_t kEscape = 0x1B;
 constexpr char16_t kCopiedText[] = u"Q9 na\u00EFve \u2713";
 
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
   bool done = false;
   while (!done && TbTickCount() - lastInput < kGiveUpTicks) {
     TbEventRecord e;
-    if (!TbWaitNextEvent(kTbEveryEvent, &e, kWaitTicks, nullptr)) {
+    if (!TbWaitNextEvent(kTbEveryEvent, &e, report.empty() ? kIdleTicks : kWaitTicks, nullptr)) {
       if (!report.empty()) std::printf("%s\n", report.c_str());
       report.clear();
       continue;
