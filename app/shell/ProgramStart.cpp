@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "language/callback/CallBackHooks.h"
+#include "platform/display/DisplayNative.h"
 #include "toolbox/values/BlockHeap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "app/connection/ConnectionHooks.h"
@@ -78,7 +79,9 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
     gDefaultMemoryMgr = nullptr;
     return 1;
   }
+  DisplayStartScreen(program.name);
   int exitCode = work();
+  DisplayStopScreen();
   gDefaultMemoryMgr = nullptr;
   DeleteToolboxHeap();
   return exitCode;

@@ -1,7 +1,8 @@
 // ProgramStart: what Q9Server and Q9Client share around their own work: the command-line options
 // (--help, --version) and the toolbox's start-up in its order (the toolbox heap first and given
 // back last, the resource types' byte order, the program's own resources, the low-memory handler,
-// the pseudo-resources, the memory manager, the byte-order templates).
+// the pseudo-resources, the memory manager, the byte-order templates, then the screen that shows
+// the windows, headless or SDL2, which stops when the work ends).
 #pragma once
 
 struct ProgramIdentity {

@@ -11,6 +11,10 @@
 namespace {
 
 constexpr uint32_t kDesktop = 0x008080C0;
+constexpr uint32_t kMenuBarBand = 0x00FFFFFF;
+constexpr uint32_t kMenuBarLine = 0x00000000;
+
+uint32_t gScreenChanges = 0;
 
 struct Buffer {
   HWND window;
@@ -47,6 +51,31 @@ uint32_t PixelOf(cairo_surface_t* s, int x, int y) {
   const uint8_t* data = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);
   return reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x] & 0x00FFFFFF;
+}
+
+// The buffer without counting a change: for reading.
+cairo_surface_t* SurfaceOf(HWND window) {
+  HWND top = DisplayTopLevelWindow(window);
+  DisplayRect bounds = DisplayGetWindowBounds(top);
+  int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+  if (!top || width <= 0 || height <= 0) return nullptr;
+  Buffer* buffer = Find(top);
+  if (buffer && cairo_image_surface_get_width(buffer->surface) == width &&
+      cairo_image_surface_get_height(buffer->surface) == height)
+    return buffer->surface;
+  cairo_surface_t* surface = NewSurface(width, height);
+  if (!surface) return nullptr;
+  if (buffer) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_surface(cr, buffer->surface, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(buffer->surface);
+    buffer->surface = surface;
+  } else {
+    Buffers().push_back(Buffer{top, surface});
+  }
+  return surface;
 }
 
 bool WritePng(const char* path, int width, int height, uint32_t (*pixel)(int, int, const void*), const void* data) {
@@ -86,34 +115,15 @@ HWND DisplayTopLevelWindow(HWND window) {
 }
 
 cairo_surface_t* DisplayWindowSurface(HWND window) {
-  HWND top = DisplayTopLevelWindow(window);
-  DisplayRect bounds = DisplayGetWindowBounds(top);
-  int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
-  if (!top || width <= 0 || height <= 0) return nullptr;
-  Buffer* buffer = Find(top);
-  if (buffer && cairo_image_surface_get_width(buffer->surface) == width &&
-      cairo_image_surface_get_height(buffer->surface) == height)
-    return buffer->surface;
-  cairo_surface_t* surface = NewSurface(width, height);
-  if (!surface) return nullptr;
-  if (buffer) {
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_surface(cr, buffer->surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(buffer->surface);
-    buffer->surface = surface;
-  } else {
-    Buffers().push_back(Buffer{top, surface});
-  }
-  return surface;
+  DisplayNoteScreenChange();
+  return SurfaceOf(window);
 }
 
 uint32_t DisplayGetWindowPixel(HWND window, int x, int y) {
   HWND top = DisplayTopLevelWindow(window);
   DisplayRect own = DisplayGetWindowBounds(window), outer = DisplayGetWindowBounds(top);
   if (x < 0 || y < 0 || x >= own.right - own.left || y >= own.bottom - own.top) return 0xFFFFFFFF;
-  cairo_surface_t* s = DisplayWindowSurface(top);
+  cairo_surface_t* s = SurfaceOf(top);
   if (!s) return 0xFFFFFFFF;
   return PixelOf(s, x + own.left - outer.left, y + own.top - outer.top);
 }
@@ -126,7 +136,7 @@ uint32_t DisplayGetScreenPixel(int x, int y) {
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     DisplayRect r = DisplayGetWindowBounds(*it);
     if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
-    cairo_surface_t* s = DisplayWindowSurface(*it);
+    cairo_surface_t* s = SurfaceOf(*it);
     if (s && x - r.left < cairo_image_surface_get_width(s) && y - r.top < cairo_image_surface_get_height(s))
       return PixelOf(s, x - r.left, y - r.top);
   }
@@ -135,7 +145,7 @@ uint32_t DisplayGetScreenPixel(int x, int y) {
 
 bool DisplaySaveWindowPng(HWND window, const char* path) {
   DisplayRect r = DisplayGetWindowBounds(window);
-  if (!DisplayWindowSurface(window) || !path) return false;
+  if (!SurfaceOf(window) || !path) return false;
   return WritePng(path, r.right - r.left, r.bottom - r.top,
                   [](int x, int y, const void* w) { return DisplayGetWindowPixel(static_cast<HWND>(const_cast<void*>(w)), x, y); },
                   window);
@@ -155,5 +165,39 @@ void DisplayForgetWindowPixels(HWND window) {
     cairo_surface_destroy(it->surface);
     buffers.erase(it);
     return;
+  }
+}
+
+uint32_t DisplayScreenChangeCount() { return gScreenChanges; }
+
+void DisplayNoteScreenChange() { ++gScreenChanges; }
+
+void DisplayComposeScreen(DisplayImage* image) {
+  DisplayRect screen = DisplayGetScreenBounds();
+  image->width = screen.right - screen.left;
+  image->height = screen.bottom - screen.top;
+  image->pixels.assign(size_t(image->width) * size_t(image->height), kDesktop);
+  for (HWND window : DisplayScreenWindows()) {
+    cairo_surface_t* s = SurfaceOf(window);
+    if (!s) continue;
+    cairo_surface_flush(s);
+    DisplayRect r = DisplayGetWindowBounds(window);
+    int left = std::max(int(r.left), int(screen.left)), right = std::min(int(r.right), int(screen.right));
+    int top = std::max(int(r.top), int(screen.top)), bottom = std::min(int(r.bottom), int(screen.bottom));
+    const uint8_t* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = top; y < bottom; ++y) {
+      const auto* from = reinterpret_cast<const uint32_t*>(data + size_t(y - r.top) * stride) + (left - r.left);
+      uint32_t* to = &image->pixels[size_t(y - screen.top) * image->width + (left - screen.left)];
+      for (int x = left; x < right; ++x) *to++ = *from++ & 0x00FFFFFF;
+    }
+  }
+  // The band belongs to the menu bar, in front of every window, as the porting layer's hit-testing has it.
+  DisplayRect main = DisplayGetScreen(0);
+  int bandBottom = std::min(int(main.top) + DisplayMenuBarHeight(), int(main.bottom));
+  for (int y = main.top; y < bandBottom; ++y) {
+    uint32_t colour = y == bandBottom - 1 ? kMenuBarLine : kMenuBarBand;
+    uint32_t* row = &image->pixels[size_t(y - screen.top) * image->width];
+    std::fill(row + (main.left - screen.left), row + (main.right - screen.left), colour);
   }
 }

@@ -7,11 +7,13 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/display/DisplayWindow.h"
 
 // The buffer of the window's top-level window, made or resized (keeping what it held) on demand;
-// null for a window that does not exist or has no area.
+// null for a window that does not exist or has no area. It is handed out for drawing, so the
+// screen counts as changed.
 cairo_surface_t* DisplayWindowSurface(HWND window);
 HWND DisplayTopLevelWindow(HWND window);
 
@@ -26,3 +28,18 @@ bool DisplaySaveScreenPng(const char* path);
 
 // Called when a window goes away: its buffer is freed.
 void DisplayForgetWindowPixels(HWND window);
+
+// Moves whenever what the screen shows may have changed: a buffer handed out for drawing, a window
+// made, moved, restacked, shown, hidden or gone. The SDL2 screen redraws its window when it moves.
+uint32_t DisplayScreenChangeCount();
+void DisplayNoteScreenChange();
+
+// The whole virtual screen as the SDL2 screen shows it, rows of 0x00RRGGBB from its top-left corner:
+// the screen's pixels (DisplayGetScreenPixel) with the menu-bar band across the top of the main
+// screen over the windows.
+struct DisplayImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+void DisplayComposeScreen(DisplayImage* image);

@@ -5,6 +5,9 @@
 #include <deque>
 #include <vector>
 
+#include "platform/display/DisplayNative.h"
+#include "platform/display/DisplaySdlScreen.h"
+
 namespace {
 
 struct Screen {
@@ -91,6 +94,13 @@ void DisplayInjectAutoKey(uint8_t character, uint8_t keyCode, uint16_t modifiers
   Inject(kDisplayAutoKey, KeyMessage(character, keyCode), S().mouse, modifiers);
 }
 
+void DisplayInjectWheel(DisplayPoint where, int16_t lines, uint16_t modifiers) {
+  S().mouse = where;
+  Inject(kDisplayWheel, uint32_t(int32_t(lines)), where, modifiers);
+}
+
+void DisplayInjectQuitRequest() { S().input.push_back(DisplayInput{kDisplayQuitRequest, 0, S().mouse, S().modifiers}); }
+
 void DisplayMoveMouse(DisplayPoint where) { S().mouse = where; }
 
 void DisplaySetModifiers(uint16_t modifiers) { S().modifiers = modifiers & 0xFF00; }
@@ -131,6 +141,9 @@ void DisplayBeep(int16_t) { ++S().beeps; }
 
 int DisplayBeepCount() { return S().beeps; }
 
-void DisplaySetCursor(const void* cursor) { S().cursor = cursor; }
+void DisplaySetCursor(const void* cursor) {
+  S().cursor = cursor;
+  if (DisplayScreenKind() == DisplayKind::kSdl) DisplaySdlShowCursor(cursor);
+}
 
 const void* DisplayGetCursor() { return S().cursor; }

@@ -1,7 +1,8 @@
 // DisplayScreen: the virtual screen on which every top-level window of the program lies, and
-// its input. This is the headless form: the screen lives in memory, tests inject mouse and key
-// input, and the porting layer takes that input as events. The state of the mouse, its button
-// and the keys changes when input is injected, as a device's would.
+// its input. The screen lives in memory; tests inject mouse and key input, the SDL2 screen
+// (DisplayNative.h) injects what its native window receives, and the porting layer takes that
+// input as events. The state of the mouse, its button and the keys changes when input is
+// injected, as a device's would.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,10 @@ enum : int16_t {
   kDisplayKeyDown = 3,
   kDisplayKeyUp = 4,
   kDisplayAutoKey = 5,
+  kDisplayWheel = 39,  // message: the wheel's signed line count, up (away from the user) positive
+  // Not an event kind: the user asked the program to quit (the native window was closed). The
+  // porting layer turns it into the program's quit event.
+  kDisplayQuitRequest = 0x7FFF,
 };
 
 enum : uint16_t {
@@ -49,6 +54,8 @@ void DisplayInjectMouseUp(DisplayPoint where, uint16_t modifiers = 0);
 void DisplayInjectKeyDown(uint8_t character, uint8_t keyCode, uint16_t modifiers = 0);
 void DisplayInjectKeyUp(uint8_t character, uint8_t keyCode, uint16_t modifiers = 0);
 void DisplayInjectAutoKey(uint8_t character, uint8_t keyCode, uint16_t modifiers = 0);
+void DisplayInjectWheel(DisplayPoint where, int16_t lines, uint16_t modifiers = 0);
+void DisplayInjectQuitRequest();
 void DisplayMoveMouse(DisplayPoint where);
 void DisplaySetModifiers(uint16_t modifiers);  // keys held without an event (Shift kept down)
 
@@ -65,5 +72,16 @@ void DisplayGetKeyMap(uint8_t keys[16]);
 
 void DisplayBeep(int16_t duration);
 int DisplayBeepCount();
+// A cursor in the classic form: 16 rows of 16 pixels, the leftmost pixel in the high bit; where the
+// mask is set the data gives black (1) or white (0), where it is not, transparent (0) or inverted
+// (1). The porting layer's cursor has this layout.
+struct DisplayCursorImage {
+  uint16_t data[16];
+  uint16_t mask[16];
+  DisplayPoint hotSpot;
+};
+
+// The cursor is null or a DisplayCursorImage's layout, kept by the caller; the screen answers the
+// same pointer back, and the SDL2 screen shows the image over its window.
 void DisplaySetCursor(const void* cursor);
 const void* DisplayGetCursor();

@@ -27,6 +27,7 @@ bool Exists(HWND w) { return w && std::find(Windows().begin(), Windows().end(), 
 HWND DisplayCreateWindow(HWND parent, DisplayRect globalBounds) {
   HWND w = new DisplayWindow{Exists(parent) ? parent : nullptr, globalBounds, true};
   Windows().push_back(w);
+  DisplayNoteScreenChange();
   return w;
 }
 
@@ -40,10 +41,13 @@ void DisplayDestroyWindow(HWND window) {
   DisplayForgetWindowPixels(window);
   Windows().erase(std::find(Windows().begin(), Windows().end(), window));
   delete window;
+  DisplayNoteScreenChange();
 }
 
 void DisplayMoveWindowTo(HWND window, DisplayRect globalBounds) {
-  if (Exists(window)) window->bounds = globalBounds;
+  if (!Exists(window)) return;
+  window->bounds = globalBounds;
+  DisplayNoteScreenChange();
 }
 
 DisplayRect DisplayGetWindowBounds(HWND window) { return Exists(window) ? window->bounds : DisplayRect{0, 0, 0, 0}; }
@@ -53,6 +57,7 @@ HWND DisplayGetParent(HWND window) { return Exists(window) ? window->parent : nu
 // The list of windows runs back to front; children keep their places, which do not count.
 void DisplayStackWindows(const HWND* frontToBack, int count) {
   std::vector<HWND>& windows = Windows();
+  const std::vector<HWND> before = windows;
   std::vector<HWND> listed;
   for (int i = count - 1; i >= 0; --i)
     if (Exists(frontToBack[i]) && std::find(listed.begin(), listed.end(), frontToBack[i]) == listed.end())
@@ -61,10 +66,13 @@ void DisplayStackWindows(const HWND* frontToBack, int count) {
                                [&](HWND w) { return std::find(listed.begin(), listed.end(), w) != listed.end(); }),
                 windows.end());
   windows.insert(windows.end(), listed.begin(), listed.end());
+  if (windows != before) DisplayNoteScreenChange();
 }
 
 void DisplayShowWindow(HWND window, bool shown) {
-  if (Exists(window)) window->shown = shown;
+  if (!Exists(window) || window->shown == shown) return;
+  window->shown = shown;
+  DisplayNoteScreenChange();
 }
 
 bool DisplayIsWindowShown(HWND window) { return Exists(window) && window->shown; }

@@ -3,9 +3,11 @@
 #include <errno.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
+#include "platform/display/DisplayNative.h"
 #include "platform/host/HostClock.h"
 
 namespace {
@@ -22,15 +24,18 @@ std::vector<Watch>& Watches() {
   return watches;
 }
 
+// The screen's descriptor, when it has one, is polled after the watched ones: it only wakes the
+// wait and is not counted.
 int PollOnce(int timeoutMs) {
   std::vector<Watch> watches = Watches();  // a routine may change the registrations
   std::vector<pollfd> fds;
-  fds.reserve(watches.size());
+  fds.reserve(watches.size() + 1);
   for (const Watch& w : watches) fds.push_back(pollfd{w.fFd, w.fEvents, 0});
+  if (int screen = DisplayNativeDescriptor(); screen >= 0) fds.push_back(pollfd{screen, POLLIN, 0});
   int n = poll(fds.data(), fds.size(), timeoutMs);
   if (n <= 0) return 0;
   int ready = 0;
-  for (std::size_t i = 0; i < fds.size(); ++i) {
+  for (std::size_t i = 0; i < watches.size(); ++i) {
     if (fds[i].revents == 0) continue;
     ++ready;
     if (watches[i].fProc) watches[i].fProc(fds[i].fd, fds[i].revents, watches[i].fData);
@@ -72,8 +77,11 @@ int HostWaitForDescriptors(uint64_t timeoutNanoseconds) {
   }
   uint64_t deadline = HostNanoseconds() + timeoutNanoseconds;
   for (;;) {
+    // Input on a native screen ends the wait: the waiter takes it from the screen's input.
+    if (DisplayPumpNativeEvents()) return 0;
     uint64_t now = HostNanoseconds();
     uint64_t left = deadline > now ? deadline - now : 0;
+    left = std::min(left, DisplayNativeWaitLimit());  // the screen's next pump comes first
     int ms = int((left + 999999) / 1000000);  // never wake before the deadline
     if (ms > 1000000) ms = 1000000;
     int before = errno;

@@ -1,7 +1,8 @@
 // HostWaitPoint: the one place where the program sleeps. It waits until a time-out passes or a
 // registered descriptor becomes ready (poll over all of them), and calls the descriptor's
-// routine. Under the manual clock a wait that finds nothing ready moves the clock by its
-// time-out instead of sleeping.
+// routine. A native screen (platform/display) is pumped before each sleep and wakes it: input
+// there ends the wait early, answering 0 when no descriptor was ready. Under the manual clock a
+// wait that finds nothing ready moves the clock by its time-out instead of sleeping.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,14 @@
 #include "platform/porting/TbCursor.h"
 
+#include <cstddef>
+
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbTraps.h"
+
+// The screen shows a cursor from its classic form, which is this record's layout.
+static_assert(sizeof(TbCursor) == sizeof(DisplayCursorImage) &&
+              offsetof(TbCursor, mask) == offsetof(DisplayCursorImage, mask) &&
+              offsetof(TbCursor, hotSpot) == offsetof(DisplayCursorImage, hotSpot));
 
 namespace {
 

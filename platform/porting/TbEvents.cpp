@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 
+#include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostWaitPoint.h"
@@ -30,15 +31,26 @@ void Append(const TbEventRecord& e) {
 // The screen's input kinds and modifier bits are the event record's, taken as they are.
 static_assert(int(kDisplayMouseDown) == kTbMouseDown && int(kDisplayMouseUp) == kTbMouseUp &&
               int(kDisplayKeyDown) == kTbKeyDown && int(kDisplayKeyUp) == kTbKeyUp &&
-              int(kDisplayAutoKey) == kTbAutoKey);
+              int(kDisplayAutoKey) == kTbAutoKey && int(kDisplayWheel) == kTbWheelEvent);
 static_assert(int(kDisplayButtonUp) == kTbBtnState && int(kDisplayCmdKey) == kTbCmdKey &&
               int(kDisplayShiftKey) == kTbShiftKey && int(kDisplayAlphaLock) == kTbAlphaLock &&
               int(kDisplayOptionKey) == kTbOptionKey && int(kDisplayControlKey) == kTbControlKey);
 
-// Injected input joins the queue in the order it came.
+// The quit request of the screen (its native window closed) is the program's quit event.
+TbEventRecord QuitEvent(const DisplayInput& in) {
+  return TbEventRecord{kTbHighLevelEvent, kTbCoreEventClass, TbTickCount(), TbUnpackPoint(kTbQuitEventID),
+                       uint16_t(in.modifiers | kTbBtnState)};
+}
+
+// Injected input, and the input of a native screen, joins the queue in the order it came.
 void DrainDisplay() {
+  DisplayPumpNativeEvents();
   DisplayInput in;
   while (DisplayTakeInput(&in)) {
+    if (in.what == kDisplayQuitRequest) {
+      Append(QuitEvent(in));
+      continue;
+    }
     TbEventRecord e{in.what, in.message, TbTickCount(), TbFromDisplay(in.where),
                     uint16_t(in.modifiers & ~kTbBtnState)};
     if (in.what != kTbMouseDown) e.modifiers |= kTbBtnState;  // the bit tells that the button is up

@@ -1,9 +1,9 @@
-// TbEvents: the layer's event queue and event calls. Input injected on the display, events
-// posted by the program, the activations the windows owe and the windows' updates are handed
-// out in that order of priority (activations first, updates after the queue, a null event when
-// nothing is there). The waiting calls sleep at the host's wait point until an event can be
-// there or the sleep is over: never in a busy loop. The calls that the scheduler reroutes go
-// through the trap table.
+// TbEvents: the layer's event queue and event calls. Input of the screen (injected, or received
+// by the SDL2 screen's window, whose closing is the quit event), events posted by the program,
+// the activations the windows owe and the windows' updates are handed out in that order of
+// priority (activations first, updates after the queue, a null event when nothing is there).
+// The waiting calls sleep at the host's wait point until an event can be there or the sleep is
+// over: never in a busy loop. The calls that the scheduler reroutes go through the trap table.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,10 @@ enum : uint16_t {
 };
 
 constexpr int16_t kTbHighLevelEvent = 23;
+constexpr int16_t kTbWheelEvent = 39;  // message: the wheel's signed line count, up positive
+// A high-level event names its class in the message and its id in the point: the quit event.
+constexpr uint32_t kTbCoreEventClass = TbFourCC("aevt");
+constexpr uint32_t kTbQuitEventID = TbFourCC("quit");
 
 // Kind k up to 15 by bit k, kind 23 by bit 10; every kind under 0xFFFF.
 bool TbMaskAdmitsKind(uint16_t mask, int16_t what);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayScreen.h"
 
 namespace {
@@ -27,4 +28,4 @@ int32_t TbGetLayerOption(int16_t option) {
 
 void TbSysBeep(int16_t duration) { DisplayBeep(duration); }
 
-bool TbPlatformShowsWindows() { return false; }
+bool TbPlatformShowsWindows() { return DisplayScreenKind() == DisplayKind::kSdl; }

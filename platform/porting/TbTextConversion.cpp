@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/porting/TbFileNames.h"
+#include "platform/porting/TbIconv.h"
 
 namespace {
 
@@ -50,6 +51,26 @@ bool TbTextToNative(const char* nativeText, unsigned char* macText) {
   macText[0] = uint8_t(mac.size());
   std::memcpy(macText + 1, mac.data(), mac.size());
   return true;
+}
+
+// Host order is little-endian (as on the original), so UTF-16LE is the host's form.
+std::string TbUtf16ToUtf8(const std::u16string& utf16) {
+  std::string out;
+  std::string bytes(reinterpret_cast<const char*>(utf16.data()), utf16.size() * sizeof(char16_t));
+  return TbIconv("UTF-8", "UTF-16LE", bytes, &out) ? out : std::string();
+}
+
+std::u16string TbUtf8ToUtf16(const std::string& utf8) {
+  std::string bytes;
+  if (!TbIconv("UTF-16LE", "UTF-8", utf8, &bytes)) return std::u16string();
+  std::u16string out(bytes.size() / sizeof(char16_t), u'\0');
+  std::memcpy(out.data(), bytes.data(), out.size() * sizeof(char16_t));
+  return out;
+}
+
+std::string TbUtf8ToMacRomanApproximately(const std::string& utf8) {
+  std::string out;
+  return TbIconv("MACINTOSH//TRANSLIT", "UTF-8", utf8, &out) ? out : std::string();
 }
 
 void TbUpperString(unsigned char* bytes, int32_t count, bool keepDiacritics) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/display/DisplayWindow.h"
 
 namespace {
@@ -59,6 +60,58 @@ TEST(DisplayPixels, TheScreenStacksWindowsAsToldAndLeavesHiddenOnesOut) {
   EXPECT_EQ(DisplayGetScreenPixel(25, 25), 0x8080C0u) << "nothing of the hidden window shows";
   EXPECT_EQ(DisplayGetScreenPixel(2, 2), 0xFFFFFFu) << "the rest of the window is white";
   DisplayDestroyWindow(a);
+  DisplayDestroyWindow(b);
+}
+
+TEST(DisplayPixels, TheComposedScreenPutsTheMenuBarBandOverTheWindows) {
+  const DisplayRect screens[] = {{0, 0, 768, 1024}, {-100, 1024, 924, 2304}};
+  DisplaySetScreens(screens, 2);
+  HWND back = DisplayCreateWindow(nullptr, {0, 0, 100, 100});
+  HWND front = DisplayCreateWindow(nullptr, {50, 50, 150, 150});
+  Paint(back, 60, 60, 0x0000FF);
+  Paint(back, 5, 5, 0x00FF00);
+  Paint(back, 5, 20, 0x00FF00);
+  Paint(front, 10, 10, 0xFF0000);
+  DisplayImage image;
+  DisplayComposeScreen(&image);
+  ASSERT_EQ(image.width, 2304);
+  ASSERT_EQ(image.height, 1024);
+  auto at = [&](int h, int v) { return image.pixels[size_t(v + 100) * image.width + h]; };  // global point
+  struct Case { int h, v; uint32_t rgb; const char* what; };
+  const Case kCases[] = {
+      {60, 60, 0xFF0000, "the front window covers the back one"}, {30, 30, 0xFFFFFF, "the back window"},
+      {5, 5, 0xFFFFFF, "the band over the back window"},          {5, 19, 0x000000, "the band's last row"},
+      {5, 20, 0x00FF00, "the back window below the band"},         {500, 500, 0x8080C0, "the desktop"},
+      {1500, 5, 0x8080C0, "no band on the second screen"},         {1500, -100, 0x8080C0, "above the main screen"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(at(c.h, c.v), c.rgb) << c.what;
+  EXPECT_EQ(at(60, 60), DisplayGetScreenPixel(60, 60)) << "the same pixels as the screen's";
+  DisplayDestroyWindow(front);
+  DisplayDestroyWindow(back);
+  DisplaySetScreenSize(1024, 768);
+}
+
+TEST(DisplayPixels, TheChangeCountMovesWhenWhatTheScreenShowsMayHaveChanged) {
+  HWND a = DisplayCreateWindow(nullptr, {0, 0, 20, 20});
+  HWND b = DisplayCreateWindow(nullptr, {10, 10, 30, 30});
+  struct Step { const char* what; void (*act)(HWND, HWND); bool moves; };
+  const Step kSteps[] = {
+      {"a buffer handed out for drawing", [](HWND w, HWND) { DisplayWindowSurface(w); }, true},
+      {"reading pixels", [](HWND w, HWND) { DisplayGetWindowPixel(w, 1, 1); DisplayGetScreenPixel(1, 1); }, false},
+      {"a move", [](HWND w, HWND) { DisplayMoveWindowTo(w, {1, 1, 21, 21}); }, true},
+      {"hiding", [](HWND w, HWND) { DisplayShowWindow(w, false); }, true},
+      {"hiding again", [](HWND w, HWND) { DisplayShowWindow(w, false); }, false},
+      {"a new stacking", [](HWND w, HWND o) { const HWND order[] = {w, o}; DisplayStackWindows(order, 2); }, true},
+      {"the same stacking", [](HWND w, HWND o) { const HWND order[] = {w, o}; DisplayStackWindows(order, 2); }, false},
+  };
+  for (const Step& step : kSteps) {
+    uint32_t before = DisplayScreenChangeCount();
+    step.act(a, b);
+    EXPECT_EQ(DisplayScreenChangeCount() != before, step.moves) << step.what;
+  }
+  uint32_t before = DisplayScreenChangeCount();
+  DisplayDestroyWindow(a);
+  EXPECT_NE(DisplayScreenChangeCount(), before) << "a window gone";
   DisplayDestroyWindow(b);
 }
 

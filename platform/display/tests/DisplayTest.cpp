@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/display/DisplayClipboard.h"
+#include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/display/DisplayWindow.h"
 
@@ -57,6 +63,62 @@ TEST(DisplayScreen, TheVirtualScreenHoldsAllItsScreens) {
   EXPECT_EQ(DisplayScreenCount(), 1);
   EXPECT_EQ(DisplayGetScreenBounds().right, 800);
   DisplaySetScreenSize(1024, 768);
+}
+
+TEST(DisplayClipboard, TheHeadlessClipboardKeepsTheTextInTheProgram) {
+  uint32_t before = DisplayClipboardChangeCount();
+  DisplayPutClipboardText("caf\xC3\xA9");
+  std::string text;
+  EXPECT_TRUE(DisplayGetClipboardText(&text));
+  EXPECT_EQ(text, "caf\xC3\xA9");
+  DisplayPutClipboardText("");
+  EXPECT_FALSE(DisplayGetClipboardText(&text)) << "an empty text is none";
+  EXPECT_EQ(DisplayClipboardChangeCount(), before + 2);
+}
+
+// Sets an environment variable for the test's time, and back after it.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : fName(name) {
+    if (const char* old = std::getenv(name)) fOld = old, fHad = true;
+    if (value) setenv(name, value, 1); else unsetenv(name);
+  }
+  ~ScopedEnvironment() {
+    if (fHad) setenv(fName, fOld.c_str(), 1); else unsetenv(fName);
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* fName;
+  std::string fOld;
+  bool fHad = false;
+};
+
+TEST(DisplayNative, AScreenThatCannotStartLeavesTheHeadlessOneWithOneLine) {
+  ScopedEnvironment noDriver("SDL_VIDEODRIVER", "none");  // no such driver: SDL cannot start
+  struct Case { const char* asked; const char* display; const char* line; };
+  const Case kCases[] = {
+      {"headless", ":0", ""},
+      {nullptr, nullptr, ""},  // no display to show windows on
+      {"sdl", nullptr, "test: the SDL2 screen cannot start ("},
+      {nullptr, ":0", "test: the SDL2 screen cannot start ("},
+      {"x11", nullptr, "test: Q9_DISPLAY=x11 is neither headless nor sdl: the headless screen is used\n"},
+  };
+  for (const Case& c : kCases) {
+    ScopedEnvironment asked("Q9_DISPLAY", c.asked);
+    ScopedEnvironment display("DISPLAY", c.display);
+    ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DisplayStartScreen("test"), DisplayKind::kHeadless) << (c.asked ? c.asked : "(none)");
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.substr(0, std::string(c.line).size()), c.line) << said;
+    EXPECT_EQ(said.empty(), !*c.line) << said;
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+  EXPECT_FALSE(DisplayPumpNativeEvents());
+  EXPECT_EQ(DisplayNativeDescriptor(), -1);
+  EXPECT_EQ(DisplayNativeWaitLimit(), UINT64_MAX);
 }
 
 }  // namespace

@@ -84,6 +84,31 @@ TEST_F(TbEventsTest, FlushStopsAtTheStopKind) {
   EXPECT_EQ(uint32_t{e.message}, uint32_t('y'));
 }
 
+TEST_F(TbEventsTest, TheScreensQuitRequestIsTheQuitEventInItsPlace) {
+  DisplayInjectMouseDown({.v = 40, .h = 30});
+  DisplayInjectQuitRequest();
+  DisplayInjectKeyDown('q', 0x0C);
+  TbEventRecord e;
+  ASSERT_TRUE(TbGetNextEvent(kTbEveryEvent, &e));
+  EXPECT_EQ(e.what, kTbMouseDown);
+  ASSERT_TRUE(TbGetNextEvent(kTbHighLevelEventMask, &e)) << "the mask of high-level events admits it";
+  EXPECT_EQ(e.what, kTbHighLevelEvent);
+  EXPECT_EQ(uint32_t{e.message}, kTbCoreEventClass);
+  EXPECT_EQ(TbPackPoint(e.where), kTbQuitEventID);
+  ASSERT_TRUE(TbGetNextEvent(kTbEveryEvent, &e));
+  EXPECT_EQ(e.what, kTbKeyDown) << "input after the request stays after it";
+}
+
+TEST_F(TbEventsTest, TheWheelComesWithItsSignedLineCount) {
+  DisplayInjectWheel({.v = 70, .h = 60}, -3, kTbShiftKey);
+  TbEventRecord e;
+  ASSERT_TRUE(TbGetNextEvent(kTbEveryEvent, &e));
+  EXPECT_EQ(e.what, kTbWheelEvent);
+  EXPECT_EQ(int32_t(e.message), -3);
+  EXPECT_EQ(e.where.h, 60);
+  EXPECT_EQ(e.modifiers, kTbShiftKey | kTbBtnState);
+}
+
 TEST_F(TbEventsTest, TheKeyMapCarriesTheModifiers) {
   DisplaySetModifiers(kTbCmdKey | kTbOptionKey);
   uint8_t keys[16];

@@ -1,0 +1,205 @@
+// The SDL2 screen. The virtual screen is composed into one texture whenever the display's change
+// count has moved, at most once a frame, and stretched over the whole window, so that a resized or
+// HiDPI window scales it (DisplaySdlInput scales the input back). Nothing is redrawn while nothing
+// changes: between changes the window is only refreshed from the texture when it is exposed.
+#include "platform/display/DisplaySdlScreen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/display/DisplayWindow.h"
+
+namespace {
+
+constexpr uint64_t kFrameNanoseconds = 16'666'667;  // changes are shown at most this often
+constexpr uint64_t kPollNanoseconds = 10'000'000;   // the longest sleep when no descriptor wakes it
+
+struct SdlScreen {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  int descriptor = -1;
+  bool visible = false;
+  uint32_t shownChanges = 0;  // the screen's change count when it was last shown
+  uint64_t lastShown = 0;     // and when, on the steady clock
+  DisplayImage image;
+  SDL_Cursor* cursor = nullptr;
+  DisplayCursorImage cursorImage{};
+};
+
+SdlScreen* gScreen = nullptr;
+
+uint64_t Now() {
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count());
+}
+
+bool ChangePending() { return gScreen->shownChanges != DisplayScreenChangeCount(); }
+
+uint64_t UntilDue() {
+  uint64_t since = Now() - gScreen->lastShown;
+  return since >= kFrameNanoseconds ? 0 : kFrameNanoseconds - since;
+}
+
+void Render() {
+  SDL_SetRenderDrawColor(gScreen->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(gScreen->renderer);
+  if (gScreen->texture) SDL_RenderCopy(gScreen->renderer, gScreen->texture, nullptr, nullptr);
+  SDL_RenderPresent(gScreen->renderer);
+}
+
+bool UploadScreen() {
+  DisplayImage& image = gScreen->image;
+  DisplayComposeScreen(&image);
+  if (image.width <= 0 || image.height <= 0) return false;
+  if (!gScreen->texture || image.width != gScreen->textureWidth || image.height != gScreen->textureHeight) {
+    if (gScreen->texture) SDL_DestroyTexture(gScreen->texture);
+    gScreen->texture = SDL_CreateTexture(gScreen->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                         image.width, image.height);
+    gScreen->textureWidth = image.width;
+    gScreen->textureHeight = image.height;
+    if (!gScreen->texture) return false;
+  }
+  return SDL_UpdateTexture(gScreen->texture, nullptr, image.pixels.data(), image.width * 4) == 0;
+}
+
+// The window shows while the virtual screen has a shown window, and hides when it has none.
+void ShowChanges() {
+  gScreen->shownChanges = DisplayScreenChangeCount();
+  gScreen->lastShown = Now();
+  if (DisplayScreenWindows().empty()) {
+    if (gScreen->visible) SDL_HideWindow(gScreen->window);
+    gScreen->visible = false;
+    return;
+  }
+  if (!UploadScreen()) return;
+  if (!gScreen->visible) SDL_ShowWindow(gScreen->window);
+  gScreen->visible = true;
+  Render();
+}
+
+void TakeWindowEvent(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED) Render();
+}
+
+// The virtual screen at one native pixel per pixel, made smaller to fit the desktop when it must.
+void InitialSize(int* width, int* height) {
+  DisplayRect bounds = DisplayGetScreenBounds();
+  *width = std::max(1, bounds.right - bounds.left);
+  *height = std::max(1, bounds.bottom - bounds.top);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  double scale = std::min({1.0, double(usable.w) / *width, double(usable.h) / *height});
+  *width = std::max(1, int(*width * scale));
+  *height = std::max(1, int(*height * scale));
+}
+
+void Close(SdlScreen* screen) {
+  if (screen->cursor) SDL_FreeCursor(screen->cursor);
+  if (screen->texture) SDL_DestroyTexture(screen->texture);
+  if (screen->renderer) SDL_DestroyRenderer(screen->renderer);
+  if (screen->window) SDL_DestroyWindow(screen->window);
+  delete screen;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+
+bool DisplaySdlStart(const char* title, std::string* reason) {
+  if (gScreen) return true;
+  // Ctrl-C and the signals that stop a daemon stay the program's own.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Closing the window is reported once, as the quit request, and not again as SDL's own quit.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *reason = SDL_GetError();
+    return false;
+  }
+  auto* screen = new SdlScreen;
+  int width, height;
+  InitialSize(&width, &height);
+  screen->window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // The picture changes only when the program draws, so the software renderer is enough, and it
+  // behaves the same on every X server, Xvfb included.
+  if (screen->window) screen->renderer = SDL_CreateRenderer(screen->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!screen->renderer) {
+    *reason = SDL_GetError();
+    Close(screen);
+    return false;
+  }
+  screen->descriptor = DisplaySdlConnectionDescriptor(screen->window);
+  screen->shownChanges = DisplayScreenChangeCount() - 1;  // shown at the first pump
+  gScreen = screen;
+  DisplaySdlResetInput();
+  DisplaySdlShowCursor(DisplayGetCursor());
+  return true;
+}
+
+void DisplaySdlStop() {
+  if (!gScreen) return;
+  Close(gScreen);
+  gScreen = nullptr;
+}
+
+// Redrawing waits for the X server, and Xlib queues the events that arrive meanwhile where a poll
+// of the descriptor does not see them: the pump goes on until SDL finds no more.
+bool DisplaySdlPump() {
+  if (!gScreen) return false;
+  if (ChangePending() && UntilDue() == 0) ShowChanges();
+  bool input = false, more = true;
+  while (more) {
+    more = false;
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      more = true;
+      if (event.type == SDL_WINDOWEVENT) TakeWindowEvent(event.window);
+      if (event.type == SDL_CLIPBOARDUPDATE) DisplayNoteClipboardChange();
+      input = DisplaySdlTakeInput(gScreen->window, event) || input;
+    }
+  }
+  return DisplaySdlEndOfEvents() || input;
+}
+
+int DisplaySdlDescriptor() { return gScreen ? gScreen->descriptor : -1; }
+
+uint64_t DisplaySdlWaitLimit() {
+  if (!gScreen) return UINT64_MAX;
+  uint64_t limit = gScreen->descriptor >= 0 ? UINT64_MAX : kPollNanoseconds;
+  return ChangePending() ? std::min(limit, UntilDue()) : limit;
+}
+
+void DisplaySdlShowCursor(const void* cursor) {
+  if (!gScreen) return;
+  if (!cursor) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    if (gScreen->cursor) SDL_FreeCursor(gScreen->cursor);
+    gScreen->cursor = nullptr;
+    return;
+  }
+  DisplayCursorImage image;
+  std::memcpy(&image, cursor, sizeof image);
+  if (gScreen->cursor && std::memcmp(&image, &gScreen->cursorImage, sizeof image) == 0) return;
+  // SDL takes the same bits as the classic form (black, white, transparent, inverted), in bytes.
+  uint8_t data[32], mask[32];
+  for (int row = 0; row < 16; ++row) {
+    data[2 * row] = uint8_t(image.data[row] >> 8);
+    data[2 * row + 1] = uint8_t(image.data[row]);
+    mask[2 * row] = uint8_t(image.mask[row] >> 8);
+    mask[2 * row + 1] = uint8_t(image.mask[row]);
+  }
+  SDL_Cursor* made = SDL_CreateCursor(data, mask, 16, 16, std::clamp<int>(image.hotSpot.h, 0, 15),
+                                      std::clamp<int>(image.hotSpot.v, 0, 15));
+  if (!made) return;
+  SDL_SetCursor(made);
+  if (gScreen->cursor) SDL_FreeCursor(gScreen->cursor);
+  gScreen->cursor = made;
+  gScreen->cursorImage = image;
+}

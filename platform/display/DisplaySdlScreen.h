@@ -1,0 +1,33 @@
+// DisplaySdlScreen: the SDL2 screen, one native window that shows the virtual screen and feeds its
+// input in. The parts of the display use these; the rest of the tree reaches the screen through
+// DisplayNative.h, DisplayScreen.h (the cursor) and DisplayClipboard.h.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+// The window starts hidden and shows while the virtual screen has a shown window. False, with the
+// reason, when SDL or its window cannot start; SDL is then shut down again.
+bool DisplaySdlStart(const char* title, std::string* reason);
+void DisplaySdlStop();
+bool DisplaySdlPump();
+int DisplaySdlDescriptor();
+uint64_t DisplaySdlWaitLimit();
+void DisplaySdlShowCursor(const void* cursor);
+
+// The readable descriptor of the window's connection to its display server; -1 when the video
+// driver gives none.
+int DisplaySdlConnectionDescriptor(SDL_Window* window);
+
+// One native event that is input (mouse, wheel, keys, the quit request), fed into the screen's
+// input; answers whether input went in. After the last event of a pump, DisplaySdlEndOfEvents
+// lets in a key that was still waiting for its text.
+bool DisplaySdlTakeInput(SDL_Window* window, const SDL_Event& event);
+bool DisplaySdlEndOfEvents();
+// The modifiers of the keyboard when the screen starts.
+void DisplaySdlResetInput();
+
+// SDL reported that the desktop's clipboard changed.
+void DisplayNoteClipboardChange();

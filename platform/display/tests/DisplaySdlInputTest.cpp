@@ -1,0 +1,111 @@
+// The SDL2 window's input as SDL hands it over, through the screen's translation into its input:
+// the events are built here, as SDL's X11 driver sends them (a key down, then its text), so that
+// the key table, the characters and the modifiers are checked without a display.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/display/DisplayScreen.h"
+#include "platform/display/DisplaySdlScreen.h"
+
+namespace {
+
+SDL_Event Key(Uint32 type, SDL_Scancode code, SDL_Keycode sym, Uint16 mod, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+SDL_Event Down(SDL_Scancode code, SDL_Keycode sym, Uint16 mod = 0) { return Key(SDL_KEYDOWN, code, sym, mod); }
+
+SDL_Event Text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  return e;
+}
+
+struct Case {
+  const char* what;
+  std::vector<SDL_Event> events;
+  int16_t kind;
+  uint8_t character;
+  uint8_t keyCode;
+  uint16_t modifiers;
+};
+
+// Feeds the events in as one pump does, and answers the input that came of them.
+std::vector<DisplayInput> Feed(const std::vector<SDL_Event>& events) {
+  DisplayClearInput();
+  for (const SDL_Event& e : events) DisplaySdlTakeInput(nullptr, e);
+  DisplaySdlEndOfEvents();
+  std::vector<DisplayInput> out;
+  for (DisplayInput in; DisplayTakeInput(&in);) out.push_back(in);
+  return out;
+}
+
+TEST(DisplaySdlInput, KeysGetTheKeyTablesCodesAndTheirCharactersInMacRoman) {
+  const Case kCases[] = {
+      {"a", {Down(SDL_SCANCODE_A, SDLK_a), Text("a")}, kDisplayKeyDown, 'a', 0x00, 0},
+      {"Shift-A", {Down(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT), Text("A")}, kDisplayKeyDown, 'A', 0x00,
+       kDisplayShiftKey},
+      {"Ctrl-S: the capital, with the command key", {Down(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL)}, kDisplayKeyDown, 'S',
+       0x01, kDisplayCmdKey},
+      {"e acute on the 2 key: option set from 128", {Down(SDL_SCANCODE_2, 0xE9), Text("\xC3\xA9")}, kDisplayKeyDown,
+       0x8E, 0x13, kDisplayOptionKey},
+      {"AltGr (SDL's mode key) types", {Down(SDL_SCANCODE_E, SDLK_e, KMOD_MODE), Text("\xE2\x82\xAC")},
+       kDisplayKeyDown, 0xDB, 0x0E, kDisplayOptionKey},
+      {"Ctrl and Alt type without the command key", {Down(SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_LALT), Text("@")},
+       kDisplayKeyDown, '@', 0x0C, kDisplayOptionKey},
+      {"Return types no text", {Down(SDL_SCANCODE_RETURN, SDLK_RETURN)}, kDisplayKeyDown, 0x0D, 0x24, 0},
+      {"left arrow", {Down(SDL_SCANCODE_LEFT, SDLK_LEFT)}, kDisplayKeyDown, 0x1C, 0x7B, 0},
+      {"Enter of the keypad", {Down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), Text("\r")}, kDisplayKeyDown, 0x03, 0x4C, 0},
+      {"F5", {Down(SDL_SCANCODE_F5, SDLK_F5)}, kDisplayKeyDown, 0x10, 0x60, 0},
+      {"a held down repeats", {Key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, 0, true), Text("a")}, kDisplayAutoKey, 'a',
+       0x00, 0},
+      {"an input method's text", {Text("\xE2\x9C\x93")}, kDisplayKeyDown, '?', 0x7F, 0},
+      {"a letter's key up is small", {Key(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a, 0)}, kDisplayKeyUp, 'a', 0x00, 0},
+      {"with Caps Lock, a capital", {Key(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a, KMOD_CAPS)}, kDisplayKeyUp, 'A', 0x00,
+       kDisplayAlphaLock},
+  };
+  for (const Case& c : kCases) {
+    std::vector<DisplayInput> in = Feed(c.events);
+    ASSERT_EQ(in.size(), 1u) << c.what;
+    EXPECT_EQ(in[0].what, c.kind) << c.what;
+    EXPECT_EQ(in[0].message & 0xFF, c.character) << c.what;
+    EXPECT_EQ((in[0].message >> 8) & 0xFF, c.keyCode) << c.what;
+    EXPECT_EQ(in[0].modifiers, c.modifiers) << c.what;
+  }
+}
+
+TEST(DisplaySdlInput, AModifierKeyAloneChangesTheModifiersWithoutAnEvent) {
+  EXPECT_TRUE(Feed({Down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT)}).empty());
+  EXPECT_EQ(DisplayGetModifiers() & kDisplayShiftKey, kDisplayShiftKey);
+  EXPECT_TRUE(Feed({Key(SDL_KEYUP, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0)}).empty());
+  EXPECT_EQ(DisplayGetModifiers() & kDisplayShiftKey, 0);
+}
+
+TEST(DisplaySdlInput, TheWheelAndTheWindowsClosingGoIn) {
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  wheel.wheel.x = 1;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  std::vector<DisplayInput> in = Feed({wheel, close});
+  ASSERT_EQ(in.size(), 3u);
+  EXPECT_EQ(in[0].what, kDisplayWheel);
+  EXPECT_EQ(int32_t(in[0].message), 2) << "up, away from the user";
+  EXPECT_EQ(in[1].what, kDisplayWheel);
+  EXPECT_EQ(int32_t(in[1].message), -1) << "a turn to the right, as Shift and the wheel";
+  EXPECT_EQ(in[1].modifiers, kDisplayShiftKey);
+  EXPECT_EQ(in[2].what, kDisplayQuitRequest);
+}
+
+}  // namespace

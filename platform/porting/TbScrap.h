@@ -1,0 +1,32 @@
+// TbScrap: the scrap (the clipboard) of the scrap calls: blocks of data, each of a type, one after
+// the other in the scrap's handle (type, length, data padded to an even length, as in the classic
+// scrap), and a change count that moves each time the scrap is emptied or replaced. Text reaches
+// the screen's clipboard (DisplayClipboard.h: the desktop's on the SDL2 screen) in UTF-8: when the
+// program empties the scrap or puts into it, the scrap's text goes out, from 'utxt' (UTF-16) when
+// it has one, else from 'TEXT' (Mac Roman); a text that another program put there replaces the
+// scrap, as both types, when the scrap is next read.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+constexpr TbTypeCode kTbScrapText = TbFourCC("TEXT");
+constexpr TbTypeCode kTbScrapUnicodeText = TbFourCC("utxt");
+constexpr TbOSErr kTbNoTypeErr = -102;  // the scrap holds no data of that type
+
+struct TbScrapStuff {
+  int32_t scrapSize;    // bytes in the scrap's handle
+  TbHandle scrapHandle;
+  int16_t scrapCount;   // the change count
+  int16_t scrapState;   // 1: the scrap is in memory
+  unsigned char* scrapName;
+};
+
+int32_t TbZeroScrap();
+// Appends a block; 0, or the memory error when the scrap cannot grow.
+int32_t TbPutScrap(int32_t length, TbTypeCode type, const void* source);
+// The length of the first block of the type (kTbNoTypeErr when there is none), copied into the
+// destination when one is given; offset (when given) receives where the block lies in the scrap.
+int32_t TbGetScrap(TbHandle destination, TbTypeCode type, int32_t* offset);
+const TbScrapStuff* TbInfoScrap();
