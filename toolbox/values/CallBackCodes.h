@@ -13,6 +13,13 @@ enum : int16_t {
   kSelCompressBlock = 441,
 };
 
+// The view toolbox's requests, which callers pass negated.
+enum : int16_t {
+  kSelFormLookKind = 164,       // the look kind for forms and new painters at 272
+  kSelWindowCreationMode = 357,  // the kind of window about to be made at 272
+  kSelWindowEnabled = 418,      // a window's port at 272, its enabled flag at 276
+};
+
 // The design-resource family, which callers pass negated.
 enum : int16_t {
   kSelResAdd = 310,
