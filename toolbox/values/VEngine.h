@@ -61,4 +61,11 @@ class VEngine : public VObject {
   static int16_t GetFormLookKind();
   static void SetWindowCreationMode(int32_t mode);
   static void SetWindowEnabled(TbPort* port, bool enabled);
+
+  // Defined with the view toolbox's pointer values: the engine parses the text of a language
+  // pointer into a new block of its 40-byte record and its type (null when the text is none; the
+  // caller frees the block), and tells whether two variables given by scope and name are one.
+  static TbHandle ParsePointerText(const unsigned char* text);
+  static bool IsSameVariable(int16_t scope, const unsigned char* name, int16_t otherScope,
+                             const unsigned char* otherName);
 };
