@@ -13,6 +13,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/tests/PlainTask.h"
+#include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VWindow.h"
 
