@@ -51,7 +51,7 @@ q9_folder(language/callback USES platform/porting toolbox/values toolbox/streams
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES toolbox/system toolbox/views)
 q9_folder(app/dataentry)
-q9_folder(services/debugger USES toolbox/system)
+q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 q9_folder(services/web)
 q9_folder(services/xml)
 q9_folder(services/importexport)
