@@ -161,6 +161,11 @@ void TbFillRgn(const TbRegion* rgn, const uint8_t pattern[8]) {
   if (brush) DeleteObject(brush);
 }
 
+void TbGetPen(TbPoint* point) {
+  const TbPortDrawing* d = TbDrawingOf(TbGetPort());
+  *point = d ? d->pen : TbPoint{0, 0};
+}
+
 void TbTextFont(int16_t font) {
   if (TbPortDrawing* d = TbDrawingOf(TbGetPort())) d->font = font;
 }

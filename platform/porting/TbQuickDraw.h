@@ -40,6 +40,7 @@ enum : int32_t {
 // The pen: one pixel, drawn in the fore colour (TbPenNormal puts it back to that).
 void TbPenNormal();
 void TbMoveTo(int16_t h, int16_t v);
+void TbGetPen(TbPoint* point);  // the pen position of the current port
 void TbLineTo(int16_t h, int16_t v);  // both ends drawn, as QuickDraw does
 
 void TbEraseRect(const TbRect* rect);  // the background colour

@@ -301,6 +301,11 @@ TEST_F(TbQuickDraw, TextTakesThePortsSizeAndFace) {
   EXPECT_EQ(size, 12) << "no size is the first size";
   TbTextFace(0);
   EXPECT_EQ(TbStringWidth(text), at12);
+  TbMoveTo(7, 9);
+  TbPoint pen{};
+  TbGetPen(&pen);
+  EXPECT_EQ(pen.h, 7);
+  EXPECT_EQ(pen.v, 9);
 }
 
 }  // namespace
