@@ -5,6 +5,7 @@
 
 #include "platform/host/HostDeviceContext.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/graphics/PortTextFont.h"
 #include "toolbox/looks/PrinterPortServices.h"
 #include "toolbox/system/PortColors.h"
 
@@ -75,13 +76,7 @@ void VIObj_DrawingContext::SaveState() {
 
 void VIObj_DrawingContext::RestoreState(bool restoreColors) {
   TbMoveTo(fSavedPen.h, fSavedPen.v);
-  int16_t font = 0;
-  int16_t size = 0;
-  uint8_t face = 0;
-  TbGetPortText(fSavedPort, &font, &size, &face);
-  if (font != fSavedFont) TbTextFont(fSavedFont);
-  if (size != fSavedSize) TbTextSize(fSavedSize);
-  if (face != fSavedFace) TbTextFace(uint8_t(fSavedFace));
+  RestorePortText(fSavedFont, fSavedSize, uint8_t(fSavedFace));
   if (!restoreColors) return;
   TbRGBForeColor(&fSavedForeColor);
   TbRGBBackColor(&fSavedBackColor);

@@ -17,14 +17,6 @@ void FontSaver::Save() {
 
 void FontSaver::Restore() {
   if (!fPort) return;
-  if (TbGetPort() == fPort) {
-    int16_t font = 0;
-    int16_t size = 0;
-    uint8_t face = 0;
-    TbGetPortText(fPort, &font, &size, &face);
-    if (fFont != font) SetPortTextFont(fFont);
-    if (fSize != size) TbTextSize(fSize);
-    if (uint8_t(fFace) != face) TbTextFace(uint8_t(fFace));
-  }
+  if (TbGetPort() == fPort) RestorePortText(fFont, fSize, uint8_t(fFace));
   fPort = nullptr;
 }

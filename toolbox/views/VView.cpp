@@ -107,14 +107,18 @@ bool VView::HandleClick(VClic& clic) {
 }
 
 void VView::RouteWheel(VClic& clic) {
+  if (!RouteWheelToChild(clic)) HandleWheel(clic);
+}
+
+bool VView::RouteWheelToChild(VClic& clic) {
   for (Node* node = LastChildNode(); node; node = node->previous) {
     VFrame* child = FrameOf(node);
     if (!child->IsVisible() || !child->ContainsPoint(clic)) continue;
     clic.Offset(-child->GetX(), -child->GetY());
     child->RouteWheel(clic);
-    return;
+    return true;
   }
-  HandleWheel(clic);
+  return false;
 }
 
 VFrame* VView::Clone(VFrame* newParent, int32_t value) {

@@ -55,6 +55,9 @@ class VView : public VFrame {
   static VFrame* FrameOf(const Node* node) { return static_cast<VFrame*>(node->item); }
   Node* FirstChildNode() const { return fChildren.GetFirstNode(); }
   Node* LastChildNode() const { return fChildren.GetLastNode(); }
+  // The wheel to the visible child under the click, last first, in its coordinates; false when none
+  // is under it.
+  bool RouteWheelToChild(VClic& clic);
   // The child's own coordinates for a point given in this view's.
   static VPoint PointInChild(const VFrame& child, const VPoint& point);
 

@@ -107,12 +107,7 @@ VWindow::~VWindow() {
   PrepareToClose();
   delete fPainter;
   fPainter = nullptr;
-  int32_t users = 1;
-  fFocusMgr->HandleMessage(this, kMsgCountFocusMgrUsers, reinterpret_cast<intptr_t>(&users));
-  if (users <= 1)
-    delete fFocusMgr;
-  else
-    fFocusMgr->HandleMessage(this, kMsgFocusMgrUsers, 0);
+  LeaveFocusMgr();
   fFocusMgr = nullptr;
   Unregister();
   if (fWrapsExisting) return;
@@ -321,14 +316,19 @@ void VWindow::ReleasePainter() {
 void VWindow::SetFocusMgr(VFocusMgr* manager) {
   if (!manager || manager == fFocusMgr) return;
   manager->HandleMessage(this, kMsgTakeOverFocusMgr, reinterpret_cast<intptr_t>(fFocusMgr));
+  LeaveFocusMgr();
+  fFocusMgr = manager;
+  fFocusMgr->HandleMessage(this, kMsgFocusMgrUsers, 1);
+}
+
+// The last window that uses a manager deletes it; the others tell it one user less.
+void VWindow::LeaveFocusMgr() {
   int32_t users = 1;
   fFocusMgr->HandleMessage(this, kMsgCountFocusMgrUsers, reinterpret_cast<intptr_t>(&users));
   if (users <= 1)
     delete fFocusMgr;
   else
     fFocusMgr->HandleMessage(this, kMsgFocusMgrUsers, 0);
-  fFocusMgr = manager;
-  fFocusMgr->HandleMessage(this, kMsgFocusMgrUsers, 1);
 }
 
 void VWindow::GetBorders(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const {

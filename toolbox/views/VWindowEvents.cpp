@@ -109,15 +109,8 @@ VFrame* VWindow::HitTest(const VPoint& point) {
   return VFrame::HitTest(point);
 }
 
-void VWindow::RouteWheel(VClic& clic) {
-  for (Node* node = LastChildNode(); node; node = node->previous) {
-    VFrame* child = FrameOf(node);
-    if (!child->IsVisible() || !child->ContainsPoint(clic)) continue;
-    clic.Offset(-child->GetX(), -child->GetY());
-    child->RouteWheel(clic);
-    return;
-  }
-}
+// No child under the wheel: the window itself does not scroll.
+void VWindow::RouteWheel(VClic& clic) { RouteWheelToChild(clic); }
 
 int16_t VWindow::HandleKey(VKeySwitch& key) {
   if (!fFocusMgr) return kKeyNotHandled;

@@ -5,6 +5,7 @@
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/NativeKeys.h"
 #include "toolbox/views/VNativeEvent.h"
+#include "toolbox/views/tests/InputFixture.h"
 
 namespace {
 
@@ -20,20 +21,7 @@ MSG Message(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 uint8_t CharOf(const VQ9Event& e) { return uint8_t(e.GetRecord().message & 0xFF); }
 uint8_t KeyCodeOf(const VQ9Event& e) { return uint8_t((e.GetRecord().message >> 8) & 0xFF); }
 
-class VNativeEventTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    DisplayClearInput();
-    gVSystem = &fSystem;
-  }
-  void TearDown() override {
-    gVSystem = nullptr;
-    DisplayClearInput();
-  }
-
- private:
-  VSystem fSystem;
-};
+class VNativeEventTest : public InputFixture {};
 
 TEST_F(VNativeEventTest, KeyMessagesBecomeKeyEvents) {
   struct Case {

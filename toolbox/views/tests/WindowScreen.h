@@ -11,11 +11,11 @@
 #include "platform/host/HostClock.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/system/VSystem.h"
 #include "toolbox/system/tests/PlainTask.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VWindow.h"
+#include "toolbox/views/tests/InputFixture.h"
 
 // A task that keeps every message its windows pass on.
 class RecordingTask : public PlainTask {
@@ -29,19 +29,17 @@ class RecordingTask : public PlainTask {
   std::vector<VObject*> senders;
 };
 
-class WindowScreen : public ::testing::Test {
+class WindowScreen : public InputFixture {
  protected:
   void SetUp() override {
     HostClockUseManualTime(true, 1000000000ull);
-    DisplayClearInput();
+    InputFixture::SetUp();
     TbFlushEvents(kTbEveryEvent, 0);
     TbForgetWindowEvents();
-    gVSystem = &fSystem;
   }
   void TearDown() override {
-    gVSystem = nullptr;
     while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
-    DisplayClearInput();
+    InputFixture::TearDown();
     TbFlushEvents(kTbEveryEvent, 0);
     TbForgetWindowEvents();
     HostClockUseManualTime(false);
@@ -76,7 +74,4 @@ class WindowScreen : public ::testing::Test {
   }
 
   RecordingTask task;
-
- private:
-  VSystem fSystem;
 };
