@@ -24,7 +24,8 @@ q9_folder(toolbox/system USES platform/display platform/host platform/porting to
 # Drawing and pictures, over the system's ports and processes.
 q9_folder(toolbox/graphics USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
 # Frames, windows and controls, drawn by the painter.
-q9_folder(toolbox/views USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
+q9_folder(toolbox/views USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+          toolbox/graphics)
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
 # Grids, cell views and hierarchical lists, over views and looks.
@@ -51,7 +52,7 @@ q9_folder(language/callback USES platform/porting toolbox/values toolbox/streams
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES toolbox/system toolbox/views)
 q9_folder(app/dataentry)
-q9_folder(services/debugger USES toolbox/system)
+q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 q9_folder(services/web)
 q9_folder(services/xml)
 q9_folder(services/importexport)

@@ -8,7 +8,7 @@ namespace {
 
 void ActivateAttachedFrame(TbWindowPtr window, const TbEventRecord* event) {
   if (!event || event->what != kEventActivationNotice) return;
-  if (VFrame* frame = dynamic_cast<VFrame*>(GetWindowObject(window))) frame->SetActive(event->modifiers & 1);
+  if (VFrame* frame = dynamic_cast<VFrame*>(GetWindowObject(window))) frame->ActivateAll(event->modifiers & 1);
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ constexpr TbOSErr kTbMemWZErr = -111;      // not a block of this heap (disposed
 constexpr TbOSErr kTbMemSCErr = -116;      // a size that is not allowed (negative)
 constexpr TbOSErr kTbMemLockedErr = -117;  // a locked block cannot move
 
+// The scrap.
+constexpr TbOSErr kTbNoTypeErr = -102;  // the scrap holds no data of that type
+
 // Resources.
 constexpr TbOSErr kTbResNotFound = -192;   // no such resource, or not a resource handle
 constexpr TbOSErr kTbResFNotFound = -193;  // no such resource file open

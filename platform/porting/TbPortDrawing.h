@@ -17,8 +17,12 @@ struct TbPortDrawing {
   TbRGBColor back{0xFFFF, 0xFFFF, 0xFFFF};
   TbPoint pen{0, 0};
   int16_t font = 0;
-  HFONT hfont = nullptr;  // made for hfontNumber
+  int16_t size = 12;  // points
+  uint8_t face = 0;   // style bits: 1 bold, 2 italic, 4 underline
+  HFONT hfont = nullptr;  // made for the font, size and face it was made with
   int16_t hfontNumber = -1;
+  int16_t hfontSize = 0;
+  uint8_t hfontFace = 0;
   TbBitMap portBits{};  // what stands for the port in bit transfers
 };
 

@@ -45,17 +45,22 @@ std::u16string MacToUnicode(const char* text, size_t count) {
   return out;
 }
 
+// The screen has 96 pixels to the inch: a point is 4/3 of a pixel.
 HFONT FontOf(TbPortDrawing* d) {
-  if (d->hfont && d->hfontNumber == d->font) return d->hfont;
+  if (d->hfont && d->hfontNumber == d->font && d->hfontSize == d->size && d->hfontFace == d->face) return d->hfont;
   if (d->hfont) DeleteObject(d->hfont);
   unsigned char name[256];
   TbGetFontName(d->font, name);
   LOGFONTA lf{};
-  lf.lfHeight = -16;  // 12 points on the screen
-  lf.lfWeight = FW_NORMAL;
+  lf.lfHeight = -(d->size * 96 + 36) / 72;
+  lf.lfWeight = (d->face & kTbBold) ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = (d->face & kTbItalic) ? 1 : 0;
+  lf.lfUnderline = (d->face & kTbUnderline) ? 1 : 0;
   std::memcpy(lf.lfFaceName, name + 1, std::min<size_t>(name[0], LF_FACESIZE - 1));
   d->hfont = CreateFontIndirectA(&lf);
   d->hfontNumber = d->font;
+  d->hfontSize = d->size;
+  d->hfontFace = d->face;
   return d->hfont;
 }
 
@@ -156,8 +161,28 @@ void TbFillRgn(const TbRegion* rgn, const uint8_t pattern[8]) {
   if (brush) DeleteObject(brush);
 }
 
+void TbGetPen(TbPoint* point) {
+  const TbPortDrawing* d = TbDrawingOf(TbGetPort());
+  *point = d ? d->pen : TbPoint{0, 0};
+}
+
 void TbTextFont(int16_t font) {
   if (TbPortDrawing* d = TbDrawingOf(TbGetPort())) d->font = font;
+}
+
+void TbTextSize(int16_t size) {
+  if (TbPortDrawing* d = TbDrawingOf(TbGetPort())) d->size = size > 0 ? size : 12;
+}
+
+void TbTextFace(uint8_t face) {
+  if (TbPortDrawing* d = TbDrawingOf(TbGetPort())) d->face = face;
+}
+
+void TbGetPortText(TbPort* port, int16_t* font, int16_t* size, uint8_t* face) {
+  const TbPortDrawing* d = TbDrawingOf(port);
+  *font = d ? d->font : 0;
+  *size = d ? d->size : 12;
+  *face = d ? d->face : 0;
 }
 
 void TbDrawText(const void* text, int16_t first, int16_t count) {

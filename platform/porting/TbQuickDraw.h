@@ -40,6 +40,7 @@ enum : int32_t {
 // The pen: one pixel, drawn in the fore colour (TbPenNormal puts it back to that).
 void TbPenNormal();
 void TbMoveTo(int16_t h, int16_t v);
+void TbGetPen(TbPoint* point);  // the pen position of the current port
 void TbLineTo(int16_t h, int16_t v);  // both ends drawn, as QuickDraw does
 
 void TbEraseRect(const TbRect* rect);  // the background colour
@@ -49,8 +50,16 @@ void TbInvertRect(const TbRect* rect);
 void TbFillRgn(const TbRegion* rgn, const uint8_t pattern[8]);
 
 // Text of the current port: Mac Roman bytes at the pen position (the baseline), the pen moving
-// past them, in the port's font (TbGetFontNumber's numbers) at 12 points.
+// past them, in the port's font (TbGetFontNumber's numbers), size (12 points at first) and face.
+enum : uint8_t {
+  kTbBold = 1,
+  kTbItalic = 2,
+  kTbUnderline = 4,
+};
 void TbTextFont(int16_t font);
+void TbTextSize(int16_t size);  // 0 or below: 12 points
+void TbTextFace(uint8_t face);
+void TbGetPortText(TbPort* port, int16_t* font, int16_t* size, uint8_t* face);
 void TbDrawText(const void* text, int16_t first, int16_t count);
 void TbDrawString(const unsigned char* text);
 int16_t TbTextWidth(const void* text, int16_t first, int16_t count);

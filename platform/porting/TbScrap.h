@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
+#include "platform/porting/TbErrors.h"
 #include "platform/porting/TbTypes.h"
 
 constexpr TbTypeCode kTbScrapText = TbFourCC("TEXT");
 constexpr TbTypeCode kTbScrapUnicodeText = TbFourCC("utxt");
-constexpr TbOSErr kTbNoTypeErr = -102;  // the scrap holds no data of that type
 
 struct TbScrapStuff {
   int32_t scrapSize;    // bytes in the scrap's handle

@@ -2,6 +2,23 @@
 
 #include "platform/porting/TbEvents.h"
 
+namespace {
+
+uint32_t gEventSerial = 0;
+
+}  // namespace
+
+VQ9Event::VQ9Event() : fRecord{}, fSerial(++gEventSerial) {}
+
+VQ9Event::VQ9Event(const TbEventRecord& record) : fRecord(record), fSerial(++gEventSerial) {}
+
+VQ9Event::VQ9Event(const VQ9Event& other) : VObject(), IRefCountable(), fRecord(other.fRecord), fSerial(++gEventSerial) {}
+
+void VQ9Event::Run() {
+  HandleSelf();
+  fDone = 1;
+}
+
 VQ9EventQueue::~VQ9EventQueue() {
   for (VQ9Event* e : fEvents) e->Release();
 }
@@ -27,13 +44,29 @@ void VQ9EventIterator::Seek() {
 }
 
 VQ9Event* VQ9EventIterator::Current() const {
-  return fQueue && fIndex < fQueue->Count() ? fQueue->At(fIndex) : nullptr;
+  return fQueue && !fBeforeFirst && fIndex < fQueue->Count() ? fQueue->At(fIndex) : nullptr;
 }
 
 void VQ9EventIterator::Next() {
-  if (!Current()) return;
-  ++fIndex;
+  if (!fQueue) return;
+  if (fBeforeFirst) {
+    fBeforeFirst = false;
+    fIndex = 0;
+  } else {
+    ++fIndex;
+  }
   Seek();
+  if (!Current()) fQueue = nullptr;
+}
+
+VQ9Event* VQ9EventIterator::Take() {
+  if (!Current()) return nullptr;
+  VQ9Event* e = fQueue->TakeAt(fIndex);
+  if (fIndex > 0)
+    --fIndex;
+  else
+    fBeforeFirst = true;
+  return e;
 }
 
 VQ9Event* VQ9EventIterator::TakeCurrent() {

@@ -49,6 +49,10 @@ void VTask_Root::DeactivateOwnedObjects() {
   for (int32_t i = 1; i <= fOwned.GetCount(); ++i) DeactivateVisibleFrame(fOwned.GetNth(i));
 }
 
+VCommand* VTask_Root::GetCommand(int32_t) { return nullptr; }
+
+intptr_t VTask_Root::HandleMessage(VObject*, int32_t, intptr_t) { return 0; }
+
 VObject* VTask_Root::TakeTaskMessage() {
   if (fMessages.GetCount() == 0) return nullptr;
   VObject* first = fMessages.GetFirst();

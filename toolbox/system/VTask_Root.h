@@ -9,6 +9,7 @@
 #include "toolbox/values/VChainListOf.h"
 #include "toolbox/values/VObject.h"
 
+class VCommand;
 class VEngine;
 
 enum : int32_t {
@@ -44,6 +45,10 @@ class VTask_Root : public VObject {
   virtual void AddOwnedObject(VObject* object);
   virtual void RemoveOwnedObject(VObject* object);
   virtual void DeactivateOwnedObjects();
+  // What the task's windows pass on to it: the command of a number (the view toolbox's command
+  // objects; none in the base) and the messages their frames send (none answered in the base).
+  virtual VCommand* GetCommand(int32_t number);
+  virtual intptr_t HandleMessage(VObject* sender, int32_t code, intptr_t parameter);
 
   // The first message, taken out of the list (not deleted); null when there is none.
   VObject* TakeTaskMessage();

@@ -13,6 +13,15 @@ enum : int16_t {
   kSelCompressBlock = 441,
 };
 
+// The view toolbox's requests, which callers pass negated.
+enum : int16_t {
+  kSelFormLookKind = 164,       // the look kind for forms and new painters at 272
+  kSelWindowCreationMode = 357,  // the kind of window about to be made at 272
+  kSelWindowEnabled = 418,      // a window's port at 272, its enabled flag at 276
+  kSelParsePointer = 513,       // the text of a pointer at 10; a block of the record and its type at 272
+  kSelSameVariable = 566,       // two scopes and names; whether they are one variable at 272
+};
+
 // The design-resource family, which callers pass negated.
 enum : int16_t {
   kSelResAdd = 310,

@@ -15,6 +15,7 @@
 
 class VDesignResFile;
 class VImageData;
+struct TbPort;
 
 // The one door through which the toolbox and plug-ins reach the engine: a selector and a
 // parameter block, with the results and an error code in the same block.
@@ -52,4 +53,19 @@ class VEngine : public VObject {
   // ends with six zero bytes counted in the picture's 16-bit size. Pictures are drawn through an
   // offscreen painter: the current port records no pictures here.
   static TbHandle PictFromImageData(VImageData& value, bool keepSource, bool throughPort);
+
+  // Defined with the view toolbox's windows: the look kind the engine has for forms and new
+  // painters (-1 when no language process runs or without an engine), the kind of window about to
+  // be made (2 a floating palette, 8 another kind the engine does not list, 0 afterwards), and a
+  // window's enabled state.
+  static int16_t GetFormLookKind();
+  static void SetWindowCreationMode(int32_t mode);
+  static void SetWindowEnabled(TbPort* port, bool enabled);
+
+  // Defined with the view toolbox's pointer values: the engine parses the text of a language
+  // pointer into a new block of its 40-byte record and its type (null when the text is none; the
+  // caller frees the block), and tells whether two variables given by scope and name are one.
+  static TbHandle ParsePointerText(const unsigned char* text);
+  static bool IsSameVariable(int16_t scope, const unsigned char* name, int16_t otherScope,
+                             const unsigned char* otherName);
 };

@@ -1,4 +1,4 @@
-// ShortcutList: the command manager's shortcuts read from a resource file.
+// ShortcutList: a command manager's shortcuts read from a resource file.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,8 @@
 #include "toolbox/values/VArrayListOf.h"
 #include "toolbox/views/VShortcut.h"
 
-// The 'XKEY' resource of that id (a 16-bit count, then 6-byte items: command number, key byte and
-// modifier byte) as shortcuts: the list is emptied and filled when the resource exists. Bits 7 to 4
-// of the modifier byte are the four flags of the shortcut's constructor, bits 3 to 1 its three
-// further flags. Answers whether the resource was there.
-bool ReadShortcutList(VArrayListPtrOf<VShortcut*>& list, VResourceFile& file, int16_t id);
+// The 'XKEY' resource of that number (a 16-bit count, then 6-byte entries: command number, key
+// type and a flag byte) as shortcuts: the list is emptied and filled when the resource exists;
+// otherwise nothing changes. Flag bits 7 to 4 are the Ctrl, Alt and Shift keys and the value flag;
+// bits 3 to 1 make Ctrl, Alt and Shift matter when matching. Answers whether the resource was there.
+bool LoadShortcutList(VArrayListPtrOf<VShortcut*>& list, VResourceFile& file, int16_t number);

@@ -1,10 +1,13 @@
 // VClic: one mouse action as the view tree routes it: its point in the coordinates of the frame
 // that receives it (moved while it is routed), the position it was made at, its tick, the buttons
-// and modifier keys, and its number in a run of clicks once the system object has counted it.
+// and modifier keys, its number in a run of clicks once the system object has counted it, and the
+// event record it was built from.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPoint.h"
 
 class VClic : public VPoint {
@@ -14,6 +17,10 @@ class VClic : public VPoint {
   VClic();
   VClic(int32_t x, int32_t y, uint32_t ticks, bool up, bool right, bool ctrl, bool alt, bool shift,
         int16_t clickCount, int16_t wheelDelta);
+  // From an event: the point local to the window (the window under the point without one), the
+  // buttons and keys from the record's modifiers; a double click counts 2.
+  VClic(const TbEventRecord& event, TbWindowPtr window);
+  VClic(const TbEventRecord& event, TbWindowPtr window, bool doubleClick);
   VClic(const VClic& other) = default;
   VClic& operator=(const VClic& other) = default;
 
@@ -44,8 +51,12 @@ class VClic : public VPoint {
   bool IsAlt() const { return fAlt; }
   bool IsShift() const { return fShift; }
   int16_t GetWheelDelta() const { return fWheelDelta; }
+  // Copies the record when the click was built from one; false otherwise.
+  bool GetEventRecord(TbEventRecord* event) const;
 
  private:
+  TbEventRecord fEvent{};
+  bool fFromEvent = false;
   uint32_t fTicks = 0;
   int32_t fWhereX = 0;
   int32_t fWhereY = 0;

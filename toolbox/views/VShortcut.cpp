@@ -1,11 +1,56 @@
-// VShortcut: the seven flags kept as the bits of one byte, flag 1 in the lowest.
+// VShortcut: the names of keys and modifiers come from the toolbox's string list 9000.
 #include "toolbox/views/VShortcut.h"
 
-VShortcut::VShortcut(int32_t command, uint8_t key, bool first, bool second, bool third, bool fourth)
-    : fCommand(command), fKey(key) {
-  fModifiers = uint8_t((first ? 1 : 0) | (second ? 2 : 0) | (third ? 4 : 0) | (fourth ? 8 : 0));
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/KeyCodes.h"
+#include "toolbox/values/VStrInMem.h"
+
+namespace {
+
+enum : int16_t {
+  kCtrlName = 2,
+  kAltName = 3,
+  kShiftName = 4,
+};
+
+constexpr int16_t kFirstPadDigit = 128;
+constexpr int16_t kLastPadDigit = 137;
+
+void AppendName(VString& text, int16_t item) {
+  unsigned char name[256];
+  GetIndexedString(name, kKeyNamesList, item);
+  text.AppendPString(name, kCharSetMac);
 }
 
-void VShortcut::SetShortcutModifiers(bool fifth, bool sixth, bool seventh) {
-  fModifiers = uint8_t((fModifiers & 0x0F) | (fifth ? 0x10 : 0) | (sixth ? 0x20 : 0) | (seventh ? 0x40 : 0));
+}  // namespace
+
+VShortcut::VShortcut(int32_t command, int16_t keyType, bool commandKey, bool option, bool shift, int32_t value)
+    : VKeySwitch(0, keyType, commandKey, option, shift), fCommand(command), fValue(value) {}
+
+void VShortcut::GetKeyText(VString& text) const {
+  text.Empty();
+  text.SetNull(false);
+  const int16_t keyType = GetKeyType();
+  if (const int16_t item = ExtendedCharToKeyNumber(keyType)) {
+    AppendName(text, item);
+  } else if (keyType >= kFirstPadDigit && keyType <= kLastPadDigit) {
+    text.AppendUniChar(char16_t(u'0' + keyType - kFirstPadDigit));
+  } else {
+    text.AppendChar(char(keyType), kCharSetMac);
+  }
+}
+
+void VShortcut::GetShortcutText(VString& text) const {
+  text.Empty();
+  text.SetNull(false);
+  const int16_t names[] = {IsCommand() ? kCtrlName : int16_t(0), IsOption() ? kAltName : int16_t(0),
+                           IsShift() ? kShiftName : int16_t(0)};
+  for (int16_t item : names) {
+    if (!item) continue;
+    AppendName(text, item);
+    text.AppendUniChar(u'+');
+  }
+  VStr<80> key;
+  GetKeyText(key);
+  text.AppendString(key);
 }

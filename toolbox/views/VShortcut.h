@@ -1,24 +1,29 @@
-// VShortcut: a keyboard shortcut of the command manager: the command it runs, its key, the four
-// modifier flags given when it is made and three further flags set after.
+// VShortcut: a keystroke bound to a command number, as the shortcut lists of panels and windows
+// keep it, with the value its owner gives it; and the texts a menu shows for it.
 #pragma once
 
 #include <cstdint>
 
-#include "toolbox/values/VObject.h"
+#include "toolbox/views/VKeySwitch.h"
 
-class VShortcut : public VObject {
+class VString;
+
+constexpr int16_t kKeyNamesList = 9000;  // 2 Ctrl, 3 Alt, 4 Shift, then the keys' names
+
+class VShortcut : public VKeySwitch {
  public:
-  VShortcut(int32_t command, uint8_t key, bool first, bool second, bool third, bool fourth);
+  VShortcut(int32_t command, int16_t keyType, bool commandKey, bool option, bool shift, int32_t value);
 
-  void SetShortcutModifiers(bool fifth, bool sixth, bool seventh);
+  // After those of VKeySwitch.
+  virtual void GetShortcutText(VString& text) const;  // "Ctrl+Shift+F5"
+
+  bool SameCommand(const VShortcut& other) const { return fCommand == other.fCommand; }
+  void GetKeyText(VString& text) const;  // the key's name, or the key as one character
 
   int32_t GetCommand() const { return fCommand; }
-  uint8_t GetKey() const { return fKey; }
-  // Modifier flag n (1 to 7) in the order the constructor and SetShortcutModifiers take them.
-  bool HasModifier(int32_t n) const { return n >= 1 && n <= 7 && (fModifiers & (1u << (n - 1))) != 0; }
+  int32_t GetValue() const { return fValue; }
 
  private:
   int32_t fCommand;
-  uint8_t fKey;
-  uint8_t fModifiers = 0;
+  int32_t fValue;
 };

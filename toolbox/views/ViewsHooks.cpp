@@ -8,15 +8,15 @@ namespace {
 
 void DeactivateIfVisibleFrame(VObject* object) {
   auto* frame = dynamic_cast<VFrame*>(object);
-  if (frame && frame->IsVisible()) frame->SetActive(false);
+  if (frame && frame->IsVisible()) frame->ActivateAll(false);
 }
 
 void FramePosition(const VFrame& frame, int32_t* x, int32_t* y) { frame.GetPosition(x, y); }
 void FrameWindowPosition(const VFrame& frame, int32_t* x, int32_t* y) { frame.GetWindowPosition(x, y); }
 int32_t FrameWidth(const VFrame& frame) { return frame.GetWidth(); }
 int32_t FrameHeight(const VFrame& frame) { return frame.GetHeight(); }
-bool FrameIsScrolledView(const VFrame& frame) { return frame.IsScrolledView(); }
-void FrameScrollPosition(const VFrame& frame, int32_t* x, int32_t* y) { frame.GetScrollPosition(x, y); }
+bool FrameHasScrollOrigin(const VFrame& frame) { return frame.HasScrollOrigin(); }
+void FrameScrollOrigin(const VFrame& frame, int32_t* x, int32_t* y) { frame.GetScrollOrigin(x, y); }
 void FrameVisibleRegion(const VFrame& frame, VRegion& region) { frame.GetVisibleRegion(region); }
 TbWindowPtr FrameMacWindow(const VFrame& frame) { return frame.GetMacWindow(); }
 
@@ -25,6 +25,6 @@ TbWindowPtr FrameMacWindow(const VFrame& frame) { return frame.GetMacWindow(); }
 void InstallViewsHooks() {
   InstallFrameActivationServices(FrameActivationServices{DeactivateIfVisibleFrame});
   InstallFrameGeometryServices(FrameGeometryServices{FramePosition, FrameWindowPosition, FrameWidth, FrameHeight,
-                                                     FrameIsScrolledView, FrameScrollPosition, FrameVisibleRegion,
+                                                     FrameHasScrollOrigin, FrameScrollOrigin, FrameVisibleRegion,
                                                      FrameMacWindow});
 }

@@ -283,4 +283,29 @@ TEST_F(TbQuickDraw, CopyBitsBetweenWorldsAndOntoTheScreen) {
   TbDisposeGWorld(world);
 }
 
+TEST_F(TbQuickDraw, TextTakesThePortsSizeAndFace) {
+  TbWindowPtr w = ContentWindow();
+  const unsigned char* text = reinterpret_cast<const unsigned char*>("\x05Width");
+  const int16_t at12 = TbStringWidth(text);
+  TbTextSize(24);
+  const int16_t at24 = TbStringWidth(text);
+  EXPECT_GT(at24, at12 * 3 / 2) << "twice the size is about twice as wide";
+  TbTextFace(kTbBold);
+  int16_t font = -1, size = 0;
+  uint8_t face = 0;
+  TbGetPortText(&w->port, &font, &size, &face);
+  EXPECT_EQ(size, 24);
+  EXPECT_EQ(face, kTbBold);
+  TbTextSize(0);
+  TbGetPortText(&w->port, &font, &size, &face);
+  EXPECT_EQ(size, 12) << "no size is the first size";
+  TbTextFace(0);
+  EXPECT_EQ(TbStringWidth(text), at12);
+  TbMoveTo(7, 9);
+  TbPoint pen{};
+  TbGetPen(&pen);
+  EXPECT_EQ(pen.h, 7);
+  EXPECT_EQ(pen.v, 9);
+}
+
 }  // namespace

@@ -8,8 +8,8 @@
 namespace {
 
 TEST(ShapesTest, FramesGiveTheirPlaceInTheParentAndTheirSize) {
-  VFrame frame;
-  frame.SetBounds(12, 34, 56, 78);
+  const VRect place(12, 34, 56, 78);
+  VFrame frame(nullptr, &place);
   ExpectBounds(VRect::VRectFromFrame(frame), 12, 34, 56, 78, "from a frame");
   VPolygon p;
   p.AddPoint(0, 0);

@@ -4,17 +4,22 @@
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VScreenPainter.h"
 #include "toolbox/graphics/tests/PainterFixture.h"
-#include "toolbox/views/VFrame.h"
+#include "toolbox/views/VView.h"
 
 namespace {
 
-class TestFrame : public VFrame {};
+class TestFrame : public VFrame {
+ public:
+  using VFrame::VFrame;
+};
 
 TEST(ScreenPainter, AFrameIsDrawnIntoItsBufferAndFlushedToItsPlace) {
   Canvas window(60, 40);
   VScreenPainter painter(window.painter.GetDC());
-  TestFrame frame;
-  frame.SetBounds(10, 5, 20, 10);
+  VView root(nullptr, nullptr);
+  root.SetSize(60, 40, 0);
+  const VRect place(10, 5, 20, 10);
+  TestFrame frame(&root, &place);
   painter.FlushAll(false);  // idle: nothing
   painter.BeginFrame(&frame);
   ASSERT_TRUE(painter.IsBuffering());
@@ -37,8 +42,10 @@ TEST(ScreenPainter, TheWindowOriginIsTheSameWhileBuffering) {
   Canvas window(60, 40);
   VScreenPainter painter(window.painter.GetDC());
   painter.PushOrigin(3, 4);
-  TestFrame frame;
-  frame.SetBounds(10, 5, 20, 10);
+  VView root(nullptr, nullptr);
+  root.SetSize(60, 40, 0);
+  const VRect place(10, 5, 20, 10);
+  TestFrame frame(&root, &place);
   int32_t before[2], during[2], after[2];
   painter.GetWindowOrigin(&before[0], &before[1]);
   painter.BeginFrame(&frame);
@@ -58,8 +65,8 @@ TEST(ScreenPainter, TheWindowOriginIsTheSameWhileBuffering) {
 TEST(ScreenPainter, DiscardingABufferCopiesNothing) {
   Canvas window(40, 40);
   VScreenPainter painter(window.painter.GetDC());
-  TestFrame frame;
-  frame.SetBounds(0, 0, 20, 20);
+  const VRect place(0, 0, 20, 20);
+  TestFrame frame(nullptr, &place);
   painter.BeginFrame(&frame);
   painter.FillRectCoords(0, 0, 20, 20);
   painter.RestoreDeviceContext();
@@ -72,22 +79,25 @@ TEST(ScreenPainter, DiscardingABufferCopiesNothing) {
 // A printer painter's device scale does not reach the frame's visibility test.
 TEST(PainterFrames, AFramesVisibilityOnAScaledPrinterIsUnscaled) {
   Canvas page(40, 40);
-  TestFrame frame;
-  frame.SetBounds(30, 30, 5, 5);
+  VView page40(nullptr, nullptr);
+  page40.SetSize(40, 40, 0);
+  const VRect place(30, 30, 5, 5);
+  TestFrame frame(&page40, &place);
   VPrinterPainter printer(page.painter.GetDC(), 2.0, 2.0);
   EXPECT_EQ(printer.IsPrinting(), 1);
   EXPECT_TRUE(printer.IsFrameVisible(frame)) << "at 30, 30 on the 40 x 40 page, not at 60, 60";
-  frame.SetBounds(45, 0, 5, 5);
+  frame.SetPosition(45, 0, 0);
   EXPECT_FALSE(printer.IsFrameVisible(frame));
 }
 
 TEST(PainterFrames, ClippingToAFrameKeepsDrawingInsideIt) {
   Canvas window(40, 40);
-  TestFrame parent;
-  parent.SetBounds(5, 5, 30, 30);
-  TestFrame child;
-  child.SetParent(&parent);
-  child.SetBounds(10, 10, 40, 5);
+  VView root(nullptr, nullptr);
+  root.SetSize(40, 40, 0);
+  const VRect parentPlace(5, 5, 30, 30);
+  VView parent(&root, &parentPlace);
+  const VRect childPlace(10, 10, 40, 5);
+  TestFrame child(&parent, &childPlace);
   VPainter& p = window.painter;
   EXPECT_TRUE(p.IsFrameVisible(child));
   p.PushClip(false);

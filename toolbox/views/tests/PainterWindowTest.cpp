@@ -5,6 +5,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/views/VScrolledView.h"
+#include "toolbox/views/VWindow.h"
 #include "toolbox/graphics/VShape.h"
 
 namespace {
@@ -31,18 +32,15 @@ class Window {
 TEST(PainterWindow, CopiesIntoAFramesWindowStayInsideItsVisiblePart) {
   Window window(40, 60, 100, 80);
   ASSERT_NE(window.Get(), nullptr);
-  VFrame root;
-  root.SetMacWindow(window.Get());
-  root.SetBounds(0, 0, 100, 80);
-  VScrolledView view;
-  view.SetParent(&root);
-  view.SetBounds(10, 20, 30, 15);
-  view.SetScrollPosition(2, 3);
+  VWindow root(nullptr, window.Get());
+  const VRect place(10, 20, 30, 15);
+  auto* view = new VScrolledView(&root, &place);
+  view->SetScrollPosition(2, 3);
 
   Canvas source(60, 60);
   source.painter.SetFillRGB(RGB(255, 0, 0));
   source.painter.FillRectCoords(0, 0, 60, 60);
-  source.painter.CopyBitsToFrame(VRect(0, 0, 60, 60), view, VRect(0, 0, 60, 60), 0);
+  source.painter.CopyBitsToFrame(VRect(0, 0, 60, 60), *view, VRect(0, 0, 60, 60), 0);
   EXPECT_EQ(window.At(10, 20), RGB(255, 0, 0)) << "the frame's top-left corner";
   EXPECT_EQ(window.At(39, 34), RGB(255, 0, 0));
   EXPECT_NE(window.At(40, 20), RGB(255, 0, 0)) << "right of the frame";
@@ -52,14 +50,13 @@ TEST(PainterWindow, CopiesIntoAFramesWindowStayInsideItsVisiblePart) {
 
 TEST(PainterWindow, NothingIsCopiedIntoAHiddenFrame) {
   Window window(40, 60, 50, 50);
-  VFrame frame;
-  frame.SetMacWindow(window.Get());
-  frame.SetBounds(0, 0, 50, 50);
-  frame.SetVisible(false);
+  VWindow root(nullptr, window.Get());
+  auto* frame = new VFrame(&root, nullptr);
+  frame->SetVisible(false);
   Canvas source(10, 10);
   source.painter.FillRectCoords(0, 0, 10, 10);
   COLORREF before = window.At(5, 5);
-  source.painter.CopyBitsToFrame(VRect(0, 0, 10, 10), frame, VRect(0, 0, 10, 10), 0);
+  source.painter.CopyBitsToFrame(VRect(0, 0, 10, 10), *frame, VRect(0, 0, 10, 10), 0);
   EXPECT_EQ(window.At(5, 5), before);
 }
 

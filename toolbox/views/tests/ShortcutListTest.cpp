@@ -33,21 +33,22 @@ TEST_F(ShortcutList, ShortcutsComeFromTheirResource) {
   EXPECT_NE(stored.find(std::string("\0\x03\0\0\x03\xe9N", 7)), std::string::npos) << "the file keeps it big-endian";
   file.ReleaseResourceByID(TbFourCC("XKEY"), 1000);
   VArrayListPtrOf<VShortcut*> list;
-  list.Add(new VShortcut(1, 'x', false, false, false, false));
-  ASSERT_TRUE(ReadShortcutList(list, file, 1000));
+  list.Add(new VShortcut(1, 'x', false, false, false, 0));
+  ASSERT_TRUE(LoadShortcutList(list, file, 1000));
   ASSERT_EQ(list.GetCount(), 2) << "the list is emptied first and read as far as the data goes";
   const VShortcut* first = list.GetNth(1);
   EXPECT_EQ(first->GetCommand(), 1001);
-  EXPECT_EQ(first->GetKey(), 'N');
-  EXPECT_TRUE(first->HasModifier(1));
-  EXPECT_FALSE(first->HasModifier(2));
-  EXPECT_TRUE(first->HasModifier(4));
-  EXPECT_TRUE(first->HasModifier(6));
+  EXPECT_EQ(first->GetKeyType(), 'N');
+  EXPECT_TRUE(first->IsCommand());
+  EXPECT_FALSE(first->IsOption());
+  EXPECT_EQ(first->GetValue(), 1) << "bit 4 is the value flag";
+  EXPECT_EQ(first->GetModifiers(), kKeyCommand | kKeyOptionMatters) << "bit 2 makes Alt matter";
   const VShortcut* second = list.GetNth(2);
   EXPECT_EQ(second->GetCommand(), 1002);
-  EXPECT_TRUE(second->HasModifier(2));
-  EXPECT_TRUE(second->HasModifier(7));
-  EXPECT_FALSE(ReadShortcutList(list, file, 1001));
+  EXPECT_TRUE(second->IsOption());
+  EXPECT_EQ(second->GetValue(), 0);
+  EXPECT_EQ(second->GetModifiers(), kKeyOption | kKeyShiftMatters) << "bit 1 makes Shift matter";
+  EXPECT_FALSE(LoadShortcutList(list, file, 1001));
   EXPECT_EQ(list.GetCount(), 2) << "a missing resource leaves the list";
 }
 

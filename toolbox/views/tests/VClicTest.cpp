@@ -4,23 +4,11 @@
 #include "platform/porting/TbEvents.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/views/tests/InputFixture.h"
 
 namespace {
 
-class VClicTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    DisplayClearInput();
-    gVSystem = &fSystem;
-  }
-  void TearDown() override {
-    gVSystem = nullptr;
-    DisplayClearInput();
-  }
-
- private:
-  VSystem fSystem;
-};
+class VClicTest : public InputFixture {};
 
 TEST_F(VClicTest, AClickOfTheCurrentStateRecordsTheMouseAndTheKeys) {
   DisplayInjectMouseDown({.v = 40, .h = 30}, kTbShiftKey | kTbControlKey);

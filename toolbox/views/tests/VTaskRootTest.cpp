@@ -9,6 +9,8 @@ int gDeleted = 0;
 class CountedFrame : public VFrame {
  public:
   ~CountedFrame() override { ++gDeleted; }
+  void Activate(bool active) override { activeNow = active; }
+  bool activeNow = true;
 };
 
 TEST(VTaskRoot, OwnedObjectsDieWithTheTaskUnlessRemoved) {
@@ -19,14 +21,12 @@ TEST(VTaskRoot, OwnedObjectsDieWithTheTaskUnlessRemoved) {
     auto* shown = new CountedFrame;
     auto* hidden = new CountedFrame;
     hidden->SetVisible(false);
-    shown->SetActive(true);
-    hidden->SetActive(true);
     task.AddOwnedObject(shown);
     task.AddOwnedObject(hidden);
     task.AddOwnedObject(kept);
     task.DeactivateOwnedObjects();
-    EXPECT_FALSE(shown->IsActive());
-    EXPECT_TRUE(hidden->IsActive()) << "only visible frames are deactivated";
+    EXPECT_FALSE(shown->activeNow);
+    EXPECT_TRUE(hidden->activeNow) << "only visible frames are deactivated";
     task.RemoveOwnedObject(kept);
     EXPECT_EQ(task.CountOwnedObjects(), 2);
   }

@@ -1,0 +1,12 @@
+// PrinterPortServices: whether drawing goes to the printer's port now: a language process is
+// printing and its printer port is the current port. Form printing knows it and installs the
+// answer; without it nothing prints.
+#pragma once
+
+struct PrinterPortServices {
+  bool (*isPrintingToPrinterPort)();
+};
+
+void InstallPrinterPortServices(const PrinterPortServices& services);
+
+bool IsPrintingToPrinterPort();

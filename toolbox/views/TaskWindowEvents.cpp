@@ -1,0 +1,139 @@
+#include "toolbox/views/TaskWindowEvents.h"
+
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/graphics/VScreenPainter.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VKeySwitch.h"
+#include "toolbox/views/VWindow.h"
+
+namespace {
+
+constexpr int16_t kNullEvent = 0;
+constexpr int32_t kMostTaskWindows = 64;
+
+struct TaskWindows {
+  VWindow* windows[kMostTaskWindows];
+  int32_t count;
+
+  explicit TaskWindows(const VTask_Root* task) : count(VWindow::CollectTaskWindows(task, windows, kMostTaskWindows)) {}
+
+  bool Holds(const VWindow* window) const {
+    for (int32_t i = 0; i < count; ++i)
+      if (windows[i] == window) return true;
+    return false;
+  }
+  void IdleAll(bool mouseDown) const {
+    for (int32_t i = 0; i < count; ++i) windows[i]->IdleAll(mouseDown);
+  }
+  // The front window when it is one of them, else the only one, else the first active one.
+  VWindow* Active() const {
+    if (VWindow* front = VWindow::FromMacWindow(TbFrontWindow()); front && Holds(front)) return front;
+    if (count == 1) return windows[0];
+    for (int32_t i = 0; i < count; ++i)
+      if (windows[i]->IsFocused()) return windows[i];
+    return nullptr;
+  }
+  VWindow* Under(const TbPoint& where, int16_t* part) const {
+    TbWindowPtr mac = nullptr;
+    *part = TbFindWindow(where, &mac);
+    VWindow* window = VWindow::FromMacWindow(mac);
+    return Holds(window) ? window : nullptr;
+  }
+};
+
+void DeliverNull(const TaskWindows& task, const TbEventRecord& event) {
+  for (int32_t i = 0; i < task.count; ++i) {
+    VClic clic(event, task.windows[i]->GetMacWindow());
+    task.windows[i]->HandleMouseMoved(clic);
+  }
+  task.IdleAll(false);
+}
+
+void DeliverMouseDown(const TaskWindows& task, const TbEventRecord& event) {
+  task.IdleAll(true);
+  int16_t part = 0;
+  VWindow* window = task.Under(event.where, &part);
+  if (!window) return;
+  VClic clic(event, window->GetMacWindow());
+  switch (part) {
+    case kTbInContent:
+      if (!window->IsInActiveWindow()) {
+        window->TakeFocus();
+        return;
+      }
+      clic.CountClicks();
+      window->HandleClick(clic);
+      return;
+    case kTbInDrag:
+      window->DragWindow(clic);
+      return;
+    case kTbInGrow:
+      window->GrowWindow(clic);
+      return;
+    case kTbInGoAway:
+      if (TbTrackGoAway(window->GetMacWindow(), event.where)) window->SendMessage(window, kMsgCloseRequest, 0);
+      return;
+    default:
+      return;
+  }
+}
+
+void DeliverMouseUp(const TaskWindows& task, const TbEventRecord& event) {
+  int16_t part = 0;
+  VWindow* window = task.Under(event.where, &part);
+  if (!window) window = task.Active();
+  if (!window) return;
+  VClic clic(event, window->GetMacWindow());
+  window->HandleClick(clic);
+}
+
+void DeliverKey(const TaskWindows& task, const TbEventRecord& event) {
+  VWindow* window = task.Active();
+  if (!window) return;
+  VKeySwitch key(event, 0);
+  window->HandleKey(key);
+}
+
+void DeliverUpdate(const TaskWindows& task, const TbEventRecord& event) {
+  TbWindowPtr mac = TbWindowFromMessage(event.message);
+  VWindow* window = VWindow::FromMacWindow(mac);
+  if (!window || !task.Holds(window)) return;
+  task.IdleAll(true);
+  VScreenPainter painter(TbGetPortHDCOf(&mac->port));
+  painter.SetLook(VEngine::GetFormLookKind());
+  TbBeginUpdate(mac);
+  painter.BeginFrame(window);
+  window->Paint(painter);
+  painter.FlushAll(false);
+  TbEndUpdate(mac);
+}
+
+}  // namespace
+
+void DeliverTaskEvent(VTask_Root* task, const TbEventRecord& event) {
+  const TaskWindows windows(task);
+  switch (event.what) {
+    case kNullEvent:
+      DeliverNull(windows, event);
+      return;
+    case kTbMouseDown:
+      DeliverMouseDown(windows, event);
+      return;
+    case kTbMouseUp:
+      DeliverMouseUp(windows, event);
+      return;
+    case kTbKeyDown:
+    case kTbAutoKey:
+      DeliverKey(windows, event);
+      return;
+    case kTbUpdateEvt:
+      DeliverUpdate(windows, event);
+      return;
+    default:
+      return;
+  }
+}

@@ -1,0 +1,25 @@
+// VEngine: the requests that windows make of the engine. Without an engine each answers as the
+// toolbox does alone: no form look kind (-1), and nothing to tell.
+#include "platform/porting/TbPorts.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/VEngine.h"
+
+int16_t VEngine::GetFormLookKind() {
+  EngineBlock block;
+  block.first = -1;
+  GetCallBack()(-kSelFormLookKind, &block);
+  return block.error == 0 ? int16_t(block.first) : int16_t(-1);
+}
+
+void VEngine::SetWindowCreationMode(int32_t mode) {
+  EngineBlock block;
+  block.first = mode;
+  GetCallBack()(-kSelWindowCreationMode, &block);
+}
+
+void VEngine::SetWindowEnabled(TbPort* port, bool enabled) {
+  EngineBlock block;
+  block.first = reinterpret_cast<intptr_t>(port);
+  block.second = enabled ? 1 : 0;
+  GetCallBack()(-kSelWindowEnabled, &block);
+}
