@@ -209,8 +209,8 @@ TEST(VStream, AHandleLongerThanTheDataIsNeverAllocated) {
   };
   const Case kCases[] = {
       {"the largest length and no data", "\xFF\xFF\xFF\x7F"},
-      {"a megabyte announced, two bytes held", std::string("\x00\x00\x10\x00ab", 6)},
-      {"one byte short", std::string("\x03\x00\x00\x00ab", 6)},
+      {"a megabyte announced, two bytes held", std::string("\x00\x00\x10\x00" "ab", 6)},
+      {"one byte short", std::string("\x03\x00\x00\x00" "ab", 6)},
   };
   for (const Case& c : kCases) {
     VPtrStream stream(c.bytes.data(), int32_t(c.bytes.size()));
