@@ -1,7 +1,8 @@
 // CompressedBlob: compression moves the data once to the end of the grown handle and writes the
 // container from the start; every chunk stored raw costs 16 bytes of the slack the growth left,
 // every compressed one costs nothing, so the writing never overtakes the reading. Expansion does
-// the mirror image: the container moves to the end and the expanded bytes fill from the start.
+// the mirror image: the container moves to the end and the expanded bytes fill from the start, once
+// the chain of chunk heads is known to cover the length the head announces.
 #include "language/commands/CompressedBlob.h"
 
 #include <algorithm>
@@ -36,6 +37,19 @@ int32_t MethodOfCode(uint32_t code) {
   if (code == kBlobMethodLZSS) return kBlobLZSS;
   if (code == kBlobMethodLZ3a) return kBlobLZ3a;
   return kBlobNotCompressed;
+}
+
+// Whether the chunks that follow the head are there for every 32,000 bytes of the length it
+// announces, each head's stored length within the blob: checked before the handle grows for it.
+bool ChunksCoverLength(const uint8_t* container, int32_t size, uint32_t expanded) {
+  int64_t at = kBlobHeadSize;
+  for (int64_t out = 0; out < int64_t(expanded); out += kBlobChunkSize) {
+    if (size - at < kBlobChunkHeadSize) return false;
+    uint32_t stored = GetBig32(container + at);
+    if (stored > uint64_t(size - at - kBlobChunkHeadSize)) return false;
+    at += kBlobChunkHeadSize + stored;
+  }
+  return true;
 }
 
 // The size a handle needs while its data and its container share it.
@@ -146,6 +160,7 @@ int32_t ExpandBlobHandle(TbHandle handle) {
   int32_t method = MethodOfCode(GetBig32(head + 4));
   if (method == kBlobNotCompressed) return kBlobUnknownMethod;
   uint32_t expanded = GetBig32(head + 8);
+  if (!ChunksCoverLength(head, size, expanded)) return kBlobNotAContainer;
 
   auto* work = reinterpret_cast<uint8_t*>(gDefaultMemoryMgr->NewPtr(kUnpackWorkSize));
   if (!work) return kTbMemFullErr;

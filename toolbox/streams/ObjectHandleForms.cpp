@@ -16,16 +16,17 @@ int32_t LoadObjectFromHandle(VObject& object, TbHandle handle, int32_t tag) {
   return read != 0 ? read : closed;
 }
 
-// The handle ends up holding exactly what the object wrote: a handle that held more before would
-// otherwise keep its old bytes behind the new data.
+// The handle ends up holding exactly what the object wrote: cut at the furthest byte the writing
+// reached, not at the position it ended on (a writer may go back to patch a header), so that no
+// old byte of a larger handle stays behind the new data.
 int32_t SaveObjectToHandle(const VObject& object, TbHandle* variable, int32_t tag) {
   VHandleStream stream(variable);
   if (int16_t err = stream.OpenWriting()) return err;
   int32_t written = object.WriteToStream(stream, tag);
-  int32_t end = stream.GetPos();
+  uint32_t end = stream.GetWrittenEnd();
   int16_t closed = stream.CloseWriting(true);
-  if (written == 0 && closed == 0 && end >= 0 && variable && *variable && TbGetHandleSize(*variable) > end) {
-    closed = SetMemHandleSize(*variable, end);
+  if (written == 0 && closed == 0 && variable && *variable && uint32_t(TbGetHandleSize(*variable)) > end) {
+    closed = SetMemHandleSize(*variable, int32_t(end));
   }
   return written != 0 ? written : closed;
 }

@@ -255,6 +255,12 @@ int16_t VFileStream::GetRawData(void* buffer, int32_t* count) {
 
 int32_t VFileStream::GetPos() { return fOpen && (fError == 0 || fError == kStreamEndOfData) ? int32_t(fPosition) : -1; }
 
+int64_t VFileStream::GetRemaining() {
+  VFileStream* writer = fFile ? fFile->GetAttachedStream() : nullptr;
+  if (writer && writer != this) return kRemainingUnknown;
+  return VStream::GetRemaining();
+}
+
 int16_t VFileStream::SetSize(int32_t size) {
   if (fError != 0) return fError;
   if (!fWriting) return kStreamNotOpenForWriting;

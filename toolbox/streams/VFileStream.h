@@ -41,6 +41,8 @@ class VFileStream : public VStream {
   int32_t FindByte(uint8_t value) override;
   int32_t FindWord(int16_t value) override;
   int32_t FindLong(int32_t value) override;
+  // Cannot be told while another stream writes the file: it may still grow.
+  int64_t GetRemaining() override;
 
  private:
   void AllocateBuffer();

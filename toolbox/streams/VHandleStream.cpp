@@ -32,7 +32,7 @@ VHandleStream::~VHandleStream() {
 void VHandleStream::Reset() {
   if (fData) gDefaultMemoryMgr->UnlockBlock(fHandle);
   fData = nullptr;
-  fPosition = fLength = fCapacity = 0;
+  fPosition = fLength = fCapacity = fWrittenEnd = 0;
   fOpen = fWriting = false;
   fError = kStreamNotOpen;
 }
@@ -65,7 +65,7 @@ int16_t VHandleStream::OpenWriting() {
   fError = 0;
   fCapacity = fLength;
   fOpen = fWriting = true;
-  fPosition = 0;
+  fPosition = fWrittenEnd = 0;
   return 0;
 }
 
@@ -108,6 +108,7 @@ int16_t VHandleStream::PutRawData(const void* data, int32_t count) {
   std::memcpy(fData + fPosition, data, size_t(count));
   fPosition = uint32_t(end);
   if (fPosition > fLength) fLength = fPosition;
+  if (fPosition > fWrittenEnd) fWrittenEnd = fPosition;
   return 0;
 }
 

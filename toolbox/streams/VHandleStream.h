@@ -33,6 +33,10 @@ class VHandleStream : public VStream {
   int32_t FindWord(int16_t value) override;
   int32_t FindLong(int32_t value) override;
 
+  // Where the writes since the opening for writing reach: beyond the position when the writer
+  // went back over what it wrote.
+  uint32_t GetWrittenEnd() const { return fWrittenEnd; }
+
  private:
   bool Resize(uint32_t size);  // unlocks, resizes and locks again; the capacity follows
   int32_t FindBytes(const void* value, int32_t size) const;
@@ -45,5 +49,6 @@ class VHandleStream : public VStream {
   uint32_t fPosition = 0;
   uint32_t fLength = 0;
   uint32_t fCapacity = 0;
+  uint32_t fWrittenEnd = 0;
   bool fOwnsHandle = false;
 };

@@ -61,6 +61,10 @@ void InitReadBufferSized(ByteBuffer* buffer, bool swap, TbHandle handle, int32_t
 
 void InitReadBufferAt(ByteBuffer* buffer, bool swap, TbHandle handle, int32_t start) {
   InitReadBuffer(buffer, swap, handle);
+  if (start < 0 || start > buffer->end) {
+    buffer->error = kBufferOutOfData;
+    return;
+  }
   buffer->readPosition = start;
 }
 
@@ -69,6 +73,10 @@ void SetBufferSwap(ByteBuffer* buffer, bool swap) { buffer->swap = swap; }
 int32_t GetWriteBufferPosition(const ByteBuffer* buffer) { return buffer->end; }
 
 int32_t GetReadBufferPosition(const ByteBuffer* buffer) { return buffer->readPosition; }
+
+int32_t ReadBufferRemaining(const ByteBuffer* buffer) {
+  return buffer->readPosition < buffer->end ? buffer->end - buffer->readPosition : 0;
+}
 
 TbHandle TrimWriteBuffer(ByteBuffer* buffer) {
   if (buffer->block && SetMemHandleSize(buffer->block, buffer->end) == 0) buffer->capacity = buffer->end;

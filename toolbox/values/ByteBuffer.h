@@ -30,10 +30,13 @@ void InitWriteBuffer(ByteBuffer* buffer, bool swap, bool shortage);
 void InitReadBuffer(ByteBuffer* buffer, bool swap, TbHandle handle);
 // The end is kept within the handle's size.
 void InitReadBufferSized(ByteBuffer* buffer, bool swap, TbHandle handle, int32_t end);
+// A start outside the data stores -1: every read then answers it.
 void InitReadBufferAt(ByteBuffer* buffer, bool swap, TbHandle handle, int32_t start);
 void SetBufferSwap(ByteBuffer* buffer, bool swap);
 int32_t GetWriteBufferPosition(const ByteBuffer* buffer);
 int32_t GetReadBufferPosition(const ByteBuffer* buffer);
+// The bytes left to read, never negative.
+int32_t ReadBufferRemaining(const ByteBuffer* buffer);
 TbHandle TrimWriteBuffer(ByteBuffer* buffer);
 void* GetWriteBufferData(ByteBuffer* buffer);
 void DisposeWriteBuffer(ByteBuffer* buffer);

@@ -121,7 +121,9 @@ void PStringToDate(const unsigned char* text, DateRec* date) {
   *date = DateRec{int16_t(day), int16_t(month), int16_t(year)};
 }
 
-// Month, day, year: the English order of a written date.
+// Month, day, year: the English order of a written date ("January 6, 2007"). The year goes last:
+// filling the pattern's first number with it would give "January 2007, 6", which no reader of
+// English takes for a date. Short names keep their first four letters ("Janu", "Sept").
 void FormatDateEnglish(unsigned char* text, const DateRec& date, bool full) {
   char month[16] = {0};
   if (date.month >= 1 && date.month <= 12) {

@@ -133,11 +133,12 @@ int32_t VArrayBoolean::WriteToStream(VStream& stream, int32_t tag) const {
 
 int32_t VArrayBoolean::ReadFromStream(VStream& stream, int32_t) {
   int32_t count = stream.GetLong();
-  SetCount(count, false);
-  if (count != 0 && fCount == 0) return gDefaultMemoryMgr->GetLastError();
-  if (fCount == 0) return stream.GetError();
-  BlockLock lock(*this);
-  int32_t bytes = BytesFor(fCount);
-  stream.GetData(lock.Element(1), &bytes);
-  return stream.GetError();
+  int32_t answer = 0;
+  if (!BeginStreamRead(stream, count, BytesFor(count), &answer)) return answer;
+  {
+    BlockLock lock(*this);
+    int32_t bytes = BytesFor(fCount);
+    stream.GetData(lock.Element(1), &bytes);
+  }
+  return EndStreamRead(stream);
 }

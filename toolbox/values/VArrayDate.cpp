@@ -120,11 +120,12 @@ int32_t VArrayDate::WriteToStream(VStream& stream, int32_t tag) const {
 
 int32_t VArrayDate::ReadFromStream(VStream& stream, int32_t) {
   int32_t count = stream.GetLong();
-  SetCount(count, false);
-  if (count != 0 && fCount == 0) return gDefaultMemoryMgr->GetLastError();
-  if (fCount == 0) return stream.GetError();
-  BlockLock lock(*this);
-  int32_t words = 3 * fCount;
-  stream.GetWords(reinterpret_cast<int16_t*>(lock.Element(1)), &words);
-  return stream.GetError();
+  int32_t answer = 0;
+  if (!BeginStreamRead(stream, count, int64_t(count) * int64_t(sizeof(DateRec)), &answer)) return answer;
+  {
+    BlockLock lock(*this);
+    int32_t words = 3 * fCount;
+    stream.GetWords(reinterpret_cast<int16_t*>(lock.Element(1)), &words);
+  }
+  return EndStreamRead(stream);
 }

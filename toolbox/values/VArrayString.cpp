@@ -254,17 +254,18 @@ int32_t VArrayString::WriteToStream(VStream& stream, int32_t tag) const {
   return stream.GetError();
 }
 
+// Each element takes at least its 32-bit storage kind or null mark.
 int32_t VArrayString::ReadFromStream(VStream& stream, int32_t) {
   int32_t count = stream.GetLong();
-  SetCount(count, false);
-  if (count != 0 && fCount == 0) return gDefaultMemoryMgr->GetLastError();
+  int32_t answer = 0;
+  if (!BeginStreamRead(stream, count, int64_t(count) * 4, &answer)) return answer;
   for (int32_t n = 1; n <= fCount && stream.GetError() == 0; ++n) {
     int32_t kind = stream.GetLong();
     VString* s = kind == kNullElementMark ? nullptr : NewStringOfStorageKind(kind);
     SetElementObject(s, n);
     if (s) s->ReadFromStream(stream, 0);
   }
-  return stream.GetError();
+  return EndStreamRead(stream);
 }
 
 // Building stops early when the block cannot grow; the strings written until then are kept.

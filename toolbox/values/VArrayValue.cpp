@@ -6,7 +6,9 @@
 
 #include <cstring>
 
+#include "platform/porting/TbErrors.h"
 #include "toolbox/values/VStack.h"
+#include "toolbox/values/VStream.h"
 
 namespace {
 
@@ -45,6 +47,26 @@ bool VArrayValue::SetCount(int32_t n, bool reallocate) {
   fCount = n;
   if (fCurrent > n) fCurrent = n;
   return true;
+}
+
+bool VArrayValue::BeginStreamRead(VStream& stream, int32_t count, int64_t leastBytes, int32_t* answer) {
+  if (count <= 0 || !stream.CanHold(leastBytes, 1)) {
+    SetCount(0, false);
+    *answer = stream.GetError();
+    return false;
+  }
+  if (!SetCount(count, false)) {
+    SetCount(0, false);
+    int32_t error = gDefaultMemoryMgr->GetLastError();
+    *answer = error != 0 ? error : kTbMemFullErr;  // a size the manager was never asked for
+    return false;
+  }
+  return true;
+}
+
+int32_t VArrayValue::EndStreamRead(VStream& stream) {
+  if (stream.GetError() != 0) SetCount(0, false);
+  return stream.GetError();
 }
 
 bool VArrayValue::CheckIndex(int32_t& n) const {

@@ -11,6 +11,7 @@
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VValueMultiple.h"
 
+class VStream;
 class VString;
 
 class VArrayValue : public VValueMultiple {
@@ -94,6 +95,15 @@ class VArrayValue : public VValueMultiple {
     char* fData;
     int32_t fSize;
   };
+
+  // The reading of the stream forms, shared by the kinds. The count that opens the form is used
+  // once the stream can still hold leastBytes (what that many elements take at the least), and
+  // the array is sized for it. False when no element is to be read: the array is then empty and
+  // answer holds what the read answers (the stream's error, or the memory error when the block
+  // cannot grow).
+  bool BeginStreamRead(VStream& stream, int32_t count, int64_t leastBytes, int32_t* answer);
+  // The stream's error; an array whose elements did not all arrive is left empty.
+  int32_t EndStreamRead(VStream& stream);
 
   // The finders' walk from start (towards the end or towards element 1). When the array keeps its
   // order and the search is a plain forward equality from element 1, a binary search by

@@ -31,6 +31,11 @@ int32_t VHandleStreamVIT::WriteBytes(const void* buffer, int32_t count) {
   return 0;
 }
 
+int64_t VHandleStreamVIT::GetRemaining() {
+  int32_t count = fData.GetCount();
+  return fPosition >= count ? 0 : int64_t(count) - fPosition;
+}
+
 int32_t VHandleStreamVIT::AttachHandle(TbHandle handle) {
   fData.AttachHandle(handle);
   fPosition = 0;

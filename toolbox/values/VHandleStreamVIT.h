@@ -18,6 +18,7 @@ class VHandleStreamVIT : public VStreamVIT {
   int32_t ReadBytes(void* buffer, int32_t count) override;
   // -1 anywhere but at the end, -108 when the bytes find no room.
   int32_t WriteBytes(const void* buffer, int32_t count) override;
+  int64_t GetRemaining() override;
 
   int32_t AttachHandle(TbHandle handle);   // takes ownership; position 0
   int32_t DetachHandle(TbHandle* handle);  // hands the bytes out; starts over empty

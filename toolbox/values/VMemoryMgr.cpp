@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/host/HostSharedMemory.h"
+#include "platform/porting/TbErrors.h"
 
 VMemoryMgr* gDefaultMemoryMgr = nullptr;
 
@@ -12,11 +13,13 @@ VBlockRef VMemoryMgr::NewBlockFromSharedMemory(const char* name) {
   if (!shared.Open(name)) return nullptr;
   int32_t size = shared.GetDataSize();
   VBlockRef block = NewBlock(size, 0);
-  if (block) {
-    std::memcpy(LockBlock(block), shared.GetData(), size_t(size));
-    UnlockBlock(block);
-    fLastError = 0;
+  if (!block) {
+    fLastError = kMemoryMgrSharedBlockMissing;
+    return nullptr;
   }
+  std::memcpy(LockBlock(block), shared.GetData(), size_t(size));
+  UnlockBlock(block);
+  fLastError = 0;
   return block;
 }
 
@@ -39,21 +42,30 @@ void* VMemoryMgr::FillMemoryBlock(void* destination, int32_t length, uint8_t byt
   return p;
 }
 
-VBlockRef VMemoryMgr_Mac::NewBlock(int32_t size, int32_t) { return TbNewHandle(size); }
+// Each request that allocates leaves its outcome as the last error: 0 when met, else the porting
+// layer's memory error, so that a reader whose block could not grow answers why.
+template <typename Result>
+Result VMemoryMgr_Mac::Noted(Result result) {
+  TbOSErr error = TbMemError();
+  fLastError = result ? 0 : (error != 0 ? error : kTbMemFullErr);
+  return result;
+}
+
+VBlockRef VMemoryMgr_Mac::NewBlock(int32_t size, int32_t) { return Noted(TbNewHandle(size)); }
 
 VBlockRef VMemoryMgr_Mac::DuplicateBlock(VBlockRef block) {
   TbHandle copy = block;
-  if (TbHandToHand(&copy) != 0) return nullptr;
-  return copy;
+  if (TbHandToHand(&copy) != 0) copy = nullptr;
+  return Noted(copy);
 }
 
 VBlockRef VMemoryMgr_Mac::NewBlockFromData(const void* data, int32_t size) {
   TbHandle h = TbNewHandle(size);
   if (h) TbBlockMove(data, *h, size);
-  return h;
+  return Noted(h);
 }
 
-VBlockRef VMemoryMgr_Mac::NewClearedBlock(int32_t size, int32_t) { return TbNewHandleClear(size); }
+VBlockRef VMemoryMgr_Mac::NewClearedBlock(int32_t size, int32_t) { return Noted(TbNewHandleClear(size)); }
 
 void VMemoryMgr_Mac::DisposeBlock(VBlockRef block) { TbDisposeHandle(block); }
 
@@ -65,7 +77,7 @@ int32_t VMemoryMgr_Mac::GetBlockSize(VBlockRef block) { return TbGetHandleSize(b
 
 bool VMemoryMgr_Mac::SetBlockSize(VBlockRef block, int32_t size) {
   TbSetHandleSize(block, size);
-  return TbMemError() == 0 && TbGetHandleSize(block) == size;
+  return Noted(TbMemError() == 0 && TbGetHandleSize(block) == size);
 }
 
 bool VMemoryMgr_Mac::SetBlockSizeCleared(VBlockRef block, int32_t size) {
@@ -84,17 +96,17 @@ TbHandle VMemoryMgr_Mac::BlockToHandle(VBlockRef block, int32_t) {
 
 VBlockRef VMemoryMgr_Mac::HandleToBlock(TbHandle handle, int32_t) { return handle; }
 
-char* VMemoryMgr_Mac::NewPtr(int32_t size) { return TbNewPtr(size); }
+char* VMemoryMgr_Mac::NewPtr(int32_t size) { return Noted(TbNewPtr(size)); }
 
 char* VMemoryMgr_Mac::NewPtrFromBlock(VBlockRef block) {
   if (!block) return nullptr;
   int32_t size = TbGetHandleSize(block);
   char* p = TbNewPtr(size);
   if (p) TbBlockMove(*block, p, size);
-  return p;
+  return Noted(p);
 }
 
-char* VMemoryMgr_Mac::NewClearedPtr(int32_t size) { return TbNewPtrClear(size); }
+char* VMemoryMgr_Mac::NewClearedPtr(int32_t size) { return Noted(TbNewPtrClear(size)); }
 
 void VMemoryMgr_Mac::DisposePtr(void* pointer) { TbDisposePtr(static_cast<TbPtr>(pointer)); }
 

@@ -46,6 +46,7 @@ class VMemoryMgr {
   // Fills by bytes up to a 4-byte boundary, then by words, then the last bytes.
   static void* FillMemoryBlock(void* destination, int32_t length, uint8_t byte);
 
+  // The outcome of the last request that allocates: 0, or why it was not met.
   int32_t GetLastError() const { return fLastError; }
 
  protected:
@@ -72,6 +73,10 @@ class VMemoryMgr_Mac : public VMemoryMgr {
   char* NewClearedPtr(int32_t size) override;
   void DisposePtr(void* pointer) override;
   int32_t GetFreeMemory() override;
+
+ private:
+  template <typename Result>
+  Result Noted(Result result);
 };
 
 // The default manager: created at toolbox start-up, used wherever a caller passes none.

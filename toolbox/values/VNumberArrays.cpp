@@ -109,12 +109,13 @@ int32_t VNumberArray<T>::WriteToStream(VStream& stream, int32_t tag) const {
 template <typename T>
 int32_t VNumberArray<T>::ReadFromStream(VStream& stream, int32_t) {
   int32_t count = stream.GetLong();
-  SetCount(count, false);
-  if (count != 0 && fCount == 0) return gDefaultMemoryMgr->GetLastError();
-  if (fCount == 0) return stream.GetError();
-  BlockLock lock(*this);
-  GetArray(stream, reinterpret_cast<T*>(lock.Element(1)), fCount);
-  return stream.GetError();
+  int32_t answer = 0;
+  if (!BeginStreamRead(stream, count, int64_t(count) * int64_t(sizeof(T)), &answer)) return answer;
+  {
+    BlockLock lock(*this);
+    GetArray(stream, reinterpret_cast<T*>(lock.Element(1)), fCount);
+  }
+  return EndStreamRead(stream);
 }
 
 // What follows from the element type, and the element's own kind.

@@ -5,8 +5,13 @@
 #include <cstring>
 
 #include "platform/porting/TbErrors.h"
+#include "toolbox/values/ReadBounds.h"
 #include "toolbox/values/VStreamVIT.h"
 #include "toolbox/values/ValueCodes.h"
+
+namespace {
+constexpr int64_t kTagBytes = 4;
+}  // namespace
 
 VObjectPtrArray::~VObjectPtrArray() {
   if (!fOwnsObjects) return;
@@ -82,14 +87,24 @@ int32_t VObjectPtrArray::ReadContent(VStreamVIT& stream, int32_t context) {
   if (!AcceptVersion(version)) return kNotAnObjectArray;
   int32_t count = 0;
   int32_t err = stream.GetLong(&count);
-  if (err == 0) {
-    Reserve(count, false);
-    err = ReadElements(stream, count, context);
-  }
+  if (err == 0) err = ReserveForStream(stream, count);
+  if (err == 0) err = ReadElements(stream, count, context);
   if (err == 0) return 0;
   DisposeObjects();
   DeleteAll();
   return err;
+}
+
+// A tagged element takes at least its 4-byte tag, so a count beyond the stream is refused as the
+// short read it is. Room is reserved only for the elements the stream can hold (an untagged one
+// may take no byte at all, so the array grows past that as they arrive).
+int32_t VObjectPtrArray::ReserveForStream(VStreamVIT& stream, int32_t count) {
+  int64_t remaining = stream.GetRemaining();
+  if (fTagged && count > 0 && !CountFits(count, kTagBytes, remaining)) return kStreamVITEndOfData;
+  int64_t room = count;
+  if (remaining >= 0 && remaining < room) room = remaining;
+  if (room > 0) Reserve(int32_t(room), false);
+  return 0;
 }
 
 int32_t VObjectPtrArray::ReadElements(VStreamVIT& stream, int32_t count, int32_t context) {

@@ -35,6 +35,7 @@ class VObjectPtrArray : public VArray {
 
  private:
   void SetObject(int32_t index, VStreamableObject* object);
+  int32_t ReserveForStream(VStreamVIT& stream, int32_t count);
   int32_t ReadElements(VStreamVIT& stream, int32_t count, int32_t context);
 
   bool fOwnsObjects;

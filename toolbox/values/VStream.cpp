@@ -60,11 +60,17 @@ bool VStream::Refused(int32_t byteCount) {
   return true;
 }
 
+// The bytes of a short read are no value: the item stays 0.
 int16_t VStream::ReadItem(void* item, int32_t size) {
   if (fError != 0 || Refused(size)) return fError;
   int32_t count = size;
   fError = GetRawData(item, &count);
-  if (NeedsSwap()) SwapItems(item, size, 1);
+  if (count != size) {
+    std::memset(item, 0, size_t(size));
+    if (fError == 0) fError = kStreamEndOfData;
+  } else if (NeedsSwap()) {
+    SwapItems(item, size, 1);
+  }
   return fError;
 }
 
@@ -239,9 +245,23 @@ int16_t VStream::PutData(const void* data, int32_t count) {
 
 int16_t VStream::WriteData(const void* data, int32_t count) { return PutData(data, count); }
 
+int64_t VStream::GetRemaining() {
+  int32_t size = GetSize();
+  int32_t position = GetPos();
+  if (size < 0 || position < 0) return kRemainingUnknown;
+  return position >= size ? 0 : int64_t(size) - position;
+}
+
+bool VStream::CanHold(int64_t count, int64_t itemBytes) {
+  if (fError != 0) return false;
+  if (CountFits(count, itemBytes, GetRemaining())) return true;
+  fError = kStreamEndOfData;
+  return false;
+}
+
 TbHandle VStream::GetHandle() {
   int32_t length = GetLong();
-  if (fError != 0 || Refused(ClampedCount(int64_t(length) + kLengthSize))) return nullptr;
+  if (fError != 0 || Refused(ClampedCount(int64_t(length) + kLengthSize)) || !CanHold(length, 1)) return nullptr;
   VMemoryMgr* manager = gDefaultMemoryMgr;
   TbHandle handle = manager->NewBlock(length, 0);
   if (!handle) {

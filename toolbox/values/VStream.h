@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-#include "toolbox/values/StreamCodes.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ReadBounds.h"
+#include "toolbox/values/StreamCodes.h"
 #include "toolbox/values/VFileError.h"
 #include "toolbox/values/VObject.h"
 
@@ -35,6 +36,9 @@ class VStream : public VObject {
   virtual int32_t FindByte(uint8_t value) = 0;
   virtual int32_t FindWord(int16_t value) = 0;
   virtual int32_t FindLong(int32_t value) = 0;
+  // The bytes left to read: the size less the position, 0 past the end, kRemainingUnknown for a
+  // stream without a size (the archive layers).
+  virtual int64_t GetRemaining();
 
   // For each argument: kSetLittleEndian stores 2, kSetBigEndian 1, kKeepByteOrder nothing, and
   // any other value is stored as it is.
@@ -51,7 +55,8 @@ class VStream : public VObject {
   VStreamLimiter* GetLimiter() const { return fLimiter; }
 
   // Typed items. While an error is pending, reads deliver 0 and leave out-parameters untouched,
-  // and writes write nothing. The forms answering the stream allow chained writes.
+  // and writes write nothing; an item the stream holds only part of is delivered as 0. The forms
+  // answering the stream allow chained writes.
   uint8_t GetByte();
   int16_t GetByteInto(uint8_t* value);
   VStream& PutByte(uint8_t value);
@@ -94,6 +99,11 @@ class VStream : public VObject {
   // A 32-bit length, then the bytes unconverted. GetHandle answers a new handle or null.
   TbHandle GetHandle();
   VStream& PutHandle(TbHandle handle);
+
+  // Every reader asks this of a count it read before the count sizes anything: true when count
+  // items of at least itemBytes each can still follow. Otherwise the stream stores 200, as the
+  // short read would have, so that the reader answers it and reads nothing more.
+  bool CanHold(int64_t count, int64_t itemBytes);
 
   // Two upper-case hexadecimal digits per byte, the high nibble first.
   int16_t PutHex(const void* data, int32_t count);

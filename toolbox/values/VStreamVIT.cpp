@@ -31,6 +31,8 @@ int32_t VStreamVIT::EndReading() { return 0; }
 
 int32_t VStreamVIT::EndWriting() { return 0; }
 
+int64_t VStreamVIT::GetRemaining() { return kRemainingUnknown; }
+
 int32_t VStreamVIT::PutWord(int16_t value) {
   uint16_t v = uint16_t(value);
   if (fSwap) v = uint16_t((v >> 8) | (v << 8));

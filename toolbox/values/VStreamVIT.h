@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ReadBounds.h"
 #include "toolbox/values/VObject.h"
 
 constexpr int16_t kStreamVITVersion = 5;
@@ -24,6 +25,8 @@ class VStreamVIT : public VObject {
   virtual int32_t WriteHeader();
   virtual int32_t EndReading();
   virtual int32_t EndWriting();
+  // The bytes left to read, kRemainingUnknown when the kind cannot tell.
+  virtual int64_t GetRemaining();
 
   int32_t PutWord(int16_t value);
   int32_t PutLong(int32_t value);

@@ -49,6 +49,8 @@ int32_t VString::WriteToStream(VStream& stream, int32_t tag) const {
   return stream.GetError();
 }
 
+// The characters are counted against what the stream holds before the string is sized for them,
+// and a read that does not deliver them all leaves the string empty.
 int32_t VString::ReadFromStream(VStream& stream, int32_t) {
   int32_t n = stream.GetLong();
   if (n < 1) {
@@ -57,9 +59,13 @@ int32_t VString::ReadFromStream(VStream& stream, int32_t) {
   }
   int32_t set = stream.GetLong();
   int32_t unit = UnitSizeOfSet(set);
-  if (stream.GetError() != 0) return stream.GetError();
+  if (!stream.CanHold(int64_t(n) + 1, unit)) {
+    Empty(false);
+    return stream.GetError();
+  }
+  int32_t bytes = (n + 1) * unit;
   if (!SetLength(n)) {
-    stream.MovePos((n + 1) * unit);
+    stream.MovePos(bytes);
     return kStringTooLong;
   }
   if (set == GetCharSet()) {
@@ -68,24 +74,30 @@ int32_t VString::ReadFromStream(VStream& stream, int32_t) {
     char16_t terminator = 0;
     ReadUnits(stream, &terminator, 1, set);
     Terminate();
+    if (stream.GetError() != 0) Empty(false);
     return stream.GetError();
   }
   // Short of memory, the string is cleared and the characters are still passed over, so that
   // what follows in the stream is read where it lies.
-  VMemBlock scratch((n + 1) * unit);
+  VMemBlock scratch(bytes);
   if (!scratch.GetBlock()) {
     Empty(false);
-    stream.MovePos((n + 1) * unit);
+    stream.MovePos(bytes);
     return stream.GetError() != 0 ? stream.GetError() : MemoryError(scratch.GetManager());
   }
   char* data = scratch.Lock();
   ReadUnits(stream, data, n + 1, set);
+  if (stream.GetError() != 0) {
+    scratch.Unlock();
+    Empty(false);
+    return stream.GetError();
+  }
   int32_t from = set == kCharSetUnicode ? kCharSetUnicode : set == kCharSetAnsi ? kCharSetAnsi : kCharSetMac;
   ConvertedText converted;
   bool done = ConvertChars(data, n, from, GetCharSet(), DefaultIntlMgr(), converted);
   scratch.Unlock();
   Empty(false);
-  if (!done) return stream.GetError() != 0 ? stream.GetError() : MemoryError(nullptr);
+  if (!done) return MemoryError(nullptr);
   if (from != kCharSetUnicode) fNull = false;  // as FromChars, while FromUniChars leaves the flag
   AppendOwnChars(converted.Bytes(), converted.Count());
   return stream.GetError();

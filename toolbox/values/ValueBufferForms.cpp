@@ -1,20 +1,20 @@
 // The language's value stream form in a ByteBuffer: the type tag, then the payload of that type in
 // host order (or swapped when the buffer asks), reals always as 10-byte big-endian extended reals.
 // Arrays carry their last element number n, their current element and n + 1 elements. Reading
-// bounds every count by the bytes that remain, so damaged data never sizes an allocation.
+// bounds every count by the bytes that remain, and every block by what 32 bits can tell, in 64-bit
+// arithmetic, so damaged data never sizes an allocation.
 #include <cstring>
 #include <vector>
 
 #include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/ByteSwap.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/ReadBounds.h"
 
 namespace {
 constexpr int32_t kExtendedSize = 10;
 constexpr int32_t kPictureHeadSize = 10;
 constexpr int32_t kPictureHeadWords = 5;
-
-int32_t Remaining(const ByteBuffer* buffer) { return buffer->end - buffer->readPosition; }
 
 // The bytes of a handle, the picture head swapped word by word in what is written when asked.
 int16_t WriteHandleBytes(ByteBuffer* buffer, TbHandle handle, int32_t count, bool pictureHead) {
@@ -35,6 +35,9 @@ int16_t WriteExtended(ByteBuffer* buffer, double value) {
   DoubleToExtended80(&value, extended);
   return WriteBufferBytes(buffer, extended, kExtendedSize);
 }
+
+// The packed Booleans of elements 0 to n.
+int64_t BooleanBytes(int32_t n) { return (int64_t(n) + 8) / 8; }
 
 template <typename T>
 T ElementAt(TbHandle block, int32_t i) {
@@ -87,8 +90,8 @@ int16_t WriteArray(ByteBuffer* buffer, const LangValue& value) {
       break;
     }
     case kLangBooleanArray: {
-      int32_t bytes = (n + 8) / 8;
-      if (block && bytes > 0 && bytes <= TbGetHandleSize(block)) WriteBufferBytes(buffer, *block, bytes);
+      int64_t bytes = BooleanBytes(n);
+      if (block && bytes > 0 && bytes <= TbGetHandleSize(block)) WriteBufferBytes(buffer, *block, int32_t(bytes));
       break;
     }
     default: break;
@@ -128,7 +131,7 @@ namespace {
 // A new handle of count bytes read from the buffer; count is checked against what remains.
 int16_t ReadHandleBytes(ByteBuffer* buffer, int32_t count, bool pictureHead, TbHandle* handle) {
   *handle = nullptr;
-  if (count < 0 || count > Remaining(buffer)) return buffer->error = kBufferOutOfData;
+  if (!CountFits(count, 1, ReadBufferRemaining(buffer))) return buffer->error = kBufferOutOfData;
   TbHandle h = NewMemHandleQuiet(count);
   if (!h) return buffer->error = kBufferCannotWrite;
   int16_t error;
@@ -170,6 +173,34 @@ void PutElement(TbHandle block, int32_t i, const T& value) {
   std::memcpy(*block + i * sizeof(T), &value, sizeof(T));
 }
 
+// The bytes each element takes in the block the array is read into.
+int32_t ElementBlockBytes(uint8_t type) {
+  switch (type) {
+    case kLangRealArray: return 8;
+    case kLangWordArray: return 2;
+    case kLangLongArray: return 4;
+    case kLangThreeWordArray: return 6;
+    case kLangTextArray: return int32_t(sizeof(LangTextElement));
+    case kLangPictureArray: return int32_t(sizeof(TbHandle));
+    default: return 0;
+  }
+}
+
+int16_t ReadSizedArray(ByteBuffer* buffer, int64_t count, LangValue* value) {
+  int16_t error = 0;
+  int16_t size = ReadBufferWord(buffer, &error);
+  if (error) return error;
+  if (size < 0 || !CountFits(count, size, ReadBufferRemaining(buffer))) return buffer->error = kBufferOutOfData;
+  int64_t bytes = int64_t(size) * count;
+  if (!BlockFits(2 + bytes, 1)) return kBufferCannotWrite;
+  TbHandle block = NewMemHandleQuiet(int32_t(2 + bytes));
+  if (!block) return kBufferCannotWrite;
+  value->handle = block;
+  HandleStateSaver saver(block);
+  std::memcpy(*block, &size, 2);
+  return ReadBufferBytes(buffer, *block + 2, int32_t(bytes));
+}
+
 int16_t ReadArray(ByteBuffer* buffer, LangValue* value) {
   int16_t error = 0;
   int32_t n = ReadBufferLong(buffer, &error);
@@ -177,33 +208,18 @@ int16_t ReadArray(ByteBuffer* buffer, LangValue* value) {
   int32_t current = ReadBufferLong(buffer, &error);
   if (error) return error;
   int64_t count = int64_t(n) + 1;
-  if (n < -1 || count * MinimumElementBytes(value->type) > Remaining(buffer)) return buffer->error = kBufferOutOfData;
+  if (!CountFits(count, MinimumElementBytes(value->type), ReadBufferRemaining(buffer)))
+    return buffer->error = kBufferOutOfData;
   value->lastElement = n;
   value->currentElement = int16_t(current);
-  int32_t elementSize = value->type == kLangRealArray ? 8
-                        : value->type == kLangWordArray ? 2
-                        : value->type == kLangLongArray ? 4
-                        : value->type == kLangThreeWordArray ? 6
-                        : value->type == kLangTextArray ? int32_t(sizeof(LangTextElement))
-                        : value->type == kLangPictureArray ? int32_t(sizeof(TbHandle))
-                                                           : 0;
-  if (value->type == kLangSizedArray) {
-    int16_t size = ReadBufferWord(buffer, &error);
-    if (error) return error;
-    int64_t bytes = int64_t(size) * count;
-    if (size < 0 || bytes > Remaining(buffer)) return buffer->error = kBufferOutOfData;
-    TbHandle block = NewMemHandleQuiet(int32_t(2 + bytes));
-    if (!block) return kBufferCannotWrite;
-    value->handle = block;
-    HandleStateSaver saver(block);
-    std::memcpy(*block, &size, 2);
-    return ReadBufferBytes(buffer, *block + 2, int32_t(bytes));
-  }
+  if (value->type == kLangSizedArray) return ReadSizedArray(buffer, count, value);
   if (value->type == kLangBooleanArray) {
-    int32_t bytes = (n + 8) / 8;
-    if (bytes > Remaining(buffer)) return buffer->error = kBufferOutOfData;
-    return ReadHandleBytes(buffer, bytes, false, &value->handle);
+    int64_t bytes = BooleanBytes(n);
+    if (!CountFits(bytes, 1, ReadBufferRemaining(buffer))) return buffer->error = kBufferOutOfData;
+    return ReadHandleBytes(buffer, int32_t(bytes), false, &value->handle);
   }
+  int32_t elementSize = ElementBlockBytes(value->type);
+  if (!BlockFits(count, elementSize)) return kBufferCannotWrite;
   TbHandle block = NewMemHandleQuiet(int32_t(count * elementSize));
   if (!block) return kBufferCannotWrite;
   std::memset(*block, 0, size_t(count * elementSize));

@@ -9,6 +9,7 @@
 #include "language/commands/CommandLibraryCodes.h"
 #include "language/commands/CompressedBlob.h"
 #include "platform/porting/TbMemory.h"
+#include "tests/AllocationProbe.h"
 
 namespace {
 
@@ -127,6 +128,54 @@ TEST(CompressedBlob, DamageIsFoundByTheHeadAndTheChecksums) {
   EXPECT_EQ(ExpandBlobHandle(tiny), kBlobNotAContainer);
   TbDisposeHandle(tiny);
   EXPECT_EQ(ExpandBlobHandle(nullptr), kBlobNoHandle);
+}
+
+void PutBig32(Bytes& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (24 - 8 * i));
+}
+
+// A head whose length the chunks that follow cannot give: refused before the handle grows for it.
+TEST(CompressedBlob, ALengthTheChunksCannotGiveIsRefusedBeforeTheHandleGrows) {
+  Bytes tiny(30, 0);
+  PutBig32(tiny, 0, kBlobTag);
+  PutBig32(tiny, 4, kBlobMethodLZSS);
+  PutBig32(tiny, 8, 2000000000);
+  PutBig32(tiny, 12, 2);
+
+  Bytes runsPast = tiny;
+  PutBig32(runsPast, 8, 100);
+  PutBig32(runsPast, 12, 0xFFFFFF00u);
+
+  Bytes stored = Random(64000);
+  TbHandle h = HandleOf(stored);
+  ASSERT_GT(CompressBlobHandle(kBlobLZSS, h), 0);
+  Bytes whole = BytesOf(h);
+  TbDisposeHandle(h);
+  Bytes lastChunkCut(whole.begin(), whole.begin() + 12 + 16 + 32000);
+  Bytes oneChunkMore = whole;
+  PutBig32(oneChunkMore, 8, 64001);
+
+  struct Case {
+    const char* what;
+    const Bytes* blob;
+  };
+  const Case kCases[] = {{"30 bytes announcing 2 GB", &tiny},
+                         {"a chunk longer than the blob", &runsPast},
+                         {"the last chunk cut off", &lastChunkCut},
+                         {"a length one chunk beyond the chunks", &oneChunkMore}};
+  for (const Case& c : kCases) {
+    TbHandle blob = HandleOf(*c.blob);
+    int32_t answer;
+    int32_t refused;
+    {
+      AllocationProbe probe(4096);
+      answer = ExpandBlobHandle(blob);
+      refused = probe.LargestRefused();
+    }
+    EXPECT_EQ(answer, kBlobNotAContainer) << c.what;
+    EXPECT_EQ(refused, 0) << c.what;
+    TbDisposeHandle(blob);
+  }
 }
 
 TEST(BlobCompressionCommands, CompressOnlyWhatIsNotCompressedYet) {

@@ -76,6 +76,36 @@ TEST(VObjectHandles, SavingIntoALargerHandleLeavesNoOldBytesBehind) {
   DisposeMemHandle(h);
 }
 
+// Writes a count of 0, its three numbers, then goes back to put the count in front of them.
+class PatchedHeader : public VObject {
+ public:
+  int32_t WriteToStream(VStream& stream, int32_t) const override {
+    stream.PutLong(0).PutLong(7).PutLong(8).PutLong(9);
+    stream.SetPos(0);
+    return stream.PutLongChecked(3);
+  }
+};
+
+TEST(VObjectHandles, AWriterThatPatchesItsHeaderKeepsWhatFollows) {
+  struct Case {
+    const char* what;
+    int32_t handleSize;  // 0: no handle yet
+  };
+  const Case kCases[] = {{"a new handle", 0}, {"a smaller handle", 6}, {"a larger handle", 40}};
+  for (const Case& c : kCases) {
+    TbHandle h = c.handleSize > 0 ? NewMemHandle(c.handleSize) : nullptr;
+    if (h) std::memset(*h, 0xEE, size_t(c.handleSize));
+    EXPECT_EQ(PatchedHeader().SaveToHandle(&h, kValueTag), 0) << c.what;
+    ASSERT_NE(h, nullptr) << c.what;
+    ASSERT_EQ(TbGetHandleSize(h), 16) << c.what << ": cut at the end of what was written";
+    int32_t longs[4];
+    std::memcpy(longs, *h, 16);
+    EXPECT_EQ(longs[0], 3) << c.what;
+    EXPECT_EQ(longs[3], 9) << c.what;
+    DisposeMemHandle(h);
+  }
+}
+
 TEST(VObjectHandles, ClassesThatDoNotStreamAndStreamsThatDoNotOpen) {
   TbHandle h = NewMemHandle(3);
   std::memcpy(*h, "abc", 3);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/AllocationProbe.h"
 #include "tests/MemoryBudget.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VCompressStream.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/streams/VPtrStream.h"
 #include "toolbox/values/VStreamLimiter.h"
@@ -143,6 +146,80 @@ TEST(VStream, AShortArrayReadDeliversTheWholeItemsAndSticks) {
   EXPECT_EQ(stream.GetWord(), 0);  // nothing more until a positioning
   EXPECT_EQ(stream.SetPos(4), 0);
   EXPECT_EQ(stream.GetLong(), 2);
+}
+
+// A typed item that the stream holds only part of is delivered as 0, never as the bytes that came.
+TEST(VStream, AShortItemReadDeliversZero) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::function<double(VStream&)> read;
+  };
+  const Case kCases[] = {
+      {"a word over 1 byte", "\x0D", [](VStream& s) { return double(s.GetWord()); }},
+      {"a long over 2 bytes", std::string("\x0D\x00", 2), [](VStream& s) { return double(s.GetLong()); }},
+      {"a long over 3 bytes", "\x01\x02\x03", [](VStream& s) { return double(s.GetLong()); }},
+      {"a 64-bit integer over 7 bytes", "\x01\x02\x03\x04\x05\x06\x07", [](VStream& s) { return double(s.GetLong8()); }},
+      {"a real over 5 bytes", "\x40\x09\x21\xFB\x54", [](VStream& s) { return s.GetReal(); }},
+      {"a long into a variable over 2 bytes", "\x0D\x0E",
+       [](VStream& s) {
+         int32_t value = 77;
+         s.GetLongInto(&value);
+         return double(value);
+       }},
+  };
+  for (const Case& c : kCases) {
+    for (int16_t order : {kSetLittleEndian, kSetBigEndian}) {
+      VPtrStream stream(c.bytes.data(), int32_t(c.bytes.size()));
+      stream.SetByteOrder(order, kKeepByteOrder);
+      stream.OpenReading();
+      EXPECT_EQ(c.read(stream), 0.0) << c.what << ", stream order " << order;
+      EXPECT_EQ(stream.GetError(), kStreamEndOfData) << c.what;
+    }
+  }
+}
+
+// What remains is told by the streams that have a size; the archive layers cannot tell.
+TEST_F(HandleStreamTest, StreamsWithASizeTellWhatRemains) {
+  const char data[10] = {};
+  VPtrStream block(data, 10);
+  block.OpenReading();
+  EXPECT_EQ(block.GetRemaining(), 10);
+  block.GetLong();
+  EXPECT_EQ(block.GetRemaining(), 6);
+  block.SetPos(12);
+  EXPECT_EQ(block.GetRemaining(), 0);
+
+  fHandle = TbNewHandle(7);
+  VHandleStream handle(&fHandle);
+  handle.OpenReading();
+  handle.GetWord();
+  EXPECT_EQ(handle.GetRemaining(), 5);
+  handle.CloseReading();
+
+  VHandleStream below;
+  VCompressStream compressed(&below, 0);
+  EXPECT_EQ(compressed.GetRemaining(), kRemainingUnknown);
+}
+
+TEST(VStream, AHandleLongerThanTheDataIsNeverAllocated) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case kCases[] = {
+      {"the largest length and no data", "\xFF\xFF\xFF\x7F"},
+      {"a megabyte announced, two bytes held", std::string("\x00\x00\x10\x00" "ab", 6)},
+      {"one byte short", std::string("\x03\x00\x00\x00" "ab", 6)},
+  };
+  for (const Case& c : kCases) {
+    VPtrStream stream(c.bytes.data(), int32_t(c.bytes.size()));
+    stream.OpenReading();
+    AllocationProbe probe(4096);
+    EXPECT_EQ(stream.GetHandle(), nullptr) << c.what;
+    EXPECT_EQ(stream.GetError(), kStreamEndOfData) << c.what;
+    EXPECT_EQ(probe.LargestRefused(), 0) << c.what;
+  }
 }
 
 TEST(VStream, PutHexWritesTwoUpperCaseDigitsPerByte) {

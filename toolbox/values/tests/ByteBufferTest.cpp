@@ -72,6 +72,25 @@ TEST(ByteBuffer, ReadsStopAtTheEndOfTheData) {
   DisposeMemHandle(h);
 }
 
+TEST(ByteBuffer, AStartOutsideTheDataReadsNothing) {
+  TbHandle h = HandleOf(std::string("\x01\x00\x00\x00\x02\x00\x00\x00", 8));
+  struct Case {
+    int32_t start;
+    int32_t value;
+    int16_t error;
+  };
+  const Case kCases[] = {{0, 1, 0}, {4, 2, 0}, {8, 0, kBufferOutOfData}, {20, 0, kBufferOutOfData},
+                         {-4, 0, kBufferOutOfData}, {INT32_MIN, 0, kBufferOutOfData}};
+  for (const Case& c : kCases) {
+    ByteBuffer b;
+    InitReadBufferAt(&b, false, h, c.start);
+    int16_t error = 0;
+    EXPECT_EQ(ReadBufferLong(&b, &error), c.value) << "start " << c.start;
+    EXPECT_EQ(error, c.error) << "start " << c.start;
+  }
+  DisposeMemHandle(h);
+}
+
 TEST(ByteBuffer, SwappedNumbersAndHexHelpers) {
   ByteBuffer b;
   InitWriteBuffer(&b, true, false);
@@ -147,6 +166,37 @@ TEST(ValueBufferForms, CountsBeyondTheDataAreRefusedBeforeAllocating) {
   InitReadBuffer(&r, false, text);
   EXPECT_EQ(ReadBufferValue(&r, &value), kBufferOutOfData);
   DisposeMemHandle(text);
+}
+
+// Counts that pass the check against the data but whose sizes pass 32 bits: the element block of a
+// text array of 2^28 + 1 elements would be cut to 16 bytes, and the Booleans' byte count of the
+// largest element number would wrap.
+TEST(ValueBufferForms, ArraySizesBeyond32BitsAreRefused) {
+  struct Case {
+    const char* what;
+    uint8_t type;
+    int32_t lastElement;
+    int32_t dataBytes;
+    int16_t answer;
+  };
+  const Case kCases[] = {
+      {"a text array of 2^28 + 1 elements", kLangTextArray, 1 << 28, (1 << 29) + 2, kBufferCannotWrite},
+      {"Booleans up to the largest element number", kLangBooleanArray, INT32_MAX, 64, kBufferOutOfData},
+      {"Booleans up to 8 below it", kLangBooleanArray, INT32_MAX - 8, 64, kBufferOutOfData},
+  };
+  for (const Case& c : kCases) {
+    TbHandle data = NewMemHandle(9 + c.dataBytes);
+    ASSERT_NE(data, nullptr) << c.what;
+    std::memset(*data, 0, 64);
+    (*data)[0] = char(c.type);
+    std::memcpy(*data + 1, &c.lastElement, 4);
+    ByteBuffer r;
+    InitReadBuffer(&r, false, data);
+    LangValue value;
+    EXPECT_EQ(ReadBufferValue(&r, &value), c.answer) << c.what;
+    EXPECT_EQ(value.handle, nullptr) << c.what;
+    DisposeMemHandle(data);
+  }
 }
 
 TEST(ValueBufferForms, VariablesSwapTheirFieldsInTheCopyOnly) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/host/HostSharedMemory.h"
+#include "platform/porting/TbErrors.h"
+#include "tests/MemoryBudget.h"
 #include "toolbox/values/VAutoDispose.h"
 #include "toolbox/values/VMemBlock.h"
 #include "toolbox/values/VMemoryMgr.h"
@@ -80,6 +83,37 @@ TEST(VMemoryMgr, SetBlockSizeAnswersFalseWhenTheSizeIsNotReached) {
   EXPECT_EQ(mgr.GetBlockSize(b), 16);
   mgr.UnlockBlock(b);
   EXPECT_FALSE(mgr.SetBlockSize(b, -3));
+  mgr.DisposeBlock(b);
+}
+
+// A request the heap cannot meet leaves the memory error as the manager's last error, which the
+// readers of value arrays answer; the next one met clears it.
+TEST(VMemoryMgr, AFailedRequestIsTheLastError) {
+  VMemoryMgr_Mac mgr;
+  VBlockRef b = mgr.NewBlock(16, 0);
+  ASSERT_NE(b, nullptr);
+  struct Case {
+    const char* what;
+    std::function<bool()> request;
+  };
+  const Case kCases[] = {
+      {"NewBlock", [&] { return mgr.NewBlock(1 << 20, 0) != nullptr; }},
+      {"NewClearedBlock", [&] { return mgr.NewClearedBlock(1 << 20, 0) != nullptr; }},
+      {"NewBlockFromData", [&] { return mgr.NewBlockFromData(*b, 1 << 20) != nullptr; }},
+      {"SetBlockSize", [&] { return mgr.SetBlockSize(b, 1 << 20); }},
+      {"SetBlockSizeCleared", [&] { return mgr.SetBlockSizeCleared(b, 1 << 20); }},
+      {"NewPtr", [&] { return mgr.NewPtr(1 << 20) != nullptr; }},
+      {"NewClearedPtr", [&] { return mgr.NewClearedPtr(1 << 20) != nullptr; }},
+  };
+  for (const Case& c : kCases) {
+    {
+      MemoryBudget budget(4096);
+      EXPECT_FALSE(c.request()) << c.what;
+      EXPECT_EQ(mgr.GetLastError(), kTbMemFullErr) << c.what;
+    }
+    EXPECT_TRUE(mgr.SetBlockSize(b, 32)) << c.what;
+    EXPECT_EQ(mgr.GetLastError(), 0) << "after " << c.what;
+  }
   mgr.DisposeBlock(b);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/porting/TbMemory.h"
+#include "tests/AllocationProbe.h"
 #include "toolbox/values/VHandleStreamVIT.h"
 #include "toolbox/values/VObjectPtrArray.h"
 
@@ -111,6 +112,8 @@ TEST_F(ObjectArrays, AStreamInTheOtherByteOrderIsSwappedOnReading) {
   TbDisposeHandle(h);
 }
 
+// A count beyond the stream reserves nothing for it either: a tagged element takes at least its
+// 4-byte tag.
 TEST_F(ObjectArrays, ReadingRefusalsLeaveTheArrayEmpty) {
   struct Case {
     const char* what;
@@ -124,6 +127,9 @@ TEST_F(ObjectArrays, ReadingRefusalsLeaveTheArrayEmpty) {
       {"a positive first long", {3, 1, 5}, false, -1, {}},
       {"an unknown tag", {-1, 2, kItemTag, 5, 0x1234, 6}, true, -108, {5}},
       {"a stream that ends early", {-1, 3, 5, 6}, false, -39, {0, 6, 5}},
+      {"100 million tagged elements announced", {-1, 100000000}, true, -39, {}},
+      {"100 million elements announced", {-1, 100000000, 5}, false, -39, {0, 5}},
+      {"three tagged elements, two present", {-1, 3, kItemTag, 5, kItemTag, 6}, true, -39, {6, 5}},
   };
   for (const Case& c : kCases) {
     gDeleted.clear();
@@ -131,12 +137,26 @@ TEST_F(ObjectArrays, ReadingRefusalsLeaveTheArrayEmpty) {
     Item* old = new Item(99);
     array.AddObject(old);
     TbHandle h = StreamHandle(c.longs);
+    AllocationProbe probe;
     EXPECT_EQ(ReadObjectFromHandle(array, h), c.result) << c.what;
     EXPECT_EQ(array.GetCount(), 0) << c.what;
     EXPECT_EQ(gDeleted, c.deleted) << c.what;
+    EXPECT_EQ(probe.LargestRefused(), 0) << c.what;
     delete old;
     TbDisposeHandle(h);
   }
+}
+
+TEST(VHandleStreamVIT, TellsWhatRemains) {
+  TbHandle h = TbNewHandle(6);
+  VHandleStreamVIT stream;
+  stream.AttachHandle(h);
+  EXPECT_EQ(stream.GetRemaining(), 6);
+  char buffer[8];
+  stream.ReadBytes(buffer, 4);
+  EXPECT_EQ(stream.GetRemaining(), 2);
+  stream.ReadBytes(buffer, 8);
+  EXPECT_EQ(stream.GetRemaining(), 0);
 }
 
 class RefusingArray : public ItemArray {
