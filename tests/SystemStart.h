@@ -1,19 +1,19 @@
-// SystemStart: the start-up of the toolbox up to its system services, as the programs run it, for
-// the test programs of toolbox/system and the folders above it: the toolbox's block heap made first,
-// the conversion of resources by type handed to the porting layer, its module's resources open (the
-// current resource file), the default memory manager installed, the international managers made and
-// the byte-order templates read. A folder above the system gives the routine that installs its hooks
+// SystemStart: the start-up of the toolbox, as the programs run it, for the test programs of
+// toolbox/system and the folders above it: the conversion of resources by type handed to the
+// porting layer, its module's resources open (the current resource file), the toolbox started
+// (StartToolbox, with the engine entry the hooks installed) and the byte-order templates read; the
+// toolbox stopped at the end. A folder above the system gives the routine that installs its hooks
 // (and those of the folders below it that its tests need), run first, as the programs run theirs.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "toolbox/values/BlockHeap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "platform/porting/TbResources.h"
-#include "toolbox/system/VIntlManagerRoot.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/system/SystemCodes.h"
+#include "toolbox/system/ToolboxStartUp.h"
+#include "toolbox/values/VEngine.h"
 
 class SystemStart : public ::testing::Environment {
  public:
@@ -21,19 +21,13 @@ class SystemStart : public ::testing::Environment {
 
   void SetUp() override {
     if (fInstallHooks) fInstallHooks();
-    CreateToolboxHeap();
     InstallResourceTypeConversion();
     TbOpenModuleResFile();
-    if (!gDefaultMemoryMgr) gDefaultMemoryMgr = &fManager;
-    if (!gIntlManagerRoot) CreateIntlManagers(kIntlUserDefaultLocale);
+    StartToolbox(VEngine::GetCallBack(), kIntlUserDefaultLocale);
     LoadByteSwapTemplates();
   }
-  void TearDown() override {
-    DeleteIntlManagers();
-    if (gDefaultMemoryMgr == &fManager) gDefaultMemoryMgr = nullptr;
-  }
+  void TearDown() override { StopToolbox(); }
 
  private:
   void (*fInstallHooks)();
-  VMemoryMgr_Mac fManager;
 };
