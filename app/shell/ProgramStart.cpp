@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "language/callback/CallBackHooks.h"
-#include "toolbox/values/BlockHeap.h"
+#include "language/callback/EngineCallBack.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "app/connection/ConnectionHooks.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -18,12 +18,15 @@
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "app/shell/ShellHooks.h"
 #include "platform/porting/TbResources.h"
-#include "toolbox/system/VMemoryMgr.h"
+#include "toolbox/system/SystemCodes.h"
+#include "toolbox/system/ToolboxStartUp.h"
 #include "toolbox/graphics/GraphicsHooks.h"
+#include "toolbox/text/TextHooks.h"
 #include "toolbox/views/ViewsHooks.h"
 #include "toolbox/looks/LooksHooks.h"
 
 void InstallProgramHooks() {
+  InstallTextHooks();
   InstallDialogsHooks();
   InstallLanguageCoreHooks();
   InstallConnectionHooks();
@@ -60,22 +63,19 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   InstallGraphicsHooks();
   InstallViewsHooks();
   InstallLooksHooks();
-  CreateToolboxHeap();
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();
+  StartToolbox(DispatchEngineCallBack, kIntlUserDefaultLocale);
   if (program.onServer) PseudoResOnServer = true;
   InitPseudoResources();
-  VMemoryMgr_Mac memoryMgr;
-  gDefaultMemoryMgr = &memoryMgr;
   if (int16_t error = LoadByteSwapTemplates()) {
     std::fprintf(stderr, "%s: the byte-order templates (ByteSwap.txt in the extensions folder) cannot be read: %d\n",
                  argv[0], error);
-    gDefaultMemoryMgr = nullptr;
+    StopToolbox();
     return 1;
   }
   int exitCode = work();
-  gDefaultMemoryMgr = nullptr;
-  DeleteToolboxHeap();
+  StopToolbox();
   return exitCode;
 }
