@@ -91,6 +91,9 @@ int16_t TbUnique1ID(TbTypeCode type);  // the same in the current file
 void TbLoadResource(TbHandle resource);
 void TbReleaseResource(TbHandle resource);  // refused (kTbResAttrErr) while the resource is changed
 void TbDetachResource(TbHandle resource);   // the handle becomes the caller's, loaded and not purgeable
+// The layer keeps no record of the handle any more (a resource's entry lets it go, as it is), so
+// that the caller may dispose of it; any other handle is left as it is.
+void TbForgetHandle(TbHandle handle);
 int32_t TbSizeResource(TbHandle resource);  // -1 on failure
 
 // Changes, made in the current file (adding) or the resource's own file.
