@@ -18,6 +18,9 @@
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "app/shell/ShellHooks.h"
 #include "platform/porting/TbResources.h"
+#include "platform/porting/TbPalettes.h"
+#include "toolbox/system/ColorWrappers.h"
+#include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/SystemCodes.h"
 #include "toolbox/system/ToolboxStartUp.h"
 #include "toolbox/graphics/GraphicsHooks.h"
@@ -35,6 +38,16 @@ void InstallProgramHooks() {
   InstallDebuggerHooks();
   InstallShellHooks();
 }
+
+namespace {
+
+void StopProgram() {
+  TbDisposePalette(ProgramColourTable);
+  ProgramColourTable = nullptr;
+  StopToolbox();
+}
+
+}  // namespace
 
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) {
   for (int i = 1; i < argc; ++i) {
@@ -67,15 +80,17 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();
   StartToolbox(DispatchEngineCallBack, kIntlUserDefaultLocale);
+  ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
+  MeasureTitleBarHeight();
   if (program.onServer) PseudoResOnServer = true;
   InitPseudoResources();
   if (int16_t error = LoadByteSwapTemplates()) {
     std::fprintf(stderr, "%s: the byte-order templates (ByteSwap.txt in the extensions folder) cannot be read: %d\n",
                  argv[0], error);
-    StopToolbox();
+    StopProgram();
     return 1;
   }
   int exitCode = work();
-  StopToolbox();
+  StopProgram();
   return exitCode;
 }

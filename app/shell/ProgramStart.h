@@ -1,8 +1,8 @@
 // ProgramStart: what Q9Server and Q9Client share around their own work: the command-line options
 // (--help, --version), the porting layer's start (the resource types' byte order, the program's
 // own resources, the low-memory handler), the toolbox's start-up (StartToolbox, with the engine's
-// call-back entry), the pseudo-resources and the byte-order templates; the toolbox's shut-down
-// after the work.
+// call-back entry), the program colour table and the title bar's height, the pseudo-resources and
+// the byte-order templates; the toolbox's shut-down after the work.
 #pragma once
 
 struct ProgramIdentity {
