@@ -35,6 +35,11 @@ void CloseDebugLog() {
 }
 
 bool IsDebugLogOn() { return gDebugLog.level != 0; }
+bool IsDebugLogLevel0() { return gDebugLog.level == 0; }
+bool IsDebugLogLevel1() { return gDebugLog.level == 1; }
+bool IsDebugLogLevel2() { return gDebugLog.level == 2; }
+bool IsDebugLogLevel3() { return gDebugLog.level == 3; }
+int16_t GetDebugLogLevel() { return int16_t(gDebugLog.level & 0xFF); }
 
 void DebugLogCommand(int16_t command) {
   if (IsDebugLogActive()) gLogger->WriteCommand(command);

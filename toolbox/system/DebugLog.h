@@ -17,6 +17,11 @@ void SetDebugLogLevel(int32_t level);
 // Closes the file and turns the log off.
 void CloseDebugLog();
 bool IsDebugLogOn();
+bool IsDebugLogLevel0();
+bool IsDebugLogLevel1();
+bool IsDebugLogLevel2();
+bool IsDebugLogLevel3();
+int16_t GetDebugLogLevel();  // the level's low byte
 // False when the level is 0, no database is open or the current process runs untraced code;
 // otherwise the file is opened (when it can be) and the answer is true.
 bool IsDebugLogActive();

@@ -158,8 +158,11 @@ TEST_F(DebugLogTest, TheFirstOpeningOfARunTruncatesAndLaterOnesAppendAfterAnEmpt
   SetDebugLogLevel(1);
   CloseDebugLog();
   EXPECT_FALSE(IsDebugLogOn());
+  EXPECT_TRUE(IsDebugLogLevel0());
   SetDebugLogLevel(2);
-  EXPECT_TRUE(IsDebugLogOn());
+  EXPECT_TRUE(IsDebugLogOn()) << "on, whatever the level";
+  EXPECT_TRUE(IsDebugLogLevel2() && !IsDebugLogLevel1() && !IsDebugLogLevel3());
+  EXPECT_EQ(GetDebugLogLevel(), 2);
   std::string log = Log();
   EXPECT_EQ(log.find("an older run"), std::string::npos);
   size_t second = log.find("\r\n\r\n-- Startup on ");
