@@ -59,23 +59,7 @@ void InstallPreferenceServices(const PreferenceServices& services) { gInstalled 
 
 const PreferenceServices& InstalledPreferenceServices() { return gInstalled; }
 
-void GetListString(unsigned char* text, TbHandle list, int16_t index) {
-  text[0] = 0;
-  if (!list || !*list || index < 1) return;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(*list);
-  const int32_t size = TbGetHandleSize(list);
-  if (size < 2) return;
-  uint16_t count;
-  std::memcpy(&count, bytes, 2);
-  if (index > count) return;
-  int32_t at = 2;
-  for (int16_t i = 1; i < index; ++i) {
-    if (at >= size) return;
-    at += 1 + bytes[at];
-  }
-  if (at >= size || at + 1 + bytes[at] > size) return;
-  std::memcpy(text, bytes + at, size_t(bytes[at]) + 1);
-}
+void GetListString(unsigned char* text, TbHandle list, int16_t index) { TbGetListItem(text, list, index); }
 
 void ReadPluginFolderNames() {
   unsigned char name[256];
