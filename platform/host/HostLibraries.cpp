@@ -43,6 +43,9 @@ HostModule* SystemModule(const std::string& name) {
   return strcasecmp(name.c_str(), advapi32->path.c_str()) == 0 ? advapi32 : nullptr;
 }
 
+// Asked without reading the module, which may be one freed already.
+bool IsSystemModule(HMODULE module) { return module && module == SystemModule("advapi32.dll"); }
+
 // Never destroyed: libraries bound by start-up initialisers stay loaded until the program ends, and
 // a FreeLibrary from another object's destructor at exit must still find its module.
 std::map<std::string, HostModule*>& Loaded() {
@@ -110,7 +113,7 @@ HMODULE GetModuleHandleA(const char* name) {
 FARPROC GetProcAddress(HMODULE module, const char* name) {
   if (!module || !name) return nullptr;
   if (module == ProgramModule()) return dlsym(module->handle, name);
-  if (module->systemEntries) {
+  if (IsSystemModule(module)) {
     for (const SystemEntry& entry : *module->systemEntries)
       if (std::strcmp(entry.name, name) == 0) return entry.address;
     return nullptr;
@@ -121,7 +124,7 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
 }
 
 bool FreeLibrary(HMODULE module) {
-  if (module && module->systemEntries) return true;  // the system's libraries stay
+  if (IsSystemModule(module)) return true;  // the system's libraries stay
   for (auto it = Loaded().begin(); it != Loaded().end(); ++it) {
     if (it->second != module) continue;
     if (--module->references == 0) {
