@@ -30,8 +30,8 @@ q9_folder(toolbox/views USES platform/display platform/host platform/porting too
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
 # Grids, cell views and hierarchical lists, over views and looks.
 q9_folder(toolbox/grids USES toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/looks)
-# Text editing, over views.
-q9_folder(toolbox/text USES toolbox/values toolbox/system toolbox/graphics toolbox/views)
+# Text editing: what the toolbox start-up prepares for the text editors, over the system.
+q9_folder(toolbox/text USES platform/host platform/porting toolbox/system)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/streams toolbox/system)
 
@@ -63,8 +63,8 @@ q9_folder(services/charts)
 # The server's request handling, over the engine, the index and the language.
 q9_folder(server/requests)
 # The application shell, which starts both programs: over everything it starts.
-q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams
-          toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/dialogs language/core app/connection
+q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/streams toolbox/system
+          toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core app/connection
           language/callback forms/runtime services/debugger)
 # The server shell: opening a database and administering it, over the application shell.
 q9_folder(server/shell)

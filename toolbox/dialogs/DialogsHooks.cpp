@@ -3,7 +3,17 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/streams/PseudoResDialogServices.h"
+#include "toolbox/system/ToolboxWrapperServices.h"
+
+namespace {
+
+bool ConfirmForWrappers(const unsigned char* message) { return ShowConfirmDialog(nullptr, message); }
+
+}  // namespace
 
 void InstallDialogsHooks() {
   InstallPseudoResDialogServices({ShowToolboxAlert, ShowConfirmDialog});
+  ToolboxWrapperServices wrappers = InstalledToolboxWrapperServices();
+  wrappers.confirm = ConfirmForWrappers;
+  InstallToolboxWrapperServices(wrappers);
 }

@@ -1,7 +1,9 @@
 #include "toolbox/graphics/GraphicsHooks.h"
 
+#include "toolbox/graphics/GraphicsGlobals.h"
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/system/PictDrawingServices.h"
+#include "toolbox/system/ToolboxStartServices.h"
 
 namespace {
 
@@ -14,4 +16,8 @@ void PlayPict(HDC dc, const uint8_t* bytes, int32_t size, const RECT& destinatio
 
 void InstallGraphicsHooks() {
   InstallPictDrawingServices(PictDrawingServices{PlayPict});
+  GraphicsStartServices start = kGraphicsStartDefaults;
+  start.startUpGraphics = StartUpGraphics;
+  start.shutDownGraphics = ShutDownGraphics;
+  InstallGraphicsStartServices(start);
 }
