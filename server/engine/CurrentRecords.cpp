@@ -85,23 +85,21 @@ TbHandle ReadRecordFromFile(int32_t address, int32_t sizeHint, int16_t table, in
   }
   const int32_t blockSize = segment->blockSize;
   const int32_t offset = AddressOffset(address);
-  std::vector<uint8_t> bytes;
+  // What to read first, bounded by the segment's end before anything is allocated.
+  int64_t length;
   if (sizeHint > kStoredRecordHead) {
-    bytes.resize(size_t((sizeHint + blockSize - 1) / blockSize * blockSize));
+    length = (int64_t(sizeHint) + blockSize - 1) / blockSize * blockSize;
   } else {
-    int32_t first = (SizeEstimate(table) + kStoredRecordHead + blockSize - 1) / blockSize * blockSize;
-    if (first > kFirstReadLimit) first = kFirstReadLimit;
-    if (first < kStoredRecordHead) first = kStoredRecordHead;
-    bytes.resize(size_t(first));
+    length = (SizeEstimate(table) + kStoredRecordHead + blockSize - 1) / blockSize * blockSize;
+    if (length > kFirstReadLimit) length = kFirstReadLimit;
   }
-  if (int64_t(offset) + int64_t(bytes.size()) > segment->end) {
-    const int64_t left = int64_t(segment->end) - offset;
-    if (left < kStoredRecordHead) {
-      ReportDataError(kPlaceLoadTrigger, kEngineAddressOutOfRange, table, record, false);
-      return nullptr;
-    }
-    bytes.resize(size_t(left));
+  const int64_t left = int64_t(segment->end) - offset;
+  if (length > left) length = left;
+  if (length < kStoredRecordHead) {
+    ReportDataError(kPlaceLoadTrigger, kEngineAddressOutOfRange, table, record, false);
+    return nullptr;
   }
+  std::vector<uint8_t> bytes(static_cast<size_t>(length));
   if (int16_t err = ReadDataFileAt(bytes.data(), int32_t(bytes.size()), address, 0)) {
     SetPendingEngineError(err);
     return nullptr;
@@ -171,7 +169,8 @@ TbHandle ReadRecordForProcess(int32_t record, int16_t table, bool* owned, bool* 
     return nullptr;
   }
   TbHandle block = ReadRecordFromFile(address, size, table, record, owned);
-  if (!block && PendingEngineError() != kEngineDamagedRecord) {
+  // Only an input/output error may pass: damage and places beyond the file stay as they are.
+  if (!block && PendingEngineError() == kEngineIOError) {
     WaitTicks(kReadRetryTicks);
     block = ReadRecordFromFile(address, size, table, record, owned);
   }

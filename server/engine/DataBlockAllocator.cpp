@@ -4,16 +4,14 @@
 #include "server/engine/DataBlockAllocator.h"
 
 #include <cstring>
-#include <string>
 
-#include "platform/host/HostFolderItems.h"
-#include "platform/porting/TbFiles.h"
 #include "server/engine/DataFileChanges.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineBusyBits.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineVolumes.h"
 #include "server/engine/SegmentBitmaps.h"
 #include "server/engine/SegmentCreation.h"
 #include "server/index/CacheWriter.h"
@@ -98,13 +96,8 @@ bool GrowAhead(SegmentInfo* s, int32_t newEnd, int32_t request) {
   const int64_t ahead = ((int64_t(newEnd) + kFileGrowthStep - 1) / kFileGrowthStep) * kFileGrowthStep + reserve;
   if (ahead <= INT32_MAX && SetSegmentFileLength(s, int32_t(ahead)) == 0) return true;
   if (reserve > 0) {
-    char path[1024];
-    uint64_t freeBytes = 0, total = 0;
-    if (TbFileSpecToPath(&s->spec, path, sizeof path) != 0) return false;
-    std::string folder(path);
-    folder = folder.substr(0, folder.find_last_of('/') + 1);
-    if (HostGetDiskSpace(folder, &freeBytes, &total) != 0) return false;
-    if (int64_t(freeBytes) <= int64_t(newEnd) - s->physicalLength) return false;
+    int64_t freeBytes = 0;
+    if (VolumeFreeBytes(s->spec, &freeBytes) != 0 || freeBytes <= int64_t(newEnd) - s->physicalLength) return false;
   }
   return SetSegmentFileLength(s, newEnd) == 0;
 }
@@ -254,12 +247,8 @@ bool AddSegmentOptionOn() { return ReadResourceByte(kAddSegmentOption, kAddSegme
 int32_t AddSegmentWhenFull() {
   SegmentInfo* last = Segment(SegmentCount());
   if (!last || SegmentCount() >= kMaxSegments) return -1;
-  char path[1024];
-  uint64_t freeBytes = 0, total = 0;
-  if (TbFileSpecToPath(&last->spec, path, sizeof path) != 0) return 0;
-  std::string folder(path);
-  folder = folder.substr(0, folder.find_last_of('/') + 1);
-  if (HostGetDiskSpace(folder, &freeBytes, &total) != 0 || int64_t(freeBytes) < kAddSegmentFreeSpace) return 0;
+  int64_t freeBytes = 0;
+  if (VolumeFreeBytes(last->spec, &freeBytes) != 0 || freeBytes < kAddSegmentFreeSpace) return 0;
   if (!CreateSegmentAutomatically()) return -1;
   DataFileHeader& header = DataFileHeaderInMemory();
   FreeDataBlocks(header.segmentTable, (SegmentCount() - 1) * kSegmentRecordSize);

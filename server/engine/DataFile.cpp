@@ -146,7 +146,8 @@ int16_t CreateNewDataFile(const TbFileSpec& spec) {
   return OpenDataFile(spec, false);
 }
 
-int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, uint8_t* state, bool* openMarkFixed) {
+int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* opening) {
+  DataFileOpening found;
   if (gOpen) CloseDataFile();
   SetSegmentCount(1);
   SegmentInfo* first = Segment(1);
@@ -177,14 +178,15 @@ int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, uint8_t* state, bool
   if (int16_t err = ReadDirectory(header)) return Fail(err);
   if (int16_t err = ReadIndexTable()) return Fail(err == kEngineAddressOutOfRange ? kEngineNotDataFile : err);
   SettleSegments();
-  if (state) *state = header.state;
-  if (openMarkFixed) *openMarkFixed = false;
+  found.state = header.state;
+  found.writeCompleted = applied;
   if (header.openMark != kDataFileOpenMark && !readOnly) {
     header.openMark = kDataFileOpenMark;
     WriteDataFileHeader();
     FlushSegmentFiles();
-    if (openMarkFixed) *openMarkFixed = true;
+    found.openMarkFixed = true;
   }
+  if (opening) *opening = found;
   for (int16_t t = 1; t <= TableCount(); ++t) Runtime(t)->fieldList = GetTableDescriptor(t);
   ChangedParts() = DataFileChanges{};
   InstallEngineWriter();

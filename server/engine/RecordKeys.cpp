@@ -1,16 +1,13 @@
 // RecordKeys: a record's field keys in the indexes of its fields (and of its subrecords' fields),
 // the unique-value check and the look-up by value. Keys are read through the record form; a buffer
 // without field access has no keys.
-#include <string>
-
 #include "language/core/TableDescriptors.h"
-#include "platform/host/HostFolderItems.h"
-#include "platform/porting/TbFiles.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineVolumes.h"
 #include "server/engine/RecordFormServices.h"
 #include "server/engine/Records.h"
 #include "server/index/IndexKeyServices.h"
@@ -87,14 +84,8 @@ bool CheckRoomForRecord(int16_t table, int32_t bytes) {
     if (!s->open || s->error) continue;
     int64_t room = int64_t(s->physicalLength) - s->end;
     if (room < b + need + 1024) {
-      char path[1024];
-      uint64_t freeBytes = 0, total = 0;
-      room = kUnknownVolumeRoom;
-      if (TbFileSpecToPath(&s->spec, path, sizeof path) == 0) {
-        std::string folder(path);
-        folder = folder.substr(0, folder.find_last_of('/') + 1);
-        if (HostGetDiskSpace(folder, &freeBytes, &total) == 0) room = int64_t(freeBytes) - kVolumeMargin;
-      }
+      int64_t freeBytes = 0;
+      room = VolumeFreeBytes(s->spec, &freeBytes) == 0 ? freeBytes - kVolumeMargin : kUnknownVolumeRoom;
       if (room < 0) room = kUnknownVolumeRoom;
     }
     if (s->sizeLimit > 0 && int64_t(s->sizeLimit) - s->end < room) room = int64_t(s->sizeLimit) - s->end;

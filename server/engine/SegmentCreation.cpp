@@ -120,6 +120,7 @@ bool CreateSegmentAutomatically() {
     return false;
   }
   SetSegmentCount(number);
+  DataFileHeaderInMemory().segmentCount = number;
   SegmentInfo* s = Segment(number);
   ClearSegment(s);
   s->end = kOtherEnd;

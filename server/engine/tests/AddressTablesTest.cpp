@@ -40,6 +40,7 @@ TEST_F(AddressTablesTest, LookingUpOnePastTheLastFailsInsideATransactionsRangeAn
   int32_t size = 0;
   EXPECT_EQ(GetRecordAddress(1, 1, &size), -2);
   EXPECT_EQ(PendingEngineError(), kEngineRecordNumberOutOfRange);
+  SetPendingEngineError(0);  // a transaction starts only without a pending error
   EngineStartTransaction(false);
   EXPECT_EQ(SaveNew(1, Bytes("in transaction")), kTransactionRecordBase);
   EXPECT_EQ(GetRecordAddress(kTransactionRecordBase, 1, &size), 0);

@@ -9,6 +9,10 @@ namespace {
 class DataBlockAllocatorTest : public EngineFixture {};
 
 TEST_F(DataBlockAllocatorTest, BlocksAreTakenAtTheEndAndFreedBlocksAreTakenAgain) {
+  // A data file without tables has no free run below its end.
+  ASSERT_EQ(CloseDataFile(), 0);
+  SetStructureCounts({});
+  ASSERT_EQ(CreateNewDataFile(SpecOf("Bare.Q9D")), 0);
   const int32_t end = Segment(1)->end;
   const int32_t a = AllocateDataBlocks(300, kAnySegment);
   EXPECT_EQ(AddressSegment(a), 1);
@@ -34,6 +38,7 @@ TEST_F(DataBlockAllocatorTest, ALargeRequestSpansBitmapPages) {
   EXPECT_FALSE(AreDataBlocksFree(pages[1], 512));
   FreeDataBlocks(a, 4091 * 128);
   EXPECT_EQ(AllocateDataBlocks(4091 * 128, kAnySegment), a) << "the threshold of 1 finds the freed run again";
+  FreeDataBlocks(a, 4091 * 128);
   ExpectAgrees();
 }
 

@@ -93,7 +93,9 @@ class EngineFixture : public ::testing::Test {
     ASSERT_EQ(OpenDataFile(spec, false), 0);
   }
 
+  // Writes the changes, then checks the file as the disk holds it.
   void ExpectAgrees() {
+    ASSERT_EQ(FlushCache(), 0);
     const DataFileVerification v = VerifyDataFile(true);
     EXPECT_TRUE(v.Agrees()) << v.firstProblem << " (outside " << v.outOfRange << ", twice " << v.namedTwice
                             << ", not marked " << v.notMarked << ", unnamed " << v.markedUnnamed << ", chains "
