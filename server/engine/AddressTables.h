@@ -45,6 +45,7 @@ struct ReservedNumber {
 // The server's record of one table.
 struct TableRuntime {
   TbHandle fieldList = nullptr;      // the table's descriptor (language core)
+  int32_t indexedFields = -1;        // indexed fields of the descriptor and its subtables; -1 unknown
   TbHandle recordCache = nullptr;    // first level of the record cache's tree
   int32_t liveCount = -1;            // -1 unknown
   TbHandle pageDirectory = nullptr;  // page-count file addresses, host order
@@ -52,6 +53,7 @@ struct TableRuntime {
   bool pageDirectoryChanged = false;
   std::vector<ReservedNumber> reserved;
   TbHandle lockPages = nullptr;      // per 512 record numbers a page of owners, or null
+  std::vector<uint16_t> lockPageUse; // per page, how many of its owners are set
   int32_t lockPageCount = 0;
   int32_t lastUnlockPage = -1;
   int32_t sortIndexThreshold = 0;

@@ -226,7 +226,7 @@ bool EngineLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool followMan
   ++state->recordStateCounter;
   state->tableReadOnly = security.tableReadOnly(table) ? 1 : 0;
   state->readOnly = state->tableReadOnly || LockRecord(table, record) != kLockTaken ? 1 : 0;
-  if (CountIndexedFields(Runtime(table)->fieldList) > 0) state->previousData = form.duplicateRecord(table, state->recordData);
+  if (TableIndexedFields(table) > 0) state->previousData = form.duplicateRecord(table, state->recordData);
   if (runLoadTrigger) {
     int32_t result = 0;
     if (!RunTableTrigger(kTriggerLoad, table, &result)) {

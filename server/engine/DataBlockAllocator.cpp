@@ -3,6 +3,7 @@
 // need in steps of 128 KB plus a reserve, so that most allocations do not touch the file's length.
 #include "server/engine/DataBlockAllocator.h"
 
+#include <bit>
 #include <cstring>
 
 #include "server/engine/DataFileChanges.h"
@@ -26,7 +27,8 @@ constexpr int64_t kAddSegmentFreeSpace = 67108864;
 constexpr int32_t kAlignNewPageBlocks = 8;
 
 // The first run of `wanted` clear bits from page `first` on, following runs into the next pages;
-// a run open at the last page goes on past the segment's end.
+// a run open at the last page goes on past the segment's end. Words of 64 bits are taken whole
+// when all free or all used; within a mixed word the runs are found by counting bits.
 int32_t SearchFrom(SegmentInfo* s, int32_t first, int32_t wanted, int32_t* nextPage) {
   int32_t runStart = -1, run = 0;
   for (int32_t page = first; page < s->pageCount; ++page) {
@@ -36,26 +38,22 @@ int32_t SearchFrom(SegmentInfo* s, int32_t first, int32_t wanted, int32_t* nextP
     for (int32_t w = 0; w < kBitmapPageSize / 8; ++w) {
       uint64_t word;
       std::memcpy(&word, bits + w * 8, 8);
-      if (word == 0 && run + 64 < wanted) {
-        if (run == 0) runStart = base + w * 64;
-        run += 64;
-        continue;
-      }
-      if (word == ~uint64_t(0)) {  // a run stopped short: the scan goes on after it
+      if (word == ~uint64_t(0)) {
         run = 0;
-        runStart = -1;
         continue;
       }
-      for (int32_t b = 0; b < 64; ++b) {
-        if ((word >> b) & 1) {
-          if (run > 0) {
-            run = 0;
-            runStart = -1;
-          }
-          continue;
+      for (int32_t b = 0; b < 64;) {
+        const uint64_t rest = word >> b;
+        const int32_t free = rest == 0 ? 64 - b : std::countr_zero(rest);
+        if (free > 0) {
+          if (run == 0) runStart = base + w * 64 + b;
+          run += free;
+          if (run >= wanted) return runStart;
+          b += free;
         }
-        if (run == 0) runStart = base + w * 64 + b;
-        if (++run >= wanted) return runStart;
+        if (b >= 64) break;
+        run = 0;
+        b += std::countr_one(word >> b);
       }
     }
     if (run == 0) {
@@ -68,15 +66,20 @@ int32_t SearchFrom(SegmentInfo* s, int32_t first, int32_t wanted, int32_t* nextP
 
 int32_t FindRun(SegmentInfo* s, int32_t wanted) {
   const int32_t threshold = wanted > 4090 ? 1 : wanted;
-  int32_t page = 0;
+  // Pages known to be full are passed over at once: their hints would skip them one by one.
+  while (s->firstOpenPage < s->pageCount && KnownLargestFreeRun(s, s->firstOpenPage) == 0) ++s->firstOpenPage;
+  int32_t page = s->firstOpenPage;
   while (page < s->pageCount) {
-    if (LargestFreeRun(s, page) < threshold) {
+    // A page without a hint is searched at once; its hint is computed only when it fails.
+    const int16_t hint = KnownLargestFreeRun(s, page);
+    if (hint >= 0 && hint < threshold) {
       ++page;
       continue;
     }
     int32_t next = s->pageCount;
     const int32_t start = SearchFrom(s, page, wanted, &next);
     if (start >= 0) return start;
+    if (hint < 0) LargestFreeRun(s, page);
     page = next > page ? next : page + 1;
   }
   return -1;

@@ -21,6 +21,7 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/IndexStorage.h"
+#include "server/engine/Records.h"
 #include "server/engine/SegmentCreation.h"
 #include "server/engine/TemporaryFiles.h"
 #include "server/index/CacheWriter.h"
@@ -187,7 +188,7 @@ int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* ope
     found.openMarkFixed = true;
   }
   if (opening) *opening = found;
-  for (int16_t t = 1; t <= TableCount(); ++t) Runtime(t)->fieldList = GetTableDescriptor(t);
+  for (int16_t t = 1; t <= TableCount(); ++t) SetTableFieldList(t, GetTableDescriptor(t));
   ChangedParts() = DataFileChanges{};
   InstallEngineWriter();
   gOpen = true;
@@ -199,7 +200,7 @@ bool DataFileIsOpen() { return gOpen; }
 int16_t SynchronizeTablesWithStructure() {
   while (TableCount() < StructureTableCount()) {
     if (int16_t err = AddTableToDataFile()) return err;
-    Runtime(TableCount())->fieldList = GetTableDescriptor(TableCount());
+    SetTableFieldList(TableCount(), GetTableDescriptor(TableCount()));
   }
   return 0;
 }

@@ -34,6 +34,7 @@ struct SegmentInfo {
   int32_t durableEnd;      // the end as last written to disk
   int32_t durablePageCount;
   TbHandle durablePages;   // per page, a copy of the page as on disk when it changed since, else null
+  int32_t firstOpenPage;   // the pages before it are known to be full
 };
 
 // The server-wide array of segments, their count and the current segment.

@@ -4,11 +4,9 @@
 // blocks marked unchanged and the on-disk bitmaps taken as those in memory.
 #include "server/engine/DataFileWrites.h"
 
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -41,12 +39,6 @@ const uint8_t kZeros[256] = {};
 struct Queued {
   int32_t address;
   std::vector<uint8_t> bytes;
-};
-
-struct WrittenRecord {
-  int16_t table;
-  int32_t record;
-  TbHandle block;
 };
 
 struct State {
@@ -90,54 +82,72 @@ int16_t WriteAll(int fd, const uint8_t* data, size_t length, int64_t offset) {
   return 0;
 }
 
-// Consecutive writes that follow each other on disk go out in one vectored write.
-int16_t WriteRuns(std::vector<FlushWrite*>& writes) {
-  std::sort(writes.begin(), writes.end(), [](const FlushWrite* a, const FlushWrite* b) {
-    return a->segment != b->segment ? a->segment < b->segment : a->offset < b->offset;
-  });
-  std::vector<iovec> vectors;
-  for (size_t i = 0; i < writes.size();) {
-    const int fd = Descriptor(writes[i]->segment);
-    if (fd < 0) return kEngineAddressOutOfRange;
-    const int64_t start = writes[i]->offset;
-    int64_t end = start;
-    vectors.clear();
-    size_t j = i;
-    while (j < writes.size() && writes[j]->segment == writes[i]->segment && writes[j]->offset == end &&
-           vectors.size() < IOV_MAX) {
-      vectors.push_back(iovec{const_cast<uint8_t*>(writes[j]->data), size_t(writes[j]->length)});
-      end += writes[j]->length;
-      ++j;
+// Writes that need no journal, as they are found: consecutive ones gather in one buffer, which
+// goes out when the next does not follow it or it is full.
+class DirectWriter {
+ public:
+  DirectWriter() : fBuffer(kCapacity) {}
+
+  uint8_t* Reserve(int32_t segment, int32_t offset, int32_t length) {
+    if (size_t(length) > kCapacity) return nullptr;
+    if (fLength > 0 && (segment != fSegment || offset != fStart + fLength || size_t(fLength + length) > kCapacity)) Send();
+    if (fLength == 0) {
+      fSegment = segment;
+      fStart = offset;
     }
-    int64_t done = 0;
-    size_t first = 0;
-    while (start + done < end) {
-      ssize_t n = pwritev(fd, vectors.data() + first, int(vectors.size() - first), off_t(start + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return n < 0 && errno == ENOSPC ? kEngineDiskFull : kEngineIOError;
-      done += n;
-      while (first < vectors.size() && size_t(n) >= vectors[first].iov_len) {
-        n -= ssize_t(vectors[first].iov_len);
-        ++first;
-      }
-      if (first < vectors.size() && n > 0) {
-        vectors[first].iov_base = static_cast<uint8_t*>(vectors[first].iov_base) + n;
-        vectors[first].iov_len -= size_t(n);
-      }
-    }
-    i = j;
+    uint8_t* at = fBuffer.data() + fLength;
+    fLength += length;
+    ++fWrites;
+    return at;
   }
-  return 0;
-}
+
+  void Write(const FlushWrite& w) {
+    if (uint8_t* at = Reserve(w.segment, w.offset, w.length)) {
+      std::memcpy(at, w.data, size_t(w.length));
+      return;
+    }
+    Send();
+    const int fd = Descriptor(w.segment);
+    const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAll(fd, w.data, size_t(w.length), w.offset);
+    if (err && !fError) fError = err;
+    ++fWrites;
+  }
+
+  int16_t Finish() {
+    Send();
+    return fError;
+  }
+
+  int64_t Writes() const { return fWrites; }
+
+ private:
+  static constexpr size_t kCapacity = size_t(1) << 20;
+
+  void Send() {
+    if (fLength == 0) return;
+    const int fd = Descriptor(fSegment);
+    const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAll(fd, fBuffer.data(), size_t(fLength), fStart);
+    if (err && !fError) fError = err;
+    fLength = 0;
+  }
+
+  std::vector<uint8_t> fBuffer;
+  int32_t fSegment = 0;
+  int64_t fStart = 0;
+  int32_t fLength = 0;
+  int16_t fError = 0;
+  int64_t fWrites = 0;
+};
 
 // Records whose flags are exactly "changed" (not in the middle of a save): head and data, padded
-// to their blocks.
-void CollectRecords(FlushBatch& batch, std::vector<WrittenRecord>& written) {
+// to their blocks; straight to the direct writer when the file on disk does not use their blocks.
+void CollectRecords(DirectWriter& direct, FlushBatch& batch) {
   struct Context {
+    DirectWriter* direct;
     FlushBatch* batch;
-    std::vector<WrittenRecord>* written;
     int16_t table;
-  } context{&batch, &written, 0};
+    uint16_t date;
+  } context{&direct, &batch, 0, TodayDateWord()};
   for (int16_t t = 1; t <= TableCount(); ++t) {
     context.table = t;
     ForEachCachedRecord(t, [](int32_t record, TbHandle block, void* raw) {
@@ -149,12 +159,17 @@ void CollectRecords(FlushBatch& batch, std::vector<WrittenRecord>& written) {
       const int32_t length = CacheGetHandleSize(block) - kCachedRecordHead;
       const int32_t stored = kStoredRecordHead + length;
       const int32_t padded = (stored + s->blockSize - 1) / s->blockSize * s->blockSize;
-      uint8_t* out = c->batch->Add(AddressSegment(address), AddressOffset(address), padded);
+      const int32_t segment = AddressSegment(address), offset = AddressOffset(address);
+      uint8_t* out = nullptr;
+      if (RangeIsFreeOnDisk(segment, offset, padded)) out = c->direct->Reserve(segment, offset, padded);
+      if (!out) {
+        out = c->batch->Add(segment, offset, padded);
+        c->batch->Writes().back().direct = false;
+      }
       const uint8_t* data = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
-      EncodeStoredRecordHead(out, record, c->table, data, length);
+      EncodeStoredRecordHead(out, record, c->table, data, length, c->date);
       std::memcpy(out + kStoredRecordHead, data, size_t(length));
       std::memset(out + stored, 0, size_t(padded - stored));
-      c->written->push_back(WrittenRecord{c->table, record, block});
       return true;
     }, &context);
   }
@@ -263,14 +278,20 @@ void EmptyJournal() {
 
 // Everything written: blocks unchanged (records the pool does not hold leave the cache), the
 // on-disk bitmaps are those in memory.
-void MarkWritten(const std::vector<WrittenRecord>& records) {
-  for (const WrittenRecord& w : records) {
-    SetCachedRecordFlags(w.block, uint8_t(CachedRecordFlags(w.block) & ~kCachedRecordChanged));
-    if (IsCacheHandle(w.block)) {
-      CacheHPurge(w.block);
-    } else {
-      RemoveCachedRecord(w.record, w.table);
-    }
+void MarkWritten() {
+  for (int16_t t = 1; t <= TableCount(); ++t) {
+    std::vector<int32_t> outside;  // written records the pool does not hold
+    ForEachCachedRecord(t, [](int32_t record, TbHandle block, void* raw) {
+      if (!*block || CachedRecordFlags(block) != kCachedRecordChanged) return true;
+      SetCachedRecordFlags(block, 0);
+      if (IsCacheHandle(block)) {
+        CacheHPurge(block);
+      } else {
+        static_cast<std::vector<int32_t>*>(raw)->push_back(record);
+      }
+      return true;
+    }, &outside);
+    for (int32_t record : outside) RemoveCachedRecord(record, t);
   }
   for (int16_t t = 1; t <= TableCount(); ++t) {
     TableDirectoryEntry* e = DirectoryEntry(t);
@@ -318,21 +339,24 @@ bool EngineHasChanges() { return SegmentCount() > 0 && !DataFileIsReadOnly() && 
 int16_t WriteEngineChanges() {
   if (!EngineHasChanges()) return 0;
   FlushBatch batch;
-  std::vector<WrittenRecord> records;
-  CollectRecords(batch, records);
+  DirectWriter direct;
+  CollectRecords(direct, batch);
+  const size_t recordsJournaled = batch.Writes().size();
   CollectAddressTables(batch);
   CollectBitmaps(batch);
   CollectIndexStorageWrites(batch);
   CollectFixedParts(batch);
-  std::vector<FlushWrite*> direct, journaled;
-  int64_t bytes = 0;
-  for (FlushWrite& w : batch.Writes()) {
-    w.direct = RangeIsFreeOnDisk(w.segment, w.offset, w.length);
-    (w.direct ? direct : journaled).push_back(&w);
-    bytes += w.length;
+  std::vector<FlushWrite*> journaled;
+  for (size_t i = 0; i < batch.Writes().size(); ++i) {
+    FlushWrite& w = batch.Writes()[i];
+    if (i >= recordsJournaled && RangeIsFreeOnDisk(w.segment, w.offset, w.length)) {
+      direct.Write(w);
+    } else {
+      journaled.push_back(&w);
+    }
   }
-  W().counts = FlushCounts{int64_t(direct.size()), int64_t(journaled.size()), bytes};
-  if (int16_t err = WriteRuns(direct)) return err;
+  if (int16_t err = direct.Finish()) return err;
+  W().counts = FlushCounts{direct.Writes(), int64_t(journaled.size())};
   if (int16_t err = FlushSegmentFiles()) return err;
   if (!journaled.empty()) {
     if (int16_t err = WriteJournal(journaled)) return err;
@@ -345,7 +369,7 @@ int16_t WriteEngineChanges() {
     if (int16_t err = WriteDataFileState(kDataFileStateNone, -1)) return err;
     EmptyJournal();
   }
-  MarkWritten(records);
+  MarkWritten();
   return 0;
 }
 

@@ -36,6 +36,5 @@ void ForgetFlushJournal();  // after applying: the journal is emptied
 struct FlushCounts {
   int64_t direct;
   int64_t journaled;
-  int64_t bytes;
 };
 FlushCounts LastFlushCounts();

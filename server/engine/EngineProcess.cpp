@@ -18,8 +18,17 @@ EngineProcess* EngineProcessOf(int16_t process) {
 
 int16_t CurrentEngineProcessNumber() { return CurrentProcessNumber(); }
 
-EngineProcess& CurrentEngineProcess() {
-  const int16_t n = CurrentProcessNumber() < 0 ? 0 : CurrentProcessNumber();
+int16_t gLastEngineProcessNumber = -1;
+EngineProcess* gLastEngineProcess = nullptr;
+
+void ForgetLastEngineProcess() {
+  gLastEngineProcessNumber = -1;
+  gLastEngineProcess = nullptr;
+}
+
+EngineProcess& FindCurrentEngineProcess() {
+  const int16_t running = CurrentProcessNumber();
+  const int16_t n = running < 0 ? 0 : running;
   auto& table = EngineProcessTable();
   if (size_t(n) >= table.size()) table.resize(size_t(n) + 1);
   auto& slot = table[size_t(n)];
@@ -27,6 +36,10 @@ EngineProcess& CurrentEngineProcess() {
     slot = std::make_unique<EngineProcess>();
     slot->number = n;
     slot->tables.resize(size_t(TableCount()));
+  }
+  if (running == n) {
+    gLastEngineProcessNumber = n;
+    gLastEngineProcess = slot.get();
   }
   return *slot;
 }

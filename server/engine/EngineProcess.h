@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/system/ProcessTable.h"
 
 struct NamedSelection;
 
@@ -88,7 +89,13 @@ struct EngineProcess {
   bool okFlag = true;                            // the language's OK, set by the transaction's end
 };
 
-EngineProcess& CurrentEngineProcess();
+// The last process asked for, kept because most calls come from the same process in a row.
+extern int16_t gLastEngineProcessNumber;
+extern EngineProcess* gLastEngineProcess;
+EngineProcess& FindCurrentEngineProcess();
+inline EngineProcess& CurrentEngineProcess() {
+  return CurrentProcessNumber() == gLastEngineProcessNumber ? *gLastEngineProcess : FindCurrentEngineProcess();
+}
 EngineProcess* EngineProcessOf(int16_t process);  // null when the process has no engine state
 int16_t CurrentEngineProcessNumber();
 // The current process's state of a table, null outside 1 .. the number of tables.
@@ -98,6 +105,7 @@ void ExtendProcessTables(int32_t tableCount);
 // Frees what a process kept and forgets it (its end, or the database's close for every process).
 void ReleaseEngineProcess(int16_t process);
 void ReleaseAllEngineProcesses();
+void ForgetLastEngineProcess();  // after a process's state was released
 template <typename Visit>
 void ForEachEngineProcess(Visit visit);
 

@@ -39,6 +39,7 @@ void ReleaseEngineProcess(int16_t process) {
   Clean(*table[size_t(process)]);
   SetCurrentProcessForContext(running);
   table[size_t(process)].reset();
+  ForgetLastEngineProcess();
 }
 
 void ReleaseAllEngineProcesses() {
@@ -47,4 +48,5 @@ void ReleaseAllEngineProcesses() {
   ReleaseInterprocessNamedSelections();
   ReleaseInterprocessSets();
   table.clear();
+  ForgetLastEngineProcess();
 }

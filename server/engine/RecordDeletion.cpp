@@ -59,7 +59,7 @@ bool DeleteStored(int16_t table, int32_t record, bool reportLocked) {
   if (address <= 0) return false;
   TableRuntime* r = Runtime(table);
   TbHandle fields = r->fieldList;
-  const bool plain = !DescriptorTriggerFlag(fields, kTriggerDelete) && CountIndexedFields(fields) == 0;
+  const bool plain = !DescriptorTriggerFlag(fields, kTriggerDelete) && TableIndexedFields(table) == 0;
   bool lockedHere = false;
   if (plain) {
     if (LockRecord(table, record) != kLockTaken) {

@@ -57,6 +57,20 @@ void ForEachKey(TbHandle fields, TbHandle record, bool all, Visit visit) {
 
 }  // namespace
 
+int32_t TableIndexedFields(int16_t table) {
+  TableRuntime* r = Runtime(table);
+  if (!r) return 0;
+  if (r->indexedFields < 0) r->indexedFields = CountIndexedFields(r->fieldList);
+  return r->indexedFields;
+}
+
+void SetTableFieldList(int16_t table, TbHandle fields) {
+  if (TableRuntime* r = Runtime(table)) {
+    r->fieldList = fields;
+    r->indexedFields = -1;
+  }
+}
+
 int64_t TransactionHeldBytes() { return gHeldBytes; }
 
 void ChangeTransactionHeldBytes(int64_t delta) { gHeldBytes = gHeldBytes + delta < 0 ? 0 : gHeldBytes + delta; }
@@ -77,7 +91,7 @@ int32_t CountIndexedFields(TbHandle fields) {
 bool CheckRoomForRecord(int16_t table, int32_t bytes) {
   TableRuntime* r = Runtime(table);
   const int64_t b = bytes < 0 ? -int64_t(bytes) : bytes;
-  const int64_t need = gHeldBytes + int64_t(kRoomPerIndexedField) * CountIndexedFields(r ? r->fieldList : nullptr) +
+  const int64_t need = gHeldBytes + int64_t(kRoomPerIndexedField) * (r ? TableIndexedFields(table) : 0) +
                        (bytes > 0 ? bytes : 0);
   for (int32_t number = 1; number <= SegmentCount(); ++number) {
     const SegmentInfo* s = Segment(number);

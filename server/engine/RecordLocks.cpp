@@ -24,12 +24,6 @@ TbHandle* PageRefs(TableRuntime* r) { return r->lockPages ? reinterpret_cast<TbH
 
 int16_t* Owners(TbHandle page) { return reinterpret_cast<int16_t*>(*page); }
 
-bool PageEmpty(TbHandle page) {
-  const int16_t* owners = Owners(page);
-  for (int32_t i = 0; i < kLockPageRecords; ++i)
-    if (owners[i] != 0) return false;
-  return true;
-}
 
 int32_t PagesForSlots(int32_t slots) { return (slots + kLockPageRecords - 1) / kLockPageRecords; }
 
@@ -44,18 +38,20 @@ bool EnsurePageRefs(TableRuntime* r, int32_t pages) {
     if (!r->lockPages) return false;
     std::memset(*r->lockPages, 0, size_t(bytes));
     r->lockPageCount = pages;
+    r->lockPageUse.assign(size_t(pages > 0 ? pages : 1), 0);
     return true;
   }
   if (SetMemHandleSizeQuiet(r->lockPages, bytes) != 0) return false;
   std::memset(PageRefs(r) + r->lockPageCount, 0, size_t(pages - r->lockPageCount) * sizeof(TbHandle));
   r->lockPageCount = pages;
+  r->lockPageUse.resize(size_t(pages), 0);
   return true;
 }
 
 void FreePageIfEmpty(TableRuntime* r, int32_t page) {
   if (page < 0 || page >= r->lockPageCount) return;
   TbHandle& h = PageRefs(r)[page];
-  if (h && PageEmpty(h)) {
+  if (h && r->lockPageUse[size_t(page)] == 0) {
     DisposeMemHandle(h);
     h = nullptr;
   }
@@ -78,6 +74,7 @@ void Unlock(TableRuntime* r, EngineProcess& p, int16_t table, int32_t record, in
   int16_t& entry = Owners(h)[record % kLockPageRecords];
   if (entry != owner || KeptByTransaction(p, table, record)) return;
   entry = 0;
+  --r->lockPageUse[size_t(page)];
   CountLock(p.number, table, -1);
   r->lastUnlockPage = page;
 }
@@ -123,6 +120,7 @@ int16_t LockRecord(int16_t table, int32_t record) {
   }
   if (entry == 0) {
     entry = owner;
+    ++r->lockPageUse[size_t(page)];
     CountLock(process, table, 1);
   }
   return kLockTaken;
@@ -194,6 +192,7 @@ void UnlockAllRecordsOfProcess(int16_t table, int16_t process) {
       const int32_t record = page * kLockPageRecords + i;
       if (owner != process || record == keep || KeptByTransaction(*p, table, record)) continue;
       owner = 0;
+      --r->lockPageUse[size_t(page)];
       CountLock(process, table, -1);
     }
     FreePageIfEmpty(r, page);
@@ -223,6 +222,7 @@ void ReleaseLockTables() {
     DisposeMemHandle(r->lockPages);
     r->lockPages = nullptr;
     r->lockPageCount = 0;
+    r->lockPageUse.clear();
     r->lastUnlockPage = -1;
   }
 }

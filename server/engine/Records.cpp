@@ -75,7 +75,7 @@ void HoldForTransaction(int32_t packedLength) {
 }
 
 void KeepPreviousVersion(TableSelectionState* state, int16_t table) {
-  if (CountIndexedFields(FieldsOf(table)) == 0) return;
+  if (TableIndexedFields(table) == 0) return;
   const RecordFormServices& form = GetRecordFormServices();
   if (state->previousData) form.disposeRecord(table, state->previousData);
   state->previousData = state->recordData ? form.duplicateRecord(table, state->recordData) : nullptr;
@@ -128,8 +128,9 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
                  int32_t packedLength, int16_t journalOperation, TbHandle* stored) {
   *stored = nullptr;
   TableSelectionState* state = TableState(table);
-  if (CheckUniqueFields(fields, record, number, table) != 0) return false;
-  if (!isNew && state && state->previousData) RemoveRecordKeys(fields, state->previousData, number);
+  const bool keys = TableIndexedFields(table) > 0;
+  if (keys && CheckUniqueFields(fields, record, number, table) != 0) return false;
+  if (keys && !isNew && state && state->previousData) RemoveRecordKeys(fields, state->previousData, number);
   const RecordFormServices& form = GetRecordFormServices();
   const bool inTransaction = InTransaction();
   std::vector<uint8_t> spilled;
@@ -164,7 +165,7 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
     ReportDatabaseError(kDatabaseMessageSaveRecord, kEngineNoMemory, table, number, false);
     return false;
   }
-  if (!inTransaction) InsertRecordKeys(fields, record, number);
+  if (keys && !inTransaction) InsertRecordKeys(fields, record, number);
   MarkDataChanged();
   const JournalServices& journal = GetJournalServices();
   if (journal.isOn()) {

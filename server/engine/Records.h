@@ -23,6 +23,9 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
 // 4000 per indexed field and what open transactions hold.
 bool CheckRoomForRecord(int16_t table, int32_t bytes);
 int32_t CountIndexedFields(TbHandle fields);
+// The table's count, kept until its descriptor changes.
+int32_t TableIndexedFields(int16_t table);
+void SetTableFieldList(int16_t table, TbHandle fields);
 // -9998 when a changed unique field's value belongs to another record; 0 otherwise.
 int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int16_t table);
 // The complement of the number removes the keys of every indexed field, else those marked changed.

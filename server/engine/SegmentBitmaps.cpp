@@ -105,6 +105,7 @@ uint8_t* TouchBitmapPage(SegmentInfo* s, int32_t page) {
   bits = reinterpret_cast<uint8_t*>(*h);
   bits[kBitmapPageChangedOffset] |= 1;
   reinterpret_cast<int16_t*>(*s->largestRuns)[page] = -1;
+  if (page < s->firstOpenPage) s->firstOpenPage = page;
   return bits;
 }
 

@@ -19,6 +19,10 @@ uint8_t* TouchBitmapPage(SegmentInfo* segment, int32_t page);
 bool AppendBitmapPage(SegmentInfo* segment);
 int32_t* BitmapPageAddresses(SegmentInfo* segment);
 int16_t LargestFreeRun(SegmentInfo* segment, int32_t page);
+// The hint as it stands: -1 when not known.
+inline int16_t KnownLargestFreeRun(SegmentInfo* segment, int32_t page) {
+  return reinterpret_cast<int16_t*>(*segment->largestRuns)[page];
+}
 
 inline bool BlockBitSet(const uint8_t* page, int32_t bit) { return (page[bit >> 3] >> (bit & 7)) & 1; }
 inline void SetBlockBit(uint8_t* page, int32_t bit) { page[bit >> 3] |= uint8_t(1 << (bit & 7)); }

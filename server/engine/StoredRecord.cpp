@@ -34,10 +34,11 @@ uint16_t TodayDateWord() {
 
 int32_t RecordAndTable(int32_t record, int16_t table) { return int32_t(uint32_t(record) << 8) | (table & 0xFF); }
 
-void EncodeStoredRecordHead(uint8_t* head, int32_t record, int16_t table, const void* data, int32_t length) {
+void EncodeStoredRecordHead(uint8_t* head, int32_t record, int16_t table, const void* data, int32_t length,
+                            uint16_t date) {
   PutFileWord(head, 0, int16_t(kStoredRecordMarker), false);
   PutFileWord(head, 2, int16_t(RecordChecksum(data, length)), false);
-  PutFileWord(head, 4, int16_t(TodayDateWord()), false);
+  PutFileWord(head, 4, int16_t(date), false);
   PutFileLong(head, 6, RecordAndTable(record, table), false);
   PutFileLong(head, 10, length, false);
 }

@@ -26,6 +26,7 @@ struct StoredRecordHead {
 uint16_t RecordChecksum(const void* data, int32_t length);
 uint16_t TodayDateWord();
 int32_t RecordAndTable(int32_t record, int16_t table);
-void EncodeStoredRecordHead(uint8_t* head, int32_t record, int16_t table, const void* data, int32_t length);
+void EncodeStoredRecordHead(uint8_t* head, int32_t record, int16_t table, const void* data, int32_t length,
+                            uint16_t date);
 // Reads a head in the order its marker says; false for an unknown marker.
 bool DecodeStoredRecordHead(const uint8_t* head, StoredRecordHead* decoded);

@@ -1,7 +1,8 @@
 // TableDirectory: the directory and the tables' runtime records live in deques, so that a record
 // keeps its place when a table is added.
 #include <cstring>
-#include <deque>
+#include <memory>
+#include <vector>
 
 #include "language/core/StructureCounts.h"
 #include "server/engine/AddressTables.h"
@@ -33,16 +34,16 @@ enum : int32_t {
   kEntryChanged = 24,
 };
 
+// Records are held by pointer, so that one keeps its place when a table is added.
 struct Directory {
   TableDirectoryHead head;
-  std::deque<TableDirectoryEntry> entries;
-  std::deque<TableRuntime> runtimes;
+  std::vector<std::unique_ptr<TableDirectoryEntry>> entries;
+  std::vector<std::unique_ptr<TableRuntime>> runtimes;
 };
 
-Directory& D() {
-  static Directory d;
-  return d;
-}
+Directory gDirectory;
+
+Directory& D() { return gDirectory; }
 
 int32_t EntryOffset(int32_t table) { return 10 + kTableEntrySize * table; }
 
@@ -51,11 +52,11 @@ int32_t EntryOffset(int32_t table) { return 10 + kTableEntrySize * table; }
 TableDirectoryHead& DirectoryHead() { return D().head; }
 
 TableDirectoryEntry* DirectoryEntry(int16_t table) {
-  return table >= 1 && size_t(table) <= D().entries.size() ? &D().entries[size_t(table - 1)] : nullptr;
+  return table >= 1 && size_t(table) <= D().entries.size() ? D().entries[size_t(table - 1)].get() : nullptr;
 }
 
 TableRuntime* Runtime(int16_t table) {
-  return table >= 1 && size_t(table) <= D().runtimes.size() ? &D().runtimes[size_t(table - 1)] : nullptr;
+  return table >= 1 && size_t(table) <= D().runtimes.size() ? D().runtimes[size_t(table - 1)].get() : nullptr;
 }
 
 int16_t TableCount() { return int16_t(D().entries.size()); }
@@ -72,7 +73,7 @@ void EncodeTableDirectory(uint8_t* bytes, bool big) {
   PutFileWord(bytes, kHeadIndexStamp, h.indexStamp, big);
   PutFileByte(bytes, kHeadOne, 1);
   for (int32_t t = 1; t <= TableCount(); ++t) {
-    const TableDirectoryEntry& e = D().entries[size_t(t - 1)];
+    const TableDirectoryEntry& e = *D().entries[size_t(t - 1)];
     uint8_t* p = bytes + EntryOffset(t);
     PutFileLong(p, kEntrySlots, e.slots, big);
     PutFileLong(p, kEntryPageDirectory, e.pageDirectory, big);
@@ -98,12 +99,15 @@ bool DecodeTableDirectory(const uint8_t* bytes, int32_t length, bool big) {
   DecodeTableDirectoryHead(bytes, big, &head);
   if (head.tables < 0 || kTableDirectoryHeadSize + int64_t(kTableEntrySize) * head.tables > length) return false;
   D().head = head;
-  D().entries.assign(size_t(head.tables), TableDirectoryEntry{});
+  D().entries.clear();
   D().runtimes.clear();
-  D().runtimes.resize(size_t(head.tables));
+  for (int32_t t = 0; t < head.tables; ++t) {
+    D().entries.push_back(std::make_unique<TableDirectoryEntry>());
+    D().runtimes.push_back(std::make_unique<TableRuntime>());
+  }
   for (int32_t t = 1; t <= head.tables; ++t) {
     const uint8_t* p = bytes + EntryOffset(t);
-    TableDirectoryEntry& e = D().entries[size_t(t - 1)];
+    TableDirectoryEntry& e = *D().entries[size_t(t - 1)];
     e.slots = GetFileLong(p, kEntrySlots, big);
     e.pageDirectory = GetFileLong(p, kEntryPageDirectory, big);
     e.pageCount = GetFileLong(p, kEntryPageCount, big);
@@ -144,9 +148,9 @@ int16_t AddTableToDataFile() {
   const int32_t oldSize = TableDirectorySize();
   TableDirectoryEntry entry;
   entry.pageDirectory = pageDirectory;
-  D().entries.push_back(entry);
-  D().runtimes.emplace_back();
-  TableRuntime& runtime = D().runtimes.back();
+  D().entries.push_back(std::make_unique<TableDirectoryEntry>(entry));
+  D().runtimes.push_back(std::make_unique<TableRuntime>());
+  TableRuntime& runtime = *D().runtimes.back();
   runtime.pageDirectory = CacheNewHandleClear(4, kCacheBlockTable);
   runtime.pageDirectoryChanged = true;
   const int16_t table = TableCount();
