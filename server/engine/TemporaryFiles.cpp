@@ -99,4 +99,5 @@ void RemoveTemporaryFolder() {
   f.numbers.clear();
   rmdir(f.path.c_str());
   f.path.clear();
+  f.next = 1;
 }
