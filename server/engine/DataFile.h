@@ -27,5 +27,5 @@ int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* ope
 bool DataFileIsOpen();
 // Writes what changed and frees every in-memory structure of the data file.
 int16_t CloseDataFile();
-// Tables the structure has and the directory does not yet get their entries.
+// Gives the tables that the structure has beyond the directory their entries.
 int16_t SynchronizeTablesWithStructure();

@@ -60,7 +60,7 @@ struct TableSelectionState {
 struct TransactionState {
   uint8_t inTransaction = 0;
   uint8_t ending = 0;                 // validating or cancelling
-  int32_t fileState = -1;             // -1 no transaction file yet, 0 created
+  int32_t fileState = -1;             // -1 no transaction file, 0 created
   TbHandle tableCounters = nullptr;   // 12 bytes per table
   std::vector<TbHandle> indexPages;   // per index the two-level map of changed pages (or null)
   int32_t writeSectionMark = -1;

@@ -15,7 +15,7 @@ int16_t LoadSegmentBitmap(int32_t segment);
 uint8_t* BitmapPageBits(SegmentInfo* segment, int32_t page);
 // Before a page's bits change: keeps its on-disk copy, marks it changed, forgets its hint.
 uint8_t* TouchBitmapPage(SegmentInfo* segment, int32_t page);
-// Appends an empty page (address not known yet); false without memory.
+// Appends an empty page (its address is given when it is placed); false without memory.
 bool AppendBitmapPage(SegmentInfo* segment);
 int32_t* BitmapPageAddresses(SegmentInfo* segment);
 int16_t LargestFreeRun(SegmentInfo* segment, int32_t page);

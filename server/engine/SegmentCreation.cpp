@@ -129,7 +129,7 @@ bool CreateSegmentAutomatically() {
   s->refNum = refNum;
   s->open = 1;
   s->physicalLength = kNewLayoutBytes;
-  s->durableEnd = 0;  // the file on disk names no such segment yet: all of it is free there
+  s->durableEnd = 0;  // until the next write of changes the file on disk names no such segment
   s->endChanged = 1;
   return true;
 }
