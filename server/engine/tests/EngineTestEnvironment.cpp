@@ -1,10 +1,10 @@
 // EngineTestEnvironment: what the engine's tests need started, as the server's start-up does it:
-// the toolbox's block heap, the conversion of resources by type (the damage register's resources)
-// and the program's module resources (its string lists).
+// the toolbox's block heap and the program's module resources (its string lists). Resources keep
+// the host's order without the start-up's conversion table, which the damage register's tests
+// read back as they wrote it.
 #include <gtest/gtest.h>
 
 #include "platform/porting/TbResources.h"
-#include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/values/BlockHeap.h"
 
 namespace {
@@ -13,7 +13,6 @@ class EngineTestEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     CreateToolboxHeap();
-    InstallResourceTypeConversion();
     TbOpenModuleResFile();
   }
 };
