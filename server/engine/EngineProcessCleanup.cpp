@@ -23,6 +23,11 @@ void Clean(EngineProcess& p) {
     SelectionSetCount(t, 0);
     ReleaseReservedNumbersOfProcess(t, p.number);
     UnlockAllRecordsOfProcess(t, p.number);
+    TableSelectionState& state = p.tables[size_t(t - 1)];
+    CacheDisposeHandle(state.selection);
+    DisposeMemHandleRef(&state.savedStates);
+    DisposeMemHandleRef(&state.sortCriteria);
+    state.selection = nullptr;
   }
   ClearProcessNamedSelections();
   ClearProcessSets();

@@ -271,7 +271,7 @@ int16_t SelectionSetCount(int16_t table, int32_t count) {
       if (CacheSetHandleSize(s->selection, pages * int32_t(sizeof(TbHandle))) != 0) {
         err = kEngineNoMemory;
       } else {
-        static const uint8_t zeros[kPageBytes] = {};
+        static const uint8_t zeros[kPageBytes + kSelectionFileTail] = {};
         for (int32_t p = had; p < pages && err == 0; ++p) {
           PageDirectory(s)[p] = nullptr;
           err = WriteAt(gOpen.fd, zeros, kPageBytes, int64_t(p) * kPageBytes);
@@ -337,7 +337,7 @@ int16_t SelectionToPagedFile(int16_t table, int32_t count) {
   gOpen = OpenSelection{fd, table, process};
   const int64_t most = oldCount > count ? oldCount : count;
   const int64_t length = (most * 4 + 511) / 512 * 512 + kPageBytes + kSelectionFileTail;
-  static const uint8_t zeros[kPageBytes] = {};
+  static const uint8_t zeros[kPageBytes + kSelectionFileTail] = {};
   int16_t err = ftruncate(fd, off_t(length)) == 0 ? 0 : kEngineDiskFull;
   if (err == 0 && oldCount > 0 && !s->bitmap) err = WriteAt(fd, *s->selection, size_t(oldCount) * 4, 0);
   if (err == 0 && s->bitmap) {
