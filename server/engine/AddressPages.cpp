@@ -244,9 +244,10 @@ int16_t SetRecordAddress(int32_t record, int16_t table, int32_t address, int32_t
         result = EngineLastError == kEngineNoMemory || EngineLastError == 0 ? kEngineNoCacheMemory : EngineLastError;
         if (result != kEngineNoCacheMemory) break;
       } else {
-        bool fileError = false;
-        TbHandle h = LoadPage(table, r, *e, page, &fileError);
+        // The page's address first: reading the directory may make room by purging the page.
         const int32_t pageAddress = PageAddress(table, r, *e, page);
+        bool fileError = false;
+        TbHandle h = pageAddress > 0 ? LoadPage(table, r, *e, page, &fileError) : nullptr;
         if (fileError || pageAddress <= 0) {
           result = kEngineAddressOutOfRange;
           break;

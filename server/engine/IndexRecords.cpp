@@ -110,8 +110,11 @@ TbHandle LoadDirectoryPage(IndexRecord* r, int32_t d) {
   if (h && *h) return h;
   const int32_t address = Top(r)[d];
   if (address <= kIndexDamagedAddressLimit) return nullptr;
-  if (!h && !(h = CacheNewPurgeableHandle(kLoadedIndexDirectoryPageSize, kCacheBlockIndexPageTable))) return nullptr;
-  if (!*h && CacheSetHandleSize(h, kLoadedIndexDirectoryPageSize) != 0) return nullptr;
+  CacheLockHandle(r->loadedTop);  // the page's allocation may make room, but not by purging the top
+  if (!h) h = CacheNewPurgeableHandle(kLoadedIndexDirectoryPageSize, kCacheBlockIndexPageTable);
+  const bool room = h && (*h || CacheSetHandleSize(h, kLoadedIndexDirectoryPageSize) == 0);
+  CacheUnlockHandle(r->loadedTop);
+  if (!room) return nullptr;
   std::memset(*h + kIndexDirectoryPageSize, 0, 4);
   if (ReadDataFileAt(*h, kIndexDirectoryPageSize, address, 0) != 0) {
     CacheDisposeHandle(h);
@@ -228,18 +231,15 @@ int16_t SetIndexPageAddress(int32_t page, int16_t index, int32_t address, int32_
   {
     IndexGuard guard(index);
     for (int pass = 0; pass < 2 && result == kEngineNoCacheMemory; ++pass) {
-      TbHandle h = LoadDirectoryPage(r, d);
-      if (!h && LoadTop(r) && Top(r)[d] <= kIndexDamagedAddressLimit) {
-        if (!AddDirectoryPage(index, r, d)) {
-          result = kEngineNoRoom;
-          break;
-        }
-        h = LoadDirectoryPage(r, d);
+      if (LoadTop(r) && Top(r)[d] <= kIndexDamagedAddressLimit && !AddDirectoryPage(index, r, d)) {
+        result = kEngineNoRoom;
+        break;
       }
+      const int32_t pageAddress = LoadTop(r) ? Top(r)[d] : 0;
+      TbHandle h = LoadDirectoryPage(r, d);
       if (h) {
         const int32_t words[2] = {address, size};
         std::memcpy(*h + k * 8, words, 8);
-        const int32_t pageAddress = LoadTop(r) ? Top(r)[d] : 0;
         std::memcpy(*h + kIndexDirectoryPageSize, &pageAddress, 4);
         CacheHNoPurge(h);
         result = 0;
@@ -318,6 +318,7 @@ void DeleteIndexPages(int16_t index) {
   {
     IndexGuard guard(index);
     if (LoadTop(r)) {
+      CacheLockHandle(r->loadedTop);  // kept while the directory pages are read
       const EngineMessageServices& show = GetEngineMessageServices();
       show.progressOpen(kIndexRemovalTitleList);
       for (int32_t d = 0; d < kIndexDirectoryEntries; ++d) {
@@ -334,6 +335,7 @@ void DeleteIndexPages(int16_t index) {
         show.progressSet(d, kIndexDirectoryEntries);
       }
       show.progressClose();
+      CacheUnlockHandle(r->loadedTop);
       FreeDataBlocks(r->topTable, kIndexTopTableSize);
     }
   }

@@ -92,6 +92,7 @@ uint8_t* BitmapPageBits(SegmentInfo* s, int32_t page) {
 uint8_t* TouchBitmapPage(SegmentInfo* s, int32_t page) {
   uint8_t* bits = BitmapPageBits(s, page);
   if (!bits) return nullptr;
+  CacheHNoPurge(Pages(s->loadedPages)[page]);  // before the copy's allocation can make room
   if (page < s->durablePageCount) {
     TbHandle& copy = Pages(s->durablePages)[page];
     if (!copy && !(bits[kBitmapPageChangedOffset] & 1)) {

@@ -59,10 +59,11 @@ TEST_F(DamagedFileTest, FlippedBytesAndCutSegmentsNeverCrash) {
   const std::vector<char> pristineData = Read(data), pristineSegment = Read(segment);
   ASSERT_GT(pristineSegment.size(), 17536u);
   const TbFileSpec companion = SpecOf("Data.Q9R");
-  SetDamageRegisterFiles(&companion, -1);
   std::mt19937 random(7);
   int32_t refused = 0, opened = 0, damageFound = 0;
   for (int trial = 0; trial < 120; ++trial) {
+    // The register is written (and flushed to disk) at each damaged record: the first trials keep it.
+    SetDamageRegisterFiles(trial < 12 ? &companion : nullptr, -1);
     std::vector<char> d = pristineData, s = pristineSegment;
     std::vector<char>& target = random() % 3 == 0 ? s : d;
     if (random() % 4 == 0) {
@@ -85,6 +86,16 @@ TEST_F(DamagedFileTest, FlippedBytesAndCutSegmentsNeverCrash) {
   std::printf("damaged files: %d refused to open, %d opened, %d of those reported damage\n", refused, opened, damageFound);
   EXPECT_GT(refused, 0);
   EXPECT_GT(damageFound, 0);
+  const int16_t saved = TbCurResFile();
+  const int16_t file = TbOpenResFileSpec(&companion, 1);
+  ASSERT_NE(file, -1) << "the register was made";
+  TbHandle summary = TbGet1Resource(kRegisterRecordsType, 0);
+  ASSERT_NE(summary, nullptr);
+  int32_t registered = 0;
+  std::memcpy(&registered, *summary + kRegisterFieldCount, 4);
+  EXPECT_GT(registered, 0) << "damaged records entered the register";
+  TbCloseResFile(file);
+  TbUseResFile(saved);
 }
 
 TEST_F(DamagedFileTest, ADamagedRecordEntersTheRegister) {
