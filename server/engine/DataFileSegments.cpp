@@ -167,29 +167,37 @@ int16_t WriteDataFileAt(const void* buffer, int32_t count, int32_t address, int3
   return WriteDataFileBytes(buffer, count);
 }
 
-int16_t ReadDataFileBytes(void* buffer, int32_t count) {
+namespace {
+
+// A read or write at the current position of the current segment's file; a second try starts again
+// from the same position.
+template <typename Transfer>
+int16_t AtCurrentPosition(Transfer transfer) {
   const int16_t refNum = S().currentRefNum;
   int32_t start = 0;
   if (TbOSErr err = TbGetFPos(refNum, &start)) return Done(err);
   return Done(WithRetry([&] {
-    int32_t n = count;
     TbSetFPos(refNum, kTbFsFromStart, start);
-    TbOSErr err = TbFSRead(refNum, &n, buffer);
-    return err == kTbIoErr ? int16_t(kEngineIOError) : int16_t(err);
+    const TbOSErr err = transfer(refNum);
+    if (err == kTbDskFulErr) return kEngineDiskFull;
+    return err == kTbIoErr ? kEngineIOError : int16_t(err);
   }));
 }
 
-int16_t WriteDataFileBytes(const void* buffer, int32_t count) {
-  const int16_t refNum = S().currentRefNum;
-  int32_t start = 0;
-  if (TbOSErr err = TbGetFPos(refNum, &start)) return Done(err);
-  return Done(WithRetry([&] {
+}  // namespace
+
+int16_t ReadDataFileBytes(void* buffer, int32_t count) {
+  return AtCurrentPosition([&](int16_t refNum) {
     int32_t n = count;
-    TbSetFPos(refNum, kTbFsFromStart, start);
-    TbOSErr err = TbFSWrite(refNum, &n, buffer);
-    if (err == kTbDskFulErr) return int16_t(kEngineDiskFull);
-    return err == kTbIoErr ? int16_t(kEngineIOError) : int16_t(err);
-  }));
+    return TbFSRead(refNum, &n, buffer);
+  });
+}
+
+int16_t WriteDataFileBytes(const void* buffer, int32_t count) {
+  return AtCurrentPosition([&](int16_t refNum) {
+    int32_t n = count;
+    return TbFSWrite(refNum, &n, buffer);
+  });
 }
 
 int32_t DataFileRetryCount() { return S().retries; }

@@ -1,5 +1,6 @@
 #include "server/engine/EngineLanguageServices.h"
 
+#include "server/index/ServiceSlots.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineProcess.h"
 
@@ -12,7 +13,7 @@ EngineLanguageServices gServices{Accept};
 }  // namespace
 
 void InstallEngineLanguageServices(const EngineLanguageServices& s) {
-  gServices.runTableTrigger = s.runTableTrigger ? s.runTableTrigger : Accept;
+  TakeService(gServices.runTableTrigger, s.runTableTrigger, Accept);
 }
 
 const EngineLanguageServices& GetEngineLanguageServices() { return gServices; }

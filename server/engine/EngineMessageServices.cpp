@@ -1,5 +1,7 @@
 #include "server/engine/EngineMessageServices.h"
 
+#include "server/index/ServiceSlots.h"
+
 namespace {
 
 void NoEngineError(int16_t, int16_t) {}
@@ -14,22 +16,18 @@ void NoEvent(uint32_t, int32_t) {}
 EngineMessageServices gServices{NoEngineError, NoDatabaseMessage, NoAlert,     NoDialog,
                                 NoGaugeOpen,   NoGaugeSet,        NoGaugeClose, NoEvent};
 
-template <typename T>
-void Take(T& slot, T given, T fallback) {
-  slot = given ? given : fallback;
-}
 
 }  // namespace
 
 void InstallEngineMessageServices(const EngineMessageServices& s) {
-  Take(gServices.showEngineError, s.showEngineError, NoEngineError);
-  Take(gServices.showDatabaseMessage, s.showDatabaseMessage, NoDatabaseMessage);
-  Take(gServices.showAttentionAlert, s.showAttentionAlert, NoAlert);
-  Take(gServices.showRecordInUseDialog, s.showRecordInUseDialog, NoDialog);
-  Take(gServices.progressOpen, s.progressOpen, NoGaugeOpen);
-  Take(gServices.progressSet, s.progressSet, NoGaugeSet);
-  Take(gServices.progressClose, s.progressClose, NoGaugeClose);
-  Take(gServices.logEvent, s.logEvent, NoEvent);
+  TakeService(gServices.showEngineError, s.showEngineError, NoEngineError);
+  TakeService(gServices.showDatabaseMessage, s.showDatabaseMessage, NoDatabaseMessage);
+  TakeService(gServices.showAttentionAlert, s.showAttentionAlert, NoAlert);
+  TakeService(gServices.showRecordInUseDialog, s.showRecordInUseDialog, NoDialog);
+  TakeService(gServices.progressOpen, s.progressOpen, NoGaugeOpen);
+  TakeService(gServices.progressSet, s.progressSet, NoGaugeSet);
+  TakeService(gServices.progressClose, s.progressClose, NoGaugeClose);
+  TakeService(gServices.logEvent, s.logEvent, NoEvent);
 }
 
 const EngineMessageServices& GetEngineMessageServices() { return gServices; }

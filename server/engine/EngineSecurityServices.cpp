@@ -1,5 +1,7 @@
 #include "server/engine/EngineSecurityServices.h"
 
+#include "server/index/ServiceSlots.h"
+
 namespace {
 
 bool Allowed(int16_t) { return true; }
@@ -11,12 +13,12 @@ EngineSecurityServices gServices{Allowed, Allowed, Allowed, Allowed, NotReadOnly
 }  // namespace
 
 void InstallEngineSecurityServices(const EngineSecurityServices& s) {
-  gServices.mayCreateRecords = s.mayCreateRecords ? s.mayCreateRecords : Allowed;
-  gServices.mayModifyRecords = s.mayModifyRecords ? s.mayModifyRecords : Allowed;
-  gServices.mayDeleteRecords = s.mayDeleteRecords ? s.mayDeleteRecords : Allowed;
-  gServices.tableAvailable = s.tableAvailable ? s.tableAvailable : Allowed;
-  gServices.tableReadOnly = s.tableReadOnly ? s.tableReadOnly : NotReadOnly;
-  gServices.ownerGroup = s.ownerGroup ? s.ownerGroup : FirstGroup;
+  TakeService(gServices.mayCreateRecords, s.mayCreateRecords, Allowed);
+  TakeService(gServices.mayModifyRecords, s.mayModifyRecords, Allowed);
+  TakeService(gServices.mayDeleteRecords, s.mayDeleteRecords, Allowed);
+  TakeService(gServices.tableAvailable, s.tableAvailable, Allowed);
+  TakeService(gServices.tableReadOnly, s.tableReadOnly, NotReadOnly);
+  TakeService(gServices.ownerGroup, s.ownerGroup, FirstGroup);
 }
 
 const EngineSecurityServices& GetEngineSecurityServices() { return gServices; }

@@ -1,5 +1,7 @@
 #include "server/engine/EngineShellServices.h"
 
+#include "server/index/ServiceSlots.h"
+
 namespace {
 
 std::string SystemFolder() { return std::string(); }
@@ -9,7 +11,7 @@ EngineShellServices gServices{SystemFolder};
 }  // namespace
 
 void InstallEngineShellServices(const EngineShellServices& s) {
-  gServices.temporaryFolder = s.temporaryFolder ? s.temporaryFolder : SystemFolder;
+  TakeService(gServices.temporaryFolder, s.temporaryFolder, SystemFolder);
 }
 
 const EngineShellServices& GetEngineShellServices() { return gServices; }

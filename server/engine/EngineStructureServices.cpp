@@ -1,5 +1,6 @@
 #include "server/engine/EngineStructureServices.h"
 
+#include "server/index/ServiceSlots.h"
 #include <cstring>
 
 #include "language/core/TableDescriptors.h"
@@ -23,7 +24,7 @@ EngineStructureServices gServices{EmptyDefinition};
 }  // namespace
 
 void InstallEngineStructureServices(const EngineStructureServices& s) {
-  gServices.newTableDefinition = s.newTableDefinition ? s.newTableDefinition : EmptyDefinition;
+  TakeService(gServices.newTableDefinition, s.newTableDefinition, EmptyDefinition);
 }
 
 const EngineStructureServices& GetEngineStructureServices() { return gServices; }

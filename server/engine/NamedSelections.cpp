@@ -63,6 +63,15 @@ void Unlink(NamedSelection* selection, bool interprocess) {
     }
 }
 
+// The named selection of that name, when there is one, is freed.
+void Forget(const unsigned char* name) {
+  bool interprocess = false;
+  if (NamedSelection* old = FindNamedSelection(name, &interprocess)) {
+    Unlink(old, interprocess);
+    Free(old, interprocess);
+  }
+}
+
 void Link(NamedSelection* selection) {
   auto& list = ListFor(selection->name);
   list.insert(list.begin(), selection);
@@ -78,11 +87,7 @@ int16_t Keep(const unsigned char* given, int16_t table, bool cut) {
     ReportEngineError(kPlaceNamedSelectionCopy, kEngineNoMemory);
     return kEngineNoMemory;
   }
-  bool interprocess = false;
-  if (NamedSelection* old = FindNamedSelection(name, &interprocess)) {
-    Unlink(old, interprocess);
-    Free(old, interprocess);
-  }
+  Forget(name);
   auto* kept = new NamedSelection;
   std::memcpy(kept->name, name, size_t(name[0]) + 1);
   kept->table = table;
@@ -277,11 +282,7 @@ void ArrayToSelection(int16_t table, const unsigned char* given, int16_t kind, i
     InstallArraySelection(table, array, count);
     s->position = 0;
   } else if (kind == 1) {
-    bool interprocess = false;
-    if (NamedSelection* old = FindNamedSelection(name, &interprocess)) {
-      Unlink(old, interprocess);
-      Free(old, interprocess);
-    }
+    Forget(name);
     auto* kept = new NamedSelection;
     std::memcpy(kept->name, name, size_t(name[0]) + 1);
     kept->table = table;

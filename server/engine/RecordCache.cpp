@@ -129,37 +129,41 @@ void RemoveCachedRecord(int32_t record, int16_t table) {
   }
 }
 
-void ForEachCachedRecord(int16_t table, bool (*visit)(int32_t, TbHandle, void*), void* context) {
-  TableRuntime* r = Runtime(table);
-  if (!r || !r->recordCache) return;
+// Every leaf of the tree in record order; `leaf` answers false to stop, `inner` is told of each
+// third level after its leaves and of each second level after its third levels.
+template <typename Leaf, typename Inner>
+void Walk(TbHandle root, Leaf leaf, Inner inner) {
   for (int32_t a = 0; a < kLevelEntries; ++a) {
-    TbHandle second = Level(r->recordCache)[a];
+    TbHandle second = Level(root)[a];
     if (!second) continue;
     for (int32_t b = 0; b < kLevelEntries; ++b) {
       TbHandle third = Level(second)[b];
       if (!third) continue;
       for (int32_t c = 0; c < kLevelEntries; ++c) {
         TbHandle block = Level(third)[c];
-        if (block && !visit((a << 16) | (b << 8) | c, block, context)) return;
+        if (block && !leaf((a << 16) | (b << 8) | c, block)) return;
       }
+      inner(third);
     }
+    inner(second);
   }
+}
+
+void ForEachCachedRecord(int16_t table, bool (*visit)(int32_t, TbHandle, void*), void* context) {
+  TableRuntime* r = Runtime(table);
+  if (!r || !r->recordCache) return;
+  Walk(r->recordCache, [&](int32_t record, TbHandle block) { return visit(record, block, context); }, [](TbHandle) {});
 }
 
 void DisposeRecordCache(int16_t table) {
   TableRuntime* r = Runtime(table);
   if (!r || !r->recordCache) return;
-  for (int32_t a = 0; a < kLevelEntries; ++a) {
-    TbHandle second = Level(r->recordCache)[a];
-    if (!second) continue;
-    for (int32_t b = 0; b < kLevelEntries; ++b) {
-      TbHandle third = Level(second)[b];
-      if (!third) continue;
-      for (int32_t c = 0; c < kLevelEntries; ++c) CacheDisposeHandle(Level(third)[c]);
-      CacheDisposeHandle(third);
-    }
-    CacheDisposeHandle(second);
-  }
+  Walk(r->recordCache,
+       [](int32_t, TbHandle block) {
+         CacheDisposeHandle(block);
+         return true;
+       },
+       [](TbHandle level) { CacheDisposeHandle(level); });
   CacheDisposeHandle(r->recordCache);
   r->recordCache = nullptr;
 }

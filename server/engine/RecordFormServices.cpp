@@ -1,6 +1,7 @@
 // RecordFormServices: the defaults keep the packed bytes as the buffer.
 #include "server/engine/RecordFormServices.h"
 
+#include "server/index/ServiceSlots.h"
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
@@ -42,26 +43,22 @@ RecordFormServices gServices{BufferLength, CopyOut,       CopyIn,          Empty
                              NoFieldValue, EveryFieldChanged, NoSubrecord, NoNextSubrecord, CannotConvert,
                              NoRelations};
 
-template <typename T>
-void Take(T& slot, T given, T fallback) {
-  slot = given ? given : fallback;
-}
 
 }  // namespace
 
 void InstallRecordFormServices(const RecordFormServices& s) {
-  Take(gServices.packedLength, s.packedLength, BufferLength);
-  Take(gServices.packRecord, s.packRecord, CopyOut);
-  Take(gServices.unpackRecord, s.unpackRecord, CopyIn);
-  Take(gServices.newEmptyRecord, s.newEmptyRecord, Empty);
-  Take(gServices.duplicateRecord, s.duplicateRecord, Duplicate);
-  Take(gServices.disposeRecord, s.disposeRecord, Dispose);
-  Take(gServices.fieldValue, s.fieldValue, NoFieldValue);
-  Take(gServices.fieldChanged, s.fieldChanged, EveryFieldChanged);
-  Take(gServices.firstSubrecord, s.firstSubrecord, NoSubrecord);
-  Take(gServices.nextSubrecord, s.nextSubrecord, NoNextSubrecord);
-  Take(gServices.convertOlderRecord, s.convertOlderRecord, CannotConvert);
-  Take(gServices.followRelations, s.followRelations, NoRelations);
+  TakeService(gServices.packedLength, s.packedLength, BufferLength);
+  TakeService(gServices.packRecord, s.packRecord, CopyOut);
+  TakeService(gServices.unpackRecord, s.unpackRecord, CopyIn);
+  TakeService(gServices.newEmptyRecord, s.newEmptyRecord, Empty);
+  TakeService(gServices.duplicateRecord, s.duplicateRecord, Duplicate);
+  TakeService(gServices.disposeRecord, s.disposeRecord, Dispose);
+  TakeService(gServices.fieldValue, s.fieldValue, NoFieldValue);
+  TakeService(gServices.fieldChanged, s.fieldChanged, EveryFieldChanged);
+  TakeService(gServices.firstSubrecord, s.firstSubrecord, NoSubrecord);
+  TakeService(gServices.nextSubrecord, s.nextSubrecord, NoNextSubrecord);
+  TakeService(gServices.convertOlderRecord, s.convertOlderRecord, CannotConvert);
+  TakeService(gServices.followRelations, s.followRelations, NoRelations);
 }
 
 const RecordFormServices& GetRecordFormServices() { return gServices; }

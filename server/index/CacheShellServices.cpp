@@ -1,6 +1,7 @@
 // CacheShellServices: without a shell the writer is a bare process fiber of the scheduler.
 #include "server/index/CacheShellServices.h"
 
+#include "server/index/ServiceSlots.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -18,9 +19,9 @@ CacheShellServices gServices{NewPlainProcess, ShowNoMessage, TakeSmallerCache};
 }  // namespace
 
 void InstallCacheShellServices(const CacheShellServices& services) {
-  gServices.newLanguageProcess = services.newLanguageProcess ? services.newLanguageProcess : NewPlainProcess;
-  gServices.showErrorMessage = services.showErrorMessage ? services.showErrorMessage : ShowNoMessage;
-  gServices.acceptSmallerCache = services.acceptSmallerCache ? services.acceptSmallerCache : TakeSmallerCache;
+  TakeService(gServices.newLanguageProcess, services.newLanguageProcess, NewPlainProcess);
+  TakeService(gServices.showErrorMessage, services.showErrorMessage, ShowNoMessage);
+  TakeService(gServices.acceptSmallerCache, services.acceptSmallerCache, TakeSmallerCache);
 }
 
 const CacheShellServices& GetCacheShellServices() { return gServices; }

@@ -1,6 +1,8 @@
 // CacheWriterServices: the defaults are those of a server without a data engine.
 #include "server/index/CacheWriterServices.h"
 
+#include "server/index/ServiceSlots.h"
+
 namespace {
 
 int16_t NothingToWrite() { return 0; }
@@ -12,9 +14,9 @@ CacheWriterServices gServices{NothingToWrite, NothingChanged, NothingToFree};
 }  // namespace
 
 void InstallCacheWriterServices(const CacheWriterServices& services) {
-  gServices.writeChangedData = services.writeChangedData ? services.writeChangedData : NothingToWrite;
-  gServices.hasChangedData = services.hasChangedData ? services.hasChangedData : NothingChanged;
-  gServices.freeMemory = services.freeMemory ? services.freeMemory : NothingToFree;
+  TakeService(gServices.writeChangedData, services.writeChangedData, NothingToWrite);
+  TakeService(gServices.hasChangedData, services.hasChangedData, NothingChanged);
+  TakeService(gServices.freeMemory, services.freeMemory, NothingToFree);
 }
 
 const CacheWriterServices& GetCacheWriterServices() { return gServices; }

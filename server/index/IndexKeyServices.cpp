@@ -1,5 +1,7 @@
 #include "server/index/IndexKeyServices.h"
 
+#include "server/index/ServiceSlots.h"
+
 namespace {
 
 bool NoIndex(int16_t, bool) { return false; }
@@ -12,11 +14,11 @@ IndexKeyServices gServices{NoIndex, NoOperation, NoKey, NoKey, NoRecord};
 }  // namespace
 
 void InstallIndexKeyServices(const IndexKeyServices& services) {
-  gServices.openIndex = services.openIndex ? services.openIndex : NoIndex;
-  gServices.endIndexOperation = services.endIndexOperation ? services.endIndexOperation : NoOperation;
-  gServices.removeKey = services.removeKey ? services.removeKey : NoKey;
-  gServices.insertKey = services.insertKey ? services.insertKey : NoKey;
-  gServices.findFirstRecord = services.findFirstRecord ? services.findFirstRecord : NoRecord;
+  TakeService(gServices.openIndex, services.openIndex, NoIndex);
+  TakeService(gServices.endIndexOperation, services.endIndexOperation, NoOperation);
+  TakeService(gServices.removeKey, services.removeKey, NoKey);
+  TakeService(gServices.insertKey, services.insertKey, NoKey);
+  TakeService(gServices.findFirstRecord, services.findFirstRecord, NoRecord);
 }
 
 const IndexKeyServices& GetIndexKeyServices() { return gServices; }

@@ -1,5 +1,7 @@
 #include "server/index/JournalServices.h"
 
+#include "server/index/ServiceSlots.h"
+
 namespace {
 
 bool No() { return false; }
@@ -12,12 +14,12 @@ JournalServices gServices{No, No, No, NotWritten, NoActions, NoMark};
 }  // namespace
 
 void InstallJournalServices(const JournalServices& services) {
-  gServices.isOn = services.isOn ? services.isOn : No;
-  gServices.isBusy = services.isBusy ? services.isBusy : No;
-  gServices.isSwitching = services.isSwitching ? services.isSwitching : No;
-  gServices.writeOperation = services.writeOperation ? services.writeOperation : NotWritten;
-  gServices.flushProcessActions = services.flushProcessActions ? services.flushProcessActions : NoActions;
-  gServices.releaseDataChangeMark = services.releaseDataChangeMark ? services.releaseDataChangeMark : NoMark;
+  TakeService(gServices.isOn, services.isOn, No);
+  TakeService(gServices.isBusy, services.isBusy, No);
+  TakeService(gServices.isSwitching, services.isSwitching, No);
+  TakeService(gServices.writeOperation, services.writeOperation, NotWritten);
+  TakeService(gServices.flushProcessActions, services.flushProcessActions, NoActions);
+  TakeService(gServices.releaseDataChangeMark, services.releaseDataChangeMark, NoMark);
 }
 
 const JournalServices& GetJournalServices() { return gServices; }

@@ -29,6 +29,16 @@
 
 inline std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
+// A length-prefixed name of a C string (each call answers a buffer of its own, four in turn).
+inline const unsigned char* P(const char* text) {
+  static unsigned char buffers[4][256];
+  static int next = 0;
+  unsigned char* b = buffers[next++ % 4];
+  b[0] = uint8_t(std::strlen(text));
+  std::memcpy(b + 1, text, b[0]);
+  return b;
+}
+
 class EngineFixture : public ::testing::Test {
  protected:
   static constexpr int16_t kTables = 3;

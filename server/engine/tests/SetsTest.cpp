@@ -9,15 +9,6 @@
 
 namespace {
 
-const unsigned char* P(const char* text) {
-  static unsigned char buffers[4][256];
-  static int next = 0;
-  unsigned char* b = buffers[next++ % 4];
-  b[0] = uint8_t(std::strlen(text));
-  std::memcpy(b + 1, text, b[0]);
-  return b;
-}
-
 class SetsTest : public EngineFixture {
  protected:
   void SetUp() override {
