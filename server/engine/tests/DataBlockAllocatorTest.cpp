@@ -3,6 +3,7 @@
 #include "server/engine/SegmentBitmaps.h"
 #include "server/engine/Transactions.h"
 #include "server/engine/tests/EngineFixture.h"
+#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
@@ -76,6 +77,25 @@ TEST_F(DataBlockAllocatorTest, AnAddedSegmentTakesWhatTheFirstCannot) {
   Reopen();
   EXPECT_EQ(SegmentCount(), 2);
   ExpectAgrees();
+}
+
+TEST_F(DataBlockAllocatorTest, WithTheAddSegmentOptionAFullFileGetsASegment) {
+  InitPseudoResources();
+  const TbFileSpec structure = SpecOf("Options.Q9B");
+  const int16_t file = CreatePseudoResFile(&structure, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+  ASSERT_NE(file, 0);
+  TbHandle option = TbNewHandle(1);
+  **option = 1;
+  ASSERT_TRUE(AddPseudoResource(option, kAddSegmentOption, kAddSegmentOptionNumber));
+  ASSERT_TRUE(AddSegmentOptionOn());
+  Segment(1)->sizeLimit = Segment(1)->end + 65536 + 256;
+  const int32_t address = AllocateDataBlocksOrAddSegment(1 << 20, kAnySegment);
+  EXPECT_EQ(SegmentCount(), 2);
+  EXPECT_EQ(AddressSegment(address), 2) << "the allocation is tried again in the new segment";
+  FreeDataBlocks(address, 1 << 20);
+  Segment(1)->sizeLimit = 0;
+  ExpectAgrees();
+  ClosePseudoResFile(file, false);
 }
 
 }  // namespace

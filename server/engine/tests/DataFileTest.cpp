@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "server/engine/DataFileBytes.h"
+#include "server/engine/DataFileChanges.h"
 #include "server/engine/DataFileWrites.h"
 #include "server/engine/tests/EngineFixture.h"
 #include "server/engine/SegmentBitmaps.h"
@@ -104,6 +105,41 @@ TEST_F(DataFileTest, NewBlocksGoInPlaceAndOverwritesThroughTheJournal) {
   EXPECT_GT(LastFlushCounts().journaled, 0) << "the record rewritten in place";
   Reopen();
   EXPECT_EQ(Load(1, n), Bytes("second one"));
+  ExpectAgrees();
+}
+
+TEST_F(DataFileTest, ABigEndianDataFileIsReadAndWrittenConverted) {
+  std::vector<int32_t> numbers;
+  for (int i = 0; i < 5000; ++i) numbers.push_back(SaveNew(2, Bytes("record " + std::to_string(i))));
+  ASSERT_EQ(FlushCache(), 0);
+  // Every part of the file written again in the other order: the header, the segment table, the
+  // bitmap's page table, the directory, the page directories and the address pages.
+  SetDataFileBigEndian(true);
+  ChangedParts().header = ChangedParts().segmentTable = ChangedParts().directory = true;
+  MarkDataChanged();
+  Segment(1)->pageTableChanged = 1;
+  for (int16_t t = 1; t <= TableCount(); ++t) {
+    Runtime(t)->pageDirectoryChanged = DirectoryEntry(t)->pageCount > 0;
+    for (int32_t page = 0; page < DirectoryEntry(t)->pageCount; ++page) {
+      int32_t size = 0;
+      GetRecordAddress(page * kAddressPageEntries, t, &size);  // loads the page
+      TbHandle h = LoadedAddressPage(t, page);
+      ASSERT_NE(h, nullptr);
+      const int32_t address = PageDirectoryAddress(t, page);
+      std::memcpy(*h, &address, 4);
+    }
+  }
+  ASSERT_EQ(FlushCache(), 0);
+  ASSERT_EQ(CloseDataFile(), 0);
+  const std::vector<uint8_t> b = FileBytes(folder / "Data.Q9D");
+  EXPECT_EQ(uint32_t(GetFirstWord(b.data())), 0xFFFFFFFEu) << "read in host order";
+  ASSERT_EQ(OpenDataFile(spec, false), 0);
+  EXPECT_TRUE(DataFileIsBigEndian());
+  for (int i = 0; i < 5000; i += 997) EXPECT_EQ(Load(2, numbers[size_t(i)]), Bytes("record " + std::to_string(i)));
+  const int32_t n = SaveNew(2, Bytes("written in a big-endian file"));
+  Reopen();
+  EXPECT_TRUE(DataFileIsBigEndian());
+  EXPECT_EQ(Load(2, n), Bytes("written in a big-endian file")) << "records themselves stay in host order (0x5555)";
   ExpectAgrees();
 }
 
