@@ -1,5 +1,8 @@
 // The cache writer process: its flush interval, the wake-up and the wait of a process that asks for
 // a flush, the flush in place without a writer.
+#include <string>
+
+#include "server/index/CacheShellServices.h"
 #include "server/index/CacheWriter.h"
 #include "server/index/CacheWriterServices.h"
 #include "server/index/tests/ServerProcesses.h"
@@ -70,6 +73,21 @@ TEST_F(CacheWriterTest, WriteSoonMovesTheLastFlushFarIntoThePast) {
   gChanged = true;
   CacheWriteSoon();
   EXPECT_TRUE(ServerProcesses::PassUntil([] { return gWrites == 1; }));
+}
+
+std::string gWriterName;
+
+int16_t NamedProcess(CacheProcessStart start, uint32_t timeSlice, uint32_t stackSize, const unsigned char* name) {
+  gWriterName.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+  return CreateProcessFiber(start, timeSlice, stackSize, true);
+}
+
+TEST_F(CacheWriterTest, TheWriterIsALanguageProcessOfTheShellNamedByItsList) {
+  InstallCacheShellServices(CacheShellServices{NamedProcess, nullptr, nullptr});
+  EXPECT_GT(StartCacheWriterProcess(), 0);
+  EXPECT_EQ(gWriterName, "Cache Writer") << "item 1 of string list 170";
+  EXPECT_EQ(StartCacheWriterProcess(), CacheWriterProcess()) << "made once";
+  InstallCacheShellServices(CacheShellServices{});
 }
 
 }  // namespace
