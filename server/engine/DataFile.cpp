@@ -98,7 +98,7 @@ int16_t ReadSegmentTable(const DataFileHeader& header, const TbFileSpec& dataFil
     } else {
       ClearSegment(s);
     }
-    DecodeSegmentRecord(table.data() + (number - 1) * kSegmentRecordSize, s);
+    DecodeSegmentRecord(table.data() + (number - 1) * kSegmentRecordSize, DataFileIsBigEndian(), s);
     if (s->end < 0 || s->end > kSegmentEndLimit || s->sizeLimit < 0) return kEngineNotDataFile;
   }
   SegmentInfo* s1 = Segment(1);
@@ -210,6 +210,7 @@ int16_t CloseDataFile() {
   const int16_t err = DataFileIsReadOnly() ? 0 : FlushCacheFully();
   ReleaseDataFileMemory();
   CloseFlushJournal();
+  SetDataFileBigEndian(false);
   gOpen = false;
   return err;
 }

@@ -234,9 +234,8 @@ int16_t WriteDataFileHeader() {
 
 int32_t SegmentTableSize() { return S().count * kSegmentRecordSize; }
 
-void EncodeSegmentRecord(const SegmentInfo& segment, uint8_t* record) {
+void EncodeSegmentRecord(const SegmentInfo& segment, bool big, uint8_t* record) {
   std::memset(record, 0, kSegmentRecordSize);
-  const bool big = S().bigEndian;
   PutFileLong(record, kSegmentRecordEnd, segment.end, big);
   std::memcpy(record + kSegmentRecordPath, segment.path, sizeof segment.path);
   PutFileLong(record, kSegmentRecordBlockSize, segment.blockSize, big);
@@ -244,8 +243,7 @@ void EncodeSegmentRecord(const SegmentInfo& segment, uint8_t* record) {
   PutFileLong(record, kSegmentRecordSizeLimit, segment.sizeLimit, big);
 }
 
-void DecodeSegmentRecord(const uint8_t* record, SegmentInfo* segment) {
-  const bool big = S().bigEndian;
+void DecodeSegmentRecord(const uint8_t* record, bool big, SegmentInfo* segment) {
   segment->end = GetFileLong(record, kSegmentRecordEnd, big);
   std::memcpy(segment->path, record + kSegmentRecordPath, sizeof segment->path);
   segment->blockSize = GetFileLong(record, kSegmentRecordBlockSize, big);

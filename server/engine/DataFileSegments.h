@@ -71,8 +71,8 @@ DataFileHeader& DataFileHeaderInMemory();
 int16_t WriteDataFileState(uint8_t state, int16_t argument);
 int16_t WriteDataFileHeader();
 int32_t SegmentTableSize();
-void EncodeSegmentRecord(const SegmentInfo& segment, uint8_t* record);
-void DecodeSegmentRecord(const uint8_t* record, SegmentInfo* segment);
+void EncodeSegmentRecord(const SegmentInfo& segment, bool bigEndian, uint8_t* record);
+void DecodeSegmentRecord(const uint8_t* record, bool bigEndian, SegmentInfo* segment);
 int16_t WriteSegmentTable();
 // The segment table's place for the bitmap page table of a segment.
 int32_t BitmapPageTableOffset(int32_t segment);

@@ -233,7 +233,7 @@ void CollectFixedParts(FlushBatch& batch) {
     uint8_t* out = batch.Add(AddressSegment(header.segmentTable), AddressOffset(header.segmentTable),
                              SegmentTableSize());
     for (int32_t number = 1; number <= SegmentCount(); ++number)
-      EncodeSegmentRecord(*Segment(number), out + (number - 1) * kSegmentRecordSize);
+      EncodeSegmentRecord(*Segment(number), big, out + (number - 1) * kSegmentRecordSize);
   }
   if (ChangedParts().directory || ChangedParts().directoryHead) {
     const int32_t size = ChangedParts().directory ? TableDirectorySize() : kTableDirectoryHeadSize;

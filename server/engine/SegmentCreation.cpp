@@ -61,7 +61,7 @@ int16_t WriteNewDataFileLayout(int16_t refNum, const unsigned char* path, int32_
   ClearSegment(&segment);
   segment.end = kFirstEnd;
   std::memcpy(segment.path, path, size_t(path[0]) + 1);
-  EncodeSegmentRecord(segment, bytes.data() + kFirstSegmentTable);
+  EncodeSegmentRecord(segment, big, bytes.data() + kFirstSegmentTable);
   uint8_t* directory = bytes.data() + kFirstDirectory;
   PutFileWord(directory, 0, 0, big);
   PutFileLong(directory, 2, kNoAddress, big);

@@ -141,6 +141,16 @@ TEST_F(DataFileTest, ABigEndianDataFileIsReadAndWrittenConverted) {
   EXPECT_TRUE(DataFileIsBigEndian());
   EXPECT_EQ(Load(2, n), Bytes("written in a big-endian file")) << "records themselves stay in host order (0x5555)";
   ExpectAgrees();
+  // A file made after it is in host order again, its segment table included.
+  ASSERT_EQ(CloseDataFile(), 0);
+  EXPECT_FALSE(DataFileIsBigEndian());
+  const TbFileSpec other = SpecOf("Other.Q9D");
+  ASSERT_EQ(CreateNewDataFile(other), 0);
+  EXPECT_EQ(Segment(1)->blockSize, kDefaultBlockSize);
+  ASSERT_EQ(CloseDataFile(), 0);
+  EXPECT_FALSE(HeaderIsBigEndian(FileBytes(folder / "Other.Q9D").data()));
+  ASSERT_EQ(OpenDataFile(other, false), 0);
+  EXPECT_FALSE(DataFileIsBigEndian());
 }
 
 }  // namespace
