@@ -22,8 +22,9 @@ run: build
 	@scripts/run
 
 bench: build
-	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench q9_engine_bench
 	@$(BUILD)/bench/q9_bench
+	@$(BUILD)/bench/engine/q9_engine_bench
 
 clean:
 	@rm -rf $(BUILD)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "toolbox/streams/PseudoResFormat.h"
 #include "toolbox/streams/PseudoResMap.h"
@@ -106,7 +107,10 @@ class CPseudoResFile : public VObject {
   virtual bool Verify(PseudoResProgress progress, void* userData);
   virtual bool IsLocal() { return fLocal; }
   virtual TbHandle FetchForEditing(TbTypeCode type, int16_t id, bool* busy, bool includeProtected);
+  // The process that edits a resource on the server, kept in a table of its own (16 bits per
+  // resource), never in the map entry's bits, where numbers above 1023 would take others' places.
   virtual int16_t GetEditOwner(TbTypeCode type, int16_t id);
+  void SetEditOwner(TbTypeCode type, int16_t id, int16_t owner);  // 0 clears
   virtual bool ReleaseEditLock(TbTypeCode type, int16_t id);
   virtual TbTypeCode GetFileType() { return kPseudoResFileTypeCache; }
   virtual int16_t FindType(TbTypeCode type);
@@ -178,6 +182,7 @@ class CPseudoResFile : public VObject {
   int16_t ReadFromFork(int32_t position, void* buffer, int32_t count);
   int16_t WriteToFork(int32_t position, const void* buffer, int32_t count);
 
+  std::map<uint64_t, int16_t> fEditOwners;  // (type, id) -> process
   TbTypeCode fTag = kPseudoResTagNone;
   int16_t fForkRef = 0;
   int16_t fRefNum = 0;

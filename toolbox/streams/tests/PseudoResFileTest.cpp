@@ -693,6 +693,22 @@ TEST_F(PseudoResFile, OnTheServerLoadingCanBeSwitchedOffAndOwnersAreKept) {
   EXPECT_EQ(file->GetMap().EntryAt(1, 1)->attributes & 0x3FF, 5);
 }
 
+TEST_F(PseudoResFile, EditOwnersAbove1023KeepTheirNumbers) {
+  PseudoResOnServer = true;
+  CPseudoResFile* file = NewFile("owners.q9b");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->AddResource(Data("one"), kForm, 1, true));
+  ASSERT_TRUE(file->AddResource(Data("two"), kForm, 2, true));
+  file->SetEditOwner(kForm, 1, 1500);
+  file->SetEditOwner(kForm, 2, 1500 & 0x3FF);
+  EXPECT_EQ(file->GetEditOwner(kForm, 1), 1500) << "not cut to its low 10 bits";
+  EXPECT_EQ(file->GetEditOwner(kForm, 2), 476);
+  EXPECT_EQ(file->GetMap().EntryAt(1, 1)->attributes & 0x3FF, file->GetMap().EntryAt(1, 2)->attributes & 0x3FF)
+      << "the map's bits are left alone";
+  file->SetEditOwner(kForm, 1, 0);
+  EXPECT_EQ(file->GetEditOwner(kForm, 1), 0);
+}
+
 }  // namespace
 
 namespace {
