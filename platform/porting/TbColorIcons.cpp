@@ -74,20 +74,12 @@ TbRegion* MaskRegion(const uint8_t* data, const TbColorIconLayout& layout, const
 
 void Plot(const uint8_t* data, const TbColorIconLayout& layout, const TbRect& destination, TbPort* port) {
   if (Width(layout.maskBounds) <= 0 || Height(layout.maskBounds) <= 0) return;
-  TbHandle table = TbNewHandle(kTableHeader + layout.tableEntries * kTableEntry);
+  TbHandle table = TbNewColorIconTable(data, layout);
   TbRegion* mask = MaskRegion(data, layout, destination);
   if (table && mask) {
-    std::memcpy(*table, data + layout.tableOffset, size_t(TbGetHandleSize(table)));
     if (port->clipRgn) TbSectRgn(mask, port->clipRgn, mask);
-    TbPixMap map{};
-    map.baseAddr = reinterpret_cast<TbPtr>(const_cast<uint8_t*>(data + layout.pixelOffset));
-    map.rowBytes = int16_t(layout.rowBytes | 0x8000);
-    map.bounds = layout.bounds;
-    map.pixelType = layout.pixelType;
-    map.pixelSize = layout.pixelSize;
-    map.cmpCount = 1;
-    map.cmpSize = layout.pixelSize;
-    map.pmTable = table;
+    TbPixMap map;
+    TbColorIconPixMap(data, layout, table, &map);
     TbCopyBits(reinterpret_cast<const TbBitMap*>(&map), TbGetPortBitMapForCopyBits(port), &layout.bounds,
                &destination, kTbSrcCopy, mask);
   }
@@ -128,6 +120,24 @@ bool TbReadColorIconLayout(const void* bytes, int32_t size, TbColorIconLayout* l
   if (offset + l.pixelBytes > size) return false;
   *layout = l;
   return true;
+}
+
+void TbColorIconPixMap(const void* data, const TbColorIconLayout& layout, TbHandle table, TbPixMap* map) {
+  *map = TbPixMap{};
+  map->baseAddr = reinterpret_cast<TbPtr>(const_cast<uint8_t*>(static_cast<const uint8_t*>(data) + layout.pixelOffset));
+  map->rowBytes = int16_t(layout.rowBytes | 0x8000);
+  map->bounds = layout.bounds;
+  map->pixelType = layout.pixelType;
+  map->pixelSize = layout.pixelSize;
+  map->cmpCount = 1;
+  map->cmpSize = layout.pixelSize;
+  map->pmTable = table;
+}
+
+TbHandle TbNewColorIconTable(const void* data, const TbColorIconLayout& layout) {
+  TbHandle table = TbNewHandle(kTableHeader + layout.tableEntries * kTableEntry);
+  if (table) std::memcpy(*table, static_cast<const uint8_t*>(data) + layout.tableOffset, size_t(TbGetHandleSize(table)));
+  return table;
 }
 
 void TbConvertColorIcon(uint8_t direction, void* bytes, int32_t size) {

@@ -43,6 +43,13 @@ struct TbColorIconLayout {
 // (no width or height, a depth other than 1, 2, 4 or 8, rows too short for their pixels).
 bool TbReadColorIconLayout(const void* data, int32_t size, TbColorIconLayout* layout);
 
+struct TbPixMap;
+
+// The icon's pixel map over its data (valid while the data stay locked), with the colour table
+// given; and a new handle holding a copy of the icon's table, for it.
+void TbColorIconPixMap(const void* data, const TbColorIconLayout& layout, TbHandle table, TbPixMap* map);
+TbHandle TbNewColorIconTable(const void* data, const TbColorIconLayout& layout);
+
 // The numbers of the data turned between the file's order and the host's (TbResources' rule for
 // the type); data that do not hold a whole icon are left as they are.
 void TbConvertColorIcon(uint8_t direction, void* data, int32_t size);

@@ -1,5 +1,6 @@
 #include "toolbox/graphics/GraphicsHooks.h"
 
+#include "platform/porting/TbPictures.h"
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/system/PictDrawingServices.h"
 
@@ -14,4 +15,5 @@ void PlayPict(HDC dc, const uint8_t* bytes, int32_t size, const RECT& destinatio
 
 void InstallGraphicsHooks() {
   InstallPictDrawingServices(PictDrawingServices{PlayPict});
+  TbSetPictureDrawProc(PlayPict);
 }
