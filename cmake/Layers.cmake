@@ -31,7 +31,7 @@ q9_folder(toolbox/grids USES toolbox/values toolbox/system toolbox/graphics tool
 # Text editing, over views.
 q9_folder(toolbox/text USES toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # The window framework and dialogs: the top of the toolbox, over all of it.
-q9_folder(toolbox/dialogs USES platform/porting toolbox/streams toolbox/system)
+q9_folder(toolbox/dialogs USES platform/porting toolbox/streams toolbox/system toolbox/graphics)
 
 # The language core: the interpreter that every command and everything that runs methods stands on.
 q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system)
