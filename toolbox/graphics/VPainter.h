@@ -15,6 +15,7 @@
 
 class VFontBuffer;
 class VFrame;
+class VIcon;
 class VLookHandler;
 class VOval;
 class VPicture;
@@ -212,6 +213,14 @@ class VPainter : public VObject {
   // Pictures.
   void DrawPicture(VPicture& picture, double sizeFactor);
   void ComputePictureRects(const VPicture& picture, RECT* pictureRect, RECT* frameRect, double sizeFactor) const;
+
+  // Colour icons in state 0 (normal), 1 (disabled), 2 (embossed) or 3 (white); 0 when nothing
+  // was drawn. The size grip: a 16-pixel square of look colour 18 with the grip icon.
+  int32_t DrawIcon(VIcon& icon, int16_t state);
+  int32_t DrawIconDisabled(VIcon& icon);
+  int32_t DrawIconEmbossed(VIcon& icon);
+  int32_t DrawIconWhite(VIcon& icon);
+  void DrawSizeGrip(int32_t x, int32_t y);
 
   // Font description.
   int32_t SetFontName(const VString& name);  // 0 when nothing changed
