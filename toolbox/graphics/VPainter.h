@@ -137,6 +137,8 @@ class VPainter : public VObject {
   int32_t GetOriginX() const { return fOriginX; }
   int32_t GetOriginY() const { return fOriginY; }
   bool IsScaleActive() const { return fScaleActive != 0; }
+  double GetScaleX() const { return fScaleX; }
+  double GetScaleY() const { return fScaleY; }
   bool IsZoomActive() const { return fZoomActive != 0; }
 
   // Pen position (device units, origin not included).
