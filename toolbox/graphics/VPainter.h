@@ -20,6 +20,7 @@ class VLookHandler;
 class VOval;
 class VPicture;
 class VPolygon;
+class VPrintSession;
 class VRect;
 class VRegion;
 class VRoundRect;
@@ -256,6 +257,14 @@ class VPainter : public VObject {
   double MeasureText(const void* chars, int32_t length, int32_t charSet, double sizeFactor);
   void MeasureTextBox(const VUniString& text, int32_t* width, int32_t* height, bool wrap);
 
+  // The reference measuring device: a print session's information context whose glyph widths
+  // text runs are laid out with, so that text keeps the positions it has on the printer. Refused
+  // while the device scale is active (a printer painter is its own reference).
+  void SetReferenceDevice(VPrintSession* session);
+  void ReleaseReferenceDevice();
+  VPrintSession* GetReferenceDevice() const { return fReferenceSession; }
+  double GetReferenceScaleX() const { return fReferenceScaleX; }
+
   // Text layout.
   double GetCharWidth(char16_t c, double scale);
   int16_t GetFontAscent();
@@ -344,6 +353,12 @@ class VPainter : public VObject {
   void MakeFontObject(double factor);
   void ReadMetrics(double factor);
   int32_t MeasureUniText(const char16_t* chars, int32_t length);
+  HDC MeasuringDC() const { return fReferenceSession && fReferenceDC ? fReferenceDC : fCurrentDC; }
+  void ReadReferenceScales();
+  void MakeReferenceFont();
+  void DeleteReferenceFont();
+  // Steps 5 to 8 of a text run laid out on the reference device.
+  void DrawReferenceRun(const void* chars, int32_t count, int32_t charSet, double spacing);
 
   // Text layout.
   void DrawSingleLine(const char16_t* text, const char* ansi, int32_t length, int16_t horizontal,
@@ -420,4 +435,9 @@ class VPainter : public VObject {
   HFONT fCurrentFont = nullptr;  // the font this painter made and selected last
   POINT fSavedViewportOrigin{0, 0};
   uint8_t fAlpha = 255;
+  VPrintSession* fReferenceSession = nullptr;
+  HDC fReferenceDC = nullptr;
+  HFONT fReferenceFont = nullptr;
+  double fReferenceScaleX = 1.0;
+  double fReferenceScaleY = 1.0;
 };
