@@ -2,6 +2,7 @@
 
 #include "platform/porting/TbPictures.h"
 #include "toolbox/graphics/PictPlayer.h"
+#include "toolbox/graphics/QuickTimeBridge.h"
 #include "toolbox/system/PictDrawingServices.h"
 
 namespace {
@@ -16,4 +17,5 @@ void PlayPict(HDC dc, const uint8_t* bytes, int32_t size, const RECT& destinatio
 void InstallGraphicsHooks() {
   InstallPictDrawingServices(PictDrawingServices{PlayPict});
   TbSetPictureDrawProc(PlayPict);
+  TbSetQuickTimeDrawProc(DrawQuickTimePictOpcode);
 }
