@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int32_t kTableHeader = 8;
-constexpr int32_t kTableEntry = 8;
+constexpr int32_t kTableHeader = kTbColorTableHeader;
+constexpr int32_t kTableEntry = int32_t(sizeof(TbColorSpec));
 constexpr int32_t kMaxTableEntries = 256;
 
 // The 32-bit and 16-bit fields of the three records and the handle field.
