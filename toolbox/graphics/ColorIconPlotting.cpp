@@ -12,17 +12,12 @@
 
 namespace {
 
-constexpr int32_t kTableHeader = 8;
-constexpr int32_t kTableEntry = 8;
+constexpr int32_t kTableHeader = kTbColorTableHeader;
+constexpr int32_t kTableEntry = int32_t(sizeof(TbColorSpec));
 // Above this luminance a colour of the disabled form becomes white.
 constexpr int32_t kWhiteLuminance = 32775;
 // Two components this far apart mark a colour that is not a grey.
 constexpr int32_t kDominance = 512;
-
-struct TableEntry {
-  int16_t value;
-  uint16_t red, green, blue;
-};
 
 // The icon locked and its layout read; valid() is false for data that hold no icon.
 class LockedIcon {
@@ -36,13 +31,19 @@ class LockedIcon {
   TbRect Place(const TbRect& rect) const {
     return TbRect{rect.top, rect.left, int16_t(rect.top + fLayout.height()), int16_t(rect.left + fLayout.width())};
   }
-  TableEntry Entry(int32_t i) const {
-    TableEntry e;
-    std::memcpy(&e, data() + fLayout.tableOffset + kTableHeader + i * kTableEntry, sizeof e);
-    return e;
-  }
-  void SetEntry(int32_t i, const TableEntry& e) {
-    std::memcpy(data() + fLayout.tableOffset + kTableHeader + i * kTableEntry, &e, sizeof e);
+  // Every entry of the colour table given the colour the function makes of it.
+  template <typename Change>
+  void Recolor(Change change) {
+    for (int32_t i = 0; i < fLayout.tableEntries; ++i) {
+      uint8_t* at = data() + fLayout.tableOffset + kTableHeader + i * kTableEntry;
+      TbColorSpec e;
+      std::memcpy(&e, at, sizeof e);
+      TbRGBColor c = change(TbRGBColor{e.red, e.green, e.blue});
+      e.red = c.red;
+      e.green = c.green;
+      e.blue = c.blue;
+      std::memcpy(at, &e, sizeof e);
+    }
   }
 
  private:
@@ -126,12 +127,10 @@ void PlotDisabledColorIcon(TbPort*, const TbRect& rect, TbHandle icon) {
   if (!locked.valid()) return;
   SavedTable saved(locked);
   if (!saved.valid()) return;
-  for (int32_t i = 0; i < locked.layout().tableEntries; ++i) {
-    TableEntry e = locked.Entry(i);
-    int32_t luminance = (int32_t(e.red) * 30 + int32_t(e.green) * 59 + int32_t(e.blue) * 11) / 100;
-    const TbRGBColor& c = luminance > kWhiteLuminance ? kRGBWhite : kRGBBlack;
-    locked.SetEntry(i, TableEntry{e.value, c.red, c.green, c.blue});
-  }
+  locked.Recolor([](const TbRGBColor& c) {
+    int32_t luminance = (int32_t(c.red) * 30 + int32_t(c.green) * 59 + int32_t(c.blue) * 11) / 100;
+    return luminance > kWhiteLuminance ? kRGBWhite : kRGBBlack;
+  });
   TbRect place = locked.Place(rect);
   TbRGBColor back;
   TbGetBackColor(&back);
@@ -142,11 +141,7 @@ void PlotDisabledColorIcon(TbPort*, const TbRect& rect, TbHandle icon) {
   TbOffsetRect(&shifted, 1, 1);
   CopyPixels(locked, shifted, kTbSrcBic);
   CopyPixels(locked, place, kTbSrcBic);
-  for (int32_t i = 0; i < locked.layout().tableEntries; ++i) {
-    TableEntry e = locked.Entry(i);
-    if (e.red == 0 && e.green == 0 && e.blue == 0)
-      locked.SetEntry(i, TableEntry{e.value, kRGBDarkGrey.red, kRGBDarkGrey.green, kRGBDarkGrey.blue});
-  }
+  locked.Recolor([](const TbRGBColor& c) { return SameRGB(c, kRGBBlack) ? kRGBDarkGrey : c; });
   CopyPixels(locked, place, kTbSrcOr);
 }
 
@@ -167,13 +162,11 @@ void PlotDimmedColorIcon(const TbRect& rect, TbHandle icon, bool lighten) {
   if (!locked.valid()) return;
   SavedTable saved(locked);
   if (!saved.valid()) return;
-  for (int32_t i = 0; i < locked.layout().tableEntries; ++i) {
-    TableEntry e = locked.Entry(i);
-    TbRGBColor c{e.red, e.green, e.blue};
-    c = lighten ? TbRGBColor{uint16_t((c.red + 0xFFFF) / 2), uint16_t((c.green + 0xFFFF) / 2),
-                             uint16_t((c.blue + 0xFFFF) / 2)}
-                : DarkenedColor(c);
-    locked.SetEntry(i, TableEntry{e.value, c.red, c.green, c.blue});
-  }
+  if (lighten)
+    locked.Recolor([](const TbRGBColor& c) {
+      return TbRGBColor{uint16_t((c.red + 0xFFFF) / 2), uint16_t((c.green + 0xFFFF) / 2), uint16_t((c.blue + 0xFFFF) / 2)};
+    });
+  else
+    locked.Recolor(DarkenedColor);
   PlotColorIcon(rect, icon);
 }

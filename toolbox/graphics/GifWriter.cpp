@@ -23,29 +23,9 @@ constexpr uint8_t kGraphicControlLabel = 0xF9;
 constexpr uint8_t kImageSeparator = 0x2C;
 constexpr uint8_t kTrailer = 0x3B;
 
-struct ColorEntry {
-  int16_t value;
-  uint16_t red, green, blue;
-};
+bool IsWhite(const TbColorSpec& e) { return e.red == 0xFFFF && e.green == 0xFFFF && e.blue == 0xFFFF; }
 
-// The colour table's entries (host order: seed, flags, entries - 1, then value and colour).
-std::vector<ColorEntry> TableEntries(TbHandle table) {
-  std::vector<ColorEntry> entries;
-  if (!table || !*table || TbGetHandleSize(table) < 8) return entries;
-  int16_t last;
-  std::memcpy(&last, *table + 6, 2);
-  int32_t count = std::min<int32_t>(last + 1, (TbGetHandleSize(table) - 8) / 8);
-  for (int32_t i = 0; i < count; ++i) {
-    ColorEntry e;
-    std::memcpy(&e, *table + 8 + i * 8, sizeof e);
-    entries.push_back(e);
-  }
-  return entries;
-}
-
-bool IsWhite(const ColorEntry& e) { return e.red == 0xFFFF && e.green == 0xFFFF && e.blue == 0xFFFF; }
-
-int32_t TransparentIndex(const std::vector<ColorEntry>& table, int32_t start, uint8_t firstPixel) {
+int32_t TransparentIndex(const std::vector<TbColorSpec>& table, int32_t start, uint8_t firstPixel) {
   if (start < 0) return -1;
   if (firstPixel < table.size() && IsWhite(table[firstPixel])) return firstPixel;
   for (size_t i = 0; i < table.size(); ++i)
@@ -180,7 +160,7 @@ class LzwEncoder {
 int16_t WriteGif(ByteBuffer* buffer, int32_t width, int32_t height, bool interlace, uint8_t background,
                  int32_t transparencyStart, TbHandle colorTable, const GifPixelSource& pixels) {
   if (!buffer || width <= 0 || height <= 0 || !pixels.rows) return kBufferCannotWrite;
-  std::vector<ColorEntry> table = TableEntries(colorTable);
+  std::vector<TbColorSpec> table = TbColorTableEntries(colorTable);
   int32_t bits = 1;
   while (bits < 8 && int32_t(table.size()) > (1 << bits)) ++bits;
   int32_t tableLength = 1 << bits;
@@ -193,7 +173,7 @@ int16_t WriteGif(ByteBuffer* buffer, int32_t width, int32_t height, bool interla
   WriteBufferByte(buffer, background);
   WriteBufferByte(buffer, 0);
   for (int32_t i = 0; i < tableLength; ++i) {
-    ColorEntry e = size_t(i) < table.size() ? table[size_t(i)] : ColorEntry{0, 0, 0, 0};
+    TbColorSpec e = size_t(i) < table.size() ? table[size_t(i)] : TbColorSpec{0, 0, 0, 0};
     WriteBufferByte(buffer, uint8_t(e.red >> 8));
     WriteBufferByte(buffer, uint8_t(e.green >> 8));
     WriteBufferByte(buffer, uint8_t(e.blue >> 8));

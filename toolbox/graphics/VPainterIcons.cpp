@@ -6,6 +6,7 @@
 
 #include "platform/host/HostGdi.h"
 #include "platform/porting/TbColorIcons.h"
+#include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/graphics/VIcon.h"
 #include "toolbox/graphics/VPainter.h"
@@ -25,11 +26,6 @@ bool KeepsIconBitmaps() {
   return SystemKind == kOSWindowsNT3 || SystemKind == kOSWindowsNT4 || SystemKind == kOSWindows2000 ||
          SystemKind == kOSWindowsXP;
 }
-
-struct Color16 {
-  int16_t value;
-  uint16_t red, green, blue;
-};
 
 // An indexed row expanded to one byte a pixel.
 void ExpandRow(const uint8_t* row, int32_t width, int16_t pixelSize, uint8_t* out) {
@@ -68,8 +64,8 @@ HBITMAP MakeDIBFromPixMap(VPainter& painter, const uint8_t* data, int32_t size) 
   auto* colors = reinterpret_cast<RGBQUAD*>(info.data() + sizeof header);
   colors[0] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
   for (int32_t i = 0; i < layout.tableEntries; ++i) {
-    Color16 entry;
-    std::memcpy(&entry, data + layout.tableOffset + 8 + i * 8, sizeof entry);
+    TbColorSpec entry;
+    std::memcpy(&entry, data + layout.tableOffset + kTbColorTableHeader + i * sizeof entry, sizeof entry);
     // A value names its colour's place: one outside the 256 places is no colour of the bitmap.
     if (entry.value < 0 || entry.value > 255) continue;
     colors[entry.value] = RGBQUAD{uint8_t(entry.blue >> 8), uint8_t(entry.green >> 8), uint8_t(entry.red >> 8), 0};

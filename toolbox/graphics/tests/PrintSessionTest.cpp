@@ -7,28 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/HostFolders.h"
-#include "platform/host/HostIniFile.h"
 #include "platform/host/HostPrinters.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/TempFolder.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VPrinterPainter.h"
+#include "toolbox/graphics/tests/PdfPrinterProfile.h"
 #include "toolbox/streams/StreamCodes.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/values/VString.h"
 
 namespace {
 
-// The PDF printer as the default printer, whatever the machine's spooler knows.
 class PrintSession : public ::testing::Test {
  protected:
-  void SetUp() override {
-    HostSetWindowsFolder(fWindows.Path());
-    std::ofstream(fWindows / kUserProfile) << "[windows]\ndevice=PDF file,PDF,FILE:\n";
-  }
-  void TearDown() override { HostSetWindowsFolder(""); }
-
   // The settings written as a record into a handle of the stream's order.
   static std::vector<uint8_t> Record(const VPrintSession& session, int16_t order = kSetBigEndian) {
     TbHandle h = nullptr;
@@ -55,7 +47,7 @@ class PrintSession : public ::testing::Test {
     return result;
   }
 
-  TempFolder fWindows;
+  PdfPrinterProfile fProfile;
 };
 
 TEST_F(PrintSession, TheDefaultPrintersRecordGivesTheSettings) {
@@ -224,7 +216,7 @@ TEST_F(PrintSession, ThePrinterUseCountNestsAndStaysAtZero) {
 }
 
 TEST_F(PrintSession, TheProfilesDeviceEntryNamesTheDeviceAndItsDriver) {
-  std::ofstream(fWindows / kUserProfile) << "[windows]\ndevice=Office,winspool,Ne00:\n";
+  fProfile.Write("[windows]\ndevice=Office,winspool,Ne00:\n");
   VPrintSession session;
   char device[256] = {0}, driver[256] = {0};
   session.GetProfilePrinter(device, driver);
@@ -232,7 +224,7 @@ TEST_F(PrintSession, TheProfilesDeviceEntryNamesTheDeviceAndItsDriver) {
   EXPECT_STREQ(driver, "winspool");
   EXPECT_EQ(session.GetDeviceRecord(), nullptr) << "no such printer: no device record";
   EXPECT_EQ(session.StartJob(nullptr), nullptr) << "and no job";
-  std::ofstream(fWindows / kUserProfile) << "[windows]\ndevice=Office\n";
+  fProfile.Write("[windows]\ndevice=Office\n");
   device[0] = driver[0] = 0;
   session.GetProfilePrinter(device, driver);
   EXPECT_STREQ(device, "") << "without a comma nothing is set";

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/HostFolders.h"
-#include "platform/host/HostIniFile.h"
 #include "platform/host/HostPrinters.h"
 #include "tests/TempFolder.h"
 #include "toolbox/graphics/ImageDecoders.h"
@@ -19,6 +17,7 @@
 #include "toolbox/graphics/VPrinterPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/graphics/tests/PainterFixture.h"
+#include "toolbox/graphics/tests/PdfPrinterProfile.h"
 #include "toolbox/system/MemoryHandles.h"
 #include "toolbox/values/VString.h"
 
@@ -88,9 +87,8 @@ bool Dark(uint32_t pixel) {
 }
 
 TEST(PrintedPages, PdftoppmRendersWhatThePainterDraws) {
-  TempFolder windows, output;
-  HostSetWindowsFolder(windows.Path());
-  std::ofstream(windows / kUserProfile) << "[windows]\ndevice=PDF file,PDF,FILE:\n";
+  TempFolder output;
+  PdfPrinterProfile profile;
   VPrintSession session;
   ASSERT_NE(session.GetDeviceRecord(), nullptr);
   {
@@ -109,7 +107,6 @@ TEST(PrintedPages, PdftoppmRendersWhatThePainterDraws) {
   ASSERT_TRUE(session.NextPage());
   DrawPage(*session.GetPrinterPainter(), 2);
   session.EndJob();
-  HostSetWindowsFolder("");
 
   for (int page = 1; page <= 2; ++page) {
     DecodedImage rendered;

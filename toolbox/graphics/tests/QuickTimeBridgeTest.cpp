@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "platform/porting/TbMemory.h"
 #include "tests/TempFolder.h"
 #include "toolbox/graphics/GraphicsCodes.h"
@@ -19,6 +17,7 @@
 #include "toolbox/graphics/QuickTimeCalls.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/graphics/VQTimeData.h"
+#include "toolbox/graphics/tests/JpegFile.h"
 #include "toolbox/graphics/tests/PainterFixture.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/streams/VFile.h"
@@ -26,34 +25,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// A 16 x 16 JPEG of one colour.
-Bytes Jpeg(uint8_t r, uint8_t g, uint8_t b) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr error{};
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = info.image_height = 16;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  uint8_t row[48];
-  for (int x = 0; x < 16; ++x) row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = b;
-  while (info.next_scanline < 16) {
-    JSAMPROW rows[1] = {row};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  Bytes out(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
-}
 
 // A picture of two rectangles: red on the left, blue on the right, 8 x 4.
 TbHandle TwoColours() {
@@ -87,7 +58,7 @@ TEST(QuickTimeBridge, TheClientLibraryStartsWithTheToolbox) {
 }
 
 TEST(QuickTimeBridge, PngAndJpegAreImportedOtherFormatsAnswerAsWithoutQuickTime) {
-  Bytes jpeg = Jpeg(200, 40, 20);
+  Bytes jpeg = JpegFile(200, 40, 20);
   VPictData fromJpeg;
   fromJpeg.ImportBytes(jpeg.data(), int32_t(jpeg.size()), kImageKindJpeg);
   ASSERT_TRUE(fromJpeg.HasData());
@@ -224,7 +195,7 @@ bool ReadNext(TbPictDataReader* r, void* buffer, int32_t count) {
 }
 
 TEST(QuickTimeBridge, AQuickTimeImageIsDrawnIntoItsDestination) {
-  Bytes opcode = QuickTimeImage(Jpeg(0, 200, 0));
+  Bytes opcode = QuickTimeImage(JpegFile(0, 200, 0));
   const uint8_t header[24] = {};
   struct Case { RECT destination; const char* what; };
   const Case kCases[] = {{{0, 0, 16, 16}, "pixel for pixel"}, {{4, 4, 36, 20}, "stretched"}};
@@ -260,7 +231,7 @@ TEST(QuickTimeBridge, AnImageLengthThePictureCannotHoldIsSteppedOver) {
 TEST(QuickTimeBridge, WithoutQuickTimeImportsGiveNothingAndListsAreEmpty) {
   StopQuickTime();
   EXPECT_EQ(GetQuickTimeVersion(), 0);
-  Bytes jpeg = Jpeg(1, 2, 3);
+  Bytes jpeg = JpegFile(1, 2, 3);
   VPictData value;
   value.ImportBytes(jpeg.data(), int32_t(jpeg.size()), kImageKindJpeg);
   EXPECT_EQ(value.GetLastError(), kPictureUnreadable);

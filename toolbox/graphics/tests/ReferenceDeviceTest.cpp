@@ -4,12 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/host/HostFolders.h"
-#include "platform/host/HostIniFile.h"
 #include "tests/TempFolder.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VPrinterPainter.h"
 #include "toolbox/graphics/tests/PainterFixture.h"
+#include "toolbox/graphics/tests/PdfPrinterProfile.h"
 #include "toolbox/values/VString.h"
 
 namespace {
@@ -18,8 +17,6 @@ namespace {
 class ReferenceDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    HostSetWindowsFolder(fWindows.Path());
-    std::ofstream(fWindows / kUserProfile) << "[windows]\ndevice=PDF file,PDF,FILE:\n";
     fSession = std::make_unique<VPrintSession>();
     VStr<80> font;
     font.FromCString("Arial", kCharSetAnsi);
@@ -29,7 +26,6 @@ class ReferenceDevice : public ::testing::Test {
   void TearDown() override {
     fCanvas.painter.ReleaseReferenceDevice();
     fSession.reset();
-    HostSetWindowsFolder("");
   }
   double PenX() {
     double x = 0, y = 0;
@@ -37,7 +33,7 @@ class ReferenceDevice : public ::testing::Test {
     return x;
   }
 
-  TempFolder fWindows;
+  PdfPrinterProfile fProfile;
   std::unique_ptr<VPrintSession> fSession;
   Canvas fCanvas{300, 40};
 };
