@@ -15,6 +15,7 @@
 #include "toolbox/graphics/tests/PdfPrinterProfile.h"
 #include "toolbox/streams/StreamCodes.h"
 #include "toolbox/streams/VHandleStream.h"
+#include "toolbox/system/MemoryHandles.h"
 #include "toolbox/values/VString.h"
 
 namespace {
@@ -89,6 +90,29 @@ TEST_F(PrintSession, PaperSizesAndLandscape) {
   EXPECT_EQ(w, 29700);
   EXPECT_EQ(h, 21000);
   EXPECT_TRUE(session.IsLandscape());
+}
+
+TEST_F(PrintSession, ACustomPaperCrossesIntoTheRecordAndBackAtAnyScale) {
+  for (int16_t scale : {100, 50, 200}) {
+    VPrintSession session;
+    session.SetScale(scale);
+    session.SetPaperSizeFromPixels(567, 756);  // about 150 x 200 mm on the screen, written into the record
+    int32_t w = 0, h = 0;
+    session.GetPaperSize(&w, &h);
+    EXPECT_EQ(session.GetPaperCode(), 0);
+    {
+      HandleStateSaver locked(session.GetDeviceRecord());
+      const auto* mode = reinterpret_cast<const DEVMODEA*>(*session.GetDeviceRecord());
+      EXPECT_EQ(mode->dmPaperSize, 0) << scale;
+      EXPECT_EQ(mode->dmPaperWidth, w * scale / 1000) << "tenths of a millimetre of paper at " << scale << " %";
+      EXPECT_EQ(mode->dmPaperLength, h * scale / 1000) << scale;
+    }
+    session.TakeDeviceSettings();  // and read back from it
+    int32_t w2 = 0, h2 = 0;
+    session.GetPaperSize(&w2, &h2);
+    EXPECT_NEAR(w2, w, 1000 / scale) << scale;
+    EXPECT_NEAR(h2, h, 1000 / scale) << scale;
+  }
 }
 
 TEST_F(PrintSession, TheScaleDividesEveryLength) {
@@ -250,8 +274,11 @@ TEST_F(PrintSession, ThePageRangeDecidesWhenNextPageStartsAnother) {
     session.SetOutput(kPrintToFile, name);
     session.SetFirstPage(c.first);
     session.SetLastPage(c.last);
+    session.SetCopies(2);
     VPainter* painter = session.StartJob(nullptr);
     ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(reinterpret_cast<const DEVMODEA*>(*session.GetDeviceRecord())->dmCopies, 2)
+        << "the copies reach the printer without a print dialog";
     EXPECT_EQ(session.StartJob(nullptr), nullptr) << "one job at a time";
     EXPECT_FALSE(session.PageSetupDialog()) << "no dialog while a job runs";
     bool answer = false;
