@@ -497,7 +497,8 @@ bool GetCurrentPositionEx(HDC dc, POINT* position) {
 
 int GetDeviceCaps(HDC dc, int index) {
   if (!GdiIsLiveDC(dc)) return 0;
-  bool printer = dc->kind == DCKind::kPrinter;
+  // A printer's information context answers as the printer does.
+  bool printer = dc->kind == DCKind::kPrinter || dc->kind == DCKind::kInfo;
   switch (index) {
     case TECHNOLOGY: return printer ? DT_RASPRINTER : dc->kind == DCKind::kMetafile ? DT_METAFILE : DT_RASDISPLAY;
     case HORZRES: return dc->horzRes;

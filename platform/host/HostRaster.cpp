@@ -219,8 +219,31 @@ void GdiLayer::Touch(double x0, double y0, double x1, double y1) {
   fY1 = std::max(fY1, y1);
 }
 
+// On a page every rectangle is filled on its own: rasterisers that read the page again fill a path
+// of many rectangles by rules that take a pixel more at its right and bottom edges, and a lone
+// rectangle as the screen does.
+void GdiLayer::FillRectanglesOneByOne(const cairo_region_t* region) {
+  for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(region, i, &r);
+    cairo_rectangle(fCr, r.x, r.y, r.width, r.height);
+    Touch(r.x, r.y, r.x + r.width, r.y + r.height);
+    cairo_fill(fCr);
+  }
+}
+
 void GdiLayer::FillSpans(const HostSpans& spans) {
   if (!fCr || spans.empty()) return;
+  if (fDc->kind == DCKind::kPrinter) {
+    cairo_region_t* region = cairo_region_create();
+    for (const HostSpan& s : spans) {
+      cairo_rectangle_int_t r{s.x0, s.y, s.x1 - s.x0, 1};
+      cairo_region_union_rectangle(region, &r);
+    }
+    FillRectanglesOneByOne(region);
+    cairo_region_destroy(region);
+    return;
+  }
   for (const HostSpan& s : spans) {
     cairo_rectangle(fCr, s.x0, s.y, s.x1 - s.x0, 1);
     Touch(s.x0, s.y, s.x1, s.y + 1);
@@ -230,6 +253,10 @@ void GdiLayer::FillSpans(const HostSpans& spans) {
 
 void GdiLayer::FillRegion(const cairo_region_t* region) {
   if (!fCr) return;
+  if (fDc->kind == DCKind::kPrinter) {
+    FillRectanglesOneByOne(region);
+    return;
+  }
   int n = cairo_region_num_rectangles(region);
   if (!n) return;
   for (int i = 0; i < n; ++i) {

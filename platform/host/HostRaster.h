@@ -46,6 +46,7 @@ class GdiLayer {
 
  private:
   void Touch(double x0, double y0, double x1, double y1);
+  void FillRectanglesOneByOne(const cairo_region_t* region);
 
   HDC fDc;
   int fMode;

@@ -12,11 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostGdi.h"
 #include "toolbox/graphics/ImageDecoders.h"
+#include "toolbox/graphics/tests/JpegFile.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/graphics/PictureConversions.h"
 #include "tests/TempFolder.h"
@@ -131,35 +130,6 @@ Bytes PngFile() {
   Bytes out(size);
   png_image_write_to_memory(&png, out.data(), &size, 0, rgb.data(), 0, nullptr);
   out.resize(size);
-  return out;
-}
-
-// A 16 x 16 JPEG of one colour, so that its blocks compress without fringes.
-Bytes JpegFile(uint8_t r, uint8_t g, uint8_t bl) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr error{};
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = 16;
-  info.image_height = 16;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  uint8_t row[48];
-  for (int x = 0; x < 16; ++x) row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = bl;
-  while (info.next_scanline < 16) {
-    JSAMPROW rows[1] = {row};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  Bytes out(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
   return out;
 }
 
