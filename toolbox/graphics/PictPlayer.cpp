@@ -80,6 +80,63 @@ const char* FontNameOfNumber(int32_t number) {
   return "Geneva";
 }
 
+// Points far outside any device, kept within the plane the drawing layer draws on.
+constexpr int64_t kPlane = int64_t(1) << 27;
+
+int64_t Cross(const POINT& o, const POINT& a, const POINT& b) {
+  return (int64_t(a.x) - o.x) * (int64_t(b.y) - o.y) - (int64_t(a.y) - o.y) * (int64_t(b.x) - o.x);
+}
+
+// The convex hull of the points, counter-clockwise, without points on its edges.
+std::vector<POINT> Hull(std::vector<POINT> points) {
+  std::sort(points.begin(), points.end(), [](const POINT& a, const POINT& b) {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+  });
+  points.erase(std::unique(points.begin(), points.end(),
+                           [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }),
+               points.end());
+  if (points.size() < 3) return points;
+  std::vector<POINT> hull(2 * points.size());
+  size_t k = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  for (size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+    while (k >= lower && Cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
+    hull[k++] = points[i - 1];
+  }
+  hull.resize(k - 1);
+  return hull;
+}
+
+// The outline of a pen of width x height pixels swept from a to b, both ends included. A pixel
+// belongs to a filled shape when its centre lies inside, so the one-pixel line is a parallelogram
+// one pixel thick across its main direction, from the corner of one end to the far corner of the
+// other: it holds exactly one pixel in each column (or row) it crosses. The pen then widens it by
+// its size less one, which is the hull of the parallelogram moved to the pen's corners.
+std::vector<POINT> SweptPen(POINT a, POINT b, int64_t width, int64_t height) {
+  int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+  bool alongX = std::llabs(dx) >= std::llabs(dy);
+  if ((alongX && dx < 0) || (!alongX && dy < 0)) std::swap(a, b);
+  int64_t line[4][2];
+  if (alongX) {
+    const int64_t corners[4][2] = {{a.x, a.y}, {int64_t(b.x) + 1, b.y}, {int64_t(b.x) + 1, int64_t(b.y) + 1},
+                                   {a.x, int64_t(a.y) + 1}};
+    std::memcpy(line, corners, sizeof(line));
+  } else {
+    const int64_t corners[4][2] = {{a.x, a.y}, {int64_t(a.x) + 1, a.y}, {int64_t(b.x) + 1, int64_t(b.y) + 1},
+                                   {b.x, int64_t(b.y) + 1}};
+    std::memcpy(line, corners, sizeof(line));
+  }
+  auto plane = [](int64_t v) { return int32_t(std::clamp(v, -kPlane, kPlane)); };
+  std::vector<POINT> corners;
+  for (const auto& c : line)
+    for (int64_t ox : {int64_t(0), width - 1})
+      for (int64_t oy : {int64_t(0), height - 1}) corners.push_back(POINT{plane(c[0] + ox), plane(c[1] + oy)});
+  return Hull(std::move(corners));
+}
+
 }  // namespace
 
 PictPlayer::PictPlayer(HDC dc, const RECT& destination) : fDC(dc), fDestination(destination) {}
@@ -286,10 +343,24 @@ bool PictPlayer::PlayOpcode(uint16_t opcode) {
   return fPos <= fSize;
 }
 
+// A line is the pen's rectangle, below and right of each point, swept from one end to the other:
+// one polygon, whatever the line's length.
 void PictPlayer::DrawLine(POINT from, POINT to) {
-  std::vector<POINT> line{from, to};
-  DrawShape(kPolygon, -1, RECT{}, &line, nullptr);
   fPen = to;
+  if (fPenSize.x <= 0 || fPenSize.y <= 0) return;
+  int64_t width = std::max(1, int(fPenSize.x * ScaleX()));
+  int64_t height = std::max(1, int(fPenSize.y * ScaleY()));
+  std::vector<POINT> outline =
+      SweptPen(POINT{MapX(from.x), MapY(from.y)}, POINT{MapX(to.x), MapY(to.y)}, width, height);
+  HBRUSH brush = PatternBrush(fDC, fPenPattern, fFore, fBack);
+  int rop = SetROP2(fDC, PenRop(fPenMode));
+  HGDIOBJ displacedBrush = SelectObject(fDC, brush);
+  HGDIOBJ displacedPen = SelectObject(fDC, GetStockObject(NULL_PEN));
+  Polygon(fDC, outline.data(), int(outline.size()));
+  SelectObject(fDC, displacedPen);
+  SelectObject(fDC, displacedBrush);
+  SetROP2(fDC, rop);
+  DeleteObject(brush);
 }
 
 bool PictPlayer::Shape(uint16_t opcode) {
@@ -389,27 +460,6 @@ void PictPlayer::DrawShape(int32_t kind, int32_t verb, const RECT& r, const std:
   int32_t ow = int32_t(fOvalSize.x * ScaleX());
   int32_t oh = int32_t(fOvalSize.y * ScaleY());
   int penWidth = std::max(1, int(fPenSize.x * ScaleX()));
-  if (verb == -1) {
-    // A line: drawn with a square pen of the pen size, below and right of the pen location.
-    if (points.size() < 2 || fPenSize.x <= 0 || fPenSize.y <= 0) return;
-    HBRUSH brush = PatternBrush(fDC, fPenPattern, fFore, fBack);
-    int rop = SetROP2(fDC, PenRop(fPenMode));
-    int penHeight = std::max(1, int(fPenSize.y * ScaleY()));
-    POINT a = points[0];
-    POINT b = points[1];
-    int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-    for (int i = 0; i <= steps; ++i) {
-      int x = steps ? a.x + (b.x - a.x) * i / steps : a.x;
-      int y = steps ? a.y + (b.y - a.y) * i / steps : a.y;
-      RECT dot{x, y, x + penWidth, y + penHeight};
-      HRGN cell = CreateRectRgnIndirect(&dot);
-      FillRgn(fDC, cell, brush);
-      DeleteObject(cell);
-    }
-    SetROP2(fDC, rop);
-    DeleteObject(brush);
-    return;
-  }
   HRGN shape = region;
   bool ownShape = false;
   if (!shape) {
