@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostBitmaps.h"
@@ -78,6 +79,17 @@ const char* FontNameOfNumber(int32_t number) {
   for (const Font& font : kFonts)
     if (font.number == number) return font.name;
   return "Geneva";
+}
+
+// A region of more rectangles than this is not drawn: its data cannot be trusted.
+constexpr size_t kLargestRegion = size_t(1) << 20;
+
+HRGN RegionOfRects(const std::vector<RECT>& rects, const RECT& bounds) {
+  std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+  RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, uint32_t(rects.size()), 0, bounds};
+  std::memcpy(data.data(), &header, sizeof(header));
+  if (!rects.empty()) std::memcpy(data.data() + sizeof(header), rects.data(), rects.size() * sizeof(RECT));
+  return ExtCreateRegion(nullptr, uint32_t(data.size()), data.data());
 }
 
 // Points far outside any device, kept within the plane the drawing layer draws on.
@@ -413,7 +425,9 @@ bool PictPlayer::ReadPolygon(std::vector<POINT>* points, RECT* bounds) {
 }
 
 // A QuickDraw region: its size and bounds, then for a non-rectangular one the scan lines, each a
-// y, the x coordinates where the inside changes, and 0x7FFF; a final 0x7FFF ends the data.
+// y and the x coordinates where the inside changes from the line above, ended by 0x7FFF; a final
+// 0x7FFF ends the data. Each change of the inside closes a band of rectangles; the region is made
+// from all of them at once.
 bool PictPlayer::ReadRegion(HRGN* region) {
   *region = nullptr;
   int32_t start = fPos;
@@ -426,30 +440,56 @@ bool PictPlayer::ReadRegion(HRGN* region) {
     *region = CreateRectRgn(mapped.left, mapped.top, mapped.right, mapped.bottom);
     return true;
   }
-  *region = CreateRectRgn(0, 0, 0, 0);
-  std::vector<int32_t> inside;  // sorted x where the current rows change state
+  std::vector<RECT> rects;
+  std::vector<int32_t> inside;  // sorted x where the rows of the current band change state
+  std::vector<int32_t> changes;
+  std::vector<int32_t> next;
   int32_t y = bounds.top;
+  auto closeBand = [&](int32_t bottom) {
+    for (size_t i = 0; i + 1 < inside.size(); i += 2)
+      rects.push_back(RECT{MapX(inside[i]), MapY(y), MapX(inside[i + 1]), MapY(bottom)});
+    y = bottom;
+    return rects.size() <= kLargestRegion;
+  };
+  int32_t last = y;  // the last scan line's y
   while (fPos + 2 <= end) {
     int32_t lineY = S16();
-    if (lineY == 0x7FFF) break;
-    for (size_t i = 0; i + 1 < inside.size(); i += 2) {
-      HRGN band = CreateRectRgn(MapX(inside[i]), MapY(y), MapX(inside[i + 1]), MapY(lineY));
-      CombineRgn(*region, *region, band, RGN_OR);
-      DeleteObject(band);
-    }
-    y = lineY;
-    while (fPos + 2 <= end) {
-      int32_t x = S16();
-      if (x == 0x7FFF) break;
-      auto at = std::lower_bound(inside.begin(), inside.end(), x);
-      if (at != inside.end() && *at == x)
-        inside.erase(at);
-      else
-        inside.insert(at, x);
-    }
+    if (lineY == kPictRegionEnd) break;
+    last = lineY;
+    ReadInversionPoints(end, &changes);
+    if (changes.empty()) continue;
+    if (!closeBand(lineY)) return false;
+    next.clear();
+    std::set_symmetric_difference(inside.begin(), inside.end(), changes.begin(), changes.end(),
+                                  std::back_inserter(next));
+    inside.swap(next);
   }
+  // Rows still inside after the last change reach down to the last scan line.
+  if (last != y && !closeBand(last)) return false;
   fPos = end;
+  *region = RegionOfRects(rects, mapped);
   return true;
+}
+
+// The x coordinates of a scan line up to its end word, sorted; a point named twice changes
+// nothing and is dropped.
+void PictPlayer::ReadInversionPoints(int32_t end, std::vector<int32_t>* points) {
+  points->clear();
+  while (fPos + 2 <= end) {
+    int32_t x = S16();
+    if (x == kPictRegionEnd) break;
+    points->push_back(x);
+  }
+  std::sort(points->begin(), points->end());
+  size_t kept = 0;
+  for (size_t i = 0; i < points->size(); ++i) {
+    if (i + 1 < points->size() && (*points)[i] == (*points)[i + 1]) {
+      ++i;
+      continue;
+    }
+    (*points)[kept++] = (*points)[i];
+  }
+  points->resize(kept);
 }
 
 void PictPlayer::DrawShape(int32_t kind, int32_t verb, const RECT& r, const std::vector<POINT>* polygon, HRGN region) {

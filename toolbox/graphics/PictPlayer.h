@@ -45,6 +45,7 @@ class PictPlayer {
   void DrawLine(POINT from, POINT to);
   void DrawShape(int32_t kind, int32_t verb, const RECT& r, const std::vector<POINT>* polygon, HRGN region);
   bool ReadRegion(HRGN* region);
+  void ReadInversionPoints(int32_t end, std::vector<int32_t>* points);
   bool ReadPolygon(std::vector<POINT>* points, RECT* bounds);
   bool Text(uint16_t opcode);
   void DrawText(const std::string& macText);
