@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostBitmaps.h"
@@ -232,11 +233,17 @@ bool PictPlayer::Play(const uint8_t* bytes, int32_t size) {
   if (U16() != kPictOpVersion || U16() != kPictVersion2) return false;
   fSavedState = SaveDC(fDC);
   IntersectClipRect(fDC, fDestination.left, fDestination.top, fDestination.right, fDestination.bottom);
-  while (fPos < fSize) {
-    SkipToEven();
-    if (!Has(2)) break;
-    auto opcode = uint16_t(U16());
-    if (opcode == kPictOpEnd || !PlayOpcode(opcode) || fPos > fSize) break;
+  // The toolbox answers failures as codes: memory that runs out ends the picture, and the context
+  // is put back as for any other end.
+  try {
+    while (fPos < fSize) {
+      SkipToEven();
+      if (!Has(2)) break;
+      auto opcode = uint16_t(U16());
+      if (opcode == kPictOpEnd || !PlayOpcode(opcode) || fPos > fSize) break;
+    }
+  } catch (const std::bad_alloc&) {
+    fOutOfMemory = true;
   }
   if (fFont) {
     SelectObject(fDC, fDisplacedFont);
@@ -244,7 +251,7 @@ bool PictPlayer::Play(const uint8_t* bytes, int32_t size) {
     fFont = nullptr;
   }
   RestoreDC(fDC, fSavedState);
-  return true;
+  return !fOutOfMemory;
 }
 
 bool PictPlayer::PlayOpcode(uint16_t opcode) {

@@ -12,7 +12,11 @@
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VWmfData.h"
 #include "toolbox/graphics/tests/PainterFixture.h"
+#include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/graphics/tests/PictureScenes.h"
+#include "language/callback/PictureSelector.h"
+#include "tests/MemoryLimit.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
 
 namespace {
@@ -50,6 +54,24 @@ TEST(VWmfData, APictIsConvertedByTheEngineAndWrittenAsTheMetafilesBits) {
   EXPECT_EQ(VEngine::PictToWmf(nullptr), nullptr);
   VPictData empty;
   EXPECT_EQ(VWmfData(static_cast<const VImageData&>(empty)).GetMetafile(), nullptr);
+}
+
+// A picture whose pixels need 64 MB, converted where memory is short: the entry answers the code
+// for memory that ran out, and no exception leaves it.
+TEST(PictureSelector, MemoryThatRunsOutIsAnsweredAsSuch) {
+  if (!kMemoryLimitsHold) GTEST_SKIP() << "no address-space limit under the address sanitizer";
+  PictBuilder pict(20, 20);
+  pict.PackedMap(0, 4000, 4000, 4000).Zeros(2 * 4000).End();
+  for (uint32_t target : {kTargetEmf, kTargetWmf}) {
+    int code = RunWithMemoryRoom(24u << 20, [&] {
+      EngineBlock block;
+      block.handle = reinterpret_cast<intptr_t>(pict.NewHandle());
+      block.fourth = intptr_t(target);
+      ConvertPictureSelector(block);
+      return block.first == 0 && block.error == kEngineNoMemory ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "target " << std::hex << target;
+  }
 }
 
 TEST(VEmfData, APictIsConvertedThroughTheEngine) {

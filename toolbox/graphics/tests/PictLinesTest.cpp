@@ -14,7 +14,6 @@
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/graphics/tests/PictureScenes.h"
-#include "platform/porting/TbMemory.h"
 
 namespace {
 
@@ -114,9 +113,8 @@ TEST(PictLines, ALineAcrossTheWholePlaneCostsOneShape) {
     EXPECT_TRUE(drawn.count({20, i})) << "the column at " << i;
   }
 
-  TbHandle handle = TbNewHandle(pict.Size());
+  TbHandle handle = pict.NewHandle();
   ASSERT_NE(handle, nullptr);
-  std::copy(pict.Data(), pict.Data() + pict.Size(), *handle);
   HENHMETAFILE metafile = EmfFromPict(handle);
   TbDisposeHandle(handle);
   ASSERT_NE(metafile, nullptr);
