@@ -4,12 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <gif_lib.h>
+#include <png.h>
+#include <tiffio.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "tests/MemoryLimit.h"
+#include "tests/TempFolder.h"
 #include "toolbox/graphics/ImageDecoders.h"
 
 namespace {
@@ -132,6 +140,196 @@ TEST(GifReader, ScreensAndFramesTooLargeAreRefusedBeforeDecoding) {
     EXPECT_EQ(DecodeGif(c.gif.data(), int32_t(c.gif.size()), &image), DecodeResult::kUnreadable) << c.name;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 1.0) << c.name;
+  }
+}
+
+// PNG through libpng's own writer: 16 bits a sample, rows big-endian, with no chunk about the
+// colour space unless a gamma is given.
+void WritePngBytes(png_structp png, png_bytep data, png_size_t count) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + count);
+}
+
+Bytes Png16(int width, int height, int colourType, const std::vector<uint16_t>& samples, double gamma = 0) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, WritePngBytes, nullptr);
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 16, colourType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (gamma > 0) png_set_gAMA(png, info, gamma);
+  png_write_info(png, info);
+  int channels = colourType == PNG_COLOR_TYPE_GRAY ? 1 : 3;
+  std::vector<uint8_t> row(size_t(width * channels * 2));
+  for (int y = 0; y < height; ++y) {
+    for (int i = 0; i < width * channels; ++i) {
+      uint16_t v = samples[size_t(y * width * channels + i)];
+      row[size_t(2 * i)] = uint8_t(v >> 8);
+      row[size_t(2 * i + 1)] = uint8_t(v);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// Without a word on its colour space a 16-bit file holds what an 8-bit one does, in more steps:
+// each sample v x 257 reads back as v.
+TEST(PngReader, SixteenBitSamplesWithoutAColourSpaceReadAsTheyAre) {
+  const uint8_t kValues[] = {0, 7, 49, 100, 128, 200, 254, 255};
+  std::vector<uint16_t> rgb, gray;
+  for (int i = 0; i < 8; ++i) {
+    for (int k = 0; k < 3; ++k) rgb.push_back(uint16_t(kValues[(i + k) % 8] * 257));
+    gray.push_back(uint16_t(kValues[i] * 257));
+  }
+  for (int type : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_GRAY}) {
+    const std::vector<uint16_t>& samples = type == PNG_COLOR_TYPE_RGB ? rgb : gray;
+    Bytes png = Png16(4, 2, type, samples);
+    DecodedImage image;
+    ASSERT_EQ(DecodePng(png.data(), int32_t(png.size()), &image), DecodeResult::kDone) << type;
+    for (int i = 0; i < 8; ++i) {
+      uint32_t r = samples[size_t(type == PNG_COLOR_TYPE_RGB ? 3 * i : i)] / 257;
+      uint32_t g = type == PNG_COLOR_TYPE_RGB ? samples[size_t(3 * i + 1)] / 257u : r;
+      uint32_t b = type == PNG_COLOR_TYPE_RGB ? samples[size_t(3 * i + 2)] / 257u : r;
+      EXPECT_EQ(image.pixels[size_t(i)], r << 16 | g << 8 | b) << "colour type " << type << ", pixel " << i;
+    }
+  }
+}
+
+// A file that says its samples are linear (gamma 1) is still taken at its word.
+TEST(PngReader, AGammaTheFileGivesIsHonoured) {
+  Bytes png = Png16(1, 1, PNG_COLOR_TYPE_GRAY, {32768}, 1.0);
+  DecodedImage image;
+  ASSERT_EQ(DecodePng(png.data(), int32_t(png.size()), &image), DecodeResult::kDone);
+  double expected = 255 * (1.055 * std::pow(32768 / 65535.0, 1 / 2.4) - 0.055);  // sRGB of linear 0.5
+  EXPECT_NEAR(double(image.pixels[0] & 0xFF), expected, 2.0);
+}
+
+// TIFF through libtiff's own writer, four 8-bit samples with alpha stored as the file says.
+Bytes TiffWithAlpha(const TempFolder& folder, uint16_t alphaKind, const std::vector<uint8_t>& rgba, int width) {
+  std::string path = folder / "alpha.tif";
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  int height = int(rgba.size() / 4) / width;
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+  TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alphaKind);
+  std::vector<uint8_t> row(size_t(width) * 4);
+  for (int y = 0; y < height; ++y) {
+    std::copy(rgba.begin() + y * width * 4, rgba.begin() + (y + 1) * width * 4, row.begin());
+    TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0);
+  }
+  TIFFClose(tiff);
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Over white, a colour c of alpha a shows c x a / 255 + 255 - a, whichever way the file stores it.
+TEST(TiffReader, AlphaIsComposedOverWhiteOnce) {
+  TempFolder folder;
+  const uint8_t kPixels[][4] = {{200, 100, 50, 128}, {255, 0, 0, 255}, {0, 0, 255, 64}, {90, 180, 30, 0}};
+  std::vector<uint8_t> unassociated, associated;
+  for (const auto& p : kPixels)
+    for (int k = 0; k < 4; ++k) {
+      unassociated.push_back(p[k]);
+      associated.push_back(k == 3 ? p[3] : uint8_t(std::lround(p[k] * p[3] / 255.0)));
+    }
+  struct Case {
+    const char* name;
+    uint16_t kind;
+    const std::vector<uint8_t>& samples;
+  };
+  const Case kCases[] = {{"unassociated alpha", EXTRASAMPLE_UNASSALPHA, unassociated},
+                         {"associated alpha", EXTRASAMPLE_ASSOCALPHA, associated}};
+  for (const Case& c : kCases) {
+    Bytes tiff = TiffWithAlpha(folder, c.kind, c.samples, 4);
+    DecodedImage image;
+    ASSERT_EQ(DecodeTiff(tiff.data(), int32_t(tiff.size()), &image), DecodeResult::kDone) << c.name;
+    for (int i = 0; i < 4; ++i) {
+      const uint8_t* p = kPixels[i];
+      for (int k = 0; k < 3; ++k) {
+        double expected = p[k] * p[3] / 255.0 + 255 - p[3];
+        int shown = int((image.pixels[size_t(i)] >> (16 - 8 * k)) & 0xFF);
+        EXPECT_NEAR(shown, expected, 1.0) << c.name << ", pixel " << i << ", sample " << k;
+      }
+    }
+  }
+}
+
+// A bitmap file compressed by runs of 8-bit indexes, written by the format's rules: per pair, a
+// count and an index; after a zero count, 0 ends a row, 1 the bitmap, 2 moves by the next two
+// bytes, and 3 or more gives that many indexes as they are, padded to an even length.
+Bytes Rle8Bmp(int width, int height, const Bytes& runs) {
+  Bytes b{'B', 'M'};
+  auto put16 = [&](uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  };
+  auto put32 = [&](uint32_t v) {
+    put16(v & 0xFFFF);
+    put16(v >> 16);
+  };
+  const uint32_t kPalette[4] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+  uint32_t pixelsAt = 14 + 40 + 4 * 4;
+  put32(pixelsAt + uint32_t(runs.size()));
+  put32(0);
+  put32(pixelsAt);
+  put32(40);
+  put32(uint32_t(width));
+  put32(uint32_t(height));
+  put16(1);
+  put16(8);
+  put32(1);  // BI_RLE8
+  put32(uint32_t(runs.size()));
+  put32(2835);
+  put32(2835);
+  put32(4);
+  put32(0);
+  for (uint32_t c : kPalette) put32(c);
+  b.insert(b.end(), runs.begin(), runs.end());
+  return b;
+}
+
+TEST(BmpReader, RunLengthEightBitFilesReadToTheirPixels) {
+  // Rows from the bottom. Row 2 (the bottom): three red, then as they are green, blue, red, then
+  // end of row. Row 1: two blue, a move of two right and one up. Row 0: at column 4, one green,
+  // end of bitmap. What the runs leave out stays white.
+  const Bytes kRuns = {3, 1, 0, 3, 2, 3, 1, 0, 0, 0, 2, 3, 0, 2, 2, 1, 1, 2, 0, 1};
+  Bytes bmp = Rle8Bmp(7, 3, kRuns);
+  DecodedImage image;
+  ASSERT_EQ(DecodeBmp(bmp.data(), int32_t(bmp.size()), &image), DecodeResult::kDone);
+  const uint32_t W = 0xFFFFFF, R = 0xFF0000, G = 0x00FF00, B = 0x0000FF;
+  const uint32_t kExpected[3][7] = {{W, W, W, W, G, W, W}, {B, B, W, W, W, W, W}, {R, R, R, G, B, R, W}};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 7; ++x)
+      EXPECT_EQ(image.pixels[size_t(y * 7 + x)], kExpected[y][x]) << "pixel " << x << ", " << y;
+}
+
+TEST(BmpReader, RunsOutsideTheBitmapOrItsDataAreRefused) {
+  struct Case {
+    const char* name;
+    Bytes runs;
+  };
+  const Case kCases[] = {
+      {"a run past the row's end", {8, 1, 0, 1}},
+      {"literal indexes past the row's end", {0, 9, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1}},
+      {"a move below the bitmap", {0, 2, 0, 5, 1, 1, 0, 1}},
+      {"literal indexes cut short", {0, 6, 1, 2}},
+      {"a run cut short", {3}},
+  };
+  for (const Case& c : kCases) {
+    Bytes bmp = Rle8Bmp(7, 3, c.runs);
+    DecodedImage image;
+    EXPECT_EQ(DecodeBmp(bmp.data(), int32_t(bmp.size()), &image), DecodeResult::kUnreadable) << c.name;
   }
 }
 
