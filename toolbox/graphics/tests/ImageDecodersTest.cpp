@@ -16,9 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/HostGdi.h"
 #include "tests/MemoryLimit.h"
 #include "tests/TempFolder.h"
+#include "toolbox/graphics/GraphicsCodes.h"
 #include "toolbox/graphics/ImageDecoders.h"
+#include "toolbox/graphics/PictPlayer.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VPictData.h"
 
 namespace {
 
@@ -330,6 +335,34 @@ TEST(BmpReader, RunsOutsideTheBitmapOrItsDataAreRefused) {
     Bytes bmp = Rle8Bmp(7, 3, c.runs);
     DecodedImage image;
     EXPECT_EQ(DecodeBmp(bmp.data(), int32_t(bmp.size()), &image), DecodeResult::kUnreadable) << c.name;
+  }
+}
+
+// Images as wide as a picture's frame holds come in as pictures, whatever the rows of the format's
+// pixel records hold.
+TEST(PictureImport, ImagesAsWideAsTheFrameHoldsArePictured) {
+  for (int width : {4095, 5000, 20000}) {
+    std::vector<uint8_t> rgb(size_t(width) * 2 * 3, 0xFF);
+    for (int k = 0; k < 3; ++k) rgb[size_t((2 * width - 1) * 3 + k)] = 0;  // the last pixel black
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(width);
+    png.height = 2;
+    png.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), 0, nullptr);
+    Bytes bytes(size);
+    ASSERT_TRUE(png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) << width;
+    VPictData value;
+    value.ImportBytes(bytes.data(), int32_t(size), kImageKindPng);
+    ASSERT_TRUE(value.HasData()) << width << " wide";
+    EXPECT_EQ(value.GetLastError(), kPictureDone) << width << " wide";
+    EXPECT_EQ(value.GetWidth(), width);
+    VOffscreenPainter target(width, 2, 32);
+    PictPlayer player(target.GetDC(), RECT{0, 0, width, 2});
+    ASSERT_TRUE(player.Play(reinterpret_cast<const uint8_t*>(*value.GetHandle()), value.GetDataSize()));
+    EXPECT_EQ(GetPixel(target.GetDC(), width - 1, 1), RGB(0, 0, 0)) << width << " wide";
+    EXPECT_EQ(GetPixel(target.GetDC(), width - 2, 1), RGB(255, 255, 255)) << width << " wide";
   }
 }
 
