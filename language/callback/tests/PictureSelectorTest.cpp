@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host/HostGdi.h"
+#include "toolbox/graphics/GraphicsCodes.h"
 #include "toolbox/graphics/VEmfData.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPictData.h"
@@ -18,6 +19,9 @@
 #include "tests/MemoryLimit.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/streams/VPtrStream.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 
@@ -54,6 +58,38 @@ TEST(VWmfData, APictIsConvertedByTheEngineAndWrittenAsTheMetafilesBits) {
   EXPECT_EQ(VEngine::PictToWmf(nullptr), nullptr);
   VPictData empty;
   EXPECT_EQ(VWmfData(static_cast<const VImageData&>(empty)).GetMetafile(), nullptr);
+}
+
+// Stored, a Windows-metafile value keeps its picture: no value of its kind is made when a stream
+// is read, so it goes as the enhanced metafile it converts to, which reads back and draws the same.
+TEST(VWmfData, TheStreamFormKeepsThePicture) {
+  Canvas source(30, 20);
+  DrawScene(source.painter);
+  std::unique_ptr<VPictData> pict(source.painter.GetPicture());
+  ASSERT_NE(pict, nullptr);
+  VWmfData value(static_cast<const VImageData&>(*pict));
+  ASSERT_NE(value.GetMetafile(), nullptr);
+  TbHandle h = nullptr;
+  VHandleStream out(&h);
+  ASSERT_EQ(out.OpenWriting(), 0);
+  out.SetByteOrder(kSetBigEndian, kSetLittleEndian);
+  EXPECT_EQ(out.WriteObject(value, true), 0);
+  out.CloseWriting(true);
+  ASSERT_GT(TbGetHandleSize(h), 12) << "the picture's bytes are stored";
+
+  VPtrStream in(*h, TbGetHandleSize(h));
+  ASSERT_EQ(in.OpenReading(), 0);
+  in.SetByteOrder(kSetBigEndian, kSetLittleEndian);
+  EXPECT_EQ(in.GetLong(), kValuePicture);
+  std::unique_ptr<VImageData> back(ReadImageValue(in));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetImageKind(), kImageKindEmf);
+  EXPECT_EQ(in.GetPos(), TbGetHandleSize(h)) << "read to its end";
+  Canvas target(30, 20);
+  RECT all{0, 0, 30, 20};
+  PlayEnhMetaFile(target.painter.GetDC(), static_cast<VEmfData&>(*back).GetMetafile(), &all);
+  EXPECT_EQ(target.Pixels(), source.Pixels());
+  TbDisposeHandle(h);
 }
 
 // A picture whose pixels need 64 MB, converted where memory is short: the entry answers the code
