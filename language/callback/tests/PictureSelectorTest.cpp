@@ -19,19 +19,30 @@
 #include "tests/MemoryLimit.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
-#include "toolbox/streams/VHandleStream.h"
 #include "toolbox/streams/VPtrStream.h"
 #include "toolbox/values/ValueCodes.h"
 
 namespace {
 
+// A scene on a canvas, its PICT and the Windows-metafile value the engine converts the PICT to;
+// the value is null when either could not be made.
+struct ConvertedScene {
+  ConvertedScene() {
+    DrawScene(source.painter);
+    pict.reset(source.painter.GetPicture());
+    if (pict) wmf = std::make_unique<VWmfData>(static_cast<const VImageData&>(*pict));
+    if (wmf && !wmf->GetMetafile()) wmf.reset();
+  }
+  Canvas source{30, 20};
+  std::unique_ptr<VPictData> pict;
+  std::unique_ptr<VWmfData> wmf;
+};
+
 TEST(VWmfData, APictIsConvertedByTheEngineAndWrittenAsTheMetafilesBits) {
-  Canvas source(30, 20);
-  DrawScene(source.painter);
-  std::unique_ptr<VPictData> pict(source.painter.GetPicture());
-  ASSERT_NE(pict, nullptr);
-  VWmfData value(static_cast<const VImageData&>(*pict));
-  ASSERT_NE(value.GetMetafile(), nullptr);
+  ConvertedScene scene;
+  ASSERT_NE(scene.wmf, nullptr);
+  const Canvas& source = scene.source;
+  const VWmfData& value = *scene.wmf;
   // As a picture value it shows nothing of the metafile.
   EXPECT_EQ(value.GetData(), nullptr);
   EXPECT_EQ(value.GetWidth(), 0);
@@ -63,18 +74,9 @@ TEST(VWmfData, APictIsConvertedByTheEngineAndWrittenAsTheMetafilesBits) {
 // Stored, a Windows-metafile value keeps its picture: no value of its kind is made when a stream
 // is read, so it goes as the enhanced metafile it converts to, which reads back and draws the same.
 TEST(VWmfData, TheStreamFormKeepsThePicture) {
-  Canvas source(30, 20);
-  DrawScene(source.painter);
-  std::unique_ptr<VPictData> pict(source.painter.GetPicture());
-  ASSERT_NE(pict, nullptr);
-  VWmfData value(static_cast<const VImageData&>(*pict));
-  ASSERT_NE(value.GetMetafile(), nullptr);
-  TbHandle h = nullptr;
-  VHandleStream out(&h);
-  ASSERT_EQ(out.OpenWriting(), 0);
-  out.SetByteOrder(kSetBigEndian, kSetLittleEndian);
-  EXPECT_EQ(out.WriteObject(value, true), 0);
-  out.CloseWriting(true);
+  ConvertedScene scene;
+  ASSERT_NE(scene.wmf, nullptr);
+  TbHandle h = WrittenAsValue(*scene.wmf);
   ASSERT_GT(TbGetHandleSize(h), 12) << "the picture's bytes are stored";
 
   VPtrStream in(*h, TbGetHandleSize(h));
@@ -88,7 +90,7 @@ TEST(VWmfData, TheStreamFormKeepsThePicture) {
   Canvas target(30, 20);
   RECT all{0, 0, 30, 20};
   PlayEnhMetaFile(target.painter.GetDC(), static_cast<VEmfData&>(*back).GetMetafile(), &all);
-  EXPECT_EQ(target.Pixels(), source.Pixels());
+  EXPECT_EQ(target.Pixels(), scene.source.Pixels());
   TbDisposeHandle(h);
 }
 

@@ -10,10 +10,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 #include "platform/host/HostGdi.h"
@@ -24,6 +20,7 @@
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPictData.h"
+#include "toolbox/graphics/tests/TiffFiles.h"
 
 namespace {
 
@@ -215,29 +212,6 @@ TEST(PngReader, AGammaTheFileGivesIsHonoured) {
   EXPECT_NEAR(double(image.pixels[0] & 0xFF), expected, 2.0);
 }
 
-// TIFF through libtiff's own writer, four 8-bit samples with alpha stored as the file says.
-Bytes TiffWithAlpha(const TempFolder& folder, uint16_t alphaKind, const std::vector<uint8_t>& rgba, int width) {
-  std::string path = folder / "alpha.tif";
-  TIFF* tiff = TIFFOpen(path.c_str(), "w");
-  int height = int(rgba.size() / 4) / width;
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-  TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alphaKind);
-  std::vector<uint8_t> row(size_t(width) * 4);
-  for (int y = 0; y < height; ++y) {
-    std::copy(rgba.begin() + y * width * 4, rgba.begin() + (y + 1) * width * 4, row.begin());
-    TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0);
-  }
-  TIFFClose(tiff);
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 // Over white, a colour c of alpha a shows c x a / 255 + 255 - a, whichever way the file stores it.
 TEST(TiffReader, AlphaIsComposedOverWhiteOnce) {
   TempFolder folder;
@@ -256,7 +230,7 @@ TEST(TiffReader, AlphaIsComposedOverWhiteOnce) {
   const Case kCases[] = {{"unassociated alpha", EXTRASAMPLE_UNASSALPHA, unassociated},
                          {"associated alpha", EXTRASAMPLE_ASSOCALPHA, associated}};
   for (const Case& c : kCases) {
-    Bytes tiff = TiffWithAlpha(folder, c.kind, c.samples, 4);
+    Bytes tiff = TiffFileOf(folder, 4, 1, c.samples, c.kind);
     DecodedImage image;
     ASSERT_EQ(DecodeTiff(tiff.data(), int32_t(tiff.size()), &image), DecodeResult::kDone) << c.name;
     for (int i = 0; i < 4; ++i) {
