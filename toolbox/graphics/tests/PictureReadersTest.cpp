@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "toolbox/graphics/ImageDecoders.h"
 #include "toolbox/graphics/tests/JpegFile.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
+#include "toolbox/graphics/tests/TiffFiles.h"
 #include "toolbox/graphics/PictureConversions.h"
 #include "tests/TempFolder.h"
 #include "toolbox/graphics/VEmfData.h"
@@ -157,22 +156,7 @@ Bytes GifFile() {
   return out;
 }
 
-Bytes TiffFile(const TempFolder& folder) {
-  std::string path = folder / "picture.tif";
-  TIFF* tiff = TIFFOpen(path.c_str(), "w");
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kW);
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kH);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kH);
-  Bytes rgb = Rgb();
-  for (int y = 0; y < kH; ++y) TIFFWriteScanline(tiff, rgb.data() + y * kW * 3, uint32_t(y), 0);
-  TIFFClose(tiff);
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+Bytes TiffFile(const TempFolder& folder) { return TiffFileOf(folder, kW, kH, Rgb()); }
 
 // The picture drawn back onto a bitmap of its size, as 0x00RRGGBB pixels.
 std::vector<uint32_t> Drawn(const VPictData& pict) {
