@@ -34,7 +34,7 @@ q9_folder(toolbox/text USES toolbox/values toolbox/system toolbox/graphics toolb
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/system)
 
 # The language core: the interpreter that every command and everything that runs methods stands on.
-q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system)
+q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs)
 # The server's index, cache and journal: the data engine reads and writes its blocks through them.
 q9_folder(server/index)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
