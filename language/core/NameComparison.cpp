@@ -1,17 +1,34 @@
 #include "language/core/NameComparison.h"
 
+#include <cstring>
+
+#include "language/core/LangValue.h"
+#include "language/core/LanguageTextCompare.h"
+#include "language/core/NameComparisonModes.h"
+
 namespace {
+constexpr uint8_t kCompactNameLength = 5;
+constexpr uint8_t kCompactProcessKind = 1;
+constexpr uint8_t kCompactInterprocessKind = 7;
 
-uint8_t Fold(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 'a' + 'A') : c; }
+bool IsCompactName(const unsigned char* name) { return name[0] == kCompactNameLength && name[1] <= 7; }
 
+int64_t CompactNumber(const unsigned char* name) {
+  int32_t n;
+  std::memcpy(&n, name + 2, 4);
+  int64_t number = n;
+  if (name[1] == kCompactProcessKind) number += CompiledStorageBase[0];
+  if (name[1] == kCompactInterprocessKind) number += CompiledStorageBase[1];
+  return number;
+}
 }  // namespace
 
 int16_t CompareNames(const unsigned char* a, const unsigned char* b) {
-  int la = a[0], lb = b[0];
-  for (int i = 1; i <= la && i <= lb; ++i) {
-    uint8_t ca = Fold(a[i]), cb = Fold(b[i]);
-    if (ca != cb) return ca > cb ? 1 : 2;
+  if (CompactNameModeOn() && IsCompactName(a)) {
+    int64_t na = CompactNumber(a);
+    int64_t nb = IsCompactName(b) ? CompactNumber(b) : 0;
+    if (na == nb) return kCompareEqual;
+    return na > nb ? kCompareAfter : kCompareBefore;
   }
-  if (la == lb) return 0;
-  return la > lb ? 1 : 2;
+  return CompareText255(a, b, true);
 }

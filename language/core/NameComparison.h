@@ -1,6 +1,6 @@
 // NameComparison: the one comparison of names (methods, variables, semaphores, design objects)
-// so that look-ups and sorted lists agree. Names compare without regard to the case of letters;
-// the language's full sort order replaces the byte order once the language core has it.
+// so that look-ups and sorted lists agree: the language's text order with its wildcard rules. In
+// compact-name mode (compiled code only) a 5-byte compact name compares by its number.
 #pragma once
 
 #include <cstdint>
