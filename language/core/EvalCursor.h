@@ -15,10 +15,12 @@ struct EvalCursor {
   uint8_t endedBySeparator = 0;
   uint8_t endedByClose = 0;
   int16_t tokenStart = 0;
-  uint8_t workToken[kTokenCopySize] = {0};
+  uint8_t workToken[kTokenCopySize];
   void* recordContext = nullptr;
   void* formData = nullptr;
   TbHandle line = nullptr;
+  const uint8_t* tokens = nullptr;  // the line's token data, while the line is locked
+  int16_t end = 0;                  // the token bytes the line holds
   int16_t defaultTable = 0;
   uint8_t formEvent = 0;
   void* entryContext = nullptr;
@@ -27,10 +29,25 @@ struct EvalCursor {
   MethodCall* call = nullptr;
 };
 
+inline bool IsControlKeyword(uint8_t kind) { return (kind >= 14 && kind <= 21) || (kind >= 29 && kind <= 32); }
 // Reads the next token (a leading control keyword is passed over) and advances; sets tokenStart.
-const uint8_t* NextToken(EvalCursor& cursor);
+inline const uint8_t* NextToken(EvalCursor& cursor) {
+  const uint8_t* t;
+  do {
+    cursor.tokenStart = cursor.position;
+    t = ReadTokenFast(cursor.tokens, cursor.end, &cursor.position);
+  } while (IsControlKeyword(t[0]));
+  return t;
+}
 // The same without advancing.
-const uint8_t* PeekToken(EvalCursor& cursor);
+inline const uint8_t* PeekToken(EvalCursor& cursor) {
+  int16_t position = cursor.position;
+  const uint8_t* t;
+  do {
+    t = ReadTokenFast(cursor.tokens, cursor.end, &position);
+  } while (IsControlKeyword(t[0]));
+  return t;
+}
 // Raises runtime error code at the cursor's line and token; nothing without a cursor.
 void RaiseEvalError(EvalCursor* cursor, int16_t code);
 

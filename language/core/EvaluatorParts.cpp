@@ -21,10 +21,6 @@ namespace {
 constexpr int32_t kNameLimit = 31;
 constexpr int32_t kSlotSize = int32_t(sizeof(LangValue));
 
-bool IsControlKeyword(uint8_t kind) {
-  return (kind >= kTokenWhile && kind <= kTokenEndCase) || (kind >= kTokenFor && kind <= kTokenUntil);
-}
-
 TbHandle Duplicate(TbHandle h) {
   TbHandle copy = nullptr;
   if (h) DuplicateMemHandle(h, &copy);
@@ -117,24 +113,6 @@ void BlobByte(EvalCursor& cursor, LangValue& operand) {
 
 }  // namespace
 
-const uint8_t* NextToken(EvalCursor& cursor) {
-  const uint8_t* t;
-  do {
-    cursor.tokenStart = cursor.position;
-    ReadToken(cursor.line, &t, &cursor.position);
-  } while (IsControlKeyword(t[0]));
-  return t;
-}
-
-const uint8_t* PeekToken(EvalCursor& cursor) {
-  int16_t position = cursor.position;
-  const uint8_t* t;
-  do {
-    ReadToken(cursor.line, &t, &position);
-  } while (IsControlKeyword(t[0]));
-  return t;
-}
-
 void RaiseEvalError(EvalCursor* cursor, int16_t code) {
   if (!cursor) return;
   ShowRuntimeError(code, 0, cursor->line, cursor->tokenStart, nullptr, 0);
@@ -193,14 +171,14 @@ void OwnVariableValue(LangValue& value) {
 }
 
 void FetchVariableOperand(EvalCursor& cursor, const uint8_t* token, LangValue& operand) {
-  unsigned char name[32];
-  TokenName(token, name);
   const uint8_t scope = ScopeOfVariableToken(token[0]);
   if (PeekToken(cursor)[0] != kTokenOpenIndex) {
-    GetNamedVariable(scope, name, operand, 0);
+    GetNamedVariable(scope, token + 2, operand, 0);
     OwnVariableValue(operand);
     return;
   }
+  unsigned char name[32];
+  TokenName(token, name);
   NextToken(cursor);
   LangValue index;
   EvaluateIndex(cursor, index);
@@ -279,6 +257,7 @@ void ApplyPointerPostfix(EvalCursor& cursor, LangValue& operand) {
 }
 
 void ApplyIndexPostfix(EvalCursor& cursor, LangValue& operand) {
+  if (operand.tag != kLangText && operand.tag != kLangFixedString && operand.tag != kLangBlob) return;
   uint8_t next = PeekToken(cursor)[0];
   if ((operand.tag == kLangText || operand.tag == kLangFixedString) && next == kTokenOpenChar) {
     NextToken(cursor);

@@ -55,7 +55,16 @@ void NegateInPlace(LangValue& v) {
 
 void Apply(EvaluationState& s, LangValue& operand, EvalCursor& cursor) {
   LangValue& accumulator = *s.accumulator;
-  if (s.op == kOpMultiply && accumulator.tag == kLangUndefined) {
+  if (accumulator.tag == kLangLong && operand.tag == kLangLong && !s.negate) {
+    // Neither owns a handle: the result goes straight into the accumulator.
+    int32_t left = accumulator.longValue;
+    int16_t code = ApplyLongOperator(left, operand.longValue, s.op, accumulator);
+    if (code != kOperatorDone) {
+      accumulator.tag = kLangUndefined;
+      RaiseEvalError(&cursor, code);
+    }
+    operand.tag = kLangUndefined;
+  } else if (s.op == kOpMultiply && accumulator.tag == kLangUndefined) {
     if (s.negate) NegateInPlace(operand);
     MoveValue(operand, accumulator);
   } else {
@@ -135,7 +144,8 @@ bool IsTerminator(uint8_t kind) {
 }
 
 void CloseStaleDebuggerWindow(LanguageTask* task) {
-  if (task->debuggerPending && !task->debuggerRunning && TbTickCount() - task->lastDebuggerTick > kDebuggerWindowTicks) {
+  if (!task->debuggerPending) return;
+  if (!task->debuggerRunning && TbTickCount() - task->lastDebuggerTick > kDebuggerWindowTicks) {
     CurrentDebuggerServices().closePendingWindow();
   }
 }
@@ -145,6 +155,12 @@ void CloseStaleDebuggerWindow(LanguageTask* task) {
 void InitCursor(EvalCursor& cursor, TbHandle line, MethodCall* call) {
   cursor.position = 0;
   cursor.line = line;
+  if (line && line == call->preparedLine) {
+    cursor.tokens = call->preparedTokens;
+    cursor.end = call->preparedEnd;
+  } else {
+    InitCursorTokens(cursor, line);
+  }
   cursor.call = call;
   cursor.recordContext = call->recordContext;
   cursor.formData = call->formData;
@@ -155,14 +171,22 @@ void InitCursor(EvalCursor& cursor, TbHandle line, MethodCall* call) {
   cursor.params = call->params;
 }
 
+void InitCursorTokens(EvalCursor& cursor, TbHandle line) {
+  int32_t held = line ? TbGetHandleSize(line) - kCodeLineHeaderSize : 0;
+  int16_t declared = 0;
+  if (held >= 0 && line) std::memcpy(&declared, *line + 2, 2);
+  cursor.end = held <= 0 || declared <= 0 ? int16_t(0) : int16_t(declared < held ? declared : held);
+  cursor.tokens = cursor.end > 0 ? reinterpret_cast<const uint8_t*>(*line) + kCodeLineHeaderSize : nullptr;
+}
+
 void EvaluateLine(TbHandle line, void* recordContext, void* formData, int16_t mode, LangValue* result,
                   int16_t defaultTable, uint8_t formEvent, void* entryContext, int16_t paramCount, TbHandle params,
                   MethodCall* call) {
   if (result) result->tag = kLangUndefined;
   LanguageTask* task = CurrentLanguageTask();
   CloseStaleDebuggerWindow(task);
-  MethodCall temporary;
   if (!call) {
+    MethodCall temporary;
     temporary.recordContext = recordContext;
     temporary.formData = formData;
     temporary.defaultTable = int16_t(defaultTable < 0 ? -defaultTable : defaultTable);
@@ -170,7 +194,9 @@ void EvaluateLine(TbHandle line, void* recordContext, void* formData, int16_t mo
     temporary.entryContext = entryContext;
     temporary.paramCount = paramCount;
     temporary.params = params;
-    call = &temporary;
+    EvaluateLine(line, recordContext, formData, mode, result, defaultTable, formEvent, entryContext, paramCount, params,
+                 &temporary);
+    return;
   }
   MethodCall* saved = task->currentCall;
   task->currentCall = call;
@@ -178,14 +204,16 @@ void EvaluateLine(TbHandle line, void* recordContext, void* formData, int16_t mo
   if (ProcessBeingStopped()) {
     PendingRuntimeError() = kErrorProcessStopping;
   } else if (line && PendingRuntimeError() == 0) {
-    if (LineHeader(line).tokenBytes == kCompiledLineMark) {
+    HandleStateSaver lock;
+    if (line != call->preparedLine) lock.SaveAndLock(line);
+    EvalCursor cursor;
+    InitCursor(cursor, line, call);
+    if (cursor.end == 0 && LineHeader(line).tokenBytes == kCompiledLineMark) {
       ShowRuntimeError(kErrorUntokenised, 0, line, -1, nullptr, 0);
+    } else if (mode == kStatementMode || !result) {
+      ExecuteStatement(cursor);
     } else {
-      HandleStateSaver lock(line);
-      EvalCursor cursor;
-      InitCursor(cursor, line, call);
-      if (mode == kStatementMode || !result) ExecuteStatement(cursor);
-      else EvaluateExpression(*result, cursor);
+      EvaluateExpression(*result, cursor);
     }
   }
   task->currentCall = saved;
@@ -194,7 +222,7 @@ void EvaluateLine(TbHandle line, void* recordContext, void* formData, int16_t mo
 void EvaluateExpression(LangValue& result, EvalCursor& cursor) {
   LanguageTask* task = CurrentLanguageTask();
   result.tag = kLangUndefined;
-  if (StackSpaceLeft() < kExpressionStackNeed - task->stackReserve) {
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
     StackFullAlert();
     cursor.endedByClose = 1;
     return;
@@ -290,7 +318,7 @@ void EvaluateExpression(LangValue& result, EvalCursor& cursor) {
         break;
       case kTokenUntokenised:
         cursor.workToken[0] = kTokenEndOfLine;
-        cursor.position = LineTokenBytes(cursor.line);
+        cursor.position = cursor.end;
         RaiseEvalError(&cursor, kErrorUntokenised);
         break;
       case kTokenArrow:

@@ -25,5 +25,7 @@ void EvaluateLine(TbHandle line, void* recordContext, void* formData, int16_t mo
                   MethodCall* call);
 // Evaluates from the cursor up to the first terminator; sets endedBySeparator and endedByClose.
 void EvaluateExpression(LangValue& result, EvalCursor& cursor);
-// A cursor at the start of a line of the call.
+// A cursor at the start of a line of the call; the line is locked while the cursor is used.
 void InitCursor(EvalCursor& cursor, TbHandle line, MethodCall* call);
+// The cursor's token data and bounds from the line.
+void InitCursorTokens(EvalCursor& cursor, TbHandle line);

@@ -92,12 +92,7 @@ void WriteStoredValue(const LangValue& value, void* stored) {
   std::memcpy(stored, static_cast<const void*>(&value), kStoredValueSize);
 }
 
-bool IsLangArrayType(uint8_t tag) {
-  return (tag >= kLang2DArray && tag <= kLangBooleanArray) || tag == kLangLong8Array || tag == kLangBlobArray ||
-         tag == kLangTimeArray;
-}
-
-void DisposeValue(LangValue& value) {
+void DisposeValueContents(LangValue& value) {
   switch (value.tag) {
     case kLangText:
       if (value.text.handle) DisposeMemHandle(value.text.handle);

@@ -157,9 +157,21 @@ void WriteStoredValue(const LangValue& value, void* stored);
 int32_t CompoundMemorySize(TbHandle block);
 
 // 13 to 22, 26, 31 and 32.
-bool IsLangArrayType(uint8_t tag);
+inline bool IsLangArrayType(uint8_t tag) {
+  return (tag >= kLang2DArray && tag <= kLangBooleanArray) || tag == kLangLong8Array || tag == kLangBlobArray ||
+         tag == kLangTimeArray;
+}
 // Releases what the value owns by its tag and leaves it undefined with its handle words cleared.
-void DisposeValue(LangValue& value);
+// The values of most operands own nothing, so that case is settled here.
+void DisposeValueContents(LangValue& value);
+inline bool OwnsHandles(uint8_t tag) {
+  return tag == kLangText || tag == kLangCompound || tag == kLangPicture || tag == kLangPointer || tag == kLangBlob ||
+         IsLangArrayType(tag);
+}
+inline void DisposeValue(LangValue& value) {
+  if (OwnsHandles(value.tag)) DisposeValueContents(value);
+  value.tag = kLangUndefined;
+}
 
 constexpr int32_t kVariableRecordSize = 46;
 struct VariableRecord {

@@ -3,15 +3,10 @@
 #include "language/core/LanguageCurrentState.h"
 #include "language/core/VQ9Variables.h"
 #include "toolbox/system/MemoryHandles.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 
-namespace {
-LanguageTask& SchedulerTask() {
-  static LanguageTask task;
-  return task;
-}
-}  // namespace
 
 LanguageTask::LanguageTask() : processVariables(new VQ9Variables) {}
 
@@ -21,8 +16,9 @@ LanguageTask::~LanguageTask() {
   if (windowEntries) DisposeMemHandle(windowEntries);
 }
 
-LanguageTask* CurrentLanguageTask() {
-  return gCurrentTaskCompanion ? static_cast<LanguageTask*>(gCurrentTaskCompanion) : &SchedulerTask();
+LanguageTask* SchedulerLanguageTask() {
+  static LanguageTask task;
+  return &task;
 }
 
 LanguageTask* LanguageTaskOfProcess(int16_t n) {
@@ -35,6 +31,7 @@ LanguageTaskScope::LanguageTaskScope()
     : fTask(new LanguageTask), fSavedCompanion(gCurrentTaskCompanion), fSavedVariables(gCurrentVariables) {
   gCurrentTaskCompanion = fTask;
   gCurrentVariables = fTask->processVariables;
+  fTask->stackLimit = GetProcessStackLimit();
   // A new process starts with no pending error, whatever the process that ran before it left.
   for (int16_t& word : gLanguageState.fErrorWords) word = 0;
   for (uint8_t& flag : gLanguageState.fErrorFlags) flag = 0;

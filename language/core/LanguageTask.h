@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "language/core/LangValue.h"
+#include "language/core/LanguageCurrentState.h"
 #include "platform/porting/TbWindows.h"
 
 class VQ9Variables;
@@ -39,6 +40,8 @@ struct LanguageTask {
   // The local tables of the running calls, outermost first: call level L is entry L - 1.
   std::vector<VQ9Variables*> callChain;
   int32_t stackReserve = 0;
+  char* stackLimit = nullptr;  // the fiber's, null on the scheduler's own stack
+  uint16_t linesSinceSliceCheck = 0;
 
   uint8_t abortAsked = 0;  // another process asked this one to abort
   void* selfObject = nullptr;
@@ -89,7 +92,15 @@ struct LanguageTask {
 };
 
 // The running process's record (the scheduler fiber's own when no process runs).
-LanguageTask* CurrentLanguageTask();
+LanguageTask* SchedulerLanguageTask();
+inline LanguageTask* CurrentLanguageTask() {
+  return gCurrentTaskCompanion ? static_cast<LanguageTask*>(gCurrentTaskCompanion) : SchedulerLanguageTask();
+}
+// The bytes left on the running process's stack, measured from the limit its record keeps.
+inline int32_t LanguageStackLeft(const LanguageTask* task) {
+  char here = 0;
+  return task->stackLimit ? int32_t(&here - task->stackLimit) : INT32_MAX;
+}
 // The record of process n: the running one's, or the one saved in its context; null when none.
 LanguageTask* LanguageTaskOfProcess(int16_t n);
 

@@ -94,6 +94,11 @@ struct MethodCall {
   // For the debugger and the error messages: the method and the line being run.
   int16_t methodNumber = 0;
   int16_t lineNumber = 0;
+  // The line the runner has locked for the evaluator, with its token data: the evaluator takes
+  // them instead of locking and measuring the line again.
+  TbHandle preparedLine = nullptr;
+  const uint8_t* preparedTokens = nullptr;
+  int16_t preparedEnd = 0;
 };
 
 // The head of a line, bounded: a line too short to hold one reads as an empty line.

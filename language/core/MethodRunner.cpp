@@ -39,16 +39,94 @@ struct ControlEntry {
   double end = 0.0;
 };
 
+// The lines of a call's code, locked for the call, with the kind of each line's first token read
+// once: the control statements are matched by scanning these kinds. A line is locked the first
+// time the call runs it, and its token data kept for the evaluator.
+class LineTable {
+ public:
+  LineTable(TbHandle code, int16_t count) : fLock(code) {
+    int32_t held = code ? TbGetHandleSize(code) / int32_t(sizeof(TbHandle)) : 0;
+    fCount = int16_t(count < held ? count : held);
+    fLines = code ? reinterpret_cast<TbHandle*>(*code) : nullptr;
+    if (fCount > kSmall) fLarge.resize(size_t(fCount));
+    fEntries = fCount > kSmall ? fLarge.data() : fSmall;
+    for (int16_t i = 0; i < fCount; ++i) fEntries[i] = Entry{FirstTokenKind(fLines[i])};
+  }
+  ~LineTable() {
+    for (int16_t i = 0; i < fCount; ++i) {
+      if (fEntries[i].locked) TbHSetState(fLines[i], fEntries[i].state);
+    }
+  }
+  LineTable(const LineTable&) = delete;
+  LineTable& operator=(const LineTable&) = delete;
+
+  int16_t Count() const { return fCount; }
+  TbHandle Line(int16_t l) const { return l >= 1 && l <= fCount ? fLines[l - 1] : nullptr; }
+  uint8_t Kind(int16_t l) const { return l >= 1 && l <= fCount ? fEntries[l - 1].kind : uint8_t(kTokenEndOfLine); }
+
+  // The line locked and handed to the evaluator through the call.
+  void Prepare(MethodCall* call, int16_t l) {
+    Entry& e = Locked(l);
+    call->preparedLine = fLines[l - 1];
+    call->preparedTokens = e.tokens;
+    call->preparedEnd = e.end;
+  }
+  // The line's head (its breakpoint marker), in the locked line.
+  char* Head(int16_t l) { return Locked(l).head; }
+
+ private:
+  struct Entry {
+    uint8_t kind = kTokenEndOfLine;
+    bool locked = false;
+    uint8_t state = 0;
+    char* head = nullptr;
+    const uint8_t* tokens = nullptr;
+    int16_t end = 0;
+  };
+  Entry& Locked(int16_t l) {
+    Entry& e = fEntries[l - 1];
+    if (e.locked) return e;
+    TbHandle line = fLines[l - 1];
+    e.state = TbHGetState(line);
+    TbHLock(line);
+    e.locked = true;
+    EvalCursor probe;
+    InitCursorTokens(probe, line);
+    e.tokens = probe.tokens;
+    e.end = probe.end;
+    e.head = TbGetHandleSize(line) >= kCodeLineHeaderSize ? *line : nullptr;
+    return e;
+  }
+
+  static constexpr int16_t kSmall = 16;
+  HandleStateSaver fLock;
+  TbHandle* fLines = nullptr;
+  int16_t fCount = 0;
+  Entry fSmall[kSmall];
+  std::vector<Entry> fLarge;
+  Entry* fEntries = nullptr;
+};
+
 // The walk of one call: its code, its line and its loop stack.
 struct Walk {
   MethodCall* call;
-  TbHandle code;
+  LineTable& code;
   int16_t lines;
   int16_t line = 1;
   std::vector<ControlEntry> stack;
 };
 
-uint8_t KindAt(const Walk& w, int16_t line) { return FirstTokenKind(CodeLineAt(w.code, line)); }
+uint8_t KindAt(const Walk& w, int16_t line) { return w.code.Kind(line); }
+
+// The clock of the time slice is read every few lines: a line takes well under a microsecond, a
+// slice milliseconds.
+constexpr uint16_t kLinesPerSliceCheck = 16;
+
+void YieldAtLine(LanguageTask* task) {
+  if (++task->linesSinceSliceCheck < kLinesPerSliceCheck) return;
+  task->linesSinceSliceCheck = 0;
+  YieldIfSliceOver();
+}
 
 bool IsErrorMethodCode(int16_t code) {
   return code != kErrorAbortedByCommand && code != kErrorDebuggerInterrupt && code != kErrorAlreadyReported;
@@ -59,7 +137,8 @@ bool IsErrorMethodCode(int16_t code) {
 bool Condition(Walk& w, int16_t line) {
   LangValue value;
   MethodCall* c = w.call;
-  EvaluateLine(CodeLineAt(w.code, line), c->recordContext, c->formData, kValueMode, &value, c->defaultTable,
+  w.code.Prepare(c, line);
+  EvaluateLine(w.code.Line(line), c->recordContext, c->formData, kValueMode, &value, c->defaultTable,
                c->formEvent, c->entryContext, c->paramCount, c->params, c);
   bool isBoolean = value.tag == kLangBoolean;
   bool on = isBoolean && value.boolean != 0;
@@ -70,7 +149,8 @@ bool Condition(Walk& w, int16_t line) {
 
 void Statement(Walk& w) {
   MethodCall* c = w.call;
-  EvaluateLine(CodeLineAt(w.code, w.line), c->recordContext, c->formData, kStatementMode, nullptr, c->defaultTable,
+  w.code.Prepare(c, w.line);
+  EvaluateLine(w.code.Line(w.line), c->recordContext, c->formData, kStatementMode, nullptr, c->defaultTable,
                c->formEvent, c->entryContext, c->paramCount, c->params, c);
   CheckInterrupt(c);
 }
@@ -185,7 +265,7 @@ void StoreLoopStart(const ControlEntry& e, LangValue& value) {
 
 // For ( variable ; start ; end ; step ): the entry's variable, bounds and step.
 void ParseForHeader(Walk& w, ControlEntry& e) {
-  TbHandle line = CodeLineAt(w.code, w.line);
+  TbHandle line = w.code.Line(w.line);
   HandleStateSaver lock(line);
   EvalCursor cursor;
   InitCursor(cursor, line, w.call);
@@ -298,7 +378,8 @@ void RunStructuredLine(Walk& w, uint8_t kind) {
       bool isFalse;
       {
         MethodCall* c = w.call;
-        EvaluateLine(CodeLineAt(w.code, w.line), c->recordContext, c->formData, kValueMode, &dummy, c->defaultTable,
+        w.code.Prepare(c, w.line);
+        EvaluateLine(w.code.Line(w.line), c->recordContext, c->formData, kValueMode, &dummy, c->defaultTable,
                      c->formEvent, c->entryContext, c->paramCount, c->params, c);
         isFalse = dummy.tag == kLangBoolean && dummy.boolean == 0;
         if (dummy.tag != kLangBoolean && PendingRuntimeError() == 0 && StrictConditionFlag()) {
@@ -337,13 +418,14 @@ bool DebuggerMayShow(const LanguageTask* task) {
 // The breakpoint marker of the line checked, and the debugger shown when trace mode is on.
 void CheckDebuggerAtLine(Walk& w, uint8_t* kind) {
   LanguageTask* task = CurrentLanguageTask();
-  TbHandle line = CodeLineAt(w.code, w.line);
-  CodeLineHeader head = LineHeader(line);
+  char* head = w.code.Head(w.line);
+  int16_t marker = 0;
+  if (head) std::memcpy(&marker, head, 2);
   bool skip = *kind == kTokenEndOfLine || *kind == kTokenComment;
   bool traceBefore = task->traceMode != 0;
-  if (head.markerOrNext != 0 && !CurrentDebuggerServices().checkLineBreakpoint(w.call, head.markerOrNext)) {
+  if (marker != 0 && !CurrentDebuggerServices().checkLineBreakpoint(w.call, marker)) {
     int16_t zero = 0;
-    std::memcpy(*line, &zero, 2);
+    std::memcpy(head, &zero, 2);
   }
   if (task->traceMode && !traceBefore) skip = false;
   if (skip || !DebuggerMayShow(task)) return;
@@ -376,7 +458,7 @@ void RunStructured(Walk& w) {
   const bool debuggerOff = CurrentApplicationServices().debuggerDisabled();
   int32_t debuggerId = CurrentDebuggerServices().enterMethod(w.call, int16_t(w.lines + 1));
   for (;;) {
-    YieldIfSliceOver();
+    YieldAtLine(task);
     task->traceRequest = 0;
     uint8_t kind = KindAt(w, w.line);
     if (!debuggerOff) CheckDebuggerAtLine(w, &kind);
@@ -402,9 +484,9 @@ void RunLinked(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
   const bool debuggerOff = CurrentApplicationServices().debuggerDisabled();
   for (;;) {
-    YieldIfSliceOver();
+    YieldAtLine(task);
     task->traceRequest = 0;
-    TbHandle line = CodeLineAt(w.code, w.line);
+    TbHandle line = w.code.Line(w.line);
     w.call->lineNumber = w.line;
     if (!debuggerOff && DebuggerMayShow(task)) {
       CurrentDebuggerServices().showAtLine(w.line, true, false, w.call);
@@ -483,7 +565,8 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
     PendingRuntimeError() = 0;
   }
   if (lineCount != 0) {
-    Walk w{call, code, int16_t(lineCount < 0 ? -lineCount : lineCount), 1, {}};
+    LineTable lines(code, int16_t(lineCount < 0 ? -lineCount : lineCount));
+    Walk w{call, lines, lines.Count(), 1, {}};
     if (lineCount < 0) RunStructured(w);
     else RunLinked(w);
   }
@@ -520,7 +603,7 @@ void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodN
 void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* formData, int16_t defaultTable,
                    uint8_t formEvent, void* callerContext, int16_t paramCount, TbHandle params, int16_t methodNumber) {
   if (!code) return;
-  if (StackSpaceLeft() < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
+  if (LanguageStackLeft(CurrentLanguageTask()) < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
     StackFullAlert();
     return;
   }
@@ -531,7 +614,7 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
 void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
                      TbHandle params, int16_t methodNumber) {
   if (!code) return;
-  if (StackSpaceLeft() < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
+  if (LanguageStackLeft(CurrentLanguageTask()) < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
     StackFullAlert();
     return;
   }
@@ -549,7 +632,7 @@ void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, 
     EvaluateLine(nullptr, nullptr, nullptr, kStatementMode, nullptr, 0, 0, nullptr, 0, nullptr, nullptr);
     return;
   }
-  if (StackSpaceLeft() < kProjectMethodStackNeed - task->stackReserve) {
+  if (LanguageStackLeft(task) < kProjectMethodStackNeed - task->stackReserve) {
     StackFullAlert();
     return;
   }

@@ -203,6 +203,14 @@ void Store(Target& t, LangValue& value, EvalCursor& cursor) {
   }
 }
 
+// A variable followed at once by the assignment operator: the target is the variable itself, and
+// the reference parse has nothing to follow.
+bool TakesPlainAssignment(EvalCursor& cursor) {
+  int16_t position = cursor.position;
+  ReadTokenFast(cursor.tokens, cursor.end, &position);
+  return ReadTokenFast(cursor.tokens, cursor.end, &position)[0] == kTokenAssign;
+}
+
 bool ReadCharacterIndex(EvalCursor& cursor, Target& t) {
   LangValue index;
   EvaluateIndex(cursor, index);
@@ -217,7 +225,12 @@ bool ReadCharacterIndex(EvalCursor& cursor, Target& t) {
 void RunStatement(EvalCursor& cursor, int16_t start) {
   Target target;
   const uint8_t* t = PeekToken(cursor);
-  if (BeginsReference(t)) {
+  if (IsVariableToken(t[0]) && TakesPlainAssignment(cursor)) {
+    NextToken(cursor);
+    target.kind = TargetKind::kVariable;
+    TokenName(t, target.name);
+    target.scope = ScopeOfVariableToken(t[0]);
+  } else if (BeginsReference(t)) {
     SetElementContext(kScopeProcess, -1, -1);
     ValueReference r;
     int32_t level = 0;
@@ -329,33 +342,46 @@ void SetVariableOfScope(uint8_t scope, int32_t level, const unsigned char* name,
   SetNamedVariable(scope, name, value, scope == kScopeLocal ? level : 0);
 }
 
+// The variable's entry is found once and written in place: reading it first and writing it again by
+// name would search the table twice for every assignment.
 void AssignVariable(uint8_t scope, const unsigned char* name, int32_t level, LangValue& value, EvalCursor* cursor) {
-  LangValue current;
-  GetVariableOfScope(scope, level, name, current);
-  bool typed = CurrentLanguageTask()->fixedTypeFlag != 0;
-  if (current.tag == kLangUndefined) {
-    SetVariableOfScope(scope, level, name, value);
-    value.tag = kLangUndefined;
+  LanguageTask* task = CurrentLanguageTask();
+  VQ9Variables* table = scope == kScopeLocal && level != 0 ? LocalTableAtLevel(level) : GetVariableTable(nullptr, scope);
+  if (!table || name[0] == 0) {
+    DisposeValue(value);
     return;
   }
-  if (IsLangArrayType(current.tag)) {
+  TbHandle entry = table->GetEntry(name);
+  if (!entry) {
+    if (!table->SetVariable(name, &value)) DisposeValue(value);
+    value.tag = kLangUndefined;
+    task->fixedTypeFlag = 0;
+    return;
+  }
+  LangValue current;
+  ReadEntryValue(entry, current);
+  bool typed = (reinterpret_cast<VariableEntry*>(*entry)->flags & kVariableFixedTypeFlag) != 0;
+  task->fixedTypeFlag = typed ? 1 : 0;
+  LangValue* stored = &value;
+  if (current.tag == kLangUndefined) {
+  } else if (IsLangArrayType(current.tag)) {
     if (IsNumberKind(value.tag)) {
       int64_t n = value.tag == kLangReal ? TruncateRealToLong8(value.real)
                   : value.tag == kLangLong8 ? value.long8
                                             : int64_t(ValueToLong(value));
       current.array.current = int16_t(uint16_t(uint64_t(n)));
-      SetVariableOfScope(scope, level, name, current);
+      table->StoreEntry(entry, &current, true);
     }
     DisposeValue(value);
     return;
+  } else if (typed) {
+    if (!ConvertForAssign(value, current, cursor)) return;
+    stored = &current;
+  } else {
+    DisposeValue(current);
   }
-  if (typed) {
-    if (ConvertForAssign(value, current, cursor)) SetVariableOfScope(scope, level, name, current);
-    return;
-  }
-  DisposeValue(current);
-  SetVariableOfScope(scope, level, name, value);
-  value.tag = kLangUndefined;
+  if (!table->StoreEntry(entry, stored, true)) DisposeValue(*stored);
+  stored->tag = kLangUndefined;
 }
 
 bool ConvertForAssign(LangValue& value, LangValue& target, EvalCursor* cursor) {

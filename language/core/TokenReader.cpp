@@ -1,5 +1,6 @@
 #include "language/core/TokenReader.h"
 
+#include <array>
 #include <cstring>
 
 #include "language/core/MethodCode.h"
@@ -84,7 +85,19 @@ void Append(TbHandle line, const uint8_t* token, int32_t capacityWord) {
   std::memcpy(*line + 2, &grown, 2);
 }
 
+constexpr std::array<int8_t, 256> FixedSizes() {
+  std::array<int8_t, 256> sizes{};
+  for (uint8_t k : {kTokenOperator, kTokenCommand, kTokenParameter}) sizes[k] = 4;
+  for (uint8_t k = kTokenOpen; k <= kTokenEndOfLine; ++k) sizes[k] = 2;
+  sizes[kTokenComputedName] = 2;
+  for (uint8_t k = kTokenWhile; k <= kTokenEndCase; ++k) sizes[k] = 2;
+  sizes[kTokenOpenIndex] = sizes[kTokenCloseIndex] = 2;
+  for (uint8_t k = kTokenArrow; k <= kTokenCloseChar; ++k) sizes[k] = 2;
+  return sizes;
+}
 }  // namespace
+
+constinit const std::array<int8_t, 256> kFixedTokenSizes = FixedSizes();
 
 const uint8_t* EndOfLineToken() { return kEndOfLine; }
 const uint8_t* DamagedToken() { return kDamaged; }
@@ -114,13 +127,12 @@ int32_t TokenSize(const uint8_t* t, int32_t available) {
   return size > available ? -1 : size;
 }
 
-void ReadToken(TbHandle line, const uint8_t** token, int16_t* position) {
-  int16_t end = LineTokenBytes(line);
+void ReadTokenInData(const uint8_t* tokens, int16_t end, const uint8_t** token, int16_t* position) {
   if (*position < 0 || *position >= end) {
     *token = kEndOfLine;
     return;
   }
-  const uint8_t* t = reinterpret_cast<const uint8_t*>(*line) + kCodeLineHeaderSize + *position;
+  const uint8_t* t = tokens + *position;
   int32_t size = TokenSize(t, end - *position);
   if (size < 0) {
     *token = kDamaged;
@@ -129,6 +141,12 @@ void ReadToken(TbHandle line, const uint8_t** token, int16_t* position) {
   }
   *position = int16_t(*position + size);
   *token = (t[0] == kTokenConstant && t[2] == kConstantReal) ? ConvertedRealConstant(t) : t;
+}
+
+void ReadToken(TbHandle line, const uint8_t** token, int16_t* position) {
+  int16_t end = LineTokenBytes(line);
+  const uint8_t* tokens = end > 0 ? reinterpret_cast<const uint8_t*>(*line) + kCodeLineHeaderSize : nullptr;
+  ReadTokenInData(tokens, end, token, position);
 }
 
 void ReadTokenCopy(TbHandle line, uint8_t* out, int16_t* position) {

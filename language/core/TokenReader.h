@@ -6,6 +6,7 @@
 // damaged method never reads outside its lines and never repeats a token.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
@@ -19,6 +20,31 @@ const uint8_t* DamagedToken();
 
 // The size of the token at t with `available` bytes left in the line, or -1 when damaged.
 int32_t TokenSize(const uint8_t* t, int32_t available);
+// The size of the tokens whose size is fixed by their kind; 0 for the others.
+extern const std::array<int8_t, 256> kFixedTokenSizes;
+
+// ReadToken over a line's token data already bounded: tokens are the bytes after the line's head,
+// end the number of token bytes the line holds.
+void ReadTokenInData(const uint8_t* tokens, int16_t end, const uint8_t** token, int16_t* position);
+// The same with the common tokens (fixed sizes and names) read without a call.
+inline const uint8_t* ReadTokenFast(const uint8_t* tokens, int16_t end, int16_t* position) {
+  int16_t p = *position;
+  if (p >= 0 && p < end) {
+    const uint8_t* t = tokens + p;
+    int32_t size = kFixedTokenSizes[t[0]];
+    if (size == 0 && end - p >= 4) {
+      if (t[0] == 9 || t[0] == 26 || t[0] == 35) size = (t[2] + 2) / 2 * 2 + 2;
+      else if (t[0] == 2 && (t[2] == 9 || t[2] == 11)) size = 8;
+    }
+    if (size > 0 && size <= end - p) {
+      *position = int16_t(p + size);
+      return t;
+    }
+  }
+  const uint8_t* t;
+  ReadTokenInData(tokens, end, &t, position);
+  return t;
+}
 // Points at the token at the position and advances past it. A real constant is handed back as a
 // copy whose value (at byte 4) is a double, from a ring of 16 slots.
 void ReadToken(TbHandle line, const uint8_t** token, int16_t* position);

@@ -55,13 +55,15 @@ void CutVariableName(const unsigned char* name, unsigned char* cut) {
   std::memcpy(cut + 1, name + 1, size_t(n));
 }
 
+// The entry's block was sized by its tag when the value was stored, so the tag gives the payload.
 void ReadEntryValue(TbHandle entry, LangValue& value) {
   VariableEntry* e = Entry(entry);
-  int32_t payload = TbGetHandleSize(entry) - kVariableEntryHead;
-  if (payload < 0) payload = 0;
-  if (payload > int32_t(sizeof value.bytes)) payload = int32_t(sizeof value.bytes);
   value.tag = e->tag;
   value.marker = e->marker;
+  int32_t payload;
+  if (e->tag == kLangShortString) payload = e->payload[0] + 1;
+  else if (e->tag == kLangFixedString) payload = e->payload[2] + 3;
+  else payload = StoredPayloadSize(value);
   std::memcpy(value.bytes, e->payload, size_t(payload));
 }
 
@@ -83,19 +85,22 @@ TbHandle VQ9Variables::EntryAt(int32_t position) const {
 
 bool VQ9Variables::FindVariable(const unsigned char* name, int32_t* position) {
   unsigned char cut[32];
-  CutVariableName(name, cut);
-  if (fLastFound > 0 && fLastFound <= fCount && SameName(cut, fLastName)) {
+  if (name[0] > kNameLimit) {
+    CutVariableName(name, cut);
+    name = cut;
+  }
+  if (fLastFound > 0 && fLastFound <= fCount && SameName(name, fLastName)) {
     *position = fLastFound;
     return true;
   }
   int32_t low = 1, high = fCount;
   while (low <= high) {
     int32_t middle = (low + high) / 2;
-    int16_t order = CompareText255(cut, Entry(EntryAt(middle))->name, true);
+    int16_t order = CompareText255(name, Entry(EntryAt(middle))->name, true);
     if (order == kCompareEqual) {
       *position = middle;
       fLastFound = middle;
-      std::memcpy(fLastName, cut, size_t(cut[0]) + 1);
+      std::memcpy(fLastName, name, size_t(name[0]) + 1);
       return true;
     }
     if (order == kCompareAfter) low = middle + 1;
