@@ -218,6 +218,7 @@ bool ParseReferenceKind(uint8_t kind, ParseState& s) {
     DisposeValue(s.pending);
     s.valuePending = false;
     c.position = s.savedPosition;
+    s.listClosed = false;
   }
   int16_t start = c.position;
   ValueReference r;
@@ -250,6 +251,7 @@ bool ParseOperatorKind(uint8_t kind, ParseState& s) {
     DisposeValue(s.pending);
     s.valuePending = false;
     c.position = s.savedPosition;
+    s.listClosed = false;
   }
   const uint8_t* t = PeekToken(c);
   if (t[0] != kTokenOperator) return false;
@@ -271,6 +273,7 @@ bool ParseCodeKind(ParseState& s) {
     DisposeValue(s.pending);
     s.valuePending = false;
     c.position = s.savedPosition;
+    s.listClosed = false;
   }
   s.slots.push_back(reinterpret_cast<ParamBlock*>(c.line));
   s.slots.push_back(reinterpret_cast<ParamBlock*>(intptr_t(c.position)));
@@ -295,7 +298,8 @@ void ReleaseSlots(ParseState& s) {
 }
 
 bool ParseCommandParam(uint8_t kind, uint8_t, ParseState& s) {
-  if (s.listClosed && kind != kSyntaxEnd) return false;
+  bool pendingValueKind = s.valuePending && kind >= kSyntaxNumber && kind <= kSyntaxDefinedValue;
+  if (s.listClosed && kind != kSyntaxEnd && !pendingValueKind) return false;
   if (kind == kSyntaxEnd) {
     if (s.isFirstNode) return false;
     s.separatorSeen = true;
