@@ -1,4 +1,4 @@
-// NameComparisonModes: the comparisons of Part names beside CompareNames: the compact-name mode of
+// NameComparisonModes: the comparisons of names beside CompareNames: the compact-name mode of
 // compiled code, texts given by a length and a handle or raw characters (both in language order),
 // the program's default name, and the shortcut to a local variable by name.
 #pragma once

@@ -43,18 +43,20 @@ void Optional(CommandCall& call) {
   SetLongResult(call.paramCount * 100 + length, *call.result);
 }
 
+void Log(const LangValue& v);
+
 void Evaluate(CommandCall& call) {
   TbHandle line = reinterpret_cast<TbHandle>(call.params[0]);
   int16_t position = int16_t(reinterpret_cast<intptr_t>(call.params[1]));
-  LangValue value;
   for (int i = 0; i < 2; ++i) {
-    DisposeValue(value);
+    LangValue value;
     EvalCursor cursor;
     InitCursor(cursor, line, call.callerCall);
     cursor.position = position;
     EvaluateExpression(value, cursor);
+    Log(value);
+    DisposeValue(value);
   }
-  CopyValueRecord(value, *call.result);
 }
 
 void Yield(CommandCall&) { YieldToScheduler(); }
@@ -66,8 +68,9 @@ void Field(CommandCall& call) {
   SetLongResult(r->field.table * 1000 + r->field.field, *call.result);
 }
 
-void Log(CommandCall& call) {
-  const LangValue& v = *ParamValue(call, 0);
+void Log(CommandCall& call) { Log(*ParamValue(call, 0)); }
+
+void Log(const LangValue& v) {
   unsigned char text[256];
   if (!GetValueText255(v, text)) {
     if (IsNumberKind(v.tag)) RealToText(ValueToReal(v), text, true);

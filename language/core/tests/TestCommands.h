@@ -11,7 +11,7 @@ enum : int16_t {
   kTestRaise = 3,      // L: raises that runtime error
   kTestCount = 4,      // {e} -> how many parameters
   kTestOptional = 5,   // L;A' -> count x 100 + the text's length
-  kTestEvaluate = 6,   // Z -> the code evaluated twice, the second value
+  kTestEvaluate = 6,   // Z: the code evaluated twice, each value logged
   kTestYield = 7,      // yields to the scheduler
   kTestAlternative = 8,  // L|A -> 1 for a number, 2 for a text
   kTestField = 9,      // F -> table x 1000 + field
