@@ -465,6 +465,8 @@ void RunStructured(Walk& w) {
     if (w.line < 1 || w.line > w.lines) break;
     w.call->lineNumber = w.line;
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
+    // Control lines reach no statement's check: the abort is seen after every line.
+    if (task->abortAsked && PendingRuntimeError() == 0) CheckInterrupt(w.call);
     if (PendingRuntimeError() != 0) {
       RunErrorMethodIfArmed(task);
       CheckInterrupt(w.call);
@@ -510,7 +512,7 @@ void RunLinked(Walk& w) {
       RunMethodByName(name, &started);
       task->errorMethodStarting = 0;
     }
-    if (PendingRuntimeError() != 0) CheckInterrupt(w.call);
+    if (PendingRuntimeError() != 0 || task->abortAsked) CheckInterrupt(w.call);
     if (w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || ProcessBeingStopped()) break;
   }
 }

@@ -5,7 +5,6 @@
 
 #include <random>
 
-#include "language/core/tests/MethodAssembler.h"
 #include "language/core/tests/MethodFuzzHarness.h"
 
 namespace {
@@ -13,21 +12,10 @@ namespace {
 constexpr int32_t kStepLimit = 200;
 constexpr int kMutationsPerSeed = 150;
 
-std::vector<std::vector<uint8_t>> Seeds() {
-  return {
-      AssembleMethod({"$i:=0", "While ($i<5)", "$i:=$i+1", "End while", "$t:=\"ab\"+\"cd\"", "$c:=$t[[2]]"}),
-      AssembleMethod({"For ($k;1;3)", "If ($k=2)", "$x:=$k*2.5", "Else", "$x:=-$k", "End if", "End for"}),
-      AssembleMethod({"Case of", ": ($a=1)", "$b:=1", ": ($a#1)", "$b:=!1/2/2003!+3", "Else", "End case"}),
-      AssembleMethod({"Repeat", "$n:=$n+1", "Until ($n>=3)", "$p:=->$n", "$p->:=7", "$v:=$p->", "M:Missing($1;${2})"}),
-      AssembleMethod({"#1(2;3)", "$r:=#4(1;2;3)", "$a{2}:=[1:2]", "NAMEOF(\"x\"):=1", "K:Pi", "P:Routine(1)", "// end"}),
-      AssembleMethod({"$z:=0", "While (1=1)", "$z:=$z+1", "End while"}),
-  };
-}
-
 TEST(FuzzSmoke, DamagedMethodsEndWithoutCrashingAndYield) {
   std::mt19937 random(20240601);
   int runs = 0, aborted = 0;
-  for (std::vector<uint8_t> seed : Seeds()) {
+  for (std::vector<uint8_t> seed : FuzzSeedMethods()) {
     FuzzOutcome whole = RunMethodBytes(seed.data(), seed.size(), kStepLimit);
     EXPECT_NE(whole, FuzzOutcome::kKilled);
     aborted += whole == FuzzOutcome::kAborted;

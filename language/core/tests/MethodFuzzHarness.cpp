@@ -4,6 +4,7 @@
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeSupport.h"
+#include "language/core/tests/MethodAssembler.h"
 #include "toolbox/system/MemoryHandles.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -57,4 +58,16 @@ FuzzOutcome RunMethodBytes(const uint8_t* data, size_t size, int32_t stepLimit) 
   DisposeTaskUserList();
   DisposeMemHandleRef(&MemoryReserveBlock);
   return outcome;
+}
+
+std::vector<std::vector<uint8_t>> FuzzSeedMethods() {
+  return {
+      AssembleMethod({"$i:=0", "While ($i<5)", "$i:=$i+1", "End while", "$t:=\"ab\"+\"cd\"", "$c:=$t[[2]]"}),
+      AssembleMethod({"For ($k;1;3)", "If ($k=2)", "$x:=$k*2.5", "Else", "$x:=-$k", "End if", "End for"}),
+      AssembleMethod({"Case of", ": ($a=1)", "$b:=1", ": ($a#1)", "$b:=!1/2/2003!+3", "Else", "End case"}),
+      AssembleMethod({"Repeat", "$n:=$n+1", "Until ($n>=3)", "$p:=->$n", "$p->:=7", "$v:=$p->", "M:Missing($1;${2})"}),
+      AssembleMethod({"#1(2;3)", "$r:=#4(1;2;3)", "$a{2}:=[1:2]", "NAMEOF(\"x\"):=1", "K:Pi", "P:Routine(1)", "// end"}),
+      AssembleMethod({"$z:=0", "While (1=1)", "$z:=$z+1", "End while"}),
+      AssembleMethod({"While (1=1)", "If (1=2)", "End if", "End while"}),
+  };
 }

@@ -7,8 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 enum class FuzzOutcome { kEnded, kAborted, kKilled };
 
 // The scheduler is started and disposed around the run.
 FuzzOutcome RunMethodBytes(const uint8_t* data, size_t size, int32_t stepLimit);
+
+// Assembled methods of every statement kind, one of them endless: the seeds of the fuzz target's
+// corpus and of the smoke run's mutations.
+std::vector<std::vector<uint8_t>> FuzzSeedMethods();

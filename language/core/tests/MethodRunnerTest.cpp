@@ -292,6 +292,21 @@ TEST_F(MethodRunner, AnotherProcessAsksAProcessToAbort) {
   EXPECT_EQ(error, kErrorAbortAsked) << "seen after the line as -1000, kept as it is";
 }
 
+TEST_F(MethodRunner, AnAbortIsSeenInALoopOfControlLinesOnly) {
+  // No statement runs in this loop, so only the runner's check after every line sees the abort.
+  AddMethod(1, "Empty", {"<>started:=1", "While (1=1)", "If (1=2)", "End if", "End while"});
+  int16_t error = 0;
+  int16_t n = Spawn([&](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x05" "Empty"), &started);
+    error = PendingRuntimeError();
+  });
+  ASSERT_TRUE(Pass([] { return Read("<>started") == "1"; }, 10000));
+  LanguageTaskOfProcess(n)->abortAsked = 1;
+  ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 1000));
+  EXPECT_EQ(error, kErrorAbortAsked);
+}
+
 TEST_F(MethodRunner, AProcessBeingStoppedRunsNoFurtherLine) {
   AddMethod(1, "Forever", {"<>count:=0", "While (1=1)", "<>count:=<>count+1", "#7", "End while"});
   int16_t error = 0;
