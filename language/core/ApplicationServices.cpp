@@ -10,9 +10,11 @@ bool NoSpec(TbFileSpec*) { return false; }
 bool NoUserName(int16_t, unsigned char*) { return false; }
 bool NoModuleName(unsigned char*) { return false; }
 uint32_t ReleaseVersion() { return 0x01000000; }
+int16_t NoResourceFiles(int16_t*, int16_t) { return 0; }
 
 const ApplicationServices kDefaults{InEveryGroup, No,          FirstUser,  No,           NoFolder,      No,
-                                    NoParameter,  NoSpec,      NoUserName, NoModuleName, ReleaseVersion};
+                                    NoParameter,  NoSpec,      NoUserName, NoModuleName, ReleaseVersion,
+                                    NoResourceFiles};
 ApplicationServices gServices = kDefaults;
 
 template <typename F>
@@ -33,6 +35,7 @@ void InstallApplicationServices(const ApplicationServices& services) {
   Take(gServices.userName, services.userName, kDefaults.userName);
   Take(gServices.securityModuleUserName, services.securityModuleUserName, kDefaults.securityModuleUserName);
   Take(gServices.programVersion, services.programVersion, kDefaults.programVersion);
+  Take(gServices.programResourceFiles, services.programResourceFiles, kDefaults.programResourceFiles);
 }
 
 const ApplicationServices& CurrentApplicationServices() { return gServices; }

@@ -34,6 +34,10 @@ struct ApplicationServices {
   bool (*securityModuleUserName)(unsigned char* name) = nullptr;
   // The program's version number (0xB in its top four bits: a development version).
   uint32_t (*programVersion)() = nullptr;
+  // The program's resource files whose changes a flush writes (its own file, the structure's resource
+  // file, the extensions file; on the server also the plug-ins' files not excluded and its own
+  // further file), at most capacity of them; answers their count.
+  int16_t (*programResourceFiles)(int16_t* files, int16_t capacity) = nullptr;
 };
 
 constexpr int16_t kPreferencesFolderKind = 5;
