@@ -48,6 +48,19 @@ void ReportError(int16_t message, int16_t code) { Report(message, code, nullptr)
 
 void ReportErrorWithText(int16_t message, int16_t code, const unsigned char* text) { Report(message, code, text); }
 
+void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet) {
+  const LanguageErrorServices& s = CurrentLanguageErrorServices();
+  if (!quiet && !s.errorMethodInstalled()) {
+    unsigned char name[256], number[16];
+    s.tableName(table, name);
+    NumToPString(record, number);
+    unsigned char text[256];
+    ConcatPStrings(text, 256, name, ' ', number);
+    ShowFailure(message, code, text);
+  }
+  s.setPendingError(code);
+}
+
 void ReportErrorAndAbort(int16_t message, int16_t code) {
   ShowFailure(message, code, nullptr);
   CurrentLanguageErrorServices().setPendingError(kAbortedErrorCode);

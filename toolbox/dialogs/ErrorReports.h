@@ -14,6 +14,9 @@ constexpr int16_t kStackFullDialog = 999;
 void ReportError(int16_t message, int16_t code);
 // The alert adds item 1 of list 92 and the text.
 void ReportErrorWithText(int16_t message, int16_t code, const unsigned char* text);
+// As ReportError, the alert adding the table's name and the record number; quiet records the code
+// without the alert.
+void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet);
 // Shown when alerts are allowed; the pending error becomes 10001, which stops the running method
 // without calling an error method.
 void ReportErrorAndAbort(int16_t message, int16_t code);
