@@ -2,6 +2,7 @@
 
 #include "language/core/LanguageTask.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/StructureCache.h"
 #include "toolbox/dialogs/LanguageErrorServices.h"
 
 namespace {
@@ -16,5 +17,5 @@ void SetPendingError(int16_t code) { PendingRuntimeError() = code; }
 }  // namespace
 
 void InstallLanguageCoreHooks() {
-  InstallLanguageErrorServices(LanguageErrorServices{ErrorMethodInstalled, AlertsAllowed, SetPendingError});
+  InstallLanguageErrorServices(LanguageErrorServices{ErrorMethodInstalled, AlertsAllowed, SetPendingError, StructureTableName});
 }
