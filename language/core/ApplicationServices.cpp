@@ -11,10 +11,11 @@ bool NoUserName(int16_t, unsigned char*) { return false; }
 bool NoModuleName(unsigned char*) { return false; }
 uint32_t ReleaseVersion() { return 0x01000000; }
 int16_t NoResourceFiles(int16_t*, int16_t) { return 0; }
+const TbRGBColor* NoPalette() { return nullptr; }
 
 const ApplicationServices kDefaults{InEveryGroup, No,          FirstUser,  No,           NoFolder,      No,
                                     NoParameter,  NoSpec,      NoUserName, NoModuleName, ReleaseVersion,
-                                    NoResourceFiles};
+                                    NoResourceFiles, NoPalette};
 ApplicationServices gServices = kDefaults;
 
 template <typename F>
@@ -36,6 +37,7 @@ void InstallApplicationServices(const ApplicationServices& services) {
   Take(gServices.securityModuleUserName, services.securityModuleUserName, kDefaults.securityModuleUserName);
   Take(gServices.programVersion, services.programVersion, kDefaults.programVersion);
   Take(gServices.programResourceFiles, services.programResourceFiles, kDefaults.programResourceFiles);
+  Take(gServices.programPalette, services.programPalette, kDefaults.programPalette);
 }
 
 const ApplicationServices& CurrentApplicationServices() { return gServices; }

@@ -38,6 +38,8 @@ struct ApplicationServices {
   // file, the extensions file; on the server also the plug-ins' files not excluded and its own
   // further file), at most capacity of them; answers their count.
   int16_t (*programResourceFiles)(int16_t* files, int16_t capacity) = nullptr;
+  // The program's 256-colour palette, null when it has none.
+  const TbRGBColor* (*programPalette)() = nullptr;
 };
 
 constexpr int16_t kPreferencesFolderKind = 5;
