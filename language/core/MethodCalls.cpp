@@ -421,7 +421,7 @@ void CallPlugin(EvalCursor& cursor, const uint8_t* token, LangValue* result) {
     for (int16_t i = 0; i < count; ++i) blocks[size_t(i)] = arguments[size_t(i)].block.empty() ? nullptr : arguments[size_t(i)].block.data();
     LangValue area;
     std::memset(area.bytes, 0, sizeof area.bytes);
-    plugins.callPluginEntry(routine, blocks.data(), count, &area);
+    plugins.callPluginEntry(routine, blocks.data(), count, area.bytes);
     CurrentLanguageTask()->currentCall = caller;
     if (result) ResultOf(entry->resultKind, area, *result);
     for (int16_t i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 #include "language/core/BinaryOperators.h"
 #include "language/core/DebuggerServices.h"
 #include "language/core/MethodCodeServices.h"
+#include "language/core/PluginServices.h"
 #include "language/core/RuntimeSupport.h"
 #include "language/core/StructureCache.h"
 
@@ -375,6 +376,50 @@ TEST_F(MethodRunner, TheLinkedFormFollowsTheLinesItsHeadsName) {
     EXPECT_EQ(Read("done"), "4");
     DisposeHandleArray(&code, &count);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// A plug-in of one routine taking and answering a real (kind 3): the argument, what the routine
+// writes back into it and the result are all 8-byte doubles.
+PluginRoutineEntry gTwice{};
+double gSeenArgument = 0;
+int16_t OneRoutine() { return 1; }
+const PluginRoutineEntry* TwiceEntry(int16_t index) { return index == 1 ? &gTwice : nullptr; }
+PluginEntry OnePlugin(int16_t) { return PluginEntry{1, 0, 1, 1}; }
+int16_t OneCount() { return 1; }
+int16_t ModuleZero(int16_t) { return 0; }
+void CallTwice(int16_t, void** blocks, int16_t, void* result) {
+  double x;
+  std::memcpy(&x, blocks[0], 8);
+  gSeenArgument = x;
+  double twice = 2 * x, back = 7.5;
+  std::memcpy(result, &twice, 8);
+  std::memcpy(blocks[0], &back, 8);
+}
+bool NeverHidden(int16_t) { return false; }
+
+TEST_F(MethodRunner, APluginRealIsOneDoubleBothWays) {
+  std::memcpy(gTwice.name, "\x05Twice", 6);
+  gTwice.plugin = 1;
+  gTwice.routine = 1;
+  gTwice.paramCount = 1;
+  gTwice.resultKind = 3;
+  gTwice.paramKinds[0] = 3;
+  InstallPluginServices(
+      PluginServices{OneRoutine, TwiceEntry, OneCount, OnePlugin, OneCount, ModuleZero, CallTwice, NeverHidden});
+  AddMethod(1, "Main", {"<>x:=1.25", "<>r:=P:Twice(<>x)"});
+  Outcome o = Run("Main", {"<>x", "<>r"});
+  InstallPluginServices(PluginServices{[] { return int16_t(0); }, [](int16_t) { return (const PluginRoutineEntry*)nullptr; },
+                                       [] { return int16_t(0); }, [](int16_t) { return PluginEntry{}; },
+                                       [] { return int16_t(0); }, [](int16_t) { return int16_t(-1); },
+                                       [](int16_t, void**, int16_t, void*) {}, [](int16_t) { return false; }});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_DOUBLE_EQ(gSeenArgument, 1.25);
+  EXPECT_EQ(o.values["<>r"], "2.5");
+  EXPECT_EQ(o.values["<>x"], "7.5") << "written back as the double it was given";
 }
 
 }  // namespace
