@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,7 +29,6 @@ extern "C" {
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
-#include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/streams/StreamCodes.h"
@@ -152,7 +153,19 @@ class Interpreter {
     std::memcpy(name + 1, fName, n);
   }
 
-  TempFolder fFolder;
+  // The structure's folder under the system's temporary folder, removed at the end of the run.
+  struct Folder {
+    std::string path;
+    Folder() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "q9bench-XXXXXX").string();
+      if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~Folder() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+  } fFolder;
   VMemoryMgr_Mac fManager;
   const char* fName = "";
   int16_t fError = 0;
