@@ -49,7 +49,7 @@ q9_folder(language/callback USES platform/host platform/porting toolbox/values t
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/porting toolbox/system toolbox/views)
-q9_folder(app/dataentry)
+q9_folder(app/dataentry USES platform/porting toolbox/system toolbox/dialogs language/core)
 q9_folder(services/debugger USES toolbox/system)
 q9_folder(services/web)
 q9_folder(services/xml)
