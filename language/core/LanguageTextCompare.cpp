@@ -112,6 +112,9 @@ void ConvertCharacters(const unsigned char* source, unsigned char* destination, 
 int16_t CompareText(const uint8_t* a, const uint8_t* b, int32_t aLength, int32_t bLength, bool languageOrder) {
   if (aLength < 0) aLength = 0;
   if (bLength < 0) bLength = 0;
+  // The same bytes are equal in every order (a pattern matches itself): the names of variables
+  // and methods are mostly found so.
+  if (aLength == bLength && std::memcmp(a, b, size_t(aLength)) == 0) return kCompareEqual;
   return languageOrder ? LanguageOrder(a, b, aLength, bLength) : PlainOrder(a, b, aLength, bLength);
 }
 

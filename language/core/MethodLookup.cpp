@@ -19,6 +19,7 @@
 #include "language/core/ValueTexts.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/ResourceWatchers.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/MemoryHandles.h"
 
@@ -40,6 +41,9 @@ struct MethodListState {
   int16_t count = 0;
   int32_t indexedSize = -1;
   TbHandle indexedList = nullptr;
+  bool (*indexedHides)(int16_t) = nullptr;
+  bool changed = true;
+  bool watching = false;
   bool indexesExist = false;
   std::vector<int16_t> all;      // positions sorted by name
   std::vector<int16_t> visible;  // positions no component hides, sorted by name
@@ -178,12 +182,21 @@ void RebuildMethodIndexes(bool keep) {
   gMethods.indexedSize = TbGetHandleSize(gMethods.list);
 }
 
+// Told of every change of the method list, so that the indexes are sorted again only then (or when
+// the list's handle or size changed, or what hides methods did).
+void MethodListChanged(int16_t, int16_t, void*, TbTypeCode, int16_t) { gMethods.changed = true; }
+
 void LoadMethodNameList() {
+  if (!gMethods.watching) gMethods.watching = AddResourceWatcher(kMethodListType, MethodListChanged, nullptr, 0);
   TbHandle list = GetPseudoResource(kMethodListType, 0, false);
-  bool changed = list && RefreshPseudoResource(list);
+  if (list) RefreshPseudoResource(list);
   gMethods.list = list;
   gMethods.count = CountOf(list);
-  if (changed || list != gMethods.indexedList || (list && TbGetHandleSize(list) != gMethods.indexedSize)) {
+  auto hides = CurrentPluginServices().hidesMethodCode;
+  if (gMethods.changed || !gMethods.watching || list != gMethods.indexedList || hides != gMethods.indexedHides ||
+      (list && TbGetHandleSize(list) != gMethods.indexedSize)) {
+    gMethods.changed = false;
+    gMethods.indexedHides = hides;
     RebuildMethodIndexes(list != nullptr);
   }
 }

@@ -26,29 +26,6 @@ int32_t Capacity(TbHandle entries) { return entries ? TbGetHandleSize(entries) /
 
 }  // namespace
 
-int32_t StoredPayloadSize(const LangValue& value) {
-  switch (value.tag) {
-    case kLangShortString: return value.string[0] + 1;
-    case kLangFixedString: return value.fixed.string[0] + 3;
-    case kLangText: return int32_t(sizeof(LangTextPayload));
-    case kLangDate: return int32_t(sizeof(LangDatePayload));
-    case kLangReal:
-    case kLangLong8: return 8;
-    case kLangPicture:
-    case kLangBlob: return int32_t(sizeof(LangSizedPayload));
-    case kLangBoolean:
-    case kLangInteger: return 2;
-    case kLangLong:
-    case kLangTime:
-    case kLangPlainWord: return 4;
-    case kLangCompound:
-    case kLangPointer: return int32_t(sizeof(TbHandle));
-    case kLangUndefined:
-    case kLangNoStorage: return 0;
-    default: return IsLangArrayType(value.tag) ? int32_t(sizeof(LangArrayPayload)) : 0;
-  }
-}
-
 void CutVariableName(const unsigned char* name, unsigned char* cut) {
   int32_t n = name[0] > kNameLimit ? kNameLimit : name[0];
   cut[0] = uint8_t(n);

@@ -28,8 +28,23 @@ struct VariableEntry {
 #pragma pack(pop)
 constexpr int32_t kVariableEntryHead = 40;  // name, flags, stamp, tag and marker
 
-// The payload bytes an entry keeps for a value.
-int32_t StoredPayloadSize(const LangValue& value);
+// The payload bytes an entry keeps for a value: a table by tag, the two strings by their length.
+inline constexpr int8_t kStoredPayloadSizes[33] = {
+    -1, 8, int8_t(sizeof(LangTextPayload)), int8_t(sizeof(TbHandle)), int8_t(sizeof(LangDatePayload)), 0, 2, 0, 2,
+    4, int8_t(sizeof(LangSizedPayload)), 4, 4,
+    // 13 to 22: the arrays
+    int8_t(sizeof(LangArrayPayload)), int8_t(sizeof(LangArrayPayload)), int8_t(sizeof(LangArrayPayload)),
+    int8_t(sizeof(LangArrayPayload)), int8_t(sizeof(LangArrayPayload)), int8_t(sizeof(LangArrayPayload)),
+    int8_t(sizeof(LangArrayPayload)), int8_t(sizeof(LangArrayPayload)), int8_t(sizeof(LangArrayPayload)),
+    int8_t(sizeof(LangArrayPayload)),
+    int8_t(sizeof(TbHandle)), -1, 8, int8_t(sizeof(LangArrayPayload)), 0, 0, 0, int8_t(sizeof(LangSizedPayload)),
+    int8_t(sizeof(LangArrayPayload)), int8_t(sizeof(LangArrayPayload))};
+inline int32_t StoredPayloadSize(const LangValue& value) {
+  if (value.tag > 32) return 0;
+  int32_t size = kStoredPayloadSizes[value.tag];
+  if (size >= 0) return size;
+  return value.tag == kLangShortString ? value.string[0] + 1 : value.fixed.string[0] + 3;
+}
 
 class VQ9Variables : public VObject, public IRefCountable {
  public:

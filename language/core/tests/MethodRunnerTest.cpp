@@ -423,3 +423,29 @@ TEST_F(MethodRunner, APluginRealIsOneDoubleBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MethodRunner, ARenamedMethodIsFoundByItsNewName) {
+  // The list keeps its handle and size (a name of the same length): the indexes are sorted again
+  // because the list changed.
+  AddMethod(1, "Alpha", {"<>seen:=1"});
+  AddMethod(2, "Main", {"M:Alpha"});
+  EXPECT_EQ(Run("Main", {"<>seen"}).values["<>seen"], "1");
+  AddMethod(1, "Omega", {"<>seen:=2"});
+  AddMethod(2, "Main", {"M:Omega"});
+  Outcome o = Run("Main", {"<>seen"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["<>seen"], "2");
+  // Renamed in place in the same handle, as a design editor changes the list.
+  TbHandle list = Get1PseudoResource(TbFourCC("TPQ9"), 0);
+  ASSERT_NE(list, nullptr);
+  std::memcpy(*list + 1, "Aaaaa", 5);  // now before Main in the order of names
+  ASSERT_TRUE(ChangedPseudoResource(list));
+  AddCode(2, AssembleMethod({"M:Aaaaa"}));
+  o = Run("Main", {"<>seen"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["<>seen"], "2");
+}
+
+}  // namespace
