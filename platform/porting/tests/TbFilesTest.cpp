@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbWriteFaults.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -174,6 +176,41 @@ TEST(TbFiles, FoldersAreCreatedWithTheirOwnId) {
   const unsigned char slash[] = "\x03" "a/b";
   EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, parent.parID, slash, &id), kTbBdNamErr);
   EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, 999999, name, &id), kTbDirNFErr);
+}
+
+// A fault lets the bytes it answers through and fails the write as a full disk; without one
+// every write is whole again.
+TEST(TbFiles, AWriteFaultCutsTheWriteWhereItSays) {
+  TempFolder folder;
+  TbFileSpec spec = SpecOf(folder / "faulty", kTbFnfErr);
+  ASSERT_EQ(TbCreateFileSpec(&spec, 0, 0, 0), kTbNoErr);
+  int16_t refNum = 0;
+  ASSERT_EQ(TbOpenDataFork(&spec, kTbFsRdWrPerm, &refNum), kTbNoErr);
+  struct Seen {
+    int64_t position = -1;
+    int32_t count = -1;
+  } seen;
+  TbSetWriteFault(
+      [](int64_t position, int32_t count, void* data) -> int32_t {
+        *static_cast<Seen*>(data) = Seen{position, count};
+        return position == 0 ? 3 : -5;
+      },
+      &seen);
+  int32_t count = 6;
+  EXPECT_EQ(TbFSWrite(refNum, &count, "abcdef"), kTbDskFulErr);
+  EXPECT_EQ(count, 3) << "the bytes let through";
+  EXPECT_EQ(seen.position, 0);
+  EXPECT_EQ(seen.count, 6);
+  count = 2;
+  EXPECT_EQ(TbFSWrite(refNum, &count, "gh"), kTbDskFulErr);
+  EXPECT_EQ(count, 0) << "a negative answer lets nothing through";
+  EXPECT_EQ(seen.position, 3);
+  TbSetWriteFault(nullptr, nullptr);
+  count = 2;
+  EXPECT_EQ(TbFSWrite(refNum, &count, "ij"), kTbNoErr);
+  EXPECT_EQ(TbCloseFile(refNum), kTbNoErr);
+  std::ifstream in(folder / "faulty", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "abcij");
 }
 
 }  // namespace
