@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "toolbox/streams/tests/FolderArchiveFixture.h"
 
@@ -118,6 +119,40 @@ TEST_F(FolderArchiveTree, AFailedRestoreLeavesNoTruncatedFile) {
   ASSERT_GE(reader.GetErrorStack().GetCount(), 1);
   EXPECT_EQ(Utf8(reader.GetErrorStack().GetLast()->GetPath()), Path("dest/big.bin"));
   EXPECT_EQ(reader.GetErrorStack().GetLast()->GetSystemCode(), EFBIG);
+}
+
+// The catalog's sizes are unsigned 32-bit: a file of 2 to 4 GB (sparse here, with a few bytes set
+// past the 2 GB mark) is carried, in segments that each stay below 2 GB, and a larger one refused.
+TEST_F(FolderArchiveTree, AFileOf2To4GBRoundTripsAndALargerOneIsRefused) {
+  constexpr int64_t kSize = 2'200'000'000;
+  const std::pair<int64_t, char> kMarks[] = {{0, 'a'}, {int64_t(INT32_MAX) + 5, 'b'}, {kSize - 1, 'c'}};
+  MakeTree("src", {{"huge.bin", ""}, {"larger.bin", ""}});
+  {
+    std::fstream out(Path("src/huge.bin"), std::ios::in | std::ios::out | std::ios::binary);
+    for (const auto& [at, byte] : kMarks) out.seekp(at).put(byte);
+  }
+  ASSERT_EQ(std::filesystem::file_size(Path("src/huge.bin")), uint64_t(kSize));
+  std::filesystem::resize_file(Path("src/larger.bin"), 4'300'000'000);
+
+  {
+    VFileFolderStream writer;
+    ASSERT_EQ(writer.SetArchiveFile(Text(Path("huge.Q9BK"))), 0);
+    ASSERT_EQ(writer.AddPath(Text(Path("src/huge.bin"))), 0);
+    ASSERT_EQ(writer.Write(), 0);
+  }
+  VFileFolderUnStream reader;
+  ASSERT_EQ(Restore("huge.part001.Q9BK", "out", &reader), 0) << "two segments of at most 2 GB";
+  EXPECT_EQ(uint32_t(reader.GetDataSizes().GetLong(1)), uint32_t(kSize));
+  ASSERT_EQ(std::filesystem::file_size(Path("out/huge.bin")), uint64_t(kSize));
+  std::ifstream in(Path("out/huge.bin"), std::ios::binary);
+  for (const auto& [at, byte] : kMarks) EXPECT_EQ(in.seekg(at).get(), byte) << "at " << at;
+
+  VFileFolderStream larger;
+  ASSERT_EQ(larger.SetArchiveFile(Text(Path("larger.Q9BK"))), 0);
+  ASSERT_EQ(larger.AddPath(Text(Path("src/larger.bin"))), 0);
+  EXPECT_EQ(larger.Write(), kStreamRefused);
+  ASSERT_GE(larger.GetErrorStack().GetCount(), 1);
+  EXPECT_EQ(Utf8(larger.GetErrorStack().GetLast()->GetPath()), Path("src/larger.bin"));
 }
 
 }  // namespace
