@@ -268,7 +268,7 @@ int TbNativeFileHandle(int16_t refNum) {
 
 TbOSErr TbCreateFileSpec(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode fileType, int16_t) {
   std::string path;
-  TbOSErr err = TbPathOfSpec(spec, &path);
+  TbOSErr err = TbItemPathOfSpec(spec, &path);
   if (err == kTbNoErr) return kTbDupFNErr;
   if (err != kTbFnfErr) return err;
   int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
@@ -280,7 +280,7 @@ TbOSErr TbCreateFileSpec(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode 
 
 TbOSErr TbDeleteFile(const TbFileSpec* spec) {
   std::string path;
-  if (TbOSErr err = TbPathOfSpec(spec, &path)) return err;
+  if (TbOSErr err = TbItemPathOfSpec(spec, &path)) return err;
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return TbErrorFromErrno(errno);
   if (S_ISDIR(info.st_mode)) return rmdir(path.c_str()) == 0 ? kTbNoErr : TbErrorFromErrno(errno);

@@ -178,6 +178,35 @@ TEST(TbFiles, FoldersAreCreatedWithTheirOwnId) {
   EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, 999999, name, &id), kTbDirNFErr);
 }
 
+// A specification made by TbMakeFileSpec names an existing item as it stands; one that names an
+// item exactly (as stored data may) creates and deletes that item alone, never one whose name
+// differs only by case.
+TEST(TbFiles, CreatingAndDeletingTakeTheExactName) {
+  TempFolder folder;
+  WriteFile(folder / "report.txt", "kept");
+  ASSERT_EQ(mkdir((folder / "sub").c_str(), 0777), 0);
+  auto exactly = [&](const char* name) {
+    TbFileSpec spec = SpecOf(folder / "x", kTbFnfErr);
+    spec.name[0] = uint8_t(std::strlen(name));
+    std::memcpy(spec.name + 1, name, spec.name[0]);
+    return spec;
+  };
+  const TbFileSpec upper = exactly("REPORT.TXT");
+  EXPECT_EQ(TbCreateFileSpec(&upper, 0, 0, 0), kTbNoErr);
+  EXPECT_EQ(TbCreateFileSpec(&upper, 0, 0, 0), kTbDupFNErr);
+  const TbFileSpec mixed = exactly("Report.Txt");
+  EXPECT_EQ(TbDeleteFile(&mixed), kTbFnfErr);
+  EXPECT_EQ(TbDeleteFile(&upper), kTbNoErr);
+  std::ifstream kept(folder / "report.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+  const unsigned char name[] = "\x03" "SUB";
+  int32_t id = 0;
+  EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, upper.parID, name, &id), kTbNoErr) << "beside \"sub\"";
+  struct stat info;
+  EXPECT_EQ(stat((folder / "SUB").c_str(), &info), 0);
+  EXPECT_EQ(stat((folder / "sub").c_str(), &info), 0);
+}
+
 // A fault lets the bytes it answers through and fails the write as a full disk; without one
 // every write is whole again.
 TEST(TbFiles, AWriteFaultCutsTheWriteWhereItSays) {
