@@ -184,29 +184,24 @@ TbOSErr PathIn(const std::string& folder, const std::string& name, std::string* 
   return exists ? kTbNoErr : kTbFnfErr;
 }
 
+// The path of what a specification names: the root, or its name placed in its folder by `in`.
+TbOSErr SpecPath(const TbFileSpec* spec, std::string* path,
+                 TbOSErr (*in)(const std::string& folder, const std::string& name, std::string* path)) {
+  if (!spec) return kTbParamErr;
+  if (spec->parID == kTbRootParentID && spec->name[0] == 0) {
+    *path = "/";
+    return kTbNoErr;
+  }
+  std::string folder;
+  if (TbOSErr err = FolderOf(spec->vRefNum, spec->parID, &folder)) return err;
+  return in(folder, MacText(spec->name), path);
+}
+
 }  // namespace
 
-TbOSErr TbPathOfSpec(const TbFileSpec* spec, std::string* path) {
-  if (!spec) return kTbParamErr;
-  if (spec->parID == kTbRootParentID && spec->name[0] == 0) {
-    *path = "/";
-    return kTbNoErr;
-  }
-  std::string folder;
-  if (TbOSErr err = FolderOf(spec->vRefNum, spec->parID, &folder)) return err;
-  return PathIn(folder, MacText(spec->name), path);
-}
+TbOSErr TbPathOfSpec(const TbFileSpec* spec, std::string* path) { return SpecPath(spec, path, PathIn); }
 
-TbOSErr TbItemPathOfSpec(const TbFileSpec* spec, std::string* path) {
-  if (!spec) return kTbParamErr;
-  if (spec->parID == kTbRootParentID && spec->name[0] == 0) {
-    *path = "/";
-    return kTbNoErr;
-  }
-  std::string folder;
-  if (TbOSErr err = FolderOf(spec->vRefNum, spec->parID, &folder)) return err;
-  return ItemIn(folder, MacText(spec->name), path);
-}
+TbOSErr TbItemPathOfSpec(const TbFileSpec* spec, std::string* path) { return SpecPath(spec, path, ItemIn); }
 
 TbOSErr TbItemPathOfMacName(const unsigned char* name, std::string* path) {
   const std::string text = MacText(name);

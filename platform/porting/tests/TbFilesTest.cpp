@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWriteFaults.h"
@@ -205,6 +209,35 @@ TEST(TbFiles, CreatingAndDeletingTakeTheExactName) {
   struct stat info;
   EXPECT_EQ(stat((folder / "SUB").c_str(), &info), 0);
   EXPECT_EQ(stat((folder / "sub").c_str(), &info), 0);
+}
+
+// The type and creator go into the file's record by its path or, for a file still under a passing
+// name, by its descriptor; a record already there keeps its other bytes.
+TEST(TbFiles, TypeAndCreatorGoIntoTheRecordByPathOrByDescriptor) {
+  TempFolder folder;
+  for (const bool byDescriptor : {false, true}) {
+    const std::string path = folder / (byDescriptor ? "by-descriptor" : "by-path");
+    WriteFile(path, "data");
+    std::string kept(kTbAfpInfoSize, '\0');
+    kept[30] = 0x5A;
+    if (setxattr(path.c_str(), kTbAfpInfoAttribute, kept.data(), kept.size(), 0) != 0) {
+      GTEST_SKIP() << "no extended attributes here";
+    }
+    bool written = false;
+    if (byDescriptor) {
+      const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      EXPECT_EQ(TbWriteTypeAndCreatorOf(fd, TbFourCC("TEXT"), TbFourCC("Q906"), &written), kTbNoErr);
+      close(fd);
+    } else {
+      EXPECT_EQ(TbWriteTypeAndCreator(path, TbFourCC("TEXT"), TbFourCC("Q906"), &written), kTbNoErr);
+    }
+    EXPECT_TRUE(written) << path;
+    char record[kTbAfpInfoSize] = {};
+    ASSERT_EQ(getxattr(path.c_str(), kTbAfpInfoAttribute, record, sizeof record), kTbAfpInfoSize) << path;
+    EXPECT_EQ(std::string(record + kTbAfpInfoTypeOffset, 8), "TEXTQ906") << path;
+    EXPECT_EQ(record[30], 0x5A) << path << ": the rest of the record is kept";
+  }
 }
 
 // A fault lets the bytes it answers through and fails the write as a full disk; without one
