@@ -15,7 +15,8 @@ class HostConfinedFolder {
   HostConfinedFolder(const HostConfinedFolder&) = delete;
   HostConfinedFolder& operator=(const HostConfinedFolder&) = delete;
 
-  // The folder itself is reached as the system resolves its path.
+  // The folder itself is found as any existing item is (HostPaths), links in its own path followed:
+  // it is the caller's choice.
   int Open(const std::string& folder);
 
   // Walks to the folder of relative (components separated by the host's separator), making each
