@@ -63,6 +63,7 @@ int HostConfinedFolder::Open(const std::string& folder) {
   fRoot = fd;
   fFolder = fd;
   fFolderPath.clear();
+  fPassingStem = ".q9restore-" + std::to_string(getpid()) + "-";
   return 0;
 }
 
@@ -97,7 +98,7 @@ int HostConfinedFolder::BeginFile(const std::string& relative, int* fd) {
   if (int error = WalkTo(folder)) return error;
   fName = name;
   for (int tries = 0; tries < 100; ++tries) {
-    fPassing = ".q9restore-" + std::to_string(getpid()) + "-" + std::to_string(++fPassingNumber);
+    fPassing = fPassingStem + std::to_string(++fPassingNumber);
     *fd = openat(fFolder, fPassing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (*fd >= 0) return 0;
     if (errno != EEXIST) return errno;

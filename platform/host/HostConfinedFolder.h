@@ -41,5 +41,6 @@ class HostConfinedFolder {
   std::string fFolderPath;   // its path from the root, "" for the root itself
   std::string fName;         // the name the file begun last is to take
   std::string fPassing;      // the name it is written under
+  std::string fPassingStem;  // what every passing name begins with: the program's own
   unsigned fPassingNumber = 0;
 };
