@@ -125,6 +125,9 @@ TEST_F(FolderArchiveTree, AFailedRestoreLeavesNoTruncatedFile) {
 // past the 2 GB mark) is carried, in segments that each stay below 2 GB, and a larger one refused.
 TEST_F(FolderArchiveTree, AFileOf2To4GBRoundTripsAndALargerOneIsRefused) {
   constexpr int64_t kSize = 2'200'000'000;
+  // The archive and the restored copy take the file's size each on disk.
+  if (std::filesystem::space(Path("")).available < uint64_t(2 * kSize + 500'000'000))
+    GTEST_SKIP() << "needs 4.9 GB free where the test's folder lies";
   const std::pair<int64_t, char> kMarks[] = {{0, 'a'}, {int64_t(INT32_MAX) + 5, 'b'}, {kSize - 1, 'c'}};
   MakeTree("src", {{"huge.bin", ""}, {"larger.bin", ""}});
   {
