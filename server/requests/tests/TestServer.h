@@ -1,0 +1,230 @@
+// TestServer: a real server on a free loopback port, in a process of its own forked from the test
+// program: a data file made afresh in a temporary folder over a structure of a few tables, the
+// scheduler, the listener process and one language process per client, as the server runs them.
+// Stopping it (SIGTERM) ends its client processes, whose connections close. TestClient is the
+// client library's connection to it, with helpers that build requests and read replies.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/connection/ClientServerProtocol.h"
+#include "app/connection/NetComponentCall.h"
+#include "app/connection/WireOrder.h"
+#include "app/connection/ServerRequestSender.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "server/engine/DataFile.h"
+#include "server/requests/ClientConnections.h"
+#include "server/requests/ServerRequestHandlers.h"
+#include "server/requests/ServerSessionServices.h"
+#include "server/requests/VRequestLogger.h"
+#include "tests/TempFolder.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/values/StructureCounts.h"
+
+// What a test asks of its server before it starts.
+struct TestServerSettings {
+  int32_t logMode = 0;                       // the request log's mode, 0 none
+  ServerSessionServices* session = nullptr;  // the users and connection methods, null the defaults
+  void (*prepare)() = nullptr;               // run in the server's process once its database is open
+};
+
+class TestServer {
+ public:
+  static constexpr int16_t kTables = 3;
+
+  explicit TestServer(const TestServerSettings& settings = {}) {
+    port = FreePort();
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      Serve(settings, ready[1]);
+    }
+    close(ready[1]);
+    pollfd p{ready[0], POLLIN, 0};
+    char byte = 0;
+    started = poll(&p, 1, 20000) == 1 && read(ready[0], &byte, 1) == 1 && byte == 'r';
+    close(ready[0]);
+  }
+
+  ~TestServer() { Stop(); }
+
+  // Stops the server; answers its exit status (0 when it ended cleanly).
+  int Stop() {
+    if (pid <= 0) return exitStatus;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = 0;
+    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exitStatus;
+  }
+
+  std::string Address() const { return "127.0.0.1," + std::to_string(port); }
+  std::string LogPath() const { return folder / "log"; }
+
+  TempFolder folder;
+  uint16_t port = 0;
+  pid_t pid = 0;
+  bool started = false;
+  int exitStatus = -1;
+
+ private:
+  static uint16_t FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    socklen_t size = sizeof at;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
+    close(fd);
+    return ntohs(at.sin_port);
+  }
+
+  static volatile uint8_t& StopFlag() {
+    static volatile uint8_t stop = 0;
+    return stop;
+  }
+  static uint16_t& ListenPort() {
+    static uint16_t port = 0;
+    return port;
+  }
+  static int& ReadyPipe() {
+    static int fd = -1;
+    return fd;
+  }
+
+  static void Listener() {
+    const bool published = PublishServerConnections(ListenPort()) == 0;
+    const char byte = published ? 'r' : 'x';
+    if (write(ReadyPipe(), &byte, 1) != 1 || !published) return;
+    close(ReadyPipe());
+    ServeClientConnections(&StopFlag());
+  }
+
+  static bool ClientAlive() { return ConnectedClientCount() > 0; }
+
+  [[noreturn]] void Serve(const TestServerSettings& settings, int readyFd) {
+    signal(SIGTERM, [](int) { StopFlag() = 1; });
+    SetStructureCounts(std::vector<int16_t>(kTables, 4));
+    for (int16_t t = 1; t <= kTables; ++t) SetTableDescriptor(t, NewTableDescriptor(t, 4));
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
+    if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);
+    if (settings.session) InstallServerSessionServices(*settings.session);
+    if (settings.logMode) {
+      std::filesystem::create_directories(LogPath());
+      VRequestLogger::Get().SetFolder(LogPath());
+      VRequestLogger::Get().Open(settings.logMode);
+    }
+    if (settings.prepare) settings.prepare();
+    InstallServerRequestHandlers();
+    InitSchedulerSettings();
+    ListenPort() = port;
+    ReadyPipe() = readyFd;
+    static const unsigned char kName[] = "\x08Listener";
+    if (NewLanguageProcess(Listener, 4, 0x80000, kName) <= 0) _exit(4);
+    while (!StopFlag()) RunSchedulerPass(true);
+    for (int16_t n = 1; n <= ProcessCount(); ++n)
+      if (ProcessEntry* e = LiveProcessEntry(n)) e->endMark = 1;
+    for (int i = 0; i < 100000 && ClientAlive(); ++i) RunSchedulerPass(false);
+    VRequestLogger::Get().Close();
+    _exit(CloseDataFile() == 0 && !ClientAlive() ? 0 : 5);
+  }
+};
+
+// A request's data built field by field, in this machine's order (the server's on loopback).
+class Fields {
+ public:
+  Fields& W(int16_t v) { return Put(&v, 2); }
+  Fields& L(int32_t v) { return Put(&v, 4); }
+  Fields& Name(const std::string& text, size_t field = 32) {
+    std::vector<uint8_t> f(field, 0);
+    f[0] = uint8_t(text.size());
+    std::memcpy(f.data() + 1, text.data(), text.size());
+    return Put(f.data(), f.size());
+  }
+  Fields& Bytes(const std::string& text) { return Put(text.data(), text.size()); }
+  Fields& Put(const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+    return *this;
+  }
+  std::vector<uint8_t> bytes;
+};
+
+struct Reply {
+  int16_t status = 0;
+  std::vector<uint8_t> data;
+  bool present = false;  // a handle came back
+
+  int32_t Long(size_t at = 0) const {
+    int32_t v = 0;
+    if (data.size() >= at + 4) std::memcpy(&v, data.data() + at, 4);
+    return v;
+  }
+  int16_t Word(size_t at = 0) const {
+    int16_t v = 0;
+    if (data.size() >= at + 2) std::memcpy(&v, data.data() + at, 2);
+    return v;
+  }
+  std::string Text(size_t from) const {
+    return from <= data.size() ? std::string(data.begin() + long(from), data.end()) : std::string();
+  }
+};
+
+class TestClient {
+ public:
+  int16_t Open(const TestServer& server, bool encrypted = false) {
+    return OpenServerConnection(server.Address().c_str(), &connection, encrypted);
+  }
+  int16_t Session(const std::string& user, const std::string& password = "") {
+    Fields f;
+    f.Name("station").Name(user).Name(password).Name("P1").W(0);
+    return Send(kRequestSessionUser, f).status;
+  }
+  Reply Send(int16_t code, const Fields& f = {}) {
+    Reply r;
+    TbHandle h = SendServerRequestOn(connection, code, f.bytes.empty() ? nullptr : f.bytes.data(),
+                                     int32_t(f.bytes.size()), 0, 0);
+    r.status = LastRequestError();
+    if (h) {
+      r.present = true;
+      const int32_t size = TbGetHandleSize(h);
+      r.data.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + size);
+      TbDisposeHandle(h);
+    }
+    return r;
+  }
+  // A new record of the table with these contents: its number, or the negative status.
+  int32_t Create(int16_t table, const std::string& contents) {
+    const Reply r = Send(kRequestSaveNewRecord, Fields().W(table).Bytes(contents));
+    return r.status != 0 ? r.status : r.Long();
+  }
+  // The record's contents as loaded (locked unless another holds it); empty with the status when not.
+  Reply Load(int16_t table, int32_t record, bool readOnly = false) {
+    return Send(kRequestLoadRecord, Fields().W(table).L(record).W(readOnly ? 1 : 0));
+  }
+  ~TestClient() {
+    if (!connection.lost) CloseServerConnection(connection);
+  }
+
+  ServerConnection connection;
+};
