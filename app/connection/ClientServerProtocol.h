@@ -93,6 +93,7 @@ enum : int16_t {
   kRequestServerDate = 126,
   kRequestServerClock = 127,
   kRequestAppendToSelection = 131,  // record, table
+  kRequestDesignNotice = 163,     // 50 bytes, forwarded to every other client
   kRequestSessionUser = 196,      // 130-byte block
 };
 constexpr int16_t kFirstRequestCode = 1;

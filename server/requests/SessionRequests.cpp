@@ -2,6 +2,7 @@
 // gets a user), polling for notices, the server's date and clock, the counts of clients and
 // processes.
 #include <ctime>
+#include <vector>
 
 #include "app/connection/ClientServerProtocol.h"
 #include "server/requests/ClientConnections.h"
@@ -49,6 +50,13 @@ void Poll(const uint8_t* data, int32_t length) {
   ServerReplyStatus(0);
 }
 
+// A design or toolkit change: every other client gets it before its next reply.
+void DesignNotice(const uint8_t* data, int32_t length) {
+  if (length != kDesignNoticeBytes) return (void)ServerReplyStatus(kBadRequestData);
+  QueueNoticeForClients(kReplyDesignNotices, std::vector<uint8_t>(data, data + length), CurrentProcessNumber());
+  ServerReplyStatus(0);
+}
+
 void ServerDate(const uint8_t*, int32_t) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -78,6 +86,7 @@ void ProcessCount(const uint8_t*, int32_t) {
 void InstallSessionRequestHandlers() {
   SetServerRequestHandler(kRequestSessionUser, SessionUser);
   SetServerRequestHandler(kRequestPoll, Poll);
+  SetServerRequestHandler(kRequestDesignNotice, DesignNotice);
   SetServerRequestHandler(kRequestServerDate, ServerDate);
   SetServerRequestHandler(kRequestServerClock, ServerClock);
   SetServerRequestHandler(kRequestClientCount, ClientCount);
