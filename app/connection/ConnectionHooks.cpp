@@ -1,5 +1,6 @@
 #include "app/connection/ConnectionHooks.h"
 
+#include "app/connection/ClientRecordHooks.h"
 #include "app/connection/NetworkComponents.h"
 #include "app/connection/ServerRequestSender.h"
 #include "toolbox/system/NetworkServices.h"
@@ -14,5 +15,6 @@ const NetworkComponent kTcpNetworkComponent{nullptr, nullptr, nullptr};
 void InstallConnectionHooks() {
   RegisterNetworkComponent(&kTcpNetworkComponent);
   SetServerRequestSender(ClientSendServerRequest);
+  InstallClientRecordHooks();
   InstallNetworkServices(NetworkComponentServices());
 }

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/WireOrder.h"
 #include "platform/porting/TbMemory.h"

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/WireOrder.h"
 #include "server/engine/EngineProcess.h"

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "platform/porting/TbMemory.h"
+#include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
@@ -131,7 +132,9 @@ void DeleteOneRecord(const uint8_t* data, int32_t length) {
   if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
   if (!GetEngineSecurityServices().mayDeleteRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
-  if (DeleteRecord(table, record, true, false)) return (void)ServerReplyStatus(0);
+  int32_t size = 0;
+  if (GetRecordAddress(record, table, &size) <= 0) return (void)ServerReplyStatus(kEngineRecordNumberOutOfRange);
+  if (DeleteRecord(table, record, false, false)) return (void)ServerReplyStatus(0);
   ServerReplyStatus(EngineErrorOr(kRecordLockedElsewhere));
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineSecurityServices.h"
@@ -109,7 +109,8 @@ void SetSelectionRecord(const uint8_t* data, int32_t length) {
 void SetSelectionSize(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   const int16_t table = in.Take<int16_t>();
-  const int32_t size = in.Take<int32_t>();
+  // The table alone empties the selection.
+  const int32_t size = in.Remaining() == 0 && !in.Short() ? 0 : in.Take<int32_t>();
   if (in.Short() || size < 0) return (void)ServerReplyStatus(kBadRequestData);
   BeginEngineWork();
   if (table == 0) {
@@ -150,7 +151,7 @@ void DeleteSelection(const uint8_t* data, int32_t length) {
   int16_t status = 0;
   for (int32_t pos = TableState(table)->selectionCount - 1; pos >= 0; --pos) {
     const int32_t record = SelectionGetRecord(pos, table);
-    if (record >= 0 && !DeleteRecord(table, record, true, false) && status == 0)
+    if (record >= 0 && !DeleteRecord(table, record, false, false) && status == 0)
       status = PendingEngineError() ? PendingEngineError() : int16_t(kRecordLockedElsewhere);
   }
   SelectionSetCount(table, 0);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/WireOrder.h"
 #include "platform/porting/TbTime.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/WireOrder.h"
 #include "server/requests/ServerProcessRecord.h"

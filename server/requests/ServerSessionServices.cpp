@@ -1,6 +1,6 @@
 #include "server/requests/ServerSessionServices.h"
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 
 namespace {
 

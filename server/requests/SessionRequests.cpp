@@ -4,7 +4,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/WireOrder.h"
 
 struct PeerRequest {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/NetComponentCall.h"
 
 namespace {

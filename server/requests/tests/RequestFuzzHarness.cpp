@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/ConnectionHooks.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/WireOrder.h"

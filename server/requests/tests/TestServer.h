@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/connection/ClientServerProtocol.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/WireOrder.h"
 #include "app/connection/ServerRequestSender.h"

@@ -1,7 +1,8 @@
 // ClientServerProtocol: what the client and the server agree on over a connection, in one place for
 // both programs: the greeting statuses, the opening exchange of byte order and session key, the two
 // 6-byte heads, the reply statuses, the request codes the two sides name, the requests served before
-// a session is open, and the bounds that every length read from the peer is held to.
+// a session is open, and the bounds that every length read from the peer is held to. It lies in the
+// toolbox so that the language core's client helpers name the same codes.
 #pragma once
 
 #include <array>
@@ -86,14 +87,17 @@ enum : int16_t {
   kRequestSelectionInfo = 23,     // table, -1 all -> 14-byte records ended by table 0
   kRequestRemovePosition = 40,    // position, table
   kRequestPoll = 41,              // none, or 16-bit 1: long poll
+  kRequestHolderDetails = 46,     // process -> station, user and process name
   kRequestClientCount = 101,
   kRequestProcessCount = 102,
   kRequestReduceSelection = 123,  // count, table
   kRequestLockHolder = 125,       // record, table -> process, -1 none
   kRequestServerDate = 126,
   kRequestServerClock = 127,
+  kRequestProcessInformation = 130,  // 32 bytes, one bit per table
   kRequestAppendToSelection = 131,  // record, table
   kRequestDesignNotice = 163,     // 50 bytes, forwarded to every other client
+  kRequestReleaseRecord = 178,    // record block: the process's other locks given back
   kRequestSessionUser = 196,      // 130-byte block
 };
 constexpr int16_t kFirstRequestCode = 1;
@@ -125,4 +129,4 @@ enum : int32_t {
 constexpr int32_t kSelectionPageRecords = 64;
 // The record numbers of the engine as the client sees them.
 constexpr int32_t kNoRecordNumber = -1;
-constexpr int32_t kNewRecord = -3;
+constexpr int32_t kNewRecordMark = -3;
