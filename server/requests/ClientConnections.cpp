@@ -16,6 +16,7 @@
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ServerListenerState.h"
+#include "platform/porting/TbTime.h"
 
 namespace {
 
@@ -132,6 +133,46 @@ void ServeClientConnections(const volatile uint8_t* stop) {
     YieldToScheduler();
   }
   WithdrawServerConnections();
+}
+
+namespace {
+
+uint16_t gServedPort = 0;
+const volatile uint8_t* gServeStop = nullptr;
+void (*gPublished)(bool) = nullptr;
+
+void ListenerProcessMain() {
+  const bool published = PublishServerConnections(gServedPort) == 0;
+  if (gPublished) gPublished(published);
+  if (published) ServeClientConnections(gServeStop);
+}
+
+}  // namespace
+
+bool ServeDatabaseOnPort(uint16_t port, const volatile uint8_t* stop, void (*published)(bool)) {
+  constexpr uint32_t kGraceTicks = 600;
+  static const unsigned char kName[] = "\x08" "Listener";
+  gServedPort = port;
+  gServeStop = stop;
+  gPublished = published;
+  InitSchedulerSettings();
+  if (NewLanguageProcess(ListenerProcessMain, kClientSlice, kClientStack, kName) <= 0) {
+    if (published) published(false);
+    return false;
+  }
+  while (!*stop) RunSchedulerPass(true);
+  for (int16_t n : ServerClientProcesses())
+    if (ProcessEntry* e = LiveProcessEntry(n)) e->endMark = 1;
+  const uint32_t start = TbTickCount();
+  while (ConnectedClientCount() > 0 && TbTickCount() - start < kGraceTicks) RunSchedulerPass(false);
+  const bool ended = ConnectedClientCount() == 0;
+  for (int16_t n : ServerClientProcesses()) {
+    if (ServerProcessRecord* p = ServerProcessOf(n)) NetCloseConnection(kComponent, p->connection);
+    KillProcess(n);
+    ReleaseEngineProcess(n);
+    ForgetServerProcessRecord(n);
+  }
+  return ended;
 }
 
 int16_t ConnectedClientCount() { return int16_t(ServerClientProcesses().size()); }

@@ -19,5 +19,10 @@ void BecomeClientListener();
 bool AcceptHandedConnection();
 // The listener's body for a server that has nothing else for it to do: accepts until *stop is set.
 void ServeClientConnections(const volatile uint8_t* stop);
+// Serves the open database's clients on the port until *stop is set: the listener process and the
+// scheduler's passes; then every client process is asked to end and given up to 600 ticks, and
+// those still there are ended with their engine state released. `published` is told whether the
+// port could be taken. Answers whether the client processes ended by themselves.
+bool ServeDatabaseOnPort(uint16_t port, const volatile uint8_t* stop, void (*published)(bool));
 // The number of processes serving clients.
 int16_t ConnectedClientCount();

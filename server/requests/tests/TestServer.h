@@ -102,24 +102,14 @@ class TestServer {
     static volatile uint8_t stop = 0;
     return stop;
   }
-  static uint16_t& ListenPort() {
-    static uint16_t port = 0;
-    return port;
-  }
   static int& ReadyPipe() {
     static int fd = -1;
     return fd;
   }
-
-  static void Listener() {
-    const bool published = PublishServerConnections(ListenPort()) == 0;
+  static void Published(bool published) {
     const char byte = published ? 'r' : 'x';
-    if (write(ReadyPipe(), &byte, 1) != 1 || !published) return;
-    close(ReadyPipe());
-    ServeClientConnections(&StopFlag());
+    if (write(ReadyPipe(), &byte, 1) == 1) close(ReadyPipe());
   }
-
-  static bool ClientAlive() { return ConnectedClientCount() > 0; }
 
   [[noreturn]] void Serve(const TestServerSettings& settings, int readyFd) {
     signal(SIGTERM, [](int) { StopFlag() = 1; });
@@ -136,17 +126,10 @@ class TestServer {
     }
     if (settings.prepare) settings.prepare();
     InstallServerRequestHandlers();
-    InitSchedulerSettings();
-    ListenPort() = port;
     ReadyPipe() = readyFd;
-    static const unsigned char kName[] = "\x08Listener";
-    if (NewLanguageProcess(Listener, 4, 0x80000, kName) <= 0) _exit(4);
-    while (!StopFlag()) RunSchedulerPass(true);
-    for (int16_t n = 1; n <= ProcessCount(); ++n)
-      if (ProcessEntry* e = LiveProcessEntry(n)) e->endMark = 1;
-    for (int i = 0; i < 100000 && ClientAlive(); ++i) RunSchedulerPass(false);
+    const bool ended = ServeDatabaseOnPort(port, &StopFlag(), Published);
     VRequestLogger::Get().Close();
-    _exit(CloseDataFile() == 0 && !ClientAlive() ? 0 : 5);
+    _exit(CloseDataFile() == 0 && ended ? 0 : 5);
   }
 };
 
