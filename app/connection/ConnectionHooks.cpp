@@ -3,12 +3,14 @@
 #include "app/connection/ClientRecordHooks.h"
 #include "app/connection/NetworkComponents.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/connection/TcpComponent.h"
 #include "toolbox/system/NetworkServices.h"
 
 namespace {
 
-// The built-in TCP/IP component is always loaded; its sockets need no idle work of their own.
-const NetworkComponent kTcpNetworkComponent{nullptr, nullptr, nullptr};
+// The built-in TCP/IP component is always loaded; its idle work wakes the processes whose
+// connections got data.
+const NetworkComponent kTcpNetworkComponent{TcpIdle, nullptr, nullptr};
 
 }  // namespace
 

@@ -15,6 +15,10 @@ int16_t FindNetComponentByKind(int16_t kind) { return kind == kTcpComponentKind 
 
 int16_t PollServerConnection(int32_t words[2]) { return TcpAcceptConnection(words); }
 
+int32_t NetWatchConnection(int16_t component, int32_t connection, int32_t* readyWord) {
+  return component == 1 ? TcpWatchConnection(connection, readyWord) : -1;
+}
+
 uint32_t NetConnectionPeer(int32_t connection) { return TcpConnectionPeer(connection); }
 
 int32_t NetSendBytes(int16_t component, int32_t connection, const void* data, int32_t length, int32_t* sent) {

@@ -71,6 +71,10 @@ int16_t FindNetComponentByKind(int16_t kind);  // 1-based index, 0 when none
 // Waits for a client connection on the published port without blocking: 0 and the new
 // connection's number in words[0] when one was accepted (the listener's poll).
 int16_t PollServerConnection(int32_t words[2]);
+// Sets *readyWord to 1 until data (or a fault) is there on the connection: a process waits on it
+// as an I/O wait of the scheduler instead of looking at every pass. The word must live until the
+// connection closes.
+int32_t NetWatchConnection(int16_t component, int32_t connection, int32_t* readyWord);
 // The peer's address of a connection (host order), 0 when unknown.
 uint32_t NetConnectionPeer(int32_t connection);
 

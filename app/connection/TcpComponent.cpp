@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/HostWaitPoint.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -28,8 +29,16 @@ struct TcpConnection {
   uint32_t peer = 0;
 };
 
+// A connection whose process waits for data: its word goes to 0 when data (or a fault) is there.
+struct TcpWatch {
+  int32_t connection;
+  int fd;
+  int32_t* readyWord;
+};
+
 struct TcpState {
   std::vector<TcpConnection> connections;  // connection n at n - 1
+  std::vector<TcpWatch> watches;
   int listener = -1;
   bool accepting = true;
   uint16_t port = kDefaultServerPort;
@@ -137,6 +146,32 @@ int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* receiv
     return kConnectionFailed;
   }
   return 0;
+}
+
+void EndWatch(size_t i) {
+  TcpState& s = State();
+  *s.watches[i].readyWord = 0;
+  HostUnwatchDescriptor(s.watches[i].fd);
+  s.watches.erase(s.watches.begin() + long(i));
+}
+
+void ForgetWatches(int32_t connection) {
+  TcpState& s = State();
+  for (size_t i = s.watches.size(); i-- > 0;)
+    if (s.watches[i].connection == connection) EndWatch(i);
+}
+
+// The program's sleep ends when a watched connection gets data.
+void WakeOnData(int fd, short, void*) {
+  TcpState& s = State();
+  for (size_t i = s.watches.size(); i-- > 0;)
+    if (s.watches[i].fd == fd) EndWatch(i);
+}
+
+void CloseConnection(TcpConnection& c, int32_t n) {
+  ForgetWatches(n);
+  close(c.fd);
+  c.fd = -1;
 }
 
 // "host,port" or "host:port" (the port may be left out).
@@ -270,10 +305,7 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
   switch (b.operation) {
     case kNetCloseComponent:
       for (size_t i = 0; i < State().connections.size(); ++i)
-        if (State().connections[i].fd >= 0) {
-          close(State().connections[i].fd);
-          State().connections[i].fd = -1;
-        }
+        if (State().connections[i].fd >= 0) CloseConnection(State().connections[i], int32_t(i + 1));
       Withdraw();
       return 0;
     case kNetResolveAddress:
@@ -285,8 +317,7 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
     case kNetCloseConnection: {
       TcpConnection* c = ConnectionOf(b.connection);
       if (!c) return kConnectionFailed;
-      close(c->fd);
-      c->fd = -1;
+      CloseConnection(*c, b.connection);
       return 0;
     }
     case kNetReceive: {
@@ -339,6 +370,28 @@ int16_t TcpAcceptConnection(int32_t words[2]) {
   words[0] = AddConnection(fd, ntohl(from.sin_addr.s_addr));
   words[1] = 0;
   return 0;
+}
+
+int32_t TcpWatchConnection(int32_t connection, int32_t* readyWord) {
+  TcpConnection* c = ConnectionOf(connection);
+  if (!c || !readyWord) return kConnectionFailed;
+  *readyWord = 1;
+  ForgetWatches(connection);
+  *readyWord = 1;
+  State().watches.push_back({connection, c->fd, readyWord});
+  HostWatchDescriptor(c->fd, POLLIN, WakeOnData, nullptr);
+  return 0;
+}
+
+void TcpIdle(int32_t) {
+  TcpState& s = State();
+  if (s.watches.empty()) return;
+  std::vector<pollfd> look;
+  look.reserve(s.watches.size());
+  for (const TcpWatch& w : s.watches) look.push_back({w.fd, POLLIN, 0});
+  if (poll(look.data(), nfds_t(look.size()), 0) <= 0) return;
+  for (size_t i = look.size(); i-- > 0;)
+    if (look[i].revents) EndWatch(i);
 }
 
 uint32_t TcpConnectionPeer(int32_t connection) {

@@ -10,3 +10,7 @@
 int32_t TcpComponentOperation(NetParamBlock& block);
 int16_t TcpAcceptConnection(int32_t words[2]);
 uint32_t TcpConnectionPeer(int32_t connection);
+// Sets *readyWord to 1 until the connection has data (or fails); the scheduler's idle work and its
+// sleep look at every watched connection at once.
+int32_t TcpWatchConnection(int32_t connection, int32_t* readyWord);
+void TcpIdle(int32_t optionWord);

@@ -161,8 +161,10 @@ bool ServeDatabaseOnPort(uint16_t port, const volatile uint8_t* stop, void (*pub
     return false;
   }
   while (!*stop) RunSchedulerPass(true);
-  for (int16_t n : ServerClientProcesses())
+  for (int16_t n : ServerClientProcesses()) {
     if (ProcessEntry* e = LiveProcessEntry(n)) e->endMark = 1;
+    if (ServerProcessRecord* p = ServerProcessOf(n)) p->dataWait = 0;  // woken to see it
+  }
   const uint32_t start = TbTickCount();
   while (ConnectedClientCount() > 0 && TbTickCount() - start < kGraceTicks) RunSchedulerPass(false);
   const bool ended = ConnectedClientCount() == 0;

@@ -10,23 +10,20 @@
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/VRequestLogger.h"
-#include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 
 namespace {
-
-// While a client was busy within this many ticks its process looks at the connection at every
-// pass; an idle client's process looks once a tick.
-constexpr uint32_t kBusyTicks = 60;
 
 bool AskedToEnd() {
   const ProcessEntry* e = ProcessTableEntry(CurrentProcessNumber());
   return !e || e->endMark;
 }
 
-// The first byte of a head, waited for without a time-out (a client may stay idle for long).
+// The first byte of a head, waited for without a time-out (a client may stay idle for long): the
+// process sleeps in an I/O wait of the scheduler until its connection has data.
 bool WaitForFirstByte(ServerProcessRecord& p, uint8_t* byte) {
+  ProcessEntry* self = ProcessTableEntry(CurrentProcessNumber());
   for (;;) {
     if (AskedToEnd()) return false;
     NetParamBlock b;
@@ -37,8 +34,11 @@ bool WaitForFirstByte(ServerProcessRecord& p, uint8_t* byte) {
     const int32_t r = NetComponentCall(&b, p.component);
     if (r == 0 && b.length == 1) return true;
     if (r != kNetNoDataYet) return false;
-    if (TbTickCount() - p.lastRequestTick > kBusyTicks) DelayProcess(CurrentProcessNumber(), 1);
+    if (NetWatchConnection(p.component, p.connection, &p.dataWait) != 0) return false;
+    self->ioWait = &p.dataWait;
     YieldToScheduler();
+    self = ProcessTableEntry(CurrentProcessNumber());
+    self->ioWait = nullptr;
   }
 }
 

@@ -30,6 +30,7 @@ struct ServerProcessRecord {
   uint32_t lastRequestTick = 0;
   bool replyOwed = false;
   bool broken = false;            // the connection failed: the process ends
+  int32_t dataWait = 0;           // the scheduler's I/O wait while no request is there
   int16_t lastStatus = 0;         // the status of the last reply sent
   int32_t bytesOut = 0;           // of the current request's replies
   std::vector<PendingNotice> notices;
