@@ -33,7 +33,7 @@ q9_folder(toolbox/grids USES toolbox/values toolbox/system toolbox/graphics tool
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
 q9_folder(toolbox/text USES platform/host platform/porting toolbox/system)
 # The window framework and dialogs: the top of the toolbox, over all of it.
-q9_folder(toolbox/dialogs USES platform/porting toolbox/streams toolbox/system)
+q9_folder(toolbox/dialogs USES platform/porting toolbox/streams toolbox/system toolbox/graphics)
 
 # The language core: the interpreter that every command and everything that runs methods stands on.
 q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system)
@@ -78,4 +78,4 @@ q9_folder(design/structure)
 q9_folder(design/formeditor)
 q9_folder(design/formobjects)
 q9_folder(design/formwizard)
-q9_folder(design/toolkit)
+q9_folder(design/toolkit USES platform/porting toolbox/graphics)

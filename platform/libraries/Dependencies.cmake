@@ -24,3 +24,10 @@ target_compile_definitions(uxtheme_older PRIVATE Q9_THEME_WITHOUT_BACKGROUND_EX)
 
 # Whatever links the host's loader has the stand-ins built beside it, where the loader looks.
 add_dependencies(q9_platform_host msimg32 uxtheme uxtheme_older)
+# The QuickTime client library: PNG and JPEG through libpng and libjpeg.
+pkg_check_modules(QUICKTIME_CODECS REQUIRED IMPORTED_TARGET libpng libjpeg)
+add_library(qtmlclient SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/quicktime/QuickTimeClient.cpp)
+set_target_properties(qtmlclient PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "QTMLClient"
+                      LIBRARY_OUTPUT_DIRECTORY ${Q9_SYSTEM_LIBRARY_FOLDER})
+target_link_libraries(qtmlclient PRIVATE PkgConfig::QUICKTIME_CODECS)
+add_dependencies(q9_platform_host qtmlclient)
