@@ -1,15 +1,20 @@
-// FormObjectServices: what an interface object reads of a running form's object when it is filled
-// from one. The form objects are the forms runtime's, which installs the answer; without it no
-// object describes itself and the interface object stays cleared.
+// RunningFormServices: what interface objects and their looks ask of a running form's objects: how
+// an object is laid out and what state it is in (for the filling of an interface object), its
+// options, its window rectangle and title, the bevel block a bevel button keeps, its tabs, and its
+// own drawing. The form objects are the forms runtime's, which installs the answers; without it no
+// object describes itself, an interface object stays cleared and the looks keep their own blocks.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 
 class VFormContext;
 class VFormObject;
+class VI_BevelInfoBlock;
 class VI_Handler;
+struct VI_RangeRecord;
 
 // The layout kinds of a form's objects.
 enum : int16_t {
@@ -64,10 +69,53 @@ struct FormObjectLayout {
   unsigned char popupText[256] = {};
 };
 
-struct FormObjectServices {
-  bool (*describe)(VFormObject* object, FormObjectLayout* layout);
+// The tabs of a tab control: from its item list, or from the visible lines of the hierarchical list
+// its variable names, read in order until one cannot be read.
+struct FormObjectTab {
+  unsigned char label[256] = {};
+  int32_t icon = 0;
+  bool enabled = true;
+};
+struct FormObjectTabs {
+  bool fromItems = true;
+  int16_t count = 0;    // items or lines, whether or not all of them could be read
+  int16_t current = 0;  // the current item or line, from 1
+  int16_t firstVisible = 0;  // the record's first visible tab, from 1
+  uint8_t option = 0;
+  uint8_t extraOption = 0;
+  std::vector<FormObjectTab> tabs;
 };
 
-void InstallFormObjectServices(const FormObjectServices& services);
+struct RunningFormServices {
+  bool (*describe)(VFormObject* object, FormObjectLayout* layout);
+  // The second 32-bit word of the object's option record (bit 7 long presses, bit 6 the arrow menu).
+  uint32_t (*optionWord)(VFormObject* object);
+  bool (*windowRect)(VFormObject* object, TbRect* rect);
+  bool (*title)(VFormObject* object, unsigned char* title);
+  // The block a run-time bevel button keeps; null for any other object.
+  VI_BevelInfoBlock* (*bevelBlock)(VFormObject* object);
+  bool (*tabs)(VFormObject* object, FormObjectTabs* tabs);
+  // The object draws itself into the current port, shown for the time even when it is hidden.
+  void (*drawInto)(VFormObject* object);
+  void (*redraw)(VFormObject* object);
+  // A run-time combo box draws its text itself, in the area; false for any other object.
+  bool (*drawOwnText)(VFormObject* object, const TbRect& area);
+  // A gauge's range read from its title (minimum, maximum, step, fourth value, format and format
+  // text), and its rectangle adjusted for the format and format text.
+  bool (*parseGaugeTitle)(const unsigned char* title, VI_RangeRecord* range);
+  void (*adjustGaugeBounds)(TbRect* bounds, int16_t format, const unsigned char* formatText);
+};
+
+void InstallRunningFormServices(const RunningFormServices& services);
 
 bool DescribeFormObject(VFormObject* object, FormObjectLayout* layout);
+uint32_t FormObjectOptionWord(VFormObject* object);
+bool FormObjectWindowRect(VFormObject* object, TbRect* rect);
+bool FormObjectTitle(VFormObject* object, unsigned char* title);
+VI_BevelInfoBlock* FormObjectBevelBlock(VFormObject* object);
+bool FormObjectTabList(VFormObject* object, FormObjectTabs* tabs);
+void DrawFormObjectInto(VFormObject* object);
+void RedrawFormObject(VFormObject* object);
+bool FormObjectDrawsOwnText(VFormObject* object, const TbRect& area);
+bool ParseGaugeTitle(const unsigned char* title, VI_RangeRecord* range);
+void AdjustGaugeBounds(TbRect* bounds, int16_t format, const unsigned char* formatText);

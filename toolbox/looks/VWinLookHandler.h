@@ -5,11 +5,20 @@
 // also draws and measures like it.
 #pragma once
 
+#include <array>
+#include <memory>
+
+#include "toolbox/graphics/VIcon.h"
 #include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/looks/CXPTheme.h"
 
 class VWinLookHandler : public VLookHandler {
  public:
+  VWinLookHandler();
+  ~VWinLookHandler() override;
+  VWinLookHandler(const VWinLookHandler&) = delete;
+  VWinLookHandler& operator=(const VWinLookHandler&) = delete;
+
   bool DrawElement(VPainter& painter, int32_t element, int32_t state, int32_t left, int32_t top, int32_t width,
                    int32_t height, const VString* text, const void* values) override;
   COLORREF GetColorRef(int32_t index) const override;
@@ -28,11 +37,22 @@ class VWinLookHandler : public VLookHandler {
   static constexpr char kSortArrowUp = '*';
   static constexpr char kSortArrowDown = '+';
 
+  // The icon of the state (check boxes, radio buttons) or of the arrow element, loaded by name
+  // into its slot when the slot is empty; states without an icon of their own use the normal one.
+  VIcon& LoadCheckBitmap(VPainter& painter, int32_t state);
+  VIcon& LoadRadioBitmap(VPainter& painter, int32_t state);
+  VIcon& LoadArrowBitmap(VPainter& painter, int32_t element);
+
  private:
+  using IconSlot = std::unique_ptr<VIcon>;
   void DrawBitmapButton(VPainter& painter, int32_t element, int32_t state, int32_t left, int32_t top, int32_t width,
                         int32_t height, const VString* text);
   void DrawArrowButton(VPainter& painter, int32_t element, int32_t state, int32_t left, int32_t top, int32_t width,
                        int32_t height);
+
+  std::array<IconSlot, 4> fArrowBitmaps;  // left, right, up, down
+  std::array<IconSlot, 9> fCheckBitmaps;
+  std::array<IconSlot, 9> fRadioBitmaps;
 };
 
 class VXPLookHandler : public VWinLookHandler {

@@ -8,7 +8,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/looks/FormObjectServices.h"
+#include "toolbox/looks/RunningFormServices.h"
 #include "toolbox/looks/VIObj.h"
 
 namespace {
