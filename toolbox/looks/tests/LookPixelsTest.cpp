@@ -1,0 +1,199 @@
+// The pixels the looks fix: the edges of push buttons and fields in the 2000 look, the themed
+// push button and check box of the XP look in the visual-styles library's colours, and the
+// placement of titles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/host/HostGdi.h"
+#include "platform/host/HostSystemParameters.h"
+#include "toolbox/looks/VIObj.h"
+#include "toolbox/looks/VI_Handler_XP.h"
+#include "toolbox/looks/tests/LookScreen.h"
+
+namespace {
+
+COLORREF Sys(int index) { return GetSysColor(index); }
+
+struct PixelCase {
+  const char* what;
+  int16_t dx, dy;  // from the object's left and top; negative from its right and bottom
+  COLORREF color;
+};
+
+class LookPixels : public LookScreen {
+ protected:
+  LookPixels() : LookScreen(320, 200) {}
+
+  // Draws the object in r through the look and compares each listed pixel.
+  std::string Check(VIObj& object, VI_Handler* look, const TbRect& r, std::initializer_list<PixelCase> pixels) {
+    Erase();
+    DrawWithLookHandler(object, 0, look);
+    std::string faults;
+    for (const PixelCase& p : pixels) {
+      const int32_t x = p.dx >= 0 ? r.left + p.dx : r.right + p.dx;
+      const int32_t y = p.dy >= 0 ? r.top + p.dy : r.bottom + p.dy;
+      const COLORREF got = At(x, y);
+      if (got != p.color) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s at (%d, %d): %06X, expected %06X\n", p.what, x, y, unsigned(got),
+                      unsigned(p.color));
+        faults += line;
+      }
+    }
+    return faults;
+  }
+};
+
+constexpr TbRect kButton{20, 20, 42, 110};
+
+TEST_F(LookPixels, Windows2000PushButtonEdgesByState) {
+  VI_Handler* look = Look(kLook2000);
+  const COLORREF face = Sys(COLOR_BTNFACE), light = Sys(COLOR_BTNHIGHLIGHT), shadow = Sys(COLOR_BTNSHADOW),
+                 dark = Sys(COLOR_3DDKSHADOW), frame = Sys(COLOR_WINDOWFRAME);
+  {
+    VIObj button;
+    MakeObject(button, kLookPushButton, 2, kButton, nullptr);
+    EXPECT_EQ(Check(button, look, kButton,
+                    {{"highlight at the top left", 0, 0, light},
+                     {"dark shadow at the top right", -1, 0, dark},
+                     {"highlight along the top", 40, 0, light},
+                     {"shadow inside the right edge", -2, 5, shadow},
+                     {"shadow inside the bottom edge", 40, -2, shadow},
+                     {"dark shadow at the bottom", 40, -1, dark},
+                     {"face inside", 5, 5, face}}),
+              "");
+  }
+  {
+    VIObj pressed;
+    MakeObject(pressed, kLookPushButton, 2, kButton, nullptr);
+    pressed.hiliteState = kHilitePressed;
+    EXPECT_EQ(Check(pressed, look, kButton,
+                    {{"window frame outside", 0, 0, frame},
+                     {"window frame at the bottom", 40, -1, frame},
+                     {"shadow within", 1, 1, shadow},
+                     {"shadow within at the bottom", 40, -2, shadow},
+                     {"face inside", 5, 5, face}}),
+              "");
+  }
+  {
+    VIObj byDefault;
+    MakeObject(byDefault, kLookPushButton, 2, kButton, nullptr);
+    byDefault.data.flags |= kIObjDefaultRing;
+    EXPECT_EQ(Check(byDefault, look, kButton,
+                    {{"window frame ring", 0, 0, frame},
+                     {"highlight within the ring", 1, 1, light},
+                     {"dark shadow within the ring", 40, -2, dark}}),
+              "");
+  }
+}
+
+TEST_F(LookPixels, Windows2000FieldFramesByLook) {
+  VI_Handler* look = Look(kLook2000);
+  const TbRect r{40, 40, 60, 140};
+  const COLORREF text = Sys(COLOR_BTNTEXT), light = Sys(COLOR_BTNHIGHLIGHT), shadow = Sys(COLOR_BTNSHADOW),
+                 grey = RGB(0xAA, 0xAA, 0xAA);
+  struct Pixel {
+    const char* what;
+    int16_t x, y;  // from the field's top left; the frames lie outside it
+    COLORREF color;
+  };
+  struct Case {
+    int16_t borderStyle;
+    uint8_t type;
+    std::vector<Pixel> pixels;
+  };
+  // The frames lie around R, the field outset by 1.
+  const Case cases[] = {
+      {1, 0, {{"plain frame", -1, 5, RGB(0, 0, 0)}, {"inside", 5, 5, RGB(255, 255, 255)}}},
+      {4, 0,
+       {{"button text along R's top", 10, -1, text},
+        {"shadow above it", 10, -2, shadow},
+        {"light grey inside R's right", 100, 5, grey},
+        {"highlight at R's right", 101, 5, light}}},
+      {6, 0, {{"automatic reads as sunken", 10, -1, text}, {"shadow above it", 10, -2, shadow}}},
+      {3, 1, {{"raised: highlight two above R", 10, -3, light}, {"raised: shadow at R's right", 101, 5, shadow}}},
+  };
+  for (const Case& c : cases) {
+    VIObj field;
+    MakeObject(field, kLookPlain, c.type, r, nullptr);
+    field.data.borderStyle = c.borderStyle;
+    Erase();
+    DrawWithLookHandler(field, 0, look);
+    std::string faults;
+    for (const Pixel& p : c.pixels)
+      if (At(r.left + p.x, r.top + p.y) != p.color) faults += std::string(p.what) + "; ";
+    EXPECT_EQ(faults, "") << "border style " << c.borderStyle << " type " << int(c.type);
+  }
+}
+
+TEST_F(LookPixels, Windows2000TitlesAreCentredInTheButton) {
+  VI_Handler* look = Look(kLook2000);
+  VIObj button;
+  MakeObject(button, kLookPushButton, 2, kButton, "Centre");
+  button.hasFont = 1;
+  button.fontSize = 9;
+  Erase();
+  DrawWithLookHandler(button, 0, look);
+  // The title's ink: what is not the face inside the edges.
+  int32_t l = kButton.right, r = kButton.left, t = kButton.bottom, b = kButton.top;
+  for (int32_t y = kButton.top + 2; y < kButton.bottom - 2; ++y)
+    for (int32_t x = kButton.left + 2; x < kButton.right - 2; ++x)
+      if (At(x, y) != Sys(COLOR_BTNFACE)) l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+  ASSERT_LT(l, r) << "the title is drawn";
+  const int32_t centreX = (kButton.left + kButton.right) / 2, centreY = (kButton.top + kButton.bottom) / 2;
+  EXPECT_NEAR((l + r) / 2, centreX, 2);
+  EXPECT_NEAR((t + b) / 2, centreY, 3);
+}
+
+TEST_F(LookPixels, ThemedXPPushButtonAndCheckBoxByState) {
+  auto* xp = dynamic_cast<VI_Handler_XP*>(Look(kLookSystem));
+  ASSERT_NE(xp, nullptr);
+  ASSERT_TRUE(xp->IsThemed());
+  struct Case {
+    const char* what;
+    uint8_t flags;
+    int32_t hilite;
+    COLORREF edge;   // the left edge, half way down
+    COLORREF inner;  // one pixel in at the same height
+  };
+  const Case cases[] = {{"normal", kIObjEnabled, kHiliteNormal, RGB(0x00, 0x3C, 0x74), 0},
+                        {"default", kIObjEnabled | kIObjDefaultRing, kHiliteNormal, RGB(0x00, 0x3C, 0x74),
+                         RGB(0x69, 0x82, 0xEE)},
+                        {"focused", kIObjEnabled | kIObjFocus, kHiliteNormal, RGB(0x00, 0x3C, 0x74),
+                         RGB(0x69, 0x82, 0xEE)},
+                        {"hot", kIObjEnabled, kHiliteHighlighted, RGB(0x00, 0x3C, 0x74), RGB(0xF8, 0xB3, 0x30)},
+                        {"disabled", 0, kHiliteNormal, RGB(0xC9, 0xC7, 0xBA), RGB(0xF5, 0xF4, 0xEA)}};
+  for (const Case& c : cases) {
+    VIObj button;
+    MakeObject(button, kLookPushButton, 2, kButton, nullptr);
+    button.data.flags = c.flags;
+    button.hiliteState = c.hilite;
+    Erase();
+    DrawWithLookHandler(button, 0, xp);
+    const int32_t y = (kButton.top + kButton.bottom) / 2;
+    EXPECT_EQ(At(kButton.left, y), c.edge) << c.what << ": the edge";
+    if (c.inner) EXPECT_EQ(At(kButton.left + 1, y), c.inner) << c.what << ": within the edge";
+  }
+
+  // The check box's glyph, 13 pixels at the left, centred vertically; the tick is green.
+  const TbRect box{60, 20, 80, 120};
+  VIObj check;
+  MakeObject(check, kLookCheckBox, 4, box, "Check");
+  check.data.value = 1;
+  Erase();
+  DrawWithLookHandler(check, 0, xp);
+  const TbRect glyph{int16_t(box.top + 10 - 6), box.left, int16_t(box.top + 10 + 7), int16_t(box.left + 13)};
+  EXPECT_GT(Count(RGB(0x21, 0xA1, 0x21), glyph), 8) << "a checked box shows its tick";
+  EXPECT_EQ(At(box.left, box.top + 10), RGB(0x1C, 0x51, 0x80)) << "the glyph's edge";
+  check.data.flags = 0;
+  Erase();
+  DrawWithLookHandler(check, 0, xp);
+  EXPECT_EQ(At(box.left, box.top + 10), RGB(0xCA, 0xC8, 0xBB)) << "disabled, the glyph's edge greys";
+  EXPECT_EQ(Count(RGB(0x21, 0xA1, 0x21), glyph), 0);
+}
+
+}  // namespace
