@@ -109,6 +109,7 @@ TEST_F(LookPixels, Windows2000FieldFramesByLook) {
   // The frames lie around R, the field outset by 1.
   const Case cases[] = {
       {1, 0, {{"plain frame", -1, 5, RGB(0, 0, 0)}, {"inside", 5, 5, RGB(255, 255, 255)}}},
+      {2, 0, {{"dotted: the back colour", 10, -1, Sys(COLOR_BTNFACE)}, {"then the fore colour", 11, -1, RGB(0, 0, 0)}}},
       {4, 0,
        {{"button text along R's top", 10, -1, text},
         {"shadow above it", 10, -2, shadow},
@@ -125,7 +126,11 @@ TEST_F(LookPixels, Windows2000FieldFramesByLook) {
     DrawWithLookHandler(field, 0, look);
     std::string faults;
     for (const Pixel& p : c.pixels)
-      if (At(r.left + p.x, r.top + p.y) != p.color) faults += std::string(p.what) + "; ";
+      if (At(r.left + p.x, r.top + p.y) != p.color) {
+        char got[16];
+        std::snprintf(got, sizeof got, " %06X", unsigned(At(r.left + p.x, r.top + p.y)));
+        faults += std::string(p.what) + got + "; ";
+      }
     EXPECT_EQ(faults, "") << "border style " << c.borderStyle << " type " << int(c.type);
   }
 }

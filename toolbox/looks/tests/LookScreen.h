@@ -119,10 +119,12 @@ class LookScreen : public ::testing::Test {
   TbPort* fPrevious = nullptr;
 };
 
-// An interface object of that look kind in r, enabled, titled with the C string (kept in the
-// object's own buffer).
+// An interface object of that look kind in r, enabled, in the look's own colours, titled with the
+// C string (kept in the object's own buffer).
 inline void MakeObject(VIObj& object, int16_t lookKind, uint8_t objectType, const TbRect& r, const char* title) {
   object.data.lookKind = lookKind;
+  object.data.foreColor = -1;
+  object.data.backColor = -2;
   object.data.objectType = objectType;
   object.data.flags = kIObjEnabled;
   object.SetBounds(r);

@@ -137,7 +137,7 @@ inline const std::vector<SheetRow> kGaugeSheet = {
 // The window size a sheet needs: a label column and one column per state, rows 10 pixels apart.
 constexpr int16_t kSheetLabelWidth = 90;
 constexpr int16_t kSheetColumnWidth = 124;
-constexpr int16_t kSheetTop = 24;
+constexpr int16_t kSheetTop = 36;
 
 inline int16_t SheetHeight(const std::vector<SheetRow>& sheet) {
   int32_t h = kSheetTop;

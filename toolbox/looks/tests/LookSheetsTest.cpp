@@ -32,7 +32,7 @@ class LookSheetsTest : public LookScreen {
     TbTextSize(kSheetFontSize);
     Label(4, 14, title.c_str());
     for (int s = 0; s < kSheetStates; ++s)
-      Label(int16_t(kSheetLabelWidth + s * kSheetColumnWidth + 8), 14, kSheetStateNames[s]);
+      Label(int16_t(kSheetLabelWidth + s * kSheetColumnWidth + 8), 28, kSheetStateNames[s]);
     std::string blank;
     int16_t y = kSheetTop;
     for (const SheetRow& row : rows) {

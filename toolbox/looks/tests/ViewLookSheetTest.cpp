@@ -1,0 +1,145 @@
+// The sheet of the Windows view look: every look element in the states its users pass, drawn by
+// a painter on a window of the headless screen and saved as a PNG beside the form looks' sheets.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/host/HostSystemParameters.h"
+#include "toolbox/graphics/LookElements.h"
+#include "toolbox/graphics/VScreenPainter.h"
+#include "toolbox/looks/VWinLookHandler.h"
+#include "toolbox/looks/tests/LookScreen.h"
+#include "toolbox/values/VStrInMem.h"
+
+namespace {
+
+struct ElementRow {
+  const char* label;
+  int32_t element;
+  int32_t width, height;
+  const char* text;
+};
+
+const ElementRow kElements[] = {
+    {"face", kElementFace, 60, 16, nullptr},
+    {"separator", kElementSeparator, 60, 2, nullptr},
+    {"toggle key", kElementToggleKey, 60, 18, "Key"},
+    {"list item", kElementListItem, 60, 16, "Item"},
+    {"text field", kElementTextField, 60, 20, "Field"},
+    {"menu item", kElementMenuItem, 60, 16, "Menu"},
+    {"menu item 6", kElementMenuItemSmall, 60, 16, "Menu"},
+    {"menu separator", kElementMenuSeparator, 60, 2, nullptr},
+    {"menu button", kElementMenuButtonItem, 60, 16, "Button"},
+    {"push button", kElementPushButton, 60, 20, "Push"},
+    {"toolbar button", kElementToolbarButton, 60, 20, "Tool"},
+    {"caption", kElementCaption, 60, 16, "Caption"},
+    {"radio button", kElementRadioButton, 70, 16, "Radio"},
+    {"check box", kElementCheckBox, 70, 16, "Check"},
+    {"grip", kElementGrip, 6, 20, nullptr},
+    {"groove", kElementGroove, 60, 8, nullptr},
+    {"raised edge", kElementRaisedEdge, 60, 14, nullptr},
+    {"sunken edge", kElementSunkenEdge, 60, 14, nullptr},
+    {"etched frame", kElementEtchedFrame, 60, 14, nullptr},
+    {"track", kElementHorizontalTrack, 60, 16, nullptr},
+    {"thumb", kElementHorizontalThumb, 40, 16, nullptr},
+    {"splitter", kElementSplitterAcross, 60, 6, nullptr},
+    {"left arrow", kElementLeftArrow, 16, 16, nullptr},
+    {"right arrow", kElementRightArrow, 16, 16, nullptr},
+    {"up arrow", kElementUpArrow, 16, 16, nullptr},
+    {"down arrow", kElementDownArrow, 16, 16, nullptr},
+    {"drop-down arrow", kElementDropDownArrow, 16, 16, nullptr},
+    {"progress fill", kElementProgressFill, 60, 12, nullptr},
+    {"combo button", kElementComboButton, 80, 20, "Combo"},
+    {"pop-up title", kElementPopupTitle, 80, 18, "Pop-up"},
+    {"header item", kElementHeaderItem, 80, 18, nullptr},
+    {"header cell", kElementHeaderCell, 80, 18, "Header"},
+    {"no drawing", kElementWholeScrollBar, 60, 14, nullptr},
+};
+
+const struct {
+  const char* name;
+  int32_t state;
+} kStates[] = {{"normal", kElementNormal}, {"on", kElementOn},          {"mixed", kElementMixed},
+               {"hot", kElementHot},       {"disabled", kElementDisabled}, {"disabled on", kElementDisabledChecked},
+               {"pushed", kElementPushed}};
+
+constexpr int16_t kLabelWidth = 100, kColumnWidth = 96, kRowGap = 6;
+constexpr COLORREF kGround = RGB(176, 196, 222);
+
+int16_t SheetHeight() {
+  int32_t h = 36;
+  for (const ElementRow& row : kElements) h += row.height + kRowGap;
+  return int16_t(h);
+}
+
+class ViewLookSheet : public LookScreen {
+ protected:
+  ViewLookSheet() : LookScreen(int16_t(kLabelWidth + std::size(kStates) * kColumnWidth), SheetHeight()) {}
+};
+
+TEST_F(ViewLookSheet, TheWindowsLookDrawsEveryElementInEveryState) {
+  Erase(kGround);
+  TbTextSize(9);
+  Label(4, 14, "Windows view look");
+  for (size_t s = 0; s < std::size(kStates); ++s)
+    Label(int16_t(kLabelWidth + s * kColumnWidth), 28, kStates[s].name);
+  VWinLookHandler look;
+  VScreenPainter painter(TbGetPortHDCOf(&window->port));
+  std::string blank;
+  int32_t y = 36;
+  const uint8_t sortUp = VWinLookHandler::kSortUp;
+  for (const ElementRow& row : kElements) {
+    Label(4, int16_t(y + 11), row.label);
+    for (size_t s = 0; s < std::size(kStates); ++s) {
+      const int32_t x = kLabelWidth + int32_t(s) * kColumnWidth;
+      VStr<31> text;
+      if (row.text) text.FromAnsiCString(row.text);
+      const int32_t values[5] = {sortUp, 0, 0, 0, 0};
+      EXPECT_TRUE(look.DrawElement(painter, row.element, kStates[s].state, x, y, row.width, row.height,
+                                   row.text ? &text : nullptr, values));
+      const TbRect cell{int16_t(y), int16_t(x), int16_t(y + row.height), int16_t(x + row.width)};
+      if (Count(kGround, cell) == row.width * row.height)
+        blank += std::string(row.label) + " " + kStates[s].name + "; ";
+    }
+    y += row.height + kRowGap;
+  }
+  EXPECT_TRUE(Save("view-look-windows"));
+  // The flat toolbar button is only its face and caption; an arrow pressed while checked and a
+  // disabled separator draw themselves fully: no cell may stay empty.
+  EXPECT_EQ(blank, "");
+}
+
+TEST_F(ViewLookSheet, ADisabledCheckedBoxShowsItsBitmapAndAGreyLabelOverAHighlight) {
+  Erase(kGround);
+  VWinLookHandler look;
+  VScreenPainter painter(TbGetPortHDCOf(&window->port));
+  VStr<31> text;
+  text.FromAnsiCString("Check");
+  look.DrawElement(painter, kElementCheckBox, kElementDisabledChecked, 10, 10, 90, 16, &text, nullptr);
+  EXPECT_GT(look.LoadCheckBitmap(painter, kElementDisabledChecked).GetWidth(), 0)
+      << "the disabled checked bitmap is loaded";
+  EXPECT_NE(At(10 + 4 + 6, 10 + 8), kGround) << "the bitmap lies 4 pixels in, centred";
+  const TbRect label{10, 30, 26, 100};
+  EXPECT_GT(Count(GetSysColor(COLOR_GRAYTEXT), label), 0) << "the label is grey";
+  EXPECT_GT(Count(GetSysColor(COLOR_BTNHIGHLIGHT), label), 0) << "over its highlight shadow";
+  EXPECT_EQ(Count(GetSysColor(COLOR_WINDOWTEXT), label), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewLookSheet, ScrollArrowsAreTheirBitmapsShapeCentredOnTheButton) {
+  Erase(kGround);
+  VWinLookHandler look;
+  VScreenPainter painter(TbGetPortHDCOf(&window->port));
+  // A 16-pixel button at (10, 10): the arrow area is (11, 11, 13, 13); the left arrow's 4 x 7
+  // bitmap goes to (11 + 6 - 2, 11 + 6 - 3).
+  look.DrawElement(painter, kElementLeftArrow, kElementNormal, 10, 10, 16, 16, nullptr, nullptr);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  std::string rows;
+  for (int32_t y = 13; y <= 21; ++y) rows += Row(14, y, 6, {{RGB(0, 0, 0), '#'}, {face, '.'}}) + "|";
+  EXPECT_EQ(rows, "......|....#.|...##.|..###.|.####.|..###.|...##.|....#.|......|");
+}
+
+}  // namespace
