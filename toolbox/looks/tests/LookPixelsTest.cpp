@@ -201,4 +201,57 @@ TEST_F(LookPixels, ThemedXPPushButtonAndCheckBoxByState) {
   EXPECT_EQ(Count(RGB(0x21, 0xA1, 0x21), glyph), 0);
 }
 
+// The 12 x 12 glyph of a check box drawn in the 2000 look, at its left and centred vertically.
+class CheckGlyphs : public LookPixels {
+ public:
+  std::vector<COLORREF> DrawGlyph(uint8_t extraFlags, int32_t value, int32_t hilite) {
+    VIObj box;
+    MakeObject(box, kLookCheckBox, 4, kBox, "Check");
+    box.data.flags |= extraFlags;
+    box.data.value = value;
+    box.hiliteState = hilite;
+    Erase();
+    DrawWithLookHandler(box, 0, Look(kLook2000));
+    std::vector<COLORREF> pixels;
+    const int32_t top = kBox.top + (kBox.bottom - kBox.top - 12) / 2;
+    for (int32_t y = top; y < top + 12; ++y)
+      for (int32_t x = kBox.left; x < kBox.left + 12; ++x) pixels.push_back(At(x, y));
+    return pixels;
+  }
+  static constexpr TbRect kBox{20, 20, 38, 120};
+};
+
+TEST_F(CheckGlyphs, TheIconFollowsTheValueLimitedToTheMixedState) {
+  // Icons 130 to 133: off, on, pressed off (also the mixed state), pressed on.
+  const auto off = DrawGlyph(0, 0, kHiliteNormal);
+  const auto on = DrawGlyph(0, 1, kHiliteNormal);
+  const auto pressedOff = DrawGlyph(0, 0, kHilitePressed);
+  EXPECT_NE(off, on);
+  EXPECT_NE(off, pressedOff);
+  EXPECT_EQ(DrawGlyph(0, 7, kHiliteNormal), on) << "any value but 0 is on";
+  EXPECT_EQ(DrawGlyph(kIObjThreeState, 5, kHiliteNormal), pressedOff) << "a three-state value 5 reads as 2";
+  EXPECT_EQ(DrawGlyph(kIObjThreeState, -1, kHiliteNormal), off) << "and -1 as 0";
+  EXPECT_EQ(DrawGlyph(kIObjThreeState, 1, kHiliteNormal), on);
+}
+
+TEST_F(LookPixels, APressedDefaultButtonsTitleMovesByOnePixel) {
+  auto inkLeft = [&](int32_t hilite) {
+    VIObj button;
+    MakeObject(button, kLookPushButton, 2, kButton, "Move");
+    button.data.flags |= kIObjDefaultRing;
+    button.hiliteState = hilite;
+    button.hasFont = 1;
+    button.fontSize = 9;
+    Erase();
+    DrawWithLookHandler(button, 0, Look(kLook2000));
+    for (int32_t x = kButton.left + 3; x < kButton.right - 3; ++x)
+      for (int32_t y = kButton.top + 3; y < kButton.bottom - 3; ++y)
+        if (At(x, y) != Sys(COLOR_BTNFACE)) return x;
+    return -1;
+  };
+  const int32_t released = inkLeft(kHiliteNormal), pressed = inkLeft(kHilitePressed);
+  ASSERT_GT(released, 0);
+  EXPECT_EQ(pressed, released + 1);
+}
+
 }  // namespace

@@ -125,10 +125,6 @@ TEST_F(ViewLookSheet, ADisabledCheckedBoxShowsItsBitmapAndAGreyLabelOverAHighlig
   EXPECT_EQ(Count(GetSysColor(COLOR_WINDOWTEXT), label), 0);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ViewLookSheet, ScrollArrowsAreTheirBitmapsShapeCentredOnTheButton) {
   Erase(kGround);
   VWinLookHandler look;
