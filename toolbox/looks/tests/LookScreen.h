@@ -106,6 +106,7 @@ class LookScreen : public ::testing::Test {
     p[0] = uint8_t(std::strlen(text));
     std::memcpy(p + 1, text, p[0]);
     TbForeColor(kTbBlackColor);
+    TbTextMode(kTbSrcOr);  // over the sheet's ground, whatever back colour the last object left
     TbMoveTo(h, v);
     TbDrawString(p);
   }

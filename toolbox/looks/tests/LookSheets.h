@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbMemory.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/tests/LookScreen.h"
 #include "toolbox/looks/VI_TabInfoBlock.h"
@@ -69,6 +70,13 @@ inline void MakeSheetObject(VIObj& object, const SheetRow& row, const TbRect& r,
     object.data.flags |= kIObjActiveValue;
     object.data.numValue = 40;
   }
+  if (row.lookKind == kLookGroupBox && row.title) {
+    // A group box's title is the text of its items handle.
+    const size_t length = std::strlen(row.title);
+    TbHandle text = TbNewHandle(int32_t(length));
+    if (text) std::memcpy(*text, row.title, length);
+    object.data.items = text;
+  }
   if (row.tabs) {
     object.data.items = MakeTabs({"One", "Two", "Three"}, state == kSheetChecked ? 2 : 0, 1);
     object.ownsItems = 1;
@@ -84,6 +92,12 @@ inline void MakeSheetObject(VIObj& object, const SheetRow& row, const TbRect& r,
       break;
     default: break;
   }
+}
+
+// What the object of a sheet's row holds besides its own: a group box's title handle.
+inline void ReleaseSheetObject(VIObj& object) {
+  if (object.data.lookKind == kLookGroupBox && object.data.items) TbDisposeHandle(static_cast<TbHandle>(object.data.items));
+  if (object.data.lookKind == kLookGroupBox) object.data.items = nullptr;
 }
 
 // The sheets: buttons, frames and gauges.

@@ -44,6 +44,7 @@ class LookSheetsTest : public LookScreen {
         VIObj object;
         MakeSheetObject(object, row, r, SheetState(s));
         DrawWithLookHandler(object, 0, look);
+        ReleaseSheetObject(object);
         TbRect cell{int16_t(y - 4), int16_t(x - 4), int16_t(y + row.height + 4), int16_t(x + kSheetColumnWidth - 8)};
         if (Count(kSheetGround, cell) == (cell.bottom - cell.top) * (cell.right - cell.left)) blank += std::string(row.label) + " " + kSheetStateNames[s] + "; ";
       }
