@@ -1,0 +1,102 @@
+// The XP look beside the 2000 look: the themed check box's states, the size of a bevel's pop-up
+// arrow, the tab row always on top, and scroll bars too short for their thumb.
+#include <gtest/gtest.h>
+
+#include "toolbox/looks/VI_BevelInfoBlock.h"
+#include "toolbox/looks/VI_Handler_XP.h"
+#include "toolbox/looks/tests/LookScreen.h"
+#include "toolbox/looks/tests/LookSheets.h"
+
+namespace {
+
+class XPLook : public LookScreen {
+ protected:
+  XPLook() : LookScreen(320, 160) {}
+  void SetUp() override {
+    LookScreen::SetUp();
+    xp = dynamic_cast<VI_Handler_XP*>(Look(kLookSystem));
+    ASSERT_NE(xp, nullptr);
+    ASSERT_TRUE(xp->IsThemed());
+  }
+  VI_Handler_XP* xp = nullptr;
+};
+
+TEST_F(XPLook, ACheckBoxsThemeStateFollowsItsValueAndEnabling) {
+  // The 13-pixel glyph at the left, centred: its middle shows the mixed mark, green when enabled
+  // (state 9) and grey when disabled (state 12); off, the disabled box is white inside.
+  const TbRect box{20, 20, 40, 120};
+  struct Case {
+    const char* what;
+    bool enabled;
+    int32_t value;
+    COLORREF middle;
+  };
+  const Case cases[] = {{"mixed", true, 2, RGB(0x21, 0xA1, 0x21)},
+                        {"disabled mixed", false, 2, RGB(0xCA, 0xC8, 0xBB)},
+                        {"disabled off", false, 0, RGB(0xFF, 0xFF, 0xFF)}};
+  for (const Case& c : cases) {
+    VIObj check;
+    MakeObject(check, kLookCheckBox, 4, box, "Check");
+    check.data.flags = uint8_t(kIObjThreeState | (c.enabled ? kIObjEnabled : 0));
+    check.data.value = c.value;
+    Erase();
+    DrawWithLookHandler(check, 0, xp);
+    EXPECT_EQ(At(box.left + 6, box.top + 10), c.middle) << c.what;
+  }
+}
+
+TEST_F(XPLook, APopupArrowOnANineteenPixelContentIsFiveWideHereAndThreeIn2000) {
+  // The content is the themed button's content rectangle here (3 pixels in), r inset by 2 in the
+  // 2000 look: buttons of 25 and 23 pixels both have 19.
+  struct Case {
+    int16_t look;
+    int16_t height;
+    int16_t size;
+  };
+  const Case cases[] = {{kLookSystem, 25, 5}, {kLook2000, 23, 3}};
+  for (const Case& c : cases) {
+    VIObj bevel;
+    MakeObject(bevel, kLookBevelButton, 18, TbRect{20, 20, int16_t(20 + c.height), 120}, "Menu;;;0;1;0;2;10;10;0;1");
+    VI_BevelInfoBlock block(bevel);
+    ASSERT_EQ(block.menuKind, kBevelMenuWhole);
+    TbRect content{};
+    Look(c.look)->GetBevelContentRect(content, bevel, block);
+    EXPECT_EQ(content.bottom - content.top, 19) << "look " << c.look;
+    EXPECT_EQ(block.arrowRect.right - block.arrowRect.left, c.size) << "look " << c.look;
+  }
+}
+
+TEST_F(XPLook, TabsRunAlongTheTopWhateverTheSideAsked) {
+  for (int16_t look : {int16_t(kLookSystem), int16_t(kLook2000)}) {
+    VIObj tabs;
+    MakeObject(tabs, kLookTabControl, 16, TbRect{20, 20, 120, 300}, nullptr);
+    tabs.data.items = MakeTabs({"One", "Two", "Three"}, 0, -1);
+    tabs.ownsItems = 1;
+    tabs.data.justification = 1;  // the bottom
+    Look(look)->LayoutTabs(tabs);
+    EXPECT_EQ(tabs.data.justification, 0) << "look " << look;
+    auto* block = static_cast<VI_TabInfoBlock*>(tabs.data.items);
+    EXPECT_EQ(block->stripRect.top, 20) << "look " << look;
+  }
+}
+
+TEST_F(XPLook, AScrollBarTooShortForItsThumbShowsItsArrowsOnly) {
+  // 40 pixels: two 16-pixel arrows leave no room for the thumb.
+  const TbRect bar{20, 20, 36, 60};
+  VIObj scroll;
+  MakeObject(scroll, kLookScrollBar, 0, bar, nullptr);
+  VI_RangeRecord range{0, 100, 0, 0, 0, {0}};
+  scroll.data.result = reinterpret_cast<intptr_t>(&range);
+  scroll.data.flags |= kIObjActiveValue;
+  scroll.data.numValue = 50;
+  Erase();
+  DrawWithLookHandler(scroll, 0, xp);
+  // The stand-in draws the arrows' glyphs in this colour and the thumb's grip lines in others.
+  const COLORREF arrow = RGB(0x4D, 0x61, 0x85);
+  EXPECT_GT(Count(arrow, TbRect{bar.top, bar.left, bar.bottom, int16_t(bar.left + 16)}), 0) << "the first arrow";
+  EXPECT_GT(Count(arrow, TbRect{bar.top, int16_t(bar.right - 16), bar.bottom, bar.right}), 0) << "the second";
+  EXPECT_EQ(Count(RGB(255, 255, 255), TbRect{bar.top, bar.left, bar.bottom, bar.right}), 0)
+      << "the arrows cover the bar";
+}
+
+}  // namespace
