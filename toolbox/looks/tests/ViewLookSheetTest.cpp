@@ -138,4 +138,25 @@ TEST_F(ViewLookSheet, ScrollArrowsAreTheirBitmapsShapeCentredOnTheButton) {
   EXPECT_EQ(rows, "......|....#.|...##.|..###.|.####.|..###.|...##.|....#.|......|");
 }
 
+// States without a bitmap of their own share the normal one, loaded once into its slot; the
+// others have theirs; the down and drop-down arrows share one.
+TEST_F(ViewLookSheet, BitmapsAreLoadedByStateIntoTheirSlots) {
+  VWinLookHandler look;
+  VScreenPainter painter(TbGetPortHDCOf(&window->port));
+  VIcon& hot = look.LoadCheckBitmap(painter, kElementHot);
+  EXPECT_GT(hot.GetWidth(), 0) << "the normal check box";
+  EXPECT_EQ(&look.LoadCheckBitmap(painter, kElementNormal), &hot);
+  EXPECT_EQ(&look.LoadCheckBitmap(painter, kElementHotOn), &hot);
+  const int32_t own[] = {kElementOn, kElementMixed, kElementPushed, kElementPushedChecked, kElementPushedMixed,
+                         kElementDisabled, kElementDisabledChecked, kElementDisabledMixed};
+  for (int32_t state : own) {
+    EXPECT_NE(&look.LoadCheckBitmap(painter, state), &hot) << "state " << state;
+    EXPECT_GT(look.LoadRadioBitmap(painter, state).GetWidth(), 0) << "state " << state;
+    EXPECT_NE(&look.LoadRadioBitmap(painter, state), &look.LoadCheckBitmap(painter, state));
+  }
+  EXPECT_EQ(&look.LoadArrowBitmap(painter, kElementDownArrow), &look.LoadArrowBitmap(painter, kElementDropDownArrow));
+  EXPECT_NE(&look.LoadArrowBitmap(painter, kElementUpArrow), &look.LoadArrowBitmap(painter, kElementDownArrow));
+  EXPECT_GT(look.LoadArrowBitmap(painter, kElementLeftArrow).GetWidth(), 0);
+}
+
 }  // namespace
