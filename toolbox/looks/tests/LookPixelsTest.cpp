@@ -254,4 +254,24 @@ TEST_F(LookPixels, APressedDefaultButtonsTitleMovesByOnePixel) {
   EXPECT_EQ(pressed, released + 1);
 }
 
+// A drop-down list titled "!" is not drawn while the form runs; in design mode its rectangle is
+// patterned so that it can be found.
+TEST_F(LookPixels, AnExclamationDropDownListIsHiddenUnlessDesigned) {
+  const TbRect r{20, 20, 40, 120};
+  for (int16_t look : {int16_t(kLook2000), int16_t(kLookSystem)})
+    for (int16_t kind : {int16_t(kLookComboBox), int16_t(kLookPopup)}) {
+      VIObj list;
+      MakeObject(list, kind, 26, r, "!");
+      Erase();
+      DrawWithLookHandler(list, 0, Look(look));
+      EXPECT_EQ(Count(RGB(255, 255, 255), r), 20 * 100) << "look " << look << ", kind " << kind << ": hidden";
+      list.designMode = 1;
+      Erase();
+      DrawWithLookHandler(list, 0, Look(look));
+      const int32_t white = Count(RGB(255, 255, 255), r);
+      EXPECT_GT(white, 0) << "look " << look << ", kind " << kind;
+      EXPECT_LT(white, 20 * 100) << "look " << look << ", kind " << kind << ": patterned in design mode";
+    }
+}
+
 }  // namespace
