@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "toolbox/looks/StartUpFlags.h"
 #include "toolbox/looks/VI_Handler.h"
 #include "toolbox/looks/VI_TabInfoBlock.h"
 #include "toolbox/looks/tests/LookScreen.h"
@@ -109,6 +110,23 @@ TEST_F(TabControls, ABlockWithoutEntriesAnswersNoTab) {
   TbPoint p{30, 40};
   look->ClickTab(tabs, p);
   EXPECT_EQ(tabs.data.result, -1);
+}
+
+// With the later system's flag set at start-up, labels measure 2 pixels more.
+TEST_F(TabControls, TheLaterSystemsLabelsAreTwoPixelsWider) {
+  auto widths = [&](bool later) {
+    const bool kept = gSystemVersion10;
+    gSystemVersion10 = later;
+    VIObj tabs;
+    VI_TabInfoBlock* block = Make(tabs, TbRect{20, 20, 120, 380}, {"One", "Two", "Three"}, 0, -1);
+    look->LayoutTabs(tabs);
+    gSystemVersion10 = kept;
+    std::vector<int32_t> w;
+    for (int16_t i = 1; i < 3; ++i) w.push_back(block->GetTab(i)->tabRect.right - block->GetTab(i)->tabRect.left);
+    return w;
+  };
+  const auto before = widths(false), later = widths(true);
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(later[i], before[i] + 2) << "tab " << i + 1;
 }
 
 }  // namespace
