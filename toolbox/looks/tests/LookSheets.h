@@ -118,6 +118,15 @@ inline const std::vector<SheetRow> kButtonSheet = {
     {"bevel menu", kLookBevelButton, 18, 90, 24, "Menu;;;0;1;0;2;10;10;0;1"},
     {"bevel header", kLookBevelButton, 18, 90, 24, "Header;;;0;1;0;1970;10;10;0;0"},
     {"group header", kLookBevelButton, 18, 90, 24, "Group;;;0;1;0;2001;10;10;0;0"},
+    {"group body", kLookBevelButton, 18, 90, 24, "Body;;;0;1;0;2002;10;10;0;0"},
+    {"special header", kLookBevelButton, 18, 90, 24, "Special;;;0;1;0;2010;10;10;0;0"},
+    {"special body", kLookBevelButton, 18, 90, 24, "Inside;;;0;1;0;2011;10;10;0;0"},
+    {"bar background", kLookBevelButton, 18, 90, 24, "Bar;;;0;1;0;2000;10;10;0;0"},
+    {"toggle box", kLookBevelButton, 19, 90, 24, "Box;;;0;1;0;9;10;10;0;0"},
+    {"flat frame", kLookBevelButton, 18, 90, 24, "Flat;;;0;1;0;7;10;10;0;0"},
+    {"toolbar arrow", kLookBevelButton, 18, 90, 24, "Drop;;;0;1;0;1969;10;10;0;2"},
+    {"group frame", kLookBevelButton, 18, 90, 24, "Frame;;;0;1;0;1971;10;10;0;0"},
+    {"tree glyph", kLookBevelButton, 19, 90, 24, "Tree;;;0;1;0;1972;10;10;0;0"},
     {"unparsed bevel", kLookBevelButton, 18, 90, 24, "Plain"},
 };
 

@@ -2,6 +2,7 @@
 // look through the visual-styles library and in the XP look without it, each saved as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,7 +25,9 @@ const NamedSheet kSheets[] = {{"buttons", &kButtonSheet}, {"frames", &kFrameShee
 
 class LookSheetsTest : public LookScreen {
  protected:
-  LookSheetsTest() : LookScreen(kSheetLabelWidth + kSheetStates * kSheetColumnWidth, 600) {}
+  LookSheetsTest()
+      : LookScreen(kSheetLabelWidth + kSheetStates * kSheetColumnWidth,
+                   std::max({SheetHeight(kButtonSheet), SheetHeight(kFrameSheet), SheetHeight(kGaugeSheet)})) {}
 
   // Draws the sheet in the look and answers the rows whose objects left their cell blank.
   std::string DrawSheet(const std::vector<SheetRow>& rows, VI_Handler* look, const std::string& title) {
