@@ -21,7 +21,9 @@ namespace {
 // object's highlight state as the loop left it.
 class ScriptedMouse {
  public:
-  ScriptedMouse(const VIObj& object, std::vector<TbPoint> path) : fObject(object), fPath(std::move(path)) {
+  // Each step first moves the manual clock by `pause` nanoseconds, as if the hand waited.
+  ScriptedMouse(const VIObj& object, std::vector<TbPoint> path, uint64_t pause = 0)
+      : fObject(object), fPath(std::move(path)), fPause(pause) {
     if (pipe(fPipe) != 0) fPipe[0] = fPipe[1] = -1;
     if (fPipe[1] >= 0 && write(fPipe[1], "x", 1) != 1) fPipe[1] = -1;
     HostWatchDescriptor(fPipe[0], POLLIN, Step, this);
@@ -45,6 +47,7 @@ class ScriptedMouse {
   static void Step(int, short, void* data) {
     auto* self = static_cast<ScriptedMouse*>(data);
     self->states += char('0' + self->fObject.hiliteState);
+    HostClockAdvance(self->fPause);
     if (self->fNext < self->fPath.size()) {
       DisplayMoveMouse(Global(self->fPath[self->fNext++]));
     } else {
@@ -55,6 +58,7 @@ class ScriptedMouse {
   const VIObj& fObject;
   std::vector<TbPoint> fPath;
   size_t fNext = 0;
+  uint64_t fPause = 0;
   int fPipe[2] = {-1, -1};
 };
 
@@ -70,17 +74,20 @@ class TrackerTest : public LookScreen {
   }
 
   // Presses at start, follows the path and releases at its last point (at start without one).
-  bool Track(VIObj& object, TbPoint start, std::vector<TbPoint> path, std::string* states = nullptr) {
+  bool Track(VIObj& object, TbPoint start, std::vector<TbPoint> path, std::string* states = nullptr,
+             uint64_t pause = 0) {
     TbPoint global = start;
     TbLocalToGlobal(&global);
     DisplayInjectMouseDown(DisplayPoint{.v = global.v, .h = global.h});
-    ScriptedMouse mouse(object, std::move(path));
+    ScriptedMouse mouse(object, std::move(path), pause);
     const bool clicked = object.TrackMouse(&start, Look(kLook2000));
     if (states) *states = mouse.states;
+    stillDown = DisplayIsButtonDown();
     DisplayClearInput();
     return clicked;
   }
 
+  bool stillDown = false;  // tracking ended before the release
   static constexpr TbRect kBounds{20, 20, 44, 120};
   static constexpr TbPoint kInside{30, 60};
   static constexpr TbPoint kOutside{80, 200};
@@ -213,6 +220,35 @@ TEST_F(TrackerTest, AButtonReleasedWithoutTheButtonDownEndsAtTheStart) {
   DisplayClearInput();  // the button is already up
   EXPECT_TRUE(button.TrackMouse(&start, Look(kLook2000)));
   EXPECT_EQ(button.hiliteState, kHiliteHighlighted);
+}
+
+// A bevel whose parameters did not parse is a plain 3D frame: it goes down while the mouse is in
+// it; with both frame bits it goes down on the press alone, and with the first one held still past
+// the double-click time it ends tracking before the release.
+TEST_F(TrackerTest, APlain3DFrameFollowsItsFrameBits) {
+  struct Case {
+    const char* what;
+    uint8_t flags2;
+    std::vector<TbPoint> path;
+    uint64_t pause;
+    bool clicked;
+    int32_t result;
+    bool endsEarly;
+  };
+  const TbPoint nudged{int16_t(kInside.v), int16_t(kInside.h + 1)};
+  const Case cases[] = {{"released inside", 0, {}, 0, true, 1, false},
+                        {"released outside", 0, {kOutside}, 0, false, 0, false},
+                        {"down on the press", 3, {}, 0, false, 1, true},
+                        {"held still", 1, {nudged}, 2000000000ull, true, 1, true},
+                        {"moved away first", 1, {TbPoint{30, 90}, TbPoint{30, 91}}, 2000000000ull, true, 1, false}};
+  for (const Case& c : cases) {
+    VIObj frame;
+    MakeObject(frame, kLookBevelButton, 18, kBounds, "Plain");
+    frame.data.flags2 = c.flags2;
+    EXPECT_EQ(Track(frame, kInside, c.path, nullptr, c.pause), c.clicked) << c.what;
+    EXPECT_EQ(frame.data.result, c.result) << c.what;
+    EXPECT_EQ(stillDown, c.endsEarly) << c.what;
+  }
 }
 
 }  // namespace
