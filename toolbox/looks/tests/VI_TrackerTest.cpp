@@ -14,6 +14,7 @@
 #include "platform/porting/TbPorts.h"
 #include "toolbox/looks/VI_Tracker.h"
 #include "toolbox/looks/tests/LookScreen.h"
+#include "toolbox/looks/tests/LookSheets.h"
 
 namespace {
 
@@ -249,6 +250,22 @@ TEST_F(TrackerTest, APlain3DFrameFollowsItsFrameBits) {
     EXPECT_EQ(frame.data.result, c.result) << c.what;
     EXPECT_EQ(stillDown, c.endsEarly) << c.what;
   }
+}
+
+// A press on a tab selects it at once; the release does not matter.
+TEST_F(TrackerTest, ATabControlSelectsTheTabUnderThePress) {
+  VIObj tabs;
+  MakeObject(tabs, kLookTabControl, 16, TbRect{20, 20, 120, 300}, nullptr);
+  auto* block = MakeTabs({"One", "Two", "Three"}, 0, -1);
+  tabs.data.items = block;
+  tabs.ownsItems = 1;
+  Look(kLook2000)->LayoutTabs(tabs);
+  const TbRect third = block->GetTab(2)->tabRect;
+  const TbPoint onThird{int16_t((third.top + third.bottom) / 2), int16_t((third.left + third.right) / 2)};
+  EXPECT_TRUE(Track(tabs, onThird, {kOutside}));
+  EXPECT_EQ(tabs.data.result, 2);
+  EXPECT_EQ(block->selected, 2);
+  EXPECT_TRUE(stillDown) << "tracking ends with the press";
 }
 
 }  // namespace
