@@ -161,4 +161,53 @@ TEST_F(LookHandlerDrawing, PerformRequestCopiesTheObjectBack) {
   EXPECT_EQ(record.result, 0);
 }
 
+TbRGBColor Fore() {
+  TbRGBColor c{};
+  TbGetForeColor(&c);
+  return c;
+}
+
+TbRGBColor Back() {
+  TbRGBColor c{};
+  TbGetBackColor(&c);
+  return c;
+}
+
+// The port's colours for an object of a form type: RGB values as they stand, look codes as an
+// object of that type's look kind would take them.
+TEST_F(LookHandlerDrawing, ColoursForAnObjectTypeAreThoseOfItsLookKind) {
+  struct Case {
+    int32_t fore, back;
+    uint8_t type;
+    TbRGBColor expectedFore, expectedBack;
+  };
+  const Case cases[] = {{0xFF0000, 0x00FF00, 2, {0xFFFF, 0, 0}, {0, 0xFFFF, 0}},
+                        {-1, -2, 2, TableEntry(26), TableEntry(17)},   // a push button
+                        {-1, -2, 6, TableEntry(25), TableEntry(27)},   // a field of type 6
+                        {-1, -2, 4, TableEntry(25), TableEntry(17)},   // a check box
+                        {-10, -7, 29, TableEntry(32), TableEntry(30)}};  // a splitter, table codes
+  for (const Case& c : cases) {
+    TbForeColor(kTbBlackColor);
+    TbBackColor(kTbWhiteColor);
+    SetColorsForObjectType(c.fore, c.back, c.type, gLookManager->GetHandler(kLook2000), false);
+    EXPECT_TRUE(Same(Fore(), c.expectedFore)) << "type " << int(c.type) << " fore " << c.fore;
+    EXPECT_TRUE(Same(Back(), c.expectedBack)) << "type " << int(c.type) << " back " << c.back;
+  }
+}
+
+// A handler's kind stands for its look: the XP handler answers with the colours of look 3.
+TEST_F(LookHandlerDrawing, ColourCodesTakeTheLookOfTheHandlersKind) {
+  VI_Handler* system = gLookManager->GetHandler(kLookSystem);
+  EXPECT_EQ(GetLookHandlerKind(system), kHandler2000);
+  EXPECT_EQ(GetLookHandlerKind(kDatabaseLookHandler), gLookManager->databaseLook);
+  EXPECT_EQ(GetLookHandlerKind(nullptr), gLookManager->currentHandler->GetKind());
+  SetLookCodeForeColor(-10, system);
+  EXPECT_TRUE(Same(Fore(), TableEntry(32)));
+  SetLookTableBackColor(21, system);
+  EXPECT_TRUE(Same(Back(), TableEntry(21)));
+  TbRGBColor kept{1, 2, 3};
+  GetLookColorRGB(-4, kept, kLook2000);
+  EXPECT_TRUE(Same(kept, Rgb(GetSysColor(COLOR_HIGHLIGHTTEXT)))) << "the 2000 look's own colour -4";
+}
+
 }  // namespace
