@@ -2,6 +2,11 @@
 // arrow, the tab row always on top, and scroll bars too short for their thumb.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "platform/host/HostLibraries.h"
+#include "tests/SystemLibraries.h"
+#include "toolbox/looks/ThemeLibrary.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
 #include "toolbox/looks/VI_Handler_XP.h"
 #include "toolbox/looks/tests/LookScreen.h"
@@ -97,6 +102,26 @@ TEST_F(XPLook, AScrollBarTooShortForItsThumbShowsItsArrowsOnly) {
   EXPECT_GT(Count(arrow, TbRect{bar.top, int16_t(bar.right - 16), bar.bottom, bar.right}), 0) << "the second";
   EXPECT_EQ(Count(RGB(255, 255, 255), TbRect{bar.top, bar.left, bar.bottom, bar.right}), 0)
       << "the arrows cover the bar";
+}
+
+// A library that lacks DrawThemeBackgroundEx: the automatic border of a field becomes a one-pixel
+// frame in the EDIT class's border colour, around the field outset by 1.
+TEST_F(XPLook, WithoutTheExtendedDrawingTheAutomaticBorderIsAFrame) {
+  auto drawsTheFrame = [this] {
+    UnloadThemeLibrary();
+    SystemLibraries older(HostSystemLibraryFolder() + "older-theme");
+    VI_Handler_XP look;
+    const TbRect r{40, 40, 60, 140};
+    VIObj field;
+    MakeObject(field, kLookPlain, 0, r, nullptr);
+    field.data.borderStyle = 6;
+    Erase();
+    DrawWithLookHandler(field, 0, &look);
+    const COLORREF edge = RGB(0x7F, 0x9D, 0xB9);
+    return look.IsThemed() && At(r.left - 1, r.top + 5) == edge && At(r.left + 10, r.top - 1) == edge &&
+           At(r.right, r.top + 5) == edge && At(r.left + 10, r.top + 5) == RGB(255, 255, 255);
+  };
+  EXPECT_EXIT(std::exit(drawsTheFrame() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
