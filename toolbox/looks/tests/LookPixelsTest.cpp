@@ -274,4 +274,29 @@ TEST_F(LookPixels, AnExclamationDropDownListIsHiddenUnlessDesigned) {
     }
 }
 
+// Object texts by justification: 0 at the left, 11 centred, 9 at the right of the rectangle.
+TEST_F(LookPixels, ObjectTextsFollowTheirJustification) {
+  VI_Handler* look = Look(kLook2000);
+  const TbRect r{20, 20, 40, 220};
+  const unsigned char text[] = "Text";
+  struct Case {
+    int16_t justification;
+    int32_t expectedCentre;
+  };
+  const Case cases[] = {{0, -1}, {11, (r.left + r.right) / 2}, {9, -2}};
+  for (const Case& c : cases) {
+    VIObj object;
+    MakeObject(object, kLookPlain, 0, r, nullptr);
+    Erase();
+    TbTextSize(9);
+    TbForeColor(kTbBlackColor);
+    look->DrawObjectText(object, text, 4, r, c.justification, 0, false, nullptr);
+    const TbRect ink = Inked(r);
+    ASSERT_LT(ink.left, ink.right) << "justification " << c.justification;
+    if (c.expectedCentre == -1) EXPECT_LE(ink.left, r.left + 3) << "left";
+    if (c.expectedCentre == -2) EXPECT_GE(ink.right, r.right - 3) << "right";
+    if (c.expectedCentre > 0) EXPECT_NEAR((ink.left + ink.right) / 2, c.expectedCentre, 2) << "centred";
+  }
+}
+
 }  // namespace
