@@ -124,4 +124,25 @@ TEST_F(XPLook, WithoutTheExtendedDrawingTheAutomaticBorderIsAFrame) {
   EXPECT_EXIT(std::exit(drawsTheFrame() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
+// The themed thermometer: the progress bar with its chunks over the filled length only.
+TEST_F(XPLook, AThemedThermometerFillsItsChunksToTheValue) {
+  const TbRect bar{20, 20, 36, 220};
+  const COLORREF chunk = RGB(0x2F, 0xA8, 0x2F);
+  auto chunks = [&](double value, int16_t from, int16_t to) {
+    VIObj thermometer;
+    MakeObject(thermometer, kLookThermometer, 12, bar, nullptr);
+    VI_RangeRecord range{0, 100, 0, 0, 0, {0}};
+    thermometer.data.result = reinterpret_cast<intptr_t>(&range);
+    thermometer.data.flags |= kIObjActiveValue;
+    thermometer.data.numValue = value;
+    Erase();
+    DrawWithLookHandler(thermometer, 0, xp);
+    return Count(chunk, TbRect{bar.top, from, bar.bottom, to});
+  };
+  EXPECT_EQ(chunks(0, bar.left, bar.right), 0) << "empty at the minimum";
+  EXPECT_GT(chunks(50, bar.left, 110), 0) << "half filled: the left half";
+  EXPECT_EQ(chunks(50, 130, bar.right), 0) << "and not the right";
+  EXPECT_GT(chunks(100, 180, bar.right), 0) << "full at the maximum";
+}
+
 }  // namespace
