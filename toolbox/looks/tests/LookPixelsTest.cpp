@@ -338,4 +338,18 @@ TEST_F(LookPixels, Windows2000BevelFramesByStyle) {
   }
 }
 
+// The round glyph leaves what lies under it outside its circle.
+TEST_F(CheckGlyphs, ARadioButtonsCornersShowTheGround) {
+  const COLORREF ground = RGB(176, 196, 222);
+  VIObj radio;
+  MakeObject(radio, kLookRadioButton, 3, kBox, "Radio");
+  radio.data.backColor = 0xB0C4DE;
+  Erase(ground);
+  DrawWithLookHandler(radio, 0, Look(kLook2000));
+  const int32_t top = kBox.top + (kBox.bottom - kBox.top - 12) / 2;
+  EXPECT_EQ(At(kBox.left, top), ground) << "the top left corner";
+  EXPECT_EQ(At(kBox.left + 11, top + 11), ground) << "the bottom right corner";
+  EXPECT_NE(At(kBox.left + 6, top + 6), ground) << "the middle";
+}
+
 }  // namespace

@@ -159,4 +159,18 @@ TEST_F(ViewLookSheet, BitmapsAreLoadedByStateIntoTheirSlots) {
   EXPECT_GT(look.LoadArrowBitmap(painter, kElementLeftArrow).GetWidth(), 0);
 }
 
+// The round and the square bitmaps leave the ground outside their masks.
+TEST_F(ViewLookSheet, BitmapsLeaveTheGroundOutsideTheirMask) {
+  Erase(kGround);
+  VWinLookHandler look;
+  VScreenPainter painter(TbGetPortHDCOf(&window->port));
+  // A 16-pixel-high radio button at (10, 10): its 12 x 12 circle at (14, 12).
+  look.DrawElement(painter, kElementRadioButton, kElementNormal, 10, 10, 80, 16, nullptr, nullptr);
+  EXPECT_EQ(At(14, 12), kGround) << "the circle's corner";
+  EXPECT_EQ(At(25, 23), kGround);
+  EXPECT_NE(At(20, 18), kGround) << "its middle";
+  look.DrawElement(painter, kElementCheckBox, kElementOn, 10, 40, 80, 16, nullptr, nullptr);
+  EXPECT_EQ(At(14 + 13, 41 + 6), kGround) << "right of the 13-pixel box";
+}
+
 }  // namespace
