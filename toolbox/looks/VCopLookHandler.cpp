@@ -83,3 +83,13 @@ bool VCopLookHandler::GetFont(HDC, int32_t number, VString& name, int16_t* size,
 int32_t VCopLookHandler::GetMetric(int32_t number) const {
   return number >= 0 && number < int32_t(std::size(kCopMetrics)) ? kCopMetrics[number] : 0;
 }
+
+VIcon& VCopLookHandler::LoadCheckBitmap(VPainter&, int32_t state) {
+  return LoadStateIcon(fCheckBitmaps, "CopCheck", state);
+}
+
+VIcon& VCopLookHandler::LoadRadioBitmap(VPainter&, int32_t state) {
+  return LoadStateIcon(fRadioBitmaps, "CopRadio", state);
+}
+
+VIcon& VCopLookHandler::LoadDropArrowBitmap(VPainter&) { return LoadNamedIcon(fDropArrowBitmap, "ArrowBottom"); }

@@ -60,3 +60,7 @@ bool VMacLookHandler::GetFont(HDC, int32_t number, VString& name, int16_t* size,
 int32_t VMacLookHandler::GetMetric(int32_t number) const {
   return number >= 0 && number < int32_t(std::size(kMacMetrics)) ? kMacMetrics[number] : 0;
 }
+
+VIcon& VMacLookHandler::LoadArrowBitmap(VPainter&, int32_t element) {
+  return LoadArrowIcon(fArrowBitmaps, "Arrow", "Mac", element);
+}
