@@ -1,7 +1,5 @@
 #include "toolbox/looks/LookBitmaps.h"
 
-#include <string>
-
 #include "toolbox/graphics/LookElements.h"
 
 namespace {
@@ -21,12 +19,6 @@ size_t StateSlot(int32_t state) {
   }
 }
 
-constexpr const char* kStateSuffixes[9] = {"Normal",        "Checked",        "Mixed",
-                                           "PushedNormal",  "PushedChecked",  "PushedMixed",
-                                           "DisabledNormal", "DisabledChecked", "DisabledMixed"};
-
-constexpr const char* kDirections[4] = {"Left", "Right", "Top", "Bottom"};
-
 }  // namespace
 
 VIcon& LoadNamedIcon(LookIconSlot& slot, const char* name) {
@@ -34,14 +26,14 @@ VIcon& LoadNamedIcon(LookIconSlot& slot, const char* name) {
   return *slot;
 }
 
-VIcon& LoadStateIcon(LookStateIcons& slots, const char* prefix, int32_t state) {
+VIcon& LoadStateIcon(LookStateIcons& slots, const LookStateNames& names, int32_t state) {
   const size_t slot = StateSlot(state);
-  return LoadNamedIcon(slots[slot], (std::string(prefix) + kStateSuffixes[slot]).c_str());
+  return LoadNamedIcon(slots[slot], names[slot]);
 }
 
-VIcon& LoadArrowIcon(LookArrowIcons& slots, const char* prefix, const char* suffix, int32_t element) {
+VIcon& LoadArrowIcon(LookArrowIcons& slots, const LookArrowNames& names, int32_t element) {
   const size_t slot = element <= kElementLeftArrow ? 0
                       : element >= kElementDownArrow ? 3
                                                      : size_t(element - kElementLeftArrow);
-  return LoadNamedIcon(slots[slot], (std::string(prefix) + kDirections[slot] + suffix).c_str());
+  return LoadNamedIcon(slots[slot], names[slot]);
 }

@@ -15,10 +15,13 @@
 using LookIconSlot = std::unique_ptr<VIcon>;
 using LookStateIcons = std::array<LookIconSlot, 9>;
 using LookArrowIcons = std::array<LookIconSlot, 4>;  // left, right, up, down
+// The names of the nine states' icons in the slots' order: normal, checked, mixed, pushed normal,
+// checked and mixed, disabled normal, checked and mixed.
+using LookStateNames = std::array<const char*, 9>;
+using LookArrowNames = std::array<const char*, 4>;
 
-// The icon named prefix + the state's suffix ("Normal", "Checked", "PushedMixed" ...).
-VIcon& LoadStateIcon(LookStateIcons& slots, const char* prefix, int32_t state);
-// The arrow of the element (26 to 30) named prefix ("Left", "Right", "Top", "Bottom") suffix.
-VIcon& LoadArrowIcon(LookArrowIcons& slots, const char* prefix, const char* suffix, int32_t element);
+VIcon& LoadStateIcon(LookStateIcons& slots, const LookStateNames& names, int32_t state);
+// The arrow of the element, 26 to 30.
+VIcon& LoadArrowIcon(LookArrowIcons& slots, const LookArrowNames& names, int32_t element);
 // The icon of that name in the slot, loaded when the slot is empty.
 VIcon& LoadNamedIcon(LookIconSlot& slot, const char* name);

@@ -25,6 +25,13 @@ COLORREF SelectedTextColor() {
   return black || white ? LookColorOfHex(0xFFFFFF) : LookColorOfHex(0x000000);
 }
 
+constexpr LookStateNames kCheckNames = {"CopCheckNormal",         "CopCheckChecked",        "CopCheckMixed",
+                                        "CopCheckPushedNormal",   "CopCheckPushedChecked",  "CopCheckPushedMixed",
+                                        "CopCheckDisabledNormal", "CopCheckDisabledChecked", "CopCheckDisabledMixed"};
+constexpr LookStateNames kRadioNames = {"CopRadioNormal",         "CopRadioChecked",        "CopRadioMixed",
+                                        "CopRadioPushedNormal",   "CopRadioPushedChecked",  "CopRadioPushedMixed",
+                                        "CopRadioDisabledNormal", "CopRadioDisabledChecked", "CopRadioDisabledMixed"};
+
 }  // namespace
 
 COLORREF VCopLookHandler::GetColorRef(int32_t index) const {
@@ -85,11 +92,11 @@ int32_t VCopLookHandler::GetMetric(int32_t number) const {
 }
 
 VIcon& VCopLookHandler::LoadCheckBitmap(VPainter&, int32_t state) {
-  return LoadStateIcon(fCheckBitmaps, "CopCheck", state);
+  return LoadStateIcon(fCheckBitmaps, kCheckNames, state);
 }
 
 VIcon& VCopLookHandler::LoadRadioBitmap(VPainter&, int32_t state) {
-  return LoadStateIcon(fRadioBitmaps, "CopRadio", state);
+  return LoadStateIcon(fRadioBitmaps, kRadioNames, state);
 }
 
 VIcon& VCopLookHandler::LoadDropArrowBitmap(VPainter&) { return LoadNamedIcon(fDropArrowBitmap, "ArrowBottom"); }

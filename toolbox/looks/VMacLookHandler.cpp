@@ -10,6 +10,8 @@ namespace {
 // By metric number 0 to 12: the scroll bars' sizes, the drop-down button and the fixed sizes.
 constexpr int32_t kMacMetrics[] = {0, 16, 16, 16, 0, 16, 0, 16, 16, 16, 18, 12, 0};
 
+constexpr LookArrowNames kArrowNames = {"ArrowLeftMac", "ArrowRightMac", "ArrowTopMac", "ArrowBottomMac"};
+
 }  // namespace
 
 COLORREF VMacLookHandler::GetColorRef(int32_t index) const {
@@ -62,5 +64,5 @@ int32_t VMacLookHandler::GetMetric(int32_t number) const {
 }
 
 VIcon& VMacLookHandler::LoadArrowBitmap(VPainter&, int32_t element) {
-  return LoadArrowIcon(fArrowBitmaps, "Arrow", "Mac", element);
+  return LoadArrowIcon(fArrowBitmaps, kArrowNames, element);
 }

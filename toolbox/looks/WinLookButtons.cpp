@@ -15,6 +15,14 @@ bool IsDisabledState(int32_t state) {
   return state == kElementDisabled || state == kElementDisabledChecked || state == kElementDisabledMixed;
 }
 
+constexpr LookStateNames kCheckNames = {"WinCheckNormal",         "WinCheckChecked",        "WinCheckMixed",
+                                        "WinCheckPushedNormal",   "WinCheckPushedChecked",  "WinCheckPushedMixed",
+                                        "WinCheckDisabledNormal", "WinCheckDisabledChecked", "WinCheckDisabledMixed"};
+constexpr LookStateNames kRadioNames = {"WinRadioNormal",         "WinRadioChecked",        "WinRadioMixed",
+                                        "WinRadioPushedNormal",   "WinRadioPushedChecked",  "WinRadioPushedMixed",
+                                        "WinRadioDisabledNormal", "WinRadioDisabledChecked", "WinRadioDisabledMixed"};
+constexpr LookArrowNames kArrowNames = {"ArrowLeft", "ArrowRight", "ArrowTop", "ArrowBottom"};
+
 }  // namespace
 
 VWinLookHandler::VWinLookHandler() = default;
@@ -22,15 +30,15 @@ VWinLookHandler::VWinLookHandler() = default;
 VWinLookHandler::~VWinLookHandler() = default;
 
 VIcon& VWinLookHandler::LoadCheckBitmap(VPainter&, int32_t state) {
-  return LoadStateIcon(fCheckBitmaps, "WinCheck", state);
+  return LoadStateIcon(fCheckBitmaps, kCheckNames, state);
 }
 
 VIcon& VWinLookHandler::LoadRadioBitmap(VPainter&, int32_t state) {
-  return LoadStateIcon(fRadioBitmaps, "WinRadio", state);
+  return LoadStateIcon(fRadioBitmaps, kRadioNames, state);
 }
 
 VIcon& VWinLookHandler::LoadArrowBitmap(VPainter&, int32_t element) {
-  return LoadArrowIcon(fArrowBitmaps, "Arrow", "", element);
+  return LoadArrowIcon(fArrowBitmaps, kArrowNames, element);
 }
 
 void VWinLookHandler::DrawBitmapButton(VPainter& painter, int32_t element, int32_t state, int32_t L, int32_t T,
