@@ -38,7 +38,7 @@ q9_folder(toolbox/dialogs USES platform/porting toolbox/streams toolbox/system)
 # The language core: the interpreter that every command and everything that runs methods stands on.
 q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system)
 # The server's index, cache and journal: the data engine reads and writes its blocks through them.
-q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system)
+q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
 q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           language/core server/index)

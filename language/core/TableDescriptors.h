@@ -24,6 +24,7 @@ enum : int32_t {
   kFieldEntryType = 32,
   kFieldEntryAlphaLength = 34,
   kFieldEntryRelatedTable = 40,
+  kFieldEntryRelatedField = 42,
   kFieldEntryIndex = 44,
   kFieldEntryFlags = 48,  // for a subtable field: the 'FIQ9' id of the subtable's descriptor
 };

@@ -21,5 +21,20 @@ void InstallEngineLanguageServices(const EngineLanguageServices& services);
 const EngineLanguageServices& GetEngineLanguageServices();
 
 // The engine's runner: nothing runs while the process validates or cancels a transaction, or when
-// the table's flag for the event is off; answers whether the trigger accepted.
+// the table's flag for the event is off; a refusal stays pending in the process (and refuses every
+// trigger after it) until the data operation that ran it ends. The trigger runs with (table, event,
+// record) on the process's trigger stack; one that accepts but moved its table's current record is
+// reported (-9938, database message 118). Answers whether the trigger accepted.
 bool RunTableTrigger(int16_t event, int16_t table, int32_t* result);
+// The event of the trigger running in the calling process (0 none), as the language reads it.
+int16_t CurrentTriggerEvent();
+
+// Brackets a data operation (a save or a deletion, which triggers may nest): the pending trigger
+// result is cleared when the outermost one ends.
+class DataOperation {
+ public:
+  DataOperation();
+  ~DataOperation();
+  DataOperation(const DataOperation&) = delete;
+  DataOperation& operator=(const DataOperation&) = delete;
+};

@@ -1,14 +1,12 @@
 // IndexBuildQueue: the indexes waiting to be built (50-byte entries: a word, the index number, a
 // word, a byte, the 40-byte description and a state byte), descriptions and their comparison, the
-// path of a subtable's field list, and the two computations of index pages.
+// path of a subtable's field list, and the keys per page of a key type.
 #include <cstring>
 #include <vector>
 
 #include "language/core/TableDescriptors.h"
-#include "toolbox/values/TextComparisonTables.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/IndexStorage.h"
-#include "toolbox/values/TextCompare.h"
 
 namespace {
 
@@ -165,13 +163,3 @@ int16_t KeysPerIndexPage(uint8_t keyType, int16_t alphaLength) {
   return int16_t(c & ~1);
 }
 
-int16_t CompareKeyTexts(const unsigned char* a, const unsigned char* b, int16_t) {
-  TextComparisonTables& tables = LanguageTextTables();
-  const uint8_t* equivalence = tables.sortTablesInForce ? tables.sortEquivalence : tables.foldTable;
-  const uint8_t* order = tables.sortTablesInForce ? tables.sortOrder : tables.orderTable;
-  switch (CompareByTwoTables(a[0], b[0], equivalence, order, a + 1, b + 1)) {
-    case kTextsEqual: return 0;
-    case kTextGreater: return 1;
-    default: return -1;
-  }
-}

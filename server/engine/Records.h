@@ -31,7 +31,8 @@ int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int1
 // The complement of the number removes the keys of every indexed field, else those marked changed.
 void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number);
 void RemoveSubrecordKeys(TbHandle fields, TbHandle firstSubrecord, int32_t number);
-void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number);
+// Every indexed field's key (all), or those marked changed.
+void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number, bool all);
 int32_t FindRecordByKey(const LangValue& value, int16_t field, int16_t table);
 
 // Bytes held by the open transactions of all processes.

@@ -1,8 +1,8 @@
 // LangValue: the language's typed value as the toolbox reads and writes it: a type tag and the
 // payload of that type (a real, a text or picture handle with its size, three words, a Boolean, a
-// long integer, a fixed string, or an array: its last element number, current element and the
-// handle of its elements). It lives only in memory. VariableRecord: the 46 bytes with which the
-// language describes a variable before its value.
+// 16-, 32- or 64-bit integer, a fixed string, or an array: its last element number, current
+// element and the handle of its elements). It lives only in memory. VariableRecord: the 46 bytes
+// with which the language describes a variable before its value.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@ enum : uint8_t {
   kLangThreeWords = 4,
   kLangUndefined = 5,
   kLangBoolean = 6,
+  kLangInteger = 8,  // a 16-bit integer field's value, in longValue
   kLangLong = 9,
   kLangPicture = 10,
   kLangLong11 = 11,
@@ -28,6 +29,7 @@ enum : uint8_t {
   kLangSizedArray = 21,  // the block starts with the 16-bit element size
   kLangBooleanArray = 22,
   kLangFixedString = 24,
+  kLangLong8 = 25,
   kLangBlob = 30,
 };
 
@@ -38,7 +40,8 @@ struct LangValue {
   int16_t textLength = 0;                  // 2
   int16_t words[3] = {0, 0, 0};            // 4
   uint8_t boolean = 0;                     // 6
-  int32_t longValue = 0;                   // 9, 11
+  int32_t longValue = 0;                   // 8, 9, 11
+  int64_t long8Value = 0;                  // 25
   int32_t byteCount = 0;                   // 10, 30
   int16_t capacity = 0;                    // 24
   unsigned char fixedString[256] = {0};    // 24

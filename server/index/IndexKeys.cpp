@@ -1,0 +1,165 @@
+// IndexKeys: keys are kept in host order and compared as the values they are; a text's primary
+// order is the first level of the language's comparison, so every run of texts equal without regard
+// to case lies together in the tree.
+#include "server/index/IndexKeys.h"
+
+#include <cstring>
+
+#include "language/core/TableDescriptors.h"
+#include "toolbox/values/TextCompare.h"
+#include "toolbox/values/TextComparisonTables.h"
+
+namespace {
+
+template <typename T>
+T Load(const uint8_t* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <typename T>
+int Order(T a, T b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+const uint8_t* Equivalence() {
+  const TextComparisonTables& t = LanguageTextTables();
+  return t.sortTablesInForce ? t.sortEquivalence : t.foldTable;
+}
+
+const uint8_t* Ranks() {
+  const TextComparisonTables& t = LanguageTextTables();
+  return t.sortTablesInForce ? t.sortOrder : t.orderTable;
+}
+
+int32_t DateWord(const LangValue& v) {
+  const int32_t day = v.words[0] & 31, month = v.words[1] & 15, year = v.words[2] < 0 ? 0 : v.words[2];
+  return (year << 9) | (month << 5) | day;
+}
+
+void PutText(uint8_t* key, int16_t keySize, const unsigned char* text, int32_t length) {
+  std::memset(key, 0, size_t(keySize));
+  if (length > keySize - 1) length = keySize - 1;
+  if (length < 0) length = 0;
+  key[0] = uint8_t(length);
+  if (length > 0) std::memcpy(key + 1, text, size_t(length));
+}
+
+}  // namespace
+
+bool IsIndexKeyType(uint8_t type) {
+  switch (type) {
+    case kFieldAlpha: case kFieldReal: case kFieldDate: case kFieldBoolean: case kFieldInteger:
+    case kFieldLong: case kFieldTime: case kFieldLong8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int16_t IndexKeySize(uint8_t keyType, int16_t alphaLength) {
+  switch (keyType) {
+    case kFieldAlpha: return int16_t((alphaLength < 1 ? 1 : alphaLength > 255 ? 255 : alphaLength) + 1);
+    case kFieldReal: case kFieldLong8: return 8;
+    case kFieldDate: case kFieldLong: case kFieldTime: return 4;
+    default: return 2;
+  }
+}
+
+IndexShape IndexShapeFor(uint8_t keyType, int16_t alphaLength, int16_t entries) {
+  IndexShape shape;
+  shape.keyType = keyType;
+  shape.keySize = IndexKeySize(keyType, alphaLength);
+  shape.capacity = entries < 4 ? 4 : entries;
+  // Inner pages hold a child number beside each key and record number.
+  const int32_t bytes = kIndexPageHead + shape.capacity * (shape.keySize + 8);
+  shape.pageBytes = bytes <= kMinIndexPageBytes ? kMinIndexPageBytes : (bytes + 511) / 512 * 512;
+  return shape;
+}
+
+bool EncodeIndexKey(const IndexShape& shape, const LangValue& v, uint8_t* key) {
+  switch (shape.keyType) {
+    case kFieldAlpha:
+      if (v.type == kLangFixedString) {
+        PutText(key, shape.keySize, v.fixedString + 1, v.fixedString[0]);
+      } else if (v.type == kLangText) {
+        PutText(key, shape.keySize, v.handle && *v.handle ? reinterpret_cast<const unsigned char*>(*v.handle) : nullptr,
+                v.handle && *v.handle ? v.textLength : 0);
+      } else {
+        return false;
+      }
+      return true;
+    case kFieldReal:
+      if (v.type != kLangReal) return false;
+      std::memcpy(key, &v.real, 8);
+      return true;
+    case kFieldDate: {
+      if (v.type != kLangThreeWords) return false;
+      const int32_t word = DateWord(v);
+      std::memcpy(key, &word, 4);
+      return true;
+    }
+    case kFieldBoolean: {
+      if (v.type != kLangBoolean) return false;
+      const int16_t b = v.boolean ? 1 : 0;
+      std::memcpy(key, &b, 2);
+      return true;
+    }
+    case kFieldInteger: {
+      if (v.type != kLangInteger) return false;
+      const int16_t i = int16_t(v.longValue);
+      std::memcpy(key, &i, 2);
+      return true;
+    }
+    case kFieldLong: case kFieldTime:
+      if (v.type != kLangLong && v.type != kLangLong11) return false;
+      std::memcpy(key, &v.longValue, 4);
+      return true;
+    case kFieldLong8:
+      if (v.type != kLangLong8) return false;
+      std::memcpy(key, &v.long8Value, 8);
+      return true;
+    default:
+      return false;
+  }
+}
+
+int CompareIndexKeys(uint8_t keyType, const uint8_t* a, const uint8_t* b) {
+  switch (keyType) {
+    case kFieldAlpha: return CompareKeyTexts(a, b, 0);
+    case kFieldReal: return Order(Load<double>(a), Load<double>(b));
+    case kFieldLong8: return Order(Load<int64_t>(a), Load<int64_t>(b));
+    case kFieldDate: case kFieldLong: case kFieldTime: return Order(Load<int32_t>(a), Load<int32_t>(b));
+    default: return Order(Load<int16_t>(a), Load<int16_t>(b));
+  }
+}
+
+int CompareIndexKeyBound(uint8_t keyType, const uint8_t* key, const uint8_t* bound) {
+  return keyType == kFieldAlpha ? CompareKeyTextsPrimary(key, bound) : CompareIndexKeys(keyType, key, bound);
+}
+
+bool IndexKeyBeginsWith(const uint8_t* key, const unsigned char* prefix) {
+  if (key[0] < prefix[0]) return false;
+  const uint8_t* e = Equivalence();
+  for (int32_t i = 1; i <= prefix[0]; ++i)
+    if (e[key[i]] != e[prefix[i]]) return false;
+  return true;
+}
+
+int16_t CompareKeyTexts(const unsigned char* a, const unsigned char* b, int16_t) {
+  switch (CompareByTwoTables(a[0], b[0], Equivalence(), Ranks(), a + 1, b + 1)) {
+    case kTextsEqual: return 0;
+    case kTextGreater: return 1;
+    default: return -1;
+  }
+}
+
+int16_t CompareKeyTextsPrimary(const unsigned char* a, const unsigned char* b) {
+  const uint8_t* e = Equivalence();
+  const uint8_t* rank = Ranks();
+  const int32_t common = a[0] < b[0] ? a[0] : b[0];
+  for (int32_t i = 1; i <= common; ++i)
+    if (e[a[i]] != e[b[i]]) return rank[a[i]] < rank[b[i]] ? -1 : 1;
+  return a[0] == b[0] ? 0 : (a[0] < b[0] ? -1 : 1);
+}
