@@ -57,8 +57,10 @@ struct TableRuntime {
   std::vector<uint16_t> lockPageUse; // per page, how many of its owners are set
   int32_t lockPageCount = 0;
   int32_t lastUnlockPage = -1;
-  int32_t sortIndexThreshold = 0;
-  int32_t queryIndexThreshold = 0;
+  // Below these shares of the table (x 100,000) a selection is sorted or searched record by record
+  // rather than through an index: 1%.
+  int32_t sortIndexThreshold = 1000;
+  int32_t queryIndexThreshold = 1000;
   std::vector<int32_t> freedAddresses;  // records deleted since the last write (secured deletion)
 };
 

@@ -12,13 +12,17 @@
 namespace {
 
 int32_t Accept(int16_t, int16_t) { return 0; }
+bool NoValue(TbHandle, int16_t, LangValue*) { return false; }
+void NoRuntimeError(int16_t) {}
 
-EngineLanguageServices gServices{Accept};
+EngineLanguageServices gServices{Accept, NoValue, NoRuntimeError};
 
 }  // namespace
 
 void InstallEngineLanguageServices(const EngineLanguageServices& s) {
   TakeService(gServices.runTableTrigger, s.runTableTrigger, Accept);
+  TakeService(gServices.evaluateFormula, s.evaluateFormula, NoValue);
+  TakeService(gServices.raiseRuntimeError, s.raiseRuntimeError, NoRuntimeError);
 }
 
 const EngineLanguageServices& GetEngineLanguageServices() { return gServices; }

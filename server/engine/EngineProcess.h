@@ -42,9 +42,7 @@ struct TableSelectionState {
   int16_t sortCriteriaCount = 0;
   TbHandle sortCriteria = nullptr;
   uint8_t sortUsed = 0;
-  int32_t sortIndexThreshold = 0;
-  int32_t queryIndexThreshold = 0;
-  uint8_t directReading = 0;
+  uint8_t directReading = 1;          // records may be read straight from the data file in bulk
   TbHandle changedRecords = nullptr;  // the transaction's maps, three levels of 256
   TbHandle newRecords = nullptr;
   TbHandle previousData = nullptr;    // the contents before the changes, for the index updates
@@ -77,6 +75,17 @@ struct TransactionState {
   int16_t exclusiveDepth = 0;
 };
 
+// How the process's next queries deliver: destination 0 the current selection, 1 a set, 2 a named
+// selection, 3 only the count; the name of the set or named selection; a record limit (0 none);
+// whether matching records are locked, and how long a locked one is waited for (ticks).
+struct QueryOptions {
+  int16_t destination = 0;
+  unsigned char name[81] = {};
+  int32_t limit = 0;
+  bool lockMode = false;
+  int32_t lockTimeout = 0;
+};
+
 // An entry of the process's trigger stack: the record, table and event of a running trigger.
 struct TriggerFrame {
   int32_t record;
@@ -102,6 +111,7 @@ struct EngineProcess {
   int16_t currentIndex = 0;                      // the index the process works on (damage register)
   uint8_t deletingTables[32] = {};               // tables being deleted from in the running chain
   bool okFlag = true;                            // the language's OK, set by the transaction's end
+  QueryOptions queryOptions;
   std::vector<TriggerFrame> triggerStack;
   size_t triggerHighWater = 0;
   int16_t triggerEvent = 0;                      // the event of the running trigger, for the language

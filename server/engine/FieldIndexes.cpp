@@ -18,8 +18,6 @@
 #include "server/index/IndexKeys.h"
 #include "server/index/IndexLocks.h"
 #include "server/index/IndexTree.h"
-#include "toolbox/values/TextCompare.h"
-#include "toolbox/values/TextComparisonTables.h"
 
 namespace {
 
@@ -53,13 +51,6 @@ class IndexOperation {
   IndexShape fShape;
   bool fUsable;
 };
-
-bool MatchesPattern(const uint8_t* key, const unsigned char* pattern) {
-  const TextComparisonTables& t = LanguageTextTables();
-  const uint8_t* fold = t.sortTablesInForce ? t.sortEquivalence : t.foldTable;
-  const uint8_t* order = t.sortTablesInForce ? t.sortOrder : t.orderTable;
-  return MatchWildcardByTables(key + 1, key[0], pattern + 1, pattern[0], fold, order) == kTextsEqual;
-}
 
 // The entries of a transaction's tree in a range, in the tree's order.
 class CollectEntries : public IndexEntryVisitor {
@@ -120,7 +111,7 @@ class MergedWalk : public IndexEntryVisitor {
       fStopped = true;
       return false;
     }
-    if (fRange.pattern && !MatchesPattern(key, fRange.pattern)) return true;
+    if (fRange.pattern && !TextMatchesPattern(key + 1, key[0], fRange.pattern)) return true;
     if (!fVisitor.Visit(record)) {
       fStopped = true;
       return false;

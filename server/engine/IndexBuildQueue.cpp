@@ -17,6 +17,7 @@ enum : uint8_t {
 };
 constexpr uint8_t kDescriptionKind = 3;
 constexpr uint8_t kRunningKind = 3;
+constexpr uint8_t kEndedKind = 8;
 constexpr int32_t kMaxDepth = 16;
 
 struct QueueEntry {
@@ -100,6 +101,29 @@ void RemoveQueuedIndexBuilds(const IndexDescription& description) {
   for (size_t i = queue.size(); i-- > 0;)
     if (queue[i].State() == kQueuedByBuilder && IndexDescriptionsEqual(queue[i].Description(), description))
       queue.erase(queue.begin() + long(i));
+}
+
+bool TakeNextIndexBuild(int16_t* index) {
+  for (QueueEntry& entry : Queue()) {
+    if (entry.State() != kQueuedByBuilder && entry.State() != kQueuedHere) continue;
+    entry.bytes[48] = kQueuedBuilding;
+    *index = entry.Index();
+    RunningIndexBuild() = entry.Description();
+    reinterpret_cast<uint8_t*>(RunningIndexBuild().words)[0] = kRunningKind;
+    RestartIndexBuild() = false;
+    return true;
+  }
+  return false;
+}
+
+void EndIndexBuild() {
+  std::vector<QueueEntry>& queue = Queue();
+  for (size_t i = 0; i < queue.size(); ++i) {
+    if (queue[i].State() != kQueuedBuilding) continue;
+    queue.erase(queue.begin() + long(i));
+    break;
+  }
+  reinterpret_cast<uint8_t*>(RunningIndexBuild().words)[0] = kEndedKind;
 }
 
 void DeleteQueuedIndexPages() {

@@ -65,6 +65,10 @@ bool IndexDescriptionsEqual(const IndexDescription& a, const IndexDescription& b
 bool FindFieldListPath(TbHandle fieldList, TbHandle sought, int16_t field, IndexDescription* description);
 IndexDescription DescriptionOfIndex(int16_t index);
 int32_t IndexBuildQueueLength();
+// The index builder's turn: the first index waiting (its entry then marked as building and its
+// description the running build's), and the end of that build (the entry leaves the queue).
+bool TakeNextIndexBuild(int16_t* index);
+void EndIndexBuild();
 // The index builder's marks: the description of the build running now (kind 3 while it runs, 8
 // when it ends) and the flag that tells it to start over.
 IndexDescription& RunningIndexBuild();

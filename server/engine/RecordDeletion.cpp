@@ -17,6 +17,7 @@
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineLanguageServices.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineWaits.h"
 #include "server/engine/EngineSecurityServices.h"
 #include "server/engine/FieldIndexes.h"
 #include "server/engine/JournalOperations.h"
@@ -268,7 +269,7 @@ int32_t DeleteSelection(int16_t table, bool reportLocked) {
       const int16_t owner = GetRecordLockOwner(table, record);
       if (owner != 0 && owner != CurrentEngineProcessNumber()) locked.push_back(record);
     }
-    YieldIfSliceOver();
+    YieldBetweenRecords();
     s = TableState(table);
   }
   SetLockedSet(table, int32_t(locked.size()), locked.data());

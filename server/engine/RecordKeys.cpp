@@ -137,6 +137,13 @@ void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number, bool all
   });
 }
 
+void InsertIndexKeys(TbHandle fields, TbHandle record, int32_t number, int16_t index) {
+  if (!record) return;
+  ForEachKey(fields, record, true, [&](TbHandle d, int16_t f, const LangValue& value) {
+    if (FieldWord(d, f, kFieldEntryIndex) == index) IndexInsertKey(index, value, number);
+  });
+}
+
 int32_t FindRecordByKey(const LangValue& value, int16_t field, int16_t table) {
   TableRuntime* r = Runtime(table);
   TbHandle fields = r ? r->fieldList : nullptr;

@@ -33,6 +33,8 @@ void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number);
 void RemoveSubrecordKeys(TbHandle fields, TbHandle firstSubrecord, int32_t number);
 // Every indexed field's key (all), or those marked changed.
 void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number, bool all);
+// The record's keys of one index (a rebuild).
+void InsertIndexKeys(TbHandle fields, TbHandle record, int32_t number, int16_t index);
 int32_t FindRecordByKey(const LangValue& value, int16_t field, int16_t table);
 
 // Bytes held by the open transactions of all processes.

@@ -13,6 +13,7 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineWaits.h"
 #include "server/engine/IndexPageStores.h"
 #include "server/engine/IndexStorage.h"
 #include "server/engine/RecordCache.h"
@@ -206,7 +207,7 @@ int16_t ApplyAll(EngineProcess& p) {
   for (int16_t t = 1; t <= TableCount(); ++t) {
     for (const Entry& entry : EntriesOf(p.tables[size_t(t - 1)].changedRecords, 0)) {
       // Other processes may run between records; those that validate wait for the write section.
-      YieldIfSliceOver();
+      YieldBetweenRecords();
       std::vector<uint8_t> old;
       if (!StoredContents(t, entry.record, &old)) {
         UndoApplied(applied);
@@ -233,7 +234,7 @@ int16_t ApplyAll(EngineProcess& p) {
     }
     for (const Entry& entry : EntriesOf(p.tables[size_t(t - 1)].newRecords, kTransactionRecordBase)) {
       if (entry.value == kTransactionEntryDeleted) continue;
-      YieldIfSliceOver();
+      YieldBetweenRecords();
       std::vector<uint8_t> packed;
       CopyContents(t, entry.record, &packed);
       SetPendingEngineError(0);

@@ -156,10 +156,18 @@ int16_t CompareKeyTexts(const unsigned char* a, const unsigned char* b, int16_t)
 }
 
 int16_t CompareKeyTextsPrimary(const unsigned char* a, const unsigned char* b) {
+  return int16_t(CompareTextsPrimary(a + 1, a[0], b + 1, b[0]));
+}
+
+int CompareTextsPrimary(const uint8_t* a, int32_t aLength, const uint8_t* b, int32_t bLength) {
   const uint8_t* e = Equivalence();
   const uint8_t* rank = Ranks();
-  const int32_t common = a[0] < b[0] ? a[0] : b[0];
-  for (int32_t i = 1; i <= common; ++i)
+  const int32_t common = aLength < bLength ? aLength : bLength;
+  for (int32_t i = 0; i < common; ++i)
     if (e[a[i]] != e[b[i]]) return rank[a[i]] < rank[b[i]] ? -1 : 1;
-  return a[0] == b[0] ? 0 : (a[0] < b[0] ? -1 : 1);
+  return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+}
+
+bool TextMatchesPattern(const uint8_t* text, int32_t length, const unsigned char* pattern) {
+  return MatchWildcardByTables(text, length, pattern + 1, pattern[0], Equivalence(), Ranks()) == kTextsEqual;
 }

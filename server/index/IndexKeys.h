@@ -31,3 +31,8 @@ bool IndexKeyBeginsWith(const uint8_t* key, const unsigned char* prefix);
 // Two length-prefixed texts of at most 255 characters in the language's order: -1, 0 or 1.
 int16_t CompareKeyTexts(const unsigned char* a, const unsigned char* b, int16_t options);
 int16_t CompareKeyTextsPrimary(const unsigned char* a, const unsigned char* b);
+// The primary order of two texts of any length (field texts), -1, 0 or 1.
+int CompareTextsPrimary(const uint8_t* a, int32_t aLength, const uint8_t* b, int32_t bLength);
+// Whether a text matches a length-prefixed pattern in which the wildcard stands for any run of
+// characters, in the language's order.
+bool TextMatchesPattern(const uint8_t* text, int32_t length, const unsigned char* pattern);
