@@ -1,0 +1,129 @@
+// A selection's field values into arrays and arrays back into the records: the range rules, the
+// direct reading and the general path giving the same elements, arrays longer than the selection
+// creating records, locked records skipped into "LockedSet", arrays of unequal sizes refused.
+#include "server/engine/QueryCriteria.h"
+#include "server/engine/SelectionArrays.h"
+#include "server/engine/Selections.h"
+#include "server/engine/Sets.h"
+#include "server/engine/Transactions.h"
+#include "server/engine/tests/TypedTableFixture.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+struct Arrays {
+  LangValue numbers{.type = kLangLongArray};
+  LangValue names{.type = kLangTextArray};
+  LangValue amounts{.type = kLangRealArray};
+  LangValue records{.type = kLangLongArray};
+  ~Arrays() {
+    for (LangValue* v : {&numbers, &names, &amounts, &records}) DisposeValue(*v);
+  }
+  std::vector<ArrayColumn> Columns() {
+    return {ArrayColumn{kNumber, 1, &numbers}, ArrayColumn{kName, 1, &names}, ArrayColumn{kAmount, 1, &amounts},
+            ArrayColumn{0, 1, &records}};
+  }
+  int32_t Number(int32_t n) const { return reinterpret_cast<const int32_t*>(*numbers.handle)[n]; }
+  int32_t Record(int32_t n) const { return reinterpret_cast<const int32_t*>(*records.handle)[n]; }
+  double Amount(int32_t n) const { return reinterpret_cast<const double*>(*amounts.handle)[n]; }
+  std::string Name(int32_t n) const {
+    const LangTextElement e = reinterpret_cast<const LangTextElement*>(*names.handle)[n];
+    return e.text ? std::string(*e.text, size_t(e.length)) : std::string();
+  }
+};
+
+class SelectionArraysTest : public TypedTableFixture {
+ protected:
+  void ExpectRange(Arrays& a, int32_t first, int32_t last) {
+    ASSERT_EQ(a.numbers.lastElement, last - first + 1);
+    for (int32_t p = first; p <= last; ++p) {
+      const int32_t record = SelectionGetRecord(p, 1);
+      const int32_t n = p - first + 1;
+      EXPECT_EQ(a.Record(n), record) << "element " << n;
+      EXPECT_EQ(a.Number(n), rows[record].number) << "element " << n;
+      EXPECT_EQ(a.Name(n), rows[record].name) << "element " << n;
+      EXPECT_EQ(a.Amount(n), rows[record].amount) << "element " << n;
+    }
+  }
+};
+
+TEST_F(SelectionArraysTest, ARangeOfTheSelectionFillsTheArraysInSelectionOrder) {
+  AddRows(300, 41);
+  SelectAllRecords(1);
+  std::vector<int32_t> order;
+  for (int32_t p = 0; p < TableState(1)->selectionCount; ++p) order.push_back(SelectionGetRecord(p, 1));
+  std::reverse(order.begin(), order.end());
+  ArrayToSelection(1, P(""), 0, int32_t(order.size()), order.data());
+  Arrays direct;
+  std::vector<ArrayColumn> columns = direct.Columns();
+  ASSERT_TRUE(CanUseFastArrayPath(1, columns));
+  ASSERT_EQ(SelectionRangeToArrays(1, columns, 10, 200, false), 0);
+  ExpectRange(direct, 10, 200);
+  // Inside a transaction the records are made current one by one, with the same elements.
+  EngineStartTransaction(false);
+  Arrays general;
+  std::vector<ArrayColumn> again = general.Columns();
+  EXPECT_FALSE(CanUseFastArrayPath(1, again));
+  ASSERT_EQ(SelectionRangeToArrays(1, again, 10, 200, false), 0);
+  ExpectRange(general, 10, 200);
+  EngineCancelTransaction();
+}
+
+TEST_F(SelectionArraysTest, RangesAreCutToTheSelection) {
+  AddRows(20, 42);
+  SelectAllRecords(1);
+  struct Case {
+    int32_t first, last, elements;
+  };
+  for (const Case& c : {Case{5, 3, 0}, Case{-4, 2, 3}, Case{15, 400, 5}, Case{0, 19, 20}}) {
+    Arrays a;
+    std::vector<ArrayColumn> columns = a.Columns();
+    ASSERT_EQ(SelectionRangeToArrays(1, columns, c.first, c.last, true), 0);
+    EXPECT_EQ(a.numbers.lastElement, c.elements) << c.first << " to " << c.last;
+  }
+}
+
+TEST_F(SelectionArraysTest, LongerArraysCreateRecordsAndLockedOnesAreSkipped) {
+  AddRows(5, 43);
+  SelectAllRecords(1);
+  const int32_t held = SelectionGetRecord(1, 1);
+  SetCurrentProcessForContext(7);
+  ASSERT_TRUE(EngineLoadCurrentRecord(held, 1, false, false));
+  SetCurrentProcessForContext(3);
+  SelectAllRecords(1);
+  Arrays a;
+  std::vector<ArrayColumn> columns{ArrayColumn{kNumber, 1, &a.numbers}, ArrayColumn{kName, 1, &a.names}};
+  a.numbers.lastElement = 8;
+  a.numbers.handle = NewMemHandle(9 * 4);
+  a.names.lastElement = 8;
+  a.names.handle = NewMemHandle(int32_t(9 * sizeof(LangTextElement)));
+  std::memset(*a.names.handle, 0, 9 * sizeof(LangTextElement));
+  for (int32_t n = 1; n <= 8; ++n) {
+    reinterpret_cast<int32_t*>(*a.numbers.handle)[n] = 1000 + n;
+    TbHandle text = NewMemHandle(4);
+    std::memcpy(*text, "name", 4);
+    reinterpret_cast<LangTextElement*>(*a.names.handle)[n] = LangTextElement{4, text};
+  }
+  ASSERT_EQ(ArraysToSelection(1, columns, false), 0);
+  EXPECT_EQ(TableState(1)->selectionCount, 8) << "three records created and added";
+  EXPECT_EQ(CountLiveRecords(1), 8);
+  EXPECT_EQ(CountRecordsInSet(P("LockedSet")), 1);
+  for (int32_t p = 0; p < 8; ++p) {
+    const int32_t record = SelectionGetRecord(p, 1);
+    LangValue number;
+    ASSERT_TRUE(RecordFieldValue(1, record, kNumber, &number));
+    if (record == held) EXPECT_EQ(number.longValue, rows[held].number) << "the held record is left";
+    else EXPECT_EQ(number.longValue, 1001 + p) << "position " << p;
+  }
+  Arrays shorter;
+  shorter.numbers.lastElement = 2;
+  shorter.numbers.handle = NewMemHandle(12);
+  std::vector<ArrayColumn> unequal{ArrayColumn{kNumber, 1, &shorter.numbers}, ArrayColumn{kName, 1, &a.names}};
+  EXPECT_EQ(ArraysToSelection(1, unequal, true), kArraysOfDifferentSizes);
+  SetCurrentProcessForContext(7);
+  ReleaseCurrentRecord(1);
+  SetCurrentProcessForContext(0);
+  ExpectAgrees();
+}
+
+}  // namespace
