@@ -24,21 +24,22 @@ bool Indexed(TbHandle fields, int16_t f) { return uint16_t(FieldWord(fields, f, 
 
 TbHandle SubtableOf(TbHandle fields, int16_t f) { return GetSubtableDescriptor(FieldWord(fields, f, kFieldEntryFlags)); }
 
-// Visits the key of every indexed field of the record (all, or those marked changed) and of its
-// subrecords, subtables first.
+// Visits the key of every indexed field of the record (all, or those marked changed in `marks`,
+// the buffer whose change marks count) and of its subrecords, subtables first. Subrecords come and
+// go as a whole, so all their keys are visited.
 template <typename Visit>
-void ForEachKey(TbHandle fields, TbHandle record, bool all, Visit visit) {
+void ForEachKey(TbHandle fields, TbHandle record, bool all, TbHandle marks, Visit visit) {
   const RecordFormServices& form = GetRecordFormServices();
   const int16_t count = DescriptorFieldCount(fields);
   for (int16_t f = 1; f <= count; ++f) {
     if (FieldType(fields, f) != kFieldSubtable) continue;
     TbHandle sub = SubtableOf(fields, f);
     for (TbHandle s = form.firstSubrecord(fields, record, f); s && sub; s = form.nextSubrecord(s))
-      ForEachKey(sub, s, all, visit);
+      ForEachKey(sub, s, true, s, visit);
   }
   for (int16_t f = 1; f <= count; ++f) {
     if (!IsIndexKeyType(FieldType(fields, f)) || !Indexed(fields, f)) continue;
-    if (!all && !form.fieldChanged(fields, record, f)) continue;
+    if (!all && !form.fieldChanged(fields, marks, f)) continue;
     LangValue value;
     if (!form.fieldValue(fields, record, f, &value)) continue;
     visit(fields, f, value);
@@ -101,7 +102,7 @@ bool CheckRoomForRecord(int16_t table, int32_t bytes) {
 
 int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int16_t table) {
   int16_t result = 0;
-  ForEachKey(fields, record, false, [&](TbHandle d, int16_t f, const LangValue& value) {
+  ForEachKey(fields, record, false, record, [&](TbHandle d, int16_t f, const LangValue& value) {
     if (result != 0 || !(uint16_t(FieldWord(d, f, kFieldEntryFlags)) & kFieldFlagUnique)) return;
     const int16_t i = FieldWord(d, f, kFieldEntryIndex);
     if (i <= 0) return;
@@ -114,11 +115,11 @@ int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int1
   return result;
 }
 
-void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number) {
+void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number, TbHandle marks) {
   if (!record) return;
   const bool all = number < 0;
   const int32_t n = all ? ~number : number;
-  ForEachKey(fields, record, all, [&](TbHandle d, int16_t f, const LangValue& value) {
+  ForEachKey(fields, record, all, marks ? marks : record, [&](TbHandle d, int16_t f, const LangValue& value) {
     const int16_t i = FieldWord(d, f, kFieldEntryIndex);
     if (i > 0) IndexRemoveKey(i, value, n);
   });
@@ -131,7 +132,7 @@ void RemoveSubrecordKeys(TbHandle fields, TbHandle firstSubrecord, int32_t numbe
 
 void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number, bool all) {
   if (!record) return;
-  ForEachKey(fields, record, all, [&](TbHandle d, int16_t f, const LangValue& value) {
+  ForEachKey(fields, record, all, record, [&](TbHandle d, int16_t f, const LangValue& value) {
     const int16_t i = FieldWord(d, f, kFieldEntryIndex);
     if (i > 0) IndexInsertKey(i, value, number);
   });
@@ -139,7 +140,7 @@ void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number, bool all
 
 void InsertIndexKeys(TbHandle fields, TbHandle record, int32_t number, int16_t index) {
   if (!record) return;
-  ForEachKey(fields, record, true, [&](TbHandle d, int16_t f, const LangValue& value) {
+  ForEachKey(fields, record, true, record, [&](TbHandle d, int16_t f, const LangValue& value) {
     if (FieldWord(d, f, kFieldEntryIndex) == index) IndexInsertKey(index, value, number);
   });
 }

@@ -38,6 +38,20 @@ struct TypedRow {
   int16_t small = 0;
 };
 
+// An index record for the field of the table, the field marked indexed with its number.
+inline int16_t MakeIndex(int16_t table, int16_t field) {
+  TbHandle d = GetTableDescriptor(table);
+  IndexDescription description{};
+  description.words[0] = 3;
+  description.words[1] = field;
+  description.words[2] = table;
+  const int16_t index = CreateIndexRecord(FieldType(d, field), description, FieldWord(d, field, kFieldEntryAlphaLength));
+  SetFieldWord(d, field, kFieldEntryFlags, int16_t(uint16_t(FieldWord(d, field, kFieldEntryFlags)) | kFieldFlagIndexed));
+  SetFieldWord(d, field, kFieldEntryIndex, index);
+  SetTableFieldList(table, d);
+  return index;
+}
+
 class TypedTableFixture : public EngineFixture {
  protected:
   void SetUp() override {
@@ -60,19 +74,6 @@ class TypedTableFixture : public EngineFixture {
   void TearDown() override {
     InstallRecordFormServices(RecordFormServices{});
     EngineFixture::TearDown();
-  }
-
-  static int16_t MakeIndex(int16_t table, int16_t field) {
-    TbHandle d = GetTableDescriptor(table);
-    IndexDescription description{};
-    description.words[0] = 3;
-    description.words[1] = field;
-    description.words[2] = table;
-    const int16_t index = CreateIndexRecord(FieldType(d, field), description, FieldWord(d, field, kFieldEntryAlphaLength));
-    SetFieldWord(d, field, kFieldEntryFlags, int16_t(uint16_t(FieldWord(d, field, kFieldEntryFlags)) | kFieldFlagIndexed));
-    SetFieldWord(d, field, kFieldEntryIndex, index);
-    SetTableFieldList(table, d);
-    return index;
   }
 
   static std::vector<uint8_t> RowBytes(const TypedRow& r) {
