@@ -22,9 +22,10 @@ run: build
 	@scripts/run
 
 bench: build
-	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench q9_engine_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench q9_engine_bench q9_index_bench
 	@$(BUILD)/bench/q9_bench
 	@$(BUILD)/bench/engine/q9_engine_bench
+	@$(BUILD)/bench/engine/q9_index_bench
 
 clean:
 	@rm -rf $(BUILD)

@@ -191,7 +191,7 @@ void ArrangeLines(Query& q, bool noIndex) {
   std::vector<int16_t> indexes(q.lines.size());
   for (size_t i = 0; i < q.lines.size(); ++i)
     if (noIndex || !LineUsesIndex(q, q.lines[i], &indexes[i])) indexes[i] = 0;
-  bool allAnd = true;
+  bool allAnd = q.lines.size() > 1;
   for (size_t i = 1; i < q.lines.size(); ++i) allAnd = allAnd && q.lines[i].conjunction == kConjunctionAnd;
   if (allAnd) {
     std::vector<size_t> order(q.lines.size());
@@ -409,6 +409,28 @@ bool SingleIndexLine(Query& q, int32_t* count) {
   return true;
 }
 
+// The candidates: the selection's records, or every record of the table (inside a transaction
+// with those created in it and not deleted again).
+void MakeCandidates(Query& q, const TableSelectionState* state) {
+  const int16_t table = q.table;
+  const int32_t created = q.candidates.transactionBound;
+  q.candidates.Make(q.candidates.bound, created);
+  if (q.inSelection) {
+    for (int32_t position = 0; position < state->selectionCount; ++position) {
+      const int32_t r = SelectionGetRecord(position, table);
+      if (r >= kTransactionRecordBase && r - kTransactionRecordBase < created)
+        SetBit(q.candidates.transactionBits.data(), r - kTransactionRecordBase);
+      else if (r >= 0 && r < q.candidates.bound)
+        SetBit(q.candidates.bits.data(), r);
+    }
+    return;
+  }
+  std::fill(q.candidates.bits.begin(), q.candidates.bits.end(), uint8_t(0xFF));
+  ClearBitsFrom(q.candidates.bits.data(), q.candidates.bound, int32_t(q.candidates.bits.size()));
+  for (int32_t n = 0; n < created; ++n)
+    if (CreatedExists(table, n)) SetBit(q.candidates.transactionBits.data(), n);
+}
+
 }  // namespace
 
 int32_t RunQuery(int16_t table, const std::vector<CriterionLine>& lines, bool inSelection) {
@@ -424,19 +446,8 @@ int32_t RunQuery(int16_t table, const std::vector<CriterionLine>& lines, bool in
   const QueryOptions options = p.queryOptions;
   Query q{table, lines, 0, {}, inSelection};
   const int32_t created = InTransaction() ? state->transactionCreated : 0;
-  q.candidates.Make(BitmapBound(table), created);
-  if (inSelection) {
-    for (int32_t position = 0; position < state->selectionCount; ++position) {
-      const int32_t r = SelectionGetRecord(position, table);
-      if (r >= kTransactionRecordBase && r - kTransactionRecordBase < created) SetBit(q.candidates.transactionBits.data(), r - kTransactionRecordBase);
-      else if (r >= 0 && r < q.candidates.bound) SetBit(q.candidates.bits.data(), r);
-    }
-  } else {
-    std::fill(q.candidates.bits.begin(), q.candidates.bits.end(), uint8_t(0xFF));
-    ClearBitsFrom(q.candidates.bits.data(), q.candidates.bound, int32_t(q.candidates.bits.size()));
-    for (int32_t n = 0; n < created; ++n)
-      if (CreatedExists(table, n)) SetBit(q.candidates.transactionBits.data(), n);
-  }
+  q.candidates.bound = BitmapBound(table);
+  q.candidates.transactionBound = created;
   const int32_t saved = options.destination == kQueryToNamedSelection ? SaveSelectionTemporarily(table) : 0;
   int32_t found = 0;
   if (lines.empty()) {
@@ -447,6 +458,7 @@ int32_t RunQuery(int16_t table, const std::vector<CriterionLine>& lines, bool in
                          int64_t(state->selectionCount) * 100000 / records <= runtime->queryIndexThreshold;
     ArrangeLines(q, noIndex);
     if (!SingleIndexLine(q, &found)) {
+      MakeCandidates(q, state);
       GetEngineMessageServices().progressOpen(kProgressQuery);
       std::vector<int32_t> matches;
       if (QueryByIndexes(q)) {

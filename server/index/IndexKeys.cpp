@@ -148,7 +148,11 @@ bool IndexKeyBeginsWith(const uint8_t* key, const unsigned char* prefix) {
 }
 
 int16_t CompareKeyTexts(const unsigned char* a, const unsigned char* b, int16_t) {
-  switch (CompareByTwoTables(a[0], b[0], Equivalence(), Ranks(), a + 1, b + 1)) {
+  // Equal bytes are equal at both levels of the comparison: it begins where the texts first differ.
+  const int32_t common = a[0] < b[0] ? a[0] : b[0];
+  int32_t same = 0;
+  while (same < common && a[1 + same] == b[1 + same]) ++same;
+  switch (CompareByTwoTables(a[0] - same, b[0] - same, Equivalence(), Ranks(), a + 1 + same, b + 1 + same)) {
     case kTextsEqual: return 0;
     case kTextGreater: return 1;
     default: return -1;
