@@ -10,6 +10,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/RawValues.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ enum : int32_t {
 constexpr int32_t kPackedHead = 4;
 constexpr int32_t kMapBytes = 32;
 constexpr uint8_t kNewRecordFlag = 1;
-
-template <typename T>
-T Load(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-template <typename T>
-void Store(uint8_t* p, T v) {
-  std::memcpy(p, &v, sizeof v);
-}
 
 int32_t FixedSize(uint8_t type) {
   switch (type) {
@@ -74,14 +63,14 @@ void EnsureLayout(TbHandle d) {
 }
 
 uint8_t* Bytes(TbHandle b) { return reinterpret_cast<uint8_t*>(*b); }
-int16_t CountOf(TbHandle b) { return Load<int16_t>(Bytes(b) + kHeadFieldCount); }
+int16_t CountOf(TbHandle b) { return LoadValue<int16_t>(Bytes(b) + kHeadFieldCount); }
 uint8_t* Fixed(TbHandle d, TbHandle b, int16_t f) { return Bytes(b) + kHeadSize + FieldWord(d, f, kOffsetWord); }
 int32_t SlotsAt(TbHandle d) { return kHeadSize + HeadWord(d, kDescriptorFixedSize); }
 TbHandle Slot(TbHandle d, TbHandle b, int16_t f) {
-  return Load<TbHandle>(Bytes(b) + SlotsAt(d) + int32_t(sizeof(TbHandle)) * (f - 1));
+  return LoadValue<TbHandle>(Bytes(b) + SlotsAt(d) + int32_t(sizeof(TbHandle)) * (f - 1));
 }
 void SetSlot(TbHandle d, TbHandle b, int16_t f, TbHandle h) {
-  Store<TbHandle>(Bytes(b) + SlotsAt(d) + int32_t(sizeof(TbHandle)) * (f - 1), h);
+  StoreValue<TbHandle>(Bytes(b) + SlotsAt(d) + int32_t(sizeof(TbHandle)) * (f - 1), h);
 }
 TbHandle SubtableOf(TbHandle d, int16_t f) { return GetSubtableDescriptor(FieldWord(d, f, kFieldEntryFlags)); }
 
@@ -98,40 +87,16 @@ TbHandle CopyBytes(const uint8_t* data, int32_t length) {
 
 int32_t HandleLength(TbHandle h) { return h && *h ? TbGetHandleSize(h) : 0; }
 
-bool Number(const LangValue& v, double* x) {
-  switch (v.type) {
-    case kLangReal: *x = v.real; return true;
-    case kLangInteger: case kLangLong: case kLangLong11: *x = v.longValue; return true;
-    case kLangLong8: *x = double(v.long8Value); return true;
-    case kLangBoolean: *x = v.boolean ? 1 : 0; return true;
-    default: return false;
-  }
-}
-
-bool TextOf(const LangValue& v, const uint8_t** text, int32_t* length) {
-  if (v.type == kLangFixedString) {
-    *text = v.fixedString + 1;
-    *length = v.fixedString[0];
-    return true;
-  }
-  if (v.type == kLangText) {
-    *text = v.handle && *v.handle ? reinterpret_cast<const uint8_t*>(*v.handle) : nullptr;
-    *length = HandleLength(v.handle);
-    return true;
-  }
-  return false;
-}
-
 // A fixed field's value from its bytes.
 void ReadFixed(uint8_t type, const uint8_t* p, LangValue* v) {
   switch (type) {
-    case kFieldReal: v->type = kLangReal; v->real = Load<double>(p); break;
+    case kFieldReal: v->type = kLangReal; v->real = LoadValue<double>(p); break;
     case kFieldDate: v->type = kLangThreeWords; std::memcpy(v->words, p, 6); break;
-    case kFieldBoolean: v->type = kLangBoolean; v->boolean = Load<int16_t>(p) != 0; break;
-    case kFieldInteger: v->type = kLangInteger; v->longValue = Load<int16_t>(p); break;
-    case kFieldLong: v->type = kLangLong; v->longValue = Load<int32_t>(p); break;
-    case kFieldTime: v->type = kLangLong11; v->longValue = Load<int32_t>(p); break;
-    case kFieldLong8: v->type = kLangLong8; v->long8Value = Load<int64_t>(p); break;
+    case kFieldBoolean: v->type = kLangBoolean; v->boolean = LoadValue<int16_t>(p) != 0; break;
+    case kFieldInteger: v->type = kLangInteger; v->longValue = LoadValue<int16_t>(p); break;
+    case kFieldLong: v->type = kLangLong; v->longValue = LoadValue<int32_t>(p); break;
+    case kFieldTime: v->type = kLangLong11; v->longValue = LoadValue<int32_t>(p); break;
+    case kFieldLong8: v->type = kLangLong8; v->long8Value = LoadValue<int64_t>(p); break;
     default: break;
   }
 }
@@ -140,14 +105,14 @@ void ReadFixed(uint8_t type, const uint8_t* p, LangValue* v) {
 bool WriteFixed(uint8_t type, const LangValue& v, uint8_t* p) {
   double x = 0;
   switch (type) {
-    case kFieldReal: if (!Number(v, &x)) return false; Store(p, x); std::memset(p + 8, 0, 2); return true;
+    case kFieldReal: if (!LangValueNumber(v, &x)) return false; StoreValue(p, x); std::memset(p + 8, 0, 2); return true;
     case kFieldDate: if (v.type != kLangThreeWords) return false; std::memcpy(p, v.words, 6); return true;
-    case kFieldBoolean: if (!Number(v, &x)) return false; Store<int16_t>(p, x != 0 ? 1 : 0); return true;
-    case kFieldInteger: if (!Number(v, &x)) return false; Store<int16_t>(p, int16_t(x)); return true;
-    case kFieldLong: case kFieldTime: if (!Number(v, &x)) return false; Store<int32_t>(p, int32_t(x)); return true;
+    case kFieldBoolean: if (!LangValueNumber(v, &x)) return false; StoreValue<int16_t>(p, x != 0 ? 1 : 0); return true;
+    case kFieldInteger: if (!LangValueNumber(v, &x)) return false; StoreValue<int16_t>(p, int16_t(x)); return true;
+    case kFieldLong: case kFieldTime: if (!LangValueNumber(v, &x)) return false; StoreValue<int32_t>(p, int32_t(x)); return true;
     case kFieldLong8:
-      if (v.type == kLangLong8) Store<int64_t>(p, v.long8Value);
-      else if (Number(v, &x)) Store<int64_t>(p, int64_t(x));
+      if (v.type == kLangLong8) StoreValue<int64_t>(p, v.long8Value);
+      else if (LangValueNumber(v, &x)) StoreValue<int64_t>(p, int64_t(x));
       else return false;
       return true;
     default: return false;
@@ -168,7 +133,7 @@ class PackedReader {
   bool Int32(int32_t* v) {
     const uint8_t* p = nullptr;
     if (!Take(4, &p)) return false;
-    *v = Load<int32_t>(p);
+    *v = LoadValue<int32_t>(p);
     return true;
   }
 
@@ -181,9 +146,9 @@ TbHandle Unpack(TbHandle d, PackedReader& in, int32_t depth);
 
 bool UnpackInto(TbHandle d, TbHandle b, PackedReader& in, int32_t depth) {
   const uint8_t* head = nullptr;
-  if (!in.Take(kPackedHead, &head) || Load<int16_t>(head) != kPackedRecordVersion) return false;
+  if (!in.Take(kPackedHead, &head) || LoadValue<int16_t>(head) != kPackedRecordVersion) return false;
   const int16_t fields = DescriptorFieldCount(d);
-  const int16_t count = Load<int16_t>(head + 2) < fields ? Load<int16_t>(head + 2) : fields;
+  const int16_t count = LoadValue<int16_t>(head + 2) < fields ? LoadValue<int16_t>(head + 2) : fields;
   if (count < 0) return false;
   const uint8_t* fixed = nullptr;
   if (!in.Take(FixedPartOf(d, count), &fixed)) return false;
@@ -192,7 +157,7 @@ bool UnpackInto(TbHandle d, TbHandle b, PackedReader& in, int32_t depth) {
     const uint8_t type = FieldType(d, f);
     int32_t length = 0;
     if (type == kFieldAlpha) {
-      length = Load<int16_t>(Fixed(d, b, f));
+      length = LoadValue<int16_t>(Fixed(d, b, f));
     } else if (type == kFieldText || type == kFieldPicture || type == kFieldBlob) {
       if (!in.Int32(&length)) return false;
     } else {
@@ -213,7 +178,7 @@ bool UnpackInto(TbHandle d, TbHandle b, PackedReader& in, int32_t depth) {
     for (int32_t i = 0; i < subrecords; ++i) {
       TbHandle s = Unpack(sub, in, depth + 1);
       if (!s) return false;
-      if (last) Store<TbHandle>(Bytes(last) + kHeadNext, s);
+      if (last) StoreValue<TbHandle>(Bytes(last) + kHeadNext, s);
       else SetSlot(d, b, f, s);
       last = s;
     }
@@ -233,8 +198,8 @@ TbHandle Unpack(TbHandle d, PackedReader& in, int32_t depth) {
 
 uint8_t* PackInto(TbHandle d, TbHandle b, uint8_t* out) {
   const int16_t count = CountOf(b);
-  Store<int16_t>(out, kPackedRecordVersion);
-  Store<int16_t>(out + 2, count);
+  StoreValue<int16_t>(out, kPackedRecordVersion);
+  StoreValue<int16_t>(out + 2, count);
   out += kPackedHead;
   const int32_t fixed = FixedPartOf(d, count);
   std::memcpy(out, Bytes(b) + kHeadSize, size_t(fixed));
@@ -245,7 +210,7 @@ uint8_t* PackInto(TbHandle d, TbHandle b, uint8_t* out) {
     TbHandle h = Slot(d, b, f);
     const int32_t length = HandleLength(h);
     if (type != kFieldAlpha) {
-      Store<int32_t>(out, length);
+      StoreValue<int32_t>(out, length);
       out += 4;
     }
     if (length > 0) std::memcpy(out, *h, size_t(length));
@@ -256,7 +221,7 @@ uint8_t* PackInto(TbHandle d, TbHandle b, uint8_t* out) {
     TbHandle sub = SubtableOf(d, f);
     int32_t subrecords = 0;
     for (TbHandle s = Slot(d, b, f); s; s = NextSubrecordOf(s)) ++subrecords;
-    Store<int32_t>(out, subrecords);
+    StoreValue<int32_t>(out, subrecords);
     out += 4;
     for (TbHandle s = Slot(d, b, f); s && sub; s = NextSubrecordOf(s)) out = PackInto(sub, s, out);
   }
@@ -267,9 +232,9 @@ uint8_t* PackInto(TbHandle d, TbHandle b, uint8_t* out) {
 // comes in the other order, before it when it goes out.
 template <typename T>
 T Turn(uint8_t* p, bool foreign) {
-  const T before = Load<T>(p);
+  const T before = LoadValue<T>(p);
   std::reverse(p, p + sizeof(T));
-  return foreign ? Load<T>(p) : before;
+  return foreign ? LoadValue<T>(p) : before;
 }
 
 bool SwapIn(TbHandle d, uint8_t*& p, uint8_t* end, bool foreign, int32_t depth) {
@@ -344,8 +309,8 @@ TbHandle NewRecordBuffer(TbHandle d, bool newRecord) {
   TbHandle b = NewMemHandle(SlotsAt(d) + int32_t(sizeof(TbHandle)) * fields);
   if (!b) return nullptr;
   std::memset(*b, 0, size_t(TbGetHandleSize(b)));
-  Store<int16_t>(Bytes(b) + kHeadFieldCount, fields);
-  Store<int32_t>(Bytes(b) + kHeadRecord, -1);
+  StoreValue<int16_t>(Bytes(b) + kHeadFieldCount, fields);
+  StoreValue<int32_t>(Bytes(b) + kHeadRecord, -1);
   if (newRecord) {
     Bytes(b)[kHeadFlags] = kNewRecordFlag;
     Mark(b, 0);
@@ -381,7 +346,7 @@ TbHandle DuplicateRecordBuffer(TbHandle d, TbHandle b) {
   TbHandle copy = UnpackRecordBuffer(d, packed.data(), length);
   if (!copy) return nullptr;
   std::memcpy(Bytes(copy), Bytes(b), kHeadSize);
-  Store<TbHandle>(Bytes(copy) + kHeadNext, nullptr);
+  StoreValue<TbHandle>(Bytes(copy) + kHeadNext, nullptr);
   return copy;
 }
 
@@ -420,7 +385,7 @@ bool SwapPackedRecord(TbHandle d, uint8_t* packed, int32_t length) {
   EnsureLayout(d);
   if (length < kPackedHead) return false;
   uint8_t* p = packed;
-  return SwapIn(d, p, packed + length, Load<int16_t>(packed) != kPackedRecordVersion, 0);
+  return SwapIn(d, p, packed + length, LoadValue<int16_t>(packed) != kPackedRecordVersion, 0);
 }
 
 bool GetBufferField(TbHandle d, TbHandle b, int16_t f, LangValue* v) {
@@ -457,7 +422,7 @@ bool SetBufferField(TbHandle d, TbHandle b, int16_t f, const LangValue& v) {
   int32_t length = 0;
   switch (type) {
     case kFieldAlpha: case kFieldText: {
-      if (!TextOf(v, &text, &length)) return false;
+      if (!LangValueText(v, &text, &length)) return false;
       if (type == kFieldAlpha) {
         const int16_t declared = FieldWord(d, f, kFieldEntryAlphaLength);
         if (length > declared) length = declared < 0 ? 0 : declared;
@@ -466,7 +431,7 @@ bool SetBufferField(TbHandle d, TbHandle b, int16_t f, const LangValue& v) {
       if (!h) return false;
       DisposeMemHandle(Slot(d, b, f));
       SetSlot(d, b, f, h);
-      if (type == kFieldAlpha) Store<int16_t>(Fixed(d, b, f), int16_t(length));
+      if (type == kFieldAlpha) StoreValue<int16_t>(Fixed(d, b, f), int16_t(length));
       break;
     }
     case kFieldPicture: case kFieldBlob: {
@@ -502,12 +467,12 @@ void ClearFieldMarks(TbHandle b) {
 
 bool GetPackedField(TbHandle d, const uint8_t* packed, int32_t length, int16_t f, LangValue* v) {
   EnsureLayout(d);
-  if (length < kPackedHead || Load<int16_t>(packed) != kPackedRecordVersion || f < 1 || f > DescriptorFieldCount(d))
+  if (length < kPackedHead || LoadValue<int16_t>(packed) != kPackedRecordVersion || f < 1 || f > DescriptorFieldCount(d))
     return false;
   const uint8_t type = FieldType(d, f);
   if (type == kFieldSubtable) return false;
   *v = LangValue{};
-  const int16_t count = Load<int16_t>(packed + 2);
+  const int16_t count = LoadValue<int16_t>(packed + 2);
   if (f > count) return true;
   const int32_t fixed = FixedPartOf(d, count);
   if (kPackedHead + fixed > length) return false;
@@ -521,7 +486,7 @@ bool GetPackedField(TbHandle d, const uint8_t* packed, int32_t length, int16_t f
   for (int16_t g = 1; g <= f; ++g) {
     const uint8_t t = FieldType(d, g);
     int32_t n = 0;
-    if (t == kFieldAlpha) n = Load<int16_t>(base + FieldWord(d, g, kOffsetWord));
+    if (t == kFieldAlpha) n = LoadValue<int16_t>(base + FieldWord(d, g, kOffsetWord));
     else if (t == kFieldText || t == kFieldPicture || t == kFieldBlob) { if (!in.Int32(&n)) return false; }
     else continue;
     const uint8_t* data = nullptr;
@@ -547,7 +512,7 @@ TbHandle FirstSubrecordOf(TbHandle d, TbHandle b, int16_t f) {
   return Slot(d, b, f);
 }
 
-TbHandle NextSubrecordOf(TbHandle s) { return s && *s ? Load<TbHandle>(Bytes(s) + kHeadNext) : nullptr; }
+TbHandle NextSubrecordOf(TbHandle s) { return s && *s ? LoadValue<TbHandle>(Bytes(s) + kHeadNext) : nullptr; }
 
 TbHandle AddSubrecord(TbHandle d, TbHandle b, int16_t f) {
   if (!b || !*b || f < 1 || f > CountOf(b) || FieldType(d, f) != kFieldSubtable) return nullptr;
@@ -559,7 +524,7 @@ TbHandle AddSubrecord(TbHandle d, TbHandle b, int16_t f) {
     SetSlot(d, b, f, s);
   } else {
     while (NextSubrecordOf(last)) last = NextSubrecordOf(last);
-    Store<TbHandle>(Bytes(last) + kHeadNext, s);
+    StoreValue<TbHandle>(Bytes(last) + kHeadNext, s);
   }
   Mark(b, f);
   return s;

@@ -15,22 +15,11 @@
 #include "server/engine/Records.h"
 #include "server/index/CachePool.h"
 #include "server/index/IndexKeys.h"
+#include "toolbox/values/RawValues.h"
 
 namespace {
 
 constexpr int32_t kMaxPathSteps = 5;
-
-template <typename T>
-T Load(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-template <typename T>
-int Order(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
 
 LangValue DecodeValue(uint8_t kind, const uint8_t* p) {
   LangValue v;
@@ -42,13 +31,13 @@ LangValue DecodeValue(uint8_t kind, const uint8_t* p) {
       std::memcpy(v.fixedString + 1, p + 1, n);
       break;
     }
-    case kFieldReal: v.type = kLangReal; v.real = Load<double>(p); break;
+    case kFieldReal: v.type = kLangReal; v.real = LoadValue<double>(p); break;
     case kFieldDate: v.type = kLangThreeWords; std::memcpy(v.words, p, 6); break;
-    case kFieldBoolean: v.type = kLangBoolean; v.boolean = Load<int16_t>(p) != 0; break;
-    case kFieldInteger: v.type = kLangInteger; v.longValue = Load<int16_t>(p); break;
-    case kFieldLong: v.type = kLangLong; v.longValue = Load<int32_t>(p); break;
-    case kFieldTime: v.type = kLangLong11; v.longValue = Load<int32_t>(p); break;
-    case kFieldLong8: v.type = kLangLong8; v.long8Value = Load<int64_t>(p); break;
+    case kFieldBoolean: v.type = kLangBoolean; v.boolean = LoadValue<int16_t>(p) != 0; break;
+    case kFieldInteger: v.type = kLangInteger; v.longValue = LoadValue<int16_t>(p); break;
+    case kFieldLong: v.type = kLangLong; v.longValue = LoadValue<int32_t>(p); break;
+    case kFieldTime: v.type = kLangLong11; v.longValue = LoadValue<int32_t>(p); break;
+    case kFieldLong8: v.type = kLangLong8; v.long8Value = LoadValue<int64_t>(p); break;
     default: break;
   }
   return v;
@@ -66,21 +55,6 @@ void EncodeValue(const LangValue& v, uint8_t* p) {
     case kLangLong8: std::memcpy(p, &v.long8Value, 8); break;
     default: break;
   }
-}
-
-// The bytes of a text value (a fixed string or a text handle).
-bool TextOf(const LangValue& v, const uint8_t** text, int32_t* length) {
-  if (v.type == kLangFixedString) {
-    *text = v.fixedString + 1;
-    *length = v.fixedString[0];
-    return true;
-  }
-  if (v.type == kLangText) {
-    *text = v.handle && *v.handle ? reinterpret_cast<const uint8_t*>(*v.handle) : nullptr;
-    *length = *text ? v.textLength : 0;
-    return true;
-  }
-  return false;
 }
 
 bool Holds(uint8_t op, int order) {
@@ -219,19 +193,19 @@ bool DecodeCriteria(const uint8_t* lines, int32_t count, const uint8_t* companio
   for (int32_t i = 0; i < count; ++i) {
     const uint8_t* p = lines + size_t(i) * kCriterionLineSize;
     CriterionLine line;
-    line.field = Load<int16_t>(p + kLineField);
-    line.table = Load<int16_t>(p + kLineTable);
+    line.field = LoadValue<int16_t>(p + kLineField);
+    line.table = LoadValue<int16_t>(p + kLineTable);
     line.op = p[kLineOperator];
-    line.kind = uint8_t(Load<int16_t>(p + kLineKind));
+    line.kind = uint8_t(LoadValue<int16_t>(p + kLineKind));
     line.conjunction = p[kLineConjunction];
     line.value = DecodeValue(line.kind, p + kLineValue);
     if (line.op < kQueryEqual || line.op > kQueryNotContains || line.conjunction > kConjunctionExcept) return false;
     if (line.field < 0) {
       if (!companions) return false;
       const uint8_t* c = companions + size_t(i) * kCriterionPathSize;
-      const int16_t steps = Load<int16_t>(c);
+      const int16_t steps = LoadValue<int16_t>(c);
       if (steps < 1 || steps > kMaxPathSteps) return false;
-      for (int16_t s = 0; s < steps; ++s) line.path.push_back(Load<int16_t>(c + 2 + 2 * s));
+      for (int16_t s = 0; s < steps; ++s) line.path.push_back(LoadValue<int16_t>(c + 2 + 2 * s));
     }
     out->push_back(line);
   }
@@ -258,18 +232,18 @@ int CompareLangValues(const LangValue& a, const LangValue& b) {
   const uint8_t* ta = nullptr;
   const uint8_t* tb = nullptr;
   int32_t na = 0, nb = 0;
-  if (TextOf(a, &ta, &na)) return TextOf(b, &tb, &nb) ? CompareTextsPrimary(ta, na, tb, nb) : -2;
+  if (LangValueText(a, &ta, &na)) return LangValueText(b, &tb, &nb) ? CompareTextsPrimary(ta, na, tb, nb) : -2;
   switch (a.type) {
-    case kLangReal: return b.type == kLangReal ? Order(a.real, b.real) : -2;
+    case kLangReal: return b.type == kLangReal ? ThreeWayOrder(a.real, b.real) : -2;
     case kLangThreeWords:
       if (b.type != kLangThreeWords) return -2;
-      if (a.words[2] != b.words[2]) return Order(a.words[2], b.words[2]);
-      if (a.words[1] != b.words[1]) return Order(a.words[1], b.words[1]);
-      return Order(a.words[0], b.words[0]);
-    case kLangBoolean: return b.type == kLangBoolean ? Order(a.boolean ? 1 : 0, b.boolean ? 1 : 0) : -2;
+      if (a.words[2] != b.words[2]) return ThreeWayOrder(a.words[2], b.words[2]);
+      if (a.words[1] != b.words[1]) return ThreeWayOrder(a.words[1], b.words[1]);
+      return ThreeWayOrder(a.words[0], b.words[0]);
+    case kLangBoolean: return b.type == kLangBoolean ? ThreeWayOrder(a.boolean ? 1 : 0, b.boolean ? 1 : 0) : -2;
     case kLangInteger: case kLangLong: case kLangLong11:
-      return b.type == kLangInteger || b.type == kLangLong || b.type == kLangLong11 ? Order(a.longValue, b.longValue) : -2;
-    case kLangLong8: return b.type == kLangLong8 ? Order(a.long8Value, b.long8Value) : -2;
+      return b.type == kLangInteger || b.type == kLangLong || b.type == kLangLong11 ? ThreeWayOrder(a.longValue, b.longValue) : -2;
+    case kLangLong8: return b.type == kLangLong8 ? ThreeWayOrder(a.long8Value, b.long8Value) : -2;
     default: return -2;
   }
 }
@@ -294,7 +268,7 @@ bool HasWildcard(const unsigned char* text) { return std::memchr(text + 1, kQuer
 bool ValueSatisfies(const LangValue& field, uint8_t, const CriterionLine& line) {
   const uint8_t* text = nullptr;
   int32_t length = 0;
-  if (TextOf(field, &text, &length)) {
+  if (LangValueText(field, &text, &length)) {
     if (line.value.type != kLangFixedString) return false;
     const unsigned char* value = line.value.fixedString;
     if (line.op == kQueryContains || line.op == kQueryNotContains) {

@@ -69,30 +69,6 @@ bool SizeArray(LangValue& a, int32_t count) {
   return true;
 }
 
-bool NumberOf(const LangValue& v, double* x) {
-  switch (v.type) {
-    case kLangReal: *x = v.real; return true;
-    case kLangInteger: case kLangLong: case kLangLong11: *x = v.longValue; return true;
-    case kLangLong8: *x = double(v.long8Value); return true;
-    case kLangBoolean: *x = v.boolean ? 1 : 0; return true;
-    default: return false;
-  }
-}
-
-bool TextBytes(const LangValue& v, const uint8_t** text, int32_t* length) {
-  if (v.type == kLangFixedString) {
-    *text = v.fixedString + 1;
-    *length = v.fixedString[0];
-    return true;
-  }
-  if (v.type == kLangText) {
-    *text = v.handle && *v.handle ? reinterpret_cast<const uint8_t*>(*v.handle) : nullptr;
-    *length = *text ? v.textLength : 0;
-    return true;
-  }
-  return false;
-}
-
 // Element n of the array takes the value; false when a text's handle cannot be had.
 bool StoreElement(LangValue& a, int32_t n, const LangValue& v) {
   char* base = *a.handle;
@@ -101,22 +77,22 @@ bool StoreElement(LangValue& a, int32_t n, const LangValue& v) {
   int32_t length = 0;
   switch (a.type) {
     case kLangRealArray:
-      if (NumberOf(v, &x)) std::memcpy(base + 8 * n, &x, 8);
+      if (LangValueNumber(v, &x)) std::memcpy(base + 8 * n, &x, 8);
       return true;
     case kLangWordArray:
-      if (NumberOf(v, &x)) { const int16_t w = int16_t(x); std::memcpy(base + 2 * n, &w, 2); }
+      if (LangValueNumber(v, &x)) { const int16_t w = int16_t(x); std::memcpy(base + 2 * n, &w, 2); }
       return true;
     case kLangLongArray:
-      if (NumberOf(v, &x)) { const int32_t l = int32_t(x); std::memcpy(base + 4 * n, &l, 4); }
+      if (LangValueNumber(v, &x)) { const int32_t l = int32_t(x); std::memcpy(base + 4 * n, &l, 4); }
       return true;
     case kLangThreeWordArray:
       if (v.type == kLangThreeWords) std::memcpy(base + 6 * n, v.words, 6);
       return true;
     case kLangBooleanArray:
-      if (NumberOf(v, &x) && x != 0) base[n >> 3] = char(uint8_t(base[n >> 3]) | (1 << (n & 7)));
+      if (LangValueNumber(v, &x) && x != 0) base[n >> 3] = char(uint8_t(base[n >> 3]) | (1 << (n & 7)));
       return true;
     case kLangSizedArray: {
-      if (!TextBytes(v, &text, &length)) return true;
+      if (!LangValueText(v, &text, &length)) return true;
       const int16_t width = SizedWidth(a);
       if (length > width - 1) length = width - 1;
       char* e = base + 2 + int64_t(width) * n;
@@ -125,7 +101,7 @@ bool StoreElement(LangValue& a, int32_t n, const LangValue& v) {
       return true;
     }
     case kLangTextArray: {
-      if (!TextBytes(v, &text, &length)) return true;
+      if (!LangValueText(v, &text, &length)) return true;
       if (length > INT16_MAX) length = INT16_MAX;
       LangTextElement e{int16_t(length), NewMemHandle(length)};
       if (!e.text) return false;
@@ -184,7 +160,7 @@ LangValue ForField(const LangValue& v, uint8_t type) {
   switch (type) {
     case kFieldAlpha: case kFieldText:
       if (v.type == kLangFixedString || v.type == kLangText) {
-        if (v.type == kLangFixedString || (TextBytes(v, &text, &length) && length <= 255)) {
+        if (v.type == kLangFixedString || (LangValueText(v, &text, &length) && length <= 255)) {
           out.type = kLangFixedString;
           if (v.type == kLangFixedString) std::memcpy(out.fixedString, v.fixedString, size_t(v.fixedString[0]) + 1);
           else { out.fixedString[0] = uint8_t(length); std::memcpy(out.fixedString + 1, text, size_t(length)); }
@@ -193,15 +169,15 @@ LangValue ForField(const LangValue& v, uint8_t type) {
         }
       }
       break;
-    case kFieldReal: if (NumberOf(v, &x)) { out.type = kLangReal; out.real = x; } break;
+    case kFieldReal: if (LangValueNumber(v, &x)) { out.type = kLangReal; out.real = x; } break;
     case kFieldDate: if (v.type == kLangThreeWords) out = v; break;
-    case kFieldBoolean: if (NumberOf(v, &x)) { out.type = kLangBoolean; out.boolean = x != 0; } break;
-    case kFieldInteger: if (NumberOf(v, &x)) { out.type = kLangInteger; out.longValue = int16_t(x); } break;
-    case kFieldLong: if (NumberOf(v, &x)) { out.type = kLangLong; out.longValue = int32_t(x); } break;
-    case kFieldTime: if (NumberOf(v, &x)) { out.type = kLangLong11; out.longValue = int32_t(x); } break;
+    case kFieldBoolean: if (LangValueNumber(v, &x)) { out.type = kLangBoolean; out.boolean = x != 0; } break;
+    case kFieldInteger: if (LangValueNumber(v, &x)) { out.type = kLangInteger; out.longValue = int16_t(x); } break;
+    case kFieldLong: if (LangValueNumber(v, &x)) { out.type = kLangLong; out.longValue = int32_t(x); } break;
+    case kFieldTime: if (LangValueNumber(v, &x)) { out.type = kLangLong11; out.longValue = int32_t(x); } break;
     case kFieldLong8:
       if (v.type == kLangLong8) out = v;
-      else if (NumberOf(v, &x)) { out.type = kLangLong8; out.long8Value = int64_t(x); }
+      else if (LangValueNumber(v, &x)) { out.type = kLangLong8; out.long8Value = int64_t(x); }
       break;
     default: break;
   }

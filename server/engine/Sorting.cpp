@@ -24,6 +24,7 @@
 #include "server/index/IndexKeys.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/RawValues.h"
 
 namespace {
 
@@ -36,18 +37,6 @@ constexpr int16_t kRefusalItem = 3;
 constexpr int16_t kRefusalInTransactionItem = 4;
 constexpr int16_t kProgressSort = 2;
 constexpr int64_t kProgressStep = 65536;
-
-template <typename T>
-T Load(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-template <typename T>
-int Order(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
 
 int16_t KeySize(uint8_t type, int16_t alphaLength) {
   switch (type) {
@@ -62,14 +51,14 @@ int16_t KeySize(uint8_t type, int16_t alphaLength) {
 int CompareKeys(uint8_t type, const uint8_t* a, const uint8_t* b) {
   switch (type) {
     case kFieldAlpha: return CompareKeyTexts(a, b, 0);
-    case kFieldReal: return Order(Load<double>(a), Load<double>(b));
-    case kFieldLong8: return Order(Load<int64_t>(a), Load<int64_t>(b));
+    case kFieldReal: return ThreeWayOrder(LoadValue<double>(a), LoadValue<double>(b));
+    case kFieldLong8: return ThreeWayOrder(LoadValue<int64_t>(a), LoadValue<int64_t>(b));
     case kFieldDate:
       for (int32_t w : {4, 2, 0})
-        if (const int c = Order(Load<int16_t>(a + w), Load<int16_t>(b + w))) return c;
+        if (const int c = ThreeWayOrder(LoadValue<int16_t>(a + w), LoadValue<int16_t>(b + w))) return c;
       return 0;
-    case kFieldLong: case kFieldTime: return Order(Load<int32_t>(a), Load<int32_t>(b));
-    default: return Order(Load<int16_t>(a), Load<int16_t>(b));
+    case kFieldLong: case kFieldTime: return ThreeWayOrder(LoadValue<int32_t>(a), LoadValue<int32_t>(b));
+    default: return ThreeWayOrder(LoadValue<int16_t>(a), LoadValue<int16_t>(b));
   }
 }
 
@@ -132,8 +121,8 @@ class SortDescriptor {
  private:
   uint8_t* Entry(int32_t i) { return fEntries.data() + size_t(i) * size_t(fEntrySize); }
   const uint8_t* Entry(int32_t i) const { return fEntries.data() + size_t(i) * size_t(fEntrySize); }
-  int32_t RecordOf(const uint8_t* e) const { return Load<int32_t>(e + fKeysSize); }
-  int32_t PositionOf(const uint8_t* e) const { return Load<int32_t>(e + fKeysSize + 4); }
+  int32_t RecordOf(const uint8_t* e) const { return LoadValue<int32_t>(e + fKeysSize); }
+  int32_t PositionOf(const uint8_t* e) const { return LoadValue<int32_t>(e + fKeysSize + 4); }
   int Compare(const uint8_t* a, const uint8_t* b);
   void ColumnKey(size_t c, const LangValue& v, uint8_t* entry);
   void KeysFromCurrent(int32_t i);
@@ -280,8 +269,8 @@ int SortDescriptor::Compare(const uint8_t* a, const uint8_t* b) {
   for (const Column& col : fColumns) {
     int c;
     if (col.type == kFormulaColumn) {
-      const LangValue& x = fFormulaValues[size_t(Load<int32_t>(a + col.offset))];
-      const LangValue& y = fFormulaValues[size_t(Load<int32_t>(b + col.offset))];
+      const LangValue& x = fFormulaValues[size_t(LoadValue<int32_t>(a + col.offset))];
+      const LangValue& y = fFormulaValues[size_t(LoadValue<int32_t>(b + col.offset))];
       c = CompareLangValues(x, y);
       if (c == -2) c = 0;
     } else {
@@ -289,7 +278,7 @@ int SortDescriptor::Compare(const uint8_t* a, const uint8_t* b) {
     }
     if (c != 0) return fTyped || col.criterion->ascending ? c : -c;
   }
-  return fTyped ? Order(RecordOf(a), RecordOf(b)) : Order(PositionOf(a), PositionOf(b));
+  return fTyped ? ThreeWayOrder(RecordOf(a), RecordOf(b)) : ThreeWayOrder(PositionOf(a), PositionOf(b));
 }
 
 bool SortDescriptor::StackLeft() {

@@ -8,20 +8,9 @@
 #include "language/core/TableDescriptors.h"
 #include "toolbox/values/TextCompare.h"
 #include "toolbox/values/TextComparisonTables.h"
+#include "toolbox/values/RawValues.h"
 
 namespace {
-
-template <typename T>
-T Load(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-template <typename T>
-int Order(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
 
 const uint8_t* Equivalence() {
   const TextComparisonTables& t = LanguageTextTables();
@@ -128,10 +117,10 @@ bool EncodeIndexKey(const IndexShape& shape, const LangValue& v, uint8_t* key) {
 int CompareIndexKeys(uint8_t keyType, const uint8_t* a, const uint8_t* b) {
   switch (keyType) {
     case kFieldAlpha: return CompareKeyTexts(a, b, 0);
-    case kFieldReal: return Order(Load<double>(a), Load<double>(b));
-    case kFieldLong8: return Order(Load<int64_t>(a), Load<int64_t>(b));
-    case kFieldDate: case kFieldLong: case kFieldTime: return Order(Load<int32_t>(a), Load<int32_t>(b));
-    default: return Order(Load<int16_t>(a), Load<int16_t>(b));
+    case kFieldReal: return ThreeWayOrder(LoadValue<double>(a), LoadValue<double>(b));
+    case kFieldLong8: return ThreeWayOrder(LoadValue<int64_t>(a), LoadValue<int64_t>(b));
+    case kFieldDate: case kFieldLong: case kFieldTime: return ThreeWayOrder(LoadValue<int32_t>(a), LoadValue<int32_t>(b));
+    default: return ThreeWayOrder(LoadValue<int16_t>(a), LoadValue<int16_t>(b));
   }
 }
 

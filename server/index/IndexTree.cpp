@@ -12,6 +12,7 @@
 #include "language/core/TableDescriptors.h"
 #include "server/index/CachePool.h"
 #include "server/index/IndexKeys.h"
+#include "toolbox/values/RawValues.h"
 
 namespace {
 
@@ -26,23 +27,6 @@ enum : uint8_t {
 };
 constexpr int32_t kRecordBits = 0x7FFFFFFF;
 
-template <typename T>
-T Load(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-template <typename T>
-void Store(uint8_t* p, T v) {
-  std::memcpy(p, &v, sizeof v);
-}
-
-template <typename T>
-int Order(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
-
 // The comparisons of one key type: the tree's order and the order of range bounds.
 struct AlphaKeys {
   static int Entry(const uint8_t* a, const uint8_t* b) { return CompareKeyTexts(a, b, 0); }
@@ -50,7 +34,7 @@ struct AlphaKeys {
 };
 template <typename T>
 struct PlainKeys {
-  static int Entry(const uint8_t* a, const uint8_t* b) { return Order(Load<T>(a), Load<T>(b)); }
+  static int Entry(const uint8_t* a, const uint8_t* b) { return ThreeWayOrder(LoadValue<T>(a), LoadValue<T>(b)); }
   static int Bound(const uint8_t* a, const uint8_t* b) { return Entry(a, b); }
 };
 
@@ -94,10 +78,10 @@ class PageLayout {
   int16_t KeySize() const { return fKeySize; }
   int16_t Capacity() const { return fCapacity; }
   static bool IsLeaf(const uint8_t* p) { return p[kPageKind] == kLeafPage; }
-  static int32_t Count(const uint8_t* p) { return Load<int16_t>(p + kPageCount); }
-  static void SetCount(uint8_t* p, int32_t n) { Store<int16_t>(p + kPageCount, int16_t(n)); }
-  static int32_t Link(const uint8_t* p) { return Load<int32_t>(p + kPageLink); }
-  static void SetLink(uint8_t* p, int32_t page) { Store<int32_t>(p + kPageLink, page); }
+  static int32_t Count(const uint8_t* p) { return LoadValue<int16_t>(p + kPageCount); }
+  static void SetCount(uint8_t* p, int32_t n) { StoreValue<int16_t>(p + kPageCount, int16_t(n)); }
+  static int32_t Link(const uint8_t* p) { return LoadValue<int32_t>(p + kPageLink); }
+  static void SetLink(uint8_t* p, int32_t page) { StoreValue<int32_t>(p + kPageLink, page); }
   void Init(uint8_t* p, uint8_t kind) const {
     p[kPageKind] = kind;
     SetCount(p, 0);
@@ -105,13 +89,13 @@ class PageLayout {
   }
   uint8_t* Key(uint8_t* p, int32_t i) const { return p + kIndexPageHead + i * fKeySize; }
   const uint8_t* Key(const uint8_t* p, int32_t i) const { return p + kIndexPageHead + i * fKeySize; }
-  int32_t Record(const uint8_t* p, int32_t i) const { return Load<int32_t>(p + fRecords + 4 * i); }
-  void SetRecord(uint8_t* p, int32_t i, int32_t r) const { Store<int32_t>(p + fRecords + 4 * i, r); }
+  int32_t Record(const uint8_t* p, int32_t i) const { return LoadValue<int32_t>(p + fRecords + 4 * i); }
+  void SetRecord(uint8_t* p, int32_t i, int32_t r) const { StoreValue<int32_t>(p + fRecords + 4 * i, r); }
   // Child 0 is in the head; child i after separator i - 1.
-  int32_t Child(const uint8_t* p, int32_t i) const { return i == 0 ? Link(p) : Load<int32_t>(p + fChildren + 4 * (i - 1)); }
+  int32_t Child(const uint8_t* p, int32_t i) const { return i == 0 ? Link(p) : LoadValue<int32_t>(p + fChildren + 4 * (i - 1)); }
   void SetChild(uint8_t* p, int32_t i, int32_t page) const {
     if (i == 0) SetLink(p, page);
-    else Store<int32_t>(p + fChildren + 4 * (i - 1), page);
+    else StoreValue<int32_t>(p + fChildren + 4 * (i - 1), page);
   }
   // Entries [from, count) move `by` places (negative: to the left).
   void Shift(uint8_t* p, int32_t from, int32_t by, bool children) const {
@@ -153,7 +137,7 @@ class Tree {
   // Entry order: the key, then the record number without the mark.
   int CompareEntry(const uint8_t* page, int32_t i, const uint8_t* key, int32_t record) const {
     const int c = Keys::Entry(fLayout.Key(page, i), key);
-    return c != 0 ? c : Order(fLayout.Record(page, i) & kRecordBits, record & kRecordBits);
+    return c != 0 ? c : ThreeWayOrder(fLayout.Record(page, i) & kRecordBits, record & kRecordBits);
   }
   // The number of entries of a page for which before(entry) holds (they come first).
   template <typename Before>

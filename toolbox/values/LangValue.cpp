@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/porting/TbMemory.h"
 #include "toolbox/values/MemoryHandles.h"
 
 CompiledCodeHookProc CompiledCodeHook = nullptr;
@@ -33,6 +34,29 @@ void DisposeElementHandles(LangValue& value) {
   }
 }
 }  // namespace
+
+bool LangValueNumber(const LangValue& v, double* x) {
+  switch (v.type) {
+    case kLangReal: *x = v.real; return true;
+    case kLangInteger: case kLangLong: case kLangLong11: *x = v.longValue; return true;
+    case kLangLong8: *x = double(v.long8Value); return true;
+    case kLangBoolean: *x = v.boolean ? 1 : 0; return true;
+    default: return false;
+  }
+}
+
+bool LangValueText(const LangValue& v, const uint8_t** text, int32_t* length) {
+  if (v.type == kLangFixedString) {
+    *text = v.fixedString + 1;
+    *length = v.fixedString[0];
+    return true;
+  }
+  if (v.type != kLangText) return false;
+  const bool held = v.handle && *v.handle;
+  *text = held ? reinterpret_cast<const uint8_t*>(*v.handle) : nullptr;
+  *length = held ? TbGetHandleSize(v.handle) : 0;
+  return true;
+}
 
 bool IsLangArrayType(uint8_t type) { return type >= kLangRealArray && type <= kLangBooleanArray && type != 20; }
 

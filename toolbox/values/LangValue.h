@@ -57,6 +57,10 @@ struct LangTextElement {
 };
 
 bool IsLangArrayType(uint8_t type);
+// A number (real, any integer or Boolean) as a real; false for other kinds.
+bool LangValueNumber(const LangValue& value, double* number);
+// The characters of a text (a fixed string, or a text whose handle holds them); false for others.
+bool LangValueText(const LangValue& value, const uint8_t** text, int32_t* length);
 // Frees what the value owns by its type (the text, picture and data handles, an array's block and
 // the handles held by text and picture arrays) and leaves it undefined.
 void DisposeValue(LangValue& value);

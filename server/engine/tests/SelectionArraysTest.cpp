@@ -126,4 +126,33 @@ TEST_F(SelectionArraysTest, LongerArraysCreateRecordsAndLockedOnesAreSkipped) {
   ExpectAgrees();
 }
 
+TEST_F(SelectionArraysTest, RecordsMadeForElementsTakeFreeNumbersAndKeepUniqueValues) {
+  AddRows(4, 44);
+  TbHandle d = GetTableDescriptor(1);
+  SetFieldWord(d, kNumber, kFieldEntryFlags, int16_t(uint16_t(FieldWord(d, kNumber, kFieldEntryFlags)) | kFieldFlagUnique));
+  const int32_t free = rows.begin()->first;
+  Remove(free);
+  SetCurrentProcessForContext(6);
+  EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+  const int32_t reserved = AssignRecordNumber(1, -1);  // another process is creating a record
+  SetCurrentProcessForContext(0);
+  SelectionSetCount(1, 0);
+  Arrays a;
+  a.numbers.lastElement = 3;
+  a.numbers.handle = NewMemHandle(4 * 4);
+  const int32_t values[4] = {0, 9001, 9002, 9001};
+  std::memcpy(*a.numbers.handle, values, sizeof values);
+  std::vector<ArrayColumn> columns{ArrayColumn{kNumber, 1, &a.numbers}};
+  EXPECT_EQ(ArraysToSelection(1, columns, true), kEngineDuplicateUniqueValue) << "the third element repeats the first";
+  std::vector<int32_t> made;
+  for (int32_t p = 0; p < TableState(1)->selectionCount; ++p) made.push_back(SelectionGetRecord(p, 1));
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_NE(made[0], reserved) << "the number another process reserved is not taken";
+  EXPECT_NE(made[1], reserved);
+  EXPECT_NE(made[0], made[1]);
+  SetCurrentProcessForContext(6);
+  ReleaseReservedRecord(1, reserved);
+  SetCurrentProcessForContext(0);
+}
+
 }  // namespace
