@@ -90,15 +90,33 @@ int32_t HandleLength(TbHandle h) { return h && *h ? TbGetHandleSize(h) : 0; }
 // A fixed field's value from its bytes.
 void ReadFixed(uint8_t type, const uint8_t* p, LangValue* v) {
   switch (type) {
-    case kFieldReal: v->type = kLangReal; v->real = LoadValue<double>(p); break;
-    case kFieldDate: v->type = kLangThreeWords; std::memcpy(v->words, p, 6); break;
-    case kFieldBoolean: v->type = kLangBoolean; v->boolean = LoadValue<int16_t>(p) != 0; break;
-    case kFieldInteger: v->type = kLangInteger; v->longValue = LoadValue<int16_t>(p); break;
-    case kFieldLong: v->type = kLangLong; v->longValue = LoadValue<int32_t>(p); break;
-    case kFieldTime: v->type = kLangLong11; v->longValue = LoadValue<int32_t>(p); break;
-    case kFieldLong8: v->type = kLangLong8; v->long8Value = LoadValue<int64_t>(p); break;
+    case kFieldReal: v->tag = kLangReal; v->real = LoadValue<double>(p); break;
+    case kFieldDate: v->tag = kLangDate; v->date = LoadValue<LangDatePayload>(p); break;
+    case kFieldBoolean: v->tag = kLangBoolean; v->boolean = LoadValue<int16_t>(p) != 0; break;
+    case kFieldInteger: v->tag = kLangInteger; v->integer = LoadValue<int16_t>(p); break;
+    case kFieldLong: v->tag = kLangLong; v->longValue = LoadValue<int32_t>(p); break;
+    case kFieldTime: v->tag = kLangTime; v->longValue = LoadValue<int32_t>(p); break;
+    case kFieldLong8: v->tag = kLangLong8; v->long8 = LoadValue<int64_t>(p); break;
     default: break;
   }
+}
+
+// An alphanumeric field's characters as a fixed string (at most 255 of them).
+void FixedStringValue(const uint8_t* data, int32_t n, LangValue* v) {
+  v->tag = kLangFixedString;
+  v->fixed.capacity = 255;
+  v->fixed.string[0] = uint8_t(n > 255 ? 255 : n);
+  if (n > 0) std::memcpy(v->fixed.string + 1, data, v->fixed.string[0]);
+}
+
+// A text, picture or BLOB field's bytes as a value owning a copy of them; false without memory.
+bool HandleValue(uint8_t type, const uint8_t* data, int32_t n, LangValue* v) {
+  TbHandle h = CopyBytes(data, n);
+  if (!h) return false;
+  v->tag = type == kFieldText ? kLangText : type == kFieldPicture ? kLangPicture : kLangBlob;
+  if (type == kFieldText) v->text = LangTextPayload{int16_t(n > INT16_MAX ? INT16_MAX : n), h};
+  else v->sized = LangSizedPayload{n, h};
+  return true;
 }
 
 // A value given in the form of a field's type; false when it does not become one.
@@ -106,12 +124,12 @@ bool WriteFixed(uint8_t type, const LangValue& v, uint8_t* p) {
   double x = 0;
   switch (type) {
     case kFieldReal: if (!LangValueNumber(v, &x)) return false; StoreValue(p, x); std::memset(p + 8, 0, 2); return true;
-    case kFieldDate: if (v.type != kLangThreeWords) return false; std::memcpy(p, v.words, 6); return true;
+    case kFieldDate: if (v.tag != kLangDate) return false; StoreValue(p, v.date); return true;
     case kFieldBoolean: if (!LangValueNumber(v, &x)) return false; StoreValue<int16_t>(p, x != 0 ? 1 : 0); return true;
     case kFieldInteger: if (!LangValueNumber(v, &x)) return false; StoreValue<int16_t>(p, int16_t(x)); return true;
     case kFieldLong: case kFieldTime: if (!LangValueNumber(v, &x)) return false; StoreValue<int32_t>(p, int32_t(x)); return true;
     case kFieldLong8:
-      if (v.type == kLangLong8) StoreValue<int64_t>(p, v.long8Value);
+      if (v.tag == kLangLong8) StoreValue<int64_t>(p, v.long8);
       else if (LangValueNumber(v, &x)) StoreValue<int64_t>(p, int64_t(x));
       else return false;
       return true;
@@ -397,16 +415,10 @@ bool GetBufferField(TbHandle d, TbHandle b, int16_t f, LangValue* v) {
   const int32_t length = HandleLength(h);
   switch (type) {
     case kFieldAlpha:
-      v->type = kLangFixedString;
-      v->fixedString[0] = uint8_t(length > 255 ? 255 : length);
-      if (length > 0) std::memcpy(v->fixedString + 1, *h, v->fixedString[0]);
+      FixedStringValue(length > 0 ? reinterpret_cast<const uint8_t*>(*h) : nullptr, length, v);
       return true;
     case kFieldText: case kFieldPicture: case kFieldBlob:
-      v->type = type == kFieldText ? kLangText : type == kFieldPicture ? kLangPicture : kLangBlob;
-      v->handle = CopyBytes(h && *h ? reinterpret_cast<const uint8_t*>(*h) : nullptr, length);
-      v->textLength = int16_t(length > INT16_MAX ? INT16_MAX : length);
-      v->byteCount = length;
-      return v->handle != nullptr;
+      return HandleValue(type, length > 0 ? reinterpret_cast<const uint8_t*>(*h) : nullptr, length, v);
     case kFieldSubtable:
       return false;
     default:
@@ -435,9 +447,9 @@ bool SetBufferField(TbHandle d, TbHandle b, int16_t f, const LangValue& v) {
       break;
     }
     case kFieldPicture: case kFieldBlob: {
-      if (v.type != (type == kFieldPicture ? kLangPicture : kLangBlob)) return false;
-      TbHandle h = CopyBytes(v.handle && *v.handle ? reinterpret_cast<const uint8_t*>(*v.handle) : nullptr,
-                             HandleLength(v.handle));
+      if (v.tag != (type == kFieldPicture ? kLangPicture : kLangBlob)) return false;
+      const int32_t size = HandleLength(v.sized.handle);
+      TbHandle h = CopyBytes(size > 0 ? reinterpret_cast<const uint8_t*>(*v.sized.handle) : nullptr, size);
       if (!h) return false;
       DisposeMemHandle(Slot(d, b, f));
       SetSlot(d, b, f, h);
@@ -493,16 +505,10 @@ bool GetPackedField(TbHandle d, const uint8_t* packed, int32_t length, int16_t f
     if (!in.Take(n, &data)) return false;
     if (g < f) continue;
     if (t == kFieldAlpha) {
-      v->type = kLangFixedString;
-      v->fixedString[0] = uint8_t(n > 255 ? 255 : n);
-      std::memcpy(v->fixedString + 1, data, v->fixedString[0]);
+      FixedStringValue(data, n, v);
       return true;
     }
-    v->type = t == kFieldText ? kLangText : t == kFieldPicture ? kLangPicture : kLangBlob;
-    v->handle = CopyBytes(data, n);
-    v->textLength = int16_t(n > INT16_MAX ? INT16_MAX : n);
-    v->byteCount = n;
-    return v->handle != nullptr;
+    return HandleValue(t, data, n, v);
   }
   return false;
 }

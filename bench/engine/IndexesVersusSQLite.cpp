@@ -103,7 +103,7 @@ CriterionLine Line(int16_t field, uint8_t op, int32_t value, uint8_t conjunction
   line.table = 1;
   line.op = op;
   line.kind = kFieldLong;
-  line.value.type = kLangLong;
+  line.value.tag = kLangLong;
   line.value.longValue = value;
   line.conjunction = conjunction;
   return line;
@@ -126,11 +126,14 @@ Times RunEngine(const std::string& folder, const std::vector<Row>& rows, const W
   for (const Row& r : rows) {
     EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
     TbHandle b = TableState(1)->recordData;
-    LangValue number{.type = kLangLong, .longValue = r.number};
-    LangValue group{.type = kLangLong, .longValue = r.group};
-    LangValue name{.type = kLangFixedString};
-    name.fixedString[0] = 20;
-    std::memcpy(name.fixedString + 1, r.name, 20);
+    LangValue number, group, name;
+    number.tag = group.tag = kLangLong;
+    number.longValue = r.number;
+    group.longValue = r.group;
+    name.tag = kLangFixedString;
+    name.fixed.capacity = 255;
+    name.fixed.string[0] = 20;
+    std::memcpy(name.fixed.string + 1, r.name, 20);
     SetBufferField(fields, b, kNumber, number);
     SetBufferField(fields, b, kName, name);
     SetBufferField(fields, b, kGroup, group);

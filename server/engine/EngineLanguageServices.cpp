@@ -52,7 +52,7 @@ bool RunTableTrigger(int16_t event, int16_t table, int32_t* result) {
   if (*result == 0 && state && state->currentRecord != record) {
     *result = kEngineTriggerMovedRecord;
     after.pendingTriggerResult = *result;
-    ReportDatabaseError(kDatabaseMessageTriggerMoved, kEngineTriggerMovedRecord, table, record, false);
+    ReportEngineDatabaseError(kDatabaseMessageTriggerMoved, kEngineTriggerMovedRecord, table, record, false);
   }
   if (state) state->recordStateCounter = counter;
   after.triggerEvent = outerEvent;

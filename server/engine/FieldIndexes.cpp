@@ -230,7 +230,7 @@ void IndexInsertKey(int16_t index, const LangValue& value, int32_t record) {
     DataFileIndexPages pages(index, op.Shape());
     err = IndexTreeInsert(pages, op.Shape(), key.bytes, record);
   }
-  if (err != 0) ReportDatabaseError(kDatabaseMessageIndexPages, err, 0, record, false);
+  if (err != 0) ReportEngineDatabaseError(kDatabaseMessageIndexPages, err, 0, record, false);
 }
 
 void IndexRemoveKey(int16_t index, const LangValue& value, int32_t record) {
@@ -248,7 +248,7 @@ void IndexRemoveKey(int16_t index, const LangValue& value, int32_t record) {
   if (IndexTreeFindEntry(own, op.Shape(), key.bytes, record, &stored) && !(stored & kIndexRecordMark)) {
     IndexTreeRemove(own, op.Shape(), key.bytes, stored);
   } else if (int16_t err = IndexTreeInsert(own, op.Shape(), key.bytes, record | kIndexRecordMark)) {
-    ReportDatabaseError(kDatabaseMessageIndexPages, err, 0, record, false);
+    ReportEngineDatabaseError(kDatabaseMessageIndexPages, err, 0, record, false);
   }
 }
 

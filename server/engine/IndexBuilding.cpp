@@ -29,6 +29,7 @@
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/values/RawValues.h"
 
 namespace {
 
@@ -54,8 +55,9 @@ void IndexKeyOf(const IndexShape& shape, const uint8_t* sortKey, uint8_t* key) {
     key[0] = uint8_t(n);
     std::memcpy(key + 1, sortKey + 1, size_t(n));
   } else if (shape.keyType == kFieldDate) {
-    LangValue date{.type = kLangThreeWords};
-    std::memcpy(date.words, sortKey, 6);
+    LangValue date;
+    date.tag = kLangDate;
+    date.date = LoadValue<LangDatePayload>(sortKey);
     EncodeIndexKey(shape, date, key);
   } else {
     std::memcpy(key, sortKey, size_t(shape.keySize));

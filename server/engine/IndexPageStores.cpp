@@ -92,7 +92,7 @@ TbHandle DataFileIndexPages::Page(int32_t page) {
   const int32_t address = GetIndexPageAddress(page, fIndex, &size);
   if (address <= kIndexDamagedAddressLimit || size < fShape.pageBytes) {
     CurrentEngineProcess().currentIndex = fIndex;
-    ReportDatabaseError(kDatabaseMessageIndexPages, kEngineIndexPageOutOfRange, 0, page, false);
+    ReportEngineDatabaseError(kDatabaseMessageIndexPages, kEngineIndexPageOutOfRange, 0, page, false);
     return nullptr;
   }
   TbHandle h = CacheNewPurgeableHandle(size, kCacheBlockIndex);

@@ -126,7 +126,7 @@ bool LineUsesIndex(const Query& q, const CriterionLine& line, int16_t* index) {
   const uint8_t type = FieldType(fields, line.field);
   if (!IsIndexKeyType(type) || line.kind != type) return false;
   if (type == kFieldAlpha) {
-    const unsigned char* v = line.value.fixedString;
+    const unsigned char* v = line.value.fixed.string;
     if (v[0] > FieldWord(fields, line.field, kFieldEntryAlphaLength)) return false;
     if (HasWildcard(v)) {
       // Only a wildcard at the end, as a prefix of an equality, reads the index.
@@ -154,7 +154,7 @@ IndexKeyRange RangeOf(const CriterionLine& line, const CriterionLine* next, bool
     case kQueryLess: r.high = v; r.highExclusive = true; break;
     case kQueryLessOrEqual: r.high = v; break;
     case kQueryContains: case kQueryNotContains: {
-      const unsigned char* text = v->fixedString;
+      const unsigned char* text = v->fixed.string;
       pattern[0] = uint8_t(text[0] + 2);
       pattern[1] = kQueryWildcard;
       std::memcpy(pattern + 2, text + 1, text[0]);
@@ -163,9 +163,9 @@ IndexKeyRange RangeOf(const CriterionLine& line, const CriterionLine* next, bool
       return r;
     }
     default:
-      if (v->type == kLangFixedString && HasWildcard(v->fixedString)) {
-        pattern[0] = uint8_t(v->fixedString[0] - 1);
-        std::memcpy(pattern + 1, v->fixedString + 1, pattern[0]);
+      if (v->tag == kLangFixedString && HasWildcard(v->fixed.string)) {
+        pattern[0] = uint8_t(v->fixed.string[0] - 1);
+        std::memcpy(pattern + 1, v->fixed.string + 1, pattern[0]);
         r.prefix = pattern;
       } else {
         r.low = r.high = v;

@@ -25,19 +25,20 @@ LangValue DecodeValue(uint8_t kind, const uint8_t* p) {
   LangValue v;
   switch (kind) {
     case kFieldAlpha: case kFieldText: {
-      v.type = kLangFixedString;
+      v.tag = kLangFixedString;
+      v.fixed.capacity = 255;
       const uint8_t n = p[0] <= kCriterionValueSize - 1 ? p[0] : uint8_t(kCriterionValueSize - 1);
-      v.fixedString[0] = n;
-      std::memcpy(v.fixedString + 1, p + 1, n);
+      v.fixed.string[0] = n;
+      std::memcpy(v.fixed.string + 1, p + 1, n);
       break;
     }
-    case kFieldReal: v.type = kLangReal; v.real = LoadValue<double>(p); break;
-    case kFieldDate: v.type = kLangThreeWords; std::memcpy(v.words, p, 6); break;
-    case kFieldBoolean: v.type = kLangBoolean; v.boolean = LoadValue<int16_t>(p) != 0; break;
-    case kFieldInteger: v.type = kLangInteger; v.longValue = LoadValue<int16_t>(p); break;
-    case kFieldLong: v.type = kLangLong; v.longValue = LoadValue<int32_t>(p); break;
-    case kFieldTime: v.type = kLangLong11; v.longValue = LoadValue<int32_t>(p); break;
-    case kFieldLong8: v.type = kLangLong8; v.long8Value = LoadValue<int64_t>(p); break;
+    case kFieldReal: v.tag = kLangReal; v.real = LoadValue<double>(p); break;
+    case kFieldDate: v.tag = kLangDate; v.date = LoadValue<LangDatePayload>(p); break;
+    case kFieldBoolean: v.tag = kLangBoolean; v.boolean = LoadValue<int16_t>(p) != 0; break;
+    case kFieldInteger: v.tag = kLangInteger; v.integer = LoadValue<int16_t>(p); break;
+    case kFieldLong: v.tag = kLangLong; v.longValue = LoadValue<int32_t>(p); break;
+    case kFieldTime: v.tag = kLangTime; v.longValue = LoadValue<int32_t>(p); break;
+    case kFieldLong8: v.tag = kLangLong8; v.long8 = LoadValue<int64_t>(p); break;
     default: break;
   }
   return v;
@@ -45,15 +46,29 @@ LangValue DecodeValue(uint8_t kind, const uint8_t* p) {
 
 void EncodeValue(const LangValue& v, uint8_t* p) {
   std::memset(p, 0, kCriterionValueSize);
-  switch (v.type) {
-    case kLangFixedString: std::memcpy(p, v.fixedString, size_t(v.fixedString[0] < 80 ? v.fixedString[0] : 80) + 1); break;
-    case kLangReal: std::memcpy(p, &v.real, 8); break;
-    case kLangThreeWords: std::memcpy(p, v.words, 6); break;
-    case kLangBoolean: { const int16_t b = v.boolean ? 1 : 0; std::memcpy(p, &b, 2); break; }
-    case kLangInteger: { const int16_t i = int16_t(v.longValue); std::memcpy(p, &i, 2); break; }
-    case kLangLong: case kLangLong11: std::memcpy(p, &v.longValue, 4); break;
-    case kLangLong8: std::memcpy(p, &v.long8Value, 8); break;
+  switch (v.tag) {
+    case kLangFixedString: {
+      const uint8_t n = v.fixed.string[0] < 80 ? v.fixed.string[0] : 80;
+      p[0] = n;
+      std::memcpy(p + 1, v.fixed.string + 1, n);
+      break;
+    }
+    case kLangReal: StoreValue(p, v.real); break;
+    case kLangDate: StoreValue(p, v.date); break;
+    case kLangBoolean: StoreValue<int16_t>(p, v.boolean ? 1 : 0); break;
+    case kLangInteger: StoreValue(p, v.integer); break;
+    case kLangLong: case kLangTime: StoreValue(p, v.longValue); break;
+    case kLangLong8: StoreValue(p, v.long8); break;
     default: break;
+  }
+}
+
+// A 16-bit, long or time value as a whole number.
+bool WholeOf(const LangValue& v, int32_t* whole) {
+  switch (v.tag) {
+    case kLangInteger: *whole = v.integer; return true;
+    case kLangLong: case kLangTime: *whole = v.longValue; return true;
+    default: return false;
   }
 }
 
@@ -233,17 +248,17 @@ int CompareLangValues(const LangValue& a, const LangValue& b) {
   const uint8_t* tb = nullptr;
   int32_t na = 0, nb = 0;
   if (LangValueText(a, &ta, &na)) return LangValueText(b, &tb, &nb) ? CompareTextsPrimary(ta, na, tb, nb) : -2;
-  switch (a.type) {
-    case kLangReal: return b.type == kLangReal ? ThreeWayOrder(a.real, b.real) : -2;
-    case kLangThreeWords:
-      if (b.type != kLangThreeWords) return -2;
-      if (a.words[2] != b.words[2]) return ThreeWayOrder(a.words[2], b.words[2]);
-      if (a.words[1] != b.words[1]) return ThreeWayOrder(a.words[1], b.words[1]);
-      return ThreeWayOrder(a.words[0], b.words[0]);
-    case kLangBoolean: return b.type == kLangBoolean ? ThreeWayOrder(a.boolean ? 1 : 0, b.boolean ? 1 : 0) : -2;
-    case kLangInteger: case kLangLong: case kLangLong11:
-      return b.type == kLangInteger || b.type == kLangLong || b.type == kLangLong11 ? ThreeWayOrder(a.longValue, b.longValue) : -2;
-    case kLangLong8: return b.type == kLangLong8 ? ThreeWayOrder(a.long8Value, b.long8Value) : -2;
+  int32_t wa = 0, wb = 0;
+  if (WholeOf(a, &wa)) return WholeOf(b, &wb) ? ThreeWayOrder(wa, wb) : -2;
+  switch (a.tag) {
+    case kLangReal: return b.tag == kLangReal ? ThreeWayOrder(a.real, b.real) : -2;
+    case kLangDate:
+      if (b.tag != kLangDate) return -2;
+      if (a.date.year != b.date.year) return ThreeWayOrder(a.date.year, b.date.year);
+      if (a.date.month != b.date.month) return ThreeWayOrder(a.date.month, b.date.month);
+      return ThreeWayOrder(a.date.day, b.date.day);
+    case kLangBoolean: return b.tag == kLangBoolean ? ThreeWayOrder(a.boolean ? 1 : 0, b.boolean ? 1 : 0) : -2;
+    case kLangLong8: return b.tag == kLangLong8 ? ThreeWayOrder(a.long8, b.long8) : -2;
     default: return -2;
   }
 }
@@ -269,8 +284,8 @@ bool ValueSatisfies(const LangValue& field, uint8_t, const CriterionLine& line) 
   const uint8_t* text = nullptr;
   int32_t length = 0;
   if (LangValueText(field, &text, &length)) {
-    if (line.value.type != kLangFixedString) return false;
-    const unsigned char* value = line.value.fixedString;
+    if (line.value.tag != kLangFixedString) return false;
+    const unsigned char* value = line.value.fixed.string;
     if (line.op == kQueryContains || line.op == kQueryNotContains) {
       unsigned char pattern[256];
       const int32_t n = value[0] < 253 ? value[0] : 253;

@@ -50,7 +50,7 @@ enum : uint16_t {
 };
 
 bool Refused(int16_t code, int16_t table, int32_t record) {
-  ReportDatabaseError(kDatabaseMessageDeleteRecord, code, table, record, false);
+  ReportEngineDatabaseError(kDatabaseMessageDeleteRecord, code, table, record, false);
   return false;
 }
 

@@ -109,7 +109,7 @@ int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int1
     const int32_t found = IndexFindFirstRecord(i, value);
     if (found >= 0 && found != number) {
       result = kEngineDuplicateUniqueValue;
-      ReportDatabaseError(kDatabaseMessageSaveRecord, kEngineDuplicateUniqueValue, table, number, false);
+      ReportEngineDatabaseError(kDatabaseMessageSaveRecord, kEngineDuplicateUniqueValue, table, number, false);
     }
   });
   return result;
@@ -151,8 +151,8 @@ int32_t FindRecordByKey(const LangValue& value, int16_t field, int16_t table) {
   if (!fields || field < 1 || field > DescriptorFieldCount(fields)) return -1;
   const uint8_t type = FieldType(fields, field);
   // The value's tag is the field's type, texts standing for alphanumeric fields.
-  const bool matches = type == kFieldAlpha ? value.type == kLangText || value.type == kLangFixedString
-                                           : value.type == type;
+  const bool matches = type == kFieldAlpha ? value.tag == kLangText || value.tag == kLangFixedString
+                                           : value.tag == type;
   const int16_t i = UsableFieldIndex(fields, field);
   return matches && i > 0 ? IndexFindFirstRecord(i, value) : -1;
 }

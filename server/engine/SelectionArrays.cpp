@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "language/core/ArrayElements.h"
+#include "language/core/ArrayLayouts.h"
+#include "language/core/ArrayValues.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/AddressTables.h"
@@ -26,78 +29,43 @@
 #include "server/engine/Sets.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/RawValues.h"
 
 namespace {
 
-constexpr int16_t kNewTextWidth = 80;
 constexpr int32_t kYieldEvery = 20;
 
-int32_t ElementBytes(const LangValue& a) {
-  switch (a.type) {
-    case kLangRealArray: return 8;
-    case kLangWordArray: return 2;
-    case kLangLongArray: return 4;
-    case kLangThreeWordArray: return 6;
-    case kLangTextArray: return int32_t(sizeof(LangTextElement));
-    default: return 0;
-  }
-}
+// The array emptied and made to hold elements 0 to count of its kind, cleared; false without memory.
+bool SizeArray(LangValue& a, int32_t count) { return DeclareArray(a, kLangUndefined, count, true, 0, true); }
 
-int16_t SizedWidth(const LangValue& a) {
-  int16_t width = kNewTextWidth;
-  if (a.handle && *a.handle && TbGetHandleSize(a.handle) >= 2) std::memcpy(&width, *a.handle, 2);
-  return width < 2 ? kNewTextWidth : width;
-}
-
-// The array emptied and made to hold elements 0 to count, cleared; false without memory.
-bool SizeArray(LangValue& a, int32_t count) {
-  const uint8_t type = a.type;
-  const int16_t width = type == kLangSizedArray ? SizedWidth(a) : 0;
-  DisposeValue(a);
-  a.type = type;
-  int64_t bytes;
-  if (type == kLangSizedArray) bytes = 2 + int64_t(width) * (count + 1);
-  else if (type == kLangBooleanArray) bytes = (int64_t(count) + 8) / 8;
-  else bytes = int64_t(ElementBytes(a)) * (count + 1);
-  if (bytes > INT32_MAX) return false;
-  a.handle = NewMemHandle(int32_t(bytes));
-  if (!a.handle) return false;
-  std::memset(*a.handle, 0, size_t(bytes));
-  if (type == kLangSizedArray) std::memcpy(*a.handle, &width, 2);
-  a.lastElement = count;
-  a.currentElement = 0;
-  return true;
-}
-
-// Element n of the array takes the value; false when a text's handle cannot be had.
+// Element n of the array takes the value; false when a text's handle cannot be had. A value of
+// another kind leaves the element as it is.
 bool StoreElement(LangValue& a, int32_t n, const LangValue& v) {
-  char* base = *a.handle;
   double x = 0;
+  const bool number = LangValueNumber(v, &x);
+  if (a.tag == kLangBooleanArray) {
+    if (number) SetBooleanElement(a, n, x != 0);
+    return true;
+  }
+  char* at = ArrayElementAddress(a, n);
+  if (!at) return true;
   const uint8_t* text = nullptr;
   int32_t length = 0;
-  switch (a.type) {
-    case kLangRealArray:
-      if (LangValueNumber(v, &x)) std::memcpy(base + 8 * n, &x, 8);
+  switch (a.tag) {
+    case kLangRealArray: if (number) StoreValue(at, x); return true;
+    case kLangIntegerArray: if (number) StoreValue(at, int16_t(x)); return true;
+    case kLangLongArray: case kLangTimeArray: if (number) StoreValue(at, int32_t(x)); return true;
+    case kLangLong8Array:
+      if (v.tag == kLangLong8) StoreValue(at, v.long8);
+      else if (number) StoreValue(at, int64_t(x));
       return true;
-    case kLangWordArray:
-      if (LangValueNumber(v, &x)) { const int16_t w = int16_t(x); std::memcpy(base + 2 * n, &w, 2); }
-      return true;
-    case kLangLongArray:
-      if (LangValueNumber(v, &x)) { const int32_t l = int32_t(x); std::memcpy(base + 4 * n, &l, 4); }
-      return true;
-    case kLangThreeWordArray:
-      if (v.type == kLangThreeWords) std::memcpy(base + 6 * n, v.words, 6);
-      return true;
-    case kLangBooleanArray:
-      if (LangValueNumber(v, &x) && x != 0) base[n >> 3] = char(uint8_t(base[n >> 3]) | (1 << (n & 7)));
-      return true;
-    case kLangSizedArray: {
+    case kLangDateArray: if (v.tag == kLangDate) StoreValue(at, v.date); return true;
+    case kLangStringArray: {
       if (!LangValueText(v, &text, &length)) return true;
-      const int16_t width = SizedWidth(a);
+      const int32_t width = ArrayElementSize(a);
       if (length > width - 1) length = width - 1;
-      char* e = base + 2 + int64_t(width) * n;
-      e[0] = char(length);
-      if (length > 0) std::memcpy(e + 1, text, size_t(length));
+      at[0] = char(length);
+      if (length > 0) std::memcpy(at + 1, text, size_t(length));
       return true;
     }
     case kLangTextArray: {
@@ -106,49 +74,14 @@ bool StoreElement(LangValue& a, int32_t n, const LangValue& v) {
       LangTextElement e{int16_t(length), NewMemHandle(length)};
       if (!e.text) return false;
       if (length > 0) std::memcpy(*e.text, text, size_t(length));
-      std::memcpy(*a.handle + sizeof(LangTextElement) * size_t(n), &e, sizeof e);
+      LangTextElement old = LoadValue<LangTextElement>(at);
+      if (old.text) DisposeMemHandle(old.text);
+      StoreValue(at, e);
       return true;
     }
     default:
       return true;
   }
-}
-
-// Element n as a value of the array's kind (a text copied into a fixed string or a new handle).
-LangValue ElementValue(const LangValue& a, int32_t n) {
-  LangValue v;
-  const char* base = *a.handle;
-  switch (a.type) {
-    case kLangRealArray: v.type = kLangReal; std::memcpy(&v.real, base + 8 * n, 8); break;
-    case kLangWordArray: { int16_t w; std::memcpy(&w, base + 2 * n, 2); v.type = kLangInteger; v.longValue = w; break; }
-    case kLangLongArray: v.type = kLangLong; std::memcpy(&v.longValue, base + 4 * n, 4); break;
-    case kLangThreeWordArray: v.type = kLangThreeWords; std::memcpy(v.words, base + 6 * n, 6); break;
-    case kLangBooleanArray: v.type = kLangBoolean; v.boolean = (uint8_t(base[n >> 3]) >> (n & 7)) & 1; break;
-    case kLangSizedArray: {
-      const char* e = base + 2 + int64_t(SizedWidth(a)) * n;
-      v.type = kLangFixedString;
-      v.fixedString[0] = uint8_t(std::min<int>(uint8_t(e[0]), SizedWidth(a) - 1));
-      std::memcpy(v.fixedString + 1, e + 1, v.fixedString[0]);
-      break;
-    }
-    case kLangTextArray: {
-      LangTextElement e;
-      std::memcpy(&e, base + sizeof(LangTextElement) * size_t(n), sizeof e);
-      const int32_t length = e.text ? e.length : 0;
-      if (length <= 255) {
-        v.type = kLangFixedString;
-        v.fixedString[0] = uint8_t(length);
-        if (length > 0) std::memcpy(v.fixedString + 1, *e.text, size_t(length));
-      } else if ((v.handle = NewMemHandle(length)) != nullptr) {
-        v.type = kLangText;
-        v.textLength = int16_t(length);
-        std::memcpy(*v.handle, *e.text, size_t(length));
-      }
-      break;
-    }
-    default: break;
-  }
-  return v;
 }
 
 // The value in the form of a field of the type (a number made integral for integer fields).
@@ -159,25 +92,26 @@ LangValue ForField(const LangValue& v, uint8_t type) {
   int32_t length = 0;
   switch (type) {
     case kFieldAlpha: case kFieldText:
-      if (v.type == kLangFixedString || v.type == kLangText) {
-        if (v.type == kLangFixedString || (LangValueText(v, &text, &length) && length <= 255)) {
-          out.type = kLangFixedString;
-          if (v.type == kLangFixedString) std::memcpy(out.fixedString, v.fixedString, size_t(v.fixedString[0]) + 1);
-          else { out.fixedString[0] = uint8_t(length); std::memcpy(out.fixedString + 1, text, size_t(length)); }
+      if (LangValueText(v, &text, &length)) {
+        if (length <= 255) {
+          out.tag = kLangFixedString;
+          out.fixed.capacity = 255;
+          out.fixed.string[0] = uint8_t(length);
+          if (length > 0) std::memcpy(out.fixed.string + 1, text, size_t(length));
         } else {
-          out = v;
+          out = v;  // shares the text's handle
         }
       }
       break;
-    case kFieldReal: if (LangValueNumber(v, &x)) { out.type = kLangReal; out.real = x; } break;
-    case kFieldDate: if (v.type == kLangThreeWords) out = v; break;
-    case kFieldBoolean: if (LangValueNumber(v, &x)) { out.type = kLangBoolean; out.boolean = x != 0; } break;
-    case kFieldInteger: if (LangValueNumber(v, &x)) { out.type = kLangInteger; out.longValue = int16_t(x); } break;
-    case kFieldLong: if (LangValueNumber(v, &x)) { out.type = kLangLong; out.longValue = int32_t(x); } break;
-    case kFieldTime: if (LangValueNumber(v, &x)) { out.type = kLangLong11; out.longValue = int32_t(x); } break;
+    case kFieldReal: if (LangValueNumber(v, &x)) { out.tag = kLangReal; out.real = x; } break;
+    case kFieldDate: if (v.tag == kLangDate) out = v; break;
+    case kFieldBoolean: if (LangValueNumber(v, &x)) { out.tag = kLangBoolean; out.boolean = x != 0; } break;
+    case kFieldInteger: if (LangValueNumber(v, &x)) { out.tag = kLangInteger; out.integer = int16_t(x); } break;
+    case kFieldLong: if (LangValueNumber(v, &x)) { out.tag = kLangLong; out.longValue = int32_t(x); } break;
+    case kFieldTime: if (LangValueNumber(v, &x)) { out.tag = kLangTime; out.longValue = int32_t(x); } break;
     case kFieldLong8:
-      if (v.type == kLangLong8) out = v;
-      else if (LangValueNumber(v, &x)) { out.type = kLangLong8; out.long8Value = int64_t(x); }
+      if (v.tag == kLangLong8) out = v;
+      else if (LangValueNumber(v, &x)) { out.tag = kLangLong8; out.long8 = int64_t(x); }
       break;
     default: break;
   }
@@ -211,7 +145,7 @@ bool FillFromCurrent(int16_t table, int32_t record, std::vector<ArrayColumn>& co
     LangValue v;
     bool got;
     if (c.field == 0) {
-      v.type = kLangLong;
+      v.tag = kLangLong;
       v.longValue = record;
       got = true;
     } else if (c.table == 0 || c.table == table) {
@@ -254,7 +188,7 @@ bool FastSelectionToArrays(int16_t table, std::vector<ArrayColumn>& columns, int
       for (ArrayColumn& c : columns) {
         LangValue v;
         if (c.field == 0) {
-          v.type = kLangLong;
+          v.tag = kLangLong;
           v.longValue = r;
         } else if (!form.packedFieldValue(table, packed, length, c.field, &v)) {
           all = false;
@@ -323,9 +257,9 @@ int16_t SelectionRangeToArrays(int16_t table, std::vector<ArrayColumn>& columns,
 int16_t ArraysToSelection(int16_t table, std::vector<ArrayColumn>& columns, bool silent) {
   TableSelectionState* s = TableState(table);
   if (!s || columns.empty()) return kEngineTableNotAvailable;
-  const int32_t count = columns[0].array->lastElement;
+  const int32_t count = columns[0].array->array.count;
   for (const ArrayColumn& c : columns) {
-    if (c.array->lastElement == count) continue;
+    if (c.array->array.count == count) continue;
     if (!silent) GetEngineLanguageServices().raiseRuntimeError(kArraysOfDifferentSizes);
     return kArraysOfDifferentSizes;
   }
@@ -351,11 +285,11 @@ int16_t ArraysToSelection(int16_t table, std::vector<ArrayColumn>& columns, bool
     }
     for (const ArrayColumn& c : columns) {
       if (c.field == 0 || (c.table != 0 && c.table != table)) continue;
-      LangValue element = ElementValue(*c.array, i);
-      LangValue value = ForField(element, FieldType(fields, c.field));
-      if (value.type != kLangUndefined) GetRecordFormServices().setFieldValue(fields, s->recordData, c.field, value);
-      if (value.handle != element.handle) DisposeValue(value);
-      DisposeValue(element);
+      // The element and its field form share the array's handles: neither is disposed.
+      LangValue element;
+      GetArrayElement(*c.array, i, -1, false, element);
+      const LangValue value = ForField(element, FieldType(fields, c.field));
+      if (value.tag != kLangUndefined) GetRecordFormServices().setFieldValue(fields, s->recordData, c.field, value);
     }
     s->changed = 1;
     if (PendingEngineError() != 0) break;

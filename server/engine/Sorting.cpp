@@ -67,26 +67,20 @@ void PutKey(uint8_t type, int16_t size, const LangValue& v, uint8_t* key) {
   std::memset(key, 0, size_t(size));
   switch (type) {
     case kFieldAlpha: {
-      const unsigned char* text = v.type == kLangFixedString ? v.fixedString + 1 : nullptr;
-      int32_t n = v.type == kLangFixedString ? v.fixedString[0] : 0;
-      if (v.type == kLangText && v.handle && *v.handle) {
-        text = reinterpret_cast<const unsigned char*>(*v.handle);
-        n = v.textLength;
-      }
+      const uint8_t* text = nullptr;
+      int32_t n = 0;
+      if (!LangValueText(v, &text, &n)) n = 0;
       if (n > size - 1) n = size - 1;
       key[0] = uint8_t(n);
       if (n > 0) std::memcpy(key + 1, text, size_t(n));
       break;
     }
-    case kFieldReal: if (v.type == kLangReal) std::memcpy(key, &v.real, 8); break;
-    case kFieldLong8: if (v.type == kLangLong8) std::memcpy(key, &v.long8Value, 8); break;
-    case kFieldDate: if (v.type == kLangThreeWords) std::memcpy(key, v.words, 6); break;
-    case kFieldLong: case kFieldTime: std::memcpy(key, &v.longValue, 4); break;
-    default: {
-      const int16_t w = int16_t(v.type == kLangBoolean ? v.boolean : v.longValue);
-      std::memcpy(key, &w, 2);
-      break;
-    }
+    case kFieldReal: if (v.tag == kLangReal) StoreValue(key, v.real); break;
+    case kFieldLong8: if (v.tag == kLangLong8) StoreValue(key, v.long8); break;
+    case kFieldDate: if (v.tag == kLangDate) StoreValue(key, v.date); break;
+    case kFieldLong: case kFieldTime: if (v.tag == kLangLong || v.tag == kLangTime) StoreValue(key, v.longValue); break;
+    case kFieldBoolean: if (v.tag == kLangBoolean) StoreValue<int16_t>(key, v.boolean ? 1 : 0); break;
+    default: if (v.tag == kLangInteger) StoreValue(key, v.integer); break;
   }
 }
 

@@ -23,7 +23,7 @@ const uint8_t* Ranks() {
 }
 
 int32_t DateWord(const LangValue& v) {
-  const int32_t day = v.words[0] & 31, month = v.words[1] & 15, year = v.words[2] < 0 ? 0 : v.words[2];
+  const int32_t day = v.date.day & 31, month = v.date.month & 15, year = v.date.year < 0 ? 0 : v.date.year;
   return (year << 9) | (month << 5) | day;
 }
 
@@ -70,44 +70,41 @@ IndexShape IndexShapeFor(uint8_t keyType, int16_t alphaLength, int16_t entries) 
 bool EncodeIndexKey(const IndexShape& shape, const LangValue& v, uint8_t* key) {
   switch (shape.keyType) {
     case kFieldAlpha:
-      if (v.type == kLangFixedString) {
-        PutText(key, shape.keySize, v.fixedString + 1, v.fixedString[0]);
-      } else if (v.type == kLangText) {
-        PutText(key, shape.keySize, v.handle && *v.handle ? reinterpret_cast<const unsigned char*>(*v.handle) : nullptr,
-                v.handle && *v.handle ? v.textLength : 0);
-      } else {
-        return false;
-      }
+    {
+      const uint8_t* text = nullptr;
+      int32_t length = 0;
+      if (!LangValueText(v, &text, &length)) return false;
+      PutText(key, shape.keySize, text, length);
       return true;
+    }
     case kFieldReal:
-      if (v.type != kLangReal) return false;
+      if (v.tag != kLangReal) return false;
       std::memcpy(key, &v.real, 8);
       return true;
     case kFieldDate: {
-      if (v.type != kLangThreeWords) return false;
+      if (v.tag != kLangDate) return false;
       const int32_t word = DateWord(v);
       std::memcpy(key, &word, 4);
       return true;
     }
     case kFieldBoolean: {
-      if (v.type != kLangBoolean) return false;
+      if (v.tag != kLangBoolean) return false;
       const int16_t b = v.boolean ? 1 : 0;
       std::memcpy(key, &b, 2);
       return true;
     }
     case kFieldInteger: {
-      if (v.type != kLangInteger) return false;
-      const int16_t i = int16_t(v.longValue);
-      std::memcpy(key, &i, 2);
+      if (v.tag != kLangInteger) return false;
+      StoreValue(key, v.integer);
       return true;
     }
     case kFieldLong: case kFieldTime:
-      if (v.type != kLangLong && v.type != kLangLong11) return false;
+      if (v.tag != kLangLong && v.tag != kLangTime) return false;
       std::memcpy(key, &v.longValue, 4);
       return true;
     case kFieldLong8:
-      if (v.type != kLangLong8) return false;
-      std::memcpy(key, &v.long8Value, 8);
+      if (v.tag != kLangLong8) return false;
+      StoreValue(key, v.long8);
       return true;
     default:
       return false;

@@ -19,24 +19,46 @@
 
 namespace {
 
+using test_records::Long;
+using test_records::Long8;
+using test_records::Real;
+
 LangValue Text(const std::string& s, uint8_t type = kLangText) {
+  if (type == kLangFixedString) return test_records::Alpha(s);
   LangValue v;
-  v.type = type;
-  if (type == kLangFixedString) {
-    v.fixedString[0] = uint8_t(s.size());
-    std::memcpy(v.fixedString + 1, s.data(), s.size());
-    return v;
-  }
-  v.handle = NewMemHandle(int32_t(s.size()));
-  std::memcpy(*v.handle, s.data(), s.size());
-  v.textLength = int16_t(s.size());
-  v.byteCount = int32_t(s.size());
+  v.tag = type;
+  TbHandle h = NewMemHandle(int32_t(s.size()));
+  std::memcpy(*h, s.data(), s.size());
+  if (type == kLangText) v.text = LangTextPayload{int16_t(s.size() > 32767 ? 32767 : s.size()), h};
+  else v.sized = LangSizedPayload{int32_t(s.size()), h};
   return v;
 }
 
 std::string TextOf(const LangValue& v) {
-  if (v.type == kLangFixedString) return std::string(reinterpret_cast<const char*>(v.fixedString + 1), v.fixedString[0]);
-  return v.handle ? std::string(*v.handle, size_t(TbGetHandleSize(v.handle))) : std::string();
+  if (v.tag == kLangFixedString) return std::string(reinterpret_cast<const char*>(v.fixed.string + 1), v.fixed.string[0]);
+  TbHandle h = v.tag == kLangText ? v.text.handle : v.tag == kLangPicture || v.tag == kLangBlob ? v.sized.handle : nullptr;
+  return h ? std::string(*h, size_t(TbGetHandleSize(h))) : std::string();
+}
+
+// The value as its tag shows it: the characters of texts, the number of the others.
+std::string Shown(const LangValue& v) {
+  switch (v.tag) {
+    case kLangFixedString: case kLangText: case kLangPicture: case kLangBlob: return TextOf(v);
+    case kLangReal: return std::to_string(v.real);
+    case kLangDate: return std::to_string(v.date.day) + "/" + std::to_string(v.date.month) + "/" + std::to_string(v.date.year);
+    case kLangBoolean: return v.boolean ? "true" : "false";
+    case kLangInteger: return std::to_string(v.integer);
+    case kLangLong: case kLangTime: return std::to_string(v.longValue);
+    case kLangLong8: return std::to_string(v.long8);
+    default: return "undefined";
+  }
+}
+
+LangValue Boolean(bool b) {
+  LangValue v;
+  v.tag = kLangBoolean;
+  v.boolean = b ? 1 : 0;
+  return v;
 }
 
 class RecordFormTest : public ::testing::Test {
@@ -63,24 +85,24 @@ class RecordFormTest : public ::testing::Test {
   TbHandle Filled() {
     TbHandle b = NewRecordBuffer(table, true);
     EXPECT_TRUE(SetBufferField(table, b, 1, Text("a longer name", kLangFixedString))) << "cut to 8";
-    EXPECT_TRUE(SetBufferField(table, b, 2, LangValue{.type = kLangReal, .real = -2.75}));
+    EXPECT_TRUE(SetBufferField(table, b, 2, Real(-2.75)));
     LangValue text = Text(std::string(70000, 'x'));
     EXPECT_TRUE(SetBufferField(table, b, 3, text));
     DisposeValue(text);
-    LangValue date{.type = kLangThreeWords};
-    date.words[0] = 29, date.words[1] = 2, date.words[2] = 2024;
-    EXPECT_TRUE(SetBufferField(table, b, 4, date));
-    EXPECT_TRUE(SetBufferField(table, b, 5, LangValue{.type = kLangBoolean, .boolean = 1}));
-    EXPECT_TRUE(SetBufferField(table, b, 6, LangValue{.type = kLangLong8, .long8Value = -(int64_t(1) << 50)}));
+    EXPECT_TRUE(SetBufferField(table, b, 4, test_records::Date(29, 2, 2024)));
+    EXPECT_TRUE(SetBufferField(table, b, 5, Boolean(true)));
+    EXPECT_TRUE(SetBufferField(table, b, 6, Long8(-(int64_t(1) << 50))));
     for (int32_t i = 0; i < 3; ++i) {
       TbHandle s = AddSubrecord(table, b, 7);
-      EXPECT_TRUE(SetBufferField(sub, s, 1, LangValue{.type = kLangLong, .longValue = 10 + i}));
+      EXPECT_TRUE(SetBufferField(sub, s, 1, Long(10 + i)));
       EXPECT_TRUE(SetBufferField(sub, s, 2, Text("sub " + std::to_string(i), kLangFixedString)));
     }
     LangValue blob = Text("\x01\x02\x03", kLangBlob);
     EXPECT_TRUE(SetBufferField(table, b, 8, blob));
     DisposeValue(blob);
-    EXPECT_TRUE(SetBufferField(table, b, 9, LangValue{.type = kLangLong11, .longValue = 3600}));
+    LangValue time = Long(3600);
+    time.tag = kLangTime;
+    EXPECT_TRUE(SetBufferField(table, b, 9, time));
     return b;
   }
   std::vector<uint8_t> Packed(TbHandle b) {
@@ -95,12 +117,12 @@ class RecordFormTest : public ::testing::Test {
     ASSERT_TRUE(GetBufferField(table, b, 2, &v));
     EXPECT_EQ(v.real, -2.75);
     ASSERT_TRUE(GetBufferField(table, b, 3, &v));
-    EXPECT_EQ(TbGetHandleSize(v.handle), 70000) << "a text longer than 32767 characters keeps them all";
+    EXPECT_EQ(TbGetHandleSize(v.text.handle), 70000) << "a text longer than 32767 characters keeps them all";
     DisposeValue(v);
     ASSERT_TRUE(GetBufferField(table, b, 4, &v));
-    EXPECT_EQ(v.words[2], 2024);
+    EXPECT_EQ(v.date.year, 2024);
     ASSERT_TRUE(GetBufferField(table, b, 6, &v));
-    EXPECT_EQ(v.long8Value, -(int64_t(1) << 50));
+    EXPECT_EQ(v.long8, -(int64_t(1) << 50));
     int32_t n = 0;
     for (TbHandle s = FirstSubrecordOf(table, b, 7); s; s = NextSubrecordOf(s), ++n) {
       ASSERT_TRUE(GetBufferField(sub, s, 1, &v));
@@ -134,11 +156,8 @@ TEST_F(RecordFormTest, FieldsReadFromThePackedBytesAreTheBuffersFields) {
     LangValue packed, buffer;
     ASSERT_TRUE(GetPackedField(table, bytes.data(), int32_t(bytes.size()), f, &packed)) << f;
     ASSERT_TRUE(GetBufferField(table, b, f, &buffer)) << f;
-    EXPECT_EQ(packed.type, buffer.type) << f;
-    EXPECT_EQ(packed.real, buffer.real) << f;
-    EXPECT_EQ(packed.longValue, buffer.longValue) << f;
-    EXPECT_EQ(packed.long8Value, buffer.long8Value) << f;
-    EXPECT_EQ(TextOf(packed), TextOf(buffer)) << f;
+    EXPECT_EQ(packed.tag, buffer.tag) << f;
+    EXPECT_EQ(Shown(packed), Shown(buffer)) << f;
     DisposeValue(packed);
     DisposeValue(buffer);
   }
@@ -159,7 +178,7 @@ TEST_F(RecordFormTest, ARecordPackedBeforeAFieldWasAddedReadsItEmpty) {
   ExpectFilled(back);
   LangValue v;
   ASSERT_TRUE(GetBufferField(table, back, 10, &v));
-  EXPECT_EQ(v.type, kLangLong);
+  EXPECT_EQ(v.tag, kLangLong);
   EXPECT_EQ(v.longValue, 0) << "an empty number";
   DisposeRecordBuffer(table, back);
   TbDisposeHandle(wider);
@@ -207,7 +226,7 @@ class RecordFormEngineTest : public EngineFixture {
     EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
     TbHandle d = GetTableDescriptor(1);
     TbHandle b = TableState(1)->recordData;
-    SetBufferField(d, b, 1, LangValue{.type = kLangLong, .longValue = number});
+    SetBufferField(d, b, 1, Long(number));
     SetBufferField(d, b, 2, Text(name, kLangFixedString));
     LangValue text = Text("a text of " + name);
     SetBufferField(d, b, 3, text);

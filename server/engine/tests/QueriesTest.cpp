@@ -17,8 +17,6 @@ namespace {
 
 using namespace test_records;
 
-LangValue Integer(int16_t n) { return LangValue{.type = kLangInteger, .longValue = n}; }
-
 CriterionLine Line(int16_t field, uint8_t op, const LangValue& value, uint8_t conjunction = kConjunctionAnd) {
   CriterionLine line;
   line.field = field;
@@ -45,12 +43,12 @@ bool RowHolds(const TypedRow& r, const CriterionLine& line) {
   switch (line.field) {
     case kNumber: order = Order(r.number, line.value.longValue); break;
     case kPlain: order = Order(r.plain, line.value.longValue); break;
-    case kSmall: order = Order(r.small, line.value.longValue); break;
-    case kBig: order = Order(r.big, line.value.long8Value); break;
+    case kSmall: order = Order(r.small, line.value.integer); break;
+    case kBig: order = Order(r.big, line.value.long8); break;
     case kAmount: order = r.amount < line.value.real ? -1 : r.amount > line.value.real ? 1 : 0; break;
     case kDay: {
       const int64_t a = r.year * 10000 + r.month * 100 + r.day;
-      const int64_t b = line.value.words[2] * 10000 + line.value.words[1] * 100 + line.value.words[0];
+      const int64_t b = line.value.date.year * 10000 + line.value.date.month * 100 + line.value.date.day;
       order = Order(a, b);
       break;
     }
@@ -60,7 +58,7 @@ bool RowHolds(const TypedRow& r, const CriterionLine& line) {
       break;
   }
   if (isText) {
-    const std::string v = Lower(std::string(reinterpret_cast<const char*>(line.value.fixedString + 1), line.value.fixedString[0]));
+    const std::string v = Lower(std::string(reinterpret_cast<const char*>(line.value.fixed.string + 1), line.value.fixed.string[0]));
     if (line.op == kQueryContains) return text.find(v) != std::string::npos;
     if (line.op == kQueryNotContains) return text.find(v) == std::string::npos;
     if (!v.empty() && v.back() == '@' && v.find('@') == v.size() - 1) {
@@ -93,7 +91,7 @@ class QueriesTest : public TypedTableFixture {
       bool result = true;
       for (size_t i = 0; i < lines.size(); ++i) {
         const bool holds = RowHolds(row, lines[i]);
-        const uint8_t c = i == 0 ? kConjunctionAnd : lines[i].conjunction;
+        const uint8_t c = i == 0 ? uint8_t(kConjunctionAnd) : lines[i].conjunction;
         result = c == kConjunctionOr ? result || holds : c == kConjunctionExcept ? result && !holds : result && holds;
       }
       if (result) out.insert(record);

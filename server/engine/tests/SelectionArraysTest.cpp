@@ -11,11 +11,19 @@
 
 namespace {
 
+// An array of the tag without elements.
+LangValue Empty(uint8_t tag) {
+  LangValue v;
+  v.tag = tag;
+  v.array = LangArrayPayload{0, nullptr, 0};
+  return v;
+}
+
 struct Arrays {
-  LangValue numbers{.type = kLangLongArray};
-  LangValue names{.type = kLangTextArray};
-  LangValue amounts{.type = kLangRealArray};
-  LangValue records{.type = kLangLongArray};
+  LangValue numbers = Empty(kLangLongArray);
+  LangValue names = Empty(kLangTextArray);
+  LangValue amounts = Empty(kLangRealArray);
+  LangValue records = Empty(kLangLongArray);
   ~Arrays() {
     for (LangValue* v : {&numbers, &names, &amounts, &records}) DisposeValue(*v);
   }
@@ -23,11 +31,11 @@ struct Arrays {
     return {ArrayColumn{kNumber, 1, &numbers}, ArrayColumn{kName, 1, &names}, ArrayColumn{kAmount, 1, &amounts},
             ArrayColumn{0, 1, &records}};
   }
-  int32_t Number(int32_t n) const { return reinterpret_cast<const int32_t*>(*numbers.handle)[n]; }
-  int32_t Record(int32_t n) const { return reinterpret_cast<const int32_t*>(*records.handle)[n]; }
-  double Amount(int32_t n) const { return reinterpret_cast<const double*>(*amounts.handle)[n]; }
+  int32_t Number(int32_t n) const { return reinterpret_cast<const int32_t*>(*numbers.array.handle)[n]; }
+  int32_t Record(int32_t n) const { return reinterpret_cast<const int32_t*>(*records.array.handle)[n]; }
+  double Amount(int32_t n) const { return reinterpret_cast<const double*>(*amounts.array.handle)[n]; }
   std::string Name(int32_t n) const {
-    const LangTextElement e = reinterpret_cast<const LangTextElement*>(*names.handle)[n];
+    const LangTextElement e = reinterpret_cast<const LangTextElement*>(*names.array.handle)[n];
     return e.text ? std::string(*e.text, size_t(e.length)) : std::string();
   }
 };
@@ -35,7 +43,7 @@ struct Arrays {
 class SelectionArraysTest : public TypedTableFixture {
  protected:
   void ExpectRange(Arrays& a, int32_t first, int32_t last) {
-    ASSERT_EQ(a.numbers.lastElement, last - first + 1);
+    ASSERT_EQ(a.numbers.array.count, last - first + 1);
     for (int32_t p = first; p <= last; ++p) {
       const int32_t record = SelectionGetRecord(p, 1);
       const int32_t n = p - first + 1;
@@ -79,7 +87,7 @@ TEST_F(SelectionArraysTest, RangesAreCutToTheSelection) {
     Arrays a;
     std::vector<ArrayColumn> columns = a.Columns();
     ASSERT_EQ(SelectionRangeToArrays(1, columns, c.first, c.last, true), 0);
-    EXPECT_EQ(a.numbers.lastElement, c.elements) << c.first << " to " << c.last;
+    EXPECT_EQ(a.numbers.array.count, c.elements) << c.first << " to " << c.last;
   }
 }
 
@@ -93,16 +101,16 @@ TEST_F(SelectionArraysTest, LongerArraysCreateRecordsAndLockedOnesAreSkipped) {
   SelectAllRecords(1);
   Arrays a;
   std::vector<ArrayColumn> columns{ArrayColumn{kNumber, 1, &a.numbers}, ArrayColumn{kName, 1, &a.names}};
-  a.numbers.lastElement = 8;
-  a.numbers.handle = NewMemHandle(9 * 4);
-  a.names.lastElement = 8;
-  a.names.handle = NewMemHandle(int32_t(9 * sizeof(LangTextElement)));
-  std::memset(*a.names.handle, 0, 9 * sizeof(LangTextElement));
+  a.numbers.array.count = 8;
+  a.numbers.array.handle = NewMemHandle(9 * 4);
+  a.names.array.count = 8;
+  a.names.array.handle = NewMemHandle(int32_t(9 * sizeof(LangTextElement)));
+  std::memset(*a.names.array.handle, 0, 9 * sizeof(LangTextElement));
   for (int32_t n = 1; n <= 8; ++n) {
-    reinterpret_cast<int32_t*>(*a.numbers.handle)[n] = 1000 + n;
+    reinterpret_cast<int32_t*>(*a.numbers.array.handle)[n] = 1000 + n;
     TbHandle text = NewMemHandle(4);
     std::memcpy(*text, "name", 4);
-    reinterpret_cast<LangTextElement*>(*a.names.handle)[n] = LangTextElement{4, text};
+    reinterpret_cast<LangTextElement*>(*a.names.array.handle)[n] = LangTextElement{4, text};
   }
   ASSERT_EQ(ArraysToSelection(1, columns, false), 0);
   EXPECT_EQ(TableState(1)->selectionCount, 8) << "three records created and added";
@@ -116,8 +124,8 @@ TEST_F(SelectionArraysTest, LongerArraysCreateRecordsAndLockedOnesAreSkipped) {
     else EXPECT_EQ(number.longValue, 1001 + p) << "position " << p;
   }
   Arrays shorter;
-  shorter.numbers.lastElement = 2;
-  shorter.numbers.handle = NewMemHandle(12);
+  shorter.numbers.array.count = 2;
+  shorter.numbers.array.handle = NewMemHandle(12);
   std::vector<ArrayColumn> unequal{ArrayColumn{kNumber, 1, &shorter.numbers}, ArrayColumn{kName, 1, &a.names}};
   EXPECT_EQ(ArraysToSelection(1, unequal, true), kArraysOfDifferentSizes);
   SetCurrentProcessForContext(7);
@@ -138,10 +146,10 @@ TEST_F(SelectionArraysTest, RecordsMadeForElementsTakeFreeNumbersAndKeepUniqueVa
   SetCurrentProcessForContext(0);
   SelectionSetCount(1, 0);
   Arrays a;
-  a.numbers.lastElement = 3;
-  a.numbers.handle = NewMemHandle(4 * 4);
+  a.numbers.array.count = 3;
+  a.numbers.array.handle = NewMemHandle(4 * 4);
   const int32_t values[4] = {0, 9001, 9002, 9001};
-  std::memcpy(*a.numbers.handle, values, sizeof values);
+  std::memcpy(*a.numbers.array.handle, values, sizeof values);
   std::vector<ArrayColumn> columns{ArrayColumn{kNumber, 1, &a.numbers}};
   EXPECT_EQ(ArraysToSelection(1, columns, true), kEngineDuplicateUniqueValue) << "the third element repeats the first";
   std::vector<int32_t> made;

@@ -46,7 +46,9 @@ class TestIndex {
       }
       std::set<int32_t> found;
     };
-    const LangValue value{.type = kLangLong, .longValue = key};
+    LangValue value;
+    value.tag = kLangLong;
+    value.longValue = key;
     IndexKeyRange range;
     range.low = range.high = &value;
     Collect collect;

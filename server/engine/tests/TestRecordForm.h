@@ -53,38 +53,39 @@ inline bool Read(TbHandle d, const uint8_t* bytes, int32_t length, int16_t f, La
   int16_t word = 0;
   switch (FieldType(d, f)) {
     case kFieldAlpha:
-      v->type = kLangFixedString;
-      std::memcpy(v->fixedString, p, size_t(p[0] < FieldSize(d, f) ? p[0] + 1 : FieldSize(d, f)));
-      v->fixedString[0] = uint8_t(p[0] < FieldSize(d, f) ? p[0] : FieldSize(d, f) - 1);
+      v->tag = kLangFixedString;
+      v->fixed.capacity = 255;
+      std::memcpy(v->fixed.string, p, size_t(p[0] < FieldSize(d, f) ? p[0] + 1 : FieldSize(d, f)));
+      v->fixed.string[0] = uint8_t(p[0] < FieldSize(d, f) ? p[0] : FieldSize(d, f) - 1);
       return true;
-    case kFieldReal: v->type = kLangReal; std::memcpy(&v->real, p, 8); return true;
-    case kFieldDate: v->type = kLangThreeWords; std::memcpy(v->words, p, 6); return true;
-    case kFieldBoolean: v->type = kLangBoolean; std::memcpy(&word, p, 2); v->boolean = word != 0; return true;
-    case kFieldInteger: v->type = kLangInteger; std::memcpy(&word, p, 2); v->longValue = word; return true;
-    case kFieldLong: v->type = kLangLong; std::memcpy(&v->longValue, p, 4); return true;
-    case kFieldTime: v->type = kLangLong11; std::memcpy(&v->longValue, p, 4); return true;
-    case kFieldLong8: v->type = kLangLong8; std::memcpy(&v->long8Value, p, 8); return true;
+    case kFieldReal: v->tag = kLangReal; std::memcpy(&v->real, p, 8); return true;
+    case kFieldDate: v->tag = kLangDate; std::memcpy(&v->date, p, 6); return true;
+    case kFieldBoolean: v->tag = kLangBoolean; std::memcpy(&word, p, 2); v->boolean = word != 0; return true;
+    case kFieldInteger: v->tag = kLangInteger; std::memcpy(&v->integer, p, 2); return true;
+    case kFieldLong: v->tag = kLangLong; std::memcpy(&v->longValue, p, 4); return true;
+    case kFieldTime: v->tag = kLangTime; std::memcpy(&v->longValue, p, 4); return true;
+    case kFieldLong8: v->tag = kLangLong8; std::memcpy(&v->long8, p, 8); return true;
     default: return false;
   }
 }
 
 inline bool Write(TbHandle d, uint8_t* bytes, int16_t f, const LangValue& v) {
   uint8_t* p = bytes + FieldWord(d, f, kOffsetWord);
-  const int16_t word = int16_t(v.type == kLangBoolean ? v.boolean : v.longValue);
+  const int16_t word = int16_t(v.tag == kLangBoolean ? v.boolean : v.tag == kLangInteger ? v.integer : v.longValue);
   switch (FieldType(d, f)) {
     case kFieldAlpha: {
-      if (v.type != kLangFixedString) return false;
-      const int32_t n = v.fixedString[0] < FieldSize(d, f) - 1 ? v.fixedString[0] : FieldSize(d, f) - 1;
+      if (v.tag != kLangFixedString) return false;
+      const int32_t n = v.fixed.string[0] < FieldSize(d, f) - 1 ? v.fixed.string[0] : FieldSize(d, f) - 1;
       std::memset(p, 0, size_t(FieldSize(d, f)));
       p[0] = uint8_t(n);
-      std::memcpy(p + 1, v.fixedString + 1, size_t(n));
+      std::memcpy(p + 1, v.fixed.string + 1, size_t(n));
       return true;
     }
     case kFieldReal: std::memcpy(p, &v.real, 8); return true;
-    case kFieldDate: std::memcpy(p, v.words, 6); return true;
+    case kFieldDate: std::memcpy(p, &v.date, 6); return true;
     case kFieldBoolean: case kFieldInteger: std::memcpy(p, &word, 2); return true;
     case kFieldLong: case kFieldTime: std::memcpy(p, &v.longValue, 4); return true;
-    case kFieldLong8: std::memcpy(p, &v.long8Value, 8); return true;
+    case kFieldLong8: std::memcpy(p, &v.long8, 8); return true;
     default: return false;
   }
 }
@@ -125,20 +126,42 @@ inline std::vector<uint8_t> Make(int16_t table, const std::vector<LangValue>& va
   return bytes;
 }
 
-inline LangValue Long(int32_t n) { return LangValue{.type = kLangLong, .longValue = n}; }
-inline LangValue Long8(int64_t n) { return LangValue{.type = kLangLong8, .long8Value = n}; }
-inline LangValue Real(double x) { return LangValue{.type = kLangReal, .real = x}; }
+inline LangValue Long(int32_t n) {
+  LangValue v;
+  v.tag = kLangLong;
+  v.longValue = n;
+  return v;
+}
+inline LangValue Integer(int16_t n) {
+  LangValue v;
+  v.tag = kLangInteger;
+  v.integer = n;
+  return v;
+}
+inline LangValue Long8(int64_t n) {
+  LangValue v;
+  v.tag = kLangLong8;
+  v.long8 = n;
+  return v;
+}
+inline LangValue Real(double x) {
+  LangValue v;
+  v.tag = kLangReal;
+  v.real = x;
+  return v;
+}
 inline LangValue Alpha(const std::string& text) {
-  LangValue v{.type = kLangFixedString};
-  v.fixedString[0] = uint8_t(text.size());
-  std::memcpy(v.fixedString + 1, text.data(), text.size());
+  LangValue v;
+  v.tag = kLangFixedString;
+  v.fixed.capacity = 255;
+  v.fixed.string[0] = uint8_t(text.size());
+  std::memcpy(v.fixed.string + 1, text.data(), text.size());
   return v;
 }
 inline LangValue Date(int16_t day, int16_t month, int16_t year) {
-  LangValue v{.type = kLangThreeWords};
-  v.words[0] = day;
-  v.words[1] = month;
-  v.words[2] = year;
+  LangValue v;
+  v.tag = kLangDate;
+  v.date = LangDatePayload{day, month, year};
   return v;
 }
 

@@ -79,7 +79,7 @@ class TypedTableFixture : public EngineFixture {
   static std::vector<uint8_t> RowBytes(const TypedRow& r) {
     using namespace test_records;
     return Make(1, {Long(r.number), Real(r.amount), Alpha(r.name), Date(r.day, r.month, r.year), Long8(r.big),
-                    Long(r.plain), Alpha(r.code), LangValue{.type = kLangInteger, .longValue = r.small}});
+                    Long(r.plain), Alpha(r.code), Integer(r.small)});
   }
 
   int32_t Add(const TypedRow& r) {
