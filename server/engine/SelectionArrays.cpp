@@ -209,6 +209,32 @@ bool FastSelectionToArrays(int16_t table, std::vector<ArrayColumn>& columns, int
   return true;
 }
 
+// The fields of the table's current record take element i of their arrays, in their types.
+void FillFromElements(int16_t table, const std::vector<ArrayColumn>& columns, int32_t i) {
+  TableSelectionState* s = TableState(table);
+  TbHandle fields = FieldsOf(table);
+  for (const ArrayColumn& c : columns) {
+    if (c.field == 0 || (c.table != 0 && c.table != table)) continue;
+    // The element and its field form share the array's handles: neither is disposed.
+    LangValue element;
+    GetArrayElement(*c.array, i, -1, false, element);
+    const LangValue value = ForField(element, FieldType(fields, c.field));
+    if (value.tag != kLangUndefined) GetRecordFormServices().setFieldValue(fields, s->recordData, c.field, value);
+  }
+  s->changed = 1;
+}
+
+// The record of element i beyond the selection, saved as every new record is (its number taken as
+// creations take it, its keys entered and its unique fields checked): its number, or -1 with the
+// error in *err.
+int32_t WriteArrayRecord(int16_t table, const std::vector<ArrayColumn>& columns, int32_t i, int16_t* err) {
+  EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
+  FillFromElements(table, columns, i);
+  if (PendingEngineError() != 0) return -1;
+  *err = SaveNewRecord(table, -1);
+  return *err == 0 ? TableState(table)->currentRecord : -1;
+}
+
 }  // namespace
 
 bool CanUseFastArrayPath(int16_t table, const std::vector<ArrayColumn>& columns) {
@@ -269,32 +295,30 @@ int16_t ArraysToSelection(int16_t table, std::vector<ArrayColumn>& columns, bool
     Refused(silent, kPlaceArraysWrite);
     return kEngineTableNotAvailable;
   }
-  // The records of the selection, then new ones, element by element.
-  const int32_t selected = s->selectionCount;
+  return WriteArraysToRecords(table, columns, count);
+}
+
+int16_t WriteArraysToRecords(int16_t table, const std::vector<ArrayColumn>& columns, int32_t count) {
+  const int32_t selected = TableState(table)->selectionCount;
   std::vector<int32_t> locked, created;
-  TbHandle fields = FieldsOf(table);
   int16_t err = 0;
   for (int32_t i = 1; i <= count && !CurrentEngineProcess().interrupted; ++i) {
-    const bool existing = i - 1 < selected;
-    const int32_t record = existing ? SelectionGetRecord(i - 1, table) : kNewRecordNumber;
-    EngineLoadCurrentRecord(record, table, false, false);
-    s = TableState(table);
-    if (existing && (s->readOnly || !s->loaded)) {
-      if (s->readOnly && record < kTransactionRecordBase) locked.push_back(record);
-      continue;
+    if (i - 1 >= selected) {
+      const int32_t made = WriteArrayRecord(table, columns, i, &err);
+      if (made < 0 && PendingEngineError() != 0) break;
+      if (made >= 0) created.push_back(made);
+    } else {
+      const int32_t record = SelectionGetRecord(i - 1, table);
+      EngineLoadCurrentRecord(record, table, false, false);
+      const TableSelectionState* s = TableState(table);
+      if (s->readOnly || !s->loaded) {
+        if (s->readOnly && record < kTransactionRecordBase) locked.push_back(record);
+        continue;
+      }
+      FillFromElements(table, columns, i);
+      if (PendingEngineError() != 0) break;
+      err = SaveExistingRecord(table);
     }
-    for (const ArrayColumn& c : columns) {
-      if (c.field == 0 || (c.table != 0 && c.table != table)) continue;
-      // The element and its field form share the array's handles: neither is disposed.
-      LangValue element;
-      GetArrayElement(*c.array, i, -1, false, element);
-      const LangValue value = ForField(element, FieldType(fields, c.field));
-      if (value.tag != kLangUndefined) GetRecordFormServices().setFieldValue(fields, s->recordData, c.field, value);
-    }
-    s->changed = 1;
-    if (PendingEngineError() != 0) break;
-    err = existing ? SaveExistingRecord(table) : SaveNewRecord(table, -1);
-    if (err == 0 && !existing) created.push_back(TableState(table)->currentRecord);
     if (i % kYieldEvery == 0) YieldBetweenRecords();
   }
   ReleaseCurrentRecord(table);

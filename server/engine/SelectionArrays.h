@@ -33,3 +33,7 @@ int16_t SelectionRangeToArrays(int16_t table, std::vector<ArrayColumn>& columns,
 bool CanUseFastArrayPath(int16_t table, const std::vector<ArrayColumn>& columns);
 // 0, -9991, 52 (the arrays differ in size) or the record errors.
 int16_t ArraysToSelection(int16_t table, std::vector<ArrayColumn>& columns, bool silent);
+// Element i goes to the record at position i - 1 of the selection (skipped into "LockedSet" when
+// another process holds it) or, beyond the selection, to a new record appended to the selection.
+// 0 or the last record error.
+int16_t WriteArraysToRecords(int16_t table, const std::vector<ArrayColumn>& columns, int32_t count);

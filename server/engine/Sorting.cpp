@@ -109,6 +109,7 @@ class SortDescriptor {
   bool LoadKeys(bool storedOnly);
   bool Sort();
   const std::vector<int32_t> SortedRecords() const;
+  int16_t Table() const { return fTable; }
   const uint8_t* Key(int32_t i, size_t column) const { return Entry(i) + fColumns[column].offset; }
   int16_t KeySizeOf(size_t column) const { return fColumns[column].size; }
 
@@ -120,7 +121,7 @@ class SortDescriptor {
   int Compare(const uint8_t* a, const uint8_t* b);
   void ColumnKey(size_t c, const LangValue& v, uint8_t* entry);
   void KeysFromCurrent(int32_t i);
-  bool QuickSort(int32_t lo, int32_t hi);
+  bool QuickSortByCriteria(int32_t lo, int32_t hi);
   void Swap(int32_t i, int32_t j);
   void ShortSort(int32_t lo, int32_t hi);
   bool StackLeft();
@@ -303,7 +304,7 @@ void SortDescriptor::Swap(int32_t i, int32_t j) {
 
 // The pivot is copied out, so that the two scans can stop at it; a part is finished before the
 // other is begun, so one pivot buffer serves every level.
-bool SortDescriptor::QuickSort(int32_t lo, int32_t hi) {
+bool SortDescriptor::QuickSortByCriteria(int32_t lo, int32_t hi) {
   const bool texts = fTyped && fColumns[0].type == kFieldAlpha;
   while (hi - lo > kShortRun) {
     if ((!fTyped || hi - lo > (texts ? kCheckedTextSpan : kCheckedSpan)) && !StackLeft()) return false;
@@ -324,10 +325,10 @@ bool SortDescriptor::QuickSort(int32_t lo, int32_t hi) {
       }
     }
     if (j - lo < hi - i) {
-      if (!QuickSort(lo, j)) return false;
+      if (!QuickSortByCriteria(lo, j)) return false;
       lo = i;
     } else {
-      if (!QuickSort(i, hi)) return false;
+      if (!QuickSortByCriteria(i, hi)) return false;
       hi = j;
     }
   }
@@ -337,7 +338,7 @@ bool SortDescriptor::QuickSort(int32_t lo, int32_t hi) {
 
 bool SortDescriptor::Sort() {
   if (Count() < 2) return true;
-  const bool done = QuickSort(0, Count() - 1);
+  const bool done = QuickSortByCriteria(0, Count() - 1);
   // One field sorts ascending; a descending one is the reverse (equal keys by descending number).
   if (done && fTyped && !fColumns[0].criterion->ascending)
     for (int32_t i = 0, j = Count() - 1; i < j; ++i, --j) Swap(i, j);
@@ -362,6 +363,22 @@ std::vector<SortCriterion> StoredCriteria(const TableSelectionState* s) {
 void InstallSorted(int16_t table, const std::vector<int32_t>& records) {
   const unsigned char none[1] = {0};
   ArrayToSelection(table, none, 0, int32_t(records.size()), records.data());
+}
+
+// The sort proper: the current record unloaded, every key loaded (with checkOnly only from the
+// stored records), the entries sorted and the selection rebuilt in their order, under the progress
+// gauge; false when interrupted or, with checkOnly, when some key could not be read.
+bool SortSelectionByDescriptor(SortDescriptor& d, bool checkOnly) {
+  const int16_t table = d.Table();
+  if (!d.Valid() || !TableState(table)) return false;
+  ReleaseCurrentRecord(table);
+  GetEngineMessageServices().progressOpen(kProgressSort);
+  TableState(table)->resizing = 1;
+  const bool sorted = d.LoadKeys(checkOnly) && d.Sort();
+  InstallSorted(table, d.SortedRecords());
+  TableState(table)->resizing = 0;
+  GetEngineMessageServices().progressClose();
+  return sorted;
 }
 
 }  // namespace
@@ -408,15 +425,9 @@ bool EngineSortSelection(int16_t table, bool checkOnly, bool reportOnly) {
     const bool byIndex = criteria.size() == 1 && c.isField && (c.table == 0 || c.table == table) && large &&
                          IndexSortSelection(table, c.field, c.ascending != 0);
     if (!byIndex) {
-      ReleaseCurrentRecord(table);
-      GetEngineMessageServices().progressOpen(kProgressSort);
-      s->resizing = 1;
       SortDescriptor d(table, criteria);
-      sorted = d.Valid() && (!checkOnly || d.LoadKeys(true)) && (checkOnly || d.LoadKeys(false)) && d.Sort();
-      if (d.Valid()) InstallSorted(table, d.SortedRecords());
+      sorted = SortSelectionByDescriptor(d, checkOnly);
       s = TableState(table);
-      s->resizing = 0;
-      GetEngineMessageServices().progressClose();
     }
   }
   s->sortUsed = 1;
@@ -427,8 +438,7 @@ bool EngineSortSelection(int16_t table, bool checkOnly, bool reportOnly) {
 bool SortKeysForIndex(int16_t table, int16_t field, std::vector<uint8_t>* keys, int16_t* keySize) {
   const std::vector<SortCriterion> criteria{SortCriterion{1, 1, field, table, nullptr}};
   SortDescriptor d(table, criteria);
-  if (!d.Valid() || !d.LoadKeys(true) || !d.Sort()) return false;
-  InstallSorted(table, d.SortedRecords());
+  if (!SortSelectionByDescriptor(d, true)) return false;
   *keySize = d.KeySizeOf(0);
   keys->resize(size_t(d.Count()) * size_t(*keySize));
   for (int32_t i = 0; i < d.Count(); ++i)
