@@ -1,6 +1,9 @@
 // A selection's field values into arrays and arrays back into the records: the range rules, the
 // direct reading and the general path giving the same elements, arrays longer than the selection
 // creating records, locked records skipped into "LockedSet", arrays of unequal sizes refused.
+#include "language/core/ArrayElements.h"
+#include "language/core/ArrayLayouts.h"
+#include "language/core/ArrayValues.h"
 #include "server/engine/QueryCriteria.h"
 #include "server/engine/SelectionArrays.h"
 #include "server/engine/Selections.h"
@@ -8,6 +11,7 @@
 #include "server/engine/Transactions.h"
 #include "server/engine/tests/TypedTableFixture.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/RawValues.h"
 
 namespace {
 
@@ -161,6 +165,87 @@ TEST_F(SelectionArraysTest, RecordsMadeForElementsTakeFreeNumbersAndKeepUniqueVa
   SetCurrentProcessForContext(6);
   ReleaseReservedRecord(1, reserved);
   SetCurrentProcessForContext(0);
+}
+
+// Arrays of every kind the fields fill, in the language's layouts: 16-bit integers, Booleans (bits
+// in 16-bit words), dates, fixed-width strings cut to their width, 64-bit integers and times.
+struct KindArrays {
+  LangValue small = Empty(kLangIntegerArray);
+  LangValue set = Empty(kLangBooleanArray);
+  LangValue day = Empty(kLangDateArray);
+  LangValue name;
+  LangValue big = Empty(kLangLong8Array);
+  LangValue plain = Empty(kLangTimeArray);
+  KindArrays() { DeclareArray(name, kLangStringArray, 0, true, 3, true); }
+  ~KindArrays() {
+    for (LangValue* v : {&small, &set, &day, &name, &big, &plain}) DisposeValue(*v);
+  }
+  std::vector<ArrayColumn> Columns() {
+    return {ArrayColumn{kSmall, 1, &small}, ArrayColumn{kSmall, 1, &set}, ArrayColumn{kDay, 1, &day},
+            ArrayColumn{kName, 1, &name}, ArrayColumn{kPlain, 1, &plain}};
+  }
+};
+
+LangValue Element(const LangValue& array, int32_t n) {
+  LangValue v;
+  GetArrayElement(array, n, -1, false, v);
+  return v;
+}
+
+TEST_F(SelectionArraysTest, EveryArrayKindTakesItsFieldAndGivesItBack) {
+  AddRows(70, 45);
+  SelectAllRecords(1);
+  const int32_t count = TableState(1)->selectionCount;
+  for (bool transaction : {false, true}) {
+    if (transaction) EngineStartTransaction(false);
+    KindArrays a;
+    std::vector<ArrayColumn> columns = a.Columns();
+    EXPECT_EQ(CanUseFastArrayPath(1, columns), !transaction);
+    ASSERT_EQ(SelectionRangeToArrays(1, columns, 0, count - 1, false), 0);
+    // A 64-bit field is read with its record current.
+    std::vector<ArrayColumn> big{ArrayColumn{kBig, 1, &a.big}};
+    EXPECT_FALSE(CanUseFastArrayPath(1, big));
+    ASSERT_EQ(SelectionRangeToArrays(1, big, 0, count - 1, false), 0);
+    const int32_t width = ArrayElementSize(a.name);
+    for (int32_t n = 1; n <= count; ++n) {
+      const TypedRow& r = rows[SelectionGetRecord(n - 1, 1)];
+      const std::string when = (transaction ? "in a transaction, element " : "element ") + std::to_string(n);
+      EXPECT_EQ(Element(a.small, n).longValue, r.small) << when;
+      EXPECT_EQ(GetBooleanElement(a.set, n), r.small != 0) << when;
+      const LangValue day = Element(a.day, n);
+      EXPECT_EQ(day.date.day, r.day) << when;
+      EXPECT_EQ(day.date.month, r.month) << when;
+      EXPECT_EQ(day.date.year, r.year) << when;
+      const LangValue name = Element(a.name, n);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(name.fixed.string + 1), name.fixed.string[0]),
+                r.name.substr(0, size_t(width - 1))) << when;
+      EXPECT_EQ(Element(a.big, n).long8, r.big) << when;
+      EXPECT_EQ(Element(a.plain, n).longValue, r.plain) << when;
+    }
+    if (transaction) EngineCancelTransaction();
+  }
+  // The integers and dates back into the records, each integer one more, each date a year later.
+  KindArrays a;
+  std::vector<ArrayColumn> columns = a.Columns();
+  ASSERT_EQ(SelectionRangeToArrays(1, columns, 0, count - 1, false), 0);
+  for (int32_t n = 1; n <= count; ++n) {
+    char* small = ArrayElementAddress(a.small, n);
+    StoreValue<int16_t>(small, int16_t(LoadValue<int16_t>(small) + 1));
+    char* day = ArrayElementAddress(a.day, n);
+    LangDatePayload date = LoadValue<LangDatePayload>(day);
+    ++date.year;
+    StoreValue(day, date);
+  }
+  std::vector<ArrayColumn> back{ArrayColumn{kSmall, 1, &a.small}, ArrayColumn{kDay, 1, &a.day}};
+  ASSERT_EQ(ArraysToSelection(1, back, false), 0);
+  for (int32_t p = 0; p < count; ++p) {
+    const int32_t record = SelectionGetRecord(p, 1);
+    LangValue small, day;
+    ASSERT_TRUE(RecordFieldValue(1, record, kSmall, &small));
+    ASSERT_TRUE(RecordFieldValue(1, record, kDay, &day));
+    EXPECT_EQ(small.integer, rows[record].small + 1) << "record " << record;
+    EXPECT_EQ(day.date.year, rows[record].year + 1) << "record " << record;
+  }
 }
 
 }  // namespace
