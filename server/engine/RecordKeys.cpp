@@ -151,8 +151,8 @@ int32_t FindRecordByKey(const LangValue& value, int16_t field, int16_t table) {
   if (!fields || field < 1 || field > DescriptorFieldCount(fields)) return -1;
   const uint8_t type = FieldType(fields, field);
   // The value's tag is the field's type, texts standing for alphanumeric fields.
-  const bool matches = type == kFieldAlpha ? value.tag == kLangText || value.tag == kLangFixedString
-                                           : value.tag == type;
+  const bool text = value.tag == kLangText || value.tag == kLangFixedString || value.tag == kLangShortString;
+  const bool matches = type == kFieldAlpha ? text : value.tag == type;
   const int16_t i = UsableFieldIndex(fields, field);
   return matches && i > 0 ? IndexFindFirstRecord(i, value) : -1;
 }

@@ -96,6 +96,11 @@ bool LangValueNumber(const LangValue& v, double* x) {
 }
 
 bool LangValueText(const LangValue& v, const uint8_t** text, int32_t* length) {
+  if (v.tag == kLangShortString) {
+    *text = v.string + 1;
+    *length = v.string[0];
+    return true;
+  }
   if (v.tag == kLangFixedString) {
     *text = v.fixed.string + 1;
     *length = v.fixed.string[0];
