@@ -4,8 +4,10 @@
 #include <map>
 
 #include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/RecordForm.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/WireOrder.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ProcessTable.h"
 
@@ -75,6 +77,13 @@ T Wire(T value) {
   return Reversed() ? ReverseBytes(value) : value;
 }
 
+// A packed record between our order and the server's, by the table's field types.
+std::vector<uint8_t> InOtherOrder(int16_t table, std::vector<uint8_t> packed) {
+  if (Reversed() && !packed.empty())
+    if (TbHandle d = GetTableDescriptor(table)) SwapPackedRecord(d, packed.data(), int32_t(packed.size()));
+  return packed;
+}
+
 void DropPages(ClientTableState& s) { s.pages.clear(); }
 
 void Forget(ClientTableState& s) {
@@ -120,7 +129,7 @@ bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly)
   s->currentRecord = Number<int32_t>(a.data, 0);
   s->modificationStamp = Number<int32_t>(a.data, 4);
   s->lockedElsewhere = readOnly || Number<int16_t>(a.data, 8) != 0;
-  s->record.assign(a.data.begin() + kLoadReplyHead, a.data.end());
+  s->record = InOtherOrder(table, std::vector<uint8_t>(a.data.begin() + kLoadReplyHead, a.data.end()));
   s->loaded = true;
   s->modified = false;
   return true;
@@ -146,13 +155,13 @@ int16_t ClientSaveCurrentRecord(int16_t table) {
   if (!s || !s->loaded) return kBadRequestData;
   if (s->currentRecord == kNewRecordMark) {
     Fields f;
-    f.Put(Wire<int16_t>(table)).Bytes(s->record);
+    f.Put(Wire<int16_t>(table)).Bytes(InOtherOrder(table, s->record));
     const Answer a = Ask(kRequestSaveNewRecord, f, 0, 0);
     if (a.error != 0) return a.error;
     s->currentRecord = Number<int32_t>(a.data, 0);
   } else {
     Fields f;
-    f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(s->currentRecord)).Bytes(s->record);
+    f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(s->currentRecord)).Bytes(InOtherOrder(table, s->record));
     const Answer a = Ask(kRequestSaveRecord, f, 0, 0);
     if (a.error != 0) return a.error;
   }

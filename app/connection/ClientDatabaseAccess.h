@@ -2,7 +2,7 @@
 // Each process keeps per table its current record (number, contents, locked elsewhere, modified,
 // change counter), its selection's size and position and the pages of 64 record numbers it fetched;
 // every change goes to the server through the process's connection, and the error the server
-// answered is left in LastRequestError.
+// answered is left in LastRequestError. Records travel packed, in the server's byte order.
 #pragma once
 
 #include <cstdint>

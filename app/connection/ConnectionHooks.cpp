@@ -2,6 +2,7 @@
 
 #include "app/connection/ClientRecordHooks.h"
 #include "app/connection/NetworkComponents.h"
+#include "app/connection/RecordFormCodec.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/TcpComponent.h"
 #include "toolbox/system/NetworkServices.h"
@@ -19,4 +20,5 @@ void InstallConnectionHooks() {
   SetServerRequestSender(ClientSendServerRequest);
   InstallClientRecordHooks();
   InstallNetworkServices(NetworkComponentServices());
+  InstallRecordFormServices(RecordFormCodec());
 }

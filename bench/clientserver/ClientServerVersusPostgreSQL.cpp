@@ -64,18 +64,23 @@ uint16_t FreePort() {
   return ntohs(at.sin_port);
 }
 
-// The record's packed contents: a long, a real, a 20-character text, a date.
+// The record's packed contents, as the record form packs them: the version and field count, the
+// fixed part (a long, a real of 10 bytes, the alphanumeric field's length, a date), then the
+// alphanumeric field's 20 characters.
 std::vector<uint8_t> Contents(int32_t i) {
-  std::vector<uint8_t> b(2 + 2 + 4 + 8 + 21 + 6, 0);
+  std::vector<uint8_t> b(4 + 4 + 10 + 2 + 6 + 20, 0);
   const int16_t head[2] = {1, 4};
   const double real = i * 1.25 + 0.5;
+  const int16_t length = 20;
+  const int16_t date[3] = {int16_t(1 + i % 28), int16_t(1 + i % 12), int16_t(1990 + i % 30)};
   std::memcpy(b.data(), head, 4);
   std::memcpy(b.data() + 4, &i, 4);
   std::memcpy(b.data() + 8, &real, 8);
-  b[16] = 20;
-  std::snprintf(reinterpret_cast<char*>(b.data() + 17), 21, "name %015d", i);
-  const int16_t date[3] = {int16_t(1990 + i % 30), int16_t(1 + i % 12), int16_t(1 + i % 28)};
-  std::memcpy(b.data() + 37, date, 6);
+  std::memcpy(b.data() + 18, &length, 2);
+  std::memcpy(b.data() + 20, date, 6);
+  char text[21];
+  std::snprintf(text, sizeof text, "name %015d", i);
+  std::memcpy(b.data() + 26, text, 20);
   return b;
 }
 
@@ -129,7 +134,11 @@ pid_t StartServer(const std::string& folder, uint16_t port) {
   if (pid == 0) {
     signal(SIGTERM, [](int) { gStop = 1; });
     SetStructureCounts({4});
-    SetTableDescriptor(1, NewTableDescriptor(1, 4));
+    TbHandle fields = NewTableDescriptor(1, 4);
+    const uint8_t types[4] = {kFieldLong, kFieldReal, kFieldAlpha, kFieldDate};
+    for (int16_t f = 1; f <= 4; ++f) SetFieldType(fields, f, types[f - 1]);
+    SetFieldWord(fields, 3, kFieldEntryAlphaLength, 20);
+    SetTableDescriptor(1, fields);
     TbFileSpec spec{};
     TbPathToFileSpec((folder + "/Bench.Q9D").c_str(), &spec);
     if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);

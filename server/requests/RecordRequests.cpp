@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "toolbox/system/ClientServerProtocol.h"
-#include "platform/porting/TbMemory.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineSecurityServices.h"
 #include "server/engine/RecordDeletion.h"
+#include "server/engine/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Records.h"
 #include "server/engine/Transactions.h"
@@ -32,16 +32,20 @@ int16_t EngineErrorOr(int16_t fallback) {
   return e != 0 ? e : fallback;
 }
 
+// The record travels packed: the record form turns the process's buffer into the bytes.
 void ReplyLoadedRecord(int16_t table) {
   TableSelectionState* s = TableState(table);
-  const int32_t size = s->recordData ? TbGetHandleSize(s->recordData) : 0;
+  const RecordFormServices& form = GetRecordFormServices();
+  const int32_t size = s->recordData ? form.packedLength(table, s->recordData) : 0;
+  if (size < 0 || size > kMaxReplyBytes - kLoadReplyHead) return (void)ServerReplyStatus(kRequestTooLong);
   std::vector<uint8_t> out(size_t(kLoadReplyHead + size));
   const int32_t record = s->currentRecord, stamp = s->modificationStamp;
   const int16_t elsewhere = s->readOnly ? 1 : 0;
   std::memcpy(out.data(), &record, 4);
   std::memcpy(out.data() + 4, &stamp, 4);
   std::memcpy(out.data() + 8, &elsewhere, 2);
-  if (size > 0) std::memcpy(out.data() + kLoadReplyHead, *s->recordData, size_t(size));
+  if (size > 0 && !form.packRecord(table, s->recordData, out.data() + kLoadReplyHead, size))
+    return (void)ServerReplyStatus(kEngineNoMemory);
   ServerReply(out.data(), int32_t(out.size()), kReplyFinal);
 }
 
@@ -64,13 +68,14 @@ void LoadRecord(const uint8_t* data, int32_t length) {
   ReplyLoadedRecord(table);
 }
 
+// The packed record of the request becomes the process's buffer; false when it cannot be read.
 bool PutContents(int16_t table, const RequestData& in) {
+  const RecordFormServices& form = GetRecordFormServices();
+  TbHandle buffer = form.unpackRecord(table, in.Rest(), in.Remaining());
+  if (!buffer) return false;
   TableSelectionState* s = TableState(table);
-  if (!s->recordData) s->recordData = TbNewHandle(0);
-  if (!s->recordData) return false;
-  TbSetHandleSize(s->recordData, in.Remaining());
-  if (TbGetHandleSize(s->recordData) != in.Remaining()) return false;
-  if (in.Remaining() > 0) std::memcpy(*s->recordData, in.Rest(), size_t(in.Remaining()));
+  if (s->recordData) form.disposeRecord(table, s->recordData);
+  s->recordData = buffer;
   s->changed = 1;
   return true;
 }
@@ -89,7 +94,7 @@ void SaveRecord(const uint8_t* data, int32_t length) {
     return (void)ServerReplyStatus(EngineErrorOr(kEngineRecordNumberOutOfRange));
   s = TableState(table);
   if (s->readOnly) return (void)ServerReplyStatus(kRecordLockedElsewhere);
-  if (!PutContents(table, in)) return (void)ServerReplyStatus(kEngineNoMemory);
+  if (!PutContents(table, in)) return (void)ServerReplyStatus(kBadRequestData);
   ServerReplyStatus(SaveCurrentRecord(table, true));
 }
 
@@ -102,7 +107,7 @@ void SaveNewRecord(const uint8_t* data, int32_t length) {
   if (!GetEngineSecurityServices().mayCreateRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
   EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
-  if (!PutContents(table, in)) return (void)ServerReplyStatus(kEngineNoMemory);
+  if (!PutContents(table, in)) return (void)ServerReplyStatus(kBadRequestData);
   if (const int16_t status = SaveCurrentRecord(table, true); status != 0) return (void)ServerReplyStatus(status);
   ServerReplyLong(TableState(table)->currentRecord);
 }

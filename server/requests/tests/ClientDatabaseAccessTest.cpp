@@ -6,7 +6,8 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+// The packed record of the test server's one text field.
+std::vector<uint8_t> Bytes(const std::string& text) { return Fields().Packed(text).bytes; }
 
 class ClientDatabaseAccess : public ::testing::Test {
  protected:
@@ -71,7 +72,7 @@ TEST_F(ClientDatabaseAccess, ARecordLockedByAnotherClientLoadsReadOnly) {
   ASSERT_EQ(other.Session("other"), 0);
   const Reply seen = other.Load(2, n);
   EXPECT_EQ(seen.Word(8), 1) << "locked elsewhere";
-  EXPECT_EQ(seen.Text(10), "mine");
+  EXPECT_EQ(seen.Contents(), "mine");
   EXPECT_GT(ClientRecordLockHolder(2, n), 0);
   ClientUnloadCurrentRecord(2);
   EXPECT_EQ(ClientRecordLockHolder(2, n), -1) << "the lock was given back";

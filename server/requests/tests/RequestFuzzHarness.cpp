@@ -84,8 +84,13 @@ void StartRequestFuzzing() {
   started = true;
   const std::filesystem::path folder = Folder();
   std::filesystem::create_directories(folder);
-  SetStructureCounts(std::vector<int16_t>(kTables, 4));
-  for (int16_t t = 1; t <= kTables; ++t) SetTableDescriptor(t, NewTableDescriptor(t, 4));
+  SetStructureCounts(std::vector<int16_t>(kTables, 2));
+  for (int16_t t = 1; t <= kTables; ++t) {
+    TbHandle fields = NewTableDescriptor(t, 2);
+    SetFieldType(fields, 1, kFieldText);
+    SetFieldType(fields, 2, kFieldLong);
+    SetTableDescriptor(t, fields);
+  }
   TbFileSpec spec{};
   TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
   CreateNewDataFile(spec);
@@ -137,9 +142,9 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
   std::memcpy(&session[kSessionUserName + 1], "fuzz", 4);
   return {
       request(kRequestSessionUser, {}, session),
-      request(kRequestSaveNewRecord, {{1, 2}}, "contents"),
+      request(kRequestSaveNewRecord, {{1, 2}, {1, 2}, {2, 2}, {42, 4}, {8, 4}}, "contents"),
       request(kRequestLoadRecord, {{1, 2}, {0, 4}, {0, 2}}),
-      request(kRequestSaveRecord, {{1, 2}, {0, 4}}, "changed"),
+      request(kRequestSaveRecord, {{1, 2}, {0, 4}, {1, 2}, {2, 2}, {7, 4}, {7, 4}}, "changed"),
       request(kRequestDeleteRecord, {{0, 4}, {1, 2}}),
       request(kRequestUnlockRecord, {{0, 4}, {1, 2}}),
       request(kRequestLockHolder, {{0, 4}, {1, 2}}),

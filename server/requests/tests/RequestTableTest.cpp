@@ -25,7 +25,7 @@ TEST_F(RequestTable, BeforeTheSessionOnlyTheFixedListIsServed) {
   const Case cases[] = {
       {kRequestSelectAll, Fields().W(1), kRequestRefused, false},
       {kRequestRecordCount, Fields().W(1), kRequestRefused, false},
-      {kRequestSaveNewRecord, Fields().W(1).Bytes("x"), kRequestRefused, false},
+      {kRequestSaveNewRecord, Fields().W(1).Packed("x"), kRequestRefused, false},
       {kRequestServerClock, Fields(), 0, true},
       {kRequestPoll, Fields(), 0, false},
       {kRequestSessionUser, Fields().Name("st"), kBadRequestData, false},
@@ -108,9 +108,9 @@ TEST_F(RequestTable, ARecordIsCreatedLoadedChangedAndDeleted) {
   ASSERT_EQ(loaded.status, 0);
   EXPECT_EQ(loaded.Long(0), n);
   EXPECT_EQ(loaded.Word(8), 0) << "not locked elsewhere";
-  EXPECT_EQ(loaded.Text(10), "first contents");
-  EXPECT_EQ(client.Send(kRequestSaveRecord, Fields().W(2).L(n).Bytes("second, longer contents")).status, 0);
-  EXPECT_EQ(client.Load(2, n).Text(10), "second, longer contents");
+  EXPECT_EQ(loaded.Contents(), "first contents");
+  EXPECT_EQ(client.Send(kRequestSaveRecord, Fields().W(2).L(n).Packed("second, longer contents")).status, 0);
+  EXPECT_EQ(client.Load(2, n).Contents(), "second, longer contents");
   EXPECT_EQ(client.Send(kRequestDeleteRecord, Fields().L(n).W(2)).status, 0);
   EXPECT_EQ(client.Send(kRequestRecordCount, Fields().W(2)).Long(), 0);
   const Reply gone = client.Load(2, n);

@@ -44,7 +44,7 @@ TEST(ServerLife, FiftyClientsEachDoAThousandRequestsWithEveryResultChecked) {
           continue;
         }
         const Reply loaded = client.Load(table, n);
-        if (loaded.status != 0 || loaded.Long(0) != n || loaded.Text(10) != contents) ++wrong;
+        if (loaded.status != 0 || loaded.Long(0) != n || loaded.Contents() != contents) ++wrong;
         if (client.Send(kRequestUnlockRecord, Fields().L(n).W(table)).status != 0) ++wrong;
         const Reply holder = client.Send(kRequestLockHolder, Fields().L(n).W(table));
         if (holder.status != 0 || holder.Word() != -1) ++wrong;
@@ -95,7 +95,7 @@ TEST(ServerLife, AClientKilledInTheMiddleOfARequestLeavesNoLockBehind) {
   close(ready[1]);
   const Reply held = other.Load(1, n);
   EXPECT_EQ(held.Word(8), 1) << "locked elsewhere while the victim lives";
-  EXPECT_EQ(other.Send(kRequestSaveRecord, Fields().W(1).L(n).Bytes("taken")).status, kRecordLockedElsewhere);
+  EXPECT_EQ(other.Send(kRequestSaveRecord, Fields().W(1).L(n).Packed("taken")).status, kRecordLockedElsewhere);
   EXPECT_GT(other.Send(kRequestLockHolder, Fields().L(n).W(1)).Word(), 0);
   kill(victim, SIGKILL);
   EXPECT_EQ(Wait(victim), 128 + SIGKILL);
@@ -108,8 +108,8 @@ TEST(ServerLife, AClientKilledInTheMiddleOfARequestLeavesNoLockBehind) {
   EXPECT_EQ(holder, -1) << "the server ended the victim's process and released its lock";
   const Reply loaded = other.Load(1, n);
   EXPECT_EQ(loaded.Word(8), 0) << "the record is the other client's now";
-  EXPECT_EQ(other.Send(kRequestSaveRecord, Fields().W(1).L(n).Bytes("taken")).status, 0);
-  EXPECT_EQ(other.Load(1, n).Text(10), "taken");
+  EXPECT_EQ(other.Send(kRequestSaveRecord, Fields().W(1).L(n).Packed("taken")).status, 0);
+  EXPECT_EQ(other.Load(1, n).Contents(), "taken");
   EXPECT_EQ(server.Stop(), 0);
 }
 
@@ -191,18 +191,18 @@ TEST(ServerLife, TheServerChecksTheRightsOfTheSessionsUserItself) {
     int16_t status;
   };
   const Right rights[] = {
-      {"create in table 2", kRequestSaveNewRecord, Fields().W(2).Bytes("x"), -9991},
-      {"modify in table 2", kRequestSaveRecord, Fields().W(2).L(n).Bytes("x"), -9991},
+      {"create in table 2", kRequestSaveNewRecord, Fields().W(2).Packed("x"), -9991},
+      {"modify in table 2", kRequestSaveRecord, Fields().W(2).L(n).Packed("x"), -9991},
       {"delete in table 2", kRequestDeleteRecord, Fields().L(n).W(2), -9991},
       {"delete the selection of table 2", kRequestDeleteSelection, Fields().W(2), -9991},
       {"read table 2", kRequestLoadRecord, Fields().W(2).L(n).W(1), 0},
-      {"create in table 1", kRequestSaveNewRecord, Fields().W(1).Bytes("x"), 0},
+      {"create in table 1", kRequestSaveNewRecord, Fields().W(1).Packed("x"), 0},
   };
   for (const Right& r : rights) EXPECT_EQ(guest.Send(r.code, r.data).status, r.status) << "the guest may not " << r.what;
-  EXPECT_EQ(admin.Load(2, n).Text(10), "admin's") << "nothing the guest sent changed it";
+  EXPECT_EQ(admin.Load(2, n).Contents(), "admin's") << "nothing the guest sent changed it";
   // A forged session block naming another user changes nothing of the process's rights once refused.
   EXPECT_EQ(guest.Session("admin", "guess"), kSessionRefused);
-  EXPECT_EQ(guest.Send(kRequestSaveRecord, Fields().W(2).L(n).Bytes("x")).status, -9991);
+  EXPECT_EQ(guest.Send(kRequestSaveRecord, Fields().W(2).L(n).Packed("x")).status, -9991);
   EXPECT_EQ(server.Stop(), 0);
 }
 
@@ -252,7 +252,7 @@ TEST(ServerLife, AnEncryptedConnectionCarriesTheSameRequests) {
   for (const std::string contents : {std::string("a"), std::string("odd length!"), std::string(4099, 'z')}) {
     const int32_t n = client.Create(1, contents);
     ASSERT_GE(n, 0);
-    EXPECT_EQ(client.Load(1, n).Text(10), contents);
+    EXPECT_EQ(client.Load(1, n).Contents(), contents);
   }
   EXPECT_EQ(server.Stop(), 0);
 }
@@ -289,7 +289,7 @@ TEST(ServerLife, TheRequestLogHasALinePerRequest) {
       EXPECT_EQ(lines[i][4], codes[i]);
       EXPECT_EQ(lines[i][2], "1") << "the user the session bound to the process";
     }
-    EXPECT_EQ(lines[1][5], "9") << "bytes in of request 3: the head's 6, the table's 2, the contents' 1";
+    EXPECT_EQ(lines[1][5], "17") << "bytes in of request 3: the head's 6, the table's 2, the packed record's 9";
     if (mode == 2) EXPECT_EQ(lines[2][8], std::to_string(kBadTable));
   }
 }

@@ -113,8 +113,12 @@ class TestServer {
 
   [[noreturn]] void Serve(const TestServerSettings& settings, int readyFd) {
     signal(SIGTERM, [](int) { StopFlag() = 1; });
-    SetStructureCounts(std::vector<int16_t>(kTables, 4));
-    for (int16_t t = 1; t <= kTables; ++t) SetTableDescriptor(t, NewTableDescriptor(t, 4));
+    SetStructureCounts(std::vector<int16_t>(kTables, 1));
+    for (int16_t t = 1; t <= kTables; ++t) {
+      TbHandle fields = NewTableDescriptor(t, 1);
+      SetFieldType(fields, 1, kFieldText);
+      SetTableDescriptor(t, fields);
+    }
     TbFileSpec spec{};
     TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
     if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);
@@ -133,7 +137,9 @@ class TestServer {
   }
 };
 
-// A request's data built field by field, in this machine's order (the server's on loopback).
+// A request's data built field by field, in this machine's order (the server's on loopback). The
+// test server's tables have one text field: a packed record of them is the version, the field count,
+// then the text's length and bytes.
 class Fields {
  public:
   Fields& W(int16_t v) { return Put(&v, 2); }
@@ -145,6 +151,7 @@ class Fields {
     return Put(f.data(), f.size());
   }
   Fields& Bytes(const std::string& text) { return Put(text.data(), text.size()); }
+  Fields& Packed(const std::string& text) { return W(1).W(1).L(int32_t(text.size())).Bytes(text); }
   Fields& Put(const void* p, size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);
     bytes.insert(bytes.end(), b, b + n);
@@ -168,8 +175,11 @@ struct Reply {
     if (data.size() >= at + 2) std::memcpy(&v, data.data() + at, 2);
     return v;
   }
-  std::string Text(size_t from) const {
-    return from <= data.size() ? std::string(data.begin() + long(from), data.end()) : std::string();
+  // The text of the packed record from `from` (after the head of a load's reply).
+  std::string Contents(size_t from = 10) const {
+    const int32_t length = Long(from + 4);
+    if (length < 0 || data.size() < from + 8 + size_t(length)) return "(not a packed record)";
+    return std::string(data.begin() + long(from + 8), data.begin() + long(from + 8 + size_t(length)));
   }
 };
 
@@ -198,7 +208,7 @@ class TestClient {
   }
   // A new record of the table with these contents: its number, or the negative status.
   int32_t Create(int16_t table, const std::string& contents) {
-    const Reply r = Send(kRequestSaveNewRecord, Fields().W(table).Bytes(contents));
+    const Reply r = Send(kRequestSaveNewRecord, Fields().W(table).Packed(contents));
     return r.status != 0 ? r.status : r.Long();
   }
   // The record's contents as loaded (locked unless another holds it); empty with the status when not.
