@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/ConnectionFile.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/WireOrder.h"
 #include "platform/porting/TbMemory.h"
@@ -166,10 +167,11 @@ void SetServerTimeOut(int32_t seconds) {
 
 int16_t OpenServerConnection(const char* address, ServerConnection* out, bool wantEncryption) {
   *out = ServerConnection{};
+  const std::string named = ResolveServerName(address ? address : "");
   NetAddress where;
   NetParamBlock b;
   b.operation = kNetResolveAddress;
-  b.data = const_cast<char*>(address);
+  b.data = const_cast<char*>(named.c_str());
   b.data2 = &where;
   if (int32_t r = NetComponentCall(&b, out->component); r != 0) return int16_t(r);
   NetParamBlock open;

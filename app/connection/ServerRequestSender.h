@@ -29,6 +29,7 @@ struct ServerConnection {
 };
 
 // 0 and an open connection, or the error (a refused greeting's status, -10021, -10002, -10067).
+// The address may name one of the TCP/IP component's named servers.
 int16_t OpenServerConnection(const char* address, ServerConnection* out, bool wantEncryption = false);
 void CloseServerConnection(ServerConnection& c);
 
