@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ struct TcpWatch {
 };
 
 struct TcpState {
-  std::vector<TcpConnection> connections;  // connection n at n - 1
+  // Connection n at n - 1. A deque, so that a connection an operation waits on stays where it is
+  // while connections accepted meanwhile are added.
+  std::deque<TcpConnection> connections;
   std::vector<TcpWatch> watches;
   int listener = -1;
   bool accepting = true;

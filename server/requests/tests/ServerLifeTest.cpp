@@ -1,6 +1,7 @@
 // The life of a server with many clients: concurrent clients each with every result checked, a
 // client killed in the middle of a request, a server stopped under its clients, two clients and one
 // record's lock, the session's user and its rights, notices, the session key, the request log.
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -33,13 +34,18 @@ TEST(ServerLife, FiftyClientsEachDoAThousandRequestsWithEveryResultChecked) {
   for (int c = 0; c < kClients; ++c) {
     children.push_back(Fork([&server, c] {
       TestClient client;
-      if (client.Open(server) != 0 || client.Session("user" + std::to_string(c)) != 0) return 10;
+      if (const int16_t r = client.Open(server); r != 0) {
+        std::fprintf(stderr, "client %d: the connection failed with %d\n", c, r);
+        return 10;
+      }
+      if (client.Session("user" + std::to_string(c)) != 0) return 11;
       const int16_t table = int16_t(1 + c % TestServer::kTables);
       int wrong = 0;
       for (int i = 0; i < kRounds; ++i) {
         const std::string contents = "client " + std::to_string(c) + " record " + std::to_string(i);
         const int32_t n = client.Create(table, contents);
         if (n < 0) {
+          std::fprintf(stderr, "client %d: a record was not made (%d)\n", c, n);
           ++wrong;
           continue;
         }
@@ -52,9 +58,16 @@ TEST(ServerLife, FiftyClientsEachDoAThousandRequestsWithEveryResultChecked) {
       return wrong > 100 ? 100 : wrong;
     }));
   }
+  std::string outcomes;
   int failed = 0;
-  for (pid_t child : children) failed += Wait(child) != 0;
-  EXPECT_EQ(failed, 0) << "clients with a wrong result";
+  for (pid_t child : children) {
+    const int status = Wait(child);
+    failed += status != 0;
+    outcomes += std::to_string(status) + " ";
+  }
+  EXPECT_EQ(failed, 0) << "clients with a wrong result; their exit statuses (10: no session, 100: every result "
+                          "wrong, else the count of wrong ones): "
+                       << outcomes;
   TestClient check;
   ASSERT_EQ(check.Open(server), 0);
   ASSERT_EQ(check.Session("checker"), 0);
