@@ -61,14 +61,18 @@ q9_folder(services/quickreport)
 q9_folder(forms/printing)
 q9_folder(services/charts)
 
-# The server's request handling, over the engine, the index and the language.
-q9_folder(server/requests)
+# The server's request handling, over the engine, the index and the language: its main loop and
+# system processes reach the server shell through hooks.
+q9_folder(server/requests USES platform/porting toolbox/system)
 # The application shell, which starts both programs: over everything it starts.
-q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/streams toolbox/system
+q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core app/connection
           language/callback forms/runtime services/debugger)
-# The server shell: opening a database and administering it, over the application shell.
-q9_folder(server/shell)
+# The server shell: opening a database and administering it, over the application shell, the
+# engine and the request handling's main loop.
+q9_folder(server/shell USES platform/display platform/porting toolbox/values toolbox/streams
+          toolbox/system toolbox/dialogs language/core server/index server/engine app/connection server/requests
+          app/shell)
 # Backup and restore, over the server shell's database.
 q9_folder(services/backup)
 

@@ -20,3 +20,5 @@ constexpr uint8_t kTbAfpInfoProDosMark = 4;
 // Puts the type and creator into the file's record, keeping the rest of a record already there.
 // A file system without extended attributes takes the file without the record (no error).
 TbOSErr TbWriteTypeAndCreator(const std::string& path, TbTypeCode type, TbTypeCode creator);
+// The type and creator of the file's record; false (both 0) when the file has none.
+bool TbReadTypeAndCreator(const std::string& path, TbTypeCode* type, TbTypeCode* creator);

@@ -8,8 +8,9 @@ bool No() { return false; }
 int16_t NotWritten(int16_t, int16_t, int32_t, const void*, int32_t) { return 0; }
 void NoActions(bool) {}
 void NoMark() {}
+int16_t NoJournal(const TbFileSpec*) { return 0; }
 
-JournalServices gServices{No, No, No, NotWritten, NoActions, NoMark};
+JournalServices gServices{No, No, No, NotWritten, NoActions, NoMark, NoJournal};
 
 }  // namespace
 
@@ -20,6 +21,7 @@ void InstallJournalServices(const JournalServices& services) {
   TakeService(gServices.writeOperation, services.writeOperation, NotWritten);
   TakeService(gServices.flushProcessActions, services.flushProcessActions, NoActions);
   TakeService(gServices.releaseDataChangeMark, services.releaseDataChangeMark, NoMark);
+  TakeService(gServices.openJournal, services.openJournal, NoJournal);
 }
 
 const JournalServices& GetJournalServices() { return gServices; }

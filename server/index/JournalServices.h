@@ -2,10 +2,12 @@
 // is on, its busy and switch marks (data changes wait while the file is being switched), the
 // writing of one operation and of the process's pending actions, and the data-change mark given
 // back at the end of an operation. The journal installs itself over these defaults when a database
-// opens one; the defaults are those of a database without a journal: off, never busy.
+// opens one; the defaults are those of a database without a journal: off, never busy, none opened.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/porting/TbTypes.h"
 
 // Operation codes of the journal.
 enum : int16_t {
@@ -26,7 +28,12 @@ struct JournalServices {
   // Writes the current process's pending actions, or drops them after a failed validation.
   void (*flushProcessActions)(bool drop);
   void (*releaseDataChangeMark)();
+  // Opens or creates the open database's journal (its file, or the one the database's settings
+  // name when null); 0 when done or when the database keeps no journal.
+  int16_t (*openJournal)(const TbFileSpec* spec);
 };
 
 void InstallJournalServices(const JournalServices& services);
 const JournalServices& GetJournalServices();
+
+inline int16_t OpenJournal(const TbFileSpec* spec) { return GetJournalServices().openJournal(spec); }

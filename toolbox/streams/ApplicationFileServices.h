@@ -10,6 +10,7 @@
 class VPath;
 
 enum : int16_t {
+  kApplicationDataFolder = 5,  // the user's data of the program: settings, lists, the demo database
   kApplicationExtensionsFolder = 6,
 };
 

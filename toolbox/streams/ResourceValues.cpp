@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 
 int32_t ReadResourceLong(TbTypeCode type, int16_t id, int32_t defaultValue) {
@@ -18,4 +20,29 @@ uint8_t ReadResourceByte(TbTypeCode type, int16_t id, uint8_t defaultValue) {
   TbHandle h = GetPseudoResource(type, id, false);
   if (!h || !*h || TbGetHandleSize(h) < 1) return defaultValue;
   return uint8_t(**h);
+}
+
+int16_t WriteResourceData(TbTypeCode type, int16_t id, const void* data, int32_t length, bool pseudo) {
+  if (!pseudo) {
+    TbHandle h = TbGet1Resource(type, id);
+    if (!h) {
+      h = TbNewHandle(length);
+      if (!h) return TbMemError();
+      std::memcpy(*h, data, size_t(length));
+      TbAddResource(h, type, id, nullptr);
+      return TbResError();
+    }
+    TbSetHandleSize(h, length);
+    if (TbGetHandleSize(h) != length) return TbMemError();
+    std::memcpy(*h, data, size_t(length));
+    TbChangedResource(h);
+    return TbResError();
+  }
+  TbHandle h = GetPseudoResource(type, id, false);
+  if (!h) return WriteNewPseudoResource(data, length, type, id, 0) ? 0 : PseudoResError;
+  TbSetHandleSize(h, length);
+  if (TbGetHandleSize(h) != length) return TbMemError();
+  if (length > 0) std::memcpy(*h, data, size_t(length));
+  ChangedPseudoResource(h);
+  return PseudoResError;
 }

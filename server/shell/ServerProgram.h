@@ -1,0 +1,6 @@
+// ServerProgram: the server program's work between the application's start-up and its end: the
+// server shell's hooks installed, alerts allowed only where someone can answer them (the SDL2
+// screen), then the server's main loop; its exit status.
+#pragma once
+
+int RunServerProgram();

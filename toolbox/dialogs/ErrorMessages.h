@@ -1,0 +1,16 @@
+// ErrorMessages: the error alerts of the program's message lists: string n of list 91 followed by
+// the error code, and, about a named thing (the database), string 1 of list 92 and the name; and a
+// message that is one string of a list. Like every alert, they become a line on the standard error
+// where alerts are not allowed.
+#pragma once
+
+#include <cstdint>
+
+constexpr int16_t kErrorMessageList = 91;
+constexpr int16_t kErrorAboutList = 92;
+
+void ShowErrorMessage(int16_t message, int16_t code);
+void ShowErrorMessageAbout(int16_t message, int16_t code, const unsigned char* name);
+void ShowListMessage(int16_t list, int16_t item);
+// The text the alert shows: "<string> <code>", then ". <string 1 of list 92> <name>" when a name is given.
+void ComposeErrorMessage(unsigned char* text, int16_t message, int16_t code, const unsigned char* name);
