@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,26 +57,27 @@ VXmlPrefsFile::VXmlPrefsFile(VFile* file, const char* namespaceURI) : fFile(file
 
 bool VXmlPrefsFile::Load() {
   if (!fFile) return false;
-  const int32_t size = fFile->GetFileSize(0);
-  if (size < 0) {
+  const std::string path = NativePathOf(*fFile);
+  const int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
     Release();
     return true;  // no such file: an empty tree
   }
-  std::vector<char> text(size_t(size) + 1, '\0');
-  bool read = fFile->OpenFile(1, 0) == 0;
-  if (read) {
-    int32_t count = size;
-    read = fFile->Read(text.data(), &count) == 0 || count == size;
-    text[size_t(count > 0 ? count : 0)] = '\0';
-    fFile->CloseFile(false);
+  std::string text;
+  struct stat info {};
+  if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size < INT32_MAX) {
+    text.resize(size_t(info.st_size));
+    size_t done = 0;
+    for (ssize_t n = 1; done < text.size() && n > 0; done += size_t(n > 0 ? n : 0))
+      n = read(fd, text.data() + done, text.size() - done);
+    text.resize(done);
   }
-  if (!read) text[0] = '\0';
-  if (text[0] == '\0') {
-    Release();
+  if (fd >= 0) close(fd);
+  if (text.empty()) {
     ParseBuffer(" ", 1);  // empty or unreadable: the parser says why
     return false;
   }
-  return ParseText(text.data());
+  return ParseText(text.c_str());
 }
 
 bool VXmlPrefsFile::Save() {

@@ -1,5 +1,5 @@
-// VXmlPrefsFile: an XML settings document bound to a file (VXmlPrefs). Load reads the whole file;
-// a file that does not exist loads as an empty tree. Save replaces the file's contents all at once:
+// VXmlPrefsFile: an XML settings document bound to a file (VXmlPrefs). Load reads the whole file
+// as it is on disk now; a file that does not exist loads as an empty tree. Save replaces the file's contents all at once:
 // the text goes to a new file beside it, which takes the file's name (and its permissions) only
 // when it was written in full, so a crash or a full disk leaves the old settings, never half of
 // them.

@@ -4,6 +4,7 @@
 #include "server/shell/DataFileChecks.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/porting/TbErrors.h"
@@ -202,6 +203,9 @@ int16_t AddMissingDataTables(bool) {
 }
 
 int16_t CreateDataFile(const TbFileSpec& spec, bool) {
+  const std::string path = NativePathOf(spec);
+  if (std::filesystem::exists(path) || std::filesystem::exists(NativePathOf(SpecWithExtension(spec, kDataResExtension))))
+    return kOpenDuplicateFile;  // a data file is never made over one that is there
   if (int16_t err = CreateDataResFile(spec, false)) return err;
   if (int16_t err = CreateNewDataFile(spec)) return err;
   ReplaceDatabasePrefs();

@@ -3,6 +3,7 @@
 #include "server/shell/NewDatabase.h"
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/connection/NetworkOptions.h"
@@ -106,7 +107,19 @@ int16_t Failed(int16_t err) {
   return kOpenMessageShown;
 }
 
+// Files already there are never replaced by a new database: the creation stops with -48 before
+// it makes anything.
+bool AnyFileThere(const TbFileSpec& structure) {
+  return std::filesystem::exists(NativePathOf(structure)) ||
+         std::filesystem::exists(NativePathOf(SpecWithExtension(structure, kStructureResExtension)));
+}
+
 int16_t CreateStructure(const TbFileSpec& structure) {
+  if (AnyFileThere(structure)) {
+    ShowErrorMessageAbout(kMessageCreateFailed, kOpenDuplicateFile, gDatabase.databaseName);
+    gDatabase.openError = kOpenMessageShown;
+    return kOpenMessageShown;
+  }
   gDatabase.structureRef = CreatePseudoResFile(&structure, kServerCreator, kStructureFileType);
   if (gDatabase.structureRef == 0) return Failed(PseudoResError != 0 ? PseudoResError : kOpenNotFound);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(gDatabase.structureRef));
