@@ -70,7 +70,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
           language/callback forms/runtime services/debugger)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
-q9_folder(server/shell USES platform/display platform/porting toolbox/values toolbox/streams
+q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/dialogs language/core server/index server/engine app/connection server/requests
           app/shell)
 # Backup and restore, over the server shell's database.

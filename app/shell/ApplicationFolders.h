@@ -1,7 +1,8 @@
 // ApplicationFolders: the folders of the application that other subsystems ask the shell for: the
 // extensions folder, where the byte-order templates and the language support files lie, and the
 // user's data folder of the program, $XDG_DATA_HOME/q9 (~/.local/share/q9 without it), where the
-// server keeps its list of databases and its demo database.
+// server keeps its list of databases and its demo database; and, for the server, the plug-in
+// folders in the program's folder: "WinQ9X" (string 2 of list 10135) and "Plugins".
 #pragma once
 
 #include <cstdint>

@@ -23,6 +23,7 @@
 #include "app/shell/ApplicationQuit.h"
 #include "platform/host/HostStopSignals.h"
 #include "platform/porting/TbLaunchFiles.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/streams/StreamsHooks.h"
 #include "toolbox/system/SystemHooks.h"
@@ -106,6 +107,7 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   StartToolbox(DispatchEngineCallBack, kIntlUserDefaultLocale);
   ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
   MeasureTitleBarHeight();
+  SetProgramIsServer(program.onServer);
   if (program.onServer) PseudoResOnServer = true;
   InitPseudoResources();
   if (int16_t error = LoadByteSwapTemplates()) {

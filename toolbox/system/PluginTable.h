@@ -1,7 +1,8 @@
 // PluginTable: the loaded plug-ins as the toolbox sees them, numbered from 1: each one's name,
 // its resource file (-1: none, the database's resource file is used), its 'THM#' list of theme
-// names, its list of command names, whether it is active; and the plug-in the current process is
-// calling. The plug-in loader fills the table.
+// names, its list of command names, whether it is active, its number, the kind of folder it came
+// from and its bound library; and the plug-in the current process is calling. The plug-in loader
+// fills the table.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,10 @@ struct PluginEntry {
   int16_t themeList;   // 'THM#' number
   int16_t commandList; // 'STR#' number of its command names
   uint8_t active;
+  int16_t number;      // its 'QBNX' id: below 15000 it names the plug-in, from 15000 on its name does
+  int16_t folderKind;  // the kind of folder it was found in
+  void* library;       // the bound library, null for a built-in plug-in
+  void* entry;         // its entry "Q9Pack"
 };
 
 int16_t PluginTableCount();
