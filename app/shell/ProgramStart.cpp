@@ -11,6 +11,7 @@
 #include "platform/display/DisplayNative.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "app/connection/ConnectionHooks.h"
+#include "app/dataentry/DataEntryHooks.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "services/debugger/DebuggerHooks.h"
 #include "toolbox/dialogs/DialogsHooks.h"
@@ -50,6 +51,7 @@ void InstallProgramHooks() {
   InstallConnectionHooks();
   InstallCallBackHooks();
   InstallFormsRuntimeHooks();
+  InstallDataEntryHooks();
   InstallDebuggerHooks();
   InstallShellHooks();
 }

@@ -119,7 +119,7 @@ int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int1
     index.endIndexOperation(i);
     if (found >= 0 && found != number) {
       result = kEngineDuplicateUniqueValue;
-      ReportDatabaseError(kDatabaseMessageSaveRecord, kEngineDuplicateUniqueValue, table, number, false);
+      ReportDatabaseMessage(kDatabaseMessageSaveRecord, kEngineDuplicateUniqueValue, table, number, false);
     }
   });
   return result;
@@ -160,8 +160,8 @@ int32_t FindRecordByKey(const LangValue& value, int16_t field, int16_t table) {
   if (!fields || !Indexed(fields, field)) return -1;
   const uint8_t type = FieldType(fields, field);
   // The value's tag is the field's type, texts standing for alphanumeric fields.
-  const bool matches = type == kFieldAlpha ? value.type == kLangText || value.type == kLangFixedString
-                                           : value.type == type;
+  const bool matches = type == kFieldAlpha ? value.tag == kLangText || value.tag == kLangFixedString
+                                           : value.tag == type;
   const int16_t i = FieldWord(fields, field, kFieldEntryIndex);
   const IndexKeyServices& index = GetIndexKeyServices();
   if (!matches || i <= 0 || !index.openIndex(i, true)) return -1;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "language/core/FileNameExtensions.h"
+#include "language/core/FileNames.h"
 #include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"

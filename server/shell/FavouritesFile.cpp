@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/shell/ApplicationFolders.h"
-#include "language/core/FileNameExtensions.h"
+#include "language/core/FileNames.h"
 #include "platform/porting/TbResources.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/ServerShellCodes.h"

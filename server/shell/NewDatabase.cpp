@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/connection/NetworkOptions.h"
-#include "language/core/FileNameExtensions.h"
+#include "language/core/FileNames.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"

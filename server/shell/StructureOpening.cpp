@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/connection/NetworkOptions.h"
-#include "language/core/FileNameExtensions.h"
+#include "language/core/FileNames.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"

@@ -1,7 +1,9 @@
 #include "toolbox/graphics/GraphicsHooks.h"
 
 #include "toolbox/graphics/GraphicsGlobals.h"
+#include "platform/porting/TbPictures.h"
 #include "toolbox/graphics/PictPlayer.h"
+#include "toolbox/graphics/QuickTimeBridge.h"
 #include "toolbox/system/PictDrawingServices.h"
 #include "toolbox/system/ToolboxStartServices.h"
 
@@ -19,5 +21,9 @@ void InstallGraphicsHooks() {
   GraphicsStartServices start = kGraphicsStartDefaults;
   start.startUpGraphics = StartUpGraphics;
   start.shutDownGraphics = ShutDownGraphics;
+  start.startQuickTime = StartQuickTime;
+  start.stopQuickTime = StopQuickTime;
   InstallGraphicsStartServices(start);
+  TbSetPictureDrawProc(PlayPict);
+  TbSetQuickTimeDrawProc(DrawQuickTimePictOpcode);
 }

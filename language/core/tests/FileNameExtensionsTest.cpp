@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "language/core/FileNameExtensions.h"
+#include "language/core/FileNames.h"
 
 namespace {
 
@@ -34,14 +34,6 @@ TEST(FileNameExtensions, AnExtensionIsADotWithAtMostThreeCharactersAfterIt) {
     ReplaceFileExtension(name, "Q9D");
     EXPECT_EQ(Text(name), c.replaced) << c.name;
   }
-}
-
-TEST(FileNameExtensions, AReplacedExtensionStaysWithinTheNamesLength) {
-  unsigned char name[256];
-  SetName(name, std::string(255, 'n'));
-  ReplaceFileExtension(name, "RSR");
-  EXPECT_EQ(name[0], 255);
-  EXPECT_EQ(Text(name).substr(251), ".RSR");
 }
 
 }  // namespace

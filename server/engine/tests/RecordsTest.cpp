@@ -64,7 +64,10 @@ TEST_F(RecordsTest, TheSecondOfTwoEqualUniqueValuesIsRefused) {
   SetCurrentProcessForContext(4);
   EXPECT_EQ(SaveNew(1, b), kNewRecordNumber);
   EXPECT_EQ(PendingEngineError(), kEngineDuplicateUniqueValue);
-  EXPECT_EQ(FindRecordByKey(LangValue{.type = kLangLong, .longValue = 7}, 1, 1), 0);
+  LangValue seven;
+  seven.tag = kLangLong;
+  seven.longValue = 7;
+  EXPECT_EQ(FindRecordByKey(seven, 1, 1), 0);
   SetCurrentProcessForContext(0);
 }
 

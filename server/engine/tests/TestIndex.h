@@ -54,7 +54,7 @@ class TestIndex {
   }
   static bool FieldValue(TbHandle, TbHandle record, int16_t field, LangValue* value) {
     if (field != 1 || TbGetHandleSize(record) < 4) return false;
-    value->type = kLangLong;
+    value->tag = kLangLong;
     std::memcpy(&value->longValue, *record, 4);
     return true;
   }
