@@ -47,8 +47,8 @@ q9_folder(app/connection USES platform/porting toolbox/values toolbox/system)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/porting toolbox/values)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
-q9_folder(language/callback USES platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/dialogs language/commands)
+q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+          toolbox/graphics toolbox/dialogs language/core language/commands)
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES toolbox/system toolbox/views)
@@ -71,8 +71,8 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
-          toolbox/system toolbox/dialogs language/core server/index server/engine app/connection server/requests
-          app/shell)
+          toolbox/system toolbox/dialogs language/core language/callback server/index server/engine app/connection
+          server/requests app/shell)
 # Backup and restore, over the server shell's database.
 q9_folder(services/backup)
 

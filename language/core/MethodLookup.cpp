@@ -118,7 +118,7 @@ void BuildRoutineIndex() {
 // The routine of a plug-in (found by module and number) at an offset among its routines.
 int16_t RoutineOfPlugin(int16_t pluginPosition, int16_t offset) {
   if (pluginPosition == 0) return 0;
-  PluginEntry p = CurrentPluginServices().pluginAt(pluginPosition);
+  PluginRoutines p = CurrentPluginServices().pluginAt(pluginPosition);
   int16_t routine = int16_t(p.firstRoutine + offset);
   if (offset < 0 || offset >= p.routineCount) return 0;
   return routine >= 1 && routine <= CurrentPluginServices().routineCount() ? routine : 0;
@@ -297,7 +297,7 @@ int16_t FindPluginByModule(int16_t pluginNumber, int16_t moduleId) {
   const PluginServices& plugins = CurrentPluginServices();
   int16_t found = 0;
   for (int16_t i = 1; i <= plugins.pluginCount(); ++i) {
-    PluginEntry p = plugins.pluginAt(i);
+    PluginRoutines p = plugins.pluginAt(i);
     if (p.number == pluginNumber && (moduleId == -2 || p.moduleId == moduleId)) found = i;
   }
   return found;

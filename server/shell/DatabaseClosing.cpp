@@ -1,5 +1,6 @@
 #include "server/shell/DatabaseClosing.h"
 
+#include "language/callback/PluginCalls.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -22,6 +23,7 @@ void CloseStructure() {
   SetDatabaseOpen(false);
   ForgetTableDescriptors();
   SetStructureCounts({});
+  UnloadPlugins();
   if (gDatabase.structureResRef != -1) TbCloseResFile(gDatabase.structureResRef);
   gDatabase.structureResRef = -1;
   gShellResourceFiles.structure = -1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/connection/NetworkOptions.h"
+#include "language/callback/PluginCalls.h"
 #include "language/core/FileNames.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -148,6 +149,7 @@ int16_t CreateDataAndOpen(bool interactive) {
   RecordStructureInDataFile();
   SetDatabaseOpen(true);
   LoadServerPlugins();
+  CallPlugins(kPluginsDatabaseOpened);
   LogSystemEvent(kEventDatabaseOpened, {gDatabase.databaseName});
   gDatabase.abortOpen = false;
   if (int16_t err = LoadTables()) {

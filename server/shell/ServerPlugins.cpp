@@ -1,18 +1,22 @@
-// ServerPlugins: the three plug-ins built into the program it descends from (the chart component,
-// the OLE tools and the quick report) are not part of this server, so their registration, which
-// would come first, has nothing to register. A plug-in's commands are the command library's to
-// register; the table keeps their list's number.
+// The plug-ins built into the program (the chart component, the OLE tools, the quick report) belong
+// to subsystems this server does not hold, so their registration has nothing to register. A plug-in
+// is native code run inside the server: only what lies in a plug-in folder is loaded, by names the
+// folder's own listing gives, and a library or resource file whose real place (links followed) is
+// outside that folder is refused.
 #include "server/shell/ServerPlugins.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/shell/ApplicationFolders.h"
-#include "platform/host/HostLibraries.h"
+#include "language/callback/PluginCalls.h"
+#include "language/callback/PluginCommands.h"
 #include "platform/host/HostProgramFolder.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -34,8 +38,8 @@ constexpr TbTypeCode kTypeThemes = TbFourCC("THM#");
 constexpr int32_t kCommandListAt = 8;
 constexpr int16_t kNamedPlugins = 15000;
 constexpr int16_t kDuplicatePlugin = -9983;
+constexpr int kPluginNameLimit = 31;
 constexpr char kBundleFiles[] = "/Contents/Windows/";
-constexpr char kRequiredEntry[] = "Q9Pack";
 
 struct PluginFiles {
   std::string library;
@@ -82,13 +86,29 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+// True when the file exists, is a plain file and its real place lies inside the folder (real path,
+// ending in '/').
+bool InsideFolder(const std::string& path, const std::string& realFolder) {
+  const std::string real = RealPath(path);
+  struct stat info {};
+  return !real.empty() && !realFolder.empty() && real.compare(0, realFolder.size(), realFolder) == 0 &&
+         stat(real.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::string WithExtension(const std::string& path, const char* extension) {
   const size_t slash = path.rfind('/'), dot = path.rfind('.');
   const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
   return base + "." + extension;
 }
 
-// The library and the resource file of a plug-in, as its layout gives them.
+// The library and the resource file of a plug-in, as its layout gives them: a bundle's
+// "Contents/Windows" holds both (a name without ".rsr" is the library, one with ".rsr" and without
+// ".q9x" the resource file); otherwise the resource file lies beside the plug-in.
 PluginFiles Locate(const std::string& path, bool bundle) {
   PluginFiles files;
   if (!bundle) {
@@ -125,11 +145,13 @@ bool ReadPluginHead(int16_t* number, unsigned char* name, int16_t* commandList) 
   }
   if (name[0] == 0) {
     if (TbHandle themes = TbGet1Resource(kTypeThemes, *number)) {
-      TbGetResInfo(themes, number, &type, name);
+      int16_t id = 0;
+      TbGetResInfo(themes, &id, &type, name);
       if (name[0] == 0) TbGetListItem(name, themes, 1);
     }
   }
-  return true;
+  if (name[0] > kPluginNameLimit) name[0] = kPluginNameLimit;
+  return TbGet1Resource(kTbTypeStringList, *commandList) != nullptr;
 }
 
 const PluginEntry* FindLoaded(int16_t number, const unsigned char* name) {
@@ -147,7 +169,7 @@ bool StructureInProgramFolder() {
   const std::string structure = NativePathOf(gDatabase.structureSpec);
   const std::string program = HostGetProgramFolder();
   const size_t slash = structure.rfind('/');
-  return !program.empty() && slash != std::string::npos && structure.substr(0, slash + 1) == program;
+  return !program.empty() && slash != std::string::npos && RealPath(structure.substr(0, slash)) == RealPath(program);
 }
 
 std::string FolderPath(VPath& folder) {
@@ -160,13 +182,36 @@ std::string FolderPath(VPath& folder) {
   return path;
 }
 
+// Adds the bound plug-in to the table and registers its declarations; its resource file is current.
+bool Register(const unsigned char* name, int16_t number, int16_t commandList, int16_t ref, int16_t kind,
+              void* library, PluginPackEntry entry) {
+  PluginEntry e{};
+  std::memcpy(e.name, name, size_t(name[0]) + 1);
+  e.resFile = ref;
+  e.themeList = number;
+  e.commandList = commandList;
+  e.active = 1;
+  e.number = number;
+  e.folderKind = kind;
+  e.firstCommand = PluginCommandCount();
+  e.library = library;
+  e.entry = reinterpret_cast<void*>(entry);
+  const int16_t index = AddPluginEntry(e);
+  if (index == 0) return false;
+  RegisterPluginDeclarations(index);
+  return true;
+}
+
 }  // namespace
 
 bool LoadServerPlugin(const std::string& path, bool bundle, int16_t kind, bool* duplicate) {
   *duplicate = false;
+  const std::string folder = RealPath(path.substr(0, path.rfind('/'))) + "/";
   const PluginFiles files = Locate(path, bundle);
   TbFileSpec resourceSpec{};
-  if (files.library.empty() || SpecOfPath(files.resources, &resourceSpec) != 0) return false;
+  if (files.library.empty() || !InsideFolder(files.library, folder) || !InsideFolder(files.resources, folder) ||
+      SpecOfPath(RealPath(files.resources), &resourceSpec) != 0)
+    return false;
   const int16_t saved = TbCurResFile();
   const int16_t ref = TbOpenResFileSpec(&resourceSpec, 1);
   if (ref == -1) return false;
@@ -180,23 +225,13 @@ bool LoadServerPlugin(const std::string& path, bool bundle, int16_t kind, bool* 
         *duplicate = true;
         ShowErrorMessageAbout(kMessageError, kDuplicatePlugin, name);
       }
-    } else if (HMODULE library = LoadLibraryA(files.library.c_str())) {
-      void* entry = reinterpret_cast<void*>(GetProcAddress(library, kRequiredEntry));
-      if (entry) {
-        PluginEntry e{};
-        std::memcpy(e.name, name, size_t(std::min<int>(name[0], int(sizeof e.name) - 1)) + 1);
-        e.name[0] = uint8_t(std::min<int>(name[0], int(sizeof e.name) - 1));
-        e.resFile = ref;
-        e.themeList = number;
-        e.commandList = commandList;
-        e.active = 1;
-        e.number = number;
-        e.folderKind = kind;
-        e.library = library;
-        e.entry = entry;
-        kept = AddPluginEntry(e) != 0;
+    } else {
+      void* library = nullptr;
+      PluginPackEntry entry = nullptr;
+      if (BindPluginLibrary(RealPath(files.library), &library, &entry)) {
+        kept = Register(name, number, commandList, ref, kind, library, entry);
+        if (!kept) ReleasePluginLibrary(library);
       }
-      if (!kept) FreeLibrary(library);
     }
   }
   TbUseResFile(saved);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/connection/NetworkOptions.h"
+#include "language/callback/PluginCalls.h"
 #include "language/core/FileNames.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
@@ -239,6 +240,7 @@ int16_t LoadDatabase() {
   SetDatabaseOpen(true);
   LogSystemEvent(kEventDatabaseOpened, {gDatabase.databaseName});
   if (!LoadServerPlugins()) return CloseWith(kOpenMessageShown);
+  CallPlugins(kPluginsDatabaseOpened);
   OpenJournal(nullptr);
   UpdatePseudoResFile(gDatabase.structureRef);
   return 0;

@@ -388,7 +388,7 @@ PluginRoutineEntry gTwice{};
 double gSeenArgument = 0;
 int16_t OneRoutine() { return 1; }
 const PluginRoutineEntry* TwiceEntry(int16_t index) { return index == 1 ? &gTwice : nullptr; }
-PluginEntry OnePlugin(int16_t) { return PluginEntry{1, 0, 1, 1}; }
+PluginRoutines OnePlugin(int16_t) { return PluginRoutines{1, 0, 1, 1}; }
 int16_t OneCount() { return 1; }
 int16_t ModuleZero(int16_t) { return 0; }
 void CallTwice(int16_t, void** blocks, int16_t, void* result) {
@@ -413,7 +413,7 @@ TEST_F(MethodRunner, APluginRealIsOneDoubleBothWays) {
   AddMethod(1, "Main", {"<>x:=1.25", "<>r:=P:Twice(<>x)"});
   Outcome o = Run("Main", {"<>x", "<>r"});
   InstallPluginServices(PluginServices{[] { return int16_t(0); }, [](int16_t) { return (const PluginRoutineEntry*)nullptr; },
-                                       [] { return int16_t(0); }, [](int16_t) { return PluginEntry{}; },
+                                       [] { return int16_t(0); }, [](int16_t) { return PluginRoutines{}; },
                                        [] { return int16_t(0); }, [](int16_t) { return int16_t(-1); },
                                        [](int16_t, void**, int16_t, void*) {}, [](int16_t) { return false; }});
   EXPECT_EQ(o.error, 0);

@@ -1,0 +1,218 @@
+// The server's plug-in loading with real libraries (the two built beside these tests) and real
+// resource files in a program folder of the test's own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "language/callback/PluginCalls.h"
+#include "language/callback/PluginCommands.h"
+#include "language/core/PluginServices.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbResources.h"
+#include "server/shell/CurrentDatabase.h"
+#include "server/shell/ServerPlugins.h"
+#include "tests/TempFolder.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/system/PluginTable.h"
+#include "toolbox/system/ProgramKind.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Plugin {
+  std::string library;  // the built library to copy, empty for none
+  int16_t number;
+  std::string name;
+  std::vector<std::string> commands;
+};
+
+const Plugin kSample{Q9_TEST_PLUGIN, 3000, "Sample", {"AddOne(&L):L", "_Refresh", "Sum(&R;&I;&Q):R"}};
+
+class ServerPluginsTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    setenv("Q9_APPLICATION_FOLDER", program.Path().c_str(), 1);
+    SetProgramIsServer(true);
+    fs::create_directories(Plugins());
+    TbPathToFileSpec((elsewhere / "Base.Q9B").c_str(), &gDatabase.structureSpec);
+  }
+  void TearDown() override {
+    UnloadPlugins();
+    gDatabase.structureSpec = TbFileSpec{};
+    SetProgramIsServer(false);
+    unsetenv("Q9_APPLICATION_FOLDER");
+  }
+
+  std::string Plugins() const { return program / "Plugins"; }
+
+  // The plug-in's resource file at path: its 'QBNX' (number, name, command list) and its commands.
+  static void WriteResources(const std::string& path, const Plugin& p) {
+    const int16_t saved = TbCurResFile();
+    const int16_t ref = CreateOpenResFile(path);
+    ASSERT_NE(ref, -1) << path;
+    TbUseResFile(ref);
+    const int16_t list = p.number;
+    const uint8_t head[10] = {0, 1, 0, 0, 0, 0, 0, 0, uint8_t(list >> 8), uint8_t(list)};
+    TbHandle h = TbNewHandle(sizeof head);
+    std::memcpy(*h, head, sizeof head);
+    unsigned char name[256];
+    name[0] = uint8_t(p.name.size());
+    std::memcpy(name + 1, p.name.data(), p.name.size());
+    TbAddResource(h, TbFourCC("QBNX"), p.number, name);
+    TbAddResource(MakeStringList(p.commands), kTbTypeStringList, list, reinterpret_cast<const unsigned char*>("\0"));
+    TbCloseResFile(ref);
+    TbUseResFile(saved);
+  }
+
+  // A plug-in file NAME.Q9X in the folder with NAME.RSR beside it.
+  void PutFile(const std::string& folder, const std::string& name, const Plugin& p) const {
+    fs::create_directories(folder);
+    if (!p.library.empty()) fs::copy_file(p.library, folder + "/" + name + ".Q9X");
+    WriteResources(folder + "/" + name + ".RSR", p);
+  }
+
+  static std::string Name(const PluginEntry* e) { return std::string(reinterpret_cast<const char*>(e->name + 1), e->name[0]); }
+
+  TempFolder program, elsewhere;
+};
+
+TEST_F(ServerPluginsTest, APluginFileIsBoundItsCommandsRegisteredAndItsEntryCalled) {
+  PutFile(Plugins(), "Sample", kSample);
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 1) << "the second scan of the same folder is of the other group: skipped silently";
+  const PluginEntry* e = PluginTableAt(1);
+  EXPECT_EQ(Name(e), "Sample");
+  EXPECT_EQ(e->number, 3000);
+  EXPECT_EQ(e->folderKind, 5);
+  EXPECT_EQ(e->commandList, 3000);
+  EXPECT_NE(e->resFile, -1);
+
+  ASSERT_EQ(PluginCommandCount(), 3);
+  const PluginServices& services = CurrentPluginServices();
+  ASSERT_EQ(services.routineCount(), 3);
+  const PluginRoutines routines = services.pluginAt(1);
+  EXPECT_EQ(routines.number, 3000);
+  EXPECT_EQ(routines.firstRoutine, 1);
+  EXPECT_EQ(routines.routineCount, 3);
+  const PluginRoutineEntry* add = services.routineAt(1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(add->name + 1), add->name[0]), "AddOne");
+  EXPECT_EQ(add->paramCount, 1);
+  EXPECT_EQ(add->paramKinds[0], 2);
+  EXPECT_EQ(add->resultKind, 2);
+  EXPECT_EQ(PluginCommandAt(2)->menuItem, 1);
+
+  int32_t argument = 41, result = 0;
+  void* blocks[] = {&argument};
+  services.callPluginEntry(1, blocks, 1, &result);
+  EXPECT_EQ(result, 42);
+  CallPlugins(kPluginsDatabaseOpened);
+  EXPECT_EQ(*PluginDataWord(1), 101) << "one command call and the initialisation";
+  EXPECT_EQ(CurrentPlugInNumber, 0);
+}
+
+TEST_F(ServerPluginsTest, ABundleTakesItsLibraryInsideAndItsResourcesBesideWhenItHasNone) {
+  const std::string windows = Plugins() + "/Bundle.Q9X/Contents/Windows";
+  fs::create_directories(windows);
+  fs::copy_file(Q9_TEST_PLUGIN, windows + "/Bundle");
+  WriteResources(Plugins() + "/Bundle.RSR", kSample);
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 1);
+  EXPECT_EQ(Name(PluginTableAt(1)), "Sample");
+
+  UnloadPlugins();
+  WriteResources(windows + "/Inner.rsr", Plugin{"", 3001, "Inner", {"Ping"}});
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 1) << "a resource file inside the bundle comes first";
+  EXPECT_EQ(Name(PluginTableAt(1)), "Inner");
+}
+
+TEST_F(ServerPluginsTest, ThePluginMetTwiceInTheSameGroupIsRefusedAndStopsTheLoading) {
+  PutFile(Plugins(), "First", kSample);
+  PutFile(Plugins(), "Second", Plugin{Q9_TEST_PLUGIN, 3000, "Other name, same number", {"Ping"}});
+  EXPECT_FALSE(LoadPluginsOfFolder(5));
+  EXPECT_EQ(PluginTableCount(), 1);
+  EXPECT_FALSE(LoadServerPlugins()) << "the server stops on it";
+
+  UnloadPlugins();
+  fs::remove_all(Plugins());
+  PutFile(Plugins(), "First", Plugin{Q9_TEST_PLUGIN, 15001, "Named A", {"Ping"}});
+  PutFile(Plugins(), "Second", Plugin{Q9_TEST_PLUGIN, 15001, "Named B", {"Pong"}});
+  EXPECT_TRUE(LoadServerPlugins()) << "from 15000 on a plug-in is known by its name";
+  EXPECT_EQ(PluginTableCount(), 2);
+  EXPECT_EQ(PluginCommandAt(2)->routine.plugin, 2);
+}
+
+TEST_F(ServerPluginsTest, OnlyWhatLiesInThePluginFolderIsLoaded) {
+  struct Case {
+    const char* what;
+    void (*put)(const ServerPluginsTest& t);
+  };
+  const Case kCases[] = {
+      {"a library linked from outside the folder",
+       [](const ServerPluginsTest& t) {
+         fs::copy_file(Q9_TEST_PLUGIN, t.elsewhere / "Outside.Q9X");
+         fs::create_symlink(t.elsewhere / "Outside.Q9X", t.Plugins() + "/Linked.Q9X");
+         WriteResources(t.Plugins() + "/Linked.RSR", kSample);
+       }},
+      {"a resource file linked from outside the folder",
+       [](const ServerPluginsTest& t) {
+         fs::copy_file(Q9_TEST_PLUGIN, t.Plugins() + "/Linked.Q9X");
+         WriteResources(t.elsewhere / "Outside.RSR", kSample);
+         fs::create_symlink(t.elsewhere / "Outside.RSR", t.Plugins() + "/Linked.RSR");
+       }},
+      {"a library without its entry", [](const ServerPluginsTest& t) {
+         t.PutFile(t.Plugins(), "Unbound", Plugin{Q9_TEST_PLUGIN_UNBOUND, 3000, "Unbound", {"Ping"}});
+       }},
+      {"a file of another type", [](const ServerPluginsTest& t) {
+         fs::copy_file(Q9_TEST_PLUGIN, t.Plugins() + "/Sample.txt");
+         WriteResources(t.Plugins() + "/Sample.RSR", kSample);
+       }},
+      {"a plug-in without its resource file", [](const ServerPluginsTest& t) {
+         fs::copy_file(Q9_TEST_PLUGIN, t.Plugins() + "/Alone.Q9X");
+       }},
+  };
+  for (const Case& c : kCases) {
+    fs::remove_all(Plugins());
+    fs::create_directories(Plugins());
+    fs::remove_all(elsewhere.Path());
+    fs::create_directories(elsewhere.Path());
+    const int16_t current = TbCurResFile();
+    c.put(*this);
+    EXPECT_TRUE(LoadServerPlugins()) << c.what;
+    EXPECT_EQ(PluginTableCount(), 0) << c.what;
+    EXPECT_EQ(PluginCommandCount(), 0) << c.what;
+    EXPECT_EQ(TbCurResFile(), current) << c.what;
+    UnloadPlugins();
+  }
+}
+
+TEST_F(ServerPluginsTest, TheWindowsFormFolderIsSkippedWhenTheStructureLiesInTheProgramsFolder) {
+  PutFile(program / "WinQ9X", "Sample", kSample);
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 1);
+  EXPECT_EQ(PluginTableAt(1)->folderKind, 0);
+
+  UnloadPlugins();
+  TbPathToFileSpec((program / "Base.Q9B").c_str(), &gDatabase.structureSpec);
+  ASSERT_TRUE(LoadServerPlugins());
+  EXPECT_EQ(PluginTableCount(), 0);
+}
+
+TEST_F(ServerPluginsTest, UnloadingEmptiesTheTablesSoThatTheNextOpeningLoadsThemAgain) {
+  PutFile(Plugins(), "Sample", kSample);
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 1);
+  UnloadPlugins();
+  EXPECT_EQ(PluginTableCount(), 0);
+  EXPECT_EQ(PluginCommandCount(), 0);
+  ASSERT_TRUE(LoadServerPlugins()) << "no duplicate of the plug-in of the last opening";
+  EXPECT_EQ(PluginTableCount(), 1);
+}
+
+}  // namespace
