@@ -297,3 +297,46 @@ TEST_F(DataFileChecksTest, ARollbackPutsTheDataFileAsideAndOpensTheRestoredCopy)
 }
 
 }  // namespace
+
+namespace {
+
+// The segment table is checked before a segment opens: the count, then each record's block size and
+// its logarithm (64-byte blocks for the first segment only). A refusal shows its code once and leaves
+// 3 (the message is shown) and the data file as it was.
+TEST_F(DataFileChecksTest, ASegmentTableOutOfBoundsIsRefusedBeforeASegmentOpens) {
+  const std::vector<uint8_t> good = Bytes("Base.Q9D");
+  int32_t table = 0;
+  std::memcpy(&table, good.data() + 16, 4);
+  ASSERT_GT(table, 0);
+  struct Case {
+    const char* what;
+    int32_t count;
+    int32_t firstBlock;
+    int16_t firstShift;
+    int16_t error;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"65 segments", 65, 128, 7, 3, "An error occurred: 3. Database: Base.Q9B\n"},
+      {"a first block size of 100", 1, 100, 7, 3, "An error occurred: -9952. Database: Base.Q9B\n"},
+      {"a first logarithm of 8", 1, 128, 8, 3, "An error occurred: -9952. Database: Base.Q9B\n"},
+      {"64-byte blocks in the first segment", 1, 64, 6, 0, ""},
+  };
+  for (const Case& c : kCases) {
+    std::vector<uint8_t> file = good;
+    std::memcpy(file.data() + 12, &c.count, 4);
+    std::memcpy(file.data() + table + 300, &c.firstBlock, 4);
+    std::memcpy(file.data() + table + 304, &c.firstShift, 2);
+    Write("Base.Q9D", file);
+    EXPECT_EQ(OpenData(), c.error) << c.what << ": " << messages;
+    EXPECT_EQ(messages, c.message[0] ? std::string("q9_server_shell_tests: ") + c.message : "") << c.what;
+    if (c.error == 0) {
+      CloseDatabase();
+    } else {
+      EXPECT_FALSE(gDatabase.dataFileOpen) << c.what;
+      EXPECT_EQ(Bytes("Base.Q9D"), file) << c.what;
+    }
+  }
+}
+
+}  // namespace
