@@ -3,6 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/connection/NetworkOptions.h"
+#include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/engine/DataFileLayout.h"
@@ -337,6 +339,24 @@ TEST_F(DataFileChecksTest, ASegmentTableOutOfBoundsIsRefusedBeforeASegmentOpens)
       EXPECT_EQ(Bytes("Base.Q9D"), file) << c.what;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The port the clients reach the server on: 19813 unless the structure says another ('SEpo' -1).
+TEST_F(OpeningChecks, TheServersPortIsTheStructuresOrElse19813) {
+  MakeDatabase();
+  ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
+  ReadOpenedDatabaseSettings();
+  EXPECT_EQ(GetNetworkOption(kNetOptionPort), 19813);
+  Close();
+  ChangeStructure(SpecOf("Base.Q9B"), [] { ASSERT_EQ(WriteResourceLong(TbFourCC("SEpo"), -1, 20000), 0); });
+  ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
+  ReadOpenedDatabaseSettings();
+  EXPECT_EQ(GetNetworkOption(kNetOptionPort), 20000);
+  EXPECT_EQ(GetNetworkOption(TbFourCC("brst")), 1);
 }
 
 }  // namespace
