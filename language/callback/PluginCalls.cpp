@@ -11,6 +11,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ErrorMessages.h"
+#include "toolbox/system/DebugLog.h"
 #include "toolbox/system/PluginTable.h"
 
 namespace {
@@ -89,8 +90,10 @@ bool CallPlugin(int16_t plugin, int32_t selector, void* parameters, void* result
   const int16_t savedFile = TbCurResFile();
   const int16_t savedPlugin = CurrentPlugInNumber;
   CurrentPlugInNumber = plugin;
+  DebugLogPlugInCall(plugin, int16_t(selector), parameters);
   if (e->resFile >= 0) TbUseResFile(e->resFile);
   reinterpret_cast<PluginPackEntry>(e->entry)(selector, parameters, PluginDataWord(plugin), result);
+  DebugLogEndCall();
   CurrentPlugInNumber = savedPlugin;
   TbUseResFile(savedFile);
   return true;

@@ -3,7 +3,8 @@
 // out); "SwapRsrcProc", when the library has it, converts the byte order of the plug-in's own
 // resources in its resource file, which is current while it is bound. A call saves the current
 // resource file and plug-in, makes the plug-in's own current, calls "Q9Pack" with the selector, the
-// parameters, the address of the plug-in's data word and the result's, and restores both.
+// parameters, the address of the plug-in's data word and the result's, and restores both; the
+// debug log records the call and its end.
 #pragma once
 
 #include <cstdint>
