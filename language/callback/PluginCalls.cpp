@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "language/callback/PluginCommands.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/FileTypes.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/host/HostLibraries.h"
@@ -87,6 +88,7 @@ void RegisterPluginDeclarations(int16_t plugin) {
 bool CallPlugin(int16_t plugin, int32_t selector, void* parameters, void* result) {
   const PluginEntry* e = PluginTableAt(plugin);
   if (!e || !e->active || !e->entry) return false;
+  if (e->group != 0 && !CurrentApplicationServices().isUserInGroup(int16_t(e->group))) return false;
   const int16_t savedFile = TbCurResFile();
   const int16_t savedPlugin = CurrentPlugInNumber;
   CurrentPlugInNumber = plugin;

@@ -27,7 +27,8 @@ void ReleasePluginLibrary(void* library);
 // its 'ExtW' resources; the plug-in's resource file is the current one.
 void RegisterPluginDeclarations(int16_t plugin);
 
-// Calls the plug-in with the selector; false when it is not there, not active or has no entry.
+// Calls the plug-in with the selector; false when it is not there, not active, has no entry or is
+// kept to a group the current user is not a member of.
 bool CallPlugin(int16_t plugin, int32_t selector, void* parameters, void* result);
 // Calls every loaded plug-in with the selector (-1: the database is open).
 void CallPlugins(int32_t selector);

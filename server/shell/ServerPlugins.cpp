@@ -24,6 +24,7 @@
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/ServerShellCodes.h"
 #include "toolbox/dialogs/ErrorMessages.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VPath.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/values/ValueCodes.h"
@@ -35,6 +36,7 @@ constexpr int16_t kFolderKinds[] = {5, 0, 3};
 constexpr TbTypeCode kPluginTypes[] = {TbFourCC("Q9CB"), TbFourCC("Q9PX"), TbFourCC("Q9PY")};
 constexpr TbTypeCode kTypePluginHead = TbFourCC("QBNX");
 constexpr TbTypeCode kTypeThemes = TbFourCC("THM#");
+constexpr TbTypeCode kTypePluginGroup = TbFourCC("grac");  // of the structure: the group that may call it
 constexpr int32_t kCommandListAt = 8;
 constexpr int16_t kNamedPlugins = 15000;
 constexpr int16_t kDuplicatePlugin = -9983;
@@ -182,6 +184,14 @@ std::string FolderPath(VPath& folder) {
   return path;
 }
 
+// The group of the structure's 'grac' of the plug-in's number; 0 (everybody) without it.
+int32_t PluginGroup(int16_t number) {
+  TbHandle h = GetPseudoResource(kTypePluginGroup, number, false);
+  int32_t group = 0;
+  if (h && *h && TbGetHandleSize(h) >= int32_t(sizeof group)) std::memcpy(&group, *h, sizeof group);
+  return group;
+}
+
 // Adds the bound plug-in to the table and registers its declarations; its resource file is current.
 bool Register(const unsigned char* name, int16_t number, int16_t commandList, int16_t ref, int16_t kind,
               void* library, PluginPackEntry entry) {
@@ -194,6 +204,7 @@ bool Register(const unsigned char* name, int16_t number, int16_t commandList, in
   e.number = number;
   e.folderKind = kind;
   e.firstCommand = PluginCommandCount();
+  if (number < kNamedPlugins) e.group = PluginGroup(number);
   e.library = library;
   e.entry = reinterpret_cast<void*>(entry);
   const int16_t index = AddPluginEntry(e);

@@ -1,8 +1,8 @@
 // PluginTable: the loaded plug-ins as the toolbox sees them, numbered from 1: each one's name,
 // its resource file (-1: none, the database's resource file is used), its 'THM#' list of theme
 // names, its list of command names, whether it is active, its number, the kind of folder it came
-// from, the commands registered before its own, its bound library and entry and the data word it
-// keeps; and the plug-in the current process is calling. The plug-in loader fills the table.
+// from, the commands registered before its own, its bound library and entry, the data word it
+// keeps and the group that may call it; and the plug-in the current process is calling. The plug-in loader fills the table.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct PluginEntry {
   int16_t folderKind;  // the kind of folder it was found in
   int16_t firstCommand; // the count of commands registered before its own
   int32_t dataWord;    // the plug-in's own, handed to every call
+  int32_t group;       // the group whose members may call it; 0: everybody
   void* library;       // the bound library, null for a built-in plug-in
   void* entry;         // its entry "Q9Pack"
 };

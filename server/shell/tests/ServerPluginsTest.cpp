@@ -11,13 +11,18 @@
 
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/PluginServices.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "server/shell/CurrentDatabase.h"
+#include "server/shell/NewDatabase.h"
+#include "server/shell/StructureOpening.h"
 #include "server/shell/ServerPlugins.h"
+#include "server/shell/tests/ServerShellFixture.h"
 #include "tests/TempFolder.h"
 #include "tests/TestResourceFiles.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/system/ProgramKind.h"
 
@@ -34,15 +39,17 @@ struct Plugin {
 
 const Plugin kSample{Q9_TEST_PLUGIN, 3000, "Sample", {"AddOne(&L):L", "_Refresh", "Sum(&R;&I;&Q):R"}};
 
-class ServerPluginsTest : public ::testing::Test {
+class ServerPluginsTest : public ServerShellFixture {
  public:
   void SetUp() override {
+    ServerShellFixture::SetUp();
     setenv("Q9_APPLICATION_FOLDER", program.Path().c_str(), 1);
     SetProgramIsServer(true);
     fs::create_directories(Plugins());
     TbPathToFileSpec((elsewhere / "Base.Q9B").c_str(), &gDatabase.structureSpec);
   }
   void TearDown() override {
+    ServerShellFixture::TearDown();
     UnloadPlugins();
     gDatabase.structureSpec = TbFileSpec{};
     SetProgramIsServer(false);
@@ -213,6 +220,33 @@ TEST_F(ServerPluginsTest, UnloadingEmptiesTheTablesSoThatTheNextOpeningLoadsThem
   EXPECT_EQ(PluginCommandCount(), 0);
   ASSERT_TRUE(LoadServerPlugins()) << "no duplicate of the plug-in of the last opening";
   EXPECT_EQ(PluginTableCount(), 1);
+}
+
+TEST_F(ServerPluginsTest, APluginKeptToAGroupOfTheStructureAnswersOnlyItsMembers) {
+  MakeDatabase();
+  const TbFileSpec structure = SpecOf("Base.Q9B");
+  const int16_t ref = OpenPseudoResFile(&structure, false);
+  ASSERT_NE(ref, 0);
+  UsePseudoResFile(ref);
+  const int32_t group = 7;
+  ASSERT_TRUE(WriteNewPseudoResource(&group, 4, TbFourCC("grac"), 3000, 0));
+  ClosePseudoResFile(ref, true);
+  PutFile(Plugins(), "Sample", kSample);
+  ASSERT_EQ(OpenDatabase(structure), 0) << "the opening loads the plug-ins";
+  ASSERT_EQ(PluginTableCount(), 1);
+  EXPECT_EQ(PluginTableAt(1)->group, 7);
+
+  const ApplicationServices saved = CurrentApplicationServices();
+  ApplicationServices members = saved;
+  for (const bool member : {false, true}) {
+    members.isUserInGroup = member ? [](int16_t group) { return group == 7; } : [](int16_t) { return false; };
+    InstallApplicationServices(members);
+    int32_t argument = 1, result = 0;
+    void* blocks[] = {&argument};
+    EXPECT_EQ(CallPlugin(1, 1, blocks, &result), member);
+    EXPECT_EQ(result, member ? 2 : 0);
+  }
+  InstallApplicationServices(saved);
 }
 
 }  // namespace
