@@ -169,8 +169,8 @@ std::string TimeStampedPath(const std::string& path, const std::string& stamp) {
 int16_t CheckIndexCollation() {
   if (TbGetResource(kTypeCollationSwitch, 128)) return 0;
   TableDirectoryHead& head = DirectoryHead();
-  const bool sameCompilation = ReadResourceByte(kTypeCompilation, kCompilationNow, 0) ==
-                               ReadResourceByte(kTypeCompilation, kCompilationSaved, 0);
+  const bool sameCompilation = ReadPseudoResourceByte(kTypeCompilation, kCompilationNow, 0) ==
+                               ReadPseudoResourceByte(kTypeCompilation, kCompilationSaved, 0);
   if (CurrentSortTable() == head.indexStamp && sameCompilation) return 0;
   if (IndexCount() == 0) {
     head.indexStamp = CurrentSortTable();
@@ -223,7 +223,7 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
   }
   if (int16_t stop = ReportDataFileState(indexToRebuild)) return CloseAndLeave(stop);
   RecordStructureInDataFile();
-  if (ReadResourceLong(kTypeReadOnlySegments, -1, 1) == 0 && (readOnly || DataFileIsReadOnly())) {
+  if (ReadPseudoResourceLong(kTypeReadOnlySegments, -1, 1) == 0 && (readOnly || DataFileIsReadOnly())) {
     ShowListMessage(kOpenMessageList, kMessageReadOnlySegment);
     return CloseAndLeave(kOpenMessageShown);
   }

@@ -169,20 +169,20 @@ int16_t CreateDataAndOpen(bool interactive) {
   ApplyNewDatabaseDefaults();
   SelectSortTable(true);
   const uint8_t zero = 0;
-  WriteResourceData(kTypeQuickAccess, -1, &zero, 1);
+  WriteResourceValue(kTypeQuickAccess, -1, &zero, 1);
   return 0;
 }
 
 // Step 14, created or not.
 void FinishCreation() {
   const int32_t one = 1, zero = 0;
-  WriteResourceData(kTypeVariables, -1, &one, 4);
-  if (gDatabase.databaseOpen) WriteResourceData(kTypeClientRegistration, -1, &zero, 4);
-  WriteResourceData(kTypeReconnection, -1, &zero, 4);
+  WriteResourceValue(kTypeVariables, -1, &one, 4);
+  if (gDatabase.databaseOpen) WriteResourceValue(kTypeClientRegistration, -1, &zero, 4);
+  WriteResourceValue(kTypeReconnection, -1, &zero, 4);
   EnsureCacheWriterProcess();
-  const int32_t readOnlySegments = ReadResourceLong(kTypeReadOnlySegments, -1, 0);
-  WriteResourceData(kTypeReadOnlySegments, -1, &readOnlySegments, 4);
-  WriteResourceData(kTypeReadOnlySegments, -2, &zero, 4);
+  const int32_t readOnlySegments = ReadPseudoResourceLong(kTypeReadOnlySegments, -1, 0);
+  WriteResourceValue(kTypeReadOnlySegments, -1, &readOnlySegments, 4);
+  WriteResourceValue(kTypeReadOnlySegments, -2, &zero, 4);
   if (gDatabase.structureRef > 0) UpdatePseudoResFile(gDatabase.structureRef);
 }
 
@@ -204,17 +204,17 @@ void DeleteStructureFiles() {
 void ApplyNewDatabaseDefaults() {
   const int16_t zero = 0, sortTable = ProgramSortTable();
   const uint8_t one = 1;
-  WriteResourceData(kTypeDictionary, -1, &zero, 2);
-  WriteResourceData(kTypeSortTable, -3, &sortTable, 2);
-  WriteResourceData(kTypeShowColours, -1, &one, 1);
+  WriteResourceValue(kTypeDictionary, -1, &zero, 2);
+  WriteResourceValue(kTypeSortTable, -3, &sortTable, 2);
+  WriteResourceValue(kTypeShowColours, -1, &one, 1);
   TbHandle keys = TbGetResource(kTypeKeys, kProgramKeysId);
   if (keys && *keys && TbGetHandleSize(keys) >= kKeysSize) {
-    WriteResourceData(kTypeKeys, -1, *keys, kKeysSize);
+    WriteResourceValue(kTypeKeys, -1, *keys, kKeysSize);
   } else {
-    WriteResourceData(kTypeKeys, -1, kDefaultKeys, kKeysSize);
+    WriteResourceValue(kTypeKeys, -1, kDefaultKeys, kKeysSize);
   }
   SetNetworkOption(kNetOptionBroadcast, 1);
-  SetNetworkOption(kNetOptionPort, ReadResourceLong(kTypeServerPort, -1, kDefaultServerPort));
+  SetNetworkOption(kNetOptionPort, ReadPseudoResourceLong(kTypeServerPort, -1, kDefaultServerPort));
 }
 
 int16_t CreateDatabase(const TbFileSpec& requested, bool create) {

@@ -221,7 +221,7 @@ int16_t LoadDatabase() {
     return CloseWith(err);
   }
   if (GetPseudoResource(kTypeCompilation, kCompilationSaved, false)) {
-    const uint8_t saved = ReadResourceByte(kTypeCompilation, kCompilationSaved, 0);
+    const uint8_t saved = ReadPseudoResourceByte(kTypeCompilation, kCompilationSaved, 0);
     EnsureResource(kTypeCompilation, kCompilationNow, 4, 0);
     if (TbHandle now = GetPseudoResource(kTypeCompilation, kCompilationNow, false)) {
       (*now)[0] = char(saved);
@@ -288,9 +288,9 @@ int16_t OpenDatabase(const TbFileSpec& structure) {
 
 void ReadOpenedDatabaseSettings() {
   if (!gDatabase.databaseOpen) return;
-  SetNetworkOption(kNetOptionReconnect, ReadResourceLong(kTypeReconnection, -1, 0) != 0);
+  SetNetworkOption(kNetOptionReconnect, ReadPseudoResourceLong(kTypeReconnection, -1, 0) != 0);
   SetNetworkOption(kNetOptionBroadcast, 1);
-  SetNetworkOption(kNetOptionPort, ReadResourceLong(kTypeServerPort, kPortSettingId, kDefaultServerPort));
+  SetNetworkOption(kNetOptionPort, ReadPseudoResourceLong(kTypeServerPort, kPortSettingId, kDefaultServerPort));
 }
 
 void EnsureCacheWriterProcess() {

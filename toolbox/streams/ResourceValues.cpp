@@ -8,7 +8,7 @@
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 
-int32_t ReadResourceLong(TbTypeCode type, int16_t id, int32_t defaultValue) {
+int32_t ReadPseudoResourceLong(TbTypeCode type, int16_t id, int32_t defaultValue) {
   TbHandle h = GetPseudoResource(type, id, false);
   if (!h || !*h || TbGetHandleSize(h) < int32_t(sizeof(int32_t))) return defaultValue;
   int32_t value;
@@ -16,13 +16,13 @@ int32_t ReadResourceLong(TbTypeCode type, int16_t id, int32_t defaultValue) {
   return value;
 }
 
-uint8_t ReadResourceByte(TbTypeCode type, int16_t id, uint8_t defaultValue) {
+uint8_t ReadPseudoResourceByte(TbTypeCode type, int16_t id, uint8_t defaultValue) {
   TbHandle h = GetPseudoResource(type, id, false);
   if (!h || !*h || TbGetHandleSize(h) < 1) return defaultValue;
   return uint8_t(**h);
 }
 
-int16_t WriteResourceData(TbTypeCode type, int16_t id, const void* data, int32_t length, bool pseudo) {
+int16_t WriteResourceValue(TbTypeCode type, int16_t id, const void* data, int32_t length, bool pseudo) {
   if (!pseudo) {
     TbHandle h = TbGet1Resource(type, id);
     if (!h) {

@@ -68,8 +68,8 @@ TEST_F(NewDatabase, ANewDatabaseIsOpenWithOneTableTheCurrentFormatAndTheDefaults
   TbHandle sortTable = GetPseudoResource(TbFourCC("TRI2"), -3, false);
   ASSERT_NE(sortTable, nullptr);
   EXPECT_EQ(WordOf(sortTable, 0), ProgramSortTable());
-  EXPECT_EQ(ReadResourceLong(TbFourCC("wvar"), -1, 0), 1);
-  EXPECT_EQ(ReadResourceLong(TbFourCC("RWDB"), -2, 1), 0);
+  EXPECT_EQ(ReadPseudoResourceLong(TbFourCC("wvar"), -1, 0), 1);
+  EXPECT_EQ(ReadPseudoResourceLong(TbFourCC("RWDB"), -2, 1), 0);
   VText path;
   ASSERT_EQ(GetStructureDataPath(path), 0);
   EXPECT_EQ(U(path), u"\\Base.Q9D") << "the data file beside the structure";
