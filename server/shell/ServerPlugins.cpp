@@ -1,6 +1,6 @@
-// The plug-ins built into the program (the chart component, the OLE tools, the quick report) belong
-// to subsystems this server does not hold, so their registration has nothing to register. A plug-in
-// is native code run inside the server: only what lies in a plug-in folder is loaded, by names the
+// The plug-ins built into the program (the chart component, the OLE tools, the quick report) are
+// registered by their own subsystems; the server holds none of them, so its loading starts with the
+// plug-in folders. A plug-in is native code run inside the server: only what lies in a plug-in folder is loaded, by names the
 // folder's own listing gives, and a library or resource file whose real place (links followed) is
 // outside that folder is refused.
 #include "server/shell/ServerPlugins.h"
