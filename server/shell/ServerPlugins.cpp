@@ -1,8 +1,8 @@
 // The plug-ins built into the program (the chart component, the OLE tools, the quick report) are
 // registered by their own subsystems; the server holds none of them, so its loading starts with the
-// plug-in folders. A plug-in is native code run inside the server: only what lies in a plug-in folder is loaded, by names the
-// folder's own listing gives, and a library or resource file whose real place (links followed) is
-// outside that folder is refused.
+// plug-in folders. A plug-in is native code run inside the server: only what lies in a plug-in
+// folder is loaded, by names the folder's own listing gives, and a library or resource file whose
+// real place (links followed) is outside that folder is refused.
 #include "server/shell/ServerPlugins.h"
 
 #include <dirent.h>
