@@ -19,7 +19,7 @@
 #include "server/engine/Records.h"
 #include "server/index/CacheAllocation.h"
 #include "server/index/CacheWriter.h"
-#include "server/index/JournalServices.h"
+#include "server/index/Journal.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DataFileChecks.h"
 #include "server/shell/DataFileOpening.h"

@@ -17,14 +17,14 @@ void ComposeErrorMessage(unsigned char* text, int16_t message, int16_t code, con
   TbGetIndString(item, kErrorMessageList, message);
   std::string out;
   Append(out, item);
-  out += " " + std::to_string(code);
   if (name && name[0]) {
     TbGetIndString(item, kErrorAboutList, 1);
-    out += ". ";
+    out += " ";
     Append(out, item);
     out += " ";
     Append(out, name);
   }
+  out += " (" + std::to_string(code) + ")";
   if (out.size() > 255) out.resize(255);
   text[0] = uint8_t(out.size());
   std::memcpy(text + 1, out.data(), out.size());

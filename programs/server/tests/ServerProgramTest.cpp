@@ -22,6 +22,7 @@
 #include "server/engine/DataFileLayout.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/RecordFormServices.h"
 #include "server/index/CacheAllocation.h"
 #include "server/index/CacheWriter.h"
 #include "tests/TempFolder.h"
@@ -47,19 +48,25 @@ TbFileSpec SpecOf(const std::string& path) {
 }
 
 // Every record of every table, read with the data engine from the file the server left.
+// The records as the data file stores them: the record form's defaults hold a record's packed
+// contents as they are, with no structure needed to read them.
 Records ReadRecords(const std::string& dataFile) {
   Records records;
-  if (OpenDataFile(SpecOf(dataFile), true) != 0) return records;
-  for (int16_t t = 1; t <= TableCount(); ++t) {
-    records.emplace_back();
-    for (int32_t r = 0; r < DirectoryEntry(t)->slots; ++r) {
-      if (!EngineLoadCurrentRecord(r, t, false, false)) continue;
-      TbHandle data = TableState(t)->recordData;
-      records.back().emplace_back(*data, *data + TbGetHandleSize(data));
-      ReleaseCurrentRecord(t);
+  const RecordFormServices form = GetRecordFormServices();
+  InstallRecordFormServices(RecordFormServices{});
+  if (OpenDataFile(SpecOf(dataFile), true) == 0) {
+    for (int16_t t = 1; t <= TableCount(); ++t) {
+      records.emplace_back();
+      for (int32_t r = 0; r < DirectoryEntry(t)->slots; ++r) {
+        if (!EngineLoadCurrentRecord(r, t, false, false)) continue;
+        TbHandle data = TableState(t)->recordData;
+        records.back().emplace_back(*data, *data + TbGetHandleSize(data));
+        ReleaseCurrentRecord(t);
+      }
     }
+    CloseDataFile();
   }
-  CloseDataFile();
+  InstallRecordFormServices(form);
   return records;
 }
 
@@ -168,10 +175,10 @@ TEST_F(ServerProgram, ADocumentThatIsNoDatabaseEndsTheServerWithItsMessage) {
   };
   const Case kCases[] = {
       {text, "Q9Server: This document is not a database: " + text + "\n"},
-      {foreign, "Q9Server: An error occurred: -1. Database: Foreign.Q9B\n"},
-      {folder / "Missing.Q9B", "Q9Server: An error occurred: -43. Database: Missing.Q9B\n"},
-      {folder / "no/such/folder/Base.Q9B", "Q9Server: An error occurred: -120. Database: " +
-                                                 (folder / "no/such/folder/Base.Q9B") + "\n"},
+      {foreign, "Q9Server: An error occurred. Database: Foreign.Q9B (-1)\n"},
+      {folder / "Missing.Q9B", "Q9Server: An error occurred. Database: Missing.Q9B (-43)\n"},
+      {folder / "no/such/folder/Base.Q9B", "Q9Server: An error occurred. Database: " +
+                                                 (folder / "no/such/folder/Base.Q9B") + " (-120)\n"},
   };
   for (const Case& c : kCases) {
     const ServerOutcome run = RunToItsEnd({c.document});
@@ -189,7 +196,7 @@ TEST_F(ServerProgram, ADamagedDataFileHeaderIsRefusedAndTheFileIsLeftAsItIs) {
   WriteBytes(Demo("Demo.Q9D"), bytes);
   const ServerOutcome run = RunToItsEnd({});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "Q9Server: An error occurred: 3. Database: Demo.Q9B\n");
+  EXPECT_EQ(run.err, "Q9Server: An error occurred. Database: Demo.Q9B (3)\n");
   EXPECT_EQ(run.out, "Q9Server: stopping\n");
   EXPECT_EQ(FileBytes(Demo("Demo.Q9D")), bytes) << "the damaged file is neither changed nor replaced";
 }

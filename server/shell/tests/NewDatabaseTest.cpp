@@ -109,7 +109,7 @@ TEST_F(NewDatabase, ACreationOverFilesThatAreThereReplacesNothing) {
     testing::internal::CaptureStderr();
     EXPECT_NE(CreateDatabase(SpecOf("Base.Q9B"), true), 0) << c.there;
     const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("The new database cannot be created: -48. Database: Base.Q9B"), std::string::npos)
+    EXPECT_NE(message.find("The new database could not be created. Database: Base.Q9B (-48)"), std::string::npos)
         << c.there << ": " << message;
     EXPECT_FALSE(gDatabase.databaseOpen) << c.there;
     EXPECT_EQ(Bytes(c.there), kept) << c.there << " is left as it was";

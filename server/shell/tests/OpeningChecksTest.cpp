@@ -87,10 +87,10 @@ TEST_F(OpeningChecks, AStructureThatFailsACheckIsRefusedWithItsErrorAndNothingSt
     const char* message;
   };
   const Case kCases[] = {
-      {"protected", AddProtection, -1, "An error occurred: -1"},
+      {"protected", AddProtection, -1, "An error occurred. (-1)"},
       {"saved by an old version", AddOldSaver, 3, "saved by a version too old"},
       {"format 14", SetFormat14, 3, "not of the current format"},
-      {"incomplete", DropCompleteMark, -9989, "An error occurred: -9989"},
+      {"incomplete", DropCompleteMark, -9989, "An error occurred. (-9989)"},
       {"asks before opening", AskBeforeOpening, 3, "Open this database?"},
       {"version range", nullptr, 4, "cannot open this structure"},
   };
@@ -175,7 +175,7 @@ TEST_F(DataFileChecksTest, AHeaderThatIsNoDataFilesIsRefusedBeforeAnythingElseIs
   PatchHeader(0, {0, 0, 0, 0});
   const std::vector<uint8_t> before = Bytes("Base.Q9D");
   EXPECT_EQ(OpenData(), 3);
-  EXPECT_EQ(messages, "q9_server_shell_tests: An error occurred: 3. Database: Base.Q9B\n");
+  EXPECT_EQ(messages, "q9_server_shell_tests: An error occurred. Database: Base.Q9B (3)\n");
   EXPECT_FALSE(gDatabase.dataFileOpen);
   EXPECT_EQ(Bytes("Base.Q9D"), before);
   EXPECT_EQ(IsCurrentDataFile(SpecOf("Base.Q9D")), 3);
@@ -319,9 +319,9 @@ TEST_F(DataFileChecksTest, ASegmentTableOutOfBoundsIsRefusedBeforeASegmentOpens)
     const char* message;
   };
   const Case kCases[] = {
-      {"65 segments", 65, 128, 7, 3, "An error occurred: 3. Database: Base.Q9B\n"},
-      {"a first block size of 100", 1, 100, 7, 3, "An error occurred: -9952. Database: Base.Q9B\n"},
-      {"a first logarithm of 8", 1, 128, 8, 3, "An error occurred: -9952. Database: Base.Q9B\n"},
+      {"65 segments", 65, 128, 7, 3, "An error occurred. Database: Base.Q9B (3)\n"},
+      {"a first block size of 100", 1, 100, 7, 3, "An error occurred. Database: Base.Q9B (-9952)\n"},
+      {"a first logarithm of 8", 1, 128, 8, 3, "An error occurred. Database: Base.Q9B (-9952)\n"},
       {"64-byte blocks in the first segment", 1, 64, 6, 0, ""},
   };
   for (const Case& c : kCases) {
