@@ -141,10 +141,8 @@ bool ReadPluginHead(int16_t* number, unsigned char* name, int16_t* commandList) 
   TbTypeCode type = 0;
   TbGetResInfo(head, number, &type, name);
   *commandList = 0;
-  if (*head && TbGetHandleSize(head) >= kCommandListAt + 2) {
-    const auto* p = reinterpret_cast<const uint8_t*>(*head) + kCommandListAt;
-    *commandList = int16_t(uint16_t(p[0] << 8 | p[1]));
-  }
+  // The porting layer hands 'QBNX' over in the host's order (a count, then 8-byte records).
+  if (*head && TbGetHandleSize(head) >= kCommandListAt + 2) std::memcpy(commandList, *head + kCommandListAt, 2);
   if (name[0] == 0) {
     if (TbHandle themes = TbGet1Resource(kTypeThemes, *number)) {
       int16_t id = 0;

@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/FileTypes.h"
 #include "language/core/PluginServices.h"
+#include "platform/porting/TbFileTypes.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "server/shell/CurrentDatabase.h"
@@ -64,15 +68,24 @@ class ServerPluginsTest : public ServerShellFixture {
     const int16_t ref = CreateOpenResFile(path);
     ASSERT_NE(ref, -1) << path;
     TbUseResFile(ref);
-    const int16_t list = p.number;
-    const uint8_t head[10] = {0, 1, 0, 0, 0, 0, 0, 0, uint8_t(list >> 8), uint8_t(list)};
-    TbHandle h = TbNewHandle(sizeof head);
-    std::memcpy(*h, head, sizeof head);
+    // In the host's order: the porting layer writes it big-endian, as a plug-in's file holds it.
+    const int16_t list = p.number, count = 1;
+    TbHandle h = TbNewHandle(10);
+    std::memset(*h, 0, 10);
+    std::memcpy(*h, &count, 2);
+    std::memcpy(*h + 8, &list, 2);
     unsigned char name[256];
     name[0] = uint8_t(p.name.size());
     std::memcpy(name + 1, p.name.data(), p.name.size());
     TbAddResource(h, TbFourCC("QBNX"), p.number, name);
     TbAddResource(MakeStringList(p.commands), kTbTypeStringList, list, reinterpret_cast<const unsigned char*>("\0"));
+    TbFileTypeEntry type{};
+    type.type = TbFourCC("SMPL");
+    std::memcpy(type.extension, "smp", 3);
+    std::strcpy(type.description, "Sample files");
+    TbHandle types = TbNewHandle(sizeof type);
+    std::memcpy(*types, &type, sizeof type);
+    TbAddResource(types, TbFourCC("ExtW"), 128, reinterpret_cast<const unsigned char*>("\0"));
     TbCloseResFile(ref);
     TbUseResFile(saved);
   }
@@ -91,6 +104,10 @@ class ServerPluginsTest : public ServerShellFixture {
 
 TEST_F(ServerPluginsTest, APluginFileIsBoundItsCommandsRegisteredAndItsEntryCalled) {
   PutFile(Plugins(), "Sample", kSample);
+  std::ifstream in(Plugins() + "/Sample.RSR", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(bytes.find(std::string("\0\1\0\0\0\0\0\0\x0B\xB8", 10)), std::string::npos)
+      << "the 'QBNX' data is big-endian in the file";
   ASSERT_TRUE(LoadServerPlugins());
   ASSERT_EQ(PluginTableCount(), 1) << "the second scan of the same folder is of the other group: skipped silently";
   const PluginEntry* e = PluginTableAt(1);
@@ -113,6 +130,11 @@ TEST_F(ServerPluginsTest, APluginFileIsBoundItsCommandsRegisteredAndItsEntryCall
   EXPECT_EQ(add->paramKinds[0], 2);
   EXPECT_EQ(add->resultKind, 2);
   EXPECT_EQ(PluginCommandAt(2)->menuItem, 1);
+  char extension[4] = {0};
+  unsigned char description[256] = {0};
+  ASSERT_TRUE(FindFileType(TbFourCC("SMPL"), extension, description)) << "the plug-in's file types are the program's";
+  EXPECT_STREQ(extension, "smp");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(description + 1), description[0]), "Sample files");
 
   int32_t argument = 41, result = 0;
   void* blocks[] = {&argument};
