@@ -85,6 +85,9 @@ struct LanguageTask {
   uint8_t queriedSwitch = 0;
   uint8_t errorMethodFound = 0;   // whether the dispatcher found the error method it ran
   uint8_t refusesEngineCalls = 0;  // the environment process, once connected: the call-back refuses it
+  // Two areas of the process record whose addresses plug-ins take (selectors 24 and 25).
+  uint8_t pluginAreaA[256] = {0};
+  uint8_t pluginAreaB[256] = {0};
 
   uint8_t interfaceFlag = 0;  // the process may show dialogs
   int16_t webNesting = 0;     // above 0 while the web server runs a method for a request
