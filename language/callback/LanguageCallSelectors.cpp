@@ -90,7 +90,7 @@ void MakeArrayValue(int16_t, EngineBlock& block) {
   }
   const int32_t count = int32_t(block.third) < 0 ? 0 : int32_t(block.third);
   if (!DeclareArray(*value, uint8_t(block.second), count, true, int16_t(block.fourth), true))
-    block.error = kEngineNoMemory;
+    block.error = kCallBackNoMemory;
 }
 
 void MethodName(int16_t, EngineBlock& block) {

@@ -19,13 +19,18 @@
 
 namespace {
 
+// The engine keeps a new record's buffer without marking it loaded.
+bool HasRecord(const TableSelectionState* s) {
+  return s->loaded != 0 || (s->currentRecord == kNewRecordNumber && s->recordData != nullptr);
+}
+
 bool View(int16_t table, TableView* out) {
   const TableSelectionState* s = TableState(table);
   if (!s) return false;
   out->record = s->currentRecord;
   out->count = s->selectionCount;
   out->position = s->position;
-  out->loaded = s->loaded != 0;
+  out->loaded = HasRecord(s);
   out->readOnly = s->tableReadOnly != 0;
   const int16_t owner = s->loaded && s->currentRecord >= 0 ? GetRecordLockOwner(table, s->currentRecord) : 0;
   out->locked = s->loaded && s->readOnly && !s->tableReadOnly && owner != 0 && owner != CurrentEngineProcessNumber();
@@ -61,7 +66,7 @@ void Reload(int16_t table, bool lock, bool readOnly) {
 // A new record that stays new leaves an empty selection; a saved one becomes the selection alone.
 int16_t Save(int16_t table) {
   TableSelectionState* s = TableState(table);
-  if (!s || !s->loaded) return 0;
+  if (!s || !HasRecord(s)) return 0;
   const bool wasNew = s->currentRecord == kNewRecordNumber;
   const int16_t error = SaveCurrentRecord(table, true);
   if (wasNew) {
@@ -112,7 +117,7 @@ int16_t RefreshCounts(int16_t) { return 0; }
 TbHandle PackCurrent(int16_t table, int16_t* error) {
   *error = 0;
   const TableSelectionState* s = TableState(table);
-  if (!s || !s->loaded || !s->recordData) return nullptr;
+  if (!s || !HasRecord(s) || !s->recordData) return nullptr;
   const RecordFormServices& form = GetRecordFormServices();
   const int32_t length = form.packedLength(table, s->recordData);
   TbHandle packed = TbNewHandle(length > 0 ? length : 0);
@@ -131,7 +136,7 @@ TbHandle PackCurrent(int16_t table, int16_t* error) {
 int16_t UnpackIntoCurrent(int16_t table, TbHandle packed) {
   TableSelectionState* s = TableState(table);
   if (!s) return kEngineTableNotAvailable;
-  if (!s->loaded) EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
+  if (!HasRecord(s)) EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
   const RecordFormServices& form = GetRecordFormServices();
   TbHandle buffer = form.unpackRecord(table, reinterpret_cast<const uint8_t*>(*packed), TbGetHandleSize(packed));
   if (!buffer) return PendingEngineError() ? PendingEngineError() : kEngineNoMemory;

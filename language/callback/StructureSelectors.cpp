@@ -149,7 +149,9 @@ void CompareTexts(int16_t, EngineBlock& block) {
     block.error = kEngineNotAvailable;
     return;
   }
-  block.first = CompareText(a, b, int32_t(block.third), int32_t(block.fourth), languageOrder);
+  // The block's answer: 1 when the first sorts before, 2 after (the language numbers them the other way).
+  const int16_t order = CompareText(a, b, int32_t(block.third), int32_t(block.fourth), languageOrder);
+  block.first = order == kCompareBefore ? 1 : order == kCompareAfter ? 2 : 0;
 }
 
 // 61: the text at 310 read as a value of the type at 272.
