@@ -1,14 +1,22 @@
 // LanguageSelectors: services of the language for plug-ins and the toolbox: project methods by
 // name, the date, time and format routines, the state of processes, the default table and
 // century, the run state of the program and the forms runtime's redrawing and text selection.
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "language/callback/CallBackServices.h"
 #include "language/callback/SelectorGuard.h"
 #include "language/callback/SelectorTable.h"
 #include "language/core/DisplayFormats.h"
+#include "language/core/ArrayValues.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/RuntimeHousekeeping.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/graphics/PictSearches.h"
+#include "toolbox/system/VIntlManagerRoot.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -102,6 +110,151 @@ void RunInEnvironment(int16_t, EngineBlock& block) {
   block.error = 0;
 }
 
+LangValue* ValueAt(intptr_t address) { return reinterpret_cast<LangValue*>(address); }
+
+void GetInterprocess(int16_t, EngineBlock& block) {
+  if (LangValue* value = ValueAt(block.handle)) GetNamedVariable(kScopeInterprocess, block.text, *value, 0);
+}
+
+void SetInterprocess(int16_t, EngineBlock& block) {
+  LangValue* value = ValueAt(block.handle);
+  if (!value) return;
+  if (block.lastFlag != 0) {
+    LangValue old;
+    if (ReadVariable(nullptr, kScopeInterprocess, block.text, old)) DisposeValue(old);
+  }
+  SetNamedVariable(kScopeInterprocess, block.text, *value, 0);
+}
+
+void UserName(int16_t, EngineBlock& block) { GetCurrentUserName(block.text); }
+
+// 425: the search record's marks, as the forms runtime reads them.
+void PrepareSearchRecord(int16_t, EngineBlock& block) {
+  constexpr int32_t kMarkedAt = 45, kWithValueAt = 46, kModeAt = 62, kOperatorAt = 160, kRecordBytes = 162;
+  TbHandle record = reinterpret_cast<TbHandle>(block.handle);
+  if (!record || !*record || TbGetHandleSize(record) < kRecordBytes) {
+    block.error = kEngineNotAvailable;
+    return;
+  }
+  uint8_t* r = reinterpret_cast<uint8_t*>(*record);
+  r[kMarkedAt] = 1;
+  if (block.first != 0) r[kWithValueAt] = 1;
+  r[kModeAt] = block.first == 0 ? 2 : 1;
+  r[kOperatorAt] = 1;
+  r[kOperatorAt + 1] = '+';
+}
+
+// 562: the component sizes above 8 of the direct-pixel records. Lowering the size alone would leave
+// pixels of 16-bit components described as 8-bit ones and spoil the picture, so such a picture is
+// left as it is and answered -1 (not available); 0 when no record needs it.
+void CapPictureDepth(int16_t, EngineBlock& block) {
+  TbHandle picture = reinterpret_cast<TbHandle>(block.handle);
+  if (!picture || !*picture) return;
+  TbHandle probe = picture;
+  if (TbHandToHand(&probe) != 0 || !probe) {
+    block.error = kCallBackNoMemory;
+    return;
+  }
+  const bool needed = LimitPictComponentSize(probe);
+  TbDisposeHandle(probe);
+  block.error = needed ? kEngineNotAvailable : 0;
+}
+
+constexpr int32_t kLastConverter = 16;
+
+// 595: the record at 266 gets the set's kind byte and its four tables from byte 2.
+void ConverterInfo(int16_t, EngineBlock& block) {
+  const int32_t set = int32_t(block.first);
+  auto* record = reinterpret_cast<uint8_t*>(block.handle);
+  if (set < 0 || set > kLastConverter || !record || !gIntlManagerRoot) {
+    block.error = 1;
+    return;
+  }
+  ConverterDescriptor d{};
+  if (!gIntlManagerRoot->GetConverterDescriptor(set, &d)) {
+    block.error = 1;
+    return;
+  }
+  record[0] = d.loaded;
+  std::memcpy(record + 2, &d.macToUni, sizeof(ConverterDescriptor) - offsetof(ConverterDescriptor, macToUni));
+}
+
+void ReleaseConverter(int16_t, EngineBlock& block) {
+  const int32_t set = int32_t(block.first);
+  if (set >= 0 && set <= kLastConverter && gIntlManagerRoot) gIntlManagerRoot->ReleaseConverterData(set);
+}
+
+// 518 and 553: the entry area after the block, a count and 50-byte entries: a kind (-1 an index
+// array given by its handle at 6, else the scope of the array variable named at 6), a second word,
+// and a key byte (0 the array follows, 5 a descending key, another an ascending one).
+constexpr int32_t kSortEntryBytes = 50;
+constexpr int32_t kSortEntriesAt = 4;
+constexpr int16_t kIndexArrayKind = -1;
+constexpr uint8_t kDescendingKey = 5;
+constexpr int16_t kNotAnArray = 52;
+
+struct SortEntry {
+  int16_t kind;
+  int16_t second;
+  uint8_t key;
+  uint8_t unused;
+  uint8_t target[32];  // a length-prefixed name, or the index array's value address
+};
+
+void SortLinkedArrays(int16_t, EngineBlock& block) {
+  const uint8_t* area = EngineBlockArea(&block);
+  int16_t count;
+  std::memcpy(&count, area, sizeof count);
+  if (count <= 0) return;
+  std::vector<SortEntry> entries(static_cast<size_t>(count));
+  for (int16_t i = 0; i < count; ++i)
+    std::memcpy(&entries[size_t(i)], area + kSortEntriesAt + i * kSortEntryBytes, sizeof(SortEntry));
+  std::vector<LangValue*> arrays(static_cast<size_t>(count), nullptr);
+  std::vector<LangValue> named(static_cast<size_t>(count));
+  int32_t firstKeyCount = -1;
+  for (int16_t i = 0; i < count; ++i) {
+    const SortEntry& e = entries[size_t(i)];
+    if (e.kind == kIndexArrayKind) continue;
+    if (!ReadVariable(nullptr, uint8_t(e.kind), e.target, named[size_t(i)]) ||
+        !IsLangArrayType(named[size_t(i)].tag)) {
+      block.error = kNotAnArray;
+      return;
+    }
+    arrays[size_t(i)] = &named[size_t(i)];
+    if (e.key != 0 && firstKeyCount < 0) firstKeyCount = named[size_t(i)].array.count;
+  }
+  for (int16_t i = 0; i < count; ++i) {
+    const SortEntry& e = entries[size_t(i)];
+    if (e.kind != kIndexArrayKind) continue;
+    LangValue* index = nullptr;
+    std::memcpy(&index, e.target, sizeof index);
+    if (!index || !DeclareArray(*index, kLangLongArray, firstKeyCount < 0 ? 0 : firstKeyCount, true, 0, true)) {
+      block.error = index ? kCallBackNoMemory : kNotAnArray;
+      return;
+    }
+    auto* elements = reinterpret_cast<int32_t*>(*index->array.handle);
+    for (int32_t n = 0; n <= index->array.count; ++n) elements[n] = n;
+    arrays[size_t(i)] = index;
+  }
+  TbHandle stored = TbNewHandle(int32_t(count) * kStoredValueSize);
+  if (!stored) {
+    block.error = kCallBackNoMemory;
+    return;
+  }
+  std::vector<ArraySortKey> keys;
+  for (int16_t i = 0; i < count; ++i) {
+    WriteStoredValue(*arrays[size_t(i)], *stored + i * kStoredValueSize);
+    if (entries[size_t(i)].key != 0) keys.push_back(ArraySortKey{i, entries[size_t(i)].key == kDescendingKey ? int16_t(0) : int16_t(1)});
+  }
+  ArraySortRequest request;
+  request.arrayCount = count;
+  request.arrays = stored;
+  request.keyCount = int16_t(keys.size());
+  request.keys = keys.data();
+  block.error = keys.empty() ? 0 : SortArrays(request);
+  TbDisposeHandle(stored);
+}
+
 const SelectorRow kRows[] = {
     {kSelFindMethod, FindMethod},
     {kSelGetConversionRoutines, ConversionRoutines},
@@ -115,6 +268,14 @@ const SelectorRow kRows[] = {
     {kSelGetDefaultTable, DefaultTable},
     {kSelGetDefaultCentury, DefaultCenturySetting},
     {kSelGetRunState, RunState},
+    {kSelGetInterprocessVariable, GetInterprocess},
+    {kSelSetInterprocessVariable, SetInterprocess},
+    {kSelGetCurrentUserName, UserName},
+    {kSelPrepareSearchRecord, PrepareSearchRecord},
+    {kSelCapPictureDepth, CapPictureDepth},
+    {kSelGetConverterInfo, ConverterInfo},
+    {kSelReleaseConverter, ReleaseConverter},
+    {kSelSortLinkedArrays, SortLinkedArrays},
 };
 
 }  // namespace
