@@ -15,7 +15,14 @@
 #include "language/core/NamedVariables.h"
 #include "language/core/RuntimeHousekeeping.h"
 #include "platform/porting/TbMemory.h"
+#include "language/core/ExpressionEvaluator.h"
+#include "language/core/References.h"
+#include "language/core/TableDescriptors.h"
 #include "toolbox/graphics/PictSearches.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/NameComparison.h"
+#include "toolbox/streams/SwapWalker.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/ProcessControl.h"
@@ -229,7 +236,7 @@ void SortLinkedArrays(int16_t, EngineBlock& block) {
     LangValue* index = nullptr;
     std::memcpy(&index, e.target, sizeof index);
     if (!index || !DeclareArray(*index, kLangLongArray, firstKeyCount < 0 ? 0 : firstKeyCount, true, 0, true)) {
-      block.error = index ? kCallBackNoMemory : kNotAnArray;
+      block.error = index ? int16_t(kCallBackNoMemory) : kNotAnArray;
       return;
     }
     auto* elements = reinterpret_cast<int32_t*>(*index->array.handle);
@@ -255,6 +262,151 @@ void SortLinkedArrays(int16_t, EngineBlock& block) {
   TbDisposeHandle(stored);
 }
 
+constexpr int16_t kCommandNamesList = 8;
+constexpr int16_t kLastCommandNumber = 928;
+constexpr int32_t kSecondTextCharacters = 81;
+
+void CommandName(int16_t, EngineBlock& block) {
+  block.secondText[0] = 0;
+  if (block.sixth <= 0) return;
+  unsigned char name[256];
+  GetIndexedString(name, kCommandNamesList, block.sixth);
+  const uint8_t length = name[0] < kSecondTextCharacters ? name[0] : uint8_t(kSecondTextCharacters);
+  block.secondText[0] = length;
+  std::memcpy(block.secondText + 1, name + 1, length);
+}
+
+void FindCommand(int16_t, EngineBlock& block) {
+  block.first = 0;
+  if (block.text[0] == 0) return;
+  unsigned char name[256];
+  for (int16_t n = 1; n <= kLastCommandNumber; ++n) {
+    GetIndexedString(name, kCommandNamesList, n);
+    if (name[0] != 0 && CompareNames(name, block.text) == 0) {
+      block.first = n;
+      return;
+    }
+  }
+}
+
+// A new 42-byte block of the reference, owned by the caller.
+TbHandle NewReferenceBlock(const PointerRecord& record) {
+  TbHandle h = TbNewHandle(kPointerRecordSize);
+  if (h) std::memcpy(*h, &record, sizeof record);
+  return h;
+}
+
+// The reference parsed by the language's reference parser from code of the method editor's
+// parser; none without one or when the text names no variable or field.
+TbHandle ParseReferenceText(const unsigned char* text) {
+  TbHandle line = CurrentCallBackServices().tokenizeText(text + 1, text[0]);
+  if (!line) return nullptr;
+  TbLockHandle(line);
+  EvalCursor cursor;
+  InitCursorTokens(cursor, line);
+  ValueReference reference;
+  int32_t level = 0;
+  if (cursor.end > 0) ParseReference(cursor, reference, &level);
+  TbUnlockHandle(line);
+  TbDisposeHandle(line);
+  PointerRecord record{};
+  record.element = reference.element;
+  record.level = level;
+  if (reference.kind == kReferenceVariable && reference.name[0] != 0) {
+    record.kind = kPointerKindVariable;
+    record.scope = reference.scope;
+    std::memcpy(record.name, reference.name, sizeof record.name);
+  } else if (reference.kind == kReferenceField) {
+    record.kind = kPointerKindField;
+    record.field.field = reference.field.field;
+    record.field.table = reference.field.table;
+    record.field.pathLength = reference.field.pathLength;
+    std::memcpy(record.field.path, reference.field.path, sizeof record.field.path);
+  } else {
+    return nullptr;
+  }
+  return NewReferenceBlock(record);
+}
+
+void MakeFieldReference(int16_t, EngineBlock& block) {
+  block.handle = 0;
+  if (block.table == 0) {
+    block.handle = reinterpret_cast<intptr_t>(ParseReferenceText(block.text));
+    return;
+  }
+  if (block.table < 1 || block.table > DescriptorTableCount()) {
+    block.error = kEngineBadTable;
+    return;
+  }
+  if (block.field != 0 && (block.field < 1 || block.field > DescriptorFieldCount(TableDescriptor(block.table)))) {
+    block.error = kEngineBadField;
+    return;
+  }
+  PointerRecord record{};
+  record.kind = kPointerKindField;
+  record.field.table = block.table;
+  record.field.field = block.field;
+  record.element = -1;
+  TbHandle h = NewReferenceBlock(record);
+  if (!h) block.error = kCallBackNoMemory;
+  block.handle = reinterpret_cast<intptr_t>(h);
+}
+
+// 185: the formula's text in a new handle, 0 when it cannot be read.
+void FormulaToText(int16_t, EngineBlock& block) {
+  TbHandle code = reinterpret_cast<TbHandle>(block.first);
+  TbHandle text = code && *code ? CurrentCallBackServices().codeToText(code) : nullptr;
+  block.handle = reinterpret_cast<intptr_t>(text);
+  if (!text) block.error = kEngineNotAvailable;
+}
+
+// 162: code with the 32-byte header 'TOKN' (or 'NKOT' from the other byte order), its version in
+// the next word. The other order's code is converted in a copy that replaces the handle's content
+// only when every token converted; code without a header is of a form this program cannot convert.
+constexpr uint32_t kTokenHeader = 0x544F4B4E;  // 'TOKN'
+constexpr uint32_t kSwappedTokenHeader = 0x4E4B4F54;
+constexpr int32_t kTokenHeaderBytes = 32;
+constexpr int16_t kFirstConvertibleVersion = 1616;
+constexpr int16_t kBadCode = -50;
+constexpr int16_t kNullHandle = -109;
+
+uint32_t Swap32(uint32_t v) { return __builtin_bswap32(v); }
+
+void SwapTokenisedCode(int16_t, EngineBlock& block) {
+  TbHandle code = reinterpret_cast<TbHandle>(block.handle);
+  if (!code || !*code) {
+    block.error = kNullHandle;
+    return;
+  }
+  const int32_t size = TbGetHandleSize(code);
+  uint32_t words[3] = {};
+  if (size >= kTokenHeaderBytes) std::memcpy(words, *code, sizeof words);
+  const bool host = size >= kTokenHeaderBytes && words[0] == kTokenHeader;
+  const bool swapped = size >= kTokenHeaderBytes && words[0] == kSwappedTokenHeader;
+  if (!host && !swapped) {
+    block.error = kBadCode;
+    return;
+  }
+  const int16_t version = int16_t(host ? words[1] : Swap32(words[1]));
+  if (version < kFirstConvertibleVersion) {
+    block.error = kBadCode;
+    return;
+  }
+  if (host) return;
+  std::vector<uint8_t> copy(reinterpret_cast<uint8_t*>(*code), reinterpret_cast<uint8_t*>(*code) + size);
+  for (int i = 0; i < 3; ++i) {
+    uint32_t w;
+    std::memcpy(&w, copy.data() + 4 * i, 4);
+    w = Swap32(w);
+    std::memcpy(copy.data() + 4 * i, &w, 4);
+  }
+  if (SwapTokenizedCode(kSwapToHost, size - kTokenHeaderBytes, copy.data() + kTokenHeaderBytes)) {
+    block.error = kBadCode;
+    return;
+  }
+  std::memcpy(*code, copy.data(), copy.size());
+}
+
 const SelectorRow kRows[] = {
     {kSelFindMethod, FindMethod},
     {kSelGetConversionRoutines, ConversionRoutines},
@@ -276,6 +428,11 @@ const SelectorRow kRows[] = {
     {kSelGetConverterInfo, ConverterInfo},
     {kSelReleaseConverter, ReleaseConverter},
     {kSelSortLinkedArrays, SortLinkedArrays},
+    {kSelGetCommandName, CommandName},
+    {kSelFindCommand, FindCommand},
+    {kSelMakeFieldReference, MakeFieldReference},
+    {kSelFormulaToText, FormulaToText},
+    {kSelSwapTokenisedCode, SwapTokenisedCode},
 };
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "language/callback/EngineCallBack.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 #include "tests/LanguageProcess.h"
+#include "tests/TestResourceFiles.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/TwoDigitYear.h"
@@ -255,6 +258,102 @@ TEST(LanguageCode, WithoutAParserNoTextRunsAndNothingIsDone) {
     else EXPECT_EQ(block.error, kEngineNotAvailable) << selector;
   }
   TbDisposeHandle(text);
+}
+
+}  // namespace
+
+namespace {
+
+class CommandNames : public ResourceFilesFixture {
+ protected:
+  void SetUp() override {
+    const int16_t file = CreateAndOpen("names.rsrc");
+    TbAddResource(MakeStringList({"ABS", "ALERT", "BEEP"}), kTbTypeStringList, 8, nullptr);
+    TbUseResFile(file);
+  }
+};
+
+TEST_F(CommandNames, NamesAndNumbersGoBothWays) {
+  EngineBlock name;
+  name.sixth = 2;
+  DispatchEngineCallBack(kSelGetCommandName, &name);
+  ASSERT_GT(name.secondText[0], 0) << "command 2 has a name";
+  EngineBlock find;
+  std::memcpy(find.text, name.secondText, size_t(name.secondText[0]) + 1);
+  DispatchEngineCallBack(kSelFindCommand, &find);
+  EXPECT_EQ(find.first, 2);
+  name.sixth = 0;
+  DispatchEngineCallBack(kSelGetCommandName, &name);
+  EXPECT_EQ(name.secondText[0], 0) << "0 has no name";
+  SetP(find.text, "no such command");
+  DispatchEngineCallBack(kSelFindCommand, &find);
+  EXPECT_EQ(find.first, 0);
+}
+
+TEST(FieldReferences, ATableAndFieldMakeAReferenceBlock) {
+  SetTableDescriptor(1, NewTableDescriptor(1, 3));
+  const struct {
+    int16_t table, field, error;
+    bool made;
+  } cases[] = {{1, 2, 0, true}, {1, 0, 0, true}, {1, 4, kEngineBadField, false}, {2, 1, kEngineBadTable, false},
+               {0, 0, 0, false}};  // table 0: the reference parser, which needs the method editor's parser
+  for (const auto& c : cases) {
+    EngineBlock block;
+    block.table = c.table;
+    block.field = c.field;
+    block.handle = 77;
+    DispatchEngineCallBack(-kSelMakeFieldReference, &block);
+    EXPECT_EQ(block.error, c.error) << c.table << "." << c.field;
+    ASSERT_EQ(block.handle != 0, c.made) << c.table << "." << c.field;
+    if (!c.made) continue;
+    TbHandle h = reinterpret_cast<TbHandle>(block.handle);
+    ASSERT_EQ(TbGetHandleSize(h), kPointerRecordSize);
+    PointerRecord r;
+    std::memcpy(&r, *h, sizeof r);
+    EXPECT_EQ(r.kind, kPointerKindField);
+    EXPECT_EQ(r.field.table, c.table);
+    EXPECT_EQ(r.field.field, c.field);
+    TbDisposeHandle(h);
+  }
+  TbDisposeHandle(GetTableDescriptor(1));
+  ForgetTableDescriptors();
+}
+
+// A code block: the 32-byte header in the given order with its version, no tokens.
+TbHandle CodeWithHeader(bool otherOrder, int16_t version) {
+  uint32_t words[8] = {0x544F4B4E, uint32_t(uint16_t(version)), 0x4E525458, 0, 0, 0, 0, 0};
+  if (otherOrder)
+    for (int i = 0; i < 3; ++i) words[i] = __builtin_bswap32(words[i]);
+  TbHandle h = TbNewHandle(sizeof words);
+  std::memcpy(*h, words, sizeof words);
+  return h;
+}
+
+TEST(TokenisedCode, OnlyCodeOfAKnownFormAndVersionIsConverted) {
+  const struct {
+    bool otherOrder;
+    int16_t version;
+    int16_t error;
+    bool changed;
+  } cases[] = {{false, 1700, 0, false}, {true, 1700, 0, true}, {true, 1615, -50, false}, {false, 1615, -50, false}};
+  for (const auto& c : cases) {
+    TbHandle h = CodeWithHeader(c.otherOrder, c.version);
+    std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + 32);
+    EngineBlock block;
+    block.handle = reinterpret_cast<intptr_t>(h);
+    DispatchEngineCallBack(kSelSwapTokenisedCode, &block);
+    EXPECT_EQ(block.error, c.error) << c.otherOrder << " " << c.version;
+    EXPECT_EQ(std::memcmp(*h, before.data(), 32) != 0, c.changed) << c.otherOrder << " " << c.version;
+    if (c.changed) {
+      uint32_t first;
+      std::memcpy(&first, *h, 4);
+      EXPECT_EQ(first, 0x544F4B4Eu) << "the header reads in this program's order";
+    }
+    TbDisposeHandle(h);
+  }
+  EngineBlock none;
+  DispatchEngineCallBack(kSelSwapTokenisedCode, &none);
+  EXPECT_EQ(none.error, -109);
 }
 
 }  // namespace
