@@ -7,16 +7,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "language/callback/SelectorDatabase.h"
 #include "language/callback/SelectorTable.h"
 #include "language/callback/SystemStrings.h"
 #include "language/callback/ValueArea.h"
+#include "language/core/CommandCall.h"
 #include "language/core/DisplayFormats.h"
+#include "language/core/FieldReferences.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/RealTexts.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProgramKind.h"
+#include "platform/porting/TbMemory.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/NumberTexts.h"
@@ -138,6 +143,219 @@ void FieldRelation(int16_t, EngineBlock& block) {
   block.fourth = uint16_t(FieldWord(d, f, kFieldEntryFlags));
 }
 
+// 17, 18: the field of a table of the structure, with a current record buffer; the type at 272.
+bool FieldOfCurrentRecord(EngineBlock& block, ValueReference& field, uint8_t* type) {
+  TbHandle d = BlockField(block);
+  if (!d) return false;
+  TableView view;
+  if (block.table == 0 || !CurrentSelectorDatabase().view(block.table, &view) || !view.loaded) {
+    block.error = kEngineNoCurrentRecord;
+    return false;
+  }
+  *type = FieldType(d, block.field);
+  block.first = *type;
+  field.kind = kReferenceField;
+  field.field.table = block.table;
+  field.field.field = block.field;
+  field.field.pathLength = 0;
+  return *type != kSubtableFieldType;
+}
+
+void ValueIntoArea(const LangValue& value, uint8_t type, EngineBlock& block) {
+  switch (type) {
+    case kFieldAlpha: {
+      const uint8_t length = value.tag == kLangShortString ? std::min<uint8_t>(value.string[0], kAlphaValueLength) : 0;
+      block.secondText[0] = length;
+      std::memcpy(block.secondText + 1, value.string + 1, length);
+      break;
+    }
+    case kFieldReal:
+      block.real = value.tag == kLangReal ? value.real : 0;
+      break;
+    case kFieldText:
+      block.seventh = value.tag == kLangText ? value.text.length : int16_t(0);
+      block.valueHandle = reinterpret_cast<intptr_t>(value.tag == kLangText ? value.text.handle : nullptr);
+      break;
+    case kFieldPicture:
+    case kFieldBlob:
+      block.valueHandle = reinterpret_cast<intptr_t>(value.tag == kLangPicture || value.tag == kLangBlob ? value.sized.handle : nullptr);
+      break;
+    case kFieldDate:
+      SetAreaDate(block, value.tag == kLangDate ? DateRec{value.date.day, value.date.month, value.date.year} : DateRec{});
+      break;
+    case kFieldBoolean:
+      block.sixth = value.tag == kLangBoolean && value.boolean ? 1 : 0;
+      break;
+    case kFieldInteger:
+      block.sixth = value.tag == kLangInteger ? value.integer : int16_t(0);
+      break;
+    case kFieldLong:
+    case kFieldTime:
+      block.fifth = value.tag == kLangLong || value.tag == kLangTime ? value.longValue : 0;
+      break;
+    case kFieldLong8:
+      SetAreaLong8(block, value.tag == kLangLong8 ? value.long8 : 0);
+      break;
+    default:
+      break;
+  }
+}
+
+// The value in the block's area as the language holds a value of the field's type; handles stay
+// the block's.
+LangValue ValueFromArea(const EngineBlock& block, uint8_t type, int16_t alphaLength) {
+  LangValue v;
+  switch (type) {
+    case kFieldAlpha: {
+      v.tag = kLangShortString;
+      uint8_t length = std::min<uint8_t>(block.secondText[0], kAlphaValueLength);
+      if (alphaLength > 0 && length > alphaLength) length = uint8_t(alphaLength);
+      v.string[0] = length;
+      std::memcpy(v.string + 1, block.secondText + 1, length);
+      break;
+    }
+    case kFieldReal:
+      v.tag = kLangReal;
+      v.real = block.real;
+      break;
+    case kFieldText: {
+      v.tag = kLangText;
+      TbHandle h = reinterpret_cast<TbHandle>(block.valueHandle);
+      const int32_t held = h && *h ? TbGetHandleSize(h) : 0;
+      v.text.length = int16_t(block.seventh < 0 ? 0 : block.seventh > held ? held : block.seventh);
+      v.text.handle = h;
+      break;
+    }
+    case kFieldPicture:
+    case kFieldBlob: {
+      v.tag = type == kFieldPicture ? kLangPicture : kLangBlob;
+      TbHandle h = reinterpret_cast<TbHandle>(block.valueHandle);
+      v.sized = LangSizedPayload{h && *h ? TbGetHandleSize(h) : 0, h};
+      break;
+    }
+    case kFieldDate: {
+      v.tag = kLangDate;
+      const DateRec d = AreaDate(block);
+      v.date = LangDatePayload{d.day, d.month, d.year};
+      break;
+    }
+    case kFieldBoolean:
+      v.tag = kLangBoolean;
+      v.boolean = block.sixth != 0 ? 1 : 0;
+      break;
+    case kFieldInteger:
+      v.tag = kLangInteger;
+      v.integer = block.sixth;
+      break;
+    case kFieldLong:
+    case kFieldTime:
+      v.tag = type == kFieldLong ? kLangLong : kLangTime;
+      v.longValue = int32_t(block.fifth);
+      break;
+    case kFieldLong8:
+      v.tag = kLangLong8;
+      v.long8 = AreaLong8(block);
+      break;
+    default:
+      break;
+  }
+  return v;
+}
+
+// The caller owns the handles of a text, picture or BLOB read.
+void GetFieldValue(int16_t, EngineBlock& block) {
+  ValueReference field;
+  uint8_t type = 0;
+  if (!FieldOfCurrentRecord(block, field, &type)) return;
+  LangValue value;
+  if (int16_t error = GetFieldReferenceValue(field, value)) {
+    block.error = error;
+    DisposeValue(value);
+    return;
+  }
+  ValueIntoArea(value, type, block);
+}
+
+// A handle given for a text, picture or BLOB becomes the field's: its contents are stored and the
+// handle released.
+void SetFieldValue(int16_t, EngineBlock& block) {
+  ValueReference field;
+  uint8_t type = 0;
+  if (!FieldOfCurrentRecord(block, field, &type)) return;
+  TbHandle d = TableDescriptor(block.table);
+  const LangValue value = ValueFromArea(block, type, FieldWord(d, block.field, kFieldEntryAlphaLength));
+  block.error = SetFieldReferenceValue(field, value);
+  const bool handed = type == kFieldText || type == kFieldPicture || type == kFieldBlob;
+  if (block.error == 0 && handed && block.valueHandle != 0) TbDisposeHandle(reinterpret_cast<TbHandle>(block.valueHandle));
+}
+
+// 50: a combined name, the table's name between system strings 2 and 3 and the field's name after
+// them, split at the last closing mark; 0 for the table and the field when either is not found.
+int32_t LastOccurrence(const unsigned char* text, const unsigned char* mark) {
+  if (mark[0] == 0 || mark[0] > text[0]) return -1;
+  for (int32_t at = text[0] - mark[0]; at >= 0; --at)
+    if (std::memcmp(text + 1 + at, mark + 1, mark[0]) == 0) return at;
+  return -1;
+}
+
+void ParseFieldName(int16_t, EngineBlock& block) {
+  block.table = 0;
+  block.field = 0;
+  block.secondText[0] = 0;
+  unsigned char open[256], close[256];
+  GetSystemString(kTableNameOpen, open);
+  GetSystemString(kTableNameClose, close);
+  const unsigned char* text = block.text;
+  const int32_t split = LastOccurrence(text, close);
+  if (split < 0) return;
+  int32_t from = 0;
+  if (open[0] > 0 && open[0] <= split && std::memcmp(text + 1, open + 1, open[0]) == 0) from = open[0];
+  unsigned char tableName[256], fieldName[256];
+  tableName[0] = uint8_t(split - from);
+  std::memcpy(tableName + 1, text + 1 + from, tableName[0]);
+  const int32_t fieldFrom = split + close[0];
+  fieldName[0] = uint8_t(text[0] - fieldFrom);
+  std::memcpy(fieldName + 1, text + 1 + fieldFrom, fieldName[0]);
+  for (int16_t t = 1; t <= AllTables(); ++t) {
+    unsigned char name[256];
+    StructureTableName(t, name);
+    if (CompareNames(name, tableName) != 0) continue;
+    const TbHandle d = TableDescriptor(t);
+    for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) {
+      CopyFieldName(d, f, name);
+      if (CompareNames(name, fieldName) != 0) continue;
+      block.table = t;
+      block.field = f;
+      return;
+    }
+    return;
+  }
+}
+
+// 150: the type of field 276 of the record whose description's table number lies at its byte 18.
+void RecordBlockFieldType(int16_t, EngineBlock& block) {
+  constexpr int32_t kDescriptionTableAt = 18;
+  block.secondText[0] = 0;
+  const auto* description = reinterpret_cast<const uint8_t*>(block.first);
+  if (!description) {
+    block.error = kEngineNotAvailable;
+    return;
+  }
+  int16_t table;
+  std::memcpy(&table, description + kDescriptionTableAt, sizeof table);
+  if (table < 1 || table > AllTables()) {
+    block.error = kEngineBadTable;
+    return;
+  }
+  const TbHandle d = TableDescriptor(table);
+  const int16_t field = int16_t(block.second);
+  if (field < 1 || field > DescriptorFieldCount(d)) {
+    block.error = kEngineBadField;
+    return;
+  }
+  block.third = FieldType(d, field);
+}
+
 // 60: the texts at the addresses 272 and 276 with the lengths 280 and 284; a negative first length
 // asks for the language's order and is left made positive.
 void CompareTexts(int16_t, EngineBlock& block) {
@@ -254,10 +472,14 @@ const SelectorRow kRows[] = {
     {kSelCountFields, CountFields},
     {kSelGetTableProperties, TableProperties},
     {kSelGetFieldProperties, FieldProperties},
+    {kSelGetFieldValue, GetFieldValue},
+    {kSelSetFieldValue, SetFieldValue},
     {kSelValueToText, ValueToText},
     {kSelCompareTexts, CompareTexts},
     {kSelTextToValue, TextToValue},
     {kSelGetFieldRelation, FieldRelation},
+    {kSelParseFieldName, ParseFieldName},
+    {kSelGetRecordBlockFieldType, RecordBlockFieldType},
     {kSelRealSize, RealSize},
     {kSelHasVirtualStructure, HasVirtualStructure},
     {kSelGetSystemString, SystemString},

@@ -9,6 +9,9 @@
 #include "language/callback/ValueArea.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TempFolder.h"
+#include "tests/TestResourceFiles.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/StructureCounts.h"
 
@@ -192,6 +195,85 @@ TEST(ValueTextSelectors, RealSizesAndSystemStrings) {
     if (c.selector == kSelRealSize && c.in == 0x7265616C) EXPECT_EQ(block.sixth, 8);
     if (c.selector == kSelRealSize && c.in == 0x70617373) EXPECT_EQ(block.sixth, 0);
     if (c.selector == kSelGetSystemString && c.in == 47) EXPECT_EQ(block.text[0], 1) << "one character";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureSelectors, FieldValuesNeedAFieldAndACurrentRecord) {
+  const struct {
+    int16_t table, field, error;
+  } cases[] = {{1, 0, kEngineBadField}, {1, 3, kEngineBadField}, {9, 1, kEngineBadTable},
+               {1, 1, kEngineNoCurrentRecord},  // a client without a server has no record loaded
+               {0, 1, kEngineNoCurrentRecord}};  // table 0: a description, never a current record
+  for (int16_t selector : {kSelGetFieldValue, kSelSetFieldValue}) {
+    for (const auto& c : cases) {
+      EngineBlock block;
+      block.table = c.table;
+      block.field = c.field;
+      if (c.table == 0) block.handle = reinterpret_cast<intptr_t>(GetTableDescriptor(1));
+      SetP(block.secondText, "unchanged");
+      DispatchEngineCallBack(selector, &block);
+      EXPECT_EQ(block.error, c.error) << selector << " " << c.table << "." << c.field;
+      EXPECT_EQ(Text(block.secondText), "unchanged") << selector << " " << c.table << "." << c.field;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The structure keeps no table names here, so a combined name is the marks around an empty name;
+// the marks are items 2 and 3 of the language's system strings, given here by a resource file.
+TEST_F(StructureSelectors, ACombinedNameIsSplitAtItsLastClosingMark) {
+  TempFolder folder;
+  const int16_t file = CreateOpenResFile(folder / "strings.rsrc");
+  ASSERT_NE(file, -1);
+  TbAddResource(MakeStringList({"", "[", "]"}), kTbTypeStringList, 104, nullptr);
+  TbUseResFile(file);
+  EngineBlock marks;
+  marks.first = 2;
+  DispatchEngineCallBack(kSelGetSystemString, &marks);
+  const std::string open = Text(marks.text);
+  marks.first = 3;
+  DispatchEngineCallBack(kSelGetSystemString, &marks);
+  const std::string close = Text(marks.text);
+  ASSERT_FALSE(close.empty()) << "the closing mark of a table name";
+  const struct {
+    std::string name;
+    int16_t table, field;
+  } cases[] = {{open + close + "Name", 1, 1}, {open + close + "Nothing", 0, 0}, {"Name", 0, 0}};
+  for (const auto& c : cases) {
+    EngineBlock block;
+    block.table = block.field = 7;
+    SetP(block.text, c.name);
+    DispatchEngineCallBack(kSelParseFieldName, &block);
+    EXPECT_EQ(block.table, c.table) << c.name;
+    EXPECT_EQ(block.field, c.field) << c.name;
+  }
+  TbCloseResFile(file);
+}
+
+TEST_F(StructureSelectors, ARecordBlocksFieldTypeComesFromItsTable) {
+  uint8_t description[24] = {};
+  const int16_t table = 1;
+  std::memcpy(description + 18, &table, 2);
+  const struct {
+    intptr_t field;
+    int16_t error;
+    intptr_t type;
+  } cases[] = {{2, 0, kFieldLong}, {1, 0, kFieldAlpha}, {3, kEngineBadField, -1}};
+  for (const auto& c : cases) {
+    EngineBlock block;
+    block.first = reinterpret_cast<intptr_t>(description);
+    block.second = c.field;
+    block.third = -1;
+    DispatchEngineCallBack(kSelGetRecordBlockFieldType, &block);
+    EXPECT_EQ(block.error, c.error) << c.field;
+    EXPECT_EQ(block.third, c.type) << c.field;
   }
 }
 
