@@ -2,14 +2,18 @@
 // name, new variables, arrays made of values, method names and the comparison of variable names.
 // A name that begins with the lozenge, or with "<>", is an interprocess variable; one that begins
 // with "$" a local of the running call; any other a process variable.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "language/callback/SelectorGuard.h"
 #include "language/callback/SelectorTable.h"
 #include "language/callback/CallBackServices.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
+#include "language/core/CommandDispatch.h"
 #include "language/core/ExpressionEvaluator.h"
+#include "language/core/LanguageTextCompare.h"
 #include "language/core/FieldReferences.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodRunner.h"
@@ -23,6 +27,8 @@
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/IntlServices.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 
@@ -260,6 +266,181 @@ void SetReferencedValue(int16_t, EngineBlock& block) {
   SetVariableValue(nullptr, r->scope, r->name, *value);
 }
 
+// 424: text between UTF-16, the Macintosh set and the native one. In memory (276 not 0) a UTF-16
+// text has a length byte counting bytes; 8-bit texts are counted by a length byte or end at a zero
+// byte as 276 says. On a handle (276 = 0) the handle at 266 is converted or copied.
+enum : int32_t {
+  kUtf16ToMac = 0,
+  kMacToUtf16 = 1,
+  kToFileNames = 2,
+  kToNative = 3,
+  kCopyText = 4,
+  kNewHandleOfBytes = 5,
+};
+constexpr int32_t kLongestUtf16Characters = 127;
+constexpr int32_t kLongestNativeText = 32000;
+
+std::vector<uint8_t> MacFromUtf16(const char16_t* units, int32_t count) {
+  std::vector<uint8_t> out(static_cast<size_t>(count));
+  const char16_t* from = units;
+  uint8_t* to = out.data();
+  InstalledIntlServices().fromUnicode(gCurrentIntlMgr, kCharSetMac, &from, &to, out.data() + out.size(), count);
+  out.resize(size_t(to - out.data()));
+  return out;
+}
+
+std::vector<char16_t> Utf16FromMac(const uint8_t* text, int32_t length) {
+  std::vector<char16_t> out(static_cast<size_t>(length));
+  const uint8_t* from = text;
+  char16_t* to = out.data();
+  InstalledIntlServices().toUnicode(gCurrentIntlMgr, kCharSetMac, &from, &to, out.data() + out.size(), length);
+  out.resize(size_t(to - out.data()));
+  return out;
+}
+
+// An 8-bit text in the native form, for file names or the code page alike.
+std::vector<uint8_t> NativeOf(const uint8_t* text, int32_t length) {
+  std::vector<uint8_t> out;
+  for (int32_t at = 0; at < length; at += 255) {
+    unsigned char piece[256];
+    piece[0] = uint8_t(std::min<int32_t>(255, length - at));
+    std::memcpy(piece + 1, text + at, piece[0]);
+    PStringToNative(piece, piece);
+    out.insert(out.end(), piece + 1, piece + 1 + piece[0]);
+  }
+  return out;
+}
+
+bool ConvertInMemory(EngineBlock& block) {
+  const auto* source = reinterpret_cast<const uint8_t*>(block.third);
+  auto* destination = reinterpret_cast<uint8_t*>(block.fourth);
+  if (!source || !destination) return false;
+  const int32_t form = int32_t(block.second);
+  switch (int32_t(block.first)) {
+    case kUtf16ToMac: {
+      std::vector<char16_t> units(static_cast<size_t>(source[0] / 2));
+      std::memcpy(units.data(), source + 1, units.size() * 2);
+      std::vector<uint8_t> mac = MacFromUtf16(units.data(), int32_t(units.size()));
+      destination[0] = uint8_t(std::min<size_t>(mac.size(), 255));
+      std::memcpy(destination + 1, mac.data(), destination[0]);
+      return true;
+    }
+    case kMacToUtf16: {
+      std::vector<char16_t> units = Utf16FromMac(source + 1, std::min<int32_t>(source[0], kLongestUtf16Characters));
+      destination[0] = uint8_t(units.size() * 2);
+      std::memcpy(destination + 1, units.data(), units.size() * 2);
+      return true;
+    }
+    case kToFileNames:
+    case kToNative:
+    case kCopyText: {
+      const bool countedSource = form == 1 || form == 2;
+      const int32_t length = countedSource ? source[0] : int32_t(strnlen(reinterpret_cast<const char*>(source), 255));
+      const uint8_t* text = countedSource ? source + 1 : source;
+      std::vector<uint8_t> out = int32_t(block.first) == kCopyText ? std::vector<uint8_t>(text, text + length)
+                                                                   : NativeOf(text, length);
+      const bool countedResult = form == 1 || form == 3;
+      if (out.size() > 255) out.resize(255);
+      if (countedResult) {
+        destination[0] = uint8_t(out.size());
+        std::memcpy(destination + 1, out.data(), out.size());
+      } else {
+        std::memcpy(destination, out.data(), out.size());
+        destination[out.size()] = 0;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool ReplaceContents(TbHandle h, const void* bytes, size_t size) {
+  TbSetHandleSize(h, int32_t(size));
+  if (TbMemError() != 0) return false;
+  if (size) std::memcpy(*h, bytes, size);
+  return true;
+}
+
+bool ConvertHandle(EngineBlock& block) {
+  TbHandle h = reinterpret_cast<TbHandle>(block.handle);
+  if (block.first == kNewHandleOfBytes) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(block.third);
+    const int32_t size = int32_t(block.fourth);
+    if (!bytes || size < 0) return false;
+    TbHandle made = TbNewHandle(size);
+    if (!made) return false;
+    std::memcpy(*made, bytes, size_t(size));
+    block.handle = reinterpret_cast<intptr_t>(made);
+    return true;
+  }
+  if (!h || !*h) return false;
+  const int32_t size = TbGetHandleSize(h);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
+  switch (int32_t(block.first)) {
+    case kUtf16ToMac: {
+      std::vector<char16_t> units(static_cast<size_t>(size / 2));
+      std::memcpy(units.data(), bytes, units.size() * 2);
+      const std::vector<uint8_t> mac = MacFromUtf16(units.data(), int32_t(units.size()));
+      return ReplaceContents(h, mac.data(), mac.size());
+    }
+    case kMacToUtf16: {
+      const std::vector<char16_t> units = Utf16FromMac(bytes, size);
+      return ReplaceContents(h, units.data(), units.size() * 2);
+    }
+    case kToFileNames: {
+      const std::vector<uint8_t> out = NativeOf(bytes, size);
+      if (auto* to = reinterpret_cast<uint8_t*>(block.third)) std::memcpy(to, out.data(), out.size());
+      block.fourth = intptr_t(out.size());
+      return true;
+    }
+    case kToNative: {
+      const std::vector<uint8_t> out = NativeOf(bytes, std::min(size, kLongestNativeText));
+      TbHandle made = TbNewHandle(int32_t(out.size()));
+      if (!made) return false;
+      std::memcpy(*made, out.data(), out.size());
+      block.handle = reinterpret_cast<intptr_t>(made);
+      return true;
+    }
+    case kCopyText:
+      if (auto* to = reinterpret_cast<uint8_t*>(block.third)) std::memcpy(to, bytes, size_t(size));
+      block.fourth = size;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ConvertText(int16_t, EngineBlock& block) {
+  const bool done = block.second != 0 ? ConvertInMemory(block) : ConvertHandle(block);
+  block.error = done ? 0 : kEngineNotAvailable;
+}
+
+// 510: commands 1 to 4 of the language on the field, through the dispatcher; a number as a real.
+void FieldAggregate(int16_t, EngineBlock& block) {
+  block.real = 0;
+  const int16_t command = int16_t(block.first);
+  if (command < 1 || command > 4 || CurrentProcessNumber() == 0) return;
+  ValueReference field;
+  field.kind = kReferenceField;
+  field.field.table = block.table;
+  field.field.field = block.field;
+  field.field.pathLength = 0;
+  LangValue result;
+  ParamBlock* params[1] = {reinterpret_cast<ParamBlock*>(&field)};
+  const int16_t savedNumber = CurrentCommandNumber;
+  LangValue* savedResult = CurrentCommandResult;
+  CurrentCommandNumber = command;
+  CurrentCommandResult = &result;
+  DispatchCommand(params, 1);
+  CurrentCommandNumber = savedNumber;
+  CurrentCommandResult = savedResult;
+  if (result.tag == kLangReal) block.real = result.real;
+  else if (result.tag == kLangInteger) block.real = result.integer;
+  else if (result.tag == kLangLong) block.real = result.longValue;
+  DisposeValue(result);
+}
+
 const SelectorRow kRows[] = {
     {kSelGetVariable, GetVariable},
     {kSelSetVariable, SetVariable},
@@ -276,6 +457,8 @@ const SelectorRow kRows[] = {
     {kSelResolveCompiledName, ResolveCompiledName},
     {kSelGetReferencedValue, GetReferencedValue},
     {kSelSetReferencedValue, SetReferencedValue},
+    {kSelConvertText, ConvertText},
+    {kSelFieldAggregate, FieldAggregate},
 };
 
 }  // namespace

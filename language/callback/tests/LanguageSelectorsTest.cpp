@@ -357,3 +357,71 @@ TEST(TokenisedCode, OnlyCodeOfAKnownFormAndVersionIsConverted) {
 }
 
 }  // namespace
+
+namespace {
+
+EngineBlock Conversion(int32_t direction, int32_t form, const void* from, void* to) {
+  EngineBlock block;
+  block.first = direction;
+  block.second = form;
+  block.third = reinterpret_cast<intptr_t>(from);
+  block.fourth = reinterpret_cast<intptr_t>(to);
+  DispatchEngineCallBack(kSelConvertText, &block);
+  return block;
+}
+
+TEST(TextConversion, InMemoryTextsGoToUtf16AndBackWithinTheirLimits) {
+  unsigned char mac[256];
+  SetP(mac, std::string(200, 'x'));
+  uint8_t utf16[300] = {};
+  EXPECT_EQ(Conversion(1, 1, mac, utf16).error, 0);
+  EXPECT_EQ(utf16[0], 254) << "at most 127 characters";
+  unsigned char back[256] = {};
+  EXPECT_EQ(Conversion(0, 1, utf16, back).error, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(back + 1), back[0]), std::string(127, 'x'));
+  // A copy from a counted text to a zero-terminated one, and the other way.
+  SetP(mac, "plain");
+  char zero[16] = {};
+  EXPECT_EQ(Conversion(4, 2, mac, zero).error, 0);
+  EXPECT_STREQ(zero, "plain");
+  unsigned char counted[16] = {};
+  EXPECT_EQ(Conversion(4, 3, "text", counted).error, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(counted + 1), counted[0]), "text");
+  EXPECT_EQ(Conversion(9, 1, mac, counted).error, kEngineNotAvailable) << "no such direction";
+}
+
+TEST(TextConversion, AHandleIsConvertedInPlaceAndBytesBecomeAHandle) {
+  EngineBlock make;
+  make.first = 5;
+  make.second = 0;
+  make.third = reinterpret_cast<intptr_t>("caf\x8E");  // Macintosh e acute
+  make.fourth = 4;
+  DispatchEngineCallBack(kSelConvertText, &make);
+  ASSERT_EQ(make.error, 0);
+  TbHandle h = reinterpret_cast<TbHandle>(make.handle);
+  ASSERT_EQ(TbGetHandleSize(h), 4);
+  EngineBlock up;
+  up.first = 1;
+  up.handle = make.handle;
+  DispatchEngineCallBack(kSelConvertText, &up);
+  ASSERT_EQ(TbGetHandleSize(h), 8);
+  char16_t units[4];
+  std::memcpy(units, *h, 8);
+  EXPECT_EQ(units[3], u'\u00E9');
+  EngineBlock down = up;
+  down.first = 0;
+  DispatchEngineCallBack(kSelConvertText, &down);
+  ASSERT_EQ(TbGetHandleSize(h), 4);
+  EXPECT_EQ(std::memcmp(*h, "caf\x8E", 4), 0);
+  TbDisposeHandle(h);
+}
+
+TEST(FieldAggregate, ACommandOutsideOneToFourRunsNothing) {
+  EngineBlock block;
+  block.first = 5;
+  block.real = 9;
+  DispatchEngineCallBack(kSelFieldAggregate, &block);
+  EXPECT_EQ(block.real, 0.0);
+}
+
+}  // namespace
