@@ -15,6 +15,8 @@
 
 class VDesignResFile;
 class VImageData;
+class VValue;
+struct LangValue;
 struct TbPort;
 
 // The one door through which the toolbox and plug-ins reach the engine: a selector and a
@@ -66,6 +68,27 @@ class VEngine : public VObject {
   // pointer into a new block of its 40-byte record and its type (null when the text is none; the
   // caller frees the block), and tells whether two variables given by scope and name are one.
   static TbHandle ParsePointerText(const unsigned char* text);
+
+  // The language's variables. Kinds: 0 local, 1 process, 2 interprocess; 10 decides by the name (the
+  // lozenge or "<>" make it interprocess and are removed, "$" makes it local and is removed, any
+  // other name is a process variable). Locals are out of the bridge's reach: error -1, no call.
+  static constexpr int16_t kDecideByName = 10;
+  static int16_t ResolveVariableName(unsigned char* resolved, const unsigned char* name, int16_t kind);
+  // The variable read into the caller's language value, whose contents the caller then owns.
+  static bool GetVariable(LangValue& value, const unsigned char* name, int16_t kind);
+  // The value stored in the variable; with release the variable's old contents are freed first.
+  static bool SetVariable(const VValue& value, const unsigned char* name, int16_t kind, bool release);
+  // A new toolbox value of the variable, owned by the caller; null when it cannot be read.
+  static VValue* GetVariableValue(const unsigned char* name, int16_t kind);
+
+  // Conversions between toolbox values and language values. A value of a kind the language value
+  // cannot take (64-bit integers, BLOBs, arrays, pictures) leaves it undefined. LangValueToValue
+  // answers a new value owned by the caller, or null for a tag it does not convert; with consume the
+  // text and BLOB handles pass to the new value and are cleared in the language value.
+  static void ValueToLangValue(const VValue& value, LangValue& out);
+  static VValue* LangValueToValue(LangValue& value, bool consume);
+  static int32_t LangTypeToValueKind(uint8_t tag);
+  static uint8_t ValueKindToLangType(int32_t kind);
   static bool IsSameVariable(int16_t scope, const unsigned char* name, int16_t otherScope,
                              const unsigned char* otherName);
 
