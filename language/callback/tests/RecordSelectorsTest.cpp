@@ -9,6 +9,7 @@
 #include "server/engine/tests/EngineFixture.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/VEngine.h"
 
 namespace {
 
@@ -134,6 +135,22 @@ TEST_F(ServerRecordSelectors, NamedSelectionsAnswerAnErrorOnlyWhenTheyFail) {
   EXPECT_EQ(missing.error, kEngineNamedSelectionMissing);
   DispatchEngineCallBack(kSelClearNamedSelection, &use);
   EXPECT_EQ(use.error, 0);
+}
+
+TEST_F(ServerRecordSelectors, TheBridgeMovesThroughTheSelectionWithPositionsFromOne) {
+  EXPECT_EQ(VEngine::RecordsInSelection(1), kRecords);
+  EXPECT_EQ(VEngine::GotoSelectedRecord(1, 3, false, false), 0);
+  EXPECT_EQ(VEngine::GetSelectedRecordPosition(1), 3);
+  EXPECT_EQ(VEngine::GetCurrentRecordNumber(1), 2);
+  VEngine::NextRecord(1, false, false);
+  EXPECT_EQ(VEngine::GetCurrentRecordNumber(1), 3);
+  VEngine::PreviousRecord(1, false, false);
+  VEngine::PreviousRecord(1, false, false);
+  EXPECT_EQ(VEngine::GetSelectedRecordPosition(1), 2);
+  EXPECT_EQ(VEngine::GotoSelectedRecord(1, kRecords + 1, false, false), kEngineBadPosition);
+  EXPECT_EQ(VEngine::GetSelectedRecordPosition(1), 2) << "the position stays";
+  EXPECT_EQ(VEngine::GetSelectedRecordPosition(9), 0) << "0 on error";
+  EXPECT_EQ(VEngine::CurrentProcess(), kProcess);
 }
 
 TEST_F(ServerRecordSelectors, ClientOnlyServicesAnswerMinusOneInTheServer) {

@@ -14,6 +14,9 @@
 #include "tests/TestResourceFiles.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/StructureCounts.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 
@@ -275,6 +278,35 @@ TEST_F(StructureSelectors, ARecordBlocksFieldTypeComesFromItsTable) {
     EXPECT_EQ(block.error, c.error) << c.field;
     EXPECT_EQ(block.third, c.type) << c.field;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The bridge's structure questions, through the entry.
+TEST_F(StructureSelectors, TheBridgeAsksTheStructureThroughTheEntry) {
+  EXPECT_EQ(VEngine::CountTables(false), 3);
+  EXPECT_EQ(VEngine::CountFields(1, false), 2);
+  EXPECT_EQ(VEngine::CountFields(7, false), 0);
+  EXPECT_EQ(VEngine::GetFieldType(1, 2, false), kFieldLong);
+  EXPECT_EQ(VEngine::GetFieldType(1, 9, false), -1);
+  EXPECT_TRUE(VEngine::IsFieldIndexed(1, 1, false));
+  EXPECT_FALSE(VEngine::IsFieldIndexed(1, 2, false));
+  EXPECT_TRUE(VEngine::IsFieldVisible(1, 1, false));
+  VStr<255> name;
+  VEngine::GetFieldName(name, 1, 1, true);
+  unsigned char p[256];
+  name.ToPString(p, 255, kCharSetMac);
+  EXPECT_EQ(Text(p), "Name");
+  VEngine::GetFieldName(name, 1, 5, true);
+  EXPECT_EQ(name.GetLength(), 0) << "cleared on error";
+  int16_t table = -1, field = -1;
+  int32_t attributes = -1;
+  VEngine::GetFieldRelation(1, 9, false, &table, &field, &attributes);
+  EXPECT_EQ(table, 0);
+  EXPECT_EQ(field, 0);
+  EXPECT_EQ(attributes, 0);
 }
 
 }  // namespace
