@@ -1,16 +1,21 @@
 // ToolboxSelectors: the rows of the selectors of other families that the toolbox calls and the
-// call-back serves already: the alert, the picture conversion, the block compression and the
-// design resources of a structure.
+// call-back serves already: the alert, the release of a language value, the picture conversion,
+// the block compression and the design resources of a structure.
 #include "language/callback/AlertSelector.h"
 #include "language/callback/CompressionSelector.h"
 #include "language/callback/PictureSelector.h"
 #include "language/callback/ResourceSelectors.h"
 #include "language/callback/SelectorTable.h"
 #include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/LangValue.h"
 
 namespace {
 
 void Alert(int16_t, EngineBlock& block) { ShowAlertSelector(block); }
+// A language value the bridge had filled, freed with what it holds.
+void ReleaseValue(int16_t, EngineBlock& block) {
+  if (auto* value = reinterpret_cast<LangValue*>(block.first)) DisposeValue(*value);
+}
 void Picture(int16_t, EngineBlock& block) { ConvertPictureSelector(block); }
 void Compress(int16_t, EngineBlock& block) { CompressBlockSelector(block); }
 void Resource(int16_t selector, EngineBlock& block) {
@@ -19,6 +24,7 @@ void Resource(int16_t selector, EngineBlock& block) {
 
 const SelectorRow kRows[] = {
     {kSelShowAlert, Alert},
+    {kSelReleaseValue, ReleaseValue},
     {kSelConvertPicture, Picture},
     {kSelCompressBlock, Compress},
     {kSelResAdd, Resource},

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "language/callback/EngineCallBack.h"
 #include "tests/LanguageProcess.h"
@@ -11,6 +12,9 @@
 #include "toolbox/values/VBoolean.h"
 #include "toolbox/values/VDate.h"
 #include "toolbox/values/VEngine.h"
+#include "toolbox/values/VEngineCallback.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "platform/porting/TbMemory.h"
 #include "toolbox/values/VHour.h"
 #include "toolbox/values/VLong.h"
 #include "toolbox/values/VReal.h"
@@ -106,6 +110,42 @@ TEST(VEngineVariables, KindsAndTagsCorrespond) {
   EXPECT_EQ(VEngine::LangTypeToValueKind(kLangFixedString), kValueString);
   EXPECT_EQ(VEngine::ValueKindToLangType(105), kLangLongArray) << "times are kept as long integers";
   EXPECT_EQ(VEngine::ValueKindToLangType(77), kLangUndefined);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int16_t> gSelectors;
+void RecordingEntry(int16_t selector, EngineBlock* block) {
+  gSelectors.push_back(selector);
+  DispatchEngineCallBack(selector, block);
+}
+
+TEST(VEngineCallback, AMethodThatIsNotThereIsNotCalled) {
+  const EngineCallBackProc saved = VEngine::GetCallBack();
+  VEngine::SetCallBack(RecordingEntry);
+  gSelectors.clear();
+  VStr<255> name;
+  name.FromCString("NoSuchMethod", kCharSetMac);
+  VEngineCallback callback(name);
+  EXPECT_EQ(callback.CallValues({new VLong(1), new VReal(2), nullptr}), nullptr);
+  EXPECT_FALSE(callback.CallValuesWithoutResult({}));
+  EXPECT_EQ(gSelectors, (std::vector<int16_t>{-kSelGetMethodNumber, -kSelGetMethodNumber}))
+      << "asked by name each time it is not found, never run";
+  VEngine::SetCallBack(saved);
+}
+
+TEST(VEngineCallback, AValueTheBridgeFilledIsReleasedWithWhatItHolds) {
+  LangValue text;
+  text.tag = kLangText;
+  text.text = LangTextPayload{3, TbNewHandle(3)};
+  EngineBlock block;
+  block.first = reinterpret_cast<intptr_t>(&text);
+  DispatchEngineCallBack(-kSelReleaseValue, &block);
+  EXPECT_EQ(block.error, 0);
+  EXPECT_EQ(text.tag, kLangUndefined);
+  EXPECT_EQ(text.text.handle, nullptr);
 }
 
 }  // namespace
