@@ -273,6 +273,11 @@ void GetFieldValue(int16_t, EngineBlock& block) {
     DisposeValue(value);
     return;
   }
+  // A field that no database access resolves reads as nothing: not a value of the field's type.
+  if (value.tag == kLangUndefined) {
+    block.error = kEngineNotAvailable;
+    return;
+  }
   ValueIntoArea(value, type, block);
 }
 

@@ -153,6 +153,20 @@ TEST_F(ServerRecordSelectors, TheBridgeMovesThroughTheSelectionWithPositionsFrom
   EXPECT_EQ(VEngine::CurrentProcess(), kProcess);
 }
 
+// The engine's record form keeps records as bytes here and no database access reads their fields:
+// a read answers that, never a value of nothing with success.
+TEST_F(ServerRecordSelectors, AFieldNoAccessReadsIsNotAnsweredAsSuccess) {
+  EXPECT_EQ(Call(kSelFirstRecord, 1).error, 0);
+  for (int16_t selector : {kSelGetFieldValue, kSelSetFieldValue}) {
+    EngineBlock block;
+    block.table = 1;
+    block.field = 1;
+    DispatchEngineCallBack(selector, &block);
+    EXPECT_NE(block.error, 0) << selector;
+    EXPECT_NE(block.error, kEngineNoCurrentRecord) << selector << ": the record is loaded";
+  }
+}
+
 TEST_F(ServerRecordSelectors, ClientOnlyServicesAnswerMinusOneInTheServer) {
   const struct {
     int16_t selector;
