@@ -133,6 +133,9 @@ class VEngine : public VObject {
   static void ResumeProcess(int16_t process);
   static void DelayProcess(int32_t ticks, int16_t process);
   static void BringProcessToFront(int16_t process);
+  // A new process running the body on a fiber of its own, named (a local one with "$" in front);
+  // its number, 0 when none could be made.
+  static int16_t StartTaskProcess(void (*body)(), const VString& name, int32_t stackSize, bool local);
   // The stack the current process has left; false (and the user warned) when below the bytes asked.
   static bool CheckStackSpace(int32_t bytes, int32_t* left);
   static bool IsSameVariable(int16_t scope, const unsigned char* name, int16_t otherScope,

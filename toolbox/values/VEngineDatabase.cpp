@@ -330,6 +330,20 @@ void VEngine::DelayProcess(int32_t ticks, int16_t process) {
 }
 void VEngine::BringProcessToFront(int16_t process) { CallProcess(kSelBringProcessToFront, ProcessOrCurrent(process)); }
 
+int16_t VEngine::StartTaskProcess(void (*body)(), const VString& name, int32_t stackSize, bool local) {
+  constexpr int32_t kNameCharacters = 81;
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(body);
+  block.first = 0;
+  block.third = -intptr_t(stackSize);
+  VStr<255> text;
+  if (local) text.FromCString("$", kCharSetMac);
+  text.AppendString(name);
+  text.ToPString(block.secondText, kNameCharacters, kCharSetMac);
+  GetCallBack()(int16_t(-kSelStartProcessAlt), &block);
+  return block.error == 0 ? int16_t(block.first) : int16_t(0);
+}
+
 bool VEngine::CheckStackSpace(int32_t bytes, int32_t* left) {
   const EngineBlock block = CallProcess(kSelCheckStack, bytes);
   *left = int32_t(block.second);

@@ -149,3 +149,29 @@ TEST(VEngineCallback, AValueTheBridgeFilledIsReleasedWithWhatItHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+int16_t gTaskRanIn = 0;
+void TaskBody() { gTaskRanIn = VEngine::CurrentProcess(); }
+
+class TaskProcesses : public LanguageProcessFixture {};
+
+TEST_F(TaskProcesses, ATaskProcessRunsItsBodyOnAFiberOfItsOwn) {
+  gTaskRanIn = 0;
+  VStr<255> name;
+  name.FromCString("Palette", kCharSetMac);
+  const int16_t n = VEngine::StartTaskProcess(TaskBody, name, 64 * 1024, true);
+  ASSERT_GT(n, 0);
+  EngineBlock info;
+  info.first = n;
+  DispatchEngineCallBack(kSelGetProcessInfo, &info);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(info.secondText + 1), info.secondText[0]), "$Palette")
+      << "a local process's name";
+  EXPECT_TRUE(Pass([] { return gTaskRanIn != 0; }));
+  EXPECT_EQ(gTaskRanIn, n) << "the body ran in the new process";
+  EXPECT_TRUE(Pass([n] { return !ProcessIsAlive(n); })) << "it ends when the body returns";
+  EXPECT_EQ(VEngine::StartTaskProcess(nullptr, name, 0, false), 0) << "no body, no process";
+}
+
+}  // namespace
