@@ -10,6 +10,7 @@
 
 #include "language/core/ClientRecordServices.h"
 #include "language/core/ClientRecords.h"
+#include "language/core/FieldReferences.h"
 #include "platform/porting/TbMemory.h"
 #include "language/callback/SystemStrings.h"
 
@@ -193,6 +194,29 @@ int16_t ClearNamed(const unsigned char* name) {
   return Ask(kRequestClearNamedSelection, &request, int32_t(sizeof request), nullptr, 0);
 }
 
+// The client's record buffers through the language's field references.
+ValueReference FieldReference(int16_t table, int16_t field) {
+  ValueReference reference;
+  reference.kind = kReferenceField;
+  reference.field.table = table;
+  reference.field.field = field;
+  reference.field.pathLength = 0;
+  return reference;
+}
+
+int16_t FieldValue(int16_t table, int16_t field, LangValue* value) {
+  const int16_t error = GetFieldReferenceValue(FieldReference(table, field), *value);
+  // A reference that no database access resolves reads as nothing.
+  return error != 0 ? error : value->tag == kLangUndefined ? int16_t(-1) : int16_t(0);
+}
+
+int16_t SetFieldValue(int16_t table, int16_t field, const LangValue& value) {
+  return SetFieldReferenceValue(FieldReference(table, field), value);
+}
+
+// The client database access reads records in its own packed form only as current records.
+int16_t NoPackedFieldValue(int16_t, TbHandle, int16_t, LangValue*) { return -1; }
+
 // A client's operations answer their request's error themselves.
 int16_t NoLastError() { return 0; }
 void NothingToClear() {}
@@ -202,7 +226,8 @@ const SelectorDatabase kClient{View,         SetPosition, RecordAt,      Load,
                                SetReadOnly,  RecordCount, SelectRecord,  RefreshCounts,
                                PackCurrent,  UnpackIntoCurrent, CreateSet, UseSet,
                                AddToSet,     CreateEmptySet, ClearSet,   UseNamed,
-                               ClearNamed,   NoLastError, NothingToClear};
+                               ClearNamed,   FieldValue,  SetFieldValue, NoPackedFieldValue, NoLastError,
+                               NothingToClear};
 
 }  // namespace
 

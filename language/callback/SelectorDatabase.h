@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/LangValue.h"
 
 struct TableView {
   int32_t record = -1;    // the current record: -3 a new one, negative when none
@@ -48,6 +49,12 @@ struct SelectorDatabase {
   int16_t (*clearSet)(const unsigned char* name);
   int16_t (*useNamedSelection)(const unsigned char* name, int16_t* table, int32_t* position);
   int16_t (*clearNamedSelection)(const unsigned char* name);
+  // A field of the table's current record read into a value the caller then owns, and a value
+  // stored into it (the field marked changed); 0 or the error, -1 when nothing can read the field.
+  int16_t (*fieldValue)(int16_t table, int16_t field, LangValue* value);
+  int16_t (*setFieldValue)(int16_t table, int16_t field, const LangValue& value);
+  // A field of a record in the packed form of a record block, read without making it current.
+  int16_t (*packedFieldValue)(int16_t table, TbHandle packed, int16_t field, LangValue* value);
   // The error the last record or selection operation left (0 when none), and its clearing.
   int16_t (*lastError)();
   void (*clearLastError)();

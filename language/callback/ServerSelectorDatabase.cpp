@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
+#include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
@@ -18,6 +19,8 @@
 #include "server/engine/Sets.h"
 
 namespace {
+
+constexpr int16_t kNotReadable = -1;  // the record form has no such field, or the value cannot become one
 
 // The engine keeps a new record's buffer without marking it loaded.
 bool HasRecord(const TableSelectionState* s) {
@@ -165,12 +168,41 @@ int16_t UseNamed(const unsigned char* name, int16_t* table, int32_t* position) {
 
 void ClearEngineError() { SetPendingEngineError(0); }
 
+// The record form reads and writes the fields of the process's record buffer.
+int16_t FieldValue(int16_t table, int16_t field, LangValue* value) {
+  const TableSelectionState* s = TableState(table);
+  const TableRuntime* r = Runtime(table);
+  if (!s || !r || !s->recordData) return kEngineTableNotAvailable;
+  return GetRecordFormServices().fieldValue(r->fieldList, s->recordData, field, value) ? 0 : kNotReadable;
+}
+
+int16_t PackedFieldValue(int16_t table, TbHandle packed, int16_t field, LangValue* value) {
+  const TableRuntime* r = Runtime(table);
+  if (!r || !packed || !*packed) return kEngineTableNotAvailable;
+  const RecordFormServices& form = GetRecordFormServices();
+  TbHandle buffer = form.unpackRecord(table, reinterpret_cast<const uint8_t*>(*packed), TbGetHandleSize(packed));
+  if (!buffer) return kEngineNoMemory;
+  const bool read = form.fieldValue(r->fieldList, buffer, field, value);
+  form.disposeRecord(table, buffer);
+  return read ? 0 : kNotReadable;
+}
+
+int16_t SetFieldValue(int16_t table, int16_t field, const LangValue& value) {
+  TableSelectionState* s = TableState(table);
+  const TableRuntime* r = Runtime(table);
+  if (!s || !r || !s->recordData) return kEngineTableNotAvailable;
+  if (!GetRecordFormServices().setFieldValue(r->fieldList, s->recordData, field, value)) return kNotReadable;
+  s->changed = 1;
+  return 0;
+}
+
 const SelectorDatabase kServer{View,         SetPosition, RecordAt,      Load,
                                Reload,       Save,        RaiseChangeCounter, DeleteSelection,
                                SetReadOnly,  RecordCount, SelectRecord,  RefreshCounts,
                                PackCurrent,  UnpackIntoCurrent, CreateSet, UseSet,
                                AddToSet,     CreateEmptySet, ClearSet,   UseNamed,
-                               ClearNamedSelection, PendingEngineError, ClearEngineError};
+                               ClearNamedSelection, FieldValue, SetFieldValue, PackedFieldValue, PendingEngineError,
+                               ClearEngineError};
 
 }  // namespace
 

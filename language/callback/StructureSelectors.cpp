@@ -11,9 +11,7 @@
 #include "language/callback/SelectorTable.h"
 #include "language/callback/SystemStrings.h"
 #include "language/callback/ValueArea.h"
-#include "language/core/CommandCall.h"
 #include "language/core/DisplayFormats.h"
-#include "language/core/FieldReferences.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/RealTexts.h"
@@ -37,6 +35,13 @@ constexpr int32_t kRealBytes = 8;
 constexpr uint32_t FourCC(const char (&c)[5]) {
   return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
          uint32_t(uint8_t(c[3]));
+}
+
+void DecimalText(int64_t value, unsigned char* text) {
+  char digits[24];
+  const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
+  text[0] = uint8_t(n);
+  std::memcpy(text + 1, digits, size_t(n));
 }
 
 // A table counts in mode 912 when it has a field that is not a subtable field.
@@ -144,7 +149,7 @@ void FieldRelation(int16_t, EngineBlock& block) {
 }
 
 // 17, 18: the field of a table of the structure, with a current record buffer; the type at 272.
-bool FieldOfCurrentRecord(EngineBlock& block, ValueReference& field, uint8_t* type) {
+bool FieldOfCurrentRecord(EngineBlock& block, uint8_t* type) {
   TbHandle d = BlockField(block);
   if (!d) return false;
   TableView view;
@@ -154,19 +159,19 @@ bool FieldOfCurrentRecord(EngineBlock& block, ValueReference& field, uint8_t* ty
   }
   *type = FieldType(d, block.field);
   block.first = *type;
-  field.kind = kReferenceField;
-  field.field.table = block.table;
-  field.field.field = block.field;
-  field.field.pathLength = 0;
   return *type != kSubtableFieldType;
 }
 
 void ValueIntoArea(const LangValue& value, uint8_t type, EngineBlock& block) {
   switch (type) {
     case kFieldAlpha: {
-      const uint8_t length = value.tag == kLangShortString ? std::min<uint8_t>(value.string[0], kAlphaValueLength) : 0;
+      // The record forms hold alpha fields as fixed strings; a short string is one too.
+      const unsigned char* text = value.tag == kLangFixedString ? value.fixed.string
+                                  : value.tag == kLangShortString ? value.string
+                                                                  : nullptr;
+      const uint8_t length = text ? std::min<uint8_t>(text[0], kAlphaValueLength) : 0;
       block.secondText[0] = length;
-      std::memcpy(block.secondText + 1, value.string + 1, length);
+      if (text) std::memcpy(block.secondText + 1, text + 1, length);
       break;
     }
     case kFieldReal:
@@ -207,11 +212,12 @@ LangValue ValueFromArea(const EngineBlock& block, uint8_t type, int16_t alphaLen
   LangValue v;
   switch (type) {
     case kFieldAlpha: {
-      v.tag = kLangShortString;
-      uint8_t length = std::min<uint8_t>(block.secondText[0], kAlphaValueLength);
-      if (alphaLength > 0 && length > alphaLength) length = uint8_t(alphaLength);
-      v.string[0] = length;
-      std::memcpy(v.string + 1, block.secondText + 1, length);
+      v.tag = kLangFixedString;
+      const int16_t capacity = alphaLength > 0 && alphaLength < kAlphaValueLength ? alphaLength : kAlphaValueLength;
+      const uint8_t length = std::min<uint8_t>(block.secondText[0], uint8_t(capacity));
+      v.fixed.capacity = capacity;
+      v.fixed.string[0] = length;
+      std::memcpy(v.fixed.string + 1, block.secondText + 1, length);
       break;
     }
     case kFieldReal:
@@ -264,18 +270,12 @@ LangValue ValueFromArea(const EngineBlock& block, uint8_t type, int16_t alphaLen
 
 // The caller owns the handles of a text, picture or BLOB read.
 void GetFieldValue(int16_t, EngineBlock& block) {
-  ValueReference field;
   uint8_t type = 0;
-  if (!FieldOfCurrentRecord(block, field, &type)) return;
+  if (!FieldOfCurrentRecord(block, &type)) return;
   LangValue value;
-  if (int16_t error = GetFieldReferenceValue(field, value)) {
+  if (int16_t error = CurrentSelectorDatabase().fieldValue(block.table, block.field, &value)) {
     block.error = error;
     DisposeValue(value);
-    return;
-  }
-  // A field that no database access resolves reads as nothing: not a value of the field's type.
-  if (value.tag == kLangUndefined) {
-    block.error = kEngineNotAvailable;
     return;
   }
   ValueIntoArea(value, type, block);
@@ -284,12 +284,11 @@ void GetFieldValue(int16_t, EngineBlock& block) {
 // A handle given for a text, picture or BLOB becomes the field's: its contents are stored and the
 // handle released.
 void SetFieldValue(int16_t, EngineBlock& block) {
-  ValueReference field;
   uint8_t type = 0;
-  if (!FieldOfCurrentRecord(block, field, &type)) return;
+  if (!FieldOfCurrentRecord(block, &type)) return;
   TbHandle d = TableDescriptor(block.table);
   const LangValue value = ValueFromArea(block, type, FieldWord(d, block.field, kFieldEntryAlphaLength));
-  block.error = SetFieldReferenceValue(field, value);
+  block.error = CurrentSelectorDatabase().setFieldValue(block.table, block.field, value);
   const bool handed = type == kFieldText || type == kFieldPicture || type == kFieldBlob;
   if (block.error == 0 && handed && block.valueHandle != 0) TbDisposeHandle(reinterpret_cast<TbHandle>(block.valueHandle));
 }
@@ -361,6 +360,82 @@ void RecordBlockFieldType(int16_t, EngineBlock& block) {
   block.third = FieldType(d, field);
 }
 
+// 128: field 276 of the record block at 266, whose description at 272 names its table at byte 18,
+// as text at 310: numbers in decimal, dates in style 4, times in style 1, a 64-bit integer in its 8
+// bytes at 258, a BLOB as an empty text; a text or picture gives its length at 392 and a copy of its
+// data at 394, which the caller owns.
+void RecordBlockFieldText(int16_t, EngineBlock& block) {
+  constexpr int32_t kDescriptionTableAt = 18;
+  block.secondText[0] = 0;
+  const auto* description = reinterpret_cast<const uint8_t*>(block.first);
+  TbHandle packed = reinterpret_cast<TbHandle>(block.handle);
+  if (!description || !packed) {
+    block.error = kEngineNotAvailable;
+    return;
+  }
+  int16_t table;
+  std::memcpy(&table, description + kDescriptionTableAt, sizeof table);
+  if (table < 1 || table > AllTables()) {
+    block.error = kEngineBadTable;
+    return;
+  }
+  const int16_t field = int16_t(block.second);
+  const TbHandle d = TableDescriptor(table);
+  if (field < 1 || field > DescriptorFieldCount(d)) {
+    block.error = kEngineBadField;
+    return;
+  }
+  LangValue value;
+  if (int16_t error = CurrentSelectorDatabase().packedFieldValue(table, packed, field, &value)) {
+    block.error = error;
+    return;
+  }
+  unsigned char* text = block.secondText;
+  switch (FieldType(d, field)) {
+    case kFieldAlpha: {
+      const unsigned char* s = value.tag == kLangFixedString ? value.fixed.string : value.string;
+      text[0] = std::min<uint8_t>(s[0], kAlphaValueLength);
+      std::memcpy(text + 1, s + 1, text[0]);
+      break;
+    }
+    case kFieldReal: {
+      const double real = value.real;
+      RealToText(&real, text, 0);
+      break;
+    }
+    case kFieldDate:
+      FormatDate(DateRec{value.date.day, value.date.month, value.date.year}, text, 4);
+      break;
+    case kFieldBoolean:
+      DecimalText(value.boolean ? 1 : 0, text);
+      break;
+    case kFieldInteger:
+      DecimalText(value.integer, text);
+      break;
+    case kFieldLong:
+      DecimalText(value.longValue, text);
+      break;
+    case kFieldTime:
+      FormatTime(value.longValue, text, 1);
+      break;
+    case kFieldLong8:
+      SetAreaLong8(block, value.long8);
+      break;
+    case kFieldText:
+    case kFieldPicture: {
+      TbHandle h = value.tag == kLangText ? value.text.handle : value.sized.handle;
+      block.seventh = int16_t(value.tag == kLangText ? value.text.length : std::min<int32_t>(value.sized.size, 32767));
+      block.valueHandle = reinterpret_cast<intptr_t>(h);
+      if (value.tag == kLangText) value.text.handle = nullptr;
+      else value.sized.handle = nullptr;
+      break;
+    }
+    default:
+      break;
+  }
+  DisposeValue(value);
+}
+
 // 60: the texts at the addresses 272 and 276 with the lengths 280 and 284; a negative first length
 // asks for the language's order and is left made positive.
 void CompareTexts(int16_t, EngineBlock& block) {
@@ -410,12 +485,6 @@ void TextToValue(int16_t, EngineBlock& block) {
   }
 }
 
-void DecimalText(int64_t value, unsigned char* text) {
-  char digits[24];
-  const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
-  text[0] = uint8_t(n);
-  std::memcpy(text + 1, digits, size_t(n));
-}
 
 // 47: the value of the type at 272 as text at 310, through the display format the type takes.
 void ValueToText(int16_t, EngineBlock& block) {
@@ -485,6 +554,7 @@ const SelectorRow kRows[] = {
     {kSelGetFieldRelation, FieldRelation},
     {kSelParseFieldName, ParseFieldName},
     {kSelGetRecordBlockFieldType, RecordBlockFieldType},
+    {kSelGetRecordBlockFieldText, RecordBlockFieldText},
     {kSelRealSize, RealSize},
     {kSelHasVirtualStructure, HasVirtualStructure},
     {kSelGetSystemString, SystemString},
