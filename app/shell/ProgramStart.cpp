@@ -8,6 +8,7 @@
 
 #include "language/callback/CallBackHooks.h"
 #include "language/callback/EngineCallBack.h"
+#include "language/commands/CommandsHooks.h"
 #include "platform/display/DisplayNative.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "app/connection/ConnectionHooks.h"
@@ -51,6 +52,7 @@ void InstallProgramHooks() {
   InstallDialogsHooks();
   InstallLanguageCoreHooks();
   InstallConnectionHooks();
+  InstallCommandsHooks();
   InstallCallBackHooks();
   InstallFormsRuntimeHooks();
   InstallDataEntryHooks();
