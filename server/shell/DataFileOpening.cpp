@@ -210,7 +210,12 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
   }
   gDatabase.dataFileOpen = true;
   ReplaceDatabasePrefs();
-  if (!CheckStructureDataLink(false)) return CloseAndLeave(kOpenLinkRefused);
+  // A converted file's link was checked in its resource file: its key moves into the preferences.
+  if (older) {
+    MigrateDataLinkKey();
+  } else if (!CheckStructureDataLink(false)) {
+    return CloseAndLeave(kOpenLinkRefused);
+  }
   switch (CheckIndexCollation()) {
     case 1:
       CloseDatabase();

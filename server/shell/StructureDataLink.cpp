@@ -3,6 +3,7 @@
 // the question cannot be asked and the data file is refused, as when the question is declined.
 #include "server/shell/StructureDataLink.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/porting/TbResources.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DataFileChecks.h"
+#include "server/shell/DatabaseClosing.h"
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/VPrefsXMLData.h"
 #include "toolbox/dialogs/ErrorMessages.h"
@@ -32,18 +34,25 @@ bool SameKey(const unsigned char* a, const unsigned char* b) {
   return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
 }
 
-// 'WEDD' 0 of the data file's resource file (older data files): the key, empty when none.
+// The key of 'WEDD' 0 in the current resource file (the data file's, for older data files): its
+// handle, null when there is none; key is empty then.
+TbHandle OldDataKey(unsigned char* key) {
+  key[0] = 0;
+  TbHandle h = TbGet1Resource(kTypeLinkKey, kOldLinkKeyId);
+  if (!h || !*h || TbGetHandleSize(h) < 1) return nullptr;
+  const int32_t length = std::min<int32_t>(uint8_t(**h), TbGetHandleSize(h) - 1);
+  key[0] = uint8_t(length);
+  std::memcpy(key + 1, *h + 1, size_t(length));
+  return h;
+}
+
 void ReadOldDataKey(unsigned char* key) {
   key[0] = 0;
   const int16_t saved = TbCurResFile();
   const int16_t ref = OpenDataResFile(gDatabase.dataFileSpec, 3);
   if (ref == -1) return;
   TbUseResFile(ref);
-  if (TbHandle h = TbGet1Resource(kTypeLinkKey, kOldLinkKeyId); h && *h && TbGetHandleSize(h) > 0) {
-    const int32_t length = std::min<int32_t>(uint8_t(**h), TbGetHandleSize(h) - 1);
-    key[0] = uint8_t(length);
-    std::memcpy(key + 1, *h + 1, size_t(length));
-  }
+  OldDataKey(key);
   TbCloseResFile(ref);
   TbUseResFile(saved);
 }
@@ -57,6 +66,26 @@ bool Refuse() {
 }  // namespace
 
 int16_t GetDataLinkKey(unsigned char* key) { return GetKeyAt(kDataLinkKeyPath, key); }
+
+int16_t MigrateDataLinkKey() {
+  const int16_t saved = TbCurResFile();
+  const int16_t ref = OpenDataResFile(gDatabase.dataFileSpec, 3);
+  if (ref == -1) return 0;
+  TbUseResFile(ref);
+  unsigned char key[256];
+  int16_t result = 0;
+  if (TbHandle h = OldDataKey(key)) {
+    result = SetDataLinkKey(key);
+    if (result == 0) {
+      TbRemoveResource(h);
+      TbDisposeHandle(h);
+    }
+  }
+  TbCloseResFile(ref);
+  TbUseResFile(saved);
+  FlushDatabaseVolumes();
+  return result;
+}
 
 int16_t SetDataLinkKey(const unsigned char* key) {
   VText text;

@@ -17,6 +17,9 @@ constexpr int16_t kStructureDataPathId = -1;
 // 0 when a non-empty key was read (255 characters at most), -1 otherwise.
 int16_t GetDataLinkKey(unsigned char* key);
 int16_t SetDataLinkKey(const unsigned char* key);
+// An older data file's key ('WEDD' 0 of its resource file) into its preferences, the resource then
+// removed: the code of the set, 0 when there was no key to move.
+int16_t MigrateDataLinkKey();
 int16_t GetDataStructurePath(VString& path);
 int16_t SetDataStructurePath(const VString& path);
 int16_t GetStructureLinkKey(unsigned char* key);

@@ -360,3 +360,37 @@ TEST_F(OpeningChecks, TheServersPortIsTheStructuresOrElse19813) {
 }
 
 }  // namespace
+
+namespace {
+
+// An older data file kept its link key in its resource file; once converted the key lives in its
+// preferences and the resource is gone.
+TEST_F(DataFileChecksTest, AnOlderDataFilesKeyMovesIntoItsPreferences) {
+  ASSERT_EQ(OpenData(), 0) << messages;
+  const int16_t saved = TbCurResFile();
+  int16_t ref = OpenDataResFile(gDatabase.dataFileSpec, 3);
+  ASSERT_NE(ref, -1);
+  TbUseResFile(ref);
+  TbHandle h = TbNewHandle(3);
+  std::memcpy(*h, "\2K1", 3);
+  TbAddResource(h, TbFourCC("WEDD"), 0, reinterpret_cast<const unsigned char*>("\0"));
+  TbCloseResFile(ref);
+  TbUseResFile(saved);
+
+  EXPECT_EQ(MigrateDataLinkKey(), 0);
+  unsigned char key[256];
+  ASSERT_EQ(GetDataLinkKey(key), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(key + 1), key[0]), "K1");
+  ref = OpenDataResFile(gDatabase.dataFileSpec, 1);
+  ASSERT_NE(ref, -1);
+  TbUseResFile(ref);
+  EXPECT_EQ(TbGet1Resource(TbFourCC("WEDD"), 0), nullptr) << "the old key is removed";
+  TbCloseResFile(ref);
+  TbUseResFile(saved);
+  EXPECT_EQ(MigrateDataLinkKey(), 0) << "nothing left to move";
+  ASSERT_EQ(GetDataLinkKey(key), 0);
+  EXPECT_EQ(key[0], 2);
+  CloseDatabase();
+}
+
+}  // namespace
