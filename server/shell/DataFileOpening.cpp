@@ -5,6 +5,7 @@
 // where no dialog can be shown the opening stops with a message instead of making a new, empty file.
 #include "server/shell/DataFileOpening.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "platform/porting/TbErrors.h"
@@ -166,6 +167,19 @@ std::string TimeStampedPath(const std::string& path, const std::string& stamp) {
   return path.substr(0, dot) + stamp + path.substr(dot);
 }
 
+namespace {
+
+void KeepCollationOfConvertedFile() {
+  int16_t collation = -1;
+  if (TbHandle h = GetPseudoResource(kTypeSortTable, kSortTableSettingId, false); h && *h && TbGetHandleSize(h) >= 2)
+    std::memcpy(&collation, *h, 2);
+  if (collation != -1) return;
+  collation = DirectoryHead().indexStamp;
+  WriteResourceValue(kTypeSortTable, kSortTableSettingId, &collation, 2);
+}
+
+}  // namespace
+
 int16_t CheckIndexCollation() {
   if (TbGetResource(kTypeCollationSwitch, 128)) return 0;
   TableDirectoryHead& head = DirectoryHead();
@@ -210,9 +224,11 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
   }
   gDatabase.dataFileOpen = true;
   ReplaceDatabasePrefs();
-  // A converted file's link was checked in its resource file: its key moves into the preferences.
+  // A converted file's link was checked in its resource file: its key moves into the preferences,
+  // and a structure without a collation for its data takes the one its indexes were built in.
   if (older) {
     MigrateDataLinkKey();
+    KeepCollationOfConvertedFile();
   } else if (!CheckStructureDataLink(false)) {
     return CloseAndLeave(kOpenLinkRefused);
   }

@@ -205,7 +205,7 @@ void ApplyNewDatabaseDefaults() {
   const int16_t zero = 0, sortTable = ProgramSortTable();
   const uint8_t one = 1;
   WriteResourceValue(kTypeDictionary, -1, &zero, 2);
-  WriteResourceValue(kTypeSortTable, -3, &sortTable, 2);
+  WriteResourceValue(kTypeSortTable, kSortTableSettingId, &sortTable, 2);
   WriteResourceValue(kTypeShowColours, -1, &one, 1);
   TbHandle keys = TbGetResource(kTypeKeys, kProgramKeysId);
   if (keys && *keys && TbGetHandleSize(keys) >= kKeysSize) {

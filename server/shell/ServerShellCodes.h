@@ -90,6 +90,7 @@ constexpr TbTypeCode kTypeDataPath = TbFourCC("DTPT");
 constexpr TbTypeCode kTypeLinkKey = TbFourCC("WEDD");
 constexpr TbTypeCode kTypeTableDefinition = TbFourCC("FIQ9");
 constexpr TbTypeCode kTypeSortTable = TbFourCC("TRI2");
+constexpr int16_t kSortTableSettingId = -3;  // the structure's collation for its data
 constexpr TbTypeCode kTypeUsers = TbFourCC("PAQ9");
 constexpr TbTypeCode kTypeInterface = TbFourCC("INQ9");
 constexpr TbTypeCode kTypeMenuBarLock = TbFourCC("LIBA");
