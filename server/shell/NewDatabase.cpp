@@ -213,8 +213,8 @@ void ApplyNewDatabaseDefaults() {
   } else {
     WriteResourceValue(kTypeKeys, -1, kDefaultKeys, kKeysSize);
   }
-  SetNetworkOption(kNetOptionBroadcast, 1);
-  SetNetworkOption(kNetOptionPort, ReadPseudoResourceLong(kTypeServerPort, -1, kDefaultServerPort));
+  RemovePseudoResourceByID(kTypeAllowedAddresses, kAllowedAddressesId, false);
+  PublishDatabaseOptions();
 }
 
 int16_t CreateDatabase(const TbFileSpec& requested, bool create) {

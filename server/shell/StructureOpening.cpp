@@ -289,6 +289,14 @@ int16_t OpenDatabase(const TbFileSpec& structure) {
 void ReadOpenedDatabaseSettings() {
   if (!gDatabase.databaseOpen) return;
   SetNetworkOption(kNetOptionReconnect, ReadPseudoResourceLong(kTypeReconnection, -1, 0) != 0);
+  PublishDatabaseOptions();
+}
+
+void PublishDatabaseOptions() {
+  TbHandle allowed = GetPseudoResource(kTypeAllowedAddresses, kAllowedAddressesId, false);
+  const bool listed = allowed && *allowed;
+  SetNetworkBlockOption(kNetOptionAllowedAddresses, listed ? *allowed : nullptr, listed ? TbGetHandleSize(allowed) : 0);
+  SetNetworkBlockOption(kNetOptionPublicationName, gDatabase.databaseName + 1, gDatabase.databaseName[0]);
   SetNetworkOption(kNetOptionBroadcast, 1);
   SetNetworkOption(kNetOptionPort, ReadPseudoResourceLong(kTypeServerPort, kPortSettingId, kDefaultServerPort));
 }

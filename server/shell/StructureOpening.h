@@ -17,6 +17,9 @@ int16_t OpenDatabase(const TbFileSpec& structure);
 void KeepStructureSpec(const TbFileSpec& structure);
 int16_t LoadTables();
 void ReadOpenedDatabaseSettings();
+// What the network components publish of the open database: its allowed client addresses ('ALDN'
+// -1), its name, the broadcast and its port ('SEpo' -1, else 19813).
+void PublishDatabaseOptions();
 void EnsureCacheWriterProcess();
 // The open database's state as log lines: its name, its files, its tables and their records.
 void LogOpenedDatabase(const char* how);

@@ -394,3 +394,21 @@ TEST_F(DataFileChecksTest, AnOlderDataFilesKeyMovesIntoItsPreferences) {
 }
 
 }  // namespace
+
+namespace {
+
+// The components publish the open database under its name, and with the client addresses its
+// structure allows ('ALDN' -1; none: no list).
+TEST_F(OpeningChecks, TheDatabaseIsPublishedUnderItsNameWithTheAddressesItAllows) {
+  MakeDatabase();
+  EXPECT_EQ(GetNetworkBlockOption(kNetOptionPublicationName), "Base.Q9B") << "the new database";
+  EXPECT_EQ(GetNetworkBlockOption(kNetOptionAllowedAddresses), "");
+  ChangeStructure(SpecOf("Base.Q9B"),
+                  [] { ASSERT_TRUE(WriteNewPseudoResource("\0\1\x0A\0\0\1", 6, TbFourCC("ALDN"), -1, 0)); });
+  ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
+  ReadOpenedDatabaseSettings();
+  EXPECT_EQ(GetNetworkBlockOption(kNetOptionPublicationName), "Base.Q9B");
+  EXPECT_EQ(GetNetworkBlockOption(kNetOptionAllowedAddresses), std::string("\0\1\x0A\0\0\1", 6));
+}
+
+}  // namespace
