@@ -1,5 +1,6 @@
 #include "language/callback/PluginCalls.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "language/callback/PluginCommands.h"
@@ -19,12 +20,13 @@ namespace {
 
 constexpr int16_t kBindingFailed = -1;
 
-// The count of a string list in its first 16-bit word, in the host's order.
+// The count of a string list in its first 16-bit word, in the host's order, bounded by the items
+// the rest of the list can hold (one byte each at least).
 int16_t ListCount(TbHandle list) {
   if (!list || !*list || TbGetHandleSize(list) < 2) return 0;
   int16_t count = 0;
   std::memcpy(&count, *list, 2);
-  return count;
+  return int16_t(std::clamp<int32_t>(count, 0, TbGetHandleSize(list) - 2));
 }
 
 void RegisterFileTypes() {
