@@ -215,7 +215,9 @@ bool Register(const unsigned char* name, int16_t number, int16_t commandList, in
 
 bool LoadServerPlugin(const std::string& path, bool bundle, int16_t kind, bool* duplicate) {
   *duplicate = false;
-  const std::string folder = RealPath(path.substr(0, path.rfind('/'))) + "/";
+  const std::string parent = RealPath(path.substr(0, path.rfind('/')));
+  if (parent.empty()) return false;
+  const std::string folder = parent + "/";
   const PluginFiles files = Locate(path, bundle);
   TbFileSpec resourceSpec{};
   if (files.library.empty() || !InsideFolder(files.library, folder) || !InsideFolder(files.resources, folder) ||
