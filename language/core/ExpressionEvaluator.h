@@ -25,6 +25,12 @@ void EvaluateLine(TbHandle line, void* recordContext, void* formData, int16_t mo
                   MethodCall* call);
 // Evaluates from the cursor up to the first terminator; sets endedBySeparator and endedByClose.
 void EvaluateExpression(LangValue& result, EvalCursor& cursor);
+// The rest of an expression whose evaluation is under way (its state and operand), from the cursor.
+struct EvaluationState;
+void ContinueExpression(EvaluationState& s, LangValue& operand, EvalCursor& cursor, bool referenceMode);
+// EvaluateLine for a line of the running call that the runner has locked and decoded.
+struct DecodedLine;
+void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, LangValue* result, MethodCall* call);
 // A cursor at the start of a line of the call; the line is locked while the cursor is used.
 void InitCursor(EvalCursor& cursor, TbHandle line, MethodCall* call);
 // The cursor's token data and bounds from the line.

@@ -27,6 +27,10 @@ bool StoreVariableConverting(void* owner, uint8_t scope, const unsigned char* na
 void GetNamedVariable(uint8_t scope, const unsigned char* name, LangValue& value, int32_t level);
 // Writes it; the value's handles belong to the variable afterwards (released when it has no table).
 void SetNamedVariable(uint8_t scope, const unsigned char* name, LangValue& value, int32_t level);
+// GetNamedVariable of the running call (level 0) and SetVariableValue without owner, with the entry
+// found through the binding while it holds.
+void GetBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value);
+bool SetBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, const LangValue& value);
 // The local table of a call level (1 the outermost call), null when there is none.
 VQ9Variables* LocalTableAtLevel(int32_t level);
 int32_t CurrentCallLevel();

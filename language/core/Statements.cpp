@@ -159,28 +159,8 @@ void AssignElement(Target& t, LangValue& value, EvalCursor& cursor) {
 }
 
 void AssignParameter(Target& t, LangValue& value, EvalCursor& cursor) {
-  LangValue* slot = ParameterSlot(cursor.params, cursor.paramCount, t.parameter);
-  if (!slot) {
-    DisposeValue(value);
-    return;
-  }
-  if (t.characterIndex >= 0) {
-    if (!ReplaceCharacter(*slot, t.characterIndex, value)) RaiseEvalError(&cursor, kErrorNotText);
-    DisposeValue(value);
-    return;
-  }
-  bool typed = slot->marker != 0;
-  bool otherCapacity = slot->tag == kLangFixedString && value.tag == kLangFixedString &&
-                       slot->fixed.capacity != value.fixed.capacity;
-  if (typed && (slot->tag != value.tag || otherCapacity)) {
-    ConvertForAssign(value, *slot, &cursor);
-    return;
-  }
-  uint8_t marker = slot->marker;
-  DisposeValue(*slot);
-  std::memcpy(static_cast<void*>(slot), &value, sizeof value);
-  slot->marker = marker;
-  value.tag = kLangUndefined;
+  const ErrorSite site{cursor.line, cursor.tokenStart};
+  AssignParameterSlot(cursor.params, cursor.paramCount, t.parameter, t.characterIndex, value, &site);
 }
 
 void Store(Target& t, LangValue& value, EvalCursor& cursor) {
@@ -342,20 +322,51 @@ void SetVariableOfScope(uint8_t scope, int32_t level, const unsigned char* name,
   SetNamedVariable(scope, name, value, scope == kScopeLocal ? level : 0);
 }
 
-// The variable's entry is found once and written in place: reading it first and writing it again by
-// name would search the table twice for every assignment.
 void AssignVariable(uint8_t scope, const unsigned char* name, int32_t level, LangValue& value, EvalCursor* cursor) {
-  LanguageTask* task = CurrentLanguageTask();
   VQ9Variables* table = scope == kScopeLocal && level != 0 ? LocalTableAtLevel(level) : GetVariableTable(nullptr, scope);
   if (!table || name[0] == 0) {
     DisposeValue(value);
     return;
   }
-  TbHandle entry = table->GetEntry(name);
+  if (!cursor) {
+    AssignVariableEntry(table, table->GetEntry(name), name, value, nullptr);
+    return;
+  }
+  const ErrorSite site{cursor->line, cursor->tokenStart};
+  AssignVariableEntry(table, table->GetEntry(name), name, value, &site);
+}
+
+void AssignBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value,
+                         const ErrorSite* site) {
+  VQ9Variables* table = GetVariableTable(nullptr, scope);
+  if (!table || name[0] == 0) {
+    DisposeValue(value);
+    return;
+  }
+  AssignVariableEntry(table, BoundEntry(table, name, binding), name, value, site);
+}
+
+// The variable's entry is found once and written in place: reading it first and writing it again by
+// name would search the table twice for every assignment.
+void AssignVariableEntry(VQ9Variables* table, TbHandle entry, const unsigned char* name, LangValue& value,
+                         const ErrorSite* site) {
+  LanguageTask* task = CurrentLanguageTask();
   if (!entry) {
     if (!table->SetVariable(name, &value)) DisposeValue(value);
     value.tag = kLangUndefined;
     task->fixedTypeFlag = 0;
+    return;
+  }
+  VariableEntry* e = reinterpret_cast<VariableEntry*>(*entry);
+  // A number over one of its kind, the common case, gives what the steps below give: the same bytes
+  // whether the variable is typed (converted to its own kind, its marker kept) or not.
+  if (e->tag == value.tag && (value.tag == kLangLong || value.tag == kLangReal || value.tag == kLangLong8)) {
+    const bool typed = (e->flags & kVariableFixedTypeFlag) != 0;
+    task->fixedTypeFlag = typed ? 1 : 0;
+    if (!typed) e->marker = value.marker;
+    std::memcpy(e->payload, value.bytes, value.tag == kLangLong ? 4 : 8);
+    ++e->stamp;
+    value.tag = kLangUndefined;
     return;
   }
   LangValue current;
@@ -375,7 +386,7 @@ void AssignVariable(uint8_t scope, const unsigned char* name, int32_t level, Lan
     DisposeValue(value);
     return;
   } else if (typed) {
-    if (!ConvertForAssign(value, current, cursor)) return;
+    if (!ConvertForAssignAt(value, current, site)) return;
     stored = &current;
   } else {
     DisposeValue(current);
@@ -384,7 +395,39 @@ void AssignVariable(uint8_t scope, const unsigned char* name, int32_t level, Lan
   stored->tag = kLangUndefined;
 }
 
+void AssignParameterSlot(TbHandle params, int16_t paramCount, int16_t n, int32_t characterIndex, LangValue& value,
+                         const ErrorSite* site) {
+  LangValue* slot = ParameterSlot(params, paramCount, n);
+  if (!slot) {
+    DisposeValue(value);
+    return;
+  }
+  if (characterIndex >= 0) {
+    if (!ReplaceCharacter(*slot, characterIndex, value)) RaiseErrorAt(site, kErrorNotText);
+    DisposeValue(value);
+    return;
+  }
+  bool typed = slot->marker != 0;
+  bool otherCapacity = slot->tag == kLangFixedString && value.tag == kLangFixedString &&
+                       slot->fixed.capacity != value.fixed.capacity;
+  if (typed && (slot->tag != value.tag || otherCapacity)) {
+    ConvertForAssignAt(value, *slot, site);
+    return;
+  }
+  uint8_t marker = slot->marker;
+  DisposeValue(*slot);
+  std::memcpy(static_cast<void*>(slot), &value, sizeof value);
+  slot->marker = marker;
+  value.tag = kLangUndefined;
+}
+
 bool ConvertForAssign(LangValue& value, LangValue& target, EvalCursor* cursor) {
+  if (!cursor) return ConvertForAssignAt(value, target, nullptr);
+  const ErrorSite site{cursor->line, cursor->tokenStart};
+  return ConvertForAssignAt(value, target, &site);
+}
+
+bool ConvertForAssignAt(LangValue& value, LangValue& target, const ErrorSite* site) {
   bool ok = true;
   switch (target.tag) {
     case kLangReal:
@@ -438,6 +481,6 @@ bool ConvertForAssign(LangValue& value, LangValue& target, EvalCursor* cursor) {
       break;
   }
   DisposeValue(value);
-  if (!ok) RaiseEvalError(cursor, kErrorWrongKind);
+  if (!ok) RaiseErrorAt(site, kErrorWrongKind);
   return ok;
 }

@@ -6,12 +6,24 @@
 #include <cstdint>
 
 #include "language/core/EvalCursor.h"
+#include "language/core/VQ9Variables.h"
 #include "toolbox/values/LangValue.h"
 
 void ExecuteStatement(EvalCursor& cursor);
 // The variable assignment rules; the value is consumed.
 void AssignVariable(uint8_t scope, const unsigned char* name, int32_t level, LangValue& value, EvalCursor* cursor);
+// The same into the table's entry of the name (null when there is none), errors raised at the site.
+void AssignVariableEntry(VQ9Variables* table, TbHandle entry, const unsigned char* name, LangValue& value,
+                         const ErrorSite* site);
+// The same for a variable of the running call's scope, its entry found through the binding.
+void AssignBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value,
+                         const ErrorSite* site);
+// The assignment to parameter slot n (to one of its characters when characterIndex is 0 or more);
+// the value is consumed.
+void AssignParameterSlot(TbHandle params, int16_t paramCount, int16_t n, int32_t characterIndex, LangValue& value,
+                         const ErrorSite* site);
 // Converts the value into the target's kind (error 54 when impossible); the value is consumed.
 bool ConvertForAssign(LangValue& value, LangValue& target, EvalCursor* cursor);
+bool ConvertForAssignAt(LangValue& value, LangValue& target, const ErrorSite* site);
 void GetVariableOfScope(uint8_t scope, int32_t level, const unsigned char* name, LangValue& value);
 void SetVariableOfScope(uint8_t scope, int32_t level, const unsigned char* name, LangValue& value);

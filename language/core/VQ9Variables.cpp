@@ -33,7 +33,7 @@ void CutVariableName(const unsigned char* name, unsigned char* cut) {
 }
 
 // The entry's block was sized by its tag when the value was stored, so the tag gives the payload.
-void ReadEntryValue(TbHandle entry, LangValue& value) {
+void ReadEntryValueOfAnyKind(TbHandle entry, LangValue& value) {
   VariableEntry* e = Entry(entry);
   value.tag = e->tag;
   value.marker = e->marker;
@@ -44,7 +44,18 @@ void ReadEntryValue(TbHandle entry, LangValue& value) {
   std::memcpy(value.bytes, e->payload, size_t(payload));
 }
 
+// Generations start at 1: a binding of generation 0 holds nothing.
+uint64_t VQ9Variables::NewGeneration() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 VQ9Variables::~VQ9Variables() {
+  ReleaseEntries();
+  if (fEntries) DisposeMemHandle(fEntries);
+}
+
+void VQ9Variables::ReleaseEntries() {
   for (int32_t i = 1; i <= fCount; ++i) {
     TbHandle entry = EntryAt(i);
     LangValue value;
@@ -52,7 +63,13 @@ VQ9Variables::~VQ9Variables() {
     DisposeValue(value);
     DisposeMemHandle(entry);
   }
-  if (fEntries) DisposeMemHandle(fEntries);
+}
+
+void VQ9Variables::RemoveAll() {
+  ReleaseEntries();
+  fCount = 0;
+  fLastFound = 0;
+  fGeneration = NewGeneration();
 }
 
 TbHandle VQ9Variables::EntryAt(int32_t position) const {
@@ -138,6 +155,7 @@ bool VQ9Variables::Insert(int32_t position, const unsigned char* name, const Lan
   slots[position - 1] = entry;
   ++fCount;
   fLastFound = 0;
+  fGeneration = NewGeneration();
   return StoreEntry(entry, value, true, declared, stamp);
 }
 
@@ -167,6 +185,14 @@ bool VQ9Variables::SetVariableConverting(const unsigned char* name, const LangVa
 
 bool VQ9Variables::StoreEntry(TbHandle entry, const LangValue* value, bool force, int16_t declared, int64_t stamp) {
   VariableEntry* e = Entry(entry);
+  // A forced write of a number over one of its kind: the block keeps its size and the stamp counts.
+  if (value && force && declared == kNoDeclaredByte && stamp == kNoStamp && value->tag == e->tag &&
+      (value->tag == kLangLong || value->tag == kLangReal || value->tag == kLangLong8)) {
+    e->marker = value->marker;
+    std::memcpy(e->payload, value->bytes, value->tag == kLangLong ? 4 : 8);
+    ++e->stamp;
+    return true;
+  }
   bool markChanges = declared != kNoDeclaredByte && ((e->flags & kVariableDeclaredFlag) != 0) != (declared != 0);
   if (!value) {
     if (markChanges && stamp == kNoStamp) ++e->stamp;
@@ -207,5 +233,6 @@ void VQ9Variables::RemoveVariable(const unsigned char* name) {
     std::memmove(slots + position - 1, slots + position, size_t(fCount - position) * sizeof(TbHandle));
     --fCount;
     fLastFound = 0;
+    fGeneration = NewGeneration();
   }
 }
