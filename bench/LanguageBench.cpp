@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -43,7 +44,15 @@ extern "C" {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Both sides are timed by the processor time of this thread (the language processes are fibers on
+// it), so that other work on the machine does not count.
+struct Clock {
+  static std::chrono::duration<double> now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::duration<double>(double(t.tv_sec) + double(t.tv_nsec) * 1e-9);
+  }
+};
 
 // The turns of each program are divided by Q9_LANGUAGE_BENCH_SCALE when it is set (a run under
 // callgrind takes a hundredth of them), so that the instructions per turn can be counted quickly.
@@ -105,8 +114,9 @@ class Interpreter {
     InitSchedulerSettings();
     fName = name.c_str();
     fError = 0;
-    int16_t n = CreateProcessFiber(Body, 4, 512 * 1024, true);
+    // The clock starts before the process is made: making it may run its first time slice.
     auto start = Clock::now();
+    int16_t n = CreateProcessFiber(Body, 4, 512 * 1024, true);
     while (ProcessIsAlive(n)) RunSchedulerPass(false);
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     DisposeSchedulerTables();

@@ -6,7 +6,7 @@
 // dialog, a nested evaluation) and before it leaves the expression.
 #include "language/core/DecodedEvaluator.h"
 
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "language/core/EvaluatorParts.h"
@@ -27,11 +27,16 @@ struct DecodedRun {
   LanguageTask* task;
   MethodCall* call;
   TbHandle line;
-  std::optional<EvalCursor> tokens;  // once the evaluation goes on from the tokens
+  // Once the evaluation goes on from the tokens; on the heap, since a cursor on the stack of every
+  // line would be cleared at every line.
+  std::unique_ptr<EvalCursor> tokens;
+
+  DecodedRun(LanguageTask* t, MethodCall* c, TbHandle l) : task(t), call(c), line(l) {}
 };
 
 void GoOnFromTokens(DecodedRun& run, int16_t position, int16_t tokenStart) {
-  EvalCursor& cursor = run.tokens.emplace();
+  run.tokens = std::make_unique<EvalCursor>();
+  EvalCursor& cursor = *run.tokens;
   InitCursor(cursor, run.line, run.call);
   cursor.position = position;
   cursor.tokenStart = tokenStart;
@@ -209,7 +214,7 @@ bool StartParameterTarget(LanguageTask* task) {
 }  // namespace
 
 void RunDecodedLine(DecodedLine& decoded, TbHandle line, LangValue* result, MethodCall* call, LanguageTask* task) {
-  DecodedRun run{task, call, line, std::nullopt};
+  DecodedRun run(task, call, line);
   DecodedItem* items = decoded.items.data();
   DecodedItem* end = items + decoded.items.size();
   switch (decoded.shape) {

@@ -294,9 +294,7 @@ void RunStructuredLine(Walk& w, uint8_t kind) {
     case kTokenCaseBranch: w.line = SkipCase(w, w.line); return;
     case kTokenWhile:
       if (Condition(w, w.line)) {
-        ControlEntry e;
-        e.line = w.line;
-        w.stack.push_back(e);
+        w.stack.emplace_back().line = w.line;
         ++w.line;
       } else {
         w.line = int16_t(MatchingEnd(w, w.line, kTokenWhile, kTokenEndWhile) + 1);
@@ -310,13 +308,10 @@ void RunStructuredLine(Walk& w, uint8_t kind) {
         w.stack.pop_back();
       }
       return;
-    case kTokenRepeat: {
-      ControlEntry e;
-      e.line = w.line;
-      w.stack.push_back(e);
+    case kTokenRepeat:
+      w.stack.emplace_back().line = w.line;
       ++w.line;
       return;
-    }
     case kTokenUntil: {
       if (w.stack.empty()) {
         w.line = int16_t(w.lines + 1);
