@@ -132,6 +132,45 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
   RunProjectMethodCall(run.call, code, params, values.Count(), result);
 }
 
+bool IsPlainOperand(const DecodedItem& item) {
+  return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
+         item.kind == DecodedItemKind::kParameter;
+}
+
+// What the item's case below reads before it applies the operand: a variable's value shallow.
+void ReadPlainOperand(DecodedRun& run, DecodedItem& item, LangValue& value) {
+  if (item.kind == DecodedItemKind::kVariable) GetBoundVariable(item.code, item.token + 2, item.binding, value);
+  else if (item.kind == DecodedItemKind::kConstant) ReadStoredValue(&item.value, value);
+  else ReadParameterOperand(run.call->params, run.call->paramCount, item.number, value);
+}
+
+// A value read by ReadPlainOperand and not used: only a parameter's is a copy of its own.
+void DropPlainOperand(const DecodedItem& item, LangValue& value) {
+  if (item.kind == DecodedItemKind::kParameter) DisposeValue(value);
+}
+
+// Two long integers around an operator, the most common expression, combined as the items' walk
+// below combines them (the first moved into the result, the second applied to it) without the
+// walk; false, with nothing changed that the walk does not change again, for operands of other kinds.
+bool CombineLongOperands(DecodedRun& run, DecodedItem* item, LangValue& result) {
+  LangValue first;
+  ReadPlainOperand(run, item[0], first);
+  if (first.tag != kLangLong) {
+    DropPlainOperand(item[0], first);
+    return false;
+  }
+  LangValue second;
+  ReadPlainOperand(run, item[2], second);
+  if (second.tag != kLangLong) {
+    DropPlainOperand(item[2], second);
+    return false;
+  }
+  result.marker = first.marker;
+  int16_t code = ApplyLongOperator(first.longValue, second.longValue, item[1].code, result);
+  if (code != kOperatorDone) ApplyFailed(result, code, run.line, item[2].appliedAt);
+  return true;
+}
+
 void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result) {
   LanguageTask* task = run.task;
   result.tag = kLangUndefined;
@@ -142,6 +181,10 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   const bool referenceMode = task->referenceModeRequest != 0;
   task->referenceModeRequest = 0;
   task->refSecondElement = -1;
+  if (end - item == 3 && IsPlainOperand(item[0]) && item[1].kind == DecodedItemKind::kOperator &&
+      IsPlainOperand(item[2]) && CombineLongOperands(run, item, result)) {
+    return;
+  }
   EvaluationState s;
   s.accumulator = &result;
   LangValue operand;

@@ -9,17 +9,8 @@
 
 namespace {
 
-struct ListHead {
-  int16_t count;
-  int16_t spare;
-  TbTypeCode type;
-};
-
-ListHead& HeadOf(TbHandle list) { return *reinterpret_cast<ListHead*>(*list); }
-PseudoResEntry* EntriesOf(TbHandle list) {
-  return reinterpret_cast<PseudoResEntry*>(*list + sizeof(ListHead));
-}
-int32_t ListBytes(int32_t count) { return int32_t(sizeof(ListHead) + sizeof(PseudoResEntry) * size_t(count)); }
+constexpr size_t kListHeadSize = 8;  // count, spare, type
+int32_t ListBytes(int32_t count) { return int32_t(kListHeadSize + sizeof(PseudoResEntry) * size_t(count)); }
 
 }  // namespace
 
@@ -40,13 +31,6 @@ void PseudoResMap::Free() {
   changed = false;
 }
 
-TbHandle PseudoResMap::ListOf(int16_t t) const { return reinterpret_cast<TbHandle*>(*fLists)[t - 1]; }
-
-TbTypeCode PseudoResMap::TypeAt(int16_t t) const { return HeadOf(ListOf(t)).type; }
-
-int16_t PseudoResMap::CountEntries(int16_t t) const { return HeadOf(ListOf(t)).count; }
-
-PseudoResEntry* PseudoResMap::EntryAt(int16_t t, int16_t i) const { return EntriesOf(ListOf(t)) + (i - 1); }
 
 int16_t PseudoResMap::FindType(TbTypeCode type) const {
   for (int32_t t = fCount; t >= 1; --t) {

@@ -28,10 +28,11 @@ class PseudoResMap {
   void Free();   // the lists go; the data handles are the caller's to free first
   bool IsLoaded() const { return fLists != nullptr; }
 
+  // Inline: every look-up of a resource walks the lists through these.
   int16_t CountTypes() const { return fCount; }
-  TbTypeCode TypeAt(int16_t t) const;
-  int16_t CountEntries(int16_t t) const;
-  PseudoResEntry* EntryAt(int16_t t, int16_t i) const;
+  TbTypeCode TypeAt(int16_t t) const { return HeadOf(ListOf(t)).type; }
+  int16_t CountEntries(int16_t t) const { return HeadOf(ListOf(t)).count; }
+  PseudoResEntry* EntryAt(int16_t t, int16_t i) const { return EntriesOf(ListOf(t)) + (i - 1); }
   int16_t FindType(TbTypeCode type) const;  // the last list of the type, 0 when none
 
   int16_t AddType(TbTypeCode type);          // appended; 0 when memory is short
@@ -46,7 +47,16 @@ class PseudoResMap {
   bool changed = false;
 
  private:
-  TbHandle ListOf(int16_t t) const;
+  struct ListHead {
+    int16_t count;
+    int16_t spare;
+    TbTypeCode type;
+  };
+  static ListHead& HeadOf(TbHandle list) { return *reinterpret_cast<ListHead*>(*list); }
+  static PseudoResEntry* EntriesOf(TbHandle list) {
+    return reinterpret_cast<PseudoResEntry*>(*list + sizeof(ListHead));
+  }
+  TbHandle ListOf(int16_t t) const { return reinterpret_cast<TbHandle*>(*fLists)[t - 1]; }
 
   TbHandle fLists = nullptr;  // TbHandle per list
   int16_t fCount = 0;
