@@ -37,6 +37,8 @@ struct ControlEntry {
   unsigned char variable[32] = {0};
   uint8_t scope = kScopeProcess;
   uint8_t started = 0;
+  // While: its End while was reached and the walk went back to the While line (see RunStructured).
+  uint8_t again = 0;
   double step = 1.0;
   double end = 0.0;
   // For: the step as the loop variable's kinds add it, and the variable's entry.
@@ -292,20 +294,25 @@ void RunStructuredLine(Walk& w, uint8_t kind) {
     case kTokenElse: w.line = SkipElse(w, w.line); return;
     case kTokenCaseOf: w.line = RunCaseOf(w, w.line); return;
     case kTokenCaseBranch: w.line = SkipCase(w, w.line); return;
-    case kTokenWhile:
+    case kTokenWhile: {
+      // A loop that goes on keeps its entry instead of taking it off at End while and making it again.
+      const bool again = !w.stack.empty() && w.stack.back().again;
       if (Condition(w, w.line)) {
-        w.stack.emplace_back().line = w.line;
+        if (again) w.stack.back().again = 0;
+        else w.stack.emplace_back().line = w.line;
         ++w.line;
       } else {
+        if (again) w.stack.pop_back();
         w.line = int16_t(MatchingEnd(w, w.line, kTokenWhile, kTokenEndWhile) + 1);
       }
       return;
+    }
     case kTokenEndWhile:
       if (w.stack.empty()) {
         w.line = int16_t(w.lines + 1);
       } else {
         w.line = w.stack.back().line;
-        w.stack.pop_back();
+        w.stack.back().again = 1;
       }
       return;
     case kTokenRepeat:
@@ -403,6 +410,11 @@ void RunStructured(Walk& w) {
     uint8_t kind = KindAt(w, w.line);
     if (!debuggerOff) CheckDebuggerAtLine(w, &kind);
     if (w.line < 1 || w.line > w.lines) break;
+    // The entry End while left for its While is taken off when another line comes (End while
+    // closing another kind of entry, or the debugger moving on): End while took it off.
+    if (!w.stack.empty() && w.stack.back().again && (kind != kTokenWhile || w.stack.back().line != w.line)) {
+      w.stack.pop_back();
+    }
     w.call->lineNumber = w.line;
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
     // Control lines reach no statement's check: the abort is seen after every line.

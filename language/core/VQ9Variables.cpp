@@ -24,6 +24,18 @@ bool SameName(const unsigned char* a, const unsigned char* b) { return std::memc
 
 int32_t Capacity(TbHandle entries) { return entries ? TbGetHandleSize(entries) / int32_t(sizeof(TbHandle)) : 0; }
 
+// A payload copied in words: a copy of a size the compiler cannot see becomes a string instruction
+// that costs more than the short payloads of most values.
+void CopyPayload(unsigned char* to, const unsigned char* from, size_t n) {
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    return;
+  }
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(to + i, from + i, 8);
+  if (i < n) std::memcpy(to + n - 8, from + n - 8, 8);
+}
+
 }  // namespace
 
 void CutVariableName(const unsigned char* name, unsigned char* cut) {
@@ -41,7 +53,7 @@ void ReadEntryValueOfAnyKind(TbHandle entry, LangValue& value) {
   if (e->tag == kLangShortString) payload = e->payload[0] + 1;
   else if (e->tag == kLangFixedString) payload = e->payload[2] + 3;
   else payload = StoredPayloadSize(value);
-  std::memcpy(value.bytes, e->payload, size_t(payload));
+  CopyPayload(value.bytes, e->payload, size_t(payload));
 }
 
 // Generations start at 1: a binding of generation 0 holds nothing.
@@ -210,7 +222,7 @@ bool VQ9Variables::StoreEntry(TbHandle entry, const LangValue* value, bool force
     bool changed = force || markChanges || ValuesDiffer(old, *value);
     e->tag = value->tag;
     e->marker = value->marker;
-    std::memcpy(e->payload, value->bytes, size_t(size - kVariableEntryHead));
+    CopyPayload(e->payload, value->bytes, size_t(size - kVariableEntryHead));
     if (stamp == kNoStamp && !changed) return true;
     if (stamp == kNoStamp) ++e->stamp;
   }

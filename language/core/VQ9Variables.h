@@ -87,7 +87,8 @@ class VQ9Variables : public VObject, public IRefCountable {
   TbHandle fEntries = nullptr;
   int32_t fCount = 0;
   int32_t fLastFound = 0;
-  unsigned char fLastName[256] = {0};
+  // Read only while fLastFound names an entry, so not cleared: every call makes a table.
+  unsigned char fLastName[256];
 };
 
 // The entry of a name remembered with the generation of the table it was found in.
