@@ -16,6 +16,7 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/OperandApplication.h"
 #include "language/core/NumberResults.h"
 #include "language/core/PluginServices.h"
 #include "language/core/References.h"
@@ -493,7 +494,7 @@ TbHandle NewParameterBlock(LangValue* values, int16_t count) {
   new (*block) LangValue;
   for (int16_t i = 0; i < count; ++i) {
     values[i].marker = 0;
-    std::memcpy(*block + int64_t(i + 1) * kSlotSize, static_cast<const void*>(&values[i]), sizeof(LangValue));
+    MoveValue(values[i], *reinterpret_cast<LangValue*>(*block + int64_t(i + 1) * kSlotSize));
   }
   return block;
 }
@@ -519,7 +520,7 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
   task->currentCall = caller;
   if (params) {
     for (int16_t i = 1; i <= count; ++i) DisposeValue(*reinterpret_cast<LangValue*>(*params + int64_t(i) * kSlotSize));
-    std::memcpy(static_cast<void*>(&result), *params, sizeof result);
+    MoveValue(*reinterpret_cast<LangValue*>(*params), result);
     result.marker = 0;
     GiveBackBlock(params, count);
   }

@@ -30,10 +30,9 @@ void MethodLines::Lock(int16_t l, Entry& e) {
   e.head = TbGetHandleSize(line) >= kCodeLineHeaderSize ? *line : nullptr;
 }
 
-DecodedLine* MethodLines::Decoded(int16_t l, bool statement) {
+DecodedLine* MethodLines::Decode(int16_t l, bool statement) {
   Entry& e = fEntries[size_t(l - 1)];
   const uint8_t wanted = statement ? uint8_t(kDecodedStatement) : uint8_t(kDecodedValue);
-  if (e.decoding == wanted) return e.decoded.get();
   if (e.decoding != kNotDecoded) return nullptr;
   Locked(l);
   e.decoded = DecodeLine(e.tokens, e.end, statement);

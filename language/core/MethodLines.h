@@ -36,7 +36,11 @@ class MethodLines {
   char* Head(int16_t l) { return Locked(l).head; }
   // The decoded form of the line for a statement or a value, made on first use; null when the line
   // has another shape.
-  DecodedLine* Decoded(int16_t l, bool statement);
+  DecodedLine* Decoded(int16_t l, bool statement) {
+    const Entry& e = fEntries[size_t(l - 1)];
+    if (e.decoding == (statement ? uint8_t(kDecodedStatement) : uint8_t(kDecodedValue))) return e.decoded.get();
+    return Decode(l, statement);
+  }
   // A line's head was written: the code no longer is what its resource holds.
   void NoteHeadWritten() { fHeadWritten = true; }
   bool HeadWritten() const { return fHeadWritten; }
@@ -59,6 +63,7 @@ class MethodLines {
     return e;
   }
   void Lock(int16_t l, Entry& e);
+  DecodedLine* Decode(int16_t l, bool statement);
 
   TbHandle fCode;
   HandleStateSaver fLock;
