@@ -369,6 +369,19 @@ void AssignVariableEntry(VQ9Variables* table, TbHandle entry, const unsigned cha
     value.tag = kLangUndefined;
     return;
   }
+  // A text over the text of a variable of no fixed type: the old text goes, the new one takes its place.
+  if (e->tag == kLangText && value.tag == kLangText && (e->flags & kVariableFixedTypeFlag) == 0) {
+    task->fixedTypeFlag = 0;
+    LangTextPayload old;
+    std::memcpy(&old, e->payload, sizeof old);
+    if (old.handle) DisposeMemHandle(old.handle);
+    e = reinterpret_cast<VariableEntry*>(*entry);
+    e->marker = value.marker;
+    std::memcpy(e->payload, &value.text, sizeof value.text);
+    ++e->stamp;
+    value.tag = kLangUndefined;
+    return;
+  }
   LangValue current;
   ReadEntryValue(entry, current);
   bool typed = (reinterpret_cast<VariableEntry*>(*entry)->flags & kVariableFixedTypeFlag) != 0;

@@ -6,6 +6,7 @@
 #include "language/core/DecodedLine.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/MethodCalls.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 
@@ -121,6 +122,29 @@ TEST_F(DecodedLines, LinesOfOtherShapesRunFromTheirTokens) {
     EXPECT_EQ(DecodeLine(probe.tokens, probe.end, true), nullptr) << line;
     DisposeMemHandle(handle);
   }
+}
+
+TEST_F(DecodedLines, TextsAssignedOverTextsReleaseTheOldOnes) {
+  AddMethod(1, "Join", {"$a:=\"hello \"", "$b:=\"world\"", "For ($i;1;$1)", "$t:=$a+$b", "t:=$t+$a", "End for",
+                        "$0:=$t"});
+  std::vector<int64_t> grown;
+  std::vector<std::string> results;
+  RunInProcess([&](LanguageTask*) {
+    for (int turns : {10, 10, 1000}) {  // the first run makes what the language keeps
+      const int64_t before = TbMemoryInUse();
+      unsigned char name[32];
+      AddMethod(2, "Main", {"r:=M:Join(" + std::to_string(turns) + ")"});
+      bool started = false;
+      CStringToPString("Main", name);
+      RunMethodByName(name, &started);
+      results.push_back(Read("r") + " " + Read("t"));
+      grown.push_back(TbMemoryInUse() - before);
+    }
+  });
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[2], "hello world hello worldhello ");
+  EXPECT_EQ(results[1], results[2]);
+  EXPECT_EQ(grown[2], grown[1]) << "a thousand turns hold no more memory than ten";
 }
 
 TEST_F(DecodedLines, AMethodChangedBetweenCallsRunsItsNewLines) {
