@@ -6,6 +6,7 @@
 // dialog, a nested evaluation) and before it leaves the expression.
 #include "language/core/DecodedEvaluator.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -132,41 +133,41 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
   RunProjectMethodCall(run.call, code, params, values.Count(), result);
 }
 
-bool IsPlainOperand(const DecodedItem& item) {
-  return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
-         item.kind == DecodedItemKind::kParameter;
-}
-
-// What the item's case below reads before it applies the operand: a variable's value shallow.
-void ReadPlainOperand(DecodedRun& run, DecodedItem& item, LangValue& value) {
-  if (item.kind == DecodedItemKind::kVariable) GetBoundVariable(item.code, item.token + 2, item.binding, value);
-  else if (item.kind == DecodedItemKind::kConstant) ReadStoredValue(&item.value, value);
-  else ReadParameterOperand(run.call->params, run.call->paramCount, item.number, value);
-}
-
-// A value read by ReadPlainOperand and not used: only a parameter's is a copy of its own.
-void DropPlainOperand(const DecodedItem& item, LangValue& value) {
-  if (item.kind == DecodedItemKind::kParameter) DisposeValue(value);
+// The long integer of a plain operand read where it lies, as the items' walk below would read it
+// (a variable's read notes its fixed type); false for a value of another kind.
+bool PlainLong(DecodedRun& run, DecodedItem& item, int32_t* number) {
+  if (item.kind == DecodedItemKind::kVariable) {
+    LanguageTask* task = run.task;
+    VQ9Variables* table = ProcessScopeTable(task, item.code);
+    TbHandle entry = table ? BoundEntry(table, item.token + 2, item.binding) : nullptr;
+    if (!entry) return false;
+    const VariableEntry* e = reinterpret_cast<const VariableEntry*>(*entry);
+    task->fixedTypeFlag = (e->flags & kVariableFixedTypeFlag) ? 1 : 0;
+    if (e->tag != kLangLong) return false;
+    std::memcpy(number, e->payload, sizeof *number);
+    return true;
+  }
+  if (item.kind == DecodedItemKind::kConstant) {
+    if (item.value.bytes[0] != kLangLong) return false;
+    std::memcpy(number, item.value.bytes + 2, sizeof *number);
+    return true;
+  }
+  const LangValue* slot = ParameterSlot(run.call->params, run.call->paramCount, item.number);
+  if (!slot || slot->tag != kLangLong) return false;
+  *number = slot->longValue;
+  return true;
 }
 
 // Two long integers around an operator, the most common expression, combined as the items' walk
-// below combines them (the first moved into the result, the second applied to it) without the
-// walk; false, with nothing changed that the walk does not change again, for operands of other kinds.
+// below combines them (the first moved into the result, with no marker, the second applied to it)
+// without the walk; false, with nothing changed that the walk does not change again, for operands
+// of other kinds.
 bool CombineLongOperands(DecodedRun& run, DecodedItem* item, LangValue& result) {
-  LangValue first;
-  ReadPlainOperand(run, item[0], first);
-  if (first.tag != kLangLong) {
-    DropPlainOperand(item[0], first);
-    return false;
-  }
-  LangValue second;
-  ReadPlainOperand(run, item[2], second);
-  if (second.tag != kLangLong) {
-    DropPlainOperand(item[2], second);
-    return false;
-  }
-  result.marker = first.marker;
-  int16_t code = ApplyLongOperator(first.longValue, second.longValue, item[1].code, result);
+  int32_t first = 0;
+  int32_t second = 0;
+  if (!PlainLong(run, item[0], &first) || !PlainLong(run, item[2], &second)) return false;
+  result.marker = kLangMarkerNone;
+  int16_t code = ApplyLongOperator(first, second, item[1].code, result);
   if (code != kOperatorDone) ApplyFailed(result, code, run.line, item[2].appliedAt);
   return true;
 }
@@ -181,10 +182,6 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   const bool referenceMode = task->referenceModeRequest != 0;
   task->referenceModeRequest = 0;
   task->refSecondElement = -1;
-  if (end - item == 3 && IsPlainOperand(item[0]) && item[1].kind == DecodedItemKind::kOperator &&
-      IsPlainOperand(item[2]) && CombineLongOperands(run, item, result)) {
-    return;
-  }
   EvaluationState s;
   s.accumulator = &result;
   LangValue operand;
@@ -234,6 +231,25 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   DisposeValue(operand);
 }
 
+// The value of the line: a pair of long integers combined at once, after the start every
+// evaluation of items makes; anything else by the walk of the items.
+void EvaluateLineValue(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
+  DecodedItem* items = decoded.items.data();
+  DecodedItem* value = items + decoded.valueStart;
+  if (decoded.plainPair) {
+    LanguageTask* task = run.task;
+    result.tag = kLangUndefined;
+    if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
+      StackFullAlert();
+      return;
+    }
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+    if (CombineLongOperands(run, value, result)) return;
+  }
+  EvaluateItems(run, value, items + decoded.items.size(), result);
+}
+
 // Where the statement's errors point after its value: the token that ended the value.
 ErrorSite StatementSite(const DecodedRun& run, const DecodedLine& decoded) {
   return ErrorSite{run.line, run.tokens ? run.tokens->tokenStart : decoded.endAt};
@@ -259,14 +275,13 @@ bool StartParameterTarget(LanguageTask* task) {
 void RunDecodedLine(DecodedLine& decoded, TbHandle line, LangValue* result, MethodCall* call, LanguageTask* task) {
   DecodedRun run(task, call, line);
   DecodedItem* items = decoded.items.data();
-  DecodedItem* end = items + decoded.items.size();
   switch (decoded.shape) {
     case DecodedShape::kExpression:
-      if (result) EvaluateItems(run, items, end, *result);
+      if (result) EvaluateLineValue(run, decoded, *result);
       return;
     case DecodedShape::kAssignVariable: {
       LangValue value;
-      EvaluateItems(run, items, end, value);
+      EvaluateLineValue(run, decoded, value);
       if (PendingRuntimeError() != 0) {
         DisposeValue(value);
       } else {
@@ -278,7 +293,7 @@ void RunDecodedLine(DecodedLine& decoded, TbHandle line, LangValue* result, Meth
     case DecodedShape::kAssignParameter: {
       if (!StartParameterTarget(task)) return;
       LangValue value;
-      EvaluateItems(run, items, end, value);
+      EvaluateLineValue(run, decoded, value);
       if (PendingRuntimeError() != 0) {
         DisposeValue(value);
       } else {

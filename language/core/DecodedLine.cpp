@@ -159,6 +159,20 @@ void MarkBorrowedTexts(std::vector<DecodedItem>& items) {
   for (DecodedItem& item : items) item.borrows = item.kind == DecodedItemKind::kVariable && item.code == kScopeLocal;
 }
 
+bool IsPlainOperand(const DecodedItem& item) {
+  return item.kind == DecodedItemKind::kVariable || item.kind == DecodedItemKind::kConstant ||
+         item.kind == DecodedItemKind::kParameter;
+}
+
+void FindPlainValue(DecodedLine& line) {
+  const std::vector<DecodedItem>& items = line.items;
+  const int32_t count = int32_t(items.size());
+  if (count > 1 && items[0].kind == DecodedItemKind::kGroup && items[0].span == count - 1) line.valueStart = 1;
+  const DecodedItem* value = items.data() + line.valueStart;
+  line.plainPair = count - line.valueStart == 3 && IsPlainOperand(value[0]) &&
+                   value[1].kind == DecodedItemKind::kOperator && IsPlainOperand(value[2]);
+}
+
 // The value expression of a statement, from the walk's position to the end of the line, after which
 // the statement executor finds the end of the line too.
 bool DecodeStatementValue(TokenWalk& walk, DecodedLine& line) {
@@ -216,5 +230,6 @@ std::unique_ptr<DecodedLine> DecodeLine(const uint8_t* tokens, int16_t end, bool
     line->endAt = walk.tokenStart;
   }
   MarkBorrowedTexts(line->items);
+  if (line->shape != DecodedShape::kCallMethod) FindPlainValue(*line);
   return line;
 }

@@ -57,6 +57,11 @@ struct DecodedLine {
   int16_t endAt = 0;        // where the token that ends the line's expression starts
   unsigned char name[32] = {0};  // kAssignVariable: the target's name, cut to 31 characters
   VariableBinding binding;  // kAssignVariable: the target's entry
+  // The value's items start after the parentheses around the whole value, where there are some:
+  // the value of a parenthesised expression that is all of an expression is the expression's.
+  int32_t valueStart = 0;
+  // The value is two variables, constants or parameters around an operator (DecodedEvaluator).
+  bool plainPair = false;
   std::vector<DecodedItem> items;
 };
 

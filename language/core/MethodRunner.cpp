@@ -367,6 +367,8 @@ void CheckDebuggerAtLine(Walk& w, uint8_t* kind) {
   char* head = w.code.Head(w.line);
   int16_t marker = 0;
   if (head) std::memcpy(&marker, head, 2);
+  // No breakpoint to check and no trace to show: what the steps below would do.
+  if (marker == 0 && !task->traceMode) return;
   bool skip = *kind == kTokenEndOfLine || *kind == kTokenComment;
   bool traceBefore = task->traceMode != 0;
   if (marker != 0 && !CurrentMethodDebuggerServices().checkLineBreakpoint(w.call, marker)) {

@@ -155,7 +155,7 @@ void GetNamedVariable(uint8_t scope, const unsigned char* name, LangValue& value
 
 void GetBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value) {
   LanguageTask* task = CurrentLanguageTask();
-  VQ9Variables* table = name[0] != 0 ? GetVariableTable(nullptr, scope) : nullptr;
+  VQ9Variables* table = name[0] != 0 ? ProcessScopeTable(task, scope) : nullptr;
   TbHandle entry = table ? BoundEntry(table, name, binding) : nullptr;
   if (!entry) {
     MakeUndefined(value);
@@ -169,7 +169,7 @@ void GetBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding&
 
 bool SetBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, const LangValue& value) {
   if (name[0] == 0) return false;
-  VQ9Variables* table = GetVariableTable(nullptr, scope);
+  VQ9Variables* table = ProcessScopeTable(CurrentLanguageTask(), scope);
   if (!table) return false;
   if (TbHandle entry = BoundEntry(table, name, binding)) return table->StoreEntry(entry, &value, true);
   return table->SetVariable(name, &value);

@@ -15,6 +15,12 @@ VQ9Variables* InterprocessVariables();
 // With an owner (a form context) its table for the scope; else the process's: scope 0 the running
 // call's locals, 1 the process table, 2 the interprocess table; null otherwise.
 VQ9Variables* GetVariableTable(void* owner, uint8_t scope);
+// The same without owner, inline for the evaluator's every variable.
+inline VQ9Variables* ProcessScopeTable(LanguageTask* task, uint8_t scope) {
+  if (scope == kScopeLocal) return task->localVariables;
+  if (scope == kScopeProcess) return task->processVariables;
+  return scope == kScopeInterprocess ? InterprocessVariables() : nullptr;
+}
 bool ReadVariable(void* owner, uint8_t scope, const unsigned char* name, LangValue& value,
                   uint8_t* fixedType = nullptr, uint8_t* declared = nullptr, uint32_t* stamp = nullptr);
 bool SetVariableValue(void* owner, uint8_t scope, const unsigned char* name, const LangValue& value,

@@ -338,7 +338,7 @@ void AssignVariable(uint8_t scope, const unsigned char* name, int32_t level, Lan
 
 void AssignBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value,
                          const ErrorSite* site) {
-  VQ9Variables* table = GetVariableTable(nullptr, scope);
+  VQ9Variables* table = ProcessScopeTable(CurrentLanguageTask(), scope);
   if (!table || name[0] == 0) {
     DisposeValue(value);
     return;

@@ -113,7 +113,7 @@ TEST_F(DecodedLines, ConditionsGiveTheValueTheirTokensGive) {
 }
 
 TEST_F(DecodedLines, LinesOfOtherShapesRunFromTheirTokens) {
-  for (const std::string& line : {"r:=a{1}", "r:=->a", "r:=#1", "r:=t[[1]]", "r:=NAMEOF", "r:=~x"}) {
+  for (const char* line : {"r:=a{1}", "r:=->a", "r:=#1", "r:=t[[1]]", "r:=NAMEOF", "r:=~x"}) {
     EvalCursor probe;
     std::vector<uint8_t> bytes = AssembleLine(line);
     TbHandle handle = NewMemHandle(int32_t(bytes.size()));
