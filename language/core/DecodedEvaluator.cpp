@@ -135,7 +135,7 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
 
 // The long integer of a plain operand read where it lies, as the items' walk below would read it
 // (a variable's read notes its fixed type); false for a value of another kind.
-bool PlainLong(DecodedRun& run, DecodedItem& item, int32_t* number) {
+inline bool PlainLong(DecodedRun& run, DecodedItem& item, int32_t* number) {
   if (item.kind == DecodedItemKind::kVariable) {
     LanguageTask* task = run.task;
     VQ9Variables* table = ProcessScopeTable(task, item.code);
@@ -162,7 +162,7 @@ bool PlainLong(DecodedRun& run, DecodedItem& item, int32_t* number) {
 // below combines them (the first moved into the result, with no marker, the second applied to it)
 // without the walk; false, with nothing changed that the walk does not change again, for operands
 // of other kinds.
-bool CombineLongOperands(DecodedRun& run, DecodedItem* item, LangValue& result) {
+inline bool CombineLongOperands(DecodedRun& run, DecodedItem* item, LangValue& result) {
   int32_t first = 0;
   int32_t second = 0;
   if (!PlainLong(run, item[0], &first) || !PlainLong(run, item[2], &second)) return false;
@@ -233,7 +233,7 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
 
 // The value of the line: a pair of long integers combined at once, after the start every
 // evaluation of items makes; anything else by the walk of the items.
-void EvaluateLineValue(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
+inline void EvaluateLineValue(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
   DecodedItem* items = decoded.items.data();
   DecodedItem* value = items + decoded.valueStart;
   if (decoded.plainPair) {
@@ -270,9 +270,8 @@ bool StartParameterTarget(LanguageTask* task) {
   return true;
 }
 
-}  // namespace
-
-void RunDecodedLine(DecodedLine& decoded, TbHandle line, LangValue* result, MethodCall* call, LanguageTask* task) {
+// The line as a statement (result null) or its value, in the call; no error is pending.
+inline void RunDecodedLine(DecodedLine& decoded, TbHandle line, LangValue* result, MethodCall* call, LanguageTask* task) {
   DecodedRun run(task, call, line);
   DecodedItem* items = decoded.items.data();
   switch (decoded.shape) {
@@ -310,4 +309,21 @@ void RunDecodedLine(DecodedLine& decoded, TbHandle line, LangValue* result, Meth
     }
   }
   if (run.tokens && PeekToken(*run.tokens)[0] != kTokenEndOfLine) ExecuteStatement(*run.tokens);
+}
+
+}  // namespace
+
+void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, LangValue* result, MethodCall* call) {
+  if (result) result->tag = kLangUndefined;
+  LanguageTask* task = CurrentLanguageTask();
+  if (task->debuggerPending) CloseStaleDebuggerWindow(task);
+  MethodCall* saved = task->currentCall;
+  task->currentCall = call;
+  call->currentLine = line;
+  if (ProcessBeingStopped()) {
+    PendingRuntimeError() = kErrorProcessStopping;
+  } else if (line && PendingRuntimeError() == 0) {
+    RunDecodedLine(decoded, line, mode == kStatementMode ? nullptr : result, call, task);
+  }
+  task->currentCall = saved;
 }

@@ -12,6 +12,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 
-// The line as a statement (result null) or its value, in the call; the line is locked and no error
-// is pending.
-void RunDecodedLine(DecodedLine& decoded, TbHandle line, LangValue* result, MethodCall* call, LanguageTask* task);
+// EvaluateLine for a line of the running call that the runner has locked and decoded: the result
+// undefined, the same checks before the line runs (a stale debugger window, a process being
+// stopped, a pending error) and the call current while it runs.
+void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, LangValue* result, MethodCall* call);

@@ -6,7 +6,6 @@
 #include "language/core/BinaryOperators.h"
 #include "language/core/CommandCaller.h"
 #include "language/core/CommandDispatch.h"
-#include "language/core/DecodedEvaluator.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/EvaluatorParts.h"
 #include "language/core/FieldReferences.h"
@@ -81,14 +80,14 @@ bool IsTerminator(uint8_t kind) {
          kind == kTokenCloseChar;
 }
 
+}  // namespace
+
 void CloseStaleDebuggerWindow(LanguageTask* task) {
   if (!task->debuggerPending) return;
   if (!task->debuggerRunning && TbTickCount() - task->lastDebuggerTick > kDebuggerWindowTicks) {
     CurrentMethodDebuggerServices().closePendingWindow();
   }
 }
-
-}  // namespace
 
 void InitCursor(EvalCursor& cursor, TbHandle line, MethodCall* call) {
   cursor.position = 0;
@@ -153,21 +152,6 @@ void EvaluateLine(TbHandle line, void* recordContext, void* formData, int16_t mo
     } else {
       EvaluateExpression(*result, cursor);
     }
-  }
-  task->currentCall = saved;
-}
-
-void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, LangValue* result, MethodCall* call) {
-  if (result) result->tag = kLangUndefined;
-  LanguageTask* task = CurrentLanguageTask();
-  CloseStaleDebuggerWindow(task);
-  MethodCall* saved = task->currentCall;
-  task->currentCall = call;
-  call->currentLine = line;
-  if (ProcessBeingStopped()) {
-    PendingRuntimeError() = kErrorProcessStopping;
-  } else if (line && PendingRuntimeError() == 0) {
-    RunDecodedLine(decoded, line, mode == kStatementMode ? nullptr : result, call, task);
   }
   task->currentCall = saved;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "language/core/EvalCursor.h"
+#include "language/core/LanguageTask.h"
 #include "toolbox/values/LangValue.h"
 
 enum : int16_t {
@@ -28,9 +29,8 @@ void EvaluateExpression(LangValue& result, EvalCursor& cursor);
 // The rest of an expression whose evaluation is under way (its state and operand), from the cursor.
 struct EvaluationState;
 void ContinueExpression(EvaluationState& s, LangValue& operand, EvalCursor& cursor, bool referenceMode);
-// EvaluateLine for a line of the running call that the runner has locked and decoded.
-struct DecodedLine;
-void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, LangValue* result, MethodCall* call);
+// The debugger's window left pending closes once it has stood three seconds (every line checks).
+void CloseStaleDebuggerWindow(LanguageTask* task);
 // A cursor at the start of a line of the call; the line is locked while the cursor is used.
 void InitCursor(EvalCursor& cursor, TbHandle line, MethodCall* call);
 // The cursor's token data and bounds from the line.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "language/core/DecodedEvaluator.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/FormServices.h"

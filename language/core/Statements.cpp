@@ -364,7 +364,8 @@ void AssignVariableEntry(VQ9Variables* table, TbHandle entry, const unsigned cha
     const bool typed = (e->flags & kVariableFixedTypeFlag) != 0;
     task->fixedTypeFlag = typed ? 1 : 0;
     if (!typed) e->marker = value.marker;
-    std::memcpy(e->payload, value.bytes, value.tag == kLangLong ? 4 : 8);
+    if (value.tag == kLangLong) std::memcpy(e->payload, value.bytes, 4);
+    else std::memcpy(e->payload, value.bytes, 8);
     ++e->stamp;
     value.tag = kLangUndefined;
     return;

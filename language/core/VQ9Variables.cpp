@@ -201,7 +201,8 @@ bool VQ9Variables::StoreEntry(TbHandle entry, const LangValue* value, bool force
   if (value && force && declared == kNoDeclaredByte && stamp == kNoStamp && value->tag == e->tag &&
       (value->tag == kLangLong || value->tag == kLangReal || value->tag == kLangLong8)) {
     e->marker = value->marker;
-    std::memcpy(e->payload, value->bytes, value->tag == kLangLong ? 4 : 8);
+    if (value->tag == kLangLong) std::memcpy(e->payload, value->bytes, 4);
+    else std::memcpy(e->payload, value->bytes, 8);
     ++e->stamp;
     return true;
   }

@@ -3,6 +3,7 @@
 // compared. The kept code of a method must follow every change of its resource.
 #include "language/core/tests/LanguageFixture.h"
 
+#include "language/core/DecodedEvaluator.h"
 #include "language/core/DecodedLine.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/MethodCalls.h"
