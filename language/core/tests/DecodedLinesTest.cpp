@@ -92,6 +92,9 @@ TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
       "$1:=$1+1",       "a:=a+1",         "a:=t",            "r:=M:Add(a;b)",   "r:=M:Add(t;t)+a",
       "r:=M:Fail",      "r:=M:Missing(1)", "M:Add(a;b)",     "r:=a+undefinedv", "r:=undefinedv",
       "r:=a",           "r:=\"\"+t",      "r:=(t)+(t+t)",    "r:=7",            "r:=--a",
+      "r:=a<<2",        "r:=a>>1",        "r:=a?+4",         "r:=a?-0",         "r:=a??0",
+      "r:=a&b",         "r:=a|8",         "r:=a^|b",         "r:=a#b",          "r:=$1>=a",
+      "r:=(a<=7)",      "a:=(a*a)",       "$1:=($1-a)",      "r:=big*big",      "r:=0-big-2",
   };
   for (const std::string& line : lines) {
     Both both = RunBothWays(line, true);
