@@ -82,15 +82,16 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
   }
   TbHandle resource = GetPseudoResource(kMethodCodeType, methodNumber, false);
   if (!resource) return lent;
-  HandleStateSaver lock(resource);
-  const char* bytes = *resource;
   const int32_t size = TbGetHandleSize(resource);
   Cache& cache = TheCache();
   auto found = cache.methods.find(methodNumber);
-  if (found != cache.methods.end() && !found->second.lent && SameBytes(found->second, bytes, size)) {
+  // Comparing allocates nothing, so the resource stays where it is; unpacking needs it locked.
+  if (found != cache.methods.end() && !found->second.lent && SameBytes(found->second, *resource, size)) {
     Lend(cache, found->second, lent);
     return lent;
   }
+  HandleStateSaver lock(resource);
+  const char* bytes = *resource;
   lent.code = UnpackMethodCode(bytes, size, &lent.lineCount, lent.header);
   if (!lent.code || (found != cache.methods.end() && found->second.lent)) return lent;
   if (found != cache.methods.end()) {

@@ -80,7 +80,7 @@ void EvaluateWalkLine(Walk& w, int16_t line, int16_t mode, LangValue* result) {
   w.code.Prepare(c, line);
   DecodedLine* decoded = CompiledCodeHook ? nullptr : w.code.Decoded(line, mode == kStatementMode);
   if (decoded) {
-    EvaluateDecodedLine(*decoded, w.code.Line(line), mode, result, c);
+    EvaluateDecodedLine(*decoded, c->preparedLine, mode, result, c);
   } else {
     EvaluateLine(w.code.Line(line), c->recordContext, c->formData, mode, result, c->defaultTable, c->formEvent,
                  c->entryContext, c->paramCount, c->params, c);

@@ -14,6 +14,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/OperandApplication.h"
 #include "language/core/NumberResults.h"
 #include "language/core/References.h"
 #include "language/core/RuntimeErrors.h"
@@ -430,9 +431,8 @@ void AssignParameterSlot(TbHandle params, int16_t paramCount, int16_t n, int32_t
   }
   uint8_t marker = slot->marker;
   DisposeValue(*slot);
-  std::memcpy(static_cast<void*>(slot), &value, sizeof value);
+  MoveValue(value, *slot);
   slot->marker = marker;
-  value.tag = kLangUndefined;
 }
 
 bool ConvertForAssign(LangValue& value, LangValue& target, EvalCursor* cursor) {
