@@ -337,16 +337,6 @@ void AssignVariable(uint8_t scope, const unsigned char* name, int32_t level, Lan
   AssignVariableEntry(table, table->GetEntry(name), name, value, &site);
 }
 
-void AssignBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value,
-                         const ErrorSite* site) {
-  VQ9Variables* table = ProcessScopeTable(CurrentLanguageTask(), scope);
-  if (!table || name[0] == 0) {
-    DisposeValue(value);
-    return;
-  }
-  AssignVariableEntry(table, BoundEntry(table, name, binding), name, value, site);
-}
-
 // The variable's entry is found once and written in place: reading it first and writing it again by
 // name would search the table twice for every assignment.
 void AssignVariableEntry(VQ9Variables* table, TbHandle entry, const unsigned char* name, LangValue& value,
@@ -358,19 +348,8 @@ void AssignVariableEntry(VQ9Variables* table, TbHandle entry, const unsigned cha
     task->fixedTypeFlag = 0;
     return;
   }
+  if (AssignNumberInPlace(entry, value, task)) return;
   VariableEntry* e = reinterpret_cast<VariableEntry*>(*entry);
-  // A number over one of its kind, the common case, gives what the steps below give: the same bytes
-  // whether the variable is typed (converted to its own kind, its marker kept) or not.
-  if (e->tag == value.tag && (value.tag == kLangLong || value.tag == kLangReal || value.tag == kLangLong8)) {
-    const bool typed = (e->flags & kVariableFixedTypeFlag) != 0;
-    task->fixedTypeFlag = typed ? 1 : 0;
-    if (!typed) e->marker = value.marker;
-    if (value.tag == kLangLong) std::memcpy(e->payload, value.bytes, 4);
-    else std::memcpy(e->payload, value.bytes, 8);
-    ++e->stamp;
-    value.tag = kLangUndefined;
-    return;
-  }
   // A text over the text of a variable of no fixed type: the old text goes, the new one takes its place.
   if (e->tag == kLangText && value.tag == kLangText && (e->flags & kVariableFixedTypeFlag) == 0) {
     task->fixedTypeFlag = 0;
