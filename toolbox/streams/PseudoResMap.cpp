@@ -16,6 +16,7 @@ int32_t ListBytes(int32_t count) { return int32_t(kListHeadSize + sizeof(PseudoR
 
 bool PseudoResMap::Start() {
   Free();
+  Forget();
   fLists = TbNewHandle(0);
   fCount = 0;
   changed = false;
@@ -23,6 +24,7 @@ bool PseudoResMap::Start() {
 }
 
 void PseudoResMap::Free() {
+  Forget();
   if (!fLists) return;
   for (int32_t t = 1; t <= fCount; ++t) TbDisposeHandle(ListOf(t));
   TbDisposeHandle(fLists);
@@ -39,8 +41,25 @@ int16_t PseudoResMap::FindType(TbTypeCode type) const {
   return 0;
 }
 
+void PseudoResMap::Find(TbTypeCode type, int16_t id, int16_t* t, int16_t* i) const {
+  Found& found = fFound[(uint32_t(type) ^ uint16_t(id)) % kFoundSlots];
+  if (!found.held || found.type != type || found.id != id) {
+    found = Found{true, type, id, FindType(type), 0};
+    const int16_t count = found.t ? CountEntries(found.t) : 0;
+    for (int16_t k = 1; k <= count; ++k) {
+      if (EntryAt(found.t, k)->id == id) {
+        found.i = k;
+        break;
+      }
+    }
+  }
+  *t = found.t;
+  *i = found.i;
+}
+
 int16_t PseudoResMap::AddType(TbTypeCode type) {
   if (!fLists || fCount == INT16_MAX) return 0;
+  Forget();
   TbHandle list = TbNewHandle(ListBytes(0));
   if (!list) return 0;
   HeadOf(list) = ListHead{0, 0, type};
@@ -54,6 +73,7 @@ int16_t PseudoResMap::AddType(TbTypeCode type) {
 }
 
 bool PseudoResMap::AddEntry(int16_t t, const PseudoResEntry& entry) {
+  Forget();
   TbHandle list = ListOf(t);
   int16_t count = HeadOf(list).count;
   if (count == INT16_MAX) return false;
@@ -65,6 +85,7 @@ bool PseudoResMap::AddEntry(int16_t t, const PseudoResEntry& entry) {
 }
 
 void PseudoResMap::RemoveEntry(int16_t t, int16_t i) {
+  Forget();
   TbHandle list = ListOf(t);
   int16_t count = HeadOf(list).count;
   PseudoResEntry* entries = EntriesOf(list);

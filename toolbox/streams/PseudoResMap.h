@@ -34,6 +34,10 @@ class PseudoResMap {
   int16_t CountEntries(int16_t t) const { return HeadOf(ListOf(t)).count; }
   PseudoResEntry* EntryAt(int16_t t, int16_t i) const { return EntriesOf(ListOf(t)) + (i - 1); }
   int16_t FindType(TbTypeCode type) const;  // the last list of the type, 0 when none
+  // The last list of the type and the first entry of the id in it (0 for either when none). The
+  // last answers are kept for the look-ups that follow, until the lists change: a method's code
+  // and the method list are looked up at every call of a method.
+  void Find(TbTypeCode type, int16_t id, int16_t* t, int16_t* i) const;
 
   int16_t AddType(TbTypeCode type);          // appended; 0 when memory is short
   bool AddEntry(int16_t t, const PseudoResEntry& entry);
@@ -58,6 +62,19 @@ class PseudoResMap {
   }
   TbHandle ListOf(int16_t t) const { return reinterpret_cast<TbHandle*>(*fLists)[t - 1]; }
 
+  struct Found {
+    bool held = false;
+    TbTypeCode type = 0;
+    int16_t id = 0;
+    int16_t t = 0;
+    int16_t i = 0;
+  };
+  static constexpr uint32_t kFoundSlots = 8;
+  void Forget() const {
+    for (Found& found : fFound) found.held = false;
+  }
+
   TbHandle fLists = nullptr;  // TbHandle per list
   int16_t fCount = 0;
+  mutable Found fFound[kFoundSlots];
 };
