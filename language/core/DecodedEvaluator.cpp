@@ -135,7 +135,7 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
 
 // The long integer of a plain operand read where it lies, as the items' walk below would read it
 // (a variable's read notes its fixed type); false for a value of another kind.
-inline bool PlainLong(DecodedRun& run, DecodedItem& item, int32_t* number) {
+[[gnu::always_inline]] inline bool PlainLong(DecodedRun& run, DecodedItem& item, int32_t* number) {
   if (item.kind == DecodedItemKind::kVariable) {
     LanguageTask* task = run.task;
     VQ9Variables* table = ProcessScopeTable(task, item.code);
@@ -233,7 +233,7 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
 
 // The value of the line: a pair of long integers combined at once, after the start every
 // evaluation of items makes; anything else by the walk of the items.
-inline void EvaluateLineValue(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
+[[gnu::always_inline]] inline void EvaluateLineValue(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
   DecodedItem* items = decoded.items.data();
   DecodedItem* value = items + decoded.valueStart;
   if (decoded.plainPair) {
@@ -271,7 +271,10 @@ bool StartParameterTarget(LanguageTask* task) {
 }
 
 // The line as a statement (result null) or its value, in the call; no error is pending.
-inline void RunDecodedLine(DecodedLine& decoded, TbHandle line, LangValue* result, MethodCall* call, LanguageTask* task) {
+// The routines every line passes through are inlined into EvaluateDecodedLine: the calls between
+// them cost as much as their work.
+[[gnu::always_inline]] inline void RunDecodedLine(DecodedLine& decoded, TbHandle line, LangValue* result,
+                                                  MethodCall* call, LanguageTask* task) {
   DecodedRun run(task, call, line);
   DecodedItem* items = decoded.items.data();
   switch (decoded.shape) {

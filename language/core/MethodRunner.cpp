@@ -101,7 +101,9 @@ bool Condition(Walk& w, int16_t line) {
 
 void Statement(Walk& w) {
   EvaluateWalkLine(w, w.line, kStatementMode, nullptr);
-  CheckInterrupt(w.call);
+  // CheckInterrupt does nothing unless one of the two is asked.
+  const LanguageTask* task = CurrentLanguageTask();
+  if (task->abortAsked || task->traceRequest) CheckInterrupt(w.call);
 }
 
 // After a false If: the line after the matching Else or End if; past the end when none.
