@@ -232,7 +232,8 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
 }
 
 // The value of the line: a pair of long integers combined at once, after the start every
-// evaluation of items makes; anything else by the walk of the items.
+// evaluation of items makes; anything else by the walk of the items. A pair whose operands once
+// were not both long integers (texts, reals) is walked from then on, without the first attempt.
 [[gnu::always_inline]] inline void EvaluateLineValue(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
   DecodedItem* items = decoded.items.data();
   DecodedItem* value = items + decoded.valueStart;
@@ -246,6 +247,7 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
     if (CombineLongOperands(run, value, result)) return;
+    decoded.plainPair = false;
   }
   EvaluateItems(run, value, items + decoded.items.size(), result);
 }

@@ -60,7 +60,8 @@ struct DecodedLine {
   // The value's items start after the parentheses around the whole value, where there are some:
   // the value of a parenthesised expression that is all of an expression is the expression's.
   int32_t valueStart = 0;
-  // The value is two variables, constants or parameters around an operator (DecodedEvaluator).
+  // The value is two variables, constants or parameters around an operator (DecodedEvaluator),
+  // until they are found to be other than two long integers.
   bool plainPair = false;
   std::vector<DecodedItem> items;
 };
