@@ -1,7 +1,7 @@
 // The resource is compared byte for byte with the copy the code was unpacked from: that holds
 // whatever changed it (an edit, another structure opened, a purge and a reload) and costs far less
-// than unpacking the lines again. The cache holds a bounded number of methods; when it is full the
-// methods not on loan are released.
+// than unpacking the lines again. The cache holds a bounded number of methods and of their stored
+// bytes; when it is full the methods not on loan are released.
 #include "language/core/MethodCodeCache.h"
 
 #include <cstring>
@@ -19,6 +19,7 @@
 namespace {
 
 constexpr size_t kMostMethods = 256;
+constexpr size_t kMostBytes = size_t(4) << 20;  // of stored code; the unpacked lines take about as much
 
 struct KeptCode {
   std::vector<char> image;  // the resource's bytes the code was unpacked from
@@ -32,6 +33,7 @@ struct KeptCode {
 struct Cache {
   std::unordered_map<int16_t, KeptCode> methods;
   std::vector<MethodLines*> loans;  // the lines of the code on loan, the latest last
+  size_t bytes = 0;                 // of the images kept
 };
 
 Cache& TheCache() {
@@ -39,9 +41,11 @@ Cache& TheCache() {
   return cache;
 }
 
-void Release(KeptCode& kept) {
+void Release(Cache& cache, KeptCode& kept) {
   kept.lines.reset();
   DisposeHandleArray(&kept.code, &kept.lineCount);
+  cache.bytes -= kept.image.size();
+  kept.image.clear();
 }
 
 void ReleaseIdle(Cache& cache) {
@@ -49,7 +53,7 @@ void ReleaseIdle(Cache& cache) {
     if (it->second.lent) {
       ++it;
     } else {
-      Release(it->second);
+      Release(cache, it->second);
       it = cache.methods.erase(it);
     }
   }
@@ -94,13 +98,11 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
   const char* bytes = *resource;
   lent.code = UnpackMethodCode(bytes, size, &lent.lineCount, lent.header);
   if (!lent.code || (found != cache.methods.end() && found->second.lent)) return lent;
-  if (found != cache.methods.end()) {
-    Release(found->second);
-  } else if (cache.methods.size() >= kMostMethods) {
-    ReleaseIdle(cache);
-  }
+  if (found != cache.methods.end()) Release(cache, found->second);
+  if (cache.methods.size() >= kMostMethods || cache.bytes + size_t(size) > kMostBytes) ReleaseIdle(cache);
   KeptCode& kept = cache.methods[methodNumber];
   kept.image.assign(bytes, bytes + size);
+  cache.bytes += kept.image.size();
   kept.code = lent.code;
   kept.lineCount = lent.lineCount;
   kept.header[0] = lent.header[0];
@@ -126,7 +128,7 @@ void ReturnMethodCode(LentCode& lent) {
   if (found != cache.methods.end() && found->second.lines.get() == lent.lines) {
     found->second.lent = false;
     if (lent.lines->HeadWritten()) {
-      Release(found->second);
+      Release(cache, found->second);
       cache.methods.erase(found);
     }
   }

@@ -3,6 +3,8 @@
 // compared. The kept code of a method must follow every change of its resource.
 #include "language/core/tests/LanguageFixture.h"
 
+#include <algorithm>
+
 #include "language/core/DecodedEvaluator.h"
 #include "language/core/DecodedLine.h"
 #include "language/core/ExpressionEvaluator.h"
@@ -149,6 +151,33 @@ TEST_F(DecodedLines, TextsAssignedOverTextsReleaseTheOldOnes) {
   EXPECT_EQ(results[2], "hello world hello worldhello ");
   EXPECT_EQ(results[1], results[2]);
   EXPECT_EQ(grown[2], grown[1]) << "a thousand turns hold no more memory than ten";
+}
+
+TEST_F(DecodedLines, MoreMethodsThanTheKeptCodeHoldsRunAndReleaseWhatItDrops) {
+  constexpr int kMethods = 300;  // more than the kept code holds: it is released and made again
+  constexpr int kRounds = 40;  // the kept code fills and empties again every few rounds
+  std::vector<std::string> main = {"s:=0"};
+  for (int n = 1; n <= kMethods; ++n) {
+    AddMethod(int16_t(n), "V" + std::to_string(n), {"$0:=" + std::to_string(n)});
+    main.push_back("s:=s+M:V" + std::to_string(n));
+  }
+  AddMethod(kMethods + 1, "Main", main);
+  std::vector<int64_t> inUse;
+  std::vector<std::string> sums;
+  RunInProcess([&](LanguageTask*) {
+    for (int round = 0; round < kRounds; ++round) {
+      unsigned char name[32];
+      CStringToPString("Main", name);
+      bool started = false;
+      RunMethodByName(name, &started);
+      sums.push_back(Read("s"));
+      inUse.push_back(TbMemoryInUse());
+    }
+  });
+  ASSERT_EQ(sums.size(), size_t(kRounds));
+  for (const std::string& sum : sums) EXPECT_EQ(sum, std::to_string(kMethods * (kMethods + 1) / 2));
+  const auto [least, most] = std::minmax_element(inUse.begin(), inUse.end());
+  EXPECT_LT(*most - *least, 32 * 1024) << "the code dropped is released whole";
 }
 
 TEST_F(DecodedLines, AMethodChangedBetweenCallsRunsItsNewLines) {
