@@ -31,6 +31,8 @@
 #include "toolbox/text/TextHooks.h"
 #include "toolbox/views/ViewsHooks.h"
 #include "toolbox/looks/LooksHooks.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "toolbox/system/SystemColors.h"
 
 void InstallProgramHooks() {
   InstallStreamsHooks();
@@ -52,6 +54,7 @@ void InstallProgramHooks() {
 namespace {
 
 void StopProgram() {
+  DisposeLookManager();
   TbDisposePalette(ProgramColourTable);
   ProgramColourTable = nullptr;
   StopToolbox();
@@ -86,7 +89,9 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();
+  RefreshSystemColors();
   StartToolbox(DispatchEngineCallBack, kIntlUserDefaultLocale);
+  CreateLookManager();
   ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
   MeasureTitleBarHeight();
   if (program.onServer) PseudoResOnServer = true;
