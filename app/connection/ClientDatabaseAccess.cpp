@@ -21,8 +21,8 @@ constexpr int16_t kLongTemplate = 66;
 constexpr int16_t kWordTemplate = 39;
 constexpr int16_t kTableRecordTemplate = 84;
 
-std::map<int16_t, std::map<int16_t, ClientTableState>>& States() {
-  static std::map<int16_t, std::map<int16_t, ClientTableState>> states;
+std::map<int16_t, std::map<int16_t, ClientTableContext>>& States() {
+  static std::map<int16_t, std::map<int16_t, ClientTableContext>> states;
   return states;
 }
 
@@ -84,20 +84,20 @@ std::vector<uint8_t> InOtherOrder(int16_t table, std::vector<uint8_t> packed) {
   return packed;
 }
 
-void DropPages(ClientTableState& s) { s.pages.clear(); }
+void DropPages(ClientTableContext& s) { s.pages.clear(); }
 
-void Forget(ClientTableState& s) {
-  s.currentRecord = kNoRecordNumber;
+void Forget(ClientTableContext& s) {
+  s.shared.record = kNoRecordNumber;
   s.record.clear();
   s.loaded = false;
-  s.lockedElsewhere = false;
+  s.shared.locked = false;
   s.modified = false;
-  ++s.changeCounter;
+  ++s.shared.changeCounter;
 }
 
 }  // namespace
 
-ClientTableState* ClientTable(int16_t table) {
+ClientTableContext* ClientTable(int16_t table) {
   if (table < 1) return nullptr;
   return &States()[CurrentProcessNumber()][table];
 }
@@ -105,7 +105,7 @@ ClientTableState* ClientTable(int16_t table) {
 void ForgetClientTables(int16_t process) { States().erase(process); }
 
 bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly) {
-  ClientTableState* s = ClientTable(table);
+  ClientTableContext* s = ClientTable(table);
   if (!s) return false;
   if (recordOrMode == kNoRecordNumber) {
     ClientUnloadCurrentRecord(table);
@@ -113,22 +113,22 @@ bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly)
   }
   if (recordOrMode < 0) {
     ClientUnloadCurrentRecord(table);
-    s->currentRecord = kNewRecordMark;
+    s->shared.record = kNewRecordMark;
     s->loaded = true;
     return true;
   }
-  if (s->loaded && s->currentRecord >= 0) ClientUnloadCurrentRecord(table);
+  if (s->loaded && s->shared.record >= 0) ClientUnloadCurrentRecord(table);
   Fields f;
   f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(recordOrMode)).Put(Wire<int16_t>(readOnly ? 1 : 0));
   const Answer a = Ask(kRequestLoadRecord, f, 0, 0);
-  ++s->changeCounter;
+  ++s->shared.changeCounter;
   if (a.error != 0 || a.data.size() < size_t(kLoadReplyHead)) {
     Forget(*s);
     return false;
   }
-  s->currentRecord = Number<int32_t>(a.data, 0);
+  s->shared.record = Number<int32_t>(a.data, 0);
   s->modificationStamp = Number<int32_t>(a.data, 4);
-  s->lockedElsewhere = readOnly || Number<int16_t>(a.data, 8) != 0;
+  s->shared.locked = readOnly || Number<int16_t>(a.data, 8) != 0;
   s->record = InOtherOrder(table, std::vector<uint8_t>(a.data.begin() + kLoadReplyHead, a.data.end()));
   s->loaded = true;
   s->modified = false;
@@ -136,32 +136,32 @@ bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly)
 }
 
 void ClientUnloadCurrentRecord(int16_t table) {
-  ClientTableState* s = ClientTable(table);
+  ClientTableContext* s = ClientTable(table);
   if (!s) return;
-  if (s->loaded && s->currentRecord >= 0 && !s->lockedElsewhere)
-    Ask(kRequestUnlockRecord, Fields().Put(s->currentRecord).Put(table), kRecordBlockTemplate, 0);
+  if (s->loaded && s->shared.record >= 0 && !s->shared.locked)
+    Ask(kRequestUnlockRecord, Fields().Put(s->shared.record).Put(table), kRecordBlockTemplate, 0);
   Forget(*s);
 }
 
 void ClientSetCurrentRecordContents(int16_t table, const std::vector<uint8_t>& contents) {
-  if (ClientTableState* s = ClientTable(table); s && s->loaded) {
+  if (ClientTableContext* s = ClientTable(table); s && s->loaded) {
     s->record = contents;
     s->modified = true;
   }
 }
 
 int16_t ClientSaveCurrentRecord(int16_t table) {
-  ClientTableState* s = ClientTable(table);
+  ClientTableContext* s = ClientTable(table);
   if (!s || !s->loaded) return kBadRequestData;
-  if (s->currentRecord == kNewRecordMark) {
+  if (s->shared.record == kNewRecordMark) {
     Fields f;
     f.Put(Wire<int16_t>(table)).Bytes(InOtherOrder(table, s->record));
     const Answer a = Ask(kRequestSaveNewRecord, f, 0, 0);
     if (a.error != 0) return a.error;
-    s->currentRecord = Number<int32_t>(a.data, 0);
+    s->shared.record = Number<int32_t>(a.data, 0);
   } else {
     Fields f;
-    f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(s->currentRecord)).Bytes(InOtherOrder(table, s->record));
+    f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(s->shared.record)).Bytes(InOtherOrder(table, s->record));
     const Answer a = Ask(kRequestSaveRecord, f, 0, 0);
     if (a.error != 0) return a.error;
   }
@@ -170,9 +170,9 @@ int16_t ClientSaveCurrentRecord(int16_t table) {
 }
 
 int16_t ClientDeleteCurrentRecord(int16_t table) {
-  ClientTableState* s = ClientTable(table);
-  if (!s || !s->loaded || s->currentRecord < 0) return kBadRequestData;
-  const Answer a = Ask(kRequestDeleteRecord, Fields().Put(s->currentRecord).Put(table), kRecordBlockTemplate, 0);
+  ClientTableContext* s = ClientTable(table);
+  if (!s || !s->loaded || s->shared.record < 0) return kBadRequestData;
+  const Answer a = Ask(kRequestDeleteRecord, Fields().Put(s->shared.record).Put(table), kRecordBlockTemplate, 0);
   if (a.error == 0) {
     Forget(*s);
     DropPages(*s);
@@ -181,8 +181,8 @@ int16_t ClientDeleteCurrentRecord(int16_t table) {
 }
 
 int32_t ClientSelectionRecordNumber(int32_t position, int16_t table) {
-  ClientTableState* s = ClientTable(table);
-  if (!s || position < 0 || position >= s->selectionSize) return kNoRecordNumber;
+  ClientTableContext* s = ClientTable(table);
+  if (!s || position < 0 || position >= s->shared.count) return kNoRecordNumber;
   const size_t page = size_t(position / kSelectionPageRecords);
   if (page >= s->pages.size()) s->pages.resize(page + 1);
   if (s->pages[page].empty()) {
@@ -198,39 +198,39 @@ int32_t ClientSelectionRecordNumber(int32_t position, int16_t table) {
 }
 
 int32_t ClientSelectAllRecords(int16_t table) {
-  ClientTableState* s = ClientTable(table);
+  ClientTableContext* s = ClientTable(table);
   if (!s) return -1;
   const Answer a = Ask(kRequestSelectAll, Fields().Put(table), kTableTemplate, kLongTemplate);
   if (a.error != 0 || a.data.size() < 4) return -1;
   DropPages(*s);
-  std::memcpy(&s->selectionSize, a.data.data(), 4);
-  s->position = s->selectionSize > 0 ? 0 : kBeforeFirst;
-  return s->selectionSize;
+  std::memcpy(&s->shared.count, a.data.data(), 4);
+  s->shared.position = s->shared.count > 0 ? 0 : kBeforeFirst;
+  return s->shared.count;
 }
 
 bool ClientSelectSingleRecord(int16_t table, int32_t record) {
-  ClientTableState* s = ClientTable(table);
+  ClientTableContext* s = ClientTable(table);
   if (!s) return false;
   const Answer a = Ask(kRequestSelectOne, Fields().Put(table).Put(record), kTableRecordTemplate, 0);
   if (a.error != 0) return false;
   DropPages(*s);
-  s->selectionSize = 1;
-  s->position = 0;
+  s->shared.count = 1;
+  s->shared.position = 0;
   return true;
 }
 
 bool ClientSetSelectionSize(int16_t table, int32_t size) {
-  ClientTableState* s = ClientTable(table);
+  ClientTableContext* s = ClientTable(table);
   if (!s) return false;
   Fields f;
   f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(size));
   if (Ask(kRequestSetSelectionSize, f, 0, 0).error != 0) return false;
-  s->selectionSize = size;
+  s->shared.count = size;
   const size_t keep = size_t((size + kSelectionPageRecords - 1) / kSelectionPageRecords);
   if (s->pages.size() > keep) s->pages.resize(keep);
   if (!s->pages.empty() && size % kSelectionPageRecords != 0 && s->pages.size() == keep)
     s->pages.back().resize(std::min(s->pages.back().size(), size_t(size % kSelectionPageRecords)));
-  if (s->position >= size) s->position = kBeforeFirst;
+  if (s->shared.position >= size) s->shared.position = kBeforeFirst;
   return true;
 }
 
@@ -248,19 +248,19 @@ bool ClientRefreshSelectionInfo() {
   for (size_t at = 0; at + 14 <= a.data.size(); at += 14) {
     const int16_t table = Number<int16_t>(a.data, at);
     if (table == 0) break;
-    ClientTableState* s = ClientTable(table);
+    ClientTableContext* s = ClientTable(table);
     const int32_t size = Number<int32_t>(a.data, at + 6);
-    if (s->selectionSize != size) DropPages(*s);
-    s->selectionSize = size;
+    if (s->shared.count != size) DropPages(*s);
+    s->shared.count = size;
   }
   return true;
 }
 
 bool ClientGoToSelectedRecord(int16_t table, int32_t position) {
-  ClientTableState* s = ClientTable(table);
+  ClientTableContext* s = ClientTable(table);
   const int32_t record = ClientSelectionRecordNumber(position, table);
   if (!s || record < 0) return false;
-  s->position = position;
+  s->shared.position = position;
   return ClientLoadCurrentRecord(record, table);
 }
 

@@ -9,21 +9,23 @@
 #include <string>
 #include <vector>
 
-struct ClientTableState {
-  int32_t currentRecord = -1;   // -1 none, -3 new
+#include "language/core/ClientRecordServices.h"
+
+// The shared part (ClientTableState of the language core) is what the call-back's selectors read
+// and write: the current record (-1 none, -3 new), the selection's size and position (17,000,000
+// before the first), locked elsewhere (loaded read-only: another process holds it), the table
+// read-only, the change counter (+ 1 at every load and unload).
+struct ClientTableContext {
+  ClientTableState shared;
   std::vector<uint8_t> record;  // the current record's packed contents
   bool loaded = false;
-  bool lockedElsewhere = false; // loaded read-only: another process holds it
   bool modified = false;
-  int32_t changeCounter = 0;    // + 1 at every load and unload
   int32_t modificationStamp = 0;
-  int32_t selectionSize = 0;
-  int32_t position = 17000000;  // before the first
   std::vector<std::vector<int32_t>> pages;  // page p: positions 64p .. 64p + 63, empty when not fetched
 };
 
 // The calling process's state of a table; null outside 1..32767.
-ClientTableState* ClientTable(int16_t table);
+ClientTableContext* ClientTable(int16_t table);
 void ForgetClientTables(int16_t process);
 
 // A record number loads that record (locked unless another process holds it: then read-only);

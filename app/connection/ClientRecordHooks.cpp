@@ -19,8 +19,8 @@ int16_t Request(int16_t number, const void* data, int32_t size, TbHandle* reply)
 }
 
 int32_t CurrentRecord(int16_t table) {
-  const ClientTableState* s = ClientTable(table);
-  return s && s->loaded ? s->currentRecord : kNoRecordNumber;
+  const ClientTableContext* s = ClientTable(table);
+  return s && s->loaded ? s->shared.record : kNoRecordNumber;
 }
 
 void Release(int16_t table) { ClientUnloadCurrentRecord(table); }
@@ -34,17 +34,24 @@ int16_t Save(int16_t table) { return ClientSaveCurrentRecord(table); }
 void Refresh(int16_t) { ClientRefreshSelectionInfo(); }
 
 void SetSelection(int16_t table, int32_t count, int32_t position) {
-  if (ClientTableState* s = ClientTable(table)) {
+  if (ClientTableContext* s = ClientTable(table)) {
     s->pages.clear();  // the selection changed on the server
-    s->selectionSize = count;
-    s->position = position;
+    s->shared.count = count;
+    s->shared.position = position;
   }
 }
 
 bool ReadOnly(int16_t table) {
-  const ClientTableState* s = ClientTable(table);
-  return s && s->lockedElsewhere;
+  const ClientTableContext* s = ClientTable(table);
+  return s && s->shared.readOnly;
 }
+
+ClientTableState* TableState(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  return s ? &s->shared : nullptr;
+}
+
+int32_t SelectionRecord(int16_t table, int32_t position) { return ClientSelectionRecordNumber(position, table); }
 
 }  // namespace
 
@@ -60,5 +67,7 @@ void InstallClientRecordHooks() {
   s.refreshSelectionInfo = Refresh;
   s.setSelection = SetSelection;
   s.tableIsReadOnly = ReadOnly;
+  s.tableState = TableState;
+  s.selectionRecord = SelectionRecord;
   InstallClientRecordServices(s);
 }

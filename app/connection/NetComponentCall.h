@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "app/connection/NetworkOptions.h"
 #include "platform/porting/TbTypes.h"
 
 constexpr TbTypeCode kNetParamMarker = TbFourCC("MMMM");
@@ -27,18 +28,13 @@ enum : int16_t {
 
 constexpr int32_t kNetNoDataYet = 1024;
 
-constexpr TbTypeCode kNetOptionPortKey = TbFourCC("port");
-constexpr TbTypeCode kNetOptionTimeOut = TbFourCC("time");
+// The option keys beyond those of NetworkOptions (the time-out is in seconds for the component).
 constexpr TbTypeCode kNetOptionNoDelay = TbFourCC("ndel");
 constexpr TbTypeCode kNetOptionListenAddress = TbFourCC("alta");
 constexpr TbTypeCode kNetOptionKeepAlive = TbFourCC("altT");
-constexpr TbTypeCode kNetOptionReconnectKey = TbFourCC("reco");
 constexpr TbTypeCode kNetOptionEncryption = TbFourCC("cryp");
 constexpr TbTypeCode kNetOptionFinish = TbFourCC("tfin");
 constexpr TbTypeCode kNetOptionSelect = TbFourCC("tsel");
-constexpr TbTypeCode kNetOptionPublication = TbFourCC("tpub");
-constexpr TbTypeCode kNetOptionBroadcastKey = TbFourCC("brst");
-constexpr TbTypeCode kNetOptionAllowed = TbFourCC("IPTa");
 constexpr TbTypeCode kNetOptionHttpPort = TbFourCC("altp");
 constexpr TbTypeCode kNetOptionSecurePort = TbFourCC("sslp");
 constexpr TbTypeCode kNetOptionRelease = TbFourCC("dele");  // operation 7 only

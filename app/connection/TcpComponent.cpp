@@ -261,7 +261,7 @@ void Withdraw() {
 int32_t SetOption(const NetParamBlock& b) {
   TcpState& s = State();
   switch (b.optionKey) {
-    case kNetOptionPortKey:
+    case kNetOptionPort:
       if (b.optionValue <= 0 || b.optionValue > 65535) return -50;
       s.port = uint16_t(b.optionValue);
       return 0;
@@ -281,13 +281,13 @@ int32_t SetOption(const NetParamBlock& b) {
       s.listenAddress = uint32_t(b.optionValue);
       return 0;
     case kNetOptionKeepAlive:
-    case kNetOptionReconnectKey:
+    case kNetOptionReconnect:
     case kNetOptionEncryption:
     case kNetOptionFinish:
     case kNetOptionSelect:
-    case kNetOptionPublication:
-    case kNetOptionBroadcastKey:
-    case kNetOptionAllowed:
+    case kNetOptionPublicationName:
+    case kNetOptionBroadcast:
+    case kNetOptionAllowedAddresses:
     case kNetOptionHttpPort:
     case kNetOptionSecurePort:
       return 0;  // kept by the shell's network options; nothing for the sockets to do

@@ -96,7 +96,7 @@ void StartClientProcess(int32_t connection) {
 int16_t PublishServerConnections(uint16_t port) {
   NetParamBlock option;
   option.operation = kNetSetOption;
-  option.optionKey = kNetOptionPortKey;
+  option.optionKey = kNetOptionPort;
   option.optionValue = port;
   if (int32_t r = NetComponentCall(&option, kComponent); r != 0) return int16_t(r);
   NetParamBlock publish;

@@ -56,8 +56,8 @@ TEST(TcpComponent, OptionsAndOperationsItDoesNotKnowAreRefused) {
   };
   const Case cases[] = {
       {kNetSetOption, kNetOptionTimeOut, 5, 0},        {kNetSetOption, kNetOptionNoDelay, 1, 0},
-      {kNetSetOption, kNetOptionReconnectKey, 1, 0},   {kNetSetOption, kNetOptionEncryption, 1, 0},
-      {kNetSetOption, TbFourCC("zzzz"), 1, kUnknownOption}, {kNetSetOption, kNetOptionPortKey, 0, -50},
+      {kNetSetOption, kNetOptionReconnect, 1, 0},   {kNetSetOption, kNetOptionEncryption, 1, 0},
+      {kNetSetOption, TbFourCC("zzzz"), 1, kUnknownOption}, {kNetSetOption, kNetOptionPort, 0, -50},
       {kNetSetOption, kNetOptionRelease, 1, kUnknownOption}, {kNetResolveAddress, kNetOptionRelease, 0, 0},
       {kNetResolveAddress, TbFourCC("zzzz"), 0, kUnknownOption}, {99, 0, 0, -1},
   };
@@ -86,7 +86,7 @@ TEST(TcpComponent, OptionsAndOperationsItDoesNotKnowAreRefused) {
 TEST(TcpComponent, BytesTravelBothWaysOnAConnectionItAccepted) {
   NetParamBlock port;
   port.operation = kNetSetOption;
-  port.optionKey = kNetOptionPortKey;
+  port.optionKey = kNetOptionPort;
   port.optionValue = 0;
   // Port 0 is refused: a free one is found by trying from a high one.
   int32_t published = -1;

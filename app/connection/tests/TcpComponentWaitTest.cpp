@@ -27,7 +27,7 @@ TEST_F(TcpComponentWait, AWaitingReceiveKeepsItsConnectionWhileOthersAreMade) {
   for (uint16_t p = 48000; p < 48100 && port == 0; ++p) {
     NetParamBlock option;
     option.operation = kNetSetOption;
-    option.optionKey = kNetOptionPortKey;
+    option.optionKey = kNetOptionPort;
     option.optionValue = p;
     NetComponentCall(&option, 1);
     NetParamBlock publish;

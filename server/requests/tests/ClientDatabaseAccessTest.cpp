@@ -29,7 +29,7 @@ TEST_F(ClientDatabaseAccess, AProcessCreatesQueriesAndDeletesRecordsOnTheServer)
     ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 1));
     ClientSetCurrentRecordContents(1, Bytes("record " + std::to_string(i)));
     ASSERT_EQ(ClientSaveCurrentRecord(1), 0) << i;
-    EXPECT_EQ(ClientTable(1)->currentRecord, i);
+    EXPECT_EQ(ClientTable(1)->shared.record, i);
     ClientUnloadCurrentRecord(1);
   }
   EXPECT_EQ(ClientRecordsInTable(1), kRecords);
@@ -38,7 +38,7 @@ TEST_F(ClientDatabaseAccess, AProcessCreatesQueriesAndDeletesRecordsOnTheServer)
   for (int32_t pos : {0, 63, 64, 127, 128, 149}) {
     ASSERT_TRUE(ClientGoToSelectedRecord(1, pos)) << pos;
     EXPECT_EQ(ClientTable(1)->record, Bytes("record " + std::to_string(pos))) << "position " << pos;
-    EXPECT_FALSE(ClientTable(1)->lockedElsewhere);
+    EXPECT_FALSE(ClientTable(1)->shared.locked);
   }
   EXPECT_EQ(ClientSelectionRecordNumber(150, 1), kNoRecordNumber) << "past the end";
   EXPECT_EQ(ClientTable(1)->pages.size(), 3u) << "pages of 64 fetched once each";
@@ -58,15 +58,15 @@ TEST_F(ClientDatabaseAccess, AProcessCreatesQueriesAndDeletesRecordsOnTheServer)
   ASSERT_TRUE(ClientSelectSingleRecord(1, 42));
   EXPECT_EQ(ClientSelectionRecordNumber(0, 1), 42);
   ASSERT_TRUE(ClientRefreshSelectionInfo());
-  EXPECT_EQ(ClientTable(1)->selectionSize, 1);
-  EXPECT_EQ(ClientTable(2)->selectionSize, 0);
+  EXPECT_EQ(ClientTable(1)->shared.count, 1);
+  EXPECT_EQ(ClientTable(2)->shared.count, 0);
 }
 
 TEST_F(ClientDatabaseAccess, ARecordLockedByAnotherClientLoadsReadOnly) {
   ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 2));
   ClientSetCurrentRecordContents(2, Bytes("mine"));
   ASSERT_EQ(ClientSaveCurrentRecord(2), 0);
-  const int32_t n = ClientTable(2)->currentRecord;
+  const int32_t n = ClientTable(2)->shared.record;
   TestClient other;
   ASSERT_EQ(other.Open(server), 0);
   ASSERT_EQ(other.Session("other"), 0);
@@ -78,7 +78,7 @@ TEST_F(ClientDatabaseAccess, ARecordLockedByAnotherClientLoadsReadOnly) {
   EXPECT_EQ(ClientRecordLockHolder(2, n), -1) << "the lock was given back";
   EXPECT_EQ(other.Load(2, n).Word(8), 0);
   ASSERT_TRUE(ClientLoadCurrentRecord(n, 2));
-  EXPECT_TRUE(ClientTable(2)->lockedElsewhere);
+  EXPECT_TRUE(ClientTable(2)->shared.locked);
   ClientSetCurrentRecordContents(2, Bytes("not saved"));
   EXPECT_EQ(ClientSaveCurrentRecord(2), kRecordLockedElsewhere);
   ClientUnloadCurrentRecord(2);
@@ -90,10 +90,10 @@ TEST_F(ClientDatabaseAccess, TheLanguageCoresRecordHelpersReachTheServer) {
     ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 3));
     ClientSetCurrentRecordContents(3, Bytes(contents));
     SaveCurrentRecord(3);  // the language core's: a new record is saved and becomes the selection
-    EXPECT_EQ(ClientTable(3)->selectionSize, 1);
-    EXPECT_GE(ClientTable(3)->currentRecord, 0);
+    EXPECT_EQ(ClientTable(3)->shared.count, 1);
+    EXPECT_GE(ClientTable(3)->shared.record, 0);
   }
-  const int32_t last = ClientTable(3)->currentRecord;
+  const int32_t last = ClientTable(3)->shared.record;
   EXPECT_EQ(ClientSelectionRecordNumber(0, 3), last) << "the server's selection is the saved record";
   EXPECT_GT(AskLockHolder(3, last), 0) << "locked by this client's process";
   LoadRecordAndSelect(1, 3, true);
@@ -101,7 +101,7 @@ TEST_F(ClientDatabaseAccess, TheLanguageCoresRecordHelpersReachTheServer) {
   EXPECT_EQ(ClientSelectionRecordNumber(0, 3), 1);
   EXPECT_EQ(AskLockHolder(3, last), -1) << "the other record's lock was given back";
   RefreshTableSelection(3);
-  EXPECT_EQ(ClientTable(3)->selectionSize, 3) << "all records of the table";
+  EXPECT_EQ(ClientTable(3)->shared.count, 3) << "all records of the table";
   EXPECT_EQ(ClientTable(3)->record, Bytes("one")) << "the first one loaded";
   EXPECT_TRUE(DeleteServerRecord(3, 0, false));
   EXPECT_EQ(ClientRecordsInTable(3), 2);

@@ -48,7 +48,7 @@ void Publish() {
   for (uint16_t port = 41000; port < 41500; ++port) {
     NetParamBlock option;
     option.operation = kNetSetOption;
-    option.optionKey = kNetOptionPortKey;
+    option.optionKey = kNetOptionPort;
     option.optionValue = port;
     NetComponentCall(&option, 1);
     NetParamBlock publish;
