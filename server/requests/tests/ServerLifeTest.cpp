@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "server/engine/EngineSecurityServices.h"
+#include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerProcessRecord.h"
+#include "server/requests/ServerReply.h"
 #include "server/requests/tests/TestServer.h"
 
 namespace {
@@ -233,6 +235,37 @@ TEST(ServerLife, TheConnectionMethodRefusesAClientWithItsGreeting) {
   }
   EXPECT_TRUE(clients[2]->connection.lost);
   EXPECT_EQ(clients[3]->Session("fourth"), 0) << "the server serves the next one";
+  EXPECT_EQ(server.Stop(), 0);
+}
+
+// Handlers of a code no request uses: one that never replies, one that replies twice in a row
+// (an interim notice first).
+void Silent(const uint8_t*, int32_t) {}
+void WithNotice(const uint8_t*, int32_t) {
+  CurrentServerProcess()->notices.push_back({kReplyShutDownNotice, {0, 0, 0, 7}});
+  ServerReplyWord(99);
+}
+void InstallTestHandlers() {
+  SetServerRequestHandler(150, Silent);
+  SetServerRequestHandler(151, WithNotice);
+}
+
+TEST(ServerLife, AHandlerThatDoesNotReplyStillAnswersItsClient) {
+  TestServerSettings settings;
+  settings.prepare = InstallTestHandlers;
+  TestServer server(settings);
+  ASSERT_TRUE(server.started);
+  TestClient client;
+  ASSERT_EQ(client.Open(server), 0);
+  ASSERT_EQ(client.Session("Designer"), 0);
+  const Reply silent = client.Send(150, Fields().L(1));
+  EXPECT_EQ(silent.status, 0) << "the reply it owed went out empty";
+  EXPECT_FALSE(silent.present);
+  ReceivedServerNotices() = {};
+  const Reply noticed = client.Send(151);
+  EXPECT_EQ(noticed.Word(), 99);
+  EXPECT_TRUE(ReceivedServerNotices().shutDownAnnounced) << "the notice came before the reply";
+  EXPECT_EQ(client.Send(kRequestServerClock).status, 0) << "and the connection goes on in step";
   EXPECT_EQ(server.Stop(), 0);
 }
 
