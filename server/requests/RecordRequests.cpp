@@ -1,6 +1,7 @@
 // The record requests: loading a record (locked for the process unless another holds it), saving
 // it back or as a new record, deleting it, giving its lock back, who holds it, the table's record
 // count. The rights of the session's user are checked here, whatever the client checked.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -17,15 +18,22 @@
 #include "server/engine/Transactions.h"
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"
+#include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/StructureCounts.h"
 
 namespace {
 
 constexpr int32_t kLoadReplyHead = 10;  // record, stamp, locked-elsewhere
 
 bool IsRecordNumber(int32_t record) { return record >= 0 && record < kMaxRecordSlots; }
+
+bool LoadsReadOnly(int16_t table) {
+  const ServerProcessRecord* p = CurrentServerProcess();
+  return p && size_t(table) <= p->readOnlyTables.size() && p->readOnlyTables[size_t(table - 1)];
+}
 
 int16_t EngineErrorOr(int16_t fallback) {
   const int16_t e = PendingEngineError();
@@ -59,12 +67,14 @@ void LoadRecord(const uint8_t* data, int32_t length) {
   if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
   if (!GetEngineSecurityServices().tableAvailable(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
+  if (!EngineLoadCurrentRecord(record, table, false, false, true))
+    return (void)ServerReplyStatus(EngineErrorOr(kEngineRecordNumberOutOfRange));
+  // Loaded read-only, as asked or as the process set the table: the lock it took goes back.
   TableSelectionState* s = TableState(table);
-  const uint8_t wasReadOnly = s->tableReadOnly;
-  if (readOnly) s->tableReadOnly = 1;
-  const bool loaded = EngineLoadCurrentRecord(record, table, false, false, true);
-  TableState(table)->tableReadOnly = wasReadOnly;
-  if (!loaded) return (void)ServerReplyStatus(EngineErrorOr(kEngineRecordNumberOutOfRange));
+  if ((readOnly || LoadsReadOnly(table)) && !s->readOnly) {
+    UnlockRecord(s->currentRecord, table);
+    s->readOnly = 1;
+  }
   ReplyLoadedRecord(table);
 }
 
@@ -171,9 +181,27 @@ void RecordCount(const uint8_t* data, int32_t length) {
   ServerReplyLong(TransactionAwareRecordCount(table));
 }
 
+// The process's records of the table load read-only (no lock taken) until it is read-write again.
+void SetTablesReadOnly(const uint8_t* data, int32_t length, bool readOnly) {
+  RequestData in(data, length);
+  const int16_t table = in.Take<int16_t>();
+  if (in.Short()) return (void)ServerReplyStatus(kBadRequestData);
+  if (table != -1 && !IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
+  std::vector<uint8_t>& tables = CurrentServerProcess()->readOnlyTables;
+  tables.resize(size_t(StructureTableCount()), 0);
+  if (table == -1) std::fill(tables.begin(), tables.end(), readOnly ? 1 : 0);
+  else tables[size_t(table - 1)] = readOnly ? 1 : 0;
+  ServerReplyStatus(0);
+}
+
+void TableReadOnly(const uint8_t* data, int32_t length) { SetTablesReadOnly(data, length, true); }
+void TableReadWrite(const uint8_t* data, int32_t length) { SetTablesReadOnly(data, length, false); }
+
 }  // namespace
 
 void InstallRecordRequestHandlers() {
+  SetServerRequestHandler(kRequestTableReadOnly, TableReadOnly);
+  SetServerRequestHandler(kRequestTableReadWrite, TableReadWrite);
   SetServerRequestHandler(kRequestLoadRecord, LoadRecord);
   SetServerRequestHandler(kRequestSaveRecord, SaveRecord);
   SetServerRequestHandler(kRequestSaveNewRecord, SaveNewRecord);

@@ -34,6 +34,7 @@ struct ServerProcessRecord {
   int16_t lastStatus = 0;         // the status of the last reply sent
   int32_t bytesOut = 0;           // of the current request's replies
   std::vector<PendingNotice> notices;
+  std::vector<uint8_t> readOnlyTables;  // table t at t - 1: its records load without a lock
   uint64_t requestCount = 0;
 };
 

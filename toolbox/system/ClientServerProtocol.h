@@ -88,6 +88,8 @@ enum : int16_t {
   kRequestRemovePosition = 40,    // position, table
   kRequestPoll = 41,              // none, or 16-bit 1: long poll
   kRequestHolderDetails = 46,     // process -> station, user and process name
+  kRequestTableReadOnly = 95,     // table, -1 all: read-only for the process
+  kRequestTableReadWrite = 96,    // table, -1 all
   kRequestClientCount = 101,
   kRequestProcessCount = 102,
   kRequestReduceSelection = 123,  // count, table

@@ -118,6 +118,39 @@ TEST_F(RequestTable, ARecordIsCreatedLoadedChangedAndDeleted) {
   EXPECT_FALSE(gone.present);
 }
 
+TEST_F(RequestTable, ATableMadeReadOnlyForTheProcessLoadsWithoutLocks) {
+  ASSERT_EQ(client.Session("Designer"), 0);
+  const int32_t n = client.Create(1, "kept");
+  ASSERT_GE(n, 0);
+  ASSERT_EQ(client.Send(kRequestUnlockRecord, Fields().L(n).W(1)).status, 0);
+  struct Case {
+    int16_t code;
+    int16_t table;
+    int16_t status;
+    int16_t lockedElsewhere;  // of the load that follows
+    int16_t save;
+  };
+  const Case cases[] = {
+      {kRequestTableReadOnly, 1, 0, 1, kRecordLockedElsewhere},
+      {kRequestTableReadWrite, 1, 0, 0, 0},
+      {kRequestTableReadOnly, -1, 0, 1, kRecordLockedElsewhere},
+      {kRequestTableReadWrite, -1, 0, 0, 0},
+      {kRequestTableReadOnly, 9, kBadTable, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(client.Send(c.code, Fields().W(c.table)).status, c.status) << c.code << " " << c.table;
+    const Reply loaded = client.Load(1, n);
+    EXPECT_EQ(loaded.Word(8), c.lockedElsewhere) << c.code << " " << c.table;
+    EXPECT_EQ(client.Send(kRequestSaveRecord, Fields().W(1).L(n).Packed("changed")).status, c.save)
+        << c.code << " " << c.table;
+    EXPECT_EQ(client.Send(kRequestUnlockRecord, Fields().L(n).W(1)).status, 0);
+  }
+  const Reply asked = client.Load(1, n, true);
+  EXPECT_EQ(asked.Word(8), 1) << "a load asked read-only";
+  EXPECT_EQ(asked.Contents(), "changed");
+  EXPECT_EQ(client.Send(kRequestLockHolder, Fields().L(n).W(1)).Word(), -1) << "takes no lock";
+}
+
 TEST_F(RequestTable, AnOversizedRequestEndsTheConnectionBeforeAnythingIsAllocated) {
   ASSERT_EQ(client.Session("Designer"), 0);
   // A head announcing more than the bound, written on the connection as a hostile client would.
