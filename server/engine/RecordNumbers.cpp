@@ -54,17 +54,17 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
   TableDirectoryEntry* e = DirectoryEntry(table);
   if (!e) return kNewRecordNumber;
   if (!GetEngineSecurityServices().mayCreateRecords(table)) {
-    ReportDatabaseError(kDatabaseMessageCreateGroup, kEngineTableNotAvailable, table, kNoRecord, false);
+    ReportEngineDatabaseError(kDatabaseMessageCreateGroup, kEngineTableNotAvailable, table, kNoRecord, false);
     return kNewRecordNumber;
   }
   WaitWhileJournalSwitches();
-  TakeDataChangeMark();
+  DataChangeMarkHolder mark;
   int32_t number;
   if (InTransaction()) {
     TableSelectionState* state = TableState(table);
     const int32_t n = state->transactionCreated;
     if (int64_t(n) + e->slots >= kMaxRecordSlots) {
-      ReportDatabaseError(kDatabaseMessageNewRecord, kEngineNoMoreNumbers, table, kNoRecord, false);
+      ReportEngineDatabaseError(kDatabaseMessageNewRecord, kEngineNoMoreNumbers, table, kNoRecord, false);
       return kNewRecordNumber;
     }
     ++state->transactionCreated;
@@ -76,7 +76,7 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
   number = TakeFreeRecordNumber(table, wanted);
   if (number < 0) {
     if (e->slots >= kMaxRecordSlots) {
-      ReportDatabaseError(kDatabaseMessageNewRecord, kEngineNoMoreNumbers, table, kNoRecord, false);
+      ReportEngineDatabaseError(kDatabaseMessageNewRecord, kEngineNoMoreNumbers, table, kNoRecord, false);
       return kNewRecordNumber;
     }
     number = e->slots++;
@@ -88,6 +88,18 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
   e->freeHead = number;
   MarkTableChanged(table);
   return number;
+}
+
+void FreeRecordNumbersUpTo(int16_t table, int32_t record) {
+  TableDirectoryEntry* e = DirectoryEntry(table);
+  if (!e || record >= kMaxRecordSlots) return;
+  while (e->slots <= record) {
+    const int32_t number = e->slots++;
+    if (e->slots % kLockPageRecords == 1) GrowTableLockPages(table);
+    SetRecordAddress(number, table, ~e->freeHead, 0);
+    e->freeHead = number;
+  }
+  MarkTableChanged(table);
 }
 
 void ConfirmReservedRecord(int16_t table, int32_t record) {
