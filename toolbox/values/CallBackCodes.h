@@ -20,6 +20,7 @@ enum : int16_t {
 // The view toolbox's requests, which callers pass negated.
 enum : int16_t {
   kSelFormLookKind = 164,       // the look kind for forms and new painters at 272
+  kSelShowTip = 305,            // a rectangle at 272, 'WHER' at 276 and a point at 280 and 284, the text
   kSelWindowCreationMode = 357,  // the kind of window about to be made at 272
   kSelWindowEnabled = 418,      // a window's port at 272, its enabled flag at 276
   kSelParsePointer = 513,       // the text of a pointer at 10; a block of the record and its type at 272
