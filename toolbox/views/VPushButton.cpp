@@ -5,6 +5,7 @@
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VIcon.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
 #include "toolbox/values/VLong.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VValue.h"
