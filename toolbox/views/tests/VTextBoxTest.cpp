@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/views/VTextBox.h"
+#include "toolbox/views/tests/ControlScreen.h"
+
+namespace {
+
+class VTextBoxTest : public ControlScreen {
+ protected:
+  // The leftmost column of the box, from x on, where a pixel differs from the box's background.
+  int32_t FirstInk(const VFrame& box, int32_t from) {
+    HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+    const COLORREF background = GetPixel(dc, box.GetWindowX() + 2, box.GetWindowY() + 2);
+    for (int32_t x = from; x < box.GetWidth() - 2; ++x)
+      for (int32_t y = 3; y < box.GetHeight() - 3; ++y)
+        if (GetPixel(dc, box.GetWindowX() + x, box.GetWindowY() + y) != background) return x;
+    return -1;
+  }
+  void PaintNow() {
+    VPainter* painter = window->GetPainter();
+    ASSERT_NE(painter, nullptr);
+    window->Paint(*painter);
+    window->ReleasePainter();
+  }
+};
+
+TEST_F(VTextBoxTest, TheTemplateGivesThePlaceAndTheColumns) {
+  host->Add(80, "Status");
+  AddTemplate(TbFourCC("XTXT"), 800, TemplateBytes().Long(80).Long(10).Long(40).Long(300).Long(24).Short(0).Short(100));
+  auto* box = new VTextBox(host, nullptr, Templates(), 800, 0);
+  EXPECT_EQ(box->GetColumnWidth(), 100);
+  EXPECT_EQ(box->GetX(), 10);
+  EXPECT_EQ(box->GetY(), 40);
+  EXPECT_EQ(box->GetWidth(), 300);
+  EXPECT_EQ(box->GetHeight(), 24);
+  EXPECT_EQ(box->GetCommandNumber(), 80);
+  EXPECT_EQ(box->GetTemplateId(), 800);
+}
+
+TEST_F(VTextBoxTest, AMissingTemplateOrValueDrawsOnlyTheBox) {
+  host->Add(81, "Empty");
+  auto* box = new VTextBox(host, nullptr, Templates(), 801, 81);
+  EXPECT_EQ(box->GetWidth(), 60);
+  EXPECT_EQ(box->GetHeight(), 20);
+  EXPECT_EQ(box->GetCommandNumber(), 81);
+  PaintNow();
+  EXPECT_EQ(FirstInk(*box, 3), -1) << "no value, no text";
+}
+
+}  // namespace
