@@ -110,7 +110,8 @@ bool VCheckRadioButton::MouseDown(VClic&) {
   fTracking = true;
   bool inside = false;
   bool first = true;
-  while (VSystem::IsMouseButtonDown()) {
+  // The first pass runs even when the button is up already: a quick click still counts.
+  do {
     const bool now = MouseInside(*this);
     if (first || now != inside) {
       inside = now;
@@ -119,7 +120,7 @@ bool VCheckRadioButton::MouseDown(VClic&) {
       Invalidate(kRedrawNow);
     }
     HostWaitForDescriptors(kPassWait);
-  }
+  } while (VSystem::IsMouseButtonDown());
   inside = MouseInside(*this);
   if (inside) {
     fTrackedState = next;

@@ -1,6 +1,7 @@
 // VPushButton: the loops that follow the mouse while a button is pressed. Each pass reads the
 // mouse, repaints the button now when its look changes and waits a tick at the host's wait point,
-// where the screen's input comes in.
+// where the screen's input comes in. The first pass runs even when the button is up already: a
+// click released before its press was delivered still counts where it was made.
 #include "platform/host/HostWaitPoint.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
@@ -49,7 +50,7 @@ bool VPushButton::TrackPress() {
   bool first = true;
   bool waiting = true;
   const uint32_t start = VSystem::GetTicks();
-  while (VSystem::IsMouseButtonDown()) {
+  do {
     const bool inside = MouseInside(*this);
     if (inside != pressed) {
       pressed = inside;
@@ -62,7 +63,7 @@ bool VPushButton::TrackPress() {
       first = false;
     }
     HostWaitForDescriptors(kPassWait);
-  }
+  } while (VSystem::IsMouseButtonDown());
   SetTrackedValue(before);
   Invalidate(kRedrawNow);
   fHot = false;
@@ -78,7 +79,7 @@ bool VPushButton::TrackToggle() {
   fHot = true;
   fPressedWhileOn = before == 1;
   bool pressed = false;
-  while (VSystem::IsMouseButtonDown()) {
+  do {
     const bool inside = MouseInside(*this);
     if (inside != pressed) {
       pressed = inside;
@@ -86,7 +87,7 @@ bool VPushButton::TrackToggle() {
       Invalidate(kRedrawNow);
     }
     HostWaitForDescriptors(kPassWait);
-  }
+  } while (VSystem::IsMouseButtonDown());
   fPressedWhileOn = false;
   SetTrackedValue(!pressed ? before : before == 1 ? 0 : 1);
   Invalidate(kRedrawNow);
@@ -112,7 +113,7 @@ bool VPushButton::TrackGroup() {
   VPushButton* last = nullptr;
   int16_t lastX = -32768;
   int16_t lastY = -32768;
-  while (VSystem::IsMouseButtonDown()) {
+  do {
     int16_t x = 0;
     int16_t y = 0;
     VSystem::GetMouseScreenPosition(&x, &y);
@@ -129,7 +130,7 @@ bool VPushButton::TrackGroup() {
       }
     }
     HostWaitForDescriptors(kPassWait);
-  }
+  } while (VSystem::IsMouseButtonDown());
   fHot = false;
   if (!last) return false;
   fGroupCommand->SetValue(this, VLong(last->GetCommandNumber()), false, kRedrawLater);

@@ -278,7 +278,8 @@ bool VScrollBar::MouseDown(VClic& clic) {
     fPressedPart = kBarNone;
   }
   SendMessage(this, kMsgBeginContinuousScroll, 0);
-  while (VSystem::IsMouseButtonDown()) {
+  // The first pass runs even when the button is up already: a quick click still counts.
+  do {
     int32_t x = 0;
     int32_t y = 0;
     GetMouseLocation(&x, &y);
@@ -319,7 +320,7 @@ bool VScrollBar::MouseDown(VClic& clic) {
     }
     if (apply) Apply(amount);
     HostWaitForDescriptors(kPassWait);
-  }
+  } while (VSystem::IsMouseButtonDown());
   SendMessage(this, kMsgEndContinuousScroll, 0);
   fPressedPart = kBarNone;
   Invalidate(kRedrawNow);
