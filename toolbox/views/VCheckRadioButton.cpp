@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int16_t kTextFont = 2;
-constexpr int32_t kKindLong = 3;
 constexpr uint64_t kPassWait = 1000000000ull / 60;
 
 // 'XCHK': command, left, top, width, height (longs), the text in 32 bytes, the flags at 54.
@@ -26,13 +25,6 @@ constexpr uint8_t kFlagTriState = 0x80;
 // Under these two looks a box turned off is drawn again at once, over its whole frame.
 constexpr int16_t kPlatinumLook = 4;
 constexpr int16_t kCopLook = 5;
-
-bool MouseInside(const VFrame& frame) {
-  int32_t x = 0;
-  int32_t y = 0;
-  frame.GetMouseLocation(&x, &y);
-  return x >= 0 && y >= 0 && x < frame.GetWidth() && y < frame.GetHeight();
-}
 
 }  // namespace
 
@@ -112,7 +104,7 @@ bool VCheckRadioButton::MouseDown(VClic&) {
   bool first = true;
   // The first pass runs even when the button is up already: a quick click still counts.
   do {
-    const bool now = MouseInside(*this);
+    const bool now = IsMouseInside();
     if (first || now != inside) {
       inside = now;
       first = false;
@@ -121,7 +113,7 @@ bool VCheckRadioButton::MouseDown(VClic&) {
     }
     HostWaitForDescriptors(kPassWait);
   } while (VSystem::IsMouseButtonDown());
-  inside = MouseInside(*this);
+  inside = IsMouseInside();
   if (inside) {
     fTrackedState = next;
     Invalidate(kRedrawNow);
@@ -146,13 +138,7 @@ void VCheckRadioButton::CopyGeometry(VFrame* parent, const VFrame& source, int32
   }
 }
 
-void VCheckRadioButton::EnsureCommandValue() {
-  VCommand* command = GetCommand();
-  if (!command) return;
-  const VValueSingle* value = command->GetValue();
-  if (value && value->GetValueKind() == kKindLong) return;
-  command->SetLong(this, value ? value->GetLong() : 0, kRedrawLater);
-}
+void VCheckRadioButton::EnsureCommandValue() { EnsureLongValue(); }
 
 VCheckBox::VCheckBox(VFrame* parent) : VCheckRadioButton(parent) { SetElement(kElementCheckBox); }
 

@@ -2,6 +2,7 @@
 
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VValue.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VShortcut.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr uint32_t kTipDelay = 30;
 constexpr uint32_t kTipLife = 10 * kTipDelay;
+constexpr int32_t kKindLong = 3;
 
 }  // namespace
 
@@ -126,6 +128,20 @@ void VControl::CopyGeometry(VFrame* parent, const VFrame& source, int32_t value)
 
 void VControl::EnsureCommandValue() {
   if (fCommand && fCommand->IsValueNull()) fCommand->SetLong(this, 0, kRedrawLater);
+}
+
+void VControl::EnsureLongValue() {
+  if (!fCommand) return;
+  const VValueSingle* value = fCommand->GetValue();
+  if (value && value->GetValueKind() == kKindLong) return;
+  fCommand->SetLong(this, value ? value->GetLong() : 0, kRedrawLater);
+}
+
+bool VControl::IsMouseInside() const {
+  int32_t x = 0;
+  int32_t y = 0;
+  GetMouseLocation(&x, &y);
+  return x >= 0 && y >= 0 && x < GetWidth() && y < GetHeight();
 }
 
 void VControl::GetValueText(VString& text) {

@@ -66,6 +66,10 @@ class VControl : public VView {
  protected:
   // Sends the command's number up the chain with the control as sender, when bound and placed.
   void SendCommand(intptr_t parameter);
+  // The command's value becomes a long: a new one converted from the old value when there is one.
+  void EnsureLongValue();
+  // The mouse lies in the control (its own coordinates, the right and bottom edges outside).
+  bool IsMouseInside() const;
   void SpendTip() {
     if (fTipState != kTipsOff) fTipState = kTipSpent;
   }

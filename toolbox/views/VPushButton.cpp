@@ -161,13 +161,7 @@ void VPushButton::SetGroupCommand(int32_t number) {
   if (VCommand* own = GetCommand()) own->SetLong(this, 1, kRedrawLater);
 }
 
-void VPushButton::EnsureCommandValue() {
-  VCommand* command = GetCommand();
-  if (!command) return;
-  const VValueSingle* value = command->GetValue();
-  if (value && value->GetValueKind() == kKindLong) return;
-  command->SetLong(this, value ? value->GetLong() : 0, kRedrawLater);
-}
+void VPushButton::EnsureCommandValue() { EnsureLongValue(); }
 
 void VPushButton::SetTrackedValue(int32_t value) {
   if (VCommand* command = GetCommand())

@@ -17,13 +17,6 @@ namespace {
 constexpr uint64_t kPassWait = 1000000000ull / 60;
 constexpr int32_t kKindLong = 3;
 
-bool MouseInside(const VFrame& frame) {
-  int32_t x = 0;
-  int32_t y = 0;
-  frame.GetMouseLocation(&x, &y);
-  return x >= 0 && y >= 0 && x < frame.GetWidth() && y < frame.GetHeight();
-}
-
 // Tracking draws through the window's one painter: a button whose painter is lent cannot track.
 bool CanPaint(VFrame& frame) {
   if (!frame.GetPainter()) return false;
@@ -51,7 +44,7 @@ bool VPushButton::TrackPress() {
   bool waiting = true;
   const uint32_t start = VSystem::GetTicks();
   do {
-    const bool inside = MouseInside(*this);
+    const bool inside = IsMouseInside();
     if (inside != pressed) {
       pressed = inside;
       SetTrackedValue(pressed ? kElementPushed : 0);
@@ -80,7 +73,7 @@ bool VPushButton::TrackToggle() {
   fPressedWhileOn = before == 1;
   bool pressed = false;
   do {
-    const bool inside = MouseInside(*this);
+    const bool inside = IsMouseInside();
     if (inside != pressed) {
       pressed = inside;
       SetTrackedValue(pressed ? kElementPushed : 0);
@@ -122,7 +115,7 @@ bool VPushButton::TrackGroup() {
       lastY = y;
       VPushButton* candidate = nullptr;
       for (VPushButton* b = first; b && !candidate; b = b->fNext)
-        if (b->IsCommandEnabled() && MouseInside(*b)) candidate = b;
+        if (b->IsCommandEnabled() && b->IsMouseInside()) candidate = b;
       if (candidate != last) {
         if (last) SetOwnValue(*last, last == selected ? 1 : 0);
         if (candidate) SetOwnValue(*candidate, kElementPushed);

@@ -183,3 +183,26 @@ TEST_F(VPushButtonTest, ClonesShareTheLookAndLinkTheirGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click whose release is in the queue before its press is delivered, as a quick hand on a real
+// screen makes it: the tracking's first pass still sees it where it was made.
+TEST_F(VPushButtonTest, AQuickClickCountsWhereItWasMade) {
+  VCommand* ok = host->Add(34, "Quick");
+  VPushButton* button = Button(34, 20, 20);
+  VPushButton* toggle = Button(35, 80, 20);
+  VCommand* bold = host->Add(35, "Bold");
+  toggle->BindCommand(35);
+  toggle->SetToggle(true);
+  for (VPushButton* b : {button, toggle}) {
+    DisplayInjectMouseDown(At(*b, 5, 5));
+    DisplayInjectMouseUp(At(*b, 5, 5));
+    Deliver();
+  }
+  EXPECT_EQ(Commands(), (std::vector<int32_t>{34, 35}));
+  EXPECT_EQ(ok->GetLong(), 0);
+  EXPECT_EQ(bold->GetLong(), 1);
+}
+
+}  // namespace
