@@ -127,8 +127,10 @@ bool TbEditField::Key(char16_t character, uint8_t keyCode, uint16_t modifiers) {
   return hadSelection || int32_t(fText.size()) != before;
 }
 
-void TbEditField::Click(TbPoint where, bool shift) {
-  const int32_t at = OffsetAt(where);
+void TbEditField::Click(TbPoint where, bool shift) { ClickAtOffset(OffsetAt(where), shift); }
+
+void TbEditField::ClickAtOffset(int32_t at, bool shift) {
+  at = std::clamp(at, 0, int32_t(fText.size()));
   if (shift) {
     MoveCaret(at, true);
   } else {
@@ -237,11 +239,16 @@ void TbEditField::Draw() {
   TbDisposeRgn(savedClip);
 }
 
-bool TbEditField::Idle() {
+bool TbEditField::BlinkCaret() {
   if (!fActive || fStart != fEnd) return false;
   if (TbTickCount() - fCaretTicks < TbGetCaretTime()) return false;
   fCaretTicks = TbTickCount();
   fCaretShown = !fCaretShown;
+  return true;
+}
+
+bool TbEditField::Idle() {
+  if (!BlinkCaret()) return false;
   Draw();
   return true;
 }

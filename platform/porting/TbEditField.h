@@ -45,6 +45,9 @@ class TbEditField {
   // extends the selection from where the press was.
   void Click(TbPoint where, bool shift);
   void Drag(TbPoint where);
+  // The same by character offset, for owners that measure the text themselves.
+  void ClickAtOffset(int32_t offset, bool shift);
+  void DragToOffset(int32_t offset) { MoveCaret(offset, true); }
   void Copy() const;
   void Cut();
   void Paste();
@@ -53,6 +56,9 @@ class TbEditField {
   void Draw();
   // Blinks the caret: answers true when it was drawn again.
   bool Idle();
+  // The caret's blink without the drawing: true when it turned on or off.
+  bool BlinkCaret();
+  bool IsCaretShown() const { return fActive && fCaretShown && fStart == fEnd; }
   // The offset of the character boundary nearest to a point of the port.
   int32_t OffsetAt(TbPoint where) const;
   // The horizontal place of an offset in the port.

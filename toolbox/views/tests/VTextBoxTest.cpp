@@ -4,6 +4,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/views/VEditBox.h"
 #include "toolbox/views/VTextBox.h"
 #include "toolbox/views/tests/ControlScreen.h"
 
@@ -49,6 +50,27 @@ TEST_F(VTextBoxTest, AMissingTemplateOrValueDrawsOnlyTheBox) {
   EXPECT_EQ(box->GetCommandNumber(), 81);
   PaintNow();
   EXPECT_EQ(FirstInk(*box, 3), -1) << "no value, no text";
+}
+
+}  // namespace
+
+namespace {
+
+// Without the text editors an edit box has no editor: it shows its command's value as text.
+TEST_F(VTextBoxTest, WithoutTheTextEditorsAnEditBoxOnlyShowsItsValue) {
+  VCommand* count = host->Add(82, "Count");
+  count->SetLong(nullptr, 12, kRedrawNone);
+  AddTemplate(TbFourCC("XEDT"), 820,
+              TemplateBytes().Long(82).Long(5).Long(6).Long(100).Long(22).Text("", 32).Short(0).Short(-1));
+  auto* box = new VEditBox(host, nullptr, Templates(), 820, 0);
+  EXPECT_EQ(box->GetInputFilter(), nullptr) << "no filter is made";
+  EXPECT_EQ(box->GetCursorId(), 1) << "the text beam while it takes the focus";
+  PaintNow();
+  EXPECT_EQ(count->GetValue()->GetValueKind(), 8) << "the number became a text when drawn";
+  const DisplayPoint at = At(*box, 10, 10);
+  Click(at.h, at.v);
+  EXPECT_EQ(box->GetEditor(), nullptr);
+  EXPECT_TRUE(box->Commit()) << "nothing to commit";
 }
 
 }  // namespace
