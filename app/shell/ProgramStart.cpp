@@ -6,6 +6,7 @@
 
 #include "language/callback/CallBackHooks.h"
 #include "language/callback/EngineCallBack.h"
+#include "language/commands/CommandsHooks.h"
 #include "platform/display/DisplayNative.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "app/connection/ConnectionHooks.h"
@@ -44,6 +45,7 @@ void InstallProgramHooks() {
   InstallDialogsHooks();
   InstallLanguageCoreHooks();
   InstallConnectionHooks();
+  InstallCommandsHooks();
   InstallCallBackHooks();
   InstallFormsRuntimeHooks();
   InstallDataEntryHooks();

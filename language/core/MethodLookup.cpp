@@ -45,6 +45,7 @@ struct MethodListState {
   bool changed = true;
   bool watching = false;
   bool indexesExist = false;
+  uint32_t indexStamp = 0;  // changes with every rebuild of the indexes
   std::vector<int16_t> all;      // positions sorted by name
   std::vector<int16_t> visible;  // positions no component hides, sorted by name
 };
@@ -155,6 +156,16 @@ int16_t FindMethodByName(TbHandle list, int16_t count, const unsigned char* name
   return 0;
 }
 
+uint32_t MethodIndexStamp() { return gMethods.indexesExist ? gMethods.indexStamp : 0; }
+
+int16_t FindProjectMethod(const unsigned char* name, MethodSite& site) {
+  const uint32_t stamp = MethodIndexStamp();
+  if (stamp != 0 && site.indexes == stamp) return site.position;
+  site.position = FindMethodByName(gMethods.list, gMethods.count, name, false);
+  site.indexes = stamp;
+  return site.position;
+}
+
 int16_t FindMethodByNumber(TbHandle list, int16_t number) {
   int16_t count = CountOf(list);
   for (int16_t i = 1; i <= count; ++i) {
@@ -166,6 +177,7 @@ int16_t FindMethodByNumber(TbHandle list, int16_t number) {
 int16_t FindMethodPosition(int16_t number) { return gMethods.list ? FindMethodByNumber(gMethods.list, number) : 0; }
 
 void RebuildMethodIndexes(bool keep) {
+  ++gMethods.indexStamp;
   gMethods.all.clear();
   gMethods.visible.clear();
   gMethods.indexesExist = false;

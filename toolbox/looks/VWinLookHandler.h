@@ -5,12 +5,9 @@
 // also draws and measures like it.
 #pragma once
 
-#include <array>
-#include <memory>
-
-#include "toolbox/graphics/VIcon.h"
 #include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/looks/CXPTheme.h"
+#include "toolbox/looks/LookBitmaps.h"
 
 class VWinLookHandler : public VLookHandler {
  public:
@@ -44,15 +41,14 @@ class VWinLookHandler : public VLookHandler {
   VIcon& LoadArrowBitmap(VPainter& painter, int32_t element);
 
  private:
-  using IconSlot = std::unique_ptr<VIcon>;
   void DrawBitmapButton(VPainter& painter, int32_t element, int32_t state, int32_t left, int32_t top, int32_t width,
                         int32_t height, const VString* text);
   void DrawArrowButton(VPainter& painter, int32_t element, int32_t state, int32_t left, int32_t top, int32_t width,
                        int32_t height);
 
-  std::array<IconSlot, 4> fArrowBitmaps;  // left, right, up, down
-  std::array<IconSlot, 9> fCheckBitmaps;
-  std::array<IconSlot, 9> fRadioBitmaps;
+  LookArrowIcons fArrowBitmaps;
+  LookStateIcons fCheckBitmaps;
+  LookStateIcons fRadioBitmaps;
 };
 
 class VXPLookHandler : public VWinLookHandler {

@@ -1,7 +1,5 @@
 // VWinLookHandler: the elements drawn from colour icons, check boxes and radio buttons with their
 // labels and the scroll arrows on their buttons.
-#include <string>
-
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/looks/LookCodes.h"
@@ -17,29 +15,13 @@ bool IsDisabledState(int32_t state) {
   return state == kElementDisabled || state == kElementDisabledChecked || state == kElementDisabledMixed;
 }
 
-// The slot of a state's check-box or radio icon, in the order of the names' suffixes.
-size_t StateSlot(int32_t state) {
-  switch (state) {
-    case kElementOn: return 1;
-    case kElementMixed: return 2;
-    case kElementPushed: return 3;
-    case kElementPushedChecked: return 4;
-    case kElementPushedMixed: return 5;
-    case kElementDisabled: return 6;
-    case kElementDisabledChecked: return 7;
-    case kElementDisabledMixed: return 8;
-    default: return 0;
-  }
-}
-
-constexpr const char* kStateSuffixes[9] = {"Normal",        "Checked",        "Mixed",
-                                           "PushedNormal",  "PushedChecked",  "PushedMixed",
-                                           "DisabledNormal", "DisabledChecked", "DisabledMixed"};
-
-VIcon& LoadSlot(std::unique_ptr<VIcon>& slot, const std::string& name) {
-  if (!slot) slot = std::make_unique<VIcon>(VIcon::VIconFromName(nullptr, name.c_str()));
-  return *slot;
-}
+constexpr LookStateNames kCheckNames = {"WinCheckNormal",         "WinCheckChecked",        "WinCheckMixed",
+                                        "WinCheckPushedNormal",   "WinCheckPushedChecked",  "WinCheckPushedMixed",
+                                        "WinCheckDisabledNormal", "WinCheckDisabledChecked", "WinCheckDisabledMixed"};
+constexpr LookStateNames kRadioNames = {"WinRadioNormal",         "WinRadioChecked",        "WinRadioMixed",
+                                        "WinRadioPushedNormal",   "WinRadioPushedChecked",  "WinRadioPushedMixed",
+                                        "WinRadioDisabledNormal", "WinRadioDisabledChecked", "WinRadioDisabledMixed"};
+constexpr LookArrowNames kArrowNames = {"ArrowLeft", "ArrowRight", "ArrowTop", "ArrowBottom"};
 
 }  // namespace
 
@@ -48,19 +30,15 @@ VWinLookHandler::VWinLookHandler() = default;
 VWinLookHandler::~VWinLookHandler() = default;
 
 VIcon& VWinLookHandler::LoadCheckBitmap(VPainter&, int32_t state) {
-  size_t slot = StateSlot(state);
-  return LoadSlot(fCheckBitmaps[slot], std::string("WinCheck") + kStateSuffixes[slot]);
+  return LoadStateIcon(fCheckBitmaps, kCheckNames, state);
 }
 
 VIcon& VWinLookHandler::LoadRadioBitmap(VPainter&, int32_t state) {
-  size_t slot = StateSlot(state);
-  return LoadSlot(fRadioBitmaps[slot], std::string("WinRadio") + kStateSuffixes[slot]);
+  return LoadStateIcon(fRadioBitmaps, kRadioNames, state);
 }
 
 VIcon& VWinLookHandler::LoadArrowBitmap(VPainter&, int32_t element) {
-  static constexpr const char* kNames[4] = {"ArrowLeft", "ArrowRight", "ArrowTop", "ArrowBottom"};
-  size_t slot = element <= kElementLeftArrow ? 0 : element >= kElementDownArrow ? 3 : size_t(element - kElementLeftArrow);
-  return LoadSlot(fArrowBitmaps[slot], kNames[slot]);
+  return LoadArrowIcon(fArrowBitmaps, kArrowNames, element);
 }
 
 void VWinLookHandler::DrawBitmapButton(VPainter& painter, int32_t element, int32_t state, int32_t L, int32_t T,

@@ -74,6 +74,40 @@ TEST_F(MethodRunner, WhileRepeatAndForLoops) {
   EXPECT_EQ(o.values["half"], "51") << "a long loop variable adds the step truncated: 0, so only the If ends it";
 }
 
+TEST_F(MethodRunner, NestedLoopsKeepTheirEntriesApart) {
+  AddMethod(1, "Nested", {
+      "$n:=0",
+      "$i:=0",
+      "While ($i<3)",
+      "$j:=0",
+      "While ($j<$i)",
+      "$j:=$j+1",
+      "$n:=$n+1",
+      "End while",
+      "$k:=0",
+      "Repeat",
+      "$k:=$k+1",
+      "While ($k<0)",
+      "End while",
+      "Until ($k>=2)",
+      "For ($f;1;2)",
+      "While (1=0)",
+      "End while",
+      "$n:=$n+10",
+      "End for",
+      "$i:=$i+1",
+      "End while",
+      "n:=$n",
+      "i:=$i",
+  });
+  AddMethod(2, "Main", {"M:Nested", "after:=1"});
+  Outcome o = Run("Main", {"n", "i", "after"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["n"], "63") << "0+1+2 inner turns and 20 for each outer turn";
+  EXPECT_EQ(o.values["i"], "3");
+  EXPECT_EQ(o.values["after"], "1");
+}
+
 TEST_F(MethodRunner, AForLoopOverA64BitVariableEnds) {
   AddMethod(1, "Wide", {
       "$n:=0",

@@ -299,4 +299,57 @@ TEST_F(LookPixels, ObjectTextsFollowTheirJustification) {
   }
 }
 
+// Bevel frames of the 2000 look by style and state.
+TEST_F(LookPixels, Windows2000BevelFramesByStyle) {
+  VI_Handler* look = Look(kLook2000);
+  const TbRect r{20, 20, 44, 110};
+  const COLORREF text = Sys(COLOR_BTNTEXT), light = Sys(COLOR_BTNHIGHLIGHT), shadow = Sys(COLOR_BTNSHADOW),
+                 face = Sys(COLOR_BTNFACE), window = Sys(COLOR_WINDOW);
+  struct Case {
+    const char* what;
+    const char* title;
+    int32_t hilite;
+    std::initializer_list<PixelCase> pixels;
+  };
+  const Case cases[] = {
+      {"button, released", ";;;0;0;0;2;10;10;0;0", kHiliteNormal,
+       {{"highlight on the left", 0, 5, light},
+        {"button text on the right", -1, 5, text},
+        {"button text at the bottom", 30, -1, text},
+        {"shadow inside the bottom", 30, -2, shadow},
+        {"face inside", 30, 5, face}}},
+      {"button, pressed", ";;;0;0;0;2;10;10;0;0", kHilitePressed,
+       {{"button text on the left", 0, 5, text},
+        {"shadow inside the left", 1, 5, shadow},
+        {"highlight on the right", -1, 5, light}}},
+      {"group frame", ";;;0;0;0;1971;10;10;0;0", kHiliteNormal,
+       {{"shadow on the left", 0, 5, shadow},
+        {"highlight inside it", 1, 5, light},
+        {"shadow inside the right", -2, 5, shadow},
+        {"highlight on the right", -1, 5, light}}},
+      {"bar background", ";;;0;0;0;2000;10;10;0;0", kHiliteNormal,
+       {{"framed in face", 0, 5, face}, {"the window colour inside", 30, 5, window}}},
+  };
+  for (const Case& c : cases) {
+    VIObj bevel;
+    MakeObject(bevel, kLookBevelButton, 18, r, c.title);
+    bevel.hiliteState = c.hilite;
+    EXPECT_EQ(Check(bevel, look, r, c.pixels), "") << c.what;
+  }
+}
+
+// The round glyph leaves what lies under it outside its circle.
+TEST_F(CheckGlyphs, ARadioButtonsCornersShowTheGround) {
+  const COLORREF ground = RGB(176, 196, 222);
+  VIObj radio;
+  MakeObject(radio, kLookRadioButton, 3, kBox, "Radio");
+  radio.data.backColor = 0xB0C4DE;
+  Erase(ground);
+  DrawWithLookHandler(radio, 0, Look(kLook2000));
+  const int32_t top = kBox.top + (kBox.bottom - kBox.top - 12) / 2;
+  EXPECT_EQ(At(kBox.left, top), ground) << "the top left corner";
+  EXPECT_EQ(At(kBox.left + 11, top + 11), ground) << "the bottom right corner";
+  EXPECT_NE(At(kBox.left + 6, top + 6), ground) << "the middle";
+}
+
 }  // namespace

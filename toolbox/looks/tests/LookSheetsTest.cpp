@@ -100,4 +100,40 @@ TEST_F(LookSheetsTest, TheXPLookWithoutTheVisualStylesLibrary) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// Once the visual styles are gone (the classic appearance), the XP look draws every object of
+// the sheets exactly as the 2000 look does, but for the automatic border it leaves to the library.
+TEST_F(LookSheetsTest, UnthemedTheXPLookDrawsAsThe2000Look) {
+  auto* xp = dynamic_cast<VI_Handler_XP*>(Look(kLookSystem));
+  ASSERT_NE(xp, nullptr);
+  auto differing = [&] {
+    UnloadThemeLibrary();
+    TempFolder empty;
+    SystemLibraries none(empty.Path());
+    std::string faults;
+    const TbRect r{20, 20, 80, 150};
+    for (const NamedSheet& sheet : kSheets)
+      for (const SheetRow& row : *sheet.rows) {
+        if (row.lookKind == kLookPlain && row.borderStyle == 6) continue;
+        for (int s = 0; s < kSheetStates; ++s) {
+          std::vector<COLORREF> drawn[2];
+          VI_Handler* looks[2] = {xp, Look(kLook2000)};
+          for (int k = 0; k < 2; ++k) {
+            Erase(kSheetGround);
+            VIObj object;
+            const TbRect at{r.top, r.left, int16_t(r.top + row.height), int16_t(r.left + row.width)};
+            MakeSheetObject(object, row, at, SheetState(s));
+            DrawWithLookHandler(object, 0, looks[k]);
+            ReleaseSheetObject(object);
+            for (int32_t y = 0; y < 140; ++y)
+              for (int32_t x = 0; x < 200; ++x) drawn[k].push_back(At(x, y));
+          }
+          if (drawn[0] != drawn[1]) faults += std::string(row.label) + " " + kSheetStateNames[s] + "; ";
+        }
+      }
+    std::fputs(faults.c_str(), stderr);
+    return faults.empty();
+  };
+  EXPECT_EXIT(std::exit(differing() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include "platform/host/HostSystemParameters.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VScreenPainter.h"
+#include "toolbox/looks/VCopLookHandler.h"
+#include "toolbox/looks/VMacLookHandler.h"
 #include "toolbox/looks/VWinLookHandler.h"
 #include "toolbox/looks/tests/LookScreen.h"
 #include "toolbox/values/VStrInMem.h"
@@ -157,6 +159,62 @@ TEST_F(ViewLookSheet, BitmapsAreLoadedByStateIntoTheirSlots) {
   EXPECT_EQ(&look.LoadArrowBitmap(painter, kElementDownArrow), &look.LoadArrowBitmap(painter, kElementDropDownArrow));
   EXPECT_NE(&look.LoadArrowBitmap(painter, kElementUpArrow), &look.LoadArrowBitmap(painter, kElementDownArrow));
   EXPECT_GT(look.LoadArrowBitmap(painter, kElementLeftArrow).GetWidth(), 0);
+}
+
+// The round and the square bitmaps leave the ground outside their masks.
+TEST_F(ViewLookSheet, BitmapsLeaveTheGroundOutsideTheirMask) {
+  Erase(kGround);
+  VWinLookHandler look;
+  VScreenPainter painter(TbGetPortHDCOf(&window->port));
+  // A 16-pixel-high radio button at (10, 10): its 12 x 12 circle at (14, 12).
+  look.DrawElement(painter, kElementRadioButton, kElementNormal, 10, 10, 80, 16, nullptr, nullptr);
+  EXPECT_EQ(At(14, 12), kGround) << "the circle's corner";
+  EXPECT_EQ(At(25, 23), kGround);
+  EXPECT_NE(At(20, 18), kGround) << "its middle";
+  look.DrawElement(painter, kElementCheckBox, kElementOn, 10, 40, 80, 16, nullptr, nullptr);
+  EXPECT_EQ(At(14 + 13, 41 + 6), kGround) << "right of the 13-pixel box";
+}
+
+// The Mac OS look's arrows and the Cop look's boxes, radios and drop arrow come by name the same
+// way: each state's own icon, the normal one for the others, one icon per direction.
+TEST_F(ViewLookSheet, TheMacAndCopLooksLoadTheirOwnBitmaps) {
+  VScreenPainter painter(TbGetPortHDCOf(&window->port));
+  VMacLookHandler mac;
+  VWinLookHandler windows;
+  struct ArrowCase {
+    int32_t element;
+    int32_t width, height;
+  };
+  const ArrowCase arrows[] = {{kElementLeftArrow, 5, 9}, {kElementRightArrow, 5, 9}, {kElementUpArrow, 9, 5},
+                              {kElementDownArrow, 9, 5}};
+  for (const ArrowCase& c : arrows) {
+    VIcon& arrow = mac.LoadArrowBitmap(painter, c.element);
+    EXPECT_EQ(arrow.GetWidth(), c.width) << "element " << c.element;
+    EXPECT_EQ(arrow.GetHeight(), c.height) << "element " << c.element;
+    EXPECT_NE(arrow.GetWidth(), windows.LoadArrowBitmap(painter, c.element).GetWidth()) << "the Mac OS look's own";
+  }
+  EXPECT_EQ(&mac.LoadArrowBitmap(painter, kElementDropDownArrow), &mac.LoadArrowBitmap(painter, kElementDownArrow));
+
+  VCopLookHandler cop;
+  VIcon& normal = cop.LoadCheckBitmap(painter, kElementNormal);
+  EXPECT_EQ(normal.GetWidth(), 13);
+  EXPECT_EQ(&cop.LoadCheckBitmap(painter, kElementHot), &normal);
+  EXPECT_EQ(cop.LoadRadioBitmap(painter, kElementDisabledMixed).GetWidth(), 12);
+  EXPECT_NE(&cop.LoadCheckBitmap(painter, kElementPushedChecked), &normal);
+  EXPECT_EQ(cop.LoadDropArrowBitmap(painter).GetWidth(), windows.LoadArrowBitmap(painter, kElementDownArrow).GetWidth())
+      << "the Windows look's down arrow";
+
+  // Drawn, a checked Cop box shows its lavender mark and keeps the ground around the round radio.
+  Erase(kGround);
+  VIcon& checked = cop.LoadCheckBitmap(painter, kElementOn);
+  checked.SetPosition(10, 10);
+  painter.DrawIcon(checked, 0);
+  EXPECT_GT(Count(RGB(0x33, 0x33, 0x99), TbRect{10, 10, 23, 23}), 5);
+  VIcon& radio = cop.LoadRadioBitmap(painter, kElementOn);
+  radio.SetPosition(40, 10);
+  painter.DrawIcon(radio, 0);
+  EXPECT_EQ(At(40, 10), kGround);
+  EXPECT_EQ(At(45, 15), RGB(0x33, 0x33, 0x99));
 }
 
 }  // namespace

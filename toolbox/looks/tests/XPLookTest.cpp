@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host/HostLibraries.h"
+#include "platform/porting/TbMemory.h"
 #include "tests/SystemLibraries.h"
 #include "toolbox/looks/ThemeLibrary.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
@@ -122,6 +124,76 @@ TEST_F(XPLook, WithoutTheExtendedDrawingTheAutomaticBorderIsAFrame) {
            At(r.right, r.top + 5) == edge && At(r.left + 10, r.top + 5) == RGB(255, 255, 255);
   };
   EXPECT_EXIT(std::exit(drawsTheFrame() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+// The themed thermometer: the progress bar with its chunks over the filled length only.
+TEST_F(XPLook, AThemedThermometerFillsItsChunksToTheValue) {
+  const TbRect bar{20, 20, 36, 220};
+  const COLORREF chunk = RGB(0x2F, 0xA8, 0x2F);
+  auto chunks = [&](double value, int16_t from, int16_t to) {
+    VIObj thermometer;
+    MakeObject(thermometer, kLookThermometer, 12, bar, nullptr);
+    VI_RangeRecord range{0, 100, 0, 0, 0, {0}};
+    thermometer.data.result = reinterpret_cast<intptr_t>(&range);
+    thermometer.data.flags |= kIObjActiveValue;
+    thermometer.data.numValue = value;
+    Erase();
+    DrawWithLookHandler(thermometer, 0, xp);
+    return Count(chunk, TbRect{bar.top, from, bar.bottom, to});
+  };
+  EXPECT_EQ(chunks(0, bar.left, bar.right), 0) << "empty at the minimum";
+  EXPECT_GT(chunks(50, bar.left, 110), 0) << "half filled: the left half";
+  EXPECT_EQ(chunks(50, 130, bar.right), 0) << "and not the right";
+  EXPECT_GT(chunks(100, 180, bar.right), 0) << "full at the maximum";
+}
+
+// The themed objects in the library's colours: the combo box's edit field, the group box's frame
+// with its title above it, the tab control's pane.
+TEST_F(XPLook, ThemedObjectsTakeTheirClassesColours) {
+  const COLORREF editEdge = RGB(0x7F, 0x9D, 0xB9), groupEdge = RGB(0xD0, 0xD0, 0xBF), tabEdge = RGB(0x91, 0x9B, 0x9C),
+                 pane = RGB(0xFC, 0xFC, 0xFE);
+  {
+    const TbRect r{20, 20, 42, 140};
+    VIObj combo;
+    MakeObject(combo, kLookComboBox, 25, r, "Combo");
+    Erase();
+    DrawWithLookHandler(combo, 0, xp);
+    EXPECT_EQ(At(r.left, r.top + 10), editEdge) << "the combo box's field";
+    EXPECT_EQ(At(r.left + 40, r.top), editEdge);
+  }
+  {
+    const TbRect r{20, 20, 80, 160};
+    VIObj group;
+    MakeObject(group, kLookGroupBox, 20, r, nullptr);
+    const char title[] = "Group";
+    TbHandle text = TbNewHandle(5);
+    std::memcpy(*text, title, 5);
+    group.data.items = text;
+    group.hasFont = 1;
+    group.fontSize = 9;
+    Erase();
+    DrawWithLookHandler(group, 0, xp);
+    TbDisposeHandle(text);
+    EXPECT_EQ(At(r.left, r.top + 30), groupEdge) << "the frame's left side";
+    EXPECT_EQ(At(r.left + 70, r.bottom - 1), groupEdge) << "its bottom";
+    EXPECT_GT(Count(RGB(0x00, 0x46, 0xD5), TbRect{r.top, int16_t(r.left + 4), int16_t(r.top + 14), int16_t(r.left + 60)}), 0)
+        << "the title in the group box's text colour";
+    EXPECT_EQ(Count(groupEdge, TbRect{int16_t(r.top + 4), int16_t(r.left + 10), int16_t(r.top + 10), int16_t(r.left + 30)}), 0)
+        << "no frame line under the title";
+  }
+  {
+    const TbRect r{20, 20, 120, 220};
+    VIObj tabs;
+    MakeObject(tabs, kLookTabControl, 16, r, nullptr);
+    tabs.data.items = MakeTabs({"One", "Two"}, 0, -1);
+    tabs.ownsItems = 1;
+    Erase();
+    DrawWithLookHandler(tabs, 0, xp);
+    auto* block = static_cast<VI_TabInfoBlock*>(tabs.data.items);
+    const TbRect& body = block->bodyRect;
+    EXPECT_EQ(At(body.left, body.top + 20), tabEdge) << "the pane's edge";
+    EXPECT_EQ(At(body.left + 50, body.top + 30), pane) << "the pane";
+  }
 }
 
 }  // namespace
