@@ -59,6 +59,45 @@ void VScrolledView::SetOrigin(int32_t x, int32_t y, bool notify, intptr_t parame
   if (notify && GetParent()) GetParent()->SendMessage(this, kMsgUpdateScrollBars, parameter);
 }
 
+void VScrolledView::SetSize(int32_t width, int32_t height, int16_t mode) {
+  VView::SetSize(width, height, mode);
+  SetContentSize(fWidthFollowsView ? -1 : fContentWidth, fHeightFollowsView ? -1 : fContentHeight, true, 0);
+}
+
+void VScrolledView::SetWidthFollowsView(bool follows) {
+  if (follows == fWidthFollowsView) return;
+  fWidthFollowsView = follows;
+  if (GetParent()) GetParent()->SendMessage(this, kMsgUpdateScrollBars, kRedrawLater);
+}
+
+void VScrolledView::SetHeightFollowsView(bool follows) {
+  if (follows == fHeightFollowsView) return;
+  fHeightFollowsView = follows;
+  if (GetParent()) GetParent()->SendMessage(this, kMsgUpdateScrollBars, kRedrawLater);
+}
+
+void VScrolledView::SetContentHeight(int32_t height, bool notify, intptr_t parameter) {
+  if (height != fContentHeight) SetContentSize(fWidthFollowsView ? -1 : fContentWidth, height, notify, parameter);
+}
+
+void VScrolledView::SetContentWidth(int32_t width, bool notify, intptr_t parameter) {
+  if (width != fContentWidth) SetContentSize(width, fHeightFollowsView ? -1 : fContentHeight, notify, parameter);
+}
+
+void VScrolledView::SetContentSize(int32_t width, int32_t height, bool notify, intptr_t parameter) {
+  if (width == fContentWidth && height == fContentHeight) return;
+  if (notify) {
+    fHeightFollowsView = height == -1;
+    fWidthFollowsView = width == -1;
+  }
+  if (fWidthFollowsView) width = GetWidth();
+  if (fHeightFollowsView) height = GetHeight();
+  if (width == fContentWidth && height == fContentHeight) return;
+  fContentWidth = width;
+  fContentHeight = height;
+  if (GetParent() && notify) GetParent()->SendMessage(this, kMsgUpdateScrollBars, parameter);
+}
+
 void VScrolledView::ShiftOrigin(int32_t dx, int32_t dy) { SetScrollPosition(fOriginX + dx, fOriginY + dy); }
 
 namespace {
@@ -87,7 +126,8 @@ int32_t ClampAmount(int32_t origin, int32_t extent, int32_t content, int32_t amo
 }  // namespace
 
 void VScrolledView::GetHorizontalScrollInfo(int32_t* value, int32_t* maximum, int32_t* page) {
-  const int32_t x = InsideOrigin(fOriginX, GetWidth(), fContentWidth);
+  if (fWidthFollowsView) SetContentWidth(GetWidth(), false, 1);
+  const int32_t x = InsideOrigin(fWidthFollowsView ? 0 : fOriginX, GetWidth(), fContentWidth);
   SetOrigin(x, fOriginY, false, 1);
   *value = x;
   *maximum = std::max(fContentWidth - GetWidth(), 0);
@@ -95,7 +135,8 @@ void VScrolledView::GetHorizontalScrollInfo(int32_t* value, int32_t* maximum, in
 }
 
 void VScrolledView::GetVerticalScrollInfo(int32_t* value, int32_t* maximum, int32_t* page) {
-  const int32_t y = InsideOrigin(fOriginY, GetHeight(), fContentHeight);
+  if (fHeightFollowsView) SetContentHeight(GetHeight(), false, 1);
+  const int32_t y = InsideOrigin(fHeightFollowsView ? 0 : fOriginY, GetHeight(), fContentHeight);
   SetOrigin(fOriginX, y, false, 1);
   *value = y;
   *maximum = std::max(fContentHeight - GetHeight(), 0);

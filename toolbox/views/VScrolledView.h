@@ -20,6 +20,7 @@ class VScrolledView : public VView {
     *y = fOriginY;
   }
   void GetMouseLocation(int32_t* x, int32_t* y) const override;
+  void SetSize(int32_t width, int32_t height, int16_t mode) override;
 
   // After those of VView.
   // The navigation keys become scroll requests to the parent; false for other keys.
@@ -30,6 +31,15 @@ class VScrolledView : public VView {
   virtual int32_t GetVerticalPageStep(bool) const { return GetHeight() - 10; }
   // Clamped to the content size; with notify the scroller updates its bars (parameter: redraw mode).
   virtual void SetOrigin(int32_t x, int32_t y, bool notify, intptr_t parameter);
+  void SetOriginX(int32_t x, bool notify, intptr_t parameter) { SetOrigin(x, fOriginY, notify, parameter); }
+  void SetOriginY(int32_t y, bool notify, intptr_t parameter) { SetOrigin(fOriginX, y, notify, parameter); }
+  // A following dimension is the view's own: nothing scrolls along it. The scroller lays out again.
+  virtual void SetWidthFollowsView(bool follows);
+  virtual void SetHeightFollowsView(bool follows);
+  virtual void SetContentHeight(int32_t height, bool notify, intptr_t parameter);
+  virtual void SetContentWidth(int32_t width, bool notify, intptr_t parameter);
+  // -1 for a dimension that follows the view; with notify the parent hears of a change (-983).
+  virtual void SetContentSize(int32_t width, int32_t height, bool notify, intptr_t parameter);
   virtual int32_t AdjustVerticalScroll(int32_t dy) { return dy; }
   virtual int32_t AdjustHorizontalScroll(int32_t dx) { return dx; }
   virtual void ShiftOrigin(int32_t dx, int32_t dy);
@@ -49,6 +59,8 @@ class VScrolledView : public VView {
     fContentWidth = width;
     fContentHeight = height;
   }
+  bool GetWidthFollowsView() const { return fWidthFollowsView; }
+  bool GetHeightFollowsView() const { return fHeightFollowsView; }
   int32_t GetContentWidth() const { return fContentWidth; }
   int32_t GetContentHeight() const { return fContentHeight; }
 
@@ -57,4 +69,6 @@ class VScrolledView : public VView {
   int32_t fOriginY = 0;
   int32_t fContentWidth = 0;
   int32_t fContentHeight = 0;
+  bool fWidthFollowsView = false;
+  bool fHeightFollowsView = false;
 };

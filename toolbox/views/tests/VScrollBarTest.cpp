@@ -160,3 +160,55 @@ TEST_F(VScrollBarTest, TheNavigationKeysScrollTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VScrollBarTest, TheOriginStaysInsideTheContent) {
+  VViewScroller* scroller = Scroller();
+  VScrolledView* view = scroller->GetScrolledView(false);
+  view->SetContentSize(500, 300);
+  view->SetOrigin(-5, 10000, false, kRedrawNone);
+  int32_t x = 0, y = 0;
+  view->GetScrollOrigin(&x, &y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 300) << "clamped to the content size";
+  int32_t value = 0, maximum = 0, page = 0;
+  view->GetVerticalScrollInfo(&value, &maximum, &page);
+  EXPECT_EQ(value, 200) << "back to the last full page";
+  EXPECT_EQ(maximum, 200);
+  EXPECT_EQ(page, 100);
+  view->SetContentSize(50, 60);
+  view->GetHorizontalScrollInfo(&value, &maximum, &page);
+  EXPECT_EQ(maximum, 0) << "content smaller than the view";
+  view->GetVerticalScrollInfo(&value, &maximum, &page);
+  EXPECT_EQ(value, 0);
+  view->GetScrollOrigin(&x, &y);
+  EXPECT_EQ(y, 0);
+}
+
+TEST_F(VScrollBarTest, BothAxesScrollByOneMessageAndAFollowingHeightScrollsNot) {
+  auto* scroller = new VViewScroller(host, true, true, false);
+  auto* view = new VScrolledView(scroller, nullptr);
+  view->SetContentSize(400, 400);
+  scroller->SetScrolledView(view, false);
+  scroller->SetSize(116, 116, kRedrawNone);
+  view->SetOrigin(10, 10, true, kRedrawNone);
+  scroller->SendMessage(view, kMsgScrollBoth, intptr_t(uint32_t(5) << 16 | uint16_t(-5)));
+  int32_t x = 0, y = 0;
+  view->GetScrollOrigin(&x, &y);
+  EXPECT_EQ(x, 15) << "5 right";
+  EXPECT_EQ(y, 5) << "5 up";
+  EXPECT_EQ(scroller->GetHorizontalScrollBar()->GetValue(), 15);
+
+  view->SetHeightFollowsView(true);
+  EXPECT_EQ(view->GetContentHeight(), view->GetHeight());
+  EXPECT_FALSE(scroller->GetVerticalScrollBar()->IsActive()) << "nothing left to scroll along the height";
+  view->SetContentSize(400, -1, true, kRedrawNone);
+  EXPECT_TRUE(view->GetHeightFollowsView());
+  view->SetContentSize(400, 800, true, kRedrawNone);
+  EXPECT_FALSE(view->GetHeightFollowsView());
+  EXPECT_TRUE(scroller->GetVerticalScrollBar()->IsActive()) << "the scroller heard of the new content";
+  EXPECT_EQ(scroller->GetVerticalScrollBar()->GetMaximum(), 800 - view->GetHeight());
+}
+
+}  // namespace
