@@ -1,7 +1,7 @@
 // The controls on the SDL2 screen in a real X server: the controls program
-// (tests/programs/ControlsProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, real X clicks (xdotool)
-// work its push button, check box, toggle button and Quit button, and the program reports each
-// command its controls sent. The window's picture is read back from the server (xwd) and saved
+// (tests/programs/ControlsProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, real X clicks and keys
+// (xdotool) work its push button, check box, toggle button, edit box and Quit button, and the
+// program reports each command its controls sent. The window's picture is read back from the server (xwd) and saved
 // beside the test program as screenshots/controls.png.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -37,6 +37,8 @@ xwd -id "$id" -silent > "$out/controls.xwd"
 xdotool mousemove --window "$id" 240 182 click 1; next
 xdotool mousemove --window "$id" 230 217 click 1; next
 xdotool mousemove --window "$id" 320 182 click 1; next
+xdotool mousemove --window "$id" 260 361 click 1
+xdotool key ctrl+a a b c Return; next
 xdotool mousemove --window "$id" 530 362 click 1; next
 wait "$pid"
 )script";
@@ -46,6 +48,7 @@ const char* const kLines[] = {
     "command 31 0",  // the push button: its command's value stays 0
     "command 70 1",  // the check box turned on
     "command 32 1",  // the toggle button held in
+    "command 33 abc",  // the edit box: clicked, all selected, typed over and confirmed
     "command 99 0",  // Quit
 };
 
@@ -78,7 +81,7 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
   const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  const std::filesystem::path program = folder / "q9_views_controls_program";
+  const std::filesystem::path program = folder / "q9_shell_controls_program";
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
   std::ofstream(out / "check.sh") << kScript;
@@ -94,8 +97,10 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
 
   XwdImage picture;
   ASSERT_TRUE(ReadXwd(out / "controls.xwd", &picture)) << "no window dump";
-  EXPECT_EQ(picture.At(220, 182), 0x000000u) << "the push button's left edge";
-  EXPECT_EQ(picture.At(260, 175), 0xFFFFFFu) << "inside the push button";
+  // The window's content starts at (200, 150); the looks draw the controls' faces over it.
+  const uint32_t background = picture.At(410, 300);
+  EXPECT_NE(picture.At(260, 175), background) << "the push button's face";
+  EXPECT_NE(picture.At(300, 316), background) << "the text box's face";
   std::filesystem::create_directories(folder / "screenshots");
   EXPECT_TRUE(WritePng(picture, folder / "screenshots" / "controls.png"));
 }

@@ -1,40 +1,33 @@
-// ControlsProgram: a program of the view toolbox for the controls' test on the SDL2 screen. It
-// starts the toolbox, shows one window holding a control of each kind built here, and reports on
-// stdout, one line each: "shown" once the window is on the screen, then "command N VALUE" for each
-// command a control sends (its number and the command's value as text). The Quit button (command
-// 99) ends it; so does a long time without input, so that a failed test leaves no program behind.
+// ControlsProgram: a program for the controls' test on the SDL2 screen. It starts as the programs
+// start (every folder's hooks, the looks drawing the controls), shows one window holding a control
+// of each kind, and reports on stdout, one line each: "shown" once the window is on the screen,
+// then "command N VALUE" for each command a control sends (its number and the command's value as
+// text). The Quit button (command 99) ends it; so does a long time without input, so that a
+// failed test leaves no program behind.
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "app/shell/ProgramStart.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/porting/TbEvents.h"
-#include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/graphics/GraphicsHooks.h"
 #include "toolbox/graphics/VShape.h"
-#include "toolbox/streams/ByteSwapTemplates.h"
-#include "toolbox/streams/ResourceTypeSwap.h"
-#include "toolbox/streams/StreamsHooks.h"
-#include "toolbox/system/SystemCodes.h"
-#include "toolbox/system/SystemHooks.h"
-#include "toolbox/system/ToolboxStartUp.h"
 #include "toolbox/system/tests/PlainTask.h"
-#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VCheckRadioButton.h"
 #include "toolbox/views/VCommand.h"
+#include "toolbox/views/VEditBox.h"
 #include "toolbox/views/VIconControl.h"
 #include "toolbox/views/VPushButton.h"
 #include "toolbox/views/VScrolledView.h"
 #include "toolbox/views/VTextBox.h"
 #include "toolbox/views/VViewScroller.h"
 #include "toolbox/views/VWindow.h"
-#include "toolbox/views/ViewsHooks.h"
 
 namespace {
 
@@ -93,6 +86,7 @@ void Build(VWindow& window, ReportingTask& task) {
   task.Add(70, "Remember me");
   task.Add(71, "Choice");
   task.Add(80, "Status");
+  task.Add(33, "Name");
   task.Add(kQuit, "Quit");
   const VRect whole(0, 0, window.GetWidth(), window.GetHeight());
   auto* host = new VView(&window, &whole);
@@ -119,6 +113,8 @@ void Build(VWindow& window, ReportingTask& task) {
   auto* status = Place(new VTextBox(host, nullptr, nullptr, 0, 80), 20, 160, 350, 22);
   status->SetColumnWidth(120);
   task.GetCommand(80)->SetText(nullptr, Words("Ready\tLine 1\tCol 1"), kRedrawNone);
+  auto* name = Place(new VEditBox(host, nullptr, nullptr, 0, 33), 20, 200, 200, 22);
+  name->SetText(Words("Name"));
   auto* quit = Place(new VPushButton(host), 290, 200, 80, 24);
   quit->SetText(Words("Quit"));
   quit->BindCommand(kQuit);
@@ -126,49 +122,37 @@ void Build(VWindow& window, ReportingTask& task) {
 
 }  // namespace
 
-int main() {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  if (DisplayStartScreen("Q9 controls test") != DisplayKind::kSdl) {
+int ShowControls() {
+  if (DisplayScreenKind() != DisplayKind::kSdl) {
     std::printf("headless\n");
     return 1;
   }
-  InstallStreamsHooks();
-  InstallSystemHooks();
-  InstallGraphicsHooks();
-  InstallViewsHooks();
-  InstallResourceTypeConversion();
-  TbOpenModuleResFile();
-  StartToolbox(VEngine::GetCallBack(), kIntlUserDefaultLocale);
-  LoadByteSwapTemplates();
-  int result = 2;
-  {
-    ReportingTask task;
-    auto* window = new VWindow(&task, kWindowDocument, true, true, true);
-    window->SetPosition(200, 150, kRedrawLater);
-    window->SetSize(400, 240, kRedrawLater);
-    Build(*window, task);
-    window->SetVisible(true);
-    std::string report = "shown";  // written at the next wait that finds nothing
-    uint32_t lastInput = TbTickCount();
-    while (!task.done && TbTickCount() - lastInput < kGiveUpTicks) {
-      TbEventRecord event{};
-      if (!TbWaitNextEvent(kTbEveryEvent, &event, report.empty() ? kIdleTicks : kWaitTicks, nullptr)) {
-        if (!report.empty()) std::printf("%s\n", report.c_str());
-        report.clear();
-        continue;
-      }
-      DeliverTaskEvent(&task, event);
-      if (event.what == kTbMouseDown || event.what == kTbKeyDown) lastInput = TbTickCount();
-      const std::string line = task.TakeLine();
-      if (!line.empty()) report = line;
+  ReportingTask task;
+  auto* window = new VWindow(&task, kWindowDocument, true, true, true);
+  window->SetPosition(200, 150, kRedrawLater);
+  window->SetSize(400, 240, kRedrawLater);
+  Build(*window, task);
+  window->SetVisible(true);
+  std::string report = "shown";  // written at the next wait that finds nothing
+  uint32_t lastInput = TbTickCount();
+  while (!task.done && TbTickCount() - lastInput < kGiveUpTicks) {
+    TbEventRecord event{};
+    if (!TbWaitNextEvent(kTbEveryEvent, &event, report.empty() ? kIdleTicks : kWaitTicks, nullptr)) {
+      if (!report.empty()) std::printf("%s\n", report.c_str());
+      report.clear();
+      continue;
     }
-    if (task.done) {
-      std::printf("%s\n", report.c_str());
-      result = 0;
-    }
-    delete window;
+    DeliverTaskEvent(&task, event);
+    if (event.what == kTbMouseDown || event.what == kTbKeyDown) lastInput = TbTickCount();
+    const std::string line = task.TakeLine();
+    if (!line.empty()) report = line;
   }
-  StopToolbox();
-  DisplayStopScreen();
-  return result;
+  if (task.done) std::printf("%s\n", report.c_str());
+  delete window;
+  return task.done ? 0 : 2;
+}
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  return RunProgram(argc, argv, ProgramIdentity{"Q9 controls test", "1", false}, ShowControls);
 }
