@@ -288,3 +288,19 @@ TEST_F(VControlTest, AKeyListenerComesFromItsTemplateAndShowsTheKey) {
   EXPECT_EQ(other->GetKey(), -5);
 }
 }  // namespace
+
+namespace {
+
+TEST_F(VControlTest, ATipAtAPointGivesThePointInWindowCoordinates) {
+  host->Add(14, "Here");
+  auto* control = new CountingControl(host, 14);
+  const VPoint point(3, 4);
+  gVTip->Show(Words("at the point"), *control, &point);
+  ASSERT_EQ(gShownTips.size(), 1u);
+  EXPECT_TRUE(gShownTips[0].withPoint);
+  EXPECT_EQ(gShownTips[0].x, 3 + control->GetWindowX());
+  EXPECT_EQ(gShownTips[0].y, 4 + control->GetWindowY());
+  EXPECT_EQ(gShownTips[0].text, "at the point");
+}
+
+}  // namespace

@@ -4,7 +4,10 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/views/VCheckRadioButton.h"
 #include "toolbox/views/VEditBox.h"
+#include "toolbox/views/VIconControl.h"
+#include "toolbox/views/VPushButton.h"
 #include "toolbox/views/VTextBox.h"
 #include "toolbox/views/tests/ControlScreen.h"
 
@@ -71,6 +74,35 @@ TEST_F(VTextBoxTest, WithoutTheTextEditorsAnEditBoxOnlyShowsItsValue) {
   Click(at.h, at.v);
   EXPECT_EQ(box->GetEditor(), nullptr);
   EXPECT_TRUE(box->Commit()) << "nothing to commit";
+}
+
+}  // namespace
+
+namespace {
+
+// Without the looks every element is the painter's outlined box: a control that draws shows its
+// outline at its left edge, one in a drawing mode above neutral leaves what was behind it.
+TEST_F(VTextBoxTest, AControlInADrawingModeAboveNeutralDrawsNothing) {
+  host->Add(83, "Drawn");
+  std::vector<VControl*> controls = {new VPushButton(host), new VCheckBox(host), new VIconControl(host),
+                                     new VTextBox(host, nullptr, nullptr, 0, 83),
+                                     new VEditBox(host, nullptr, nullptr, 0, 83)};
+  HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+  for (uint8_t mode : {uint8_t(2), uint8_t(0)}) {
+    int32_t y = 10;
+    for (VControl* control : controls) {
+      control->BindCommand(83);
+      control->SetPosition(20, y, kRedrawNone);
+      control->SetSize(100, 20, kRedrawNone);
+      control->SetDrawMode(mode);
+      y += 30;
+    }
+    PaintNow();
+    for (VControl* control : controls) {
+      const COLORREF edge = GetPixel(dc, control->GetWindowX(), control->GetWindowY() + 10);
+      EXPECT_EQ(edge != RGB(255, 255, 255), mode == 0) << "mode " << int(mode) << " at y " << control->GetY();
+    }
+  }
 }
 
 }  // namespace
