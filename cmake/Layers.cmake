@@ -48,7 +48,7 @@ q9_folder(app/connection USES platform/porting toolbox/values toolbox/system lan
 q9_folder(language/commands USES platform/porting toolbox/values)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/dialogs language/commands)
+          toolbox/graphics toolbox/dialogs language/core server/engine language/commands)
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES toolbox/system toolbox/views)

@@ -6,9 +6,11 @@
 #include "language/callback/CompressionSelector.h"
 #include "language/callback/PictureSelector.h"
 #include "language/callback/ResourceSelectors.h"
+#include "language/callback/SelectionRequests.h"
 #include "language/callback/TextToTimeSelector.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/SelectionSelectorCodes.h"
 
 void DispatchEngineCallBack(int16_t selector, EngineBlock* block) {
   int32_t number = selector < 0 ? -int32_t(selector) : selector;
@@ -32,6 +34,12 @@ void DispatchEngineCallBack(int16_t selector, EngineBlock* block) {
       break;
     case kSelConvertPicture:
       ConvertPictureSelector(*block);
+      break;
+    case kSelSelectionToArray:
+      SelSelectionToArray(*block);
+      break;
+    case kSelFieldRelationOf:
+      SelGetRelationOfField(*block);
       break;
     default:
       if (!DispatchResourceSelector(int16_t(number), block)) block->error = kEngineNotAvailable;

@@ -1,0 +1,9 @@
+// SelectionRequests: the call-back's selection and relation services over the engine and the
+// structure: fields of a range of a table's selection read into a value array (504), and the table
+// and field a field relates to (353).
+#pragma once
+
+#include "toolbox/values/EngineBlock.h"
+
+void SelSelectionToArray(EngineBlock& block);
+void SelGetRelationOfField(EngineBlock& block);
