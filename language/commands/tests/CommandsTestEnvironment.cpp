@@ -1,7 +1,8 @@
-// The command library's tests need only the toolbox's block heap and its memory manager, through
-// which the coders and the blob commands take their work memory.
+// The command library's tests need the toolbox's block heap and its memory manager, through which the
+// coders, the blob commands and the data engine take their memory, and the program's string lists.
 #include <gtest/gtest.h>
 
+#include "platform/porting/TbResources.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/BlockHeap.h"
 
@@ -12,6 +13,7 @@ class CommandsTestEnvironment : public ::testing::Environment {
   void SetUp() override {
     CreateToolboxHeap();
     gDefaultMemoryMgr = &fManager;
+    TbOpenModuleResFile();
   }
   void TearDown() override { gDefaultMemoryMgr = nullptr; }
 
