@@ -41,6 +41,9 @@ void DispatchEngineCallBack(int16_t selector, EngineBlock* block) {
     case kSelFieldRelationOf:
       SelGetRelationOfField(*block);
       break;
+    case kSelNamedSetRequest:
+      SelNamedSetRequest(*block);
+      break;
     default:
       if (!DispatchResourceSelector(int16_t(number), block)) block->error = kEngineNotAvailable;
       break;

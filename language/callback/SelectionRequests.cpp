@@ -6,12 +6,17 @@
 #include "language/core/ArrayValues.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/SelectionArrays.h"
+#include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/Selections.h"
+#include "server/engine/Sets.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/SelectionSelectorCodes.h"
 #include "toolbox/values/VSelectionToArrayRequest.h"
 
 namespace {
+
+constexpr uint8_t kSetNameLimit = 80;
 
 bool ValidTable(int16_t table) { return table >= 1 && table <= DescriptorTableCount() && GetTableDescriptor(table); }
 
@@ -104,4 +109,25 @@ void SelGetRelationOfField(EngineBlock& block) {
   block.first = subtable ? 0 : FieldWord(descriptor, block.field, kFieldEntryRelatedTable);
   block.second = subtable ? 0 : FieldWord(descriptor, block.field, kFieldEntryRelatedField);
   block.third = 0;
+}
+
+void SelNamedSetRequest(EngineBlock& block) {
+  if (!ValidTable(block.table)) {
+    block.error = kEngineBadTable;
+    return;
+  }
+  unsigned char name[kSetNameLimit + 1];
+  name[0] = block.text[0] < kSetNameLimit ? block.text[0] : kSetNameLimit;
+  std::memcpy(name + 1, block.text + 1, name[0]);
+  // The engine reports its own errors, as the client's requests do.
+  if (block.flag == 1) {
+    const TableSelectionState* s = TableState(block.table);
+    CreateSetFromSelection(name, block.table, s ? s->position : 0);
+    return;
+  }
+  int16_t table = 0;
+  int32_t position = 0;
+  if (UseSet(name, &table, &position) != 0) return;
+  const TableSelectionState* s = TableState(table);
+  if (s && position < s->selectionCount) EngineLoadCurrentRecord(SelectionGetRecord(position, table), table, false, false);
 }

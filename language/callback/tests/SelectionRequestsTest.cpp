@@ -1,6 +1,6 @@
 // A selection's fields read into arrays through the dispatcher, as the toolbox's request asks for
 // them, over a real data file: the whole selection, a range, a range beyond the selection, and the
-// table and field errors; and a field's relation.
+// table and field errors; a field's relation; and the named-set requests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "language/callback/EngineCallBack.h"
 #include "server/engine/Selections.h"
+#include "server/engine/Sets.h"
 #include "server/engine/tests/TypedTableFixture.h"
 #include "toolbox/values/SelectionSelectorCodes.h"
 #include "toolbox/values/VEngine.h"
@@ -149,6 +150,41 @@ TEST_F(SelectionToArray, AFieldAnswersItsRelationAndASubtableFieldNone) {
       EXPECT_EQ(block.third, 0);
     }
   }
+}
+
+TEST_F(SelectionToArray, ASetIsMadeOfTheSelectionAndMadeTheSelectionAgain) {
+  AddRows(30, 5);
+  SelectAllRecords(1);
+  ReduceSelection(1, 12);
+  std::vector<int32_t> chosen;
+  for (int32_t p = 0; p < 12; ++p) chosen.push_back(SelectionGetRecord(p, 1));
+  std::sort(chosen.begin(), chosen.end());
+
+  auto request = [](int16_t table, uint8_t create, const std::string& name) {
+    EngineBlock block;
+    block.table = table;
+    block.flag = create;
+    block.text[0] = uint8_t(name.size());
+    std::memcpy(block.text + 1, name.data(), name.size());
+    VEngine::GetCallBack()(kSelNamedSetRequest, &block);
+    return block.error;
+  };
+  EXPECT_EQ(request(1, 1, "Chosen"), 0);
+  EXPECT_EQ(CountRecordsInSet(P("Chosen")), 12);
+  SelectAllRecords(1);
+  ASSERT_EQ(TableState(1)->selectionCount, 30);
+  EXPECT_EQ(request(1, 0, "Chosen"), 0);
+  std::vector<int32_t> used;
+  for (int32_t p = 0; p < TableState(1)->selectionCount; ++p) used.push_back(SelectionGetRecord(p, 1));
+  std::sort(used.begin(), used.end());
+  EXPECT_EQ(used, chosen) << "the set became the selection";
+  EXPECT_EQ(TableState(1)->currentRecord, SelectionGetRecord(TableState(1)->position, 1)) << "its record loaded";
+
+  const std::string longName(90, 'n');
+  EXPECT_EQ(request(1, 1, longName), 0);
+  EXPECT_EQ(CountRecordsInSet(P(std::string(80, 'n').c_str())), 12) << "the name is cut to 80 characters";
+  for (int16_t bad : {int16_t(0), int16_t(9)}) EXPECT_EQ(request(bad, 1, "Other"), kEngineBadTable) << bad;
+  EXPECT_EQ(FindNamedSet(P("Other")), nullptr) << "no set made for a bad table";
 }
 
 }  // namespace
