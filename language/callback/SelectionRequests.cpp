@@ -1,15 +1,17 @@
-#include "language/callback/SelectionRequests.h"
-
+// SelectionRequests: the call-back's selection and relation services over the engine and the
+// structure: fields of a range of a table's selection read into a value array (504, in the server:
+// a client reads them with its request over the connection), the table and field a field relates
+// to (353), and the named-set requests (354: a set made of the selection, or a set made the
+// selection) through the current program's database.
 #include <cstring>
 #include <vector>
 
+#include "language/callback/SelectorDatabase.h"
+#include "language/callback/SelectorTable.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/SelectionArrays.h"
-#include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineProcess.h"
-#include "server/engine/Selections.h"
-#include "server/engine/Sets.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/SelectionSelectorCodes.h"
 #include "toolbox/values/VSelectionToArrayRequest.h"
@@ -60,7 +62,7 @@ int16_t ReadSelection(const SelectionRequestHeader& header, const std::vector<Se
   const int64_t last = header.first <= 0 ? int64_t(selected) - 1 : int64_t(first) + header.count - 1;
   int16_t error = SelectionRangeToArrays(header.table, columns, first, int32_t(last < INT32_MAX ? last : INT32_MAX), true);
   TbHandle result = error == 0 ? NewSelectionResult(int16_t(columns.size())) : nullptr;
-  if (error == 0 && !result) error = kEngineNoMemory;
+  if (error == 0 && !result) error = kCallBackNoMemory;
   if (error != 0) {
     for (LangValue& a : arrays) DisposeValue(a);
     return error;
@@ -75,9 +77,8 @@ int16_t ReadSelection(const SelectionRequestHeader& header, const std::vector<Se
   return 0;
 }
 
-}  // namespace
 
-void SelSelectionToArray(EngineBlock& block) {
+void SelSelectionToArray(int16_t, EngineBlock& block) {
   const auto* request = reinterpret_cast<const uint8_t*>(block.handle);
   block.handle = 0;
   if (!request) {
@@ -94,7 +95,7 @@ void SelSelectionToArray(EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(answer);
 }
 
-void SelGetRelationOfField(EngineBlock& block) {
+void SelGetRelationOfField(int16_t, EngineBlock& block) {
   TbHandle descriptor = block.table == 0 ? reinterpret_cast<TbHandle>(block.handle)
                                          : ValidTable(block.table) ? GetTableDescriptor(block.table) : nullptr;
   if (!descriptor) {
@@ -111,7 +112,7 @@ void SelGetRelationOfField(EngineBlock& block) {
   block.third = 0;
 }
 
-void SelNamedSetRequest(EngineBlock& block) {
+void SelNamedSetRequest(int16_t, EngineBlock& block) {
   if (!ValidTable(block.table)) {
     block.error = kEngineBadTable;
     return;
@@ -119,15 +120,25 @@ void SelNamedSetRequest(EngineBlock& block) {
   unsigned char name[kSetNameLimit + 1];
   name[0] = block.text[0] < kSetNameLimit ? block.text[0] : kSetNameLimit;
   std::memcpy(name + 1, block.text + 1, name[0]);
-  // The engine reports its own errors, as the client's requests do.
+  // The database reports its own errors.
+  const SelectorDatabase& db = CurrentSelectorDatabase();
   if (block.flag == 1) {
-    const TableSelectionState* s = TableState(block.table);
-    CreateSetFromSelection(name, block.table, s ? s->position : 0);
+    db.createSetFromSelection(name, block.table);
     return;
   }
   int16_t table = 0;
   int32_t position = 0;
-  if (UseSet(name, &table, &position) != 0) return;
-  const TableSelectionState* s = TableState(table);
-  if (s && position < s->selectionCount) EngineLoadCurrentRecord(SelectionGetRecord(position, table), table, false, false);
+  if (db.useSet(name, &table, &position) != 0) return;
+  const int32_t record = db.recordAt(table, position);
+  if (record >= 0) db.load(table, record);
 }
+
+const SelectorRow kRows[] = {
+    {kSelFieldRelationOf, SelGetRelationOfField},
+    {kSelNamedSetRequest, SelNamedSetRequest},
+    {kSelSelectionToArray, SelSelectionToArray, SelectorSide::kServer},
+};
+
+}  // namespace
+
+std::span<const SelectorRow> SelectionRequestSelectorRows() { return kRows; }

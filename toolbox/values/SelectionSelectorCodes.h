@@ -1,12 +1,12 @@
 // SelectionSelectorCodes: the selectors through which the toolbox and plug-ins read a selection into
 // arrays, sort selections and arrays, drive quick reports, and ask the structure, subrecord and
-// named-set questions of the client's copy of the structure.
+// named-set questions of the client's copy of the structure. The selection and array sorts use
+// kSelOrderBy and kSelSortLinkedArrays of CallBackCodes.
 #pragma once
 
 #include <cstdint>
 
 enum : int16_t {
-  kSelSortSelectionByFields = 13,  // the criteria in the entry area after the block
   kSelCountSubrecords = 36,
   kSelFormulaNormalize = 248,
   kSelVirtualToRealTable = 302,
@@ -16,7 +16,6 @@ enum : int16_t {
   kSelRealToVirtualTable = 382,
   kSelRealToVirtualField = 383,
   kSelSelectionToArray = 504,
-  kSelSortArraysTogether = 518,  // the arrays in the entry area after the block
   kSelReportEdit = 519,
   kSelReportLoad = 520,
   kSelReportDispose = 521,
@@ -27,10 +26,4 @@ enum : int16_t {
   kSelUserInTableGroup = 533,
   kSelGetSubrecordField = 559,
   kSelDescribeForms = 601,
-};
-
-// The engine's answers on tables and fields.
-enum : int16_t {
-  kEngineBadTable = 4001,
-  kEngineBadField = 4003,
 };

@@ -6,6 +6,7 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/EngineBlock.h"
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/SelectionSelectorCodes.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VMemoryMgr.h"
@@ -17,10 +18,12 @@ uint8_t KeyByte(int8_t order) { return order < 0 ? 3 : order > 0 ? 5 : 0; }
 }  // namespace
 
 bool VArraySort::AddArray(const unsigned char* name, int32_t kind, int32_t order) {
-  if (name[0] > 31) return false;
+  unsigned char resolved[256];
+  const int16_t resolvedKind = VEngine::ResolveVariableName(resolved, name, int16_t(kind));
+  if (resolved[0] > 31) return false;
   ArraySortItem item;
-  std::memcpy(item.name, name, name[0] + 1);
-  item.kind = kind;
+  std::memcpy(item.name, resolved, resolved[0] + 1);
+  item.kind = resolvedKind;
   item.order = int8_t(order < 0 ? -1 : order > 0 ? 1 : 0);
   return fItems.Add(item) != 0;
 }
@@ -56,7 +59,7 @@ void VArraySort::Sort(VArrayLong* permutation) {
     std::memcpy(entry.name, &address, sizeof address);
     std::memcpy(at, &entry, sizeof entry);
   }
-  VEngine::GetCallBack()(kSelSortArraysTogether, block);
+  VEngine::GetCallBack()(kSelSortLinkedArrays, block);
   gDefaultMemoryMgr->DisposePtr(memory);
   if (!permutation) return;
   permutation->SetCount(0, false);

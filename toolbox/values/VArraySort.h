@@ -33,8 +33,9 @@ constexpr int16_t kPermutationKind = -1;
 
 class VArraySort {
  public:
-  // False, and nothing added, for a name that does not fit the entry's 31 characters: a shortened
-  // name would sort another variable.
+  // The name is resolved by its kind (VEngine::kDecideByName reads its prefix). False, and nothing
+  // added, for a resolved name that does not fit the entry's 31 characters: a shortened name would
+  // sort another variable.
   bool AddArray(const unsigned char* name, int32_t kind, int32_t order);
   void Clear() { fItems.DeleteAll(true); }
   int32_t CountArrays() const { return fItems.GetCount(); }

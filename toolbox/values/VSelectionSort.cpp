@@ -4,6 +4,7 @@
 #include <new>
 
 #include "toolbox/values/EngineBlock.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/SelectionSelectorCodes.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VMemoryMgr.h"
@@ -33,6 +34,6 @@ void VSelectionSort::Sort() {
     entry.key = criterion.ascending ? kSortKeyAscending : kSortKeyDescending;
     std::memcpy(area + kSelectionSortEntriesAt + (n - 1) * sizeof entry, &entry, sizeof entry);
   }
-  VEngine::GetCallBack()(kSelSortSelectionByFields, block);
+  VEngine::GetCallBack()(kSelOrderBy, block);
   gDefaultMemoryMgr->DisposePtr(memory);
 }

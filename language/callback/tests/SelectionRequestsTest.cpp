@@ -12,7 +12,9 @@
 #include "server/engine/Selections.h"
 #include "server/engine/Sets.h"
 #include "server/engine/tests/TypedTableFixture.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/SelectionSelectorCodes.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VSelectionToArrayRequest.h"
 
@@ -20,6 +22,14 @@ namespace {
 
 class SelectionToArray : public TypedTableFixture {
  protected:
+  void SetUp() override {
+    TypedTableFixture::SetUp();
+    SetProgramIsServer(true);
+  }
+  void TearDown() override {
+    SetProgramIsServer(false);
+    TypedTableFixture::TearDown();
+  }
   // The elements of a column of an answer, from element 1.
   static std::vector<int32_t> Longs(TbHandle answer, int16_t column) {
     int16_t tag = 0;
@@ -114,6 +124,15 @@ TEST_F(SelectionToArray, ABadTableOrFieldAnswersNullAndItsError) {
   block.handle = reinterpret_cast<intptr_t>(&none);
   VEngine::GetCallBack()(kSelSelectionToArray, &block);
   EXPECT_EQ(block.error, kEngineBadTable) << "no column";
+}
+
+TEST_F(SelectionToArray, AClientWithoutItsConnectionHasNoSelectionToRead) {
+  AddRows(5, 3);
+  SelectAllRecords(1);
+  SetProgramIsServer(false);
+  VSelectionToArrayRequest request(1);
+  ASSERT_TRUE(request.AddColumn(1, kNumber));
+  EXPECT_EQ(request.Execute(0, 0), nullptr);
 }
 
 TEST_F(SelectionToArray, AFieldAnswersItsRelationAndASubtableFieldNone) {

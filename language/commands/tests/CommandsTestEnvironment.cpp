@@ -1,26 +1,19 @@
-// The command library's tests need the toolbox's block heap and its memory manager, through which the
-// coders, the blob commands and the data engine take their memory, and the program's string lists.
-#include <gtest/gtest.h>
-
-#include "platform/porting/TbResources.h"
-#include "toolbox/values/VMemoryMgr.h"
-#include "toolbox/values/BlockHeap.h"
+// The command library's tests start the toolbox as the programs do (tests/SystemStart.h), with the
+// language core's hooks and the dispatcher installed, and the pseudo-resources ready for the
+// structures the tests make.
+#include "language/commands/CommandsHooks.h"
+#include "language/core/LanguageCoreHooks.h"
+#include "tests/SystemStart.h"
+#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
-class CommandsTestEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    CreateToolboxHeap();
-    gDefaultMemoryMgr = &fManager;
-    TbOpenModuleResFile();
-  }
-  void TearDown() override { gDefaultMemoryMgr = nullptr; }
+void InstallHooks() {
+  InstallLanguageCoreHooks();
+  InstallCommandsHooks();
+  InitPseudoResources();
+}
 
- private:
-  VMemoryMgr_Mac fManager;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new CommandsTestEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new SystemStart(InstallHooks));
 
 }  // namespace

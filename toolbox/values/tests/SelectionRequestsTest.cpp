@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/SelectionSelectorCodes.h"
 #include "toolbox/values/VArraySort.h"
 #include "toolbox/values/VEngine.h"
@@ -34,7 +35,7 @@ std::vector<int32_t> gPermutation;  // the numbers the linked-array sort answers
 
 void Entry(int16_t selector, EngineBlock* block) {
   Seen seen{selector, *block, {}, {}};
-  if (selector == kSelSortSelectionByFields || selector == kSelSortArraysTogether) {
+  if (selector == kSelOrderBy || selector == kSelSortLinkedArrays) {
     const uint8_t* area = EngineBlockArea(block);
     int16_t count;
     std::memcpy(&count, area, sizeof count);
@@ -45,7 +46,7 @@ void Entry(int16_t selector, EngineBlock* block) {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(block->handle);
     seen.request.assign(bytes, bytes + sizeof(SelectionRequestHeader) + 4 * header->columns);
   }
-  if (selector == kSelSortArraysTogether && !gPermutation.empty()) {
+  if (selector == kSelSortLinkedArrays && !gPermutation.empty()) {
     const uint8_t* area = EngineBlockArea(block);
     int16_t count;
     std::memcpy(&count, area, sizeof count);
@@ -167,7 +168,7 @@ TEST_F(SelectionRequests, TheSelectionSortSendsOneEntryPerCriterionInOrder) {
   sort.AddCriterion(2, 1, true);
   sort.Sort();
   ASSERT_EQ(gSeen.size(), 1u);
-  EXPECT_EQ(gSeen[0].selector, kSelSortSelectionByFields);
+  EXPECT_EQ(gSeen[0].selector, kSelOrderBy);
   EXPECT_EQ(gSeen[0].block.table, 2);
   const std::vector<uint8_t>& area = gSeen[0].area;
   EXPECT_EQ(At<int16_t>(area, 0), 3);
@@ -196,7 +197,16 @@ TEST_F(SelectionRequests, TheArraySortTurnsOrdersIntoKeyBytesAndReadsThePermutat
     int32_t kind, order;
     uint8_t key;
   } cases[] = {{"\x04keys", 1, -7, 3}, {"\x04rows", 2, 2, 5}, {"\x05other", 0, 0, 0}};
-  for (const auto& c : cases) ASSERT_TRUE(sort.AddArray(reinterpret_cast<const unsigned char*>(c.name), c.kind, c.order));
+  const char* given[] = {"\x04keys", "\x06<>rows", "\x06$other"};
+  const int32_t kinds[] = {1, VEngine::kDecideByName, VEngine::kDecideByName};
+  for (size_t n = 0; n < 3; ++n)
+    ASSERT_TRUE(sort.AddArray(reinterpret_cast<const unsigned char*>(given[n]), kinds[n], cases[n].order));
+  std::string fits = std::string(1, char(33)) + "<>" + std::string(31, 'n');
+  EXPECT_TRUE(sort.AddArray(reinterpret_cast<const unsigned char*>(fits.data()), VEngine::kDecideByName, 0))
+      << "31 characters once the prefix is read";
+  sort.Clear();
+  for (size_t n = 0; n < 3; ++n)
+    ASSERT_TRUE(sort.AddArray(reinterpret_cast<const unsigned char*>(given[n]), kinds[n], cases[n].order));
   const std::string tooLong(32, 'n');
   std::string prefixed = char(32) + tooLong;
   EXPECT_FALSE(sort.AddArray(reinterpret_cast<const unsigned char*>(prefixed.data()), 1, 1));
@@ -206,7 +216,7 @@ TEST_F(SelectionRequests, TheArraySortTurnsOrdersIntoKeyBytesAndReadsThePermutat
   VArrayLong permutation;
   sort.Sort(&permutation);
   ASSERT_EQ(gSeen.size(), 1u);
-  EXPECT_EQ(gSeen[0].selector, kSelSortArraysTogether);
+  EXPECT_EQ(gSeen[0].selector, kSelSortLinkedArrays);
   const std::vector<uint8_t>& area = gSeen[0].area;
   EXPECT_EQ(At<int16_t>(area, 0), 4) << "three arrays and the permutation";
   for (size_t n = 0; n < 3; ++n) {
