@@ -2,7 +2,9 @@
 // structure: fields of a range of a table's selection read into a value array (504, in the server:
 // a client reads them with its request over the connection), the table and field a field relates
 // to (353), and the named-set requests (354: a set made of the selection, or a set made the
-// selection) through the current program's database.
+// selection) through the current program's database. The translations between the structure's
+// numbering and a virtual structure's (302, 303, 382, 383) leave the block as it is: this program
+// keeps no virtual structure.
 #include <cstring>
 #include <vector>
 
@@ -133,7 +135,13 @@ void SelNamedSetRequest(int16_t, EngineBlock& block) {
   if (record >= 0) db.load(table, record);
 }
 
+void WithoutVirtualStructure(int16_t, EngineBlock&) {}
+
 const SelectorRow kRows[] = {
+    {kSelVirtualToRealTable, WithoutVirtualStructure},
+    {kSelVirtualToRealField, WithoutVirtualStructure},
+    {kSelRealToVirtualTable, WithoutVirtualStructure},
+    {kSelRealToVirtualField, WithoutVirtualStructure},
     {kSelFieldRelationOf, SelGetRelationOfField},
     {kSelNamedSetRequest, SelNamedSetRequest},
     {kSelSelectionToArray, SelSelectionToArray, SelectorSide::kServer},

@@ -206,4 +206,19 @@ TEST_F(SelectionToArray, ASetIsMadeOfTheSelectionAndMadeTheSelectionAgain) {
   EXPECT_EQ(FindNamedSet(P("Other")), nullptr) << "no set made for a bad table";
 }
 
+TEST_F(SelectionToArray, WithoutAVirtualStructureTheNumbersStayAsTheyAre) {
+  for (int16_t selector : {kSelVirtualToRealTable, kSelVirtualToRealField, kSelRealToVirtualTable,
+                           kSelRealToVirtualField}) {
+    for (int16_t field : {int16_t(2), int16_t(513)}) {
+      EngineBlock block;
+      block.table = 1;
+      block.field = field;
+      VEngine::GetCallBack()(selector, &block);
+      EXPECT_EQ(block.error, 0) << selector;
+      EXPECT_EQ(block.table, 1) << selector;
+      EXPECT_EQ(block.field, field) << selector;
+    }
+  }
+}
+
 }  // namespace
