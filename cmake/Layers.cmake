@@ -31,7 +31,7 @@ q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolb
 # Grids, cell views and hierarchical lists, over views and looks.
 q9_folder(toolbox/grids USES toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/looks)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
-q9_folder(toolbox/text USES platform/host platform/porting toolbox/system)
+q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
 
