@@ -207,7 +207,7 @@ int32_t GetRecordAddress(int32_t record, int16_t table, int32_t* size) {
     if (state && record < kTransactionRecordBase + state->transactionCreated) return 0;
   }
   if (!e || !r || record < 0 || record >= e->slots) {
-    ReportDatabaseError(kDatabaseMessageReadAddress, kEngineRecordNumberOutOfRange, table, record, false);
+    ReportEngineDatabaseError(kDatabaseMessageReadAddress, kEngineRecordNumberOutOfRange, table, record, false);
     return -2;
   }
   const int32_t page = record >> 12, k = record & (kAddressPageEntries - 1);
@@ -222,7 +222,7 @@ int32_t GetRecordAddress(int32_t record, int16_t table, int32_t* size) {
       return GetFileLong(words, 0, DataFileIsBigEndian());
     }
   }
-  ReportDatabaseError(kDatabaseMessageReadAddress, EngineLastError ? EngineLastError : kEngineAddressOutOfRange,
+  ReportEngineDatabaseError(kDatabaseMessageReadAddress, EngineLastError ? EngineLastError : kEngineAddressOutOfRange,
                       table, record, false);
   return -2;
 }
@@ -231,7 +231,7 @@ int16_t SetRecordAddress(int32_t record, int16_t table, int32_t address, int32_t
   TableDirectoryEntry* e = DirectoryEntry(table);
   TableRuntime* r = Runtime(table);
   if (!e || !r || record < 0 || record > e->slots) {
-    ReportDatabaseError(kDatabaseMessageWriteAddress, kEngineRecordNumberOutOfRange, table, record, false);
+    ReportEngineDatabaseError(kDatabaseMessageWriteAddress, kEngineRecordNumberOutOfRange, table, record, false);
     return kEngineRecordNumberOutOfRange;
   }
   if (InTransaction()) return 0;
@@ -272,7 +272,7 @@ int16_t SetRecordAddress(int32_t record, int16_t table, int32_t address, int32_t
   }
   MarkDataChanged();
   if (result == kEngineNoCacheMemory) return kEngineNoRoom;
-  if (result != 0) ReportDatabaseError(kDatabaseMessageWriteAddress, result, table, record, false);
+  if (result != 0) ReportEngineDatabaseError(kDatabaseMessageWriteAddress, result, table, record, false);
   if (result == 0 && !QueuedDataFileWritesEmpty()) FlushCache();
   return result;
 }

@@ -46,7 +46,7 @@ void ReportDataError(int16_t place, int16_t code, int16_t table, int32_t record,
   Report(code, [&] { GetEngineMessageServices().showEngineError(place, code); });
 }
 
-void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet) {
+void ReportEngineDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet) {
   Register(code, table, record);
   EngineProcess& p = CurrentEngineProcess();
   p.pendingError = code == kEngineRecordSaveNoRoom ? int16_t(kEngineNoRoom) : code;

@@ -10,4 +10,4 @@ void ReportEngineError(int16_t place, int16_t code);
 // current index, -10503, -10502, -10500 and -39 the record, unless skipRegister.
 void ReportDataError(int16_t place, int16_t code, int16_t table, int32_t record, bool skipRegister);
 // Database message n with the table and record; registers record errors as ReportDataError does.
-void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet);
+void ReportEngineDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet);

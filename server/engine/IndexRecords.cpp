@@ -140,7 +140,7 @@ bool AddDirectoryPage(int16_t index, IndexRecord* r, int32_t d) {
     if (address < 0 && AddSegmentOptionOn() && AddSegmentWhenFull() == 0)
       address = AllocateDataBlocks(kIndexDirectoryPageSize, kAnySegment);
     if (address >= 0) break;
-    ReportDatabaseError(kDatabaseMessageIndexPages, kEngineNoRoom, 0, index, true);
+    ReportEngineDatabaseError(kDatabaseMessageIndexPages, kEngineNoRoom, 0, index, true);
     if (SegmentCount() <= segments) return false;
   }
   TbHandle* pages = DirectoryArray(r);
@@ -195,7 +195,7 @@ int32_t GetIndexPageAddress(int32_t page, int16_t index, int32_t* size) {
   *size = 0;
   IndexRecord* r = IndexRecordOf(index);
   if (!r || page < 0 || page >= r->pageCount) {
-    ReportDatabaseError(kDatabaseMessageReadAddress, kEngineAddressOutOfRange, 0, page, true);
+    ReportEngineDatabaseError(kDatabaseMessageReadAddress, kEngineAddressOutOfRange, 0, page, true);
     return -1;
   }
   IndexGuard guard(index);
@@ -214,7 +214,7 @@ int32_t GetIndexPageAddress(int32_t page, int16_t index, int32_t* size) {
       return GetFileLong(words, 0, DataFileIsBigEndian());
     }
   }
-  ReportDatabaseError(kDatabaseMessageReadAddress, kEngineAddressOutOfRange, 0, page, true);
+  ReportEngineDatabaseError(kDatabaseMessageReadAddress, kEngineAddressOutOfRange, 0, page, true);
   return -1;
 }
 
@@ -223,7 +223,7 @@ int16_t SetIndexPageAddress(int32_t page, int16_t index, int32_t address, int32_
   if (!r) return kEngineIndexPageOutOfRange;
   if (page > kMaxIndexPageNumber) return kEngineNoMoreNumbers;
   if (page < 0 || page > r->pageCount) {
-    ReportDatabaseError(kDatabaseMessageWriteAddress, kEngineIndexPageOutOfRange, 0, page, true);
+    ReportEngineDatabaseError(kDatabaseMessageWriteAddress, kEngineIndexPageOutOfRange, 0, page, true);
     return kEngineIndexPageOutOfRange;
   }
   const int32_t d = page >> 9, k = page & (kIndexDirectoryEntries - 1);
@@ -264,7 +264,7 @@ int16_t SetIndexPageAddress(int32_t page, int16_t index, int32_t address, int32_
   }
   MarkDataChanged();
   if (result == kEngineNoCacheMemory) return kEngineNoRoom;
-  if (result != 0) ReportDatabaseError(kDatabaseMessageWriteAddress, result, 0, page, true);
+  if (result != 0) ReportEngineDatabaseError(kDatabaseMessageWriteAddress, result, 0, page, true);
   if (result == 0 && !QueuedDataFileWritesEmpty()) FlushCache();
   return result;
 }
@@ -272,7 +272,7 @@ int16_t SetIndexPageAddress(int32_t page, int16_t index, int32_t address, int32_
 int16_t CreateIndexRecord(uint8_t keyType, const IndexDescription& description, int16_t alphaLength) {
   const int32_t top = AllocateDataBlocksOrAddSegment(kIndexTopTableSize, kAnySegment);
   if (top < 0) {
-    ReportDatabaseError(kDatabaseMessageIndexTable, kEngineNoRoom, 0, 0, false);
+    ReportEngineDatabaseError(kDatabaseMessageIndexTable, kEngineNoRoom, 0, 0, false);
     return -1;
   }
   IndexRecord record;
@@ -297,7 +297,7 @@ int16_t CreateIndexRecord(uint8_t keyType, const IndexDescription& description, 
     if (table < 0) {
       FreeDataBlocks(top, kIndexTopTableSize);
       CacheDisposeHandle(record.loadedTop);
-      ReportDatabaseError(kDatabaseMessageIndexTable, kEngineNoRoom, 0, 0, false);
+      ReportEngineDatabaseError(kDatabaseMessageIndexTable, kEngineNoRoom, 0, 0, false);
       return -1;
     }
     if (head.indexTable != kNoAddress) FreeDataBlocks(head.indexTable, oldBytes);

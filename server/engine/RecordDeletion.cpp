@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t kTableSetBits = 256;
 
 bool Refused(int16_t code, int16_t table, int32_t record) {
-  ReportDatabaseError(kDatabaseMessageDeleteRecord, code, table, record, false);
+  ReportEngineDatabaseError(kDatabaseMessageDeleteRecord, code, table, record, false);
   return false;
 }
 

@@ -119,7 +119,7 @@ int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int1
     index.endIndexOperation(i);
     if (found >= 0 && found != number) {
       result = kEngineDuplicateUniqueValue;
-      ReportDatabaseError(kDatabaseMessageSaveRecord, kEngineDuplicateUniqueValue, table, number, false);
+      ReportEngineDatabaseError(kDatabaseMessageSaveRecord, kEngineDuplicateUniqueValue, table, number, false);
     }
   });
   return result;

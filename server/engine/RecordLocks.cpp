@@ -242,14 +242,14 @@ void ShowRecordLockedMessage(int16_t table) {
   const bool exists = state->currentRecord >= 0 && GetRecordAddress(state->currentRecord, table, &size) > 0;
   if (owner != 0 || exists) {
     TbGetIndString(text, kLockMessageList, 3);
-    ShowRecordInUseDialog(text, owner);
+    ShowEngineRecordInUseDialog(text, owner);
     return;
   }
   TbGetIndString(text, kLockMessageList, 4);
   show.showAttentionAlert(text);
 }
 
-void ShowRecordInUseDialog(const unsigned char* message, int16_t ownerProcess) {
+void ShowEngineRecordInUseDialog(const unsigned char* message, int16_t ownerProcess) {
   unsigned char cut[81];
   const int32_t length = message[0] > 80 ? 80 : message[0];
   cut[0] = uint8_t(length);

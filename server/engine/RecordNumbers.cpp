@@ -54,7 +54,7 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
   TableDirectoryEntry* e = DirectoryEntry(table);
   if (!e) return kNewRecordNumber;
   if (!GetEngineSecurityServices().mayCreateRecords(table)) {
-    ReportDatabaseError(kDatabaseMessageCreateGroup, kEngineTableNotAvailable, table, kNoRecord, false);
+    ReportEngineDatabaseError(kDatabaseMessageCreateGroup, kEngineTableNotAvailable, table, kNoRecord, false);
     return kNewRecordNumber;
   }
   WaitWhileJournalSwitches();
@@ -64,7 +64,7 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
     TableSelectionState* state = TableState(table);
     const int32_t n = state->transactionCreated;
     if (int64_t(n) + e->slots >= kMaxRecordSlots) {
-      ReportDatabaseError(kDatabaseMessageNewRecord, kEngineNoMoreNumbers, table, kNoRecord, false);
+      ReportEngineDatabaseError(kDatabaseMessageNewRecord, kEngineNoMoreNumbers, table, kNoRecord, false);
       return kNewRecordNumber;
     }
     ++state->transactionCreated;
@@ -76,7 +76,7 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
   number = TakeFreeRecordNumber(table, wanted);
   if (number < 0) {
     if (e->slots >= kMaxRecordSlots) {
-      ReportDatabaseError(kDatabaseMessageNewRecord, kEngineNoMoreNumbers, table, kNoRecord, false);
+      ReportEngineDatabaseError(kDatabaseMessageNewRecord, kEngineNoMoreNumbers, table, kNoRecord, false);
       return kNewRecordNumber;
     }
     number = e->slots++;

@@ -50,7 +50,7 @@ int32_t PlaceRecord(int16_t table, int32_t bytes, int32_t packedLength, int32_t 
   int32_t address = AllocateDataBlocksOrAddSegment(bytes, segment);
   if (address >= 0 && (EndingTransaction() || CheckRoomForRecord(table, -packedLength))) return address;
   if (address >= 0) FreeDataBlocks(address, bytes);
-  ReportDatabaseError(kDatabaseMessageSaveRecord, kEngineRecordSaveNoRoom, table, record, false);
+  ReportEngineDatabaseError(kDatabaseMessageSaveRecord, kEngineRecordSaveNoRoom, table, record, false);
   address = AllocateDataBlocks(bytes, segment);
   if (address >= 0 && (EndingTransaction() || CheckRoomForRecord(table, -packedLength))) return address;
   if (address >= 0) FreeDataBlocks(address, bytes);
@@ -65,7 +65,7 @@ bool TransactionRoom(int16_t table, int32_t packedLength, int32_t record) {
     AddSegmentWhenFull();
     if (CheckRoomForRecord(table, packedLength)) return true;
   }
-  ReportDatabaseError(kDatabaseMessageSaveRecord, kEngineRecordSaveNoRoom, table, record, false);
+  ReportEngineDatabaseError(kDatabaseMessageSaveRecord, kEngineRecordSaveNoRoom, table, record, false);
   return CheckRoomForRecord(table, packedLength);
 }
 
@@ -84,7 +84,7 @@ void KeepPreviousVersion(TableSelectionState* state, int16_t table) {
 int16_t RefusedByTrigger(int32_t result, int16_t message, int16_t table, int32_t record) {
   int16_t code = int16_t(result);
   if (result == -1 && InTransaction() && message == kDatabaseMessageNewRecord) code = kEngineTriggerMovedRecord;
-  ReportDatabaseError(message, code, table, record, false);
+  ReportEngineDatabaseError(message, code, table, record, false);
   return code;
 }
 
@@ -111,7 +111,7 @@ int16_t SaveRelated(int16_t table, uint8_t* visited) {
     const bool allowed = state->currentRecord == kNewRecordNumber ? security.mayCreateRecords(related)
                                                                   : security.mayModifyRecords(related);
     if (!allowed) {
-      ReportDatabaseError(state->currentRecord == kNewRecordNumber ? kDatabaseMessageCreateGroup
+      ReportEngineDatabaseError(state->currentRecord == kNewRecordNumber ? kDatabaseMessageCreateGroup
                                                                    : kDatabaseMessageModifyGroup,
                           kEngineTableNotAvailable, related, state->currentRecord, false);
       return kEngineTableNotAvailable;
@@ -162,7 +162,7 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
     block = nullptr;
   }
   if (!packed) {
-    ReportDatabaseError(kDatabaseMessageSaveRecord, kEngineNoMemory, table, number, false);
+    ReportEngineDatabaseError(kDatabaseMessageSaveRecord, kEngineNoMemory, table, number, false);
     return false;
   }
   if (keys && !inTransaction) InsertRecordKeys(fields, record, number);
@@ -244,7 +244,7 @@ int16_t SaveExistingRecord(int16_t table) {
   if (!state || !e || state->currentRecord < 0) return kEngineTableNotAvailable;
   const int32_t number = state->currentRecord;
   if (!GetEngineSecurityServices().mayModifyRecords(table)) {
-    ReportDatabaseError(kDatabaseMessageModifyGroup, kEngineTableNotAvailable, table, number, false);
+    ReportEngineDatabaseError(kDatabaseMessageModifyGroup, kEngineTableNotAvailable, table, number, false);
     return kEngineTableNotAvailable;
   }
   if (state->readOnly) return 0;
@@ -282,7 +282,7 @@ int16_t SaveExistingRecord(int16_t table) {
         }
       }
     } else if (!EndingTransaction() && !CheckRoomForRecord(table, -length)) {
-      ReportDatabaseError(kDatabaseMessageSaveRecord, kEngineRecordSaveNoRoom, table, number, false);
+      ReportEngineDatabaseError(kDatabaseMessageSaveRecord, kEngineRecordSaveNoRoom, table, number, false);
       err = kEngineNoRoom;
     } else if (TbHandle block = nullptr;
                StoreRecord(fields, state->recordData, number, table, false, address, length, kJournalModifiedRecord,
