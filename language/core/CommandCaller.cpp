@@ -259,9 +259,11 @@ bool ParseOperatorKind(uint8_t kind, ParseState& s) {
   bool fits = expected == -1 ? (t[2] == 4 || t[2] == 5) : t[2] == expected;
   if (!fits) return false;
   NextToken(c);
+  // A sign block: tag 0, the second byte set, the operator code in the third byte.
   LangValue op;
-  op.tag = kLangLong;
-  op.longValue = t[2];
+  op.tag = kLangShortString;
+  op.marker = kLangMarkerReference;
+  op.bytes[0] = t[2];
   if (!AddBlock(s, &op, int32_t(sizeof op), false)) return false;
   ConsumeSeparator(s);
   return true;

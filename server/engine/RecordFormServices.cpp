@@ -33,14 +33,19 @@ TbHandle Duplicate(int16_t, TbHandle record) {
 
 void Dispose(int16_t, TbHandle record) { DisposeMemHandle(record); }
 bool NoFieldValue(TbHandle, TbHandle, int16_t, LangValue*) { return false; }
+bool CannotSetField(TbHandle, TbHandle, int16_t, const LangValue&) { return false; }
 bool EveryFieldChanged(TbHandle, TbHandle, int16_t) { return true; }
 TbHandle NoSubrecord(TbHandle, TbHandle, int16_t) { return nullptr; }
 TbHandle NoNextSubrecord(TbHandle) { return nullptr; }
+bool CannotSetSubrecords(TbHandle, TbHandle, int16_t, TbHandle) { return false; }
+TbHandle NoNewSubrecord(TbHandle) { return nullptr; }
+void DisposeSubrecord(TbHandle, TbHandle subrecord) { DisposeMemHandle(subrecord); }
 bool CannotConvert(int16_t, uint8_t*, int32_t) { return false; }
 void NoRelations(int16_t, bool, bool, const uint8_t*) {}
 
-RecordFormServices gServices{BufferLength, CopyOut,       CopyIn,          Empty,         Duplicate,  Dispose,
-                             NoFieldValue, EveryFieldChanged, NoSubrecord, NoNextSubrecord, CannotConvert,
+RecordFormServices gServices{BufferLength,      CopyOut,          CopyIn,        Empty,          Duplicate,
+                             Dispose,           NoFieldValue,     CannotSetField, EveryFieldChanged, NoSubrecord,
+                             NoNextSubrecord,   CannotSetSubrecords, NoNewSubrecord, DisposeSubrecord, CannotConvert,
                              NoRelations};
 
 
@@ -54,9 +59,13 @@ void InstallRecordFormServices(const RecordFormServices& s) {
   TakeService(gServices.duplicateRecord, s.duplicateRecord, Duplicate);
   TakeService(gServices.disposeRecord, s.disposeRecord, Dispose);
   TakeService(gServices.fieldValue, s.fieldValue, NoFieldValue);
+  TakeService(gServices.setFieldValue, s.setFieldValue, CannotSetField);
   TakeService(gServices.fieldChanged, s.fieldChanged, EveryFieldChanged);
   TakeService(gServices.firstSubrecord, s.firstSubrecord, NoSubrecord);
   TakeService(gServices.nextSubrecord, s.nextSubrecord, NoNextSubrecord);
+  TakeService(gServices.setFirstSubrecord, s.setFirstSubrecord, CannotSetSubrecords);
+  TakeService(gServices.newSubrecord, s.newSubrecord, NoNewSubrecord);
+  TakeService(gServices.disposeSubrecord, s.disposeSubrecord, DisposeSubrecord);
   TakeService(gServices.convertOlderRecord, s.convertOlderRecord, CannotConvert);
   TakeService(gServices.followRelations, s.followRelations, NoRelations);
 }

@@ -1,0 +1,15 @@
+#include "language/commands/BuiltInCommands.h"
+
+#include "language/commands/DateFunctions.h"
+#include "language/commands/NumberFunctions.h"
+#include "language/commands/RecordCommands.h"
+#include "language/commands/TableFieldCommands.h"
+#include "language/commands/TextFunctions.h"
+
+void InstallCommandLibraryHooks() {
+  RegisterRecordCommands();
+  RegisterTableFieldCommands();
+  RegisterNumberFunctions();
+  RegisterTextFunctions();
+  RegisterDateFunctions();
+}
