@@ -5,6 +5,7 @@
 #include "language/commands/RecordCommands.h"
 #include "language/commands/TableFieldCommands.h"
 #include "language/commands/TextFunctions.h"
+#include "language/commands/VariableCommands.h"
 
 void InstallCommandLibraryHooks() {
   RegisterRecordCommands();
@@ -12,4 +13,5 @@ void InstallCommandLibraryHooks() {
   RegisterNumberFunctions();
   RegisterTextFunctions();
   RegisterDateFunctions();
+  RegisterVariableCommands();
 }

@@ -25,10 +25,3 @@ TEST_F(RecordCommandsTest, SavedRecordsFormTheWholeTableAndLoadAtEachPosition) {
 }
 
 }  // namespace
-namespace {
-TEST_F(RecordCommandsTest, Debug) {
-  Outcome o = RunLines({"a:=5", "%NEW CURRENT RECORD%([1])", "b:=6", "[1:2]:=7", "c:=[1:2]", "%STORE CURRENT RECORD%([1])", "d:=%SELECTION SIZE%([1])"}, {"a", "b", "c", "d"});
-  EXPECT_EQ(o.error, 0);
-  for (auto& [k, v] : o.values) std::printf("%s=%s\n", k.c_str(), v.c_str());
-}
-}
