@@ -45,7 +45,7 @@ q9_folder(server/engine USES platform/host platform/porting toolbox/values toolb
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/porting toolbox/values toolbox/system)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
-q9_folder(language/commands USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs
+q9_folder(language/commands USES platform/porting toolbox/values toolbox/system toolbox/dialogs
           language/core server/index server/engine)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/porting toolbox/values toolbox/streams toolbox/system

@@ -1,5 +1,6 @@
 #include "language/commands/BuiltInCommands.h"
 
+#include "language/commands/ArrayCommands.h"
 #include "language/commands/DateFunctions.h"
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/RecordCommands.h"
@@ -14,4 +15,5 @@ void InstallCommandLibraryHooks() {
   RegisterTextFunctions();
   RegisterDateFunctions();
   RegisterVariableCommands();
+  RegisterArrayCommands();
 }

@@ -8,6 +8,7 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/ParameterStorage.h"
 #include "language/commands/PointerValues.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayLayouts.h"
@@ -180,14 +181,6 @@ VQ9Variables* TableOfBlock(const ValueReference& block) {
   return GetVariableTable(nullptr, block.scope);
 }
 
-// The running call's parameter slot (1-based), null outside its block.
-LangValue* CallSlot(const CommandCall& call, int32_t n) {
-  MethodCall* c = call.callerCall;
-  if (!c || !c->params || c->paramCount < 0 || n < 1 || n > c->paramCount) return nullptr;
-  if (int64_t(n + 1) * int64_t(sizeof(LangValue)) > TbGetHandleSize(c->params)) return nullptr;
-  return reinterpret_cast<LangValue*>(*c->params) + n;
-}
-
 void DeclareSlot(LangValue& slot, uint8_t tag, int16_t length) {
   if (!NeedsDeclaring(slot, tag, length)) return;
   LangValue converted;
@@ -212,9 +205,9 @@ void CmdDeclare(CommandCall& call) {
     const ValueReference& block = *ParamReference(call, int16_t(n - 1));
     if (block.kind == kReferenceParameter) {
       if (block.parameter >= 0) {
-        if (LangValue* slot = CallSlot(call, block.parameter)) DeclareSlot(*slot, tag, length);
+        if (LangValue* slot = RunningCallSlot(call, block.parameter)) DeclareSlot(*slot, tag, length);
       } else {
-        for (int32_t p = -block.parameter; CallSlot(call, p); ++p) DeclareSlot(*CallSlot(call, p), tag, length);
+        for (int32_t p = -block.parameter; RunningCallSlot(call, p); ++p) DeclareSlot(*RunningCallSlot(call, p), tag, length);
       }
       continue;
     }
@@ -272,14 +265,11 @@ void CmdValueType(CommandCall& call) {
   }
   const ValueReference& block = *ParamReference(call, 0);
   if (block.kind == kReferenceField) {
-    TbHandle d = DescriptorOf(block.field.table);
-    if (d && block.field.pathLength > 0) d = DescriptorSubtable(d, block.field.field);
-    int16_t field = block.field.pathLength > 0 ? block.field.path[block.field.pathLength - 1] : block.field.field;
-    SetResultLong(call, d ? FieldType(d, field) : kLangUndefined);
+    SetResultLong(call, FieldTypeOfReference(block));
     return;
   }
   if (block.kind == kReferenceParameter) {
-    const LangValue* slot = CallSlot(call, block.parameter < 0 ? -block.parameter : block.parameter);
+    const LangValue* slot = RunningCallSlot(call, block.parameter < 0 ? -block.parameter : block.parameter);
     SetResultLong(call, slot ? (slot->tag == kLangPicture ? kTypePictureReported : slot->tag) : kLangUndefined);
     return;
   }
@@ -292,7 +282,8 @@ void CmdValueType(CommandCall& call) {
   SetResultLong(call, tag == kLangPicture ? kTypePictureReported : tag);
 }
 
-// Reads the array variable of parameter n (a shallow copy that shares the variable's handles).
+// Reads the array variable of parameter n, or the row of a two-dimensional array it names (both
+// shallow: they share the variable's handles).
 bool ReadArrayParameter(CommandCall& call, int16_t n, VariableRef& ref, LangValue& array) {
   if (n > call.paramCount || !call.params[n - 1] || !ParamIsReference(call, int16_t(n - 1)) ||
       ParamReference(call, int16_t(n - 1))->kind != kReferenceVariable) {
@@ -301,9 +292,10 @@ bool ReadArrayParameter(CommandCall& call, int16_t n, VariableRef& ref, LangValu
   }
   const ValueReference& block = *ParamReference(call, int16_t(n - 1));
   MakeVariableRef(block, ref);
-  ref.element = -1;
   GetReferencedVariable(ref, array);
   if (IsPlainArray(array.tag)) return true;
+  ClearFetchedValue(ref, array);
+  array = LangValue();
   RaiseCommandError(kErrorNotAnArray, call);
   return false;
 }
