@@ -4,6 +4,7 @@
 #include "language/commands/DateFunctions.h"
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/RecordCommands.h"
+#include "language/commands/RelationSettings.h"
 #include "language/commands/TableFieldCommands.h"
 #include "language/commands/TextFunctions.h"
 #include "language/commands/VariableCommands.h"
@@ -16,4 +17,5 @@ void InstallCommandLibraryHooks() {
   RegisterDateFunctions();
   RegisterVariableCommands();
   RegisterArrayCommands();
+  RegisterRelationSettingCommands();
 }

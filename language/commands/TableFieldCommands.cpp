@@ -417,10 +417,12 @@ void CmdSetFieldRelation(CommandCall& call) {
     return;
   }
   CommandProcessState& state = CommandState();
+  // Mode 0 leaves a direction as it is; 1, 2 and 3 make it as in the structure, manual or
+  // automatic (the settings 0, 1 and 2 that the relation settings read back plus one).
   auto apply = [&](int16_t f) {
     RelationSetting& s = state.relationSettings[int32_t(table) << 16 | f];
-    s.manyToOne = uint8_t(manyToOne);
-    s.oneToMany = uint8_t(oneToMany);
+    if (manyToOne != 0) s.manyToOne = uint8_t(manyToOne - 1);
+    if (oneToMany != 0) s.oneToMany = uint8_t(oneToMany - 1);
   };
   if (r.field.field != 0) {
     if (r.field.pathLength != 0 || !StartsRelation(d, r.field.field)) {

@@ -63,6 +63,7 @@ enum : int16_t {
   kCmdAssignProcessVariables = 370,
   kCmdReadProcessVariables = 371,
   kCmdResolvePointer = 394,
+  kCmdSetProcessVariables = 635,
   kCmdDeclareBlob = 604,
   kCmdCountInArray = 907,
   kCmdAppendToArray = 911,
@@ -558,6 +559,9 @@ void CmdProcessVariables(CommandCall& call) {
     process = -int16_t(process);
   }
   const bool assign = call.command == kCmdAssignProcessVariables;
+  // The pairs of 635 are variables on both sides: the list ends silently at the first pair that is
+  // not, and an odd last variable is left out.
+  const bool variablesOnly = call.command == kCmdSetProcessVariables;
   if (assign && (call.paramCount - 1) % 2 != 0) {
     RaiseCommandError(kErrorWrongKind, call);
     return;
@@ -566,12 +570,24 @@ void CmdProcessVariables(CommandCall& call) {
   LanguageTask* target = LanguageTaskOfProcess(int16_t(process));
   if (!target || !target->processVariables) return;
   for (int16_t n = 2; n + 1 <= call.paramCount; n += 2) {
+    if (variablesOnly && (!VariableParameter(call, n) || !VariableParameter(call, int16_t(n + 1)))) return;
     if (!VariableParameter(call, n)) {
       RaiseCommandError(kErrorVariableExpected, call);
       return;
     }
     VariableRef there;
     MakeVariableRef(*ParamReference(call, n - 1), there);
+    if (variablesOnly) {
+      VariableRef here;
+      MakeVariableRef(*ParamReference(call, n), here);
+      LangValue shallow, copy;
+      GetReferencedVariable(here, shallow);
+      CopyValue(shallow, copy);
+      ClearFetchedValue(here, shallow);
+      InProcessVariables(target, [&] { SetReferencedVariableConverting(there, copy, true); });
+      DisposeValue(copy);
+      continue;
+    }
     if (assign) {
       const LangValue* value = ParamValueAt(call, int16_t(n + 1));
       if (!value) {
@@ -621,4 +637,5 @@ void RegisterVariableCommands() {
   RegisterCommandRoutine(kCmdResolvePointer, CmdResolvePointer);
   RegisterCommandRoutine(kCmdAssignProcessVariables, CmdProcessVariables);
   RegisterCommandRoutine(kCmdReadProcessVariables, CmdProcessVariables);
+  RegisterCommandRoutine(kCmdSetProcessVariables, CmdProcessVariables);
 }
