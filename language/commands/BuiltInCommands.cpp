@@ -3,6 +3,7 @@
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/DateFunctions.h"
 #include "language/commands/NumberFunctions.h"
+#include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
 #include "language/commands/RelationSettings.h"
 #include "language/commands/TableFieldCommands.h"
@@ -18,4 +19,5 @@ void InstallCommandLibraryHooks() {
   RegisterVariableCommands();
   RegisterArrayCommands();
   RegisterRelationSettingCommands();
+  RegisterQueryCommands();
 }

@@ -118,17 +118,27 @@ bool WriteCurrentField(int16_t table, int16_t field, const LangValue& raw) {
   return true;
 }
 
-bool ReadStoredField(int16_t table, int32_t record, int16_t field, LangValue& raw) {
-  if (!StateOf(table) || record < 0) return false;
+TbHandle UnpackStoredRecord(int16_t table, int32_t record) {
+  if (!StateOf(table) || record < 0) return nullptr;
   bool owned = false, deleted = false;
   TbHandle block = ReadRecordForProcess(record, table, &owned, &deleted);
-  if (!block) return false;
-  const RecordFormServices& form = GetRecordFormServices();
+  if (!block) return nullptr;
   const int32_t length = CacheGetHandleSize(block) - kCachedRecordHead;
-  TbHandle buffer = form.unpackRecord(table, reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead), length);
+  TbHandle buffer = length < 0 ? nullptr
+                               : GetRecordFormServices().unpackRecord(
+                                     table, reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead), length);
   if (owned) CacheDisposeHandle(block);
+  return buffer;
+}
+
+void DisposeRecordBuffer(int16_t table, TbHandle buffer) {
+  if (buffer) GetRecordFormServices().disposeRecord(table, buffer);
+}
+
+bool ReadStoredField(int16_t table, int32_t record, int16_t field, LangValue& raw) {
+  TbHandle buffer = UnpackStoredRecord(table, record);
   if (!buffer) return false;
-  bool ok = form.fieldValue(DescriptorOf(table), buffer, field, &raw);
-  form.disposeRecord(table, buffer);
+  bool ok = GetRecordFormServices().fieldValue(DescriptorOf(table), buffer, field, &raw);
+  DisposeRecordBuffer(table, buffer);
   return ok;
 }

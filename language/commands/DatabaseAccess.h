@@ -54,5 +54,9 @@ bool ReadFieldOf(TbHandle descriptor, TbHandle record, int16_t field, LangValue&
 bool WriteFieldOf(TbHandle descriptor, TbHandle record, int16_t field, const LangValue& raw);
 bool ReadCurrentField(int16_t table, int16_t field, LangValue& raw);
 bool WriteCurrentField(int16_t table, int16_t field, const LangValue& raw);
+// A stored record unpacked into a buffer of the record form (null when it cannot be read), to be
+// given back with DisposeRecordBuffer.
+TbHandle UnpackStoredRecord(int16_t table, int32_t record);
+void DisposeRecordBuffer(int16_t table, TbHandle buffer);
 // The field's value as the record was last loaded or saved (read from the data file).
 bool ReadStoredField(int16_t table, int32_t record, int16_t field, LangValue& raw);
