@@ -6,6 +6,7 @@
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
 #include "language/commands/RelationSettings.h"
+#include "language/commands/SubrecordCommands.h"
 #include "language/commands/TableFieldCommands.h"
 #include "language/commands/TextFunctions.h"
 #include "language/commands/VariableCommands.h"
@@ -20,4 +21,5 @@ void InstallCommandLibraryHooks() {
   RegisterArrayCommands();
   RegisterRelationSettingCommands();
   RegisterQueryCommands();
+  RegisterSubrecordCommands();
 }

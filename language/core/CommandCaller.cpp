@@ -52,6 +52,7 @@ struct ParseState {
   bool followedBySeparator = false;
   bool isFirstNode = true;
   uint8_t reachedThroughMethod = 0;
+  bool codeSeen = false;
   LangValue pending;
   std::vector<ParamBlock*> slots;
   std::vector<TbHandle> blocks;  // null for the slots of a code parameter
@@ -280,6 +281,7 @@ bool ParseCodeKind(ParseState& s) {
   s.slots.push_back(reinterpret_cast<ParamBlock*>(c.line));
   s.slots.push_back(reinterpret_cast<ParamBlock*>(intptr_t(c.position)));
   s.slots.push_back(nullptr);
+  s.codeSeen = true;
   for (int i = 0; i < 3; ++i) {
     s.blocks.push_back(nullptr);
     s.owns.push_back(0);
@@ -317,6 +319,23 @@ bool ParseCommandParam(uint8_t kind, uint8_t, ParseState& s) {
 
 void RaiseSyntaxError(ParseState& s) {
   ShowRuntimeError(kErrorSyntax, 0, s.cursor->line, s.cursor->tokenStart, s.tried, s.triedCount);
+}
+
+// The command evaluates its code with a cursor of its own: the caller's cursor is moved past the
+// code and the closing parenthesis of the list, so that the code is not run again as the rest of
+// the line.
+void SkipCode(EvalCursor& cursor) {
+  int32_t depth = 0;
+  for (;;) {
+    const uint8_t kind = PeekToken(cursor)[0];
+    if (kind == kTokenEndOfLine) return;
+    NextToken(cursor);
+    if (kind == kTokenOpen || kind == kTokenOpenIndex || kind == kTokenOpenChar) ++depth;
+    if (kind == kTokenClose || kind == kTokenCloseIndex || kind == kTokenCloseChar) {
+      if (depth == 0) return;
+      --depth;
+    }
+  }
 }
 
 // The walk over the nodes; false when the command is not to be called.
@@ -401,6 +420,7 @@ void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor) {
     task->reachedThroughMethod = s.reachedThroughMethod;
     DispatchCommand(s.slots.empty() ? nullptr : s.slots.data(), int16_t(s.slots.size()));
   }
+  if (s.codeSeen) SkipCode(*cursor);
   ReleaseSlots(s);
   --entry->useCounter;
   CurrentLanguageTask()->currentCall = caller;
