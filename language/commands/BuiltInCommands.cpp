@@ -6,6 +6,7 @@
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
 #include "language/commands/RelationSettings.h"
+#include "language/commands/SetCommands.h"
 #include "language/commands/SubrecordCommands.h"
 #include "language/commands/TableFieldCommands.h"
 #include "language/commands/TextFunctions.h"
@@ -22,4 +23,5 @@ void InstallCommandLibraryHooks() {
   RegisterRelationSettingCommands();
   RegisterQueryCommands();
   RegisterSubrecordCommands();
+  RegisterSetCommands();
 }

@@ -118,6 +118,24 @@ bool WriteCurrentField(int16_t table, int16_t field, const LangValue& raw) {
   return true;
 }
 
+std::vector<int32_t> AllRecordNumbers(int16_t table) {
+  std::vector<int32_t> records;
+  TableSelectionState* s = StateOf(table);
+  if (!s) return records;
+  const int32_t saved = SaveSelectionTemporarily(table);
+  SelectAllRecords(table);
+  for (int32_t p = 0; p < s->selectionCount; ++p) records.push_back(SelectionGetRecord(p, table));
+  RestoreSelectionTemporarily(saved);
+  return records;
+}
+
+std::vector<bool> LiveRecords(int16_t table) {
+  std::vector<bool> live(size_t(StateOf(table) ? BitmapBound(table) : 0), false);
+  for (int32_t record : AllRecordNumbers(table))
+    if (record >= 0 && size_t(record) < live.size()) live[size_t(record)] = true;
+  return live;
+}
+
 TbHandle UnpackStoredRecord(int16_t table, int32_t record) {
   if (!StateOf(table) || record < 0) return nullptr;
   bool owned = false, deleted = false;

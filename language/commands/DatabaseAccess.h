@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "language/core/CommandCall.h"
 #include "platform/porting/TbTypes.h"
@@ -54,6 +55,10 @@ bool ReadFieldOf(TbHandle descriptor, TbHandle record, int16_t field, LangValue&
 bool WriteFieldOf(TbHandle descriptor, TbHandle record, int16_t field, const LangValue& raw);
 bool ReadCurrentField(int16_t table, int16_t field, LangValue& raw);
 bool WriteCurrentField(int16_t table, int16_t field, const LangValue& raw);
+// The numbers of every record of the table, ascending (the process's selection is left as it was).
+std::vector<int32_t> AllRecordNumbers(int16_t table);
+// Which record numbers below the table's bitmap bound hold a record.
+std::vector<bool> LiveRecords(int16_t table);
 // A stored record unpacked into a buffer of the record form (null when it cannot be read), to be
 // given back with DisposeRecordBuffer.
 TbHandle UnpackStoredRecord(int16_t table, int32_t record);

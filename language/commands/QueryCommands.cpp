@@ -274,17 +274,10 @@ bool Satisfies(int order, uint8_t comparator) {
 
 // The records the query reads: the selection's or every record of the table.
 std::vector<int32_t> CandidateRecords(int16_t table, bool inSelection) {
+  if (!inSelection) return AllRecordNumbers(table);
   std::vector<int32_t> records;
   TableSelectionState* s = StateOf(table);
-  if (!s) return records;
-  if (inSelection) {
-    for (int32_t p = 0; p < s->selectionCount; ++p) records.push_back(SelectionGetRecord(p, table));
-    return records;
-  }
-  const int32_t saved = SaveSelectionTemporarily(table);
-  SelectAllRecords(table);
-  for (int32_t p = 0; p < s->selectionCount; ++p) records.push_back(SelectionGetRecord(p, table));
-  RestoreSelectionTemporarily(saved);
+  for (int32_t p = 0; s && p < s->selectionCount; ++p) records.push_back(SelectionGetRecord(p, table));
   return records;
 }
 
