@@ -86,6 +86,18 @@ TEST_F(FunctionsTest, TextsCutSearchAndChange) {
          {"%TO NUMBER%(\"-3abc4\")", "-34"}});
 }
 
+// Numbers and texts through display formats, as the conversion to text applies them.
+TEST_F(FunctionsTest, DisplayFormatsOfTheConversionToText) {
+  Check({{"%TO TEXT%(1234.5;\"###,##0.00\")", "1,234.50"},
+         {"%TO TEXT%(-5;\"###0.00;(###0.00)\")", "(5.00)"},
+         {"%TO TEXT%(0;\"###0.00;(###0.00);None\")", "None"},
+         {"%TO TEXT%(123456;\"##0.00\")", "<<<<<<"},
+         {"%TO TEXT%(255;\"&x\")", "0x00FF"},
+         {"%TO TEXT%(12345.678;\"&4\")", "1.235E+04"},
+         {"%TO TEXT%(1024;\"&25\")", "1.02400000000000000E+03"},
+         {"%TO TEXT%(3725;\"&/2\")", "01:02"}});
+}
+
 TEST_F(FunctionsTest, DatesSplitCountAndAdd) {
   Check({{"%DAY OF%(!31/1/2003!)", "31"},
          {"%MONTH OF%(!31/1/2003!)", "1"},
