@@ -29,6 +29,7 @@ extern "C" {
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/values/StreamCodes.h"

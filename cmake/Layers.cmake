@@ -38,18 +38,18 @@ q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams t
 # The language core: the interpreter that every command and everything that runs methods stands on.
 q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs)
 # The server's index, cache and journal: the data engine reads and writes its blocks through them.
-q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system)
+q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
 q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           language/core server/index)
 # The client's connection and database access: the commands reach records through it on a client.
-q9_folder(app/connection USES platform/porting toolbox/values toolbox/system)
+q9_folder(app/connection USES platform/porting toolbox/values toolbox/system language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
-q9_folder(language/commands USES platform/porting toolbox/values toolbox/system toolbox/dialogs
-          language/core server/index server/engine)
+q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+          toolbox/dialogs language/core server/index server/engine)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/dialogs language/commands)
+          toolbox/graphics toolbox/dialogs language/core server/engine language/commands)
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES toolbox/system toolbox/views)
@@ -67,7 +67,7 @@ q9_folder(server/requests)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core app/connection
-          language/callback forms/runtime app/dataentry services/debugger)
+          language/commands language/callback forms/runtime app/dataentry services/debugger)
 # The server shell: opening a database and administering it, over the application shell.
 q9_folder(server/shell)
 # Backup and restore, over the server shell's database.

@@ -79,6 +79,20 @@ function(q9_folder_tests folder library)
     target_link_libraries(${target} PRIVATE q9_module_client)
   endif()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+  # Plug-ins of the tests: each tests/plugins/*.cpp a shared object of its own, which the tests load by
+  # name from the folder Q9_TEST_PLUGINS names.
+  file(GLOB plugins CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/tests/plugins/*.cpp)
+  foreach(plugin IN LISTS plugins)
+    get_filename_component(name ${plugin} NAME_WE)
+    add_library(${target}_${name} MODULE ${plugin})
+    target_include_directories(${target}_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    set_target_properties(${target}_${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins/${target})
+    add_dependencies(${target} ${target}_${name})
+  endforeach()
+  if(plugins)
+    target_compile_definitions(${target} PRIVATE Q9_TEST_PLUGINS="${CMAKE_BINARY_DIR}/plugins/${target}/")
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "Q9_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()

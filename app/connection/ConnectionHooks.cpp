@@ -1,6 +1,10 @@
 #include "app/connection/ConnectionHooks.h"
 
 #include "app/connection/NetworkComponents.h"
+#include "app/connection/RecordFormCodec.h"
 #include "toolbox/system/NetworkServices.h"
 
-void InstallConnectionHooks() { InstallNetworkServices(NetworkComponentServices()); }
+void InstallConnectionHooks() {
+  InstallNetworkServices(NetworkComponentServices());
+  InstallRecordFormServices(RecordFormCodec());
+}

@@ -6,6 +6,7 @@
 
 #include "language/callback/CallBackHooks.h"
 #include "language/callback/EngineCallBack.h"
+#include "language/commands/CommandsHooks.h"
 #include "platform/display/DisplayNative.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "app/connection/ConnectionHooks.h"
@@ -31,6 +32,8 @@
 #include "toolbox/text/TextHooks.h"
 #include "toolbox/views/ViewsHooks.h"
 #include "toolbox/looks/LooksHooks.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "toolbox/system/SystemColors.h"
 
 void InstallProgramHooks() {
   InstallStreamsHooks();
@@ -42,6 +45,7 @@ void InstallProgramHooks() {
   InstallDialogsHooks();
   InstallLanguageCoreHooks();
   InstallConnectionHooks();
+  InstallCommandsHooks();
   InstallCallBackHooks();
   InstallFormsRuntimeHooks();
   InstallDataEntryHooks();
@@ -52,6 +56,7 @@ void InstallProgramHooks() {
 namespace {
 
 void StopProgram() {
+  DisposeLookManager();
   TbDisposePalette(ProgramColourTable);
   ProgramColourTable = nullptr;
   StopToolbox();
@@ -86,7 +91,9 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();
+  RefreshSystemColors();
   StartToolbox(DispatchEngineCallBack, kIntlUserDefaultLocale);
+  CreateLookManager();
   ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
   MeasureTitleBarHeight();
   if (program.onServer) PseudoResOnServer = true;

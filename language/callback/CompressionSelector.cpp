@@ -18,6 +18,6 @@ void CompressBlockSelector(EngineBlock& block) {
   else
     produced = fast ? ExpandChunkLZ3a(source, length, destination, room)
                     : ExpandChunkLZSS(source, length, destination, room);
-  if (produced == kCoderNoMemory) block.error = kEngineNoMemory;
+  if (produced == kCoderNoMemory) block.error = kCallBackNoMemory;
   block.fifth = produced > 0 ? produced : 0;
 }

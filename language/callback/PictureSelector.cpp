@@ -21,5 +21,5 @@ void ConvertPictureSelector(EngineBlock& block) {
     outOfMemory = true;
   }
   block.first = reinterpret_cast<intptr_t>(made);
-  if (!made) block.error = outOfMemory ? kEngineNoMemory : kEngineNotAvailable;
+  if (!made) block.error = outOfMemory ? kCallBackNoMemory : kEngineNotAvailable;
 }

@@ -3,7 +3,7 @@
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/DateFunctions.h"
 #include "language/commands/NumberFunctions.h"
-#include "language/commands/ProcessCommands.h"
+#include "language/commands/LanguageProcessCommands.h"
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
 #include "language/commands/RelationSettings.h"
@@ -25,5 +25,5 @@ void InstallCommandLibraryHooks() {
   RegisterQueryCommands();
   RegisterSubrecordCommands();
   RegisterSetCommands();
-  RegisterProcessCommands();
+  RegisterLanguageProcessCommands();
 }

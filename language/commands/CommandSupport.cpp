@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "language/commands/CommandErrors.h"
 #include "language/commands/CommandProcessState.h"
 #include "language/core/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
@@ -76,7 +77,7 @@ bool IsRealIntegerOrLongArray(uint8_t tag) {
 }  // namespace
 
 int16_t RaiseCommandError(int16_t code, CommandCall&) {
-  RaiseMethodError(code);
+  RaiseCommandError(code);
   return PendingRuntimeError();
 }
 

@@ -24,12 +24,17 @@ TbHandle NoTableContext(int16_t) { return nullptr; }
 int16_t* NoCounter(int16_t) { return nullptr; }
 void NoRefresh() {}
 bool Synchronises() { return false; }
+ClientTableState* NoTableState(int16_t) { return nullptr; }
+int32_t NoSelectionRecord(int16_t, int32_t) { return kNoRecord; }
+TbHandle NoPackedRecord(int16_t) { return nullptr; }
+int16_t NoUnpacking(int16_t, TbHandle) { return kNoServer; }
 
 const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      NotLoaded,   NotLoaded,
                                      NotDone,      NotDone,      Nothing,      NoSelection, NotReadOnly,
                                      NoList,       NoField,      NoInformation, NoContext,  NoRelease,
                                      NoProcesses,  NoExtension,  NoTableContext, NoContext, NoCounter,
-                                     NoRefresh,    Synchronises};
+                                     NoRefresh,    Synchronises, NoTableState, NoSelectionRecord, NoPackedRecord,
+                                     NoUnpacking};
 ClientRecordServices gServices = kDefaults;
 
 template <typename F>
@@ -63,6 +68,10 @@ void InstallClientRecordServices(const ClientRecordServices& s) {
   Take(g.descriptorUseCounter, s.descriptorUseCounter, d.descriptorUseCounter);
   Take(g.forceStructureRefresh, s.forceStructureRefresh, d.forceStructureRefresh);
   Take(g.processSkipsStructureSync, s.processSkipsStructureSync, d.processSkipsStructureSync);
+  Take(g.tableState, s.tableState, d.tableState);
+  Take(g.selectionRecord, s.selectionRecord, d.selectionRecord);
+  Take(g.packCurrentRecord, s.packCurrentRecord, d.packCurrentRecord);
+  Take(g.unpackCurrentRecord, s.unpackCurrentRecord, d.unpackCurrentRecord);
 }
 
 const ClientRecordServices& CurrentClientRecordServices() { return gServices; }

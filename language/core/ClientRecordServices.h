@@ -22,6 +22,21 @@ struct SortCriteriaList {
   bool pending = false;  // the next addition starts a new list
 };
 
+// The running process's state of a table in the client: its current record (kNewRecord, or
+// kNoRecord when none is loaded), the records of its current selection and the position in it
+// (17000000 before the first record), whether the record was loaded without write access because
+// another process holds it, whether the table is read-only for the process, the table's record
+// count and its change counter.
+struct ClientTableState {
+  int32_t record = kNoRecord;
+  int32_t count = 0;
+  int32_t position = 0;
+  uint8_t locked = 0;
+  uint8_t readOnly = 0;
+  int32_t recordCount = 0;
+  int32_t changeCounter = 0;
+};
+
 struct ClientRecordServices {
   // Sends a request with its data (host order; the request layer swaps it by the request's
   // template); the reply, when there is one, in a new handle of the caller's. 0 when answered.
@@ -59,6 +74,14 @@ struct ClientRecordServices {
   void (*forceStructureRefresh)() = nullptr;
   // The current process is marked as not synchronising the structure.
   bool (*processSkipsStructureSync)() = nullptr;
+  // The running process's state of a table; null when the table has none.
+  ClientTableState* (*tableState)(int16_t table) = nullptr;
+  // The record number at a position of the table's current selection, kNoRecord past its end.
+  int32_t (*selectionRecord)(int16_t table, int32_t position) = nullptr;
+  // The current record with its subrecords in the stream form, in a new handle (null when none is
+  // loaded); and such a handle read into a new record buffer that becomes the current one.
+  TbHandle (*packCurrentRecord)(int16_t table) = nullptr;
+  int16_t (*unpackCurrentRecord)(int16_t table, TbHandle packed) = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

@@ -85,6 +85,17 @@ struct LanguageTask {
   uint8_t suppressNonArrayError = 0;  // error 52 is not raised while set
   uint8_t reachedThroughMethod = 0;   // the last reference parsed came through a method's result
 
+  // Plain switches of the process that built-in commands set and read: the command switch (set
+  // by 175, cleared by 181), the one form printing reads (copied by 364) and the one 397 answers.
+  uint8_t commandSwitch = 0;
+  uint8_t printingSwitch = 0;
+  uint8_t queriedSwitch = 0;
+  uint8_t errorMethodFound = 0;   // whether the dispatcher found the error method it ran
+  uint8_t refusesEngineCalls = 0;  // the environment process, once connected: the call-back refuses it
+  // Two areas of the process record whose addresses plug-ins take (selectors 24 and 25).
+  uint8_t pluginAreaA[256] = {0};
+  uint8_t pluginAreaB[256] = {0};
+
   uint8_t interfaceFlag = 0;  // the process may show dialogs
   uint8_t drawingPhase = 0;   // set by the forms runtime while it runs a list or print phase
   int16_t webNesting = 0;     // above 0 while the web server runs a method for a request

@@ -88,6 +88,7 @@ struct MethodCall {
   void* formData = nullptr;
   void* entryContext = nullptr;
   uint8_t formEvent = 0;
+  uint8_t frameKind = 0;  // 5, 6, 7 and 23: the method of a form or of a printed form
   int16_t paramCount = -1;  // -1: no parameter block
   TbHandle params = nullptr;  // 260-byte LangValue slots: 0 the result, then the parameters
   TbHandle currentLine = nullptr;

@@ -33,6 +33,10 @@ constexpr COLORREF kScheme[] = {
     RGB(0xD4, 0xD0, 0xC8),  // 3-D light
     RGB(0x00, 0x00, 0x00),  // tooltip text
     RGB(0xFF, 0xFF, 0xE1),  // tooltip background
+    RGB(0xB5, 0xB5, 0xB5),  // (no role)
+    RGB(0x00, 0x00, 0x80),  // hot-tracked item
+    RGB(0xA6, 0xCA, 0xF0),  // the end of the active caption's gradient
+    RGB(0xC0, 0xC0, 0xC0),  // the end of the inactive caption's gradient
 };
 
 // The scheme's user-interface font: 8 points at 96 pixels per inch.
@@ -56,6 +60,7 @@ int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
+    case SM_CYVTHUMB:
     case SM_CXHTHUMB:
     case SM_CXHSCROLL:
       return 16;

@@ -34,6 +34,9 @@ enum : int {
   COLOR_3DLIGHT = 22,
   COLOR_INFOTEXT = 23,
   COLOR_INFOBK = 24,
+  COLOR_HOTLIGHT = 26,
+  COLOR_GRADIENTACTIVECAPTION = 27,
+  COLOR_GRADIENTINACTIVECAPTION = 28,
 };
 
 // 0 for an index outside the scheme.
@@ -45,6 +48,7 @@ enum : int {
   SM_CXVSCROLL = 2,
   SM_CYHSCROLL = 3,
   SM_CYCAPTION = 4,
+  SM_CYVTHUMB = 9,
   SM_CXHTHUMB = 10,
   SM_CYMENU = 15,
   SM_CXHSCROLL = 21,

@@ -4,8 +4,26 @@ add_library(msimg32 SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/msimg32/Msimg3
 set_target_properties(msimg32 PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "msimg32"
                       LIBRARY_OUTPUT_DIRECTORY ${Q9_SYSTEM_LIBRARY_FOLDER})
 target_include_directories(msimg32 PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The visual-styles library draws its parts with Cairo. A second build without the entry that
+# older versions lack lies in a folder of its own below the system library folder, where the loader
+# never looks unless told to.
+pkg_check_modules(THEME_DRAWING REQUIRED IMPORTED_TARGET cairo)
+set(uxtheme_sources ${CMAKE_SOURCE_DIR}/platform/libraries/uxtheme/UxTheme.cpp
+    ${CMAKE_SOURCE_DIR}/platform/libraries/uxtheme/ThemeCanvas.cpp
+    ${CMAKE_SOURCE_DIR}/platform/libraries/uxtheme/ThemeParts.cpp)
+foreach(variant uxtheme uxtheme_older)
+  add_library(${variant} SHARED ${uxtheme_sources})
+  set_target_properties(${variant} PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "UxTheme" CXX_VISIBILITY_PRESET hidden)
+  target_include_directories(${variant} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${variant} PRIVATE PkgConfig::THEME_DRAWING)
+endforeach()
+set_target_properties(uxtheme PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${Q9_SYSTEM_LIBRARY_FOLDER})
+set_target_properties(uxtheme_older PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${Q9_SYSTEM_LIBRARY_FOLDER}/older-theme)
+target_compile_definitions(uxtheme_older PRIVATE Q9_THEME_WITHOUT_BACKGROUND_EX)
+
 # Whatever links the host's loader has the stand-ins built beside it, where the loader looks.
-add_dependencies(q9_platform_host msimg32)
+add_dependencies(q9_platform_host msimg32 uxtheme uxtheme_older)
 # The QuickTime client library: PNG and JPEG through libpng and libjpeg.
 pkg_check_modules(QUICKTIME_CODECS REQUIRED IMPORTED_TARGET libpng libjpeg)
 add_library(qtmlclient SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/quicktime/QuickTimeClient.cpp)

@@ -1,13 +1,22 @@
 // TbPortDrawing: what the porting layer keeps for drawing into each port, beside the port record:
-// its device context and how it was got, the QuickDraw colours, the pen position and the text
-// font. For the layer's drawing files only.
+// its device context and how it was got, the QuickDraw colours, the pen and the text font and
+// mode, and what a polygon or region being recorded has collected. For the layer's drawing files
+// only.
 #pragma once
+
+#include <vector>
 
 #include "platform/display/DisplayWindow.h"
 #include "platform/host/HostGdiTypes.h"
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTypes.h"
+
+struct TbPolygon;
+// An edge of a region being recorded, from (h1, v1) to (h2, v2) on the pixel grid.
+struct TbEdge {
+  int16_t h1, v1, h2, v2;
+};
 
 struct TbPortDrawing {
   HDC dc = nullptr;
@@ -16,6 +25,14 @@ struct TbPortDrawing {
   TbRGBColor fore{0, 0, 0};
   TbRGBColor back{0xFFFF, 0xFFFF, 0xFFFF};
   TbPoint pen{0, 0};
+  TbPoint penSize{1, 1};  // height (v) and width (h)
+  int16_t penMode = 8;    // kTbPatCopy
+  uint8_t penPattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  int16_t penVisibility = 0;  // below 0 while hidden
+  int16_t textMode = 1;       // kTbSrcOr
+  TbPolygon* openPolygon = nullptr;  // lines add points to it instead of drawing
+  bool recordingRegion = false;      // lines and frames add their edges instead of drawing
+  std::vector<TbEdge> regionEdges;
   int16_t font = 0;
   int16_t size = 12;  // points
   uint8_t face = 0;   // style bits: 1 bold, 2 italic, 4 underline

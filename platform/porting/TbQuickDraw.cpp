@@ -9,6 +9,8 @@
 #include "platform/host/HostGdi.h"
 #include "platform/porting/TbPortDrawing.h"
 #include "platform/porting/TbRegionGdi.h"
+#include "platform/porting/TbShapeDrawing.h"
+#include "platform/porting/TbShapes.h"
 
 namespace {
 
@@ -72,6 +74,18 @@ int16_t Measure(TbPortDrawing* d, HDC dc, const std::u16string& text) {
   return int16_t(size.cx);
 }
 
+// Text at the pen's place on its baseline; the copy mode fills behind it with the back colour, the
+// others leave what is there.
+void DrawWide(TbPortDrawing* d, HDC dc, const char16_t* text, int count) {
+  SelectObject(dc, FontOf(d));
+  SetTextAlign(dc, TA_BASELINE | TA_LEFT);
+  SetBkMode(dc, d->textMode == kTbSrcCopy ? OPAQUE : TRANSPARENT);
+  TextOutW(dc, d->pen.h, d->pen.v, text, count);
+  SIZE size{0, 0};
+  GetTextExtentPoint32W(dc, text, count, &size);
+  d->pen.h = int16_t(d->pen.h + size.cx);
+}
+
 }  // namespace
 
 void TbRGBForeColor(const TbRGBColor* color) {
@@ -102,28 +116,16 @@ void TbBackColor(int32_t color) {
   TbRGBBackColor(&c);
 }
 
-void TbPenNormal() {}
-
-void TbMoveTo(int16_t h, int16_t v) {
-  if (TbPortDrawing* d = TbDrawingOf(TbGetPort())) d->pen = TbPoint{v, h};
+void TbPenNormal() {
+  TbPenSize(1, 1);
+  TbPenMode(kTbPatCopy);
+  const uint8_t black[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  TbPenPat(black);
 }
 
-void TbLineTo(int16_t h, int16_t v) {
-  TbPortDrawScope scope;
-  TbPortDrawing* d = scope.drawing();
-  if (!d) return;
-  if (HDC dc = scope.dc()) {
-    COLORREF fore = TbColorRef(d->fore);
-    HPEN pen = CreatePen(PS_SOLID, 1, fore);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, d->pen.h, d->pen.v, nullptr);
-    LineTo(dc, h, v);
-    SetPixelV(dc, h, v, fore);  // QuickDraw draws the last point too
-    SelectObject(dc, old);
-    DeleteObject(pen);
-  }
-  d->pen = TbPoint{v, h};
-}
+void TbMoveTo(int16_t h, int16_t v) { TbPenMoveTo(h, v); }
+
+void TbLineTo(int16_t h, int16_t v) { TbPenLineTo(h, v); }
 
 void TbEraseRect(const TbRect* rect) {
   TbPortDrawScope scope;
@@ -192,13 +194,31 @@ void TbDrawText(const void* text, int16_t first, int16_t count) {
   HDC dc = scope.dc();
   if (!dc) return;
   std::u16string wide = MacToUnicode(static_cast<const char*>(text) + first, size_t(count));
-  SelectObject(dc, FontOf(d));
-  SetTextAlign(dc, TA_BASELINE | TA_LEFT);
-  SetBkMode(dc, TRANSPARENT);
-  TextOutW(dc, d->pen.h, d->pen.v, wide.data(), int(wide.size()));
-  SIZE size{0, 0};
-  GetTextExtentPoint32W(dc, wide.data(), int(wide.size()), &size);
-  d->pen.h = int16_t(d->pen.h + size.cx);
+  DrawWide(d, dc, wide.data(), int(wide.size()));
+}
+
+void TbDrawUnicodeText(const char16_t* text, int32_t count) {
+  if (!text || count <= 0) return;
+  TbPortDrawScope scope;
+  if (scope.dc()) DrawWide(scope.drawing(), scope.dc(), text, count);
+}
+
+int16_t TbUnicodeTextWidth(const char16_t* text, int32_t count) {
+  if (!text || count <= 0) return 0;
+  TbPort* port = TbGetPort();
+  TbPortDrawing* d = TbDrawingOf(port);
+  HDC dc = TbGetPortHDCOf(port);
+  if (!d || !dc) return 0;
+  return Measure(d, dc, std::u16string(text, size_t(count)));
+}
+
+void TbTextMode(int16_t mode) {
+  if (TbPortDrawing* d = TbDrawingOf(TbGetPort())) d->textMode = mode;
+}
+
+int16_t TbGetPortTextMode(TbPort* port) {
+  const TbPortDrawing* d = TbDrawingOf(port);
+  return d ? d->textMode : int16_t(kTbSrcOr);
 }
 
 void TbDrawString(const unsigned char* text) {

@@ -84,3 +84,11 @@ void TbPortToScreenPoint(TbPoint* point);
 
 // Frees what the drawing of a port holds; called when a port closes.
 void TbReleasePortDrawing(TbPort* port);
+
+// UTF-16 text in the port's font, drawn at the pen's place as TbDrawText draws, and measured.
+void TbDrawUnicodeText(const char16_t* text, int32_t count);
+int16_t TbUnicodeTextWidth(const char16_t* text, int32_t count);
+// The text transfer mode (TbGWorld.h's kTbSrcCopy, kTbSrcOr ...): copy fills behind the characters
+// with the back colour; or (the mode a port starts with) and the others draw the characters alone.
+void TbTextMode(int16_t mode);
+int16_t TbGetPortTextMode(TbPort* port);

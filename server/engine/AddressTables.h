@@ -25,6 +25,7 @@ struct TableDirectoryHead {
   int16_t indexCount = 0;
   int32_t stamp = 0;
   int16_t indexStamp = 0;
+  int64_t lastOperation = 0;  // the last journal operation the data file holds
 };
 
 struct TableDirectoryEntry {
@@ -56,8 +57,11 @@ struct TableRuntime {
   std::vector<uint16_t> lockPageUse; // per page, how many of its owners are set
   int32_t lockPageCount = 0;
   int32_t lastUnlockPage = -1;
-  int32_t sortIndexThreshold = 0;
-  int32_t queryIndexThreshold = 0;
+  // Below these shares of the table (x 100,000) a selection is sorted or searched record by record
+  // rather than through an index: 1%.
+  int32_t sortIndexThreshold = 1000;
+  int32_t queryIndexThreshold = 1000;
+  std::vector<int32_t> freedAddresses;  // records deleted since the last write (secured deletion)
 };
 
 // The directory in memory (read at open, written whole by the cache writer when a table changed).
@@ -79,6 +83,9 @@ int32_t GetRecordAddress(int32_t record, int16_t table, int32_t* size);
 int16_t SetRecordAddress(int32_t record, int16_t table, int32_t address, int32_t size);
 int32_t AssignRecordNumber(int16_t table, int32_t wanted);
 int32_t TakeFreeRecordNumber(int16_t table, int32_t wanted);
+// The numbers from the table's slot count up to `record` become free ones (the replay of a journal
+// gives records the numbers they had).
+void FreeRecordNumbersUpTo(int16_t table, int32_t record);
 void ConfirmReservedRecord(int16_t table, int32_t record);
 bool FindReservedRecord(int16_t table, int32_t record);
 void AddReservedRecord(int16_t table, int32_t record);

@@ -61,6 +61,24 @@ bool MakeEmpty(TableSelectionState* state, int16_t table) {
 
 }  // namespace
 
+bool CheckStoredRecord(uint8_t* stored, int32_t available, int16_t table, int32_t record, int32_t* length) {
+  StoredRecordHead head;
+  bool good = available >= kStoredRecordHead && DecodeStoredRecordHead(stored, &head) && head.length >= 0 &&
+              kStoredRecordHead + head.length <= available &&
+              uint32_t(head.recordAndTable) == uint32_t(RecordAndTable(record, table));
+  uint8_t* data = stored + kStoredRecordHead;
+  if (good && head.marker != kStoredRecordMarker &&
+      !GetRecordFormServices().convertOlderRecord(table, data, head.length))
+    good = false;
+  if (good && head.marker != kOldRecordMarker && RecordChecksum(data, head.length) != head.checksum) good = false;
+  if (!good) {
+    ReportDataError(kPlaceLoadTrigger, kEngineDamagedRecord, table, record, false);
+    return false;
+  }
+  *length = head.length;
+  return true;
+}
+
 int32_t RecordModificationStamp(const uint8_t* packed, int32_t length) {
   return int32_t((uint32_t(length) << 16) ^ RecordChecksum(packed, length));
 }
@@ -112,17 +130,8 @@ TbHandle ReadRecordFromFile(int32_t address, int32_t sizeHint, int16_t table, in
     bytes.resize(size_t(kStoredRecordHead + head.length));
     if (ReadDataFileAt(bytes.data() + had, int32_t(bytes.size() - had), address, int32_t(had)) != 0) bytes.resize(had);
   }
-  const bool whole = fits && kStoredRecordHead + head.length <= int32_t(bytes.size());
+  if (!CheckStoredRecord(bytes.data(), int32_t(bytes.size()), table, record, &head.length)) return nullptr;
   uint8_t* data = bytes.data() + kStoredRecordHead;
-  bool good = whole && uint32_t(head.recordAndTable) == uint32_t(RecordAndTable(record, table));
-  if (good && head.marker != kStoredRecordMarker &&
-      !GetRecordFormServices().convertOlderRecord(table, data, head.length))
-    good = false;
-  if (good && head.marker != kOldRecordMarker && RecordChecksum(data, head.length) != head.checksum) good = false;
-  if (!good) {
-    ReportDataError(kPlaceLoadTrigger, kEngineDamagedRecord, table, record, false);
-    return nullptr;
-  }
   TbHandle block = CacheNewHandle(kCachedRecordHead + head.length, kCacheBlockTable);
   if (!block) {
     SetPendingEngineError(kEngineNoMemory);

@@ -26,6 +26,9 @@ TbHandle ReadRecordForProcess(int32_t record, int16_t table, bool* owned, bool* 
 // read or is damaged (-10502). When the cache cannot take it, it comes back owned by the caller
 // (when `owned` is given; otherwise it is dropped).
 TbHandle ReadRecordFromFile(int32_t address, int32_t sizeHint, int16_t table, int32_t record, bool* owned = nullptr);
+// Checks a stored record read into memory (its head, number, checksum; an older one is put into
+// host order); false, with the record registered as damaged (-10502), when it does not hold.
+bool CheckStoredRecord(uint8_t* stored, int32_t available, int16_t table, int32_t record, int32_t* length);
 // Releases the table's current record in the calling process (its buffer and its lock).
 void ReleaseCurrentRecord(int16_t table);
 int32_t RecordModificationStamp(const uint8_t* packed, int32_t length);

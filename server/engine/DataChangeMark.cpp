@@ -3,7 +3,7 @@
 
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineWaits.h"
-#include "server/index/JournalServices.h"
+#include "server/index/Journal.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 
@@ -15,7 +15,7 @@ int16_t gHolder = -1;
 }  // namespace
 
 void TakeDataChangeMark() {
-  if (!GetJournalServices().isOn()) return;
+  if (!JournalIsOn()) return;
   EngineProcess& p = CurrentEngineProcess();
   while (gHolder >= 0 && gHolder != p.number && InsideProcess()) YieldToScheduler();
   gHolder = p.number;
@@ -27,11 +27,11 @@ void GiveBackDataChangeMark() {
   if (gHolder != p.number || p.dataChangeMarks <= 0) return;
   if (--p.dataChangeMarks == 0) {
     gHolder = -1;
-    GetJournalServices().releaseDataChangeMark();
+    JournalEndOfOperation();
   }
 }
 
 void WaitWhileJournalSwitches() {
   if (InTransaction() || EndingTransaction()) return;
-  while (GetJournalServices().isSwitching()) WaitTicks(kJournalWaitTicks);
+  while (JournalIsSwitching()) WaitTicks(kJournalWaitTicks);
 }

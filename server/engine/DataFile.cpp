@@ -26,6 +26,7 @@
 #include "server/engine/TemporaryFiles.h"
 #include "server/index/CacheWriter.h"
 #include "server/index/CacheWriterServices.h"
+#include "server/index/Journal.h"
 
 namespace {
 
@@ -189,6 +190,7 @@ int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* ope
   }
   if (opening) *opening = found;
   for (int16_t t = 1; t <= TableCount(); ++t) SetTableFieldList(t, GetTableDescriptor(t));
+  SetJournalCurrentOperation(DirectoryHead().lastOperation);
   ChangedParts() = DataFileChanges{};
   InstallEngineWriter();
   gOpen = true;

@@ -14,17 +14,21 @@
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "server/engine/AddressTables.h"
+#include "server/engine/DataBlockAllocator.h"
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/DataFileChanges.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineCodes.h"
+#include "server/engine/EngineProcess.h"
 #include "server/engine/FlushBatch.h"
 #include "server/engine/IndexStorage.h"
 #include "server/engine/RecordCache.h"
 #include "server/engine/SegmentBitmaps.h"
 #include "server/engine/StoredRecord.h"
+#include "server/engine/Transactions.h"
 #include "server/index/CachePool.h"
 #include "server/index/CacheWriter.h"
+#include "server/index/Journal.h"
 
 namespace {
 
@@ -322,6 +326,30 @@ void MarkWritten() {
   ChangedParts() = DataFileChanges{};
 }
 
+// Secured deletion: once the write that freed them is on disk, the blocks of the records deleted
+// since are cleared, unless a new record took them meanwhile.
+void EraseFreedRecords() {
+  for (int16_t t = 1; t <= TableCount(); ++t) {
+    TableRuntime* r = Runtime(t);
+    for (int32_t address : r->freedAddresses) {
+      uint8_t bytes[kStoredRecordHead];
+      StoredRecordHead head;
+      if (ReadDataFileAt(bytes, kStoredRecordHead, address, 0) != 0 || !DecodeStoredRecordHead(bytes, &head) ||
+          head.length < 0)
+        continue;
+      const int32_t size = RoundToDataBlock(kStoredRecordHead + head.length);
+      const SegmentInfo* segment = Segment(AddressSegment(address));
+      const int fd = Descriptor(AddressSegment(address));
+      if (!segment || fd < 0 || int64_t(AddressOffset(address)) + size > segment->end ||
+          !AreDataBlocksFree(address, size))
+        continue;
+      const std::vector<uint8_t> zeros(size_t(size), 0);
+      WriteAll(fd, zeros.data(), zeros.size(), AddressOffset(address));
+    }
+    r->freedAddresses.clear();
+  }
+}
+
 }  // namespace
 
 int16_t QueueDataFileWrite(int32_t address, const void* data, int32_t length) {
@@ -338,6 +366,16 @@ bool EngineHasChanges() { return SegmentCount() > 0 && !DataFileIsReadOnly() && 
 
 int16_t WriteEngineChanges() {
   if (!EngineHasChanges()) return 0;
+  // A validation that another process is applying is written once it is whole.
+  const int16_t validating = WriteSectionOwner();
+  if (validating >= 0 && validating != CurrentEngineProcessNumber()) return 0;
+  // The journal first: the directory's head names its last operation as held by the file.
+  if (int16_t err = FlushJournal()) return err;
+  TableDirectoryHead& head = DirectoryHead();
+  if (head.lastOperation != JournalCurrentOperation()) {
+    head.lastOperation = JournalCurrentOperation();
+    ChangedParts().directoryHead = true;
+  }
   FlushBatch batch;
   DirectWriter direct;
   CollectRecords(direct, batch);
@@ -370,6 +408,7 @@ int16_t WriteEngineChanges() {
     EmptyJournal();
   }
   MarkWritten();
+  EraseFreedRecords();
   return 0;
 }
 

@@ -18,6 +18,7 @@ EngineProcess* EngineProcessOf(int16_t process) {
 
 int16_t CurrentEngineProcessNumber() { return CurrentProcessNumber(); }
 
+int16_t EngineBusyCount = 0;
 int16_t gLastEngineProcessNumber = -1;
 EngineProcess* gLastEngineProcess = nullptr;
 

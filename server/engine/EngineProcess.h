@@ -42,9 +42,7 @@ struct TableSelectionState {
   int16_t sortCriteriaCount = 0;
   TbHandle sortCriteria = nullptr;
   uint8_t sortUsed = 0;
-  int32_t sortIndexThreshold = 0;
-  int32_t queryIndexThreshold = 0;
-  uint8_t directReading = 0;
+  uint8_t directReading = 1;          // records may be read straight from the data file in bulk
   TbHandle changedRecords = nullptr;  // the transaction's maps, three levels of 256
   TbHandle newRecords = nullptr;
   TbHandle previousData = nullptr;    // the contents before the changes, for the index updates
@@ -57,18 +55,44 @@ struct TableSelectionState {
   int32_t bitmapCursorRecord = -1;
 };
 
+// The tree of an index's key changes inside a transaction (its pages in indexPages).
+struct TransactionIndexTree {
+  int32_t root = -1;
+  int32_t pages = 0;
+};
+
 struct TransactionState {
   uint8_t inTransaction = 0;
   uint8_t ending = 0;                 // validating or cancelling
   int32_t fileState = -1;             // -1 no transaction file, 0 created
   TbHandle tableCounters = nullptr;   // 12 bytes per table
   std::vector<TbHandle> indexPages;   // per index the two-level map of changed pages (or null)
+  std::vector<TransactionIndexTree> indexTrees;  // index i at i - 1
   int32_t writeSectionMark = -1;
   int16_t fileVolume = 0;
   int32_t fileFolder = 0;
   int64_t heldBytes = 0;              // what the transaction's records will take when validated
   int16_t exclusiveDepth = 0;
 };
+
+// How the process's next queries deliver: destination 0 the current selection, 1 a set, 2 a named
+// selection, 3 only the count; the name of the set or named selection; a record limit (0 none);
+// whether matching records are locked, and how long a locked one is waited for (ticks).
+struct QueryOptions {
+  int16_t destination = 0;
+  unsigned char name[81] = {};
+  int32_t limit = 0;
+  bool lockMode = false;
+  int32_t lockTimeout = 0;
+};
+
+// An entry of the process's trigger stack: the record, table and event of a running trigger.
+struct TriggerFrame {
+  int32_t record;
+  int16_t table;
+  int16_t event;
+};
+static_assert(sizeof(TriggerFrame) == 8);
 
 struct EngineProcess {
   int16_t number = 0;
@@ -87,7 +111,17 @@ struct EngineProcess {
   int16_t currentIndex = 0;                      // the index the process works on (damage register)
   uint8_t deletingTables[32] = {};               // tables being deleted from in the running chain
   bool okFlag = true;                            // the language's OK, set by the transaction's end
+  QueryOptions queryOptions;
+  std::vector<TriggerFrame> triggerStack;
+  size_t triggerHighWater = 0;
+  int16_t triggerEvent = 0;                      // the event of the running trigger, for the language
+  int32_t pendingTriggerResult = 0;              // a refusal, kept until the operation that ran it ends
+  int16_t dataOperationDepth = 0;                // saves and deletions running (they nest through triggers)
 };
+
+// Raised while the engine is inside a record operation that other code of the same process may
+// interrupt (a deletion run for the call-back); the call-back refuses record work meanwhile.
+extern int16_t EngineBusyCount;
 
 // The last process asked for, kept because most calls come from the same process in a row.
 extern int16_t gLastEngineProcessNumber;

@@ -18,3 +18,7 @@ void WaitTicks(uint32_t ticks) {
   timespec pause{time_t(nanoseconds / 1000000000ull), long(nanoseconds % 1000000000ull)};
   nanosleep(&pause, nullptr);
 }
+
+void YieldBetweenRecords() {
+  if (InsideProcess()) YieldIfSliceOver();
+}

@@ -5,3 +5,6 @@
 #include <cstdint>
 
 void WaitTicks(uint32_t ticks);
+// Between the records of a long operation: a process gives the others their turn when its time
+// slice is over; the scheduler's own fiber goes on.
+void YieldBetweenRecords();

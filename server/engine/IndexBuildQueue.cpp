@@ -1,14 +1,12 @@
 // IndexBuildQueue: the indexes waiting to be built (50-byte entries: a word, the index number, a
 // word, a byte, the 40-byte description and a state byte), descriptions and their comparison, the
-// path of a subtable's field list, and the two computations of index pages.
+// path of a subtable's field list, and the keys per page of a key type.
 #include <cstring>
 #include <vector>
 
 #include "language/core/TableDescriptors.h"
-#include "toolbox/values/TextComparisonTables.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/IndexStorage.h"
-#include "toolbox/values/TextCompare.h"
 
 namespace {
 
@@ -19,6 +17,7 @@ enum : uint8_t {
 };
 constexpr uint8_t kDescriptionKind = 3;
 constexpr uint8_t kRunningKind = 3;
+constexpr uint8_t kEndedKind = 8;
 constexpr int32_t kMaxDepth = 16;
 
 struct QueueEntry {
@@ -104,6 +103,29 @@ void RemoveQueuedIndexBuilds(const IndexDescription& description) {
       queue.erase(queue.begin() + long(i));
 }
 
+bool TakeNextIndexBuild(int16_t* index) {
+  for (QueueEntry& entry : Queue()) {
+    if (entry.State() != kQueuedByBuilder && entry.State() != kQueuedHere) continue;
+    entry.bytes[48] = kQueuedBuilding;
+    *index = entry.Index();
+    RunningIndexBuild() = entry.Description();
+    reinterpret_cast<uint8_t*>(RunningIndexBuild().words)[0] = kRunningKind;
+    RestartIndexBuild() = false;
+    return true;
+  }
+  return false;
+}
+
+void EndIndexBuild() {
+  std::vector<QueueEntry>& queue = Queue();
+  for (size_t i = 0; i < queue.size(); ++i) {
+    if (queue[i].State() != kQueuedBuilding) continue;
+    queue.erase(queue.begin() + long(i));
+    break;
+  }
+  reinterpret_cast<uint8_t*>(RunningIndexBuild().words)[0] = kEndedKind;
+}
+
 void DeleteQueuedIndexPages() {
   for (const QueueEntry& entry : Queue()) DeleteIndexPages(entry.Index());
   Queue().clear();
@@ -165,13 +187,3 @@ int16_t KeysPerIndexPage(uint8_t keyType, int16_t alphaLength) {
   return int16_t(c & ~1);
 }
 
-int16_t CompareKeyTexts(const unsigned char* a, const unsigned char* b, int16_t) {
-  TextComparisonTables& tables = LanguageTextTables();
-  const uint8_t* equivalence = tables.sortTablesInForce ? tables.sortEquivalence : tables.foldTable;
-  const uint8_t* order = tables.sortTablesInForce ? tables.sortOrder : tables.orderTable;
-  switch (CompareByTwoTables(a[0], b[0], equivalence, order, a + 1, b + 1)) {
-    case kTextsEqual: return 0;
-    case kTextGreater: return 1;
-    default: return -1;
-  }
-}

@@ -161,6 +161,10 @@ bool AddDirectoryPage(int16_t index, IndexRecord* r, int32_t d) {
 
 }  // namespace
 
+void MarkIndexRecordChanged(int16_t index) {
+  if (IndexRecord* r = IndexRecordOf(index)) MarkRecordChanged(r);
+}
+
 int16_t IndexCount() { return int16_t(Records().size()); }
 
 IndexRecord* IndexRecordOf(int16_t index) {

@@ -3,12 +3,14 @@
 // page table (a 2048-byte top table of up to 512 directory-page addresses, and 4096-byte directory
 // pages of 512 8-byte entries: address and size), the server-wide cache of loaded index pages,
 // the pages a process changed inside its transaction, the queue of indexes waiting to be built,
-// and two small computations (keys per page, comparison of key texts). Index numbers start at 1.
+// and the keys per page of a key type (the comparison of key texts is the index's, IndexKeys). Index
+// numbers start at 1.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "server/index/IndexKeys.h"
 
 class FlushBatch;
 
@@ -63,13 +65,18 @@ bool IndexDescriptionsEqual(const IndexDescription& a, const IndexDescription& b
 bool FindFieldListPath(TbHandle fieldList, TbHandle sought, int16_t field, IndexDescription* description);
 IndexDescription DescriptionOfIndex(int16_t index);
 int32_t IndexBuildQueueLength();
+// The index builder's turn: the first index waiting (its entry then marked as building and its
+// description the running build's), and the end of that build (the entry leaves the queue).
+bool TakeNextIndexBuild(int16_t* index);
+void EndIndexBuild();
 // The index builder's marks: the description of the build running now (kind 3 while it runs, 8
 // when it ends) and the flag that tells it to start over.
 IndexDescription& RunningIndexBuild();
 bool& RestartIndexBuild();
 
 int16_t KeysPerIndexPage(uint8_t keyType, int16_t alphaLength);
-int16_t CompareKeyTexts(const unsigned char* a, const unsigned char* b, int16_t options);
+// The index record's fields changed: it goes to the file with the next write of the changes.
+void MarkIndexRecordChanged(int16_t index);
 
 TbHandle GetCachedIndexPage(int32_t page, int16_t index, bool countUse);
 bool PutCachedIndexPage(int32_t page, int16_t index, TbHandle handle);

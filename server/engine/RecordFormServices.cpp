@@ -33,7 +33,8 @@ TbHandle Duplicate(int16_t, TbHandle record) {
 
 void Dispose(int16_t, TbHandle record) { DisposeMemHandle(record); }
 bool NoFieldValue(TbHandle, TbHandle, int16_t, LangValue*) { return false; }
-bool CannotSetField(TbHandle, TbHandle, int16_t, const LangValue&) { return false; }
+bool NoFieldToSet(TbHandle, TbHandle, int16_t, const LangValue&) { return false; }
+bool NoPackedField(int16_t, const uint8_t*, int32_t, int16_t, LangValue*) { return false; }
 bool EveryFieldChanged(TbHandle, TbHandle, int16_t) { return true; }
 TbHandle NoSubrecord(TbHandle, TbHandle, int16_t) { return nullptr; }
 TbHandle NoNextSubrecord(TbHandle) { return nullptr; }
@@ -43,10 +44,10 @@ void DisposeSubrecord(TbHandle, TbHandle subrecord) { DisposeMemHandle(subrecord
 bool CannotConvert(int16_t, uint8_t*, int32_t) { return false; }
 void NoRelations(int16_t, bool, bool, const uint8_t*) {}
 
-RecordFormServices gServices{BufferLength,      CopyOut,          CopyIn,        Empty,          Duplicate,
-                             Dispose,           NoFieldValue,     CannotSetField, EveryFieldChanged, NoSubrecord,
-                             NoNextSubrecord,   CannotSetSubrecords, NoNewSubrecord, DisposeSubrecord, CannotConvert,
-                             NoRelations};
+RecordFormServices gServices{BufferLength,      CopyOut,          CopyIn,              Empty,          Duplicate,
+                             Dispose,           NoFieldValue,     NoFieldToSet,        NoPackedField,  EveryFieldChanged,
+                             NoSubrecord,       NoNextSubrecord,  CannotSetSubrecords, NoNewSubrecord, DisposeSubrecord,
+                             CannotConvert,     NoRelations};
 
 
 }  // namespace
@@ -59,7 +60,8 @@ void InstallRecordFormServices(const RecordFormServices& s) {
   TakeService(gServices.duplicateRecord, s.duplicateRecord, Duplicate);
   TakeService(gServices.disposeRecord, s.disposeRecord, Dispose);
   TakeService(gServices.fieldValue, s.fieldValue, NoFieldValue);
-  TakeService(gServices.setFieldValue, s.setFieldValue, CannotSetField);
+  TakeService(gServices.setFieldValue, s.setFieldValue, NoFieldToSet);
+  TakeService(gServices.packedFieldValue, s.packedFieldValue, NoPackedField);
   TakeService(gServices.fieldChanged, s.fieldChanged, EveryFieldChanged);
   TakeService(gServices.firstSubrecord, s.firstSubrecord, NoSubrecord);
   TakeService(gServices.nextSubrecord, s.nextSubrecord, NoNextSubrecord);

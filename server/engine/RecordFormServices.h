@@ -24,6 +24,9 @@ struct RecordFormServices {
   // Stores a value (converted to the field's type) and marks the field changed; false when the
   // buffer has no such field or the value cannot become one.
   bool (*setFieldValue)(TbHandle descriptor, TbHandle record, int16_t field, const LangValue& value);
+  // A field of the table read from a record's packed contents, without unpacking it; false when it
+  // cannot be read there (the record is then unpacked).
+  bool (*packedFieldValue)(int16_t table, const uint8_t* packed, int32_t length, int16_t field, LangValue* value);
   bool (*fieldChanged)(TbHandle descriptor, TbHandle record, int16_t field);
   TbHandle (*firstSubrecord)(TbHandle descriptor, TbHandle record, int16_t field);
   TbHandle (*nextSubrecord)(TbHandle subrecord);

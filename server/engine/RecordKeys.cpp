@@ -8,9 +8,10 @@
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineVolumes.h"
+#include "server/engine/FieldIndexes.h"
 #include "server/engine/RecordFormServices.h"
 #include "server/engine/Records.h"
-#include "server/index/IndexKeyServices.h"
+#include "server/index/IndexKeys.h"
 
 namespace {
 
@@ -19,35 +20,26 @@ constexpr int64_t kVolumeMargin = 100000;
 constexpr int64_t kUnknownVolumeRoom = 2147383646;
 int64_t gHeldBytes = 0;
 
-bool IsKeyType(uint8_t type) {
-  switch (type) {
-    case kFieldAlpha: case kFieldReal: case kFieldDate: case kFieldBoolean: case kFieldInteger:
-    case kFieldLong: case kFieldTime: case kFieldLong8:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool Indexed(TbHandle fields, int16_t f) { return uint16_t(FieldWord(fields, f, kFieldEntryFlags)) & kFieldFlagIndexed; }
 
 TbHandle SubtableOf(TbHandle fields, int16_t f) { return GetSubtableDescriptor(FieldWord(fields, f, kFieldEntryFlags)); }
 
-// Visits the key of every indexed field of the record (all, or those marked changed) and of its
-// subrecords, subtables first.
+// Visits the key of every indexed field of the record (all, or those marked changed in `marks`,
+// the buffer whose change marks count) and of its subrecords, subtables first. Subrecords come and
+// go as a whole, so all their keys are visited.
 template <typename Visit>
-void ForEachKey(TbHandle fields, TbHandle record, bool all, Visit visit) {
+void ForEachKey(TbHandle fields, TbHandle record, bool all, TbHandle marks, Visit visit) {
   const RecordFormServices& form = GetRecordFormServices();
   const int16_t count = DescriptorFieldCount(fields);
   for (int16_t f = 1; f <= count; ++f) {
     if (FieldType(fields, f) != kFieldSubtable) continue;
     TbHandle sub = SubtableOf(fields, f);
     for (TbHandle s = form.firstSubrecord(fields, record, f); s && sub; s = form.nextSubrecord(s))
-      ForEachKey(sub, s, all, visit);
+      ForEachKey(sub, s, true, s, visit);
   }
   for (int16_t f = 1; f <= count; ++f) {
-    if (!IsKeyType(FieldType(fields, f)) || !Indexed(fields, f)) continue;
-    if (!all && !form.fieldChanged(fields, record, f)) continue;
+    if (!IsIndexKeyType(FieldType(fields, f)) || !Indexed(fields, f)) continue;
+    if (!all && !form.fieldChanged(fields, marks, f)) continue;
     LangValue value;
     if (!form.fieldValue(fields, record, f, &value)) continue;
     visit(fields, f, value);
@@ -110,13 +102,11 @@ bool CheckRoomForRecord(int16_t table, int32_t bytes) {
 
 int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int16_t table) {
   int16_t result = 0;
-  const IndexKeyServices& index = GetIndexKeyServices();
-  ForEachKey(fields, record, false, [&](TbHandle d, int16_t f, const LangValue& value) {
+  ForEachKey(fields, record, false, record, [&](TbHandle d, int16_t f, const LangValue& value) {
     if (result != 0 || !(uint16_t(FieldWord(d, f, kFieldEntryFlags)) & kFieldFlagUnique)) return;
     const int16_t i = FieldWord(d, f, kFieldEntryIndex);
-    if (i <= 0 || !index.openIndex(i, true)) return;
-    const int32_t found = index.findFirstRecord(i, value);
-    index.endIndexOperation(i);
+    if (i <= 0) return;
+    const int32_t found = IndexFindFirstRecord(i, value);
     if (found >= 0 && found != number) {
       result = kEngineDuplicateUniqueValue;
       ReportEngineDatabaseError(kDatabaseMessageSaveRecord, kEngineDuplicateUniqueValue, table, number, false);
@@ -125,16 +115,13 @@ int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int1
   return result;
 }
 
-void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number) {
+void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number, TbHandle marks) {
   if (!record) return;
   const bool all = number < 0;
   const int32_t n = all ? ~number : number;
-  const IndexKeyServices& index = GetIndexKeyServices();
-  ForEachKey(fields, record, all, [&](TbHandle d, int16_t f, const LangValue& value) {
+  ForEachKey(fields, record, all, marks ? marks : record, [&](TbHandle d, int16_t f, const LangValue& value) {
     const int16_t i = FieldWord(d, f, kFieldEntryIndex);
-    if (i <= 0 || !index.openIndex(i, false)) return;
-    index.removeKey(i, value, n);
-    index.endIndexOperation(i);
+    if (i > 0) IndexRemoveKey(i, value, n);
   });
 }
 
@@ -143,29 +130,29 @@ void RemoveSubrecordKeys(TbHandle fields, TbHandle firstSubrecord, int32_t numbe
   for (TbHandle s = firstSubrecord; s; s = form.nextSubrecord(s)) RemoveRecordKeys(fields, s, ~number);
 }
 
-void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number) {
+void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number, bool all) {
   if (!record) return;
-  const IndexKeyServices& index = GetIndexKeyServices();
-  ForEachKey(fields, record, false, [&](TbHandle d, int16_t f, const LangValue& value) {
+  ForEachKey(fields, record, all, record, [&](TbHandle d, int16_t f, const LangValue& value) {
     const int16_t i = FieldWord(d, f, kFieldEntryIndex);
-    if (i <= 0 || !index.openIndex(i, false)) return;
-    index.insertKey(i, value, number);
-    index.endIndexOperation(i);
+    if (i > 0) IndexInsertKey(i, value, number);
+  });
+}
+
+void InsertIndexKeys(TbHandle fields, TbHandle record, int32_t number, int16_t index) {
+  if (!record) return;
+  ForEachKey(fields, record, true, record, [&](TbHandle d, int16_t f, const LangValue& value) {
+    if (FieldWord(d, f, kFieldEntryIndex) == index) IndexInsertKey(index, value, number);
   });
 }
 
 int32_t FindRecordByKey(const LangValue& value, int16_t field, int16_t table) {
   TableRuntime* r = Runtime(table);
   TbHandle fields = r ? r->fieldList : nullptr;
-  if (!fields || !Indexed(fields, field)) return -1;
+  if (!fields || field < 1 || field > DescriptorFieldCount(fields)) return -1;
   const uint8_t type = FieldType(fields, field);
   // The value's tag is the field's type, texts standing for alphanumeric fields.
-  const bool matches = type == kFieldAlpha ? value.tag == kLangText || value.tag == kLangFixedString
-                                           : value.tag == type;
-  const int16_t i = FieldWord(fields, field, kFieldEntryIndex);
-  const IndexKeyServices& index = GetIndexKeyServices();
-  if (!matches || i <= 0 || !index.openIndex(i, true)) return -1;
-  const int32_t found = index.findFirstRecord(i, value);
-  index.endIndexOperation(i);
-  return found;
+  const bool text = value.tag == kLangText || value.tag == kLangFixedString || value.tag == kLangShortString;
+  const bool matches = type == kFieldAlpha ? text : value.tag == type;
+  const int16_t i = UsableFieldIndex(fields, field);
+  return matches && i > 0 ? IndexFindFirstRecord(i, value) : -1;
 }

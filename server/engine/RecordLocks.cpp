@@ -79,6 +79,16 @@ void Unlock(TableRuntime* r, EngineProcess& p, int16_t table, int32_t record, in
   r->lastUnlockPage = page;
 }
 
+// The dialog "messdejaoccupe2" through the shell; file-local, since the client's record helpers
+// of the language show one of the same name in the same program.
+void ShowRecordInUseDialog(const unsigned char* message, int16_t ownerProcess) {
+  unsigned char cut[81];
+  const int32_t length = message[0] > 80 ? 80 : message[0];
+  cut[0] = uint8_t(length);
+  std::memcpy(cut + 1, message + 1, size_t(length));
+  GetEngineMessageServices().showRecordInUseDialog(cut, ownerProcess);
+}
+
 }  // namespace
 
 int16_t LockRecord(int16_t table, int32_t record) {
@@ -242,19 +252,11 @@ void ShowRecordLockedMessage(int16_t table) {
   const bool exists = state->currentRecord >= 0 && GetRecordAddress(state->currentRecord, table, &size) > 0;
   if (owner != 0 || exists) {
     TbGetIndString(text, kLockMessageList, 3);
-    ShowEngineRecordInUseDialog(text, owner);
+    ShowRecordInUseDialog(text, owner);
     return;
   }
   TbGetIndString(text, kLockMessageList, 4);
   show.showAttentionAlert(text);
-}
-
-void ShowEngineRecordInUseDialog(const unsigned char* message, int16_t ownerProcess) {
-  unsigned char cut[81];
-  const int32_t length = message[0] > 80 ? 80 : message[0];
-  cut[0] = uint8_t(length);
-  std::memcpy(cut + 1, message + 1, size_t(length));
-  GetEngineMessageServices().showRecordInUseDialog(cut, ownerProcess);
 }
 
 int16_t GetSemaphoreOwner(const unsigned char* name) {

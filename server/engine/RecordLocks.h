@@ -27,5 +27,4 @@ void GrowTableLockPages(int16_t table);
 void ReleaseLockTables();
 
 void ShowRecordLockedMessage(int16_t table);
-void ShowEngineRecordInUseDialog(const unsigned char* message, int16_t ownerProcess);
 int16_t GetSemaphoreOwner(const unsigned char* name);

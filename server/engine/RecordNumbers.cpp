@@ -58,7 +58,7 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
     return kNewRecordNumber;
   }
   WaitWhileJournalSwitches();
-  TakeDataChangeMark();
+  DataChangeMarkHolder mark;
   int32_t number;
   if (InTransaction()) {
     TableSelectionState* state = TableState(table);
@@ -88,6 +88,18 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
   e->freeHead = number;
   MarkTableChanged(table);
   return number;
+}
+
+void FreeRecordNumbersUpTo(int16_t table, int32_t record) {
+  TableDirectoryEntry* e = DirectoryEntry(table);
+  if (!e || record >= kMaxRecordSlots) return;
+  while (e->slots <= record) {
+    const int32_t number = e->slots++;
+    if (e->slots % kLockPageRecords == 1) GrowTableLockPages(table);
+    SetRecordAddress(number, table, ~e->freeHead, 0);
+    e->freeHead = number;
+  }
+  MarkTableChanged(table);
 }
 
 void ConfirmReservedRecord(int16_t table, int32_t record) {

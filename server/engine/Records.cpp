@@ -16,6 +16,7 @@
 #include "server/engine/EngineLanguageServices.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineSecurityServices.h"
+#include "server/engine/JournalOperations.h"
 #include "server/engine/RecordCache.h"
 #include "server/engine/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
@@ -23,7 +24,7 @@
 #include "server/engine/TransactionFile.h"
 #include "server/engine/TransactionMaps.h"
 #include "server/index/CachePool.h"
-#include "server/index/JournalServices.h"
+#include "server/index/Journal.h"
 
 namespace {
 
@@ -129,8 +130,8 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
   *stored = nullptr;
   TableSelectionState* state = TableState(table);
   const bool keys = TableIndexedFields(table) > 0;
-  if (keys && CheckUniqueFields(fields, record, number, table) != 0) return false;
-  if (keys && !isNew && state && state->previousData) RemoveRecordKeys(fields, state->previousData, number);
+  if (keys && !IntegratingJournal() && CheckUniqueFields(fields, record, number, table) != 0) return false;
+  if (keys && !isNew && state && state->previousData) RemoveRecordKeys(fields, state->previousData, number, record);
   const RecordFormServices& form = GetRecordFormServices();
   const bool inTransaction = InTransaction();
   std::vector<uint8_t> spilled;
@@ -165,18 +166,17 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
     ReportEngineDatabaseError(kDatabaseMessageSaveRecord, kEngineNoMemory, table, number, false);
     return false;
   }
-  if (keys && !inTransaction) InsertRecordKeys(fields, record, number);
+  // Inside a transaction the keys go to its own tree and nothing reaches the journal: the
+  // validation stores the records again, and that is what the journal logs.
+  if (keys) InsertRecordKeys(fields, record, number, isNew);
   MarkDataChanged();
-  const JournalServices& journal = GetJournalServices();
-  if (journal.isOn()) {
-    journal.flushProcessActions(false);
-    journal.writeOperation(journalOperation, table, number, packed, packedLength);
-  }
+  if (!inTransaction) JournalWrite(uint8_t(journalOperation), table, number, packed, packedLength);
   *stored = block;
   return true;
 }
 
 int16_t SaveNewRecord(int16_t table, int32_t wanted) {
+  DataOperation operation;
   TableSelectionState* state = TableState(table);
   TableDirectoryEntry* e = DirectoryEntry(table);
   if (!state || !e) return kEngineTableNotAvailable;
@@ -187,7 +187,7 @@ int16_t SaveNewRecord(int16_t table, int32_t wanted) {
   }
   const int32_t number = state->currentRecord;
   WaitWhileJournalSwitches();
-  TakeDataChangeMark();
+  DataChangeMarkHolder mark;
   int32_t result = 0;
   if (!RunTableTrigger(kTriggerSaveNew, table, &result))
     return AbandonNewRecord(state, table, number, RefusedByTrigger(result, kDatabaseMessageNewRecord, table, number));
@@ -234,11 +234,11 @@ int16_t SaveNewRecord(int16_t table, int32_t wanted) {
   state->sequenceTaken = 0;
   state->changed = 0;
   KeepPreviousVersion(state, table);
-  GiveBackDataChangeMark();
   return 0;
 }
 
 int16_t SaveExistingRecord(int16_t table) {
+  DataOperation operation;
   TableSelectionState* state = TableState(table);
   TableDirectoryEntry* e = DirectoryEntry(table);
   if (!state || !e || state->currentRecord < 0) return kEngineTableNotAvailable;
@@ -252,7 +252,7 @@ int16_t SaveExistingRecord(int16_t table) {
   if (!RunTableTrigger(kTriggerSaveExisting, table, &result))
     return RefusedByTrigger(result, kDatabaseMessageSaveRecord, table, number);
   WaitWhileJournalSwitches();
-  TakeDataChangeMark();
+  DataChangeMarkHolder mark;
   const RecordFormServices& form = GetRecordFormServices();
   const int32_t length = form.packedLength(table, state->recordData);
   TbHandle fields = FieldsOf(table);
@@ -301,7 +301,6 @@ int16_t SaveExistingRecord(int16_t table) {
   } else {
     err = PendingEngineError();
   }
-  GiveBackDataChangeMark();
   if (err != 0) {
     if (PendingEngineError() == 0) SetPendingEngineError(err);
     return err;

@@ -28,10 +28,14 @@ int32_t TableIndexedFields(int16_t table);
 void SetTableFieldList(int16_t table, TbHandle fields);
 // -9998 when a changed unique field's value belongs to another record; 0 otherwise.
 int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int16_t table);
-// The complement of the number removes the keys of every indexed field, else those marked changed.
-void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number);
+// The complement of the number removes the keys of every indexed field, else those marked changed
+// in `marks` (the record's newer version, whose changes decide; the record itself when null).
+void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number, TbHandle marks = nullptr);
 void RemoveSubrecordKeys(TbHandle fields, TbHandle firstSubrecord, int32_t number);
-void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number);
+// Every indexed field's key (all), or those marked changed.
+void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number, bool all);
+// The record's keys of one index (a rebuild).
+void InsertIndexKeys(TbHandle fields, TbHandle record, int32_t number, int16_t index);
 int32_t FindRecordByKey(const LangValue& value, int16_t field, int16_t table);
 
 // Bytes held by the open transactions of all processes.

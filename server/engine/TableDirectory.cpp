@@ -24,6 +24,8 @@ enum : int32_t {
   kHeadIndexCount = 6,
   kHeadStamp = 8,
   kHeadIndexStamp = 12,
+  kHeadLastOperationHigh = 14,
+  kHeadLastOperationLow = 18,
   kHeadOne = 27,
   kEntrySlots = 0,
   kEntryPageDirectory = 4,
@@ -71,6 +73,8 @@ void EncodeTableDirectory(uint8_t* bytes, bool big) {
   PutFileWord(bytes, kHeadIndexCount, h.indexCount, big);
   PutFileLong(bytes, kHeadStamp, h.stamp, big);
   PutFileWord(bytes, kHeadIndexStamp, h.indexStamp, big);
+  PutFileLong(bytes, kHeadLastOperationHigh, int32_t(uint64_t(h.lastOperation) >> 32), big);
+  PutFileLong(bytes, kHeadLastOperationLow, int32_t(uint32_t(uint64_t(h.lastOperation))), big);
   PutFileByte(bytes, kHeadOne, 1);
   for (int32_t t = 1; t <= TableCount(); ++t) {
     const TableDirectoryEntry& e = *D().entries[size_t(t - 1)];
@@ -91,6 +95,8 @@ void DecodeTableDirectoryHead(const uint8_t* bytes, bool big, TableDirectoryHead
   h->indexCount = GetFileWord(bytes, kHeadIndexCount, big);
   h->stamp = GetFileLong(bytes, kHeadStamp, big);
   h->indexStamp = GetFileWord(bytes, kHeadIndexStamp, big);
+  h->lastOperation = int64_t(uint64_t(uint32_t(GetFileLong(bytes, kHeadLastOperationHigh, big))) << 32 |
+                             uint32_t(GetFileLong(bytes, kHeadLastOperationLow, big)));
 }
 
 bool DecodeTableDirectory(const uint8_t* bytes, int32_t length, bool big) {

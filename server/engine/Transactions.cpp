@@ -1,6 +1,8 @@
-// Transactions: the validation holds the engine's write section and does not yield, so the checks
-// it makes first still hold when it writes, and other processes see the transaction's records
-// appear all at once.
+// Transactions: the validation holds the engine's write section while it checks and applies the
+// records; it yields between records when its time slice is over, so other processes go on, but
+// another validation waits for the section and the cache writer does not write the data file until
+// it is left. What changed meanwhile (a unique value taken by another process) fails the record
+// and undoes what was applied.
 #include "server/engine/Transactions.h"
 
 #include <cstring>
@@ -11,6 +13,8 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineWaits.h"
+#include "server/engine/IndexPageStores.h"
 #include "server/engine/IndexStorage.h"
 #include "server/engine/RecordCache.h"
 #include "server/engine/RecordDeletion.h"
@@ -23,7 +27,7 @@
 #include "server/engine/TransactionFile.h"
 #include "server/engine/TransactionMaps.h"
 #include "server/index/CachePool.h"
-#include "server/index/JournalServices.h"
+#include "server/index/Journal.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -43,7 +47,7 @@ void WaitWhileOtherExclusive() {
 }
 
 void WaitWhileJournalBusy() {
-  while (GetJournalServices().isBusy() && InsideProcess()) YieldToScheduler();
+  while (JournalIsBusy() && InsideProcess()) YieldToScheduler();
 }
 
 void EnterWriteSection() {
@@ -60,12 +64,11 @@ void LeaveWriteSection() {
   }
 }
 
-void JournalMark(int16_t operation) {
-  const JournalServices& journal = GetJournalServices();
-  if (!journal.isOn()) return;
+// The transaction's marks carry the process number, big-endian.
+void JournalMark(uint8_t operation) {
   const int16_t process = CurrentEngineProcessNumber();
   const uint8_t data[2] = {uint8_t(process >> 8), uint8_t(process & 0xFF)};
-  journal.writeOperation(operation, 0, 0, data, 2);
+  JournalWrite(operation, 0, 0, data, 2);
 }
 
 struct Entry {
@@ -202,8 +205,9 @@ int16_t ApplyAll(EngineProcess& p) {
   std::vector<Undo> applied;
   const RecordFormServices& form = GetRecordFormServices();
   for (int16_t t = 1; t <= TableCount(); ++t) {
-    TableSelectionState& state = p.tables[size_t(t - 1)];
-    for (const Entry& entry : EntriesOf(state.changedRecords, 0)) {
+    for (const Entry& entry : EntriesOf(p.tables[size_t(t - 1)].changedRecords, 0)) {
+      // Other processes may run between records; those that validate wait for the write section.
+      YieldBetweenRecords();
       std::vector<uint8_t> old;
       if (!StoredContents(t, entry.record, &old)) {
         UndoApplied(applied);
@@ -228,8 +232,9 @@ int16_t ApplyAll(EngineProcess& p) {
       }
       applied.push_back(Undo{Undo::kRestoreChanged, t, entry.record, std::move(old)});
     }
-    for (const Entry& entry : EntriesOf(state.newRecords, kTransactionRecordBase)) {
+    for (const Entry& entry : EntriesOf(p.tables[size_t(t - 1)].newRecords, kTransactionRecordBase)) {
       if (entry.value == kTransactionEntryDeleted) continue;
+      YieldBetweenRecords();
       std::vector<uint8_t> packed;
       CopyContents(t, entry.record, &packed);
       SetPendingEngineError(0);
@@ -245,7 +250,7 @@ int16_t ApplyAll(EngineProcess& p) {
         UndoApplied(applied);
         return err ? err : kEngineValidationFailed;
       }
-      RenameSaved(state, entry.record, real);
+      RenameSaved(p.tables[size_t(t - 1)], entry.record, real);
       applied.push_back(Undo{Undo::kRemoveNew, t, real, {}});
     }
   }
@@ -261,6 +266,8 @@ void ReleaseHeldBytes(EngineProcess& p) {
 
 int16_t ExclusiveTransactionOwner() { return gExclusiveOwner; }
 
+int16_t WriteSectionOwner() { return gWriteSectionOwner; }
+
 void EngineStartTransaction(bool exclusive) {
   EngineProcess& p = CurrentEngineProcess();
   if (p.transaction.inTransaction) {
@@ -270,9 +277,10 @@ void EngineStartTransaction(bool exclusive) {
   WaitWhileJournalBusy();
   WaitWhileOtherExclusive();
   if (exclusive) gExclusiveOwner = p.number;
-  if (p.transaction.writeSectionMark != -1) JournalMark(kJournalStartTransaction);
+  JournalMark(kJournalStartTransaction);
   p.transaction.fileState = -1;
   p.transaction.indexPages.clear();
+  p.transaction.indexTrees.clear();
   DisposeMemHandleRef(&p.transaction.tableCounters);
   p.transaction.tableCounters = NewMemHandle(TableCount() * kTableCounterBytes);
   if (p.transaction.tableCounters) {
@@ -293,6 +301,7 @@ void FreeTransactionData() {
   EngineProcess& p = CurrentEngineProcess();
   FreeTransactionSets();
   FreeProcessIndexPages();
+  ForgetTransactionIndexTrees();
   DisposeMemHandleRef(&p.transaction.tableCounters);
 }
 
@@ -305,7 +314,7 @@ void EngineCancelTransaction() {
   }
   WaitWhileOtherExclusive();
   if (gExclusiveOwner == p.number) gExclusiveOwner = 0;
-  if (p.transaction.writeSectionMark != -1) JournalMark(kJournalCancelTransaction);
+  JournalMark(kJournalCancelTransaction);
   FreeTransactionData();
   p.transaction.inTransaction = 0;
   for (int16_t t = 1; t <= int16_t(p.tables.size()); ++t) {
@@ -359,7 +368,7 @@ int16_t EngineValidateTransaction(bool keepCurrentRecords) {
     p.transaction.writeSectionMark = -1;
   } else {
     p.transaction.writeSectionMark = 0;
-    GetJournalServices().flushProcessActions(true);
+    JournalFlushProcessActions(true);
   }
   p.transaction.inTransaction = 1;
   EngineCancelTransaction();

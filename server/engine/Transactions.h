@@ -20,3 +20,5 @@ void FreeTransactionData();
 // created in it.
 int32_t TransactionAwareRecordCount(int16_t table);
 int16_t ExclusiveTransactionOwner();
+// The process whose validation holds the engine's write section, -1 none.
+int16_t WriteSectionOwner();

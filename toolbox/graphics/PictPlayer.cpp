@@ -2,6 +2,8 @@
 // are in PictPixels.cpp. Opcodes without drawing are stepped over with the walker's lengths.
 #include "toolbox/graphics/PictPlayer.h"
 
+#include "platform/porting/TbPictures.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "platform/host/HostGdiObjects.h"
 #include "platform/host/HostRegions.h"
 #include "platform/host/HostText.h"
+#include "platform/porting/TbPictures.h"
 #include "toolbox/graphics/PictOpcodes.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/streams/VPtrStream.h"
@@ -342,6 +345,15 @@ bool PictPlayer::PlayOpcode(uint16_t opcode) {
     case kPictOpDirectBitsRect:
     case kPictOpDirectBitsRegion:
       return Pixels(opcode);
+    case kPictOpHeader:
+      if (!Has(24)) return false;
+      std::memcpy(fHeaderOpcode, fBytes + fPos, 24);
+      Skip(24);
+      return true;
+    case kPictOpQuickTimeCompressed:
+    case kPictOpQuickTimeUncompressed:
+      if (TbGetQuickTimeDrawProc()) return QuickTimeImage(opcode);
+      break;
     default:
       break;
   }
@@ -360,6 +372,35 @@ bool PictPlayer::PlayOpcode(uint16_t opcode) {
   fPos = position;
   Skip(length);
   return fPos <= fSize;
+}
+
+namespace {
+
+struct PlayerDataReader {
+  TbPictDataReader reader;
+  const uint8_t* bytes;
+};
+
+bool ReadPlayerData(TbPictDataReader* r, void* buffer, int32_t count) {
+  auto* self = reinterpret_cast<PlayerDataReader*>(r);
+  if (count < 0 || count > r->remaining) return false;
+  std::memcpy(buffer, self->bytes, size_t(count));
+  self->bytes += count;
+  r->remaining -= count;
+  return true;
+}
+
+}  // namespace
+
+// The image is the QuickTime routine's to draw; the player only hands it the bytes behind the
+// opcode and steps over what the routine read.
+bool PictPlayer::QuickTimeImage(uint16_t opcode) {
+  PlayerDataReader data{{ReadPlayerData, nullptr, fSize - fPos}, fBytes + fPos};
+  TbRect frame{int16_t(fFrame.top), int16_t(fFrame.left), int16_t(fFrame.bottom), int16_t(fFrame.right)};
+  TbGetQuickTimeDrawProc()(fDC, &data.reader, frame, fHeaderOpcode, fDestination, opcode);
+  fPos = fSize - data.reader.remaining;
+  fFontDirty = true;
+  return true;
 }
 
 // A line is the pen's rectangle, below and right of each point, swept from one end to the other:

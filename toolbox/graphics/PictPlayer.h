@@ -55,6 +55,7 @@ class PictPlayer {
   void SelectTextFont();
   struct PixelRecord;
   bool Pixels(uint16_t opcode);
+  bool QuickTimeImage(uint16_t opcode);
   bool ReadPixelRecord(uint16_t opcode, PixelRecord* record);
   bool ReadColorTable(std::vector<uint32_t>* colors);
   bool DecodeIndexed(const PixelRecord& record, std::vector<uint32_t>* argb);
@@ -76,6 +77,7 @@ class PictPlayer {
   int32_t fPos = 0;
   int fSavedState = 0;
   bool fOutOfMemory = false;
+  uint8_t fHeaderOpcode[24] = {};  // the data of the picture's header opcode, for its QuickTime images
 
   // QuickDraw state.
   POINT fPen{0, 0};

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 enum : int32_t {
+  kLookColorWhite = 0,  // the first of the grey ramp
+  kLookColorBlack = 10,
   kLookColorFace = 17,
   kLookColorGripFace = 18,  // the fill of a size box
   kLookColorLightEdge = 19,

@@ -6,6 +6,9 @@
 #include "toolbox/looks/VCopLookHandler.h"
 #include "toolbox/looks/VMacLookHandler.h"
 #include "toolbox/looks/VWinLookHandler.h"
+#include "toolbox/looks/VI_Handler.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "toolbox/system/ToolboxWrapperServices.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -31,8 +34,21 @@ VLookHandler* NewLookHandler(int32_t lookKind) {
   return nullptr;
 }
 
+void SetLookColors(int32_t foreground, int32_t background, VObject* handler, int32_t) {
+  SetColorsWithHandler(foreground, background, dynamic_cast<VI_Handler*>(handler));
+}
+
+// The second value is the design mode of the object the colours are for.
+void SetLookColorsForKind(int32_t foreground, int32_t background, int32_t objectType, int32_t, int32_t designMode) {
+  SetColorsForObjectType(foreground, background, uint8_t(objectType), nullptr, designMode != 0);
+}
+
 }  // namespace
 
 void InstallLooksHooks() {
   InstallLookServices(LookServices{NewLookHandler});
+  ToolboxWrapperServices wrappers = InstalledToolboxWrapperServices();
+  wrappers.setLookColors = SetLookColors;
+  wrappers.setLookColorsForKind = SetLookColorsForKind;
+  InstallToolboxWrapperServices(wrappers);
 }

@@ -25,6 +25,13 @@ COLORREF SelectedTextColor() {
   return black || white ? LookColorOfHex(0xFFFFFF) : LookColorOfHex(0x000000);
 }
 
+constexpr LookStateNames kCheckNames = {"CopCheckNormal",         "CopCheckChecked",        "CopCheckMixed",
+                                        "CopCheckPushedNormal",   "CopCheckPushedChecked",  "CopCheckPushedMixed",
+                                        "CopCheckDisabledNormal", "CopCheckDisabledChecked", "CopCheckDisabledMixed"};
+constexpr LookStateNames kRadioNames = {"CopRadioNormal",         "CopRadioChecked",        "CopRadioMixed",
+                                        "CopRadioPushedNormal",   "CopRadioPushedChecked",  "CopRadioPushedMixed",
+                                        "CopRadioDisabledNormal", "CopRadioDisabledChecked", "CopRadioDisabledMixed"};
+
 }  // namespace
 
 COLORREF VCopLookHandler::GetColorRef(int32_t index) const {
@@ -83,3 +90,13 @@ bool VCopLookHandler::GetFont(HDC, int32_t number, VString& name, int16_t* size,
 int32_t VCopLookHandler::GetMetric(int32_t number) const {
   return number >= 0 && number < int32_t(std::size(kCopMetrics)) ? kCopMetrics[number] : 0;
 }
+
+VIcon& VCopLookHandler::LoadCheckBitmap(VPainter&, int32_t state) {
+  return LoadStateIcon(fCheckBitmaps, kCheckNames, state);
+}
+
+VIcon& VCopLookHandler::LoadRadioBitmap(VPainter&, int32_t state) {
+  return LoadStateIcon(fRadioBitmaps, kRadioNames, state);
+}
+
+VIcon& VCopLookHandler::LoadDropArrowBitmap(VPainter&) { return LoadNamedIcon(fDropArrowBitmap, "ArrowBottom"); }

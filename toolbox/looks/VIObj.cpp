@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/looks/RunningFormServices.h"
+#include "toolbox/looks/VI_Handler.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "toolbox/looks/VI_TabInfoBlock.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/system/VSystem.h"
@@ -87,6 +91,7 @@ VIObj::VIObj(VFormObject* object) {
 
 VIObj::~VIObj() {
   if (intlManager) intlManager->Release();
+  if (data.lookKind == kLookTabControl && ownsItems) delete static_cast<VI_TabInfoBlock*>(data.items);
   DisposeCachedBuffer();
 }
 
@@ -119,7 +124,86 @@ void VIObj::SetObjectKind(uint8_t objectType, bool derive) {
   data.lookKind = objectType <= kHighestObjectType ? LookKindOfType(objectType) : int16_t(kLookPlain);
 }
 
-VI_Handler* VIObj::GetLookHandler(VI_Handler* handler) const { return lookHandler ? lookHandler : handler; }
+VI_Handler* VIObj::GetLookHandler(VI_Handler* handler) const {
+  if (lookHandler) return lookHandler;
+  if (handler) return handler;
+  return gLookManager ? gLookManager->currentHandler : nullptr;
+}
+
+void DrawWithLookHandler(VIObj& object, int16_t flags, VI_Handler* handler) {
+  if (VI_Handler* look = object.GetLookHandler(handler)) look->Draw(object, flags, false, false);
+}
+
+void VIObj::DrawPart(int16_t part, int32_t value, VI_Handler* handler) {
+  if (VI_Handler* look = GetLookHandler(handler)) look->DrawPartOf(*this, part, value);
+}
+
+bool VIObj::TrackMouse(TbPoint* start, VI_Handler* handler) {
+  VI_Handler* look = GetLookHandler(handler);
+  return look && start && look->TrackMouse(*this, *start);
+}
+
+void VIObj::ApplyColors(int16_t flags, VI_Handler* handler) {
+  if (VI_Handler* look = GetLookHandler(handler)) look->ApplyColorsOf(*this, flags);
+}
+
+void VIObj::GetColors(TbRGBColor* fore, TbRGBColor* back, VI_Handler* handler) {
+  if (VI_Handler* look = GetLookHandler(handler)) look->GetObjectColors(*this, *fore, *back);
+}
+
+void VIObj::PrepareObject(VI_Handler* handler) {
+  if (VI_Handler* look = GetLookHandler(handler)) look->PrepareObject(*this);
+}
+
+void VIObj::GetTextRect(TbRect* out, VI_Handler* handler) {
+  if (VI_Handler* look = GetLookHandler(handler)) look->GetTextRect(*this, *out);
+}
+
+void VIObj::GetBounds(TbRect* out, VI_Handler* handler) {
+  if (VI_Handler* look = GetLookHandler(handler)) look->GetBounds(*out, *this);
+}
+
+bool VIObj::UpdateButtonLike(VI_Handler* handler) {
+  VI_Handler* look = GetLookHandler(handler);
+  return look && look->UpdateButtonLikeOf(*this);
+}
+
+void VIObj::UpdateDrawRect(VI_Handler* handler) {
+  if (VI_Handler* look = GetLookHandler(handler)) look->UpdateDrawRectOf(*this);
+}
+
+int16_t VIObj::FindTabAt(TbPoint point, TbRect* out, VI_Handler* handler) {
+  VI_Handler* look = GetLookHandler(handler);
+  return look ? look->FindTabAt(*this, point, *out) : int16_t(-1);
+}
+
+void VIObj::RenderToCache(const TbRect* rect) {
+  DisposeCachedBuffer();
+  VI_Handler* look = GetLookHandler(nullptr);
+  if (!formObject) {
+    if (!look || !rect) return;
+    VIObj placeholder;
+    placeholder.SetBounds(*rect);
+    look->DrawPlaceholder(placeholder);
+    return;
+  }
+  const TbRect kept = data.bounds;
+  UpdateDrawRect(nullptr);
+  const TbRect drawn = data.bounds;
+  SetBounds(kept);
+  TbGWorldPtr world = nullptr;
+  if (TbNewGWorld(&world, 0, &drawn, nullptr, nullptr, 0) != 0) world = nullptr;
+  if (world) {
+    TbPort* keptPort = nullptr;
+    void* keptDevice = nullptr;
+    TbGetGWorld(&keptPort, &keptDevice);
+    TbSetGWorld(&world->port, nullptr);
+    DrawFormObjectInto(formObject);
+    TbSetGWorld(keptPort, keptDevice);
+  }
+  data.cachedBuffer = world;
+  data.cachedBufferRect = drawn;
+}
 
 void VIObj::SetBounds(const TbRect& bounds) {
   data.bounds = bounds;

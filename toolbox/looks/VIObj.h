@@ -18,6 +18,10 @@ class VI_Handler;
 class VIntlMgr;
 struct FormObjectLayout;
 
+class VIObj;
+// Draws the object through its handler (the one given, the current default one).
+void DrawWithLookHandler(VIObj& object, int16_t flags, VI_Handler* handler);
+
 class VIObj : public VObject {
  public:
   VIObj();
@@ -38,9 +42,24 @@ class VIObj : public VObject {
   // The filling itself, from what the form object's layout record and state give.
   void SetFromLayout(const FormObjectLayout& layout, VFormObject* formObject);
 
-  // The object's own handler, else the one given; null when neither is (the look manager's default
-  // handler stands for it once there is one).
+  // The object's own handler, else the one given, else the look manager's current default one;
+  // null without a look manager.
   VI_Handler* GetLookHandler(VI_Handler* handler) const;
+
+  // What the handler does for the object (each through GetLookHandler).
+  void DrawPart(int16_t part, int32_t value, VI_Handler* handler);
+  bool TrackMouse(TbPoint* start, VI_Handler* handler);  // true when the object was clicked
+  void ApplyColors(int16_t flags, VI_Handler* handler);   // the port keeps the colours
+  void GetColors(TbRGBColor* fore, TbRGBColor* back, VI_Handler* handler);
+  void PrepareObject(VI_Handler* handler);
+  void GetTextRect(TbRect* out, VI_Handler* handler);
+  void GetBounds(TbRect* out, VI_Handler* handler);
+  bool UpdateButtonLike(VI_Handler* handler);
+  void UpdateDrawRect(VI_Handler* handler);
+  int16_t FindTabAt(TbPoint point, TbRect* out, VI_Handler* handler);
+  // A rendering of the form object kept as the background of buffered drawing; without a form
+  // object, the placeholder drawn over the rectangle.
+  void RenderToCache(const TbRect* rect);
 
   void BeginDrawing(TbPort* port, int16_t mode);
   void EndDrawing(bool restoreColors) { drawingContext.End(restoreColors); }

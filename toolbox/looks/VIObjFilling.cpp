@@ -1,7 +1,8 @@
 // VIObj: filling an interface object from a running form's object, by the kind of its layout
 // record and, for active objects, by their object type.
-#include "toolbox/looks/FormObjectServices.h"
+#include "toolbox/looks/RunningFormServices.h"
 #include "toolbox/looks/VIObj.h"
+#include "toolbox/looks/VI_TabInfoBlock.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 
 namespace {
@@ -37,6 +38,7 @@ void VIObj::SetFromFormObject(VFormObject* object) {
 
 void VIObj::SetFromLayout(const FormObjectLayout& layout, VFormObject* object) {
   Clear();
+  formObject = object;  // the active objects ask it for their tabs
   SetBounds(layout.windowRect);
   data.borderStyle = layout.borderStyle;
   data.foreColor = layout.foreColor;
@@ -138,10 +140,13 @@ void VIObj::FillActiveObject(const FormObjectLayout& layout) {
       data.numValue = layout.realValue;
       data.flags = uint8_t(layout.valueIsReal ? data.flags | kIObjActiveValue : data.flags & ~kIObjActiveValue);
       break;
-    case 16:
+    case 16: {
       data.lookKind = kLookTabControl;
+      FormObjectTabs tabs;
+      data.items = FormObjectTabList(formObject, &tabs) ? new VI_TabInfoBlock(tabs) : new VI_TabInfoBlock(int16_t(0));
       ownsItems = 1;
       break;
+    }
     case 18: data.lookKind = kLookBevelButton; data.value = 0; break;
     case 19: case 20: data.lookKind = kLookBevelButton; data.value = layout.pressed ? 1 : 0; break;
     case 21: case 24: case 25: case 26: FillPopupTitle(layout); break;

@@ -54,6 +54,16 @@ enum : int32_t {
 
 constexpr uint8_t kNoObjectType = 255;
 
+// The range of a thermometer, ruler, dial or scroll bar, which result points to.
+struct VI_RangeRecord {
+  double minimum;
+  double maximum;
+  double step;
+  double fourth;  // used by the ruler's drawing
+  int16_t format;
+  unsigned char formatText[32];  // length-prefixed, at most 31 characters
+};
+
 class VIStruct {
  public:
   VIStruct() = default;

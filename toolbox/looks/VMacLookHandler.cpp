@@ -10,6 +10,8 @@ namespace {
 // By metric number 0 to 12: the scroll bars' sizes, the drop-down button and the fixed sizes.
 constexpr int32_t kMacMetrics[] = {0, 16, 16, 16, 0, 16, 0, 16, 16, 16, 18, 12, 0};
 
+constexpr LookArrowNames kArrowNames = {"ArrowLeftMac", "ArrowRightMac", "ArrowTopMac", "ArrowBottomMac"};
+
 }  // namespace
 
 COLORREF VMacLookHandler::GetColorRef(int32_t index) const {
@@ -59,4 +61,8 @@ bool VMacLookHandler::GetFont(HDC, int32_t number, VString& name, int16_t* size,
 
 int32_t VMacLookHandler::GetMetric(int32_t number) const {
   return number >= 0 && number < int32_t(std::size(kMacMetrics)) ? kMacMetrics[number] : 0;
+}
+
+VIcon& VMacLookHandler::LoadArrowBitmap(VPainter&, int32_t element) {
+  return LoadArrowIcon(fArrowBitmaps, kArrowNames, element);
 }

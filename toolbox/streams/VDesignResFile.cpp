@@ -451,7 +451,7 @@ int16_t VDesignResFile::CreateTable(const VString& name, uint8_t firstOption, ui
   block.secondFlag = secondOption;
   block.small[0] = firstValue;
   block.small[1] = secondValue;
-  const int16_t error = Call(-kSelCreateTable, block);
+  const int16_t error = Call(-kSelAddStructureTable, block);
   if (tableNumber) *tableNumber = error == 0 ? block.table : int16_t(0);
   return error;
 }
@@ -463,7 +463,7 @@ int16_t VDesignResFile::CreateField(const VString& name, int16_t table, int16_t 
   block.first = table;
   block.second = subTable;
   block.third = properties;
-  const int16_t error = Call(-kSelCreateField, block);
+  const int16_t error = Call(-kSelAddStructureField, block);
   if (fieldNumber) *fieldNumber = error == 0 ? block.field : int16_t(0);
   return error;
 }
@@ -476,10 +476,10 @@ bool VDesignResFile::CreateRelation(int16_t sourceTable, int16_t sourceField, in
   block.third = targetTable;
   block.fourth = targetField;
   block.fifth = options;
-  return Call(-kSelCreateRelation, block) != 0;
+  return Call(-kSelChangeStructureTables, block) != 0;
 }
 
 void VDesignResFile::UpdateStructureRelations() {
   EngineBlock block = Block();
-  Call(-kSelStructurePass, block);
+  Call(-kSelCheckStructureFile, block);
 }

@@ -34,10 +34,8 @@ bool IsMouseButtonPressedAlt() { return IsMouseButtonPressed(); }
 
 bool GetMouseAndButton(TbWindowPtr window, TbPoint* point) {
   const bool pressed = IsMouseButtonPressed();
-  if (window) {
-    TbSetPort(&window->port);
-    if (point) TbGetMouse(point);
-  }
+  if (window) TbSetPort(&window->port);
+  if (point) TbGetMouse(point);
   return pressed;
 }
 

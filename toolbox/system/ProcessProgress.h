@@ -11,6 +11,7 @@
 #include "toolbox/values/VObject.h"
 
 struct ProcessProgress {
+  uint8_t shown = 1;  // 0: the process's thermometer is not to show (the call-back's selector 57)
   int32_t parameters[8] = {};
   int16_t nesting = 0;
   std::unique_ptr<VObject> gauge;

@@ -4,26 +4,180 @@
 
 #include <cstdint>
 
+// The record, selection and set selectors.
 enum : int16_t {
-  kSelTextToTime = 61,  // the text in the block's text, the seconds in its first field
+  kSelCreateRecord = 1,
+  kSelSaveRecord = 2,
+  kSelNextRecord = 3,
+  kSelPreviousRecord = 4,
+  kSelGotoSelectedRecord = 5,
+  kSelRecordsInSelection = 6,
+  kSelDeleteSelection = 7,
+  kSelFirstRecord = 8,
+  kSelBeforeSelection = 15,
+  kSelEndSelection = 16,
+  kSelGetRecordBlock = 26,
+  kSelSetRecordBlock = 27,
+  kSelCreateSetFromSelection = 28,
+  kSelUseSet = 29,
+  kSelIsRecordLocked = 40,
+  kSelSetReadOnlyState = 41,
+  kSelLoadRecord = 42,
+  kSelLoadRecordForWriting = 43,
+  kSelLoadRecordReadOnly = 44,
+  kSelSelectedRecordNumber = 51,
+  kSelRecordNumber = 73,
+  kSelAddToSet = 74,
+  kSelCreateEmptySet = 75,
+  kSelClearSet = 76,
+  kSelGotoRecord = 96,
+  kSelRefreshRecordCounts = 146,
+  kSelUseNamedSelection = 355,
+  kSelClearNamedSelection = 356,
+};
+
+// The structure, field value and text selectors.
+enum : int16_t {
+  kSelCountTables = 9,
+  kSelCountFields = 10,
+  kSelGetTableProperties = 11,
+  kSelGetFieldProperties = 12,
+  kSelOrderBy = 13,
+  kSelQueryByCriteria = 14,
+  kSelGetFieldValue = 17,
+  kSelSetFieldValue = 18,
+  kSelValueToText = 47,
+  kSelPopupFieldMenu = 48,
+  kSelPopupTableFieldMenu = 49,
+  kSelParseFieldName = 50,
+  kSelCompareTexts = 60,
+  kSelTextToValue = 61,  // the text at 310 read as a value of the type at 272
+  kSelGetEngineTables = 113,
+  kSelGetRecordBlockFieldText = 128,
+  kSelGetFieldRelation = 131,
+  kSelGetRecordBlockFieldType = 150,
+  kSelGetRecordBlockSubFieldText = 151,
+  kSelRealSize = 153,
+  kSelCreateTable = 167,
+  kSelHasVirtualStructure = 301,
+  kSelRelateSelection = 412,
+  kSelRelateOneSelection = 413,
+  kSelGetSystemString = 505,
+};
+
+// The process, window and event selectors.
+enum : int16_t {
+  kSelGetProcessAreaA = 24,
+  kSelGetProcessAreaB = 25,
+  kSelShowProgress = 57,
+  kSelGetWindowMode = 80,
+  kSelGetWindowPort = 81,
+  kSelStartProcess = 85,
+  kSelReactivateProcess = 86,
+  kSelPauseProcess = 87,
+  kSelResumeProcess = 88,
+  kSelDelayProcess = 89,
+  kSelGetWindowProcess = 90,
+  kSelCurrentProcess = 91,
+  kSelSetWindowProcess = 92,
   kSelYieldIfSliceOver = 93,
+  kSelGetProcessInfo = 94,
+  kSelBringProcessToFront = 97,
   kSelYield = 122,
+  kSelInstallEventRoutines = 143,
+  kSelRestoreEventRoutines = 144,
+  kSelRestoreAllEventRoutines = 147,
+  kSelInstallAllEventRoutines = 148,
+  kSelStartProcessAlt = 158,
+  kSelPostEvent = 165,
+  kSelCheckStack = 255,
+  kSelGetNextEvent = 362,
+  kSelCloseWindow = 380,
+  kSelSetWindowActive = 418,  // the window at 266, the flag at 8
+  kSelIsWindowActive = 419,
+  kSelGetFrontProcessWindow = 420,
+  kSelSelectWindow = 421,
+  kSelIsWindowShown = 422,
+  kSelPostEventObject = 560,
+  kSelGetProcessWindow = 561,
+  kSelGetEventHandlerProcess = 567,
+  kSelSetWindowKind = 600,
+};
+
+// The language service selectors.
+enum : int16_t {
+  kSelFormulaToTextEdit = 116,
+  kSelFindMethod = 117,
+  kSelGetInterprocessVariable = 125,
+  kSelSetInterprocessVariable = 126,
+  kSelSwapTokenisedCode = 162,
+  kSelFormulaToText = 185,
+  kSelGetConversionRoutines = 401,
+  kSelGetCurrentUserName = 403,
+  kSelGetDatabaseLocalFolderPath = 411,
+  kSelIsProcessAborted = 414,
+  kSelRunMethodInEnvironment = 423,
+  kSelPrepareSearchRecord = 425,
+  kSelGetAppResFile = 426,
+  kSelSetTextSelection = 428,
+  kSelFindCommand = 506,
+  kSelGetCommandName = 507,
+  kSelGetMethodNumber = 508,
+  kSelRedrawNamedObjects = 511,
+  kSelRedrawFieldObjects = 512,
+  kSelMakeFieldReference = 513,  // with table 0 the reference text at 10 parsed into a block at 266
+  kSelSortLinkedArrays = 518,
+  kSelGetDefaultTable = 523,
+  kSelGetDefaultCentury = 531,
+  kSelGetRunState = 535,
+  kSelSortLinkedArraysInDialog = 553,
+  kSelCapPictureDepth = 562,
+  kSelGetConverterInfo = 595,
+  kSelReleaseConverter = 596,
+};
+
+// The language services of the calling process.
+enum : int16_t {
+  kSelGetVariable = 19,
+  kSelSetVariable = 20,
+  kSelExecuteText = 30,
+  kSelEvaluateText = 31,
+  kSelSetMethodText = 32,
+  kSelTokenizeText = 82,
+  kSelExecuteCode = 83,
+  kSelEvaluateCode = 84,
+  kSelCallMethod = 118,
+  kSelConvertText = 424,
+  kSelMakeArrayValue = 438,
+  kSelGetMethodName = 509,
+  kSelFieldAggregate = 510,
+  kSelDeclareVariable = 514,
+  kSelResolveCompiledName = 532,
+  kSelSameVariableName = 566,  // kinds at 8 and 9, names at 10 and 310; 1 at 272 when the same
+  kSelGetReferencedValue = 585,
+  kSelSetReferencedValue = 586,
+};
+
+// The printer's holder: taken (waiting while another process has it), released, or taken only
+// when free; passed negated.
+enum : int16_t {
+  kSelTakePrinter = 104,
+  kSelReleasePrinter = 105,
+  kSelGetPrinterHolder = 120,
+  kSelOpenPrinting = 556,
+  kSelClosePrinting = 557,
+  kSelOpenPrintingIfFree = 558,
+};
+
+// Selectors of the other families that the toolbox calls.
+enum : int16_t {
   kSelShowAlert = 249,  // ShowAlertSelector, passed negated
   kSelConvertPicture = 254,
   kSelCompressBlock = 441,
   kSelPrintDialogNotice = 554,  // just before the print dialog opens; -43200 in the first result
-  kSelBeginPrinterJob = 556,    // the printer for the current process's job, passed negated
-  kSelEndPrinter = 557,         // passed negated
-  kSelBeginPrinter = 558,       // the printer for the current process, passed negated
-};
-
-// The view toolbox's requests, which callers pass negated.
-enum : int16_t {
   kSelFormLookKind = 164,       // the look kind for forms and new painters at 272
   kSelWindowCreationMode = 357,  // the kind of window about to be made at 272
-  kSelWindowEnabled = 418,      // a window's port at 272, its enabled flag at 276
-  kSelParsePointer = 513,       // the text of a pointer at 10; a block of the record and its type at 272
-  kSelSameVariable = 566,       // two scopes and names; whether they are one variable at 272
+  kSelReleaseValue = 410,        // a language value at 272 freed
 };
 
 // The design-resource family, which callers pass negated.
@@ -40,10 +194,10 @@ enum : int16_t {
   kSelCreateStructure = 346,
   kSelCurrentStructure = 347,
   kSelUpdateStructure = 348,
-  kSelCreateTable = 349,     // the structure's own operations, served with the structure
-  kSelCreateField = 350,
-  kSelCreateRelation = 351,
-  kSelStructurePass = 352,
+  kSelAddStructureTable = 349,  // the structure's own operations, served with the structure
+  kSelAddStructureField = 350,
+  kSelChangeStructureTables = 351,
+  kSelCheckStructureFile = 352,
   kSelUseResFile = 384,
   kSelResUniqueID = 392,
   kSelResReleaseLock = 439,
@@ -62,8 +216,23 @@ constexpr int32_t kLastSelector = 601;
 
 enum : int16_t {
   kEngineNotAvailable = -1,  // an unknown selector, or one without a service
-  kEngineNoMemory = -108,
+  kCallBackNoMemory = -108,  // the data engine names the same code kEngineNoMemory
+  kEngineBadTable = 4001,     // a table number outside the structure, or an item outside its list
+  kEngineBadPosition = 4002,  // a position outside the selection, or a record number outside the table
+  kEngineBadField = 4003,
+  kEngineNoCurrentRecord = 4004,
+  // The engine is inside its own record work in process 1 and the selector did nothing; the
+  // original answered 0 here, which read as success.
+  kEngineBusy = 4005,
 };
+
+// The numbering modes of the structure selectors, at 284: the structure as the user sees it, the
+// same without invisible tables; any other value the real structure.
+constexpr int32_t kUserStructure = 911;
+constexpr int32_t kVisibleUserStructure = 912;
+
+// The selection position before the first record.
+constexpr int32_t kBeforeSelectionPosition = 17000000;
 
 // The coders of the block-compression selector, as VEngine::Compress numbers them.
 enum : int32_t {

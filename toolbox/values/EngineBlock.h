@@ -28,3 +28,7 @@ struct EngineBlock {
   uint8_t lastFlag = 0;
   uint8_t formMarker = 0;   // set to 1 by the entry on every call
 };
+
+// The entry area that the sort, query and linked-array selectors read after the block (a 16-bit
+// count, then the entries); their callers allocate the block with room for every entry.
+inline uint8_t* EngineBlockArea(EngineBlock* block) { return reinterpret_cast<uint8_t*>(block + 1); }

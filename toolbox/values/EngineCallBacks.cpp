@@ -7,11 +7,13 @@
 
 namespace {
 constexpr int32_t kTimeTextBytes = 82;
+constexpr intptr_t kTimeFieldType = 11;
 }  // namespace
 
 int32_t ConvertTextToTime(const VString& text) {
   EngineBlock block;
-  text.ToPString(block.text, kTimeTextBytes - 1, kCharSetMac);
-  VEngine::GetCallBack()(kSelTextToTime, &block);
-  return block.error == 0 ? int32_t(block.first) : 0;
+  block.first = kTimeFieldType;
+  text.ToPString(block.secondText, kTimeTextBytes - 1, kCharSetMac);
+  VEngine::GetCallBack()(kSelTextToValue, &block);
+  return block.error == 0 ? int32_t(block.fifth) : 0;
 }

@@ -6,6 +6,6 @@
 
 class VString;
 
-// The text, cut to a length-prefixed string of at most 82 bytes, read as a time by the language:
-// the number of seconds; 0 when the engine does not answer.
+// The text, cut to a length-prefixed string of at most 81 characters, read as a time by the
+// language: the number of seconds; 0 when the engine does not answer.
 int32_t ConvertTextToTime(const VString& text);

@@ -84,6 +84,35 @@ int32_t CompoundMemorySize(TbHandle block) {
   return total;
 }
 
+bool LangValueNumber(const LangValue& v, double* x) {
+  switch (v.tag) {
+    case kLangReal: *x = v.real; return true;
+    case kLangInteger: *x = v.integer; return true;
+    case kLangLong: case kLangTime: *x = v.longValue; return true;
+    case kLangLong8: *x = double(v.long8); return true;
+    case kLangBoolean: *x = v.boolean ? 1 : 0; return true;
+    default: return false;
+  }
+}
+
+bool LangValueText(const LangValue& v, const uint8_t** text, int32_t* length) {
+  if (v.tag == kLangShortString) {
+    *text = v.string + 1;
+    *length = v.string[0];
+    return true;
+  }
+  if (v.tag == kLangFixedString) {
+    *text = v.fixed.string + 1;
+    *length = v.fixed.string[0];
+    return true;
+  }
+  if (v.tag != kLangText) return false;
+  const bool held = v.text.handle && *v.text.handle;
+  *text = held ? reinterpret_cast<const uint8_t*>(*v.text.handle) : nullptr;
+  *length = held ? TbGetHandleSize(v.text.handle) : 0;
+  return true;
+}
+
 void ReadStoredValue(const void* stored, LangValue& value) {
   std::memcpy(static_cast<void*>(&value), stored, kStoredValueSize);
 }

@@ -161,6 +161,11 @@ inline bool IsLangArrayType(uint8_t tag) {
   return (tag >= kLang2DArray && tag <= kLangBooleanArray) || tag == kLangLong8Array || tag == kLangBlobArray ||
          tag == kLangTimeArray;
 }
+// A number (real, any integer or Boolean) as a real; false for other tags.
+bool LangValueNumber(const LangValue& value, double* number);
+// The characters of a text (a short or fixed string, or a text whose handle holds them, as many as
+// it holds); false for other tags.
+bool LangValueText(const LangValue& value, const uint8_t** text, int32_t* length);
 // Releases what the value owns by its tag and leaves it undefined with its handle words cleared.
 // The values of most operands own nothing, so that case is settled here.
 void DisposeValueContents(LangValue& value);

@@ -15,6 +15,9 @@
 
 class VDesignResFile;
 class VImageData;
+class VString;
+class VValue;
+struct LangValue;
 struct TbPort;
 
 // The one door through which the toolbox and plug-ins reach the engine: a selector and a
@@ -66,6 +69,75 @@ class VEngine : public VObject {
   // pointer into a new block of its 40-byte record and its type (null when the text is none; the
   // caller frees the block), and tells whether two variables given by scope and name are one.
   static TbHandle ParsePointerText(const unsigned char* text);
+
+  // The language's variables. Kinds: 0 local, 1 process, 2 interprocess; 10 decides by the name (the
+  // lozenge or "<>" make it interprocess and are removed, "$" makes it local and is removed, any
+  // other name is a process variable). Locals are out of the bridge's reach: error -1, no call.
+  static constexpr int16_t kDecideByName = 10;
+  static int16_t ResolveVariableName(unsigned char* resolved, const unsigned char* name, int16_t kind);
+  // The variable read into the caller's language value, whose contents the caller then owns.
+  static bool GetVariable(LangValue& value, const unsigned char* name, int16_t kind);
+  // The value stored in the variable; with release the variable's old contents are freed first.
+  static bool SetVariable(const VValue& value, const unsigned char* name, int16_t kind, bool release);
+  // A new toolbox value of the variable, owned by the caller; null when it cannot be read.
+  static VValue* GetVariableValue(const unsigned char* name, int16_t kind);
+
+  // Conversions between toolbox values and language values. A value of a kind the language value
+  // cannot take (64-bit integers, BLOBs, arrays, pictures) leaves it undefined. LangValueToValue
+  // answers a new value owned by the caller, or null for a tag it does not convert; with consume the
+  // text and BLOB handles pass to the new value and are cleared in the language value.
+  static void ValueToLangValue(const VValue& value, LangValue& out);
+  static VValue* LangValueToValue(LangValue& value, bool consume);
+  static int32_t LangTypeToValueKind(uint8_t tag);
+  static uint8_t ValueKindToLangType(int32_t kind);
+
+  // The structure: tables and fields numbered as the user sees them (userNumbers) or as the
+  // structure holds them. Names are cleared and types -1 on error.
+  static int16_t CountTables(bool userNumbers);
+  static int16_t CountFields(int16_t table, bool userNumbers);
+  static void GetTableName(VString& name, int16_t table, bool userNumbers);
+  static bool IsTableVisible(int16_t table, bool userNumbers);
+  static void GetFieldName(VString& name, int16_t table, int16_t field, bool userNumbers);
+  static int16_t GetFieldType(int16_t table, int16_t field, bool userNumbers);
+  static bool IsFieldIndexed(int16_t table, int16_t field, bool userNumbers);
+  static bool IsFieldVisible(int16_t table, int16_t field, bool userNumbers);
+  // The table and field the field relates to and its attribute word; all 0 on error.
+  static void GetFieldRelation(int16_t table, int16_t field, bool userNumbers, int16_t* relatedTable,
+                               int16_t* relatedField, int32_t* attributes);
+  // A combined table-and-field name (at most 80 characters); both 0 when not found.
+  static void FindFieldByName(const VString& name, bool userNumbers, int16_t* table, int16_t* field);
+  static int16_t FindTableByName(const VString& name, bool userNumbers);
+
+  // Records and selections of the current process; positions from 1.
+  static void ReloadRecord(int16_t table);
+  static void SaveRecord(int16_t table);
+  static void NextRecord(int16_t table, bool lock, bool readOnly);
+  static void PreviousRecord(int16_t table, bool lock, bool readOnly);
+  static int16_t GotoSelectedRecord(int16_t table, int32_t position, bool lock, bool readOnly);
+  static int32_t RecordsInSelection(int16_t table);
+  static void ReloadCurrentRecordWritable(int16_t table);
+  static void ReloadCurrentRecordReadOnly(int16_t table);
+  static int32_t GetSelectedRecordPosition(int16_t table);  // 0 on error
+  static int32_t GetCurrentRecordNumber(int16_t table);
+  static int16_t GetDefaultTable();
+  // A field of the current record as a new toolbox value owned by the caller (null on error or for
+  // a kind the values do not hold here); and a value stored into it, false when it cannot be.
+  static VValue* GetFieldValue(int16_t table, int16_t field, bool userNumbers, bool consume);
+  static bool SetFieldValue(const VValue& value, int16_t table, int16_t field, bool userNumbers);
+  // The field-value area of a block as a new toolbox value, by the field type at 272.
+  static VValue* FieldValueToValue(EngineBlock& block, bool consume);
+
+  // Processes of the scheduler; 0 for the process means the current one.
+  static int16_t CurrentProcess();
+  static void PauseProcess(int16_t process);
+  static void ResumeProcess(int16_t process);
+  static void DelayProcess(int32_t ticks, int16_t process);
+  static void BringProcessToFront(int16_t process);
+  // A new process running the body on a fiber of its own, named (a local one with "$" in front);
+  // its number, 0 when none could be made.
+  static int16_t StartTaskProcess(void (*body)(), const VString& name, int32_t stackSize, bool local);
+  // The stack the current process has left; false (and the user warned) when below the bytes asked.
+  static bool CheckStackSpace(int32_t bytes, int32_t* left);
   static bool IsSameVariable(int16_t scope, const unsigned char* name, int16_t otherScope,
                              const unsigned char* otherName);
 

@@ -8,9 +8,10 @@
 
 TbHandle VEngine::ParsePointerText(const unsigned char* text) {
   EngineBlock block;
+  block.table = 0;
   std::memcpy(block.text, text, size_t(text[0]) + 1);
-  GetCallBack()(-kSelParsePointer, &block);
-  return block.error == 0 ? reinterpret_cast<TbHandle>(block.first) : nullptr;
+  GetCallBack()(-kSelMakeFieldReference, &block);
+  return block.error == 0 ? reinterpret_cast<TbHandle>(block.handle) : nullptr;
 }
 
 namespace {
@@ -30,11 +31,11 @@ void CopyName(uint8_t* destination, const unsigned char* name) {
 bool VEngine::IsSameVariable(int16_t scope, const unsigned char* name, int16_t otherScope,
                              const unsigned char* otherName) {
   EngineBlock block;
-  block.table = scope;
-  block.field = otherScope;
+  block.flag = uint8_t(scope);
+  block.secondFlag = uint8_t(otherScope);
   CopyName(block.text, name);
   CopyName(block.secondText, otherName);
-  GetCallBack()(-kSelSameVariable, &block);
+  GetCallBack()(-kSelSameVariableName, &block);
   if (block.error == 0) return block.first != 0;
   return scope == otherScope && NameLength(name) == NameLength(otherName) &&
          std::memcmp(name + 1, otherName + 1, NameLength(name)) == 0;

@@ -19,7 +19,7 @@ void VEngine::SetWindowCreationMode(int32_t mode) {
 
 void VEngine::SetWindowEnabled(TbPort* port, bool enabled) {
   EngineBlock block;
-  block.first = reinterpret_cast<intptr_t>(port);
-  block.second = enabled ? 1 : 0;
-  GetCallBack()(-kSelWindowEnabled, &block);
+  block.handle = reinterpret_cast<intptr_t>(port);
+  block.flag = enabled ? 1 : 0;
+  GetCallBack()(-kSelSetWindowActive, &block);
 }

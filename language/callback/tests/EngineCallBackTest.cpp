@@ -15,12 +15,19 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 TEST(DispatchEngineCallBack, SelectorsWithoutAServiceAnswerMinusOne) {
-  for (int16_t selector : {int16_t(0), int16_t(602), int16_t(-32768), int16_t(6)}) {
+  // Selector 6 has a service: table 0 lies outside the structure.
+  const struct {
+    int16_t selector;
+    int16_t error;
+  } cases[] = {{0, kEngineNotAvailable}, {602, kEngineNotAvailable}, {-32768, kEngineNotAvailable},
+               {33, kEngineNotAvailable}, {6, kEngineBadTable}, {-6, kEngineBadTable}};
+  for (const auto& c : cases) {
+    const int16_t selector = c.selector;
     EngineBlock block;
     block.error = 77;
     block.record = 12345;
     DispatchEngineCallBack(selector, &block);
-    EXPECT_EQ(block.error, kEngineNotAvailable) << selector;
+    EXPECT_EQ(block.error, c.error) << selector;
     EXPECT_EQ(block.formMarker, 1) << selector;
     EXPECT_EQ(block.record, 12345) << "nothing else changes";
   }
@@ -97,7 +104,7 @@ TEST(VEngine, EveryOperationGoesThroughTheInstalledEntry) {
   text.FromCString("1:02:03", kCharSetAnsi);
   EXPECT_EQ(ConvertTextToTime(text), 3723) << "read by the language";
   EXPECT_EQ(gCalls, 5);
-  EXPECT_EQ(gLastSelector, kSelTextToTime);
+  EXPECT_EQ(gLastSelector, kSelTextToValue);
   VEngine::SetCallBack(DispatchEngineCallBack);
 }
 

@@ -106,7 +106,7 @@ TEST(PictureSelector, MemoryThatRunsOutIsAnsweredAsSuch) {
       block.handle = reinterpret_cast<intptr_t>(pict.NewHandle());
       block.fourth = intptr_t(target);
       ConvertPictureSelector(block);
-      return block.first == 0 && block.error == kEngineNoMemory ? 0 : 1;
+      return block.first == 0 && block.error == kCallBackNoMemory ? 0 : 1;
     });
     EXPECT_EQ(code, 0) << "target " << std::hex << target;
   }

@@ -1,6 +1,7 @@
-// CommandFixture: the language fixture with a database as the server opens it: a structure of three
-// tables (people with a subtable of children and a relation to cities, cities, and a log) whose
-// descriptors the language core and the engine share, and a data file made afresh in the test's
+// CommandFixture: the language fixture in the server program, with a database as the server
+// opens it: a structure of three tables (people with a subtable of children and a relation to
+// cities, cities, and a log) whose descriptors the language core and the engine share, and a data
+// file made afresh in the test's
 // folder with the tests' record form installed. Methods name commands as %NAME% (the names of the
 // shipped syntax list), turned into command tokens when the method is added.
 #pragma once
@@ -21,6 +22,7 @@
 #include "server/engine/EngineProcess.h"
 #include "server/index/CacheAllocation.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/StructureCounts.h"
 
 // The fields of the structure.
@@ -57,6 +59,7 @@ class CommandFixture : public LanguageFixture {
   };
 
   void SetUp() override {
+    SetProgramIsServer(true);
     LanguageFixture::SetUp();
     test_records::Install();
     TbHandle people = Descriptor(kPeople, {{"Name", kFieldAlpha, 20, kFieldFlagIndexed},
@@ -99,6 +102,7 @@ class CommandFixture : public LanguageFixture {
     SetStructureCounts({});
     ReleaseCache();
     LanguageFixture::TearDown();
+    SetProgramIsServer(false);
   }
 
   static TbHandle Descriptor(int16_t table, const std::vector<FieldSpec>& fields) {

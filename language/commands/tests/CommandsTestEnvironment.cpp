@@ -1,33 +1,25 @@
-// The command library's tests run in the server program's configuration: the toolbox's block heap
-// and memory manager, the program's module, the low-memory handler, the international managers,
-// the pseudo-resources, the language core's hooks, the command library's routines and the server's
-// field access. The command syntax is the shipped syntax list, built by the real builder into
-// "SYNT.Q9XR" of a temporary extensions folder and read once as the program reads it.
-#include <gtest/gtest.h>
-
+// The command library's tests start the toolbox as the programs do (tests/SystemStart.h), with the
+// language core's hooks, the dispatcher, the command library's routines and the server's field
+// access installed, and the pseudo-resources ready for the structures the tests make. The command
+// syntax is the shipped syntax list, built by the real builder into "SYNT.Q9XR" of a temporary
+// extensions folder and read once as the program reads it.
 #include <cstdlib>
 #include <filesystem>
 
 #include "language/commands/BuiltInCommands.h"
+#include "language/commands/CommandsHooks.h"
 #include "language/commands/ServerFieldAccess.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/CommandSyntax.h"
 #include "language/core/LanguageCoreHooks.h"
-#include "language/core/LowMemoryHandler.h"
 #include "language/core/SyntaxListAnalyser.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
+#include "tests/SystemStart.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/PseudoResources.h"
-#include "toolbox/streams/ResourceTypeSwap.h"
-#include "toolbox/streams/StreamsHooks.h"
 #include "toolbox/streams/VFolder.h"
-#include "toolbox/system/ProgramKind.h"
-#include "toolbox/system/SystemHooks.h"
-#include "toolbox/system/VIntlManagerRoot.h"
-#include "toolbox/values/BlockHeap.h"
-#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VText.h"
 
 namespace {
@@ -49,42 +41,33 @@ std::filesystem::path ShippedSyntaxList() {
   return std::filesystem::path(data ? data : "tests/data") / ".." / ".." / "resources" / "extensions" / "List syntax";
 }
 
-class CommandsTestEnvironment : public ::testing::Environment {
+void InstallHooks() {
+  InstallLanguageCoreHooks();
+  InstallCommandsHooks();
+  InstallCommandLibraryHooks();
+  InstallServerFieldAccess();
+  InitPseudoResources();
+}
+
+class CommandsTestEnvironment : public SystemStart {
  public:
+  CommandsTestEnvironment() : SystemStart(InstallHooks) {}
+
   void SetUp() override {
-    SetProgramIsServer(true);
-    InstallStreamsHooks();
-    InstallSystemHooks();
-    CreateToolboxHeap();
-    InstallResourceTypeConversion();
-    TbOpenModuleResFile();
-    InstallLowMemoryHandler();
-    if (!gDefaultMemoryMgr) gDefaultMemoryMgr = &fManager;
-    if (!gIntlManagerRoot) CreateIntlManagers(kIntlUserDefaultLocale);
-    InitPseudoResources();
-    InstallLanguageCoreHooks();
-    InstallCommandLibraryHooks();
-    InstallServerFieldAccess();
+    SystemStart::SetUp();
     ApplicationServices application;
     application.applicationFolder = TestFolder;
     InstallApplicationServices(application);
-    std::filesystem::copy_file(ShippedSyntaxList(), Extensions() / "List syntax");
+    std::filesystem::copy_file(ShippedSyntaxList(), Extensions() / "List syntax",
+                               std::filesystem::copy_options::overwrite_existing);
     BuildSyntaxResources();
-    int16_t current = TbCurResFile();
+    const int16_t current = TbCurResFile();
     TbFileSpec spec{};
     TbPathToFileSpec((Extensions() / "SYNT.Q9XR").c_str(), &spec);
     TbOpenResFileSpec(&spec, 1);
     CommandSyntaxResource();
     TbUseResFile(current);
   }
-  void TearDown() override {
-    DeleteIntlManagers();
-    if (gDefaultMemoryMgr == &fManager) gDefaultMemoryMgr = nullptr;
-    SetProgramIsServer(false);
-  }
-
- private:
-  VMemoryMgr_Mac fManager;
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new CommandsTestEnvironment);

@@ -75,8 +75,8 @@ TEST_F(RecordsTest, AChangedKeyLeavesTheIndexForTheNewOne) {
   TestIndex index;
   const int32_t n = SaveNew(1, TestIndex::RecordWithKey(5, 0));
   ASSERT_EQ(Modify(1, n, TestIndex::RecordWithKey(6, 0)), 0);
-  EXPECT_TRUE(TestIndex::Keys()[5].empty());
-  EXPECT_EQ(TestIndex::Keys()[6].count(n), 1u);
+  EXPECT_TRUE(TestIndex::RecordsWithKey(5).empty());
+  EXPECT_EQ(TestIndex::RecordsWithKey(6).count(n), 1u);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(TransactionsTest, AValidationWithAFailingRecordWritesNothing) {
   EXPECT_FALSE(InTransaction());
   EXPECT_EQ(Load(1, 0), TestIndex::RecordWithKey(1, 0)) << "check all, then write: the change was not applied either";
   EXPECT_EQ(Live(1), 3);
-  EXPECT_TRUE(TestIndex::Keys()[10].empty());
+  EXPECT_TRUE(TestIndex::RecordsWithKey(10).empty());
   ExpectAgrees();
 }
 

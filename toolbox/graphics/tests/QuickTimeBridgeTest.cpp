@@ -13,6 +13,7 @@
 #include "platform/porting/TbMemory.h"
 #include "tests/TempFolder.h"
 #include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/graphics/QuickTimeBridge.h"
 #include "toolbox/graphics/QuickTimeCalls.h"
 #include "toolbox/graphics/VPictData.h"
@@ -21,6 +22,7 @@
 #include "toolbox/graphics/tests/PainterFixture.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/streams/VFile.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
@@ -210,6 +212,38 @@ TEST(QuickTimeBridge, AQuickTimeImageIsDrawnIntoItsDestination) {
     EXPECT_LT(GetRValue(inside), 10) << c.what;
     EXPECT_EQ(canvas.At(c.destination.right, c.destination.bottom), kWhite) << c.what;
   }
+}
+
+// A picture holding a QuickTime image: the player hands the image to QuickTime and goes on behind
+// it (a red bar below); without QuickTime the image is stepped over and the bar still drawn.
+TEST(QuickTimeBridge, APictureHoldingAQuickTimeImageDrawsItAndWhatFollows) {
+  Bytes image = QuickTimeImage(JpegFile(0, 200, 0));
+  PictBuilder pict(20, 16);
+  pict.Word(kPictOpHeader).Word(0xFFFE).Zeros(22);
+  pict.Word(kPictOpQuickTimeCompressed);
+  for (uint8_t b : image) pict.Byte(b);
+  pict.PadToEven();
+  pict.Word(0x001A).Word(0xFFFF).Word(0).Word(0).Word(0x0031).Word(16).Word(0).Word(20).Word(16);
+  pict.End();
+  TbHandle h = TbNewHandle(pict.Size());
+  std::memcpy(*h, pict.Data(), size_t(pict.Size()));
+  for (bool withQuickTime : {true, false}) {
+    if (!withQuickTime) StopQuickTime();
+    Canvas canvas(16, 20);
+    PictPlayer player(canvas.painter.GetDC(), RECT{0, 0, 16, 20});
+    HandleStateSaver locked(h);
+    EXPECT_TRUE(player.Play(reinterpret_cast<const uint8_t*>(*h), pict.Size()));
+    COLORREF image = canvas.At(8, 8);
+    if (withQuickTime) {
+      EXPECT_NEAR(GetGValue(image), 200, 8) << "the image drawn";
+      EXPECT_LT(GetRValue(image), 10);
+    } else {
+      EXPECT_EQ(image, kWhite) << "the image stepped over";
+    }
+    EXPECT_EQ(canvas.At(8, 18), RGB(255, 0, 0)) << (withQuickTime ? "with" : "without") << " QuickTime: the bar after it";
+  }
+  StartQuickTime();
+  TbDisposeHandle(h);
 }
 
 TEST(QuickTimeBridge, AnImageLengthThePictureCannotHoldIsSteppedOver) {

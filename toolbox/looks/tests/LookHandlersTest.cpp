@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "tests/SystemLibraries.h"
+#include "tests/TempFolder.h"
 #include "toolbox/graphics/GraphicsGlobals.h"
+#include "toolbox/looks/ThemeLibrary.h"
 #include "platform/host/HostSystemParameters.h"
 #include "platform/porting/TbHilite.h"
 #include "toolbox/looks/VCopLookHandler.h"
@@ -100,6 +105,24 @@ TEST(LookHandlers, MetricsByLook) {
   EXPECT_EQ(cop.GetMetric(11), 0);
   EXPECT_EQ(cop.GetMetric(7), 24);
   EXPECT_EQ(cop.GetMetric(99), 0);
+}
+
+TEST(LookHandlers, TheXPLookMeasuresLikeWindowsUnlessThemed) {
+  VXPLookHandler xp;
+  VWinLookHandler win;
+  struct Case { int32_t number, themed; };
+  const Case kCases[] = {{6, 1}, {11, 14}, {12, 20}};
+  for (const Case& c : kCases) EXPECT_EQ(xp.GetMetric(c.number), c.themed) << "metric " << c.number << ", themed";
+  EXPECT_EQ(xp.GetMetric(2), win.GetMetric(2));
+  EXPECT_EXIT(
+      {
+        UnloadThemeLibrary();
+        TempFolder empty;
+        SystemLibraries none(empty.Path());
+        VXPLookHandler unthemed;
+        std::exit(unthemed.GetMetric(12) == 17 && unthemed.GetMetric(6) == 0 && unthemed.GetMetric(11) == 12 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LookHandlers, LookKindsOutsideTheTableReadAsSix) {

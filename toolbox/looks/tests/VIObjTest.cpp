@@ -8,8 +8,10 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/looks/FormObjectServices.h"
+#include "toolbox/looks/RunningFormServices.h"
 #include "toolbox/looks/VIObj.h"
+#include "toolbox/looks/VI_Handler.h"
+#include "toolbox/looks/VI_Manager.h"
 
 namespace {
 
@@ -250,6 +252,44 @@ TEST_F(DrawingContext, ABufferCollectsTheDrawingAndCopiesItToThePort) {
   EXPECT_EQ(PixelAt(23, 13), RGB(255, 0, 0));
   EXPECT_EQ(PixelAt(35, 13), RGB(255, 255, 255)) << "what lay under the buffer came back";
   object.EndDrawing(true);
+}
+
+// The object asks its own handler, else the one given, else the look manager's current one.
+TEST(VIObj, TheLookHandlerAnswersForTheObject) {
+  VI_Handler* xp = gLookManager->GetHandler(kLookSystem);
+  VI_Handler* classic = gLookManager->GetHandler(kLook2000);
+  VIObj object;
+  object.data.lookKind = kLookCheckBox;
+  object.SetBounds(TbRect{10, 20, 30, 120});
+  EXPECT_EQ(object.GetLookHandler(nullptr), gLookManager->currentHandler);
+  EXPECT_EQ(object.GetLookHandler(classic), classic);
+  object.lookHandler = xp;
+  EXPECT_EQ(object.GetLookHandler(classic), xp) << "the object's own handler comes first";
+  object.lookHandler = nullptr;
+
+  TbRect text{};
+  object.GetTextRect(&text, classic);
+  EXPECT_EQ(text.left, 23) << "inset by 2, and 1 more in the 2000 look";
+  EXPECT_EQ(text.right, 120 - 2 - 16);
+  EXPECT_EQ(text.top, 12);
+  EXPECT_TRUE(object.UpdateButtonLike(classic));
+  EXPECT_EQ(object.data.result, 1);
+  object.data.lookKind = kLookRuler;
+  EXPECT_FALSE(object.UpdateButtonLike(classic));
+  EXPECT_EQ(object.data.result, 0);
+  TbRect bounds{};
+  object.GetBounds(&bounds, classic);
+  EXPECT_EQ(bounds.right, 120);
+  object.UpdateDrawRect(classic);
+  EXPECT_EQ(object.width, 100) << "the draw rectangle is the bounds in these looks";
+
+  object.data.foreColor = 0xFF0000;
+  object.data.backColor = 0x0000FF;
+  TbRGBColor fore{}, back{};
+  object.GetColors(&fore, &back, classic);
+  EXPECT_EQ(fore.red, 0xFFFF);
+  EXPECT_EQ(back.blue, 0xFFFF);
+  EXPECT_EQ(back.red, 0);
 }
 
 }  // namespace

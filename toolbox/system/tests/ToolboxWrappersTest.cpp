@@ -224,6 +224,9 @@ TEST_F(ToolboxWrappers, TheMouseAndTheKeysAreReadFromTheScreensState) {
   EXPECT_EQ(TbGetPort(), &window->port) << "the window stays the current port";
   EXPECT_EQ(where.h, 60) << "the mouse at h 160, v 150 in a window whose content begins at (100, 100)";
   EXPECT_EQ(where.v, 50);
+  TbPoint current{0, 0};
+  GetMouseAndButtonInPort(nullptr, &current);
+  EXPECT_EQ(current.h, 60) << "without a window, the mouse in the current port";
   TbSetPort(fPort);
   EXPECT_EQ(IsControlKeyDownNow(), VSystem::IsControlKeyDown());
   EXPECT_EQ(IsCapsLockOnNow(), VSystem::IsCapsLockOn());

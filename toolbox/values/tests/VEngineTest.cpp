@@ -12,7 +12,7 @@
 namespace {
 
 TEST(VEngine, WithoutAnEntryEverySelectorAnswersNotAvailableAndNothingElse) {
-  const int16_t selectors[] = {kSelTextToTime, int16_t(-kSelCompressBlock), int16_t(-kSelYield),
+  const int16_t selectors[] = {kSelTextToValue, int16_t(-kSelCompressBlock), int16_t(-kSelYield),
                                int16_t(-kSelCurrentStructure), kSelConvertPicture, 0, -32768};
   for (int16_t selector : selectors) {
     EngineBlock block;

@@ -81,7 +81,7 @@ TEST_F(Clipboard, APictureGoesOnAndComesBackAsTheSameBytes) {
 // The engine's parsing of pointer texts: the text it was given, and a variable record for it.
 std::string gParsedText;
 void ParsingEngine(int16_t selector, EngineBlock* block) {
-  if (selector != -kSelParsePointer) {
+  if (selector != -kSelMakeFieldReference) {
     block->error = kEngineNotAvailable;
     return;
   }
@@ -92,7 +92,7 @@ void ParsingEngine(int16_t selector, EngineBlock* block) {
   record->scope = kScopeInterprocess;
   std::memcpy(record->variable.name, "\x04List", 5);
   record->variable.element = 3;
-  block->first = reinterpret_cast<intptr_t>(answer);
+  block->handle = reinterpret_cast<intptr_t>(answer);
 }
 
 class Pointers : public ::testing::Test {

@@ -1,0 +1,537 @@
+// RecordForm: the layout of the fixed part is taken from the descriptor (computed once when the
+// descriptor has none), so that reading one field of a packed record costs a look-up, and an
+// alphanumeric field's characters are found by walking the lengths of the variable fields before it.
+#include "app/connection/RecordForm.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/RawValues.h"
+
+namespace {
+
+constexpr int32_t kOffsetWord = 36;
+enum : int32_t {
+  kHeadFlags = 0,
+  kHeadFieldCount = 2,
+  kHeadRecord = 4,
+  kHeadNext = 8,
+  kHeadChanged = 24,
+  kHeadSecondChanged = 56,
+  kHeadSize = 88,
+};
+constexpr int32_t kPackedHead = 4;
+constexpr int32_t kMapBytes = 32;
+constexpr uint8_t kNewRecordFlag = 1;
+
+int32_t FixedSize(uint8_t type) {
+  switch (type) {
+    case kFieldAlpha: case kFieldBoolean: case kFieldInteger: return 2;
+    case kFieldReal: return 10;
+    case kFieldDate: return 6;
+    case kFieldLong: case kFieldTime: return 4;
+    case kFieldLong8: case kFieldSubtable: return 8;
+    default: return 0;
+  }
+}
+
+bool HasSlot(uint8_t type) {
+  return type == kFieldAlpha || type == kFieldText || type == kFieldPicture || type == kFieldBlob ||
+         type == kFieldSubtable;
+}
+
+int16_t HeadWord(TbHandle d, int32_t at) {
+  int16_t v = 0;
+  if (d && *d && TbGetHandleSize(d) >= at + 2) std::memcpy(&v, *d + at, 2);
+  return v;
+}
+
+// The size of the fixed part of the first `count` fields.
+int32_t FixedPartOf(TbHandle d, int16_t count) {
+  const int16_t fields = DescriptorFieldCount(d);
+  if (count >= fields) return HeadWord(d, kDescriptorFixedSize);
+  return count <= 0 ? 0 : FieldWord(d, int16_t(count + 1), kOffsetWord);
+}
+
+void EnsureLayout(TbHandle d) {
+  const int16_t fields = DescriptorFieldCount(d);
+  if (fields > 0 && HeadWord(d, kDescriptorFixedSize) == 0) ComputeRecordLayout(d);
+}
+
+uint8_t* Bytes(TbHandle b) { return reinterpret_cast<uint8_t*>(*b); }
+int16_t CountOf(TbHandle b) { return LoadValue<int16_t>(Bytes(b) + kHeadFieldCount); }
+uint8_t* Fixed(TbHandle d, TbHandle b, int16_t f) { return Bytes(b) + kHeadSize + FieldWord(d, f, kOffsetWord); }
+int32_t SlotsAt(TbHandle d) { return kHeadSize + HeadWord(d, kDescriptorFixedSize); }
+TbHandle Slot(TbHandle d, TbHandle b, int16_t f) {
+  return LoadValue<TbHandle>(Bytes(b) + SlotsAt(d) + int32_t(sizeof(TbHandle)) * (f - 1));
+}
+void SetSlot(TbHandle d, TbHandle b, int16_t f, TbHandle h) {
+  StoreValue<TbHandle>(Bytes(b) + SlotsAt(d) + int32_t(sizeof(TbHandle)) * (f - 1), h);
+}
+TbHandle SubtableOf(TbHandle d, int16_t f) { return GetSubtableDescriptor(FieldWord(d, f, kFieldEntryFlags)); }
+
+void Mark(TbHandle b, int16_t f) {
+  if (f < 0 || f >= kMapBytes * 8) return;
+  for (int32_t map : {kHeadChanged, kHeadSecondChanged}) Bytes(b)[map + f / 8] |= uint8_t(1 << (f % 8));
+}
+
+TbHandle CopyBytes(const uint8_t* data, int32_t length) {
+  TbHandle h = NewMemHandle(length < 0 ? 0 : length);
+  if (h && length > 0) std::memcpy(*h, data, size_t(length));
+  return h;
+}
+
+int32_t HandleLength(TbHandle h) { return h && *h ? TbGetHandleSize(h) : 0; }
+
+// A fixed field's value from its bytes.
+void ReadFixed(uint8_t type, const uint8_t* p, LangValue* v) {
+  switch (type) {
+    case kFieldReal: v->tag = kLangReal; v->real = LoadValue<double>(p); break;
+    case kFieldDate: v->tag = kLangDate; v->date = LoadValue<LangDatePayload>(p); break;
+    case kFieldBoolean: v->tag = kLangBoolean; v->boolean = LoadValue<int16_t>(p) != 0; break;
+    case kFieldInteger: v->tag = kLangInteger; v->integer = LoadValue<int16_t>(p); break;
+    case kFieldLong: v->tag = kLangLong; v->longValue = LoadValue<int32_t>(p); break;
+    case kFieldTime: v->tag = kLangTime; v->longValue = LoadValue<int32_t>(p); break;
+    case kFieldLong8: v->tag = kLangLong8; v->long8 = LoadValue<int64_t>(p); break;
+    default: break;
+  }
+}
+
+// An alphanumeric field's characters as a fixed string (at most 255 of them).
+void FixedStringValue(const uint8_t* data, int32_t n, LangValue* v) {
+  v->tag = kLangFixedString;
+  v->fixed.capacity = 255;
+  v->fixed.string[0] = uint8_t(n > 255 ? 255 : n);
+  if (n > 0) std::memcpy(v->fixed.string + 1, data, v->fixed.string[0]);
+}
+
+// A text, picture or BLOB field's bytes as a value owning a copy of them; false without memory.
+bool HandleValue(uint8_t type, const uint8_t* data, int32_t n, LangValue* v) {
+  TbHandle h = CopyBytes(data, n);
+  if (!h) return false;
+  v->tag = type == kFieldText ? kLangText : type == kFieldPicture ? kLangPicture : kLangBlob;
+  if (type == kFieldText) v->text = LangTextPayload{int16_t(n > INT16_MAX ? INT16_MAX : n), h};
+  else v->sized = LangSizedPayload{n, h};
+  return true;
+}
+
+// A value given in the form of a field's type; false when it does not become one.
+bool WriteFixed(uint8_t type, const LangValue& v, uint8_t* p) {
+  double x = 0;
+  switch (type) {
+    case kFieldReal: if (!LangValueNumber(v, &x)) return false; StoreValue(p, x); std::memset(p + 8, 0, 2); return true;
+    case kFieldDate: if (v.tag != kLangDate) return false; StoreValue(p, v.date); return true;
+    case kFieldBoolean: if (!LangValueNumber(v, &x)) return false; StoreValue<int16_t>(p, x != 0 ? 1 : 0); return true;
+    case kFieldInteger: if (!LangValueNumber(v, &x)) return false; StoreValue<int16_t>(p, int16_t(x)); return true;
+    case kFieldLong: case kFieldTime: if (!LangValueNumber(v, &x)) return false; StoreValue<int32_t>(p, int32_t(x)); return true;
+    case kFieldLong8:
+      if (v.tag == kLangLong8) StoreValue<int64_t>(p, v.long8);
+      else if (LangValueNumber(v, &x)) StoreValue<int64_t>(p, int64_t(x));
+      else return false;
+      return true;
+    default: return false;
+  }
+}
+
+// Reads packed bytes forward, every length bounded by what remains.
+class PackedReader {
+ public:
+  PackedReader(const uint8_t* p, int32_t length) : fP(p), fLeft(length) {}
+  bool Take(int32_t n, const uint8_t** out) {
+    if (n < 0 || n > fLeft) return false;
+    *out = fP;
+    fP += n;
+    fLeft -= n;
+    return true;
+  }
+  bool Int32(int32_t* v) {
+    const uint8_t* p = nullptr;
+    if (!Take(4, &p)) return false;
+    *v = LoadValue<int32_t>(p);
+    return true;
+  }
+
+ private:
+  const uint8_t* fP;
+  int32_t fLeft;
+};
+
+TbHandle Unpack(TbHandle d, PackedReader& in, int32_t depth);
+
+bool UnpackInto(TbHandle d, TbHandle b, PackedReader& in, int32_t depth) {
+  const uint8_t* head = nullptr;
+  if (!in.Take(kPackedHead, &head) || LoadValue<int16_t>(head) != kPackedRecordVersion) return false;
+  const int16_t fields = DescriptorFieldCount(d);
+  const int16_t count = LoadValue<int16_t>(head + 2) < fields ? LoadValue<int16_t>(head + 2) : fields;
+  if (count < 0) return false;
+  const uint8_t* fixed = nullptr;
+  if (!in.Take(FixedPartOf(d, count), &fixed)) return false;
+  std::memcpy(Bytes(b) + kHeadSize, fixed, size_t(FixedPartOf(d, count)));
+  for (int16_t f = 1; f <= count; ++f) {
+    const uint8_t type = FieldType(d, f);
+    int32_t length = 0;
+    if (type == kFieldAlpha) {
+      length = LoadValue<int16_t>(Fixed(d, b, f));
+    } else if (type == kFieldText || type == kFieldPicture || type == kFieldBlob) {
+      if (!in.Int32(&length)) return false;
+    } else {
+      continue;
+    }
+    const uint8_t* data = nullptr;
+    if (!in.Take(length, &data)) return false;
+    TbHandle h = CopyBytes(data, length);
+    if (!h) return false;
+    SetSlot(d, b, f, h);
+  }
+  for (int16_t f = 1; f <= count; ++f) {
+    if (FieldType(d, f) != kFieldSubtable) continue;
+    TbHandle sub = SubtableOf(d, f);
+    int32_t subrecords = 0;
+    if (!sub || !in.Int32(&subrecords) || subrecords < 0) return false;
+    TbHandle last = nullptr;
+    for (int32_t i = 0; i < subrecords; ++i) {
+      TbHandle s = Unpack(sub, in, depth + 1);
+      if (!s) return false;
+      if (last) StoreValue<TbHandle>(Bytes(last) + kHeadNext, s);
+      else SetSlot(d, b, f, s);
+      last = s;
+    }
+  }
+  return true;
+}
+
+TbHandle Unpack(TbHandle d, PackedReader& in, int32_t depth) {
+  if (depth > 16) return nullptr;
+  TbHandle b = NewRecordBuffer(d, false);
+  if (b && !UnpackInto(d, b, in, depth)) {
+    DisposeRecordBuffer(d, b);
+    b = nullptr;
+  }
+  return b;
+}
+
+uint8_t* PackInto(TbHandle d, TbHandle b, uint8_t* out) {
+  const int16_t count = CountOf(b);
+  StoreValue<int16_t>(out, kPackedRecordVersion);
+  StoreValue<int16_t>(out + 2, count);
+  out += kPackedHead;
+  const int32_t fixed = FixedPartOf(d, count);
+  std::memcpy(out, Bytes(b) + kHeadSize, size_t(fixed));
+  out += fixed;
+  for (int16_t f = 1; f <= count; ++f) {
+    const uint8_t type = FieldType(d, f);
+    if (type != kFieldAlpha && type != kFieldText && type != kFieldPicture && type != kFieldBlob) continue;
+    TbHandle h = Slot(d, b, f);
+    const int32_t length = HandleLength(h);
+    if (type != kFieldAlpha) {
+      StoreValue<int32_t>(out, length);
+      out += 4;
+    }
+    if (length > 0) std::memcpy(out, *h, size_t(length));
+    out += length;
+  }
+  for (int16_t f = 1; f <= count; ++f) {
+    if (FieldType(d, f) != kFieldSubtable) continue;
+    TbHandle sub = SubtableOf(d, f);
+    int32_t subrecords = 0;
+    for (TbHandle s = Slot(d, b, f); s; s = NextSubrecordOf(s)) ++subrecords;
+    StoreValue<int32_t>(out, subrecords);
+    out += 4;
+    for (TbHandle s = Slot(d, b, f); s && sub; s = NextSubrecordOf(s)) out = PackInto(sub, s, out);
+  }
+  return out;
+}
+
+// Turns a value around in place and answers it in host order: read after the turn when the record
+// comes in the other order, before it when it goes out.
+template <typename T>
+T Turn(uint8_t* p, bool foreign) {
+  const T before = LoadValue<T>(p);
+  std::reverse(p, p + sizeof(T));
+  return foreign ? LoadValue<T>(p) : before;
+}
+
+bool SwapIn(TbHandle d, uint8_t*& p, uint8_t* end, bool foreign, int32_t depth) {
+  if (depth > 16 || end - p < kPackedHead) return false;
+  Turn<int16_t>(p, foreign);
+  const int16_t fields = DescriptorFieldCount(d);
+  const int16_t packedCount = Turn<int16_t>(p + 2, foreign);
+  const int16_t count = packedCount < fields ? packedCount : fields;
+  p += kPackedHead;
+  if (count < 0 || end - p < FixedPartOf(d, count)) return false;
+  std::vector<int32_t> alphaLengths(static_cast<size_t>(count) + 1, 0);
+  for (int16_t f = 1; f <= count; ++f) {
+    uint8_t* q = p + FieldWord(d, f, kOffsetWord);
+    switch (FieldType(d, f)) {
+      case kFieldAlpha: alphaLengths[size_t(f)] = Turn<int16_t>(q, foreign); break;
+      case kFieldBoolean: case kFieldInteger: Turn<int16_t>(q, foreign); break;
+      case kFieldReal: case kFieldLong8: Turn<int64_t>(q, foreign); break;
+      case kFieldDate: for (int32_t w = 0; w < 3; ++w) Turn<int16_t>(q + 2 * w, foreign); break;
+      case kFieldLong: case kFieldTime: Turn<int32_t>(q, foreign); break;
+      default: break;
+    }
+  }
+  p += FixedPartOf(d, count);
+  for (int16_t f = 1; f <= count; ++f) {
+    const uint8_t type = FieldType(d, f);
+    int32_t length = 0;
+    if (type == kFieldAlpha) {
+      length = alphaLengths[size_t(f)];
+    } else if (type == kFieldText || type == kFieldPicture || type == kFieldBlob) {
+      if (end - p < 4) return false;
+      length = Turn<int32_t>(p, foreign);
+      p += 4;
+    } else {
+      continue;
+    }
+    if (length < 0 || end - p < length) return false;
+    p += length;
+  }
+  for (int16_t f = 1; f <= count; ++f) {
+    if (FieldType(d, f) != kFieldSubtable) continue;
+    if (end - p < 4) return false;
+    const int32_t subrecords = Turn<int32_t>(p, foreign);
+    p += 4;
+    TbHandle sub = SubtableOf(d, f);
+    for (int32_t i = 0; i < subrecords; ++i)
+      if (!sub || !SwapIn(sub, p, end, foreign, depth + 1)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ComputeRecordLayout(TbHandle d) {
+  if (!d || !*d || TbGetHandleSize(d) < kTableDescriptorHeadSize) return;
+  (*d)[kDescriptorHasTexts] = 0;
+  (*d)[kDescriptorHasSubtables] = 0;
+  int32_t at = 0;
+  for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) {
+    const uint8_t type = FieldType(d, f);
+    SetFieldWord(d, f, kOffsetWord, int16_t(at));
+    at += FixedSize(type);
+    if (type == kFieldText || type == kFieldPicture || type == kFieldBlob) (*d)[kDescriptorHasTexts] = 1;
+    if (type == kFieldSubtable) (*d)[kDescriptorHasSubtables] = 1;
+  }
+  const int16_t size = int16_t(at);
+  std::memcpy(*d + kDescriptorFixedSize, &size, 2);
+}
+
+TbHandle NewRecordBuffer(TbHandle d, bool newRecord) {
+  EnsureLayout(d);
+  const int16_t fields = DescriptorFieldCount(d);
+  TbHandle b = NewMemHandle(SlotsAt(d) + int32_t(sizeof(TbHandle)) * fields);
+  if (!b) return nullptr;
+  std::memset(*b, 0, size_t(TbGetHandleSize(b)));
+  StoreValue<int16_t>(Bytes(b) + kHeadFieldCount, fields);
+  StoreValue<int32_t>(Bytes(b) + kHeadRecord, -1);
+  if (newRecord) {
+    Bytes(b)[kHeadFlags] = kNewRecordFlag;
+    Mark(b, 0);
+  }
+  return b;
+}
+
+void DisposeRecordBuffer(TbHandle d, TbHandle b) {
+  if (!b) return;
+  if (*b) {
+    for (int16_t f = 1; f <= CountOf(b); ++f) {
+      const uint8_t type = FieldType(d, f);
+      if (!HasSlot(type)) continue;
+      if (type == kFieldSubtable) {
+        TbHandle sub = SubtableOf(d, f);
+        for (TbHandle s = Slot(d, b, f); s;) {
+          TbHandle next = NextSubrecordOf(s);
+          DisposeRecordBuffer(sub, s);
+          s = next;
+        }
+      } else {
+        DisposeMemHandle(Slot(d, b, f));
+      }
+    }
+  }
+  DisposeMemHandle(b);
+}
+
+TbHandle DuplicateRecordBuffer(TbHandle d, TbHandle b) {
+  const int32_t length = PackedRecordLength(d, b);
+  std::vector<uint8_t> packed(static_cast<size_t>(length));
+  if (!PackRecordBuffer(d, b, packed.data(), length)) return nullptr;
+  TbHandle copy = UnpackRecordBuffer(d, packed.data(), length);
+  if (!copy) return nullptr;
+  std::memcpy(Bytes(copy), Bytes(b), kHeadSize);
+  StoreValue<TbHandle>(Bytes(copy) + kHeadNext, nullptr);
+  return copy;
+}
+
+int32_t PackedRecordLength(TbHandle d, TbHandle b) {
+  if (!b || !*b) return 0;
+  const int16_t count = CountOf(b);
+  int64_t length = kPackedHead + FixedPartOf(d, count);
+  for (int16_t f = 1; f <= count; ++f) {
+    const uint8_t type = FieldType(d, f);
+    if (type == kFieldAlpha) {
+      length += HandleLength(Slot(d, b, f));
+    } else if (type == kFieldText || type == kFieldPicture || type == kFieldBlob) {
+      length += 4 + HandleLength(Slot(d, b, f));
+    } else if (type == kFieldSubtable) {
+      length += 4;
+      TbHandle sub = SubtableOf(d, f);
+      for (TbHandle s = Slot(d, b, f); s && sub; s = NextSubrecordOf(s)) length += PackedRecordLength(sub, s);
+    }
+  }
+  return length > INT32_MAX ? INT32_MAX : int32_t(length);
+}
+
+bool PackRecordBuffer(TbHandle d, TbHandle b, uint8_t* out, int32_t length) {
+  if (!b || !*b || length != PackedRecordLength(d, b)) return false;
+  PackInto(d, b, out);
+  return true;
+}
+
+TbHandle UnpackRecordBuffer(TbHandle d, const uint8_t* packed, int32_t length) {
+  EnsureLayout(d);
+  PackedReader in(packed, length);
+  return Unpack(d, in, 0);
+}
+
+bool SwapPackedRecord(TbHandle d, uint8_t* packed, int32_t length) {
+  EnsureLayout(d);
+  if (length < kPackedHead) return false;
+  uint8_t* p = packed;
+  return SwapIn(d, p, packed + length, LoadValue<int16_t>(packed) != kPackedRecordVersion, 0);
+}
+
+bool GetBufferField(TbHandle d, TbHandle b, int16_t f, LangValue* v) {
+  if (!b || !*b || f < 1 || f > DescriptorFieldCount(d)) return false;
+  *v = LangValue{};
+  const uint8_t type = FieldType(d, f);
+  if (f > CountOf(b)) return true;
+  TbHandle h = HasSlot(type) ? Slot(d, b, f) : nullptr;
+  const int32_t length = HandleLength(h);
+  switch (type) {
+    case kFieldAlpha:
+      FixedStringValue(length > 0 ? reinterpret_cast<const uint8_t*>(*h) : nullptr, length, v);
+      return true;
+    case kFieldText: case kFieldPicture: case kFieldBlob:
+      return HandleValue(type, length > 0 ? reinterpret_cast<const uint8_t*>(*h) : nullptr, length, v);
+    case kFieldSubtable:
+      return false;
+    default:
+      ReadFixed(type, Fixed(d, b, f), v);
+      return true;
+  }
+}
+
+bool SetBufferField(TbHandle d, TbHandle b, int16_t f, const LangValue& v) {
+  if (!b || !*b || f < 1 || f > CountOf(b)) return false;
+  const uint8_t type = FieldType(d, f);
+  const uint8_t* text = nullptr;
+  int32_t length = 0;
+  switch (type) {
+    case kFieldAlpha: case kFieldText: {
+      if (!LangValueText(v, &text, &length)) return false;
+      if (type == kFieldAlpha) {
+        const int16_t declared = FieldWord(d, f, kFieldEntryAlphaLength);
+        if (length > declared) length = declared < 0 ? 0 : declared;
+      }
+      TbHandle h = CopyBytes(text, length);
+      if (!h) return false;
+      DisposeMemHandle(Slot(d, b, f));
+      SetSlot(d, b, f, h);
+      if (type == kFieldAlpha) StoreValue<int16_t>(Fixed(d, b, f), int16_t(length));
+      break;
+    }
+    case kFieldPicture: case kFieldBlob: {
+      if (v.tag != (type == kFieldPicture ? kLangPicture : kLangBlob)) return false;
+      const int32_t size = HandleLength(v.sized.handle);
+      TbHandle h = CopyBytes(size > 0 ? reinterpret_cast<const uint8_t*>(*v.sized.handle) : nullptr, size);
+      if (!h) return false;
+      DisposeMemHandle(Slot(d, b, f));
+      SetSlot(d, b, f, h);
+      break;
+    }
+    case kFieldSubtable:
+      return false;
+    default:
+      if (!WriteFixed(type, v, Fixed(d, b, f))) return false;
+      break;
+  }
+  Mark(b, f);
+  return true;
+}
+
+bool BufferFieldChanged(TbHandle b, int16_t f) {
+  if (!b || !*b) return false;
+  const uint8_t* map = Bytes(b) + kHeadChanged;
+  return (map[0] & 1) || (f >= 0 && f < kMapBytes * 8 && ((map[f / 8] >> (f % 8)) & 1));
+}
+
+void ClearFieldMarks(TbHandle b) {
+  if (!b || !*b) return;
+  std::memset(Bytes(b) + kHeadChanged, 0, kMapBytes * 2);
+  if (Bytes(b)[kHeadFlags] & kNewRecordFlag) Mark(b, 0);
+}
+
+bool GetPackedField(TbHandle d, const uint8_t* packed, int32_t length, int16_t f, LangValue* v) {
+  EnsureLayout(d);
+  if (length < kPackedHead || LoadValue<int16_t>(packed) != kPackedRecordVersion || f < 1 || f > DescriptorFieldCount(d))
+    return false;
+  const uint8_t type = FieldType(d, f);
+  if (type == kFieldSubtable) return false;
+  *v = LangValue{};
+  const int16_t count = LoadValue<int16_t>(packed + 2);
+  if (f > count) return true;
+  const int32_t fixed = FixedPartOf(d, count);
+  if (kPackedHead + fixed > length) return false;
+  const uint8_t* base = packed + kPackedHead;
+  if (type != kFieldAlpha && type != kFieldText && type != kFieldPicture && type != kFieldBlob) {
+    ReadFixed(type, base + FieldWord(d, f, kOffsetWord), v);
+    return true;
+  }
+  // The variable fields before this one.
+  PackedReader in(base + fixed, length - kPackedHead - fixed);
+  for (int16_t g = 1; g <= f; ++g) {
+    const uint8_t t = FieldType(d, g);
+    int32_t n = 0;
+    if (t == kFieldAlpha) n = LoadValue<int16_t>(base + FieldWord(d, g, kOffsetWord));
+    else if (t == kFieldText || t == kFieldPicture || t == kFieldBlob) { if (!in.Int32(&n)) return false; }
+    else continue;
+    const uint8_t* data = nullptr;
+    if (!in.Take(n, &data)) return false;
+    if (g < f) continue;
+    if (t == kFieldAlpha) {
+      FixedStringValue(data, n, v);
+      return true;
+    }
+    return HandleValue(t, data, n, v);
+  }
+  return false;
+}
+
+TbHandle FirstSubrecordOf(TbHandle d, TbHandle b, int16_t f) {
+  if (!b || !*b || f < 1 || f > CountOf(b) || FieldType(d, f) != kFieldSubtable) return nullptr;
+  return Slot(d, b, f);
+}
+
+TbHandle NextSubrecordOf(TbHandle s) { return s && *s ? LoadValue<TbHandle>(Bytes(s) + kHeadNext) : nullptr; }
+
+TbHandle AddSubrecord(TbHandle d, TbHandle b, int16_t f) {
+  if (!b || !*b || f < 1 || f > CountOf(b) || FieldType(d, f) != kFieldSubtable) return nullptr;
+  TbHandle sub = SubtableOf(d, f);
+  TbHandle s = sub ? NewRecordBuffer(sub, true) : nullptr;
+  if (!s) return nullptr;
+  TbHandle last = Slot(d, b, f);
+  if (!last) {
+    SetSlot(d, b, f, s);
+  } else {
+    while (NextSubrecordOf(last)) last = NextSubrecordOf(last);
+    StoreValue<TbHandle>(Bytes(last) + kHeadNext, s);
+  }
+  Mark(b, f);
+  return s;
+}

@@ -1,0 +1,56 @@
+// RecordForm: the record form that client and server share: a record buffer in memory (what a
+// process's current record is) and the packed record that the data file stores and requests carry.
+//
+// The fixed part of a record is laid out by ComputeRecordLayout from the table's descriptor: each
+// field its offset (entry word 36) in field order, 2 bytes for alphanumeric fields (their length),
+// Booleans and integers, 10 for reals (a double and two zero bytes), 6 for dates (day, month,
+// year), 4 for long integers and times, 8 for 64-bit integers and subtables, none for texts,
+// pictures and BLOBs; the total in head word 22, head byte 8 set for a table with texts, pictures
+// or BLOBs and byte 9 for one with subtables.
+//
+// Packed record, host order: 16-bit version 1 (256 read in the other byte order), 16-bit field
+// count, the fixed part of those fields, then for every alphanumeric field its characters and for
+// every text, picture and BLOB field a 32-bit length and the bytes, in field order; then for every
+// subtable field a 32-bit subrecord count and each subrecord packed the same way. A record packed
+// with fewer fields than the table now has reads the others as empty.
+//
+// Record buffer: a handle of a head (flags, bit 0 a new record; the field count; the record number;
+// the next subrecord of the same subtable field; two 256-bit change maps, bit n for field n and bit
+// 0 of the first for the whole buffer), the fixed part, then one handle per field for the values
+// that do not fit it (an alphanumeric field's characters, a text, a picture or BLOB, a subtable
+// field's first subrecord).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/LangValue.h"
+
+constexpr int16_t kPackedRecordVersion = 1;
+
+void ComputeRecordLayout(TbHandle descriptor);
+
+TbHandle NewRecordBuffer(TbHandle descriptor, bool newRecord);
+void DisposeRecordBuffer(TbHandle descriptor, TbHandle buffer);  // with its values and subrecords
+TbHandle DuplicateRecordBuffer(TbHandle descriptor, TbHandle buffer);
+
+int32_t PackedRecordLength(TbHandle descriptor, TbHandle buffer);
+bool PackRecordBuffer(TbHandle descriptor, TbHandle buffer, uint8_t* out, int32_t length);
+// A new buffer from packed bytes (every length bounded by what remains); null when they do not read.
+TbHandle UnpackRecordBuffer(TbHandle descriptor, const uint8_t* packed, int32_t length);
+// A packed record turned into the other byte order, in place (either way: the version word tells
+// which order it is in); false when it does not read.
+bool SwapPackedRecord(TbHandle descriptor, uint8_t* packed, int32_t length);
+
+// Field access by number: the value in the field's form (a fixed string for alphanumeric fields, a
+// text, picture or BLOB value with a new handle the caller owns).
+bool GetBufferField(TbHandle descriptor, TbHandle buffer, int16_t field, LangValue* value);
+bool SetBufferField(TbHandle descriptor, TbHandle buffer, int16_t field, const LangValue& value);
+bool BufferFieldChanged(TbHandle buffer, int16_t field);
+void ClearFieldMarks(TbHandle buffer);  // keeps the new-record flag
+bool GetPackedField(TbHandle descriptor, const uint8_t* packed, int32_t length, int16_t field, LangValue* value);
+
+TbHandle FirstSubrecordOf(TbHandle descriptor, TbHandle buffer, int16_t field);
+TbHandle NextSubrecordOf(TbHandle subrecord);
+// Appends a new empty subrecord to a subtable field; null when the field is none or memory lacks.
+TbHandle AddSubrecord(TbHandle descriptor, TbHandle buffer, int16_t field);

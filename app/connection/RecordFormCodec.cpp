@@ -1,0 +1,51 @@
+#include "app/connection/RecordFormCodec.h"
+
+#include "app/connection/RecordForm.h"
+#include "language/core/TableDescriptors.h"
+
+namespace {
+
+int32_t Length(int16_t table, TbHandle record) { return PackedRecordLength(GetTableDescriptor(table), record); }
+
+bool Pack(int16_t table, TbHandle record, uint8_t* out, int32_t length) {
+  return PackRecordBuffer(GetTableDescriptor(table), record, out, length);
+}
+
+TbHandle Unpack(int16_t table, const uint8_t* packed, int32_t length) {
+  return UnpackRecordBuffer(GetTableDescriptor(table), packed, length);
+}
+
+TbHandle Empty(int16_t table) { return NewRecordBuffer(GetTableDescriptor(table), true); }
+TbHandle Duplicate(int16_t table, TbHandle record) { return DuplicateRecordBuffer(GetTableDescriptor(table), record); }
+void Dispose(int16_t table, TbHandle record) { DisposeRecordBuffer(GetTableDescriptor(table), record); }
+bool Changed(TbHandle, TbHandle record, int16_t field) { return BufferFieldChanged(record, field); }
+
+bool PackedField(int16_t table, const uint8_t* packed, int32_t length, int16_t field, LangValue* value) {
+  return GetPackedField(GetTableDescriptor(table), packed, length, field, value);
+}
+
+// A record of the other byte order reads its version word as 256.
+bool Convert(int16_t table, uint8_t* data, int32_t length) {
+  return length >= 2 && data[0] == 0 && data[1] == kPackedRecordVersion &&
+         SwapPackedRecord(GetTableDescriptor(table), data, length);
+}
+
+}  // namespace
+
+RecordFormServices RecordFormCodec() {
+  RecordFormServices s{};
+  s.packedLength = Length;
+  s.packRecord = Pack;
+  s.unpackRecord = Unpack;
+  s.newEmptyRecord = Empty;
+  s.duplicateRecord = Duplicate;
+  s.disposeRecord = Dispose;
+  s.fieldValue = GetBufferField;
+  s.setFieldValue = SetBufferField;
+  s.packedFieldValue = PackedField;
+  s.fieldChanged = Changed;
+  s.firstSubrecord = FirstSubrecordOf;
+  s.nextSubrecord = NextSubrecordOf;
+  s.convertOlderRecord = Convert;
+  return s;
+}

@@ -1,0 +1,8 @@
+// RecordFormCodec: the record form (RecordForm) as the data engine reaches it: its service table,
+// which InstallConnectionHooks installs in the engine. A table's records are laid out by its
+// descriptor in the language core's registry.
+#pragma once
+
+#include "server/engine/RecordFormServices.h"
+
+RecordFormServices RecordFormCodec();

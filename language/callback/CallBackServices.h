@@ -1,0 +1,40 @@
+// CallBackServices: what the call-back's selectors need of the subsystems above it: the forms
+// runtime (the current process's form window and its objects, text areas), the method editor's
+// parser and text form of tokenised code, and the application shell's environment process. Each
+// owner installs its part; a field left null keeps its default, which is what the program does
+// without that subsystem: no form window (mode 1, no port, nothing to redraw or select), no
+// parser (no text parses into code, no code turns into text), and no environment process.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/LangValue.h"
+
+struct CallBackServices {
+  // The mode of the current process's form window (1 when it has none) and the port of the
+  // control that shows it (null).
+  int32_t (*formWindowMode)() = nullptr;
+  TbPort* (*formWindowPort)() = nullptr;
+  // Marks for redrawing the objects of the current process's form window: the external areas of a
+  // name, or the fields that show a table's field.
+  void (*redrawNamedObjects)(const unsigned char* name) = nullptr;
+  void (*redrawFieldObjects)(int16_t table, int16_t field) = nullptr;
+  // Selects characters from..to in an editable area or window of the forms runtime.
+  void (*setTextSelection)(void* area, int32_t from, int32_t to) = nullptr;
+  // A text (Macintosh characters) parsed into a new tokenised code block for the calling process's
+  // context, null when it does not parse; and tokenised code turned into a new text handle, null
+  // when it cannot be read.
+  TbHandle (*tokenizeText)(const uint8_t* text, int32_t length) = nullptr;
+  TbHandle (*codeToText)(TbHandle code) = nullptr;
+  // The environment process runs the method with the value at its next pass; false without it.
+  bool (*runInEnvironment)(int16_t method, int32_t value) = nullptr;
+  // The program runs its alternate environment mode (selector 535 answers 1).
+  bool (*alternateEnvironment)() = nullptr;
+  // The number of the environment process, 0 when there is none.
+  int16_t (*environmentProcess)() = nullptr;
+};
+
+void InstallCallBackServices(const CallBackServices& services);
+const CallBackServices& CurrentCallBackServices();

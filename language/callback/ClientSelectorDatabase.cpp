@@ -1,0 +1,234 @@
+// ClientSelectorDatabase: the selectors' records and selections in a client: the running process's
+// table states and record buffers of the client database access, and the requests that change what
+// the server keeps (the selection deleted, the read-only state, the record counts, sets and named
+// selections). Without a connection every request answers the lost-connection error. A set whose
+// name has the local prefix lives in the client database access's own list of the process, which
+// answers for it.
+#include "language/callback/SelectorDatabase.h"
+
+#include <cstring>
+
+#include "language/core/ClientRecordServices.h"
+#include "language/core/ClientRecords.h"
+#include "language/core/FieldReferences.h"
+#include "platform/porting/TbMemory.h"
+#include "language/callback/SystemStrings.h"
+
+namespace {
+
+enum : int16_t {
+  kRequestDeleteSelection = 16,
+  kRequestRefreshCounts = 23,
+  kRequestUseNamedSelection = 84,
+  kRequestClearNamedSelection = 85,
+  kRequestTableReadOnly = 95,
+  kRequestTableReadWrite = 96,
+  kRequestCreateSetFromSelection = 154,
+  kRequestCreateEmptySet = 155,
+  kRequestAddToSet = 156,
+  kRequestClearSet = 159,
+  kRequestUseSet = 160,
+};
+
+constexpr int32_t kSetNameBytes = 81;  // a length byte and 80 characters
+constexpr int16_t kSetAnswerBase = -30000;
+// The client database access keeps the local sets of a process; without it they are not available.
+constexpr int16_t kLocalSetsNotAvailable = -1;
+
+#pragma pack(push, 2)
+struct SetRequest {
+  unsigned char name[kSetNameBytes];
+  uint8_t spare;
+  int16_t table;
+  int32_t record;
+};
+struct SelectionAnswer {
+  int16_t table;
+  int32_t position;
+};
+#pragma pack(pop)
+
+const ClientRecordServices& Client() { return CurrentClientRecordServices(); }
+
+// A request and its reply's first bytes; the request's error.
+int16_t Ask(int16_t number, const void* data, int32_t size, void* answer, int32_t answerSize) {
+  TbHandle reply = nullptr;
+  const int16_t error = Client().request(number, data, size, &reply);
+  if (reply && answer && TbGetHandleSize(reply) >= answerSize) std::memcpy(answer, *reply, size_t(answerSize));
+  if (reply) TbDisposeHandle(reply);
+  return error;
+}
+
+int16_t AskTable(int16_t number, int16_t table) { return Ask(number, &table, 2, nullptr, 0); }
+
+bool View(int16_t table, TableView* out) {
+  const ClientTableState* s = Client().tableState(table);
+  if (!s) return true;  // no state: no record, an empty selection
+  out->record = s->record;
+  out->count = s->count;
+  out->position = s->position;
+  out->loaded = s->record != kNoRecord;
+  out->locked = s->locked != 0;
+  out->readOnly = s->readOnly != 0;
+  return true;
+}
+
+void SetPosition(int16_t table, int32_t position) {
+  if (ClientTableState* s = Client().tableState(table)) s->position = position;
+}
+
+int32_t RecordAt(int16_t table, int32_t position) { return Client().selectionRecord(table, position); }
+
+bool Load(int16_t table, int32_t record) {
+  Client().releaseCurrentRecord(table);
+  if (record == kNoCurrentRecord) return false;
+  return Client().loadRecord(table, record < 0 ? kNewRecord : record);
+}
+
+void Reload(int16_t table, bool, bool readOnly) {
+  ClientTableState* s = Client().tableState(table);
+  if (!s || s->record < 0) return;
+  Client().loadRecord(table, s->record);
+  if (readOnly) s->locked = 0;
+}
+
+int16_t Save(int16_t table) {
+  const ClientTableState* s = Client().tableState(table);
+  if (!s || s->record == kNoRecord) return 0;
+  SaveCurrentRecord(table);
+  return 0;
+}
+
+void RaiseChangeCounter(int16_t table) {
+  if (ClientTableState* s = Client().tableState(table)) ++s->changeCounter;
+}
+
+int16_t DeleteSelection(int16_t table) {
+  const int16_t error = AskTable(kRequestDeleteSelection, table);
+  if (error == 0) Client().setSelection(table, 0, 0);
+  return error;
+}
+
+int16_t SetReadOnly(int16_t table, bool readOnly) {
+  const int16_t error = AskTable(readOnly ? kRequestTableReadOnly : kRequestTableReadWrite, table);
+  if (ClientTableState* s = Client().tableState(table); s && error == 0) s->readOnly = readOnly ? 1 : 0;
+  return error;
+}
+
+int32_t RecordCount(int16_t table) {
+  const ClientTableState* s = Client().tableState(table);
+  return s ? s->recordCount : 0;
+}
+
+int16_t SelectRecord(int16_t table, int32_t record) {
+  LoadRecordAndSelect(record, table, true);
+  return 0;
+}
+
+int16_t RefreshCounts(int16_t table) { return AskTable(kRequestRefreshCounts, table); }
+
+TbHandle PackCurrent(int16_t table, int16_t* error) {
+  *error = 0;
+  return Client().packCurrentRecord(table);
+}
+
+int16_t UnpackIntoCurrent(int16_t table, TbHandle packed) { return Client().unpackCurrentRecord(table, packed); }
+
+SetRequest RequestFor(const unsigned char* name, int16_t table) {
+  SetRequest request{};
+  const uint8_t length = name[0] < kSetNameBytes ? name[0] : uint8_t(kSetNameBytes - 1);
+  request.name[0] = length;
+  std::memcpy(request.name + 1, name + 1, length);
+  request.table = table;
+  const ClientTableState* s = Client().tableState(table);
+  request.record = s ? s->record : kNoCurrentRecord;
+  return request;
+}
+
+// The server's answer to a set request: below -30000 it stands for the error -(answer) - 30000.
+int16_t SetAnswer(int16_t error, int16_t answer) {
+  if (error != 0) return error;
+  return answer < kSetAnswerBase ? int16_t(-answer + kSetAnswerBase) : 0;
+}
+
+int16_t SetCall(int16_t number, const unsigned char* name, int16_t table) {
+  if (IsLocalSetName(name)) return kLocalSetsNotAvailable;
+  const SetRequest request = RequestFor(name, table);
+  int16_t answer = 0;
+  return SetAnswer(Ask(number, &request, int32_t(sizeof request), &answer, 2), answer);
+}
+
+int16_t CreateSet(const unsigned char* name, int16_t table) { return SetCall(kRequestCreateSetFromSelection, name, table); }
+int16_t AddToSet(const unsigned char* name, int16_t table) { return SetCall(kRequestAddToSet, name, table); }
+int16_t CreateEmptySet(const unsigned char* name, int16_t table) { return SetCall(kRequestCreateEmptySet, name, table); }
+int16_t ClearSet(const unsigned char* name) { return SetCall(kRequestClearSet, name, 0); }
+
+int16_t UseSet(const unsigned char* name, int16_t* table, int32_t* position) {
+  if (IsLocalSetName(name)) return kLocalSetsNotAvailable;
+  const SetRequest request = RequestFor(name, 0);
+  SelectionAnswer answer{-1, 0};
+  const int16_t error = Ask(kRequestUseSet, &request, int32_t(sizeof request), &answer, int32_t(sizeof answer));
+  if (error != 0) return error;
+  if (answer.table < 0) return SetAnswer(0, answer.table);
+  *table = answer.table;
+  *position = answer.position;
+  Client().refreshSelectionInfo(answer.table);
+  return 0;
+}
+
+int16_t UseNamed(const unsigned char* name, int16_t* table, int32_t* position) {
+  const SetRequest request = RequestFor(name, 0);
+  SelectionAnswer answer{-1, 0};
+  const int16_t error =
+      Ask(kRequestUseNamedSelection, &request, int32_t(sizeof request), &answer, int32_t(sizeof answer));
+  if (error != 0) return error;
+  if (answer.table < 0) return -9977;
+  *table = answer.table;
+  *position = answer.position;
+  Client().refreshSelectionInfo(answer.table);
+  return 0;
+}
+
+int16_t ClearNamed(const unsigned char* name) {
+  const SetRequest request = RequestFor(name, 0);
+  return Ask(kRequestClearNamedSelection, &request, int32_t(sizeof request), nullptr, 0);
+}
+
+// The client's record buffers through the language's field references.
+ValueReference FieldReference(int16_t table, int16_t field) {
+  ValueReference reference;
+  reference.kind = kReferenceField;
+  reference.field.table = table;
+  reference.field.field = field;
+  reference.field.pathLength = 0;
+  return reference;
+}
+
+int16_t FieldValue(int16_t table, int16_t field, LangValue* value) {
+  const int16_t error = GetFieldReferenceValue(FieldReference(table, field), *value);
+  // A reference that no database access resolves reads as nothing.
+  return error != 0 ? error : value->tag == kLangUndefined ? int16_t(-1) : int16_t(0);
+}
+
+int16_t SetFieldValue(int16_t table, int16_t field, const LangValue& value) {
+  return SetFieldReferenceValue(FieldReference(table, field), value);
+}
+
+// The client database access reads records in its own packed form only as current records.
+int16_t NoPackedFieldValue(int16_t, TbHandle, int16_t, LangValue*) { return -1; }
+
+// A client's operations answer their request's error themselves.
+int16_t NoLastError() { return 0; }
+void NothingToClear() {}
+
+const SelectorDatabase kClient{View,         SetPosition, RecordAt,      Load,
+                               Reload,       Save,        RaiseChangeCounter, DeleteSelection,
+                               SetReadOnly,  RecordCount, SelectRecord,  RefreshCounts,
+                               PackCurrent,  UnpackIntoCurrent, CreateSet, UseSet,
+                               AddToSet,     CreateEmptySet, ClearSet,   UseNamed,
+                               ClearNamed,   FieldValue,  SetFieldValue, NoPackedFieldValue, NoLastError,
+                               NothingToClear};
+
+}  // namespace
+
+const SelectorDatabase& ClientSelectorDatabase() { return kClient; }

@@ -1,0 +1,33 @@
+// SelectorTable: the service of every selector number of the call-back, in the client and in the
+// server: the families of selectors each give their rows, and the numbers without a service (-1)
+// and those accepted with nothing to do are listed here once. The entry looks a number up and
+// jumps; the table is built at the first call.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "toolbox/values/EngineBlock.h"
+
+using SelectorService = void (*)(int16_t selector, EngineBlock& block);
+
+enum class SelectorSide : uint8_t { kBoth, kClient, kServer };
+
+struct SelectorRow {
+  int16_t number;
+  SelectorService service;
+  SelectorSide side = SelectorSide::kBoth;
+};
+
+// The families' rows.
+std::span<const SelectorRow> RecordSelectorRows();
+std::span<const SelectorRow> StructureSelectorRows();
+std::span<const SelectorRow> ProcessSelectorRows();
+std::span<const SelectorRow> LanguageSelectorRows();
+std::span<const SelectorRow> LanguageCallSelectorRows();
+std::span<const SelectorRow> PrinterSelectorRows();
+std::span<const SelectorRow> ServerSortQuerySelectorRows();  // the server's sort and query
+std::span<const SelectorRow> ToolboxSelectorRows();  // the alert, pictures, compression, design resources
+
+// The service of a number from 1 to 601; null when it has none in that program.
+SelectorService FindSelectorService(int16_t number, bool server);

@@ -1,0 +1,165 @@
+// ServerSortQuerySelectors: the sort and the query of a table's selection by the criteria that
+// follow the block (a 16-bit count, then 50-byte entries: the line operator, the field and its
+// table, the comparison, and the value in the field's type), run by the server's own engine. The
+// client sends its requests through the client database access, which answers them.
+#include <cstring>
+#include <vector>
+
+#include "language/callback/SelectorTable.h"
+#include "language/core/TableDescriptors.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/Queries.h"
+#include "server/engine/QueryCriteria.h"
+#include "server/engine/Sorting.h"
+#include "toolbox/values/CallBackCodes.h"
+
+namespace {
+
+constexpr int32_t kEntryBytes = 50;
+constexpr int32_t kEntriesAt = 2;
+constexpr uint8_t kDescending = 5;
+constexpr int32_t kLongestAlpha = 80;
+
+struct CriterionEntry {
+  uint8_t lineOperator;
+  int16_t field;
+  int16_t table;
+  uint8_t comparison;
+  const uint8_t* value;  // 42 bytes
+};
+
+// The entries, -1 for a negative count; a table of 0 in an entry is the block's table.
+int16_t ReadEntries(EngineBlock& block, std::vector<CriterionEntry>* entries) {
+  const uint8_t* area = EngineBlockArea(&block);
+  int16_t count;
+  std::memcpy(&count, area, sizeof count);
+  if (count < 0) return -1;
+  for (int16_t i = 0; i < count; ++i) {
+    const uint8_t* e = area + kEntriesAt + i * kEntryBytes;
+    CriterionEntry entry{};
+    entry.lineOperator = e[0];
+    std::memcpy(&entry.field, e + 2, 2);
+    std::memcpy(&entry.table, e + 4, 2);
+    if (entry.table == 0) entry.table = block.table;
+    entry.comparison = e[6];
+    entry.value = e + 8;
+    entries->push_back(entry);
+  }
+  return count;
+}
+
+bool TableIsValid(EngineBlock& block) {
+  if (block.table >= 1 && block.table <= DescriptorTableCount()) return true;
+  block.error = kEngineBadTable;
+  return false;
+}
+
+void OrderBy(int16_t, EngineBlock& block) {
+  if (!TableIsValid(block)) return;
+  std::vector<CriterionEntry> entries;
+  const int16_t count = ReadEntries(block, &entries);
+  if (count < 0) return;
+  // Without criteria the client asks the user for them; the server has nobody to ask.
+  if (count == 0) {
+    block.error = kEngineNotAvailable;
+    return;
+  }
+  std::vector<SortCriterion> criteria;
+  for (const CriterionEntry& e : entries) {
+    SortCriterion c;
+    c.ascending = e.comparison == kDescending ? 0 : 1;
+    c.isField = 1;
+    c.field = e.field;
+    c.table = e.table == block.table ? int16_t(0) : e.table;
+    criteria.push_back(c);
+  }
+  SetPendingEngineError(0);
+  SetSortCriteria(block.table, criteria);
+  EngineSortSelection(block.table, false, false);
+  block.error = PendingEngineError();
+}
+
+// The entry's value as the language holds a value of the field's type.
+bool ValueOf(const CriterionEntry& e, uint8_t type, LangValue* value) {
+  switch (type) {
+    case kFieldAlpha:
+    case kFieldText: {
+      value->tag = kLangShortString;
+      const uint8_t length = e.value[0] > kLongestAlpha ? uint8_t(kLongestAlpha) : e.value[0];
+      value->string[0] = length;
+      std::memcpy(value->string + 1, e.value + 1, length);
+      return true;
+    }
+    case kFieldReal:
+      value->tag = kLangReal;
+      std::memcpy(&value->real, e.value, sizeof value->real);
+      return true;
+    case kFieldDate:
+      value->tag = kLangDate;
+      std::memcpy(&value->date, e.value, sizeof value->date);
+      return true;
+    case kFieldBoolean:
+      value->tag = kLangBoolean;
+      value->boolean = e.value[0] != 0 ? 1 : 0;
+      return true;
+    case kFieldInteger:
+      value->tag = kLangInteger;
+      std::memcpy(&value->integer, e.value, sizeof value->integer);
+      return true;
+    case kFieldLong:
+    case kFieldTime:
+      value->tag = type == kFieldLong ? kLangLong : kLangTime;
+      std::memcpy(&value->longValue, e.value, sizeof value->longValue);
+      return true;
+    case kFieldLong8:
+      value->tag = kLangLong8;
+      std::memcpy(&value->long8, e.value, sizeof value->long8);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void QueryByCriteria(int16_t, EngineBlock& block) {
+  if (!TableIsValid(block)) return;
+  std::vector<CriterionEntry> entries;
+  if (ReadEntries(block, &entries) <= 0) {
+    block.error = kEngineNotAvailable;
+    return;
+  }
+  std::vector<CriterionLine> lines;
+  for (const CriterionEntry& e : entries) {
+    if (e.table < 1 || e.table > DescriptorTableCount()) {
+      block.error = kEngineBadTable;
+      return;
+    }
+    const TbHandle d = TableDescriptor(e.table);
+    if (e.field < 1 || e.field > DescriptorFieldCount(d)) {
+      block.error = kEngineBadField;
+      return;
+    }
+    CriterionLine line;
+    line.field = e.field;
+    line.table = e.table;
+    line.op = e.comparison;
+    line.conjunction = lines.empty() ? uint8_t(kConjunctionNone) : e.lineOperator;
+    line.kind = FieldType(d, e.field);
+    if (!ValueOf(e, line.kind, &line.value)) {
+      block.error = kEngineBadField;
+      return;
+    }
+    lines.push_back(line);
+  }
+  SetPendingEngineError(0);
+  const int32_t found = RunQuery(block.table, lines, false);
+  block.error = found < 0 && PendingEngineError() == 0 ? int16_t(kEngineNotAvailable) : PendingEngineError();
+}
+
+const SelectorRow kRows[] = {
+    {kSelOrderBy, OrderBy, SelectorSide::kServer},
+    {kSelQueryByCriteria, QueryByCriteria, SelectorSide::kServer},
+};
+
+}  // namespace
+
+std::span<const SelectorRow> ServerSortQuerySelectorRows() { return kRows; }

@@ -1,0 +1,34 @@
+#include "language/callback/SystemStrings.h"
+
+#include <cstring>
+
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+constexpr int16_t kSystemStringList = 104;
+constexpr int16_t kDecimalSeparatorString = 47;
+
+}  // namespace
+
+bool GetSystemString(int16_t number, unsigned char* text) {
+  text[0] = 0;
+  if (number < 1 || number > kSystemStringCount) return false;
+  if (number == kDecimalSeparatorString) {
+    const char16_t separator = gVSystem ? gVSystem->GetDecimalSeparator() : u'.';
+    text[0] = 1;
+    text[1] = separator < 0x80 ? uint8_t(separator) : uint8_t('.');
+    return true;
+  }
+  GetIndexedString(text, kSystemStringList, number);
+  return true;
+}
+
+bool IsLocalSetName(const unsigned char* name) {
+  static const unsigned char kUserSet[] = "\x07UserSet";
+  if (name[0] == kUserSet[0] && std::memcmp(name + 1, kUserSet + 1, kUserSet[0]) == 0) return false;
+  unsigned char prefix[256];
+  GetSystemString(kLocalSetPrefix, prefix);
+  return prefix[0] > 0 && name[0] >= prefix[0] && std::memcmp(name + 1, prefix + 1, prefix[0]) == 0;
+}

@@ -1,0 +1,49 @@
+// ToolboxSelectors: the rows of the selectors of other families that the toolbox calls and the
+// call-back serves already: the alert, the release of a language value, the picture conversion,
+// the block compression and the design resources of a structure.
+#include "language/callback/AlertSelector.h"
+#include "language/callback/CompressionSelector.h"
+#include "language/callback/PictureSelector.h"
+#include "language/callback/ResourceSelectors.h"
+#include "language/callback/SelectorTable.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/LangValue.h"
+
+namespace {
+
+void Alert(int16_t, EngineBlock& block) { ShowAlertSelector(block); }
+// A language value the bridge had filled, freed with what it holds.
+void ReleaseValue(int16_t, EngineBlock& block) {
+  if (auto* value = reinterpret_cast<LangValue*>(block.first)) DisposeValue(*value);
+}
+void Picture(int16_t, EngineBlock& block) { ConvertPictureSelector(block); }
+void Compress(int16_t, EngineBlock& block) { CompressBlockSelector(block); }
+void Resource(int16_t selector, EngineBlock& block) {
+  if (!DispatchResourceSelector(selector, &block)) block.error = kEngineNotAvailable;
+}
+
+const SelectorRow kRows[] = {
+    {kSelShowAlert, Alert},
+    {kSelReleaseValue, ReleaseValue},
+    {kSelConvertPicture, Picture},
+    {kSelCompressBlock, Compress},
+    {kSelResAdd, Resource},
+    {kSelResRelease, Resource},
+    {kSelResDetach, Resource},
+    {kSelResChanged, Resource},
+    {kSelResLock, Resource},
+    {kSelResSetLoad, Resource},
+    {kSelResTypes, Resource},
+    {kSelOpenStructure, Resource},
+    {kSelCloseStructure, Resource},
+    {kSelCreateStructure, Resource},
+    {kSelCurrentStructure, Resource},
+    {kSelUpdateStructure, Resource},
+    {kSelUseResFile, Resource},
+    {kSelResUniqueID, Resource},
+    {kSelResReleaseLock, Resource},
+};
+
+}  // namespace
+
+std::span<const SelectorRow> ToolboxSelectorRows() { return kRows; }

@@ -1,0 +1,104 @@
+#include "language/commands/CommandDispatcher.h"
+
+#include <optional>
+
+#include "language/commands/CommandErrors.h"
+#include "language/commands/CommandTable.h"
+#include "language/commands/DefaultFolderScope.h"
+#include "language/commands/DispatcherCommands.h"
+#include "language/commands/InternalOperations.h"
+#include "language/core/CommandDispatch.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/RuntimeErrors.h"
+#include "toolbox/system/DebugLog.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/Scheduler.h"
+
+int16_t CommandCallStatus = 0;
+CompiledCodeGlobals gCompiledCodeGlobals;
+
+namespace {
+
+constexpr int16_t kFirstHighNumber = 2048;
+
+ParamBlock* gNoParameters[1] = {nullptr};
+
+void CallCompiledCodeHook(int16_t selector) {
+  gCompiledCodeGlobals.selector = selector;
+  CompiledCodeHook(&gCompiledCodeGlobals);
+}
+
+void RunRoutine(CommandCall& call) {
+  if (CommandRoutine routine = RegisteredCommandRoutine(call.command)) routine(call);
+  else RaiseCommandError(kErrorNotAvailable);
+}
+
+// Step 6: the number's entry of the command table.
+void RunCommand(CommandCall& call) {
+  const bool server = ProgramIsServer();
+  const CommandKind kind = ClassifyCommand(call.command, server);
+  if (kind == CommandKind::kRefused) {
+    RaiseCommandError(kErrorNotAvailable);
+    return;
+  }
+  std::optional<DefaultFolderScope> folder;
+  if (CommandRunsInStructureFolder(call.command)) folder.emplace();
+  if (kind == CommandKind::kNothing) return;
+  if (CommandTestsAbortFirst(call.command) && ProcessBeingStopped()) {
+    YieldToScheduler();
+    return;
+  }
+  if (kind == CommandKind::kOwn) RunDispatcherCommand(call, server);
+  else RunRoutine(call);
+}
+
+// Step 7: under compiled code a pending error runs the error method or tells the code.
+void HandOverErrorToCompiledCode() {
+  if (!CompiledCodeHook || PendingRuntimeError() == 0) return;
+  LanguageTask* task = CurrentLanguageTask();
+  if (!task->errorMethodArmed) {
+    CallCompiledCodeHook(kCompiledCodeErrorSelector);
+    return;
+  }
+  MethodCall* saved = task->currentCall;
+  MethodCall spare;
+  task->currentCall = &spare;
+  if (PendingRuntimeError() != kErrorAlreadyReported) {
+    bool found = false;
+    RunMethodByName(task->errorMethodName, &found);
+    task->errorMethodFound = found ? 1 : 0;
+  }
+  task->currentCall = saved;
+  if (CommandCallStatus == kAbandonCompiledCode) CallCompiledCodeHook(kCompiledCodeErrorSelector);
+}
+
+}  // namespace
+
+void DispatchLanguageCommand(ParamBlock** params, int16_t count) {
+  if (count == -1) return;
+  CommandCallStatus = 0;
+  bool yield = true;
+  if (CurrentCommandNumber < 0) {
+    CurrentCommandNumber = int16_t(-int32_t(CurrentCommandNumber));
+    yield = false;
+  }
+  const int16_t number = CurrentCommandNumber;
+  CommandCall call;
+  call.callerCall = CurrentLanguageTask()->currentCall;
+  call.params = params ? params : gNoParameters;
+  call.paramCount = params ? count : 0;
+  call.negated = yield ? 0 : 1;
+  if (number >= kFirstHighNumber) {
+    RunInternalOperation(call, number);
+  } else {
+    call.command = number;
+    call.result = CurrentCommandResult;
+    DebugLogCommand(number);
+    RunCommand(call);
+    DebugLogEndCall();
+  }
+  HandOverErrorToCompiledCode();
+  if (yield) YieldIfSliceOver();
+}

@@ -1,0 +1,6 @@
+#include "language/commands/CommandsHooks.h"
+
+#include "language/commands/CommandDispatcher.h"
+#include "language/core/CommandDispatch.h"
+
+void InstallCommandsHooks() { InstallCommandServices(CommandServices{DispatchLanguageCommand}); }

@@ -1,0 +1,150 @@
+// DatabaseCommands: the dispatcher's commands on the process's transaction, on documents and on
+// the server: in the server they call the data engine (and the backup and journal routines), in a
+// client they are requests to the server, which without a connection fail with the lost-connection
+// error and leave OK false. The secure-socket commands run the library's operations.
+#include "language/commands/DispatcherCommands.h"
+#include "language/commands/CommandErrors.h"
+#include "language/commands/DispatcherServices.h"
+#include "language/core/ClientRecordServices.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/StoredResources.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/Transactions.h"
+#include "toolbox/dialogs/ErrorReports.h"
+
+namespace {
+
+enum : int16_t {
+  kRequestStartTransaction = 11,
+  kRequestValidateTransaction = 12,
+  kRequestCancelTransaction = 13,
+  kRequest38 = 38,
+  kRequestStartBackup = 112,
+  kRequestBackupDates = 197,
+  kRequestBackupTimes = 198,
+};
+
+constexpr int16_t kTransactionFailedMessage = 80;
+constexpr int16_t kSecureSocketsMissingMessage = 113;
+constexpr int16_t kServerOnlyError = 1414;
+constexpr TbTypeCode kUserModeGroupType = TbFourCC("umod");
+constexpr int16_t kUserModeGroupId = -1;
+
+// A request without data whose reply is not read; its error.
+int16_t SendRequest(int16_t number) {
+  TbHandle reply = nullptr;
+  int16_t error = CurrentClientRecordServices().request(number, nullptr, 0, &reply);
+  if (reply) TbDisposeHandle(reply);
+  return error;
+}
+
+void SetOK(bool on) {
+  CurrentLanguageTask()->okFlag = on ? 1 : 0;
+  SetOKVariable();
+}
+
+void ValidateTransaction(bool server) {
+  CurrentLanguageTask()->okFlag = 0;
+  int16_t error = 0;
+  if (server) {
+    error = EngineValidateTransaction(true);
+    CurrentLanguageTask()->okFlag = CurrentEngineProcess().okFlag ? 1 : 0;
+  } else {
+    error = SendRequest(kRequestValidateTransaction);
+    CurrentLanguageTask()->okFlag = error == 0 ? 1 : 0;
+  }
+  SetOKVariable();
+  if (error != 0) ReportError(kTransactionFailedMessage, error);
+}
+
+void CancelTransaction(CommandCall& call, bool server) {
+  if (call.callerCall && call.callerCall->formContext)
+    CurrentDispatcherServices().endIncludedListEditing(call.callerCall->formContext);
+  if (server) {
+    EngineCancelTransaction();
+  } else if (int16_t error = SendRequest(kRequestCancelTransaction)) {
+    RaiseCommandError(error);
+  }
+}
+
+void StartTransaction(bool server) {
+  if (server) {
+    EngineStartTransaction(false);
+  } else if (int16_t error = SendRequest(kRequestStartTransaction)) {
+    RaiseCommandError(error);
+  }
+}
+
+void CloseReference(CommandCall& call) {
+  const int32_t reference = LongParameter(call, 0);
+  if (!CurrentDispatcherServices().closeXmlReference(reference)) TbCloseFile(int16_t(reference));
+}
+
+void SecureSocketCommand(CommandCall& call) {
+  CurrentLanguageTask()->okFlag = 0;
+  const int16_t operation = int16_t(call.command - kCmdFirstSecureSocket + 1);
+  if (!CurrentDispatcherServices().secureSocketOperation(operation, call)) ReportError(kSecureSocketsMissingMessage, 1);
+}
+
+void StartBackup(CommandCall& call, bool server) {
+  if (server) {
+    if (!CurrentDispatcherServices().startBackup(call)) RaiseCommandError(kErrorNotAvailable);
+    return;
+  }
+  SetOK(SendRequest(kRequestStartBackup) == 0);
+}
+
+void BackupDates(CommandCall& call, bool server) {
+  const bool times = call.command == kCmdBackupTimes;
+  if (!server) {
+    if (int16_t error = SendRequest(times ? kRequestBackupTimes : kRequestBackupDates)) {
+      RaiseCommandError(error);
+      return;
+    }
+  }
+  if (!CurrentDispatcherServices().answerBackupDates(call, times)) RaiseCommandError(kErrorNotAvailable);
+}
+
+void JournalCommand(CommandCall& call, bool server) {
+  if (server) {
+    if (!CurrentDispatcherServices().journalOperation(call)) RaiseCommandError(kErrorNotAvailable);
+    return;
+  }
+  CurrentLanguageTask()->okFlag = 0;
+  PendingRuntimeError() = kServerOnlyError;
+  SetOKVariable();
+}
+
+}  // namespace
+
+bool RunDatabaseCommand(CommandCall& call, bool server) {
+  switch (call.command) {
+    case kCmdStartTransaction: StartTransaction(server); return true;
+    case kCmdValidateTransaction: ValidateTransaction(server); return true;
+    case kCmdCancelTransaction: CancelTransaction(call, server); return true;
+    case kCmdCloseReference: CloseReference(call); return true;
+    case kCmdServerRequest38:
+      if (int16_t error = SendRequest(kRequest38)) RaiseCommandError(error);
+      return true;
+    case kCmdUserModeGroup:
+      StoreNumberResult(call, ReadResourceLong(kUserModeGroupType, kUserModeGroupId, 0));
+      return true;
+    case kCmdStartBackup: StartBackup(call, server); return true;
+    case kCmdBackupDates:
+    case kCmdBackupTimes: BackupDates(call, server); return true;
+    default: break;
+  }
+  if (call.command >= kCmdFirstSecureSocket && call.command <= kCmdLastSecureSocket) {
+    SecureSocketCommand(call);
+    return true;
+  }
+  if (call.command >= kCmdFirstJournal && call.command <= kCmdLastJournal) {
+    JournalCommand(call, server);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,293 @@
+// InternalOperations: the numbers 2049 to 2065 that compiled code calls for what it cannot do
+// inline: field access by reference, comparisons (answered as a 16-bit -1, 0 or 1 through the
+// result cell), repeated strings, date arithmetic, operators by code, raising an error, group
+// membership and single characters of text fields. Their results go through CurrentCommandResult.
+#include "language/commands/InternalOperations.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "language/commands/CommandErrors.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/BinaryOperators.h"
+#include "language/core/CommandDispatch.h"
+#include "language/core/FieldReferences.h"
+#include "language/core/LanguageNameComparison.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/LanguageTextCompare.h"
+#include "language/core/NumberResults.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/ValueTexts.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/values/DateArithmetic.h"
+
+namespace {
+
+enum : int16_t {
+  kOpReadField = 2049,
+  kOpWriteField = 2050,
+  kOpCompareValues = 2051,
+  kOpCompareDates = 2052,
+  kOpCompareNames = 2053,
+  kOpCompareStringText = 2054,
+  kOpCompareTextString = 2055,
+  kOpRepeatString = 2056,
+  kOpDateDifference = 2057,
+  kOpDateMinusDays = 2058,
+  kOpDatePlusDays = 2059,
+  kOpApplyOperator = 2060,
+  kOpShowError = 2061,
+  kOpUserInGroup = 2062,
+  kOpGetFieldCharacter = 2064,
+  kOpSetFieldCharacter = 2065,
+};
+
+LangValue* Value(const CommandCall& call, int16_t n) {
+  if (n >= call.paramCount || !call.params[n]) return nullptr;
+  return ParamIsReference(call, n) ? nullptr : ParamValue(call, n);
+}
+
+const ValueReference* Field(const CommandCall& call, int16_t n) {
+  if (n >= call.paramCount || !call.params[n] || !ParamIsReference(call, n)) return nullptr;
+  const ValueReference* ref = ParamReference(call, n);
+  return ref->kind == kReferenceField ? ref : nullptr;
+}
+
+void AnswerComparison(int32_t sign) {
+  if (CurrentCommandResult)
+    *reinterpret_cast<int16_t*>(CurrentCommandResult) = int16_t(sign < 0 ? -1 : (sign > 0 ? 1 : 0));
+}
+
+void KeepError(int16_t error) {
+  if (error != 0 && PendingRuntimeError() == 0) PendingRuntimeError() = error;
+}
+
+void ReadField(const CommandCall& call) {
+  const ValueReference* field = Field(call, 0);
+  LangValue* target = Value(call, 1);
+  if (!field || !target) return;
+  const int16_t saved = gKeepKindFlag;
+  gKeepKindFlag = 1;
+  const int16_t error = GetFieldReferenceValue(*field, *target);
+  gKeepKindFlag = saved;
+  KeepError(error);
+}
+
+void WriteField(const CommandCall& call) {
+  const ValueReference* field = Field(call, 0);
+  const LangValue* value = Value(call, 1);
+  if (field && value) KeepError(SetFieldReferenceValue(*field, *value));
+}
+
+// The value's own order: equal, else below, else above.
+void CompareValues(const CommandCall& call) {
+  LangValue* a = Value(call, 0);
+  LangValue* b = Value(call, 1);
+  if (!a || !b) return;
+  LangValue equal, below;
+  ApplyBinaryOperator(*a, *b, kOpEqual, equal, false);
+  if (equal.tag == kLangBoolean && equal.boolean) return AnswerComparison(0);
+  ApplyBinaryOperator(*a, *b, kOpLess, below, false);
+  AnswerComparison(below.tag == kLangBoolean && below.boolean ? -1 : 1);
+}
+
+void CompareDates(const CommandCall& call) {
+  const LangValue* a = Value(call, 0);
+  const LangValue* b = Value(call, 1);
+  if (!a || !b) return;
+  int32_t sign = a->date.year - b->date.year;
+  if (sign == 0) sign = a->date.month - b->date.month;
+  if (sign == 0) sign = a->date.day - b->date.day;
+  AnswerComparison(sign);
+}
+
+void CompareNames(const CommandCall& call) {
+  const LangValue* a = Value(call, 0);
+  const LangValue* b = Value(call, 1);
+  unsigned char nameA[256], nameB[256];
+  if (!a || !b || !GetValueText255(*a, nameA) || !GetValueText255(*b, nameB)) return;
+  // The language's comparison answers 1 for after and 2 for before.
+  const int16_t order = CompareLanguageNames(nameA, nameB);
+  AnswerComparison(order == 0 ? 0 : (order == 1 ? 1 : -1));
+}
+
+// A fixed-length string against a text held in a block, in the order the parameters give.
+void CompareStringWithText(const CommandCall& call, bool stringFirst) {
+  const LangValue* string = Value(call, stringFirst ? 0 : 1);
+  const LangValue* text = Value(call, stringFirst ? 1 : 0);
+  unsigned char s[256];
+  if (!string || !text || !GetValueText255(*string, s) || text->tag != kLangText) return;
+  TbHandle block = text->text.handle;
+  const uint8_t* characters = block && *block ? reinterpret_cast<const uint8_t*>(*block) : nullptr;
+  int32_t length = characters ? text->text.length : 0;
+  if (length < 0 || (block && length > TbGetHandleSize(block))) length = block ? TbGetHandleSize(block) : 0;
+  static const uint8_t kNone = 0;
+  const uint8_t* t = characters ? characters : &kNone;
+  const int16_t sign = stringFirst ? CompareText(s + 1, t, s[0], length, true) : CompareText(t, s + 1, length, s[0], true);
+  AnswerComparison(sign);
+}
+
+bool IsCount(const LangValue* v) { return v && (v->tag == kLangReal || v->tag == kLangLong || v->tag == kLangLong8); }
+
+double CountOf(const LangValue& v) {
+  if (v.tag == kLangLong8) return double(v.long8);
+  return v.tag == kLangLong ? v.longValue : v.real;
+}
+
+// The string repeated n times: one parameter is the string, the other the count, in either order.
+void RepeatString(const CommandCall& call) {
+  const LangValue* first = Value(call, 0);
+  const LangValue* second = Value(call, 1);
+  const LangValue* count = IsCount(first) ? first : second;
+  const LangValue* string = count == first ? second : first;
+  unsigned char s[256];
+  if (!CurrentCommandResult || !IsCount(count) || !string || !GetValueText255(*string, s)) return;
+  const double n = std::floor(CountOf(*count));
+  LangValue& result = *CurrentCommandResult;
+  if (result.tag == kLangFixedString) {
+    const int32_t capacity = result.fixed.capacity;
+    int32_t copies = s[0] == 0 || n <= 0 ? 0 : capacity / s[0];
+    if (copies > n) copies = int32_t(n);
+    int32_t at = 1;
+    for (int32_t i = 0; i < copies; ++i, at += s[0]) std::memcpy(result.fixed.string + at, s + 1, s[0]);
+    result.fixed.string[0] = uint8_t(at - 1);
+    return;
+  }
+  KeepError(ApplyTextRepeat(*string, n, kOpMultiply, result));
+}
+
+void DateDifference(const CommandCall& call) {
+  const LangValue* a = Value(call, 0);
+  const LangValue* b = Value(call, 1);
+  if (!a || !b || !CurrentCommandResult) return;
+  const DateRec da{a->date.day, a->date.month, a->date.year};
+  const DateRec db{b->date.day, b->date.month, b->date.year};
+  double daysA = 0, daysB = 0;
+  DateToDays(da, &daysA);
+  DateToDays(db, &daysB);
+  const double days = daysA - daysB;
+  LangValue& result = *CurrentCommandResult;
+  if (result.tag == kLangLong) result.longValue = int32_t(days);
+  else if (result.tag == kLangLong8) result.long8 = int64_t(days);
+  else {
+    result.tag = kLangReal;
+    result.real = days;
+  }
+}
+
+void ShiftDate(const CommandCall& call, uint8_t op) {
+  const LangValue* date = Value(call, 0);
+  const LangValue* days = Value(call, 1);
+  if (!date || !days || !CurrentCommandResult) return;
+  KeepError(ApplyDateOperator(*date, IsCount(days) ? CountOf(*days) : ValueToReal(*days), op, *CurrentCommandResult));
+}
+
+void ApplyOperatorByCode(const CommandCall& call) {
+  LangValue* a = Value(call, 0);
+  LangValue* b = Value(call, 1);
+  const LangValue* op = Value(call, 2);
+  if (!a || !b || !op || !CurrentCommandResult) return;
+  KeepError(ApplyBinaryOperator(*a, *b, uint8_t(ValueToLong(*op)), *CurrentCommandResult, false));
+}
+
+// Error n is shown; whatever was pending before stays pending.
+void ShowError(const CommandCall& call) {
+  const LangValue* n = Value(call, 0);
+  if (!n) return;
+  const int32_t code = ValueToLong(*n);
+  const int16_t saved = PendingRuntimeError();
+  PendingRuntimeError() = 0;
+  if (code <= 0) ReportError(0, int16_t(code));
+  else if (!CurrentLanguageTask()->errorMethodArmed) RaiseCommandError(int16_t(code));
+  PendingRuntimeError() = saved;
+}
+
+void UserInGroup(const CommandCall& call) {
+  const LangValue* n = Value(call, 0);
+  if (!n || !CurrentCommandResult) return;
+  CurrentCommandResult->bytes[0] = CurrentApplicationServices().isUserInGroup(int16_t(ValueToLong(*n))) ? 1 : 0;
+}
+
+// The text of a field read into a value; false when the field cannot be read.
+bool ReadFieldText(const ValueReference& field, LangValue& text) {
+  if (GetFieldReferenceValue(field, text) != 0) return false;
+  return text.tag == kLangText || text.tag == kLangShortString || text.tag == kLangFixedString;
+}
+
+uint8_t* TextCharacters(LangValue& text, int32_t* length) {
+  if (text.tag == kLangText) {
+    *length = text.text.handle && *text.text.handle ? text.text.length : 0;
+    return *length ? reinterpret_cast<uint8_t*>(*text.text.handle) : nullptr;
+  }
+  unsigned char* s = text.tag == kLangFixedString ? text.fixed.string : text.string;
+  *length = s[0];
+  return s + 1;
+}
+
+void GetFieldCharacter(const CommandCall& call) {
+  const ValueReference* field = Field(call, 0);
+  LangValue* out = Value(call, 1);
+  const LangValue* index = Value(call, 2);
+  if (!field || !out || !index) return;
+  LangValue text;
+  int32_t code = 0;
+  if (ReadFieldText(*field, text)) {
+    int32_t length = 0;
+    uint8_t* characters = TextCharacters(text, &length);
+    const int32_t n = ValueToLong(*index);
+    if (n < 0 || n >= length) {
+      DisposeValue(text);
+      return;
+    }
+    code = characters[n];
+  }
+  DisposeValue(text);
+  if (out->tag == kLangReal) out->real = code;
+  else {
+    out->tag = kLangLong;
+    out->longValue = code;
+  }
+}
+
+void SetFieldCharacter(const CommandCall& call) {
+  const ValueReference* field = Field(call, 0);
+  const LangValue* code = Value(call, 1);
+  const LangValue* index = Value(call, 2);
+  if (!field || !code || !index) return;
+  LangValue text;
+  if (!ReadFieldText(*field, text)) {
+    DisposeValue(text);
+    return;
+  }
+  int32_t length = 0;
+  uint8_t* characters = TextCharacters(text, &length);
+  const int32_t n = ValueToLong(*index);
+  if (n >= 0 && n < length) characters[n] = uint8_t(ValueToLong(*code));
+  KeepError(SetFieldReferenceValue(*field, text));
+  DisposeValue(text);
+}
+
+}  // namespace
+
+void RunInternalOperation(CommandCall& call, int16_t number) {
+  switch (number) {
+    case kOpReadField: ReadField(call); break;
+    case kOpWriteField: WriteField(call); break;
+    case kOpCompareValues: CompareValues(call); break;
+    case kOpCompareDates: CompareDates(call); break;
+    case kOpCompareNames: CompareNames(call); break;
+    case kOpCompareStringText: CompareStringWithText(call, true); break;
+    case kOpCompareTextString: CompareStringWithText(call, false); break;
+    case kOpRepeatString: RepeatString(call); break;
+    case kOpDateDifference: DateDifference(call); break;
+    case kOpDateMinusDays: ShiftDate(call, kOpSubtract); break;
+    case kOpDatePlusDays: ShiftDate(call, kOpAdd); break;
+    case kOpApplyOperator: ApplyOperatorByCode(call); break;
+    case kOpShowError: ShowError(call); break;
+    case kOpUserInGroup: UserInGroup(call); break;
+    case kOpGetFieldCharacter: GetFieldCharacter(call); break;
+    case kOpSetFieldCharacter: SetFieldCharacter(call); break;
+    default: break;  // 2063 and the numbers without an operation
+  }
+}

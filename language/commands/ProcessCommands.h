@@ -1,5 +1,0 @@
-// ProcessCommands: starting, pausing, delaying, hiding and describing processes, finding them by
-// name, the owner of a record lock, and the semaphores of the language.
-#pragma once
-
-void RegisterProcessCommands();

@@ -1,0 +1,123 @@
+#include "language/commands/InternalOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "language/core/CommandDispatch.h"
+#include "language/core/RuntimeErrors.h"
+#include "tests/LanguageProcess.h"
+
+namespace {
+
+LangValue Date(int16_t day, int16_t month, int16_t year) {
+  LangValue v;
+  v.tag = kLangDate;
+  v.date = {day, month, year};
+  return v;
+}
+
+LangValue String(const char* text) {
+  LangValue v;
+  v.tag = kLangShortString;
+  v.string[0] = uint8_t(std::strlen(text));
+  std::memcpy(v.string + 1, text, v.string[0]);
+  return v;
+}
+
+LangValue Number(double x) {
+  LangValue v;
+  v.tag = kLangReal;
+  v.real = x;
+  return v;
+}
+
+class InternalOperationsTest : public LanguageProcessFixture {
+ protected:
+  // Runs the operation with the values; what the result cell holds afterwards.
+  static void Run(int16_t number, std::vector<LangValue*> values, LangValue* result) {
+    std::vector<ParamBlock*> params;
+    for (LangValue* v : values) params.push_back(reinterpret_cast<ParamBlock*>(v));
+    CurrentCommandNumber = number;
+    CurrentCommandResult = result;
+    DispatchCommand(params.data(), int16_t(params.size()));
+  }
+  static int16_t Comparison(int16_t number, LangValue a, LangValue b) {
+    LangValue result;
+    Run(number, {&a, &b}, &result);
+    return *reinterpret_cast<int16_t*>(&result);
+  }
+};
+
+TEST_F(InternalOperationsTest, ComparisonsAnswerMinusOneZeroOrOne) {
+  RunInProcess([](LanguageTask*) {
+    struct Case {
+      int16_t number;
+      LangValue a, b;
+      int16_t expected;
+    };
+    const Case kCases[] = {
+        {2051, Number(1), Number(2), -1},
+        {2051, Number(2), Number(2), 0},
+        {2051, String("b"), String("a"), 1},
+        {2052, Date(1, 2, 2004), Date(1, 1, 2005), -1},
+        {2052, Date(2, 1, 2005), Date(1, 1, 2005), 1},
+        {2052, Date(1, 3, 2005), Date(1, 3, 2005), 0},
+        {2053, String("Name"), String("name"), 0},
+        {2053, String("alpha"), String("beta"), -1},
+    };
+    for (const Case& c : kCases)
+      EXPECT_EQ(Comparison(c.number, c.a, c.b), c.expected) << "operation " << c.number << " case " << (&c - kCases);
+  });
+}
+
+TEST_F(InternalOperationsTest, AStringRepeatedIntoAFixedStringTakesOnlyWholeCopies) {
+  RunInProcess([](LanguageTask*) {
+    LangValue abc = String("abc"), count = Number(5), result;
+    result.tag = kLangFixedString;
+    result.fixed.capacity = 10;
+    Run(2056, {&count, &abc}, &result);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(result.fixed.string + 1), result.fixed.string[0]), "abcabcabc")
+        << "three whole copies fit in ten characters, whichever order the parameters come in";
+  });
+}
+
+TEST_F(InternalOperationsTest, DateArithmeticCountsDays) {
+  RunInProcess([](LanguageTask*) {
+    LangValue later = Date(1, 3, 2004), earlier = Date(1, 2, 2004), days, asLong;
+    Run(2057, {&later, &earlier}, &days);
+    EXPECT_EQ(days.tag, kLangReal);
+    EXPECT_EQ(days.real, 29) << "2004 is a leap year";
+    asLong.tag = kLangLong;
+    Run(2057, {&earlier, &later}, &asLong);
+    EXPECT_EQ(asLong.longValue, -29) << "a long result stays a long";
+    LangValue moved, ten = Number(10);
+    Run(2059, {&earlier, &ten}, &moved);
+    EXPECT_EQ(moved.tag, kLangDate);
+    EXPECT_EQ(moved.date.day, 11);
+    Run(2058, {&earlier, &ten}, &moved);
+    EXPECT_EQ(moved.date.month, 1);
+    EXPECT_EQ(moved.date.day, 22);
+  });
+}
+
+TEST_F(InternalOperationsTest, AnOperatorRunsByItsCodeAndShowingAnErrorKeepsThePendingOne) {
+  RunInProcess([](LanguageTask*) {
+    LangValue a = Number(6), b = Number(7), op, result;
+    op.tag = kLangLong;
+    op.longValue = 3;  // multiply
+    Run(2060, {&a, &b, &op}, &result);
+    EXPECT_EQ(result.tag, kLangReal);
+    EXPECT_EQ(result.real, 42);
+    PendingRuntimeError() = 12;
+    LangValue code;
+    code.tag = kLangLong;
+    code.longValue = 54;
+    Run(2061, {&code}, nullptr);
+    EXPECT_EQ(PendingRuntimeError(), 12) << "2061 leaves the error that was pending";
+    PendingRuntimeError() = 0;
+  });
+}
+
+}  // namespace

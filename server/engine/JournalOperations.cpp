@@ -1,0 +1,123 @@
+// JournalOperations: a record operation is applied in the calling process as a save or a deletion
+// of that record number (a number beyond the table's slots is made free first, so that the record
+// gets the number it had); a transaction's operations wait until its validation is read.
+#include "server/engine/JournalOperations.h"
+
+#include <map>
+#include <vector>
+
+#include "server/engine/AddressTables.h"
+#include "server/engine/CurrentRecords.h"
+#include "server/engine/EngineCodes.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/RecordDeletion.h"
+#include "server/engine/RecordFormServices.h"
+#include "server/engine/Records.h"
+#include "server/index/CacheWriter.h"
+#include "server/index/Journal.h"
+
+namespace {
+
+constexpr int16_t kOperationNotApplied = 220;
+constexpr int64_t kOperationsBetweenWrites = 100000;
+constexpr int64_t kBytesBetweenWrites = 10485760;
+
+bool gIntegrating = false;
+
+class Integrating {
+ public:
+  Integrating() { gIntegrating = true; }
+  ~Integrating() { gIntegrating = false; }
+};
+
+bool Live(int16_t table, int32_t record) {
+  const TableDirectoryEntry* e = DirectoryEntry(table);
+  if (!e || record >= e->slots) return false;
+  int32_t size = 0;
+  return GetRecordAddress(record, table, &size) > 0;
+}
+
+int16_t StoreContents(int16_t table, int32_t record, const uint8_t* data, int32_t length) {
+  const bool live = Live(table, record);
+  SetPendingEngineError(0);
+  if (!live) FreeRecordNumbersUpTo(table, record);
+  EngineLoadCurrentRecord(live ? record : kNewRecordNumber, table, false, false);
+  TableSelectionState* state = TableState(table);
+  const RecordFormServices& form = GetRecordFormServices();
+  if (state->recordData) form.disposeRecord(table, state->recordData);
+  state->recordData = form.unpackRecord(table, data, length);
+  if (!state->recordData) {
+    ReleaseCurrentRecord(table);
+    return kEngineDamagedRecord;
+  }
+  state->changed = 1;
+  int16_t err = live ? SaveExistingRecord(table) : SaveNewRecord(table, record);
+  if (err == 0 && state->currentRecord != record) err = kEngineRecordNumberOutOfRange;
+  ReleaseCurrentRecord(table);
+  return err;
+}
+
+}  // namespace
+
+bool IntegratingJournal() { return gIntegrating; }
+
+int16_t ApplyJournalOperation(const JournalRecordHead& head, const uint8_t* data, int32_t length) {
+  if (head.kind < kJournalNewRecord || head.kind > kJournalModifiedRecord) return 0;
+  const int16_t table = head.first;
+  if (!DirectoryEntry(table) || head.record < 0 || head.record >= kTransactionRecordBase)
+    return kEngineRecordNumberOutOfRange;
+  Integrating integrating;
+  if (head.kind == kJournalDeletedRecord)
+    return !Live(table, head.record) || DeleteRecord(table, head.record, false, false) ? 0 : kOperationNotApplied;
+  return StoreContents(table, head.record, data, length);
+}
+
+int16_t ReplayJournalOperations(const std::string& path, int64_t last) {
+  JournalReader reader;
+  if (int16_t err = reader.Open(path)) return err;
+  const int64_t start = DirectoryHead().lastOperation;
+  std::map<int16_t, std::vector<JournalRecord>> transactions;
+  int64_t operations = 0, bytes = 0;
+  JournalRecord record;
+  auto apply = [&](const JournalRecord& r) {
+    if (ApplyJournalOperation(r.head, r.data.data(), int32_t(r.data.size())) != 0) return false;
+    ++operations;
+    bytes += int64_t(r.data.size());
+    if (operations > kOperationsBetweenWrites || bytes > kBytesBetweenWrites) {
+      FlushCache();
+      operations = bytes = 0;
+    }
+    return true;
+  };
+  while (reader.Next(&record)) {
+    if (!IsJournalOperation(record.head.kind) || record.operation <= start) continue;
+    if (last > 0 && record.operation > last) break;
+    const int16_t process = record.head.process;
+    auto open = transactions.find(process);
+    switch (record.head.kind) {
+      case kJournalStartTransaction:
+        transactions[process].clear();
+        break;
+      case kJournalValidateTransaction:
+        if (open != transactions.end()) {
+          for (const JournalRecord& r : open->second)
+            if (!apply(r)) return kOperationNotApplied;
+          transactions.erase(open);
+        }
+        break;
+      case kJournalCancelTransaction:
+        if (open != transactions.end()) transactions.erase(open);
+        break;
+      default:
+        if (open != transactions.end()) {
+          open->second.push_back(record);
+          continue;
+        }
+        if (!apply(record)) return kOperationNotApplied;
+        break;
+    }
+    // The data file holds every operation up to this one (a transaction's wait for their end).
+    if (transactions.empty()) SetJournalCurrentOperation(record.operation);
+  }
+  return FlushCacheFully();
+}

@@ -1,0 +1,178 @@
+// RecordReader: a record read in a batch is handed out only when the address table still names the
+// place it was read from and the record cache holds no newer copy, since other processes may run
+// between two calls. The read-ahead budget is all the records to read, one fifth of them, or none,
+// as the room left in the cache allows.
+#include "server/engine/RecordReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "server/engine/AddressTables.h"
+#include "server/engine/CurrentRecords.h"
+#include "server/engine/DataBlockAllocator.h"
+#include "server/engine/DataFileSegments.h"
+#include "server/engine/EngineBits.h"
+#include "server/engine/EngineCodes.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/RecordCache.h"
+#include "server/engine/StoredRecord.h"
+#include "server/index/CachePool.h"
+
+namespace {
+
+constexpr int32_t kReadBufferBytes = 128 * 1024;
+constexpr size_t kBatchRecords = 1024;
+constexpr int64_t kBytesPerRecordGuess = 512;
+
+int64_t ReadAheadBudget(int64_t records) {
+  const int64_t room = CacheRoomLeft();
+  if (room >= records * kBytesPerRecordGuess) return records;
+  if (room >= records * kBytesPerRecordGuess / 5) return records / 5;
+  return 0;
+}
+
+}  // namespace
+
+void OrderRecordsByAddress(int16_t table, int32_t* records, int32_t count, int32_t* permutation) {
+  if (InTransaction() || count <= 1) return;
+  struct Item {
+    int32_t address;
+    int32_t record;
+    int32_t from;
+  };
+  std::vector<Item> held, stored;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t from = permutation ? permutation[i] : i;
+    if (GetCachedRecord(records[i], table)) {
+      held.push_back(Item{0, records[i], from});
+      continue;
+    }
+    int32_t size = 0;
+    const int32_t address = records[i] < kTransactionRecordBase ? GetRecordAddress(records[i], table, &size) : -1;
+    stored.push_back(Item{address, records[i], from});
+  }
+  std::sort(stored.begin(), stored.end(), [](const Item& a, const Item& b) {
+    return uint32_t(a.address) < uint32_t(b.address) || (a.address == b.address && a.record < b.record);
+  });
+  int32_t at = 0;
+  for (const std::vector<Item>* part : {&held, &stored}) {
+    for (const Item& item : *part) {
+      records[at] = item.record;
+      if (permutation) permutation[at] = item.from;
+      ++at;
+    }
+  }
+}
+
+RecordReader::RecordReader(int16_t table, const int32_t* records, int32_t count)
+    : fTable(table), fRecords(records), fCount(count < 0 ? 0 : count), fBudget(ReadAheadBudget(fCount)) {}
+
+RecordReader::RecordReader(int16_t table, const uint8_t* bits, int32_t bitCount)
+    : fTable(table), fCount(bitCount < 0 ? 0 : bitCount), fBits(bits),
+      fBudget(ReadAheadBudget(CountBits(bits, fCount))) {}
+
+RecordReader::~RecordReader() { Release(); }
+
+int32_t RecordReader::NextOfSource() {
+  if (fPeeked >= 0) {
+    const int32_t r = fPeeked;
+    fPeeked = -1;
+    return r;
+  }
+  if (fBits) {
+    const int32_t r = fPosition < fCount ? NextBit(fBits, fPosition, fCount) : -1;
+    fPosition = r < 0 ? fCount : r + 1;
+    return r;
+  }
+  return fPosition < fCount ? fRecords[fPosition++] : -1;
+}
+
+void RecordReader::Release() {
+  if (fLent) CacheUnlockHandle(fLent);
+  fLent = nullptr;
+}
+
+bool RecordReader::Lend(int32_t record, const uint8_t** packed, int32_t* length) {
+  TbHandle block = GetCachedRecord(record, fTable);
+  if (!block || !*block) return false;
+  fLent = block;
+  CacheLockHandle(block);
+  *packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
+  *length = CacheGetHandleSize(block) - kCachedRecordHead;
+  return true;
+}
+
+void RecordReader::ReadBatch(int32_t first, int32_t address, int32_t size) {
+  fBatch.clear();
+  fBatchAt = 0;
+  fBatch.push_back(Entry{first, address, 0, size});
+  int32_t total = RoundToDataBlock(size);
+  for (;;) {
+    const int32_t next = NextOfSource();
+    if (next < 0) break;
+    int32_t nextSize = 0;
+    const int32_t nextAddress = next < kTransactionRecordBase && !GetCachedRecord(next, fTable)
+                                    ? GetRecordAddress(next, fTable, &nextSize)
+                                    : -1;
+    const Entry& last = fBatch.back();
+    if (nextAddress <= 0 || nextAddress != last.address + RoundToDataBlock(last.size) ||
+        total + RoundToDataBlock(nextSize) > kReadBufferBytes || fBatch.size() >= kBatchRecords) {
+      fPeeked = next;
+      break;
+    }
+    fBatch.push_back(Entry{next, nextAddress, total, nextSize});
+    total += RoundToDataBlock(nextSize);
+  }
+  // The last block of the batch may end the segment before a whole block.
+  const SegmentInfo* segment = Segment(AddressSegment(address));
+  const int64_t left = segment ? int64_t(segment->end) - AddressOffset(address) : 0;
+  if (total > left) total = int32_t(left < 0 ? 0 : left);
+  fBuffer.resize(size_t(total));
+  if (total <= 0 || ReadDataFileAt(fBuffer.data(), total, address, 0) != 0) fBatch.clear();
+}
+
+void RecordReader::KeepInCache(const Entry& e, const uint8_t* packed, int32_t length) {
+  if (fBudget <= 0) return;
+  TbHandle block = CacheNewHandle(kCachedRecordHead + length, kCacheBlockTable);
+  if (!block) {
+    fBudget = 0;
+    return;
+  }
+  std::memset(*block, 0, kCachedRecordHead);
+  SetCachedRecordAddress(block, e.address);
+  if (length > 0) std::memcpy(*block + kCachedRecordHead, packed, size_t(length));
+  if (PutCachedRecord(e.record, fTable, block)) {
+    CacheHPurge(block);
+    --fBudget;
+  } else {
+    CacheDisposeHandle(block);
+    fBudget = 0;
+  }
+}
+
+int32_t RecordReader::Next(const uint8_t** packed, int32_t* length) {
+  Release();
+  for (;;) {
+    if (fBatchAt < fBatch.size()) {
+      const Entry e = fBatch[fBatchAt++];
+      if (Lend(e.record, packed, length)) return e.record;
+      int32_t size = 0;
+      if (GetRecordAddress(e.record, fTable, &size) != e.address) continue;
+      uint8_t* stored = fBuffer.data() + e.offset;
+      const int32_t available = int32_t(fBuffer.size()) - e.offset;
+      int32_t dataLength = 0;
+      if (!CheckStoredRecord(stored, available < e.size ? available : e.size, fTable, e.record, &dataLength)) continue;
+      *packed = stored + kStoredRecordHead;
+      *length = dataLength;
+      KeepInCache(e, *packed, *length);
+      return e.record;
+    }
+    const int32_t record = NextOfSource();
+    if (record < 0) return -1;
+    if (record >= kTransactionRecordBase) continue;
+    if (Lend(record, packed, length)) return record;
+    int32_t size = 0;
+    const int32_t address = GetRecordAddress(record, fTable, &size);
+    if (address > 0 && size >= kStoredRecordHead) ReadBatch(record, address, size);
+  }
+}

@@ -1,0 +1,57 @@
+// RecordReader: reads the stored contents of many records of a table for a query's record-by-record
+// phase, a sort's keys or the filling of arrays, without making them current: records held in the
+// record cache are handed out from it, the others are read in batches of records that follow each
+// other in the data file (one read of up to 128 KB and 1024 records), each checked as a load checks
+// it. Copies of what it reads enter the record cache while the cache has room for them. Used outside
+// transactions only (a transaction's records are not in the data file).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+
+// Records held in the record cache first (in their order), then the others by data-file address,
+// so that reading them goes forward through the file. With a permutation, permutation[i] tells
+// where records[i] came from. Nothing moves inside a transaction.
+void OrderRecordsByAddress(int16_t table, int32_t* records, int32_t count, int32_t* permutation);
+
+class RecordReader {
+ public:
+  // Over a list of record numbers, walked in its order, or a bitmap of the table's records.
+  RecordReader(int16_t table, const int32_t* records, int32_t count);
+  RecordReader(int16_t table, const uint8_t* bits, int32_t bitCount);
+  ~RecordReader();
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+
+  // The next record that can be read: its number, and its packed contents (valid until the next
+  // call); -1 at the end. Deleted and damaged records are passed over (a damaged one registered).
+  int32_t Next(const uint8_t** packed, int32_t* length);
+
+ private:
+  struct Entry {
+    int32_t record;
+    int32_t address;
+    int32_t offset;  // in the buffer
+    int32_t size;    // as stored, head included
+  };
+  int32_t NextOfSource();
+  bool Lend(int32_t record, const uint8_t** packed, int32_t* length);
+  void Release();
+  void ReadBatch(int32_t first, int32_t address, int32_t size);
+  void KeepInCache(const Entry& e, const uint8_t* packed, int32_t length);
+
+  int16_t fTable;
+  const int32_t* fRecords = nullptr;
+  int32_t fCount = 0;
+  const uint8_t* fBits = nullptr;
+  int32_t fPosition = 0;
+  int32_t fPeeked = -1;
+  std::vector<Entry> fBatch;
+  size_t fBatchAt = 0;
+  std::vector<uint8_t> fBuffer;
+  TbHandle fLent = nullptr;
+  int64_t fBudget = 0;
+};

@@ -1,0 +1,172 @@
+// The journal over the last backup of a data file: records saved, changed and deleted, in and
+// outside transactions, come back when the journal is replayed over the backup copy; and a writer
+// killed (SIGKILL) in the middle of its work loses none of the operations it had answered.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "server/engine/JournalOperations.h"
+#include "server/engine/Transactions.h"
+#include "server/index/Journal.h"
+#include "server/engine/tests/TypedTableFixture.h"
+
+namespace {
+
+class JournalReplayTest : public TypedTableFixture {
+ protected:
+  void SetUp() override {
+    TypedTableFixture::SetUp();
+    journalPath = folder / "Data.Q9L";
+    TbPathToFileSpec(journalPath.c_str(), &journalSpec);
+    backupPath = folder / "Backup.Q9D";
+  }
+  void TearDown() override {
+    CloseJournal();
+    TypedTableFixture::TearDown();
+  }
+  // The data file closed and copied as the backup; opened again with a new journal.
+  void Backup() {
+    ASSERT_EQ(CloseDataFile(), 0);
+    std::filesystem::copy_file(folder / "Data.Q9D", backupPath, std::filesystem::copy_options::overwrite_existing);
+  }
+  void OpenWithJournal() {
+    ASSERT_EQ(OpenDataFile(spec, false), 0);
+    ASSERT_EQ(OpenJournal(&journalSpec), 0);
+  }
+  // The backup put back in the data file's place, opened, and the journal replayed over it.
+  void RestoreAndReplay() {
+    CloseJournal();
+    CloseDataFile();
+    std::filesystem::copy_file(backupPath, folder / "Data.Q9D", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(folder / "Data.Q9W");
+    ASSERT_EQ(OpenDataFile(spec, false), 0);
+    ASSERT_EQ(ReplayJournalOperations(journalPath, 0), 0);
+  }
+  void ExpectRows() {
+    for (int32_t record = 0; record < DirectoryEntry(1)->slots + 5; ++record) {
+      bool loaded = false;
+      const std::vector<uint8_t> bytes = Load(1, record, &loaded);
+      const auto row = rows.find(record);
+      EXPECT_EQ(loaded, row != rows.end()) << "record " << record;
+      if (row != rows.end()) EXPECT_EQ(bytes, RowBytes(row->second)) << "record " << record;
+    }
+  }
+  TypedRow Row(int32_t n) {
+    TypedRow r;
+    r.number = n;
+    r.name = "row " + std::to_string(n);
+    r.plain = n * 3;
+    return r;
+  }
+
+  std::string journalPath, backupPath;
+  TbFileSpec journalSpec{};
+};
+
+TEST_F(JournalReplayTest, ReplayingOverTheBackupGivesBackEveryOperation) {
+  for (int32_t i = 0; i < 20; ++i) Add(Row(i));
+  Backup();
+  OpenWithJournal();
+  for (int32_t i = 20; i < 40; ++i) Add(Row(i));
+  const TypedRow changed = Row(500);
+  ASSERT_EQ(Modify(1, 3, RowBytes(changed)), 0);
+  rows[3] = changed;
+  Remove(5);
+  Remove(25);
+  EngineStartTransaction(false);
+  const int32_t provisional = SaveNew(1, RowBytes(Row(600)));
+  ASSERT_EQ(Modify(1, 7, RowBytes(Row(700))), 0);
+  ASSERT_TRUE(DeleteRecord(1, 8, false, false));
+  ASSERT_EQ(EngineValidateTransaction(false), 0);
+  ASSERT_GE(provisional, kTransactionRecordBase);
+  rows[7] = Row(700);
+  rows.erase(8);
+  // The created record took the first free number.
+  for (int32_t record = 0;; ++record) {
+    int32_t size = 0;
+    if (GetRecordAddress(record, 1, &size) > 0 && rows.find(record) == rows.end()) {
+      rows[record] = Row(600);
+      break;
+    }
+  }
+  EngineStartTransaction(false);
+  SaveNew(1, RowBytes(Row(800)));
+  ASSERT_EQ(Modify(1, 9, RowBytes(Row(900))), 0);
+  EngineCancelTransaction();
+  Add(Row(41));
+  ExpectRows();
+  RestoreAndReplay();
+  ExpectRows();
+  ExpectAgrees();
+}
+
+TEST_F(JournalReplayTest, AKilledWriterLosesNoAnsweredOperation) {
+  for (int32_t i = 0; i < 10; ++i) Add(Row(i));
+  Backup();
+  int answers[2];
+  ASSERT_EQ(pipe(answers), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    // The writer: saves, changes and deletes as fast as it can, telling each answer.
+    close(answers[0]);
+    if (OpenDataFile(spec, false) != 0 || OpenJournal(&journalSpec) != 0) _exit(2);
+    for (int32_t i = 10;; ++i) {
+      int32_t told[3] = {0, i, 0};
+      if (i % 7 == 0) {
+        const int32_t victim = i % 10;
+        told[0] = DeleteRecord(1, victim, false, false) ? 2 : 3;
+        told[2] = victim;
+      } else if (i % 5 == 0) {
+        told[0] = Modify(1, i % 10, RowBytes(Row(i))) == 0 ? 4 : 3;
+        told[2] = i % 10;
+      } else {
+        told[2] = SaveNew(1, RowBytes(Row(i)));
+        told[0] = told[2] >= 0 ? 1 : 3;
+      }
+      if (i % 50 == 0) FlushCacheNow(false);
+      if (write(answers[1], told, sizeof told) != sizeof told) _exit(3);
+    }
+  }
+  close(answers[1]);
+  int32_t told[3];
+  int32_t heard = 0, last = 9;
+  auto take = [&] {
+    last = told[1];
+    if (told[0] == 1 || told[0] == 4) rows[told[2]] = Row(told[1]);
+    if (told[0] == 2) rows.erase(told[2]);
+  };
+  while (heard < 700 && read(answers[0], told, sizeof told) == sizeof told) {
+    ++heard;
+    take();
+  }
+  kill(writer, SIGKILL);
+  // Answers written before the kill but not yet read count as answered too.
+  while (read(answers[0], told, sizeof told) == sizeof told) take();
+  close(answers[0]);
+  int status = 0;
+  waitpid(writer, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was killed at work";
+  ASSERT_EQ(heard, 700);
+  ASSERT_GT(rows.size(), 300u) << "the writer saved records";
+  RestoreAndReplay();
+  // The operation after the last answer may have reached the journal before the kill: its record
+  // may hold either state; every other record holds what was answered.
+  const int32_t next = last + 1, touched = next % 7 == 0 || next % 5 == 0 ? next % 10 : -1;
+  for (const auto& [record, row] : rows) {
+    bool loaded = false;
+    const std::vector<uint8_t> bytes = Load(1, record, &loaded);
+    if (record == touched) {
+      EXPECT_TRUE(!loaded || bytes == RowBytes(row) || bytes == RowBytes(Row(next))) << "record " << record;
+      continue;
+    }
+    ASSERT_TRUE(loaded) << "record " << record;
+    EXPECT_EQ(bytes, RowBytes(row)) << "record " << record;
+  }
+  ExpectAgrees();
+}
+
+}  // namespace

@@ -1,0 +1,559 @@
+// IndexTree: a page is a 16-byte head (the cache's use counter at 0 and changed byte at 13, the
+// kind at 2, the entry count at 4, the next leaf or the first child at 8), then the keys of its
+// capacity, then their record numbers, and in inner pages the children after the first. The code
+// is one template over the key type's comparison, so that searching a page compares plain values.
+// A change that splits pages takes every page it needs before it moves anything, so that running
+// out of room leaves the tree as it was.
+#include "server/index/IndexTree.h"
+
+#include <cstring>
+#include <vector>
+
+#include "language/core/TableDescriptors.h"
+#include "server/index/CachePool.h"
+#include "server/index/IndexKeys.h"
+#include "toolbox/values/RawValues.h"
+
+namespace {
+
+enum : int32_t {
+  kPageKind = 2,
+  kPageCount = 4,
+  kPageLink = 8,
+};
+enum : uint8_t {
+  kLeafPage = 1,
+  kInnerPage = 2,
+};
+constexpr int32_t kRecordBits = 0x7FFFFFFF;
+
+// The comparisons of one key type: the tree's order and the order of range bounds.
+struct AlphaKeys {
+  static int Entry(const uint8_t* a, const uint8_t* b) { return CompareKeyTexts(a, b, 0); }
+  static int Bound(const uint8_t* a, const uint8_t* b) { return CompareKeyTextsPrimary(a, b); }
+};
+template <typename T>
+struct PlainKeys {
+  static int Entry(const uint8_t* a, const uint8_t* b) { return ThreeWayOrder(LoadValue<T>(a), LoadValue<T>(b)); }
+  static int Bound(const uint8_t* a, const uint8_t* b) { return Entry(a, b); }
+};
+
+// A page held in memory for the time of a step (its block locked, so the cache cannot purge it).
+class PinnedPage {
+ public:
+  PinnedPage(IndexPageStore& store, int32_t page) : fStore(store), fPage(page) {
+    fBlock = page >= 0 ? store.Page(page) : nullptr;
+    if (fBlock) fBytes = reinterpret_cast<uint8_t*>(CacheLockHandle(fBlock));
+  }
+  PinnedPage(IndexPageStore& store, int32_t page, TbHandle fresh) : fStore(store), fPage(page), fBlock(fresh) {
+    if (fBlock) fBytes = reinterpret_cast<uint8_t*>(CacheLockHandle(fBlock));
+  }
+  ~PinnedPage() {
+    if (fBlock) CacheUnlockHandle(fBlock);
+  }
+  PinnedPage(const PinnedPage&) = delete;
+  PinnedPage& operator=(const PinnedPage&) = delete;
+
+  bool Ok() const { return fBytes != nullptr; }
+  int32_t Number() const { return fPage; }
+  uint8_t* Bytes() const { return fBytes; }
+  void Changed() { fStore.PageChanged(fPage, fBlock); }
+
+ private:
+  IndexPageStore& fStore;
+  int32_t fPage;
+  TbHandle fBlock = nullptr;
+  uint8_t* fBytes = nullptr;
+};
+
+// The fields of a page of a shape.
+class PageLayout {
+ public:
+  explicit PageLayout(const IndexShape& s)
+      : fKeySize(s.keySize),
+        fCapacity(s.capacity),
+        fRecords(kIndexPageHead + s.capacity * s.keySize),
+        fChildren(fRecords + 4 * s.capacity) {}
+
+  int16_t KeySize() const { return fKeySize; }
+  int16_t Capacity() const { return fCapacity; }
+  static bool IsLeaf(const uint8_t* p) { return p[kPageKind] == kLeafPage; }
+  static int32_t Count(const uint8_t* p) { return LoadValue<int16_t>(p + kPageCount); }
+  static void SetCount(uint8_t* p, int32_t n) { StoreValue<int16_t>(p + kPageCount, int16_t(n)); }
+  static int32_t Link(const uint8_t* p) { return LoadValue<int32_t>(p + kPageLink); }
+  static void SetLink(uint8_t* p, int32_t page) { StoreValue<int32_t>(p + kPageLink, page); }
+  void Init(uint8_t* p, uint8_t kind) const {
+    p[kPageKind] = kind;
+    SetCount(p, 0);
+    SetLink(p, -1);
+  }
+  uint8_t* Key(uint8_t* p, int32_t i) const { return p + kIndexPageHead + i * fKeySize; }
+  const uint8_t* Key(const uint8_t* p, int32_t i) const { return p + kIndexPageHead + i * fKeySize; }
+  int32_t Record(const uint8_t* p, int32_t i) const { return LoadValue<int32_t>(p + fRecords + 4 * i); }
+  void SetRecord(uint8_t* p, int32_t i, int32_t r) const { StoreValue<int32_t>(p + fRecords + 4 * i, r); }
+  // Child 0 is in the head; child i after separator i - 1.
+  int32_t Child(const uint8_t* p, int32_t i) const { return i == 0 ? Link(p) : LoadValue<int32_t>(p + fChildren + 4 * (i - 1)); }
+  void SetChild(uint8_t* p, int32_t i, int32_t page) const {
+    if (i == 0) SetLink(p, page);
+    else StoreValue<int32_t>(p + fChildren + 4 * (i - 1), page);
+  }
+  // Entries [from, count) move `by` places (negative: to the left).
+  void Shift(uint8_t* p, int32_t from, int32_t by, bool children) const {
+    const int32_t n = Count(p) - from;
+    if (n <= 0) return;
+    std::memmove(Key(p, from + by), Key(p, from), size_t(n) * size_t(fKeySize));
+    std::memmove(p + fRecords + 4 * (from + by), p + fRecords + 4 * from, size_t(n) * 4);
+    if (children) std::memmove(p + fChildren + 4 * (from + by), p + fChildren + 4 * from, size_t(n) * 4);
+  }
+  // Entries [from, from + n) of one page to the start of another (children after each entry too).
+  void CopyOut(const uint8_t* from, int32_t first, int32_t n, uint8_t* to, int32_t at, bool children) const {
+    std::memcpy(Key(to, at), Key(from, first), size_t(n) * size_t(fKeySize));
+    std::memcpy(to + fRecords + 4 * at, from + fRecords + 4 * first, size_t(n) * 4);
+    if (children) std::memcpy(to + fChildren + 4 * at, from + fChildren + 4 * first, size_t(n) * 4);
+  }
+
+ private:
+  int16_t fKeySize, fCapacity;
+  int32_t fRecords, fChildren;
+};
+
+template <typename Keys>
+class Tree {
+ public:
+  Tree(IndexPageStore& store, const IndexShape& shape) : fStore(store), fShape(shape), fLayout(shape) {}
+
+  int16_t Insert(const uint8_t* key, int32_t record);
+  bool Remove(const uint8_t* key, int32_t record);
+  bool FindEntry(const uint8_t* key, int32_t record, int32_t* stored);
+  int16_t Walk(IndexBound low, IndexBound high, IndexEntryVisitor& visitor);
+  int16_t Build(const uint8_t* keys, const int32_t* records, int32_t count);
+  void Clear(int32_t page, int32_t depth);
+
+ private:
+  struct Step {
+    int32_t page;
+    int32_t child;
+  };
+  // Entry order: the key, then the record number without the mark.
+  int CompareEntry(const uint8_t* page, int32_t i, const uint8_t* key, int32_t record) const {
+    const int c = Keys::Entry(fLayout.Key(page, i), key);
+    return c != 0 ? c : ThreeWayOrder(fLayout.Record(page, i) & kRecordBits, record & kRecordBits);
+  }
+  // The number of entries of a page for which before(entry) holds (they come first).
+  template <typename Before>
+  int32_t Partition(const uint8_t* page, Before before) const {
+    int32_t lo = 0, hi = PageLayout::Count(page);
+    while (lo < hi) {
+      const int32_t mid = (lo + hi) / 2;
+      if (before(page, mid)) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  }
+  // The leaf and place of the first entry for which before() fails, walking past the end of a
+  // leaf into the next; page -1 at the end of the tree. 0 or the error.
+  template <typename Before>
+  int16_t Seek(Before before, int32_t* leaf, int32_t* at);
+  int16_t InsertIntoFull(std::vector<Step>& path, int32_t leaf, int32_t at, const uint8_t* key, int32_t record);
+  void InsertInner(uint8_t* page, int32_t at, const uint8_t* key, int32_t record, int32_t right) const;
+
+  IndexPageStore& fStore;
+  const IndexShape& fShape;
+  PageLayout fLayout;
+};
+
+template <typename Keys>
+template <typename Before>
+int16_t Tree<Keys>::Seek(Before before, int32_t* leaf, int32_t* at) {
+  int32_t page = fStore.Root();
+  *leaf = -1;
+  *at = 0;
+  while (page >= 0) {
+    PinnedPage p(fStore, page);
+    if (!p.Ok()) return kIndexPageUnreadable;
+    const int32_t n = Partition(p.Bytes(), before);
+    if (!PageLayout::IsLeaf(p.Bytes())) {
+      page = fLayout.Child(p.Bytes(), n);
+      continue;
+    }
+    if (n < PageLayout::Count(p.Bytes())) {
+      *leaf = page;
+      *at = n;
+      return 0;
+    }
+    // Past this leaf: the first entry of the next one that holds any.
+    for (page = PageLayout::Link(p.Bytes()); page >= 0;) {
+      PinnedPage next(fStore, page);
+      if (!next.Ok()) return kIndexPageUnreadable;
+      if (PageLayout::Count(next.Bytes()) > 0) {
+        *leaf = page;
+        *at = 0;
+        return 0;
+      }
+      page = PageLayout::Link(next.Bytes());
+    }
+    return 0;
+  }
+  return 0;
+}
+
+template <typename Keys>
+void Tree<Keys>::InsertInner(uint8_t* page, int32_t at, const uint8_t* key, int32_t record, int32_t right) const {
+  fLayout.Shift(page, at, 1, true);
+  std::memcpy(fLayout.Key(page, at), key, size_t(fLayout.KeySize()));
+  fLayout.SetRecord(page, at, record);
+  fLayout.SetChild(page, at + 1, right);
+  PageLayout::SetCount(page, PageLayout::Count(page) + 1);
+}
+
+template <typename Keys>
+int16_t Tree<Keys>::Insert(const uint8_t* key, int32_t record) {
+  const int32_t root = fStore.Root();
+  if (root < 0) {
+    TbHandle block = nullptr;
+    const int32_t page = fStore.NewPage(&block);
+    if (page < 0) return kIndexNoRoom;
+    PinnedPage p(fStore, page, block);
+    fLayout.Init(p.Bytes(), kLeafPage);
+    std::memcpy(fLayout.Key(p.Bytes(), 0), key, size_t(fLayout.KeySize()));
+    fLayout.SetRecord(p.Bytes(), 0, record);
+    PageLayout::SetCount(p.Bytes(), 1);
+    p.Changed();
+    fStore.SetRoot(page);
+    return 0;
+  }
+  std::vector<Step> path;
+  auto after = [&](const uint8_t* page, int32_t i) { return CompareEntry(page, i, key, record) <= 0; };
+  int32_t leaf = root, at = 0;
+  for (;;) {
+    PinnedPage p(fStore, leaf);
+    if (!p.Ok()) return kIndexPageUnreadable;
+    at = Partition(p.Bytes(), after);
+    if (!PageLayout::IsLeaf(p.Bytes())) {
+      path.push_back(Step{leaf, at});
+      leaf = fLayout.Child(p.Bytes(), at);
+      continue;
+    }
+    const int32_t count = PageLayout::Count(p.Bytes());
+    if (count == fLayout.Capacity()) break;
+    fLayout.Shift(p.Bytes(), at, 1, false);
+    std::memcpy(fLayout.Key(p.Bytes(), at), key, size_t(fLayout.KeySize()));
+    fLayout.SetRecord(p.Bytes(), at, record);
+    PageLayout::SetCount(p.Bytes(), count + 1);
+    p.Changed();
+    return 0;
+  }
+  return InsertIntoFull(path, leaf, at, key, record);
+}
+
+template <typename Keys>
+int16_t Tree<Keys>::InsertIntoFull(std::vector<Step>& path, int32_t leaf, int32_t at, const uint8_t* key,
+                                   int32_t record) {
+  // Every page the splits need, before anything moves: one per full page from the leaf up, and a
+  // new root when they all are.
+  int32_t needed = 1;
+  for (size_t i = path.size(); i-- > 0; ++needed) {
+    PinnedPage p(fStore, path[i].page);
+    if (!p.Ok()) return kIndexPageUnreadable;
+    if (PageLayout::Count(p.Bytes()) < fLayout.Capacity()) break;
+    if (i == 0) ++needed;
+  }
+  if (path.empty()) ++needed;
+  std::vector<int32_t> fresh;
+  std::vector<TbHandle> blocks;
+  for (int32_t i = 0; i < needed; ++i) {
+    TbHandle block = nullptr;
+    const int32_t page = fStore.NewPage(&block);
+    if (page < 0) {
+      for (int32_t f : fresh) fStore.FreePage(f);
+      return kIndexNoRoom;
+    }
+    fresh.push_back(page);
+    blocks.push_back(block);
+  }
+  const int32_t keySize = fLayout.KeySize();
+  const int32_t capacity = fLayout.Capacity();
+  std::vector<uint8_t> upKey(static_cast<size_t>(keySize));
+  int32_t upRecord = 0, right = fresh[0];
+  {
+    PinnedPage l(fStore, leaf);
+    PinnedPage r(fStore, right, blocks[0]);
+    if (!l.Ok() || !r.Ok()) return kIndexPageUnreadable;
+    fLayout.Init(r.Bytes(), kLeafPage);
+    // An entry after the last goes alone to the new page, so that keys added in order fill pages.
+    const int32_t keep = at == capacity ? capacity : capacity / 2;
+    fLayout.CopyOut(l.Bytes(), keep, capacity - keep, r.Bytes(), 0, false);
+    PageLayout::SetCount(r.Bytes(), capacity - keep);
+    PageLayout::SetCount(l.Bytes(), keep);
+    PageLayout::SetLink(r.Bytes(), PageLayout::Link(l.Bytes()));
+    PageLayout::SetLink(l.Bytes(), right);
+    uint8_t* into = at <= keep && at < capacity ? l.Bytes() : r.Bytes();
+    const int32_t place = into == l.Bytes() ? at : at - keep;
+    fLayout.Shift(into, place, 1, false);
+    std::memcpy(fLayout.Key(into, place), key, size_t(keySize));
+    fLayout.SetRecord(into, place, record);
+    PageLayout::SetCount(into, PageLayout::Count(into) + 1);
+    std::memcpy(upKey.data(), fLayout.Key(r.Bytes(), 0), size_t(keySize));
+    upRecord = fLayout.Record(r.Bytes(), 0);
+    l.Changed();
+    r.Changed();
+  }
+  size_t next = 1;
+  for (size_t i = path.size(); i-- > 0;) {
+    PinnedPage p(fStore, path[i].page);
+    if (!p.Ok()) return kIndexPageUnreadable;
+    const int32_t ci = path[i].child;
+    const int32_t count = PageLayout::Count(p.Bytes());
+    if (count < capacity) {
+      InsertInner(p.Bytes(), ci, upKey.data(), upRecord, right);
+      p.Changed();
+      return 0;
+    }
+    // Split the inner page: the separators with the new one in a work area, the middle one goes up.
+    std::vector<uint8_t> keys(size_t(capacity + 1) * size_t(keySize));
+    std::vector<int32_t> records(size_t(capacity + 1)), children(size_t(capacity + 2));
+    for (int32_t s = 0, d = 0; s <= count; ++s) {
+      if (s == ci) {
+        std::memcpy(&keys[size_t(d) * size_t(keySize)], upKey.data(), size_t(keySize));
+        records[size_t(d)] = upRecord;
+        children[size_t(d) + 1] = right;
+        ++d;
+      }
+      if (s < count) {
+        std::memcpy(&keys[size_t(d) * size_t(keySize)], fLayout.Key(p.Bytes(), s), size_t(keySize));
+        records[size_t(d)] = fLayout.Record(p.Bytes(), s);
+        children[size_t(d) + 1] = fLayout.Child(p.Bytes(), s + 1);
+        ++d;
+      }
+    }
+    children[0] = fLayout.Child(p.Bytes(), 0);
+    const int32_t total = count + 1, middle = total / 2;
+    const int32_t sibling = fresh[next];
+    PinnedPage r(fStore, sibling, blocks[next]);
+    ++next;
+    if (!r.Ok()) return kIndexPageUnreadable;
+    fLayout.Init(r.Bytes(), kInnerPage);
+    auto fill = [&](uint8_t* page, int32_t first, int32_t n) {
+      for (int32_t k = 0; k < n; ++k) {
+        std::memcpy(fLayout.Key(page, k), &keys[size_t(first + k) * size_t(keySize)], size_t(keySize));
+        fLayout.SetRecord(page, k, records[size_t(first + k)]);
+        fLayout.SetChild(page, k + 1, children[size_t(first + k) + 1]);
+      }
+      PageLayout::SetCount(page, n);
+    };
+    fill(p.Bytes(), 0, middle);
+    fLayout.SetChild(p.Bytes(), 0, children[0]);
+    fill(r.Bytes(), middle + 1, total - middle - 1);
+    fLayout.SetChild(r.Bytes(), 0, children[size_t(middle) + 1]);
+    std::memcpy(upKey.data(), &keys[size_t(middle) * size_t(keySize)], size_t(keySize));
+    upRecord = records[size_t(middle)];
+    right = sibling;
+    p.Changed();
+    r.Changed();
+  }
+  // The root split: a new root over the two halves.
+  const int32_t page = fresh[next];
+  PinnedPage root(fStore, page, blocks[next]);
+  if (!root.Ok()) return kIndexPageUnreadable;
+  fLayout.Init(root.Bytes(), kInnerPage);
+  fLayout.SetChild(root.Bytes(), 0, fStore.Root());
+  InsertInner(root.Bytes(), 0, upKey.data(), upRecord, right);
+  root.Changed();
+  fStore.SetRoot(page);
+  return 0;
+}
+
+template <typename Keys>
+bool Tree<Keys>::Remove(const uint8_t* key, int32_t record) {
+  int32_t page = 0, at = 0;
+  auto before = [&](const uint8_t* p, int32_t i) { return CompareEntry(p, i, key, record) < 0; };
+  if (Seek(before, &page, &at) != 0) return false;
+  // Equal entries follow each other; the one with the same mark is removed.
+  while (page >= 0) {
+    PinnedPage p(fStore, page);
+    if (!p.Ok()) return false;
+    const int32_t count = PageLayout::Count(p.Bytes());
+    for (; at < count; ++at) {
+      if (CompareEntry(p.Bytes(), at, key, record) != 0) return false;
+      if (fLayout.Record(p.Bytes(), at) != record) continue;
+      fLayout.Shift(p.Bytes(), at + 1, -1, false);
+      PageLayout::SetCount(p.Bytes(), count - 1);
+      p.Changed();
+      return true;
+    }
+    page = PageLayout::Link(p.Bytes());
+    at = 0;
+  }
+  return false;
+}
+
+template <typename Keys>
+bool Tree<Keys>::FindEntry(const uint8_t* key, int32_t record, int32_t* stored) {
+  int32_t page = 0, at = 0;
+  auto before = [&](const uint8_t* p, int32_t i) { return CompareEntry(p, i, key, record) < 0; };
+  if (Seek(before, &page, &at) != 0 || page < 0) return false;
+  PinnedPage p(fStore, page);
+  if (!p.Ok() || CompareEntry(p.Bytes(), at, key, record) != 0) return false;
+  *stored = fLayout.Record(p.Bytes(), at);
+  return true;
+}
+
+template <typename Keys>
+int16_t Tree<Keys>::Walk(IndexBound low, IndexBound high, IndexEntryVisitor& visitor) {
+  int32_t page = 0, at = 0;
+  int16_t err;
+  if (!low.key) {
+    err = Seek([](const uint8_t*, int32_t) { return false; }, &page, &at);
+  } else if (low.exclusive) {
+    err = Seek([&](const uint8_t* p, int32_t i) { return Keys::Bound(fLayout.Key(p, i), low.key) <= 0; }, &page, &at);
+  } else {
+    err = Seek([&](const uint8_t* p, int32_t i) { return Keys::Bound(fLayout.Key(p, i), low.key) < 0; }, &page, &at);
+  }
+  if (err != 0) return err;
+  const int limit = high.exclusive ? 0 : 1;
+  while (page >= 0) {
+    PinnedPage p(fStore, page);
+    if (!p.Ok()) return kIndexPageUnreadable;
+    const uint8_t* bytes = p.Bytes();
+    const int32_t count = PageLayout::Count(bytes);
+    for (; at < count; ++at) {
+      const uint8_t* k = fLayout.Key(bytes, at);
+      if (high.key && Keys::Bound(k, high.key) >= limit) return 0;
+      if (!visitor.Visit(k, fLayout.Record(bytes, at))) return 0;
+    }
+    page = PageLayout::Link(bytes);
+    at = 0;
+  }
+  return 0;
+}
+
+template <typename Keys>
+int16_t Tree<Keys>::Build(const uint8_t* keys, const int32_t* records, int32_t count) {
+  if (count <= 0) return 0;
+  const int32_t keySize = fLayout.KeySize(), capacity = fLayout.Capacity();
+  // One level at a time: its pages, each with its first entry, which the level above separates by.
+  struct Made {
+    int32_t page;
+    const uint8_t* key;
+    int32_t record;
+  };
+  std::vector<Made> level;
+  int32_t previous = -1;
+  for (int32_t first = 0; first < count; first += capacity) {
+    const int32_t n = count - first < capacity ? count - first : capacity;
+    TbHandle block = nullptr;
+    const int32_t page = fStore.NewPage(&block);
+    if (page < 0) return kIndexNoRoom;
+    PinnedPage p(fStore, page, block);
+    fLayout.Init(p.Bytes(), kLeafPage);
+    std::memcpy(fLayout.Key(p.Bytes(), 0), keys + size_t(first) * size_t(keySize), size_t(n) * size_t(keySize));
+    for (int32_t i = 0; i < n; ++i) fLayout.SetRecord(p.Bytes(), i, records[first + i]);
+    PageLayout::SetCount(p.Bytes(), n);
+    p.Changed();
+    if (previous >= 0) {
+      PinnedPage left(fStore, previous);
+      if (!left.Ok()) return kIndexPageUnreadable;
+      PageLayout::SetLink(left.Bytes(), page);
+      left.Changed();
+    }
+    previous = page;
+    level.push_back(Made{page, keys + size_t(first) * size_t(keySize), records[first]});
+  }
+  while (level.size() > 1) {
+    std::vector<Made> above;
+    for (size_t first = 0; first < level.size(); first += size_t(capacity) + 1) {
+      const size_t n = level.size() - first < size_t(capacity) + 1 ? level.size() - first : size_t(capacity) + 1;
+      TbHandle block = nullptr;
+      const int32_t page = fStore.NewPage(&block);
+      if (page < 0) return kIndexNoRoom;
+      PinnedPage p(fStore, page, block);
+      fLayout.Init(p.Bytes(), kInnerPage);
+      fLayout.SetChild(p.Bytes(), 0, level[first].page);
+      for (size_t i = 1; i < n; ++i) {
+        std::memcpy(fLayout.Key(p.Bytes(), int32_t(i - 1)), level[first + i].key, size_t(keySize));
+        fLayout.SetRecord(p.Bytes(), int32_t(i - 1), level[first + i].record);
+        fLayout.SetChild(p.Bytes(), int32_t(i), level[first + i].page);
+      }
+      PageLayout::SetCount(p.Bytes(), int32_t(n - 1));
+      p.Changed();
+      above.push_back(Made{page, level[first].key, level[first].record});
+    }
+    level.swap(above);
+  }
+  fStore.SetRoot(level[0].page);
+  return 0;
+}
+
+template <typename Keys>
+void Tree<Keys>::Clear(int32_t page, int32_t depth) {
+  if (page < 0 || depth > 64) return;
+  std::vector<int32_t> children;
+  {
+    PinnedPage p(fStore, page);
+    if (p.Ok() && !PageLayout::IsLeaf(p.Bytes()))
+      for (int32_t i = 0; i <= PageLayout::Count(p.Bytes()); ++i) children.push_back(fLayout.Child(p.Bytes(), i));
+  }
+  for (int32_t c : children) Clear(c, depth + 1);
+  fStore.FreePage(page);
+}
+
+// Runs `work` on the tree of the shape's key type.
+template <typename Work>
+auto WithTree(IndexPageStore& store, const IndexShape& shape, Work work) {
+  switch (shape.keyType) {
+    case kFieldAlpha: { Tree<AlphaKeys> t(store, shape); return work(t); }
+    case kFieldReal: { Tree<PlainKeys<double>> t(store, shape); return work(t); }
+    case kFieldLong8: { Tree<PlainKeys<int64_t>> t(store, shape); return work(t); }
+    case kFieldDate: case kFieldLong: case kFieldTime: { Tree<PlainKeys<int32_t>> t(store, shape); return work(t); }
+    default: { Tree<PlainKeys<int16_t>> t(store, shape); return work(t); }
+  }
+}
+
+// Stops at the first entry and keeps its record.
+class FirstEntry : public IndexEntryVisitor {
+ public:
+  bool Visit(const uint8_t*, int32_t record) override {
+    fRecord = record;
+    return false;
+  }
+  int32_t fRecord = -1;
+};
+
+}  // namespace
+
+int16_t IndexTreeInsert(IndexPageStore& store, const IndexShape& shape, const uint8_t* key, int32_t record) {
+  return WithTree(store, shape, [&](auto& t) { return t.Insert(key, record); });
+}
+
+bool IndexTreeRemove(IndexPageStore& store, const IndexShape& shape, const uint8_t* key, int32_t record) {
+  return WithTree(store, shape, [&](auto& t) { return t.Remove(key, record); });
+}
+
+int32_t IndexTreeFindFirst(IndexPageStore& store, const IndexShape& shape, const uint8_t* key) {
+  FirstEntry first;
+  IndexTreeWalk(store, shape, IndexBound{key, false}, IndexBound{key, false}, first);
+  return first.fRecord;
+}
+
+bool IndexTreeFindEntry(IndexPageStore& store, const IndexShape& shape, const uint8_t* key, int32_t record,
+                        int32_t* stored) {
+  return WithTree(store, shape, [&](auto& t) { return t.FindEntry(key, record, stored); });
+}
+
+int16_t IndexTreeWalk(IndexPageStore& store, const IndexShape& shape, IndexBound low, IndexBound high,
+                      IndexEntryVisitor& visitor) {
+  return WithTree(store, shape, [&](auto& t) { return t.Walk(low, high, visitor); });
+}
+
+int16_t IndexTreeBuild(IndexPageStore& store, const IndexShape& shape, const uint8_t* keys, const int32_t* records,
+                       int32_t count) {
+  return WithTree(store, shape, [&](auto& t) { return t.Build(keys, records, count); });
+}
+
+void IndexTreeClear(IndexPageStore& store, const IndexShape& shape) {
+  WithTree(store, shape, [&](auto& t) {
+    t.Clear(store.Root(), 0);
+    return 0;
+  });
+  store.SetRoot(-1);
+}

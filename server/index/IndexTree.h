@@ -1,0 +1,48 @@
+// IndexTree: the B-tree of one index over its page store. Entries are (key, record number) pairs
+// kept in the order of the keys and, among equal keys, of the record numbers; leaves are chained
+// left to right, inner pages hold the first entry of each child but the first. Removing an entry
+// never merges pages (a page left empty stays in its place), so a walk never meets a page that a
+// removal moved. The high bit of a record number is the tree's own mark (a transaction's removals):
+// it is stored but left out of the order.
+#pragma once
+
+#include <cstdint>
+
+#include "server/index/IndexPageStore.h"
+
+constexpr int32_t kIndexRecordMark = int32_t(0x80000000u);
+// The engine's codes for a page that cannot be read and for a page that cannot be had.
+constexpr int16_t kIndexPageUnreadable = -10504;
+constexpr int16_t kIndexNoRoom = -9999;
+
+// One end of a walk: none (open) or a key, inclusive or not.
+struct IndexBound {
+  const uint8_t* key = nullptr;
+  bool exclusive = false;
+};
+
+class IndexEntryVisitor {
+ public:
+  virtual ~IndexEntryVisitor() = default;
+  // False stops the walk.
+  virtual bool Visit(const uint8_t* key, int32_t record) = 0;
+};
+
+// 0, or the error that stopped the change (no page could be had: the tree is as it was).
+int16_t IndexTreeInsert(IndexPageStore& store, const IndexShape& shape, const uint8_t* key, int32_t record);
+// Removes one entry equal to (key, record) (the mark included); false when there is none.
+bool IndexTreeRemove(IndexPageStore& store, const IndexShape& shape, const uint8_t* key, int32_t record);
+// The record of the first entry of the key, -1 when none.
+int32_t IndexTreeFindFirst(IndexPageStore& store, const IndexShape& shape, const uint8_t* key);
+// Whether an entry equal to (key, record) is there, and its record number as stored.
+bool IndexTreeFindEntry(IndexPageStore& store, const IndexShape& shape, const uint8_t* key, int32_t record,
+                        int32_t* stored);
+// Visits the entries from low to high in the tree's order (texts bounded by their primary order);
+// 0, or the error of a page that could not be had.
+int16_t IndexTreeWalk(IndexPageStore& store, const IndexShape& shape, IndexBound low, IndexBound high,
+                      IndexEntryVisitor& visitor);
+// Fills an empty tree with entries already in the tree's order, every page full.
+int16_t IndexTreeBuild(IndexPageStore& store, const IndexShape& shape, const uint8_t* keys, const int32_t* records,
+                       int32_t count);
+// Frees every page; the tree is empty afterwards.
+void IndexTreeClear(IndexPageStore& store, const IndexShape& shape);

@@ -1,0 +1,270 @@
+// Journal: records are appended with one positioned write each (a transaction's with one for all
+// of them), so a record in the file is whole or is the unfinished last one; the header follows at
+// the end of each data operation and is only a summary, which the opening scan checks against the
+// records themselves.
+#include "server/index/Journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <vector>
+
+#include "platform/porting/TbDateTime.h"
+#include "platform/porting/TbFiles.h"
+#include "server/index/JournalFile.h"
+#include "toolbox/system/ProcessTable.h"
+
+namespace {
+
+constexpr int16_t kIOError = -36;
+constexpr int32_t kPathLimit = 4096;
+
+// A transaction's records waiting for its end, with the number of operations among them.
+struct PendingGroup {
+  std::vector<uint8_t> bytes;
+  int32_t operations = 0;
+  int32_t records = 0;
+  int32_t lastRecordAt = 0;  // offset of the last record in the bytes
+};
+
+struct OpenJournalFile {
+  int fd = -1;
+  std::string path;
+  JournalHeader header;
+  int64_t end = 0;
+  bool headerStale = false;
+  bool busy = false;
+  bool switching = false;
+  int64_t current = 0;
+  std::map<int16_t, PendingGroup> pending;
+};
+
+OpenJournalFile& J() {
+  static OpenJournalFile journal;
+  return journal;
+}
+
+int16_t WriteAll(int fd, const uint8_t* data, size_t length, int64_t at) {
+  while (length > 0) {
+    const ssize_t n = pwrite(fd, data, length, off_t(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return kIOError;
+    data += n;
+    length -= size_t(n);
+    at += n;
+  }
+  return 0;
+}
+
+int16_t WriteHeader() {
+  OpenJournalFile& j = J();
+  uint8_t bytes[kJournalHeaderSize];
+  j.header.lastOperation = j.current;
+  EncodeJournalHeader(j.header, bytes);
+  j.headerStale = false;
+  return WriteAll(j.fd, bytes, sizeof bytes, 0);
+}
+
+void AppendRecord(std::vector<uint8_t>& out, uint8_t kind, int16_t first, int32_t record, const void* data,
+                  int32_t length) {
+  JournalRecordHead head;
+  uint32_t now = 0;
+  TbGetDateTime(&now);
+  head.time = now;
+  head.kind = kind;
+  head.first = first;
+  head.process = CurrentProcessNumber();
+  head.record = record;
+  head.length = length < 0 ? 0 : length;
+  const size_t at = out.size();
+  out.resize(at + kJournalRecordHeadSize + size_t(head.length));
+  EncodeJournalRecordHead(head, out.data() + at);
+  if (head.length > 0) std::copy_n(static_cast<const uint8_t*>(data), head.length, out.data() + at + kJournalRecordHeadSize);
+}
+
+// Appends records to the file: `operations` of them are numbered, the last begins at `lastAt`.
+int16_t Append(const std::vector<uint8_t>& bytes, int32_t records, int32_t operations, int32_t lastAt) {
+  OpenJournalFile& j = J();
+  j.busy = true;
+  const int16_t err = WriteAll(j.fd, bytes.data(), bytes.size(), j.end);
+  j.busy = false;
+  if (err != 0) {
+    CloseJournal();
+    return err;
+  }
+  j.header.lastRecordOffset = int32_t(j.end + lastAt);
+  j.header.recordCount += records;
+  j.end += int64_t(bytes.size());
+  j.current += operations;
+  j.headerStale = true;
+  return 0;
+}
+
+std::string PathOf(const TbFileSpec& spec) {
+  char path[kPathLimit];
+  return TbFileSpecToPath(&spec, path, sizeof path) == 0 ? std::string(path) : std::string();
+}
+
+// Reads an existing journal through: where its whole records end, its last operation, and the
+// transactions its records leave open.
+int16_t Scan(const std::string& path, int64_t* end, int64_t* last, std::vector<int16_t>* open) {
+  JournalReader reader;
+  if (int16_t err = reader.Open(path)) return err;
+  JournalRecord record;
+  std::map<int16_t, bool> running;
+  while (reader.Next(&record)) {
+    if (record.head.kind == kJournalStartTransaction) running[record.head.first] = true;
+    if (record.head.kind == kJournalValidateTransaction || record.head.kind == kJournalCancelTransaction)
+      running.erase(record.head.first);
+  }
+  *end = reader.End();
+  *last = reader.LastOperation();
+  for (const auto& entry : running) open->push_back(entry.first);
+  J().header = reader.Header();
+  return 0;
+}
+
+int16_t CreateJournal(const std::string& path) {
+  OpenJournalFile& j = J();
+  j.fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (j.fd < 0) return kIOError;
+  j.header = JournalHeader{};
+  j.header.firstOperation = j.current;
+  j.header.lastRecordOffset = 0;
+  j.end = kJournalHeaderSize;
+  return WriteHeader();
+}
+
+int16_t ReopenJournal(const std::string& path) {
+  OpenJournalFile& j = J();
+  int64_t end = 0, last = 0;
+  std::vector<int16_t> open;
+  if (int16_t err = Scan(path, &end, &last, &open)) return err;
+  j.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (j.fd < 0) return kIOError;
+  if (ftruncate(j.fd, off_t(end)) != 0) return kIOError;
+  j.end = end;
+  j.current = last;
+  for (int16_t transaction : open) {
+    const uint8_t data[2] = {uint8_t(uint16_t(transaction) >> 8), uint8_t(transaction)};
+    std::vector<uint8_t> bytes;
+    AppendRecord(bytes, kJournalCancelTransaction, transaction, 0, data, 2);
+    if (int16_t err = Append(bytes, 1, 1, 0)) return err;
+  }
+  return WriteHeader();
+}
+
+}  // namespace
+
+int16_t OpenJournal(const TbFileSpec* spec) {
+  OpenJournalFile& j = J();
+  j.switching = true;
+  CloseJournal();
+  int16_t err = 0;
+  if (spec) {
+    const std::string path = PathOf(*spec);
+    if (path.empty()) {
+      err = kIOError;
+    } else {
+      err = access(path.c_str(), F_OK) == 0 ? ReopenJournal(path) : CreateJournal(path);
+      if (err == 0) {
+        j.path = path;
+      } else if (j.fd >= 0) {
+        close(j.fd);
+        j.fd = -1;
+      }
+    }
+  }
+  j.switching = false;
+  return err;
+}
+
+void CloseJournal() {
+  OpenJournalFile& j = J();
+  if (j.fd < 0) return;
+  if (j.headerStale) WriteHeader();
+  fdatasync(j.fd);
+  close(j.fd);
+  j.fd = -1;
+  j.path.clear();
+  j.pending.clear();
+}
+
+bool JournalIsOn() { return J().fd >= 0; }
+bool JournalIsBusy() { return J().busy || J().switching; }
+bool JournalIsSwitching() { return J().switching; }
+
+int16_t JournalWrite(uint8_t kind, int16_t table, int32_t record, const void* data, int32_t length) {
+  OpenJournalFile& j = J();
+  if (j.fd < 0 || !IsJournalOperation(kind)) return 0;
+  const int16_t process = CurrentProcessNumber();
+  const bool mark = kind >= kJournalStartTransaction;
+  const int16_t first = mark ? process : table;
+  auto group = j.pending.find(process);
+  if (kind == kJournalStartTransaction) {
+    PendingGroup& g = j.pending[process];
+    g = PendingGroup{};
+    AppendRecord(g.bytes, kind, first, 0, data, length);
+    g.operations = g.records = 1;
+    return 0;
+  }
+  if (group == j.pending.end()) {
+    // A record operation outside a transaction goes to the file at once; a mark without its
+    // transaction has nothing to close.
+    if (mark) return 0;
+    std::vector<uint8_t> bytes;
+    AppendRecord(bytes, kind, first, record, data, length);
+    return Append(bytes, 1, 1, 0);
+  }
+  if (kind == kJournalCancelTransaction) {
+    j.pending.erase(group);
+    return 0;
+  }
+  PendingGroup& g = group->second;
+  g.lastRecordAt = int32_t(g.bytes.size());
+  AppendRecord(g.bytes, kind, first, record, data, length);
+  ++g.operations;
+  ++g.records;
+  return kind == kJournalValidateTransaction ? JournalFlushProcessActions(false) : 0;
+}
+
+int16_t JournalFlushProcessActions(bool drop) {
+  OpenJournalFile& j = J();
+  auto group = j.pending.find(CurrentProcessNumber());
+  if (group == j.pending.end()) return 0;
+  const PendingGroup whole = std::move(group->second);
+  j.pending.erase(group);
+  return drop || j.fd < 0 ? 0 : Append(whole.bytes, whole.records, whole.operations, whole.lastRecordAt);
+}
+
+void JournalEndOfOperation() {
+  if (J().fd >= 0 && J().headerStale) WriteHeader();
+}
+
+void JournalDropProcess(int16_t process) { J().pending.erase(process); }
+
+int16_t FlushJournal() {
+  OpenJournalFile& j = J();
+  if (j.fd < 0) return 0;
+  if (j.headerStale) WriteHeader();
+  return fdatasync(j.fd) == 0 ? 0 : kIOError;
+}
+
+int64_t JournalCurrentOperation() { return J().current; }
+
+void SetJournalCurrentOperation(int64_t operation) {
+  if (J().fd < 0) J().current = operation;
+}
+
+JournalState CurrentJournalState() {
+  const OpenJournalFile& j = J();
+  JournalState state;
+  state.inUse = j.fd >= 0;
+  state.path = j.path;
+  state.currentOperation = j.current;
+  state.sequence = j.header.sequence;
+  return state;
+}

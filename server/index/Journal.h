@@ -1,0 +1,50 @@
+// Journal: the server's journal of data operations. While a journal is open every record the data
+// file gains, changes or loses is written to it as it happens, in the data engine's calling
+// process, straight to the file (nothing waits in memory, so an operation the engine answered is
+// in the file even when the server is killed the next moment). A transaction's operations wait on
+// its process's stack from its start (kind 4) and go to the file in one write when it is validated
+// (kind 5); a cancellation or a failed validation drops them. The cache writer makes the journal
+// durable before each write of the data file, whose head then names the last operation it holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/porting/TbTypes.h"
+#include "server/index/JournalFile.h"
+
+// Opens the journal at the specification, creating it when it does not exist (first and last
+// operation number the current one); a null specification stops journaling. 0 or the file error.
+// Opening an existing journal cuts a record that a crash left unfinished and closes, with a cancel
+// mark, a transaction left open.
+int16_t OpenJournal(const TbFileSpec* spec);
+void CloseJournal();
+bool JournalIsOn();
+bool JournalIsBusy();       // writing or switching files
+bool JournalIsSwitching();  // the file is being switched
+
+// Logs one operation (kinds 1 to 6): the table and record number of a record operation and its
+// data (the packed record of kinds 1 and 3); the transaction marks carry the process number as
+// two big-endian bytes. 0, or the file error (the journal then stops).
+int16_t JournalWrite(uint8_t kind, int16_t table, int32_t record, const void* data, int32_t length);
+// Writes the current process's pending actions (its transaction's, once validated) in one write,
+// or drops them (a failed validation); 0 or the file error.
+int16_t JournalFlushProcessActions(bool drop);
+// The end of a data operation: the header is brought up to date.
+void JournalEndOfOperation();
+void JournalDropProcess(int16_t process);
+// Makes what was written durable (before the data file names it as contained); 0 or the error.
+int16_t FlushJournal();
+
+// The number of the last operation written (the engine's current operation number); the data file
+// sets it at its opening from the last operation it contains.
+int64_t JournalCurrentOperation();
+void SetJournalCurrentOperation(int64_t operation);
+
+struct JournalState {
+  bool inUse = false;
+  std::string path;
+  int64_t currentOperation = 0;
+  int32_t sequence = 0;
+};
+JournalState CurrentJournalState();

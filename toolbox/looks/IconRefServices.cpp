@@ -1,0 +1,18 @@
+#include "toolbox/looks/IconRefServices.h"
+
+namespace {
+
+void NoDrawing(int32_t, const TbRect&, bool, bool) {}
+void NoSize(int32_t, int16_t* height, int16_t* width) { *height = *width = 0; }
+
+IconRefServices gIcons{NoDrawing, NoSize};
+
+}  // namespace
+
+void InstallIconRefServices(const IconRefServices& services) { gIcons = services; }
+
+void DrawIconRef(int32_t icon, const TbRect& rect, bool enabled, bool withMode) {
+  gIcons.draw(icon, rect, enabled, withMode);
+}
+
+void GetIconRefSize(int32_t icon, int16_t* height, int16_t* width) { gIcons.size(icon, height, width); }

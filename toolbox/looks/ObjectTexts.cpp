@@ -1,0 +1,95 @@
+// VI_Handler: the titles of objects, drawn and measured by the text drawer (LookTextServices) as
+// UTF-16 text. The argument the looks pass after the justification is read as the vertical
+// placement (11 centred, anything else at the top), so that titles sit where the looks put them.
+#include <string>
+
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/looks/LookTextServices.h"
+#include "toolbox/looks/PrinterPortServices.h"
+#include "toolbox/looks/VIObj.h"
+#include "toolbox/looks/VI_Handler.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/VStrInMem.h"
+
+namespace {
+
+constexpr int16_t kJustifyRight = 9;
+constexpr int16_t kJustifyCentre = 11;
+constexpr int16_t kMeasuringBox = 32767;
+
+int16_t Alignment(int16_t justification) {
+  if (justification == kJustifyRight) return kTextRight;
+  if (justification == kJustifyCentre) return kTextCentred;
+  return kTextLeft;
+}
+
+std::u16string Unicode(const unsigned char* text, int16_t length) {
+  unsigned char p[256];
+  int32_t n = length < 0 ? 0 : length > 255 ? 255 : length;
+  p[0] = uint8_t(n);
+  for (int32_t i = 0; i < n; ++i) p[1 + i] = text[i];
+  VStr<255> string;
+  string.FromMacPString(p);
+  std::u16string out(size_t(string.GetLength()) + 1, u'\0');
+  string.ToUniCString(out.data(), int32_t(out.size()));
+  out.resize(size_t(string.GetLength()));
+  return out;
+}
+
+// The port's clip narrowed to the rectangle, put back at the end.
+class NarrowedClip {
+ public:
+  explicit NarrowedClip(const TbRect& rect) : fKept(TbNewRgn()) {
+    TbGetClip(fKept);
+    TbRegion* narrowed = TbNewRgn();
+    TbRectRgn(narrowed, &rect);
+    TbSectRgn(narrowed, fKept, narrowed);
+    TbSetClip(narrowed);
+    TbDisposeRgn(narrowed);
+  }
+  ~NarrowedClip() {
+    TbSetClip(fKept);
+    TbDisposeRgn(fKept);
+  }
+  NarrowedClip(const NarrowedClip&) = delete;
+  NarrowedClip& operator=(const NarrowedClip&) = delete;
+
+ private:
+  TbRegion* fKept;
+};
+
+}  // namespace
+
+void VI_Handler::DrawObjectText(VIObj& object, const unsigned char* text, int16_t length, const TbRect& rect,
+                                int16_t justification, int16_t vertical, bool wrap, VIntlMgr*) {
+  if (!text || length <= 0) return;
+  std::u16string chars = Unicode(text, length);
+  NarrowedClip clip(rect);
+  object.PushOrigin();
+  LookTextRequest request{chars.data(), int32_t(chars.size()), rect, Alignment(justification),
+                          vertical == kJustifyCentre ? kTextMiddle : kTextTop, wrap, IsPrintingToPrinterPort()};
+  DrawLookText(request);
+  object.PopOrigin();
+}
+
+void VI_Handler::MeasureText(const unsigned char* text, int16_t length, int16_t* width, int16_t* height,
+                             int16_t justification, int16_t, bool wrap, VIntlMgr*) {
+  *width = *height = 0;
+  if (!text || length <= 0) return;
+  std::u16string chars = Unicode(text, length);
+  LookTextRequest request{chars.data(), int32_t(chars.size()), TbRect{0, 0, kMeasuringBox, kMeasuringBox},
+                          Alignment(justification), kTextTop, wrap, false};
+  int32_t w = 0, h = 0;
+  MeasureLookText(request, &w, &h);
+  *width = int16_t(w);
+  *height = int16_t(h);
+}
+
+void DrawObjectTextBox(const unsigned char* text, int16_t length, const TbRect& rect, int16_t justification) {
+  if (!text || length <= 0) return;
+  std::u16string chars = Unicode(text, length);
+  NarrowedClip clip(rect);
+  LookTextRequest request{chars.data(), int32_t(chars.size()), rect, Alignment(justification), kTextTop, true,
+                          IsPrintingToPrinterPort()};
+  DrawLookText(request);
+}

@@ -1,0 +1,3 @@
+#include "toolbox/looks/StartUpFlags.h"
+
+bool gSystemVersion10 = false;

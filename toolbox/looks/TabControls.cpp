@@ -1,0 +1,385 @@
+// VI_Handler: the tab control that the Windows 2000, Windows 3.11 and Mac OS looks keep: a row of
+// tabs on top of a framed body, the selected tab raised and joined to the body, two scroll arrows
+// at the end of the row when not all tabs fit, the tab cut by them drawn with a zigzag edge.
+#include <algorithm>
+
+#include "platform/porting/TbGWorld.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/looks/IconRefServices.h"
+#include "toolbox/looks/LookShapes.h"
+#include "toolbox/looks/StartUpFlags.h"
+#include "toolbox/looks/VIObj.h"
+#include "toolbox/looks/VI_Handler.h"
+#include "toolbox/looks/VI_TabInfoBlock.h"
+#include "toolbox/system/UpdateRecords.h"
+
+namespace {
+
+// Colour table entries of the tab control.
+constexpr int32_t kArrowColor = 10;
+constexpr int32_t kFaceColor = 17;
+constexpr int32_t kHighlightColor = 20;
+constexpr int32_t kShadowColor = 21;
+constexpr int32_t kDarkShadowColor = 22;
+constexpr int32_t kLabelColor = 26;
+constexpr int32_t kDisabledLabelColor = 29;
+
+constexpr int16_t kArrowSize = 16;
+constexpr int16_t kArrowsRoom = 37;        // the last tab shown ends before the arrows
+constexpr int16_t kScrolledEndRoom = 32;   // a row scrolled to its end leaves this before the strip's end
+constexpr int16_t kTabPadding = 8;
+constexpr int16_t kIconLabelGap = 4;
+constexpr int32_t kZigzag[] = {0, 1, 0, -1};
+
+VI_TabInfoBlock* BlockOf(VIObj& object) {
+  return object.data.lookKind == kLookTabControl ? static_cast<VI_TabInfoBlock*>(object.data.items) : nullptr;
+}
+
+int16_t LabelWidth(const VI_TabEntry& entry) {
+  if (entry.label[0] == 0) return 0;
+  return int16_t(TbStringWidth(entry.label) + (gSystemVersion10 ? 2 : 0));
+}
+
+int16_t IconWidth(const VI_TabEntry& entry) {
+  int16_t height = 0, width = 0;
+  GetIconRefSize(entry.icon, &height, &width);
+  return width;
+}
+
+int16_t TabWidth(const VI_TabEntry& entry, bool iconsOnly) {
+  int16_t label = iconsOnly ? int16_t(0) : LabelWidth(entry);
+  int16_t icon = IconWidth(entry);
+  return int16_t(kTabPadding + icon + label + (label > 0 && icon > 0 ? kIconLabelGap : 0));
+}
+
+int32_t NeededLength(VI_TabInfoBlock& block, bool iconsOnly) {
+  int32_t needed = 4;
+  for (int16_t i = 0; i < block.tabCount; ++i) needed += TabWidth(*block.GetTab(i), iconsOnly);
+  if (gSystemVersion10) needed -= block.tabCount - 1;
+  return needed;
+}
+
+void InvalidateInPort(const TbRect& rect) {
+  auto* window = reinterpret_cast<TbWindowPtr>(TbGetPort());
+  if (window && TbIsWindow(window)) InvalidateWindowRect(window, &rect);
+}
+
+TbRect Grown(const TbRect& r, int16_t by) {
+  return TbRect{int16_t(r.top - by), int16_t(r.left - by), int16_t(r.bottom + by), int16_t(r.right + by)};
+}
+
+bool IsVisibleTab(const VI_TabInfoBlock& block, int16_t index) {
+  return index >= block.firstVisible && index <= block.lastVisible && index >= 0 && index < block.tabCount;
+}
+
+// Keeps the clip of the port and puts it back.
+class ClipKeeper {
+ public:
+  ClipKeeper() : fClip(TbNewRgn()) { TbGetClip(fClip); }
+  ~ClipKeeper() {
+    TbSetClip(fClip);
+    TbDisposeRgn(fClip);
+  }
+  ClipKeeper(const ClipKeeper&) = delete;
+  ClipKeeper& operator=(const ClipKeeper&) = delete;
+  TbRegion* kept() const { return fClip; }
+
+ private:
+  TbRegion* fClip;
+};
+
+}  // namespace
+
+void VI_Handler::LayoutTabs(VIObj& object) {
+  VI_TabInfoBlock* block = BlockOf(object);
+  object.data.justification = 0;
+  if (!block) return;
+  TbFontInfo font;
+  TbGetFontInfo(&font);
+  int16_t line = int16_t(font.ascent + font.descent + font.leading);
+  if (block->maxIconHeight + 2 > line) line = int16_t(block->maxIconHeight + 2);
+  block->lineHeight = line;
+  block->tabHeight = int16_t(line + 7);
+  block->orientation = 0;
+  int16_t fontNumber = 0, size = 0;
+  uint8_t face = 0;
+  TbGetPortText(TbGetPort(), &fontNumber, &size, &face);
+  block->savedTextSize = size;
+  block->lastVisible = int16_t(block->tabCount - 1);
+  const TbRect& r = object.data.bounds;
+  block->stripRect = TbRect{r.top, r.left, int16_t(r.top + block->tabHeight), r.right};
+  block->bodyRect = TbRect{int16_t(r.top + block->tabHeight), r.left, r.bottom, r.right};
+  const TbRect& strip = block->stripRect;
+  const int32_t room = strip.right - strip.left;
+  block->LockEntries();
+  block->option = 0;
+  int32_t needed = NeededLength(*block, false);
+  if (block->firstVisible != 0 || needed > room) {
+    if (needed < room) {
+      block->firstVisible = 0;
+    } else if (block->iconCount == block->tabCount) {
+      needed = NeededLength(*block, true);
+      block->option = 1;
+      if (needed < room && block->firstVisible != 0) block->firstVisible = 0;
+    }
+  }
+  bool overflow = false;
+  int16_t x = int16_t(strip.left + 2);
+  for (int16_t i = block->firstVisible; i < block->tabCount; ++i) {
+    VI_TabEntry& entry = *block->GetTab(i);
+    int16_t width = TabWidth(entry, block->option != 0);
+    if (entry.isSelected)
+      entry.tabRect = TbRect{strip.top, int16_t(x - 2), int16_t(strip.bottom + 1), int16_t(x + width + 2)};
+    else
+      entry.tabRect = TbRect{int16_t(strip.top + 2), x, strip.bottom, int16_t(x + width)};
+    x = int16_t(x + width);
+    if (entry.tabRect.right > strip.right) {
+      block->lastVisible = i;
+      overflow = true;
+      break;
+    }
+  }
+  block->hasArrows = overflow || block->firstVisible != 0;
+  if (block->hasArrows) {
+    block->rightArrowRect = TbRect{strip.top, int16_t(strip.right - kArrowSize), int16_t(strip.top + kArrowSize),
+                                   strip.right};
+    block->leftArrowRect = block->rightArrowRect;
+    TbOffsetRect(&block->leftArrowRect, -kArrowSize, 0);
+    for (int16_t i = block->firstVisible; i <= block->lastVisible; ++i) {
+      if (block->GetTab(i)->tabRect.right > strip.right - kArrowsRoom) {
+        block->lastVisible = i;
+        break;
+      }
+    }
+  }
+  block->UnlockEntries();
+  TbTextSize(block->savedTextSize);
+}
+
+void VI_Handler::ClickTab(VIObj& object, TbPoint& point) {
+  VI_TabInfoBlock* block = BlockOf(object);
+  object.data.result = -1;
+  if (!block || !block->entries) return;
+  LayoutTabs(object);
+  block->LockEntries();
+  const int16_t previous = block->selected;
+  object.data.result = previous;
+  const TbRect& strip = block->stripRect;
+  if (block->hasArrows && (TbPtInRect(point, &block->leftArrowRect) || TbPtInRect(point, &block->rightArrowRect))) {
+    if (TbPtInRect(point, &block->leftArrowRect)) {
+      block->ScrollLeft();
+    } else if (block->lastVisible < block->tabCount - 1) {
+      ++block->firstVisible;
+    } else {
+      VI_TabEntry* last = block->GetTab(int16_t(block->tabCount - 1));
+      while (last->tabRect.right > strip.right - kScrolledEndRoom && block->firstVisible < block->lastVisible) {
+        int16_t shift = int16_t(block->GetTab(block->firstVisible)->tabRect.right -
+                                block->GetTab(block->firstVisible)->tabRect.left);
+        for (int16_t i = block->firstVisible; i < block->tabCount; ++i)
+          TbOffsetRect(&block->GetTab(i)->tabRect, int16_t(-shift), 0);
+        ++block->firstVisible;
+      }
+    }
+    block->UnlockEntries();
+    InvalidateInPort(Grown(strip, 1));
+    object.data.result = -1;
+    return;
+  }
+  int16_t found = -1;
+  for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i)
+    if (TbPtInRect(point, &block->GetTab(i)->tabRect)) {
+      found = i;
+      break;
+    }
+  if (found >= 0 && !block->GetTab(found)->enabled) found = -1;
+  if (found >= 0 && found != previous) {
+    block->GetTab(found)->isSelected = 1;
+    if (VI_TabEntry* old = block->GetTab(previous)) old->isSelected = 0;
+  }
+  block->UnlockEntries();
+  if (found < 0 || found == previous || found > block->lastVisible) {
+    object.data.result = -1;
+    return;
+  }
+  TbRect oldRect = block->GetTab(previous) ? block->GetTab(previous)->tabRect : TbRect{};
+  block->selected = found;
+  LayoutTabs(object);
+  InvalidateInPort(oldRect);
+  InvalidateInPort(block->GetTab(found)->tabRect);
+  object.data.result = found;
+}
+
+int16_t VI_Handler::FindTabAt(VIObj& object, TbPoint point, TbRect& out) {
+  object.BeginDrawing(nullptr, 0);
+  object.ApplyFont();
+  LayoutTabs(object);
+  int16_t found = -1;
+  if (VI_TabInfoBlock* block = BlockOf(object)) {
+    for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i)
+      if (TbPtInRect(point, &block->GetTab(i)->tabRect)) {
+        found = i;
+        out = block->GetTab(i)->tabRect;
+        break;
+      }
+  }
+  object.EndDrawing(true);
+  return found;
+}
+
+TbRegion* VI_Handler::BuildTabClip(VIObj& object) {
+  TbRegion* region = TbNewRgn();
+  VI_TabInfoBlock* block = BlockOf(object);
+  if (!block) return region;
+  const TbRect& strip = block->stripRect;
+  const bool selectedShown = IsVisibleTab(*block, block->selected);
+  if (!block->hasArrows) {
+    TbRectRgn(region, &strip);
+    if (selectedShown) {
+      TbRegion* tab = TbNewRgn();
+      TbRectRgn(tab, &block->GetTab(block->selected)->tabRect);
+      TbUnionRgn(region, tab, region);
+      TbDisposeRgn(tab);
+    }
+  } else {
+    const int32_t x = block->leftArrowRect.left - 5;
+    const int32_t bottom = selectedShown ? block->GetTab(block->selected)->tabRect.bottom : strip.bottom;
+    TbHidePen();
+    TbPolygon* polygon = TbOpenPoly();
+    int32_t step = 0;
+    for (int32_t y = strip.top; y < strip.bottom; y += 3, ++step) {
+      int32_t c = kZigzag[step % 4];
+      TbMoveTo(int16_t(x + c), int16_t(y));
+      TbLineTo(int16_t(x + c), int16_t(std::min<int32_t>(y + 3, strip.bottom) - 1));
+    }
+    TbLineTo(int16_t(x + kZigzag[step % 4]), strip.bottom);
+    TbLineTo(strip.left, int16_t(bottom));
+    TbLineTo(strip.left, strip.top);
+    TbLineTo(int16_t(x), strip.top);
+    TbClosePoly();
+    TbShowPen();
+    TbOpenRgn();
+    TbFramePoly(polygon);
+    TbCloseRgn(region);
+    TbKillPoly(polygon);
+  }
+  TbRegion* clip = TbNewRgn();
+  TbGetClip(clip);
+  TbSectRgn(region, clip, region);
+  TbDisposeRgn(clip);
+  return region;
+}
+
+void VI_Handler::DrawScrollArrowButton(const TbRect& r, int16_t direction, bool enabled) {
+  SetBackColorFromTable(kFaceColor);
+  TbEraseRect(&r);
+  const int32_t l = r.left, t = r.top, rt = r.right, b = r.bottom;
+  SetForeColorFromTable(kHighlightColor);
+  DrawPath({{l + 1, b - 2}, {l + 1, t + 1}, {rt - 2, t + 1}});
+  SetForeColorFromTable(kDarkShadowColor);
+  DrawPath({{l, b - 1}, {rt - 1, b - 1}, {rt - 1, t}});
+  SetForeColorFromTable(kShadowColor);
+  DrawPath({{l + 1, b - 2}, {rt - 2, b - 2}, {rt - 2, t + 1}});
+  if (enabled) {
+    SetForeColorFromTable(kArrowColor);
+    DrawSmallArrow(r, direction);
+    return;
+  }
+  TbRect shifted = r;
+  TbOffsetRect(&shifted, 1, 1);
+  SetForeColorFromTable(kHighlightColor);
+  DrawSmallArrow(shifted, direction);
+  SetForeColorFromTable(kShadowColor);
+  DrawSmallArrow(r, direction);
+}
+
+void VI_Handler::DrawTabControl(VIObj& object) {
+  LayoutTabs(object);
+  VI_TabInfoBlock* block = BlockOf(object);
+  if (!block || !block->entries) return;
+  ClipKeeper keeper;
+  block->LockEntries();
+  const bool selectedShown = IsVisibleTab(*block, block->selected);
+  if (selectedShown) {
+    TbRegion* clip = TbNewRgn();
+    TbRegion* tab = TbNewRgn();
+    TbRectRgn(tab, &block->GetTab(block->selected)->tabRect);
+    TbDiffRgn(keeper.kept(), tab, clip);
+    TbSetClip(clip);
+    TbDisposeRgn(tab);
+    TbDisposeRgn(clip);
+  }
+  const TbRect& body = block->bodyRect;
+  const int32_t l = body.left, t = body.top, r = body.right, b = body.bottom;
+  SetForeColorFromTable(kHighlightColor);
+  DrawPath({{l, b - 1}, {l, t}, {r - 2, t}});
+  SetForeColorFromTable(kShadowColor);
+  DrawPath({{r - 2, t + 1}, {r - 2, b - 2}, {l + 1, b - 2}});
+  SetForeColorFromTable(kDarkShadowColor);
+  DrawPath({{r - 1, t}, {r - 1, b - 1}, {l, b - 1}});
+  TbSetClip(keeper.kept());
+  TbRegion* row = BuildTabClip(object);
+  TbSetClip(row);
+  TbFontInfo font;
+  TbGetFontInfo(&font);
+  for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i) {
+    VI_TabEntry& entry = *block->GetTab(i);
+    TbRect area = entry.tabRect;
+    if (i > 0 && block->GetTab(int16_t(i - 1))->isSelected) area.left = block->GetTab(int16_t(i - 1))->tabRect.right;
+    if (i + 1 < block->tabCount && block->GetTab(int16_t(i + 1))->isSelected)
+      area.right = block->GetTab(int16_t(i + 1))->tabRect.left;
+    TbRegion* clip = TbNewRgn();
+    TbRectRgn(clip, &area);
+    TbSectRgn(clip, row, clip);
+    TbSetClip(clip);
+    TbDisposeRgn(clip);
+    const TbRect& tr = entry.tabRect;
+    const int32_t k = entry.isSelected ? 2 : 0;
+    SetForeColorFromTable(kHighlightColor);
+    DrawPath({{tr.left, tr.bottom + k}, {tr.left, tr.top + 2}, {tr.left + 2, tr.top}, {tr.right - 3, tr.top}});
+    SetForeColorFromTable(kShadowColor);
+    DrawPath({{tr.right - 2, tr.bottom + k}, {tr.right - 2, tr.top + 2}});
+    SetForeColorFromTable(kDarkShadowColor);
+    DrawPath({{tr.right - 1, tr.bottom + k}, {tr.right - 1, tr.top + 2}, {tr.right - 2, tr.top + 1}});
+    TbRect content{int16_t(tr.top + 2), int16_t(tr.left + 4), int16_t(tr.bottom - 3), int16_t(tr.right - 4)};
+    int16_t labelLeft = content.left;
+    if (entry.icon != 0) {
+      DrawIconRef(entry.icon, content, entry.enabled != 0, entry.enabled == 0);
+      int16_t iconWidth = IconWidth(entry);
+      if (iconWidth > 0) labelLeft = int16_t(content.left + iconWidth + 2);
+    }
+    if (!block->option) {
+      SetForeColorFromTable(entry.enabled ? kLabelColor : kDisabledLabelColor);
+      TbTextMode(kTbSrcOr);
+      int32_t height = content.bottom - content.top;
+      int32_t baseline = content.top + (height - font.ascent - font.descent - font.leading) / 2 + font.ascent;
+      TbMoveTo(labelLeft, int16_t(baseline));
+      TbDrawString(entry.label);
+      TbTextMode(kTbSrcCopy);
+    }
+    TbSetClip(row);
+  }
+  if (block->hasArrows && block->lastVisible >= 0) {
+    const TbRect& cut = block->GetTab(block->lastVisible)->tabRect;
+    const int32_t arrowLeft = block->leftArrowRect.left;
+    if (cut.right > arrowLeft - 5) {
+      for (int pass = 0; pass < 2; ++pass) {
+        SetForeColorFromTable(pass == 0 ? kDarkShadowColor : kShadowColor);
+        int32_t x = arrowLeft - (pass == 0 ? 6 : 7);
+        int32_t step = 0;
+        for (int32_t y = cut.top + pass; y < cut.bottom - 4; y += 3, ++step) {
+          int32_t c = kZigzag[step % 4];
+          DrawLineBetween(x + c, y, x + c, std::min<int32_t>(y + 2, cut.bottom - 5));
+        }
+      }
+    }
+  }
+  TbDisposeRgn(row);
+  TbSetClip(keeper.kept());
+  block->UnlockEntries();
+  if (block->hasArrows) {
+    DrawScrollArrowButton(block->rightArrowRect, kArrowRight, true);
+    DrawScrollArrowButton(block->leftArrowRect, kArrowLeft, true);
+  }
+}
