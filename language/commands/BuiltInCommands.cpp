@@ -13,7 +13,7 @@
 #include "language/commands/TextFunctions.h"
 #include "language/commands/VariableCommands.h"
 
-void InstallCommandLibraryHooks() {
+void RegisterBuiltInCommands() {
   RegisterRecordCommands();
   RegisterTableFieldCommands();
   RegisterNumberFunctions();

@@ -2,4 +2,4 @@
 // table, theme by theme, at the program's start.
 #pragma once
 
-void InstallCommandLibraryHooks();
+void RegisterBuiltInCommands();

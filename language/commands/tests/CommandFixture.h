@@ -1,8 +1,7 @@
 // CommandFixture: the language fixture in the server program, with a database as the server
 // opens it: a structure of three tables (people with a subtable of children and a relation to
 // cities, cities, and a log) whose descriptors the language core and the engine share, and a data
-// file made afresh in the test's
-// folder with the tests' record form installed. Methods name commands as %NAME% (the names of the
+// file made afresh in the test's folder with the tests' record form installed. Methods name commands as %NAME% (the names of the
 // shipped syntax list), turned into command tokens when the method is added.
 #pragma once
 

@@ -1,14 +1,12 @@
 // The command library's tests start the toolbox as the programs do (tests/SystemStart.h), with the
-// language core's hooks, the dispatcher, the command library's routines and the server's field
-// access installed, and the pseudo-resources ready for the structures the tests make. The command
+// language core's hooks and the command library's (the dispatcher, the commands' routines and the
+// server's field access) installed, and the pseudo-resources ready for the structures the tests make. The command
 // syntax is the shipped syntax list, built by the real builder into "SYNT.Q9XR" of a temporary
 // extensions folder and read once as the program reads it.
 #include <cstdlib>
 #include <filesystem>
 
-#include "language/commands/BuiltInCommands.h"
 #include "language/commands/CommandsHooks.h"
-#include "language/commands/ServerFieldAccess.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/CommandSyntax.h"
 #include "language/core/LanguageCoreHooks.h"
@@ -44,8 +42,6 @@ std::filesystem::path ShippedSyntaxList() {
 void InstallHooks() {
   InstallLanguageCoreHooks();
   InstallCommandsHooks();
-  InstallCommandLibraryHooks();
-  InstallServerFieldAccess();
   InitPseudoResources();
 }
 
