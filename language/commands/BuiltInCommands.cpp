@@ -2,6 +2,7 @@
 
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/DateFunctions.h"
+#include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/LanguageProcessCommands.h"
 #include "language/commands/QueryCommands.h"
@@ -26,4 +27,5 @@ void RegisterBuiltInCommands() {
   RegisterSubrecordCommands();
   RegisterSetCommands();
   RegisterLanguageProcessCommands();
+  RegisterMethodContextCommands();
 }
