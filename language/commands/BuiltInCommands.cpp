@@ -7,6 +7,7 @@
 #include "language/commands/LanguageProcessCommands.h"
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
+#include "language/commands/RelationCommands.h"
 #include "language/commands/RelationSettings.h"
 #include "language/commands/SetCommands.h"
 #include "language/commands/SubrecordCommands.h"
@@ -28,4 +29,5 @@ void RegisterBuiltInCommands() {
   RegisterSetCommands();
   RegisterLanguageProcessCommands();
   RegisterMethodContextCommands();
+  RegisterRelationCommands();
 }
