@@ -1,5 +1,6 @@
-// The process and semaphore commands. On the server, processes that a client would start on the
-// server are local processes, and the semaphore commands use the server's own list.
+// The process and semaphore commands, and a field's values over a selection gathered into an
+// array. On the server, processes that a client would start on the server are local processes,
+// and the semaphore commands use the server's own list.
 #include "language/commands/LanguageProcessCommands.h"
 
 #include <algorithm>
@@ -9,7 +10,10 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/ParameterStorage.h"
+#include "language/core/ArrayElements.h"
+#include "language/core/ArrayValues.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/FieldReferences.h"
 #include "language/core/LanguageSemaphores.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
@@ -18,11 +22,15 @@
 #include "language/core/MethodRunner.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/NumberResults.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
+#include "language/core/TableDescriptors.h"
 #include "language/core/ValueCopies.h"
+#include "language/core/VariableReferences.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/RecordLocks.h"
+#include "server/engine/Selections.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -47,6 +55,7 @@ enum : int16_t {
   kCmdDebugProcess = 329,
   kCmdProcessState = 330,
   kCmdProcessProperties = 336,
+  kCmdFieldValuesToArray = 339,
   kCmdRecordLockOwner = 353,
   kCmdFindProcessByName = 372,
   kCmdStartServerProcess = 373,
@@ -56,6 +65,8 @@ enum : int16_t {
 };
 
 enum : int16_t {
+  kErrorNotIndexed = 19,
+  kErrorNoValueArray = 59,
   kMessageNoProcess = 96,
   kMessageHideRefused = 101,
   kNoMemory = -108,
@@ -269,6 +280,54 @@ void CmdSemaphore(CommandCall& call) {
   }
 }
 
+// The values of a field over the table's selection, in its order, into an array of the field's
+// kind (element 0 left empty).
+void CmdFieldValuesToArray(CommandCall& call) {
+  SetOK(false);
+  if (call.paramCount < 2 || !call.params[0] || !ParamIsReference(call, 0) || !ParamIsReference(call, 1)) return;
+  const ValueReference& field = *ParamReference(call, 0);
+  if (field.kind != kReferenceField || field.field.field == 0) return;
+  const int16_t table = field.field.table != 0 ? field.field.table : DefaultTableOf(call);
+  TbHandle d = DescriptorOf(table);
+  if (!d || !ServerReachable(call)) return;
+  if (field.field.pathLength != 0) {
+    RaiseCommandError(kErrorNotIndexed, call);
+    return;
+  }
+  const uint8_t type = FieldType(d, field.field.field);
+  if (type == kFieldPicture || type == kFieldBlob || type == kFieldSubtable) {
+    RaiseCommandError(kErrorNoValueArray, call);
+    return;
+  }
+  const ValueReference& target = *ParamReference(call, 1);
+  if (target.kind != kReferenceVariable) return;
+  VariableRef ref;
+  MakeVariableRef(target, ref);
+  ref.element = -1;
+  TableSelectionState* s = StateOf(table);
+  const int32_t count = s ? s->selectionCount : 0;
+  LangValue array;
+  GetReferencedVariable(ref, array);
+  DisposeValue(array);
+  if (!DeclareArray(array, type, count, false, 0, true)) return;
+  LanguageTask* task = CurrentLanguageTask();
+  const uint8_t scope = task->elementScope;
+  const int32_t element = task->element, second = task->secondElement;
+  for (int32_t p = 0; p < count; ++p) {
+    LangValue raw, value;
+    if (ReadStoredField(table, SelectionGetRecord(p, table), field.field.field, raw) &&
+        FieldValueFromRaw(type, &raw, value, false) == 0) {
+      SetElementContext(ref.scope, p + 1, -1);
+      SetArrayElement(array, value);
+    }
+    DisposeValue(value);
+    DisposeValue(raw);
+  }
+  SetElementContext(scope, element, second);
+  SetReferencedVariable(ref, array);
+  SetOK(PendingRuntimeError() == 0);
+}
+
 // Client registration belongs to clients: on the server the commands do nothing.
 void CmdRegistration(CommandCall& call) {
   if (ProgramIsServer()) return;
@@ -289,6 +348,7 @@ void RegisterLanguageProcessCommands() {
   RegisterCommandRoutine(kCmdProcessProperties, CmdProcessProperties);
   RegisterCommandRoutine(kCmdFindProcessByName, CmdFindProcessByName);
   RegisterCommandRoutine(kCmdRecordLockOwner, CmdRecordLockOwner);
+  RegisterCommandRoutine(kCmdFieldValuesToArray, CmdFieldValuesToArray);
   for (int16_t c : {kCmdSemaphoreTestAndSet, kCmdSemaphoreClear, kCmdSemaphoreTest})
     RegisterCommandRoutine(c, CmdSemaphore);
   RegisterCommandRoutine(kCmdRegisterClient, CmdRegistration);

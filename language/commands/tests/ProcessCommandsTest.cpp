@@ -78,4 +78,20 @@ TEST_F(ProcessCommandsTest, SemaphoresExcludeAndHandOver) {
   Expect(RunLines(lines, Names(expected)), expected);
 }
 
+// The field's values over the selection, in its order, into an array of the field's kind.
+TEST_F(ProcessCommandsTest, FieldValuesOfTheSelectionIntoAnArray) {
+  Outcome o = RunLines({"For($i;1;4)", "%NEW CURRENT RECORD%([1])", "[1:1]:=\"N\"+%TO TEXT%($i)", "[1:2]:=$i*$i",
+                        "%STORE CURRENT RECORD%([1])", "End for", "%SELECT WHOLE TABLE%([1])", "%ORDER BY%([1:2];<)",
+                        "%FIELD VALUES TO ARRAY%([1:2];ages)", "ok:=OK", "%FIELD VALUES TO ARRAY%([1:1];names)",
+                        "n:=%ARRAY SIZE%(ages)", "kind:=%VALUE TYPE%(ages)", "a1:=ages{1}", "a4:=ages{4}",
+                        "first:=names{1}", "nkind:=%VALUE TYPE%(names)"},
+                       {"ok", "n", "kind", "a1", "a4", "first", "nkind"});
+  EXPECT_EQ(o.error, 0);
+  const std::map<std::string, std::string> expected{{"ok", "1"},  {"n", "4"},       {"kind", "16"}, {"a1", "16"},
+                                                    {"a4", "1"},  {"first", "N4"}, {"nkind", "18"}};
+  for (const auto& [name, value] : expected) EXPECT_EQ(o.values[name], value) << name;
+  Outcome refused = RunLines({"%FIELD VALUES TO ARRAY%([1:6];x)"}, {});
+  EXPECT_EQ(refused.error, 59);
+}
+
 }  // namespace
