@@ -11,7 +11,9 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/core/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
+#include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/Statements.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/NumberResults.h"
 #include "language/core/RuntimeErrors.h"
@@ -582,6 +584,18 @@ void StoreNumericArrayParameter(CommandCall& call, int16_t n, LangValue& work) {
   StoreValueInParameterVariable(call, n, work);
   if (n >= 1 && n <= call.paramCount && ParamReference(call, int16_t(n - 1))->element != -1) DisposeValue(work);
   MakeUndefined(work);
+}
+
+void RunCodeParameter(CommandCall& call, int16_t n, bool statement, LangValue* result) {
+  if (n < 1 || n + 2 > call.paramCount) return;
+  TbHandle line = reinterpret_cast<TbHandle>(call.params[n - 1]);
+  const int16_t position = int16_t(reinterpret_cast<intptr_t>(call.params[n]));
+  if (!line) return;
+  EvalCursor cursor;
+  InitCursor(cursor, line, call.callerCall);
+  if (position >= 0) cursor.position = position;
+  if (statement) ExecuteStatement(cursor);
+  else EvaluateExpression(*result, cursor);
 }
 
 void SetOK(bool ok) {

@@ -93,6 +93,10 @@ void SetNumericArrayElement(LangValue& array, int32_t i, int32_t value);
 // Stores a numeric array prepared in work into parameter n.
 void StoreNumericArrayParameter(CommandCall& call, int16_t n, LangValue& work);
 
+// Runs the code parameter whose three slots begin at parameter n once: as a statement, or as a
+// value into result. Nothing when the call has no such parameter.
+void RunCodeParameter(CommandCall& call, int16_t n, bool statement, LangValue* result);
+
 // Other shared routines.
 void SetOK(bool ok);
 void SetDocumentVariable(const unsigned char* text);

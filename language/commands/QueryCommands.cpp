@@ -52,9 +52,12 @@ enum : int16_t {
   kCmdStandardDeviation = 26,
   kCmdVariance = 27,
   kCmdSumSquares = 28,
+  kCmdQuery = 48,
   kCmdOrderBy = 49,
+  kCmdQueryByFormula = 70,
   kCmdQueryByIndex = 64,
   kCmdOrderByIndex = 170,
+  kCmdQueryInSelection = 207,
   kCmdQueryByCriteria = 277,
   kCmdQueryByCriteriaInSelection = 341,
   kCmdSetIndexScanLimit = 395,
@@ -270,6 +273,38 @@ void CmdQueryByCriteria(CommandCall& call) {
   std::vector<CriterionLine> lines;
   lines.swap(ts.criteria);
   RunCriteria(call, table, lines, call.command == kCmdQueryByCriteriaInSelection);
+}
+
+// 48, 207 and 70: the criteria are code that each record of the table (48) or of the selection
+// (207, 70) makes true or false. On the server every record is made current in turn and the code
+// evaluated for it; a value that is no Boolean counts as false. Without criteria the query editor
+// would open, which the server has not.
+void CmdQueryByCode(CommandCall& call) {
+  int16_t n = 1;
+  int16_t table = 0;
+  if (IsTableParameter(call, 1) && ParamReference(call, 0)->field.field == 0) {
+    table = ParamReference(call, 0)->field.table;
+    n = 2;
+  }
+  if (table == 0) table = DefaultTableOf(call);
+  if (table <= 0 || !StateOf(table) || n + 2 > call.paramCount || !ServerReachable(call)) return;
+  TableSelectionState* s = StateOf(table);
+  const int32_t kept = s->currentRecord;
+  const QuerySettings& q = CommandState().query;
+  const size_t limit = q.limitFlag && q.limit > 0 ? size_t(q.limit) : SIZE_MAX;
+  std::vector<int32_t> found;
+  for (int32_t record : CandidateRecords(table, call.command != kCmdQuery)) {
+    if (found.size() >= limit || PendingRuntimeError() != 0) break;
+    if (!LoadRecordNumber(table, record)) continue;
+    LangValue result;
+    RunCodeParameter(call, n, false, &result);
+    if (result.tag == kLangBoolean && result.boolean) found.push_back(record);
+    DisposeValue(result);
+  }
+  ReleaseRecord(table);
+  if (PendingRuntimeError() != 0) return;
+  if (q.destination != kDestinationSelection && kept >= 0) LoadRecordNumber(table, kept);
+  Deliver(call, table, found);
 }
 
 // The groups of 64: field; sign; value {; value}. Fields of another table than the first are
@@ -744,6 +779,7 @@ void RegisterQueryCommands() {
   RegisterCommandRoutine(kCmdQueryByCriteria, CmdQueryByCriteria);
   RegisterCommandRoutine(kCmdQueryByCriteriaInSelection, CmdQueryByCriteria);
   RegisterCommandRoutine(kCmdQueryByIndex, CmdQueryByIndex);
+  for (int16_t c : {kCmdQuery, kCmdQueryInSelection, kCmdQueryByFormula}) RegisterCommandRoutine(c, CmdQueryByCode);
   RegisterCommandRoutine(kCmdQueryWithArray, CmdQueryWithArray);
   RegisterCommandRoutine(kCmdFindKey, CmdFindKey);
   RegisterCommandRoutine(kCmdOrderBy, CmdOrderBy);

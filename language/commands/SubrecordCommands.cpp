@@ -10,11 +10,9 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/SubrecordChains.h"
 #include "language/core/CommandDispatch.h"
-#include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/MethodCode.h"
 #include "language/core/RuntimeErrors.h"
-#include "language/core/Statements.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/EngineProcess.h"
@@ -203,19 +201,6 @@ void CmdSortSubrecords(CommandCall& call) {
   RebuildSubselection(f, sorted);
 }
 
-// Runs the code parameter at slots 2 to 4 once: as a statement, or as a value into result.
-void RunCode(CommandCall& call, bool statement, LangValue* result) {
-  if (call.paramCount < 4) return;
-  TbHandle line = reinterpret_cast<TbHandle>(call.params[1]);
-  const int16_t position = int16_t(reinterpret_cast<intptr_t>(call.params[2]));
-  if (!line) return;
-  EvalCursor cursor;
-  InitCursor(cursor, line, call.callerCall);
-  if (position >= 0) cursor.position = position;
-  if (statement) ExecuteStatement(cursor);
-  else EvaluateExpression(*result, cursor);
-}
-
 void CmdApplyToSubrecords(CommandCall& call) {
   SubrecordField f;
   int16_t subfield = 0;
@@ -223,7 +208,7 @@ void CmdApplyToSubrecords(CommandCall& call) {
   for (TbHandle s : Chain(f.state->subselection, kLinkSubselection)) {
     if (PendingRuntimeError() != 0) break;
     MakeCurrentSubrecord(f, s);
-    RunCode(call, true, nullptr);
+    RunCodeParameter(call, 2, true, nullptr);
   }
   MakeCurrentSubrecord(f, f.state->subselection);
   if (TableSelectionState* s = StateOf(f.table)) s->changed = 1;
@@ -238,7 +223,7 @@ void CmdQuerySubrecords(CommandCall& call) {
     if (PendingRuntimeError() != 0) break;
     MakeCurrentSubrecord(f, s);
     LangValue result;
-    RunCode(call, false, &result);
+    RunCodeParameter(call, 2, false, &result);
     if (result.tag == kLangBoolean && result.boolean) found.push_back(s);
     DisposeValue(result);
   }

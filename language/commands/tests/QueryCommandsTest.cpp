@@ -99,6 +99,29 @@ TEST_F(QueryCommandsTest, CriteriaLinesAgainstABruteForceScan) {
   }
 }
 
+// Criteria given as code that each record makes true or false.
+TEST_F(QueryCommandsTest, QueriesByCodeAgainstABruteForceScan) {
+  struct Case {
+    std::vector<std::string> commands;
+    std::function<bool(const Person&)> keep;
+  } cases[] = {
+      {{"%QUERY%([1];[1:2]>30)"}, [](const Person& p) { return p.age > 30; }},
+      {{"%QUERY%([1];([1:2]>20)&([1:5]=\"Oslo\"))"}, [](const Person& p) { return p.age > 20 && p.city == "Oslo"; }},
+      {{"%QUERY%([1];[1:1]=\"@o@\")"}, [](const Person& p) { return p.name.find_first_of("oO") != std::string::npos; }},
+      {{"%QUERY%([1];[1:2]>20)", "%QUERY IN SELECTION%([1];[1:5]=\"Rome\")"},
+       [](const Person& p) { return p.age > 20 && p.city == "Rome"; }},
+      {{"%QUERY BY CRITERIA%([1:8];=;(1=1))", "%QUERY BY FORMULA%([1];[1:3]<1300)"},
+       [](const Person& p) { return p.active && p.salary < 1300; }},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Query(c.commands);
+    EXPECT_EQ(o.error, 0) << c.commands.back();
+    EXPECT_EQ(o.values["out"], Names(c.keep)) << c.commands.back();
+    CommandFixture::TearDown();
+    CommandFixture::SetUp();
+  }
+}
+
 // A query within the selection narrows what an earlier query found; a trailing star keeps the
 // selection until the last line comes, and the lines then run together.
 TEST_F(QueryCommandsTest, QueriesInTheSelectionAndPendingLines) {
