@@ -18,6 +18,9 @@
 #include "language/commands/SubrecordChains.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/EvalCursor.h"
+#include "language/core/ExpressionEvaluator.h"
+#include "language/core/MethodCode.h"
 #include "language/core/FieldReferences.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/NameComparisonModes.h"
@@ -57,6 +60,8 @@ enum : int16_t {
   kCmdQueryByFormula = 70,
   kCmdQueryByIndex = 64,
   kCmdOrderByIndex = 170,
+  kCmdOrderByExpressionRefused = 296,
+  kCmdOrderByExpression = 300,
   kCmdQueryInSelection = 207,
   kCmdQueryByCriteria = 277,
   kCmdQueryByCriteriaInSelection = 341,
@@ -105,6 +110,7 @@ enum : int16_t {
 constexpr size_t kCriteriaLimit = 1024;
 constexpr size_t kSortFieldLimit = 30;
 constexpr uint8_t kOperatorLess = 4;
+constexpr uint8_t kOperatorGreater = 5;
 constexpr uint8_t kOperatorRange = 13;
 constexpr int kNameLimit = 80;
 constexpr double kNoLargest = -1e50;
@@ -580,6 +586,129 @@ void CmdOrderByIndex(CommandCall& call) {
   SetOK(true);
 }
 
+// -1, 0 or 1 between two values of any kind: numbers by value, texts in the plain order of sorts,
+// dates by year, month and day; values of different kinds by their tags.
+int CompareValues(const LangValue& a, const LangValue& b) {
+  auto isNumber = [](uint8_t t) {
+    return t == kLangReal || t == kLangInteger || t == kLangLong || t == kLangTime || t == kLangBoolean;
+  };
+  auto isText = [](uint8_t t) { return t == kLangShortString || t == kLangText || t == kLangFixedString; };
+  if (isNumber(a.tag) && isNumber(b.tag)) {
+    const double x = Number(a), y = Number(b);
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  if (isText(a.tag) && isText(b.tag)) {
+    unsigned char x[256], y[256];
+    GetValueText255(a, x);
+    GetValueText255(b, y);
+    const int16_t r = CompareText255(x, y, false);
+    return r == kCompareEqual ? 0 : r == kCompareBefore ? -1 : 1;
+  }
+  if (a.tag == kLangDate && b.tag == kLangDate) {
+    const int32_t x = a.date.year * 10000 + a.date.month * 100 + a.date.day;
+    const int32_t y = b.date.year * 10000 + b.date.month * 100 + b.date.day;
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  return a.tag < b.tag ? -1 : a.tag > b.tag ? 1 : 0;
+}
+
+// 300 and 296: the code after the table is a list of criteria, split at its separators: a lone
+// `>` or `<` sets the direction of the criterion before it, anything else (a field or an
+// expression) is a criterion evaluated for each record, which is made current in turn.
+void CmdOrderByExpression(CommandCall& call) {
+  if (!IsTableParameter(call, 1)) {
+    RaiseCommandError(kErrorNoDefaultTable, call);
+    return;
+  }
+  const int16_t table = ParamReference(call, 0)->field.table;
+  TableSelectionState* s = StateOf(table);
+  if (!s || call.paramCount < 4 || !ServerReachable(call)) return;
+  if (call.command == kCmdOrderByExpressionRefused) {
+    SetOK(true);
+    FinishSelectionChange(table);
+    return;
+  }
+  TbHandle line = reinterpret_cast<TbHandle>(call.params[1]);
+  const int16_t start = int16_t(reinterpret_cast<intptr_t>(call.params[2]));
+  if (!line || start < 0) return;
+  struct Criterion {
+    int16_t position;
+    bool ascending;
+  };
+  std::vector<Criterion> criteria;
+  {
+    EvalCursor cursor;
+    InitCursor(cursor, line, call.callerCall);
+    cursor.position = start;
+    int32_t depth = 0;
+    int16_t pieceStart = start;
+    int tokens = 0;
+    uint8_t lone = 0;
+    for (;;) {
+      const uint8_t* t = NextToken(cursor);
+      const uint8_t kind = t[0];
+      const bool end = kind == kTokenEndOfLine || (depth == 0 && (kind == kTokenSeparator || kind == kTokenClose));
+      if (end) {
+        if (tokens == 1 && lone != 0) {
+          if (!criteria.empty()) criteria.back().ascending = lone == kOperatorGreater;
+        } else if (tokens > 0) {
+          if (criteria.size() >= kSortFieldLimit) {
+            RaiseCommandError(kErrorTooManySortFields, call);
+            return;
+          }
+          criteria.push_back({pieceStart, true});
+        }
+        if (kind != kTokenSeparator) break;
+        pieceStart = cursor.position;
+        tokens = 0;
+        lone = 0;
+        continue;
+      }
+      if (kind == kTokenOpen || kind == kTokenOpenIndex || kind == kTokenOpenChar) ++depth;
+      if (kind == kTokenClose || kind == kTokenCloseIndex || kind == kTokenCloseChar) --depth;
+      lone = kind == kTokenOperator && (t[2] == kOperatorLess || t[2] == kOperatorGreater) ? t[2] : 0;
+      ++tokens;
+    }
+  }
+  if (criteria.empty()) return;
+  struct Row {
+    int32_t record;
+    std::vector<LangValue> keys;
+  };
+  std::vector<Row> rows;
+  for (int32_t p = 0; p < s->selectionCount && PendingRuntimeError() == 0; ++p) {
+    Row row{SelectionGetRecord(p, table), {}};
+    if (LoadRecordNumber(table, row.record)) {
+      for (const Criterion& c : criteria) {
+        EvalCursor cursor;
+        InitCursor(cursor, line, call.callerCall);
+        cursor.position = c.position;
+        LangValue key;
+        EvaluateExpression(key, cursor);
+        row.keys.push_back(key);
+      }
+    }
+    row.keys.resize(criteria.size());
+    rows.push_back(std::move(row));
+  }
+  ReleaseRecord(table);
+  if (PendingRuntimeError() == 0) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+      for (size_t i = 0; i < criteria.size(); ++i) {
+        const int order = CompareValues(a.keys[i], b.keys[i]);
+        if (order != 0) return criteria[i].ascending ? order < 0 : order > 0;
+      }
+      return false;
+    });
+    std::vector<int32_t> records;
+    for (const Row& row : rows) records.push_back(row.record);
+    ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
+    FinishSelectionChange(table);
+  }
+  for (Row& row : rows)
+    for (LangValue& v : row.keys) DisposeValue(v);
+}
+
 // The values a statistic runs over: count, sum, sum of squares, largest and smallest.
 struct Totals {
   int32_t count = 0;
@@ -784,6 +913,8 @@ void RegisterQueryCommands() {
   RegisterCommandRoutine(kCmdFindKey, CmdFindKey);
   RegisterCommandRoutine(kCmdOrderBy, CmdOrderBy);
   RegisterCommandRoutine(kCmdOrderByIndex, CmdOrderByIndex);
+  RegisterCommandRoutine(kCmdOrderByExpression, CmdOrderByExpression);
+  RegisterCommandRoutine(kCmdOrderByExpressionRefused, CmdOrderByExpression);
   RegisterCommandRoutine(kCmdSetIndexScanLimit, CmdSetIndexScanLimit);
   RegisterCommandRoutine(kCmdSetQueryDestination, CmdSetQueryDestination);
   RegisterCommandRoutine(kCmdSetQueryLimit, CmdSetQueryLimit);

@@ -181,6 +181,11 @@ TEST_F(QueryCommandsTest, SortsAgainstAStableSortOfTheRecords) {
        }},
       {{"%ORDER BY INDEX%([1:2];<)"}, [](const Person& a, const Person& b) { return a.age > b.age; }},
       {{"%ORDER BY%([1:5];*)", "%ORDER BY%([1:2])"}, [](const Person& a, const Person& b) { return a.age < b.age; }},
+      {{"%ORDER BY EXPRESSION%([1];[1:2])"}, [](const Person& a, const Person& b) { return a.age < b.age; }},
+      {{"%ORDER BY EXPRESSION%([1];[1:2]\\10;<)"},
+       [](const Person& a, const Person& b) { return a.age / 10 > b.age / 10; }},
+      {{"%ORDER BY EXPRESSION%([1];[1:5];>;[1:2]*-1)"},
+       [](const Person& a, const Person& b) { return a.city != b.city ? a.city < b.city : a.age > b.age; }},
   };
   for (const Case& c : cases) {
     Outcome o = Query(c.commands);
