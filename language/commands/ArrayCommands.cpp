@@ -174,6 +174,7 @@ bool ArrayOfPointer(CommandCall& call, const PointerRecord& pointer, LangValue& 
 }
 
 int32_t NumericElement(const LangValue& array, int32_t i) {
+  if (i < 0 || i >= ElementsInBlock(array, ArrayElementSize(array))) return 0;
   const char* at = ArrayElementAddress(array, i);
   if (!at) return 0;
   if (array.tag == kLangRealArray) {

@@ -395,7 +395,9 @@ void CmdSaveSetDocument(CommandCall& call) {
     int32_t count = 8;
     error = TbSetFPos(ref, 1, 0);
     if (error == 0) error = TbFSWrite(ref, &count, head);
-    count = bits / 8 + 2;
+    // Never more than the set's block holds after its head.
+    const int32_t held = CacheGetHandleSize(set) - kNamedSetHeadSize;
+    count = std::min(bits / 8 + 2, held < 0 ? 0 : held);
     if (error == 0) error = TbFSWrite(ref, &count, SetBits(set));
     if (error == 0) error = TbSetEOF(ref, 8 + bits / 8 + 2);
     TbCloseFile(ref);
