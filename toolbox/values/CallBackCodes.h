@@ -176,6 +176,7 @@ enum : int16_t {
   kSelCompressBlock = 441,
   kSelPrintDialogNotice = 554,  // just before the print dialog opens; -43200 in the first result
   kSelFormLookKind = 164,       // the look kind for forms and new painters at 272
+  kSelShowTip = 305,            // a rectangle at 272, 'WHER' at 276 and a point at 280 and 284, the text
   kSelWindowCreationMode = 357,  // the kind of window about to be made at 272
   kSelReleaseValue = 410,        // a language value at 272 freed
 };
