@@ -118,11 +118,11 @@ void VEngine::ValueToLangValue(const VValue& value, LangValue& out) {
       break;
     }
     case kValueString: {
-      VStr<255> text;
+      VText text;
       value.GetString(text);
       out.tag = kLangFixedString;
       out.fixed.capacity = 255;
-      text.ToPString(out.fixed.string, 255, kCharSetMac);
+      ToMacPString(text, out.fixed.string, 255);
       break;
     }
     default:
@@ -176,7 +176,7 @@ VValue* VEngine::LangValueToValue(LangValue& value, bool consume) {
       return blob;
     }
     default:
-      return nullptr;
+      return LangArrayToValue(value, consume);
   }
 }
 
