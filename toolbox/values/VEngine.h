@@ -58,6 +58,11 @@ class VEngine : public VObject {
   // offscreen painter: the current port records no pictures here.
   static TbHandle PictFromImageData(VImageData& value, bool keepSource, bool throughPort);
 
+  // Defined with the streams' engine objects: the formula between the text's first "{" and its
+  // first "}" evaluated as a long (0 when it gives no value); -1 when a brace is missing. With
+  // remove the braced part leaves the text.
+  static int32_t EvaluateBracedFormula(VString& text, bool remove);
+
   // Defined with the view toolbox's windows: the look kind the engine has for forms and new
   // painters (-1 when no language process runs or without an engine), the kind of window about to
   // be made (2 a floating palette, 8 another kind the engine does not list, 0 afterwards), and a
