@@ -47,18 +47,6 @@ void ConvertNumbers(int16_t selector, int16_t* table, int16_t* field) {
   *field = block.field;
 }
 
-// The user's name of a table (field 0) or field, false on error.
-bool UserName(int16_t selector, int16_t table, int16_t field, VString& name) {
-  EngineBlock block;
-  block.table = table;
-  block.field = field;
-  block.fourth = kUserStructure;
-  block = Call(selector, block);
-  if (block.error != 0) return false;
-  name.FromPString(block.text, kCharSetMac);
-  return true;
-}
-
 void SwapFormula(TbHandle formula) {
   EngineBlock block;
   block.handle = reinterpret_cast<intptr_t>(formula);
@@ -128,14 +116,7 @@ void VEngineObject::UpdateText() {
   if (fTable > 0 && fField > 0) {
     int16_t table = fTable, field = fField;
     if (TitlesAreSet()) ConvertNumbers(kSelRealToVirtualField, &table, &field);
-    VStr<255> tableName, fieldName;
-    if (!UserName(kSelGetTableProperties, table, 0, tableName) ||
-        !UserName(kSelGetFieldProperties, table, field, fieldName))
-      return;
-    fText.FromCString("[", kCharSetMac);
-    fText.AppendString(tableName);
-    fText.AppendCString("]", kCharSetMac);
-    fText.AppendString(fieldName);
+    VEngine::GetQualifiedFieldName(fText, table, field);
     return;
   }
   if (!fFormula) return;

@@ -112,6 +112,7 @@ enum : int16_t {
   kSelSetInterprocessVariable = 126,
   kSelSwapTokenisedCode = 162,
   kSelFormulaToText = 185,
+  kSelRegisterVariableReference = 306,
   kSelGetConversionRoutines = 401,
   kSelGetCurrentUserName = 403,
   kSelGetDatabaseLocalFolderPath = 411,

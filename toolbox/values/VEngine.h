@@ -85,6 +85,9 @@ class VEngine : public VObject {
   static bool GetVariable(LangValue& value, const unsigned char* name, int16_t kind);
   // The value stored in the variable; with release the variable's old contents are freed first.
   static bool SetVariable(const VValue& value, const unsigned char* name, int16_t kind, bool release);
+  // The engine adds a reference to the process or interprocess variable to the current form of
+  // the process; a local one answers false without a call.
+  static bool RegisterVariableReference(const unsigned char* name, int16_t kind);
   // A new toolbox value of the variable, owned by the caller; null when it cannot be read.
   static VValue* GetVariableValue(const unsigned char* name, int16_t kind);
 
@@ -170,6 +173,9 @@ class VEngine : public VObject {
   // The table and field the field relates to and its attribute word; all 0 on error.
   static void GetFieldRelation(int16_t table, int16_t field, bool userNumbers, int16_t* relatedTable,
                                int16_t* relatedField, int32_t* attributes);
+  // "[table]field" with the names of the structure as the user sees it; false (and the name
+  // cleared) when either name cannot be had.
+  static bool GetQualifiedFieldName(VString& name, int16_t table, int16_t field);
   // A combined table-and-field name (at most 80 characters); both 0 when not found.
   static void FindFieldByName(const VString& name, bool userNumbers, int16_t* table, int16_t* field);
   static int16_t FindTableByName(const VString& name, bool userNumbers);

@@ -69,6 +69,33 @@ TEST(VEngineVariables, ALocalIsOutOfReachWithoutACall) {
   VEngine::SetCallBack(saved);
 }
 
+std::vector<int16_t> gReferenceCalls;
+intptr_t gReferenceScope = -1;
+void ReferenceEntry(int16_t selector, EngineBlock* block) {
+  gReferenceCalls.push_back(selector);
+  gReferenceScope = block->first;
+  DispatchEngineCallBack(selector, block);
+}
+
+TEST(VEngineVariables, AVariableReferenceGoesToTheEngineButForALocal) {
+  const EngineCallBackProc saved = VEngine::GetCallBack();
+  VEngine::SetCallBack(ReferenceEntry);
+  const struct {
+    const char* name;
+    size_t calls;
+    intptr_t scope;
+  } cases[] = {{"$local", 0, -1}, {"plain", 1, 0}, {"<>shared", 1, 1}};
+  for (const auto& c : cases) {
+    gReferenceCalls.clear();
+    gReferenceScope = -1;
+    EXPECT_FALSE(VEngine::RegisterVariableReference(P(c.name).c_str(), VEngine::kDecideByName))
+        << c.name << ": the engine keeps no form references here";
+    EXPECT_EQ(gReferenceCalls.size(), c.calls) << c.name;
+    EXPECT_EQ(gReferenceScope, c.scope) << c.name;
+  }
+  VEngine::SetCallBack(saved);
+}
+
 class VEngineVariablesInAProcess : public LanguageProcessFixture {};
 
 TEST_F(VEngineVariablesInAProcess, ValuesGoIntoVariablesAndComeBackOfTheirKind) {
