@@ -176,6 +176,8 @@ enum : int16_t {
   kSelConvertPicture = 254,
   kSelCompressBlock = 441,
   kSelPrintDialogNotice = 554,  // just before the print dialog opens; -43200 in the first result
+  kSelGetEnvironment = 56,      // flags at 272 and 266, names at 10 and 310, a resource file at 304
+  kSelUseSharedResFile = 334,   // 8 = 1 opens (the file at 272), 8 = 0 releases
   kSelFormLookKind = 164,       // the look kind for forms and new painters at 272
   kSelWindowCreationMode = 357,  // the kind of window about to be made at 272
   kSelReleaseValue = 410,        // a language value at 272 freed

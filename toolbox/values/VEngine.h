@@ -16,6 +16,7 @@
 
 class VDesignResFile;
 class VImageData;
+class VMacResFile;
 class VString;
 class VValue;
 struct LangValue;
@@ -47,6 +48,21 @@ class VEngine : public VObject {
 
   // The resource file of the open structure (not open when none is); the engine keeps it.
   static VDesignResFile* GetDesignResFile();
+
+  // Defined with the streams' resource files: what the engine reports of its environment, read at
+  // toolbox start-up and again once the structure is open: whether the application runs compiled
+  // code, whether base folders are the program's, the open structure's name and the engine's
+  // resource file (null when the engine reports none). An answer with an error leaves them all
+  // cleared. The resource file is valid until the next reading.
+  static void ReadEnvironment();
+  static bool RunsCompiledCode();
+  static bool UsesProgramFolder();
+  static void GetStructureName(VString& name);
+  static VMacResFile* GetEngineResFile();
+  // The engine's shared resource file, opened on request (null when it gives none) and released;
+  // the engine closes it at its last release.
+  static VMacResFile* OpenAuxResFile();
+  static void CloseAuxResFile();
 
   // A new metafile of the PICT, owned by the caller, or null (selector 254 with the type 'EMF ').
   static HENHMETAFILE PictToEmf(TbHandle picture);
