@@ -22,10 +22,11 @@ run: build
 	@scripts/run
 
 bench: build
-	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench q9_engine_bench q9_index_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench q9_engine_bench q9_index_bench q9_clientserver_bench
 	@$(BUILD)/bench/q9_bench
 	@$(BUILD)/bench/engine/q9_engine_bench
 	@$(BUILD)/bench/engine/q9_index_bench
+	@$(BUILD)/bench/clientserver/q9_clientserver_bench
 
 # The fuzz targets, built with clang and libFuzzer in a folder of their own, each run FUZZ_SECONDS over
 # a corpus that starts from the seeds the target writes.

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -43,35 +44,62 @@ extern "C" {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Both sides are timed by the processor time of this thread (the language processes are fibers on
+// it), so that other work on the machine does not count.
+struct Clock {
+  static std::chrono::duration<double> now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::duration<double>(double(t.tv_sec) + double(t.tv_nsec) * 1e-9);
+  }
+};
+
+// The turns of each program are divided by Q9_LANGUAGE_BENCH_SCALE when it is set (a run under
+// callgrind takes a hundredth of them), so that the instructions per turn can be counted quickly.
+int64_t Turns(int64_t full) {
+  const char* scale = std::getenv("Q9_LANGUAGE_BENCH_SCALE");
+  int64_t divisor = scale ? std::atoll(scale) : 1;
+  return divisor > 1 && full / divisor > 0 ? full / divisor : full;
+}
 
 struct Program {
-  const char* name;
+  std::string name;
   std::vector<std::string> method;
   std::vector<std::string> helper;  // the project method the program calls, when it calls one
-  const char* lua;
+  std::string lua;
+  int64_t turns;
 };
 
-const Program kLongLoop{
-    "LongLoop",
-    {"$i:=0", "While ($i<10000000)", "$i:=$i+1", "End while"},
-    {},
-    "local i = 0 while i < 10000000 do i = i + 1 end",
-};
+Program LongLoop() {
+  std::string n = std::to_string(Turns(10000000));
+  return {"LongLoop",
+          {"$i:=0", "While ($i<" + n + ")", "$i:=$i+1", "End while"},
+          {},
+          "local i = 0 while i < " + n + " do i = i + 1 end",
+          Turns(10000000)};
+}
 
-const Program kConcatenations{
-    "Concatenations",
-    {"$a:=\"hello \"", "$b:=\"world\"", "For ($i;1;1000000)", "$t:=$a+$b", "End for"},
-    {},
-    "local a, b, t = 'hello ', 'world', '' for i = 1, 1000000 do t = a .. b end",
-};
+Program Concatenations() {
+  std::string n = std::to_string(Turns(1000000));
+  return {"Concatenations",
+          {"$a:=\"hello \"", "$b:=\"world\"", "For ($i;1;" + n + ")", "$t:=$a+$b", "End for"},
+          {},
+          "local a, b, t = 'hello ', 'world', '' for i = 1, " + n + " do t = a .. b end",
+          Turns(1000000)};
+}
 
-const Program kCalls{
-    "Calls",
-    {"For ($i;1;1000000)", "$r:=M:Increment($i)", "End for"},
-    {"$0:=$1+1"},
-    "local function increment(x) return x + 1 end local r for i = 1, 1000000 do r = increment(i) end",
-};
+Program Calls() {
+  std::string n = std::to_string(Turns(1000000));
+  return {"Calls",
+          {"For ($i;1;" + n + ")", "$r:=M:Increment($i)", "End for"},
+          {"$0:=$1+1"},
+          "local function increment(x) return x + 1 end local r for i = 1, " + n + " do r = increment(i) end",
+          Turns(1000000)};
+}
+
+const Program kLongLoop = LongLoop();
+const Program kConcatenations = Concatenations();
+const Program kCalls = Calls();
 
 // The toolbox and a structure holding the programs' methods, made once.
 class Interpreter {
@@ -82,12 +110,13 @@ class Interpreter {
   }
 
   // Runs the method in a language process; answers the seconds it took and its pending error.
-  double Run(const char* name, int16_t* error) {
+  double Run(const std::string& name, int16_t* error) {
     InitSchedulerSettings();
-    fName = name;
+    fName = name.c_str();
     fError = 0;
-    int16_t n = CreateProcessFiber(Body, 4, 512 * 1024, true);
+    // The clock starts before the process is made: making it may run its first time slice.
     auto start = Clock::now();
+    int16_t n = CreateProcessFiber(Body, 4, 512 * 1024, true);
     while (ProcessIsAlive(n)) RunSchedulerPass(false);
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     DisposeSchedulerTables();
@@ -187,13 +216,14 @@ void BesideLua(benchmark::State& state, const Program& program) {
   int16_t error = 0;
   for (auto _ : state) {
     ours = Interpreter::Get().Run(program.name, &error);
-    theirs = RunLua(program.lua);
+    theirs = RunLua(program.lua.c_str());
     state.SetIterationTime(ours);
   }
   if (error != 0 || theirs < 0) state.SkipWithError("the program did not run to its end");
   state.counters["q9_ms"] = ours * 1000;
   state.counters["lua_ms"] = theirs * 1000;
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  state.counters["q9_ns_per_turn"] = ours * 1e9 / double(program.turns);
 }
 
 void BM_LanguageLongLoop(benchmark::State& state) { BesideLua(state, kLongLoop); }

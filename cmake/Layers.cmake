@@ -31,7 +31,7 @@ q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolb
 # Grids, cell views and hierarchical lists, over views and looks.
 q9_folder(toolbox/grids USES toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/looks)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
-q9_folder(toolbox/text USES platform/host platform/porting toolbox/system)
+q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
 
@@ -43,12 +43,13 @@ q9_folder(server/index USES platform/porting toolbox/values toolbox/streams tool
 q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           language/core server/index)
 # The client's connection and database access: the commands reach records through it on a client.
-q9_folder(app/connection USES platform/porting toolbox/values toolbox/system language/core server/engine)
+q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
+          server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs language/core server/engine)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
-q9_folder(language/callback USES platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/dialogs language/core server/engine language/commands)
 
 # The runtime above the language: forms, data entry and the services that run methods.
@@ -62,14 +63,18 @@ q9_folder(services/quickreport)
 q9_folder(forms/printing)
 q9_folder(services/charts)
 
-# The server's request handling, over the engine, the index and the language.
-q9_folder(server/requests)
+# The server's request handling, over the engine, the index and the language: its main loop and
+# system processes reach the server shell through hooks.
+q9_folder(server/requests USES platform/porting toolbox/values toolbox/system server/engine app/connection)
 # The application shell, which starts both programs: over everything it starts.
-q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/streams toolbox/system
+q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core app/connection
           language/commands language/callback forms/runtime app/dataentry services/debugger)
-# The server shell: opening a database and administering it, over the application shell.
-q9_folder(server/shell)
+# The server shell: opening a database and administering it, over the application shell, the
+# engine and the request handling's main loop.
+q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
+          toolbox/system toolbox/dialogs language/core language/callback server/index server/engine app/connection
+          server/requests app/shell)
 # Backup and restore, over the server shell's database.
 q9_folder(services/backup)
 

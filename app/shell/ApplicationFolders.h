@@ -1,10 +1,14 @@
 // ApplicationFolders: the folders of the application that other subsystems ask the shell for: the
-// extensions folder, where the byte-order templates and the language support files lie.
+// extensions folder, where the byte-order templates and the language support files lie, and the
+// user's data folder of the program, $XDG_DATA_HOME/q9 (~/.local/share/q9 without it), where the
+// server keeps its list of databases and its demo database; and, for the server, the plug-in
+// folders in the program's folder: "WinQ9X" (string 2 of list 10135) and "Plugins".
 #pragma once
 
 #include <cstdint>
 
 #include "toolbox/streams/ApplicationFileServices.h"
 
-// A new path of the folder of that kind, null when it cannot be found; the caller deletes it.
+// A new path of the folder of that kind, null when it cannot be found; the caller deletes it. With
+// a non-zero flag the data folder is created when missing.
 VPath* GetApplicationFolder(int16_t kind, int16_t flag);

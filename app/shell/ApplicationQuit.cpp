@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/porting/TbMemory.h"
+
 #include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/NetworkServices.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -18,7 +22,20 @@ bool OtherProcessAlive() {
   return false;
 }
 
+constexpr uint32_t kQuitMessage = TbFourCC("QUIT");
+constexpr int16_t kQuitNoticeRequest = 41;
+constexpr int16_t kWordTemplate = 39;
+
 }  // namespace
+
+int16_t PostQuitRequest() {
+  if (CurrentProcessNumber() != 0) {
+    const int16_t one = 1;
+    if (TbHandle reply = SendServerRequest(kQuitNoticeRequest, &one, 2, kWordTemplate, 0)) TbDisposeHandle(reply);
+  }
+  PostProcessMessage(0, kQuitMessage, 0);
+  return 0;
+}
 
 void PrepareShellQuit() { gShellOptions.quitting = 1; }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "language/callback/CallBackHooks.h"
 #include "language/callback/EngineCallBack.h"
@@ -20,6 +22,11 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "app/shell/ShellHooks.h"
+#include "app/shell/ApplicationQuit.h"
+#include "platform/host/HostStopSignals.h"
+#include "platform/porting/TbLaunchFiles.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/streams/StreamsHooks.h"
 #include "toolbox/system/SystemHooks.h"
 #include "platform/porting/TbResources.h"
@@ -65,22 +72,35 @@ void StopProgram() {
 }  // namespace
 
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) {
+  std::vector<std::string> documents;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
+    const bool option = !optionsEnded && argv[i][0] == '-' && argv[i][1] != '\0';
+    if (option && std::strcmp(argv[i], "--") == 0) {
+      optionsEnded = true;
+    } else if (option && std::strcmp(argv[i], "--help") == 0) {
+      std::printf("usage: %s [options]%s%s\n", program.name, program.documents ? " " : "",
+                  program.documents ? program.documents : "");
       std::printf(
-          "usage: %s [options]\n"
           "  --help      show this help and stop\n"
-          "  --version   show the version and stop\n",
-          program.name);
+          "  --version   show the version and stop\n");
+      if (program.documentHelp) std::printf("%s", program.documentHelp);
       return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
+    } else if (option && std::strcmp(argv[i], "--version") == 0) {
       std::printf("%s %s\n", program.name, program.version);
       return 0;
+    } else if (option) {
+      std::fprintf(stderr, "%s: unknown option %s (try --help)\n", program.name, argv[i]);
+      return 2;
+    } else if (!program.documents) {
+      std::fprintf(stderr, "%s: %s is not an option and the program takes no document (try --help)\n",
+                   program.name, argv[i]);
+      return 2;
+    } else {
+      documents.push_back(argv[i]);
     }
-    std::fprintf(stderr, "%s: unknown option %s (try --help)\n", program.name, argv[i]);
-    return 2;
   }
+  TbSetLaunchFiles(documents);
   return -1;
 }
 
@@ -96,6 +116,7 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   CreateLookManager();
   ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
   MeasureTitleBarHeight();
+  SetProgramIsServer(program.onServer);
   if (program.onServer) PseudoResOnServer = true;
   InitPseudoResources();
   if (int16_t error = LoadByteSwapTemplates()) {
@@ -104,8 +125,15 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
     StopProgram();
     return 1;
   }
+  gShellResourceFiles.application = TbCurResFile();
   DisplayStartScreen(program.name);
+  // The request is also kept, for a receiver that is not there yet.
+  HostCatchStopSignals([](int) {
+    RequestApplicationQuit();
+    PostQuitRequest();
+  });
   int exitCode = work();
+  HostReleaseStopSignals();
   DisplayStopScreen();
   StopProgram();
   return exitCode;

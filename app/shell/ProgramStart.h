@@ -10,6 +10,10 @@ struct ProgramIdentity {
   const char* name;     // "Q9Server", "Q9Client"
   const char* version;
   bool onServer;        // pseudo-resources with the server's edit locks and load switch
+  // The documents the program takes on its command line ("[STRUCTURE]") and the help's lines about
+  // them; null for a program that takes none.
+  const char* documents = nullptr;
+  const char* documentHelp = nullptr;
 };
 
 // Every folder below the shell that serves a lower one installs its hooks in the toolbox, lowest
@@ -17,9 +21,11 @@ struct ProgramIdentity {
 void InstallProgramHooks();
 
 // -1 when the program goes on; else its exit code: 0 after --help or --version, 2 for an unknown
-// option.
+// option or a document given to a program that takes none. The documents become the porting
+// layer's launch files ("--" ends the options).
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program);
 
 // The options, the start-up, then work, whose answer is the exit code, then the end. Answers 1,
-// without the program's work, when the byte-order templates cannot be read.
+// without the program's work, when the byte-order templates cannot be read. While the work runs,
+// SIGINT and SIGTERM ask the program to quit (PostQuitRequest), as the system's close request does.
 int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work)());

@@ -1,6 +1,10 @@
 #include "language/callback/CallBackHooks.h"
 
 #include "language/callback/EngineCallBack.h"
+#include "language/callback/PluginCommands.h"
 #include "toolbox/values/VEngine.h"
 
-void InstallCallBackHooks() { VEngine::SetCallBack(DispatchEngineCallBack); }
+void InstallCallBackHooks() {
+  VEngine::SetCallBack(DispatchEngineCallBack);
+  InstallPluginCommandServices();
+}

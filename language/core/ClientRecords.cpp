@@ -42,11 +42,14 @@ int16_t Send(int16_t number, const void* data, int32_t size, TbHandle* reply = n
 
 void SelectOnly(int16_t table, int32_t record) {
   if (record >= 0) {
-    RecordBlock block{record, table};
-    Send(kRequestSelectOneRecord, &block, int32_t(sizeof block));
+    // The table first, then the record: the order of the request's template.
+    uint8_t block[6];
+    std::memcpy(block, &table, 2);
+    std::memcpy(block + 2, &record, 4);
+    Send(kRequestSelectOne, block, int32_t(sizeof block));
     Client().setSelection(table, 1, 0);
   } else {
-    Send(kRequestEmptySelection, &table, 2);
+    Send(kRequestSetSelectionSize, &table, 2);
     Client().setSelection(table, 0, 0);
   }
 }
@@ -105,7 +108,7 @@ void LoadRecordAndSelect(int32_t record, int16_t table, bool narrow) {
 void RefreshTableSelection(int16_t table) {
   TbHandle reply = nullptr;
   int32_t count = 0;
-  if (Send(kRequestSelectionCount, &table, 2, &reply) == 0 && reply && TbGetHandleSize(reply) >= 4) {
+  if (Send(kRequestSelectAll, &table, 2, &reply) == 0 && reply && TbGetHandleSize(reply) >= 4) {
     std::memcpy(&count, *reply, 4);
   }
   DisposeMemHandleRef(&reply);
@@ -126,7 +129,7 @@ void ReleaseRecordOnServer(int16_t table) {
 
 void ReleaseRecordLock(int32_t record, int16_t table) {
   RecordBlock block{record, table};
-  Send(kRequestReleaseLock, &block, int32_t(sizeof block));
+  Send(kRequestUnlockRecord, &block, int32_t(sizeof block));
 }
 
 int16_t AskLockHolder(int16_t table, int32_t record) {

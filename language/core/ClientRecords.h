@@ -7,18 +7,8 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/system/ClientServerProtocol.h"
 
-enum : int16_t {
-  kRequestEmptySelection = 7,
-  kRequestDeleteRecord = 8,
-  kRequestReleaseLock = 10,
-  kRequestSelectionCount = 17,
-  kRequestSelectOneRecord = 22,
-  kRequestLockHolder = 125,
-  kRequestProcessInformation = 130,
-  kRequestReleaseRecord = 178,
-  kRequestHolderDetails = 46,
-};
 
 #pragma pack(push, 2)
 struct RecordBlock {

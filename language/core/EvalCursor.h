@@ -50,6 +50,13 @@ inline const uint8_t* PeekToken(EvalCursor& cursor) {
 }
 // Raises runtime error code at the cursor's line and token; nothing without a cursor.
 void RaiseEvalError(EvalCursor* cursor, int16_t code);
+// Where an error is reported when no cursor stands for the line: the line and the token's position.
+struct ErrorSite {
+  TbHandle line;
+  int16_t position;
+};
+// Raises runtime error code at the site; nothing without a site.
+void RaiseErrorAt(const ErrorSite* site, int16_t code);
 
 // The length-prefixed name of a name token (kinds 9, 11, 22, 26, 35, 36), cut to 31 characters.
 void TokenName(const uint8_t* token, unsigned char* name);

@@ -118,6 +118,10 @@ void RaiseEvalError(EvalCursor* cursor, int16_t code) {
   ShowRuntimeError(code, 0, cursor->line, cursor->tokenStart, nullptr, 0);
 }
 
+void RaiseErrorAt(const ErrorSite* site, int16_t code) {
+  if (site) ShowRuntimeError(code, 0, site->line, site->position, nullptr, 0);
+}
+
 void TokenName(const uint8_t* token, unsigned char* name) { CutVariableName(token + 2, name); }
 
 bool IsVariableToken(uint8_t kind) {
@@ -168,6 +172,19 @@ void OwnVariableValue(LangValue& value) {
       }
       break;
   }
+}
+
+void ConstantOperand(const uint8_t* token, LangValue& operand) {
+  if (token[2] == kConstantString) {
+    unsigned char text[256];
+    std::memcpy(text, token + 4, size_t(token[4]) + 1);
+    SetValueText(text, operand);
+    return;
+  }
+  int32_t size = TokenSize(token, kTokenCopySize);
+  if (token[2] == kConstantReal) size = 4 + 8;
+  std::memcpy(static_cast<void*>(&operand), token + 2, size_t(size - 2));
+  operand.marker = kLangMarkerNone;
 }
 
 void FetchVariableOperand(EvalCursor& cursor, const uint8_t* token, LangValue& operand) {
@@ -243,6 +260,11 @@ void FetchParameterOperand(EvalCursor& cursor, const uint8_t* token, LangValue& 
   MakeUndefined(operand);
   if (!ParameterNumber(cursor, token, &n, &computed)) return;
   if (const LangValue* slot = ParameterSlot(cursor.params, cursor.paramCount, n)) CopyValue(*slot, operand);
+}
+
+void ReadParameterOperand(TbHandle params, int16_t paramCount, int16_t n, LangValue& operand) {
+  MakeUndefined(operand);
+  if (const LangValue* slot = ParameterSlot(params, paramCount, n)) CopyValue(*slot, operand);
 }
 
 void ApplyPointerPostfix(EvalCursor& cursor, LangValue& operand) {

@@ -18,8 +18,12 @@ void AppendElementDigits(unsigned char* name, int32_t element);
 void AppendText(unsigned char* name, const unsigned char* text);
 // The operand of a variable token (the cursor is after it).
 void FetchVariableOperand(EvalCursor& cursor, const uint8_t* token, LangValue& operand);
+// The operand of a constant token (a real's value at byte 4 read as a double): a string becomes a text.
+void ConstantOperand(const uint8_t* token, LangValue& operand);
 // The operand of a method-parameter token.
 void FetchParameterOperand(EvalCursor& cursor, const uint8_t* token, LangValue& operand);
+// The operand of parameter n of a call's block: a deep copy of its slot, undefined when absent.
+void ReadParameterOperand(TbHandle params, int16_t paramCount, int16_t n, LangValue& operand);
 // The number of a method-parameter token: its own, or the element index that follows it for -1.
 // computed is set when it came from the index; false when the index was no number (error 46).
 bool ParameterNumber(EvalCursor& cursor, const uint8_t* token, int16_t* number, bool* computed);

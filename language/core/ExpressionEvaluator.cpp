@@ -1,7 +1,4 @@
-// The evaluation state of one expression is the accumulator, the pending operator (3 at first,
-// which takes the first operand as it is), a pending unary minus and whether an operand is
-// expected. After every operand the pending operator returns to 3, so two operands in a row are
-// multiplied. Values move between the operand and the accumulator without copying their handles.
+// The operands are combined by OperandApplication, which the evaluator of decoded lines shares.
 #include "language/core/ExpressionEvaluator.h"
 
 #include <cstring>
@@ -17,6 +14,7 @@
 #include "language/core/NamedConstants.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/NumberResults.h"
+#include "language/core/OperandApplication.h"
 #include "language/core/References.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/Statements.h"
@@ -29,69 +27,6 @@
 namespace {
 
 constexpr uint32_t kDebuggerWindowTicks = 180;
-
-struct EvaluationState {
-  LangValue* accumulator;
-  uint8_t op = kOpMultiply;
-  bool negate = false;
-  bool expectOperand = true;
-};
-
-// Moves a value without touching its handles; from is left undefined.
-void MoveValue(LangValue& from, LangValue& to) {
-  if (from.tag == kLangShortString || from.tag == kLangFixedString) std::memcpy(static_cast<void*>(&to), &from, sizeof to);
-  else WriteStoredValue(from, &to);
-  from.tag = kLangUndefined;
-}
-
-void NegateInPlace(LangValue& v) {
-  switch (v.tag) {
-    case kLangReal: v.real = -v.real; break;
-    case kLangLong: v.longValue = int32_t(0u - uint32_t(v.longValue)); break;
-    case kLangLong8: v.long8 = int64_t(0 - uint64_t(v.long8)); break;
-    default: break;
-  }
-}
-
-void Apply(EvaluationState& s, LangValue& operand, EvalCursor& cursor) {
-  LangValue& accumulator = *s.accumulator;
-  if (accumulator.tag == kLangLong && operand.tag == kLangLong && !s.negate) {
-    // Neither owns a handle: the result goes straight into the accumulator.
-    int32_t left = accumulator.longValue;
-    int16_t code = ApplyLongOperator(left, operand.longValue, s.op, accumulator);
-    if (code != kOperatorDone) {
-      accumulator.tag = kLangUndefined;
-      RaiseEvalError(&cursor, code);
-    }
-    operand.tag = kLangUndefined;
-  } else if (s.op == kOpMultiply && accumulator.tag == kLangUndefined) {
-    if (s.negate) NegateInPlace(operand);
-    MoveValue(operand, accumulator);
-  } else {
-    LangValue result;
-    int16_t code = ApplyOperator(s.op, accumulator, operand, s.negate, result);
-    if (code != kOperatorDone) RaiseEvalError(&cursor, code);
-    DisposeValue(accumulator);
-    DisposeValue(operand);
-    MoveValue(result, accumulator);
-  }
-  s.op = kOpMultiply;
-  s.negate = false;
-  s.expectOperand = false;
-}
-
-void ConstantOperand(const uint8_t* token, LangValue& operand) {
-  if (token[2] == kConstantString) {
-    unsigned char text[256];
-    std::memcpy(text, token + 4, size_t(token[4]) + 1);
-    SetValueText(text, operand);
-    return;
-  }
-  int32_t size = TokenSize(token, kTokenCopySize);
-  if (token[2] == kConstantReal) size = 4 + 8;
-  std::memcpy(static_cast<void*>(&operand), token + 2, size_t(size - 2));
-  operand.marker = kLangMarkerNone;
-}
 
 void FieldOperand(const uint8_t* token, LangValue& operand) {
   ValueReference field;
@@ -138,10 +73,14 @@ void CharacterOfAccumulator(EvalCursor& cursor, LangValue& accumulator) {
   TakeCharacter(accumulator, ValueToLong(index));
 }
 
+void RunExpression(EvaluationState& s, LangValue& operand, EvalCursor& cursor, bool referenceMode, bool first);
+
 bool IsTerminator(uint8_t kind) {
   return kind == kTokenClose || kind == kTokenSeparator || kind == kTokenEndOfLine || kind == kTokenCloseIndex ||
          kind == kTokenCloseChar;
 }
+
+}  // namespace
 
 void CloseStaleDebuggerWindow(LanguageTask* task) {
   if (!task->debuggerPending) return;
@@ -149,8 +88,6 @@ void CloseStaleDebuggerWindow(LanguageTask* task) {
     CurrentMethodDebuggerServices().closePendingWindow();
   }
 }
-
-}  // namespace
 
 void InitCursor(EvalCursor& cursor, TbHandle line, MethodCall* call) {
   cursor.position = 0;
@@ -232,9 +169,19 @@ void EvaluateExpression(LangValue& result, EvalCursor& cursor) {
   task->refSecondElement = -1;
   EvaluationState s;
   s.accumulator = &result;
-  bool first = true;
-  uint8_t terminator = kTokenEndOfLine;
   LangValue operand;
+  RunExpression(s, operand, cursor, referenceMode, true);
+}
+
+void ContinueExpression(EvaluationState& s, LangValue& operand, EvalCursor& cursor, bool referenceMode) {
+  RunExpression(s, operand, cursor, referenceMode, false);
+}
+
+namespace {
+
+void RunExpression(EvaluationState& s, LangValue& operand, EvalCursor& cursor, bool referenceMode, bool first) {
+  LangValue& result = *s.accumulator;
+  uint8_t terminator = kTokenEndOfLine;
   while (PendingRuntimeError() == 0) {
     int16_t before = cursor.position;
     const uint8_t* t = NextToken(cursor);
@@ -249,13 +196,7 @@ void EvaluateExpression(LangValue& result, EvalCursor& cursor) {
     }
     switch (kind) {
       case kTokenOperator:
-        if (s.expectOperand) {
-          if (t[2] == kOpSubtract) s.negate = !s.negate;
-          else if (t[2] != kOpMultiply) RaiseEvalError(&cursor, kErrorOperatorExpected);
-        } else {
-          s.op = t[2];
-          s.expectOperand = true;
-        }
+        if (!TakeOperator(s, t[2])) RaiseEvalError(&cursor, kErrorOperatorExpected);
         break;
       case kTokenAssign:
         if (!first) RaiseEvalError(&cursor, kErrorAssignInExpression);
@@ -265,23 +206,23 @@ void EvaluateExpression(LangValue& result, EvalCursor& cursor) {
         CallCommand(&operand, cursor.call, &cursor);
         if (!referenceMode) ApplyPointerPostfix(cursor, operand);
         ApplyIndexPostfix(cursor, operand);
-        Apply(s, operand, cursor);
+        ApplyOperand(s, operand, cursor.line, cursor.tokenStart);
         break;
       case kTokenConstant:
         ConstantOperand(t, operand);
         ApplyIndexPostfix(cursor, operand);
-        Apply(s, operand, cursor);
+        ApplyOperand(s, operand, cursor.line, cursor.tokenStart);
         break;
       case kTokenField:
         FieldOperand(t, operand);
         ApplyIndexPostfix(cursor, operand);
-        Apply(s, operand, cursor);
+        ApplyOperand(s, operand, cursor.line, cursor.tokenStart);
         break;
       case kTokenOpen:
         EvaluateExpression(operand, cursor);
         if (!referenceMode) ApplyPointerPostfix(cursor, operand);
         ApplyIndexPostfix(cursor, operand);
-        Apply(s, operand, cursor);
+        ApplyOperand(s, operand, cursor.line, cursor.tokenStart);
         break;
       case kTokenProcessVariable:
       case kTokenInterprocessVariable:
@@ -289,7 +230,7 @@ void EvaluateExpression(LangValue& result, EvalCursor& cursor) {
         FetchVariableOperand(cursor, t, operand);
         if (!referenceMode) ApplyPointerPostfix(cursor, operand);
         ApplyIndexPostfix(cursor, operand);
-        Apply(s, operand, cursor);
+        ApplyOperand(s, operand, cursor.line, cursor.tokenStart);
         break;
       case kTokenMethod: {
         unsigned char name[32];
@@ -297,24 +238,24 @@ void EvaluateExpression(LangValue& result, EvalCursor& cursor) {
         CallProjectMethod(cursor, name, operand);
         if (!referenceMode) ApplyPointerPostfix(cursor, operand);
         ApplyIndexPostfix(cursor, operand);
-        Apply(s, operand, cursor);
+        ApplyOperand(s, operand, cursor.line, cursor.tokenStart);
         break;
       }
       case kTokenComputedName:
         ComputedNameOperand(cursor, operand);
         if (!referenceMode) ApplyPointerPostfix(cursor, operand);
-        Apply(s, operand, cursor);
+        ApplyOperand(s, operand, cursor.line, cursor.tokenStart);
         break;
       case kTokenParameter:
         FetchParameterOperand(cursor, t, operand);
         if (!referenceMode) ApplyPointerPostfix(cursor, operand);
         ApplyIndexPostfix(cursor, operand);
-        Apply(s, operand, cursor);
+        ApplyOperand(s, operand, cursor.line, cursor.tokenStart);
         break;
       case kTokenPluginRoutine:
         CallPluginRoutine(cursor, t, operand);
         ApplyIndexPostfix(cursor, operand);
-        Apply(s, operand, cursor);
+        ApplyOperand(s, operand, cursor.line, cursor.tokenStart);
         break;
       case kTokenUntokenised:
         cursor.workToken[0] = kTokenEndOfLine;
@@ -333,7 +274,7 @@ void EvaluateExpression(LangValue& result, EvalCursor& cursor) {
       case kTokenNamedConstant:
         ReadNamedConstant(t, operand);
         ApplyIndexPostfix(cursor, operand);
-        Apply(s, operand, cursor);
+        ApplyOperand(s, operand, cursor.line, cursor.tokenStart);
         break;
       default: break;
     }
@@ -343,3 +284,5 @@ void EvaluateExpression(LangValue& result, EvalCursor& cursor) {
   cursor.endedBySeparator = terminator == kTokenSeparator;
   cursor.endedByClose = terminator == kTokenClose;
 }
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "language/core/EvalCursor.h"
+#include "language/core/LanguageTask.h"
 #include "toolbox/values/LangValue.h"
 
 enum : int16_t {
@@ -25,6 +26,11 @@ void EvaluateLine(TbHandle line, void* recordContext, void* formData, int16_t mo
                   MethodCall* call);
 // Evaluates from the cursor up to the first terminator; sets endedBySeparator and endedByClose.
 void EvaluateExpression(LangValue& result, EvalCursor& cursor);
+// The rest of an expression whose evaluation is under way (its state and operand), from the cursor.
+struct EvaluationState;
+void ContinueExpression(EvaluationState& s, LangValue& operand, EvalCursor& cursor, bool referenceMode);
+// The debugger's window left pending closes once it has stood three seconds (every line checks).
+void CloseStaleDebuggerWindow(LanguageTask* task);
 // A cursor at the start of a line of the call; the line is locked while the cursor is used.
 void InitCursor(EvalCursor& cursor, TbHandle line, MethodCall* call);
 // The cursor's token data and bounds from the line.

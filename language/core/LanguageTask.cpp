@@ -45,4 +45,3 @@ LanguageTaskScope::~LanguageTaskScope() {
   delete fTask;
 }
 
-bool ProcessBeingStopped() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }

@@ -11,6 +11,7 @@
 
 #include "toolbox/values/LangValue.h"
 #include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "platform/porting/TbWindows.h"
 
 class VQ9Variables;
@@ -132,4 +133,4 @@ class LanguageTaskScope {
 };
 
 // True while the running process is being stopped (its taskuser's abort request).
-bool ProcessBeingStopped();
+inline bool ProcessBeingStopped() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }

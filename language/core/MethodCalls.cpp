@@ -12,10 +12,11 @@
 #include "language/core/EvaluatorParts.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTask.h"
-#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodCodeCache.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/OperandApplication.h"
 #include "language/core/NumberResults.h"
 #include "language/core/PluginServices.h"
 #include "language/core/References.h"
@@ -448,46 +449,69 @@ TbHandle ParameterBlock(EvalCursor& cursor, int16_t* count) {
     }
   }
   *count = int16_t(values.size());
-  TbHandle block = NewMemHandle(int32_t(values.size() + 1) * kSlotSize);
-  if (!block) {
-    for (LangValue& v : values) DisposeValue(v);
-    return nullptr;
+  return NewParameterBlock(values.data(), *count);
+}
+
+// Blocks of few parameters are kept for the next call: a block is made and released at every call.
+constexpr int16_t kKeptBlockCounts = 4;
+constexpr int kKeptBlocksPerCount = 2;
+TbHandle gKeptBlocks[kKeptBlockCounts][kKeptBlocksPerCount];
+
+int32_t BlockBytes(int16_t count) { return (int32_t(count) + 1) * kSlotSize; }
+
+TbHandle TakeBlock(int16_t count) {
+  if (count < kKeptBlockCounts) {
+    for (TbHandle& kept : gKeptBlocks[count]) {
+      if (TbHandle h = kept) {
+        kept = nullptr;
+        return h;
+      }
+    }
   }
-  new (*block) LangValue;
-  for (size_t i = 0; i < values.size(); ++i) {
-    values[i].marker = 0;
-    std::memcpy(*block + int64_t(i + 1) * kSlotSize, static_cast<const void*>(&values[i]), sizeof(LangValue));
+  return NewMemHandle(BlockBytes(count));
+}
+
+void GiveBackBlock(TbHandle block, int16_t count) {
+  if (count >= 0 && count < kKeptBlockCounts && TbHGetState(block) == 0 && TbGetHandleSize(block) == BlockBytes(count)) {
+    for (TbHandle& kept : gKeptBlocks[count]) {
+      if (!kept) {
+        kept = block;
+        return;
+      }
+    }
   }
-  return block;
+  DisposeMemHandle(block);
 }
 
 }  // namespace
 
-void CallProjectMethod(EvalCursor& cursor, const unsigned char* name, LangValue& result) {
-  LanguageTask* task = CurrentLanguageTask();
-  LoadMethodNameList();
-  result.tag = kLangUndefined;
-  int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), name, false);
-  if (position == 0) {
-    RaiseEvalError(&cursor, kErrorUnknownMethod);
-    return;
+TbHandle NewParameterBlock(LangValue* values, int16_t count) {
+  TbHandle block = TakeBlock(count);
+  if (!block) {
+    for (int16_t i = 0; i < count; ++i) DisposeValue(values[i]);
+    return nullptr;
   }
-  int16_t number = ProjectMethodAt(position).number;
-  int16_t lineCount = 0;
-  int32_t header[2];
-  TbHandle code = LoadMethodCode(number, &lineCount, header);
-  int16_t count = 0;
-  TbHandle params = ParameterBlock(cursor, &count);
-  MethodCall* caller = cursor.call;
+  new (*block) LangValue;
+  for (int16_t i = 0; i < count; ++i) {
+    values[i].marker = 0;
+    MoveValue(values[i], *reinterpret_cast<LangValue*>(*block + int64_t(i + 1) * kSlotSize));
+  }
+  return block;
+}
+
+void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, int16_t count, LangValue& result) {
+  LanguageTask* task = CurrentLanguageTask();
+  const int16_t number = code.methodNumber;
   if (params && PendingRuntimeError() == 0) {
     void* self = task->selfObject;
     task->selfObject = nullptr;
     CurrentMethodDebuggerServices().pushTraceList(number, nullptr);
     if (caller && caller->formContext) {
-      RunObjectMethod(code, lineCount, caller->formContext, caller->formEvent, count, params, number);
+      RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, count, params, number);
     } else {
-      RunMethodCode(code, lineCount, caller ? caller->recordContext : nullptr, caller ? caller->formData : nullptr,
-                    caller ? caller->defaultTable : 0, caller ? caller->formEvent : 0, nullptr, count, params, number);
+      RunMethodCode(code.code, code.lineCount, caller ? caller->recordContext : nullptr,
+                    caller ? caller->formData : nullptr, caller ? caller->defaultTable : 0,
+                    caller ? caller->formEvent : 0, nullptr, count, params, number);
     }
     CurrentMethodDebuggerServices().popTraceList();
     task->selfObject = self;
@@ -496,11 +520,25 @@ void CallProjectMethod(EvalCursor& cursor, const unsigned char* name, LangValue&
   task->currentCall = caller;
   if (params) {
     for (int16_t i = 1; i <= count; ++i) DisposeValue(*reinterpret_cast<LangValue*>(*params + int64_t(i) * kSlotSize));
-    std::memcpy(static_cast<void*>(&result), *params, sizeof result);
+    MoveValue(*reinterpret_cast<LangValue*>(*params), result);
     result.marker = 0;
-    DisposeMemHandle(params);
+    GiveBackBlock(params, count);
   }
-  DisposeHandleArray(&code, &lineCount);
+  ReturnMethodCode(code);
+}
+
+void CallProjectMethod(EvalCursor& cursor, const unsigned char* name, LangValue& result) {
+  LoadMethodNameList();
+  result.tag = kLangUndefined;
+  int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), name, false);
+  if (position == 0) {
+    RaiseEvalError(&cursor, kErrorUnknownMethod);
+    return;
+  }
+  LentCode code = BorrowMethodCode(ProjectMethodAt(position).number);
+  int16_t count = 0;
+  TbHandle params = ParameterBlock(cursor, &count);
+  RunProjectMethodCall(cursor.call, code, params, count, result);
 }
 
 void CallPluginRoutine(EvalCursor& cursor, const uint8_t* token, LangValue& result) {

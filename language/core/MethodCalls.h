@@ -10,7 +10,15 @@
 #include "language/core/EvalCursor.h"
 #include "toolbox/values/LangValue.h"
 
+struct LentCode;
+
 void CallProjectMethod(EvalCursor& cursor, const unsigned char* name, LangValue& result);
+// The parameter block of a call made of count values (taken over; released when memory is short).
+TbHandle NewParameterBlock(LangValue* values, int16_t count);
+// The call of the project method whose code is lent, once its parameters are evaluated: the method
+// runs in the caller's form context, the caller's call is current again, $0 becomes the result, and
+// the block and the code are given back.
+void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, int16_t count, LangValue& result);
 // Inside an expression: the routine's result becomes the operand.
 void CallPluginRoutine(EvalCursor& cursor, const uint8_t* token, LangValue& result);
 // As a statement.

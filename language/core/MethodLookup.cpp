@@ -45,6 +45,7 @@ struct MethodListState {
   bool changed = true;
   bool watching = false;
   bool indexesExist = false;
+  uint32_t indexStamp = 0;  // changes with every rebuild of the indexes
   std::vector<int16_t> all;      // positions sorted by name
   std::vector<int16_t> visible;  // positions no component hides, sorted by name
 };
@@ -118,7 +119,7 @@ void BuildRoutineIndex() {
 // The routine of a plug-in (found by module and number) at an offset among its routines.
 int16_t RoutineOfPlugin(int16_t pluginPosition, int16_t offset) {
   if (pluginPosition == 0) return 0;
-  PluginEntry p = CurrentPluginServices().pluginAt(pluginPosition);
+  PluginRoutines p = CurrentPluginServices().pluginAt(pluginPosition);
   int16_t routine = int16_t(p.firstRoutine + offset);
   if (offset < 0 || offset >= p.routineCount) return 0;
   return routine >= 1 && routine <= CurrentPluginServices().routineCount() ? routine : 0;
@@ -155,6 +156,16 @@ int16_t FindMethodByName(TbHandle list, int16_t count, const unsigned char* name
   return 0;
 }
 
+uint32_t MethodIndexStamp() { return gMethods.indexesExist ? gMethods.indexStamp : 0; }
+
+int16_t FindProjectMethod(const unsigned char* name, MethodSite& site) {
+  const uint32_t stamp = MethodIndexStamp();
+  if (stamp != 0 && site.indexes == stamp) return site.position;
+  site.position = FindMethodByName(gMethods.list, gMethods.count, name, false);
+  site.indexes = stamp;
+  return site.position;
+}
+
 int16_t FindMethodByNumber(TbHandle list, int16_t number) {
   int16_t count = CountOf(list);
   for (int16_t i = 1; i <= count; ++i) {
@@ -166,6 +177,7 @@ int16_t FindMethodByNumber(TbHandle list, int16_t number) {
 int16_t FindMethodPosition(int16_t number) { return gMethods.list ? FindMethodByNumber(gMethods.list, number) : 0; }
 
 void RebuildMethodIndexes(bool keep) {
+  ++gMethods.indexStamp;
   gMethods.all.clear();
   gMethods.visible.clear();
   gMethods.indexesExist = false;
@@ -297,7 +309,7 @@ int16_t FindPluginByModule(int16_t pluginNumber, int16_t moduleId) {
   const PluginServices& plugins = CurrentPluginServices();
   int16_t found = 0;
   for (int16_t i = 1; i <= plugins.pluginCount(); ++i) {
-    PluginEntry p = plugins.pluginAt(i);
+    PluginRoutines p = plugins.pluginAt(i);
     if (p.number == pluginNumber && (moduleId == -2 || p.moduleId == moduleId)) found = i;
   }
   return found;

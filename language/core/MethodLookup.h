@@ -29,6 +29,16 @@ ProjectMethodEntry ProjectMethodAt(int16_t position);
 // 1-based position of the method, 0 when none; without allMethods, methods that a component
 // hides do not count.
 int16_t FindMethodByName(TbHandle list, int16_t count, const unsigned char* name, bool allMethods);
+// Where a call site found its method: kept while the indexes stay as they were.
+struct MethodSite {
+  uint32_t indexes = 0;
+  int16_t position = 0;
+};
+// FindMethodByName over the program's list (methods a component hides do not count), answered
+// from the site while the indexes it was found with hold.
+int16_t FindProjectMethod(const unsigned char* name, MethodSite& site);
+// Changes whenever the indexes are rebuilt; 0 while none exists.
+uint32_t MethodIndexStamp();
 int16_t FindMethodByNumber(TbHandle list, int16_t number);
 int16_t FindMethodPosition(int16_t number);
 void RebuildMethodIndexes(bool keep);

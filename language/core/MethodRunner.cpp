@@ -5,13 +5,16 @@
 #include "language/core/MethodRunner.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "language/core/DecodedEvaluator.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/FormServices.h"
 #include "language/core/LanguageTask.h"
-#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodCodeCache.h"
+#include "language/core/MethodLines.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/NumberResults.h"
@@ -35,82 +38,20 @@ struct ControlEntry {
   unsigned char variable[32] = {0};
   uint8_t scope = kScopeProcess;
   uint8_t started = 0;
+  // While: its End while was reached and the walk went back to the While line (see RunStructured).
+  uint8_t again = 0;
   double step = 1.0;
   double end = 0.0;
-};
-
-// The lines of a call's code, locked for the call, with the kind of each line's first token read
-// once: the control statements are matched by scanning these kinds. A line is locked the first
-// time the call runs it, and its token data kept for the evaluator.
-class LineTable {
- public:
-  LineTable(TbHandle code, int16_t count) : fLock(code) {
-    int32_t held = code ? TbGetHandleSize(code) / int32_t(sizeof(TbHandle)) : 0;
-    fCount = int16_t(count < held ? count : held);
-    fLines = code ? reinterpret_cast<TbHandle*>(*code) : nullptr;
-    if (fCount > kSmall) fLarge.resize(size_t(fCount));
-    fEntries = fCount > kSmall ? fLarge.data() : fSmall;
-    for (int16_t i = 0; i < fCount; ++i) fEntries[i] = Entry{FirstTokenKind(fLines[i])};
-  }
-  ~LineTable() {
-    for (int16_t i = 0; i < fCount; ++i) {
-      if (fEntries[i].locked) TbHSetState(fLines[i], fEntries[i].state);
-    }
-  }
-  LineTable(const LineTable&) = delete;
-  LineTable& operator=(const LineTable&) = delete;
-
-  int16_t Count() const { return fCount; }
-  TbHandle Line(int16_t l) const { return l >= 1 && l <= fCount ? fLines[l - 1] : nullptr; }
-  uint8_t Kind(int16_t l) const { return l >= 1 && l <= fCount ? fEntries[l - 1].kind : uint8_t(kTokenEndOfLine); }
-
-  // The line locked and handed to the evaluator through the call.
-  void Prepare(MethodCall* call, int16_t l) {
-    Entry& e = Locked(l);
-    call->preparedLine = fLines[l - 1];
-    call->preparedTokens = e.tokens;
-    call->preparedEnd = e.end;
-  }
-  // The line's head (its breakpoint marker), in the locked line.
-  char* Head(int16_t l) { return Locked(l).head; }
-
- private:
-  struct Entry {
-    uint8_t kind = kTokenEndOfLine;
-    bool locked = false;
-    uint8_t state = 0;
-    char* head = nullptr;
-    const uint8_t* tokens = nullptr;
-    int16_t end = 0;
-  };
-  Entry& Locked(int16_t l) {
-    Entry& e = fEntries[l - 1];
-    if (e.locked) return e;
-    TbHandle line = fLines[l - 1];
-    e.state = TbHGetState(line);
-    TbHLock(line);
-    e.locked = true;
-    EvalCursor probe;
-    InitCursorTokens(probe, line);
-    e.tokens = probe.tokens;
-    e.end = probe.end;
-    e.head = TbGetHandleSize(line) >= kCodeLineHeaderSize ? *line : nullptr;
-    return e;
-  }
-
-  static constexpr int16_t kSmall = 16;
-  HandleStateSaver fLock;
-  TbHandle* fLines = nullptr;
-  int16_t fCount = 0;
-  Entry fSmall[kSmall];
-  std::vector<Entry> fLarge;
-  Entry* fEntries = nullptr;
+  // For: the step as the loop variable's kinds add it, and the variable's entry.
+  int32_t longStep = 1;
+  Long8Value long8Step = 1;
+  VariableBinding binding;
 };
 
 // The walk of one call: its code, its line and its loop stack.
 struct Walk {
   MethodCall* call;
-  LineTable& code;
+  MethodLines& code;
   int16_t lines;
   int16_t line = 1;
   std::vector<ControlEntry> stack;
@@ -132,14 +73,25 @@ bool IsErrorMethodCode(int16_t code) {
   return code != kErrorAbortedByCommand && code != kErrorDebuggerInterrupt && code != kErrorAlreadyReported;
 }
 
+// The line run by the evaluator in the mode, from its decoded form when it has one (never while
+// compiled code is in use, whose checks the decoded forms leave out).
+void EvaluateWalkLine(Walk& w, int16_t line, int16_t mode, LangValue* result) {
+  MethodCall* c = w.call;
+  w.code.Prepare(c, line);
+  DecodedLine* decoded = CompiledCodeHook ? nullptr : w.code.Decoded(line, mode == kStatementMode);
+  if (decoded) {
+    EvaluateDecodedLine(*decoded, c->preparedLine, mode, result, c);
+  } else {
+    EvaluateLine(w.code.Line(line), c->recordContext, c->formData, mode, result, c->defaultTable, c->formEvent,
+                 c->entryContext, c->paramCount, c->params, c);
+  }
+}
+
 // The line evaluated as a condition: 1 true, 0 false, and false (after error 55 under the strict
 // flag) for a value that is no Boolean.
 bool Condition(Walk& w, int16_t line) {
   LangValue value;
-  MethodCall* c = w.call;
-  w.code.Prepare(c, line);
-  EvaluateLine(w.code.Line(line), c->recordContext, c->formData, kValueMode, &value, c->defaultTable,
-               c->formEvent, c->entryContext, c->paramCount, c->params, c);
+  EvaluateWalkLine(w, line, kValueMode, &value);
   bool isBoolean = value.tag == kLangBoolean;
   bool on = isBoolean && value.boolean != 0;
   DisposeValue(value);
@@ -148,11 +100,10 @@ bool Condition(Walk& w, int16_t line) {
 }
 
 void Statement(Walk& w) {
-  MethodCall* c = w.call;
-  w.code.Prepare(c, w.line);
-  EvaluateLine(w.code.Line(w.line), c->recordContext, c->formData, kStatementMode, nullptr, c->defaultTable,
-               c->formEvent, c->entryContext, c->paramCount, c->params, c);
-  CheckInterrupt(c);
+  EvaluateWalkLine(w, w.line, kStatementMode, nullptr);
+  // CheckInterrupt does nothing unless one of the two is asked.
+  const LanguageTask* task = CurrentLanguageTask();
+  if (task->abortAsked || task->traceRequest) CheckInterrupt(w.call);
 }
 
 // After a false If: the line after the matching Else or End if; past the end when none.
@@ -256,11 +207,11 @@ bool ForBound(EvalCursor& cursor, double* bound) {
   return PendingRuntimeError() == 0;
 }
 
-void StoreLoopStart(const ControlEntry& e, LangValue& value) {
+void StoreLoopStart(ControlEntry& e, LangValue& value) {
   LangValue old;
-  GetNamedVariable(e.scope, e.variable, old, 0);
+  GetBoundVariable(e.scope, e.variable, e.binding, old);
   DisposeValue(old);
-  if (!SetVariableValue(nullptr, e.scope, e.variable, value)) DisposeValue(value);
+  if (!SetBoundVariable(e.scope, e.variable, e.binding, value)) DisposeValue(value);
 }
 
 // For ( variable ; start ; end ; step ): the entry's variable, bounds and step.
@@ -306,24 +257,26 @@ void RunEndFor(Walk& w) {
   }
   ControlEntry& e = w.stack.back();
   LangValue value;
-  GetNamedVariable(e.scope, e.variable, value, 0);
+  GetBoundVariable(e.scope, e.variable, e.binding, value);
   if (e.started) {
     if (value.tag == kLangLong || value.tag == kLangTime) {
-      value.longValue = int32_t(uint32_t(value.longValue) + uint32_t(TruncateRealToLong(e.step)));
+      value.longValue = int32_t(uint32_t(value.longValue) + uint32_t(e.longStep));
     } else if (value.tag == kLangLong8) {
-      Long8Value step = RealToLong8(&e.step);
-      Long8Add(&value.long8, &step, &value.long8);
+      Long8Add(&value.long8, &e.long8Step, &value.long8);
     } else {
       double current = value.tag == kLangReal ? value.real : 0.0;
       if (value.tag != kLangReal) DisposeValue(value);
       value.tag = kLangReal;
       value.real = current + e.step;
     }
-    if (!SetVariableValue(nullptr, e.scope, e.variable, value)) DisposeValue(value);
+    if (!SetBoundVariable(e.scope, e.variable, e.binding, value)) DisposeValue(value);
   } else {
     e.started = 1;
   }
-  double x = value.tag == kLangReal ? value.real : value.tag == kLangLong8 ? Long8ToReal(&value.long8) : ValueToLong(value);
+  double x = value.tag == kLangReal    ? value.real
+             : value.tag == kLangLong  ? value.longValue
+             : value.tag == kLangLong8 ? Long8ToReal(&value.long8)
+                                       : ValueToLong(value);
   bool goOn = e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance;
   if (goOn) {
     w.line = e.line;
@@ -344,49 +297,43 @@ void RunStructuredLine(Walk& w, uint8_t kind) {
     case kTokenElse: w.line = SkipElse(w, w.line); return;
     case kTokenCaseOf: w.line = RunCaseOf(w, w.line); return;
     case kTokenCaseBranch: w.line = SkipCase(w, w.line); return;
-    case kTokenWhile:
+    case kTokenWhile: {
+      // A loop that goes on keeps its entry instead of taking it off at End while and making it again.
+      const bool again = !w.stack.empty() && w.stack.back().again;
       if (Condition(w, w.line)) {
-        ControlEntry e;
-        e.line = w.line;
-        w.stack.push_back(e);
+        if (again) w.stack.back().again = 0;
+        else w.stack.emplace_back().line = w.line;
         ++w.line;
       } else {
+        if (again) w.stack.pop_back();
         w.line = int16_t(MatchingEnd(w, w.line, kTokenWhile, kTokenEndWhile) + 1);
       }
       return;
+    }
     case kTokenEndWhile:
       if (w.stack.empty()) {
         w.line = int16_t(w.lines + 1);
       } else {
         w.line = w.stack.back().line;
-        w.stack.pop_back();
+        w.stack.back().again = 1;
       }
       return;
-    case kTokenRepeat: {
-      ControlEntry e;
-      e.line = w.line;
-      w.stack.push_back(e);
+    case kTokenRepeat:
+      w.stack.emplace_back().line = w.line;
       ++w.line;
       return;
-    }
     case kTokenUntil: {
       if (w.stack.empty()) {
         w.line = int16_t(w.lines + 1);
         return;
       }
       LangValue dummy;
-      bool isFalse;
-      {
-        MethodCall* c = w.call;
-        w.code.Prepare(c, w.line);
-        EvaluateLine(w.code.Line(w.line), c->recordContext, c->formData, kValueMode, &dummy, c->defaultTable,
-                     c->formEvent, c->entryContext, c->paramCount, c->params, c);
-        isFalse = dummy.tag == kLangBoolean && dummy.boolean == 0;
-        if (dummy.tag != kLangBoolean && PendingRuntimeError() == 0 && StrictConditionFlag()) {
-          RaiseMethodError(kErrorConditionNotBoolean);
-        }
-        DisposeValue(dummy);
+      EvaluateWalkLine(w, w.line, kValueMode, &dummy);
+      bool isFalse = dummy.tag == kLangBoolean && dummy.boolean == 0;
+      if (dummy.tag != kLangBoolean && PendingRuntimeError() == 0 && StrictConditionFlag()) {
+        RaiseMethodError(kErrorConditionNotBoolean);
       }
+      DisposeValue(dummy);
       if (isFalse) {
         w.line = int16_t(w.stack.back().line + 1);
       } else {
@@ -399,6 +346,8 @@ void RunStructuredLine(Walk& w, uint8_t kind) {
       ControlEntry e;
       e.line = int16_t(w.line + 1);
       ParseForHeader(w, e);
+      e.longStep = TruncateRealToLong(e.step);
+      e.long8Step = RealToLong8(&e.step);
       w.stack.push_back(e);
       if (PendingRuntimeError() == 0) w.line = MatchingEnd(w, w.line, kTokenFor, kTokenEndFor);
       return;
@@ -421,11 +370,14 @@ void CheckDebuggerAtLine(Walk& w, uint8_t* kind) {
   char* head = w.code.Head(w.line);
   int16_t marker = 0;
   if (head) std::memcpy(&marker, head, 2);
+  // No breakpoint to check and no trace to show: what the steps below would do.
+  if (marker == 0 && !task->traceMode) return;
   bool skip = *kind == kTokenEndOfLine || *kind == kTokenComment;
   bool traceBefore = task->traceMode != 0;
   if (marker != 0 && !CurrentMethodDebuggerServices().checkLineBreakpoint(w.call, marker)) {
     int16_t zero = 0;
     std::memcpy(head, &zero, 2);
+    w.code.NoteHeadWritten();
   }
   if (task->traceMode && !traceBefore) skip = false;
   if (skip || !DebuggerMayShow(task)) return;
@@ -463,6 +415,11 @@ void RunStructured(Walk& w) {
     uint8_t kind = KindAt(w, w.line);
     if (!debuggerOff) CheckDebuggerAtLine(w, &kind);
     if (w.line < 1 || w.line > w.lines) break;
+    // The entry End while left for its While is taken off when another line comes (End while
+    // closing another kind of entry, or the debugger moving on): End while took it off.
+    if (!w.stack.empty() && w.stack.back().again && (kind != kTokenWhile || w.stack.back().line != w.line)) {
+      w.stack.pop_back();
+    }
     w.call->lineNumber = w.line;
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
     // Control lines reach no statement's check: the abort is seen after every line.
@@ -567,8 +524,11 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
     PendingRuntimeError() = 0;
   }
   if (lineCount != 0) {
-    LineTable lines(code, int16_t(lineCount < 0 ? -lineCount : lineCount));
-    Walk w{call, lines, lines.Count(), 1, {}};
+    const int16_t count = int16_t(lineCount < 0 ? -lineCount : lineCount);
+    MethodLines* lines = LentMethodLines(code, count);
+    std::optional<MethodLines> own;
+    if (!lines) lines = &own.emplace(code, count);
+    Walk w{call, *lines, lines->Count(), 1, {}};
     if (lineCount < 0) RunStructured(w);
     else RunLinked(w);
   }
@@ -652,16 +612,14 @@ bool RunMethodByName(const unsigned char* name, bool* started) {
   }
   ProjectMethodEntry entry = ProjectMethodAt(position);
   *started = true;
-  int16_t lineCount = 0;
-  int32_t header[2];
-  TbHandle code = LoadMethodCode(entry.number, &lineCount, header);
+  LentCode code = BorrowMethodCode(entry.number);
   void* self = task->selfObject;
   task->selfObject = nullptr;
   CurrentMethodDebuggerServices().pushTraceList(entry.number, nullptr);
-  RunMethodCode(code, lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number);
+  RunMethodCode(code.code, code.lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number);
   CurrentMethodDebuggerServices().popTraceList();
   task->selfObject = self;
-  DisposeHandleArray(&code, &lineCount);
+  ReturnMethodCode(code);
   task->deferredError = 0;
   return true;
 }

@@ -153,6 +153,28 @@ void GetNamedVariable(uint8_t scope, const unsigned char* name, LangValue& value
   task->fixedTypeFlag = fixedType;
 }
 
+void GetBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value) {
+  LanguageTask* task = CurrentLanguageTask();
+  VQ9Variables* table = name[0] != 0 ? ProcessScopeTable(task, scope) : nullptr;
+  TbHandle entry = table ? BoundEntry(table, name, binding) : nullptr;
+  if (!entry) {
+    MakeUndefined(value);
+    task->fixedTypeFlag = 0;
+    return;
+  }
+  ReadEntryValue(entry, value);
+  value.marker = kLangMarkerNone;
+  task->fixedTypeFlag = (reinterpret_cast<const VariableEntry*>(*entry)->flags & kVariableFixedTypeFlag) ? 1 : 0;
+}
+
+bool SetBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, const LangValue& value) {
+  if (name[0] == 0) return false;
+  VQ9Variables* table = ProcessScopeTable(CurrentLanguageTask(), scope);
+  if (!table) return false;
+  if (TbHandle entry = BoundEntry(table, name, binding)) return table->StoreEntry(entry, &value, true);
+  return table->SetVariable(name, &value);
+}
+
 void SetNamedVariable(uint8_t scope, const unsigned char* name, LangValue& value, int32_t level) {
   bool stored = false;
   if (name[0] != 0) {

@@ -15,6 +15,12 @@ VQ9Variables* InterprocessVariables();
 // With an owner (a form context) its table for the scope; else the process's: scope 0 the running
 // call's locals, 1 the process table, 2 the interprocess table; null otherwise.
 VQ9Variables* GetVariableTable(void* owner, uint8_t scope);
+// The same without owner, inline for the evaluator's every variable.
+inline VQ9Variables* ProcessScopeTable(LanguageTask* task, uint8_t scope) {
+  if (scope == kScopeLocal) return task->localVariables;
+  if (scope == kScopeProcess) return task->processVariables;
+  return scope == kScopeInterprocess ? InterprocessVariables() : nullptr;
+}
 bool ReadVariable(void* owner, uint8_t scope, const unsigned char* name, LangValue& value,
                   uint8_t* fixedType = nullptr, uint8_t* declared = nullptr, uint32_t* stamp = nullptr);
 bool SetVariableValue(void* owner, uint8_t scope, const unsigned char* name, const LangValue& value,
@@ -27,6 +33,10 @@ bool StoreVariableConverting(void* owner, uint8_t scope, const unsigned char* na
 void GetNamedVariable(uint8_t scope, const unsigned char* name, LangValue& value, int32_t level);
 // Writes it; the value's handles belong to the variable afterwards (released when it has no table).
 void SetNamedVariable(uint8_t scope, const unsigned char* name, LangValue& value, int32_t level);
+// GetNamedVariable of the running call (level 0) and SetVariableValue without owner, with the entry
+// found through the binding while it holds.
+void GetBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, LangValue& value);
+bool SetBoundVariable(uint8_t scope, const unsigned char* name, VariableBinding& binding, const LangValue& value);
 // The local table of a call level (1 the outermost call), null when there is none.
 VQ9Variables* LocalTableAtLevel(int32_t level);
 int32_t CurrentCallLevel();

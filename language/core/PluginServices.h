@@ -20,7 +20,8 @@ struct PluginRoutineEntry {
 #pragma pack(pop)
 static_assert(sizeof(PluginRoutineEntry) == 76);
 
-struct PluginEntry {
+// A plug-in as the language sees it: its number, its module and the range of its routines.
+struct PluginRoutines {
   int16_t number = 0;
   int16_t moduleId = 0;
   int16_t firstRoutine = 0;
@@ -31,7 +32,7 @@ struct PluginServices {
   int16_t (*routineCount)();
   const PluginRoutineEntry* (*routineAt)(int16_t index);  // 1-based
   int16_t (*pluginCount)();
-  PluginEntry (*pluginAt)(int16_t index);
+  PluginRoutines (*pluginAt)(int16_t index);
   int16_t (*moduleCount)();
   int16_t (*moduleId)(int16_t index);
   // Calls routine number (1-based) with the parameter blocks and the result area.

@@ -15,14 +15,6 @@
 
 namespace {
 
-void ResetRegisters(LanguageTask* task) {
-  task->refScope = kScopeProcess;
-  task->refElement = -1;
-  task->refSecondElement = -1;
-  task->refLevel = 0;
-  task->fieldRegister = FieldRegister{};
-}
-
 // An element index in braces after the cursor, when one follows: false when none does. The value
 // must be a number (errorCode otherwise).
 bool OptionalIndex(EvalCursor& cursor, int16_t errorCode, int32_t* element) {
@@ -94,6 +86,14 @@ void MakeEmptyVariablePointer(PointerRecord& record) {
 
 }  // namespace
 
+void ResetReferenceRegisters(LanguageTask* task) {
+  task->refScope = kScopeProcess;
+  task->refElement = -1;
+  task->refSecondElement = -1;
+  task->refLevel = 0;
+  task->fieldRegister = FieldRegister{};
+}
+
 bool ReadPointerRecord(const LangValue& pointer, PointerRecord& record) {
   std::memset(&record, 0, sizeof record);
   record.element = -1;
@@ -112,7 +112,7 @@ void EvaluateInReferenceMode(EvalCursor& cursor, LangValue& value) {
 
 void ParseVariableReference(EvalCursor& cursor, unsigned char* name, int32_t* level) {
   LanguageTask* task = CurrentLanguageTask();
-  ResetRegisters(task);
+  ResetReferenceRegisters(task);
   name[0] = 0;
   *level = 0;
   const uint8_t* t = PeekToken(cursor);
@@ -217,7 +217,7 @@ void ParseReference(EvalCursor& cursor, ValueReference& reference, int32_t* leve
       DisposeValue(value);
       if (!isPointer || PeekToken(cursor)[0] != kTokenArrow) return;
       NextToken(cursor);
-      ResetRegisters(task);
+      ResetReferenceRegisters(task);
       unsigned char name[32];
       FollowPointer(cursor, record, name, task);
       FollowPointerChain(cursor, name, task);

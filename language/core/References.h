@@ -8,8 +8,11 @@
 
 #include "language/core/CommandCall.h"
 #include "language/core/EvalCursor.h"
+#include "language/core/LanguageTask.h"
 #include "toolbox/values/LangValue.h"
 
+// The registers as a parse starts: process scope, no element, level 0, no field.
+void ResetReferenceRegisters(LanguageTask* task);
 // A variable reference: the name (empty when none was found) and the call level of a local reached
 // through a pointer; scope and elements in the registers. A field reached through a pointer fills
 // the field register and leaves the name empty.

@@ -14,6 +14,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/OperandApplication.h"
 #include "language/core/NumberResults.h"
 #include "language/core/References.h"
 #include "language/core/RuntimeErrors.h"
@@ -159,28 +160,8 @@ void AssignElement(Target& t, LangValue& value, EvalCursor& cursor) {
 }
 
 void AssignParameter(Target& t, LangValue& value, EvalCursor& cursor) {
-  LangValue* slot = ParameterSlot(cursor.params, cursor.paramCount, t.parameter);
-  if (!slot) {
-    DisposeValue(value);
-    return;
-  }
-  if (t.characterIndex >= 0) {
-    if (!ReplaceCharacter(*slot, t.characterIndex, value)) RaiseEvalError(&cursor, kErrorNotText);
-    DisposeValue(value);
-    return;
-  }
-  bool typed = slot->marker != 0;
-  bool otherCapacity = slot->tag == kLangFixedString && value.tag == kLangFixedString &&
-                       slot->fixed.capacity != value.fixed.capacity;
-  if (typed && (slot->tag != value.tag || otherCapacity)) {
-    ConvertForAssign(value, *slot, &cursor);
-    return;
-  }
-  uint8_t marker = slot->marker;
-  DisposeValue(*slot);
-  std::memcpy(static_cast<void*>(slot), &value, sizeof value);
-  slot->marker = marker;
-  value.tag = kLangUndefined;
+  const ErrorSite site{cursor.line, cursor.tokenStart};
+  AssignParameterSlot(cursor.params, cursor.paramCount, t.parameter, t.characterIndex, value, &site);
 }
 
 void Store(Target& t, LangValue& value, EvalCursor& cursor) {
@@ -342,20 +323,44 @@ void SetVariableOfScope(uint8_t scope, int32_t level, const unsigned char* name,
   SetNamedVariable(scope, name, value, scope == kScopeLocal ? level : 0);
 }
 
-// The variable's entry is found once and written in place: reading it first and writing it again by
-// name would search the table twice for every assignment.
 void AssignVariable(uint8_t scope, const unsigned char* name, int32_t level, LangValue& value, EvalCursor* cursor) {
-  LanguageTask* task = CurrentLanguageTask();
   VQ9Variables* table = scope == kScopeLocal && level != 0 ? LocalTableAtLevel(level) : GetVariableTable(nullptr, scope);
   if (!table || name[0] == 0) {
     DisposeValue(value);
     return;
   }
-  TbHandle entry = table->GetEntry(name);
+  if (!cursor) {
+    AssignVariableEntry(table, table->GetEntry(name), name, value, nullptr);
+    return;
+  }
+  const ErrorSite site{cursor->line, cursor->tokenStart};
+  AssignVariableEntry(table, table->GetEntry(name), name, value, &site);
+}
+
+// The variable's entry is found once and written in place: reading it first and writing it again by
+// name would search the table twice for every assignment.
+void AssignVariableEntry(VQ9Variables* table, TbHandle entry, const unsigned char* name, LangValue& value,
+                         const ErrorSite* site) {
+  LanguageTask* task = CurrentLanguageTask();
   if (!entry) {
     if (!table->SetVariable(name, &value)) DisposeValue(value);
     value.tag = kLangUndefined;
     task->fixedTypeFlag = 0;
+    return;
+  }
+  if (AssignNumberInPlace(entry, value, task)) return;
+  VariableEntry* e = reinterpret_cast<VariableEntry*>(*entry);
+  // A text over the text of a variable of no fixed type: the old text goes, the new one takes its place.
+  if (e->tag == kLangText && value.tag == kLangText && (e->flags & kVariableFixedTypeFlag) == 0) {
+    task->fixedTypeFlag = 0;
+    LangTextPayload old;
+    std::memcpy(&old, e->payload, sizeof old);
+    if (old.handle) DisposeMemHandle(old.handle);
+    e = reinterpret_cast<VariableEntry*>(*entry);
+    e->marker = value.marker;
+    std::memcpy(e->payload, &value.text, sizeof value.text);
+    ++e->stamp;
+    value.tag = kLangUndefined;
     return;
   }
   LangValue current;
@@ -375,7 +380,7 @@ void AssignVariable(uint8_t scope, const unsigned char* name, int32_t level, Lan
     DisposeValue(value);
     return;
   } else if (typed) {
-    if (!ConvertForAssign(value, current, cursor)) return;
+    if (!ConvertForAssignAt(value, current, site)) return;
     stored = &current;
   } else {
     DisposeValue(current);
@@ -384,7 +389,38 @@ void AssignVariable(uint8_t scope, const unsigned char* name, int32_t level, Lan
   stored->tag = kLangUndefined;
 }
 
+void AssignParameterSlot(TbHandle params, int16_t paramCount, int16_t n, int32_t characterIndex, LangValue& value,
+                         const ErrorSite* site) {
+  LangValue* slot = ParameterSlot(params, paramCount, n);
+  if (!slot) {
+    DisposeValue(value);
+    return;
+  }
+  if (characterIndex >= 0) {
+    if (!ReplaceCharacter(*slot, characterIndex, value)) RaiseErrorAt(site, kErrorNotText);
+    DisposeValue(value);
+    return;
+  }
+  bool typed = slot->marker != 0;
+  bool otherCapacity = slot->tag == kLangFixedString && value.tag == kLangFixedString &&
+                       slot->fixed.capacity != value.fixed.capacity;
+  if (typed && (slot->tag != value.tag || otherCapacity)) {
+    ConvertForAssignAt(value, *slot, site);
+    return;
+  }
+  uint8_t marker = slot->marker;
+  DisposeValue(*slot);
+  MoveValue(value, *slot);
+  slot->marker = marker;
+}
+
 bool ConvertForAssign(LangValue& value, LangValue& target, EvalCursor* cursor) {
+  if (!cursor) return ConvertForAssignAt(value, target, nullptr);
+  const ErrorSite site{cursor->line, cursor->tokenStart};
+  return ConvertForAssignAt(value, target, &site);
+}
+
+bool ConvertForAssignAt(LangValue& value, LangValue& target, const ErrorSite* site) {
   bool ok = true;
   switch (target.tag) {
     case kLangReal:
@@ -438,6 +474,6 @@ bool ConvertForAssign(LangValue& value, LangValue& target, EvalCursor* cursor) {
       break;
   }
   DisposeValue(value);
-  if (!ok) RaiseEvalError(cursor, kErrorWrongKind);
+  if (!ok) RaiseErrorAt(site, kErrorWrongKind);
   return ok;
 }

@@ -24,6 +24,18 @@ bool SameName(const unsigned char* a, const unsigned char* b) { return std::memc
 
 int32_t Capacity(TbHandle entries) { return entries ? TbGetHandleSize(entries) / int32_t(sizeof(TbHandle)) : 0; }
 
+// A payload copied in words: a copy of a size the compiler cannot see becomes a string instruction
+// that costs more than the short payloads of most values.
+void CopyPayload(unsigned char* to, const unsigned char* from, size_t n) {
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    return;
+  }
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) std::memcpy(to + i, from + i, 8);
+  if (i < n) std::memcpy(to + n - 8, from + n - 8, 8);
+}
+
 }  // namespace
 
 void CutVariableName(const unsigned char* name, unsigned char* cut) {
@@ -33,7 +45,7 @@ void CutVariableName(const unsigned char* name, unsigned char* cut) {
 }
 
 // The entry's block was sized by its tag when the value was stored, so the tag gives the payload.
-void ReadEntryValue(TbHandle entry, LangValue& value) {
+void ReadEntryValueOfAnyKind(TbHandle entry, LangValue& value) {
   VariableEntry* e = Entry(entry);
   value.tag = e->tag;
   value.marker = e->marker;
@@ -41,10 +53,21 @@ void ReadEntryValue(TbHandle entry, LangValue& value) {
   if (e->tag == kLangShortString) payload = e->payload[0] + 1;
   else if (e->tag == kLangFixedString) payload = e->payload[2] + 3;
   else payload = StoredPayloadSize(value);
-  std::memcpy(value.bytes, e->payload, size_t(payload));
+  CopyPayload(value.bytes, e->payload, size_t(payload));
+}
+
+// Generations start at 1: a binding of generation 0 holds nothing.
+uint64_t VQ9Variables::NewGeneration() {
+  static uint64_t last = 0;
+  return ++last;
 }
 
 VQ9Variables::~VQ9Variables() {
+  ReleaseEntries();
+  if (fEntries) DisposeMemHandle(fEntries);
+}
+
+void VQ9Variables::ReleaseEntries() {
   for (int32_t i = 1; i <= fCount; ++i) {
     TbHandle entry = EntryAt(i);
     LangValue value;
@@ -52,7 +75,13 @@ VQ9Variables::~VQ9Variables() {
     DisposeValue(value);
     DisposeMemHandle(entry);
   }
-  if (fEntries) DisposeMemHandle(fEntries);
+}
+
+void VQ9Variables::RemoveAll() {
+  ReleaseEntries();
+  fCount = 0;
+  fLastFound = 0;
+  fGeneration = NewGeneration();
 }
 
 TbHandle VQ9Variables::EntryAt(int32_t position) const {
@@ -138,6 +167,7 @@ bool VQ9Variables::Insert(int32_t position, const unsigned char* name, const Lan
   slots[position - 1] = entry;
   ++fCount;
   fLastFound = 0;
+  fGeneration = NewGeneration();
   return StoreEntry(entry, value, true, declared, stamp);
 }
 
@@ -167,6 +197,15 @@ bool VQ9Variables::SetVariableConverting(const unsigned char* name, const LangVa
 
 bool VQ9Variables::StoreEntry(TbHandle entry, const LangValue* value, bool force, int16_t declared, int64_t stamp) {
   VariableEntry* e = Entry(entry);
+  // A forced write of a number over one of its kind: the block keeps its size and the stamp counts.
+  if (value && force && declared == kNoDeclaredByte && stamp == kNoStamp && value->tag == e->tag &&
+      (value->tag == kLangLong || value->tag == kLangReal || value->tag == kLangLong8)) {
+    e->marker = value->marker;
+    if (value->tag == kLangLong) std::memcpy(e->payload, value->bytes, 4);
+    else std::memcpy(e->payload, value->bytes, 8);
+    ++e->stamp;
+    return true;
+  }
   bool markChanges = declared != kNoDeclaredByte && ((e->flags & kVariableDeclaredFlag) != 0) != (declared != 0);
   if (!value) {
     if (markChanges && stamp == kNoStamp) ++e->stamp;
@@ -184,7 +223,7 @@ bool VQ9Variables::StoreEntry(TbHandle entry, const LangValue* value, bool force
     bool changed = force || markChanges || ValuesDiffer(old, *value);
     e->tag = value->tag;
     e->marker = value->marker;
-    std::memcpy(e->payload, value->bytes, size_t(size - kVariableEntryHead));
+    CopyPayload(e->payload, value->bytes, size_t(size - kVariableEntryHead));
     if (stamp == kNoStamp && !changed) return true;
     if (stamp == kNoStamp) ++e->stamp;
   }
@@ -207,5 +246,6 @@ void VQ9Variables::RemoveVariable(const unsigned char* name) {
     std::memmove(slots + position - 1, slots + position, size_t(fCount - position) * sizeof(TbHandle));
     --fCount;
     fLastFound = 0;
+    fGeneration = NewGeneration();
   }
 }

@@ -3,10 +3,13 @@
 // the next look-up. Each entry is a relocatable block: the name (31 characters at most), the
 // declared and fixed-type flags, a change stamp and the value in its stored form, sized by tag.
 // An entry owns the handles of its value: reading hands out a shallow copy, writing hands the new
-// value's handles over without releasing the old ones.
+// value's handles over without releasing the old ones. The table's generation changes whenever an
+// entry comes or goes, and no two tables share one, so an entry found under a generation stays the
+// entry of its name while the generation holds (VariableBinding).
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/VObject.h"
@@ -71,17 +74,51 @@ class VQ9Variables : public VObject, public IRefCountable {
   int32_t Count() const { return fCount; }
   // The entry at a 1-based position, for walks over the table.
   TbHandle EntryAt(int32_t position) const;
+  uint64_t Generation() const { return fGeneration; }
+  // Every entry released; the table is as a new one (a new generation).
+  void RemoveAll();
 
  private:
   bool Insert(int32_t position, const unsigned char* name, const LangValue* value, int16_t declared, int64_t stamp);
+  void ReleaseEntries();
 
+  uint64_t fGeneration = NewGeneration();
+  static uint64_t NewGeneration();
   TbHandle fEntries = nullptr;
   int32_t fCount = 0;
   int32_t fLastFound = 0;
-  unsigned char fLastName[256] = {0};
+  // Read only while fLastFound names an entry, so not cleared: every call makes a table.
+  unsigned char fLastName[256];
 };
+
+// The entry of a name remembered with the generation of the table it was found in.
+struct VariableBinding {
+  uint64_t generation = 0;
+  TbHandle entry = nullptr;
+};
+// The entry of the name in the table, through the binding while it holds; null when absent.
+inline TbHandle BoundEntry(VQ9Variables* table, const unsigned char* name, VariableBinding& binding) {
+  if (binding.generation == table->Generation()) return binding.entry;
+  binding.entry = table->GetEntry(name);
+  binding.generation = binding.entry ? table->Generation() : 0;
+  return binding.entry;
+}
 
 // The name cut to its first 31 characters.
 void CutVariableName(const unsigned char* name, unsigned char* cut);
-// The value of an entry, shallow.
-void ReadEntryValue(TbHandle entry, LangValue& value);
+// The value of an entry, shallow; long integers and reals, the common kinds, without a call.
+void ReadEntryValueOfAnyKind(TbHandle entry, LangValue& value);
+inline void ReadEntryValue(TbHandle entry, LangValue& value) {
+  const VariableEntry* e = reinterpret_cast<const VariableEntry*>(*entry);
+  if (e->tag == kLangLong) {
+    value.tag = e->tag;
+    value.marker = e->marker;
+    std::memcpy(&value.longValue, e->payload, sizeof value.longValue);
+  } else if (e->tag == kLangReal) {
+    value.tag = e->tag;
+    value.marker = e->marker;
+    std::memcpy(&value.real, e->payload, sizeof value.real);
+  } else {
+    ReadEntryValueOfAnyKind(entry, value);
+  }
+}

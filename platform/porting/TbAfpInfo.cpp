@@ -17,6 +17,10 @@ void PutBig32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (24 - 8 * i));
 }
 
+uint32_t GetBig32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
 bool WithoutAttributes(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
 // The record read, its two fields replaced (a new record when none was there whole) and written
@@ -59,4 +63,13 @@ TbOSErr TbWriteTypeAndCreatorOf(int fd, TbTypeCode type, TbTypeCode creator, boo
                        return HostWriteAttributeOf(fd, kTbAfpInfoAttribute, record);
                      },
                      type, creator, written);
+}
+
+bool TbReadTypeAndCreator(const std::string& path, TbTypeCode* type, TbTypeCode* creator) {
+  *type = *creator = 0;
+  std::vector<uint8_t> record;
+  if (HostReadAttribute(path, kTbAfpInfoAttribute, &record) != 0 || record.size() != size_t(kTbAfpInfoSize)) return false;
+  *type = GetBig32(record.data() + kTbAfpInfoTypeOffset);
+  *creator = GetBig32(record.data() + kTbAfpInfoTypeOffset + 4);
+  return true;
 }

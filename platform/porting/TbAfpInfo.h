@@ -23,3 +23,5 @@ constexpr uint8_t kTbAfpInfoProDosMark = 4;
 TbOSErr TbWriteTypeAndCreator(const std::string& path, TbTypeCode type, TbTypeCode creator, bool* written = nullptr);
 // The same for an open file, by its descriptor (a file still under a passing name).
 TbOSErr TbWriteTypeAndCreatorOf(int fd, TbTypeCode type, TbTypeCode creator, bool* written = nullptr);
+// The type and creator of the file's record; false (both 0) when the file has none.
+bool TbReadTypeAndCreator(const std::string& path, TbTypeCode* type, TbTypeCode* creator);

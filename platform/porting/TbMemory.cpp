@@ -61,7 +61,8 @@ struct Heap {
   }
 };
 
-Heap& TheHeap() {
+// Inline at every use: every handle operation reaches the heap several times.
+[[gnu::always_inline]] inline Heap& TheHeap() {
   static Heap heap;
   return heap;
 }

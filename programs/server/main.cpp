@@ -1,19 +1,18 @@
-// Q9Server: the database server. It keeps one database and serves the clients on the network.
-#include <cstdio>
-
+// Q9Server: the database server. It opens one database and serves the clients on the network.
 #include "app/shell/ProgramStart.h"
+#include "server/shell/ServerProgram.h"
 
 namespace {
 
-constexpr int kDefaultPort = 19813;
+constexpr char kDocuments[] = "[STRUCTURE]";
+constexpr char kDocumentHelp[] =
+    "  STRUCTURE   the database to open: its structure file (.Q9B), or its data file (.Q9D);\n"
+    "              without it the demo database of $XDG_DATA_HOME/q9/Demo (~/.local/share/q9/Demo)\n"
+    "              is opened, and created on the first run\n"
+    "The server runs until SIGINT (Ctrl-C) or SIGTERM, which write its cache and close the database.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunProgram(argc, argv, {"Q9Server", Q9_VERSION, true}, [] {
-    std::printf("Q9Server %s: the database server of the Q9 environment.\n", Q9_VERSION);
-    std::printf("It keeps one database and serves Q9Client programs over TCP/IP on port %d.\n", kDefaultPort);
-    std::printf("Opening a database is not available yet; stopping.\n");
-    return 0;
-  });
+  return RunProgram(argc, argv, {"Q9Server", Q9_VERSION, true, kDocuments, kDocumentHelp}, RunServerProgram);
 }

@@ -21,6 +21,7 @@
 #include "server/engine/RecordFormServices.h"
 #include "server/engine/RecordReader.h"
 #include "server/engine/Selections.h"
+#include "server/engine/SortKeys.h"
 #include "server/index/IndexKeys.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -37,52 +38,6 @@ constexpr int16_t kRefusalItem = 3;
 constexpr int16_t kRefusalInTransactionItem = 4;
 constexpr int16_t kProgressSort = 2;
 constexpr int64_t kProgressStep = 65536;
-
-int16_t KeySize(uint8_t type, int16_t alphaLength) {
-  switch (type) {
-    case kFieldAlpha: return int16_t((alphaLength + 2) / 2 * 2);
-    case kFieldReal: case kFieldLong8: return 8;
-    case kFieldDate: return 6;
-    case kFieldLong: case kFieldTime: return 4;
-    default: return 2;
-  }
-}
-
-int CompareKeys(uint8_t type, const uint8_t* a, const uint8_t* b) {
-  switch (type) {
-    case kFieldAlpha: return CompareKeyTexts(a, b, 0);
-    case kFieldReal: return ThreeWayOrder(LoadValue<double>(a), LoadValue<double>(b));
-    case kFieldLong8: return ThreeWayOrder(LoadValue<int64_t>(a), LoadValue<int64_t>(b));
-    case kFieldDate:
-      for (int32_t w : {4, 2, 0})
-        if (const int c = ThreeWayOrder(LoadValue<int16_t>(a + w), LoadValue<int16_t>(b + w))) return c;
-      return 0;
-    case kFieldLong: case kFieldTime: return ThreeWayOrder(LoadValue<int32_t>(a), LoadValue<int32_t>(b));
-    default: return ThreeWayOrder(LoadValue<int16_t>(a), LoadValue<int16_t>(b));
-  }
-}
-
-// A value into its key (zeros when the value does not suit the type).
-void PutKey(uint8_t type, int16_t size, const LangValue& v, uint8_t* key) {
-  std::memset(key, 0, size_t(size));
-  switch (type) {
-    case kFieldAlpha: {
-      const uint8_t* text = nullptr;
-      int32_t n = 0;
-      if (!LangValueText(v, &text, &n)) n = 0;
-      if (n > size - 1) n = size - 1;
-      key[0] = uint8_t(n);
-      if (n > 0) std::memcpy(key + 1, text, size_t(n));
-      break;
-    }
-    case kFieldReal: if (v.tag == kLangReal) StoreValue(key, v.real); break;
-    case kFieldLong8: if (v.tag == kLangLong8) StoreValue(key, v.long8); break;
-    case kFieldDate: if (v.tag == kLangDate) StoreValue(key, v.date); break;
-    case kFieldLong: case kFieldTime: if (v.tag == kLangLong || v.tag == kLangTime) StoreValue(key, v.longValue); break;
-    case kFieldBoolean: if (v.tag == kLangBoolean) StoreValue<int16_t>(key, v.boolean ? 1 : 0); break;
-    default: if (v.tag == kLangInteger) StoreValue(key, v.integer); break;
-  }
-}
 
 // One criterion as the sort works with it: where its key lies in an entry and how it compares.
 struct Column {
@@ -153,7 +108,7 @@ SortDescriptor::SortDescriptor(int16_t table, const std::vector<SortCriterion>& 
         return;
       }
       col.type = FieldType(fields, c.field);
-      col.size = KeySize(col.type, FieldWord(fields, c.field, kFieldEntryAlphaLength));
+      col.size = SortKeySize(col.type, FieldWord(fields, c.field, kFieldEntryAlphaLength));
       col.own = col.table == table;
     } else {
       col.type = kFormulaColumn;
@@ -190,7 +145,7 @@ void SortDescriptor::ColumnKey(size_t c, const LangValue& v, uint8_t* entry) {
     std::memcpy(entry + col.offset, &n, 4);
     return;
   }
-  PutKey(col.type, col.size, v, entry + col.offset);
+  PutSortKey(col.type, col.size, v, entry + col.offset);
 }
 
 // The keys the stored contents could not give, with the record current.
@@ -269,7 +224,7 @@ int SortDescriptor::Compare(const uint8_t* a, const uint8_t* b) {
       c = CompareLangValues(x, y);
       if (c == -2) c = 0;
     } else {
-      c = CompareKeys(col.type, a + col.offset, b + col.offset);
+      c = CompareSortKeys(col.type, a + col.offset, b + col.offset);
     }
     if (c != 0) return fTyped || col.criterion->ascending ? c : -c;
   }

@@ -14,7 +14,7 @@ namespace {
 bool gFixed = false;
 
 int32_t Setting(int16_t number, int32_t defaultValue) {
-  return ReadResourceLong(kCacheSettingsType, number, defaultValue);
+  return ReadPseudoResourceLong(kCacheSettingsType, number, defaultValue);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // could answer here) and when no dialog is left in front to wait for.
 #include "toolbox/dialogs/Alerts.h"
 
+#include <errno.h>
+
+#include <cstdio>
+
 #include "toolbox/system/CenteredDialogs.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -17,12 +21,28 @@ namespace {
 constexpr int16_t kAlertDialog = 301;
 constexpr int16_t kAlertOkItem = 1;
 
+bool gAlertsAllowed = true;
+
 bool ProcessBeingEnded() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
 
 }  // namespace
 
+void SetAlertsAllowed(bool allowed) { gAlertsAllowed = allowed; }
+
+bool AlertsAllowed() { return gAlertsAllowed; }
+
+void WriteMessageLine(const unsigned char* message) {
+  std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, message ? message[0] : 0,
+               message ? reinterpret_cast<const char*>(message + 1) : "");
+  std::fflush(stderr);
+}
+
 void ShowToolboxAlert(const unsigned char* message) {
   static const unsigned char kEmpty[] = {0};
+  if (!gAlertsAllowed) {
+    WriteMessageLine(message);
+    return;
+  }
   TbParamText(message ? message : kEmpty, kEmpty, kEmpty, kEmpty);
   TbPort* savedPort = TbGetPort();
   TbDialogPtr dialog = GetNewDialogCentered(kAlertDialog, nullptr, kTbInFrontOfAll);

@@ -1,11 +1,13 @@
 // ConfirmDialog: the dialog is built from a classic item list made here (OK, Cancel, the message)
-// and centred on the owner, or placed near the top of the screen without one.
+// and centred on the owner, or placed near the top of the screen without one. Where alerts are not
+// allowed the question is written as a line and declined.
 #include "toolbox/dialogs/ConfirmDialog.h"
 
 #include <cstring>
 
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
@@ -49,6 +51,10 @@ TbHandle ItemList(const unsigned char* message) {
 
 bool ShowConfirmDialog(TbWindowPtr owner, const unsigned char* message) {
   static const unsigned char kEmpty[] = "";
+  if (!AlertsAllowed()) {
+    WriteMessageLine(message);
+    return false;  // nobody can accept
+  }
   TbHandle items = ItemList(message ? message : kEmpty);
   if (!items) return false;
   TbRect bounds{60, 60, int16_t(60 + kHeight), int16_t(60 + kWidth)};

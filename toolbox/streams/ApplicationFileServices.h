@@ -10,7 +10,11 @@
 class VPath;
 
 enum : int16_t {
+  kApplicationDataFolder = 5,  // the user's data of the program: settings, lists, the demo database
   kApplicationExtensionsFolder = 6,
+  kApplicationPlatformPluginsFolder = 9,  // the plug-ins of the platform's own form
+  kApplicationLocalPluginsFolder = 18,
+  kApplicationPluginsFolder = 21,
 };
 
 struct ApplicationFileServices {

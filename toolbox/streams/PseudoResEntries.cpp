@@ -26,14 +26,11 @@ bool SameUnits(int32_t a, int32_t b) { return PseudoResUnitsOf(a) == PseudoResUn
 
 bool CPseudoResFile::FindEntry(TbTypeCode type, int16_t id, int16_t* typeIndex, int16_t* entryIndex,
                                bool includeProtected) {
-  int16_t t = fMap.FindType(type);
+  int16_t t = 0;
+  int16_t i = 0;
+  fMap.Find(type, id, &t, &i);
   int16_t found = 0;
-  for (int32_t i = 1; t && i <= fMap.CountEntries(t); ++i) {
-    const PseudoResEntry* entry = fMap.EntryAt(t, i);
-    if (entry->id != id) continue;
-    if (includeProtected || !(entry->attributes & kPseudoResProtected)) found = i;
-    break;
-  }
+  if (i && (includeProtected || !(fMap.EntryAt(t, i)->attributes & kPseudoResProtected))) found = i;
   if (!found) t = 0;
   if (typeIndex) *typeIndex = t;
   if (entryIndex) *entryIndex = found;

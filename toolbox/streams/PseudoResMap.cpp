@@ -9,22 +9,14 @@
 
 namespace {
 
-struct ListHead {
-  int16_t count;
-  int16_t spare;
-  TbTypeCode type;
-};
-
-ListHead& HeadOf(TbHandle list) { return *reinterpret_cast<ListHead*>(*list); }
-PseudoResEntry* EntriesOf(TbHandle list) {
-  return reinterpret_cast<PseudoResEntry*>(*list + sizeof(ListHead));
-}
-int32_t ListBytes(int32_t count) { return int32_t(sizeof(ListHead) + sizeof(PseudoResEntry) * size_t(count)); }
+constexpr size_t kListHeadSize = 8;  // count, spare, type
+int32_t ListBytes(int32_t count) { return int32_t(kListHeadSize + sizeof(PseudoResEntry) * size_t(count)); }
 
 }  // namespace
 
 bool PseudoResMap::Start() {
   Free();
+  Forget();
   fLists = TbNewHandle(0);
   fCount = 0;
   changed = false;
@@ -32,6 +24,7 @@ bool PseudoResMap::Start() {
 }
 
 void PseudoResMap::Free() {
+  Forget();
   if (!fLists) return;
   for (int32_t t = 1; t <= fCount; ++t) TbDisposeHandle(ListOf(t));
   TbDisposeHandle(fLists);
@@ -40,13 +33,6 @@ void PseudoResMap::Free() {
   changed = false;
 }
 
-TbHandle PseudoResMap::ListOf(int16_t t) const { return reinterpret_cast<TbHandle*>(*fLists)[t - 1]; }
-
-TbTypeCode PseudoResMap::TypeAt(int16_t t) const { return HeadOf(ListOf(t)).type; }
-
-int16_t PseudoResMap::CountEntries(int16_t t) const { return HeadOf(ListOf(t)).count; }
-
-PseudoResEntry* PseudoResMap::EntryAt(int16_t t, int16_t i) const { return EntriesOf(ListOf(t)) + (i - 1); }
 
 int16_t PseudoResMap::FindType(TbTypeCode type) const {
   for (int32_t t = fCount; t >= 1; --t) {
@@ -55,8 +41,25 @@ int16_t PseudoResMap::FindType(TbTypeCode type) const {
   return 0;
 }
 
+void PseudoResMap::Find(TbTypeCode type, int16_t id, int16_t* t, int16_t* i) const {
+  Found& found = fFound[(uint32_t(type) ^ uint16_t(id)) % kFoundSlots];
+  if (!found.held || found.type != type || found.id != id) {
+    found = Found{true, type, id, FindType(type), 0};
+    const int16_t count = found.t ? CountEntries(found.t) : 0;
+    for (int16_t k = 1; k <= count; ++k) {
+      if (EntryAt(found.t, k)->id == id) {
+        found.i = k;
+        break;
+      }
+    }
+  }
+  *t = found.t;
+  *i = found.i;
+}
+
 int16_t PseudoResMap::AddType(TbTypeCode type) {
   if (!fLists || fCount == INT16_MAX) return 0;
+  Forget();
   TbHandle list = TbNewHandle(ListBytes(0));
   if (!list) return 0;
   HeadOf(list) = ListHead{0, 0, type};
@@ -70,6 +73,7 @@ int16_t PseudoResMap::AddType(TbTypeCode type) {
 }
 
 bool PseudoResMap::AddEntry(int16_t t, const PseudoResEntry& entry) {
+  Forget();
   TbHandle list = ListOf(t);
   int16_t count = HeadOf(list).count;
   if (count == INT16_MAX) return false;
@@ -81,6 +85,7 @@ bool PseudoResMap::AddEntry(int16_t t, const PseudoResEntry& entry) {
 }
 
 void PseudoResMap::RemoveEntry(int16_t t, int16_t i) {
+  Forget();
   TbHandle list = ListOf(t);
   int16_t count = HeadOf(list).count;
   PseudoResEntry* entries = EntriesOf(list);

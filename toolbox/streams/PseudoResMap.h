@@ -28,11 +28,16 @@ class PseudoResMap {
   void Free();   // the lists go; the data handles are the caller's to free first
   bool IsLoaded() const { return fLists != nullptr; }
 
+  // Inline: every look-up of a resource walks the lists through these.
   int16_t CountTypes() const { return fCount; }
-  TbTypeCode TypeAt(int16_t t) const;
-  int16_t CountEntries(int16_t t) const;
-  PseudoResEntry* EntryAt(int16_t t, int16_t i) const;
+  TbTypeCode TypeAt(int16_t t) const { return HeadOf(ListOf(t)).type; }
+  int16_t CountEntries(int16_t t) const { return HeadOf(ListOf(t)).count; }
+  PseudoResEntry* EntryAt(int16_t t, int16_t i) const { return EntriesOf(ListOf(t)) + (i - 1); }
   int16_t FindType(TbTypeCode type) const;  // the last list of the type, 0 when none
+  // The last list of the type and the first entry of the id in it (0 for either when none). The
+  // last answers are kept for the look-ups that follow, until the lists change: a method's code
+  // and the method list are looked up at every call of a method.
+  void Find(TbTypeCode type, int16_t id, int16_t* t, int16_t* i) const;
 
   int16_t AddType(TbTypeCode type);          // appended; 0 when memory is short
   bool AddEntry(int16_t t, const PseudoResEntry& entry);
@@ -46,8 +51,30 @@ class PseudoResMap {
   bool changed = false;
 
  private:
-  TbHandle ListOf(int16_t t) const;
+  struct ListHead {
+    int16_t count;
+    int16_t spare;
+    TbTypeCode type;
+  };
+  static ListHead& HeadOf(TbHandle list) { return *reinterpret_cast<ListHead*>(*list); }
+  static PseudoResEntry* EntriesOf(TbHandle list) {
+    return reinterpret_cast<PseudoResEntry*>(*list + sizeof(ListHead));
+  }
+  TbHandle ListOf(int16_t t) const { return reinterpret_cast<TbHandle*>(*fLists)[t - 1]; }
+
+  struct Found {
+    bool held = false;
+    TbTypeCode type = 0;
+    int16_t id = 0;
+    int16_t t = 0;
+    int16_t i = 0;
+  };
+  static constexpr uint32_t kFoundSlots = 8;
+  void Forget() const {
+    for (Found& found : fFound) found.held = false;
+  }
 
   TbHandle fLists = nullptr;  // TbHandle per list
   int16_t fCount = 0;
+  mutable Found fFound[kFoundSlots];
 };

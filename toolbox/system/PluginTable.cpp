@@ -21,6 +21,11 @@ const PluginEntry* PluginTableAt(int16_t number) {
   return &Table()[std::size_t(number - 1)];
 }
 
+int32_t* PluginDataWord(int16_t number) {
+  if (number < 1 || number > PluginTableCount()) return nullptr;
+  return &Table()[std::size_t(number - 1)].dataWord;
+}
+
 int16_t AddPluginEntry(const PluginEntry& entry) {
   if (PluginTableCount() == INT16_MAX) return 0;
   Table().push_back(entry);

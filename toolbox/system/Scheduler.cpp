@@ -325,6 +325,12 @@ bool SchedulerTablesExist() { return gTablesCreated; }
 
 const SchedulerSettings& GetSchedulerSettings() { return gSettings; }
 
+void SetSchedulerTimeSharing(int16_t ticksBetween, int16_t minTime, int16_t maxTime) {
+  gSettings.maxTime = std::clamp<int16_t>(maxTime, kLeastMaxTime, INT16_MAX);
+  gSettings.minTime = std::clamp<int16_t>(minTime, 0, gSettings.maxTime);
+  gSettings.ticksBetween = std::clamp<int16_t>(ticksBetween, 0, kMostTicksBetween);
+}
+
 int16_t RunSchedulerPass(bool wait) {
   while (wait) {
     int16_t housekeeping = SchedulerHousekeeping();

@@ -24,6 +24,9 @@ void InitSchedulerSettings();
 void DisposeSchedulerTables();
 bool SchedulerTablesExist();
 const SchedulerSettings& GetSchedulerSettings();
+// The time sharing of an opened database ('schd' 3): the three values in place of the file's,
+// clamped as the file's are.
+void SetSchedulerTimeSharing(int16_t ticksBetween, int16_t minTime, int16_t maxTime);
 
 int16_t RunSchedulerPass(bool wait);  // answers the pass parity
 void YieldToScheduler();

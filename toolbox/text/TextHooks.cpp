@@ -3,6 +3,15 @@
 #include "toolbox/system/ToolboxStartServices.h"
 #include "toolbox/text/RichEditStartUp.h"
 #include "toolbox/text/TextEditorWorld.h"
+#include "toolbox/text/VInputFilter.h"
+#include "toolbox/text/VNatifEditFrame.h"
+#include "toolbox/views/EditFrameServices.h"
+
+namespace {
+
+VObject* NewEditBoxFilter(int16_t kind) { return NewInputFilterOfKind(kind); }
+
+}  // namespace
 
 void InstallTextHooks() {
   TextStartServices services = kTextStartDefaults;
@@ -10,4 +19,5 @@ void InstallTextHooks() {
   services.stopRichEdit = StopRichEdit;
   services.releaseTextEditorWorld = ReleaseTextEditorWorld;
   InstallTextStartServices(services);
+  InstallEditFrameServices(EditFrameServices{NewNatifEditFrame, NewEditBoxFilter});
 }

@@ -15,6 +15,8 @@
 #include "toolbox/values/VObject.h"
 
 class VDesignResFile;
+class VPoint;
+class VString;
 class VImageData;
 class VMacResFile;
 class VString;
@@ -86,6 +88,11 @@ class VEngine : public VObject {
   static int16_t GetFormLookKind();
   static void SetWindowCreationMode(int32_t mode);
   static void SetWindowEnabled(TbPort* port, bool enabled);
+
+  // Defined with the view toolbox's help tips: the engine's tips manager shows the text as the tip
+  // of a rectangle of a window (16-bit top, left, bottom, right), near the point when one is given
+  // (window coordinates). Without an engine no tip shows.
+  static void ShowTip(const VString& text, const int16_t rect[4], const VPoint* where);
 
   // Defined with the view toolbox's pointer values: the engine parses the text of a language
   // pointer into a new block of its 40-byte record and its type (null when the text is none; the

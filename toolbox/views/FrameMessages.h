@@ -32,11 +32,15 @@ enum : int32_t {
   kMsgActivateWindow = -997,
   kMsgIsWindowActive = -995,
   kMsgCloseRequest = -994,
+  kMsgStartDrag = -992,           // parameter: the click on a grip; the answer is the drag's
   kMsgScrollHorizontally = -989,  // parameter: pixels
   kMsgScrollVertically = -988,    // parameter: pixels
   kMsgScrollBoth = -987,          // parameter: horizontal << 16 | vertical
   kMsgGetMouseFrame = -984,       // parameter: place for the frame
-  kMsgDrawSizeBox = -973,         // parameter: painter or 0
+  kMsgUpdateScrollBars = -983,    // parameter: the redraw mode
+  kMsgDrawSizeBox = -973,
+  kMsgBeginContinuousScroll = -972,  // a scroll bar is tracked: the scroller holds its painter
+  kMsgEndContinuousScroll = -971,         // parameter: painter or 0
 };
 
 constexpr int32_t kFocusMessageFirst = kMsgGetFocusMgr;

@@ -175,6 +175,8 @@ class VFrame : public VObject {
   bool IsEnabled() const { return fEnabled; }
   bool IsFocused() const { return fFocused; }
   int16_t GetLookKind() const { return fLookKind; }
+  int16_t GetTemplateId() const { return fTemplateId; }  // the template resource it was built from; 0 none
+  void SetTemplateId(int16_t id) { fTemplateId = id; }
   int32_t GetLayoutTag() const { return fLayoutTag; }
   void SetLayoutTag(int32_t tag) { fLayoutTag = tag; }
   void SetRepaintMark(bool mark) { fRepaintMark = mark; }
@@ -213,6 +215,7 @@ class VFrame : public VObject {
   bool fClosing = false;
   int16_t fLookKind = kParentLookKind;
   int32_t fLayoutTag = 0;
+  int16_t fTemplateId = 0;
   int32_t fCursorId = 0;
   VString* fText = nullptr;
   VFrame* fKeySuccessor = nullptr;

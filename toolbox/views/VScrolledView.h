@@ -1,11 +1,14 @@
 // VScrolledView: a view whose contents are offset by a scroll origin, which the painter and the
 // window positions of its children take off, over content of its own size. Its steps tell how far
-// one line and one page scroll; a dragger scrolls it by them when the mouse leaves it.
+// one line and one page scroll; a dragger scrolls it by them when the mouse leaves it, and its
+// scroller keeps its bars in step with the origin and the content size.
 #pragma once
 
 #include <cstdint>
 
 #include "toolbox/views/VView.h"
+
+class VKeySwitch;
 
 class VScrolledView : public VView {
  public:
@@ -16,12 +19,36 @@ class VScrolledView : public VView {
     *x = fOriginX;
     *y = fOriginY;
   }
+  void GetMouseLocation(int32_t* x, int32_t* y) const override;
+  void SetSize(int32_t width, int32_t height, int16_t mode) override;
 
   // After those of VView.
+  // The navigation keys become scroll requests to the parent; false for other keys.
+  virtual bool HandleScrollKey(const VKeySwitch& key);
   virtual int32_t GetVerticalLineStep(bool) const { return 20; }
   virtual int32_t GetHorizontalLineStep(bool) const { return 20; }
   virtual int32_t GetHorizontalPageStep(bool) const { return GetWidth() - 10; }
   virtual int32_t GetVerticalPageStep(bool) const { return GetHeight() - 10; }
+  // Clamped to the content size; with notify the scroller updates its bars (parameter: redraw mode).
+  virtual void SetOrigin(int32_t x, int32_t y, bool notify, intptr_t parameter);
+  void SetOriginX(int32_t x, bool notify, intptr_t parameter) { SetOrigin(x, fOriginY, notify, parameter); }
+  void SetOriginY(int32_t y, bool notify, intptr_t parameter) { SetOrigin(fOriginX, y, notify, parameter); }
+  // A following dimension is the view's own: nothing scrolls along it. The scroller lays out again.
+  virtual void SetWidthFollowsView(bool follows);
+  virtual void SetHeightFollowsView(bool follows);
+  virtual void SetContentHeight(int32_t height, bool notify, intptr_t parameter);
+  virtual void SetContentWidth(int32_t width, bool notify, intptr_t parameter);
+  // -1 for a dimension that follows the view; with notify the parent hears of a change (-983).
+  virtual void SetContentSize(int32_t width, int32_t height, bool notify, intptr_t parameter);
+  virtual int32_t AdjustVerticalScroll(int32_t dy) { return dy; }
+  virtual int32_t AdjustHorizontalScroll(int32_t dx) { return dx; }
+  virtual void ShiftOrigin(int32_t dx, int32_t dy);
+  // The bar's value, maximum and page for the axis; the origin is brought back inside the content.
+  virtual void GetHorizontalScrollInfo(int32_t* value, int32_t* maximum, int32_t* page);
+  virtual void GetVerticalScrollInfo(int32_t* value, int32_t* maximum, int32_t* page);
+  // The part of a scroll amount that keeps the view inside its content.
+  virtual int32_t ClampHorizontalScroll(int32_t dx);
+  virtual int32_t ClampVerticalScroll(int32_t dy);
 
   void SetScrollPosition(int32_t x, int32_t y) {
     fOriginX = x;
@@ -32,6 +59,8 @@ class VScrolledView : public VView {
     fContentWidth = width;
     fContentHeight = height;
   }
+  bool GetWidthFollowsView() const { return fWidthFollowsView; }
+  bool GetHeightFollowsView() const { return fHeightFollowsView; }
   int32_t GetContentWidth() const { return fContentWidth; }
   int32_t GetContentHeight() const { return fContentHeight; }
 
@@ -40,4 +69,6 @@ class VScrolledView : public VView {
   int32_t fOriginY = 0;
   int32_t fContentWidth = 0;
   int32_t fContentHeight = 0;
+  bool fWidthFollowsView = false;
+  bool fHeightFollowsView = false;
 };

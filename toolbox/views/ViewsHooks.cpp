@@ -1,8 +1,15 @@
 #include "toolbox/views/ViewsHooks.h"
 
+#include "platform/porting/TbCursor.h"
 #include "toolbox/graphics/FrameGeometryServices.h"
 #include "toolbox/system/FrameActivationServices.h"
+#include "toolbox/system/ToolboxStartServices.h"
+#include "toolbox/views/CommandDisplayServices.h"
+#include "toolbox/views/CursorServices.h"
+#include "toolbox/views/VControl.h"
+#include "toolbox/views/VCursor.h"
 #include "toolbox/views/VFrame.h"
+#include "toolbox/views/VTip.h"
 
 namespace {
 
@@ -20,6 +27,38 @@ void FrameScrollOrigin(const VFrame& frame, int32_t* x, int32_t* y) { frame.GetS
 void FrameVisibleRegion(const VFrame& frame, VRegion& region) { frame.GetVisibleRegion(region); }
 TbWindowPtr FrameMacWindow(const VFrame& frame) { return frame.GetMacWindow(); }
 
+// A command's listeners are the controls bound to it.
+void ControlEnabled(VFrame* frame, bool enabled, int16_t mode) {
+  if (VControl* control = AsControl(frame)) control->SetCommandEnabled(enabled, mode);
+}
+void ControlRefresh(VFrame* frame, int16_t mode) {
+  if (VControl* control = AsControl(frame)) control->Refresh(mode);
+}
+void ControlForgets(VFrame* frame, VCommand* command) {
+  if (VControl* control = AsControl(frame)) control->ForgetCommand(command);
+}
+
+void CreateCursor() { gVCursor = new VCursor; }
+void DeleteCursor() {
+  delete gVCursor;
+  gVCursor = nullptr;
+}
+void CreateTip() { gVTip = new VTip; }
+void DeleteTip() {
+  delete gVTip;
+  gVTip = nullptr;
+}
+
+// Before the start-up and after the shut-down the arrow shows for every id.
+void SetCursorObjectId(int32_t id) {
+  if (gVCursor) {
+    gVCursor->SetCursorId(id);
+  } else {
+    TbInitCursor();
+  }
+}
+int32_t CursorObjectId() { return gVCursor ? gVCursor->GetCursorId() : 0; }
+
 }  // namespace
 
 void InstallViewsHooks() {
@@ -27,4 +66,15 @@ void InstallViewsHooks() {
   InstallFrameGeometryServices(FrameGeometryServices{FramePosition, FrameWindowPosition, FrameWidth, FrameHeight,
                                                      FrameHasScrollOrigin, FrameScrollOrigin, FrameVisibleRegion,
                                                      FrameMacWindow});
+  const CommandDisplayServices& displays = GetCommandDisplayServices();
+  InstallCommandDisplayServices(CommandDisplayServices{ControlEnabled, ControlRefresh, ControlForgets,
+                                                       displays.menuCommandChanged, displays.menuBarCommandChanged,
+                                                       displays.forgetMenuCommand});
+  ViewsStartServices start = InstalledViewsStartServices();
+  start.createCursor = CreateCursor;
+  start.deleteCursor = DeleteCursor;
+  start.createTip = CreateTip;
+  start.deleteTip = DeleteTip;
+  InstallViewsStartServices(start);
+  InstallCursorServices(CursorServices{SetCursorObjectId, CursorObjectId});
 }

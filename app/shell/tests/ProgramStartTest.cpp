@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "app/shell/ProgramStart.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbLaunchFiles.h"
 
 namespace {
 
 const ProgramIdentity kProgram{"Q9Test", "1.2.3", false};
+const ProgramIdentity kWithDocuments{"Q9Docs", "1.2.3", false, "[FILE]", "  FILE        what to open\n"};
 
 struct Outcome {
   int exitCode;
@@ -15,12 +19,12 @@ struct Outcome {
   std::string err;
 };
 
-Outcome Options(std::vector<std::string> words) {
+Outcome Options(std::vector<std::string> words, const ProgramIdentity& program = kProgram) {
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int exitCode = HandleProgramOptions(int(argv.size()), argv.data(), kProgram);
+  int exitCode = HandleProgramOptions(int(argv.size()), argv.data(), program);
   std::string out = testing::internal::GetCapturedStdout();
   return {exitCode, out, testing::internal::GetCapturedStderr()};
 }
@@ -53,6 +57,28 @@ TEST(ProgramStart, TheFirstOptionDecides) {
     EXPECT_EQ(o.out, c.out) << c.argv[1];
     EXPECT_EQ(o.err, c.err) << c.argv[1];
   }
+}
+
+TEST(ProgramStart, AProgramThatTakesDocumentsGetsThemAsItsLaunchFiles) {
+  Outcome help = Options({"q9docs", "--help"}, kWithDocuments);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out,
+            "usage: Q9Docs [options] [FILE]\n  --help      show this help and stop\n  --version   show the version and "
+            "stop\n  FILE        what to open\n");
+  Outcome documents = Options({"q9docs", "/tmp/a.Q9B", "--", "-b.Q9B"}, kWithDocuments);
+  EXPECT_EQ(documents.exitCode, -1) << documents.err;
+  ASSERT_EQ(TbCountLaunchFiles(), 2);
+  EXPECT_EQ(TbGetLaunchFilePath(1), "/tmp/a.Q9B");
+  EXPECT_NE(TbGetLaunchFilePath(2).find("/-b.Q9B"), std::string::npos) << "after -- a name is a document, made absolute";
+  EXPECT_EQ(TbGetLaunchFilePath(2)[0], '/');
+  TbFileSpec spec{};
+  EXPECT_EQ(TbGetLaunchFile(1, &spec), kTbFnfErr) << "a missing document still has its specification";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]), "a.Q9B");
+  Outcome none = Options({"q9test", "a.Q9B"});
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_EQ(none.err, "Q9Test: a.Q9B is not an option and the program takes no document (try --help)\n");
+  Options({"q9docs"}, kWithDocuments);
+  EXPECT_EQ(TbCountLaunchFiles(), 0);
 }
 
 }  // namespace

@@ -74,6 +74,40 @@ TEST_F(MethodRunner, WhileRepeatAndForLoops) {
   EXPECT_EQ(o.values["half"], "51") << "a long loop variable adds the step truncated: 0, so only the If ends it";
 }
 
+TEST_F(MethodRunner, NestedLoopsKeepTheirEntriesApart) {
+  AddMethod(1, "Nested", {
+      "$n:=0",
+      "$i:=0",
+      "While ($i<3)",
+      "$j:=0",
+      "While ($j<$i)",
+      "$j:=$j+1",
+      "$n:=$n+1",
+      "End while",
+      "$k:=0",
+      "Repeat",
+      "$k:=$k+1",
+      "While ($k<0)",
+      "End while",
+      "Until ($k>=2)",
+      "For ($f;1;2)",
+      "While (1=0)",
+      "End while",
+      "$n:=$n+10",
+      "End for",
+      "$i:=$i+1",
+      "End while",
+      "n:=$n",
+      "i:=$i",
+  });
+  AddMethod(2, "Main", {"M:Nested", "after:=1"});
+  Outcome o = Run("Main", {"n", "i", "after"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["n"], "63") << "0+1+2 inner turns and 20 for each outer turn";
+  EXPECT_EQ(o.values["i"], "3");
+  EXPECT_EQ(o.values["after"], "1");
+}
+
 TEST_F(MethodRunner, AForLoopOverA64BitVariableEnds) {
   AddMethod(1, "Wide", {
       "$n:=0",
@@ -388,7 +422,7 @@ PluginRoutineEntry gTwice{};
 double gSeenArgument = 0;
 int16_t OneRoutine() { return 1; }
 const PluginRoutineEntry* TwiceEntry(int16_t index) { return index == 1 ? &gTwice : nullptr; }
-PluginEntry OnePlugin(int16_t) { return PluginEntry{1, 0, 1, 1}; }
+PluginRoutines OnePlugin(int16_t) { return PluginRoutines{1, 0, 1, 1}; }
 int16_t OneCount() { return 1; }
 int16_t ModuleZero(int16_t) { return 0; }
 void CallTwice(int16_t, void** blocks, int16_t, void* result) {
@@ -413,7 +447,7 @@ TEST_F(MethodRunner, APluginRealIsOneDoubleBothWays) {
   AddMethod(1, "Main", {"<>x:=1.25", "<>r:=P:Twice(<>x)"});
   Outcome o = Run("Main", {"<>x", "<>r"});
   InstallPluginServices(PluginServices{[] { return int16_t(0); }, [](int16_t) { return (const PluginRoutineEntry*)nullptr; },
-                                       [] { return int16_t(0); }, [](int16_t) { return PluginEntry{}; },
+                                       [] { return int16_t(0); }, [](int16_t) { return PluginRoutines{}; },
                                        [] { return int16_t(0); }, [](int16_t) { return int16_t(-1); },
                                        [](int16_t, void**, int16_t, void*) {}, [](int16_t) { return false; }});
   EXPECT_EQ(o.error, 0);

@@ -227,6 +227,10 @@ TEST_F(ResourceFileUpdate, AFileIsCreatedWithTheTypeAndCreatorGiven) {
       EXPECT_EQ(TbCreateFileSpec(&spec, c.creator, c.fileType, 0), kTbNoErr) << c.name;
     }
     const std::string record = Attribute(path, kTbAfpInfoAttribute);
+    TbTypeCode type = 1, creator = 1;
+    EXPECT_EQ(TbReadTypeAndCreator(path, &type, &creator), c.record != nullptr) << c.name;
+    EXPECT_EQ(type, c.fileType) << c.name << ": the type read back";
+    EXPECT_EQ(creator, c.creator) << c.name << ": the creator read back";
     if (!c.record) {
       EXPECT_EQ(record, "") << c.name << ": no record without a type and a creator";
       continue;

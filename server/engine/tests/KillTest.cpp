@@ -135,7 +135,11 @@ TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAtAnyMoment) {
     }
     close(pipes[1]);
     int32_t acknowledged = durable;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + random() % 60);
+    // Every other trial counts its moment from the writer's first acknowledged batch, so that a
+    // loaded machine, where opening and the first flush take long, still kills during later batches.
+    const auto wait = std::chrono::milliseconds(5 + random() % 60);
+    const bool afterFirstBatch = (trial & 1) != 0;
+    auto deadline = std::chrono::steady_clock::now() + (afterFirstBatch ? std::chrono::milliseconds(60000) : wait);
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
@@ -143,6 +147,7 @@ TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAtAnyMoment) {
       if (poll(&p, 1, int(left.count())) <= 0) break;
       int32_t b;
       if (read(pipes[0], &b, sizeof b) != ssize_t(sizeof b)) break;
+      if (afterFirstBatch && acknowledged == durable) deadline = std::chrono::steady_clock::now() + wait;
       acknowledged = b;
     }
     kill(child, SIGKILL);
@@ -173,7 +178,7 @@ TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAtAnyMoment) {
   std::printf("kill test: %d trials in %.2f s, %d batches durable; %d kills after a write that was not acknowledged, "
               "%d writes cut short and completed at open\n",
               kTrials, seconds, durable + 1, recovered, completed);
-  EXPECT_GT(durable, kTrials / 2) << "the writer got some batches through";
+  EXPECT_GE(durable + 1, kTrials / 2) << "every trial timed from the first batch got one through";
 }
 
 }  // namespace

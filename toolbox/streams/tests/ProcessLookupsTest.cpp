@@ -22,9 +22,12 @@ TEST(ProcessLookups, ARunningServerIsFoundBySignatureAndByCreator) {
   EXPECT_LE(bySignature.lowLongOfPSN, uint32_t(server.Pid()));
   EXPECT_EQ(InfoOf(bySignature).processSignature, kTbServerCreator);
 
+  // Tests running beside this one start and stop servers of their own, so the two look-ups may
+  // meet different ones: each finds a server no younger than ours.
   TbProcessSerialNumber byCreator{};
   ASSERT_EQ(FindProcessByCreator(kTbServerCreator, &byCreator), kTbNoErr);
-  EXPECT_EQ(byCreator.lowLongOfPSN, bySignature.lowLongOfPSN);
+  EXPECT_LE(byCreator.lowLongOfPSN, uint32_t(server.Pid()));
+  EXPECT_EQ(InfoOf(byCreator).processSignature, kTbServerCreator);
 }
 
 TEST(ProcessLookups, NoMatchAnswersProcNotFoundAndLeavesTheNumber) {

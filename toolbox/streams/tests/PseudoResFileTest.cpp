@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <tuple>
 
 #include "toolbox/streams/CPseudoCustResFile.h"
 #include "platform/porting/TbDateTime.h"
@@ -405,6 +407,44 @@ TEST_F(PseudoResFile, AProtectedEntryHidesTheSameIdThatFollowsIt) {
   EXPECT_EQ(file->GetResource(kForm, 5, false), nullptr);
   EXPECT_EQ(file->CountResources(kForm, false), 1);
   EXPECT_EQ(file->CountResources(kForm, true), 2);
+}
+
+TEST_F(PseudoResFile, LookUpsFollowEveryChangeOfTheMap) {
+  CPseudoResFile* file = NewFile("lookups.q9b");
+  ASSERT_NE(file, nullptr);
+  const TbTypeCode kOther = TbFourCC("OTQ9");
+  struct Step {
+    std::function<bool()> change;
+    std::vector<std::tuple<TbTypeCode, int16_t, int16_t>> found;  // type, id, entry index (0: none)
+  };
+  const std::vector<Step> steps = {
+      {[&] { return file->AddResource(Data("five"), kForm, 5, true); }, {{kForm, 5, 1}, {kForm, 6, 0}, {kOther, 5, 0}}},
+      {[&] { return file->AddResource(Data("six"), kForm, 6, true); }, {{kForm, 5, 1}, {kForm, 6, 2}}},
+      {[&] { return file->AddResource(Data("other"), kOther, 5, true); }, {{kForm, 5, 1}, {kOther, 5, 1}}},
+      {[&] { return file->RemoveResource(kForm, 5, true); }, {{kForm, 5, 0}, {kForm, 6, 1}, {kOther, 5, 1}}},
+      {[&] { return file->RemoveResource(kForm, 6, true); }, {{kForm, 6, 0}, {kOther, 5, 1}}},
+      {[&] { return file->AddResource(Data("six again"), kForm, 6, true); }, {{kForm, 6, 1}, {kOther, 5, 1}}},
+  };
+  for (size_t s = 0; s < steps.size(); ++s) {
+    ASSERT_TRUE(steps[s].change()) << "step " << s;
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass is answered from what the first found
+      for (const auto& [type, id, index] : steps[s].found) {
+        int16_t t = 0, i = 0;
+        EXPECT_EQ(file->FindEntry(type, id, &t, &i, true), index != 0) << "step " << s << " id " << id;
+        EXPECT_EQ(i, index) << "step " << s << " id " << id;
+        if (index != 0) {
+          EXPECT_EQ(file->GetMap().EntryAt(t, i)->id, id);
+        }
+      }
+    }
+  }
+  ASSERT_TRUE(file->UpdateFile());
+  file->Close(true);
+  file = OpenFile("lookups.q9b");
+  ASSERT_NE(file, nullptr);
+  TbHandle six = file->GetResource(kForm, 6, true);
+  ASSERT_NE(six, nullptr) << "a map read again is looked up afresh";
+  EXPECT_EQ(std::string(*six, size_t(TbGetHandleSize(six))), "six again");
 }
 
 TEST_F(PseudoResFile, ProtectedDataIsScrambledInTheFileAndPlainInMemory) {

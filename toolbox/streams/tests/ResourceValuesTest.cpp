@@ -10,7 +10,7 @@ class ResourceValues : public PseudoResFixture {};
 
 TEST_F(ResourceValues, AValueIsReadFromTheStructureOrTheDefaultIsAnswered) {
   const TbTypeCode settings = TbFourCC("mem!");
-  EXPECT_EQ(ReadResourceLong(settings, -3, 123), 123) << "no structure open";
+  EXPECT_EQ(ReadPseudoResourceLong(settings, -3, 123), 123) << "no structure open";
   const TbFileSpec spec = Spec("values.q9b");
   ASSERT_NE(CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure), 0);
   TbHandle value = TbNewHandle(4);
@@ -20,10 +20,10 @@ TEST_F(ResourceValues, AValueIsReadFromTheStructureOrTheDefaultIsAnswered) {
   TbHandle option = TbNewHandle(1);
   **option = 1;
   ASSERT_TRUE(AddPseudoResource(option, TbFourCC("SGMA"), -1));
-  EXPECT_EQ(ReadResourceLong(settings, -3, 0), size);
-  EXPECT_EQ(ReadResourceLong(settings, -7, 42), 42) << "a value the structure does not hold";
-  EXPECT_EQ(ReadResourceByte(TbFourCC("SGMA"), -1, 0), 1);
-  EXPECT_EQ(ReadResourceByte(settings, -3, 9), uint8_t(size & 0xFF)) << "the first byte of the block";
+  EXPECT_EQ(ReadPseudoResourceLong(settings, -3, 0), size);
+  EXPECT_EQ(ReadPseudoResourceLong(settings, -7, 42), 42) << "a value the structure does not hold";
+  EXPECT_EQ(ReadPseudoResourceByte(TbFourCC("SGMA"), -1, 0), 1);
+  EXPECT_EQ(ReadPseudoResourceByte(settings, -3, 9), uint8_t(size & 0xFF)) << "the first byte of the block";
 }
 
 }  // namespace

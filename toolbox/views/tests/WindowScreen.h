@@ -20,13 +20,15 @@
 // A task that keeps every message its windows pass on.
 class RecordingTask : public PlainTask {
  public:
-  intptr_t HandleMessage(VObject* sender, int32_t code, intptr_t) override {
+  intptr_t HandleMessage(VObject* sender, int32_t code, intptr_t parameter) override {
     codes.push_back(code);
     senders.push_back(sender);
+    parameters.push_back(parameter);
     return 1;
   }
   std::vector<int32_t> codes;
   std::vector<VObject*> senders;
+  std::vector<intptr_t> parameters;
 };
 
 class WindowScreen : public InputFixture {

@@ -1,0 +1,273 @@
+#include "app/connection/ClientDatabaseAccess.h"
+
+#include <cstring>
+#include <map>
+
+#include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/RecordForm.h"
+#include "app/connection/ServerRequestSender.h"
+#include "app/connection/WireOrder.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/system/ProcessTable.h"
+
+namespace {
+
+constexpr int32_t kBeforeFirst = 17000000;
+constexpr int32_t kLoadReplyHead = 10;
+constexpr int16_t kRecordBlockTemplate = 63;
+constexpr int16_t kTableTemplate = 67;
+constexpr int16_t kLongTemplate = 66;
+constexpr int16_t kWordTemplate = 39;
+constexpr int16_t kTableRecordTemplate = 84;
+
+std::map<int16_t, std::map<int16_t, ClientTableContext>>& States() {
+  static std::map<int16_t, std::map<int16_t, ClientTableContext>> states;
+  return states;
+}
+
+// A request's fields in our order; the templates turn them to the server's.
+class Fields {
+ public:
+  template <typename T>
+  Fields& Put(T value) {
+    const size_t at = fBytes.size();
+    fBytes.resize(at + sizeof(T));
+    std::memcpy(fBytes.data() + at, &value, sizeof(T));
+    return *this;
+  }
+  Fields& Bytes(const std::vector<uint8_t>& b) {
+    fBytes.insert(fBytes.end(), b.begin(), b.end());
+    return *this;
+  }
+  const void* Data() const { return fBytes.empty() ? nullptr : fBytes.data(); }
+  int32_t Length() const { return int32_t(fBytes.size()); }
+
+ private:
+  std::vector<uint8_t> fBytes;
+};
+
+struct Answer {
+  std::vector<uint8_t> data;
+  int16_t error = 0;
+  bool present = false;
+};
+
+Answer Ask(int16_t code, const Fields& f, int16_t dataTemplate, int16_t replyTemplate) {
+  Answer a;
+  TbHandle h = ClientSendServerRequest(code, f.Data(), f.Length(), dataTemplate, replyTemplate);
+  a.error = LastRequestError();
+  if (h) {
+    a.present = true;
+    a.data.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + TbGetHandleSize(h));
+    TbDisposeHandle(h);
+  }
+  return a;
+}
+
+// Numbers of the replies the templates do not cover, in the server's order.
+bool Reversed() { return ServerOrderMark() != -1; }
+template <typename T>
+T Number(const std::vector<uint8_t>& data, size_t at) {
+  return data.size() >= at + sizeof(T) ? ReadWire<T>(data.data() + at, Reversed()) : T(0);
+}
+// A request with fields of several sizes no template names: written in the server's order here.
+template <typename T>
+T Wire(T value) {
+  return Reversed() ? ReverseBytes(value) : value;
+}
+
+// A packed record between our order and the server's, by the table's field types.
+std::vector<uint8_t> InOtherOrder(int16_t table, std::vector<uint8_t> packed) {
+  if (Reversed() && !packed.empty())
+    if (TbHandle d = GetTableDescriptor(table)) SwapPackedRecord(d, packed.data(), int32_t(packed.size()));
+  return packed;
+}
+
+void DropPages(ClientTableContext& s) { s.pages.clear(); }
+
+void Forget(ClientTableContext& s) {
+  s.shared.record = kNoRecordNumber;
+  s.record.clear();
+  s.loaded = false;
+  s.shared.locked = false;
+  s.modified = false;
+  ++s.shared.changeCounter;
+}
+
+}  // namespace
+
+ClientTableContext* ClientTable(int16_t table) {
+  if (table < 1) return nullptr;
+  return &States()[CurrentProcessNumber()][table];
+}
+
+void ForgetClientTables(int16_t process) { States().erase(process); }
+
+bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return false;
+  if (recordOrMode == kNoRecordNumber) {
+    ClientUnloadCurrentRecord(table);
+    return false;
+  }
+  if (recordOrMode < 0) {
+    ClientUnloadCurrentRecord(table);
+    s->shared.record = kNewRecordMark;
+    s->loaded = true;
+    return true;
+  }
+  if (s->loaded && s->shared.record >= 0) ClientUnloadCurrentRecord(table);
+  Fields f;
+  f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(recordOrMode)).Put(Wire<int16_t>(readOnly ? 1 : 0));
+  const Answer a = Ask(kRequestLoadRecord, f, 0, 0);
+  ++s->shared.changeCounter;
+  if (a.error != 0 || a.data.size() < size_t(kLoadReplyHead)) {
+    Forget(*s);
+    return false;
+  }
+  s->shared.record = Number<int32_t>(a.data, 0);
+  s->modificationStamp = Number<int32_t>(a.data, 4);
+  s->shared.locked = readOnly || Number<int16_t>(a.data, 8) != 0;
+  s->record = InOtherOrder(table, std::vector<uint8_t>(a.data.begin() + kLoadReplyHead, a.data.end()));
+  s->loaded = true;
+  s->modified = false;
+  return true;
+}
+
+void ClientUnloadCurrentRecord(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return;
+  if (s->loaded && s->shared.record >= 0 && !s->shared.locked)
+    Ask(kRequestUnlockRecord, Fields().Put(s->shared.record).Put(table), kRecordBlockTemplate, 0);
+  Forget(*s);
+}
+
+void ClientSetCurrentRecordContents(int16_t table, const std::vector<uint8_t>& contents) {
+  if (ClientTableContext* s = ClientTable(table); s && s->loaded) {
+    s->record = contents;
+    s->modified = true;
+  }
+}
+
+int16_t ClientSaveCurrentRecord(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || !s->loaded) return kBadRequestData;
+  if (s->shared.record == kNewRecordMark) {
+    Fields f;
+    f.Put(Wire<int16_t>(table)).Bytes(InOtherOrder(table, s->record));
+    const Answer a = Ask(kRequestSaveNewRecord, f, 0, 0);
+    if (a.error != 0) return a.error;
+    s->shared.record = Number<int32_t>(a.data, 0);
+  } else {
+    Fields f;
+    f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(s->shared.record)).Bytes(InOtherOrder(table, s->record));
+    const Answer a = Ask(kRequestSaveRecord, f, 0, 0);
+    if (a.error != 0) return a.error;
+  }
+  s->modified = false;
+  return 0;
+}
+
+int16_t ClientDeleteCurrentRecord(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || !s->loaded || s->shared.record < 0) return kBadRequestData;
+  const Answer a = Ask(kRequestDeleteRecord, Fields().Put(s->shared.record).Put(table), kRecordBlockTemplate, 0);
+  if (a.error == 0) {
+    Forget(*s);
+    DropPages(*s);
+  }
+  return a.error;
+}
+
+int32_t ClientSelectionRecordNumber(int32_t position, int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || position < 0 || position >= s->shared.count) return kNoRecordNumber;
+  const size_t page = size_t(position / kSelectionPageRecords);
+  if (page >= s->pages.size()) s->pages.resize(page + 1);
+  if (s->pages[page].empty()) {
+    Fields f;
+    f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(int32_t(page) * kSelectionPageRecords));
+    const Answer a = Ask(kRequestSelectionPage, f, 0, kLongTemplate);
+    if (a.error != 0) return kNoRecordNumber;
+    s->pages[page].resize(a.data.size() / 4);
+    if (!a.data.empty()) std::memcpy(s->pages[page].data(), a.data.data(), s->pages[page].size() * 4);
+  }
+  const size_t at = size_t(position % kSelectionPageRecords);
+  return at < s->pages[page].size() ? s->pages[page][at] : kNoRecordNumber;
+}
+
+int32_t ClientSelectAllRecords(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return -1;
+  const Answer a = Ask(kRequestSelectAll, Fields().Put(table), kTableTemplate, kLongTemplate);
+  if (a.error != 0 || a.data.size() < 4) return -1;
+  DropPages(*s);
+  std::memcpy(&s->shared.count, a.data.data(), 4);
+  s->shared.position = s->shared.count > 0 ? 0 : kBeforeFirst;
+  return s->shared.count;
+}
+
+bool ClientSelectSingleRecord(int16_t table, int32_t record) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return false;
+  const Answer a = Ask(kRequestSelectOne, Fields().Put(table).Put(record), kTableRecordTemplate, 0);
+  if (a.error != 0) return false;
+  DropPages(*s);
+  s->shared.count = 1;
+  s->shared.position = 0;
+  return true;
+}
+
+bool ClientSetSelectionSize(int16_t table, int32_t size) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return false;
+  Fields f;
+  f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(size));
+  if (Ask(kRequestSetSelectionSize, f, 0, 0).error != 0) return false;
+  s->shared.count = size;
+  const size_t keep = size_t((size + kSelectionPageRecords - 1) / kSelectionPageRecords);
+  if (s->pages.size() > keep) s->pages.resize(keep);
+  if (!s->pages.empty() && size % kSelectionPageRecords != 0 && s->pages.size() == keep)
+    s->pages.back().resize(std::min(s->pages.back().size(), size_t(size % kSelectionPageRecords)));
+  if (s->shared.position >= size) s->shared.position = kBeforeFirst;
+  return true;
+}
+
+int32_t ClientRecordsInTable(int16_t table) {
+  const Answer a = Ask(kRequestRecordCount, Fields().Put(table), kTableTemplate, kLongTemplate);
+  if (a.error != 0 || a.data.size() < 4) return -1;
+  int32_t n;
+  std::memcpy(&n, a.data.data(), 4);
+  return n;
+}
+
+bool ClientRefreshSelectionInfo() {
+  const Answer a = Ask(kRequestSelectionInfo, Fields().Put(int16_t(-1)), kTableTemplate, 0);
+  if (a.error != 0) return false;
+  for (size_t at = 0; at + 14 <= a.data.size(); at += 14) {
+    const int16_t table = Number<int16_t>(a.data, at);
+    if (table == 0) break;
+    ClientTableContext* s = ClientTable(table);
+    const int32_t size = Number<int32_t>(a.data, at + 6);
+    if (s->shared.count != size) DropPages(*s);
+    s->shared.count = size;
+  }
+  return true;
+}
+
+bool ClientGoToSelectedRecord(int16_t table, int32_t position) {
+  ClientTableContext* s = ClientTable(table);
+  const int32_t record = ClientSelectionRecordNumber(position, table);
+  if (!s || record < 0) return false;
+  s->shared.position = position;
+  return ClientLoadCurrentRecord(record, table);
+}
+
+int16_t ClientRecordLockHolder(int16_t table, int32_t record) {
+  const Answer a = Ask(kRequestLockHolder, Fields().Put(record).Put(table), kRecordBlockTemplate, kWordTemplate);
+  if (a.error != 0 || a.data.size() < 2) return -1;
+  int16_t holder;
+  std::memcpy(&holder, a.data.data(), 2);
+  return holder;
+}

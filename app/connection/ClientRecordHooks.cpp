@@ -1,0 +1,73 @@
+// What the language core's client record helpers reach through ClientRecordServices: requests
+// sent with their templates, and each table's current record and selection of the running process
+// kept by the client database access.
+#include "app/connection/ClientRecordHooks.h"
+
+#include "app/connection/ClientDatabaseAccess.h"
+#include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/RequestTemplates.h"
+#include "app/connection/ServerRequestSender.h"
+#include "language/core/ClientRecordServices.h"
+
+namespace {
+
+int16_t Request(int16_t number, const void* data, int32_t size, TbHandle* reply) {
+  const RequestTemplates t = TemplatesOfRequest(number);
+  TbHandle answer = ClientSendServerRequest(number, data, size, t.data, t.reply);
+  if (reply) *reply = answer;
+  return LastRequestError();
+}
+
+int32_t CurrentRecord(int16_t table) {
+  const ClientTableContext* s = ClientTable(table);
+  return s && s->loaded ? s->shared.record : kNoRecordNumber;
+}
+
+void Release(int16_t table) { ClientUnloadCurrentRecord(table); }
+
+bool Load(int16_t table, int32_t record) { return ClientLoadCurrentRecord(record, table); }
+
+bool LoadAt(int16_t table, int32_t position) { return ClientGoToSelectedRecord(table, position); }
+
+int16_t Save(int16_t table) { return ClientSaveCurrentRecord(table); }
+
+void Refresh(int16_t) { ClientRefreshSelectionInfo(); }
+
+void SetSelection(int16_t table, int32_t count, int32_t position) {
+  if (ClientTableContext* s = ClientTable(table)) {
+    s->pages.clear();  // the selection changed on the server
+    s->shared.count = count;
+    s->shared.position = position;
+  }
+}
+
+bool ReadOnly(int16_t table) {
+  const ClientTableContext* s = ClientTable(table);
+  return s && s->shared.readOnly;
+}
+
+ClientTableState* TableState(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  return s ? &s->shared : nullptr;
+}
+
+int32_t SelectionRecord(int16_t table, int32_t position) { return ClientSelectionRecordNumber(position, table); }
+
+}  // namespace
+
+void InstallClientRecordHooks() {
+  ClientRecordServices s;
+  s.request = Request;
+  s.currentRecord = CurrentRecord;
+  s.releaseCurrentRecord = Release;
+  s.loadRecord = Load;
+  s.loadRecordAtPosition = LoadAt;
+  s.updateRecord = Save;
+  s.createRecord = Save;
+  s.refreshSelectionInfo = Refresh;
+  s.setSelection = SetSelection;
+  s.tableIsReadOnly = ReadOnly;
+  s.tableState = TableState;
+  s.selectionRecord = SelectionRecord;
+  InstallClientRecordServices(s);
+}

@@ -1,0 +1,27 @@
+// ConnectionFile: how a client finds its server without the connection dialog. A connection file
+// (type 'paTH', 148 bytes: the server address as a length-prefixed string of at most 81
+// characters, "^" first when the connection is encrypted; the user name and the scrambled
+// password, length-prefixed in 32 bytes each; the 16-bit number of the network component) names
+// the server and the preset login. A server name given on the command line or in the file may be
+// one of the TCP/IP component's named servers in "Q9NCTCP.INI" (section [Servers], name=host,port);
+// otherwise it is the address itself ("host,port" or "host:port").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int32_t kConnectionFileBytes = 148;
+constexpr const char* kNamedServersFile = "Q9NCTCP.INI";
+
+struct ConnectionFileContents {
+  std::string address;
+  bool encrypted = false;
+  std::string user;
+  std::string scrambledPassword;
+  int16_t component = 1;
+};
+
+// 0, or -39 for a file of another size, -50 for a field whose length runs past it, the file's error.
+int16_t ReadConnectionFile(const std::string& path, ConnectionFileContents* out);
+// The address of a named server, or the text itself when no server has that name.
+std::string ResolveServerName(const std::string& nameOrAddress);

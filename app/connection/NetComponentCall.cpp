@@ -1,0 +1,52 @@
+#include "app/connection/NetComponentCall.h"
+
+#include "app/connection/TcpComponent.h"
+
+int32_t NetComponentCall(NetParamBlock* block, int16_t componentIndex) {
+  if (!block || block->marker != kNetParamMarker) return -1;
+  if (componentIndex != 1) return block->result = -1;
+  block->result = TcpComponentOperation(*block);
+  return block->result;
+}
+
+int16_t NetComponentCount() { return 1; }
+
+int16_t FindNetComponentByKind(int16_t kind) { return kind == kTcpComponentKind ? 1 : 0; }
+
+int16_t PollServerConnection(int32_t words[2]) { return TcpAcceptConnection(words); }
+
+int32_t NetWatchConnection(int16_t component, int32_t connection, int32_t* readyWord) {
+  return component == 1 ? TcpWatchConnection(connection, readyWord) : -1;
+}
+
+uint32_t NetConnectionPeer(int32_t connection) { return TcpConnectionPeer(connection); }
+
+int32_t NetSendBytes(int16_t component, int32_t connection, const void* data, int32_t length, int32_t* sent) {
+  if (sent) *sent = 0;
+  if (length == 0) return 0;
+  NetParamBlock b;
+  b.operation = kNetSend;
+  b.connection = connection;
+  b.data = const_cast<void*>(data);
+  b.length = length;
+  const int32_t r = NetComponentCall(&b, component);
+  if (sent) *sent = b.length;
+  return r;
+}
+
+int32_t NetReceiveBytes(int16_t component, int32_t connection, void* data, int32_t length) {
+  if (length == 0) return 0;
+  NetParamBlock b;
+  b.operation = kNetReceive;
+  b.connection = connection;
+  b.data = data;
+  b.length = length;
+  return NetComponentCall(&b, component);
+}
+
+void NetCloseConnection(int16_t component, int32_t connection) {
+  NetParamBlock b;
+  b.operation = kNetCloseConnection;
+  b.connection = connection;
+  NetComponentCall(&b, component);
+}

@@ -1,0 +1,83 @@
+// NetComponentCall: the one entry of the network components: an operation described by a parameter
+// block marked 'MMMM', for the component at a 1-based index. The built-in TCP/IP component (kind 2)
+// is always the first. An operation that must wait waits cooperatively: inside a language process
+// it yields until its result is in; outside one it waits on the socket.
+#pragma once
+
+#include <cstdint>
+
+#include "app/connection/NetworkOptions.h"
+#include "platform/porting/TbTypes.h"
+
+constexpr TbTypeCode kNetParamMarker = TbFourCC("MMMM");
+constexpr int16_t kTcpComponentKind = 2;
+
+enum : int16_t {
+  kNetCloseComponent = 2,
+  kNetResolveAddress = 7,   // data: "host,port" or "host:port" (C string) -> address (NetAddress in data2)
+  kNetSetOption = 12,       // connection (0: the component), option key and value
+  kNetCloseConnection = 16,
+  kNetReceive = 17,         // length > 0 exactly, < 0 up to; 1024 in result: no data for now
+  kNetSend = 18,
+  kNetPublish = 21,         // listen on the 'port' option (and 'alta'); data: the publication name
+  kNetWithdraw = 22,
+  kNetLocalAddresses = 25,  // data: uint32_t array, length: capacity -> count
+  kNetStopAccepting = 32,   // option value 1 stops, 0 resumes
+  kNetOpenConnection = 33,  // data: NetAddress -> connection
+};
+
+constexpr int32_t kNetNoDataYet = 1024;
+
+// The option keys beyond those of NetworkOptions (the time-out is in seconds for the component).
+constexpr TbTypeCode kNetOptionNoDelay = TbFourCC("ndel");
+constexpr TbTypeCode kNetOptionListenAddress = TbFourCC("alta");
+constexpr TbTypeCode kNetOptionKeepAlive = TbFourCC("altT");
+constexpr TbTypeCode kNetOptionEncryption = TbFourCC("cryp");
+constexpr TbTypeCode kNetOptionFinish = TbFourCC("tfin");
+constexpr TbTypeCode kNetOptionSelect = TbFourCC("tsel");
+constexpr TbTypeCode kNetOptionHttpPort = TbFourCC("altp");
+constexpr TbTypeCode kNetOptionSecurePort = TbFourCC("sslp");
+constexpr TbTypeCode kNetOptionRelease = TbFourCC("dele");  // operation 7 only
+
+// An IPv4 address and port, both in host order.
+struct NetAddress {
+  uint32_t host = 0;
+  uint16_t port = 0;
+};
+
+struct NetParamBlock {
+  TbTypeCode marker = kNetParamMarker;
+  int16_t operation = 0;
+  int32_t result = 0;
+  void* context = nullptr;
+  int32_t connection = 0;
+  void* data = nullptr;
+  void* data2 = nullptr;
+  int32_t length = 0;
+  TbTypeCode optionKey = 0;
+  int32_t optionValue = 0;
+};
+
+// The operation's result (also left in block->result): 0 or a count when done, negative an error;
+// -1 for a block without the marker or a component that is not there.
+int32_t NetComponentCall(NetParamBlock* block, int16_t componentIndex);
+int16_t NetComponentCount();
+int16_t FindNetComponentByKind(int16_t kind);  // 1-based index, 0 when none
+
+// Waits for a client connection on the published port without blocking: 0 and the new
+// connection's number in words[0] when one was accepted (the listener's poll).
+int16_t PollServerConnection(int32_t words[2]);
+// Sets *readyWord to 1 until data (or a fault) is there on the connection: a process waits on it
+// as an I/O wait of the scheduler instead of looking at every pass. The word must live until the
+// connection closes.
+int32_t NetWatchConnection(int16_t component, int32_t connection, int32_t* readyWord);
+// The peer's address of a connection (host order), 0 when unknown.
+uint32_t NetConnectionPeer(int32_t connection);
+
+// The whole block sent, or exactly `length` bytes received, on a connection of a component: 0 or
+// the component's error.
+// `sent` (when given) receives how many bytes left before a failure.
+int32_t NetSendBytes(int16_t component, int32_t connection, const void* data, int32_t length,
+                     int32_t* sent = nullptr);
+int32_t NetReceiveBytes(int16_t component, int32_t connection, void* data, int32_t length);
+void NetCloseConnection(int16_t component, int32_t connection);

@@ -1,0 +1,372 @@
+#include "app/connection/ServerRequestSender.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/ConnectionFile.h"
+#include "app/connection/NetComponentCall.h"
+#include "app/connection/WireOrder.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr uint32_t kAskAgainTicks = 60;
+constexpr int32_t kDefaultTimeOutSeconds = 120;
+
+int16_t gLastRequestError = 0;
+ServerWaitPrompt gWaitPrompt = nullptr;
+int32_t gTimeOutSeconds = kDefaultTimeOutSeconds;
+ServerConnection* gFirstConnection = nullptr;
+
+std::map<int16_t, std::unique_ptr<ServerConnection>>& ProcessConnections() {
+  static std::map<int16_t, std::unique_ptr<ServerConnection>> connections;
+  return connections;
+}
+
+// Converts a block by a template, the template walked again over what remains (a reply of several
+// records of one form).
+void ConvertByTemplate(int16_t number, uint8_t* data, int32_t length, bool toServer) {
+  if (number == 0 || length <= 0) return;
+  int32_t done = 0;
+  while (done < length) {
+    int32_t converted = 0;
+    const int16_t r = toServer ? ByteSwapRecordByTemplateFromHost(number, data + done, 1, &converted, length - done)
+                               : ByteSwapRecordByTemplate(number, data + done, 1, &converted, length - done);
+    if (r != 0 || converted <= 0) return;
+    done += converted;
+  }
+}
+
+void Pause(uint32_t ticks) {
+  if (InsideProcess()) {
+    const uint32_t start = TbTickCount();
+    while (TbTickCount() - start < ticks) YieldToScheduler();
+  } else {
+    usleep(useconds_t(ticks) * 1000000u / 60u);
+  }
+}
+
+void MarkLost(ServerConnection& c) {
+  if (!c.lost && c.connection) NetCloseConnection(c.component, c.connection);
+  c.lost = true;
+}
+
+// Reads the data of one reply head into a new handle (null for none); false when the connection
+// failed or the length is beyond the bounds.
+bool ReadReplyData(ServerConnection& c, int32_t length, TbHandle* out, int16_t* error) {
+  *out = nullptr;
+  if (length <= 0) return true;
+  if (length > kMaxReplyBytes) {
+    *error = kRequestTooLong;
+    return false;
+  }
+  TbHandle h = TbNewHandle(length);
+  if (!h) {
+    *error = -108;
+    return false;
+  }
+  const int32_t r = NetReceiveBytes(c.component, c.connection, *h, length);
+  if (r != 0) {
+    TbDisposeHandle(h);
+    *error = kConnectionFailed;
+    return false;
+  }
+  c.bytesReceived += uint64_t(length);
+  XorWithSessionKey(reinterpret_cast<uint8_t*>(*h), length, c.sessionKey, c.reversed);
+  *out = h;
+  return true;
+}
+
+void KeepNotices(int16_t status, TbHandle data) {
+  ServerNotices& n = ReceivedServerNotices();
+  const uint8_t* p = data ? reinterpret_cast<const uint8_t*>(*data) : nullptr;
+  const int32_t size = data ? TbGetHandleSize(data) : 0;
+  if (status == kReplyChangeNotices) {
+    n.changes.insert(n.changes.end(), p, p + size - size % kChangeNoticeBytes);
+  } else if (status == kReplyDesignNotices) {
+    n.design.insert(n.design.end(), p, p + size - size % kDesignNoticeBytes);
+  } else if (size >= 4) {
+    n.shutDownAnnounced = true;
+    std::memcpy(&n.shutDownSeconds, p, 4);
+  }
+}
+
+enum class Outcome { kDone, kRetry, kLost };
+
+// One exchange: the request out, interim notices kept, the final reply's data and status in.
+Outcome Exchange(ServerConnection& c, int16_t code, const uint8_t* data, int32_t length, TbHandle* reply,
+                 int16_t* status) {
+  std::vector<uint8_t> out(size_t(kHeadBytes + length));
+  WriteHead(out.data(), {code, length}, c.reversed);
+  if (length > 0) {
+    std::memcpy(out.data() + kHeadBytes, data, size_t(length));
+    XorWithSessionKey(out.data() + kHeadBytes, length, c.sessionKey, c.reversed);
+  }
+  int32_t sent = 0;
+  const int32_t r = NetSendBytes(c.component, c.connection, out.data(), int32_t(out.size()), &sent);
+  if (r != 0) {
+    *status = int16_t(r);
+    // A time-out before anything left may be tried again; a broken or half-written request may not.
+    return r == kConnectionBusy && sent == 0 ? Outcome::kRetry : Outcome::kLost;
+  }
+  c.bytesSent += out.size();
+  for (;;) {
+    uint8_t head[kHeadBytes];
+    if (NetReceiveBytes(c.component, c.connection, head, kHeadBytes) != 0) {
+      *status = kConnectionFailed;
+      return Outcome::kLost;
+    }
+    const WireHead h = ReadHead(head, c.reversed);
+    if (h.length == kRefusedReplyLength) {
+      *status = h.word < 0 ? h.word : int16_t(kRequestRefused);
+      return Outcome::kDone;
+    }
+    if (h.length < 0) {
+      *status = kRequestTooLong;
+      return Outcome::kLost;
+    }
+    TbHandle data = nullptr;
+    if (!ReadReplyData(c, h.length, &data, status)) return Outcome::kLost;
+    if (h.word == kReplyChangeNotices || h.word == kReplyDesignNotices || h.word == kReplyShutDownNotice) {
+      KeepNotices(h.word, data);
+      if (data) TbDisposeHandle(data);
+      continue;
+    }
+    *reply = data;
+    *status = h.word;
+    return Outcome::kDone;
+  }
+}
+
+}  // namespace
+
+ServerNotices& ReceivedServerNotices() {
+  static ServerNotices notices;
+  return notices;
+}
+
+void SetServerWaitPrompt(ServerWaitPrompt prompt) { gWaitPrompt = prompt; }
+
+void SetServerTimeOut(int32_t seconds) {
+  gTimeOutSeconds = seconds > 0 ? seconds : kDefaultTimeOutSeconds;
+  NetParamBlock b;
+  b.operation = kNetSetOption;
+  b.optionKey = kNetOptionTimeOut;
+  b.optionValue = gTimeOutSeconds;
+  NetComponentCall(&b, 1);
+}
+
+int16_t OpenServerConnection(const char* address, ServerConnection* out, bool wantEncryption) {
+  *out = ServerConnection{};
+  const std::string named = ResolveServerName(address ? address : "");
+  NetAddress where;
+  NetParamBlock b;
+  b.operation = kNetResolveAddress;
+  b.data = const_cast<char*>(named.c_str());
+  b.data2 = &where;
+  if (int32_t r = NetComponentCall(&b, out->component); r != 0) return int16_t(r);
+  NetParamBlock open;
+  open.operation = kNetOpenConnection;
+  open.data = &where;
+  if (int32_t r = NetComponentCall(&open, out->component); r != 0) return int16_t(r);
+  out->connection = open.connection;
+  int16_t greeting = 0;
+  if (NetReceiveBytes(out->component, out->connection, &greeting, 2) != 0) {
+    MarkLost(*out);
+    return kConnectionFailed;
+  }
+  if (greeting != kGreetingAccepted) {
+    MarkLost(*out);
+    // The server's status is in its own order; either order of a known status is understood.
+    const int16_t other = ReverseBytes(greeting);
+    return other == kGreetingRefusedByMethod || other == kGreetingNoProcess ? other : greeting;
+  }
+  uint8_t opening[kOpeningBytes];
+  WriteWire<uint32_t>(opening, kConnectionStamp, false);
+  WriteWire<uint32_t>(opening + 4, wantEncryption ? kOpeningWantsEncryption : 0, false);
+  uint8_t answer[kOpeningBytes];
+  if (NetSendBytes(out->component, out->connection, opening, kOpeningBytes) != 0 ||
+      NetReceiveBytes(out->component, out->connection, answer, kOpeningBytes) != 0) {
+    MarkLost(*out);
+    return kConnectionFailed;
+  }
+  const uint32_t stamp = ReadWire<uint32_t>(answer, false);
+  const uint32_t reversedStamp = ReverseBytes(stamp);
+  auto accepted = [](uint32_t s) { return s >= kOldestAcceptedStamp && s <= kNewestAcceptedStamp; };
+  if (accepted(stamp) && (stamp & 0xFF) == (kConnectionStamp & 0xFF)) {
+    out->reversed = false;
+  } else if (accepted(reversedStamp) && (reversedStamp & 0xFF) == (kConnectionStamp & 0xFF)) {
+    out->reversed = true;
+  } else {
+    MarkLost(*out);
+    return kVersionMismatch;
+  }
+  out->sessionKey = ReadWire<uint32_t>(answer + 4, out->reversed);
+  out->lastExchangeTick = TbTickCount();
+  return 0;
+}
+
+void CloseServerConnection(ServerConnection& c) {
+  MarkLost(c);
+  if (gFirstConnection == &c) gFirstConnection = nullptr;
+}
+
+TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* block, int32_t length,
+                             int16_t dataTemplate, int16_t replyTemplate) {
+  auto finish = [&](int16_t error, TbHandle reply) {
+    c.lastError = error;
+    gLastRequestError = error;
+    return reply;
+  };
+  if (c.lost) return finish(kConnectionFailed, nullptr);
+  if (code < kFirstRequestCode || code > kLastRequestCode || length < 0 || (length > 0 && !block))
+    return finish(kBadRequestData, nullptr);
+  if (length > kMaxRequestBytes) return finish(kRequestTooLong, nullptr);
+  while (c.busy) {
+    if (!InsideProcess()) return finish(kConnectionBusy, nullptr);
+    YieldToScheduler();
+  }
+  c.busy = true;
+  std::vector<uint8_t> data(static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + length);
+  if (c.reversed) ConvertByTemplate(dataTemplate, data.data(), length, true);
+  const uint32_t waitStart = TbTickCount();
+  bool retried = false;
+  TbHandle reply = nullptr;
+  int16_t status = 0;
+  for (;;) {
+    reply = nullptr;
+    const Outcome o = Exchange(c, code, data.data(), length, &reply, &status);
+    if (o == Outcome::kLost) {
+      MarkLost(c);
+      break;
+    }
+    if ((o == Outcome::kRetry || status == kConnectionBusy) && !retried) {
+      retried = true;
+      if (reply) TbDisposeHandle(reply);
+      if (InsideProcess()) YieldToScheduler();
+      continue;
+    }
+    if (o == Outcome::kRetry) break;
+    if (status == kServerCannotAcceptNow && !reply) {
+      const uint32_t waited = TbTickCount() - waitStart;
+      const bool goOn = gWaitPrompt ? gWaitPrompt(waited) : waited < uint32_t(gTimeOutSeconds) * 60u;
+      if (goOn) {
+        Pause(kAskAgainTicks);
+        continue;
+      }
+    }
+    break;
+  }
+  ++c.requestCount;
+  c.lastExchangeTick = TbTickCount();
+  c.busy = false;
+  if (reply && c.reversed) ConvertByTemplate(replyTemplate, reinterpret_cast<uint8_t*>(*reply), TbGetHandleSize(reply), false);
+  return finish(status, reply);
+}
+
+TbHandle ClientSendServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
+                                 int16_t replyTemplate) {
+  ServerConnection* c = CurrentServerConnection();
+  if (!c) {
+    gLastRequestError = kConnectionFailed;
+    return nullptr;
+  }
+  TbHandle reply = SendServerRequestOn(*c, code, block, length, dataTemplate, replyTemplate);
+  if (!reply && gLastRequestError != 0) LastMemError = gLastRequestError;
+  return reply;
+}
+
+int16_t LastRequestError() { return gLastRequestError; }
+
+int16_t ReceiveFromServer(void* buffer, int32_t count) {
+  ServerConnection* c = CurrentServerConnection();
+  if (!c || c->lost) return kConnectionFailed;
+  if (count < 0 || count > kMaxReplyBytes) return kRequestTooLong;
+  if (NetReceiveBytes(c->component, c->connection, buffer, count) != 0) {
+    MarkLost(*c);
+    return kConnectionFailed;
+  }
+  c->bytesReceived += uint64_t(count);
+  return 0;
+}
+
+int32_t ServerOrderMark() {
+  ServerConnection* c = CurrentServerConnection();
+  return c && c->reversed ? 1 : -1;
+}
+
+ServerConnection* ProcessConnection(int16_t process) {
+  auto& all = ProcessConnections();
+  const auto found = all.find(process);
+  return found == all.end() ? nullptr : found->second.get();
+}
+
+ServerConnection* CurrentServerConnection() {
+  if (ServerConnection* own = ProcessConnection(CurrentProcessNumber())) return own;
+  return gFirstConnection;
+}
+
+namespace {
+
+void PutName(uint8_t* at, const char* text) {
+  const size_t n = text ? std::min<size_t>(std::strlen(text), kSessionNameBytes - 1) : 0;
+  at[0] = uint8_t(n);
+  if (n) std::memcpy(at + 1, text, n);
+}
+
+}  // namespace
+
+bool SendProcessIdentity(const char* user, const char* password) {
+  uint8_t block[kSessionBlockBytes] = {};
+  char owner[256] = {};
+  if (gethostname(owner, sizeof owner - 1) != 0) owner[0] = 0;
+  owner[30] = 0;
+  PutName(block + kSessionOwnerName, owner);
+  PutName(block + kSessionUserName, user);
+  PutName(block + kSessionPassword, password);
+  char process[32];
+  std::snprintf(process, sizeof process, "P%d", int(CurrentProcessNumber()));
+  PutName(block + kSessionProcessName, process);
+  TbHandle reply = ClientSendServerRequest(kRequestSessionUser, block, kSessionBlockBytes, 64, 0);
+  if (reply) TbDisposeHandle(reply);
+  return LastRequestError() == 0;
+}
+
+int16_t OpenProcessConnection(const char* address, const char* user, const char* password) {
+  const int16_t process = CurrentProcessNumber();
+  CloseProcessConnection(process);
+  auto c = std::make_unique<ServerConnection>();
+  if (int16_t r = OpenServerConnection(address, c.get()); r != 0) {
+    gLastRequestError = r;
+    return r;
+  }
+  ServerConnection* kept = c.get();
+  ProcessConnections()[process] = std::move(c);
+  if (!gFirstConnection) gFirstConnection = kept;
+  SendProcessIdentity(user, password);
+  return gLastRequestError;
+}
+
+void CloseProcessConnection(int16_t process) {
+  auto& all = ProcessConnections();
+  const auto found = all.find(process);
+  if (found == all.end()) return;
+  CloseServerConnection(*found->second);
+  all.erase(found);
+}
+
+void CloseAllServerConnections() {
+  auto& all = ProcessConnections();
+  for (auto& [n, c] : all) MarkLost(*c);
+  all.clear();
+  gFirstConnection = nullptr;
+}

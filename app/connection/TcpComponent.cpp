@@ -1,0 +1,403 @@
+#include "app/connection/TcpComponent.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/host/HostWaitPoint.h"
+#include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+
+namespace {
+
+constexpr int32_t kDefaultTimeOutSeconds = 120;
+
+struct TcpConnection {
+  int fd = -1;
+  uint32_t peer = 0;
+};
+
+// A connection whose process waits for data: its word goes to 0 when data (or a fault) is there.
+struct TcpWatch {
+  int32_t connection;
+  int fd;
+  int32_t* readyWord;
+};
+
+struct TcpState {
+  // Connection n at n - 1. A deque, so that a connection an operation waits on stays where it is
+  // while connections accepted meanwhile are added.
+  std::deque<TcpConnection> connections;
+  std::vector<TcpWatch> watches;
+  int listener = -1;
+  bool accepting = true;
+  uint16_t port = kDefaultServerPort;
+  uint32_t listenAddress = INADDR_ANY;
+  int32_t timeOutSeconds = kDefaultTimeOutSeconds;
+  bool noDelay = true;
+};
+
+TcpState& State() {
+  static TcpState state;
+  return state;
+}
+
+using Clock = std::chrono::steady_clock;
+
+void MakeNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+void SetNoDelay(int fd, bool on) {
+  const int flag = on ? 1 : 0;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &flag, sizeof flag);
+}
+
+int32_t AddConnection(int fd, uint32_t peer) {
+  MakeNonBlocking(fd);
+  SetNoDelay(fd, State().noDelay);
+  auto& list = State().connections;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].fd < 0) {
+      list[i] = {fd, peer};
+      return int32_t(i + 1);
+    }
+  list.push_back({fd, peer});
+  return int32_t(list.size());
+}
+
+TcpConnection* ConnectionOf(int32_t n) {
+  auto& list = State().connections;
+  if (n < 1 || size_t(n) > list.size() || list[size_t(n - 1)].fd < 0) return nullptr;
+  return &list[size_t(n - 1)];
+}
+
+// Waits until the socket is ready for the events or the deadline passes: inside a process by
+// yielding between looks, outside one on the socket itself.
+bool WaitForSocket(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const bool inside = InsideProcess();
+    int wait = 0;
+    if (!inside) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      wait = int(left < 0 ? 0 : left);
+    }
+    const int n = poll(&p, 1, wait);
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return true;  // the call that follows reports the fault
+    if (Clock::now() >= deadline) return false;
+    if (inside) YieldToScheduler();
+  }
+}
+
+Clock::time_point Deadline() { return Clock::now() + std::chrono::seconds(State().timeOutSeconds); }
+
+int32_t SendAll(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* sentOut) {
+  const auto deadline = Deadline();
+  int32_t& sent = *sentOut;
+  sent = 0;
+  while (sent < length) {
+    const ssize_t n = send(c.fd, data + sent, size_t(length - sent), MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += int32_t(n);
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+      if (!WaitForSocket(c.fd, POLLOUT, deadline)) return kConnectionBusy;
+      continue;
+    }
+    return kConnectionFailed;
+  }
+  return 0;
+}
+
+// Exactly `length` bytes, or up to -length of those already there (kNetNoDataYet when none is).
+int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* received) {
+  *received = 0;
+  if (length < 0) {
+    const ssize_t n = recv(c.fd, data, size_t(-length), 0);
+    if (n > 0) {
+      *received = int32_t(n);
+      return 0;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return kNetNoDataYet;
+    return kConnectionFailed;
+  }
+  const auto deadline = Deadline();
+  while (*received < length) {
+    const ssize_t n = recv(c.fd, data + *received, size_t(length - *received), 0);
+    if (n > 0) {
+      *received += int32_t(n);
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+      if (!WaitForSocket(c.fd, POLLIN, deadline)) return kConnectionBusy;
+      continue;
+    }
+    return kConnectionFailed;
+  }
+  return 0;
+}
+
+void EndWatch(size_t i) {
+  TcpState& s = State();
+  *s.watches[i].readyWord = 0;
+  HostUnwatchDescriptor(s.watches[i].fd);
+  s.watches.erase(s.watches.begin() + long(i));
+}
+
+void ForgetWatches(int32_t connection) {
+  TcpState& s = State();
+  for (size_t i = s.watches.size(); i-- > 0;)
+    if (s.watches[i].connection == connection) EndWatch(i);
+}
+
+// The program's sleep ends when a watched connection gets data.
+void WakeOnData(int fd, short, void*) {
+  TcpState& s = State();
+  for (size_t i = s.watches.size(); i-- > 0;)
+    if (s.watches[i].fd == fd) EndWatch(i);
+}
+
+void CloseConnection(TcpConnection& c, int32_t n) {
+  ForgetWatches(n);
+  close(c.fd);
+  c.fd = -1;
+}
+
+// "host,port" or "host:port" (the port may be left out).
+int32_t Resolve(const char* text, NetAddress* out) {
+  if (!text || !out || !*text) return kAddressNotResolved;
+  std::string host(text), port;
+  const size_t cut = host.find_last_of(",:");
+  if (cut != std::string::npos) {
+    port = host.substr(cut + 1);
+    host.resize(cut);
+  }
+  while (!host.empty() && host.back() == ' ') host.pop_back();
+  while (!host.empty() && host.front() == ' ') host.erase(0, 1);
+  if (host.empty()) return kAddressNotResolved;
+  long portNumber = kDefaultServerPort;
+  if (!port.empty()) {
+    char* end = nullptr;
+    portNumber = std::strtol(port.c_str(), &end, 10);
+    if (*end != '\0' || portNumber <= 0 || portNumber > 65535) return kAddressNotResolved;
+  }
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return kAddressNotResolved;
+  out->host = ntohl(reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
+  out->port = uint16_t(portNumber);
+  freeaddrinfo(found);
+  return 0;
+}
+
+int32_t Open(const NetAddress* address) {
+  if (!address) return kAddressNotResolved;
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return kConnectionFailed;
+  MakeNonBlocking(fd);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(address->port);
+  to.sin_addr.s_addr = htonl(address->host);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    if (errno != EINPROGRESS || !WaitForSocket(fd, POLLOUT, Deadline())) {
+      close(fd);
+      return errno == EINPROGRESS ? kConnectionBusy : kConnectionFailed;
+    }
+    int fault = 0;
+    socklen_t size = sizeof fault;
+    getsockopt(fd, SOL_SOCKET, SO_ERROR, &fault, &size);
+    if (fault != 0) {
+      close(fd);
+      return kConnectionFailed;
+    }
+  }
+  return AddConnection(fd, address->host);
+}
+
+int32_t Publish() {
+  TcpState& s = State();
+  if (s.listener >= 0) return 0;
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return kConnectionFailed;
+  const int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(s.port);
+  at.sin_addr.s_addr = htonl(s.listenAddress);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(fd, 128) != 0) {
+    close(fd);
+    return kConnectionFailed;
+  }
+  MakeNonBlocking(fd);
+  s.listener = fd;
+  s.accepting = true;
+  return 0;
+}
+
+void Withdraw() {
+  TcpState& s = State();
+  if (s.listener >= 0) close(s.listener);
+  s.listener = -1;
+}
+
+int32_t SetOption(const NetParamBlock& b) {
+  TcpState& s = State();
+  switch (b.optionKey) {
+    case kNetOptionPort:
+      if (b.optionValue <= 0 || b.optionValue > 65535) return -50;
+      s.port = uint16_t(b.optionValue);
+      return 0;
+    case kNetOptionTimeOut:
+      s.timeOutSeconds = b.optionValue > 0 ? b.optionValue : kDefaultTimeOutSeconds;
+      return 0;
+    case kNetOptionNoDelay:
+      if (b.connection) {
+        TcpConnection* c = ConnectionOf(b.connection);
+        if (!c) return kConnectionFailed;
+        SetNoDelay(c->fd, b.optionValue != 0);
+      } else {
+        s.noDelay = b.optionValue != 0;
+      }
+      return 0;
+    case kNetOptionListenAddress:
+      s.listenAddress = uint32_t(b.optionValue);
+      return 0;
+    case kNetOptionKeepAlive:
+    case kNetOptionReconnect:
+    case kNetOptionEncryption:
+    case kNetOptionFinish:
+    case kNetOptionSelect:
+    case kNetOptionPublicationName:
+    case kNetOptionBroadcast:
+    case kNetOptionAllowedAddresses:
+    case kNetOptionHttpPort:
+    case kNetOptionSecurePort:
+      return 0;  // kept by the shell's network options; nothing for the sockets to do
+    default:
+      return kUnknownOption;
+  }
+}
+
+int32_t LocalAddresses(uint32_t* out, int32_t capacity) {
+  if (!out || capacity <= 0) return 0;
+  out[0] = INADDR_LOOPBACK;
+  return 1;
+}
+
+}  // namespace
+
+int32_t TcpComponentOperation(NetParamBlock& b) {
+  switch (b.operation) {
+    case kNetCloseComponent:
+      for (size_t i = 0; i < State().connections.size(); ++i)
+        if (State().connections[i].fd >= 0) CloseConnection(State().connections[i], int32_t(i + 1));
+      Withdraw();
+      return 0;
+    case kNetResolveAddress:
+      if (b.optionKey == kNetOptionRelease) return 0;
+      if (b.optionKey != 0) return kUnknownOption;
+      return Resolve(static_cast<const char*>(b.data), static_cast<NetAddress*>(b.data2));
+    case kNetSetOption:
+      return SetOption(b);
+    case kNetCloseConnection: {
+      TcpConnection* c = ConnectionOf(b.connection);
+      if (!c) return kConnectionFailed;
+      CloseConnection(*c, b.connection);
+      return 0;
+    }
+    case kNetReceive: {
+      TcpConnection* c = ConnectionOf(b.connection);
+      if (!c || !b.data || b.length == 0) return kConnectionFailed;
+      int32_t received = 0;
+      const int32_t r = Receive(*c, static_cast<uint8_t*>(b.data), b.length, &received);
+      b.length = received;
+      return r;
+    }
+    case kNetSend: {
+      TcpConnection* c = ConnectionOf(b.connection);
+      if (!c || (b.length > 0 && !b.data) || b.length < 0) return kConnectionFailed;
+      int32_t sent = 0;
+      const int32_t r = SendAll(*c, static_cast<const uint8_t*>(b.data), b.length, &sent);
+      b.length = sent;
+      return r;
+    }
+    case kNetPublish:
+      return Publish();
+    case kNetWithdraw:
+      Withdraw();
+      return 0;
+    case kNetLocalAddresses:
+      return LocalAddresses(static_cast<uint32_t*>(b.data), b.length);
+    case kNetStopAccepting:
+      State().accepting = b.optionValue == 0;
+      return 0;
+    case kNetOpenConnection: {
+      const int32_t n = Open(static_cast<const NetAddress*>(b.data));
+      if (n > 0) b.connection = n;
+      return n > 0 ? 0 : n;
+    }
+    default:
+      return -1;
+  }
+}
+
+int16_t TcpAcceptConnection(int32_t words[2]) {
+  TcpState& s = State();
+  if (s.listener < 0) return -1;
+  sockaddr_in from{};
+  socklen_t size = sizeof from;
+  const int fd = accept4(s.listener, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
+  if (fd < 0) return -1;
+  if (!s.accepting) {
+    close(fd);
+    return -1;
+  }
+  words[0] = AddConnection(fd, ntohl(from.sin_addr.s_addr));
+  words[1] = 0;
+  return 0;
+}
+
+int32_t TcpWatchConnection(int32_t connection, int32_t* readyWord) {
+  TcpConnection* c = ConnectionOf(connection);
+  if (!c || !readyWord) return kConnectionFailed;
+  *readyWord = 1;
+  ForgetWatches(connection);
+  *readyWord = 1;
+  State().watches.push_back({connection, c->fd, readyWord});
+  HostWatchDescriptor(c->fd, POLLIN, WakeOnData, nullptr);
+  return 0;
+}
+
+void TcpIdle(int32_t) {
+  TcpState& s = State();
+  if (s.watches.empty()) return;
+  std::vector<pollfd> look;
+  look.reserve(s.watches.size());
+  for (const TcpWatch& w : s.watches) look.push_back({w.fd, POLLIN, 0});
+  if (poll(look.data(), nfds_t(look.size()), 0) <= 0) return;
+  for (size_t i = look.size(); i-- > 0;)
+    if (look[i].revents) EndWatch(i);
+}
+
+uint32_t TcpConnectionPeer(int32_t connection) {
+  TcpConnection* c = ConnectionOf(connection);
+  return c ? c->peer : 0;
+}

@@ -1,0 +1,141 @@
+// The built-in TCP/IP component through NetComponentCall: addresses, options, a connection made,
+// bytes both ways, and the answers of what it cannot do.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <cstring>
+#include <string>
+
+#include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/NetComponentCall.h"
+
+namespace {
+
+int32_t Call(NetParamBlock& b) { return NetComponentCall(&b, 1); }
+
+TEST(TcpComponent, AddressesAreResolvedFromHostAndPort) {
+  struct Case {
+    const char* text;
+    int32_t result;
+    uint32_t host;
+    uint16_t port;
+  };
+  const Case cases[] = {
+      {"127.0.0.1,19813", 0, INADDR_LOOPBACK, 19813},
+      {"127.0.0.1:8080", 0, INADDR_LOOPBACK, 8080},
+      {"localhost", 0, INADDR_LOOPBACK, kDefaultServerPort},
+      {" 10.0.0.5 , 42", 0, 0x0A000005, 42},
+      {"", kAddressNotResolved, 0, 0},
+      {",19813", kAddressNotResolved, 0, 0},
+      {"127.0.0.1,0", kAddressNotResolved, 0, 0},
+      {"127.0.0.1,70000", kAddressNotResolved, 0, 0},
+      {"127.0.0.1,12ab", kAddressNotResolved, 0, 0},
+      {"no-such-host.invalid,1", kAddressNotResolved, 0, 0},
+  };
+  for (const Case& c : cases) {
+    NetAddress a;
+    NetParamBlock b;
+    b.operation = kNetResolveAddress;
+    b.data = const_cast<char*>(c.text);
+    b.data2 = &a;
+    EXPECT_EQ(Call(b), c.result) << c.text;
+    if (c.result == 0) {
+      EXPECT_EQ(a.host, c.host) << c.text;
+      EXPECT_EQ(a.port, c.port) << c.text;
+    }
+  }
+}
+
+TEST(TcpComponent, OptionsAndOperationsItDoesNotKnowAreRefused) {
+  struct Case {
+    int16_t operation;
+    TbTypeCode key;
+    int32_t value;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {kNetSetOption, kNetOptionTimeOut, 5, 0},        {kNetSetOption, kNetOptionNoDelay, 1, 0},
+      {kNetSetOption, kNetOptionReconnect, 1, 0},   {kNetSetOption, kNetOptionEncryption, 1, 0},
+      {kNetSetOption, TbFourCC("zzzz"), 1, kUnknownOption}, {kNetSetOption, kNetOptionPort, 0, -50},
+      {kNetSetOption, kNetOptionRelease, 1, kUnknownOption}, {kNetResolveAddress, kNetOptionRelease, 0, 0},
+      {kNetResolveAddress, TbFourCC("zzzz"), 0, kUnknownOption}, {99, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    NetParamBlock b;
+    b.operation = c.operation;
+    b.optionKey = c.key;
+    b.optionValue = c.value;
+    EXPECT_EQ(Call(b), c.result) << "operation " << c.operation << " key " << std::hex << c.key;
+  }
+  NetParamBlock unmarked;
+  unmarked.marker = 0;
+  unmarked.operation = kNetSetOption;
+  EXPECT_EQ(NetComponentCall(&unmarked, 1), -1) << "a block without its marker";
+  NetParamBlock elsewhere;
+  EXPECT_EQ(NetComponentCall(&elsewhere, 2), -1) << "a component that is not there";
+  EXPECT_EQ(FindNetComponentByKind(kTcpComponentKind), 1);
+  EXPECT_EQ(FindNetComponentByKind(3), 0);
+  NetParamBlock timeOut;
+  timeOut.operation = kNetSetOption;
+  timeOut.optionKey = kNetOptionTimeOut;
+  timeOut.optionValue = 120;
+  Call(timeOut);
+}
+
+TEST(TcpComponent, BytesTravelBothWaysOnAConnectionItAccepted) {
+  NetParamBlock port;
+  port.operation = kNetSetOption;
+  port.optionKey = kNetOptionPort;
+  port.optionValue = 0;
+  // Port 0 is refused: a free one is found by trying from a high one.
+  int32_t published = -1;
+  uint16_t chosen = 0;
+  for (uint16_t p = 47000; p < 47100 && published != 0; ++p) {
+    port.optionValue = p;
+    ASSERT_EQ(Call(port), 0);
+    NetParamBlock publish;
+    publish.operation = kNetPublish;
+    published = Call(publish);
+    chosen = p;
+  }
+  ASSERT_EQ(published, 0);
+  int32_t words[2] = {};
+  EXPECT_NE(PollServerConnection(words), 0) << "nobody is connecting";
+  NetAddress where{INADDR_LOOPBACK, chosen};
+  NetParamBlock open;
+  open.operation = kNetOpenConnection;
+  open.data = &where;
+  ASSERT_EQ(Call(open), 0);
+  const int32_t client = open.connection;
+  int32_t server = 0;
+  for (int i = 0; i < 1000 && PollServerConnection(words) != 0; ++i) usleep(1000);
+  server = words[0];
+  ASSERT_GT(server, 0);
+  EXPECT_EQ(NetConnectionPeer(server), uint32_t(INADDR_LOOPBACK));
+  char buffer[16] = {};
+  NetParamBlock upTo;
+  upTo.operation = kNetReceive;
+  upTo.connection = server;
+  upTo.data = buffer;
+  upTo.length = -16;
+  EXPECT_EQ(Call(upTo), kNetNoDataYet) << "nothing there for now";
+  ASSERT_EQ(NetSendBytes(1, client, "hello, server", 13), 0);
+  ASSERT_EQ(NetReceiveBytes(1, server, buffer, 13), 0);
+  EXPECT_EQ(std::string(buffer, 13), "hello, server");
+  ASSERT_EQ(NetSendBytes(1, server, "ok", 2), 0);
+  upTo.connection = client;
+  upTo.length = -16;
+  for (int i = 0; i < 1000 && Call(upTo) == kNetNoDataYet; ++i) usleep(1000);
+  EXPECT_EQ(upTo.length, 2);
+  EXPECT_EQ(std::string(buffer, 2), "ok");
+  NetCloseConnection(1, client);
+  EXPECT_NE(NetReceiveBytes(1, server, buffer, 1), 0) << "the peer closed";
+  EXPECT_NE(NetSendBytes(1, client, "x", 1), 0) << "a closed connection";
+  NetCloseConnection(1, server);
+  NetParamBlock withdraw;
+  withdraw.operation = kNetWithdraw;
+  Call(withdraw);
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+# Xerces-C parses and writes the XML settings files.
+pkg_check_modules(SHELL_XERCES REQUIRED IMPORTED_TARGET xerces-c)
+target_link_libraries(${target} PUBLIC PkgConfig::SHELL_XERCES)
+
+# The small program that the controls' test runs under Xvfb with the SDL2 screen
+# (tests/ControlsScreenTest.cpp); it is built beside the test programs, where the test finds it.
+add_executable(q9_shell_controls_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/ControlsProgram.cpp)
+target_link_libraries(q9_shell_controls_program PRIVATE ${target} q9_module_client)

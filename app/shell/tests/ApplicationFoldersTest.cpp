@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/shell/ApplicationFolders.h"
+#include "tests/TempFolder.h"
+#include "toolbox/streams/VPath.h"
+#include "toolbox/values/ValueCodes.h"
+#include "toolbox/values/VText.h"
+
+namespace {
+
+std::string PathOf(VPath& path) {
+  VText text;
+  path.GetFullPath(text);
+  char bytes[4096];
+  text.ToCString(bytes, sizeof bytes, kCharSetUtf8);
+  return bytes;
+}
+
+// The user's data folder of the program follows XDG_DATA_HOME, else HOME; it is made only when asked.
+TEST(ApplicationFolders, TheDataFolderIsQ9InTheUsersDataHome) {
+  TempFolder home;
+  const char* savedData = std::getenv("XDG_DATA_HOME");
+  const std::string saved = savedData ? savedData : "";
+  struct Case {
+    const char* dataHome;  // null: unset, so HOME decides
+    std::string expected;
+  };
+  const Case kCases[] = {{"data", home / "data/q9"}, {nullptr, home / ".local/share/q9"}};
+  const char* savedHome = std::getenv("HOME");
+  const std::string oldHome = savedHome ? savedHome : "";
+  setenv("HOME", home.Path().c_str(), 1);
+  for (const Case& c : kCases) {
+    if (c.dataHome) setenv("XDG_DATA_HOME", (home / c.dataHome).c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(GetApplicationFolder(kApplicationDataFolder, 0), nullptr) << c.expected << ": not made without the flag";
+    std::unique_ptr<VPath> made(GetApplicationFolder(kApplicationDataFolder, 1));
+    ASSERT_NE(made, nullptr) << c.expected;
+    EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.expected;
+    EXPECT_EQ(std::filesystem::path(PathOf(*made) + "/").lexically_normal(), std::filesystem::path(c.expected + "/"))
+        << c.expected;
+  }
+  setenv("HOME", oldHome.c_str(), 1);
+  if (savedData) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The controls on the SDL2 screen in a real X server: the controls program
+// (tests/programs/ControlsProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, real X clicks and keys
+// (xdotool) work its push button, check box, toggle button, edit box and Quit button, and the
+// program reports each command its controls sent. The window's picture is read back from the server (xwd) and saved
+// beside the test program as screenshots/controls.png.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/TempFolder.h"
+#include "tests/XwdImage.h"
+
+namespace {
+
+// The window's content starts at (200, 150) on the virtual screen, which the native window shows
+// at its own scale; each click waits for the program's line about it.
+constexpr const char* kScript = R"script(set -u
+program=$1 out=$2
+coproc CONTROLS { Q9_DISPLAY=sdl exec "$program" 2>"$out/stderr"; }
+exec 3<&"${CONTROLS[0]}"
+pid=$CONTROLS_PID
+next() {
+  local line
+  IFS= read -r -t 5 line <&3 || { echo "(no line within 5 s)" >> "$out/lines"; exit 1; }
+  echo "$line" >> "$out/lines"
+}
+next
+id=$(xdotool search --sync --onlyvisible --name '^Q9 controls test$')
+xdotool windowfocus --sync "$id"
+xwd -id "$id" -silent > "$out/controls.xwd"
+xdotool mousemove --window "$id" 240 182 click 1; next
+xdotool mousemove --window "$id" 230 217 click 1; next
+xdotool mousemove --window "$id" 320 182 click 1; next
+xdotool mousemove --window "$id" 260 361 click 1
+xdotool key ctrl+a a b c Return; next
+xdotool mousemove --window "$id" 530 362 click 1; next
+wait "$pid"
+)script";
+
+const char* const kLines[] = {
+    "shown",
+    "command 31 0",  // the push button: its command's value stays 0
+    "command 70 1",  // the check box turned on
+    "command 32 1",  // the toggle button held in
+    "command 33 abc",  // the edit box: clicked, all selected, typed over and confirmed
+    "command 99 0",  // Quit
+};
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool OnPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null").c_str()) == 0; }
+
+bool WritePng(const XwdImage& image, const std::filesystem::path& path) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(image.pixels.size() * 3);
+  for (uint32_t pixel : image.pixels) {
+    rgb.push_back(uint8_t(pixel >> 16));
+    rgb.push_back(uint8_t(pixel >> 8));
+    rgb.push_back(uint8_t(pixel));
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = image.width;
+  png.height = image.height;
+  png.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::filesystem::path program = folder / "q9_shell_controls_program";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  TempFolder out;
+  std::ofstream(out / "check.sh") << kScript;
+  const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
+                              "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+
+  std::string expected;
+  for (const char* line : kLines) expected += std::string(line) + "\n";
+  EXPECT_EQ(ReadText(out / "lines"), expected) << "the program's stderr: " << ReadText(out / "stderr")
+                                               << "\nxvfb-run's: " << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(status, 0) << "the script or the program failed";
+
+  XwdImage picture;
+  ASSERT_TRUE(ReadXwd(out / "controls.xwd", &picture)) << "no window dump";
+  // The window's content starts at (200, 150); the looks draw the controls' faces over it.
+  const uint32_t background = picture.At(410, 300);
+  EXPECT_NE(picture.At(260, 175), background) << "the push button's face";
+  EXPECT_NE(picture.At(300, 316), background) << "the text box's face";
+  std::filesystem::create_directories(folder / "screenshots");
+  EXPECT_TRUE(WritePng(picture, folder / "screenshots" / "controls.png"));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// ControlsProgram: a program for the controls' test on the SDL2 screen. It starts as the programs
+// start (every folder's hooks, the looks drawing the controls), shows one window holding a control
+// of each kind, and reports on stdout, one line each: "shown" once the window is on the screen,
+// then "command N VALUE" for each command a control sends (its number and the command's value as
+// text). The Quit button (command 99) ends it; so does a long time without input, so that a
+// failed test leaves no program behind.
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/shell/ProgramStart.h"
+#include "platform/display/DisplayNative.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/tests/PlainTask.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/TaskWindowEvents.h"
+#include "toolbox/views/VCheckRadioButton.h"
+#include "toolbox/views/VCommand.h"
+#include "toolbox/views/VEditBox.h"
+#include "toolbox/views/VIconControl.h"
+#include "toolbox/views/VPushButton.h"
+#include "toolbox/views/VScrolledView.h"
+#include "toolbox/views/VTextBox.h"
+#include "toolbox/views/VViewScroller.h"
+#include "toolbox/views/VWindow.h"
+
+namespace {
+
+constexpr int32_t kQuit = 99;
+constexpr uint32_t kWaitTicks = 2;
+constexpr uint32_t kIdleTicks = 60 * 20;
+constexpr uint32_t kGiveUpTicks = 60 * 60;
+
+VStr<255> Words(const char* text) {
+  VStr<255> value;
+  value.FromCString(text, kCharSetAnsi);
+  return value;
+}
+
+// The task that owns the window: it reports the commands that reach it.
+class ReportingTask : public PlainTask {
+ public:
+  intptr_t HandleMessage(VObject*, int32_t code, intptr_t) override {
+    if (code <= 0) return 0;
+    VStr<255> text;
+    if (VCommand* command = GetCommand(code)) command->GetValueText(text);
+    char value[256] = {};
+    text.ToCString(value, sizeof value, kCharSetAnsi);
+    std::snprintf(fLine, sizeof fLine, "command %d %s", code, value);
+    if (code == kQuit) done = true;
+    return 1;
+  }
+  VCommand* GetCommand(int32_t number) override {
+    auto found = fCommands.find(number);
+    return found == fCommands.end() ? nullptr : found->second.get();
+  }
+  void Add(int32_t number, const char* name) { fCommands[number] = std::make_unique<VCommand>(number, Words(name), false); }
+  // The line of the last command, once; empty when none came.
+  std::string TakeLine() {
+    std::string line = fLine;
+    fLine[0] = 0;
+    return line;
+  }
+  bool done = false;
+
+ private:
+  std::map<int32_t, std::unique_ptr<VCommand>> fCommands;
+  char fLine[300] = {};
+};
+
+template <class Control>
+Control* Place(Control* control, int32_t x, int32_t y, int32_t width, int32_t height) {
+  control->SetPosition(x, y, kRedrawNone);
+  control->SetSize(width, height, kRedrawNone);
+  return control;
+}
+
+void Build(VWindow& window, ReportingTask& task) {
+  task.Add(31, "OK");
+  task.Add(32, "Bold");
+  task.Add(70, "Remember me");
+  task.Add(71, "Choice");
+  task.Add(80, "Status");
+  task.Add(33, "Name");
+  task.Add(kQuit, "Quit");
+  const VRect whole(0, 0, window.GetWidth(), window.GetHeight());
+  auto* host = new VView(&window, &whole);
+  auto* ok = Place(new VPushButton(host), 20, 20, 80, 24);
+  ok->SetText(Words("OK"));
+  ok->BindCommand(31);
+  auto* bold = Place(new VPushButton(host), 110, 20, 80, 24);
+  bold->SetText(Words("Bold"));
+  bold->SetToggle(true);
+  bold->BindCommand(32);
+  auto* box = Place(new VCheckBox(host), 20, 60, 160, 20);
+  box->SetText(Words("Remember me"));
+  box->BindCommand(70);
+  auto* radio = Place(new VRadioButton(host), 20, 90, 160, 20);
+  radio->SetText(Words("Choice"));
+  radio->BindCommand(71);
+  Place(new VDragArea(host), 200, 20, 8, 60);
+  auto* scroller = new VViewScroller(host, true, true, false);
+  scroller->SetPosition(230, 20, kRedrawNone);
+  auto* view = new VScrolledView(scroller, nullptr);
+  view->SetContentSize(400, 600);
+  scroller->SetScrolledView(view, false);
+  scroller->SetSize(140, 120, kRedrawNone);
+  auto* status = Place(new VTextBox(host, nullptr, nullptr, 0, 80), 20, 160, 350, 22);
+  status->SetColumnWidth(120);
+  task.GetCommand(80)->SetText(nullptr, Words("Ready\tLine 1\tCol 1"), kRedrawNone);
+  auto* name = Place(new VEditBox(host, nullptr, nullptr, 0, 33), 20, 200, 200, 22);
+  name->SetText(Words("Name"));
+  auto* quit = Place(new VPushButton(host), 290, 200, 80, 24);
+  quit->SetText(Words("Quit"));
+  quit->BindCommand(kQuit);
+}
+
+}  // namespace
+
+int ShowControls() {
+  if (DisplayScreenKind() != DisplayKind::kSdl) {
+    std::printf("headless\n");
+    return 1;
+  }
+  ReportingTask task;
+  auto* window = new VWindow(&task, kWindowDocument, true, true, true);
+  window->SetPosition(200, 150, kRedrawLater);
+  window->SetSize(400, 240, kRedrawLater);
+  Build(*window, task);
+  window->SetVisible(true);
+  std::string report = "shown";  // written at the next wait that finds nothing
+  uint32_t lastInput = TbTickCount();
+  while (!task.done && TbTickCount() - lastInput < kGiveUpTicks) {
+    TbEventRecord event{};
+    if (!TbWaitNextEvent(kTbEveryEvent, &event, report.empty() ? kIdleTicks : kWaitTicks, nullptr)) {
+      if (!report.empty()) std::printf("%s\n", report.c_str());
+      report.clear();
+      continue;
+    }
+    DeliverTaskEvent(&task, event);
+    if (event.what == kTbMouseDown || event.what == kTbKeyDown) lastInput = TbTickCount();
+    const std::string line = task.TakeLine();
+    if (!line.empty()) report = line;
+  }
+  if (task.done) std::printf("%s\n", report.c_str());
+  delete window;
+  return task.done ? 0 : 2;
+}
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  return RunProgram(argc, argv, ProgramIdentity{"Q9 controls test", "1", false}, ShowControls);
+}

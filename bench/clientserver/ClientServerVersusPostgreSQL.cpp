@@ -1,0 +1,340 @@
+// ClientServerVersusPostgreSQL: round trips of a client to its server over loopback, beside
+// PostgreSQL's in the same run: 10^4 records of four fields made on the server, then each client
+// loads 10^4 of them by record number, one request each, from one client and from 16 at once. The
+// server is a real one (its own process, listener and one language process per client); PostgreSQL
+// is a temporary cluster made with initdb and started with pg_ctl on a free port, read by primary
+// key with a prepared SELECT through libpq over TCP. The ratios are PostgreSQL's time over ours:
+// above 1 ours is faster.
+#include <libpq-fe.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/connection/ConnectionHooks.h"
+#include "app/connection/ServerRequestSender.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "server/engine/DataFile.h"
+#include "server/requests/ClientConnections.h"
+#include "server/requests/ServerRequestHandlers.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/streams/StreamsHooks.h"
+#include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/system/SystemCodes.h"
+#include "toolbox/system/SystemHooks.h"
+#include "toolbox/system/ToolboxStartUp.h"
+#include "toolbox/values/StructureCounts.h"
+#include "toolbox/values/VEngine.h"
+
+namespace {
+
+constexpr int32_t kRecords = 10000;
+constexpr int32_t kLoadsPerClient = 10000;
+constexpr int kManyClients = 16;
+const char* const kPostgresBin = "/usr/lib/postgresql/15/bin";
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+uint16_t FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
+  socklen_t size = sizeof at;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
+  close(fd);
+  return ntohs(at.sin_port);
+}
+
+// The record's packed contents, as the record form packs them: the version and field count, the
+// fixed part (a long, a real of 10 bytes, the alphanumeric field's length, a date), then the
+// alphanumeric field's 20 characters.
+std::vector<uint8_t> Contents(int32_t i) {
+  std::vector<uint8_t> b(4 + 4 + 10 + 2 + 6 + 20, 0);
+  const int16_t head[2] = {1, 4};
+  const double real = i * 1.25 + 0.5;
+  const int16_t length = 20;
+  const int16_t date[3] = {int16_t(1 + i % 28), int16_t(1 + i % 12), int16_t(1990 + i % 30)};
+  std::memcpy(b.data(), head, 4);
+  std::memcpy(b.data() + 4, &i, 4);
+  std::memcpy(b.data() + 8, &real, 8);
+  std::memcpy(b.data() + 18, &length, 2);
+  std::memcpy(b.data() + 20, date, 6);
+  char text[21];
+  std::snprintf(text, sizeof text, "name %015d", i);
+  std::memcpy(b.data() + 26, text, 20);
+  return b;
+}
+
+// Runs count clients at once, each in a process of its own; the wall time of all.
+template <typename Body>
+double RunClients(int count, Body body) {
+  int start[2];
+  if (pipe(start) != 0) return -1;
+  std::vector<pid_t> children;
+  for (int c = 0; c < count; ++c) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(start[1]);
+      char go;
+      if (read(start[0], &go, 1) != 1) _exit(2);
+      _exit(body(c) ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  close(start[0]);
+  usleep(200000);  // every client is connected and waits for the start
+  const auto begin = Clock::now();
+  for (int c = 0; c < count; ++c)
+    if (write(start[1], "g", 1) != 1) return -1;
+  int failed = 0;
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const double wall = Seconds(begin);
+  close(start[1]);
+  if (failed) std::fprintf(stderr, "%d clients failed\n", failed);
+  return wall;
+}
+
+// ---- ours
+
+volatile uint8_t gStop = 0;
+int gReady = -1;
+
+void Published(bool published) {
+  const char byte = published ? 'r' : 'x';
+  if (write(gReady, &byte, 1) != 1) std::exit(1);
+}
+
+pid_t StartServer(const std::string& folder, uint16_t port) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGTERM, [](int) { gStop = 1; });
+    SetStructureCounts({4});
+    TbHandle fields = NewTableDescriptor(1, 4);
+    const uint8_t types[4] = {kFieldLong, kFieldReal, kFieldAlpha, kFieldDate};
+    for (int16_t f = 1; f <= 4; ++f) SetFieldType(fields, f, types[f - 1]);
+    SetFieldWord(fields, 3, kFieldEntryAlphaLength, 20);
+    SetTableDescriptor(1, fields);
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder + "/Bench.Q9D").c_str(), &spec);
+    if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);
+    InstallServerRequestHandlers();
+    gReady = ready[1];
+    ServeDatabaseOnPort(port, &gStop, Published);
+    CloseDataFile();
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  if (read(ready[0], &byte, 1) != 1 || byte != 'r') return -1;
+  close(ready[0]);
+  return pid;
+}
+
+bool Session(ServerConnection& c, const std::string& address) {
+  if (OpenServerConnection(address.c_str(), &c) != 0) return false;
+  uint8_t block[kSessionBlockBytes] = {};
+  block[kSessionUserName] = 5;
+  std::memcpy(block + kSessionUserName + 1, "bench", 5);
+  TbHandle h = SendServerRequestOn(c, kRequestSessionUser, block, kSessionBlockBytes, 0, 0);
+  if (h) TbDisposeHandle(h);
+  return LastRequestError() == 0;
+}
+
+bool FillOurs(const std::string& address) {
+  ServerConnection c;
+  if (!Session(c, address)) return false;
+  for (int32_t i = 0; i < kRecords; ++i) {
+    std::vector<uint8_t> data(2);
+    const int16_t table = 1;
+    std::memcpy(data.data(), &table, 2);
+    const std::vector<uint8_t> contents = Contents(i);
+    data.insert(data.end(), contents.begin(), contents.end());
+    TbHandle h = SendServerRequestOn(c, kRequestSaveNewRecord, data.data(), int32_t(data.size()), 0, 0);
+    if (!h) return false;
+    TbDisposeHandle(h);
+  }
+  CloseServerConnection(c);
+  return true;
+}
+
+// Loads by record number, read-only (no lock taken), each checked.
+bool LoadOurs(const std::string& address, int seed) {
+  ServerConnection c;
+  if (!Session(c, address)) return false;
+  std::mt19937 pick(static_cast<uint32_t>(seed));
+  for (int32_t i = 0; i < kLoadsPerClient; ++i) {
+    const int32_t record = int32_t(pick() % kRecords);
+    uint8_t data[8];
+    const int16_t table = 1, readOnly = 1;
+    std::memcpy(data, &table, 2);
+    std::memcpy(data + 2, &record, 4);
+    std::memcpy(data + 6, &readOnly, 2);
+    TbHandle h = SendServerRequestOn(c, kRequestLoadRecord, data, 8, 0, 0);
+    if (!h) return false;
+    int32_t number = -1;
+    if (TbGetHandleSize(h) >= 14) std::memcpy(&number, *h + 14, 4);
+    TbDisposeHandle(h);
+    if (number != record) return false;
+  }
+  CloseServerConnection(c);
+  return true;
+}
+
+// ---- PostgreSQL's
+
+bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+std::string AsPostgres(const std::string& command) {
+  return geteuid() == 0 ? "runuser -u postgres -- " + command : command;
+}
+
+struct Cluster {
+  std::string folder;
+  uint16_t port = 0;
+  bool started = false;
+
+  bool Start() {
+    // The cluster's user must reach its folder through ours.
+    if (geteuid() == 0 && !Run("chmod 755 " + std::filesystem::path(folder).parent_path().string() +
+                               " && chown postgres " + folder))
+      return false;
+    const std::string bin = kPostgresBin;
+    if (!Run(AsPostgres(bin + "/initdb -A trust -U bench -D " + folder + "/data >/dev/null 2>&1"))) return false;
+    port = FreePort();
+    const std::string options = "-p " + std::to_string(port) + " -k " + folder +
+                                " -c listen_addresses=127.0.0.1 -c fsync=off -c shared_buffers=128MB";
+    started = Run(AsPostgres(bin + "/pg_ctl -w -D " + folder + "/data -l " + folder + "/log -o \"" + options +
+                             "\" start >/dev/null 2>&1"));
+    return started;
+  }
+  ~Cluster() {
+    if (started) Run(AsPostgres(std::string(kPostgresBin) + "/pg_ctl -w -m fast -D " + folder + "/data stop >/dev/null 2>&1"));
+  }
+  std::string Conninfo() const { return "host=127.0.0.1 port=" + std::to_string(port) + " user=bench dbname=postgres"; }
+};
+
+bool FillPostgres(const Cluster& cluster) {
+  PGconn* c = PQconnectdb(cluster.Conninfo().c_str());
+  if (PQstatus(c) != CONNECTION_OK) return false;
+  auto ok = [&](PGresult* r) {
+    const bool good = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (!good) std::fprintf(stderr, "postgres: %s\n", PQerrorMessage(c));
+    PQclear(r);
+    return good;
+  };
+  if (!ok(PQexec(c, "CREATE TABLE t (id integer PRIMARY KEY, n integer, r double precision, s text, d date)")))
+    return false;
+  if (!ok(PQexec(c, "BEGIN"))) return false;
+  for (int32_t i = 0; i < kRecords; ++i) {
+    char sql[256];
+    std::snprintf(sql, sizeof sql, "INSERT INTO t VALUES (%d, %d, %f, 'name %015d', '%04d-%02d-%02d')", i, i,
+                  i * 1.25 + 0.5, i, 1990 + i % 30, 1 + i % 12, 1 + i % 28);
+    if (!ok(PQexec(c, sql))) return false;
+  }
+  const bool done = ok(PQexec(c, "COMMIT")) && ok(PQexec(c, "VACUUM ANALYZE t"));
+  PQfinish(c);
+  return done;
+}
+
+bool LoadPostgres(const Cluster& cluster, int seed) {
+  PGconn* c = PQconnectdb(cluster.Conninfo().c_str());
+  if (PQstatus(c) != CONNECTION_OK) return false;
+  PGresult* prepared = PQprepare(c, "one", "SELECT id, n, r, s, d FROM t WHERE id = $1", 1, nullptr);
+  const bool ready = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+  PQclear(prepared);
+  if (!ready) return false;
+  std::mt19937 pick(static_cast<uint32_t>(seed));
+  bool right = true;
+  for (int32_t i = 0; i < kLoadsPerClient && right; ++i) {
+    const std::string id = std::to_string(int32_t(pick() % kRecords));
+    const char* values[1] = {id.c_str()};
+    PGresult* r = PQexecPrepared(c, "one", 1, values, nullptr, nullptr, 0);
+    right = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && id == PQgetvalue(r, 0, 0);
+    PQclear(r);
+  }
+  PQfinish(c);
+  return right;
+}
+
+void StartToolboxForBench() {
+  InstallStreamsHooks();
+  InstallSystemHooks();
+  InstallConnectionHooks();
+  InstallResourceTypeConversion();
+  TbOpenModuleResFile();
+  StartToolbox(VEngine::GetCallBack(), kIntlUserDefaultLocale);
+  LoadByteSwapTemplates();
+}
+
+void Line(const char* what, int clients, double ours, double postgres) {
+  const double trips = double(clients) * kLoadsPerClient;
+  std::printf("%-40s %9.1f us %9.1f us %8.2f\n", what, ours / trips * 1e6, postgres / trips * 1e6, postgres / ours);
+}
+
+}  // namespace
+
+int main() {
+  StartToolboxForBench();
+  char pattern[] = "/tmp/q9csbench-XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const std::string folder = pattern;
+  std::filesystem::create_directories(folder + "/ours");
+  std::filesystem::create_directories(folder + "/postgres");
+  const uint16_t port = FreePort();
+  const pid_t server = StartServer(folder + "/ours", port);
+  if (server <= 0) {
+    std::fprintf(stderr, "our server did not start\n");
+    return 1;
+  }
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  if (!FillOurs(address)) {
+    std::fprintf(stderr, "our records were not made\n");
+    return 1;
+  }
+  const double oursOne = RunClients(1, [&](int c) { return LoadOurs(address, c + 1); });
+  const double oursMany = RunClients(kManyClients, [&](int c) { return LoadOurs(address, c + 1); });
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+
+  Cluster cluster;
+  cluster.folder = folder + "/postgres";
+  if (!cluster.Start() || !FillPostgres(cluster)) {
+    std::fprintf(stderr, "the PostgreSQL cluster could not be made\n");
+    return 1;
+  }
+  const double pgOne = RunClients(1, [&](int c) { return LoadPostgres(cluster, c + 1); });
+  const double pgMany = RunClients(kManyClients, [&](int c) { return LoadPostgres(cluster, c + 1); });
+
+  std::printf("%d records; %d loads by record number per client; time per round trip\n", kRecords, kLoadsPerClient);
+  std::printf("%-40s %12s %12s %8s\n", "", "ours", "PostgreSQL", "ratio");
+  Line("load one record, 1 client", 1, oursOne, pgOne);
+  Line("load one record, 16 clients at once", kManyClients, oursMany, pgMany);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return 0;
+}

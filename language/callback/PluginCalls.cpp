@@ -1,0 +1,126 @@
+#include "language/callback/PluginCalls.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "language/callback/PluginCommands.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/FileTypes.h"
+#include "language/core/RuntimeErrors.h"
+#include "platform/host/HostLibraries.h"
+#include "platform/porting/TbFileTypes.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ErrorMessages.h"
+#include "toolbox/system/DebugLog.h"
+#include "toolbox/system/PluginTable.h"
+
+namespace {
+
+constexpr int16_t kBindingFailed = -1;
+
+// The count of a string list in its first 16-bit word, in the host's order, bounded by the items
+// the rest of the list can hold (one byte each at least).
+int16_t ListCount(TbHandle list) {
+  if (!list || !*list || TbGetHandleSize(list) < 2) return 0;
+  int16_t count = 0;
+  std::memcpy(&count, *list, 2);
+  return int16_t(std::clamp<int32_t>(count, 0, TbGetHandleSize(list) - 2));
+}
+
+void RegisterFileTypes() {
+  for (int16_t i = TbCount1Resources(kFileTypeResource); i >= 1; --i) {
+    TbHandle resource = TbGet1IndResource(kFileTypeResource, i);
+    if (!resource || !*resource) continue;
+    const uint8_t state = TbHGetState(resource);
+    TbHLock(resource);
+    const int32_t count = TbGetHandleSize(resource) / int32_t(sizeof(TbFileTypeEntry));
+    for (int32_t k = 0; k < count; ++k) {
+      TbFileTypeEntry entry;
+      std::memcpy(&entry, *resource + k * int32_t(sizeof entry), sizeof entry);
+      unsigned char extension[4] = {0}, description[34] = {0};
+      extension[0] = uint8_t(strnlen(entry.extension, sizeof entry.extension));
+      std::memcpy(extension + 1, entry.extension, extension[0]);
+      description[0] = uint8_t(strnlen(entry.description, sizeof entry.description));
+      std::memcpy(description + 1, entry.description, description[0]);
+      AddFileType(entry.type, extension, description);
+    }
+    TbHSetState(resource, state);
+  }
+}
+
+}  // namespace
+
+bool BindPluginLibrary(const std::string& path, void** library, PluginPackEntry* entry) {
+  *library = nullptr;
+  *entry = nullptr;
+  HMODULE module = LoadLibraryA(path.c_str());
+  void* pack = module ? GetProcAddress(module, kPluginPackEntryName) : nullptr;
+  if (!pack) {
+    if (AlertsAllowed()) ShowErrorMessage(kPluginMessage, kBindingFailed);
+    if (module) FreeLibrary(module);
+    return false;
+  }
+  if (void* swap = GetProcAddress(module, kPluginSwapEntryName))
+    TbSetResFileSwapProc(TbCurResFile(), reinterpret_cast<TbResSwapProc>(swap));
+  *library = module;
+  *entry = reinterpret_cast<PluginPackEntry>(pack);
+  return true;
+}
+
+void ReleasePluginLibrary(void* library) {
+  if (library) FreeLibrary(static_cast<HMODULE>(library));
+}
+
+void RegisterPluginDeclarations(int16_t plugin) {
+  const PluginEntry* e = PluginTableAt(plugin);
+  if (!e) return;
+  const int16_t list = e->commandList;
+  TbHandle strings = TbGet1Resource(kTbTypeStringList, list);
+  const int16_t count = ListCount(strings);
+  for (int16_t item = 1; item <= count; ++item) {
+    unsigned char declaration[256];
+    TbGetListItem(declaration, strings, item);
+    AddPluginCommand(list, plugin, item, declaration);
+  }
+  RegisterFileTypes();
+}
+
+bool CallPlugin(int16_t plugin, int32_t selector, void* parameters, void* result) {
+  const PluginEntry* e = PluginTableAt(plugin);
+  if (!e || !e->active || !e->entry) return false;
+  if (e->group != 0 && !CurrentApplicationServices().isUserInGroup(int16_t(e->group))) return false;
+  const int16_t savedFile = TbCurResFile();
+  const int16_t savedPlugin = CurrentPlugInNumber;
+  CurrentPlugInNumber = plugin;
+  DebugLogPlugInCall(plugin, int16_t(selector), parameters);
+  if (e->resFile >= 0) TbUseResFile(e->resFile);
+  reinterpret_cast<PluginPackEntry>(e->entry)(selector, parameters, PluginDataWord(plugin), result);
+  DebugLogEndCall();
+  CurrentPlugInNumber = savedPlugin;
+  TbUseResFile(savedFile);
+  return true;
+}
+
+void CallPlugins(int32_t selector) {
+  for (int16_t i = 1; i <= PluginTableCount(); ++i) {
+    int32_t result = 0;
+    CallPlugin(i, selector, nullptr, &result);
+  }
+}
+
+void CallPluginCommand(int16_t command, void** blocks, int16_t, void* result) {
+  const PluginCommand* c = PluginCommandAt(command);
+  if (!c || !CallPlugin(c->routine.plugin, c->routine.routine, blocks, result)) RaiseMethodError(kPluginNotCallable);
+}
+
+void UnloadPlugins() {
+  for (int16_t i = 1; i <= PluginTableCount(); ++i) {
+    const PluginEntry* e = PluginTableAt(i);
+    ReleasePluginLibrary(e->library);
+    if (e->resFile > 0) TbCloseResFile(e->resFile);
+  }
+  ClearPluginTable();
+  ClearPluginCommands();
+}

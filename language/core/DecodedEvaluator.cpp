@@ -1,0 +1,334 @@
+// Each routine here follows the one of the evaluator it stands for (EvaluateExpression,
+// ExecuteStatement's assignments and method call, CallProjectMethod's parameter parse) step by
+// step. One thing differs and is unseen: in an expression that calls no method, the text of a
+// local is combined where it lies instead of being copied first, since nothing can change it
+// meanwhile; such a borrowed text is copied before anything that could run other code (an error's
+// dialog, a nested evaluation) and before it leaves the expression.
+#include "language/core/DecodedEvaluator.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "language/core/EvaluatorParts.h"
+#include "language/core/ExpressionEvaluator.h"
+#include "language/core/MethodCalls.h"
+#include "language/core/MethodCodeCache.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/OperandApplication.h"
+#include "language/core/References.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/Statements.h"
+#include "language/core/VariableReferences.h"
+#include "toolbox/dialogs/ErrorReports.h"
+
+namespace {
+
+struct DecodedRun {
+  LanguageTask* task;
+  MethodCall* call;
+  TbHandle line;
+  // Once the evaluation goes on from the tokens; on the heap, since a cursor on the stack of every
+  // line would be cleared at every line.
+  std::unique_ptr<EvalCursor> tokens;
+
+  DecodedRun(LanguageTask* t, MethodCall* c, TbHandle l) : task(t), call(c), line(l) {}
+};
+
+void GoOnFromTokens(DecodedRun& run, int16_t position, int16_t tokenStart) {
+  run.tokens = std::make_unique<EvalCursor>();
+  EvalCursor& cursor = *run.tokens;
+  InitCursor(cursor, run.line, run.call);
+  cursor.position = position;
+  cursor.tokenStart = tokenStart;
+}
+
+void Own(LangValue& value, bool& borrowed) {
+  if (!borrowed) return;
+  OwnVariableValue(value);
+  borrowed = false;
+}
+
+// ApplyOperand, for operands of which one may be a borrowed text (never a long integer).
+void Apply(EvaluationState& s, LangValue& operand, TbHandle line, int16_t position, bool& accumulatorBorrowed,
+           bool operandBorrowed) {
+  if (!accumulatorBorrowed && !operandBorrowed) {
+    ApplyOperand(s, operand, line, position);
+    return;
+  }
+  if (s.op == kOpMultiply && s.accumulator->tag == kLangUndefined) {
+    if (s.negate) NegateInPlace(operand);
+    MoveValue(operand, *s.accumulator);
+    s.negate = false;
+    s.expectOperand = false;
+    accumulatorBorrowed = operandBorrowed;
+    return;
+  }
+  ApplyGeneralOperand(s, operand, line, position, accumulatorBorrowed, operandBorrowed);
+  accumulatorBorrowed = false;
+}
+
+// The rest of an expression after an item whose evaluation went on from the tokens: its operand
+// is applied as the evaluator applies it, then the evaluator reads on.
+void FinishFromTokens(DecodedRun& run, EvaluationState& s, LangValue& operand, bool referenceMode) {
+  EvalCursor& cursor = *run.tokens;
+  if (!referenceMode) ApplyPointerPostfix(cursor, operand);
+  ApplyIndexPostfix(cursor, operand);
+  ApplyOperand(s, operand, cursor.line, cursor.tokenStart);
+  ContinueExpression(s, operand, cursor, referenceMode);
+}
+
+// The values of a call's arguments, held in place for the few that most calls pass.
+class ArgumentValues {
+ public:
+  LangValue& Add() {
+    if (fCount < kInPlace) return fInPlace[fCount++];
+    if (fMore.empty()) fMore.assign(fInPlace, fInPlace + kInPlace);
+    ++fCount;
+    return fMore.emplace_back();
+  }
+  LangValue* Data() { return fCount <= kInPlace ? fInPlace : fMore.data(); }
+  int16_t Count() const { return fCount; }
+
+ private:
+  static constexpr int16_t kInPlace = 4;
+  LangValue fInPlace[kInPlace];
+  std::vector<LangValue> fMore;
+  int16_t fCount = 0;
+};
+
+void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result);
+
+// The parameter parse: each argument in turn while the one before ended at a separator and no error
+// is pending.
+void EvaluateArguments(DecodedRun& run, DecodedItem* call, ArgumentValues& values) {
+  DecodedItem* argument = call + 1;
+  for (int16_t i = 0; i < call->number; ++i) {
+    EvaluateItems(run, argument + 1, argument + 1 + argument->span, values.Add());
+    if (run.tokens) {
+      while (run.tokens->endedBySeparator && PendingRuntimeError() == 0) EvaluateExpression(values.Add(), *run.tokens);
+      return;
+    }
+    if (PendingRuntimeError() != 0) return;
+    argument += 1 + argument->span;
+  }
+}
+
+// CallProjectMethod from the items of the call.
+void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
+  LoadMethodNameList();
+  result.tag = kLangUndefined;
+  unsigned char name[32];
+  TokenName(call->token, name);
+  int16_t position = FindProjectMethod(name, call->site);
+  if (position == 0) {
+    ShowRuntimeError(kErrorUnknownMethod, 0, run.line, call->position, nullptr, 0);
+    if (PendingRuntimeError() == 0) GoOnFromTokens(run, call->after, call->position);
+    return;
+  }
+  LentCode code = BorrowMethodCode(ProjectMethodAt(position).number);
+  ArgumentValues values;
+  EvaluateArguments(run, call, values);
+  TbHandle params = NewParameterBlock(values.Data(), values.Count());
+  RunProjectMethodCall(run.call, code, params, values.Count(), result);
+}
+
+// The long integer of a plain operand read where it lies, as the items' walk below would read it
+// (a variable's read notes its fixed type); false for a value of another kind.
+[[gnu::always_inline]] inline bool PlainLong(DecodedRun& run, DecodedItem& item, int32_t* number) {
+  if (item.kind == DecodedItemKind::kVariable) {
+    LanguageTask* task = run.task;
+    VQ9Variables* table = ProcessScopeTable(task, item.code);
+    TbHandle entry = table ? BoundEntry(table, item.token + 2, item.binding) : nullptr;
+    if (!entry) return false;
+    const VariableEntry* e = reinterpret_cast<const VariableEntry*>(*entry);
+    task->fixedTypeFlag = (e->flags & kVariableFixedTypeFlag) ? 1 : 0;
+    if (e->tag != kLangLong) return false;
+    std::memcpy(number, e->payload, sizeof *number);
+    return true;
+  }
+  if (item.kind == DecodedItemKind::kConstant) {
+    if (item.value.bytes[0] != kLangLong) return false;
+    std::memcpy(number, item.value.bytes + 2, sizeof *number);
+    return true;
+  }
+  const LangValue* slot = ParameterSlot(run.call->params, run.call->paramCount, item.number);
+  if (!slot || slot->tag != kLangLong) return false;
+  *number = slot->longValue;
+  return true;
+}
+
+// Two long integers around an operator, the most common expression, combined as the items' walk
+// below combines them (the first moved into the result, with no marker, the second applied to it)
+// without the walk; false, with nothing changed that the walk does not change again, for operands
+// of other kinds.
+inline bool CombineLongOperands(DecodedRun& run, DecodedItem* item, LangValue& result) {
+  int32_t first = 0;
+  int32_t second = 0;
+  if (!PlainLong(run, item[0], &first) || !PlainLong(run, item[2], &second)) return false;
+  result.marker = kLangMarkerNone;
+  int16_t code = ApplyLongOperator(first, second, item[1].code, result);
+  if (code != kOperatorDone) ApplyFailed(result, code, run.line, item[2].appliedAt);
+  return true;
+}
+
+void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangValue& result) {
+  LanguageTask* task = run.task;
+  result.tag = kLangUndefined;
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
+    StackFullAlert();
+    return;
+  }
+  const bool referenceMode = task->referenceModeRequest != 0;
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  EvaluationState s;
+  s.accumulator = &result;
+  LangValue operand;
+  bool borrowed = false;
+  for (; item < end && PendingRuntimeError() == 0; item += 1 + item->span) {
+    switch (item->kind) {
+      case DecodedItemKind::kOperator:
+        if (!TakeOperator(s, item->code)) {
+          Own(result, borrowed);
+          ShowRuntimeError(kErrorOperatorExpected, 0, run.line, item->position, nullptr, 0);
+        }
+        break;
+      case DecodedItemKind::kVariable: {
+        GetBoundVariable(item->code, item->token + 2, item->binding, operand);
+        const bool lent = item->borrows && operand.tag == kLangText;
+        if (!lent) OwnVariableValue(operand);
+        Apply(s, operand, run.line, item->appliedAt, borrowed, lent);
+        break;
+      }
+      case DecodedItemKind::kConstant:
+        ReadStoredValue(&item->value, operand);
+        Apply(s, operand, run.line, item->appliedAt, borrowed, false);
+        break;
+      case DecodedItemKind::kTextConstant:
+        ConstantOperand(item->token, operand);
+        Apply(s, operand, run.line, item->appliedAt, borrowed, false);
+        break;
+      case DecodedItemKind::kParameter:
+        ReadParameterOperand(run.call->params, run.call->paramCount, item->number, operand);
+        Apply(s, operand, run.line, item->appliedAt, borrowed, false);
+        break;
+      case DecodedItemKind::kGroup:
+      case DecodedItemKind::kMethod:
+        Own(result, borrowed);
+        if (item->kind == DecodedItemKind::kGroup) EvaluateItems(run, item + 1, item + 1 + item->span, operand);
+        else CallMethod(run, item, operand);
+        if (run.tokens) {
+          FinishFromTokens(run, s, operand, referenceMode);
+          return;
+        }
+        ApplyOperand(s, operand, run.line, item->appliedAt);
+        break;
+      case DecodedItemKind::kArgument: break;
+    }
+  }
+  Own(result, borrowed);
+  DisposeValue(operand);
+}
+
+// The value of the line: a pair of long integers combined at once, after the start every
+// evaluation of items makes; anything else by the walk of the items. A pair whose operands once
+// were not both long integers (texts, reals) is walked from then on, without the first attempt.
+[[gnu::always_inline]] inline void EvaluateLineValue(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
+  DecodedItem* items = decoded.items.data();
+  DecodedItem* value = items + decoded.valueStart;
+  if (decoded.plainPair) {
+    LanguageTask* task = run.task;
+    result.tag = kLangUndefined;
+    if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
+      StackFullAlert();
+      return;
+    }
+    task->referenceModeRequest = 0;
+    task->refSecondElement = -1;
+    if (CombineLongOperands(run, value, result)) return;
+    decoded.plainPair = false;
+  }
+  EvaluateItems(run, value, items + decoded.items.size(), result);
+}
+
+// Where the statement's errors point after its value: the token that ended the value.
+ErrorSite StatementSite(const DecodedRun& run, const DecodedLine& decoded) {
+  return ErrorSite{run.line, run.tokens ? run.tokens->tokenStart : decoded.endAt};
+}
+
+// The parameter target: the reference parse finds no pointer in $n before the assignment, after
+// setting the element context and the registers as it does.
+bool StartParameterTarget(LanguageTask* task) {
+  SetElementContext(kScopeProcess, -1, -1);
+  ResetReferenceRegisters(task);
+  task->referenceModeRequest = 1;
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
+    StackFullAlert();
+    return false;
+  }
+  task->referenceModeRequest = 0;
+  task->refSecondElement = -1;
+  return true;
+}
+
+// The line as a statement (result null) or its value, in the call; no error is pending.
+// The routines every line passes through are inlined into EvaluateDecodedLine: the calls between
+// them cost as much as their work.
+[[gnu::always_inline]] inline void RunDecodedLine(DecodedLine& decoded, TbHandle line, LangValue* result,
+                                                  MethodCall* call, LanguageTask* task) {
+  DecodedRun run(task, call, line);
+  DecodedItem* items = decoded.items.data();
+  switch (decoded.shape) {
+    case DecodedShape::kExpression:
+      if (result) EvaluateLineValue(run, decoded, *result);
+      return;
+    case DecodedShape::kAssignVariable: {
+      LangValue value;
+      EvaluateLineValue(run, decoded, value);
+      if (PendingRuntimeError() != 0) {
+        DisposeValue(value);
+      } else {
+        const ErrorSite site = StatementSite(run, decoded);
+        AssignBoundVariable(decoded.scope, decoded.name, decoded.binding, value, &site);
+      }
+      break;
+    }
+    case DecodedShape::kAssignParameter: {
+      if (!StartParameterTarget(task)) return;
+      LangValue value;
+      EvaluateLineValue(run, decoded, value);
+      if (PendingRuntimeError() != 0) {
+        DisposeValue(value);
+      } else {
+        const ErrorSite site = StatementSite(run, decoded);
+        AssignParameterSlot(call->params, call->paramCount, decoded.number, -1, value, &site);
+      }
+      break;
+    }
+    case DecodedShape::kCallMethod: {
+      LangValue value;
+      CallMethod(run, items, value);
+      DisposeValue(value);
+      break;
+    }
+  }
+  if (run.tokens && PeekToken(*run.tokens)[0] != kTokenEndOfLine) ExecuteStatement(*run.tokens);
+}
+
+}  // namespace
+
+void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, LangValue* result, MethodCall* call) {
+  if (result) result->tag = kLangUndefined;
+  LanguageTask* task = CurrentLanguageTask();
+  if (task->debuggerPending) CloseStaleDebuggerWindow(task);
+  MethodCall* saved = task->currentCall;
+  task->currentCall = call;
+  call->currentLine = line;
+  if (ProcessBeingStopped()) {
+    PendingRuntimeError() = kErrorProcessStopping;
+  } else if (line && PendingRuntimeError() == 0) {
+    RunDecodedLine(decoded, line, mode == kStatementMode ? nullptr : result, call, task);
+  }
+  task->currentCall = saved;
+}

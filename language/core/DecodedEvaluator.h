@@ -1,0 +1,18 @@
+// DecodedEvaluator: a decoded line run as the evaluator runs its tokens, with the same state, the
+// same application of operands (OperandApplication), the same errors at the same positions and the
+// same side effects, in the same order; only the reading of tokens and the search of each variable
+// by name are done once. Where the evaluation of the tokens would go on in a way the items do not
+// describe (an unknown method whose error the user continued), the rest of the line is evaluated
+// from its tokens, from where the items stood.
+#pragma once
+
+#include <cstdint>
+
+#include "language/core/DecodedLine.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+
+// EvaluateLine for a line of the running call that the runner has locked and decoded: the result
+// undefined, the same checks before the line runs (a stale debugger window, a process being
+// stopped, a pending error) and the call current while it runs.
+void EvaluateDecodedLine(DecodedLine& decoded, TbHandle line, int16_t mode, LangValue* result, MethodCall* call);

@@ -1,0 +1,71 @@
+// DecodedLine: a line's tokens read once into items, for the lines of the shapes that make up the
+// loops of real methods: an expression of variables, constants, method parameters, parenthesised
+// expressions and project-method calls, evaluated as a condition or assigned to a variable or a
+// method parameter, and a project-method call as a statement. The items keep what reading the tokens
+// again would give (the constants' values, where each token starts, where an operand's errors are
+// reported) and a binding of each variable to its entry. A line of any other shape is not decoded:
+// it runs from its tokens. The runner decodes a line the first time it runs it and keeps the form as
+// long as it keeps the line locked; the evaluation (DecodedEvaluator) does what the evaluator does
+// with the tokens.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "language/core/MethodLookup.h"
+#include "language/core/VQ9Variables.h"
+#include "toolbox/values/LangValue.h"
+
+enum class DecodedItemKind : uint8_t {
+  kOperator,
+  kVariable,
+  kConstant,        // a value read once
+  kTextConstant,    // made a text again at every evaluation
+  kParameter,
+  kGroup,           // a parenthesised expression: the items that follow
+  kMethod,          // a project-method call: its arguments follow
+  kArgument,        // heads the items of one argument
+};
+
+struct DecodedItem {
+  DecodedItemKind kind;
+  uint8_t code = 0;            // operator: its code; variable: its scope
+  int16_t position = 0;        // where the item's token starts
+  int16_t appliedAt = 0;       // where the last token read starts when the operand is applied
+  int16_t after = 0;           // the position after the item's own token
+  int16_t number = 0;          // parameter: its number; method: its argument count
+  int32_t span = 0;            // group, method, argument: the items that follow and belong to it
+  const uint8_t* token = nullptr;  // variable and text constant: the token; method: its name token
+  bool borrows = false;        // a local's text may be read without a copy (see DecodedEvaluator)
+  VariableBinding binding;
+  LangStoredValue value{};     // constant: the value
+  MethodSite site;
+};
+
+enum class DecodedShape : uint8_t {
+  kExpression,         // a condition: the value of the items
+  kAssignVariable,     // target := items
+  kAssignParameter,    // $n := items
+  kCallMethod,         // a project-method call alone
+};
+
+struct DecodedLine {
+  DecodedShape shape = DecodedShape::kExpression;
+  uint8_t scope = 0;        // kAssignVariable: the target's scope
+  int16_t number = 0;       // kAssignParameter: the parameter
+  int16_t endAt = 0;        // where the token that ends the line's expression starts
+  unsigned char name[32] = {0};  // kAssignVariable: the target's name, cut to 31 characters
+  VariableBinding binding;  // kAssignVariable: the target's entry
+  // The value's items start after the parentheses around the whole value, where there are some:
+  // the value of a parenthesised expression that is all of an expression is the expression's.
+  int32_t valueStart = 0;
+  // The value is two variables, constants or parameters around an operator (DecodedEvaluator),
+  // until they are found to be other than two long integers.
+  bool plainPair = false;
+  std::vector<DecodedItem> items;
+};
+
+// The decoded form of a line's token data, or null when the line has another shape. statement: the
+// line runs as a statement (else it is evaluated as a value).
+std::unique_ptr<DecodedLine> DecodeLine(const uint8_t* tokens, int16_t end, bool statement);

@@ -1,0 +1,144 @@
+// The resource is compared byte for byte with the copy the code was unpacked from: that holds
+// whatever changed it (an edit, another structure opened, a purge and a reload) and costs far less
+// than unpacking the lines again. The cache holds a bounded number of methods and of their stored
+// bytes; when it is full the methods not on loan are released.
+#include "language/core/MethodCodeCache.h"
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "language/core/MethodCode.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodLines.h"
+#include "language/core/RuntimeSupport.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr size_t kMostMethods = 256;
+constexpr size_t kMostBytes = size_t(4) << 20;  // of stored code; the unpacked lines take about as much
+
+struct KeptCode {
+  std::vector<char> image;  // the resource's bytes the code was unpacked from
+  TbHandle code = nullptr;
+  int16_t lineCount = 0;
+  int32_t header[2] = {0, 0};
+  std::unique_ptr<MethodLines> lines;
+  bool lent = false;
+};
+
+struct Cache {
+  std::unordered_map<int16_t, KeptCode> methods;
+  std::vector<MethodLines*> loans;  // the lines of the code on loan, the latest last
+  size_t bytes = 0;                 // of the images kept
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+void Release(Cache& cache, KeptCode& kept) {
+  kept.lines.reset();
+  DisposeHandleArray(&kept.code, &kept.lineCount);
+  cache.bytes -= kept.image.size();
+  kept.image.clear();
+}
+
+void ReleaseIdle(Cache& cache) {
+  for (auto it = cache.methods.begin(); it != cache.methods.end();) {
+    if (it->second.lent) {
+      ++it;
+    } else {
+      Release(cache, it->second);
+      it = cache.methods.erase(it);
+    }
+  }
+}
+
+bool SameBytes(const KeptCode& kept, const char* bytes, int32_t size) {
+  return kept.image.size() == size_t(size) && std::memcmp(kept.image.data(), bytes, size_t(size)) == 0;
+}
+
+void Lend(Cache& cache, KeptCode& kept, LentCode& lent) {
+  kept.lent = true;
+  lent.code = kept.code;
+  lent.lineCount = kept.lineCount;
+  lent.header[0] = kept.header[0];
+  lent.header[1] = kept.header[1];
+  lent.lines = kept.lines.get();
+  cache.loans.push_back(lent.lines);
+}
+
+int16_t Lines(int16_t count) { return int16_t(count < 0 ? -count : count); }
+
+}  // namespace
+
+LentCode BorrowMethodCode(int16_t methodNumber) {
+  LentCode lent;
+  lent.methodNumber = methodNumber;
+  if (CurrentMethodCodeServices().loadMethodCode != LoadStructureMethodCode) {
+    lent.code = LoadMethodCode(methodNumber, &lent.lineCount, lent.header);
+    return lent;
+  }
+  TbHandle resource = GetPseudoResource(kMethodCodeType, methodNumber, false);
+  if (!resource) return lent;
+  const int32_t size = TbGetHandleSize(resource);
+  Cache& cache = TheCache();
+  auto found = cache.methods.find(methodNumber);
+  // Comparing allocates nothing, so the resource stays where it is; unpacking needs it locked.
+  if (found != cache.methods.end() && !found->second.lent && SameBytes(found->second, *resource, size)) {
+    Lend(cache, found->second, lent);
+    return lent;
+  }
+  HandleStateSaver lock(resource);
+  const char* bytes = *resource;
+  lent.code = UnpackMethodCode(bytes, size, &lent.lineCount, lent.header);
+  if (!lent.code || (found != cache.methods.end() && found->second.lent)) return lent;
+  if (found != cache.methods.end()) Release(cache, found->second);
+  if (cache.methods.size() >= kMostMethods || cache.bytes + size_t(size) > kMostBytes) ReleaseIdle(cache);
+  KeptCode& kept = cache.methods[methodNumber];
+  kept.image.assign(bytes, bytes + size);
+  cache.bytes += kept.image.size();
+  kept.code = lent.code;
+  kept.lineCount = lent.lineCount;
+  kept.header[0] = lent.header[0];
+  kept.header[1] = lent.header[1];
+  kept.lines = std::make_unique<MethodLines>(kept.code, Lines(kept.lineCount));
+  Lend(cache, kept, lent);
+  return lent;
+}
+
+void ReturnMethodCode(LentCode& lent) {
+  if (!lent.lines) {
+    DisposeHandleArray(&lent.code, &lent.lineCount);
+    return;
+  }
+  Cache& cache = TheCache();
+  for (size_t i = cache.loans.size(); i-- > 0;) {
+    if (cache.loans[i] == lent.lines) {
+      cache.loans.erase(cache.loans.begin() + int64_t(i));
+      break;
+    }
+  }
+  auto found = cache.methods.find(lent.methodNumber);
+  if (found != cache.methods.end() && found->second.lines.get() == lent.lines) {
+    found->second.lent = false;
+    if (lent.lines->HeadWritten()) {
+      Release(cache, found->second);
+      cache.methods.erase(found);
+    }
+  }
+  lent = LentCode{};
+}
+
+MethodLines* LentMethodLines(TbHandle code, int16_t lineCount) {
+  const std::vector<MethodLines*>& loans = TheCache().loans;
+  for (size_t i = loans.size(); i-- > 0;) {
+    if (loans[i]->Code() == code) return loans[i]->Count() == lineCount ? loans[i] : nullptr;
+  }
+  return nullptr;
+}

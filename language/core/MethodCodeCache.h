@@ -1,0 +1,29 @@
+// MethodCodeCache: the unpacked code of project methods kept between their calls, with the runner's
+// table of its lines (their kinds, locks and decoded forms). A call borrows the code of a method and
+// gives it back when it ends. The code resource is fetched at every call as before; the kept code is
+// lent only while the resource holds exactly the bytes it was unpacked from, only to one call at a
+// time (a recursive call unpacks its own), and it is dropped when the call wrote into a line's head
+// (a consumed breakpoint marker), so every call starts from what the resource holds. When another
+// subsystem installed its own loading of method code, every call loads and disposes its code.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+class MethodLines;
+
+struct LentCode {
+  TbHandle code = nullptr;
+  int16_t lineCount = 0;
+  int32_t header[2] = {0, 0};
+  int16_t methodNumber = 0;
+  MethodLines* lines = nullptr;  // null for code loaded for this call alone
+};
+
+// The code of the project method of that number, as LoadMethodCode answers it.
+LentCode BorrowMethodCode(int16_t methodNumber);
+// Ends the loan: kept code goes back to the cache, other code is disposed.
+void ReturnMethodCode(LentCode& lent);
+// The lines of code on loan (lineCount lines), for the runner; null for code the cache did not lend.
+MethodLines* LentMethodLines(TbHandle code, int16_t lineCount);

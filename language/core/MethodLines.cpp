@@ -1,0 +1,41 @@
+#include "language/core/MethodLines.h"
+
+#include "language/core/ExpressionEvaluator.h"
+#include "language/core/MethodRunner.h"
+
+MethodLines::MethodLines(TbHandle code, int16_t count) : fCode(code), fLock(code) {
+  int32_t held = code ? TbGetHandleSize(code) / int32_t(sizeof(TbHandle)) : 0;
+  fCount = int16_t(count < held ? count : held);
+  if (fCount < 0) fCount = 0;
+  fLines = code ? reinterpret_cast<TbHandle*>(*code) : nullptr;
+  fEntries.resize(size_t(fCount));
+  for (int16_t i = 0; i < fCount; ++i) fEntries[size_t(i)].kind = FirstTokenKind(fLines[i]);
+}
+
+MethodLines::~MethodLines() {
+  for (int16_t i = 0; i < fCount; ++i) {
+    if (fEntries[size_t(i)].locked) TbHSetState(fLines[i], fEntries[size_t(i)].state);
+  }
+}
+
+void MethodLines::Lock(int16_t l, Entry& e) {
+  TbHandle line = fLines[l - 1];
+  e.state = TbHGetState(line);
+  TbHLock(line);
+  e.locked = true;
+  EvalCursor probe;
+  InitCursorTokens(probe, line);
+  e.tokens = probe.tokens;
+  e.end = probe.end;
+  e.head = TbGetHandleSize(line) >= kCodeLineHeaderSize ? *line : nullptr;
+}
+
+DecodedLine* MethodLines::Decode(int16_t l, bool statement) {
+  Entry& e = fEntries[size_t(l - 1)];
+  const uint8_t wanted = statement ? uint8_t(kDecodedStatement) : uint8_t(kDecodedValue);
+  if (e.decoding != kNotDecoded) return nullptr;
+  Locked(l);
+  e.decoded = DecodeLine(e.tokens, e.end, statement);
+  e.decoding = e.decoded ? wanted : uint8_t(kUndecodable);
+  return e.decoded.get();
+}

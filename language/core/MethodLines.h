@@ -1,0 +1,74 @@
+// MethodLines: the lines of a method's code as the runner walks them: the kind of each line's first
+// token read once (the control statements are matched by scanning these kinds), each line locked the
+// first time it runs with its token data kept for the evaluator, and its decoded form made the first
+// time it runs (DecodedLine), for as long as the table lives: one call, or as long as the code cache
+// keeps the code between calls. Lines are put back in their states when the table goes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "language/core/DecodedLine.h"
+#include "language/core/MethodCode.h"
+#include "toolbox/values/MemoryHandles.h"
+
+class MethodLines {
+ public:
+  MethodLines(TbHandle code, int16_t count);
+  ~MethodLines();
+  MethodLines(const MethodLines&) = delete;
+  MethodLines& operator=(const MethodLines&) = delete;
+
+  TbHandle Code() const { return fCode; }
+  int16_t Count() const { return fCount; }
+  TbHandle Line(int16_t l) const { return l >= 1 && l <= fCount ? fLines[l - 1] : nullptr; }
+  uint8_t Kind(int16_t l) const { return l >= 1 && l <= fCount ? fEntries[size_t(l - 1)].kind : uint8_t(kTokenEndOfLine); }
+
+  // The line locked and handed to the evaluator through the call.
+  void Prepare(MethodCall* call, int16_t l) {
+    const Entry& e = Locked(l);
+    call->preparedLine = fLines[l - 1];
+    call->preparedTokens = e.tokens;
+    call->preparedEnd = e.end;
+  }
+  // The line's head (its breakpoint marker), in the locked line; null for a line too short for one.
+  char* Head(int16_t l) { return Locked(l).head; }
+  // The decoded form of the line for a statement or a value, made on first use; null when the line
+  // has another shape.
+  DecodedLine* Decoded(int16_t l, bool statement) {
+    const Entry& e = fEntries[size_t(l - 1)];
+    if (e.decoding == (statement ? uint8_t(kDecodedStatement) : uint8_t(kDecodedValue))) return e.decoded.get();
+    return Decode(l, statement);
+  }
+  // A line's head was written: the code no longer is what its resource holds.
+  void NoteHeadWritten() { fHeadWritten = true; }
+  bool HeadWritten() const { return fHeadWritten; }
+
+ private:
+  enum : uint8_t { kNotDecoded, kDecodedStatement, kDecodedValue, kUndecodable };
+  struct Entry {
+    uint8_t kind = kTokenEndOfLine;
+    bool locked = false;
+    uint8_t state = 0;
+    uint8_t decoding = kNotDecoded;
+    char* head = nullptr;
+    const uint8_t* tokens = nullptr;
+    int16_t end = 0;
+    std::unique_ptr<DecodedLine> decoded;
+  };
+  const Entry& Locked(int16_t l) {
+    Entry& e = fEntries[size_t(l - 1)];
+    if (!e.locked) Lock(l, e);
+    return e;
+  }
+  void Lock(int16_t l, Entry& e);
+  DecodedLine* Decode(int16_t l, bool statement);
+
+  TbHandle fCode;
+  HandleStateSaver fLock;
+  TbHandle* fLines = nullptr;
+  int16_t fCount = 0;
+  bool fHeadWritten = false;
+  std::vector<Entry> fEntries;
+};

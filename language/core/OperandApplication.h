@@ -1,0 +1,77 @@
+// OperandApplication: the evaluation state of one expression and the application of an operand to
+// it, shared by the evaluator of tokens and that of decoded lines so that both combine operands in
+// exactly one way. The state is the accumulator, the pending operator (3 at first, which takes the
+// first operand as it is), a pending unary minus and whether an operand is expected. After every
+// operand the pending operator returns to 3, so two operands in a row are multiplied. Values move
+// between the operand and the accumulator without copying their handles.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "language/core/BinaryOperators.h"
+#include "toolbox/values/LangValue.h"
+
+struct EvaluationState {
+  LangValue* accumulator;
+  uint8_t op = kOpMultiply;
+  bool negate = false;
+  bool expectOperand = true;
+};
+
+// Moves a value without touching its handles; from is left undefined.
+inline void MoveValue(LangValue& from, LangValue& to) {
+  if (from.tag == kLangShortString || from.tag == kLangFixedString) std::memcpy(static_cast<void*>(&to), &from, sizeof to);
+  else WriteStoredValue(from, &to);
+  from.tag = kLangUndefined;
+}
+
+inline void NegateInPlace(LangValue& v) {
+  switch (v.tag) {
+    case kLangReal: v.real = -v.real; break;
+    case kLangLong: v.longValue = int32_t(0u - uint32_t(v.longValue)); break;
+    case kLangLong8: v.long8 = int64_t(0 - uint64_t(v.long8)); break;
+    default: break;
+  }
+}
+
+// An operator token where an operand is expected (a unary minus or the ignored code 3; any other is
+// error 50) or after one (the pending operator). False for error 50.
+inline bool TakeOperator(EvaluationState& s, uint8_t op) {
+  if (!s.expectOperand) {
+    s.op = op;
+    s.expectOperand = true;
+    return true;
+  }
+  if (op == kOpSubtract) s.negate = !s.negate;
+  return op == kOpSubtract || op == kOpMultiply;
+}
+
+// A failed operator: the accumulator undefined, the answer raised as a runtime error at the position.
+void ApplyFailed(LangValue& accumulator, int16_t code, TbHandle line, int16_t position);
+
+// The general application: the operator answer raised as a runtime error at the position of the
+// line; both operands disposed, except the ones borrowed (see the decoded evaluator).
+void ApplyGeneralOperand(EvaluationState& s, LangValue& operand, TbHandle line, int16_t position,
+                         bool accumulatorBorrowed = false, bool operandBorrowed = false);
+
+// Long integers without a pending minus, the common case, are combined in place: neither owns a handle.
+inline void ApplyOperand(EvaluationState& s, LangValue& operand, TbHandle line, int16_t position) {
+  LangValue& accumulator = *s.accumulator;
+  if (accumulator.tag == kLangLong && operand.tag == kLangLong && !s.negate) {
+    int16_t code = ApplyLongOperator(accumulator.longValue, operand.longValue, s.op, accumulator);
+    operand.tag = kLangUndefined;
+    s.op = kOpMultiply;
+    s.expectOperand = false;
+    if (code != kOperatorDone) ApplyFailed(accumulator, code, line, position);
+    return;
+  }
+  if (s.op == kOpMultiply && accumulator.tag == kLangUndefined) {
+    if (s.negate) NegateInPlace(operand);
+    MoveValue(operand, accumulator);
+    s.negate = false;
+    s.expectOperand = false;
+    return;
+  }
+  ApplyGeneralOperand(s, operand, line, position);
+}

@@ -1,0 +1,205 @@
+// A line the runner decodes must do exactly what the evaluator does with its tokens: each line of
+// the tables runs both ways in one process over the same variables, and the values and errors are
+// compared. The kept code of a method must follow every change of its resource.
+#include "language/core/tests/LanguageFixture.h"
+
+#include <algorithm>
+
+#include "language/core/DecodedEvaluator.h"
+#include "language/core/DecodedLine.h"
+#include "language/core/ExpressionEvaluator.h"
+#include "language/core/MethodCalls.h"
+#include "platform/porting/TbMemory.h"
+
+namespace {
+
+struct Both {
+  bool decoded = false;
+  std::string tokens;  // the variables read back and the error, after the line ran from its tokens
+  std::string items;   // the same after it ran from its decoded form
+};
+
+// The process variables the lines read, set afresh before each run.
+const std::vector<std::string> kSetUp = {
+    "a:=7", "b:=2", "big:=2147483647", "t:=\"ab\"", "x:=1.5", "r:=\"before\"",
+};
+
+class DecodedLines : public LanguageFixture {
+ protected:
+  Both RunBothWays(const std::string& text, bool statement) {
+    fStatement = statement;
+    Both both;
+    RunInProcess([&](LanguageTask*) {
+      unsigned char name[32];
+      CStringToPString("SetUp", name);
+      TbHandle line = NewMemHandle(0);
+      std::vector<uint8_t> bytes = AssembleLine(text);
+      TbSetHandleSize(line, int32_t(bytes.size()));
+      std::memcpy(*line, bytes.data(), bytes.size());
+      TbHLock(line);
+
+      bool started = false;
+      RunMethodByName(name, &started);
+      both.tokens = Evaluate(line, nullptr);
+      PendingRuntimeError() = 0;
+
+      RunMethodByName(name, &started);
+      EvalCursor probe;
+      InitCursorTokens(probe, line);
+      std::unique_ptr<DecodedLine> decoded = DecodeLine(probe.tokens, probe.end, statement);
+      both.decoded = decoded != nullptr;
+      if (decoded) both.items = Evaluate(line, decoded.get());
+      PendingRuntimeError() = 0;
+      DisposeMemHandle(line);
+    });
+    return both;
+  }
+
+  std::string Evaluate(TbHandle line, DecodedLine* decoded) {
+    MethodCall call;
+    LangValue one;
+    one.tag = kLangLong;
+    one.longValue = 5;
+    call.params = NewParameterBlock(&one, 1);
+    call.paramCount = 1;
+    LangValue value;
+    const int16_t mode = fStatement ? kStatementMode : kValueMode;
+    if (decoded) EvaluateDecodedLine(*decoded, line, mode, fStatement ? nullptr : &value, &call);
+    else EvaluateLine(line, nullptr, nullptr, mode, fStatement ? nullptr : &value, 0, 0, nullptr, 1, call.params, &call);
+    std::string seen = "error " + std::to_string(PendingRuntimeError());
+    if (!fStatement) seen += " value " + Describe(value);
+    DisposeValue(value);
+    for (const char* v : {"r", "a"}) seen += std::string(" ") + v + "=" + Read(v);
+    LangValue* slot = reinterpret_cast<LangValue*>(*call.params + 260);
+    seen += " $1=" + Describe(*slot);
+    DisposeValue(*slot);
+    DisposeValue(*reinterpret_cast<LangValue*>(*call.params));
+    DisposeMemHandle(call.params);
+    return seen;
+  }
+
+  bool fStatement = true;
+};
+
+TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
+  AddMethod(1, "SetUp", kSetUp);
+  AddMethod(2, "Add", {"$0:=$1+$2"});
+  AddMethod(3, "Fail", {"$0:=t*t"});
+  const std::vector<std::string> lines = {
+      "r:=a+b",         "r:=a-b",         "r:=a*b",          "r:=a/b",          "r:=a\\b",
+      "r:=a%b",         "r:=a\\0",        "r:=a%0",          "r:=a<b",          "r:=a=7",
+      "r:=big+1",       "r:=a^b",         "r:=a+x",          "r:=x*b",          "r:=t+t",
+      "r:=t+a",         "r:=t*t",         "r:=-a+b",         "r:=a b",          "r:=(a+b)*(a-b)",
+      "r:=a+b*2-1",     "r:=$1+a",        "r:=$1*$1",        "$1:=a+b",         "$1:=t+t",
+      "$1:=$1+1",       "a:=a+1",         "a:=t",            "r:=M:Add(a;b)",   "r:=M:Add(t;t)+a",
+      "r:=M:Fail",      "r:=M:Missing(1)", "M:Add(a;b)",     "r:=a+undefinedv", "r:=undefinedv",
+      "r:=a",           "r:=\"\"+t",      "r:=(t)+(t+t)",    "r:=7",            "r:=--a",
+      "r:=a<<2",        "r:=a>>1",        "r:=a?+4",         "r:=a?-0",         "r:=a??0",
+      "r:=a&b",         "r:=a|8",         "r:=a^|b",         "r:=a#b",          "r:=$1>=a",
+      "r:=(a<=7)",      "a:=(a*a)",       "$1:=($1-a)",      "r:=big*big",      "r:=0-big-2",
+  };
+  for (const std::string& line : lines) {
+    Both both = RunBothWays(line, true);
+    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
+    EXPECT_EQ(both.items, both.tokens) << line;
+  }
+}
+
+TEST_F(DecodedLines, ConditionsGiveTheValueTheirTokensGive) {
+  AddMethod(1, "SetUp", kSetUp);
+  AddMethod(2, "Add", {"$0:=$1+$2"});
+  const std::vector<std::string> lines = {
+      "(a<b)", "(a>b)", "a=7", "(a+b)>=9", "(t=\"ab\")", "(x<a)", "(M:Add(a;b)=9)", "($1#a)", "(t<a)", "()",
+  };
+  for (const std::string& line : lines) {
+    Both both = RunBothWays(line, false);
+    EXPECT_TRUE(both.decoded) << line << " is a line of a decoded shape";
+    EXPECT_EQ(both.items, both.tokens) << line;
+  }
+}
+
+TEST_F(DecodedLines, LinesOfOtherShapesRunFromTheirTokens) {
+  for (const char* line : {"r:=a{1}", "r:=->a", "r:=#1", "r:=t[[1]]", "r:=NAMEOF", "r:=~x"}) {
+    EvalCursor probe;
+    std::vector<uint8_t> bytes = AssembleLine(line);
+    TbHandle handle = NewMemHandle(int32_t(bytes.size()));
+    std::memcpy(*handle, bytes.data(), bytes.size());
+    InitCursorTokens(probe, handle);
+    EXPECT_EQ(DecodeLine(probe.tokens, probe.end, true), nullptr) << line;
+    DisposeMemHandle(handle);
+  }
+}
+
+TEST_F(DecodedLines, TextsAssignedOverTextsReleaseTheOldOnes) {
+  AddMethod(1, "Join", {"$a:=\"hello \"", "$b:=\"world\"", "For ($i;1;$1)", "$t:=$a+$b", "t:=$t+$a", "End for",
+                        "$0:=$t"});
+  std::vector<int64_t> grown;
+  std::vector<std::string> results;
+  RunInProcess([&](LanguageTask*) {
+    for (int turns : {10, 10, 1000}) {  // the first run makes what the language keeps
+      const int64_t before = TbMemoryInUse();
+      unsigned char name[32];
+      AddMethod(2, "Main", {"r:=M:Join(" + std::to_string(turns) + ")"});
+      bool started = false;
+      CStringToPString("Main", name);
+      RunMethodByName(name, &started);
+      results.push_back(Read("r") + " " + Read("t"));
+      grown.push_back(TbMemoryInUse() - before);
+    }
+  });
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[2], "hello world hello worldhello ");
+  EXPECT_EQ(results[1], results[2]);
+  EXPECT_EQ(grown[2], grown[1]) << "a thousand turns hold no more memory than ten";
+}
+
+TEST_F(DecodedLines, MoreMethodsThanTheKeptCodeHoldsRunAndReleaseWhatItDrops) {
+  constexpr int kMethods = 300;  // more than the kept code holds: it is released and made again
+  constexpr int kRounds = 40;  // the kept code fills and empties again every few rounds
+  std::vector<std::string> main = {"s:=0"};
+  for (int n = 1; n <= kMethods; ++n) {
+    AddMethod(int16_t(n), "V" + std::to_string(n), {"$0:=" + std::to_string(n)});
+    main.push_back("s:=s+M:V" + std::to_string(n));
+  }
+  AddMethod(kMethods + 1, "Main", main);
+  std::vector<int64_t> inUse;
+  std::vector<std::string> sums;
+  RunInProcess([&](LanguageTask*) {
+    for (int round = 0; round < kRounds; ++round) {
+      unsigned char name[32];
+      CStringToPString("Main", name);
+      bool started = false;
+      RunMethodByName(name, &started);
+      sums.push_back(Read("s"));
+      inUse.push_back(TbMemoryInUse());
+    }
+  });
+  ASSERT_EQ(sums.size(), size_t(kRounds));
+  for (const std::string& sum : sums) EXPECT_EQ(sum, std::to_string(kMethods * (kMethods + 1) / 2));
+  const auto [least, most] = std::minmax_element(inUse.begin(), inUse.end());
+  EXPECT_LT(*most - *least, 32 * 1024) << "the code dropped is released whole";
+}
+
+TEST_F(DecodedLines, AMethodChangedBetweenCallsRunsItsNewLines) {
+  struct Change {
+    std::vector<std::string> lines;
+    std::string result;
+  };
+  const std::vector<Change> changes = {
+      {{"$0:=1"}, "1"},
+      {{"$0:=2"}, "2"},  // the same size
+      {{"$0:=3", "$0:=$0+1"}, "4"},
+      {{"$0:=\"text\""}, "text"},
+  };
+  AddMethod(1, "Value", changes[0].lines);
+  AddMethod(2, "Main", {"v:=M:Value", "w:=M:Value"});
+  for (const Change& change : changes) {
+    AddMethod(1, "Value", change.lines);
+    Outcome o = Run("Main", {"v", "w"});
+    EXPECT_EQ(o.error, 0);
+    EXPECT_EQ(o.values["v"], change.result);
+    EXPECT_EQ(o.values["w"], change.result) << "the kept code is lent again";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include "server/requests/ClientConnections.h"
+
+#include <sys/random.h>
+
+#include <map>
+
+#include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/NetComponentCall.h"
+#include "app/connection/WireOrder.h"
+#include "server/engine/EngineProcess.h"
+#include "server/requests/ServerClientLoop.h"
+#include "server/requests/ServerProcessRecord.h"
+#include "server/requests/ServerSessionServices.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ServerListenerState.h"
+#include "platform/porting/TbTime.h"
+
+namespace {
+
+constexpr int16_t kComponent = 1;
+constexpr uint32_t kClientSlice = 4;
+constexpr uint32_t kClientStack = 0x80000;
+
+// Connections handed to processes that have not started yet, by process number.
+std::map<int16_t, int32_t>& WaitingConnections() {
+  static std::map<int16_t, int32_t> waiting;
+  return waiting;
+}
+
+void SendGreeting(int32_t connection, int16_t status) { NetSendBytes(kComponent, connection, &status, 2); }
+
+uint32_t NewSessionKey() {
+  uint32_t key = 0;
+  while (key == 0)
+    if (getrandom(&key, sizeof key, 0) != sizeof key) key = 0x5A17C3E9u;
+  return key;
+}
+
+// The client's stamp in its order and its flags; ours in our order and the session key.
+bool AgreeOnOrder(ServerProcessRecord& p) {
+  uint8_t opening[kOpeningBytes];
+  if (NetReceiveBytes(p.component, p.connection, opening, kOpeningBytes) != 0) return false;
+  const uint32_t stamp = ReadWire<uint32_t>(opening, false);
+  const uint32_t reversed = ReverseBytes(stamp);
+  auto accepted = [](uint32_t s) { return s >= kOldestAcceptedStamp && s <= kNewestAcceptedStamp; };
+  if (accepted(stamp)) p.reversed = false;
+  else if (accepted(reversed)) p.reversed = true;
+  else return false;
+  const uint32_t flags = ReadWire<uint32_t>(opening + 4, p.reversed);
+  p.sessionKey = (flags & kOpeningWantsEncryption) ? NewSessionKey() : 0;
+  uint8_t answer[kOpeningBytes];
+  WriteWire<uint32_t>(answer, kConnectionStamp, false);
+  WriteWire<uint32_t>(answer + 4, p.sessionKey, false);
+  return NetSendBytes(p.component, p.connection, answer, kOpeningBytes) == 0;
+}
+
+void ClientProcessMain() {
+  const int16_t self = CurrentProcessNumber();
+  auto& waiting = WaitingConnections();
+  while (waiting.find(self) == waiting.end()) YieldToScheduler();
+  const int32_t connection = waiting[self];
+  waiting.erase(self);
+  ServerProcessRecord& p = NewServerProcessRecord(self);
+  p.component = kComponent;
+  p.connection = connection;
+  p.peer = NetConnectionPeer(connection);
+  const ServerSessionServices& session = GetServerSessionServices();
+  if (session.connectionOpened(p.user, connection, self) != 0) {
+    SendGreeting(connection, kGreetingRefusedByMethod);
+  } else {
+    SendGreeting(connection, kGreetingAccepted);
+    if (AgreeOnOrder(p)) ServerClientLoop();
+    session.connectionClosed(p.user, connection, self);
+  }
+  ReleaseEngineProcess(self);
+  NetCloseConnection(kComponent, connection);
+  ForgetServerProcessRecord(self);
+}
+
+void StartClientProcess(int32_t connection) {
+  static const unsigned char kName[] = "\x06" "Client";
+  const int16_t n = NewLanguageProcess(ClientProcessMain, kClientSlice, kClientStack, kName);
+  if (n <= 0) {
+    SendGreeting(connection, kGreetingNoProcess);
+    NetCloseConnection(kComponent, connection);
+    return;
+  }
+  WaitingConnections()[n] = connection;
+}
+
+}  // namespace
+
+int16_t PublishServerConnections(uint16_t port) {
+  NetParamBlock option;
+  option.operation = kNetSetOption;
+  option.optionKey = kNetOptionPort;
+  option.optionValue = port;
+  if (int32_t r = NetComponentCall(&option, kComponent); r != 0) return int16_t(r);
+  NetParamBlock publish;
+  publish.operation = kNetPublish;
+  return int16_t(NetComponentCall(&publish, kComponent));
+}
+
+void WithdrawServerConnections() {
+  NetParamBlock b;
+  b.operation = kNetWithdraw;
+  NetComponentCall(&b, kComponent);
+  if (gServerListener.process == CurrentProcessNumber()) gServerListener.poll = nullptr;
+}
+
+void BecomeClientListener() {
+  SetProgramIsServer(true);
+  gServerListener.process = CurrentProcessNumber();
+  gServerListener.poll = PollServerConnection;
+}
+
+bool AcceptHandedConnection() {
+  if (!gServerListener.handedOver) return false;
+  gServerListener.handedOver = 0;
+  gServerListener.busy = 1;
+  StartClientProcess(gServerListener.handedWords[0]);
+  gServerListener.busy = 0;
+  return true;
+}
+
+void ServeClientConnections(const volatile uint8_t* stop) {
+  BecomeClientListener();
+  while (!*stop) {
+    AcceptHandedConnection();
+    YieldToScheduler();
+  }
+  WithdrawServerConnections();
+}
+
+namespace {
+
+uint16_t gServedPort = 0;
+const volatile uint8_t* gServeStop = nullptr;
+void (*gPublished)(bool) = nullptr;
+
+void ListenerProcessMain() {
+  const bool published = PublishServerConnections(gServedPort) == 0;
+  if (gPublished) gPublished(published);
+  if (published) ServeClientConnections(gServeStop);
+}
+
+}  // namespace
+
+bool ServeDatabaseOnPort(uint16_t port, const volatile uint8_t* stop, void (*published)(bool)) {
+  constexpr uint32_t kGraceTicks = 600;
+  static const unsigned char kName[] = "\x08" "Listener";
+  gServedPort = port;
+  gServeStop = stop;
+  gPublished = published;
+  InitSchedulerSettings();
+  if (NewLanguageProcess(ListenerProcessMain, kClientSlice, kClientStack, kName) <= 0) {
+    if (published) published(false);
+    return false;
+  }
+  while (!*stop) RunSchedulerPass(true);
+  for (int16_t n : ServerClientProcesses()) {
+    if (ProcessEntry* e = LiveProcessEntry(n)) e->endMark = 1;
+    if (ServerProcessRecord* p = ServerProcessOf(n)) p->dataWait = 0;  // woken to see it
+  }
+  const uint32_t start = TbTickCount();
+  while (ConnectedClientCount() > 0 && TbTickCount() - start < kGraceTicks) RunSchedulerPass(false);
+  const bool ended = ConnectedClientCount() == 0;
+  for (int16_t n : ServerClientProcesses()) {
+    if (ServerProcessRecord* p = ServerProcessOf(n)) NetCloseConnection(kComponent, p->connection);
+    KillProcess(n);
+    ReleaseEngineProcess(n);
+    ForgetServerProcessRecord(n);
+  }
+  return ended;
+}
+
+int16_t ConnectedClientCount() { return int16_t(ServerClientProcesses().size()); }

@@ -1,0 +1,212 @@
+// The record requests: loading a record (locked for the process unless another holds it), saving
+// it back or as a new record, deleting it, giving its lock back, who holds it, the table's record
+// count. The rights of the session's user are checked here, whatever the client checked.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "toolbox/system/ClientServerProtocol.h"
+#include "server/engine/AddressTables.h"
+#include "server/engine/CurrentRecords.h"
+#include "server/engine/EngineCodes.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/EngineSecurityServices.h"
+#include "server/engine/RecordDeletion.h"
+#include "server/engine/RecordFormServices.h"
+#include "server/engine/RecordLocks.h"
+#include "server/engine/Records.h"
+#include "server/engine/Transactions.h"
+#include "server/requests/RequestData.h"
+#include "server/requests/ServerDispatch.h"
+#include "server/requests/ServerProcessRecord.h"
+#include "server/requests/ServerReply.h"
+#include "server/requests/ServerRequestHandlers.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/StructureCounts.h"
+
+namespace {
+
+constexpr int32_t kLoadReplyHead = 10;  // record, stamp, locked-elsewhere
+
+bool IsRecordNumber(int32_t record) { return record >= 0 && record < kMaxRecordSlots; }
+
+bool LoadsReadOnly(int16_t table) {
+  const ServerProcessRecord* p = CurrentServerProcess();
+  return p && size_t(table) <= p->readOnlyTables.size() && p->readOnlyTables[size_t(table - 1)];
+}
+
+int16_t EngineErrorOr(int16_t fallback) {
+  const int16_t e = PendingEngineError();
+  return e != 0 ? e : fallback;
+}
+
+// The record travels packed: the record form turns the process's buffer into the bytes.
+void ReplyLoadedRecord(int16_t table) {
+  TableSelectionState* s = TableState(table);
+  const RecordFormServices& form = GetRecordFormServices();
+  const int32_t size = s->recordData ? form.packedLength(table, s->recordData) : 0;
+  if (size < 0 || size > kMaxReplyBytes - kLoadReplyHead) return (void)ServerReplyStatus(kRequestTooLong);
+  std::vector<uint8_t> out(size_t(kLoadReplyHead + size));
+  const int32_t record = s->currentRecord, stamp = s->modificationStamp;
+  const int16_t elsewhere = s->readOnly ? 1 : 0;
+  std::memcpy(out.data(), &record, 4);
+  std::memcpy(out.data() + 4, &stamp, 4);
+  std::memcpy(out.data() + 8, &elsewhere, 2);
+  if (size > 0 && !form.packRecord(table, s->recordData, out.data() + kLoadReplyHead, size))
+    return (void)ServerReplyStatus(kEngineNoMemory);
+  ServerReply(out.data(), int32_t(out.size()), kReplyFinal);
+}
+
+// Table, record, 16-bit read-only flag.
+void LoadRecord(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t table = in.Take<int16_t>();
+  const int32_t record = in.Take<int32_t>();
+  const int16_t readOnly = in.Take<int16_t>();
+  if (in.Short() || !IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
+  if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
+  if (!GetEngineSecurityServices().tableAvailable(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  BeginEngineWork();
+  if (!EngineLoadCurrentRecord(record, table, false, false, true))
+    return (void)ServerReplyStatus(EngineErrorOr(kEngineRecordNumberOutOfRange));
+  // Loaded read-only, as asked or as the process set the table: the lock it took goes back.
+  TableSelectionState* s = TableState(table);
+  if ((readOnly || LoadsReadOnly(table)) && !s->readOnly) {
+    UnlockRecord(s->currentRecord, table);
+    s->readOnly = 1;
+  }
+  ReplyLoadedRecord(table);
+}
+
+// The packed record of the request becomes the process's buffer; false when it cannot be read.
+bool PutContents(int16_t table, const RequestData& in) {
+  const RecordFormServices& form = GetRecordFormServices();
+  TbHandle buffer = form.unpackRecord(table, in.Rest(), in.Remaining());
+  if (!buffer) return false;
+  TableSelectionState* s = TableState(table);
+  if (s->recordData) form.disposeRecord(table, s->recordData);
+  s->recordData = buffer;
+  s->changed = 1;
+  return true;
+}
+
+// Table, record, packed record.
+void SaveRecord(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t table = in.Take<int16_t>();
+  const int32_t record = in.Take<int32_t>();
+  if (in.Short() || !IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
+  if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
+  if (!GetEngineSecurityServices().mayModifyRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  BeginEngineWork();
+  TableSelectionState* s = TableState(table);
+  if ((s->currentRecord != record || !s->loaded) && !EngineLoadCurrentRecord(record, table, false, false, true))
+    return (void)ServerReplyStatus(EngineErrorOr(kEngineRecordNumberOutOfRange));
+  s = TableState(table);
+  if (s->readOnly) return (void)ServerReplyStatus(kRecordLockedElsewhere);
+  if (!PutContents(table, in)) return (void)ServerReplyStatus(kBadRequestData);
+  ServerReplyStatus(SaveCurrentRecord(table, true));
+}
+
+// Table, packed record -> the new record's number.
+void SaveNewRecord(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t table = in.Take<int16_t>();
+  if (in.Short()) return (void)ServerReplyStatus(kBadRequestData);
+  if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
+  if (!GetEngineSecurityServices().mayCreateRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  BeginEngineWork();
+  EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
+  if (!PutContents(table, in)) return (void)ServerReplyStatus(kBadRequestData);
+  if (const int16_t status = SaveCurrentRecord(table, true); status != 0) return (void)ServerReplyStatus(status);
+  ServerReplyLong(TableState(table)->currentRecord);
+}
+
+// Record, table: the record block.
+bool TakeRecordBlock(const uint8_t* data, int32_t length, int32_t* record, int16_t* table) {
+  RequestData in(data, length);
+  *record = in.Take<int32_t>();
+  *table = in.Take<int16_t>();
+  if (in.Short() || !IsRecordNumber(*record)) {
+    ServerReplyStatus(kBadRequestData);
+    return false;
+  }
+  if (!IsServedTable(*table)) {
+    ServerReplyStatus(kBadTable);
+    return false;
+  }
+  return true;
+}
+
+void DeleteOneRecord(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int32_t record = in.Take<int32_t>();
+  int16_t table = in.Take<int16_t>();
+  if (table < 0) table = int16_t(-table);
+  if (in.Short() || !IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
+  if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
+  if (!GetEngineSecurityServices().mayDeleteRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  BeginEngineWork();
+  int32_t size = 0;
+  if (GetRecordAddress(record, table, &size) <= 0) return (void)ServerReplyStatus(kEngineRecordNumberOutOfRange);
+  if (DeleteRecord(table, record, false, false)) return (void)ServerReplyStatus(0);
+  ServerReplyStatus(EngineErrorOr(kRecordLockedElsewhere));
+}
+
+// Only the process's own lock is given back: the current record's, or one it holds.
+void UnlockOneRecord(const uint8_t* data, int32_t length) {
+  int32_t record;
+  int16_t table;
+  if (!TakeRecordBlock(data, length, &record, &table)) return;
+  TableSelectionState* s = TableState(table);
+  if (s->currentRecord == record) ReleaseCurrentRecord(table);
+  else if (GetRecordLockOwner(table, record) == CurrentProcessNumber()) UnlockRecord(record, table);
+  ServerReplyStatus(0);
+}
+
+void LockHolder(const uint8_t* data, int32_t length) {
+  int32_t record;
+  int16_t table;
+  if (!TakeRecordBlock(data, length, &record, &table)) return;
+  const int16_t owner = GetRecordLockOwner(table, record);
+  ServerReplyWord(owner == 0 ? int16_t(-1) : int16_t(owner < 0 ? -owner : owner));
+}
+
+void RecordCount(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t table = in.Take<int16_t>();
+  if (in.Short()) return (void)ServerReplyStatus(kBadRequestData);
+  if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
+  if (!GetEngineSecurityServices().tableAvailable(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  ServerReplyLong(TransactionAwareRecordCount(table));
+}
+
+// The process's records of the table load read-only (no lock taken) until it is read-write again.
+void SetTablesReadOnly(const uint8_t* data, int32_t length, bool readOnly) {
+  RequestData in(data, length);
+  const int16_t table = in.Take<int16_t>();
+  if (in.Short()) return (void)ServerReplyStatus(kBadRequestData);
+  if (table != -1 && !IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
+  std::vector<uint8_t>& tables = CurrentServerProcess()->readOnlyTables;
+  tables.resize(size_t(StructureTableCount()), 0);
+  if (table == -1) std::fill(tables.begin(), tables.end(), readOnly ? 1 : 0);
+  else tables[size_t(table - 1)] = readOnly ? 1 : 0;
+  ServerReplyStatus(0);
+}
+
+void TableReadOnly(const uint8_t* data, int32_t length) { SetTablesReadOnly(data, length, true); }
+void TableReadWrite(const uint8_t* data, int32_t length) { SetTablesReadOnly(data, length, false); }
+
+}  // namespace
+
+void InstallRecordRequestHandlers() {
+  SetServerRequestHandler(kRequestTableReadOnly, TableReadOnly);
+  SetServerRequestHandler(kRequestTableReadWrite, TableReadWrite);
+  SetServerRequestHandler(kRequestLoadRecord, LoadRecord);
+  SetServerRequestHandler(kRequestSaveRecord, SaveRecord);
+  SetServerRequestHandler(kRequestSaveNewRecord, SaveNewRecord);
+  SetServerRequestHandler(kRequestDeleteRecord, DeleteOneRecord);
+  SetServerRequestHandler(kRequestUnlockRecord, UnlockOneRecord);
+  SetServerRequestHandler(kRequestLockHolder, LockHolder);
+  SetServerRequestHandler(kRequestRecordCount, RecordCount);
+}

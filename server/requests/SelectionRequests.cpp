@@ -1,0 +1,199 @@
+// The selection requests: a table's current selection of the process as the client pages through
+// it and changes it: all records, one record, a page of 64 numbers, a number at a position, its
+// size, its first n, a record appended, every record of it deleted, and the sizes of every table.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "toolbox/system/ClientServerProtocol.h"
+#include "server/engine/EngineCodes.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/EngineSecurityServices.h"
+#include "server/engine/RecordDeletion.h"
+#include "server/engine/Selections.h"
+#include "server/engine/Transactions.h"
+#include "server/requests/RequestData.h"
+#include "server/requests/ServerDispatch.h"
+#include "server/requests/ServerReply.h"
+#include "server/requests/ServerRequestHandlers.h"
+#include "toolbox/values/StructureCounts.h"
+
+namespace {
+
+constexpr int16_t kAllTables = -1;
+
+bool IsRecordNumber(int32_t record) { return record >= 0 && record < kMaxRecordSlots; }
+
+// A table first (16-bit), as most selection requests begin.
+bool TakeTable(RequestData& in, int16_t* table) {
+  *table = in.Take<int16_t>();
+  if (in.Short()) {
+    ServerReplyStatus(kBadRequestData);
+    return false;
+  }
+  if (!IsServedTable(*table)) {
+    ServerReplyStatus(kBadTable);
+    return false;
+  }
+  if (!GetEngineSecurityServices().tableAvailable(*table)) {
+    ServerReplyStatus(kEngineTableNotAvailable);
+    return false;
+  }
+  BeginEngineWork();
+  return true;
+}
+
+// A table after the other fields.
+bool CheckTable(const RequestData& in, int16_t table) {
+  if (in.Short()) {
+    ServerReplyStatus(kBadRequestData);
+    return false;
+  }
+  if (!IsServedTable(table)) {
+    ServerReplyStatus(kBadTable);
+    return false;
+  }
+  if (!GetEngineSecurityServices().tableAvailable(table)) {
+    ServerReplyStatus(kEngineTableNotAvailable);
+    return false;
+  }
+  BeginEngineWork();
+  return true;
+}
+
+void SelectAll(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeTable(in, &table)) return;
+  SelectAllRecords(table);
+  ServerReplyLong(TableState(table)->selectionCount);
+}
+
+void SelectOne(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeTable(in, &table)) return;
+  const int32_t record = in.Take<int32_t>();
+  if (in.Short() || !IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
+  SelectOneRecord(table, record);
+  ServerReplyStatus(0);
+}
+
+// Table, first position -> the numbers of up to 64 positions from it (fewer at the end).
+void SelectionPage(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeTable(in, &table)) return;
+  const int32_t first = in.Take<int32_t>();
+  const int32_t count = TableState(table)->selectionCount;
+  if (in.Short() || first < 0) return (void)ServerReplyStatus(kBadRequestData);
+  std::vector<int32_t> page;
+  for (int32_t pos = first; pos < count && pos - first < kSelectionPageRecords; ++pos)
+    page.push_back(SelectionGetRecord(pos, table));
+  ServerReply(page.data(), int32_t(page.size() * 4), kReplyFinal);
+}
+
+void SetSelectionRecord(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeTable(in, &table)) return;
+  const int32_t position = in.Take<int32_t>();
+  const int32_t record = in.Take<int32_t>();
+  if (in.Short() || position < 0 || position >= TableState(table)->selectionCount || !IsRecordNumber(record))
+    return (void)ServerReplyStatus(kBadRequestData);
+  SelectionSetRecord(position, table, record);
+  ServerReplyStatus(0);
+}
+
+// A selection grows no larger than the table's record numbers reach (the client fills it with 6).
+void SetSelectionSize(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t table = in.Take<int16_t>();
+  // The table alone empties the selection.
+  const int32_t size = in.Remaining() == 0 && !in.Short() ? 0 : in.Take<int32_t>();
+  if (in.Short() || size < 0) return (void)ServerReplyStatus(kBadRequestData);
+  BeginEngineWork();
+  if (table == 0) {
+    for (int16_t t = 1; t <= StructureTableCount(); ++t) SelectionSetCount(t, 0);
+    return (void)ServerReplyStatus(0);
+  }
+  if (!CheckTable(in, table)) return;
+  const int32_t bound = std::max(TableState(table)->selectionCount, BitmapBound(table));
+  if (size > bound) return (void)ServerReplyStatus(kBadRequestData);
+  ServerReplyStatus(SelectionSetCount(table, size));
+}
+
+void ReduceTo(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int32_t count = in.Take<int32_t>();
+  const int16_t table = in.Take<int16_t>();
+  if (!CheckTable(in, table)) return;
+  if (count < 0) return (void)ServerReplyStatus(kBadRequestData);
+  if (count < TableState(table)->selectionCount) ReduceSelection(table, count);
+  ServerReplyStatus(0);
+}
+
+void Append(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int32_t record = in.Take<int32_t>();
+  const int16_t table = in.Take<int16_t>();
+  if (!CheckTable(in, table)) return;
+  if (!IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
+  ServerReplyStatus(AppendRecordToSelection(table, record) ? int16_t(0) : kEngineNoMemory);
+}
+
+// Last first, so that positions not yet reached keep their records.
+void DeleteSelection(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeTable(in, &table)) return;
+  if (!GetEngineSecurityServices().mayDeleteRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  int16_t status = 0;
+  for (int32_t pos = TableState(table)->selectionCount - 1; pos >= 0; --pos) {
+    const int32_t record = SelectionGetRecord(pos, table);
+    if (record >= 0 && !DeleteRecord(table, record, false, false) && status == 0)
+      status = PendingEngineError() ? PendingEngineError() : int16_t(kRecordLockedElsewhere);
+  }
+  SelectionSetCount(table, 0);
+  ServerReplyStatus(status);
+}
+
+// 14 bytes per table: table, record count, selection size, change stamp; ended by table 0.
+void SelectionInfo(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t asked = in.Take<int16_t>();
+  if (in.Short()) return (void)ServerReplyStatus(kBadRequestData);
+  int16_t first = asked, last = asked;
+  if (asked == kAllTables || asked == 0) {
+    first = 1;
+    last = int16_t(StructureTableCount());
+  } else if (!IsServedTable(asked)) {
+    return (void)ServerReplyStatus(kBadTable);
+  }
+  std::vector<uint8_t> out;
+  for (int16_t t = first; t <= last; ++t) {
+    if (!GetEngineSecurityServices().tableAvailable(t)) continue;
+    const TableSelectionState* s = TableState(t);
+    const int32_t values[3] = {TransactionAwareRecordCount(t), s->selectionCount, s->changeCounter};
+    const size_t at = out.size();
+    out.resize(at + 14);
+    std::memcpy(out.data() + at, &t, 2);
+    std::memcpy(out.data() + at + 2, values, 12);
+  }
+  out.resize(out.size() + 2, 0);
+  ServerReply(out.data(), int32_t(out.size()), kReplyFinal);
+}
+
+}  // namespace
+
+void InstallSelectionRequestHandlers() {
+  SetServerRequestHandler(kRequestSelectAll, SelectAll);
+  SetServerRequestHandler(kRequestSelectOne, SelectOne);
+  SetServerRequestHandler(kRequestSelectionPage, SelectionPage);
+  SetServerRequestHandler(kRequestSetSelectionRecord, SetSelectionRecord);
+  SetServerRequestHandler(kRequestSetSelectionSize, SetSelectionSize);
+  SetServerRequestHandler(kRequestReduceSelection, ReduceTo);
+  SetServerRequestHandler(kRequestAppendToSelection, Append);
+  SetServerRequestHandler(kRequestDeleteSelection, DeleteSelection);
+  SetServerRequestHandler(kRequestSelectionInfo, SelectionInfo);
+}

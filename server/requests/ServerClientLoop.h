@@ -1,0 +1,7 @@
+// ServerClientLoop: the loop of the process serving one client: it receives a request head and its
+// data (a length beyond the bound ends the connection before anything is allocated), notes the
+// request in the process's record, has ServerDispatchRequest serve it and logs it. It ends when the
+// connection fails or the process is asked to end.
+#pragma once
+
+void ServerClientLoop();

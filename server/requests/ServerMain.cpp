@@ -1,0 +1,79 @@
+// ServerMain: the system processes are language processes like every other: their records carry
+// the kinds that the process lists and the scheduler read.
+#include "server/requests/ServerMain.h"
+
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbTime.h"
+#include "server/requests/ServerListener.h"
+#include "server/requests/ServerRequestHandlers.h"
+#include "server/requests/ServerShellServices.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+
+ServerRunState gServerRun;
+
+namespace {
+
+int16_t gWindowProcess = 0;
+int16_t gListenerProcess = 0;
+
+int16_t StartSystemProcess(void (*start)(), int16_t nameItem, int16_t kind) {
+  unsigned char name[256];
+  TbGetIndString(name, kServerProcessNameList, nameItem);
+  const int16_t n = NewLanguageProcess(start, kSystemProcessSlice, kSystemProcessStack, name);
+  if (int16_t record = FindRecordOfProcess(n)) SetProcessRecordValue(record, kind);
+  return n;
+}
+
+bool ClientProcessAlive() {
+  for (int16_t n = kFirstClientProcess; n <= ProcessCount(); ++n)
+    if (ProcessIsAlive(n)) return true;
+  return false;
+}
+
+// Every client and stored-procedure process is asked to end; those still there after the grace
+// time are ended by force.
+void EndClientProcesses() {
+  for (int16_t n = kFirstClientProcess; n <= ProcessCount(); ++n) {
+    if (!ProcessIsAlive(n)) continue;
+    ProcessTableEntry(n)->endMark = 1;
+    if (int16_t record = FindRecordOfProcess(n)) {
+      if (taskuser* t = FullRecordAt(record)) t->fAbortRequested = 1;
+    }
+  }
+  const uint32_t start = TbTickCount();
+  while (ClientProcessAlive() && TbTickCount() - start < kClientGraceTicks) RunSchedulerPass(false);
+  for (int16_t n = kFirstClientProcess; n <= ProcessCount(); ++n)
+    if (ProcessIsAlive(n)) GetServerShellServices().forceEndClientProcess(n);
+}
+
+}  // namespace
+
+int16_t ServerWindowProcessNumber() { return gWindowProcess && ProcessIsAlive(gWindowProcess) ? gWindowProcess : 0; }
+
+int16_t ListenerProcessNumber() { return gListenerProcess && ProcessIsAlive(gListenerProcess) ? gListenerProcess : 0; }
+
+void ServerMain() {
+  gServerRun.quitFlag = 0;
+  gServerRun.published = 0;
+  gWindowProcess = StartSystemProcess(GetServerShellServices().serverWindowProcess, kServerWindowProcessName,
+                                      kServerWindowProcessKind);
+  gListenerProcess = StartSystemProcess(ServerListenerProcess, kListenerProcessName, kListenerProcessKind);
+  while (!gServerRun.quitFlag && (ServerWindowProcessNumber() || ListenerProcessNumber())) RunSchedulerPass(true);
+  gServerRun.quitFlag = 1;
+  EndClientProcesses();
+}
+
+int RunServer() {
+  InstallServerRequestHandlers();
+  InitSchedulerSettings();
+  do {
+    const bool restarted = gServerRun.restartRequest != 0;
+    gServerRun.restartRequest = 0;
+    gServerRun.windowReady = restarted ? 1 : 0;
+    ServerMain();
+  } while (gServerRun.restartRequest);
+  return gServerRun.exitCode;
+}

@@ -1,0 +1,42 @@
+#include "server/requests/ServerProcessRecord.h"
+
+#include <map>
+#include <memory>
+
+#include "toolbox/system/ProcessTable.h"
+
+namespace {
+
+std::map<int16_t, std::unique_ptr<ServerProcessRecord>>& Records() {
+  static std::map<int16_t, std::unique_ptr<ServerProcessRecord>> records;
+  return records;
+}
+
+}  // namespace
+
+ServerProcessRecord* ServerProcessOf(int16_t process) {
+  const auto found = Records().find(process);
+  return found == Records().end() ? nullptr : found->second.get();
+}
+
+ServerProcessRecord* CurrentServerProcess() { return ServerProcessOf(CurrentProcessNumber()); }
+
+ServerProcessRecord& NewServerProcessRecord(int16_t process) {
+  auto& slot = Records()[process];
+  slot = std::make_unique<ServerProcessRecord>();
+  slot->number = process;
+  return *slot;
+}
+
+void ForgetServerProcessRecord(int16_t process) { Records().erase(process); }
+
+std::vector<int16_t> ServerClientProcesses() {
+  std::vector<int16_t> numbers;
+  for (const auto& [n, r] : Records()) numbers.push_back(n);
+  return numbers;
+}
+
+void QueueNoticeForClients(int16_t status, const std::vector<uint8_t>& data, int16_t except) {
+  for (auto& [n, r] : Records())
+    if (n != except) r->notices.push_back({status, data});
+}

@@ -1,0 +1,24 @@
+#include "server/requests/ServerSessionServices.h"
+
+#include "toolbox/system/ClientServerProtocol.h"
+
+namespace {
+
+constexpr int16_t kDesigner = 1;
+
+int16_t AcceptAsGiven(const std::string& name, const std::string&, int16_t* user) {
+  if (name.empty()) return kSessionRefused;
+  *user = kDesigner;
+  return 0;
+}
+
+int32_t NoOpeningMethod(int32_t, int32_t, int32_t) { return 0; }
+void NoClosingMethod(int32_t, int32_t, int32_t) {}
+
+ServerSessionServices gServices{AcceptAsGiven, NoOpeningMethod, NoClosingMethod};
+
+}  // namespace
+
+void InstallServerSessionServices(const ServerSessionServices& services) { gServices = services; }
+
+const ServerSessionServices& GetServerSessionServices() { return gServices; }

@@ -1,0 +1,20 @@
+// ServerSessionServices: what the server's request handling asks of the users and the database
+// methods when a client connects and opens its session: whether a user name and scrambled password
+// are accepted (and which user they name), and the database methods for opening and closing
+// connections. The defaults are those of a database without a Designer password and without
+// connection methods: every name is accepted as given, as the Designer (user 1), and no method runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ServerSessionServices {
+  // 0 and the user's number, or -9978 when the name and password are not accepted.
+  int16_t (*checkSessionUser)(const std::string& name, const std::string& scrambledPassword, int16_t* user);
+  // Non-zero refuses the connection.
+  int32_t (*connectionOpened)(int32_t user, int32_t connection, int32_t connectionId);
+  void (*connectionClosed)(int32_t user, int32_t connection, int32_t connectionId);
+};
+
+void InstallServerSessionServices(const ServerSessionServices& services);
+const ServerSessionServices& GetServerSessionServices();

@@ -1,0 +1,53 @@
+#include "server/requests/ServerShellServices.h"
+
+#include "server/requests/ServerMain.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+
+namespace {
+
+constexpr uint32_t kIdleTicks = 60;
+
+bool gQuitAsked = false;
+
+void DefaultWindowProcess() {
+  gServerRun.windowReady = 1;
+  while (!gQuitAsked && !gServerRun.quitFlag) {
+    DelayProcess(CurrentProcessNumber(), kIdleTicks);
+    YieldToScheduler();
+  }
+  gServerRun.quitFlag = 1;
+}
+
+bool NoDatabase() { return false; }
+
+void StartupFinished() { gServerRun.startupFinished = 1; }
+
+void PublishNothing() {}
+
+void AskQuit(int16_t) {
+  gQuitAsked = true;
+  if (int16_t window = ServerWindowProcessNumber()) ResumeProcess(window);
+}
+
+ServerShellServices gServices{DefaultWindowProcess, NoDatabase, StartupFinished, PublishNothing, AskQuit, KillProcess};
+
+template <typename Routine>
+void Take(Routine& slot, Routine given, Routine fallback) {
+  slot = given ? given : fallback;
+}
+
+}  // namespace
+
+void InstallServerShellServices(const ServerShellServices& s) {
+  Take(gServices.serverWindowProcess, s.serverWindowProcess, DefaultWindowProcess);
+  Take(gServices.chooseAndOpenDatabase, s.chooseAndOpenDatabase, NoDatabase);
+  Take(gServices.runServerStartupMethod, s.runServerStartupMethod, StartupFinished);
+  Take(gServices.publishServer, s.publishServer, PublishNothing);
+  Take(gServices.requestServerQuit, s.requestServerQuit, AskQuit);
+  Take(gServices.forceEndClientProcess, s.forceEndClientProcess, KillProcess);
+  gQuitAsked = false;
+}
+
+const ServerShellServices& GetServerShellServices() { return gServices; }

@@ -1,0 +1,110 @@
+// The client database access against a real server: a client's process creates, finds, pages
+// through, changes and deletes records on the server; two clients meet on one record's lock.
+#include "app/connection/ClientDatabaseAccess.h"
+#include "language/core/ClientRecords.h"
+#include "server/requests/tests/TestServer.h"
+
+namespace {
+
+// The packed record of the test server's one text field.
+std::vector<uint8_t> Bytes(const std::string& text) { return Fields().Packed(text).bytes; }
+
+class ClientDatabaseAccess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.started);
+    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
+  }
+  void TearDown() override {
+    ForgetClientTables(CurrentProcessNumber());
+    CloseAllServerConnections();
+    EXPECT_EQ(server.Stop(), 0);
+  }
+  TestServer server;
+};
+
+TEST_F(ClientDatabaseAccess, AProcessCreatesQueriesAndDeletesRecordsOnTheServer) {
+  constexpr int kRecords = 150;  // three pages of the selection
+  for (int i = 0; i < kRecords; ++i) {
+    ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 1));
+    ClientSetCurrentRecordContents(1, Bytes("record " + std::to_string(i)));
+    ASSERT_EQ(ClientSaveCurrentRecord(1), 0) << i;
+    EXPECT_EQ(ClientTable(1)->shared.record, i);
+    ClientUnloadCurrentRecord(1);
+  }
+  EXPECT_EQ(ClientRecordsInTable(1), kRecords);
+  EXPECT_EQ(ClientRecordsInTable(2), 0);
+  EXPECT_EQ(ClientSelectAllRecords(1), kRecords);
+  for (int32_t pos : {0, 63, 64, 127, 128, 149}) {
+    ASSERT_TRUE(ClientGoToSelectedRecord(1, pos)) << pos;
+    EXPECT_EQ(ClientTable(1)->record, Bytes("record " + std::to_string(pos))) << "position " << pos;
+    EXPECT_FALSE(ClientTable(1)->shared.locked);
+  }
+  EXPECT_EQ(ClientSelectionRecordNumber(150, 1), kNoRecordNumber) << "past the end";
+  EXPECT_EQ(ClientTable(1)->pages.size(), 3u) << "pages of 64 fetched once each";
+  ASSERT_TRUE(ClientGoToSelectedRecord(1, 10));
+  ClientSetCurrentRecordContents(1, Bytes("changed"));
+  ASSERT_EQ(ClientSaveCurrentRecord(1), 0);
+  ClientUnloadCurrentRecord(1);
+  ASSERT_TRUE(ClientLoadCurrentRecord(10, 1));
+  EXPECT_EQ(ClientTable(1)->record, Bytes("changed"));
+  EXPECT_EQ(ClientDeleteCurrentRecord(1), 0);
+  EXPECT_EQ(ClientRecordsInTable(1), kRecords - 1);
+  EXPECT_FALSE(ClientLoadCurrentRecord(10, 1)) << "deleted";
+  EXPECT_NE(LastRequestError(), 0);
+  ASSERT_TRUE(ClientSetSelectionSize(1, 70));
+  EXPECT_EQ(ClientSelectionRecordNumber(69, 1), 69);
+  EXPECT_EQ(ClientSelectionRecordNumber(70, 1), kNoRecordNumber);
+  ASSERT_TRUE(ClientSelectSingleRecord(1, 42));
+  EXPECT_EQ(ClientSelectionRecordNumber(0, 1), 42);
+  ASSERT_TRUE(ClientRefreshSelectionInfo());
+  EXPECT_EQ(ClientTable(1)->shared.count, 1);
+  EXPECT_EQ(ClientTable(2)->shared.count, 0);
+}
+
+TEST_F(ClientDatabaseAccess, ARecordLockedByAnotherClientLoadsReadOnly) {
+  ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 2));
+  ClientSetCurrentRecordContents(2, Bytes("mine"));
+  ASSERT_EQ(ClientSaveCurrentRecord(2), 0);
+  const int32_t n = ClientTable(2)->shared.record;
+  TestClient other;
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("other"), 0);
+  const Reply seen = other.Load(2, n);
+  EXPECT_EQ(seen.Word(8), 1) << "locked elsewhere";
+  EXPECT_EQ(seen.Contents(), "mine");
+  EXPECT_GT(ClientRecordLockHolder(2, n), 0);
+  ClientUnloadCurrentRecord(2);
+  EXPECT_EQ(ClientRecordLockHolder(2, n), -1) << "the lock was given back";
+  EXPECT_EQ(other.Load(2, n).Word(8), 0);
+  ASSERT_TRUE(ClientLoadCurrentRecord(n, 2));
+  EXPECT_TRUE(ClientTable(2)->shared.locked);
+  ClientSetCurrentRecordContents(2, Bytes("not saved"));
+  EXPECT_EQ(ClientSaveCurrentRecord(2), kRecordLockedElsewhere);
+  ClientUnloadCurrentRecord(2);
+  EXPECT_GT(ClientRecordLockHolder(2, n), 0) << "unloading a read-only record leaves the other's lock alone";
+}
+
+TEST_F(ClientDatabaseAccess, TheLanguageCoresRecordHelpersReachTheServer) {
+  for (const char* contents : {"one", "two", "three"}) {
+    ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 3));
+    ClientSetCurrentRecordContents(3, Bytes(contents));
+    SaveCurrentRecord(3);  // the language core's: a new record is saved and becomes the selection
+    EXPECT_EQ(ClientTable(3)->shared.count, 1);
+    EXPECT_GE(ClientTable(3)->shared.record, 0);
+  }
+  const int32_t last = ClientTable(3)->shared.record;
+  EXPECT_EQ(ClientSelectionRecordNumber(0, 3), last) << "the server's selection is the saved record";
+  EXPECT_GT(AskLockHolder(3, last), 0) << "locked by this client's process";
+  LoadRecordAndSelect(1, 3, true);
+  EXPECT_EQ(ClientTable(3)->record, Bytes("two"));
+  EXPECT_EQ(ClientSelectionRecordNumber(0, 3), 1);
+  EXPECT_EQ(AskLockHolder(3, last), -1) << "the other record's lock was given back";
+  RefreshTableSelection(3);
+  EXPECT_EQ(ClientTable(3)->shared.count, 3) << "all records of the table";
+  EXPECT_EQ(ClientTable(3)->record, Bytes("one")) << "the first one loaded";
+  EXPECT_TRUE(DeleteServerRecord(3, 0, false));
+  EXPECT_EQ(ClientRecordsInTable(3), 2);
+}
+
+}  // namespace

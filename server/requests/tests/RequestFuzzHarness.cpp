@@ -1,0 +1,170 @@
+#include "server/requests/tests/RequestFuzzHarness.h"
+
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/ConnectionHooks.h"
+#include "app/connection/NetComponentCall.h"
+#include "app/connection/WireOrder.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbFiles.h"
+#include "server/engine/DataFile.h"
+#include "server/requests/ServerDispatch.h"
+#include "server/requests/ServerProcessRecord.h"
+#include "server/requests/ServerRequestHandlers.h"
+#include "toolbox/system/ProcessTable.h"
+#include "tests/SystemStart.h"
+#include "toolbox/values/StructureCounts.h"
+
+namespace {
+
+constexpr int16_t kTables = 3;
+int32_t gClientEnd = 0;
+
+std::filesystem::path Folder() {
+  return std::filesystem::temp_directory_path() / ("q9requests." + std::to_string(getpid()));
+}
+
+// Reads every reply the request got: heads and data until the final one.
+bool DrainReplies() {
+  for (;;) {
+    uint8_t head[kHeadBytes];
+    if (NetReceiveBytes(1, gClientEnd, head, kHeadBytes) != 0) return false;
+    const WireHead h = ReadHead(head, false);
+    if (h.length == kRefusedReplyLength) return true;
+    if (h.length < 0 || h.length > kMaxReplyBytes) return false;
+    std::vector<uint8_t> data(size_t(h.length));
+    if (NetReceiveBytes(1, gClientEnd, data.data(), h.length) != 0) return false;
+    if (h.word != kReplyChangeNotices && h.word != kReplyDesignNotices && h.word != kReplyShutDownNotice) return true;
+  }
+}
+
+void Publish() {
+  for (uint16_t port = 41000; port < 41500; ++port) {
+    NetParamBlock option;
+    option.operation = kNetSetOption;
+    option.optionKey = kNetOptionPort;
+    option.optionValue = port;
+    NetComponentCall(&option, 1);
+    NetParamBlock publish;
+    publish.operation = kNetPublish;
+    if (NetComponentCall(&publish, 1) != 0) continue;
+    NetAddress where{INADDR_LOOPBACK, port};
+    NetParamBlock open;
+    open.operation = kNetOpenConnection;
+    open.data = &where;
+    if (NetComponentCall(&open, 1) != 0) return;
+    gClientEnd = open.connection;
+    int32_t words[2] = {};
+    for (int i = 0; i < 5000 && PollServerConnection(words) != 0; ++i) usleep(1000);
+    ServerProcessRecord& p = NewServerProcessRecord(CurrentProcessNumber());
+    p.connection = words[0];
+    NetParamBlock withdraw;
+    withdraw.operation = kNetWithdraw;
+    NetComponentCall(&withdraw, 1);
+    return;
+  }
+}
+
+}  // namespace
+
+void StartToolboxForRequestFuzzing() {
+  static SystemStart start(InstallConnectionHooks);
+  start.SetUp();
+}
+
+void StartRequestFuzzing() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  const std::filesystem::path folder = Folder();
+  std::filesystem::create_directories(folder);
+  SetStructureCounts(std::vector<int16_t>(kTables, 2));
+  for (int16_t t = 1; t <= kTables; ++t) {
+    TbHandle fields = NewTableDescriptor(t, 2);
+    SetFieldType(fields, 1, kFieldText);
+    SetFieldType(fields, 2, kFieldLong);
+    SetTableDescriptor(t, fields);
+  }
+  TbFileSpec spec{};
+  TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
+  CreateNewDataFile(spec);
+  SynchronizeTablesWithStructure();
+  InstallServerRequestHandlers();
+  Publish();
+}
+
+void StopRequestFuzzing() {
+  CloseDataFile();
+  std::error_code ignored;
+  std::filesystem::remove_all(Folder(), ignored);
+}
+
+bool RunRequestBytes(const uint8_t* data, size_t size) {
+  ServerProcessRecord* p = CurrentServerProcess();
+  if (!p || size < 3) return true;
+  int16_t code;
+  std::memcpy(&code, data, 2);
+  p->sessionOpen = data[2] & 1;
+  // Held to the loop's bound, as a request head would be.
+  const int32_t length = int32_t(std::min<size_t>(size - 3, size_t(kMaxRequestBytes)));
+  std::vector<uint8_t> copy(data + 3, data + 3 + length);
+  ServerDispatchRequest(code, copy.data(), length);
+  p->notices.clear();
+  return DrainReplies();
+}
+
+std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
+  auto request = [](int16_t code, std::initializer_list<std::pair<int32_t, int>> fields, const std::string& tail = "") {
+    std::vector<uint8_t> bytes(3);
+    std::memcpy(bytes.data(), &code, 2);
+    bytes[2] = 1;
+    for (auto [value, width] : fields) {
+      const size_t at = bytes.size();
+      bytes.resize(at + size_t(width));
+      if (width == 2) {
+        const int16_t v = int16_t(value);
+        std::memcpy(bytes.data() + at, &v, 2);
+      } else {
+        std::memcpy(bytes.data() + at, &value, 4);
+      }
+    }
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+  };
+  std::string session(kSessionBlockBytes, '\0');
+  session[kSessionUserName] = 4;
+  std::memcpy(&session[kSessionUserName + 1], "fuzz", 4);
+  return {
+      request(kRequestSessionUser, {}, session),
+      request(kRequestSaveNewRecord, {{1, 2}, {1, 2}, {2, 2}, {42, 4}, {8, 4}}, "contents"),
+      request(kRequestLoadRecord, {{1, 2}, {0, 4}, {0, 2}}),
+      request(kRequestSaveRecord, {{1, 2}, {0, 4}, {1, 2}, {2, 2}, {7, 4}, {7, 4}}, "changed"),
+      request(kRequestDeleteRecord, {{0, 4}, {1, 2}}),
+      request(kRequestUnlockRecord, {{0, 4}, {1, 2}}),
+      request(kRequestLockHolder, {{0, 4}, {1, 2}}),
+      request(kRequestRecordCount, {{1, 2}}),
+      request(kRequestSelectAll, {{1, 2}}),
+      request(kRequestSelectOne, {{1, 2}, {0, 4}}),
+      request(kRequestSelectionPage, {{1, 2}, {0, 4}}),
+      request(kRequestSetSelectionRecord, {{1, 2}, {0, 4}, {0, 4}}),
+      request(kRequestSetSelectionSize, {{1, 2}, {1, 4}}),
+      request(kRequestReduceSelection, {{1, 4}, {1, 2}}),
+      request(kRequestAppendToSelection, {{0, 4}, {1, 2}}),
+      request(kRequestDeleteSelection, {{2, 2}}),
+      request(kRequestSelectionInfo, {{-1, 2}}),
+      request(kRequestPoll, {{1, 2}}),
+      request(kRequestDesignNotice, {{2, 2}}, std::string(48, 'd')),
+      request(kRequestServerDate, {}),
+      request(kRequestServerClock, {}),
+      request(kRequestClientCount, {}),
+      request(kRequestProcessCount, {}),
+      request(150, {{1, 4}}),
+      request(-3, {}),
+  };
+}

@@ -1,0 +1,68 @@
+// The smoke run of the request fuzz target: a valid request of every served code, then mutated by a
+// small driver of our own (bytes flipped, inserted, removed and the data cut). No run may crash, and
+// every reply must be framed; the server serves a valid request afterwards.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+
+#include "server/requests/tests/RequestFuzzHarness.h"
+
+namespace {
+
+constexpr int kMutationsPerSeed = 200;
+
+// Answers how many runs were not well answered.
+int RunSmoke() {
+  StartRequestFuzzing();
+  int bad = 0;
+  std::mt19937 random(20261219);
+  const std::vector<std::vector<uint8_t>> seeds = RequestFuzzSeeds();
+  int seedNumber = 0;
+  for (const std::vector<uint8_t>& seed : seeds) {
+    if (!RunRequestBytes(seed.data(), seed.size())) {
+      ++bad;
+      std::fprintf(stderr, "seed %d\n", seedNumber);
+    }
+    for (int m = 0; m < kMutationsPerSeed; ++m) {
+      std::vector<uint8_t> bytes = seed;
+      const int edits = 1 + int(random() % 4);
+      for (int e = 0; e < edits && bytes.size() > 3; ++e) {
+        const size_t at = random() % bytes.size();
+        switch (random() % 4) {
+          case 0: bytes[at] = uint8_t(random()); break;
+          case 1: bytes.insert(bytes.begin() + long(at), uint8_t(random())); break;
+          case 2: bytes.erase(bytes.begin() + long(at)); break;
+          default: bytes.resize(std::max<size_t>(at, 3)); break;
+        }
+      }
+      if (!RunRequestBytes(bytes.data(), bytes.size())) {
+        ++bad;
+        std::fprintf(stderr, "seed %d mutation %d\n", seedNumber, m);
+      }
+    }
+    ++seedNumber;
+  }
+  for (const std::vector<uint8_t>& seed : seeds)
+    if (!RunRequestBytes(seed.data(), seed.size())) {
+      ++bad;
+      std::fprintf(stderr, "a seed after the others\n");
+    }
+  StopRequestFuzzing();
+  return bad;
+}
+
+// In a process of its own, so that its data file is no other test's.
+TEST(RequestFuzzSmoke, DamagedRequestsAreAnsweredWellFramedWithoutCrashing) {
+  const pid_t child = fork();
+  if (child == 0) _exit(std::min(RunSmoke(), 100));
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the smoke run crashed (signal " << WTERMSIG(status) << ")";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "runs whose replies were not well framed";
+}
+
+}  // namespace

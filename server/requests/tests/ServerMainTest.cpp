@@ -1,0 +1,86 @@
+// The server's main loop with its system processes: their entries and kinds, the listener's order
+// (the window ready, the database open, the start-up method, then the publication), and the end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "server/requests/ServerListener.h"
+#include "server/requests/ServerMain.h"
+#include "server/requests/ServerShellServices.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+
+namespace {
+
+std::string gTrace;
+bool gOpens = true;
+
+int32_t KindOf(int16_t process) {
+  const int16_t record = FindRecordOfProcess(process);
+  taskuser* t = record ? FullRecordAt(record) : nullptr;
+  return t ? t->fKindCode : 0;
+}
+
+// Its first slice runs while it is being made: its kind is there from its second one.
+void Window() {
+  YieldToScheduler();
+  gTrace += "window:" + std::to_string(CurrentProcessNumber()) + "/" + std::to_string(KindOf(CurrentProcessNumber())) + " ";
+  gServerRun.windowReady = 1;
+  gTrace += "ready ";
+  while (gTrace.find("quit") == std::string::npos) YieldToScheduler();
+  gServerRun.quitFlag = 1;
+  for (;;) YieldToScheduler();
+}
+
+bool Open() {
+  gTrace += "open:" + std::to_string(CurrentProcessNumber()) + "/" + std::to_string(KindOf(CurrentProcessNumber())) + " ";
+  return gOpens;
+}
+
+void StartupMethod() { gTrace += "startup "; }
+
+void Publish() {
+  gTrace += "publish ";
+  GetServerShellServices().requestServerQuit(0);
+}
+
+void Quit(int16_t preset) { gTrace += "quit" + std::to_string(preset) + " "; }
+
+class ServerMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gTrace.clear();
+    gServerRun = ServerRunState{};
+  }
+  void TearDown() override {
+    InstallServerShellServices(ServerShellServices{});
+    DisposeSchedulerTables();
+  }
+};
+
+TEST_F(ServerMainTest, TheListenerOpensOnceTheWindowIsReadyAndPublishesOnlyAfterTheStartUpMethod) {
+  gOpens = true;
+  InstallServerShellServices(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  EXPECT_EQ(RunServer(), 0);
+  EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 startup publish quit0 ");
+  EXPECT_EQ(gServerRun.published, 1);
+}
+
+TEST_F(ServerMainTest, WithoutADatabaseNothingIsPublishedAndTheServerEndsWithStatus1) {
+  gOpens = false;
+  InstallServerShellServices(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  EXPECT_EQ(RunServer(), kNoDatabaseExitCode);
+  EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 quit0 ");
+  EXPECT_EQ(gServerRun.published, 0);
+}
+
+TEST_F(ServerMainTest, WithoutTheShellTheDefaultWindowQuitsWhenTheListenerAsks) {
+  EXPECT_EQ(RunServer(), kNoDatabaseExitCode) << "the default opening opens nothing";
+  EXPECT_EQ(gServerRun.quitFlag, 1);
+  EXPECT_EQ(gServerRun.startupFinished, 0) << "no start-up method without a database";
+}
+
+}  // namespace

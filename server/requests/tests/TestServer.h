@@ -1,0 +1,223 @@
+// TestServer: a real server on a free loopback port, in a process of its own forked from the test
+// program: a data file made afresh in a temporary folder over a structure of a few tables, the
+// scheduler, the listener process and one language process per client, as the server runs them.
+// Stopping it (SIGTERM) ends its client processes, whose connections close. TestClient is the
+// client library's connection to it, with helpers that build requests and read replies.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/NetComponentCall.h"
+#include "app/connection/WireOrder.h"
+#include "app/connection/ServerRequestSender.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "server/engine/DataFile.h"
+#include "server/requests/ClientConnections.h"
+#include "server/requests/ServerRequestHandlers.h"
+#include "server/requests/ServerSessionServices.h"
+#include "server/requests/VRequestLogger.h"
+#include "tests/TempFolder.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/values/StructureCounts.h"
+
+// What a test asks of its server before it starts.
+struct TestServerSettings {
+  int32_t logMode = 0;                       // the request log's mode, 0 none
+  ServerSessionServices* session = nullptr;  // the users and connection methods, null the defaults
+  void (*prepare)() = nullptr;               // run in the server's process once its database is open
+};
+
+class TestServer {
+ public:
+  static constexpr int16_t kTables = 3;
+
+  explicit TestServer(const TestServerSettings& settings = {}) {
+    port = FreePort();
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      Serve(settings, ready[1]);
+    }
+    close(ready[1]);
+    pollfd p{ready[0], POLLIN, 0};
+    char byte = 0;
+    started = poll(&p, 1, 20000) == 1 && read(ready[0], &byte, 1) == 1 && byte == 'r';
+    close(ready[0]);
+  }
+
+  ~TestServer() { Stop(); }
+
+  // Stops the server; answers its exit status (0 when it ended cleanly).
+  int Stop() {
+    if (pid <= 0) return exitStatus;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = 0;
+    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exitStatus;
+  }
+
+  std::string Address() const { return "127.0.0.1," + std::to_string(port); }
+  std::string LogPath() const { return folder / "log"; }
+
+  TempFolder folder;
+  uint16_t port = 0;
+  pid_t pid = 0;
+  bool started = false;
+  int exitStatus = -1;
+
+ private:
+  static uint16_t FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    socklen_t size = sizeof at;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
+    close(fd);
+    return ntohs(at.sin_port);
+  }
+
+  static volatile uint8_t& StopFlag() {
+    static volatile uint8_t stop = 0;
+    return stop;
+  }
+  static int& ReadyPipe() {
+    static int fd = -1;
+    return fd;
+  }
+  static void Published(bool published) {
+    const char byte = published ? 'r' : 'x';
+    if (write(ReadyPipe(), &byte, 1) == 1) close(ReadyPipe());
+  }
+
+  [[noreturn]] void Serve(const TestServerSettings& settings, int readyFd) {
+    signal(SIGTERM, [](int) { StopFlag() = 1; });
+    SetStructureCounts(std::vector<int16_t>(kTables, 1));
+    for (int16_t t = 1; t <= kTables; ++t) {
+      TbHandle fields = NewTableDescriptor(t, 1);
+      SetFieldType(fields, 1, kFieldText);
+      SetTableDescriptor(t, fields);
+    }
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
+    if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);
+    if (settings.session) InstallServerSessionServices(*settings.session);
+    if (settings.logMode) {
+      std::filesystem::create_directories(LogPath());
+      VRequestLogger::Get().SetFolder(LogPath());
+      VRequestLogger::Get().Open(settings.logMode);
+    }
+    if (settings.prepare) settings.prepare();
+    InstallServerRequestHandlers();
+    ReadyPipe() = readyFd;
+    const bool ended = ServeDatabaseOnPort(port, &StopFlag(), Published);
+    VRequestLogger::Get().Close();
+    _exit(CloseDataFile() == 0 && ended ? 0 : 5);
+  }
+};
+
+// A request's data built field by field, in this machine's order (the server's on loopback). The
+// test server's tables have one text field: a packed record of them is the version, the field count,
+// then the text's length and bytes.
+class Fields {
+ public:
+  Fields& W(int16_t v) { return Put(&v, 2); }
+  Fields& L(int32_t v) { return Put(&v, 4); }
+  Fields& Name(const std::string& text, size_t field = 32) {
+    std::vector<uint8_t> f(field, 0);
+    f[0] = uint8_t(text.size());
+    std::memcpy(f.data() + 1, text.data(), text.size());
+    return Put(f.data(), f.size());
+  }
+  Fields& Bytes(const std::string& text) { return Put(text.data(), text.size()); }
+  Fields& Packed(const std::string& text) { return W(1).W(1).L(int32_t(text.size())).Bytes(text); }
+  Fields& Put(const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+    return *this;
+  }
+  std::vector<uint8_t> bytes;
+};
+
+struct Reply {
+  int16_t status = 0;
+  std::vector<uint8_t> data;
+  bool present = false;  // a handle came back
+
+  int32_t Long(size_t at = 0) const {
+    int32_t v = 0;
+    if (data.size() >= at + 4) std::memcpy(&v, data.data() + at, 4);
+    return v;
+  }
+  int16_t Word(size_t at = 0) const {
+    int16_t v = 0;
+    if (data.size() >= at + 2) std::memcpy(&v, data.data() + at, 2);
+    return v;
+  }
+  // The text of the packed record from `from` (after the head of a load's reply).
+  std::string Contents(size_t from = 10) const {
+    const int32_t length = Long(from + 4);
+    if (length < 0 || data.size() < from + 8 + size_t(length)) return "(not a packed record)";
+    return std::string(data.begin() + long(from + 8), data.begin() + long(from + 8 + size_t(length)));
+  }
+};
+
+class TestClient {
+ public:
+  int16_t Open(const TestServer& server, bool encrypted = false) {
+    return OpenServerConnection(server.Address().c_str(), &connection, encrypted);
+  }
+  int16_t Session(const std::string& user, const std::string& password = "") {
+    Fields f;
+    f.Name("station").Name(user).Name(password).Name("P1").W(0);
+    return Send(kRequestSessionUser, f).status;
+  }
+  Reply Send(int16_t code, const Fields& f = {}) {
+    Reply r;
+    TbHandle h = SendServerRequestOn(connection, code, f.bytes.empty() ? nullptr : f.bytes.data(),
+                                     int32_t(f.bytes.size()), 0, 0);
+    r.status = LastRequestError();
+    if (h) {
+      r.present = true;
+      const int32_t size = TbGetHandleSize(h);
+      r.data.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + size);
+      TbDisposeHandle(h);
+    }
+    return r;
+  }
+  // A new record of the table with these contents: its number, or the negative status.
+  int32_t Create(int16_t table, const std::string& contents) {
+    const Reply r = Send(kRequestSaveNewRecord, Fields().W(table).Packed(contents));
+    return r.status != 0 ? r.status : r.Long();
+  }
+  // The record's contents as loaded (locked unless another holds it); empty with the status when not.
+  Reply Load(int16_t table, int32_t record, bool readOnly = false) {
+    return Send(kRequestLoadRecord, Fields().W(table).L(record).W(readOnly ? 1 : 0));
+  }
+  ~TestClient() {
+    if (!connection.lost) CloseServerConnection(connection);
+  }
+
+  ServerConnection connection;
+};

@@ -1,0 +1,43 @@
+// CurrentDatabase: the one database the server serves (the structure's specification and folder,
+// its name, its pseudo-resource file and resource file, whether it is open, the error the opening
+// left) and the requests for the next opening, which outlive a restart in place. Process-wide
+// globals, as the server has one database at a time; DatabaseOpenFlag of the toolbox follows
+// databaseOpen for the scheduler.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+struct CurrentDatabase {
+  TbFileSpec structureSpec{};
+  TbFileSpec databaseFolder{};  // volume and folder of the structure; the name is empty
+  TbStr255 databaseName{};
+  int16_t structureRef = 0;     // the structure's pseudo-resource file; 0 none
+  int16_t structureResRef = -1; // its ".RSR" resource file; -1 none
+  bool databaseOpen = false;
+  int16_t openError = 0;
+  bool abortOpen = false;
+  bool runsCompiled = false;
+  bool structureConverted = false;
+  int32_t openCount = 0;
+  TbFileSpec dataFileSpec{};    // the open data file's first segment
+  TbStr255 dataFileName{};      // the default data file's name (the structure's, ".Q9D")
+  bool dataFileOpen = false;
+  TbHandle baseParameters = nullptr;  // 'PRQ9' 0 while the structure is open
+};
+
+struct NextOpening {
+  TbFileSpec pendingStructure{};
+  uint8_t pendingCreate = 0;
+  TbFileSpec pendingDataFile{};
+  TbFileSpec pendingNewDataFile{};
+};
+
+extern CurrentDatabase gDatabase;
+extern NextOpening gNextOpening;
+
+// A specification counts as set when its name is not empty.
+inline bool SpecIsSet(const TbFileSpec& spec) { return spec.name[0] != 0; }
+inline void ClearSpec(TbFileSpec& spec) { spec = TbFileSpec{}; }
+void SetDatabaseOpen(bool open);

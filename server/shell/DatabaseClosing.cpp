@@ -1,0 +1,38 @@
+#include "server/shell/DatabaseClosing.h"
+
+#include "language/callback/PluginCalls.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "server/engine/DataFile.h"
+#include "server/engine/DataFileSegments.h"
+#include "server/shell/CurrentDatabase.h"
+#include "server/shell/VPrefsXMLData.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/values/StructureCounts.h"
+
+int16_t CloseDatabase() {
+  const int16_t err = CloseDataFile();
+  DeleteDatabasePrefs();
+  gDatabase.dataFileOpen = false;
+  return err;
+}
+
+void CloseStructure() {
+  SetDatabaseOpen(false);
+  ForgetTableDescriptors();
+  SetStructureCounts({});
+  UnloadPlugins();
+  if (gDatabase.structureResRef != -1) TbCloseResFile(gDatabase.structureResRef);
+  gDatabase.structureResRef = -1;
+  gShellResourceFiles.structure = -1;
+  if (gDatabase.structureRef > 0) ClosePseudoResFile(gDatabase.structureRef, true);
+  gDatabase.structureRef = 0;
+  gDatabase.baseParameters = nullptr;  // a resource of the closed file
+}
+
+void FlushDatabaseVolumes() {
+  if (gDatabase.structureRef > 0) UpdatePseudoResFile(gDatabase.structureRef);
+  if (gDatabase.dataFileOpen) FlushSegmentFiles();
+}

@@ -1,0 +1,8 @@
+# Two plug-in libraries for the tests of the plug-in loading: one with its entry, one without.
+add_library(q9_test_plugin MODULE ${CMAKE_SOURCE_DIR}/server/shell/tests/plugin/TestPlugin.cpp)
+target_compile_definitions(q9_test_plugin PRIVATE Q9_TEST_PLUGIN_ENTRY)
+add_library(q9_test_plugin_unbound MODULE ${CMAKE_SOURCE_DIR}/server/shell/tests/plugin/TestPlugin.cpp)
+cmake_language(DEFER CALL add_dependencies q9_server_shell_tests q9_test_plugin q9_test_plugin_unbound)
+cmake_language(DEFER CALL target_compile_definitions q9_server_shell_tests PRIVATE
+               "Q9_TEST_PLUGIN=\"$<TARGET_FILE:q9_test_plugin>\""
+               "Q9_TEST_PLUGIN_UNBOUND=\"$<TARGET_FILE:q9_test_plugin_unbound>\"")

@@ -1,0 +1,33 @@
+#include "server/shell/ServerProgram.h"
+
+#include <cstring>
+
+#include "app/connection/NetworkOptions.h"
+#include "platform/display/DisplayNative.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "server/requests/ServerMain.h"
+#include "server/shell/ServerShellHooks.h"
+#include "toolbox/dialogs/Alerts.h"
+
+namespace {
+
+constexpr TbTypeCode kTypeTimeOut = TbFourCC("tim!");
+constexpr int32_t kDefaultTimeOutSeconds = 2;
+constexpr int32_t kTicksPerSecond = 60;
+
+}  // namespace
+
+void SetNetworkTimeOut() {
+  int32_t seconds = kDefaultTimeOutSeconds;
+  TbHandle h = TbGetResource(kTypeTimeOut, 0);
+  if (h && *h && TbGetHandleSize(h) >= int32_t(sizeof seconds)) std::memcpy(&seconds, *h, sizeof seconds);
+  SetNetworkOption(kNetOptionTimeOut, seconds * kTicksPerSecond);
+}
+
+int RunServerProgram() {
+  InstallServerShellHooks();
+  SetAlertsAllowed(DisplayScreenKind() == DisplayKind::kSdl);
+  SetNetworkTimeOut();
+  return RunServer();
+}

@@ -1,0 +1,8 @@
+// ServerProgram: the server program's work between the application's start-up and its end: the
+// server shell's hooks installed, alerts allowed only where someone can answer them (the SDL2
+// screen), the network components' time-out, then the server's main loop; its exit status.
+#pragma once
+
+int RunServerProgram();
+// The network components' time-out: the program's 'tim!' 0 in seconds (2 without it), in ticks.
+void SetNetworkTimeOut();

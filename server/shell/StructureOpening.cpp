@@ -1,0 +1,322 @@
+// StructureOpening: the steps are those of the server's opening of a structure, in order. What the
+// opening would hand to subsystems this program does not have (compiled code, components, the users
+// of the security manager, the web server, the backup process) is not done; the steps that remain
+// keep their order and their messages.
+#include "server/shell/StructureOpening.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/connection/NetworkOptions.h"
+#include "language/callback/PluginCalls.h"
+#include "language/core/FileNames.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "server/engine/AddressTables.h"
+#include "server/engine/DefaultDataFileSpec.h"
+#include "server/engine/Records.h"
+#include "server/index/CacheAllocation.h"
+#include "server/index/CacheWriter.h"
+#include "server/index/Journal.h"
+#include "server/shell/CurrentDatabase.h"
+#include "server/shell/DataFileChecks.h"
+#include "server/shell/DataFileOpening.h"
+#include "server/shell/DatabaseClosing.h"
+#include "server/shell/DatabaseFiles.h"
+#include "server/shell/FavouritesFile.h"
+#include "server/shell/ServerLog.h"
+#include "server/shell/ServerPlugins.h"
+#include "server/shell/ServerShellCodes.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/ErrorMessages.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/ResourceValues.h"
+#include "toolbox/system/EventLog.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/SchedulerPreferences.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SortTableSelection.h"
+#include "toolbox/values/StructureCounts.h"
+
+namespace {
+
+constexpr int16_t kVersionRangeId = 128;
+constexpr int16_t kSavingVersionId = 256;
+constexpr int16_t kLookId = 128;
+constexpr uint8_t kLookAtCheck = 3;
+constexpr uint8_t kLookAtEnd = 255;
+constexpr int32_t kDatabaseMethodsSize = 20;
+constexpr int32_t kEnumerationsMinimum = 10;
+constexpr int32_t kEnumerationsSize = 50;
+constexpr int32_t kTablesAt = 0;
+constexpr int32_t kFlagsAt = 2;
+constexpr int32_t kVersionAt = 4;
+constexpr int32_t kCompleteAt = 10;
+constexpr int32_t kTableListAt = 64;
+constexpr int32_t kTableListEntrySize = 14;
+constexpr uint8_t kConfirmBeforeOpening = 0x10;
+constexpr int16_t kCacheWriterKind = -4;
+constexpr int16_t kPortSettingId = -1;
+constexpr int16_t kCompilationNow = -1;
+constexpr int16_t kCompilationSaved = -2;
+
+int16_t Fail(int16_t err) {
+  gDatabase.openError = err;
+  return err;
+}
+
+// A failure after the structure opened: without a further message for 3 and a cancel.
+int16_t CloseWith(int16_t err) {
+  if (err != kOpenMessageShown && err != kOpenCancelled && err != kOpenUserCancelled)
+    ShowErrorMessage(kMessageError, err);
+  CloseStructure();
+  return Fail(err);
+}
+
+int16_t Word(TbHandle h, int32_t at) {
+  int16_t value = 0;
+  if (h && *h && TbGetHandleSize(h) >= at + 2) std::memcpy(&value, *h + at, 2);
+  return value;
+}
+
+int16_t BigWord(TbHandle h, int32_t at) {
+  if (!h || !*h || TbGetHandleSize(h) < at + 2) return 0;
+  const auto* p = reinterpret_cast<const uint8_t*>(*h) + at;
+  return int16_t(uint16_t(p[0] << 8 | p[1]));
+}
+
+uint8_t Byte(TbHandle h, int32_t at) { return h && *h && TbGetHandleSize(h) > at ? uint8_t((*h)[at]) : 0; }
+
+// The structure as a pseudo-resource file, made the manager's structure file.
+int16_t OpenStructureFile(const TbFileSpec& structure) {
+  gDatabase.structureRef = OpenPseudoResFile(&structure, false);
+  if (gDatabase.structureRef == 0) return PseudoResError != 0 ? PseudoResError : kOpenNotFound;
+  CPseudoResFile* file = gPseudoResManager->FileOfRef(gDatabase.structureRef);
+  SetStructurePseudoResFile(file);
+  gPseudoResManager->GetAlternateFile(file, kServerCreator);
+  return PseudoResError;
+}
+
+bool VersionOutsideRange() {
+  const int16_t saved = TbCurResFile();
+  TbUseResFile(gDatabase.structureResRef);
+  TbHandle range = TbGet1Resource(kTypeVersionRange, kVersionRangeId);
+  TbUseResFile(saved);
+  if (!range) return false;
+  return kProgramVersion < BigWord(range, 0) || kProgramVersion > BigWord(range, 2);
+}
+
+void EnsureResource(TbTypeCode type, int16_t id, int32_t size, uint8_t fill) {
+  TbHandle h = GetPseudoResource(type, id, false);
+  if (h && TbGetHandleSize(h) >= size) return;
+  if (h) {
+    const int32_t had = TbGetHandleSize(h);
+    TbSetHandleSize(h, size);
+    if (TbGetHandleSize(h) != size) return;
+    std::memset(*h + had, fill, size_t(size - had));
+    ChangedPseudoResource(h);
+    return;
+  }
+  std::vector<uint8_t> bytes(size_t(size), fill);
+  WriteNewPseudoResource(bytes.data(), size, type, id, 0);
+}
+
+// The checks of the format version and of the base parameters (step 14).
+int16_t CheckBaseParameters() {
+  TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
+  gDatabase.baseParameters = base;
+  if (!base || TbGetHandleSize(base) < kTableListAt) {
+    ShowListMessage(kOpenMessageList, kMessageNotCurrent);
+    return kOpenMessageShown;
+  }
+  const uint8_t version = Byte(base, kVersionAt);
+  if (version != kCurrentStructureVersion) {
+    // Older and newer formats are converted by the data engine's conversion, which this program
+    // does not have: the structure is refused.
+    ShowListMessage(kOpenMessageList, version == 9 ? kMessageNeedsConversionMark : kMessageNotCurrent);
+    return kOpenMessageShown;
+  }
+  const int16_t saver = BigWord(GetPseudoResource(kTypeSavingVersion, kSavingVersionId, false), 0);
+  if (saver != 0 && saver < kLowestSavingVersion) {
+    ShowListMessage(kOpenMessageList, kMessageOldSaver);
+    return kOpenMessageShown;
+  }
+  if (Byte(base, kFlagsAt) & kConfirmBeforeOpening) {
+    unsigned char question[256];
+    TbGetIndString(question, kOpenMessageList, kMessageConfirmOpen);
+    if (!ShowConfirmDialog(nullptr, question)) return kOpenMessageShown;
+    (*base)[kFlagsAt] = char(Byte(base, kFlagsAt) & ~kConfirmBeforeOpening);
+    ChangedPseudoResource(base);
+  }
+  if (!GetPseudoResource(kTypeLook, kLookId, false)) EnsureResource(kTypeLook, kLookId, 1, kLookAtCheck);
+  return 0;
+}
+
+// Steps 1 to 15: the structure open and checked.
+int16_t OpenAndCheckStructure(const TbFileSpec& structure) {
+  KeepStructureSpec(structure);
+  if (int16_t err = OpenStructureFile(structure)) {
+    if (err == kOpenOlderStructure) ShowListMessage(kOpenMessageList, kMessageNotCurrent);
+    else if (err != kOpenUserCancelled) ShowErrorMessageAbout(kMessageError, err, gDatabase.databaseName);
+    CloseStructure();
+    return Fail(kOpenMessageShown);
+  }
+  UsePseudoResFile(gDatabase.structureRef);
+  if (GetPseudoResource(kTypeProtected, 0, false)) {
+    CloseStructure();
+    ShowErrorMessage(kMessageError, kOpenProtected);
+    return Fail(kOpenProtected);
+  }
+  gDatabase.structureResRef = OpenStructureResFile(structure, 3);
+  if (gDatabase.structureResRef == -1) gDatabase.structureResRef = OpenStructureResFile(structure, 1);
+  if (gDatabase.structureResRef == -1) return CloseWith(TbResError() != 0 ? TbResError() : kOpenNotFound);
+  gShellResourceFiles.structure = gDatabase.structureResRef;
+  if (VersionOutsideRange()) {
+    ShowListMessage(kOpenMessageList, kMessageVersionRange);
+    CloseStructure();
+    return Fail(kOpenOlderStructure);
+  }
+  RecordRecentDatabase(structure);
+  if (!AllocateDatabaseCache()) return CloseWith(kOpenMessageShown);
+  if (int16_t err = CheckBaseParameters()) return CloseWith(err);
+  return 0;
+}
+
+void RestoreSchedulerSettings() {
+  int16_t ticks = 0, shortest = 0, longest = 0;
+  if (ReadSchedulerRecord(-1, &ticks, &shortest, &longest) != 0 ||
+      !GetPseudoResource(kTypeSchedulerRecord, kSchedulerRecordOfOpening, false)) {
+    SchedulerPresetValues(kSchedulerPresetDefault, &ticks, &shortest, &longest);
+    WriteSchedulerRecord(-1, ticks, shortest, longest);
+  }
+  SetSchedulerTimeSharing(ticks, shortest, longest);
+}
+
+// Steps 16 to 26: the data file, the tables, the settings and the services.
+int16_t LoadDatabase() {
+  if (Word(gDatabase.baseParameters, kCompleteAt) != kCompleteStructureMark) return CloseWith(kOpenIncomplete);
+  SelectSortTable(true);
+  TbFileSpec dataSpec{};
+  MakeDefaultDataFileSpec(gDatabase.structureSpec, kDataExtension, &dataSpec);
+  std::memcpy(gDatabase.dataFileName, dataSpec.name, size_t(dataSpec.name[0]) + 1);
+  uint8_t reindex = 0;
+  int16_t indexToRebuild = 0;
+  if (int16_t err = ChooseDataFile(dataSpec, &reindex, &indexToRebuild)) {
+    if (err != kOpenCancelled && err != kOpenMessageShown)
+      ShowErrorMessageAbout(kMessageError, err, gDatabase.databaseName);
+    CloseDatabase();
+    CloseStructure();
+    return Fail(err);
+  }
+  if (int16_t err = LoadTables()) {
+    CloseDatabase();
+    return CloseWith(err);
+  }
+  if (int16_t err = AddMissingDataTables(reindex != 0)) {
+    CloseDatabase();
+    return CloseWith(err);
+  }
+  if (GetPseudoResource(kTypeCompilation, kCompilationSaved, false)) {
+    const uint8_t saved = ReadPseudoResourceByte(kTypeCompilation, kCompilationSaved, 0);
+    EnsureResource(kTypeCompilation, kCompilationNow, 4, 0);
+    if (TbHandle now = GetPseudoResource(kTypeCompilation, kCompilationNow, false)) {
+      (*now)[0] = char(saved);
+      ChangedPseudoResource(now);
+    }
+  }
+  EnsureResource(kTypeDatabaseMethods, 0, kDatabaseMethodsSize, 0xFF);
+  if (TbHandle enumerations = GetPseudoResource(kTypeEnumerations, 0, false);
+      !enumerations || TbGetHandleSize(enumerations) < kEnumerationsMinimum) {
+    if (enumerations) RemovePseudoResource(enumerations);
+    TbDisposeHandle(enumerations);
+    EnsureResource(kTypeEnumerations, 0, kEnumerationsSize, 0);
+  }
+  EnsureResource(kTypeLook, kLookId, 1, kLookAtEnd);
+  RestoreSchedulerSettings();
+  SetDatabaseOpen(true);
+  LogSystemEvent(kEventDatabaseOpened, {gDatabase.databaseName});
+  if (!LoadServerPlugins()) return CloseWith(kOpenMessageShown);
+  CallPlugins(kPluginsDatabaseOpened);
+  OpenJournal(nullptr);
+  UpdatePseudoResFile(gDatabase.structureRef);
+  return 0;
+}
+
+}  // namespace
+
+void KeepStructureSpec(const TbFileSpec& structure) {
+  gDatabase.openError = 0;
+  gDatabase.structureConverted = false;
+  gDatabase.runsCompiled = false;
+  gDatabase.structureSpec = structure;
+  gDatabase.databaseFolder = structure;
+  gDatabase.databaseFolder.name[0] = 0;
+  std::memcpy(gDatabase.databaseName, structure.name, size_t(structure.name[0]) + 1);
+}
+
+int16_t LoadTables() {
+  TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
+  gDatabase.baseParameters = base;
+  const int16_t tables = Word(base, kTablesAt);
+  if (tables < 0 || int64_t(kTableListAt) + int64_t(kTableListEntrySize) * (tables + 1) > TbGetHandleSize(base))
+    return kOpenIncomplete;
+  std::vector<int16_t> fieldCounts;
+  for (int16_t t = 1; t <= tables; ++t) {
+    const int16_t id = Word(base, kTableListAt + kTableListEntrySize * t);
+    TbHandle descriptor = GetPseudoResource(kTypeTableDefinition, id, false);
+    if (!descriptor || TbGetHandleSize(descriptor) < kTableDescriptorHeadSize) return kOpenIncomplete;
+    const int16_t fields = DescriptorFieldCount(descriptor);
+    if (fields < 0 || int64_t(kTableDescriptorHeadSize) + int64_t(kFieldEntrySize) * fields > TbGetHandleSize(descriptor))
+      return kOpenIncomplete;
+    std::memcpy(*descriptor + kDescriptorTableNumber, &t, 2);
+    SetTableDescriptor(t, descriptor);
+    fieldCounts.push_back(fields);
+  }
+  SetStructureCounts(fieldCounts);
+  for (int16_t t = 1; t <= TableCount() && t <= tables; ++t) SetTableFieldList(t, GetTableDescriptor(t));
+  return 0;
+}
+
+int16_t OpenDatabase(const TbFileSpec& structure) {
+  if (int16_t err = OpenAndCheckStructure(structure)) return err;
+  return LoadDatabase();
+}
+
+void ReadOpenedDatabaseSettings() {
+  if (!gDatabase.databaseOpen) return;
+  SetNetworkOption(kNetOptionReconnect, ReadPseudoResourceLong(kTypeReconnection, -1, 0) != 0);
+  PublishDatabaseOptions();
+}
+
+void PublishDatabaseOptions() {
+  TbHandle allowed = GetPseudoResource(kTypeAllowedAddresses, kAllowedAddressesId, false);
+  const bool listed = allowed && *allowed;
+  SetNetworkBlockOption(kNetOptionAllowedAddresses, listed ? *allowed : nullptr, listed ? TbGetHandleSize(allowed) : 0);
+  SetNetworkBlockOption(kNetOptionPublicationName, gDatabase.databaseName + 1, gDatabase.databaseName[0]);
+  SetNetworkOption(kNetOptionBroadcast, 1);
+  SetNetworkOption(kNetOptionPort, ReadPseudoResourceLong(kTypeServerPort, kPortSettingId, kDefaultServerPort));
+}
+
+void EnsureCacheWriterProcess() {
+  if (CacheWriterProcess()) return;
+  const int16_t n = StartCacheWriterProcess();
+  if (int16_t record = FindRecordOfProcess(n)) SetProcessRecordValue(record, kCacheWriterKind);
+}
+
+void LogOpenedDatabase(const char* how) {
+  LogServerLine(std::string("database ") + how + ": " + NativePathOf(gDatabase.structureSpec));
+  LogServerLine("data file: " + NativePathOf(gDatabase.dataFileSpec));
+  TbHandle names = GetPseudoResource(kTypeTableNames, 0, false);
+  for (int16_t t = 1; t <= TableCount(); ++t) {
+    std::string name = std::to_string(t);
+    if (names && TbGetHandleSize(names) >= 32 * t) {
+      const auto* slot = reinterpret_cast<const unsigned char*>(*names) + 32 * (t - 1);
+      if (slot[0] > 0 && slot[0] < 32) name = TextOf(slot);
+    }
+    LogServerLine("table " + name + ": " + std::to_string(CountLiveRecords(t)) + " records");
+  }
+}

@@ -1,0 +1,25 @@
+// StructureOpening: the opening of one structure with its data file (OpenDatabase): the structure
+// as a pseudo-resource file and its resource file, the checks of its versions and base parameters,
+// the cache, the data file (DataFileOpening), the tables, the settings, and the services that need
+// an open database; after it, the settings handed to the network layer, and, opened or not, the
+// cache writer process. A step that fails closes what was opened; the error stays in
+// gDatabase.openError.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+// 0 when the database is open (gDatabase.databaseOpen).
+int16_t OpenDatabase(const TbFileSpec& structure);
+
+// The parts that the creation of a database shares.
+void KeepStructureSpec(const TbFileSpec& structure);
+int16_t LoadTables();
+void ReadOpenedDatabaseSettings();
+// What the network components publish of the open database: its allowed client addresses ('ALDN'
+// -1), its name, the broadcast and its port ('SEpo' -1, else 19813).
+void PublishDatabaseOptions();
+void EnsureCacheWriterProcess();
+// The open database's state as log lines: its name, its files, its tables and their records.
+void LogOpenedDatabase(const char* how);

@@ -1,0 +1,274 @@
+// The server's plug-in loading with real libraries (the two built beside these tests) and real
+// resource files in a program folder of the test's own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "language/callback/PluginCalls.h"
+#include "language/callback/PluginCommands.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/FileTypes.h"
+#include "language/core/PluginServices.h"
+#include "platform/porting/TbFileTypes.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbResources.h"
+#include "server/shell/CurrentDatabase.h"
+#include "server/shell/NewDatabase.h"
+#include "server/shell/StructureOpening.h"
+#include "server/shell/ServerPlugins.h"
+#include "server/shell/tests/ServerShellFixture.h"
+#include "tests/TempFolder.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/PluginTable.h"
+#include "toolbox/system/ProgramKind.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Plugin {
+  std::string library;  // the built library to copy, empty for none
+  int16_t number;
+  std::string name;
+  std::vector<std::string> commands;
+};
+
+const Plugin kSample{Q9_TEST_PLUGIN, 3000, "Sample", {"AddOne(&L):L", "_Refresh", "Sum(&R;&I;&Q):R"}};
+
+class ServerPluginsTest : public ServerShellFixture {
+ public:
+  void SetUp() override {
+    ServerShellFixture::SetUp();
+    setenv("Q9_APPLICATION_FOLDER", program.Path().c_str(), 1);
+    SetProgramIsServer(true);
+    fs::create_directories(Plugins());
+    TbPathToFileSpec((elsewhere / "Base.Q9B").c_str(), &gDatabase.structureSpec);
+  }
+  void TearDown() override {
+    ServerShellFixture::TearDown();
+    UnloadPlugins();
+    gDatabase.structureSpec = TbFileSpec{};
+    SetProgramIsServer(false);
+    unsetenv("Q9_APPLICATION_FOLDER");
+  }
+
+  std::string Plugins() const { return program / "Plugins"; }
+
+  // The plug-in's resource file at path: its 'QBNX' (number, name, command list) and its commands.
+  static void WriteResources(const std::string& path, const Plugin& p) {
+    const int16_t saved = TbCurResFile();
+    const int16_t ref = CreateOpenResFile(path);
+    ASSERT_NE(ref, -1) << path;
+    TbUseResFile(ref);
+    // In the host's order: the porting layer writes it big-endian, as a plug-in's file holds it.
+    const int16_t list = p.number, count = 1;
+    TbHandle h = TbNewHandle(10);
+    std::memset(*h, 0, 10);
+    std::memcpy(*h, &count, 2);
+    std::memcpy(*h + 8, &list, 2);
+    unsigned char name[256];
+    name[0] = uint8_t(p.name.size());
+    std::memcpy(name + 1, p.name.data(), p.name.size());
+    TbAddResource(h, TbFourCC("QBNX"), p.number, name);
+    TbAddResource(MakeStringList(p.commands), kTbTypeStringList, list, reinterpret_cast<const unsigned char*>("\0"));
+    TbFileTypeEntry type{};
+    type.type = TbFourCC("SMPL");
+    std::memcpy(type.extension, "smp", 3);
+    std::strcpy(type.description, "Sample files");
+    TbHandle types = TbNewHandle(sizeof type);
+    std::memcpy(*types, &type, sizeof type);
+    TbAddResource(types, TbFourCC("ExtW"), 128, reinterpret_cast<const unsigned char*>("\0"));
+    TbCloseResFile(ref);
+    TbUseResFile(saved);
+  }
+
+  // A plug-in file NAME.Q9X in the folder with NAME.RSR beside it.
+  void PutFile(const std::string& folder, const std::string& name, const Plugin& p) const {
+    fs::create_directories(folder);
+    if (!p.library.empty()) fs::copy_file(p.library, folder + "/" + name + ".Q9X");
+    WriteResources(folder + "/" + name + ".RSR", p);
+  }
+
+  static std::string Name(const PluginEntry* e) { return std::string(reinterpret_cast<const char*>(e->name + 1), e->name[0]); }
+
+  TempFolder program, elsewhere;
+};
+
+TEST_F(ServerPluginsTest, APluginFileIsBoundItsCommandsRegisteredAndItsEntryCalled) {
+  PutFile(Plugins(), "Sample", kSample);
+  std::ifstream in(Plugins() + "/Sample.RSR", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(bytes.find(std::string("\0\1\0\0\0\0\0\0\x0B\xB8", 10)), std::string::npos)
+      << "the 'QBNX' data is big-endian in the file";
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 1) << "the second scan of the same folder is of the other group: skipped silently";
+  const PluginEntry* e = PluginTableAt(1);
+  EXPECT_EQ(Name(e), "Sample");
+  EXPECT_EQ(e->number, 3000);
+  EXPECT_EQ(e->folderKind, 5);
+  EXPECT_EQ(e->commandList, 3000);
+  EXPECT_NE(e->resFile, -1);
+
+  ASSERT_EQ(PluginCommandCount(), 3);
+  const PluginServices& services = CurrentPluginServices();
+  ASSERT_EQ(services.routineCount(), 3);
+  const PluginRoutines routines = services.pluginAt(1);
+  EXPECT_EQ(routines.number, 3000);
+  EXPECT_EQ(routines.firstRoutine, 1);
+  EXPECT_EQ(routines.routineCount, 3);
+  const PluginRoutineEntry* add = services.routineAt(1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(add->name + 1), add->name[0]), "AddOne");
+  EXPECT_EQ(add->paramCount, 1);
+  EXPECT_EQ(add->paramKinds[0], 2);
+  EXPECT_EQ(add->resultKind, 2);
+  EXPECT_EQ(PluginCommandAt(2)->menuItem, 1);
+  char extension[4] = {0};
+  unsigned char description[256] = {0};
+  ASSERT_TRUE(FindFileType(TbFourCC("SMPL"), extension, description)) << "the plug-in's file types are the program's";
+  EXPECT_STREQ(extension, "smp");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(description + 1), description[0]), "Sample files");
+
+  int32_t argument = 41, result = 0;
+  void* blocks[] = {&argument};
+  services.callPluginEntry(1, blocks, 1, &result);
+  EXPECT_EQ(result, 42);
+  CallPlugins(kPluginsDatabaseOpened);
+  EXPECT_EQ(*PluginDataWord(1), 101) << "one command call and the initialisation";
+  EXPECT_EQ(CurrentPlugInNumber, 0);
+}
+
+TEST_F(ServerPluginsTest, ABundleTakesItsLibraryInsideAndItsResourcesBesideWhenItHasNone) {
+  const std::string windows = Plugins() + "/Bundle.Q9X/Contents/Windows";
+  fs::create_directories(windows);
+  fs::copy_file(Q9_TEST_PLUGIN, windows + "/Bundle");
+  WriteResources(Plugins() + "/Bundle.RSR", kSample);
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 1);
+  EXPECT_EQ(Name(PluginTableAt(1)), "Sample");
+
+  UnloadPlugins();
+  WriteResources(windows + "/Inner.rsr", Plugin{"", 3001, "Inner", {"Ping"}});
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 1) << "a resource file inside the bundle comes first";
+  EXPECT_EQ(Name(PluginTableAt(1)), "Inner");
+}
+
+TEST_F(ServerPluginsTest, ThePluginMetTwiceInTheSameGroupIsRefusedAndStopsTheLoading) {
+  PutFile(Plugins(), "First", kSample);
+  PutFile(Plugins(), "Second", Plugin{Q9_TEST_PLUGIN, 3000, "Other name, same number", {"Ping"}});
+  EXPECT_FALSE(LoadPluginsOfFolder(5));
+  EXPECT_EQ(PluginTableCount(), 1);
+  EXPECT_FALSE(LoadServerPlugins()) << "the server stops on it";
+
+  UnloadPlugins();
+  fs::remove_all(Plugins());
+  PutFile(Plugins(), "First", Plugin{Q9_TEST_PLUGIN, 15001, "Named A", {"Ping"}});
+  PutFile(Plugins(), "Second", Plugin{Q9_TEST_PLUGIN, 15001, "Named B", {"Pong"}});
+  EXPECT_TRUE(LoadServerPlugins()) << "from 15000 on a plug-in is known by its name";
+  EXPECT_EQ(PluginTableCount(), 2);
+  EXPECT_EQ(PluginCommandAt(2)->routine.plugin, 2);
+}
+
+TEST_F(ServerPluginsTest, OnlyWhatLiesInThePluginFolderIsLoaded) {
+  struct Case {
+    const char* what;
+    void (*put)(const ServerPluginsTest& t);
+  };
+  const Case kCases[] = {
+      {"a library linked from outside the folder",
+       [](const ServerPluginsTest& t) {
+         fs::copy_file(Q9_TEST_PLUGIN, t.elsewhere / "Outside.Q9X");
+         fs::create_symlink(t.elsewhere / "Outside.Q9X", t.Plugins() + "/Linked.Q9X");
+         WriteResources(t.Plugins() + "/Linked.RSR", kSample);
+       }},
+      {"a resource file linked from outside the folder",
+       [](const ServerPluginsTest& t) {
+         fs::copy_file(Q9_TEST_PLUGIN, t.Plugins() + "/Linked.Q9X");
+         WriteResources(t.elsewhere / "Outside.RSR", kSample);
+         fs::create_symlink(t.elsewhere / "Outside.RSR", t.Plugins() + "/Linked.RSR");
+       }},
+      {"a library without its entry", [](const ServerPluginsTest& t) {
+         t.PutFile(t.Plugins(), "Unbound", Plugin{Q9_TEST_PLUGIN_UNBOUND, 3000, "Unbound", {"Ping"}});
+       }},
+      {"a file of another type", [](const ServerPluginsTest& t) {
+         fs::copy_file(Q9_TEST_PLUGIN, t.Plugins() + "/Sample.txt");
+         WriteResources(t.Plugins() + "/Sample.RSR", kSample);
+       }},
+      {"a plug-in without its resource file", [](const ServerPluginsTest& t) {
+         fs::copy_file(Q9_TEST_PLUGIN, t.Plugins() + "/Alone.Q9X");
+       }},
+  };
+  for (const Case& c : kCases) {
+    fs::remove_all(Plugins());
+    fs::create_directories(Plugins());
+    fs::remove_all(elsewhere.Path());
+    fs::create_directories(elsewhere.Path());
+    const int16_t current = TbCurResFile();
+    c.put(*this);
+    EXPECT_TRUE(LoadServerPlugins()) << c.what;
+    EXPECT_EQ(PluginTableCount(), 0) << c.what;
+    EXPECT_EQ(PluginCommandCount(), 0) << c.what;
+    EXPECT_EQ(TbCurResFile(), current) << c.what;
+    UnloadPlugins();
+  }
+}
+
+TEST_F(ServerPluginsTest, TheWindowsFormFolderIsSkippedWhenTheStructureLiesInTheProgramsFolder) {
+  PutFile(program / "WinQ9X", "Sample", kSample);
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 1);
+  EXPECT_EQ(PluginTableAt(1)->folderKind, 0);
+
+  UnloadPlugins();
+  TbPathToFileSpec((program / "Base.Q9B").c_str(), &gDatabase.structureSpec);
+  ASSERT_TRUE(LoadServerPlugins());
+  EXPECT_EQ(PluginTableCount(), 0);
+}
+
+TEST_F(ServerPluginsTest, UnloadingEmptiesTheTablesSoThatTheNextOpeningLoadsThemAgain) {
+  PutFile(Plugins(), "Sample", kSample);
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 1);
+  UnloadPlugins();
+  EXPECT_EQ(PluginTableCount(), 0);
+  EXPECT_EQ(PluginCommandCount(), 0);
+  ASSERT_TRUE(LoadServerPlugins()) << "no duplicate of the plug-in of the last opening";
+  EXPECT_EQ(PluginTableCount(), 1);
+}
+
+TEST_F(ServerPluginsTest, APluginKeptToAGroupOfTheStructureAnswersOnlyItsMembers) {
+  MakeDatabase();
+  const TbFileSpec structure = SpecOf("Base.Q9B");
+  const int16_t ref = OpenPseudoResFile(&structure, false);
+  ASSERT_NE(ref, 0);
+  UsePseudoResFile(ref);
+  const int32_t group = 7;
+  ASSERT_TRUE(WriteNewPseudoResource(&group, 4, TbFourCC("grac"), 3000, 0));
+  ClosePseudoResFile(ref, true);
+  PutFile(Plugins(), "Sample", kSample);
+  ASSERT_EQ(OpenDatabase(structure), 0) << "the opening loads the plug-ins";
+  ASSERT_EQ(PluginTableCount(), 1);
+  EXPECT_EQ(PluginTableAt(1)->group, 7);
+
+  const ApplicationServices saved = CurrentApplicationServices();
+  ApplicationServices members = saved;
+  for (const bool member : {false, true}) {
+    members.isUserInGroup = member ? [](int16_t group) { return group == 7; } : [](int16_t) { return false; };
+    InstallApplicationServices(members);
+    int32_t argument = 1, result = 0;
+    void* blocks[] = {&argument};
+    EXPECT_EQ(CallPlugin(1, 1, blocks, &result), member);
+    EXPECT_EQ(result, member ? 2 : 0);
+  }
+  InstallApplicationServices(saved);
+}
+
+}  // namespace

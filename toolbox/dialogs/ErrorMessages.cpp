@@ -1,0 +1,45 @@
+#include "toolbox/dialogs/ErrorMessages.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/Alerts.h"
+
+namespace {
+
+void Append(std::string& text, const unsigned char* p) { text.append(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+}  // namespace
+
+void ComposeErrorMessage(unsigned char* text, int16_t message, int16_t code, const unsigned char* name) {
+  unsigned char item[256];
+  TbGetIndString(item, kErrorMessageList, message);
+  std::string out;
+  Append(out, item);
+  if (name && name[0]) {
+    TbGetIndString(item, kErrorAboutList, 1);
+    out += " ";
+    Append(out, item);
+    out += " ";
+    Append(out, name);
+  }
+  out += " (" + std::to_string(code) + ")";
+  if (out.size() > 255) out.resize(255);
+  text[0] = uint8_t(out.size());
+  std::memcpy(text + 1, out.data(), out.size());
+}
+
+void ShowErrorMessage(int16_t message, int16_t code) { ShowErrorMessageAbout(message, code, nullptr); }
+
+void ShowErrorMessageAbout(int16_t message, int16_t code, const unsigned char* name) {
+  unsigned char text[256];
+  ComposeErrorMessage(text, message, code, name);
+  ShowToolboxAlert(text);
+}
+
+void ShowListMessage(int16_t list, int16_t item) {
+  unsigned char text[256];
+  TbGetIndString(text, list, item);
+  ShowToolboxAlert(text);
+}

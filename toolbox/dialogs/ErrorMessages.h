@@ -1,0 +1,17 @@
+// ErrorMessages: the error alerts of the program's message lists: string n of list 91, about a
+// named thing (the database) string 1 of list 92 and the name, then the error code; and a
+// message that is one string of a list. Like every alert, they become a line on the standard error
+// where alerts are not allowed.
+#pragma once
+
+#include <cstdint>
+
+constexpr int16_t kErrorMessageList = 91;
+constexpr int16_t kErrorAboutList = 92;
+
+void ShowErrorMessage(int16_t message, int16_t code);
+void ShowErrorMessageAbout(int16_t message, int16_t code, const unsigned char* name);
+void ShowListMessage(int16_t list, int16_t item);
+// The text the alert shows: "<string> (<code>)", or "<string> <string 1 of list 92> <name> (<code>)"
+// when a name is given, as the engine's reports show theirs.
+void ComposeErrorMessage(unsigned char* text, int16_t message, int16_t code, const unsigned char* name);

@@ -1,0 +1,134 @@
+// ClientServerProtocol: what the client and the server agree on over a connection, in one place for
+// both programs: the greeting statuses, the opening exchange of byte order and session key, the two
+// 6-byte heads, the reply statuses, the request codes the two sides name, the requests served before
+// a session is open, and the bounds that every length read from the peer is held to. It lies in the
+// toolbox so that the language core's client helpers name the same codes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The built-in TCP/IP component's default port.
+constexpr uint16_t kDefaultServerPort = 19813;
+
+// The 2-byte status the server sends first on an accepted connection (0xFFFF reads the same in
+// both byte orders).
+enum : int16_t {
+  kGreetingAccepted = -1,
+  kGreetingRefusedByMethod = -12,
+  kGreetingNoProcess = -108,
+};
+
+// The opening exchange after an accepted greeting: the client sends its stamp in its own order and
+// a flag word; the server answers its stamp in its own order and the session key (0: none). A stamp
+// equal to ours means the same order; equal once reversed, the other order. A peer stamp outside the
+// accepted range closes the connection.
+constexpr uint32_t kConnectionStamp = 0xF0010803;
+constexpr uint32_t kOldestAcceptedStamp = 0xB0010803;
+constexpr uint32_t kNewestAcceptedStamp = 0xF0010803;
+constexpr int32_t kOpeningBytes = 8;
+constexpr uint32_t kOpeningWantsEncryption = 1;  // bit 0 of the client's flag word
+
+// The heads: a request's code and data length, a reply's status and data length, both in the
+// server's byte order. A reply length of -1 means the request was refused.
+constexpr int32_t kHeadBytes = 6;
+constexpr int32_t kRefusedReplyLength = -1;
+
+// Reply statuses: 0 the final reply; 3, 4 and 5 interim notices before it; negative an error.
+enum : int16_t {
+  kReplyFinal = 0,
+  kReplyChangeNotices = 3,   // n x 12-byte change notices
+  kReplyDesignNotices = 4,   // n x 50-byte design and toolkit notices
+  kReplyShutDownNotice = 5,  // 32-bit seconds left, -1 cancelled
+};
+constexpr int32_t kChangeNoticeBytes = 12;
+constexpr int32_t kDesignNoticeBytes = 50;
+
+// Errors the two sides give each other.
+enum : int16_t {
+  kRequestRefused = -9991,        // before the session is open, or a code the server has no handler for
+  kServerCannotAcceptNow = -9976,  // the client waits and asks again
+  kSessionRefused = -9978,
+  kConnectionBusy = -10066,        // time-out of the component or connection busy: tried once more
+  kConnectionFailed = -10002,      // the connection failed or closed during an operation
+  kAddressNotResolved = -10021,
+  kUnknownOption = -10050,
+  kVersionMismatch = -10067,       // the peer's stamp lies outside the accepted range
+  kRequestTooLong = -10068,        // a length beyond the bounds below
+  kBadTable = -9972,               // a table number outside the structure
+  kRecordLockedElsewhere = -9986,
+  kBadRequestData = -50,           // a request shorter than its fields, or a value out of range
+};
+
+// No request or reply carries more data than this: a length beyond it ends the connection before
+// anything is allocated for it.
+constexpr int32_t kMaxRequestBytes = 64 * 1024 * 1024;
+constexpr int32_t kMaxReplyBytes = 64 * 1024 * 1024;
+
+// The request codes the two sides name. 1, 2, 3, 4, 9, 19 and 27 had no number: they were taken
+// from the unused ones in this order for the operations that needed one.
+enum : int16_t {
+  kRequestLoadRecord = 1,         // table, record, lock flag -> packed record, stamp, locked-elsewhere
+  kRequestSaveRecord = 2,         // table, record, packed record -> status
+  kRequestSaveNewRecord = 3,      // table, packed record -> record number
+  kRequestSavedCopy = 4,          // table, record -> packed record as saved
+  kRequestSubrecords = 9,
+  kRequestPluginArchive = 19,
+  kRequestUpgradedClient = 27,
+  kRequestSelectionPage = 5,      // table, first position -> up to 64 record numbers
+  kRequestSetSelectionRecord = 6, // table, position, record
+  kRequestSetSelectionSize = 7,   // table (0 all), size
+  kRequestDeleteRecord = 8,       // record, table
+  kRequestUnlockRecord = 10,      // record, table
+  kRequestDeleteSelection = 16,   // table
+  kRequestSelectAll = 17,         // table -> size
+  kRequestRecordCount = 18,       // table -> count
+  kRequestSelectOne = 22,         // table, record
+  kRequestSelectionInfo = 23,     // table, -1 all -> 14-byte records ended by table 0
+  kRequestRemovePosition = 40,    // position, table
+  kRequestPoll = 41,              // none, or 16-bit 1: long poll
+  kRequestHolderDetails = 46,     // process -> station, user and process name
+  kRequestTableReadOnly = 95,     // table, -1 all: read-only for the process
+  kRequestTableReadWrite = 96,    // table, -1 all
+  kRequestClientCount = 101,
+  kRequestProcessCount = 102,
+  kRequestReduceSelection = 123,  // count, table
+  kRequestLockHolder = 125,       // record, table -> process, -1 none
+  kRequestServerDate = 126,
+  kRequestServerClock = 127,
+  kRequestProcessInformation = 130,  // 32 bytes, one bit per table
+  kRequestAppendToSelection = 131,  // record, table
+  kRequestDesignNotice = 163,     // 50 bytes, forwarded to every other client
+  kRequestReleaseRecord = 178,    // record block: the process's other locks given back
+  kRequestSessionUser = 196,      // 130-byte block
+};
+constexpr int16_t kFirstRequestCode = 1;
+constexpr int16_t kLastRequestCode = 199;
+
+// The codes served before the session of the connection is open; every other one is refused.
+constexpr std::array<int16_t, 25> kPreSessionRequests = {24,  30,  32,  33,  34,  41,  45,  60,  72,
+                                                         73,  74,  76,  78,  127, 143, 168, 169, 179,
+                                                         180, 181, 182, 192, 193, 194, 196};
+constexpr bool ServedBeforeSession(int16_t code) {
+  for (int16_t c : kPreSessionRequests)
+    if (c == code) return true;
+  return false;
+}
+
+// The session block of request 196: the machine's owner name, the user's name, the scrambled
+// password and the process's name, 32 bytes each as length-prefixed names of at most 31
+// characters, then two zero bytes.
+constexpr int32_t kSessionBlockBytes = 130;
+constexpr int32_t kSessionNameBytes = 32;
+enum : int32_t {
+  kSessionOwnerName = 0,
+  kSessionUserName = 32,
+  kSessionPassword = 64,
+  kSessionProcessName = 96,
+};
+
+// A selection page: the client keeps the record numbers of a selection in pages of 64.
+constexpr int32_t kSelectionPageRecords = 64;
+// The record numbers of the engine as the client sees them.
+constexpr int32_t kNoRecordNumber = -1;
+constexpr int32_t kNewRecordMark = -3;

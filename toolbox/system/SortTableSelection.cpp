@@ -1,0 +1,34 @@
+#include "toolbox/system/SortTableSelection.h"
+
+#include <cstring>
+
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+constexpr TbTypeCode kSortTableType = TbFourCC("TRI2");
+constexpr int16_t kStructureSortTable = -3;
+constexpr int16_t kProgramSortTableId = 3;
+
+int16_t gCurrent = kDefaultSortTableNumber;
+
+int16_t FirstWord(TbHandle h) {
+  if (!h || !*h || TbGetHandleSize(h) < 2) return kDefaultSortTableNumber;
+  int16_t value;
+  std::memcpy(&value, *h, 2);
+  return value;
+}
+
+}  // namespace
+
+int16_t ProgramSortTable() { return FirstWord(TbGetResource(kSortTableType, kProgramSortTableId)); }
+
+int16_t SelectSortTable(bool fromStructure) {
+  gCurrent = fromStructure ? FirstWord(GetPseudoResource(kSortTableType, kStructureSortTable, false))
+                           : ProgramSortTable();
+  return gCurrent;
+}
+
+int16_t CurrentSortTable() { return gCurrent; }
