@@ -8,6 +8,7 @@
 #include "platform/porting/TbNativeMenus.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VMenu.h"
+#include "toolbox/views/VMenuItemText.h"
 #include "toolbox/views/WinMenuLine.h"
 #include "toolbox/views/tests/ControlScreen.h"
 
@@ -64,6 +65,37 @@ class PlainMenu : public VMenu {
 
  private:
   int fItems;
+};
+
+// A menu whose two text items are owner-drawn: it records how the native menu asks them drawn.
+class DrawnMenu : public VMenu {
+ public:
+  explicit DrawnMenu(VControl* control) : VMenu(control, 0) {
+    for (const char* text : {"One", "Two"}) items.push_back(std::make_unique<VMenuItemText>(this, 0, Words(text), nullptr, false));
+  }
+  void BuildNativeMenu(VPainter* painter, bool, bool) override {
+    SetNativeMenu(TbCreatePopupMenu());
+    for (auto& item : items) {
+      int32_t check, text, modifier, key;
+      item->Measure(painter, 20, &check, &text, &modifier, &key);
+      TbNativeMenuItem native;
+      native.ownerDrawn = true;
+      native.data = static_cast<VMenuObject*>(item.get());
+      TbAppendNativeMenuItem(GetNativeMenu(), native);
+    }
+  }
+  int32_t GetContentWidth() const override { return 170; }
+  void DrawItem(VPainter*, VMenuItem* item, int32_t width, bool selected) override {
+    drawn.push_back({item == items[0].get() ? 1 : 2, width, selected});
+  }
+  struct Drawn {
+    int item;
+    int32_t width;
+    bool selected;
+    bool operator==(const Drawn&) const = default;
+  };
+  std::vector<std::unique_ptr<VMenuItemText>> items;
+  std::vector<Drawn> drawn;
 };
 
 class VMenuTest : public ControlScreen {
@@ -195,6 +227,16 @@ TEST_F(VMenuTest, AHandlerMayDeleteTheMenuItCameFrom) {
   doomed->PopUp(200, 150, false);
   EXPECT_EQ(doomed, nullptr);
   EXPECT_EQ(control->sent, (std::vector<int32_t>{20}));
+}
+
+TEST_F(VMenuTest, OwnerDrawnItemsAreDrawnByTheirMenuAtItsContentWidth) {
+  DrawnMenu menu(control);
+  Keys({kDown, kDown, kEscape});
+  menu.PopUp(200, 150, false);
+  const std::vector<DrawnMenu::Drawn> expected = {{1, 170, false}, {2, 170, false}, {1, 170, true},
+                                                  {1, 170, false}, {2, 170, true}};
+  EXPECT_EQ(menu.drawn, expected);
+  EXPECT_EQ(menu.GetNativeMenu(), nullptr);
 }
 
 TEST_F(VMenuTest, ACommandThatGoesFirstIsForgotten) {
