@@ -8,18 +8,26 @@
 #include "toolbox/views/WinMenuLine.h"
 
 VMenu::VMenu(VControl* ownerControl, int32_t commandNumber) : fOwnerControl(ownerControl) {
-  fCommand = FindCommand(commandNumber);
+  SetCommandByNumber(commandNumber);
 }
 
 VMenu::VMenu(VMenu* parentMenu, int32_t commandNumber) : fParentMenu(parentMenu) {
-  fCommand = FindCommand(commandNumber);
+  SetCommandByNumber(commandNumber);
 }
 
-VMenu::~VMenu() { VMenu::DisposeNativeMenu(false); }
-
-void VMenu::DisposeNativeMenu(bool) {
-  DestroyNativeHandle();
+VMenu::~VMenu() {
+  VMenu::DisposeNativeMenu(false);
   if (fCommand) fCommand->RemoveMenu(this);
+}
+
+// The menu stays in its command's list for as long as it keeps the command, built or not, so
+// that a command deleted first is forgotten rather than left dangling.
+void VMenu::DisposeNativeMenu(bool) { DestroyNativeHandle(); }
+
+void VMenu::SetCommandByNumber(int32_t number) {
+  if (fCommand) fCommand->RemoveMenu(this);
+  fCommand = FindCommand(number);
+  if (fCommand) fCommand->AddMenu(this);
 }
 
 VCommand* VMenu::FindCommand(int32_t number) const {

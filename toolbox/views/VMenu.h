@@ -56,7 +56,7 @@ class VMenu : public VObject {
   void PopUpWithArrow(int32_t x, int32_t y, bool rightAlign);
 
   int32_t GetCommandNumber() const;
-  void SetCommandByNumber(int32_t number) { fCommand = FindCommand(number); }
+  void SetCommandByNumber(int32_t number);
   // The command goes away before the menu.
   void ForgetCommand(VCommand* command) {
     if (fCommand == command) fCommand = nullptr;

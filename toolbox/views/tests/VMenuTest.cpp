@@ -242,9 +242,17 @@ TEST_F(VMenuTest, OwnerDrawnItemsAreDrawnByTheirMenuAtItsContentWidth) {
 TEST_F(VMenuTest, ACommandThatGoesFirstIsForgotten) {
   VCommand* pick = host->Add(20, "Pick");
   PlainMenu menu(control, 20, 2);
-  pick->AddMenu(&menu);
+  EXPECT_EQ(pick->GetMenus().GetCount(), 1) << "a menu is in its command's list from the start";
+  Keys({kDown, kEscape});
+  menu.PopUp(200, 150, false);
+  EXPECT_EQ(pick->GetMenus().GetCount(), 1) << "and stays there after its native menu goes";
   host->commands.erase(20);
   EXPECT_EQ(menu.GetCommand(), nullptr);
+  menu.SetCommandByNumber(21);
+  EXPECT_EQ(menu.GetCommand(), nullptr);
+  VCommand* other = host->Add(21, "Other");
+  menu.SetCommandByNumber(21);
+  EXPECT_EQ(other->GetMenus().GetCount(), 1);
 }
 
 }  // namespace
