@@ -95,6 +95,7 @@ class Tracker {
     level.menu = menu;
     level.window = TbNewCWindow(nullptr, &hidden, kNoTitle, false, kPlainBoxProc, kTbInFrontOfAll, false, 0);
     if (!level.window) return false;
+    TbSetWindowKind(level.window, kTbMenuWindowKind);
     TbSetPort(&level.window->port);
     int16_t width = kMinimumWidth;
     std::vector<int16_t> heights;

@@ -76,6 +76,7 @@ class TbNativeMenusTest : public PortingScreen {
   int idled = 0;
   TbRect subBounds{};
   uint16_t nested = 1;
+  TbWindowPtr frontWhileOpen = nullptr;
 };
 
 TEST_F(TbNativeMenusTest, KeysMoveSkipSeparatorsOpenSubmenusAndChoose) {
@@ -159,6 +160,24 @@ TEST_F(TbNativeMenusTest, OwnerDrawnItemsAreMeasuredOnceAndDrawnWithTheirSelecti
   ASSERT_EQ(measured.size(), 1u);
   EXPECT_EQ(measured[0], &ownerData);
   EXPECT_EQ(drawn, (std::vector<std::string>{"62", "62*"})) << "drawn at its place, then selected";
+}
+
+TEST_F(TbNativeMenusTest, TheWindowUnderTheMenuStaysActive) {
+  TbWindowPtr document = Window(80, 40, 300, 200);
+  Drain();
+  ASSERT_TRUE(TbIsWindowHilited(document));
+  owner.idle = [](void* context) {
+    auto* self = static_cast<TbNativeMenusTest*>(context);
+    self->frontWhileOpen = TbFrontWindow();
+    Keys({kEscape});
+  };
+  EXPECT_EQ(Track(), 0);
+  EXPECT_EQ(frontWhileOpen, document) << "the menu's window is not the front window";
+  EXPECT_TRUE(TbIsWindowHilited(document));
+  const std::string events = Drain();
+  EXPECT_EQ(events.find("8+"), std::string::npos) << "no activation: " << events;
+  EXPECT_EQ(events.find("8-"), std::string::npos) << "no deactivation: " << events;
+  EXPECT_NE(events.find("6:"), std::string::npos) << "the part the menu covered is updated: " << events;
 }
 
 TEST_F(TbNativeMenusTest, EmptyStaleAndNestedMenusAreNotTracked) {
