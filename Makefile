@@ -1,8 +1,12 @@
 # The two commands of the README: `make test` and `make run`; `make clean` removes the build.
+# `make fuzz` runs each fuzz target for FUZZ_SECONDS (fuzz/README.md).
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+FUZZ_SECONDS ?= 180
+FUZZ_JOBS ?= 4
+FUZZ_TARGETS ?=
 
-.PHONY: all deps configure build test run clean bench
+.PHONY: all deps configure build test run clean bench fuzz
 
 all: build
 
@@ -25,5 +29,9 @@ bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench
 	@$(BUILD)/bench/q9_bench
 
+fuzz:
+	@scripts/install-deps fuzz
+	@FUZZ_SECONDS="$(FUZZ_SECONDS)" FUZZ_JOBS="$(FUZZ_JOBS)" FUZZ_TARGETS="$(FUZZ_TARGETS)" scripts/fuzz
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) build-fuzz
