@@ -14,20 +14,21 @@
 #include <vector>
 
 inline const std::string& FuzzScratchFolder() {
-  static const std::string folder = [] {
+  // Never destroyed: the removal at exit runs after the statics are gone.
+  static const std::string* const folder = [] {
     std::error_code error;
     std::string base = std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0
                            ? std::string("/dev/shm")
                            : std::filesystem::temp_directory_path().string();
-    std::string pattern = base + "/q9fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
+    auto* pattern = new std::string(base + "/q9fuzz-XXXXXX");
+    if (!mkdtemp(pattern->data())) std::abort();
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(FuzzScratchFolder(), ignored);
     });
     return pattern;
   }();
-  return folder;
+  return *folder;
 }
 
 // A file of the scratch folder holding the bytes; its path.
