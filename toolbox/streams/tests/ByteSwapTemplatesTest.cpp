@@ -148,6 +148,18 @@ TEST_F(ByteSwapTemplatesTest, ALaterTemplateOfTheSameNumberIsUsed) {
   EXPECT_EQ(record, (Bytes{4, 3, 2, 1}));
 }
 
+// Numbers come from the text: one beyond the 16-bit numbers templates are asked by is read and
+// left out, instead of sizing the table by it (the largest integer overflowed the table's size).
+TEST_F(ByteSwapTemplatesTest, ATemplateNumberedBeyondSixteenBitsIsReadAndLeftOut) {
+  ASSERT_EQ(Load("Huge 2147483647\nword\nend\nLarge 32768\nword\nend\nSmall 3\nlong\nend\n"), 0);
+  EXPECT_EQ(CountByteSwapTemplates(), 3);
+  EXPECT_NE(GetByteSwapTemplate(3), nullptr);
+  const unsigned char huge[] = "\x04Huge";
+  EXPECT_EQ(FindByteSwapTemplate(huge), nullptr);
+  ASSERT_EQ(Load("Top 32767\nword\nend\n"), 0);
+  EXPECT_EQ(CountByteSwapTemplates(), 32767);
+}
+
 TEST_F(ByteSwapTemplatesTest, AShortRecordIsConvertedAsFarAsItGoesAndReportsTheOverrun) {
   ASSERT_EQ(Load("R 1\nword\nlong\nword\nend\n"), 0);
   Bytes record = {0, 1, 0, 0, 0, 2, 0x55, 0x66};
