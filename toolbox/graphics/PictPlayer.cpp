@@ -397,10 +397,13 @@ void PictPlayer::DrawShape(int32_t kind, int32_t verb, const RECT& r, const std:
     int penHeight = std::max(1, int(fPenSize.y * ScaleY()));
     POINT a = points[0];
     POINT b = points[1];
-    int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
-    for (int i = 0; i <= steps; ++i) {
-      int x = steps ? a.x + (b.x - a.x) * i / steps : a.x;
-      int y = steps ? a.y + (b.y - a.y) * i / steps : a.y;
+    // The steps in 64 bits: the distances times the step overflow an int over a long line.
+    const int64_t dx = int64_t(b.x) - a.x;
+    const int64_t dy = int64_t(b.y) - a.y;
+    const int64_t steps = std::max(std::abs(dx), std::abs(dy));
+    for (int64_t i = 0; i <= steps; ++i) {
+      int x = steps ? int(a.x + dx * i / steps) : a.x;
+      int y = steps ? int(a.y + dy * i / steps) : a.y;
       RECT dot{x, y, x + penWidth, y + penHeight};
       HRGN cell = CreateRectRgnIndirect(&dot);
       FillRgn(fDC, cell, brush);

@@ -187,6 +187,21 @@ TEST(PictPlayer, DrawsQuickDrawShapesInTheirColoursAndClip) {
   EXPECT_EQ(GetPixel(dc, 5, 16), kWhite);
 }
 
+// A line from far outside the frame: scaled four times, its steps times their distance pass what an
+// int holds, and the part inside the destination still lands where the line runs.
+TEST(PictPlayer, ALongLineScaledUpLandsOnItsCourse) {
+  PictBuilder pict(10, 10);
+  pict.Word(0x0020).Word(uint16_t(-16000)).Word(5).Word(5).Word(5).End();  // v, h to v, h
+  VOffscreenPainter target(40, 40, 32);
+  Clear(target.GetDC(), 40, 40);
+  PictPlayer player(target.GetDC(), RECT{0, 0, 40, 40});
+  ASSERT_TRUE(player.Play(pict.Data(), pict.Size()));
+  EXPECT_EQ(GetPixel(target.GetDC(), 21, 2), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(target.GetDC(), 21, 20), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(target.GetDC(), 21, 30), kWhite) << "past the line's end";
+  EXPECT_EQ(GetPixel(target.GetDC(), 10, 10), kWhite) << "beside the line";
+}
+
 TEST(PictPlayer, DrawsTextAtItsBaseline) {
   PictBuilder pict(30, 60);
   pict.Word(0x0003).Word(21);  // Helvetica
