@@ -2,11 +2,9 @@
 // from records: the container's information, its expansion in place, and the two chunk coders'
 // expanders over a raw chunk. The seeds are blobs compressed by the command library with each
 // method, and a raw chunk of each coder.
-#include <cstring>
-#include <random>
-#include <string>
 #include <vector>
 
+#include "fuzz/FuzzHandles.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/StartValues.h"
 #include "language/commands/ChunkCoderLZ3a.h"
@@ -19,28 +17,10 @@ namespace {
 
 constexpr int32_t kExpandedLengths[] = {1000, kBlobChunkSize};
 
-std::vector<uint8_t> Sample() {
-  const std::string words[] = {"invoice ", "customer ", "2024-05-01;", "amount=12.50\n"};
-  std::mt19937 random(11);
-  std::vector<uint8_t> data;
-  while (data.size() < 40000) {
-    const std::string& word = words[random() % 4];
-    data.insert(data.end(), word.begin(), word.end());
-  }
-  return data;
-}
-
-TbHandle HandleOf(const uint8_t* data, size_t size) {
-  TbHandle handle = TbNewHandle(int32_t(size));
-  if (handle && size) std::memcpy(*handle, data, size);
-  return handle;
-}
-
 FuzzSeed BlobSeed(const char* name, int32_t method, const std::vector<uint8_t>& data) {
-  TbHandle handle = HandleOf(data.data(), data.size());
+  TbHandle handle = HandleOfBytes(data.data(), data.size());
   CompressBlobHandle(method, handle);
-  const auto* bytes = reinterpret_cast<const uint8_t*>(*handle);
-  FuzzSeed seed{name, std::vector<uint8_t>(bytes, bytes + TbGetHandleSize(handle))};
+  FuzzSeed seed{name, BytesOfHandle(handle)};
   TbDisposeHandle(handle);
   return seed;
 }
@@ -59,14 +39,14 @@ FuzzSeed ChunkSeed(const char* name, Coder compress, const std::vector<uint8_t>&
 void FuzzStartUp() { StartValuesForFuzzing(); }
 
 std::vector<FuzzSeed> FuzzSeeds() {
-  const std::vector<uint8_t> data = Sample();
+  const std::vector<uint8_t> data = TextLikeBytes(40000, 11);
   return {BlobSeed("blob-lzss", kBlobLZSS, data), BlobSeed("blob-lz3a", kBlobLZ3a, data),
           ChunkSeed("chunk-lzss", CompressChunkLZSS, data), ChunkSeed("chunk-lz3a", CompressChunkLZ3a, data)};
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
   if (size > size_t(INT32_MAX)) return;
-  TbHandle handle = HandleOf(data, size);
+  TbHandle handle = HandleOfBytes(data, size);
   if (!handle) return;
   int32_t method = 0;
   int32_t current = 0;

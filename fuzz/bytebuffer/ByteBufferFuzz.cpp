@@ -5,7 +5,6 @@
 // a head byte (bit 0: swapped; bits 1-2: which reading), then the buffer's bytes. The seeds are
 // values and variables of every type written by the buffers' own writer, in both byte orders.
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "fuzz/FuzzTarget.h"

@@ -3,11 +3,11 @@
 // the redundancy and the interlacing layers, alone and stacked as an archive's data part stacks
 // them. An input is a layout byte, then the stored bytes; the seeds are text and noise written
 // through each layout by the same layers.
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzHandles.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/StartStreams.h"
 #include "language/callback/CallBackHooks.h"
@@ -27,12 +27,6 @@ constexpr Layout kLayouts[] = {{0, 0, 0}, {1, 0, 0}, {ArchiveDataChain::kNoCompr
                                {ArchiveDataChain::kNoCompression, 0, 3}, {0, 4, 3}, {1, 8, 4}};
 constexpr int32_t kPiece = 1000;
 
-TbHandle HandleOf(const uint8_t* data, size_t size) {
-  TbHandle handle = TbNewHandle(int32_t(size));
-  if (handle && size) std::memcpy(*handle, data, size);
-  return handle;
-}
-
 std::vector<uint8_t> Written(const Layout& layout, const std::vector<uint8_t>& data) {
   TbHandle handle = nullptr;
   {
@@ -43,22 +37,14 @@ std::vector<uint8_t> Written(const Layout& layout, const std::vector<uint8_t>& d
     outer.PutData(data.data(), int32_t(data.size()));
     outer.CloseWriting(true);
   }
-  std::vector<uint8_t> bytes;
-  if (handle) {
-    bytes.assign(reinterpret_cast<uint8_t*>(*handle), reinterpret_cast<uint8_t*>(*handle) + TbGetHandleSize(handle));
-    TbDisposeHandle(handle);
-  }
+  std::vector<uint8_t> bytes = BytesOfHandle(handle);
+  if (handle) TbDisposeHandle(handle);
   return bytes;
 }
 
 std::vector<uint8_t> TextAndNoise() {
-  const std::string words[] = {"invoice ", "customer ", "2024-05-01;", "amount=12.50\n"};
+  std::vector<uint8_t> data = TextLikeBytes(3000, 7);
   std::mt19937 random(7);
-  std::vector<uint8_t> data;
-  while (data.size() < 3000) {
-    const std::string& word = words[random() % 4];
-    data.insert(data.end(), word.begin(), word.end());
-  }
   for (int i = 0; i < 500; ++i) data.push_back(uint8_t(random()));
   return data;
 }
@@ -85,7 +71,7 @@ std::vector<FuzzSeed> FuzzSeeds() {
 void FuzzOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > size_t(INT32_MAX)) return;
   const Layout& layout = kLayouts[data[0] % std::size(kLayouts)];
-  TbHandle handle = HandleOf(data + 1, size - 1);
+  TbHandle handle = HandleOfBytes(data + 1, size - 1);
   if (!handle) return;
   {
     VHandleStream inner(&handle);

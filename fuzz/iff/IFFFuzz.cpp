@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/FuzzHandles.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/StartValues.h"
 #include "toolbox/streams/CIFF_File.h"
@@ -74,11 +75,6 @@ class StringDocument : public CIFF_File {
   }
 };
 
-std::vector<uint8_t> BytesOf(TbHandle handle) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(*handle);
-  return std::vector<uint8_t>(bytes, bytes + TbGetHandleSize(handle));
-}
-
 // A list with a property group and two forms, one holding a form, through the chunk streams.
 FuzzSeed NestedGroupsSeed() {
   TbHandle h = NewMemHandle(0);
@@ -100,7 +96,7 @@ FuzzSeed NestedGroupsSeed() {
   IFFEndWriteGroup(&list);
   IFFCloseWriteGroup(&top);
   CloseChunkStream(stream);
-  FuzzSeed seed{"nested-groups", BytesOf(h)};
+  FuzzSeed seed{"nested-groups", BytesOfHandle(h)};
   DisposeMemHandle(h);
   return seed;
 }
@@ -130,7 +126,7 @@ FuzzSeed StringItemsSeed() {
     writer.CloseWriteGroup(top);
     stream.CloseWriting(true);
   }
-  FuzzSeed seed{"string-items", BytesOf(h)};
+  FuzzSeed seed{"string-items", BytesOfHandle(h)};
   DisposeMemHandle(h);
   return seed;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/PainterScene.h"
 #include "fuzz/StartSystem.h"
 #include "platform/host/HostGdi.h"
 #include "platform/host/HostMetafileFormats.h"
@@ -29,12 +30,7 @@ HENHMETAFILE Recording() {
   pixels.FillRectCoords(1, 1, 3, 2);
   VPictureRecorder recorder(nullptr, 0, 0, 40, 32, true);
   HDC dc = recorder.GetDC();
-  recorder.SetFillRGB(RGB(255, 0, 0));
-  recorder.FillRectCoords(2, 2, 10, 6);
-  recorder.SetFillRGB(RGB(0, 0, 255));
-  recorder.FillOvalCoords(8, 5, 14, 10);
-  recorder.SetLineRGB(RGB(0, 128, 0));
-  recorder.DrawLineCoords(0, 18, 24, 1);
+  DrawSeedScene(recorder);
   TextOutA(dc, 2, 20, "Text", 4);
   StretchBlt(dc, 20, 20, 12, 8, pixels.GetDC(), 0, 0, 6, 4, SRCCOPY);
   return recorder.EndRecording();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/FuzzTarget.h"
+#include "fuzz/PainterScene.h"
 #include "fuzz/StartSystem.h"
 #include "platform/host/HostGdi.h"
 #include "platform/porting/TbMemory.h"
@@ -21,7 +22,6 @@
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/graphics/VPictParser.h"
 #include "toolbox/graphics/VPictureRecorder.h"
-#include "toolbox/graphics/VPolygon.h"
 #include "toolbox/streams/VPtrStream.h"
 
 namespace {
@@ -39,25 +39,10 @@ std::vector<uint8_t> FileForm(TbHandle handle) {
   return file;
 }
 
-void DrawShapes(VPainter& painter) {
-  painter.SetFillRGB(RGB(255, 0, 0));
-  painter.FillRectCoords(2, 2, 10, 6);
-  painter.SetFillRGB(RGB(0, 0, 255));
-  painter.FillOvalCoords(8, 5, 14, 10);
-  painter.SetLineRGB(RGB(0, 128, 0));
-  painter.DrawLineCoords(0, 18, 24, 1);
-  painter.FrameRectCoords(1, 1, 20, 15);
-  VPolygon polygon;
-  polygon.AddPoint(3, 20);
-  polygon.AddPoint(15, 22);
-  polygon.AddPoint(9, 30);
-  painter.FillPolygon(polygon);
-}
-
 // The PICT the system writes of an offscreen bitmap of that depth.
 FuzzSeed OffscreenSeed(int32_t depth) {
   VOffscreenPainter painter(24, 16, depth);
-  DrawShapes(painter);
+  DrawSeedScene(painter);
   std::unique_ptr<VPictData> picture(painter.GetPicture());
   return {"offscreen-" + std::to_string(depth), picture ? FileForm(picture->GetHandle()) : std::vector<uint8_t>()};
 }
@@ -65,7 +50,7 @@ FuzzSeed OffscreenSeed(int32_t depth) {
 // Shapes, lines and text recorded as a metafile, then written as a PICT.
 FuzzSeed RecordingSeed() {
   VPictureRecorder recorder(nullptr, 0, 0, 40, 32, true);
-  DrawShapes(recorder);
+  DrawSeedScene(recorder);
   TextOutA(recorder.GetDC(), 2, 20, "Text", 4);
   std::unique_ptr<VEmfData> metafile(recorder.EndRecordingAsData());
   if (!metafile) return {"recording", {}};

@@ -3,12 +3,12 @@
 // handle, which converts a foreign image and writes it anew), and a porting-layer file read through
 // VMacResFile, whose resources pass the conversion by type. Every resource is looked up by index,
 // id and name, and the string lists are read.
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzScratch.h"
+#include "fuzz/FuzzHandles.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/StartStreams.h"
 #include "platform/porting/TbFiles.h"
@@ -59,11 +59,6 @@ void ReadEveryResource(VResourceFile& file) {
   for (int32_t i = 1; i <= types->GetCount(); ++i) ReadType(file, TbTypeCode(types->GetLong(i)));
 }
 
-std::vector<uint8_t> BytesOf(TbHandle handle) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(*handle);
-  return std::vector<uint8_t>(bytes, bytes + TbGetHandleSize(handle));
-}
-
 // A memory image as a plug-in keeps it, written by VMemResFile itself.
 FuzzSeed MemoryImageSeed() {
   TbHandle block = TbNewHandle(0);
@@ -82,7 +77,7 @@ FuzzSeed MemoryImageSeed() {
     strings.FromString(text, 2);
     file.SetStringList(strings, 128, nullptr, kTbTypeStringList);
   }
-  FuzzSeed seed{"memory-image", BytesOf(block)};
+  FuzzSeed seed{"memory-image", BytesOfHandle(block)};
   TbDisposeHandle(block);
   return seed;
 }
@@ -119,9 +114,7 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
     VMemResFile plain(data, int32_t(size));
     ReadEveryResource(plain);
   }
-  TbHandle block = TbNewHandle(int32_t(size));
-  if (block) {
-    if (size) std::memcpy(*block, data, size);
+  if (TbHandle block = HandleOfBytes(data, size)) {
     {
       VMemResFile file(block, false);
       ReadEveryResource(file);

@@ -3,7 +3,6 @@
 // An input is a four-character type, a direction byte (0 from host order, 1 to it) and the data.
 // The seeds are the program's own resources in their stored form.
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 

@@ -5,12 +5,12 @@
 // record streams of object arrays, nested. An input is the kind's index, a byte of switches
 // (bit 0 big-endian, bit 1 the tag, bit 2 the hexadecimal form), then the stream's bytes. The
 // seeds are values with contents, written by their own writers.
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzHandles.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/StartSystem.h"
 #include "platform/porting/TbMemory.h"
@@ -127,11 +127,8 @@ std::vector<uint8_t> Written(const VObject& object, bool bigEndian, int32_t tag)
     object.WriteToStream(stream, tag);
     stream.CloseWriting(true);
   }
-  std::vector<uint8_t> bytes;
-  if (handle) {
-    bytes.assign(reinterpret_cast<uint8_t*>(*handle), reinterpret_cast<uint8_t*>(*handle) + TbGetHandleSize(handle));
-    TbDisposeHandle(handle);
-  }
+  std::vector<uint8_t> bytes = BytesOfHandle(handle);
+  if (handle) TbDisposeHandle(handle);
   return bytes;
 }
 
@@ -152,18 +149,15 @@ FuzzSeed NestedArraySeed() {
   TbHandle handle = nullptr;
   WriteObjectToHandle(outer, &handle);
   FuzzSeed seed{"record-stream", {uint8_t(Kinds().size()), 0}};
-  if (handle) {
-    seed.bytes.insert(seed.bytes.end(), reinterpret_cast<uint8_t*>(*handle),
-                      reinterpret_cast<uint8_t*>(*handle) + TbGetHandleSize(handle));
-    TbDisposeHandle(handle);
-  }
+  const std::vector<uint8_t> bytes = BytesOfHandle(handle);
+  seed.bytes.insert(seed.bytes.end(), bytes.begin(), bytes.end());
+  if (handle) TbDisposeHandle(handle);
   return seed;
 }
 
 void ReadRecordStream(const uint8_t* data, size_t size) {
-  TbHandle handle = TbNewHandle(int32_t(size));
+  TbHandle handle = HandleOfBytes(data, size);
   if (!handle) return;
-  if (size) std::memcpy(*handle, data, size);
   NestedArray array;
   ReadObjectFromHandle(array, handle);
   TbDisposeHandle(handle);
