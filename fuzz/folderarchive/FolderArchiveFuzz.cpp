@@ -1,9 +1,9 @@
 // FolderArchiveFuzz: a folder archive from outside, checked (read through without a destination)
 // and restored into a fresh folder of its own. Whatever the archive names, nothing may appear
-// beside that folder: the destination already holds a link to a folder outside it, as a restore
-// over an earlier tree may find, and that folder must stay empty. The seeds are trees archived by
-// the writer with each setting of compression (by the engine's methods, through the call-back),
-// redundancy and interlacing.
+// beside that folder: the destination (and the folder the seeds' entries restore into) already
+// holds a link to a folder outside it, as a restore over an earlier tree may find, and that folder
+// must stay empty. The seeds are trees archived by the writer with each setting of compression (by
+// the engine's methods, through the call-back), redundancy and interlacing.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +23,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The folder the seeds archive: their entries restore under its name, beside a link that is there.
+constexpr char kSeedTree[] = "tree";
 
 struct ArchiveSettings {
   const char* name;
@@ -50,7 +53,7 @@ void WriteTree(const std::string& root) {
 }
 
 FuzzSeed ArchiveSeed(const ArchiveSettings& settings) {
-  const std::string tree = FuzzScratchFolder() + "/seed-tree";
+  const std::string tree = FuzzScratchFolder() + "/" + kSeedTree;
   const std::string archive = FuzzScratchFolder() + "/seed.Q9BK";
   WriteTree(tree);
   {
@@ -108,9 +111,11 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   const std::string outside = room + "/outside";
   std::error_code ignored;
   fs::remove_all(room, ignored);
-  fs::create_directories(destination);
+  fs::create_directories(destination + "/" + kSeedTree);
   fs::create_directories(outside);
-  fs::create_directory_symlink(outside, destination + "/link");
+  for (const std::string& at : {destination, destination + "/" + kSeedTree}) {
+    fs::create_directory_symlink(outside, at + "/link");
+  }
   const std::string archive = room + "/archive.Q9BK";
   std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
   {
