@@ -202,6 +202,18 @@ TEST(PictPlayer, ALongLineScaledUpLandsOnItsCourse) {
   EXPECT_EQ(GetPixel(target.GetDC(), 10, 10), kWhite) << "beside the line";
 }
 
+// An opcode of the reserved range carries a 32-bit length: the largest, added to the position,
+// overflowed an int and sent the next reads before the picture's bytes.
+TEST(PictPlayer, AReservedOpcodeOfTheLargestLengthEndsThePicture) {
+  PictBuilder pict(10, 10);
+  pict.Word(0x8100).Long(0x7FFFFFFF).Word(0x0031).Word(0).Word(0).Word(5).Word(5).End();
+  VOffscreenPainter target(10, 10, 32);
+  Clear(target.GetDC(), 10, 10);
+  PictPlayer player(target.GetDC(), RECT{0, 0, 10, 10});
+  player.Play(pict.Data(), pict.Size());
+  EXPECT_EQ(GetPixel(target.GetDC(), 2, 2), kWhite) << "nothing after the opcode is drawn";
+}
+
 TEST(PictPlayer, DrawsTextAtItsBaseline) {
   PictBuilder pict(30, 60);
   pict.Word(0x0003).Word(21);  // Helvetica
