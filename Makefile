@@ -1,10 +1,6 @@
 # The two commands of the README: `make test` and `make run`; `make clean` removes the build.
-# `make fuzz` runs each fuzz target for FUZZ_SECONDS (fuzz/README.md).
 BUILD ?= build
 JOBS  ?= $(shell nproc)
-FUZZ_SECONDS ?= 180
-FUZZ_JOBS ?= 4
-FUZZ_TARGETS ?=
 
 .PHONY: all deps configure build test run clean bench fuzz
 
@@ -26,12 +22,20 @@ run: build
 	@scripts/run
 
 bench: build
-	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench q9_engine_bench
 	@$(BUILD)/bench/q9_bench
+	@$(BUILD)/bench/engine/q9_engine_bench
 
+# `make fuzz` builds every fuzz target with clang and libFuzzer under the sanitizers in build-fuzz/ and runs
+# each for FUZZ_SECONDS, FUZZ_JOBS at a time (fuzz/README.md).
+FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 180
+FUZZ_JOBS ?= 4
+FUZZ_TARGETS ?=
 fuzz:
 	@scripts/install-deps fuzz
-	@FUZZ_SECONDS="$(FUZZ_SECONDS)" FUZZ_JOBS="$(FUZZ_JOBS)" FUZZ_TARGETS="$(FUZZ_TARGETS)" scripts/fuzz
+	@FUZZ_BUILD="$(FUZZ)" FUZZ_SECONDS="$(FUZZ_SECONDS)" FUZZ_JOBS="$(FUZZ_JOBS)" FUZZ_TARGETS="$(FUZZ_TARGETS)" \
+	  scripts/fuzz
 
 clean:
-	@rm -rf $(BUILD) build-fuzz
+	@rm -rf $(BUILD) $(FUZZ)

@@ -2,31 +2,17 @@
 // a tenth of noise) archived and restored by the folder archives, beside tar with gzip (run as a
 // child process) doing the same in the same run. The counter "ratio" is the archive's size over
 // the folder's. The folder is made under the system's temporary folder and removed at the end.
-// The scheduler's turns that the folder listing gives are not taken: on the main fiber without
-// processes each one would wait for events, where a backup's own process only yields when its
-// slice is over. Every other selector goes to the call-back's dispatcher.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <vector>
 
-#include "language/callback/EngineCallBack.h"
-#include "toolbox/values/CallBackCodes.h"
-#include "toolbox/streams/PathTexts.h"
-#include "toolbox/values/VEngine.h"
+#include "bench/ArchiveBenchSupport.h"
 #include "toolbox/streams/VFileFolderStream.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
-#include "toolbox/values/VMemoryMgr.h"
-#include "toolbox/values/VText.h"
-
-extern char** environ;
 
 namespace {
 
@@ -34,15 +20,6 @@ constexpr int kFolders = 10;
 constexpr int kFilesPerFolder = 10;
 constexpr size_t kFileSize = 1 << 20;
 constexpr double kFolderBytes = double(kFolders * kFilesPerFolder) * double(kFileSize);
-
-VMemoryMgr_Mac gArchiveManager;
-const bool kArchiveManagerInstalled =
-    (gDefaultMemoryMgr = gDefaultMemoryMgr ? gDefaultMemoryMgr : &gArchiveManager, true);
-
-void WithoutSchedulerTurns(int16_t selector, EngineBlock* block) {
-  if (selector == -kSelYieldIfSliceOver || selector == -kSelYield) return;
-  DispatchEngineCallBack(selector, block);
-}
 
 std::string FileContents(uint32_t seed) {
   std::mt19937 random(seed);
@@ -64,14 +41,11 @@ std::string FileContents(uint32_t seed) {
   return bytes;
 }
 
-// The temporary place: the folder to archive, and room for the archives and the restored trees.
-class Workspace {
+// The folder to archive, and room for the archives and the restored trees.
+class Workspace : public BenchWorkspace {
  public:
   Workspace() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "q9bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    fRoot = pattern;
-    for (int f = 0; f < kFolders; ++f) {
+    for (int f = 0; IsMade() && f < kFolders; ++f) {
       const std::string folder = Folder() + "/part" + std::to_string(f);
       std::filesystem::create_directories(folder);
       for (int i = 0; i < kFilesPerFolder; ++i) {
@@ -80,22 +54,7 @@ class Workspace {
       }
     }
   }
-  ~Workspace() {
-    std::error_code ignored;
-    if (!fRoot.empty()) std::filesystem::remove_all(fRoot, ignored);
-  }
-  Workspace(const Workspace&) = delete;
-  Workspace& operator=(const Workspace&) = delete;
-
-  std::string Folder() const { return fRoot + "/folder"; }
-  std::string Place(const std::string& name) const { return fRoot + "/" + name; }
-  void Remove(const std::string& name) const {
-    std::error_code ignored;
-    std::filesystem::remove_all(Place(name), ignored);
-  }
-
- private:
-  std::string fRoot;
+  std::string Folder() const { return Place("folder"); }
 };
 
 const Workspace& Space() {
@@ -103,51 +62,33 @@ const Workspace& Space() {
   return space;
 }
 
-VText Text(const std::string& path) {
-  VText text;
-  PathTextFromNative(text, path);
-  return text;
-}
-
-int Run(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Arguments: compression setting, redundancy, interlacing.
 void FolderArchiveWrite(benchmark::State& state) {
   const Workspace& space = Space();
-  VEngine::SetCallBack(WithoutSchedulerTurns);
+  ArchiveBenchCallBack callBack;
   const std::string archive = space.Place("archive.Q9BK");
   for (auto _ : state) {
     VFileFolderStream writer;
-    writer.SetArchiveFile(Text(archive));
+    writer.SetArchiveFile(BenchText(archive));
     writer.SetCompression(int32_t(state.range(0)));
     writer.SetRedundancy(int32_t(state.range(1)));
     writer.SetInterlacing(int32_t(state.range(2)));
-    writer.AddFolder(Text(space.Folder()));
+    writer.AddFolder(BenchText(space.Folder()));
     if (writer.Write() != 0) state.SkipWithError("the archive could not be written");
   }
   state.SetBytesProcessed(int64_t(state.iterations() * kFolderBytes));
   state.counters["ratio"] = double(std::filesystem::file_size(archive)) / kFolderBytes;
-  VEngine::SetCallBack(DispatchEngineCallBack);
 }
 
 void FolderArchiveRestore(benchmark::State& state) {
   const Workspace& space = Space();
-  VEngine::SetCallBack(WithoutSchedulerTurns);
+  ArchiveBenchCallBack callBack;
   const std::string archive = space.Place("restore.Q9BK");
   {
     VFileFolderStream writer;
-    writer.SetArchiveFile(Text(archive));
+    writer.SetArchiveFile(BenchText(archive));
     writer.SetCompression(int32_t(state.range(0)));
-    writer.AddFolder(Text(space.Folder()));
+    writer.AddFolder(BenchText(space.Folder()));
     writer.Write();
   }
   for (auto _ : state) {
@@ -155,20 +96,19 @@ void FolderArchiveRestore(benchmark::State& state) {
     space.Remove("restored");
     state.ResumeTiming();
     VFileFolderUnStream reader;
-    reader.SetArchivePath(Text(archive));
-    reader.SetDestinationFolder(Text(space.Place("restored")));
+    reader.SetArchivePath(BenchText(archive));
+    reader.SetDestinationFolder(BenchText(space.Place("restored")));
     if (reader.ReadAll() != 0) state.SkipWithError("the archive could not be restored");
   }
   state.SetBytesProcessed(int64_t(state.iterations() * kFolderBytes));
   space.Remove("restored");
-  VEngine::SetCallBack(DispatchEngineCallBack);
 }
 
 void TarGzipWrite(benchmark::State& state) {
   const Workspace& space = Space();
   const std::string archive = space.Place("archive.tgz");
   for (auto _ : state) {
-    if (Run({"tar", "-czf", archive, "-C", space.Folder(), "."}) != 0) state.SkipWithError("tar failed");
+    if (RunTool({"tar", "-czf", archive, "-C", space.Folder(), "."}) != 0) state.SkipWithError("tar failed");
   }
   state.SetBytesProcessed(int64_t(state.iterations() * kFolderBytes));
   state.counters["ratio"] = double(std::filesystem::file_size(archive)) / kFolderBytes;
@@ -177,13 +117,13 @@ void TarGzipWrite(benchmark::State& state) {
 void TarGzipRestore(benchmark::State& state) {
   const Workspace& space = Space();
   const std::string archive = space.Place("restore.tgz");
-  Run({"tar", "-czf", archive, "-C", space.Folder(), "."});
+  RunTool({"tar", "-czf", archive, "-C", space.Folder(), "."});
   for (auto _ : state) {
     state.PauseTiming();
     space.Remove("restored");
     std::filesystem::create_directories(space.Place("restored"));
     state.ResumeTiming();
-    if (Run({"tar", "-xzf", archive, "-C", space.Place("restored")}) != 0) state.SkipWithError("tar failed");
+    if (RunTool({"tar", "-xzf", archive, "-C", space.Place("restored")}) != 0) state.SkipWithError("tar failed");
   }
   state.SetBytesProcessed(int64_t(state.iterations() * kFolderBytes));
   space.Remove("restored");

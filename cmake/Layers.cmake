@@ -30,17 +30,18 @@ q9_folder(toolbox/views USES platform/display platform/host platform/porting too
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
 # Grids, cell views and hierarchical lists, over views and looks.
 q9_folder(toolbox/grids USES toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/looks)
-# Text editing, over views.
-q9_folder(toolbox/text USES toolbox/values toolbox/system toolbox/graphics toolbox/views)
+# Text editing: what the toolbox start-up prepares for the text editors, over the system.
+q9_folder(toolbox/text USES platform/host platform/porting toolbox/system)
 # The window framework and dialogs: the top of the toolbox, over all of it.
-q9_folder(toolbox/dialogs USES platform/porting toolbox/streams toolbox/system)
+q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
 
 # The language core: the interpreter that every command and everything that runs methods stands on.
-q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system)
+q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs)
 # The server's index, cache and journal: the data engine reads and writes its blocks through them.
-q9_folder(server/index)
+q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
-q9_folder(server/engine)
+q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+          language/core server/index)
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/porting toolbox/values toolbox/system)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
@@ -51,7 +52,7 @@ q9_folder(language/callback USES platform/porting toolbox/values toolbox/streams
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES toolbox/system toolbox/views)
-q9_folder(app/dataentry)
+q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/dialogs language/core)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 q9_folder(services/web)
 q9_folder(services/xml)
@@ -63,9 +64,9 @@ q9_folder(services/charts)
 # The server's request handling, over the engine, the index and the language.
 q9_folder(server/requests)
 # The application shell, which starts both programs: over everything it starts.
-q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams
-          toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/dialogs language/core app/connection
-          language/callback forms/runtime services/debugger)
+q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/streams toolbox/system
+          toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core app/connection
+          language/callback forms/runtime app/dataentry services/debugger)
 # The server shell: opening a database and administering it, over the application shell.
 q9_folder(server/shell)
 # Backup and restore, over the server shell's database.
@@ -77,4 +78,4 @@ q9_folder(design/structure)
 q9_folder(design/formeditor)
 q9_folder(design/formobjects)
 q9_folder(design/formwizard)
-q9_folder(design/toolkit)
+q9_folder(design/toolkit USES platform/porting toolbox/graphics)

@@ -18,15 +18,17 @@ if(Q9_FUZZ_SANITIZE)
   add_link_options(-fsanitize=${Q9_FUZZ_SANITIZE})
 endif()
 
-# q9_fuzz_target(<name> USES <folder>...): the program q9_fuzz_<name> of fuzz/<name>/*.cpp, linking only
+# q9_fuzz_target(<name> USES <folder>... [SOURCES <file>...]): the program q9_fuzz_<name> of
+# fuzz/<name>/*.cpp and the SOURCES (fixtures of a folder's tests, named from the root), linking only
 # the libraries of the folders named (and, from the porting layer up, the client's resources), and
 # its smoke test Fuzz.<name>: the seeds and the crashing inputs kept in fuzz/<name>/regressions
 # replayed, then Q9_FUZZ_SMOKE_SECONDS of fuzzing.
 function(q9_fuzz_target name)
-  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "USES;SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/${name}/*.cpp)
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
   set(target q9_fuzz_${name})
-  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/fuzz/FuzzEntry.cpp
+  add_executable(${target} ${sources} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/fuzz/FuzzEntry.cpp
                  ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   # Beside the test programs, where the extensions folder is.

@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "language/callback/CallBackHooks.h"
+#include "language/callback/EngineCallBack.h"
 #include "platform/display/DisplayNative.h"
-#include "toolbox/values/BlockHeap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "app/connection/ConnectionHooks.h"
+#include "app/dataentry/DataEntryHooks.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "services/debugger/DebuggerHooks.h"
 #include "toolbox/dialogs/DialogsHooks.h"
@@ -21,22 +22,42 @@
 #include "toolbox/streams/StreamsHooks.h"
 #include "toolbox/system/SystemHooks.h"
 #include "platform/porting/TbResources.h"
-#include "toolbox/values/VMemoryMgr.h"
+#include "platform/porting/TbPalettes.h"
+#include "toolbox/system/ColorWrappers.h"
+#include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/SystemCodes.h"
+#include "toolbox/system/ToolboxStartUp.h"
 #include "toolbox/graphics/GraphicsHooks.h"
+#include "toolbox/text/TextHooks.h"
 #include "toolbox/views/ViewsHooks.h"
 #include "toolbox/looks/LooksHooks.h"
 
 void InstallProgramHooks() {
   InstallStreamsHooks();
   InstallSystemHooks();
+  InstallGraphicsHooks();
+  InstallViewsHooks();
+  InstallLooksHooks();
+  InstallTextHooks();
   InstallDialogsHooks();
   InstallLanguageCoreHooks();
   InstallConnectionHooks();
   InstallCallBackHooks();
   InstallFormsRuntimeHooks();
+  InstallDataEntryHooks();
   InstallDebuggerHooks();
   InstallShellHooks();
 }
+
+namespace {
+
+void StopProgram() {
+  TbDisposePalette(ProgramColourTable);
+  ProgramColourTable = nullptr;
+  StopToolbox();
+}
+
+}  // namespace
 
 int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) {
   for (int i = 1; i < argc; ++i) {
@@ -62,27 +83,23 @@ int RunProgram(int argc, char** argv, const ProgramIdentity& program, int (*work
   InstallProgramHooks();
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
 
-  InstallGraphicsHooks();
-  InstallViewsHooks();
-  InstallLooksHooks();
-  CreateToolboxHeap();
   InstallResourceTypeConversion();
   TbOpenModuleResFile();  // the program's own resources: the first resource file, and current
   InstallLowMemoryHandler();
+  StartToolbox(DispatchEngineCallBack, kIntlUserDefaultLocale);
+  ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
+  MeasureTitleBarHeight();
   if (program.onServer) PseudoResOnServer = true;
   InitPseudoResources();
-  VMemoryMgr_Mac memoryMgr;
-  gDefaultMemoryMgr = &memoryMgr;
   if (int16_t error = LoadByteSwapTemplates()) {
     std::fprintf(stderr, "%s: the byte-order templates (ByteSwap.txt in the extensions folder) cannot be read: %d\n",
                  argv[0], error);
-    gDefaultMemoryMgr = nullptr;
+    StopProgram();
     return 1;
   }
   DisplayStartScreen(program.name);
   int exitCode = work();
   DisplayStopScreen();
-  gDefaultMemoryMgr = nullptr;
-  DeleteToolboxHeap();
+  StopProgram();
   return exitCode;
 }

@@ -1,8 +1,9 @@
 // ProgramStart: what Q9Server and Q9Client share around their own work: the command-line options
-// (--help, --version) and the toolbox's start-up in its order (the toolbox heap first and given
-// back last, the resource types' byte order, the program's own resources, the low-memory handler,
-// the pseudo-resources, the memory manager, the byte-order templates, then the screen that shows
-// the windows, headless or SDL2, which stops when the work ends).
+// (--help, --version), the porting layer's start (the resource types' byte order, the program's
+// own resources, the low-memory handler), the toolbox's start-up (StartToolbox, with the engine's
+// call-back entry), the program colour table and the title bar's height, the pseudo-resources and
+// the byte-order templates; then the screen that shows the windows (headless or SDL2) for the work,
+// and the toolbox's shut-down after it.
 #pragma once
 
 struct ProgramIdentity {

@@ -26,44 +26,42 @@ TbHandle HandleOf(const void* data, size_t size) {
 }
 
 template <typename T>
-LangValue ArrayOf(uint8_t type, const std::vector<T>& elements) {
+LangValue ArrayOf(uint8_t tag, const std::vector<T>& elements) {
   LangValue value;
-  value.type = type;
-  value.lastElement = int32_t(elements.size()) - 1;
-  value.handle = HandleOf(elements.data(), elements.size() * sizeof(T));
+  value.tag = tag;
+  value.array.count = int32_t(elements.size()) - 1;
+  value.array.handle = HandleOf(elements.data(), elements.size() * sizeof(T));
   return value;
 }
 
-// One value of each type the form carries.
+// One value of each kind the form carries.
 std::vector<LangValue> SampleValues() {
   std::vector<LangValue> values(10);
-  values[0].type = kLangReal;
+  values[0].tag = kLangReal;
   values[0].real = -12.5;
-  values[1].type = kLangText;
-  values[1].textLength = 5;
-  values[1].handle = HandleOf("hello", 5);
-  values[2].type = kLangThreeWords;
-  values[2].words[0] = 2024;
-  values[2].words[1] = 5;
-  values[2].words[2] = 1;
-  values[3].type = kLangBoolean;
+  values[1].tag = kLangText;
+  values[1].text.length = 5;
+  values[1].text.handle = HandleOf("hello", 5);
+  values[2].tag = kLangDate;
+  values[2].date = {1, 5, 2024};
+  values[3].tag = kLangBoolean;
   values[3].boolean = 1;
-  values[4].type = kLangLong;
+  values[4].tag = kLangLong;
   values[4].longValue = -7;
-  values[5].type = kLangPicture;
-  values[5].byteCount = 14;
-  values[5].handle = HandleOf("\0\16\0\0\0\0\0\4\0\4\0\21\2\377", 14);
-  values[6].type = kLangBlob;
-  values[6].byteCount = 3;
-  values[6].handle = HandleOf("xyz", 3);
-  values[7].type = kLangFixedString;
-  values[7].capacity = 20;
-  std::memcpy(values[7].fixedString, "\3abc", 4);
+  values[5].tag = kLangPicture;
+  values[5].sized.size = 14;
+  values[5].sized.handle = HandleOf("\0\16\0\0\0\0\0\4\0\4\0\21\2\377", 14);
+  values[6].tag = kLangBlob;
+  values[6].sized.size = 3;
+  values[6].sized.handle = HandleOf("xyz", 3);
+  values[7].tag = kLangFixedString;
+  values[7].fixed.capacity = 20;
+  std::memcpy(values[7].fixed.string, "\3abc", 4);
   values[8] = ArrayOf<int32_t>(kLangLongArray, {1, 2, 3});
   values[9] = ArrayOf<double>(kLangRealArray, {0.5, 1e300});
-  values.push_back(ArrayOf<int16_t>(kLangWordArray, {7, -8}));
+  values.push_back(ArrayOf<int16_t>(kLangIntegerArray, {7, -8}));
   values.push_back(ArrayOf<uint8_t>(kLangBooleanArray, {0xA5, 0x01}));
-  values.back().lastElement = 9;
+  values.back().array.count = 9;
   LangTextElement texts[2] = {{2, HandleOf("ab", 2)}, {0, nullptr}};
   values.push_back(ArrayOf<LangTextElement>(kLangTextArray, {texts[0], texts[1]}));
   return values;

@@ -6,3 +6,6 @@ target_link_libraries(${target} PUBLIC PkgConfig::ICU PkgConfig::HOST_DRAWING bo
 set(Q9_SYSTEM_LIBRARY_FOLDER ${CMAKE_BINARY_DIR}/libraries CACHE INTERNAL "")
 target_compile_definitions(${target} PRIVATE Q9_SYSTEM_LIBRARY_FOLDER="${Q9_SYSTEM_LIBRARY_FOLDER}")
 target_link_libraries(${target} PUBLIC ${CMAKE_DL_LIBS})
+# CUPS, which the printers' jobs go to; it has no pkg-config file on Debian.
+find_library(CUPS_LIBRARY cups REQUIRED)
+target_link_libraries(${target} PUBLIC ${CUPS_LIBRARY})

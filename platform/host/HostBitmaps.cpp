@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostGdiInternal.h"
 #include "platform/host/HostPixelFormats.h"
 
@@ -89,6 +90,20 @@ HBITMAP CreateBitmap(int width, int height, uint32_t, uint32_t bitsPixel, const 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   if (!GdiIsLiveDC(dc)) return nullptr;
   return CreateBitmap(width, height, 1, dc->mono ? 1 : 32, nullptr);
+}
+
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, uint32_t init, const void* bits,
+                       const BITMAPINFO* info, uint32_t usage) {
+  if (!header) return nullptr;
+  int32_t width = header->biWidth, height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+  if (!bitmap || !(init & CBM_INIT) || !bits || !info) return bitmap;
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ displaced = SelectObject(memory, bitmap);
+  SetDIBitsToDevice(memory, 0, 0, uint32_t(width), uint32_t(height), 0, 0, 0, uint32_t(height), bits, info, usage);
+  SelectObject(memory, displaced);
+  DeleteDC(memory);
+  return bitmap;
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, uint32_t, void** bits, void*, uint32_t) {

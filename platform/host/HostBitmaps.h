@@ -18,6 +18,11 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, uint32_t usage, void** bits, void* section,
                          uint32_t offset);
 
+// A bitmap compatible with the context, of the header's size; with CBM_INIT its pixels are those
+// given, in the layout the information describes.
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, uint32_t init, const void* bits,
+                       const BITMAPINFO* info, uint32_t usage);
+
 // Brings the pixels of every DIB section up to date with what was drawn into it.
 bool GdiFlush();
 

@@ -21,6 +21,8 @@ uint64_t HostNanoseconds() { return gManual ? gManualNanoseconds : MonotonicNow(
 
 uint32_t GetTickCount() { return HostMillisecondsAt(HostNanoseconds()); }
 
+uint32_t timeGetTime() { return GetTickCount(); }
+
 uint32_t HostMillisecondsAt(uint64_t nanoseconds) { return uint32_t(nanoseconds / 1000000ull); }
 
 bool QueryPerformanceCounter(int64_t* count) {

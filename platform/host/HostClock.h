@@ -11,6 +11,8 @@ uint64_t HostNanoseconds();
 
 // Milliseconds since start-up, wrapping at 32 bits like the Windows call.
 uint32_t GetTickCount();
+// The multimedia timer's milliseconds: the same count.
+uint32_t timeGetTime();
 bool QueryPerformanceCounter(int64_t* count);
 bool QueryPerformanceFrequency(int64_t* frequency);
 

@@ -360,15 +360,18 @@ double MapY(HDC dc, double y) {
   return ((y - s.windowOrg.y) * sy + s.viewportOrg.y) * s.outer.sy + s.outer.dy;
 }
 
-int32_t Round(double v) { return int32_t(std::lround(v)); }
+// Device coordinates past the 32-bit range stay at its ends.
+int32_t Round(double v) { return int32_t(std::clamp(std::round(v), double(INT32_MIN), double(INT32_MAX))); }
+
+int32_t Saturated(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
 void GdiMapPoint(HDC dc, int32_t x, int32_t y, int32_t* dx, int32_t* dy) {
   const DCState& s = dc->s;
   if (s.mapMode == MM_TEXT && s.outer.sx == 1 && s.outer.sy == 1) {
-    *dx = x - s.windowOrg.x + s.viewportOrg.x + int32_t(s.outer.dx);
-    *dy = y - s.windowOrg.y + s.viewportOrg.y + int32_t(s.outer.dy);
+    *dx = Saturated(int64_t(x) - s.windowOrg.x + s.viewportOrg.x + int64_t(s.outer.dx));
+    *dy = Saturated(int64_t(y) - s.windowOrg.y + s.viewportOrg.y + int64_t(s.outer.dy));
     return;
   }
   *dx = Round(MapX(dc, x));
@@ -497,7 +500,8 @@ bool GetCurrentPositionEx(HDC dc, POINT* position) {
 
 int GetDeviceCaps(HDC dc, int index) {
   if (!GdiIsLiveDC(dc)) return 0;
-  bool printer = dc->kind == DCKind::kPrinter;
+  // A printer's information context answers as the printer does.
+  bool printer = dc->kind == DCKind::kPrinter || dc->kind == DCKind::kInfo;
   switch (index) {
     case TECHNOLOGY: return printer ? DT_RASPRINTER : dc->kind == DCKind::kMetafile ? DT_METAFILE : DT_RASDISPLAY;
     case HORZRES: return dc->horzRes;

@@ -324,15 +324,25 @@ struct Box {
   bool Empty() const { return r <= l || b <= t; }
 };
 
-// The outline of a box drawn with a pen of the width: the outer box and the inner one it leaves.
+// The edge one pixel in, for the interior a null pen leaves; the range's first stays where it is.
+int32_t LessOne(int32_t v) { return v == INT32_MIN ? v : v - 1; }
+
+// The outline of a box drawn with a pen of the width: the outer box and the inner one it leaves,
+// worked out in 64 bits and kept within the 32-bit range.
 void PenBoxes(const RECT& d, int width, bool insideFrame, Box* outer, Box* inner) {
+  auto box = [](int64_t l, int64_t t, int64_t r, int64_t b) {
+    auto in = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return Box{in(l), in(t), in(r), in(b)};
+  };
+  int64_t w = width;
   if (insideFrame || width <= 1) {
     *outer = Box{d.left, d.top, d.right, d.bottom};
   } else {
-    int half = width / 2;
-    *outer = Box{d.left - half, d.top - half, d.right - 1 - half + width, d.bottom - 1 - half + width};
+    int64_t half = w / 2;
+    *outer = box(int64_t(d.left) - half, int64_t(d.top) - half, int64_t(d.right) - 1 - half + w,
+                 int64_t(d.bottom) - 1 - half + w);
   }
-  *inner = Box{outer->l + width, outer->t + width, outer->r - width, outer->b - width};
+  *inner = box(int64_t(outer->l) + w, int64_t(outer->t) + w, int64_t(outer->r) - w, int64_t(outer->b) - w);
 }
 
 using ShapeSpans = void (*)(const Box& box, int cw, int ch, HostSpans* out, HostRows rows);
@@ -432,7 +442,7 @@ void DrawBoxShape(HDC dc, const RECT& logical, ShapeSpans spans, int cw, int ch)
   if (!pen || pen->Invisible()) {
     if (!GdiSetBrushSource(dc, cr, dc->s.brush)) return;
     HostSpans interior;
-    spans(Box{d.left, d.top, d.right - 1, d.bottom - 1}, cw, ch, &interior, DrawableRows(dc));
+    spans(Box{d.left, d.top, LessOne(d.right), LessOne(d.bottom)}, cw, ch, &interior, DrawableRows(dc));
     layer.FillSpans(interior);
     return;
   }
@@ -451,14 +461,14 @@ void DrawBoxShape(HDC dc, const RECT& logical, ShapeSpans spans, int cw, int ch)
   cairo_region_subtract(ring, hole);
   cairo_region_intersect(ring, GdiEffectiveClip(dc));  // only what can be drawn is dashed pixel by pixel
   std::vector<double> dashes = HostPenDashes(dc, pen, width);
-  double hw = (outer.r - outer.l - width) / 2.0, hh = (outer.b - outer.t - width) / 2.0;
+  double hw = (double(outer.r) - outer.l - width) / 2.0, hh = (double(outer.b) - outer.t - width) / 2.0;
   if (dashes.empty() || hw <= 0 || hh <= 0) {
     layer.FillRegion(ring);
   } else {
     // A round rectangle's corners are given whole (cw x ch); an ellipse is all corner.
     double rx = cw ? std::clamp((cw - width) / 2.0, 0.0, hw) : hw;
     double ry = ch ? std::clamp((ch - width) / 2.0, 0.0, hh) : hh;
-    RingDashes outline((outer.l + outer.r) / 2.0, (outer.t + outer.b) / 2.0, hw, hh, rx, ry);
+    RingDashes outline((double(outer.l) + outer.r) / 2.0, (double(outer.t) + outer.b) / 2.0, hw, hh, rx, ry);
     FillStyledRing(layer, pen, ring, outline, dashes);
   }
   cairo_region_destroy(ring);
@@ -524,7 +534,7 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
   if (!layer.Active()) return true;
   cairo_t* cr = layer.Cr();
   if (!pen || pen->Invisible()) {
-    if (GdiSetBrushSource(dc, cr, dc->s.brush)) layer.FillRect(d.left, d.top, d.right - 1, d.bottom - 1);
+    if (GdiSetBrushSource(dc, cr, dc->s.brush)) layer.FillRect(d.left, d.top, LessOne(d.right), LessOne(d.bottom));
     return true;
   }
   Box outer, inner;
@@ -532,7 +542,7 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
   PenBoxes(d, width, (pen->style & PS_STYLE_MASK) == PS_INSIDEFRAME, &outer, &inner);
   if (!inner.Empty() && GdiSetBrushSource(dc, cr, dc->s.brush)) layer.FillRect(inner.l, inner.t, inner.r, inner.b);
   if (!GdiSetPenSource(dc, cr, pen)) return true;
-  if (!HostPenDashes(dc, pen, width).empty() && d.right - d.left > 2 && d.bottom - d.top > 2) {
+  if (!HostPenDashes(dc, pen, width).empty() && int64_t(d.right) - d.left > 2 && int64_t(d.bottom) - d.top > 2) {
     // A styled outline runs round the box from its top-left corner.
     const POINT corners[4] = {{d.left, d.top}, {d.right - 1, d.top}, {d.right - 1, d.bottom - 1}, {d.left, d.bottom - 1}};
     LineDrawer lines(layer, pen, width);

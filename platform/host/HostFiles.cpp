@@ -73,14 +73,13 @@ int64_t FileTime(const struct statx_timestamp& t) {
 int HostOpenFile(const std::string& path, uint32_t access, uint32_t share, HostDisposition disposition, int* fd) {
   *fd = -1;
   std::string actual;
-  const bool exists = HostResolvePath(path, &actual);
   int descriptor = -1;
   bool readable = true;
   if (disposition == kHostCreateNew) {
-    if (exists) return EEXIST;
+    actual = HostItemPath(path);
     descriptor = open(actual.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
   } else {
-    if (!exists) return ENOENT;
+    if (!HostResolvePath(path, &actual)) return ENOENT;
     const int flags = (access & kHostAccessWrite) ? O_RDWR : O_RDONLY;
     descriptor = open(actual.c_str(), flags | O_CLOEXEC);
     if (descriptor < 0 && errno == EACCES && access == kHostAccessWrite) {
@@ -182,26 +181,17 @@ int HostGetFileInfo(const std::string& path, HostFileInfo* info) {
   return 0;
 }
 
-int HostDeleteFile(const std::string& path) {
-  std::string actual;
-  if (!HostResolvePath(path, &actual)) return ENOENT;
-  return unlink(actual.c_str()) == 0 ? 0 : errno;
-}
+int HostDeleteFile(const std::string& path) { return unlink(HostItemPath(path).c_str()) == 0 ? 0 : errno; }
 
 int HostMoveFile(const std::string& from, const std::string& to) {
-  std::string source, target;
+  std::string source;
   if (!HostResolvePath(from, &source)) return ENOENT;
-  if (HostResolvePath(to, &target)) {
-    // Only a change of case of the same name may land on a name that is there.
-    struct stat a, b;
-    if (stat(source.c_str(), &a) != 0 || stat(target.c_str(), &b) != 0 || a.st_dev != b.st_dev ||
-        a.st_ino != b.st_ino) {
-      return EEXIST;
-    }
-    const size_t slash = target.rfind(kHostPathSeparator);
-    const size_t given = to.rfind(kHostPathSeparator);
-    target = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-             (given == std::string::npos ? to : to.substr(given + 1));
+  const std::string target = HostItemPath(to);
+  struct stat a, b;
+  if (lstat(target.c_str(), &b) == 0) {
+    // Only the item itself may stand under the new name: a change of case on a file system that
+    // ignores case.
+    if (lstat(source.c_str(), &a) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino) return EEXIST;
     return rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
   }
   if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;

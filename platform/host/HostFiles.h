@@ -1,6 +1,7 @@
 // HostFiles: the Windows file calls of the toolbox's file layer in Linux form: files opened with an
 // access and a sharing, as CreateFile takes them, read and written at the descriptor's position.
-// Paths are resolved first (HostPaths: exact name, then without regard to case). Every call
+// Paths of items that exist are resolved first (HostPaths: exact name, then without regard to case);
+// creating, deleting and the new name of a move take the exact name (HostItemPath). Every call
 // answers 0 or an errno value; opening against another opener's sharing answers EBUSY.
 //
 // Sharing is kept with open-file-description locks on bytes far beyond any data, so that it holds
@@ -25,7 +26,7 @@ enum : uint32_t {
 
 enum HostDisposition {
   kHostOpenExisting,
-  kHostCreateNew,  // fails with EEXIST when the file is there, whatever the case of its name
+  kHostCreateNew,  // fails with EEXIST when an item of exactly that name is there
 };
 
 int HostOpenFile(const std::string& path, uint32_t access, uint32_t share, HostDisposition disposition, int* fd);
@@ -53,8 +54,8 @@ struct HostFileInfo {
 // Follows symbolic links; a link whose target is missing answers the link itself.
 int HostGetFileInfo(const std::string& path, HostFileInfo* info);
 
-int HostDeleteFile(const std::string& path);
-int HostMoveFile(const std::string& from, const std::string& to);  // EEXIST when to is there
+int HostDeleteFile(const std::string& path);  // the item of exactly that name (a link itself, never its end)
+int HostMoveFile(const std::string& from, const std::string& to);  // EEXIST when an item has exactly to's name
 
 // The system's text for an errno value.
 std::string HostErrorMessage(int error);

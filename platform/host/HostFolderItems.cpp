@@ -24,18 +24,24 @@ std::string Resolved(const std::string& path) {
   return actual;
 }
 
-}  // namespace
-
-int HostCreateFolder(const std::string& path) {
-  std::string actual;
-  if (HostResolvePath(path, &actual)) return EEXIST;
-  return mkdir(actual.c_str(), 0777) == 0 ? 0 : errno;
+// An attribute read through get (getxattr or fgetxattr of the item): its size, then its bytes.
+template <typename Get>
+int ReadAttributeWith(Get get, std::vector<uint8_t>* value) {
+  const ssize_t size = get(nullptr, 0);
+  if (size < 0) return errno;
+  value->resize(size_t(size));
+  const ssize_t read = get(value->data(), value->size());
+  if (read < 0) return errno;
+  value->resize(size_t(read));
+  return 0;
 }
 
+}  // namespace
+
+int HostCreateFolder(const std::string& path) { return mkdir(HostItemPath(path).c_str(), 0777) == 0 ? 0 : errno; }
+
 int HostRemoveFolder(const std::string& path) {
-  std::string actual;
-  if (!HostResolvePath(path, &actual)) return ENOENT;
-  if (rmdir(actual.c_str()) == 0) return 0;
+  if (rmdir(HostItemPath(path).c_str()) == 0) return 0;
   return errno == EEXIST ? ENOTEMPTY : errno;
 }
 
@@ -103,17 +109,20 @@ void HostFolderListing::Close() {
 
 int HostReadAttribute(const std::string& path, const char* name, std::vector<uint8_t>* value) {
   const std::string actual = Resolved(path);
-  const ssize_t size = getxattr(actual.c_str(), name, nullptr, 0);
-  if (size < 0) return errno;
-  value->resize(size_t(size));
-  const ssize_t read = getxattr(actual.c_str(), name, value->data(), value->size());
-  if (read < 0) return errno;
-  value->resize(size_t(read));
-  return 0;
+  return ReadAttributeWith([&](void* bytes, size_t size) { return getxattr(actual.c_str(), name, bytes, size); },
+                           value);
 }
 
 int HostWriteAttribute(const std::string& path, const char* name, const std::vector<uint8_t>& value) {
   return setxattr(Resolved(path).c_str(), name, value.data(), value.size(), 0) == 0 ? 0 : errno;
+}
+
+int HostReadAttributeOf(int fd, const char* name, std::vector<uint8_t>* value) {
+  return ReadAttributeWith([&](void* bytes, size_t size) { return fgetxattr(fd, name, bytes, size); }, value);
+}
+
+int HostWriteAttributeOf(int fd, const char* name, const std::vector<uint8_t>& value) {
+  return fsetxattr(fd, name, value.data(), value.size(), 0) == 0 ? 0 : errno;
 }
 
 int HostReadLink(const std::string& path, std::string* target) {

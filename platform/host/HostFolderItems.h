@@ -1,14 +1,15 @@
 // HostFolderItems: folders, the current folder, folder listings, free space, extended attributes,
 // symbolic links and access, in the Linux forms of the Windows calls that the toolbox's folders
-// make. Paths are resolved first (HostPaths); calls answer 0 or an errno value.
+// make. Paths are resolved first (HostPaths); creating and removing a folder take the exact name.
+// Calls answer 0 or an errno value.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-int HostCreateFolder(const std::string& path);  // EEXIST when something has the name
-int HostRemoveFolder(const std::string& path);  // ENOTEMPTY when it holds anything
+int HostCreateFolder(const std::string& path);  // EEXIST when something has exactly the name
+int HostRemoveFolder(const std::string& path);  // the folder of exactly that name; ENOTEMPTY when not empty
 int HostGetCurrentFolder(std::string* path);
 int HostSetCurrentFolder(const std::string& path);
 int HostGetDiskSpace(const std::string& path, uint64_t* freeBytes, uint64_t* totalBytes);
@@ -42,6 +43,9 @@ class HostFolderListing {
 // file has no attribute of that name.
 int HostReadAttribute(const std::string& path, const char* name, std::vector<uint8_t>* value);
 int HostWriteAttribute(const std::string& path, const char* name, const std::vector<uint8_t>& value);
+// The same for an open file, by its descriptor.
+int HostReadAttributeOf(int fd, const char* name, std::vector<uint8_t>* value);
+int HostWriteAttributeOf(int fd, const char* name, const std::vector<uint8_t>& value);
 
 // The target a symbolic link holds, as written in it (EINVAL for a path that is no link).
 int HostReadLink(const std::string& path, std::string* target);

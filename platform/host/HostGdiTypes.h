@@ -385,6 +385,7 @@ enum : int { RC_BITBLT = 1, RC_STRETCHBLT = 0x0800, RC_PALETTE = 0x0100 };
 
 enum : uint32_t { BI_RGB = 0 };
 enum : uint32_t { DIB_RGB_COLORS = 0 };
+enum : uint32_t { CBM_INIT = 4 };  // CreateDIBitmap: the bitmap takes the pixels given
 
 enum : uint32_t { OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_DC = 3, OBJ_PAL = 5, OBJ_FONT = 6, OBJ_BITMAP = 7,
                   OBJ_REGION = 8, OBJ_MEMDC = 10, OBJ_ENHMETADC = 12 };

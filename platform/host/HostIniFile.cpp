@@ -8,6 +8,7 @@
 
 #include "platform/host/HostFolders.h"
 #include "platform/host/HostPaths.h"
+#include "platform/host/HostPrinters.h"
 
 namespace {
 
@@ -64,13 +65,32 @@ uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t def
   return negative ? uint32_t(0) - n : n;
 }
 
+namespace {
+
+uint32_t CopyOut(const std::string& value, char* buffer, uint32_t size) {
+  size_t n = value.size() < size - 1 ? value.size() : size - 1;
+  std::memcpy(buffer, value.data(), n);
+  buffer[n] = 0;
+  return uint32_t(n);
+}
+
+}  // namespace
+
 uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                   char* buffer, uint32_t size, const char* fileName) {
   if (!buffer || size == 0) return 0;
   std::string value;
   if (!FindValue(section, key, fileName, &value)) value = defaultValue ? defaultValue : "";
-  size_t n = value.size() < size - 1 ? value.size() : size - 1;
-  std::memcpy(buffer, value.data(), n);
-  buffer[n] = 0;
-  return uint32_t(n);
+  return CopyOut(value, buffer, size);
+}
+
+uint32_t GetProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
+                           uint32_t size) {
+  if (!buffer || size == 0) return 0;
+  std::string value;
+  if (FindValue(section, key, kUserProfile, &value)) return CopyOut(value, buffer, size);
+  // Windows keeps the spooler's default printer in this entry; here the spooler is asked.
+  if (section && key && strcasecmp(section, "windows") == 0 && strcasecmp(key, "device") == 0)
+    return CopyOut(HostDefaultPrinterEntry(), buffer, size);
+  return CopyOut(defaultValue ? defaultValue : "", buffer, size);
 }

@@ -15,4 +15,10 @@ uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t def
 uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                   char* buffer, uint32_t size, const char* fileName);
 
+// The user's profile, "win.ini" in the Windows folder. Its [windows] "device" entry, when the file
+// does not set it, is the system's default printer ("name,driver,port", HostPrinters).
+constexpr const char* kUserProfile = "win.ini";
+uint32_t GetProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
+                           uint32_t size);
+
 std::string HostProfilePath(const char* fileName);

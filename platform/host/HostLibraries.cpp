@@ -3,9 +3,14 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <map>
+#include <strings.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/host/HostEventLog.h"
 #include "platform/host/HostLibraryServices.h"
 #include "platform/host/HostProgramFolder.h"
 
@@ -13,13 +18,33 @@
 #define Q9_SYSTEM_LIBRARY_FOLDER ""
 #endif
 
+struct SystemEntry {
+  const char* name;
+  void* address;
+};
+
 struct HostModule {
   void* handle;
   int references;
   std::string path;
+  const std::vector<SystemEntry>* systemEntries = nullptr;  // a library of the system's own
 };
 
 namespace {
+
+// The system libraries whose calls the programs bind by name: their entries are the host's own.
+HostModule* SystemModule(const std::string& name) {
+  static const std::vector<SystemEntry> kEventLog = {
+      {"RegisterEventSourceA", reinterpret_cast<void*>(&RegisterEventSourceA)},
+      {"DeregisterEventSource", reinterpret_cast<void*>(&DeregisterEventSource)},
+      {"ReportEventA", reinterpret_cast<void*>(&ReportEventA)},
+  };
+  static auto* advapi32 = new HostModule{nullptr, 1, "advapi32.dll", &kEventLog};
+  return strcasecmp(name.c_str(), advapi32->path.c_str()) == 0 ? advapi32 : nullptr;
+}
+
+// Asked without reading the module, which may be one freed already.
+bool IsSystemModule(HMODULE module) { return module && module == SystemModule("advapi32.dll"); }
 
 // Never destroyed: libraries bound by start-up initialisers stay loaded until the program ends, and
 // a FreeLibrary from another object's destructor at exit must still find its module.
@@ -57,6 +82,7 @@ std::string HostSystemLibraryFolder() {
 
 HMODULE LoadLibraryA(const char* name) {
   if (!name || !*name) return nullptr;
+  if (HostModule* system = SystemModule(name)) return system;
   std::string path = Locate(name);
   if (path.empty()) return nullptr;
   auto found = Loaded().find(path);
@@ -79,6 +105,7 @@ HMODULE LoadLibraryA(const char* name) {
 
 HMODULE GetModuleHandleA(const char* name) {
   if (!name) return ProgramModule();
+  if (HostModule* system = SystemModule(name)) return system;
   auto found = Loaded().find(Locate(name));
   return found == Loaded().end() ? nullptr : found->second;
 }
@@ -86,12 +113,18 @@ HMODULE GetModuleHandleA(const char* name) {
 FARPROC GetProcAddress(HMODULE module, const char* name) {
   if (!module || !name) return nullptr;
   if (module == ProgramModule()) return dlsym(module->handle, name);
+  if (IsSystemModule(module)) {
+    for (const SystemEntry& entry : *module->systemEntries)
+      if (std::strcmp(entry.name, name) == 0) return entry.address;
+    return nullptr;
+  }
   for (const auto& [path, m] : Loaded())
     if (m == module) return dlsym(m->handle, name);
   return nullptr;
 }
 
 bool FreeLibrary(HMODULE module) {
+  if (IsSystemModule(module)) return true;  // the system's libraries stay
   for (auto it = Loaded().begin(); it != Loaded().end(); ++it) {
     if (it->second != module) continue;
     if (--module->references == 0) {

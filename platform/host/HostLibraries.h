@@ -2,7 +2,9 @@
 // a folder is looked for in the program's folder, then in the system library folder (the
 // environment's Q9_SYSTEM_LIBRARIES, else the one the build fills with the stand-ins of
 // platform/libraries); names match without regard to case, as on Windows. A library that has an
-// attach entry is given the program's services when it is loaded.
+// attach entry is given the program's services when it is loaded. The system's own libraries whose
+// calls the programs bind by name ("advapi32.dll", for the event log) answer the host's entries and
+// are never unloaded.
 #pragma once
 
 #include <cstdint>

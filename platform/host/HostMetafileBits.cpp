@@ -64,7 +64,8 @@ bool RecordsHold(HostBytesIn& in, uint32_t start, uint32_t end) {
 
 RECT HostFrameInPixels(const ENHMETAHEADER& h) {
   auto pixels = [](int32_t hundredths, int32_t device, int32_t millimetres) {
-    return int32_t(std::lround(hundredths * double(device) / (millimetres * 100.0)));
+    double v = std::round(hundredths * double(device) / (millimetres * 100.0));
+    return int32_t(std::clamp(v, double(-kMetafilePlane), double(kMetafilePlane)));
   };
   if (h.szlMillimeters.cx <= 0 || h.szlMillimeters.cy <= 0) return RECT{0, 0, 0, 0};
   return RECT{pixels(h.rclFrame.left, h.szlDevice.cx, h.szlMillimeters.cx),

@@ -37,7 +37,11 @@ bool HostIsLiveWinMetafile(const HostWinMetafile* metafile);
 HENHMETAFILE HostAdoptMetafile(std::vector<uint8_t> bits);
 HMETAFILE HostAdoptWinMetafile(std::vector<uint8_t> bits);
 
-// The frame of an enhanced-metafile header in pixels of its reference device.
+// Signed fields (coordinates, sizes, modes) are kept within the plane Windows draws on, so that no
+// sum or scaling of them overflows.
+constexpr int32_t kMetafilePlane = 1 << 27;
+
+// The frame of an enhanced-metafile header in pixels of its reference device, within the plane.
 RECT HostFrameInPixels(const ENHMETAHEADER& header);
 
 // A context that turns what is drawn into it into Windows-metafile records in its own device

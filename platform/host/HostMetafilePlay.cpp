@@ -33,10 +33,7 @@ constexpr uint32_t kTextGlyphIndices = 0x0010;  // ETO_GLYPH_INDEX: the string h
 constexpr uint32_t kTextVertical = 0x2000;      // ETO_PDY: advances come in x, y pairs
 constexpr int32_t kLargestAdvance = 1 << 16;
 
-// Signed fields (coordinates, sizes, modes) are kept within the plane Windows draws on, so that no
-// sum or scaling of them overflows.
-constexpr int32_t kPlane = 1 << 27;
-int32_t Field(HostBytesIn& r, size_t at) { return std::clamp(r.I32(at), -kPlane, kPlane - 1); }
+int32_t Field(HostBytesIn& r, size_t at) { return std::clamp(r.I32(at), -kMetafilePlane, kMetafilePlane - 1); }
 
 RECT RectAt(HostBytesIn& r, size_t at) { return RECT{Field(r, at), Field(r, at + 4), Field(r, at + 8), Field(r, at + 12)}; }
 
@@ -505,7 +502,7 @@ bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
                      bits.size());
   }
   const RECT& frame = metafile->frameDevice;
-  int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+  int64_t frameWidth = int64_t(frame.right) - frame.left, frameHeight = int64_t(frame.bottom) - frame.top;
   if (dc->playDepth > 8 || frameWidth <= 0 || frameHeight <= 0) return false;
   RECT target = GdiMapRect(dc, *rect);
   // The clip at the start bounds the metafile, whatever clip it selects itself.
@@ -516,7 +513,8 @@ bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
   dc->playBase = int(dc->saved.size());
   ++dc->playDepth;
   ResetState(dc);
-  double sx = double(target.right - target.left) / frameWidth, sy = double(target.bottom - target.top) / frameHeight;
+  double sx = (double(target.right) - target.left) / double(frameWidth);
+  double sy = (double(target.bottom) - target.top) / double(frameHeight);
   dc->s.outer = DCAffine{sx, sy, target.left - frame.left * sx, target.top - frame.top * sy};
   GdiClipChanged(dc);
   {

@@ -142,6 +142,19 @@ bool HostResolvePath(const std::string& path, std::string* actual) {
   return exists && Exists(resolved);
 }
 
+std::string HostItemPath(const std::string& path) {
+  size_t end = path.size();
+  while (end > 1 && path[end - 1] == kHostPathSeparator) --end;
+  const size_t slash = path.rfind(kHostPathSeparator, end - 1);
+  if (slash == std::string::npos || end <= 1) return path;
+  std::string folder;
+  HostResolvePath(path.substr(0, slash + 1), &folder);
+  if (folder.empty() || folder.back() != kHostPathSeparator) folder += kHostPathSeparator;
+  return folder + path.substr(slash + 1);
+}
+
+bool HostItemExists(const std::string& path) { return !path.empty() && Exists(HostItemPath(path)); }
+
 std::string HostAbsolutePath(const std::string& path) {
   std::string full = path;
   if (full.empty() || full[0] != kHostPathSeparator) {

@@ -1,6 +1,9 @@
 // HostPaths: paths as the file system takes them (UTF-8, '/' the one separator) and the two things
 // Windows did with names that Linux does not: it took "C:\a\b" forms, and it matched names without
 // regard to case. A name is matched exactly first; only when it is missing is its folder searched.
+// That search serves finding an item that stored data names; creating, replacing and deleting act
+// on the exact name (HostItemPath), so that an item whose name differs only by case is never taken
+// for the one being made.
 #pragma once
 
 #include <string>
@@ -24,6 +27,14 @@ bool HostMatchFolderEntry(const std::string& folder, const std::string& name, st
 // component that does not, the rest stays as written. Answers whether the whole path exists. A
 // relative path is resolved from the current folder and stays relative.
 bool HostResolvePath(const std::string& path, std::string* actual);
+
+// The item that creating, replacing or deleting acts on: the folders of the path as they stand on
+// disk (each matched as above) and its last component exactly as written. A relative path stays
+// relative.
+std::string HostItemPath(const std::string& path);
+
+// Whether an item (a link too, whether or not it leads anywhere) has exactly the path's last name.
+bool HostItemExists(const std::string& path);
 
 // The absolute form of a path (from the current folder), with "." and ".." taken out and no
 // separator at the end (the root stays "/"). Nothing is asked of the file system but the

@@ -1,12 +1,17 @@
 #include "platform/host/HostPrinterDC.h"
 
 #include <cairo-pdf.h>
+#include <cups/cups.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostFolders.h"
 #include "platform/host/HostGdiInternal.h"
 #include "platform/host/HostPrinterInternal.h"
 
@@ -36,6 +41,39 @@ HDC NewPrinter(DCKind kind, const char* path, double w, double h, double margin,
 
 HostPrintJob* JobOf(HDC dc) { return GdiIsLiveDC(dc) && dc->kind == DCKind::kPrinter ? dc->job.get() : nullptr; }
 
+// A new temporary file for a job that CUPS takes; empty when none can be made.
+std::string TemporaryPdf() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "q9print-XXXXXX").string();
+  int fd = mkstemp(pattern.data());
+  if (fd < 0) return std::string();
+  close(fd);
+  return pattern;
+}
+
+// The PDF printer's file when the job names none: the document's name in the documents folder,
+// numbered when a file of that name is there already, so that no file is replaced.
+std::string DocumentPdf(const std::string& title) {
+  std::string name = title.empty() ? "Untitled" : title;
+  for (char& c : name)
+    if (c == '/') c = '-';
+  const std::string folder = HostShellFolder(kHostFolderDocuments);
+  std::string path = folder + "/" + name + ".pdf";
+  for (int n = 2; std::filesystem::exists(path); ++n) path = folder + "/" + name + " " + std::to_string(n) + ".pdf";
+  return path;
+}
+
+// The finished file to the job's CUPS destination, then gone; true when CUPS took it.
+bool Spool(const HostPrintJob& job) {
+  cups_option_t* options = nullptr;
+  int count = 0;
+  for (const auto& [name, value] : job.options) count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+  int id = cupsPrintFile(job.destination.c_str(), job.documentPath.c_str(), job.title.empty() ? "Untitled" : job.title.c_str(),
+                         count, options);
+  cupsFreeOptions(count, options);
+  std::remove(job.documentPath.c_str());
+  return id > 0;
+}
+
 }  // namespace
 
 HDC HostCreatePrinterDC(const char* pdfPath, double paperWidth, double paperHeight, double margin, int dotsPerInch) {
@@ -46,10 +84,21 @@ HDC HostCreatePrinterIC(double paperWidth, double paperHeight, double margin, in
   return NewPrinter(DCKind::kInfo, nullptr, paperWidth, paperHeight, margin, dotsPerInch);
 }
 
+void HostSetPrintDestination(HDC dc, const std::string& destination,
+                             const std::vector<std::pair<std::string, std::string>>& options) {
+  HostPrintJob* job = JobOf(dc);
+  if (!job) return;
+  job->destination = destination;
+  job->options = options;
+}
+
 int StartDocA(HDC dc, const DOCINFOA* info) {
   HostPrintJob* job = JobOf(dc);
   if (!job || job->inDocument) return 0;
+  job->title = info && info->lpszDocName ? info->lpszDocName : "";
   std::string path = info && info->lpszOutput ? info->lpszOutput : job->path;
+  job->spool = path.empty() && !job->destination.empty();
+  if (path.empty()) path = job->spool ? TemporaryPdf() : job->destination.empty() ? DocumentPdf(job->title) : "";
   if (path.empty()) return 0;
   job->pdf = cairo_pdf_surface_create(path.c_str(), job->paperWidth, job->paperHeight);
   if (cairo_surface_status(job->pdf) != CAIRO_STATUS_SUCCESS) {
@@ -58,7 +107,7 @@ int StartDocA(HDC dc, const DOCINFOA* info) {
     return 0;
   }
   if (info && info->lpszDocName) cairo_pdf_surface_set_metadata(job->pdf, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
-  job->path = path;
+  job->documentPath = path;
   job->inDocument = true;
   job->pages = 0;
   return job->nextJob++;
@@ -100,13 +149,18 @@ int EndDoc(HDC dc) {
   cairo_surface_destroy(job->pdf);
   job->pdf = nullptr;
   job->inDocument = false;
+  if (job->spool) {
+    ok = ok && Spool(*job);
+    job->spool = false;
+  }
   return ok ? 1 : 0;
 }
 
 int AbortDoc(HDC dc) {
   HostPrintJob* job = JobOf(dc);
   if (!job || !job->inDocument) return 0;
-  std::string path = job->path;
+  std::string path = job->documentPath;
+  job->spool = false;
   EndDoc(dc);
   std::remove(path.c_str());
   return 1;

@@ -1,7 +1,10 @@
 // HostPrinterDC: printing contexts. A printer context draws onto the pages of a PDF file, in
-// printer dots of the resolution given (the PDF keeps the drawing as vectors and text); an
-// information context answers the same capabilities without drawing. The raster operations that
-// combine pixels (XOR and the like) are drawn as plain copies on a printer, as printers do.
+// printer dots of the resolution given (the PDF keeps the drawing as vectors and text); a
+// document's file is the one the document names, else the context's, else (the printers of
+// HostPrinters) a temporary file handed to CUPS at its end or, for the PDF printer, a new file in
+// the documents folder. An information context answers the same capabilities without drawing.
+// The raster operations that combine pixels (XOR and the like) are drawn as plain copies on a
+// printer, as printers do.
 #pragma once
 
 #include <cstdint>

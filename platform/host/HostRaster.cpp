@@ -219,32 +219,65 @@ void GdiLayer::Touch(double x0, double y0, double x1, double y1) {
   fY1 = std::max(fY1, y1);
 }
 
+// On a page every rectangle is filled on its own: rasterisers that read the page again fill a path
+// of many rectangles by rules that take a pixel more at its right and bottom edges, and a lone
+// rectangle as the screen does.
+void GdiLayer::FillRectanglesOneByOne(const cairo_region_t* region) {
+  for (int i = 0, n = cairo_region_num_rectangles(region); i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(region, i, &r);
+    cairo_rectangle(fCr, r.x, r.y, r.width, r.height);
+    Touch(r.x, r.y, r.x + r.width, r.y + r.height);
+    cairo_fill(fCr);
+  }
+}
+
+// Boxes are cut to a reach far beyond any device and well inside the fixed-point range Cairo keeps
+// coordinates in, so that a box from one end of the 32-bit range to the other fills what it should.
+bool GdiLayer::AddBox(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  constexpr int64_t kReach = int64_t(1) << 22;
+  left = std::clamp(left, -kReach, kReach), right = std::clamp(right, -kReach, kReach);
+  top = std::clamp(top, -kReach, kReach), bottom = std::clamp(bottom, -kReach, kReach);
+  if (right <= left || bottom <= top) return false;
+  cairo_rectangle(fCr, double(left), double(top), double(right - left), double(bottom - top));
+  Touch(double(left), double(top), double(right), double(bottom));
+  return true;
+}
+
 void GdiLayer::FillSpans(const HostSpans& spans) {
   if (!fCr || spans.empty()) return;
-  for (const HostSpan& s : spans) {
-    cairo_rectangle(fCr, s.x0, s.y, s.x1 - s.x0, 1);
-    Touch(s.x0, s.y, s.x1, s.y + 1);
+  if (fDc->kind == DCKind::kPrinter) {
+    cairo_region_t* region = cairo_region_create();
+    for (const HostSpan& s : spans) {
+      cairo_rectangle_int_t r{s.x0, s.y, s.x1 - s.x0, 1};
+      cairo_region_union_rectangle(region, &r);
+    }
+    FillRectanglesOneByOne(region);
+    cairo_region_destroy(region);
+    return;
   }
+  for (const HostSpan& s : spans) AddBox(s.x0, s.y, s.x1, int64_t(s.y) + 1);
   cairo_fill(fCr);
 }
 
 void GdiLayer::FillRegion(const cairo_region_t* region) {
   if (!fCr) return;
+  if (fDc->kind == DCKind::kPrinter) {
+    FillRectanglesOneByOne(region);
+    return;
+  }
   int n = cairo_region_num_rectangles(region);
   if (!n) return;
   for (int i = 0; i < n; ++i) {
     cairo_rectangle_int_t r;
     cairo_region_get_rectangle(region, i, &r);
-    cairo_rectangle(fCr, r.x, r.y, r.width, r.height);
-    Touch(r.x, r.y, r.x + r.width, r.y + r.height);
+    AddBox(r.x, r.y, int64_t(r.x) + r.width, int64_t(r.y) + r.height);
   }
   cairo_fill(fCr);
 }
 
 void GdiLayer::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (!fCr || right <= left || bottom <= top) return;
-  cairo_rectangle(fCr, left, top, right - left, bottom - top);
-  Touch(left, top, right, bottom);
+  if (!fCr || !AddBox(left, top, right, bottom)) return;
   cairo_fill(fCr);
 }
 

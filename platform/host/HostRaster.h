@@ -45,7 +45,9 @@ class GdiLayer {
   void StrokePath();  // the path on Cr(), with its line settings
 
  private:
+  bool AddBox(int64_t left, int64_t top, int64_t right, int64_t bottom);  // false when nothing is left
   void Touch(double x0, double y0, double x1, double y1);
+  void FillRectanglesOneByOne(const cairo_region_t* region);
 
   HDC fDc;
   int fMode;

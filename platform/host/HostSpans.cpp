@@ -5,6 +5,10 @@
 
 namespace {
 
+// Regions hold the plane Windows draws on: a span reaching past it (a shape as wide as the 32-bit
+// range) is cut there, where no device lies.
+constexpr int32_t kPlane = 1 << 27;
+
 // First column whose centre is at or right of x.
 int32_t FirstColumnFrom(double x) { return int32_t(std::ceil(x - 0.5)); }
 
@@ -128,8 +132,10 @@ cairo_region_t* HostRegionFromSpans(const HostSpans& spans) {
       ++height;
       next = nextEnd;
     }
-    for (size_t k = i; k < rowEnd; ++k)
-      rects.push_back(cairo_rectangle_int_t{spans[k].x0, spans[k].y, spans[k].x1 - spans[k].x0, height});
+    for (size_t k = i; k < rowEnd; ++k) {
+      int32_t x0 = std::clamp(spans[k].x0, -kPlane, kPlane), x1 = std::clamp(spans[k].x1, -kPlane, kPlane);
+      if (x1 > x0) rects.push_back(cairo_rectangle_int_t{x0, spans[k].y, x1 - x0, height});
+    }
     i = next;
   }
   return rects.empty() ? cairo_region_create() : cairo_region_create_rectangles(rects.data(), int(rects.size()));

@@ -37,5 +37,5 @@ void HostPolygonSpans(const POINT* points, int count, int mode, HostSpans* out, 
 void HostPolyPolygonSpans(const POINT* points, const int* counts, int figures, int mode, HostSpans* out,
                           HostRows rows = {});
 
-// Runs merged into bands of equal rows, as a region.
+// Runs merged into bands of equal rows, as a region (of the plane: columns past 2^27 are cut).
 cairo_region_t* HostRegionFromSpans(const HostSpans& spans);

@@ -18,5 +18,8 @@ constexpr int32_t kTbAfpInfoProDosOffset = 48;
 constexpr uint8_t kTbAfpInfoProDosMark = 4;
 
 // Puts the type and creator into the file's record, keeping the rest of a record already there.
-// A file system without extended attributes takes the file without the record (no error).
-TbOSErr TbWriteTypeAndCreator(const std::string& path, TbTypeCode type, TbTypeCode creator);
+// A file system without extended attributes takes the file without the record (no error); written,
+// when given, tells whether a record now holds them.
+TbOSErr TbWriteTypeAndCreator(const std::string& path, TbTypeCode type, TbTypeCode creator, bool* written = nullptr);
+// The same for an open file, by its descriptor (a file still under a passing name).
+TbOSErr TbWriteTypeAndCreatorOf(int fd, TbTypeCode type, TbTypeCode creator, bool* written = nullptr);

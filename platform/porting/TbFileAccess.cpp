@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <map>
@@ -13,6 +14,7 @@
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbOpenFiles.h"
+#include "platform/porting/TbWriteFaults.h"
 
 namespace {
 
@@ -26,6 +28,16 @@ struct FileTable {
 FileTable& Files() {
   static FileTable table;
   return table;
+}
+
+struct WriteFault {
+  TbWriteFaultProc proc = nullptr;
+  void* data = nullptr;
+};
+
+WriteFault& InstalledWriteFault() {
+  static WriteFault fault;
+  return fault;
 }
 
 // The open file behind a reference number that the data calls may use.
@@ -165,10 +177,13 @@ TbOSErr TbFSWrite(int16_t refNum, int32_t* count, const void* buffer) {
   if (!file->writable) return kTbWrPermErr;
   if (!count || *count < 0 || (*count > 0 && !buffer)) return kTbParamErr;
   if (file->mark + *count > INT32_MAX) return kTbDskFulErr;
+  int64_t whole = *count;
+  const WriteFault& fault = InstalledWriteFault();
+  if (fault.proc) whole = std::clamp<int64_t>(fault.proc(file->mark, *count, fault.data), 0, *count);
   int64_t done = 0;
-  TbOSErr result = kTbNoErr;
-  while (done < *count) {
-    ssize_t n = pwrite(file->fd, static_cast<const char*>(buffer) + done, size_t(*count - done),
+  TbOSErr result = whole < *count ? kTbDskFulErr : kTbNoErr;
+  while (done < whole) {
+    ssize_t n = pwrite(file->fd, static_cast<const char*>(buffer) + done, size_t(whole - done),
                        off_t(file->mark + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -182,6 +197,8 @@ TbOSErr TbFSWrite(int16_t refNum, int32_t* count, const void* buffer) {
   file->mark += done;
   return result;
 }
+
+void TbSetWriteFault(TbWriteFaultProc proc, void* data) { InstalledWriteFault() = WriteFault{proc, data}; }
 
 TbOSErr TbGetFPos(int16_t refNum, int32_t* position) {
   TbOpenFile* file = nullptr;
@@ -251,7 +268,7 @@ int TbNativeFileHandle(int16_t refNum) {
 
 TbOSErr TbCreateFileSpec(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode fileType, int16_t) {
   std::string path;
-  TbOSErr err = TbPathOfSpec(spec, &path);
+  TbOSErr err = TbItemPathOfSpec(spec, &path);
   if (err == kTbNoErr) return kTbDupFNErr;
   if (err != kTbFnfErr) return err;
   int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
@@ -263,7 +280,7 @@ TbOSErr TbCreateFileSpec(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode 
 
 TbOSErr TbDeleteFile(const TbFileSpec* spec) {
   std::string path;
-  if (TbOSErr err = TbPathOfSpec(spec, &path)) return err;
+  if (TbOSErr err = TbItemPathOfSpec(spec, &path)) return err;
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return TbErrorFromErrno(errno);
   if (S_ISDIR(info.st_mode)) return rmdir(path.c_str()) == 0 ? kTbNoErr : TbErrorFromErrno(errno);

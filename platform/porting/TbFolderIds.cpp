@@ -1,6 +1,8 @@
 // TbFolderIds: the folder-id table and the turning of specifications, names and paths into one
 // another. A folder gets its id the first time a specification names something in it and keeps it
 // for the run; ids are kept by the folder's real path, so two ways to the same folder share one id.
+// Names are matched exactly, then without regard to case, to find an item; what a create or a
+// delete acts on is the item of exactly the name (TbItemPathOfSpec).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +165,15 @@ bool ValidName(const std::string& name) {
          name.find('\0') == std::string::npos;
 }
 
+// The item a create or a delete acts on: the name exactly as given, in the folder.
+TbOSErr ItemIn(const std::string& folder, const std::string& name, std::string* path) {
+  if (!ValidName(name)) return kTbBdNamErr;
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kTbDirNFErr;
+  *path = Join(folder, name);
+  return lstat(path->c_str(), &info) == 0 ? kTbNoErr : kTbFnfErr;
+}
+
 TbOSErr PathIn(const std::string& folder, const std::string& name, std::string* path) {
   if (!ValidName(name)) return kTbBdNamErr;
   struct stat info;
@@ -173,9 +184,9 @@ TbOSErr PathIn(const std::string& folder, const std::string& name, std::string* 
   return exists ? kTbNoErr : kTbFnfErr;
 }
 
-}  // namespace
-
-TbOSErr TbPathOfSpec(const TbFileSpec* spec, std::string* path) {
+// The path of what a specification names: the root, or its name placed in its folder by `in`.
+TbOSErr SpecPath(const TbFileSpec* spec, std::string* path,
+                 TbOSErr (*in)(const std::string& folder, const std::string& name, std::string* path)) {
   if (!spec) return kTbParamErr;
   if (spec->parID == kTbRootParentID && spec->name[0] == 0) {
     *path = "/";
@@ -183,7 +194,25 @@ TbOSErr TbPathOfSpec(const TbFileSpec* spec, std::string* path) {
   }
   std::string folder;
   if (TbOSErr err = FolderOf(spec->vRefNum, spec->parID, &folder)) return err;
-  return PathIn(folder, MacText(spec->name), path);
+  return in(folder, MacText(spec->name), path);
+}
+
+}  // namespace
+
+TbOSErr TbPathOfSpec(const TbFileSpec* spec, std::string* path) { return SpecPath(spec, path, PathIn); }
+
+TbOSErr TbItemPathOfSpec(const TbFileSpec* spec, std::string* path) { return SpecPath(spec, path, ItemIn); }
+
+TbOSErr TbItemPathOfMacName(const unsigned char* name, std::string* path) {
+  const std::string text = MacText(name);
+  const size_t slash = text.rfind(kTbPathSeparator);
+  const std::string leaf = slash == std::string::npos ? text : text.substr(slash + 1);
+  if (!ValidName(leaf)) return TbPathOfMacName(name, path);  // the folder itself
+  std::string base;
+  if (TbOSErr err = FolderOf(0, 0, &base)) return err;
+  Place place;
+  if (TbOSErr err = Resolve(base, text, &place)) return err;
+  return ItemIn(place.folder, leaf, path);
 }
 
 TbOSErr TbPathOfMacName(const unsigned char* name, std::string* path) {
@@ -240,7 +269,7 @@ TbOSErr TbDirCreate(int16_t vRefNum, int32_t parentDirID, const unsigned char* n
   std::string folder;
   if (TbOSErr err = FolderOf(vRefNum, parentDirID, &folder)) return err;
   std::string path;
-  TbOSErr err = PathIn(folder, MacText(name), &path);
+  TbOSErr err = ItemIn(folder, MacText(name), &path);
   if (err == kTbNoErr) return kTbDupFNErr;
   if (err != kTbFnfErr) return err;
   if (mkdir(path.c_str(), 0777) != 0) return TbErrorFromErrno(errno);

@@ -13,30 +13,19 @@
 
 namespace {
 
-constexpr int32_t kColorTableHeader = 8;
-constexpr int32_t kColorTableEntry = 8;
+constexpr int32_t kColorTableHeader = kTbColorTableHeader;
+constexpr int32_t kColorTableEntry = int32_t(sizeof(TbColorSpec));
 
 std::vector<TbGWorldPtr>& Worlds() {
   static std::vector<TbGWorldPtr> worlds;
   return worlds;
 }
 
-struct ColorEntry {
-  int16_t value;
-  uint16_t red, green, blue;
-};
-
 // The colours of a colour table handle (host byte order).
 std::vector<RGBQUAD> TableColors(TbHandle table, int limit) {
   std::vector<RGBQUAD> colors;
-  if (!table || !*table || TbGetHandleSize(table) < kColorTableHeader) return colors;
-  int16_t last;
-  std::memcpy(&last, *table + 6, 2);
-  int count = std::min<int>(last + 1, limit);
-  count = std::min<int>(count, (TbGetHandleSize(table) - kColorTableHeader) / kColorTableEntry);
-  for (int i = 0; i < count; ++i) {
-    ColorEntry e;
-    std::memcpy(&e, *table + kColorTableHeader + i * kColorTableEntry, sizeof e);
+  for (const TbColorSpec& e : TbColorTableEntries(table)) {
+    if (int(colors.size()) == limit) break;
     colors.push_back(RGBQUAD{uint8_t(e.blue >> 8), uint8_t(e.green >> 8), uint8_t(e.red >> 8), 0});
   }
   return colors;
@@ -59,7 +48,7 @@ TbHandle NewColorTable(const std::vector<RGBQUAD>& colors) {
   int16_t last = int16_t(colors.size() - 1);
   std::memcpy(*table + 6, &last, 2);
   for (size_t i = 0; i < colors.size(); ++i) {
-    ColorEntry e{int16_t(i), uint16_t(colors[i].rgbRed * 257), uint16_t(colors[i].rgbGreen * 257),
+    TbColorSpec e{int16_t(i), uint16_t(colors[i].rgbRed * 257), uint16_t(colors[i].rgbGreen * 257),
                  uint16_t(colors[i].rgbBlue * 257)};
     std::memcpy(*table + kColorTableHeader + i * kColorTableEntry, &e, sizeof e);
   }
@@ -149,6 +138,20 @@ bool DecodeBare(const TbBitMap* bits, const TbPortDrawing* colours, std::vector<
 }
 
 }  // namespace
+
+std::vector<TbColorSpec> TbColorTableEntries(TbHandle table) {
+  std::vector<TbColorSpec> entries;
+  if (!table || !*table || TbGetHandleSize(table) < kColorTableHeader) return entries;
+  int16_t last;
+  std::memcpy(&last, *table + 6, 2);
+  int count = std::min<int>(last + 1, (TbGetHandleSize(table) - kColorTableHeader) / kColorTableEntry);
+  for (int i = 0; i < count; ++i) {
+    TbColorSpec e;
+    std::memcpy(&e, *table + kColorTableHeader + i * kColorTableEntry, sizeof e);
+    entries.push_back(e);
+  }
+  return entries;
+}
 
 TbOSErr TbNewGWorld(TbGWorldPtr* world, int16_t depth, const TbRect* bounds, TbHandle colorTable, void*, int32_t) {
   if (!world || !bounds) return kTbParamErr;

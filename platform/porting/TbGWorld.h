@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/host/HostGdiTypes.h"
 #include "platform/porting/TbErrors.h"
@@ -37,6 +38,18 @@ struct TbPixMap {
   TbHandle pmTable;  // colour table: seed (4), flags (2), entries - 1 (2), then value, red, green, blue
   int32_t pmReserved;
 };
+
+// A colour table as the layer keeps it, in host order: seed (4), flags (2), the entry count - 1
+// (2), then the entries.
+struct TbColorSpec {
+  int16_t value;
+  uint16_t red, green, blue;
+};
+static_assert(sizeof(TbColorSpec) == 8);
+constexpr int32_t kTbColorTableHeader = 8;
+
+// The entries of a table handle, no more than it holds.
+std::vector<TbColorSpec> TbColorTableEntries(TbHandle table);
 
 struct TbGWorld {
   TbPort port;  // first, so that the world is a port

@@ -39,5 +39,9 @@ TbOSErr TbErrorFromErrno(int error);
 TbOSErr TbPathOfSpec(const TbFileSpec* spec, std::string* path);
 // The same for a Mac Roman name or path, from the current folder.
 TbOSErr TbPathOfMacName(const unsigned char* name, std::string* path);
+// The item that a create or a delete acts on: the folder found as above and the name exactly as
+// written, whatever differs from it only by case. kTbFnfErr when nothing has that name.
+TbOSErr TbItemPathOfSpec(const TbFileSpec* spec, std::string* path);
+TbOSErr TbItemPathOfMacName(const unsigned char* name, std::string* path);
 // The file specification of a path (UTF-8), which need not exist.
 TbOSErr TbSpecOfPath(const std::string& path, TbFileSpec* spec);

@@ -216,4 +216,19 @@ int16_t TbTextWidth(const void* text, int16_t first, int16_t count) {
 
 int16_t TbStringWidth(const unsigned char* text) { return text ? TbTextWidth(text + 1, 0, text[0]) : 0; }
 
+void TbGetFontInfo(TbFontInfo* info) {
+  if (!info) return;
+  *info = TbFontInfo{0, 0, 0, 0};
+  TbPort* port = TbGetPort();
+  TbPortDrawing* d = TbDrawingOf(port);
+  HDC dc = TbGetPortHDCOf(port);
+  if (!d || !dc) return;
+  HGDIOBJ old = SelectObject(dc, FontOf(d));
+  TEXTMETRICA metrics{};
+  if (GetTextMetricsA(dc, &metrics))
+    *info = TbFontInfo{int16_t(metrics.tmAscent), int16_t(metrics.tmDescent), int16_t(metrics.tmMaxCharWidth),
+                       int16_t(metrics.tmExternalLeading)};
+  SelectObject(dc, old);
+}
+
 void TbPortToScreenPoint(TbPoint* point) { TbLocalToGlobal(point); }

@@ -64,6 +64,14 @@ void TbDrawText(const void* text, int16_t first, int16_t count);
 void TbDrawString(const unsigned char* text);
 int16_t TbTextWidth(const void* text, int16_t first, int16_t count);
 int16_t TbStringWidth(const unsigned char* text);
+// The metrics of the port's font: ascent, descent, widest character and leading in pixels.
+struct TbFontInfo {
+  int16_t ascent;
+  int16_t descent;
+  int16_t widMax;
+  int16_t leading;
+};
+void TbGetFontInfo(TbFontInfo* info);
 
 // Font numbers: the classic ones for the classic names (Chicago 0, Geneva 1 and 3, New York 2,
 // Monaco 4, Times 20, Helvetica 21, Courier 22, Symbol 23), and for every other installed family

@@ -185,6 +185,13 @@ void TbReleaseResource(TbHandle resource) {
   TbResSetError(kTbNoErr);
 }
 
+void TbForgetHandle(TbHandle handle) {
+  TbResEntry* entry = handle ? TbResEntryOf(handle) : nullptr;
+  if (!entry) return;
+  TbResForgetHandle(entry);
+  TbHSetState(handle, TbHGetState(handle) & uint8_t(~kTbHandleResource));
+}
+
 void TbDetachResource(TbHandle resource) {
   TbResEntry* entry = TbResEntryOf(resource);
   if (!entry) {

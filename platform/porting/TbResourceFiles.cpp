@@ -169,13 +169,13 @@ int16_t TbOpenModuleResFile() {
 
 void TbCreateResFile(const unsigned char* name) {
   std::string path;
-  TbOSErr err = TbPathOfMacName(name, &path);
+  TbOSErr err = TbItemPathOfMacName(name, &path);
   TbResSetError(err == kTbNoErr || err == kTbFnfErr ? CreateAt(path, 0, 0) : err);
 }
 
 void TbCreateResFileSpec(const TbFileSpec* spec, TbTypeCode creator, TbTypeCode fileType, int16_t) {
   std::string path;
-  TbOSErr err = TbPathOfSpec(spec, &path);
+  TbOSErr err = TbItemPathOfSpec(spec, &path);
   TbResSetError(err == kTbNoErr || err == kTbFnfErr ? CreateAt(path, creator, fileType) : err);
 }
 

@@ -12,8 +12,12 @@ void TbGetIndString(unsigned char* text, int16_t listID, int16_t index) {
   if (!text) return;
   text[0] = 0;
   if (index < 1) return;
-  TbHandle list = TbGetResource(kTbTypeStringList, listID);
-  if (!list || !*list) return;
+  TbGetListItem(text, TbGetResource(kTbTypeStringList, listID), index);
+}
+
+void TbGetListItem(unsigned char* text, TbHandle list, int16_t index) {
+  text[0] = 0;
+  if (!list || !*list || index < 1) return;
   const auto* bytes = reinterpret_cast<const uint8_t*>(*list);
   const int32_t size = TbGetHandleSize(list);
   if (size < 2) return;

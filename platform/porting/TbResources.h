@@ -91,6 +91,9 @@ int16_t TbUnique1ID(TbTypeCode type);  // the same in the current file
 void TbLoadResource(TbHandle resource);
 void TbReleaseResource(TbHandle resource);  // refused (kTbResAttrErr) while the resource is changed
 void TbDetachResource(TbHandle resource);   // the handle becomes the caller's, loaded and not purgeable
+// The layer keeps no record of the handle any more (a resource's entry lets it go, as it is), so
+// that the caller may dispose of it; any other handle is left as it is.
+void TbForgetHandle(TbHandle handle);
 int32_t TbSizeResource(TbHandle resource);  // -1 on failure
 
 // Changes, made in the current file (adding) or the resource's own file.
@@ -106,4 +109,7 @@ void TbSetResInfo(TbHandle resource, int16_t id, const unsigned char* name);  //
 // Strings. 'STR#' lists hold a 16-bit count (host order once loaded) and length-prefixed strings.
 TbHandle TbGetString(int16_t id);
 void TbGetIndString(unsigned char* text, int16_t listID, int16_t index);  // empty when missing
+// Item index (from 1) of a block laid out as a 'STR#' list (a 16-bit count in host order, then
+// length-prefixed strings): empty for a null block, an index outside the count or the block.
+void TbGetListItem(unsigned char* text, TbHandle list, int16_t index);
 TbHandle TbGetIntlResource(int16_t which);  // 'itl0', 'itl1', 'itl2', 'itl4', 'itl5' number 0

@@ -1,6 +1,10 @@
 #include "platform/porting/TbText.h"
 
 #include <array>
+#include <cstring>
+
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 
@@ -82,6 +86,25 @@ int16_t TbCompareText(const void* a, const void* b, int16_t aLength, int16_t bLe
     if (x[i] != y[i]) return Sign(int(x[i]) - int(y[i]));
   }
   return 0;
+}
+
+int16_t TbIdenticalText(const void* a, const void* b, int16_t aLength, int16_t bLength) {
+  if (aLength != bLength) return 1;
+  return aLength <= 0 || std::memcmp(a, b, size_t(aLength)) == 0 ? 0 : 1;
+}
+
+TbOSErr TbTransliterateText(TbHandle source, TbHandle destination, int16_t target, int32_t) {
+  if (!source || !destination || !*source) return kTbNilHandleErr;
+  const int32_t length = TbGetHandleSize(source);
+  TbSetHandleSize(destination, length);
+  if (TbMemError() != kTbNoErr) return TbMemError();
+  auto* out = reinterpret_cast<unsigned char*>(*destination);
+  std::memmove(out, *source, size_t(length));
+  for (int32_t i = 0; i < length; ++i) {
+    if (target & kTbTransLower) out[i] = TbLowerChar(out[i]);
+    else if (target & kTbTransUpper) out[i] = TbUpperChar(out[i]);
+  }
+  return kTbNoErr;
 }
 
 int32_t TbNormalizeText(unsigned char* text, int32_t length) {

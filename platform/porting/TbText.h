@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/porting/TbTypes.h"
+
 enum : int16_t {
   kTbUpperCase = 0,
   kTbLowerCase = 1,
@@ -16,5 +18,16 @@ unsigned char TbUpperChar(unsigned char c);
 unsigned char TbLowerChar(unsigned char c);
 // -1, 0 or 1: a is before, equal to or after b.
 int16_t TbCompareText(const void* a, const void* b, int16_t aLength, int16_t bLength);
+// 0 when the texts are the same bytes (case and accents count), 1 otherwise.
+int16_t TbIdenticalText(const void* a, const void* b, int16_t aLength, int16_t bLength);
+
+// Modifiers of a transliteration target (its low byte names the target script; the Roman script
+// is the only one here).
+enum : int16_t {
+  kTbTransLower = 0x4000,
+  kTbTransUpper = int16_t(0x8000),
+};
+// The destination handle takes the source's text, in lower or upper case when the target asks.
+TbOSErr TbTransliterateText(TbHandle source, TbHandle destination, int16_t target, int32_t sourceMask);
 // Each byte becomes its comparison form (upper case, accents removed); answers the new length.
 int32_t TbNormalizeText(unsigned char* text, int32_t length);

@@ -1,9 +1,28 @@
 #include "toolbox/dialogs/DialogsHooks.h"
 
+#include "toolbox/dialogs/AIcon.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/graphics/DialogIconServices.h"
 #include "toolbox/streams/PseudoResDialogServices.h"
+#include "toolbox/system/ToolboxWrapperServices.h"
+
+namespace {
+
+bool ConfirmForWrappers(const unsigned char* message) { return ShowConfirmDialog(nullptr, message); }
+
+}  // namespace
+
+namespace {
+
+TbHandle LoadFrameworkIcon(int16_t number) { return AIcon(number, 0).DetachData(); }
+
+}  // namespace
 
 void InstallDialogsHooks() {
   InstallPseudoResDialogServices({ShowToolboxAlert, ShowConfirmDialog});
+  ToolboxWrapperServices wrappers = InstalledToolboxWrapperServices();
+  wrappers.confirm = ConfirmForWrappers;
+  InstallToolboxWrapperServices(wrappers);
+  InstallDialogIconServices({LoadFrameworkIcon});
 }

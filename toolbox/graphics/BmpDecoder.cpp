@@ -1,6 +1,7 @@
 // The Windows bitmap file: a 14-byte file header ('BM', the offset of the pixels), an information
 // header of at least 40 bytes, a colour table for the indexed depths, then rows padded to four
-// bytes, from the bottom unless the height is negative. Uncompressed or with bit fields.
+// bytes, from the bottom unless the height is negative. Uncompressed, with bit fields, or 8-bit
+// indexes compressed by runs.
 #include <cstring>
 
 #include "toolbox/graphics/ImageDecoders.h"
@@ -19,6 +20,54 @@ uint32_t Channel(uint32_t pixel, uint32_t mask) {
   return ((pixel & mask) >> shift) * 255 / max;
 }
 
+enum : uint32_t { kBmpPlain = 0, kBmpRle8 = 1, kBmpBitFields = 3 };
+
+// Runs of 8-bit indexes, row after row from the bottom: a count and the index it repeats, or after
+// a zero count 0 (end of the row), 1 (end of the bitmap), 2 and a move right and up, or 3 to 255
+// indexes as they are, padded to an even length. Pixels the runs skip stay white, as the bitmap
+// drawn over white shows them. A run that leaves the bitmap or its data is damage.
+bool ReadRle8(const uint8_t* data, const uint8_t* end, const uint32_t palette[256], bool topDown,
+              DecodedImage* image) {
+  const int64_t width = image->width, rows = image->height;
+  int64_t x = 0, row = 0;  // rows counted in the file's order
+  auto put = [&](uint8_t index) {
+    image->pixels[size_t((topDown ? row : rows - 1 - row) * width + x)] = palette[index];
+    ++x;
+  };
+  while (end - data >= 2) {
+    uint8_t count = data[0], value = data[1];
+    data += 2;
+    if (count > 0) {
+      if (row >= rows || x + count > width) return false;
+      for (int i = 0; i < count; ++i) put(value);
+      continue;
+    }
+    switch (value) {
+      case 0:
+        x = 0;
+        ++row;
+        break;
+      case 1:
+        return true;
+      case 2:
+        if (end - data < 2) return false;
+        x += data[0];
+        row += data[1];
+        data += 2;
+        if (x > width || row > rows || (row == rows && x > 0)) return false;
+        break;
+      default: {
+        int64_t stored = value + (value & 1);
+        if (end - data < stored || row >= rows || x + value > width) return false;
+        for (int i = 0; i < value; ++i) put(data[i]);
+        data += stored;
+        break;
+      }
+    }
+  }
+  return data == end;
+}
+
 }  // namespace
 
 DecodeResult DecodeBmp(const uint8_t* bytes, int32_t size, DecodedImage* image) {
@@ -34,8 +83,9 @@ DecodeResult DecodeBmp(const uint8_t* bytes, int32_t size, DecodedImage* image) 
   bool topDown = height < 0;
   int64_t rows = topDown ? -int64_t(height) : height;
   if (!AcceptableImageSize(width, rows)) return DecodeResult::kUnreadable;
-  bool bitFields = compression == 3 && (bits == 16 || bits == 32);
-  if (compression != 0 && !bitFields) return DecodeResult::kUnreadable;
+  bool bitFields = compression == kBmpBitFields && (bits == 16 || bits == 32);
+  bool runs = compression == kBmpRle8 && bits == 8;
+  if (compression != kBmpPlain && !bitFields && !runs) return DecodeResult::kUnreadable;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return DecodeResult::kUnreadable;
 
   uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
@@ -57,7 +107,13 @@ DecodeResult DecodeBmp(const uint8_t* bytes, int32_t size, DecodedImage* image) 
     }
   }
   int64_t stride = ((int64_t(width) * bits + 31) / 32) * 4;
-  if (pixelsAt > uint32_t(size) || int64_t(pixelsAt) + stride * rows > size) return DecodeResult::kUnreadable;
+  if (pixelsAt > uint32_t(size)) return DecodeResult::kUnreadable;
+  if (runs) {
+    if (!MakeImage(image, width, int32_t(rows))) return DecodeResult::kNoMemory;
+    return ReadRle8(bytes + pixelsAt, bytes + size, palette, topDown, image) ? DecodeResult::kDone
+                                                                            : DecodeResult::kUnreadable;
+  }
+  if (int64_t(pixelsAt) + stride * rows > size) return DecodeResult::kUnreadable;
   if (!MakeImage(image, width, int32_t(rows))) return DecodeResult::kNoMemory;
   for (int64_t y = 0; y < rows; ++y) {
     const uint8_t* line = bytes + pixelsAt + (topDown ? y : rows - 1 - y) * stride;

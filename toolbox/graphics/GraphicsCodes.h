@@ -80,6 +80,9 @@ enum : uint16_t {
 // The operand of kPictOpVersion in a version 2 picture.
 constexpr uint16_t kPictVersion2 = 0x02FF;
 
+// The word that ends a region's scan line, and after the last one its data.
+constexpr int32_t kPictRegionEnd = 0x7FFF;
+
 // The shape opcodes: a group's first opcode frames, the next ones paint, erase, invert and fill
 // (verbs 0 to 4); the same plus 8 draws the group's last shape again. Rectangles, rounded
 // rectangles and ovals take 0x30 to 0x5F, polygons 0x70 to 0x7F, regions 0x80 to 0x84.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <new>
 
+#include "toolbox/graphics/GraphicsCodes.h"
+
 namespace {
 
 constexpr int64_t kLargestImage = 16 * 1024 * 1024;
@@ -27,4 +29,16 @@ bool MakeImage(DecodedImage* image, int32_t width, int32_t height) {
   }
   image->pixels.swap(pixels);
   return true;
+}
+
+DecodeResult DecodeImage(const uint8_t* data, int32_t size, int32_t imageKind, DecodedImage* image) {
+  switch (imageKind) {
+    case kImageKindBmp: return DecodeBmp(data, size, image);
+    case kImageKindGif: return DecodeGif(data, size, image);
+    case kImageKindPcx: return DecodePcx(data, size, image);
+    case kImageKindJpeg: return DecodeJpeg(data, size, image);
+    case kImageKindTiff: return DecodeTiff(data, size, image);
+    case kImageKindPng: return DecodePng(data, size, image);
+    default: return DecodeResult::kUnreadable;
+  }
 }

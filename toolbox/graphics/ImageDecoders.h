@@ -1,7 +1,8 @@
 // ImageDecoders: the foreign picture formats read into pixels: BMP and PCX by hand (Windows' own
-// device-independent bitmaps and the PC Paintbrush format), PNG through libpng, JPEG through
-// libjpeg, GIF through giflib (its first image) and TIFF through libtiff. Every decoder checks the
-// sizes it reads against the bytes it has; images of more than 16 million pixels are refused.
+// device-independent bitmaps, plain or 8-bit run-length, and the PC Paintbrush format), PNG
+// through libpng, JPEG through libjpeg, GIF through giflib (its first image) and TIFF through
+// libtiff. Every decoder checks the sizes it reads against the bytes it has before it decodes;
+// images of more than 16 million pixels are refused. No decoder lets an exception out.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,8 @@ DecodeResult DecodePng(const uint8_t* bytes, int32_t size, DecodedImage* image);
 DecodeResult DecodeJpeg(const uint8_t* bytes, int32_t size, DecodedImage* image);
 DecodeResult DecodeGif(const uint8_t* bytes, int32_t size, DecodedImage* image);
 DecodeResult DecodeTiff(const uint8_t* bytes, int32_t size, DecodedImage* image);
+// The decoder of the image kind; unreadable for a kind without one.
+DecodeResult DecodeImage(const uint8_t* bytes, int32_t size, int32_t imageKind, DecodedImage* image);
 
 // Sizes a decoder accepts, and the room for them made without throwing.
 bool AcceptableImageSize(int64_t width, int64_t height);

@@ -23,8 +23,12 @@ enum : int32_t {
   kPackPlanes = 4,       // 32-bit pixels, each row packed as its colour planes one after the other
 };
 
-// Rows narrower than this are never packed.
+// Rows narrower than this are never packed; a packed row wider than 250 bytes has a 16-bit count.
 constexpr int32_t kSmallestPackedRow = 8;
+constexpr int32_t kLargestShortCountRow = 250;
+
+// The row bytes without the top bit, which marks a pixel map.
+constexpr int32_t kRowBytesMask = 0x7FFF;
 
 uint32_t Argb(uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b; }
 
@@ -69,6 +73,8 @@ struct PictPlayer::PixelRecord {
 bool PictPlayer::Pixels(uint16_t opcode) {
   PixelRecord record;
   if (!ReadPixelRecord(opcode, &record)) return false;
+  // Every row takes at least some bytes of the picture: rows it cannot hold are not made.
+  if (int64_t(record.height) * SmallestRow(record) > int64_t(fSize) - fPos) return false;
   std::vector<uint32_t> argb(size_t(record.width) * size_t(record.height), Argb(255, 255, 255));
   bool decoded = false;
   if (!record.direct)
@@ -92,7 +98,7 @@ bool PictPlayer::ReadPixelRecord(uint16_t opcode, PixelRecord* record) {
   if (record->direct) Skip(4);
   int32_t rawRowBytes = U16();
   bool pixMap = record->direct || (rawRowBytes & 0x8000) != 0;
-  record->rowBytes = rawRowBytes & 0x3FFF;
+  record->rowBytes = rawRowBytes & kRowBytesMask;
   if (!ReadRect(&record->bounds)) return false;
   if (pixMap) {
     Skip(2);  // version
@@ -132,22 +138,32 @@ bool PictPlayer::ReadColorTable(std::vector<uint32_t>* colors) {
   return true;
 }
 
+// The fewest bytes of the picture a row of the record takes: its count when rows are packed, its
+// bytes when they are not.
+int32_t PictPlayer::SmallestRow(const PixelRecord& record) const {
+  int32_t count = record.rowBytes > kLargestShortCountRow ? 2 : 1;
+  bool packable = record.rowBytes >= kSmallestPackedRow;
+  if (!record.direct) return record.packed && packable ? count : record.rowBytes;
+  if (record.pixelSize == 16) return record.packType == kPackWords && packable ? count : record.rowBytes;
+  if (record.packType == kPackPlanes && packable) return count;
+  return record.packType == kPackDropPadByte ? record.width * 3 : record.rowBytes;
+}
+
 // 1, 2, 4 or 8 bits a pixel, the leftmost pixel in the high bits, through the colour table.
 bool PictPlayer::DecodeIndexed(const PixelRecord& record, std::vector<uint32_t>* argb) {
   const int32_t pixelSize = record.pixelSize;
   const int32_t width = record.width;
   if (pixelSize != 1 && pixelSize != 2 && pixelSize != 4 && pixelSize != 8) return false;
-  if (record.rowBytes * 8 < width * pixelSize) return false;
-  std::vector<uint8_t> rows;
-  if (!UnpackRows(record.rowBytes, record.height, record.packed && record.rowBytes >= kSmallestPackedRow, &rows))
-    return false;
+  if (int64_t(record.rowBytes) * 8 < int64_t(width) * pixelSize) return false;
+  bool packed = record.packed && record.rowBytes >= kSmallestPackedRow;
   int32_t perByte = 8 / pixelSize;
   uint32_t maskBits = (1u << pixelSize) - 1;
+  std::vector<uint8_t> line(size_t(record.rowBytes));
   for (int32_t y = 0; y < record.height; ++y) {
-    const uint8_t* line = rows.data() + size_t(y) * size_t(record.rowBytes);
+    if (!ReadRow(record.rowBytes, packed, record.rowBytes > kLargestShortCountRow, &line)) return false;
     for (int32_t x = 0; x < width; ++x) {
       int32_t shift = (perByte - 1 - x % perByte) * pixelSize;
-      uint32_t index = (line[x / perByte] >> shift) & maskBits;
+      uint32_t index = (line[size_t(x / perByte)] >> shift) & maskBits;
       (*argb)[size_t(y) * size_t(width) + size_t(x)] =
           index < record.colors.size() ? record.colors[index] : Argb(0, 0, 0);
     }
@@ -158,18 +174,17 @@ bool PictPlayer::DecodeIndexed(const PixelRecord& record, std::vector<uint32_t>*
 // 16 bits a pixel, big-endian, five bits each of red, green and blue.
 bool PictPlayer::DecodeDirect16(const PixelRecord& record, std::vector<uint32_t>* argb) {
   const int32_t width = record.width;
-  if (record.rowBytes < width * 2) return false;
-  std::vector<uint8_t> rows;
-  bool unpacked = record.packType == kPackWords && record.rowBytes >= kSmallestPackedRow
-                      ? UnpackWordRows(record.rowBytes, record.height, &rows)
-                      : UnpackRows(record.rowBytes, record.height, false, &rows);
-  if (!unpacked) return false;
-  for (int32_t y = 0; y < record.height; ++y)
+  if (int64_t(record.rowBytes) < int64_t(width) * 2) return false;
+  bool words = record.packType == kPackWords && record.rowBytes >= kSmallestPackedRow;
+  std::vector<uint8_t> line(size_t(record.rowBytes));
+  for (int32_t y = 0; y < record.height; ++y) {
+    if (!(words ? ReadWordRow(record.rowBytes, &line) : ReadRow(record.rowBytes, false, false, &line))) return false;
     for (int32_t x = 0; x < width; ++x) {
-      const uint8_t* p = rows.data() + size_t(y) * size_t(record.rowBytes) + size_t(x) * 2;
+      const uint8_t* p = line.data() + size_t(x) * 2;
       uint32_t v = (uint32_t(p[0]) << 8) | p[1];
       (*argb)[size_t(y) * size_t(width) + size_t(x)] = Argb(Five((v >> 10) & 31), Five((v >> 5) & 31), Five(v & 31));
     }
+  }
   return true;
 }
 
@@ -179,16 +194,17 @@ bool PictPlayer::DecodeDirect32(const PixelRecord& record, std::vector<uint32_t>
   if (record.packType == kPackPlanes && record.rowBytes >= kSmallestPackedRow) return DecodePlanes32(record, argb);
   const int32_t width = record.width;
   int32_t bytesPerPixel = record.packType == kPackDropPadByte ? 3 : 4;
-  int32_t lineBytes = record.packType == kPackDropPadByte ? width * 3 : record.rowBytes;
-  if (lineBytes < width * bytesPerPixel) return false;
-  std::vector<uint8_t> rows;
-  if (!UnpackRows(lineBytes, record.height, false, &rows)) return false;
-  for (int32_t y = 0; y < record.height; ++y)
+  int64_t lineBytes = record.packType == kPackDropPadByte ? int64_t(width) * 3 : record.rowBytes;
+  if (lineBytes < int64_t(width) * bytesPerPixel || lineBytes > INT32_MAX) return false;
+  std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
+  for (int32_t y = 0; y < record.height; ++y) {
+    if (!ReadRow(int32_t(lineBytes), false, false, &line)) return false;
     for (int32_t x = 0; x < width; ++x) {
-      const uint8_t* p = rows.data() + size_t(y) * size_t(lineBytes) + size_t(x * bytesPerPixel);
+      const uint8_t* p = line.data() + size_t(x) * size_t(bytesPerPixel);
       if (bytesPerPixel == 4) ++p;
       (*argb)[size_t(y) * size_t(width) + size_t(x)] = Argb(p[0], p[1], p[2]);
     }
+  }
   return true;
 }
 
@@ -197,15 +213,10 @@ bool PictPlayer::DecodeDirect32(const PixelRecord& record, std::vector<uint32_t>
 bool PictPlayer::DecodePlanes32(const PixelRecord& record, std::vector<uint32_t>* argb) {
   const int32_t width = record.width;
   int32_t planes = record.componentCount == 4 ? 4 : 3;
+  if (int64_t(width) * planes > INT16_MAX) return false;  // more than a packed row holds
   std::vector<uint8_t> line(size_t(width) * size_t(planes));
   for (int32_t y = 0; y < record.height; ++y) {
-    int32_t count = record.rowBytes > 250 ? U16() : U8();
-    if (!Has(count)) return false;
-    TbPtr from = reinterpret_cast<TbPtr>(const_cast<uint8_t*>(fBytes + fPos));
-    TbPtr to = reinterpret_cast<TbPtr>(line.data());
-    std::fill(line.begin(), line.end(), 0);
-    TbUnpackBits(&from, &to, int16_t(line.size()), reinterpret_cast<const char*>(fBytes + fPos + count));
-    fPos += count;
+    if (!ReadRow(int32_t(line.size()), true, record.rowBytes > kLargestShortCountRow, &line)) return false;
     int32_t first = planes == 4 ? width : 0;
     for (int32_t x = 0; x < width; ++x)
       (*argb)[size_t(y) * size_t(width) + size_t(x)] =
@@ -214,55 +225,50 @@ bool PictPlayer::DecodePlanes32(const PixelRecord& record, std::vector<uint32_t>
   return true;
 }
 
-// Rows of rowBytes bytes, each packed behind its byte count (a 16-bit count above 250 bytes).
-bool PictPlayer::UnpackRows(int32_t rowBytes, int32_t rows, bool packed, std::vector<uint8_t>* out) {
-  out->assign(size_t(rowBytes) * size_t(rows), 0);
-  for (int32_t row = 0; row < rows; ++row) {
-    uint8_t* line = out->data() + size_t(row) * size_t(rowBytes);
-    if (!packed) {
-      if (!Has(rowBytes)) return false;
-      std::memcpy(line, fBytes + fPos, size_t(rowBytes));
-      fPos += rowBytes;
-      continue;
-    }
-    int32_t count = rowBytes > 250 ? U16() : U8();
+// One row of count bytes into the line, as stored or packed behind its byte count (16-bit for the
+// rows of maps wider than 250 bytes); what a packed row leaves unwritten is zero.
+bool PictPlayer::ReadRow(int32_t count, bool packed, bool wideCount, std::vector<uint8_t>* line) {
+  if (!packed) {
     if (!Has(count)) return false;
-    TbPtr source = reinterpret_cast<TbPtr>(const_cast<uint8_t*>(fBytes + fPos));
-    TbPtr destination = reinterpret_cast<TbPtr>(line);
-    TbUnpackBits(&source, &destination, int16_t(rowBytes), reinterpret_cast<const char*>(fBytes + fPos + count));
+    std::memcpy(line->data(), fBytes + fPos, size_t(count));
     fPos += count;
+    return true;
   }
+  int32_t stored = wideCount ? U16() : U8();
+  if (fPos > fSize || !Has(stored)) return false;
+  std::fill(line->begin(), line->end(), 0);
+  TbPtr source = reinterpret_cast<TbPtr>(const_cast<uint8_t*>(fBytes + fPos));
+  TbPtr destination = reinterpret_cast<TbPtr>(line->data());
+  TbUnpackBits(&source, &destination, int16_t(count), reinterpret_cast<const char*>(fBytes + fPos + stored));
+  fPos += stored;
   return true;
 }
 
-// Rows packed by runs of 16-bit words behind their byte count: a flag n of 0 to 127 is followed by
+// A row packed by runs of 16-bit words behind its byte count: a flag n of 0 to 127 is followed by
 // n + 1 words, a flag of -1 to -127 by one word repeated 1 - n times; -128 is nothing.
-bool PictPlayer::UnpackWordRows(int32_t rowBytes, int32_t rows, std::vector<uint8_t>* out) {
-  out->assign(size_t(rowBytes) * size_t(rows), 0);
-  for (int32_t y = 0; y < rows; ++y) {
-    int32_t count = rowBytes > 250 ? U16() : U8();
-    if (!Has(count)) return false;
-    int32_t end = fPos + count;
-    uint8_t* line = out->data() + size_t(y) * size_t(rowBytes);
-    int32_t at = 0;
-    while (fPos < end && at + 2 <= rowBytes) {
-      auto flag = int8_t(U8());
-      int32_t n = flag >= 0 ? flag + 1 : 1 - flag;
-      if (flag == -128) continue;
-      for (int32_t i = 0; i < n && at + 2 <= rowBytes; ++i) {
-        if (flag >= 0 || i == 0) {
-          if (fPos + 2 > end) break;
-          line[at] = uint8_t(U8());
-          line[at + 1] = uint8_t(U8());
-        } else {
-          line[at] = line[at - 2];
-          line[at + 1] = line[at - 1];
-        }
-        at += 2;
+bool PictPlayer::ReadWordRow(int32_t rowBytes, std::vector<uint8_t>* line) {
+  int32_t count = rowBytes > kLargestShortCountRow ? U16() : U8();
+  if (fPos > fSize || !Has(count)) return false;
+  int32_t end = fPos + count;
+  std::fill(line->begin(), line->end(), 0);
+  int32_t at = 0;
+  while (fPos < end && at + 2 <= rowBytes) {
+    auto flag = int8_t(U8());
+    int32_t n = flag >= 0 ? flag + 1 : 1 - flag;
+    if (flag == -128) continue;
+    for (int32_t i = 0; i < n && at + 2 <= rowBytes; ++i) {
+      if (flag >= 0 || i == 0) {
+        if (fPos + 2 > end) break;
+        (*line)[size_t(at)] = uint8_t(U8());
+        (*line)[size_t(at + 1)] = uint8_t(U8());
+      } else {
+        (*line)[size_t(at)] = (*line)[size_t(at - 2)];
+        (*line)[size_t(at + 1)] = (*line)[size_t(at - 1)];
       }
+      at += 2;
     }
-    fPos = end;
   }
+  fPos = end;
   return true;
 }
 

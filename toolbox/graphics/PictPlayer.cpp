@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <new>
 
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostBitmaps.h"
@@ -78,6 +80,74 @@ const char* FontNameOfNumber(int32_t number) {
   for (const Font& font : kFonts)
     if (font.number == number) return font.name;
   return "Geneva";
+}
+
+// A region of more rectangles than this is not drawn: its data cannot be trusted.
+constexpr size_t kLargestRegion = size_t(1) << 20;
+
+HRGN RegionOfRects(const std::vector<RECT>& rects, const RECT& bounds) {
+  std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+  RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, uint32_t(rects.size()), 0, bounds};
+  std::memcpy(data.data(), &header, sizeof(header));
+  if (!rects.empty()) std::memcpy(data.data() + sizeof(header), rects.data(), rects.size() * sizeof(RECT));
+  return ExtCreateRegion(nullptr, uint32_t(data.size()), data.data());
+}
+
+// Points far outside any device, kept within the plane the drawing layer draws on.
+constexpr int64_t kPlane = int64_t(1) << 27;
+
+int64_t Cross(const POINT& o, const POINT& a, const POINT& b) {
+  return (int64_t(a.x) - o.x) * (int64_t(b.y) - o.y) - (int64_t(a.y) - o.y) * (int64_t(b.x) - o.x);
+}
+
+// The convex hull of the points, counter-clockwise, without points on its edges.
+std::vector<POINT> Hull(std::vector<POINT> points) {
+  std::sort(points.begin(), points.end(), [](const POINT& a, const POINT& b) {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+  });
+  points.erase(std::unique(points.begin(), points.end(),
+                           [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }),
+               points.end());
+  if (points.size() < 3) return points;
+  std::vector<POINT> hull(2 * points.size());
+  size_t k = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  for (size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+    while (k >= lower && Cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
+    hull[k++] = points[i - 1];
+  }
+  hull.resize(k - 1);
+  return hull;
+}
+
+// The outline of a pen of width x height pixels swept from a to b, both ends included. A pixel
+// belongs to a filled shape when its centre lies inside, so the one-pixel line is a parallelogram
+// one pixel thick across its main direction, from the corner of one end to the far corner of the
+// other: it holds exactly one pixel in each column (or row) it crosses. The pen then widens it by
+// its size less one, which is the hull of the parallelogram moved to the pen's corners.
+std::vector<POINT> SweptPen(POINT a, POINT b, int64_t width, int64_t height) {
+  int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+  bool alongX = std::llabs(dx) >= std::llabs(dy);
+  if ((alongX && dx < 0) || (!alongX && dy < 0)) std::swap(a, b);
+  int64_t line[4][2];
+  if (alongX) {
+    const int64_t corners[4][2] = {{a.x, a.y}, {int64_t(b.x) + 1, b.y}, {int64_t(b.x) + 1, int64_t(b.y) + 1},
+                                   {a.x, int64_t(a.y) + 1}};
+    std::memcpy(line, corners, sizeof(line));
+  } else {
+    const int64_t corners[4][2] = {{a.x, a.y}, {int64_t(a.x) + 1, a.y}, {int64_t(b.x) + 1, int64_t(b.y) + 1},
+                                   {b.x, int64_t(b.y) + 1}};
+    std::memcpy(line, corners, sizeof(line));
+  }
+  auto plane = [](int64_t v) { return int32_t(std::clamp(v, -kPlane, kPlane)); };
+  std::vector<POINT> corners;
+  for (const auto& c : line)
+    for (int64_t ox : {int64_t(0), width - 1})
+      for (int64_t oy : {int64_t(0), height - 1}) corners.push_back(POINT{plane(c[0] + ox), plane(c[1] + oy)});
+  return Hull(std::move(corners));
 }
 
 }  // namespace
@@ -163,11 +233,17 @@ bool PictPlayer::Play(const uint8_t* bytes, int32_t size) {
   if (U16() != kPictOpVersion || U16() != kPictVersion2) return false;
   fSavedState = SaveDC(fDC);
   IntersectClipRect(fDC, fDestination.left, fDestination.top, fDestination.right, fDestination.bottom);
-  while (fPos < fSize) {
-    SkipToEven();
-    if (!Has(2)) break;
-    auto opcode = uint16_t(U16());
-    if (opcode == kPictOpEnd || !PlayOpcode(opcode) || fPos > fSize) break;
+  // The toolbox answers failures as codes: memory that runs out ends the picture, and the context
+  // is put back as for any other end.
+  try {
+    while (fPos < fSize) {
+      SkipToEven();
+      if (!Has(2)) break;
+      auto opcode = uint16_t(U16());
+      if (opcode == kPictOpEnd || !PlayOpcode(opcode) || fPos > fSize) break;
+    }
+  } catch (const std::bad_alloc&) {
+    fOutOfMemory = true;
   }
   if (fFont) {
     SelectObject(fDC, fDisplacedFont);
@@ -175,7 +251,7 @@ bool PictPlayer::Play(const uint8_t* bytes, int32_t size) {
     fFont = nullptr;
   }
   RestoreDC(fDC, fSavedState);
-  return true;
+  return !fOutOfMemory;
 }
 
 bool PictPlayer::PlayOpcode(uint16_t opcode) {
@@ -286,10 +362,24 @@ bool PictPlayer::PlayOpcode(uint16_t opcode) {
   return fPos <= fSize;
 }
 
+// A line is the pen's rectangle, below and right of each point, swept from one end to the other:
+// one polygon, whatever the line's length.
 void PictPlayer::DrawLine(POINT from, POINT to) {
-  std::vector<POINT> line{from, to};
-  DrawShape(kPolygon, -1, RECT{}, &line, nullptr);
   fPen = to;
+  if (fPenSize.x <= 0 || fPenSize.y <= 0) return;
+  int64_t width = std::max(1, int(fPenSize.x * ScaleX()));
+  int64_t height = std::max(1, int(fPenSize.y * ScaleY()));
+  std::vector<POINT> outline =
+      SweptPen(POINT{MapX(from.x), MapY(from.y)}, POINT{MapX(to.x), MapY(to.y)}, width, height);
+  HBRUSH brush = PatternBrush(fDC, fPenPattern, fFore, fBack);
+  int rop = SetROP2(fDC, PenRop(fPenMode));
+  HGDIOBJ displacedBrush = SelectObject(fDC, brush);
+  HGDIOBJ displacedPen = SelectObject(fDC, GetStockObject(NULL_PEN));
+  Polygon(fDC, outline.data(), int(outline.size()));
+  SelectObject(fDC, displacedPen);
+  SelectObject(fDC, displacedBrush);
+  SetROP2(fDC, rop);
+  DeleteObject(brush);
 }
 
 bool PictPlayer::Shape(uint16_t opcode) {
@@ -342,7 +432,9 @@ bool PictPlayer::ReadPolygon(std::vector<POINT>* points, RECT* bounds) {
 }
 
 // A QuickDraw region: its size and bounds, then for a non-rectangular one the scan lines, each a
-// y, the x coordinates where the inside changes, and 0x7FFF; a final 0x7FFF ends the data.
+// y and the x coordinates where the inside changes from the line above, ended by 0x7FFF; a final
+// 0x7FFF ends the data. Each change of the inside closes a band of rectangles; the region is made
+// from all of them at once.
 bool PictPlayer::ReadRegion(HRGN* region) {
   *region = nullptr;
   int32_t start = fPos;
@@ -355,30 +447,56 @@ bool PictPlayer::ReadRegion(HRGN* region) {
     *region = CreateRectRgn(mapped.left, mapped.top, mapped.right, mapped.bottom);
     return true;
   }
-  *region = CreateRectRgn(0, 0, 0, 0);
-  std::vector<int32_t> inside;  // sorted x where the current rows change state
+  std::vector<RECT> rects;
+  std::vector<int32_t> inside;  // sorted x where the rows of the current band change state
+  std::vector<int32_t> changes;
+  std::vector<int32_t> next;
   int32_t y = bounds.top;
+  auto closeBand = [&](int32_t bottom) {
+    for (size_t i = 0; i + 1 < inside.size(); i += 2)
+      rects.push_back(RECT{MapX(inside[i]), MapY(y), MapX(inside[i + 1]), MapY(bottom)});
+    y = bottom;
+    return rects.size() <= kLargestRegion;
+  };
+  int32_t last = y;  // the last scan line's y
   while (fPos + 2 <= end) {
     int32_t lineY = S16();
-    if (lineY == 0x7FFF) break;
-    for (size_t i = 0; i + 1 < inside.size(); i += 2) {
-      HRGN band = CreateRectRgn(MapX(inside[i]), MapY(y), MapX(inside[i + 1]), MapY(lineY));
-      CombineRgn(*region, *region, band, RGN_OR);
-      DeleteObject(band);
-    }
-    y = lineY;
-    while (fPos + 2 <= end) {
-      int32_t x = S16();
-      if (x == 0x7FFF) break;
-      auto at = std::lower_bound(inside.begin(), inside.end(), x);
-      if (at != inside.end() && *at == x)
-        inside.erase(at);
-      else
-        inside.insert(at, x);
-    }
+    if (lineY == kPictRegionEnd) break;
+    last = lineY;
+    ReadInversionPoints(end, &changes);
+    if (changes.empty()) continue;
+    if (!closeBand(lineY)) return false;
+    next.clear();
+    std::set_symmetric_difference(inside.begin(), inside.end(), changes.begin(), changes.end(),
+                                  std::back_inserter(next));
+    inside.swap(next);
   }
+  // Rows still inside after the last change reach down to the last scan line.
+  if (last != y && !closeBand(last)) return false;
   fPos = end;
+  *region = RegionOfRects(rects, mapped);
   return true;
+}
+
+// The x coordinates of a scan line up to its end word, sorted; a point named twice changes
+// nothing and is dropped.
+void PictPlayer::ReadInversionPoints(int32_t end, std::vector<int32_t>* points) {
+  points->clear();
+  while (fPos + 2 <= end) {
+    int32_t x = S16();
+    if (x == kPictRegionEnd) break;
+    points->push_back(x);
+  }
+  std::sort(points->begin(), points->end());
+  size_t kept = 0;
+  for (size_t i = 0; i < points->size(); ++i) {
+    if (i + 1 < points->size() && (*points)[i] == (*points)[i + 1]) {
+      ++i;
+      continue;
+    }
+    (*points)[kept++] = (*points)[i];
+  }
+  points->resize(kept);
 }
 
 void PictPlayer::DrawShape(int32_t kind, int32_t verb, const RECT& r, const std::vector<POINT>* polygon, HRGN region) {
@@ -389,30 +507,6 @@ void PictPlayer::DrawShape(int32_t kind, int32_t verb, const RECT& r, const std:
   int32_t ow = int32_t(fOvalSize.x * ScaleX());
   int32_t oh = int32_t(fOvalSize.y * ScaleY());
   int penWidth = std::max(1, int(fPenSize.x * ScaleX()));
-  if (verb == -1) {
-    // A line: drawn with a square pen of the pen size, below and right of the pen location.
-    if (points.size() < 2 || fPenSize.x <= 0 || fPenSize.y <= 0) return;
-    HBRUSH brush = PatternBrush(fDC, fPenPattern, fFore, fBack);
-    int rop = SetROP2(fDC, PenRop(fPenMode));
-    int penHeight = std::max(1, int(fPenSize.y * ScaleY()));
-    POINT a = points[0];
-    POINT b = points[1];
-    // The steps in 64 bits: the distances times the step overflow an int over a long line.
-    const int64_t dx = int64_t(b.x) - a.x;
-    const int64_t dy = int64_t(b.y) - a.y;
-    const int64_t steps = std::max(std::abs(dx), std::abs(dy));
-    for (int64_t i = 0; i <= steps; ++i) {
-      int x = steps ? int(a.x + dx * i / steps) : a.x;
-      int y = steps ? int(a.y + dy * i / steps) : a.y;
-      RECT dot{x, y, x + penWidth, y + penHeight};
-      HRGN cell = CreateRectRgnIndirect(&dot);
-      FillRgn(fDC, cell, brush);
-      DeleteObject(cell);
-    }
-    SetROP2(fDC, rop);
-    DeleteObject(brush);
-    return;
-  }
   HRGN shape = region;
   bool ownShape = false;
   if (!shape) {

@@ -2,7 +2,8 @@
 // its frame mapped onto a destination rectangle: the QuickDraw shapes with the pen and fill
 // patterns and colours, lines, text, clip regions and the pixel maps (indexed and direct, packed
 // or not). Reading is bounded by the picture's size; an opcode it cannot step over ends the
-// picture there, and what was drawn stays.
+// picture there, and what was drawn stays. Rows, regions and polygons are sized by the data
+// present before anything is made for them.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,10 @@ class PictPlayer {
   PictPlayer& operator=(const PictPlayer&) = delete;
   ~PictPlayer();
 
-  // The picture's bytes with its header in host order. False when the bytes are no picture.
+  // The picture's bytes with its header in host order. False when the bytes are no picture or
+  // memory ran out while it was drawn (what was drawn stays).
   bool Play(const uint8_t* bytes, int32_t size);
+  bool RanOutOfMemory() const { return fOutOfMemory; }
 
  private:
   // Bounded big-endian reading.
@@ -45,6 +48,7 @@ class PictPlayer {
   void DrawLine(POINT from, POINT to);
   void DrawShape(int32_t kind, int32_t verb, const RECT& r, const std::vector<POINT>* polygon, HRGN region);
   bool ReadRegion(HRGN* region);
+  void ReadInversionPoints(int32_t end, std::vector<int32_t>* points);
   bool ReadPolygon(std::vector<POINT>* points, RECT* bounds);
   bool Text(uint16_t opcode);
   void DrawText(const std::string& macText);
@@ -57,8 +61,9 @@ class PictPlayer {
   bool DecodeDirect16(const PixelRecord& record, std::vector<uint32_t>* argb);
   bool DecodeDirect32(const PixelRecord& record, std::vector<uint32_t>* argb);
   bool DecodePlanes32(const PixelRecord& record, std::vector<uint32_t>* argb);
-  bool UnpackRows(int32_t rowBytes, int32_t rows, bool packed, std::vector<uint8_t>* out);
-  bool UnpackWordRows(int32_t rowBytes, int32_t rows, std::vector<uint8_t>* out);
+  int32_t SmallestRow(const PixelRecord& record) const;
+  bool ReadRow(int32_t count, bool packed, bool wideCount, std::vector<uint8_t>* line);
+  bool ReadWordRow(int32_t rowBytes, std::vector<uint8_t>* line);
   void DrawPixels(const std::vector<uint32_t>& argb, int32_t width, int32_t height, const RECT& bounds,
                   const RECT& source, const RECT& destination, int32_t mode);
   void SkipToEven();
@@ -70,6 +75,7 @@ class PictPlayer {
   int32_t fSize = 0;
   int32_t fPos = 0;
   int fSavedState = 0;
+  bool fOutOfMemory = false;
 
   // QuickDraw state.
   POINT fPen{0, 0};

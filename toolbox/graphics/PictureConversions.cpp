@@ -20,7 +20,8 @@ constexpr int32_t kEngineTrailer = 6;
 
 }  // namespace
 
-HENHMETAFILE EmfFromPict(TbHandle picture) {
+HENHMETAFILE EmfFromPict(TbHandle picture, bool* outOfMemory) {
+  if (outOfMemory) *outOfMemory = false;
   if (!picture || !*picture || TbGetHandleSize(picture) < kPictHeaderSize) return nullptr;
   HandleStateSaver saver(picture);
   int16_t header[5];
@@ -43,6 +44,7 @@ HENHMETAFILE EmfFromPict(TbHandle picture) {
   PictPlayer player(recording, RECT{0, 0, width, height});
   bool played = player.Play(reinterpret_cast<const uint8_t*>(*picture), TbGetHandleSize(picture));
   HENHMETAFILE metafile = CloseEnhMetaFile(recording);
+  if (outOfMemory) *outOfMemory = player.RanOutOfMemory();
   if (!played && metafile) {
     DeleteEnhMetaFile(metafile);
     return nullptr;
@@ -50,8 +52,8 @@ HENHMETAFILE EmfFromPict(TbHandle picture) {
   return metafile;
 }
 
-HMETAFILE WmfFromPict(TbHandle picture) {
-  HENHMETAFILE metafile = EmfFromPict(picture);
+HMETAFILE WmfFromPict(TbHandle picture, bool* outOfMemory) {
+  HENHMETAFILE metafile = EmfFromPict(picture, outOfMemory);
   if (!metafile) return nullptr;
   VEmfData emf(metafile, true);
   std::vector<uint8_t> bits;

@@ -8,10 +8,11 @@
 
 class VEmfData;
 
-// A new metafile owned by the caller, or null when the handle holds no picture.
-HENHMETAFILE EmfFromPict(TbHandle picture);
+// A new metafile owned by the caller, or null when the handle holds no picture or memory ran out
+// while it was played (then the flag, when given, is set).
+HENHMETAFILE EmfFromPict(TbHandle picture, bool* outOfMemory = nullptr);
 // A new Windows metafile owned by the caller (in the pixels of the PICT's frame), or null.
-HMETAFILE WmfFromPict(TbHandle picture);
+HMETAFILE WmfFromPict(TbHandle picture, bool* outOfMemory = nullptr);
 
 // A new PICT handle owned by the caller, or null; as the engine hands pictures out, it ends with
 // six zero bytes counted in its 16-bit size.

@@ -1,6 +1,7 @@
 #include "toolbox/graphics/PictureImport.h"
 
 #include <cstring>
+#include <new>
 
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostBitmaps.h"
@@ -37,27 +38,10 @@ VPictData* PictureFromImageBytes(const void* bytes, int32_t size, int32_t imageK
   }
   DecodedImage image;
   DecodeResult result = DecodeResult::kUnreadable;
-  switch (imageKind) {
-    case kImageKindBmp:
-      result = DecodeBmp(data, size, &image);
-      break;
-    case kImageKindGif:
-      result = DecodeGif(data, size, &image);
-      break;
-    case kImageKindPcx:
-      result = DecodePcx(data, size, &image);
-      break;
-    case kImageKindJpeg:
-      result = DecodeJpeg(data, size, &image);
-      break;
-    case kImageKindTiff:
-      result = DecodeTiff(data, size, &image);
-      break;
-    case kImageKindPng:
-      result = DecodePng(data, size, &image);
-      break;
-    default:
-      break;
+  try {
+    result = DecodeImage(data, size, imageKind, &image);
+  } catch (const std::bad_alloc&) {
+    result = DecodeResult::kNoMemory;
   }
   if (result != DecodeResult::kDone) {
     *error = result == DecodeResult::kNoMemory ? kPictureNoMemory : kPictureUnreadable;

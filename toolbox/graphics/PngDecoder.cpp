@@ -1,8 +1,11 @@
 // PNG through libpng's simplified reading: any colour type becomes 8-bit RGB, composed over white
-// where the picture is transparent.
+// where the picture is transparent. Samples are taken as the file's chunks describe them; a 16-bit
+// file without gamma or colour-space chunks holds sRGB values as an 8-bit one does (libpng would
+// take them as linear light), which is how other programs show it.
 #include <png.h>
 
 #include <cstring>
+#include <new>
 
 #include "toolbox/graphics/ImageDecoders.h"
 
@@ -21,7 +24,14 @@ DecodeResult DecodePng(const uint8_t* bytes, int32_t size, DecodedImage* image) 
   }
   png_color white{255, 255, 255};
   png.format = PNG_FORMAT_BGR;
-  std::vector<uint8_t> rows(size_t(png.width) * png.height * 3);
+  png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+  std::vector<uint8_t> rows;
+  try {
+    rows.resize(size_t(png.width) * png.height * 3);
+  } catch (const std::bad_alloc&) {
+    png_image_free(&png);
+    return DecodeResult::kNoMemory;
+  }
   if (!png_image_finish_read(&png, &white, rows.data(), 0, nullptr)) {
     png_image_free(&png);
     return DecodeResult::kUnreadable;

@@ -1,8 +1,12 @@
 // TIFF through libtiff from memory (its client procedures over the bytes), read as RGBA from the
-// top-left corner; transparent pixels show white.
+// top-left corner; transparent pixels show white. libtiff hands every alpha out associated (the
+// colours already multiplied by it, unassociated alpha converted), so white only fills what the
+// alpha leaves.
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "toolbox/graphics/ImageDecoders.h"
 
@@ -59,12 +63,18 @@ DecodeResult DecodeTiff(const uint8_t* bytes, int32_t size, DecodedImage* image)
     if (!MakeImage(image, int32_t(width), int32_t(height))) {
       result = DecodeResult::kNoMemory;
     } else {
-      std::vector<uint32_t> raster(size_t(width) * height);
+      std::vector<uint32_t> raster;
+      try {
+        raster.resize(size_t(width) * height);
+      } catch (const std::bad_alloc&) {
+        TIFFClose(tiff);
+        return DecodeResult::kNoMemory;
+      }
       if (TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
         for (size_t i = 0; i < raster.size(); ++i) {
           uint32_t p = raster[i];
           uint32_t a = TIFFGetA(p);
-          auto over = [a](uint32_t c) { return (c * a + 255 * (255 - a)) / 255; };
+          auto over = [a](uint32_t c) { return std::min<uint32_t>(255, c + 255 - a); };
           image->pixels[i] = over(TIFFGetR(p)) << 16 | over(TIFFGetG(p)) << 8 | over(TIFFGetB(p));
         }
         result = DecodeResult::kDone;

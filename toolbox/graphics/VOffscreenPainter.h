@@ -1,6 +1,7 @@
 // VOffscreenPainter: a painter over a device-independent bitmap of a given size and depth, which
 // it can turn into a picture in the toolbox's PICT format (version 2: packed rows for indexed
-// depths, direct pixels in three packed colour planes for the others).
+// depths, direct pixels in three packed colour planes for the others; a bitmap wider than the
+// format's rows is written as bands of columns).
 #pragma once
 
 #include <cstdint>
@@ -32,13 +33,14 @@ class VOffscreenPainter : public VPainter {
 
  private:
   bool WritePicture(class VStream& stream);
+  void WritePixels(class VStream& stream, const BITMAP& bitmap, int32_t left, int32_t right);
 
   void* fBits = nullptr;
   HBITMAP fBitmap = nullptr;
   HPALETTE fPalette = nullptr;
   HGDIOBJ fDisplacedBitmap = nullptr;
   HPALETTE fDisplacedPalette = nullptr;
-  std::vector<RGBQUAD> fColors;  // the bitmap's colour table; this platform lends no palette
+  std::vector<RGBQUAD> fColors;  // the bitmap's colour table, the system's default of its depth
   int32_t fWidth;
   int32_t fHeight;
 };

@@ -131,6 +131,7 @@ void VPainter::SetDefaults() {
 }
 
 void VPainter::DetachDC(bool clearHandles) {
+  if (fReferenceSession) ReleaseReferenceDevice();
   HDC dc = fCurrentDC;
   if (dc && fManageDC && fStateSaved) {
     GdiFlush();

@@ -15,10 +15,12 @@
 
 class VFontBuffer;
 class VFrame;
+class VIcon;
 class VLookHandler;
 class VOval;
 class VPicture;
 class VPolygon;
+class VPrintSession;
 class VRect;
 class VRegion;
 class VRoundRect;
@@ -136,6 +138,8 @@ class VPainter : public VObject {
   int32_t GetOriginX() const { return fOriginX; }
   int32_t GetOriginY() const { return fOriginY; }
   bool IsScaleActive() const { return fScaleActive != 0; }
+  double GetScaleX() const { return fScaleX; }
+  double GetScaleY() const { return fScaleY; }
   bool IsZoomActive() const { return fZoomActive != 0; }
 
   // Pen position (device units, origin not included).
@@ -213,6 +217,14 @@ class VPainter : public VObject {
   void DrawPicture(VPicture& picture, double sizeFactor);
   void ComputePictureRects(const VPicture& picture, RECT* pictureRect, RECT* frameRect, double sizeFactor) const;
 
+  // Colour icons in state 0 (normal), 1 (disabled), 2 (embossed) or 3 (white); 0 when nothing
+  // was drawn. The size grip: a 16-pixel square of look colour 18 with the grip icon.
+  int32_t DrawIcon(VIcon& icon, int16_t state);
+  int32_t DrawIconDisabled(VIcon& icon);
+  int32_t DrawIconEmbossed(VIcon& icon);
+  int32_t DrawIconWhite(VIcon& icon);
+  void DrawSizeGrip(int32_t x, int32_t y);
+
   // Font description.
   int32_t SetFontName(const VString& name);  // 0 when nothing changed
   void SetFontSize(double size, bool inDeviceUnits);
@@ -244,6 +256,14 @@ class VPainter : public VObject {
   int32_t GetLineHeight();
   double MeasureText(const void* chars, int32_t length, int32_t charSet, double sizeFactor);
   void MeasureTextBox(const VUniString& text, int32_t* width, int32_t* height, bool wrap);
+
+  // The reference measuring device: a print session's information context whose glyph widths
+  // text runs are laid out with, so that text keeps the positions it has on the printer. Refused
+  // while the device scale is active (a printer painter is its own reference).
+  void SetReferenceDevice(VPrintSession* session);
+  void ReleaseReferenceDevice();
+  VPrintSession* GetReferenceDevice() const { return fReferenceSession; }
+  double GetReferenceScaleX() const { return fReferenceScaleX; }
 
   // Text layout.
   double GetCharWidth(char16_t c, double scale);
@@ -333,6 +353,12 @@ class VPainter : public VObject {
   void MakeFontObject(double factor);
   void ReadMetrics(double factor);
   int32_t MeasureUniText(const char16_t* chars, int32_t length);
+  HDC MeasuringDC() const { return fReferenceSession && fReferenceDC ? fReferenceDC : fCurrentDC; }
+  void ReadReferenceScales();
+  void MakeReferenceFont();
+  void DeleteReferenceFont();
+  // Steps 5 to 8 of a text run laid out on the reference device.
+  void DrawReferenceRun(const void* chars, int32_t count, int32_t charSet, double spacing);
 
   // Text layout.
   void DrawSingleLine(const char16_t* text, const char* ansi, int32_t length, int16_t horizontal,
@@ -409,4 +435,9 @@ class VPainter : public VObject {
   HFONT fCurrentFont = nullptr;  // the font this painter made and selected last
   POINT fSavedViewportOrigin{0, 0};
   uint8_t fAlpha = 255;
+  VPrintSession* fReferenceSession = nullptr;
+  HDC fReferenceDC = nullptr;
+  HFONT fReferenceFont = nullptr;
+  double fReferenceScaleX = 1.0;
+  double fReferenceScaleY = 1.0;
 };

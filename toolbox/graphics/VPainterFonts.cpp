@@ -13,6 +13,7 @@
 #include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VText.h"
 
@@ -112,7 +113,8 @@ void VPainter::SetFontByNumber(int16_t number) {
 
 int32_t VPainter::PixelSize(double factor) const {
   if (fFontSizeInDeviceUnits) return int32_t(fFontSize * factor);
-  int32_t pixelsPerInch = fCurrentDC ? GetDeviceCaps(fCurrentDC, LOGPIXELSY) : 96;
+  HDC measuring = MeasuringDC();
+  int32_t pixelsPerInch = measuring ? GetDeviceCaps(measuring, LOGPIXELSY) : 96;
   return int32_t(pixelsPerInch * fFontSize / 72 * factor + 0.5);
 }
 
@@ -152,6 +154,19 @@ void VPainter::ReadMetrics(double factor) {
 }
 
 VFontBuffer* VPainter::PrepareFont(int16_t needs, double factor) {
+  bool reselectReference = false;
+  if (fReferenceSession) {
+    bool ownerChanged = fReferenceSession->SetOwnerView(this);
+    HDC info = fReferenceSession->GetInfoContext();
+    if (info != fReferenceDC) {
+      DeleteReferenceFont();
+      fReferenceDC = info;
+      ReadReferenceScales();
+      fFontChanges = kFontAll;
+    } else if (ownerChanged) {
+      reselectReference = true;
+    }
+  }
   if (fFontChanges != 0) {
     if (needs & kFontMetrics) needs |= kFontObject;
     if (needs & kFontObject) needs |= kFontBuffer;
@@ -164,6 +179,10 @@ VFontBuffer* VPainter::PrepareFont(int16_t needs, double factor) {
     }
     if ((fFontChanges & kFontObject) && (needs & kFontObject)) {
       MakeFontObject(factor);
+      if (fReferenceSession) {
+        MakeReferenceFont();
+        reselectReference = false;
+      }
       fFontChanges &= ~kFontObject;
     }
     if ((needs & kFontMetrics) && fFontBuffer && fFontBuffer->fAscent <= 0) {
@@ -171,6 +190,7 @@ VFontBuffer* VPainter::PrepareFont(int16_t needs, double factor) {
       fFontChanges &= ~kFontMetrics;
     }
   }
+  if (reselectReference && fReferenceFont) SelectObject(fReferenceDC, fReferenceFont);
   if (fFontBuffer) fFontBuffer->Touch();
   return fFontBuffer;
 }
@@ -187,7 +207,7 @@ int32_t VPainter::GetLineHeight() {
 
 int32_t VPainter::MeasureUniText(const char16_t* chars, int32_t length) {
   SIZE extent{0, 0};
-  if (fCurrentDC) GetTextExtentPoint32W(fCurrentDC, chars, length, &extent);
+  if (HDC dc = MeasuringDC()) GetTextExtentPoint32W(dc, chars, length, &extent);
   return extent.cx;
 }
 
@@ -197,7 +217,7 @@ double VPainter::MeasureText(const void* chars, int32_t length, int32_t charSet,
   int32_t width = 0;
   if (charSet == kCharSetAnsi) {
     SIZE extent{0, 0};
-    if (fCurrentDC) GetTextExtentPoint32A(fCurrentDC, static_cast<const char*>(chars), length, &extent);
+    if (HDC dc = MeasuringDC()) GetTextExtentPoint32A(dc, static_cast<const char*>(chars), length, &extent);
     width = extent.cx;
   } else if (charSet == kCharSetUnicode) {
     width = MeasureUniText(static_cast<const char16_t*>(chars), length);
@@ -212,6 +232,7 @@ double VPainter::MeasureText(const void* chars, int32_t length, int32_t charSet,
     width = MeasureUniText(buffer, int32_t(cursor - buffer));
     if (buffer != onStack) gDefaultMemoryMgr->DisposePtr(buffer);
   }
+  if (fReferenceSession && fReferenceDC) return width / fReferenceScaleX * factor;
   return fScaleActive ? width / fScaleX : width;
 }
 

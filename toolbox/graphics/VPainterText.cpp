@@ -61,6 +61,7 @@ int32_t Halve(int32_t v) { return v >> 1; }
 double VPainter::GetCharWidth(char16_t c, double scale) {
   VFontBuffer* buffer = PrepareFont(kFontObject, scale);
   if (!buffer) return 0;
+  if (fReferenceSession) return buffer->GetGlyphWidth(c, *this, MeasuringDC(), scale) / fReferenceScaleX;
   double width = buffer->GetGlyphWidth(c, *this, fCurrentDC, scale);
   return fScaleActive ? width / fScaleX : width;
 }
@@ -95,14 +96,14 @@ float VPainter::GetTextWidth(const VString& text) {
   return float(width);
 }
 
-void VPainter::DrawTextRun(const void* chars, int32_t count, int32_t charSet, double) {
+void VPainter::DrawTextRun(const void* chars, int32_t count, int32_t charSet, double spacing) {
   if (!fCurrentDC || !chars || count < 1) return;
   if (charSet == kCharSetMac) {
     TextBuffer buffer(count * 2 * int32_t(sizeof(char16_t)));
     if (!buffer.Ok(count * 2 * int32_t(sizeof(char16_t)))) return;
     auto* uni = static_cast<char16_t*>(buffer.Get());
     int32_t length = MacToUniChars(chars, count, uni, count * 2);
-    DrawTextRun(uni, length, kCharSetUnicode, 1.0);
+    DrawTextRun(uni, length, kCharSetUnicode, spacing);
     return;
   }
   if (charSet == kCharSetUnicode && IsRecording() && !IsNTFamily()) {
@@ -112,12 +113,14 @@ void VPainter::DrawTextRun(const void* chars, int32_t count, int32_t charSet, do
     auto* ansi = static_cast<uint8_t*>(buffer.Get());
     uint8_t* cursor = ansi;
     if (gCurrentIntlMgr) gCurrentIntlMgr->UniToAnsi(&source, &cursor, ansi + count * 2, count);
-    DrawTextRun(ansi, int32_t(cursor - ansi), kCharSetAnsi, 1.0);
+    DrawTextRun(ansi, int32_t(cursor - ansi), kCharSetAnsi, spacing);
     return;
   }
   SelectFont(1.0);
   MoveToEx(fCurrentDC, int32_t(fOriginX + fPenX), int32_t(fOriginY + fPenY), nullptr);
-  if (charSet == kCharSetAnsi)
+  if (fReferenceSession && fReferenceDC)
+    DrawReferenceRun(chars, count, charSet, spacing);
+  else if (charSet == kCharSetAnsi)
     TextOutA(fCurrentDC, 0, 0, static_cast<const char*>(chars), count);
   else
     TextOutW(fCurrentDC, 0, 0, static_cast<const char16_t*>(chars), count);

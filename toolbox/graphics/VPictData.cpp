@@ -10,6 +10,8 @@
 #include "toolbox/graphics/ImageFormats.h"
 #include "toolbox/graphics/PictSearches.h"
 #include "toolbox/graphics/PictureImport.h"
+#include "toolbox/graphics/QuickTimeBridge.h"
+#include "toolbox/graphics/QuickTimeCalls.h"
 #include "toolbox/graphics/PictureConversions.h"
 
 #include "toolbox/graphics/VEmfData.h"
@@ -132,29 +134,27 @@ bool VPictData::ConvertFrom(const VImageData& source) {
   return fData != nullptr;
 }
 
-// The file is read as QuickTime read it, by its contents; what that does not recognise goes to
-// the reader of the kind its file type gives, behind a PICT file's 512-byte header.
+// QuickTime reads the file first; what it gives nothing for goes to the reader of the kind its
+// file type gives, or (files here have no types of their own but those their names give) the kind
+// its contents announce, behind a PICT file's 512-byte header.
 void VPictData::LoadFromFile(VFile& file) {
   ReleaseData();
   DropCache();
+  int32_t error = kPictureDone;
+  if (TbHandle picture = PictureFromFileThroughQuickTime(file, &error)) {
+    SetError(error);
+    fData = picture;
+    fOwnsData = 1;
+    return;
+  }
+  SetError(error);
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(file, &bytes)) {
     SetError(kPictureUnreadable);
     return;
   }
-  int32_t kind = ImageKindFromContent(bytes.data(), int32_t(bytes.size()));
-  if (kind != 0) {
-    int32_t error = kPictureDone;
-    VPictData* imported = PictureFromImageBytes(bytes.data(), int32_t(bytes.size()), kind, &error);
-    SetError(error);
-    if (imported) {
-      fData = imported->DetachData();
-      fOwnsData = fData ? 1 : 0;
-      delete imported;
-      return;
-    }
-  }
-  kind = ImageKindFromFileType(file.GetFileType());
+  int32_t kind = ImageKindFromFileType(file.GetFileType());
+  if (kind == 0) kind = ImageKindFromContent(bytes.data(), int32_t(bytes.size()));
   if (kind == 0) return;
   VPtrStream stream(bytes.data(), int32_t(bytes.size()));
   std::unique_ptr<VImageParser> parser(CreateImageParser(kind, &stream, true));
@@ -162,6 +162,7 @@ void VPictData::LoadFromFile(VFile& file) {
   std::unique_ptr<VPictData> read(parser->ReadPictData());
   parser->Close();
   if (!read) return;
+  SetError(kPictureDone);
   fData = read->DetachData();
   fOwnsData = fData ? 1 : 0;
 }
@@ -267,17 +268,18 @@ int32_t VPictData::ReadFromStream(VStream& stream, int32_t) {
 void VPictData::ImportBytes(const void* bytes, int32_t size, int32_t imageKind) {
   ReleaseData();
   DropCache();
-  if (QTFileTypeFromImageKind(imageKind) == 0) {
+  TbTypeCode fileType = QTFileTypeFromImageKind(imageKind);
+  if (fileType == 0 || GetQuickTimeVersion() < kQuickTime3) {
     SetError(kPictureUnreadable);
     return;
   }
   int32_t error = kPictureDone;
-  VPictData* imported = PictureFromImageBytes(bytes, size, imageKind, &error);
+  TbHandle picture = QTPictureFromBytes(bytes, size, fileType, &error);
+  TbHandle moved = picture ? PictHandleFromQuickTime(picture, nullptr) : nullptr;
+  if (picture && !moved) error = kPictureNoMemory;
   SetError(error);
-  if (!imported) return;
-  fData = imported->DetachData();
-  fOwnsData = fData ? 1 : 0;
-  delete imported;
+  fData = moved;
+  fOwnsData = moved ? 1 : 0;
 }
 
 bool VPictData::HasMarkerComment() const { return PictHandleHasMarkerComment(GetHandle()); }

@@ -36,8 +36,8 @@ class VPictData : public VImageData {
   int32_t WriteToStream(VStream& stream, int32_t tag) const override;
 
   TbHandle GetHandle() const { return static_cast<TbHandle>(fData); }
-  // Imports the bytes of an image kind, where QuickTime imported them (PictureImport); error 600
-  // for a kind QuickTime cannot import, 100 or 600 when the bytes cannot be read.
+  // Imports the bytes of an image kind through QuickTime; error 600 for a kind QuickTime cannot
+  // import or without QuickTime, 100 or 600 when the bytes cannot be read.
   void ImportBytes(const void* bytes, int32_t size, int32_t imageKind);
 
   // The painter's cached rendering, owned by the value.

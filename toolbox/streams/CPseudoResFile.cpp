@@ -1,7 +1,8 @@
 // CPseudoResFile: construction, open, create, update and close. An update writes everything the
-// header points at (data, bitmaps, region table, map) before the header itself and forces it to
-// disk in between, so that the header on disk never names a map or a table that is not there yet.
-// Closing without an update puts back the header the file last had, only without the open mark.
+// header is to point at (data and map in free room, bitmaps, region table) before the header itself
+// and forces it to disk in between, so that the header on disk never names a map or a table that is
+// not there yet; data the old header names is moved, never overwritten. Closing without an update
+// puts back the header the file last had, only without the open mark.
 #include "toolbox/streams/CPseudoResFile.h"
 
 #include <fcntl.h>
@@ -53,14 +54,6 @@ TbOSErr CreateEmptyFile(const TbFileSpec& spec, TbTypeCode creator, TbTypeCode f
     return kTbNoErr;
   }
   return TbCreateFileSpec(&spec, creator, fileType, 0);
-}
-
-bool BitmapsChanged(TbHandle bitmaps, int32_t regions) {
-  for (int32_t r = 0; r < regions; ++r) {
-    TbHandle bitmap = BitmapSlotsOf(bitmaps)[r];
-    if (bitmap && ((*bitmap)[kPseudoResBitmapSize] & 1)) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -464,20 +457,6 @@ bool CPseudoResFile::RewriteDiskHeader(bool openMark) {
   return WriteHeader(header);
 }
 
-bool CPseudoResFile::WriteBitmaps() {
-  const int32_t regions = GetRegionCount();
-  for (int32_t r = 0; r < regions; ++r) {
-    TbHandle bitmap = BitmapSlotsOf(fBitmaps)[r];
-    if (!bitmap || !((*bitmap)[kPseudoResBitmapSize] & 1)) continue;
-    if (int16_t err = WriteToFork(RegionTableOf(fRegionTable)[r], *bitmap, kPseudoResBitmapSize)) {
-      SetPseudoResError(err);
-      return false;
-    }
-    (*bitmap)[kPseudoResBitmapSize] = 0;
-  }
-  return true;
-}
-
 bool CPseudoResFile::WriteRegionTable() {
   if (!fRegionTableChanged) return true;
   const int32_t regions = GetRegionCount();
@@ -512,8 +491,7 @@ bool CPseudoResFile::UpdateFile() {
   const PseudoResFileHeader current = CurrentHeader();
   const bool headerCurrent = std::memcmp(&current, &fDiskHeader, sizeof current) == 0;
   // Nothing pending and the header as it should be: the update has nothing to write.
-  const bool pending = dataChanged || fMap.changed || fRegionTableChanged ||
-                       BitmapsChanged(fBitmaps, GetRegionCount());
+  const bool pending = dataChanged || fMap.changed || fRegionTableChanged || BitmapsChanged();
   if (!pending && (headerCurrent || !fWritable)) {
     SetPseudoResError(0);
     return true;
@@ -522,61 +500,72 @@ bool CPseudoResFile::UpdateFile() {
     SetPseudoResError(kTbWrPermErr);
     return false;
   }
-  // Data, then the bitmaps and region table, then the map: what the header is to point at stands
-  // on disk before the header does.
+  // Data and map go to free room, then the bitmaps (the units of the old state and of the new) and
+  // the region table: what the header is to point at stands on disk before the header does.
   if (!WriteChangedData()) return false;
   const bool mapChanged = fMap.changed;
   const int32_t mapLength = mapChanged ? fMap.StoredLength() : fMapLength;
   const int32_t mapPosition = mapChanged ? PlaceMap(mapLength) : fMapPosition;
   if (mapPosition < 0) return false;
-  const bool moved = mapPosition != fMapPosition;
+  // Until the header names the new map, its room is given back on failure, and the map is still to
+  // be written.
   auto giveUpNewRoom = [&] {
-    if (moved) FreeSpace(mapPosition, PseudoResMapRoom(mapLength));
+    if (mapChanged) {
+      FreeSpace(mapPosition, PseudoResMapRoom(mapLength));
+      fMap.changed = true;
+    }
     return false;
   };
-  if (!WriteBitmaps() || !WriteRegionTable()) return giveUpNewRoom();
-  if (mapChanged && !WriteMapAt(mapPosition)) return giveUpNewRoom();
-  if (!SyncFile()) return giveUpNewRoom();
-  const int32_t oldPosition = fMapPosition;
-  const int32_t oldLength = fMapLength;
-  fMapPosition = mapPosition;
-  fMapLength = mapLength;
-  if (!WriteHeader(CurrentHeader()) || !SyncFile()) {
-    fMapPosition = oldPosition;
-    fMapLength = oldLength;
-    return giveUpNewRoom();
+  if (mapChanged) {
+    if (!WriteMapAt(mapPosition)) return giveUpNewRoom();
+    FreeSpace(fMapPosition, PseudoResMapRoom(fMapLength));  // held while the header on disk names it
   }
-  // The old room is given up on disk too, or a close right after this update would leave it
-  // marked in use for good.
-  if (moved) {
-    FreeSpace(oldPosition, PseudoResMapRoom(oldLength));
-    if (!WriteBitmaps()) return false;
+  if (!WriteBitmaps() || !WriteRegionTable() || !SyncFile()) return giveUpNewRoom();
+  PseudoResFileHeader header = CurrentHeader();
+  header.mapPosition = mapPosition;
+  header.mapLength = mapLength;
+  const bool headerWritten = WriteHeader(header);
+  if (headerWritten) {
+    fMapPosition = mapPosition;
+    fMapLength = mapLength;
   }
+  if (!headerWritten || !SyncFile()) {
+    HoldAllSpace();
+    if (!headerWritten) fMap.changed = mapChanged;
+    return false;
+  }
+  ReleaseFreedSpace();
+  // The room given up is free on disk too, or a close right after this update would leave it
+  // marked in use for good; a failure leaves it to the next update.
+  WriteBitmaps();
   SetPseudoResError(0);
   return true;
 }
 
+// The map in its stored form, in one write, so that it stands whole or not at all.
 bool CPseudoResFile::WriteMap() {
   const int16_t lists = fMap.CountTypes();
+  const int32_t length = fMap.StoredLength();
+  TbHandle image = TbNewHandle(length);
+  if (!image) {
+    SetPseudoResError(kPseudoResNoMemory);
+    return false;
+  }
+  uint8_t* at = reinterpret_cast<uint8_t*>(*image);
   int16_t count = lists;
   if (!fNative) TbSwapShort(&count);
-  int32_t done = sizeof count;
-  TbOSErr err = TbFSWrite(fForkRef, &done, &count);
-  for (int32_t t = 1; err == kTbNoErr && t <= lists; ++t) {
+  std::memcpy(at, &count, sizeof count);
+  at += sizeof count;
+  for (int32_t t = 1; t <= lists; ++t) {
     const int32_t bytes = int32_t(sizeof(PseudoResTypeList)) + int32_t(sizeof(PseudoResMapEntry)) * fMap.CountEntries(t);
-    TbHandle block = TbNewHandle(bytes);
-    if (!block) {
-      err = kPseudoResNoMemory;
-      break;
-    }
-    fMap.EncodeList(t, reinterpret_cast<uint8_t*>(*block));
-    if (!fNative) {
-      ByteSwapRecordByTemplateFromHost(kPseudoResTypeListTemplate, *block, fOrderMark, nullptr, bytes);
-    }
-    done = bytes;
-    err = TbFSWrite(fForkRef, &done, *block);
-    TbDisposeHandle(block);
+    fMap.EncodeList(t, at);
+    if (!fNative) ByteSwapRecordByTemplateFromHost(kPseudoResTypeListTemplate, at, fOrderMark, nullptr, bytes);
+    at += bytes;
   }
+  int32_t done = length;
+  TbOSErr err = TbFSWrite(fForkRef, &done, *image);
+  TbDisposeHandle(image);
+  if (err == kTbNoErr && done != length) err = kTbIoErr;
   if (err != kTbNoErr) {
     SetPseudoResError(err);
     return false;
@@ -585,13 +574,9 @@ bool CPseudoResFile::WriteMap() {
   return true;
 }
 
-// In place while the map keeps its number of kilobytes, otherwise in a new room. The room is taken
-// before the bitmaps are written, so that they hold it; the old room is given up only once the
-// header points at the new one.
-int32_t CPseudoResFile::PlaceMap(int32_t length) {
-  if ((length - 1) / kPseudoResMapRoomStep == (fMapLength - 1) / kPseudoResMapRoomStep) return fMapPosition;
-  return AllocateSpace(PseudoResMapRoom(length));
-}
+// Always a new room: the room of the map on disk is held until the header no longer names it. The
+// room is taken before the bitmaps are written, so that they hold it.
+int32_t CPseudoResFile::PlaceMap(int32_t length) { return AllocateSpace(PseudoResMapRoom(length)); }
 
 bool CPseudoResFile::WriteMapAt(int32_t position) {
   if (TbOSErr err = SeekExtending(position)) {
@@ -648,11 +633,25 @@ bool CPseudoResFile::WriteChangedData() {
       PseudoResEntry* entry = fMap.EntryAt(t, i);
       if (!(entry->attributes & kPseudoResChanged)) continue;
       const bool hasBlock = entry->length >= int32_t(sizeof(PseudoResDataHead));
-      if (hasBlock && entry->block && *entry->block && !WriteDataBlock(*entry, type, entry->block)) return false;
+      if (hasBlock && entry->block && *entry->block) {
+        if (!MoveHeldBlock(entry) || !WriteDataBlock(*entry, type, entry->block)) return false;
+      }
       entry->attributes &= uint16_t(~kPseudoResChanged);
     }
   }
   SetPseudoResError(0);
+  return true;
+}
+
+// A changed block that the header on disk names is written elsewhere: the old one must stand until
+// the header no longer names it.
+bool CPseudoResFile::MoveHeldBlock(PseudoResEntry* entry) {
+  if (!IsSpaceHeld(entry->position, entry->length)) return true;
+  const int32_t position = AllocateSpace(entry->length);
+  if (position < 0) return false;
+  FreeSpace(entry->position, entry->length);
+  entry->position = position;
+  fMap.changed = true;
   return true;
 }
 

@@ -1,12 +1,16 @@
 // CPseudoResFile: an open pseudo-resource file held in memory: its header numbers, region table,
 // the bitmap blocks it has loaded, its map and the data of the resources in use. Changes live in
-// memory until UpdateFile, which writes the data, bitmaps, region table and map, makes them
-// durable, and only then writes the header that points at them. Every operation leaves its outcome
-// in PseudoResError. A file being written holds an operating-system lock besides the open mark,
-// so that a second program can never write it at the same time, whatever its caller forces.
+// memory until UpdateFile, which writes the data and the map into free room, then the bitmaps and
+// region table, makes them durable, and only then writes the header that points at them: nothing
+// the header on disk names is overwritten before the header no longer names it, so a crash or a
+// failed write at any point leaves the file as one header or the other names it. Every operation
+// leaves its outcome in PseudoResError. A file being written holds an operating-system lock besides
+// the open mark, so that a second program can never write it at the same time, whatever its caller
+// forces.
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "toolbox/streams/PseudoResFormat.h"
 #include "toolbox/streams/PseudoResMap.h"
@@ -106,7 +110,10 @@ class CPseudoResFile : public VObject {
   virtual bool Verify(PseudoResProgress progress, void* userData);
   virtual bool IsLocal() { return fLocal; }
   virtual TbHandle FetchForEditing(TbTypeCode type, int16_t id, bool* busy, bool includeProtected);
+  // The process that edits a resource on the server, kept in a table of its own (16 bits per
+  // resource), never in the map entry's bits, where numbers above 1023 would take others' places.
   virtual int16_t GetEditOwner(TbTypeCode type, int16_t id);
+  void SetEditOwner(TbTypeCode type, int16_t id, int16_t owner);  // 0 clears
   virtual bool ReleaseEditLock(TbTypeCode type, int16_t id);
   virtual TbTypeCode GetFileType() { return kPseudoResFileTypeCache; }
   virtual int16_t FindType(TbTypeCode type);
@@ -119,7 +126,10 @@ class CPseudoResFile : public VObject {
   // Space (the format's allocation scheme).
   int32_t AllocateSpace(int32_t bytes);  // the start position, -1 when the file has no room
   void FreeSpace(int32_t position, int32_t bytes);
-  TbHandle LoadBitmap(int32_t region);   // 512 bytes and a changed byte; null outside the table
+  // The units in use (512 bytes), the units held (512 bytes) and a changed byte; null outside the table.
+  TbHandle LoadBitmap(int32_t region);
+  // Whether any unit of the bytes is one that a header on disk may name.
+  bool IsSpaceHeld(int32_t position, int32_t bytes);
   TbOSErr SeekExtending(int32_t position);
 
   int32_t PurgeResources(int32_t wantedBytes, int32_t level);
@@ -163,9 +173,13 @@ class CPseudoResFile : public VObject {
   bool ReadHeader();
   bool ReadRegionTable();
   bool ReadMap(int32_t entrySize, uint32_t openTime);
-  int32_t PlaceMap(int32_t length);  // the map position for the length, -1 without room
+  int32_t PlaceMap(int32_t length);  // free room for a map of the length, -1 without room
   bool WriteMapAt(int32_t position);
+  bool MoveHeldBlock(PseudoResEntry* entry);
+  bool BitmapsChanged() const;
   bool WriteBitmaps();
+  void ReleaseFreedSpace();
+  void HoldAllSpace();
   bool WriteRegionTable();
   PseudoResFileHeader CurrentHeader() const;  // the numbers held now, with the open mark
   bool WriteHeader(const PseudoResFileHeader& header);
@@ -179,6 +193,7 @@ class CPseudoResFile : public VObject {
   int16_t ReadFromFork(int32_t position, void* buffer, int32_t count);
   int16_t WriteToFork(int32_t position, const void* buffer, int32_t count);
 
+  std::map<uint64_t, int16_t> fEditOwners;  // (type, id) -> process
   TbTypeCode fTag = kPseudoResTagNone;
   int16_t fForkRef = 0;
   int16_t fRefNum = 0;

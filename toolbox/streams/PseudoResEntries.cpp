@@ -176,10 +176,27 @@ TbHandle CPseudoResFile::FetchForEditing(TbTypeCode type, int16_t id, bool* busy
   return GetResource(type, id, includeProtected);
 }
 
+namespace {
+
+uint64_t OwnerKey(TbTypeCode type, int16_t id) { return (uint64_t(type) << 16) | uint16_t(id); }
+
+}  // namespace
+
+// An owner the table does not hold is read from the entry's low bits, where the map keeps it when
+// it was set before the table existed; nothing writes owners there.
 int16_t CPseudoResFile::GetEditOwner(TbTypeCode type, int16_t id) {
   int16_t t = 0, i = 0;
-  if (!FindEntry(type, id, &t, &i, true)) return 0;
-  return PseudoResOnServer ? int16_t(fMap.EntryAt(t, i)->attributes & kPseudoResCounterBits) : 0;
+  if (!PseudoResOnServer || !FindEntry(type, id, &t, &i, true)) return 0;
+  auto it = fEditOwners.find(OwnerKey(type, id));
+  return it != fEditOwners.end() ? it->second : int16_t(fMap.EntryAt(t, i)->attributes & kPseudoResCounterBits);
+}
+
+void CPseudoResFile::SetEditOwner(TbTypeCode type, int16_t id, int16_t owner) {
+  if (owner == 0) {
+    fEditOwners.erase(OwnerKey(type, id));
+  } else {
+    fEditOwners[OwnerKey(type, id)] = owner;
+  }
 }
 
 bool CPseudoResFile::ReleaseEditLock(TbTypeCode type, int16_t id) { return FindEntry(type, id, nullptr, nullptr, true); }

@@ -4,6 +4,12 @@
 // the file, and the consistency check that every data block's units are in use exactly once.
 // The region table never moves, so an allocation that would need more regions than it holds is
 // refused before anything changes.
+//
+// An update must leave the file as the old header or the new one names it, whenever it stops. So
+// each region keeps two bitmaps: the units in use now, and the units held, those that a header on
+// disk may name. A unit freed since the last update stays held, and is not given out again, until
+// the header that no longer names it is on disk; the bitmap blocks written before that header are
+// the union of both, so that the units of either state are in use on disk whichever header holds.
 #include <algorithm>
 #include <cstring>
 
@@ -17,11 +23,24 @@
 
 namespace {
 
-constexpr int32_t kBitmapHandleSize = kPseudoResBitmapSize + 1;  // the block and its changed byte
+// A loaded bitmap: the units in use, the units held, and a byte whose bit 0 says the block on disk
+// is to be written again.
+constexpr int32_t kHeldBitmap = kPseudoResBitmapSize;
+constexpr int32_t kChangedByte = 2 * kPseudoResBitmapSize;
+constexpr int32_t kBitmapHandleSize = kChangedByte + 1;
 constexpr int32_t kZeroChunk = 65536;
 
 int32_t* RegionTableOf(TbHandle table) { return reinterpret_cast<int32_t*>(*table); }
 TbHandle* BitmapSlotsOf(TbHandle list) { return reinterpret_cast<TbHandle*>(*list); }
+uint8_t* UseOf(TbHandle bitmap) { return reinterpret_cast<uint8_t*>(*bitmap); }
+uint8_t* HeldOf(TbHandle bitmap) { return reinterpret_cast<uint8_t*>(*bitmap) + kHeldBitmap; }
+bool IsChanged(TbHandle bitmap) { return ((*bitmap)[kChangedByte] & 1) != 0; }
+void MarkChanged(TbHandle bitmap, bool changed) { (*bitmap)[kChangedByte] = changed ? 1 : 0; }
+
+// What the file's bitmap block is to hold: the units in use or held.
+void UnionOf(TbHandle bitmap, uint8_t* block) {
+  for (int32_t k = 0; k < kPseudoResBitmapSize; ++k) block[k] = uint8_t(UseOf(bitmap)[k] | HeldOf(bitmap)[k]);
+}
 
 int64_t RoundUp(int64_t value, int64_t step) { return (value + step - 1) / step * step; }
 
@@ -62,12 +81,14 @@ TbHandle CPseudoResFile::LoadBitmap(int32_t region) {
     SetPseudoResError(err);
     return nullptr;
   }
+  // What the disk marks in use may be named by its header: all of it is held.
+  std::memcpy(HeldOf(bitmap), UseOf(bitmap), kPseudoResBitmapSize);
   BitmapSlotsOf(fBitmaps)[region] = bitmap;
   return bitmap;
 }
 
 // Grows the region table and the bitmap list to `regions`, each new region with a zeroed bitmap
-// block marked changed and a table entry still to be placed.
+// block marked changed (nothing of it held) and a table entry still to be placed.
 static bool GrowRegions(TbHandle regionTable, TbHandle bitmaps, int32_t from, int32_t regions) {
   if (regions <= from) return true;
   TbHandle fresh[kPseudoResMaxRegions] = {};
@@ -77,7 +98,7 @@ static bool GrowRegions(TbHandle regionTable, TbHandle bitmaps, int32_t from, in
       for (int32_t k = 0; k < r - from; ++k) TbDisposeHandle(fresh[k]);
       return false;
     }
-    (*fresh[r - from])[kPseudoResBitmapSize] = 1;
+    MarkChanged(fresh[r - from], true);
   }
   TbSetHandleSize(regionTable, regions * int32_t(sizeof(int32_t)));
   bool grown = TbMemError() == kTbNoErr;
@@ -102,14 +123,17 @@ int32_t CPseudoResFile::AllocateSpace(int32_t bytes) {
   const int32_t wanted = PseudoResUnitsOf(bytes);
   const int32_t regions = GetRegionCount();
 
-  // First fit, a run carried from one region's block into the next.
+  // First fit among the units neither in use nor held, a run carried from one region's block into
+  // the next.
   int32_t run = 0;
   int32_t runStart = -1;
   bool found = false;
+  uint8_t taken[kPseudoResBitmapSize];
   for (int32_t r = 0; r < regions; ++r) {
     TbHandle bitmap = LoadBitmap(r);
     if (!bitmap) return -1;
-    const int32_t start = FindClearRun(*bitmap, &run, wanted);
+    UnionOf(bitmap, taken);
+    const int32_t start = FindClearRun(taken, &run, wanted);
     if (start >= 0) runStart = r * kPseudoResRegionUnits + start;
     if (run >= wanted) {
       found = true;
@@ -135,8 +159,8 @@ int32_t CPseudoResFile::AllocateSpace(int32_t bytes) {
   auto markUsed = [this](int64_t from, int64_t to) {  // bytes [from, to)
     for (int32_t u = int32_t(from / kPseudoResUnitSize); u <= int32_t((to - 1) / kPseudoResUnitSize); ++u) {
       TbHandle bitmap = LoadBitmap(u / kPseudoResRegionUnits);
-      SetUnit(reinterpret_cast<uint8_t*>(*bitmap), u % kPseudoResRegionUnits, true);
-      (*bitmap)[kPseudoResBitmapSize] = 1;
+      SetUnit(UseOf(bitmap), u % kPseudoResRegionUnits, true);
+      MarkChanged(bitmap, true);
     }
   };
   markUsed(start, end);
@@ -157,8 +181,66 @@ void CPseudoResFile::FreeSpace(int32_t position, int32_t bytes) {
   for (int32_t u = position / kPseudoResUnitSize; u <= int32_t((end - 1) / kPseudoResUnitSize); ++u) {
     TbHandle bitmap = LoadBitmap(u / kPseudoResRegionUnits);
     if (!bitmap) return;
-    SetUnit(reinterpret_cast<uint8_t*>(*bitmap), u % kPseudoResRegionUnits, false);
-    (*bitmap)[kPseudoResBitmapSize] = 1;
+    SetUnit(UseOf(bitmap), u % kPseudoResRegionUnits, false);
+    MarkChanged(bitmap, true);
+  }
+}
+
+bool CPseudoResFile::IsSpaceHeld(int32_t position, int32_t bytes) {
+  if (bytes <= 0 || position < 0) return false;
+  const int64_t end = int64_t(position) + bytes;
+  for (int32_t u = position / kPseudoResUnitSize; u <= int32_t((end - 1) / kPseudoResUnitSize); ++u) {
+    TbHandle bitmap = LoadBitmap(u / kPseudoResRegionUnits);
+    if (bitmap && UnitUsed(HeldOf(bitmap), u % kPseudoResRegionUnits)) return true;
+  }
+  return false;
+}
+
+bool CPseudoResFile::BitmapsChanged() const {
+  const int32_t regions = GetRegionCount();
+  for (int32_t r = 0; r < regions; ++r) {
+    TbHandle bitmap = BitmapSlotsOf(fBitmaps)[r];
+    if (bitmap && IsChanged(bitmap)) return true;
+  }
+  return false;
+}
+
+bool CPseudoResFile::WriteBitmaps() {
+  const int32_t regions = GetRegionCount();
+  uint8_t block[kPseudoResBitmapSize];
+  for (int32_t r = 0; r < regions; ++r) {
+    TbHandle bitmap = BitmapSlotsOf(fBitmaps)[r];
+    if (!bitmap || !IsChanged(bitmap)) continue;
+    UnionOf(bitmap, block);
+    if (int16_t err = WriteToFork(RegionTableOf(fRegionTable)[r], block, kPseudoResBitmapSize)) {
+      SetPseudoResError(err);
+      return false;
+    }
+    MarkChanged(bitmap, false);
+  }
+  return true;
+}
+
+// The header on disk now names what is in use: the units given up are free for the next
+// allocations, and their blocks are to be written again so that the disk says so too.
+void CPseudoResFile::ReleaseFreedSpace() {
+  const int32_t regions = GetRegionCount();
+  for (int32_t r = 0; r < regions; ++r) {
+    TbHandle bitmap = BitmapSlotsOf(fBitmaps)[r];
+    if (!bitmap || std::memcmp(UseOf(bitmap), HeldOf(bitmap), kPseudoResBitmapSize) == 0) continue;
+    std::memcpy(HeldOf(bitmap), UseOf(bitmap), kPseudoResBitmapSize);
+    MarkChanged(bitmap, true);
+  }
+}
+
+// The header on disk is not known (its write or the sync after it failed): what either header
+// names stays held.
+void CPseudoResFile::HoldAllSpace() {
+  const int32_t regions = GetRegionCount();
+  for (int32_t r = 0; r < regions; ++r) {
+    TbHandle bitmap = BitmapSlotsOf(fBitmaps)[r];
+    if (!bitmap) continue;
+    for (int32_t k = 0; k < kPseudoResBitmapSize; ++k) HeldOf(bitmap)[k] |= UseOf(bitmap)[k];
   }
 }
 
@@ -221,7 +303,7 @@ bool CPseudoResFile::Verify(PseudoResProgress progress, void* userData) {
         if (!(*loaded)[region]) {
           TbHandle bitmap = LoadBitmap(int32_t(region));
           if (!bitmap) return finish(PseudoResError);
-          std::memcpy(copy, *bitmap, kPseudoResBitmapSize);
+          std::memcpy(copy, UseOf(bitmap), kPseudoResBitmapSize);
           (*loaded)[region] = 1;
         }
         const int32_t unit = int32_t(u % kPseudoResRegionUnits);

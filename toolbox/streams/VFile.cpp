@@ -157,7 +157,7 @@ int16_t VFile::CloseFile(bool reportIfClosed) {
 int16_t VFile::MakeRoomForCreate(bool overwrite) {
   if (IsOpen()) return kFileExistsOrBusy;
   fState = kPathNotAsked;
-  if (Exists()) {
+  if (ExistsByExactName()) {
     if (!overwrite) return kFileExistsOrBusy;
     if (DeleteFile() != 0) return kFileCannotDelete;
   }
@@ -179,7 +179,7 @@ int16_t VFile::CreateResourceFile(bool keepOpen, bool overwrite) {
 
 int16_t VFile::DeleteFile() {
   if (IsOpen()) return kStreamAlreadyOpen;
-  if (!Exists()) return kStreamNoData;
+  if (!ExistsByExactName()) return kStreamNoData;
   fState = kPathNotAsked;
   return fWin.Delete();
 }
@@ -199,9 +199,14 @@ int16_t VFile::Rename(const VString& newName) {
 }
 
 int32_t VFile::GetFileSize(int8_t fork) {
+  const int64_t size = GetFileSize64(fork);
+  return size > INT32_MAX ? -1 : int32_t(size);
+}
+
+int64_t VFile::GetFileSize64(int8_t fork) {
   if (!IsOpen() && !Exists()) return -1;
   if (fStream) return fStream->GetSize();
-  return fWin.GetSize(fork);
+  return fWin.GetSize64(fork);
 }
 
 int32_t VFile::GetPos() const { return IsOpen() ? fWin.GetPos() : -1; }

@@ -54,7 +54,8 @@ class VFile : public VPath {
   int16_t CreateResourceFile(bool keepOpen, bool overwrite);
   int16_t DeleteFile();
   int16_t Rename(const VString& newName);
-  int32_t GetFileSize(int8_t fork);
+  int32_t GetFileSize(int8_t fork);    // -1 for a size beyond 32 bits
+  int64_t GetFileSize64(int8_t fork);  // the whole size
   int32_t GetPos() const;
   int16_t SetPos(int32_t position);
   int16_t MovePos(int32_t offset);
@@ -92,8 +93,8 @@ class VFile : public VPath {
   friend class VFile_Win;
   void Setup(const VString& text, TbTypeCode type, TbTypeCode creator, int32_t option);
   void DropCompanion();
-  // Before a create: refuses an open file, and a file that exists unless it may be replaced (then
-  // deletes it). 0 when the create may go on.
+  // Before a create: refuses an open file, and a file of exactly the name unless it may be replaced
+  // (then deletes it). 0 when the create may go on.
   int16_t MakeRoomForCreate(bool overwrite);
 
   TbTypeCode fType = 0;

@@ -246,11 +246,19 @@ int16_t VFileFolderStream::WriteCatalog(VStream& catalog) {
 
 // ownResourcePart: a path entry, whose resource part is its own; a file entry's comes from its
 // companion.
+// Sizes are unsigned 32-bit in the catalog: a file of 2 to 4 GB is carried, a larger one refused.
 int16_t VFileFolderStream::WriteEntry(VStream& catalog, FileEntry& entry, const VString& name, bool ownResourcePart) {
-  const int32_t size = entry.file->GetFileSize(0);
+  const int64_t size = entry.file->GetFileSize64(0);
   if (size < 0) {
     KeepFileError(*entry.file);
     return kStreamNoData;
+  }
+  if (size > int64_t(UINT32_MAX)) {
+    VText path, message;
+    entry.file->GetFullPath(path);
+    message.FromCString("the file is larger than an archive entry holds (4 GB)", kCharSetAnsi);
+    fErrorStack.Push(new VFileError(path, message, 0, kStreamRefused));
+    return kStreamRefused;
   }
   entry.dataSize = uint32_t(size);
   if (ownResourcePart) {

@@ -1,19 +1,24 @@
 // VFileFolderUnStream: a destination path is the destination folder followed by the entry's
 // name without its leading "./" and its tag, every component a plain name: an empty component,
-// "." or "..", which would lead elsewhere than under the destination, makes the entry refused.
+// "." or "..", which would lead elsewhere than under the destination, makes the entry refused, and
+// so does a link met on the way (the path is walked from the destination without following links).
 // A refused entry's bytes are read and dropped, a record of it goes on the error stack, and the
-// other entries are restored; the restore then answers 220.
+// other entries are restored; the restore then answers 220. Each file is written under a passing
+// name and takes its own when whole; the destination goes to disk once, at the end.
 // The data part is read behind an ArchiveDataStart, which steps over the empty block that a
 // catalog of a whole number of compressed blocks leaves behind it in archives from other writers
 // (this writer's catalogs, a 21-byte header and entries of even lengths, never are).
 #include "toolbox/streams/VFileFolderUnStream.h"
 
+#include <cerrno>
+
+#include "platform/host/HostFiles.h"
+#include "platform/porting/TbAfpInfo.h"
 #include "toolbox/streams/ArchiveDataChain.h"
 #include "toolbox/streams/ArchiveDataStart.h"
 #include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/UnitTexts.h"
 #include "toolbox/streams/VFile.h"
-#include "toolbox/streams/VFileStream.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/VMemoryMgr.h"
 
@@ -150,6 +155,9 @@ void VFileFolderUnStream::AddEntry(const ArchiveCatalogEntry& entry) {
   AssignUnits(text, path);
   fDestinationPaths.AppendString(text, false);
   fRefused.push_back(refused);
+  VText under;
+  AssignUnits(under, path.empty() ? std::u16string() : relative);
+  fRelativePaths.push_back(NativePathOf(under));
   fDataSizes.AppendLong(int32_t(entry.dataSize), false);
   fCreators.AppendLong(int32_t(entry.creator), false);
   fFileTypes.AppendLong(int32_t(entry.fileType), false);
@@ -176,9 +184,15 @@ int16_t VFileFolderUnStream::Restore() {
     if (error == 0 && Progress(0)) error = kStreamRefused;
     auto* buffer = error == 0 ? reinterpret_cast<uint8_t*>(gDefaultMemoryMgr->NewPtr(kCopyPiece)) : nullptr;
     if (error == 0 && !buffer) error = kStreamNoMemory;
+    const bool writing = fDestination.GetLength() > 0;
+    if (error == 0 && writing && fFolder.Open(NativePathOf(fDestination)) != 0) error = kStreamNoData;
     for (int32_t n = 1; n <= fEntryCount && error == 0; ++n) {
-      refusedAny |= fRefused[size_t(n - 1)] && fDestination.GetLength() > 0;
       error = RestoreEntry(in, n, buffer);
+      refusedAny |= fRefused[size_t(n - 1)] && writing;
+    }
+    // What was restored goes to disk, the files before a failure too.
+    if (writing) {
+      if (const int synced = fFolder.Sync(); synced != 0 && error == 0) error = FileFailure(0, synced, kFileSystemError);
     }
     if (error != 0) {
       KeepLastError(in.GetErrorStack());
@@ -220,33 +234,53 @@ int16_t VFileFolderUnStream::SkipPart(VStream& chain, uint32_t size, uint8_t* bu
   return 0;
 }
 
-int16_t VFileFolderUnStream::RestorePart(VStream& chain, const VString& path, int32_t entry, uint32_t size,
-                                         uint8_t* buffer) {
-  VText parent;
-  GetParentPathForSeparator(path, parent, kSeparatorSlash);
-  std::unique_ptr<VFolder> folder(CreateFolderPath(parent));
-  if (!folder) return kStreamNoMemory;
-  VFile file(path, TbTypeCode(fFileTypes.GetLong(entry)), TbTypeCode(fCreators.GetLong(entry)), kFileKeepsExtension);
-  int16_t error = file.CreateFile(true);
-  if (error != 0) {
-    KeepLastError(file.GetErrorStack());
-    return error;
-  }
-  VFileStream out(&file, 0);
-  error = out.OpenWriting();
-  for (uint32_t left = size; left > 0 && error == 0;) {
+// A failure of the system while an entry is written: its record on the error stack, and the code.
+int16_t VFileFolderUnStream::FileFailure(int32_t entry, int systemError, int16_t code) {
+  VText path(fDestination), message;
+  if (entry > 0) path.AssignString(*fDestinationPaths.GetElementString(entry));
+  PathTextFromNative(message, HostErrorMessage(systemError));
+  if (systemError == ENOSPC || systemError == EDQUOT) code = kFileDiskFull;
+  fErrorStack.Push(new VFileError(path, message, systemError, code));
+  return code;
+}
+
+int16_t VFileFolderUnStream::CopyPart(VStream& chain, int fd, uint32_t size, uint8_t* buffer, int* systemError) {
+  for (uint32_t left = size; left > 0;) {
     int32_t count = left < uint32_t(kCopyPiece) ? int32_t(left) : kCopyPiece;
-    error = chain.GetData(buffer, &count);
-    if (error == 0) error = out.PutData(buffer, count);
+    if (int16_t error = chain.GetData(buffer, &count)) return error;
+    if ((*systemError = HostWriteFile(fd, buffer, &count)) != 0) return kFileSystemError;
     left -= uint32_t(count);
     fBytesDone += uint64_t(count);
-    if (error == 0 && Progress(1)) error = kStreamRefused;
+    if (Progress(1)) return kStreamRefused;
   }
-  const int16_t written = out.CloseWriting(true);
-  const int16_t closed = file.CloseFile(false);
-  if (error == 0) error = written != 0 ? written : closed;
-  if (written != 0 || closed != 0) KeepLastError(out.GetErrorStack().GetLast() ? out.GetErrorStack() : file.GetErrorStack());
-  return error;
+  return 0;
+}
+
+// The part goes to a file under a passing name in its folder, which the walk from the destination
+// makes where missing; a link on the way refuses the entry, whose bytes are then dropped.
+int16_t VFileFolderUnStream::RestorePart(VStream& chain, const std::string& relative, int32_t entry, uint32_t size,
+                                         uint8_t* buffer) {
+  int fd = -1;
+  const int begun = fFolder.BeginFile(relative, &fd);
+  if (begun == ELOOP) {
+    if (!fRefused[size_t(entry - 1)]) Refuse(entry);
+    fRefused[size_t(entry - 1)] = true;
+    return SkipPart(chain, size, buffer);
+  }
+  if (begun == ENOTDIR) return FileFailure(entry, begun, kStreamNoMemory);  // a file where a folder is to be
+  if (begun != 0) return FileFailure(entry, begun, kFileSystemError);
+  int systemError = 0;
+  int16_t error = CopyPart(chain, fd, size, buffer, &systemError);
+  if (error != 0) {
+    fFolder.AbandonFile(fd);
+    return systemError != 0 ? FileFailure(entry, systemError, error) : error;
+  }
+  const TbTypeCode creator = TbTypeCode(fCreators.GetLong(entry));
+  if (const TbTypeCode macType = RecordedMacType(TbTypeCode(fFileTypes.GetLong(entry)), creator)) {
+    TbWriteTypeAndCreatorOf(fd, macType, creator);
+  }
+  if (const int finished = fFolder.FinishFile(fd)) return FileFailure(entry, finished, kFileSystemError);
+  return 0;
 }
 
 int16_t VFileFolderUnStream::RestoreEntry(VStream& chain, int32_t entry, uint8_t* buffer) {
@@ -262,22 +296,21 @@ int16_t VFileFolderUnStream::RestoreEntry(VStream& chain, int32_t entry, uint8_t
     if (error == 0 && resourceSize != 0) error = SkipPart(chain, resourceSize, buffer);
     return error;
   }
-  if (int16_t error = RestorePart(chain, path, entry, dataSize, buffer)) return error;
+  const std::string& relative = fRelativePaths[size_t(entry - 1)];
+  if (int16_t error = RestorePart(chain, relative, entry, dataSize, buffer)) return error;
   if (resourceSize == 0) return 0;
   if (int16_t error = ReadMarker(chain)) return error;
   // The resource part goes beside the data: ".rsr" behind the name, or for the structure file
   // ".RSR" in place of its extension.
-  std::u16string resourcePath = UnitsOf(path);
+  std::string resourcePath = relative;
   if (UnitsOf(*fRawNames.GetElementString(entry)).find(kStructFileTag) != std::u16string::npos) {
     VFile data(path, 0, 0, kFileKeepsExtension);
     VText extension;
     data.GetExtensionText(extension);
-    resourcePath.resize(resourcePath.size() - size_t(extension.GetLength()));
-    resourcePath += u".RSR";
+    resourcePath.resize(resourcePath.size() - NativePathOf(extension).size());
+    resourcePath += ".RSR";
   } else {
-    resourcePath += u".rsr";
+    resourcePath += ".rsr";
   }
-  VText text;
-  AssignUnits(text, resourcePath);
-  return RestorePart(chain, text, entry, resourceSize, buffer);
+  return RestorePart(chain, resourcePath, entry, resourceSize, buffer);
 }

@@ -1,13 +1,15 @@
 // VFileFolderUnStream: the reader of a folder archive. ReadCatalog reads and checks the catalog
 // and builds each entry's destination path; Restore reads the data part and writes each entry
 // into the destination folder, or, without one, reads every byte to check the archive. An entry
-// whose name would lead outside the destination folder is refused.
+// whose name would lead outside the destination folder, by its text or through a link the folder
+// holds, is refused; an entry whose writing fails leaves nothing under its name.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/host/HostConfinedFolder.h"
 #include "toolbox/streams/ArchiveCatalog.h"
 #include "toolbox/values/VArrayString.h"
 #include "toolbox/values/VFileError.h"
@@ -50,7 +52,9 @@ class VFileFolderUnStream : public VObject {
   void AddEntry(const ArchiveCatalogEntry& entry);
   int16_t ReadMarker(VStream& chain);
   int16_t SkipPart(VStream& chain, uint32_t size, uint8_t* buffer);
-  int16_t RestorePart(VStream& chain, const VString& path, int32_t entry, uint32_t size, uint8_t* buffer);
+  int16_t RestorePart(VStream& chain, const std::string& relative, int32_t entry, uint32_t size, uint8_t* buffer);
+  int16_t CopyPart(VStream& chain, int fd, uint32_t size, uint8_t* buffer, int* systemError);
+  int16_t FileFailure(int32_t entry, int systemError, int16_t code);
   int16_t RestoreEntry(VStream& chain, int32_t entry, uint8_t* buffer);
   void Refuse(int32_t entry);
   bool Progress(int32_t phase);
@@ -68,6 +72,8 @@ class VFileFolderUnStream : public VObject {
   VArrayString fRawNames{0};
   VArrayString fDestinationPaths{0};
   std::vector<bool> fRefused;  // per entry: its name leads outside the destination
+  std::vector<std::string> fRelativePaths;  // per entry: where it goes under the destination, host form
+  HostConfinedFolder fFolder;  // the destination while a restore writes into it
   std::unique_ptr<VFileStreamCutter> fSegments;
   int32_t fEntryCount = 0;
   uint8_t fCompressed = 0;

@@ -39,7 +39,8 @@ VPath* VFileIterator::First() {
 }
 
 VPath* VFileIterator::MakeItem(const HostFolderEntry& entry) {
-  if (entry.name.empty() || entry.name[0] == '.') return nullptr;
+  // A dot-named item is an ordinary hidden one: only the folder itself and its parent are no items.
+  if (entry.name.empty() || entry.name == "." || entry.name == "..") return nullptr;
   if (entry.hidden && !fHidden) return nullptr;
   if (entry.isFolder ? !fFolders : !fFiles) return nullptr;
   VText path(fFolderPath);

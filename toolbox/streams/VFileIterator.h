@@ -1,7 +1,7 @@
 // VFileIterator_Root and VFileIterator: a walk over the items of a folder, one new VFile or VFolder
 // per step (owned by the caller), in the order the file system lists them. Names beginning with a
-// dot are never answered; folders, files and shortcut targets as the flags ask; files by a filter
-// of types when one is set.
+// dot are hidden items, answered when the flags ask for hidden items ("." and ".." never are);
+// folders, files and shortcut targets as the flags ask; files by a filter of types when one is set.
 #pragma once
 
 #include <cstdint>

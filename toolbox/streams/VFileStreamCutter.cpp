@@ -28,7 +28,9 @@ std::u16string LowerAscii(std::u16string text) {
 VFileStreamCutter::VFileStreamCutter(VFile* file, uint32_t segmentSize)
     : fFile(file), fArchiveId(SystemRandom(INT32_MIN, INT32_MAX)) {
   // A segment holds its header and at least one byte.
-  fSegmentSize = segmentSize == 0 ? kLargestSegment : segmentSize <= kHeaderSize ? kHeaderSize + 1 : segmentSize;
+  fSegmentSize = segmentSize == 0 || segmentSize > kLargestSegment ? kLargestSegment
+                 : segmentSize <= kHeaderSize                         ? kHeaderSize + 1
+                                                                      : segmentSize;
   if (!fFile) return;
   VText full;
   fFile->GetFullPath(full);

@@ -22,9 +22,12 @@ using SegmentNameProc = void (*)(VString& pathBase, VString& nameBase, VString& 
 class VFileStreamCutter : public VSequentialStream {
  public:
   static constexpr uint32_t kHeaderSize = 12;
-  static constexpr uint32_t kLargestSegment = 0x80000000u;
+  // 2 GB less a byte, so that every position and size of a segment file stays within the file
+  // layer's 32-bit positions.
+  static constexpr uint32_t kLargestSegment = 0x7FFFFFFFu;
 
-  // The first segment's file is the caller's; segment size 0 means 2 GB.
+  // The first segment's file is the caller's; segment size 0 (or any larger than the largest)
+  // means the largest.
   VFileStreamCutter(VFile* file, uint32_t segmentSize);
   ~VFileStreamCutter() override;
 

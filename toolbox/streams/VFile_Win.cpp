@@ -16,6 +16,8 @@
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostFolderItems.h"
 #include "platform/host/HostPaths.h"
+#include "platform/porting/TbAfpInfo.h"
+#include "platform/porting/TbErrors.h"
 #include "toolbox/streams/FileTypeServices.h"
 #include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/VFile.h"
@@ -29,10 +31,6 @@ constexpr int32_t kMaxLinkSteps = 40;
 constexpr int32_t kMaxPath = 260;
 constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kEpochOffsetSeconds = 11644473600LL;
-
-void PutLittle32(uint8_t* p, uint32_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(value >> (8 * i));
-}
 
 void PutBig32(uint8_t* p, uint32_t value) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(value >> (24 - 8 * i));
@@ -62,7 +60,9 @@ VFile_Win::~VFile_Win() {
 
 int16_t VFile_Win::ReportError(int error) {
   if (error == 0) return 0;
-  const int16_t code = (error == ENOSPC || error == EDQUOT) ? kFileDiskFull : kFileSystemError;
+  int16_t code = kFileSystemError;
+  if (error == ENOSPC || error == EDQUOT) code = kFileDiskFull;
+  if (error == ENOENT) code = kStreamNoData;  // a link whose end is missing: no file to open or write
   VText path, message;
   fOwner.GetPathText(path);
   PathTextFromNative(message, HostErrorMessage(error));
@@ -92,14 +92,18 @@ int16_t VFile_Win::OpenHandle(int16_t mode) {
   return 0;
 }
 
+TbTypeCode RecordedMacType(TbTypeCode type, TbTypeCode creator) {
+  if (type == 0 || creator == 0) return 0;
+  return InstalledFileTypeServices().getSecondCodeForType(type);
+}
+
 int16_t VFile_Win::CreateHandle() {
   int handle = -1;
   const int error = HostOpenFile(fOwner.GetNativePath(), kHostAccessRead | kHostAccessWrite, kHostShareRead,
                                  kHostCreateNew, &handle);
   if (error != 0) return ReportError(error);
   fHandle = handle;
-  const TbTypeCode macType = InstalledFileTypeServices().getSecondCodeForType(fOwner.GetFileType());
-  if (fOwner.GetFileType() != 0 && fOwner.GetCreator() != 0 && macType != 0) {
+  if (const TbTypeCode macType = RecordedMacType(fOwner.GetFileType(), fOwner.GetCreator())) {
     bool written = false;
     WriteAfpInfo(macType, fOwner.GetCreator(), &written);
   }
@@ -107,26 +111,7 @@ int16_t VFile_Win::CreateHandle() {
 }
 
 int16_t VFile_Win::WriteAfpInfo(TbTypeCode type, TbTypeCode creator, bool* written) {
-  *written = false;
-  const std::string path = fOwner.GetNativePath();
-  std::vector<uint8_t> record;
-  const int read = HostReadAttribute(path, kAfpInfoAttribute, &record);
-  if (read == ENOTSUP || read == EOPNOTSUPP) return 0;  // a file system without the records
-  if (read != 0 || record.size() != size_t(kAfpInfoSize)) {
-    record.assign(size_t(kAfpInfoSize), 0);
-    PutLittle32(record.data(), kAfpInfoSignature);
-    PutLittle32(record.data() + 4, kAfpInfoVersion);
-    PutLittle32(record.data() + 12, kAfpInfoBackupTime);
-    record[kAfpInfoProDosOffset] = kAfpInfoProDosMark;
-  }
-  // Type and creator in reading order: their characters as written.
-  PutBig32(record.data() + kAfpInfoTypeOffset, type);
-  PutBig32(record.data() + kAfpInfoTypeOffset + 4, creator);
-  const int error = HostWriteAttribute(path, kAfpInfoAttribute, record);
-  if (error == ENOTSUP || error == EOPNOTSUPP) return 0;
-  if (error != 0) return kFileSystemError;
-  *written = true;
-  return 0;
+  return TbWriteTypeAndCreator(fOwner.GetNativePath(), type, creator, written) == kTbNoErr ? 0 : kFileSystemError;
 }
 
 int16_t VFile_Win::Close() {
@@ -175,15 +160,17 @@ int16_t VFile_Win::Rename(const VString& newName, VString* pathText) {
 }
 
 int32_t VFile_Win::GetSize(int8_t fork) {
+  const int64_t size = GetSize64(fork);
+  return size > INT32_MAX ? -1 : int32_t(size);
+}
+
+int64_t VFile_Win::GetSize64(int8_t fork) {
   if (fork == 1) return 0;
-  if (fHandle >= 0) {
-    int64_t size = 0;
-    if (HostGetOpenFileSize(fHandle, &size) != 0) return -1;
-    return int32_t(size);
-  }
+  int64_t size = 0;
+  if (fHandle >= 0) return HostGetOpenFileSize(fHandle, &size) == 0 ? size : -1;
   HostFileInfo info;
-  if (HostGetFileInfo(fOwner.GetNativePath(), &info) != 0 || info.size > INT32_MAX) return -1;
-  return int32_t(info.size);
+  if (HostGetFileInfo(fOwner.GetNativePath(), &info) != 0) return -1;
+  return info.size;
 }
 
 int64_t VFile_Win::FileTime(bool creation, DateRec* date, int32_t* time) {

@@ -1,9 +1,9 @@
 // VFile_Win and VFolder_Win: the system side of files and folders, in the Linux form of the Windows
 // file calls (platform/host). VFile_Win holds the open descriptor and turns each system failure into
 // a file error code with the system's message on the file's error stack. A file's Macintosh type
-// and creator are kept in the "AFP_AfpInfo" record, as the extended attribute "user.AFP_AfpInfo";
-// a file system without extended attributes takes the file without the record, as Windows took it
-// on volumes without named streams.
+// and creator are kept in the "AFP_AfpInfo" record, which the porting layer writes (TbAfpInfo); a
+// file system without extended attributes takes the file without the record, as Windows took it on
+// volumes without named streams.
 #pragma once
 
 #include <cstdint>
@@ -21,15 +21,11 @@ class VFolder;
 class VPath;
 class VString;
 
-constexpr char kAfpInfoAttribute[] = "user.AFP_AfpInfo";
-constexpr int32_t kAfpInfoSize = 60;
-constexpr uint32_t kAfpInfoSignature = 0x00504641;  // "AFP" and 0, little-endian
-constexpr uint32_t kAfpInfoVersion = 0x00010000;
-constexpr uint32_t kAfpInfoBackupTime = 0x80000000;
-constexpr int32_t kAfpInfoTypeOffset = 16;
-constexpr int32_t kAfpInfoProDosOffset = 48;
-constexpr uint8_t kAfpInfoProDosMark = 4;
 constexpr int32_t kEmptyResourceFileSize = 288;
+
+// The Macintosh type that a new file of the type and creator records beside them: both given and
+// the file-type table holding a Macintosh type for the type; 0 when it records nothing.
+TbTypeCode RecordedMacType(TbTypeCode type, TbTypeCode creator);
 
 class VFile_Win : public VObject {
  public:
@@ -49,7 +45,8 @@ class VFile_Win : public VObject {
   int16_t SetEndOfFile(int32_t size);
   int16_t Delete();
   int16_t Rename(const VString& newName, VString* pathText);
-  int32_t GetSize(int8_t fork);
+  int32_t GetSize(int8_t fork);    // -1 for a size beyond 32 bits, never a size cut short
+  int64_t GetSize64(int8_t fork);  // the whole size, -1 when the system cannot tell it
   int64_t GetCreationTime(DateRec* date, int32_t* time);
   int64_t GetModificationTime(DateRec* date, int32_t* time);
   int16_t GetDiskSpace(int64_t* freeBytes, int64_t* totalBytes);
@@ -58,8 +55,9 @@ class VFile_Win : public VObject {
   // link, made beside it and moved over whatever the link file was. True when it was made.
   static bool CreateShortcut(const VString& linkFile, const VString& targetPath);
   int16_t CreateResourceFile(bool keepOpen);
-  // The file error code of an errno value (0, 200 at the end, 203 disk full, -1 otherwise); any
-  // failure is pushed on the owner's error stack with the path and the system's message.
+  // The file error code of an errno value (0, 203 disk full, 208 no file, as behind a link that
+  // leads nowhere, -1 otherwise); any failure is pushed on the owner's error stack with the path and
+  // the system's message.
   int16_t ReportError(int error);
 
   bool HoldsHandle() const { return fHandle >= 0; }

@@ -102,7 +102,7 @@ VFolder* VFolder::GetParentFolder() const { return fWin.GetParent(); }
 
 int16_t VFolder::Create(bool overwrite) {
   fState = kPathNotAsked;
-  if (Exists()) {
+  if (ExistsByExactName() && Exists()) {
     if (!overwrite) return kFileExistsOrBusy;
     if (int16_t error = Delete()) return error;
   }
@@ -113,7 +113,7 @@ int16_t VFolder::Create(bool overwrite) {
 }
 
 int16_t VFolder::Delete() {
-  if (!Exists()) return kStreamNoData;
+  if (!ExistsByExactName() || !Exists()) return kStreamNoData;
   if (int16_t error = fWin.Remove()) return error;
   fState = kPathMissing;
   return 0;

@@ -55,12 +55,12 @@ void VFolder_Win::GetAbsolutePath(VString& path) {
 }
 
 int16_t VFolder_Win::CreateFolder() {
-  if (fOwner.Exists()) return 0;
+  if (fOwner.ExistsByExactName() && fOwner.Exists()) return 0;
   return HostCreateFolder(fOwner.GetNativePath()) == 0 ? 0 : kFileCannotCreateFolder;
 }
 
 int16_t VFolder_Win::Remove() {
-  if (!fOwner.Exists()) return kStreamNoData;
+  if (!fOwner.ExistsByExactName() || !fOwner.Exists()) return kStreamNoData;
   if (!fOwner.IsEmpty()) return kFileFolderNotEmpty;
   return HostRemoveFolder(fOwner.GetNativePath()) == 0 ? 0 : kFileCannotDelete;
 }

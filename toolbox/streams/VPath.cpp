@@ -162,6 +162,8 @@ bool VPath::Exists() {
   return fState > kPathOtherKind;
 }
 
+bool VPath::ExistsByExactName() const { return HostItemExists(GetNativePath()); }
+
 bool VPath::IsOtherKind() {
   Exists();
   return fState == kPathOtherKind;

@@ -32,6 +32,9 @@ class VPath : public VObject {
   // current folder becomes that item's full path. True when the item exists as described.
   virtual bool Exists();
   virtual bool IsOtherKind();  // it exists, but a folder where a file is described or the reverse
+  // Whether an item has exactly the path's name (a link too, wherever it leads): what creating,
+  // replacing and deleting act on; an item whose name differs only by case is another one.
+  bool ExistsByExactName() const;
   virtual void GetName(VString& name) const;
   virtual void GetFullPath(VString& path) = 0;
   virtual VFolder* GetParentFolder() const { return nullptr; }

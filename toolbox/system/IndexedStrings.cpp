@@ -7,9 +7,11 @@
 
 #include <cstring>
 
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "platform/porting/TbScript.h"
 
 namespace {
 
@@ -91,6 +93,42 @@ void GetIndexedString(unsigned char* text, int16_t list, int16_t item) {
   std::memcpy(text + 1, bytes + offset + 1, size_t(length));
   gCache.cursorItem = int16_t(item - 1);
   gCache.cursorOffset = offset;
+}
+
+int16_t GetIndStringOfType(TbTypeCode type, int16_t list, int16_t index, unsigned char* text) {
+  text[0] = 0;
+  TbHandle h = TbGetResource(type, list);
+  if (!IsLoaded(h) || index < 1) return 0;
+  HandleStateSaver locked(h);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
+  const int32_t size = TbGetHandleSize(h);
+  if (size < 2) return 0;
+  uint16_t count;
+  std::memcpy(&count, bytes, 2);
+  if (index > count) return 0;
+  int32_t offset = 2;
+  for (int32_t i = 1; i < index; ++i) {
+    if (offset >= size) return 0;
+    offset += 1 + bytes[offset];
+  }
+  if (offset >= size || offset + 1 + bytes[offset] > size) return 0;
+  int32_t length = bytes[offset];
+  const auto* chars = reinterpret_cast<const char*>(bytes + offset + 1);
+  if (type == kTypeShortcutList) {
+    for (int32_t i = 0; i < length; ++i) {
+      if (chars[i] == ':' && TbCharacterByteType(chars, int16_t(i), -2) == 0) {
+        length = i;
+        break;
+      }
+    }
+  }
+  text[0] = uint8_t(length);
+  std::memcpy(text + 1, chars, size_t(length));
+  return 1;
+}
+
+void GetFormEventName(int16_t code, unsigned char* text) {
+  if (text) GetIndStringOfType(kTbTypeStringList, kFormEventNamesList, int16_t(code + 1), text);
 }
 
 void GetStringByNumber(unsigned char* text, int32_t number) {

@@ -4,9 +4,7 @@ namespace {
 
 uint8_t Fold(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 'a' + 'A') : c; }
 
-}  // namespace
-
-int16_t CompareNames(const unsigned char* a, const unsigned char* b) {
+int16_t CompareFoldedBytes(const unsigned char* a, const unsigned char* b) {
   int la = a[0], lb = b[0];
   for (int i = 1; i <= la && i <= lb; ++i) {
     uint8_t ca = Fold(a[i]), cb = Fold(b[i]);
@@ -15,3 +13,13 @@ int16_t CompareNames(const unsigned char* a, const unsigned char* b) {
   if (la == lb) return 0;
   return la > lb ? 1 : 2;
 }
+
+NameComparisonServices gNameComparison{CompareFoldedBytes};
+
+}  // namespace
+
+void InstallNameComparisonServices(const NameComparisonServices& services) {
+  gNameComparison = services.compareNames ? services : NameComparisonServices{CompareFoldedBytes};
+}
+
+int16_t CompareNames(const unsigned char* a, const unsigned char* b) { return gNameComparison.compareNames(a, b); }

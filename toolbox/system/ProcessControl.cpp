@@ -242,6 +242,13 @@ int32_t MeasureProcessFreeStack() {
   return freeBytes;
 }
 
+int32_t StackSpaceLeft() {
+  char here = 0;
+  char* limit = GetProcessStackLimit();
+  if (!limit) return INT32_MAX;
+  return int32_t(&here - limit);
+}
+
 void EnterWindowProcessContext(WindowProcessContext* save, TbWindowPtr window) {
   if (!save) return;
   *save = WindowProcessContext{gCurrentTaskUser, LastMemError, gLanguageState.fWindowStateWord,

@@ -55,6 +55,9 @@ void ClearAlertCount();
 bool IsProcessInHandler(int16_t n);
 char* GetProcessStackLimit();
 int32_t MeasureProcessFreeStack();
+// The bytes still free on the running process's fiber stack; on the scheduler's own stack, which
+// is the thread's, a large number.
+int32_t StackSpaceLeft();
 
 // Borrowing a window's owner process context without a switch.
 struct WindowProcessContext {

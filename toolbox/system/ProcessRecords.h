@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbWindows.h"
+#include "toolbox/system/ProcessProgress.h"
 #include "toolbox/values/VObject.h"
 
 class TaskUserBasic : public VObject {
@@ -56,6 +57,10 @@ class taskuser : public TaskUserBasic {
   TbWindowPtr fDialogWindow = nullptr;  // the process's current dialog window
   void* fFormRecord = nullptr;
   int32_t fKindCode = 0;
+  ProcessProgress fProgress;
+  // The dialog and process code's two modal flags: while either is set, a program-wide mode turns
+  // the relief effects of the interface off (LookDrawsRelief).
+  uint8_t fModalFlags[2] = {0, 0};
   // Cleared by the constructor; the language core's.
   uint8_t fTrailingFlags[3] = {0, 0, 0};
 };

@@ -29,4 +29,10 @@ constexpr TbTypeCode kTableCharacterSet = TbFourCC("uset");
 constexpr TbTypeCode kTableLocaleScripts = TbFourCC("XDLC");
 constexpr TbTypeCode kTableLocaleNames = TbFourCC("XDLN");
 constexpr int16_t kLocaleTablesNumber = 128;
+
+// The keyboard settings that the engine side keeps (call-back selectors, passed negated).
+constexpr int16_t kSelKeyboardSettingsObject = 591;
+constexpr int16_t kSelSaveKeyboardSettings = 592;
+constexpr int16_t kSelKeyboardSettingsBlock = 598;
+constexpr int16_t kSelDisposeKeyboardSettingsBlock = 599;
 constexpr int16_t kCharacterSetBreak = 2;  // the characters after which a line may break

@@ -55,11 +55,23 @@ VIntlMgr* VIntlManagerRoot::FindManager(int32_t lcid) {
   return found->second;
 }
 
-bool VIntlManagerRoot::SetCurrentManager(int32_t lcid, int16_t) {
+bool VIntlManagerRoot::SetCurrentManager(int32_t lcid, int16_t flag) {
   VIntlMgr* manager = GetManager(lcid);
   if (fCurrentManager) fCurrentManager->Release();
   fCurrentManager = manager;
-  return true;
+  return fKeyboard.SwitchKeyboard(lcid, flag);
+}
+
+void VIntlManagerRoot::StartKeyboard() {
+  fKeyboard.LoadSettings();
+  SetCurrentManager(0, 0);
+}
+
+bool VIntlManagerRoot::TranslateKeyEvent(const TbEventRecord*, char16_t*) { return false; }
+
+int32_t VIntlManagerRoot::GetDialectTable(const DialectEntry** table) const {
+  *table = kDialectTable;
+  return int32_t(sizeof kDialectTable);
 }
 
 VIntlMgr* VIntlManagerRoot::GetCurrentManager() {

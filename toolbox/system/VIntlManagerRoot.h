@@ -1,16 +1,21 @@
-// VIntlManagerRoot: owns the international managers, one per locale, and the converter data, one
-// per table set. Made at toolbox start-up (CreateIntlManagers) and deleted at shut-down. Every
-// manager or converter data it answers carries a new reference that the caller releases.
+// VIntlManagerRoot: owns the international managers, one per locale, the converter data, one per
+// table set, and the keyboard manager. Made at toolbox start-up (CreateIntlManagers) and deleted at
+// shut-down. Every manager or converter data it answers carries a new reference that the caller
+// releases.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
+#include "toolbox/system/DialectTable.h"
 #include "toolbox/system/SystemCodes.h"
 #include "toolbox/system/VIntlConverterData.h"
 #include "toolbox/system/VIntlMgr.h"
+#include "toolbox/system/VKeyboardManager.h"
 #include "toolbox/values/IntlServices.h"
 #include "toolbox/values/VObject.h"
+
+struct TbEventRecord;
 
 class VIntlManagerRoot : public VObject {
  public:
@@ -21,9 +26,17 @@ class VIntlManagerRoot : public VObject {
 
   VIntlMgr* GetManager(int32_t lcid);
   VIntlMgr* FindManager(int32_t lcid);
-  // Makes the locale's manager the current one of the keyboard.
+  // Makes the locale's manager the current one of the keyboard, and switches the keyboard to the
+  // locale: the switch's answer.
   bool SetCurrentManager(int32_t lcid, int16_t flag);
   VIntlMgr* GetCurrentManager();
+  // At toolbox start-up, once VSystem exists: the keyboard settings, then the default locale.
+  void StartKeyboard();
+  // Always false: callers convert the typed byte through their field's manager.
+  bool TranslateKeyEvent(const TbEventRecord* event, char16_t* unit);
+  VKeyboardManager& GetKeyboardManager() { return fKeyboard; }
+  // The dialect table and its size in bytes.
+  int32_t GetDialectTable(const DialectEntry** table) const;
 
   VIntlConverterData* GetConverterData(int32_t tableSet);
   // Hands a set's tables to a plug-in, which keeps them until ReleaseConverterData.
@@ -33,6 +46,7 @@ class VIntlManagerRoot : public VObject {
  private:
   static int32_t KeyOf(int32_t lcid) { return lcid < 0 ? 0 : lcid; }
 
+  VKeyboardManager fKeyboard;
   std::map<int32_t, VIntlMgr*> fManagers;
   VIntlMgr* fDefaultManager = nullptr;
   VIntlMgr* fCurrentManager = nullptr;

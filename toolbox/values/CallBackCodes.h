@@ -11,6 +11,10 @@ enum : int16_t {
   kSelShowAlert = 249,  // ShowAlertSelector, passed negated
   kSelConvertPicture = 254,
   kSelCompressBlock = 441,
+  kSelPrintDialogNotice = 554,  // just before the print dialog opens; -43200 in the first result
+  kSelBeginPrinterJob = 556,    // the printer for the current process's job, passed negated
+  kSelEndPrinter = 557,         // passed negated
+  kSelBeginPrinter = 558,       // the printer for the current process, passed negated
 };
 
 // The view toolbox's requests, which callers pass negated.

@@ -1,8 +1,10 @@
-// LangValue: the language's typed value as the toolbox reads and writes it: a type tag and the
-// payload of that type (a real, a text or picture handle with its size, three words, a Boolean, a
-// long integer, a fixed string, or an array: its last element number, current element and the
-// handle of its elements). It lives only in memory. VariableRecord: the 46 bytes with which the
-// language describes a variable before its value.
+// LangValue: the typed value of the language (constants, expression results, parameters, variables,
+// array elements): a one-byte tag, a marker byte free for the value's producer, and the tag's
+// payload. It lives only in memory, so its handles are real handles; on 64 bits the payloads that
+// hold one are 4 bytes longer than on the original, and the stored form that variable entries and
+// the rows of two-dimensional arrays keep is 16 bytes instead of 12. A value owns the handles of
+// its payload. VariableRecord: the 46 bytes with which the language describes a variable before its
+// value in the serialised form.
 #pragma once
 
 #include <cstdint>
@@ -10,53 +12,166 @@
 #include "platform/porting/TbTypes.h"
 
 enum : uint8_t {
+  kLangShortString = 0,
   kLangReal = 1,
   kLangText = 2,
-  kLangThreeWords = 4,
+  kLangCompound = 3,
+  kLangDate = 4,
   kLangUndefined = 5,
   kLangBoolean = 6,
+  kLangNoStorage = 7,
+  kLangInteger = 8,
   kLangLong = 9,
   kLangPicture = 10,
-  kLangLong11 = 11,
-  kLangPointer = 13,
+  kLangTime = 11,
+  kLangPlainWord = 12,
+  kLang2DArray = 13,
   kLangRealArray = 14,
-  kLangWordArray = 15,
+  kLangIntegerArray = 15,
   kLangLongArray = 16,
-  kLangThreeWordArray = 17,
+  kLangDateArray = 17,
   kLangTextArray = 18,
   kLangPictureArray = 19,
-  kLangSizedArray = 21,  // the block starts with the 16-bit element size
+  kLangPointerArray = 20,
+  kLangStringArray = 21,  // the block starts with the 16-bit element size
   kLangBooleanArray = 22,
+  kLangPointer = 23,
   kLangFixedString = 24,
+  kLangLong8 = 25,
+  kLangLong8Array = 26,
   kLangBlob = 30,
+  kLangBlobArray = 31,
+  kLangTimeArray = 32,
+};
+
+// The marker byte: a parameter block's reference, and the compiled-variable reference (tag 5).
+enum : uint8_t {
+  kLangMarkerNone = 0,
+  kLangMarkerReference = 1,
+  kLangMarkerCompiledVariable = 3,
+};
+
+#pragma pack(push, 2)
+
+struct LangTextPayload {
+  int16_t length;
+  TbHandle handle;  // exactly length characters, no length byte; null for an empty text
+};
+
+struct LangSizedPayload {  // pictures and BLOBs
+  int32_t size;
+  TbHandle handle;
+};
+
+struct LangArrayPayload {
+  int32_t count;  // N: the handle holds the elements 0 to N
+  TbHandle handle;
+  int16_t current;
+};
+
+struct LangDatePayload {
+  int16_t day;
+  int16_t month;
+  int16_t year;
+};
+
+struct LangFixedPayload {
+  int16_t capacity;           // 1 to 255
+  unsigned char string[256];  // length-prefixed, at most capacity characters
 };
 
 struct LangValue {
-  uint8_t type = kLangUndefined;
-  uint8_t subKind = 0;
-  double real = 0.0;                       // 1
-  int16_t textLength = 0;                  // 2
-  int16_t words[3] = {0, 0, 0};            // 4
-  uint8_t boolean = 0;                     // 6
-  int32_t longValue = 0;                   // 9, 11
-  int32_t byteCount = 0;                   // 10, 30
-  int16_t capacity = 0;                    // 24
-  unsigned char fixedString[256] = {0};    // 24
-  int32_t lastElement = 0;                 // arrays: elements 0 to lastElement
-  int16_t currentElement = 0;              // arrays
-  TbHandle handle = nullptr;               // the text, picture, blob or array elements
+  uint8_t tag;
+  uint8_t marker;
+  union {
+    unsigned char bytes[258];
+    unsigned char string[256];  // 0: inline, at most 255 characters
+    double real;                // 1
+    LangTextPayload text;       // 2
+    TbHandle compound;          // 3
+    LangDatePayload date;       // 4
+    uint8_t boolean;            // 6
+    int16_t integer;            // 8
+    int32_t longValue;          // 9, 11 (seconds), 12
+    LangSizedPayload sized;     // 10, 30
+    LangArrayPayload array;     // 13 to 22, 26, 31, 32
+    TbHandle pointer;           // 23: a handle holding a PointerRecord
+    LangFixedPayload fixed;     // 24
+    int64_t long8;              // 25
+  };
+
+  // Undefined, with the first payload bytes cleared: every handle, length and count of every tag
+  // lies there. The rest stays as it is, since the interpreter's hot paths make many values.
+  LangValue() : tag(kLangUndefined), marker(kLangMarkerNone) {
+    for (int i = 0; i < kClearedPayload; ++i) bytes[i] = 0;
+  }
+  static constexpr int kClearedPayload = 14;
 };
 
-// An element of a text array (type 18) in its block.
+// The stored form: the tag, the marker and the first payload bytes, enough for every tag but 0 and 24.
+struct LangStoredValue {
+  uint8_t bytes[16];
+};
+
+// An element of a text array (tag 18) in its block.
 struct LangTextElement {
   int16_t length;
   TbHandle text;
 };
 
-bool IsLangArrayType(uint8_t type);
-// Frees what the value owns by its type (the text, picture and data handles, an array's block and
-// the handles held by text and picture arrays) and leaves it undefined.
-void DisposeValue(LangValue& value);
+// The block a pointer value holds, and an element of a pointer array: a variable (kind 1, its
+// scope, name, element and call-chain level) or a field or table (kind 0, field, table and path).
+struct PointerRecord {
+  uint8_t kind;
+  uint8_t scope;
+  union {
+    unsigned char name[32];
+    struct {
+      int16_t field;
+      int16_t table;
+      int16_t pathLength;
+      int16_t path[13];
+    } field;
+  };
+  int32_t element;
+  int32_t level;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(LangValue) == 260);
+static_assert(sizeof(LangStoredValue) == 16);
+static_assert(sizeof(LangTextElement) == 10);
+static_assert(sizeof(PointerRecord) == 42);
+
+constexpr int32_t kStoredValueSize = int32_t(sizeof(LangStoredValue));
+constexpr int32_t kPointerRecordSize = int32_t(sizeof(PointerRecord));
+constexpr uint8_t kPointerKindField = 0;
+constexpr uint8_t kPointerKindVariable = 1;
+
+// The stored form read into a value (the rest of the value is left as it is) and written from one.
+void ReadStoredValue(const void* stored, LangValue& value);
+void WriteStoredValue(const LangValue& value, void* stored);
+
+// The bytes of a compound value's block (tag 3) with its two further handles and its items.
+int32_t CompoundMemorySize(TbHandle block);
+
+// 13 to 22, 26, 31 and 32.
+inline bool IsLangArrayType(uint8_t tag) {
+  return (tag >= kLang2DArray && tag <= kLangBooleanArray) || tag == kLangLong8Array || tag == kLangBlobArray ||
+         tag == kLangTimeArray;
+}
+// Releases what the value owns by its tag and leaves it undefined with its handle words cleared.
+// The values of most operands own nothing, so that case is settled here.
+void DisposeValueContents(LangValue& value);
+inline bool OwnsHandles(uint8_t tag) {
+  return tag == kLangText || tag == kLangCompound || tag == kLangPicture || tag == kLangPointer || tag == kLangBlob ||
+         IsLangArrayType(tag);
+}
+inline void DisposeValue(LangValue& value) {
+  if (OwnsHandles(value.tag)) DisposeValueContents(value);
+  value.tag = kLangUndefined;
+}
 
 constexpr int32_t kVariableRecordSize = 46;
 struct VariableRecord {

@@ -108,19 +108,19 @@ int16_t DoublesHandleToExtended(TbHandle* block) {
 
 int16_t ConvertRealArrayListToExtended(TbHandle* list) {
   int32_t count = RecordCount(*list);
-  if (count == 0 || Records(*list)[0].type != kLangRealArray) return 0;
+  if (count == 0 || Records(*list)[0].tag != kLangRealArray) return 0;
   TbHandle converted = nullptr;
   DuplicateMemHandle(*list, &converted);
   if (!converted) return LastMemError;
   for (int32_t i = 0; i < count; ++i) {
-    TbHandle inner = Records(converted)[i].handle;
+    TbHandle inner = Records(converted)[i].array.handle;
     int16_t error = inner ? DoublesHandleToExtended(&inner) : 0;
     if (error != 0) {
-      for (int32_t j = 0; j < i; ++j) DisposeMemHandle(Records(converted)[j].handle);
+      for (int32_t j = 0; j < i; ++j) DisposeMemHandle(Records(converted)[j].array.handle);
       DisposeMemHandle(converted);
       return error;
     }
-    Records(converted)[i].handle = inner;
+    Records(converted)[i].array.handle = inner;
   }
   *list = converted;
   return 0;
@@ -129,18 +129,18 @@ int16_t ConvertRealArrayListToExtended(TbHandle* list) {
 void ConvertRealArrayHandles(TbHandle source, TbHandle destination) {
   int32_t count = RecordCount(source);
   int32_t old = RecordCount(destination);
-  for (int32_t i = count; i < old; ++i) DisposeMemHandle(Records(destination)[i].handle);
+  for (int32_t i = count; i < old; ++i) DisposeMemHandle(Records(destination)[i].array.handle);
   if (SetMemHandleSize(destination, count * int32_t(sizeof(LangValue))) != 0) return;
   for (int32_t i = old; i < count; ++i) new (Records(destination) + i) LangValue{};
   for (int32_t i = 0; i < count; ++i) {
     LangValue& to = Records(destination)[i];
-    to.type = kLangRealArray;
-    if (!to.handle) to.handle = NewMemHandle(0);
-    if (!to.handle) continue;
-    ExtendedHandleIntoDoubles(Records(source)[i].handle, to.handle);
-    to.lastElement = TbGetHandleSize(to.handle) / kDoubleSize - 1;
+    to.tag = kLangRealArray;
+    if (!to.array.handle) to.array.handle = NewMemHandle(0);
+    if (!to.array.handle) continue;
+    ExtendedHandleIntoDoubles(Records(source)[i].array.handle, to.array.handle);
+    to.array.count = TbGetHandleSize(to.array.handle) / kDoubleSize - 1;
   }
-  for (int32_t i = 0; i < count; ++i) DisposeMemHandle(Records(source)[i].handle);
+  for (int32_t i = 0; i < count; ++i) DisposeMemHandle(Records(source)[i].array.handle);
   DisposeMemHandle(source);
 }
 

@@ -2,8 +2,8 @@
 // call-back entry kept here; the toolbox never calls into the engine otherwise. It offers the
 // engine's two blob compression methods to the compression stream, the scheduler's turns to long
 // work such as listing a folder tree, the open structure's resource file and the conversions of
-// pictures. The operations that need a later toolbox folder are defined there: the structure's
-// resource file in toolbox/streams, the pictures in toolbox/graphics.
+// pictures and the printer. The operations that need a later toolbox folder are defined there: the
+// structure's resource file in toolbox/streams, the pictures and the printer in toolbox/graphics.
 #pragma once
 
 #include <cstdint>
@@ -68,4 +68,12 @@ class VEngine : public VObject {
   static TbHandle ParsePointerText(const unsigned char* text);
   static bool IsSameVariable(int16_t scope, const unsigned char* name, int16_t otherScope,
                              const unsigned char* otherName);
+
+  // The printer for the current process (for a job or not): true when the process owns it now,
+  // with alreadyOwner telling whether it owned it before. Without an engine there is no other
+  // process to share it with, and the printer is the caller's. EndPrinterUse gives it back.
+  static bool BeginPrinterUse(bool forJob, bool* alreadyOwner);
+  static void EndPrinterUse();
+  // Told to the engine just before the print dialog opens.
+  static void NotifyPrintDialog();
 };

@@ -47,23 +47,23 @@ T ElementAt(TbHandle block, int32_t i) {
 }
 
 int16_t WriteArray(ByteBuffer* buffer, const LangValue& value) {
-  int32_t n = value.lastElement;
+  int32_t n = value.array.count;
   int32_t count = n + 1;
   WriteBufferLong(buffer, n);
-  WriteBufferLong(buffer, value.currentElement);
-  TbHandle block = value.handle;
+  WriteBufferLong(buffer, value.array.current);
+  TbHandle block = value.array.handle;
   HandleStateSaver saver(block);
-  switch (value.type) {
+  switch (value.tag) {
     case kLangRealArray:
       for (int32_t i = 0; i < count; ++i) WriteExtended(buffer, ElementAt<double>(block, i));
       break;
-    case kLangWordArray:
+    case kLangIntegerArray:
       for (int32_t i = 0; i < count; ++i) WriteBufferWord(buffer, ElementAt<int16_t>(block, i));
       break;
     case kLangLongArray:
       for (int32_t i = 0; i < count; ++i) WriteBufferLong(buffer, ElementAt<int32_t>(block, i));
       break;
-    case kLangThreeWordArray:
+    case kLangDateArray:
       for (int32_t i = 0; i < 3 * count; ++i) WriteBufferWord(buffer, ElementAt<int16_t>(block, i));
       break;
     case kLangTextArray:
@@ -82,7 +82,7 @@ int16_t WriteArray(ByteBuffer* buffer, const LangValue& value) {
         WriteHandleBytes(buffer, picture, size, true);
       }
       break;
-    case kLangSizedArray: {
+    case kLangStringArray: {
       int16_t size = ElementAt<int16_t>(block, 0);
       WriteBufferWord(buffer, size);
       int32_t bytes = size * count;
@@ -101,29 +101,30 @@ int16_t WriteArray(ByteBuffer* buffer, const LangValue& value) {
 }  // namespace
 
 int16_t WriteBufferValue(ByteBuffer* buffer, const LangValue& value) {
-  WriteBufferByte(buffer, value.type);
-  switch (value.type) {
+  WriteBufferByte(buffer, value.tag);
+  switch (value.tag) {
     case kLangReal: return WriteExtended(buffer, value.real);
     case kLangText:
-      WriteBufferWord(buffer, value.textLength);
-      return WriteHandleBytes(buffer, value.handle, value.textLength, false);
-    case kLangThreeWords:
-      for (int16_t w : value.words) WriteBufferWord(buffer, w);
-      return buffer->error;
+      WriteBufferWord(buffer, value.text.length);
+      return WriteHandleBytes(buffer, value.text.handle, value.text.length, false);
+    case kLangDate:
+      WriteBufferWord(buffer, value.date.day);
+      WriteBufferWord(buffer, value.date.month);
+      return WriteBufferWord(buffer, value.date.year);
     case kLangBoolean: return WriteBufferByte(buffer, value.boolean);
     case kLangLong:
-    case kLangLong11: return WriteBufferLong(buffer, value.longValue);
+    case kLangTime: return WriteBufferLong(buffer, value.longValue);
     case kLangPicture:
-      WriteBufferLong(buffer, value.byteCount);
-      return WriteHandleBytes(buffer, value.handle, value.byteCount, true);
+      WriteBufferLong(buffer, value.sized.size);
+      return WriteHandleBytes(buffer, value.sized.handle, value.sized.size, true);
     case kLangBlob:
-      WriteBufferLong(buffer, value.byteCount);
-      return WriteHandleBytes(buffer, value.handle, value.byteCount, false);
+      WriteBufferLong(buffer, value.sized.size);
+      return WriteHandleBytes(buffer, value.sized.handle, value.sized.size, false);
     case kLangFixedString:
-      WriteBufferWord(buffer, value.capacity);
-      return WriteBufferPString(buffer, value.fixedString);
+      WriteBufferWord(buffer, value.fixed.capacity);
+      return WriteBufferPString(buffer, value.fixed.string);
     case kLangPointer: return buffer->error != 0 ? buffer->error : kBufferCannotWrite;
-    default: return IsLangArrayType(value.type) ? WriteArray(buffer, value) : buffer->error;
+    default: return IsLangArrayType(value.tag) ? WriteArray(buffer, value) : buffer->error;
   }
 }
 
@@ -159,11 +160,11 @@ int16_t ReadExtended(ByteBuffer* buffer, double* value) {
 int32_t MinimumElementBytes(uint8_t type) {
   switch (type) {
     case kLangRealArray: return kExtendedSize;
-    case kLangWordArray:
+    case kLangIntegerArray:
     case kLangTextArray: return 2;
     case kLangLongArray:
     case kLangPictureArray: return 4;
-    case kLangThreeWordArray: return 6;
+    case kLangDateArray: return 6;
     default: return 0;
   }
 }
@@ -177,9 +178,9 @@ void PutElement(TbHandle block, int32_t i, const T& value) {
 int32_t ElementBlockBytes(uint8_t type) {
   switch (type) {
     case kLangRealArray: return 8;
-    case kLangWordArray: return 2;
+    case kLangIntegerArray: return 2;
     case kLangLongArray: return 4;
-    case kLangThreeWordArray: return 6;
+    case kLangDateArray: return 6;
     case kLangTextArray: return int32_t(sizeof(LangTextElement));
     case kLangPictureArray: return int32_t(sizeof(TbHandle));
     default: return 0;
@@ -195,7 +196,7 @@ int16_t ReadSizedArray(ByteBuffer* buffer, int64_t count, LangValue* value) {
   if (!BlockFits(2 + bytes, 1)) return kBufferCannotWrite;
   TbHandle block = NewMemHandleQuiet(int32_t(2 + bytes));
   if (!block) return kBufferCannotWrite;
-  value->handle = block;
+  value->array.handle = block;
   HandleStateSaver saver(block);
   std::memcpy(*block, &size, 2);
   return ReadBufferBytes(buffer, *block + 2, int32_t(bytes));
@@ -208,33 +209,33 @@ int16_t ReadArray(ByteBuffer* buffer, LangValue* value) {
   int32_t current = ReadBufferLong(buffer, &error);
   if (error) return error;
   int64_t count = int64_t(n) + 1;
-  if (!CountFits(count, MinimumElementBytes(value->type), ReadBufferRemaining(buffer)))
+  if (!CountFits(count, MinimumElementBytes(value->tag), ReadBufferRemaining(buffer)))
     return buffer->error = kBufferOutOfData;
-  value->lastElement = n;
-  value->currentElement = int16_t(current);
-  if (value->type == kLangSizedArray) return ReadSizedArray(buffer, count, value);
-  if (value->type == kLangBooleanArray) {
+  value->array.count = n;
+  value->array.current = int16_t(current);
+  if (value->tag == kLangStringArray) return ReadSizedArray(buffer, count, value);
+  if (value->tag == kLangBooleanArray) {
     int64_t bytes = BooleanBytes(n);
     if (!CountFits(bytes, 1, ReadBufferRemaining(buffer))) return buffer->error = kBufferOutOfData;
-    return ReadHandleBytes(buffer, int32_t(bytes), false, &value->handle);
+    return ReadHandleBytes(buffer, int32_t(bytes), false, &value->array.handle);
   }
-  int32_t elementSize = ElementBlockBytes(value->type);
+  int32_t elementSize = ElementBlockBytes(value->tag);
   if (!BlockFits(count, elementSize)) return kBufferCannotWrite;
   TbHandle block = NewMemHandleQuiet(int32_t(count * elementSize));
   if (!block) return kBufferCannotWrite;
   std::memset(*block, 0, size_t(count * elementSize));
-  value->handle = block;
+  value->array.handle = block;
   for (int32_t i = 0; i < count && error == 0; ++i) {
-    switch (value->type) {
+    switch (value->tag) {
       case kLangRealArray: {
         double x = 0;
         error = ReadExtended(buffer, &x);
         PutElement(block, i, x);
         break;
       }
-      case kLangWordArray: PutElement(block, i, ReadBufferWord(buffer, &error)); break;
+      case kLangIntegerArray: PutElement(block, i, ReadBufferWord(buffer, &error)); break;
       case kLangLongArray: PutElement(block, i, ReadBufferLong(buffer, &error)); break;
-      case kLangThreeWordArray:
+      case kLangDateArray:
         for (int k = 0; k < 3 && error == 0; ++k) {
           int16_t w = ReadBufferWord(buffer, &error);
           std::memcpy(*block + i * 6 + k * 2, &w, 2);
@@ -261,31 +262,31 @@ int16_t ReadArray(ByteBuffer* buffer, LangValue* value) {
 
 int16_t ReadPayload(ByteBuffer* buffer, LangValue* value) {
   int16_t error = 0;
-  switch (value->type) {
+  switch (value->tag) {
     case kLangReal: return ReadExtended(buffer, &value->real);
     case kLangText:
-      value->textLength = ReadBufferWord(buffer, &error);
+      value->text.length = ReadBufferWord(buffer, &error);
       if (error) return error;
-      return ReadHandleBytes(buffer, value->textLength, false, &value->handle);
-    case kLangThreeWords:
-      for (int16_t& w : value->words) {
-        w = ReadBufferWord(buffer, &error);
+      return ReadHandleBytes(buffer, value->text.length, false, &value->text.handle);
+    case kLangDate:
+      for (int16_t* w : {&value->date.day, &value->date.month, &value->date.year}) {
+        *w = ReadBufferWord(buffer, &error);
         if (error) return error;
       }
       return 0;
     case kLangBoolean: return ReadBufferBytes(buffer, &value->boolean, 1);
     case kLangLong:
-    case kLangLong11: value->longValue = ReadBufferLong(buffer, &error); return error;
+    case kLangTime: value->longValue = ReadBufferLong(buffer, &error); return error;
     case kLangPicture:
     case kLangBlob:
-      value->byteCount = ReadBufferLong(buffer, &error);
+      value->sized.size = ReadBufferLong(buffer, &error);
       if (error) return error;
-      return ReadHandleBytes(buffer, value->byteCount, value->type == kLangPicture, &value->handle);
+      return ReadHandleBytes(buffer, value->sized.size, value->tag == kLangPicture, &value->sized.handle);
     case kLangFixedString:
-      value->capacity = ReadBufferWord(buffer, &error);
+      value->fixed.capacity = ReadBufferWord(buffer, &error);
       if (error) return error;
-      return ReadBufferPString(buffer, value->fixedString);
-    default: return IsLangArrayType(value->type) ? ReadArray(buffer, value) : 0;
+      return ReadBufferPString(buffer, value->fixed.string);
+    default: return IsLangArrayType(value->tag) ? ReadArray(buffer, value) : 0;
   }
 }
 }  // namespace
@@ -294,12 +295,12 @@ int16_t ReadBufferValue(ByteBuffer* buffer, LangValue* value) {
   *value = LangValue{};
   uint8_t type = 0;
   if (int16_t error = ReadBufferBytes(buffer, &type, 1)) return error;
-  value->type = type;
+  value->tag = type;
   int16_t error = ReadPayload(buffer, value);
   if (error != 0) {
-    bool noArray = error == kBufferCannotWrite && IsLangArrayType(type) && !value->handle;
+    bool noArray = error == kBufferCannotWrite && IsLangArrayType(type) && !value->array.handle;
     DisposeValue(*value);
-    if (noArray) value->type = kLangUndefined;
+    if (noArray) value->tag = kLangUndefined;
   }
   return error;
 }

@@ -6,24 +6,43 @@
 #include <vector>
 
 #include "platform/host/HostGdi.h"
+#include "toolbox/graphics/GraphicsCodes.h"
 #include "toolbox/graphics/VEmfData.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/graphics/VWmfData.h"
 #include "toolbox/graphics/tests/PainterFixture.h"
+#include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/graphics/tests/PictureScenes.h"
+#include "language/callback/PictureSelector.h"
+#include "tests/MemoryLimit.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
+#include "toolbox/streams/VPtrStream.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 
+// A scene on a canvas, its PICT and the Windows-metafile value the engine converts the PICT to;
+// the value is null when either could not be made.
+struct ConvertedScene {
+  ConvertedScene() {
+    DrawScene(source.painter);
+    pict.reset(source.painter.GetPicture());
+    if (pict) wmf = std::make_unique<VWmfData>(static_cast<const VImageData&>(*pict));
+    if (wmf && !wmf->GetMetafile()) wmf.reset();
+  }
+  Canvas source{30, 20};
+  std::unique_ptr<VPictData> pict;
+  std::unique_ptr<VWmfData> wmf;
+};
+
 TEST(VWmfData, APictIsConvertedByTheEngineAndWrittenAsTheMetafilesBits) {
-  Canvas source(30, 20);
-  DrawScene(source.painter);
-  std::unique_ptr<VPictData> pict(source.painter.GetPicture());
-  ASSERT_NE(pict, nullptr);
-  VWmfData value(static_cast<const VImageData&>(*pict));
-  ASSERT_NE(value.GetMetafile(), nullptr);
+  ConvertedScene scene;
+  ASSERT_NE(scene.wmf, nullptr);
+  const Canvas& source = scene.source;
+  const VWmfData& value = *scene.wmf;
   // As a picture value it shows nothing of the metafile.
   EXPECT_EQ(value.GetData(), nullptr);
   EXPECT_EQ(value.GetWidth(), 0);
@@ -50,6 +69,47 @@ TEST(VWmfData, APictIsConvertedByTheEngineAndWrittenAsTheMetafilesBits) {
   EXPECT_EQ(VEngine::PictToWmf(nullptr), nullptr);
   VPictData empty;
   EXPECT_EQ(VWmfData(static_cast<const VImageData&>(empty)).GetMetafile(), nullptr);
+}
+
+// Stored, a Windows-metafile value keeps its picture: no value of its kind is made when a stream
+// is read, so it goes as the enhanced metafile it converts to, which reads back and draws the same.
+TEST(VWmfData, TheStreamFormKeepsThePicture) {
+  ConvertedScene scene;
+  ASSERT_NE(scene.wmf, nullptr);
+  TbHandle h = WrittenAsValue(*scene.wmf);
+  ASSERT_GT(TbGetHandleSize(h), 12) << "the picture's bytes are stored";
+
+  VPtrStream in(*h, TbGetHandleSize(h));
+  ASSERT_EQ(in.OpenReading(), 0);
+  in.SetByteOrder(kSetBigEndian, kSetLittleEndian);
+  EXPECT_EQ(in.GetLong(), kValuePicture);
+  std::unique_ptr<VImageData> back(ReadImageValue(in));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetImageKind(), kImageKindEmf);
+  EXPECT_EQ(in.GetPos(), TbGetHandleSize(h)) << "read to its end";
+  Canvas target(30, 20);
+  RECT all{0, 0, 30, 20};
+  PlayEnhMetaFile(target.painter.GetDC(), static_cast<VEmfData&>(*back).GetMetafile(), &all);
+  EXPECT_EQ(target.Pixels(), scene.source.Pixels());
+  TbDisposeHandle(h);
+}
+
+// A picture whose pixels need 64 MB, converted where memory is short: the entry answers the code
+// for memory that ran out, and no exception leaves it.
+TEST(PictureSelector, MemoryThatRunsOutIsAnsweredAsSuch) {
+  if (!kMemoryLimitsHold) GTEST_SKIP() << "no address-space limit under the address sanitizer";
+  PictBuilder pict(20, 20);
+  pict.PackedMap(0, 4000, 4000, 4000).Zeros(2 * 4000).End();
+  for (uint32_t target : {kTargetEmf, kTargetWmf}) {
+    int code = RunWithMemoryRoom(24u << 20, [&] {
+      EngineBlock block;
+      block.handle = reinterpret_cast<intptr_t>(pict.NewHandle());
+      block.fourth = intptr_t(target);
+      ConvertPictureSelector(block);
+      return block.first == 0 && block.error == kEngineNoMemory ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "target " << std::hex << target;
+  }
 }
 
 TEST(VEmfData, APictIsConvertedThroughTheEngine) {

@@ -1,11 +1,18 @@
-// The language core's tests run on the toolbox started up to its system services, with the language
-// core's hooks installed.
-#include "tests/SystemStart.h"
+// The environment of the language core's tests: only what the language core needs (see
+// LanguageCoreTestSetup.h), so that the test program links the language core's library and what it
+// declares, and nothing above.
+#include <gtest/gtest.h>
 
-#include "language/core/LanguageCoreHooks.h"
+#include "language/core/tests/LanguageCoreTestSetup.h"
 
 namespace {
 
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new SystemStart(InstallLanguageCoreHooks));
+class LanguageCoreEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { StartLanguageCoreForTests(); }
+  void TearDown() override { StopLanguageCoreForTests(); }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new LanguageCoreEnvironment);
 
 }  // namespace

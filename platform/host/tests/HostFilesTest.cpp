@@ -133,10 +133,19 @@ TEST_F(HostFilesTest, ReadsWritesPositionsAndEnds) {
   EXPECT_EQ(HostFlushFile(fd), 0);
 }
 
-TEST_F(HostFilesTest, CreatingANewFileRefusesANameThatDiffersOnlyByCase) {
+// A new file takes exactly its name: one that differs from it only by case is another file, left
+// as it is.
+TEST_F(HostFilesTest, CreatingANewFileTakesTheExactName) {
   int fd = -1;
-  EXPECT_EQ(HostOpenFile(temp / "Shared.DAT", kHostAccessRead | kHostAccessWrite, kHostShareRead, kHostCreateNew,
-                         &fd), EEXIST);
+  EXPECT_EQ(HostOpenFile(path, kHostAccessRead | kHostAccessWrite, kHostShareRead, kHostCreateNew, &fd), EEXIST);
+  ASSERT_EQ(HostOpenFile(temp / "Shared.DAT", kHostAccessRead | kHostAccessWrite, kHostShareRead, kHostCreateNew,
+                         &fd), 0);
+  opened.push_back(fd);
+  EXPECT_TRUE(HostItemExists(temp / "Shared.DAT"));
+  EXPECT_FALSE(HostItemExists(temp / "SHARED.dat"));
+  HostFileInfo info;
+  ASSERT_EQ(HostGetFileInfo(path, &info), 0);
+  EXPECT_EQ(info.size, 10) << "the file of the other case is untouched";
   ASSERT_EQ(HostOpenFile(temp / "new.dat", kHostAccessRead | kHostAccessWrite, kHostShareRead, kHostCreateNew, &fd), 0);
   opened.push_back(fd);
   EXPECT_EQ(HostOpenFile(temp.Path(), kHostAccessRead, kHostShareRead, kHostOpenExisting, &fd), EISDIR);
@@ -172,15 +181,21 @@ TEST_F(HostFilesTest, MovingRefusesAnExistingNameButNotAChangeOfCase) {
   EXPECT_TRUE(HostResolvePath(temp / "shared.dat", &actual));
   EXPECT_EQ(actual, temp / "Shared.dat");
   EXPECT_EQ(HostMoveFile(temp / "missing", temp / "x"), ENOENT);
-  EXPECT_EQ(HostDeleteFile(temp / "SHARED.dat"), 0);
+  WriteText(temp / "twin.dat", "t");
+  EXPECT_EQ(HostMoveFile(temp / "other.dat", temp / "TWIN.dat"), 0) << "a name that differs only by case is free";
+  EXPECT_EQ(HostDeleteFile(temp / "SHARED.dat"), ENOENT) << "deleting takes the exact name";
+  EXPECT_EQ(HostDeleteFile(temp / "Shared.dat"), 0);
   EXPECT_EQ(HostGetFileInfo(path, &info), ENOENT);
+  EXPECT_TRUE(HostItemExists(temp / "twin.dat"));
+  EXPECT_TRUE(HostItemExists(temp / "TWIN.dat"));
 }
 
 TEST_F(HostFilesTest, FoldersListCreateAndRemove) {
   ASSERT_EQ(HostCreateFolder(temp / "Sub"), 0);
-  EXPECT_EQ(HostCreateFolder(temp / "sub"), EEXIST);
+  EXPECT_EQ(HostCreateFolder(temp / "Sub"), EEXIST);
   WriteText(temp / "Sub/.hidden", "h");
-  EXPECT_EQ(HostRemoveFolder(temp / "SUB"), ENOTEMPTY);
+  EXPECT_EQ(HostRemoveFolder(temp / "Sub"), ENOTEMPTY);
+  EXPECT_EQ(HostRemoveFolder(temp / "SUB"), ENOENT) << "removing takes the exact name";
   HostFolderListing listing;
   ASSERT_EQ(listing.Open(temp.Path()), 0);
   HostFolderEntry entry;
@@ -191,8 +206,10 @@ TEST_F(HostFilesTest, FoldersListCreateAndRemove) {
   }
   EXPECT_EQ(folders, 1);
   EXPECT_EQ(files, 1);
-  ASSERT_EQ(HostDeleteFile(temp / "Sub/.hidden"), 0);
-  EXPECT_EQ(HostRemoveFolder(temp / "SUB"), 0);
+  ASSERT_EQ(HostDeleteFile(temp / "SUB/.hidden"), 0) << "the folders on the way are found as they stand";
+  EXPECT_EQ(HostCreateFolder(temp / "sub"), 0) << "a name that differs only by case is free";
+  EXPECT_EQ(HostRemoveFolder(temp / "Sub"), 0);
+  EXPECT_EQ(HostRemoveFolder(temp / "sub"), 0);
   EXPECT_EQ(listing.Open(temp / "none"), ENOENT);
 }
 

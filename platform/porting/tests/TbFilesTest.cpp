@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbWriteFaults.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -174,6 +180,99 @@ TEST(TbFiles, FoldersAreCreatedWithTheirOwnId) {
   const unsigned char slash[] = "\x03" "a/b";
   EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, parent.parID, slash, &id), kTbBdNamErr);
   EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, 999999, name, &id), kTbDirNFErr);
+}
+
+// A specification made by TbMakeFileSpec names an existing item as it stands; one that names an
+// item exactly (as stored data may) creates and deletes that item alone, never one whose name
+// differs only by case.
+TEST(TbFiles, CreatingAndDeletingTakeTheExactName) {
+  TempFolder folder;
+  WriteFile(folder / "report.txt", "kept");
+  ASSERT_EQ(mkdir((folder / "sub").c_str(), 0777), 0);
+  auto exactly = [&](const char* name) {
+    TbFileSpec spec = SpecOf(folder / "x", kTbFnfErr);
+    spec.name[0] = uint8_t(std::strlen(name));
+    std::memcpy(spec.name + 1, name, spec.name[0]);
+    return spec;
+  };
+  const TbFileSpec upper = exactly("REPORT.TXT");
+  EXPECT_EQ(TbCreateFileSpec(&upper, 0, 0, 0), kTbNoErr);
+  EXPECT_EQ(TbCreateFileSpec(&upper, 0, 0, 0), kTbDupFNErr);
+  const TbFileSpec mixed = exactly("Report.Txt");
+  EXPECT_EQ(TbDeleteFile(&mixed), kTbFnfErr);
+  EXPECT_EQ(TbDeleteFile(&upper), kTbNoErr);
+  std::ifstream kept(folder / "report.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+  const unsigned char name[] = "\x03" "SUB";
+  int32_t id = 0;
+  EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, upper.parID, name, &id), kTbNoErr) << "beside \"sub\"";
+  struct stat info;
+  EXPECT_EQ(stat((folder / "SUB").c_str(), &info), 0);
+  EXPECT_EQ(stat((folder / "sub").c_str(), &info), 0);
+}
+
+// The type and creator go into the file's record by its path or, for a file still under a passing
+// name, by its descriptor; a record already there keeps its other bytes.
+TEST(TbFiles, TypeAndCreatorGoIntoTheRecordByPathOrByDescriptor) {
+  TempFolder folder;
+  for (const bool byDescriptor : {false, true}) {
+    const std::string path = folder / (byDescriptor ? "by-descriptor" : "by-path");
+    WriteFile(path, "data");
+    std::string kept(kTbAfpInfoSize, '\0');
+    kept[30] = 0x5A;
+    if (setxattr(path.c_str(), kTbAfpInfoAttribute, kept.data(), kept.size(), 0) != 0) {
+      GTEST_SKIP() << "no extended attributes here";
+    }
+    bool written = false;
+    if (byDescriptor) {
+      const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      EXPECT_EQ(TbWriteTypeAndCreatorOf(fd, TbFourCC("TEXT"), TbFourCC("Q906"), &written), kTbNoErr);
+      close(fd);
+    } else {
+      EXPECT_EQ(TbWriteTypeAndCreator(path, TbFourCC("TEXT"), TbFourCC("Q906"), &written), kTbNoErr);
+    }
+    EXPECT_TRUE(written) << path;
+    char record[kTbAfpInfoSize] = {};
+    ASSERT_EQ(getxattr(path.c_str(), kTbAfpInfoAttribute, record, sizeof record), kTbAfpInfoSize) << path;
+    EXPECT_EQ(std::string(record + kTbAfpInfoTypeOffset, 8), "TEXTQ906") << path;
+    EXPECT_EQ(record[30], 0x5A) << path << ": the rest of the record is kept";
+  }
+}
+
+// A fault lets the bytes it answers through and fails the write as a full disk; without one
+// every write is whole again.
+TEST(TbFiles, AWriteFaultCutsTheWriteWhereItSays) {
+  TempFolder folder;
+  TbFileSpec spec = SpecOf(folder / "faulty", kTbFnfErr);
+  ASSERT_EQ(TbCreateFileSpec(&spec, 0, 0, 0), kTbNoErr);
+  int16_t refNum = 0;
+  ASSERT_EQ(TbOpenDataFork(&spec, kTbFsRdWrPerm, &refNum), kTbNoErr);
+  struct Seen {
+    int64_t position = -1;
+    int32_t count = -1;
+  } seen;
+  TbSetWriteFault(
+      [](int64_t position, int32_t count, void* data) -> int32_t {
+        *static_cast<Seen*>(data) = Seen{position, count};
+        return position == 0 ? 3 : -5;
+      },
+      &seen);
+  int32_t count = 6;
+  EXPECT_EQ(TbFSWrite(refNum, &count, "abcdef"), kTbDskFulErr);
+  EXPECT_EQ(count, 3) << "the bytes let through";
+  EXPECT_EQ(seen.position, 0);
+  EXPECT_EQ(seen.count, 6);
+  count = 2;
+  EXPECT_EQ(TbFSWrite(refNum, &count, "gh"), kTbDskFulErr);
+  EXPECT_EQ(count, 0) << "a negative answer lets nothing through";
+  EXPECT_EQ(seen.position, 3);
+  TbSetWriteFault(nullptr, nullptr);
+  count = 2;
+  EXPECT_EQ(TbFSWrite(refNum, &count, "ij"), kTbNoErr);
+  EXPECT_EQ(TbCloseFile(refNum), kTbNoErr);
+  std::ifstream in(folder / "faulty", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "abcij");
 }
 
 }  // namespace

@@ -46,4 +46,21 @@ TEST(ModuleResources, TheProgramsOwnResourcesOpenAsAReadOnlyResourceFile) {
   if (saved != -1) TbUseResFile(saved);
 }
 
+TEST(ModuleResources, AForgottenResourceHandleIsTheCallersAndTheNextRequestLoadsAnew) {
+  ASSERT_NE(TbOpenModuleResFile(), -1);
+  TbHandle list = TbGetResource(kTbTypeStringList, 10135);
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(TbHGetState(list) & kTbHandleResource, 0);
+  TbForgetHandle(list);
+  EXPECT_EQ(TbHGetState(list) & kTbHandleResource, 0);
+  TbHandle again = TbGetResource(kTbTypeStringList, 10135);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, list);
+  EXPECT_EQ(TbGetHandleSize(again), TbGetHandleSize(list));
+  TbDisposeHandle(list);
+  TbHandle plain = TbNewHandle(4);
+  TbForgetHandle(plain);  // not a resource: nothing to forget
+  TbDisposeHandle(plain);
+}
+
 }  // namespace

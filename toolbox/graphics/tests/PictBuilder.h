@@ -2,10 +2,13 @@
 // in host order (as a picture value holds it), or behind a big-endian header and a file header.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "platform/porting/TbMemory.h"
 
 class PictBuilder {
  public:
@@ -53,6 +56,18 @@ class PictBuilder {
     Word(0);                                              // mode
     return Zeros(size_t(2 * w * h)).PadToEven();
   }
+  // The header of an 8-bit packed pixel map (one colour, black) of the bounds, drawn onto 0, 0,
+  // 20, 20; its rows follow, each a count (16-bit above 250 row bytes) and the packed bytes.
+  PictBuilder& PackedMap(int16_t top, int16_t bottom, int16_t width, uint16_t rowBytes) {
+    Word(0x0098).Word(uint16_t(0x8000 | rowBytes));
+    Word(uint16_t(top)).Word(0).Word(uint16_t(bottom)).Word(uint16_t(width));
+    Word(0).Word(0).Long(0).Long(0x00480000).Long(0x00480000);
+    Word(0).Word(8).Word(1).Word(8).Long(0).Long(0).Long(0);
+    Long(0).Word(0).Word(0).Word(0).Word(0).Word(0).Word(0);  // colour table: one entry, black
+    Word(0).Word(0).Word(20).Word(20);                        // source
+    Word(0).Word(0).Word(20).Word(20);                        // destination
+    return Word(0);                                           // mode
+  }
   PictBuilder& End() { return PadToEven().Word(0x00FF); }
 
   // The bytes with a 512-byte file header in front and the picture header big-endian.
@@ -61,6 +76,13 @@ class PictBuilder {
     file.insert(file.end(), fBytes.begin(), fBytes.end());
     for (size_t i = 512; i < 522; i += 2) std::swap(file[i], file[i + 1]);
     return file;
+  }
+
+  // A new handle holding the bytes, as a picture value holds them; null when none can be had.
+  TbHandle NewHandle() const {
+    TbHandle handle = TbNewHandle(Size());
+    if (handle) std::copy(fBytes.begin(), fBytes.end(), *handle);
+    return handle;
   }
 
   const std::vector<uint8_t>& Bytes() const { return fBytes; }

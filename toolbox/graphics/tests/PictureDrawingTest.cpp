@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "toolbox/graphics/GraphicsCodes.h"
@@ -71,30 +72,76 @@ TEST(OffscreenPicture, PackedLengthsWidenOnceRowsPass250Bytes) {
   }
 }
 
-// The widest rows the format holds (row bytes of 14 bits) draw back to their far end; a wider
-// bitmap makes no picture rather than one whose rows read wrong.
-TEST(OffscreenPicture, RowsUpToTheFormatsLargestRowBytesDrawBack) {
-  for (int32_t width : {4095, 4096}) {
-    VOffscreenPainter painter(width, 2, 32);
+// Rows up to the format's row bytes (15 bits beside the flag) make one pixel record; wider ones
+// are written in bands of columns. Every width the frame holds draws back to its far end, the
+// seams between bands included.
+TEST(OffscreenPicture, EveryWidthTheFrameHoldsDrawsBackToItsFarEnd) {
+  struct Case {
+    int32_t depth, width;
+  };
+  const Case kCases[] = {{32, 4095}, {32, 4096}, {32, 8191}, {32, 8192}, {32, 20000},
+                         {16, 16383}, {16, 16400}, {8, 32766}, {8, 32767}};
+  for (const Case& c : kCases) {
+    int32_t width = c.width;
+    std::string name = std::to_string(c.depth) + " bits, " + std::to_string(width) + " wide";
+    VOffscreenPainter painter(width, 2, c.depth);
     HDC dc = painter.GetDC();
-    ASSERT_NE(painter.GetBitmap(), nullptr) << width;
+    ASSERT_NE(painter.GetBitmap(), nullptr) << name;
     RECT all{0, 0, width, 2};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     RECT end{width - 3, 0, width, 2};
     FillRect(dc, &end, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT seams[2] = {{4000, 0, 4001, 2}, {8180, 0, 8200, 1}};
+    for (const RECT& seam : seams) FillRect(dc, &seam, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     std::unique_ptr<VPictData> pict(painter.GetPicture());
-    if (width * 4 > 0x3FFF) {
-      EXPECT_EQ(pict, nullptr) << "row bytes " << width * 4 << " do not fit the format";
-      continue;
-    }
-    ASSERT_NE(pict, nullptr) << width;
-    EXPECT_EQ(EndOffset(*pict), pict->GetDataSize() - 2) << width;
+    ASSERT_NE(pict, nullptr) << name;
+    EXPECT_EQ(pict->GetWidth(), width) << name;
+    EXPECT_EQ(EndOffset(*pict), pict->GetDataSize() - 2) << name << ": the walker steps over every record";
     VOffscreenPainter target(width, 2, 32);
     Clear(target.GetDC(), width, 2);
     PictPlayer player(target.GetDC(), RECT{0, 0, width, 2});
     ASSERT_TRUE(player.Play(reinterpret_cast<const uint8_t*>(*pict->GetHandle()), pict->GetDataSize()));
-    EXPECT_EQ(GetPixel(target.GetDC(), width - 1, 1), RGB(0, 0, 0)) << "width " << width;
-    EXPECT_EQ(GetPixel(target.GetDC(), width - 4, 1), kWhite) << "width " << width;
+    HDC shown = target.GetDC();
+    EXPECT_EQ(GetPixel(shown, width - 1, 1), RGB(0, 0, 0)) << name;
+    EXPECT_EQ(GetPixel(shown, width - 4, 1), kWhite) << name;
+    for (int32_t x : {3999, 4000, 4001, 8179, 8180, 8191, 8192, 8199, 8200}) {
+      if (x >= width - 3) continue;
+      EXPECT_EQ(GetPixel(shown, x, 0), (x == 4000 || (x >= 8180 && x < 8200)) ? RGB(0, 0, 0) : kWhite)
+          << name << " at " << x;
+      EXPECT_EQ(GetPixel(shown, x, 1), x == 4000 ? RGB(0, 0, 0) : kWhite) << name << " at " << x << ", 1";
+    }
+  }
+}
+
+// Indexed painters take the system's default colour table of their depth: what they draw in its
+// colours comes out in those colours, not in black.
+TEST(OffscreenPicture, IndexedDepthsDrawInTheirDefaultColours) {
+  struct Case {
+    int32_t depth;
+    COLORREF drawn, shown;
+  };
+  const Case kCases[] = {
+      {2, RGB(255, 255, 255), RGB(255, 255, 255)}, {2, RGB(0xB0, 0xB0, 0xB0), RGB(0xAC, 0xAC, 0xAC)},
+      {2, RGB(0x50, 0x50, 0x50), RGB(0x55, 0x55, 0x55)}, {4, RGB(255, 255, 255), RGB(255, 255, 255)},
+      {4, RGB(0xDD, 0x08, 0x06), RGB(0xDD, 0x08, 0x06)}, {4, RGB(0, 0, 0xD4), RGB(0, 0, 0xD4)},
+      {4, RGB(0x80, 0x80, 0x80), RGB(0x80, 0x80, 0x80)}, {8, RGB(255, 0, 0), RGB(255, 0, 0)},
+      {8, RGB(0x33, 0x99, 0xCC), RGB(0x33, 0x99, 0xCC)}, {8, RGB(0xEE, 0, 0), RGB(0xEE, 0, 0)},
+      {8, RGB(0x11, 0x11, 0x11), RGB(0x11, 0x11, 0x11)}, {8, RGB(255, 255, 255), RGB(255, 255, 255)},
+  };
+  for (const Case& c : kCases) {
+    VOffscreenPainter painter(8, 4, c.depth);
+    HDC dc = painter.GetDC();
+    ASSERT_NE(painter.GetBitmap(), nullptr) << c.depth;
+    RECT all{0, 0, 8, 4};
+    HBRUSH brush = CreateSolidBrush(c.drawn);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    std::unique_ptr<VPictData> pict(painter.GetPicture());
+    ASSERT_NE(pict, nullptr) << c.depth;
+    VOffscreenPainter target(8, 4, 32);
+    PictPlayer player(target.GetDC(), all);
+    ASSERT_TRUE(player.Play(reinterpret_cast<const uint8_t*>(*pict->GetHandle()), pict->GetDataSize()));
+    EXPECT_EQ(GetPixel(target.GetDC(), 3, 2), c.shown) << c.depth << " bits, drawn in " << std::hex << c.drawn;
   }
 }
 

@@ -7,17 +7,15 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "platform/host/HostGdi.h"
 #include "toolbox/graphics/ImageDecoders.h"
+#include "toolbox/graphics/tests/JpegFile.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
+#include "toolbox/graphics/tests/TiffFiles.h"
 #include "toolbox/graphics/PictureConversions.h"
 #include "tests/TempFolder.h"
 #include "toolbox/graphics/VEmfData.h"
@@ -134,35 +132,6 @@ Bytes PngFile() {
   return out;
 }
 
-// A 16 x 16 JPEG of one colour, so that its blocks compress without fringes.
-Bytes JpegFile(uint8_t r, uint8_t g, uint8_t bl) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr error{};
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = 16;
-  info.image_height = 16;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  uint8_t row[48];
-  for (int x = 0; x < 16; ++x) row[3 * x] = r, row[3 * x + 1] = g, row[3 * x + 2] = bl;
-  while (info.next_scanline < 16) {
-    JSAMPROW rows[1] = {row};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  Bytes out(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
-}
-
 int WriteGif(GifFileType* gif, const GifByteType* data, int count) {
   auto* out = static_cast<Bytes*>(gif->UserData);
   out->insert(out->end(), data, data + count);
@@ -187,22 +156,7 @@ Bytes GifFile() {
   return out;
 }
 
-Bytes TiffFile(const TempFolder& folder) {
-  std::string path = folder / "picture.tif";
-  TIFF* tiff = TIFFOpen(path.c_str(), "w");
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kW);
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kH);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kH);
-  Bytes rgb = Rgb();
-  for (int y = 0; y < kH; ++y) TIFFWriteScanline(tiff, rgb.data() + y * kW * 3, uint32_t(y), 0);
-  TIFFClose(tiff);
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+Bytes TiffFile(const TempFolder& folder) { return TiffFileOf(folder, kW, kH, Rgb()); }
 
 // The picture drawn back onto a bitmap of its size, as 0x00RRGGBB pixels.
 std::vector<uint32_t> Drawn(const VPictData& pict) {

@@ -88,3 +88,16 @@ std::string HexText(Write write) {
   TbDisposeHandle(h);
   return text;
 }
+
+// A value written with its kinds (the 'VVAL' form), big-endian, into a new handle the caller
+// disposes of.
+template <typename Value>
+TbHandle WrittenAsValue(const Value& value) {
+  TbHandle h = nullptr;
+  VHandleStream out(&h);
+  EXPECT_EQ(out.OpenWriting(), 0);
+  out.SetByteOrder(kSetBigEndian, kSetLittleEndian);
+  EXPECT_EQ(out.WriteObject(value, true), 0);
+  out.CloseWriting(true);
+  return h;
+}

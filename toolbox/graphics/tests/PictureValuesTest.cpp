@@ -7,6 +7,7 @@
 
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
+#include "toolbox/graphics/tests/PictureScenes.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/streams/VMemResFile.h"
@@ -293,12 +294,7 @@ TEST(VWmfData, AnswersAsTheKindDoesWithoutAMetafile) {
   EXPECT_EQ(value.GetWidth(), 0);
   EXPECT_EQ(value.GetDataSize(), 0);
   EXPECT_EQ(value.Clone(), nullptr);
-  TbHandle h = nullptr;
-  VHandleStream out(&h);
-  ASSERT_EQ(out.OpenWriting(), 0);
-  out.SetByteOrder(kSetBigEndian, kSetLittleEndian);
-  EXPECT_EQ(out.WriteObject(value, true), 0);
-  out.CloseWriting(true);
+  TbHandle h = WrittenAsValue(value);
   const uint8_t written[] = {0, 0, 0, 10, 0, 0, 0, 3, 0, 0, 0, 0};
   ASSERT_EQ(TbGetHandleSize(h), 12);
   EXPECT_EQ(std::memcmp(*h, written, 12), 0);

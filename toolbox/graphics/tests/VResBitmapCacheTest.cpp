@@ -4,12 +4,12 @@
 
 namespace {
 
-TEST(ToolboxCalls, DisposeResBitmapCacheDeletesTheSingleCache) {
-  DisposeResBitmapCache();  // none: nothing happens
+TEST(ToolboxCalls, DeleteResBitmapCacheDeletesTheSingleCache) {
+  DeleteResBitmapCache();  // none: nothing happens
   ASSERT_NE(CreateResBitmapCache(), nullptr);
   VResBitmapCache* cache = gResBitmapCache;
   EXPECT_EQ(CreateResBitmapCache(), cache);
-  DisposeResBitmapCache();
+  DeleteResBitmapCache();
   EXPECT_EQ(gResBitmapCache, nullptr);
 }
 

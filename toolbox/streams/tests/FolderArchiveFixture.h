@@ -16,6 +16,8 @@
 #include "toolbox/streams/ArchiveDataChain.h"
 #include "toolbox/streams/VCompressStream.h"
 #include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileFolderStream.h"
+#include "toolbox/streams/VFileFolderUnStream.h"
 #include "toolbox/streams/VFileStreamCutter.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
@@ -35,6 +37,14 @@ struct CraftedLayout {
   int32_t method = ArchiveDataChain::kNoCompression;
   int32_t redundancy = 0;
   int32_t interlacing = 0;
+};
+
+// The settings of an archive's data part.
+struct Settings {
+  int32_t compression;
+  int32_t redundancy;
+  int32_t interlacing;
+  uint32_t segmentSize;
 };
 
 inline int gSchedulerTurns = 0;
@@ -59,6 +69,28 @@ class FolderArchiveFixture : public FileFixture {
   void TearDown() override {
     VEngine::SetCallBack(gEntryBesideTurns);
     FileFixture::TearDown();
+  }
+
+  int16_t WriteFolder(const std::string& folder, const std::string& archive, const Settings& s) {
+    VFileFolderStream writer;
+    EXPECT_EQ(writer.SetArchiveFile(Text(Path(archive))), 0);
+    writer.SetCompression(s.compression);
+    writer.SetRedundancy(s.redundancy);
+    writer.SetInterlacing(s.interlacing);
+    writer.SetSegmentSize(s.segmentSize);
+    EXPECT_EQ(writer.AddFolder(Text(Path(folder))), 0);
+    return writer.Write();
+  }
+  int16_t Restore(const std::string& archive, const std::string& destination, VFileFolderUnStream* reader) {
+    EXPECT_EQ(reader->SetArchivePath(Text(Path(archive))), 0);
+    if (!destination.empty()) {
+      EXPECT_EQ(reader->SetDestinationFolder(Text(Path(destination))), 0);
+    }
+    return reader->ReadAll();
+  }
+  int16_t Restore(const std::string& archive, const std::string& destination) {
+    VFileFolderUnStream reader;
+    return Restore(archive, destination, &reader);
   }
 
   static std::string TextLike(size_t n, uint32_t seed) {

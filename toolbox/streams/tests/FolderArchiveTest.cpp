@@ -8,18 +8,9 @@
 #include "toolbox/streams/tests/FolderArchiveFixture.h"
 #include "toolbox/streams/UnitTexts.h"
 #include "toolbox/values/VArrayString.h"
-#include "toolbox/streams/VFileFolderStream.h"
-#include "toolbox/streams/VFileFolderUnStream.h"
 #include "toolbox/streams/VFolder.h"
 
 namespace {
-
-struct Settings {
-  int32_t compression;
-  int32_t redundancy;
-  int32_t interlacing;
-  uint32_t segmentSize;
-};
 
 std::string Describe(const Settings& s) {
   return "compression " + std::to_string(s.compression) + " redundancy " + std::to_string(s.redundancy) +
@@ -34,27 +25,6 @@ std::vector<std::string> Strings(const VArrayString& array) {
 
 class FolderArchiveTest : public FolderArchiveFixture {
  protected:
-  int16_t WriteFolder(const std::string& folder, const std::string& archive, const Settings& s) {
-    VFileFolderStream writer;
-    EXPECT_EQ(writer.SetArchiveFile(Text(Path(archive))), 0);
-    writer.SetCompression(s.compression);
-    writer.SetRedundancy(s.redundancy);
-    writer.SetInterlacing(s.interlacing);
-    writer.SetSegmentSize(s.segmentSize);
-    EXPECT_EQ(writer.AddFolder(Text(Path(folder))), 0);
-    return writer.Write();
-  }
-  int16_t Restore(const std::string& archive, const std::string& destination, VFileFolderUnStream* reader) {
-    EXPECT_EQ(reader->SetArchivePath(Text(Path(archive))), 0);
-    if (!destination.empty()) {
-      EXPECT_EQ(reader->SetDestinationFolder(Text(Path(destination))), 0);
-    }
-    return reader->ReadAll();
-  }
-  int16_t Restore(const std::string& archive, const std::string& destination) {
-    VFileFolderUnStream reader;
-    return Restore(archive, destination, &reader);
-  }
   void Flip(const std::string& name, size_t at) const {
     std::string bytes = ReadFile(name);
     ASSERT_LT(at, bytes.size());

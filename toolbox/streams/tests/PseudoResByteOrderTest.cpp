@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "toolbox/streams/ByteSwapTemplates.h"
@@ -78,7 +79,7 @@ TEST_F(PseudoResByteOrder, AFileOfTheOtherOrderOpensWithEveryNumberConverted) {
   ASSERT_NE(file, nullptr) << PseudoResError;
   EXPECT_FALSE(file->IsNative());
   EXPECT_EQ(file->GetSignature(), kPseudoResVersionCurrent);
-  EXPECT_EQ(file->GetAllocationEnd(), 5696 + 64 + 64);
+  EXPECT_EQ(file->GetAllocationEnd(), 5696 + 64 + 64 + 1024) << "the two blocks, then the map's own room";
   TbHandle h = file->GetResource(kLongs, 300, false);
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(std::memcmp(*h, values, 8), 0) << "the data in host order";
@@ -126,7 +127,8 @@ TEST_F(PseudoResByteOrder, TheOldFormatOpenReadsShortEntriesAndWritesThemLong) {
   std::memcpy(b.data(), "UUDD", 4);
   const uint32_t mapAt = Read32(b, 8);
   b.erase(b.begin() + mapAt + 8 + 16, b.begin() + mapAt + 8 + 20);
-  b.insert(b.begin() + mapAt + 1024 - 4, 4, 0);  // the map's room keeps its size
+  const size_t roomEnd = std::min(b.size(), size_t(mapAt + 1024 - 4));
+  b.insert(b.begin() + std::ptrdiff_t(roomEnd), 4, 0);  // the map's room keeps its size
   WriteBytes("v1.q9b", b);
 
   const TbFileSpec spec = Spec("v1.q9b");

@@ -9,6 +9,7 @@
 #include "toolbox/streams/CPseudoCustResFile.h"
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbErrors.h"
+#include "platform/porting/TbWriteFaults.h"
 #include "toolbox/streams/tests/PseudoResFixture.h"
 #include "tests/AllocationProbe.h"
 
@@ -22,6 +23,11 @@ uint32_t HeaderLong(const std::vector<uint8_t>& bytes, size_t at) {
   uint32_t v = 0;
   std::memcpy(&v, bytes.data() + at, 4);
   return v;
+}
+
+// A unit of the first region as the file's bitmap block marks it.
+bool UnitUsedOnDisk(const std::vector<uint8_t>& bytes, int32_t unit) {
+  return (bytes[size_t(kPseudoResFirstBitmap + unit / 8)] >> (unit % 8)) & 1;
 }
 
 using PseudoResFile = PseudoResFixture;
@@ -105,7 +111,9 @@ TEST_F(PseudoResFile, EveryDataBlockStartsWithItsHead) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()) + position + 8, 3), "abc");
 }
 
-TEST_F(PseudoResFile, TheMapMovesOnlyWhenItNeedsAnotherKilobyte) {
+// The map is never rewritten in place: each update that changes it writes it into free room, and
+// the room it leaves is free once the header that no longer names it is on disk, on disk too.
+TEST_F(PseudoResFile, EachUpdateWritesTheMapIntoFreeRoom) {
   CPseudoResFile* file = NewFile("map.q9b");
   ASSERT_NE(file, nullptr);
   // One type list: 2 + 6 + 20 N bytes. 49 entries make 988 bytes, 50 make 1,008, 51 make 1,028.
@@ -113,32 +121,84 @@ TEST_F(PseudoResFile, TheMapMovesOnlyWhenItNeedsAnotherKilobyte) {
   ASSERT_TRUE(file->UpdateFile());
   EXPECT_EQ(file->GetMapLength(), 988);
   const int32_t first = file->GetMapPosition();
-  EXPECT_EQ(first, 4672);
+  EXPECT_EQ(first, 5696) << "behind the new file's layout, whose map room the old header named";
+  EXPECT_FALSE(file->IsSpaceHeld(kPseudoResNewMapStart, 1024)) << "that room is free now";
   ASSERT_TRUE(file->AddResource(nullptr, kForm, 50, true));
   ASSERT_TRUE(file->UpdateFile());
   EXPECT_EQ(file->GetMapLength(), 1008);
-  EXPECT_EQ(file->GetMapPosition(), first) << "still one kilobyte: rewritten in place";
+  const int32_t second = file->GetMapPosition();
+  EXPECT_EQ(second, kPseudoResNewMapStart) << "still one kilobyte, yet in other room";
+  EXPECT_FALSE(file->IsSpaceHeld(first, 1024));
   ASSERT_TRUE(file->AddResource(nullptr, kForm, 51, true));
-  const int32_t endBefore = file->GetAllocationEnd();
   ASSERT_TRUE(file->UpdateFile());
   EXPECT_EQ(file->GetMapLength(), 1028);
-  EXPECT_EQ(file->GetMapPosition(), endBefore) << "a new room of two kilobytes";
-  EXPECT_EQ(file->GetAllocationEnd(), endBefore + 2048);
-  // The old room is free again: the next small block goes there.
-  EXPECT_EQ(file->AllocateSpace(100), first);
+  const int32_t third = file->GetMapPosition();
+  EXPECT_EQ(third, first) << "a room of two kilobytes where the first map was, and on";
   file->Close(true);
+
+  const std::vector<uint8_t> b = Bytes("map.q9b");
+  for (int32_t unit = second / 64; unit < second / 64 + 16; ++unit) {
+    EXPECT_FALSE(UnitUsedOnDisk(b, unit)) << "unit " << unit << " of the room given up";
+  }
+  for (int32_t unit = third / 64; unit < third / 64 + 32; ++unit) {
+    EXPECT_TRUE(UnitUsedOnDisk(b, unit)) << "unit " << unit << " of the map's room";
+  }
   file = OpenFile("map.q9b");
   ASSERT_NE(file, nullptr) << PseudoResError;
   EXPECT_EQ(file->CountResources(kForm, false), 51);
-  // The room given up is free on disk too, once the file is closed after the update that moved it.
-  const int32_t second = file->GetMapPosition();
-  for (int16_t id = 52; id <= 103; ++id) ASSERT_TRUE(file->AddResource(nullptr, kForm, id, true));
-  file->Close(true);  // 103 entries make 2,068 bytes: a room of three kilobytes
-  file = OpenFile("map.q9b");
+}
+
+// A block that the header on disk names is neither written over nor given out again before an
+// update has put a header on disk that no longer names it.
+TEST_F(PseudoResFile, AFreedBlockIsHeldUntilTheHeaderNoLongerNamesIt) {
+  CPseudoResFile* file = NewFile("held.q9b");
+  ASSERT_NE(file, nullptr);
+  const std::string kept(500, 'o');
+  ASSERT_TRUE(file->AddResource(Data(kept), kForm, 1, true));
+  ASSERT_TRUE(file->UpdateFile());
+  const PseudoResEntry old = *file->GetMap().EntryAt(1, 1);
+  EXPECT_TRUE(file->IsSpaceHeld(old.position, old.length));
+  ASSERT_TRUE(file->RemoveResource(kForm, 1, false));
+  for (int16_t id = 2; id <= 5; ++id) {
+    const std::string text(500, char('a' + id));
+    ASSERT_TRUE(file->WriteNewResource(text.data(), int32_t(text.size()), kForm, id, 1));
+    const PseudoResEntry* written = file->GetMap().EntryAt(file->FindType(kForm), int16_t(id - 1));
+    EXPECT_TRUE(written->position >= old.position + old.length || written->position + written->length <= old.position)
+        << "resource " << id << " written over the block the header names";
+  }
+  ASSERT_TRUE(file->AddResource(Data(std::string(500, 'z')), kForm, 6, true));
+  ASSERT_TRUE(file->ChangedResource(file->GetResource(kForm, 6, false)));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Bytes("held.q9b").data()) + old.position + 8, kept.size()), kept);
+  EXPECT_TRUE(file->IsSpaceHeld(old.position, old.length));
+  ASSERT_TRUE(file->UpdateFile());
+  EXPECT_FALSE(file->IsSpaceHeld(old.position, old.length)) << "free once the header no longer names it";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(Bytes("held.q9b").data()) + old.position + 8, kept.size()), kept)
+      << "the update itself kept off it";
+}
+
+// A changed block that the header on disk names is written elsewhere; one written since is
+// rewritten where it is.
+TEST_F(PseudoResFile, AChangedBlockTheHeaderNamesMovesAtTheUpdate) {
+  CPseudoResFile* file = NewFile("moved.q9b");
+  ASSERT_NE(file, nullptr);
+  TbHandle h = Data(std::string(100, 'x'));
+  ASSERT_TRUE(file->AddResource(h, kForm, 1, true));
+  ASSERT_TRUE(file->UpdateFile());
+  const int32_t committed = file->GetMap().EntryAt(1, 1)->position;
+  std::memset(*h, 'y', 100);
+  ASSERT_TRUE(file->ChangedResource(h));
+  ASSERT_TRUE(file->UpdateFile());
+  const int32_t moved = file->GetMap().EntryAt(1, 1)->position;
+  EXPECT_NE(moved, committed);
+  std::memset(*h, 'z', 100);
+  ASSERT_TRUE(file->ChangedResource(h));
+  ASSERT_TRUE(file->SetResourceMark(h, kPseudoResMarkProtect));
+  ASSERT_TRUE(file->UpdateFile());
+  EXPECT_NE(file->GetMap().EntryAt(1, 1)->position, moved) << "protected under a new key: moved too";
+  file->Close(true);
+  file = OpenFile("moved.q9b");
   ASSERT_NE(file, nullptr) << PseudoResError;
-  EXPECT_NE(file->GetMapPosition(), second);
-  // Free on disk: behind the 100 bytes taken from the first room, through the second room.
-  EXPECT_EQ(file->AllocateSpace(2048), first + 128) << "the two-kilobyte room stayed marked in use on disk";
+  EXPECT_EQ(Text(file->GetResource(kForm, 1, true)), std::string(100, 'z'));
 }
 
 TEST_F(PseudoResFile, ReplacingAndChangingMoveBlocksOnlyWhenTheUnitsDiffer) {
@@ -264,7 +324,8 @@ TEST_F(PseudoResFile, TheCheckFindsUnitsNotInUseAndBlocksBeyondTheTable) {
   PseudoResEntry* entry = file->GetMap().EntryAt(1, 1);
   const PseudoResEntry saved = *entry;
   struct Case { int32_t position; int32_t length; int16_t error; };
-  const Case kCases[] = {{saved.position + 64, 16, kPseudoResUnitFree},
+  // The new file's map room is free once the map has gone to room of its own.
+  const Case kCases[] = {{kPseudoResNewMapStart, 16, kPseudoResUnitFree},
                          {5600, 300000, kPseudoResUnitFree},
                          {saved.position, saved.length, 0}};
   for (const Case& c : kCases) {
@@ -527,15 +588,9 @@ TEST_F(PseudoResFile, AFailedDirectWriteLeavesTheResourceAsItWas) {
   ASSERT_TRUE(file->WriteNewResource("original", 8, kForm, 4, 1));
   ASSERT_TRUE(file->UpdateFile());
   const PseudoResEntry before = *file->GetMap().EntryAt(1, 1);
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  struct rlimit limit = saved;
-  limit.rlim_cur = rlim_t(file->GetAllocationEnd());  // no byte past the end may be written
-  auto previous = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &limit);
+  TbSetWriteFault([](int64_t, int32_t, void*) { return 0; }, nullptr);  // the disk takes nothing
   const bool written = file->WriteNewResource("replacement", 11, kForm, 4, 2);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previous);
+  TbSetWriteFault(nullptr, nullptr);
   EXPECT_FALSE(written);
   const PseudoResEntry after = *file->GetMap().EntryAt(1, 1);
   EXPECT_EQ(after.position, before.position);
@@ -720,6 +775,22 @@ TEST_F(PseudoResFile, OnTheServerLoadingCanBeSwitchedOffAndOwnersAreKept) {
   EXPECT_EQ(Text(h), "served");
   EXPECT_EQ(file->GetEditOwner(kForm, 1), 5);
   EXPECT_EQ(file->GetMap().EntryAt(1, 1)->attributes & 0x3FF, 5);
+}
+
+TEST_F(PseudoResFile, EditOwnersAbove1023KeepTheirNumbers) {
+  PseudoResOnServer = true;
+  CPseudoResFile* file = NewFile("owners.q9b");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->AddResource(Data("one"), kForm, 1, true));
+  ASSERT_TRUE(file->AddResource(Data("two"), kForm, 2, true));
+  file->SetEditOwner(kForm, 1, 1500);
+  file->SetEditOwner(kForm, 2, 1500 & 0x3FF);
+  EXPECT_EQ(file->GetEditOwner(kForm, 1), 1500) << "not cut to its low 10 bits";
+  EXPECT_EQ(file->GetEditOwner(kForm, 2), 476);
+  EXPECT_EQ(file->GetMap().EntryAt(1, 1)->attributes & 0x3FF, file->GetMap().EntryAt(1, 2)->attributes & 0x3FF)
+      << "the map's bits are left alone";
+  file->SetEditOwner(kForm, 1, 0);
+  EXPECT_EQ(file->GetEditOwner(kForm, 1), 0);
 }
 
 }  // namespace

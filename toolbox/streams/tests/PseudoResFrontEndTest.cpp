@@ -178,8 +178,17 @@ TEST_F(PseudoResFrontEnd, UpdateAllWritesEveryLocalFile) {
   const int16_t b = Create("ub.q9b");
   ASSERT_TRUE(AddPseudoResource(Data("b"), kForm, 1));
   UpdateAllPseudoResFiles();
-  EXPECT_EQ(Bytes("ua.q9b").size(), 5696u + 8u + 1u) << "the head and the one byte";
-  EXPECT_EQ(Bytes("ub.q9b").size(), 5696u + 8u + 1u);
+  for (const std::string name : {"ua.q9b", "ub.q9b"}) {
+    const std::vector<uint8_t> bytes = Bytes(name);
+    ASSERT_GT(bytes.size(), 5696u + 8u) << name;
+    EXPECT_EQ(bytes[5696 + 8], uint8_t(name[1])) << name << ": the head and the one byte";
+    uint32_t mapAt = 0;
+    std::memcpy(&mapAt, bytes.data() + 8, 4);
+    ASSERT_LT(mapAt + 2, bytes.size()) << name;
+    int16_t lists = 0;
+    std::memcpy(&lists, bytes.data() + mapAt, 2);
+    EXPECT_EQ(lists, 1) << name << ": the map the header names";
+  }
   ASSERT_TRUE(ClosePseudoResFile(a, false));
   ASSERT_TRUE(ClosePseudoResFile(b, false));
   const TbFileSpec spec = Spec("ua.q9b");

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -156,6 +158,78 @@ TEST_F(VFileTest, NamesAreMatchedWithoutRegardToCase) {
   int32_t count = 1;
   EXPECT_EQ(file.Read(&c, &count), 0);
   EXPECT_EQ(c, 'r');
+}
+
+// Finding a file that stored data names goes without regard to case; creating, replacing and
+// deleting act on the exact name, so that a file whose name differs only by case is never touched.
+TEST_F(VFileTest, CreatingReplacingAndDeletingTakeTheExactName) {
+  WriteFile("readme.txt", "lower");
+  struct Case {
+    const char* what;
+    const char* name;
+    int16_t (*act)(VFile& file);
+    int16_t answer;
+    const char* upper;  // what README.txt holds after, or null when it is not there
+  };
+  const Case kCases[] = {
+      {"a create beside the twin", "README.txt", [](VFile& f) { return f.CreateFile(false); }, 0, ""},
+      {"a second create", "README.txt", [](VFile& f) { return f.CreateFile(false); }, kFileExistsOrBusy, ""},
+      {"a replacement", "README.txt",
+       [](VFile& f) {
+         const int16_t created = f.CreateFile(true);
+         return created != 0 ? created : f.Write("upper", 5);
+       },
+       0, "upper"},
+      {"a delete of a third case", "ReadMe.txt", [](VFile& f) { return f.DeleteFile(); }, kStreamNoData, "upper"},
+      {"a delete of its own", "README.txt", [](VFile& f) { return f.DeleteFile(); }, 0, nullptr},
+  };
+  for (const Case& c : kCases) {
+    VFile file = File(c.name);
+    EXPECT_EQ(c.act(file), c.answer) << c.what;
+    file.CloseFile(false);
+    EXPECT_EQ(ReadFile("readme.txt"), "lower") << c.what << " touched the file of the other case";
+    EXPECT_EQ(std::filesystem::exists(Path("README.txt")), c.upper != nullptr) << c.what;
+    if (c.upper) EXPECT_EQ(ReadFile("README.txt"), c.upper) << c.what;
+  }
+  WriteFile("other.txt", "o");
+  VFile other = File("other.txt");
+  EXPECT_EQ(other.Rename(Text("README.TXT")), 0) << "a name that differs only by case is free";
+  EXPECT_EQ(ReadFile("readme.txt"), "lower");
+
+  ASSERT_EQ(mkdir(Path("Docs").c_str(), 0777), 0);
+  VFolder lower = Folder("docs");
+  EXPECT_EQ(lower.Create(false), 0) << "a folder beside the one of the other case";
+  EXPECT_TRUE(std::filesystem::is_directory(Path("docs")));
+  EXPECT_EQ(lower.Delete(), 0);
+  EXPECT_EQ(Folder("DOCS").Delete(), kStreamNoData);
+  EXPECT_TRUE(std::filesystem::is_directory(Path("Docs")));
+}
+
+// A link whose end is missing holds no file: opening it for writing answers that the file is not
+// there, as for a missing file.
+TEST_F(VFileTest, WritingThroughALinkThatLeadsNowhereAnswers208) {
+  ASSERT_EQ(symlink(Path("gone/target").c_str(), Path("dangling").c_str()), 0);
+  for (int16_t mode : {kFileOpenWrite, kFileOpenReadWrite, kFileOpenShared}) {
+    VFile file = File("dangling");
+    EXPECT_EQ(file.OpenFile(mode, 0), kStreamNoData) << "mode " << mode;
+    ASSERT_GE(file.GetErrorStack().GetCount(), 1) << "mode " << mode;
+    EXPECT_EQ(file.GetErrorStack().GetLast()->GetSystemCode(), ENOENT);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("gone"))) << "nothing made at the link's end";
+}
+
+// A file of 2 to 4 GB: its whole size in 64 bits, and -1 rather than a size cut to 32 bits,
+// whether the file is open or not.
+TEST_F(VFileTest, ASizeBeyond32BitsIsNeverCut) {
+  constexpr int64_t kSize = 3'000'000'000;
+  WriteFile("sparse", "");
+  ASSERT_EQ(truncate(Path("sparse").c_str(), off_t(kSize)), 0);
+  VFile file = File("sparse");
+  EXPECT_EQ(file.GetFileSize64(0), kSize);
+  EXPECT_EQ(file.GetFileSize(0), -1);
+  ASSERT_EQ(file.OpenFile(kFileOpenRead, 0), 0);
+  EXPECT_EQ(file.GetFileSize64(0), kSize) << "open";
+  EXPECT_EQ(file.GetFileSize(0), -1) << "open";
 }
 
 TEST_F(VFileTest, ARelativePathOfTheCurrentFolderBecomesItsFullName) {

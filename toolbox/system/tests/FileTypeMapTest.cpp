@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "platform/porting/TbAfpInfo.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFileFilter.h"
 #include "toolbox/streams/VFileIterator.h"
@@ -93,10 +94,10 @@ TEST_F(VFileTest, CreatingWithATypeAndCreatorKeepsThemInTheInformationRecord) {
   VFile file = File("typed.txt", TbFourCC("HTML"), TbFourCC("Q906"));
   ASSERT_EQ(file.CreateFile(false), 0);
   file.CloseFile(false);
-  uint8_t record[kAfpInfoSize];
-  const ssize_t size = getxattr(Path("typed.HTM").c_str(), kAfpInfoAttribute, record, sizeof record);
+  uint8_t record[kTbAfpInfoSize];
+  const ssize_t size = getxattr(Path("typed.HTM").c_str(), kTbAfpInfoAttribute, record, sizeof record);
   if (size < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) GTEST_SKIP() << "no extended attributes here";
-  ASSERT_EQ(size, kAfpInfoSize);
+  ASSERT_EQ(size, kTbAfpInfoSize);
   EXPECT_EQ(std::memcmp(record, "AFP\0", 4), 0);
   EXPECT_EQ(std::memcmp(record + 16, "TEXT", 4), 0) << "the Macintosh type kept with HTML";
   EXPECT_EQ(std::memcmp(record + 20, "Q906", 4), 0);
@@ -105,19 +106,19 @@ TEST_F(VFileTest, CreatingWithATypeAndCreatorKeepsThemInTheInformationRecord) {
   // A record that is there already keeps everything but the two fields.
   record[30] = 0x5A;
   record[59] = 0x77;
-  ASSERT_EQ(setxattr(Path("typed.HTM").c_str(), kAfpInfoAttribute, record, sizeof record, 0), 0);
+  ASSERT_EQ(setxattr(Path("typed.HTM").c_str(), kTbAfpInfoAttribute, record, sizeof record, 0), 0);
   bool written = false;
   EXPECT_EQ(file.GetSystemSide().WriteAfpInfo(TbFourCC("PICT"), TbFourCC("ABCD"), &written), 0);
   EXPECT_TRUE(written);
-  uint8_t after[kAfpInfoSize];
-  ASSERT_EQ(getxattr(Path("typed.HTM").c_str(), kAfpInfoAttribute, after, sizeof after), kAfpInfoSize);
+  uint8_t after[kTbAfpInfoSize];
+  ASSERT_EQ(getxattr(Path("typed.HTM").c_str(), kTbAfpInfoAttribute, after, sizeof after), kTbAfpInfoSize);
   EXPECT_EQ(std::memcmp(after + 16, "PICTABCD", 8), 0);
   EXPECT_EQ(after[30], 0x5A);
   EXPECT_EQ(after[59], 0x77);
 
   VFile plain = File("plain.dat");
   ASSERT_EQ(plain.CreateFile(false), 0);
-  EXPECT_LT(getxattr(Path("plain.dat").c_str(), kAfpInfoAttribute, after, sizeof after), 0)
+  EXPECT_LT(getxattr(Path("plain.dat").c_str(), kTbAfpInfoAttribute, after, sizeof after), 0)
       << "no record without a type and a creator";
 }
 
@@ -148,9 +149,12 @@ TEST_F(VFolderTest, IteratorsAnswerTheKindsTheyAreAskedFor) {
   ASSERT_EQ(symlink(Path("a.txt").c_str(), Path("link.lnk").c_str()), 0);
   VFolder folder(Text(temp.Path()));
   EXPECT_EQ(Walk(folder, kIterateFolders | kIterateFiles | kIterateHidden),
-            (std::set<std::string>{"a.txt", "b.PCT", "link.lnk", "sub/"}));
+            (std::set<std::string>{".dot", "a.txt", "b.PCT", "link.lnk", "sub/"}))
+      << "a dot-named file is a hidden one";
+  EXPECT_EQ(Walk(folder, kIterateFolders | kIterateFiles),
+            (std::set<std::string>{"a.txt", "b.PCT", "link.lnk", "sub/"})) << "hidden ones only when asked for";
   EXPECT_EQ(Walk(folder, kIterateFolders), (std::set<std::string>{"sub/"}));
-  EXPECT_EQ(Walk(folder, 62), (std::set<std::string>{"a.txt", "b.PCT", "sub/"})) << "the shortcut is its target";
+  EXPECT_EQ(Walk(folder, 62), (std::set<std::string>{".dot", "a.txt", "b.PCT", "sub/"})) << "the shortcut is its target";
   EXPECT_EQ(Walk(folder, kIterateFiles, TbFourCC("PICT")), (std::set<std::string>{"b.PCT"}));
 
   VFileIterator counted(folder, kIterateFiles);

@@ -86,26 +86,26 @@ TEST(RealHelpers, RealArrayListsConvertBothWays) {
   auto* records = reinterpret_cast<LangValue*>(*list);
   for (int i = 0; i < 2; ++i) {
     new (records + i) LangValue{};
-    records[i].type = kLangRealArray;
-    records[i].handle = NewMemHandle(8 * (i + 1));
+    records[i].tag = kLangRealArray;
+    records[i].array.handle = NewMemHandle(8 * (i + 1));
     double v[2] = {1.5, 4.0};
-    std::memcpy(*records[i].handle, v, size_t(8 * (i + 1)));
+    std::memcpy(*records[i].array.handle, v, size_t(8 * (i + 1)));
   }
   TbHandle stored = list;
   ASSERT_EQ(ConvertRealArrayListToExtended(&stored), 0);
   ASSERT_NE(stored, list);
-  EXPECT_EQ(TbGetHandleSize(reinterpret_cast<LangValue*>(*stored)[1].handle), 20);
+  EXPECT_EQ(TbGetHandleSize(reinterpret_cast<LangValue*>(*stored)[1].array.handle), 20);
   TbHandle destination = NewMemHandle(0);
   ConvertRealArrayHandles(stored, destination);
   auto* converted = reinterpret_cast<LangValue*>(*destination);
   ASSERT_EQ(TbGetHandleSize(destination), int32_t(2 * sizeof(LangValue)));
-  EXPECT_EQ(converted[1].lastElement, 1);
+  EXPECT_EQ(converted[1].array.count, 1);
   double second = 0;
-  std::memcpy(&second, *converted[1].handle + 8, 8);
+  std::memcpy(&second, *converted[1].array.handle + 8, 8);
   EXPECT_EQ(second, 4.0);
   for (int i = 0; i < 2; ++i) {
-    DisposeMemHandle(records[i].handle);
-    DisposeMemHandle(converted[i].handle);
+    DisposeMemHandle(records[i].array.handle);
+    DisposeMemHandle(converted[i].array.handle);
   }
   DisposeMemHandle(list);
   DisposeMemHandle(destination);

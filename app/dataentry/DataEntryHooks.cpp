@@ -1,0 +1,8 @@
+#include "app/dataentry/DataEntryHooks.h"
+
+#include "app/dataentry/PictureOperators.h"
+#include "language/core/PictureOperatorServices.h"
+
+void InstallDataEntryHooks() {
+  InstallPictureOperatorServices(PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
+}

@@ -1,0 +1,5 @@
+// DataEntryHooks: what data entry and record editing install in the layers below it.
+#pragma once
+
+// The picture operators of the language core's operator engine.
+void InstallDataEntryHooks();

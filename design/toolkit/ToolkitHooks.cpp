@@ -1,0 +1,6 @@
+#include "design/toolkit/ToolkitHooks.h"
+
+#include "design/toolkit/StyleTextBox.h"
+#include "toolbox/graphics/TextBoxServices.h"
+
+void InstallToolkitHooks() { InstallTextBoxServices(TextBoxServices{DrawStyleTextBox}); }

@@ -1,0 +1,68 @@
+#include "language/core/ClientRecordServices.h"
+
+namespace {
+int16_t NoServer(int16_t, const void*, int32_t, TbHandle* reply) {
+  if (reply) *reply = nullptr;
+  return kNoServer;
+}
+int32_t NoRecord(int16_t) { return kNoRecord; }
+void Nothing(int16_t) {}
+bool NotLoaded(int16_t, int32_t) { return false; }
+int16_t NotDone(int16_t) { return kNoServer; }
+void NoSelection(int16_t, int32_t, int32_t) {}
+bool NotReadOnly(int16_t) { return false; }
+SortCriteriaList* NoList(int16_t) { return nullptr; }
+uint8_t NoField(int16_t, int16_t) { return 255; }
+void NoInformation(uint8_t block[32]) {
+  for (int i = 0; i < 32; ++i) block[i] = 0;
+}
+TbHandle NoContext(TbHandle) { return nullptr; }
+void NoRelease(TbHandle) {}
+void NoProcesses(void (*)(void*), void*) {}
+void NoExtension(int16_t) {}
+TbHandle NoTableContext(int16_t) { return nullptr; }
+int16_t* NoCounter(int16_t) { return nullptr; }
+void NoRefresh() {}
+bool Synchronises() { return false; }
+
+const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      NotLoaded,   NotLoaded,
+                                     NotDone,      NotDone,      Nothing,      NoSelection, NotReadOnly,
+                                     NoList,       NoField,      NoInformation, NoContext,  NoRelease,
+                                     NoProcesses,  NoExtension,  NoTableContext, NoContext, NoCounter,
+                                     NoRefresh,    Synchronises};
+ClientRecordServices gServices = kDefaults;
+
+template <typename F>
+void Take(F& slot, F given, F fallback) {
+  slot = given ? given : fallback;
+}
+}  // namespace
+
+void InstallClientRecordServices(const ClientRecordServices& s) {
+  const ClientRecordServices& d = kDefaults;
+  ClientRecordServices& g = gServices;
+  Take(g.request, s.request, d.request);
+  Take(g.currentRecord, s.currentRecord, d.currentRecord);
+  Take(g.releaseCurrentRecord, s.releaseCurrentRecord, d.releaseCurrentRecord);
+  Take(g.loadRecord, s.loadRecord, d.loadRecord);
+  Take(g.loadRecordAtPosition, s.loadRecordAtPosition, d.loadRecordAtPosition);
+  Take(g.updateRecord, s.updateRecord, d.updateRecord);
+  Take(g.createRecord, s.createRecord, d.createRecord);
+  Take(g.refreshSelectionInfo, s.refreshSelectionInfo, d.refreshSelectionInfo);
+  Take(g.setSelection, s.setSelection, d.setSelection);
+  Take(g.tableIsReadOnly, s.tableIsReadOnly, d.tableIsReadOnly);
+  Take(g.sortCriteria, s.sortCriteria, d.sortCriteria);
+  Take(g.fieldType, s.fieldType, d.fieldType);
+  Take(g.processInformation, s.processInformation, d.processInformation);
+  Take(g.newSubrecordContext, s.newSubrecordContext, d.newSubrecordContext);
+  Take(g.releaseSubrecordContext, s.releaseSubrecordContext, d.releaseSubrecordContext);
+  Take(g.forEachProcessWithTableStates, s.forEachProcessWithTableStates, d.forEachProcessWithTableStates);
+  Take(g.extendProcessTableStates, s.extendProcessTableStates, d.extendProcessTableStates);
+  Take(g.recordContextOfTable, s.recordContextOfTable, d.recordContextOfTable);
+  Take(g.recordContextOfSubtable, s.recordContextOfSubtable, d.recordContextOfSubtable);
+  Take(g.descriptorUseCounter, s.descriptorUseCounter, d.descriptorUseCounter);
+  Take(g.forceStructureRefresh, s.forceStructureRefresh, d.forceStructureRefresh);
+  Take(g.processSkipsStructureSync, s.processSkipsStructureSync, d.processSkipsStructureSync);
+}
+
+const ClientRecordServices& CurrentClientRecordServices() { return gServices; }

@@ -1,0 +1,65 @@
+// ClientRecordServices: what the runtime's record helpers and the structure cache need of the
+// client's database access above the language core: server requests, each table's current record
+// and selection in the running process's table contexts, a table's sort-criteria list, record
+// contexts and their subrecord contexts, the descriptor use counters, and the walk over the processes
+// that have table states (their globals switched to each in turn and restored after). The client
+// installs them; a field left null keeps its default. Without it there is no server: every request
+// fails, no table has a record, a list or a context, and no process has table states.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+constexpr int16_t kNoServer = -10002;
+constexpr int32_t kNoRecord = -1;
+constexpr int32_t kNewRecord = -3;
+
+// A table's list of sort criteria (in its table context); entries of ArraySortCriterion.
+struct SortCriteriaList {
+  int16_t count = 0;
+  TbHandle entries = nullptr;
+  bool pending = false;  // the next addition starts a new list
+};
+
+struct ClientRecordServices {
+  // Sends a request with its data (host order; the request layer swaps it by the request's
+  // template); the reply, when there is one, in a new handle of the caller's. 0 when answered.
+  int16_t (*request)(int16_t number, const void* data, int32_t size, TbHandle* reply) = nullptr;
+  // The table's current record: its number, kNewRecord for a new one, kNoRecord when none is loaded.
+  int32_t (*currentRecord)(int16_t table) = nullptr;
+  void (*releaseCurrentRecord)(int16_t table) = nullptr;
+  bool (*loadRecord)(int16_t table, int32_t record) = nullptr;
+  bool (*loadRecordAtPosition)(int16_t table, int32_t position) = nullptr;
+  // The update road of an existing record and the creation road of a new one; 0 when done.
+  int16_t (*updateRecord)(int16_t table) = nullptr;
+  int16_t (*createRecord)(int16_t table) = nullptr;
+  // The selection information of the table asked of the server again (request 23).
+  void (*refreshSelectionInfo)(int16_t table) = nullptr;
+  void (*setSelection)(int16_t table, int32_t count, int32_t position) = nullptr;
+  bool (*tableIsReadOnly)(int16_t table) = nullptr;
+  SortCriteriaList* (*sortCriteria)(int16_t table) = nullptr;
+  // The type byte of a field of the structure; 255 for no such field.
+  uint8_t (*fieldType)(int16_t table, int16_t field) = nullptr;
+  // The running process's 32-byte information block.
+  void (*processInformation)(uint8_t block[32]) = nullptr;
+  // A new subrecord context for a subtable's descriptor, and its release.
+  TbHandle (*newSubrecordContext)(TbHandle subtableDescriptor) = nullptr;
+  void (*releaseSubrecordContext)(TbHandle context) = nullptr;
+  // Calls visit once for each active process with table states, its globals switched to it.
+  void (*forEachProcessWithTableStates)(void (*visit)(void* data), void* data) = nullptr;
+  // In the visited process: its table states extended to the count, a table's record context, the
+  // record context holding a subtable, and the use counter of a table's descriptor.
+  void (*extendProcessTableStates)(int16_t count) = nullptr;
+  TbHandle (*recordContextOfTable)(int16_t table) = nullptr;
+  TbHandle (*recordContextOfSubtable)(TbHandle subtableDescriptor) = nullptr;
+  int16_t* (*descriptorUseCounter)(int16_t table) = nullptr;
+  // The pseudo-resource layer's last server refresh marked out of date, so that the next access
+  // first asks the server for the current change stamps.
+  void (*forceStructureRefresh)() = nullptr;
+  // The current process is marked as not synchronising the structure.
+  bool (*processSkipsStructureSync)() = nullptr;
+};
+
+void InstallClientRecordServices(const ClientRecordServices& services);
+const ClientRecordServices& CurrentClientRecordServices();

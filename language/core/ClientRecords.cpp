@@ -1,0 +1,310 @@
+#include "language/core/ClientRecords.h"
+
+#include <cstring>
+
+#include "language/core/ApplicationServices.h"
+#include "language/core/ClientRecordServices.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/RecordAccessServices.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr int16_t kDeleteFailedMessage = 65;
+constexpr int16_t kRecordInUseStrings = 176;
+constexpr int16_t kUserStrings = 301;
+constexpr int16_t kDialogWindowKind = 1;
+constexpr int16_t kDialogPosition = 5;
+constexpr int32_t kHolderReplySize = 66;
+constexpr int32_t kProcessInformationSize = 32;
+constexpr int kDeepestSubtables = 32;
+
+const unsigned char kInUseForm[] = "\x0e" "messdejaoccupe";
+const unsigned char kMessage[] = "\x05" "mess0";
+const unsigned char kUser[] = "\x05" "mess1";
+const unsigned char kStation[] = "\x05" "mess2";
+const unsigned char kProcess[] = "\x05" "mess3";
+
+const ClientRecordServices& Client() { return CurrentClientRecordServices(); }
+
+int16_t Send(int16_t number, const void* data, int32_t size, TbHandle* reply = nullptr) {
+  TbHandle ignored = nullptr;
+  int16_t error = Client().request(number, data, size, reply ? reply : &ignored);
+  if (!reply) DisposeMemHandleRef(&ignored);
+  return error;
+}
+
+void SelectOnly(int16_t table, int32_t record) {
+  if (record >= 0) {
+    RecordBlock block{record, table};
+    Send(kRequestSelectOneRecord, &block, int32_t(sizeof block));
+    Client().setSelection(table, 1, 0);
+  } else {
+    Send(kRequestEmptySelection, &table, 2);
+    Client().setSelection(table, 0, 0);
+  }
+}
+
+void CopyName(const char* at, int32_t room, unsigned char* out) {
+  uint8_t n = uint8_t(at[0]);
+  if (n > room - 1) n = uint8_t(room - 1);
+  out[0] = n;
+  std::memcpy(out + 1, at + 1, n);
+}
+
+uint8_t gSentInformation[kProcessInformationSize];
+bool gInformationSent = false;
+
+TbHandle SubrecordContextAt(TbHandle context, int16_t field) {
+  TbHandle sub = nullptr;
+  int64_t at = kRecordContextHead + int64_t(field - 1) * kRecordContextEntry;
+  if (at + int64_t(sizeof sub) <= TbGetHandleSize(context)) std::memcpy(&sub, *context + at, sizeof sub);
+  return sub;
+}
+
+void SetSubrecordContextAt(TbHandle context, int16_t field, TbHandle sub) {
+  int64_t at = kRecordContextHead + int64_t(field - 1) * kRecordContextEntry;
+  if (at + int64_t(sizeof sub) <= TbGetHandleSize(context)) std::memcpy(*context + at, &sub, sizeof sub);
+}
+
+}  // namespace
+
+bool DeleteServerRecord(int16_t table, int32_t record, bool negateTable) {
+  RecordBlock block{record, int16_t(negateTable ? -table : table)};
+  int16_t error = Send(kRequestDeleteRecord, &block, int32_t(sizeof block));
+  if (error != 0) ReportDatabaseError(kDeleteFailedMessage, error, table, record, false);
+  Client().releaseCurrentRecord(table);
+  Client().refreshSelectionInfo(table);
+  return error == 0;
+}
+
+void SaveCurrentRecord(int16_t table) {
+  int32_t record = Client().currentRecord(table);
+  if (record == kNoRecord) return;
+  if (record != kNewRecord) {
+    Client().updateRecord(table);
+    return;
+  }
+  Client().createRecord(table);
+  int32_t saved = Client().currentRecord(table);
+  SelectOnly(table, saved == kNewRecord ? kNoRecord : saved);
+}
+
+void LoadRecordAndSelect(int32_t record, int16_t table, bool narrow) {
+  Client().releaseCurrentRecord(table);
+  bool loaded = record >= 0 && Client().loadRecord(table, record);
+  if (narrow) SelectOnly(table, loaded ? record : kNoRecord);
+}
+
+void RefreshTableSelection(int16_t table) {
+  TbHandle reply = nullptr;
+  int32_t count = 0;
+  if (Send(kRequestSelectionCount, &table, 2, &reply) == 0 && reply && TbGetHandleSize(reply) >= 4) {
+    std::memcpy(&count, *reply, 4);
+  }
+  DisposeMemHandleRef(&reply);
+  if (count < 0) count = 0;
+  Client().setSelection(table, count, 0);
+  Client().refreshSelectionInfo(table);
+  if (count > 0) {
+    Client().releaseCurrentRecord(table);
+    Client().loadRecordAtPosition(table, 0);
+  }
+}
+
+void ReleaseRecordOnServer(int16_t table) {
+  int32_t record = Client().currentRecord(table);
+  RecordBlock block{record >= 0 ? record : kNoRecord, table};
+  Send(kRequestReleaseRecord, &block, int32_t(sizeof block));
+}
+
+void ReleaseRecordLock(int32_t record, int16_t table) {
+  RecordBlock block{record, table};
+  Send(kRequestReleaseLock, &block, int32_t(sizeof block));
+}
+
+int16_t AskLockHolder(int16_t table, int32_t record) {
+  RecordBlock block{record, table};
+  TbHandle reply = nullptr;
+  int16_t holder = 0;
+  if (Send(kRequestLockHolder, &block, int32_t(sizeof block), &reply) == 0 && reply && TbGetHandleSize(reply) >= 2) {
+    std::memcpy(&holder, *reply, 2);
+  }
+  DisposeMemHandleRef(&reply);
+  return holder;
+}
+
+void ShowRecordInUseAlert(int16_t table) {
+  unsigned char text[256];
+  if (Client().tableIsReadOnly(table)) {
+    GetIndexedString(text, kRecordInUseStrings, 2);
+    ShowAttentionAlert(text);
+    return;
+  }
+  int16_t holder = AskLockHolder(table, Client().currentRecord(table));
+  if (holder == -1) {
+    GetIndexedString(text, kRecordInUseStrings, 4);
+    ShowAttentionAlert(text);
+    return;
+  }
+  GetIndexedString(text, kRecordInUseStrings, 3);
+  ShowRecordInUseDialog(text, holder);
+}
+
+void RecordHolderUserText(int16_t user, unsigned char* text) {
+  text[0] = 0;
+  const ApplicationServices& app = CurrentApplicationServices();
+  if (user == -1) return;
+  if (user == 0) {
+    GetIndexedString(text, kUserStrings, 1);
+  } else if (user == 1) {
+    if (!app.userName(1, text)) GetIndexedString(text, kUserStrings, 1);
+  } else if (user >= 2 || user <= -11) {
+    if (!app.userName(user, text)) text[0] = 0;  // a number no list holds shows nothing
+  }
+}
+
+void ShowRecordInUseDialog(const unsigned char* message, int16_t holder) {
+  unsigned char user[256] = {0}, station[256] = {0}, process[256] = {0};
+  TbHandle reply = nullptr;
+  if (holder > 0 && Send(kRequestHolderDetails, &holder, 2, &reply) == 0 && reply &&
+      TbGetHandleSize(reply) >= kHolderReplySize) {
+    CopyName(*reply, 32, station);
+    int16_t number;
+    std::memcpy(&number, *reply + 32, 2);
+    RecordHolderUserText(number, user);
+    CopyName(*reply + 34, 32, process);
+  }
+  DisposeMemHandleRef(&reply);
+  DialogContext* context = NewDialogContext(true);
+  if (!OpenDialog(kInUseForm, kDialogWindowKind, kDialogPosition, context)) {
+    ReleaseDialog(context);
+    return;
+  }
+  SetDialogVariableText(context, kMessage, message);
+  SetDialogVariableText(context, kUser, user);
+  SetDialogVariableText(context, kStation, station);
+  SetDialogVariableText(context, kProcess, process);
+  unsigned char clicked[256];
+  bool cancelled = false;
+  while (!ProcessBeingStopped() && !RunDialogStep(context, clicked, &cancelled)) {
+  }
+  CloseDialog(context, false);
+  ReleaseDialog(context);
+}
+
+void ClearSortCriteria(int16_t table) {
+  SortCriteriaList* list = Client().sortCriteria(table);
+  if (!list) return;
+  if (list->entries) {
+    for (int16_t i = 0; i < list->count && (i + 1) * int32_t(sizeof(SortCriterion)) <= TbGetHandleSize(list->entries);
+         ++i) {
+      SortCriterion c;
+      std::memcpy(&c, *list->entries + i * sizeof c, sizeof c);
+      if (!c.isField && c.formula) DisposeMemHandle(c.formula);
+    }
+    DisposeMemHandleRef(&list->entries);
+  }
+  list->count = 0;
+  list->pending = false;
+}
+
+bool AddSortCriterion(int16_t table, bool isField, uint8_t direction, int16_t field, int16_t fieldTable,
+                      TbHandle formula) {
+  SortCriteriaList* list = Client().sortCriteria(table);
+  if (!list) return false;
+  if (list->pending) ClearSortCriteria(table);
+  SortCriterion c{};
+  c.direction = direction;
+  c.isField = isField ? 1 : 0;
+  if (isField) {
+    uint8_t type = Client().fieldType(fieldTable, field);
+    if (field == 0 || type == 255 || type == kFieldText || type == kFieldPicture || type == kFieldSubtable ||
+        type == kFieldBlob) {
+      return false;
+    }
+    c.field.field = field;
+    c.field.table = fieldTable;
+  } else {
+    if (!formula) return false;
+    c.formula = formula;
+  }
+  int32_t size = (int32_t(list->count) + 1) * int32_t(sizeof c);
+  if (!list->entries) {
+    list->entries = NewMemHandle(size);
+    if (!list->entries) return false;
+  } else if (SetMemHandleSize(list->entries, size) != 0) {
+    return false;
+  }
+  std::memcpy(*list->entries + int64_t(list->count) * sizeof c, &c, sizeof c);
+  ++list->count;
+  return true;
+}
+
+void RebuildSubrecordContexts(TbHandle context, TbHandle descriptor, const unsigned char* tableName,
+                              int16_t tableNumber) {
+  // Subtables nest a few levels; a damaged structure whose subtables lead back to themselves stops.
+  static int depth = 0;
+  struct Depth {
+    Depth() { ++depth; }
+    ~Depth() { --depth; }
+  } nesting;
+  if (depth > kDeepestSubtables || !context || TbGetHandleSize(context) < kRecordContextHead) return;
+  int16_t fields = DescriptorFieldCount(descriptor);
+  int32_t entries = (TbGetHandleSize(context) - kRecordContextHead) / kRecordContextEntry;
+  const ClientRecordServices& client = Client();
+  for (int16_t j = 1; j <= fields && j <= entries; ++j) {
+    bool subtable = DescriptorFieldType(descriptor, j) == kSubtableFieldType;
+    TbHandle sub = SubrecordContextAt(context, j);
+    if (!subtable && sub) {
+      client.releaseSubrecordContext(sub);
+      SetSubrecordContextAt(context, j, nullptr);
+    } else if (subtable && !sub) {
+      SetSubrecordContextAt(context, j, client.newSubrecordContext(DescriptorSubtable(descriptor, j)));
+    }
+  }
+  if (fields != entries) {
+    for (int16_t j = int16_t(fields + 1); j <= entries; ++j) {
+      if (TbHandle sub = SubrecordContextAt(context, j)) client.releaseSubrecordContext(sub);
+    }
+    int32_t had = TbGetHandleSize(context);
+    int32_t size = kRecordContextHead + kRecordContextEntry * int32_t(fields);
+    if (SetMemHandleSize(context, size) != 0) return;
+    if (size > had) std::memset(*context + had, 0, size_t(size - had));
+    for (int16_t j = int16_t(entries + 1); j <= fields; ++j) {
+      if (DescriptorFieldType(descriptor, j) == kSubtableFieldType) {
+        SetSubrecordContextAt(context, j, client.newSubrecordContext(DescriptorSubtable(descriptor, j)));
+      }
+    }
+  }
+  if (tableNumber != -1) {
+    unsigned char name[32] = {0};
+    if (tableName) {
+      name[0] = tableName[0] > 31 ? 31 : tableName[0];
+      std::memcpy(name + 1, tableName + 1, name[0]);
+    }
+    std::memcpy(*context + kRecordContextTableName, name, sizeof name);
+    std::memcpy(*context + kRecordContextTableNumber, &tableNumber, 2);
+  }
+  for (int16_t j = 1; j <= fields; ++j) {
+    TbHandle sub = SubrecordContextAt(context, j);
+    TbHandle subDescriptor = DescriptorSubtable(descriptor, j);
+    if (sub && subDescriptor && subDescriptor != descriptor) RebuildSubrecordContexts(sub, subDescriptor, nullptr, -1);
+  }
+}
+
+void SendProcessInfo() {
+  uint8_t block[kProcessInformationSize];
+  Client().processInformation(block);
+  if (gInformationSent && std::memcmp(block, gSentInformation, sizeof block) == 0) return;
+  if (Send(kRequestProcessInformation, block, kProcessInformationSize) == 0) {
+    std::memcpy(gSentInformation, block, sizeof block);
+    gInformationSent = true;
+  }
+}

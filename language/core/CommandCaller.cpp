@@ -1,0 +1,405 @@
+// The parse walks the command's syntax graph from node 1: a node that matches moves to its successor
+// by its link mode (a repeating node parses again), one that fails moves to its alternative, or on
+// when it is optional; the walk ends at -1. A value evaluated for a node that failed its kind test
+// is kept for the next value node, and a reference node tried after it reads again from where that
+// evaluation started.
+#include "language/core/CommandCaller.h"
+
+#include <cstring>
+#include <vector>
+
+#include "language/core/CommandDispatch.h"
+#include "language/core/CommandSyntax.h"
+#include "language/core/ExpressionEvaluator.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/NumberResults.h"
+#include "language/core/References.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/ValueTexts.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/system/NumericUtilities.h"
+
+namespace {
+
+constexpr int32_t kMaxTriedKinds = 21;
+constexpr int16_t kCommandReachingThroughMethod = 70;
+
+// The operator code each operator node expects.
+int16_t OperatorCodeFor(uint8_t kind) {
+  switch (kind) {
+    case 20: return 3;
+    case 21: return 5;
+    case 22: return 4;
+    case 23: return 12;
+    case 24: return 11;
+    case 25: return 7;
+    case 26: return 8;
+    case 27: return 9;
+    case 28: return 6;
+    case 29: return 13;
+    default: return -1;  // 30: 4 or 5
+  }
+}
+
+struct ParseState {
+  EvalCursor* cursor = nullptr;
+  int16_t command = 0;
+  int16_t savedPosition = 0;
+  bool valuePending = false;
+  bool separatorSeen = false;
+  bool listEnded = false;
+  bool listClosed = false;
+  bool followedBySeparator = false;
+  bool isFirstNode = true;
+  uint8_t reachedThroughMethod = 0;
+  LangValue pending;
+  std::vector<ParamBlock*> slots;
+  std::vector<TbHandle> blocks;  // null for the slots of a code parameter
+  std::vector<uint8_t> owns;
+  uint8_t tried[kMaxTriedKinds] = {0};
+  int16_t triedCount = 0;
+
+  ~ParseState() { DisposeValue(pending); }
+};
+
+void AddSlot(ParseState& s, TbHandle block, bool owns) {
+  s.blocks.push_back(block);
+  s.slots.push_back(block ? *block : nullptr);
+  s.owns.push_back(owns ? 1 : 0);
+}
+
+bool AddBlock(ParseState& s, const void* data, int32_t size, bool owns) {
+  TbHandle h = NewMemHandle(size);
+  if (!h) return false;
+  TbHLock(h);
+  std::memcpy(*h, data, size_t(size));
+  AddSlot(s, h, owns);
+  return true;
+}
+
+// The separator or closing parenthesis after a reference or an operator: consumed and noted.
+void ConsumeSeparator(ParseState& s) {
+  uint8_t next = PeekToken(*s.cursor)[0];
+  s.followedBySeparator = next == kTokenSeparator || next == kTokenClose;
+  if (next == kTokenClose) s.listClosed = true;
+  if (s.followedBySeparator) NextToken(*s.cursor);
+}
+
+bool EvaluatePending(ParseState& s) {
+  if (s.valuePending) return true;
+  s.savedPosition = s.cursor->position;
+  EvaluateExpression(s.pending, *s.cursor);
+  if (PendingRuntimeError() != 0) return false;
+  s.valuePending = true;
+  s.followedBySeparator = s.cursor->endedBySeparator || s.cursor->endedByClose;
+  if (s.cursor->endedByClose) s.listClosed = true;
+  return true;
+}
+
+// The pending value tested against the kind and converted; true when it fits.
+bool FitsValueKind(LangValue& v, uint8_t kind) {
+  switch (kind) {
+    case kSyntaxNumber:
+      if (v.tag == kLangTime) {
+        double t = v.longValue;
+        v.tag = kLangReal;
+        v.real = t;
+      }
+      return v.tag == kLangReal || v.tag == kLangLong || v.tag == kLangLong8;
+    case kSyntaxReal:
+      if (v.tag == kLangLong || v.tag == kLangTime) {
+        double x = v.longValue;
+        v.tag = kLangReal;
+        v.real = x;
+      } else if (v.tag == kLangLong8) {
+        double x = Long8ToReal(&v.long8);
+        v.tag = kLangReal;
+        v.real = x;
+      }
+      return v.tag == kLangReal;
+    case kSyntaxTextOrString: return v.tag == kLangText || v.tag == kLangFixedString;
+    case kSyntaxText:
+      if (v.tag == kLangFixedString) {
+        unsigned char text[256];
+        GetValueText255(v, text);
+        SetValueText(text, v);
+      }
+      return v.tag == kLangText;
+    case kSyntaxDate: return v.tag == kLangDate;
+    case kSyntaxBoolean: return v.tag == kLangBoolean;
+    case kSyntaxTime: return v.tag == kLangTime;
+    case kSyntaxPointer: return v.tag == kLangPointer;
+    case kSyntaxAnyValue: return true;
+    default: return v.tag != kLangUndefined;
+  }
+}
+
+bool ParseValue(uint8_t kind, ParseState& s) {
+  if (!EvaluatePending(s)) return false;
+  if (!FitsValueKind(s.pending, kind)) return false;
+  s.pending.marker = 0;
+  bool added = AddBlock(s, &s.pending, int32_t(sizeof(LangValue)), true);
+  if (added) s.pending.tag = kLangUndefined;
+  s.valuePending = false;
+  return added;
+}
+
+bool ReferenceFits(const ValueReference& r, uint8_t kind) {
+  bool variable = r.kind == kReferenceVariable;
+  bool field = r.kind == kReferenceField;
+  bool parameter = r.kind == kReferenceParameter;
+  switch (kind) {
+    case kSyntaxVariable: return variable;
+    case kSyntaxFieldOnly: return field && r.field.field != 0;
+    case kSyntaxVariableOrField: return variable || (field && r.field.field != 0);
+    case kSyntaxFieldOrTable: return field && r.field.table != 0;
+    case kSyntaxTable: return field && r.field.table != 0 && r.field.field == 0;
+    case kSyntaxParameter: return parameter;
+    case kSyntaxAnyField: return field;
+    case kSyntaxVariableFieldOrParameter: return variable || parameter || (field && r.field.field != 0);
+    case kSyntaxVariableOrParameter: return variable || parameter;
+    default: return false;
+  }
+}
+
+// A computed or plain method parameter followed by an arrow designates what its pointer does.
+bool PeekAfterParameterIsArrow(EvalCursor& cursor) {
+  int16_t saved = cursor.position;
+  const uint8_t* t = NextToken(cursor);
+  if (t[0] == kTokenParameter && TokenWord(t, 2) == -1 && PeekToken(cursor)[0] == kTokenOpenIndex) {
+    NextToken(cursor);
+    int depth = 1;
+    while (depth > 0) {
+      const uint8_t* u = NextToken(cursor);
+      if (u[0] == kTokenEndOfLine || u[0] == kTokenUntokenised) break;
+      if (u[0] == kTokenOpenIndex) ++depth;
+      if (u[0] == kTokenCloseIndex) --depth;
+    }
+  }
+  bool arrow = PeekToken(cursor)[0] == kTokenArrow;
+  cursor.position = saved;
+  return arrow;
+}
+
+// A method parameter given as a reference: $n, or $ followed by an element index that computes n.
+bool ParseParameterReference(ParseState& s, ValueReference& r) {
+  EvalCursor& c = *s.cursor;
+  const uint8_t* t = PeekToken(c);
+  if (t[0] != kTokenParameter) return false;
+  if (PeekAfterParameterIsArrow(c)) return false;
+  NextToken(c);
+  int16_t n = TokenWord(t, 2);
+  if (n == -1) {
+    if (PeekToken(c)[0] != kTokenOpenIndex) {
+      RaiseEvalError(&c, kErrorIndexNotNumber);
+      return false;
+    }
+    NextToken(c);
+    LangValue index;
+    EvaluateExpression(index, c);
+    if (!IsNumberKind(index.tag)) {
+      DisposeValue(index);
+      RaiseEvalError(&c, kErrorIndexNotNumber);
+      return false;
+    }
+    int32_t computed = ValueToLong(index);
+    DisposeValue(index);
+    n = int16_t(computed > 0 ? -computed : computed);
+  }
+  r = ValueReference{};
+  r.kind = kReferenceParameter;
+  r.parameter = n;
+  return true;
+}
+
+bool ParseReferenceKind(uint8_t kind, ParseState& s) {
+  EvalCursor& c = *s.cursor;
+  if (s.valuePending) {
+    DisposeValue(s.pending);
+    s.valuePending = false;
+    c.position = s.savedPosition;
+    s.listClosed = false;
+  }
+  int16_t start = c.position;
+  ValueReference r;
+  bool takesParameter = kind == kSyntaxParameter || kind == kSyntaxVariableFieldOrParameter ||
+                        kind == kSyntaxVariableOrParameter;
+  bool parameter = takesParameter && ParseParameterReference(s, r);
+  if (PendingRuntimeError() != 0) return false;
+  if (!parameter) {
+    if (kind == kSyntaxParameter) return false;
+    LanguageTask* task = CurrentLanguageTask();
+    task->reachedThroughMethod = 0;
+    int32_t level = 0;
+    ParseReference(c, r, &level);
+    if (s.command == kCommandReachingThroughMethod) s.reachedThroughMethod = task->reachedThroughMethod;
+    if (PendingRuntimeError() != 0) return false;
+  }
+  if (!ReferenceFits(r, kind)) {
+    c.position = start;
+    return false;
+  }
+  r.isReference = 1;
+  if (!AddBlock(s, &r, int32_t(sizeof r), false)) return false;
+  ConsumeSeparator(s);
+  return true;
+}
+
+bool ParseOperatorKind(uint8_t kind, ParseState& s) {
+  EvalCursor& c = *s.cursor;
+  if (s.valuePending) {
+    DisposeValue(s.pending);
+    s.valuePending = false;
+    c.position = s.savedPosition;
+    s.listClosed = false;
+  }
+  const uint8_t* t = PeekToken(c);
+  if (t[0] != kTokenOperator) return false;
+  int16_t expected = OperatorCodeFor(kind);
+  bool fits = expected == -1 ? (t[2] == 4 || t[2] == 5) : t[2] == expected;
+  if (!fits) return false;
+  NextToken(c);
+  LangValue op;
+  op.tag = kLangLong;
+  op.longValue = t[2];
+  if (!AddBlock(s, &op, int32_t(sizeof op), false)) return false;
+  ConsumeSeparator(s);
+  return true;
+}
+
+bool ParseCodeKind(ParseState& s) {
+  EvalCursor& c = *s.cursor;
+  if (s.valuePending) {
+    DisposeValue(s.pending);
+    s.valuePending = false;
+    c.position = s.savedPosition;
+    s.listClosed = false;
+  }
+  s.slots.push_back(reinterpret_cast<ParamBlock*>(c.line));
+  s.slots.push_back(reinterpret_cast<ParamBlock*>(intptr_t(c.position)));
+  s.slots.push_back(nullptr);
+  for (int i = 0; i < 3; ++i) {
+    s.blocks.push_back(nullptr);
+    s.owns.push_back(0);
+  }
+  s.separatorSeen = true;
+  s.listEnded = true;
+  s.followedBySeparator = true;
+  return true;
+}
+
+void ReleaseSlots(ParseState& s) {
+  for (size_t i = 0; i < s.slots.size(); ++i) {
+    TbHandle h = s.blocks[i];
+    if (!h) continue;
+    if (s.owns[i]) DisposeValue(*reinterpret_cast<LangValue*>(*h));
+    DisposeMemHandle(h);
+  }
+}
+
+bool ParseCommandParam(uint8_t kind, uint8_t, ParseState& s) {
+  bool pendingValueKind = s.valuePending && kind >= kSyntaxNumber && kind <= kSyntaxDefinedValue;
+  if (s.listClosed && kind != kSyntaxEnd && !pendingValueKind) return false;
+  if (kind == kSyntaxEnd) {
+    if (s.isFirstNode) return false;
+    s.separatorSeen = true;
+    s.listEnded = true;
+    return true;
+  }
+  if (kind >= kSyntaxNumber && kind <= kSyntaxDefinedValue) return ParseValue(kind, s);
+  if (kind >= kSyntaxVariable && kind <= kSyntaxVariableOrParameter) return ParseReferenceKind(kind, s);
+  if (kind >= kSyntaxFirstOperator && kind <= kSyntaxLastOperator) return ParseOperatorKind(kind, s);
+  if (kind == kSyntaxCode) return ParseCodeKind(s);
+  return false;
+}
+
+void RaiseSyntaxError(ParseState& s) {
+  ShowRuntimeError(kErrorSyntax, 0, s.cursor->line, s.cursor->tokenStart, s.tried, s.triedCount);
+}
+
+// The walk over the nodes; false when the command is not to be called.
+bool Walk(SyntaxEntryHead* entry, ParseState& s) {
+  int16_t count = entry->nodeCount;
+  int16_t node = 1;
+  int32_t steps = 0;
+  while (node >= 1 && node <= count && PendingRuntimeError() == 0) {
+    // A graph whose links go round without parsing anything cannot hold the parse forever.
+    if (++steps > 64 * int32_t(count) + 64) {
+      RaiseSyntaxError(s);
+      return false;
+    }
+    SyntaxNode n = *EntryNode(entry, node);
+    if (s.triedCount < kMaxTriedKinds) s.tried[s.triedCount++] = n.kind;
+    bool matched = ParseCommandParam(n.kind, n.separatorCheck, s);
+    s.isFirstNode = false;
+    if (PendingRuntimeError() != 0) return false;
+    int16_t successor;
+    if (matched) {
+      successor = (n.linkMode == 2 || n.linkMode == 3) ? n.otherNext
+                  : (n.linkMode == 1 && n.next == kNoNode) ? node
+                                                            : n.next;
+      s.triedCount = 0;
+      if (n.separatorCheck && n.kind != kSyntaxEnd && n.kind != kSyntaxCode && !s.followedBySeparator) {
+        ShowRuntimeError(successor == kNoNode ? kErrorParameterEnd : kErrorBadSeparator, 0, s.cursor->line,
+                         s.cursor->tokenStart, nullptr, 0);
+        return false;
+      }
+    } else if (n.alternative != kNoNode) {
+      node = n.alternative;
+      continue;
+    } else if (n.optional) {
+      successor = n.linkMode == 3 ? int16_t(node + 1) : n.linkMode == 2 ? n.otherNext : n.next;
+      if (successor == kNoNode) {
+        if (!s.listClosed) {
+          RaiseSyntaxError(s);
+          return false;
+        }
+        return true;
+      }
+    } else if (n.linkMode == 3) {
+      successor = int16_t(node + 1);
+    } else if (n.linkMode == 1) {
+      successor = n.otherNext;
+    } else if (n.linkMode == 2) {
+      successor = n.next;
+    } else {
+      RaiseSyntaxError(s);
+      return false;
+    }
+    node = successor;
+  }
+  return PendingRuntimeError() == 0;
+}
+
+}  // namespace
+
+void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor) {
+  const int16_t command = CurrentCommandNumber;
+  SyntaxEntryHead* entry = FindSyntaxEntry(command < 0 ? int16_t(-command) : command);
+  if (!entry) return;
+  ParseState s;
+  s.cursor = cursor;
+  s.command = command;
+  ++entry->useCounter;
+  bool call = true;
+  if (entry->nodeCount > 0) {
+    if (PeekToken(*cursor)[0] == kTokenOpen) {
+      NextToken(*cursor);
+      call = Walk(entry, s);
+    } else if (EntryNode(entry, 1)->kind != kSyntaxEnd) {
+      ShowRuntimeError(kErrorNoParenthesis, 0, cursor->line, cursor->tokenStart, nullptr, 0);
+      call = false;
+    }
+  }
+  if (call && PendingRuntimeError() == 0) {
+    LanguageTask* task = CurrentLanguageTask();
+    CurrentCommandNumber = command;
+    CurrentCommandResult = result;
+    task->currentCall = caller;
+    task->reachedThroughMethod = s.reachedThroughMethod;
+    DispatchCommand(s.slots.empty() ? nullptr : s.slots.data(), int16_t(s.slots.size()));
+  }
+  ReleaseSlots(s);
+  --entry->useCounter;
+  CurrentLanguageTask()->currentCall = caller;
+}

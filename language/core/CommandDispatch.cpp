@@ -1,0 +1,46 @@
+#include "language/core/CommandDispatch.h"
+
+#include "language/core/LanguageTask.h"
+#include "language/core/RuntimeErrors.h"
+#include "toolbox/system/Scheduler.h"
+
+int16_t CurrentCommandNumber = 0;
+LangValue* CurrentCommandResult = nullptr;
+
+namespace {
+CommandRoutine gRoutines[kLastCommandNumber + 1] = {};
+ParamBlock* gNoParameters[1] = {nullptr};
+
+CommandServices gServices{DispatchThroughCommandTable};
+}  // namespace
+
+void InstallCommandServices(const CommandServices& services) { gServices = services; }
+
+const CommandServices& CurrentCommandServices() { return gServices; }
+
+void RegisterCommandRoutine(int16_t number, CommandRoutine routine) {
+  if (number >= 1 && number <= kLastCommandNumber) gRoutines[number] = routine;
+}
+
+CommandRoutine RegisteredCommandRoutine(int16_t number) {
+  return number >= 1 && number <= kLastCommandNumber ? gRoutines[number] : nullptr;
+}
+
+void DispatchThroughCommandTable(ParamBlock** params, int16_t count) {
+  if (count == -1) return;
+  bool yield = true;
+  if (CurrentCommandNumber < 0) {
+    CurrentCommandNumber = int16_t(-CurrentCommandNumber);
+    yield = false;
+  }
+  CommandCall call;
+  call.command = CurrentCommandNumber;
+  call.result = CurrentCommandResult;
+  call.callerCall = CurrentLanguageTask()->currentCall;
+  call.params = params ? params : gNoParameters;
+  call.paramCount = params ? count : 0;
+  call.negated = yield ? 0 : 1;
+  if (CommandRoutine routine = RegisteredCommandRoutine(call.command)) routine(call);
+  else RaiseMethodError(kErrorNotAvailable);
+  if (yield) YieldIfSliceOver();
+}

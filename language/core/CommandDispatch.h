@@ -1,0 +1,34 @@
+// CommandDispatch: the road from a command call to the command's implementation. The program-wide
+// cells that a caller sets before the call (the command number, negative to skip the yield after
+// it; the result slot), and the dispatcher, which the command library above the language core
+// installs. Without it the language core dispatches through a table of command routines: a
+// number with no routine raises runtime error 67 (not available), so a method never runs on
+// past a command that did nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "language/core/CommandCall.h"
+
+extern int16_t CurrentCommandNumber;
+extern LangValue* CurrentCommandResult;
+
+constexpr int16_t kLastCommandNumber = 2065;
+
+using CommandRoutine = void (*)(CommandCall& call);
+
+struct CommandServices {
+  // Runs the command in CurrentCommandNumber; count -1 returns at once.
+  void (*dispatchCommand)(ParamBlock** params, int16_t count);
+};
+
+void InstallCommandServices(const CommandServices& services);
+const CommandServices& CurrentCommandServices();
+inline void DispatchCommand(ParamBlock** params, int16_t count) { CurrentCommandServices().dispatchCommand(params, count); }
+
+// The table of the language core's dispatcher; null removes a routine.
+void RegisterCommandRoutine(int16_t number, CommandRoutine routine);
+CommandRoutine RegisteredCommandRoutine(int16_t number);
+// The language core's dispatcher: the CommandCall built from the cells and the current method
+// call, the routine of the table run, then a yield unless the number came negated.
+void DispatchThroughCommandTable(ParamBlock** params, int16_t count);

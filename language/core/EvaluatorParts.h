@@ -1,0 +1,35 @@
+// EvaluatorParts: the pieces of the evaluator that the statements and the parameter parse share:
+// element indexes, operands of variables and method parameters, the postfixes of pointers and
+// indexes, and the single character of a text.
+#pragma once
+
+#include <cstdint>
+
+#include "language/core/EvalCursor.h"
+#include "toolbox/values/LangValue.h"
+
+// Evaluates the index expression after an opening brace or character-index token, which the
+// caller has consumed; the value is left in index.
+void EvaluateIndex(EvalCursor& cursor, LangValue& index);
+// True for the kinds that take an element index: arrays and BLOBs.
+bool TakesElementIndex(uint8_t tag);
+// The name with the decimal digits of the element appended, 31 characters at most.
+void AppendElementDigits(unsigned char* name, int32_t element);
+void AppendText(unsigned char* name, const unsigned char* text);
+// The operand of a variable token (the cursor is after it).
+void FetchVariableOperand(EvalCursor& cursor, const uint8_t* token, LangValue& operand);
+// The operand of a method-parameter token.
+void FetchParameterOperand(EvalCursor& cursor, const uint8_t* token, LangValue& operand);
+// The number of a method-parameter token: its own, or the element index that follows it for -1.
+// computed is set when it came from the index; false when the index was no number (error 46).
+bool ParameterNumber(EvalCursor& cursor, const uint8_t* token, int16_t* number, bool* computed);
+// What a pointer operand points to, when an arrow follows it.
+void ApplyPointerPostfix(EvalCursor& cursor, LangValue& operand);
+void ApplyIndexPostfix(EvalCursor& cursor, LangValue& operand);
+// The value made the single character at a 1-based index of itself; an index outside the text
+// gives an empty text of the same kind.
+void TakeCharacter(LangValue& value, int32_t index);
+// The slot of a call's parameter block (0 the result), null when absent.
+LangValue* ParameterSlot(TbHandle params, int16_t paramCount, int16_t n);
+// A value owning copies of what it shares with a variable (texts, pictures, BLOBs, pointers).
+void OwnVariableValue(LangValue& value);

@@ -1,0 +1,31 @@
+// FormServices: what the language core needs of the forms runtime, which sits above it: a form
+// context's own variable tables, its data-entry context, its table and the record context and data
+// block that its methods run with; what a form-object record owns, released before the record; and
+// the pointer to a form's table. The forms runtime installs them; a field left null keeps its
+// default. Without it no form context exists, so none has tables, methods run on no form, a
+// form-object record owns nothing but itself, and a form points to no table.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+class VQ9Variables;
+struct PointerRecord;
+
+struct FormServices {
+  VQ9Variables* (*variableTable)(void* formContext, uint8_t scope) = nullptr;
+  void* (*entryContext)(void* formContext) = nullptr;
+  int16_t (*formTable)(void* formContext) = nullptr;  // 0 when the form has none
+  void* (*recordContext)(void* formContext) = nullptr;
+  void* (*formData)(void* formContext) = nullptr;
+  // Releases what a form-object record owns by its kind (data handles, attached and main objects,
+  // the chains of a group's children or a nested chain, a group's detaching from its form); the
+  // record itself is released by the caller.
+  void (*releaseObjectRecord)(TbHandle record, bool detach) = nullptr;
+  // Fills the record with a pointer to the form's table.
+  void (*formTablePointer)(void* form, PointerRecord* pointer) = nullptr;
+};
+
+void InstallFormServices(const FormServices& services);
+const FormServices& CurrentFormServices();

@@ -1,0 +1,48 @@
+#include "language/core/LanguageTask.h"
+
+#include "toolbox/system/LanguageCurrentState.h"
+#include "language/core/VQ9Variables.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+
+
+LanguageTask::LanguageTask() : processVariables(new VQ9Variables) {}
+
+LanguageTask::~LanguageTask() {
+  if (localVariables) localVariables->Release();
+  if (processVariables) processVariables->Release();
+  if (windowEntries) DisposeMemHandle(windowEntries);
+}
+
+LanguageTask* SchedulerLanguageTask() {
+  static LanguageTask task;
+  return &task;
+}
+
+LanguageTask* LanguageTaskOfProcess(int16_t n) {
+  if (n == CurrentProcessNumber()) return CurrentLanguageTask();
+  ProcessEntry* e = LiveProcessEntry(n);
+  return e ? static_cast<LanguageTask*>(e->context.taskCompanion) : nullptr;
+}
+
+LanguageTaskScope::LanguageTaskScope()
+    : fTask(new LanguageTask), fSavedCompanion(gCurrentTaskCompanion), fSavedVariables(gCurrentVariables) {
+  gCurrentTaskCompanion = fTask;
+  gCurrentVariables = fTask->processVariables;
+  fTask->stackLimit = GetProcessStackLimit();
+  // A new process starts with no pending error, whatever the process that ran before it left.
+  for (int16_t& word : gLanguageState.fErrorWords) word = 0;
+  for (uint8_t& flag : gLanguageState.fErrorFlags) flag = 0;
+}
+
+LanguageTaskScope::~LanguageTaskScope() {
+  if (gCurrentTaskCompanion == fTask) {
+    gCurrentTaskCompanion = fSavedCompanion;
+    gCurrentVariables = fSavedVariables;
+  }
+  delete fTask;
+}
+
+bool ProcessBeingStopped() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }

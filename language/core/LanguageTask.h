@@ -1,0 +1,124 @@
+// LanguageTask: the language state of one process beyond the toolbox's taskuser record: its
+// variable tables, its current method call and call chain, the error method, the debugger's flags,
+// the element context and reference registers that references and commands share, the dialog and
+// web flags that decide whether a runtime error is shown, and its window stack. The running
+// process's record is the language's companion word of the process context, which the scheduler
+// switches with the process; the scheduler's own fiber has one record of its own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "toolbox/values/LangValue.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "platform/porting/TbWindows.h"
+
+class VQ9Variables;
+struct MethodCall;
+
+constexpr uint8_t kScopeLocal = 0;
+constexpr uint8_t kScopeProcess = 1;
+constexpr uint8_t kScopeInterprocess = 2;
+
+// The field a reference reached through a pointer: table -1 when none.
+struct FieldRegister {
+  int16_t field = 0;
+  int16_t table = -1;
+  int16_t pathLength = 0;
+  int16_t path[13] = {0};
+};
+
+struct LanguageTask {
+  LanguageTask();
+  ~LanguageTask();
+  LanguageTask(const LanguageTask&) = delete;
+  LanguageTask& operator=(const LanguageTask&) = delete;
+
+  VQ9Variables* localVariables = nullptr;    // the running call's, replaced by each call
+  VQ9Variables* processVariables = nullptr;  // made with the record
+  MethodCall* currentCall = nullptr;
+  // The local tables of the running calls, outermost first: call level L is entry L - 1.
+  std::vector<VQ9Variables*> callChain;
+  int32_t stackReserve = 0;
+  char* stackLimit = nullptr;  // the fiber's, null on the scheduler's own stack
+  uint16_t linesSinceSliceCheck = 0;
+
+  uint8_t abortAsked = 0;  // another process asked this one to abort
+  void* selfObject = nullptr;
+  uint8_t errorMethodArmed = 0;
+  uint8_t errorMethodStarting = 0;
+  unsigned char errorMethodName[32] = {0};
+  int16_t deferredError = 0;
+
+  uint8_t traceRequest = 0;  // set by the Trace button and the trace command, cleared at each line
+  uint8_t traceMode = 0;
+  uint8_t debuggerRunning = 0;
+  uint8_t debuggable = 1;
+  uint8_t debuggerPending = 0;
+  uint32_t lastDebuggerTick = 0;
+  uint8_t breakRequested = 0;      // the runtime-error dialog's Edit button
+  uint8_t ownDebuggerContext = 1;  // 0: the Edit button is refused to the process
+  int16_t interruptedMethod = 0;
+  int16_t interruptedLine = 0;
+
+  int16_t okFlag = 0;
+  uint8_t fixedTypeFlag = 0;  // the fixed-type bit of the variable read last
+
+  // The element context of reads and writes through references.
+  uint8_t elementScope = kScopeProcess;
+  int32_t element = -1;
+  int32_t secondElement = -1;
+  // The registers of the last reference parsed.
+  uint8_t refScope = kScopeProcess;
+  int32_t refElement = -1;
+  int32_t refSecondElement = -1;
+  int32_t refLevel = 0;
+  FieldRegister fieldRegister;
+  uint8_t referenceModeRequest = 0;   // consumed by the next evaluation
+  uint8_t suppressNonArrayError = 0;  // error 52 is not raised while set
+  uint8_t reachedThroughMethod = 0;   // the last reference parsed came through a method's result
+
+  uint8_t interfaceFlag = 0;  // the process may show dialogs
+  int16_t webNesting = 0;     // above 0 while the web server runs a method for a request
+  uint8_t modalDialogMark = 0;
+  int16_t defaultTable = 0;
+
+  // The window stack: 46-byte entries, the top one current.
+  int16_t windowCount = 0;
+  TbHandle windowEntries = nullptr;
+  TbWindowPtr currentWindow = nullptr;
+  int16_t currentWindowState = 0;
+  TbWindowPtr baseWindow = nullptr;
+};
+
+// The running process's record (the scheduler fiber's own when no process runs).
+LanguageTask* SchedulerLanguageTask();
+inline LanguageTask* CurrentLanguageTask() {
+  return gCurrentTaskCompanion ? static_cast<LanguageTask*>(gCurrentTaskCompanion) : SchedulerLanguageTask();
+}
+// The bytes left on the running process's stack, measured from the limit its record keeps.
+inline int32_t LanguageStackLeft(const LanguageTask* task) {
+  char here = 0;
+  return task->stackLimit ? int32_t(&here - task->stackLimit) : INT32_MAX;
+}
+// The record of process n: the running one's, or the one saved in its context; null when none.
+LanguageTask* LanguageTaskOfProcess(int16_t n);
+
+// Gives the running process a language record for the time of its body: made with an empty
+// process-variable table, made current, released at the end (also when the fiber is unwound).
+class LanguageTaskScope {
+ public:
+  LanguageTaskScope();
+  ~LanguageTaskScope();
+  LanguageTaskScope(const LanguageTaskScope&) = delete;
+  LanguageTaskScope& operator=(const LanguageTaskScope&) = delete;
+  LanguageTask* Task() { return fTask; }
+
+ private:
+  LanguageTask* fTask;
+  void* fSavedCompanion;
+  VQ9Variables* fSavedVariables;
+};
+
+// True while the running process is being stopped (its taskuser's abort request).
+bool ProcessBeingStopped();

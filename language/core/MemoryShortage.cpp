@@ -1,0 +1,83 @@
+#include "language/core/MemoryShortage.h"
+
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/SchedulerState.h"
+
+namespace {
+
+constexpr int32_t kPseudoResourceSlack = 2500;
+constexpr int32_t kEnoughFromPlugins = 10;
+
+int32_t NothingFor(int32_t) { return 0; }
+int32_t Nothing() { return 0; }
+void NoCaches() {}
+void NoAlert() {}
+
+
+const MemoryShortageServices kDefaults{NothingFor, Nothing, Nothing, NoCaches, Nothing, Nothing, Nothing, NoAlert};
+MemoryShortageServices gSteps = kDefaults;
+
+uint32_t gReady = 0;
+int32_t gMinimum = kDefaultMinimumToFree;
+int16_t gRunning = 0;
+uint32_t gLastTick = 0;
+
+// Each step has its own owner: a field left null keeps what is installed.
+template <typename F>
+void Take(F& slot, F given) {
+  if (given) slot = given;
+}
+
+int32_t SpendReserve() {
+  if (!MemoryReserveBlock) return 0;
+  int32_t freed = TbGetHandleSize(MemoryReserveBlock);
+  TbDisposeHandle(MemoryReserveBlock);
+  MemoryReserveBlock = nullptr;
+  LowMemoryWarningFlag = 1;
+  gSteps.lowMemoryAlert();
+  return freed;
+}
+
+}  // namespace
+
+void InstallMemoryShortageServices(const MemoryShortageServices& s) {
+  Take(gSteps.pictureCache, s.pictureCache);
+  Take(gSteps.iconCache, s.iconCache);
+  Take(gSteps.localStructureCopy, s.localStructureCopy);
+  Take(gSteps.webCaches, s.webCaches);
+  Take(gSteps.plugins, s.plugins);
+  Take(gSteps.selectionPages, s.selectionPages);
+  Take(gSteps.debuggerCaches, s.debuggerCaches);
+  Take(gSteps.lowMemoryAlert, s.lowMemoryAlert);
+}
+
+void SetMemoryShortageReady(bool ready) { gReady = ready ? kMemoryManagerReady : 0; }
+void SetMinimumToFree(int32_t bytes) { gMinimum = bytes; }
+uint32_t LastMemoryShortageTick() { return gLastTick; }
+
+int32_t FreeMemoryForShortage(int32_t asked) {
+  if (gReady != kMemoryManagerReady) return 0;
+  gLastTick = TbTickCount();
+  int32_t wanted = asked < gMinimum ? gMinimum : asked;
+  if (gRunning || asked <= 0 || LowMemoryState) return 0;
+  const bool reserveAllowed = LowMemoryHandlerEnabled != 0;
+  const bool server = ProgramIsServer();
+  gRunning = 1;
+  LowMemoryState = 1;
+  int32_t freed = gSteps.pictureCache(wanted);
+  if (freed < wanted) freed += gSteps.iconCache();
+  if (freed < wanted) freed += PurgePseudoResources(wanted - freed + kPseudoResourceSlack);
+  if (freed < wanted && !server) freed += gSteps.localStructureCopy();
+  if (freed < wanted) gSteps.webCaches();
+  if (freed < wanted && CurPseudoResFile() != -1 && gSteps.plugins() > 0) freed = wanted + kEnoughFromPlugins;
+  if (freed < wanted && !server) freed += gSteps.selectionPages();
+  if (freed < wanted) freed += gSteps.debuggerCaches();
+  if (reserveAllowed && !EventFetchInProgress && freed < (server ? asked : wanted)) freed += SpendReserve();
+  LowMemoryState = 0;
+  gRunning = 0;
+  return freed;
+}

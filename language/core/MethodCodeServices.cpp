@@ -1,0 +1,62 @@
+#include "language/core/MethodCodeServices.h"
+
+#include <cstring>
+
+#include "language/core/MethodCode.h"
+#include "language/core/RuntimeSupport.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+constexpr int16_t kDamagedCode = -1;
+
+MethodCodeServices gServices{LoadStructureMethodCode};
+}  // namespace
+
+void InstallMethodCodeServices(const MethodCodeServices& services) { gServices = services; }
+
+const MethodCodeServices& CurrentMethodCodeServices() { return gServices; }
+
+TbHandle UnpackMethodCode(const char* resource, int32_t size, int16_t* lineCount, int32_t* header) {
+  *lineCount = 0;
+  if (header) header[0] = header[1] = 0;
+  if (!resource || size < kMethodCodeLinesOffset) return nullptr;
+  if (header) std::memcpy(header, resource, kMethodCodeHeadSize);
+  int16_t count;
+  std::memcpy(&count, resource + kMethodCodeCountOffset, 2);
+  int32_t lines = count < 0 ? -int32_t(count) : count;
+  if (lines == 0) return nullptr;
+  TbHandle code = NewMemHandle(lines * int32_t(sizeof(TbHandle)));
+  if (!code) return nullptr;
+  std::memset(*code, 0, size_t(lines) * sizeof(TbHandle));
+  int16_t made = 0;
+  int64_t at = kMethodCodeLinesOffset;
+  for (int32_t i = 0; i < lines; ++i) {
+    int16_t length = 0;
+    if (at + 2 <= size) std::memcpy(&length, resource + at, 2);
+    if (at + 2 > size || length <= 0 || at + 2 + length > size) {
+      DisposeHandleArray(&code, &made);
+      LastMemError = kDamagedCode;
+      return nullptr;
+    }
+    TbHandle line = NewMemHandle(length);
+    if (!line) {
+      DisposeHandleArray(&code, &made);
+      return nullptr;
+    }
+    std::memcpy(*line, resource + at + 2, size_t(length));
+    std::memcpy(*code + int64_t(i) * sizeof(TbHandle), &line, sizeof line);
+    ++made;
+    at += 2 + length;
+  }
+  *lineCount = count;
+  return code;
+}
+
+TbHandle LoadStructureMethodCode(int16_t methodNumber, int16_t* lineCount, int32_t* header) {
+  *lineCount = 0;
+  TbHandle resource = GetPseudoResource(kMethodCodeType, methodNumber, false);
+  if (!resource) return nullptr;
+  HandleStateSaver lock(resource);
+  return UnpackMethodCode(*resource, TbGetHandleSize(resource), lineCount, header);
+}

@@ -1,0 +1,27 @@
+// MethodCodeServices: the loading of a project method's tokenised code, a service of the data-entry
+// layer above the language core (which also reads it from a dialog's own resource file and tells
+// the debugger). Without it the code is read from the structure's 'CCQ9' resource of the method's
+// number and unpacked. UnpackMethodCode: the code resource turned into an array of line handles.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+struct MethodCodeServices {
+  // The unpacked code, its signed line count and the resource's 8-byte head; null with a count of 0
+  // when the method has no code.
+  TbHandle (*loadMethodCode)(int16_t methodNumber, int16_t* lineCount, int32_t* header);
+};
+
+void InstallMethodCodeServices(const MethodCodeServices& services);
+const MethodCodeServices& CurrentMethodCodeServices();
+inline TbHandle LoadMethodCode(int16_t methodNumber, int16_t* lineCount, int32_t* header) {
+  return CurrentMethodCodeServices().loadMethodCode(methodNumber, lineCount, header);
+}
+
+// The lines of a code resource: a handle of |count| line handles. A line length of 0 or less, or
+// one that runs past the end, disposes what was unpacked and answers null with the memory error -1.
+TbHandle UnpackMethodCode(const char* resource, int32_t size, int16_t* lineCount, int32_t* header);
+// The code of a method read from the structure's pseudo-resources and unpacked.
+TbHandle LoadStructureMethodCode(int16_t methodNumber, int16_t* lineCount, int32_t* header);

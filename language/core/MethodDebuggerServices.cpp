@@ -1,0 +1,28 @@
+#include "language/core/MethodDebuggerServices.h"
+
+#include "language/core/LanguageTask.h"
+
+namespace {
+bool CheckLine(MethodCall*, int16_t marker) {
+  if (marker == kOneTimeStopMarker) {
+    CurrentLanguageTask()->traceMode = 1;
+    return false;
+  }
+  return true;
+}
+int32_t Enter(MethodCall*, int16_t) { return 0; }
+void Leave(int32_t) {}
+void Show(int16_t, bool, bool, MethodCall*) {}
+void Nothing() {}
+void Push(MethodCall*) {}
+void PushTrace(int16_t, const unsigned char*) {}
+void Forget(TbHandle) {}
+bool No() { return false; }
+void Request(int16_t, int16_t) {}
+
+MethodDebuggerServices gServices{CheckLine, Enter, Leave, Show, Nothing, Push, Nothing, PushTrace, Nothing, Forget, No, Request, Nothing};
+}  // namespace
+
+void InstallMethodDebuggerServices(const MethodDebuggerServices& services) { gServices = services; }
+
+const MethodDebuggerServices& CurrentMethodDebuggerServices() { return gServices; }

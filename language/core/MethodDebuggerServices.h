@@ -1,0 +1,35 @@
+// MethodDebuggerServices: what the method runner and the runtime errors need of the debugger, which sits
+// above the language core (the breakpoints, the debugger window, its trace list and call-chain
+// views), and of the structure editor's interrupt window. The debugger installs them; without it
+// a one-time stop turns trace mode on and is consumed, no window opens, and nothing may trace.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+struct MethodCall;
+
+struct MethodDebuggerServices {
+  // False when the line stops: marker -3 (a one-time stop) turns trace mode on; 0 never stops.
+  bool (*checkLineBreakpoint)(MethodCall* call, int16_t marker);
+  int32_t (*enterMethod)(MethodCall* call, int16_t lineCountPlusOne);
+  void (*leaveMethod)(int32_t id);
+  // Shows the debugger at the line (the end of the method with atEnd) and runs it until the user
+  // steps or continues; nothing with skip.
+  void (*showAtLine)(int16_t line, bool skip, bool atEnd, MethodCall* call);
+  void (*closePendingWindow)();
+  void (*pushCallContext)(MethodCall* call);
+  void (*popCallContext)();
+  void (*pushTraceList)(int16_t methodNumber, const unsigned char* name);
+  void (*popTraceList)();
+  void (*forgetBreakpoints)(TbHandle code);
+  bool (*mayTrace)();  // the process's debugger context lets it trace
+  void (*requestTrace)(int16_t mode, int16_t processNumber);
+  void (*openForInterrupt)();
+};
+
+void InstallMethodDebuggerServices(const MethodDebuggerServices& services);
+const MethodDebuggerServices& CurrentMethodDebuggerServices();
+
+constexpr int16_t kOneTimeStopMarker = -3;

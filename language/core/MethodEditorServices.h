@@ -1,0 +1,23 @@
+// MethodEditorServices: the displayable text of a method line with a range selected, which the
+// method editor above the language core builds for the runtime-error dialog. Without the editor a
+// line has no text to show.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+struct MethodLineText {
+  TbHandle text = nullptr;  // the caller releases it
+  int32_t length = 0;
+  int32_t selectionStart = 0;
+  int32_t selectionEnd = 0;
+};
+
+struct MethodEditorServices {
+  // False when the line has no text; position -1 selects the whole line.
+  bool (*lineText)(TbHandle line, int16_t position, MethodLineText* out);
+};
+
+void InstallMethodEditorServices(const MethodEditorServices& services);
+const MethodEditorServices& CurrentMethodEditorServices();

@@ -1,0 +1,443 @@
+// The method list is the structure's pseudo-resource; the indexes are rebuilt when a refresh of it
+// brought new contents (or a list of another size), so a look-up by name is a binary search with
+// CompareNames, in the order every other list of names uses.
+#include "language/core/MethodLookup.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "language/core/MethodDebuggerServices.h"
+#include "language/core/LanguageTextCompare.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodRunner.h"
+#include "toolbox/system/NameComparison.h"
+#include "language/core/NumberResults.h"
+#include "language/core/PluginServices.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/RuntimeSupport.h"
+#include "language/core/ValueTexts.h"
+#include "language/core/VQ9Variables.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/streams/ResourceWatchers.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr int32_t kNameBytes = 32;
+constexpr int32_t kNumberOffset = 32;
+constexpr int32_t kAttributeOffset = 34;
+constexpr int32_t kFormEntrySize = 270;
+constexpr int32_t kFormNumberOffset = 32;
+constexpr uint8_t kCompactRoutineKind = 7;
+constexpr uint8_t kCompactPluginKind = 5;
+constexpr uint8_t kCompactMarker = 2;
+constexpr int16_t kDatabaseMethodKinds = 10;
+constexpr int32_t kSlotSize = int32_t(sizeof(LangValue));
+
+struct MethodListState {
+  TbHandle list = nullptr;
+  int16_t count = 0;
+  int32_t indexedSize = -1;
+  TbHandle indexedList = nullptr;
+  bool (*indexedHides)(int16_t) = nullptr;
+  bool changed = true;
+  bool watching = false;
+  bool indexesExist = false;
+  std::vector<int16_t> all;      // positions sorted by name
+  std::vector<int16_t> visible;  // positions no component hides, sorted by name
+};
+MethodListState gMethods;
+
+struct RoutineIndex {
+  int16_t count = -1;
+  std::vector<int16_t> sorted;
+};
+RoutineIndex gRoutines;
+
+const char* EntryAt(TbHandle list, int16_t position) { return *list + int64_t(position - 1) * kMethodEntrySize; }
+
+void EntryName(TbHandle list, int16_t position, unsigned char* name) {
+  const char* e = EntryAt(list, position);
+  uint8_t n = uint8_t(e[0]) > 31 ? 31 : uint8_t(e[0]);
+  name[0] = n;
+  std::memcpy(name + 1, e + 1, n);
+}
+
+int16_t EntryNumber(TbHandle list, int16_t position) {
+  int16_t n;
+  std::memcpy(&n, EntryAt(list, position) + kNumberOffset, 2);
+  return n;
+}
+
+int16_t CountOf(TbHandle list) {
+  int32_t n = list ? TbGetHandleSize(list) / kMethodEntrySize : 0;
+  return int16_t(n > INT16_MAX ? INT16_MAX : n);
+}
+
+void SortByName(std::vector<int16_t>& index, TbHandle list) {
+  HandleStateSaver lock(list);
+  std::stable_sort(index.begin(), index.end(), [list](int16_t a, int16_t b) {
+    unsigned char na[32], nb[32];
+    EntryName(list, a, na);
+    EntryName(list, b, nb);
+    return CompareNames(na, nb) == kCompareBefore;
+  });
+}
+
+int16_t SearchIndex(const std::vector<int16_t>& index, TbHandle list, const unsigned char* name) {
+  int32_t low = 0, high = int32_t(index.size()) - 1;
+  while (low <= high) {
+    int32_t middle = (low + high) / 2;
+    unsigned char entry[32];
+    EntryName(list, index[size_t(middle)], entry);
+    int16_t order = CompareNames(name, entry);
+    if (order == kCompareEqual) return index[size_t(middle)];
+    if (order == kCompareAfter) low = middle + 1;
+    else high = middle - 1;
+  }
+  return 0;
+}
+
+void BuildRoutineIndex() {
+  const PluginServices& plugins = CurrentPluginServices();
+  int16_t count = plugins.routineCount();
+  if (gRoutines.count == count) return;
+  gRoutines.count = count;
+  gRoutines.sorted.clear();
+  for (int16_t i = 1; i <= count; ++i) {
+    const PluginRoutineEntry* e = plugins.routineAt(i);
+    if (e && e->name[0] != 0 && e->name[1] != '@') gRoutines.sorted.push_back(i);
+  }
+  std::stable_sort(gRoutines.sorted.begin(), gRoutines.sorted.end(), [&plugins](int16_t a, int16_t b) {
+    return CompareNames(plugins.routineAt(a)->name, plugins.routineAt(b)->name) == kCompareBefore;
+  });
+}
+
+// The routine of a plug-in (found by module and number) at an offset among its routines.
+int16_t RoutineOfPlugin(int16_t pluginPosition, int16_t offset) {
+  if (pluginPosition == 0) return 0;
+  PluginEntry p = CurrentPluginServices().pluginAt(pluginPosition);
+  int16_t routine = int16_t(p.firstRoutine + offset);
+  if (offset < 0 || offset >= p.routineCount) return 0;
+  return routine >= 1 && routine <= CurrentPluginServices().routineCount() ? routine : 0;
+}
+
+}  // namespace
+
+TbHandle ProjectMethodList() { return gMethods.list; }
+int16_t ProjectMethodCount() { return gMethods.count; }
+
+ProjectMethodEntry ProjectMethodAt(int16_t position) {
+  ProjectMethodEntry entry;
+  if (!gMethods.list || position < 1 || position > gMethods.count) return entry;
+  EntryName(gMethods.list, position, entry.name);
+  entry.number = EntryNumber(gMethods.list, position);
+  entry.attributes = uint8_t(EntryAt(gMethods.list, position)[kAttributeOffset]);
+  return entry;
+}
+
+int16_t FindMethodByName(TbHandle list, int16_t count, const unsigned char* name, bool allMethods) {
+  if (!list) return 0;
+  if (count > CountOf(list)) count = CountOf(list);
+  if (list == gMethods.list && count == gMethods.count && gMethods.indexesExist) {
+    return SearchIndex(allMethods ? gMethods.all : gMethods.visible, list, name);
+  }
+  HandleStateSaver lock(list);
+  const PluginServices& plugins = CurrentPluginServices();
+  for (int16_t i = 1; i <= count; ++i) {
+    if (!allMethods && plugins.hidesMethodCode(EntryNumber(list, i))) continue;
+    unsigned char entry[32];
+    EntryName(list, i, entry);
+    if (CompareNames(name, entry) == kCompareEqual) return i;
+  }
+  return 0;
+}
+
+int16_t FindMethodByNumber(TbHandle list, int16_t number) {
+  int16_t count = CountOf(list);
+  for (int16_t i = 1; i <= count; ++i) {
+    if (EntryNumber(list, i) == number) return i;
+  }
+  return 0;
+}
+
+int16_t FindMethodPosition(int16_t number) { return gMethods.list ? FindMethodByNumber(gMethods.list, number) : 0; }
+
+void RebuildMethodIndexes(bool keep) {
+  gMethods.all.clear();
+  gMethods.visible.clear();
+  gMethods.indexesExist = false;
+  if (!keep || !gMethods.list) return;
+  const PluginServices& plugins = CurrentPluginServices();
+  for (int16_t i = 1; i <= gMethods.count; ++i) {
+    gMethods.all.push_back(i);
+    if (!plugins.hidesMethodCode(EntryNumber(gMethods.list, i))) gMethods.visible.push_back(i);
+  }
+  SortByName(gMethods.all, gMethods.list);
+  SortByName(gMethods.visible, gMethods.list);
+  gMethods.indexesExist = true;
+  gMethods.indexedList = gMethods.list;
+  gMethods.indexedSize = TbGetHandleSize(gMethods.list);
+}
+
+// Told of every change of the method list, so that the indexes are sorted again only then (or when
+// the list's handle or size changed, or what hides methods did).
+void MethodListChanged(int16_t, int16_t, void*, TbTypeCode, int16_t) { gMethods.changed = true; }
+
+void LoadMethodNameList() {
+  if (!gMethods.watching) gMethods.watching = AddResourceWatcher(kMethodListType, MethodListChanged, nullptr, 0);
+  TbHandle list = GetPseudoResource(kMethodListType, 0, false);
+  if (list) RefreshPseudoResource(list);
+  gMethods.list = list;
+  gMethods.count = CountOf(list);
+  auto hides = CurrentPluginServices().hidesMethodCode;
+  if (gMethods.changed || !gMethods.watching || list != gMethods.indexedList || hides != gMethods.indexedHides ||
+      (list && TbGetHandleSize(list) != gMethods.indexedSize)) {
+    gMethods.changed = false;
+    gMethods.indexedHides = hides;
+    RebuildMethodIndexes(list != nullptr);
+  }
+}
+
+struct MethodCache {
+  struct Entry {
+    unsigned char name[32];
+    int16_t number;
+    int16_t lineCount;
+    TbHandle lines;
+  };
+  std::vector<Entry> entries;  // by name in plain order
+};
+
+MethodCache* BuildMethodCache() {
+  TbHandle list = TbGetResource(kMethodListType, 0);
+  auto* cache = new MethodCache;
+  int16_t count = CountOf(list);
+  for (int16_t i = 1; i <= count; ++i) {
+    MethodCache::Entry e{};
+    EntryName(list, i, e.name);
+    e.number = EntryNumber(list, i);
+    cache->entries.push_back(e);
+  }
+  std::stable_sort(cache->entries.begin(), cache->entries.end(), [](const MethodCache::Entry& a, const MethodCache::Entry& b) {
+    return CompareText255(a.name, b.name, false) == kCompareBefore;
+  });
+  return cache;
+}
+
+void DisposeMethodCache(MethodCache* cache) {
+  if (!cache) return;
+  for (MethodCache::Entry& e : cache->entries) DisposeHandleArray(&e.lines, &e.lineCount);
+  delete cache;
+}
+
+TbHandle FindCachedMethod(MethodCache* cache, const unsigned char* name, int16_t* lineCount, int16_t* methodNumber) {
+  *lineCount = 0;
+  *methodNumber = 0;
+  if (!cache) return nullptr;
+  for (MethodCache::Entry& e : cache->entries) {
+    if (CompareText255(name, e.name, false) != kCompareEqual) continue;
+    if (!e.lines) {
+      TbHandle resource = TbGetResource(TbFourCC("CCQ9"), e.number);
+      if (resource) {
+        HandleStateSaver lock(resource);
+        e.lines = UnpackMethodCode(*resource, TbGetHandleSize(resource), &e.lineCount, nullptr);
+      }
+    }
+    *lineCount = e.lineCount;
+    *methodNumber = e.number;
+    return e.lines;
+  }
+  return nullptr;
+}
+
+int16_t FindPluginRoutine(const uint8_t* token, bool convertName) {
+  const PluginServices& plugins = CurrentPluginServices();
+  const unsigned char* name = token + 2;
+  // Compact references: a module index, a plug-in number and a routine offset (7 bytes), or a
+  // plug-in number and a routine offset (5 bytes).
+  if (name[0] == kCompactRoutineKind && name[1] == kCompactMarker) {
+    int16_t module, plugin, offset;
+    std::memcpy(&module, name + 2, 2);
+    std::memcpy(&plugin, name + 4, 2);
+    std::memcpy(&offset, name + 6, 2);
+    return RoutineOfPlugin(FindPluginByModule(plugin, PluginModuleId(module)), offset);
+  }
+  if (name[0] == kCompactPluginKind && name[1] == kCompactMarker) {
+    int16_t plugin, offset;
+    std::memcpy(&plugin, name + 2, 2);
+    std::memcpy(&offset, name + 4, 2);
+    return RoutineOfPlugin(FindPluginByNumber(plugin), offset);
+  }
+  unsigned char wanted[256];
+  if (convertName) PStringToNative(name, wanted);
+  else std::memcpy(wanted, name, size_t(name[0]) + 1);
+  BuildRoutineIndex();
+  int32_t low = 0, high = int32_t(gRoutines.sorted.size()) - 1;
+  while (low <= high) {
+    int32_t middle = (low + high) / 2;
+    int16_t routine = gRoutines.sorted[size_t(middle)];
+    int16_t order = CompareNames(wanted, plugins.routineAt(routine)->name);
+    if (order == kCompareEqual) return routine;
+    if (order == kCompareAfter) low = middle + 1;
+    else high = middle - 1;
+  }
+  return 0;
+}
+
+int16_t PluginModuleId(int16_t moduleIndex) {
+  const PluginServices& plugins = CurrentPluginServices();
+  if (moduleIndex == -1 || moduleIndex < 0 || moduleIndex >= plugins.moduleCount()) return -1;
+  return plugins.moduleId(moduleIndex);
+}
+
+int16_t FindPluginByModule(int16_t pluginNumber, int16_t moduleId) {
+  const PluginServices& plugins = CurrentPluginServices();
+  int16_t found = 0;
+  for (int16_t i = 1; i <= plugins.pluginCount(); ++i) {
+    PluginEntry p = plugins.pluginAt(i);
+    if (p.number == pluginNumber && (moduleId == -2 || p.moduleId == moduleId)) found = i;
+  }
+  return found;
+}
+
+int16_t FindPluginByNumber(int16_t pluginNumber) { return FindPluginByModule(pluginNumber, -2); }
+
+int16_t FindTableForm(TbHandle formList, int16_t formNumber) {
+  if (!formList || formNumber == 0) return 0;
+  int32_t count = TbGetHandleSize(formList) / kFormEntrySize;
+  for (int32_t i = count; i >= 1; --i) {
+    int16_t n;
+    std::memcpy(&n, *formList + int64_t(i - 1) * kFormEntrySize + kFormNumberOffset, 2);
+    if (n == formNumber) return int16_t(i);
+  }
+  return 0;
+}
+
+MethodArgumentList::MethodArgumentList(int16_t count) : fCount(count < 0 ? 0 : count) {
+  fSlots = NewMemHandle(int32_t(fCount) * kSlotSize);
+  if (!fSlots) {
+    fCount = 0;
+    return;
+  }
+  for (int16_t i = 0; i < fCount; ++i) new (*fSlots + int64_t(i) * kSlotSize) LangValue;
+}
+
+MethodArgumentList::~MethodArgumentList() {
+  for (int16_t i = 0; i < fCount; ++i) DisposeValue(*Slot(i));
+  if (fSlots) DisposeMemHandle(fSlots);
+  for (TbHandle h : fFurther) {
+    if (h) DisposeMemHandle(h);
+  }
+}
+
+LangValue* MethodArgumentList::Slot(int16_t i) {
+  return i >= 0 && i < fCount ? reinterpret_cast<LangValue*>(*fSlots + int64_t(i) * kSlotSize) : nullptr;
+}
+
+void MethodArgumentList::SetArgumentTag(int16_t i, uint8_t tag) {
+  if (LangValue* s = Slot(i)) s->tag = tag;
+}
+
+void MethodArgumentList::SetArgumentLong(int16_t i, int32_t value) {
+  if (LangValue* s = Slot(i)) {
+    DisposeValue(*s);
+    s->tag = kLangLong;
+    s->longValue = value;
+  }
+}
+
+int32_t MethodArgumentList::GetArgumentLong(int16_t i) {
+  LangValue* s = Slot(i);
+  if (!s) return 0;
+  return s->tag == kLangReal || s->tag == kLangLong ? ValueToLong(*s) : 0;
+}
+
+void MethodArgumentList::SetArgumentReal(int16_t i, double value) {
+  if (LangValue* s = Slot(i)) {
+    DisposeValue(*s);
+    s->tag = kLangReal;
+    s->real = value;
+  }
+}
+
+double MethodArgumentList::GetArgumentReal(int16_t i) {
+  LangValue* s = Slot(i);
+  return s && s->tag == kLangReal ? s->real : 0.0;
+}
+
+void MethodArgumentList::SetArgumentBoolean(int16_t i, bool value) {
+  if (LangValue* s = Slot(i)) {
+    DisposeValue(*s);
+    s->tag = kLangBoolean;
+    s->boolean = value ? 1 : 0;
+  }
+}
+
+bool MethodArgumentList::GetArgumentBoolean(int16_t i) {
+  LangValue* s = Slot(i);
+  return s && s->tag == kLangBoolean && s->boolean != 0;
+}
+
+void MethodArgumentList::SetArgumentText(int16_t i, const unsigned char* text) {
+  if (LangValue* s = Slot(i)) {
+    DisposeValue(*s);
+    SetValueText(text, *s);
+  }
+}
+
+void MethodArgumentList::GetArgumentText(int16_t i, unsigned char* text) {
+  text[0] = 0;
+  if (LangValue* s = Slot(i)) GetValueText255(*s, text);
+}
+
+bool MethodInvocation::SelectDatabaseMethod(int16_t kind) {
+  fKind = -1;
+  fCodeId = 0;
+  if (kind < 1 || kind > kDatabaseMethodKinds) return false;
+  TbHandle table = GetPseudoResource(kDatabaseMethodType, 0, false);
+  if (!table || TbGetHandleSize(table) < 2 * kind) return false;
+  int16_t id;
+  std::memcpy(&id, *table + 2 * (kind - 1), 2);
+  if (id == 0 || id == -1) return false;
+  fKind = kind;
+  fCodeId = id;
+  return true;
+}
+
+bool MethodInvocation::SelectProjectMethod(const unsigned char* name) {
+  LoadMethodNameList();
+  fKind = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), name, true);
+  fCodeId = 0;
+  if (fKind == 0) fKind = -1;
+  return fKind > 0;
+}
+
+bool MethodInvocation::MethodIsFlagged(int16_t attribute) {
+  if (fCodeId != 0 || fKind < 1 || attribute < 0 || attribute > 3) return false;
+  return (ProjectMethodAt(fKind).attributes >> attribute) & 1;
+}
+
+void MethodInvocation::SetMethodFlag(int16_t attribute, bool on) {
+  if (fCodeId != 0 || fKind < 1 || fKind > ProjectMethodCount() || attribute < 0 || attribute > 3) return;
+  char* at = *ProjectMethodList() + int64_t(fKind - 1) * kMethodEntrySize + kAttributeOffset;
+  uint8_t bit = uint8_t(1u << attribute);
+  *at = char(on ? (uint8_t(*at) | bit) : (uint8_t(*at) & ~bit));
+  ChangedPseudoResource(ProjectMethodList());
+}
+
+bool MethodInvocation::RunMethod(MethodArgumentList& arguments) {
+  if (fKind < 1) return false;
+  int16_t number = fCodeId != 0 ? fCodeId : ProjectMethodAt(fKind).number;
+  int16_t lineCount = 0;
+  int32_t header[2];
+  TbHandle code = LoadMethodCode(number, &lineCount, header);
+  PendingRuntimeError() = 0;
+  CurrentMethodDebuggerServices().pushTraceList(number, nullptr);
+  RunProjectMethodCode(code, lineCount, int16_t(arguments.Count() - 1), arguments.Slots(), number);
+  CurrentMethodDebuggerServices().popTraceList();
+  DisposeHandleArray(&code, &lineCount);
+  return PendingRuntimeError() == 0;
+}

@@ -1,0 +1,95 @@
+// MethodLookup: project methods found by name or number in the structure's method list ('TPQ9' 0,
+// 44-byte entries: name, number, attributes), through two indexes sorted by name (all methods, and
+// those no component hides); the method cache of a dialog's own methods; plug-in routines found by
+// name or by a compact plug-in and routine reference; and the calls of database and project
+// methods made from outside the language, with their argument lists.
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/values/LangValue.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VObject.h"
+
+constexpr TbTypeCode kMethodListType = TbFourCC("TPQ9");
+constexpr TbTypeCode kDatabaseMethodType = TbFourCC("DBPR");
+constexpr int32_t kMethodEntrySize = 44;
+
+struct ProjectMethodEntry {
+  unsigned char name[32] = {0};
+  int16_t number = 0;
+  uint8_t attributes = 0;
+};
+
+// The program's method list, brought up to date by LoadMethodNameList.
+TbHandle ProjectMethodList();
+int16_t ProjectMethodCount();
+ProjectMethodEntry ProjectMethodAt(int16_t position);
+
+// 1-based position of the method, 0 when none; without allMethods, methods that a component
+// hides do not count.
+int16_t FindMethodByName(TbHandle list, int16_t count, const unsigned char* name, bool allMethods);
+int16_t FindMethodByNumber(TbHandle list, int16_t number);
+int16_t FindMethodPosition(int16_t number);
+void RebuildMethodIndexes(bool keep);
+// Fetches the method list again when the structure changed and rebuilds the indexes when it did.
+void LoadMethodNameList();
+
+// The method cache of a dialog's own methods, from 'TPQ9' 0 of the current resource file.
+struct MethodCache;
+MethodCache* BuildMethodCache();
+void DisposeMethodCache(MethodCache* cache);
+TbHandle FindCachedMethod(MethodCache* cache, const unsigned char* name, int16_t* lineCount, int16_t* methodNumber);
+
+// The 1-based routine of a routine token (by compact reference or by name), 0 when none.
+int16_t FindPluginRoutine(const uint8_t* token, bool convertName);
+int16_t PluginModuleId(int16_t moduleIndex);
+int16_t FindPluginByModule(int16_t pluginNumber, int16_t moduleId);
+int16_t FindPluginByNumber(int16_t pluginNumber);
+// The position of the form in a table's list of forms (270-byte entries, the number at byte 32),
+// searched from the last entry; 0 when absent or when the number is 0.
+int16_t FindTableForm(TbHandle formList, int16_t formNumber);
+
+// A method call from outside the language: n full values, slot 0 the result.
+class MethodArgumentList : public VObject {
+ public:
+  explicit MethodArgumentList(int16_t count);
+  ~MethodArgumentList() override;
+  MethodArgumentList(const MethodArgumentList&) = delete;
+  MethodArgumentList& operator=(const MethodArgumentList&) = delete;
+
+  int16_t Count() const { return fCount; }
+  TbHandle Slots() const { return fSlots; }
+  LangValue* Slot(int16_t i);
+  void SetArgumentTag(int16_t i, uint8_t tag);
+  void SetArgumentLong(int16_t i, int32_t value);
+  int32_t GetArgumentLong(int16_t i);
+  void SetArgumentReal(int16_t i, double value);
+  double GetArgumentReal(int16_t i);
+  void SetArgumentBoolean(int16_t i, bool value);
+  bool GetArgumentBoolean(int16_t i);
+  void SetArgumentText(int16_t i, const unsigned char* text);
+  void GetArgumentText(int16_t i, unsigned char* text);
+
+ private:
+  TbHandle fSlots = nullptr;
+  int16_t fCount = 0;
+  TbHandle fFurther[2] = {nullptr, nullptr};
+};
+
+// The method such a call runs: a database method of kind 1 to 10 (by its code id), or a project
+// method (by its position in the method list).
+class MethodInvocation : public VObject {
+ public:
+  MethodInvocation() = default;
+  bool SelectDatabaseMethod(int16_t kind);
+  bool SelectProjectMethod(const unsigned char* name);
+  bool MethodIsFlagged(int16_t attribute);
+  void SetMethodFlag(int16_t attribute, bool on);
+  // Runs the selected method with the list's slots; true when no runtime error is pending after.
+  bool RunMethod(MethodArgumentList& arguments);
+
+ private:
+  int16_t fKind = -1;
+  int16_t fCodeId = 0;
+};

@@ -1,0 +1,667 @@
+// The structured form matches its control statements by scanning the lines with a nesting count;
+// the loops keep a stack of entries (the While or Repeat line, or a For loop's variable, bounds and
+// step). The linked form names the successors of each line in its head, so the runner only follows
+// them. Every line starts with a yield, so a method that loops forever still shares the processor.
+#include "language/core/MethodRunner.h"
+
+#include <cstring>
+#include <vector>
+
+#include "language/core/MethodDebuggerServices.h"
+#include "language/core/ExpressionEvaluator.h"
+#include "language/core/FormServices.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/NumberResults.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/RuntimeSupport.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TokenReader.h"
+#include "language/core/VQ9Variables.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/system/NumericUtilities.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/values/ScalarConversions.h"
+
+namespace {
+
+struct ControlEntry {
+  int16_t line = 0;
+  unsigned char variable[32] = {0};
+  uint8_t scope = kScopeProcess;
+  uint8_t started = 0;
+  double step = 1.0;
+  double end = 0.0;
+};
+
+// The lines of a call's code, locked for the call, with the kind of each line's first token read
+// once: the control statements are matched by scanning these kinds. A line is locked the first
+// time the call runs it, and its token data kept for the evaluator.
+class LineTable {
+ public:
+  LineTable(TbHandle code, int16_t count) : fLock(code) {
+    int32_t held = code ? TbGetHandleSize(code) / int32_t(sizeof(TbHandle)) : 0;
+    fCount = int16_t(count < held ? count : held);
+    fLines = code ? reinterpret_cast<TbHandle*>(*code) : nullptr;
+    if (fCount > kSmall) fLarge.resize(size_t(fCount));
+    fEntries = fCount > kSmall ? fLarge.data() : fSmall;
+    for (int16_t i = 0; i < fCount; ++i) fEntries[i] = Entry{FirstTokenKind(fLines[i])};
+  }
+  ~LineTable() {
+    for (int16_t i = 0; i < fCount; ++i) {
+      if (fEntries[i].locked) TbHSetState(fLines[i], fEntries[i].state);
+    }
+  }
+  LineTable(const LineTable&) = delete;
+  LineTable& operator=(const LineTable&) = delete;
+
+  int16_t Count() const { return fCount; }
+  TbHandle Line(int16_t l) const { return l >= 1 && l <= fCount ? fLines[l - 1] : nullptr; }
+  uint8_t Kind(int16_t l) const { return l >= 1 && l <= fCount ? fEntries[l - 1].kind : uint8_t(kTokenEndOfLine); }
+
+  // The line locked and handed to the evaluator through the call.
+  void Prepare(MethodCall* call, int16_t l) {
+    Entry& e = Locked(l);
+    call->preparedLine = fLines[l - 1];
+    call->preparedTokens = e.tokens;
+    call->preparedEnd = e.end;
+  }
+  // The line's head (its breakpoint marker), in the locked line.
+  char* Head(int16_t l) { return Locked(l).head; }
+
+ private:
+  struct Entry {
+    uint8_t kind = kTokenEndOfLine;
+    bool locked = false;
+    uint8_t state = 0;
+    char* head = nullptr;
+    const uint8_t* tokens = nullptr;
+    int16_t end = 0;
+  };
+  Entry& Locked(int16_t l) {
+    Entry& e = fEntries[l - 1];
+    if (e.locked) return e;
+    TbHandle line = fLines[l - 1];
+    e.state = TbHGetState(line);
+    TbHLock(line);
+    e.locked = true;
+    EvalCursor probe;
+    InitCursorTokens(probe, line);
+    e.tokens = probe.tokens;
+    e.end = probe.end;
+    e.head = TbGetHandleSize(line) >= kCodeLineHeaderSize ? *line : nullptr;
+    return e;
+  }
+
+  static constexpr int16_t kSmall = 16;
+  HandleStateSaver fLock;
+  TbHandle* fLines = nullptr;
+  int16_t fCount = 0;
+  Entry fSmall[kSmall];
+  std::vector<Entry> fLarge;
+  Entry* fEntries = nullptr;
+};
+
+// The walk of one call: its code, its line and its loop stack.
+struct Walk {
+  MethodCall* call;
+  LineTable& code;
+  int16_t lines;
+  int16_t line = 1;
+  std::vector<ControlEntry> stack;
+};
+
+uint8_t KindAt(const Walk& w, int16_t line) { return w.code.Kind(line); }
+
+// The clock of the time slice is read every few lines: a line takes well under a microsecond, a
+// slice milliseconds.
+constexpr uint16_t kLinesPerSliceCheck = 16;
+
+void YieldAtLine(LanguageTask* task) {
+  if (++task->linesSinceSliceCheck < kLinesPerSliceCheck) return;
+  task->linesSinceSliceCheck = 0;
+  YieldIfSliceOver();
+}
+
+bool IsErrorMethodCode(int16_t code) {
+  return code != kErrorAbortedByCommand && code != kErrorDebuggerInterrupt && code != kErrorAlreadyReported;
+}
+
+// The line evaluated as a condition: 1 true, 0 false, and false (after error 55 under the strict
+// flag) for a value that is no Boolean.
+bool Condition(Walk& w, int16_t line) {
+  LangValue value;
+  MethodCall* c = w.call;
+  w.code.Prepare(c, line);
+  EvaluateLine(w.code.Line(line), c->recordContext, c->formData, kValueMode, &value, c->defaultTable,
+               c->formEvent, c->entryContext, c->paramCount, c->params, c);
+  bool isBoolean = value.tag == kLangBoolean;
+  bool on = isBoolean && value.boolean != 0;
+  DisposeValue(value);
+  if (!isBoolean && PendingRuntimeError() == 0 && StrictConditionFlag()) RaiseMethodError(kErrorConditionNotBoolean);
+  return on;
+}
+
+void Statement(Walk& w) {
+  MethodCall* c = w.call;
+  w.code.Prepare(c, w.line);
+  EvaluateLine(w.code.Line(w.line), c->recordContext, c->formData, kStatementMode, nullptr, c->defaultTable,
+               c->formEvent, c->entryContext, c->paramCount, c->params, c);
+  CheckInterrupt(c);
+}
+
+// After a false If: the line after the matching Else or End if; past the end when none.
+int16_t SkipIf(const Walk& w, int16_t from) {
+  int depth = 0;
+  for (int16_t l = int16_t(from + 1); l >= 1 && l <= w.lines; ++l) {
+    uint8_t k = KindAt(w, l);
+    if (k == kTokenIf || k == kTokenCaseOf) {
+      ++depth;
+    } else if (depth == 0 && (k == kTokenElse || k == kTokenEndIf)) {
+      return int16_t(l + 1);
+    } else if (k == kTokenEndIf) {
+      --depth;
+    } else if (k == kTokenEndCase && depth > 0) {
+      --depth;
+    }
+  }
+  return int16_t(w.lines + 1);
+}
+
+// After the true branch reached its Else: the line after the matching End if (or End case).
+int16_t SkipElse(const Walk& w, int16_t from) {
+  int depth = 0;
+  for (int16_t l = int16_t(from + 1); l >= 1 && l <= w.lines; ++l) {
+    uint8_t k = KindAt(w, l);
+    if (k == kTokenIf || k == kTokenCaseOf) {
+      ++depth;
+    } else if (k == kTokenEndIf || k == kTokenEndCase) {
+      if (depth == 0) return int16_t(l + 1);
+      --depth;
+    }
+  }
+  return int16_t(w.lines + 1);
+}
+
+int16_t RunCaseOf(Walk& w, int16_t from) {
+  int depth = 0;
+  for (int16_t l = int16_t(from + 1); l >= 1 && l <= w.lines; ++l) {
+    uint8_t k = KindAt(w, l);
+    if (k == kTokenIf || k == kTokenCaseOf) {
+      ++depth;
+    } else if (k == kTokenEndIf) {
+      if (depth > 0) --depth;
+    } else if (depth == 0 && k == kTokenCaseBranch) {
+      if (Condition(w, l)) return int16_t(l + 1);
+      if (PendingRuntimeError() != 0) return l;
+    } else if (depth == 0 && (k == kTokenElse || k == kTokenEndCase)) {
+      return int16_t(l + 1);
+    } else if (k == kTokenEndCase) {
+      --depth;
+    }
+  }
+  return int16_t(w.lines + 1);
+}
+
+// After a branch's body reached the next branch: the line after the matching End case.
+int16_t SkipCase(const Walk& w, int16_t from) {
+  int depth = 0;
+  for (int16_t l = int16_t(from + 1); l >= 1 && l <= w.lines; ++l) {
+    uint8_t k = KindAt(w, l);
+    if (k == kTokenCaseOf) {
+      ++depth;
+    } else if (k == kTokenEndCase) {
+      if (depth == 0) return int16_t(l + 1);
+      --depth;
+    }
+  }
+  return int16_t(w.lines + 1);
+}
+
+int16_t MatchingEnd(const Walk& w, int16_t from, uint8_t opening, uint8_t closing) {
+  int depth = 0;
+  for (int16_t l = int16_t(from + 1); l >= 1 && l <= w.lines; ++l) {
+    uint8_t k = KindAt(w, l);
+    if (k == opening) {
+      ++depth;
+    } else if (k == closing) {
+      if (depth == 0) return l;
+      --depth;
+    }
+  }
+  return int16_t(w.lines + 1);
+}
+
+double BoundOf(const LangValue& v) {
+  switch (v.tag) {
+    case kLangReal: return v.real;
+    case kLangLong:
+    case kLangTime: return v.longValue;
+    case kLangLong8: return Long8ToReal(&v.long8);
+    default: return 0.0;
+  }
+}
+
+// The expression up to the next separator or closing parenthesis, in place on the For line.
+bool ForBound(EvalCursor& cursor, double* bound) {
+  LangValue value;
+  EvaluateExpression(value, cursor);
+  *bound = BoundOf(value);
+  DisposeValue(value);
+  return PendingRuntimeError() == 0;
+}
+
+void StoreLoopStart(const ControlEntry& e, LangValue& value) {
+  LangValue old;
+  GetNamedVariable(e.scope, e.variable, old, 0);
+  DisposeValue(old);
+  if (!SetVariableValue(nullptr, e.scope, e.variable, value)) DisposeValue(value);
+}
+
+// For ( variable ; start ; end ; step ): the entry's variable, bounds and step.
+void ParseForHeader(Walk& w, ControlEntry& e) {
+  TbHandle line = w.code.Line(w.line);
+  HandleStateSaver lock(line);
+  EvalCursor cursor;
+  InitCursor(cursor, line, w.call);
+  w.call->currentLine = line;
+  if (NextToken(cursor)[0] != kTokenOpen) {
+    RaiseEvalError(&cursor, kErrorBadForHeader);
+    return;
+  }
+  const uint8_t* t = NextToken(cursor);
+  if (!IsVariableToken(t[0])) {
+    RaiseEvalError(&cursor, kErrorBadForHeader);
+    return;
+  }
+  TokenName(t, e.variable);
+  e.scope = ScopeOfVariableToken(t[0]);
+  uint8_t next = PeekToken(cursor)[0];
+  if (next == kTokenOpenIndex || next == kTokenArrow || next == kTokenOpenChar) {
+    RaiseEvalError(&cursor, kErrorBadForHeader);
+    return;
+  }
+  if (next != kTokenSeparator) return;
+  NextToken(cursor);
+  LangValue start;
+  EvaluateExpression(start, cursor);
+  if (PendingRuntimeError() != 0) {
+    DisposeValue(start);
+    return;
+  }
+  bool more = cursor.endedBySeparator;
+  StoreLoopStart(e, start);
+  if (more && ForBound(cursor, &e.end) && cursor.endedBySeparator) ForBound(cursor, &e.step);
+}
+
+void RunEndFor(Walk& w) {
+  if (w.stack.empty()) {
+    w.line = int16_t(w.lines + 1);
+    return;
+  }
+  ControlEntry& e = w.stack.back();
+  LangValue value;
+  GetNamedVariable(e.scope, e.variable, value, 0);
+  if (e.started) {
+    if (value.tag == kLangLong || value.tag == kLangTime) {
+      value.longValue = int32_t(uint32_t(value.longValue) + uint32_t(TruncateRealToLong(e.step)));
+    } else if (value.tag == kLangLong8) {
+      Long8Value step = RealToLong8(&e.step);
+      Long8Add(&value.long8, &step, &value.long8);
+    } else {
+      double current = value.tag == kLangReal ? value.real : 0.0;
+      if (value.tag != kLangReal) DisposeValue(value);
+      value.tag = kLangReal;
+      value.real = current + e.step;
+    }
+    if (!SetVariableValue(nullptr, e.scope, e.variable, value)) DisposeValue(value);
+  } else {
+    e.started = 1;
+  }
+  double x = value.tag == kLangReal ? value.real : value.tag == kLangLong8 ? Long8ToReal(&value.long8) : ValueToLong(value);
+  bool goOn = e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance;
+  if (goOn) {
+    w.line = e.line;
+  } else {
+    w.stack.pop_back();
+    ++w.line;
+  }
+}
+
+// One line of the structured form by its first token.
+void RunStructuredLine(Walk& w, uint8_t kind) {
+  switch (kind) {
+    case kTokenEndOfLine:
+    case kTokenEndIf:
+    case kTokenEndCase:
+    case kTokenComment: ++w.line; return;
+    case kTokenIf: w.line = Condition(w, w.line) ? int16_t(w.line + 1) : SkipIf(w, w.line); return;
+    case kTokenElse: w.line = SkipElse(w, w.line); return;
+    case kTokenCaseOf: w.line = RunCaseOf(w, w.line); return;
+    case kTokenCaseBranch: w.line = SkipCase(w, w.line); return;
+    case kTokenWhile:
+      if (Condition(w, w.line)) {
+        ControlEntry e;
+        e.line = w.line;
+        w.stack.push_back(e);
+        ++w.line;
+      } else {
+        w.line = int16_t(MatchingEnd(w, w.line, kTokenWhile, kTokenEndWhile) + 1);
+      }
+      return;
+    case kTokenEndWhile:
+      if (w.stack.empty()) {
+        w.line = int16_t(w.lines + 1);
+      } else {
+        w.line = w.stack.back().line;
+        w.stack.pop_back();
+      }
+      return;
+    case kTokenRepeat: {
+      ControlEntry e;
+      e.line = w.line;
+      w.stack.push_back(e);
+      ++w.line;
+      return;
+    }
+    case kTokenUntil: {
+      if (w.stack.empty()) {
+        w.line = int16_t(w.lines + 1);
+        return;
+      }
+      LangValue dummy;
+      bool isFalse;
+      {
+        MethodCall* c = w.call;
+        w.code.Prepare(c, w.line);
+        EvaluateLine(w.code.Line(w.line), c->recordContext, c->formData, kValueMode, &dummy, c->defaultTable,
+                     c->formEvent, c->entryContext, c->paramCount, c->params, c);
+        isFalse = dummy.tag == kLangBoolean && dummy.boolean == 0;
+        if (dummy.tag != kLangBoolean && PendingRuntimeError() == 0 && StrictConditionFlag()) {
+          RaiseMethodError(kErrorConditionNotBoolean);
+        }
+        DisposeValue(dummy);
+      }
+      if (isFalse) {
+        w.line = int16_t(w.stack.back().line + 1);
+      } else {
+        w.stack.pop_back();
+        ++w.line;
+      }
+      return;
+    }
+    case kTokenFor: {
+      ControlEntry e;
+      e.line = int16_t(w.line + 1);
+      ParseForHeader(w, e);
+      w.stack.push_back(e);
+      if (PendingRuntimeError() == 0) w.line = MatchingEnd(w, w.line, kTokenFor, kTokenEndFor);
+      return;
+    }
+    case kTokenEndFor: RunEndFor(w); return;
+    default:
+      Statement(w);
+      ++w.line;
+      return;
+  }
+}
+
+bool DebuggerMayShow(const LanguageTask* task) {
+  return task->traceMode && CurrentApplicationServices().mayUseDebugger() && !task->debuggerRunning && task->debuggable;
+}
+
+// The breakpoint marker of the line checked, and the debugger shown when trace mode is on.
+void CheckDebuggerAtLine(Walk& w, uint8_t* kind) {
+  LanguageTask* task = CurrentLanguageTask();
+  char* head = w.code.Head(w.line);
+  int16_t marker = 0;
+  if (head) std::memcpy(&marker, head, 2);
+  bool skip = *kind == kTokenEndOfLine || *kind == kTokenComment;
+  bool traceBefore = task->traceMode != 0;
+  if (marker != 0 && !CurrentMethodDebuggerServices().checkLineBreakpoint(w.call, marker)) {
+    int16_t zero = 0;
+    std::memcpy(head, &zero, 2);
+  }
+  if (task->traceMode && !traceBefore) skip = false;
+  if (skip || !DebuggerMayShow(task)) return;
+  w.call->lineNumber = w.line;
+  CurrentMethodDebuggerServices().showAtLine(w.line, false, false, w.call);
+  CheckInterrupt(w.call);
+  w.line = w.call->lineNumber;
+  *kind = KindAt(w, w.line);
+}
+
+void RunErrorMethodIfArmed(LanguageTask* task) {
+  int16_t code = PendingRuntimeError();
+  if (code == 0 || !task->errorMethodArmed || ProcessBeingStopped() || !IsErrorMethodCode(code) ||
+      code == kErrorAbortAsked) {
+    return;
+  }
+  task->errorMethodStarting = 1;
+  bool stackFull = code == kErrorStackFull;
+  if (stackFull) task->stackReserve = kErrorMethodStackReserve;
+  unsigned char name[32];
+  std::memcpy(name, task->errorMethodName, sizeof name);
+  bool started = false;
+  RunMethodByName(name, &started);
+  task->errorMethodStarting = 0;
+  if (stackFull) task->stackReserve = 0;
+}
+
+void RunStructured(Walk& w) {
+  LanguageTask* task = CurrentLanguageTask();
+  const bool debuggerOff = CurrentApplicationServices().debuggerDisabled();
+  int32_t debuggerId = CurrentMethodDebuggerServices().enterMethod(w.call, int16_t(w.lines + 1));
+  for (;;) {
+    YieldAtLine(task);
+    task->traceRequest = 0;
+    uint8_t kind = KindAt(w, w.line);
+    if (!debuggerOff) CheckDebuggerAtLine(w, &kind);
+    if (w.line < 1 || w.line > w.lines) break;
+    w.call->lineNumber = w.line;
+    if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
+    // Control lines reach no statement's check: the abort is seen after every line.
+    if (task->abortAsked && PendingRuntimeError() == 0) CheckInterrupt(w.call);
+    if (PendingRuntimeError() != 0) {
+      RunErrorMethodIfArmed(task);
+      CheckInterrupt(w.call);
+    }
+    if (w.line >= 1 && w.line <= w.lines && PendingRuntimeError() == 0 && !ProcessBeingStopped()) continue;
+    if (debuggerOff || !DebuggerMayShow(task)) break;
+    w.call->lineNumber = w.line;
+    CurrentMethodDebuggerServices().showAtLine(w.line, false, true, w.call);
+    CheckInterrupt(w.call);
+    w.line = w.call->lineNumber;
+    if (w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || ProcessBeingStopped()) break;
+  }
+  CurrentMethodDebuggerServices().leaveMethod(debuggerId);
+}
+
+void RunLinked(Walk& w) {
+  LanguageTask* task = CurrentLanguageTask();
+  const bool debuggerOff = CurrentApplicationServices().debuggerDisabled();
+  for (;;) {
+    YieldAtLine(task);
+    task->traceRequest = 0;
+    TbHandle line = w.code.Line(w.line);
+    w.call->lineNumber = w.line;
+    if (!debuggerOff && DebuggerMayShow(task)) {
+      CurrentMethodDebuggerServices().showAtLine(w.line, true, false, w.call);
+      CheckInterrupt(w.call);
+    }
+    if (PendingRuntimeError() == 0) {
+      CodeLineHeader head = LineHeader(line);
+      if (head.kind == kConditionLine) {
+        w.line = Condition(w, w.line) ? head.trueNext : head.markerOrNext;
+      } else {
+        Statement(w);
+        w.line = head.markerOrNext;
+      }
+    }
+    if (PendingRuntimeError() != 0 && task->errorMethodArmed && !ProcessBeingStopped() &&
+        IsErrorMethodCode(PendingRuntimeError())) {
+      task->errorMethodStarting = 1;
+      unsigned char name[32];
+      std::memcpy(name, task->errorMethodName, sizeof name);
+      bool started = false;
+      RunMethodByName(name, &started);
+      task->errorMethodStarting = 0;
+    }
+    if (PendingRuntimeError() != 0 || task->abortAsked) CheckInterrupt(w.call);
+    if (w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || ProcessBeingStopped()) break;
+  }
+}
+
+}  // namespace
+
+uint8_t FirstTokenKind(TbHandle line) {
+  if (!line) return kTokenEndOfLine;
+  const uint8_t* t;
+  int16_t position = 0;
+  ReadToken(line, &t, &position);
+  return t[0];
+}
+
+void InstallErrorMethod(const unsigned char* name) {
+  LanguageTask* task = CurrentLanguageTask();
+  CutVariableName(name, task->errorMethodName);
+  task->errorMethodArmed = task->errorMethodName[0] != 0 ? 1 : 0;
+}
+
+void CheckInterrupt(MethodCall* call) {
+  LanguageTask* task = CurrentLanguageTask();
+  if (task->abortAsked) {
+    PendingRuntimeError() = kErrorAbortAsked;
+    return;
+  }
+  if (!task->traceRequest) return;
+  CurrentMethodDebuggerServices().closePendingWindow();
+  task->interruptedMethod = call ? call->methodNumber : 0;
+  task->interruptedLine = call ? call->lineNumber : 0;
+  PendingRuntimeError() = kErrorDebuggerInterrupt;
+  task->traceRequest = 0;
+  if (!CurrentApplicationServices().debuggerDisabled() && !task->debuggerRunning &&
+      CurrentApplicationServices().mayUseDebugger()) {
+    CurrentMethodDebuggerServices().openForInterrupt();
+  }
+}
+
+void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16_t lineCount) {
+  LanguageTask* task = CurrentLanguageTask();
+  VQ9Variables* callerLocals = task->localVariables;
+  VQ9Variables* locals = new VQ9Variables;
+  task->localVariables = locals;
+  task->callChain.push_back(locals);
+  call->methodNumber = methodNumber;
+  CurrentMethodDebuggerServices().pushCallContext(call);
+  bool isErrorMethod = task->errorMethodStarting != 0;
+  if (isErrorMethod) {
+    task->errorMethodStarting = 0;
+    task->errorMethodArmed = 0;
+    SetErrorVariable(PendingRuntimeError());
+    PendingRuntimeError() = 0;
+  }
+  if (lineCount != 0) {
+    LineTable lines(code, int16_t(lineCount < 0 ? -lineCount : lineCount));
+    Walk w{call, lines, lines.Count(), 1, {}};
+    if (lineCount < 0) RunStructured(w);
+    else RunLinked(w);
+  }
+  int16_t final = PendingRuntimeError();
+  if (isErrorMethod && final != kErrorAbortedByCommand && final != kErrorDebuggerInterrupt && final != kErrorAbortAsked) {
+    task->errorMethodArmed = 1;
+  }
+  task->callChain.pop_back();
+  task->localVariables = callerLocals;
+  locals->Release();
+  CurrentMethodDebuggerServices().popCallContext();
+}
+
+void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
+                        int16_t lineCount, void* recordContext, void* formData, uint8_t formEvent,
+                        int16_t paramCount, TbHandle params) {
+  if (ProcessBeingStopped()) return;
+  LanguageTask* task = CurrentLanguageTask();
+  MethodCall call;
+  call.recordContext = recordContext;
+  call.defaultTable = int16_t(defaultTable < 0 ? -defaultTable : defaultTable);
+  call.formContext = formContext;
+  call.formData = formData;
+  call.entryContext = formContext ? CurrentFormServices().entryContext(formContext) : nullptr;
+  call.formEvent = formEvent;
+  call.paramCount = paramCount;
+  call.params = params;
+  MethodCall* saved = task->currentCall;
+  task->currentCall = &call;
+  RunMethodLines(&call, methodNumber, code, lineCount);
+  task->currentCall = saved;
+}
+
+void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* formData, int16_t defaultTable,
+                   uint8_t formEvent, void* callerContext, int16_t paramCount, TbHandle params, int16_t methodNumber) {
+  if (!code) return;
+  if (LanguageStackLeft(CurrentLanguageTask()) < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
+    StackFullAlert();
+    return;
+  }
+  RunMethodInContext(defaultTable, callerContext, methodNumber, code, lineCount, recordContext, formData, formEvent,
+                     paramCount, params);
+}
+
+void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
+                     TbHandle params, int16_t methodNumber) {
+  if (!code) return;
+  if (LanguageStackLeft(CurrentLanguageTask()) < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
+    StackFullAlert();
+    return;
+  }
+  const FormServices& forms = CurrentFormServices();
+  int16_t table = forms.formTable(formContext);
+  RunMethodInContext(table == 0 ? 1 : table, formContext, methodNumber, code, lineCount, forms.recordContext(formContext),
+                     forms.formData(formContext), formEvent, paramCount, params);
+}
+
+void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, TbHandle params,
+                          int16_t methodNumber) {
+  LanguageTask* task = CurrentLanguageTask();
+  task->selfObject = nullptr;
+  if (lineCount == 0) {
+    EvaluateLine(nullptr, nullptr, nullptr, kStatementMode, nullptr, 0, 0, nullptr, 0, nullptr, nullptr);
+    return;
+  }
+  if (LanguageStackLeft(task) < kProjectMethodStackNeed - task->stackReserve) {
+    StackFullAlert();
+    return;
+  }
+  RunMethodInContext(0, nullptr, methodNumber, code, lineCount, nullptr, nullptr, 0, paramCount, params);
+}
+
+bool RunMethodByName(const unsigned char* name, bool* started) {
+  *started = false;
+  LanguageTask* task = CurrentLanguageTask();
+  LoadMethodNameList();
+  int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), name, true);
+  if (position == 0) {
+    task->deferredError = 0;
+    return false;
+  }
+  ProjectMethodEntry entry = ProjectMethodAt(position);
+  *started = true;
+  int16_t lineCount = 0;
+  int32_t header[2];
+  TbHandle code = LoadMethodCode(entry.number, &lineCount, header);
+  void* self = task->selfObject;
+  task->selfObject = nullptr;
+  CurrentMethodDebuggerServices().pushTraceList(entry.number, nullptr);
+  RunMethodCode(code, lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number);
+  CurrentMethodDebuggerServices().popTraceList();
+  task->selfObject = self;
+  DisposeHandleArray(&code, &lineCount);
+  task->deferredError = 0;
+  return true;
+}

@@ -1,0 +1,36 @@
+// MethodRunner: one call of a method (project, form or object method, database method or trigger)
+// over its tokenised lines. The call gets a MethodCall and a fresh table of locals; the runner
+// yields at the start of every line, handles the control statements itself (If, Else, Case of and
+// its branches, While, Repeat, For and their ends) and hands every other line to the evaluator. A
+// pending runtime error stops the call after the line, unless an error method is armed: it runs,
+// reads the code in ERROR, and the call goes on with its next line.
+#pragma once
+
+#include <cstdint>
+
+#include "language/core/MethodCode.h"
+
+constexpr int32_t kMethodStackNeed = 32000;
+constexpr int32_t kProjectMethodStackNeed = 12000;
+constexpr int32_t kErrorMethodStackReserve = 4000;
+constexpr double kForTolerance = 0.000001;
+
+void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* formData, int16_t defaultTable,
+                   uint8_t formEvent, void* callerContext, int16_t paramCount, TbHandle params, int16_t methodNumber);
+void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
+                        int16_t lineCount, void* recordContext, void* formData, uint8_t formEvent,
+                        int16_t paramCount, TbHandle params);
+void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_t formEvent, int16_t paramCount,
+                     TbHandle params, int16_t methodNumber);
+void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, TbHandle params,
+                          int16_t methodNumber);
+void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16_t lineCount);
+// Runs the project method of that name without parameters (the error method); false when no such
+// method exists. started tells whether it ran.
+bool RunMethodByName(const unsigned char* name, bool* started);
+// After a line: an abort asked by another process becomes -1000; a trace request interrupts for
+// the debugger (2001).
+void CheckInterrupt(MethodCall* call);
+uint8_t FirstTokenKind(TbHandle line);
+// Installs the error method (command 155): armed when the name is not empty.
+void InstallErrorMethod(const unsigned char* name);

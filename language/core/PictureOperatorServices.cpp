@@ -1,0 +1,14 @@
+#include "language/core/PictureOperatorServices.h"
+
+#include "language/core/BinaryOperators.h"
+
+namespace {
+int16_t NoPictureNumber(const LangValue&, double, uint8_t, LangValue&) { return kOperatorNoRule; }
+int16_t NoPicturePicture(const LangValue&, const LangValue&, uint8_t, LangValue&) { return kOperatorNotForPictures; }
+
+PictureOperatorServices gServices{NoPictureNumber, NoPicturePicture};
+}  // namespace
+
+void InstallPictureOperatorServices(const PictureOperatorServices& services) { gServices = services; }
+
+const PictureOperatorServices& CurrentPictureOperatorServices() { return gServices; }

@@ -1,0 +1,194 @@
+#include "language/core/RealTextConversion.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "toolbox/values/StringLocale.h"
+
+namespace {
+
+constexpr size_t kMaxText = 80;
+constexpr int kLongDigits = 19;
+constexpr int kShortDigits = 6;
+constexpr int kExponentLimit = 15;
+constexpr size_t kCleanUpLength = 15;
+constexpr int16_t kDefaultRoundingDigits = 4;
+
+int16_t gRoundingDigits = 0;
+
+char SystemSeparator() {
+  char16_t s = CurrentStringLocale().decimalSeparator;
+  return s != 0 && s < 0x80 ? char(s) : '.';
+}
+
+std::string Floating(double x, int digits) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, x);
+  std::string s = buffer;
+  if (s.size() > kMaxText) s.resize(kMaxText);
+  return s;
+}
+
+// Digits accumulate, every '-' flips the sign, other characters are skipped.
+int ExponentOf(const std::string& s, size_t from) {
+  int e = 0, sign = 1;
+  for (size_t i = from; i < s.size(); ++i) {
+    if (s[i] >= '0' && s[i] <= '9') e = e * 10 + (s[i] - '0');
+    else if (s[i] == '-') sign = -sign;
+  }
+  return sign * e;
+}
+
+// "d.ddd" with its exponent moved into the digits.
+std::string Placed(const std::string& mantissa, int e, char separator) {
+  std::string digits;
+  for (char c : mantissa) {
+    if (c != '.') digits += c;
+  }
+  if (e >= 0) {
+    size_t whole = size_t(e) + 1;
+    if (whole >= digits.size()) return digits;
+    return digits.substr(0, whole) + separator + digits.substr(whole);
+  }
+  return std::string("0") + separator + std::string(size_t(-e - 1), '0') + digits;
+}
+
+void CarryUp(std::string& s, size_t c, char separator) {
+  for (;;) {
+    if (c == 0) {
+      s.insert(s.begin(), '1');
+      return;
+    }
+    char& d = s[c - 1];
+    if (d == separator) {
+      s.resize(c - 1);
+      --c;
+      continue;
+    }
+    if (d != '9') {
+      ++d;
+      return;
+    }
+    d = '0';
+    --c;
+  }
+}
+
+// 1-based positions, as the rule is stated.
+void CleanUp(std::string& s) {
+  const char system = SystemSeparator();
+  size_t point = s.find(system);
+  if (s.size() <= kCleanUpLength || point == std::string::npos) return;
+  size_t f = point + 1;
+  size_t d = size_t(gRoundingDigits < 1 ? kDefaultRoundingDigits : gRoundingDigits);
+  if (f + d >= s.size()) return;
+  size_t c = s.size() - d;
+  if (s[c - 1] == '9') {
+    while (c > f + 1 && s[c - 1] == '9') --c;
+    s.resize(c);
+    CarryUp(s, c, system);
+  } else if (s[c - 1] == '0') {
+    while (c > f && s[c - 1] == '0') --c;
+    s.resize(c == f ? f - 1 : c);
+  }
+}
+
+void StripTrailingZeros(std::string& s) {
+  if (s.find('.') == std::string::npos) return;
+  while (s.size() > 1 && s.back() == '0') s.pop_back();
+  if (s.size() > 1 && s.back() == '.') s.pop_back();
+}
+
+void Out(const std::string& s, unsigned char* text) {
+  size_t n = s.size() > kMaxText ? kMaxText : s.size();
+  text[0] = uint8_t(n);
+  std::memcpy(text + 1, s.data(), n);
+}
+
+}  // namespace
+
+void SetRealRoundingDigits(int16_t digits) { gRoundingDigits = digits; }
+
+void RealToText(double x, unsigned char* text, bool usePoint) {
+  text[0] = 0;
+  if (std::isnan(x)) return;
+  const char separator = usePoint ? '.' : SystemSeparator();
+  bool negative = x < 0;
+  if (negative) x = -x;
+  std::string s = " " + Floating(x, kLongDigits);
+  if (s == " 0.0" || x == 0) {
+    Out("0", text);
+    return;
+  }
+  std::string packed;
+  for (char c : s) {
+    if (c != ' ') packed += c;
+  }
+  size_t mark = packed.find('E');
+  if (mark == std::string::npos) mark = packed.find('e');
+  if (mark != std::string::npos) {
+    int e = ExponentOf(packed, mark + 1);
+    if (e < -kExponentLimit || e > kExponentLimit) {
+      std::string shortForm = Floating(x, kShortDigits);
+      size_t point = shortForm.find('.');
+      if (point != std::string::npos) shortForm[point] = separator;
+      Out((negative ? "-" : "") + shortForm, text);
+      return;
+    }
+    packed = Placed(packed.substr(0, mark), e, separator);
+  }
+  CleanUp(packed);
+  if (negative) packed.insert(packed.begin(), '-');
+  StripTrailingZeros(packed);
+  Out(packed, text);
+}
+
+bool IsNumberText(const char* t, int32_t n) {
+  int32_t i = 0;
+  if (i < n && t[i] == '-') ++i;
+  int32_t digits = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    if (t[i] >= '0' && t[i] <= '9') ++digits;
+    else if (t[i] == '.' && !point) point = true;
+    else break;
+  }
+  if (digits == 0) return false;
+  if (i == n) return true;
+  if (t[i] != 'e' && t[i] != 'E') return false;
+  ++i;
+  if (i < n && t[i] == '-') ++i;
+  int32_t exponentDigits = 0;
+  for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i) ++exponentDigits;
+  return exponentDigits > 0 && i == n;
+}
+
+int16_t TextToReal(const unsigned char* text, double* value, bool usePoint) {
+  const char separator = usePoint ? '.' : SystemSeparator();
+  const char system = SystemSeparator();
+  std::string kept;
+  int32_t n = text[0] > kMaxText ? int32_t(kMaxText) : text[0];
+  for (int32_t i = 1; i <= n; ++i) {
+    char c = char(text[i]);
+    if ((c >= '0' && c <= '9') || c == '-' || c == 'E' || c == 'e' || c == separator) kept += c;
+  }
+  if (separator != '.') {
+    for (char& c : kept) {
+      if (c == system) c = '.';
+    }
+  }
+  if (kept == ".") kept.clear();
+  if (kept.empty()) kept = "0";
+  *value = 0;
+  while (!kept.empty()) {
+    if (IsNumberText(kept.data(), int32_t(kept.size()))) {
+      *value = std::strtod(kept.c_str(), nullptr);
+      return 0;
+    }
+    kept.erase(kept.begin());
+  }
+  return 0;
+}

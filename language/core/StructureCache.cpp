@@ -1,0 +1,321 @@
+#include "language/core/StructureCache.h"
+
+#include <cstring>
+
+#include "language/core/ClientRecordServices.h"
+#include "language/core/ClientRecords.h"
+#include "language/core/DesignServices.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/Scheduler.h"
+
+namespace {
+constexpr int32_t kStrictByte = 3;
+constexpr uint8_t kStrictBit = 0x01;
+constexpr int32_t kTableNameSize = 32;
+
+constexpr int32_t kTableWorkEntry = 32;
+constexpr int32_t kTableWorkHead = 2;
+
+TbHandle gProperties = nullptr;
+TbHandle gTableNames = nullptr;
+TbHandle gTableWork = nullptr;  // the table count, then one 32-byte entry per table plus one
+uint32_t gLastCheck = 0;
+int16_t gReloader = 0;          // the process reloading the properties, -1 for the scheduler fiber
+
+int16_t CountIn(TbHandle properties) {
+  if (!properties || !*properties || TbGetHandleSize(properties) < 2) return 0;
+  int16_t count;
+  std::memcpy(&count, *properties, 2);
+  return count < 0 ? 0 : count;
+}
+
+int16_t DescriptorNumberOf(int16_t table) {
+  int64_t at = kPropertiesTableEntries + int64_t(kPropertiesTableEntrySize) * table;
+  if (!gProperties || at + 2 > TbGetHandleSize(gProperties)) return 0;
+  int16_t number;
+  std::memcpy(&number, *gProperties + at, 2);
+  return number;
+}
+
+bool GrowTableWork(int16_t count) {
+  int32_t had = gTableWork ? TbGetHandleSize(gTableWork) : 0;
+  int32_t size = kTableWorkHead + kTableWorkEntry * (int32_t(count) + 1);
+  if (!gTableWork) gTableWork = NewMemHandle(size);
+  else if (size > had && SetMemHandleSize(gTableWork, size) != 0) return false;
+  if (!gTableWork) return false;
+  for (int32_t at = had < kTableWorkHead ? kTableWorkHead : had; at + 4 <= size; at += kTableWorkEntry) {
+    std::memset(*gTableWork + at, 0, 4);
+  }
+  std::memcpy(*gTableWork, &count, 2);
+  return true;
+}
+
+void RebuildTable(int16_t table) {
+  TbHandle context = CurrentClientRecordServices().recordContextOfTable(table);
+  if (!context) return;
+  unsigned char name[32];
+  StructureTableName(table, name);
+  RebuildSubrecordContexts(context, TableDescriptor(table), name, table);
+}
+
+void ExtendAndRebuild(void* data) {
+  int16_t count = *static_cast<int16_t*>(data);
+  CurrentClientRecordServices().extendProcessTableStates(count);
+  for (int16_t t = 1; t <= count; ++t) RebuildTable(t);
+}
+
+void RebuildFromDescriptor(void* data) {
+  TbHandle descriptor = static_cast<TbHandle>(data);
+  int16_t table = DescriptorTableNumber(descriptor);
+  if (table != 0) {
+    RebuildTable(table);
+  } else if (TbHandle context = CurrentClientRecordServices().recordContextOfSubtable(descriptor)) {
+    RebuildSubrecordContexts(context, descriptor, nullptr, -1);
+  }
+}
+
+void UpdateSubtableStates(TbHandle subtable) { UpdateProcessTableStates(subtable); }
+
+// Fetched again with the handle it already has: the field list it keeps stays.
+bool FetchDescriptorAgain(TbHandle descriptor, bool* busy) {
+  int16_t id = 0;
+  TbTypeCode type = 0;
+  if (!GetPseudoResourceInfo(descriptor, &id, &type)) return false;
+  TbHandle list = DescriptorFieldList(descriptor);
+  FetchPseudoResource(type, id, busy, false);
+  SetDescriptorFieldList(descriptor, list);
+  return true;
+}
+
+int16_t* UseCounterOf(TbHandle descriptor) {
+  int16_t table = DescriptorTableNumber(descriptor);
+  return CurrentClientRecordServices().descriptorUseCounter(table);
+}
+}  // namespace
+
+bool ReloadStructureProperties() {
+  int16_t me = CurrentProcessNumber() == 0 ? -1 : CurrentProcessNumber();
+  if (gReloader != 0) return true;
+  gReloader = me;
+  bool busy = false;
+  if (ProgramIsServer()) {
+    gProperties = FetchPseudoResource(kStructurePropertiesType, 0, &busy, false);
+    gTableNames = GetPseudoResource(kTableNamesType, 0, false);
+    gReloader = 0;
+    return busy;
+  }
+  TbHandle copy = nullptr;
+  if (gProperties) DuplicateMemHandle(gProperties, &copy);
+  TbHandle properties = FetchPseudoResource(kStructurePropertiesType, 0, &busy, false);
+  if (!busy && properties) {
+    gProperties = properties;
+    ExtendTableArrays(CountIn(copy));
+  }
+  int16_t error = LastMemError;
+  DisposeMemHandleRef(&copy);
+  LastMemError = error;
+  gReloader = 0;
+  return busy;
+}
+
+void ExtendTableArrays(int16_t oldCount) {
+  gTableNames = GetPseudoResource(kTableNamesType, 0, false);
+  int16_t count = PropertiesTableCount();
+  if (count <= oldCount) return;
+  if (!GrowTableWork(count)) return;
+  ExtendDescriptorArray(count);
+  for (int16_t t = int16_t(oldCount + 1); t <= count; ++t) {
+    TbHandle descriptor = LoadTableDescriptor(DescriptorNumberOf(t));
+    SetTableDescriptor(t, descriptor);
+    if (descriptor) std::memcpy(*descriptor + kDescriptorTableNumber, &t, 2);
+  }
+  CurrentClientRecordServices().forEachProcessWithTableStates(ExtendAndRebuild, &count);
+}
+
+void UpdateProcessTableStates(TbHandle descriptor) {
+  if (!descriptor) return;
+  CurrentClientRecordServices().forEachProcessWithTableStates(RebuildFromDescriptor, descriptor);
+}
+
+bool UseTableDescriptor(TbHandle descriptor) {
+  int16_t* counter = UseCounterOf(descriptor);
+  if (counter && *counter != 0) {
+    ++*counter;
+    return false;
+  }
+  if (!AcquireSharedSection()) return true;
+  bool busy = false;
+  FetchDescriptorAgain(descriptor, &busy);
+  if (DescriptorHasSubtables(descriptor)) {
+    int16_t fields = DescriptorFieldCount(descriptor);
+    for (int16_t j = 1; j <= fields; ++j) {
+      if (DescriptorFieldType(descriptor, j) != kSubtableFieldType) continue;
+      SetDescriptorSubtable(descriptor, j,
+                            GetPseudoResource(kTableDescriptorType, DescriptorSubtableNumber(descriptor, j), false));
+    }
+  }
+  UpdateProcessTableStates(descriptor);
+  if (!busy && counter) *counter = 1;
+  ReleaseSharedSection();
+  return busy;
+}
+
+void ReleaseTableDescriptor(TbHandle descriptor) {
+  int16_t* counter = UseCounterOf(descriptor);
+  if (!counter) return;
+  if (*counter > 0) --*counter;
+  if (*counter == 0) ReleasePseudoResourceLockOfHandle(descriptor);
+}
+
+uint32_t LastStructureCheck() { return gLastCheck; }
+void SetLastStructureCheck(uint32_t tick) { gLastCheck = tick; }
+
+void SyncStructureIfChanged() {
+  const ClientRecordServices& client = CurrentClientRecordServices();
+  if (ProgramIsServer() || CurPseudoResFile() == -1 || client.processSkipsStructureSync()) return;
+  if (TbTickCount() - gLastCheck <= kStructureCheckInterval) return;
+  if (!AcquireSharedSection()) return;
+  // Another process may have checked while this one waited for the lock.
+  if (TbTickCount() - gLastCheck > kStructureCheckInterval) {
+    TbHandle reply = nullptr;
+    client.request(kRequestChangeStamps, nullptr, 0, &reply);
+    DisposeMemHandleRef(&reply);
+    int16_t oldCount = PropertiesTableCount();
+    if (gProperties && RefreshPseudoResource(gProperties)) {
+      ExtendTableArrays(oldCount);
+    } else if (gTableNames) {
+      RefreshPseudoResource(gTableNames);
+    }
+    int16_t count = DescriptorTableCount();
+    for (int16_t t = 1; t <= count; ++t) {
+      TbHandle descriptor = TableDescriptor(t);
+      if (!descriptor) continue;
+      TbHandle list = DescriptorFieldList(descriptor);
+      bool reloaded = RefreshPseudoResource(descriptor);
+      SetDescriptorFieldList(descriptor, list);
+      if (!reloaded) continue;
+      LoadSubtableDescriptors(descriptor, UpdateSubtableStates);
+      UpdateProcessTableStates(descriptor);
+    }
+    gLastCheck = TbTickCount();
+  }
+  ReleaseSharedSection();
+}
+
+StructureNotification NotificationOf(const PendingMessage& message) {
+  StructureNotification n{};
+  n.subKind = message.bytes[0];
+  std::memcpy(&n.object, message.bytes + 2, 4);
+  std::memcpy(&n.resourceType, message.bytes + 6, 4);
+  std::memcpy(&n.resourceId, message.bytes + 10, 2);
+  n.kind = message.word;
+  return n;
+}
+
+PendingMessage MessageOf(const StructureNotification& n) {
+  PendingMessage message{};
+  message.bytes[0] = n.subKind;
+  std::memcpy(message.bytes + 2, &n.object, 4);
+  std::memcpy(message.bytes + 6, &n.resourceType, 4);
+  std::memcpy(message.bytes + 10, &n.resourceId, 2);
+  message.word = n.kind;
+  return message;
+}
+
+namespace {
+
+void ForceRefresh() { CurrentClientRecordServices().forceStructureRefresh(); }
+
+// The object known, after one forced refresh and check when it was not; with clearTick the check
+// runs whatever the interval.
+bool KnownAfterCheck(int32_t object, bool clearTick) {
+  const DesignServices& design = CurrentDesignServices();
+  if (design.objectKnown(object)) return true;
+  ForceRefresh();
+  if (clearTick) gLastCheck = 0;
+  SyncStructureIfChanged();
+  return design.objectKnown(object);
+}
+
+void HandleNotification(const StructureNotification& n, bool interface) {
+  const DesignServices& design = CurrentDesignServices();
+  switch (n.kind) {
+    case 2:
+      if (!KnownAfterCheck(n.object, true)) return;
+      gLastCheck = 0;
+      SyncStructureIfChanged();
+      if (interface) design.refreshTableDisplay(n.object);
+      return;
+    case 3:
+      if (!KnownAfterCheck(n.object, false)) return;
+      design.refreshObjectResource(n.object, n.resourceType, n.resourceId);
+      if (interface) design.refreshObjectDisplay(n.object);
+      return;
+    case 4:
+      if (n.subKind == 1) {
+        ForceRefresh();
+        design.refreshSharedList();
+      } else if (n.subKind == 2) {
+        LoadMethodNameList();
+        if (interface) design.refreshMethodListDisplay();
+      } else if (n.subKind == 3) {
+        if (n.resourceType == 0) {
+          SyncStructureIfChanged();
+        } else if (KnownAfterCheck(n.object, false)) {
+          design.refreshObjectResource(n.object, n.resourceType, n.resourceId);
+        }
+      }
+      return;
+    case 5:
+      ForceRefresh();
+      design.refreshSharedResource();
+      return;
+    case 6:
+    case 7: design.passOnNotification(n); return;
+    default: return;
+  }
+}
+
+}  // namespace
+
+void ProcessStructureNotifications() {
+  static bool running = false;
+  if (running || ProgramIsServer()) return;
+  int16_t designated = CurrentDesignServices().interfaceProcess();
+  int16_t me = CurrentProcessNumber();
+  if (designated != 0 && designated != me) return;
+  running = true;
+  bool interface = designated != 0 && designated == me;  // the displays are the design environment's
+  PendingMessage message;
+  while (PopMessage(&message)) HandleNotification(NotificationOf(message), interface);
+  running = false;
+}
+
+TbHandle StructureProperties() { return gProperties; }
+
+bool StrictConditionFlag() {
+  return gProperties && TbGetHandleSize(gProperties) > kStrictByte && ((*gProperties)[kStrictByte] & kStrictBit) != 0;
+}
+
+int16_t PropertiesTableCount() {
+  if (!gProperties || TbGetHandleSize(gProperties) < 2) return 0;
+  int16_t count;
+  std::memcpy(&count, *gProperties, 2);
+  return count < 0 ? 0 : count;
+}
+
+void StructureTableName(int16_t table, unsigned char* name) {
+  name[0] = 0;
+  if (!gTableNames || table < 1 || int64_t(table) * kTableNameSize > TbGetHandleSize(gTableNames)) return;
+  const char* entry = *gTableNames + int64_t(table - 1) * kTableNameSize;
+  uint8_t n = uint8_t(entry[0]) > 31 ? 31 : uint8_t(entry[0]);
+  name[0] = n;
+  std::memcpy(name + 1, entry + 1, n);
+}

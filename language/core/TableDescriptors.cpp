@@ -1,0 +1,223 @@
+#include "language/core/TableDescriptors.h"
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "language/core/StructureCache.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+struct DescriptorEntry {
+  TbHandle descriptor = nullptr;
+  int32_t mark = -1;
+};
+std::vector<DescriptorEntry> gDescriptors;
+std::map<int16_t, TbHandle> gSubtables;
+
+// A chain of relations holds each table once; a damaged structure whose subtables lead back to
+// themselves stops here.
+constexpr int kDeepestNesting = 300;  // every table of a chain of relations, and its subtables
+int gNesting = 0;
+struct Nesting {
+  Nesting() { ++gNesting; }
+  ~Nesting() { --gNesting; }
+  bool TooDeep() const { return gNesting > kDeepestNesting; }
+};
+
+int32_t SizeOf(TbHandle h) { return h && *h ? TbGetHandleSize(h) : 0; }
+
+// The byte at offset in field's entry, or null when the handle does not hold width bytes there.
+char* EntryAt(TbHandle descriptor, int16_t field, int32_t offset, int32_t width) {
+  if (field < 1 || field > DescriptorFieldCount(descriptor)) return nullptr;
+  int64_t at = kTableDescriptorHeadSize + int64_t(field - 1) * kFieldEntrySize + offset;
+  if (at + width > SizeOf(descriptor)) return nullptr;
+  return *descriptor + at;
+}
+
+template <typename T>
+T Read(const char* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+TbHandle NewTableDescriptor(int16_t tableNumber, int16_t fields) {
+  const int32_t size = kTableDescriptorHeadSize + kFieldEntrySize * (fields > 0 ? fields : 0);
+  TbHandle d = TbNewHandleClear(size);
+  if (!d) return nullptr;
+  std::memcpy(*d + kDescriptorFieldCount, &fields, 2);
+  std::memcpy(*d + kDescriptorTableNumber, &tableNumber, 2);
+  for (int16_t f = 1; f <= fields; ++f) SetFieldWord(d, f, kFieldEntryIndex, -1);
+  return d;
+}
+
+int16_t DescriptorFieldCount(TbHandle descriptor) {
+  if (SizeOf(descriptor) < kTableDescriptorHeadSize) return 0;
+  int16_t count = Read<int16_t>(*descriptor + kDescriptorFieldCount);
+  int32_t held = (SizeOf(descriptor) - kTableDescriptorHeadSize) / kFieldEntrySize;
+  return count < 0 ? 0 : count > held ? int16_t(held) : count;
+}
+
+int16_t DescriptorTableNumber(TbHandle descriptor) {
+  return SizeOf(descriptor) >= kTableDescriptorHeadSize ? Read<int16_t>(*descriptor + kDescriptorTableNumber) : 0;
+}
+
+uint8_t FieldType(TbHandle descriptor, int16_t field) {
+  const char* at = EntryAt(descriptor, field, kFieldEntryType, 1);
+  return at ? uint8_t(*at) : 255;
+}
+
+uint8_t DescriptorFieldType(TbHandle descriptor, int16_t field) { return FieldType(descriptor, field); }
+
+int16_t FieldWord(TbHandle descriptor, int16_t field, int32_t offset) {
+  const char* at = EntryAt(descriptor, field, offset, 2);
+  return at ? Read<int16_t>(at) : 0;
+}
+
+void SetFieldWord(TbHandle descriptor, int16_t field, int32_t offset, int16_t value) {
+  if (char* at = EntryAt(descriptor, field, offset, 2)) std::memcpy(at, &value, 2);
+}
+
+void SetFieldType(TbHandle descriptor, int16_t field, uint8_t type) {
+  if (char* at = EntryAt(descriptor, field, kFieldEntryType, 1)) *at = char(type);
+}
+
+uint8_t DescriptorTriggerFlag(TbHandle descriptor, int16_t event) {
+  if (event < 1 || event > 4 || SizeOf(descriptor) < kTableDescriptorHeadSize) return 0;
+  return uint8_t((*descriptor)[kDescriptorTriggers + event - 1]);
+}
+
+TbHandle DescriptorSubtable(TbHandle descriptor, int16_t field) {
+  const char* at = EntryAt(descriptor, field, kFieldEntrySubtable, int32_t(sizeof(TbHandle)));
+  return at && FieldType(descriptor, field) == kSubtableFieldType ? Read<TbHandle>(at) : nullptr;
+}
+
+void SetDescriptorSubtable(TbHandle descriptor, int16_t field, TbHandle subtable) {
+  if (char* at = EntryAt(descriptor, field, kFieldEntrySubtable, int32_t(sizeof subtable))) {
+    std::memcpy(at, &subtable, sizeof subtable);
+  }
+}
+
+int16_t DescriptorSubtableNumber(TbHandle descriptor, int16_t field) {
+  return FieldWord(descriptor, field, kFieldEntrySubtableNumber);
+}
+
+int16_t DescriptorRelatedTable(TbHandle descriptor, int16_t field) {
+  return FieldType(descriptor, field) != kSubtableFieldType ? FieldWord(descriptor, field, kFieldEntryRelatedTable)
+                                                            : 0;
+}
+
+int16_t DescriptorPathLength(TbHandle descriptor, int16_t field) {
+  return FieldWord(descriptor, field, kFieldEntryPathLength);
+}
+
+TbHandle DescriptorFieldList(TbHandle descriptor) {
+  return SizeOf(descriptor) >= kTableDescriptorHeadSize ? Read<TbHandle>(*descriptor + kDescriptorFieldList) : nullptr;
+}
+
+void SetDescriptorFieldList(TbHandle descriptor, TbHandle list) {
+  if (SizeOf(descriptor) >= kTableDescriptorHeadSize) std::memcpy(*descriptor + kDescriptorFieldList, &list, sizeof list);
+}
+
+bool DescriptorHasSubtables(TbHandle descriptor) {
+  return SizeOf(descriptor) >= kTableDescriptorHeadSize && (*descriptor)[kDescriptorHasSubtables] != 0;
+}
+
+TbHandle TableDescriptor(int16_t table) {
+  return table >= 1 && table <= int16_t(gDescriptors.size()) ? gDescriptors[size_t(table - 1)].descriptor : nullptr;
+}
+
+int16_t DescriptorTableCount() { return int16_t(gDescriptors.size()); }
+
+bool ExtendDescriptorArray(int16_t count) {
+  if (count > int16_t(gDescriptors.size())) gDescriptors.resize(size_t(count));
+  return true;
+}
+
+void SetTableDescriptor(int16_t table, TbHandle descriptor) {
+  if (table < 1) return;
+  ExtendDescriptorArray(table);
+  gDescriptors[size_t(table - 1)] = DescriptorEntry{descriptor, -1};
+}
+
+TbHandle GetTableDescriptor(int16_t table) { return TableDescriptor(table); }
+
+void SetSubtableDescriptor(int16_t id, TbHandle descriptor) { gSubtables[id] = descriptor; }
+
+TbHandle GetSubtableDescriptor(int16_t id) {
+  auto it = gSubtables.find(id);
+  return it == gSubtables.end() ? nullptr : it->second;
+}
+
+void ClearDescriptorArray() { gDescriptors.clear(); }
+
+void ForgetTableDescriptors() {
+  gDescriptors.clear();
+  gSubtables.clear();
+}
+
+void LoadSubtableDescriptors(TbHandle descriptor, void (*visit)(TbHandle subtable)) {
+  Nesting nesting;
+  if (nesting.TooDeep() || !DescriptorHasSubtables(descriptor)) return;
+  int16_t fields = DescriptorFieldCount(descriptor);
+  for (int16_t j = 1; j <= fields; ++j) {
+    if (DescriptorFieldType(descriptor, j) != kSubtableFieldType) continue;
+    TbHandle sub = GetPseudoResource(kTableDescriptorType, DescriptorSubtableNumber(descriptor, j), false);
+    SetDescriptorSubtable(descriptor, j, sub);
+    if (sub && sub != descriptor) {
+      SetDescriptorFieldList(sub, GetPseudoResource(kFieldListType, Read<int16_t>(*sub + kDescriptorFieldListNumber),
+                                                    false));
+    }
+  }
+  for (int16_t j = 1; j <= fields; ++j) {
+    TbHandle sub = DescriptorSubtable(descriptor, j);
+    if (!sub || sub == descriptor) continue;  // a damaged structure does not loop
+    LoadSubtableDescriptors(sub, visit);
+    if (visit) visit(sub);
+  }
+}
+
+TbHandle LoadTableDescriptor(int16_t resourceNumber) {
+  TbHandle descriptor = GetPseudoResource(kTableDescriptorType, resourceNumber, false);
+  if (SizeOf(descriptor) < kTableDescriptorHeadSize) return nullptr;
+  SetDescriptorFieldList(
+      descriptor, GetPseudoResource(kFieldListType, Read<int16_t>(*descriptor + kDescriptorFieldListNumber), false));
+  LoadSubtableDescriptors(descriptor);
+  return descriptor;
+}
+
+bool MarkTablesLeadingToSet(TableSet& marked, TableSet& path, TbHandle descriptor) {
+  Nesting nesting;
+  if (nesting.TooDeep()) return false;
+  int16_t table = DescriptorTableNumber(descriptor);
+  bool walked = false;
+  bool answer = false;
+  if (table != 0) {
+    if (path.Has(table)) return !marked.Has(table);
+    path.Set(table, true);
+    walked = true;
+    answer = !marked.Has(table);
+  }
+  int16_t fields = DescriptorFieldCount(descriptor);
+  for (int16_t j = 1; j <= fields; ++j) {
+    TbHandle next = nullptr;
+    if (DescriptorFieldType(descriptor, j) == kSubtableFieldType) {
+      next = DescriptorSubtable(descriptor, j);
+    } else if (int16_t related = DescriptorRelatedTable(descriptor, j);
+               related > 0 && DescriptorPathLength(descriptor, j) == 0) {
+      next = TableDescriptor(related);
+    }
+    if (!next || next == descriptor) continue;
+    if (MarkTablesLeadingToSet(marked, path, next)) {
+      if (table != 0) marked.Set(table, false);
+      answer = true;
+    }
+  }
+  if (walked) path.Set(table, false);
+  return answer;
+}

@@ -1,0 +1,108 @@
+// TableDescriptors: the 'FIQ9' descriptors of the structure's tables and subtables as they are kept
+// in memory, one relocatable block each: a 30-byte head, then one 66-byte entry per field (field n
+// at 30 + 66 x (n - 1): its 32-byte name, then its type at 32), in host order; the descriptor of each
+// table (one entry per table) and of each subtable (by its 'FIQ9' id); and the walk that marks every
+// table leading to a set of tables through subtable fields and relations. The handles a loaded
+// descriptor keeps (its field list in the head, a subtable's descriptor in a subtable field's entry)
+// take 8 bytes where the stored form has 4; their places are free up to the next field.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+constexpr int32_t kTableDescriptorHeadSize = 30;
+constexpr int32_t kFieldEntrySize = 66;
+
+// Offsets in the head.
+enum : int32_t {
+  kDescriptorFieldCount = 0,
+  kDescriptorFieldListNumber = 4,  // 16-bit 'TFQ9' number
+  kDescriptorTableNumber = 6,      // 16-bit, 0 for a subtable
+  kDescriptorHasTexts = 8,
+  kDescriptorHasSubtables = 9,
+  kDescriptorFieldList = 10,  // handle of the loaded field list
+  kDescriptorFixedSize = 22,
+  kDescriptorTriggers = 24,  // four bytes: new, modified, deleted, loaded
+};
+
+// Offsets in a field's entry.
+enum : int32_t {
+  kFieldEntryType = 32,
+  kFieldEntryAlphaLength = 34,
+  kFieldEntryRelatedTable = 40,  // 16-bit, for a related field
+  kFieldEntryRelatedField = 42,
+  kFieldEntrySubtable = 40,  // handle of the loaded subtable descriptor, for a subtable field
+  kFieldEntryIndex = 44,
+  kFieldEntryFlags = 48,  // for a subtable field: the 'FIQ9' id of the subtable's descriptor
+  kFieldEntrySubtableNumber = 48,
+  kFieldEntryPathLength = 50,  // 16-bit subtable path of the relation
+};
+
+enum : uint8_t {
+  kFieldAlpha = 0,
+  kFieldReal = 1,
+  kFieldText = 2,
+  kFieldPicture = 3,
+  kFieldDate = 4,
+  kFieldBoolean = 6,
+  kFieldSubtable = 7,
+  kFieldInteger = 8,
+  kFieldLong = 9,
+  kFieldTime = 11,
+  kFieldLong8 = 25,
+  kFieldBlob = 30,
+};
+constexpr uint8_t kSubtableFieldType = kFieldSubtable;
+
+enum : uint16_t {
+  kFieldFlagUnique = 0x4000,
+  kFieldFlagIndexed = 0x8000,
+};
+
+// A new descriptor of `fields` empty entries (indexes -1); the caller owns the handle.
+TbHandle NewTableDescriptor(int16_t tableNumber, int16_t fields);
+
+int16_t DescriptorFieldCount(TbHandle descriptor);  // bounded by what the handle holds
+int16_t DescriptorTableNumber(TbHandle descriptor);
+uint8_t FieldType(TbHandle descriptor, int16_t field);  // fields from 1; 255 outside the fields
+uint8_t DescriptorFieldType(TbHandle descriptor, int16_t field);  // the same
+int16_t FieldWord(TbHandle descriptor, int16_t field, int32_t offset);
+void SetFieldWord(TbHandle descriptor, int16_t field, int32_t offset, int16_t value);
+void SetFieldType(TbHandle descriptor, int16_t field, uint8_t type);
+uint8_t DescriptorTriggerFlag(TbHandle descriptor, int16_t event);  // events 1 to 4
+TbHandle DescriptorSubtable(TbHandle descriptor, int16_t field);
+void SetDescriptorSubtable(TbHandle descriptor, int16_t field, TbHandle subtable);
+int16_t DescriptorSubtableNumber(TbHandle descriptor, int16_t field);
+int16_t DescriptorRelatedTable(TbHandle descriptor, int16_t field);
+int16_t DescriptorPathLength(TbHandle descriptor, int16_t field);
+TbHandle DescriptorFieldList(TbHandle descriptor);
+void SetDescriptorFieldList(TbHandle descriptor, TbHandle list);
+bool DescriptorHasSubtables(TbHandle descriptor);
+
+// The loaded descriptors of the open structure: table t's, and a subtable's by its 'FIQ9' id. The
+// registry keeps the handles it is given until they are replaced or forgotten; it owns none.
+TbHandle TableDescriptor(int16_t table);
+TbHandle GetTableDescriptor(int16_t table);  // the same
+int16_t DescriptorTableCount();
+bool ExtendDescriptorArray(int16_t count);
+void SetTableDescriptor(int16_t table, TbHandle descriptor);
+void SetSubtableDescriptor(int16_t id, TbHandle descriptor);
+TbHandle GetSubtableDescriptor(int16_t id);
+void ClearDescriptorArray();
+void ForgetTableDescriptors();  // tables and subtables
+
+TbHandle LoadTableDescriptor(int16_t resourceNumber);
+void LoadSubtableDescriptors(TbHandle descriptor, void (*visit)(TbHandle subtable) = nullptr);
+
+struct TableSet {
+  uint8_t bits[32];
+  bool Has(int16_t t) const { return t >= 0 && t < 256 && (bits[t >> 3] >> (t & 7)) & 1; }
+  void Set(int16_t t, bool on) {
+    if (t < 0 || t >= 256) return;
+    if (on) bits[t >> 3] = uint8_t(bits[t >> 3] | (1 << (t & 7)));
+    else bits[t >> 3] = uint8_t(bits[t >> 3] & ~(1 << (t & 7)));
+  }
+};
+
+bool MarkTablesLeadingToSet(TableSet& marked, TableSet& path, TbHandle descriptor);

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "language/core/LanguageTextCompare.h"
+#include "toolbox/system/NameComparison.h"
+#include "language/core/NameComparisonModes.h"
+#include "language/core/RealComparison.h"
+#include "language/core/RealTextConversion.h"
+#include "toolbox/values/TextComparisonTables.h"
+
+namespace {
+
+std::string Text(double x, bool point = true) {
+  unsigned char t[256];
+  RealToText(x, t, point);
+  return std::string(reinterpret_cast<char*>(t + 1), t[0]);
+}
+
+double Real(const std::string& s) {
+  unsigned char t[256];
+  t[0] = uint8_t(s.size());
+  std::memcpy(t + 1, s.data(), s.size());
+  double x = 99;
+  EXPECT_EQ(TextToReal(t, &x, true), 0);
+  return x;
+}
+
+struct P {
+  unsigned char p[256];
+  explicit P(const std::string& s) {
+    p[0] = uint8_t(s.size());
+    std::memcpy(p + 1, s.data(), s.size());
+  }
+  operator const unsigned char*() const { return p; }
+};
+
+TEST(RealTexts, TheNoiseOfDoublesIsHidden) {
+  struct Case {
+    double x;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {0.1 + 0.2, "0.3"},       {1.0 / 3, "0.3333333333333333148"}, {-2.5, "-2.5"},
+      {0.7, "0.7"},             {1.0, "1"},                         {0, "0"},
+      {0.000001234, "0.000001234"}, {123456789012345678.0, "1.23457e+17"}, {1e20, "1.00000e+20"},
+      {0.9999999999999999, "1"}, {12.5, "12.5"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(Text(c.x), c.text) << c.x;
+}
+
+TEST(RealTexts, ReadingKeepsDigitsAndSigns) {
+  struct Case {
+    const char* text;
+    double x;
+  };
+  const Case kCases[] = {{"", 0}, {".", 0}, {"abc", 0}, {"-1.5e3", -1500}, {"1-2", -2}, {"12.5 kg", 12.5}};
+  for (const Case& c : kCases) EXPECT_EQ(Real(c.text), c.x) << c.text;
+}
+
+TEST(RealTexts, TheEpsilonDecidesEquality) {
+  EXPECT_TRUE(RealsNearlyEqual(1.0000001, 1.0));
+  SetRealEpsilon(0);
+  EXPECT_FALSE(RealsNearlyEqual(1.0000001, 1.0));
+  SetRealEpsilon(0.5);
+  EXPECT_EQ(RealEpsilon(), 0.0) << "values above 0.001 are ignored";
+  SetRealEpsilon(kDefaultRealEpsilon);
+  EXPECT_TRUE(RealIsBelow(1.0, 1.1));
+  EXPECT_FALSE(RealIsBelow(1.0, 1.0000001));
+}
+
+TEST(TextComparison, TheWildcardAtTheEnds) {
+  TextComparisonTables& tables = LanguageTextTables();
+  int16_t mode = tables.sortMode;
+  tables.sortMode = kSortModeScript;
+  struct Case {
+    const char* pattern;
+    bool smith;
+    bool jones;
+  };
+  const Case kCases[] = {{"Sm@", true, false}, {"@ith", true, false}, {"@mit@", true, false}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(CompareText255(P("Smith"), P(c.pattern), true) == kCompareEqual, c.smith) << c.pattern;
+    EXPECT_EQ(CompareText255(P("Jones"), P(c.pattern), true) == kCompareEqual, c.jones) << c.pattern;
+  }
+  tables.sortMode = mode;
+  EXPECT_EQ(CompareText255(P("Smith"), P("Sm@"), true), kCompareEqual) << "the table comparison has it too";
+  EXPECT_EQ(CompareText255(P("abc"), P("abd"), false), kCompareBefore);
+  EXPECT_EQ(CompareText255(P("abd"), P("abc"), false), kCompareAfter);
+}
+
+TEST(TextComparison, NamesAndHandles) {
+  EXPECT_EQ(CompareNames(P("Total"), P("TOTAL")), kCompareEqual);
+  EXPECT_EQ(CompareNames(P("alpha"), P("beta")), kCompareBefore);
+  const unsigned char compact[] = {5, 1, 9, 0, 0, 0};
+  const unsigned char other[] = {5, 1, 8, 0, 0, 0};
+  EXPECT_NE(CompareNames(compact, other), kCompareEqual) << "compact names compare as text out of their mode";
+  EXPECT_EQ(CompareNamesCompiled(compact, other), kCompareAfter);
+  EXPECT_EQ(CompareTextHandles(0, nullptr, 0, nullptr), kCompareEqual) << "a missing handle is an empty text";
+}
+
+TEST(TextComparison, SearchesAndWordBreaks) {
+  EXPECT_EQ(FindPText(P("lo"), P("hello")), 4);
+  EXPECT_EQ(FindPText(P("same"), P("SAME")), 1) << "equal lengths through the character table";
+  EXPECT_EQ(FindPText(P("zz"), P("hello")), 0);
+  EXPECT_EQ(FindCharInPString('l', P("hello")), 3);
+  P word("a<>b");
+  for (int16_t i = 1; i <= 4; ++i) EXPECT_FALSE(IsWordBreak(word, i)) << i;
+  EXPECT_TRUE(IsWordBreak(P("a b"), 2));
+}
+
+}  // namespace

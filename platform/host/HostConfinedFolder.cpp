@@ -1,0 +1,124 @@
+// HostConfinedFolder: the descriptor of the folder of the last file begun is kept, so that the files
+// of one folder, which an archive holds together, cost one walk: a file then costs a create under
+// its passing name and a rename, and no name is looked up twice.
+#include "platform/host/HostConfinedFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/host/HostPaths.h"
+
+namespace {
+
+bool PlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('\0') == std::string::npos;
+}
+
+std::vector<std::string> ComponentsOf(const std::string& folder) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at < folder.size()) {
+    size_t next = folder.find(kHostPathSeparator, at);
+    if (next == std::string::npos) next = folder.size();
+    parts.push_back(folder.substr(at, next - at));
+    at = next + 1;
+  }
+  return parts;
+}
+
+// The folder named in the one below, made when missing, never through a link: ELOOP for a link,
+// ENOTDIR for anything else that is no folder.
+int OpenOrMakeFolder(int parent, const std::string& name, int* fd) {
+  for (int tries = 0; tries < 2; ++tries) {
+    *fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (*fd >= 0) return 0;
+    if (errno == ENOTDIR || errno == ELOOP) {
+      struct stat info;
+      const bool link = fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+      return link ? ELOOP : ENOTDIR;
+    }
+    if (errno != ENOENT) return errno;
+    if (mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+  }
+  return ENOENT;
+}
+
+}  // namespace
+
+HostConfinedFolder::~HostConfinedFolder() {
+  if (fFolder >= 0 && fFolder != fRoot) close(fFolder);
+  if (fRoot >= 0) close(fRoot);
+}
+
+int HostConfinedFolder::Open(const std::string& folder) {
+  std::string actual;
+  HostResolvePath(folder, &actual);
+  const int fd = open(actual.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  if (fRoot >= 0) close(fRoot);
+  fRoot = fd;
+  fFolder = fd;
+  fFolderPath.clear();
+  fPassingStem = ".q9restore-" + std::to_string(getpid()) + "-";
+  return 0;
+}
+
+int HostConfinedFolder::WalkTo(const std::string& folder) {
+  if (fRoot < 0) return EBADF;
+  if (fFolder >= 0 && folder == fFolderPath) return 0;
+  if (fFolder >= 0 && fFolder != fRoot) close(fFolder);
+  fFolder = -1;
+  int at = fRoot;
+  for (const std::string& name : ComponentsOf(folder)) {
+    if (!PlainName(name)) {
+      if (at != fRoot) close(at);
+      return EINVAL;
+    }
+    int next = -1;
+    const int error = OpenOrMakeFolder(at, name, &next);
+    if (at != fRoot) close(at);
+    if (error) return error;
+    at = next;
+  }
+  fFolder = at;
+  fFolderPath = folder;
+  return 0;
+}
+
+int HostConfinedFolder::BeginFile(const std::string& relative, int* fd) {
+  *fd = -1;
+  const size_t slash = relative.rfind(kHostPathSeparator);
+  const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
+  const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+  if (!PlainName(name)) return EINVAL;
+  if (int error = WalkTo(folder)) return error;
+  fName = name;
+  for (int tries = 0; tries < 100; ++tries) {
+    fPassing = fPassingStem + std::to_string(++fPassingNumber);
+    *fd = openat(fFolder, fPassing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (*fd >= 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+int HostConfinedFolder::FinishFile(int fd) {
+  int error = close(fd) == 0 ? 0 : errno;
+  if (!error && renameat(fFolder, fPassing.c_str(), fFolder, fName.c_str()) != 0) error = errno;
+  if (error) unlinkat(fFolder, fPassing.c_str(), 0);
+  return error;
+}
+
+void HostConfinedFolder::AbandonFile(int fd) {
+  close(fd);
+  unlinkat(fFolder, fPassing.c_str(), 0);
+}
+
+int HostConfinedFolder::Sync() {
+  if (fRoot < 0) return EBADF;
+  return syncfs(fRoot) == 0 ? 0 : errno;
+}

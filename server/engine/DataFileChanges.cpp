@@ -1,0 +1,6 @@
+#include "server/engine/DataFileChanges.h"
+
+DataFileChanges& ChangedParts() {
+  static DataFileChanges changes;
+  return changes;
+}

@@ -1,0 +1,187 @@
+// DataFileVerification: one byte per block of each segment counts how often it is named; the
+// bitmap pages are then read against those counts.
+#include "server/engine/DataFileVerification.h"
+
+#include <cstring>
+#include <vector>
+
+#include "server/engine/AddressTables.h"
+#include "server/engine/DataFileSegments.h"
+#include "server/engine/EngineCodes.h"
+#include "server/engine/IndexStorage.h"
+#include "server/engine/SegmentBitmaps.h"
+#include "server/engine/StoredRecord.h"
+
+namespace {
+
+struct Checker {
+  DataFileVerification report;
+  std::vector<std::vector<uint8_t>> named;  // per segment, per block
+
+  void Problem(const std::string& what) {
+    if (report.firstProblem.empty()) report.firstProblem = what;
+  }
+
+  void Name(int32_t segment, int64_t offset, int64_t length, const char* what) {
+    SegmentInfo* s = Segment(segment);
+    if (!s || offset < 0 || length <= 0 || offset + length > s->end) {
+      ++report.outOfRange;
+      Problem(std::string(what) + " lies outside its segment");
+      return;
+    }
+    const int64_t first = offset >> s->blockShift, last = (offset + length - 1) >> s->blockShift;
+    std::vector<uint8_t>& blocks = named[size_t(segment - 1)];
+    for (int64_t b = first; b <= last; ++b) {
+      ++report.blocksNamed;
+      if (blocks[size_t(b)]++ != 0) {
+        ++report.namedTwice;
+        Problem(std::string(what) + " shares a block with another");
+      }
+    }
+  }
+
+  void NameAddress(int32_t address, int64_t length, const char* what) {
+    if (address < 0) {
+      ++report.outOfRange;
+      Problem(std::string(what) + " has no address");
+      return;
+    }
+    Name(AddressSegment(address), AddressOffset(address), length, what);
+  }
+};
+
+void NameFixedAreas(Checker& c) {
+  const DataFileHeader& header = DataFileHeaderInMemory();
+  for (int32_t number = 1; number <= SegmentCount(); ++number) {
+    SegmentInfo* s = Segment(number);
+    c.Name(number, 0, BitmapPageTableOffset(number) + kBitmapPageTableEntries * 4, "the head of a segment");
+    LoadSegmentBitmap(number);
+    const int32_t* pages = BitmapPageAddresses(s);
+    if (number > 1 && s->pageCount > 0 && AddressOffset(pages[0]) == kOtherSegmentFirstPage)
+      c.Name(number, kOtherSegmentFirstPage + kBitmapPageSize, kOtherSegmentEnd - kOtherSegmentFirstPage - kBitmapPageSize,
+             "the end of a segment's head");
+    for (int32_t p = 0; p < s->pageCount; ++p) {
+      if (AddressSegment(pages[p]) != number) {
+        ++c.report.outOfRange;
+        c.Problem("a bitmap page lies in another segment");
+        continue;
+      }
+      c.NameAddress(pages[p], kBitmapPageSize, "a bitmap page");
+    }
+  }
+  c.NameAddress(header.segmentTable, SegmentTableSize(), "the segment table");
+  c.NameAddress(header.tableDirectory, TableDirectorySize(), "the table directory");
+  if (header.preferencesAddress != kNoAddress && header.preferencesLength > 0)
+    c.NameAddress(header.preferencesAddress, header.preferencesLength, "the preferences");
+}
+
+void NameIndexes(Checker& c) {
+  const TableDirectoryHead& head = DirectoryHead();
+  if (head.indexTable != kNoAddress && IndexCount() > 0)
+    c.NameAddress(head.indexTable, (IndexCount() * kIndexRecordSize + 511) / 512 * 512, "the index table");
+  for (int16_t i = 1; i <= IndexCount(); ++i) {
+    IndexRecord* r = IndexRecordOf(i);
+    if (r->keyType == kRemovedIndexType) continue;
+    if (r->topTable > kIndexDamagedAddressLimit) c.NameAddress(r->topTable, kIndexTopTableSize, "an index top table");
+    for (int32_t page = 0; page < r->pageCount; ++page) {
+      int32_t size = 0;
+      const int32_t address = GetIndexPageAddress(page, i, &size);
+      if (address > kIndexDamagedAddressLimit && size > 0) c.NameAddress(address, size, "an index page");
+    }
+    // Directory pages: one per 512 page numbers in use.
+    int32_t top[kIndexTopTableSize / 4] = {};
+    if (r->topTable > kIndexDamagedAddressLimit && ReadDataFileAt(top, sizeof top, r->topTable, 0) == 0) {
+      for (int32_t d = 0; d < kIndexDirectoryEntries; ++d)
+        if (top[d] > kIndexDamagedAddressLimit) c.NameAddress(top[d], kIndexDirectoryPageSize, "an index directory page");
+    }
+  }
+}
+
+bool SoundRecord(int32_t address, int32_t size, int16_t table, int32_t record) {
+  if (size < kStoredRecordHead) return false;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (ReadDataFileAt(bytes.data(), size, address, 0) != 0) return false;
+  StoredRecordHead head;
+  if (!DecodeStoredRecordHead(bytes.data(), &head) || head.length != size - kStoredRecordHead) return false;
+  if (uint32_t(head.recordAndTable) != uint32_t(RecordAndTable(record, table))) return false;
+  return head.marker == kOldRecordMarker || RecordChecksum(bytes.data() + kStoredRecordHead, head.length) == head.checksum;
+}
+
+void CheckTable(Checker& c, int16_t t, bool readRecords) {
+  TableDirectoryEntry* e = DirectoryEntry(t);
+  if (e->pageDirectory != kNoAddress) c.NameAddress(e->pageDirectory, kPageDirectoryBlock, "a page directory");
+  for (int32_t page = 0; page < e->pageCount; ++page)
+    c.NameAddress(PageDirectoryAddress(t, page), kAddressPageBlock, "an address page");
+  std::vector<uint8_t> free(size_t(e->slots), 0);
+  int32_t current = e->freeHead;
+  int64_t steps = 0;
+  while (current < kFreeChainEnd) {
+    if (current < 0 || current >= e->slots || free[size_t(current)] || ++steps > e->slots) {
+      ++c.report.brokenChains;
+      c.Problem("a chain of free numbers is broken");
+      break;
+    }
+    free[size_t(current)] = 1;
+    int32_t size = 0;
+    const int32_t address = GetRecordAddress(current, t, &size);
+    if (address >= 0) {
+      ++c.report.brokenChains;
+      c.Problem("a free number's entry holds an address");
+      break;
+    }
+    ++c.report.freeNumbers;
+    current = ~address;
+  }
+  for (int32_t record = 0; record < e->slots; ++record) {
+    if (free[size_t(record)]) continue;
+    int32_t size = 0;
+    const int32_t address = GetRecordAddress(record, t, &size);
+    if (address < 0) {
+      ++c.report.brokenChains;
+      c.Problem("a free number is missing from its chain");
+      continue;
+    }
+    ++c.report.liveRecords;
+    c.NameAddress(address, size, "a record");
+    if (readRecords && !SoundRecord(address, size, t, record)) {
+      ++c.report.damagedRecords;
+      c.Problem("a stored record is damaged");
+    }
+  }
+}
+
+void CompareBitmaps(Checker& c) {
+  for (int32_t number = 1; number <= SegmentCount(); ++number) {
+    SegmentInfo* s = Segment(number);
+    const std::vector<uint8_t>& blocks = c.named[size_t(number - 1)];
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      const int32_t page = int32_t(b / kBlocksPerBitmapPage);
+      const uint8_t* bits = BitmapPageBits(s, page);
+      const bool marked = bits && BlockBitSet(bits, int32_t(b % kBlocksPerBitmapPage));
+      if (blocks[b] && !marked) {
+        ++c.report.notMarked;
+        c.Problem("a named block is marked free");
+      } else if (!blocks[b] && marked) {
+        ++c.report.markedUnnamed;
+        c.Problem("a block is marked used that nothing names");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+DataFileVerification VerifyDataFile(bool readRecords) {
+  Checker c;
+  c.named.resize(size_t(SegmentCount()));
+  for (int32_t number = 1; number <= SegmentCount(); ++number) {
+    const SegmentInfo* s = Segment(number);
+    c.named[size_t(number - 1)].assign(size_t((int64_t(s->end) + s->blockSize - 1) / s->blockSize), 0);
+  }
+  NameFixedAreas(c);
+  NameIndexes(c);
+  c.report.tables = TableCount();
+  for (int16_t t = 1; t <= TableCount(); ++t) CheckTable(c, t, readRecords);
+  CompareBitmaps(c);
+  return c.report;
+}

@@ -1,0 +1,444 @@
+// DataFileWrites: the flush gathers every changed block into a batch without yielding, so the batch
+// is one consistent state of the whole file; blocks free on disk go in place at once (grouped into
+// vectored writes), the others through the sealed journal. Only after every write succeeded are the
+// blocks marked unchanged and the on-disk bitmaps taken as those in memory.
+#include "server/engine/DataFileWrites.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "server/engine/AddressTables.h"
+#include "server/engine/DataFileBytes.h"
+#include "server/engine/DataFileChanges.h"
+#include "server/engine/DataFileSegments.h"
+#include "server/engine/EngineCodes.h"
+#include "server/engine/FlushBatch.h"
+#include "server/engine/IndexStorage.h"
+#include "server/engine/RecordCache.h"
+#include "server/engine/SegmentBitmaps.h"
+#include "server/engine/StoredRecord.h"
+#include "server/index/CachePool.h"
+#include "server/index/CacheWriter.h"
+
+namespace {
+
+constexpr uint32_t kJournalMagic = 0x514A4C46;  // "FLJQ" in memory order
+constexpr uint32_t kJournalVersion = 1;
+constexpr int32_t kJournalHeadSize = 32;
+constexpr int32_t kJournalEntryHead = 16;
+constexpr TbTypeCode kJournalFileType = TbFourCC("Q9FJ");
+constexpr char kJournalExtension[] = ".Q9W";
+const uint8_t kZeros[256] = {};
+
+struct Queued {
+  int32_t address;
+  std::vector<uint8_t> bytes;
+};
+
+struct State {
+  std::vector<Queued> queued;
+  int16_t journalRef = 0;
+  FlushCounts counts{};
+};
+
+State& W() {
+  static State state;
+  return state;
+}
+
+uint64_t Checksum(const uint8_t* data, size_t length) {
+  uint64_t h = 0x84222325CBF29CE4ull;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  for (; i < length; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+  return h;
+}
+
+int Descriptor(int32_t segment) {
+  const SegmentInfo* s = Segment(segment);
+  return s && s->open ? TbNativeFileHandle(s->refNum) : -1;
+}
+
+int16_t WriteAll(int fd, const uint8_t* data, size_t length, int64_t offset) {
+  while (length > 0) {
+    ssize_t n = pwrite(fd, data, length, off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 && errno == ENOSPC ? kEngineDiskFull : kEngineIOError;
+    data += n;
+    length -= size_t(n);
+    offset += n;
+  }
+  return 0;
+}
+
+// Writes that need no journal, as they are found: consecutive ones gather in one buffer, which
+// goes out when the next does not follow it or it is full.
+class DirectWriter {
+ public:
+  DirectWriter() : fBuffer(kCapacity) {}
+
+  uint8_t* Reserve(int32_t segment, int32_t offset, int32_t length) {
+    if (size_t(length) > kCapacity) return nullptr;
+    if (fLength > 0 && (segment != fSegment || offset != fStart + fLength || size_t(fLength + length) > kCapacity)) Send();
+    if (fLength == 0) {
+      fSegment = segment;
+      fStart = offset;
+    }
+    uint8_t* at = fBuffer.data() + fLength;
+    fLength += length;
+    ++fWrites;
+    return at;
+  }
+
+  void Write(const FlushWrite& w) {
+    if (uint8_t* at = Reserve(w.segment, w.offset, w.length)) {
+      std::memcpy(at, w.data, size_t(w.length));
+      return;
+    }
+    Send();
+    const int fd = Descriptor(w.segment);
+    const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAll(fd, w.data, size_t(w.length), w.offset);
+    if (err && !fError) fError = err;
+    ++fWrites;
+  }
+
+  int16_t Finish() {
+    Send();
+    return fError;
+  }
+
+  int64_t Writes() const { return fWrites; }
+
+ private:
+  static constexpr size_t kCapacity = size_t(1) << 20;
+
+  void Send() {
+    if (fLength == 0) return;
+    const int fd = Descriptor(fSegment);
+    const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAll(fd, fBuffer.data(), size_t(fLength), fStart);
+    if (err && !fError) fError = err;
+    fLength = 0;
+  }
+
+  std::vector<uint8_t> fBuffer;
+  int32_t fSegment = 0;
+  int64_t fStart = 0;
+  int32_t fLength = 0;
+  int16_t fError = 0;
+  int64_t fWrites = 0;
+};
+
+// Records whose flags are exactly "changed" (not in the middle of a save): head and data, padded
+// to their blocks; straight to the direct writer when the file on disk does not use their blocks.
+void CollectRecords(DirectWriter& direct, FlushBatch& batch) {
+  struct Context {
+    DirectWriter* direct;
+    FlushBatch* batch;
+    int16_t table;
+    uint16_t date;
+  } context{&direct, &batch, 0, TodayDateWord()};
+  for (int16_t t = 1; t <= TableCount(); ++t) {
+    context.table = t;
+    ForEachCachedRecord(t, [](int32_t record, TbHandle block, void* raw) {
+      auto* c = static_cast<Context*>(raw);
+      if (!*block || CachedRecordFlags(block) != kCachedRecordChanged) return true;
+      const int32_t address = CachedRecordAddress(block);
+      const SegmentInfo* s = Segment(AddressSegment(address));
+      if (!s) return true;
+      const int32_t length = CacheGetHandleSize(block) - kCachedRecordHead;
+      const int32_t stored = kStoredRecordHead + length;
+      const int32_t padded = (stored + s->blockSize - 1) / s->blockSize * s->blockSize;
+      const int32_t segment = AddressSegment(address), offset = AddressOffset(address);
+      uint8_t* out = nullptr;
+      if (RangeIsFreeOnDisk(segment, offset, padded)) out = c->direct->Reserve(segment, offset, padded);
+      if (!out) {
+        out = c->batch->Add(segment, offset, padded);
+        c->batch->Writes().back().direct = false;
+      }
+      const uint8_t* data = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
+      EncodeStoredRecordHead(out, record, c->table, data, length, c->date);
+      std::memcpy(out + kStoredRecordHead, data, size_t(length));
+      std::memset(out + stored, 0, size_t(padded - stored));
+      return true;
+    }, &context);
+  }
+}
+
+void CollectAddressTables(FlushBatch& batch) {
+  const bool big = DataFileIsBigEndian();
+  for (int16_t t = 1; t <= TableCount(); ++t) {
+    TableDirectoryEntry* e = DirectoryEntry(t);
+    TableRuntime* r = Runtime(t);
+    for (int32_t page = 0; page < e->pageCount; ++page) {
+      TbHandle h = LoadedAddressPage(t, page);
+      if (!h || !*h) continue;
+      int32_t address;
+      std::memcpy(&address, *h, 4);
+      if (address == 0) continue;
+      const int32_t present = (CacheGetHandleSize(h) - kAddressPageHead) / kAddressEntrySize;
+      const int32_t entries = std::min(present, AddressPageEntries(*e, page));
+      uint8_t* out = batch.Add(AddressSegment(address), AddressOffset(address), entries * kAddressEntrySize);
+      std::memcpy(out, *h + kAddressPageHead, size_t(entries) * kAddressEntrySize);
+      ConvertLongs(out, entries * 2, big);
+    }
+    if (r->pageDirectoryChanged && r->pageDirectory && *r->pageDirectory && e->pageCount > 0) {
+      uint8_t* out = batch.Add(AddressSegment(e->pageDirectory), AddressOffset(e->pageDirectory), e->pageCount * 4);
+      std::memcpy(out, *r->pageDirectory, size_t(e->pageCount) * 4);
+      ConvertLongs(out, e->pageCount, big);
+    }
+  }
+}
+
+void CollectBitmaps(FlushBatch& batch) {
+  const bool big = DataFileIsBigEndian();
+  for (int32_t number = 1; number <= SegmentCount(); ++number) {
+    SegmentInfo* s = Segment(number);
+    if (!s->open || !s->pageTable) continue;
+    const int32_t* addresses = BitmapPageAddresses(s);
+    for (int32_t page = 0; page < s->pageCount; ++page) {
+      TbHandle h = LoadedBitmapPage(s, page);
+      if (!h || !*h || !((*h)[kBitmapPageChangedOffset] & 1) || addresses[page] <= 0) continue;
+      batch.AddCopy(AddressSegment(addresses[page]), AddressOffset(addresses[page]), *h, kBitmapPageSize);
+    }
+    if (s->pageTableChanged && s->pageCount > 0) {
+      uint8_t* out = batch.Add(number, BitmapPageTableOffset(number), s->pageCount * 4);
+      std::memcpy(out, addresses, size_t(s->pageCount) * 4);
+      ConvertLongs(out, s->pageCount, big);
+    }
+  }
+}
+
+bool SegmentRecordsChanged() {
+  if (ChangedParts().segmentTable) return true;
+  for (int32_t number = 1; number <= SegmentCount(); ++number)
+    if (Segment(number)->endChanged || Segment(number)->recordChanged) return true;
+  return false;
+}
+
+void CollectFixedParts(FlushBatch& batch) {
+  const bool big = DataFileIsBigEndian();
+  DataFileHeader& header = DataFileHeaderInMemory();
+  if (SegmentRecordsChanged() && header.segmentTable != kNoAddress) {
+    uint8_t* out = batch.Add(AddressSegment(header.segmentTable), AddressOffset(header.segmentTable),
+                             SegmentTableSize());
+    for (int32_t number = 1; number <= SegmentCount(); ++number)
+      EncodeSegmentRecord(*Segment(number), big, out + (number - 1) * kSegmentRecordSize);
+  }
+  if (ChangedParts().directory || ChangedParts().directoryHead) {
+    const int32_t size = ChangedParts().directory ? TableDirectorySize() : kTableDirectoryHeadSize;
+    std::vector<uint8_t> whole(static_cast<size_t>(TableDirectorySize()));
+    EncodeTableDirectory(whole.data(), big);
+    batch.AddCopy(AddressSegment(header.tableDirectory), AddressOffset(header.tableDirectory), whole.data(), size);
+  }
+  if (ChangedParts().header) {
+    uint8_t bytes[sizeof(DataFileHeader)];
+    EncodeDataFileHeader(header, big, bytes);
+    batch.AddCopy(1, 0, bytes, sizeof bytes);
+  }
+  for (const Queued& q : W().queued)
+    batch.AddCopy(AddressSegment(q.address), AddressOffset(q.address), q.bytes.data(), int32_t(q.bytes.size()));
+}
+
+int16_t WriteJournal(const std::vector<FlushWrite*>& writes) {
+  size_t body = 0;
+  for (const FlushWrite* w : writes) body += kJournalEntryHead + ((size_t(w->length) + 7) & ~size_t(7));
+  std::vector<uint8_t> bytes(kJournalHeadSize + body, 0);
+  uint8_t* p = bytes.data() + kJournalHeadSize;
+  for (const FlushWrite* w : writes) {
+    const int32_t head[4] = {w->segment, w->offset, w->length, 0};
+    std::memcpy(p, head, sizeof head);
+    std::memcpy(p + kJournalEntryHead, w->data, size_t(w->length));
+    p += kJournalEntryHead + ((size_t(w->length) + 7) & ~size_t(7));
+  }
+  const uint32_t head[2] = {kJournalMagic, kJournalVersion};
+  const uint64_t words[3] = {uint64_t(writes.size()), uint64_t(body), Checksum(bytes.data() + kJournalHeadSize, body)};
+  std::memcpy(bytes.data(), head, sizeof head);
+  std::memcpy(bytes.data() + 8, words, sizeof words);
+  const int fd = TbNativeFileHandle(W().journalRef);
+  if (fd < 0) return kEngineFileNotOpen;
+  if (int16_t err = WriteAll(fd, bytes.data(), bytes.size(), 0)) return err;
+  return fdatasync(fd) == 0 ? 0 : kEngineIOError;
+}
+
+void EmptyJournal() {
+  const int fd = TbNativeFileHandle(W().journalRef);
+  if (fd >= 0) WriteAll(fd, kZeros, kJournalHeadSize, 0);
+}
+
+// Everything written: blocks unchanged (records the pool does not hold leave the cache), the
+// on-disk bitmaps are those in memory.
+void MarkWritten() {
+  for (int16_t t = 1; t <= TableCount(); ++t) {
+    std::vector<int32_t> outside;  // written records the pool does not hold
+    ForEachCachedRecord(t, [](int32_t record, TbHandle block, void* raw) {
+      if (!*block || CachedRecordFlags(block) != kCachedRecordChanged) return true;
+      SetCachedRecordFlags(block, 0);
+      if (IsCacheHandle(block)) {
+        CacheHPurge(block);
+      } else {
+        static_cast<std::vector<int32_t>*>(raw)->push_back(record);
+      }
+      return true;
+    }, &outside);
+    for (int32_t record : outside) RemoveCachedRecord(record, t);
+  }
+  for (int16_t t = 1; t <= TableCount(); ++t) {
+    TableDirectoryEntry* e = DirectoryEntry(t);
+    for (int32_t page = 0; page < e->pageCount; ++page) {
+      TbHandle h = LoadedAddressPage(t, page);
+      if (!h || !*h) continue;
+      std::memset(*h, 0, kAddressPageHead);
+      CacheHPurge(h);
+    }
+    e->changed = 0;
+    TableRuntime* r = Runtime(t);
+    if (r->pageDirectoryChanged && r->pageDirectory) CacheHPurge(r->pageDirectory);
+    r->pageDirectoryChanged = false;
+  }
+  for (int32_t number = 1; number <= SegmentCount(); ++number) {
+    SegmentInfo* s = Segment(number);
+    s->endChanged = s->recordChanged = s->pageTableChanged = 0;
+    for (int32_t page = 0; page < s->pageCount; ++page) {
+      TbHandle h = LoadedBitmapPage(s, page);
+      if (!h || !*h) continue;
+      (*h)[kBitmapPageChangedOffset] = 0;
+      CacheHPurge(h);
+    }
+    ForgetDiskCopies(s);
+  }
+  IndexStorageWritten();
+  W().queued.clear();
+  ChangedParts() = DataFileChanges{};
+}
+
+}  // namespace
+
+int16_t QueueDataFileWrite(int32_t address, const void* data, int32_t length) {
+  if (!Segment(AddressSegment(address)) || length <= 0) return kEngineAddressOutOfRange;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  W().queued.push_back(Queued{address, std::vector<uint8_t>(bytes, bytes + length)});
+  MarkDataChanged();
+  return 0;
+}
+
+bool QueuedDataFileWritesEmpty() { return W().queued.empty(); }
+
+bool EngineHasChanges() { return SegmentCount() > 0 && !DataFileIsReadOnly() && ChangedParts().data; }
+
+int16_t WriteEngineChanges() {
+  if (!EngineHasChanges()) return 0;
+  FlushBatch batch;
+  DirectWriter direct;
+  CollectRecords(direct, batch);
+  const size_t recordsJournaled = batch.Writes().size();
+  CollectAddressTables(batch);
+  CollectBitmaps(batch);
+  CollectIndexStorageWrites(batch);
+  CollectFixedParts(batch);
+  std::vector<FlushWrite*> journaled;
+  for (size_t i = 0; i < batch.Writes().size(); ++i) {
+    FlushWrite& w = batch.Writes()[i];
+    if (i >= recordsJournaled && RangeIsFreeOnDisk(w.segment, w.offset, w.length)) {
+      direct.Write(w);
+    } else {
+      journaled.push_back(&w);
+    }
+  }
+  if (int16_t err = direct.Finish()) return err;
+  W().counts = FlushCounts{direct.Writes(), int64_t(journaled.size())};
+  if (int16_t err = FlushSegmentFiles()) return err;
+  if (!journaled.empty()) {
+    if (int16_t err = WriteJournal(journaled)) return err;
+    if (int16_t err = WriteDataFileState(kDataFileStateCacheWrite, -1)) return err;
+    for (const FlushWrite* w : journaled) {
+      const int fd = Descriptor(w->segment);
+      if (fd < 0) return kEngineAddressOutOfRange;
+      if (int16_t err = WriteAll(fd, w->data, size_t(w->length), w->offset)) return err;
+    }
+    if (int16_t err = WriteDataFileState(kDataFileStateNone, -1)) return err;
+    EmptyJournal();
+  }
+  MarkWritten();
+  return 0;
+}
+
+int64_t EngineFreeCacheMemory(int64_t) { return 0; }
+
+TbFileSpec FlushJournalSpec(const TbFileSpec& dataFile) {
+  TbFileSpec spec = dataFile;
+  int32_t length = spec.name[0];
+  for (int32_t i = length; i >= 1; --i) {
+    if (spec.name[i] == '.') {
+      length = i - 1;
+      break;
+    }
+  }
+  const int32_t extension = int32_t(sizeof kJournalExtension) - 1;
+  if (length + extension > 255) length = 255 - extension;
+  std::memcpy(spec.name + 1 + length, kJournalExtension, size_t(extension));
+  spec.name[0] = uint8_t(length + extension);
+  return spec;
+}
+
+int16_t OpenFlushJournal(const TbFileSpec& dataFile) {
+  CloseFlushJournal();
+  const TbFileSpec spec = FlushJournalSpec(dataFile);
+  TbOSErr err = TbOpenDataFork(&spec, kTbFsRdWrPerm, &W().journalRef);
+  if (err == kTbFnfErr) {
+    if ((err = TbCreateFileSpec(&spec, kProgramCreator, kJournalFileType, 0)) != 0) return err;
+    err = TbOpenDataFork(&spec, kTbFsRdWrPerm, &W().journalRef);
+  }
+  if (err != 0) W().journalRef = 0;
+  return err;
+}
+
+void CloseFlushJournal() {
+  if (W().journalRef) TbCloseFile(W().journalRef);
+  W().journalRef = 0;
+}
+
+bool ApplyFlushJournal(int32_t segment) {
+  const int fd = TbNativeFileHandle(W().journalRef);
+  if (fd < 0) return false;
+  uint8_t head[kJournalHeadSize];
+  if (pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return false;
+  uint32_t magic[2];
+  uint64_t words[3];
+  std::memcpy(magic, head, sizeof magic);
+  std::memcpy(words, head + 8, sizeof words);
+  if (magic[0] != kJournalMagic || magic[1] != kJournalVersion) return false;
+  const off_t length = lseek(fd, 0, SEEK_END);
+  if (length < kJournalHeadSize || words[1] > uint64_t(length - kJournalHeadSize)) return false;
+  std::vector<uint8_t> body(static_cast<size_t>(words[1]));
+  if (!body.empty() && pread(fd, body.data(), body.size(), kJournalHeadSize) != ssize_t(body.size())) return false;
+  if (Checksum(body.data(), body.size()) != words[2]) return false;
+  size_t at = 0;
+  for (uint64_t i = 0; i < words[0]; ++i) {
+    if (body.size() - at < size_t(kJournalEntryHead)) return false;
+    int32_t entry[4];
+    std::memcpy(entry, body.data() + at, sizeof entry);
+    const size_t span = (size_t(uint32_t(entry[2])) + 7) & ~size_t(7);
+    if (entry[2] < 0 || entry[1] < 0 || span > body.size() - at - kJournalEntryHead) return false;
+    if (segment == 0 || entry[0] == segment) {
+      const int target = Descriptor(entry[0]);
+      if (target >= 0) WriteAll(target, body.data() + at + kJournalEntryHead, size_t(entry[2]), entry[1]);
+    }
+    at += kJournalEntryHead + span;
+  }
+  return true;
+}
+
+void ForgetFlushJournal() { EmptyJournal(); }
+
+FlushCounts LastFlushCounts() { return W().counts; }

@@ -1,0 +1,40 @@
+// DataFileWrites: how the changes of the data file reach the disk so that a crash at any moment
+// leaves the file as it was before a write of the changes or as it is after it. A write of the
+// changes (one flush of the cache writer) first writes the blocks that the file on disk does not
+// use (new records, new pages) in place; then it writes every other block (those that overwrite
+// what the file on disk holds: address pages, bitmap pages, the directory, the header, records
+// rewritten in place) into the flush journal beside the data file (".Q9W"), seals it with a
+// checksum and flushes it to disk, and only then writes those blocks in place. Opening the data
+// file applies a sealed journal again, so a write cut short is completed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/porting/TbTypes.h"
+
+// A write in place that goes with the next write of the changes (when memory could not keep the
+// block it belongs to).
+int16_t QueueDataFileWrite(int32_t address, const void* data, int32_t length);
+bool QueuedDataFileWritesEmpty();
+
+// The cache writer's flush; 0 or the error (the changes then stay marked and are tried again).
+int16_t WriteEngineChanges();
+bool EngineHasChanges();
+int64_t EngineFreeCacheMemory(int64_t bytesWanted);
+
+// The flush journal of the data file named by segment 1's specification.
+TbFileSpec FlushJournalSpec(const TbFileSpec& dataFile);
+int16_t OpenFlushJournal(const TbFileSpec& dataFile);
+void CloseFlushJournal();
+// Applies a sealed journal to the open files of segment `segment` (0: every segment); answers
+// whether a sealed journal was found.
+bool ApplyFlushJournal(int32_t segment);
+void ForgetFlushJournal();  // after applying: the journal is emptied
+
+// For the tests: how many blocks the last write put in place directly and through the journal.
+struct FlushCounts {
+  int64_t direct;
+  int64_t journaled;
+};
+FlushCounts LastFlushCounts();

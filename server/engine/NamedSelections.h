@@ -1,0 +1,33 @@
+// NamedSelections: saved selections kept under a name, per process or, for names that begin with
+// the interprocess prefix, shared by every process (both lists newest first). A copy duplicates the
+// selection; a cut moves it (a paged selection's file changes its name) and is used up by its
+// first use. Internal ones are named "zzsel" and a running number.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+constexpr int32_t kSelectionNameLength = 80;
+
+// The 104-byte record of a named selection, in memory (the lists hold the records).
+struct NamedSelection {
+  unsigned char name[81] = {};
+  int16_t table = 0;
+  int32_t count = 0;
+  int32_t position = 0;
+  uint8_t paged = 0;
+  uint8_t bitmap = 0;
+  uint8_t cut = 0;
+  TbHandle data = nullptr;
+};
+
+bool IsInterprocessName(const unsigned char* name);
+NamedSelection* FindNamedSelection(const unsigned char* name, bool* interprocess);
+int16_t CopyNamedSelection(const unsigned char* name, int16_t table);
+int16_t CutNamedSelection(const unsigned char* name, int16_t table);
+// The table of the selection used, -1 when there is none of that name.
+int16_t UseNamedSelection(const unsigned char* name);
+int16_t ClearNamedSelection(const unsigned char* name);
+void ClearProcessNamedSelections();
+void ReleaseInterprocessNamedSelections();

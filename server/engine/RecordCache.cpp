@@ -1,0 +1,169 @@
+// RecordCache: the put mark serialises PutCachedRecord across processes: a process that finds it
+// taken waits (yielding) until it is given back, however long that takes, since two puts at once
+// would tear the tree. A block the cache writer is writing is not replaced or freed meanwhile.
+#include "server/engine/RecordCache.h"
+
+#include <cstring>
+
+#include "server/engine/AddressTables.h"
+#include "server/engine/DataFileChanges.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/EngineStatistics.h"
+#include "server/index/CachePool.h"
+#include "server/index/CacheWriter.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+
+namespace {
+
+constexpr int32_t kLevelEntries = 256;
+constexpr int32_t kLevelBytes = kLevelEntries * int32_t(sizeof(TbHandle));
+int16_t gPutMark = -1;  // the process putting a record, -1 none
+
+TbHandle* Level(TbHandle h) { return reinterpret_cast<TbHandle*>(*h); }
+
+bool LevelEmpty(TbHandle h) {
+  const TbHandle* cells = Level(h);
+  for (int32_t i = 0; i < kLevelEntries; ++i)
+    if (cells[i]) return false;
+  return true;
+}
+
+TbHandle* Leaf(TableRuntime* r, int32_t record, bool make) {
+  TbHandle* root = &r->recordCache;
+  if (!*root) {
+    if (!make || !(*root = CacheNewHandleClear(kLevelBytes, kCacheBlockTable))) return nullptr;
+  }
+  TbHandle& second = Level(*root)[(record >> 16) & 0xFF];
+  if (!second) {
+    if (!make || !(second = CacheNewHandleClear(kLevelBytes, kCacheBlockTable))) return nullptr;
+  }
+  TbHandle& third = Level(second)[(record >> 8) & 0xFF];
+  if (!third) {
+    if (!make || !(third = CacheNewHandleClear(kLevelBytes, kCacheBlockTable))) return nullptr;
+  }
+  return &Level(third)[record & 0xFF];
+}
+
+struct PutMarkHolder {
+  PutMarkHolder() {
+    const int16_t me = CurrentProcessNumber();
+    while (gPutMark >= 0 && gPutMark != me && InsideProcess()) YieldToScheduler();
+    gPutMark = me;
+  }
+  ~PutMarkHolder() { gPutMark = -1; }
+};
+
+}  // namespace
+
+int32_t CachedRecordAddress(TbHandle block) {
+  int32_t address;
+  std::memcpy(&address, *block + 2, 4);
+  return address;
+}
+
+void SetCachedRecordAddress(TbHandle block, int32_t address) { std::memcpy(*block + 2, &address, 4); }
+
+TbHandle GetCachedRecord(int32_t record, int16_t table) {
+  TableRuntime* r = Runtime(table);
+  TbHandle* leaf = r && record >= 0 ? Leaf(r, record, false) : nullptr;
+  if (!leaf || !*leaf) {
+    CountCacheMiss();
+    return nullptr;
+  }
+  if (!**leaf) {  // taken back by the cache
+    CacheDisposeHandle(*leaf);
+    *leaf = nullptr;
+    CountCacheMiss();
+    return nullptr;
+  }
+  uint8_t& usage = reinterpret_cast<uint8_t&>((**leaf)[1]);
+  if (usage < kMaxRecordUsage) ++usage;
+  CountCacheHit();
+  return *leaf;
+}
+
+bool PutCachedRecord(int32_t record, int16_t table, TbHandle block) {
+  TableRuntime* r = Runtime(table);
+  if (!r || record < 0 || !block) return false;
+  PutMarkHolder mark;
+  TbHandle* leaf = Leaf(r, record, true);
+  if (!leaf) return false;
+  uint8_t usage = 1;
+  if (TbHandle old = *leaf) {
+    WaitWhileCacheWritesBlock(old);
+    if (*old) {
+      const uint8_t was = uint8_t((*old)[1]);
+      usage = was < kMaxRecordUsage ? uint8_t(was + 1) : kMaxRecordUsage;
+    }
+    CacheDisposeHandle(old);
+  }
+  (*block)[1] = char(usage);
+  *leaf = block;
+  if (CachedRecordFlags(block) & kCachedRecordChanged) {
+    CacheHNoPurge(block);
+    MarkDataChanged();
+  }
+  return true;
+}
+
+void RemoveCachedRecord(int32_t record, int16_t table) {
+  TableRuntime* r = Runtime(table);
+  if (!r || !r->recordCache || record < 0) return;
+  TbHandle* leaf = Leaf(r, record, false);
+  if (!leaf || !*leaf) return;
+  WaitWhileCacheWritesBlock(*leaf);
+  CacheDisposeHandle(*leaf);
+  *leaf = nullptr;
+  MarkDataChanged();
+  if (CacheIsFlushing()) return;  // the writer walks the tree: its levels stay
+  TbHandle& second = Level(r->recordCache)[(record >> 16) & 0xFF];
+  TbHandle& third = Level(second)[(record >> 8) & 0xFF];
+  if (LevelEmpty(third)) {
+    CacheDisposeHandle(third);
+    third = nullptr;
+    if (LevelEmpty(second)) {
+      CacheDisposeHandle(second);
+      second = nullptr;
+    }
+  }
+}
+
+// Every leaf of the tree in record order; `leaf` answers false to stop, `inner` is told of each
+// third level after its leaves and of each second level after its third levels.
+template <typename Leaf, typename Inner>
+void Walk(TbHandle root, Leaf leaf, Inner inner) {
+  for (int32_t a = 0; a < kLevelEntries; ++a) {
+    TbHandle second = Level(root)[a];
+    if (!second) continue;
+    for (int32_t b = 0; b < kLevelEntries; ++b) {
+      TbHandle third = Level(second)[b];
+      if (!third) continue;
+      for (int32_t c = 0; c < kLevelEntries; ++c) {
+        TbHandle block = Level(third)[c];
+        if (block && !leaf((a << 16) | (b << 8) | c, block)) return;
+      }
+      inner(third);
+    }
+    inner(second);
+  }
+}
+
+void ForEachCachedRecord(int16_t table, bool (*visit)(int32_t, TbHandle, void*), void* context) {
+  TableRuntime* r = Runtime(table);
+  if (!r || !r->recordCache) return;
+  Walk(r->recordCache, [&](int32_t record, TbHandle block) { return visit(record, block, context); }, [](TbHandle) {});
+}
+
+void DisposeRecordCache(int16_t table) {
+  TableRuntime* r = Runtime(table);
+  if (!r || !r->recordCache) return;
+  Walk(r->recordCache,
+       [](int32_t, TbHandle block) {
+         CacheDisposeHandle(block);
+         return true;
+       },
+       [](TbHandle level) { CacheDisposeHandle(level); });
+  CacheDisposeHandle(r->recordCache);
+  r->recordCache = nullptr;
+}

@@ -1,0 +1,33 @@
+// RecordFormServices: the record form that client and server share (the client database access
+// owns it): how a process's record buffer is packed into the form the data file stores and
+// unpacked again, its field values and change marks, its subrecords, and the following of
+// relations after a load. The client side installs its codec over these defaults when the server
+// starts; the defaults are those of a server without it: a record buffer is a handle that holds
+// the packed record itself, whose fields the engine does not read.
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/values/LangValue.h"
+#include "platform/porting/TbTypes.h"
+
+struct RecordFormServices {
+  int32_t (*packedLength)(int16_t table, TbHandle record);
+  bool (*packRecord)(int16_t table, TbHandle record, uint8_t* out, int32_t length);
+  // A new record buffer from packed contents; null when they cannot be read or memory lacks.
+  TbHandle (*unpackRecord)(int16_t table, const uint8_t* packed, int32_t length);
+  TbHandle (*newEmptyRecord)(int16_t table);
+  TbHandle (*duplicateRecord)(int16_t table, TbHandle record);
+  void (*disposeRecord)(int16_t table, TbHandle record);
+  // Field access by descriptor (the table's or a subtable's); false when the buffer has none.
+  bool (*fieldValue)(TbHandle descriptor, TbHandle record, int16_t field, LangValue* value);
+  bool (*fieldChanged)(TbHandle descriptor, TbHandle record, int16_t field);
+  TbHandle (*firstSubrecord)(TbHandle descriptor, TbHandle record, int16_t field);
+  TbHandle (*nextSubrecord)(TbHandle subrecord);
+  // A record of an older version in big-endian order into host order, by the table's field types.
+  bool (*convertOlderRecord)(int16_t table, uint8_t* data, int32_t length);
+  void (*followRelations)(int16_t table, bool many, bool one, const uint8_t* tableMask);
+};
+
+void InstallRecordFormServices(const RecordFormServices& services);
+const RecordFormServices& GetRecordFormServices();

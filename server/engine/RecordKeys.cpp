@@ -1,0 +1,171 @@
+// RecordKeys: a record's field keys in the indexes of its fields (and of its subrecords' fields),
+// the unique-value check and the look-up by value. Keys are read through the record form; a buffer
+// without field access has no keys.
+#include "language/core/TableDescriptors.h"
+#include "server/engine/AddressTables.h"
+#include "server/engine/DataFileSegments.h"
+#include "server/engine/EngineCodes.h"
+#include "server/engine/EngineErrors.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/EngineVolumes.h"
+#include "server/engine/RecordFormServices.h"
+#include "server/engine/Records.h"
+#include "server/index/IndexKeyServices.h"
+
+namespace {
+
+constexpr int32_t kRoomPerIndexedField = 4000;
+constexpr int64_t kVolumeMargin = 100000;
+constexpr int64_t kUnknownVolumeRoom = 2147383646;
+int64_t gHeldBytes = 0;
+
+bool IsKeyType(uint8_t type) {
+  switch (type) {
+    case kFieldAlpha: case kFieldReal: case kFieldDate: case kFieldBoolean: case kFieldInteger:
+    case kFieldLong: case kFieldTime: case kFieldLong8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Indexed(TbHandle fields, int16_t f) { return uint16_t(FieldWord(fields, f, kFieldEntryFlags)) & kFieldFlagIndexed; }
+
+TbHandle SubtableOf(TbHandle fields, int16_t f) { return GetSubtableDescriptor(FieldWord(fields, f, kFieldEntryFlags)); }
+
+// Visits the key of every indexed field of the record (all, or those marked changed) and of its
+// subrecords, subtables first.
+template <typename Visit>
+void ForEachKey(TbHandle fields, TbHandle record, bool all, Visit visit) {
+  const RecordFormServices& form = GetRecordFormServices();
+  const int16_t count = DescriptorFieldCount(fields);
+  for (int16_t f = 1; f <= count; ++f) {
+    if (FieldType(fields, f) != kFieldSubtable) continue;
+    TbHandle sub = SubtableOf(fields, f);
+    for (TbHandle s = form.firstSubrecord(fields, record, f); s && sub; s = form.nextSubrecord(s))
+      ForEachKey(sub, s, all, visit);
+  }
+  for (int16_t f = 1; f <= count; ++f) {
+    if (!IsKeyType(FieldType(fields, f)) || !Indexed(fields, f)) continue;
+    if (!all && !form.fieldChanged(fields, record, f)) continue;
+    LangValue value;
+    if (!form.fieldValue(fields, record, f, &value)) continue;
+    visit(fields, f, value);
+    DisposeValue(value);
+  }
+}
+
+}  // namespace
+
+int32_t TableIndexedFields(int16_t table) {
+  TableRuntime* r = Runtime(table);
+  if (!r) return 0;
+  if (r->indexedFields < 0) r->indexedFields = CountIndexedFields(r->fieldList);
+  return r->indexedFields;
+}
+
+void SetTableFieldList(int16_t table, TbHandle fields) {
+  if (TableRuntime* r = Runtime(table)) {
+    r->fieldList = fields;
+    r->indexedFields = -1;
+  }
+}
+
+int64_t TransactionHeldBytes() { return gHeldBytes; }
+
+void ChangeTransactionHeldBytes(int64_t delta) { gHeldBytes = gHeldBytes + delta < 0 ? 0 : gHeldBytes + delta; }
+
+int32_t CountIndexedFields(TbHandle fields) {
+  int32_t count = 0;
+  const int16_t n = DescriptorFieldCount(fields);
+  for (int16_t f = 1; f <= n; ++f) {
+    if (FieldType(fields, f) == kFieldSubtable) {
+      if (TbHandle sub = SubtableOf(fields, f); sub && sub != fields) count += CountIndexedFields(sub);
+    } else if (Indexed(fields, f)) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+bool CheckRoomForRecord(int16_t table, int32_t bytes) {
+  TableRuntime* r = Runtime(table);
+  const int64_t b = bytes < 0 ? -int64_t(bytes) : bytes;
+  const int64_t need = gHeldBytes + int64_t(kRoomPerIndexedField) * (r ? TableIndexedFields(table) : 0) +
+                       (bytes > 0 ? bytes : 0);
+  for (int32_t number = 1; number <= SegmentCount(); ++number) {
+    const SegmentInfo* s = Segment(number);
+    if (!s->open || s->error) continue;
+    int64_t room = int64_t(s->physicalLength) - s->end;
+    if (room < b + need + 1024) {
+      int64_t freeBytes = 0;
+      room = VolumeFreeBytes(s->spec, &freeBytes) == 0 ? freeBytes - kVolumeMargin : kUnknownVolumeRoom;
+      if (room < 0) room = kUnknownVolumeRoom;
+    }
+    if (s->sizeLimit > 0 && int64_t(s->sizeLimit) - s->end < room) room = int64_t(s->sizeLimit) - s->end;
+    if (need < room) return true;
+  }
+  return false;
+}
+
+int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int16_t table) {
+  int16_t result = 0;
+  const IndexKeyServices& index = GetIndexKeyServices();
+  ForEachKey(fields, record, false, [&](TbHandle d, int16_t f, const LangValue& value) {
+    if (result != 0 || !(uint16_t(FieldWord(d, f, kFieldEntryFlags)) & kFieldFlagUnique)) return;
+    const int16_t i = FieldWord(d, f, kFieldEntryIndex);
+    if (i <= 0 || !index.openIndex(i, true)) return;
+    const int32_t found = index.findFirstRecord(i, value);
+    index.endIndexOperation(i);
+    if (found >= 0 && found != number) {
+      result = kEngineDuplicateUniqueValue;
+      ReportDatabaseError(kDatabaseMessageSaveRecord, kEngineDuplicateUniqueValue, table, number, false);
+    }
+  });
+  return result;
+}
+
+void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number) {
+  if (!record) return;
+  const bool all = number < 0;
+  const int32_t n = all ? ~number : number;
+  const IndexKeyServices& index = GetIndexKeyServices();
+  ForEachKey(fields, record, all, [&](TbHandle d, int16_t f, const LangValue& value) {
+    const int16_t i = FieldWord(d, f, kFieldEntryIndex);
+    if (i <= 0 || !index.openIndex(i, false)) return;
+    index.removeKey(i, value, n);
+    index.endIndexOperation(i);
+  });
+}
+
+void RemoveSubrecordKeys(TbHandle fields, TbHandle firstSubrecord, int32_t number) {
+  const RecordFormServices& form = GetRecordFormServices();
+  for (TbHandle s = firstSubrecord; s; s = form.nextSubrecord(s)) RemoveRecordKeys(fields, s, ~number);
+}
+
+void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number) {
+  if (!record) return;
+  const IndexKeyServices& index = GetIndexKeyServices();
+  ForEachKey(fields, record, false, [&](TbHandle d, int16_t f, const LangValue& value) {
+    const int16_t i = FieldWord(d, f, kFieldEntryIndex);
+    if (i <= 0 || !index.openIndex(i, false)) return;
+    index.insertKey(i, value, number);
+    index.endIndexOperation(i);
+  });
+}
+
+int32_t FindRecordByKey(const LangValue& value, int16_t field, int16_t table) {
+  TableRuntime* r = Runtime(table);
+  TbHandle fields = r ? r->fieldList : nullptr;
+  if (!fields || !Indexed(fields, field)) return -1;
+  const uint8_t type = FieldType(fields, field);
+  // The value's tag is the field's type, texts standing for alphanumeric fields.
+  const bool matches = type == kFieldAlpha ? value.tag == kLangText || value.tag == kLangFixedString
+                                           : value.tag == type;
+  const int16_t i = FieldWord(fields, field, kFieldEntryIndex);
+  const IndexKeyServices& index = GetIndexKeyServices();
+  if (!matches || i <= 0 || !index.openIndex(i, true)) return -1;
+  const int32_t found = index.findFirstRecord(i, value);
+  index.endIndexOperation(i);
+  return found;
+}

@@ -1,0 +1,101 @@
+// Allocation and release of blocks in the data file's segments.
+#include "server/engine/DataBlockAllocator.h"
+#include "server/engine/SegmentBitmaps.h"
+#include "server/engine/Transactions.h"
+#include "server/engine/tests/EngineFixture.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+class DataBlockAllocatorTest : public EngineFixture {};
+
+TEST_F(DataBlockAllocatorTest, BlocksAreTakenAtTheEndAndFreedBlocksAreTakenAgain) {
+  // A data file without tables has no free run below its end.
+  ASSERT_EQ(CloseDataFile(), 0);
+  SetStructureCounts({});
+  ASSERT_EQ(CreateNewDataFile(SpecOf("Bare.Q9D")), 0);
+  const int32_t end = Segment(1)->end;
+  const int32_t a = AllocateDataBlocks(300, kAnySegment);
+  EXPECT_EQ(AddressSegment(a), 1);
+  EXPECT_EQ(AddressOffset(a), end) << "no free run below the end";
+  EXPECT_EQ(Segment(1)->end, end + 384) << "three blocks of 128";
+  EXPECT_FALSE(AreDataBlocksFree(a, 300));
+  const int32_t b = AllocateDataBlocks(100, kAnySegment);
+  EXPECT_EQ(AddressOffset(b), end + 384);
+  FreeDataBlocks(a, 300);
+  EXPECT_TRUE(AreDataBlocksFree(a, 300));
+  EXPECT_EQ(AllocateDataBlocks(200, kAnySegment), a) << "the freed run is found first";
+  EXPECT_EQ(RoundToDataBlock(129), 256);
+}
+
+TEST_F(DataBlockAllocatorTest, ALargeRequestSpansBitmapPages) {
+  const int32_t a = AllocateDataBlocks(4091 * 128, kAnySegment);
+  ASSERT_GE(a, 0);
+  const SegmentInfo* s = Segment(1);
+  EXPECT_GE(s->pageCount, 2) << "the run crosses into a second bitmap page";
+  const int32_t* pages = BitmapPageAddresses(const_cast<SegmentInfo*>(s));
+  EXPECT_EQ(AddressOffset(pages[1]) % (8 * 128), 0) << "a new page is aligned to 8 blocks";
+  EXPECT_GE(AddressOffset(pages[1]), AddressOffset(a) + 4091 * 128) << "placed after the run";
+  EXPECT_FALSE(AreDataBlocksFree(pages[1], 512));
+  FreeDataBlocks(a, 4091 * 128);
+  EXPECT_EQ(AllocateDataBlocks(4091 * 128, kAnySegment), a) << "the threshold of 1 finds the freed run again";
+  FreeDataBlocks(a, 4091 * 128);
+  ExpectAgrees();
+}
+
+TEST_F(DataBlockAllocatorTest, InsideATransactionNothingIsTakenButTheSystemRequest) {
+  EngineStartTransaction(false);
+  const int32_t end = Segment(1)->end;
+  EXPECT_EQ(AllocateDataBlocks(100, kAnySegment), kTransactionAddress);
+  EXPECT_EQ(Segment(1)->end, end);
+  EXPECT_GE(AllocateDataBlocks(100, kSystemRequest), 0);
+  EngineCancelTransaction();
+}
+
+TEST_F(DataBlockAllocatorTest, FreeingPastTheLastBitmapPageAnswersOutOfRange) {
+  FreeDataBlocks(MakeFileAddress(1, 4096 * 128 * 3), 128);
+  EXPECT_EQ(EngineLastError, kEngineAddressOutOfRange);
+  EXPECT_EQ(PendingEngineError(), kEngineAddressOutOfRange);
+}
+
+TEST_F(DataBlockAllocatorTest, AFullSegmentAnswersMinusOneWithoutTheAddSegmentOption) {
+  Segment(1)->sizeLimit = Segment(1)->end + 65536 + 256;
+  const int32_t count = SegmentCount();
+  EXPECT_EQ(AllocateDataBlocksOrAddSegment(1 << 20, kAnySegment), -1);
+  EXPECT_EQ(EngineLastError, kEngineDiskFull);
+  EXPECT_EQ(SegmentCount(), count) << "'SGMA' is off: no segment added";
+}
+
+TEST_F(DataBlockAllocatorTest, AnAddedSegmentTakesWhatTheFirstCannot) {
+  ASSERT_EQ(AddSegmentWhenFull(), 0);
+  EXPECT_EQ(SegmentCount(), 2);
+  const int32_t a = AllocateDataBlocks(1000, 2);
+  EXPECT_EQ(AddressSegment(a), 2);
+  EXPECT_EQ(AddressOffset(a), 17536) << "after the new segment's first page";
+  ASSERT_EQ(FlushCache(), 0);
+  FreeDataBlocks(a, 1000);
+  Reopen();
+  EXPECT_EQ(SegmentCount(), 2);
+  ExpectAgrees();
+}
+
+TEST_F(DataBlockAllocatorTest, WithTheAddSegmentOptionAFullFileGetsASegment) {
+  InitPseudoResources();
+  const TbFileSpec structure = SpecOf("Options.Q9B");
+  const int16_t file = CreatePseudoResFile(&structure, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+  ASSERT_NE(file, 0);
+  TbHandle option = TbNewHandle(1);
+  **option = 1;
+  ASSERT_TRUE(AddPseudoResource(option, kAddSegmentOption, kAddSegmentOptionNumber));
+  ASSERT_TRUE(AddSegmentOptionOn());
+  Segment(1)->sizeLimit = Segment(1)->end + 65536 + 256;
+  const int32_t address = AllocateDataBlocksOrAddSegment(1 << 20, kAnySegment);
+  EXPECT_EQ(SegmentCount(), 2);
+  EXPECT_EQ(AddressSegment(address), 2) << "the allocation is tried again in the new segment";
+  FreeDataBlocks(address, 1 << 20);
+  Segment(1)->sizeLimit = 0;
+  ExpectAgrees();
+  ClosePseudoResFile(file, false);
+}
+
+}  // namespace

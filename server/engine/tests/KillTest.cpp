@@ -1,0 +1,179 @@
+// A writer process (fork) creates, changes and deletes records in batches and acknowledges each
+// batch once the cache is written, through a pipe; it is killed (SIGKILL) at random moments. After
+// each kill the data file must open, its address tables and bitmaps must agree, and its records
+// must be exactly those of the last acknowledged batch or of the one after it: every write of the
+// changes is all or nothing.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+
+#include "server/engine/RecordDeletion.h"
+#include "server/engine/tests/EngineFixture.h"
+
+namespace {
+
+constexpr int32_t kCreatedPerBatch = 40;
+constexpr int32_t kChangedPerBatch = 8;
+constexpr int32_t kTrials = 32;
+constexpr int32_t kMaxBatches = 100000;
+
+// A record's contents name it: its id, its version (the batch that wrote it), its length.
+std::vector<uint8_t> Contents(int32_t id, int32_t version) {
+  const int32_t length = 16 + (id * 7 + version * 13) % 300;
+  std::vector<uint8_t> bytes(static_cast<size_t>(length));
+  std::memcpy(bytes.data(), &id, 4);
+  std::memcpy(bytes.data() + 4, &version, 4);
+  std::memcpy(bytes.data() + 8, &length, 4);
+  for (int32_t i = 12; i < length; ++i) bytes[size_t(i)] = uint8_t(id * 31 + version * 17 + i);
+  return bytes;
+}
+
+bool Decode(const std::vector<uint8_t>& bytes, int32_t* id, int32_t* version) {
+  if (bytes.size() < 16) return false;
+  std::memcpy(id, bytes.data(), 4);
+  std::memcpy(version, bytes.data() + 4, 4);
+  return bytes == Contents(*id, *version);
+}
+
+using Live = std::map<int32_t, int32_t>;  // id -> version
+
+// What batch b does to the live records (the same rule in the writer and in the check).
+struct Batch {
+  std::vector<int32_t> created, changed, deleted;
+};
+
+Batch PlanOf(int32_t b, const Live& live) {
+  Batch batch;
+  for (int32_t i = 0; i < kCreatedPerBatch; ++i) batch.created.push_back(b * kCreatedPerBatch + i);
+  if (b > 0) {
+    const int32_t known = b * kCreatedPerBatch;
+    for (int32_t j = 0; j < kChangedPerBatch; ++j) {
+      const int32_t id = (b * 17 + j * 29) % known;
+      if (live.count(id)) batch.changed.push_back(id);
+    }
+    const int32_t gone = (b * 31 + 7) % known;
+    if (live.count(gone) && std::find(batch.changed.begin(), batch.changed.end(), gone) == batch.changed.end())
+      batch.deleted.push_back(gone);
+  }
+  return batch;
+}
+
+void Apply(int32_t b, Live& live) {
+  const Batch batch = PlanOf(b, live);
+  for (int32_t id : batch.created) live[id] = b;
+  for (int32_t id : batch.changed) live[id] = b;
+  for (int32_t id : batch.deleted) live.erase(id);
+}
+
+Live ExpectedAfter(int32_t lastBatch) {
+  Live live;
+  for (int32_t b = 0; b <= lastBatch; ++b) Apply(b, live);
+  return live;
+}
+
+class KillTest : public EngineFixture {
+ protected:
+  // The live records as the file holds them (id -> version, and id -> record number); false when
+  // a record is not whole.
+  bool Scan(Live* live, std::map<int32_t, int32_t>* numbers) {
+    const TableDirectoryEntry* e = DirectoryEntry(1);
+    for (int32_t record = 0; e && record < e->slots; ++record) {
+      int32_t size = 0;
+      if (GetRecordAddress(record, 1, &size) < 0) continue;
+      int32_t id = 0, version = 0;
+      if (!Decode(Load(1, record), &id, &version)) return false;
+      (*live)[id] = version;
+      if (numbers) (*numbers)[id] = record;
+    }
+    return true;
+  }
+
+  [[noreturn]] void Writer(int32_t firstBatch, int ack) {
+    if (OpenDataFile(spec, false) != 0) _exit(2);
+    Live live;
+    std::map<int32_t, int32_t> numbers;
+    if (!Scan(&live, &numbers)) _exit(3);
+    for (int32_t b = firstBatch; b < kMaxBatches; ++b) {
+      const Batch batch = PlanOf(b, live);
+      for (int32_t id : batch.created) {
+        const int32_t n = SaveNew(1, Contents(id, b));
+        if (n < 0) _exit(4);
+        numbers[id] = n;
+      }
+      for (int32_t id : batch.changed)
+        if (Modify(1, numbers[id], Contents(id, b)) != 0) _exit(5);
+      for (int32_t id : batch.deleted)
+        if (!DeleteRecord(1, numbers[id], false, false)) _exit(6);
+      Apply(b, live);
+      if (FlushCacheNow(true) != 0) _exit(7);
+      if (write(ack, &b, sizeof b) != ssize_t(sizeof b)) _exit(8);
+    }
+    _exit(0);
+  }
+};
+
+TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAtAnyMoment) {
+  ASSERT_EQ(CloseDataFile(), 0);
+  std::mt19937 random(20261219);
+  int32_t durable = -1;  // the last batch the file holds
+  int32_t recovered = 0;
+  int32_t completed = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int32_t trial = 0; trial < kTrials; ++trial) {
+    int pipes[2];
+    ASSERT_EQ(pipe(pipes), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipes[0]);
+      Writer(durable + 1, pipes[1]);
+    }
+    close(pipes[1]);
+    int32_t acknowledged = durable;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + random() % 60);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p{pipes[0], POLLIN, 0};
+      if (poll(&p, 1, int(left.count())) <= 0) break;
+      int32_t b;
+      if (read(pipes[0], &b, sizeof b) != ssize_t(sizeof b)) break;
+      acknowledged = b;
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int32_t b; read(pipes[0], &b, sizeof b) == ssize_t(sizeof b);) acknowledged = b;
+    close(pipes[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
+
+    DataFileOpening opening;
+    ASSERT_EQ(OpenDataFile(spec, false, &opening), 0) << "trial " << trial;
+    EXPECT_EQ(opening.state, 0) << "a cut write is completed at open";
+    if (opening.writeCompleted) ++completed;
+    ExpectAgrees();
+    Live live;
+    ASSERT_TRUE(Scan(&live, nullptr)) << "a record is not whole after trial " << trial;
+    if (live == ExpectedAfter(acknowledged)) {
+      durable = acknowledged;
+    } else {
+      ASSERT_EQ(live, ExpectedAfter(acknowledged + 1)) << "trial " << trial << ": neither batch " << acknowledged
+                                                       << " nor the next";
+      durable = acknowledged + 1;
+      ++recovered;
+    }
+    ASSERT_EQ(CloseDataFile(), 0);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("kill test: %d trials in %.2f s, %d batches durable; %d kills after a write that was not acknowledged, "
+              "%d writes cut short and completed at open\n",
+              kTrials, seconds, durable + 1, recovered, completed);
+  EXPECT_GT(durable, kTrials / 2) << "the writer got some batches through";
+}
+
+}  // namespace

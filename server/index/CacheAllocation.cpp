@@ -1,0 +1,65 @@
+// CacheAllocation: the pool takes its blocks from the heap as they are asked for, so what can be
+// "obtained" is bounded by the heap's budget when one is set (Q9_MEMORY_BUDGET), else by nothing.
+#include "server/index/CacheAllocation.h"
+
+#include <algorithm>
+
+#include "platform/porting/TbMemory.h"
+#include "server/index/CachePool.h"
+#include "server/index/CacheShellServices.h"
+#include "toolbox/streams/ResourceValues.h"
+
+namespace {
+
+bool gFixed = false;
+
+int32_t Setting(int16_t number, int32_t defaultValue) {
+  return ReadResourceLong(kCacheSettingsType, number, defaultValue);
+}
+
+}  // namespace
+
+CacheSettings ReadCacheSettings() {
+  CacheSettings s;
+  s.adaptive = Setting(kCacheSettingAdaptive, 1) != 0;
+  s.fixedSize = Setting(kCacheSettingFixedSize, kDefaultCacheSize);
+  s.maximum = Setting(kCacheSettingMaximum, 104857600);
+  s.minimum = Setting(kCacheSettingMinimum, kDefaultCacheSize);
+  s.systemReserve = Setting(kCacheSettingSystemReserve, 134217728);
+  s.percentage = Setting(kCacheSettingPercentage, 50);
+  return s;
+}
+
+bool AllocateCache(bool fixed, int64_t size) {
+  if (size <= 0) return false;
+  int64_t obtained = size;
+  if (const int64_t budget = TbGetMemoryBudget(); budget > 0)
+    obtained = std::min(obtained, budget - TbMemoryInUse());
+  if (obtained <= 0) return false;
+  SetCachePoolSize(obtained);
+  gFixed = fixed;
+  return true;
+}
+
+void ReleaseCache() {
+  SetCachePoolSize(0);
+  gFixed = false;
+}
+
+bool CacheIsFixed() { return gFixed; }
+
+bool AllocateDatabaseCache() {
+  const CacheSettings s = ReadCacheSettings();
+  const int64_t wanted = s.adaptive ? s.minimum : s.fixedSize;
+  const CacheShellServices& shell = GetCacheShellServices();
+  if (!AllocateCache(!s.adaptive, wanted)) {
+    ReleaseCache();
+    shell.showErrorMessage(kCacheMessageList, kCacheNotAllocatedMessage, -108);
+    return false;
+  }
+  if (CachePoolSize() < wanted && !shell.acceptSmallerCache(CachePoolSize(), wanted)) {
+    ReleaseCache();
+    return false;
+  }
+  return true;
+}

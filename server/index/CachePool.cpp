@@ -1,0 +1,295 @@
+// CachePool: master records live in one reserved range of address space, so that telling a pool
+// block from an ordinary handle is a range test; their data come from malloc, counted by capacity
+// against the pool's size. Purgeable blocks form a queue, oldest first, from which room is taken.
+#include "server/index/CachePool.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/porting/TbMemory.h"
+#include "server/index/CacheWriterServices.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+struct CacheBlockRecord {
+  char* data;  // first, so that a handle is the address of its record
+  int32_t size;
+  int32_t capacity;
+  int16_t kind;
+  uint8_t state;  // kTbHandleLocked, kTbHandlePurgeable
+  uint8_t live;
+  CacheBlockRecord* older;  // the purge queue while purgeable; the free list's link while free
+  CacheBlockRecord* newer;
+};
+
+constexpr int64_t kMaxRecords = int64_t(1) << 23;
+constexpr int32_t kLargestBlock = INT32_MAX & ~15;
+char gEmptyData[16];  // the data of a live block of size 0, never null (null means purged)
+
+struct Pool {
+  CacheBlockRecord* records = nullptr;  // the reserved range
+  int64_t recordsUsed = 0;
+  CacheBlockRecord* freeRecords = nullptr;
+  CacheBlockRecord* oldest = nullptr;
+  CacheBlockRecord* newest = nullptr;
+  int64_t size = 0;
+  int64_t inUse = 0;
+  bool purgesDataPages = true;
+  CacheKindCounts counts[kCacheBlockKinds + 1] = {};
+};
+
+Pool gPool;
+
+int32_t Capacity(int32_t size) { return size <= 0 ? 0 : (size + 15) & ~15; }
+
+CacheBlockRecord* RecordOf(TbHandle h) {
+  auto* record = reinterpret_cast<CacheBlockRecord*>(h);
+  if (!gPool.records || record < gPool.records || record >= gPool.records + gPool.recordsUsed) return nullptr;
+  return record->live ? record : nullptr;
+}
+
+bool Reserve() {
+  if (gPool.records) return true;
+  void* range = mmap(nullptr, size_t(kMaxRecords) * sizeof(CacheBlockRecord), PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (range == MAP_FAILED) return false;
+  gPool.records = static_cast<CacheBlockRecord*>(range);
+  return true;
+}
+
+CacheBlockRecord* TakeRecord() {
+  if (CacheBlockRecord* record = gPool.freeRecords) {
+    gPool.freeRecords = record->older;
+    return record;
+  }
+  if (!Reserve() || gPool.recordsUsed >= kMaxRecords) return nullptr;
+  return &gPool.records[gPool.recordsUsed++];
+}
+
+void Unqueue(CacheBlockRecord* r) {
+  if (!(r->state & kTbHandlePurgeable)) return;
+  (r->older ? r->older->newer : gPool.oldest) = r->newer;
+  (r->newer ? r->newer->older : gPool.newest) = r->older;
+  r->older = r->newer = nullptr;
+}
+
+void Enqueue(CacheBlockRecord* r) {
+  r->older = gPool.newest;
+  r->newer = nullptr;
+  (gPool.newest ? gPool.newest->newer : gPool.oldest) = r;
+  gPool.newest = r;
+}
+
+void Account(CacheBlockRecord* r, int32_t capacityDelta, int32_t handleDelta) {
+  gPool.inUse += capacityDelta;
+  CacheKindCounts& c = gPool.counts[r->kind];
+  c.bytes += capacityDelta;
+  c.handles += handleDelta;
+}
+
+void FreeData(CacheBlockRecord* r) {
+  if (r->data && r->data != gEmptyData) std::free(r->data);
+  Account(r, -r->capacity, 0);
+  r->data = nullptr;
+  r->size = r->capacity = 0;
+}
+
+// Room for `capacity` more bytes: what is free, then purgeable blocks, then what the owners give.
+bool MakeRoom(int64_t capacity) {
+  if (gPool.size <= 0) return false;
+  int64_t shortBy = gPool.inUse + capacity - gPool.size;
+  if (shortBy <= 0) return true;
+  CacheFreeMemory(shortBy);
+  return gPool.inUse + capacity <= gPool.size;
+}
+
+TbHandle NewPoolBlock(int32_t size, int16_t kind, bool clear) {
+  if (size < 0 || size > kLargestBlock || kind < 1 || kind > kCacheBlockKinds) return nullptr;
+  const int32_t capacity = Capacity(size);
+  if (!MakeRoom(capacity)) return nullptr;
+  char* data = gEmptyData;
+  if (capacity > 0) {
+    data = static_cast<char*>(clear ? std::calloc(1, size_t(capacity)) : std::malloc(size_t(capacity)));
+    if (!data) return nullptr;
+  }
+  CacheBlockRecord* r = TakeRecord();
+  if (!r) {
+    if (data != gEmptyData) std::free(data);
+    return nullptr;
+  }
+  *r = CacheBlockRecord{data, size, capacity, kind, 0, 1, nullptr, nullptr};
+  Account(r, capacity, 1);
+  return reinterpret_cast<TbHandle>(r);
+}
+
+TbHandle NewBlock(int32_t size, int16_t kind, bool clear) {
+  if (TbHandle h = NewPoolBlock(size, kind, clear)) return h;
+  // No room in the pool: an ordinary handle, which the Cache* calls accept as well.
+  TbHandle h = NewMemHandle(size);
+  if (h && clear) std::memset(*h, 0, size_t(size));
+  return h;
+}
+
+}  // namespace
+
+TbHandle CacheNewHandle(int32_t size, int16_t kind) { return NewBlock(size, kind, false); }
+
+TbHandle CacheNewHandleClear(int32_t size, int16_t kind) { return NewBlock(size, kind, true); }
+
+TbHandle CacheNewPurgeableHandle(int32_t size, int16_t kind) {
+  TbHandle h = NewBlock(size, kind, false);
+  if (h && gPool.purgesDataPages) CacheHPurge(h);
+  return h;
+}
+
+void CacheDisposeHandle(TbHandle h) {
+  if (!h) return;
+  CacheBlockRecord* r = RecordOf(h);
+  if (!r) {
+    DisposeMemHandle(h);
+    return;
+  }
+  Unqueue(r);
+  FreeData(r);
+  Account(r, 0, -1);
+  r->live = 0;
+  r->state = 0;
+  r->older = gPool.freeRecords;
+  gPool.freeRecords = r;
+}
+
+int32_t CacheGetHandleSize(TbHandle h) {
+  if (!h) return 0;
+  if (CacheBlockRecord* r = RecordOf(h)) return r->size;
+  return TbGetHandleSize(h);
+}
+
+int16_t CacheSetHandleSize(TbHandle h, int32_t size) {
+  CacheBlockRecord* r = RecordOf(h);
+  if (!r) return SetMemHandleSize(h, size);
+  if (size < 0 || size > kLargestBlock) return -108;
+  const int32_t capacity = Capacity(size);
+  if (capacity <= r->capacity && r->data) {
+    r->size = size;
+    return 0;
+  }
+  if (capacity == 0) {  // a purged block made empty again
+    r->data = gEmptyData;
+    r->size = 0;
+    return 0;
+  }
+  if (r->state & kTbHandleLocked) return -108;
+  const bool wasPurgeable = r->state & kTbHandlePurgeable;
+  Unqueue(r);  // the block being grown is not given back to make its own room
+  r->state &= uint8_t(~kTbHandlePurgeable);
+  const bool room = MakeRoom(capacity - r->capacity);
+  if (wasPurgeable) CacheHPurge(h);
+  if (!room) return -108;
+  char* old = r->data == gEmptyData ? nullptr : r->data;
+  char* data = static_cast<char*>(std::realloc(old, size_t(capacity)));
+  if (!data) return -108;
+  Account(r, capacity - r->capacity, 0);
+  r->data = data;
+  r->size = size;
+  r->capacity = capacity;
+  return 0;
+}
+
+char* CacheLockHandle(TbHandle h) {
+  if (!h) return nullptr;
+  if (CacheBlockRecord* r = RecordOf(h)) {
+    r->state |= kTbHandleLocked;
+    return r->data;
+  }
+  return TbLockHandle(h);
+}
+
+void CacheUnlockHandle(TbHandle h) {
+  if (!h) return;
+  if (CacheBlockRecord* r = RecordOf(h)) {
+    r->state &= uint8_t(~kTbHandleLocked);
+    return;
+  }
+  TbUnlockHandle(h);
+}
+
+void CacheHPurge(TbHandle h) {
+  CacheBlockRecord* r = RecordOf(h);
+  if (!r) {
+    if (h) TbHPurge(h);
+    return;
+  }
+  if (r->state & kTbHandlePurgeable) return;
+  r->state |= kTbHandlePurgeable;
+  Enqueue(r);
+}
+
+void CacheHNoPurge(TbHandle h) {
+  CacheBlockRecord* r = RecordOf(h);
+  if (!r) {
+    if (h) TbHNoPurge(h);
+    return;
+  }
+  Unqueue(r);
+  r->state &= uint8_t(~kTbHandlePurgeable);
+}
+
+bool CacheHandleIsPurged(TbHandle h) { return h && !*h; }
+
+TbHandle CacheDuplicateHandle(TbHandle h) {
+  if (!h || !*h) return nullptr;
+  const int32_t size = CacheGetHandleSize(h);
+  CacheBlockRecord* r = RecordOf(h);
+  TbHandle copy = r ? CacheNewHandle(size, r->kind) : NewMemHandle(size);
+  if (copy && size > 0) std::memcpy(*copy, *h, size_t(size));
+  return copy;
+}
+
+bool IsCacheHandle(TbHandle h) { return RecordOf(h) != nullptr; }
+
+int16_t CacheHandleKind(TbHandle h) {
+  CacheBlockRecord* r = RecordOf(h);
+  return r ? r->kind : 0;
+}
+
+int64_t CachePoolSize() { return gPool.size; }
+
+int64_t CacheBytesInUse() { return gPool.inUse; }
+
+int64_t CacheRoomLeft() { return gPool.size > gPool.inUse ? gPool.size - gPool.inUse : 0; }
+
+void SetCachePoolSize(int64_t bytes) { gPool.size = bytes < 0 ? 0 : bytes; }
+
+void SetCachePurgesDataPages(bool purges) { gPool.purgesDataPages = purges; }
+
+int64_t CacheFreeMemory(int64_t bytesWanted) {
+  int64_t freed = 0;
+  CacheBlockRecord* r = gPool.oldest;
+  while (r && freed < bytesWanted) {
+    CacheBlockRecord* next = r->newer;
+    if (!(r->state & kTbHandleLocked)) {
+      freed += r->capacity;
+      Unqueue(r);
+      r->state &= uint8_t(~kTbHandlePurgeable);
+      FreeData(r);
+    }
+    r = next;
+  }
+  if (freed < bytesWanted) freed += GetCacheWriterServices().freeMemory(bytesWanted - freed);
+  return freed;
+}
+
+CacheKindCounts CacheCountsOfKind(int16_t kind) {
+  if (kind < 1 || kind > kCacheBlockKinds) return CacheKindCounts{};
+  return gPool.counts[kind];
+}
+
+void ForEachCacheBlock(void (*visit)(bool inUse, int32_t size, void* context), void* context) {
+  for (int64_t i = 0; i < gPool.recordsUsed; ++i) {
+    const CacheBlockRecord& r = gPool.records[i];
+    if (r.live) visit(r.data != nullptr, r.size, context);
+  }
+}

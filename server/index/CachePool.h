@@ -1,0 +1,57 @@
+// CachePool: the server's cache, a pool of relocatable blocks that count against the cache size
+// (records, address pages, bitmaps, selections, index pages). A block is a handle like the porting
+// layer's (a pointer to its master pointer), so the engine keeps and passes both kinds alike; when
+// the pool is full (or not allocated) CacheNewHandle answers an ordinary memory handle instead, and
+// every Cache* call accepts either. Blocks marked purgeable (written data that can be read again)
+// are given back oldest first when room is needed: their master pointer becomes null, as a purged
+// handle's does, and their owner reads the data again on next use.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+// Block kinds, the categories of the statistics.
+enum : int16_t {
+  kCacheBlockTable = 1,           // records, address pages and page directories of tables
+  kCacheBlockIndex = 2,           // index pages
+  kCacheBlockBitTable = 3,        // allocation bitmaps, selections and sets
+  kCacheBlockIndexPageTable = 4,  // top tables and directory pages of indexes
+};
+constexpr int16_t kCacheBlockKinds = 4;
+
+TbHandle CacheNewHandle(int32_t size, int16_t kind);
+TbHandle CacheNewHandleClear(int32_t size, int16_t kind);
+// For data read from the data file: purgeable when the server's setting says so (it does unless
+// the cache is told to keep such pages).
+TbHandle CacheNewPurgeableHandle(int32_t size, int16_t kind);
+void CacheDisposeHandle(TbHandle h);
+int32_t CacheGetHandleSize(TbHandle h);
+int16_t CacheSetHandleSize(TbHandle h, int32_t size);  // 0 or -108; a locked block cannot grow
+char* CacheLockHandle(TbHandle h);
+void CacheUnlockHandle(TbHandle h);
+void CacheHPurge(TbHandle h);    // may be given back once unlocked
+void CacheHNoPurge(TbHandle h);  // kept (changed data)
+bool CacheHandleIsPurged(TbHandle h);
+TbHandle CacheDuplicateHandle(TbHandle h);  // into the pool when the source lives there
+bool IsCacheHandle(TbHandle h);             // a live block of the pool (not an ordinary handle)
+int16_t CacheHandleKind(TbHandle h);        // 0 for an ordinary handle
+
+// The pool's size (0 while no cache is allocated) and what is still free of it.
+int64_t CachePoolSize();
+int64_t CacheBytesInUse();
+int64_t CacheRoomLeft();
+void SetCachePoolSize(int64_t bytes);  // the allocation's part, see CacheAllocation
+void SetCachePurgesDataPages(bool purges);
+
+// The low-memory step: gives back purgeable blocks, then asks the blocks' owners
+// (CacheWriterServices), until bytesWanted are free of the pool; answers the bytes freed.
+int64_t CacheFreeMemory(int64_t bytesWanted);
+
+struct CacheKindCounts {
+  int32_t handles;
+  int64_t bytes;
+};
+CacheKindCounts CacheCountsOfKind(int16_t kind);
+// Every live block of the pool, with whether it holds data (false when purged) and its size.
+void ForEachCacheBlock(void (*visit)(bool inUse, int32_t size, void* context), void* context);

@@ -1,0 +1,127 @@
+// The cache pool: blocks counted against its size, the fallback to ordinary handles, purging and
+// the statistics.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "server/index/CacheAllocation.h"
+#include "server/index/CachePool.h"
+#include "server/index/CacheStatistics.h"
+#include "platform/porting/TbMemory.h"
+
+namespace {
+
+class CachePoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(AllocateCache(true, 64 * 1024)); }
+  void TearDown() override { ReleaseCache(); }
+};
+
+TEST_F(CachePoolTest, BlocksCountAgainstThePoolAndAreHandlesLikeAnyOther) {
+  TbHandle h = CacheNewHandle(1000, kCacheBlockTable);
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(IsCacheHandle(h));
+  EXPECT_EQ(CacheGetHandleSize(h), 1000);
+  EXPECT_EQ(CacheBytesInUse(), 1008) << "capacity in steps of 16";
+  (*h)[999] = 7;
+  EXPECT_EQ(CacheSetHandleSize(h, 3000), 0);
+  EXPECT_EQ((*h)[999], 7) << "the contents move with the block";
+  EXPECT_EQ(CacheHandleKind(h), kCacheBlockTable);
+  EXPECT_EQ(CacheCountsOfKind(kCacheBlockTable).handles, 1);
+  CacheDisposeHandle(h);
+  EXPECT_EQ(CacheBytesInUse(), 0);
+  EXPECT_EQ(CacheCountsOfKind(kCacheBlockTable).handles, 0);
+}
+
+TEST_F(CachePoolTest, AFullPoolAnswersOrdinaryHandles) {
+  TbHandle big = CacheNewHandle(60 * 1024, kCacheBlockBitTable);
+  ASSERT_TRUE(IsCacheHandle(big));
+  TbHandle more = CacheNewHandle(8 * 1024, kCacheBlockBitTable);
+  ASSERT_NE(more, nullptr);
+  EXPECT_FALSE(IsCacheHandle(more)) << "no room: an ordinary memory handle";
+  EXPECT_EQ(CacheGetHandleSize(more), 8 * 1024);
+  EXPECT_EQ(CacheSetHandleSize(more, 9000), 0);
+  CacheLockHandle(more);
+  CacheUnlockHandle(more);
+  CacheDisposeHandle(more);
+  EXPECT_EQ(CacheSetHandleSize(big, 70 * 1024), -108) << "a pool block cannot pass the pool";
+  CacheDisposeHandle(big);
+}
+
+TEST_F(CachePoolTest, PurgeableBlocksAreGivenBackOldestFirst) {
+  TbHandle old = CacheNewHandle(30 * 1024, kCacheBlockTable);
+  TbHandle young = CacheNewHandle(30 * 1024, kCacheBlockTable);
+  CacheHPurge(old);
+  CacheHPurge(young);
+  TbHandle wanted = CacheNewHandle(10 * 1024, kCacheBlockTable);
+  EXPECT_TRUE(IsCacheHandle(wanted)) << "room was made";
+  EXPECT_TRUE(CacheHandleIsPurged(old));
+  EXPECT_FALSE(CacheHandleIsPurged(young));
+  EXPECT_EQ(CacheGetHandleSize(old), 0);
+  EXPECT_EQ(CacheSetHandleSize(old, 100), 0) << "a purged block is filled again";
+  EXPECT_FALSE(CacheHandleIsPurged(old));
+  for (TbHandle h : {old, young, wanted}) CacheDisposeHandle(h);
+}
+
+TEST_F(CachePoolTest, ALockedOrUnmarkedBlockIsNeverPurged) {
+  TbHandle kept = CacheNewHandle(30 * 1024, kCacheBlockTable);
+  TbHandle locked = CacheNewHandle(30 * 1024, kCacheBlockTable);
+  CacheHPurge(locked);
+  CacheLockHandle(locked);
+  EXPECT_EQ(CacheFreeMemory(64 * 1024), 0);
+  EXPECT_FALSE(CacheHandleIsPurged(kept));
+  EXPECT_FALSE(CacheHandleIsPurged(locked));
+  CacheUnlockHandle(locked);
+  CacheHNoPurge(locked);
+  EXPECT_EQ(CacheFreeMemory(64 * 1024), 0);
+  CacheDisposeHandle(kept);
+  CacheDisposeHandle(locked);
+}
+
+TEST_F(CachePoolTest, DuplicatesStayInThePoolAndStatisticsCountByKind) {
+  TbHandle a = CacheNewHandle(100, kCacheBlockIndex);
+  std::memset(*a, 'x', 100);
+  TbHandle copy = CacheDuplicateHandle(a);
+  ASSERT_TRUE(IsCacheHandle(copy));
+  EXPECT_EQ(std::memcmp(*a, *copy, 100), 0);
+  TbHandle plain = TbNewHandle(10);
+  EXPECT_LE(CacheBlockSize(plain), 0) << "not a live block of the pool";
+  EXPECT_EQ(CacheBlockSize(a), 100);
+  const CacheStatistics& s = GetCacheStatistics(true);
+  EXPECT_EQ(s.cacheSize, 64 * 1024);
+  EXPECT_EQ(s.categories[kCacheBlockIndex - 1].handles, 2);
+  EXPECT_EQ(s.categories[kCacheBlockIndex - 1].bytes, 224);
+  TbDisposeHandle(plain);
+  CacheDisposeHandle(a);
+  CacheDisposeHandle(copy);
+}
+
+TEST(CacheAllocation, ANewDatabaseSizeAndTheSettingsDefaults) {
+  EXPECT_FALSE(AllocateCache(false, 0));
+  EXPECT_TRUE(AllocateCache(true, kNewDatabaseCacheSize));
+  EXPECT_EQ(CachePoolSize(), 4194304);
+  EXPECT_TRUE(CacheIsFixed());
+  const CacheSettings s = ReadCacheSettings();
+  EXPECT_TRUE(s.adaptive) << "without a structure the defaults hold";
+  EXPECT_EQ(s.fixedSize, 16777216);
+  EXPECT_EQ(s.maximum, 104857600);
+  EXPECT_EQ(s.minimum, 16777216);
+  EXPECT_EQ(s.systemReserve, 134217728);
+  EXPECT_EQ(s.percentage, 50);
+  EXPECT_TRUE(AllocateDatabaseCache());
+  EXPECT_EQ(CachePoolSize(), 16777216) << "adaptive: the minimum";
+  EXPECT_FALSE(CacheIsFixed());
+  ReleaseCache();
+  EXPECT_EQ(CachePoolSize(), 0);
+}
+
+TEST(CacheAllocation, WithoutACacheEveryBlockIsAnOrdinaryHandle) {
+  ReleaseCache();
+  TbHandle h = CacheNewHandleClear(64, kCacheBlockTable);
+  ASSERT_NE(h, nullptr);
+  EXPECT_FALSE(IsCacheHandle(h));
+  EXPECT_EQ((*h)[63], 0);
+  CacheDisposeHandle(h);
+}
+
+}  // namespace

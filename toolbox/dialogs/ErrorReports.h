@@ -1,0 +1,24 @@
+// ErrorReports: failures reported to the user as a numbered message of string list 91 with a code,
+// and the stack-full alert. Every report leaves its code as the running process's pending runtime
+// error; a process with an error-handling method only records it, for that method to read.
+#pragma once
+
+#include <cstdint>
+
+constexpr int16_t kFailureMessageList = 91;
+constexpr int16_t kFailureDetailList = 92;
+constexpr int16_t kAbortedErrorCode = 10001;  // a memory shortage already reported
+constexpr int16_t kStackFullCode = -9996;
+constexpr int16_t kStackFullDialog = 999;
+
+void ReportError(int16_t message, int16_t code);
+// The alert adds item 1 of list 92 and the text.
+void ReportErrorWithText(int16_t message, int16_t code, const unsigned char* text);
+// As ReportError, the alert adding the table's name and the record number; quiet records the code
+// without the alert.
+void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet);
+// Shown when alerts are allowed; the pending error becomes 10001, which stops the running method
+// without calling an error method.
+void ReportErrorAndAbort(int16_t message, int16_t code);
+// Dialog 999 until dismissed; then the pending error and the memory error are -9996.
+void StackFullAlert();

@@ -1,0 +1,103 @@
+#include "toolbox/graphics/ProgressHooks.h"
+
+#include <cstring>
+
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/graphics/ToolboxPortGeometry.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/WindowLayers.h"
+#include "toolbox/values/PStrings.h"
+
+namespace {
+
+struct PluginHook {
+  ProgressHookProc routine = nullptr;
+  int16_t resourceFile = -1;
+};
+
+PluginHook gPluginHook;
+ProgressHookProc gThermometerEntry = nullptr;
+int32_t gHookPrivateValue = 0;
+int32_t gRunningProgress = 0;
+
+// The block of the process's display; a process-less caller (the scheduler) shares an empty one.
+int32_t* ProgressParameters() {
+  static int32_t none[8] = {};
+  return gCurrentTaskUser ? gCurrentTaskUser->fProgress.parameters : none;
+}
+
+}  // namespace
+
+bool InstallPluginProgressHook(ProgressHookProc routine, int16_t resourceFile) {
+  if (gRunningProgress > 0) return false;
+  gPluginHook = PluginHook{routine, resourceFile};
+  return true;
+}
+
+void SetThermometerModuleEntry(ProgressHookProc entry) { gThermometerEntry = entry; }
+
+bool CallProgressHooks(void* request, int16_t operation, int32_t* first, int32_t* second, int32_t* third,
+                       const unsigned char* title) {
+  std::memcpy(request, &operation, sizeof operation);
+  if (gPluginHook.routine) {
+    CallPluginProgressHook(request, title, first, second, third);
+    return true;
+  }
+  if (gThermometerEntry) {
+    CallThermometerModule(request, title, first, second, third);
+    return true;
+  }
+  return false;
+}
+
+void CallPluginProgressHook(void* request, const unsigned char* title, int32_t* first, int32_t* second,
+                            int32_t* third) {
+  int16_t saved = TbCurResFile();
+  TbUseResFile(gPluginHook.resourceFile);
+  gPluginHook.routine(request, ProgressParameters(), title, first, second, third, &gHookPrivateValue);
+  TbUseResFile(saved);
+}
+
+void CallThermometerModule(void* request, const unsigned char* title, int32_t* first, int32_t* second,
+                           int32_t* third) {
+  unsigned char copy[256] = {0};
+  if (title) CopyPString(title, copy, sizeof copy);
+  gThermometerEntry(request, ProgressParameters(), copy, first, second, third, &gHookPrivateValue);
+}
+
+int32_t RunningProgressCount() { return gRunningProgress; }
+
+void NoteProgressBegun() { ++gRunningProgress; }
+
+void EndProgress() {
+  if (gCurrentTaskUser) {
+    ProcessProgress& progress = gCurrentTaskUser->fProgress;
+    if (--progress.nesting <= 0) {
+      progress.gauge.reset();
+      progress.nesting = 0;
+    }
+  }
+  // Kept at 0: a count below it would refuse every plug-in's hook for the rest of the run.
+  if (gRunningProgress > 0) --gRunningProgress;
+}
+
+void CloseThermometerWindow(TbWindowPtr* gaugeWindow) {
+  if (!gCurrentTaskUser || !gCurrentTaskUser->fProgress.windowOpen) return;
+  ProcessProgress& progress = gCurrentTaskUser->fProgress;
+  TbPort* saved = TbGetPort();
+  struct {
+    int16_t operation;
+  } request{kProgressCloseWindow};
+  int32_t first = 0, second = 0, third = 0;
+  bool handled = CallProgressHooks(&request, kProgressCloseWindow, &first, &second, &third, nullptr);
+  if (!handled && gaugeWindow && *gaugeWindow) {
+    GetPortGlobalRect(*gaugeWindow, &progress.lastWindowRect);
+    HideProcessWindow(*gaugeWindow);
+    TbDisposeWindow(*gaugeWindow);
+  }
+  if (gaugeWindow) *gaugeWindow = nullptr;
+  TbSetPort(saved);
+  progress.windowOpen = 0;
+}

@@ -1,0 +1,46 @@
+// FileDialogs: the save and open dialogs of files, as the callers describe them: filters of a
+// description and an extension (or "all files"), a proposed name, an initial folder, a prompt and a
+// parent window. The dialogs themselves belong to the display; it installs them. Without it no dialog
+// can show, so each answers as if the user cancelled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
+
+constexpr TbOSErr kFileDialogCancelled = -128;
+
+struct FileDialogFilter {
+  std::string description;  // native characters
+  std::string extension;    // without the point, upper case; empty with allFiles
+  TbTypeCode type = 0;
+  bool allFiles = false;
+};
+
+struct FileDialogRequest {
+  std::vector<FileDialogFilter> filters;  // a save dialog has one
+  std::string proposedName;               // native
+  std::string initialFolder;              // native path, empty for the dialog's own choice
+  std::string prompt;
+  TbWindowPtr parent = nullptr;
+};
+
+struct FileDialogAnswer {
+  std::string path;    // native path of the chosen file, empty when none
+  int16_t folderReference = 0;
+};
+
+struct FileDialogServices {
+  TbOSErr (*runSaveDialog)(const FileDialogRequest& request, FileDialogAnswer* answer);
+  TbOSErr (*runOpenDialog)(const FileDialogRequest& request, FileDialogAnswer* answer);
+};
+
+void InstallFileDialogServices(const FileDialogServices& services);
+const FileDialogServices& CurrentFileDialogServices();
+
+// The dialogs: 0 with a chosen path, else the dialog's answer (kFileDialogCancelled) and no path.
+TbOSErr RunSaveFileDialog(const FileDialogRequest& request, FileDialogAnswer* answer);
+TbOSErr RunOpenFileDialog(const FileDialogRequest& request, FileDialogAnswer* answer);

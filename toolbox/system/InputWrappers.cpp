@@ -1,0 +1,76 @@
+#include "toolbox/system/InputWrappers.h"
+
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
+#include "toolbox/system/ToolboxWrapperServices.h"
+#include "toolbox/system/VSystem.h"
+
+int16_t TitleBarHeight = 0;
+
+namespace {
+
+constexpr int16_t kMouseDownEvent = 1;
+
+}  // namespace
+
+void SetCursorImage(const TbCursor* cursor, TbWindowPtr window) {
+  // The screen shows the record it is given for as long as it is the cursor: it is copied here.
+  static TbCursor shown;
+  const TbCursor copy = cursor ? *cursor : *TbArrowCursor();
+  TbPoint mouse;
+  TbGetGlobalMouse(&mouse);
+  TbWindowPtr under = nullptr;
+  TbFindWindow(mouse, &under);
+  if (window && under && under != window && under->hilited) return;
+  shown = copy;
+  TbSetCursor(&shown);
+}
+
+bool IsCursorLocked() { return false; }
+
+bool IsMouseButtonPressed() { return VSystem::IsLeftButtonDown() || VSystem::IsRightButtonDown(); }
+
+bool IsMouseButtonPressedAlt() { return IsMouseButtonPressed(); }
+
+bool GetMouseAndButton(TbWindowPtr window, TbPoint* point) {
+  const bool pressed = IsMouseButtonPressed();
+  if (window) {
+    TbSetPort(&window->port);
+    if (point) TbGetMouse(point);
+  }
+  return pressed;
+}
+
+bool GetMouseAndButtonInPort(TbWindowPtr window, TbPoint* point) { return GetMouseAndButton(window, point); }
+
+bool IsControlKeyDownNow() { return VSystem::IsControlKeyDown(); }
+
+bool IsCapsLockOnNow() { return VSystem::IsCapsLockOn(); }
+
+bool IsControlClickEvent(const TbEventRecord* event) {
+  return event->what == kMouseDownEvent && (event->modifiers & kControlKeyModifier) != 0;
+}
+
+bool MenuBarClick(const TbEventRecord* event, int32_t* menuResult) {
+  *menuResult = 0;
+  TbWindowPtr window = nullptr;
+  if (event->what != kMouseDownEvent || TbFindWindow(event->where, &window) != kTbInMenuBar) return false;
+  *menuResult = InstalledToolboxWrapperServices().selectMenuFromEvent(event);
+  return true;
+}
+
+int16_t GetClassicMenuBarHeight() { return kClassicMenuBarHeight; }
+
+int16_t GetTitleBarHeight() { return TitleBarHeight; }
+
+void MeasureTitleBarHeight() {
+  const TbRect bounds{100, 100, 200, 300};
+  const unsigned char title[] = "\x01m";
+  TbWindowPtr window = TbNewWindow(nullptr, &bounds, title, false, 0, nullptr, false, 0);
+  if (!window) return;
+  TbRect structure, content;
+  TbGetWindowStructureRect(window, &structure);
+  TbGetWindowContentRect(window, &content);
+  TitleBarHeight = int16_t(content.top - structure.top);
+  TbDisposeWindow(window);
+}

@@ -1,0 +1,23 @@
+#include "toolbox/system/ScrapShims.h"
+
+#include "platform/porting/TbScrap.h"
+
+namespace {
+
+int16_t gRememberedScrapCount = 0;
+
+}  // namespace
+
+bool HasScrapType(TbTypeCode type) { return TbGetScrap(nullptr, type, nullptr) > 0; }
+
+int32_t GetScrapSize(TbTypeCode type) { return TbGetScrap(nullptr, type, nullptr); }
+
+int32_t GetScrapData(TbHandle handle, TbTypeCode type) { return TbGetScrap(handle, type, nullptr); }
+
+void ClearScrap() { TbZeroScrap(); }
+
+int16_t PutScrapData(int32_t length, TbTypeCode type, const void* data) { return TbPutScrap(length, type, data); }
+
+void RememberScrapCount() { gRememberedScrapCount = TbInfoScrap()->scrapCount; }
+
+bool HasScrapChanged() { return TbInfoScrap()->scrapCount != gRememberedScrapCount; }

@@ -1,0 +1,88 @@
+// ToolboxStartUp: the engine bridge is the call-back entry that VEngine keeps, set where the
+// start-up keeps the entry and cleared where the shut-down deletes the bridge. The streams and the
+// text editors have no start-up step of their own. The shut-down deletes the memory manager and
+// the system object that the start-up made, not one that someone put in their place.
+#include "toolbox/system/ToolboxStartUp.h"
+
+#include <new>
+
+#include "toolbox/system/ToolboxStartServices.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/values/VMemoryMgr.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/BlockHeap.h"
+
+namespace {
+
+struct StartedObjects {
+  bool started = false;
+  VMemoryMgr* memoryMgr = nullptr;
+  VSystem* system = nullptr;
+};
+
+StartedObjects gStarted;
+
+void StartViewObjects() {
+  const ViewsStartServices& views = InstalledViewsStartServices();
+  views.createCursor();
+  views.createTip();
+  views.createClipScrap();
+}
+
+void StopViewObjects() {
+  const ViewsStartServices& views = InstalledViewsStartServices();
+  views.deleteClipScrap();
+  views.deleteTip();
+  views.deleteCursor();
+}
+
+}  // namespace
+
+void StartToolbox(EngineCallBackProc engineEntry, int32_t locale) {
+  if (gStarted.started) return;
+  gStarted.started = true;
+  CreateToolboxHeap();
+  gStarted.memoryMgr = new (std::nothrow) VMemoryMgr_Mac;
+  gDefaultMemoryMgr = gStarted.memoryMgr;
+  VEngine::SetCallBack(engineEntry);
+  CreateIntlManagers(locale);
+  gStarted.system = new VSystem;  // its construction loads the file-type map
+  gVSystem = gStarted.system;
+  if (gIntlManagerRoot) gIntlManagerRoot->StartKeyboard();
+  if (gVSystem) gVSystem->EnumerateFonts();
+  StartViewObjects();
+  const GraphicsStartServices& graphics = InstalledGraphicsStartServices();
+  graphics.startUpGraphics();
+  const ViewsStartServices& views = InstalledViewsStartServices();
+  views.createMenuTable();
+  views.hookMenuWindowProc();
+  const TextStartServices& text = InstalledTextStartServices();
+  text.startRichEdit();
+  graphics.startQuickTime();
+  text.createSharedTextEditFrame();
+}
+
+void StopToolbox() {
+  if (!gBlockHeap) return;
+  const GraphicsStartServices& graphics = InstalledGraphicsStartServices();
+  const ViewsStartServices& views = InstalledViewsStartServices();
+  const TextStartServices& text = InstalledTextStartServices();
+  graphics.stopQuickTime();
+  text.releaseTextEditorWorld();
+  text.stopRichEdit();
+  views.unhookMenuWindowProc();
+  views.deleteMenuTable();
+  text.deleteSharedTextEditFrame();
+  graphics.shutDownGraphics();
+  StopViewObjects();
+  VEngine::SetCallBack(nullptr);
+  if (gVSystem == gStarted.system) gVSystem = nullptr;
+  delete gStarted.system;
+  gStarted.system = nullptr;
+  DeleteIntlManagers();
+  delete gStarted.memoryMgr;
+  gStarted.memoryMgr = nullptr;
+  gDefaultMemoryMgr = nullptr;
+  DeleteToolboxHeap();
+  gStarted.started = false;
+}

@@ -1,0 +1,46 @@
+#include "toolbox/system/ToolboxWrapperServices.h"
+
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/system/ColorWrappers.h"
+
+namespace {
+
+bool NoRelief() { return false; }
+
+void ColourLongs(int32_t foreground, int32_t background, VObject*, int32_t) {
+  TbRGBColor rgb;
+  if (foreground >= 0) {
+    LongToRGB(foreground, &rgb);
+    TbRGBForeColor(&rgb);
+  }
+  if (background >= 0) {
+    LongToRGB(background, &rgb);
+    TbRGBBackColor(&rgb);
+  }
+}
+
+void ColourLongsForKind(int32_t foreground, int32_t background, int32_t, int32_t value, int32_t) {
+  ColourLongs(foreground, background, nullptr, value);
+}
+
+bool NotPrinting() { return false; }
+bool NotConfirmed(const unsigned char*) { return false; }
+void PortingLayerTitle(TbWindowPtr window, const unsigned char* title) { TbSetWTitle(window, title); }
+int32_t NoMenu(const TbEventRecord*) { return 0; }
+bool NoMenuBar(int16_t) { return false; }
+bool NoTable(int16_t, unsigned char* name) {
+  name[0] = 0;
+  return false;
+}
+void NoAreas(const TbEventRecord*) {}
+
+}  // namespace
+
+constexpr ToolboxWrapperServices kToolboxWrapperDefaults{
+    NoRelief, ColourLongs, ColourLongsForKind, NotPrinting, NotConfirmed, PortingLayerTitle, NoMenu,
+    NoMenuBar, NoTable, NoAreas};
+static ToolboxWrapperServices gInstalled = kToolboxWrapperDefaults;
+
+void InstallToolboxWrapperServices(const ToolboxWrapperServices& services) { gInstalled = services; }
+
+const ToolboxWrapperServices& InstalledToolboxWrapperServices() { return gInstalled; }
