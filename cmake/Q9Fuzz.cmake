@@ -21,8 +21,8 @@ endif()
 # q9_fuzz_target(<name> USES <folder>... [SOURCES <file>...]): the program q9_fuzz_<name> of
 # fuzz/<name>/*.cpp and the SOURCES (fixtures of a folder's tests, named from the root), linking only
 # the libraries of the folders named (and, from the porting layer up, the client's resources), and
-# its smoke test Fuzz.<name>: the seeds and the crashing inputs kept in fuzz/<name>/regressions
-# replayed, then Q9_FUZZ_SMOKE_SECONDS of fuzzing.
+# its smoke test Fuzz.<name>: the seeds, the corpus kept in fuzz/<name>/corpus and the crashing inputs
+# kept in fuzz/<name>/regressions replayed, then Q9_FUZZ_SMOKE_SECONDS of fuzzing.
 function(q9_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "USES;SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/${name}/*.cpp)
@@ -45,19 +45,22 @@ function(q9_fuzz_target name)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   else()
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/FuzzMutationDriver.cpp
-                   ${CMAKE_SOURCE_DIR}/fuzz/FuzzMutator.cpp)
+                   ${CMAKE_SOURCE_DIR}/fuzz/FuzzMutator.cpp ${CMAKE_SOURCE_DIR}/fuzz/FuzzMallocLimit.cpp)
   endif()
   add_dependencies(q9_fuzz ${target})
 
   set(corpus ${CMAKE_BINARY_DIR}/fuzz/corpus/${name})
   set(findings ${CMAKE_BINARY_DIR}/fuzz/findings)
   file(MAKE_DIRECTORY ${corpus} ${findings})
-  file(GLOB regressions CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/${name}/regressions/*)
   set(inputs ${corpus})
-  if(regressions)
-    list(APPEND inputs ${CMAKE_SOURCE_DIR}/fuzz/${name}/regressions)
-  endif()
+  foreach(kept corpus regressions)
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/${name}/${kept}/*)
+    if(files)
+      list(APPEND inputs ${CMAKE_SOURCE_DIR}/fuzz/${name}/${kept})
+    endif()
+  endforeach()
   add_test(NAME Fuzz.${name}
            COMMAND ${target} --write-seeds=${corpus} -max_total_time=${Q9_FUZZ_SMOKE_SECONDS} -timeout=20
+                   -malloc_limit_mb=512
                    -artifact_prefix=${findings}/${name}- ${inputs})
 endfunction()

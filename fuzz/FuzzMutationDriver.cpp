@@ -1,6 +1,6 @@
 // FuzzMutationDriver: the fuzzing engine of builds without libFuzzer (g++, the normal build), so that
 // every target runs as a smoke test everywhere. It takes the libFuzzer flags the project uses
-// (-max_total_time, -runs, -seed, -timeout, -max_len, -artifact_prefix) and its arguments: corpus
+// (-max_total_time, -runs, -seed, -timeout, -max_len, -malloc_limit_mb, -artifact_prefix) and its arguments: corpus
 // folders, whose inputs it replays and then mutates without coverage guidance, or input files
 // alone, which it replays. An input that crashes or hangs is written under the artifact prefix, as
 // libFuzzer does, before the process ends.
@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "fuzz/FuzzMallocLimit.h"
 #include "fuzz/FuzzMutator.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -33,6 +34,7 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)());
 namespace {
 
 constexpr int kTimeoutExitCode = 70;  // libFuzzer's
+constexpr int kOutOfMemoryExitCode = 71;
 
 struct Options {
   double maxTotalTime = 0;  // seconds; 0: no bound
@@ -40,6 +42,7 @@ struct Options {
   uint64_t seed = 0;        // 0: from the clock
   double timeout = 1200;    // seconds for one input
   size_t maxLength = 0;     // 0: the longest corpus input, at least 4096
+  size_t mallocLimitMb = 0; // 0: no bound on one allocation
   std::string artifactPrefix = "./";
   std::vector<std::string> inputs;
 };
@@ -85,6 +88,27 @@ void OnCrash(int signal) {
   if (gCurrent) WriteArtifact("crash");
   ::signal(signal, SIG_DFL);
   raise(signal);
+}
+
+// One allocation above the limit: written as libFuzzer writes it, and the end of the process.
+void OnHugeAllocation(size_t size) {
+  char text[64];
+  size_t length = 0;
+  char digits[24];
+  size_t count = 0;
+  do {
+    digits[count++] = char('0' + size % 10);
+    size /= 10;
+  } while (size != 0);
+  for (const char* c = "==fuzz== out-of-memory (malloc("; *c; ++c) text[length++] = *c;
+  while (count > 0) text[length++] = digits[--count];
+  text[length++] = ')';
+  text[length++] = ')';
+  text[length++] = '\n';
+  text[length] = '\0';
+  WriteText(text);
+  if (gCurrent) WriteArtifact("oom");
+  _exit(kOutOfMemoryExitCode);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -135,6 +159,7 @@ bool ParseFlag(const char* argument, Options* options) {
   else if (name == "seed") options->seed = std::strtoull(value, nullptr, 10);
   else if (name == "timeout") options->timeout = std::atof(value);
   else if (name == "max_len") options->maxLength = std::strtoull(value, nullptr, 10);
+  else if (name == "malloc_limit_mb") options->mallocLimitMb = std::strtoull(value, nullptr, 10);
   else if (name == "artifact_prefix") options->artifactPrefix = value;
   else std::fprintf(stderr, "WARNING: the flag -%s is not known to this driver and is ignored\n", name.c_str());
   return true;
@@ -177,6 +202,7 @@ int main(int argc, char** argv) {
   if (options.seed == 0) options.seed = uint64_t(NowNanoseconds()) | 1;
   InstallCrashHandlers();
   WatchForHangs(options.timeout);
+  SetFuzzMallocLimit(options.mallocLimitMb << 20, OnHugeAllocation);
 
   bool onlyFiles = false;
   std::vector<std::vector<uint8_t>> corpus = ReadCorpus(options.inputs, &onlyFiles);

@@ -212,6 +212,10 @@ TbHandle CPseudoResFile::ReadResourceCopy(TbTypeCode type, int16_t id, uint32_t*
   if (!FindEntry(type, id, &t, &i, false)) return nullptr;
   const PseudoResEntry entry = *fMap.EntryAt(t, i);
   const int32_t length = entry.length > 8 ? entry.length - 8 : 0;
+  if (!BlockInFile(entry, length)) {
+    SetPseudoResError(kTbEofErr);  // what reading it would answer, without the room its length asks for
+    return nullptr;
+  }
   TbHandle copy = TbNewHandle(length);
   if (!copy) {
     SetPseudoResError(kPseudoResNoMemory);

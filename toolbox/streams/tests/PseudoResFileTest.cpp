@@ -347,8 +347,8 @@ TEST_F(PseudoResFile, TheCheckFindsUnitsNotInUseAndBlocksBeyondTheTable) {
   EXPECT_EQ(PseudoResError, kPseudoResCancelled);
 }
 
-// An entry's length is outside input: one that the file cannot hold fails the get as a short read
-// would, without first asking for the room it names (1.3 GB from a 6 KB file).
+// An entry's length is outside input: one that the file cannot hold fails the get and the plain
+// copy as a short read would, without first asking for the room it names (1.3 GB from a 6 KB file).
 TEST_F(PseudoResFile, AnEntryLongerThanTheFileIsRefusedBeforeItsRoomIsAsked) {
   CPseudoResFile* file = NewFile("long.q9b");
   ASSERT_NE(file, nullptr);
@@ -367,11 +367,16 @@ TEST_F(PseudoResFile, AnEntryLongerThanTheFileIsRefusedBeforeItsRoomIsAsked) {
     AllocationProbe probe;
     EXPECT_EQ(file->GetResource(kForm, 1, true), nullptr) << c.what;
     EXPECT_EQ(PseudoResError, kTbEofErr) << c.what;
+    EXPECT_EQ(file->ReadResourceCopy(kForm, 1, nullptr), nullptr) << c.what << ", copied";
+    EXPECT_EQ(PseudoResError, kTbEofErr) << c.what << ", copied";
     EXPECT_EQ(probe.LargestRefused(), 0) << c.what;
   }
   *entry = saved;
   if (entry->block) TbEmptyHandle(entry->block);
   EXPECT_EQ(Text(file->GetResource(kForm, 1, true)), "12345678");
+  TbHandle copy = file->ReadResourceCopy(kForm, 1, nullptr);
+  EXPECT_EQ(Text(copy), "12345678");
+  TbDisposeHandle(copy);
 }
 
 // A write that fails half-way through an update: the header on disk still describes a file that
