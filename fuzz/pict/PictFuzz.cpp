@@ -17,6 +17,7 @@
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/graphics/PictSearches.h"
 #include "toolbox/graphics/PictureConversions.h"
+#include "toolbox/graphics/QuickTimeBridge.h"
 #include "toolbox/graphics/VEmfData.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPictData.h"
@@ -89,7 +90,11 @@ void PlayAndConvert(TbHandle handle) {
 
 }  // namespace
 
-void FuzzStartUp() { StartSystemForFuzzing(InstallGraphicsHooks); }
+// QuickTime too: the player hands the images of its QuickTime opcodes to it.
+void FuzzStartUp() {
+  StartSystemForFuzzing(InstallGraphicsHooks);
+  StartQuickTime();
+}
 
 std::vector<FuzzSeed> FuzzSeeds() {
   return {OffscreenSeed(32), OffscreenSeed(16), OffscreenSeed(8), OffscreenSeed(1), RecordingSeed()};

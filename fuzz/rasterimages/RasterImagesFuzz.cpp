@@ -1,7 +1,9 @@
 // RasterImagesFuzz: the raster pictures the system reads from outside (BMP, PCX, PNG, JPEG, GIF,
 // TIFF): each format's reader over a stream of the input, as pictures are read from files and
-// fields, which decodes and writes the pixels as a PICT; and the import by content, as the system
-// finds an importer for a file whatever its type.
+// fields, which decodes and writes the pixels as a PICT; the import by content, as the system
+// finds an importer for a file whatever its type; and QuickTime's importers (the client library's
+// PNG and JPEG readers), given the bytes by each format and by content.
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "fuzz/rasterimages/RasterImageFiles.h"
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "toolbox/graphics/GraphicsHooks.h"
+#include "platform/porting/TbMemory.h"
 #include "toolbox/graphics/PictureImport.h"
+#include "toolbox/graphics/QuickTimeBridge.h"
 #include "toolbox/graphics/VImageParser.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/streams/VPtrStream.h"
@@ -27,9 +31,24 @@ void ReadAs(int32_t kind, const uint8_t* data, size_t size) {
   parser->Close();
 }
 
+void ImportThroughQuickTime(const uint8_t* data, size_t size) {
+  for (int32_t kind : {kImageKindPng, kImageKindJpeg}) {
+    VPictData picture;
+    picture.ImportBytes(data, int32_t(size), kind);
+  }
+  TbHandle handle = TbNewHandle(int32_t(size));
+  if (!handle) return;
+  if (size) std::memcpy(*handle, data, size);
+  if (TbHandle picture = PictureFromAnyHandle(handle)) TbDisposeHandle(picture);
+  TbDisposeHandle(handle);
+}
+
 }  // namespace
 
-void FuzzStartUp() { StartSystemForFuzzing(InstallGraphicsHooks); }
+void FuzzStartUp() {
+  StartSystemForFuzzing(InstallGraphicsHooks);
+  StartQuickTime();
+}
 
 std::vector<FuzzSeed> FuzzSeeds() {
   return {{"bmp-8", WriteBmpFile(8)},
@@ -53,4 +72,5 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   int32_t error = 0;
   const int32_t kind = ImageKindFromContent(data, int32_t(size));
   std::unique_ptr<VPictData> imported(PictureFromImageBytes(data, int32_t(size), kind, &error));
+  ImportThroughQuickTime(data, size);
 }
