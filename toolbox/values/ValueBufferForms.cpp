@@ -233,6 +233,9 @@ int16_t ReadArray(ByteBuffer* buffer, LangValue* value) {
   if (!block) return kBufferCannotWrite;
   std::memset(*block, 0, size_t(count * elementSize));
   value->array.handle = block;
+  // The form carries only the count and the current element of the other kinds: no elements to
+  // walk, however many the count names.
+  if (elementSize == 0) return 0;
   for (int32_t i = 0; i < count && error == 0; ++i) {
     switch (value->tag) {
       case kLangRealArray: {
