@@ -60,7 +60,7 @@ function(q9_fuzz_target name)
     endif()
   endforeach()
   add_test(NAME Fuzz.${name}
-           COMMAND ${target} --write-seeds=${corpus} -max_total_time=${Q9_FUZZ_SMOKE_SECONDS} -timeout=20
+           COMMAND ${target} -write_seeds=${corpus} -max_total_time=${Q9_FUZZ_SMOKE_SECONDS} -timeout=20
                    -malloc_limit_mb=512
                    -artifact_prefix=${findings}/${name}- ${inputs})
 endfunction()

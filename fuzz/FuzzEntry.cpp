@@ -1,6 +1,7 @@
-// FuzzEntry: the two entries every fuzzing engine calls. "--write-seeds=FOLDER" writes the target's
+// FuzzEntry: the two entries every fuzzing engine calls. "-write_seeds=FOLDER" writes the target's
 // seeds into that folder (creating it) before the engine reads its corpus folders, so one command
-// line seeds and fuzzes; the flag is taken out of the arguments the engine sees.
+// line seeds and fuzzes; the flag is taken out of the arguments the engine sees. Its name holds no
+// "-s", which keeps QuickTime from starting.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr char kWriteSeeds[] = "--write-seeds=";
+constexpr char kWriteSeeds[] = "-write_seeds=";
 
 bool WriteSeeds(const std::filesystem::path& folder) {
   std::error_code error;

@@ -9,15 +9,13 @@
 
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/PainterScene.h"
-#include "fuzz/StartSystem.h"
+#include "fuzz/StartGraphics.h"
 #include "platform/host/HostGdi.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/graphics/GraphicsCodes.h"
-#include "toolbox/graphics/GraphicsHooks.h"
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/graphics/PictSearches.h"
 #include "toolbox/graphics/PictureConversions.h"
-#include "toolbox/graphics/QuickTimeBridge.h"
 #include "toolbox/graphics/VEmfData.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPictData.h"
@@ -91,10 +89,7 @@ void PlayAndConvert(TbHandle handle) {
 }  // namespace
 
 // QuickTime too: the player hands the images of its QuickTime opcodes to it.
-void FuzzStartUp() {
-  StartSystemForFuzzing(InstallGraphicsHooks);
-  StartQuickTime();
-}
+void FuzzStartUp() { StartGraphicsForFuzzing(); }
 
 std::vector<FuzzSeed> FuzzSeeds() {
   return {OffscreenSeed(32), OffscreenSeed(16), OffscreenSeed(8), OffscreenSeed(1), RecordingSeed()};

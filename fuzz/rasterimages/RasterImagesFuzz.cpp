@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "fuzz/FuzzTarget.h"
-#include "fuzz/StartSystem.h"
+#include "fuzz/StartGraphics.h"
 #include "fuzz/rasterimages/RasterImageFiles.h"
 #include "toolbox/graphics/GraphicsCodes.h"
-#include "toolbox/graphics/GraphicsHooks.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/graphics/PictureImport.h"
 #include "toolbox/graphics/QuickTimeBridge.h"
@@ -45,10 +44,7 @@ void ImportThroughQuickTime(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-void FuzzStartUp() {
-  StartSystemForFuzzing(InstallGraphicsHooks);
-  StartQuickTime();
-}
+void FuzzStartUp() { StartGraphicsForFuzzing(); }
 
 std::vector<FuzzSeed> FuzzSeeds() {
   return {{"bmp-8", WriteBmpFile(8)},
