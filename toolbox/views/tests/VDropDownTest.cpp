@@ -60,7 +60,13 @@ class Row : public VFrame {
     SetSize(parent->GetWidth(), 10, kRedrawNone);
   }
   bool MouseDown(VClic&) override;
+  void MouseMoved(VClic& clic, bool entered) override {
+    VFrame::MouseMoved(clic, entered);
+    if (entered) gMoves.push_back(fNumber);
+  }
+  void MouseLeft() override { gMoves.push_back(-fNumber); }
   int32_t fNumber;
+  static inline std::vector<int32_t> gMoves;
 };
 
 // A drop-down of numbered rows: its choice goes into its command; Esc cancels, Return takes the
@@ -268,6 +274,16 @@ TEST_F(VDropDownTest, APressOutsideCancelsAndReachesNothingElse) {
   EXPECT_TRUE(beside->keys.empty());
   TbEventRecord left{};
   EXPECT_FALSE(TbGetNextEvent(kTbMouseDownMask, &left)) << "the press outside stayed in the queue";
+}
+
+TEST_F(VDropDownTest, TheRowUnderTheMouseIsToldWhenTheMouseEntersAndLeaves) {
+  NumberDropDown* d = DropDown(10, 10);
+  Row::gMoves.clear();
+  Open(*d, 30, 5, {[this] { DisplayMoveMouse(InList(5, 5)); },
+                   [this] { DisplayMoveMouse(InList(6, 7)); },
+                   [this] { DisplayMoveMouse(InList(5, 25)); },
+                   [] { DisplayInjectKeyDown(0, 0x35); }});
+  EXPECT_EQ(Row::gMoves, (std::vector<int32_t>{1, -1, 3})) << "entered 1, left it for 3";
 }
 
 TEST_F(VDropDownTest, KeysAndTheWheelGoToTheControlWhileTheListIsOpen) {

@@ -172,6 +172,32 @@ TEST_F(VViewScrollerTest, AScrolledViewInvalidatesInContentCoordinates) {
   delete scroller;
 }
 
+TEST_F(VViewScrollerTest, OneBarInTheWindowCornerLeavesTheSizeBoxFree) {
+  struct Case {
+    bool vertical, horizontal;
+    int32_t barLength;  // of each bar shown
+  };
+  const Case cases[] = {
+      {true, false, 300 - 16},  // shortened by the bar's thickness
+      {false, true, 400 - 16},
+      {true, true, 300 - 16 + 1},  // the bars meet and leave the corner between them
+  };
+  for (const Case& c : cases) {
+    auto* scroller = new VViewScroller(host, c.vertical, c.horizontal, false);
+    auto* content = new BandedView(scroller, nullptr);
+    content->SetContentSize(800, 800);
+    scroller->SetScrolledView(content, false);
+    scroller->SetSize(400, 300, kRedrawNone);
+    if (VScrollBar* bar = scroller->GetVerticalScrollBar(); c.vertical) {
+      EXPECT_EQ(bar->GetHeight(), c.barLength) << "vertical " << c.vertical << " horizontal " << c.horizontal;
+    }
+    if (VScrollBar* bar = scroller->GetHorizontalScrollBar(); c.horizontal && !c.vertical) {
+      EXPECT_EQ(bar->GetWidth(), c.barLength) << "horizontal only";
+    }
+    delete scroller;
+  }
+}
+
 TEST_F(VViewScrollerTest, ClonesKeepTheOriginTheContentAndTheScrollingWay) {
   VViewScroller* scroller = Scroller();
   scroller->SetRedrawChildrenOnScroll(true);
