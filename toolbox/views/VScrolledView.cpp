@@ -7,6 +7,7 @@
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
 
 namespace {
@@ -28,6 +29,41 @@ void VScrolledView::GetMouseLocation(int32_t* x, int32_t* y) const {
   VView::GetMouseLocation(x, y);
   *x += fOriginX;
   *y += fOriginY;
+}
+
+void VScrolledView::MouseMoved(VClic& clic, bool entered) {
+  clic.Offset(fOriginX, fOriginY);
+  VView::MouseMoved(clic, entered);
+}
+
+void VScrolledView::TrackMouseStillDown(VClic& clic) {
+  clic.Offset(fOriginX, fOriginY);
+  VView::TrackMouseStillDown(clic);
+}
+
+void VScrolledView::RouteWheel(VClic& clic) {
+  clic.Offset(fOriginX, fOriginY);
+  VView::RouteWheel(clic);
+}
+
+bool VScrolledView::HandleClick(VClic& clic) {
+  clic.Offset(fOriginX, fOriginY);
+  return VView::HandleClick(clic);
+}
+
+// Only the part of the content the view shows can be hit.
+VFrame* VScrolledView::HitTest(const VPoint& point) {
+  if (!IsVisible() || !ContainsLocalPoint(point)) return nullptr;
+  VFrame* found = VView::HitTest(VPoint(point.GetX() + fOriginX, point.GetY() + fOriginY));
+  return found ? found : this;
+}
+
+VFrame* VScrolledView::FindDropTarget(VDragger* drag, const VPoint& point) {
+  return VView::FindDropTarget(drag, VPoint(point.GetX() + fOriginX, point.GetY() + fOriginY));
+}
+
+VFrame* VScrolledView::FindClickTarget(const VPoint& point, bool needClickable) {
+  return VView::FindClickTarget(VPoint(point.GetX() + fOriginX, point.GetY() + fOriginY), needClickable);
 }
 
 void VScrolledView::Invalidate(int16_t mode) {

@@ -20,6 +20,14 @@ class VScrolledView : public VView {
     *y = fOriginY;
   }
   void GetMouseLocation(int32_t* x, int32_t* y) const override;
+  // Points come in the view's own coordinates and go on in content coordinates.
+  void MouseMoved(VClic& clic, bool entered) override;
+  void TrackMouseStillDown(VClic& clic) override;
+  void RouteWheel(VClic& clic) override;
+  bool HandleClick(VClic& clic) override;
+  VFrame* HitTest(const VPoint& point) override;
+  VFrame* FindDropTarget(VDragger* drag, const VPoint& point) override;
+  VFrame* FindClickTarget(const VPoint& point, bool needClickable) override;
   void Invalidate(int16_t mode) override;
   // In content coordinates.
   void InvalidateRect(int32_t x, int32_t y, int32_t width, int32_t height, int16_t mode) override;

@@ -198,6 +198,48 @@ TEST_F(VViewScrollerTest, OneBarInTheWindowCornerLeavesTheSizeBoxFree) {
   }
 }
 
+// A child that counts the presses it gets.
+class Pressed : public VFrame {
+ public:
+  Pressed(VFrame* parent, int32_t top) : VFrame(parent) {
+    SetPosition(0, top, kRedrawNone);
+    SetSize(50, 50, kRedrawNone);
+  }
+  bool MouseDown(VClic& clic) override {
+    ++presses;
+    x = clic.GetX();
+    y = clic.GetY();
+    return true;
+  }
+  int presses = 0;
+  int32_t x = -1, y = -1;
+};
+
+TEST_F(VViewScrollerTest, PointsInAScrolledViewReachTheChildShownThere) {
+  struct Case {
+    int32_t origin;
+    int first, second;  // presses each child got
+  };
+  const Case cases[] = {{0, 1, 0}, {100, 0, 1}, {120, 0, 1}};
+  for (const Case& c : cases) {
+    VViewScroller* scroller = Scroller();
+    auto* first = new Pressed(view, 0);
+    auto* second = new Pressed(view, 100);
+    view->SetOrigin(0, c.origin, false, 0);
+    const VPoint corner(5, 5);
+    EXPECT_EQ(view->HitTest(corner), c.first ? static_cast<VFrame*>(first) : second) << "origin " << c.origin;
+    EXPECT_EQ(view->FindClickTarget(corner, false), c.first ? static_cast<VFrame*>(first) : second)
+        << "origin " << c.origin;
+    Click(int16_t(100 + 10 + 5), int16_t(100 + 10 + 5));
+    EXPECT_EQ(first->presses, c.first) << "origin " << c.origin;
+    EXPECT_EQ(second->presses, c.second) << "origin " << c.origin;
+    Pressed* hit = c.first ? first : second;
+    EXPECT_EQ(hit->y, 5 + c.origin - (c.first ? 0 : 100)) << "the point in the child's coordinates";
+    EXPECT_EQ(view->HitTest(VPoint(5, 150)), nullptr) << "below what the view shows";
+    delete scroller;
+  }
+}
+
 TEST_F(VViewScrollerTest, ClonesKeepTheOriginTheContentAndTheScrollingWay) {
   VViewScroller* scroller = Scroller();
   scroller->SetRedrawChildrenOnScroll(true);
