@@ -143,7 +143,9 @@ intptr_t VDropDown::SendMessage(VFrame* sender, int32_t code, intptr_t parameter
 
 void VDropDown::Activate(bool) { fOpen = false; }
 
+// Closing while the list is open ends its loop too.
 void VDropDown::PrepareToClose() {
+  fOpen = false;
   if (fDropWindow) {
     VDropWindow* window = fDropWindow;
     fDropWindow = nullptr;

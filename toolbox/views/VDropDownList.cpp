@@ -95,9 +95,14 @@ bool VDropDown::ListLoop::MouseInDropWindow(int32_t* x, int32_t* y) const {
 // program's loop. Presses and releases inside the list go to it as clicks; a press outside closes
 // the list as cancelled and goes no further, a release outside does nothing.
 void VDropDown::ListLoop::TakeInput() {
-  VDropWindow* drop = fDropDown.fDropWindow;
   TbEventRecord event{};
-  while (fDropDown.fOpen && TbEventAvail(kTbEveryEvent, &event) && IsListInput(event)) {
+  while (fDropDown.fOpen && fDropDown.fDropWindow && TbEventAvail(kTbEveryEvent, &event)) {
+    if (event.what == kTbUpdateEvt || event.what == kTbNullEvent) return;
+    // Anything else that waits for the program's loop (a quit request) closes the list first.
+    if (!IsListInput(event)) {
+      fDropDown.CloseList(true);
+      return;
+    }
     if (event.what == kTbActivateEvt) {
       VKeySwitch escape(0, kEscapeKey, false, false, false);
       fDropDown.HandleKey(escape);
@@ -108,6 +113,7 @@ void VDropDown::ListLoop::TakeInput() {
     switch (event.what) {
       case kTbMouseDown:
       case kTbMouseUp: {
+        VDropWindow* drop = fDropDown.fDropWindow;
         VClic clic(event, drop->GetMacWindow());
         const bool inside = clic.GetX() >= 0 && clic.GetY() >= 0 && clic.GetX() < drop->GetWidth() &&
                             clic.GetY() < drop->GetHeight();
@@ -127,7 +133,7 @@ void VDropDown::ListLoop::TakeInput() {
         break;
       }
       case kTbWheelEvent: {
-        VClic clic(event, drop->GetMacWindow());  // the screen counts the wheel in whole lines
+        VClic clic(event, fDropDown.fDropWindow->GetMacWindow());  // the screen counts the wheel in whole lines
         fDropDown.HandleWheel(clic);
         break;
       }
@@ -138,6 +144,7 @@ void VDropDown::ListLoop::TakeInput() {
 }
 
 void VDropDown::ListLoop::FollowMouse() {
+  if (!fDropDown.fDropWindow) return;
   int32_t x = 0;
   int32_t y = 0;
   MouseInDropWindow(&x, &y);

@@ -308,6 +308,14 @@ TEST_F(VDropDownTest, ActivatingAnotherWindowClosesTheListAsEsc) {
   delete other;
 }
 
+TEST_F(VDropDownTest, AQuitRequestClosesTheListAtOnce) {
+  NumberDropDown* d = DropDown(10, 10);
+  Open(*d, 30, 5, {[] { DisplayInjectQuitRequest(); }});
+  EXPECT_FALSE(d->IsOpen());
+  EXPECT_TRUE(d->IsCancelled());
+  EXPECT_TRUE(d->keys.empty()) << "the list waited for an Esc";
+}
+
 TEST_F(VDropDownTest, TheLoopHoldsTheEngineRoutinesAndTheKeyboardOnlyWhileOpen) {
   NumberDropDown* d = DropDown(10, 10);
   const HWND focusBefore = GetFocus();
