@@ -52,6 +52,7 @@ struct ParseState {
   bool followedBySeparator = false;
   bool isFirstNode = true;
   uint8_t reachedThroughMethod = 0;
+  bool codeSeen = false;
   LangValue pending;
   std::vector<ParamBlock*> slots;
   std::vector<TbHandle> blocks;  // null for the slots of a code parameter
@@ -259,9 +260,11 @@ bool ParseOperatorKind(uint8_t kind, ParseState& s) {
   bool fits = expected == -1 ? (t[2] == 4 || t[2] == 5) : t[2] == expected;
   if (!fits) return false;
   NextToken(c);
+  // A sign block: tag 0, the second byte set, the operator code in the third byte.
   LangValue op;
-  op.tag = kLangLong;
-  op.longValue = t[2];
+  op.tag = kLangShortString;
+  op.marker = kLangMarkerReference;
+  op.bytes[0] = t[2];
   if (!AddBlock(s, &op, int32_t(sizeof op), false)) return false;
   ConsumeSeparator(s);
   return true;
@@ -278,6 +281,7 @@ bool ParseCodeKind(ParseState& s) {
   s.slots.push_back(reinterpret_cast<ParamBlock*>(c.line));
   s.slots.push_back(reinterpret_cast<ParamBlock*>(intptr_t(c.position)));
   s.slots.push_back(nullptr);
+  s.codeSeen = true;
   for (int i = 0; i < 3; ++i) {
     s.blocks.push_back(nullptr);
     s.owns.push_back(0);
@@ -315,6 +319,23 @@ bool ParseCommandParam(uint8_t kind, uint8_t, ParseState& s) {
 
 void RaiseSyntaxError(ParseState& s) {
   ShowRuntimeError(kErrorSyntax, 0, s.cursor->line, s.cursor->tokenStart, s.tried, s.triedCount);
+}
+
+// The command evaluates its code with a cursor of its own: the caller's cursor is moved past the
+// code and the closing parenthesis of the list, so that the code is not run again as the rest of
+// the line.
+void SkipCode(EvalCursor& cursor) {
+  int32_t depth = 0;
+  for (;;) {
+    const uint8_t kind = PeekToken(cursor)[0];
+    if (kind == kTokenEndOfLine) return;
+    NextToken(cursor);
+    if (kind == kTokenOpen || kind == kTokenOpenIndex || kind == kTokenOpenChar) ++depth;
+    if (kind == kTokenClose || kind == kTokenCloseIndex || kind == kTokenCloseChar) {
+      if (depth == 0) return;
+      --depth;
+    }
+  }
 }
 
 // The walk over the nodes; false when the command is not to be called.
@@ -399,6 +420,7 @@ void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor) {
     task->reachedThroughMethod = s.reachedThroughMethod;
     DispatchCommand(s.slots.empty() ? nullptr : s.slots.data(), int16_t(s.slots.size()));
   }
+  if (s.codeSeen) SkipCode(*cursor);
   ReleaseSlots(s);
   --entry->useCounter;
   CurrentLanguageTask()->currentCall = caller;

@@ -30,3 +30,12 @@ void ApplyAlphaFormat(unsigned char* text, const unsigned char* format);
 // characters. A format of one character below a space is no format; a text holding an exponent is
 // left as it is, and so is a named format, which is kept in the structure.
 void ApplyNumberFormat(unsigned char* text, const unsigned char* format);
+
+// The format of a named format ("|name"): the first entry of the structure's format list ('STQ9'
+// 0: a 16-bit count, then 114-byte entries of a 32-byte name and an 82-byte format) whose name
+// equals the name after the bar; a format ":list,item" is that item of the string list. Empty for
+// an unknown name.
+void LookupNamedFormat(unsigned char* format, const unsigned char* name);
+// The number and alpha formats with a named format resolved first.
+void FormatNumberText(unsigned char* text, const unsigned char* format);
+void FormatAlphaText(unsigned char* text, const unsigned char* format);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "toolbox/values/LangValue.h"
@@ -27,6 +28,12 @@ struct FieldRegister {
   int16_t table = -1;
   int16_t pathLength = 0;
   int16_t path[13] = {0};
+};
+
+// What a subsystem above the language core keeps for each process (the command library's scratch
+// values and settings); the record deletes it with itself.
+struct LanguageTaskExtension {
+  virtual ~LanguageTaskExtension() = default;
 };
 
 struct LanguageTask {
@@ -91,6 +98,7 @@ struct LanguageTask {
   uint8_t pluginAreaB[256] = {0};
 
   uint8_t interfaceFlag = 0;  // the process may show dialogs
+  uint8_t drawingPhase = 0;   // set by the forms runtime while it runs a list or print phase
   int16_t webNesting = 0;     // above 0 while the web server runs a method for a request
   uint8_t modalDialogMark = 0;
   int16_t defaultTable = 0;
@@ -101,6 +109,9 @@ struct LanguageTask {
   TbWindowPtr currentWindow = nullptr;
   int16_t currentWindowState = 0;
   TbWindowPtr baseWindow = nullptr;
+
+  int16_t triggerEvent = 0;  // the database event whose trigger runs, 0 outside triggers
+  std::unique_ptr<LanguageTaskExtension> commandState;
 };
 
 // The running process's record (the scheduler fiber's own when no process runs).

@@ -170,6 +170,14 @@ void LinkElement(const Element& e, int16_t follow, int16_t alternative, std::vec
     nodes[size_t(last - 1)].linkMode = 2;
     nodes[size_t(first - 1)].otherNext = follow;
   }
+  // Every alternative that can end a round goes round again, not only the last one.
+  if (e.inner->parts.empty()) return;
+  for (const Element& alt : e.inner->parts.back().items) {
+    int16_t end = alt.group ? LastNode(*alt.inner) : alt.node;
+    if (end == 0 || end == first || end == last) continue;
+    nodes[size_t(end - 1)].otherNext = first;
+    nodes[size_t(end - 1)].linkMode = 2;
+  }
 }
 
 void Link(const Sequence& seq, int16_t follow, int16_t pending, std::vector<VListSyntaxAnalyser::Node>& nodes) {

@@ -208,7 +208,7 @@ int32_t GetRecordAddress(int32_t record, int16_t table, int32_t* size) {
   }
   if (!e || !r || record < 0 || record >= e->slots) {
     ReportEngineDatabaseError(kDatabaseMessageReadAddress, kEngineRecordNumberOutOfRange, table, record, false);
-    return -2;
+    return kRecordAddressUnreadable;
   }
   const int32_t page = record >> 12, k = record & (kAddressPageEntries - 1);
   TableGuard guard(table);
@@ -224,7 +224,7 @@ int32_t GetRecordAddress(int32_t record, int16_t table, int32_t* size) {
   }
   ReportEngineDatabaseError(kDatabaseMessageReadAddress, EngineLastError ? EngineLastError : kEngineAddressOutOfRange,
                       table, record, false);
-  return -2;
+  return kRecordAddressUnreadable;
 }
 
 int16_t SetRecordAddress(int32_t record, int16_t table, int32_t address, int32_t size) {

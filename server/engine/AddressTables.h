@@ -75,6 +75,10 @@ bool DecodeTableDirectory(const uint8_t* bytes, int32_t length, bool bigEndian);
 void DecodeTableDirectoryHead(const uint8_t* bytes, bool bigEndian, TableDirectoryHead* head);
 void ResetTableDirectory(int32_t stamp);  // an empty directory (a new data file)
 
+// An entry: an address (0 and up), a free number's link to the next free one (~next), or
+// kRecordAddressUnreadable when the entry cannot be read. The link to record 1 is ~1 = -2, so the
+// failure needs a value that no link can take.
+constexpr int32_t kRecordAddressUnreadable = INT32_MIN;
 int32_t GetRecordAddress(int32_t record, int16_t table, int32_t* size);
 int16_t SetRecordAddress(int32_t record, int16_t table, int32_t address, int32_t size);
 int32_t AssignRecordNumber(int16_t table, int32_t wanted);

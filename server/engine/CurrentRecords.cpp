@@ -169,7 +169,7 @@ TbHandle ReadRecordForProcess(int32_t record, int16_t table, bool* owned, bool* 
   if (TbHandle cached = GetCachedRecord(record, table)) return cached;
   int32_t size = 0;
   const int32_t address = GetRecordAddress(record, table, &size);
-  if (address == -2) {
+  if (address == kRecordAddressUnreadable) {
     SetPendingEngineError(kEngineAddressOutOfRange);
     return nullptr;
   }

@@ -38,12 +38,16 @@ bool NoPackedField(int16_t, const uint8_t*, int32_t, int16_t, LangValue*) { retu
 bool EveryFieldChanged(TbHandle, TbHandle, int16_t) { return true; }
 TbHandle NoSubrecord(TbHandle, TbHandle, int16_t) { return nullptr; }
 TbHandle NoNextSubrecord(TbHandle) { return nullptr; }
+bool CannotSetSubrecords(TbHandle, TbHandle, int16_t, TbHandle) { return false; }
+TbHandle NoNewSubrecord(TbHandle) { return nullptr; }
+void DisposeSubrecord(TbHandle, TbHandle subrecord) { DisposeMemHandle(subrecord); }
 bool CannotConvert(int16_t, uint8_t*, int32_t) { return false; }
 void NoRelations(int16_t, bool, bool, const uint8_t*) {}
 
-RecordFormServices gServices{BufferLength,  CopyOut,       CopyIn,       Empty,         Duplicate,
-                             Dispose,       NoFieldValue,  NoFieldToSet, NoPackedField, EveryFieldChanged,
-                             NoSubrecord,   NoNextSubrecord, CannotConvert, NoRelations};
+RecordFormServices gServices{BufferLength,      CopyOut,          CopyIn,              Empty,          Duplicate,
+                             Dispose,           NoFieldValue,     NoFieldToSet,        NoPackedField,  EveryFieldChanged,
+                             NoSubrecord,       NoNextSubrecord,  CannotSetSubrecords, NoNewSubrecord, DisposeSubrecord,
+                             CannotConvert,     NoRelations};
 
 
 }  // namespace
@@ -61,6 +65,9 @@ void InstallRecordFormServices(const RecordFormServices& s) {
   TakeService(gServices.fieldChanged, s.fieldChanged, EveryFieldChanged);
   TakeService(gServices.firstSubrecord, s.firstSubrecord, NoSubrecord);
   TakeService(gServices.nextSubrecord, s.nextSubrecord, NoNextSubrecord);
+  TakeService(gServices.setFirstSubrecord, s.setFirstSubrecord, CannotSetSubrecords);
+  TakeService(gServices.newSubrecord, s.newSubrecord, NoNewSubrecord);
+  TakeService(gServices.disposeSubrecord, s.disposeSubrecord, DisposeSubrecord);
   TakeService(gServices.convertOlderRecord, s.convertOlderRecord, CannotConvert);
   TakeService(gServices.followRelations, s.followRelations, NoRelations);
 }

@@ -30,6 +30,12 @@ struct RecordFormServices {
   bool (*fieldChanged)(TbHandle descriptor, TbHandle record, int16_t field);
   TbHandle (*firstSubrecord)(TbHandle descriptor, TbHandle record, int16_t field);
   TbHandle (*nextSubrecord)(TbHandle subrecord);
+  // A subrecord buffer begins with its two links: the next subrecord of the field, then the next
+  // of the subselection. The head of a subtable field's chain is set, a new empty subrecord made
+  // for the subtable's descriptor, and one released with what it holds.
+  bool (*setFirstSubrecord)(TbHandle descriptor, TbHandle record, int16_t field, TbHandle subrecord);
+  TbHandle (*newSubrecord)(TbHandle subtableDescriptor);
+  void (*disposeSubrecord)(TbHandle subtableDescriptor, TbHandle subrecord);
   // A record of an older version in big-endian order into host order, by the table's field types.
   bool (*convertOlderRecord)(int16_t table, uint8_t* data, int32_t length);
   void (*followRelations)(int16_t table, bool many, bool one, const uint8_t* tableMask);

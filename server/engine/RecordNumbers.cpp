@@ -16,7 +16,7 @@ namespace {
 int32_t NextInChain(int32_t record, int16_t table) {
   int32_t size = 0;
   const int32_t address = GetRecordAddress(record, table, &size);
-  if (address >= 0 || address == -2) return kFreeChainEnd;  // a live entry or an error ends the chain
+  if (address >= 0 || address == kRecordAddressUnreadable) return kFreeChainEnd;  // a live entry or an error ends the chain
   return ~address;
 }
 

@@ -502,7 +502,7 @@ void SelectAllRecords(int16_t table) {
     ClearBit(bits, current);
     int32_t size = 0;
     const int32_t address = GetRecordAddress(current, table, &size);
-    if (address >= 0 || address == -2) break;
+    if (address >= 0 || address == kRecordAddressUnreadable) break;
     current = ~address;
   }
   if (InTransaction()) {

@@ -400,7 +400,7 @@ int16_t UseSet(const unsigned char* name, int16_t* table, int32_t* position) {
     ClearBit(w, current);
     int32_t size = 0;
     const int32_t address = GetRecordAddress(current, t, &size);
-    if (address >= 0 || address == -2) break;
+    if (address >= 0 || address == kRecordAddressUnreadable) break;
     current = ~address;
   }
   SetBitmapToSelection(working, t + kLeaveOutDeleted);

@@ -75,14 +75,15 @@ class CommandDispatcherTest : public LanguageProcessFixture {
     HostClockUseManualTime(true, 1'000'000'000ull);
   }
   void TearDown() override {
-    for (int16_t n : fRegistered) RegisterCommandRoutine(n, nullptr);
+    for (auto it = fRegistered.rbegin(); it != fRegistered.rend(); ++it) RegisterCommandRoutine(it->first, it->second);
     CompiledCodeHook = nullptr;
     HostClockUseManualTime(false);
     LanguageProcessFixture::TearDown();
   }
   void Register(int16_t number, CommandRoutine routine) {
+    // The command library's own routine comes back after the test.
+    fRegistered.emplace_back(number, RegisteredCommandRoutine(number));
     RegisterCommandRoutine(number, routine);
-    fRegistered.push_back(number);
   }
   // Dispatches the number with the values as parameters into the result; the pending error after it.
   static int16_t Dispatch(int16_t number, std::vector<LangValue*> values, LangValue* result) {
@@ -94,7 +95,7 @@ class CommandDispatcherTest : public LanguageProcessFixture {
     return PendingRuntimeError();
   }
 
-  std::vector<int16_t> fRegistered;
+  std::vector<std::pair<int16_t, CommandRoutine>> fRegistered;
 };
 
 LangValue Long(int32_t n) {
@@ -198,9 +199,10 @@ TEST_F(CommandDispatcherTest, ANullParameterArrayGivesACountOfZero) {
 
 TEST_F(CommandDispatcherTest, ARoutineNumberWithoutItsRoutineIsNotAvailable) {
   int16_t client = 0, server = 0;
-  RunInProcess([&](LanguageTask*) { client = Dispatch(1, {}, nullptr); });
+  // 5 is a routine number that no command uses.
+  RunInProcess([&](LanguageTask*) { client = Dispatch(5, {}, nullptr); });
   SetProgramIsServer(true);
-  RunInProcess([&](LanguageTask*) { server = Dispatch(1, {}, nullptr); });
+  RunInProcess([&](LanguageTask*) { server = Dispatch(5, {}, nullptr); });
   EXPECT_EQ(client, kErrorNotAvailable);
   EXPECT_EQ(server, kErrorNotAvailable);
 }

@@ -36,6 +36,17 @@ TEST_F(Statements, CommandsTakeTheirParametersByTheirSyntax) {
   EXPECT_EQ(o.values["l"], "0");
 }
 
+// The command evaluates its code itself: the rest of the line after it is not run again as a
+// statement, whether the code begins with a value or with a variable that could be a target.
+TEST_F(Statements, ACodeParameterRunsOnlyWhereTheCommandRunsIt) {
+  AddMethod(2, "Bump", {"<>calls:=<>calls+1", "$0:=<>calls"});
+  AddMethod(1, "Main", {"<>calls:=0", "#6(M:Bump)", "after:=<>calls", "x:=5", "#6(x+1)", "done:=1"});
+  Outcome o = Run("Main", {"after", "done"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["after"], "2") << "two evaluations by the command, none by the line";
+  EXPECT_EQ(o.values["done"], "1") << "a code beginning with a variable is no assignment target";
+}
+
 TEST_F(Statements, SyntaxErrorsOfCommandCalls) {
   struct Case {
     const char* line;

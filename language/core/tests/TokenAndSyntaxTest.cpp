@@ -176,6 +176,18 @@ TEST(SyntaxResources, RepeatableGroups) {
   EXPECT_EQ(pair.nodes[1].otherNext, 1) << "the repetition";
 }
 
+// Whichever alternative a round ends with, the next round follows: a sign between two arrays does
+// not end the list.
+TEST(SyntaxResources, EveryAlternativeOfARepeatedGroupGoesRound) {
+  Entry signs = EntryOf(Synt("S: V;{V|>|<}\r"), 1);
+  ASSERT_EQ(signs.nodes.size(), 4u);
+  for (size_t i : {size_t(2), size_t(3)}) {
+    EXPECT_EQ(signs.nodes[i].linkMode, 2) << "alternative " << i;
+    EXPECT_EQ(signs.nodes[i].otherNext, 2) << "alternative " << i;
+  }
+  EXPECT_EQ(signs.nodes[1].linkMode, 1) << "the first alternative repeats by itself";
+}
+
 TEST(SyntaxResources, EveryLineEndCountsOnceWhateverItsForm) {
   const std::string lines[] = {"A: L\rB: A\rC: V\r", "A: L\nB: A\nC: V\n", "A: L\r\nB: A\r\nC: V\r\n"};
   for (const std::string& list : lines) {

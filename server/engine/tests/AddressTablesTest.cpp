@@ -1,6 +1,7 @@
 // Record numbers, the free chain, reservations and address pages.
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/RecordDeletion.h"
+#include "server/engine/Selections.h"
 #include "server/engine/Transactions.h"
 #include "server/engine/tests/EngineFixture.h"
 
@@ -15,6 +16,20 @@ TEST_F(AddressTablesTest, NumbersCountUpAndADeletedNumberIsTakenAgain) {
   EXPECT_EQ(CountLiveRecords(1), 7);
   EXPECT_EQ(SaveNew(1, Bytes("again")), 5);
   EXPECT_EQ(CountLiveRecords(1), 8);
+  ExpectAgrees();
+}
+
+// Deleted last first, the chain runs 0, 1, 2, ...: the link to record 1 is the entry -2, which is
+// a link like any other, so every number is taken again and none comes back as a record.
+TEST_F(AddressTablesTest, EveryDeletedNumberStaysOnTheChainThroughRecordOne) {
+  for (int32_t n = 0; n < 5; ++n) SaveNew(1, Bytes("r" + std::to_string(n)));
+  for (int32_t n = 4; n >= 0; --n) ASSERT_TRUE(DeleteRecord(1, n, true, false)) << n;
+  SelectAllRecords(1);
+  EXPECT_EQ(TableState(1)->selectionCount, 0) << "no deleted record is selected";
+  for (int32_t n = 0; n < 5; ++n) EXPECT_EQ(SaveNew(1, Bytes("again")), n);
+  EXPECT_EQ(CountLiveRecords(1), 5);
+  SelectAllRecords(1);
+  EXPECT_EQ(TableState(1)->selectionCount, 5);
   ExpectAgrees();
 }
 
@@ -38,7 +53,7 @@ TEST_F(AddressTablesTest, ANumberReservedByOneProcessIsSkippedByAnother) {
 TEST_F(AddressTablesTest, LookingUpOnePastTheLastFailsInsideATransactionsRangeAnswersZero) {
   SaveNew(1, Bytes("only"));
   int32_t size = 0;
-  EXPECT_EQ(GetRecordAddress(1, 1, &size), -2);
+  EXPECT_EQ(GetRecordAddress(1, 1, &size), kRecordAddressUnreadable);
   EXPECT_EQ(PendingEngineError(), kEngineRecordNumberOutOfRange);
   SetPendingEngineError(0);  // a transaction starts only without a pending error
   EngineStartTransaction(false);

@@ -1,4 +1,4 @@
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 
 #include <cstring>
 

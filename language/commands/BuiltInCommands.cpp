@@ -1,0 +1,33 @@
+#include "language/commands/BuiltInCommands.h"
+
+#include "language/commands/ArrayCommands.h"
+#include "language/commands/DateFunctions.h"
+#include "language/commands/MethodContextCommands.h"
+#include "language/commands/NumberFunctions.h"
+#include "language/commands/LanguageProcessCommands.h"
+#include "language/commands/QueryCommands.h"
+#include "language/commands/RecordCommands.h"
+#include "language/commands/RelationCommands.h"
+#include "language/commands/RelationSettings.h"
+#include "language/commands/SetCommands.h"
+#include "language/commands/SubrecordCommands.h"
+#include "language/commands/TableFieldCommands.h"
+#include "language/commands/TextFunctions.h"
+#include "language/commands/VariableCommands.h"
+
+void RegisterBuiltInCommands() {
+  RegisterRecordCommands();
+  RegisterTableFieldCommands();
+  RegisterNumberFunctions();
+  RegisterTextFunctions();
+  RegisterDateFunctions();
+  RegisterVariableCommands();
+  RegisterArrayCommands();
+  RegisterRelationSettingCommands();
+  RegisterQueryCommands();
+  RegisterSubrecordCommands();
+  RegisterSetCommands();
+  RegisterLanguageProcessCommands();
+  RegisterMethodContextCommands();
+  RegisterRelationCommands();
+}

@@ -1,0 +1,52 @@
+#include "language/commands/CommandHostServices.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int16_t kNoDatabaseParameters = -1;
+constexpr int kMaxNameLength = 31;
+
+int16_t NoDatabaseParameters(int16_t, int32_t, bool, int32_t*) { return kNoDatabaseParameters; }
+
+double NoTotals(int16_t, int16_t, int16_t, const unsigned char*, int32_t* count) {
+  *count = 0;
+  return 0;
+}
+
+bool NotPrinting() { return false; }
+
+// A name of 1 to 31 characters that begins with a letter and holds no character the language's
+// lines give a meaning to.
+bool PlainName(const unsigned char* name) {
+  if (name[0] == 0 || name[0] > kMaxNameLength) return false;
+  const unsigned char first = name[1];
+  if (first < 'A' && first != '_') return false;
+  for (int i = 1; i <= name[0]; ++i)
+    if (name[i] < ' ' || std::strchr(":;()[]{}\"+-*/\\%^<>=#&|$!?,", name[i])) return false;
+  return true;
+}
+
+bool NoListName(int16_t, unsigned char* name) {
+  name[0] = 0;
+  return false;
+}
+
+CommandHostServices gServices{NoDatabaseParameters, NoTotals, NotPrinting, PlainName, NoListName};
+
+template <typename Routine>
+void Take(Routine& slot, Routine given, Routine fallback) {
+  slot = given ? given : fallback;
+}
+
+}  // namespace
+
+void InstallCommandHostServices(const CommandHostServices& s) {
+  Take(gServices.doDatabaseParameter, s.doDatabaseParameter, NoDatabaseParameters);
+  Take(gServices.getPrintTotal, s.getPrintTotal, NoTotals);
+  Take(gServices.isPrinting, s.isPrinting, NotPrinting);
+  Take(gServices.isValidName, s.isValidName, PlainName);
+  Take(gServices.choiceListName, s.choiceListName, NoListName);
+}
+
+const CommandHostServices& CurrentCommandHostServices() { return gServices; }

@@ -1,0 +1,25 @@
+// CommandHostServices: what the commands of this library need of the subsystems above them: the
+// application shell's database parameters, the form-printing engine's running totals, the method
+// editor's test of a name, and the name of a choice list. They install their routines; a field left
+// null keeps its default, that of a program without them: no database parameter can be read or set
+// (an error), no form prints (no totals), a name follows the language's plain rules, and no choice
+// list has a name.
+#pragma once
+
+#include <cstdint>
+
+struct CommandHostServices {
+  // Gets or sets a database parameter of the table; 0 when done, else the error.
+  int16_t (*doDatabaseParameter)(int16_t table, int32_t selector, bool set, int32_t* value) = nullptr;
+  // A running total of the printed form (kind 0 sum, 1 sum of squares, 3 smallest, 4 largest) of
+  // a field or, with field 0, of the named variable; count receives the number of values.
+  double (*getPrintTotal)(int16_t kind, int16_t field, int16_t table, const unsigned char* variable,
+                          int32_t* count) = nullptr;
+  // Whether the process is printing a form.
+  bool (*isPrinting)() = nullptr;
+  bool (*isValidName)(const unsigned char* name) = nullptr;
+  bool (*choiceListName)(int16_t list, unsigned char* name) = nullptr;
+};
+
+void InstallCommandHostServices(const CommandHostServices& services);
+const CommandHostServices& CurrentCommandHostServices();

@@ -1,0 +1,106 @@
+// CommandSupport: the routines every command implementation shares: its runtime errors, the
+// readers of its value parameters, the setters of its result, and the read-modify-write of the
+// variables and arrays a caller passes by reference (through the process's two scratch values,
+// FetchedValue and NewValue, so that a stored value keeps the kind the variable has: a long stays
+// a long, a fixed string keeps its capacity). Parameters are numbered from 1. Methods always run
+// interpreted here, so the compiled-mode branches of these routines never apply.
+#pragma once
+
+#include <cstdint>
+
+#include "language/core/CommandCall.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/LangValue.h"
+
+// Year, month, day, hour, minute, second (the day of the week is not used here).
+struct DateTimeRec {
+  int16_t year = 0;
+  int16_t month = 0;
+  int16_t day = 0;
+  int16_t hour = 0;
+  int16_t minute = 0;
+  int16_t second = 0;
+  int16_t dayOfWeek = 0;
+};
+
+// Runtime errors these routines raise.
+enum : int16_t {
+  kErrorVariableExpected = 30,
+  kErrorCompiledArray = 61,
+  kErrorDialogInDrawing = 79,
+};
+constexpr int16_t kMessageArrayMemory = 62;
+constexpr uint8_t kOperatorStar = 3;
+
+// Raises the runtime error at the running call's line (nothing when no call runs); answers the
+// pending error.
+int16_t RaiseCommandError(int16_t code, CommandCall& call);
+bool CheckDialogAllowed(CommandCall& call);
+// A sign parameter: tag 0, second byte non-zero, the operator code in the third byte.
+bool IsSignParameter(const CommandCall& call, int16_t n);
+uint8_t SignOperator(const CommandCall& call, int16_t n);
+bool IsStarParameter(const CommandCall& call, int16_t n);
+// A reference parameter of kind 3 naming a table (table number not 0).
+bool IsTableParameter(const CommandCall& call, int16_t n);
+
+// Value parameters.
+void GetParamText(const CommandCall& call, int16_t n, unsigned char* out);
+bool GetOptionalParamText(const CommandCall& call, int16_t n, unsigned char* out);
+TbHandle GetParamTextHandle(const CommandCall& call, int16_t n);
+int32_t GetParamLong(const CommandCall& call, int16_t n);
+bool GetOptionalParamLong(const CommandCall& call, int16_t n, int32_t* out);
+void GetParamTime(const CommandCall& call, int16_t n, DateTimeRec* out);
+bool GetOptionalParamTime(const CommandCall& call, int16_t n, DateTimeRec* out);
+bool GetOptionalParamDate(const CommandCall& call, int16_t n, DateTimeRec* out);
+// The value of parameter n, null beyond the count or for a reference.
+const LangValue* ParamValueAt(const CommandCall& call, int16_t n);
+
+// The result slot.
+void SetResultLong(CommandCall& call, int32_t value);
+void SetResultReal(CommandCall& call, double value);
+void SetResultBoolean(CommandCall& call, bool value);
+void SetResultText(CommandCall& call, const unsigned char* text);
+void SetResultTextHandle(CommandCall& call, TbHandle text);
+
+// Variables passed by reference.
+ValueReference* FetchVariableParameter(CommandCall& call, int16_t n);
+void StoreVariableParameter(const ValueReference* block);
+void SetVariableParamLong(CommandCall& call, int16_t n, int32_t value);
+void SetVariableParamReal(CommandCall& call, int16_t n, double value);
+void SetVariableParamBoolean(CommandCall& call, int16_t n, bool value);
+void SetVariableParamTime(CommandCall& call, int16_t n, const DateTimeRec& time);
+void SetVariableParamDate(CommandCall& call, int16_t n, const DateTimeRec& date);
+void SetVariableParamText(CommandCall& call, int16_t n, const unsigned char* text);
+void SetVariableParamTextHandle(CommandCall& call, int16_t n, TbHandle text);
+void SetVariableParamBytes(CommandCall& call, int16_t n, const void* bytes, int32_t length);
+bool GetVariableParamLong(CommandCall& call, int16_t n, int32_t* out);
+void StoreValueInParameterVariable(CommandCall& call, int16_t n, LangValue& value);
+void StoreParameterVariable(const ValueReference& block, LangValue& value);
+void ClearTextArrayParameter(const ValueReference& block, LangValue& work);
+void ClearNumericArrayParameter(const ValueReference& block, LangValue& work);
+
+// Arrays passed by reference: fetched into NewValue, changed there, stored back.
+int32_t FetchTextArrayParameter(CommandCall& call, int16_t n);
+void GetFetchedTextArrayElement(int32_t i, unsigned char* out);
+void PrepareTextArrayParameter(CommandCall& call, int16_t n, int32_t count);
+void AppendFetchedTextArrayElement(const unsigned char* text);
+void SetFetchedTextArrayElement(int32_t i, const unsigned char* text);
+void StoreTextArrayParameter(CommandCall& call, int16_t n);
+int32_t FetchNumericArrayParameter(CommandCall& call, int16_t n, LangValue* work);
+bool PrepareNumericArrayParameter(CommandCall& call, int16_t n, int32_t count, LangValue& work);
+int32_t GetNumericArrayElement(const LangValue& array, int32_t i);
+void SetNumericArrayElement(LangValue& array, int32_t i, int32_t value);
+// Stores a numeric array prepared in work into parameter n.
+void StoreNumericArrayParameter(CommandCall& call, int16_t n, LangValue& work);
+
+// Runs the code parameter whose three slots begin at parameter n once: as a statement, or as a
+// value into result. Nothing when the call has no such parameter.
+void RunCodeParameter(CommandCall& call, int16_t n, bool statement, LangValue* result);
+
+// Other shared routines.
+void SetOK(bool ok);
+void SetDocumentVariable(const unsigned char* text);
+int16_t FindTableOfFieldList(TbHandle fieldList, int16_t* depth);
+void AppendLongToHandle(TbHandle h, const int32_t* value);
+void RemoveKeyedEntry(TbHandle list, int16_t key);
+bool FindKeyedEntry(TbHandle list, int16_t key, uint8_t* value);

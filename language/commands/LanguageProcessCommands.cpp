@@ -1,0 +1,356 @@
+// The process and semaphore commands, and a field's values over a selection gathered into an
+// array. On the server, processes that a client would start on the server are local processes,
+// and the semaphore commands use the server's own list.
+#include "language/commands/LanguageProcessCommands.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "language/commands/CommandSupport.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/ParameterStorage.h"
+#include "language/core/ArrayElements.h"
+#include "language/core/ArrayValues.h"
+#include "language/core/CommandDispatch.h"
+#include "language/core/FieldReferences.h"
+#include "language/core/LanguageSemaphores.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/ClientRecordServices.h"
+#include "language/core/NumberResults.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/RuntimeSupport.h"
+#include "language/core/TableDescriptors.h"
+#include "language/core/ValueCopies.h"
+#include "language/core/VariableReferences.h"
+#include "platform/porting/TbMemory.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/RecordLocks.h"
+#include "server/engine/Selections.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/system/ASemaphore.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/NameComparison.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
+
+namespace {
+
+enum : int16_t {
+  kCmdSemaphoreTestAndSet = 143,
+  kCmdSemaphoreClear = 144,
+  kCmdStartProcess = 317,
+  kCmdPauseProcess = 319,
+  kCmdDelayProcess = 323,
+  kCmdHideProcess = 324,
+  kCmdDebugProcess = 329,
+  kCmdProcessState = 330,
+  kCmdProcessProperties = 336,
+  kCmdFieldValuesToArray = 339,
+  kCmdRecordLockOwner = 353,
+  kCmdFindProcessByName = 372,
+  kCmdStartServerProcess = 373,
+  kCmdRegisterClient = 648,
+  kCmdUnregisterClient = 649,
+  kCmdSemaphoreTest = 652,
+};
+
+enum : int16_t {
+  kErrorNotIndexed = 19,
+  kErrorNoValueArray = 59,
+  kMessageNoProcess = 96,
+  kMessageHideRefused = 101,
+  kNoMemory = -108,
+  kNoSuchProcess = -100,
+};
+
+// A method asks for at least 16,000 bytes; the frames of the method runner and the evaluator on
+// this platform take several times that before the first line runs, so a process gets at least
+// what they need.
+constexpr int32_t kLeastStack = 256 * 1024;
+// The most a method may ask: a stack of this size is already far beyond what any method needs,
+// and a larger request would only take the memory of the program.
+constexpr int32_t kMostStack = 64 * 1024 * 1024;
+constexpr uint32_t kStartSlice = 4;
+constexpr int32_t kOriginStarted = 4;
+constexpr int kProcessNameLimit = 80;
+
+// What the starting process hands to the new one; taken over at its start.
+struct ProcessStart {
+  int16_t method = 0;
+  int16_t paramCount = -1;
+  TbHandle params = nullptr;
+};
+ProcessStart gStart;
+
+void DisposeParams(TbHandle params, int16_t count) {
+  if (!params) return;
+  LangValue* v = reinterpret_cast<LangValue*>(*params);
+  for (int16_t i = 0; i <= count && int64_t(i + 1) * int64_t(sizeof(LangValue)) <= TbGetHandleSize(params); ++i)
+    DisposeValue(v[i]);
+  DisposeMemHandle(params);
+}
+
+// The body of a process started by a method: it runs the method with its parameters.
+void RunStartedMethod() {
+  const ProcessStart start = gStart;
+  gStart = ProcessStart();
+  LanguageTaskScope scope;
+  int16_t lineCount = 0;
+  int32_t header[2];
+  TbHandle code = LoadMethodCode(start.method, &lineCount, header);
+  if (code) RunProjectMethodCode(code, lineCount, start.paramCount, start.params, start.method);
+  DisposeHandleArray(&code, &lineCount);
+  DisposeParams(start.params, start.paramCount);
+}
+
+int32_t NumberParameter(const CommandCall& call, int16_t n) {
+  const LangValue* v = ParamValueAt(call, n);
+  return v ? ValueToLong(*v) : 0;
+}
+
+bool Ended(int16_t n) {
+  const ProcessEntry* e = ProcessTableEntry(n);
+  return !e || !e->alive;
+}
+
+// The last process of that name that has not ended, 0 when none.
+int16_t FindProcessNamed(const unsigned char* name) {
+  int16_t found = 0;
+  for (int16_t n = 1; n <= ProcessCount(); ++n) {
+    if (Ended(n)) continue;
+    // A record left by an ended process that had the same number is not this process's.
+    TaskUserBasic* record = GetProcessRecord(n);
+    if (record && !record->fInactive && CompareNames(record->fName, name) == 0) found = n;
+  }
+  return found;
+}
+
+void CmdStartProcess(CommandCall& call) {
+  SetResultLong(call, 0);
+  unsigned char method[256];
+  GetParamText(call, 1, method);
+  if (method[0] > 31) method[0] = 31;
+  int32_t stack = NumberParameter(call, 2);
+  stack = stack < kLeastStack ? kLeastStack : stack > kMostStack ? kMostStack : stack;
+  unsigned char name[256] = {0};
+  bool unique = false;
+  std::vector<const LangValue*> values;
+  if (call.paramCount >= 3 && !IsStarParameter(call, 3)) {
+    GetParamText(call, 3, name);
+    if (name[0] > kProcessNameLimit) name[0] = kProcessNameLimit;
+  }
+  for (int16_t n = 4; n <= call.paramCount; ++n) {
+    if (IsStarParameter(call, n)) unique = true;
+    else if (const LangValue* v = ParamValueAt(call, n)) values.push_back(v);
+  }
+  LoadMethodNameList();
+  if (unique) {
+    if (int16_t existing = FindProcessNamed(name)) {
+      SetResultLong(call, existing);
+      return;
+    }
+  }
+  const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), method, true);
+  if (position == 0) return;
+  TbHandle params = nullptr;
+  const int16_t count = int16_t(values.size());
+  if (count > 0) {
+    params = NewMemHandle(int32_t(sizeof(LangValue)) * (count + 1));
+    if (!params) {
+      ReportError(kMessageNoProcess, kNoMemory);
+      return;
+    }
+    LangValue* slots = reinterpret_cast<LangValue*>(*params);
+    for (int16_t i = 0; i <= count; ++i) slots[i] = LangValue();
+    for (int16_t i = 0; i < count; ++i) CopyValue(*values[size_t(i)], slots[i + 1]);
+  }
+  gStart = ProcessStart{ProjectMethodAt(position).number, count > 0 ? count : int16_t(-1), params};
+  const int16_t process = NewLanguageProcess(RunStartedMethod, kStartSlice, uint32_t(stack), name);
+  if (process == 0) {
+    gStart = ProcessStart();
+    DisposeParams(params, count);
+    ReportError(kMessageNoProcess, kNoMemory);
+    return;
+  }
+  if (TaskUserBasic* record = GetProcessRecord(process)) SetProcessRecordValue(record->fLanguageNumber, kOriginStarted);
+  SetResultLong(call, process);
+}
+
+void CmdStartServerProcess(CommandCall& call) {
+  if (!ServerReachable(call)) return;
+  CmdStartProcess(call);
+}
+
+void CmdPauseOrDelay(CommandCall& call) {
+  const int32_t n = NumberParameter(call, 1);
+  if (n <= 1 || n > ProcessCount()) return;
+  if (call.command == kCmdPauseProcess) PauseProcess(int16_t(n));
+  else DelayProcess(int16_t(n), uint32_t(std::max<int32_t>(0, NumberParameter(call, 2))));
+  YieldToScheduler();
+}
+
+void CmdHideProcess(CommandCall& call) {
+  const int32_t n = NumberParameter(call, 1);
+  if (n <= 1 || n > ProcessCount()) return;
+  HideProcess(int16_t(n));
+}
+
+void CmdDebugProcess(CommandCall& call) {
+  const int32_t n = NumberParameter(call, 1);
+  if (n < 1 || n > ProcessCount() || Ended(int16_t(n))) return;
+  if (LanguageTask* task = LanguageTaskOfProcess(int16_t(n))) task->debuggerPending = 1;
+}
+
+int16_t StateOfProcess(int32_t n) {
+  if (n < 1 || n > ProcessCount()) return kNoSuchProcess;
+  return GetProcessState(int16_t(n));
+}
+
+void CmdProcessState(CommandCall& call) { SetResultLong(call, StateOfProcess(NumberParameter(call, 1))); }
+
+void CmdProcessProperties(CommandCall& call) {
+  const int32_t n = NumberParameter(call, 1);
+  const ProcessEntry* e = n >= 1 && n <= ProcessCount() ? ProcessTableEntry(int16_t(n)) : nullptr;
+  TaskUserBasic* record = e ? GetProcessRecord(int16_t(n)) : nullptr;
+  unsigned char name[32] = {0};
+  if (record) CopyPString(record->fName, name, 32);
+  SetVariableParamText(call, 2, name);
+  SetVariableParamLong(call, 3, StateOfProcess(n));
+  if (e) SetVariableParamLong(call, 4, int32_t(e->ticksUsed));
+  if (call.paramCount >= 5) SetVariableParamBoolean(call, 5, e && !IsProcessHidden(int16_t(n)));
+  // The process table keeps no serial numbers nor origins of processes: both read 0.
+  if (call.paramCount >= 6) SetVariableParamLong(call, 6, 0);
+  if (call.paramCount >= 7) SetVariableParamLong(call, 7, 0);
+}
+
+void CmdFindProcessByName(CommandCall& call) {
+  unsigned char name[256];
+  GetParamText(call, 1, name);
+  if (name[0] > kProcessNameLimit) name[0] = kProcessNameLimit;
+  if (call.paramCount >= 2 && !ServerReachable(call)) return;
+  SetResultLong(call, FindProcessNamed(name));
+}
+
+void CmdRecordLockOwner(CommandCall& call) {
+  int16_t n = 1;
+  const int16_t table = TakeTableParameter(call, n, 0);
+  if (table == 0 || !ServerReachable(call)) return;
+  TableSelectionState* s = StateOf(table);
+  const unsigned char empty[1] = {0};
+  int32_t owner = 0;
+  unsigned char processName[32] = {0};
+  if (s && s->currentRecord >= 0) {
+    owner = GetRecordLockOwner(table, s->currentRecord);
+    if (owner > 0) {
+      if (TaskUserBasic* record = GetProcessRecord(int16_t(owner))) CopyPString(record->fName, processName, 32);
+    }
+  }
+  SetVariableParamLong(call, n, owner);
+  SetVariableParamText(call, int16_t(n + 1), empty);
+  SetVariableParamText(call, int16_t(n + 2), empty);
+  SetVariableParamText(call, int16_t(n + 3), processName);
+}
+
+void CmdSemaphore(CommandCall& call) {
+  unsigned char name[256];
+  GetParamText(call, 1, name);
+  switch (call.command) {
+    case kCmdSemaphoreTestAndSet:
+      SetResultBoolean(call, TestAndSetSemaphore(name, std::max<int32_t>(0, NumberParameter(call, 2))));
+      break;
+    case kCmdSemaphoreClear: ClearSemaphore(name); break;
+    default: {
+      // The server keeps every name in its own list; a client asks it about the global ones.
+      unsigned char cut[32];
+      CutSemaphoreName(name, cut);
+      const bool own = ProgramIsServer() || IsLocalSemaphoreName(cut);
+      SetResultBoolean(call, (own ? SemaphoreOwner(cut) : SemaphoreStatus(cut)) != 0);
+      break;
+    }
+  }
+}
+
+// The values of a field over the table's selection, in its order, into an array of the field's
+// kind (element 0 left empty).
+void CmdFieldValuesToArray(CommandCall& call) {
+  SetOK(false);
+  if (call.paramCount < 2 || !call.params[0] || !ParamIsReference(call, 0) || !ParamIsReference(call, 1)) return;
+  const ValueReference& field = *ParamReference(call, 0);
+  if (field.kind != kReferenceField || field.field.field == 0) return;
+  const int16_t table = field.field.table != 0 ? field.field.table : DefaultTableOf(call);
+  TbHandle d = DescriptorOf(table);
+  if (!d || !ServerReachable(call)) return;
+  if (field.field.pathLength != 0) {
+    RaiseCommandError(kErrorNotIndexed, call);
+    return;
+  }
+  const uint8_t type = FieldType(d, field.field.field);
+  if (type == kFieldPicture || type == kFieldBlob || type == kFieldSubtable) {
+    RaiseCommandError(kErrorNoValueArray, call);
+    return;
+  }
+  const ValueReference& target = *ParamReference(call, 1);
+  if (target.kind != kReferenceVariable) return;
+  VariableRef ref;
+  MakeVariableRef(target, ref);
+  ref.element = -1;
+  TableSelectionState* s = StateOf(table);
+  const int32_t count = s ? s->selectionCount : 0;
+  LangValue array;
+  GetReferencedVariable(ref, array);
+  DisposeValue(array);
+  if (!DeclareArray(array, type, count, false, 0, true)) return;
+  LanguageTask* task = CurrentLanguageTask();
+  const uint8_t scope = task->elementScope;
+  const int32_t element = task->element, second = task->secondElement;
+  for (int32_t p = 0; p < count; ++p) {
+    LangValue raw, value;
+    if (ReadStoredField(table, SelectionGetRecord(p, table), field.field.field, raw) &&
+        FieldValueFromRaw(type, &raw, value, false) == 0) {
+      SetElementContext(ref.scope, p + 1, -1);
+      SetArrayElement(array, value);
+    }
+    DisposeValue(value);
+    DisposeValue(raw);
+  }
+  SetElementContext(scope, element, second);
+  SetReferencedVariable(ref, array);
+  SetOK(PendingRuntimeError() == 0);
+}
+
+// Client registration belongs to clients: on the server the commands do nothing.
+void CmdRegistration(CommandCall& call) {
+  if (ProgramIsServer()) return;
+  SetOK(false);
+  RaiseCommandError(kNoServer, call);
+}
+
+}  // namespace
+
+void RegisterLanguageProcessCommands() {
+  RegisterCommandRoutine(kCmdStartProcess, CmdStartProcess);
+  RegisterCommandRoutine(kCmdStartServerProcess, CmdStartServerProcess);
+  RegisterCommandRoutine(kCmdPauseProcess, CmdPauseOrDelay);
+  RegisterCommandRoutine(kCmdDelayProcess, CmdPauseOrDelay);
+  RegisterCommandRoutine(kCmdHideProcess, CmdHideProcess);
+  RegisterCommandRoutine(kCmdDebugProcess, CmdDebugProcess);
+  RegisterCommandRoutine(kCmdProcessState, CmdProcessState);
+  RegisterCommandRoutine(kCmdProcessProperties, CmdProcessProperties);
+  RegisterCommandRoutine(kCmdFindProcessByName, CmdFindProcessByName);
+  RegisterCommandRoutine(kCmdRecordLockOwner, CmdRecordLockOwner);
+  RegisterCommandRoutine(kCmdFieldValuesToArray, CmdFieldValuesToArray);
+  for (int16_t c : {kCmdSemaphoreTestAndSet, kCmdSemaphoreClear, kCmdSemaphoreTest})
+    RegisterCommandRoutine(c, CmdSemaphore);
+  RegisterCommandRoutine(kCmdRegisterClient, CmdRegistration);
+  RegisterCommandRoutine(kCmdUnregisterClient, CmdRegistration);
+}

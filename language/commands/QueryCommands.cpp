@@ -1,0 +1,922 @@
+// The queries by criteria lines, by indexed values and by an array, the key look-up, the sorts on
+// fields and the statistics. On the server they work on the data engine's records directly: the
+// records of the table (or of the selection) are read one by one and compared field by field, so a
+// result always agrees with what the records hold. Every criterion value is converted to its
+// field's type before any record is read.
+#include "language/commands/QueryCommands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "language/commands/CommandHostServices.h"
+#include "language/commands/CommandProcessState.h"
+#include "language/commands/CommandSupport.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/FieldComparisons.h"
+#include "language/commands/SubrecordChains.h"
+#include "language/core/ArrayElements.h"
+#include "language/core/CommandDispatch.h"
+#include "language/core/EvalCursor.h"
+#include "language/core/ExpressionEvaluator.h"
+#include "language/core/MethodCode.h"
+#include "language/core/FieldReferences.h"
+#include "language/core/LanguageTextCompare.h"
+#include "language/core/NameComparisonModes.h"
+#include "language/core/NumberResults.h"
+#include "language/core/RealComparison.h"
+#include "language/core/RealTextConversion.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/TableDescriptors.h"
+#include "language/core/ValueCopies.h"
+#include "language/core/ValueTexts.h"
+#include "language/core/VariableReferences.h"
+#include "platform/porting/TbFloat.h"
+#include "platform/porting/TbMemory.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/NamedSelections.h"
+#include "server/engine/RecordLocks.h"
+#include "server/engine/Selections.h"
+#include "server/engine/Sets.h"
+#include "toolbox/values/DateTexts.h"
+#include "toolbox/values/NumberTexts.h"
+#include "toolbox/values/PStrings.h"
+#include "toolbox/values/ScalarConversions.h"
+#include "toolbox/values/TimeTexts.h"
+
+namespace {
+
+enum : int16_t {
+  kCmdSum = 1,
+  kCmdMean = 2,
+  kCmdMax = 3,
+  kCmdMin = 4,
+  kCmdStandardDeviation = 26,
+  kCmdVariance = 27,
+  kCmdSumSquares = 28,
+  kCmdQuery = 48,
+  kCmdOrderBy = 49,
+  kCmdQueryByFormula = 70,
+  kCmdQueryByIndex = 64,
+  kCmdOrderByIndex = 170,
+  kCmdOrderByExpressionRefused = 296,
+  kCmdOrderByExpression = 300,
+  kCmdQueryInSelection = 207,
+  kCmdQueryByCriteria = 277,
+  kCmdQueryByCriteriaInSelection = 341,
+  kCmdSetIndexScanLimit = 395,
+  kCmdSetQueryDestination = 396,
+  kCmdQueryWithArray = 644,
+  kCmdFindKey = 653,
+  kCmdSetQueryLimit = 661,
+  kCmdReleaseOtherLocks = 662,
+};
+
+enum : int16_t {
+  kErrorNoRelation = 2,
+  kErrorNotNumericSubfield = 3,
+  kErrorSortRefused = 10,
+  kErrorIndexValueKind = 18,
+  kErrorNotIndexed = 19,
+  kErrorTooManySortFields = 25,
+  kErrorNoField = 28,
+  kErrorNoCriterionField = 56,
+  kErrorTooManyCriteria = 80,
+};
+
+enum : uint8_t {
+  kEqual = 1,
+  kNotEqual = 2,
+  kGreater = 3,
+  kGreaterOrEqual = 4,
+  kLess = 5,
+  kLessOrEqual = 6,
+};
+
+enum : uint8_t {
+  kAnd = 1,
+  kOr = 2,
+  kExcept = 3,
+};
+
+enum : int16_t {
+  kDestinationSelection = 0,
+  kDestinationSet = 1,
+  kDestinationNamedSelection = 2,
+  kDestinationVariable = 3,
+};
+
+constexpr size_t kCriteriaLimit = 1024;
+constexpr size_t kSortFieldLimit = 30;
+constexpr uint8_t kOperatorLess = 4;
+constexpr uint8_t kOperatorGreater = 5;
+constexpr uint8_t kOperatorRange = 13;
+constexpr int kNameLimit = 80;
+constexpr double kNoLargest = -1e50;
+constexpr double kNoSmallest = 1e50;
+
+// The comparator an operator sign stands for.
+uint8_t ComparatorOfSign(uint8_t op) {
+  switch (op) {
+    case 7: return kNotEqual;
+    case 5: return kGreater;
+    case 12: return kGreaterOrEqual;
+    case 4: return kLess;
+    case 11: return kLessOrEqual;
+    default: return kEqual;
+  }
+}
+
+uint8_t ComparatorOfText(const unsigned char* t) {
+  auto is = [t](const char* s) { return t[0] == std::strlen(s) && std::memcmp(t + 1, s, t[0]) == 0; };
+  if (is("#")) return kNotEqual;
+  if (is(">=")) return kGreaterOrEqual;
+  if (is("<=")) return kLessOrEqual;
+  if (is(">")) return kGreater;
+  if (is("<")) return kLess;
+  return kEqual;
+}
+
+uint8_t ConjunctionOfSign(uint8_t op) { return op == 8 ? kAnd : op == 9 ? kOr : op == 7 ? kExcept : 0; }
+
+bool IsIndexed(TbHandle d, int16_t field) { return (uint16_t(FieldWord(d, field, kFieldEntryFlags)) & kFieldFlagIndexed) != 0; }
+
+bool Satisfies(int order, uint8_t comparator) {
+  switch (comparator) {
+    case kNotEqual: return order != 0;
+    case kGreater: return order > 0;
+    case kGreaterOrEqual: return order >= 0;
+    case kLess: return order < 0;
+    case kLessOrEqual: return order <= 0;
+    default: return order == 0;
+  }
+}
+
+// The records the query reads: the selection's or every record of the table.
+std::vector<int32_t> CandidateRecords(int16_t table, bool inSelection) {
+  if (!inSelection) return AllRecordNumbers(table);
+  std::vector<int32_t> records;
+  TableSelectionState* s = StateOf(table);
+  for (int32_t p = 0; s && p < s->selectionCount; ++p) records.push_back(SelectionGetRecord(p, table));
+  return records;
+}
+
+// Whether the record's buffer meets the lines, taken from left to right.
+bool Meets(TbHandle d, TbHandle buffer, const std::vector<CriterionLine>& lines) {
+  bool result = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const CriterionLine& line = lines[i];
+    LangValue raw;
+    bool meets = false;
+    if (ReadFieldOf(d, buffer, line.field, raw)) {
+      meets = Satisfies(CompareToValue(FieldType(d, line.field), raw, line.value, true), line.comparator);
+      DisposeValue(raw);
+    }
+    if (i == 0) result = meets;
+    else if (line.conjunction == kOr) result = result || meets;
+    else if (line.conjunction == kExcept) result = result && !meets;
+    else result = result && meets;
+  }
+  return result;
+}
+
+// Hands the records found to the process's query destination; with the selection as destination
+// the first becomes current.
+void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found) {
+  CommandProcessState& state = CommandState();
+  const QuerySettings& q = state.query;
+  switch (q.destination) {
+    case kDestinationVariable:
+      if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, int32_t(found.size()));
+      return;
+    case kDestinationSet:
+      CreateSetFromArray(table, q.name, int32_t(found.size()), found.data());
+      return;
+    case kDestinationNamedSelection:
+      ArrayToSelection(table, q.name, 1, int32_t(found.size()), found.data());
+      return;
+    default:
+      ArrayToSelection(table, nullptr, 0, int32_t(found.size()), found.data());
+      FinishSelectionChange(table);
+      (void)call;
+  }
+}
+
+// Runs the lines over the table (or its selection), within the query limit.
+void RunCriteria(CommandCall& call, int16_t table, const std::vector<CriterionLine>& lines, bool inSelection) {
+  TbHandle d = DescriptorOf(table);
+  const QuerySettings& q = CommandState().query;
+  const size_t limit = q.limitFlag && q.limit > 0 ? size_t(q.limit) : SIZE_MAX;
+  std::vector<int32_t> found;
+  for (int32_t record : CandidateRecords(table, inSelection)) {
+    if (found.size() >= limit) break;
+    TbHandle buffer = UnpackStoredRecord(table, record);
+    if (!buffer) continue;
+    if (Meets(d, buffer, lines)) found.push_back(record);
+    DisposeRecordBuffer(table, buffer);
+  }
+  Deliver(call, table, found);
+}
+
+const ValueReference* FieldParameter(const CommandCall& call, int16_t n) {
+  if (n < 1 || n > call.paramCount || !call.params[n - 1] || !ParamIsReference(call, int16_t(n - 1))) return nullptr;
+  const ValueReference* r = ParamReference(call, int16_t(n - 1));
+  return r->kind == kReferenceField && r->field.field != 0 ? r : nullptr;
+}
+
+void CmdQueryByCriteria(CommandCall& call) {
+  int16_t n = 1;
+  int16_t table = 0;
+  if (const ValueReference* r = n <= call.paramCount && ParamIsReference(call, 0) ? ParamReference(call, 0) : nullptr;
+      r && r->kind == kReferenceField && r->field.field == 0 && r->field.table != 0) {
+    table = r->field.table;
+    ++n;
+  }
+  uint8_t conjunction = 0;
+  if (IsSignParameter(call, n)) conjunction = ConjunctionOfSign(SignOperator(call, n++));
+  const ValueReference* field = FieldParameter(call, n);
+  if (!field) {
+    RaiseCommandError(kErrorNoCriterionField, call);
+    return;
+  }
+  if (table == 0) table = field->field.table != 0 ? field->field.table : DefaultTableOf(call);
+  TbHandle d = DescriptorOf(table);
+  if (!d) {
+    RaiseCommandError(kErrorNoDefaultTable, call);
+    return;
+  }
+  if (!ServerReachable(call)) return;
+  uint8_t comparator = kEqual;
+  if (IsSignParameter(call, int16_t(n + 1))) {
+    comparator = ComparatorOfSign(SignOperator(call, int16_t(n + 1)));
+  } else {
+    unsigned char text[256];
+    GetParamText(call, int16_t(n + 1), text);
+    comparator = ComparatorOfText(text);
+  }
+  const LangValue* value = ParamValueAt(call, int16_t(n + 2));
+  CriterionLine line;
+  line.table = table;
+  line.field = field->field.field;
+  line.comparator = comparator;
+  line.conjunction = conjunction;
+  if (!value || !ToFieldKind(*value, FieldType(d, line.field), line.value)) {
+    RaiseCommandError(kErrorWrongKind, call);
+    return;
+  }
+  TableCommandState& ts = CommandState().Table(table);
+  if (ts.criteriaStale) {
+    ClearCriteria(ts);
+    ts.criteriaStale = false;
+  }
+  if (ts.criteria.size() >= kCriteriaLimit) {
+    RaiseCommandError(kErrorTooManyCriteria, call);
+    return;
+  }
+  ts.criteria.push_back(line);
+  if (n + 3 <= call.paramCount) return;  // the star: more lines follow
+  std::vector<CriterionLine> lines;
+  lines.swap(ts.criteria);
+  RunCriteria(call, table, lines, call.command == kCmdQueryByCriteriaInSelection);
+}
+
+// 48, 207 and 70: the criteria are code that each record of the table (48) or of the selection
+// (207, 70) makes true or false. On the server every record is made current in turn and the code
+// evaluated for it; a value that is no Boolean counts as false. Without criteria the query editor
+// would open, which the server has not.
+void CmdQueryByCode(CommandCall& call) {
+  int16_t n = 1;
+  int16_t table = 0;
+  if (IsTableParameter(call, 1) && ParamReference(call, 0)->field.field == 0) {
+    table = ParamReference(call, 0)->field.table;
+    n = 2;
+  }
+  if (table == 0) table = DefaultTableOf(call);
+  if (table <= 0 || !StateOf(table) || n + 2 > call.paramCount || !ServerReachable(call)) return;
+  TableSelectionState* s = StateOf(table);
+  const int32_t kept = s->currentRecord;
+  const QuerySettings& q = CommandState().query;
+  const size_t limit = q.limitFlag && q.limit > 0 ? size_t(q.limit) : SIZE_MAX;
+  std::vector<int32_t> found;
+  for (int32_t record : CandidateRecords(table, call.command != kCmdQuery)) {
+    if (found.size() >= limit || PendingRuntimeError() != 0) break;
+    if (!LoadRecordNumber(table, record)) continue;
+    LangValue result;
+    RunCodeParameter(call, n, false, &result);
+    if (result.tag == kLangBoolean && result.boolean) found.push_back(record);
+    DisposeValue(result);
+  }
+  ReleaseRecord(table);
+  if (PendingRuntimeError() != 0) return;
+  if (q.destination != kDestinationSelection && kept >= 0) LoadRecordNumber(table, kept);
+  Deliver(call, table, found);
+}
+
+// The groups of 64: field; sign; value {; value}. Fields of another table than the first are
+// left out; a range sign takes two values.
+void CmdQueryByIndex(CommandCall& call) {
+  std::vector<CriterionLine> lines;
+  int16_t table = 0;
+  for (int16_t n = 1; n <= call.paramCount;) {
+    const ValueReference* field = FieldParameter(call, n);
+    if (!field) {
+      RaiseCommandError(kErrorNoCriterionField, call);
+      return;
+    }
+    const int16_t t = field->field.table != 0 ? field->field.table : DefaultTableOf(call);
+    if (table == 0) table = t;
+    TbHandle d = DescriptorOf(t);
+    if (!d) {
+      RaiseCommandError(kErrorNoDefaultTable, call);
+      return;
+    }
+    const uint8_t op = IsSignParameter(call, int16_t(n + 1)) ? SignOperator(call, int16_t(n + 1)) : 0;
+    const int16_t values = op == kOperatorRange ? 2 : 1;
+    if (!IsIndexed(d, field->field.field)) {
+      RaiseCommandError(kErrorNotIndexed, call);
+      return;
+    }
+    for (int16_t k = 0; k < values; ++k) {
+      const LangValue* value = ParamValueAt(call, int16_t(n + 2 + k));
+      CriterionLine line;
+      line.table = t;
+      line.field = field->field.field;
+      line.comparator = values == 2 ? (k == 0 ? kGreaterOrEqual : kLessOrEqual) : kEqual;
+      line.conjunction = lines.empty() ? 0 : kAnd;
+      const uint8_t type = FieldType(d, line.field);
+      const bool fits = value && (type == kFieldAlpha ? value->tag == kLangShortString || value->tag == kLangText ||
+                                                            value->tag == kLangFixedString
+                                                      : value->tag != kLangShortString && value->tag != kLangText &&
+                                                            value->tag != kLangFixedString);
+      if (!fits || !ToFieldKind(*value, type, line.value)) {
+        RaiseCommandError(kErrorIndexValueKind, call);
+        return;
+      }
+      if (t == table) lines.push_back(line);
+    }
+    n = int16_t(n + 2 + values);
+  }
+  if (table == 0 || !ServerReachable(call)) return;
+  ReleaseRecord(table);
+  RunCriteria(call, table, lines, false);
+}
+
+// The kind of array each field type takes.
+bool ArrayFitsField(uint8_t arrayTag, uint8_t type) {
+  switch (arrayTag) {
+    case kLangRealArray: return type == kFieldReal;
+    case kLangIntegerArray: return type == kFieldInteger;
+    case kLangLongArray: return type == kFieldLong || type == kFieldTime;
+    case kLangDateArray: return type == kFieldDate;
+    case kLangTextArray:
+    case kLangStringArray: return type == kFieldAlpha;
+    case kLangBooleanArray: return type == kFieldBoolean;
+    case kLangLong8Array: return type == kFieldLong8;
+    default: return false;
+  }
+}
+
+void CmdQueryWithArray(CommandCall& call) {
+  const ValueReference* field = FieldParameter(call, 1);
+  if (!field) {
+    RaiseCommandError(kErrorNoCriterionField, call);
+    return;
+  }
+  const int16_t table = field->field.table != 0 ? field->field.table : DefaultTableOf(call);
+  TbHandle d = DescriptorOf(table);
+  if (!d) {
+    RaiseCommandError(kErrorNoDefaultTable, call);
+    return;
+  }
+  if (!IsIndexed(d, field->field.field)) {
+    RaiseCommandError(kErrorNotIndexed, call);
+    return;
+  }
+  if (call.paramCount < 2 || !ParamIsReference(call, 1) || ParamReference(call, 1)->kind != kReferenceVariable) {
+    RaiseCommandError(kErrorVariableExpected, call);
+    return;
+  }
+  VariableRef ref;
+  MakeVariableRef(*ParamReference(call, 1), ref);
+  ref.element = -1;
+  LangValue array;
+  GetReferencedVariable(ref, array);
+  const uint8_t type = FieldType(d, field->field.field);
+  if (!ArrayFitsField(array.tag, type)) {
+    RaiseCommandError(kErrorWrongKind, call);
+    return;
+  }
+  if (!ServerReachable(call)) return;
+  std::vector<CriterionLine> lines;
+  for (int32_t i = 1; i <= array.array.count; ++i) {
+    LangValue element;
+    GetArrayElement(array, i, -1, true, element);
+    CriterionLine line;
+    line.table = table;
+    line.field = field->field.field;
+    line.conjunction = lines.empty() ? 0 : kOr;
+    const bool ok = ToFieldKind(element, type, line.value);
+    DisposeValue(element);
+    if (ok) lines.push_back(line);
+  }
+  if (lines.empty()) {
+    Deliver(call, table, {});
+    return;
+  }
+  RunCriteria(call, table, lines, false);
+}
+
+void CmdFindKey(CommandCall& call) {
+  SetResultLong(call, -1);
+  const ValueReference* field = FieldParameter(call, 1);
+  if (!field) {
+    RaiseCommandError(kErrorNoCriterionField, call);
+    return;
+  }
+  const int16_t table = field->field.table != 0 ? field->field.table : DefaultTableOf(call);
+  TbHandle d = DescriptorOf(table);
+  if (!d || !IsIndexed(d, field->field.field)) {
+    RaiseCommandError(d ? kErrorNotIndexed : kErrorNoDefaultTable, call);
+    return;
+  }
+  if (call.paramCount < 2 || !ParamIsReference(call, 1)) return;
+  const ValueReference& target = *ParamReference(call, 1);
+  LangValue value;
+  if (target.kind == kReferenceField) {
+    GetFieldReferenceValue(target, value);
+  } else {
+    VariableRef ref;
+    MakeVariableRef(target, ref);
+    LangValue shallow;
+    GetReferencedVariable(ref, shallow);
+    CopyValue(shallow, value);
+    ClearFetchedValue(ref, shallow);
+  }
+  const uint8_t type = FieldType(d, field->field.field);
+  CriterionLine line;
+  line.field = field->field.field;
+  const bool fits = ToFieldKind(value, type, line.value);
+  DisposeValue(value);
+  if (!fits) {
+    RaiseCommandError(kErrorIndexValueKind, call);
+    return;
+  }
+  if (!ServerReachable(call)) return;
+  for (int32_t record : CandidateRecords(table, false)) {
+    TbHandle buffer = UnpackStoredRecord(table, record);
+    if (!buffer) continue;
+    LangValue raw;
+    bool equal = false;
+    if (ReadFieldOf(d, buffer, line.field, raw)) {
+      equal = CompareToValue(type, raw, line.value, true) == 0;
+      if (equal && type == kFieldAlpha && raw.tag == kLangShortString) {
+        // The key as stored goes back into the parameter.
+        if (target.kind == kReferenceField) {
+          SetFieldReferenceValue(target, raw);
+        } else {
+          VariableRef ref;
+          MakeVariableRef(target, ref);
+          SetReferencedVariableText(ref, raw.string);
+        }
+      }
+      DisposeValue(raw);
+    }
+    DisposeRecordBuffer(table, buffer);
+    if (equal) {
+      SetResultLong(call, record);
+      return;
+    }
+  }
+}
+
+struct SortKey {
+  int16_t field;
+  bool ascending;
+};
+
+// Sorts the table's selection on the keys, stably, and makes the first record current.
+void SortSelection(int16_t table, const std::vector<SortKey>& keys) {
+  TableSelectionState* s = StateOf(table);
+  TbHandle d = DescriptorOf(table);
+  if (!s || !d) return;
+  struct Row {
+    int32_t record;
+    std::vector<LangValue> values;
+  };
+  std::vector<Row> rows;
+  for (int32_t p = 0; p < s->selectionCount; ++p) {
+    Row row{SelectionGetRecord(p, table), {}};
+    TbHandle buffer = UnpackStoredRecord(table, row.record);
+    for (const SortKey& k : keys) {
+      LangValue raw;
+      if (!buffer || !ReadFieldOf(d, buffer, k.field, raw)) raw = LangValue();
+      row.values.push_back(raw);
+    }
+    DisposeRecordBuffer(table, buffer);
+    rows.push_back(std::move(row));
+  }
+  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const int order = CompareToValue(FieldType(d, keys[i].field), a.values[i], b.values[i], false);
+      if (order != 0) return keys[i].ascending ? order < 0 : order > 0;
+    }
+    return false;
+  });
+  std::vector<int32_t> records;
+  for (Row& row : rows) {
+    records.push_back(row.record);
+    for (LangValue& v : row.values) DisposeValue(v);
+  }
+  ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
+  FinishSelectionChange(table);
+}
+
+void CmdOrderBy(CommandCall& call) {
+  int16_t n = 1;
+  int16_t table = 0;
+  if (IsTableParameter(call, 1) && ParamReference(call, 0)->field.field == 0) {
+    table = ParamReference(call, 0)->field.table;
+    ++n;
+  }
+  std::vector<SortKey> keys;
+  bool pending = false;
+  for (; n <= call.paramCount; ++n) {
+    if (IsStarParameter(call, n)) {
+      pending = true;
+      continue;
+    }
+    if (IsSignParameter(call, n)) {
+      if (!keys.empty()) keys.back().ascending = SignOperator(call, n) != kOperatorLess;
+      continue;
+    }
+    const ValueReference* field = FieldParameter(call, n);
+    if (!field) continue;
+    const int16_t t = field->field.table != 0 ? field->field.table : DefaultTableOf(call);
+    if (table == 0) table = t;
+    if (t != table) continue;
+    if (keys.size() >= kSortFieldLimit) {
+      RaiseCommandError(kErrorTooManySortFields, call);
+      return;
+    }
+    keys.push_back({field->field.field, true});
+  }
+  if (table == 0) table = DefaultTableOf(call);
+  if (!DescriptorOf(table)) {
+    RaiseCommandError(kErrorNoDefaultTable, call);
+    return;
+  }
+  if (!ServerReachable(call) || pending || keys.empty()) return;
+  SortSelection(table, keys);
+}
+
+void CmdOrderByIndex(CommandCall& call) {
+  SetOK(false);
+  const ValueReference* field = FieldParameter(call, 1);
+  if (!field) return;
+  const int16_t table = field->field.table != 0 ? field->field.table : DefaultTableOf(call);
+  TbHandle d = DescriptorOf(table);
+  if (!d || !IsIndexed(d, field->field.field)) return;
+  const uint8_t type = FieldType(d, field->field.field);
+  if (!IsSearchable(type) || type == kFieldText) return;
+  if (!ServerReachable(call)) return;
+  const bool ascending = !(IsSignParameter(call, 2) && SignOperator(call, 2) == kOperatorLess);
+  TableSelectionState* s = StateOf(table);
+  if (s && s->selectionCount > 1) SortSelection(table, {{field->field.field, ascending}});
+  SetOK(true);
+}
+
+// -1, 0 or 1 between two values of any kind: numbers by value, texts in the plain order of sorts,
+// dates by year, month and day; values of different kinds by their tags.
+int CompareValues(const LangValue& a, const LangValue& b) {
+  auto isNumber = [](uint8_t t) {
+    return t == kLangReal || t == kLangInteger || t == kLangLong || t == kLangTime || t == kLangBoolean;
+  };
+  auto isText = [](uint8_t t) { return t == kLangShortString || t == kLangText || t == kLangFixedString; };
+  if (isNumber(a.tag) && isNumber(b.tag)) {
+    const double x = Number(a), y = Number(b);
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  if (isText(a.tag) && isText(b.tag)) {
+    unsigned char x[256], y[256];
+    GetValueText255(a, x);
+    GetValueText255(b, y);
+    const int16_t r = CompareText255(x, y, false);
+    return r == kCompareEqual ? 0 : r == kCompareBefore ? -1 : 1;
+  }
+  if (a.tag == kLangDate && b.tag == kLangDate) {
+    const int32_t x = a.date.year * 10000 + a.date.month * 100 + a.date.day;
+    const int32_t y = b.date.year * 10000 + b.date.month * 100 + b.date.day;
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  return a.tag < b.tag ? -1 : a.tag > b.tag ? 1 : 0;
+}
+
+// 300 and 296: the code after the table is a list of criteria, split at its separators: a lone
+// `>` or `<` sets the direction of the criterion before it, anything else (a field or an
+// expression) is a criterion evaluated for each record, which is made current in turn.
+void CmdOrderByExpression(CommandCall& call) {
+  if (!IsTableParameter(call, 1)) {
+    RaiseCommandError(kErrorNoDefaultTable, call);
+    return;
+  }
+  const int16_t table = ParamReference(call, 0)->field.table;
+  TableSelectionState* s = StateOf(table);
+  if (!s || call.paramCount < 4 || !ServerReachable(call)) return;
+  if (call.command == kCmdOrderByExpressionRefused) {
+    SetOK(true);
+    FinishSelectionChange(table);
+    return;
+  }
+  TbHandle line = reinterpret_cast<TbHandle>(call.params[1]);
+  const int16_t start = int16_t(reinterpret_cast<intptr_t>(call.params[2]));
+  if (!line || start < 0) return;
+  struct Criterion {
+    int16_t position;
+    bool ascending;
+  };
+  std::vector<Criterion> criteria;
+  {
+    EvalCursor cursor;
+    InitCursor(cursor, line, call.callerCall);
+    cursor.position = start;
+    int32_t depth = 0;
+    int16_t pieceStart = start;
+    int tokens = 0;
+    uint8_t lone = 0;
+    for (;;) {
+      const uint8_t* t = NextToken(cursor);
+      const uint8_t kind = t[0];
+      const bool end = kind == kTokenEndOfLine || (depth == 0 && (kind == kTokenSeparator || kind == kTokenClose));
+      if (end) {
+        if (tokens == 1 && lone != 0) {
+          if (!criteria.empty()) criteria.back().ascending = lone == kOperatorGreater;
+        } else if (tokens > 0) {
+          if (criteria.size() >= kSortFieldLimit) {
+            RaiseCommandError(kErrorTooManySortFields, call);
+            return;
+          }
+          criteria.push_back({pieceStart, true});
+        }
+        if (kind != kTokenSeparator) break;
+        pieceStart = cursor.position;
+        tokens = 0;
+        lone = 0;
+        continue;
+      }
+      if (kind == kTokenOpen || kind == kTokenOpenIndex || kind == kTokenOpenChar) ++depth;
+      if (kind == kTokenClose || kind == kTokenCloseIndex || kind == kTokenCloseChar) --depth;
+      lone = kind == kTokenOperator && (t[2] == kOperatorLess || t[2] == kOperatorGreater) ? t[2] : 0;
+      ++tokens;
+    }
+  }
+  if (criteria.empty()) return;
+  struct Row {
+    int32_t record;
+    std::vector<LangValue> keys;
+  };
+  std::vector<Row> rows;
+  for (int32_t p = 0; p < s->selectionCount && PendingRuntimeError() == 0; ++p) {
+    Row row{SelectionGetRecord(p, table), {}};
+    if (LoadRecordNumber(table, row.record)) {
+      for (const Criterion& c : criteria) {
+        EvalCursor cursor;
+        InitCursor(cursor, line, call.callerCall);
+        cursor.position = c.position;
+        LangValue key;
+        EvaluateExpression(key, cursor);
+        row.keys.push_back(key);
+      }
+    }
+    row.keys.resize(criteria.size());
+    rows.push_back(std::move(row));
+  }
+  ReleaseRecord(table);
+  if (PendingRuntimeError() == 0) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+      for (size_t i = 0; i < criteria.size(); ++i) {
+        const int order = CompareValues(a.keys[i], b.keys[i]);
+        if (order != 0) return criteria[i].ascending ? order < 0 : order > 0;
+      }
+      return false;
+    });
+    std::vector<int32_t> records;
+    for (const Row& row : rows) records.push_back(row.record);
+    ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
+    FinishSelectionChange(table);
+  }
+  for (Row& row : rows)
+    for (LangValue& v : row.keys) DisposeValue(v);
+}
+
+// The values a statistic runs over: count, sum, sum of squares, largest and smallest.
+struct Totals {
+  int32_t count = 0;
+  double sum = 0;
+  double squares = 0;
+  double largest = kNoLargest;
+  double smallest = kNoSmallest;
+  void Add(double x) {
+    ++count;
+    sum += x;
+    squares += x * x;
+    largest = std::max(largest, x);
+    smallest = std::min(smallest, x);
+  }
+};
+
+// Fewer than two values have no spread: the variance and the deviation answer 0 then, where the
+// division by n x (n - 1) would give a value that is not a number.
+double Statistic(int16_t command, const Totals& t) {
+  const double n = t.count;
+  switch (command) {
+    case kCmdSum: return t.sum;
+    case kCmdMean: return t.count > 0 ? t.sum / n : 0;
+    case kCmdMax: return t.largest;
+    case kCmdMin: return t.smallest;
+    case kCmdSumSquares: return t.squares;
+    default: {
+      if (t.count < 2) return 0;
+      double variance = (n * t.squares - t.sum * t.sum) / (n * (n - 1));
+      if (variance < 0) variance = 0;
+      return command == kCmdVariance ? variance : std::sqrt(variance);
+    }
+  }
+}
+
+bool IsNumericType(uint8_t type) { return type == kFieldReal || type == kFieldInteger || type == kFieldLong; }
+
+void StoreStatistic(CommandCall& call, double value, bool time) {
+  if (time && call.result && call.result->tag == kLangUndefined) {
+    call.result->tag = kLangTime;
+    call.result->longValue = TruncateRealToLong(value);
+    return;
+  }
+  SetResultReal(call, value);
+}
+
+Totals PrintTotals(int16_t field, int16_t table, const unsigned char* variable) {
+  const CommandHostServices& host = CurrentCommandHostServices();
+  Totals t;
+  int32_t count = 0;
+  t.sum = host.getPrintTotal(0, field, table, variable, &count);
+  t.squares = host.getPrintTotal(1, field, table, variable, &count);
+  t.smallest = host.getPrintTotal(3, field, table, variable, &count);
+  t.largest = host.getPrintTotal(4, field, table, variable, &count);
+  t.count = count;
+  return t;
+}
+
+void CmdStatistic(CommandCall& call) {
+  if (call.paramCount < 1 || !call.params[0] || !ParamIsReference(call, 0)) {
+    RaiseCommandError(kErrorNoField, call);
+    return;
+  }
+  const ValueReference& r = *ParamReference(call, 0);
+  if (r.kind == kReferenceVariable) {
+    StoreStatistic(call, Statistic(call.command, PrintTotals(0, 0, r.name)), false);
+    return;
+  }
+  if (r.kind != kReferenceField || r.field.field == 0) {
+    RaiseCommandError(kErrorNoField, call);
+    return;
+  }
+  const int16_t table = r.field.table != 0 ? r.field.table : DefaultTableOf(call);
+  TbHandle d = DescriptorOf(table);
+  if (!d) {
+    RaiseCommandError(kErrorNoDefaultTable, call);
+    return;
+  }
+  if (!ServerReachable(call)) return;
+  const bool all = call.command <= kCmdMin;
+  if (FieldType(d, r.field.field) == kFieldSubtable || r.field.pathLength > 0) {
+    SubrecordField sub;
+    int16_t subfield = 0;
+    if (!ResolveSubtableField(r, table, &sub, &subfield) || subfield == 0) {
+      RaiseCommandError(kErrorNotNumericSubfield, call);
+      return;
+    }
+    const uint8_t type = FieldType(sub.subtable, subfield);
+    if (!IsNumericType(type) && !(all && (type == kFieldTime || type == kFieldLong8))) {
+      RaiseCommandError(kErrorNotNumericSubfield, call);
+      return;
+    }
+    Totals t;
+    int32_t steps = 0;
+    for (TbHandle s = AllSubrecordsHead(sub); s && steps <= CountSubrecords(sub); s = SubrecordLink(s, kLinkAll), ++steps) {
+      LangValue raw;
+      if (ReadFieldOf(sub.subtable, s, subfield, raw)) t.Add(Number(raw));
+      DisposeValue(raw);
+    }
+    StoreStatistic(call, Statistic(call.command, t), type == kFieldTime);
+    return;
+  }
+  const uint8_t type = FieldType(d, r.field.field);
+  if (!all || CurrentCommandHostServices().isPrinting()) {
+    if (!IsNumericType(type)) {
+      RaiseCommandError(kErrorNoRelation, call);
+      return;
+    }
+    StoreStatistic(call, Statistic(call.command, PrintTotals(r.field.field, table, nullptr)), false);
+    return;
+  }
+  Totals t;
+  TableSelectionState* s = StateOf(table);
+  for (int32_t p = 0; s && p < s->selectionCount; ++p) {
+    LangValue raw;
+    if (ReadStoredField(table, SelectionGetRecord(p, table), r.field.field, raw)) t.Add(Number(raw));
+    DisposeValue(raw);
+  }
+  StoreStatistic(call, Statistic(call.command, t), type == kFieldTime);
+}
+
+void CmdSetIndexScanLimit(CommandCall& call) {
+  const LangValue* v = ParamValueAt(call, 1);
+  CommandState().indexScanLimit = v ? ValueToLong(*v) : 0;
+}
+
+void CmdSetQueryDestination(CommandCall& call) {
+  CommandProcessState& state = CommandState();
+  QuerySettings& q = state.query;
+  const LangValue* first = ParamValueAt(call, 1);
+  int16_t destination = first && call.paramCount >= 2 ? int16_t(ValueToLong(*first)) : 0;
+  if (destination < kDestinationSelection || destination > kDestinationVariable) destination = kDestinationSelection;
+  q.name[0] = 0;
+  state.hasDestinationVariable = false;
+  if (destination != kDestinationSelection && call.paramCount >= 2) {
+    if (ParamIsReference(call, 1) && ParamReference(call, 1)->kind == kReferenceVariable) {
+      VariableRef ref;
+      MakeVariableRef(*ParamReference(call, 1), ref);
+      if (destination == kDestinationVariable) {
+        state.destinationVariable = ref;
+        state.hasDestinationVariable = true;
+      } else {
+        LangValue shallow;
+        GetReferencedVariable(ref, shallow);
+        unsigned char text[256] = {0};
+        GetValueText255(shallow, text);
+        ClearFetchedValue(ref, shallow);
+        if (text[0] > kNameLimit) text[0] = kNameLimit;
+        std::memcpy(q.name, text, size_t(text[0]) + 1);
+      }
+    } else if (destination == kDestinationVariable) {
+      destination = kDestinationSelection;
+    } else {
+      unsigned char text[256];
+      GetParamText(call, 2, text);
+      if (text[0] > kNameLimit) text[0] = kNameLimit;
+      std::memcpy(q.name, text, size_t(text[0]) + 1);
+    }
+    if (destination != kDestinationVariable && q.name[0] == 0) destination = kDestinationSelection;
+  }
+  q.destination = destination;
+}
+
+void CmdSetQueryLimit(CommandCall& call) {
+  QuerySettings& q = CommandState().query;
+  q.limitFlag = 1;
+  const LangValue* v = ParamValueAt(call, 1);
+  q.limit = v ? (v->tag == kLangLong || v->tag == kLangTime ? v->longValue : TruncateRealToLong(Number(*v))) : 0;
+}
+
+void CmdReleaseOtherLocks(CommandCall& call) {
+  int16_t first = 0, last = -1;
+  if (IsStarParameter(call, 1)) {
+    first = 1;
+    last = TableCountOfStructure();
+  } else {
+    int16_t n = 1;
+    first = last = TakeTableParameter(call, n);
+    if (first == 0) return;
+  }
+  if (!ServerReachable(call)) return;
+  for (int16_t t = first; t <= last; ++t) {
+    TableSelectionState* s = StateOf(t);
+    if (!s) continue;
+    const int32_t keep = s->loaded && !s->readOnly ? s->currentRecord : -1;
+    // Nothing runs between the two steps, so the current record's lock cannot pass to another.
+    UnlockAllRecordsOfProcess(t, CurrentEngineProcess().number);
+    if (keep >= 0) LockRecord(t, keep);
+  }
+}
+
+}  // namespace
+
+void RegisterQueryCommands() {
+  for (int16_t c : {kCmdSum, kCmdMean, kCmdMax, kCmdMin, kCmdStandardDeviation, kCmdVariance, kCmdSumSquares})
+    RegisterCommandRoutine(c, CmdStatistic);
+  RegisterCommandRoutine(kCmdQueryByCriteria, CmdQueryByCriteria);
+  RegisterCommandRoutine(kCmdQueryByCriteriaInSelection, CmdQueryByCriteria);
+  RegisterCommandRoutine(kCmdQueryByIndex, CmdQueryByIndex);
+  for (int16_t c : {kCmdQuery, kCmdQueryInSelection, kCmdQueryByFormula}) RegisterCommandRoutine(c, CmdQueryByCode);
+  RegisterCommandRoutine(kCmdQueryWithArray, CmdQueryWithArray);
+  RegisterCommandRoutine(kCmdFindKey, CmdFindKey);
+  RegisterCommandRoutine(kCmdOrderBy, CmdOrderBy);
+  RegisterCommandRoutine(kCmdOrderByIndex, CmdOrderByIndex);
+  RegisterCommandRoutine(kCmdOrderByExpression, CmdOrderByExpression);
+  RegisterCommandRoutine(kCmdOrderByExpressionRefused, CmdOrderByExpression);
+  RegisterCommandRoutine(kCmdSetIndexScanLimit, CmdSetIndexScanLimit);
+  RegisterCommandRoutine(kCmdSetQueryDestination, CmdSetQueryDestination);
+  RegisterCommandRoutine(kCmdSetQueryLimit, CmdSetQueryLimit);
+  RegisterCommandRoutine(kCmdReleaseOtherLocks, CmdReleaseOtherLocks);
+}

@@ -1,0 +1,246 @@
+// The relation commands: from a many field to the related one record, from a one field to the
+// related many records, and the related one record saved. On the server the related records are
+// found by reading the engine's records of the related table.
+#include "language/commands/RelationCommands.h"
+
+#include <vector>
+
+#include "language/commands/CommandSupport.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/FieldComparisons.h"
+#include "language/commands/RelationSettings.h"
+#include "language/core/CommandDispatch.h"
+#include "language/core/TableDescriptors.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/Selections.h"
+
+namespace {
+
+enum : int16_t {
+  kCmdLoadRelatedOne = 42,
+  kCmdStoreRelatedOne = 43,
+  kCmdLoadRelatedOneFromOldValue = 44,
+  kCmdStoreRelatedOneOld = 45,
+  kCmdLoadOrCreateRelatedOne = 65,
+  kCmdLoadRelatedMany = 262,
+  kCmdLoadRelatedManyFromOldValue = 263,
+};
+
+enum : int16_t {
+  kErrorNoRelation = 16,
+  kErrorChoiceNotSearchable = 26,
+  kErrorChoiceOfAnotherTable = 36,
+};
+
+struct Relation {
+  int16_t table = 0;  // the many table
+  int16_t field = 0;
+  int16_t oneTable = 0;
+  int16_t oneField = 0;
+  int16_t pathLength = 0;
+};
+
+bool RelationOf(int16_t table, int16_t field, Relation* r) {
+  TbHandle d = DescriptorOf(table);
+  if (!d || field < 1 || field > DescriptorFieldCount(d)) return false;
+  r->table = table;
+  r->field = field;
+  r->oneTable = FieldWord(d, field, kFieldEntryRelatedTable);
+  r->oneField = FieldWord(d, field, kFieldEntryRelatedField);
+  r->pathLength = FieldWord(d, field, kFieldEntryPathLength);
+  return r->oneTable != 0 && r->oneField != 0;
+}
+
+// The value of the field in the current record, or as the record was last saved.
+bool FieldValueOf(int16_t table, int16_t field, bool old, LangValue& raw) {
+  TableSelectionState* s = StateOf(table);
+  if (!s) return false;
+  if (old && s->currentRecord >= 0) return ReadStoredField(table, s->currentRecord, field, raw);
+  return ReadCurrentField(table, field, raw);
+}
+
+// The records of the table whose field equals the value, in record order.
+std::vector<int32_t> RecordsWhere(int16_t table, int16_t field, const LangValue& value) {
+  std::vector<int32_t> found;
+  TbHandle d = DescriptorOf(table);
+  const uint8_t type = FieldType(d, field);
+  LangValue wanted;
+  if (!ToFieldKind(value, type, wanted)) return found;
+  for (int32_t record : AllRecordNumbers(table)) {
+    LangValue raw;
+    if (ReadStoredField(table, record, field, raw) && CompareToValue(type, raw, wanted, true) == 0) found.push_back(record);
+    DisposeValue(raw);
+  }
+  return found;
+}
+
+// The record becomes current and the table's selection that record; -1 leaves neither.
+void LoadAndSelect(int16_t table, int32_t record) {
+  ReleaseRecord(table);
+  if (record < 0 || !LoadRecordNumber(table, record)) {
+    SelectionSetCount(table, 0);
+    if (TableSelectionState* s = StateOf(table)) s->position = 0;
+    return;
+  }
+  SelectOneRecord(table, record);
+  if (TableSelectionState* s = StateOf(table)) s->position = 0;
+}
+
+// The one record related to the many field's value: its number, -1 when none.
+int32_t FindRelatedRecord(const Relation& r, bool old) {
+  LangValue value;
+  if (!FieldValueOf(r.table, r.field, old, value)) return -1;
+  std::vector<int32_t> found = RecordsWhere(r.oneTable, r.oneField, value);
+  DisposeValue(value);
+  return found.empty() ? -1 : found.front();
+}
+
+void FollowManyToOne(CommandCall& call, const Relation& r, bool old, bool create, int16_t choiceField) {
+  int32_t record = FindRelatedRecord(r, old);
+  if (record < 0 && create) {
+    MakeNewRecord(r.oneTable);
+    SaveRecord(r.oneTable);
+    TableSelectionState* s = StateOf(r.oneTable);
+    record = s && s->currentRecord >= 0 ? s->currentRecord : -1;
+  }
+  LoadAndSelect(r.oneTable, record);
+  if (choiceField == 0 || record < 0) return;
+  // The related field's value goes back into the many field, which is then changed.
+  LangValue value;
+  if (ReadCurrentField(r.oneTable, r.oneField, value)) WriteCurrentField(r.table, r.field, value);
+  DisposeValue(value);
+  (void)call;
+}
+
+const ValueReference* Reference(const CommandCall& call, int16_t n) {
+  if (n < 1 || n > call.paramCount || !call.params[n - 1] || !ParamIsReference(call, int16_t(n - 1))) return nullptr;
+  const ValueReference* r = ParamReference(call, int16_t(n - 1));
+  return r->kind == kReferenceField ? r : nullptr;
+}
+
+// Every automatic many-to-one relation of the table's current record followed.
+void FollowAutomaticOnes(CommandCall& call, int16_t table, bool old) {
+  TbHandle d = DescriptorOf(table);
+  for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
+    Relation r;
+    if (FieldType(d, f) == kFieldSubtable || !RelationOf(table, f, &r) || r.pathLength != 0) continue;
+    if (IsManyToOneAutomatic(table, f)) FollowManyToOne(call, r, old, false, 0);
+  }
+}
+
+void CmdLoadRelatedOne(CommandCall& call) {
+  const bool old = call.command == kCmdLoadRelatedOneFromOldValue;
+  const bool create = call.command == kCmdLoadOrCreateRelatedOne;
+  const ValueReference* p = Reference(call, 1);
+  if (!p || p->field.field == 0) {
+    if (create) return;
+    const int16_t table = p ? p->field.table : DefaultTableOf(call);
+    if (table <= 0) {
+      RaiseCommandError(kErrorNoDefaultTable, call);
+      return;
+    }
+    if (ServerReachable(call)) FollowAutomaticOnes(call, table, old);
+    return;
+  }
+  const int16_t table = p->field.table != 0 ? p->field.table : DefaultTableOf(call);
+  TbHandle d = DescriptorOf(table);
+  if (!d || p->field.pathLength != 0 || FieldType(d, p->field.field) == kFieldSubtable) return;
+  Relation r;
+  if (!RelationOf(table, p->field.field, &r)) {
+    RaiseCommandError(kErrorNoRelation, call);
+    return;
+  }
+  // Relations into a subtable of the one table lead to subrecords, not to a record to load.
+  if (r.pathLength != 0) return;
+  int16_t choice = 0;
+  if (const ValueReference* c = Reference(call, 2); c && !create) {
+    if (c->field.table != r.oneTable || c->field.pathLength != 0) {
+      RaiseCommandError(kErrorChoiceOfAnotherTable, call);
+      return;
+    }
+    if (!IsSearchable(FieldType(DescriptorOf(r.oneTable), c->field.field))) {
+      RaiseCommandError(kErrorChoiceNotSearchable, call);
+      return;
+    }
+    choice = c->field.field;
+  }
+  if (ServerReachable(call)) FollowManyToOne(call, r, old, create, choice);
+}
+
+void CmdStoreRelatedOne(CommandCall& call) {
+  const ValueReference* p = Reference(call, 1);
+  if (!p || p->field.field == 0) return;
+  const int16_t table = p->field.table != 0 ? p->field.table : DefaultTableOf(call);
+  TbHandle d = DescriptorOf(table);
+  if (!d || FieldType(d, p->field.field) == kFieldSubtable) return;
+  Relation r;
+  if (!RelationOf(table, p->field.field, &r) || r.pathLength != 0) {
+    RaiseCommandError(kErrorNoRelation, call);
+    return;
+  }
+  if (ServerReachable(call)) SaveRecord(r.oneTable);
+}
+
+// The many records of every table whose relation leads to the one field: each such table's
+// selection becomes the records that hold the one field's value, its first record current.
+void FollowOneToMany(int16_t oneTable, int16_t oneField, bool old, bool onlyAutomatic) {
+  TbHandle oneDescriptor = DescriptorOf(oneTable);
+  const uint8_t type = FieldType(oneDescriptor, oneField);
+  if (type == kFieldPicture || type == kFieldSubtable || type == kFieldBlob) return;
+  TableSelectionState* one = StateOf(oneTable);
+  for (int16_t b = 1; b <= TableCountOfStructure(); ++b) {
+    TbHandle d = DescriptorOf(b);
+    for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
+      Relation r;
+      if (FieldType(d, f) == kFieldSubtable || !RelationOf(b, f, &r) || r.oneTable != oneTable ||
+          r.oneField != oneField || r.pathLength != 0)
+        continue;
+      if (onlyAutomatic && !IsOneToManyAutomatic(b, f)) continue;
+      if (!one || !one->recordData) {
+        ReleaseRecord(b);
+        SelectionSetCount(b, 0);
+        if (TableSelectionState* s = StateOf(b)) s->position = 0;
+        continue;
+      }
+      if (FieldType(d, f) != type) continue;
+      LangValue value;
+      std::vector<int32_t> found;
+      if (FieldValueOf(oneTable, oneField, old, value)) found = RecordsWhere(b, f, value);
+      DisposeValue(value);
+      ReleaseRecord(b);
+      ArrayToSelection(b, nullptr, 0, int32_t(found.size()), found.data());
+      FinishSelectionChange(b);
+      break;
+    }
+  }
+}
+
+void CmdLoadRelatedMany(CommandCall& call) {
+  const bool old = call.command == kCmdLoadRelatedManyFromOldValue;
+  const ValueReference* p = Reference(call, 1);
+  const int16_t table = p && p->field.table != 0 ? p->field.table : DefaultTableOf(call);
+  if (!p || p->field.field == 0) {
+    if (table <= 0) {
+      RaiseCommandError(kErrorNoDefaultTable, call);
+      return;
+    }
+    if (!ServerReachable(call)) return;
+    // The table form follows every one-to-many relation of the table, the bare form the automatic ones.
+    TbHandle d = DescriptorOf(table);
+    for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) FollowOneToMany(table, f, old, p == nullptr);
+    return;
+  }
+  if (p->field.pathLength != 0 || !ServerReachable(call)) return;
+  FollowOneToMany(table, p->field.field, old, false);
+}
+
+}  // namespace
+
+void RegisterRelationCommands() {
+  for (int16_t c : {kCmdLoadRelatedOne, kCmdLoadRelatedOneFromOldValue, kCmdLoadOrCreateRelatedOne})
+    RegisterCommandRoutine(c, CmdLoadRelatedOne);
+  RegisterCommandRoutine(kCmdStoreRelatedOne, CmdStoreRelatedOne);
+  RegisterCommandRoutine(kCmdStoreRelatedOneOld, CmdStoreRelatedOne);
+  RegisterCommandRoutine(kCmdLoadRelatedMany, CmdLoadRelatedMany);
+  RegisterCommandRoutine(kCmdLoadRelatedManyFromOldValue, CmdLoadRelatedMany);
+}

@@ -1,0 +1,66 @@
+#include "language/commands/ServerFieldAccess.h"
+
+#include "language/commands/CommandProcessState.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/SubrecordChains.h"
+#include "language/core/RecordAccessServices.h"
+#include "language/core/TableDescriptors.h"
+#include "server/engine/EngineProcess.h"
+
+namespace {
+
+constexpr int16_t kRefused = -1;
+
+FieldPlace* NextPlace() {
+  CommandProcessState& state = CommandState();
+  FieldPlace* place = &state.places[state.nextPlace];
+  state.nextPlace = uint8_t((state.nextPlace + 1) % (sizeof state.places / sizeof state.places[0]));
+  return place;
+}
+
+bool Resolve(const ValueReference& reference, int16_t defaultTable, void*, FieldAccess* access) {
+  if (reference.kind != kReferenceField) return false;
+  int16_t table = reference.field.table != 0 ? reference.field.table : defaultTable;
+  TbHandle descriptor = DescriptorOf(table);
+  TableSelectionState* s = StateOf(table);
+  if (!descriptor || !s) return false;
+  FieldPlace* place = NextPlace();
+  place->table = table;
+  int16_t field = reference.field.field;
+  if (field < 1 || field > DescriptorFieldCount(descriptor)) return false;
+  if (reference.field.pathLength > 0 && FieldType(descriptor, field) == kFieldSubtable) {
+    SubrecordField f;
+    int16_t subfield = 0;
+    if (!ResolveSubtableField(reference, defaultTable, &f, &subfield) || subfield == 0) return false;
+    if (subfield < 1 || subfield > DescriptorFieldCount(f.subtable)) return false;
+    place->descriptor = f.subtable;
+    place->record = f.state->current;
+    field = subfield;
+  } else {
+    place->descriptor = descriptor;
+    place->record = s->recordData && (s->loaded || s->currentRecord == -3) ? s->recordData : nullptr;
+  }
+  access->table = table;
+  access->field = field;
+  access->recordContext = place->record ? place : nullptr;
+  access->type = FieldType(place->descriptor, field);
+  access->declaredLength = FieldWord(place->descriptor, field, kFieldEntryAlphaLength);
+  return true;
+}
+
+int16_t Read(const FieldAccess& access, LangValue& raw) {
+  const FieldPlace* place = static_cast<const FieldPlace*>(access.recordContext);
+  if (!place || !ReadFieldOf(place->descriptor, place->record, access.field, raw)) return kRefused;
+  return 0;
+}
+
+int16_t Write(const FieldAccess& access, const LangValue& raw) {
+  const FieldPlace* place = static_cast<const FieldPlace*>(access.recordContext);
+  if (!place || !WriteFieldOf(place->descriptor, place->record, access.field, raw)) return kRefused;
+  if (TableSelectionState* s = StateOf(place->table)) s->changed = 1;
+  return 0;
+}
+
+}  // namespace
+
+void InstallServerFieldAccess() { InstallRecordAccessServices(RecordAccessServices{Resolve, Read, Write}); }

@@ -1,0 +1,103 @@
+#include "language/commands/SubrecordChains.h"
+
+#include <cstring>
+
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/RecordFormServices.h"
+
+namespace {
+
+constexpr int32_t kLinksSize = int32_t(2 * sizeof(TbHandle));
+constexpr int kMaxChain = 1 << 20;
+
+bool HoldsLinks(TbHandle subrecord) { return subrecord && *subrecord && TbGetHandleSize(subrecord) >= kLinksSize; }
+
+}  // namespace
+
+TbHandle SubrecordLink(TbHandle subrecord, int16_t which) {
+  if (!HoldsLinks(subrecord)) return nullptr;
+  TbHandle next = nullptr;
+  std::memcpy(&next, *subrecord + which * sizeof(TbHandle), sizeof next);
+  return next;
+}
+
+void SetSubrecordLink(TbHandle subrecord, int16_t which, TbHandle next) {
+  if (HoldsLinks(subrecord)) std::memcpy(*subrecord + which * sizeof(TbHandle), &next, sizeof next);
+}
+
+SubrecordState* SubrecordStateOf(intptr_t key, int16_t field, TbHandle parentDescriptor, TbHandle parent) {
+  SubrecordState& s = CommandState().subrecords[{key, field}];
+  if (s.owner == parent && parent) return &s;
+  s.owner = parent;
+  TbHandle head = parent ? GetRecordFormServices().firstSubrecord(parentDescriptor, parent, field) : nullptr;
+  s.subselection = head;
+  s.current = head;
+  int guard = 0;
+  for (TbHandle sub = head; sub && guard < kMaxChain; sub = SubrecordLink(sub, kLinkAll), ++guard)
+    SetSubrecordLink(sub, kLinkSubselection, SubrecordLink(sub, kLinkAll));
+  ++s.subselectionCounter;
+  ++s.currentCounter;
+  return &s;
+}
+
+bool ResolveSubtableField(const ValueReference& reference, int16_t defaultTable, SubrecordField* out,
+                          int16_t* subfield) {
+  *subfield = 0;
+  int16_t table = reference.field.table != 0 ? reference.field.table : defaultTable;
+  TbHandle descriptor = DescriptorOf(table);
+  TableSelectionState* s = StateOf(table);
+  if (!descriptor || !s) return false;
+  int16_t field = reference.field.field;
+  TbHandle parent = s->recordData;
+  intptr_t key = table;
+  int16_t steps = reference.field.pathLength < 0 ? 0 : reference.field.pathLength;
+  if (steps > 13) steps = 13;
+  for (int16_t i = 0;; ++i) {
+    if (FieldType(descriptor, field) != kFieldSubtable) return false;
+    SubrecordField f;
+    f.table = table;
+    f.field = field;
+    f.parentDescriptor = descriptor;
+    f.parent = parent;
+    f.subtable = DescriptorSubtable(descriptor, field);
+    f.state = SubrecordStateOf(key, field, descriptor, parent);
+    if (i == steps) {
+      *out = f;
+      return true;
+    }
+    int16_t next = reference.field.path[i];
+    if (i == steps - 1 && FieldType(f.subtable, next) != kFieldSubtable) {
+      *out = f;
+      *subfield = next;
+      return true;
+    }
+    if (!f.state->current) return false;
+    key = reinterpret_cast<intptr_t>(f.state->current);
+    descriptor = f.subtable;
+    parent = f.state->current;
+    field = next;
+  }
+}
+
+TbHandle AllSubrecordsHead(const SubrecordField& f) {
+  return f.parent ? GetRecordFormServices().firstSubrecord(f.parentDescriptor, f.parent, f.field) : nullptr;
+}
+
+void SetAllSubrecordsHead(const SubrecordField& f, TbHandle head) {
+  if (f.parent) GetRecordFormServices().setFirstSubrecord(f.parentDescriptor, f.parent, f.field, head);
+  if (TableSelectionState* s = StateOf(f.table)) s->changed = 1;
+}
+
+void MakeCurrentSubrecord(const SubrecordField& f, TbHandle subrecord) {
+  f.state->current = subrecord;
+  ++f.state->currentCounter;
+}
+
+int32_t CountSubrecords(const SubrecordField& f) {
+  int32_t n = 0;
+  for (TbHandle sub = AllSubrecordsHead(f); sub && n < kMaxChain; sub = SubrecordLink(sub, kLinkAll)) ++n;
+  return n;
+}

@@ -1,0 +1,251 @@
+// The subrecord commands over the record buffer of the running process: moves, appending, the
+// sort of the subselection, a statement applied to each subrecord and a query that rebuilds the
+// subselection. Chain walks are bounded by the number of subrecords, so a damaged chain ends a walk.
+#include "language/commands/SubrecordCommands.h"
+
+#include <cstring>
+#include <vector>
+
+#include "language/commands/CommandSupport.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/SubrecordChains.h"
+#include "language/core/CommandDispatch.h"
+#include "language/core/LanguageTextCompare.h"
+#include "language/core/MethodCode.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/RecordFormServices.h"
+#include "toolbox/dialogs/ErrorReports.h"
+
+namespace {
+
+enum : int16_t {
+  kCmdNoCurrentSubrecord = 37,
+  kCmdFirstSubrecord = 61,
+  kCmdNextSubrecord = 62,
+  kCmdAppendSubrecord = 72,
+  kCmdApplyToSubrecords = 73,
+  kCmdSortSubrecords = 107,
+  kCmdQuerySubrecords = 108,
+  kCmdSelectAllSubrecords = 109,
+  kCmdNoCurrentSubrecordAlt = 199,
+  kCmdEnterNewSubrecord = 202,
+  kCmdEditCurrentSubrecord = 203,
+};
+
+enum : int16_t {
+  kErrorNotSubtableField = 6,
+  kErrorNotOfSubtable = 22,
+  kErrorTooManySortFields = 25,
+  kMessageNoSubrecord = 64,
+  kNoMemory = -108,
+};
+
+constexpr uint8_t kOperatorGreater = 5;
+constexpr size_t kSortCriteriaLimit = 49;
+constexpr int32_t kChainLimit = 1 << 20;
+
+// The subtable field of parameter 1; error 6 when it is none.
+bool SubtableParameter(CommandCall& call, SubrecordField* f, int16_t* subfield) {
+  const ValueReference* r = call.paramCount >= 1 && call.params[0] && ParamIsReference(call, 0)
+                                ? ParamReference(call, 0)
+                                : nullptr;
+  if (!r || r->kind != kReferenceField || !ServerReachable(call) ||
+      !ResolveSubtableField(*r, DefaultTableOf(call), f, subfield) || *subfield != 0) {
+    if (PendingRuntimeError() == 0) RaiseCommandError(kErrorNotSubtableField, call);
+    return false;
+  }
+  return true;
+}
+
+std::vector<TbHandle> Chain(TbHandle head, int16_t which) {
+  std::vector<TbHandle> chain;
+  for (TbHandle s = head; s && chain.size() < size_t(kChainLimit); s = SubrecordLink(s, which)) chain.push_back(s);
+  return chain;
+}
+
+void RebuildSubselection(const SubrecordField& f, const std::vector<TbHandle>& order) {
+  for (size_t i = 0; i < order.size(); ++i)
+    SetSubrecordLink(order[i], kLinkSubselection, i + 1 < order.size() ? order[i + 1] : nullptr);
+  f.state->subselection = order.empty() ? nullptr : order.front();
+  ++f.state->subselectionCounter;
+  MakeCurrentSubrecord(f, f.state->subselection);
+}
+
+void CmdSubrecordMove(CommandCall& call) {
+  SubrecordField f;
+  int16_t subfield = 0;
+  if (!SubtableParameter(call, &f, &subfield)) return;
+  switch (call.command) {
+    case kCmdFirstSubrecord: MakeCurrentSubrecord(f, f.state->subselection); break;
+    case kCmdNextSubrecord:
+      if (f.state->current) MakeCurrentSubrecord(f, SubrecordLink(f.state->current, kLinkSubselection));
+      break;
+    default: {
+      std::vector<TbHandle> all = Chain(AllSubrecordsHead(f), kLinkAll);
+      RebuildSubselection(f, all);
+      break;
+    }
+  }
+}
+
+void CmdAppendSubrecord(CommandCall& call) {
+  SubrecordField f;
+  int16_t subfield = 0;
+  if (!SubtableParameter(call, &f, &subfield)) return;
+  TbHandle made = GetRecordFormServices().newSubrecord(f.subtable);
+  if (!made) {
+    ReportError(kMessageNoSubrecord, kNoMemory);
+    return;
+  }
+  std::vector<TbHandle> all = Chain(AllSubrecordsHead(f), kLinkAll);
+  if (all.empty()) SetAllSubrecordsHead(f, made);
+  else SetSubrecordLink(all.back(), kLinkAll, made);
+  std::vector<TbHandle> sub = Chain(f.state->subselection, kLinkSubselection);
+  if (sub.empty()) f.state->subselection = made;
+  else SetSubrecordLink(sub.back(), kLinkSubselection, made);
+  ++f.state->subselectionCounter;
+  MakeCurrentSubrecord(f, made);
+  if (TableSelectionState* s = StateOf(f.table)) s->changed = 1;
+}
+
+void CmdNoCurrentSubrecord(CommandCall& call) {
+  SetResultBoolean(call, true);
+  SubrecordField f;
+  int16_t subfield = 0;
+  if (SubtableParameter(call, &f, &subfield)) SetResultBoolean(call, f.state->current == nullptr);
+}
+
+struct SubCriterion {
+  int16_t field;
+  bool ascending;
+};
+
+// j against k on the criteria: true when j goes before k.
+bool GoesBefore(TbHandle d, TbHandle j, TbHandle k, const std::vector<SubCriterion>& criteria) {
+  const RecordFormServices& form = GetRecordFormServices();
+  bool before = false;
+  for (const SubCriterion& c : criteria) {
+    LangValue a, b;
+    form.fieldValue(d, j, c.field, &a);
+    form.fieldValue(d, k, c.field, &b);
+    const uint8_t type = FieldType(d, c.field);
+    int order = 0;
+    if (type == kFieldAlpha) {
+      unsigned char x[256] = {0}, y[256] = {0};
+      if (a.tag == kLangShortString) std::memcpy(x, a.string, size_t(a.string[0]) + 1);
+      if (b.tag == kLangShortString) std::memcpy(y, b.string, size_t(b.string[0]) + 1);
+      const int16_t r = CompareText255(x, y, false);
+      order = r == kCompareEqual ? 0 : r == kCompareBefore ? -1 : 1;
+      before = order <= 0;
+    } else {
+      double x = 0, y = 0;
+      if (type == kFieldDate) {
+        x = a.date.year * 10000 + a.date.month * 100 + a.date.day;
+        y = b.date.year * 10000 + b.date.month * 100 + b.date.day;
+      } else {
+        auto number = [](const LangValue& v) {
+          return v.tag == kLangReal ? v.real : v.tag == kLangInteger ? v.integer
+                                           : v.tag == kLangBoolean ? v.boolean
+                                                                   : double(v.longValue);
+        };
+        x = number(a);
+        y = number(b);
+      }
+      order = x < y ? -1 : x > y ? 1 : 0;
+      before = order < 0;
+    }
+    DisposeValue(a);
+    DisposeValue(b);
+    if (!c.ascending) before = !before;
+    if (order != 0) return before;
+  }
+  return before;
+}
+
+void CmdSortSubrecords(CommandCall& call) {
+  SubrecordField f;
+  int16_t subfield = 0;
+  if (!SubtableParameter(call, &f, &subfield)) return;
+  const ValueReference& parent = *ParamReference(call, 0);
+  std::vector<SubCriterion> criteria;
+  for (int16_t n = 2; n <= call.paramCount && PendingRuntimeError() == 0; ++n) {
+    if (IsSignParameter(call, n)) {
+      if (!criteria.empty()) criteria.back().ascending = SignOperator(call, n) == kOperatorGreater;
+      continue;
+    }
+    const ValueReference* r = ParamIsReference(call, int16_t(n - 1)) ? ParamReference(call, int16_t(n - 1)) : nullptr;
+    const bool ofSubtable = r && r->kind == kReferenceField && r->field.table == parent.field.table &&
+                            r->field.field == parent.field.field && r->field.pathLength == parent.field.pathLength + 1;
+    if (!ofSubtable) {
+      RaiseCommandError(kErrorNotOfSubtable, call);
+      continue;
+    }
+    // The list holds 49 criteria; a fiftieth is refused rather than written past its end.
+    if (criteria.size() >= kSortCriteriaLimit) {
+      RaiseCommandError(kErrorTooManySortFields, call);
+      return;
+    }
+    criteria.push_back({r->field.path[r->field.pathLength - 1], true});
+  }
+  if (criteria.empty() || PendingRuntimeError() != 0) return;
+  std::vector<TbHandle> sub = Chain(f.state->subselection, kLinkSubselection);
+  std::vector<TbHandle> sorted;
+  for (TbHandle j : sub) {
+    size_t at = 0;
+    while (at < sorted.size() && !GoesBefore(f.subtable, j, sorted[at], criteria)) ++at;
+    sorted.insert(sorted.begin() + ptrdiff_t(at), j);
+  }
+  RebuildSubselection(f, sorted);
+}
+
+void CmdApplyToSubrecords(CommandCall& call) {
+  SubrecordField f;
+  int16_t subfield = 0;
+  if (!SubtableParameter(call, &f, &subfield)) return;
+  for (TbHandle s : Chain(f.state->subselection, kLinkSubselection)) {
+    if (PendingRuntimeError() != 0) break;
+    MakeCurrentSubrecord(f, s);
+    RunCodeParameter(call, 2, true, nullptr);
+  }
+  MakeCurrentSubrecord(f, f.state->subselection);
+  if (TableSelectionState* s = StateOf(f.table)) s->changed = 1;
+}
+
+void CmdQuerySubrecords(CommandCall& call) {
+  SubrecordField f;
+  int16_t subfield = 0;
+  if (!SubtableParameter(call, &f, &subfield)) return;
+  std::vector<TbHandle> found;
+  for (TbHandle s : Chain(AllSubrecordsHead(f), kLinkAll)) {
+    if (PendingRuntimeError() != 0) break;
+    MakeCurrentSubrecord(f, s);
+    LangValue result;
+    RunCodeParameter(call, 2, false, &result);
+    if (result.tag == kLangBoolean && result.boolean) found.push_back(s);
+    DisposeValue(result);
+  }
+  RebuildSubselection(f, found);
+}
+
+void CmdEnterSubrecord(CommandCall& call) {
+  SetOK(false);
+  RaiseCommandError(kErrorNotAvailable, call);
+}
+
+}  // namespace
+
+void RegisterSubrecordCommands() {
+  for (int16_t c : {kCmdFirstSubrecord, kCmdNextSubrecord, kCmdSelectAllSubrecords})
+    RegisterCommandRoutine(c, CmdSubrecordMove);
+  RegisterCommandRoutine(kCmdAppendSubrecord, CmdAppendSubrecord);
+  RegisterCommandRoutine(kCmdNoCurrentSubrecord, CmdNoCurrentSubrecord);
+  RegisterCommandRoutine(kCmdNoCurrentSubrecordAlt, CmdNoCurrentSubrecord);
+  RegisterCommandRoutine(kCmdSortSubrecords, CmdSortSubrecords);
+  RegisterCommandRoutine(kCmdApplyToSubrecords, CmdApplyToSubrecords);
+  RegisterCommandRoutine(kCmdQuerySubrecords, CmdQuerySubrecords);
+  RegisterCommandRoutine(kCmdEnterNewSubrecord, CmdEnterSubrecord);
+  RegisterCommandRoutine(kCmdEditCurrentSubrecord, CmdEnterSubrecord);
+}

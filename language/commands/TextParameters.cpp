@@ -1,0 +1,60 @@
+#include "language/commands/TextParameters.h"
+
+#include <cstring>
+
+#include "language/commands/CommandSupport.h"
+#include "language/core/ValueTexts.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/MemoryHandles.h"
+
+bool IsTextParam(const CommandCall& call, int16_t n) {
+  const LangValue* v = ParamValueAt(call, n);
+  return v && IsTextKind(v->tag);
+}
+
+std::string TextParam(const CommandCall& call, int16_t n) {
+  const LangValue* v = ParamValueAt(call, n);
+  if (!v) return {};
+  switch (v->tag) {
+    case kLangShortString: return std::string(reinterpret_cast<const char*>(v->string + 1), v->string[0]);
+    case kLangFixedString:
+      return std::string(reinterpret_cast<const char*>(v->fixed.string + 1), v->fixed.string[0]);
+    case kLangText: {
+      if (!v->text.handle || v->text.length <= 0) return {};
+      int32_t n = v->text.length;
+      if (n > TbGetHandleSize(v->text.handle)) n = TbGetHandleSize(v->text.handle);
+      if (n > kLongTextLimit) n = kLongTextLimit;
+      return std::string(*v->text.handle, size_t(n));
+    }
+    default: return {};
+  }
+}
+
+bool GetValueText80OfParam(const CommandCall& call, int16_t n, unsigned char* out) {
+  out[0] = 0;
+  const LangValue* v = ParamValueAt(call, n);
+  if (!v || !IsTextKind(v->tag)) return false;
+  std::string s = TextParam(call, n);
+  out[0] = uint8_t(s.size() > 80 ? 80 : s.size());
+  std::memcpy(out + 1, s.data(), out[0]);
+  return true;
+}
+
+void SetResultBytes(CommandCall& call, const std::string& bytes) {
+  if (!call.result) return;
+  const size_t n = bytes.size() > size_t(kLongTextLimit) ? size_t(kLongTextLimit) : bytes.size();
+  if (call.result->tag == kLangFixedString) {
+    unsigned char text[256];
+    text[0] = uint8_t(n > 255 ? 255 : n);
+    std::memcpy(text + 1, bytes.data(), text[0]);
+    SetResultText(call, text);
+    return;
+  }
+  DisposeValue(*call.result);
+  call.result->tag = kLangText;
+  call.result->text = LangTextPayload{0, nullptr};
+  TbHandle h = NewMemHandle(int32_t(n));
+  if (!h) return;
+  if (n > 0) std::memcpy(*h, bytes.data(), n);
+  call.result->text = LangTextPayload{int16_t(n), h};
+}

@@ -1,0 +1,190 @@
+// CommandFixture: the language fixture in the server program, with a database as the server
+// opens it: a structure of three tables (people with a subtable of children and a relation to
+// cities, cities, and a log) whose descriptors the language core and the engine share, and a data
+// file made afresh in the test's folder with the tests' record form installed. Methods name commands as %NAME% (the names of the
+// shipped syntax list), turned into command tokens when the method is added.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "language/commands/tests/TestRecordForm.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
+#include "language/core/tests/LanguageFixture.h"
+#include "server/engine/DataFile.h"
+#include "server/engine/EngineProcess.h"
+#include "server/index/CacheAllocation.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/values/StructureCounts.h"
+
+// The fields of the structure.
+enum : int16_t {
+  kPeople = 1,
+  kCities = 2,
+  kLog = 3,
+  kName = 1,
+  kAge = 2,
+  kSalary = 3,
+  kBorn = 4,
+  kCity = 5,
+  kKids = 6,
+  kNotes = 7,
+  kActive = 8,
+  kStart = 9,
+  kCode = 10,
+  kKidName = 1,
+  kKidAge = 2,
+  kCityName = 1,
+  kPopulation = 2,
+  kEntry = 1,
+};
+
+class CommandFixture : public LanguageFixture {
+ protected:
+  struct FieldSpec {
+    const char* name;
+    uint8_t type;
+    int16_t length = 30;
+    uint16_t flags = 0;
+    int16_t relatedTable = 0;
+    int16_t relatedField = 0;
+  };
+
+  void SetUp() override {
+    SetProgramIsServer(true);
+    LanguageFixture::SetUp();
+    test_records::Install();
+    TbHandle people = Descriptor(kPeople, {{"Name", kFieldAlpha, 20, kFieldFlagIndexed},
+                                           {"Age", kFieldLong, 30, kFieldFlagIndexed},
+                                           {"Salary", kFieldReal},
+                                           {"Born", kFieldDate},
+                                           {"City", kFieldAlpha, 20, kFieldFlagIndexed, kCities, kCityName},
+                                           {"Kids", kFieldSubtable},
+                                           {"Notes", kFieldText},
+                                           {"Active", kFieldBoolean},
+                                           {"Start", kFieldTime},
+                                           {"Code", kFieldInteger}});
+    TbHandle kids = Descriptor(0, {{"KidName", kFieldAlpha, 10}, {"KidAge", kFieldLong}});
+    SetDescriptorSubtable(people, kKids, kids);
+    SetFieldWord(people, kKids, kFieldEntrySubtableNumber, 100);
+    std::memcpy(*people + kDescriptorHasSubtables, "\x01", 1);
+    TbHandle cities = Descriptor(kCities, {{"CityName", kFieldAlpha, 20, kFieldFlagIndexed}, {"Population", kFieldLong}});
+    TbHandle log = Descriptor(kLog, {{"Entry", kFieldLong}});
+    fDescriptors = {people, cities, log};
+    fSubtables = {kids};
+    for (TbHandle d : fDescriptors) test_records::LayOut(d);
+    ExtendDescriptorArray(3);
+    for (int16_t t = 1; t <= 3; ++t) SetTableDescriptor(t, fDescriptors[size_t(t - 1)]);
+    SetSubtableDescriptor(100, kids);
+    SetStructureCounts({10, 2, 1});
+    WriteStructureResources({"People", "Cities", "Log"});
+    ReloadStructureProperties();
+    TbPathToFileSpec((fFolder / "Data.Q9D").c_str(), &fDataSpec);
+    ASSERT_EQ(CreateNewDataFile(fDataSpec), 0);
+    ASSERT_EQ(SynchronizeTablesWithStructure(), 0);
+  }
+
+  void TearDown() override {
+    CloseDataFile();
+    SetCurrentProcessForContext(0);
+    ReleaseAllEngineProcesses();
+    for (TbHandle d : fDescriptors) TbDisposeHandle(d);
+    for (TbHandle d : fSubtables) TbDisposeHandle(d);
+    ForgetTableDescriptors();
+    SetStructureCounts({});
+    ReleaseCache();
+    LanguageFixture::TearDown();
+    SetProgramIsServer(false);
+  }
+
+  static TbHandle Descriptor(int16_t table, const std::vector<FieldSpec>& fields) {
+    TbHandle d = NewTableDescriptor(table, int16_t(fields.size()));
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const int16_t f = int16_t(i + 1);
+      const FieldSpec& spec = fields[i];
+      char* entry = *d + kTableDescriptorHeadSize + kFieldEntrySize * (f - 1);
+      entry[0] = char(std::strlen(spec.name));
+      std::memcpy(entry + 1, spec.name, std::strlen(spec.name));
+      SetFieldType(d, f, spec.type);
+      SetFieldWord(d, f, kFieldEntryAlphaLength, spec.type == kFieldAlpha ? spec.length : 30);
+      SetFieldWord(d, f, kFieldEntryFlags, int16_t(spec.flags));
+      SetFieldWord(d, f, kFieldEntryRelatedTable, spec.relatedTable);
+      SetFieldWord(d, f, kFieldEntryRelatedField, spec.relatedField);
+    }
+    return d;
+  }
+
+  // 'PRQ9' 0 (the table count and each table's descriptor number) and 'WNQ9' 0 (the names).
+  void WriteStructureResources(const std::vector<std::string>& names) {
+    const int16_t count = int16_t(names.size());
+    std::vector<uint8_t> properties(size_t(kPropertiesTableEntries + kPropertiesTableEntrySize * (count + 1)), 0);
+    std::memcpy(properties.data(), &count, 2);
+    for (int16_t t = 1; t <= count; ++t)
+      std::memcpy(properties.data() + kPropertiesTableEntries + kPropertiesTableEntrySize * t, &t, 2);
+    Replace(kStructurePropertiesType, 0, properties);
+    std::vector<uint8_t> list(size_t(32 * count), 0);
+    for (size_t i = 0; i < names.size(); ++i) {
+      list[32 * i] = uint8_t(names[i].size());
+      std::memcpy(list.data() + 32 * i + 1, names[i].data(), names[i].size());
+    }
+    Replace(kTableNamesType, 0, list);
+  }
+
+  // The command numbers of the shipped syntax list by name.
+  static const std::map<std::string, int>& CommandNumbers() {
+    static const std::map<std::string, int> numbers = [] {
+      std::map<std::string, int> m;
+      const char* data = std::getenv("Q9_TEST_DATA");
+      std::ifstream in(std::filesystem::path(data ? data : "tests/data") / ".." / ".." / "resources" / "extensions" /
+                       "List syntax");
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n) {
+        size_t colon = line.find(':');
+        if (colon != std::string::npos && colon > 0) m[line.substr(0, colon)] = n;
+      }
+      return m;
+    }();
+    return numbers;
+  }
+
+  static std::string Commands(const std::string& line) {
+    std::string out;
+    for (size_t i = 0; i < line.size();) {
+      if (line[i] != '%') {
+        out += line[i++];
+        continue;
+      }
+      size_t end = line.find('%', i + 1);
+      std::string name = line.substr(i + 1, end - i - 1);
+      auto found = CommandNumbers().find(name);
+      EXPECT_NE(found, CommandNumbers().end()) << "no command named " << name;
+      out += "#" + std::to_string(found == CommandNumbers().end() ? 0 : found->second);
+      i = end + 1;
+    }
+    return out;
+  }
+
+  // A project method whose lines name commands by name.
+  void Method(const std::string& name, const std::vector<std::string>& lines, int16_t number = 1) {
+    std::vector<std::string> assembled;
+    for (const std::string& l : lines) assembled.push_back(Commands(l));
+    AddMethod(number, name, assembled);
+  }
+
+  // Runs a method of those lines in a new process and reads the variables asked for.
+  Outcome RunLines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
+    Method("test", lines);
+    return Run("test", variables);
+  }
+
+  std::vector<TbHandle> fDescriptors;
+  std::vector<TbHandle> fSubtables;
+  TbFileSpec fDataSpec{};
+};

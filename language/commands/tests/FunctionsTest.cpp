@@ -1,0 +1,111 @@
+// The numeric, text and date functions as methods call them, case by case.
+#include "language/commands/tests/CommandFixture.h"
+
+namespace {
+
+struct Case {
+  const char* expression;
+  const char* expected;
+};
+
+class FunctionsTest : public CommandFixture {
+ protected:
+  // Assigns every expression to a variable of its own in one method and compares each.
+  void Check(const std::vector<Case>& cases) {
+    std::vector<std::string> lines, names;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      names.push_back("r" + std::to_string(i));
+      lines.push_back(names.back() + ":=" + cases[i].expression);
+    }
+    Outcome o = RunLines(lines, names);
+    EXPECT_EQ(o.error, 0);
+    for (size_t i = 0; i < cases.size(); ++i)
+      EXPECT_EQ(o.values[names[i]], cases[i].expected) << cases[i].expression;
+  }
+};
+
+TEST_F(FunctionsTest, NumbersRoundTruncateAndSplit) {
+  Check({{"%ROUND%(2.5;0)", "3"},
+         {"%ROUND%(-2.5;0)", "-3"},
+         {"%ROUND%(1.005;2)", "1.01"},
+         {"%ROUND%(1234.5678;-2)", "1200"},
+         {"%TRUNCATE%(-1.25;1)", "-1.3"},
+         {"%TRUNCATE%(1.99999999999;0)", "2"},
+         {"%TRUNCATE%(7.89;1)", "7.8"},
+         {"%INTEGRAL PART%(-2.5)", "-3"},
+         {"%INTEGRAL PART%(2.5)", "2"},
+         {"%FRACTIONAL PART%(-3.25)", "0.25"},
+         {"%FRACTIONAL PART%(3.25)", "0.25"},
+         {"%ABSOLUTE%(-4.5)", "4.5"},
+         {"%MODULO%(7.6;2)", "0"},
+         {"%MODULO%(17;5)", "2"},
+         {"%MODULO%(-17;5)", "-2"},
+         {"%SINE%(0)", "0"},
+         {"%COSINE%(0)", "1"},
+         {"%EXPONENTIAL%(0)", "1"},
+         {"%LOGARITHM%(1)", "0"}});
+}
+
+// A zero divisor and the one quotient that does not fit a long answer 0 instead of stopping the
+// program; the division of the long form would trap on both.
+TEST_F(FunctionsTest, ModuloByZeroAndTheOverflowingQuotientAnswerZero) {
+  Outcome o = RunLines({"%DECLARE LONG%(a;b;c;d)", "a:=-2147483647-1", "b:=%MODULO%(a;-1)", "c:=%MODULO%(a;0)",
+                        "d:=%MODULO%(7;0)", "e:=%MODULO%(7.5;0)", "f:=%MODULO%(a;7)"},
+                       {"b", "c", "d", "e", "f"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["b"], "0");
+  EXPECT_EQ(o.values["c"], "0");
+  EXPECT_EQ(o.values["d"], "0");
+  EXPECT_EQ(o.values["e"], "0");
+  EXPECT_EQ(o.values["f"], std::to_string(INT32_MIN % 7));
+}
+
+TEST_F(FunctionsTest, TextsCutSearchAndChange) {
+  Check({{"%LENGTH%(\"hello\")", "5"},
+         {"%LENGTH%(\"\")", "0"},
+         {"%SUBSTRING%(\"abcdef\";0;3)", "abc"},
+         {"%SUBSTRING%(\"abcdef\";3)", "cdef"},
+         {"%SUBSTRING%(\"abcdef\";5;10)", "ef"},
+         {"%SUBSTRING%(\"abcdef\";9;2)", ""},
+         {"%POSITION%(\"cd\";\"abcdef\")", "3"},
+         {"%POSITION%(\"x\";\"abcdef\")", "0"},
+         {"%UPPERCASE%(\"abc Def\")", "ABC DEF"},
+         {"%LOWERCASE%(\"ABC Def\")", "abc def"},
+         {"%CHARACTER CODE%(\"A\")", "65"},
+         {"%CHARACTER%(66)", "B"},
+         {"%INSERT TEXT%(\"abc\";\"XY\";2)", "aXYbc"},
+         {"%INSERT TEXT%(\"abc\";\"XY\";9)", "abcXY"},
+         {"%DELETE TEXT%(\"abcdef\";2;3)", "aef"},
+         {"%REPLACE TEXT%(\"a-b-c\";\"-\";\"+\")", "a+b+c"},
+         {"%REPLACE TEXT%(\"a-b-c\";\"-\";\"+\";1)", "a+b-c"},
+         {"%OVERWRITE TEXT%(\"abcd\";\"XY\";2)", "aXYd"},
+         {"%OVERWRITE TEXT%(\"abcd\";\"XYZ\";3)", "abXY"},
+         {"%OVERWRITE TEXT%(\"abcd\";\"XY\";0)", "abcd"},
+         {"%TO TEXT%(12.5)", "12.5"},
+         {"%TO NUMBER%(\"12.5\")", "12.5"},
+         {"%TO NUMBER%(\"-3abc4\")", "-34"}});
+}
+
+// Numbers and texts through display formats, as the conversion to text applies them.
+TEST_F(FunctionsTest, DisplayFormatsOfTheConversionToText) {
+  Check({{"%TO TEXT%(1234.5;\"###,##0.00\")", "1,234.50"},
+         {"%TO TEXT%(-5;\"###0.00;(###0.00)\")", "(5.00)"},
+         {"%TO TEXT%(0;\"###0.00;(###0.00);None\")", "None"},
+         {"%TO TEXT%(123456;\"##0.00\")", "<<<<<<"},
+         {"%TO TEXT%(255;\"&x\")", "0x00FF"},
+         {"%TO TEXT%(12345.678;\"&4\")", "1.235E+04"},
+         {"%TO TEXT%(1024;\"&25\")", "1.02400000000000000E+03"},
+         {"%TO TEXT%(3725;\"&/2\")", "01:02"}});
+}
+
+TEST_F(FunctionsTest, DatesSplitCountAndAdd) {
+  Check({{"%DAY OF%(!31/1/2003!)", "31"},
+         {"%MONTH OF%(!31/1/2003!)", "1"},
+         {"%YEAR OF%(!31/1/2003!)", "2003"},
+         {"%ADD TO DATE%(!31/1/2003!;0;1;0)", "28/2/2003"},
+         {"%ADD TO DATE%(!31/12/2003!;1;0;1)", "1/1/2005"},
+         {"%ADD TO DATE%(!1/3/2004!;0;0;-1)", "29/2/2004"},
+         {"%TO DATE%(%TO TEXT%(!15/6/2010!))", "15/6/2010"}});
+}
+
+}  // namespace

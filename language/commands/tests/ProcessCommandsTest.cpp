@@ -1,0 +1,97 @@
+// Processes started, described and found by methods, and the semaphores they share.
+#include "language/commands/tests/CommandFixture.h"
+
+namespace {
+
+class ProcessCommandsTest : public CommandFixture {
+ protected:
+  void Expect(const Outcome& o, const std::map<std::string, std::string>& expected) {
+    EXPECT_EQ(o.error, 0);
+    for (const auto& [name, value] : expected) EXPECT_EQ(o.values.at(name), value) << name;
+  }
+  static std::vector<std::string> Names(const std::map<std::string, std::string>& expected) {
+    std::vector<std::string> names;
+    for (const auto& e : expected) names.push_back(e.first);
+    return names;
+  }
+  // Lets the other processes run until the interprocess variable holds 1.
+  void WaitFor(const std::string& flag) {
+    Pass([&] { return RunLines({"d:=" + flag}, {"d"}).values["d"] == "1"; }, 2000);
+  }
+};
+
+// The new process runs the method with copies of the values given after the process name.
+TEST_F(ProcessCommandsTest, AStartedProcessRunsItsMethodWithItsParameters) {
+  Method("worker", {"<>got:=$1*2", "<>text:=$2", "<>count:=%COUNT PARAMETERS%", "<>done:=1"}, 2);
+  Outcome started = RunLines({"v:=\"abc\"", "p:=%START PROCESS%(\"worker\";1000;\"W\";21;v)", "v:=\"changed\""}, {"p"});
+  EXPECT_EQ(started.error, 0);
+  EXPECT_NE(started.values["p"], "0");
+  WaitFor("<>done");
+  std::map<std::string, std::string> expected{{"got", "42"}, {"text", "abc"}, {"count", "2"}};
+  Outcome o = RunLines({"got:=<>got", "text:=<>text", "count:=<>count"}, Names(expected));
+  Expect(o, expected);
+}
+
+// A unique start finds the running process of that name; its properties, its state, the search
+// by name, and the answers for numbers that name no process.
+TEST_F(ProcessCommandsTest, UniqueStartsPropertiesStatesAndNames) {
+  Method("sleeper", {"While (<>stop=0)", "x:=1", "End while"}, 2);
+  Outcome o = RunLines({"<>stop:=0", "<>me:=%START PROCESS%(\"sleeper\";0;\"Sleepy\")", "me:=<>me",
+                        "again:=%START PROCESS%(\"sleeper\";0;\"Sleepy\";*)", "same:=again=<>me",
+                        "found:=%FIND PROCESS BY NAME%(\"Sleepy\")=<>me", "%PROCESS PROPERTIES%(<>me;name;state;time;visible)",
+                        "none:=%PROCESS STATE%(0)", "%PROCESS PROPERTIES%(0;n0;s0;t0;v0)",
+                        "missing:=%START PROCESS%(\"no such method\";0)", "%PAUSE PROCESS%(1)"},
+                       {"same", "found", "name", "visible", "none", "n0", "s0", "v0", "missing", "me"});
+  std::map<std::string, std::string> expected{{"same", "true"}, {"found", "true"}, {"name", "Sleepy"},
+                                              {"visible", "true"}, {"none", "-100"},  {"n0", ""},
+                                              {"s0", "-100"},     {"v0", "false"},   {"missing", "0"}};
+  Expect(o, expected);
+  const int16_t sleeper = int16_t(std::stoi(o.values["me"]));
+  EXPECT_TRUE(ProcessIsAlive(sleeper));
+  RunLines({"<>stop:=1"}, {});
+  EXPECT_TRUE(Pass([sleeper] { return !ProcessIsAlive(sleeper); })) << "the loop ends when told";
+}
+
+// A semaphore: set twice by its owner, refused to another process (which cannot clear it), handed
+// to a waiting process when its owner clears it. Each side runs in a process of its own.
+TEST_F(ProcessCommandsTest, SemaphoresExcludeAndHandOver) {
+  Method("holder", {"<>a:=%SEMAPHORE TEST AND SET%(\"lock\")", "<>b:=%SEMAPHORE TEST AND SET%(\"lock\")",
+                    "<>held:=%SEMAPHORE TEST%(\"lock\")", "<>step:=1", "While (<>go=0)", "x:=1", "End while",
+                    "%SEMAPHORE CLEAR%(\"lock\")"},
+         2);
+  Method("grabber", {"<>refused:=%SEMAPHORE TEST AND SET%(\"lock\")", "%SEMAPHORE CLEAR%(\"lock\")",
+                     "<>still:=%SEMAPHORE TEST%(\"lock\")", "<>grabbed:=1"},
+         3);
+  Method("waiter", {"<>waited:=%SEMAPHORE TEST AND SET%(\"lock\";600)", "<>waitedDone:=1"}, 4);
+  RunLines({"<>go:=0", "<>step:=0", "<>grabbed:=0", "<>waitedDone:=0", "p:=%START PROCESS%(\"holder\";0)"}, {});
+  WaitFor("<>step");
+  RunLines({"p:=%START PROCESS%(\"grabber\";0)"}, {});
+  WaitFor("<>grabbed");
+  RunLines({"p:=%START PROCESS%(\"waiter\";0)"}, {});
+  for (int i = 0; i < 20; ++i) RunSchedulerPass(false);
+  RunLines({"<>go:=1"}, {});
+  WaitFor("<>waitedDone");
+  std::map<std::string, std::string> expected{{"a", "false"},      {"b", "false"},      {"held", "true"},
+                                              {"refused", "true"}, {"still", "true"},   {"waited", "false"}};
+  std::vector<std::string> lines;
+  for (const auto& e : expected) lines.push_back(e.first + ":=<>" + e.first);
+  Expect(RunLines(lines, Names(expected)), expected);
+}
+
+// The field's values over the selection, in its order, into an array of the field's kind.
+TEST_F(ProcessCommandsTest, FieldValuesOfTheSelectionIntoAnArray) {
+  Outcome o = RunLines({"For($i;1;4)", "%NEW CURRENT RECORD%([1])", "[1:1]:=\"N\"+%TO TEXT%($i)", "[1:2]:=$i*$i",
+                        "%STORE CURRENT RECORD%([1])", "End for", "%SELECT WHOLE TABLE%([1])", "%ORDER BY%([1:2];<)",
+                        "%FIELD VALUES TO ARRAY%([1:2];ages)", "ok:=OK", "%FIELD VALUES TO ARRAY%([1:1];names)",
+                        "n:=%ARRAY SIZE%(ages)", "kind:=%VALUE TYPE%(ages)", "a1:=ages{1}", "a4:=ages{4}",
+                        "first:=names{1}", "nkind:=%VALUE TYPE%(names)"},
+                       {"ok", "n", "kind", "a1", "a4", "first", "nkind"});
+  EXPECT_EQ(o.error, 0);
+  const std::map<std::string, std::string> expected{{"ok", "1"},  {"n", "4"},       {"kind", "16"}, {"a1", "16"},
+                                                    {"a4", "1"},  {"first", "N4"}, {"nkind", "18"}};
+  for (const auto& [name, value] : expected) EXPECT_EQ(o.values[name], value) << name;
+  Outcome refused = RunLines({"%FIELD VALUES TO ARRAY%([1:6];x)"}, {});
+  EXPECT_EQ(refused.error, 59);
+}
+
+}  // namespace
