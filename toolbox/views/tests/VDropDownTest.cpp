@@ -339,6 +339,19 @@ TEST_F(VDropDownTest, TheLoopHoldsTheEngineRoutinesAndTheKeyboardOnlyWhileOpen) 
   d->ReleasePainter();
 }
 
+TEST_F(VDropDownTest, APressTakesTheFocusBeforeTheListOpensAndTheFocusStaysAfter) {
+  NumberDropDown* d = DropDown(10, 10);
+  ASSERT_FALSE(d->IsFocused());
+  bool focusedWhileOpen = false;
+  Open(*d, 30, 5, {[&] {
+                     focusedWhileOpen = d->IsFocused();
+                     DisplayInjectKeyDown(0, 0x35);
+                   }});
+  EXPECT_TRUE(focusedWhileOpen) << "the list opened before the control held the focus";
+  EXPECT_TRUE(d->IsFocused()) << "closing the list took the focus away";
+  EXPECT_FALSE(d->GetDropWindow());
+}
+
 TEST_F(VDropDownTest, ADisabledOrListlessControlDoesNotOpen) {
   NumberDropDown* d = DropDown(10, 10);
   command->SetEnabled(false, kRedrawNone);
