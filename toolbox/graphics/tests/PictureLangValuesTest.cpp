@@ -11,6 +11,7 @@
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/EngineBlock.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/VArrayImage.h"
 #include "toolbox/values/VEngine.h"
@@ -139,6 +140,26 @@ TEST(PictureLangValues, StoringAPictureReplacesTheTargetsHandle) {
   std::unique_ptr<VValue> back(VEngine::LangValueToValue(target, false, false));
   EXPECT_TRUE(SamePicture(static_cast<VPictData*>(back.get())->GetHandle(), after));
   DisposeValue(target);
+}
+
+// A picture field's value area: a copy of the handle less its tail; with consume the handle is freed.
+TEST(PictureLangValues, APictureFieldIsACopyOfItsHandleLessTheTail) {
+  constexpr intptr_t kPictureField = 3;
+  for (bool consume : {false, true}) {
+    PictBuilder pict = SmallPicture(6);
+    LangValue carrier;
+    VEngine::ValueToLangValue(VPictData(pict.Data(), pict.Size()), carrier);
+    EngineBlock block;
+    block.first = kPictureField;
+    block.valueHandle = reinterpret_cast<intptr_t>(carrier.sized.handle);
+    std::unique_ptr<VValue> value(VEngine::FieldValueToValue(block, consume));
+    auto* picture = dynamic_cast<VPictData*>(value.get());
+    ASSERT_NE(picture, nullptr) << consume;
+    EXPECT_NE(picture->GetHandle(), carrier.sized.handle);
+    EXPECT_TRUE(SamePicture(picture->GetHandle(), pict)) << consume;
+    EXPECT_EQ(block.valueHandle == 0, consume);
+    if (!consume) TbDisposeHandle(carrier.sized.handle);
+  }
 }
 
 }  // namespace
