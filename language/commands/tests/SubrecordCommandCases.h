@@ -127,6 +127,30 @@ TYPED_TEST_P(SubrecordCommandsTest, StatisticsOverSubrecords) {
   EXPECT_EQ(o.values["dev"], text(std::sqrt(variance)));
 }
 
+// Moving to another record gives its own subrecords, the first current, whatever the subrecord
+// that was current in the record before.
+TYPED_TEST_P(SubrecordCommandsTest, AnotherRecordHasItsOwnSubrecords) {
+  std::vector<std::string> lines = TestFixture::Family();
+  lines.insert(lines.end(), {"%FIRST SUBRECORD%([1:6])", "%NEXT SUBRECORD%([1:6])", "%STORE CURRENT RECORD%([1])",
+                             "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Other\"", "%APPEND SUBRECORD%([1:6])",
+                             "[1:6:1]:=\"Ann\"", "%APPEND SUBRECORD%([1:6])", "[1:6:1]:=\"Ben\"",
+                             "%STORE CURRENT RECORD%([1])", "%SELECT WHOLE TABLE%([1])", "%SELECTION TO FIRST%([1])",
+                             "%FIRST SUBRECORD%([1:6])", "%NEXT SUBRECORD%([1:6])", "%NEXT SUBRECORD%([1:6])",
+                             "third:=[1:6:1]", "%SELECTION STEP FORWARD%([1])", "current:=[1:6:1]",
+                             "count:=%COUNT SUBRECORDS%([1:6])"});
+  for (const std::string& l : TestFixture::List("other")) lines.push_back(l);
+  lines.insert(lines.end(), {"%SELECTION STEP BACK%([1])", "back:=[1:6:1]"});
+  for (const std::string& l : TestFixture::List("first")) lines.push_back(l);
+  auto o = this->RunLines(lines, {"third", "current", "count", "other", "back", "first"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["third"], "Max");
+  EXPECT_EQ(o.values["current"], "Ann");
+  EXPECT_EQ(o.values["count"], "2");
+  EXPECT_EQ(o.values["other"], "Ann Ben ");
+  EXPECT_EQ(o.values["back"], "Zoe");
+  EXPECT_EQ(o.values["first"], "Zoe Abe Max Ida ");
+}
+
 TYPED_TEST_P(SubrecordCommandsTest, Refusals) {
   struct Case {
     const char* line;
@@ -163,7 +187,8 @@ TYPED_TEST_P(SubrecordCommandsTest, FiftySortCriteriaAreRefused) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(SubrecordCommandsTest, AppendingMovingAndCounting, SortQueryAndSelectAll,
-                            ApplyingAStatementToEachSubrecord, StatisticsOverSubrecords, Refusals,
+                            ApplyingAStatementToEachSubrecord, StatisticsOverSubrecords,
+                            AnotherRecordHasItsOwnSubrecords, Refusals,
                             FiftySortCriteriaAreRefused);
 
 }  // namespace subrecord_cases
