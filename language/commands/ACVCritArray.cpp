@@ -1,6 +1,6 @@
 #include "language/commands/ACVCritArray.h"
 
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "server/engine/SelectionArrays.h"
 
 namespace {

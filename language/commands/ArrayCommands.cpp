@@ -7,7 +7,7 @@
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/PointerValues.h"
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/NamedVariables.h"

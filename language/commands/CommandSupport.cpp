@@ -9,7 +9,7 @@
 
 #include "language/commands/CommandErrors.h"
 #include "language/commands/CommandProcessState.h"
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTask.h"

@@ -7,7 +7,7 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/FieldReferences.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"

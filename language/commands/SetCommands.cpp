@@ -10,7 +10,7 @@
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/DocumentChoosers.h"

@@ -11,7 +11,7 @@
 #include "language/commands/CommandHostServices.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbMemory.h"

@@ -11,7 +11,7 @@
 #include "language/commands/ParameterStorage.h"
 #include "language/commands/PointerValues.h"
 #include "language/core/ArrayElements.h"
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/EvaluatorParts.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/NumberResults.h"
 #include "language/core/RuntimeErrors.h"

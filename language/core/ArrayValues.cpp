@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/RealComparison.h"
 #include "language/core/ValueConversions.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ValueCopies.h"
 #include "language/core/ValueTexts.h"
 #include "toolbox/values/MemoryHandles.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {

@@ -291,9 +291,11 @@ void TbOwnCloseWindow(TbWindowPtr window) {
   }
 }
 
+// A pop-up menu's window lies over the others without being the front window: it never takes
+// the activation from the window the menu came from.
 TbWindowPtr TbOwnFrontWindow() {
   for (TbWindowPtr w = gWindowList; w; w = w->nextWindow)
-    if (w->visible) return w;
+    if (w->visible && w->windowKind != kTbMenuWindowKind) return w;
   return nullptr;
 }
 

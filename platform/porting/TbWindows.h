@@ -48,6 +48,7 @@ enum : int16_t {
 enum : int16_t {
   kTbDialogKind = 2,
   kTbUserKind = 8,
+  kTbMenuWindowKind = 20,  // a pop-up menu's window: never the front window, never active
 };
 
 using TbNewWindowProc = TbWindowPtr (*)(void* storage, const TbRect* bounds, const unsigned char* title,

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "language/core/ArrayElements.h"
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"

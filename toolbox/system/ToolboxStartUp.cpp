@@ -45,6 +45,7 @@ void StartToolbox(EngineCallBackProc engineEntry, int32_t locale) {
   gStarted.memoryMgr = new (std::nothrow) VMemoryMgr_Mac;
   gDefaultMemoryMgr = gStarted.memoryMgr;
   VEngine::SetCallBack(engineEntry);
+  VEngine::ReadEnvironment();
   CreateIntlManagers(locale);
   gStarted.system = new VSystem;  // its construction loads the file-type map
   gVSystem = gStarted.system;

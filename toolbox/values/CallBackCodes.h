@@ -112,6 +112,7 @@ enum : int16_t {
   kSelSetInterprocessVariable = 126,
   kSelSwapTokenisedCode = 162,
   kSelFormulaToText = 185,
+  kSelRegisterVariableReference = 306,
   kSelGetConversionRoutines = 401,
   kSelGetCurrentUserName = 403,
   kSelGetDatabaseLocalFolderPath = 411,
@@ -175,6 +176,8 @@ enum : int16_t {
   kSelConvertPicture = 254,
   kSelCompressBlock = 441,
   kSelPrintDialogNotice = 554,  // just before the print dialog opens; -43200 in the first result
+  kSelGetEnvironment = 56,      // flags at 272 and 266, names at 10 and 310, a resource file at 304
+  kSelUseSharedResFile = 334,   // 8 = 1 opens (the file at 272), 8 = 0 releases
   kSelFormLookKind = 164,       // the look kind for forms and new painters at 272
   kSelShowTip = 305,            // a rectangle at 272, 'WHER' at 276 and a point at 280 and 284, the text
   kSelWindowCreationMode = 357,  // the kind of window about to be made at 272

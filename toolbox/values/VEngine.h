@@ -10,6 +10,7 @@
 
 #include "platform/host/HostGdiTypes.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/DateRec.h"
 #include "toolbox/values/EngineBlock.h"
 #include "toolbox/values/VObject.h"
 
@@ -17,6 +18,7 @@ class VDesignResFile;
 class VPoint;
 class VString;
 class VImageData;
+class VMacResFile;
 class VString;
 class VValue;
 struct LangValue;
@@ -49,6 +51,21 @@ class VEngine : public VObject {
   // The resource file of the open structure (not open when none is); the engine keeps it.
   static VDesignResFile* GetDesignResFile();
 
+  // Defined with the streams' resource files: what the engine reports of its environment, read at
+  // toolbox start-up and again once the structure is open: whether the application runs compiled
+  // code, whether base folders are the program's, the open structure's name and the engine's
+  // resource file (null when the engine reports none). An answer with an error leaves them all
+  // cleared. The resource file is valid until the next reading.
+  static void ReadEnvironment();
+  static bool RunsCompiledCode();
+  static bool UsesProgramFolder();
+  static void GetStructureName(VString& name);
+  static VMacResFile* GetEngineResFile();
+  // The engine's shared resource file, opened on request (null when it gives none) and released;
+  // the engine closes it at its last release.
+  static VMacResFile* OpenAuxResFile();
+  static void CloseAuxResFile();
+
   // A new metafile of the PICT, owned by the caller, or null (selector 254 with the type 'EMF ').
   static HENHMETAFILE PictToEmf(TbHandle picture);
   // A new Windows metafile of the PICT, owned by the caller, or null (selector 254 with 'WMF ').
@@ -58,6 +75,11 @@ class VEngine : public VObject {
   // ends with six zero bytes counted in the picture's 16-bit size. Pictures are drawn through an
   // offscreen painter: the current port records no pictures here.
   static TbHandle PictFromImageData(VImageData& value, bool keepSource, bool throughPort);
+
+  // Defined with the streams' engine objects: the formula between the text's first "{" and its
+  // first "}" evaluated as a long (0 when it gives no value); -1 when a brace is missing. With
+  // remove the braced part leaves the text.
+  static int32_t EvaluateBracedFormula(VString& text, bool remove);
 
   // Defined with the view toolbox's windows: the look kind the engine has for forms and new
   // painters (-1 when no language process runs or without an engine), the kind of window about to
@@ -86,17 +108,80 @@ class VEngine : public VObject {
   static bool GetVariable(LangValue& value, const unsigned char* name, int16_t kind);
   // The value stored in the variable; with release the variable's old contents are freed first.
   static bool SetVariable(const VValue& value, const unsigned char* name, int16_t kind, bool release);
+  // The engine adds a reference to the process or interprocess variable to the current form of
+  // the process; a local one answers false without a call.
+  static bool RegisterVariableReference(const unsigned char* name, int16_t kind);
   // A new toolbox value of the variable, owned by the caller; null when it cannot be read.
   static VValue* GetVariableValue(const unsigned char* name, int16_t kind);
 
   // Conversions between toolbox values and language values. A value of a kind the language value
   // cannot take (64-bit integers, BLOBs, arrays, pictures) leaves it undefined. LangValueToValue
-  // answers a new value owned by the caller, or null for a tag it does not convert; with consume the
-  // text and BLOB handles pass to the new value and are cleared in the language value.
+  // answers a new value owned by the caller (arrays with their elements 1 to N and their current
+  // element), or null for a tag it does not convert; with consume the text, BLOB and text-array
+  // handles pass to the new value and are cleared in the language value.
   static void ValueToLangValue(const VValue& value, LangValue& out);
   static VValue* LangValueToValue(LangValue& value, bool consume);
   static int32_t LangTypeToValueKind(uint8_t tag);
   static uint8_t ValueKindToLangType(int32_t kind);
+
+  // Writes the value into an existing language value, growing or replacing its handles. An
+  // undefined target first takes the tag that matches the value (an array starts empty); then the
+  // target's tag decides. A memory shortage stops where it happened.
+  static void StoreValueInLangValue(const VValue& value, LangValue& target);
+  // The text in the Macintosh set, at most 32,000 bytes, in the handle given (resized) or a new
+  // one; length 0 when no handle could be had.
+  static void TextToLangText(const VString& value, int16_t& length, TbHandle& handle);
+  static void LangTextToValue(VString& value, int16_t length, TbHandle handle);
+  static void DisposeLangText(int16_t& length, TbHandle& handle);
+
+  // Language arrays given by reference, positions from 0 (element 0 included). A position past
+  // the end or an array of another tag reads as 0 (the zero date, an empty text), and writing
+  // there does nothing.
+  static double GetArrayReal(const LangValue& array, int32_t i);
+  static int32_t GetArrayLong(const LangValue& array, int32_t i);
+  static int16_t GetArrayInteger(const LangValue& array, int32_t i);
+  static void GetArrayDate(const LangValue& array, int32_t i, DateRec& date);
+  static bool GetArrayBoolean(const LangValue& array, int32_t i);
+  static void GetArrayText(const LangValue& array, int32_t i, VString& value);
+  static void SetArrayReal(LangValue& array, int32_t i, double value);
+  static void SetArrayLong(LangValue& array, int32_t i, int32_t value);
+  static void SetArrayInteger(LangValue& array, int32_t i, int16_t value);
+  static void SetArrayDate(LangValue& array, int32_t i, const DateRec& date);
+  static void SetArrayBoolean(LangValue& array, int32_t i, bool value);
+  static void SetArrayText(LangValue& array, int32_t i, const VString& value);
+  // The count becomes count and the block holds count+1 elements; false (nothing changed) when
+  // the block cannot be had or the tag is not 14 to 22.
+  static bool ResizeArray(LangValue& array, int32_t count);
+  static void DeleteArrayElements(LangValue& array, int32_t first, int32_t count);
+  static void AppendArrayReal(LangValue& array, double value);
+  static void AppendArrayLong(LangValue& array, int32_t value);
+  static void AppendArrayInteger(LangValue& array, int16_t value);
+  static void AppendArrayText(LangValue& array, const VString& value);
+  // A new value of the element owned by the caller; null for other tags or positions.
+  static VValue* GetArrayElementValue(const LangValue& array, int32_t i);
+  static int32_t CountArrayElements(const LangValue& array);
+  static int16_t GetCurrentElement(const LangValue& array);
+  static void SetCurrentElement(LangValue& array, int16_t i);
+  static bool IsNumericArray(const LangValue& value);
+  static bool IsArray(const LangValue& value);
+  static bool IsTextArray(const LangValue& value);
+  // The tag of the rows of a two-dimensional array; -1 for another value.
+  static int16_t GetRowArrayType(const LangValue& array);
+  // The same on row r (from 1) of a two-dimensional array; a row outside 1 to the row count reads
+  // as 0 and takes nothing, and the setters ignore positions 0 and below.
+  static double GetRowReal(const LangValue& array, int32_t row, int32_t i);
+  static int16_t GetRowInteger(const LangValue& array, int32_t row, int32_t i);
+  static int32_t GetRowLong(const LangValue& array, int32_t row, int32_t i);
+  static void GetRowDate(const LangValue& array, int32_t row, int32_t i, DateRec& date);
+  static void GetRowText(const LangValue& array, int32_t row, int32_t i, VString& value);
+  static void SetRowReal(LangValue& array, int32_t row, int32_t i, double value);
+  static void SetRowLong(LangValue& array, int32_t row, int32_t i, int32_t value);
+  static void SetRowInteger(LangValue& array, int32_t row, int32_t i, int16_t value);
+  static void SetRowDate(LangValue& array, int32_t row, int32_t i, const DateRec& date);
+  static void SetRowBoolean(LangValue& array, int32_t row, int32_t i, bool value);
+  static void SetRowText(LangValue& array, int32_t row, int32_t i, const VString& value);
+  static bool ResizeRow(LangValue& array, int32_t row, int32_t count);
+  static int32_t CountRowElements(const LangValue& array, int32_t row);
 
   // The structure: tables and fields numbered as the user sees them (userNumbers) or as the
   // structure holds them. Names are cleared and types -1 on error.
@@ -111,6 +196,9 @@ class VEngine : public VObject {
   // The table and field the field relates to and its attribute word; all 0 on error.
   static void GetFieldRelation(int16_t table, int16_t field, bool userNumbers, int16_t* relatedTable,
                                int16_t* relatedField, int32_t* attributes);
+  // "[table]field" with the names of the structure as the user sees it; false (and the name
+  // cleared) when either name cannot be had.
+  static bool GetQualifiedFieldName(VString& name, int16_t table, int16_t field);
   // A combined table-and-field name (at most 80 characters); both 0 when not found.
   static void FindFieldByName(const VString& name, bool userNumbers, int16_t* table, int16_t* field);
   static int16_t FindTableByName(const VString& name, bool userNumbers);
@@ -155,4 +243,10 @@ class VEngine : public VObject {
   static void EndPrinterUse();
   // Told to the engine just before the print dialog opens.
   static void NotifyPrintDialog();
+
+ private:
+  // LangValueToValue's arrays: 14 to 18, 21, 22 and 29.
+  static VValue* LangArrayToValue(LangValue& value, bool consume);
+  // The text as a length-prefixed string of at most most (up to 255) Macintosh characters.
+  static void ToMacPString(const VString& text, unsigned char* string, int32_t most);
 };

@@ -124,6 +124,18 @@ void VEngine::FindFieldByName(const VString& name, bool userNumbers, int16_t* ta
   *field = ok ? block.field : int16_t(0);
 }
 
+bool VEngine::GetQualifiedFieldName(VString& name, int16_t table, int16_t field) {
+  name.Clear();
+  const EngineBlock tableBlock = Call(kSelGetTableProperties, table, 0, true);
+  const EngineBlock fieldBlock = Call(kSelGetFieldProperties, table, field, true);
+  if (tableBlock.error != 0 || fieldBlock.error != 0) return false;
+  name.FromCString("[", kCharSetMac);
+  name.AppendPString(tableBlock.text, kCharSetMac);
+  name.AppendCString("]", kCharSetMac);
+  name.AppendPString(fieldBlock.text, kCharSetMac);
+  return true;
+}
+
 int16_t VEngine::FindTableByName(const VString& name, bool userNumbers) {
   VStr<255> combined;
   combined.FromCString("[", kCharSetMac);

@@ -84,6 +84,15 @@ bool VEngine::SetVariable(const VValue& value, const unsigned char* name, int16_
   return block.error == 0;
 }
 
+bool VEngine::RegisterVariableReference(const unsigned char* name, int16_t kind) {
+  EngineBlock block;
+  const int16_t resolvedKind = ResolveVariableName(block.text, name, kind);
+  if (resolvedKind == kLocalKind) return false;
+  block.first = resolvedKind == kInterprocessKind ? 1 : 0;
+  GetCallBack()(int16_t(-kSelRegisterVariableReference), &block);
+  return block.error == 0;
+}
+
 VValue* VEngine::GetVariableValue(const unsigned char* name, int16_t kind) {
   LangValue value;
   if (!GetVariable(value, name, kind)) return nullptr;
@@ -118,11 +127,11 @@ void VEngine::ValueToLangValue(const VValue& value, LangValue& out) {
       break;
     }
     case kValueString: {
-      VStr<255> text;
+      VText text;
       value.GetString(text);
       out.tag = kLangFixedString;
       out.fixed.capacity = 255;
-      text.ToPString(out.fixed.string, 255, kCharSetMac);
+      ToMacPString(text, out.fixed.string, 255);
       break;
     }
     default:
@@ -176,7 +185,7 @@ VValue* VEngine::LangValueToValue(LangValue& value, bool consume) {
       return blob;
     }
     default:
-      return nullptr;
+      return LangArrayToValue(value, consume);
   }
 }
 

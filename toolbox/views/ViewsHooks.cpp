@@ -9,7 +9,9 @@
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VCursor.h"
 #include "toolbox/views/VFrame.h"
+#include "toolbox/views/VMenu.h"
 #include "toolbox/views/VTip.h"
+#include "toolbox/views/WinMenuLine.h"
 
 namespace {
 
@@ -36,6 +38,14 @@ void ControlRefresh(VFrame* frame, int16_t mode) {
 }
 void ControlForgets(VFrame* frame, VCommand* command) {
   if (VControl* control = AsControl(frame)) control->ForgetCommand(command);
+}
+
+// A command's menus are the menus that report to it.
+void MenuCommandChanged(VObject* object, VCommand* command) {
+  if (auto* menu = dynamic_cast<VMenu*>(object)) menu->CommandChanged(command);
+}
+void MenuForgets(VObject* object, VCommand* command) {
+  if (auto* menu = dynamic_cast<VMenu*>(object)) menu->ForgetCommand(command);
 }
 
 void CreateCursor() { gVCursor = new VCursor; }
@@ -68,13 +78,15 @@ void InstallViewsHooks() {
                                                      FrameMacWindow});
   const CommandDisplayServices& displays = GetCommandDisplayServices();
   InstallCommandDisplayServices(CommandDisplayServices{ControlEnabled, ControlRefresh, ControlForgets,
-                                                       displays.menuCommandChanged, displays.menuBarCommandChanged,
-                                                       displays.forgetMenuCommand});
+                                                       MenuCommandChanged, displays.menuBarCommandChanged,
+                                                       MenuForgets});
   ViewsStartServices start = InstalledViewsStartServices();
   start.createCursor = CreateCursor;
   start.deleteCursor = DeleteCursor;
   start.createTip = CreateTip;
   start.deleteTip = DeleteTip;
+  start.createMenuTable = InitMenus;
+  start.deleteMenuTable = TerminateMenus;
   InstallViewsStartServices(start);
   InstallCursorServices(CursorServices{SetCursorObjectId, CursorObjectId});
 }

@@ -9,6 +9,8 @@
 #include "language/callback/EngineCallBack.h"
 #include "tests/LanguageProcess.h"
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/VArrayBoolean.h"
+#include "toolbox/values/VArrayString.h"
 #include "toolbox/values/VBoolean.h"
 #include "toolbox/values/VDate.h"
 #include "toolbox/values/VEngine.h"
@@ -17,6 +19,7 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/VHour.h"
 #include "toolbox/values/VLong.h"
+#include "toolbox/values/VNumberArrays.h"
 #include "toolbox/values/VReal.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/ValueCodes.h"
@@ -66,6 +69,33 @@ TEST(VEngineVariables, ALocalIsOutOfReachWithoutACall) {
   VEngine::SetCallBack(saved);
 }
 
+std::vector<int16_t> gReferenceCalls;
+intptr_t gReferenceScope = -1;
+void ReferenceEntry(int16_t selector, EngineBlock* block) {
+  gReferenceCalls.push_back(selector);
+  gReferenceScope = block->first;
+  DispatchEngineCallBack(selector, block);
+}
+
+TEST(VEngineVariables, AVariableReferenceGoesToTheEngineButForALocal) {
+  const EngineCallBackProc saved = VEngine::GetCallBack();
+  VEngine::SetCallBack(ReferenceEntry);
+  const struct {
+    const char* name;
+    size_t calls;
+    intptr_t scope;
+  } cases[] = {{"$local", 0, -1}, {"plain", 1, 0}, {"<>shared", 1, 1}};
+  for (const auto& c : cases) {
+    gReferenceCalls.clear();
+    gReferenceScope = -1;
+    EXPECT_FALSE(VEngine::RegisterVariableReference(P(c.name).c_str(), VEngine::kDecideByName))
+        << c.name << ": the engine keeps no form references here";
+    EXPECT_EQ(gReferenceCalls.size(), c.calls) << c.name;
+    EXPECT_EQ(gReferenceScope, c.scope) << c.name;
+  }
+  VEngine::SetCallBack(saved);
+}
+
 class VEngineVariablesInAProcess : public LanguageProcessFixture {};
 
 TEST_F(VEngineVariablesInAProcess, ValuesGoIntoVariablesAndComeBackOfTheirKind) {
@@ -90,6 +120,50 @@ TEST_F(VEngineVariablesInAProcess, ValuesGoIntoVariablesAndComeBackOfTheirKind) 
       ASSERT_NE(back, nullptr) << c.name;
       EXPECT_EQ(back->GetValueKind(), c.kind) << c.name;
       EXPECT_EQ(back->CompareTo(*c.value), 0) << c.name;
+    }
+  });
+}
+
+// A value array written into a language array by the bridge, stored in a process variable through
+// the entry and read back as a value array of its kind.
+TEST_F(VEngineVariablesInAProcess, ArraysGoIntoVariablesAndComeBackAsValueArrays) {
+  RunInProcess([](LanguageTask*) {
+    auto longs = std::make_shared<VArrayLong>(3);
+    auto texts = std::make_shared<VArrayString>(2);
+    auto flags = std::make_shared<VArrayBoolean>(17);
+    for (int32_t i = 1; i <= 3; ++i) longs->FromLong(i * 1000, i);
+    VStr<255> word;
+    word.FromCString("second", kCharSetMac);
+    texts->FromString(word, 2);
+    flags->FromBoolean(true, 17);
+    const struct {
+      const char* name;
+      std::shared_ptr<VArrayValue> value;
+      uint8_t tag;
+    } cases[] = {{"someLongs", longs, kLangLongArray},
+                 {"<>someTexts", texts, kLangTextArray},
+                 {"someFlags", flags, kLangBooleanArray}};
+    for (const auto& c : cases) {
+      LangValue language;
+      VEngine::StoreValueInLangValue(*c.value, language);
+      ASSERT_EQ(language.tag, c.tag) << c.name;
+      EngineBlock block;
+      const int16_t kind = VEngine::ResolveVariableName(block.text, P(c.name).c_str(), VEngine::kDecideByName);
+      block.handle = reinterpret_cast<intptr_t>(&language);
+      block.lastFlag = 1;
+      DispatchEngineCallBack(kind == 2 ? -kSelSetInterprocessVariable : -kSelSetVariable, &block);
+      EXPECT_EQ(block.error, 0) << c.name;  // the variable holds the array's handles now
+      std::unique_ptr<VValue> back(VEngine::GetVariableValue(P(c.name).c_str(), VEngine::kDecideByName));
+      ASSERT_NE(back, nullptr) << c.name;
+      EXPECT_EQ(back->GetValueKind(), c.value->GetValueKind()) << c.name;
+      auto& array = static_cast<VArrayValue&>(*back);
+      ASSERT_EQ(array.GetCount(), c.value->GetCount()) << c.name;
+      for (int32_t i = 1; i <= array.GetCount(); ++i) {
+        VStr<255> got, wanted;
+        back->GetString(got, nullptr, i);
+        c.value->GetString(wanted, nullptr, i);
+        EXPECT_EQ(got.CompareTo(wanted), 0) << c.name << " " << i;
+      }
     }
   });
 }

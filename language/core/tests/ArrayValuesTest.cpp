@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
 #include "toolbox/values/MemoryHandles.h"
 

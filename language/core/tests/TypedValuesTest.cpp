@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/LangValue.h"
 #include "language/core/ValueConversions.h"
 #include "language/core/ValueCopies.h"

@@ -2,7 +2,7 @@
 // direct reading and the general path giving the same elements, arrays longer than the selection
 // creating records, locked records skipped into "LockedSet", arrays of unequal sizes refused.
 #include "language/core/ArrayElements.h"
-#include "language/core/ArrayLayouts.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
 #include "server/engine/QueryCriteria.h"
 #include "server/engine/SelectionArrays.h"

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbNativeMenus.h"
+#include "platform/porting/tests/PortingScreen.h"
+
+namespace {
+
+enum : uint8_t { kEnter = 0x03, kReturn = 0x0D, kEscape = 0x1B, kLeft = 0x1C, kRight = 0x1D, kUp = 0x1E, kDown = 0x1F };
+
+// A menu at (100, 50): "Open" 1, "Close" 2 (disabled), a separator, "More" with a submenu
+// ("Alpha" 11, "Beta" 12), an owner-drawn item 3 of 30 pixels.
+class TbNativeMenusTest : public PortingScreen {
+ public:
+  void SetUp() override {
+    PortingScreen::SetUp();
+    sub = TbCreatePopupMenu();
+    TbAppendNativeMenuItem(sub, Text(11, "Alpha"));
+    TbAppendNativeMenuItem(sub, Text(12, "Beta"));
+    menu = TbCreatePopupMenu();
+    TbAppendNativeMenuItem(menu, Text(1, "Open"));
+    TbNativeMenuItem close = Text(2, "Close");
+    close.enabled = false;
+    TbAppendNativeMenuItem(menu, close);
+    TbNativeMenuItem line;
+    line.separator = true;
+    TbAppendNativeMenuItem(menu, line);
+    TbNativeMenuItem more = Text(0, "More");
+    more.submenu = sub;
+    TbAppendNativeMenuItem(menu, more);
+    TbNativeMenuItem drawn;
+    drawn.identifier = 3;
+    drawn.ownerDrawn = true;
+    drawn.data = &ownerData;
+    TbAppendNativeMenuItem(menu, drawn);
+    owner.context = this;
+    owner.measureItem = [](void* context, void* data, int16_t* width, int16_t* height) {
+      auto* self = static_cast<TbNativeMenusTest*>(context);
+      self->measured.push_back(data);
+      *width = 120;
+      *height = 30;
+    };
+    owner.drawItem = [](void* context, void* data, TbPort*, const TbRect& rect, bool selected) {
+      auto* self = static_cast<TbNativeMenusTest*>(context);
+      if (data == &self->ownerData) self->drawn.push_back(std::to_string(rect.top) + (selected ? "*" : ""));
+    };
+  }
+  void TearDown() override {
+    TbDestroyNativeMenu(menu);
+    TbDestroyNativeMenu(sub);
+    PortingScreen::TearDown();
+  }
+  static TbNativeMenuItem Text(uint16_t identifier, const char* text) {
+    TbNativeMenuItem item;
+    item.identifier = identifier;
+    item.text = text;
+    return item;
+  }
+  static void Keys(const std::string& keys) {
+    for (char c : keys) {
+      DisplayInjectKeyDown(uint8_t(c), 0);
+      DisplayInjectKeyUp(uint8_t(c), 0);
+    }
+  }
+  uint16_t Track() { return TbTrackNativeMenu(menu, TbPoint{50, 100}, owner); }
+
+  TbNativeMenu menu = nullptr;
+  TbNativeMenu sub = nullptr;
+  TbNativeMenuOwner owner;
+  int ownerData = 0;
+  std::vector<void*> measured;
+  std::vector<std::string> drawn;
+  int idled = 0;
+  TbRect subBounds{};
+  uint16_t nested = 1;
+  TbWindowPtr frontWhileOpen = nullptr;
+};
+
+TEST_F(TbNativeMenusTest, KeysMoveSkipSeparatorsOpenSubmenusAndChoose) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    uint16_t chosen;
+  };
+  const std::vector<Case> cases = {
+      {"first item", {kDown, kReturn}, 1},
+      {"enter chooses too", {kDown, kEnter}, 1},
+      {"a disabled item is not chosen", {kDown, kDown, kReturn, kEscape}, 0},
+      {"the separator is skipped", {kDown, kDown, kDown, kDown, kReturn}, 3},
+      {"up wraps to the last item", {kUp, kReturn}, 3},
+      {"right opens the submenu at its first item", {kUp, kUp, kRight, kDown, kReturn}, 12},
+      {"return opens the submenu", {kUp, kUp, kReturn, kReturn}, 11},
+      {"left closes the submenu", {kUp, kUp, kRight, kLeft, kUp, kUp, kReturn}, 1},
+      {"escape closes one level, then the menu", {kUp, kUp, kRight, kEscape, kEscape}, 0},
+      {"return on nothing does nothing", {kReturn, kEscape}, 0},
+  };
+  // A script that leaves the menu open is closed from the idle pass and counted.
+  owner.idle = [](void* context) {
+    ++static_cast<TbNativeMenusTest*>(context)->idled;
+    Keys({kEscape, kEscape});
+  };
+  for (const Case& c : cases) {
+    DisplayClearInput();
+    idled = 0;
+    Keys(c.keys);
+    EXPECT_EQ(Track(), c.chosen) << c.name;
+    EXPECT_EQ(idled, 0) << c.name << ": the keys closed the menu";
+    EXPECT_EQ(TbTrackedMenuWindow(), nullptr) << c.name;
+    EXPECT_EQ(DisplayPendingInputCount(), 0) << c.name << ": every key read";
+  }
+}
+
+TEST_F(TbNativeMenusTest, TheMouseChoosesOnReleaseOverAnEnabledItem) {
+  // Items lie from y 50: Open 50-67, Close 68-85, separator 86-93, More 94-111, drawn 112-141.
+  struct Case {
+    const char* name;
+    std::vector<DisplayPoint> presses;  // a press and release at each
+    uint16_t chosen;
+  };
+  const std::vector<Case> cases = {
+      {"open", {{55, 110}}, 1},
+      {"owner-drawn", {{120, 110}}, 3},
+      {"disabled, then outside", {{70, 110}, {300, 600}}, 0},
+      {"separator, then outside", {{88, 110}, {300, 600}}, 0},
+      {"outside dismisses", {{10, 10}}, 0},
+  };
+  for (const Case& c : cases) {
+    DisplayClearInput();
+    for (DisplayPoint p : c.presses) {
+      DisplayInjectMouseDown(p);
+      DisplayInjectMouseUp(p);
+    }
+    EXPECT_EQ(Track(), c.chosen) << c.name;
+  }
+}
+
+TEST_F(TbNativeMenusTest, ASubmenuOpensBesideItsItemUnderTheMouse) {
+  // "More" at y 94 opens its submenu at the menu's right edge, top 94.
+  DisplayInjectMouseDown({100, 110});
+  DisplayInjectMouseUp({100, 110});
+  owner.idle = [](void* context) {
+    auto* self = static_cast<TbNativeMenusTest*>(context);
+    TbWindowPtr window = TbTrackedMenuWindow();
+    if (self->idled++ > 0 || !window) return;
+    TbGetWindowContentRect(window, &self->subBounds);
+    DisplayInjectMouseDown({int16_t(self->subBounds.top + 20), int16_t(self->subBounds.left + 5)});
+    DisplayInjectMouseUp({int16_t(self->subBounds.top + 20), int16_t(self->subBounds.left + 5)});
+  };
+  EXPECT_EQ(Track(), 12) << "the second submenu item, at 18 pixels and more";
+  EXPECT_EQ(subBounds.top, 94);
+  EXPECT_EQ(subBounds.left, 100 + 120 + kTbNativeCheckWidth) << "beside the menu, as wide as its widest item";
+}
+
+TEST_F(TbNativeMenusTest, OwnerDrawnItemsAreMeasuredOnceAndDrawnWithTheirSelection) {
+  Keys({kUp, kEscape});
+  EXPECT_EQ(Track(), 0);
+  ASSERT_EQ(measured.size(), 1u);
+  EXPECT_EQ(measured[0], &ownerData);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"62", "62*"})) << "drawn at its place, then selected";
+}
+
+TEST_F(TbNativeMenusTest, TheWindowUnderTheMenuStaysActive) {
+  TbWindowPtr document = Window(80, 40, 300, 200);
+  Drain();
+  ASSERT_TRUE(TbIsWindowHilited(document));
+  owner.idle = [](void* context) {
+    auto* self = static_cast<TbNativeMenusTest*>(context);
+    self->frontWhileOpen = TbFrontWindow();
+    Keys({kEscape});
+  };
+  EXPECT_EQ(Track(), 0);
+  EXPECT_EQ(frontWhileOpen, document) << "the menu's window is not the front window";
+  EXPECT_TRUE(TbIsWindowHilited(document));
+  const std::string events = Drain();
+  EXPECT_EQ(events.find("8+"), std::string::npos) << "no activation: " << events;
+  EXPECT_EQ(events.find("8-"), std::string::npos) << "no deactivation: " << events;
+  EXPECT_NE(events.find("6:"), std::string::npos) << "the part the menu covered is updated: " << events;
+}
+
+TEST_F(TbNativeMenusTest, EmptyStaleAndNestedMenusAreNotTracked) {
+  TbNativeMenu empty = TbCreatePopupMenu();
+  EXPECT_EQ(TbTrackNativeMenu(empty, TbPoint{0, 0}, owner), 0);
+  TbDestroyNativeMenu(empty);
+  EXPECT_FALSE(TbIsNativeMenu(empty));
+  EXPECT_EQ(TbTrackNativeMenu(empty, TbPoint{0, 0}, owner), 0) << "a destroyed menu is refused";
+  EXPECT_EQ(TbCountNativeMenuItems(empty), 0);
+  EXPECT_EQ(TbGetNativeMenuItem(menu, 6), nullptr);
+  owner.idle = [](void* context) {
+    auto* self = static_cast<TbNativeMenusTest*>(context);
+    self->nested = TbTrackNativeMenu(self->sub, TbPoint{0, 0}, self->owner);
+    Keys({kEscape});
+  };
+  EXPECT_EQ(Track(), 0);
+  EXPECT_EQ(nested, 0) << "a menu is not tracked inside a tracked menu";
+}
+
+}  // namespace
