@@ -1,5 +1,7 @@
 #include "language/commands/SelectionArrayCommands.h"
 
+#include <cstring>
+
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/CommandDispatch.h"
@@ -46,6 +48,11 @@ constexpr int16_t kCmdSelectionToArrays = 260;
 constexpr int16_t kCmdSelectionRangeToArrays = 368;
 constexpr int16_t kErrorNotArray = 76;
 
+bool SameVariable(const VariableRef& a, const VariableRef& b) {
+  return a.scope == b.scope && a.callLevel == b.callLevel && a.name[0] == b.name[0] &&
+         std::memcmp(a.name + 1, b.name + 1, a.name[0]) == 0;
+}
+
 // The (field; array variable) pairs from parameter `from` on: the field reference as a pair, the
 // array fetched from its variable into `arrays` (which the caller sized). False with the runtime
 // error raised for a parameter that is no field, no variable or no array.
@@ -67,19 +74,24 @@ bool ReadPairs(CommandCall& call, int16_t from, std::vector<FieldArrayPair>& pai
     VariableRef ref;
     MakeVariableRef(*variable, ref);
     ref.element = -1;
-    LangValue array;
-    GetReferencedVariable(ref, array);
-    if (!IsLangArrayType(array.tag)) {
-      RaiseCommandError(kErrorNotArray, call);
-      return false;
+    // A variable named twice is one array: both pairs fill the one copy, stored back once.
+    size_t at = 0;
+    while (at < refs.size() && !SameVariable(refs[at], ref)) ++at;
+    if (at == refs.size()) {
+      LangValue array;
+      GetReferencedVariable(ref, array);
+      if (!IsLangArrayType(array.tag)) {
+        RaiseCommandError(kErrorNotArray, call);
+        return false;
+      }
+      refs.push_back(ref);
+      arrays.push_back(array);
     }
-    refs.push_back(ref);
-    arrays.push_back(array);
     FieldArrayPair pair;
     pair.table = field->field.table != 0 ? field->field.table : DefaultTableOf(call);
     pair.field = field->field.field;
     pair.insideSubtable = field->field.pathLength > 0;
-    pair.array = &arrays.back();
+    pair.array = &arrays[at];
     pairs.push_back(pair);
   }
   if (pairs.empty()) {

@@ -102,6 +102,8 @@ TEST_F(SelectionArrayRoutines, FieldsOfTheSelectionFillTheArrays) {
       {"a value for the array", 260, {Field(kAge), Number(2)}, 30, "-1 / - "},
       {"a variable that is no array", 260, {Field(kAge), Variable("plain")}, 76, "-1 / - "},
       {"no pair", 260, {}, 30, "-1 / - "},
+      {"one array twice", 260, {Field(kName), Variable("names"), Field(kName), Variable("names")}, 0,
+       "-1 / Bob Fay Dee Ann Cid Eve "},
   };
   for (Case& c : cases) {
     Outcome o = RunCommand(c.command, c.params);
