@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "toolbox/values/CallBackCodes.h"
-#include "toolbox/values/PointerRecord.h"
+#include "toolbox/values/EnginePointerRecord.h"
 #include "toolbox/values/VEngine.h"
 
 TbHandle VEngine::ParsePointerText(const unsigned char* text) {

@@ -54,7 +54,7 @@ VPointer::VPointer() = default;
 
 VPointer::VPointer(const VPointer& other) : VValueSingle(other), fRecord(other.fRecord), fType(other.fType) {}
 
-VPointer::VPointer(const PointerRecord& record, int16_t type) : fRecord(record), fType(type) {}
+VPointer::VPointer(const EnginePointerRecord& record, int16_t type) : fRecord(record), fType(type) {}
 
 VPointer::VPointer(int16_t table) { fRecord.object.table = table; }
 
@@ -99,7 +99,7 @@ TbHandle VPointer::ToHandle() const {
   return block;
 }
 
-bool VPointer::RecordsEqual(const PointerRecord& a, const PointerRecord& b) {
+bool VPointer::RecordsEqual(const EnginePointerRecord& a, const EnginePointerRecord& b) {
   if (a.kind == kPointerToVariable) {
     return b.kind == kPointerToVariable && a.variable.element == b.variable.element &&
            VEngine::IsSameVariable(a.scope, a.variable.name, b.scope, b.variable.name);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "toolbox/values/PointerRecord.h"
+#include "toolbox/values/EnginePointerRecord.h"
 #include "toolbox/values/VValue.h"
 
 class VString;
@@ -23,7 +23,7 @@ class VPointer : public VValueSingle {
  public:
   VPointer();  // nil
   VPointer(const VPointer& other);
-  VPointer(const PointerRecord& record, int16_t type);
+  VPointer(const EnginePointerRecord& record, int16_t type);
   explicit VPointer(int16_t table);
   VPointer(int16_t table, int16_t field);
   // A name of at most 31 characters without braces, the element (-1 for none) and the scope.
@@ -40,14 +40,14 @@ class VPointer : public VValueSingle {
 
   // A new block of the memory manager: the 40-byte record, then the type.
   TbHandle ToHandle() const;
-  const PointerRecord& GetRecord() const { return fRecord; }
+  const EnginePointerRecord& GetRecord() const { return fRecord; }
   int16_t GetType() const { return fType; }
 
-  static bool RecordsEqual(const PointerRecord& a, const PointerRecord& b);
+  static bool RecordsEqual(const EnginePointerRecord& a, const EnginePointerRecord& b);
 
  private:
   void ParseName(const unsigned char* name, int32_t element, int16_t scope);
 
-  PointerRecord fRecord{};
+  EnginePointerRecord fRecord{};
   int16_t fType = 0;
 };

@@ -32,9 +32,9 @@ TEST(PointerLangValues, APointerTakesANewBlockOfItsRecordAndType) {
     TbHandle block = value.Block();
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(TbGetHandleSize(block), kPointerBlockSize);
-    EXPECT_EQ(std::memcmp(*block, &pointer.GetRecord(), sizeof(PointerRecord)), 0) << pointer.GetPointerKind();
+    EXPECT_EQ(std::memcmp(*block, &pointer.GetRecord(), sizeof(EnginePointerRecord)), 0) << pointer.GetPointerKind();
     int16_t type;
-    std::memcpy(&type, *block + sizeof(PointerRecord), sizeof type);
+    std::memcpy(&type, *block + sizeof(EnginePointerRecord), sizeof type);
     EXPECT_EQ(type, pointer.GetType());
     TbDisposeHandle(block);
   }

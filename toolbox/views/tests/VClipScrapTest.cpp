@@ -87,7 +87,7 @@ void ParsingEngine(int16_t selector, EngineBlock* block) {
   }
   gParsedText.assign(reinterpret_cast<const char*>(block->text + 1), block->text[0]);
   TbHandle answer = gDefaultMemoryMgr->NewClearedBlock(kPointerBlockSize, 0);
-  auto* record = reinterpret_cast<PointerRecord*>(*answer);
+  auto* record = reinterpret_cast<EnginePointerRecord*>(*answer);
   record->kind = kPointerToVariable;
   record->scope = kScopeInterprocess;
   std::memcpy(record->variable.name, "\x04List", 5);
@@ -146,14 +146,14 @@ TEST_F(Pointers, RecordsAreEqualByTheirKindTheirNumbersOrTheirVariable) {
   EXPECT_EQ(field.GetPointerKind(), kPointerKindField);
   EXPECT_FALSE(VPointer::RecordsEqual(field.GetRecord(), otherField.GetRecord()));
   EXPECT_TRUE(VPointer::RecordsEqual(field.GetRecord(), VPointer(field).GetRecord()));
-  PointerRecord variable{};
+  EnginePointerRecord variable{};
   variable.kind = kPointerToVariable;
   std::memcpy(variable.variable.name, "\x01x", 2);
   variable.variable.element = -1;
   EXPECT_FALSE(VPointer::RecordsEqual(variable, table.GetRecord()));
   EXPECT_FALSE(VPointer::RecordsEqual(table.GetRecord(), variable));
   EXPECT_TRUE(VPointer::RecordsEqual(variable, variable)) << "without an engine, the same scope and name";
-  PointerRecord elementOf = variable;
+  EnginePointerRecord elementOf = variable;
   elementOf.variable.element = 2;
   EXPECT_FALSE(VPointer::RecordsEqual(variable, elementOf));
   VPointer copy(variable, 7);

@@ -1,4 +1,4 @@
-// PointerRecord: the 40-byte record in which the engine and the view toolbox exchange the
+// EnginePointerRecord: the 40-byte record in which the engine and the view toolbox exchange the
 // language's pointer values, followed in a pointer's block by its 16-bit type. A pointer to a
 // variable holds its scope, name and array element; a pointer to a table or a field their numbers
 // and the array indexes that follow them.
@@ -15,7 +15,7 @@ constexpr int32_t kPointerNameSize = 32;   // a length byte and at most 31 chara
 constexpr int32_t kPointerMostIndexes = 16;
 
 #pragma pack(push, 1)
-struct PointerRecord {
+struct EnginePointerRecord {
   uint8_t kind;  // kPointerToVariable, else a table or a field
   uint8_t scope;
   union {
@@ -32,6 +32,6 @@ struct PointerRecord {
   };
 };
 #pragma pack(pop)
-static_assert(sizeof(PointerRecord) == 40);
+static_assert(sizeof(EnginePointerRecord) == 40);
 
-constexpr int32_t kPointerBlockSize = sizeof(PointerRecord) + 2;  // the record and its type
+constexpr int32_t kPointerBlockSize = sizeof(EnginePointerRecord) + 2;  // the record and its type
