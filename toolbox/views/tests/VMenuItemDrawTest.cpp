@@ -12,6 +12,7 @@
 #include "toolbox/graphics/GraphicsGlobals.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/LookServices.h"
+#include "toolbox/graphics/VIcon.h"
 #include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/system/VSystem.h"
@@ -196,6 +197,28 @@ TEST_F(VMenuItemDrawTest, TheShortcutFollowsTheTextColumnAndAnItemWithoutCommand
   painter = Drawn(orphan, false, &textColumn);
   EXPECT_GT(CountText(*painter, 29, 0, kWidth, orphan.GetHeight()), 0) << "disabled text";
   EXPECT_EQ(CountText(*painter, 25, 0, kWidth, orphan.GetHeight()), 0);
+}
+
+TEST_F(VMenuItemDrawTest, AnItemsIconStandsAtTheCheckColumnAndTheTextAfterIt) {
+  host->Add(30, "Bold");
+  struct Case {
+    const char* name;
+    bool enabled;
+    COLORREF iconPixel;  // where the check icon has its first set pixel
+  };
+  const std::vector<Case> cases = {{"enabled", true, RGB(0, 0, 0)}, {"disabled", false, IndexColor(21)}};
+  for (const Case& c : cases) {
+    host->commands[30]->SetEnabled(c.enabled, 0);
+    VMenuItemText item(menu.get(), 30, Words("Bold"), new VIcon(VIcon::VIconFromName(nullptr, "WinCheck")), false);
+    EXPECT_TRUE(item.IsOwnerDrawn());
+    int32_t textColumn = 0;
+    auto painter = Drawn(item, false, &textColumn);
+    const int32_t height = item.GetHeight();
+    EXPECT_EQ(GetPixel(painter->GetDC(), kCheckColumn + 9, (height - 12) / 2 + 3), c.iconPixel) << c.name;
+    const int32_t textX = kCheckColumn + 12 + 4;
+    EXPECT_EQ(CountText(*painter, c.enabled ? 25 : 29, kCheckColumn, textX, height), 0) << c.name;
+    EXPECT_GT(CountText(*painter, c.enabled ? 25 : 29, textX, kWidth, height), 0) << c.name << ": the text after";
+  }
 }
 
 TEST_F(VMenuItemDrawTest, TheSeparatorDrawsItsElementAcrossTheMiddle) {
