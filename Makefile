@@ -28,17 +28,16 @@ bench: build
 	@$(BUILD)/bench/engine/q9_index_bench
 	@$(BUILD)/bench/clientserver/q9_clientserver_bench
 
-# The fuzz targets, built with clang and libFuzzer in a folder of their own, each run FUZZ_SECONDS over
-# a corpus that starts from the seeds the target writes.
+# `make fuzz` builds every fuzz target with clang and libFuzzer under the sanitizers in build-fuzz/ and runs
+# each for FUZZ_SECONDS, FUZZ_JOBS at a time (fuzz/README.md).
 FUZZ ?= build-fuzz
-FUZZ_SECONDS ?= 60
-fuzz: deps
-	@cmake -S . -B $(FUZZ) -G Ninja -Wno-dev -DQ9_FUZZ=ON \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build $(FUZZ) -j $(JOBS) --target q9_fuzz_language_method
-	@mkdir -p $(FUZZ)/corpus/language-method
-	@Q9_FUZZ_SEEDS=$(FUZZ)/corpus/language-method $(FUZZ)/fuzz/q9_fuzz_language_method \
-	  -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $(FUZZ)/corpus/language-method
+FUZZ_SECONDS ?= 180
+FUZZ_JOBS ?= 4
+FUZZ_TARGETS ?=
+fuzz:
+	@scripts/install-deps fuzz
+	@FUZZ_BUILD="$(FUZZ)" FUZZ_SECONDS="$(FUZZ_SECONDS)" FUZZ_JOBS="$(FUZZ_JOBS)" FUZZ_TARGETS="$(FUZZ_TARGETS)" \
+	  scripts/fuzz
 
 clean:
 	@rm -rf $(BUILD) $(FUZZ)

@@ -1,7 +1,13 @@
 // The defaults a test program takes when it is built with the address sanitizer: an allocation that
 // cannot be met answers null, as the system's memory calls expect and test, and the font library's
-// own leaks from reading its configuration are not ours to report.
-#if defined(__SANITIZE_ADDRESS__)
+// own leaks from reading its configuration are not ours to report. g++ tells of the sanitizer by a
+// macro, clang by a feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define Q9_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(Q9_ADDRESS_SANITIZER)
 
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 

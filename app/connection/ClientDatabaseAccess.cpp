@@ -7,6 +7,7 @@
 #include "app/connection/RecordForm.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/WireOrder.h"
+#include "language/core/ClientRecords.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ProcessTable.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int32_t kBeforeFirst = 17000000;
+constexpr int32_t kTransactionRecordNumbers = 18000000;  // records made in a transaction until it is validated
 constexpr int32_t kLoadReplyHead = 10;
 constexpr int16_t kRecordBlockTemplate = 63;
 constexpr int16_t kTableTemplate = 67;
@@ -270,4 +272,245 @@ int16_t ClientRecordLockHolder(int16_t table, int32_t record) {
   int16_t holder;
   std::memcpy(&holder, a.data.data(), 2);
   return holder;
+}
+
+namespace {
+
+// A name as the server reads it: 81 bytes, length first; false for one longer than 80 characters.
+bool PutName(Fields& f, const std::string& name) {
+  if (name.size() > size_t(kSelectionNameBytes - 1)) return false;
+  std::vector<uint8_t> field(size_t(kSelectionNameBytes), 0);
+  field[0] = uint8_t(name.size());
+  std::memcpy(field.data() + 1, name.data(), name.size());
+  f.Bytes(field);
+  return true;
+}
+
+// A value of a query line in the server's order, by its kind.
+void ReverseLineValue(uint8_t kind, uint8_t* value) {
+  auto reverse = [&](auto sample, int count) {
+    for (int i = 0; i < count; ++i) {
+      decltype(sample) v;
+      std::memcpy(&v, value + i * sizeof v, sizeof v);
+      v = ReverseBytes(v);
+      std::memcpy(value + i * sizeof v, &v, sizeof v);
+    }
+  };
+  switch (kind) {
+    case kFieldReal: case kFieldLong8: reverse(uint64_t(0), 1); break;
+    case kFieldDate: reverse(uint16_t(0), 3); break;
+    case kFieldBoolean: case kFieldInteger: reverse(uint16_t(0), 1); break;
+    case kFieldLong: case kFieldTime: reverse(uint32_t(0), 1); break;
+    default: break;
+  }
+}
+
+std::vector<uint8_t> QueryRequest(int16_t table, const std::vector<CriterionLine>& lines) {
+  const size_t n = lines.size();
+  std::vector<uint8_t> b(4 + n * size_t(kQueryLineBytes + kQueryCompanionBytes), 0);
+  const int16_t head[2] = {Wire<int16_t>(table), Wire<int16_t>(int16_t(n))};
+  std::memcpy(b.data(), head, 4);
+  uint8_t* rows = b.data() + 4;
+  uint8_t* companions = rows + n * size_t(kQueryLineBytes);
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* row = rows + i * size_t(kQueryLineBytes);
+    uint8_t* companion = companions + i * size_t(kQueryCompanionBytes);
+    EncodeCriterionLine(lines[i], row, companion);
+    if (!Reversed()) continue;
+    for (int32_t at : {kLineField, kLineTable, kLineKind}) {
+      int16_t w;
+      std::memcpy(&w, row + at, 2);
+      w = ReverseBytes(w);
+      std::memcpy(row + at, &w, 2);
+    }
+    ReverseLineValue(lines[i].kind, row + kLineValue);
+    for (int32_t at = 0; at < kQueryCompanionBytes; at += 2) {
+      int16_t w;
+      std::memcpy(&w, companion + at, 2);
+      w = ReverseBytes(w);
+      std::memcpy(companion + at, &w, 2);
+    }
+  }
+  return b;
+}
+
+// The server's selection of the table changed: its size is the one answered, pages are dropped.
+void SelectionReplaced(ClientTableContext& s, int32_t size, int32_t position) {
+  DropPages(s);
+  s.shared.count = size;
+  s.shared.position = size > 0 && position >= 0 && position < size ? position : kBeforeFirst;
+}
+
+// A named selection or set used: the reply names its table and saved position.
+int16_t Used(int16_t code, const std::string& name) {
+  Fields f;
+  if (!PutName(f, name)) return -1;
+  const Answer a = Ask(code, f, 0, 0);
+  if (a.error != 0 || a.data.size() < 6) return -1;
+  const int16_t table = Number<int16_t>(a.data, 0);
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return -1;
+  Forget(*s);
+  const int32_t position = Number<int32_t>(a.data, 2);
+  const Answer info = Ask(kRequestSelectionInfo, Fields().Put(table), kTableTemplate, 0);
+  SelectionReplaced(*s, Number<int32_t>(info.data, 6), position);
+  return table;
+}
+
+// A request of a name (and a table, and the longs after it): 0 or the server's error.
+int16_t Named(int16_t code, const std::string& name, int16_t table = 0, std::vector<int32_t> longs = {}) {
+  Fields f;
+  if (!PutName(f, name)) return kBadRequestData;
+  if (table) f.Put(Wire<int16_t>(table));
+  for (int32_t v : longs) f.Put(Wire<int32_t>(v));
+  return Ask(code, f, 0, 0).error;
+}
+
+}  // namespace
+
+void ClientClearQueryCriteria(int16_t table) {
+  if (ClientTableContext* s = ClientTable(table)) s->criteria.clear();
+}
+
+void ClientAddQueryCriterion(int16_t table, const CriterionLine& line) {
+  if (ClientTableContext* s = ClientTable(table)) s->criteria.push_back(line);
+}
+
+int32_t ClientRunQuery(int16_t table, bool inSelection) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || s->criteria.empty()) return -1;
+  const std::vector<uint8_t> request = QueryRequest(table, s->criteria);
+  s->criteria.clear();
+  TbHandle h = ClientSendServerRequest(inSelection ? kRequestQueryInSelection : kRequestQuery, request.data(),
+                                       int32_t(request.size()), 0, kLongTemplate);
+  if (!h) return -1;
+  int32_t found = -1;
+  if (TbGetHandleSize(h) >= 4) std::memcpy(&found, *h, 4);
+  TbDisposeHandle(h);
+  if (LastRequestError() != 0 || found < 0) return -1;
+  // The query's destination may have been a set or a named selection: the size is asked again.
+  const Answer info = Ask(kRequestSelectionInfo, Fields().Put(table), kTableTemplate, 0);
+  SelectionReplaced(*s, info.error == 0 ? Number<int32_t>(info.data, 6) : found, 0);
+  return found;
+}
+
+void ClientAddSortCriterion(int16_t table, int16_t field, int16_t fieldTable, bool ascending) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return;
+  if (s->sortCriteria.pending) ClearSortCriteria(table);
+  SortCriterion c{};
+  c.direction = ascending ? 1 : 0;
+  c.isField = 1;
+  c.field.field = field;
+  c.field.table = fieldTable;
+  AppendSortCriterion(&s->sortCriteria, c);
+}
+
+int16_t ClientSortSelection(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || s->sortCriteria.count == 0 || s->sortCriteria.pending) return kBadRequestData;
+  Fields f;
+  f.Put(Wire<int16_t>(table)).Put(Wire<int16_t>(s->sortCriteria.count));
+  bool fieldsOnly = true;
+  for (int16_t i = 0; i < s->sortCriteria.count; ++i) {
+    SortCriterion c;
+    std::memcpy(&c, *s->sortCriteria.entries + i * sizeof c, sizeof c);
+    fieldsOnly = fieldsOnly && c.isField;
+    f.Put(uint8_t(c.direction != 0)).Put(uint8_t(1)).Put(Wire<int16_t>(c.field.field)).Put(Wire<int16_t>(c.field.table));
+  }
+  ClearSortCriteria(table);
+  if (!fieldsOnly) return kBadRequestData;
+  const int16_t error = Ask(kRequestSortSelection, f, 0, 0).error;
+  if (error == 0) SelectionReplaced(*s, s->shared.count, 0);
+  return error;
+}
+
+int16_t ClientCopyNamedSelection(const std::string& name, int16_t table) {
+  return Named(kRequestCopyNamedSelection, name, table);
+}
+
+// A cut leaves the table's selection empty.
+int16_t ClientCutNamedSelection(const std::string& name, int16_t table) {
+  const int16_t error = Named(kRequestCutNamedSelection, name, table);
+  if (ClientTableContext* s = ClientTable(table); s && error == 0) SelectionReplaced(*s, 0, 0);
+  return error;
+}
+
+int16_t ClientUseNamedSelection(const std::string& name) { return Used(kRequestUseNamedSelection, name); }
+int16_t ClientClearNamedSelection(const std::string& name) { return Named(kRequestClearNamedSelection, name); }
+
+int16_t ClientCreateSetFromSelection(const std::string& name, int16_t table) {
+  const ClientTableContext* s = ClientTable(table);
+  if (!s) return kBadRequestData;
+  const int32_t position = s->shared.position < s->shared.count ? s->shared.position : -1;
+  return Named(kRequestSetFromSelection, name, table, {position});
+}
+
+int16_t ClientCreateEmptySet(const std::string& name, int16_t table) { return Named(kRequestEmptySet, name, table); }
+int16_t ClientDeleteSet(const std::string& name) { return Named(kRequestDeleteSet, name); }
+int16_t ClientUseSet(const std::string& name) { return Used(kRequestUseSet, name); }
+
+int16_t ClientCombineSets(int16_t operation, const std::string& first, const std::string& second,
+                          const std::string& result) {
+  Fields f;
+  f.Put(Wire<int16_t>(operation));
+  if (!PutName(f, first) || !PutName(f, second) || !PutName(f, result)) return kBadRequestData;
+  return Ask(kRequestCombineSets, f, 0, 0).error;
+}
+
+int16_t ClientCopySet(const std::string& source, const std::string& destination) {
+  Fields f;
+  if (!PutName(f, source) || !PutName(f, destination)) return kBadRequestData;
+  return Ask(kRequestCopySet, f, 0, 0).error;
+}
+
+int32_t ClientCountSetRecords(const std::string& name) {
+  Fields f;
+  if (!PutName(f, name)) return -1;
+  const Answer a = Ask(kRequestCountSetRecords, f, 0, 0);
+  return a.error == 0 && a.data.size() >= 4 ? Number<int32_t>(a.data, 0) : -1;
+}
+
+int16_t ClientIsRecordInSet(const std::string& name, int32_t record) {
+  Fields f;
+  if (!PutName(f, name)) return -1;
+  f.Put(Wire<int32_t>(record));
+  const Answer a = Ask(kRequestIsRecordInSet, f, 0, 0);
+  return a.error == 0 && a.data.size() >= 2 ? Number<int16_t>(a.data, 0) : -1;
+}
+
+int16_t ClientStartTransaction(bool exclusive) {
+  return Ask(kRequestStartTransaction, Fields().Put(int16_t(exclusive ? 1 : 0)), kWordTemplate, 0).error;
+}
+
+// The mark, then the current record of each table the process has a state of, in table order.
+int16_t ClientValidateTransaction() {
+  Fields f;
+  f.Put(Wire<uint32_t>(kValidationMark));
+  auto& tables = States()[CurrentProcessNumber()];
+  const int16_t last = tables.empty() ? 0 : tables.rbegin()->first;
+  for (int16_t t = 1; t <= last; ++t) {
+    auto at = tables.find(t);
+    f.Put(Wire<int32_t>(at == tables.end() ? kNoRecordNumber : at->second.shared.record));
+  }
+  const Answer a = Ask(kRequestValidateTransaction, f, 0, 0);
+  if (a.error != 0) return a.error;
+  const int32_t status = Number<int32_t>(a.data, 0);
+  for (auto& [table, s] : tables) {
+    const size_t at = size_t(table) * 4;
+    if (at + 4 <= a.data.size() && s.loaded && s.shared.record >= kTransactionRecordNumbers)
+      s.shared.record = Number<int32_t>(a.data, at);
+    DropPages(s);
+  }
+  return int16_t(status);
+}
+
+int16_t ClientCancelTransaction() {
+  const int16_t error = Ask(kRequestCancelTransaction, Fields(), 0, 0).error;
+  for (auto& [table, s] : States()[CurrentProcessNumber()]) {
+    (void)table;
+    if (s.shared.record >= kTransactionRecordNumbers) Forget(s);
+    DropPages(s);
+  }
+  return error;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "language/core/ClientRecordServices.h"
+#include "server/engine/QueryCriteria.h"
 
 // The shared part (ClientTableState of the language core) is what the call-back's selectors read
 // and write: the current record (-1 none, -3 new), the selection's size and position (17,000,000
@@ -22,6 +23,8 @@ struct ClientTableContext {
   bool modified = false;
   int32_t modificationStamp = 0;
   std::vector<std::vector<int32_t>> pages;  // page p: positions 64p .. 64p + 63, empty when not fetched
+  std::vector<CriterionLine> criteria;      // the query being built
+  SortCriteriaList sortCriteria;            // the sort being built, the language core's entries
 };
 
 // The calling process's state of a table; null outside 1..32767.
@@ -52,3 +55,37 @@ bool ClientRefreshSelectionInfo();
 bool ClientGoToSelectedRecord(int16_t table, int32_t position);
 // The process serving the record's lock, -1 none.
 int16_t ClientRecordLockHolder(int16_t table, int32_t record);
+
+// Queries: lines are added to the table's pending criteria and sent at once; the server's selection
+// becomes the records found (among the selection's with inSelection) and the pending criteria are
+// cleared. The number found, or -1 with the error in LastRequestError.
+void ClientClearQueryCriteria(int16_t table);
+void ClientAddQueryCriterion(int16_t table, const CriterionLine& line);
+int32_t ClientRunQuery(int16_t table, bool inSelection = false);
+// Sorts: field criteria added (here or by the language core), then the server sorts the selection
+// and the criteria are used up; 0 or the server's error. Formulas do not travel: refused.
+void ClientAddSortCriterion(int16_t table, int16_t field, int16_t fieldTable, bool ascending);
+int16_t ClientSortSelection(int16_t table);
+
+// Named selections and sets kept on the server under names of at most 80 characters; 0 or the
+// server's error. Using one answers its table (-1 when it failed) and makes it the selection.
+int16_t ClientCopyNamedSelection(const std::string& name, int16_t table);
+int16_t ClientCutNamedSelection(const std::string& name, int16_t table);
+int16_t ClientUseNamedSelection(const std::string& name);
+int16_t ClientClearNamedSelection(const std::string& name);
+int16_t ClientCreateSetFromSelection(const std::string& name, int16_t table);
+int16_t ClientCreateEmptySet(const std::string& name, int16_t table);
+int16_t ClientDeleteSet(const std::string& name);
+int16_t ClientUseSet(const std::string& name);
+int16_t ClientCombineSets(int16_t operation, const std::string& first, const std::string& second,
+                          const std::string& result);
+int16_t ClientCopySet(const std::string& source, const std::string& destination);
+int32_t ClientCountSetRecords(const std::string& name);  // -1 on failure
+int16_t ClientIsRecordInSet(const std::string& name, int32_t record);  // 0 or 1, -1 on failure
+
+// The process's transaction on the server: started (exclusive or not), validated (0 or the
+// server's error; each table's current record is the number the server gave it) or cancelled
+// (every table's current record released).
+int16_t ClientStartTransaction(bool exclusive);
+int16_t ClientValidateTransaction();
+int16_t ClientCancelTransaction();

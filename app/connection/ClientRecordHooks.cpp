@@ -51,6 +51,11 @@ ClientTableState* TableState(int16_t table) {
   return s ? &s->shared : nullptr;
 }
 
+SortCriteriaList* SortCriteria(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  return s ? &s->sortCriteria : nullptr;
+}
+
 int32_t SelectionRecord(int16_t table, int32_t position) { return ClientSelectionRecordNumber(position, table); }
 
 }  // namespace
@@ -69,5 +74,6 @@ void InstallClientRecordHooks() {
   s.tableIsReadOnly = ReadOnly;
   s.tableState = TableState;
   s.selectionRecord = SelectionRecord;
+  s.sortCriteria = SortCriteria;
   InstallClientRecordServices(s);
 }

@@ -20,6 +20,7 @@ enum : int32_t {
   kHeadFieldCount = 2,
   kHeadRecord = 4,
   kHeadNext = 8,
+  kHeadNextSelected = 16,
   kHeadChanged = 24,
   kHeadSecondChanged = 56,
   kHeadSize = 88,
@@ -365,6 +366,7 @@ TbHandle DuplicateRecordBuffer(TbHandle d, TbHandle b) {
   if (!copy) return nullptr;
   std::memcpy(Bytes(copy), Bytes(b), kHeadSize);
   StoreValue<TbHandle>(Bytes(copy) + kHeadNext, nullptr);
+  StoreValue<TbHandle>(Bytes(copy) + kHeadNextSelected, nullptr);
   return copy;
 }
 
@@ -519,6 +521,25 @@ TbHandle FirstSubrecordOf(TbHandle d, TbHandle b, int16_t f) {
 }
 
 TbHandle NextSubrecordOf(TbHandle s) { return s && *s ? LoadValue<TbHandle>(Bytes(s) + kHeadNext) : nullptr; }
+
+TbHandle SubrecordLinkOf(TbHandle s, int16_t which) {
+  if (!s || !*s || (which != 0 && which != 1)) return nullptr;
+  return LoadValue<TbHandle>(Bytes(s) + (which == 0 ? kHeadNext : kHeadNextSelected));
+}
+
+void SetSubrecordLinkOf(TbHandle s, int16_t which, TbHandle next) {
+  if (s && *s && (which == 0 || which == 1))
+    StoreValue<TbHandle>(Bytes(s) + (which == 0 ? kHeadNext : kHeadNextSelected), next);
+}
+
+bool SetFirstSubrecordOf(TbHandle d, TbHandle b, int16_t f, TbHandle head) {
+  if (!b || !*b || f < 1 || f > CountOf(b) || FieldType(d, f) != kFieldSubtable) return false;
+  SetSlot(d, b, f, head);
+  Mark(b, f);
+  return true;
+}
+
+TbHandle NewSubrecordBuffer(TbHandle subtable) { return subtable ? NewRecordBuffer(subtable, true) : nullptr; }
 
 TbHandle AddSubrecord(TbHandle d, TbHandle b, int16_t f) {
   if (!b || !*b || f < 1 || f > CountOf(b) || FieldType(d, f) != kFieldSubtable) return nullptr;

@@ -15,8 +15,9 @@
 // with fewer fields than the table now has reads the others as empty.
 //
 // Record buffer: a handle of a head (flags, bit 0 a new record; the field count; the record number;
-// the next subrecord of the same subtable field; two 256-bit change maps, bit n for field n and bit
-// 0 of the first for the whole buffer), the fixed part, then one handle per field for the values
+// the next subrecord of the same subtable field; the next of its subselection; two 256-bit change
+// maps, bit n for field n and bit 0 of the first for the whole buffer), the fixed part, then one
+// handle per field for the values
 // that do not fit it (an alphanumeric field's characters, a text, a picture or BLOB, a subtable
 // field's first subrecord).
 #pragma once
@@ -52,5 +53,11 @@ bool GetPackedField(TbHandle descriptor, const uint8_t* packed, int32_t length, 
 
 TbHandle FirstSubrecordOf(TbHandle descriptor, TbHandle buffer, int16_t field);
 TbHandle NextSubrecordOf(TbHandle subrecord);
+// A subrecord's links: 0 the next of its field (head word at 8), 1 the next of the subselection
+// (at 16); the chain of a field is set from its head, which marks the field changed.
+TbHandle SubrecordLinkOf(TbHandle subrecord, int16_t which);
+void SetSubrecordLinkOf(TbHandle subrecord, int16_t which, TbHandle next);
+bool SetFirstSubrecordOf(TbHandle descriptor, TbHandle buffer, int16_t field, TbHandle head);
+TbHandle NewSubrecordBuffer(TbHandle subtableDescriptor);
 // Appends a new empty subrecord to a subtable field; null when the field is none or memory lacks.
 TbHandle AddSubrecord(TbHandle descriptor, TbHandle buffer, int16_t field);

@@ -18,6 +18,7 @@ TbHandle Unpack(int16_t table, const uint8_t* packed, int32_t length) {
 TbHandle Empty(int16_t table) { return NewRecordBuffer(GetTableDescriptor(table), true); }
 TbHandle Duplicate(int16_t table, TbHandle record) { return DuplicateRecordBuffer(GetTableDescriptor(table), record); }
 void Dispose(int16_t table, TbHandle record) { DisposeRecordBuffer(GetTableDescriptor(table), record); }
+void DisposeSubrecord(TbHandle subtable, TbHandle subrecord) { DisposeRecordBuffer(subtable, subrecord); }
 bool Changed(TbHandle, TbHandle record, int16_t field) { return BufferFieldChanged(record, field); }
 
 bool PackedField(int16_t table, const uint8_t* packed, int32_t length, int16_t field, LangValue* value) {
@@ -46,6 +47,11 @@ RecordFormServices RecordFormCodec() {
   s.fieldChanged = Changed;
   s.firstSubrecord = FirstSubrecordOf;
   s.nextSubrecord = NextSubrecordOf;
+  s.subrecordLink = SubrecordLinkOf;
+  s.setSubrecordLink = SetSubrecordLinkOf;
+  s.setFirstSubrecord = SetFirstSubrecordOf;
+  s.newSubrecord = NewSubrecordBuffer;
+  s.disposeSubrecord = DisposeSubrecord;
   s.convertOlderRecord = Convert;
   return s;
 }

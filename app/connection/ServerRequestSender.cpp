@@ -341,11 +341,11 @@ bool SendProcessIdentity(const char* user, const char* password) {
   return LastRequestError() == 0;
 }
 
-int16_t OpenProcessConnection(const char* address, const char* user, const char* password) {
+int16_t OpenProcessConnection(const char* address, const char* user, const char* password, bool wantEncryption) {
   const int16_t process = CurrentProcessNumber();
   CloseProcessConnection(process);
   auto c = std::make_unique<ServerConnection>();
-  if (int16_t r = OpenServerConnection(address, c.get()); r != 0) {
+  if (int16_t r = OpenServerConnection(address, c.get(), wantEncryption); r != 0) {
     gLastRequestError = r;
     return r;
   }

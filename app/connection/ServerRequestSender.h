@@ -47,7 +47,8 @@ int32_t ServerOrderMark();
 
 // The calling process's own connection, opened with its identity (request 196); the first one
 // opened also serves processes without one of their own.
-int16_t OpenProcessConnection(const char* address, const char* user, const char* password);
+int16_t OpenProcessConnection(const char* address, const char* user, const char* password,
+                              bool wantEncryption = false);
 bool SendProcessIdentity(const char* user, const char* password);
 ServerConnection* ProcessConnection(int16_t process);  // null when it has none
 ServerConnection* CurrentServerConnection();           // the process's or the first one

@@ -1,6 +1,9 @@
 // ClientServerVersusPostgreSQL: round trips of a client to its server over loopback, beside
 // PostgreSQL's in the same run: 10^4 records of four fields made on the server, then each client
-// loads 10^4 of them by record number, one request each, from one client and from 16 at once. The
+// loads 10^4 of them by record number, one request each, and runs 10^3 queries that find 100 records
+// each (a range of the long field, no index on either side: ours answers the query, then the client
+// fetches the selection's record numbers in its pages of 64; PostgreSQL's prepared SELECT answers the
+// ids), from one client and from 16 at once. The
 // server is a real one (its own process, listener and one language process per client); PostgreSQL
 // is a temporary cluster made with initdb and started with pg_ctl on a free port, read by primary
 // key with a prepared SELECT through libpq over TCP. The ratios are PostgreSQL's time over ours:
@@ -29,6 +32,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/engine/DataFile.h"
+#include "server/engine/QueryCriteria.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
@@ -46,6 +50,8 @@ namespace {
 constexpr int32_t kRecords = 10000;
 constexpr int32_t kLoadsPerClient = 10000;
 constexpr int kManyClients = 16;
+constexpr int32_t kQueriesPerClient = 1000;
+constexpr int32_t kRecordsPerQuery = 100;
 const char* const kPostgresBin = "/usr/lib/postgresql/15/bin";
 
 using Clock = std::chrono::steady_clock;
@@ -205,6 +211,63 @@ bool LoadOurs(const std::string& address, int seed) {
   return true;
 }
 
+// The query of the records whose long field lies in [from, from + 100): table, two lines, their
+// companions.
+std::vector<uint8_t> RangeQuery(int32_t from) {
+  std::vector<uint8_t> data(4 + 2 * (kQueryLineBytes + kQueryCompanionBytes), 0);
+  const int16_t head[2] = {1, 2};
+  std::memcpy(data.data(), head, 4);
+  for (int i = 0; i < 2; ++i) {
+    CriterionLine line;
+    line.field = 1;
+    line.table = 1;
+    line.op = i == 0 ? kQueryGreaterOrEqual : kQueryLess;
+    line.conjunction = i == 0 ? kConjunctionNone : kConjunctionAnd;
+    line.kind = kFieldLong;
+    line.value.tag = kLangLong;
+    line.value.longValue = i == 0 ? from : from + kRecordsPerQuery;
+    EncodeCriterionLine(line, data.data() + 4 + i * kQueryLineBytes,
+                        data.data() + 4 + 2 * kQueryLineBytes + i * kQueryCompanionBytes);
+  }
+  return data;
+}
+
+// Each query checked: 100 found, and the record numbers of its selection fetched and checked.
+bool QueryOurs(const std::string& address, int seed) {
+  ServerConnection c;
+  if (!Session(c, address)) return false;
+  std::mt19937 pick(static_cast<uint32_t>(seed));
+  for (int32_t q = 0; q < kQueriesPerClient; ++q) {
+    const int32_t from = int32_t(pick() % (kRecords - kRecordsPerQuery));
+    const std::vector<uint8_t> query = RangeQuery(from);
+    TbHandle h = SendServerRequestOn(c, kRequestQuery, query.data(), int32_t(query.size()), 0, 0);
+    if (!h) return false;
+    int32_t found = -1;
+    if (TbGetHandleSize(h) >= 4) std::memcpy(&found, *h, 4);
+    TbDisposeHandle(h);
+    if (found != kRecordsPerQuery) return false;
+    int32_t seen = 0;
+    for (int32_t first = 0; first < found; first += kSelectionPageRecords) {
+      uint8_t page[6];
+      const int16_t table = 1;
+      std::memcpy(page, &table, 2);
+      std::memcpy(page + 2, &first, 4);
+      TbHandle numbers = SendServerRequestOn(c, kRequestSelectionPage, page, 6, 0, 0);
+      if (!numbers) return false;
+      const int32_t n = TbGetHandleSize(numbers) / 4;
+      for (int32_t i = 0; i < n; ++i) {
+        int32_t record;
+        std::memcpy(&record, *numbers + i * 4, 4);
+        seen += record >= from && record < from + kRecordsPerQuery;
+      }
+      TbDisposeHandle(numbers);
+    }
+    if (seen != kRecordsPerQuery) return false;
+  }
+  CloseServerConnection(c);
+  return true;
+}
+
 // ---- PostgreSQL's
 
 bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
@@ -281,6 +344,26 @@ bool LoadPostgres(const Cluster& cluster, int seed) {
   return right;
 }
 
+bool QueryPostgres(const Cluster& cluster, int seed) {
+  PGconn* c = PQconnectdb(cluster.Conninfo().c_str());
+  if (PQstatus(c) != CONNECTION_OK) return false;
+  PGresult* prepared = PQprepare(c, "range", "SELECT id FROM t WHERE n >= $1 AND n < $1 + 100", 1, nullptr);
+  const bool ready = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+  PQclear(prepared);
+  if (!ready) return false;
+  std::mt19937 pick(static_cast<uint32_t>(seed));
+  bool right = true;
+  for (int32_t q = 0; q < kQueriesPerClient && right; ++q) {
+    const std::string from = std::to_string(int32_t(pick() % (kRecords - kRecordsPerQuery)));
+    const char* values[1] = {from.c_str()};
+    PGresult* r = PQexecPrepared(c, "range", 1, values, nullptr, nullptr, 0);
+    right = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == kRecordsPerQuery;
+    PQclear(r);
+  }
+  PQfinish(c);
+  return right;
+}
+
 void StartToolboxForBench() {
   InstallStreamsHooks();
   InstallSystemHooks();
@@ -291,8 +374,8 @@ void StartToolboxForBench() {
   LoadByteSwapTemplates();
 }
 
-void Line(const char* what, int clients, double ours, double postgres) {
-  const double trips = double(clients) * kLoadsPerClient;
+void Line(const char* what, int clients, double ours, double postgres, int32_t perClient = kLoadsPerClient) {
+  const double trips = double(clients) * perClient;
   std::printf("%-40s %9.1f us %9.1f us %8.2f\n", what, ours / trips * 1e6, postgres / trips * 1e6, postgres / ours);
 }
 
@@ -318,6 +401,8 @@ int main() {
   }
   const double oursOne = RunClients(1, [&](int c) { return LoadOurs(address, c + 1); });
   const double oursMany = RunClients(kManyClients, [&](int c) { return LoadOurs(address, c + 1); });
+  const double oursQueryOne = RunClients(1, [&](int c) { return QueryOurs(address, c + 1); });
+  const double oursQueryMany = RunClients(kManyClients, [&](int c) { return QueryOurs(address, c + 1); });
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
 
@@ -329,11 +414,16 @@ int main() {
   }
   const double pgOne = RunClients(1, [&](int c) { return LoadPostgres(cluster, c + 1); });
   const double pgMany = RunClients(kManyClients, [&](int c) { return LoadPostgres(cluster, c + 1); });
+  const double pgQueryOne = RunClients(1, [&](int c) { return QueryPostgres(cluster, c + 1); });
+  const double pgQueryMany = RunClients(kManyClients, [&](int c) { return QueryPostgres(cluster, c + 1); });
 
   std::printf("%d records; %d loads by record number per client; time per round trip\n", kRecords, kLoadsPerClient);
   std::printf("%-40s %12s %12s %8s\n", "", "ours", "PostgreSQL", "ratio");
   Line("load one record, 1 client", 1, oursOne, pgOne);
   Line("load one record, 16 clients at once", kManyClients, oursMany, pgMany);
+  std::printf("%d queries of %d records per client; time per query\n", kQueriesPerClient, kRecordsPerQuery);
+  Line("query of 100 records, 1 client", 1, oursQueryOne, pgQueryOne, kQueriesPerClient);
+  Line("query of 100 records, 16 clients at once", kManyClients, oursQueryMany, pgQueryMany, kQueriesPerClient);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return 0;

@@ -19,7 +19,11 @@
 #include "language/core/References.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/graphics/PictSearches.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/streams/VFolder.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/streams/SwapWalker.h"
@@ -33,6 +37,8 @@
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/TimeTexts.h"
 #include "toolbox/values/TwoDigitYear.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 
@@ -134,6 +140,28 @@ void SetInterprocess(int16_t, EngineBlock& block) {
 }
 
 void UserName(int16_t, EngineBlock& block) { GetCurrentUserName(block.text); }
+
+// 411: the documents folder, then the structure file's name less an ending of a period, "Q" and
+// two characters, then the separator. The path texts are the host's, so is the separator; without
+// an open structure the documents folder alone.
+void DatabaseLocalFolderPath(int16_t, EngineBlock& block) {
+  VText path;
+  VFolder(SpecialFolder::kDocuments).GetPathText(path);
+  if (path.GetLength() > 0 && path.GetUniChar(path.GetLength()) != kPathSeparator) path.AppendUniChar(kPathSeparator);
+  if (gStructurePseudoResFile) {
+    unsigned char name[256];
+    std::memcpy(name, gStructurePseudoResFile->GetSpec().name, sizeof name);
+    const int32_t length = name[0];
+    if (length >= 4 && name[length - 3] == '.' && (name[length - 2] == 'Q' || name[length - 2] == 'q')) {
+      name[0] = uint8_t(length - 4);
+    }
+    if (name[0] > 0) {
+      path.AppendPString(name, kCharSetMac);
+      path.AppendUniChar(kPathSeparator);
+    }
+  }
+  path.ToPString(block.text, 255, kCharSetMac);
+}
 
 // 425: the search record's marks, as the forms runtime reads them.
 void PrepareSearchRecord(int16_t, EngineBlock& block) {
@@ -423,6 +451,7 @@ const SelectorRow kRows[] = {
     {kSelGetInterprocessVariable, GetInterprocess},
     {kSelSetInterprocessVariable, SetInterprocess},
     {kSelGetCurrentUserName, UserName},
+    {kSelGetDatabaseLocalFolderPath, DatabaseLocalFolderPath},
     {kSelPrepareSearchRecord, PrepareSearchRecord},
     {kSelCapPictureDepth, CapPictureDepth},
     {kSelGetConverterInfo, ConverterInfo},

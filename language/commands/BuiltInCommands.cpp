@@ -9,6 +9,7 @@
 #include "language/commands/RecordCommands.h"
 #include "language/commands/RelationCommands.h"
 #include "language/commands/RelationSettings.h"
+#include "language/commands/SelectionArrayCommands.h"
 #include "language/commands/SetCommands.h"
 #include "language/commands/SubrecordCommands.h"
 #include "language/commands/TableFieldCommands.h"
@@ -26,6 +27,7 @@ void RegisterBuiltInCommands() {
   RegisterRelationSettingCommands();
   RegisterQueryCommands();
   RegisterSubrecordCommands();
+  RegisterSelectionArrayCommands();
   RegisterSetCommands();
   RegisterLanguageProcessCommands();
   RegisterMethodContextCommands();

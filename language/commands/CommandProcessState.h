@@ -13,6 +13,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/VariableRef.h"
 #include "platform/porting/TbTypes.h"
+#include "server/engine/QueryCriteria.h"
 #include "toolbox/values/LangValue.h"
 
 // The 132-byte query settings of the process (sent to the server whenever they change).
@@ -30,18 +31,6 @@ struct QuerySettings {
 #pragma pack(pop)
 static_assert(sizeof(QuerySettings) == 132);
 
-// One criterion line of a table's query (96 bytes in the stored form; the value is kept as a
-// language value here, converted to the field's type).
-struct CriterionLine {
-  int16_t field = 0;
-  int16_t table = 0;
-  uint8_t comparator = 1;
-  uint8_t conjunction = 0;  // with the previous line: 1 and, 2 or, 3 except
-  LangValue value;          // texts as short strings of at most 80 characters: no handle
-  int16_t pathLength = 0;
-  int16_t path[5] = {0, 0, 0, 0, 0};
-};
-
 // The record buffer of a stacked current record.
 struct StackedRecord {
   int32_t record = -1;
@@ -53,7 +42,7 @@ struct StackedRecord {
 };
 
 struct TableCommandState {
-  std::vector<CriterionLine> criteria;
+  std::vector<CriterionLine> criteria;  // the engine's lines, values converted to the field's type
   bool criteriaStale = false;  // the next line starts a new list
   std::vector<StackedRecord> recordStack;
   uint8_t readOnly = 0;  // the process keeps the table in read-only access

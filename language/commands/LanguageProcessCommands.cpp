@@ -228,9 +228,11 @@ void CmdProcessProperties(CommandCall& call) {
   SetVariableParamLong(call, 3, StateOfProcess(n));
   if (e) SetVariableParamLong(call, 4, int32_t(e->ticksUsed));
   if (call.paramCount >= 5) SetVariableParamBoolean(call, 5, e && !IsProcessHidden(int16_t(n)));
-  // The process table keeps no serial numbers nor origins of processes: both read 0.
-  if (call.paramCount >= 6) SetVariableParamLong(call, 6, 0);
-  if (call.paramCount >= 7) SetVariableParamLong(call, 7, 0);
+  if (call.paramCount >= 6) SetVariableParamLong(call, 6, e ? e->serial : 0);
+  if (call.paramCount >= 7) {
+    const taskuser* full = record && record->IsFullRecord() ? static_cast<const taskuser*>(record) : nullptr;
+    SetVariableParamLong(call, 7, full ? full->fKindCode : 0);
+  }
 }
 
 void CmdFindProcessByName(CommandCall& call) {

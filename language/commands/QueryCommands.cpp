@@ -1,8 +1,8 @@
 // The queries by criteria lines, by indexed values and by an array, the key look-up, the sorts on
-// fields and the statistics. On the server they work on the data engine's records directly: the
-// records of the table (or of the selection) are read one by one and compared field by field, so a
-// result always agrees with what the records hold. Every criterion value is converted to its
-// field's type before any record is read.
+// fields and the statistics. On the server they reach the data engine directly: the criteria lines
+// go to the engine's query and the sorts on fields to its sort; the key look-up, the sorts on
+// expressions and the statistics read the records themselves. Every criterion value is converted
+// to its field's type before any record is read.
 #include "language/commands/QueryCommands.h"
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/FieldComparisons.h"
+#include "language/commands/SelectionSorting.h"
 #include "language/commands/SubrecordChains.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/CommandDispatch.h"
@@ -36,6 +37,7 @@
 #include "platform/porting/TbMemory.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/NamedSelections.h"
+#include "server/engine/Queries.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Selections.h"
 #include "server/engine/Sets.h"
@@ -142,17 +144,6 @@ uint8_t ConjunctionOfSign(uint8_t op) { return op == 8 ? kAnd : op == 9 ? kOr : 
 
 bool IsIndexed(TbHandle d, int16_t field) { return (uint16_t(FieldWord(d, field, kFieldEntryFlags)) & kFieldFlagIndexed) != 0; }
 
-bool Satisfies(int order, uint8_t comparator) {
-  switch (comparator) {
-    case kNotEqual: return order != 0;
-    case kGreater: return order > 0;
-    case kGreaterOrEqual: return order >= 0;
-    case kLess: return order < 0;
-    case kLessOrEqual: return order <= 0;
-    default: return order == 0;
-  }
-}
-
 // The records the query reads: the selection's or every record of the table.
 std::vector<int32_t> CandidateRecords(int16_t table, bool inSelection) {
   if (!inSelection) return AllRecordNumbers(table);
@@ -160,25 +151,6 @@ std::vector<int32_t> CandidateRecords(int16_t table, bool inSelection) {
   TableSelectionState* s = StateOf(table);
   for (int32_t p = 0; s && p < s->selectionCount; ++p) records.push_back(SelectionGetRecord(p, table));
   return records;
-}
-
-// Whether the record's buffer meets the lines, taken from left to right.
-bool Meets(TbHandle d, TbHandle buffer, const std::vector<CriterionLine>& lines) {
-  bool result = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const CriterionLine& line = lines[i];
-    LangValue raw;
-    bool meets = false;
-    if (ReadFieldOf(d, buffer, line.field, raw)) {
-      meets = Satisfies(CompareToValue(FieldType(d, line.field), raw, line.value, true), line.comparator);
-      DisposeValue(raw);
-    }
-    if (i == 0) result = meets;
-    else if (line.conjunction == kOr) result = result || meets;
-    else if (line.conjunction == kExcept) result = result && !meets;
-    else result = result && meets;
-  }
-  return result;
 }
 
 // Hands the records found to the process's query destination; with the selection as destination
@@ -203,20 +175,38 @@ void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found
   }
 }
 
-// Runs the lines over the table (or its selection), within the query limit.
-void RunCriteria(CommandCall& call, int16_t table, const std::vector<CriterionLine>& lines, bool inSelection) {
-  TbHandle d = DescriptorOf(table);
-  const QuerySettings& q = CommandState().query;
-  const size_t limit = q.limitFlag && q.limit > 0 ? size_t(q.limit) : SIZE_MAX;
-  std::vector<int32_t> found;
-  for (int32_t record : CandidateRecords(table, inSelection)) {
-    if (found.size() >= limit) break;
-    TbHandle buffer = UnpackStoredRecord(table, record);
-    if (!buffer) continue;
-    if (Meets(d, buffer, lines)) found.push_back(record);
-    DisposeRecordBuffer(table, buffer);
+// Runs the lines over the table (or its selection) with the engine's query, which answers what
+// indexes can and tests the rest on the records; the process's destination and query limit become
+// the engine's query options for this query.
+void RunCriteria(int16_t table, const std::vector<CriterionLine>& lines, bool inSelection) {
+  CommandProcessState& state = CommandState();
+  const QuerySettings& q = state.query;
+  QueryOptions& options = CurrentEngineProcess().queryOptions;
+  const QueryOptions before = options;
+  options.destination = q.destination == kDestinationVariable ? int16_t(kQueryCountOnly) : q.destination;
+  std::memcpy(options.name, q.name, size_t(q.name[0] > kNameLimit ? kNameLimit : q.name[0]) + 1);
+  options.limit = q.limitFlag && q.limit > 0 ? q.limit : 0;
+  std::vector<CriterionLine> engineLines = lines;
+  for (CriterionLine& line : engineLines) {
+    // The engine reads an alphanumeric line's value as a fixed string.
+    if (line.value.tag != kLangShortString) continue;
+    LangValue fixed;
+    fixed.tag = kLangFixedString;
+    fixed.fixed.capacity = 255;
+    std::memcpy(fixed.fixed.string, line.value.string, size_t(line.value.string[0]) + 1);
+    line.value = fixed;
   }
-  Deliver(call, table, found);
+  const int32_t found = RunQuery(table, engineLines, inSelection);
+  options = before;
+  if (found < 0) {  // interrupted or refused: the engine's error stays pending, nothing delivered
+    SetOK(false);
+    return;
+  }
+  if (q.destination == kDestinationVariable) {
+    if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
+  } else if (q.destination == kDestinationSelection) {
+    FinishSelectionChange(table);
+  }
 }
 
 const ValueReference* FieldParameter(const CommandCall& call, int16_t n) {
@@ -259,7 +249,8 @@ void CmdQueryByCriteria(CommandCall& call) {
   CriterionLine line;
   line.table = table;
   line.field = field->field.field;
-  line.comparator = comparator;
+  line.op = comparator;
+  line.kind = FieldType(d, line.field);
   line.conjunction = conjunction;
   if (!value || !ToFieldKind(*value, FieldType(d, line.field), line.value)) {
     RaiseCommandError(kErrorWrongKind, call);
@@ -278,7 +269,7 @@ void CmdQueryByCriteria(CommandCall& call) {
   if (n + 3 <= call.paramCount) return;  // the star: more lines follow
   std::vector<CriterionLine> lines;
   lines.swap(ts.criteria);
-  RunCriteria(call, table, lines, call.command == kCmdQueryByCriteriaInSelection);
+  RunCriteria(table, lines, call.command == kCmdQueryByCriteriaInSelection);
 }
 
 // 48, 207 and 70: the criteria are code that each record of the table (48) or of the selection
@@ -342,9 +333,10 @@ void CmdQueryByIndex(CommandCall& call) {
       CriterionLine line;
       line.table = t;
       line.field = field->field.field;
-      line.comparator = values == 2 ? (k == 0 ? kGreaterOrEqual : kLessOrEqual) : kEqual;
+      line.op = values == 2 ? (k == 0 ? kGreaterOrEqual : kLessOrEqual) : kEqual;
       line.conjunction = lines.empty() ? 0 : kAnd;
       const uint8_t type = FieldType(d, line.field);
+      line.kind = type;
       const bool fits = value && (type == kFieldAlpha ? value->tag == kLangShortString || value->tag == kLangText ||
                                                             value->tag == kLangFixedString
                                                       : value->tag != kLangShortString && value->tag != kLangText &&
@@ -359,7 +351,7 @@ void CmdQueryByIndex(CommandCall& call) {
   }
   if (table == 0 || !ServerReachable(call)) return;
   ReleaseRecord(table);
-  RunCriteria(call, table, lines, false);
+  RunCriteria(table, lines, false);
 }
 
 // The kind of array each field type takes.
@@ -415,6 +407,8 @@ void CmdQueryWithArray(CommandCall& call) {
     CriterionLine line;
     line.table = table;
     line.field = field->field.field;
+    line.op = kEqual;
+    line.kind = type;
     line.conjunction = lines.empty() ? 0 : kOr;
     const bool ok = ToFieldKind(element, type, line.value);
     DisposeValue(element);
@@ -424,7 +418,7 @@ void CmdQueryWithArray(CommandCall& call) {
     Deliver(call, table, {});
     return;
   }
-  RunCriteria(call, table, lines, false);
+  RunCriteria(table, lines, false);
 }
 
 void CmdFindKey(CommandCall& call) {
@@ -495,40 +489,12 @@ struct SortKey {
   bool ascending;
 };
 
-// Sorts the table's selection on the keys, stably, and makes the first record current.
-void SortSelection(int16_t table, const std::vector<SortKey>& keys) {
-  TableSelectionState* s = StateOf(table);
-  TbHandle d = DescriptorOf(table);
-  if (!s || !d) return;
-  struct Row {
-    int32_t record;
-    std::vector<LangValue> values;
-  };
-  std::vector<Row> rows;
-  for (int32_t p = 0; p < s->selectionCount; ++p) {
-    Row row{SelectionGetRecord(p, table), {}};
-    TbHandle buffer = UnpackStoredRecord(table, row.record);
-    for (const SortKey& k : keys) {
-      LangValue raw;
-      if (!buffer || !ReadFieldOf(d, buffer, k.field, raw)) raw = LangValue();
-      row.values.push_back(raw);
-    }
-    DisposeRecordBuffer(table, buffer);
-    rows.push_back(std::move(row));
-  }
-  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-    for (size_t i = 0; i < keys.size(); ++i) {
-      const int order = CompareToValue(FieldType(d, keys[i].field), a.values[i], b.values[i], false);
-      if (order != 0) return keys[i].ascending ? order < 0 : order > 0;
-    }
-    return false;
-  });
-  std::vector<int32_t> records;
-  for (Row& row : rows) {
-    records.push_back(row.record);
-    for (LangValue& v : row.values) DisposeValue(v);
-  }
-  ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
+// Sorts the table's selection on the keys with the engine's sort and makes the first record current.
+void SortOnFields(int16_t table, const std::vector<SortKey>& keys) {
+  if (!StateOf(table) || !DescriptorOf(table)) return;
+  std::vector<SortCriterion> criteria;
+  for (const SortKey& k : keys) criteria.push_back({uint8_t(k.ascending ? 1 : 0), 1, k.field, table, nullptr});
+  SortSelection(table, criteria, false, false, false);
   FinishSelectionChange(table);
 }
 
@@ -567,7 +533,7 @@ void CmdOrderBy(CommandCall& call) {
     return;
   }
   if (!ServerReachable(call) || pending || keys.empty()) return;
-  SortSelection(table, keys);
+  SortOnFields(table, keys);
 }
 
 void CmdOrderByIndex(CommandCall& call) {
@@ -582,7 +548,7 @@ void CmdOrderByIndex(CommandCall& call) {
   if (!ServerReachable(call)) return;
   const bool ascending = !(IsSignParameter(call, 2) && SignOperator(call, 2) == kOperatorLess);
   TableSelectionState* s = StateOf(table);
-  if (s && s->selectionCount > 1) SortSelection(table, {{field->field.field, ascending}});
+  if (s && s->selectionCount > 1) SortOnFields(table, {{field->field.field, ascending}});
   SetOK(true);
 }
 

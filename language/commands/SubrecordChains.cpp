@@ -1,7 +1,5 @@
 #include "language/commands/SubrecordChains.h"
 
-#include <cstring>
-
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
@@ -10,22 +8,16 @@
 
 namespace {
 
-constexpr int32_t kLinksSize = int32_t(2 * sizeof(TbHandle));
 constexpr int kMaxChain = 1 << 20;
-
-bool HoldsLinks(TbHandle subrecord) { return subrecord && *subrecord && TbGetHandleSize(subrecord) >= kLinksSize; }
 
 }  // namespace
 
 TbHandle SubrecordLink(TbHandle subrecord, int16_t which) {
-  if (!HoldsLinks(subrecord)) return nullptr;
-  TbHandle next = nullptr;
-  std::memcpy(&next, *subrecord + which * sizeof(TbHandle), sizeof next);
-  return next;
+  return subrecord ? GetRecordFormServices().subrecordLink(subrecord, which) : nullptr;
 }
 
 void SetSubrecordLink(TbHandle subrecord, int16_t which, TbHandle next) {
-  if (HoldsLinks(subrecord)) std::memcpy(*subrecord + which * sizeof(TbHandle), &next, sizeof next);
+  if (subrecord) GetRecordFormServices().setSubrecordLink(subrecord, which, next);
 }
 
 SubrecordState* SubrecordStateOf(intptr_t key, int16_t field, TbHandle parentDescriptor, TbHandle parent) {

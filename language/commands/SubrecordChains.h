@@ -2,6 +2,7 @@
 // the chain of all its subrecords, whose head is the field's value in the parent buffer and which
 // each subrecord's first link continues; the subselection, which the second links continue; and
 // the current subrecord. Field references into subtables read and write the current subrecord.
+// The links are kept where the record form keeps them, reached through its services.
 #pragma once
 
 #include <cstdint>

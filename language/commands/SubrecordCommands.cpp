@@ -123,6 +123,12 @@ struct SubCriterion {
   bool ascending;
 };
 
+// An alphanumeric field's value, a short or a fixed string as the record form gives it.
+void CopyAlphaValue(const LangValue& v, unsigned char* out) {
+  const unsigned char* s = v.tag == kLangShortString ? v.string : v.tag == kLangFixedString ? v.fixed.string : nullptr;
+  if (s) std::memcpy(out, s, size_t(s[0]) + 1);
+}
+
 // j against k on the criteria: true when j goes before k.
 bool GoesBefore(TbHandle d, TbHandle j, TbHandle k, const std::vector<SubCriterion>& criteria) {
   const RecordFormServices& form = GetRecordFormServices();
@@ -135,8 +141,8 @@ bool GoesBefore(TbHandle d, TbHandle j, TbHandle k, const std::vector<SubCriteri
     int order = 0;
     if (type == kFieldAlpha) {
       unsigned char x[256] = {0}, y[256] = {0};
-      if (a.tag == kLangShortString) std::memcpy(x, a.string, size_t(a.string[0]) + 1);
-      if (b.tag == kLangShortString) std::memcpy(y, b.string, size_t(b.string[0]) + 1);
+      CopyAlphaValue(a, x);
+      CopyAlphaValue(b, y);
       const int16_t r = CompareText255(x, y, false);
       order = r == kCompareEqual ? 0 : r == kCompareBefore ? -1 : 1;
       before = order <= 0;

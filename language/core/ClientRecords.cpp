@@ -238,7 +238,11 @@ bool AddSortCriterion(int16_t table, bool isField, uint8_t direction, int16_t fi
     if (!formula) return false;
     c.formula = formula;
   }
-  int32_t size = (int32_t(list->count) + 1) * int32_t(sizeof c);
+  return AppendSortCriterion(list, c);
+}
+
+bool AppendSortCriterion(SortCriteriaList* list, const SortCriterion& c) {
+  const int32_t size = (int32_t(list->count) + 1) * int32_t(sizeof c);
   if (!list->entries) {
     list->entries = NewMemHandle(size);
     if (!list->entries) return false;

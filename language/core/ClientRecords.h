@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "language/core/ClientRecordServices.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/system/ClientServerProtocol.h"
 
@@ -57,6 +58,8 @@ void ClearSortCriteria(int16_t table);
 // formula entry needs a formula. False when nothing was added.
 bool AddSortCriterion(int16_t table, bool isField, uint8_t direction, int16_t field, int16_t fieldTable,
                       TbHandle formula);
+// Appends an entry to a list as it stands; false without memory.
+bool AppendSortCriterion(SortCriteriaList* list, const SortCriterion& c);
 
 // The client's record context: a head, then one 24-byte entry per field, each holding the handle of
 // the field's subrecord context when it is a subtable field.

@@ -26,6 +26,19 @@ struct Source {
   uint32_t background;  // the source context's background colour, 0xFFRRGGBB
 };
 
+// The plane every coordinate of a copy is kept within, so that the corners' differences and sums
+// fit an int however far outside the device a rectangle reaches.
+constexpr int64_t kPlane = int64_t(1) << 27;
+
+int32_t ToPlane(int64_t v) { return int32_t(std::clamp(v, -kPlane, kPlane)); }
+
+// The device corners of a rectangle given by its origin and extent.
+void MapCorners(HDC dc, int x, int y, int width, int height, int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  GdiMapPoint(dc, ToPlane(x), ToPlane(y), x0, y0);
+  GdiMapPoint(dc, ToPlane(int64_t(x) + width), ToPlane(int64_t(y) + height), x1, y1);
+  *x0 = ToPlane(*x0), *y0 = ToPlane(*y0), *x1 = ToPlane(*x1), *y1 = ToPlane(*y1);
+}
+
 std::vector<uint32_t>& CopyBuffer() {
   static std::vector<uint32_t> buffer;
   return buffer;
@@ -173,14 +186,12 @@ bool StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sourc
   if (!UsesSource(index)) return PatBlt(dst, x, y, width, height, rop);
   if (!GdiIsLiveDC(src)) return false;
   int32_t sx0, sy0, sx1, sy1;
-  GdiMapPoint(src, sourceX, sourceY, &sx0, &sy0);
-  GdiMapPoint(src, sourceX + sourceWidth, sourceY + sourceHeight, &sx1, &sy1);
+  MapCorners(src, sourceX, sourceY, sourceWidth, sourceHeight, &sx0, &sy0, &sx1, &sy1);
   Source source;
   if (!SourceOf(src, dst, &source)) return false;
   if (dst->recorder) return Record(dst, x, y, width, height, source, sx0, sy0, sx1 - sx0, sy1 - sy0, rop);
   int32_t dx0, dy0, dx1, dy1;
-  GdiMapPoint(dst, x, y, &dx0, &dy0);
-  GdiMapPoint(dst, x + width, y + height, &dx1, &dy1);
+  MapCorners(dst, x, y, width, height, &dx0, &dy0, &dx1, &dy1);
   GdiBeginPixels(dst);
   Transfer(dst, dx0, dy0, dx1 - dx0, dy1 - dy0, source, sx0, sy0, sx1 - sx0, sy1 - sy0, rop);
   GdiEndPixels(dst);
@@ -240,8 +251,7 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int 
     return image.height;
   }
   int32_t dx0, dy0, dx1, dy1;
-  GdiMapPoint(dc, x, y, &dx0, &dy0);
-  GdiMapPoint(dc, x + width, y + height, &dx1, &dy1);
+  MapCorners(dc, x, y, width, height, &dx0, &dy0, &dx1, &dy1);
   GdiBeginPixels(dc);
   Transfer(dc, dx0, dy0, dx1 - dx0, dy1 - dy0, source, sourceX, top, sourceWidth, sourceHeight, rop);
   GdiEndPixels(dc);

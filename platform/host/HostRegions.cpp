@@ -58,8 +58,13 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
 }
 
 HRGN CreateEllipticRgn(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  return CreateEllipticRgnInRows(left, top, right, bottom, INT32_MIN, INT32_MAX);
+}
+
+HRGN CreateEllipticRgnInRows(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t firstRow,
+                             int32_t endRow) {
   HostSpans spans;
-  HostEllipseSpans(left, top, right, bottom, &spans);
+  HostEllipseSpans(left, top, right, bottom, &spans, HostRows{firstRow, endRow});
   return Adopt(HostRegionFromSpans(spans));
 }
 
@@ -69,15 +74,24 @@ HRGN CreateEllipticRgnIndirect(const RECT* rect) {
 
 HRGN CreateRoundRectRgn(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cornerWidth,
                         int32_t cornerHeight) {
+  return CreateRoundRectRgnInRows(left, top, right, bottom, cornerWidth, cornerHeight, INT32_MIN, INT32_MAX);
+}
+
+HRGN CreateRoundRectRgnInRows(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cornerWidth,
+                              int32_t cornerHeight, int32_t firstRow, int32_t endRow) {
   HostSpans spans;
-  HostRoundRectSpans(left, top, right, bottom, cornerWidth, cornerHeight, &spans);
+  HostRoundRectSpans(left, top, right, bottom, cornerWidth, cornerHeight, &spans, HostRows{firstRow, endRow});
   return Adopt(HostRegionFromSpans(spans));
 }
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int mode) {
+  return CreatePolygonRgnInRows(points, count, mode, INT32_MIN, INT32_MAX);
+}
+
+HRGN CreatePolygonRgnInRows(const POINT* points, int count, int mode, int32_t firstRow, int32_t endRow) {
   if (!points || count < 0) return nullptr;
   HostSpans spans;
-  HostPolygonSpans(points, count, mode, &spans);
+  HostPolygonSpans(points, count, mode, &spans, HostRows{firstRow, endRow});
   return Adopt(HostRegionFromSpans(spans));
 }
 

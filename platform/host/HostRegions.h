@@ -14,6 +14,14 @@ HRGN CreateEllipticRgnIndirect(const RECT* rect);
 HRGN CreateRoundRectRgn(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cornerWidth,
                         int32_t cornerHeight);
 HRGN CreatePolygonRgn(const POINT* points, int count, int mode);
+// The same shapes cut to the rows [firstRow, endRow): a caller that draws only there (a picture
+// player clipped to its destination) pays for those rows, not for a scaled shape millions of rows
+// tall.
+HRGN CreateEllipticRgnInRows(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t firstRow,
+                             int32_t endRow);
+HRGN CreateRoundRectRgnInRows(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t cornerWidth,
+                              int32_t cornerHeight, int32_t firstRow, int32_t endRow);
+HRGN CreatePolygonRgnInRows(const POINT* points, int count, int mode, int32_t firstRow, int32_t endRow);
 bool SetRectRgn(HRGN rgn, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 // Answers NULLREGION, SIMPLEREGION, COMPLEXREGION, or RGN_ERROR (the destination unchanged).

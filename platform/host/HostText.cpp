@@ -98,7 +98,7 @@ void Threshold(HDC dc, int x0, int y0, int x1, int y1) {
 bool RecordText(HDC dc, int x, int y, uint32_t options, const RECT* rect, const char16_t* text, int count,
                 const int* advances) {
   std::vector<uint8_t> block(size_t(count) * 6);
-  if (count > 0) std::memcpy(block.data(), text, size_t(count) * 2);
+  if (count > 0) std::memcpy(block.data(), text, size_t(count) * 2);  // an empty text may come without one
   double sx = std::fabs(GdiScaleX(dc));
   const std::vector<int>& laidOut = AdvanceBuffer();
   for (int i = 0; i < count; ++i) {

@@ -38,6 +38,8 @@ bool NoPackedField(int16_t, const uint8_t*, int32_t, int16_t, LangValue*) { retu
 bool EveryFieldChanged(TbHandle, TbHandle, int16_t) { return true; }
 TbHandle NoSubrecord(TbHandle, TbHandle, int16_t) { return nullptr; }
 TbHandle NoNextSubrecord(TbHandle) { return nullptr; }
+TbHandle NoSubrecordLink(TbHandle, int16_t) { return nullptr; }
+void NoLinkToSet(TbHandle, int16_t, TbHandle) {}
 bool CannotSetSubrecords(TbHandle, TbHandle, int16_t, TbHandle) { return false; }
 TbHandle NoNewSubrecord(TbHandle) { return nullptr; }
 void DisposeSubrecord(TbHandle, TbHandle subrecord) { DisposeMemHandle(subrecord); }
@@ -46,8 +48,8 @@ void NoRelations(int16_t, bool, bool, const uint8_t*) {}
 
 RecordFormServices gServices{BufferLength,      CopyOut,          CopyIn,              Empty,          Duplicate,
                              Dispose,           NoFieldValue,     NoFieldToSet,        NoPackedField,  EveryFieldChanged,
-                             NoSubrecord,       NoNextSubrecord,  CannotSetSubrecords, NoNewSubrecord, DisposeSubrecord,
-                             CannotConvert,     NoRelations};
+                             NoSubrecord,       NoNextSubrecord,  NoSubrecordLink,     NoLinkToSet,    CannotSetSubrecords,
+                             NoNewSubrecord,    DisposeSubrecord, CannotConvert,       NoRelations};
 
 
 }  // namespace
@@ -65,6 +67,8 @@ void InstallRecordFormServices(const RecordFormServices& s) {
   TakeService(gServices.fieldChanged, s.fieldChanged, EveryFieldChanged);
   TakeService(gServices.firstSubrecord, s.firstSubrecord, NoSubrecord);
   TakeService(gServices.nextSubrecord, s.nextSubrecord, NoNextSubrecord);
+  TakeService(gServices.subrecordLink, s.subrecordLink, NoSubrecordLink);
+  TakeService(gServices.setSubrecordLink, s.setSubrecordLink, NoLinkToSet);
   TakeService(gServices.setFirstSubrecord, s.setFirstSubrecord, CannotSetSubrecords);
   TakeService(gServices.newSubrecord, s.newSubrecord, NoNewSubrecord);
   TakeService(gServices.disposeSubrecord, s.disposeSubrecord, DisposeSubrecord);

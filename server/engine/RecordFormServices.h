@@ -30,9 +30,12 @@ struct RecordFormServices {
   bool (*fieldChanged)(TbHandle descriptor, TbHandle record, int16_t field);
   TbHandle (*firstSubrecord)(TbHandle descriptor, TbHandle record, int16_t field);
   TbHandle (*nextSubrecord)(TbHandle subrecord);
-  // A subrecord buffer begins with its two links: the next subrecord of the field, then the next
-  // of the subselection. The head of a subtable field's chain is set, a new empty subrecord made
-  // for the subtable's descriptor, and one released with what it holds.
+  // A subrecord holds two links, kept where the form keeps them: the next subrecord of the field
+  // (0, the one nextSubrecord reads) and the next of the subselection (1). The head of a subtable
+  // field's chain is set, a new empty subrecord made for the subtable's descriptor, and one
+  // released with what it holds.
+  TbHandle (*subrecordLink)(TbHandle subrecord, int16_t which);
+  void (*setSubrecordLink)(TbHandle subrecord, int16_t which, TbHandle next);
   bool (*setFirstSubrecord)(TbHandle descriptor, TbHandle record, int16_t field, TbHandle subrecord);
   TbHandle (*newSubrecord)(TbHandle subtableDescriptor);
   void (*disposeSubrecord)(TbHandle subtableDescriptor, TbHandle subrecord);

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/WireOrder.h"
@@ -75,6 +76,8 @@ void ClientProcessMain() {
     if (AgreeOnOrder(p)) ServerClientLoop();
     session.connectionClosed(p.user, connection, self);
   }
+  // The semaphores the client's processes took through this one are given back with the connection.
+  ReleaseCurrentProcessSemaphores();
   ReleaseEngineProcess(self);
   NetCloseConnection(kComponent, connection);
   ForgetServerProcessRecord(self);

@@ -38,6 +38,15 @@ class RequestData {
     return text;
   }
 
+  void Skip(int32_t bytes) {
+    if (bytes > Remaining() || bytes < 0) {
+      fShort = true;
+      fAt = fLength;
+      return;
+    }
+    fAt += bytes;
+  }
+
   const uint8_t* Rest() const { return fData + fAt; }
   int32_t Remaining() const { return fLength - fAt; }
   bool Short() const { return fShort; }

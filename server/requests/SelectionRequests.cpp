@@ -24,47 +24,10 @@ constexpr int16_t kAllTables = -1;
 
 bool IsRecordNumber(int32_t record) { return record >= 0 && record < kMaxRecordSlots; }
 
-// A table first (16-bit), as most selection requests begin.
-bool TakeTable(RequestData& in, int16_t* table) {
-  *table = in.Take<int16_t>();
-  if (in.Short()) {
-    ServerReplyStatus(kBadRequestData);
-    return false;
-  }
-  if (!IsServedTable(*table)) {
-    ServerReplyStatus(kBadTable);
-    return false;
-  }
-  if (!GetEngineSecurityServices().tableAvailable(*table)) {
-    ServerReplyStatus(kEngineTableNotAvailable);
-    return false;
-  }
-  BeginEngineWork();
-  return true;
-}
-
-// A table after the other fields.
-bool CheckTable(const RequestData& in, int16_t table) {
-  if (in.Short()) {
-    ServerReplyStatus(kBadRequestData);
-    return false;
-  }
-  if (!IsServedTable(table)) {
-    ServerReplyStatus(kBadTable);
-    return false;
-  }
-  if (!GetEngineSecurityServices().tableAvailable(table)) {
-    ServerReplyStatus(kEngineTableNotAvailable);
-    return false;
-  }
-  BeginEngineWork();
-  return true;
-}
-
 void SelectAll(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   int16_t table;
-  if (!TakeTable(in, &table)) return;
+  if (!TakeServedTable(in, &table)) return;
   SelectAllRecords(table);
   ServerReplyLong(TableState(table)->selectionCount);
 }
@@ -72,7 +35,7 @@ void SelectAll(const uint8_t* data, int32_t length) {
 void SelectOne(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   int16_t table;
-  if (!TakeTable(in, &table)) return;
+  if (!TakeServedTable(in, &table)) return;
   const int32_t record = in.Take<int32_t>();
   if (in.Short() || !IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
   SelectOneRecord(table, record);
@@ -83,7 +46,7 @@ void SelectOne(const uint8_t* data, int32_t length) {
 void SelectionPage(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   int16_t table;
-  if (!TakeTable(in, &table)) return;
+  if (!TakeServedTable(in, &table)) return;
   const int32_t first = in.Take<int32_t>();
   const int32_t count = TableState(table)->selectionCount;
   if (in.Short() || first < 0) return (void)ServerReplyStatus(kBadRequestData);
@@ -96,7 +59,7 @@ void SelectionPage(const uint8_t* data, int32_t length) {
 void SetSelectionRecord(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   int16_t table;
-  if (!TakeTable(in, &table)) return;
+  if (!TakeServedTable(in, &table)) return;
   const int32_t position = in.Take<int32_t>();
   const int32_t record = in.Take<int32_t>();
   if (in.Short() || position < 0 || position >= TableState(table)->selectionCount || !IsRecordNumber(record))
@@ -117,7 +80,7 @@ void SetSelectionSize(const uint8_t* data, int32_t length) {
     for (int16_t t = 1; t <= StructureTableCount(); ++t) SelectionSetCount(t, 0);
     return (void)ServerReplyStatus(0);
   }
-  if (!CheckTable(in, table)) return;
+  if (!CheckServedTable(in, table)) return;
   const int32_t bound = std::max(TableState(table)->selectionCount, BitmapBound(table));
   if (size > bound) return (void)ServerReplyStatus(kBadRequestData);
   ServerReplyStatus(SelectionSetCount(table, size));
@@ -127,7 +90,7 @@ void ReduceTo(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   const int32_t count = in.Take<int32_t>();
   const int16_t table = in.Take<int16_t>();
-  if (!CheckTable(in, table)) return;
+  if (!CheckServedTable(in, table)) return;
   if (count < 0) return (void)ServerReplyStatus(kBadRequestData);
   if (count < TableState(table)->selectionCount) ReduceSelection(table, count);
   ServerReplyStatus(0);
@@ -137,7 +100,7 @@ void Append(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   const int32_t record = in.Take<int32_t>();
   const int16_t table = in.Take<int16_t>();
-  if (!CheckTable(in, table)) return;
+  if (!CheckServedTable(in, table)) return;
   if (!IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
   ServerReplyStatus(AppendRecordToSelection(table, record) ? int16_t(0) : kEngineNoMemory);
 }
@@ -146,7 +109,7 @@ void Append(const uint8_t* data, int32_t length) {
 void DeleteSelection(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   int16_t table;
-  if (!TakeTable(in, &table)) return;
+  if (!TakeServedTable(in, &table)) return;
   if (!GetEngineSecurityServices().mayDeleteRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
   int16_t status = 0;
   for (int32_t pos = TableState(table)->selectionCount - 1; pos >= 0; --pos) {

@@ -11,8 +11,22 @@ void InstallServerRequestHandlers();
 void InstallRecordRequestHandlers();
 void InstallSelectionRequestHandlers();
 void InstallSessionRequestHandlers();
+void InstallSearchRequestHandlers();
+void InstallSetRequestHandlers();
+void InstallTransactionRequestHandlers();
+void InstallSemaphoreRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error
 // cleared before it works.
 bool IsServedTable(int16_t table);
 void BeginEngineWork();
+
+class RequestData;
+// A table read first (16-bit) or after the other fields, checked: a short request, a table outside
+// the structure or one the user may not reach is answered here and gives false; otherwise the
+// engine's work begins.
+bool TakeServedTable(RequestData& in, int16_t* table);
+bool CheckServedTable(const RequestData& in, int16_t table);
+// A name of a set or named selection: 81 bytes, length-prefixed, at most 80 characters; false (the
+// request answered) when it is short or longer.
+bool TakeSelectionName(RequestData& in, unsigned char name[81]);

@@ -1,11 +1,18 @@
 #include "toolbox/graphics/GraphicsHooks.h"
 
+#include <cstring>
+
 #include "toolbox/graphics/GraphicsGlobals.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPictures.h"
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/graphics/QuickTimeBridge.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/graphics/VPictData.h"
 #include "toolbox/system/PictDrawingServices.h"
 #include "toolbox/system/ToolboxStartServices.h"
+#include "toolbox/values/PictureValueServices.h"
+#include "toolbox/values/VEngine.h"
 
 namespace {
 
@@ -14,10 +21,41 @@ void PlayPict(HDC dc, const uint8_t* bytes, int32_t size, const RECT& destinatio
   player.Play(bytes, size);
 }
 
+TbHandle PictureHandleOf(const VValue& picture) {
+  auto* image = dynamic_cast<const VImageData*>(&picture);
+  return image ? VEngine::PictFromImageData(const_cast<VImageData&>(*image), true, false) : nullptr;
+}
+
+// A picture the engine cannot turn into a metafile stays a PICT rather than being lost.
+VValue* PictureOfHandle(TbHandle picture, int32_t size, bool adopt, bool asMetafile) {
+  if (!picture) return nullptr;
+  if (asMetafile) {
+    if (HENHMETAFILE metafile = VEngine::PictToEmf(picture)) {
+      if (adopt) TbDisposeHandle(picture);
+      return new VEmfData(metafile, true);
+    }
+  }
+  VPictData* value;
+  if (adopt) {
+    TbSetHandleSize(picture, size);
+    value = new VPictData(picture, true);
+  } else {
+    value = new VPictData(*picture, size);
+  }
+  // The size word counted the tail.
+  TbHandle held = value->GetHandle();
+  if (held && TbGetHandleSize(held) >= 2) {
+    const auto word = int16_t(TbGetHandleSize(held));
+    std::memcpy(*held, &word, sizeof word);
+  }
+  return value;
+}
+
 }  // namespace
 
 void InstallGraphicsHooks() {
   InstallPictDrawingServices(PictDrawingServices{PlayPict});
+  InstallPictureValueServices(PictureValueServices{PictureHandleOf, PictureOfHandle});
   GraphicsStartServices start = kGraphicsStartDefaults;
   start.startUpGraphics = StartUpGraphics;
   start.shutDownGraphics = ShutDownGraphics;

@@ -552,18 +552,26 @@ void PictPlayer::DrawShape(int32_t kind, int32_t verb, const RECT& r, const std:
   bool ownShape = false;
   if (!shape) {
     ownShape = true;
+    // Only the destination's rows can show (the context is clipped to it), and a frame's pen height
+    // beyond them: a shape scaled up to millions of rows is made only there. Its cut edges lie
+    // outside the destination, so no frame drawn along them shows.
+    const int64_t margin = std::max<int64_t>(1, int64_t(fPenSize.y * ScaleY())) + 1;
+    const auto firstRow = int32_t(std::max<int64_t>(INT32_MIN, int64_t(fDestination.top) - margin));
+    const auto endRow = int32_t(std::min<int64_t>(INT32_MAX, int64_t(fDestination.bottom) + margin));
     switch (kind) {
       case kRect:
         shape = CreateRectRgn(m.left, m.top, m.right, m.bottom);
         break;
       case kRoundRect:
-        shape = CreateRoundRectRgn(m.left, m.top, m.right, m.bottom, ow, oh);
+        shape = CreateRoundRectRgnInRows(m.left, m.top, m.right, m.bottom, ow, oh, firstRow, endRow);
         break;
       case kOval:
-        shape = CreateEllipticRgn(m.left, m.top, m.right, m.bottom);
+        shape = CreateEllipticRgnInRows(m.left, m.top, m.right, m.bottom, firstRow, endRow);
         break;
       default:
-        shape = points.size() >= 3 ? CreatePolygonRgn(points.data(), int(points.size()), ALTERNATE) : nullptr;
+        shape = points.size() >= 3
+                    ? CreatePolygonRgnInRows(points.data(), int(points.size()), ALTERNATE, firstRow, endRow)
+                    : nullptr;
         break;
     }
   }

@@ -27,7 +27,7 @@ class PictPlayer {
 
  private:
   // Bounded big-endian reading.
-  bool Has(int32_t count) const { return fPos + count <= fSize; }
+  bool Has(int32_t count) const { return int64_t(fPos) + count <= fSize; }  // a length read may be the largest
   int32_t U8();
   int32_t S16();
   int32_t U16();

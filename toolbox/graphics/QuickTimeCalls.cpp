@@ -19,18 +19,20 @@
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/values/MemoryHandles.h"
 
-namespace {
-
-constexpr const char* kLibraryName = "QTMLClient.dll";
-constexpr uint32_t kGestaltQuickTime = TbFourCC("qtim");
-constexpr int64_t kLargestImageFile = 256 * 1024 * 1024;
-
-// The library's interface: images cross as pixels, 0x00RRGGBB, rows from the top.
+// The library's interface: images cross as pixels, 0x00RRGGBB, rows from the top. Declared as the
+// library declares it, by the same name outside any namespace, so that the functions bound from it
+// are called through pointers of their own types.
 struct QTImageBuffer {
   int32_t width;
   int32_t height;
   uint32_t* pixels;
 };
+
+namespace {
+
+constexpr const char* kLibraryName = "QTMLClient.dll";
+constexpr uint32_t kGestaltQuickTime = TbFourCC("qtim");
+constexpr int64_t kLargestImageFile = 256 * 1024 * 1024;
 
 struct Library {
   HMODULE module = nullptr;

@@ -43,9 +43,15 @@ struct Walk {
     return p;
   }
 
+  // An element that takes no bytes converts nothing and changes no field the walk reads, so every
+  // later one would end where it started: the count, however large, ends there.
   uint8_t* Elements(ByteSwapTemplate* element, int32_t count, uint8_t* p) {
     if (!element) return p;
-    for (int32_t i = 0; i < count && Before(p); ++i) p = Node(element, element, p);
+    for (int32_t i = 0; i < count && Before(p); ++i) {
+      uint8_t* next = Node(element, element, p);
+      if (next == p) break;
+      p = next;
+    }
     return p;
   }
 

@@ -5,6 +5,7 @@
 // also from inside a group or a case. Lines beyond the 60 of a node are read and dropped.
 #include "toolbox/streams/ByteSwapTemplates.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -297,9 +298,12 @@ void ForgetTemplates() {
   t.text = nullptr;
 }
 
+// Templates are asked for by 16-bit numbers: one numbered above them is read and never registered,
+// so that a number in the text never sizes a table larger than those numbers need.
 bool Register(ByteSwapTemplate* node) {
   TemplateTable& t = Table();
   const int32_t number = node->parameter;
+  if (number > INT16_MAX) return true;
   if (number > t.count) {
     const int32_t bytes = number * int32_t(sizeof(ByteSwapTemplate*));
     if (!t.table) {

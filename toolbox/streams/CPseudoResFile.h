@@ -159,6 +159,7 @@ class CPseudoResFile : public VObject {
  protected:
   // What the loads, adds and removals share.
   TbHandle LoadEntry(int16_t t, int16_t i);
+  bool BlockInFile(const PseudoResEntry& entry, int32_t length);  // whether the file holds the block
   bool HoldDataForNewKey(int16_t t, int16_t i);
   void CountUse(PseudoResEntry& entry);
   bool RemoveAt(int16_t t, int16_t i);

@@ -5,6 +5,7 @@
 
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/FileLengths.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
@@ -74,6 +75,14 @@ void CPseudoResFile::CountUse(PseudoResEntry& entry) {
   entry.attributes = uint16_t(attributes & ~kPseudoResPurgeable);
 }
 
+// The map is outside input: an entry's block, past its 8-byte head, must lie in the file before its
+// length sizes anything. Without the file's length the read itself decides.
+bool CPseudoResFile::BlockInFile(const PseudoResEntry& entry, int32_t length) {
+  int32_t fileLength = 0;
+  if (!fForkRef || length <= 0 || GetFileLength(fForkRef, &fileLength) != kTbNoErr) return true;
+  return entry.position >= 0 && int64_t(entry.position) + 8 + length <= fileLength;
+}
+
 TbHandle CPseudoResFile::LoadEntry(int16_t t, int16_t i) {
   PseudoResEntry* entry = fMap.EntryAt(t, i);
   if (!entry->block || !*entry->block) {
@@ -88,6 +97,8 @@ TbHandle CPseudoResFile::LoadEntry(int16_t t, int16_t i) {
         if (data) TbEmptyHandle(data);
       }
       err = data ? 0 : kPseudoResNoMemory;
+    } else if (!BlockInFile(*entry, length)) {
+      err = kTbEofErr;  // what reading it would answer, without the room its length asks for
     } else {
       if (reuse) {
         TbSetHandleSize(data, length);
@@ -198,6 +209,10 @@ TbHandle CPseudoResFile::ReadResourceCopy(TbTypeCode type, int16_t id, uint32_t*
   if (!FindEntry(type, id, &t, &i, false)) return nullptr;
   const PseudoResEntry entry = *fMap.EntryAt(t, i);
   const int32_t length = entry.length > 8 ? entry.length - 8 : 0;
+  if (!BlockInFile(entry, length)) {
+    SetPseudoResError(kTbEofErr);  // what reading it would answer, without the room its length asks for
+    return nullptr;
+  }
   TbHandle copy = TbNewHandle(length);
   if (!copy) {
     SetPseudoResError(kPseudoResNoMemory);

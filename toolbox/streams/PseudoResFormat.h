@@ -106,10 +106,12 @@ bool IsPseudoResVersion(TbTypeCode signature);  // 'DDUU' to 'DDUY'
 // The whole of a new, empty file, kPseudoResNewFileSize bytes in host order.
 void BuildNewPseudoResFile(uint8_t* bytes);
 
-// Units and rooms.
-inline int32_t PseudoResUnitsOf(int32_t bytes) { return (bytes + kPseudoResUnitSize - 1) / kPseudoResUnitSize; }
+// Units and rooms. Reckoned in 64 bits: the sizes and ends come from files.
+inline int32_t PseudoResUnitsOf(int32_t bytes) {
+  return int32_t((int64_t(bytes) + kPseudoResUnitSize - 1) / kPseudoResUnitSize);
+}
 inline int32_t PseudoResRoundToUnit(int32_t bytes) { return PseudoResUnitsOf(bytes) * kPseudoResUnitSize; }
 inline int32_t PseudoResMapRoom(int32_t length) { return ((length - 1) | (kPseudoResMapRoomStep - 1)); }
 inline int32_t PseudoResRegionCount(int32_t allocationEnd) {
-  return (allocationEnd + kPseudoResRegionSize - 1) / kPseudoResRegionSize;
+  return int32_t((int64_t(allocationEnd) + kPseudoResRegionSize - 1) / kPseudoResRegionSize);
 }

@@ -142,7 +142,7 @@ VValue* VEngineObject::Evaluate(bool consume) {
       DisposeValue(result);
       return nullptr;
     }
-    value = VEngine::LangValueToValue(result, false);
+    value = VEngine::LangValueToValue(result, false, true);
     EngineBlock release;
     release.first = reinterpret_cast<intptr_t>(&result);
     Call(kSelReleaseValue, release);

@@ -154,15 +154,22 @@ void VResourceFile::GetStringReference(VString& text, const VString& reference) 
   text.AssignString(reference);
 }
 
+// The items are taken in one walk while they lie whole in the data, so a count that the data does
+// not hold neither fills the array with empty strings nor walks the list again for each of them;
+// the array's room is made once.
 void VResourceFile::AppendListData(TbHandle list, VArrayValue& strings) {
   const auto* data = static_cast<const uint8_t*>(LockResourceData(list));
   if (!data) return;
   const int32_t size = GetResourceSize(list);
   int16_t count = 0;
   if (size >= 2) std::memcpy(&count, data, 2);
+  int32_t held = 0;
+  for (int32_t at = 2; held < count && at < size && at + 1 + data[at] <= size; at += 1 + data[at]) ++held;
+  const int32_t first = strings.GetCount();
+  if (held > 0 && strings.SetCount(first + held, false)) strings.SetCount(first, false);
   VStr<255> item;
-  for (int32_t i = 1; i <= count; ++i) {
-    AssignPString(item, StringInList(data, size, i), CharSetOfText());
+  for (int32_t i = 0, at = 2; i < held; ++i, at += 1 + data[at]) {
+    AssignPString(item, data + at, CharSetOfText());
     strings.AppendString(item, false);
   }
   UnlockResourceData(list);

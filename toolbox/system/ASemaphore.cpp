@@ -184,6 +184,8 @@ void ReleaseAllSemaphoresOf(int16_t languageNumber) {
   if (gList) gList->ReleaseProcessSemaphores(languageNumber);
 }
 
+void ReleaseCurrentProcessSemaphores() { ReleaseAllSemaphoresOf(CurrentLanguageNumber()); }
+
 int16_t SemaphoreStatus(const unsigned char* name) {
   unsigned char cut[32];
   CutSemaphoreName(name, cut);

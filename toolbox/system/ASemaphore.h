@@ -65,6 +65,8 @@ ASemaList* GetSemaphoreList(bool create);
 void DisposeSemaphoreList();
 int16_t SemaphoreOwner(const unsigned char* name);
 void ReleaseAllSemaphoresOf(int16_t languageNumber);
+// Those of the running language process.
+void ReleaseCurrentProcessSemaphores();
 int16_t SemaphoreStatus(const unsigned char* name);
 
 // The language's take and release over these operations: a wait of t ticks waits at most t ticks

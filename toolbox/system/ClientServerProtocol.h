@@ -75,6 +75,11 @@ enum : int16_t {
   kRequestSubrecords = 9,
   kRequestPluginArchive = 19,
   kRequestUpgradedClient = 27,
+  kRequestStartTransaction = 11,     // 16-bit 1 exclusive
+  kRequestValidateTransaction = 12,  // mark, per table its current record -> status, per table record
+  kRequestCancelTransaction = 13,
+  kRequestSemaphore = 14,         // 32-byte name, 32-bit wait ticks, mode -> 16-bit
+  kRequestClearSemaphore = 15,    // the same block, mode 2
   kRequestSelectionPage = 5,      // table, first position -> up to 64 record numbers
   kRequestSetSelectionRecord = 6, // table, position, record
   kRequestSetSelectionSize = 7,   // table (0 all), size
@@ -86,18 +91,33 @@ enum : int16_t {
   kRequestSelectOne = 22,         // table, record
   kRequestSelectionInfo = 23,     // table, -1 all -> 14-byte records ended by table 0
   kRequestRemovePosition = 40,    // position, table
+  kRequestQuery = 35,             // table, line count, 96-byte lines, 12-byte companions -> found
+  kRequestSortSelection = 36,     // table, count, 6-byte entries (ascending, field flag, field, table)
   kRequestPoll = 41,              // none, or 16-bit 1: long poll
   kRequestHolderDetails = 46,     // process -> station, user and process name
+  kRequestCopyNamedSelection = 83,  // name, table
+  kRequestUseNamedSelection = 84,   // name -> table, position
+  kRequestClearNamedSelection = 85, // name
+  kRequestCutNamedSelection = 86,   // name, table
   kRequestTableReadOnly = 95,     // table, -1 all: read-only for the process
   kRequestTableReadWrite = 96,    // table, -1 all
   kRequestClientCount = 101,
   kRequestProcessCount = 102,
+  kRequestQueryInSelection = 97,  // as 35, among the selection's records
   kRequestReduceSelection = 123,  // count, table
   kRequestLockHolder = 125,       // record, table -> process, -1 none
   kRequestServerDate = 126,
   kRequestServerClock = 127,
   kRequestProcessInformation = 130,  // 32 bytes, one bit per table
   kRequestAppendToSelection = 131,  // record, table
+  kRequestIsRecordInSet = 152,    // name, record -> 16-bit 0 or 1
+  kRequestCountSetRecords = 153,  // name -> count
+  kRequestSetFromSelection = 154, // name, table, position of the saved record
+  kRequestEmptySet = 155,         // name, table
+  kRequestDeleteSet = 159,        // name
+  kRequestUseSet = 160,           // name -> table, position
+  kRequestCombineSets = 161,      // operation (1 and, 2 or, 3 minus), three names
+  kRequestCopySet = 162,          // source, destination
   kRequestDesignNotice = 163,     // 50 bytes, forwarded to every other client
   kRequestReleaseRecord = 178,    // record block: the process's other locks given back
   kRequestSessionUser = 196,      // 130-byte block
@@ -129,6 +149,25 @@ enum : int32_t {
 
 // A selection page: the client keeps the record numbers of a selection in pages of 64.
 constexpr int32_t kSelectionPageRecords = 64;
+// A validation's data begin with this mark.
+constexpr uint32_t kValidationMark = 0x44556677;
+
+// A semaphore's request: the name in 32 bytes (at most 31 characters), the ticks to wait and the
+// mode; the serving process waits no longer than the bound.
+constexpr int32_t kSemaphoreNameBytes = 32;
+constexpr uint32_t kMaxSemaphoreWaitTicks = 60 * 60 * 60;
+enum : int16_t {
+  kSemaphoreTest = 0,
+  kSemaphoreTestAndSet = 1,
+  kSemaphoreClear = 2,
+};
+
+// Names of sets and named selections: length-prefixed, at most 80 characters, in 81 bytes.
+constexpr int32_t kSelectionNameBytes = 81;
+// A query's line with its companion (a subtable field's path) and a sort's entry.
+constexpr int32_t kQueryLineBytes = 96;
+constexpr int32_t kQueryCompanionBytes = 12;
+constexpr int32_t kSortEntryBytes = 6;
 // The record numbers of the engine as the client sees them.
 constexpr int32_t kNoRecordNumber = -1;
 constexpr int32_t kNewRecordMark = -3;

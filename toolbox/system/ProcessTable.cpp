@@ -41,6 +41,7 @@ bool gInsideProcess = false;
 bool gProcessesHaveRun = false;
 bool gQuitFromProcess = false;
 int32_t gSwitchLock = 0;
+int32_t gProcessSerial = 0;  // the processes created since the program started
 
 struct PendingCreation {
   ProcessStartRoutine start = nullptr;
@@ -214,6 +215,7 @@ int16_t CreateProcessFiber(ProcessStartRoutine start, uint32_t timeSlice, uint32
   gCurrent = n;
   EventFetchInProgress = false;
   std::memset(e, 0, sizeof(ProcessEntry));
+  e->serial = ++gProcessSerial;
   e->fiber = fiber;
   e->stackSize = stackSize;
   e->eventQueue = queue;

@@ -61,6 +61,7 @@ struct ProcessEntry {
   uint16_t waitMask;
   uint8_t updateGiven;
   ProcessContext context;
+  int32_t serial;  // the process's unique number, from a program-wide count of creations
 };
 
 using ProcessStartRoutine = void (*)();

@@ -1,6 +1,8 @@
 #include "toolbox/values/DateArithmetic.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/porting/TbDateTime.h"
 
@@ -39,9 +41,13 @@ int64_t DateToLongSeconds(const DateRec& date) {
 
 void DateToDays(const DateRec& date, double* days) { *days = double(DateToLongSeconds(date) / kSecondsPerDay); }
 
+// Days beyond what the 64-bit seconds hold are taken at that end, and a day that is not a number
+// as the first: their seconds would overflow.
 void DaysToDate(const double* days, DateRec* date) {
+  constexpr double kMostDays = double(INT64_MAX / kSecondsPerDay);
+  const double day = std::isnan(*days) ? 0 : std::clamp(std::floor(*days), -kMostDays, kMostDays);
   TbDateTimeRec rec{};
-  TbLongSecondsToDate(int64_t(std::floor(*days)) * kSecondsPerDay, &rec);
+  TbLongSecondsToDate(int64_t(day) * kSecondsPerDay, &rec);
   *date = DateRec{rec.day, rec.month, rec.year};
 }
 

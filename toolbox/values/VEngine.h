@@ -115,12 +115,15 @@ class VEngine : public VObject {
   static VValue* GetVariableValue(const unsigned char* name, int16_t kind);
 
   // Conversions between toolbox values and language values. A value of a kind the language value
-  // cannot take (64-bit integers, BLOBs, arrays, pictures) leaves it undefined. LangValueToValue
-  // answers a new value owned by the caller (arrays with their elements 1 to N and their current
-  // element), or null for a tag it does not convert; with consume the text, BLOB and text-array
-  // handles pass to the new value and are cleared in the language value.
+  // cannot take (64-bit integers, BLOBs, arrays) leaves it undefined; a picture takes a new handle
+  // of its PICT and six zero bytes, a pointer a new block of its record and type (undefined when
+  // the graphics or the view toolbox are absent). LangValueToValue answers a new value owned by
+  // the caller (arrays with their elements 1 to N and their current element), or null for a tag
+  // it does not convert; a picture drops the handle's six-byte tail and is an enhanced metafile
+  // when asked; with consume the text, picture, BLOB and text- and picture-array handles pass to
+  // the new value and are cleared in the language value.
   static void ValueToLangValue(const VValue& value, LangValue& out);
-  static VValue* LangValueToValue(LangValue& value, bool consume);
+  static VValue* LangValueToValue(LangValue& value, bool consume, bool pictureAsMetafile);
   static int32_t LangTypeToValueKind(uint8_t tag);
   static uint8_t ValueKindToLangType(int32_t kind);
 
@@ -245,7 +248,7 @@ class VEngine : public VObject {
   static void NotifyPrintDialog();
 
  private:
-  // LangValueToValue's arrays: 14 to 18, 21, 22 and 29.
+  // LangValueToValue's arrays: 14 to 19, 21, 22 and 29.
   static VValue* LangArrayToValue(LangValue& value, bool consume);
   // The text as a length-prefixed string of at most most (up to 255) Macintosh characters.
   static void ToMacPString(const VString& text, unsigned char* string, int32_t most);

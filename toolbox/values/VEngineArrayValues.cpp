@@ -5,6 +5,8 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/PictureValueServices.h"
+#include "toolbox/values/VArrayImage.h"
 #include "toolbox/values/VArrayBoolean.h"
 #include "toolbox/values/VArrayDate.h"
 #include "toolbox/values/VArrayString.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr uint8_t kLangBareRealArray = 29;
 constexpr int16_t kNewStringArrayWidth = 256;  // 255 characters
+constexpr int32_t kPictureTail = 6;  // the zero bytes that end a language picture's handle
 
 // The elements 1 to N the block really holds, so a damaged count never sizes a value array.
 int32_t HeldCount(const LangValue& array) {
@@ -65,6 +68,27 @@ VArrayValue* TextArrayToValue(LangValue& value, int32_t n, bool consume) {
   return array;
 }
 
+// Elements keep the handles of the language's picture values, tail included; with consume the
+// handles pass to the pictures and are cleared in the block.
+VArrayValue* PictureArrayToValue(LangValue& value, int32_t n, bool consume) {
+  auto* array = new VArrayImage(n);
+  for (int32_t i = 1; i <= n; ++i) {
+    TbHandle h;
+    std::memcpy(&h, ArrayElementAddress(value, i), sizeof h);
+    const int32_t size = h && *h ? TbGetHandleSize(h) : 0;
+    if (consume && h) {
+      TbHandle cleared = nullptr;
+      std::memcpy(ArrayElementAddress(value, i), &cleared, sizeof cleared);
+    }
+    if (size <= kPictureTail) {
+      if (consume && h) TbDisposeHandle(h);
+      continue;
+    }
+    array->SetElementObject(PictureValueFromHandle(h, size - kPictureTail, consume, false), i);
+  }
+  return array;
+}
+
 // The tag an undefined language value takes for a value of that kind; undefined for none.
 uint8_t TagFor(int32_t kind) {
   switch (kind) {
@@ -90,6 +114,14 @@ uint8_t TagFor(int32_t kind) {
   }
 }
 
+
+// The target's old picture handle replaced by one of the value's picture (none when it holds none).
+void StorePicture(const VValue& value, LangValue& target) {
+  if (value.GetValueKind() != kValuePicture) return;
+  if (target.sized.handle) TbDisposeHandle(target.sized.handle);
+  TbHandle picture = PictureValueToHandle(value);
+  target.sized = LangSizedPayload{picture ? TbGetHandleSize(picture) : 0, picture};
+}
 
 void StoreBlob(const VValue& value, LangValue& target) {
   if (value.GetValueKind() != kValueBlob) return;
@@ -124,6 +156,18 @@ bool StoreArray(const VValue& value, LangValue& target) {
     case kLangBooleanArray:
       if (!VEngine::ResizeArray(target, n)) return false;
       break;
+    case kLangPictureArray:
+      if (source.GetElementKind() != kValuePicture || !VEngine::ResizeArray(target, n)) return false;
+      for (int32_t i = 0; i <= n; ++i) {
+        TbHandle old;
+        std::memcpy(&old, ArrayElementAddress(target, i), sizeof old);
+        if (old) TbDisposeHandle(old);
+        const VValue* element = i > 0 ? static_cast<const VValue*>(source.GetElementObject(i)) : nullptr;
+        TbHandle picture = element ? PictureValueToHandle(*element) : nullptr;
+        std::memcpy(ArrayElementAddress(target, i), &picture, sizeof picture);
+      }
+      target.array.current = int16_t(source.GetCurrentElement());
+      return true;
     case kLangStringArray:
       if (!target.array.handle) {
         target.array.handle = TbNewHandleClear(kStringArrayHead);
@@ -208,6 +252,9 @@ VValue* VEngine::LangArrayToValue(LangValue& value, bool consume) {
     case kLangStringArray:
       array = TextArrayToValue(value, n, consume);
       break;
+    case kLangPictureArray:
+      array = PictureArrayToValue(value, n, consume);
+      break;
     case kLangBooleanArray: {
       auto* booleans = new VArrayBoolean(n);
       for (int32_t i = 1; i <= n; ++i) booleans->FromBoolean(GetArrayBoolean(value, i), i);
@@ -259,6 +306,7 @@ void VEngine::StoreValueInLangValue(const VValue& value, LangValue& target) {
       TextToLangText(text, target.text.length, target.text.handle);
       break;
     }
+    case kLangPicture: StorePicture(value, target); break;
     case kLangBlob: StoreBlob(value, target); break;
     default:
       if (value.IsArray()) StoreArray(value, target);

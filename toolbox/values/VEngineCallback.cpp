@@ -60,7 +60,7 @@ bool VEngineCallback::Run(std::span<const VValue* const> values, VValue** result
   block.handle = reinterpret_cast<intptr_t>(params);
   VEngine::GetCallBack()(int16_t(-kSelCallMethod), &block);
   records = reinterpret_cast<LangValue*>(*params);
-  if (result) *result = block.error == 0 ? VEngine::LangValueToValue(records[0], true) : nullptr;
+  if (result) *result = block.error == 0 ? VEngine::LangValueToValue(records[0], true, false) : nullptr;
   for (size_t i = 0; i < slots; ++i) ReleaseLangValue(reinterpret_cast<LangValue*>(*params)[i]);
   TbDisposeHandle(params);
   return block.error == 0;

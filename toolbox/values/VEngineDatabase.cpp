@@ -5,6 +5,7 @@
 
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/VBlob.h"
 #include "toolbox/values/VBoolean.h"
 #include "toolbox/values/VDate.h"
@@ -36,6 +37,7 @@ enum : uint8_t {
 
 constexpr uint16_t kInvisibleAttribute = 1 << 8;
 constexpr int32_t kAlphaCharacters = 80;
+constexpr int32_t kPictureTail = 6;  // the zero bytes that end a picture field's handle
 
 EngineBlock Call(int16_t selector, int16_t table, int16_t field, bool userNumbers) {
   EngineBlock block;
@@ -230,6 +232,9 @@ VValue* VEngine::FieldValueToValue(EngineBlock& block, bool consume) {
       value = new VBlob(size > 0 ? *h : nullptr, size);
       break;
     }
+    case kPicture:
+      value = held > kPictureTail ? PictureValueFromHandle(h, held - kPictureTail, false, false) : nullptr;
+      break;
     default:
       return nullptr;
   }
@@ -315,6 +320,12 @@ bool VEngine::SetFieldValue(const VValue& value, int16_t table, int16_t field, b
       if (!h) return false;
       if (void* bytes = blob.LockData()) std::memcpy(*h, bytes, size_t(blob.GetSize()));
       blob.UnlockData();
+      block.valueHandle = reinterpret_cast<intptr_t>(h);
+      break;
+    }
+    case kPicture: {
+      TbHandle h = value.GetValueKind() == kValuePicture ? PictureValueToHandle(value) : nullptr;
+      if (!h) return false;
       block.valueHandle = reinterpret_cast<intptr_t>(h);
       break;
     }

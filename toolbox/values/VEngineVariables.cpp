@@ -5,6 +5,8 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/PictureValueServices.h"
+#include "toolbox/values/PointerValueServices.h"
 #include "toolbox/values/VBlob.h"
 #include "toolbox/values/VBoolean.h"
 #include "toolbox/values/VDate.h"
@@ -26,6 +28,7 @@ constexpr int16_t kProcessKind = 1;
 constexpr int16_t kInterprocessKind = 2;
 constexpr int32_t kNameBytes = 256;
 constexpr int32_t kLongestText = 32000;
+constexpr int32_t kPictureTail = 6;
 
 void CopyName(unsigned char* out, const unsigned char* from, int32_t length) {
   out[0] = uint8_t(length);
@@ -96,7 +99,7 @@ bool VEngine::RegisterVariableReference(const unsigned char* name, int16_t kind)
 VValue* VEngine::GetVariableValue(const unsigned char* name, int16_t kind) {
   LangValue value;
   if (!GetVariable(value, name, kind)) return nullptr;
-  return LangValueToValue(value, false);
+  return LangValueToValue(value, false, true);
 }
 
 void VEngine::ValueToLangValue(const VValue& value, LangValue& out) {
@@ -134,12 +137,24 @@ void VEngine::ValueToLangValue(const VValue& value, LangValue& out) {
       ToMacPString(text, out.fixed.string, 255);
       break;
     }
+    case kValuePicture:
+      if (TbHandle picture = PictureValueToHandle(value)) {
+        out.tag = kLangPicture;
+        out.sized = LangSizedPayload{TbGetHandleSize(picture), picture};
+      }
+      break;
+    case kValuePointer:
+      if (TbHandle pointer = PointerValueToHandle(value)) {
+        out.tag = kLangPointer;
+        out.pointer = pointer;
+      }
+      break;
     default:
       break;  // the kinds the language value cannot take stay undefined
   }
 }
 
-VValue* VEngine::LangValueToValue(LangValue& value, bool consume) {
+VValue* VEngine::LangValueToValue(LangValue& value, bool consume, bool pictureAsMetafile) {
   switch (value.tag) {
     case kLangShortString:
     case kLangFixedString: {
@@ -183,6 +198,14 @@ VValue* VEngine::LangValueToValue(LangValue& value, bool consume) {
         value.sized = LangSizedPayload{0, nullptr};
       }
       return blob;
+    }
+    case kLangPicture: {
+      TbHandle h = value.sized.handle;
+      const int32_t held = h && *h ? TbGetHandleSize(h) : 0;
+      const int32_t size = value.sized.size < 0 ? 0 : value.sized.size > held ? held : value.sized.size;
+      if (size <= kPictureTail) return nullptr;
+      if (consume) value.sized = LangSizedPayload{0, nullptr};
+      return PictureValueFromHandle(h, size - kPictureTail, consume, pictureAsMetafile);
     }
     default:
       return LangArrayToValue(value, consume);

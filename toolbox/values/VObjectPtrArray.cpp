@@ -2,6 +2,7 @@
 // so that a damaged stream never leaves half an array behind.
 #include "toolbox/values/VObjectPtrArray.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/porting/TbErrors.h"
@@ -82,7 +83,7 @@ int32_t VObjectPtrArray::ReadContent(VStreamVIT& stream, int32_t context) {
   DeleteAll();
   int32_t version = 0;
   if (int32_t err = stream.GetLong(&version)) return err;
-  if (version >= 0) return kNotAnObjectArray;
+  if (version >= 0 || version == INT32_MIN) return kNotAnObjectArray;  // the lowest has no positive
   version = -version;
   if (!AcceptVersion(version)) return kNotAnObjectArray;
   int32_t count = 0;

@@ -129,31 +129,38 @@ int16_t WriteBufferValue(ByteBuffer* buffer, const LangValue& value) {
 }
 
 namespace {
-// A new handle of count bytes read from the buffer; count is checked against what remains.
-int16_t ReadHandleBytes(ByteBuffer* buffer, int32_t count, bool pictureHead, TbHandle* handle) {
-  *handle = nullptr;
-  if (!CountFits(count, 1, ReadBufferRemaining(buffer))) return buffer->error = kBufferOutOfData;
+// A new handle of count bytes read from the buffer (null, with the error, when it cannot be);
+// count is checked against what remains. The handle and the real are answered rather than written
+// through a pointer: the value's payloads are packed, so their members' addresses are misaligned.
+TbHandle ReadHandleBytes(ByteBuffer* buffer, int32_t count, bool pictureHead, int16_t* error) {
+  *error = 0;
+  if (!CountFits(count, 1, ReadBufferRemaining(buffer))) {
+    *error = buffer->error = kBufferOutOfData;
+    return nullptr;
+  }
   TbHandle h = NewMemHandleQuiet(count);
-  if (!h) return buffer->error = kBufferCannotWrite;
-  int16_t error;
+  if (!h) {
+    *error = buffer->error = kBufferCannotWrite;
+    return nullptr;
+  }
   {
     HandleStateSaver saver(h);
-    error = ReadBufferBytes(buffer, *h, count);
-    if (error == 0 && pictureHead && buffer->swap && count >= kPictureHeadSize + 1) SwapWordsInPlace(*h, kPictureHeadWords);
+    *error = ReadBufferBytes(buffer, *h, count);
+    if (*error == 0 && pictureHead && buffer->swap && count >= kPictureHeadSize + 1) SwapWordsInPlace(*h, kPictureHeadWords);
   }
-  if (error != 0) {
+  if (*error != 0) {
     DisposeMemHandle(h);
-    return error;
+    return nullptr;
   }
-  *handle = h;
-  return 0;
+  return h;
 }
 
-int16_t ReadExtended(ByteBuffer* buffer, double* value) {
+double ReadExtended(ByteBuffer* buffer, int16_t* error) {
   uint8_t extended[kExtendedSize];
-  if (int16_t error = ReadBufferBytes(buffer, extended, kExtendedSize)) return error;
-  Extended80ToDouble(extended, value);
-  return 0;
+  double value = 0;
+  *error = ReadBufferBytes(buffer, extended, kExtendedSize);
+  if (*error == 0) Extended80ToDouble(extended, &value);
+  return value;
 }
 
 // The least bytes each element of an array takes in the stream.
@@ -217,7 +224,8 @@ int16_t ReadArray(ByteBuffer* buffer, LangValue* value) {
   if (value->tag == kLangBooleanArray) {
     int64_t bytes = BooleanBytes(n);
     if (!CountFits(bytes, 1, ReadBufferRemaining(buffer))) return buffer->error = kBufferOutOfData;
-    return ReadHandleBytes(buffer, int32_t(bytes), false, &value->array.handle);
+    value->array.handle = ReadHandleBytes(buffer, int32_t(bytes), false, &error);
+    return error;
   }
   int32_t elementSize = ElementBlockBytes(value->tag);
   if (!BlockFits(count, elementSize)) return kBufferCannotWrite;
@@ -225,12 +233,13 @@ int16_t ReadArray(ByteBuffer* buffer, LangValue* value) {
   if (!block) return kBufferCannotWrite;
   std::memset(*block, 0, size_t(count * elementSize));
   value->array.handle = block;
+  // The form carries only the count and the current element of the other kinds: no elements to
+  // walk, however many the count names.
+  if (elementSize == 0) return 0;
   for (int32_t i = 0; i < count && error == 0; ++i) {
     switch (value->tag) {
       case kLangRealArray: {
-        double x = 0;
-        error = ReadExtended(buffer, &x);
-        PutElement(block, i, x);
+        PutElement(block, i, ReadExtended(buffer, &error));
         break;
       }
       case kLangIntegerArray: PutElement(block, i, ReadBufferWord(buffer, &error)); break;
@@ -243,14 +252,14 @@ int16_t ReadArray(ByteBuffer* buffer, LangValue* value) {
         break;
       case kLangTextArray: {
         LangTextElement e{ReadBufferWord(buffer, &error), nullptr};
-        if (error == 0 && e.length > 0) error = ReadHandleBytes(buffer, e.length, false, &e.text);
+        if (error == 0 && e.length > 0) e.text = ReadHandleBytes(buffer, e.length, false, &error);
         PutElement(block, i, e);
         break;
       }
       case kLangPictureArray: {
         int32_t size = ReadBufferLong(buffer, &error);
         TbHandle picture = nullptr;
-        if (error == 0 && size > 0) error = ReadHandleBytes(buffer, size, true, &picture);
+        if (error == 0 && size > 0) picture = ReadHandleBytes(buffer, size, true, &error);
         PutElement(block, i, picture);
         break;
       }
@@ -263,11 +272,12 @@ int16_t ReadArray(ByteBuffer* buffer, LangValue* value) {
 int16_t ReadPayload(ByteBuffer* buffer, LangValue* value) {
   int16_t error = 0;
   switch (value->tag) {
-    case kLangReal: return ReadExtended(buffer, &value->real);
+    case kLangReal: value->real = ReadExtended(buffer, &error); return error;
     case kLangText:
       value->text.length = ReadBufferWord(buffer, &error);
       if (error) return error;
-      return ReadHandleBytes(buffer, value->text.length, false, &value->text.handle);
+      value->text.handle = ReadHandleBytes(buffer, value->text.length, false, &error);
+      return error;
     case kLangDate:
       for (int16_t* w : {&value->date.day, &value->date.month, &value->date.year}) {
         *w = ReadBufferWord(buffer, &error);
@@ -281,7 +291,8 @@ int16_t ReadPayload(ByteBuffer* buffer, LangValue* value) {
     case kLangBlob:
       value->sized.size = ReadBufferLong(buffer, &error);
       if (error) return error;
-      return ReadHandleBytes(buffer, value->sized.size, value->tag == kLangPicture, &value->sized.handle);
+      value->sized.handle = ReadHandleBytes(buffer, value->sized.size, value->tag == kLangPicture, &error);
+      return error;
     case kLangFixedString:
       value->fixed.capacity = ReadBufferWord(buffer, &error);
       if (error) return error;

@@ -27,6 +27,7 @@ enum : int32_t {
   kMsgGetFocusFrame = -1991,      // parameter: place for the frame
   kMsgTakeFocus = -1990,
   kMsgLoseFocus = -1989,          // parameter: the new focus frame
+  kMsgTakeChoice = -1000,         // an open list's choice is to be taken
   kMsgFrameLeaves = -999,         // the sender leaves the tree or its parent
   kMsgDeactivateWindow = -998,
   kMsgActivateWindow = -997,

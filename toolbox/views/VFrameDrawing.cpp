@@ -58,14 +58,9 @@ bool VFrame::RedrawNow(const VRegion& visible) {
     painter->FlushRect(&place, false);
     painter->PopOrigin();
   } else {
-    int32_t sx = 0;
-    int32_t sy = 0;
-    if (HasScrollOrigin()) GetScrollOrigin(&sx, &sy);
-    painter->PushOrigin(-sx, -sy);
     painter->BeginFrame(this);
     Paint(*painter);
     painter->FlushAll(false);
-    painter->PopOrigin();
   }
   painter->PopClip();
   ReleasePainter();

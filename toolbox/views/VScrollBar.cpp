@@ -241,7 +241,15 @@ void VScrollBar::DrawPart(VPainter& painter, int32_t part) {
   DrawLookElement(painter, element, state, nullptr, &place, nullptr);
 }
 
-void VScrollBar::RedrawNow() { Invalidate(kRedrawNow); }
+// Inside a scroller the bar repaints through the scroller, which holds the painter while the bar
+// tracks the mouse.
+void VScrollBar::RedrawNow() {
+  if (auto* scroller = dynamic_cast<VViewScroller*>(GetParent())) {
+    scroller->RedrawChildNow(this);
+    return;
+  }
+  Invalidate(kRedrawNow);
+}
 
 // The steps of the scroller's scrolled view; nothing scrolls without one.
 int32_t VScrollBar::StepFor(int32_t part) const {

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/porting/TbWindows.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VRegion.h"
+#include "toolbox/graphics/VShape.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
 
 namespace {
@@ -24,6 +29,109 @@ void VScrolledView::GetMouseLocation(int32_t* x, int32_t* y) const {
   VView::GetMouseLocation(x, y);
   *x += fOriginX;
   *y += fOriginY;
+}
+
+void VScrolledView::MouseMoved(VClic& clic, bool entered) {
+  clic.Offset(fOriginX, fOriginY);
+  VView::MouseMoved(clic, entered);
+}
+
+void VScrolledView::TrackMouseStillDown(VClic& clic) {
+  clic.Offset(fOriginX, fOriginY);
+  VView::TrackMouseStillDown(clic);
+}
+
+void VScrolledView::RouteWheel(VClic& clic) {
+  clic.Offset(fOriginX, fOriginY);
+  VView::RouteWheel(clic);
+}
+
+bool VScrolledView::HandleClick(VClic& clic) {
+  clic.Offset(fOriginX, fOriginY);
+  return VView::HandleClick(clic);
+}
+
+// Only the part of the content the view shows can be hit.
+VFrame* VScrolledView::HitTest(const VPoint& point) {
+  if (!IsVisible() || !ContainsLocalPoint(point)) return nullptr;
+  VFrame* found = VView::HitTest(VPoint(point.GetX() + fOriginX, point.GetY() + fOriginY));
+  return found ? found : this;
+}
+
+VFrame* VScrolledView::FindDropTarget(VDragger* drag, const VPoint& point) {
+  return VView::FindDropTarget(drag, VPoint(point.GetX() + fOriginX, point.GetY() + fOriginY));
+}
+
+VFrame* VScrolledView::FindClickTarget(const VPoint& point, bool needClickable) {
+  return VView::FindClickTarget(VPoint(point.GetX() + fOriginX, point.GetY() + fOriginY), needClickable);
+}
+
+void VScrolledView::Invalidate(int16_t mode) {
+  if (mode == kRedrawThroughParents) {
+    if (GetParent()) GetParent()->InvalidateChildFrame(this);
+    return;
+  }
+  InvalidateRect(fOriginX, fOriginY, GetWidth(), GetHeight(), mode);
+}
+
+void VScrolledView::InvalidateRect(int32_t x, int32_t y, int32_t width, int32_t height, int16_t mode) {
+  if (mode == kRedrawNone || !GetParent()) return;
+  const int32_t left = std::max(GetWindowX() + x - fOriginX, GetWindowX());
+  const int32_t top = std::max(GetWindowY() + y - fOriginY, GetWindowY());
+  const int32_t right = std::min(GetWindowX() + x - fOriginX + width, GetWindowX() + GetWidth());
+  const int32_t bottom = std::min(GetWindowY() + y - fOriginY + height, GetWindowY() + GetHeight());
+  if (right <= left || bottom <= top) return;
+  const VRect area(left, top, right - left, bottom - top);
+  HWND native = GetNativeWindow();
+  if (!native) return;
+  if (mode == kRedrawThroughParents) {
+    GetParent()->InvalidateShape(area);
+    return;
+  }
+  bool drawn = false;
+  if (mode == kRedrawNow) {
+    VRegion visible;
+    GetVisibleRegion(visible);
+    visible.Intersect(area);
+    if (visible.IsEmpty()) return;
+    if (VPainter* painter = VView::GetPainter()) {
+      painter->PushClip(false);
+      painter->SetClipRegion(visible, false);
+      painter->BeginFrame(this);
+      Paint(*painter);
+      painter->FlushAll(false);
+      painter->PopClip();
+      ReleasePainter();
+      drawn = true;
+    }
+  }
+  InvalidateNativeRect(native, area, drawn);
+}
+
+void VScrolledView::Paint(VPainter& painter) {
+  if (!IsVisible() || !painter.IsFrameVisible(*this)) return;
+  const int16_t look = GetLookKind() < -1 ? painter.GetLook() : GetLookKind();
+  painter.PushClip(false);
+  painter.ClipToFrame(*this, nullptr, true);
+  painter.PushOrigin(-fOriginX, -fOriginY);
+  painter.SetLook(look);
+  Draw(painter);
+  for (int32_t i = 1; i <= CountChildren(); ++i) {
+    VFrame* child = GetChild(i);
+    if (!child->IsVisible()) continue;
+    painter.PushOrigin(child->GetX(), child->GetY());
+    painter.SetLook(look);
+    child->Paint(painter);
+    painter.PopOrigin();
+  }
+  painter.PopOrigin();
+  painter.PopClip();
+}
+
+VPainter* VScrolledView::GetPainter() {
+  VPainter* painter = VView::GetPainter();
+  if (painter) painter->PushOrigin(-fOriginX, -fOriginY);
+  return painter;
 }
 
 bool VScrolledView::HandleScrollKey(const VKeySwitch& key) {
@@ -96,6 +204,27 @@ void VScrolledView::SetContentSize(int32_t width, int32_t height, bool notify, i
   fContentWidth = width;
   fContentHeight = height;
   if (GetParent() && notify) GetParent()->SendMessage(this, kMsgUpdateScrollBars, parameter);
+}
+
+void VScrolledView::ScrollWithPainter(VPainter&, int32_t dx, int32_t dy) {
+  if (dx != 0 || dy != 0) ShiftOrigin(dx, dy);
+}
+
+VFrame* VScrolledView::Clone(VFrame* newParent, int32_t value) {
+  auto* copy = new VScrolledView(newParent, nullptr);
+  copy->CopyGeometry(newParent, *this, value);
+  return copy;
+}
+
+void VScrolledView::CopyGeometry(VFrame* parent, const VFrame& source, int32_t value) {
+  VView::CopyGeometry(parent, source, value);
+  const auto* view = dynamic_cast<const VScrolledView*>(&source);
+  if (!view) return;
+  fWidthFollowsView = view->fWidthFollowsView;
+  fHeightFollowsView = view->fHeightFollowsView;
+  fContentWidth = view->fContentWidth;
+  fContentHeight = view->fContentHeight;
+  SetScrollPosition(view->fOriginX, view->fOriginY);
 }
 
 void VScrolledView::ShiftOrigin(int32_t dx, int32_t dy) { SetScrollPosition(fOriginX + dx, fOriginY + dy); }

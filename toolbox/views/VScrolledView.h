@@ -20,7 +20,24 @@ class VScrolledView : public VView {
     *y = fOriginY;
   }
   void GetMouseLocation(int32_t* x, int32_t* y) const override;
+  // Points come in the view's own coordinates and go on in content coordinates.
+  void MouseMoved(VClic& clic, bool entered) override;
+  void TrackMouseStillDown(VClic& clic) override;
+  void RouteWheel(VClic& clic) override;
+  bool HandleClick(VClic& clic) override;
+  VFrame* HitTest(const VPoint& point) override;
+  VFrame* FindDropTarget(VDragger* drag, const VPoint& point) override;
+  VFrame* FindClickTarget(const VPoint& point, bool needClickable) override;
+  void Invalidate(int16_t mode) override;
+  // In content coordinates.
+  void InvalidateRect(int32_t x, int32_t y, int32_t width, int32_t height, int16_t mode) override;
+  // The content and the children drawn at the scroll origin.
+  void Paint(VPainter& painter) override;
+  // Placed at the scroll origin, so that the children draw where they show.
+  VPainter* GetPainter() override;
   void SetSize(int32_t width, int32_t height, int16_t mode) override;
+  VFrame* Clone(VFrame* newParent, int32_t value) override;
+  void CopyGeometry(VFrame* parent, const VFrame& source, int32_t value) override;
 
   // After those of VView.
   // The navigation keys become scroll requests to the parent; false for other keys.
@@ -42,6 +59,8 @@ class VScrolledView : public VView {
   virtual void SetContentSize(int32_t width, int32_t height, bool notify, intptr_t parameter);
   virtual int32_t AdjustVerticalScroll(int32_t dy) { return dy; }
   virtual int32_t AdjustHorizontalScroll(int32_t dx) { return dx; }
+  // The scroller placed the painter at the old origin; a derived view may draw with it.
+  virtual void ScrollWithPainter(VPainter& painter, int32_t dx, int32_t dy);
   virtual void ShiftOrigin(int32_t dx, int32_t dy);
   // The bar's value, maximum and page for the axis; the origin is brought back inside the content.
   virtual void GetHorizontalScrollInfo(int32_t* value, int32_t* maximum, int32_t* page);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VRegion.h"
+#include "toolbox/graphics/VShape.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VScrollBar.h"
 #include "toolbox/views/VScrolledView.h"
@@ -123,8 +125,157 @@ void VViewScroller::ScrollBy(int32_t dx, int32_t dy, int16_t mode) {
   if (fHorizontalBar && dx != 0) fHorizontalBar->SetValue(fHorizontalBar->GetValue() + dx, kRedrawNone);
   dy = fScrolledView->ClampVerticalScroll(dy);
   if (fVerticalBar && dy != 0) fVerticalBar->SetValue(fVerticalBar->GetValue() + dy, kRedrawNone);
+  if (mode != kRedrawNow) {
+    MoveContent(dx, dy);
+  } else if (fRedrawChildrenOnScroll) {
+    ScrollAndRedrawChildren(dx, dy);
+  } else {
+    ScrollAndRedraw(dx, dy);
+  }
+}
+
+int16_t VViewScroller::OwnLookKind(const VPainter& painter) const {
+  return GetLookKind() < -1 ? painter.GetLook() : GetLookKind();
+}
+
+// Without a painter the content still follows the bars and is drawn at the next update.
+void VViewScroller::ScrollAndRedraw(int32_t dx, int32_t dy) {
+  const bool continuous = fScrollPainter != nullptr;
+  VPainter* painter = continuous ? fScrollPainter : GetPainter();
+  if (!painter) {
+    MoveContent(dx, dy);
+    Invalidate(kRedrawLater);
+    return;
+  }
+  if (!continuous) {
+    VRegion visible;
+    GetVisibleRegion(visible);
+    painter->PushClip(false);
+    painter->SetClipRegion(visible, false);
+    painter->BeginFrame(this);
+  }
   MoveContent(dx, dy);
-  if (mode == kRedrawNow) Invalidate(kRedrawNow);
+  Paint(*painter);
+  painter->FlushAll(continuous);
+  if (continuous) return;
+  painter->PopClip();
+  ReleasePainter();
+}
+
+void VViewScroller::ScrollAndRedrawChildren(int32_t dx, int32_t dy) {
+  const bool continuous = fScrollPainter != nullptr;
+  VPainter* painter = continuous ? fScrollPainter : GetPainter();
+  if (!painter) {
+    MoveContent(dx, dy);
+    Invalidate(kRedrawLater);
+    return;
+  }
+  if (!continuous) {
+    VRegion visible;
+    GetVisibleRegion(visible);
+    painter->PushClip(false);
+    painter->SetClipRegion(visible, false);
+    painter->BeginFrame(this);
+  }
+  for (int32_t i = 1; i <= CountChildren(); ++i)
+    if (VFrame* child = GetChild(i); child->IsVisible()) child->SetRepaintMark(true);
+  const int16_t look = OwnLookKind(*painter);
+  painter->SetLook(look);
+  ScrollViewWithPainter(*painter, dx, dy);
+  VRegion update;
+  for (int32_t i = 1; i <= CountChildren(); ++i) {
+    VFrame* child = GetChild(i);
+    if (!child->GetRepaintMark() || !child->IsVisible()) continue;
+    painter->SetLook(look);
+    painter->PushOrigin(child->GetX(), child->GetY());
+    child->Paint(*painter);
+    painter->PopOrigin();
+    child->SetRepaintMark(false);
+    update.Union(child->GetX(), child->GetY(), child->GetWidth(), child->GetHeight());
+  }
+  painter->SetLook(look);
+  if (update.IsEmpty()) {
+    if (!continuous) painter->RestoreDeviceContext();
+  } else {
+    painter->FlushRegion(&update, continuous);
+  }
+  if (continuous) return;
+  painter->PopClip();
+  ReleasePainter();
+}
+
+void VViewScroller::ScrollViewWithPainter(VPainter& painter, int32_t dx, int32_t dy) {
+  if ((dx == 0 && dy == 0) || !fScrolledView) return;
+  int32_t ox = 0;
+  int32_t oy = 0;
+  fScrolledView->GetScrollOrigin(&ox, &oy);
+  painter.PushOrigin(fScrolledView->GetX() - ox - dx, fScrolledView->GetY() - oy - dy);
+  fScrolledView->ScrollWithPainter(painter, dx, dy);
+  painter.PopOrigin();
+}
+
+void VViewScroller::RedrawChildNow(VFrame* child) {
+  if (!child) return;
+  if (!fScrollPainter) {
+    child->Invalidate(kRedrawNow);
+    return;
+  }
+  VPainter& painter = *fScrollPainter;
+  const int16_t look = OwnLookKind(painter);
+  painter.PushClip(false);
+  painter.PushOrigin(child->GetX(), child->GetY());
+  painter.ClipToFrame(*child, nullptr, true);
+  painter.SetLook(look);
+  child->Paint(painter);
+  painter.SetLook(look);
+  painter.PopOrigin();
+  painter.PopClip();
+  const VRect place(child->GetX(), child->GetY(), child->GetWidth(), child->GetHeight());
+  painter.FlushRect(&place, true);
+}
+
+void VViewScroller::BeginContinuousScroll() {
+  if (fScrollPainter) return;
+  VPainter* painter = VView::GetPainter();
+  if (!painter) return;
+  fScrollPainter = painter;
+  fScrollOriginX = painter->GetOriginX();
+  fScrollOriginY = painter->GetOriginY();
+  painter->PushClip(false);
+  painter->ClipToFrame(*this, nullptr, true);
+  painter->BeginFrame(this);
+}
+
+void VViewScroller::EndContinuousScroll() {
+  if (!fScrollPainter) return;
+  fScrollPainter->RestoreDeviceContext();
+  fScrollPainter->PopClip();
+  fScrollPainter = nullptr;
+  VView::ReleasePainter();
+}
+
+// The held painter comes back placed at the scroller, whatever origin its last user left pushed.
+VPainter* VViewScroller::GetPainter() {
+  if (!fScrollPainter) return VView::GetPainter();
+  const int32_t dx = fScrollOriginX - fScrollPainter->GetOriginX();
+  const int32_t dy = fScrollOriginY - fScrollPainter->GetOriginY();
+  if (dx != 0 || dy != 0) fScrollPainter->PushOrigin(dx, dy);
+  return fScrollPainter;
+}
+
+void VViewScroller::ReleasePainter() {
+  if (!fScrollPainter) VView::ReleasePainter();
+}
+
+void VViewScroller::PrepareToClose() {
+  EndContinuousScroll();
+  VView::PrepareToClose();
+}
+
+void VViewScroller::CopyGeometry(VFrame* parent, const VFrame& source, int32_t value) {
+  VView::CopyGeometry(parent, source, value);
+  if (const auto* scroller = dynamic_cast<const VViewScroller*>(&source))
+    fRedrawChildrenOnScroll = scroller->fRedrawChildrenOnScroll;
 }
 
 intptr_t VViewScroller::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
@@ -143,7 +294,10 @@ intptr_t VViewScroller::SendMessage(VFrame* sender, int32_t code, intptr_t param
       UpdateScrollBars(int16_t(parameter));
       return 1;
     case kMsgBeginContinuousScroll:
+      BeginContinuousScroll();
+      return 1;
     case kMsgEndContinuousScroll:
+      EndContinuousScroll();
       return 1;
     default:
       return VView::SendMessage(sender, code, parameter);

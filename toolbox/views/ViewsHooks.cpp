@@ -4,12 +4,14 @@
 #include "toolbox/graphics/FrameGeometryServices.h"
 #include "toolbox/system/FrameActivationServices.h"
 #include "toolbox/system/ToolboxStartServices.h"
+#include "toolbox/values/PointerValueServices.h"
 #include "toolbox/views/CommandDisplayServices.h"
 #include "toolbox/views/CursorServices.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VCursor.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/views/VMenu.h"
+#include "toolbox/views/VPointer.h"
 #include "toolbox/views/VTip.h"
 #include "toolbox/views/WinMenuLine.h"
 
@@ -67,11 +69,17 @@ void SetCursorObjectId(int32_t id) {
     TbInitCursor();
   }
 }
+TbHandle PointerBlockOf(const VValue& pointer) {
+  auto* value = dynamic_cast<const VPointer*>(&pointer);
+  return value ? value->ToHandle() : nullptr;
+}
+
 int32_t CursorObjectId() { return gVCursor ? gVCursor->GetCursorId() : 0; }
 
 }  // namespace
 
 void InstallViewsHooks() {
+  InstallPointerValueServices(PointerValueServices{PointerBlockOf});
   InstallFrameActivationServices(FrameActivationServices{DeactivateIfVisibleFrame});
   InstallFrameGeometryServices(FrameGeometryServices{FramePosition, FrameWindowPosition, FrameWidth, FrameHeight,
                                                      FrameHasScrollOrigin, FrameScrollOrigin, FrameVisibleRegion,

@@ -4,6 +4,7 @@
 // sorting records through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -147,6 +148,42 @@ TEST_F(RecordFormTest, ABufferOfEveryKindComesBackFromItsPackedForm) {
   TbHandle copy = DuplicateRecordBuffer(table, b);
   ExpectFilled(copy);
   for (TbHandle h : {b, back, copy}) DisposeRecordBuffer(table, h);
+}
+
+// A subrecord's two links are its own: the subselection's link leaves the field's chain as it was,
+// a chain set from a new head marks the field changed, and a copy of the record links nothing of
+// the original.
+TEST_F(RecordFormTest, SubrecordLinksAndChainHeads) {
+  TbHandle b = Filled();
+  std::vector<TbHandle> chain;
+  for (TbHandle s = FirstSubrecordOf(table, b, 7); s; s = NextSubrecordOf(s)) chain.push_back(s);
+  ASSERT_EQ(chain.size(), 3u);
+  for (TbHandle s : chain) EXPECT_EQ(SubrecordLinkOf(s, 0), NextSubrecordOf(s));
+  SetSubrecordLinkOf(chain[2], 1, chain[0]);
+  SetSubrecordLinkOf(chain[0], 1, nullptr);
+  EXPECT_EQ(SubrecordLinkOf(chain[2], 1), chain[0]);
+  EXPECT_EQ(SubrecordLinkOf(chain[2], 0), nullptr) << "the field's chain still ends with the last";
+  EXPECT_EQ(SubrecordLinkOf(chain[0], 0), chain[1]);
+  EXPECT_EQ(SubrecordLinkOf(chain[0], 2), nullptr) << "a subrecord has two links";
+  TbHandle copy = DuplicateRecordBuffer(table, b);
+  ASSERT_NE(copy, nullptr);
+  for (TbHandle s = FirstSubrecordOf(table, copy, 7); s; s = NextSubrecordOf(s)) {
+    EXPECT_EQ(SubrecordLinkOf(s, 1), nullptr);
+    EXPECT_EQ(std::count(chain.begin(), chain.end(), s), 0) << "the copy holds subrecords of its own";
+  }
+  DisposeRecordBuffer(table, copy);
+  TbHandle added = NewSubrecordBuffer(sub);
+  ASSERT_NE(added, nullptr);
+  SetSubrecordLinkOf(added, 0, chain[0]);
+  ClearFieldMarks(b);
+  ASSERT_TRUE(SetFirstSubrecordOf(table, b, 7, added));
+  EXPECT_TRUE(BufferFieldChanged(b, 7));
+  EXPECT_EQ(FirstSubrecordOf(table, b, 7), added);
+  EXPECT_FALSE(SetFirstSubrecordOf(table, b, 6, added)) << "field 6 is no subtable field";
+  int32_t n = 0;
+  for (TbHandle s = FirstSubrecordOf(table, b, 7); s; s = NextSubrecordOf(s)) ++n;
+  EXPECT_EQ(n, 4);
+  DisposeRecordBuffer(table, b);
 }
 
 TEST_F(RecordFormTest, FieldsReadFromThePackedBytesAreTheBuffersFields) {

@@ -14,6 +14,10 @@
 #include "toolbox/streams/EngineResourceHandlers.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VTypedArrays.h"
 
@@ -194,6 +198,41 @@ TEST_F(ResourceSelectors, TheCurrentStructureIsTheOneRecorded) {
   EXPECT_EQ(block.table, one);
   EXPECT_EQ(block.field, 0);
   EXPECT_EQ(gPseudoResManager->FileOfRef(one)->GetTag(), kPseudoResTagStructure);
+}
+
+// The local folder is the documents folder and the structure's name less its ".Q.." ending.
+TEST_F(ResourceSelectors, TheLocalFolderIsNamedAfterTheStructure) {
+  VText documents;
+  VFolder(SpecialFolder::kDocuments).GetPathText(documents);
+  if (documents.GetLength() > 0 && documents.GetUniChar(documents.GetLength()) != kPathSeparator)
+    documents.AppendUniChar(kPathSeparator);
+  unsigned char folder8[256];
+  documents.ToPString(folder8, 255, kCharSetMac);
+  const std::string base(reinterpret_cast<const char*>(folder8 + 1), folder8[0]);
+  const std::string separator(1, char(kPathSeparator));
+
+  TbFileSpec spec{};
+  TbPathToFileSpec((folder / "plain.data").c_str(), &spec);
+  const int16_t plain = CreatePseudoResFile(&spec, kStructureCreator, kPseudoResFileTypeStructure);
+  TbPathToFileSpec((folder / "Sales.Q9S").c_str(), &spec);
+  const int16_t upper = CreatePseudoResFile(&spec, kStructureCreator, kPseudoResFileTypeStructure);
+  ASSERT_GT(plain, 0);
+  ASSERT_GT(upper, 0);
+  const struct {
+    int16_t structure;
+    std::string path;
+  } cases[] = {{0, base},
+               {one, base + "one" + separator},
+               {upper, base + "Sales" + separator},
+               {plain, base + "plain.data" + separator}};
+  for (const auto& c : cases) {
+    SetStructurePseudoResFile(c.structure ? gPseudoResManager->FileOfRef(c.structure) : nullptr);
+    EngineBlock block;
+    DispatchEngineCallBack(-kSelGetDatabaseLocalFolderPath, &block);
+    EXPECT_EQ(block.error, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.text + 1), block.text[0]), c.path) << c.structure;
+  }
+  SetStructurePseudoResFile(nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // CommandFixture: the language fixture in the server program, with a database as the server
 // opens it: a structure of three tables (people with a subtable of children and a relation to
 // cities, cities, and a log) whose descriptors the language core and the engine share, and a data
-// file made afresh in the test's folder with the tests' record form installed. Methods name commands as %NAME% (the names of the
-// shipped syntax list), turned into command tokens when the method is added.
+// file made afresh in the test's folder with the tests' record form installed (or another).
+// Methods name commands as %NAME% (the names of the shipped syntax list), turned into command
+// tokens when the method is added.
 #pragma once
 
 #include <cstdlib>
@@ -60,7 +61,7 @@ class CommandFixture : public LanguageFixture {
   void SetUp() override {
     SetProgramIsServer(true);
     LanguageFixture::SetUp();
-    test_records::Install();
+    InstallRecordForm();
     TbHandle people = Descriptor(kPeople, {{"Name", kFieldAlpha, 20, kFieldFlagIndexed},
                                            {"Age", kFieldLong, 30, kFieldFlagIndexed},
                                            {"Salary", kFieldReal},
@@ -103,6 +104,9 @@ class CommandFixture : public LanguageFixture {
     LanguageFixture::TearDown();
     SetProgramIsServer(false);
   }
+
+  // The tests' own record form; a fixture over the program's record form installs that one.
+  virtual void InstallRecordForm() { test_records::Install(); }
 
   static TbHandle Descriptor(int16_t table, const std::vector<FieldSpec>& fields) {
     TbHandle d = NewTableDescriptor(table, int16_t(fields.size()));

@@ -52,6 +52,25 @@ TEST_F(ProcessCommandsTest, UniqueStartsPropertiesStatesAndNames) {
   EXPECT_TRUE(Pass([sleeper] { return !ProcessIsAlive(sleeper); })) << "the loop ends when told";
 }
 
+// Each process has a unique number, given in the order of creation, and the origin of its start
+// (4 for a process a method started); numbers that name no process read 0 for both.
+TEST_F(ProcessCommandsTest, UniqueNumbersAndOrigins) {
+  Method("sleeper", {"While (<>stop=0)", "x:=1", "End while"}, 2);
+  Outcome o = RunLines({"<>stop:=0", "p1:=%START PROCESS%(\"sleeper\";0;\"One\")",
+                        "p2:=%START PROCESS%(\"sleeper\";0;\"Two\")", "%PROCESS PROPERTIES%(p1;n;s;t;v;u1;o1)",
+                        "%PROCESS PROPERTIES%(p2;n;s;t;v;u2;o2)", "u:=-1", "o:=-1",
+                        "%PROCESS PROPERTIES%(0;n;s;t;v;u;o)", "ordered:=u1<u2", "first:=u1>0",
+                        "beyondU:=-1", "beyondO:=-1", "%PROCESS PROPERTIES%(999;n;s;t;v;beyondU;beyondO)",
+                        "<>stop:=1"},
+                       {"ordered", "first", "o1", "o2", "u", "o", "beyondU", "beyondO", "p1", "p2"});
+  Expect(o, {{"ordered", "true"}, {"first", "true"}, {"o1", "4"}, {"o2", "4"}, {"u", "0"}, {"o", "0"},
+             {"beyondU", "0"}, {"beyondO", "0"}});
+  for (const char* p : {"p1", "p2"}) {
+    const int16_t n = int16_t(std::stoi(o.values[p]));
+    EXPECT_TRUE(Pass([n] { return !ProcessIsAlive(n); })) << p << " ends when told";
+  }
+}
+
 // A semaphore: set twice by its owner, refused to another process (which cannot clear it), handed
 // to a waiting process when its owner clears it. Each side runs in a process of its own.
 TEST_F(ProcessCommandsTest, SemaphoresExcludeAndHandOver) {

@@ -310,6 +310,18 @@ inline bool SetFirstSubrecord(TbHandle d, TbHandle r, int16_t f, TbHandle head) 
 inline TbHandle NextSubrecord(TbHandle s) { return s && *s ? HandleAt(reinterpret_cast<const uint8_t*>(*s)) : nullptr; }
 inline TbHandle NewSubrecord(TbHandle d) { return NewBuffer(d); }
 
+inline TbHandle Link(TbHandle s, int16_t which) {
+  TbHandle next = nullptr;
+  if (s && *s && (which == 0 || which == 1) && TbGetHandleSize(s) >= kLinks)
+    std::memcpy(&next, *s + which * sizeof(TbHandle), sizeof next);
+  return next;
+}
+
+inline void SetLink(TbHandle s, int16_t which, TbHandle next) {
+  if (s && *s && (which == 0 || which == 1) && TbGetHandleSize(s) >= kLinks)
+    std::memcpy(*s + which * sizeof(TbHandle), &next, sizeof next);
+}
+
 inline void Install() {
   RecordFormServices form{};
   form.packedLength = PackedLength;
@@ -322,6 +334,8 @@ inline void Install() {
   form.setFieldValue = SetField;
   form.firstSubrecord = FirstSubrecord;
   form.nextSubrecord = NextSubrecord;
+  form.subrecordLink = Link;
+  form.setSubrecordLink = SetLink;
   form.setFirstSubrecord = SetFirstSubrecord;
   form.newSubrecord = NewSubrecord;
   form.disposeSubrecord = DisposeBuffer;

@@ -18,7 +18,7 @@ namespace {
 void Sum(CommandCall& call) {
   int32_t a = ValueToLong(*ParamValue(call, 0)), b = ValueToLong(*ParamValue(call, 1));
   call.result->tag = kLangLong;
-  SetLongResult(a + b, *call.result);
+  SetLongResult(int32_t(uint32_t(a) + uint32_t(b)), *call.result);  // wraps as the machine does
 }
 
 void Set(CommandCall& call) {

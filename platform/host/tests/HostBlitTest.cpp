@@ -25,6 +25,18 @@ TEST(HostBlitTest, SourceCopyMovesThePixelsAndTheClipHolds) {
   EXPECT_EQ(target.Count(kBlue), 144 - 4);
 }
 
+// A destination reaching far beyond the device: its far corner overflowed an int (and mirrored the
+// copy to the left of its origin); within the drawing plane it stretches rightwards from the origin.
+TEST(HostBlitTest, ADestinationOfTheLargestWidthStretchesFromItsOrigin) {
+  TestCanvas source(4, 4, kBlue), target(20, 20);
+  const COLORREF white = RGB(255, 255, 255);
+  EXPECT_TRUE(StretchBlt(target.dc(), 5, 5, INT32_MAX - 2, 4, source.dc(), 0, 0, 4, 4, SRCCOPY));
+  EXPECT_EQ(target.At(2, 6), white) << "left of the origin";
+  EXPECT_EQ(target.At(10, 6), kBlue);
+  EXPECT_EQ(target.At(19, 8), kBlue);
+  EXPECT_EQ(target.At(10, 12), white) << "below the rectangle";
+}
+
 TEST(HostBlitTest, RasterOperationsCombineSourcePatternAndDestination) {
   struct Case {
     uint32_t rop;

@@ -76,6 +76,21 @@ TEST(HostMetafileTest, ARecordedPictureReplaysToTheSamePixels) {
   DeleteEnhMetaFile(mf);
 }
 
+// A text of no characters comes without characters: it is recorded (and played) as nothing drawn,
+// with no copy from the absent text (undefined, which the sanitizers report).
+TEST(HostMetafileTest, AnEmptyTextWithoutCharactersIsRecorded) {
+  RECT frame = FrameFor(0, 0, 20, 20);
+  HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  EXPECT_TRUE(ExtTextOutW(dc, 2, 2, 0, nullptr, nullptr, 0, nullptr));
+  HENHMETAFILE mf = CloseEnhMetaFile(dc);
+  ASSERT_NE(mf, nullptr);
+  TestCanvas played(20, 20), blank(20, 20);
+  RECT place{0, 0, 20, 20};
+  EXPECT_TRUE(PlayEnhMetaFile(played.dc(), mf, &place));
+  EXPECT_TRUE(blank.SameAs(played));
+  DeleteEnhMetaFile(mf);
+}
+
 TEST(HostMetafileTest, PlayingLeavesTheTargetsStateAndClipAlone) {
   TestCanvas c(80, 80);
   HENHMETAFILE mf = Record(0, 0, 64, 60);

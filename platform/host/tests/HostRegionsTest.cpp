@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -92,6 +93,46 @@ TEST(HostRegionsTest, RoundRectanglesLoseTheirCorners) {
   EXPECT_TRUE(PtInRegion(r.rgn, 39, 15));
   RegionGuard square(CreateRoundRectRgn(0, 0, 40, 30, 0, 0)), box(CreateRectRgn(0, 0, 40, 30));
   EXPECT_TRUE(EqualRgn(square.rgn, box.rgn));
+}
+
+// A shape made for some rows only is the whole shape's region cut to them, and costs those rows:
+// shapes a hundred million rows tall are made within the rows asked for at once.
+TEST(HostRegionsTest, ShapesMadeForSomeRowsAreTheWholeShapesCutThere) {
+  const POINT triangle[] = {{-50, -900}, {700, 40}, {-300, 1200}};
+  struct Case {
+    const char* what;
+    HRGN (*whole)();
+    HRGN (*inRows)(int32_t firstRow, int32_t endRow);
+  };
+  static const POINT* kTriangle = triangle;
+  const Case kCases[] = {
+      {"an ellipse", [] { return CreateEllipticRgn(-400, -1000, 900, 1500); },
+       [](int32_t a, int32_t b) { return CreateEllipticRgnInRows(-400, -1000, 900, 1500, a, b); }},
+      {"a round rectangle", [] { return CreateRoundRectRgn(-400, -1000, 900, 1500, 600, 900); },
+       [](int32_t a, int32_t b) { return CreateRoundRectRgnInRows(-400, -1000, 900, 1500, 600, 900, a, b); }},
+      {"a polygon", [] { return CreatePolygonRgn(kTriangle, 3, ALTERNATE); },
+       [](int32_t a, int32_t b) { return CreatePolygonRgnInRows(kTriangle, 3, ALTERNATE, a, b); }},
+  };
+  for (const Case& c : kCases) {
+    RegionGuard whole(c.whole());
+    RegionGuard band(CreateRectRgn(-100000, -37, 100000, 61));
+    RegionGuard expected(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(CombineRgn(expected.rgn, whole.rgn, band.rgn, RGN_AND), RGN_ERROR) << c.what;
+    RegionGuard cut(c.inRows(-37, 61));
+    EXPECT_TRUE(EqualRgn(cut.rgn, expected.rgn)) << c.what;
+  }
+  const POINT tall[] = {{0, -100000000}, {500, 100000000}, {-500, 100000000}};
+  const auto start = std::chrono::steady_clock::now();
+  RegionGuard ellipse(CreateEllipticRgnInRows(-500, -100000000, 500, 100000000, 0, 48));
+  RegionGuard round(CreateRoundRectRgnInRows(-500, -100000000, 500, 100000000, 90, 90, 0, 48));
+  RegionGuard polygon(CreatePolygonRgnInRows(tall, 3, WINDING, 0, 48));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  for (HRGN r : {ellipse.rgn, round.rgn, polygon.rgn}) {
+    RECT box{};
+    GetRgnBox(r, &box);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.bottom, 48);
+  }
 }
 
 TEST(HostRegionsTest, TheClipRegionLimitsDrawing) {

@@ -62,6 +62,8 @@ uint32_t Recognise(const uint8_t* b, int32_t size) {
 
 }  // namespace
 
+// The interface's records, by the names the toolbox's bridge gives them: its pointers to the
+// functions bound from here have the functions' own types.
 extern "C" {
 
 struct QTImageBuffer {
@@ -70,7 +72,7 @@ struct QTImageBuffer {
   uint32_t* pixels;
 };
 
-struct QTImageComponent {
+struct QTComponentDescription {
   uint32_t type, subtype;
   char name[64];
   char info[64];
@@ -245,10 +247,11 @@ __attribute__((visibility("default"))) int32_t QTCountImageComponents(uint32_t t
   return count;
 }
 
-__attribute__((visibility("default"))) bool QTGetImageComponent(uint32_t type, int32_t index, QTImageComponent* info) {
+__attribute__((visibility("default"))) bool QTGetImageComponent(uint32_t type, int32_t index,
+                                                               QTComponentDescription* info) {
   for (const Component& c : kComponents) {
     if (c.type != type || index-- != 0) continue;
-    *info = QTImageComponent{c.type, c.subtype, {}, {}, c.fileType, c.creator, c.extension};
+    *info = QTComponentDescription{c.type, c.subtype, {}, {}, c.fileType, c.creator, c.extension};
     std::strncpy(info->name, c.name, sizeof info->name - 1);
     std::strncpy(info->info, c.info, sizeof info->info - 1);
     return true;

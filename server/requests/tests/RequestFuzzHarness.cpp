@@ -140,8 +140,38 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
   std::string session(kSessionBlockBytes, '\0');
   session[kSessionUserName] = 4;
   std::memcpy(&session[kSessionUserName + 1], "fuzz", 4);
+  // A query line on the text field (equal to "con"), its companion, and names of sets and selections.
+  std::string line(kQueryLineBytes + kQueryCompanionBytes, '\0');
+  line[0] = 1;
+  line[2] = 1;
+  line[4] = 1;
+  line[6] = 3;
+  line.replace(7, 3, "con");
+  line[90] = 2;
+  auto name = [](const std::string& text) {
+    std::string field(kSelectionNameBytes, '\0');
+    field[0] = char(text.size());
+    field.replace(1, text.size(), text);
+    return field;
+  };
+  std::string semaphore(kSemaphoreNameBytes + 6, '\0');
+  semaphore[0] = 1;
+  semaphore[1] = 's';
+  semaphore[kSemaphoreNameBytes + 4] = 1;
   return {
       request(kRequestSessionUser, {}, session),
+      request(kRequestQuery, {{1, 2}, {1, 2}}, line),
+      request(kRequestQueryInSelection, {{1, 2}, {1, 2}}, line),
+      request(kRequestSortSelection, {{1, 2}, {1, 2}, {0x0101, 2}, {1, 2}, {0, 2}}),
+      request(kRequestCopyNamedSelection, {}, name("kept") + std::string("\1\0", 2)),
+      request(kRequestUseNamedSelection, {}, name("kept")),
+      request(kRequestSetFromSelection, {}, name("set") + std::string("\1\0\0\0\0\0", 6)),
+      request(kRequestCombineSets, {{2, 2}}, name("set") + name("set") + name("union")),
+      request(kRequestUseSet, {}, name("union")),
+      request(kRequestStartTransaction, {{0, 2}}),
+      request(kRequestValidateTransaction, {{int32_t(kValidationMark), 4}, {-1, 4}}),
+      request(kRequestSemaphore, {}, semaphore),
+      request(kRequestClearSemaphore, {}, semaphore),
       request(kRequestSaveNewRecord, {{1, 2}, {1, 2}, {2, 2}, {42, 4}, {8, 4}}, "contents"),
       request(kRequestLoadRecord, {{1, 2}, {0, 4}, {0, 2}}),
       request(kRequestSaveRecord, {{1, 2}, {0, 4}, {1, 2}, {2, 2}, {7, 4}, {7, 4}}, "changed"),

@@ -41,6 +41,7 @@ struct TestServerSettings {
   int32_t logMode = 0;                       // the request log's mode, 0 none
   ServerSessionServices* session = nullptr;  // the users and connection methods, null the defaults
   void (*prepare)() = nullptr;               // run in the server's process once its database is open
+  uint8_t fieldType = kFieldText;            // the type of every table's one field
 };
 
 class TestServer {
@@ -116,7 +117,7 @@ class TestServer {
     SetStructureCounts(std::vector<int16_t>(kTables, 1));
     for (int16_t t = 1; t <= kTables; ++t) {
       TbHandle fields = NewTableDescriptor(t, 1);
-      SetFieldType(fields, 1, kFieldText);
+      SetFieldType(fields, 1, settings.fieldType);
       SetTableDescriptor(t, fields);
     }
     TbFileSpec spec{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,6 +233,71 @@ TEST(PictPlayer, DrawsQuickDrawShapesInTheirColoursAndClip) {
   EXPECT_EQ(GetPixel(dc, 2, 10), kWhite);
   EXPECT_EQ(GetPixel(dc, 5, 15), kBlue);
   EXPECT_EQ(GetPixel(dc, 5, 16), kWhite);
+}
+
+// A line from far outside the frame: scaled four times, its steps times their distance pass what an
+// int holds, and the part inside the destination still lands where the line runs.
+TEST(PictPlayer, ALongLineScaledUpLandsOnItsCourse) {
+  PictBuilder pict(10, 10);
+  pict.Word(0x0020).Word(uint16_t(-16000)).Word(5).Word(5).Word(5).End();  // v, h to v, h
+  VOffscreenPainter target(40, 40, 32);
+  Clear(target.GetDC(), 40, 40);
+  PictPlayer player(target.GetDC(), RECT{0, 0, 40, 40});
+  ASSERT_TRUE(player.Play(pict.Data(), pict.Size()));
+  EXPECT_EQ(GetPixel(target.GetDC(), 21, 2), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(target.GetDC(), 21, 20), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(target.GetDC(), 21, 30), kWhite) << "past the line's end";
+  EXPECT_EQ(GetPixel(target.GetDC(), 10, 10), kWhite) << "beside the line";
+}
+
+// Shapes of the whole 16-bit plane in a picture of one pixel, drawn 400 times larger: they are
+// millions of rows tall on the device, yet only the destination's rows are made. Filled, they
+// cover it; framed, their edges lie far outside and nothing shows, not even where they were cut.
+TEST(PictPlayer, ShapesScaledFarBeyondTheDestinationCostOnlyItsRows) {
+  auto plane = [](PictBuilder& p) { p.Word(uint16_t(-32000)).Word(uint16_t(-32000)).Word(32000).Word(32000); };
+  auto triangle = [&](PictBuilder& p) {
+    p.Word(2 + 8 + 3 * 4);
+    plane(p);
+    p.Word(uint16_t(-32000)).Word(0).Word(32000).Word(uint16_t(-32000)).Word(32000).Word(32000);
+  };
+  struct Case {
+    const char* what;
+    uint16_t oval, roundRect, polygon;
+    COLORREF centre;
+  };
+  const Case kCases[] = {{"painted", 0x0051, 0x0041, 0x0071, RGB(0, 0, 0)}, {"framed", 0x0050, 0x0040, 0x0070, kWhite}};
+  for (const Case& c : kCases) {
+    PictBuilder pict(1, 1);
+    pict.Word(0x0007).Word(3).Word(3);  // pen size
+    pict.Word(0x000B).Word(4000).Word(4000);  // oval size
+    pict.Word(c.oval);
+    plane(pict);
+    pict.Word(c.roundRect);
+    plane(pict);
+    pict.Word(c.polygon);
+    triangle(pict);
+    pict.End();
+    VOffscreenPainter target(400, 400, 32);
+    Clear(target.GetDC(), 400, 400);
+    PictPlayer player(target.GetDC(), RECT{0, 0, 400, 400});
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(player.Play(pict.Data(), pict.Size())) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << c.what;
+    for (POINT p : {POINT{200, 200}, POINT{0, 0}, POINT{399, 0}, POINT{0, 399}, POINT{399, 399}})
+      EXPECT_EQ(GetPixel(target.GetDC(), p.x, p.y), c.centre) << c.what << " at " << p.x << ", " << p.y;
+  }
+}
+
+// An opcode of the reserved range carries a 32-bit length: the largest, added to the position,
+// overflowed an int and sent the next reads before the picture's bytes.
+TEST(PictPlayer, AReservedOpcodeOfTheLargestLengthEndsThePicture) {
+  PictBuilder pict(10, 10);
+  pict.Word(0x8100).Long(0x7FFFFFFF).Word(0x0031).Word(0).Word(0).Word(5).Word(5).End();
+  VOffscreenPainter target(10, 10, 32);
+  Clear(target.GetDC(), 10, 10);
+  PictPlayer player(target.GetDC(), RECT{0, 0, 10, 10});
+  player.Play(pict.Data(), pict.Size());
+  EXPECT_EQ(GetPixel(target.GetDC(), 2, 2), kWhite) << "nothing after the opcode is drawn";
 }
 
 TEST(PictPlayer, DrawsTextAtItsBaseline) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -95,6 +96,35 @@ TEST_F(ByteSwapTemplatesTest, EmptyCountsConvertNothing) {
   }
 }
 
+// Arrays of elements that take no bytes, nested, with counts up to the largest: the walk ends at
+// once where it was, and the fields around them convert as without them.
+TEST_F(ByteSwapTemplatesTest, ArraysOfElementsOfNoBytesEndAtOnce) {
+  ASSERT_EQ(Load("Nothing 1\nword [0]\nend\n"
+                 "Rows 3\nfixedarray 2147483647 Nothing\nend\n"
+                 "Nested 4\nword before\nfixedarray 2147483647 Rows\nfixedarray 65535 Rows\nword after\nend\n"
+                 "Counted 5\nword n\narray n Rows\nword after\nend\n"),
+            0);
+  struct Case {
+    const char* what;
+    int16_t number;
+    Bytes record;
+    Bytes converted;
+  };
+  const Case kCases[] = {
+      {"nested fixed arrays", 4, {0, 1, 0, 2}, {1, 0, 2, 0}},
+      {"a counted array of the largest word", 5, {0x7F, 0xFF, 0, 3}, {0xFF, 0x7F, 3, 0}},
+  };
+  for (const Case& c : kCases) {
+    Bytes record = c.record;
+    int32_t length = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ToHost(c.number, record, &length), 0) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << c.what;
+    EXPECT_EQ(record, c.converted) << c.what;
+    EXPECT_EQ(length, 4) << c.what;
+  }
+}
+
 TEST_F(ByteSwapTemplatesTest, ASwitchWithoutMatchingCaseDoesNotAdvance) {
   ASSERT_EQ(Load("Tagged 7\n"
                  "  word tag\n"
@@ -146,6 +176,18 @@ TEST_F(ByteSwapTemplatesTest, ALaterTemplateOfTheSameNumberIsUsed) {
   Bytes record = {1, 2, 3, 4};
   ASSERT_EQ(ToHost(3, record), 0);
   EXPECT_EQ(record, (Bytes{4, 3, 2, 1}));
+}
+
+// Numbers come from the text: one beyond the 16-bit numbers templates are asked by is read and
+// left out, instead of sizing the table by it (the largest integer overflowed the table's size).
+TEST_F(ByteSwapTemplatesTest, ATemplateNumberedBeyondSixteenBitsIsReadAndLeftOut) {
+  ASSERT_EQ(Load("Huge 2147483647\nword\nend\nLarge 32768\nword\nend\nSmall 3\nlong\nend\n"), 0);
+  EXPECT_EQ(CountByteSwapTemplates(), 3);
+  EXPECT_NE(GetByteSwapTemplate(3), nullptr);
+  const unsigned char huge[] = "\x04Huge";
+  EXPECT_EQ(FindByteSwapTemplate(huge), nullptr);
+  ASSERT_EQ(Load("Top 32767\nword\nend\n"), 0);
+  EXPECT_EQ(CountByteSwapTemplates(), 32767);
 }
 
 TEST_F(ByteSwapTemplatesTest, AShortRecordIsConvertedAsFarAsItGoesAndReportsTheOverrun) {

@@ -10,8 +10,10 @@
 
 #include "toolbox/streams/CPseudoCustResFile.h"
 #include "platform/porting/TbDateTime.h"
+#include "platform/porting/TbErrors.h"
 #include "platform/porting/TbWriteFaults.h"
 #include "toolbox/streams/tests/PseudoResFixture.h"
+#include "tests/AllocationProbe.h"
 
 namespace {
 
@@ -345,6 +347,38 @@ TEST_F(PseudoResFile, TheCheckFindsUnitsNotInUseAndBlocksBeyondTheTable) {
   auto cancel = [](int32_t, int32_t, void*) -> int16_t { return 1; };
   EXPECT_FALSE(file->Verify(cancel, nullptr));
   EXPECT_EQ(PseudoResError, kPseudoResCancelled);
+}
+
+// An entry's length is outside input: one that the file cannot hold fails the get and the plain
+// copy as a short read would, without first asking for the room it names (1.3 GB from a 6 KB file).
+TEST_F(PseudoResFile, AnEntryLongerThanTheFileIsRefusedBeforeItsRoomIsAsked) {
+  CPseudoResFile* file = NewFile("long.q9b");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->AddResource(Data("12345678"), kForm, 1, true));
+  ASSERT_TRUE(file->UpdateFile());
+  PseudoResEntry* entry = file->GetMap().EntryAt(1, 1);
+  const PseudoResEntry saved = *entry;
+  struct Case { const char* what; int32_t position; int32_t length; };
+  const Case kCases[] = {{"a length of 1.3 GB", saved.position, 1312902432},
+                         {"a length just past the end", saved.position, 1 << 20},
+                         {"a position near the largest", INT32_MAX - 16, 64}};
+  for (const Case& c : kCases) {
+    entry->position = c.position;
+    entry->length = c.length;
+    if (entry->block) TbEmptyHandle(entry->block);
+    AllocationProbe probe;
+    EXPECT_EQ(file->GetResource(kForm, 1, true), nullptr) << c.what;
+    EXPECT_EQ(PseudoResError, kTbEofErr) << c.what;
+    EXPECT_EQ(file->ReadResourceCopy(kForm, 1, nullptr), nullptr) << c.what << ", copied";
+    EXPECT_EQ(PseudoResError, kTbEofErr) << c.what << ", copied";
+    EXPECT_EQ(probe.LargestRefused(), 0) << c.what;
+  }
+  *entry = saved;
+  if (entry->block) TbEmptyHandle(entry->block);
+  EXPECT_EQ(Text(file->GetResource(kForm, 1, true)), "12345678");
+  TbHandle copy = file->ReadResourceCopy(kForm, 1, nullptr);
+  EXPECT_EQ(Text(copy), "12345678");
+  TbDisposeHandle(copy);
 }
 
 // A write that fails half-way through an update: the header on disk still describes a file that

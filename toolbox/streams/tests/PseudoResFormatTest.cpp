@@ -17,6 +17,18 @@ bool UnitUsed(const std::vector<uint8_t>& b, int32_t bitmapAt, int32_t unit) {
 
 using PseudoResNewFile = PseudoResFixture;
 
+// Units and regions of the sizes and ends a file may name, up to the largest: none wraps.
+TEST(PseudoResFormat, UnitsAndRegionsOfTheLargestSizes) {
+  struct Case { int32_t bytes; int32_t units; int32_t regions; };
+  const Case kCases[] = {{0, 0, 0},          {1, 1, 1},           {64, 1, 1},          {65, 2, 1},
+                         {262144, 4096, 1},  {262145, 4097, 2},   {INT32_MAX - 64, 33554431, 8192},
+                         {INT32_MAX, 33554432, 8192}};
+  for (const Case& c : kCases) {
+    EXPECT_EQ(PseudoResUnitsOf(c.bytes), c.units) << c.bytes;
+    EXPECT_EQ(PseudoResRegionCount(c.bytes), c.regions) << c.bytes;
+  }
+}
+
 TEST_F(PseudoResNewFile, IsExactlyTheFixedLayout) {
   CPseudoResFile* file = NewFile("new.q9b");
   ASSERT_NE(file, nullptr) << PseudoResError;

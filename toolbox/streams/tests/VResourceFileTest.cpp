@@ -3,6 +3,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "toolbox/streams/tests/FileFixture.h"
 #include "platform/host/HostProgramFolder.h"
@@ -183,6 +185,34 @@ TEST_F(VResourceFileTest, StringListsAndReferences) {
   EXPECT_EQ(TbCurResFile(), file.GetRefNum());
   file.EndUse();
   EXPECT_EQ(TbCurResFile(), before);
+}
+
+// A list's count is outside input: only the items the data holds whole are taken, however many it
+// announces, and the list is read in one walk (a 32,767-item count over a few bytes once took
+// seconds of empty strings).
+TEST_F(VResourceFileTest, AStringListTakesOnlyTheItemsItsDataHolds) {
+  VFile path(Text(Path("damaged")), 0, 0, 0);
+  VMacResFile file(path, true);
+  ASSERT_TRUE(file.IsOpen());
+  struct Case { const char* what; std::string data; std::vector<std::string> items; };
+  const Case kCases[] = {
+      {"a count far beyond the data", std::string("\xFF\x7F", 2) + "\3one\3two", {"one", "two"}},
+      {"a last item cut short", std::string("\3\0", 2) + "\3one\5tw", {"one"}},
+      {"a count below the items", std::string("\1\0", 2) + "\3one\3two", {"one"}},
+      {"a negative count", std::string("\xFE\xFF", 2) + "\3one", {}},
+      {"no count at all", std::string("\3", 1), {}},
+  };
+  int16_t id = 700;
+  for (const Case& c : kCases) {
+    ASSERT_EQ(file.AddResourceData(kStringList, id, nullptr, c.data.data(), int32_t(c.data.size())), id);
+    VArrayString back(0);
+    file.GetStringList(id, back);
+    ASSERT_EQ(back.GetCount(), int32_t(c.items.size())) << c.what;
+    for (size_t i = 0; i < c.items.size(); ++i) {
+      EXPECT_EQ(Utf8Text(*back.GetElementString(int32_t(i) + 1)), c.items[i]) << c.what;
+    }
+    ++id;
+  }
 }
 
 TEST_F(VResourceFileTest, AFileThatIsNotOpenAnswersNeutrally) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -196,6 +197,33 @@ TEST(ValueBufferForms, ArraySizesBeyond32BitsAreRefused) {
     EXPECT_EQ(ReadBufferValue(&r, &value), c.answer) << c.what;
     EXPECT_EQ(value.array.handle, nullptr) << c.what;
     DisposeMemHandle(data);
+  }
+}
+
+// The kinds of arrays whose elements the form does not carry come back with their count and
+// current element at once, whatever the count: none walks elements the stream cannot hold.
+TEST(ValueBufferForms, ArraysWithoutElementFormsReadOnlyTheirCounts) {
+  const uint8_t kKinds[] = {kLang2DArray, kLangPointerArray, kLangLong8Array, kLangBlobArray, kLangTimeArray};
+  const int32_t kCounts[] = {0, 1 << 20, INT32_MAX - 1, INT32_MAX};
+  for (uint8_t kind : kKinds) {
+    for (int32_t n : kCounts) {
+      std::string bytes(1, char(kind));
+      bytes.append(reinterpret_cast<const char*>(&n), 4);
+      bytes.append("\x03\x00\x00\x00", 4);
+      TbHandle data = HandleOf(bytes);
+      ByteBuffer r;
+      InitReadBuffer(&r, false, data);
+      LangValue value;
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(ReadBufferValue(&r, &value), 0) << int(kind) << " of " << n;
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << int(kind) << " of " << n;
+      EXPECT_EQ(value.tag, kind);
+      EXPECT_EQ(value.array.count, n) << int(kind);
+      EXPECT_EQ(value.array.current, 3) << int(kind);
+      EXPECT_EQ(ReadBufferRemaining(&r), 0) << int(kind);
+      DisposeValue(value);
+      DisposeMemHandle(data);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "toolbox/values/DateArithmetic.h"
@@ -163,6 +164,16 @@ TEST(DateArithmetic, ComparisonsPatternsAndDays) {
   DaysToDate(&n, &back);
   DateToDays(back, &days);
   EXPECT_EQ(days, 40000);
+  // Days whose seconds pass 64 bits land at the calendar's ends, as the largest that fit do.
+  struct Far { double days; double like; };
+  constexpr double kMost = 106751991167300.0;  // the days of the largest 64-bit seconds
+  const Far kFar[] = {{1688849859569126.0, kMost}, {-1e300, -kMost}, {HUGE_VAL, kMost}, {std::nan(""), 0}};
+  for (const Far& f : kFar) {
+    DateRec far{}, like{};
+    DaysToDate(&f.days, &far);
+    DaysToDate(&f.like, &like);
+    EXPECT_EQ(far.year, like.year) << f.days;
+  }
 
   uint16_t packed = 0;
   PackCurrentDate(&packed);

@@ -240,7 +240,7 @@ TEST(VEngineArrays, LanguageArraysBecomeValueArraysOfTheirKind) {
     VEngine::SetArrayText(a.value, 2, Str("42"));
     VEngine::SetArrayDate(a.value, 2, DateRec{1, 2, 2003});
     VEngine::SetCurrentElement(a.value, 2);
-    std::unique_ptr<VValue> v(VEngine::LangValueToValue(a.value, false));
+    std::unique_ptr<VValue> v(VEngine::LangValueToValue(a.value, false, false));
     ASSERT_NE(v, nullptr) << int(c.tag);
     EXPECT_EQ(v->GetValueKind(), c.kind) << int(c.tag);
     auto& array = static_cast<VArrayValue&>(*v);
@@ -255,7 +255,7 @@ TEST(VEngineArrays, LanguageArraysBecomeValueArraysOfTheirKind) {
   }
   LangValue bare;
   bare.tag = 29;
-  std::unique_ptr<VValue> empty(VEngine::LangValueToValue(bare, false));
+  std::unique_ptr<VValue> empty(VEngine::LangValueToValue(bare, false, false));
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->GetValueKind(), kValueArrayFirst + 4);
 }
@@ -263,7 +263,7 @@ TEST(VEngineArrays, LanguageArraysBecomeValueArraysOfTheirKind) {
 TEST(VEngineArrays, ADamagedCountReadsOnlyWhatTheBlockHolds) {
   OwnedArray a(kLangLongArray, 2);
   a.value.array.count = 1000000000;
-  std::unique_ptr<VValue> v(VEngine::LangValueToValue(a.value, false));
+  std::unique_ptr<VValue> v(VEngine::LangValueToValue(a.value, false, false));
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(static_cast<VArrayValue&>(*v).GetCount(), 2);
   a.value.array.count = 2;
@@ -273,7 +273,7 @@ TEST(VEngineArrays, ATextArrayGoesToValuesAndBackWithItsCountAndAnEmptyElementZe
   OwnedArray texts(kLangTextArray, 0);
   for (const char* t : {"alpha", "beta", "gamma"}) VEngine::AppendArrayText(texts.value, Str(t));
   VEngine::SetArrayText(texts.value, 0, Str("element zero"));
-  std::unique_ptr<VValue> v(VEngine::LangValueToValue(texts.value, true));
+  std::unique_ptr<VValue> v(VEngine::LangValueToValue(texts.value, true, false));
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(texts.value.tag, kLangTextArray);
   VText first;
@@ -400,6 +400,22 @@ TEST(VEngineArrays, AStringValueKeepsAllOfItsTwoHundredFiftyFiveCharacters) {
     VEngine::ValueToLangValue(Str(std::string(length, 'q').c_str()), out);
     ASSERT_EQ(out.tag, kLangFixedString);
     EXPECT_EQ(out.fixed.string[0], length < 255 ? length : 255) << length;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Without the graphics a language picture gives no value, and a consumed handle is freed.
+TEST(VEngineConversions, WithoutTheGraphicsPicturesGiveNoValue) {
+  for (bool consume : {false, true}) {
+    LangValue picture;
+    picture.tag = kLangPicture;
+    picture.sized = LangSizedPayload{40, TbNewHandleClear(40)};
+    EXPECT_EQ(VEngine::LangValueToValue(picture, consume, false), nullptr);
+    EXPECT_EQ(picture.sized.handle == nullptr, consume);
+    DisposeValue(picture);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -125,6 +126,7 @@ TEST_F(ObjectArrays, ReadingRefusalsLeaveTheArrayEmpty) {
   const Case kCases[] = {
       {"a first long of 0", {0, 1, 5}, false, -1, {}},
       {"a positive first long", {3, 1, 5}, false, -1, {}},
+      {"the lowest first long, whose version has no positive", {INT32_MIN, 1, 5}, false, -1, {}},
       {"an unknown tag", {-1, 2, kItemTag, 5, 0x1234, 6}, true, -108, {5}},
       {"a stream that ends early", {-1, 3, 5, 6}, false, -39, {0, 6, 5}},
       {"100 million tagged elements announced", {-1, 100000000}, true, -39, {}},

@@ -1,0 +1,73 @@
+// The search requests: a query of a table's records or of its selection's, by criterion lines the
+// client built, and the sort of the selection by field criteria. Both leave the result as the
+// process's selection on the server; the client then pages through it.
+#include <vector>
+
+#include "server/engine/EngineCodes.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/Queries.h"
+#include "server/engine/QueryCriteria.h"
+#include "server/engine/Sorting.h"
+#include "server/requests/RequestData.h"
+#include "server/requests/ServerDispatch.h"
+#include "server/requests/ServerReply.h"
+#include "server/requests/ServerRequestHandlers.h"
+#include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/values/StructureCounts.h"
+
+namespace {
+
+// Table, line count, the lines, their companions -> the number of records found. A count the
+// request's length does not hold is refused before anything is read.
+void Query(const uint8_t* data, int32_t length, bool inSelection) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeServedTable(in, &table)) return;
+  const int16_t count = in.Take<int16_t>();
+  if (in.Short() || count < 1 || in.Remaining() / (kQueryLineBytes + kQueryCompanionBytes) < count)
+    return (void)ServerReplyStatus(kBadRequestData);
+  std::vector<CriterionLine> lines;
+  const uint8_t* rows = in.Rest();
+  if (!DecodeCriteria(rows, count, rows + size_t(count) * kQueryLineBytes, &lines))
+    return (void)ServerReplyStatus(kBadRequestData);
+  for (const CriterionLine& line : lines)
+    if (line.table != 0 && !IsServedTable(line.table)) return (void)ServerReplyStatus(kBadTable);
+  const int32_t found = RunQuery(table, lines, inSelection);
+  if (found < 0) return (void)ServerReplyStatus(PendingEngineError() ? PendingEngineError() : int16_t(kBadRequestData));
+  ServerReplyLong(found);
+}
+
+void QueryTable(const uint8_t* data, int32_t length) { Query(data, length, false); }
+void QueryInSelection(const uint8_t* data, int32_t length) { Query(data, length, true); }
+
+// Table, count, per criterion: ascending byte, field flag byte (1: a field; formulas do not travel),
+// field, its table (0: the sorted one).
+void SortSelection(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeServedTable(in, &table)) return;
+  const int16_t count = in.Take<int16_t>();
+  if (in.Short() || count < 1 || in.Remaining() / kSortEntryBytes < count)
+    return (void)ServerReplyStatus(kBadRequestData);
+  std::vector<SortCriterion> criteria(static_cast<size_t>(count));
+  for (SortCriterion& c : criteria) {
+    c.ascending = in.Take<uint8_t>() != 0;
+    const uint8_t isField = in.Take<uint8_t>();
+    c.field = in.Take<int16_t>();
+    c.table = in.Take<int16_t>();
+    const int16_t of = c.table == 0 ? table : c.table;
+    if (isField != 1 || !IsServedTable(of) || c.field < 1 || c.field > StructureFieldCount(of))
+      return (void)ServerReplyStatus(kBadRequestData);
+  }
+  SetSortCriteria(table, criteria);
+  const bool sorted = EngineSortSelection(table, false, false);
+  ServerReplyStatus(sorted ? PendingEngineError() : (PendingEngineError() ? PendingEngineError() : kEngineStackExhausted));
+}
+
+}  // namespace
+
+void InstallSearchRequestHandlers() {
+  SetServerRequestHandler(kRequestQuery, QueryTable);
+  SetServerRequestHandler(kRequestQueryInSelection, QueryInSelection);
+  SetServerRequestHandler(kRequestSortSelection, SortSelection);
+}

@@ -1,0 +1,224 @@
+// Queries, sorts, sets and named selections of a client's process on a real server: what the
+// client builds reaches the server's engine, and the selection it leaves is what the client pages.
+#include <algorithm>
+
+#include "app/connection/ClientDatabaseAccess.h"
+#include "server/requests/tests/TestServer.h"
+
+namespace {
+
+constexpr int16_t kNoSuchSet = 39;  // the engine's error for a set of a name it does not know
+enum : int16_t { kSetIntersection = 1, kSetUnion = 2, kSetDifference = 3 };
+
+CriterionLine TextLine(const std::string& text, uint8_t op, uint8_t conjunction = kConjunctionNone) {
+  CriterionLine line;
+  line.field = 1;
+  line.table = 1;
+  line.op = op;
+  line.kind = kFieldText;
+  line.conjunction = conjunction;
+  line.value.tag = kLangFixedString;
+  line.value.fixed.capacity = 255;
+  line.value.fixed.string[0] = uint8_t(text.size());
+  std::memcpy(line.value.fixed.string + 1, text.data(), text.size());
+  return line;
+}
+
+std::vector<int32_t> Selection(int16_t table) {
+  std::vector<int32_t> records;
+  for (int32_t p = 0; p < ClientTable(table)->shared.count; ++p) records.push_back(ClientSelectionRecordNumber(p, table));
+  return records;
+}
+
+class ClientSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.started);
+    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
+    // Records 0..99 of table 1, "item 00" .. "item 99", made out of order of their names.
+    TestClient maker;
+    ASSERT_EQ(maker.Open(server), 0);
+    ASSERT_EQ(maker.Session("maker"), 0);
+    for (int i = 0; i < kRecords; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "item %02d", (i * 37) % kRecords);
+      ASSERT_EQ(maker.Create(1, name), i);
+    }
+  }
+  void TearDown() override {
+    ForgetClientTables(CurrentProcessNumber());
+    CloseAllServerConnections();
+    EXPECT_EQ(server.Stop(), 0);
+  }
+  static constexpr int kRecords = 100;
+  TestServer server;
+};
+
+TEST_F(ClientSearch, QueriesFindTheRecordsAndLeaveThemAsTheSelection) {
+  struct Case {
+    const char* what;
+    std::vector<CriterionLine> lines;
+    bool inSelection;
+    int32_t found;
+  };
+  const Case cases[] = {
+      {"one name", {TextLine("item 42", kQueryEqual)}, false, 1},
+      {"a wildcard", {TextLine("item 1@", kQueryEqual)}, false, 10},
+      {"or", {TextLine("item 1@", kQueryEqual), TextLine("item 2@", kQueryEqual, kConjunctionOr)}, false, 20},
+      {"within those, less than", {TextLine("item 15", kQueryLess)}, true, 5},
+      {"and, none", {TextLine("item 1@", kQueryEqual), TextLine("item 2@", kQueryEqual, kConjunctionAnd)}, false, 0},
+      {"every one", {TextLine("item", kQueryContains)}, false, kRecords},
+  };
+  for (const Case& c : cases) {
+    for (const CriterionLine& line : c.lines) ClientAddQueryCriterion(1, line);
+    EXPECT_EQ(ClientRunQuery(1, c.inSelection), c.found) << c.what;
+    EXPECT_EQ(ClientTable(1)->shared.count, c.found) << c.what;
+    EXPECT_TRUE(ClientTable(1)->criteria.empty()) << c.what << ": the criteria were sent once";
+  }
+  ClientAddQueryCriterion(1, TextLine("item 42", kQueryEqual));
+  ASSERT_EQ(ClientRunQuery(1), 1);
+  ASSERT_TRUE(ClientGoToSelectedRecord(1, 0));
+  EXPECT_EQ(ClientTable(1)->record, Fields().Packed("item 42").bytes);
+  EXPECT_EQ(ClientRunQuery(1), -1) << "no criteria";
+  ClientAddQueryCriterion(1, TextLine("x", kQueryEqual));
+  EXPECT_EQ(ClientRunQuery(9), -1) << "a table outside the structure";
+}
+
+// A server whose tables hold one long field: records 0..99 of table 1 hold (37 x number) mod 100.
+class ClientSort : public ::testing::Test {
+ protected:
+  static TestServerSettings LongFields() {
+    TestServerSettings s;
+    s.fieldType = kFieldLong;
+    return s;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(server.started);
+    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
+    for (int32_t i = 0; i < 100; ++i) {
+      ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 1));
+      ClientSetCurrentRecordContents(1, Fields().W(1).W(1).L((i * 37) % 100).bytes);
+      ASSERT_EQ(ClientSaveCurrentRecord(1), 0);
+      ClientUnloadCurrentRecord(1);
+    }
+  }
+  void TearDown() override {
+    ForgetClientTables(CurrentProcessNumber());
+    CloseAllServerConnections();
+    EXPECT_EQ(server.Stop(), 0);
+  }
+  int32_t ValueAt(int32_t position) {
+    if (!ClientGoToSelectedRecord(1, position) || ClientTable(1)->record.size() < 8) return -1;
+    int32_t v;
+    std::memcpy(&v, ClientTable(1)->record.data() + 4, 4);
+    return v;
+  }
+  TestServer server{LongFields()};
+};
+
+TEST_F(ClientSort, ASortOrdersTheServersSelection) {
+  ASSERT_EQ(ClientSelectAllRecords(1), 100);
+  ASSERT_EQ(ClientSelectionRecordNumber(1, 1), 1) << "a page fetched before the sort";
+  struct Case {
+    bool ascending;
+    std::vector<int32_t> values;  // at positions 0, 1, 63, 64, 99
+  };
+  for (const Case& c : {Case{true, {0, 1, 63, 64, 99}}, Case{false, {99, 98, 36, 35, 0}}}) {
+    ClientAddSortCriterion(1, 1, 0, c.ascending);
+    ASSERT_EQ(ClientSortSelection(1), 0);
+    std::vector<int32_t> seen;
+    for (int32_t p : {0, 1, 63, 64, 99}) seen.push_back(ValueAt(p));
+    EXPECT_EQ(seen, c.values) << (c.ascending ? "ascending" : "descending");
+  }
+  EXPECT_EQ(ClientSortSelection(1), kBadRequestData) << "the criteria were used up";
+  ClientAddSortCriterion(1, 5, 0, true);
+  EXPECT_EQ(ClientSortSelection(1), kBadRequestData) << "a field the table lacks";
+  ClientAddSortCriterion(1, 1, 7, true);
+  EXPECT_EQ(ClientSortSelection(1), kBadRequestData) << "a table outside the structure";
+  EXPECT_EQ(ValueAt(0), 99) << "a refused sort leaves the selection as it was";
+}
+
+TEST_F(ClientSearch, NamedSelectionsAndSetsKeepSelectionsOnTheServer) {
+  ClientAddQueryCriterion(1, TextLine("item 1@", kQueryEqual));
+  ASSERT_EQ(ClientRunQuery(1), 10);
+  const std::vector<int32_t> tens = Selection(1);
+  ASSERT_EQ(ClientCopyNamedSelection("tens", 1), 0);
+  ASSERT_EQ(ClientCreateSetFromSelection("tens set", 1), 0);
+  ASSERT_EQ(ClientSelectAllRecords(1), kRecords);
+  EXPECT_EQ(ClientUseNamedSelection("tens"), 1);
+  EXPECT_EQ(Selection(1), tens) << "the copy kept the selection's order";
+  ASSERT_EQ(ClientCutNamedSelection("cut", 1), 0);
+  EXPECT_EQ(ClientTable(1)->shared.count, 0) << "a cut takes the selection away";
+  EXPECT_EQ(ClientUseNamedSelection("cut"), 1);
+  EXPECT_EQ(ClientTable(1)->shared.count, 10);
+  EXPECT_EQ(ClientUseNamedSelection("cut"), -1) << "a cut is used up by its first use";
+  EXPECT_EQ(LastRequestError(), -9977);
+  EXPECT_EQ(ClientClearNamedSelection("tens"), 0);
+  EXPECT_NE(ClientClearNamedSelection("tens"), 0) << "already cleared";
+  EXPECT_EQ(ClientUseNamedSelection(std::string(81, 'n')), -1) << "a name longer than 80 characters";
+
+  EXPECT_EQ(ClientCountSetRecords("tens set"), 10);
+  EXPECT_EQ(ClientIsRecordInSet("tens set", tens[0]), 1);
+  ClientAddQueryCriterion(1, TextLine("item @5", kQueryEqual));
+  ASSERT_EQ(ClientRunQuery(1), 10);
+  ASSERT_EQ(ClientCreateSetFromSelection("fives", 1), 0);
+  struct Combination {
+    int16_t operation;
+    int32_t count;
+  };
+  for (const Combination& c : {Combination{kSetIntersection, 1}, {kSetUnion, 19}, {kSetDifference, 9}}) {
+    ASSERT_EQ(ClientCombineSets(c.operation, "tens set", "fives", "result"), 0) << c.operation;
+    EXPECT_EQ(ClientCountSetRecords("result"), c.count) << c.operation;
+    EXPECT_EQ(ClientUseSet("result"), 1);
+    EXPECT_EQ(ClientTable(1)->shared.count, c.count) << c.operation;
+  }
+  EXPECT_NE(ClientCombineSets(4, "tens set", "fives", "result"), 0) << "no such operation";
+  ASSERT_EQ(ClientCopySet("fives", "copy"), 0);
+  EXPECT_EQ(ClientCountSetRecords("copy"), 10);
+  ASSERT_EQ(ClientCreateEmptySet("empty", 2), 0);
+  EXPECT_EQ(ClientCountSetRecords("empty"), 0);
+  EXPECT_EQ(ClientUseSet("empty"), 2);
+  EXPECT_EQ(ClientTable(2)->shared.count, 0);
+  EXPECT_EQ(ClientDeleteSet("copy"), 0);
+  EXPECT_EQ(ClientCountSetRecords("copy"), -1) << "deleted";
+  EXPECT_EQ(ClientUseSet("copy"), -1);
+}
+
+// Requests that the handlers refuse before anything is read beyond them.
+TEST_F(ClientSearch, MalformedSearchRequestsAreRefused) {
+  TestClient client;
+  ASSERT_EQ(client.Open(server), 0);
+  ASSERT_EQ(client.Session("plain"), 0);
+  auto name = [](const std::string& text, uint8_t length) {
+    Fields f;
+    std::vector<uint8_t> b(81, 0);
+    b[0] = length;
+    std::memcpy(b.data() + 1, text.data(), text.size());
+    return f.Put(b.data(), b.size());
+  };
+  struct Case {
+    const char* what;
+    int16_t code;
+    Fields data;
+    int16_t status;
+  };
+  const Case cases[] = {
+      {"query without lines", kRequestQuery, Fields().W(1).W(0), kBadRequestData},
+      {"query counting more lines than sent", kRequestQuery, Fields().W(1).W(30000), kBadRequestData},
+      {"query of a table outside", kRequestQuery, Fields().W(9).W(1), kBadTable},
+      {"query with a bad operator", kRequestQuery, Fields().W(1).W(1).Put(std::vector<uint8_t>(108, 0).data(), 108),
+       kBadRequestData},
+      {"sort counting more than sent", kRequestSortSelection, Fields().W(1).W(100).L(0), kBadRequestData},
+      {"sort by a formula", kRequestSortSelection, Fields().W(1).W(1).Put("\1\0", 2).W(1).W(0), kBadRequestData},
+      {"a name's length past its field", kRequestCountSetRecords, name("x", 200), kBadRequestData},
+      {"a name cut short", kRequestCountSetRecords, Fields().W(1), kBadRequestData},
+      {"a set of an unknown table", kRequestEmptySet, name("s", 1).W(9), kBadTable},
+      {"a set that does not exist", kRequestCountSetRecords, name("none", 4), kNoSuchSet},
+      {"membership of a negative record", kRequestIsRecordInSet, name("s", 1).L(-4), kBadRequestData},
+      {"combine without names", kRequestCombineSets, Fields().W(1), kBadRequestData},
+  };
+  for (const Case& c : cases) EXPECT_EQ(client.Send(c.code, c.data).status, c.status) << c.what;
+  EXPECT_EQ(client.Send(kRequestRecordCount, Fields().W(1)).Long(), kRecords) << "the connection still serves";
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#include "toolbox/values/PictureValueServices.h"
+
+#include "platform/porting/TbMemory.h"
+
+namespace {
+
+// Without the graphics there are no picture values: nothing converts, an adopted handle is freed.
+TbHandle NoPictureHandle(const VValue&) { return nullptr; }
+VValue* NoPictureValue(TbHandle picture, int32_t, bool adopt, bool) {
+  if (adopt && picture) TbDisposeHandle(picture);
+  return nullptr;
+}
+
+PictureValueServices gPictureValues{NoPictureHandle, NoPictureValue};
+
+}  // namespace
+
+void InstallPictureValueServices(const PictureValueServices& services) { gPictureValues = services; }
+
+TbHandle PictureValueToHandle(const VValue& picture) { return gPictureValues.pictureToHandle(picture); }
+
+VValue* PictureValueFromHandle(TbHandle picture, int32_t size, bool adopt, bool asMetafile) {
+  return gPictureValues.pictureFromHandle(picture, size, adopt, asMetafile);
+}
