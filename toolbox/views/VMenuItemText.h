@@ -23,6 +23,8 @@ class VMenuItemLine : public VMenuItem {
   bool IsSeparator() const override { return true; }
   int32_t Measure(VPainter* painter, int32_t lineHeight, int32_t* checkWidth, int32_t* textWidth,
                   int32_t* modifierWidth, int32_t* keyWidth) override;
+  void Draw(VPainter* painter, bool selected, int32_t width, int32_t checkColumn, int32_t textColumn,
+            int32_t modifierColumn, int32_t keyColumn) override;
 };
 
 class VMenuItemText : public VMenuItem {
@@ -39,6 +41,9 @@ class VMenuItemText : public VMenuItem {
   int32_t Measure(VPainter* painter, int32_t lineHeight, int32_t* checkWidth, int32_t* textWidth,
                   int32_t* modifierWidth, int32_t* keyWidth) override;
   virtual int32_t MeasureContent(VPainter*) { return 0; }
+  void Draw(VPainter* painter, bool selected, int32_t width, int32_t checkColumn, int32_t textColumn,
+            int32_t modifierColumn, int32_t keyColumn) override;
+  virtual void DrawContent(VPainter*, bool, int32_t, int32_t, int32_t, int32_t, int32_t) {}
   // The mark shown before the text for the command's value and its group's value.
   virtual int16_t GetMark(const VValueSingle* commandValue, const VValueSingle* groupValue,
                           int32_t commandNumber) const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/porting/TbNativeMenus.h"
+#include "toolbox/views/MenuMarkIcons.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void InitMenus() {
 }
 
 void TerminateMenus() {
+  ReleaseMenuMarkIcons();
   if (!gLineTable) return;
   for (WinMenuLine*& line : gLineTable->lines) delete std::exchange(line, nullptr);
   delete gLineTable;

@@ -1,8 +1,9 @@
 // The controls on the SDL2 screen in a real X server: the controls program
 // (tests/programs/ControlsProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, real X clicks and keys
-// (xdotool) work its push button, check box, toggle button, edit box and Quit button, and the
-// program reports each command its controls sent. The window's picture is read back from the server (xwd) and saved
-// beside the test program as screenshots/controls.png.
+// (xdotool) work its push button, check box, toggle button, edit box, pop-up menu and Quit button,
+// and the program reports each command its controls sent. The window's picture is read back from the server (xwd)
+// and saved beside the test program as screenshots/controls.png, and again while the menu is open as
+// screenshots/menu.png.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -39,6 +40,10 @@ xdotool mousemove --window "$id" 230 217 click 1; next
 xdotool mousemove --window "$id" 320 182 click 1; next
 xdotool mousemove --window "$id" 260 361 click 1
 xdotool key ctrl+a a b c Return; next
+xdotool mousemove --window "$id" 260 402 click 1
+sleep 1
+xwd -id "$id" -silent > "$out/menu.xwd"
+xdotool mousemove --window "$id" 260 423 click 1; next
 xdotool mousemove --window "$id" 530 362 click 1; next
 wait "$pid"
 )script";
@@ -49,6 +54,7 @@ const char* const kLines[] = {
     "command 70 1",  // the check box turned on
     "command 32 1",  // the toggle button held in
     "command 33 abc",  // the edit box: clicked, all selected, typed over and confirmed
+    "command 35 1",  // the style button's menu: its first item chosen
     "command 99 0",  // Quit
 };
 
@@ -103,6 +109,15 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   EXPECT_NE(picture.At(300, 316), background) << "the text box's face";
   std::filesystem::create_directories(folder / "screenshots");
   EXPECT_TRUE(WritePng(picture, folder / "screenshots" / "controls.png"));
+
+  XwdImage menu;
+  ASSERT_TRUE(ReadXwd(out / "menu.xwd", &menu)) << "no dump of the open menu";
+  // The menu opens below the style button, its top-left corner at (220, 414).
+  int32_t changed = 0;
+  for (uint32_t y = 418; y < 450; ++y)
+    for (uint32_t x = 224; x < 280; ++x) changed += menu.At(x, y) != picture.At(x, y);
+  EXPECT_GT(changed, 56 * 32 / 2) << "the menu's items cover what was there";
+  EXPECT_TRUE(WritePng(menu, folder / "screenshots" / "menu.png"));
 }
 
 }  // namespace

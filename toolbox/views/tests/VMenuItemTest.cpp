@@ -3,10 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/porting/TbNativeMenus.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/values/VLong.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VMenu.h"
+#include "toolbox/views/VMenuItemSub.h"
 #include "toolbox/views/VMenuItemText.h"
 #include "toolbox/views/tests/ControlScreen.h"
 
@@ -17,6 +19,25 @@ class ItemsMenu : public VMenu {
  public:
   using VMenu::VMenu;
   void BuildNativeMenu(VPainter*, bool, bool) override {}
+};
+
+// A submenu with a real native pop-up menu, so that disposing of it shows.
+class NativeSubmenu : public VMenu {
+ public:
+  using VMenu::VMenu;
+  void BuildNativeMenu(VPainter*, bool, bool) override {
+    if (!GetNativeMenu()) SetNativeMenu(TbCreatePopupMenu());
+  }
+};
+
+// The kind makes its submenu, a child of the item's menu, when it is first asked for.
+class SubItem : public VMenuItemSub {
+ public:
+  using VMenuItemSub::VMenuItemSub;
+  VMenu* GetSubmenu(VPainter*) override {
+    if (!Submenu()) SetSubmenu(new NativeSubmenu(GetMenu(), 0));
+    return Submenu();
+  }
 };
 
 class VMenuItemTest : public ControlScreen {
@@ -96,6 +117,28 @@ TEST_F(VMenuItemTest, TextItemsMeasureTheirTextAndShortcut) {
   orphan.GetText(name);
   EXPECT_EQ(Utf8Of(name), "") << "without a command";
   EXPECT_EQ(orphan.GetCommandNumber(), 0);
+}
+
+TEST_F(VMenuItemTest, ASubmenuItemOwnsItsSubmenuWhichFollowsItsLookAndNativeMenu) {
+  SubItem item(menu.get(), 0, Words("More"), nullptr);
+  EXPECT_TRUE(item.HasSubmenu());
+  EXPECT_TRUE(item.IsText());
+  EXPECT_FALSE(item.Toggles());
+  item.SetLookKind(3);
+  EXPECT_EQ(item.Submenu(), nullptr) << "made on first use";
+  item.DisposeSubmenu(false);
+  VMenu* submenu = item.GetSubmenu(nullptr);
+  ASSERT_NE(submenu, nullptr);
+  EXPECT_EQ(item.GetSubmenu(nullptr), submenu) << "made once";
+  EXPECT_EQ(submenu->GetParentMenu(), menu.get());
+  item.SetLookKind(4);
+  EXPECT_EQ(item.GetLookKind(), 4);
+  EXPECT_EQ(submenu->GetLookKind(), 4) << "the submenu takes the item's look";
+  submenu->BuildNativeMenu(nullptr, true, true);
+  ASSERT_NE(submenu->GetNativeMenu(), nullptr);
+  item.DisposeSubmenu(false);
+  EXPECT_EQ(submenu->GetNativeMenu(), nullptr) << "the submenu's native menu went with the item's";
+  EXPECT_EQ(item.Submenu(), submenu) << "the submenu itself stays with the item";
 }
 
 }  // namespace

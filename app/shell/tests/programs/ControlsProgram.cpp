@@ -1,13 +1,15 @@
 // ControlsProgram: a program for the controls' test on the SDL2 screen. It starts as the programs
 // start (every folder's hooks, the looks drawing the controls), shows one window holding a control
-// of each kind, and reports on stdout, one line each: "shown" once the window is on the screen,
+// of each kind and a button that pops up a menu of owner-drawn items, and reports on stdout, one line each: "shown" once the window is on the screen,
 // then "command N VALUE" for each command a control sends (its number and the command's value as
 // text). The Quit button (command 99) ends it; so does a long time without input, so that a
 // failed test leaves no program behind.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/shell/ProgramStart.h"
 #include "platform/display/DisplayNative.h"
@@ -23,15 +25,22 @@
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VEditBox.h"
 #include "toolbox/views/VIconControl.h"
+#include "toolbox/views/VMenu.h"
+#include "toolbox/views/VMenuItemText.h"
 #include "toolbox/views/VPushButton.h"
 #include "toolbox/views/VScrolledView.h"
 #include "toolbox/views/VTextBox.h"
 #include "toolbox/views/VViewScroller.h"
 #include "toolbox/views/VWindow.h"
+#include "toolbox/views/WinMenuLine.h"
 
 namespace {
 
 constexpr int32_t kQuit = 99;
+constexpr int32_t kStyleButton = 34;
+constexpr int32_t kStyleMenu = 35;
+constexpr int32_t kWindowX = 200;
+constexpr int32_t kWindowY = 150;
 constexpr uint32_t kWaitTicks = 2;
 constexpr uint32_t kIdleTicks = 60 * 20;
 constexpr uint32_t kGiveUpTicks = 60 * 60;
@@ -41,6 +50,39 @@ VStr<255> Words(const char* text) {
   value.FromCString(text, kCharSetAnsi);
   return value;
 }
+
+// A menu whose items draw themselves: the native menu asks each to be measured and drawn.
+class DrawnItemsMenu : public VMenu {
+ public:
+  using VMenu::VMenu;
+  void Add(VMenuItem* item) { fItems.emplace_back(item); }
+  void BuildNativeMenu(VPainter* painter, bool, bool) override {
+    if (GetNativeMenu()) return;
+    SetNativeMenu(TbCreatePopupMenu());
+    fTextColumn = 0;
+    int16_t number = 0;
+    for (auto& item : fItems) {
+      int32_t check = 0, text = 0, modifier = 0, key = 0;
+      item->Measure(painter, kTbNativeItemHeight, &check, &text, &modifier, &key);
+      fTextColumn = std::max(fTextColumn, text);
+      TbNativeMenuItem native;
+      native.ownerDrawn = true;
+      native.data = static_cast<VMenuObject*>(item.get());
+      native.separator = item->IsSeparator();
+      if (!native.separator) native.identifier = (new WinMenuLine(this, ++number))->GetIdentifier();
+      else ++number;
+      TbAppendNativeMenuItem(GetNativeMenu(), native);
+    }
+  }
+  int32_t GetContentWidth() const override { return kTbNativeCheckWidth + 3 + fTextColumn + 20; }
+  void DrawItem(VPainter* painter, VMenuItem* item, int32_t width, bool selected) override {
+    item->Draw(painter, selected, width, kTbNativeCheckWidth + 3, fTextColumn, 0, 0);
+  }
+
+ private:
+  std::vector<std::unique_ptr<VMenuItem>> fItems;
+  int32_t fTextColumn = 0;
+};
 
 // The task that owns the window: it reports the commands that reach it.
 class ReportingTask : public PlainTask {
@@ -53,6 +95,7 @@ class ReportingTask : public PlainTask {
     text.ToCString(value, sizeof value, kCharSetAnsi);
     std::snprintf(fLine, sizeof fLine, "command %d %s", code, value);
     if (code == kQuit) done = true;
+    if (code == kStyleButton && menu) menu->PopUp(menuX, menuY, false);
     return 1;
   }
   VCommand* GetCommand(int32_t number) override {
@@ -67,6 +110,9 @@ class ReportingTask : public PlainTask {
     return line;
   }
   bool done = false;
+  DrawnItemsMenu* menu = nullptr;
+  int32_t menuX = 0;
+  int32_t menuY = 0;
 
  private:
   std::map<int32_t, std::unique_ptr<VCommand>> fCommands;
@@ -118,6 +164,21 @@ void Build(VWindow& window, ReportingTask& task) {
   auto* quit = Place(new VPushButton(host), 290, 200, 80, 24);
   quit->SetText(Words("Quit"));
   quit->BindCommand(kQuit);
+  // The style button pops its menu up below itself: a plain item, a line and the toggle
+  // button's command, checked while the button is held in.
+  task.Add(kStyleButton, "Style");
+  task.Add(kStyleMenu, "Style menu");
+  task.Add(36, "Plain");
+  auto* style = Place(new VPushButton(host), 20, 240, 80, 24);
+  style->SetText(Words("Style"));
+  style->BindCommand(kStyleButton);
+  auto* menu = new DrawnItemsMenu(style, kStyleMenu);
+  menu->Add(new VMenuItemText(menu, 36, Words("Plain"), nullptr, false));
+  menu->Add(new VMenuItemLine(menu));
+  menu->Add(new VMenuItemText(menu, 32, Words("Bold"), nullptr, true));
+  task.menu = menu;
+  task.menuX = kWindowX + 20;
+  task.menuY = kWindowY + 264;
 }
 
 }  // namespace
@@ -129,8 +190,8 @@ int ShowControls() {
   }
   ReportingTask task;
   auto* window = new VWindow(&task, kWindowDocument, true, true, true);
-  window->SetPosition(200, 150, kRedrawLater);
-  window->SetSize(400, 240, kRedrawLater);
+  window->SetPosition(kWindowX, kWindowY, kRedrawLater);
+  window->SetSize(400, 280, kRedrawLater);
   Build(*window, task);
   window->SetVisible(true);
   std::string report = "shown";  // written at the next wait that finds nothing
@@ -148,6 +209,7 @@ int ShowControls() {
     if (!line.empty()) report = line;
   }
   if (task.done) std::printf("%s\n", report.c_str());
+  delete task.menu;
   delete window;
   return task.done ? 0 : 2;
 }
