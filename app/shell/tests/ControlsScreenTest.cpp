@@ -40,8 +40,8 @@ xdotool mousemove --window "$id" 230 217 click 1; next
 xdotool mousemove --window "$id" 320 182 click 1; next
 xdotool mousemove --window "$id" 260 361 click 1
 xdotool key ctrl+a a b c Return; next
-xdotool mousemove --window "$id" 260 402 click 1
-sleep 1
+xdotool mousemove --window "$id" 260 402 click 1; next
+sleep 0.5
 xwd -id "$id" -silent > "$out/menu.xwd"
 xdotool mousemove --window "$id" 260 423 click 1; next
 xdotool mousemove --window "$id" 530 362 click 1; next
@@ -54,6 +54,7 @@ const char* const kLines[] = {
     "command 70 1",  // the check box turned on
     "command 32 1",  // the toggle button held in
     "command 33 abc",  // the edit box: clicked, all selected, typed over and confirmed
+    "menu drawn",  // the style button's menu open, its items drawn
     "command 35 1",  // the style button's menu: its first item chosen
     "command 99 0",  // Quit
 };

@@ -77,11 +77,15 @@ class DrawnItemsMenu : public VMenu {
   int32_t GetContentWidth() const override { return kTbNativeCheckWidth + 3 + fTextColumn + 20; }
   void DrawItem(VPainter* painter, VMenuItem* item, int32_t width, bool selected) override {
     item->Draw(painter, selected, width, kTbNativeCheckWidth + 3, fTextColumn, 0, 0);
+    // Told once, so that the test takes the menu's picture when it is there, not after a guess.
+    if (!fToldDrawn) std::printf("menu drawn\n");
+    fToldDrawn = true;
   }
 
  private:
   std::vector<std::unique_ptr<VMenuItem>> fItems;
   int32_t fTextColumn = 0;
+  bool fToldDrawn = false;
 };
 
 // The task that owns the window: it reports the commands that reach it.
