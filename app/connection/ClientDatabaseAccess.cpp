@@ -104,7 +104,14 @@ ClientTableContext* ClientTable(int16_t table) {
   return &States()[CurrentProcessNumber()][table];
 }
 
-void ForgetClientTables(int16_t process) { States().erase(process); }
+void ForgetClientTables(int16_t process) {
+  auto found = States().find(process);
+  if (found == States().end()) return;
+  for (auto& [table, s] : found->second) {
+    if (s.sortCriteria.entries) TbDisposeHandle(s.sortCriteria.entries);
+  }
+  States().erase(found);
+}
 
 bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly) {
   ClientTableContext* s = ClientTable(table);
