@@ -29,6 +29,7 @@ std::span<const SelectorRow> PrinterSelectorRows();
 std::span<const SelectorRow> ServerSortQuerySelectorRows();  // the server's sort and query
 std::span<const SelectorRow> ToolboxSelectorRows();  // the alert, pictures, compression, design resources
 std::span<const SelectorRow> SelectionRequestSelectorRows();  // selection arrays, relations, named sets
+std::span<const SelectorRow> SubrecordSelectorRows();  // the current record's subrecords, in the server
 
 // The service of a number from 1 to 601; null when it has none in that program.
 SelectorService FindSelectorService(int16_t number, bool server);

@@ -10,6 +10,10 @@
 #include "language/core/TableDescriptors.h"
 #include "toolbox/values/DateRec.h"
 #include "toolbox/values/EngineBlock.h"
+#include "toolbox/values/LangValue.h"
+
+// The longest alpha value the area carries.
+constexpr int32_t kAlphaValueLength = 80;
 
 // The 64-bit integer's place: the last 8 bytes of the string at 10.
 constexpr size_t kLong8Offset = 248;
@@ -33,3 +37,7 @@ inline int64_t AreaLong8(const EngineBlock& block) {
 inline void SetAreaLong8(EngineBlock& block, int64_t value) {
   std::memcpy(block.text + kLong8Offset, &value, sizeof value);
 }
+
+// A value read from a field of that type written into its place; a text, picture or BLOB handle
+// passes to the block.
+void ValueIntoArea(const LangValue& value, uint8_t type, EngineBlock& block);
