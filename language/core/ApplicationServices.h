@@ -25,7 +25,7 @@ struct ApplicationServices {
   bool (*isRuntimeConfiguration)() = nullptr;
   // Sets one of the database parameters (the selector and its value).
   void (*setDatabaseParameter)(int16_t selector, double value) = nullptr;
-  // The specification of the program's settings resource file; false when none is set.
+  // The file spec of the program's settings resource file; false when none is set.
   bool (*settingsFileSpec)(TbFileSpec* spec) = nullptr;
   // The name (at most 80 characters) that the user lists hold for a user number (1 and up in the
   // first list, -11 and below in the second); false when neither has it.

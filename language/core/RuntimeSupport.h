@@ -21,12 +21,12 @@ inline void DisposeObjectChain(TbHandle* record) { DisposeObjectChain(record, tr
 // file), so the file is neither opened nor touched. With the extension flag the name's extension is
 // replaced by "RSR" first. A missing file cannot be written.
 bool FileIsNotWritable(const TbFileSpec* spec, bool withExtension);
-// The same for a name (a path from the volume); a name that gives no specification cannot be written.
+// The same for a name (a path from the volume); a name that gives no file spec cannot be written.
 bool FileNameIsNotWritable(const unsigned char* name, int16_t volume, bool withExtension);
 
 // Once per run: the preferences file (item 1 of the program's string list 2, extension "RSR", in the
 // preferences folder) opened, or created as a resource file of type 'pref' when missing. True when
-// it is ready; its specification in PreferencesFileSpec.
+// it is ready; its file spec in PreferencesFileSpec.
 bool EnsurePreferencesFile();
 const TbFileSpec* PreferencesFileSpec();  // null until EnsurePreferencesFile succeeded
 

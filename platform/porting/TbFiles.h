@@ -1,7 +1,7 @@
-// TbFiles: files named by file specification (volume, folder id, name) and opened by 16-bit
+// TbFiles: files named by file spec (volume, folder id, name) and opened by 16-bit
 // reference number, in the Macintosh manner, over POSIX. Folder ids come from a table of our own
 // (2 is the root folder "/", 1 the root's parent); there is one volume, -1 (0 names it too).
-// Names in specifications are length-prefixed Mac Roman; native paths are UTF-8, as Linux takes them.
+// Names in file specs are length-prefixed Mac Roman; native paths are UTF-8, as Linux takes them.
 // A name is matched exactly first, then without regard to case.
 #pragma once
 
@@ -31,8 +31,8 @@ enum : int16_t {
   kTbFsFromMark = 3,
 };
 
-// Specifications and paths. The name may be a partial path from the folder (or a full path);
-// vRefNum 0 with dirID 0 is the current folder. Answers kTbFnfErr with a valid specification when
+// File specs and paths. The name may be a partial path from the folder (or a full path);
+// vRefNum 0 with dirID 0 is the current folder. Answers kTbFnfErr with a valid file spec when
 // only the last item is missing, kTbDirNFErr when a folder on the way is.
 TbOSErr TbMakeFileSpec(int16_t vRefNum, int32_t dirID, const unsigned char* name, TbFileSpec* spec);
 TbOSErr TbPathToFileSpec(const char* nativePath, TbFileSpec* spec);

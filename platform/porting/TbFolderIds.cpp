@@ -1,5 +1,5 @@
-// TbFolderIds: the folder-id table and the turning of specifications, names and paths into one
-// another. A folder gets its id the first time a specification names something in it and keeps it
+// TbFolderIds: the folder-id table and the turning of file specs, names and paths into one
+// another. A folder gets its id the first time a file spec names something in it and keeps it
 // for the run; ids are kept by the folder's real path, so two ways to the same folder share one id.
 // Names are matched exactly, then without regard to case, to find an item; what a create or a
 // delete acts on is the item of exactly the name (TbItemPathOfSpec).
@@ -184,7 +184,7 @@ TbOSErr PathIn(const std::string& folder, const std::string& name, std::string* 
   return exists ? kTbNoErr : kTbFnfErr;
 }
 
-// The path of what a specification names: the root, or its name placed in its folder by `in`.
+// The path of what a file spec names: the root, or its name placed in its folder by `in`.
 TbOSErr SpecPath(const TbFileSpec* spec, std::string* path,
                  TbOSErr (*in)(const std::string& folder, const std::string& name, std::string* path)) {
   if (!spec) return kTbParamErr;

@@ -11,6 +11,6 @@
 
 void TbSetLaunchFiles(const std::vector<std::string>& paths);
 int16_t TbCountLaunchFiles();
-// From 1; the specification of a missing file is filled all the same (kTbFnfErr).
+// From 1; the file spec of a missing file is filled all the same (kTbFnfErr).
 TbOSErr TbGetLaunchFile(int16_t index, TbFileSpec* spec);
 std::string TbGetLaunchFilePath(int16_t index);  // empty outside 1..count

@@ -1,5 +1,5 @@
 // TbOpenFiles: what the porting layer's file calls and resource files share inside the layer: the
-// table of open files by reference number, and the turning of specifications and names into paths.
+// table of open files by reference number, and the turning of file specs and names into paths.
 // Not for callers outside the porting layer.
 #pragma once
 
@@ -34,7 +34,7 @@ TbOSErr TbOpenPath(const std::string& path, int8_t permission, bool resourceFile
 
 TbOSErr TbErrorFromErrno(int error);
 
-// The full path of the item a specification names (matched exactly, then without regard to case).
+// The full path of the item a file spec names (matched exactly, then without regard to case).
 // kTbFnfErr: the folder exists but the item does not (the path is still answered).
 TbOSErr TbPathOfSpec(const TbFileSpec* spec, std::string* path);
 // The same for a Mac Roman name or path, from the current folder.
@@ -43,5 +43,5 @@ TbOSErr TbPathOfMacName(const unsigned char* name, std::string* path);
 // written, whatever differs from it only by case. kTbFnfErr when nothing has that name.
 TbOSErr TbItemPathOfSpec(const TbFileSpec* spec, std::string* path);
 TbOSErr TbItemPathOfMacName(const unsigned char* name, std::string* path);
-// The file specification of a path (UTF-8), which need not exist.
+// The file spec of a path (UTF-8), which need not exist.
 TbOSErr TbSpecOfPath(const std::string& path, TbFileSpec* spec);

@@ -9,7 +9,7 @@
 
 #include "platform/porting/TbTypes.h"
 
-// Creates a new, empty data file (segment 1, block size 128) at the specification; an existing
+// Creates a new, empty data file (segment 1, block size 128) at the file spec; an existing
 // file of that name is replaced. Then it is opened.
 int16_t CreateNewDataFile(const TbFileSpec& spec);
 // What the open found: the header's operation state (whether it refuses the open is the shell's

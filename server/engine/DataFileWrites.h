@@ -23,7 +23,7 @@ int16_t WriteEngineChanges();
 bool EngineHasChanges();
 int64_t EngineFreeCacheMemory(int64_t bytesWanted);
 
-// The flush journal of the data file named by segment 1's specification.
+// The flush journal of the data file named by segment 1's file spec.
 TbFileSpec FlushJournalSpec(const TbFileSpec& dataFile);
 int16_t OpenFlushJournal(const TbFileSpec& dataFile);
 void CloseFlushJournal();

@@ -13,8 +13,8 @@
 #include "platform/porting/TbTypes.h"
 #include "server/index/JournalFile.h"
 
-// Opens the journal at the specification, creating it when it does not exist (first and last
-// operation number the current one); a null specification stops journaling. 0 or the file error.
+// Opens the journal at the file spec, creating it when it does not exist (first and last
+// operation number the current one); a null file spec stops journaling. 0 or the file error.
 // Opening an existing journal cuts a record that a crash left unfinished and closes, with a cancel
 // mark, a transaction left open.
 int16_t OpenJournal(const TbFileSpec* spec);

@@ -1,4 +1,4 @@
-// CurrentDatabase: the one database the server serves (the structure's specification and folder,
+// CurrentDatabase: the one database the server serves (the structure's file spec and folder,
 // its name, its pseudo-resource file and resource file, whether it is open, the error the opening
 // left) and the requests for the next opening, which outlive a restart in place. Process-wide
 // globals, as the server has one database at a time; DatabaseOpenFlag of the toolbox follows
@@ -37,7 +37,7 @@ struct NextOpening {
 extern CurrentDatabase gDatabase;
 extern NextOpening gNextOpening;
 
-// A specification counts as set when its name is not empty.
+// A file spec counts as set when its name is not empty.
 inline bool SpecIsSet(const TbFileSpec& spec) { return spec.name[0] != 0; }
 inline void ClearSpec(TbFileSpec& spec) { spec = TbFileSpec{}; }
 void SetDatabaseOpen(bool open);

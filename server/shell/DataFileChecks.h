@@ -36,7 +36,7 @@ int16_t WriteTableDirectory();
 // The structure's tables beyond the directory get their entries; the current collation goes into
 // the directory's head; everything is written and flushed.
 int16_t AddMissingDataTables(bool reindex);
-// A new data file at the specification, with its companion resource file, its preferences and
+// A new data file at the file spec, with its companion resource file, its preferences and
 // the structure's link key; it becomes the open data file. -48 when a file of its name, or of its
 // companion's, is there: nothing is replaced.
 int16_t CreateDataFile(const TbFileSpec& spec, bool interactive);

@@ -70,7 +70,7 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A remembered data path as a specification: "\..." relative to the structure's folder, the colon
+// A remembered data path as a file spec: "\..." relative to the structure's folder, the colon
 // form of older versions, or a full path.
 bool SpecOfRememberedPath(std::string text, TbFileSpec* spec) {
   if (text.empty()) return false;

@@ -1,4 +1,4 @@
-// DatabaseFiles: what the server shell asks of a database's files by specification: the native
+// DatabaseFiles: what the server shell asks of a database's files by file spec: the native
 // path, whether the file is there, a name with another extension, and the file's type. A file's
 // type is the one its record gives (the porting layer's type and creator), else the one the
 // file-type map gives its extension, since files copied in from elsewhere carry no record.
@@ -8,13 +8,13 @@
 
 #include "platform/porting/TbTypes.h"
 
-std::string NativePathOf(const TbFileSpec& spec);  // empty when the specification names no path
+std::string NativePathOf(const TbFileSpec& spec);  // empty when the file spec names no path
 bool SpecExists(const TbFileSpec& spec);
 // The same folder, the name's extension replaced (extension without its dot).
 TbFileSpec SpecWithExtension(const TbFileSpec& spec, const char* extension);
 TbOSErr SpecOfPath(const std::string& path, TbFileSpec* spec);
 TbTypeCode FileTypeOf(const TbFileSpec& spec);
-// Two specifications of the same file (volume, folder, name).
+// Two file specs of the same file (volume, folder, name).
 bool SameSpec(const TbFileSpec& a, const TbFileSpec& b);
 std::string NameOf(const TbFileSpec& spec);
 class VString;

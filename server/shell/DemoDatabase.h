@@ -9,7 +9,7 @@
 constexpr char kDemoFolderName[] = "Demo";
 constexpr char kDemoStructureName[] = "Demo.Q9B";
 
-// The demo structure's specification, and whether it is to be created (neither its structure nor
+// The demo structure's file spec, and whether it is to be created (neither its structure nor
 // its data file is there). False when the data folder cannot be had.
 bool FindDefaultDatabase(TbFileSpec* structure, bool* create);
 // The tables, fields and records of the demo, in the open new database; 0 or the engine's error.

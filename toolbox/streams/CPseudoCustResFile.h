@@ -8,7 +8,7 @@
 
 class CPseudoCustResFile : public CPseudoResFile {
  public:
-  // Its file specification is that of the file it belongs to; its own name is derived from it.
+  // Its file spec is that of the file it belongs to; its own name is derived from it.
   CPseudoCustResFile(const TbFileSpec& ownerSpec, TbTypeCode creator);
 
   bool Open(bool force) override;

@@ -1,4 +1,4 @@
-// PathToFileSpec: Mac Roman to the native UTF-8 form, then the porting layer's specification.
+// PathToFileSpec: Mac Roman to the native UTF-8 form, then the porting layer's file spec.
 #include "toolbox/streams/PathToFileSpec.h"
 
 #include <cstring>

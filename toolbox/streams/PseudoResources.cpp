@@ -65,7 +65,7 @@ TbHandle HandleOfArray(VArray* array) {
   return data;
 }
 
-// A new file object for the file specification, created or opened by start; its reference number, or 0 with the
+// A new file object for the file spec, created or opened by start; its reference number, or 0 with the
 // failure in PseudoResError (the object is given back then).
 template <typename Start>
 int16_t StartPseudoResFile(const TbFileSpec* spec, bool readOnly, Start start) {

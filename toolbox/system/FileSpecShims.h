@@ -1,4 +1,4 @@
-// FileSpecShims: files and resource files made and opened by file specification, and the
+// FileSpecShims: files and resource files made and opened by file spec, and the
 // extensions of length-prefixed file names. A resource file that cannot be opened under its name
 // is looked for once more with the extension "RSR", the porting layer's form of resource files.
 #pragma once

@@ -1,5 +1,5 @@
 // ToolboxPaths: file paths for the older code, as length-prefixed Mac Roman strings: the full
-// native path of a file specification, a path relative to a folder, and the root of a volume.
+// native path of a file spec, a path relative to a folder, and the root of a volume.
 // A path that cannot be built or does not fit 255 bytes gives an empty string.
 #pragma once
 

@@ -72,7 +72,7 @@ TEST(ProgramStart, AProgramThatTakesDocumentsGetsThemAsItsLaunchFiles) {
   EXPECT_NE(TbGetLaunchFilePath(2).find("/-b.Q9B"), std::string::npos) << "after -- a name is a document, made absolute";
   EXPECT_EQ(TbGetLaunchFilePath(2)[0], '/');
   TbFileSpec spec{};
-  EXPECT_EQ(TbGetLaunchFile(1, &spec), kTbFnfErr) << "a missing document still has its specification";
+  EXPECT_EQ(TbGetLaunchFile(1, &spec), kTbFnfErr) << "a missing document still has its file spec";
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]), "a.Q9B");
   Outcome none = Options({"q9test", "a.Q9B"});
   EXPECT_EQ(none.exitCode, 2);

@@ -182,7 +182,7 @@ TEST(TbFiles, FoldersAreCreatedWithTheirOwnId) {
   EXPECT_EQ(TbDirCreate(kTbVolumeRefNum, 999999, name, &id), kTbDirNFErr);
 }
 
-// A specification made by TbMakeFileSpec names an existing item as it stands; one that names an
+// A file spec made by TbMakeFileSpec names an existing item as it stands; one that names an
 // item exactly (as stored data may) creates and deletes that item alone, never one whose name
 // differs only by case.
 TEST(TbFiles, CreatingAndDeletingTakeTheExactName) {

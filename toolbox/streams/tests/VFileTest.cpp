@@ -380,7 +380,7 @@ TEST_F(VFileTest, DatesAccessAndTheCopyOfAnOpenFile) {
   EXPECT_EQ(copy.OpenFile(kFileOpenRead, 0), 0);
 }
 
-TEST_F(VFileTest, ParentsAndTheSpecificationOfAFile) {
+TEST_F(VFileTest, ParentsAndTheFileSpecOfAFile) {
   VFile file = File("sub.txt");
   std::unique_ptr<VFolder> parent(file.GetParentFolder());
   ASSERT_NE(parent, nullptr);

@@ -69,7 +69,7 @@ TEST_F(ToolboxResources, ThemeNamesComeFromThePluginsOwnFile) {
   EXPECT_EQ(TbCurResFile(), other) << "the current file is put back";
 }
 
-TEST_F(ToolboxResources, PathsOfFileSpecifications) {
+TEST_F(ToolboxResources, PathsOfFileSpecs) {
   std::string file = fFolder / "some file.txt";
   FILE* f = std::fopen(file.c_str(), "w");
   std::fclose(f);
