@@ -11,6 +11,7 @@
 #include "language/callback/EngineCallBack.h"
 #include "language/callback/SelectorDatabase.h"
 #include "language/commands/SubrecordChains.h"
+#include "language/commands/tests/TestRecordForm.h"
 #include "language/core/LanguageTask.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/RecordFormServices.h"
@@ -21,13 +22,6 @@
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMemory.h"
-
-// The commands' test record form keeps subrecords; the engine's one, which other tests of this
-// program include, uses the same namespace and names, so this one is kept apart.
-namespace subrecord_form {
-#include "language/commands/tests/TestRecordForm.h"
-}  // namespace subrecord_form
-using namespace subrecord_form;
 
 namespace {
 
@@ -57,12 +51,12 @@ class SubrecordSelectors : public EngineFixture {
     SetDescriptorSubtable(people, kKids, kids);
     SetFieldWord(people, kKids, kFieldEntrySubtableNumber, kKidsNumber);
     std::memcpy(*people + kDescriptorHasSubtables, "\x01", 1);
-    test_records::LayOut(people);
-    test_records::LayOut(kids);
+    command_records::LayOut(people);
+    command_records::LayOut(kids);
     SetTableDescriptor(kPeople, people);
     SetTableFieldList(kPeople, people);
     SetSubtableDescriptor(kKidsNumber, kids);
-    test_records::Install();
+    command_records::Install();
     SetCurrentProcessForContext(kProcess);
     withoutKids = Save("Single", {});
     withKids = Save("Parent", {{"Ann", 9}, {"Ben", 7}, {"Cy", 2}});

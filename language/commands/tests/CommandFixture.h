@@ -80,7 +80,7 @@ class CommandFixture : public LanguageFixture {
     TbHandle log = Descriptor(kLog, {{"Entry", kFieldLong}});
     fDescriptors = {people, cities, log};
     fSubtables = {kids};
-    for (TbHandle d : fDescriptors) test_records::LayOut(d);
+    for (TbHandle d : fDescriptors) command_records::LayOut(d);
     ExtendDescriptorArray(3);
     for (int16_t t = 1; t <= 3; ++t) SetTableDescriptor(t, fDescriptors[size_t(t - 1)]);
     SetSubtableDescriptor(100, kids);
@@ -106,7 +106,7 @@ class CommandFixture : public LanguageFixture {
   }
 
   // The tests' own record form; a fixture over the program's record form installs that one.
-  virtual void InstallRecordForm() { test_records::Install(); }
+  virtual void InstallRecordForm() { command_records::Install(); }
 
   static TbHandle Descriptor(int16_t table, const std::vector<FieldSpec>& fields) {
     TbHandle d = NewTableDescriptor(table, int16_t(fields.size()));

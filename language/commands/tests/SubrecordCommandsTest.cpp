@@ -5,7 +5,7 @@ namespace {
 
 struct TestRecordForm {
   static void Prepare() {}
-  static void Install() { test_records::Install(); }
+  static void Install() { command_records::Install(); }
 };
 
 }  // namespace

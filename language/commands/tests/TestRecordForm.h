@@ -19,7 +19,7 @@
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/MemoryHandles.h"
 
-namespace test_records {
+namespace command_records {
 
 constexpr int32_t kOffsetWord = 36;
 constexpr int32_t kLinks = int32_t(2 * sizeof(TbHandle));
@@ -342,4 +342,4 @@ inline void Install() {
   InstallRecordFormServices(form);
 }
 
-}  // namespace test_records
+}  // namespace command_records
