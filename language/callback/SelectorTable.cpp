@@ -62,7 +62,8 @@ Tables Build() {
   Tables t;
   for (auto rows : {RecordSelectorRows(), StructureSelectorRows(), ProcessSelectorRows(), LanguageSelectorRows(),
                     LanguageCallSelectorRows(), PrinterSelectorRows(), ServerSortQuerySelectorRows(), ToolboxSelectorRows(),
-                    SelectionRequestSelectorRows(), SubrecordSelectorRows()})
+                    SelectionRequestSelectorRows(), SubrecordSelectorRows(), FieldMenuSelectorRows(),
+                    StructureServiceSelectorRows()})
     Add(t, rows);
   for (int16_t n = 1; n <= kLastSelector; ++n) {
     if (InRanges(kReserved, n)) t.client[size_t(n)] = t.server[size_t(n)] = NothingToDo;
