@@ -61,7 +61,7 @@ void Add(Tables& t, std::span<const SelectorRow> rows) {
 Tables Build() {
   Tables t;
   for (auto rows : {RecordSelectorRows(), StructureSelectorRows(), ProcessSelectorRows(), LanguageSelectorRows(),
-                    LanguageCallSelectorRows(), PrinterSelectorRows(), ServerSortQuerySelectorRows(), ToolboxSelectorRows(),
+                    LanguageCallSelectorRows(), PrinterSelectorRows(), ServerSortQuerySelectorRows(), ServerRelateSelectorRows(), ToolboxSelectorRows(),
                     SelectionRequestSelectorRows(), SubrecordSelectorRows()})
     Add(t, rows);
   for (int16_t n = 1; n <= kLastSelector; ++n) {
