@@ -102,13 +102,14 @@ class Tracker {
     return item.ownerDrawn ? item.data : nullptr;
   }
 
-  bool OwnerDrawnPlace(const void* data, TbPort** port, TbRect* globalRect) const {
+  bool OwnerDrawnPlace(const void* data, TbPort** port, TbRect* globalRect, TbRect* portRect) const {
     for (const Level& level : fLevels) {
       for (size_t n = 0; n < level.menu->items.size(); ++n) {
         const TbNativeMenuItem& item = level.menu->items[n];
         if (!item.ownerDrawn || item.data != data) continue;
         const TbRect& r = level.rects[n];
         *port = &level.window->port;
+        *portRect = r;
         *globalRect = TbRect{int16_t(level.bounds.top + r.top), int16_t(level.bounds.left + r.left),
                              int16_t(level.bounds.top + r.bottom), int16_t(level.bounds.left + r.right)};
         return true;
@@ -435,6 +436,6 @@ TbWindowRecord* TbTrackedMenuWindow() { return gTrackedWindow; }
 
 void* TbTrackedOwnerDrawnAt(TbPoint where) { return gTracker ? gTracker->OwnerDrawnAt(where) : nullptr; }
 
-bool TbTrackedOwnerDrawnPlace(const void* data, TbPort** port, TbRect* globalRect) {
-  return gTracker && gTracker->OwnerDrawnPlace(data, port, globalRect);
+bool TbTrackedOwnerDrawnPlace(const void* data, TbPort** port, TbRect* globalRect, TbRect* portRect) {
+  return gTracker && gTracker->OwnerDrawnPlace(data, port, globalRect, portRect);
 }

@@ -71,5 +71,5 @@ TbWindowRecord* TbTrackedMenuWindow();
 // point, null over anything else.
 void* TbTrackedOwnerDrawnAt(TbPoint where);
 // While a menu is tracked: the port of the open level that shows the owner-drawn item of that data,
-// and the item's rectangle in global coordinates; false when no open level shows it.
-bool TbTrackedOwnerDrawnPlace(const void* data, TbPort** port, TbRect* globalRect);
+// and the item's rectangle in global coordinates and in the port's; false when no open level shows it.
+bool TbTrackedOwnerDrawnPlace(const void* data, TbPort** port, TbRect* globalRect, TbRect* portRect);

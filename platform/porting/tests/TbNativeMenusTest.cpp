@@ -247,6 +247,7 @@ TEST_F(TbNativeMenusTest, TheOwnerFindsItsDrawnItemUnderTheMouse) {
     void* off = nullptr;
     bool placed = false;
     TbRect rect{};
+    TbRect local{};
   };
   static Seen seen;
   seen = Seen{};
@@ -255,7 +256,7 @@ TEST_F(TbNativeMenusTest, TheOwnerFindsItsDrawnItemUnderTheMouse) {
     seen.over = TbTrackedOwnerDrawnAt(TbPoint{120, 110});
     seen.off = TbTrackedOwnerDrawnAt(TbPoint{55, 110});
     TbPort* port = nullptr;
-    seen.placed = TbTrackedOwnerDrawnPlace(&self->ownerData, &port, &seen.rect) && port != nullptr;
+    seen.placed = TbTrackedOwnerDrawnPlace(&self->ownerData, &port, &seen.rect, &seen.local) && port != nullptr;
     Keys({kEscape});
   };
   EXPECT_EQ(Track(), 0);
@@ -264,6 +265,7 @@ TEST_F(TbNativeMenusTest, TheOwnerFindsItsDrawnItemUnderTheMouse) {
   EXPECT_TRUE(seen.placed);
   EXPECT_EQ(seen.rect.top, 112);
   EXPECT_EQ(seen.rect.left, 100);
+  EXPECT_EQ(seen.local.top, 62) << "in its window";
   EXPECT_EQ(TbTrackedOwnerDrawnAt(TbPoint{120, 110}), nullptr) << "nothing once the menu is closed";
 }
 
