@@ -299,10 +299,10 @@ void RecordBlockFieldType(int16_t, EngineBlock& block) {
   block.third = FieldType(d, field);
 }
 
-// 128: field 276 of the record block at 266, whose description at 272 names its table at byte 18,
-// as text at 310: numbers in decimal, dates in style 4, times in style 1, a 64-bit integer in its 8
-// bytes at 258, a BLOB as an empty text; a text or picture gives its length at 392 and a copy of its
-// data at 394, which the caller owns.
+// 128 and 151: field 276 of the record block at 266, whose description at 272 names its table at
+// byte 18, as text at 310: numbers in decimal, dates in style 4, times in style 1, a 64-bit integer
+// in its 8 bytes at 258, a BLOB as an empty text; a text or picture gives its length at 392 and a
+// copy of its data at 394, which the caller owns.
 void RecordBlockFieldText(int16_t, EngineBlock& block) {
   constexpr int32_t kDescriptionTableAt = 18;
   block.secondText[0] = 0;
@@ -494,6 +494,7 @@ const SelectorRow kRows[] = {
     {kSelParseFieldName, ParseFieldName},
     {kSelGetRecordBlockFieldType, RecordBlockFieldType},
     {kSelGetRecordBlockFieldText, RecordBlockFieldText},
+    {kSelGetRecordBlockSubFieldText, RecordBlockFieldText},
     {kSelRealSize, RealSize},
     {kSelHasVirtualStructure, HasVirtualStructure},
     {kSelGetSystemString, SystemString},
