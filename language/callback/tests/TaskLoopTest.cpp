@@ -177,11 +177,14 @@ TEST_F(TaskLoop, ATaskThatDeletesItselfIsDeletedOnceByItsLoop) {
       std::string log;
       auto* task = new LogTask("a", &log, c.endDeletes);
       task->SetDeletesItself(true);
+      uint8_t ownerWatch = 0;
+      task->SetDeletionWatch(&ownerWatch);
       task->Run();
       Post(task->GetProcessNumber(), kQuitEvent);
       for (int i = 0; i < 20000 && log.find("gone") == std::string::npos; ++i) VEngine::Idle(-1);
       for (int i = 0; i < 100; ++i) VEngine::Idle(-1);
       EXPECT_EQ(log, c.log) << "deleted once, also when its end hook deleted it: " << c.endDeletes;
+      EXPECT_EQ(ownerWatch, 1) << "the owner's watch hears of it: " << c.endDeletes;
     }
   });
 }
