@@ -2,6 +2,7 @@
 
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/DateFunctions.h"
+#include "language/commands/ExecuteTextCommand.h"
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/LanguageProcessCommands.h"
@@ -32,4 +33,5 @@ void RegisterBuiltInCommands() {
   RegisterLanguageProcessCommands();
   RegisterMethodContextCommands();
   RegisterRelationCommands();
+  RegisterExecuteTextCommand();
 }
