@@ -286,14 +286,12 @@ void CParser::ScanWord(char16_t first) {
   else if (first == u'\u25CA') mark = kInterprocess;
   else word.push_back(first);
   const bool numeric = IsDigit(first) || first == u'.';
-  bool exponent = false;
   char16_t c, following;
   while (fLex->Peek(&c)) {
     if (!fLex->Peek(&following, 1)) following = 0;
-    const bool signAfterExponent = numeric && exponent && (c == u'+' || c == u'-') &&
-                                   (word.back() == u'e' || word.back() == u'E');
+    const bool signAfterExponent =
+        numeric && (c == u'+' || c == u'-') && !word.empty() && (word.back() == u'e' || word.back() == u'E');
     if (CLex::IsSeparator(c, following) && !signAfterExponent) break;
-    if (c == u'e' || c == u'E') exponent = true;
     fLex->Skip(1);
     word.push_back(c);
   }

@@ -199,9 +199,10 @@ bool IsDecimalWord(const Text& w) {
   return true;
 }
 
+// Read with the system's decimal separator, the one the text writer writes reals with.
 double RealOf(const unsigned char* word) {
   double v = 0;
-  TextToReal(word, &v, true);
+  TextToReal(word, &v, false);
   return v;
 }
 
