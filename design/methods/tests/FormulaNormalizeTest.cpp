@@ -6,6 +6,7 @@
 #include "design/methods/tests/TokeniserFixture.h"
 #include "language/core/TokeniserServices.h"
 #include "platform/porting/TbFileNames.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/SelectionSelectorCodes.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VText.h"
@@ -86,4 +87,32 @@ TEST_F(FormulaNormalize, TheToolboxChecksAndTokenisesAFormula) {
   VText bad;
   bad.FromMacPString(reinterpret_cast<const unsigned char*>("\x04" "(age"));
   EXPECT_EQ(VEngine::CheckAndParseFormula(bad, kPeople), nullptr);
+}
+
+TEST_F(FormulaNormalize, TheCallBackRunsAndEvaluatesTextsThroughTheTokeniser) {
+  std::string evaluated;
+  RunInProcess([&](LanguageTask*) {
+    const auto handle = [](const char* text) {
+      TbHandle h = NewMemHandle(int32_t(std::strlen(text)));
+      std::memcpy(*h, text, std::strlen(text));
+      return h;
+    };
+    EngineBlock run;
+    TbHandle statement = handle("vSet:=LENGTH(\"abc\")*2");
+    run.handle = reinterpret_cast<intptr_t>(statement);
+    VEngine::GetCallBack()(kSelExecuteText, &run);
+    EXPECT_EQ(run.error, 0);
+    TbDisposeHandle(statement);
+    LangValue result;
+    EngineBlock evaluate;
+    TbHandle formula = handle("vSet+1");
+    evaluate.handle = reinterpret_cast<intptr_t>(formula);
+    evaluate.first = reinterpret_cast<intptr_t>(&result);
+    VEngine::GetCallBack()(kSelEvaluateText, &evaluate);
+    EXPECT_EQ(evaluate.error, 0);
+    evaluated = Describe(result);
+    DisposeValue(result);
+    TbDisposeHandle(formula);
+  });
+  EXPECT_EQ(evaluated, "7");
 }
