@@ -50,7 +50,7 @@ q9_folder(language/commands USES platform/host platform/porting toolbox/values t
           toolbox/dialogs language/core server/index server/engine)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/dialogs language/core server/engine language/commands)
+          toolbox/graphics toolbox/views toolbox/dialogs language/core server/engine language/commands)
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
 # call-back's parser.
 q9_folder(design/methods USES platform/porting toolbox/values toolbox/streams toolbox/system language/core

@@ -331,6 +331,7 @@ void CParser::ScanWord(char16_t first) {
   options.filter = fFilter;
   options.translation = fTranslation;
   options.storeTableNumber = fStoreTableNumber;
+  options.methodsByIndex = fMethodsByIndex;
   Resolution r = ResolveWord(text, options);
   if (r.error != 0) fError = r.error;
   if (r.record.Kind() != kTokenEndOfLine) EmitSymbol(r.record);

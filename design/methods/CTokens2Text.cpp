@@ -1,5 +1,6 @@
 #include "design/methods/CTokens2Text.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 

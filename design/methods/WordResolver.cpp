@@ -1,5 +1,6 @@
 #include "design/methods/WordResolver.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -225,6 +226,15 @@ bool FindPluginCommand(const unsigned char* word, TokenRecord* record) {
   return false;
 }
 
+// The position of a project method in the method list, 0 when none: through the name index (every
+// method for the editor; in byte texts not those a component hides), or the first equal name in list order.
+int16_t FindMethod(const unsigned char* word, const ResolveOptions& o) {
+  if (o.methodsByIndex || o.byteText) return FindMethodByName(ProjectMethodList(), ProjectMethodCount(), word, !o.byteText);
+  for (int16_t position = 1; position <= ProjectMethodCount(); ++position)
+    if (CompareNames(ProjectMethodAt(position).name, word) == 0) return position;
+  return 0;
+}
+
 // A word without brackets or path: the look-ups in their order.
 Resolution ResolvePlain(const Text& w, const unsigned char* word, const ResolveOptions& o) {
   Resolution r;
@@ -237,7 +247,7 @@ Resolution ResolvePlain(const Text& w, const unsigned char* word, const ResolveO
     r.record = CommandToken(c);
     return r;
   }
-  if (int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), word, !o.byteText)) {
+  if (int16_t position = FindMethod(word, o)) {
     ProjectMethodEntry entry = ProjectMethodAt(position);
     if (w.size() > size_t(kNameLimit)) return Unknown(word, o.byteText ? kParseNoError : kParseNameTooLong);
     if (o.filter && !o.filter->IsMethodAllowed(word)) return Unknown(word, kParseNameTooLong);

@@ -27,6 +27,7 @@ struct ResolveOptions {
   const NameTranslation* translation = nullptr;  // display names, when in use
   bool storeTableNumber = false;  // fields of the default table keep its number
   bool byteText = false;          // the rules of the byte-text tokeniser
+  bool methodsByIndex = true;     // project methods through the method list's name index, else in list order
 };
 
 struct Resolution {

@@ -8,6 +8,7 @@
 #include "language/commands/LanguageProcessCommands.h"
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
+#include "language/commands/RelatedSelectionCommands.h"
 #include "language/commands/RelationCommands.h"
 #include "language/commands/RelationSettings.h"
 #include "language/commands/SelectionArrayCommands.h"
@@ -33,5 +34,6 @@ void RegisterBuiltInCommands() {
   RegisterLanguageProcessCommands();
   RegisterMethodContextCommands();
   RegisterRelationCommands();
+  RegisterRelatedSelectionCommands();
   RegisterExecuteTextCommand();
 }

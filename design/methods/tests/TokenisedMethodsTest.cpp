@@ -92,6 +92,12 @@ TEST_F(TokenisedMethods, AProjectMethodIsCalledByItsNameWithParameters) {
   Outcome o = Run("Caller", {"vR"});
   EXPECT_EQ(o.error, 0);
   EXPECT_EQ(o.values["vR"], "46");
+  for (bool byIndex : {true, false}) {
+    CParser parser(byIndex);
+    parser.Parse(nullptr, Uni("twice(1)"), false, nullptr);
+    EXPECT_EQ(parser.GetToken(0)->Record().Kind(), 11) << "methods found through the index: " << byIndex;
+    EXPECT_EQ(TextOf(parser.Stream(), nullptr), "Twice (1)");
+  }
 }
 
 TEST_F(TokenisedMethods, AFieldOfARecordIsReadAndWrittenThroughTheDefaultTable) {
