@@ -44,6 +44,15 @@ void SessionUser(const uint8_t* data, int32_t length) {
   ServerReplyStatus(0);
 }
 
+// Request 72: the 16-bit 1 when the Designer has a password, no data otherwise.
+void DesignerPassword(const uint8_t*, int32_t) {
+  if (SessionDesignerHasPassword()) {
+    ServerReplyWord(1);
+  } else {
+    ServerReplyStatus(0);
+  }
+}
+
 void Poll(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   if (length >= 2 && in.Take<int16_t>() == 1) CurrentServerProcess()->notices.push_back({kReplyChangeNotices, {}});
@@ -86,6 +95,7 @@ void ProcessCount(const uint8_t*, int32_t) {
 void InstallSessionRequestHandlers() {
   SetServerRequestHandler(kRequestSessionUser, SessionUser);
   SetServerRequestHandler(kRequestPoll, Poll);
+  SetServerRequestHandler(kRequestDesignerPassword, DesignerPassword);
   SetServerRequestHandler(kRequestDesignNotice, DesignNotice);
   SetServerRequestHandler(kRequestServerDate, ServerDate);
   SetServerRequestHandler(kRequestServerClock, ServerClock);

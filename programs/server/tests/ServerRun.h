@@ -24,14 +24,15 @@ struct ServerOutcome {
 
 class ServerRun {
  public:
-  ServerRun(const std::string& dataHome, const std::vector<std::string>& arguments) {
+  ServerRun(const std::string& dataHome, const std::vector<std::string>& arguments,
+            const std::string& program = Q9_SERVER_PROGRAM) {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    std::vector<std::string> words{Q9_SERVER_PROGRAM};
+    std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());

@@ -41,6 +41,7 @@ struct TestServerSettings {
   int32_t logMode = 0;                       // the request log's mode, 0 none
   ServerSessionServices* session = nullptr;  // the users and connection methods, null the defaults
   void (*prepare)() = nullptr;               // run in the server's process once its database is open
+  void (*prepareIn)(const std::string& folder) = nullptr;  // the same, given the database folder
   uint8_t fieldType = kFieldText;            // the type of every table's one field
 };
 
@@ -130,6 +131,7 @@ class TestServer {
       VRequestLogger::Get().Open(settings.logMode);
     }
     if (settings.prepare) settings.prepare();
+    if (settings.prepareIn) settings.prepareIn(folder.Path());
     InstallServerRequestHandlers();
     ReadyPipe() = readyFd;
     const bool ended = ServeDatabaseOnPort(port, &StopFlag(), Published);
