@@ -186,7 +186,6 @@ class CPseudoResFile : public VObject {
   void TakeFetchedData(int16_t t, int16_t i, TbHandle reply, uint32_t stamp, bool hasStamp, uint16_t keep);
   bool RefreshRemote(TbHandle data);
   bool AddRemote(TbHandle data, TbTypeCode type, int16_t id, bool convert);
-  bool ChangedRemote(TbHandle data);
   bool SendResourceData(int16_t code, TbHandle data, TbTypeCode type, int16_t id, bool convert);
   void SendRemoval(TbTypeCode type, int16_t id);
   int16_t UniqueRemoteID(TbTypeCode type);
@@ -194,7 +193,7 @@ class CPseudoResFile : public VObject {
   bool OpenCacheFile();
   bool ReleaseRemoteEditLock(TbTypeCode type, int16_t id);
   int16_t RemoteEditOwner(TbTypeCode type, int16_t id);
-  bool RemoteResourceName(int32_t reference, TbTypeCode type, int16_t id, unsigned char* name);
+  bool RemoteResourceName(TbTypeCode type, int16_t id, unsigned char* name);
   bool SetRemoteResourceName(TbTypeCode type, int16_t id, const unsigned char* name);
   int16_t RemoteNamedResourceID(TbTypeCode type, const unsigned char* name);
   void Address(uint8_t* block, TbTypeCode type, int16_t id) const;

@@ -9,6 +9,7 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/PseudoResRemote.h"
+#include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/streams/ResourceWatchers.h"
 #include "platform/porting/TbErrors.h"
@@ -372,7 +373,6 @@ bool CPseudoResFile::AddResourceCopy(TbHandle data, TbTypeCode type, int16_t id,
 }
 
 bool CPseudoResFile::ChangedResource(TbHandle data) {
-  if (!fLocal) return ChangedRemote(data);
   int16_t t = 0, i = 0;
   PseudoResEntry* entry = EntryOfHandle(data, &t, &i);
   if (!entry) {
@@ -385,6 +385,7 @@ bool CPseudoResFile::ChangedResource(TbHandle data) {
   fMap.changed = true;
   NoteResourceChange(type, id);
   NotifyResourceWatchers(type, id, kWatchChanged);
+  if (!fLocal) return SendResourceData(kRequestChangedResource, data, type, id, true);
 
   entry = fMap.EntryAt(t, i);
   const int32_t length = TbGetHandleSize(data) + 8;

@@ -90,7 +90,7 @@ static TbHandle OwnNameList(CPseudoResFile& file) {
 
 bool CPseudoResFile::GetResourceName(TbTypeCode type, int16_t id, unsigned char* name) {
   name[0] = 0;
-  if (!fLocal) return RemoteResourceName(fServerFileRef, type, id, name);
+  if (!fLocal) return RemoteResourceName(type, id, name);
   if (!FindEntry(type, id, nullptr, nullptr, true)) return false;
   TbHandle list = OwnNameList(*this);
   if (list) {

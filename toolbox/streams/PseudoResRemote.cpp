@@ -444,21 +444,6 @@ bool CPseudoResFile::AddRemote(TbHandle data, TbTypeCode type, int16_t id, bool 
   return SendResourceData(kRequestAddResource, data, type, id, convert);
 }
 
-bool CPseudoResFile::ChangedRemote(TbHandle data) {
-  int16_t t = 0, i = 0;
-  PseudoResEntry* entry = EntryOfHandle(data, &t, &i);
-  if (!entry) {
-    SetPseudoResError(kPseudoResNoFileOfHandle);
-    return false;
-  }
-  const TbTypeCode type = fMap.TypeAt(t);
-  const int16_t id = entry->id;
-  entry->stamp = Now();
-  NoteResourceChange(type, id);
-  NotifyResourceWatchers(type, id, kResourceWatchChanged);
-  return SendResourceData(kRequestChangedResource, data, type, id, true);
-}
-
 void CPseudoResFile::SendRemoval(TbTypeCode type, int16_t id) {
   uint8_t address[kResourceAddressBytes];
   Address(address, type, id);
@@ -581,7 +566,7 @@ bool AskNameRecord(int16_t code, uint8_t* record) {
 
 }  // namespace
 
-bool CPseudoResFile::RemoteResourceName(int32_t, TbTypeCode type, int16_t id, unsigned char* name) {
+bool CPseudoResFile::RemoteResourceName(TbTypeCode type, int16_t id, unsigned char* name) {
   uint8_t record[kNameRecordBytes];
   PutNameRecord(record, type, id, nullptr);
   name[0] = 0;

@@ -5,9 +5,6 @@
 // stops on SIGTERM, its semaphore given back with its connection.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +16,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/ProgramRun.h"
+#include "tests/LoopbackPort.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
@@ -27,18 +25,6 @@
 namespace {
 
 constexpr int16_t kStartupMethod = 7;
-
-uint16_t FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
-  socklen_t size = sizeof at;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
-  close(fd);
-  return ntohs(at.sin_port);
-}
 
 // The demo structure gets the port and a start-up method that takes a semaphore of the server.
 void PrepareStructure(const std::string& path, uint16_t port) {
@@ -103,7 +89,7 @@ TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMetho
     ASSERT_TRUE(first.WaitForOutput("serving on port"));
     ASSERT_EQ(first.Stop(SIGTERM).exitCode, 0);
   }
-  const uint16_t port = FreePort();
+  const uint16_t port = FreeLoopbackPort();
   PrepareStructure(structure, port);
   const std::string address = "127.0.0.1," + std::to_string(port);
   ServerRun server(folder.Path(), {structure});

@@ -30,6 +30,7 @@
 #include "server/requests/ServerRequestHandlers.h"
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/VRequestLogger.h"
+#include "tests/LoopbackPort.h"
 #include "tests/TempFolder.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
@@ -50,7 +51,7 @@ class TestServer {
   static constexpr int16_t kTables = 3;
 
   explicit TestServer(const TestServerSettings& settings = {}) {
-    port = FreePort();
+    port = FreeLoopbackPort();
     int ready[2];
     if (pipe(ready) != 0) return;
     pid = fork();
@@ -88,17 +89,6 @@ class TestServer {
   int exitStatus = -1;
 
  private:
-  static uint16_t FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
-    socklen_t size = sizeof at;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
-    close(fd);
-    return ntohs(at.sin_port);
-  }
 
   static volatile uint8_t& StopFlag() {
     static volatile uint8_t stop = 0;
