@@ -7,6 +7,7 @@
 
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
+#include "language/core/ClientRecordServices.h"
 #include "server/engine/EngineSecurityServices.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/tests/TestServer.h"
@@ -238,6 +239,42 @@ TEST_F(ClientSets, AQueryByFormulaKeepsTheRecordsItAnswersTrueFor) {
   }
   ASSERT_EQ(ClientUseNamedSelection("seven list"), 1);
   EXPECT_EQ(Sorted(Selection(1)), sevens);
+}
+
+// The call-back's set and named-selection operations in a client, through the language core's client
+// record services: local and server sets alike, in the forms the server reads.
+TEST_F(ClientSets, TheCallBacksSetOperationsReachTheClientDatabaseAccess) {
+  const ClientRecordServices& client = CurrentClientRecordServices();
+  auto pascal = [](const std::string& text) {
+    std::vector<unsigned char> p(text.size() + 1);
+    p[0] = uint8_t(text.size());
+    std::memcpy(p.data() + 1, text.data(), text.size());
+    return p;
+  };
+  for (const std::string& name : {std::string("picked"), std::string("$picked")}) {
+    ASSERT_EQ(Query("item 4@"), 10) << name;
+    EXPECT_EQ(client.setOperation(kClientSetFromSelection, pascal(name).data(), 1, nullptr, nullptr), 0) << name;
+    ASSERT_EQ(ClientSelectAllRecords(1), kRecords);
+    ASSERT_TRUE(ClientGoToSelectedRecord(1, 0));
+    EXPECT_EQ(client.setOperation(kClientAddToSet, pascal(name).data(), 1, nullptr, nullptr), 0) << name;
+    int16_t table = 0;
+    int32_t position = -5;
+    EXPECT_EQ(client.setOperation(kClientUseSet, pascal(name).data(), 0, &table, &position), 0) << name;
+    EXPECT_EQ(table, 1) << name;
+    EXPECT_GE(position, 0) << name;
+    EXPECT_EQ(ClientTable(1)->shared.count, 11) << name << ": the query's ten and record 0";
+    EXPECT_EQ(client.setOperation(kClientDeleteSet, pascal(name).data(), 0, nullptr, nullptr), 0) << name;
+    EXPECT_NE(client.setOperation(kClientUseSet, pascal(name).data(), 0, &table, &position), 0) << name << ": deleted";
+  }
+  ASSERT_EQ(ClientCopyNamedSelection("kept", 1), 0);
+  ASSERT_EQ(ClientSelectAllRecords(1), kRecords);
+  int16_t table = 0;
+  int32_t position = 0;
+  EXPECT_EQ(client.setOperation(kClientUseNamedSelection, pascal("kept").data(), 0, &table, &position), 0);
+  EXPECT_EQ(ClientTable(1)->shared.count, 11);
+  EXPECT_EQ(client.setOperation(kClientClearNamedSelection, pascal("kept").data(), 0, nullptr, nullptr), 0);
+  EXPECT_EQ(client.setOperation(kClientUseNamedSelection, pascal("kept").data(), 0, &table, &position), -9977);
+  EXPECT_EQ(client.setOperation(99, pascal("kept").data(), 0, nullptr, nullptr), kBadRequestData);
 }
 
 // Requests that the handlers refuse before anything is read beyond them.
