@@ -10,11 +10,12 @@
 #include "toolbox/values/VLong.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/views/FrameMessages.h"
-#include "toolbox/views/PatternList.h"
 #include "toolbox/views/VCommand.h"
 
 namespace {
 
+constexpr TbTypeCode kPatternListType = TbFourCC("PAT#");
+constexpr int16_t kPatternListNumber = 9000;
 constexpr int16_t kNoneIcon = 9016;
 constexpr int16_t kSmallNoneIcon = 9017;
 constexpr int32_t kCellColor = 10;
@@ -29,8 +30,26 @@ VPatternMenu::~VPatternMenu() {
   delete fNoneIcon;
 }
 
+// The list is read within its data and keeps its file's byte order when loaded.
 void VPatternMenu::LoadResources() {
-  if (fPatterns.empty()) fPatterns = ReadPatternList();
+  if (!fPatterns.empty()) return;
+  VResourceFile* file = ProgramResourceFile();
+  if (!file) return;
+  bool owned = false;
+  TbHandle list = file->GetResource(kPatternListType, kPatternListNumber, &owned);
+  if (!list) return;
+  const auto* data = static_cast<const uint8_t*>(file->LockResourceData(list));
+  const int32_t size = file->GetResourceSize(list);
+  if (data && size >= 2) {
+    const int32_t count = std::min<int32_t>((data[0] << 8) | data[1], (size - 2) / 8);
+    for (int32_t k = 0; k < count; ++k) {
+      std::array<uint8_t, 8> pattern{};
+      std::copy_n(data + 2 + 8 * k, 8, pattern.begin());
+      fPatterns.push_back(pattern);
+    }
+  }
+  file->UnlockResourceData(list);
+  if (owned) file->ReleaseResourceHandle(list);
 }
 
 void VPatternMenu::ReleaseResources() { fPatterns.clear(); }
