@@ -134,6 +134,20 @@ TEST_F(VTextDropDownTest, TheChoicesComeFromTheListKindOfTheTemplate) {
   }
 }
 
+TEST_F(VTextDropDownTest, AFontListIsTheSystemsListLentToTheCommand) {
+  for (const char* kind : {"FONT", "FNTT"}) {
+    Make(Drp(kind, {}));
+    const VArrayString& fonts = gVSystem->GetFontList(std::string(kind) == "FONT");
+    EXPECT_TRUE(dropDown->IsFontList()) << kind;
+    EXPECT_EQ(dropDown->HasList(), fonts.GetCount() > 0) << kind;
+    if (fonts.GetCount() > 0) EXPECT_EQ(command->GetValueArray(), &fonts) << kind;
+    delete dropDown;
+    dropDown = nullptr;
+    command->SetValueArray(nullptr, false);
+    EXPECT_EQ(gVSystem->GetFontList(std::string(kind) == "FONT").GetCount(), fonts.GetCount()) << "still the system's";
+  }
+}
+
 TEST_F(VTextDropDownTest, TheTemplatePlacesTheControlAndItsCountIsBoundedByTheItemsPresent) {
   Make(Drp("TEXT", {"cherry", "apple"}, 0x90, 3, 5000));
   EXPECT_EQ(dropDown->GetX(), 20);
