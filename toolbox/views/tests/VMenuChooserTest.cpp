@@ -10,10 +10,14 @@
 #include "platform/host/HostDrawing.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/values/VArrayString.h"
+#include "toolbox/graphics/VIcon.h"
 #include "toolbox/views/VColorChooser.h"
+#include "toolbox/views/VColorMenu.h"
+#include "toolbox/views/VFontMenu.h"
 #include "toolbox/views/VLineWidthChooser.h"
 #include "toolbox/views/VMenuButton.h"
 #include "toolbox/views/VPatternChooser.h"
+#include "toolbox/views/VPatternMenu.h"
 #include "toolbox/views/VTextMenu.h"
 #include "toolbox/views/WinMenuLine.h"
 #include "toolbox/views/tests/RecordingLook.h"
@@ -102,6 +106,44 @@ TEST_F(VMenuChooserTest, AChooserTakesItsPlaceAndSizeFromItsTemplate) {
   VColorChooser missing(host, nullptr, Templates(), 999, 0);
   EXPECT_EQ(missing.GetWidth(), 20);
   EXPECT_EQ(missing.GetHeight(), 20);
+}
+
+TEST_F(VMenuChooserTest, WithAnIconTheChooserIsSizedByItAndClonesShareIt) {
+  AddChooser(602, 0, 50, 9016, 0);  // the pattern menu's icon of the program's resources
+  VPatternChooser chooser(host, nullptr, Templates(), 602, 0);
+  ASSERT_NE(chooser.GetIcon(), nullptr);
+  if (chooser.GetIcon()->GetWidth() == 0) GTEST_SKIP() << "the icon is not among the resources";
+  EXPECT_EQ(chooser.GetWidth(), chooser.GetIcon()->GetWidth() * 2 + 6);
+  EXPECT_EQ(chooser.GetHeight(), chooser.GetIcon()->GetHeight() + 4);
+  std::unique_ptr<VFrame> clone(chooser.Clone(host, 0));
+  auto* copy = dynamic_cast<VPatternChooser*>(clone.get());
+  ASSERT_NE(copy, nullptr) << "a clone of its own kind";
+  EXPECT_EQ(copy->GetIcon(), chooser.GetIcon());
+  EXPECT_EQ(copy->GetCommand(), command);
+}
+
+TEST_F(VMenuChooserTest, TheMenuButtonsMenuFollowsItsKind) {
+  struct Case {
+    const char* kind;
+    bool (*is)(VMenu*);
+  };
+  const Case cases[] = {
+      {"FONT", [](VMenu* m) { return dynamic_cast<VFontMenu*>(m) != nullptr; }},
+      {"FNTT", [](VMenu* m) { return dynamic_cast<VFontMenu*>(m) != nullptr; }},
+      {"HCOL", [](VMenu* m) { return dynamic_cast<VColorMenu*>(m) != nullptr; }},
+      {"HPAT", [](VMenu* m) { return dynamic_cast<VPatternMenu*>(m) != nullptr; }},
+      {"NONE", [](VMenu* m) { return m == nullptr; }},
+  };
+  int16_t id = 620;
+  for (const Case& c : cases) {
+    const char* k = c.kind;
+    AddTemplate(TbFourCC("XMBU"), id,
+                TemplateBytes().Long(kNumber).Long(0).Long(0).Long(0).Long(0).Text("Pick", 32).Short(0).Short(0).Long(
+                    int32_t(uint32_t(uint8_t(k[0])) << 24 | uint32_t(uint8_t(k[1])) << 16 | uint32_t(uint8_t(k[2])) << 8 |
+                            uint8_t(k[3]))));
+    VMenuButton button(host, nullptr, Templates(), id++, 0);
+    EXPECT_TRUE(c.is(button.GetMenu())) << c.kind;
+  }
 }
 
 TEST_F(VMenuChooserTest, TheColourSampleIsTheColourOrTheNamedEntry) {
