@@ -457,31 +457,23 @@ void CmdFindKey(CommandCall& call) {
     return;
   }
   if (!ServerReachable(call)) return;
-  for (int32_t record : CandidateRecords(table, false)) {
-    TbHandle buffer = UnpackStoredRecord(table, record);
-    if (!buffer) continue;
+  const int32_t record = FindKeyRecord(table, line.field, line.value);
+  if (record < 0) return;
+  if (type == kFieldAlpha) {
+    // The key as stored goes back into the parameter.
     LangValue raw;
-    bool equal = false;
-    if (ReadFieldOf(d, buffer, line.field, raw)) {
-      equal = CompareToValue(type, raw, line.value, true) == 0;
-      if (equal && type == kFieldAlpha && raw.tag == kLangShortString) {
-        // The key as stored goes back into the parameter.
-        if (target.kind == kReferenceField) {
-          SetFieldReferenceValue(target, raw);
-        } else {
-          VariableRef ref;
-          MakeVariableRef(target, ref);
-          SetReferencedVariableText(ref, raw.string);
-        }
+    if (ReadStoredField(table, record, line.field, raw) && raw.tag == kLangShortString) {
+      if (target.kind == kReferenceField) {
+        SetFieldReferenceValue(target, raw);
+      } else {
+        VariableRef ref;
+        MakeVariableRef(target, ref);
+        SetReferencedVariableText(ref, raw.string);
       }
-      DisposeValue(raw);
     }
-    DisposeRecordBuffer(table, buffer);
-    if (equal) {
-      SetResultLong(call, record);
-      return;
-    }
+    DisposeValue(raw);
   }
+  SetResultLong(call, record);
 }
 
 struct SortKey {

@@ -1,6 +1,7 @@
-// The relation commands: from a many field to the related one record, from a one field to the
+// The relation commands: from a many field to the related one record (or, through a relation into
+// a subtable, to the related subrecord of the one table's current record), from a one field to the
 // related many records, and the related one record saved. On the server the related records are
-// found by reading the engine's records of the related table.
+// found by the engine's query of the related field.
 #include "language/commands/RelationCommands.h"
 
 #include <vector>
@@ -9,9 +10,11 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/FieldComparisons.h"
 #include "language/commands/RelationSettings.h"
+#include "language/commands/SubrecordChains.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/RecordFormServices.h"
 #include "server/engine/Selections.h"
 
 namespace {
@@ -32,12 +35,16 @@ enum : int16_t {
   kErrorChoiceOfAnotherTable = 36,
 };
 
+constexpr int32_t kFieldEntryPath = kFieldEntryPathLength + 2;
+constexpr int16_t kMaxPathSteps = (kFieldEntrySize - kFieldEntryPath) / 2;
+
 struct Relation {
   int16_t table = 0;  // the many table
   int16_t field = 0;
   int16_t oneTable = 0;
   int16_t oneField = 0;
   int16_t pathLength = 0;
+  int16_t path[kMaxPathSteps] = {};  // the subtable fields from the one table down to the related field
 };
 
 bool RelationOf(int16_t table, int16_t field, Relation* r) {
@@ -48,6 +55,8 @@ bool RelationOf(int16_t table, int16_t field, Relation* r) {
   r->oneTable = FieldWord(d, field, kFieldEntryRelatedTable);
   r->oneField = FieldWord(d, field, kFieldEntryRelatedField);
   r->pathLength = FieldWord(d, field, kFieldEntryPathLength);
+  if (r->pathLength < 0 || r->pathLength > kMaxPathSteps) r->pathLength = 0;
+  for (int16_t i = 0; i < r->pathLength; ++i) r->path[i] = FieldWord(d, field, kFieldEntryPath + 2 * i);
   return r->oneTable != 0 && r->oneField != 0;
 }
 
@@ -59,19 +68,15 @@ bool FieldValueOf(int16_t table, int16_t field, bool old, LangValue& raw) {
   return ReadCurrentField(table, field, raw);
 }
 
-// The records of the table whose field equals the value, in record order.
-std::vector<int32_t> RecordsWhere(int16_t table, int16_t field, const LangValue& value) {
-  std::vector<int32_t> found;
-  TbHandle d = DescriptorOf(table);
-  const uint8_t type = FieldType(d, field);
+// The table's selection becomes the records whose field equals the value (converted to the
+// field's kind; none when it cannot be), through the engine's query.
+void SelectWhere(int16_t table, int16_t field, const LangValue& value) {
   LangValue wanted;
-  if (!ToFieldKind(value, type, wanted)) return found;
-  for (int32_t record : AllRecordNumbers(table)) {
-    LangValue raw;
-    if (ReadStoredField(table, record, field, raw) && CompareToValue(type, raw, wanted, true) == 0) found.push_back(record);
-    DisposeValue(raw);
-  }
-  return found;
+  if (ToFieldKind(value, FieldType(DescriptorOf(table), field), wanted) &&
+      SelectRecordsWithValue(table, field, wanted) >= 0)
+    return;
+  ReleaseRecord(table);
+  SelectionSetCount(table, 0);
 }
 
 // The record becomes current and the table's selection that record; -1 leaves neither.
@@ -86,16 +91,64 @@ void LoadAndSelect(int16_t table, int32_t record) {
   if (TableSelectionState* s = StateOf(table)) s->position = 0;
 }
 
-// The one record related to the many field's value: its number, -1 when none.
+// The one record related to the many field's value: its number, -1 when none. The one table's
+// selection is left as the query found it.
 int32_t FindRelatedRecord(const Relation& r, bool old) {
+  ReleaseRecord(r.oneTable);
   LangValue value;
-  if (!FieldValueOf(r.table, r.field, old, value)) return -1;
-  std::vector<int32_t> found = RecordsWhere(r.oneTable, r.oneField, value);
+  if (!IsSearchable(FieldType(DescriptorOf(r.table), r.field)) || !FieldValueOf(r.table, r.field, old, value))
+    return -1;
+  SelectWhere(r.oneTable, r.oneField, value);
   DisposeValue(value);
-  return found.empty() ? -1 : found.front();
+  TableSelectionState* s = StateOf(r.oneTable);
+  return s && s->selectionCount > 0 ? SelectionGetRecord(0, r.oneTable) : -1;
+}
+
+// A relation into a subtable of the one table: the first subrecord of the one table's current
+// record whose related field equals the many field's value becomes the current subrecord; with
+// `create`, an empty subrecord appended to the chain when none does.
+void FollowIntoSubtable(const Relation& r, bool old, bool create) {
+  ValueReference ref;
+  ref.kind = kReferenceField;
+  ref.field.table = r.oneTable;
+  ref.field.field = r.path[0];
+  ref.field.pathLength = r.pathLength;
+  for (int16_t i = 1; i < r.pathLength; ++i) ref.field.path[i - 1] = r.path[i];
+  ref.field.path[r.pathLength - 1] = r.oneField;
+  SubrecordField f;
+  int16_t subfield = 0;
+  if (!ResolveSubtableField(ref, r.oneTable, &f, &subfield) || subfield != r.oneField) return;
+  const uint8_t type = FieldType(f.subtable, subfield);
+  LangValue value, wanted;
+  const bool comparable = type == FieldType(DescriptorOf(r.table), r.field) && IsSearchable(type) &&
+                          FieldValueOf(r.table, r.field, old, value) && ToFieldKind(value, type, wanted);
+  DisposeValue(value);
+  if (!comparable) return;
+  TbHandle last = nullptr;
+  for (TbHandle sub = AllSubrecordsHead(f); sub; sub = SubrecordLink(sub, kLinkAll)) {
+    last = sub;
+    LangValue raw;
+    const bool equal = ReadFieldOf(f.subtable, sub, subfield, raw) && CompareToValue(type, raw, wanted, true) == 0;
+    DisposeValue(raw);
+    if (equal) {
+      MakeCurrentSubrecord(f, sub);
+      return;
+    }
+  }
+  if (!create) return;
+  TbHandle made = GetRecordFormServices().newSubrecord(f.subtable);
+  if (!made) return;
+  if (last) SetSubrecordLink(last, kLinkAll, made);
+  else SetAllSubrecordsHead(f, made);
+  MakeCurrentSubrecord(f, made);
+  if (TableSelectionState* s = StateOf(r.oneTable)) s->changed = 1;
 }
 
 void FollowManyToOne(CommandCall& call, const Relation& r, bool old, bool create, int16_t choiceField) {
+  if (r.pathLength != 0) {
+    FollowIntoSubtable(r, old, create);
+    return;
+  }
   int32_t record = FindRelatedRecord(r, old);
   if (record < 0 && create) {
     MakeNewRecord(r.oneTable);
@@ -150,8 +203,10 @@ void CmdLoadRelatedOne(CommandCall& call) {
     RaiseCommandError(kErrorNoRelation, call);
     return;
   }
-  // Relations into a subtable of the one table lead to subrecords, not to a record to load.
-  if (r.pathLength != 0) return;
+  if (r.pathLength != 0) {
+    if (ServerReachable(call)) FollowIntoSubtable(r, old, create);
+    return;
+  }
   int16_t choice = 0;
   if (const ValueReference* c = Reference(call, 2); c && !create) {
     if (c->field.table != r.oneTable || c->field.pathLength != 0) {
@@ -204,11 +259,10 @@ void FollowOneToMany(int16_t oneTable, int16_t oneField, bool old, bool onlyAuto
       }
       if (FieldType(d, f) != type) continue;
       LangValue value;
-      std::vector<int32_t> found;
-      if (FieldValueOf(oneTable, oneField, old, value)) found = RecordsWhere(b, f, value);
-      DisposeValue(value);
       ReleaseRecord(b);
-      ArrayToSelection(b, nullptr, 0, int32_t(found.size()), found.data());
+      if (FieldValueOf(oneTable, oneField, old, value)) SelectWhere(b, f, value);
+      else SelectionSetCount(b, 0);
+      DisposeValue(value);
       FinishSelectionChange(b);
       break;
     }
