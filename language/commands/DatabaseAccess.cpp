@@ -178,13 +178,20 @@ LangValue EngineForm(const LangValue& value) {
 
 int32_t SelectRecordsWithValue(int16_t table, int16_t field, const LangValue& value) {
   TbHandle d = DescriptorOf(table);
-  if (!d || !StateOf(table)) return -1;
+  if (!d) return -1;
   CriterionLine line;
   line.table = table;
   line.field = field;
   line.op = kQueryEqual;
   line.kind = FieldType(d, field);
-  line.value = EngineForm(value);
+  line.value = value;
+  return SelectRecordsByLine(table, line);
+}
+
+int32_t SelectRecordsByLine(int16_t table, const CriterionLine& given) {
+  if (!DescriptorOf(table) || !StateOf(table)) return -1;
+  CriterionLine line = given;
+  line.value = EngineForm(given.value);
   QueryOptions& options = CurrentEngineProcess().queryOptions;
   const QueryOptions before = options;
   options = QueryOptions{};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "language/core/CommandCall.h"
+#include "server/engine/QueryCriteria.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/LangValue.h"
 
@@ -67,6 +68,8 @@ void DisposeRecordBuffer(int16_t table, TbHandle buffer);
 // line, answered by the field's index when it has one), in record order: their count, -1 when the
 // query could not run. The process's query destination and limit are not used.
 int32_t SelectRecordsWithValue(int16_t table, int16_t field, const LangValue& value);
+// The same for one line of the engine's query (a field inside a subtable: its path).
+int32_t SelectRecordsByLine(int16_t table, const CriterionLine& line);
 // The first record whose field holds the key: through the field's index (in key order), or read one
 // by one while its index is being built; -1 when none.
 int32_t FindKeyRecord(int16_t table, int16_t field, const LangValue& key);

@@ -37,6 +37,7 @@ enum : int16_t {
 
 constexpr int32_t kFieldEntryPath = kFieldEntryPathLength + 2;
 constexpr int16_t kMaxPathSteps = (kFieldEntrySize - kFieldEntryPath) / 2;
+constexpr size_t kMaxSubtablePath = 5;  // a criterion line's companion holds the path
 
 struct Relation {
   int16_t table = 0;  // the many table
@@ -89,6 +90,27 @@ void LoadAndSelect(int16_t table, int32_t record) {
   }
   SelectOneRecord(table, record);
   if (TableSelectionState* s = StateOf(table)) s->position = 0;
+}
+
+// The table's selection becomes the records with a subrecord (along the path of subtable fields)
+// whose field equals the value, through the engine's query.
+void SelectWhereInSubrecords(int16_t table, const std::vector<int16_t>& path, int16_t field, const LangValue& value) {
+  TbHandle d = DescriptorOf(table);
+  for (int16_t step : path) d = DescriptorSubtable(d, step);
+  LangValue wanted;
+  if (d && ToFieldKind(value, FieldType(d, field), wanted)) {
+    CriterionLine line;
+    line.table = table;
+    line.field = int16_t(-field);
+    line.op = kQueryEqual;
+    line.kind = FieldType(d, field);
+    line.value = wanted;
+    line.path = path;
+    line.path.push_back(field);
+    if (SelectRecordsByLine(table, line) >= 0) return;
+  }
+  ReleaseRecord(table);
+  SelectionSetCount(table, 0);
 }
 
 // The one record related to the many field's value: its number, -1 when none. The one table's
@@ -236,36 +258,53 @@ void CmdStoreRelatedOne(CommandCall& call) {
   if (ServerReachable(call)) SaveRecord(r.oneTable);
 }
 
-// The many records of every table whose relation leads to the one field: each such table's
-// selection becomes the records that hold the one field's value, its first record current.
-void FollowOneToMany(int16_t oneTable, int16_t oneField, bool old, bool onlyAutomatic) {
-  TbHandle oneDescriptor = DescriptorOf(oneTable);
-  const uint8_t type = FieldType(oneDescriptor, oneField);
-  if (type == kFieldPicture || type == kFieldSubtable || type == kFieldBlob) return;
+// The scan of one table b for the many fields of a relation to (one table, one field): the fields
+// of b's descriptor (or of a subtable's, `path` leading to it from b), then, when none ended the
+// scan, those of each subtable. True when a field ended it.
+bool ScanForManyFields(int16_t b, TbHandle d, std::vector<int16_t>& path, int16_t oneTable, int16_t oneField,
+                       bool old, bool onlyAutomatic) {
+  const uint8_t type = FieldType(DescriptorOf(oneTable), oneField);
   TableSelectionState* one = StateOf(oneTable);
-  for (int16_t b = 1; b <= TableCountOfStructure(); ++b) {
-    TbHandle d = DescriptorOf(b);
-    for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
-      Relation r;
-      if (FieldType(d, f) == kFieldSubtable || !RelationOf(b, f, &r) || r.oneTable != oneTable ||
-          r.oneField != oneField || r.pathLength != 0)
-        continue;
-      if (onlyAutomatic && !IsOneToManyAutomatic(b, f)) continue;
-      if (!one || !one->recordData) {
-        ReleaseRecord(b);
-        SelectionSetCount(b, 0);
-        if (TableSelectionState* s = StateOf(b)) s->position = 0;
-        continue;
-      }
-      if (FieldType(d, f) != type) continue;
-      LangValue value;
+  for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
+    if (FieldType(d, f) == kFieldSubtable || FieldWord(d, f, kFieldEntryRelatedTable) != oneTable ||
+        FieldWord(d, f, kFieldEntryRelatedField) != oneField || FieldWord(d, f, kFieldEntryPathLength) != 0)
+      continue;
+    if (onlyAutomatic && (!path.empty() || !IsOneToManyAutomatic(b, f))) continue;
+    if (!one || !one->recordData) {
       ReleaseRecord(b);
-      if (FieldValueOf(oneTable, oneField, old, value)) SelectWhere(b, f, value);
-      else SelectionSetCount(b, 0);
-      DisposeValue(value);
-      FinishSelectionChange(b);
-      break;
+      SelectionSetCount(b, 0);
+      if (TableSelectionState* s = StateOf(b)) s->position = 0;
+      continue;
     }
+    if (FieldType(d, f) != type) continue;
+    LangValue value;
+    ReleaseRecord(b);
+    if (!FieldValueOf(oneTable, oneField, old, value)) SelectionSetCount(b, 0);
+    else if (path.empty()) SelectWhere(b, f, value);
+    else SelectWhereInSubrecords(b, path, f, value);
+    DisposeValue(value);
+    FinishSelectionChange(b);
+    return true;
+  }
+  for (int16_t f = 1; d && f <= DescriptorFieldCount(d) && path.size() < kMaxSubtablePath; ++f) {
+    if (FieldType(d, f) != kFieldSubtable) continue;
+    path.push_back(f);
+    const bool ended = ScanForManyFields(b, DescriptorSubtable(d, f), path, oneTable, oneField, old, onlyAutomatic);
+    path.pop_back();
+    if (ended) return true;
+  }
+  return false;
+}
+
+// The many records of every table whose relation leads to the one field: each such table's
+// selection becomes the records that hold the one field's value (in a subrecord, for a relation
+// field of a subtable), its first record current.
+void FollowOneToMany(int16_t oneTable, int16_t oneField, bool old, bool onlyAutomatic) {
+  const uint8_t type = FieldType(DescriptorOf(oneTable), oneField);
+  if (type == kFieldPicture || type == kFieldSubtable || type == kFieldBlob) return;
+  for (int16_t b = 1; b <= TableCountOfStructure(); ++b) {
+    std::vector<int16_t> path;
+    ScanForManyFields(b, DescriptorOf(b), path, oneTable, oneField, old, onlyAutomatic);
   }
 }
 

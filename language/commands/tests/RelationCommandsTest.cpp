@@ -148,6 +148,37 @@ TEST_F(RelationCommandsTest, ARelationIntoASubtableLeadsToASubrecord) {
   }
 }
 
+// A relation field inside the people's subtable: a city's population leads to the people with a
+// child of that age (the people's own fields relate to the city's name, not to its population).
+TEST_F(RelationCommandsTest, TheManyRecordsOfARelationFieldInASubtable) {
+  struct Case {
+    int population;
+    const char* people;
+  } cases[] = {{7, "Pat Sam "}, {9, "Pat "}, {4, ""}};
+  for (const Case& c : cases) {
+    TbHandle kids = fSubtables[0];
+    SetFieldWord(kids, kKidAge, kFieldEntryRelatedTable, kCities);
+    SetFieldWord(kids, kKidAge, kFieldEntryRelatedField, kPopulation);
+    std::vector<std::string> lines;
+    for (auto [name, ages] : std::vector<std::pair<const char*, std::vector<int>>>{
+             {"Pat", {9, 7, 7}}, {"Kim", {3}}, {"Sam", {7}}, {"Lee", {}}}) {
+      lines.insert(lines.end(), {"%NEW CURRENT RECORD%([1])", std::string("[1:1]:=\"") + name + "\""});
+      for (int age : ages)
+        lines.insert(lines.end(), {"%APPEND SUBRECORD%([1:6])", "[1:6:2]:=" + std::to_string(age)});
+      lines.push_back("%STORE CURRENT RECORD%([1])");
+    }
+    lines.insert(lines.end(), {"%NEW CURRENT RECORD%([2])", "[2:1]:=\"Oslo\"",
+                               "[2:2]:=" + std::to_string(c.population), "%STORE CURRENT RECORD%([2])",
+                               "%LOAD RELATED MANY%([2:2])"});
+    for (const std::string& l : People("out")) lines.push_back(l);
+    Outcome o = RunLines(lines, {"out"});
+    EXPECT_EQ(o.error, 0) << c.population;
+    EXPECT_EQ(o.values["out"], c.people) << c.population;
+    CommandFixture::TearDown();
+    CommandFixture::SetUp();
+  }
+}
+
 TEST_F(RelationCommandsTest, Refusals) {
   struct Case {
     const char* line;
