@@ -31,6 +31,8 @@ std::span<const SelectorRow> ServerRelateSelectorRows();     // the server's rel
 std::span<const SelectorRow> ToolboxSelectorRows();  // the alert, pictures, compression, design resources
 std::span<const SelectorRow> SelectionRequestSelectorRows();  // selection arrays, relations, named sets
 std::span<const SelectorRow> SubrecordSelectorRows();  // the current record's subrecords, in the server
+std::span<const SelectorRow> FieldMenuSelectorRows();  // the field pop-up menus, in the client
+std::span<const SelectorRow> StructureServiceSelectorRows();  // record counts, access groups, forms
 
 // The service of a number from 1 to 601; null when it has none in that program.
 SelectorService FindSelectorService(int16_t number, bool server);

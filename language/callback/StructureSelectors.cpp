@@ -9,6 +9,7 @@
 
 #include "language/callback/SelectorDatabase.h"
 #include "language/callback/SelectorTable.h"
+#include "language/callback/StructureNumbering.h"
 #include "language/callback/SystemStrings.h"
 #include "language/callback/ValueArea.h"
 #include "language/core/DisplayFormats.h"
@@ -43,24 +44,7 @@ void DecimalText(int64_t value, unsigned char* text) {
   std::memcpy(text + 1, digits, size_t(n));
 }
 
-// A table counts in mode 912 when it has a field that is not a subtable field.
-bool HasPlainField(int16_t table) {
-  const TbHandle d = TableDescriptor(table);
-  for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f)
-    if (FieldType(d, f) != kSubtableFieldType) return true;
-  return false;
-}
-
 int16_t AllTables() { return DescriptorTableCount(); }
-
-// The structure's table number of table n in the block's mode; 0 outside the numbering.
-int16_t RealTable(int16_t n, intptr_t mode) {
-  if (n < 1) return 0;
-  if (mode != kVisibleUserStructure) return n <= AllTables() ? n : 0;
-  for (int16_t t = 1; t <= AllTables(); ++t)
-    if (HasPlainField(t) && --n == 0) return t;
-  return 0;
-}
 
 void CountTables(int16_t, EngineBlock& block) {
   int16_t count = 0;
