@@ -248,8 +248,8 @@ TEST_F(QueryCommandsTest, StatisticsOverTheSelection) {
   EXPECT_EQ(o.values["devNone"], "0");
 }
 
-// The current record counts with its value in memory, changed and not saved, when it is the record
-// at the selection's position; a record elsewhere counts with its stored value.
+// The current record, at the selection's position, counts with its value in memory, changed and
+// not saved.
 TEST_F(QueryCommandsTest, StatisticsTakeTheCurrentRecordAsItIsInMemory) {
   struct Case {
     const char* command;
