@@ -38,6 +38,7 @@ enum : int16_t {
 constexpr int32_t kFieldEntryPath = kFieldEntryPathLength + 2;
 constexpr int16_t kMaxPathSteps = (kFieldEntrySize - kFieldEntryPath) / 2;
 constexpr size_t kMaxSubtablePath = 5;  // a criterion line's companion holds the path
+constexpr int32_t kChainLimit = 1 << 20;  // a chain that long is taken as ending there
 
 struct Relation {
   int16_t table = 0;  // the many table
@@ -147,7 +148,8 @@ void FollowIntoSubtable(const Relation& r, bool old, bool create) {
   DisposeValue(value);
   if (!comparable) return;
   TbHandle last = nullptr;
-  for (TbHandle sub = AllSubrecordsHead(f); sub; sub = SubrecordLink(sub, kLinkAll)) {
+  int32_t steps = 0;
+  for (TbHandle sub = AllSubrecordsHead(f); sub && steps < kChainLimit; sub = SubrecordLink(sub, kLinkAll), ++steps) {
     last = sub;
     LangValue raw;
     const bool equal = ReadFieldOf(f.subtable, sub, subfield, raw) && CompareToValue(type, raw, wanted, true) == 0;
@@ -157,7 +159,7 @@ void FollowIntoSubtable(const Relation& r, bool old, bool create) {
       return;
     }
   }
-  if (!create) return;
+  if (!create || steps >= kChainLimit) return;
   TbHandle made = GetRecordFormServices().newSubrecord(f.subtable);
   if (!made) return;
   if (last) SetSubrecordLink(last, kLinkAll, made);
