@@ -299,6 +299,18 @@ TEST_F(VMenuChooserTest, AMenuButtonDrawsPushedWhileItsMenuIsUpAndNotWithoutItsC
   ASSERT_EQ(gDrawnElements.size(), 1u);
   EXPECT_EQ(gDrawnElements[0].state, kElementDisabled) << "no command";
   EXPECT_EQ(gDrawnElements[0].text, "Style");
+  // A press on it is ignored: it is never drawn pushed, and no menu comes up to take a choice.
+  loose->SetVisible(true);
+  loose->SetPosition(0, 100, kRedrawNone);
+  loose->SetSize(60, 20, kRedrawNone);
+  task.codes.clear();
+  gDrawnElements.clear();
+  DisplayInjectMouseDown(At(*loose, 3, 3));
+  DisplayInjectMouseUp(At(*loose, 3, 3));
+  Keys({kDown, kReturn});
+  Deliver();
+  for (const DrawnElement& e : gDrawnElements) EXPECT_NE(e.state, kElementPushed);
+  EXPECT_TRUE(Commands().empty());
 }
 
 }  // namespace
