@@ -122,6 +122,40 @@ TEST_F(VMenuChooserTest, WithAnIconTheChooserIsSizedByItAndClonesShareIt) {
   EXPECT_EQ(copy->GetCommand(), command);
 }
 
+TEST_F(VMenuChooserTest, AMenuButtonOpensItsMenuToTheRightInAVerticalBarElseBelow) {
+  AddMenu(kWidthsMenu, {{"One", 71, 0}});
+  AddTemplate(TbFourCC("XMBU"), 612,
+              TemplateBytes().Long(kNumber).Long(0).Long(0).Long(0).Long(0).Text("Style", 32).Short(0).Short(0).Long(
+                  int32_t(TbFourCC("TEXT"))).Short(kWidthsMenu));
+  struct Case {
+    uint8_t placement;
+    bool right;  // where the click on the first item is made
+    bool chosen;
+  };
+  const Case cases[] = {{0, true, true}, {0, false, false}, {2, false, true}, {2, true, false}};
+  for (const Case& c : cases) {
+    VPainter* measuring = window->GetPainter();
+    auto* button = new VMenuButton(host, measuring, Templates(), 612, 0);
+    window->ReleasePainter();
+    button->SetPosition(10, 10, kRedrawNone);
+    button->SetPlacement(c.placement);
+    button->SetVisible(true);
+    task.codes.clear();
+    const DisplayPoint right = At(*button, button->GetWidth() + 12, 8);
+    const DisplayPoint below = At(*button, 12, button->GetHeight() + 8);
+    const DisplayPoint item = c.right ? right : below;
+    DisplayInjectMouseDown(At(*button, 3, 3));
+    DisplayInjectMouseUp(At(*button, 3, 3));
+    DisplayInjectMouseDown(item);
+    DisplayInjectMouseUp(item);
+    DisplayInjectKeyDown(kEscape, 0);  // closes the menu when the click missed it
+    Deliver();
+    EXPECT_EQ(Commands() == std::vector<int32_t>{71}, c.chosen)
+        << "placement " << int(c.placement) << (c.right ? ", click at the right" : ", click below");
+    delete button;
+  }
+}
+
 TEST_F(VMenuChooserTest, TheMenuButtonsMenuFollowsItsKind) {
   struct Case {
     const char* kind;
@@ -265,6 +299,18 @@ TEST_F(VMenuChooserTest, AMenuButtonDrawsPushedWhileItsMenuIsUpAndNotWithoutItsC
   ASSERT_EQ(gDrawnElements.size(), 1u);
   EXPECT_EQ(gDrawnElements[0].state, kElementDisabled) << "no command";
   EXPECT_EQ(gDrawnElements[0].text, "Style");
+  // A press on it is ignored: it is never drawn pushed, and no menu comes up to take a choice.
+  loose->SetVisible(true);
+  loose->SetPosition(0, 100, kRedrawNone);
+  loose->SetSize(60, 20, kRedrawNone);
+  task.codes.clear();
+  gDrawnElements.clear();
+  DisplayInjectMouseDown(At(*loose, 3, 3));
+  DisplayInjectMouseUp(At(*loose, 3, 3));
+  Keys({kDown, kReturn});
+  Deliver();
+  for (const DrawnElement& e : gDrawnElements) EXPECT_NE(e.state, kElementPushed);
+  EXPECT_TRUE(Commands().empty());
 }
 
 }  // namespace

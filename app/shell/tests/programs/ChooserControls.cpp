@@ -13,7 +13,6 @@
 #include "toolbox/streams/VMacResFile.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
-#include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VColorChooser.h"
@@ -76,12 +75,6 @@ Bytes Menu(const std::vector<MenuLine>& lines) {
 
 Bytes Chooser(int32_t command, int32_t x, int32_t y, int32_t parameter) {
   return Bytes().Long(command).Long(x).Long(y).Long(40).Long(22).Short(0).Short(0).Long(parameter);
-}
-
-VStr<255> Words(const char* text) {
-  VStr<255> value;
-  value.FromCString(text, kCharSetAnsi);
-  return value;
 }
 
 // The program runs no language process: the list loop's event routines and scheduler passes,
