@@ -38,6 +38,3 @@ struct Resolution {
 // The word as a length-prefixed Macintosh text of at most 255 bytes, trimmed; kind 8 (no token)
 // for an empty word.
 Resolution ResolveWord(const unsigned char* word, const ResolveOptions& options);
-
-// The name of field f of a descriptor (length-prefixed); empty outside its fields.
-void DescriptorFieldName(TbHandle descriptor, int16_t field, unsigned char* name);
