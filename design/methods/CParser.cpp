@@ -321,6 +321,7 @@ void CParser::ScanWord(char16_t first) {
     fStyled.Append(fLex->Since(fTokenStart).c_str());
     return;
   }
+  // A word too long for any name keeps (the start of) its text as an unknown word.
   if (word.size() > size_t(kWordLimit)) {
     EmitSymbol(TextToken(kTokenUntokenised, text));
     return;

@@ -7,7 +7,6 @@
 #include "design/methods/ExternalReferences.h"
 #include "design/methods/MethodTexts.h"
 #include "design/methods/NameTranslation.h"
-#include "design/methods/WordResolver.h"
 #include "language/core/MethodCode.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/StructureCache.h"

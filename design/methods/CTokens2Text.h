@@ -43,7 +43,6 @@ class CTokens2Text : public VObject {
   void WriteToken(VSharedUniString& text, const TokenRecord& record);
   // The names set for display instead of the structure's (null: the structure's).
   void SetUseDisplayNames(const NameTranslation* translation);
-  void SetFlag(bool flag) { fFlag = flag; }
   int16_t IndentChange(int16_t where) const;
   bool FirstTokenOpensBlock() const;
   uint8_t FirstKind() const { return fFirstKind; }
@@ -64,7 +63,6 @@ class CTokens2Text : public VObject {
   TbHandle fStream = nullptr;
   TbHandle fDefaultTable = nullptr;
   bool fDone = false;
-  bool fFlag = false;
   bool fCommentLeadWritten = false;
   const NameTranslation* fTranslation = nullptr;
   uint8_t fFirstKind = 8;

@@ -38,4 +38,3 @@ struct Resolution {
 // The word as a length-prefixed Macintosh text of at most 255 bytes, trimmed; kind 8 (no token)
 // for an empty word.
 Resolution ResolveWord(const unsigned char* word, const ResolveOptions& options);
-

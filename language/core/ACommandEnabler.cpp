@@ -62,8 +62,3 @@ void ACommandEnabler::SetAllowedMethods(TbHandle methods) {
   if (fAllowedMethods && fAllowedMethods != methods) TbDisposeHandle(fAllowedMethods);
   fAllowedMethods = methods;
 }
-
-ACommandEnabler* GetCommandEnabler() {
-  static ACommandEnabler* enabler = new ACommandEnabler;
-  return enabler;
-}

@@ -1,7 +1,7 @@
 // ACommandEnabler: the commands and project methods a formula may call. The command numbers come
 // from 'EnCm' 129 of the resource chain, or the built-in list of commands 8 to 25 without it; the
 // allowed methods are a block the enabler owns (a 16-bit count, then the length-prefixed names),
-// none at first. The tokeniser refuses what the enabler does not allow. The program holds one.
+// none at first. The tokeniser refuses what the enabler does not allow.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,3 @@ class ACommandEnabler : public VObject {
   TbHandle fAllowedMethods = nullptr;
   int16_t fCommandCount = 0;
 };
-
-// Made at the first call and kept; null only without memory.
-ACommandEnabler* GetCommandEnabler();
