@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/porting/TbNativeMenus.h"
+#include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/values/VLong.h"
 #include "toolbox/views/MenuColumns.h"
 #include "toolbox/views/VMenuItemSubKinds.h"
@@ -193,6 +194,24 @@ TEST_F(VTextMenuTest, ItemsGoFromTheMenuAsTheyAreDeleted) {
   EXPECT_EQ(menu->GetItem(5)->GetCommand(), nullptr) << "the toggling item forgot its deleted command";
   menu->DeleteItems(true);
   EXPECT_EQ(menu->CountItems(), 0);
+}
+
+TEST_F(VTextMenuTest, TheToolbarsContextMenusAreTheToolboxsOwn) {
+  struct Case {
+    int16_t number;
+    std::vector<std::string> texts;
+  };
+  for (const Case& c : {Case{9000, {"Hide", "Dock", "", "Toolbars\xE2\x80\xA6"}}, Case{9001, {"Hide", "", "Toolbars\xE2\x80\xA6"}}}) {
+    VTextMenu menu(static_cast<VFrame*>(control), nullptr, 0, ProgramResourceFile(), c.number);
+    ASSERT_EQ(menu.CountItems(), int32_t(c.texts.size())) << c.number;
+    for (int32_t n = 1; n <= menu.CountItems(); ++n) {
+      VStr<255> text;
+      menu.GetItem(n)->GetText(text);
+      char utf8[256] = {};
+      text.ToCString(utf8, sizeof utf8, kCharSetUtf8);
+      EXPECT_EQ(std::string(utf8), c.texts[size_t(n - 1)]) << c.number << " item " << n;
+    }
+  }
 }
 
 }  // namespace
