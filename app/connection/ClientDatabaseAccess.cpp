@@ -4,22 +4,22 @@
 #include <map>
 
 #include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/ClientLocalSets.h"
+#include "app/connection/ClientRequests.h"
 #include "app/connection/RecordForm.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/WireOrder.h"
-#include "language/core/ClientRecords.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ProcessTable.h"
 
+using namespace client_requests;
+
 namespace {
 
-constexpr int32_t kBeforeFirst = 17000000;
 constexpr int32_t kTransactionRecordNumbers = 18000000;  // records made in a transaction until it is validated
 constexpr int32_t kLoadReplyHead = 10;
 constexpr int16_t kRecordBlockTemplate = 63;
-constexpr int16_t kTableTemplate = 67;
-constexpr int16_t kLongTemplate = 66;
 constexpr int16_t kWordTemplate = 39;
 constexpr int16_t kTableRecordTemplate = 84;
 
@@ -28,73 +28,11 @@ std::map<int16_t, std::map<int16_t, ClientTableContext>>& States() {
   return states;
 }
 
-// A request's fields in our order; the templates turn them to the server's.
-class Fields {
- public:
-  template <typename T>
-  Fields& Put(T value) {
-    const size_t at = fBytes.size();
-    fBytes.resize(at + sizeof(T));
-    std::memcpy(fBytes.data() + at, &value, sizeof(T));
-    return *this;
-  }
-  Fields& Bytes(const std::vector<uint8_t>& b) {
-    fBytes.insert(fBytes.end(), b.begin(), b.end());
-    return *this;
-  }
-  const void* Data() const { return fBytes.empty() ? nullptr : fBytes.data(); }
-  int32_t Length() const { return int32_t(fBytes.size()); }
-
- private:
-  std::vector<uint8_t> fBytes;
-};
-
-struct Answer {
-  std::vector<uint8_t> data;
-  int16_t error = 0;
-  bool present = false;
-};
-
-Answer Ask(int16_t code, const Fields& f, int16_t dataTemplate, int16_t replyTemplate) {
-  Answer a;
-  TbHandle h = ClientSendServerRequest(code, f.Data(), f.Length(), dataTemplate, replyTemplate);
-  a.error = LastRequestError();
-  if (h) {
-    a.present = true;
-    a.data.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + TbGetHandleSize(h));
-    TbDisposeHandle(h);
-  }
-  return a;
-}
-
-// Numbers of the replies the templates do not cover, in the server's order.
-bool Reversed() { return ServerOrderMark() != -1; }
-template <typename T>
-T Number(const std::vector<uint8_t>& data, size_t at) {
-  return data.size() >= at + sizeof(T) ? ReadWire<T>(data.data() + at, Reversed()) : T(0);
-}
-// A request with fields of several sizes no template names: written in the server's order here.
-template <typename T>
-T Wire(T value) {
-  return Reversed() ? ReverseBytes(value) : value;
-}
-
 // A packed record between our order and the server's, by the table's field types.
 std::vector<uint8_t> InOtherOrder(int16_t table, std::vector<uint8_t> packed) {
   if (Reversed() && !packed.empty())
     if (TbHandle d = GetTableDescriptor(table)) SwapPackedRecord(d, packed.data(), int32_t(packed.size()));
   return packed;
-}
-
-void DropPages(ClientTableContext& s) { s.pages.clear(); }
-
-void Forget(ClientTableContext& s) {
-  s.shared.record = kNoRecordNumber;
-  s.record.clear();
-  s.loaded = false;
-  s.shared.locked = false;
-  s.modified = false;
-  ++s.shared.changeCounter;
 }
 
 }  // namespace
@@ -105,6 +43,8 @@ ClientTableContext* ClientTable(int16_t table) {
 }
 
 void ForgetClientTables(int16_t process) {
+  ForgetLocalSets(process);
+  ForgetClientSearch(process);
   auto found = States().find(process);
   if (found == States().end()) return;
   for (auto& [table, s] : found->second) {
@@ -243,6 +183,22 @@ bool ClientSetSelectionSize(int16_t table, int32_t size) {
   return true;
 }
 
+int16_t ClientKeepSelectionOrdered(int16_t table) {
+  if (!ClientTable(table)) return kBadRequestData;
+  return Ask(kRequestKeepSelectionOrdered, Fields().Put(Wire<int16_t>(table)), 0, 0).error;
+}
+
+int16_t ClientSetSelectionRecordNumber(int16_t table, int32_t position, int32_t record) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || position < 0 || position >= s->shared.count) return kBadRequestData;
+  Fields f;
+  f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(position)).Put(Wire<int32_t>(record));
+  const int16_t error = Ask(kRequestSetSelectionRecord, f, 0, 0).error;
+  const size_t page = size_t(position / kSelectionPageRecords), at = size_t(position % kSelectionPageRecords);
+  if (error == 0 && page < s->pages.size() && at < s->pages[page].size()) s->pages[page][at] = record;
+  return error;
+}
+
 int32_t ClientRecordsInTable(int16_t table) {
   const Answer a = Ask(kRequestRecordCount, Fields().Put(table), kTableTemplate, kLongTemplate);
   if (a.error != 0 || a.data.size() < 4) return -1;
@@ -279,211 +235,6 @@ int16_t ClientRecordLockHolder(int16_t table, int32_t record) {
   int16_t holder;
   std::memcpy(&holder, a.data.data(), 2);
   return holder;
-}
-
-namespace {
-
-// A name as the server reads it: 81 bytes, length first; false for one longer than 80 characters.
-bool PutName(Fields& f, const std::string& name) {
-  if (name.size() > size_t(kSelectionNameBytes - 1)) return false;
-  std::vector<uint8_t> field(size_t(kSelectionNameBytes), 0);
-  field[0] = uint8_t(name.size());
-  std::memcpy(field.data() + 1, name.data(), name.size());
-  f.Bytes(field);
-  return true;
-}
-
-// A value of a query line in the server's order, by its kind.
-void ReverseLineValue(uint8_t kind, uint8_t* value) {
-  auto reverse = [&](auto sample, int count) {
-    for (int i = 0; i < count; ++i) {
-      decltype(sample) v;
-      std::memcpy(&v, value + i * sizeof v, sizeof v);
-      v = ReverseBytes(v);
-      std::memcpy(value + i * sizeof v, &v, sizeof v);
-    }
-  };
-  switch (kind) {
-    case kFieldReal: case kFieldLong8: reverse(uint64_t(0), 1); break;
-    case kFieldDate: reverse(uint16_t(0), 3); break;
-    case kFieldBoolean: case kFieldInteger: reverse(uint16_t(0), 1); break;
-    case kFieldLong: case kFieldTime: reverse(uint32_t(0), 1); break;
-    default: break;
-  }
-}
-
-std::vector<uint8_t> QueryRequest(int16_t table, const std::vector<CriterionLine>& lines) {
-  const size_t n = lines.size();
-  std::vector<uint8_t> b(4 + n * size_t(kQueryLineBytes + kQueryCompanionBytes), 0);
-  const int16_t head[2] = {Wire<int16_t>(table), Wire<int16_t>(int16_t(n))};
-  std::memcpy(b.data(), head, 4);
-  uint8_t* rows = b.data() + 4;
-  uint8_t* companions = rows + n * size_t(kQueryLineBytes);
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t* row = rows + i * size_t(kQueryLineBytes);
-    uint8_t* companion = companions + i * size_t(kQueryCompanionBytes);
-    EncodeCriterionLine(lines[i], row, companion);
-    if (!Reversed()) continue;
-    for (int32_t at : {kLineField, kLineTable, kLineKind}) {
-      int16_t w;
-      std::memcpy(&w, row + at, 2);
-      w = ReverseBytes(w);
-      std::memcpy(row + at, &w, 2);
-    }
-    ReverseLineValue(lines[i].kind, row + kLineValue);
-    for (int32_t at = 0; at < kQueryCompanionBytes; at += 2) {
-      int16_t w;
-      std::memcpy(&w, companion + at, 2);
-      w = ReverseBytes(w);
-      std::memcpy(companion + at, &w, 2);
-    }
-  }
-  return b;
-}
-
-// The server's selection of the table changed: its size is the one answered, pages are dropped.
-void SelectionReplaced(ClientTableContext& s, int32_t size, int32_t position) {
-  DropPages(s);
-  s.shared.count = size;
-  s.shared.position = size > 0 && position >= 0 && position < size ? position : kBeforeFirst;
-}
-
-// A named selection or set used: the reply names its table and saved position.
-int16_t Used(int16_t code, const std::string& name) {
-  Fields f;
-  if (!PutName(f, name)) return -1;
-  const Answer a = Ask(code, f, 0, 0);
-  if (a.error != 0 || a.data.size() < 6) return -1;
-  const int16_t table = Number<int16_t>(a.data, 0);
-  ClientTableContext* s = ClientTable(table);
-  if (!s) return -1;
-  Forget(*s);
-  const int32_t position = Number<int32_t>(a.data, 2);
-  const Answer info = Ask(kRequestSelectionInfo, Fields().Put(table), kTableTemplate, 0);
-  SelectionReplaced(*s, Number<int32_t>(info.data, 6), position);
-  return table;
-}
-
-// A request of a name (and a table, and the longs after it): 0 or the server's error.
-int16_t Named(int16_t code, const std::string& name, int16_t table = 0, std::vector<int32_t> longs = {}) {
-  Fields f;
-  if (!PutName(f, name)) return kBadRequestData;
-  if (table) f.Put(Wire<int16_t>(table));
-  for (int32_t v : longs) f.Put(Wire<int32_t>(v));
-  return Ask(code, f, 0, 0).error;
-}
-
-}  // namespace
-
-void ClientClearQueryCriteria(int16_t table) {
-  if (ClientTableContext* s = ClientTable(table)) s->criteria.clear();
-}
-
-void ClientAddQueryCriterion(int16_t table, const CriterionLine& line) {
-  if (ClientTableContext* s = ClientTable(table)) s->criteria.push_back(line);
-}
-
-int32_t ClientRunQuery(int16_t table, bool inSelection) {
-  ClientTableContext* s = ClientTable(table);
-  if (!s || s->criteria.empty()) return -1;
-  const std::vector<uint8_t> request = QueryRequest(table, s->criteria);
-  s->criteria.clear();
-  TbHandle h = ClientSendServerRequest(inSelection ? kRequestQueryInSelection : kRequestQuery, request.data(),
-                                       int32_t(request.size()), 0, kLongTemplate);
-  if (!h) return -1;
-  int32_t found = -1;
-  if (TbGetHandleSize(h) >= 4) std::memcpy(&found, *h, 4);
-  TbDisposeHandle(h);
-  if (LastRequestError() != 0 || found < 0) return -1;
-  // The query's destination may have been a set or a named selection: the size is asked again.
-  const Answer info = Ask(kRequestSelectionInfo, Fields().Put(table), kTableTemplate, 0);
-  SelectionReplaced(*s, info.error == 0 ? Number<int32_t>(info.data, 6) : found, 0);
-  return found;
-}
-
-void ClientAddSortCriterion(int16_t table, int16_t field, int16_t fieldTable, bool ascending) {
-  ClientTableContext* s = ClientTable(table);
-  if (!s) return;
-  if (s->sortCriteria.pending) ClearSortCriteria(table);
-  SortCriterion c{};
-  c.direction = ascending ? 1 : 0;
-  c.isField = 1;
-  c.field.field = field;
-  c.field.table = fieldTable;
-  AppendSortCriterion(&s->sortCriteria, c);
-}
-
-int16_t ClientSortSelection(int16_t table) {
-  ClientTableContext* s = ClientTable(table);
-  if (!s || s->sortCriteria.count == 0 || s->sortCriteria.pending) return kBadRequestData;
-  Fields f;
-  f.Put(Wire<int16_t>(table)).Put(Wire<int16_t>(s->sortCriteria.count));
-  bool fieldsOnly = true;
-  for (int16_t i = 0; i < s->sortCriteria.count; ++i) {
-    SortCriterion c;
-    std::memcpy(&c, *s->sortCriteria.entries + i * sizeof c, sizeof c);
-    fieldsOnly = fieldsOnly && c.isField;
-    f.Put(uint8_t(c.direction != 0)).Put(uint8_t(1)).Put(Wire<int16_t>(c.field.field)).Put(Wire<int16_t>(c.field.table));
-  }
-  ClearSortCriteria(table);
-  if (!fieldsOnly) return kBadRequestData;
-  const int16_t error = Ask(kRequestSortSelection, f, 0, 0).error;
-  if (error == 0) SelectionReplaced(*s, s->shared.count, 0);
-  return error;
-}
-
-int16_t ClientCopyNamedSelection(const std::string& name, int16_t table) {
-  return Named(kRequestCopyNamedSelection, name, table);
-}
-
-// A cut leaves the table's selection empty.
-int16_t ClientCutNamedSelection(const std::string& name, int16_t table) {
-  const int16_t error = Named(kRequestCutNamedSelection, name, table);
-  if (ClientTableContext* s = ClientTable(table); s && error == 0) SelectionReplaced(*s, 0, 0);
-  return error;
-}
-
-int16_t ClientUseNamedSelection(const std::string& name) { return Used(kRequestUseNamedSelection, name); }
-int16_t ClientClearNamedSelection(const std::string& name) { return Named(kRequestClearNamedSelection, name); }
-
-int16_t ClientCreateSetFromSelection(const std::string& name, int16_t table) {
-  const ClientTableContext* s = ClientTable(table);
-  if (!s) return kBadRequestData;
-  const int32_t position = s->shared.position < s->shared.count ? s->shared.position : -1;
-  return Named(kRequestSetFromSelection, name, table, {position});
-}
-
-int16_t ClientCreateEmptySet(const std::string& name, int16_t table) { return Named(kRequestEmptySet, name, table); }
-int16_t ClientDeleteSet(const std::string& name) { return Named(kRequestDeleteSet, name); }
-int16_t ClientUseSet(const std::string& name) { return Used(kRequestUseSet, name); }
-
-int16_t ClientCombineSets(int16_t operation, const std::string& first, const std::string& second,
-                          const std::string& result) {
-  Fields f;
-  f.Put(Wire<int16_t>(operation));
-  if (!PutName(f, first) || !PutName(f, second) || !PutName(f, result)) return kBadRequestData;
-  return Ask(kRequestCombineSets, f, 0, 0).error;
-}
-
-int16_t ClientCopySet(const std::string& source, const std::string& destination) {
-  Fields f;
-  if (!PutName(f, source) || !PutName(f, destination)) return kBadRequestData;
-  return Ask(kRequestCopySet, f, 0, 0).error;
-}
-
-int32_t ClientCountSetRecords(const std::string& name) {
-  Fields f;
-  if (!PutName(f, name)) return -1;
-  const Answer a = Ask(kRequestCountSetRecords, f, 0, 0);
-  return a.error == 0 && a.data.size() >= 4 ? Number<int32_t>(a.data, 0) : -1;
-}
-
-int16_t ClientIsRecordInSet(const std::string& name, int32_t record) {
-  Fields f;
-  if (!PutName(f, name)) return -1;
-  f.Put(Wire<int32_t>(record));
-  const Answer a = Ask(kRequestIsRecordInSet, f, 0, 0);
-  return a.error == 0 && a.data.size() >= 2 ? Number<int16_t>(a.data, 0) : -1;
 }
 
 int16_t ClientStartTransaction(bool exclusive) {

@@ -2,11 +2,13 @@
 
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/DateFunctions.h"
+#include "language/commands/ExecuteTextCommand.h"
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/LanguageProcessCommands.h"
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
+#include "language/commands/RelatedSelectionCommands.h"
 #include "language/commands/RelationCommands.h"
 #include "language/commands/RelationSettings.h"
 #include "language/commands/SelectionArrayCommands.h"
@@ -32,4 +34,6 @@ void RegisterBuiltInCommands() {
   RegisterLanguageProcessCommands();
   RegisterMethodContextCommands();
   RegisterRelationCommands();
+  RegisterRelatedSelectionCommands();
+  RegisterExecuteTextCommand();
 }

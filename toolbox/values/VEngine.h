@@ -76,6 +76,11 @@ class VEngine : public VObject {
   // offscreen painter: the current port records no pictures here.
   static TbHandle PictFromImageData(VImageData& value, bool keepSource, bool throughPort);
 
+  // The formula text for the table checked and normalised by the engine: null when it does not
+  // pass; else the text takes the normalised spelling and the answer is its tokenised formula, a
+  // new handle the caller owns.
+  static TbHandle CheckAndParseFormula(VString& text, int16_t table);
+
   // Defined with the streams' engine objects: the formula between the text's first "{" and its
   // first "}" evaluated as a long (0 when it gives no value); -1 when a brace is missing. With
   // remove the braced part leaves the text.
@@ -231,6 +236,9 @@ class VEngine : public VObject {
   static void ResumeProcess(int16_t process);
   static void DelayProcess(int32_t ticks, int16_t process);
   static void BringProcessToFront(int16_t process);
+  // The engine ends the current process (it is marked as ending) and yields; the process's body
+  // returns after it.
+  static void EndCurrentProcess();
   // A new process running the body on a fiber of its own, named (a local one with "$" in front);
   // its number, 0 when none could be made.
   static int16_t StartTaskProcess(void (*body)(), const VString& name, int32_t stackSize, bool local);

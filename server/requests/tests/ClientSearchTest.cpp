@@ -2,56 +2,17 @@
 // client builds reaches the server's engine, and the selection it leaves is what the client pages.
 #include <algorithm>
 
-#include "app/connection/ClientDatabaseAccess.h"
-#include "server/requests/tests/TestServer.h"
+#include "language/core/ClientRecordServices.h"
+#include "server/requests/tests/ItemsOnServer.h"
 
 namespace {
 
 constexpr int16_t kNoSuchSet = 39;  // the engine's error for a set of a name it does not know
 enum : int16_t { kSetIntersection = 1, kSetUnion = 2, kSetDifference = 3 };
 
-CriterionLine TextLine(const std::string& text, uint8_t op, uint8_t conjunction = kConjunctionNone) {
-  CriterionLine line;
-  line.field = 1;
-  line.table = 1;
-  line.op = op;
-  line.kind = kFieldText;
-  line.conjunction = conjunction;
-  line.value.tag = kLangFixedString;
-  line.value.fixed.capacity = 255;
-  line.value.fixed.string[0] = uint8_t(text.size());
-  std::memcpy(line.value.fixed.string + 1, text.data(), text.size());
-  return line;
-}
-
-std::vector<int32_t> Selection(int16_t table) {
-  std::vector<int32_t> records;
-  for (int32_t p = 0; p < ClientTable(table)->shared.count; ++p) records.push_back(ClientSelectionRecordNumber(p, table));
-  return records;
-}
-
-class ClientSearch : public ::testing::Test {
+class ClientSearch : public ItemsOnServer {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.started);
-    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
-    // Records 0..99 of table 1, "item 00" .. "item 99", made out of order of their names.
-    TestClient maker;
-    ASSERT_EQ(maker.Open(server), 0);
-    ASSERT_EQ(maker.Session("maker"), 0);
-    for (int i = 0; i < kRecords; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "item %02d", (i * 37) % kRecords);
-      ASSERT_EQ(maker.Create(1, name), i);
-    }
-  }
-  void TearDown() override {
-    ForgetClientTables(CurrentProcessNumber());
-    CloseAllServerConnections();
-    EXPECT_EQ(server.Stop(), 0);
-  }
-  static constexpr int kRecords = 100;
-  TestServer server;
+  static constexpr int kRecords = kItemRecords;
 };
 
 TEST_F(ClientSearch, QueriesFindTheRecordsAndLeaveThemAsTheSelection) {
@@ -82,6 +43,22 @@ TEST_F(ClientSearch, QueriesFindTheRecordsAndLeaveThemAsTheSelection) {
   EXPECT_EQ(ClientRunQuery(1), -1) << "no criteria";
   ClientAddQueryCriterion(1, TextLine("x", kQueryEqual));
   EXPECT_EQ(ClientRunQuery(9), -1) << "a table outside the structure";
+}
+
+// The call-back's query and sort in a client reach the server through the language core's client
+// record services, in the forms the requests carry.
+TEST_F(ClientSearch, TheCallBacksQueryReachesTheServer) {
+  const std::vector<CriterionLine> lines = {TextLine("item 1@", kQueryEqual),
+                                            TextLine("item 2@", kQueryEqual, kConjunctionOr)};
+  std::vector<uint8_t> bytes(lines.size() * size_t(kQueryLineBytes + kQueryCompanionBytes), 0);
+  for (size_t i = 0; i < lines.size(); ++i)
+    EncodeCriterionLine(lines[i], bytes.data() + i * kQueryLineBytes,
+                        bytes.data() + lines.size() * kQueryLineBytes + i * kQueryCompanionBytes);
+  const ClientRecordServices& client = CurrentClientRecordServices();
+  EXPECT_EQ(client.runQuery(1, bytes.data(), int16_t(lines.size())), 0);
+  EXPECT_EQ(ClientTable(1)->shared.count, 20);
+  EXPECT_EQ(client.runQuery(1, bytes.data(), 0), kBadRequestData) << "no lines";
+  EXPECT_EQ(client.runQuery(9, bytes.data(), 1), kBadTable) << "a table outside the structure";
 }
 
 // A server whose tables hold one long field: records 0..99 of table 1 hold (37 x number) mod 100.
@@ -136,6 +113,44 @@ TEST_F(ClientSort, ASortOrdersTheServersSelection) {
   ClientAddSortCriterion(1, 1, 7, true);
   EXPECT_EQ(ClientSortSelection(1), kBadRequestData) << "a table outside the structure";
   EXPECT_EQ(ValueAt(0), 99) << "a refused sort leaves the selection as it was";
+}
+
+// The client's own sort (criteria the server cannot evaluate): the server keeps the selection as an
+// ordered list and the client puts each record at its position; a bitmap selection (all records) and
+// an ordered one (a sort's result) both take the new order.
+TEST_F(ClientSort, AClientSortPutsRecordsAtTheirPositionsOnTheServer) {
+  for (bool afterSort : {false, true}) {
+    ASSERT_EQ(ClientSelectAllRecords(1), 100);
+    if (afterSort) {
+      ClientAddSortCriterion(1, 1, 0, true);
+      ASSERT_EQ(ClientSortSelection(1), 0);
+    }
+    std::vector<std::pair<int32_t, int32_t>> keyed;  // (last digit descending, then value), record
+    for (int32_t p = 0; p < 100; ++p) {
+      const int32_t v = ValueAt(p);
+      keyed.push_back({(9 - v % 10) * 100 + v, ClientTable(1)->shared.record});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    ASSERT_EQ(ClientKeepSelectionOrdered(1), 0);
+    for (int32_t p = 0; p < 100; ++p) ASSERT_EQ(ClientSetSelectionRecordNumber(1, p, keyed[size_t(p)].second), 0);
+    ASSERT_EQ(ClientCopyNamedSelection("sorted", 1), 0);
+    ASSERT_EQ(ClientUseNamedSelection("sorted"), 1);
+    std::vector<int32_t> seen, expected;
+    for (int32_t p : {0, 1, 9, 10, 99}) seen.push_back(ValueAt(p));
+    for (int32_t v : {9, 19, 99, 8, 90}) expected.push_back(v);
+    EXPECT_EQ(seen, expected) << (afterSort ? "an ordered selection" : "a bitmap selection");
+  }
+  EXPECT_EQ(ClientSetSelectionRecordNumber(1, 100, 0), kBadRequestData) << "a position past the selection";
+}
+
+TEST_F(ClientSort, TheCallBacksSortReachesTheServer) {
+  ASSERT_EQ(ClientSelectAllRecords(1), 100);
+  const uint8_t descending[kSortEntryBytes] = {0, 1, 1, 0, 0, 0};
+  EXPECT_EQ(CurrentClientRecordServices().sortSelection(1, descending, 1), 0);
+  EXPECT_EQ(ValueAt(0), 99);
+  EXPECT_EQ(ValueAt(99), 0);
+  const uint8_t formula[kSortEntryBytes] = {1, 0, 1, 0, 0, 0};
+  EXPECT_EQ(CurrentClientRecordServices().sortSelection(1, formula, 1), kBadRequestData) << "formulas do not travel";
 }
 
 TEST_F(ClientSearch, NamedSelectionsAndSetsKeepSelectionsOnTheServer) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/shell/ProgramStart.h"
+#include "app/shell/tests/programs/ChooserControls.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbNativeMenuBar.h"
@@ -250,8 +251,15 @@ int ShowControls() {
   ReportingTask task;
   auto* window = new VWindow(&task, kWindowDocument, true, true, true);
   window->SetPosition(kWindowX, kWindowY, kRedrawLater);
-  window->SetSize(400, 280, kRedrawLater);
+  window->SetSize(600, 280, kRedrawLater);
   Build(*window, task);
+  // At the right of the others: the text drop-down, the choosers and the menu button.
+  VPainter* painter = window->GetPainter();
+  ChooserControls choosers(window, painter, 410, 20, [&task](int32_t number, const char* name) {
+    task.Add(number, name);
+    return task.GetCommand(number);
+  });
+  if (painter) window->ReleasePainter();
   window->SetVisible(true);
   // The frame is the window: its menu procedure is the views' from now on, over the program's own.
   TbSetMenuMessageProc(gVSystem->GetMainWindow(), FrameProc);
