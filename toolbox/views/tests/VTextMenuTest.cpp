@@ -214,4 +214,20 @@ TEST_F(VTextMenuTest, TheToolbarsContextMenusAreTheToolboxsOwn) {
   }
 }
 
+TEST_F(VTextMenuTest, TheItemsThatStartAColumnAreRefreshedToo) {
+  // More items than one column holds on the screen: some start columns of their own.
+  VTextMenu menu(static_cast<VFrame*>(control), nullptr, 50, nullptr, 0);
+  const int32_t count = NativeMenuItemsPerColumn(1) + 5;
+  for (int32_t n = 0; n < count; ++n) new VMenuItemText(&menu, 51, Words("Item"), nullptr, false);
+  menu.BuildNativeMenu(nullptr, true, false);
+  int16_t breaking = 0;
+  for (int16_t n = 1; n <= TbCountNativeMenuItems(menu.GetNativeMenu()); ++n)
+    if (TbGetNativeMenuItem(menu.GetNativeMenu(), n)->columnBreak) breaking = n;
+  ASSERT_GT(breaking, 1) << "a second column";
+  host->commands[51]->SetEnabled(false, 1);
+  EXPECT_FALSE(TbGetNativeMenuItem(menu.GetNativeMenu(), breaking)->enabled) << "not left as it was built";
+  EXPECT_TRUE(TbGetNativeMenuItem(menu.GetNativeMenu(), breaking)->columnBreak) << "and still starts its column";
+  menu.DisposeNativeMenu(true);
+}
+
 }  // namespace
