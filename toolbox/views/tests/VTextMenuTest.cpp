@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/porting/TbNativeMenus.h"
+#include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/values/VLong.h"
 #include "toolbox/views/MenuColumns.h"
 #include "toolbox/views/VMenuItemSubKinds.h"
@@ -193,6 +194,40 @@ TEST_F(VTextMenuTest, ItemsGoFromTheMenuAsTheyAreDeleted) {
   EXPECT_EQ(menu->GetItem(5)->GetCommand(), nullptr) << "the toggling item forgot its deleted command";
   menu->DeleteItems(true);
   EXPECT_EQ(menu->CountItems(), 0);
+}
+
+TEST_F(VTextMenuTest, TheToolbarsContextMenusAreTheToolboxsOwn) {
+  struct Case {
+    int16_t number;
+    std::vector<std::string> texts;
+  };
+  for (const Case& c : {Case{9000, {"Hide", "Dock", "", "Toolbars\xE2\x80\xA6"}}, Case{9001, {"Hide", "", "Toolbars\xE2\x80\xA6"}}}) {
+    VTextMenu menu(static_cast<VFrame*>(control), nullptr, 0, ProgramResourceFile(), c.number);
+    ASSERT_EQ(menu.CountItems(), int32_t(c.texts.size())) << c.number;
+    for (int32_t n = 1; n <= menu.CountItems(); ++n) {
+      VStr<255> text;
+      menu.GetItem(n)->GetText(text);
+      char utf8[256] = {};
+      text.ToCString(utf8, sizeof utf8, kCharSetUtf8);
+      EXPECT_EQ(std::string(utf8), c.texts[size_t(n - 1)]) << c.number << " item " << n;
+    }
+  }
+}
+
+TEST_F(VTextMenuTest, TheItemsThatStartAColumnAreRefreshedToo) {
+  // More items than one column holds on the screen: some start columns of their own.
+  VTextMenu menu(static_cast<VFrame*>(control), nullptr, 50, nullptr, 0);
+  const int32_t count = NativeMenuItemsPerColumn(1) + 5;
+  for (int32_t n = 0; n < count; ++n) new VMenuItemText(&menu, 51, Words("Item"), nullptr, false);
+  menu.BuildNativeMenu(nullptr, true, false);
+  int16_t breaking = 0;
+  for (int16_t n = 1; n <= TbCountNativeMenuItems(menu.GetNativeMenu()); ++n)
+    if (TbGetNativeMenuItem(menu.GetNativeMenu(), n)->columnBreak) breaking = n;
+  ASSERT_GT(breaking, 1) << "a second column";
+  host->commands[51]->SetEnabled(false, 1);
+  EXPECT_FALSE(TbGetNativeMenuItem(menu.GetNativeMenu(), breaking)->enabled) << "not left as it was built";
+  EXPECT_TRUE(TbGetNativeMenuItem(menu.GetNativeMenu(), breaking)->columnBreak) << "and still starts its column";
+  menu.DisposeNativeMenu(true);
 }
 
 }  // namespace
