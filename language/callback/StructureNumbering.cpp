@@ -20,6 +20,8 @@ const uint8_t* TableListEntry(int16_t table) {
 
 }  // namespace
 
+bool HasTableListEntry(int16_t table) { return TableListEntry(table) != nullptr; }
+
 int16_t TableListWord(int16_t table, int32_t offset) {
   const uint8_t* entry = TableListEntry(table);
   int16_t word = 0;
@@ -32,10 +34,12 @@ uint8_t TableListByte(int16_t table, int32_t offset) {
   return entry ? entry[offset] : 0;
 }
 
-bool HasPlainField(int16_t table) {
+bool IsVisibleTable(int16_t table) {
+  if (TableListByte(table, kTableEntryInvisible) != 0) return false;
   const TbHandle d = TableDescriptor(table);
   for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f)
-    if (FieldType(d, f) != kSubtableFieldType) return true;
+    if (FieldType(d, f) != kSubtableFieldType && (uint16_t(FieldWord(d, f, kFieldEntryFlags)) & kFieldFlagInvisible) == 0)
+      return true;
   return false;
 }
 
@@ -44,6 +48,6 @@ int16_t RealTable(int16_t n, intptr_t mode) {
   const int16_t tables = DescriptorTableCount();
   if (mode != kVisibleUserStructure) return n <= tables ? n : 0;
   for (int16_t t = 1; t <= tables; ++t)
-    if (HasPlainField(t) && --n == 0) return t;
+    if (IsVisibleTable(t) && --n == 0) return t;
   return 0;
 }

@@ -1,8 +1,8 @@
 // StructureSelectors: the structure as plug-ins and the toolbox read it (tables, fields and their
 // properties, relations), values moved between their typed form in the block and text, texts
 // compared, and the language's system strings. No virtual structure is kept by this program, so
-// the user's numbering (911) is the structure's own and 912 leaves out the tables with no field
-// but subtable fields.
+// the user's numbering (911) is the structure's own and 912 leaves out the invisible tables and
+// those without a visible field that is not a subtable field.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -50,7 +50,7 @@ void CountTables(int16_t, EngineBlock& block) {
   int16_t count = 0;
   if (block.fourth != kVisibleUserStructure) count = AllTables();
   else
-    for (int16_t t = 1; t <= AllTables(); ++t) count = int16_t(count + (HasPlainField(t) ? 1 : 0));
+    for (int16_t t = 1; t <= AllTables(); ++t) count = int16_t(count + (IsVisibleTable(t) ? 1 : 0));
   block.first = count;
 }
 
@@ -80,9 +80,9 @@ void TableProperties(int16_t, EngineBlock& block) {
     return;
   }
   StructureTableName(t, block.text);
-  block.first = 0;
-  block.second = 0;
-  block.third = HasPlainField(t) ? 1 : 0;
+  block.first = TableListByte(t, kTableEntryInvisible) != 0 ? 1 : 0;
+  block.second = HasTableListEntry(t) && TableListByte(t, kTableEntryDeletionNotSecured) == 0 ? 1 : 0;
+  block.third = IsVisibleTable(t) ? 1 : 0;
 }
 
 void CopyFieldName(TbHandle d, int16_t field, unsigned char* name) {

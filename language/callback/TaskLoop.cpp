@@ -3,7 +3,6 @@
 // it waits for the process's events, offers each to the engine's dialogs, and hands clicks, keys,
 // updates and mouse moves to the task's windows (events of other windows are left alone). At the
 // end it runs the end hook, deletes a task that deletes itself, and ends the process.
-#include "language/callback/EngineCallBack.h"
 #include "language/callback/VEngineTaskRunner.h"
 #include "language/callback/VTask.h"
 #include "platform/porting/TbEvents.h"
@@ -84,7 +83,6 @@ class TaskWindows {
 struct LoopState {
   TbPoint lastMouse{kNoPosition, kNoPosition};
   TbWindowPtr previousUnderMouse = nullptr;
-  bool mouseDown = false;
 };
 
 void IdleEvent(VTask* task, LoopState& state, TbPort* port) {
@@ -107,10 +105,9 @@ void IdleEvent(VTask* task, LoopState& state, TbPort* port) {
   }
   windows.NotifyActive(false);
   TbSetPort(port);
-  state.mouseDown = false;
 }
 
-void MouseDown(VTask* task, const TbEventRecord& event, LoopState& state, TbPort* port) {
+void MouseDown(VTask* task, const TbEventRecord& event, TbPort* port) {
   const TaskWindows windows(task);
   windows.NotifyActive(true);
   TbWindowPtr native = nullptr;
@@ -142,16 +139,14 @@ void MouseDown(VTask* task, const TbEventRecord& event, LoopState& state, TbPort
     }
   }
   TbSetPort(port);
-  state.mouseDown = true;
 }
 
-void MouseUp(VTask* task, const TbEventRecord& event, LoopState& state) {
+void MouseUp(VTask* task, const TbEventRecord& event) {
   TbWindowPtr native = nullptr;
   TbFindWindow(event.where, &native);
   if (VWindow* window = TaskWindows(task).Find(native)) {
     VClic clic(event, native);
     window->HandleClick(clic);
-    state.mouseDown = false;
   }
 }
 
@@ -191,10 +186,10 @@ void ServeWindows(VTask* task, TbPort* port) {
           IdleEvent(task, state, port);
           break;
         case kTbMouseDown:
-          MouseDown(task, event, state, port);
+          MouseDown(task, event, port);
           break;
         case kTbMouseUp:
-          MouseUp(task, event, state);
+          MouseUp(task, event);
           break;
         case kTbKeyDown:
         case kTbAutoKey:
@@ -234,19 +229,19 @@ void TaskLoop() {
   TbSetPort(port);
   runner->SignalStarted();
   if (task->GetFlag() != 0) ServeWindows(task, port);
+  // The loop watches the end hook for a deletion of the task; a task the hook deleted is not
+  // deleted again, and a watch set by the task's owner still hears of the deletion.
   const bool deletes = task->DeletesItself();
+  uint8_t* ownerWatch = task->GetDeletionWatch();
   uint8_t deleted = 0;
   task->SetDeletionWatch(&deleted);
   task->Notify();
-  if (deletes) {
-    if (!deleted) {
-      task->fProcessNumber = 0;
-      task->ClearDeletionWatch();
-      delete task;
-    }
-  } else if (!deleted) {
-    task->ClearDeletionWatch();
+  if (!deleted) {
     task->fProcessNumber = 0;
+    task->SetDeletionWatch(ownerWatch);
+    if (deletes) delete task;
+  } else if (ownerWatch) {
+    *ownerWatch = 1;
   }
   VEngine::EndCurrentProcess();
 }

@@ -31,6 +31,7 @@ class VTask : public VTask_Root {
   void BringToFront();
   void SetDeletionWatch(uint8_t* watch) { fDeletionWatch = watch; }
   void ClearDeletionWatch() { fDeletionWatch = nullptr; }
+  uint8_t* GetDeletionWatch() const { return fDeletionWatch; }
 
   int16_t GetProcessNumber() const { return fProcessNumber; }
   int16_t GetCreatingProcess() const { return fCreatingProcess; }

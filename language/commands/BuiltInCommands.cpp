@@ -2,6 +2,7 @@
 
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/DateFunctions.h"
+#include "language/commands/ExecuteTextCommand.h"
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/LanguageProcessCommands.h"
@@ -34,4 +35,5 @@ void RegisterBuiltInCommands() {
   RegisterMethodContextCommands();
   RegisterRelationCommands();
   RegisterRelatedSelectionCommands();
+  RegisterExecuteTextCommand();
 }

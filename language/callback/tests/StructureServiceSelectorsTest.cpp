@@ -12,6 +12,7 @@
 #include "language/callback/SelectorTable.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/TempFolder.h"
@@ -47,6 +48,13 @@ class TableGroups : public ::testing::Test {
     const int16_t load = 5, save = 6;
     std::memcpy(list.data() + kPropertiesTableEntries + kPropertiesTableEntrySize + 2, &load, 2);
     std::memcpy(list.data() + kPropertiesTableEntries + kPropertiesTableEntrySize + 4, &save, 2);
+    list[kPropertiesTableEntries + kPropertiesTableEntrySize + 13] = 1;      // table 1: deletion not secured
+    list[kPropertiesTableEntries + kPropertiesTableEntrySize * 2 + 12] = 1;  // table 2: invisible
+    for (int16_t t = 1; t <= 2; ++t) {
+      TbHandle d = NewTableDescriptor(t, 1);
+      SetFieldType(d, 1, kFieldLong);
+      SetTableDescriptor(t, d);
+    }
     TbHandle h = TbNewHandle(int32_t(list.size()));
     std::memcpy(*h, list.data(), list.size());
     ASSERT_TRUE(AddPseudoResource(h, kStructurePropertiesType, 0));
@@ -54,6 +62,8 @@ class TableGroups : public ::testing::Test {
     SetStructureCounts({1, 1});
   }
   void TearDown() override {
+    for (int16_t t = 1; t <= 2; ++t) TbDisposeHandle(GetTableDescriptor(t));
+    ForgetTableDescriptors();
     InstallApplicationServices(ApplicationServices{});
     ClosePseudoResFile(fStructure, false);
     ReloadStructureProperties();
@@ -87,6 +97,30 @@ TEST_F(TableGroups, TheCurrentUserIsTestedAgainstTheTablesFirstOrSecondGroup) {
     DispatchEngineCallBack(kSelUserInTableGroup, &block);
     EXPECT_EQ(block.error, 0);
     EXPECT_EQ(block.first, c.answer) << c.table << " " << c.which;
+  }
+}
+
+TEST_F(TableGroups, TheTableListGivesTheInvisibleAndSecuredDeletionFlags) {
+  const struct {
+    int16_t selector, table;
+    int32_t mode;
+    intptr_t first, second, third;
+  } cases[] = {
+      {kSelGetTableProperties, 1, 0, 0, 0, 1},  // deletion not secured; visible with a visible field
+      {kSelGetTableProperties, 2, 0, 1, 1, 0},  // invisible; deletion secured
+      {kSelCountTables, 0, kVisibleUserStructure, 1, -5, -5},
+      {kSelCountTables, 0, 0, 2, -5, -5},
+  };
+  for (const auto& c : cases) {
+    EngineBlock block;
+    block.table = c.table;
+    block.fourth = c.mode;
+    block.first = block.second = block.third = -5;
+    DispatchEngineCallBack(c.selector, &block);
+    EXPECT_EQ(block.error, 0);
+    EXPECT_EQ(block.first, c.first) << c.selector << " " << c.table;
+    EXPECT_EQ(block.second, c.second) << c.selector << " " << c.table;
+    EXPECT_EQ(block.third, c.third) << c.selector << " " << c.table;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/values/VEngine.h"
+#include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
 #include "toolbox/views/VWindow.h"
 
@@ -55,6 +56,14 @@ class LogWindow : public VWindow {
     *fLog += "key;";
     return 0;
   }
+  void TakeFocus() override {
+    *fLog += "focus;";
+    VWindow::TakeFocus();
+  }
+  bool HandleClick(VClic&) override {
+    *fLog += "click;";
+    return true;
+  }
 
  private:
   std::string* fLog;
@@ -88,6 +97,16 @@ TEST_F(TaskLoop, TasksStartInOrderAndRunUntilAQuitEvent) {
     ASSERT_GT(first.GetProcessNumber(), 0);
     EXPECT_NE(first.GetProcessNumber(), second.GetProcessNumber());
     EXPECT_NE(first.GetProcessNumber(), CurrentProcessNumber());
+    const struct {
+      int32_t milliseconds;
+      uint32_t ticks;
+    } delays[] = {{1000, 60}, {10, 0}};
+    for (const auto& d : delays) {
+      first.DelayMilliseconds(d.milliseconds);
+      EXPECT_EQ(ProcessTableEntry(first.GetProcessNumber())->delay, d.ticks) << d.milliseconds;
+      first.FirstTaskOperation();
+      EXPECT_EQ(ProcessTableEntry(first.GetProcessNumber())->delay, 0u) << "resumed";
+    }
     Post(first.GetProcessNumber(), kQuitEvent);
     EXPECT_TRUE(WaitUntilEnded(first));
     EXPECT_EQ(log, "start first;start second;end first;");
@@ -118,6 +137,36 @@ TEST_F(TaskLoop, TheTasksWindowsGetTheirUpdatesAndKeys) {
   });
 }
 
+// A press in the content of a task window that is not active gives it the focus; once active it
+// takes the click. A press outside every task window changes nothing.
+TEST_F(TaskLoop, APressGivesTheFocusFirstAndThenTheClick) {
+  RunInProcess([](LanguageTask*) {
+    std::string log;
+    LogTask task("clicks", &log);
+    task.Run();
+    auto* window = new LogWindow(&task, &log);
+    TbMoveWindow(window->GetMacWindow(), 200, 200, true);
+    TbShowWindow(window->GetMacWindow());
+    const int16_t process = task.GetProcessNumber();
+    const struct {
+      int16_t h, v;
+      const char* log;
+    } presses[] = {{250, 250, "focus;"}, {250, 250, "click;"}, {5, 5, ""}};
+    for (const auto& p : presses) {
+      log.clear();
+      TbEventRecord press{};
+      press.what = kTbMouseDown;
+      press.where = TbPoint{p.v, p.h};
+      PostEventToProcess(&press, process);
+      for (int i = 0; i < 200; ++i) VEngine::Idle(-1);
+      EXPECT_EQ(log, p.log) << p.h << "," << p.v;
+    }
+    Post(process, kQuitEvent);
+    EXPECT_TRUE(WaitUntilEnded(task));
+    delete window;
+  });
+}
+
 TEST_F(TaskLoop, ATaskThatDeletesItselfIsDeletedOnceByItsLoop) {
   RunInProcess([](LanguageTask*) {
     const struct {
@@ -128,11 +177,14 @@ TEST_F(TaskLoop, ATaskThatDeletesItselfIsDeletedOnceByItsLoop) {
       std::string log;
       auto* task = new LogTask("a", &log, c.endDeletes);
       task->SetDeletesItself(true);
+      uint8_t ownerWatch = 0;
+      task->SetDeletionWatch(&ownerWatch);
       task->Run();
       Post(task->GetProcessNumber(), kQuitEvent);
       for (int i = 0; i < 20000 && log.find("gone") == std::string::npos; ++i) VEngine::Idle(-1);
       for (int i = 0; i < 100; ++i) VEngine::Idle(-1);
       EXPECT_EQ(log, c.log) << "deleted once, also when its end hook deleted it: " << c.endDeletes;
+      EXPECT_EQ(ownerWatch, 1) << "the owner's watch hears of it: " << c.endDeletes;
     }
   });
 }
