@@ -77,8 +77,8 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
-          toolbox/system toolbox/dialogs language/core language/callback server/index server/engine app/connection
-          server/requests app/shell)
+          toolbox/system toolbox/dialogs language/core language/commands language/callback server/index server/engine
+          app/connection server/requests app/shell)
 # Backup and restore, over the server shell's database.
 q9_folder(services/backup)
 

@@ -285,16 +285,6 @@ Resolution ResolvePlain(const Text& w, const unsigned char* word, const ResolveO
 
 }  // namespace
 
-void DescriptorFieldName(TbHandle descriptor, int16_t field, unsigned char* name) {
-  name[0] = 0;
-  if (!descriptor || field < 1 || field > DescriptorFieldCount(descriptor)) return;
-  const unsigned char* entry =
-      reinterpret_cast<const unsigned char*>(*descriptor + kTableDescriptorHeadSize + kFieldEntrySize * (field - 1));
-  const uint8_t n = entry[0] > kNameLimit ? uint8_t(kNameLimit) : entry[0];
-  name[0] = n;
-  std::memcpy(name + 1, entry + 1, n);
-}
-
 Resolution ResolveWord(const unsigned char* word, const ResolveOptions& o) {
   Resolution r;
   r.record = SimpleToken(kTokenEndOfLine);

@@ -39,5 +39,3 @@ struct Resolution {
 // for an empty word.
 Resolution ResolveWord(const unsigned char* word, const ResolveOptions& options);
 
-// The name of field f of a descriptor (length-prefixed); empty outside its fields.
-void DescriptorFieldName(TbHandle descriptor, int16_t field, unsigned char* name);

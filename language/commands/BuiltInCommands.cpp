@@ -3,6 +3,7 @@
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/DateFunctions.h"
 #include "language/commands/ExecuteTextCommand.h"
+#include "language/commands/EventMethodCommands.h"
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/LanguageProcessCommands.h"
@@ -12,6 +13,7 @@
 #include "language/commands/RelationCommands.h"
 #include "language/commands/RelationSettings.h"
 #include "language/commands/SelectionArrayCommands.h"
+#include "language/commands/ServerCountCommands.h"
 #include "language/commands/SetCommands.h"
 #include "language/commands/SubrecordCommands.h"
 #include "language/commands/TableFieldCommands.h"
@@ -36,4 +38,6 @@ void RegisterBuiltInCommands() {
   RegisterRelationCommands();
   RegisterRelatedSelectionCommands();
   RegisterExecuteTextCommand();
+  RegisterServerCountCommands();
+  RegisterEventMethodCommands();
 }

@@ -65,7 +65,7 @@ int16_t DescriptorFieldCount(TbHandle descriptor) {
 
 void DescriptorFieldName(TbHandle descriptor, int16_t field, unsigned char* name) {
   name[0] = 0;
-  if (field < 1 || field > DescriptorFieldCount(descriptor)) return;
+  if (!descriptor || field < 1 || field > DescriptorFieldCount(descriptor)) return;
   const char* entry = *descriptor + kTableDescriptorHeadSize + kFieldEntrySize * (field - 1);
   name[0] = uint8_t(entry[0]) > 31 ? 31 : uint8_t(entry[0]);
   std::memcpy(name + 1, entry + 1, name[0]);
