@@ -130,5 +130,6 @@ void InstallClientRecordHooks() {
   s.runQuery = QueryLines;
   s.sortSelection = Sort;
   s.setOperation = SetOperation;
+  s.processInformation = ClientTableMask;
   InstallClientRecordServices(s);
 }

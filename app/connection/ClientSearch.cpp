@@ -1,6 +1,7 @@
 // The client database access's queries (by criteria lines the server runs, or by a formula the
 // client tests record by record), the settings that say where they deliver, the tables under entry
 // and the sorts of the server's selection.
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -140,6 +141,11 @@ void ClientSetTableUnderEntry(int16_t table, bool under) {
   const uint8_t bit = uint8_t(1 << (table % 8));
   mask[size_t(table / 8)] = under ? uint8_t(mask[size_t(table / 8)] | bit) : uint8_t(mask[size_t(table / 8)] & ~bit);
   if (mask != before) Ask(kRequestProcessInformation, Fields().Bytes({mask.begin(), mask.end()}), 0, 0);
+}
+
+void ClientTableMask(uint8_t mask[32]) {
+  const std::array<uint8_t, 32>& m = TableMasks()[CurrentProcessNumber()];
+  std::copy(m.begin(), m.end(), mask);
 }
 
 int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t table, void* context),

@@ -166,7 +166,11 @@ TEST_F(ClientSets, AQueryByFormulaKeepsTheRecordsItAnswersTrueFor) {
   std::set<int32_t> sevens;
   for (int i = 0; i < kRecords; ++i)
     if ((i * 37) % kRecords % 10 == 7) sevens.insert(i);
+  ClientSetTableUnderEntry(2, true);
   EXPECT_EQ(ClientQueryByFormula(1, false, EndsInSeven, nullptr), 10);
+  uint8_t mask[32];
+  CurrentClientRecordServices().processInformation(mask);
+  EXPECT_EQ(mask[0], 1 << 2) << "table 2 stays under entry, table 1 was only during the walk";
   EXPECT_EQ(Sorted(Selection(1)), sevens);
   EXPECT_EQ(ClientTable(1)->shared.record, kNoRecordNumber) << "the walk's last record is unloaded";
 
