@@ -216,7 +216,7 @@ void FetchForEditing(const uint8_t* data, int32_t length) {
   if (!TakeAddress(in, &a, kResourceAddressBytes) || !Served(a)) return;
   bool busy = false;
   TbHandle resource = ServerFetchForEditing(a.file, a.type, a.id, CurrentProcessNumber(), &busy);
-  const int16_t status = busy ? kEditLockHeld : kReplyFinal;
+  const int16_t status = busy ? kEditLockHeld : int16_t(kReplyFinal);
   if (!resource) return (void)ServerReplyStatus(PseudoResError ? PseudoResError : int16_t(kPseudoResNotFound));
   if (a.type == kUsersAndGroupsType) return ReplyUsersAndGroups(status);
   ReplyData(resource, a.file->GetStampOfHandle(resource), true, status);

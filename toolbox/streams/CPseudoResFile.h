@@ -37,6 +37,14 @@ class CPseudoResVisitor {
   virtual bool Visit(CPseudoResFile* file, int16_t typeIndex, int16_t entryIndex, TbHandle data) = 0;
 };
 
+// A mirror's request for one entry: the reply without its stamp, the stamp, the connection's error.
+struct PseudoResFetch {
+  TbHandle reply = nullptr;
+  uint32_t stamp = 0;
+  bool hasStamp = false;
+  int16_t error = 0;
+};
+
 // Operations of SetResourceMark.
 enum : int16_t {
   kPseudoResMarkLock = 1,
@@ -183,6 +191,8 @@ class CPseudoResFile : public VObject {
   // The remote steps (PseudoResRemote).
   TbHandle LoadRemoteEntry(int16_t t, int16_t i, bool indexed, bool includeProtected);
   bool WaitWhileFetched(TbTypeCode type, int16_t id, int16_t* t, int16_t* i);
+  bool FetchEntry(int16_t code, TbTypeCode type, int16_t id, int16_t addressId, bool withStamp, int16_t* t,
+                  int16_t* i, PseudoResFetch* out);
   void TakeFetchedData(int16_t t, int16_t i, TbHandle reply, uint32_t stamp, bool hasStamp, uint16_t keep);
   bool RefreshRemote(TbHandle data);
   bool AddRemote(TbHandle data, TbTypeCode type, int16_t id, bool convert);

@@ -292,6 +292,25 @@ bool CutStamp(TbHandle reply, uint32_t* stamp) {
 
 }  // namespace
 
+// One request for the entry (t, i): its block length -2 while the request is out, the address sent
+// in the server's order, the stamp cut off the reply when asked. False, the reply freed, when the
+// entry went meanwhile; (t, i) name it again otherwise.
+bool CPseudoResFile::FetchEntry(int16_t code, TbTypeCode type, int16_t id, int16_t addressId, bool withStamp,
+                                int16_t* t, int16_t* i, PseudoResFetch* out) {
+  fMap.EntryAt(*t, *i)->length = kFetching;
+  uint8_t address[kResourceAddressBytes];
+  Address(address, type, addressId);
+  if (OtherOrder()) ByteSwapAddress(address);
+  out->reply = Send(code, address, kResourceAddressBytes, 0, 0, &out->error);
+  out->hasStamp = withStamp && CutStamp(out->reply, &out->stamp);
+  fMap.Find(type, id, t, i);
+  if (*i) return true;
+  if (out->reply) TbDisposeHandle(out->reply);
+  out->reply = nullptr;
+  SetPseudoResError(kPseudoResNotFound);
+  return false;
+}
+
 TbHandle CPseudoResFile::LoadRemoteEntry(int16_t t, int16_t i, bool indexed, bool includeProtected) {
   const TbTypeCode type = fMap.TypeAt(t);
   const int16_t index = i;
@@ -320,25 +339,14 @@ TbHandle CPseudoResFile::LoadRemoteEntry(int16_t t, int16_t i, bool indexed, boo
       return cached;
     }
   }
-  entry->length = kFetching;
-  uint8_t address[kResourceAddressBytes];
-  Address(address, type, indexed ? index : id);
-  if (OtherOrder()) ByteSwapAddress(address);
-  int16_t error = 0;
-  TbHandle reply = Send(indexed ? kRequestGetIndexedResource : kRequestGetResource, address, kResourceAddressBytes,
-                        0, 0, &error);
-  uint32_t stamp = 0;
-  const bool hasStamp = !indexed && CutStamp(reply, &stamp);
-  fMap.Find(type, id, &t, &i);
-  if (!i) {
-    if (reply) TbDisposeHandle(reply);
-    SetPseudoResError(kPseudoResNotFound);
+  PseudoResFetch fetched;
+  if (!FetchEntry(indexed ? kRequestGetIndexedResource : kRequestGetResource, type, id, indexed ? index : id,
+                  !indexed, &t, &i, &fetched))
     return nullptr;
-  }
-  TakeFetchedData(t, i, reply, stamp, hasStamp, kKeptOnFetch);
+  TakeFetchedData(t, i, fetched.reply, fetched.stamp, fetched.hasStamp, kKeptOnFetch);
   entry = fMap.EntryAt(t, i);
   if (!entry->block) {
-    SetPseudoResError(error ? error : int16_t(kPseudoResNotFound));
+    SetPseudoResError(fetched.error ? fetched.error : int16_t(kPseudoResNotFound));
     return nullptr;
   }
   if (fCacheFile) fCacheFile->AddResourceCopy(entry->block, type, id, entry->stamp);
@@ -368,29 +376,17 @@ bool CPseudoResFile::RefreshRemote(TbHandle data) {
     SetPseudoResError(0);
     return true;
   }
-  entry->length = kFetching;
   entry->attributes &= uint16_t(~kPseudoResChanged);
-  uint8_t address[kResourceAddressBytes];
-  Address(address, type, id);
-  if (OtherOrder()) ByteSwapAddress(address);
-  int16_t error = 0;
-  TbHandle reply = Send(kRequestGetResource, address, kResourceAddressBytes, 0, 0, &error);
-  uint32_t stamp = 0;
-  const bool hasStamp = CutStamp(reply, &stamp);
-  fMap.Find(type, id, &t, &i);
-  if (!i) {
-    if (reply) TbDisposeHandle(reply);
-    SetPseudoResError(kPseudoResNotFound);
-    return false;
-  }
+  PseudoResFetch fetched;
+  if (!FetchEntry(kRequestGetResource, type, id, id, true, &t, &i, &fetched)) return false;
   entry = fMap.EntryAt(t, i);
-  if (error || !reply) {
-    if (reply) TbDisposeHandle(reply);
+  if (fetched.error || !fetched.reply) {
+    if (fetched.reply) TbDisposeHandle(fetched.reply);
     entry->length = 0;
-    SetPseudoResError(error ? error : int16_t(kPseudoResNotFound));
+    SetPseudoResError(fetched.error ? fetched.error : int16_t(kPseudoResNotFound));
     return false;
   }
-  TakeFetchedData(t, i, reply, stamp, hasStamp, uint16_t(entry->attributes | kKeptOnFetch));
+  TakeFetchedData(t, i, fetched.reply, fetched.stamp, fetched.hasStamp, uint16_t(entry->attributes | kKeptOnFetch));
   entry = fMap.EntryAt(t, i);
   PseudoResRefreshed = true;
   if (fCacheFile && entry->block) fCacheFile->AddResourceCopy(entry->block, type, id, entry->stamp);
@@ -477,27 +473,17 @@ TbHandle CPseudoResFile::FetchRemoteForEditing(TbTypeCode type, int16_t id, bool
     SetPseudoResError(kPseudoResNotFound);
     return nullptr;
   }
-  fMap.EntryAt(t, i)->length = kFetching;
-  uint8_t address[kResourceAddressBytes];
-  Address(address, type, id);
-  if (OtherOrder()) ByteSwapAddress(address);
-  int16_t error = 0;
-  TbHandle reply = Send(kRequestFetchForEditing, address, kResourceAddressBytes, 0, 0, &error);
-  uint32_t stamp = 0;
-  const bool hasStamp = CutStamp(reply, &stamp);
+  PseudoResFetch fetched;
+  const bool present = FetchEntry(kRequestFetchForEditing, type, id, id, true, &t, &i, &fetched);
+  int16_t error = fetched.error;
   if (error == kEditLockHeld) {
     if (busy) *busy = true;
     error = 0;
   }
-  fMap.Find(type, id, &t, &i);
-  if (!i) {
-    if (reply) TbDisposeHandle(reply);
-    SetPseudoResError(kPseudoResNotFound);
-    return nullptr;
-  }
+  if (!present) return nullptr;
   PseudoResEntry* entry = fMap.EntryAt(t, i);
   const uint16_t before = entry->attributes;
-  TakeFetchedData(t, i, reply, stamp, hasStamp, kKeptOnEditFetch);
+  TakeFetchedData(t, i, fetched.reply, fetched.stamp, fetched.hasStamp, kKeptOnEditFetch);
   entry = fMap.EntryAt(t, i);
   if (before & kPseudoResPurgeable) entry->attributes |= kPseudoResWasPurgeable;
   if (!entry->block) {

@@ -4,6 +4,7 @@
 // clients, and crafted requests that name files outside the database folder or run short.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "server/requests/tests/TestServer.h"
 #include "platform/porting/TbFiles.h"
@@ -231,6 +232,49 @@ TEST_F(RemoteResourceFile, OneClientAtATimeHoldsTheEditLockOfAResource) {
   for (int i = 0; i < 200 && GetPseudoResourceLockOwner(kText, 128) != 0; ++i) usleep(10000);
   FetchPseudoResource(kText, 128, &busy, true);
   EXPECT_FALSE(busy);
+}
+
+// Two processes of one client that want the same resource the mirror does not hold send one
+// request: the second waits while the first fetches, then finds the data. The server's request log
+// counts the fetches.
+std::string gFetched[2];
+void FetchInProcess(int k) { gFetched[k] = TextOf(GetPseudoResource(kText, 130, true)); }
+void FirstProcess() { FetchInProcess(0); }
+void SecondProcess() { FetchInProcess(1); }
+
+TEST(RemoteResourceProcesses, TwoProcessesWantingOneResourceSendOneRequest) {
+  InitPseudoResources();
+  TestServerSettings settings;
+  settings.prepareIn = MakeServedFiles;
+  settings.logMode = 1;
+  TestServer server(settings);
+  ASSERT_TRUE(server.started);
+  ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
+  TempFolder cache;
+  const int16_t mirror = OpenServerStructure(SpecOf(cache / "Base.LOCQ"));
+  ASSERT_NE(mirror, 0);
+  InitSchedulerSettings();
+  const int16_t first = CreateProcessFiber(FirstProcess, 4, 256 * 1024, true);
+  const int16_t second = CreateProcessFiber(SecondProcess, 4, 256 * 1024, true);
+  for (int i = 0; i < 200000 && (ProcessIsAlive(first) || ProcessIsAlive(second)); ++i) RunSchedulerPass(false);
+  EXPECT_EQ(gFetched[0], "third");
+  EXPECT_EQ(gFetched[1], "third");
+  DisposeSchedulerTables();
+  ClosePseudoResFile(mirror, true);
+  CloseAllServerConnections();
+  ASSERT_EQ(server.Stop(), 0);
+  int fetches = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(server.LogPath())) {
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      std::vector<std::string> fields;
+      std::stringstream words(line);
+      for (std::string f; std::getline(words, f, '\t');) fields.push_back(f);
+      if (fields.size() > 4 && fields[4] == std::to_string(kRequestGetResource)) ++fetches;
+    }
+  }
+  EXPECT_EQ(fetches, 1) << "one request for the two processes";
+  for (const char* what : {"outside", "linked"}) std::filesystem::remove(Outside(server.folder.Path(), what));
 }
 
 // A user who may not change the design, for the table of crafted requests.
