@@ -13,7 +13,8 @@ void InstallShellHooks() {
   InstallShellServices(
       ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell});
   InstallApplicationFileServices({GetApplicationFolder, SwapApplicationResource});
-  ApplicationServices users;
+  ApplicationServices users = CurrentApplicationServices();
+  users.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
   users.currentUserId = VSecurityManager::GetCurrentUserID;
   InstallApplicationServices(users);

@@ -397,7 +397,10 @@ bool Walk(SyntaxEntryHead* entry, ParseState& s) {
 void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor) {
   const int16_t command = CurrentCommandNumber;
   SyntaxEntryHead* entry = FindSyntaxEntry(command < 0 ? int16_t(-command) : command);
-  if (!entry) return;
+  if (!entry) {  // a command whose syntax cannot be read cannot run: it never passes for done
+    ShowRuntimeError(kErrorNotAvailable, 0, cursor->line, cursor->tokenStart, nullptr, 0);
+    return;
+  }
   ParseState s;
   s.cursor = cursor;
   s.command = command;

@@ -8,6 +8,7 @@
 #include "app/connection/ClientOpening.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/shell/ApplicationFolders.h"
+#include "app/shell/CommandSyntaxFile.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/CommandSyntax.h"
 #include "language/core/LanguageTask.h"
@@ -38,7 +39,6 @@ constexpr int32_t kStartupMethodAt = 2;  // the start-up method's number in the 
 constexpr uint32_t kStartupSlice = 4;
 constexpr uint32_t kStartupStack = 0x80000;
 constexpr char kClientFolder[] = "Client";
-constexpr char kSyntaxFileName[] = "SYNT.Q9XR";
 
 std::string gServerArgument;
 
@@ -77,29 +77,6 @@ void RunStartupMethod() {
   gStartup.finished = true;
 }
 
-// The language reads every command's syntax from 'SYNT' 0 of the syntax file beside the program. A
-// client without it makes it from the extensions folder's "List syntax", as the syntax builder does,
-// so that the commands of its methods run.
-bool EnsureCommandSyntax() {
-  if (CommandSyntaxResource()) return true;
-  ApplicationServices folders;
-  folders.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
-  InstallApplicationServices(folders);
-  BuildSyntaxResources();
-  std::unique_ptr<VPath> folder(CurrentApplicationServices().applicationFolder(kExtensionsFolderKind));
-  if (!folder || !folder->IsFolder()) return false;
-  VText name;
-  PathTextFromNative(name, kSyntaxFileName);
-  VFile file(static_cast<VFolder&>(*folder), name, 0, 0, 0);
-  TbFileSpec spec{};
-  if (!file.Exists() || file.GetFileSpec(&spec) != 0) return false;
-  const int16_t current = TbCurResFile();
-  TbOpenResFileSpec(&spec, 1);
-  const bool found = CommandSyntaxResource() != nullptr;
-  TbUseResFile(current);
-  return found;
-}
-
 std::string TableLine(int16_t table) {
   unsigned char name[32] = {};
   StructureTableName(table, name);
@@ -132,7 +109,7 @@ int RunClientProgram() {
   ReloadStructureProperties();
   for (int16_t t = 1; t <= database.tables; ++t) Line(TableLine(t));
   InitSchedulerSettings();
-  if (!EnsureCommandSyntax()) Line("the commands' syntax cannot be read: methods run without their commands");
+  if (!EnsureCommandSyntax()) Line("the commands' syntax cannot be read: the commands of methods are not available");
   gStartup.method = StartupMethodNumber();
   if (gStartup.method) {
     static const unsigned char kName[] = "\x08" "Start-up";
