@@ -1,17 +1,21 @@
 #include "app/connection/ConnectionHooks.h"
 
 #include "app/connection/ClientRecordHooks.h"
+#include "app/connection/ClientRegistration.h"
 #include "app/connection/NetworkComponents.h"
 #include "app/connection/RecordFormCodec.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/TcpComponent.h"
 #include "toolbox/system/NetworkServices.h"
+#include "toolbox/system/ServerCallServices.h"
 
 namespace {
 
 // The built-in TCP/IP component is always loaded; its idle work wakes the processes whose
 // connections got data.
 const NetworkComponent kTcpNetworkComponent{TcpIdle, nullptr, nullptr};
+
+bool ServerOrderDiffers() { return ServerOrderMark() != -1; }
 
 }  // namespace
 
@@ -21,4 +25,5 @@ void InstallConnectionHooks() {
   InstallClientRecordHooks();
   InstallNetworkServices(NetworkComponentServices());
   InstallRecordFormServices(RecordFormCodec());
+  InstallServerCallServices({StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});
 }

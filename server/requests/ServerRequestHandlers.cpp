@@ -18,6 +18,9 @@ void InstallServerRequestHandlers() {
   InstallSetRequestHandlers();
   InstallTransactionRequestHandlers();
   InstallSemaphoreRequestHandlers();
+  InstallProcedureRequestHandlers();
+  InstallRegistrationRequestHandlers();
+  InstallArrayRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }
