@@ -35,7 +35,6 @@
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/system/LanguageProcesses.h"
-#include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -129,17 +128,6 @@ bool Ended(int16_t n) {
   return !e || !e->alive;
 }
 
-// The last process of that name that has not ended, 0 when none.
-int16_t FindProcessNamed(const unsigned char* name) {
-  int16_t found = 0;
-  for (int16_t n = 1; n <= ProcessCount(); ++n) {
-    if (Ended(n)) continue;
-    // A record left by an ended process that had the same number is not this process's.
-    TaskUserBasic* record = GetProcessRecord(n);
-    if (record && !record->fInactive && CompareNames(record->fName, name) == 0) found = n;
-  }
-  return found;
-}
 
 void CmdStartProcess(CommandCall& call) {
   SetResultLong(call, 0);
@@ -161,7 +149,7 @@ void CmdStartProcess(CommandCall& call) {
   }
   LoadMethodNameList();
   if (unique) {
-    if (int16_t existing = FindProcessNamed(name)) {
+    if (int16_t existing = FindLiveProcessNamed(name)) {
       SetResultLong(call, existing);
       return;
     }
@@ -324,7 +312,7 @@ void CmdFindProcessByName(CommandCall& call) {
     SetResultLong(call, -number);
     return;
   }
-  SetResultLong(call, FindProcessNamed(name));
+  SetResultLong(call, FindLiveProcessNamed(name));
 }
 
 void CmdRecordLockOwner(CommandCall& call) {

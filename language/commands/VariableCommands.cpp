@@ -538,16 +538,6 @@ void CmdResolvePointer(CommandCall& call) {
   SetVariableParamLong(call, 4, second);
 }
 
-// Runs body with the process-variable table of the target process in place of the caller's.
-template <typename Body>
-void InProcessVariables(LanguageTask* target, Body body) {
-  LanguageTask* own = CurrentLanguageTask();
-  VQ9Variables* saved = own->processVariables;
-  own->processVariables = target->processVariables;
-  body();
-  own->processVariables = saved;
-}
-
 bool VariableParameter(const CommandCall& call, int16_t n) {
   return n <= call.paramCount && call.params[n - 1] && ParamIsReference(call, int16_t(n - 1)) &&
          ParamReference(call, int16_t(n - 1))->kind == kReferenceVariable;
@@ -656,7 +646,7 @@ void CmdProcessVariables(CommandCall& call) {
       GetReferencedVariable(here, shallow);
       CopyValue(shallow, copy);
       ClearFetchedValue(here, shallow);
-      InProcessVariables(target, [&] { SetReferencedVariableConverting(there, copy, true); });
+      WithProcessVariablesOf(target, [&] { SetReferencedVariableConverting(there, copy, true); });
       DisposeValue(copy);
       continue;
     }
@@ -666,7 +656,7 @@ void CmdProcessVariables(CommandCall& call) {
         RaiseCommandError(kErrorWrongKind, call);
         return;
       }
-      InProcessVariables(target, [&] { SetReferencedVariableConverting(there, *value, true); });
+      WithProcessVariablesOf(target, [&] { SetReferencedVariableConverting(there, *value, true); });
       continue;
     }
     if (!VariableParameter(call, int16_t(n + 1))) {
@@ -674,7 +664,7 @@ void CmdProcessVariables(CommandCall& call) {
       return;
     }
     LangValue copy;
-    InProcessVariables(target, [&] {
+    WithProcessVariablesOf(target, [&] {
       LangValue shallow;
       GetReferencedVariable(there, shallow);
       CopyValue(shallow, copy);

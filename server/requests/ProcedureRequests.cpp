@@ -24,7 +24,6 @@
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/system/LanguageProcesses.h"
-#include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -87,16 +86,6 @@ bool ReadParameters(ByteBuffer& in, int16_t count, TbHandle* out) {
   return true;
 }
 
-// The last live process of that name, 0 when none.
-int16_t ProcessNamed(const unsigned char* name) {
-  int16_t found = 0;
-  for (int16_t n = 1; n <= ProcessCount(); ++n) {
-    if (!ProcessIsAlive(n)) continue;
-    TaskUserBasic* record = GetProcessRecord(n);
-    if (record && !record->fInactive && CompareNames(record->fName, name) == 0) found = n;
-  }
-  return found;
-}
 
 void RunStartedProcedure() {
   const int16_t self = CurrentProcessNumber();
@@ -134,7 +123,7 @@ void StartServerProcess(const uint8_t* data, int32_t length) {
   std::memcpy(name, data + kStartProcessName, 32);
   LoadMethodNameList();
   if (unique) {
-    if (const int16_t existing = ProcessNamed(name)) return (void)ServerReplyLong(existing);
+    if (const int16_t existing = FindLiveProcessNamed(name)) return (void)ServerReplyLong(existing);
   }
   // Only a project method of the structure runs, looked up as a method calls it.
   const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), method, true);
@@ -163,7 +152,7 @@ void FindServerProcess(const uint8_t* data, int32_t length) {
   if (length < 1 || data[0] > 80 || data[0] > length - 1) return (void)ServerReplyStatus(kBadRequestData);
   unsigned char name[81];
   std::memcpy(name, data, size_t(data[0]) + 1);
-  ServerReplyWord(ProcessNamed(name));
+  ServerReplyWord(FindLiveProcessNamed(name));
 }
 
 // The client's own serving process, or one started by its user from its station.
@@ -173,16 +162,6 @@ bool MayReachProcess(int16_t process) {
   const auto found = Starters().find(process);
   return found != Starters().end() && found->second.user == caller->user &&
          found->second.station == caller->stationName;
-}
-
-// Runs body with the target's process variables in place of the serving process's.
-template <typename Body>
-void InVariablesOf(LanguageTask* target, Body body) {
-  LanguageTask* own = CurrentLanguageTask();
-  VQ9Variables* saved = own->processVariables;
-  own->processVariables = target->processVariables;
-  body();
-  own->processVariables = saved;
 }
 
 // A variable record of the request: a process or interprocess variable with a name.
@@ -225,10 +204,10 @@ void ProcessVariables(const uint8_t* data, int32_t length) {
       break;
     }
     if (write) {
-      InVariablesOf(target, [&] { SetReferencedVariableConverting(ref, value, true); });
+      WithProcessVariablesOf(target, [&] { SetReferencedVariableConverting(ref, value, true); });
     } else {
       LangValue held;
-      InVariablesOf(target, [&] {
+      WithProcessVariablesOf(target, [&] {
         LangValue shallow;
         GetReferencedVariable(ref, shallow);
         CopyValue(shallow, held);
