@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -112,6 +114,36 @@ bool WaitForSocket(int fd, short events, Clock::time_point deadline) {
 
 Clock::time_point Deadline() { return Clock::now() + std::chrono::seconds(State().timeOutSeconds); }
 
+// The secure layer writes to the socket itself, without the flag that keeps a peer that has gone
+// from raising SIGPIPE, which would end the program: the signal is held back while it works and,
+// when one of its writes raised it, taken away again.
+class HeldPipeSignal {
+ public:
+  HeldPipeSignal() {
+    sigemptyset(&fPipe);
+    sigaddset(&fPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &fPipe, &fSaved);
+    sigset_t pending;
+    sigpending(&pending);
+    fWasPending = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~HeldPipeSignal() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (!fWasPending && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec now{};
+      sigtimedwait(&fPipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &fSaved, nullptr);
+  }
+  HeldPipeSignal(const HeldPipeSignal&) = delete;
+  HeldPipeSignal& operator=(const HeldPipeSignal&) = delete;
+
+ private:
+  sigset_t fPipe, fSaved;
+  bool fWasPending = false;
+};
+
 // One transfer on the socket or through its secure layer: the bytes moved, 0 when the peer closed,
 // -1 when it would block (waitFor then says for what), -2 on a fault.
 ssize_t Transfer(TcpConnection& c, bool sending, void* data, size_t length, short* waitFor) {
@@ -121,6 +153,7 @@ ssize_t Transfer(TcpConnection& c, bool sending, void* data, size_t length, shor
     if (n >= 0) return n;
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : -2;
   }
+  HeldPipeSignal held;
   const int n = sending ? SSL_write(c.tls, data, int(length)) : SSL_read(c.tls, data, int(length));
   if (n > 0) return n;
   switch (SSL_get_error(c.tls, n)) {
@@ -202,6 +235,7 @@ void WakeOnData(int fd, short, void*) {
 void CloseConnection(TcpConnection& c, int32_t n) {
   ForgetWatches(n);
   if (c.tls) {
+    HeldPipeSignal held;
     SSL_shutdown(c.tls);
     FreeSecureSession(c.tls);
     c.tls = nullptr;
@@ -227,7 +261,11 @@ int32_t StartSecureLayer(TcpConnection& c, bool accepting) {
   if (!c.tls) return kSecureLayerFailed;
   const auto deadline = Deadline();
   for (;;) {
-    const int r = SSL_do_handshake(c.tls);
+    int r = 0;
+    {
+      HeldPipeSignal held;
+      r = SSL_do_handshake(c.tls);
+    }
     if (r == 1) return 0;
     const int fault = SSL_get_error(c.tls, r);
     const short events = fault == SSL_ERROR_WANT_READ ? POLLIN : fault == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;

@@ -1,7 +1,8 @@
 // Encrypted client/server connections on a real server: the test makes a self-signed certificate
 // for the loopback address and its key in a temporary folder; a client that trusts it works through
 // the secure layer; a client without the secure layer is refused at once with its own error, and
-// one that trusts another certificate does not connect; the server serves the next client as before.
+// one that trusts another certificate does not connect; the server serves the next client as before;
+// a client whose server has gone fails its next request without the program ending.
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
@@ -106,8 +107,13 @@ TEST(SecureConnection, OnlyClientsThroughTheSecureLayerAreServed) {
     ASSERT_EQ(again.Open(server), 0);
     EXPECT_EQ(again.Session("Designer"), 0) << "the server still serves";
   }
-  SetClientServerEncryption(false);
+  // A peer gone while the secure layer writes: the write fails, the program goes on.
+  TestClient late;
+  ASSERT_EQ(late.Open(server), 0);
+  ASSERT_EQ(late.Session("Designer"), 0);
   EXPECT_EQ(server.Stop(), 0);
+  EXPECT_EQ(late.Send(kRequestSaveNewRecord, Fields().W(1).Packed(std::string(4 << 20, 'x'))).status, kConnectionFailed);
+  SetClientServerEncryption(false);
 }
 
 }  // namespace
