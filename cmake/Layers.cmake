@@ -50,7 +50,7 @@ q9_folder(language/commands USES platform/host platform/porting toolbox/values t
           toolbox/dialogs language/core server/index server/engine)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/dialogs language/core server/engine language/commands)
+          toolbox/graphics toolbox/views toolbox/dialogs language/core server/engine language/commands)
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES toolbox/system toolbox/views)

@@ -1,15 +1,18 @@
 #include "app/connection/ClientDatabaseAccess.h"
 
+#include <array>
 #include <cstring>
 #include <map>
 
 #include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/ClientLocalSets.h"
 #include "app/connection/RecordForm.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/WireOrder.h"
 #include "language/core/ClientRecords.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "server/engine/Sets.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -26,6 +29,25 @@ constexpr int16_t kTableRecordTemplate = 84;
 std::map<int16_t, std::map<int16_t, ClientTableContext>>& States() {
   static std::map<int16_t, std::map<int16_t, ClientTableContext>> states;
   return states;
+}
+
+// The query settings last sent for each process: the destination and its name, the limit.
+struct QueryDestination {
+  int16_t destination = 0;
+  std::string name;
+  int32_t limit = 0;
+};
+
+std::map<int16_t, QueryDestination>& Destinations() {
+  static std::map<int16_t, QueryDestination> destinations;
+  return destinations;
+}
+
+QueryDestination& Destination() { return Destinations()[CurrentProcessNumber()]; }
+
+std::map<int16_t, std::array<uint8_t, 32>>& TableMasks() {
+  static std::map<int16_t, std::array<uint8_t, 32>> masks;
+  return masks;
 }
 
 // A request's fields in our order; the templates turn them to the server's.
@@ -105,6 +127,9 @@ ClientTableContext* ClientTable(int16_t table) {
 }
 
 void ForgetClientTables(int16_t process) {
+  ForgetLocalSets(process);
+  Destinations().erase(process);
+  TableMasks().erase(process);
   auto found = States().find(process);
   if (found == States().end()) return;
   for (auto& [table, s] : found->second) {
@@ -243,6 +268,22 @@ bool ClientSetSelectionSize(int16_t table, int32_t size) {
   return true;
 }
 
+int16_t ClientKeepSelectionOrdered(int16_t table) {
+  if (!ClientTable(table)) return kBadRequestData;
+  return Ask(kRequestKeepSelectionOrdered, Fields().Put(Wire<int16_t>(table)), 0, 0).error;
+}
+
+int16_t ClientSetSelectionRecordNumber(int16_t table, int32_t position, int32_t record) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || position < 0 || position >= s->shared.count) return kBadRequestData;
+  Fields f;
+  f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(position)).Put(Wire<int32_t>(record));
+  const int16_t error = Ask(kRequestSetSelectionRecord, f, 0, 0).error;
+  const size_t page = size_t(position / kSelectionPageRecords), at = size_t(position % kSelectionPageRecords);
+  if (error == 0 && page < s->pages.size() && at < s->pages[page].size()) s->pages[page][at] = record;
+  return error;
+}
+
 int32_t ClientRecordsInTable(int16_t table) {
   const Answer a = Ask(kRequestRecordCount, Fields().Put(table), kTableTemplate, kLongTemplate);
   if (a.error != 0 || a.data.size() < 4) return -1;
@@ -348,20 +389,38 @@ void SelectionReplaced(ClientTableContext& s, int32_t size, int32_t position) {
   s.shared.position = size > 0 && position >= 0 && position < size ? position : kBeforeFirst;
 }
 
-// A named selection or set used: the reply names its table and saved position.
-int16_t Used(int16_t code, const std::string& name) {
-  Fields f;
-  if (!PutName(f, name)) return -1;
-  const Answer a = Ask(code, f, 0, 0);
+// The table's selection became the one the server answered (table and position).
+int16_t TakeOverSelection(const Answer& a) {
   if (a.error != 0 || a.data.size() < 6) return -1;
   const int16_t table = Number<int16_t>(a.data, 0);
   ClientTableContext* s = ClientTable(table);
   if (!s) return -1;
   Forget(*s);
-  const int32_t position = Number<int32_t>(a.data, 2);
   const Answer info = Ask(kRequestSelectionInfo, Fields().Put(table), kTableTemplate, 0);
-  SelectionReplaced(*s, Number<int32_t>(info.data, 6), position);
+  SelectionReplaced(*s, Number<int32_t>(info.data, 6), Number<int32_t>(a.data, 2));
   return table;
+}
+
+// A set record sent in the server's order.
+Fields SetRecordFields(SetRecord set) {
+  SetRecord wire = std::move(set);
+  std::memset(wire.data(), 0, 4);
+  if (Reversed()) SwapSetRecordHead(wire);
+  return Fields().Bytes(wire);
+}
+
+// A set the client keeps becomes its table's selection (request 21); -1 position: its saved record's.
+int16_t UseSetRecord(const SetRecord& set, int32_t position) {
+  Fields f = SetRecordFields(set);
+  f.Put(Wire<int32_t>(position));
+  return TakeOverSelection(Ask(kRequestBitmapToSelection, f, 0, 0));
+}
+
+// A named selection or set used: the reply names its table and saved position.
+int16_t Used(int16_t code, const std::string& name) {
+  Fields f;
+  if (!PutName(f, name)) return -1;
+  return TakeOverSelection(Ask(code, f, 0, 0));
 }
 
 // A request of a name (and a table, and the longs after it): 0 or the server's error.
@@ -383,6 +442,87 @@ void ClientAddQueryCriterion(int16_t table, const CriterionLine& line) {
   if (ClientTableContext* s = ClientTable(table)) s->criteria.push_back(line);
 }
 
+namespace {
+
+// After a query: the selection replaced when the query delivered to it, else kept unless its size
+// changed on the server.
+void AfterQuery(int16_t table, int32_t found) {
+  ClientTableContext* s = ClientTable(table);
+  const Answer info = Ask(kRequestSelectionInfo, Fields().Put(table), kTableTemplate, 0);
+  const int32_t size = info.error == 0 ? Number<int32_t>(info.data, 6) : found;
+  if (Destination().destination == 0) SelectionReplaced(*s, size, 0);
+  else if (size != s->shared.count) SelectionReplaced(*s, size, s->shared.position);
+}
+
+}  // namespace
+
+int16_t ClientSetQuerySettings(int16_t destination, const std::string& name, int32_t limit) {
+  if (destination < 0 || destination > 3 || limit < 0) return kBadRequestData;
+  std::vector<uint8_t> block(size_t(kQuerySettingsBytes), 0);
+  const int16_t words[2] = {Wire<int16_t>(destination), Wire<int16_t>(limit > 0 ? 1 : 0)};
+  const int32_t wireLimit = Wire<int32_t>(limit);
+  std::memcpy(block.data() + kQuerySettingsDestination, &words[0], 2);
+  std::memcpy(block.data() + kQuerySettingsLimitFlag, &words[1], 2);
+  std::memcpy(block.data() + kQuerySettingsLimit, &wireLimit, 4);
+  Fields n;
+  if (!PutName(n, name)) return kBadRequestData;
+  std::memcpy(block.data() + kQuerySettingsName, n.Data(), size_t(kSelectionNameBytes));
+  const int16_t error = Ask(kRequestQuerySettings, Fields().Bytes(block), 0, 0).error;
+  if (error == 0) Destination() = {destination, name, limit};
+  return error;
+}
+
+void ClientSetTableUnderEntry(int16_t table, bool under) {
+  if (table < 1 || table > 255) return;
+  std::array<uint8_t, 32>& mask = TableMasks()[CurrentProcessNumber()];
+  const std::array<uint8_t, 32> before = mask;
+  const uint8_t bit = uint8_t(1 << (table % 8));
+  mask[size_t(table / 8)] = under ? uint8_t(mask[size_t(table / 8)] | bit) : uint8_t(mask[size_t(table / 8)] & ~bit);
+  if (mask != before) Ask(kRequestProcessInformation, Fields().Bytes({mask.begin(), mask.end()}), 0, 0);
+}
+
+int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t table, void* context),
+                             void* context) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || !matches) return -1;
+  const std::array<uint8_t, 32> mask = TableMasks()[CurrentProcessNumber()];
+  const bool wasUnder = (mask[size_t(table / 8)] >> (table % 8)) & 1;
+  ClientSetTableUnderEntry(table, true);
+  const int32_t bits = ClientRecordsInTable(table);
+  if (bits < 0) return -1;
+  std::vector<int32_t> candidates;
+  if (inSelection) {
+    for (int32_t p = 0; p < s->shared.count; ++p) candidates.push_back(ClientSelectionRecordNumber(p, table));
+  } else {
+    for (int32_t r = 0; r < bits; ++r) candidates.push_back(r);
+  }
+  SetRecord found = NewSetRecord(Destination().name, table, bits, kNoRecordNumber);
+  int32_t count = 0;
+  for (int32_t record : candidates) {
+    if (Destination().limit > 0 && count >= Destination().limit) break;
+    if (record < 0 || record >= bits || !ClientLoadCurrentRecord(record, table, true)) continue;
+    if (matches(table, context) && !SetRecordHas(found, record)) {
+      SetRecordPut(found, record, true);
+      ++count;
+    }
+  }
+  ClientUnloadCurrentRecord(table);
+  if (!wasUnder) ClientSetTableUnderEntry(table, false);
+  const QueryDestination d = Destination();
+  if (d.destination == 1) return ClientStoreSet(found) == 0 ? count : -1;
+  if (d.destination == 3) return count;
+  if (d.destination == 2) {
+    // The selection is kept aside while the found records pass through it into the named selection.
+    static int32_t kept = 0;
+    const std::string aside = "zzsel" + std::to_string(++kept);
+    if (ClientCutNamedSelection(aside, table) != 0) return -1;
+    const bool made = UseSetRecord(found, 0) == table && ClientCopyNamedSelection(d.name, table) == 0;
+    ClientUseNamedSelection(aside);
+    return made ? count : -1;
+  }
+  return UseSetRecord(found, 0) == table ? count : -1;
+}
+
 int32_t ClientRunQuery(int16_t table, bool inSelection) {
   ClientTableContext* s = ClientTable(table);
   if (!s || s->criteria.empty()) return -1;
@@ -395,9 +535,7 @@ int32_t ClientRunQuery(int16_t table, bool inSelection) {
   if (TbGetHandleSize(h) >= 4) std::memcpy(&found, *h, 4);
   TbDisposeHandle(h);
   if (LastRequestError() != 0 || found < 0) return -1;
-  // The query's destination may have been a set or a named selection: the size is asked again.
-  const Answer info = Ask(kRequestSelectionInfo, Fields().Put(table), kTableTemplate, 0);
-  SelectionReplaced(*s, info.error == 0 ? Number<int32_t>(info.data, 6) : found, 0);
+  AfterQuery(table, found);
   return found;
 }
 
@@ -446,32 +584,133 @@ int16_t ClientCutNamedSelection(const std::string& name, int16_t table) {
 int16_t ClientUseNamedSelection(const std::string& name) { return Used(kRequestUseNamedSelection, name); }
 int16_t ClientClearNamedSelection(const std::string& name) { return Named(kRequestClearNamedSelection, name); }
 
+namespace {
+
+constexpr int16_t kSetMissing = 39;
+constexpr int16_t kSetsOfDifferentTables = 35;
+constexpr int16_t kNoMemory = -108;
+
+// The record a set operation means in the table: the current one, else the one at the position.
+int32_t RecordInFocus(int16_t table) {
+  const ClientTableContext* s = ClientTable(table);
+  if (!s) return kNoRecordNumber;
+  if (s->loaded && s->shared.record >= 0) return s->shared.record;
+  return ClientSelectionRecordNumber(s->shared.position, table);
+}
+
+// A set record of a reply, in our order; empty when it is not whole.
+SetRecord SetRecordOf(const Answer& a) {
+  SetRecord set = a.data;
+  if (a.error != 0 || set.size() < size_t(kSetRecordHeadBytes)) return {};
+  if (Reversed()) SwapSetRecordHead(set);
+  return IsWholeSetRecord(set) ? set : SetRecord{};
+}
+
+int32_t TableRecordCount(int16_t table) {
+  const int32_t n = ClientRecordsInTable(table);
+  return n < 0 ? 0 : n;
+}
+
+}  // namespace
+
 int16_t ClientCreateSetFromSelection(const std::string& name, int16_t table) {
   const ClientTableContext* s = ClientTable(table);
   if (!s) return kBadRequestData;
   const int32_t position = s->shared.position < s->shared.count ? s->shared.position : -1;
-  return Named(kRequestSetFromSelection, name, table, {position});
+  if (!ClientIsLocalSetName(name)) return Named(kRequestSetFromSelection, name, table, {position});
+  const Answer a = Ask(kRequestSelectionBitmap, Fields().Put(Wire<int16_t>(table)), 0, 0);
+  if (a.error != 0) return a.error;
+  SetRecord set = SetRecordOf(a);
+  if (set.empty()) return kBadRequestData;
+  SetRecordRename(set, name);
+  SetRecordSetSaved(set, position >= 0 ? ClientSelectionRecordNumber(position, table) : kNoRecordNumber);
+  AddLocalSet(std::move(set));
+  return 0;
 }
 
-int16_t ClientCreateEmptySet(const std::string& name, int16_t table) { return Named(kRequestEmptySet, name, table); }
-int16_t ClientDeleteSet(const std::string& name) { return Named(kRequestDeleteSet, name); }
-int16_t ClientUseSet(const std::string& name) { return Used(kRequestUseSet, name); }
+int16_t ClientCreateEmptySet(const std::string& name, int16_t table) {
+  if (!ClientIsLocalSetName(name)) return Named(kRequestEmptySet, name, table);
+  if (!ClientTable(table)) return kBadRequestData;
+  AddLocalSet(NewSetRecord(name, table, 0, kNoRecordNumber));
+  return 0;
+}
 
+int16_t ClientSetRecordMembership(const std::string& name, int16_t table, bool add) {
+  if (!ClientTable(table)) return kBadRequestData;
+  const int32_t record = RecordInFocus(table);
+  if (!ClientIsLocalSetName(name)) {
+    if (record < 0) return 0;
+    Fields f;
+    if (!PutName(f, name)) return kBadRequestData;
+    f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(record)).Put(Wire<int16_t>(add ? 1 : 0));
+    return Ask(kRequestSetMembership, f, 0, 0).error;
+  }
+  SetRecord* set = FindLocalSet(name);
+  if (!set) return kSetMissing;
+  if (SetRecordTable(*set) != table || record < 0) return 0;
+  GrowSetRecord(*set, TableRecordCount(table));
+  SetRecordPut(*set, record, add);
+  return 0;
+}
+
+int16_t ClientDeleteSet(const std::string& name) {
+  if (!ClientIsLocalSetName(name)) return Named(kRequestDeleteSet, name);
+  DeleteLocalSet(name);
+  return 0;
+}
+
+int16_t ClientUseSet(const std::string& name) {
+  if (!ClientIsLocalSetName(name)) return Used(kRequestUseSet, name);
+  const SetRecord* set = FindLocalSet(name);
+  if (!set) return -1;
+  return UseSetRecord(*set, -1);
+}
+
+// All three server sets: the server combines them. Otherwise the first two must be local sets of
+// one table (either missing: nothing happens); the result is kept where its name says.
 int16_t ClientCombineSets(int16_t operation, const std::string& first, const std::string& second,
                           const std::string& result) {
-  Fields f;
-  f.Put(Wire<int16_t>(operation));
-  if (!PutName(f, first) || !PutName(f, second) || !PutName(f, result)) return kBadRequestData;
-  return Ask(kRequestCombineSets, f, 0, 0).error;
+  if (operation < kSetIntersection || operation > kSetDifference) return kBadRequestData;
+  if (!ClientIsLocalSetName(first) && !ClientIsLocalSetName(second) && !ClientIsLocalSetName(result)) {
+    Fields f;
+    f.Put(Wire<int16_t>(operation));
+    if (!PutName(f, first) || !PutName(f, second) || !PutName(f, result)) return kBadRequestData;
+    return Ask(kRequestCombineSets, f, 0, 0).error;
+  }
+  const SetRecord* a = ClientIsLocalSetName(first) ? FindLocalSet(first) : nullptr;
+  const SetRecord* b = ClientIsLocalSetName(second) ? FindLocalSet(second) : nullptr;
+  if (!a || !b) return 0;
+  if (SetRecordTable(*a) != SetRecordTable(*b)) return kSetsOfDifferentTables;
+  SetRecord out = *a;
+  const SetRecord other = *b;
+  const int32_t bits = TableRecordCount(SetRecordTable(out));
+  GrowSetRecord(out, bits);
+  for (int32_t r = 0; r < bits; ++r) {
+    const bool x = SetRecordHas(out, r), y = SetRecordHas(other, r);
+    SetRecordPut(out, r, operation == kSetUnion ? (x || y) : operation == kSetIntersection ? (x && y) : (x && !y));
+  }
+  if (!SetRecordHas(out, SetRecordSaved(out))) SetRecordSetSaved(out, 0);
+  SetRecordRename(out, result);
+  return ClientStoreSet(out);
 }
 
 int16_t ClientCopySet(const std::string& source, const std::string& destination) {
-  Fields f;
-  if (!PutName(f, source) || !PutName(f, destination)) return kBadRequestData;
-  return Ask(kRequestCopySet, f, 0, 0).error;
+  if (!ClientIsLocalSetName(source) && !ClientIsLocalSetName(destination)) {
+    Fields f;
+    if (!PutName(f, source) || !PutName(f, destination)) return kBadRequestData;
+    return Ask(kRequestCopySet, f, 0, 0).error;
+  }
+  SetRecord set = ClientFetchSet(source);
+  if (set.empty()) return kSetMissing;
+  SetRecordRename(set, destination);
+  return ClientStoreSet(set);
 }
 
 int32_t ClientCountSetRecords(const std::string& name) {
+  if (ClientIsLocalSetName(name)) {
+    const SetRecord* set = FindLocalSet(name);
+    return set ? SetRecordCount(*set) : -1;
+  }
   Fields f;
   if (!PutName(f, name)) return -1;
   const Answer a = Ask(kRequestCountSetRecords, f, 0, 0);
@@ -479,11 +718,37 @@ int32_t ClientCountSetRecords(const std::string& name) {
 }
 
 int16_t ClientIsRecordInSet(const std::string& name, int32_t record) {
+  if (ClientIsLocalSetName(name)) {
+    const SetRecord* set = FindLocalSet(name);
+    if (!set) return -1;
+    if (record < 0) record = RecordInFocus(SetRecordTable(*set));
+    return SetRecordHas(*set, record) ? 1 : 0;
+  }
   Fields f;
   if (!PutName(f, name)) return -1;
   f.Put(Wire<int32_t>(record));
   const Answer a = Ask(kRequestIsRecordInSet, f, 0, 0);
   return a.error == 0 && a.data.size() >= 2 ? Number<int16_t>(a.data, 0) : -1;
+}
+
+std::vector<uint8_t> ClientFetchSet(const std::string& name) {
+  if (ClientIsLocalSetName(name)) {
+    const SetRecord* set = FindLocalSet(name);
+    return set ? *set : SetRecord{};
+  }
+  Fields f;
+  if (!PutName(f, name)) return {};
+  return SetRecordOf(Ask(kRequestFetchSet, f, 0, 0));
+}
+
+int16_t ClientStoreSet(const std::vector<uint8_t>& set) {
+  if (!IsWholeSetRecord(set)) return kBadRequestData;
+  const std::string name(reinterpret_cast<const char*>(set.data()) + kSetRecordName + 1, set[size_t(kSetRecordName)]);
+  if (ClientIsLocalSetName(name)) {
+    AddLocalSet(set);
+    return 0;
+  }
+  return Ask(kRequestStoreSet, SetRecordFields(set), 0, 0).error;
 }
 
 int16_t ClientStartTransaction(bool exclusive) {

@@ -48,6 +48,10 @@ int32_t ClientSelectAllRecords(int16_t table);      // the new size, -1 on failu
 bool ClientSelectSingleRecord(int16_t table, int32_t record);
 bool ClientSetSelectionSize(int16_t table, int32_t size);
 int32_t ClientRecordsInTable(int16_t table);        // -1 on failure
+// A sort the client runs: the server keeps the selection as an ordered list (request 129), then the
+// client puts a record at a position (request 6); 0 or the server's error.
+int16_t ClientKeepSelectionOrdered(int16_t table);
+int16_t ClientSetSelectionRecordNumber(int16_t table, int32_t position, int32_t record);
 // Sizes of every table's selection as the server has them; pages of a table whose size changed
 // are dropped.
 bool ClientRefreshSelectionInfo();
@@ -67,8 +71,23 @@ int32_t ClientRunQuery(int16_t table, bool inSelection = false);
 void ClientAddSortCriterion(int16_t table, int16_t field, int16_t fieldTable, bool ascending);
 int16_t ClientSortSelection(int16_t table);
 
-// Named selections and sets kept on the server under names of at most 80 characters; 0 or the
-// server's error. Using one answers its table (-1 when it failed) and makes it the selection.
+// How the process's next queries deliver (request 151): 0 the selection, 1 a set, 2 a named
+// selection, 3 only the count; a limit of records found (0 none). With a destination other than 0
+// the selection stays as it was. 0 or the server's error.
+int16_t ClientSetQuerySettings(int16_t destination, const std::string& name, int32_t limit);
+// A query by formula: the records of the table (or of its selection) loaded one by one and kept
+// when `matches` answers true for the current record; the result delivered by the query settings
+// (a local set destination stays in the client). The number found, -1 when the walk could not run.
+int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t table, void* context),
+                             void* context);
+// The process's tables under entry (request 130, sent when the mask changed).
+void ClientSetTableUnderEntry(int16_t table, bool under);
+
+// Named selections and sets under names of at most 80 characters; 0 or the error (the engine's
+// positive codes: 39 no such set, 35 sets of different tables). "UserSet" and names with the local
+// prefix are sets the client keeps (ClientLocalSets): their selections come from the server's bitmap
+// (request 20) and go back as one (request 21); the others are the server's. Using one answers its
+// table (-1 when it failed) and makes it the selection.
 int16_t ClientCopyNamedSelection(const std::string& name, int16_t table);
 int16_t ClientCutNamedSelection(const std::string& name, int16_t table);
 int16_t ClientUseNamedSelection(const std::string& name);
@@ -81,7 +100,15 @@ int16_t ClientCombineSets(int16_t operation, const std::string& first, const std
                           const std::string& result);
 int16_t ClientCopySet(const std::string& source, const std::string& destination);
 int32_t ClientCountSetRecords(const std::string& name);  // -1 on failure
-int16_t ClientIsRecordInSet(const std::string& name, int32_t record);  // 0 or 1, -1 on failure
+// 0 or 1, -1 on failure; record -1 asks about the record at the set's table's position.
+int16_t ClientIsRecordInSet(const std::string& name, int32_t record);
+// The table's current record (or the one at the position when none is loaded) joins or leaves the
+// set; a set of another table is left as it is.
+int16_t ClientSetRecordMembership(const std::string& name, int16_t table, bool add);
+// A set record in this machine's order, local or fetched (request 158); empty when there is none.
+std::vector<uint8_t> ClientFetchSet(const std::string& name);
+// A set record kept under its own name: locally for a local name, else on the server (157).
+int16_t ClientStoreSet(const std::vector<uint8_t>& set);
 
 // The process's transaction on the server: started (exclusive or not), validated (0 or the
 // server's error; each table's current record is the number the server gave it) or cancelled

@@ -3,11 +3,15 @@
 // kept by the client database access.
 #include "app/connection/ClientRecordHooks.h"
 
+#include <cstring>
+#include <vector>
+
 #include "app/connection/ClientDatabaseAccess.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/RequestTemplates.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/ClientRecordServices.h"
+#include "language/core/ClientRecords.h"
 
 namespace {
 
@@ -58,6 +62,32 @@ SortCriteriaList* SortCriteria(int16_t table) {
 
 int32_t SelectionRecord(int16_t table, int32_t position) { return ClientSelectionRecordNumber(position, table); }
 
+// The call-back's query and sort of a table on a client: the server runs them.
+int16_t QueryLines(int16_t table, const uint8_t* lines, int16_t count) {
+  std::vector<CriterionLine> decoded;
+  if (count < 1 || !ClientTable(table) ||
+      !DecodeCriteria(lines, count, lines + size_t(count) * kQueryLineBytes, &decoded))
+    return kBadRequestData;
+  ClientClearQueryCriteria(table);
+  for (const CriterionLine& line : decoded) ClientAddQueryCriterion(table, line);
+  if (ClientRunQuery(table) >= 0) return 0;
+  return LastRequestError() != 0 ? LastRequestError() : kBadRequestData;
+}
+
+int16_t Sort(int16_t table, const uint8_t* entries, int16_t count) {
+  if (count < 1 || !ClientTable(table)) return kBadRequestData;
+  ClearSortCriteria(table);
+  for (int16_t i = 0; i < count; ++i) {
+    const uint8_t* e = entries + size_t(i) * kSortEntryBytes;
+    if (e[1] != 1) return kBadRequestData;
+    int16_t field, fieldTable;
+    std::memcpy(&field, e + 2, 2);
+    std::memcpy(&fieldTable, e + 4, 2);
+    ClientAddSortCriterion(table, field, fieldTable, e[0] != 0);
+  }
+  return ClientSortSelection(table);
+}
+
 }  // namespace
 
 void InstallClientRecordHooks() {
@@ -75,5 +105,7 @@ void InstallClientRecordHooks() {
   s.tableState = TableState;
   s.selectionRecord = SelectionRecord;
   s.sortCriteria = SortCriteria;
+  s.runQuery = QueryLines;
+  s.sortSelection = Sort;
   InstallClientRecordServices(s);
 }

@@ -13,11 +13,14 @@ TbHandle NoParser(const uint8_t*, int32_t) { return nullptr; }
 TbHandle NoTextForm(TbHandle) { return nullptr; }
 bool NoEnvironment(int16_t, int32_t) { return false; }
 bool NoAlternateMode() { return false; }
+int16_t NoMethodStore(const unsigned char*, TbHandle, const unsigned char*) { return kMethodTextRefused; }
+TbHandle NoForms(int16_t) { return nullptr; }
 // The shell's first process is the environment process.
 int16_t FirstProcess() { return gShellWindows.firstProcess; }
 
 const CallBackServices kDefaults{NoFormWindowMode, NoFormWindowPort, NoNamedObjects, NoFieldObjects, NoTextArea,
-                                 NoParser,         NoTextForm,       NoEnvironment,  NoAlternateMode, FirstProcess};
+                                 NoParser,         NoTextForm,       NoEnvironment,  NoAlternateMode, FirstProcess,
+                                 NoMethodStore,    NoForms};
 
 CallBackServices gServices = kDefaults;
 
@@ -39,6 +42,8 @@ void InstallCallBackServices(const CallBackServices& s) {
   Take(gServices.runInEnvironment, s.runInEnvironment, kDefaults.runInEnvironment);
   Take(gServices.alternateEnvironment, s.alternateEnvironment, kDefaults.alternateEnvironment);
   Take(gServices.environmentProcess, s.environmentProcess, kDefaults.environmentProcess);
+  Take(gServices.storeMethodText, s.storeMethodText, kDefaults.storeMethodText);
+  Take(gServices.describeForms, s.describeForms, kDefaults.describeForms);
 }
 
 const CallBackServices& CurrentCallBackServices() { return gServices; }

@@ -1,9 +1,10 @@
 // CallBackServices: what the call-back's selectors need of the subsystems above it: the forms
 // runtime (the current process's form window and its objects, text areas), the method editor's
-// parser and text form of tokenised code, and the application shell's environment process. Each
-// owner installs its part; a field left null keeps its default, which is what the program does
-// without that subsystem: no form window (mode 1, no port, nothing to redraw or select), no
-// parser (no text parses into code, no code turns into text), and no environment process.
+// parser, text form of tokenised code and method store, the forms' descriptions, and the
+// application shell's environment process. Each owner installs its part; a field left null keeps
+// its default, which is what the program does without that subsystem: no form window (mode 1, no
+// port, nothing to redraw or select), no parser (no text parses into code, no code turns into
+// text, no method text is stored), no forms to describe, and no environment process.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,20 @@ struct CallBackServices {
   bool (*alternateEnvironment)() = nullptr;
   // The number of the environment process, 0 when there is none.
   int16_t (*environmentProcess)() = nullptr;
+  // The method editor stores the text as the code of the project method of that name and, when
+  // its list is open and a name to select is given (not empty), selects that line; answers one of
+  // the MethodTextAnswer values. Without the editor nothing is stored.
+  int16_t (*storeMethodText)(const unsigned char* name, TbHandle text, const unsigned char* select) = nullptr;
+  // The forms runtime describes the table's visible forms: the head of a new chain of form records
+  // (null when the table has none or without the runtime).
+  TbHandle (*describeForms)(int16_t table) = nullptr;
+};
+
+enum MethodTextAnswer : int16_t {
+  kMethodTextStored = 0,
+  kMethodNameUnparsed = 1,  // the name does not parse as a name
+  kMethodTextRefused = 2,   // the store refused the text
+  kMethodTextNoMemory = -108,
 };
 
 void InstallCallBackServices(const CallBackServices& services);

@@ -441,7 +441,31 @@ void FieldAggregate(int16_t, EngineBlock& block) {
   DisposeValue(result);
 }
 
+// 32: the text of the handle at 266 stored by the method editor as the method named at 10, the
+// line named at 310 selected in its list; a process that refuses engine calls is not served.
+constexpr int16_t kMethodNameError = 4013;
+constexpr int16_t kMethodStoreError = 4014;
+
+void SetMethodText(int16_t, EngineBlock& block) {
+  if (ProcessRefusesEngineCalls()) return;
+  TbHandle text = reinterpret_cast<TbHandle>(block.handle);
+  switch (CurrentCallBackServices().storeMethodText(block.text, text, block.secondText)) {
+    case kMethodTextStored:
+      break;
+    case kMethodNameUnparsed:
+      block.error = kMethodNameError;
+      break;
+    case kMethodTextNoMemory:
+      block.error = kCallBackNoMemory;
+      break;
+    default:
+      block.error = kMethodStoreError;
+      break;
+  }
+}
+
 const SelectorRow kRows[] = {
+    {kSelSetMethodText, SetMethodText, SelectorSide::kClient},
     {kSelGetVariable, GetVariable},
     {kSelSetVariable, SetVariable},
     {kSelMakeArrayValue, MakeArrayValue},

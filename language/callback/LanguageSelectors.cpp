@@ -1,6 +1,7 @@
 // LanguageSelectors: services of the language for plug-ins and the toolbox: project methods by
 // name, the date, time and format routines, the state of processes, the default table and
-// century, the run state of the program and the forms runtime's redrawing and text selection.
+// century, the run state of the program, the forms runtime's redrawing and text selection, and a
+// formula's text as a text or in a text-edit record.
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -29,6 +30,10 @@
 #include "toolbox/streams/SwapWalker.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "platform/porting/TbResources.h"
+#include "platform/porting/TbScript.h"
+#include "platform/porting/TbTextEdit.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/InterfaceFont.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -290,6 +295,15 @@ void SortLinkedArrays(int16_t, EngineBlock& block) {
   TbDisposeHandle(stored);
 }
 
+// 553: the same inside the dialog context at 272, so that the names are the dialog's variables.
+void SortLinkedArraysInDialog(int16_t selector, EngineBlock& block) {
+  auto* context = reinterpret_cast<DialogContext*>(block.first);
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  SortLinkedArrays(selector, block);
+  LeaveDialogContext(context, save);
+}
+
 constexpr int16_t kCommandNamesList = 8;
 constexpr int16_t kLastCommandNumber = 928;
 constexpr int32_t kSecondTextCharacters = 81;
@@ -388,6 +402,41 @@ void FormulaToText(int16_t, EngineBlock& block) {
   if (!text) block.error = kEngineNotAvailable;
 }
 
+bool DoubleByteSystem() {
+  switch (TbGetScriptVariable(kTbScriptSysScript)) {
+    case kTbScriptJapanese:
+    case kTbScriptTradChinese:
+    case kTbScriptKorean:
+    case kTbScriptSimpChinese:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// 116: the formula's text in a new text-edit record at 266, in the interface font (the system
+// font under a double-byte script) and size, plain; an empty record when it cannot be read.
+void FormulaToTextEdit(int16_t, EngineBlock& block) {
+  TbHandle code = reinterpret_cast<TbHandle>(block.first);
+  TbHandle text = code && *code ? CurrentCallBackServices().codeToText(code) : nullptr;
+  const TbRect frame{10, 5, 50, 50};
+  TbTEHandle te = TbTENew(&frame, &frame);
+  block.handle = reinterpret_cast<intptr_t>(te);
+  if (!te) {
+    TbDisposeHandle(text);
+    block.error = kCallBackNoMemory;
+    return;
+  }
+  const TbTextStyle style{DoubleByteSystem() ? int16_t(0) : InterfaceFontNumber, InterfaceFontSize, 0};
+  TbTESetStyle(kTbTEAllStyle, &style, te);
+  if (!text) {
+    block.error = kEngineNotAvailable;
+    return;
+  }
+  TbTEInsert(*text, TbGetHandleSize(text), te);
+  TbDisposeHandle(text);
+}
+
 // 162: code with the 32-byte header 'TOKN' (or 'NKOT' from the other byte order), its version in
 // the next word. The other order's code is converted in a copy that replaces the handle's content
 // only when every token converted; code without a header is of a form this program cannot convert.
@@ -461,6 +510,8 @@ const SelectorRow kRows[] = {
     {kSelFindCommand, FindCommand},
     {kSelMakeFieldReference, MakeFieldReference},
     {kSelFormulaToText, FormulaToText},
+    {kSelFormulaToTextEdit, FormulaToTextEdit},
+    {kSelSortLinkedArraysInDialog, SortLinkedArraysInDialog},
     {kSelSwapTokenisedCode, SwapTokenisedCode},
 };
 

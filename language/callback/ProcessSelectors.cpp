@@ -13,6 +13,7 @@
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -190,6 +191,18 @@ void NextEvent(int16_t, EngineBlock& block) {
   block.flag = 1;
 }
 
+// 361: the next event of the current process's queue, waiting up to the ticks at 276; on the main
+// fiber the porting layer's own queue is asked without waiting.
+void WaitNextEvent(int16_t, EngineBlock& block) {
+  block.fourth = 0;
+  auto* out = reinterpret_cast<TbEventRecord*>(block.handle);
+  if (!out) return;
+  const uint16_t mask = uint16_t(block.first);
+  const bool taken = InsideProcess() ? WaitNextProcessEvent(mask, out, uint32_t(block.second > 0 ? block.second : 0))
+                                     : SavedGetNextEvent(mask, out);
+  block.fourth = taken ? 1 : 0;
+}
+
 void CloseWindow(int16_t, EngineBlock& block) {
   if (TbWindowPtr window = WindowOf(block)) {
     HideProcessWindow(window);
@@ -288,6 +301,7 @@ const SelectorRow kRows[] = {
     {kSelPostEventObject, PostEventObject},
     {kSelCheckStack, CheckStack},
     {kSelGetNextEvent, NextEvent},
+    {kSelWaitNextEvent, WaitNextEvent},
     {kSelCloseWindow, CloseWindow},
     {kSelSetWindowActive, SetWindowActive},
     {kSelIsWindowActive, IsWindowActive},

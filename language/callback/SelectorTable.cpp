@@ -61,8 +61,9 @@ void Add(Tables& t, std::span<const SelectorRow> rows) {
 Tables Build() {
   Tables t;
   for (auto rows : {RecordSelectorRows(), StructureSelectorRows(), ProcessSelectorRows(), LanguageSelectorRows(),
-                    LanguageCallSelectorRows(), PrinterSelectorRows(), ServerSortQuerySelectorRows(), ToolboxSelectorRows(),
-                    SelectionRequestSelectorRows(), SubrecordSelectorRows()})
+                    LanguageCallSelectorRows(), PrinterSelectorRows(), ServerSortQuerySelectorRows(),
+                    ServerRelateSelectorRows(), ToolboxSelectorRows(), SelectionRequestSelectorRows(),
+                    SubrecordSelectorRows(), FieldMenuSelectorRows(), StructureServiceSelectorRows()})
     Add(t, rows);
   for (int16_t n = 1; n <= kLastSelector; ++n) {
     if (InRanges(kReserved, n)) t.client[size_t(n)] = t.server[size_t(n)] = NothingToDo;

@@ -27,9 +27,12 @@ std::span<const SelectorRow> LanguageSelectorRows();
 std::span<const SelectorRow> LanguageCallSelectorRows();
 std::span<const SelectorRow> PrinterSelectorRows();
 std::span<const SelectorRow> ServerSortQuerySelectorRows();  // the server's sort and query
+std::span<const SelectorRow> ServerRelateSelectorRows();     // the server's related selections
 std::span<const SelectorRow> ToolboxSelectorRows();  // the alert, pictures, compression, design resources
 std::span<const SelectorRow> SelectionRequestSelectorRows();  // selection arrays, relations, named sets
 std::span<const SelectorRow> SubrecordSelectorRows();  // the current record's subrecords, in the server
+std::span<const SelectorRow> FieldMenuSelectorRows();  // the field pop-up menus, in the client
+std::span<const SelectorRow> StructureServiceSelectorRows();  // record counts, access groups, forms
 
 // The service of a number from 1 to 601; null when it has none in that program.
 SelectorService FindSelectorService(int16_t number, bool server);

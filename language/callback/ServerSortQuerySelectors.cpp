@@ -1,16 +1,18 @@
 // ServerSortQuerySelectors: the sort and the query of a table's selection by the criteria that
 // follow the block (a 16-bit count, then 50-byte entries: the line operator, the field and its
-// table, the comparison, and the value in the field's type), run by the server's own engine. The
-// client sends its requests through the client database access, which answers them.
+// table, the comparison, and the value in the field's type), run by the server's own engine; on a
+// client they go to the server as the sort and query requests, through the client database access.
 #include <cstring>
 #include <vector>
 
 #include "language/callback/SelectorTable.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Queries.h"
 #include "server/engine/QueryCriteria.h"
 #include "server/engine/Sorting.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {
@@ -54,29 +56,49 @@ bool TableIsValid(EngineBlock& block) {
   return false;
 }
 
-void OrderBy(int16_t, EngineBlock& block) {
-  if (!TableIsValid(block)) return;
+// The block's entries as field criteria; false when there are none (no criteria: the block's error
+// says so, as the client would ask the user for them and the server has nobody to ask).
+bool SortCriteriaOf(EngineBlock& block, std::vector<SortCriterion>* criteria) {
+  if (!TableIsValid(block)) return false;
   std::vector<CriterionEntry> entries;
   const int16_t count = ReadEntries(block, &entries);
-  if (count < 0) return;
-  // Without criteria the client asks the user for them; the server has nobody to ask.
+  if (count < 0) return false;
   if (count == 0) {
     block.error = kEngineNotAvailable;
-    return;
+    return false;
   }
-  std::vector<SortCriterion> criteria;
   for (const CriterionEntry& e : entries) {
     SortCriterion c;
     c.ascending = e.comparison == kDescending ? 0 : 1;
     c.isField = 1;
     c.field = e.field;
     c.table = e.table == block.table ? int16_t(0) : e.table;
-    criteria.push_back(c);
+    criteria->push_back(c);
   }
+  return true;
+}
+
+void OrderBy(int16_t, EngineBlock& block) {
+  std::vector<SortCriterion> criteria;
+  if (!SortCriteriaOf(block, &criteria)) return;
   SetPendingEngineError(0);
   SetSortCriteria(block.table, criteria);
   EngineSortSelection(block.table, false, false);
   block.error = PendingEngineError();
+}
+
+// On a client the server sorts: the entries as the sort request carries them.
+void ClientOrderBy(int16_t, EngineBlock& block) {
+  std::vector<SortCriterion> criteria;
+  if (!SortCriteriaOf(block, &criteria)) return;
+  std::vector<uint8_t> entries;
+  for (const SortCriterion& c : criteria) {
+    const uint8_t e[kSortEntryBytes] = {uint8_t(c.ascending), 1, 0, 0, 0, 0};
+    entries.insert(entries.end(), e, e + kSortEntryBytes);
+    std::memcpy(entries.data() + entries.size() - 4, &c.field, 2);
+    std::memcpy(entries.data() + entries.size() - 2, &c.table, 2);
+  }
+  block.error = CurrentClientRecordServices().sortSelection(block.table, entries.data(), int16_t(criteria.size()));
 }
 
 // The entry's value as the language holds a value of the field's type.
@@ -120,23 +142,24 @@ bool ValueOf(const CriterionEntry& e, uint8_t type, LangValue* value) {
   }
 }
 
-void QueryByCriteria(int16_t, EngineBlock& block) {
-  if (!TableIsValid(block)) return;
+// The block's entries as query lines; false (the block's error set) when one cannot be read.
+bool QueryLinesOf(EngineBlock& block, std::vector<CriterionLine>* out) {
+  if (!TableIsValid(block)) return false;
   std::vector<CriterionEntry> entries;
   if (ReadEntries(block, &entries) <= 0) {
     block.error = kEngineNotAvailable;
-    return;
+    return false;
   }
-  std::vector<CriterionLine> lines;
+  std::vector<CriterionLine>& lines = *out;
   for (const CriterionEntry& e : entries) {
     if (e.table < 1 || e.table > DescriptorTableCount()) {
       block.error = kEngineBadTable;
-      return;
+      return false;
     }
     const TbHandle d = TableDescriptor(e.table);
     if (e.field < 1 || e.field > DescriptorFieldCount(d)) {
       block.error = kEngineBadField;
-      return;
+      return false;
     }
     CriterionLine line;
     line.field = e.field;
@@ -146,18 +169,38 @@ void QueryByCriteria(int16_t, EngineBlock& block) {
     line.kind = FieldType(d, e.field);
     if (!ValueOf(e, line.kind, &line.value)) {
       block.error = kEngineBadField;
-      return;
+      return false;
     }
     lines.push_back(line);
   }
+  return true;
+}
+
+void QueryByCriteria(int16_t, EngineBlock& block) {
+  std::vector<CriterionLine> lines;
+  if (!QueryLinesOf(block, &lines)) return;
   SetPendingEngineError(0);
   const int32_t found = RunQuery(block.table, lines, false);
   block.error = found < 0 && PendingEngineError() == 0 ? int16_t(kEngineNotAvailable) : PendingEngineError();
 }
 
+// On a client the server queries: the lines, then their companions, as the query request carries them.
+void ClientQueryByCriteria(int16_t, EngineBlock& block) {
+  std::vector<CriterionLine> lines;
+  if (!QueryLinesOf(block, &lines)) return;
+  const size_t n = lines.size();
+  std::vector<uint8_t> bytes(n * size_t(kQueryLineBytes + kQueryCompanionBytes), 0);
+  for (size_t i = 0; i < n; ++i)
+    EncodeCriterionLine(lines[i], bytes.data() + i * kQueryLineBytes,
+                        bytes.data() + n * kQueryLineBytes + i * kQueryCompanionBytes);
+  block.error = CurrentClientRecordServices().runQuery(block.table, bytes.data(), int16_t(n));
+}
+
 const SelectorRow kRows[] = {
     {kSelOrderBy, OrderBy, SelectorSide::kServer},
     {kSelQueryByCriteria, QueryByCriteria, SelectorSide::kServer},
+    {kSelOrderBy, ClientOrderBy, SelectorSide::kClient},
+    {kSelQueryByCriteria, ClientQueryByCriteria, SelectorSide::kClient},
 };
 
 }  // namespace

@@ -1,14 +1,15 @@
 // StructureSelectors: the structure as plug-ins and the toolbox read it (tables, fields and their
 // properties, relations), values moved between their typed form in the block and text, texts
 // compared, and the language's system strings. No virtual structure is kept by this program, so
-// the user's numbering (911) is the structure's own and 912 leaves out the tables with no field
-// but subtable fields.
+// the user's numbering (911) is the structure's own and 912 leaves out the invisible tables and
+// those without a visible field that is not a subtable field.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "language/callback/SelectorDatabase.h"
 #include "language/callback/SelectorTable.h"
+#include "language/callback/StructureNumbering.h"
 #include "language/callback/SystemStrings.h"
 #include "language/callback/ValueArea.h"
 #include "language/core/DisplayFormats.h"
@@ -43,30 +44,13 @@ void DecimalText(int64_t value, unsigned char* text) {
   std::memcpy(text + 1, digits, size_t(n));
 }
 
-// A table counts in mode 912 when it has a field that is not a subtable field.
-bool HasPlainField(int16_t table) {
-  const TbHandle d = TableDescriptor(table);
-  for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f)
-    if (FieldType(d, f) != kSubtableFieldType) return true;
-  return false;
-}
-
 int16_t AllTables() { return DescriptorTableCount(); }
-
-// The structure's table number of table n in the block's mode; 0 outside the numbering.
-int16_t RealTable(int16_t n, intptr_t mode) {
-  if (n < 1) return 0;
-  if (mode != kVisibleUserStructure) return n <= AllTables() ? n : 0;
-  for (int16_t t = 1; t <= AllTables(); ++t)
-    if (HasPlainField(t) && --n == 0) return t;
-  return 0;
-}
 
 void CountTables(int16_t, EngineBlock& block) {
   int16_t count = 0;
   if (block.fourth != kVisibleUserStructure) count = AllTables();
   else
-    for (int16_t t = 1; t <= AllTables(); ++t) count = int16_t(count + (HasPlainField(t) ? 1 : 0));
+    for (int16_t t = 1; t <= AllTables(); ++t) count = int16_t(count + (IsVisibleTable(t) ? 1 : 0));
   block.first = count;
 }
 
@@ -96,9 +80,9 @@ void TableProperties(int16_t, EngineBlock& block) {
     return;
   }
   StructureTableName(t, block.text);
-  block.first = 0;
-  block.second = 0;
-  block.third = HasPlainField(t) ? 1 : 0;
+  block.first = TableListByte(t, kTableEntryInvisible) != 0 ? 1 : 0;
+  block.second = HasTableListEntry(t) && TableListByte(t, kTableEntryDeletionNotSecured) == 0 ? 1 : 0;
+  block.third = IsVisibleTable(t) ? 1 : 0;
 }
 
 void CopyFieldName(TbHandle d, int16_t field, unsigned char* name) {
@@ -315,10 +299,10 @@ void RecordBlockFieldType(int16_t, EngineBlock& block) {
   block.third = FieldType(d, field);
 }
 
-// 128: field 276 of the record block at 266, whose description at 272 names its table at byte 18,
-// as text at 310: numbers in decimal, dates in style 4, times in style 1, a 64-bit integer in its 8
-// bytes at 258, a BLOB as an empty text; a text or picture gives its length at 392 and a copy of its
-// data at 394, which the caller owns.
+// 128 and 151: field 276 of the record block at 266, whose description at 272 names its table at
+// byte 18, as text at 310: numbers in decimal, dates in style 4, times in style 1, a 64-bit integer
+// in its 8 bytes at 258, a BLOB as an empty text; a text or picture gives its length at 392 and a
+// copy of its data at 394, which the caller owns.
 void RecordBlockFieldText(int16_t, EngineBlock& block) {
   constexpr int32_t kDescriptionTableAt = 18;
   block.secondText[0] = 0;
@@ -510,6 +494,7 @@ const SelectorRow kRows[] = {
     {kSelParseFieldName, ParseFieldName},
     {kSelGetRecordBlockFieldType, RecordBlockFieldType},
     {kSelGetRecordBlockFieldText, RecordBlockFieldText},
+    {kSelGetRecordBlockSubFieldText, RecordBlockFieldText},
     {kSelRealSize, RealSize},
     {kSelHasVirtualStructure, HasVirtualStructure},
     {kSelGetSystemString, SystemString},

@@ -7,6 +7,7 @@
 #include "language/commands/LanguageProcessCommands.h"
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
+#include "language/commands/RelatedSelectionCommands.h"
 #include "language/commands/RelationCommands.h"
 #include "language/commands/RelationSettings.h"
 #include "language/commands/SelectionArrayCommands.h"
@@ -32,4 +33,5 @@ void RegisterBuiltInCommands() {
   RegisterLanguageProcessCommands();
   RegisterMethodContextCommands();
   RegisterRelationCommands();
+  RegisterRelatedSelectionCommands();
 }

@@ -28,13 +28,14 @@ ClientTableState* NoTableState(int16_t) { return nullptr; }
 int32_t NoSelectionRecord(int16_t, int32_t) { return kNoRecord; }
 TbHandle NoPackedRecord(int16_t) { return nullptr; }
 int16_t NoUnpacking(int16_t, TbHandle) { return kNoServer; }
+int16_t NoQuery(int16_t, const uint8_t*, int16_t) { return kNoServer; }
 
 const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      NotLoaded,   NotLoaded,
                                      NotDone,      NotDone,      Nothing,      NoSelection, NotReadOnly,
                                      NoList,       NoField,      NoInformation, NoContext,  NoRelease,
                                      NoProcesses,  NoExtension,  NoTableContext, NoContext, NoCounter,
                                      NoRefresh,    Synchronises, NoTableState, NoSelectionRecord, NoPackedRecord,
-                                     NoUnpacking};
+                                     NoUnpacking,  NoQuery,      NoQuery};
 ClientRecordServices gServices = kDefaults;
 
 template <typename F>
@@ -72,6 +73,8 @@ void InstallClientRecordServices(const ClientRecordServices& s) {
   Take(g.selectionRecord, s.selectionRecord, d.selectionRecord);
   Take(g.packCurrentRecord, s.packCurrentRecord, d.packCurrentRecord);
   Take(g.unpackCurrentRecord, s.unpackCurrentRecord, d.unpackCurrentRecord);
+  Take(g.runQuery, s.runQuery, d.runQuery);
+  Take(g.sortSelection, s.sortSelection, d.sortSelection);
 }
 
 const ClientRecordServices& CurrentClientRecordServices() { return gServices; }

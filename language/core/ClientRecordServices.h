@@ -82,6 +82,12 @@ struct ClientRecordServices {
   // loaded); and such a handle read into a new record buffer that becomes the current one.
   TbHandle (*packCurrentRecord)(int16_t table) = nullptr;
   int16_t (*unpackCurrentRecord)(int16_t table, TbHandle packed) = nullptr;
+  // The table's query by criterion lines and the sort of its selection by field entries, as their
+  // requests carry them in this machine's order (count lines of 96 bytes then their 12-byte
+  // companions; 6-byte entries: ascending byte, field flag 1, field, its table or 0); 0 or the
+  // error. The selection is then the server's result.
+  int16_t (*runQuery)(int16_t table, const uint8_t* lines, int16_t count) = nullptr;
+  int16_t (*sortSelection)(int16_t table, const uint8_t* entries, int16_t count) = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

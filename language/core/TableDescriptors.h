@@ -56,6 +56,7 @@ enum : uint8_t {
 constexpr uint8_t kSubtableFieldType = kFieldSubtable;
 
 enum : uint16_t {
+  kFieldFlagInvisible = 0x0100,
   kFieldFlagUnique = 0x4000,
   kFieldFlagIndexed = 0x8000,
 };

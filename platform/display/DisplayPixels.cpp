@@ -15,6 +15,7 @@ constexpr uint32_t kMenuBarBand = 0x00FFFFFF;
 constexpr uint32_t kMenuBarLine = 0x00000000;
 
 uint32_t gScreenChanges = 0;
+HWND gMenuBarWindow = nullptr;
 
 struct Buffer {
   HWND window;
@@ -159,6 +160,7 @@ bool DisplaySaveScreenPng(const char* path) {
 }
 
 void DisplayForgetWindowPixels(HWND window) {
+  if (window == gMenuBarWindow) gMenuBarWindow = nullptr;
   std::vector<Buffer>& buffers = Buffers();
   for (auto it = buffers.begin(); it != buffers.end(); ++it) {
     if (it->window != window) continue;
@@ -199,5 +201,17 @@ void DisplayComposeScreen(DisplayImage* image) {
     uint32_t colour = y == bandBottom - 1 ? kMenuBarLine : kMenuBarBand;
     uint32_t* row = &image->pixels[size_t(y - screen.top) * image->width];
     std::fill(row + (main.left - screen.left), row + (main.right - screen.left), colour);
+    if (!gMenuBarWindow || !DisplayIsWindowShown(gMenuBarWindow)) continue;
+    const DisplayRect bar = DisplayGetWindowBounds(gMenuBarWindow);
+    if (y < bar.top || y >= bar.bottom) continue;
+    for (int x = std::max(int(main.left), int(bar.left)); x < std::min(int(main.right), int(bar.right)); ++x)
+      row[x - screen.left] = DisplayGetWindowPixel(gMenuBarWindow, x - bar.left, y - bar.top);
   }
 }
+
+void DisplaySetMenuBarWindow(HWND window) {
+  gMenuBarWindow = window;
+  DisplayNoteScreenChange();
+}
+
+HWND DisplayGetMenuBarWindow() { return gMenuBarWindow; }

@@ -43,3 +43,7 @@ struct DisplayImage {
   std::vector<uint32_t> pixels;
 };
 void DisplayComposeScreen(DisplayImage* image);
+// The window whose pixels fill the menu-bar band instead of the plain band (a native menu bar's);
+// null for none.
+void DisplaySetMenuBarWindow(HWND window);
+HWND DisplayGetMenuBarWindow();

@@ -58,6 +58,13 @@ void DrainDisplay() {
   }
 }
 
+TbInputInterceptor gInterceptor = nullptr;
+
+bool Intercepted(const TbEventRecord& event) {
+  if (!gInterceptor || (event.what != kTbMouseDown && event.what != kTbKeyDown)) return false;
+  return gInterceptor(event);
+}
+
 bool NextEvent(uint16_t mask, TbEventRecord* event, bool remove) {
   DrainDisplay();
   if (TbTakeActivateEvent(mask, event, remove)) return true;
@@ -65,7 +72,11 @@ bool NextEvent(uint16_t mask, TbEventRecord* event, bool remove) {
   for (auto it = q.begin(); it != q.end(); ++it) {
     if (!TbMaskAdmitsKind(mask, it->what)) continue;
     *event = *it;
-    if (remove) q.erase(it);
+    if (remove) {
+      q.erase(it);
+      // The interceptor may take events of its own: the search starts again.
+      if (Intercepted(*event)) return NextEvent(mask, event, remove);
+    }
     return true;
   }
   return TbFindUpdateEvent(mask, event);
@@ -84,6 +95,8 @@ bool MouseUpPending(bool remove) {
 }
 
 }  // namespace
+
+void TbSetInputInterceptor(TbInputInterceptor interceptor) { gInterceptor = interceptor; }
 
 bool TbMaskAdmitsKind(uint16_t mask, int16_t what) {
   if (mask == kTbEveryEvent) return true;

@@ -53,6 +53,11 @@ bool TbOwnEventAvail(uint16_t mask, TbEventRecord* event);
 bool TbOwnStillDown();
 bool TbOwnWaitMouseUp();
 
+// A press or a key that the layer serves itself before the program sees it (a menu bar's): the
+// interceptor answers true when it took the event, which then leaves the queue.
+using TbInputInterceptor = bool (*)(const TbEventRecord& event);
+void TbSetInputInterceptor(TbInputInterceptor interceptor);
+
 TbOSErr TbPostEvent(int16_t what, uint32_t message);
 TbOSErr TbPostEventRecord(const TbEventRecord* event);
 void TbFlushEvents(uint16_t whichMask, uint16_t stopMask);

@@ -10,12 +10,14 @@
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbNativeMenuTracking.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
 
 struct TbNativeMenuRecord {
   std::vector<TbNativeMenuItem> items;
+  bool bar = false;
 };
 
 namespace {
@@ -38,6 +40,8 @@ enum : uint8_t {
 
 std::vector<std::unique_ptr<TbNativeMenuRecord>> gMenus;
 TbWindowPtr gTrackedWindow = nullptr;
+class Tracker;
+Tracker* gTracker = nullptr;
 
 struct Level {
   TbNativeMenu menu = nullptr;
@@ -64,28 +68,58 @@ class Tracker {
     TbSetPort(fSavedPort);
   }
 
-  uint16_t Run(TbNativeMenu menu, TbPoint where) {
-    if (!OpenLevel(menu, where)) return 0;
+  int32_t Run(TbNativeMenu menu, TbPoint where, const TbMenuBarTracking* bar, bool selectFirst) {
+    fBar = bar;
+    if (!OpenLevel(menu, where)) return kTbTrackDismissed;
+    if (selectFirst) Step(1);
     DisplayPoint lastMouse = DisplayGetMouse();
     for (;;) {
       TbEventRecord quit{};
-      if (TbOwnEventAvail(kTbHighLevelEventMask, &quit)) return 0;  // left queued for the program
+      if (TbOwnEventAvail(kTbHighLevelEventMask, &quit)) return kTbTrackDismissed;  // left queued for the program
       TbEventRecord input{};
       if (TbOwnGetNextEvent(kInputMask, &input)) {
-        int outcome = Handle(input);
-        if (outcome >= 0) return uint16_t(outcome);
+        int32_t outcome = Handle(input);
+        if (outcome != kGoOn) return outcome;
         continue;
       }
       const DisplayPoint mouse = DisplayGetMouse();
-      if (mouse.h != lastMouse.h || mouse.v != lastMouse.v) Hover(TbFromDisplay(mouse));
+      if (mouse.h != lastMouse.h || mouse.v != lastMouse.v) {
+        const int32_t outcome = Hover(TbFromDisplay(mouse));
+        if (outcome != kGoOn) return outcome;
+      }
       lastMouse = mouse;
       if (fOwner.idle) fOwner.idle(fOwner.context);
       HostWaitForDescriptors(kPassWait);
     }
   }
 
+  // The owner-drawn item under a global point, in any open level.
+  void* OwnerDrawnAt(TbPoint where) const {
+    size_t depth = 0;
+    int16_t index = 0;
+    if (!Find(where, &depth, &index) || index <= 0) return nullptr;
+    const TbNativeMenuItem& item = fLevels[depth].menu->items[size_t(index - 1)];
+    return item.ownerDrawn ? item.data : nullptr;
+  }
+
+  bool OwnerDrawnPlace(const void* data, TbPort** port, TbRect* globalRect, TbRect* portRect) const {
+    for (const Level& level : fLevels) {
+      for (size_t n = 0; n < level.menu->items.size(); ++n) {
+        const TbNativeMenuItem& item = level.menu->items[n];
+        if (!item.ownerDrawn || item.data != data) continue;
+        const TbRect& r = level.rects[n];
+        *port = &level.window->port;
+        *portRect = r;
+        *globalRect = TbRect{int16_t(level.bounds.top + r.top), int16_t(level.bounds.left + r.left),
+                             int16_t(level.bounds.top + r.bottom), int16_t(level.bounds.left + r.right)};
+        return true;
+      }
+    }
+    return false;
+  }
+
  private:
-  static constexpr int kGoOn = -1;
+  static constexpr int32_t kGoOn = -1;
 
   bool OpenLevel(TbNativeMenu menu, TbPoint where) {
     if (!TbIsNativeMenu(menu) || menu->items.empty()) return false;
@@ -97,8 +131,8 @@ class Tracker {
     if (!level.window) return false;
     TbSetWindowKind(level.window, kTbMenuWindowKind);
     TbSetPort(&level.window->port);
-    int16_t width = kMinimumWidth;
-    std::vector<int16_t> heights;
+    // Each column is as wide as its widest item; a break starts a column to the right.
+    std::vector<TbRect> sizes;  // width and height of each item
     for (const TbNativeMenuItem& item : menu->items) {
       int16_t w = 0;
       int16_t h = kTbNativeItemHeight;
@@ -112,14 +146,27 @@ class Tracker {
         PascalOf(item.text, text);
         w = int16_t(kTbNativeCheckWidth + TbStringWidth(text) + kTextRightMargin);
       }
-      width = std::max(width, w);
-      heights.push_back(std::max<int16_t>(h, 1));
+      sizes.push_back(TbRect{0, 0, std::max<int16_t>(h, 1), w});
     }
-    int16_t top = 0;
-    for (int16_t h : heights) {
-      level.rects.push_back(TbRect{top, 0, int16_t(top + h), width});
-      top = int16_t(top + h);
+    int16_t left = 0;
+    int16_t width = 0;
+    int16_t height = 0;
+    for (size_t first = 0; first < sizes.size();) {
+      size_t end = first + 1;
+      while (end < sizes.size() && !menu->items[end].columnBreak) ++end;
+      int16_t columnWidth = first == 0 && end == sizes.size() ? kMinimumWidth : 0;
+      for (size_t n = first; n < end; ++n) columnWidth = std::max(columnWidth, sizes[n].right);
+      int16_t top = 0;
+      for (size_t n = first; n < end; ++n) {
+        level.rects.push_back(TbRect{top, left, int16_t(top + sizes[n].bottom), int16_t(left + columnWidth)});
+        top = int16_t(top + sizes[n].bottom);
+      }
+      left = int16_t(left + columnWidth);
+      width = left;
+      height = std::max(height, top);
+      first = end;
     }
+    const int16_t top = height;
     level.bounds = TbRect{where.v, where.h, int16_t(where.v + top), int16_t(where.h + width)};
     TbSizeWindow(level.window, width, top, false);
     TbMoveWindow(level.window, where.h, where.v, false);
@@ -163,7 +210,12 @@ class Tracker {
       return;
     }
     unsigned char text[256];
-    if (item.checked) {
+    if (item.checked && item.mixed) {
+      for (int16_t row = 0; row < 2; ++row) {
+        TbMoveTo(int16_t(rect.left + 5), int16_t(rect.top + 8 + row));
+        TbLineTo(int16_t(rect.left + 9), int16_t(rect.top + 8 + row));
+      }
+    } else if (item.checked) {
       PascalOf("\xD7", text);
       TbMoveTo(int16_t(rect.left + 2), int16_t(rect.top + kTextBaseline));
       TbDrawString(text);
@@ -190,7 +242,7 @@ class Tracker {
     const TbNativeMenuItem& item = level.menu->items[size_t(level.selected - 1)];
     if (!Opens(item)) return;
     const TbRect& rect = level.rects[size_t(level.selected - 1)];
-    const TbPoint at{int16_t(level.bounds.top + rect.top), level.bounds.right};
+    const TbPoint at{int16_t(level.bounds.top + rect.top), int16_t(level.bounds.left + rect.right)};
     if (OpenLevel(item.submenu, at) && selectFirst) Step(1);
   }
 
@@ -217,41 +269,56 @@ class Tracker {
       if (where.h < b.left || where.h >= b.right || where.v < b.top || where.v >= b.bottom) continue;
       *depth = d;
       *index = 0;
-      for (size_t n = 0; n < level.rects.size(); ++n)
-        if (where.v - b.top >= level.rects[n].top && where.v - b.top < level.rects[n].bottom) *index = int16_t(n + 1);
+      const int32_t x = where.h - b.left;
+      const int32_t y = where.v - b.top;
+      for (size_t n = 0; n < level.rects.size(); ++n) {
+        const TbRect& r = level.rects[n];
+        if (y >= r.top && y < r.bottom && x >= r.left && x < r.right) *index = int16_t(n + 1);
+      }
       return true;
     }
     return false;
   }
 
-  void Hover(TbPoint where) {
+  // Under a bar, the title under a point other than the one tracked is switched to.
+  int32_t TitleSwitch(TbPoint where) const {
+    if (!fBar || !fBar->titleAt) return kGoOn;
+    const int16_t title = fBar->titleAt(fBar->context, where);
+    return title > 0 && title != fBar->title ? kTbTrackTitle + title : kGoOn;
+  }
+
+  int32_t Hover(TbPoint where) {
     size_t depth = 0;
     int16_t index = 0;
-    if (!Find(where, &depth, &index)) return;
+    if (!Find(where, &depth, &index)) return TitleSwitch(where);
     if (index > 0 && !Selectable(fLevels[depth].menu->items[size_t(index - 1)])) index = 0;
-    if (fLevels[depth].selected == index && depth + 1 < fLevels.size()) return;
+    if (fLevels[depth].selected == index && depth + 1 < fLevels.size()) return kGoOn;
     CloseBelow(depth);
     Select(depth, index);
     OpenSubmenu(false);
+    return kGoOn;
   }
 
   // The identifier of an enabled item without a submenu; kGoOn for any other.
-  int Choose(size_t depth, int16_t index) const {
+  int32_t Choose(size_t depth, int16_t index) const {
     if (index <= 0) return kGoOn;
     const TbNativeMenuItem& item = fLevels[depth].menu->items[size_t(index - 1)];
     if (item.separator || !item.enabled || Opens(item)) return kGoOn;
     return item.identifier;
   }
 
-  int Handle(const TbEventRecord& input) {
+  int32_t Handle(const TbEventRecord& input) {
     const TbPoint where = input.where;
     size_t depth = 0;
     int16_t index = 0;
     switch (input.what) {
       case kTbMouseDown:
-        if (!Find(where, &depth, &index)) return 0;
-        Hover(where);
-        return kGoOn;
+        if (!Find(where, &depth, &index)) {
+          // A press on the bar's title that is open closes the menu; on another title it switches.
+          const int32_t to = TitleSwitch(where);
+          return to != kGoOn ? to : kTbTrackDismissed;
+        }
+        return Hover(where);
       case kTbMouseUp:
         if (!Find(where, &depth, &index)) return kGoOn;
         return Choose(depth, index);
@@ -263,7 +330,7 @@ class Tracker {
     }
   }
 
-  int Key(uint8_t character) {
+  int32_t Key(uint8_t character) {
     switch (character) {
       case kCharDown:
         Step(1);
@@ -271,14 +338,21 @@ class Tracker {
       case kCharUp:
         Step(-1);
         return kGoOn;
-      case kCharRight:
+      case kCharRight: {
+        const Level& level = fLevels.back();
+        const bool opens = level.selected > 0 && Opens(level.menu->items[size_t(level.selected - 1)]);
+        if (fBar && !opens) return kTbTrackRight;
         OpenSubmenu(true);
         return kGoOn;
+      }
       case kCharLeft:
-        if (fLevels.size() > 1) CloseLevel();
-        return kGoOn;
+        if (fLevels.size() > 1) {
+          CloseLevel();
+          return kGoOn;
+        }
+        return fBar ? kTbTrackLeft : kGoOn;
       case kCharEscape:
-        if (fLevels.size() == 1) return 0;
+        if (fLevels.size() == 1) return kTbTrackDismissed;
         CloseLevel();
         return kGoOn;
       case kCharReturn:
@@ -297,6 +371,7 @@ class Tracker {
 
   const TbNativeMenuOwner& fOwner;
   TbPort* fSavedPort;
+  const TbMenuBarTracking* fBar = nullptr;
   std::vector<Level> fLevels;
 };
 
@@ -306,6 +381,14 @@ TbNativeMenu TbCreatePopupMenu() {
   gMenus.push_back(std::make_unique<TbNativeMenuRecord>());
   return gMenus.back().get();
 }
+
+TbNativeMenu TbCreateBarMenu() {
+  TbNativeMenu menu = TbCreatePopupMenu();
+  menu->bar = true;
+  return menu;
+}
+
+bool TbIsBarMenu(TbNativeMenu menu) { return TbIsNativeMenu(menu) && menu->bar; }
 
 void TbDestroyNativeMenu(TbNativeMenu menu) {
   std::erase_if(gMenus, [menu](const std::unique_ptr<TbNativeMenuRecord>& m) { return m.get() == menu; });
@@ -328,10 +411,31 @@ const TbNativeMenuItem* TbGetNativeMenuItem(TbNativeMenu menu, int16_t index) {
   return &menu->items[size_t(index - 1)];
 }
 
-uint16_t TbTrackNativeMenu(TbNativeMenu menu, TbPoint where, const TbNativeMenuOwner& owner) {
-  if (gTrackedWindow) return 0;
+bool TbSetNativeMenuItem(TbNativeMenu menu, int16_t index, const TbNativeMenuItem& item) {
+  if (!TbIsNativeMenu(menu) || index < 1 || index > int16_t(menu->items.size())) return false;
+  menu->items[size_t(index - 1)] = item;
+  return true;
+}
+
+int32_t TbRunMenuTracking(TbNativeMenu menu, TbPoint where, const TbNativeMenuOwner& owner,
+                          const TbMenuBarTracking* bar, bool selectFirst) {
+  if (gTracker) return kTbTrackDismissed;
   Tracker tracker(owner);
-  return tracker.Run(menu, where);
+  gTracker = &tracker;
+  const int32_t outcome = tracker.Run(menu, where, bar, selectFirst);
+  gTracker = nullptr;
+  return outcome;
+}
+
+uint16_t TbTrackNativeMenu(TbNativeMenu menu, TbPoint where, const TbNativeMenuOwner& owner) {
+  const int32_t outcome = TbRunMenuTracking(menu, where, owner, nullptr, false);
+  return outcome > 0 ? uint16_t(outcome) : 0;
 }
 
 TbWindowRecord* TbTrackedMenuWindow() { return gTrackedWindow; }
+
+void* TbTrackedOwnerDrawnAt(TbPoint where) { return gTracker ? gTracker->OwnerDrawnAt(where) : nullptr; }
+
+bool TbTrackedOwnerDrawnPlace(const void* data, TbPort** port, TbRect* globalRect, TbRect* portRect) {
+  return gTracker && gTracker->OwnerDrawnPlace(data, port, globalRect, portRect);
+}

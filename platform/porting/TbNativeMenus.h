@@ -1,5 +1,6 @@
 // TbNativeMenus: the layer's native pop-up menus, drawn on the virtual screen. A menu holds items,
-// each with an identifier, a text or owner-drawn data, an enabled state and an optional submenu.
+// each with an identifier, a text or owner-drawn data, an enabled and a checked state, an optional
+// submenu, and whether it starts a new column (a long menu lies in columns side by side).
 // Tracking a menu opens one window per open level below and to the right of a point and runs its
 // own loop on the input of the event queue until a choice or a dismissal: the mouse selects the item under
 // it and a release over an enabled item chooses it, a press outside every level dismisses; the
@@ -27,6 +28,8 @@ struct TbNativeMenuItem {
   bool separator = false;
   bool enabled = true;
   bool checked = false;
+  bool mixed = false;  // checked with the short bar of a mixed state instead of the mark
+  bool columnBreak = false;
   bool ownerDrawn = false;
   void* data = nullptr;  // what the owner measures and draws
   TbNativeMenu submenu = nullptr;
@@ -44,6 +47,9 @@ struct TbNativeMenuOwner {
 };
 
 TbNativeMenu TbCreatePopupMenu();
+// A menu whose items are the titles of a menu bar, each opening its submenu (TbNativeMenuBar.h).
+TbNativeMenu TbCreateBarMenu();
+bool TbIsBarMenu(TbNativeMenu menu);
 // The submenus are not destroyed with their menu: each belongs to whoever made it.
 void TbDestroyNativeMenu(TbNativeMenu menu);
 bool TbIsNativeMenu(TbNativeMenu menu);
@@ -51,6 +57,9 @@ void TbAppendNativeMenuItem(TbNativeMenu menu, const TbNativeMenuItem& item);
 int16_t TbCountNativeMenuItems(TbNativeMenu menu);
 // From 1; null outside.
 const TbNativeMenuItem* TbGetNativeMenuItem(TbNativeMenu menu, int16_t index);
+// Replaces the item at the index (from 1); false outside. An open level shows the change when it
+// next draws the item.
+bool TbSetNativeMenuItem(TbNativeMenu menu, int16_t index, const TbNativeMenuItem& item);
 
 // Tracks the menu with its top-left corner at the global point; answers the identifier chosen,
 // 0 when the menu was dismissed or is empty.
@@ -58,3 +67,9 @@ uint16_t TbTrackNativeMenu(TbNativeMenu menu, TbPoint where, const TbNativeMenuO
 // While a menu is tracked: the window of its innermost open level; null otherwise.
 struct TbWindowRecord;
 TbWindowRecord* TbTrackedMenuWindow();
+// While a menu is tracked: the data of the owner-drawn item of an open level under the global
+// point, null over anything else.
+void* TbTrackedOwnerDrawnAt(TbPoint where);
+// While a menu is tracked: the port of the open level that shows the owner-drawn item of that data,
+// and the item's rectangle in global coordinates and in the port's; false when no open level shows it.
+bool TbTrackedOwnerDrawnPlace(const void* data, TbPort** port, TbRect* globalRect, TbRect* portRect);

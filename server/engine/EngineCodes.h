@@ -20,6 +20,7 @@ constexpr int16_t kEngineNoMemory = -108;
 constexpr int16_t kEngineTriggerMovedRecord = -9938;
 constexpr int16_t kEngineNamedSelectionToClearMissing = -9946;
 constexpr int16_t kEngineSegmentStampMismatch = -9950;
+constexpr int16_t kEngineNoRelation = -9951;            // a selection related along a field that starts none
 constexpr int16_t kEngineBadBlockSize = -9952;
 constexpr int16_t kEngineNamedSelectionMissing = -9977;
 constexpr int16_t kEngineCascadeCycle = -9985;

@@ -91,6 +91,30 @@ int16_t FillFromNumbers(TbHandle set, const unsigned char* name, bool part, int1
   return 0;
 }
 
+// The set's head and main bitmap become those of the table's selection; the saved record is the
+// one at the position (-1 outside the selection). False without memory.
+bool FillFromSelection(TbHandle set, int16_t table, int32_t position) {
+  const TableSelectionState* s = TableState(table);
+  PutTable(set, table);
+  const bool inside = position >= 0 && position < s->selectionCount;
+  PutLong(set, kSetFieldSavedRecord, inside ? SelectionGetRecord(position, table) : -1);
+  const int32_t bits = RecordCount(table);
+  if (!ExtendSet(set, bits)) return false;
+  const int32_t room = TbGetHandleSize(set) - kNamedSetHeadSize;
+  std::memset(SetBits(set), 0, size_t(room));
+  if (s->bitmap) {
+    const int32_t bytes = CacheGetHandleSize(s->selection);
+    std::memcpy(SetBits(set), *s->selection, size_t(bytes < room ? bytes : room));
+    ClearBitsFrom(SetBits(set), bits, room);
+    return true;
+  }
+  for (int32_t p = 0; p < s->selectionCount; ++p) {
+    const int32_t record = SelectionGetRecord(p, table);
+    if (record >= 0 && record < bits) SetBit(SetBits(set), record);
+  }
+  return true;
+}
+
 }  // namespace
 
 int32_t SetBitCount(TbHandle set) { return Long(set, kSetFieldBitCount); }
@@ -205,9 +229,7 @@ int16_t IsRecordInSet(const unsigned char* name, int32_t record, int16_t* error)
 }
 
 int16_t SetRecordInSet(const unsigned char* name, int16_t table, bool add) {
-  TbHandle set = FindNamedSet(name);
-  if (!set) return kEngineSetMissing;
-  if (SetTableOf(set) != table) return 0;
+  if (!FindNamedSet(name)) return kEngineSetMissing;
   const TableSelectionState* s = TableState(table);
   if (!s) return 0;
   int32_t record = s->currentRecord;
@@ -215,7 +237,13 @@ int16_t SetRecordInSet(const unsigned char* name, int16_t table, bool add) {
     if (s->position >= s->selectionCount) return 0;
     record = SelectionGetRecord(s->position, table);
   }
-  if (record < 0) return 0;
+  return SetRecordMembership(name, table, record, add);
+}
+
+int16_t SetRecordMembership(const unsigned char* name, int16_t table, int32_t record, bool add) {
+  TbHandle set = FindNamedSet(name);
+  if (!set) return kEngineSetMissing;
+  if (SetTableOf(set) != table || record < 0) return 0;
   const bool part = record >= kTransactionRecordBase;
   if (part) {
     set = FindOrCreateNamedSet(name, table, true);
@@ -248,32 +276,35 @@ int32_t CountRecordsInSet(const unsigned char* name) {
   return count;
 }
 
+TbHandle SelectionAsSet(int16_t table) {
+  if (!TableState(table)) return nullptr;
+  const unsigned char none[1] = {0};
+  TbHandle set = NewNamedSet(none);
+  if (!set) return nullptr;
+  if (!FillFromSelection(set, table, -1)) {
+    DisposeMemHandle(set);
+    return nullptr;
+  }
+  return set;
+}
+
 int16_t CreateSetFromSelection(const unsigned char* name, int16_t table, int32_t position) {
-  const TableSelectionState* s = TableState(table);
-  if (!s) return kEngineTableNotAvailable;
+  if (!TableState(table)) return kEngineTableNotAvailable;
   TbHandle set = FindOrCreateNamedSet(name, table);
   if (!set) return kEngineNoMemory;
-  PutTable(set, table);
-  PutLong(set, kSetFieldSavedRecord, position < s->selectionCount ? SelectionGetRecord(position, table) : -1);
-  if (!ExtendSet(set, RecordCount(table))) return NoMemory(name, false);
-  if (s->bitmap) {
-    const int32_t bytes = CacheGetHandleSize(s->selection);
-    const int32_t room = TbGetHandleSize(set) - kNamedSetHeadSize;
-    std::memset(SetBits(set), 0, size_t(room));
-    std::memcpy(SetBits(set), *s->selection, size_t(bytes < room ? bytes : room));
-    ClearBitsFrom(SetBits(set), RecordCount(table), room);
-    return 0;
-  }
-  std::vector<int32_t> records(static_cast<size_t>(s->selectionCount));
-  for (int32_t p = 0; p < s->selectionCount; ++p) records[size_t(p)] = SelectionGetRecord(p, table);
-  if (int16_t err = FillFromNumbers(set, name, false, table, s->selectionCount, records.data())) return err;
+  if (!FillFromSelection(set, table, position)) return NoMemory(name, false);
   if (InTransaction()) {
+    const TableSelectionState* s = TableState(table);
+    if (s->bitmap) return 0;
+    std::vector<int32_t> records(static_cast<size_t>(s->selectionCount));
+    for (int32_t p = 0; p < s->selectionCount; ++p) records[size_t(p)] = SelectionGetRecord(p, table);
     TbHandle part = FindOrCreateNamedSet(name, table, true);
     if (!part) return kEngineNoMemory;
     return FillFromNumbers(part, name, true, table, s->selectionCount, records.data());
   }
   return 0;
 }
+
 
 int16_t CreateEmptySet(const unsigned char* name, int16_t table) {
   TbHandle set = FindOrCreateNamedSet(name, table);
@@ -383,6 +414,10 @@ int16_t CombineSets(int16_t operation, const unsigned char* first, const unsigne
 int16_t UseSet(const unsigned char* name, int16_t* table, int32_t* position) {
   TbHandle set = FindNamedSet(name);
   if (!set) return kEngineSetMissing;
+  return UseSetHandle(set, InTransaction() ? FindNamedSet(name, true) : nullptr, table, position);
+}
+
+int16_t UseSetHandle(TbHandle set, TbHandle part, int16_t* table, int32_t* position) {
   const int16_t t = SetTableOf(set);
   *table = t;
   *position = 0;
@@ -405,16 +440,14 @@ int16_t UseSet(const unsigned char* name, int16_t* table, int32_t* position) {
   }
   SetBitmapToSelection(working, t + kLeaveOutDeleted);
   CacheDisposeHandle(working);
-  if (InTransaction()) {
-    if (TbHandle part = FindNamedSet(name, true)) {
-      TbHandle copy = CacheNewHandleClear(BitmapBytes(TransactionCount(t)), kCacheBlockBitTable);
-      if (copy) {
-        const int32_t partBits = SetBitCount(part) < TransactionCount(t) ? SetBitCount(part) : TransactionCount(t);
-        std::memcpy(*copy, SetBits(part), size_t((partBits + 7) / 8));
-        ClearBitsFrom(reinterpret_cast<uint8_t*>(*copy), partBits, CacheGetHandleSize(copy));
-        AppendTransactionRecords(copy, t);
-        CacheDisposeHandle(copy);
-      }
+  if (part && InTransaction()) {
+    TbHandle copy = CacheNewHandleClear(BitmapBytes(TransactionCount(t)), kCacheBlockBitTable);
+    if (copy) {
+      const int32_t partBits = SetBitCount(part) < TransactionCount(t) ? SetBitCount(part) : TransactionCount(t);
+      std::memcpy(*copy, SetBits(part), size_t((partBits + 7) / 8));
+      ClearBitsFrom(reinterpret_cast<uint8_t*>(*copy), partBits, CacheGetHandleSize(copy));
+      AppendTransactionRecords(copy, t);
+      CacheDisposeHandle(copy);
     }
   }
   const int32_t saved = SetSavedRecord(set);

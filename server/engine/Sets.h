@@ -37,6 +37,9 @@ int16_t GetSetTable(const unsigned char* name);
 // 0 or 1 (0 for numbers outside the bitmap); -1 asks about the current record of the set's table.
 int16_t IsRecordInSet(const unsigned char* name, int32_t record, int16_t* error);
 int16_t SetRecordInSet(const unsigned char* name, int16_t table, bool add);
+// The record's bit (of the set's transaction part from 18,000,000) set or cleared; nothing for a
+// set of another table.
+int16_t SetRecordMembership(const unsigned char* name, int16_t table, int32_t record, bool add);
 int32_t CountRecordsInSet(const unsigned char* name);
 int16_t CreateSetFromSelection(const unsigned char* name, int16_t table, int32_t position);
 int16_t CreateEmptySet(const unsigned char* name, int16_t table);
@@ -46,6 +49,10 @@ int16_t CopySet(const unsigned char* source, const unsigned char* destination);
 int16_t CombineSets(int16_t operation, const unsigned char* first, const unsigned char* second,
                     const unsigned char* result);
 int16_t UseSet(const unsigned char* name, int16_t* table, int32_t* position);
+// The same for a set handle that is not in a list, with its transaction part or none.
+int16_t UseSetHandle(TbHandle set, TbHandle transactionPart, int16_t* table, int32_t* position);
+// A new set handle, in no list and with an empty name, of the table's selection; null without memory.
+TbHandle SelectionAsSet(int16_t table);
 void SetLockedSet(int16_t table, int32_t count, const int32_t* records);
 
 // Head fields of a set handle.

@@ -1,6 +1,7 @@
 // The search requests: a query of a table's records or of its selection's, by criterion lines the
 // client built, and the sort of the selection by field criteria. Both leave the result as the
 // process's selection on the server; the client then pages through it.
+#include <cstring>
 #include <vector>
 
 #include "server/engine/EngineCodes.h"
@@ -64,10 +65,39 @@ void SortSelection(const uint8_t* data, int32_t length) {
   ServerReplyStatus(sorted ? PendingEngineError() : (PendingEngineError() ? PendingEngineError() : kEngineStackExhausted));
 }
 
+// The 132-byte settings: how the process's next queries deliver, kept as the engine's options.
+void QuerySettings(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t destination = in.Take<int16_t>();
+  const int16_t limitFlag = in.Take<int16_t>();
+  const int32_t limit = in.Take<int32_t>();
+  unsigned char name[81];
+  if (in.Short() || destination < kQueryToSelection || destination > kQueryCountOnly || limitFlag < 0 ||
+      limitFlag > 1 || limit < 0 || length < kQuerySettingsBytes)
+    return (void)ServerReplyStatus(kBadRequestData);
+  if (!TakeSelectionName(in, name)) return;
+  QueryOptions& options = CurrentEngineProcess().queryOptions;
+  options.destination = destination;
+  options.limit = limitFlag == 1 ? limit : 0;
+  std::memcpy(options.name, name, sizeof options.name);
+  ServerReplyStatus(0);
+}
+
+// 32 bytes, one bit per table: the tables under entry in the process (a query by formula's table
+// among them while the client walks it).
+void TableMask(const uint8_t* data, int32_t length) {
+  uint8_t* mask = CurrentEngineProcess().tableMask;
+  if (length != int32_t(sizeof CurrentEngineProcess().tableMask)) return (void)ServerReplyStatus(kBadRequestData);
+  std::memcpy(mask, data, size_t(length));
+  ServerReplyStatus(0);
+}
+
 }  // namespace
 
 void InstallSearchRequestHandlers() {
   SetServerRequestHandler(kRequestQuery, QueryTable);
   SetServerRequestHandler(kRequestQueryInSelection, QueryInSelection);
   SetServerRequestHandler(kRequestSortSelection, SortSelection);
+  SetServerRequestHandler(kRequestQuerySettings, QuerySettings);
+  SetServerRequestHandler(kRequestProcessInformation, TableMask);
 }

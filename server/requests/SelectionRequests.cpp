@@ -68,6 +68,23 @@ void SetSelectionRecord(const uint8_t* data, int32_t length) {
   ServerReplyStatus(0);
 }
 
+// The selection becomes an ordered list of its records, so that the client can put records at its
+// positions (a sort the client runs).
+void KeepOrdered(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeServedTable(in, &table)) return;
+  TableSelectionState* s = TableState(table);
+  if (s->bitmap) {
+    std::vector<int32_t> records(size_t(s->selectionCount));
+    for (int32_t p = 0; p < s->selectionCount; ++p) records[size_t(p)] = SelectionGetRecord(p, table);
+    const int32_t position = s->position;
+    ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
+    TableState(table)->position = position;
+  }
+  ServerReplyStatus(PendingEngineError());
+}
+
 // A selection grows no larger than the table's record numbers reach (the client fills it with 6).
 void SetSelectionSize(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
@@ -154,6 +171,7 @@ void InstallSelectionRequestHandlers() {
   SetServerRequestHandler(kRequestSelectOne, SelectOne);
   SetServerRequestHandler(kRequestSelectionPage, SelectionPage);
   SetServerRequestHandler(kRequestSetSelectionRecord, SetSelectionRecord);
+  SetServerRequestHandler(kRequestKeepSelectionOrdered, KeepOrdered);
   SetServerRequestHandler(kRequestSetSelectionSize, SetSelectionSize);
   SetServerRequestHandler(kRequestReduceSelection, ReduceTo);
   SetServerRequestHandler(kRequestAppendToSelection, Append);

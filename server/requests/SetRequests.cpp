@@ -2,16 +2,22 @@
 // saved selections, kept on the server, made from and turned back into the table's selection.
 // Names come first, as 81-byte length-prefixed texts; the engine keeps interprocess names shared.
 #include <cstring>
+#include <vector>
 
 #include "server/engine/EngineCodes.h"
+#include "server/engine/EngineBits.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineSecurityServices.h"
 #include "server/engine/NamedSelections.h"
+#include "server/engine/Selections.h"
 #include "server/engine/Sets.h"
+#include "platform/porting/TbMemory.h"
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
@@ -37,15 +43,69 @@ void ReplyTableAndPosition(int16_t table, int32_t position) {
   ServerReply(out, 6, kReplyFinal);
 }
 
+// A set reached by its name only: its table must be one the user may reach.
+bool SetTableServed(const unsigned char* name, bool transactionPart = false) {
+  TbHandle set = FindNamedSet(name, transactionPart);
+  if (!set || GetEngineSecurityServices().tableAvailable(SetTableOf(set))) return true;
+  ServerReplyStatus(kEngineTableNotAvailable);
+  return false;
+}
+
+// A set handle as it travels: the head in the server's order, the name, the bits of its count.
+void ReplySetRecord(TbHandle set) {
+  const int32_t bits = SetBitCount(set) < 0 ? 0 : SetBitCount(set);
+  std::vector<uint8_t> out(size_t(kSetRecordHeadBytes) + size_t((bits + 7) / 8), 0);
+  std::memcpy(out.data(), *set, size_t(kSetRecordHeadBytes));
+  std::memset(out.data(), 0, 4);  // the link means nothing outside the server's list
+  std::memcpy(out.data() + kSetRecordHeadBytes, SetBits(set), out.size() - size_t(kSetRecordHeadBytes));
+  ServerReply(out.data(), int32_t(out.size()), kReplyFinal);
+}
+
+TbHandle Refused(int16_t status) {
+  ServerReplyStatus(status);
+  return nullptr;
+}
+
+// A set record of a request: its table served, its name at most 80 characters, as many bits as its
+// count says within the bytes sent. A handle in no list, or null (the request answered).
+TbHandle TakeSetRecord(RequestData& in, bool* transactionPart) {
+  if (in.Remaining() < kSetRecordHeadBytes) return Refused(kBadRequestData);
+  const uint8_t* head = in.Rest();
+  int16_t table;
+  int32_t bits;
+  std::memcpy(&table, head + kSetRecordTable, 2);
+  std::memcpy(&bits, head + kSetRecordBitCount, 4);
+  *transactionPart = table < 0;
+  if (table < 0) table = int16_t(-table);
+  in.Skip(kSetRecordHeadBytes);
+  if (bits < 0 || bits >= kMaxRecordNumber || head[kSetRecordName] > kSelectionNameBytes - 1 ||
+      in.Remaining() < (bits + 7) / 8)
+    return Refused(kBadRequestData);
+  if (!CheckServedTable(in, table)) return nullptr;
+  TbHandle set = NewNamedSet(head + kSetRecordName);
+  if (!set || !ExtendSet(set, bits)) {
+    if (set) DisposeMemHandle(set);
+    return Refused(kEngineNoMemory);
+  }
+  std::memcpy(*set + kSetFieldSavedRecord, head + kSetRecordSavedRecord, 4);
+  std::memcpy(*set + kSetFieldTable, &table, 2);
+  std::memcpy(*set + kSetFieldBitCount, &bits, 4);
+  std::memcpy(SetBits(set), in.Rest(), size_t((bits + 7) / 8));
+  ClearBitsFrom(SetBits(set), bits, TbGetHandleSize(set) - kNamedSetHeadSize);
+  in.Skip((bits + 7) / 8);
+  return set;
+}
+
 // The status of an engine call, or the error it left pending.
 int16_t Outcome(int16_t status) { return status != 0 ? status : PendingEngineError(); }
 
 void IsInSet(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   unsigned char name[81];
-  if (!TakeNameOnly(in, name)) return;
+  if (!TakeNameOnly(in, name) || !SetTableServed(name)) return;
   const int32_t record = in.Take<int32_t>();
-  if (in.Short() || record < 0 || record >= kMaxRecordNumber) return (void)ServerReplyStatus(kBadRequestData);
+  // -1 asks about the process's current record of the set's table.
+  if (in.Short() || record < -1 || record >= kMaxRecordNumber) return (void)ServerReplyStatus(kBadRequestData);
   int16_t error = 0;
   const int16_t member = IsRecordInSet(name, record, &error);
   if (error) return (void)ServerReplyStatus(error);
@@ -55,7 +115,7 @@ void IsInSet(const uint8_t* data, int32_t length) {
 void CountInSet(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   unsigned char name[81];
-  if (!TakeNameOnly(in, name)) return;
+  if (!TakeNameOnly(in, name) || !SetTableServed(name)) return;
   if (!FindNamedSet(name)) return (void)ServerReplyStatus(kEngineSetMissing);
   ServerReplyLong(CountRecordsInSet(name));
 }
@@ -78,6 +138,81 @@ void EmptySet(const uint8_t* data, int32_t length) {
   ServerReplyStatus(Outcome(CreateEmptySet(name, table)));
 }
 
+// Name, table, record, add flag: the record joins or leaves the set.
+void Membership(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  unsigned char name[81];
+  int16_t table;
+  if (!TakeNameAndTable(in, name, &table)) return;
+  const int32_t record = in.Take<int32_t>();
+  const int16_t add = in.Take<int16_t>();
+  if (in.Short() || record < 0 || record >= kMaxRecordNumber || (add != 0 && add != 1))
+    return (void)ServerReplyStatus(kBadRequestData);
+  ServerReplyStatus(Outcome(SetRecordMembership(name, table, record, add == 1)));
+}
+
+// A set record stored under its name, in place of a set of that name.
+void StoreSet(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  bool part = false;
+  TbHandle set = TakeSetRecord(in, &part);
+  if (!set) return;
+  RemoveNamedSet(reinterpret_cast<const unsigned char*>(*set + kSetFieldName), part);
+  LinkNamedSet(set, part);
+  ServerReplyStatus(0);
+}
+
+// A name -> the set record; a negated length byte asks for the transaction part.
+void FetchSet(const uint8_t* data, int32_t length) {
+  if (length >= 1 && data[0] > kSelectionNameBytes - 1) {
+    std::vector<uint8_t> plain(data, data + length);
+    plain[0] = uint8_t(-int8_t(plain[0]));
+    RequestData in(plain.data(), length);
+    unsigned char name[81];
+    if (!TakeNameOnly(in, name) || !SetTableServed(name, true)) return;
+    TbHandle set = FindNamedSet(name, true);
+    return set ? ReplySetRecord(set) : (void)ServerReplyStatus(kEngineSetMissing);
+  }
+  RequestData in(data, length);
+  unsigned char name[81];
+  if (!TakeNameOnly(in, name) || !SetTableServed(name)) return;
+  TbHandle set = FindNamedSet(name);
+  return set ? ReplySetRecord(set) : (void)ServerReplyStatus(kEngineSetMissing);
+}
+
+// Table -> the set record of its selection, for a set the client keeps.
+void SelectionBitmap(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeServedTable(in, &table)) return;
+  TbHandle set = SelectionAsSet(table);
+  if (!set) return (void)ServerReplyStatus(kEngineNoMemory);
+  ReplySetRecord(set);
+  DisposeMemHandle(set);
+}
+
+// A set record and a position: the set's records become its table's selection, at the position
+// when it lies inside. Answers the table and the position.
+void BitmapToSelection(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  bool part = false;
+  TbHandle set = TakeSetRecord(in, &part);
+  if (!set) return;
+  const int32_t position = in.Take<int32_t>();
+  if (in.Short() || part) {
+    DisposeMemHandle(set);
+    return (void)ServerReplyStatus(kBadRequestData);
+  }
+  int16_t table = 0;
+  int32_t saved = 0;
+  const int16_t status = Outcome(UseSetHandle(set, nullptr, &table, &saved));
+  DisposeMemHandle(set);
+  if (status) return (void)ServerReplyStatus(status);
+  TableSelectionState* s = TableState(table);
+  if (position >= 0 && position < s->selectionCount) s->position = position;
+  ReplyTableAndPosition(table, s->position);
+}
+
 void DeleteSet(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   unsigned char name[81];
@@ -89,7 +224,7 @@ void DeleteSet(const uint8_t* data, int32_t length) {
 void UseSetRequest(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   unsigned char name[81];
-  if (!TakeNameOnly(in, name)) return;
+  if (!TakeNameOnly(in, name) || !SetTableServed(name)) return;
   int16_t table = 0;
   int32_t position = 0;
   const int16_t status = Outcome(UseSet(name, &table, &position));
@@ -131,6 +266,10 @@ void UseSelection(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   unsigned char name[81];
   if (!TakeNameOnly(in, name)) return;
+  bool interprocess = false;
+  if (const NamedSelection* kept = FindNamedSelection(name, &interprocess);
+      kept && !GetEngineSecurityServices().tableAvailable(kept->table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   const int16_t table = UseNamedSelection(name);
   if (table < 0) return (void)ServerReplyStatus(PendingEngineError() ? PendingEngineError() : kEngineNamedSelectionMissing);
   ReplyTableAndPosition(table, TableState(table)->position);
@@ -151,6 +290,11 @@ void InstallSetRequestHandlers() {
   SetServerRequestHandler(kRequestSetFromSelection, SetFromSelection);
   SetServerRequestHandler(kRequestEmptySet, EmptySet);
   SetServerRequestHandler(kRequestDeleteSet, DeleteSet);
+  SetServerRequestHandler(kRequestSetMembership, Membership);
+  SetServerRequestHandler(kRequestStoreSet, StoreSet);
+  SetServerRequestHandler(kRequestFetchSet, FetchSet);
+  SetServerRequestHandler(kRequestSelectionBitmap, SelectionBitmap);
+  SetServerRequestHandler(kRequestBitmapToSelection, BitmapToSelection);
   SetServerRequestHandler(kRequestUseSet, UseSetRequest);
   SetServerRequestHandler(kRequestCombineSets, Combine);
   SetServerRequestHandler(kRequestCopySet, Copy);

@@ -3,6 +3,8 @@
 // dialog opens are kept in the context and put into the items when it opens.
 #include "toolbox/dialogs/DialogContexts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/CenteredDialogs.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
@@ -132,3 +136,23 @@ void FocusDialogObject(DialogContext* context, const unsigned char* name) {
 }
 
 TbDialogPtr DialogWindow(DialogContext* context) { return context ? context->dialog : nullptr; }
+
+taskuser* EnterDialogContext(DialogContext*, DialogScopeSave& save) {
+  save.process = gCurrentTaskUser;
+  if (!save.process) return nullptr;
+  std::copy(std::begin(save.process->fVariableScopeFlags), std::end(save.process->fVariableScopeFlags),
+            save.scopeFlags);
+  save.process->fVariableScopeFlags[0] = 1;
+  save.process->fVariableScopeFlags[1] = 1;
+  save.process->fVariableScopeFlags[2] = 0;
+  save.compiledCodeHook = CompiledCodeHook;
+  CompiledCodeHook = nullptr;
+  return save.process;
+}
+
+void LeaveDialogContext(DialogContext*, DialogScopeSave& save) {
+  if (!save.process) return;
+  std::copy(std::begin(save.scopeFlags), std::end(save.scopeFlags), save.process->fVariableScopeFlags);
+  CompiledCodeHook = save.compiledCodeHook;
+  save.process = nullptr;
+}

@@ -8,8 +8,17 @@
 #include <cstdint>
 
 #include "platform/porting/TbDialogs.h"
+#include "toolbox/values/LangValue.h"
 
 struct DialogContext;
+class taskuser;
+
+// What entering a dialog context sets aside for the current process, given back on leaving.
+struct DialogScopeSave {
+  taskuser* process = nullptr;
+  uint8_t scopeFlags[3] = {0, 0, 0};
+  CompiledCodeHookProc compiledCodeHook = nullptr;
+};
 
 DialogContext* NewDialogContext(bool ownVariables);
 // Opens the form in the context; the context, or null when the form cannot be found or shown.
@@ -28,5 +37,11 @@ void SetDialogObjectEnterable(DialogContext* context, const unsigned char* name,
 void FocusDialogObject(DialogContext* context, const unsigned char* name);
 // The dialog's window, null before it is opened.
 TbDialogPtr DialogWindow(DialogContext* context);
+// Code that runs inside a dialog (form methods, its variables) runs between the two: the current
+// process's variable-scope flags are saved and set to 1, 1, 0 and its compiled-code hook is set
+// aside; leaving puts both back. Without a current process nothing is saved; the process record
+// is answered (null then).
+taskuser* EnterDialogContext(DialogContext* context, DialogScopeSave& save);
+void LeaveDialogContext(DialogContext* context, DialogScopeSave& save);
 // The 1-based item of an object, 0 when the form has no object of that name.
 int16_t DialogObjectItem(DialogContext* context, const unsigned char* name);

@@ -92,6 +92,8 @@ enum : int16_t {
   kRequestSelectAll = 17,         // table -> size
   kRequestRecordCount = 18,       // table -> count
   kRequestSelectOne = 22,         // table, record
+  kRequestSelectionBitmap = 20,   // table -> set record of the selection
+  kRequestBitmapToSelection = 21, // set record, position: the selection becomes the set's records
   kRequestSelectionInfo = 23,     // table, -1 all -> 14-byte records ended by table 0
   kRequestRemovePosition = 40,    // position, table
   kRequestQuery = 35,             // table, line count, 96-byte lines, 12-byte companions -> found
@@ -111,12 +113,17 @@ enum : int16_t {
   kRequestLockHolder = 125,       // record, table -> process, -1 none
   kRequestServerDate = 126,
   kRequestServerClock = 127,
+  kRequestKeepSelectionOrdered = 129,  // table: the selection kept as an ordered list of records
   kRequestProcessInformation = 130,  // 32 bytes, one bit per table
   kRequestAppendToSelection = 131,  // record, table
   kRequestIsRecordInSet = 152,    // name, record -> 16-bit 0 or 1
   kRequestCountSetRecords = 153,  // name -> count
   kRequestSetFromSelection = 154, // name, table, position of the saved record
   kRequestEmptySet = 155,         // name, table
+  kRequestSetMembership = 156,    // name, table, record, add flag
+  kRequestStoreSet = 157,         // set record (a negative table: the transaction part)
+  kRequestFetchSet = 158,         // name (length byte negated: the transaction part) -> set record
+  kRequestQuerySettings = 151,    // 132-byte settings: destination, limit, the destination's name
   kRequestDeleteSet = 159,        // name
   kRequestUseSet = 160,           // name -> table, position
   kRequestCombineSets = 161,      // operation (1 and, 2 or, 3 minus), three names
@@ -220,6 +227,24 @@ constexpr int32_t kRegisteredClientEntryBytes = 36;
 
 // Names of sets and named selections: length-prefixed, at most 80 characters, in 81 bytes.
 constexpr int32_t kSelectionNameBytes = 81;
+// A set record: link (0 on the wire), saved current record, table, bit count, the name in 82 bytes,
+// then the bits (bit n in byte n / 8 at weight 1 << (n mod 8)).
+constexpr int32_t kSetRecordHeadBytes = 96;
+enum : int32_t {
+  kSetRecordSavedRecord = 4,
+  kSetRecordTable = 8,
+  kSetRecordBitCount = 10,
+  kSetRecordName = 14,
+};
+// The query settings: destination (0 selection, 1 set, 2 named selection, 3 a count only), limit
+// flag, limit, the destination's name in 81 bytes; the rest is the server's.
+constexpr int32_t kQuerySettingsBytes = 132;
+enum : int32_t {
+  kQuerySettingsDestination = 0,
+  kQuerySettingsLimitFlag = 2,
+  kQuerySettingsLimit = 4,
+  kQuerySettingsName = 8,
+};
 // A query's line with its companion (a subtable field's path) and a sort's entry.
 constexpr int32_t kQueryLineBytes = 96;
 constexpr int32_t kQueryCompanionBytes = 12;

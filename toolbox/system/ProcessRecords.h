@@ -61,8 +61,9 @@ class taskuser : public TaskUserBasic {
   // The dialog and process code's two modal flags: while either is set, a program-wide mode turns
   // the relief effects of the interface off (LookDrawsRelief).
   uint8_t fModalFlags[2] = {0, 0};
-  // Cleared by the constructor; the language core's.
-  uint8_t fTrailingFlags[3] = {0, 0, 0};
+  // The three variable-scope flags: a dialog context sets them to 1, 1, 0 while its variable table
+  // is the process's current one, and puts them back when it is left.
+  uint8_t fVariableScopeFlags[3] = {0, 0, 0};
 };
 
 // A new record, inactive: a copy of the old one's identity, or a new taskuser when old is null.

@@ -91,6 +91,8 @@ enum : int16_t {
   kSelStartProcessAlt = 158,
   kSelPostEvent = 165,
   kSelCheckStack = 255,
+  kSelRouteEvent = 360,     // the event at 266 offered to the engine's dialogs; 276 = 1 when one took it
+  kSelWaitNextEvent = 361,  // mask 272, sleep 276, record 266; 284 = 1 when an event was taken
   kSelGetNextEvent = 362,
   kSelCloseWindow = 380,
   kSelSetWindowActive = 418,  // the window at 266, the flag at 8

@@ -231,6 +231,9 @@ class VEngine : public VObject {
   static void ResumeProcess(int16_t process);
   static void DelayProcess(int32_t ticks, int16_t process);
   static void BringProcessToFront(int16_t process);
+  // The engine ends the current process (it is marked as ending) and yields; the process's body
+  // returns after it.
+  static void EndCurrentProcess();
   // A new process running the body on a fiber of its own, named (a local one with "$" in front);
   // its number, 0 when none could be made.
   static int16_t StartTaskProcess(void (*body)(), const VString& name, int32_t stackSize, bool local);

@@ -352,6 +352,7 @@ void VEngine::DelayProcess(int32_t ticks, int16_t process) {
   CallProcess(kSelDelayProcess, ProcessOrCurrent(process), ticks);
 }
 void VEngine::BringProcessToFront(int16_t process) { CallProcess(kSelBringProcessToFront, ProcessOrCurrent(process)); }
+void VEngine::EndCurrentProcess() { CallProcess(kSelReactivateProcess, 0); }
 
 int16_t VEngine::StartTaskProcess(void (*body)(), const VString& name, int32_t stackSize, bool local) {
   constexpr int32_t kNameCharacters = 81;

@@ -62,6 +62,7 @@ class VDropDown : public VListControl {
   void SetEditable(bool editable) { fEditable = editable; }
   void SetFramed(bool framed) { fFramed = framed; }
   void SetCommitted(bool committed) { fCommitted = committed; }
+  void SetCancelled(bool cancelled) { fCancelled = cancelled; }
   // Closes the list: cancelled by Esc or a press outside, or by a choice.
   void CloseList(bool cancelled) {
     fOpen = false;

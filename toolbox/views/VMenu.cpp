@@ -3,17 +3,29 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/values/VLong.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/MenuDialogServices.h"
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VControl.h"
+#include "toolbox/views/VMenuBar.h"
 #include "toolbox/views/WinMenuLine.h"
 
-VMenu::VMenu(VControl* ownerControl, int32_t commandNumber) : fOwnerControl(ownerControl) {
+VMenu::VMenu(VFrame* ownerControl, int32_t commandNumber) : fOwnerControl(ownerControl) {
   SetCommandByNumber(commandNumber);
 }
 
 VMenu::VMenu(VMenu* parentMenu, int32_t commandNumber) : fParentMenu(parentMenu) {
   SetCommandByNumber(commandNumber);
 }
+
+VMenu::VMenu(VMenuBar* ownerMenuBar, int32_t commandNumber) : fOwnerMenuBar(ownerMenuBar) {
+  SetCommandByNumber(commandNumber);
+}
+
+VMenu::VMenu(MenuDialogOwner ownerDialog, int32_t commandNumber) : fOwnerDialog(ownerDialog.dialog) {
+  SetCommandByNumber(commandNumber);
+}
+
+VControl* VMenu::GetOwnerControl() const { return AsControl(fOwnerControl); }
 
 VMenu::~VMenu() {
   VMenu::DisposeNativeMenu(false);
@@ -33,6 +45,8 @@ void VMenu::SetCommandByNumber(int32_t number) {
 VCommand* VMenu::FindCommand(int32_t number) const {
   if (fOwnerControl) return fOwnerControl->GetCommand(number);
   if (fParentMenu) return fParentMenu->FindCommand(number);
+  if (fOwnerMenuBar) return fOwnerMenuBar->FindCommand(number);
+  if (fOwnerDialog) return GetMenuDialogServices().findCommand(fOwnerDialog, number);
   return nullptr;
 }
 
@@ -65,28 +79,37 @@ void VMenu::DestroyNativeHandle() {
 }
 
 // The menu is not a frame: the control that shows it stands as the sender.
-bool VMenu::SendChoice(VMenu*, int32_t commandNumber, intptr_t parameter) {
-  for (VMenu* menu = this; menu; menu = menu->fParentMenu) {
-    if (menu->fOwnerControl) {
-      menu->fOwnerControl->SendMessage(menu->fOwnerControl, commandNumber, parameter);
-      return true;
-    }
+bool VMenu::SendChoice(VMenu* sender, int32_t commandNumber, intptr_t parameter) {
+  VMenu* menu = this;
+  while (menu->fParentMenu && !menu->fOwnerControl) menu = menu->fParentMenu;
+  if (menu->fOwnerControl) {
+    menu->fOwnerControl->SendMessage(menu->fOwnerControl, commandNumber, parameter);
+    return true;
   }
+  if (menu->fOwnerMenuBar) return menu->fOwnerMenuBar->SendChoice(sender, commandNumber, parameter);
+  if (menu->fOwnerDialog) return GetMenuDialogServices().menuChoice(menu->fOwnerDialog, sender, commandNumber, parameter);
   return false;
 }
 
 VShortcut* VMenu::FindShortcut(int32_t commandNumber) const {
   if (fOwnerControl) return fOwnerControl->GetShortcut(commandNumber);
   if (fParentMenu) return fParentMenu->FindShortcut(commandNumber);
+  if (fOwnerMenuBar) return fOwnerMenuBar->FindShortcut(commandNumber);
+  if (fOwnerDialog) return GetMenuDialogServices().findShortcut(fOwnerDialog, commandNumber);
   return nullptr;
 }
 
 VPainter* VMenu::GetOwnerPainter() {
-  return fOwnerControl ? fOwnerControl->GetPainter() : nullptr;
+  if (fOwnerControl) return fOwnerControl->GetPainter();
+  if (fParentMenu) return fParentMenu->GetOwnerPainter();
+  if (fOwnerMenuBar) return fOwnerMenuBar->GetMeasuringPainter();
+  return nullptr;
 }
 
 void VMenu::ReleaseOwnerPainter() {
   if (fOwnerControl) fOwnerControl->ReleasePainter();
+  else if (fParentMenu) fParentMenu->ReleaseOwnerPainter();
+  else if (fOwnerMenuBar) fOwnerMenuBar->ReleaseMeasuringPainter();
 }
 
 int32_t VMenu::GetCommandNumber() const { return fCommand ? fCommand->GetNumber() : 0; }

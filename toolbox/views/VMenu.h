@@ -1,7 +1,7 @@
-// VMenu: a menu of the views: the command it reports to, the control or parent menu that owns it,
-// and the native menu it builds for itself. The owner chain finds commands, shortcuts and the
-// painter, and hears the choice. A menu shows as a native pop-up whose owner-drawn items the
-// menu measures and draws itself.
+// VMenu: a menu of the views: the command it reports to, the one owner it has (the frame that
+// shows it, a parent menu, a menu bar or a dialog), and the native menu it builds for itself. The
+// owner chain finds commands, shortcuts and the painter, and hears the choice. A menu shows as a
+// native pop-up whose owner-drawn items the menu measures and draws itself.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +12,23 @@
 
 class VCommand;
 class VControl;
+class VFrame;
+class VMenuBar;
 class VMenuItem;
 class VPainter;
 class VShortcut;
 
+// A dialog as the owner of a menu (reached through MenuDialogServices).
+struct MenuDialogOwner {
+  VObject* dialog;
+};
+
 class VMenu : public VObject {
  public:
-  VMenu(VControl* ownerControl, int32_t commandNumber);
+  VMenu(VFrame* ownerControl, int32_t commandNumber);
   VMenu(VMenu* parentMenu, int32_t commandNumber);
+  VMenu(VMenuBar* ownerMenuBar, int32_t commandNumber);
+  VMenu(MenuDialogOwner ownerDialog, int32_t commandNumber);
   ~VMenu() override;
   VMenu(const VMenu&) = delete;
   VMenu& operator=(const VMenu&) = delete;
@@ -58,13 +67,16 @@ class VMenu : public VObject {
   int32_t GetCommandNumber() const;
   void SetCommandByNumber(int32_t number);
   // The command goes away before the menu.
-  void ForgetCommand(VCommand* command) {
+  virtual void ForgetCommand(VCommand* command) {
     if (fCommand == command) fCommand = nullptr;
   }
   bool IsSmallFont() const { return fSmallFont; }
   TbNativeMenu GetNativeMenu() const { return fNativeMenu; }
-  VControl* GetOwnerControl() const { return fOwnerControl; }
+  VControl* GetOwnerControl() const;
+  VFrame* GetOwnerFrame() const { return fOwnerControl; }
   VMenu* GetParentMenu() const { return fParentMenu; }
+  VMenuBar* GetOwnerMenuBar() const { return fOwnerMenuBar; }
+  VObject* GetOwnerDialog() const { return fOwnerDialog; }
   int16_t GetLookKind() const { return fLookKind; }
   void GetTitle(VString& title) const { title.AssignString(fTitle); }
   void SetTitle(const VString& title) { fTitle.AssignString(title); }
@@ -73,8 +85,10 @@ class VMenu : public VObject {
   void SetNativeMenu(TbNativeMenu menu) { fNativeMenu = menu; }
 
  private:
-  VControl* fOwnerControl = nullptr;
+  VFrame* fOwnerControl = nullptr;
   VMenu* fParentMenu = nullptr;
+  VMenuBar* fOwnerMenuBar = nullptr;
+  VObject* fOwnerDialog = nullptr;
   VCommand* fCommand = nullptr;
   VStr<255> fTitle;
   TbNativeMenu fNativeMenu = nullptr;

@@ -3,9 +3,16 @@
 #include "toolbox/values/VString.h"
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VMenu.h"
+#include "toolbox/views/VTextMenu.h"
 
 VMenuItem::VMenuItem(VMenu* menu, int32_t commandNumber, bool toggles)
-    : VMenuObject(menu), fCommand(menu ? menu->FindCommand(commandNumber) : nullptr), fToggles(toggles) {}
+    : VMenuObject(menu), fCommand(menu ? menu->FindCommand(commandNumber) : nullptr), fToggles(toggles) {
+  if (auto* textMenu = dynamic_cast<VTextMenu*>(menu)) textMenu->InsertItem(this, 0);
+}
+
+VMenuItem::~VMenuItem() {
+  if (auto* textMenu = dynamic_cast<VTextMenu*>(GetMenu())) textMenu->RemoveItem(this);
+}
 
 int32_t VMenuItem::GetCommandNumber() const { return fCommand ? fCommand->GetNumber() : 0; }
 

@@ -1,6 +1,7 @@
 // VMenuItem: one item of a text menu: the command it shows, its measured height, whether it is
 // drawn enabled, whether choosing it flips its command between 0 and 1, and the parameter sent
-// with the command.
+// with the command. An item of a text menu joins the menu's list as it is made and leaves it as it
+// goes.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,9 @@ class VString;
 class VMenuItem : public VMenuObject {
  public:
   VMenuItem(VMenu* menu, int32_t commandNumber, bool toggles);
+  ~VMenuItem() override;
+  VMenuItem(const VMenuItem&) = delete;
+  VMenuItem& operator=(const VMenuItem&) = delete;
 
   bool IsItem() const override { return true; }
   virtual bool HasSubmenu() const { return false; }
@@ -27,6 +31,9 @@ class VMenuItem : public VMenuObject {
   virtual void SetLookKind(int16_t lookKind) { fLookKind = lookKind; }
 
   VCommand* GetCommand() const { return fCommand; }
+  void ForgetCommand(VCommand* command) {
+    if (fCommand == command) fCommand = nullptr;
+  }
   int32_t GetCommandNumber() const;
   int16_t GetHeight() const { return fHeight; }
   void SetEnabledFlag(bool enabled) { fEnabled = enabled; }

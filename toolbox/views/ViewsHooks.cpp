@@ -7,10 +7,12 @@
 #include "toolbox/values/PointerValueServices.h"
 #include "toolbox/views/CommandDisplayServices.h"
 #include "toolbox/views/CursorServices.h"
+#include "toolbox/views/FrameMenuProc.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VCursor.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/views/VMenu.h"
+#include "toolbox/views/VMenuBar.h"
 #include "toolbox/views/VPointer.h"
 #include "toolbox/views/VTip.h"
 #include "toolbox/views/WinMenuLine.h"
@@ -49,6 +51,9 @@ void MenuCommandChanged(VObject* object, VCommand* command) {
 void MenuForgets(VObject* object, VCommand* command) {
   if (auto* menu = dynamic_cast<VMenu*>(object)) menu->ForgetCommand(command);
 }
+void MenuBarCommandChanged(VObject* object, VCommand* command) {
+  if (auto* bar = dynamic_cast<VMenuBar*>(object)) bar->CommandChanged(command);
+}
 
 void CreateCursor() { gVCursor = new VCursor; }
 void DeleteCursor() {
@@ -84,16 +89,16 @@ void InstallViewsHooks() {
   InstallFrameGeometryServices(FrameGeometryServices{FramePosition, FrameWindowPosition, FrameWidth, FrameHeight,
                                                      FrameHasScrollOrigin, FrameScrollOrigin, FrameVisibleRegion,
                                                      FrameMacWindow});
-  const CommandDisplayServices& displays = GetCommandDisplayServices();
   InstallCommandDisplayServices(CommandDisplayServices{ControlEnabled, ControlRefresh, ControlForgets,
-                                                       MenuCommandChanged, displays.menuBarCommandChanged,
-                                                       MenuForgets});
+                                                       MenuCommandChanged, MenuBarCommandChanged, MenuForgets});
   ViewsStartServices start = InstalledViewsStartServices();
   start.createCursor = CreateCursor;
   start.deleteCursor = DeleteCursor;
   start.createTip = CreateTip;
   start.deleteTip = DeleteTip;
   start.createMenuTable = InitMenus;
+  start.hookMenuWindowProc = InstallFrameMenuProc;
+  start.unhookMenuWindowProc = RemoveFrameMenuProc;
   start.deleteMenuTable = TerminateMenus;
   InstallViewsStartServices(start);
   InstallCursorServices(CursorServices{SetCursorObjectId, CursorObjectId});

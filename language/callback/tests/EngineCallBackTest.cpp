@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "language/callback/EngineCallBack.h"
+#include "language/callback/SelectorTable.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineCallBacks.h"
+#include "toolbox/values/SelectionSelectorCodes.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
 
@@ -106,6 +108,29 @@ TEST(VEngine, EveryOperationGoesThroughTheInstalledEntry) {
   EXPECT_EQ(gCalls, 5);
   EXPECT_EQ(gLastSelector, kSelTextToValue);
   VEngine::SetCallBack(DispatchEngineCallBack);
+}
+
+}  // namespace
+
+namespace {
+
+// Which program serves each of these selectors: the field menus, the method text and the forms'
+// descriptions belong to the client (601 is accepted with nothing to do in the server).
+TEST(SelectorTable, TheStructureDialogAndTaskSelectorsAreServedInTheirPrograms) {
+  const struct {
+    int16_t selector;
+    bool client, server;
+  } cases[] = {
+      {kSelSetMethodText, true, false},       {kSelPopupFieldMenu, true, false},
+      {kSelPopupTableFieldMenu, true, false}, {kSelGetEngineTables, true, true},
+      {kSelFormulaToTextEdit, true, true},    {kSelSortLinkedArraysInDialog, true, true},
+      {kSelUserInTableGroup, true, true},     {kSelDescribeForms, true, true},
+      {kSelWaitNextEvent, true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindSelectorService(c.selector, false) != nullptr, c.client) << c.selector;
+    EXPECT_EQ(FindSelectorService(c.selector, true) != nullptr, c.server) << c.selector;
+  }
 }
 
 }  // namespace

@@ -112,15 +112,18 @@ TEST_F(FieldValueSelectors, ARecordBlockIsReadAsTextWithoutBecomingCurrent) {
     int16_t field;
     std::string text;
   } cases[] = {{kNumber, "42"}, {kName, "Ada"}, {kSmall, "-3"}, {kPlain, "7"}};
-  for (const auto& c : cases) {
-    EngineBlock block;
-    block.handle = get.handle;
-    block.first = reinterpret_cast<intptr_t>(description);
-    block.second = c.field;
-    DispatchEngineCallBack(kSelGetRecordBlockFieldText, &block);
-    EXPECT_EQ(block.error, 0) << c.field;
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(block.secondText + 1), block.secondText[0]), c.text) << c.field;
-  }
+  // The subfield form reads the same record block the same way.
+  for (int16_t selector : {kSelGetRecordBlockFieldText, kSelGetRecordBlockSubFieldText})
+    for (const auto& c : cases) {
+      EngineBlock block;
+      block.handle = get.handle;
+      block.first = reinterpret_cast<intptr_t>(description);
+      block.second = c.field;
+      DispatchEngineCallBack(selector, &block);
+      EXPECT_EQ(block.error, 0) << selector << " " << c.field;
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(block.secondText + 1), block.secondText[0]), c.text)
+          << selector << " " << c.field;
+    }
   EngineBlock big;
   big.handle = get.handle;
   big.first = reinterpret_cast<intptr_t>(description);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "language/callback/CallBackServices.h"
 #include "language/callback/EngineCallBack.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/NamedVariables.h"
@@ -15,6 +16,11 @@
 #include "platform/porting/TbResources.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TestResourceFiles.h"
+#include "platform/porting/TbTextEdit.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/InterfaceFont.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/TwoDigitYear.h"
@@ -161,6 +167,37 @@ TEST_F(LanguageSelectors, LinkedArraysSortTogetherAndATextIsNoArray) {
     DispatchEngineCallBack(kSelSortLinkedArrays, &sort.block);
     EXPECT_EQ(sort.block.error, 52);
     EXPECT_EQ(LongArray("rows"), (std::vector<int32_t>{30, 20, 10})) << "nothing sorted";
+  });
+}
+
+TEST_F(LanguageSelectors, LinkedArraysSortInADialogsContextWhichIsLeftAfter) {
+  RunInProcess([](LanguageTask*) {
+    MakeLongArray("keys", {3, 1, 2});
+    MakeLongArray("rows", {30, 10, 20});
+    ASSERT_NE(gCurrentTaskUser, nullptr);
+    gCurrentTaskUser->fVariableScopeFlags[0] = 0;
+    gCurrentTaskUser->fVariableScopeFlags[1] = 0;
+    gCurrentTaskUser->fVariableScopeFlags[2] = 1;
+    DialogContext* context = NewDialogContext(false);
+    SortBlock sort;
+    sort.block.first = reinterpret_cast<intptr_t>(context);
+    sort.Entry(0, kScopeProcess, 5, "keys");
+    sort.Entry(1, kScopeProcess, 0, "rows");
+    DispatchEngineCallBack(kSelSortLinkedArraysInDialog, &sort.block);
+    EXPECT_EQ(sort.block.error, 0);
+    EXPECT_EQ(LongArray("keys"), (std::vector<int32_t>{3, 2, 1}));
+    EXPECT_EQ(LongArray("rows"), (std::vector<int32_t>{30, 20, 10}));
+    EXPECT_EQ(gCurrentTaskUser->fVariableScopeFlags[0], 0) << "the process's scope is given back";
+    EXPECT_EQ(gCurrentTaskUser->fVariableScopeFlags[2], 1);
+    LangValue text;
+    text.tag = kLangShortString;
+    SetP(text.string, "abc");
+    SetVariableValue(nullptr, kScopeProcess, reinterpret_cast<const unsigned char*>("\x04" "name"), text);
+    sort.Entry(1, kScopeProcess, 0, "name");
+    DispatchEngineCallBack(kSelSortLinkedArraysInDialog, &sort.block);
+    EXPECT_EQ(sort.block.error, 52) << "the sort's own errors come through";
+    EXPECT_EQ(gCurrentTaskUser->fVariableScopeFlags[1], 0) << "left after a failed sort too";
+    ReleaseDialog(context);
   });
 }
 
@@ -422,6 +459,66 @@ TEST(FieldAggregate, ACommandOutsideOneToFourRunsNothing) {
   block.real = 9;
   DispatchEngineCallBack(kSelFieldAggregate, &block);
   EXPECT_EQ(block.real, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The method editor's text form, for the formula text selectors: the code's bytes after "code:".
+TbHandle CodeAsText(TbHandle code) {
+  const std::string text = "code:" + std::string(*code, size_t(TbGetHandleSize(code)));
+  TbHandle h = TbNewHandle(int32_t(text.size()));
+  std::memcpy(*h, text.data(), text.size());
+  return h;
+}
+
+std::string TextEditText(TbTEHandle te) { return std::string(*TbTEGetText(te), size_t(TbTEGetTextLength(te))); }
+
+TEST(FormulaTextEdit, TheFormulasTextIsInsertedInARecordOfTheInterfaceFont) {
+  const int16_t savedFont = InterfaceFontNumber, savedSize = InterfaceFontSize;
+  InterfaceFontNumber = 21;
+  InterfaceFontSize = 10;
+  TbHandle code = TbNewHandle(3);
+  std::memcpy(*code, "a+b", 3);
+  struct Case {
+    bool textForm;
+    TbHandle code;
+    int16_t error;
+    const char* text;
+  } cases[] = {
+      {true, code, 0, "code:a+b"},
+      {true, nullptr, kEngineNotAvailable, ""},  // no formula: an empty record
+      {false, code, kEngineNotAvailable, ""},    // without the editor's text form
+  };
+  for (const Case& c : cases) {
+    CallBackServices services;
+    services.codeToText = c.textForm ? CodeAsText : nullptr;
+    InstallCallBackServices(services);
+    EngineBlock block;
+    block.first = reinterpret_cast<intptr_t>(c.code);
+    DispatchEngineCallBack(kSelFormulaToTextEdit, &block);
+    EXPECT_EQ(block.error, c.error) << c.text;
+    auto* te = reinterpret_cast<TbTEHandle>(block.handle);
+    ASSERT_NE(te, nullptr) << "always a record";
+    EXPECT_EQ(TextEditText(te), c.text);
+    TbTextStyle style;
+    TbTEGetStyle(te, &style);
+    EXPECT_EQ(style.font, 21);
+    EXPECT_EQ(style.size, 10);
+    EXPECT_EQ(style.face, 0);
+    TbRect destination{}, view{};
+    TbTEGetRects(te, &destination, &view);
+    EXPECT_EQ(destination.left, 5);
+    EXPECT_EQ(destination.top, 10);
+    EXPECT_EQ(destination.right, 50);
+    EXPECT_EQ(destination.bottom, 50);
+    TbTEDispose(te);
+  }
+  InstallCallBackServices(CallBackServices{});
+  TbDisposeHandle(code);
+  InterfaceFontNumber = savedFont;
+  InterfaceFontSize = savedSize;
 }
 
 }  // namespace

@@ -18,14 +18,15 @@ TEST(PluginCalls, APluginReachesTheEngineThroughTheEntryItIsGiven) {
   ASSERT_NE(plugin, nullptr);
   auto run = reinterpret_cast<RunPluginCalls>(GetProcAddress(plugin, "RunPluginCalls"));
   ASSERT_NE(run, nullptr);
-  int32_t answers[7] = {-5, -5, -5, -5, -5, -5, -5};
+  int32_t answers[9] = {-5, -5, -5, -5, -5, -5, -5, -5, -5};
   run(VEngine::GetCallBack(), answers);
-  const int32_t expected[7] = {0, 4001, 100, -1, 1, 2, 1};
-  const char* what[7] = {"the current process (the main fiber)", "a record selector on table 0",
+  const int32_t expected[9] = {0, 4001, 100, -1, 1, 2, 1, 1, 3};
+  const char* what[9] = {"the current process (the main fiber)", "a record selector on table 0",
                          "the seconds of a time text",          "a number without a service",
                          "system string 47's length",           "the tables",
-                         "the form marker"};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(answers[i], expected[i]) << what[i];
+                         "the form marker",                     "the record counts and the engine's block",
+                         "an access group that is neither"};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(answers[i], expected[i]) << what[i];
   EXPECT_TRUE(FreeLibrary(plugin));
   for (int16_t t = 1; t <= 2; ++t) TbDisposeHandle(GetTableDescriptor(t));
   ForgetTableDescriptors();

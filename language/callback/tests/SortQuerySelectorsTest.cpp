@@ -111,12 +111,13 @@ TEST_F(SortQuerySelectors, BadCriteriaAreAnsweredAndChangeNothing) {
   }
 }
 
-TEST(SortQuerySelectorsInAClient, TheClientHasNoSortOrQueryOfItsOwn) {
+// A client sends its sort and query to the server, once the table is one of its structure's.
+TEST(SortQuerySelectorsInAClient, AClientWithoutAStructureRefusesTheTable) {
   for (int16_t selector : {kSelOrderBy, kSelQueryByCriteria}) {
     EngineBlock block;
     block.table = 1;
     DispatchEngineCallBack(selector, &block);
-    EXPECT_EQ(block.error, kEngineNotAvailable) << selector;
+    EXPECT_EQ(block.error, kEngineBadTable) << selector;
   }
 }
 

@@ -197,4 +197,76 @@ TEST_F(TbNativeMenusTest, EmptyStaleAndNestedMenusAreNotTracked) {
   EXPECT_EQ(nested, 0) << "a menu is not tracked inside a tracked menu";
 }
 
+TEST_F(TbNativeMenusTest, AColumnBreakStartsAColumnToTheRight) {
+  TbNativeMenu columns = TbCreatePopupMenu();
+  for (uint16_t n = 1; n <= 4; ++n) {
+    TbNativeMenuItem item = Text(n, n == 3 ? "Third, wider" : "Item");
+    item.columnBreak = n == 3;
+    TbAppendNativeMenuItem(columns, item);
+  }
+  owner.idle = [](void* context) {
+    auto* self = static_cast<TbNativeMenusTest*>(context);
+    if (self->idled++ == 0) TbGetWindowContentRect(TbTrackedMenuWindow(), &self->subBounds);
+    Keys({kEscape});
+  };
+  EXPECT_EQ(TbTrackNativeMenu(columns, TbPoint{50, 100}, owner), 0);
+  EXPECT_EQ(subBounds.bottom - subBounds.top, 2 * kTbNativeItemHeight) << "two items a column";
+  // The third item lies at the top of the second column: a press there chooses it.
+  const int16_t firstColumn = int16_t(kTbNativeCheckWidth + 40);
+  DisplayClearInput();
+  owner.idle = nullptr;
+  const DisplayPoint second{55, int16_t(subBounds.right - 10)};
+  DisplayInjectMouseDown(second);
+  DisplayInjectMouseUp(second);
+  EXPECT_EQ(TbTrackNativeMenu(columns, TbPoint{50, 100}, owner), 3);
+  EXPECT_GT(subBounds.right - subBounds.left, firstColumn) << "the columns side by side";
+  TbDestroyNativeMenu(columns);
+}
+
+TEST_F(TbNativeMenusTest, AnItemChangedInPlaceKeepsItsPlace) {
+  TbNativeMenuItem open = *TbGetNativeMenuItem(menu, 1);
+  open.enabled = false;
+  open.checked = true;
+  open.mixed = true;
+  EXPECT_TRUE(TbSetNativeMenuItem(menu, 1, open));
+  EXPECT_FALSE(TbSetNativeMenuItem(menu, 9, open));
+  EXPECT_FALSE(TbGetNativeMenuItem(menu, 1)->enabled);
+  EXPECT_TRUE(TbGetNativeMenuItem(menu, 1)->mixed);
+  Keys({kDown, kReturn, kEscape});
+  EXPECT_EQ(Track(), 0) << "the disabled item is no longer chosen";
+  TbNativeMenu bar = TbCreateBarMenu();
+  EXPECT_TRUE(TbIsBarMenu(bar));
+  EXPECT_FALSE(TbIsBarMenu(menu));
+  TbDestroyNativeMenu(bar);
+}
+
+TEST_F(TbNativeMenusTest, TheOwnerFindsItsDrawnItemUnderTheMouse) {
+  // The owner-drawn item lies at y 112-141 of the menu at (100, 50).
+  struct Seen {
+    void* over = nullptr;
+    void* off = nullptr;
+    bool placed = false;
+    TbRect rect{};
+    TbRect local{};
+  };
+  static Seen seen;
+  seen = Seen{};
+  owner.idle = [](void* context) {
+    auto* self = static_cast<TbNativeMenusTest*>(context);
+    seen.over = TbTrackedOwnerDrawnAt(TbPoint{120, 110});
+    seen.off = TbTrackedOwnerDrawnAt(TbPoint{55, 110});
+    TbPort* port = nullptr;
+    seen.placed = TbTrackedOwnerDrawnPlace(&self->ownerData, &port, &seen.rect, &seen.local) && port != nullptr;
+    Keys({kEscape});
+  };
+  EXPECT_EQ(Track(), 0);
+  EXPECT_EQ(seen.over, &ownerData);
+  EXPECT_EQ(seen.off, nullptr) << "a text item is not owner-drawn";
+  EXPECT_TRUE(seen.placed);
+  EXPECT_EQ(seen.rect.top, 112);
+  EXPECT_EQ(seen.rect.left, 100);
+  EXPECT_EQ(seen.local.top, 62) << "in its window";
+  EXPECT_EQ(TbTrackedOwnerDrawnAt(TbPoint{120, 110}), nullptr) << "nothing once the menu is closed";
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/connection/ClientDatabaseAccess.h"
+#include "language/core/ClientRecordServices.h"
 #include "server/requests/tests/TestServer.h"
 
 namespace {
@@ -84,6 +85,22 @@ TEST_F(ClientSearch, QueriesFindTheRecordsAndLeaveThemAsTheSelection) {
   EXPECT_EQ(ClientRunQuery(9), -1) << "a table outside the structure";
 }
 
+// The call-back's query and sort in a client reach the server through the language core's client
+// record services, in the forms the requests carry.
+TEST_F(ClientSearch, TheCallBacksQueryReachesTheServer) {
+  const std::vector<CriterionLine> lines = {TextLine("item 1@", kQueryEqual),
+                                            TextLine("item 2@", kQueryEqual, kConjunctionOr)};
+  std::vector<uint8_t> bytes(lines.size() * size_t(kQueryLineBytes + kQueryCompanionBytes), 0);
+  for (size_t i = 0; i < lines.size(); ++i)
+    EncodeCriterionLine(lines[i], bytes.data() + i * kQueryLineBytes,
+                        bytes.data() + lines.size() * kQueryLineBytes + i * kQueryCompanionBytes);
+  const ClientRecordServices& client = CurrentClientRecordServices();
+  EXPECT_EQ(client.runQuery(1, bytes.data(), int16_t(lines.size())), 0);
+  EXPECT_EQ(ClientTable(1)->shared.count, 20);
+  EXPECT_EQ(client.runQuery(1, bytes.data(), 0), kBadRequestData) << "no lines";
+  EXPECT_EQ(client.runQuery(9, bytes.data(), 1), kBadTable) << "a table outside the structure";
+}
+
 // A server whose tables hold one long field: records 0..99 of table 1 hold (37 x number) mod 100.
 class ClientSort : public ::testing::Test {
  protected:
@@ -136,6 +153,44 @@ TEST_F(ClientSort, ASortOrdersTheServersSelection) {
   ClientAddSortCriterion(1, 1, 7, true);
   EXPECT_EQ(ClientSortSelection(1), kBadRequestData) << "a table outside the structure";
   EXPECT_EQ(ValueAt(0), 99) << "a refused sort leaves the selection as it was";
+}
+
+// The client's own sort (criteria the server cannot evaluate): the server keeps the selection as an
+// ordered list and the client puts each record at its position; a bitmap selection (all records) and
+// an ordered one (a sort's result) both take the new order.
+TEST_F(ClientSort, AClientSortPutsRecordsAtTheirPositionsOnTheServer) {
+  for (bool afterSort : {false, true}) {
+    ASSERT_EQ(ClientSelectAllRecords(1), 100);
+    if (afterSort) {
+      ClientAddSortCriterion(1, 1, 0, true);
+      ASSERT_EQ(ClientSortSelection(1), 0);
+    }
+    std::vector<std::pair<int32_t, int32_t>> keyed;  // (last digit descending, then value), record
+    for (int32_t p = 0; p < 100; ++p) {
+      const int32_t v = ValueAt(p);
+      keyed.push_back({(9 - v % 10) * 100 + v, ClientTable(1)->shared.record});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    ASSERT_EQ(ClientKeepSelectionOrdered(1), 0);
+    for (int32_t p = 0; p < 100; ++p) ASSERT_EQ(ClientSetSelectionRecordNumber(1, p, keyed[size_t(p)].second), 0);
+    ASSERT_EQ(ClientCopyNamedSelection("sorted", 1), 0);
+    ASSERT_EQ(ClientUseNamedSelection("sorted"), 1);
+    std::vector<int32_t> seen, expected;
+    for (int32_t p : {0, 1, 9, 10, 99}) seen.push_back(ValueAt(p));
+    for (int32_t v : {9, 19, 99, 8, 90}) expected.push_back(v);
+    EXPECT_EQ(seen, expected) << (afterSort ? "an ordered selection" : "a bitmap selection");
+  }
+  EXPECT_EQ(ClientSetSelectionRecordNumber(1, 100, 0), kBadRequestData) << "a position past the selection";
+}
+
+TEST_F(ClientSort, TheCallBacksSortReachesTheServer) {
+  ASSERT_EQ(ClientSelectAllRecords(1), 100);
+  const uint8_t descending[kSortEntryBytes] = {0, 1, 1, 0, 0, 0};
+  EXPECT_EQ(CurrentClientRecordServices().sortSelection(1, descending, 1), 0);
+  EXPECT_EQ(ValueAt(0), 99);
+  EXPECT_EQ(ValueAt(99), 0);
+  const uint8_t formula[kSortEntryBytes] = {1, 0, 1, 0, 0, 0};
+  EXPECT_EQ(CurrentClientRecordServices().sortSelection(1, formula, 1), kBadRequestData) << "formulas do not travel";
 }
 
 TEST_F(ClientSearch, NamedSelectionsAndSetsKeepSelectionsOnTheServer) {

@@ -2,7 +2,7 @@
 // transaction are seen by others only once it is validated, and a semaphore one client holds keeps
 // the others out until it is cleared or its holder's connection ends.
 #include "app/connection/ClientDatabaseAccess.h"
-#include "app/connection/ClientSemaphores.h"
+#include "language/core/LanguageSemaphores.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/system/ASemaphore.h"
 
@@ -66,26 +66,26 @@ Fields SemaphoreBlock(const std::string& name, int32_t wait, int16_t mode) {
 
 TEST_F(ClientTransaction, ASemaphoreKeepsOtherClientsOutUntilItIsCleared) {
   const auto* name = reinterpret_cast<const unsigned char*>("\x05shared");
-  ASSERT_TRUE(ClientTakeSemaphore(name, 0));
-  EXPECT_TRUE(ClientTakeSemaphore(name, 0)) << "its holder takes it again";
+  ASSERT_FALSE(TestAndSetSemaphore(name, 0));
+  EXPECT_FALSE(TestAndSetSemaphore(name, 0)) << "its holder takes it again";
   EXPECT_EQ(other.Send(kRequestSemaphore, SemaphoreBlock("share", 0, 1)).Word(), 1) << "held by another";
   EXPECT_EQ(other.Send(kRequestSemaphore, SemaphoreBlock("share", 10, 1)).Word(), 1) << "after a short wait";
   EXPECT_GT(other.Send(kRequestSemaphore, SemaphoreBlock("share", 0, 0)).Word(), 0) << "its owner";
   EXPECT_GT(other.Send(kRequestSemaphore, Fields().Name("share")).Word(), 0) << "the name alone asks the owner";
-  ClientClearSemaphore(name);
+  ClearSemaphore(name);
   EXPECT_EQ(other.Send(kRequestSemaphore, SemaphoreBlock("share", 0, 0)).Word(), 0) << "cleared";
   EXPECT_EQ(other.Send(kRequestSemaphore, SemaphoreBlock("share", 0, 1)).Word(), 0) << "taken by the other";
-  EXPECT_FALSE(ClientTakeSemaphore(name, 0));
+  EXPECT_TRUE(TestAndSetSemaphore(name, 0));
   CloseServerConnection(other.connection);
   other.connection.lost = true;
-  EXPECT_TRUE(ClientTakeSemaphore(name, 120)) << "given back when its holder's connection ended";
+  EXPECT_FALSE(TestAndSetSemaphore(name, 120)) << "given back when its holder's connection ended";
   const auto* local = reinterpret_cast<const unsigned char*>("\x02$l");
-  EXPECT_TRUE(ClientTakeSemaphore(local, 0)) << "a local one stays in this program";
+  EXPECT_FALSE(TestAndSetSemaphore(local, 0)) << "a local one stays in this program";
   TestClient third;
   ASSERT_EQ(third.Open(server), 0);
   ASSERT_EQ(third.Session("third"), 0);
   EXPECT_EQ(third.Send(kRequestSemaphore, SemaphoreBlock("$l", 0, 0)).Word(), 0) << "the server knows no owner";
-  ClientClearSemaphore(local);
+  ClearSemaphore(local);
 }
 
 TEST_F(ClientTransaction, MalformedTransactionAndSemaphoreRequestsAreRefused) {

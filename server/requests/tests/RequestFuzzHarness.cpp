@@ -195,8 +195,25 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
   semaphore[0] = 1;
   semaphore[1] = 's';
   semaphore[kSemaphoreNameBytes + 4] = 1;
+  // A set record of table 1 covering 16 records, records 1 and 9 in it.
+  std::string setRecord(kSetRecordHeadBytes + 2, '\0');
+  setRecord[kSetRecordTable] = 1;
+  setRecord[kSetRecordBitCount] = 16;
+  setRecord.replace(kSetRecordName, 4, "\3set");
+  setRecord[kSetRecordHeadBytes] = 2;
+  setRecord[kSetRecordHeadBytes + 1] = 2;
+  std::string settings(kQuerySettingsBytes, '\0');
+  settings[kQuerySettingsDestination] = 1;
+  settings.replace(kQuerySettingsName, 5, "\4hits");
   return {
       request(kRequestSessionUser, {}, session),
+      request(kRequestSelectionBitmap, {{1, 2}}),
+      request(kRequestBitmapToSelection, {}, setRecord + std::string("\0\0\0\0", 4)),
+      request(kRequestStoreSet, {}, setRecord),
+      request(kRequestFetchSet, {}, name("set")),
+      request(kRequestSetMembership, {}, name("set") + std::string("\1\0\3\0\0\0\1\0", 8)),
+      request(kRequestQuerySettings, {}, settings),
+      request(kRequestProcessInformation, {}, std::string(32, '\2')),
       request(kRequestQuery, {{1, 2}, {1, 2}}, line),
       request(kRequestQueryInSelection, {{1, 2}, {1, 2}}, line),
       request(kRequestSortSelection, {{1, 2}, {1, 2}, {0x0101, 2}, {1, 2}, {0, 2}}),

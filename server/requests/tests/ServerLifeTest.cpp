@@ -238,16 +238,18 @@ TEST(ServerLife, TheConnectionMethodRefusesAClientWithItsGreeting) {
   EXPECT_EQ(server.Stop(), 0);
 }
 
-// Handlers of a code no request uses: one that never replies, one that replies twice in a row
+// Handlers of codes no request uses: one that never replies, one that replies twice in a row
 // (an interim notice first).
+constexpr int16_t kSilentCode = 61;
+constexpr int16_t kNoticeCode = 62;
 void Silent(const uint8_t*, int32_t) {}
 void WithNotice(const uint8_t*, int32_t) {
   CurrentServerProcess()->notices.push_back({kReplyShutDownNotice, {0, 0, 0, 7}});
   ServerReplyWord(99);
 }
 void InstallTestHandlers() {
-  SetServerRequestHandler(150, Silent);
-  SetServerRequestHandler(151, WithNotice);
+  SetServerRequestHandler(kSilentCode, Silent);
+  SetServerRequestHandler(kNoticeCode, WithNotice);
 }
 
 TEST(ServerLife, AHandlerThatDoesNotReplyStillAnswersItsClient) {
@@ -258,11 +260,11 @@ TEST(ServerLife, AHandlerThatDoesNotReplyStillAnswersItsClient) {
   TestClient client;
   ASSERT_EQ(client.Open(server), 0);
   ASSERT_EQ(client.Session("Designer"), 0);
-  const Reply silent = client.Send(150, Fields().L(1));
+  const Reply silent = client.Send(kSilentCode, Fields().L(1));
   EXPECT_EQ(silent.status, 0) << "the reply it owed went out empty";
   EXPECT_FALSE(silent.present);
   ReceivedServerNotices() = {};
-  const Reply noticed = client.Send(151);
+  const Reply noticed = client.Send(kNoticeCode);
   EXPECT_EQ(noticed.Word(), 99);
   EXPECT_TRUE(ReceivedServerNotices().shutDownAnnounced) << "the notice came before the reply";
   EXPECT_EQ(client.Send(kRequestServerClock).status, 0) << "and the connection goes on in step";

@@ -18,7 +18,8 @@ void SetText(uint8_t* p, const char* s) {
 
 // answers: the current process, the error of a record selector on table 0, the seconds of a time
 // text, the error of a number without a service, the length of system string 47, the number of
-// tables, and the form marker after the calls.
+// tables, the form marker after the calls, whether the engine's record counts came with its block,
+// and the access-group question with neither group (its value left as it was).
 extern "C" __attribute__((visibility("default"))) void RunPluginCalls(Entry entry, int32_t* answers) {
   EngineBlock block;
   entry(91, &block);
@@ -43,4 +44,12 @@ extern "C" __attribute__((visibility("default"))) void RunPluginCalls(Entry entr
   entry(9, &block);
   answers[5] = int32_t(block.first);
   answers[6] = block.formMarker;
+  block = EngineBlock{};
+  entry(113, &block);
+  answers[7] = block.handle != 0 && block.second != 0 ? 1 : 0;
+  block = EngineBlock{};
+  block.table = 1;
+  block.first = 3;
+  entry(533, &block);
+  answers[8] = int32_t(block.first);
 }

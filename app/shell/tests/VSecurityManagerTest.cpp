@@ -1,0 +1,61 @@
+// The users processes run for: a process's token answers the group questions and the user number
+// for it, through the application services the shell installs; without a token every group admits
+// the process.
+#include <gtest/gtest.h>
+
+#include "app/shell/ShellHooks.h"
+#include "app/shell/VSecurityManager.h"
+#include "language/core/ApplicationServices.h"
+#include "tests/LanguageProcess.h"
+
+namespace {
+
+class SecurityManager : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    InstallShellHooks();
+  }
+};
+
+TEST_F(SecurityManager, AProcessTokenAnswersForItsUserAndWithoutOneEveryGroupAdmits) {
+  EXPECT_TRUE(VSecurityManager::IsUserInGroup(6, nullptr)) << "no process, no token";
+  EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 1);
+  static const VSecurityToken token(7, {5, 9});
+  RunInProcess([](LanguageTask*) {
+    const int16_t me = CurrentProcessNumber();
+    EXPECT_TRUE(CurrentApplicationServices().isUserInGroup(6)) << "before the token";
+    VSecurityManager::SetProcessToken(me, &token);
+    const struct {
+      int16_t group;
+      bool member;
+    } cases[] = {{0, true}, {5, true}, {9, true}, {6, false}, {-1, false}};
+    for (const auto& c : cases) {
+      EXPECT_EQ(VSecurityManager::IsUserInGroup(c.group, nullptr), c.member) << c.group;
+      EXPECT_EQ(CurrentApplicationServices().isUserInGroup(c.group), c.member) << "the shell's hook: " << c.group;
+    }
+    EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 7);
+    EXPECT_EQ(CurrentApplicationServices().currentUserId(), 7);
+    const VSecurityToken other(3, {6});
+    EXPECT_TRUE(VSecurityManager::IsUserInGroup(6, &other)) << "a token given is asked instead";
+    VSecurityManager::SetProcessToken(me, nullptr);
+    EXPECT_TRUE(VSecurityManager::IsUserInGroup(6, nullptr));
+  });
+}
+
+TEST_F(SecurityManager, ALaterProcessOfTheSameNumberDoesNotInheritAToken) {
+  static const VSecurityToken token(7, {5});
+  static int16_t first = 0;
+  RunInProcess([](LanguageTask*) {
+    first = CurrentProcessNumber();
+    VSecurityManager::SetProcessToken(first, &token);
+    EXPECT_FALSE(VSecurityManager::IsUserInGroup(6, nullptr));
+  });
+  RunInProcess([](LanguageTask*) {
+    EXPECT_EQ(CurrentProcessNumber(), first) << "the number is taken again";
+    EXPECT_TRUE(VSecurityManager::IsUserInGroup(6, nullptr));
+    EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 1);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// StructureServiceSelectors: the engine's per-table record counts (113), a table's access groups
+// for the current user (533) and the descriptions of a table's forms (601, from the forms runtime;
+// accepted with nothing to do in the server).
+#include <cstring>
+
+#include "language/callback/CallBackServices.h"
+#include "language/callback/SelectorDatabase.h"
+#include "language/callback/SelectorGuard.h"
+#include "language/callback/SelectorTable.h"
+#include "language/callback/StructureNumbering.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/StructureCache.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/SelectionSelectorCodes.h"
+
+namespace {
+
+// The engine's array of record counts, one 32-bit count per table from table 1, made again at each
+// call from the current database; and the 12-byte block handed out beside it, which no caller of
+// this program reads.
+TbHandle gRecordCounts = nullptr;
+uint8_t gEngineTablesBlock[12] = {};
+
+void EngineTables(int16_t, EngineBlock& block) {
+  const int16_t tables = StructureTables();
+  const int32_t bytes = int32_t(tables) * int32_t(sizeof(int32_t));
+  if (!gRecordCounts) gRecordCounts = TbNewHandleClear(bytes);
+  else TbSetHandleSize(gRecordCounts, bytes);
+  if (!gRecordCounts || TbGetHandleSize(gRecordCounts) < bytes) {
+    block.error = kCallBackNoMemory;
+    block.handle = 0;
+  } else {
+    for (int16_t t = 1; t <= tables; ++t) {
+      const int32_t count = CurrentSelectorDatabase().recordCount(t);
+      std::memcpy(*gRecordCounts + (t - 1) * int32_t(sizeof count), &count, sizeof count);
+    }
+    block.handle = reinterpret_cast<intptr_t>(gRecordCounts);
+  }
+  block.first = 0;
+  block.second = reinterpret_cast<intptr_t>(gEngineTablesBlock);
+}
+
+void UserInTableGroup(int16_t, EngineBlock& block) {
+  SyncStructureIfChanged();
+  if (block.first != 1 && block.first != 2) return;
+  if (block.table < 1 || block.table > StructureTables()) {
+    block.first = 0;
+    return;
+  }
+  const int16_t group = TableListWord(block.table, block.first == 1 ? kTableEntryLoadGroup : kTableEntrySaveGroup);
+  block.first = CurrentApplicationServices().isUserInGroup(group) ? 1 : 0;
+}
+
+void DescribeForms(int16_t, EngineBlock& block) {
+  block.handle = reinterpret_cast<intptr_t>(CurrentCallBackServices().describeForms(int16_t(block.first)));
+}
+
+const SelectorRow kRows[] = {
+    {kSelGetEngineTables, EngineTables},
+    {kSelUserInTableGroup, UserInTableGroup},
+    {kSelDescribeForms, DescribeForms, SelectorSide::kClient},
+};
+
+}  // namespace
+
+std::span<const SelectorRow> StructureServiceSelectorRows() { return kRows; }

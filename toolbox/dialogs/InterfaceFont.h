@@ -1,0 +1,8 @@
+// InterfaceFont: the application's interface font number and size, which its tips, order-by lines
+// and the engine's text-edit records take; the system font at 12 points until the shell sets them.
+#pragma once
+
+#include <cstdint>
+
+extern int16_t InterfaceFontNumber;
+extern int16_t InterfaceFontSize;
