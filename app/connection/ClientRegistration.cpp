@@ -6,11 +6,9 @@
 
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/LanguageTask.h"
-#include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
-#include "language/core/RuntimeSupport.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/ClientServerProtocol.h"
@@ -58,13 +56,6 @@ void Send(int16_t code) {
   if (TbHandle reply = ClientSendServerRequest(code, block, kRegistrationBlockBytes, 0, 0)) TbDisposeHandle(reply);
 }
 
-void DisposeSlots(TbHandle params, int16_t count) {
-  if (!params) return;
-  LangValue* v = reinterpret_cast<LangValue*>(*params);
-  for (int16_t i = 0; i <= count; ++i) DisposeValue(v[i]);
-  DisposeMemHandle(params);
-}
-
 // The method a call names, when the client offers it: its position in the project method list, 0
 // otherwise.
 int16_t OfferedMethod(const unsigned char* name) {
@@ -92,7 +83,7 @@ void RunCall(TbHandle reply) {
     for (int16_t i = 0; i <= count; ++i) slots[i] = LangValue();
     for (int16_t i = 1; i <= count; ++i) {
       VariableRecord scratch;
-      if (ReadBufferVariable(&in, &scratch, &slots[i]) != 0) return DisposeSlots(params, count);
+      if (ReadBufferVariable(&in, &scratch, &slots[i]) != 0) return DisposeParameterBlock(params, count);
       slots[i].marker = 0;
     }
   }
@@ -100,14 +91,9 @@ void RunCall(TbHandle reply) {
   std::memcpy(method, record + kCallMethodName, 32);
   if (method[0] > 31) method[0] = 31;
   if (const int16_t position = OfferedMethod(method)) {
-    const int16_t number = ProjectMethodAt(position).number;
-    int16_t lineCount = 0;
-    int32_t header[2];
-    TbHandle code = LoadMethodCode(number, &lineCount, header);
-    if (code) RunProjectMethodCode(code, lineCount, count > 0 ? count : int16_t(-1), params, number);
-    DisposeHandleArray(&code, &lineCount);
+    RunProjectMethod(ProjectMethodAt(position).number, count > 0 ? count : int16_t(-1), params);
   }
-  DisposeSlots(params, count);
+  DisposeParameterBlock(params, count);
 }
 
 void WaitOnePollDelay() {

@@ -97,25 +97,13 @@ struct ProcessStart {
 };
 ProcessStart gStart;
 
-void DisposeParams(TbHandle params, int16_t count) {
-  if (!params) return;
-  LangValue* v = reinterpret_cast<LangValue*>(*params);
-  for (int16_t i = 0; i <= count && int64_t(i + 1) * int64_t(sizeof(LangValue)) <= TbGetHandleSize(params); ++i)
-    DisposeValue(v[i]);
-  DisposeMemHandle(params);
-}
-
 // The body of a process started by a method: it runs the method with its parameters.
 void RunStartedMethod() {
   const ProcessStart start = gStart;
   gStart = ProcessStart();
   LanguageTaskScope scope;
-  int16_t lineCount = 0;
-  int32_t header[2];
-  TbHandle code = LoadMethodCode(start.method, &lineCount, header);
-  if (code) RunProjectMethodCode(code, lineCount, start.paramCount, start.params, start.method);
-  DisposeHandleArray(&code, &lineCount);
-  DisposeParams(start.params, start.paramCount);
+  RunProjectMethod(start.method, start.paramCount, start.params);
+  DisposeParameterBlock(start.params, start.paramCount);
 }
 
 int32_t NumberParameter(const CommandCall& call, int16_t n) {
@@ -172,7 +160,7 @@ void CmdStartProcess(CommandCall& call) {
   const int16_t process = NewLanguageProcess(RunStartedMethod, kStartSlice, uint32_t(stack), name);
   if (process == 0) {
     gStart = ProcessStart();
-    DisposeParams(params, count);
+    DisposeParameterBlock(params, count);
     ReportError(kMessageNoProcess, kNoMemory);
     return;
   }

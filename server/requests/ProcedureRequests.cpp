@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "language/core/LanguageTask.h"
-#include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
-#include "language/core/RuntimeSupport.h"
 #include "language/core/VariableRef.h"
 #include "language/core/VariableReferences.h"
 #include "language/core/ValueCopies.h"
@@ -58,13 +56,6 @@ std::map<int16_t, PendingStart>& PendingStarts() {
   return pending;
 }
 
-void DisposeParameters(TbHandle params, int16_t count) {
-  if (!params) return;
-  LangValue* v = reinterpret_cast<LangValue*>(*params);
-  for (int16_t i = 0; i <= count; ++i) DisposeValue(v[i]);
-  DisposeMemHandle(params);
-}
-
 // The parameters after a header: n value slots after an empty slot 0; null (and true) when n is 0.
 // Every parameter is read within the bytes that remain; false when one cannot be.
 bool ReadParameters(ByteBuffer& in, int16_t count, TbHandle* out) {
@@ -78,7 +69,7 @@ bool ReadParameters(ByteBuffer& in, int16_t count, TbHandle* out) {
   for (int16_t i = 1; i <= count; ++i) {
     VariableRecord scratch;
     if (ReadBufferVariable(&in, &scratch, &slots[i]) != 0) {
-      DisposeParameters(params, count);
+      DisposeParameterBlock(params, count);
       return false;
     }
   }
@@ -96,12 +87,8 @@ void RunStartedProcedure() {
   pending.erase(self);
   {
     LanguageTaskScope scope;
-    int16_t lineCount = 0;
-    int32_t header[2];
-    TbHandle code = LoadMethodCode(start.method, &lineCount, header);
-    if (code) RunProjectMethodCode(code, lineCount, start.count, start.params, start.method);
-    DisposeHandleArray(&code, &lineCount);
-    DisposeParameters(start.params, start.count);
+    RunProjectMethod(start.method, start.count, start.params);
+    DisposeParameterBlock(start.params, start.count);
   }
   ReleaseEngineProcess(self);
   Starters().erase(self);
@@ -139,7 +126,7 @@ void StartServerProcess(const uint8_t* data, int32_t length) {
   if (!read) return (void)ServerReplyStatus(kBadRequestData);
   const int16_t process = NewLanguageProcess(RunStartedProcedure, kStartedSlice, uint32_t(stack), name);
   if (process <= 0) {
-    DisposeParameters(params, count);
+    DisposeParameterBlock(params, count);
     return (void)ServerReplyStatus(kServerCannotAcceptNow);
   }
   PendingStarts()[process] = {ProjectMethodAt(position).number, params ? count : int16_t(-1), params};
