@@ -6,8 +6,11 @@
 #include "app/connection/RecordFormCodec.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/TcpComponent.h"
+#include "toolbox/streams/PseudoResRemoteServices.h"
 #include "toolbox/system/NetworkServices.h"
 #include "toolbox/system/ServerCallServices.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
 
 namespace {
 
@@ -16,6 +19,15 @@ namespace {
 const NetworkComponent kTcpNetworkComponent{TcpIdle, nullptr, nullptr};
 
 bool ServerOrderDiffers() { return ServerOrderMark() != -1; }
+
+uint32_t LastExchangeTick() {
+  const ServerConnection* c = CurrentServerConnection();
+  return c && !c->lost ? c->lastExchangeTick : 0;
+}
+
+void YieldWhileFetched() {
+  if (InsideProcess()) YieldToScheduler();
+}
 
 }  // namespace
 
@@ -26,4 +38,6 @@ void InstallConnectionHooks() {
   InstallNetworkServices(NetworkComponentServices());
   InstallRecordFormServices(RecordFormCodec());
   InstallServerCallServices({StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});
+  InstallPseudoResRemoteServices({ClientSendServerRequest, LastRequestError, ReceiveFromServer, ServerOrderDiffers,
+                                  LastExchangeTick, YieldWhileFetched});
 }

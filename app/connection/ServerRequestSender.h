@@ -60,6 +60,9 @@ struct ServerLogin {
   bool encrypted = false;
 };
 const ServerLogin& FirstServerLogin();
+// The calling process's own connection without its identity: the requests served before a session
+// can go out on it until SendProcessIdentity opens the session.
+int16_t ConnectProcess(const char* address, bool wantEncryption = false);
 ServerConnection* ProcessConnection(int16_t process);  // null when it has none
 ServerConnection* CurrentServerConnection();           // the process's or the first one
 void CloseProcessConnection(int16_t process);

@@ -21,6 +21,7 @@ void InstallServerRequestHandlers() {
   InstallProcedureRequestHandlers();
   InstallRegistrationRequestHandlers();
   InstallArrayRequestHandlers();
+  InstallResourceRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }
