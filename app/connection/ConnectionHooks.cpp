@@ -1,12 +1,14 @@
 #include "app/connection/ConnectionHooks.h"
 
 #include "app/connection/ClientRecordHooks.h"
+#include "app/connection/ClientRegistration.h"
 #include "app/connection/NetworkComponents.h"
 #include "app/connection/RecordFormCodec.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/TcpComponent.h"
 #include "toolbox/streams/PseudoResRemoteServices.h"
 #include "toolbox/system/NetworkServices.h"
+#include "toolbox/system/ServerCallServices.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 
@@ -35,6 +37,7 @@ void InstallConnectionHooks() {
   InstallClientRecordHooks();
   InstallNetworkServices(NetworkComponentServices());
   InstallRecordFormServices(RecordFormCodec());
+  InstallServerCallServices({StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});
   InstallPseudoResRemoteServices({ClientSendServerRequest, LastRequestError, ReceiveFromServer, ServerOrderDiffers,
                                   LastExchangeTick, YieldWhileFetched});
 }

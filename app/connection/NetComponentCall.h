@@ -23,7 +23,9 @@ enum : int16_t {
   kNetWithdraw = 22,
   kNetLocalAddresses = 25,  // data: uint32_t array, length: capacity -> count
   kNetStopAccepting = 32,   // option value 1 stops, 0 resumes
-  kNetOpenConnection = 33,  // data: NetAddress -> connection
+  kNetIsSecure = 24,        // connection (0: the component's switch) -> option value 1 when secure
+  kNetOpenConnection = 33,  // data: NetAddress, option value 1 secure from the start -> connection
+  kNetStartSecureLayer = 34,  // connection, option value 1 as the accepting side
 };
 
 constexpr int32_t kNetNoDataYet = 1024;

@@ -9,6 +9,7 @@
 #include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/ConnectionFile.h"
 #include "app/connection/NetComponentCall.h"
+#include "app/connection/SecureSockets.h"
 #include "app/connection/WireOrder.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
@@ -27,6 +28,7 @@ int16_t gLastRequestError = 0;
 ServerWaitPrompt gWaitPrompt = nullptr;
 int32_t gTimeOutSeconds = kDefaultTimeOutSeconds;
 ServerConnection* gFirstConnection = nullptr;
+ServerLogin gFirstLogin;
 
 std::map<int16_t, std::unique_ptr<ServerConnection>>& ProcessConnections() {
   static std::map<int16_t, std::unique_ptr<ServerConnection>> connections;
@@ -195,9 +197,13 @@ int16_t OpenServerConnection(const char* address, ServerConnection* out, bool wa
   b.data = const_cast<char*>(named.c_str());
   b.data2 = &where;
   if (int32_t r = NetComponentCall(&b, out->component); r != 0) return int16_t(r);
+  // With encrypted client/server connections the secure layer carries everything, the greeting
+  // too, and no session key is laid over the data.
+  const bool secure = ClientServerEncryption();
   NetParamBlock open;
   open.operation = kNetOpenConnection;
   open.data = &where;
+  open.optionValue = secure ? 1 : 0;
   if (int32_t r = NetComponentCall(&open, out->component); r != 0) return int16_t(r);
   out->connection = open.connection;
   int16_t greeting = 0;
@@ -209,11 +215,13 @@ int16_t OpenServerConnection(const char* address, ServerConnection* out, bool wa
     MarkLost(*out);
     // The server's status is in its own order; either order of a known status is understood.
     const int16_t other = ReverseBytes(greeting);
-    return other == kGreetingRefusedByMethod || other == kGreetingNoProcess ? other : greeting;
+    const int16_t status = other == kGreetingRefusedByMethod || other == kGreetingNoProcess ||
+                                   other == kGreetingEncryptionRequired ? other : greeting;
+    return status == kGreetingEncryptionRequired ? int16_t(kEncryptionRequired) : status;
   }
   uint8_t opening[kOpeningBytes];
   WriteWire<uint32_t>(opening, kConnectionStamp, false);
-  WriteWire<uint32_t>(opening + 4, wantEncryption ? kOpeningWantsEncryption : 0, false);
+  WriteWire<uint32_t>(opening + 4, wantEncryption && !secure ? kOpeningWantsEncryption : 0, false);
   uint8_t answer[kOpeningBytes];
   if (NetSendBytes(out->component, out->connection, opening, kOpeningBytes) != 0 ||
       NetReceiveBytes(out->component, out->connection, answer, kOpeningBytes) != 0) {
@@ -360,6 +368,11 @@ bool SendProcessIdentity(const char* user, const char* password) {
   PutName(block + kSessionProcessName, process);
   TbHandle reply = ClientSendServerRequest(kRequestSessionUser, block, kSessionBlockBytes, 64, 0);
   if (reply) TbDisposeHandle(reply);
+  // The login of the first connection is the one processes that open their own later use.
+  if (LastRequestError() == 0 && CurrentServerConnection() == gFirstConnection) {
+    gFirstLogin.user = user ? user : "";
+    gFirstLogin.password = password ? password : "";
+  }
   return LastRequestError() == 0;
 }
 
@@ -373,7 +386,10 @@ int16_t ConnectProcess(const char* address, bool wantEncryption) {
   }
   ServerConnection* kept = c.get();
   ProcessConnections()[process] = std::move(c);
-  if (!gFirstConnection) gFirstConnection = kept;
+  if (!gFirstConnection) {
+    gFirstConnection = kept;
+    gFirstLogin = {address ? address : "", "", "", wantEncryption};
+  }
   gLastRequestError = 0;
   return 0;
 }
@@ -383,6 +399,8 @@ int16_t OpenProcessConnection(const char* address, const char* user, const char*
   SendProcessIdentity(user, password);
   return gLastRequestError;
 }
+
+const ServerLogin& FirstServerLogin() { return gFirstLogin; }
 
 void CloseProcessConnection(int16_t process) {
   auto& all = ProcessConnections();
@@ -397,4 +415,5 @@ void CloseAllServerConnections() {
   for (auto& [n, c] : all) MarkLost(*c);
   all.clear();
   gFirstConnection = nullptr;
+  gFirstLogin = {};
 }

@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <openssl/ssl.h>
+
+#include "app/connection/SecureSockets.h"
 #include "platform/host/HostWaitPoint.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
@@ -24,10 +29,15 @@
 namespace {
 
 constexpr int32_t kDefaultTimeOutSeconds = 120;
+// How long an accepting side waits for a client's first secure bytes: a client that sends none by
+// then speaks without the secure layer.
+constexpr auto kSecureStartWait = std::chrono::seconds(2);
+constexpr uint8_t kSecureHandshakeRecord = 0x16;
 
 struct TcpConnection {
   int fd = -1;
   uint32_t peer = 0;
+  SSL* tls = nullptr;
 };
 
 // A connection whose process waits for data: its word goes to 0 when data (or a fault) is there.
@@ -70,10 +80,10 @@ int32_t AddConnection(int fd, uint32_t peer) {
   auto& list = State().connections;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].fd < 0) {
-      list[i] = {fd, peer};
+      list[i] = {fd, peer, nullptr};
       return int32_t(i + 1);
     }
-  list.push_back({fd, peer});
+  list.push_back({fd, peer, nullptr});
   return int32_t(list.size());
 }
 
@@ -104,18 +114,69 @@ bool WaitForSocket(int fd, short events, Clock::time_point deadline) {
 
 Clock::time_point Deadline() { return Clock::now() + std::chrono::seconds(State().timeOutSeconds); }
 
+// The secure layer writes to the socket itself, without the flag that keeps a peer that has gone
+// from raising SIGPIPE, which would end the program: the signal is held back while it works and,
+// when one of its writes raised it, taken away again.
+class HeldPipeSignal {
+ public:
+  HeldPipeSignal() {
+    sigemptyset(&fPipe);
+    sigaddset(&fPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &fPipe, &fSaved);
+    sigset_t pending;
+    sigpending(&pending);
+    fWasPending = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~HeldPipeSignal() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (!fWasPending && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec now{};
+      sigtimedwait(&fPipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &fSaved, nullptr);
+  }
+  HeldPipeSignal(const HeldPipeSignal&) = delete;
+  HeldPipeSignal& operator=(const HeldPipeSignal&) = delete;
+
+ private:
+  sigset_t fPipe, fSaved;
+  bool fWasPending = false;
+};
+
+// One transfer on the socket or through its secure layer: the bytes moved, 0 when the peer closed,
+// -1 when it would block (waitFor then says for what), -2 on a fault.
+ssize_t Transfer(TcpConnection& c, bool sending, void* data, size_t length, short* waitFor) {
+  *waitFor = sending ? POLLOUT : POLLIN;
+  if (!c.tls) {
+    const ssize_t n = sending ? send(c.fd, data, length, MSG_NOSIGNAL) : recv(c.fd, data, length, 0);
+    if (n >= 0) return n;
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : -2;
+  }
+  HeldPipeSignal held;
+  const int n = sending ? SSL_write(c.tls, data, int(length)) : SSL_read(c.tls, data, int(length));
+  if (n > 0) return n;
+  switch (SSL_get_error(c.tls, n)) {
+    case SSL_ERROR_WANT_READ: *waitFor = POLLIN; return -1;
+    case SSL_ERROR_WANT_WRITE: *waitFor = POLLOUT; return -1;
+    case SSL_ERROR_ZERO_RETURN: return 0;
+    default: return -2;
+  }
+}
+
 int32_t SendAll(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* sentOut) {
   const auto deadline = Deadline();
   int32_t& sent = *sentOut;
   sent = 0;
   while (sent < length) {
-    const ssize_t n = send(c.fd, data + sent, size_t(length - sent), MSG_NOSIGNAL);
+    short waitFor = 0;
+    const ssize_t n = Transfer(c, true, const_cast<uint8_t*>(data + sent), size_t(length - sent), &waitFor);
     if (n > 0) {
       sent += int32_t(n);
       continue;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      if (!WaitForSocket(c.fd, POLLOUT, deadline)) return kConnectionBusy;
+    if (n == -1) {
+      if (!WaitForSocket(c.fd, waitFor, deadline)) return kConnectionBusy;
       continue;
     }
     return kConnectionFailed;
@@ -126,24 +187,24 @@ int32_t SendAll(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* 
 // Exactly `length` bytes, or up to -length of those already there (kNetNoDataYet when none is).
 int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* received) {
   *received = 0;
+  short waitFor = 0;
   if (length < 0) {
-    const ssize_t n = recv(c.fd, data, size_t(-length), 0);
+    const ssize_t n = Transfer(c, false, data, size_t(-length), &waitFor);
     if (n > 0) {
       *received = int32_t(n);
       return 0;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return kNetNoDataYet;
-    return kConnectionFailed;
+    return n == -1 ? kNetNoDataYet : kConnectionFailed;
   }
   const auto deadline = Deadline();
   while (*received < length) {
-    const ssize_t n = recv(c.fd, data + *received, size_t(length - *received), 0);
+    const ssize_t n = Transfer(c, false, data + *received, size_t(length - *received), &waitFor);
     if (n > 0) {
       *received += int32_t(n);
       continue;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      if (!WaitForSocket(c.fd, POLLIN, deadline)) return kConnectionBusy;
+    if (n == -1) {
+      if (!WaitForSocket(c.fd, waitFor, deadline)) return kConnectionBusy;
       continue;
     }
     return kConnectionFailed;
@@ -173,8 +234,47 @@ void WakeOnData(int fd, short, void*) {
 
 void CloseConnection(TcpConnection& c, int32_t n) {
   ForgetWatches(n);
+  if (c.tls) {
+    HeldPipeSignal held;
+    SSL_shutdown(c.tls);
+    FreeSecureSession(c.tls);
+    c.tls = nullptr;
+  }
   close(c.fd);
   c.fd = -1;
+}
+
+// The secure layer started on a connection. The accepting side first waits a little for the
+// client's opening handshake bytes: a client without the secure layer sends nothing first, or
+// something else, and is answered that the server takes only secure connections.
+int32_t StartSecureLayer(TcpConnection& c, bool accepting) {
+  if (c.tls) return 0;
+  if (accepting) {
+    const auto until = Clock::now() + kSecureStartWait;
+    uint8_t first = 0;
+    ssize_t n = 0;
+    while ((n = recv(c.fd, &first, 1, MSG_PEEK)) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+      if (!WaitForSocket(c.fd, POLLIN, until)) return kEncryptionRequired;
+    if (n != 1 || first != kSecureHandshakeRecord) return kEncryptionRequired;
+  }
+  c.tls = NewSecureSession(c.fd, accepting, c.peer);
+  if (!c.tls) return kSecureLayerFailed;
+  const auto deadline = Deadline();
+  for (;;) {
+    int r = 0;
+    {
+      HeldPipeSignal held;
+      r = SSL_do_handshake(c.tls);
+    }
+    if (r == 1) return 0;
+    const int fault = SSL_get_error(c.tls, r);
+    const short events = fault == SSL_ERROR_WANT_READ ? POLLIN : fault == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
+    if (events == 0 || !WaitForSocket(c.fd, events, deadline)) {
+      FreeSecureSession(c.tls);
+      c.tls = nullptr;
+      return kSecureLayerFailed;
+    }
+  }
 }
 
 // "host,port" or "host:port" (the port may be left out).
@@ -280,9 +380,11 @@ int32_t SetOption(const NetParamBlock& b) {
     case kNetOptionListenAddress:
       s.listenAddress = uint32_t(b.optionValue);
       return 0;
+    case kNetOptionEncryption:
+      SetClientServerEncryption(b.optionValue != 0);
+      return 0;
     case kNetOptionKeepAlive:
     case kNetOptionReconnect:
-    case kNetOptionEncryption:
     case kNetOptionFinish:
     case kNetOptionSelect:
     case kNetOptionPublicationName:
@@ -351,8 +453,29 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
       return 0;
     case kNetOpenConnection: {
       const int32_t n = Open(static_cast<const NetAddress*>(b.data));
-      if (n > 0) b.connection = n;
-      return n > 0 ? 0 : n;
+      if (n <= 0) return n;
+      if (b.optionValue != 0) {
+        if (const int32_t r = StartSecureLayer(*ConnectionOf(n), false); r != 0) {
+          CloseConnection(*ConnectionOf(n), n);
+          return r;
+        }
+      }
+      b.connection = n;
+      return 0;
+    }
+    case kNetStartSecureLayer: {
+      TcpConnection* c = ConnectionOf(b.connection);
+      return c ? StartSecureLayer(*c, b.optionValue != 0) : kConnectionFailed;
+    }
+    case kNetIsSecure: {
+      if (b.connection == 0) {
+        b.optionValue = ClientServerEncryption() ? 1 : 0;
+        return 0;
+      }
+      TcpConnection* c = ConnectionOf(b.connection);
+      if (!c) return kConnectionFailed;
+      b.optionValue = c->tls ? 1 : 0;
+      return 0;
     }
     default:
       return -1;
@@ -378,8 +501,12 @@ int16_t TcpAcceptConnection(int32_t words[2]) {
 int32_t TcpWatchConnection(int32_t connection, int32_t* readyWord) {
   TcpConnection* c = ConnectionOf(connection);
   if (!c || !readyWord) return kConnectionFailed;
-  *readyWord = 1;
   ForgetWatches(connection);
+  // Bytes the secure layer already holds are there without the socket showing them.
+  if (c->tls && SSL_pending(c->tls) > 0) {
+    *readyWord = 0;
+    return 0;
+  }
   *readyWord = 1;
   State().watches.push_back({connection, c->fd, readyWord});
   HostWatchDescriptor(c->fd, POLLIN, WakeOnData, nullptr);

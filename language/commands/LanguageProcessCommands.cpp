@@ -33,14 +33,17 @@
 #include "server/engine/Selections.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/ASemaphore.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/LanguageProcesses.h"
-#include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/RegisteredClients.h"
+#include "toolbox/system/ServerCallServices.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/values/ByteBuffer.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/PStrings.h"
@@ -64,6 +67,8 @@ enum : int16_t {
   kCmdStartServerProcess = 373,
   kCmdRegisterClient = 648,
   kCmdUnregisterClient = 649,
+  kCmdListRegisteredClients = 650,
+  kCmdExecuteOnClient = 651,
   kCmdSemaphoreTest = 652,
 };
 
@@ -95,25 +100,13 @@ struct ProcessStart {
 };
 ProcessStart gStart;
 
-void DisposeParams(TbHandle params, int16_t count) {
-  if (!params) return;
-  LangValue* v = reinterpret_cast<LangValue*>(*params);
-  for (int16_t i = 0; i <= count && int64_t(i + 1) * int64_t(sizeof(LangValue)) <= TbGetHandleSize(params); ++i)
-    DisposeValue(v[i]);
-  DisposeMemHandle(params);
-}
-
 // The body of a process started by a method: it runs the method with its parameters.
 void RunStartedMethod() {
   const ProcessStart start = gStart;
   gStart = ProcessStart();
   LanguageTaskScope scope;
-  int16_t lineCount = 0;
-  int32_t header[2];
-  TbHandle code = LoadMethodCode(start.method, &lineCount, header);
-  if (code) RunProjectMethodCode(code, lineCount, start.paramCount, start.params, start.method);
-  DisposeHandleArray(&code, &lineCount);
-  DisposeParams(start.params, start.paramCount);
+  RunProjectMethod(start.method, start.paramCount, start.params);
+  DisposeParameterBlock(start.params, start.paramCount);
 }
 
 int32_t NumberParameter(const CommandCall& call, int16_t n) {
@@ -126,17 +119,6 @@ bool Ended(int16_t n) {
   return !e || !e->alive;
 }
 
-// The last process of that name that has not ended, 0 when none.
-int16_t FindProcessNamed(const unsigned char* name) {
-  int16_t found = 0;
-  for (int16_t n = 1; n <= ProcessCount(); ++n) {
-    if (Ended(n)) continue;
-    // A record left by an ended process that had the same number is not this process's.
-    TaskUserBasic* record = GetProcessRecord(n);
-    if (record && !record->fInactive && CompareNames(record->fName, name) == 0) found = n;
-  }
-  return found;
-}
 
 void CmdStartProcess(CommandCall& call) {
   SetResultLong(call, 0);
@@ -158,7 +140,7 @@ void CmdStartProcess(CommandCall& call) {
   }
   LoadMethodNameList();
   if (unique) {
-    if (int16_t existing = FindProcessNamed(name)) {
+    if (int16_t existing = FindLiveProcessNamed(name)) {
       SetResultLong(call, existing);
       return;
     }
@@ -181,7 +163,7 @@ void CmdStartProcess(CommandCall& call) {
   const int16_t process = NewLanguageProcess(RunStartedMethod, kStartSlice, uint32_t(stack), name);
   if (process == 0) {
     gStart = ProcessStart();
-    DisposeParams(params, count);
+    DisposeParameterBlock(params, count);
     ReportError(kMessageNoProcess, kNoMemory);
     return;
   }
@@ -189,9 +171,79 @@ void CmdStartProcess(CommandCall& call) {
   SetResultLong(call, process);
 }
 
+constexpr int16_t kStartHeaderTemplate = 106;
+constexpr int16_t kCallRecordTemplate = 139;
+
+// A header in the server's order by its template with the parameters after it, sent through the
+// client's connection; the reply, null without one (or when the block could not be built).
+TbHandle AskServer(int16_t request, int16_t headerTemplate, const void* header, int32_t length, ByteBuffer& params) {
+  ByteBuffer block;
+  InitWriteBuffer(&block, params.swap != 0, false);
+  WriteBufferRecord(&block, header, length, headerTemplate);
+  WriteBufferBytes(&block, GetWriteBufferData(&params), GetWriteBufferPosition(&params));
+  DisposeWriteBuffer(&params);
+  TbHandle reply = nullptr;
+  if (block.error == 0)
+    CurrentClientRecordServices().request(request, GetWriteBufferData(&block), GetWriteBufferPosition(&block), &reply);
+  DisposeWriteBuffer(&block);
+  return reply;
+}
+
+int32_t ReplyLong(TbHandle reply) {
+  int32_t value = 0;
+  if (reply && TbGetHandleSize(reply) >= 4) std::memcpy(&value, *reply, 4);
+  if (reply) TbDisposeHandle(reply);
+  return value;
+}
+
+// The parameters from n on, each as a variable record of no name followed by its value; a `*`
+// sets the unique flag instead when unique is given.
+int16_t WriteCallParameters(CommandCall& call, int16_t n, ByteBuffer& block, bool* unique) {
+  VariableRecord record;
+  record.SetLong(32, -1);
+  record.SetLong(36, -1);
+  record.bytes[40] = 3;
+  int16_t count = 0;
+  for (; n <= call.paramCount; ++n) {
+    if (unique && IsStarParameter(call, n)) {
+      *unique = true;
+      continue;
+    }
+    const LangValue* v = ParamValueAt(call, n);
+    if (!v || WriteBufferVariable(&block, record, v) != 0) return -1;
+    ++count;
+  }
+  return count;
+}
+
+// On a client the method starts in a process of the server: the start header in the server's order,
+// the parameters after it; the result is the server's process number negated.
 void CmdStartServerProcess(CommandCall& call) {
-  if (!ServerReachable(call)) return;
-  CmdStartProcess(call);
+  if (ProgramIsServer()) return CmdStartProcess(call);
+  SetResultLong(call, 0);
+  const bool swap = GetServerCallServices().serverOrderDiffers();
+  ByteBuffer params;
+  InitWriteBuffer(&params, swap, false);
+  bool unique = call.paramCount >= 3 && IsStarParameter(call, 3);
+  const int16_t count = WriteCallParameters(call, 4, params, &unique);
+  uint8_t header[kStartHeaderBytes] = {0};
+  unsigned char text[256];
+  GetParamText(call, 1, text);
+  CopyPString(text, header + kStartMethodName, 32);
+  if (call.paramCount >= 3 && !IsStarParameter(call, 3)) {
+    GetParamText(call, 3, text);
+    CopyPString(text, header + kStartProcessName, 32);
+  }
+  const int32_t stack = NumberParameter(call, 2), one = 1;
+  const int16_t sent = count > 0 ? count : int16_t(-1);
+  std::memcpy(header + kStartStackSize, &stack, 4);
+  std::memcpy(header + kStartStackSize + 4, &one, 4);
+  std::memcpy(header + kStartParameterCount, &sent, 2);
+  header[kStartUniqueFlag] = unique ? 1 : 0;
+  TbHandle reply = nullptr;
+  if (count >= 0) reply = AskServer(kRequestStartServerProcess, kStartHeaderTemplate, header, kStartHeaderBytes, params);
+  else DisposeWriteBuffer(&params);
+  SetResultLong(call, -ReplyLong(reply));
 }
 
 void CmdPauseOrDelay(CommandCall& call) {
@@ -242,8 +294,16 @@ void CmdFindProcessByName(CommandCall& call) {
   unsigned char name[256];
   GetParamText(call, 1, name);
   if (name[0] > kProcessNameLimit) name[0] = kProcessNameLimit;
-  if (call.paramCount >= 2 && !ServerReachable(call)) return;
-  SetResultLong(call, FindProcessNamed(name));
+  if (call.paramCount >= 2 && !ProgramIsServer()) {
+    TbHandle reply = nullptr;
+    CurrentClientRecordServices().request(kRequestFindServerProcess, name, name[0] + 1, &reply);
+    int16_t number = 0;
+    if (reply && TbGetHandleSize(reply) >= 2) std::memcpy(&number, *reply, 2);
+    if (reply) TbDisposeHandle(reply);
+    SetResultLong(call, -number);
+    return;
+  }
+  SetResultLong(call, FindLiveProcessNamed(name));
 }
 
 // The process that owns the front visible window, or with any parameter the front document window.
@@ -339,11 +399,92 @@ void CmdFieldValuesToArray(CommandCall& call) {
   SetOK(PendingRuntimeError() == 0);
 }
 
-// Client registration belongs to clients: on the server the commands do nothing.
+// Client registration belongs to clients: on the server the commands do nothing. The period is
+// given in seconds; the poll interval is at least 60 ticks.
 void CmdRegistration(CommandCall& call) {
   if (ProgramIsServer()) return;
+  const ServerCallServices& services = GetServerCallServices();
+  if (call.command == kCmdUnregisterClient) return SetOK(services.stopRegistration(false));
+  unsigned char name[256] = {0};
+  if (call.paramCount >= 1) {
+    GetParamText(call, 1, name);
+    if (name[0] > kProcessNameLimit) name[0] = kProcessNameLimit;
+  }
+  bool shared = false;
+  if (call.paramCount == 2) {
+    if (IsStarParameter(call, 2)) {
+      shared = true;
+    } else {
+      const int32_t ticks = NumberParameter(call, 2) * 60;
+      services.setPollDelay(uint32_t(ticks < 57 ? 60 : ticks));
+    }
+  } else if (call.paramCount >= 3) {
+    shared = IsStarParameter(call, 3);
+  }
+  SetOK(services.startRegistration(call.paramCount >= 1 ? name : nullptr, shared));
+}
+
+// The registered clients' names and their waiting calls into the two arrays: the server's own list
+// on the server, request 175's answer on a client.
+void CmdListRegisteredClients(CommandCall& call) {
   SetOK(false);
-  RaiseCommandError(kNoServer, call);
+  std::vector<RegisteredClientEntry> list;
+  if (ProgramIsServer()) {
+    list = RegisteredClientList();
+  } else {
+    TbHandle reply = nullptr;
+    CurrentClientRecordServices().request(kRequestRegisteredClients, nullptr, 0, &reply);
+    const int32_t size = reply ? TbGetHandleSize(reply) : 0;
+    int16_t count = 0;
+    if (size >= 2) std::memcpy(&count, *reply, 2);
+    for (int16_t i = 0; i < count && 2 + int64_t(i + 1) * kRegisteredClientEntryBytes <= size; ++i) {
+      const uint8_t* at = reinterpret_cast<const uint8_t*>(*reply) + 2 + i * kRegisteredClientEntryBytes;
+      RegisteredClientEntry e;
+      CopyPString(at, e.name, 32);
+      std::memcpy(&e.waitingCalls, at + 32, 4);
+      list.push_back(e);
+    }
+    if (reply) TbDisposeHandle(reply);
+  }
+  PrepareTextArrayParameter(call, 1, int32_t(list.size()));
+  LangValue counts;
+  if (PendingRuntimeError() != 0 || PrepareNumericArrayParameter(call, 2, int32_t(list.size()), counts)) return;
+  for (size_t i = 0; i < list.size(); ++i) {
+    SetFetchedTextArrayElement(int32_t(i + 1), list[i].name);
+    SetNumericArrayElement(counts, int32_t(i + 1), list[i].waitingCalls);
+  }
+  StoreTextArrayParameter(call, 1);
+  StoreNumericArrayParameter(call, 2, counts);
+  SetOK(true);
+}
+
+// A call of a method for the clients registered under a name: on the server straight into their
+// queues, on a client through request 176.
+void CmdExecuteOnClient(CommandCall& call) {
+  SetOK(false);
+  if (call.paramCount < 2) return;
+  const bool server = ProgramIsServer();
+  ByteBuffer params;
+  InitWriteBuffer(&params, !server && GetServerCallServices().serverOrderDiffers(), false);
+  const int16_t count = WriteCallParameters(call, 3, params, nullptr);
+  if (count < 0 || params.error != 0) return DisposeWriteBuffer(&params);
+  uint8_t record[kServerCallRecordBytes] = {0};
+  unsigned char text[256];
+  GetParamText(call, 1, text);
+  CopyPString(text, record + kCallTargetName, 32);
+  GetParamText(call, 2, text);
+  CopyPString(text, record + kCallMethodName, 32);
+  std::memcpy(record + kCallParameterCount, &count, 2);
+  if (server) {
+    std::vector<uint8_t> queued(record, record + kServerCallRecordBytes);
+    const auto* bytes = static_cast<const uint8_t*>(GetWriteBufferData(&params));
+    queued.insert(queued.end(), bytes, bytes + GetWriteBufferPosition(&params));
+    DisposeWriteBuffer(&params);
+    return SetOK(QueueClientCall(std::move(queued)) >= 0);
+  }
+  if (TbHandle reply = AskServer(kRequestQueueClientCall, kCallRecordTemplate, record, kServerCallRecordBytes, params))
+    TbDisposeHandle(reply);
+  SetOK(true);
 }
 
 }  // namespace
@@ -365,4 +506,6 @@ void RegisterLanguageProcessCommands() {
     RegisterCommandRoutine(c, CmdSemaphore);
   RegisterCommandRoutine(kCmdRegisterClient, CmdRegistration);
   RegisterCommandRoutine(kCmdUnregisterClient, CmdRegistration);
+  RegisterCommandRoutine(kCmdListRegisteredClients, CmdListRegisteredClients);
+  RegisterCommandRoutine(kCmdExecuteOnClient, CmdExecuteOnClient);
 }

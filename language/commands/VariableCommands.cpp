@@ -30,6 +30,10 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/ServerCallServices.h"
+#include "toolbox/system/ClientServerProtocol.h"
+#include "language/core/ClientRecordServices.h"
+#include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/NumberTexts.h"
 #include "toolbox/values/PStrings.h"
@@ -534,30 +538,83 @@ void CmdResolvePointer(CommandCall& call) {
   SetVariableParamLong(call, 4, second);
 }
 
-// Runs body with the process-variable table of the target process in place of the caller's.
-template <typename Body>
-void InProcessVariables(LanguageTask* target, Body body) {
-  LanguageTask* own = CurrentLanguageTask();
-  VQ9Variables* saved = own->processVariables;
-  own->processVariables = target->processVariables;
-  body();
-  own->processVariables = saved;
-}
-
 bool VariableParameter(const CommandCall& call, int16_t n) {
   return n <= call.paramCount && call.params[n - 1] && ParamIsReference(call, int16_t(n - 1)) &&
          ParamReference(call, int16_t(n - 1))->kind == kReferenceVariable;
+}
+
+// A client reaches the variables of a process of the server with request 148 (written) or 149
+// (read): the process number, the pair count, per pair the variable there and, when written, the
+// value; a read's reply holds one value per pair, each assigned to the pair's variable here.
+void ServerProcessVariables(CommandCall& call, int16_t process, bool assign, bool variablesOnly) {
+  const bool write = assign || variablesOnly;
+  const int16_t message = write ? kMessageAssignProcessVariables : kMessageReadProcessVariables;
+  ByteBuffer block;
+  InitWriteBuffer(&block, GetServerCallServices().serverOrderDiffers(), false);
+  WriteBufferWord(&block, process);
+  WriteBufferWord(&block, 0);
+  std::vector<VariableRef> here;
+  int16_t pairs = 0;
+  for (int16_t n = 2; n + 1 <= call.paramCount; n += 2) {
+    if (variablesOnly && (!VariableParameter(call, n) || !VariableParameter(call, int16_t(n + 1)))) break;
+    if (!VariableParameter(call, n) || (!write && !VariableParameter(call, int16_t(n + 1)))) {
+      DisposeWriteBuffer(&block);
+      RaiseCommandError(kErrorVariableExpected, call);
+      return;
+    }
+    VariableRef there;
+    MakeVariableRef(*ParamReference(call, n - 1), there);
+    VariableRecord record;
+    std::memcpy(record.bytes, &there, sizeof record.bytes);
+    const LangValue* value = write ? ParamValueAt(call, int16_t(n + 1)) : nullptr;
+    if (write && !value) {
+      DisposeWriteBuffer(&block);
+      RaiseCommandError(kErrorWrongKind, call);
+      return;
+    }
+    WriteBufferVariable(&block, record, value);
+    if (!write) {
+      VariableRef mine;
+      MakeVariableRef(*ParamReference(call, n), mine);
+      here.push_back(mine);
+    }
+    ++pairs;
+  }
+  if (block.error != 0) {
+    DisposeWriteBuffer(&block);
+    ReportError(message, block.error);
+    return;
+  }
+  uint8_t* count = static_cast<uint8_t*>(GetWriteBufferData(&block)) + 2;
+  std::memcpy(count, &pairs, 2);
+  if (block.swap) std::swap(count[0], count[1]);
+  TbHandle reply = nullptr;
+  const int16_t error = CurrentClientRecordServices().request(
+      write ? kRequestWriteProcessVariables : kRequestReadProcessVariables, GetWriteBufferData(&block),
+      GetWriteBufferPosition(&block), &reply);
+  DisposeWriteBuffer(&block);
+  if (error != 0) {
+    if (reply) TbDisposeHandle(reply);
+    ReportError(message, error);
+    return;
+  }
+  if (!write && reply) {
+    ByteBuffer in;
+    InitReadBuffer(&in, GetServerCallServices().serverOrderDiffers(), reply);
+    for (const VariableRef& mine : here) {
+      LangValue value;
+      if (ReadBufferValue(&in, &value) != 0) break;
+      SetReferencedVariableConverting(mine, value, true);
+      DisposeValue(value);
+    }
+  }
+  if (reply) TbDisposeHandle(reply);
 }
 
 void CmdProcessVariables(CommandCall& call) {
   const LangValue* number = ParamValueAt(call, 1);
   if (!number || call.paramCount < 2) return;
   int32_t process = ValueToLong(*number);
-  if (int16_t(process) < 0) {
-    // A process of the server: on the server itself that is one of its own processes.
-    if (!ServerReachable(call)) return;
-    process = -int16_t(process);
-  }
   const bool assign = call.command == kCmdAssignProcessVariables;
   // The pairs of 635 are variables on both sides: the list ends silently at the first pair that is
   // not, and an odd last variable is left out.
@@ -565,6 +622,11 @@ void CmdProcessVariables(CommandCall& call) {
   if (assign && (call.paramCount - 1) % 2 != 0) {
     RaiseCommandError(kErrorWrongKind, call);
     return;
+  }
+  if (int16_t(process) < 0) {
+    // A process of the server: on the server itself that is one of its own processes.
+    process = -int16_t(process);
+    if (!ProgramIsServer()) return ServerProcessVariables(call, int16_t(process), assign, variablesOnly);
   }
   if (process < 1 || process > ProcessCount() || !ProcessIsAlive(int16_t(process))) return;
   LanguageTask* target = LanguageTaskOfProcess(int16_t(process));
@@ -584,7 +646,7 @@ void CmdProcessVariables(CommandCall& call) {
       GetReferencedVariable(here, shallow);
       CopyValue(shallow, copy);
       ClearFetchedValue(here, shallow);
-      InProcessVariables(target, [&] { SetReferencedVariableConverting(there, copy, true); });
+      WithProcessVariablesOf(target, [&] { SetReferencedVariableConverting(there, copy, true); });
       DisposeValue(copy);
       continue;
     }
@@ -594,7 +656,7 @@ void CmdProcessVariables(CommandCall& call) {
         RaiseCommandError(kErrorWrongKind, call);
         return;
       }
-      InProcessVariables(target, [&] { SetReferencedVariableConverting(there, *value, true); });
+      WithProcessVariablesOf(target, [&] { SetReferencedVariableConverting(there, *value, true); });
       continue;
     }
     if (!VariableParameter(call, int16_t(n + 1))) {
@@ -602,7 +664,7 @@ void CmdProcessVariables(CommandCall& call) {
       return;
     }
     LangValue copy;
-    InProcessVariables(target, [&] {
+    WithProcessVariablesOf(target, [&] {
       LangValue shallow;
       GetReferencedVariable(there, shallow);
       CopyValue(shallow, copy);

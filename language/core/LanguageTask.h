@@ -126,6 +126,15 @@ inline int32_t LanguageStackLeft(const LanguageTask* task) {
 }
 // The record of process n: the running one's, or the one saved in its context; null when none.
 LanguageTask* LanguageTaskOfProcess(int16_t n);
+// Runs body with the process-variable table of the target process in place of the running one's.
+template <typename Body>
+void WithProcessVariablesOf(LanguageTask* target, Body body) {
+  LanguageTask* own = CurrentLanguageTask();
+  VQ9Variables* saved = own->processVariables;
+  own->processVariables = target->processVariables;
+  body();
+  own->processVariables = saved;
+}
 
 // Gives the running process a language record for the time of its body: made with an empty
 // process-variable table, made current, released at the end (also when the fiber is unwound).

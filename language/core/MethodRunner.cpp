@@ -14,6 +14,7 @@
 #include "language/core/FormServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeCache.h"
+#include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLines.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
@@ -622,4 +623,20 @@ bool RunMethodByName(const unsigned char* name, bool* started) {
   ReturnMethodCode(code);
   task->deferredError = 0;
   return true;
+}
+
+void RunProjectMethod(int16_t methodNumber, int16_t paramCount, TbHandle params) {
+  int16_t lineCount = 0;
+  int32_t header[2];
+  TbHandle code = LoadMethodCode(methodNumber, &lineCount, header);
+  if (code) RunProjectMethodCode(code, lineCount, paramCount, params, methodNumber);
+  DisposeHandleArray(&code, &lineCount);
+}
+
+void DisposeParameterBlock(TbHandle params, int16_t count) {
+  if (!params) return;
+  LangValue* v = reinterpret_cast<LangValue*>(*params);
+  for (int16_t i = 0; i <= count && int64_t(i + 1) * int64_t(sizeof(LangValue)) <= TbGetHandleSize(params); ++i)
+    DisposeValue(v[i]);
+  DisposeMemHandle(params);
 }

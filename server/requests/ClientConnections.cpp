@@ -59,6 +59,19 @@ bool AgreeOnOrder(ServerProcessRecord& p) {
   return NetSendBytes(p.component, p.connection, answer, kOpeningBytes) == 0;
 }
 
+// With encrypted client/server connections a client speaks through the secure layer from its first
+// byte; false when it does not (or the handshake fails).
+bool StartSecureLayerIfRequired(int32_t connection) {
+  NetParamBlock ask;
+  ask.operation = kNetIsSecure;
+  if (NetComponentCall(&ask, kComponent) != 0 || ask.optionValue == 0) return true;
+  NetParamBlock start;
+  start.operation = kNetStartSecureLayer;
+  start.connection = connection;
+  start.optionValue = 1;
+  return NetComponentCall(&start, kComponent) == 0;
+}
+
 void ClientProcessMain() {
   const int16_t self = CurrentProcessNumber();
   auto& waiting = WaitingConnections();
@@ -70,7 +83,9 @@ void ClientProcessMain() {
   p.connection = connection;
   p.peer = NetConnectionPeer(connection);
   const ServerSessionServices& session = GetServerSessionServices();
-  if (session.connectionOpened(p.user, connection, self) != 0) {
+  if (!StartSecureLayerIfRequired(connection)) {
+    SendGreeting(connection, kGreetingEncryptionRequired);
+  } else if (session.connectionOpened(p.user, connection, self) != 0) {
     SendGreeting(connection, kGreetingRefusedByMethod);
   } else {
     SendGreeting(connection, kGreetingAccepted);

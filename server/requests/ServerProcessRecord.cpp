@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/RegisteredClients.h"
 
 namespace {
 
@@ -28,7 +29,11 @@ ServerProcessRecord& NewServerProcessRecord(int16_t process) {
   return *slot;
 }
 
-void ForgetServerProcessRecord(int16_t process) { Records().erase(process); }
+// A client's registration for calls ends with its connection.
+void ForgetServerProcessRecord(int16_t process) {
+  WithdrawClient(process);
+  Records().erase(process);
+}
 
 std::vector<int16_t> ServerClientProcesses() {
   std::vector<int16_t> numbers;

@@ -18,6 +18,9 @@ void InstallServerRequestHandlers() {
   InstallSetRequestHandlers();
   InstallTransactionRequestHandlers();
   InstallSemaphoreRequestHandlers();
+  InstallProcedureRequestHandlers();
+  InstallRegistrationRequestHandlers();
+  InstallArrayRequestHandlers();
   InstallResourceRequestHandlers();
 }
 

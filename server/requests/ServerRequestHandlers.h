@@ -15,6 +15,9 @@ void InstallSearchRequestHandlers();
 void InstallSetRequestHandlers();
 void InstallTransactionRequestHandlers();
 void InstallSemaphoreRequestHandlers();
+void InstallProcedureRequestHandlers();
+void InstallRegistrationRequestHandlers();
+void InstallArrayRequestHandlers();
 void InstallResourceRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error

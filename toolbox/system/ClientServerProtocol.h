@@ -19,6 +19,7 @@ enum : int16_t {
   kGreetingAccepted = -1,
   kGreetingRefusedByMethod = -12,
   kGreetingNoProcess = -108,
+  kGreetingEncryptionRequired = -13,  // the server takes only connections with the secure layer
 };
 
 // The opening exchange after an accepted greeting: the client sends its stamp in its own order and
@@ -57,6 +58,8 @@ enum : int16_t {
   kUnknownOption = -10050,
   kVersionMismatch = -10067,       // the peer's stamp lies outside the accepted range
   kRequestTooLong = -10068,        // a length beyond the bounds below
+  kEncryptionRequired = -10069,    // the server takes only connections with the secure layer
+  kSecureLayerFailed = -10070,     // no secure handshake: no certificate or key, or a peer not trusted
   kBadTable = -9972,               // a table number outside the structure
   kRecordLockedElsewhere = -9986,
   kBadRequestData = -50,           // a request shorter than its fields, or a value out of range
@@ -130,6 +133,29 @@ enum : int16_t {
   kRequestReleaseRecord = 178,    // record block: the process's other locks given back
   kRequestSessionUser = 196,      // 130-byte block
 };
+
+// Arrays and record numbers of selections.
+enum : int16_t {
+  kRequestTransactionSelectionPage = 37,  // table, first -> up to 64 numbers of transaction records
+  kRequestFieldsToArrays = 91,      // first, last, table, pairs (field, table, kind, width - 1) -> arrays
+  kRequestArraysToSelection = 92,   // table, lines (field, table, array value) -> status
+  kRequestRecordNumbersToSelection = 171,  // table, name, kind, count, numbers -> status
+  kRequestSelectionRecordNumbers = 183,    // table, name (empty: the selection) -> numbers
+};
+
+// Server-run procedures and clients registered to run calls.
+enum : int16_t {
+  kRequestStartServerProcess = 146,  // 76-byte start header, parameters -> 32-bit process number
+  kRequestFindServerProcess = 147,   // length-prefixed name -> 16-bit process number
+  kRequestWriteProcessVariables = 148,  // process, pair count, per pair variable record and value
+  kRequestReadProcessVariables = 149,   // process, pair count, variable records -> one value each
+  kRequestRegisterClient = 173,      // 64-byte registration block
+  kRequestWithdrawClient = 174,      // the same block
+  kRequestRegisteredClients = 175,   // -> count, 36-byte entries
+  kRequestQueueClientCall = 176,     // 134-byte call record, parameters
+  kRequestPollClientCall = 177,      // registration block -> the oldest waiting call, or no data
+};
+
 constexpr int16_t kFirstRequestCode = 1;
 constexpr int16_t kLastRequestCode = 199;
 
@@ -169,6 +195,36 @@ enum : int16_t {
   kSemaphoreTestAndSet = 1,
   kSemaphoreClear = 2,
 };
+
+// The start header of request 146: method name, process name, stack size, 1, parameter count (-1
+// or 0 when none follows), the unique flag and a zero byte; the parameters follow it. The server
+// gives a process a stack within the bounds.
+constexpr int32_t kStartHeaderBytes = 76;
+enum : int32_t {
+  kStartMethodName = 0,
+  kStartProcessName = 32,
+  kStartStackSize = 64,
+  kStartParameterCount = 72,
+  kStartUniqueFlag = 74,
+};
+constexpr int32_t kLeastServerProcessStack = 256 * 1024;
+constexpr int32_t kMostServerProcessStack = 64 * 1024 * 1024;
+// The registration block of requests 173, 174 and 177: the machine owner's name, the registration
+// name, 32 bytes each.
+constexpr int32_t kRegistrationBlockBytes = 64;
+// A call for registered clients: the method's name, the target name, 64 bytes the server clears,
+// the call number the server gives it, the parameter count; the parameters follow it.
+constexpr int32_t kServerCallRecordBytes = 134;
+enum : int32_t {
+  kCallMethodName = 0,
+  kCallTargetName = 32,
+  kCallNumber = 128,
+  kCallParameterCount = 132,
+};
+// Calls waiting for one registered client: beyond it the server cannot accept another for now.
+constexpr int32_t kMaxWaitingCalls = 256;
+// An entry of request 175's reply: the registration name, the calls waiting for it.
+constexpr int32_t kRegisteredClientEntryBytes = 36;
 
 // Names of sets and named selections: length-prefixed, at most 80 characters, in 81 bytes.
 constexpr int32_t kSelectionNameBytes = 81;

@@ -1,6 +1,7 @@
 #include "toolbox/system/ProcessControl.h"
 
 #include "toolbox/system/DebuggerServices.h"
+#include "toolbox/system/NameComparison.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -180,6 +181,17 @@ TaskUserBasic* GetProcessRecord(int16_t n) {
     if (r && r->fProcessNumber == n) return r;
   }
   return nullptr;
+}
+
+int16_t FindLiveProcessNamed(const unsigned char* name) {
+  int16_t found = 0;
+  for (int16_t n = 1; n <= ProcessCount(); ++n) {
+    if (!ProcessIsAlive(n)) continue;
+    // A record left by an ended process that had the same number is not this process's.
+    TaskUserBasic* record = GetProcessRecord(n);
+    if (record && !record->fInactive && CompareNames(record->fName, name) == 0) found = n;
+  }
+  return found;
 }
 
 VQ9Variables* GetProcessVariableTable(int16_t n) {

@@ -44,6 +44,8 @@ void BlockProcessHandlers(int16_t n, bool unblock);
 VQ9MenuBar* GetProcessMenuBar(int16_t n);
 void SetProcessMenuBar(int16_t n, VQ9MenuBar* bar);
 TaskUserBasic* GetProcessRecord(int16_t n);
+// The last live process of that name (the language's comparison of names), 0 when none.
+int16_t FindLiveProcessNamed(const unsigned char* name);
 VQ9Variables* GetProcessVariableTable(int16_t n);
 int32_t GetProcessSavedPointer(int16_t n);
 void* GetProcessFormRecord(int16_t n);

@@ -1,6 +1,9 @@
 // Processes started, described and found by methods, and the semaphores they share.
 #include "language/commands/ServerCountServices.h"
 #include "language/commands/tests/CommandFixture.h"
+#include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/RegisteredClients.h"
 #include "toolbox/system/WindowTable.h"
 
 namespace {
@@ -118,6 +121,34 @@ TEST_F(ProcessCommandsTest, FieldValuesOfTheSelectionIntoAnArray) {
 }  // namespace
 
 namespace {
+
+// On the server a call for registered clients goes straight into their queues, and the list of
+// registered clients is the server's own.
+TEST_F(ProcessCommandsTest, OnTheServerCallsGoStraightToTheRegisteredClients) {
+  SetProgramIsServer(true);
+  ForgetRegisteredClients();
+  const unsigned char owner[] = "\x04host", desk[] = "\x04" "desk";
+  ASSERT_TRUE(RegisterClient(40, owner, desk));
+  Outcome o = RunLines({"%EXECUTE ON CLIENT%(\"Desk\";\"Echo\";41;\"two\")", "queued:=OK",
+                        "%EXECUTE ON CLIENT%(\"nobody\";\"Echo\")", "%LIST REGISTERED CLIENTS%(names;counts)",
+                        "listed:=OK", "n:=%ARRAY SIZE%(names)", "first:=names{1}", "waiting:=counts{1}"},
+                       {"queued", "listed", "n", "first", "waiting"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["queued"], "1");
+  EXPECT_EQ(o.values["listed"], "1");
+  EXPECT_EQ(o.values["n"], "1");
+  EXPECT_EQ(o.values["first"], "desk");
+  EXPECT_EQ(o.values["waiting"], "1") << "the call for a name nobody registered went nowhere";
+  std::vector<uint8_t> call;
+  ASSERT_TRUE(TakeClientCall(40, &call));
+  ASSERT_GE(call.size(), size_t(kServerCallRecordBytes));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(call.data() + kCallMethodName + 1), call[kCallMethodName]), "Echo");
+  int16_t count;
+  std::memcpy(&count, call.data() + kCallParameterCount, 2);
+  EXPECT_EQ(count, 2) << "both parameters travel after the record";
+  ForgetRegisteredClients();
+  SetProgramIsServer(false);
+}
 
 // The process that owns the front window: the front visible one (a floating window in front), or
 // with a parameter the front document window; 0 without a window.

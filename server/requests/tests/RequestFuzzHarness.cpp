@@ -11,6 +11,7 @@
 #include "app/connection/ConnectionHooks.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/WireOrder.h"
+#include "language/core/ArrayValues.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -24,6 +25,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProcessTable.h"
 #include "tests/SystemStart.h"
+#include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/StructureCounts.h"
 
 namespace {
@@ -173,6 +175,41 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
     field.replace(1, text.size(), text);
     return field;
   };
+  // A variable record (a name, both elements -1, scope 1) and a value of the value stream.
+  auto stream = [](const std::string& variable, const LangValue* value) {
+    VariableRecord record;
+    record.bytes[0] = uint8_t(variable.size());
+    std::memcpy(record.bytes + 1, variable.data(), variable.size());
+    record.SetLong(32, -1);
+    record.SetLong(36, -1);
+    record.bytes[40] = 1;
+    ByteBuffer b;
+    InitWriteBuffer(&b, false, false);
+    if (variable.empty() && value) WriteBufferValue(&b, *value);
+    else WriteBufferVariable(&b, record, value);
+    std::string bytes(static_cast<const char*>(GetWriteBufferData(&b)), size_t(GetWriteBufferPosition(&b)));
+    DisposeWriteBuffer(&b);
+    return bytes;
+  };
+  LangValue number{};
+  number.tag = kLangLong;
+  number.longValue = 7;
+  LangValue numbers{};
+  DeclareArray(numbers, kLangLongArray, 2, true, 0, true);
+  const std::string array = stream("", &numbers);
+  DisposeValue(numbers);
+  auto pascal = [](const std::string& text, size_t width) {
+    std::string field(width, '\0');
+    field[0] = char(text.size());
+    field.replace(1, text.size(), text);
+    return field;
+  };
+  std::string start = pascal("Method", 32) + pascal("Worker", 32) + std::string(12, '\0');
+  start[68] = 1;
+  start[72] = 1;
+  std::string call = pascal("Method", 32) + pascal("desk", 32) + std::string(70, '\0');
+  call[132] = 1;
+  const std::string registration = pascal("host", 32) + pascal("desk", 32);
   std::string semaphore(kSemaphoreNameBytes + 6, '\0');
   semaphore[0] = 1;
   semaphore[1] = 's';
@@ -252,6 +289,20 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
       request(kRequestServerClock, {}),
       request(kRequestClientCount, {}),
       request(kRequestProcessCount, {}),
+      request(kRequestStartServerProcess, {}, start + stream("x", &number)),
+      request(kRequestFindServerProcess, {}, pascal("Worker", 7)),
+      request(kRequestWriteProcessVariables, {{2, 2}, {1, 2}}, stream("v", &number)),
+      request(kRequestReadProcessVariables, {{2, 2}, {1, 2}}, stream("v", nullptr)),
+      request(kRequestRegisterClient, {}, registration),
+      request(kRequestRegisteredClients, {}),
+      request(kRequestQueueClientCall, {}, call + stream("x", &number)),
+      request(kRequestPollClientCall, {}, registration),
+      request(kRequestWithdrawClient, {}, registration),
+      request(kRequestFieldsToArrays, {{0, 4}, {9, 4}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {kLangTextArray, 2}, {0, 2}}),
+      request(kRequestArraysToSelection, {{1, 2}, {1, 2}, {1, 2}, {1, 2}}, array),
+      request(kRequestRecordNumbersToSelection, {{1, 2}}, name("") + std::string("\0\0\1\0\0\0\0\0\0\0", 10)),
+      request(kRequestSelectionRecordNumbers, {{1, 2}}, name("")),
+      request(kRequestTransactionSelectionPage, {{1, 2}, {0, 4}}),
       request(150, {{1, 4}}),
       request(-3, {}),
   };

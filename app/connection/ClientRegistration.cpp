@@ -1,0 +1,224 @@
+#include "app/connection/ClientRegistration.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "app/connection/ServerRequestSender.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/NamedVariables.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/values/ByteBuffer.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
+
+namespace {
+
+constexpr int16_t kOwnerNameString = -16096;
+constexpr uint32_t kRegistrationSlice = 4;
+constexpr uint32_t kRegistrationStack = 524288;
+constexpr int32_t kRegistrationKind = -10;
+constexpr int16_t kCallRecordTemplate = 139;
+constexpr uint8_t kMethodHidden = 1;  // attribute bit 0
+
+int16_t gRegisteredProcess = 0;
+unsigned char gRegistrationName[32] = {0};
+uint32_t gPollDelay = 120;
+bool gSharedFlag = false;
+bool gStopFlag = false;
+// The process being created, until it has started serving or given up.
+int16_t gStartingProcess = 0;
+
+bool Quitting() { return gShellOptions.quitting || ApplicationQuitRequested(); }
+
+bool Aborted() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
+
+void RegistrationBlock(uint8_t block[kRegistrationBlockBytes]) {
+  std::memset(block, 0, kRegistrationBlockBytes);
+  MachineOwnerName(block);
+  CopyPString(gRegistrationName, block + 32, 32);
+}
+
+void Send(int16_t code) {
+  uint8_t block[kRegistrationBlockBytes];
+  RegistrationBlock(block);
+  if (TbHandle reply = ClientSendServerRequest(code, block, kRegistrationBlockBytes, 0, 0)) TbDisposeHandle(reply);
+}
+
+// The method a call names, when the client offers it: its position in the project method list, 0
+// otherwise.
+int16_t OfferedMethod(const unsigned char* name) {
+  LoadMethodNameList();
+  const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), name, false);
+  if (position == 0 || (ProjectMethodAt(position).attributes & kMethodHidden) != 0) return 0;
+  return position;
+}
+
+// One waiting call, read and run; dropped silently when it cannot be read or names no method the
+// client offers.
+void RunCall(TbHandle reply) {
+  ByteBuffer in;
+  InitReadBuffer(&in, ServerOrderMark() != -1, reply);
+  uint8_t record[kServerCallRecordBytes];
+  if (ReadBufferRecord(&in, record, kServerCallRecordBytes, kCallRecordTemplate) != 0) return;
+  int16_t count;
+  std::memcpy(&count, record + kCallParameterCount, 2);
+  if (count < 0 || int64_t(count) * kVariableRecordSize > ReadBufferRemaining(&in)) return;
+  TbHandle params = nullptr;
+  if (count > 0) {
+    params = NewMemHandle(int32_t(sizeof(LangValue)) * (count + 1));
+    if (!params) return;
+    LangValue* slots = reinterpret_cast<LangValue*>(*params);
+    for (int16_t i = 0; i <= count; ++i) slots[i] = LangValue();
+    for (int16_t i = 1; i <= count; ++i) {
+      VariableRecord scratch;
+      if (ReadBufferVariable(&in, &scratch, &slots[i]) != 0) return DisposeParameterBlock(params, count);
+      slots[i].marker = 0;
+    }
+  }
+  unsigned char method[32];
+  std::memcpy(method, record + kCallMethodName, 32);
+  if (method[0] > 31) method[0] = 31;
+  if (const int16_t position = OfferedMethod(method)) {
+    RunProjectMethod(ProjectMethodAt(position).number, count > 0 ? count : int16_t(-1), params);
+  }
+  DisposeParameterBlock(params, count);
+}
+
+void WaitOnePollDelay() {
+  const int16_t self = CurrentProcessNumber();
+  DelayProcess(self, gPollDelay);
+  YieldToScheduler();
+  DelayProcess(self, 0);
+}
+
+void ClientRegistrationProcess() {
+  const int16_t self = CurrentProcessNumber();
+  LanguageTaskScope scope;
+  unsigned char owner[32];
+  MachineOwnerName(owner);
+  const bool shared = gSharedFlag;
+  gSharedFlag = false;
+  bool serving = owner[0] != 0;
+  bool ownConnection = false;
+  int16_t error = 0;
+  if (serving && !shared) {
+    YieldToScheduler();
+    const ServerLogin& login = FirstServerLogin();
+    error = login.address.empty() ? int16_t(kConnectionFailed)
+                                  : OpenProcessConnection(login.address.c_str(), login.user.c_str(),
+                                                          login.password.c_str(), login.encrypted);
+    ownConnection = error == 0;
+  }
+  if (!serving || error != 0) {
+    gStartingProcess = 0;
+    for (int i = 0; i < 3; ++i) YieldToScheduler();
+  } else {
+    gStartingProcess = 0;
+    gRegisteredProcess = self;
+    YieldToScheduler();
+    SetDelimiterVariables(9, 13);
+    if (!Aborted()) {
+      Send(kRequestRegisterClient);
+      if (LastRequestError() != 0) serving = false;
+    }
+    while (serving && !Aborted() && !Quitting()) {
+      TbHandle reply = LastRequestError() == 0 ? ClientSendServerRequest(kRequestPollClientCall, nullptr, 0, 0, 0) : nullptr;
+      if (reply) {
+        RunCall(reply);
+        TbDisposeHandle(reply);
+        continue;
+      }
+      WaitOnePollDelay();
+      if (Aborted()) break;
+      if (LastRequestError() != 0) serving = false;
+    }
+    if (serving && gRegisteredProcess != 0 && !gStopFlag && !Quitting() && LastRequestError() == 0) {
+      Send(kRequestWithdrawClient);
+    }
+  }
+  if (ownConnection) CloseProcessConnection(self);
+  gRegistrationName[0] = 0;
+  gRegisteredProcess = 0;
+}
+
+}  // namespace
+
+void MachineOwnerName(unsigned char name[32]) {
+  name[0] = 0;
+  if (TbHandle s = TbGetString(kOwnerNameString); s && *s && TbGetHandleSize(s) > 0) {
+    CopyPString(reinterpret_cast<const unsigned char*>(*s), name, 32);
+    return;
+  }
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0) return;
+  const size_t n = std::min<size_t>(std::strlen(host), 31);
+  name[0] = uint8_t(n);
+  std::memcpy(name + 1, host, n);
+}
+
+bool StartClientRegistration(const unsigned char* name, bool shared) {
+  if ((name && name[0] == 0) || gRegisteredProcess != 0 || gStartingProcess != 0) return false;
+  unsigned char owner[32];
+  MachineOwnerName(owner);
+  if (owner[0] == 0) return false;
+  CopyPString(name ? name : owner, gRegistrationName, 32);
+  unsigned char processName[32];
+  if (shared) {
+    static const unsigned char kDollar[] = "\x01$";
+    unsigned char joined[256];
+    ConcatPString(joined, kDollar, gRegistrationName);
+    CopyPString(joined, processName, 32);
+  } else {
+    CopyPString(gRegistrationName, processName, 32);
+  }
+  gSharedFlag = shared;
+  gStopFlag = false;
+  const int16_t process = NewLanguageProcess(ClientRegistrationProcess, kRegistrationSlice, kRegistrationStack, processName);
+  if (process <= 0) {
+    gSharedFlag = false;
+    gRegistrationName[0] = 0;
+    return false;
+  }
+  if (TaskUserBasic* record = GetProcessRecord(process)) SetProcessRecordValue(record->fLanguageNumber, kRegistrationKind);
+  // The answer says whether the process registered: wait while it starts.
+  gStartingProcess = process;
+  while (gStartingProcess == process && ProcessIsAlive(process)) {
+    if (InsideProcess()) YieldToScheduler();
+    else RunSchedulerPass(true);
+  }
+  gStartingProcess = 0;
+  return gRegisteredProcess == process;
+}
+
+bool StopClientRegistration(bool stopFlag) {
+  if (gRegisteredProcess == 0) return false;
+  if (Quitting()) return true;
+  gStopFlag = stopFlag;
+  const int16_t process = gRegisteredProcess;
+  TaskUserBasic* record = GetProcessRecord(process);
+  if (!record || record->fAbortRequested) return false;
+  record->fAbortRequested = 1;
+  // A process never waits for itself.
+  if (!InsideProcess() || CurrentProcessNumber() == process) return true;
+  ResumeProcess(process);
+  DelayProcess(process, 0);
+  while (gRegisteredProcess == process && ProcessIsAlive(process)) YieldToScheduler();
+  return true;
+}
+
+void SetClientPollDelay(uint32_t ticks) { gPollDelay = ticks; }
+int16_t RegisteredClientProcess() { return gRegisteredProcess; }
+const unsigned char* ClientRegistrationName() { return gRegistrationName; }
+uint32_t ClientPollDelay() { return gPollDelay; }

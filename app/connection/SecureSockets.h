@@ -1,0 +1,32 @@
+// SecureSockets: the secure layer of the TCP/IP component, through OpenSSL, and the switch of
+// encrypted client/server connections. A server presents the certificate and key of its files; a
+// client accepts a server only when its certificate is signed by one the client trusts (its trust
+// file, else the system's) and names the address connected to. No certificate or key is built in:
+// they are read from the files set here (by default "cert.pem" and "key.pem" of the program's
+// folder, the client trusting that "cert.pem").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SecureSocketFiles {
+  std::string certificate;
+  std::string key;
+  std::string trust;
+};
+
+// The three files of a folder: cert.pem, key.pem, and cert.pem again as the trusted certificate.
+SecureSocketFiles SecureSocketFilesIn(const std::string& folder);
+void SetSecureSocketFiles(const SecureSocketFiles& files);
+const SecureSocketFiles& GetSecureSocketFiles();
+
+// Encrypted client/server connections: a client opens its connections secure from the start, a
+// server takes no other.
+void SetClientServerEncryption(bool on);
+bool ClientServerEncryption();
+
+// A session of the secure layer over a connected socket, before its handshake; null when the files
+// cannot be used. The peer's address (host order) is what a client checks the certificate against.
+struct ssl_st;
+ssl_st* NewSecureSession(int fd, bool accepting, uint32_t peer);
+void FreeSecureSession(ssl_st* session);
