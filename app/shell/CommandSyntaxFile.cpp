@@ -1,38 +1,82 @@
 #include "app/shell/CommandSyntaxFile.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "app/shell/ApplicationFolders.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/CommandSyntax.h"
 #include "language/core/SyntaxListAnalyser.h"
+#include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/streams/PathTexts.h"
-#include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/VText.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr char kSyntaxFileName[] = "SYNT.Q9XR";
+constexpr char kSyntaxListName[] = "List syntax";
 
-}  // namespace
+std::string gBuildFolder;  // the folder the builder writes into while it runs
 
-// A program without it makes it from the extensions folder's "List syntax", as the syntax builder
-// does, so that the commands of its methods run.
-bool EnsureCommandSyntax() {
-  if (CommandSyntaxResource()) return true;
-  BuildSyntaxResources();
-  std::unique_ptr<VPath> folder(GetApplicationFolder(kExtensionsFolderKind, 0));
-  if (!folder || !folder->IsFolder()) return false;
-  VText name;
-  PathTextFromNative(name, kSyntaxFileName);
-  VFile file(static_cast<VFolder&>(*folder), name, 0, 0, 0);
+VPath* BuildFolder(int16_t kind) {
+  if (kind != kExtensionsFolderKind) return nullptr;
+  VText text;
+  PathTextFromNative(text, gBuildFolder + "/");
+  return new VFolder(text);
+}
+
+bool OpenSyntaxFile(const fs::path& file) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return false;
   TbFileSpec spec{};
-  if (!file.Exists() || file.GetFileSpec(&spec) != 0) return false;
+  if (TbPathToFileSpec(file.c_str(), &spec) != 0) return false;
   const int16_t current = TbCurResFile();
   TbOpenResFileSpec(&spec, 1);
   const bool found = CommandSyntaxResource() != nullptr;
   TbUseResFile(current);
   return found;
+}
+
+// The builder writes fixed names in the folder it is given, so it works in a folder of this
+// process's own; the finished file replaces the published one in one rename, and programs
+// starting side by side never read a file another one is writing.
+bool BuildSyntaxFile(const fs::path& extensions) {
+  std::error_code error;
+  const fs::path build = extensions / (".syntax-" + std::to_string(getpid()));
+  fs::remove_all(build, error);
+  if (!fs::create_directory(build, error)) return false;
+  bool published = false;
+  if (fs::copy_file(extensions / kSyntaxListName, build / kSyntaxListName, error)) {
+    const ApplicationServices saved = CurrentApplicationServices();
+    ApplicationServices building = saved;
+    building.applicationFolder = BuildFolder;
+    gBuildFolder = build.string();
+    InstallApplicationServices(building);
+    BuildSyntaxResources();
+    InstallApplicationServices(saved);
+    gBuildFolder.clear();
+    fs::rename(build / kSyntaxFileName, extensions / kSyntaxFileName, error);
+    published = !error;
+  }
+  fs::remove_all(build, error);
+  return published;
+}
+
+}  // namespace
+
+bool EnsureCommandSyntax() {
+  if (CommandSyntaxResource()) return true;
+  std::unique_ptr<VPath> folder(GetApplicationFolder(kExtensionsFolderKind, 0));
+  if (!folder || !folder->IsFolder()) return false;
+  const fs::path extensions = folder->GetNativePath();
+  if (OpenSyntaxFile(extensions / kSyntaxFileName)) return true;
+  return BuildSyntaxFile(extensions) && OpenSyntaxFile(extensions / kSyntaxFileName);
 }

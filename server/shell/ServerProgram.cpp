@@ -1,8 +1,10 @@
 #include "server/shell/ServerProgram.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/connection/NetworkOptions.h"
+#include "app/shell/CommandSyntaxFile.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -29,5 +31,7 @@ int RunServerProgram() {
   InstallServerShellHooks();
   SetAlertsAllowed(DisplayScreenKind() == DisplayKind::kSdl);
   SetNetworkTimeOut();
+  if (!EnsureCommandSyntax())
+    std::fprintf(stderr, "Q9Server: the commands' syntax cannot be read: the commands of methods are not available\n");
   return RunServer();
 }

@@ -55,6 +55,7 @@ TEST_F(Statements, SyntaxErrorsOfCommandCalls) {
   const Case kCases[] = {
       {"a:=#1", kErrorNoParenthesis}, {"a:=#1(1)", kErrorSyntax}, {"a:=#1(\"x\";2)", kErrorSyntax},
       {"a:=#13(1)", kErrorNotAvailable}, {"#2(3;4)", kErrorSyntax},
+      {"a:=#990(1)", kErrorNotAvailable},  // no syntax for it: the command cannot pass for done
   };
   int16_t n = 1;
   for (const Case& c : kCases) {
