@@ -4,6 +4,7 @@
 #include "language/commands/DateFunctions.h"
 #include "language/commands/ExecuteTextCommand.h"
 #include "language/commands/EventMethodCommands.h"
+#include "language/commands/SerialPortMethodCommands.h"
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/LanguageProcessCommands.h"
@@ -40,4 +41,5 @@ void RegisterBuiltInCommands() {
   RegisterExecuteTextCommand();
   RegisterServerCountCommands();
   RegisterEventMethodCommands();
+  RegisterSerialPortMethodCommands();
 }

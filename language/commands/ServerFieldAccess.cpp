@@ -18,6 +18,13 @@ FieldPlace* NextPlace() {
   return place;
 }
 
+// A record whose trigger runs is the one being saved or deleted: a new record has its number but is
+// not loaded until it is stored, and its trigger reads and writes its fields all the same.
+bool InTriggerOf(int16_t table) {
+  const std::vector<TriggerFrame>& frames = CurrentEngineProcess().triggerStack;
+  return !frames.empty() && frames.back().table == table;
+}
+
 bool Resolve(const ValueReference& reference, int16_t defaultTable, void*, FieldAccess* access) {
   if (reference.kind != kReferenceField) return false;
   int16_t table = reference.field.table != 0 ? reference.field.table : defaultTable;
@@ -38,7 +45,8 @@ bool Resolve(const ValueReference& reference, int16_t defaultTable, void*, Field
     field = subfield;
   } else {
     place->descriptor = descriptor;
-    place->record = s->recordData && (s->loaded || s->currentRecord == -3) ? s->recordData : nullptr;
+    place->record =
+        s->recordData && (s->loaded || s->currentRecord == -3 || InTriggerOf(table)) ? s->recordData : nullptr;
   }
   access->table = table;
   access->field = field;

@@ -111,6 +111,9 @@ struct LanguageTask {
   TbWindowPtr baseWindow = nullptr;
 
   int16_t triggerEvent = 0;  // the database event whose trigger runs, 0 outside triggers
+  // The process's channel: its serial ports when it is a serial channel (0 none).
+  int16_t serialInputPort = 0;
+  int16_t serialOutputPort = 0;
   std::unique_ptr<LanguageTaskExtension> commandState;
 };
 

@@ -100,6 +100,11 @@ uint8_t DescriptorTriggerFlag(TbHandle descriptor, int16_t event) {
   return uint8_t((*descriptor)[kDescriptorTriggers + event - 1]);
 }
 
+int16_t DescriptorTriggerMethod(TbHandle descriptor) {
+  if (SizeOf(descriptor) < kTableDescriptorHeadSize) return 0;
+  return Read<int16_t>(*descriptor + kDescriptorTriggerMethod);
+}
+
 TbHandle DescriptorSubtable(TbHandle descriptor, int16_t field) {
   const char* at = EntryAt(descriptor, field, kFieldEntrySubtable, int32_t(sizeof(TbHandle)));
   return at && FieldType(descriptor, field) == kSubtableFieldType ? Read<TbHandle>(at) : nullptr;

@@ -17,6 +17,7 @@ constexpr int32_t kFieldEntrySize = 66;
 // Offsets in the head.
 enum : int32_t {
   kDescriptorFieldCount = 0,
+  kDescriptorTriggerMethod = 2,  // 16-bit in memory: the table's trigger method number, 0 none
   kDescriptorFieldListNumber = 4,  // 16-bit 'TFQ9' number
   kDescriptorTableNumber = 6,      // 16-bit, 0 for a subtable
   kDescriptorHasTexts = 8,
@@ -74,6 +75,7 @@ int16_t FieldWord(TbHandle descriptor, int16_t field, int32_t offset);
 void SetFieldWord(TbHandle descriptor, int16_t field, int32_t offset, int16_t value);
 void SetFieldType(TbHandle descriptor, int16_t field, uint8_t type);
 uint8_t DescriptorTriggerFlag(TbHandle descriptor, int16_t event);  // events 1 to 4
+int16_t DescriptorTriggerMethod(TbHandle descriptor);  // 0 none
 TbHandle DescriptorSubtable(TbHandle descriptor, int16_t field);
 void SetDescriptorSubtable(TbHandle descriptor, int16_t field, TbHandle subtable);
 int16_t DescriptorSubtableNumber(TbHandle descriptor, int16_t field);
