@@ -18,6 +18,7 @@ void InstallServerRequestHandlers() {
   InstallSetRequestHandlers();
   InstallTransactionRequestHandlers();
   InstallSemaphoreRequestHandlers();
+  InstallTableRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }

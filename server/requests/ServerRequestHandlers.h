@@ -15,6 +15,7 @@ void InstallSearchRequestHandlers();
 void InstallSetRequestHandlers();
 void InstallTransactionRequestHandlers();
 void InstallSemaphoreRequestHandlers();
+void InstallTableRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error
 // cleared before it works.

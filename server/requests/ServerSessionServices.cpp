@@ -15,10 +15,15 @@ int16_t AcceptAsGiven(const std::string& name, const std::string&, int16_t* user
 int32_t NoOpeningMethod(int32_t, int32_t, int32_t) { return 0; }
 void NoClosingMethod(int32_t, int32_t, int32_t) {}
 
-ServerSessionServices gServices{AcceptAsGiven, NoOpeningMethod, NoClosingMethod};
+bool DesignerOnly(int16_t user) { return user == kDesigner; }
+
+ServerSessionServices gServices{AcceptAsGiven, NoOpeningMethod, NoClosingMethod, DesignerOnly};
 
 }  // namespace
 
-void InstallServerSessionServices(const ServerSessionServices& services) { gServices = services; }
+void InstallServerSessionServices(const ServerSessionServices& services) {
+  gServices = services;
+  if (!gServices.mayChangeStructure) gServices.mayChangeStructure = DesignerOnly;
+}
 
 const ServerSessionServices& GetServerSessionServices() { return gServices; }

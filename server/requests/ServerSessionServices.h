@@ -14,6 +14,8 @@ struct ServerSessionServices {
   // Non-zero refuses the connection.
   int32_t (*connectionOpened)(int32_t user, int32_t connection, int32_t connectionId);
   void (*connectionClosed)(int32_t user, int32_t connection, int32_t connectionId);
+  // Whether the user has design access (may change the structure); left null, only the Designer.
+  bool (*mayChangeStructure)(int16_t user) = nullptr;
 };
 
 void InstallServerSessionServices(const ServerSessionServices& services);
