@@ -19,24 +19,7 @@ TempFolder& StructureFolder() {
   return folder;
 }
 
-TbFileSpec StructureSpec() {
-  TbFileSpec spec{};
-  TbPathToFileSpec((StructureFolder() / "Base.Q9B").c_str(), &spec);
-  return spec;
-}
-
-// In the server: a structure of the test server's tables, left open as the current file.
-void OpenStructure() {
-  InitPseudoResources();
-  const TbFileSpec spec = StructureSpec();
-  if (CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5")) == 0) _exit(4);
-  TbHandle head = TbNewHandleClear(78);
-  const int16_t tables = TestServer::kTables;
-  std::memcpy(*head, &tables, 2);
-  AddPseudoResource(head, kStructureHeadType, 0);
-  AddPseudoResource(TbNewHandleClear(32 * TestServer::kTables), kTableNamesType, 0);
-  UpdatePseudoResFile(CurPseudoResFile());
-}
+std::string StructurePath() { return StructureFolder() / "Base.Q9B"; }
 
 int16_t CheckUser(const std::string& name, const std::string&, int16_t* user) {
   *user = name == "Designer" ? 1 : 5;
@@ -63,8 +46,7 @@ Fields Request(int16_t count, const std::vector<Fields>& fields, const std::stri
 class TableRequest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StructureFolder();  // made before the server's process, which uses it
-    settings.prepare = OpenStructure;
+    settings.structure = StructurePath();
     settings.session = &users;
     server = std::make_unique<TestServer>(settings);
     ASSERT_TRUE(server->started);
@@ -97,7 +79,8 @@ TEST_F(TableRequest, ANewTableIsInTheStructureAndTheDataFileAfterAKill) {
   Kill();
 
   InitPseudoResources();
-  const TbFileSpec spec = StructureSpec();
+  TbFileSpec spec{};
+  TbPathToFileSpec(StructurePath().c_str(), &spec);
   const int16_t file = OpenPseudoResFile(&spec, true);
   ASSERT_GT(file, 0);
   TbHandle head = GetPseudoResource(kStructureHeadType, 0, true);
