@@ -51,6 +51,10 @@ q9_folder(language/commands USES platform/host platform/porting toolbox/values t
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/dialogs language/core server/engine language/commands)
+# The method editor's tokenisers and text writer, which both programs hold: the language core's and the
+# call-back's parser.
+q9_folder(design/methods USES platform/porting toolbox/values toolbox/streams toolbox/system language/core
+          language/callback)
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES toolbox/system toolbox/views)
@@ -65,21 +69,20 @@ q9_folder(services/charts)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
-q9_folder(server/requests USES platform/porting toolbox/values toolbox/system server/engine app/connection)
+q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system server/engine app/connection)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core app/connection
-          language/commands language/callback forms/runtime app/dataentry services/debugger)
+          language/commands language/callback design/methods forms/runtime app/dataentry services/debugger)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
-          toolbox/system toolbox/dialogs language/core language/callback server/index server/engine app/connection
-          server/requests app/shell)
+          toolbox/system toolbox/dialogs language/core language/commands language/callback server/index server/engine
+          app/connection server/requests app/shell)
 # Backup and restore, over the server shell's database.
 q9_folder(services/backup)
 
 # The design environment of the client.
-q9_folder(design/methods)
 q9_folder(design/structure)
 q9_folder(design/formeditor)
 q9_folder(design/formobjects)

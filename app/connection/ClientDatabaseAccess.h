@@ -80,8 +80,9 @@ int16_t ClientSetQuerySettings(int16_t destination, const std::string& name, int
 // (a local set destination stays in the client). The number found, -1 when the walk could not run.
 int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t table, void* context),
                              void* context);
-// The process's tables under entry (request 130, sent when the mask changed).
+// The process's tables under entry (request 130, sent when the mask changed), one bit per table.
 void ClientSetTableUnderEntry(int16_t table, bool under);
+void ClientTableMask(uint8_t mask[32]);
 
 // Named selections and sets under names of at most 80 characters; 0 or the error (the engine's
 // positive codes: 39 no such set, 35 sets of different tables). "UserSet" and names with the local

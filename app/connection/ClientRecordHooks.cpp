@@ -4,6 +4,7 @@
 #include "app/connection/ClientRecordHooks.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/connection/ClientDatabaseAccess.h"
@@ -71,7 +72,7 @@ int16_t QueryLines(int16_t table, const uint8_t* lines, int16_t count) {
   ClientClearQueryCriteria(table);
   for (const CriterionLine& line : decoded) ClientAddQueryCriterion(table, line);
   if (ClientRunQuery(table) >= 0) return 0;
-  return LastRequestError() != 0 ? LastRequestError() : kBadRequestData;
+  return LastRequestError() != 0 ? LastRequestError() : int16_t(kBadRequestData);
 }
 
 int16_t Sort(int16_t table, const uint8_t* entries, int16_t count) {
@@ -86,6 +87,27 @@ int16_t Sort(int16_t table, const uint8_t* entries, int16_t count) {
     ClientAddSortCriterion(table, field, fieldTable, e[0] != 0);
   }
   return ClientSortSelection(table);
+}
+
+// The call-back's set and named-selection operations, local sets among them.
+int16_t SetOperation(int16_t operation, const unsigned char* name, int16_t table, int16_t* usedTable,
+                     int32_t* position) {
+  const std::string text(reinterpret_cast<const char*>(name) + 1, name[0]);
+  int16_t used = -1;
+  switch (operation) {
+    case kClientSetFromSelection: return ClientCreateSetFromSelection(text, table);
+    case kClientEmptySet: return ClientCreateEmptySet(text, table);
+    case kClientAddToSet: return ClientSetRecordMembership(text, table, true);
+    case kClientDeleteSet: return ClientDeleteSet(text);
+    case kClientClearNamedSelection: return ClientClearNamedSelection(text);
+    case kClientUseSet: used = ClientUseSet(text); break;
+    case kClientUseNamedSelection: used = ClientUseNamedSelection(text); break;
+    default: return kBadRequestData;
+  }
+  if (used < 0) return LastRequestError() != 0 ? LastRequestError() : int16_t(kBadRequestData);
+  if (usedTable) *usedTable = used;
+  if (position) *position = ClientTable(used)->shared.position;
+  return 0;
 }
 
 }  // namespace
@@ -107,5 +129,7 @@ void InstallClientRecordHooks() {
   s.sortCriteria = SortCriteria;
   s.runQuery = QueryLines;
   s.sortSelection = Sort;
+  s.setOperation = SetOperation;
+  s.processInformation = ClientTableMask;
   InstallClientRecordServices(s);
 }

@@ -5,13 +5,27 @@
 #include "app/connection/RecordFormCodec.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/TcpComponent.h"
+#include "toolbox/streams/PseudoResRemoteServices.h"
 #include "toolbox/system/NetworkServices.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
 
 namespace {
 
 // The built-in TCP/IP component is always loaded; its idle work wakes the processes whose
 // connections got data.
 const NetworkComponent kTcpNetworkComponent{TcpIdle, nullptr, nullptr};
+
+bool ServerOrderDiffers() { return ServerOrderMark() != -1; }
+
+uint32_t LastExchangeTick() {
+  const ServerConnection* c = CurrentServerConnection();
+  return c && !c->lost ? c->lastExchangeTick : 0;
+}
+
+void YieldWhileFetched() {
+  if (InsideProcess()) YieldToScheduler();
+}
 
 }  // namespace
 
@@ -21,4 +35,6 @@ void InstallConnectionHooks() {
   InstallClientRecordHooks();
   InstallNetworkServices(NetworkComponentServices());
   InstallRecordFormServices(RecordFormCodec());
+  InstallPseudoResRemoteServices({ClientSendServerRequest, LastRequestError, ReceiveFromServer, ServerOrderDiffers,
+                                  LastExchangeTick, YieldWhileFetched});
 }

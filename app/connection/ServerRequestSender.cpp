@@ -13,6 +13,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -98,6 +99,26 @@ void KeepNotices(int16_t status, TbHandle data) {
     n.shutDownAnnounced = true;
     std::memcpy(&n.shutDownSeconds, p, 4);
   }
+}
+
+// The change notices of the pseudo-resource mirrors go to their files once the exchange is over;
+// the others stay for their readers.
+void ApplyChangeNotices(bool reversed) {
+  std::vector<uint8_t>& changes = ReceivedServerNotices().changes;
+  std::vector<uint8_t> kept;
+  for (size_t at = 0; at + kChangeNoticeBytes <= changes.size(); at += kChangeNoticeBytes) {
+    uint8_t* n = changes.data() + at;
+    const TbTypeCode type = ReadWire<uint32_t>(n, reversed);
+    const int16_t id = ReadWire<int16_t>(n + 4, reversed);
+    const int32_t reference = ReadWire<int32_t>(n + 6, reversed);
+    const uint8_t kind = n[10];
+    if (reference != 0 && kind >= kNoticeChanged && kind <= kNoticeRemoved) {
+      ApplyPseudoResourceNotice(type, id, reference, kind);
+    } else {
+      kept.insert(kept.end(), n, n + kChangeNoticeBytes);
+    }
+  }
+  changes.swap(kept);
 }
 
 enum class Outcome { kDone, kRetry, kLost };
@@ -270,6 +291,7 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
   c.lastExchangeTick = TbTickCount();
   c.busy = false;
   if (reply && c.reversed) ConvertByTemplate(replyTemplate, reinterpret_cast<uint8_t*>(*reply), TbGetHandleSize(reply), false);
+  if (!ReceivedServerNotices().changes.empty()) ApplyChangeNotices(c.reversed);
   return finish(status, reply);
 }
 
@@ -341,7 +363,7 @@ bool SendProcessIdentity(const char* user, const char* password) {
   return LastRequestError() == 0;
 }
 
-int16_t OpenProcessConnection(const char* address, const char* user, const char* password, bool wantEncryption) {
+int16_t ConnectProcess(const char* address, bool wantEncryption) {
   const int16_t process = CurrentProcessNumber();
   CloseProcessConnection(process);
   auto c = std::make_unique<ServerConnection>();
@@ -352,6 +374,12 @@ int16_t OpenProcessConnection(const char* address, const char* user, const char*
   ServerConnection* kept = c.get();
   ProcessConnections()[process] = std::move(c);
   if (!gFirstConnection) gFirstConnection = kept;
+  gLastRequestError = 0;
+  return 0;
+}
+
+int16_t OpenProcessConnection(const char* address, const char* user, const char* password, bool wantEncryption) {
+  if (int16_t r = ConnectProcess(address, wantEncryption); r != 0) return r;
   SendProcessIdentity(user, password);
   return gLastRequestError;
 }

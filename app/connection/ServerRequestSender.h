@@ -50,6 +50,9 @@ int32_t ServerOrderMark();
 int16_t OpenProcessConnection(const char* address, const char* user, const char* password,
                               bool wantEncryption = false);
 bool SendProcessIdentity(const char* user, const char* password);
+// The calling process's own connection without its identity: the requests served before a session
+// can go out on it until SendProcessIdentity opens the session.
+int16_t ConnectProcess(const char* address, bool wantEncryption = false);
 ServerConnection* ProcessConnection(int16_t process);  // null when it has none
 ServerConnection* CurrentServerConnection();           // the process's or the first one
 void CloseProcessConnection(int16_t process);

@@ -19,13 +19,6 @@ constexpr char kPluginsFolderName[] = "Plugins";
 constexpr int16_t kPluginFolderItem = 2;  // of list 10135: the Windows form of plug-ins
 constexpr char kDefaultPluginFolder[] = "WinQ9X";
 
-std::string DataFolderPath() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return std::string(data) + "/" + kDataFolderName + "/";
-  const char* home = std::getenv("HOME");
-  if (!home || home[0] != '/') return {};
-  return std::string(home) + "/.local/share/" + kDataFolderName + "/";
-}
-
 VPath* DataFolder(bool create) {
   const std::string path = DataFolderPath();
   if (path.empty()) return nullptr;
@@ -59,6 +52,13 @@ std::string PluginFolderName() {
 }
 
 }  // namespace
+
+std::string DataFolderPath() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return std::string(data) + "/" + kDataFolderName + "/";
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') return {};
+  return std::string(home) + "/.local/share/" + kDataFolderName + "/";
+}
 
 VPath* GetApplicationFolder(int16_t kind, int16_t flag) {
   switch (kind) {

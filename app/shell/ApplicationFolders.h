@@ -6,9 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "toolbox/streams/ApplicationFileServices.h"
 
 // A new path of the folder of that kind, null when it cannot be found; the caller deletes it. With
 // a non-zero flag the data folder is created when missing.
 VPath* GetApplicationFolder(int16_t kind, int16_t flag);
+
+// The user's data folder of the program, with a final "/"; empty without a home folder.
+std::string DataFolderPath();

@@ -9,6 +9,7 @@
 #include "language/callback/CallBackHooks.h"
 #include "language/callback/EngineCallBack.h"
 #include "language/commands/CommandsHooks.h"
+#include "design/methods/MethodsHooks.h"
 #include "platform/display/DisplayNative.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "app/connection/ConnectionHooks.h"
@@ -54,6 +55,7 @@ void InstallProgramHooks() {
   InstallConnectionHooks();
   InstallCommandsHooks();
   InstallCallBackHooks();
+  InstallMethodsHooks();
   InstallFormsRuntimeHooks();
   InstallDataEntryHooks();
   InstallDebuggerHooks();

@@ -1,9 +1,9 @@
 // ClientSelectorDatabase: the selectors' records and selections in a client: the running process's
 // table states and record buffers of the client database access, and the requests that change what
 // the server keeps (the selection deleted, the read-only state, the record counts, sets and named
-// selections). Without a connection every request answers the lost-connection error. A set whose
-// name has the local prefix lives in the client database access's own list of the process, which
-// answers for it.
+// selections). Without a connection every request answers the lost-connection error. Sets and named
+// selections are the client database access's: a set whose name has the local prefix lives in its
+// own list of the process, the others on the server.
 #include "language/callback/SelectorDatabase.h"
 
 #include <cstring>
@@ -12,41 +12,17 @@
 #include "language/core/ClientRecords.h"
 #include "language/core/FieldReferences.h"
 #include "platform/porting/TbMemory.h"
-#include "language/callback/SystemStrings.h"
 
 namespace {
 
 enum : int16_t {
   kRequestDeleteSelection = 16,
   kRequestRefreshCounts = 23,
-  kRequestUseNamedSelection = 84,
-  kRequestClearNamedSelection = 85,
   kRequestTableReadOnly = 95,
   kRequestTableReadWrite = 96,
-  kRequestCreateSetFromSelection = 154,
-  kRequestCreateEmptySet = 155,
-  kRequestAddToSet = 156,
-  kRequestClearSet = 159,
-  kRequestUseSet = 160,
 };
 
 constexpr int32_t kSetNameBytes = 81;  // a length byte and 80 characters
-constexpr int16_t kSetAnswerBase = -30000;
-// The client database access keeps the local sets of a process; without it they are not available.
-constexpr int16_t kLocalSetsNotAvailable = -1;
-
-#pragma pack(push, 2)
-struct SetRequest {
-  unsigned char name[kSetNameBytes];
-  uint8_t spare;
-  int16_t table;
-  int32_t record;
-};
-struct SelectionAnswer {
-  int16_t table;
-  int32_t position;
-};
-#pragma pack(pop)
 
 const ClientRecordServices& Client() { return CurrentClientRecordServices(); }
 
@@ -134,65 +110,30 @@ TbHandle PackCurrent(int16_t table, int16_t* error) {
 
 int16_t UnpackIntoCurrent(int16_t table, TbHandle packed) { return Client().unpackCurrentRecord(table, packed); }
 
-SetRequest RequestFor(const unsigned char* name, int16_t table) {
-  SetRequest request{};
-  const uint8_t length = name[0] < kSetNameBytes ? name[0] : uint8_t(kSetNameBytes - 1);
-  request.name[0] = length;
-  std::memcpy(request.name + 1, name + 1, length);
-  request.table = table;
-  const ClientTableState* s = Client().tableState(table);
-  request.record = s ? s->record : kNoCurrentRecord;
-  return request;
+// The set and named-selection operations are the client database access's, which keeps the local
+// sets and sends the others' requests in the forms the server reads.
+int16_t SetCall(int16_t operation, const unsigned char* name, int16_t table, int16_t* usedTable = nullptr,
+                int32_t* position = nullptr) {
+  unsigned char cut[kSetNameBytes];
+  cut[0] = name[0] < kSetNameBytes ? name[0] : uint8_t(kSetNameBytes - 1);
+  std::memcpy(cut + 1, name + 1, cut[0]);
+  return Client().setOperation(operation, cut, table, usedTable, position);
 }
 
-// The server's answer to a set request: below -30000 it stands for the error -(answer) - 30000.
-int16_t SetAnswer(int16_t error, int16_t answer) {
-  if (error != 0) return error;
-  return answer < kSetAnswerBase ? int16_t(-answer + kSetAnswerBase) : 0;
-}
-
-int16_t SetCall(int16_t number, const unsigned char* name, int16_t table) {
-  if (IsLocalSetName(name)) return kLocalSetsNotAvailable;
-  const SetRequest request = RequestFor(name, table);
-  int16_t answer = 0;
-  return SetAnswer(Ask(number, &request, int32_t(sizeof request), &answer, 2), answer);
-}
-
-int16_t CreateSet(const unsigned char* name, int16_t table) { return SetCall(kRequestCreateSetFromSelection, name, table); }
-int16_t AddToSet(const unsigned char* name, int16_t table) { return SetCall(kRequestAddToSet, name, table); }
-int16_t CreateEmptySet(const unsigned char* name, int16_t table) { return SetCall(kRequestCreateEmptySet, name, table); }
-int16_t ClearSet(const unsigned char* name) { return SetCall(kRequestClearSet, name, 0); }
+int16_t CreateSet(const unsigned char* name, int16_t table) { return SetCall(kClientSetFromSelection, name, table); }
+int16_t AddToSet(const unsigned char* name, int16_t table) { return SetCall(kClientAddToSet, name, table); }
+int16_t CreateEmptySet(const unsigned char* name, int16_t table) { return SetCall(kClientEmptySet, name, table); }
+int16_t ClearSet(const unsigned char* name) { return SetCall(kClientDeleteSet, name, 0); }
 
 int16_t UseSet(const unsigned char* name, int16_t* table, int32_t* position) {
-  if (IsLocalSetName(name)) return kLocalSetsNotAvailable;
-  const SetRequest request = RequestFor(name, 0);
-  SelectionAnswer answer{-1, 0};
-  const int16_t error = Ask(kRequestUseSet, &request, int32_t(sizeof request), &answer, int32_t(sizeof answer));
-  if (error != 0) return error;
-  if (answer.table < 0) return SetAnswer(0, answer.table);
-  *table = answer.table;
-  *position = answer.position;
-  Client().refreshSelectionInfo(answer.table);
-  return 0;
+  return SetCall(kClientUseSet, name, 0, table, position);
 }
 
 int16_t UseNamed(const unsigned char* name, int16_t* table, int32_t* position) {
-  const SetRequest request = RequestFor(name, 0);
-  SelectionAnswer answer{-1, 0};
-  const int16_t error =
-      Ask(kRequestUseNamedSelection, &request, int32_t(sizeof request), &answer, int32_t(sizeof answer));
-  if (error != 0) return error;
-  if (answer.table < 0) return -9977;
-  *table = answer.table;
-  *position = answer.position;
-  Client().refreshSelectionInfo(answer.table);
-  return 0;
+  return SetCall(kClientUseNamedSelection, name, 0, table, position);
 }
 
-int16_t ClearNamed(const unsigned char* name) {
-  const SetRequest request = RequestFor(name, 0);
-  return Ask(kRequestClearNamedSelection, &request, int32_t(sizeof request), nullptr, 0);
-}
+int16_t ClearNamed(const unsigned char* name) { return SetCall(kClientClearNamedSelection, name, 0); }
 
 // The client's record buffers through the language's field references.
 ValueReference FieldReference(int16_t table, int16_t field) {

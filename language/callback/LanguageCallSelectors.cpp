@@ -19,7 +19,9 @@
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
+#include "language/core/TokeniserServices.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "server/engine/EngineProcess.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -28,6 +30,7 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/IntlServices.h"
+#include "toolbox/values/SelectionSelectorCodes.h"
 #include "toolbox/values/ValueCodes.h"
 
 namespace {
@@ -154,6 +157,29 @@ void RunCode(EngineBlock& block, TbHandle code, int16_t mode, LangValue* result)
 
 void TokenizeText(int16_t, EngineBlock& block) {
   block.first = reinterpret_cast<intptr_t>(Tokenize(reinterpret_cast<TbHandle>(block.handle)));
+}
+
+// 248: the formula text of the handle for the table, replaced by its normalised text when it passes
+// the formula check; 1 then, 0 with the handle as it was.
+void FormulaNormalize(int16_t, EngineBlock& block) {
+  block.first = 0;
+  TbHandle text = reinterpret_cast<TbHandle>(block.handle);
+  if (!text || !*text) return;
+  const TokeniserServices& tokeniser = CurrentTokeniserServices();
+  MethodCall formula;
+  formula.defaultTable = block.table;
+  TbHandle line = nullptr;
+  tokeniser.tokenise(&formula, &line, text, TbGetHandleSize(text), 0);
+  if (!line) return;
+  TbHandle normalised = tokeniser.checkFormula(line, block.table) ? tokeniser.lineText(line, block.table) : nullptr;
+  TbDisposeHandle(line);
+  if (!normalised) return;
+  const int32_t size = TbGetHandleSize(normalised);
+  if (SetMemHandleSize(text, size) == 0) {
+    if (size > 0) std::memcpy(*text, *normalised, size_t(size));
+    block.first = 1;
+  }
+  TbDisposeHandle(normalised);
 }
 
 // 30, 31: a text run as a statement or evaluated; 83, 84: code made by 82.
@@ -475,6 +501,7 @@ const SelectorRow kRows[] = {
     {kSelExecuteText, ExecuteText},
     {kSelEvaluateText, EvaluateText},
     {kSelTokenizeText, TokenizeText},
+    {kSelFormulaNormalize, FormulaNormalize},
     {kSelExecuteCode, ExecuteCode},
     {kSelEvaluateCode, EvaluateCode},
     {kSelCallMethod, CallMethod},

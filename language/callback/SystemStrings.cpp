@@ -1,7 +1,5 @@
 #include "language/callback/SystemStrings.h"
 
-#include <cstring>
-
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/VSystem.h"
 
@@ -23,12 +21,4 @@ bool GetSystemString(int16_t number, unsigned char* text) {
   }
   GetIndexedString(text, kSystemStringList, number);
   return true;
-}
-
-bool IsLocalSetName(const unsigned char* name) {
-  static const unsigned char kUserSet[] = "\x07UserSet";
-  if (name[0] == kUserSet[0] && std::memcmp(name + 1, kUserSet + 1, kUserSet[0]) == 0) return false;
-  unsigned char prefix[256];
-  GetSystemString(kLocalSetPrefix, prefix);
-  return prefix[0] > 0 && name[0] >= prefix[0] && std::memcmp(name + 1, prefix + 1, prefix[0]) == 0;
 }

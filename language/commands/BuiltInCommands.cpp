@@ -2,6 +2,8 @@
 
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/DateFunctions.h"
+#include "language/commands/ExecuteTextCommand.h"
+#include "language/commands/EventMethodCommands.h"
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/LanguageProcessCommands.h"
@@ -11,6 +13,7 @@
 #include "language/commands/RelationCommands.h"
 #include "language/commands/RelationSettings.h"
 #include "language/commands/SelectionArrayCommands.h"
+#include "language/commands/ServerCountCommands.h"
 #include "language/commands/SetCommands.h"
 #include "language/commands/SubrecordCommands.h"
 #include "language/commands/TableFieldCommands.h"
@@ -34,4 +37,7 @@ void RegisterBuiltInCommands() {
   RegisterMethodContextCommands();
   RegisterRelationCommands();
   RegisterRelatedSelectionCommands();
+  RegisterExecuteTextCommand();
+  RegisterServerCountCommands();
+  RegisterEventMethodCommands();
 }

@@ -10,6 +10,7 @@
 #include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/Queries.h"
 #include "server/engine/RecordCache.h"
 #include "server/engine/RecordFormServices.h"
 #include "server/engine/Records.h"
@@ -159,4 +160,47 @@ bool ReadStoredField(int16_t table, int32_t record, int16_t field, LangValue& ra
   bool ok = GetRecordFormServices().fieldValue(DescriptorOf(table), buffer, field, &raw);
   DisposeRecordBuffer(table, buffer);
   return ok;
+}
+
+namespace {
+
+// The engine reads an alphanumeric value of a query line as a fixed string.
+LangValue EngineForm(const LangValue& value) {
+  if (value.tag != kLangShortString) return value;
+  LangValue fixed;
+  fixed.tag = kLangFixedString;
+  fixed.fixed.capacity = 255;
+  std::memcpy(fixed.fixed.string, value.string, size_t(value.string[0]) + 1);
+  return fixed;
+}
+
+}  // namespace
+
+int32_t SelectRecordsWithValue(int16_t table, int16_t field, const LangValue& value) {
+  TbHandle d = DescriptorOf(table);
+  if (!d) return -1;
+  CriterionLine line;
+  line.table = table;
+  line.field = field;
+  line.op = kQueryEqual;
+  line.kind = FieldType(d, field);
+  line.value = value;
+  return SelectRecordsByLine(table, line);
+}
+
+int32_t SelectRecordsByLine(int16_t table, const CriterionLine& given) {
+  if (!DescriptorOf(table) || !StateOf(table)) return -1;
+  CriterionLine line = given;
+  line.value = EngineForm(given.value);
+  QueryOptions& options = CurrentEngineProcess().queryOptions;
+  const QueryOptions before = options;
+  options = QueryOptions{};
+  const int32_t found = RunQuery(table, {line}, false);
+  options = before;
+  return found;
+}
+
+int32_t FindKeyRecord(int16_t table, int16_t field, const LangValue& key) {
+  if (!DescriptorOf(table) || !StateOf(table)) return -1;
+  return FirstRecordWithValue(table, field, EngineForm(key));
 }

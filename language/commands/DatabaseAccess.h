@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "language/core/CommandCall.h"
+#include "server/engine/QueryCriteria.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/LangValue.h"
 
@@ -63,5 +64,14 @@ std::vector<bool> LiveRecords(int16_t table);
 // given back with DisposeRecordBuffer.
 TbHandle UnpackStoredRecord(int16_t table, int32_t record);
 void DisposeRecordBuffer(int16_t table, TbHandle buffer);
+// The table's selection becomes the records whose field holds the value (the engine's query of one
+// line, answered by the field's index when it has one), in record order: their count, -1 when the
+// query could not run. The process's query destination and limit are not used.
+int32_t SelectRecordsWithValue(int16_t table, int16_t field, const LangValue& value);
+// The same for one line of the engine's query (a field inside a subtable: its path).
+int32_t SelectRecordsByLine(int16_t table, const CriterionLine& line);
+// The first record whose field holds the key: through the field's index (in key order), or read one
+// by one while its index is being built; -1 when none.
+int32_t FindKeyRecord(int16_t table, int16_t field, const LangValue& key);
 // The field's value as the record was last loaded or saved (read from the data file).
 bool ReadStoredField(int16_t table, int32_t record, int16_t field, LangValue& raw);

@@ -33,6 +33,7 @@
 #include "server/engine/Selections.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/ASemaphore.h"
+#include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessControl.h"
@@ -40,6 +41,7 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/PStrings.h"
 
@@ -52,6 +54,7 @@ enum : int16_t {
   kCmdPauseProcess = 319,
   kCmdDelayProcess = 323,
   kCmdHideProcess = 324,
+  kCmdWindowProcess = 327,
   kCmdDebugProcess = 329,
   kCmdProcessState = 330,
   kCmdProcessProperties = 336,
@@ -243,6 +246,12 @@ void CmdFindProcessByName(CommandCall& call) {
   SetResultLong(call, FindProcessNamed(name));
 }
 
+// The process that owns the front visible window, or with any parameter the front document window.
+void CmdWindowProcess(CommandCall& call) {
+  TbWindowPtr window = call.paramCount > 0 ? GetFrontDocumentWindow() : FindFrontVisibleWindow();
+  SetResultLong(call, window ? GetWindowOwner(window) : 0);
+}
+
 void CmdRecordLockOwner(CommandCall& call) {
   int16_t n = 1;
   const int16_t table = TakeTableParameter(call, n, 0);
@@ -350,6 +359,7 @@ void RegisterLanguageProcessCommands() {
   RegisterCommandRoutine(kCmdProcessProperties, CmdProcessProperties);
   RegisterCommandRoutine(kCmdFindProcessByName, CmdFindProcessByName);
   RegisterCommandRoutine(kCmdRecordLockOwner, CmdRecordLockOwner);
+  RegisterCommandRoutine(kCmdWindowProcess, CmdWindowProcess);
   RegisterCommandRoutine(kCmdFieldValuesToArray, CmdFieldValuesToArray);
   for (int16_t c : {kCmdSemaphoreTestAndSet, kCmdSemaphoreClear, kCmdSemaphoreTest})
     RegisterCommandRoutine(c, CmdSemaphore);

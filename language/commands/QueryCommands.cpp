@@ -35,6 +35,7 @@
 #include "language/core/VariableReferences.h"
 #include "platform/porting/TbFloat.h"
 #include "platform/porting/TbMemory.h"
+#include "server/engine/ColumnComputations.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/NamedSelections.h"
 #include "server/engine/Queries.h"
@@ -457,31 +458,23 @@ void CmdFindKey(CommandCall& call) {
     return;
   }
   if (!ServerReachable(call)) return;
-  for (int32_t record : CandidateRecords(table, false)) {
-    TbHandle buffer = UnpackStoredRecord(table, record);
-    if (!buffer) continue;
+  const int32_t record = FindKeyRecord(table, line.field, line.value);
+  if (record < 0) return;
+  if (type == kFieldAlpha) {
+    // The key as stored goes back into the parameter.
     LangValue raw;
-    bool equal = false;
-    if (ReadFieldOf(d, buffer, line.field, raw)) {
-      equal = CompareToValue(type, raw, line.value, true) == 0;
-      if (equal && type == kFieldAlpha && raw.tag == kLangShortString) {
-        // The key as stored goes back into the parameter.
-        if (target.kind == kReferenceField) {
-          SetFieldReferenceValue(target, raw);
-        } else {
-          VariableRef ref;
-          MakeVariableRef(target, ref);
-          SetReferencedVariableText(ref, raw.string);
-        }
+    if (ReadStoredField(table, record, line.field, raw) && raw.tag == kLangShortString) {
+      if (target.kind == kReferenceField) {
+        SetFieldReferenceValue(target, raw);
+      } else {
+        VariableRef ref;
+        MakeVariableRef(target, ref);
+        SetReferencedVariableText(ref, raw.string);
       }
-      DisposeValue(raw);
     }
-    DisposeRecordBuffer(table, buffer);
-    if (equal) {
-      SetResultLong(call, record);
-      return;
-    }
+    DisposeValue(raw);
   }
+  SetResultLong(call, record);
 }
 
 struct SortKey {
@@ -786,14 +779,25 @@ void CmdStatistic(CommandCall& call) {
     StoreStatistic(call, Statistic(call.command, PrintTotals(r.field.field, table, nullptr)), false);
     return;
   }
-  Totals t;
+  // The engine reads the selection; the current record, when it is the one at the selection's
+  // position, counts with its value in memory.
   TableSelectionState* s = StateOf(table);
-  for (int32_t p = 0; s && p < s->selectionCount; ++p) {
+  int32_t skipped = -1;
+  double current = 0;
+  if (s && s->currentRecord >= 0 && s->recordData && s->position >= 0 && s->position < s->selectionCount &&
+      SelectionGetRecord(s->position, table) == s->currentRecord) {
     LangValue raw;
-    if (ReadStoredField(table, SelectionGetRecord(p, table), r.field.field, raw)) t.Add(Number(raw));
+    if (ReadCurrentField(table, r.field.field, raw)) {
+      current = Number(raw);
+      skipped = s->currentRecord;
+    }
     DisposeValue(raw);
   }
-  StoreStatistic(call, Statistic(call.command, t), type == kFieldTime);
+  const int16_t kind = call.command == kCmdSum    ? kColumnSum
+                       : call.command == kCmdMean ? kColumnAverage
+                       : call.command == kCmdMax  ? kColumnMaximum
+                                                  : kColumnMinimum;
+  StoreStatistic(call, ComputeColumn(kind, table, r.field.field, skipped, current), type == kFieldTime);
 }
 
 void CmdSetIndexScanLimit(CommandCall& call) {

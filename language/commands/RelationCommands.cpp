@@ -1,6 +1,7 @@
-// The relation commands: from a many field to the related one record, from a one field to the
+// The relation commands: from a many field to the related one record (or, through a relation into
+// a subtable, to the related subrecord of the one table's current record), from a one field to the
 // related many records, and the related one record saved. On the server the related records are
-// found by reading the engine's records of the related table.
+// found by the engine's query of the related field.
 #include "language/commands/RelationCommands.h"
 
 #include <vector>
@@ -9,9 +10,11 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/FieldComparisons.h"
 #include "language/commands/RelationSettings.h"
+#include "language/commands/SubrecordChains.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/RecordFormServices.h"
 #include "server/engine/Selections.h"
 
 namespace {
@@ -32,12 +35,18 @@ enum : int16_t {
   kErrorChoiceOfAnotherTable = 36,
 };
 
+constexpr int32_t kFieldEntryPath = kFieldEntryPathLength + 2;
+constexpr int16_t kMaxPathSteps = (kFieldEntrySize - kFieldEntryPath) / 2;
+constexpr size_t kMaxSubtablePath = 5;  // a criterion line's companion holds the path
+constexpr int32_t kChainLimit = 1 << 20;  // a chain that long is taken as ending there
+
 struct Relation {
   int16_t table = 0;  // the many table
   int16_t field = 0;
   int16_t oneTable = 0;
   int16_t oneField = 0;
   int16_t pathLength = 0;
+  int16_t path[kMaxPathSteps] = {};  // the subtable fields from the one table down to the related field
 };
 
 bool RelationOf(int16_t table, int16_t field, Relation* r) {
@@ -48,6 +57,8 @@ bool RelationOf(int16_t table, int16_t field, Relation* r) {
   r->oneTable = FieldWord(d, field, kFieldEntryRelatedTable);
   r->oneField = FieldWord(d, field, kFieldEntryRelatedField);
   r->pathLength = FieldWord(d, field, kFieldEntryPathLength);
+  if (r->pathLength < 0 || r->pathLength > kMaxPathSteps) r->pathLength = 0;
+  for (int16_t i = 0; i < r->pathLength; ++i) r->path[i] = FieldWord(d, field, kFieldEntryPath + 2 * i);
   return r->oneTable != 0 && r->oneField != 0;
 }
 
@@ -59,19 +70,15 @@ bool FieldValueOf(int16_t table, int16_t field, bool old, LangValue& raw) {
   return ReadCurrentField(table, field, raw);
 }
 
-// The records of the table whose field equals the value, in record order.
-std::vector<int32_t> RecordsWhere(int16_t table, int16_t field, const LangValue& value) {
-  std::vector<int32_t> found;
-  TbHandle d = DescriptorOf(table);
-  const uint8_t type = FieldType(d, field);
+// The table's selection becomes the records whose field equals the value (converted to the
+// field's kind; none when it cannot be), through the engine's query.
+void SelectWhere(int16_t table, int16_t field, const LangValue& value) {
   LangValue wanted;
-  if (!ToFieldKind(value, type, wanted)) return found;
-  for (int32_t record : AllRecordNumbers(table)) {
-    LangValue raw;
-    if (ReadStoredField(table, record, field, raw) && CompareToValue(type, raw, wanted, true) == 0) found.push_back(record);
-    DisposeValue(raw);
-  }
-  return found;
+  if (ToFieldKind(value, FieldType(DescriptorOf(table), field), wanted) &&
+      SelectRecordsWithValue(table, field, wanted) >= 0)
+    return;
+  ReleaseRecord(table);
+  SelectionSetCount(table, 0);
 }
 
 // The record becomes current and the table's selection that record; -1 leaves neither.
@@ -86,16 +93,86 @@ void LoadAndSelect(int16_t table, int32_t record) {
   if (TableSelectionState* s = StateOf(table)) s->position = 0;
 }
 
-// The one record related to the many field's value: its number, -1 when none.
+// The table's selection becomes the records with a subrecord (along the path of subtable fields)
+// whose field equals the value, through the engine's query.
+void SelectWhereInSubrecords(int16_t table, const std::vector<int16_t>& path, int16_t field, const LangValue& value) {
+  TbHandle d = DescriptorOf(table);
+  for (int16_t step : path) d = DescriptorSubtable(d, step);
+  LangValue wanted;
+  if (d && ToFieldKind(value, FieldType(d, field), wanted)) {
+    CriterionLine line;
+    line.table = table;
+    line.field = int16_t(-field);
+    line.op = kQueryEqual;
+    line.kind = FieldType(d, field);
+    line.value = wanted;
+    line.path = path;
+    line.path.push_back(field);
+    if (SelectRecordsByLine(table, line) >= 0) return;
+  }
+  ReleaseRecord(table);
+  SelectionSetCount(table, 0);
+}
+
+// The one record related to the many field's value: its number, -1 when none. The one table's
+// selection is left as the query found it.
 int32_t FindRelatedRecord(const Relation& r, bool old) {
+  ReleaseRecord(r.oneTable);
   LangValue value;
-  if (!FieldValueOf(r.table, r.field, old, value)) return -1;
-  std::vector<int32_t> found = RecordsWhere(r.oneTable, r.oneField, value);
+  if (!IsSearchable(FieldType(DescriptorOf(r.table), r.field)) || !FieldValueOf(r.table, r.field, old, value))
+    return -1;
+  SelectWhere(r.oneTable, r.oneField, value);
   DisposeValue(value);
-  return found.empty() ? -1 : found.front();
+  TableSelectionState* s = StateOf(r.oneTable);
+  return s && s->selectionCount > 0 ? SelectionGetRecord(0, r.oneTable) : -1;
+}
+
+// A relation into a subtable of the one table: the first subrecord of the one table's current
+// record whose related field equals the many field's value becomes the current subrecord; with
+// `create`, an empty subrecord appended to the chain when none does.
+void FollowIntoSubtable(const Relation& r, bool old, bool create) {
+  ValueReference ref;
+  ref.kind = kReferenceField;
+  ref.field.table = r.oneTable;
+  ref.field.field = r.path[0];
+  ref.field.pathLength = r.pathLength;
+  for (int16_t i = 1; i < r.pathLength; ++i) ref.field.path[i - 1] = r.path[i];
+  ref.field.path[r.pathLength - 1] = r.oneField;
+  SubrecordField f;
+  int16_t subfield = 0;
+  if (!ResolveSubtableField(ref, r.oneTable, &f, &subfield) || subfield != r.oneField) return;
+  const uint8_t type = FieldType(f.subtable, subfield);
+  LangValue value, wanted;
+  const bool comparable = type == FieldType(DescriptorOf(r.table), r.field) && IsSearchable(type) &&
+                          FieldValueOf(r.table, r.field, old, value) && ToFieldKind(value, type, wanted);
+  DisposeValue(value);
+  if (!comparable) return;
+  TbHandle last = nullptr;
+  int32_t steps = 0;
+  for (TbHandle sub = AllSubrecordsHead(f); sub && steps < kChainLimit; sub = SubrecordLink(sub, kLinkAll), ++steps) {
+    last = sub;
+    LangValue raw;
+    const bool equal = ReadFieldOf(f.subtable, sub, subfield, raw) && CompareToValue(type, raw, wanted, true) == 0;
+    DisposeValue(raw);
+    if (equal) {
+      MakeCurrentSubrecord(f, sub);
+      return;
+    }
+  }
+  if (!create || steps >= kChainLimit) return;
+  TbHandle made = GetRecordFormServices().newSubrecord(f.subtable);
+  if (!made) return;
+  if (last) SetSubrecordLink(last, kLinkAll, made);
+  else SetAllSubrecordsHead(f, made);
+  MakeCurrentSubrecord(f, made);
+  if (TableSelectionState* s = StateOf(r.oneTable)) s->changed = 1;
 }
 
 void FollowManyToOne(CommandCall& call, const Relation& r, bool old, bool create, int16_t choiceField) {
+  if (r.pathLength != 0) {
+    FollowIntoSubtable(r, old, create);
+    return;
+  }
   int32_t record = FindRelatedRecord(r, old);
   if (record < 0 && create) {
     MakeNewRecord(r.oneTable);
@@ -150,8 +227,10 @@ void CmdLoadRelatedOne(CommandCall& call) {
     RaiseCommandError(kErrorNoRelation, call);
     return;
   }
-  // Relations into a subtable of the one table lead to subrecords, not to a record to load.
-  if (r.pathLength != 0) return;
+  if (r.pathLength != 0) {
+    if (ServerReachable(call)) FollowIntoSubtable(r, old, create);
+    return;
+  }
   int16_t choice = 0;
   if (const ValueReference* c = Reference(call, 2); c && !create) {
     if (c->field.table != r.oneTable || c->field.pathLength != 0) {
@@ -181,37 +260,53 @@ void CmdStoreRelatedOne(CommandCall& call) {
   if (ServerReachable(call)) SaveRecord(r.oneTable);
 }
 
-// The many records of every table whose relation leads to the one field: each such table's
-// selection becomes the records that hold the one field's value, its first record current.
-void FollowOneToMany(int16_t oneTable, int16_t oneField, bool old, bool onlyAutomatic) {
-  TbHandle oneDescriptor = DescriptorOf(oneTable);
-  const uint8_t type = FieldType(oneDescriptor, oneField);
-  if (type == kFieldPicture || type == kFieldSubtable || type == kFieldBlob) return;
+// The scan of one table b for the many fields of a relation to (one table, one field): the fields
+// of b's descriptor (or of a subtable's, `path` leading to it from b), then, when none ended the
+// scan, those of each subtable. True when a field ended it.
+bool ScanForManyFields(int16_t b, TbHandle d, std::vector<int16_t>& path, int16_t oneTable, int16_t oneField,
+                       bool old, bool onlyAutomatic) {
+  const uint8_t type = FieldType(DescriptorOf(oneTable), oneField);
   TableSelectionState* one = StateOf(oneTable);
-  for (int16_t b = 1; b <= TableCountOfStructure(); ++b) {
-    TbHandle d = DescriptorOf(b);
-    for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
-      Relation r;
-      if (FieldType(d, f) == kFieldSubtable || !RelationOf(b, f, &r) || r.oneTable != oneTable ||
-          r.oneField != oneField || r.pathLength != 0)
-        continue;
-      if (onlyAutomatic && !IsOneToManyAutomatic(b, f)) continue;
-      if (!one || !one->recordData) {
-        ReleaseRecord(b);
-        SelectionSetCount(b, 0);
-        if (TableSelectionState* s = StateOf(b)) s->position = 0;
-        continue;
-      }
-      if (FieldType(d, f) != type) continue;
-      LangValue value;
-      std::vector<int32_t> found;
-      if (FieldValueOf(oneTable, oneField, old, value)) found = RecordsWhere(b, f, value);
-      DisposeValue(value);
+  for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
+    if (FieldType(d, f) == kFieldSubtable || FieldWord(d, f, kFieldEntryRelatedTable) != oneTable ||
+        FieldWord(d, f, kFieldEntryRelatedField) != oneField || FieldWord(d, f, kFieldEntryPathLength) != 0)
+      continue;
+    if (onlyAutomatic && (!path.empty() || !IsOneToManyAutomatic(b, f))) continue;
+    if (!one || !one->recordData) {
       ReleaseRecord(b);
-      ArrayToSelection(b, nullptr, 0, int32_t(found.size()), found.data());
-      FinishSelectionChange(b);
-      break;
+      SelectionSetCount(b, 0);
+      if (TableSelectionState* s = StateOf(b)) s->position = 0;
+      continue;
     }
+    if (FieldType(d, f) != type) continue;
+    LangValue value;
+    ReleaseRecord(b);
+    if (!FieldValueOf(oneTable, oneField, old, value)) SelectionSetCount(b, 0);
+    else if (path.empty()) SelectWhere(b, f, value);
+    else SelectWhereInSubrecords(b, path, f, value);
+    DisposeValue(value);
+    FinishSelectionChange(b);
+    return true;
+  }
+  for (int16_t f = 1; d && f <= DescriptorFieldCount(d) && path.size() < kMaxSubtablePath; ++f) {
+    if (FieldType(d, f) != kFieldSubtable) continue;
+    path.push_back(f);
+    const bool ended = ScanForManyFields(b, DescriptorSubtable(d, f), path, oneTable, oneField, old, onlyAutomatic);
+    path.pop_back();
+    if (ended) return true;
+  }
+  return false;
+}
+
+// The many records of every table whose relation leads to the one field: each such table's
+// selection becomes the records that hold the one field's value (in a subrecord, for a relation
+// field of a subtable), its first record current.
+void FollowOneToMany(int16_t oneTable, int16_t oneField, bool old, bool onlyAutomatic) {
+  const uint8_t type = FieldType(DescriptorOf(oneTable), oneField);
+  if (type == kFieldPicture || type == kFieldSubtable || type == kFieldBlob) return;
+  for (int16_t b = 1; b <= TableCountOfStructure(); ++b) {
+    std::vector<int16_t> path;
+    ScanForManyFields(b, DescriptorOf(b), path, oneTable, oneField, old, onlyAutomatic);
   }
 }
 

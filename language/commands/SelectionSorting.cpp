@@ -1,6 +1,9 @@
 #include "language/commands/SelectionSorting.h"
 
+#include "language/commands/DatabaseAccess.h"
 #include "language/commands/SortContext.h"
+#include "language/core/TableDescriptors.h"
+#include "toolbox/dialogs/OrderByEditor.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Selections.h"
@@ -34,15 +37,45 @@ bool SortWithCriteria(int16_t table, const std::vector<SortCriterion>& criteria,
   return !context.Cancelled();
 }
 
+bool Sortable(uint8_t type) {
+  return type != kFieldPicture && type != kFieldSubtable && type != kFieldBlob && type != 255;
+}
+
+// The criteria the user chooses in the order-by editor from the table's fields, starting from the
+// given ones; false when cancelled.
+bool AskCriteria(int16_t table, std::vector<SortCriterion>& criteria) {
+  OrderByContext context;
+  context.table = table;
+  if (TbHandle descriptor = DescriptorOf(table)) {
+    for (int16_t f = 1; f <= DescriptorFieldCount(descriptor); ++f) {
+      if (!Sortable(FieldType(descriptor, f))) continue;
+      OrderByField field;
+      field.table = table;
+      field.field = f;
+      DescriptorFieldName(descriptor, f, field.name);
+      context.fields.push_back(field);
+    }
+  }
+  for (const SortCriterion& c : criteria)
+    context.lines.push_back(OrderByLine{c.ascending, c.isField, c.field, c.table, c.formula});
+  if (!RunOrderByEditor(context)) return false;
+  criteria.clear();
+  for (const OrderByLine& l : context.lines)
+    criteria.push_back(SortCriterion{l.ascending, l.isField, l.field, l.table, l.formula});
+  return true;
+}
+
 }  // namespace
 
-bool SortSelection(int16_t table, const std::vector<SortCriterion>& criteria, bool keep, bool refuse, bool ask,
+bool SortSelection(int16_t table, const std::vector<SortCriterion>& given, bool keep, bool refuse, bool ask,
                    KeptSortValues* kept) {
   if (refuse) {
     EngineSortSelection(table, false, true);
     return false;
   }
-  if (ask || criteria.empty()) return false;
+  std::vector<SortCriterion> criteria = given;
+  if ((ask || criteria.empty()) && !AskCriteria(table, criteria)) return false;
+  if (criteria.empty()) return true;
   if (!AnyFormula(criteria)) {
     SetSortCriteria(table, criteria);
     return EngineSortSelection(table, false, false);

@@ -19,7 +19,7 @@ struct KeptSortValues {
 };
 
 // OK: true when sorted and not cancelled. With refuse the refusal is shown and nothing sorted; with
-// ask, or without criteria, the order-by editor would choose them, which this program does not
-// have: nothing is sorted and OK is false, as when the editor is cancelled.
+// ask, or without criteria, the user chooses them in the order-by editor first: cancelling it sorts
+// nothing and OK is false, and accepting no criteria sorts nothing.
 bool SortSelection(int16_t table, const std::vector<SortCriterion>& criteria, bool keep, bool refuse, bool ask,
                    KeptSortValues* kept = nullptr);

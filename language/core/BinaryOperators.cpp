@@ -137,7 +137,9 @@ int16_t ApplyBinaryOperator(LangValue& left, LangValue& right, uint8_t op, LangV
   result.tag = kLangUndefined;
   if (negateRight) Negate(right);
   if (left.tag == kLangLong && right.tag == kLangLong) return ApplyLongOperator(left.longValue, right.longValue, op, result);
-  if (left.tag == kLangReal && right.tag == kLangReal) return ApplyRealOperator(left.real, right.real, op, result);
+  // Two reals under a bitwise operator are rounded to longs below, as a real and a long are.
+  if (left.tag == kLangReal && right.tag == kLangReal && !IsBitwise(op))
+    return ApplyRealOperator(left.real, right.real, op, result);
   if (left.tag == kLangUndefined && op == kOpMultiply) {
     CopyValue(right, result);
     return kOperatorDone;

@@ -29,13 +29,14 @@ int32_t NoSelectionRecord(int16_t, int32_t) { return kNoRecord; }
 TbHandle NoPackedRecord(int16_t) { return nullptr; }
 int16_t NoUnpacking(int16_t, TbHandle) { return kNoServer; }
 int16_t NoQuery(int16_t, const uint8_t*, int16_t) { return kNoServer; }
+int16_t NoSetOperation(int16_t, const unsigned char*, int16_t, int16_t*, int32_t*) { return kNoServer; }
 
 const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      NotLoaded,   NotLoaded,
                                      NotDone,      NotDone,      Nothing,      NoSelection, NotReadOnly,
                                      NoList,       NoField,      NoInformation, NoContext,  NoRelease,
                                      NoProcesses,  NoExtension,  NoTableContext, NoContext, NoCounter,
                                      NoRefresh,    Synchronises, NoTableState, NoSelectionRecord, NoPackedRecord,
-                                     NoUnpacking,  NoQuery,      NoQuery};
+                                     NoUnpacking,  NoQuery,      NoQuery,      NoSetOperation};
 ClientRecordServices gServices = kDefaults;
 
 template <typename F>
@@ -75,6 +76,7 @@ void InstallClientRecordServices(const ClientRecordServices& s) {
   Take(g.unpackCurrentRecord, s.unpackCurrentRecord, d.unpackCurrentRecord);
   Take(g.runQuery, s.runQuery, d.runQuery);
   Take(g.sortSelection, s.sortSelection, d.sortSelection);
+  Take(g.setOperation, s.setOperation, d.setOperation);
 }
 
 const ClientRecordServices& CurrentClientRecordServices() { return gServices; }

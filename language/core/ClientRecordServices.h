@@ -37,6 +37,17 @@ struct ClientTableState {
   int32_t changeCounter = 0;
 };
 
+// The set and named-selection operations a client's call-back asks of the client database access.
+enum : int16_t {
+  kClientSetFromSelection = 1,
+  kClientEmptySet = 2,
+  kClientAddToSet = 3,
+  kClientDeleteSet = 4,
+  kClientUseSet = 5,
+  kClientUseNamedSelection = 6,
+  kClientClearNamedSelection = 7,
+};
+
 struct ClientRecordServices {
   // Sends a request with its data (host order; the request layer swaps it by the request's
   // template); the reply, when there is one, in a new handle of the caller's. 0 when answered.
@@ -88,6 +99,11 @@ struct ClientRecordServices {
   // error. The selection is then the server's result.
   int16_t (*runQuery)(int16_t table, const uint8_t* lines, int16_t count) = nullptr;
   int16_t (*sortSelection)(int16_t table, const uint8_t* entries, int16_t count) = nullptr;
+  // One of the operations above on a set (local or the server's) or a named selection of the name
+  // (length-prefixed) and the table; 0 or the error. A use gives the table and position it made the
+  // selection of.
+  int16_t (*setOperation)(int16_t operation, const unsigned char* name, int16_t table, int16_t* usedTable,
+                          int32_t* position) = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

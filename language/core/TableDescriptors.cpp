@@ -63,6 +63,14 @@ int16_t DescriptorFieldCount(TbHandle descriptor) {
   return count < 0 ? 0 : count > held ? int16_t(held) : count;
 }
 
+void DescriptorFieldName(TbHandle descriptor, int16_t field, unsigned char* name) {
+  name[0] = 0;
+  if (!descriptor || field < 1 || field > DescriptorFieldCount(descriptor)) return;
+  const char* entry = *descriptor + kTableDescriptorHeadSize + kFieldEntrySize * (field - 1);
+  name[0] = uint8_t(entry[0]) > 31 ? 31 : uint8_t(entry[0]);
+  std::memcpy(name + 1, entry + 1, name[0]);
+}
+
 int16_t DescriptorTableNumber(TbHandle descriptor) {
   return SizeOf(descriptor) >= kTableDescriptorHeadSize ? Read<int16_t>(*descriptor + kDescriptorTableNumber) : 0;
 }

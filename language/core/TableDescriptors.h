@@ -66,6 +66,8 @@ TbHandle NewTableDescriptor(int16_t tableNumber, int16_t fields);
 
 int16_t DescriptorFieldCount(TbHandle descriptor);  // bounded by what the handle holds
 int16_t DescriptorTableNumber(TbHandle descriptor);
+// The field's name, length-prefixed (at most 31 characters); empty outside the fields.
+void DescriptorFieldName(TbHandle descriptor, int16_t field, unsigned char* name);
 uint8_t FieldType(TbHandle descriptor, int16_t field);  // fields from 1; 255 outside the fields
 uint8_t DescriptorFieldType(TbHandle descriptor, int16_t field);  // the same
 int16_t FieldWord(TbHandle descriptor, int16_t field, int32_t offset);

@@ -16,7 +16,8 @@ constexpr int32_t kGrowingStep = 1024;
 constexpr uint8_t kLastKind = kTokenNamedConstant;
 
 const uint8_t kEndOfLine[2] = {kTokenEndOfLine, 0};
-const uint8_t kDamaged[4] = {kTokenUntokenised, 0, 0, 0};
+// A whole token of untokenisable text, empty: a reader of its text's length byte stays inside it.
+const uint8_t kDamaged[6] = {kTokenUntokenised, 0, 0, 0, 0, 0};
 
 int32_t Even(int32_t length) { return (length + 2) / 2 * 2; }
 

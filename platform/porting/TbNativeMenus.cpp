@@ -321,6 +321,10 @@ class Tracker {
         return Hover(where);
       case kTbMouseUp:
         if (!Find(where, &depth, &index)) return kGoOn;
+        // The owner of a drawn item follows the mouse on idle passes: it sees the release's place
+        // before the choice, however quickly the release came.
+        if (index > 0 && fLevels[depth].menu->items[size_t(index - 1)].ownerDrawn && fOwner.idle)
+          fOwner.idle(fOwner.context);
         return Choose(depth, index);
       case kTbKeyDown:
       case kTbAutoKey:

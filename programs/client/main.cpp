@@ -1,13 +1,25 @@
 // Q9Client: the client program. It connects to a Q9Server and runs the database's application.
-#include <cstdio>
-
 #include "app/shell/ProgramStart.h"
 #include "design/toolkit/ToolkitHooks.h"
+#include "programs/client/ClientProgram.h"
+
+namespace {
+
+constexpr char kDocuments[] = "SERVER";
+constexpr char kDocumentHelp[] =
+    "  SERVER      the server: its address (host,port), one of the named servers of Q9NCTCP.INI, or a\n"
+    "              connection file, whose preset login is used\n"
+    "The client runs the database's start-up method and then runs until SIGINT (Ctrl-C) or SIGTERM.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '-') {
+      SetClientServerArgument(argv[i]);
+      break;
+    }
+  }
   InstallToolkitHooks();
-  return RunProgram(argc, argv, {"Q9Client", Q9_VERSION, false}, [] {
-    std::printf("Q9Client %s: connecting to a server is not available yet; stopping.\n", Q9_VERSION);
-    return 0;
-  });
+  return RunProgram(argc, argv, {"Q9Client", Q9_VERSION, false, kDocuments, kDocumentHelp}, RunClientProgram);
 }

@@ -263,6 +263,12 @@ int CompareLangValues(const LangValue& a, const LangValue& b) {
   }
 }
 
+int32_t FirstRecordWithValue(int16_t table, int16_t field, const LangValue& value) {
+  FirstFound first;
+  ForEachRecordWithValue(table, field, value, first);
+  return first.fRecord;
+}
+
 int32_t RelatedOneRecord(int16_t table, TbHandle record, int16_t related) {
   TbHandle fields = FieldsOf(table);
   const int16_t count = DescriptorFieldCount(fields);

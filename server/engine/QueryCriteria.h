@@ -68,6 +68,9 @@ int CompareLangValues(const LangValue& a, const LangValue& b);
 // The one record of `related` that a relation field of the table leads to from the record buffer,
 // -1 when none (or when no field of the table relates to that table).
 int32_t RelatedOneRecord(int16_t table, TbHandle record, int16_t related);
+// The first record of the table whose field holds the value (through the field's index, in key
+// order, else read one by one), -1 when none.
+int32_t FirstRecordWithValue(int16_t table, int16_t field, const LangValue& value);
 // Whether a text holds the wildcard (it then matches as a pattern).
 bool HasWildcard(const unsigned char* text);
 

@@ -9,6 +9,7 @@
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/WireOrder.h"
 #include "server/engine/EngineProcess.h"
+#include "toolbox/streams/PseudoResRemote.h"
 #include "server/requests/ServerClientLoop.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerSessionServices.h"
@@ -78,6 +79,7 @@ void ClientProcessMain() {
   }
   // The semaphores the client's processes took through this one are given back with the connection.
   ReleaseCurrentProcessSemaphores();
+  ReleasePseudoResEditLocks(self);
   ReleaseEngineProcess(self);
   NetCloseConnection(kComponent, connection);
   ForgetServerProcessRecord(self);
@@ -174,6 +176,7 @@ bool ServeDatabaseOnPort(uint16_t port, const volatile uint8_t* stop, void (*pub
   for (int16_t n : ServerClientProcesses()) {
     if (ServerProcessRecord* p = ServerProcessOf(n)) NetCloseConnection(kComponent, p->connection);
     KillProcess(n);
+    ReleasePseudoResEditLocks(n);
     ReleaseEngineProcess(n);
     ForgetServerProcessRecord(n);
   }

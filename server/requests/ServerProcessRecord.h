@@ -36,6 +36,7 @@ struct ServerProcessRecord {
   std::vector<PendingNotice> notices;
   std::vector<uint8_t> readOnlyTables;  // table t at t - 1: its records load without a lock
   uint64_t requestCount = 0;
+  bool structureMirrored = false;  // the client's mirror of the structure is open
 };
 
 // The running process's record, null when it serves no client.

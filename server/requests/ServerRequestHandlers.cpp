@@ -19,6 +19,7 @@ void InstallServerRequestHandlers() {
   InstallTransactionRequestHandlers();
   InstallSemaphoreRequestHandlers();
   InstallTableRequestHandlers();
+  InstallResourceRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }

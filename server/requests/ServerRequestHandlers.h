@@ -16,6 +16,7 @@ void InstallSetRequestHandlers();
 void InstallTransactionRequestHandlers();
 void InstallSemaphoreRequestHandlers();
 void InstallTableRequestHandlers();
+void InstallResourceRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error
 // cleared before it works.

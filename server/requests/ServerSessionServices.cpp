@@ -15,15 +15,16 @@ int16_t AcceptAsGiven(const std::string& name, const std::string&, int16_t* user
 int32_t NoOpeningMethod(int32_t, int32_t, int32_t) { return 0; }
 void NoClosingMethod(int32_t, int32_t, int32_t) {}
 
-bool DesignerOnly(int16_t user) { return user == kDesigner; }
-
-ServerSessionServices gServices{AcceptAsGiven, NoOpeningMethod, NoClosingMethod, DesignerOnly};
+ServerSessionServices gServices{AcceptAsGiven, NoOpeningMethod, NoClosingMethod, nullptr, nullptr};
 
 }  // namespace
 
-void InstallServerSessionServices(const ServerSessionServices& services) {
-  gServices = services;
-  if (!gServices.mayChangeStructure) gServices.mayChangeStructure = DesignerOnly;
-}
+void InstallServerSessionServices(const ServerSessionServices& services) { gServices = services; }
 
 const ServerSessionServices& GetServerSessionServices() { return gServices; }
+
+bool SessionMayChangeDesign(int16_t user) {
+  return gServices.mayChangeDesign ? gServices.mayChangeDesign(user) : user == kDesigner;
+}
+
+bool SessionDesignerHasPassword() { return gServices.designerHasPassword && gServices.designerHasPassword(); }

@@ -14,9 +14,14 @@ struct ServerSessionServices {
   // Non-zero refuses the connection.
   int32_t (*connectionOpened)(int32_t user, int32_t connection, int32_t connectionId);
   void (*connectionClosed)(int32_t user, int32_t connection, int32_t connectionId);
-  // Whether the user has design access (may change the structure); left null, only the Designer.
-  bool (*mayChangeStructure)(int16_t user) = nullptr;
+  // Whether the user may change the structure's resources; null: only the Designer (user 1).
+  bool (*mayChangeDesign)(int16_t user) = nullptr;
+  // Whether the Designer has a password (the client then logs in with a user's name and password);
+  // null: no password.
+  bool (*designerHasPassword)() = nullptr;
 };
 
 void InstallServerSessionServices(const ServerSessionServices& services);
 const ServerSessionServices& GetServerSessionServices();
+bool SessionMayChangeDesign(int16_t user);
+bool SessionDesignerHasPassword();

@@ -1,6 +1,7 @@
 // The session and the server's own answers: the session user (the only way a connection's process
 // gets a user), polling for notices, the server's date and clock, the counts of clients and
 // processes.
+#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -44,9 +45,24 @@ void SessionUser(const uint8_t* data, int32_t length) {
   ServerReplyStatus(0);
 }
 
+// Request 72: the 16-bit 1 when the Designer has a password, no data otherwise.
+void DesignerPassword(const uint8_t*, int32_t) {
+  if (SessionDesignerHasPassword()) {
+    ServerReplyWord(1);
+  } else {
+    ServerReplyStatus(0);
+  }
+}
+
 void Poll(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
-  if (length >= 2 && in.Take<int16_t>() == 1) CurrentServerProcess()->notices.push_back({kReplyChangeNotices, {}});
+  if (length >= 2 && in.Take<int16_t>() == 1) {
+    // The long poll: a reply that carries a notice list, an empty one when no change is waiting.
+    std::vector<PendingNotice>& notices = CurrentServerProcess()->notices;
+    const bool waiting = std::any_of(notices.begin(), notices.end(),
+                                     [](const PendingNotice& n) { return n.status == kReplyChangeNotices; });
+    if (!waiting) notices.push_back({kReplyChangeNotices, {}});
+  }
   ServerReplyStatus(0);
 }
 
@@ -86,6 +102,7 @@ void ProcessCount(const uint8_t*, int32_t) {
 void InstallSessionRequestHandlers() {
   SetServerRequestHandler(kRequestSessionUser, SessionUser);
   SetServerRequestHandler(kRequestPoll, Poll);
+  SetServerRequestHandler(kRequestDesignerPassword, DesignerPassword);
   SetServerRequestHandler(kRequestDesignNotice, DesignNotice);
   SetServerRequestHandler(kRequestServerDate, ServerDate);
   SetServerRequestHandler(kRequestServerClock, ServerClock);

@@ -21,7 +21,7 @@ constexpr int32_t kTableNameBytes = 32;
 
 bool MayChangeStructure() {
   const ServerProcessRecord* p = CurrentServerProcess();
-  return p && p->sessionOpen && GetServerSessionServices().mayChangeStructure(p->user);
+  return p && p->sessionOpen && SessionMayChangeDesign(p->user);
 }
 
 void CreateTableRequest(const uint8_t* data, int32_t length) {

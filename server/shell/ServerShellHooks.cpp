@@ -3,8 +3,11 @@
 #include <string>
 
 #include "app/connection/NetworkOptions.h"
+#include "language/commands/ServerCountServices.h"
 #include "server/engine/EngineMessageServices.h"
 #include "server/index/CacheShellServices.h"
+#include "server/requests/ClientConnections.h"
+#include "server/requests/ServerMain.h"
 #include "server/requests/ServerShellServices.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
@@ -12,6 +15,7 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace {
 
@@ -31,6 +35,14 @@ void ShowCacheMessage(int16_t list, int16_t item, int16_t code) {
   }
 }
 
+// The live processes other than the server window, the listener and the cache writer.
+int16_t ServerProcessesBesidesSystem() {
+  int16_t count = 0;
+  for (int16_t n = kFirstClientProcess; n <= ProcessCount(); ++n)
+    if (LiveProcessEntry(n)) ++count;
+  return count;
+}
+
 }  // namespace
 
 void InstallServerShellHooks() {
@@ -41,4 +53,5 @@ void InstallServerShellHooks() {
   messages.showEngineError = ShowErrorMessage;
   messages.showAttentionAlert = ShowAttentionAlert;
   InstallEngineMessageServices(messages);
+  InstallServerCountServices(ServerCountServices{ConnectedClientCount, ServerProcessesBesidesSystem});
 }

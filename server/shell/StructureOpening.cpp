@@ -11,6 +11,7 @@
 #include "app/connection/NetworkOptions.h"
 #include "language/callback/PluginCalls.h"
 #include "language/core/FileNames.h"
+#include "language/core/StructureTables.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -57,7 +58,6 @@ constexpr int32_t kFlagsAt = 2;
 constexpr int32_t kVersionAt = 4;
 constexpr int32_t kCompleteAt = 10;
 constexpr int32_t kTableListAt = 64;
-constexpr int32_t kTableListEntrySize = 14;
 constexpr uint8_t kConfirmBeforeOpening = 0x10;
 constexpr int16_t kCacheWriterKind = -4;
 constexpr int16_t kPortSettingId = -1;
@@ -259,24 +259,8 @@ void KeepStructureSpec(const TbFileSpec& structure) {
 }
 
 int16_t LoadTables() {
-  TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
-  gDatabase.baseParameters = base;
-  const int16_t tables = Word(base, kTablesAt);
-  if (tables < 0 || int64_t(kTableListAt) + int64_t(kTableListEntrySize) * (tables + 1) > TbGetHandleSize(base))
-    return kOpenIncomplete;
-  std::vector<int16_t> fieldCounts;
-  for (int16_t t = 1; t <= tables; ++t) {
-    const int16_t id = Word(base, kTableListAt + kTableListEntrySize * t);
-    TbHandle descriptor = GetPseudoResource(kTypeTableDefinition, id, false);
-    if (!descriptor || TbGetHandleSize(descriptor) < kTableDescriptorHeadSize) return kOpenIncomplete;
-    const int16_t fields = DescriptorFieldCount(descriptor);
-    if (fields < 0 || int64_t(kTableDescriptorHeadSize) + int64_t(kFieldEntrySize) * fields > TbGetHandleSize(descriptor))
-      return kOpenIncomplete;
-    std::memcpy(*descriptor + kDescriptorTableNumber, &t, 2);
-    SetTableDescriptor(t, descriptor);
-    fieldCounts.push_back(fields);
-  }
-  SetStructureCounts(fieldCounts);
+  if (LoadStructureTables(&gDatabase.baseParameters) != 0) return kOpenIncomplete;
+  const int16_t tables = Word(gDatabase.baseParameters, kTablesAt);
   for (int16_t t = 1; t <= TableCount() && t <= tables; ++t) SetTableFieldList(t, GetTableDescriptor(t));
   return 0;
 }

@@ -3,11 +3,10 @@
 // allowed the question is written as a line and declined.
 #include "toolbox/dialogs/ConfirmDialog.h"
 
-#include <cstring>
-
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogItemList.h"
 
 namespace {
 
@@ -15,34 +14,16 @@ constexpr int16_t kWidth = 360;
 constexpr int16_t kHeight = 130;
 constexpr int16_t kOkItem = 1;
 
-void PutBig16(uint8_t*& at, int16_t value) {
-  *at++ = uint8_t(uint16_t(value) >> 8);
-  *at++ = uint8_t(value);
-}
-
-void PutItem(uint8_t*& at, uint8_t kind, TbRect rect, const unsigned char* text) {
-  std::memset(at, 0, 4);
-  at += 4;
-  PutBig16(at, rect.top);
-  PutBig16(at, rect.left);
-  PutBig16(at, rect.bottom);
-  PutBig16(at, rect.right);
-  *at++ = kind;
-  *at++ = text[0];
-  std::memcpy(at, text + 1, text[0]);
-  at += text[0] + (text[0] & 1);
-}
-
 TbHandle ItemList(const unsigned char* message) {
   static const unsigned char kOk[] = "\x02OK";
   static const unsigned char kCancel[] = "\x06" "Cancel";
   TbHandle items = TbNewHandleClear(2 + 3 * 16 + 2 + 6 + 256);
   if (!items) return nullptr;
   uint8_t* at = reinterpret_cast<uint8_t*>(*items);
-  PutBig16(at, 2);  // three items
-  PutItem(at, kTbButtonItem, TbRect{95, 270, 115, 340}, kOk);
-  PutItem(at, kTbButtonItem, TbRect{95, 185, 115, 255}, kCancel);
-  PutItem(at, kTbStaticTextItem | kTbItemDisabled, TbRect{15, 20, 85, 340}, message);
+  PutDialogBig16(at, 2);  // three items
+  PutDialogItem(at, kTbButtonItem, TbRect{95, 270, 115, 340}, kOk);
+  PutDialogItem(at, kTbButtonItem, TbRect{95, 185, 115, 255}, kCancel);
+  PutDialogItem(at, kTbStaticTextItem | kTbItemDisabled, TbRect{15, 20, 85, 340}, message);
   TbSetHandleSize(items, int32_t(at - reinterpret_cast<uint8_t*>(*items)));
   return items;
 }

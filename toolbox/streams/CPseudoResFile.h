@@ -37,6 +37,14 @@ class CPseudoResVisitor {
   virtual bool Visit(CPseudoResFile* file, int16_t typeIndex, int16_t entryIndex, TbHandle data) = 0;
 };
 
+// A mirror's request for one entry: the reply without its stamp, the stamp, the connection's error.
+struct PseudoResFetch {
+  TbHandle reply = nullptr;
+  uint32_t stamp = 0;
+  bool hasStamp = false;
+  int16_t error = 0;
+};
+
 // Operations of SetResourceMark.
 enum : int16_t {
   kPseudoResMarkLock = 1,
@@ -114,10 +122,21 @@ class CPseudoResFile : public VObject {
   // resource), never in the map entry's bits, where numbers above 1023 would take others' places.
   virtual int16_t GetEditOwner(TbTypeCode type, int16_t id);
   void SetEditOwner(TbTypeCode type, int16_t id, int16_t owner);  // 0 clears
+  void ForgetEditOwner(int16_t owner);  // every resource the process edits is free
   virtual bool ReleaseEditLock(TbTypeCode type, int16_t id);
   virtual TbTypeCode GetFileType() { return kPseudoResFileTypeCache; }
   virtual int16_t FindType(TbTypeCode type);
   virtual bool WriteMap();
+
+  // The remote mode: a mirror of one of the server's files, its map from the server, its resources
+  // fetched on first use (from the cache file when it holds them unchanged), its changes sent.
+  bool OpenRemote(int32_t serverFileRef);
+  bool LoadMapFromServer();
+  // A change another client made: kind 1 changed, 2 added, 3 removed. The error is left as it was.
+  void ApplyChangeNotice(TbTypeCode type, int16_t id, int16_t kind);
+  CPseudoResFile* GetCacheFile() const { return fCacheFile; }
+  // The server's side: the map as a client receives it (B left 0), a new handle or null.
+  TbHandle BuildMapImage();
 
   // The server's conversion of first-version files opens them this way.
   bool OpenOldFormat();
@@ -169,6 +188,26 @@ class CPseudoResFile : public VObject {
   bool WriteDataBlock(const PseudoResEntry& entry, TbTypeCode type, TbHandle data);
   uint32_t Now() const;
 
+  // The remote steps (PseudoResRemote).
+  TbHandle LoadRemoteEntry(int16_t t, int16_t i, bool indexed, bool includeProtected);
+  bool WaitWhileFetched(TbTypeCode type, int16_t id, int16_t* t, int16_t* i);
+  bool FetchEntry(int16_t code, TbTypeCode type, int16_t id, int16_t addressId, bool withStamp, int16_t* t,
+                  int16_t* i, PseudoResFetch* out);
+  void TakeFetchedData(int16_t t, int16_t i, TbHandle reply, uint32_t stamp, bool hasStamp, uint16_t keep);
+  bool RefreshRemote(TbHandle data);
+  bool AddRemote(TbHandle data, TbTypeCode type, int16_t id, bool convert);
+  bool SendResourceData(int16_t code, TbHandle data, TbTypeCode type, int16_t id, bool convert);
+  void SendRemoval(TbTypeCode type, int16_t id);
+  int16_t UniqueRemoteID(TbTypeCode type);
+  TbHandle FetchRemoteForEditing(TbTypeCode type, int16_t id, bool* busy);
+  bool OpenCacheFile();
+  bool ReleaseRemoteEditLock(TbTypeCode type, int16_t id);
+  int16_t RemoteEditOwner(TbTypeCode type, int16_t id);
+  bool RemoteResourceName(TbTypeCode type, int16_t id, unsigned char* name);
+  bool SetRemoteResourceName(TbTypeCode type, int16_t id, const unsigned char* name);
+  int16_t RemoteNamedResourceID(TbTypeCode type, const unsigned char* name);
+  void Address(uint8_t* block, TbTypeCode type, int16_t id) const;
+
   // Open and update steps.
   bool ReadHeader();
   bool ReadRegionTable();
@@ -208,6 +247,9 @@ class CPseudoResFile : public VObject {
   CPseudoResFile* fNext = nullptr;
   CPseudoResFile* fCacheFile = nullptr;
   int32_t fServerFileRef = 0;
+  // A mirror's number from the counter of remote files; kept apart from the fork's, which a close
+  // gives back to the porting layer.
+  int16_t fRemoteForkRef = 0;
   CPseudoCustResFile* fAlternate = nullptr;
   TbFileSpec fSpec;
   bool fReadOnly;

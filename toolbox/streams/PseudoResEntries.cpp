@@ -8,6 +8,8 @@
 #include "toolbox/streams/FileLengths.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/streams/PseudoResChanges.h"
+#include "toolbox/streams/PseudoResRemote.h"
+#include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/streams/ResourceWatchers.h"
 #include "platform/porting/TbErrors.h"
@@ -84,6 +86,7 @@ bool CPseudoResFile::BlockInFile(const PseudoResEntry& entry, int32_t length) {
 }
 
 TbHandle CPseudoResFile::LoadEntry(int16_t t, int16_t i) {
+  if (!fLocal) return LoadRemoteEntry(t, i, false, true);
   PseudoResEntry* entry = fMap.EntryAt(t, i);
   if (!entry->block || !*entry->block) {
     const TbTypeCode type = fMap.TypeAt(t);
@@ -135,6 +138,7 @@ TbHandle CPseudoResFile::LoadEntry(int16_t t, int16_t i) {
 }
 
 TbHandle CPseudoResFile::GetResource(TbTypeCode type, int16_t id, bool includeProtected) {
+  PollPseudoResServer(true);
   int16_t t = 0, i = 0;
   if (!FindEntry(type, id, &t, &i, includeProtected)) return nullptr;
   TbHandle data = LoadEntry(t, i);
@@ -143,17 +147,19 @@ TbHandle CPseudoResFile::GetResource(TbTypeCode type, int16_t id, bool includePr
 }
 
 TbHandle CPseudoResFile::GetIndexedResource(TbTypeCode type, int16_t index) {
+  if (gPseudoResManager && gPseudoResManager->Current()) PollPseudoResServer(false);
   const int16_t t = fMap.FindType(type);
   if (!t || index < 1 || index > fMap.CountEntries(t)) {
     SetPseudoResError(kPseudoResNotFound);
     return nullptr;
   }
-  TbHandle data = LoadEntry(t, index);
+  TbHandle data = fLocal ? LoadEntry(t, index) : LoadRemoteEntry(t, index, true, true);
   if (!data && PseudoResError == 0) SetPseudoResError(kPseudoResNotFound);
   return data;
 }
 
 bool CPseudoResFile::VisitResource(TbTypeCode type, int16_t id, bool includeProtected, CPseudoResVisitor& visitor) {
+  PollPseudoResServer(true);
   int16_t t = 0, i = 0;
   if (!FindEntry(type, id, &t, &i, includeProtected)) return false;
   const bool wasPurgeable = (fMap.EntryAt(t, i)->attributes & kPseudoResPurgeable) != 0;
@@ -170,6 +176,7 @@ bool CPseudoResFile::VisitResource(TbTypeCode type, int16_t id, bool includeProt
 
 TbHandle CPseudoResFile::FetchForEditing(TbTypeCode type, int16_t id, bool* busy, bool includeProtected) {
   if (busy) *busy = false;
+  if (!fLocal) return FetchRemoteForEditing(type, id, busy);
   return GetResource(type, id, includeProtected);
 }
 
@@ -183,6 +190,7 @@ uint64_t OwnerKey(TbTypeCode type, int16_t id) { return (uint64_t(type) << 16) |
 // it was set before the table existed; nothing writes owners there.
 int16_t CPseudoResFile::GetEditOwner(TbTypeCode type, int16_t id) {
   int16_t t = 0, i = 0;
+  if (!fLocal) return RemoteEditOwner(type, id);
   if (!PseudoResOnServer || !FindEntry(type, id, &t, &i, true)) return 0;
   auto it = fEditOwners.find(OwnerKey(type, id));
   return it != fEditOwners.end() ? it->second : int16_t(fMap.EntryAt(t, i)->attributes & kPseudoResCounterBits);
@@ -196,9 +204,17 @@ void CPseudoResFile::SetEditOwner(TbTypeCode type, int16_t id, int16_t owner) {
   }
 }
 
-bool CPseudoResFile::ReleaseEditLock(TbTypeCode type, int16_t id) { return FindEntry(type, id, nullptr, nullptr, true); }
+void CPseudoResFile::ForgetEditOwner(int16_t owner) {
+  std::erase_if(fEditOwners, [owner](const auto& held) { return held.second == owner; });
+}
+
+bool CPseudoResFile::ReleaseEditLock(TbTypeCode type, int16_t id) {
+  if (!fLocal) return ReleaseRemoteEditLock(type, id);
+  return FindEntry(type, id, nullptr, nullptr, true);
+}
 
 bool CPseudoResFile::RefreshResource(TbHandle data) {
+  if (!fLocal) return RefreshRemote(data);
   const bool held = EntryOfHandle(data) != nullptr;
   SetPseudoResError(held ? 0 : kPseudoResNoFileOfHandle);
   return held;
@@ -239,7 +255,8 @@ TbHandle CPseudoResFile::FindResourceHandle(TbTypeCode type, int16_t id) {
 
 // ---- adding and changing ----
 
-bool CPseudoResFile::AddResource(TbHandle data, TbTypeCode type, int16_t id, bool) {
+bool CPseudoResFile::AddResource(TbHandle data, TbTypeCode type, int16_t id, bool convert) {
+  if (!fLocal) return AddRemote(data, type, id, convert);
   NotifyResourceWatchers(type, id, kWatchAdded);
   int16_t t = 0, i = 0;
   const bool exists = FindEntry(type, id, &t, &i, true);
@@ -368,6 +385,7 @@ bool CPseudoResFile::ChangedResource(TbHandle data) {
   fMap.changed = true;
   NoteResourceChange(type, id);
   NotifyResourceWatchers(type, id, kWatchChanged);
+  if (!fLocal) return SendResourceData(kRequestChangedResource, data, type, id, true);
 
   entry = fMap.EntryAt(t, i);
   const int32_t length = TbGetHandleSize(data) + 8;
@@ -401,6 +419,11 @@ bool CPseudoResFile::RemoveAt(int16_t t, int16_t i) {
   const TbTypeCode type = fMap.TypeAt(t);
   const int16_t id = fMap.EntryAt(t, i)->id;
   NotifyResourceWatchers(type, id, kWatchRemoved);
+  if (!fLocal) {
+    SendRemoval(type, id);
+    TakeOutAt(t, i);
+    return PseudoResError == 0;
+  }
   TakeOutAt(t, i);
   RemoveNameRecord(type, id);
   SetPseudoResError(0);
@@ -566,6 +589,7 @@ bool CPseudoResFile::GetResourceInfo(TbHandle data, int16_t* id, TbTypeCode* typ
 }
 
 bool CPseudoResFile::GetIndexedInfo(uint16_t* attributes, TbTypeCode type, int16_t index, int16_t* id) {
+  PollPseudoResServer(false);
   const int16_t t = fMap.FindType(type);
   if (!t || index < 1 || index > fMap.CountEntries(t)) {
     SetPseudoResError(kPseudoResNotPseudoFile);

@@ -33,6 +33,14 @@ void PseudoResMap::Free() {
   changed = false;
 }
 
+void PseudoResMap::TakeFrom(PseudoResMap& other) {
+  Free();
+  other.Forget();
+  fLists = other.fLists;
+  fCount = other.fCount;
+  other.fLists = nullptr;
+  other.fCount = 0;
+}
 
 int16_t PseudoResMap::FindType(TbTypeCode type) const {
   for (int32_t t = fCount; t >= 1; --t) {

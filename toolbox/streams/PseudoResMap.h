@@ -26,6 +26,7 @@ class PseudoResMap {
 
   bool Start();  // an empty map; false when memory is short
   void Free();   // the lists go; the data handles are the caller's to free first
+  void TakeFrom(PseudoResMap& other);  // this map (freed first) takes the other's lists
   bool IsLoaded() const { return fLists != nullptr; }
 
   // Inline: every look-up of a resource walks the lists through these.

@@ -6,6 +6,7 @@
 
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/PseudoResRemote.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbRandom.h"
@@ -89,6 +90,7 @@ static TbHandle OwnNameList(CPseudoResFile& file) {
 
 bool CPseudoResFile::GetResourceName(TbTypeCode type, int16_t id, unsigned char* name) {
   name[0] = 0;
+  if (!fLocal) return RemoteResourceName(type, id, name);
   if (!FindEntry(type, id, nullptr, nullptr, true)) return false;
   TbHandle list = OwnNameList(*this);
   if (list) {
@@ -101,6 +103,7 @@ bool CPseudoResFile::GetResourceName(TbTypeCode type, int16_t id, unsigned char*
 }
 
 bool CPseudoResFile::SetResourceName(TbTypeCode type, int16_t id, const unsigned char* name) {
+  if (!fLocal) return SetRemoteResourceName(type, id, name);
   if (!FindEntry(type, id, nullptr, nullptr, true)) return false;
   TbHandle list = OwnNameList(*this);
   if (!list) {
@@ -154,6 +157,7 @@ bool CPseudoResFile::SetResourceName(TbTypeCode type, int16_t id, const unsigned
 }
 
 int16_t CPseudoResFile::GetNamedResourceID(TbTypeCode type, const unsigned char* name, bool includeProtected) {
+  if (!fLocal) return RemoteNamedResourceID(type, name);
   TbHandle list = gPseudoResManager ? gPseudoResManager->GetResource(kTypeNameList, kNameListID, true) : nullptr;
   if (!list) list = OwnNameList(*this);
   if (list && name) {
@@ -223,6 +227,7 @@ void CPseudoResFile::RemoveNameRecord(TbTypeCode type, int16_t id) {
 // fruitless draws (a type nearly full) the lowest free id is answered, and a type with every id
 // taken answers 0 with an error instead of searching for ever.
 int16_t CPseudoResFile::UniqueID(TbTypeCode type) {
+  if (!fLocal) return UniqueRemoteID(type);
   const int16_t t = fMap.FindType(type);
   TbHandle used = TbNewHandleClear((kLargestID + 1) / 8);
   if (!used) {

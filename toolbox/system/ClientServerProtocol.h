@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "toolbox/streams/PseudoResRequests.h"
+
 // The built-in TCP/IP component's default port.
 constexpr uint16_t kDefaultServerPort = 19813;
 
@@ -66,7 +68,7 @@ enum : int16_t {
 constexpr int32_t kMaxRequestBytes = 64 * 1024 * 1024;
 constexpr int32_t kMaxReplyBytes = 64 * 1024 * 1024;
 
-// The request codes the two sides name. 1, 2, 3, 4, 9, 19 and 27 had no number: they were taken
+// The request codes the two sides name (those of the pseudo-resource mirrors in their own header). 1, 2, 3, 4, 9, 19 and 27 had no number: they were taken
 // from the unused ones in this order for the operations that needed one.
 enum : int16_t {
   kRequestLoadRecord = 1,         // table, record, lock flag -> packed record, stamp, locked-elsewhere
@@ -96,8 +98,8 @@ enum : int16_t {
   kRequestRemovePosition = 40,    // position, table
   kRequestQuery = 35,             // table, line count, 96-byte lines, 12-byte companions -> found
   kRequestSortSelection = 36,     // table, count, 6-byte entries (ascending, field flag, field, table)
-  kRequestPoll = 41,              // none, or 16-bit 1: long poll
   kRequestHolderDetails = 46,     // process -> station, user and process name
+  kRequestDesignerPassword = 72,  // none -> 16-bit 1 when the Designer has a password, else no data
   kRequestCopyNamedSelection = 83,  // name, table
   kRequestUseNamedSelection = 84,   // name -> table, position
   kRequestClearNamedSelection = 85, // name
@@ -110,7 +112,6 @@ enum : int16_t {
   kRequestReduceSelection = 123,  // count, table
   kRequestLockHolder = 125,       // record, table -> process, -1 none
   kRequestServerDate = 126,
-  kRequestServerClock = 127,
   kRequestKeepSelectionOrdered = 129,  // table: the selection kept as an ordered list of records
   kRequestProcessInformation = 130,  // 32 bytes, one bit per table
   kRequestAppendToSelection = 131,  // record, table

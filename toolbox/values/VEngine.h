@@ -76,6 +76,11 @@ class VEngine : public VObject {
   // offscreen painter: the current port records no pictures here.
   static TbHandle PictFromImageData(VImageData& value, bool keepSource, bool throughPort);
 
+  // The formula text for the table checked and normalised by the engine: null when it does not
+  // pass; else the text takes the normalised spelling and the answer is its tokenised formula, a
+  // new handle the caller owns.
+  static TbHandle CheckAndParseFormula(VString& text, int16_t table);
+
   // Defined with the streams' engine objects: the formula between the text's first "{" and its
   // first "}" evaluated as a long (0 when it gives no value); -1 when a brace is missing. With
   // remove the braced part leaves the text.

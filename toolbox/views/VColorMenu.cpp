@@ -5,11 +5,11 @@
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/streams/ProgramResourceFile.h"
-#include "toolbox/streams/VResourceFile.h"
 #include "toolbox/values/VArrayValue.h"
 #include "toolbox/values/VLong.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/ValueCodes.h"
+#include "toolbox/views/ControlTemplate.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VCommand.h"
 
@@ -17,43 +17,28 @@ namespace {
 
 constexpr TbTypeCode kPaletteType = TbFourCC("pltt");
 constexpr int16_t kPaletteNumber = 9000;
-constexpr int32_t kPaletteHeader = 16;
-constexpr int32_t kPaletteEntry = 16;
+constexpr int32_t kPaletteEntry = 16;  // entry n at 16 x n, after a header of one entry's size
 constexpr int32_t kFrameColor = 10;
 constexpr int32_t kHiliteColor = 33;
 constexpr int16_t kInvertMode = 2;
 constexpr int16_t kCopyMode = 0;
 constexpr int32_t kHilitedRowState = -100;
 
-// The high byte of a big-endian 16-bit component.
-uint8_t HighByte(const uint8_t* data, int32_t at) { return data[at]; }
-
 }  // namespace
 
 VColorMenu::~VColorMenu() { VColorMenu::ReleaseResources(); }
 
 // The palette is read within its data: entries it does not hold stay black. It keeps the byte
-// order of its file when loaded.
+// order of its file when loaded; a component's high byte comes first.
 void VColorMenu::LoadResources() {
   if (!fColors.empty()) return;
-  VResourceFile* file = ProgramResourceFile();
-  if (!file) return;
-  bool owned = false;
-  TbHandle palette = file->GetResource(kPaletteType, kPaletteNumber, &owned);
-  if (!palette) return;
-  const auto* data = static_cast<const uint8_t*>(file->LockResourceData(palette));
-  const int32_t size = file->GetResourceSize(palette);
-  if (data) {
-    fColors.assign(kColorMenuCells, RGB(0, 0, 0));
-    for (int32_t n = 1; n <= kColorMenuCells; ++n) {
-      const int32_t at = kPaletteEntry * n;
-      if (at + 6 > size) break;
-      fColors[size_t(n - 1)] = RGB(HighByte(data, at), HighByte(data, at + 2), HighByte(data, at + 4));
-    }
+  const ControlTemplate palette(ProgramResourceFile(), kPaletteType, kPaletteNumber);
+  if (!palette.IsFound()) return;
+  fColors.assign(kColorMenuCells, RGB(0, 0, 0));
+  for (int32_t n = 1; n <= kColorMenuCells && kPaletteEntry * n + 6 <= palette.GetSize(); ++n) {
+    const int32_t at = kPaletteEntry * n;
+    fColors[size_t(n - 1)] = RGB(palette.GetByte(at), palette.GetByte(at + 2), palette.GetByte(at + 4));
   }
-  file->UnlockResourceData(palette);
-  if (owned) file->ReleaseResourceHandle(palette);
-  static_assert(kPaletteHeader == kPaletteEntry, "entry n lies at 16 x n");
 }
 
 void VColorMenu::ReleaseResources() { fColors.clear(); }

@@ -20,6 +20,7 @@ class VFocusMgr;
 class VKeySwitch;
 class VLookHandler;
 class VPainter;
+class VResourceFile;
 class VPoint;
 class VRect;
 class VRegion;
@@ -128,6 +129,9 @@ class VFrame : public VObject {
   virtual void ReleasePainter();
   virtual void ScrollContent(int32_t dx, int32_t dy, VRegion& uncovered);
   virtual void GetMouseLocation(int32_t* x, int32_t* y) const;
+  // Pops up the text menu of that 'XMNU' resource at the local point, the item marked (0 none)
+  // checked, and carries out the choice; the menu reports to this frame.
+  virtual void ShowTextMenu(VResourceFile* file, int16_t menuNumber, int32_t x, int32_t y, int32_t markedItem);
   virtual void SetHidden(bool hidden) { fHidden = hidden; }
   virtual bool HasScrollOrigin() const { return false; }
   virtual bool IsControl() const { return false; }

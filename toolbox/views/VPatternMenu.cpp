@@ -6,9 +6,9 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/streams/ProgramResourceFile.h"
-#include "toolbox/streams/VResourceFile.h"
 #include "toolbox/values/VLong.h"
 #include "toolbox/values/ValueCodes.h"
+#include "toolbox/views/ControlTemplate.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VCommand.h"
 
@@ -33,23 +33,14 @@ VPatternMenu::~VPatternMenu() {
 // The list is read within its data and keeps its file's byte order when loaded.
 void VPatternMenu::LoadResources() {
   if (!fPatterns.empty()) return;
-  VResourceFile* file = ProgramResourceFile();
-  if (!file) return;
-  bool owned = false;
-  TbHandle list = file->GetResource(kPatternListType, kPatternListNumber, &owned);
-  if (!list) return;
-  const auto* data = static_cast<const uint8_t*>(file->LockResourceData(list));
-  const int32_t size = file->GetResourceSize(list);
-  if (data && size >= 2) {
-    const int32_t count = std::min<int32_t>((data[0] << 8) | data[1], (size - 2) / 8);
-    for (int32_t k = 0; k < count; ++k) {
-      std::array<uint8_t, 8> pattern{};
-      std::copy_n(data + 2 + 8 * k, 8, pattern.begin());
-      fPatterns.push_back(pattern);
-    }
+  const ControlTemplate list(ProgramResourceFile(), kPatternListType, kPatternListNumber);
+  if (!list.IsFound()) return;
+  const int32_t count = std::min<int32_t>((list.GetByte(0) << 8) | list.GetByte(1), (list.GetSize() - 2) / 8);
+  for (int32_t k = 0; k < count; ++k) {
+    std::array<uint8_t, 8> pattern{};
+    for (int32_t row = 0; row < 8; ++row) pattern[size_t(row)] = list.GetByte(2 + 8 * k + row);
+    fPatterns.push_back(pattern);
   }
-  file->UnlockResourceData(list);
-  if (owned) file->ReleaseResourceHandle(list);
 }
 
 void VPatternMenu::ReleaseResources() { fPatterns.clear(); }

@@ -20,6 +20,7 @@ class VScrolledView : public VView {
     *y = fOriginY;
   }
   void GetMouseLocation(int32_t* x, int32_t* y) const override;
+  void ShowTextMenu(VResourceFile* file, int16_t menuNumber, int32_t x, int32_t y, int32_t markedItem) override;
   // Points come in the view's own coordinates and go on in content coordinates.
   void MouseMoved(VClic& clic, bool entered) override;
   void TrackMouseStillDown(VClic& clic) override;

@@ -288,8 +288,9 @@ void VTextMenu::DisposeNativeMenu(bool flag) {
 
 void VTextMenu::CommandChanged(VCommand*) {
   if (!GetNativeMenu()) return;
-  BuildNativeMenu(GetOwnerPainter(), false, false);
-  ReleaseOwnerPainter();
+  VPainter* painter = GetOwnerPainter();
+  BuildNativeMenu(painter, false, false);
+  if (painter) ReleaseOwnerPainter();
 }
 
 void VTextMenu::ForgetCommand(VCommand* command) {

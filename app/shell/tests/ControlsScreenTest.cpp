@@ -2,8 +2,11 @@
 // (tests/programs/ControlsProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, real X clicks and keys
 // (xdotool) work its push button, check box, toggle button, edit box, pop-up menu and Quit button,
 // and the program reports each command its controls sent. The window's picture is read back from the server (xwd)
-// and saved beside the test program as screenshots/controls.png, and again while the menu is open as
-// screenshots/menu.png.
+// and saved beside the test program as screenshots/controls.png, again while the menu is open as
+// screenshots/menu.png, and while the menu bar's "Format" menu shows its colour grid as
+// screenshots/menubar.png, before a click on the grid chooses a colour. Then the text drop-down's
+// list opened by a key (screenshots/dropdown.png), the line-width chooser's and the menu button's
+// menus worked by keys, and the colour chooser's grid (screenshots/chooser.png) chosen by a click.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -31,6 +34,12 @@ next() {
   IFS= read -r -t 5 line <&3 || { echo "(no line within 5 s)" >> "$out/lines"; exit 1; }
   echo "$line" >> "$out/lines"
 }
+# The colour grid's place on the screen, told when it is first drawn.
+place() {
+  local line
+  IFS= read -r -t 5 line <&3 || { echo "(no grid within 5 s)" >> "$out/lines"; exit 1; }
+  read -r _ _ gx gy <<< "$line"
+}
 next
 id=$(xdotool search --sync --onlyvisible --name '^Q9 controls test$')
 xdotool windowfocus --sync "$id"
@@ -44,6 +53,30 @@ xdotool mousemove --window "$id" 260 402 click 1; next
 sleep 0.5
 xwd -id "$id" -silent > "$out/menu.xwd"
 xdotool mousemove --window "$id" 260 423 click 1; next
+xdotool mousemove --window "$id" 20 9 click 1; next
+xdotool mousemove --window "$id" 30 46
+sleep 0.3
+xdotool mousemove --window "$id" 30 28
+place
+sleep 0.5
+xwd -id "$id" -silent > "$out/menubar.xwd"
+xdotool mousemove --window "$id" $((gx + 5)) $((gy + 15)) click 1; next
+xdotool mousemove --window "$id" 650 181 click 1
+sleep 0.3
+xdotool key Down; next
+sleep 0.5
+xwd -id "$id" -silent > "$out/dropdown.xwd"
+xdotool key Down Return; next
+xdotool mousemove --window "$id" 720 221 click 1
+sleep 0.5
+xdotool key Down Down Return; next
+xdotool mousemove --window "$id" 620 261 click 1
+sleep 0.5
+xdotool key Down Return; next
+xdotool mousemove --window "$id" 620 221 click 1
+sleep 0.5
+xwd -id "$id" -silent > "$out/chooser.xwd"
+xdotool mousemove --window "$id" 618 250 click 1; next
 xdotool mousemove --window "$id" 530 362 click 1; next
 wait "$pid"
 )script";
@@ -56,6 +89,13 @@ const char* const kLines[] = {
     "command 33 abc",  // the edit box: clicked, all selected, typed over and confirmed
     "menu drawn",  // the style button's menu open, its items drawn
     "command 35 1",  // the style button's menu: its first item chosen
+    "bar open",  // a press on the menu bar's "Format" title
+    "command 38 3381759",  // its colour grid: the cell of the second row's first colour (0xFF9933 as RGB)
+    "list open",  // Down on the focused text drop-down opens its list
+    "command 41 Lima",  // Down moves to the second city, Return takes it as the list closes
+    "command 44 1",  // the line-width chooser's menu: "Thin", width 1
+    "command 55 ",  // the menu button's menu: its first item, "Small"
+    "command 42 6684927",  // the colour chooser's grid: a cell of its third row
     "command 99 0",  // Quit
 };
 
@@ -119,6 +159,34 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
     for (uint32_t x = 224; x < 280; ++x) changed += menu.At(x, y) != picture.At(x, y);
   EXPECT_GT(changed, 56 * 32 / 2) << "the menu's items cover what was there";
   EXPECT_TRUE(WritePng(menu, folder / "screenshots" / "menu.png"));
+
+  XwdImage bar;
+  ASSERT_TRUE(ReadXwd(out / "menubar.xwd", &bar)) << "no dump of the open menu bar";
+  // The bar's first title is highlighted; its menu hangs below it, the colour grid to the right,
+  // its first cell white and the first of its second row orange.
+  EXPECT_NE(bar.At(8, 5), picture.At(8, 5)) << "the open title's highlight";
+  int32_t orange = 0;
+  for (uint32_t y = 20; y < 240; ++y)
+    for (uint32_t x = 40; x < 300; ++x) orange += bar.At(x, y) == 0xFF9933;
+  EXPECT_GT(orange, 40) << "the grid's orange cells";
+  EXPECT_TRUE(WritePng(bar, folder / "screenshots" / "menubar.png"));
+
+  // The text drop-down's list opens below it, its three rows over (612, 194) to (758, 245).
+  XwdImage list;
+  ASSERT_TRUE(ReadXwd(out / "dropdown.xwd", &list)) << "no dump of the open list";
+  int32_t rows = 0;
+  for (uint32_t y = 195; y < 244; ++y)
+    for (uint32_t x = 614; x < 756; ++x) rows += list.At(x, y) != picture.At(x, y);
+  EXPECT_GT(rows, 142 * 49 / 2) << "the list's rows cover what was there";
+  EXPECT_TRUE(WritePng(list, folder / "screenshots" / "dropdown.png"));
+  // The colour chooser's grid opens below it, from (610, 232).
+  XwdImage grid;
+  ASSERT_TRUE(ReadXwd(out / "chooser.xwd", &grid)) << "no dump of the chooser's grid";
+  int32_t cells = 0;
+  for (uint32_t y = 236; y < 340; ++y)
+    for (uint32_t x = 612; x < 720; ++x) cells += grid.At(x, y) != picture.At(x, y);
+  EXPECT_GT(cells, 108 * 104 / 2) << "the grid covers what was there";
+  EXPECT_TRUE(WritePng(grid, folder / "screenshots" / "chooser.png"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Processes started, described and found by methods, and the semaphores they share.
+#include "language/commands/ServerCountServices.h"
 #include "language/commands/tests/CommandFixture.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 
@@ -111,6 +113,50 @@ TEST_F(ProcessCommandsTest, FieldValuesOfTheSelectionIntoAnArray) {
   for (const auto& [name, value] : expected) EXPECT_EQ(o.values[name], value) << name;
   Outcome refused = RunLines({"%FIELD VALUES TO ARRAY%([1:6];x)"}, {});
   EXPECT_EQ(refused.error, 59);
+}
+
+}  // namespace
+
+namespace {
+
+// The process that owns the front window: the front visible one (a floating window in front), or
+// with a parameter the front document window; 0 without a window.
+TEST_F(ProcessCommandsTest, TheProcessOfTheFrontWindow) {
+  Outcome none = RunLines({"front:=%WINDOW PROCESS%", "document:=%WINDOW PROCESS%(*)"}, {"front", "document"});
+  Expect(none, {{"front", "0"}, {"document", "0"}});
+  Method("sleeper", {"While (<>stop=0)", "x:=1", "End while"}, 2);
+  Outcome started = RunLines({"<>stop:=0", "p1:=%START PROCESS%(\"sleeper\";0;\"One\")",
+                              "p2:=%START PROCESS%(\"sleeper\";0;\"Two\")"},
+                             {"p1", "p2"});
+  const int16_t documentOwner = int16_t(std::stoi(started.values["p1"]));
+  const int16_t floatingOwner = int16_t(std::stoi(started.values["p2"]));
+  TbRect r{100, 100, 200, 300};
+  TbWindowPtr document = TbNewCWindow(nullptr, &r, nullptr, true, 0, kTbInFrontOfAll, false, 0);
+  TbWindowPtr floating = TbNewCWindow(nullptr, &r, nullptr, true, 0, kTbInFrontOfAll, false, 0);
+  ASSERT_NE(document, nullptr);
+  ASSERT_NE(floating, nullptr);
+  RegisterWindow(kLayerDocument, document, documentOwner, false);
+  RegisterWindow(kLayerFloating, floating, floatingOwner, false);
+  Outcome o = RunLines({"front:=%WINDOW PROCESS%", "document:=%WINDOW PROCESS%(1)", "<>stop:=1"},
+                       {"front", "document"});
+  Expect(o, {{"front", std::to_string(floatingOwner)}, {"document", std::to_string(documentOwner)}});
+  for (TbWindowPtr w : {floating, document}) {
+    UnregisterWindow(w);
+    TbDisposeWindow(w);
+  }
+}
+
+// The server's counts come from its request handling; a program that serves no clients counts none.
+TEST_F(ProcessCommandsTest, TheServersCountsOfClientsAndProcesses) {
+  Outcome none = RunLines({"clients:=%COUNT SERVER CLIENTS%", "processes:=%COUNT SERVER PROCESSES%"},
+                          {"clients", "processes"});
+  Expect(none, {{"clients", "0"}, {"processes", "0"}});
+  // The counts the server shell gives (its own test checks them against its processes).
+  InstallServerCountServices(ServerCountServices{[] { return int16_t(2); }, [] { return int16_t(5); }});
+  Outcome o = RunLines({"clients:=%COUNT SERVER CLIENTS%", "processes:=%COUNT SERVER PROCESSES%"},
+                       {"clients", "processes"});
+  InstallServerCountServices(ServerCountServices{});
+  Expect(o, {{"clients", "2"}, {"processes", "5"}});
 }
 
 }  // namespace

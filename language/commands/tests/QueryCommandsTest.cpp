@@ -239,12 +239,50 @@ TEST_F(QueryCommandsTest, StatisticsOverTheSelection) {
   EXPECT_EQ(o.values["mean"], text(salaries / double(People().size())));
   EXPECT_EQ(o.values["max"], text(largest));
   EXPECT_EQ(o.values["min"], text(smallest));
-  EXPECT_EQ(o.values["emptyMax"], text(-1e50));
-  EXPECT_EQ(o.values["emptyMin"], text(1e50));
+  // The engine answers 0 for the extremes of an empty selection (a subtable's start at -1e50 and 1e50).
+  EXPECT_EQ(o.values["emptyMax"], "0");
+  EXPECT_EQ(o.values["emptyMin"], "0");
   EXPECT_EQ(o.values["emptyMean"], "0");
   // Fewer than two values have no spread: 0, not a value that is not a number.
   EXPECT_EQ(o.values["varNone"], "0");
   EXPECT_EQ(o.values["devNone"], "0");
+}
+
+// The current record, at the selection's position, counts with its value in memory, changed and
+// not saved.
+TEST_F(QueryCommandsTest, StatisticsTakeTheCurrentRecordAsItIsInMemory) {
+  struct Case {
+    const char* command;
+    double (*expected)(double sum, double largest, double smallest, double count);
+  } cases[] = {
+      {"%SUM%([1:2])", [](double s, double, double, double) { return s; }},
+      {"%MEAN VALUE%([1:2])", [](double s, double, double, double n) { return s / n; }},
+      {"%MAXIMUM%([1:2])", [](double, double l, double, double) { return l; }},
+      {"%MINIMUM%([1:2])", [](double, double, double m, double) { return m; }},
+  };
+  for (int changed : {1000, -5}) {
+    for (const Case& c : cases) {
+      std::vector<std::string> lines = Fill();
+      lines.insert(lines.end(), {"%SELECT WHOLE TABLE%([1])", "%JUMP TO SELECTION POSITION%([1];2)",
+                                 "[1:2]:=" + std::to_string(changed), "out:=" + std::string(c.command)});
+      Outcome o = RunLines(lines, {"out"});
+      double sum = 0, largest = -1e300, smallest = 1e300, n = 0;
+      std::vector<Person> people = People();
+      for (size_t i = 0; i < people.size(); ++i) {
+        const double age = i == 1 ? changed : people[i].age;
+        sum += age;
+        largest = std::max(largest, age);
+        smallest = std::min(smallest, age);
+        ++n;
+      }
+      unsigned char t[256];
+      RealToText(c.expected(sum, largest, smallest, n), t, true);
+      EXPECT_EQ(o.error, 0) << c.command;
+      EXPECT_EQ(o.values["out"], std::string(reinterpret_cast<char*>(t + 1), t[0])) << c.command << " " << changed;
+      CommandFixture::TearDown();
+      CommandFixture::SetUp();
+    }
+  }
 }
 
 // The destination of queries: a variable that receives the count while the selection stays, a

@@ -163,11 +163,13 @@ TEST_F(RelatedSelectionCommandsTest, ARelationIntoASubtableOfTheOneTable) {
     std::vector<std::string> lines;
     for (size_t p = 0; p < kids.size(); ++p) {
       lines.insert(lines.end(), {"%NEW CURRENT RECORD%([1])", "[1:1]:=\"P" + std::to_string(p) + "\""});
-      for (int age : kids[p]) lines.insert(lines.end(), {"%APPEND SUBRECORD%([1:6])", "[1:6:2]:=" + std::to_string(age)});
+      for (int age : kids[p])
+        lines.insert(lines.end(), {"%APPEND SUBRECORD%([1:6])", "[1:6:2]:=" + std::to_string(age)});
       lines.push_back("%STORE CURRENT RECORD%([1])");
     }
     for (int e : entries)
-      lines.insert(lines.end(), {"%NEW CURRENT RECORD%([3])", "[3:1]:=" + std::to_string(e), "%STORE CURRENT RECORD%([3])"});
+      lines.insert(lines.end(),
+                   {"%NEW CURRENT RECORD%([3])", "[3:1]:=" + std::to_string(e), "%STORE CURRENT RECORD%([3])"});
     lines.insert(lines.end(), {c.query, c.command});
     for (const std::string& l : List("people", "[1]", "[1:1]")) lines.push_back(l);
     for (const std::string& l : List("log", "[3]", "[3:1]")) lines.push_back(l);

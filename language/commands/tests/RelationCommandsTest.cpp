@@ -105,6 +105,80 @@ TEST_F(RelationCommandsTest, StoringTheRelatedOneAndAutomaticRelations) {
   EXPECT_EQ(none.error, 5) << "no default table";
 }
 
+// A log entry related to the age of a child of the people: following it makes the first child of
+// that age the current subrecord of the current person, or, when made, a new child at the end.
+TEST_F(RelationCommandsTest, ARelationIntoASubtableLeadsToASubrecord) {
+  struct Case {
+    int entry;
+    const char* command;
+    const char* none;
+    const char* kid;
+    const char* count;
+  } cases[] = {
+      {7, "%LOAD RELATED ONE%([3:1])", "false", "Ben", "3"},
+      {9, "%LOAD RELATED ONE%([3:1])", "false", "Ann", "3"},
+      {5, "%LOAD RELATED ONE%([3:1])", "true", "", "3"},
+      {5, "%LOAD OR CREATE RELATED ONE%([3:1])", "false", "", "4"},
+      {7, "%LOAD OR CREATE RELATED ONE%([3:1])", "false", "Ben", "3"},
+  };
+  for (const Case& c : cases) {
+    TbHandle log = fDescriptors[kLog - 1];
+    SetFieldWord(log, kEntry, kFieldEntryRelatedTable, kPeople);
+    SetFieldWord(log, kEntry, kFieldEntryRelatedField, kKidAge);
+    SetFieldWord(log, kEntry, kFieldEntryPathLength, 1);
+    SetFieldWord(log, kEntry, kFieldEntryPathLength + 2, kKids);
+    std::vector<std::string> lines = {"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Pat\""};
+    for (auto [kid, age] : std::vector<std::pair<const char*, int>>{{"Ann", 9}, {"Ben", 7}, {"Cyd", 7}})
+      lines.insert(lines.end(), {"%APPEND SUBRECORD%([1:6])", std::string("[1:6:1]:=\"") + kid + "\"",
+                                 "[1:6:2]:=" + std::to_string(age)});
+    lines.insert(lines.end(), {"%STORE CURRENT RECORD%([1])", "%NEW CURRENT RECORD%([3])",
+                               "[3:1]:=" + std::to_string(c.entry), "%STORE CURRENT RECORD%([3])",
+                               "%FIRST SUBRECORD%([1:6])", "%NEXT SUBRECORD%([1:6])", "%NEXT SUBRECORD%([1:6])",
+                               "%NEXT SUBRECORD%([1:6])", c.command, "none:=%NO CURRENT SUBRECORD%([1:6])",
+                               "kid:=\"\"", "If (none=(1=2))", "kid:=[1:6:1]", "End if",
+                               "count:=%COUNT SUBRECORDS%([1:6])"});
+    Outcome o = RunLines(lines, {"none", "kid", "count"});
+    const std::string what = std::string(c.command) + " " + std::to_string(c.entry);
+    EXPECT_EQ(o.error, 0) << what;
+    EXPECT_EQ(o.values["none"], c.none) << what;
+    EXPECT_EQ(o.values["kid"], c.kid) << what;
+    EXPECT_EQ(o.values["count"], c.count) << what;
+    CommandFixture::TearDown();
+    CommandFixture::SetUp();
+  }
+}
+
+// A relation field inside the people's subtable: a city's population leads to the people with a
+// child of that age (the people's own fields relate to the city's name, not to its population).
+TEST_F(RelationCommandsTest, TheManyRecordsOfARelationFieldInASubtable) {
+  struct Case {
+    int population;
+    const char* people;
+  } cases[] = {{7, "Pat Sam "}, {9, "Pat "}, {4, ""}};
+  for (const Case& c : cases) {
+    TbHandle kids = fSubtables[0];
+    SetFieldWord(kids, kKidAge, kFieldEntryRelatedTable, kCities);
+    SetFieldWord(kids, kKidAge, kFieldEntryRelatedField, kPopulation);
+    std::vector<std::string> lines;
+    for (auto [name, ages] : std::vector<std::pair<const char*, std::vector<int>>>{
+             {"Pat", {9, 7, 7}}, {"Kim", {3}}, {"Sam", {7}}, {"Lee", {}}}) {
+      lines.insert(lines.end(), {"%NEW CURRENT RECORD%([1])", std::string("[1:1]:=\"") + name + "\""});
+      for (int age : ages)
+        lines.insert(lines.end(), {"%APPEND SUBRECORD%([1:6])", "[1:6:2]:=" + std::to_string(age)});
+      lines.push_back("%STORE CURRENT RECORD%([1])");
+    }
+    lines.insert(lines.end(), {"%NEW CURRENT RECORD%([2])", "[2:1]:=\"Oslo\"",
+                               "[2:2]:=" + std::to_string(c.population), "%STORE CURRENT RECORD%([2])",
+                               "%LOAD RELATED MANY%([2:2])"});
+    for (const std::string& l : People("out")) lines.push_back(l);
+    Outcome o = RunLines(lines, {"out"});
+    EXPECT_EQ(o.error, 0) << c.population;
+    EXPECT_EQ(o.values["out"], c.people) << c.population;
+    CommandFixture::TearDown();
+    CommandFixture::SetUp();
+  }
+}
+
 TEST_F(RelationCommandsTest, Refusals) {
   struct Case {
     const char* line;

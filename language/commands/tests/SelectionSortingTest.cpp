@@ -12,6 +12,7 @@
 
 #include "language/commands/SelectionSorting.h"
 #include "language/commands/SortContext.h"
+#include "platform/display/DisplayScreen.h"
 #include "server/engine/EngineLanguageServices.h"
 #include "server/engine/QueryCriteria.h"
 #include "server/engine/Selections.h"
@@ -181,6 +182,7 @@ TEST_F(SelectionSorting, TheKeepFlagHandsTheFirstValuesOverInSelectionOrder) {
   TbDisposeHandle(kept.values);
 }
 
+// Asked, or without criteria, the order-by editor opens: cancelled (Esc), nothing is sorted.
 TEST_F(SelectionSorting, RefusedAskedOrWithoutCriteriaNothingIsSortedAndOKIsFalse) {
   AddRows(50, 1);
   SelectAllRecords(1);
@@ -195,6 +197,8 @@ TEST_F(SelectionSorting, RefusedAskedOrWithoutCriteriaNothingIsSortedAndOKIsFals
       {"no criteria", {}, false, false},
   };
   for (const Case& c : cases) {
+    DisplayClearInput();
+    if (!c.refuse) DisplayInjectKeyDown(27, 0x35);
     EXPECT_FALSE(SortSelection(1, c.criteria, false, c.refuse, c.ask)) << c.what;
     EXPECT_EQ(Selection(), before) << c.what;
   }

@@ -130,6 +130,13 @@ TEST(BinaryOperators, RealsTimesAndSixtyFourBits) {
   EXPECT_EQ(Apply(Wide(INT64_MIN), Wide(-1), kOpDivide).result.long8, INT64_MIN);
   EXPECT_EQ(Apply(Wide(7), Wide(0), kOpModulo).result.long8, 0);
   EXPECT_EQ(Apply(Long(5), Long(3), kOpSubtract, true).result.longValue, 8) << "the right operand negated first";
+  for (uint8_t op : {kOpAnd, kOpOr, kOpExclusiveOr, kOpShiftLeft, kOpShiftRight, kOpSetBit, kOpClearBit}) {
+    Outcome reals = Apply(Real(12.2), Real(2), op);
+    Outcome longs = Apply(Long(12), Long(2), op);
+    EXPECT_EQ(reals.code, kOperatorDone) << "two reals under bitwise operator " << int(op);
+    EXPECT_EQ(reals.result.tag, kLangLong) << int(op);
+    EXPECT_EQ(reals.result.longValue, longs.result.longValue) << "rounded to longs first, operator " << int(op);
+  }
 }
 
 TEST(BinaryOperators, TextsAndStrings) {

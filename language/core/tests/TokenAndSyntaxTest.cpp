@@ -57,6 +57,13 @@ TEST(Tokens, DamagedAndCutTokensReadAsUntokenisableText) {
   position = 0;
   ReadToken(short_, &t, &position);
   EXPECT_EQ(t, DamagedToken()) << "a token that runs past the end of the line";
+  uint8_t copy[kTokenCopySize];
+  std::memset(copy, 0xEE, sizeof copy);
+  position = 0;
+  ReadTokenCopy(damaged, copy, &position);
+  EXPECT_EQ(copy[0], kTokenUntokenised);
+  EXPECT_EQ(copy[4], 0) << "the copy of a damaged token is an empty text";
+  EXPECT_EQ(TokenSize(DamagedToken(), kTokenCopySize), 6);
   DisposeMemHandle(damaged);
   DisposeMemHandle(short_);
 }

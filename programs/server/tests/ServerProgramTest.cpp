@@ -14,7 +14,7 @@
 
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
-#include "programs/server/tests/ServerRun.h"
+#include "tests/ProgramRun.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/DataFile.h"

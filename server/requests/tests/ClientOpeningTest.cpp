@@ -1,11 +1,17 @@
 // The first step of a client's opening against a real server: the server named by a connection
 // file or by its address, the first process connected with the file's preset login.
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientOpening.h"
 #include "app/connection/ConnectionFile.h"
 #include "server/requests/tests/TestServer.h"
+#include "language/core/StructureTables.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
@@ -60,6 +66,103 @@ TEST(ClientOpening, TheServerNamedAtStartIsConnectedWithThePresetLogin) {
     CloseAllServerConnections();
   }
   EXPECT_EQ(server.Stop(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TbFileSpec SpecAt(const std::string& path) {
+  TbFileSpec spec{};
+  TbPathToFileSpec(path.c_str(), &spec);
+  return spec;
+}
+
+// In the server's process: a structure whose base parameters list the server's tables, each with
+// its description.
+void MakeStructure(const std::string& folder) {
+  InitPseudoResources();
+  PseudoResOnServer = true;
+  TbFileSpec spec = SpecAt(folder + "/Base.Q9B");
+  const int16_t ref = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+  TbHandle base = TbNewHandleClear(64 + 14 * (TestServer::kTables + 1));
+  const int16_t tables = TestServer::kTables;
+  std::memcpy(*base, &tables, 2);
+  for (int16_t t = 1; t <= tables; ++t) {
+    const int16_t id = int16_t(100 + t);
+    std::memcpy(*base + 64 + 14 * t, &id, 2);
+    TbHandle description = NewTableDescriptor(t, 1);
+    SetFieldType(description, 1, kFieldText);
+    AddPseudoResource(description, kTableDefinitionType, id);
+  }
+  AddPseudoResource(base, kBaseParametersType, 0);
+  UpdatePseudoResFile(ref);
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
+}
+
+bool gDesignerHasPassword = false;
+int16_t AnnWithHerPassword(const std::string& name, const std::string& password, int16_t* user) {
+  if (!gDesignerHasPassword) {
+    *user = 1;
+    return 0;
+  }
+  if (name != "Ann" || password != "secret pass") return kSessionRefused;
+  *user = 5;
+  return 0;
+}
+int32_t NoOpening(int32_t, int32_t, int32_t) { return 0; }
+void NoClosing(int32_t, int32_t, int32_t) {}
+bool DesignerPassword() { return gDesignerHasPassword; }
+ServerSessionServices gUsers{AnnWithHerPassword, NoOpening, NoClosing, nullptr, DesignerPassword};
+
+// The whole opening: the structure mirrored before the login, its tables known, then the login as
+// the server's answer to request 72 asks. The password never reaches the request log.
+TEST(ClientOpening, TheStructureIsMirroredAndItsTablesKnownThenTheSessionLogsIn) {
+  struct Case {
+    const char* what;
+    bool designerHasPassword;
+    std::string user, password;
+    int16_t opened;
+  };
+  const Case cases[] = {
+      {"no Designer password: the Designer", false, "", "", 0},
+      {"a Designer password and the preset login", true, "Ann", "secret pass", 0},
+      {"a Designer password and a wrong one", true, "Ann", "wrong pass", kSessionRefused},
+      {"a Designer password, no preset login", true, "", "", kSessionRefused},
+  };
+  for (const Case& c : cases) {
+    gDesignerHasPassword = c.designerHasPassword;
+    TestServerSettings settings;
+    settings.prepareIn = MakeStructure;
+    settings.session = &gUsers;
+    settings.logMode = 2;
+    TestServer server(settings);
+    ASSERT_TRUE(server.started) << c.what;
+    InitPseudoResources();
+    TempFolder root;
+    const ServerChoice choice{server.Address(), false, c.user, c.password};
+    ClientDatabase database;
+    EXPECT_EQ(OpenClientDatabase(choice, root.Path(), &database), c.opened) << c.what;
+    if (c.opened == 0) {
+      EXPECT_NE(database.structure, 0) << c.what;
+      EXPECT_EQ(database.tables, TestServer::kTables) << c.what;
+      EXPECT_EQ(DescriptorFieldCount(GetTableDescriptor(2)), 1) << c.what;
+      EXPECT_EQ(gStructurePseudoResFile, gPseudoResManager->FileOfRef(database.structure)) << c.what;
+      EXPECT_EQ(ClientRecordsInTable(1), 0) << c.what << ": the session is open";
+      const std::string cache = ClientServerFolder(root.Path(), server.Address()) + "/Structure.LOCQ";
+      CloseClientDatabase(database);
+      EXPECT_TRUE(std::filesystem::exists(cache)) << c.what << ": " << cache;
+    } else {
+      EXPECT_EQ(database.structure, 0) << c.what;
+      EXPECT_EQ(CurrentServerConnection(), nullptr) << c.what << ": the connection is closed again";
+    }
+    EXPECT_EQ(server.Stop(), 0) << c.what;
+    for (const auto& entry : std::filesystem::directory_iterator(server.LogPath())) {
+      std::ifstream in(entry.path());
+      const std::string log((std::istreambuf_iterator<char>(in)), {});
+      EXPECT_EQ(log.find("pass"), std::string::npos) << c.what << ": the request log holds no password";
+    }
+  }
 }
 
 }  // namespace

@@ -2,57 +2,17 @@
 // client builds reaches the server's engine, and the selection it leaves is what the client pages.
 #include <algorithm>
 
-#include "app/connection/ClientDatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
-#include "server/requests/tests/TestServer.h"
+#include "server/requests/tests/ItemsOnServer.h"
 
 namespace {
 
 constexpr int16_t kNoSuchSet = 39;  // the engine's error for a set of a name it does not know
 enum : int16_t { kSetIntersection = 1, kSetUnion = 2, kSetDifference = 3 };
 
-CriterionLine TextLine(const std::string& text, uint8_t op, uint8_t conjunction = kConjunctionNone) {
-  CriterionLine line;
-  line.field = 1;
-  line.table = 1;
-  line.op = op;
-  line.kind = kFieldText;
-  line.conjunction = conjunction;
-  line.value.tag = kLangFixedString;
-  line.value.fixed.capacity = 255;
-  line.value.fixed.string[0] = uint8_t(text.size());
-  std::memcpy(line.value.fixed.string + 1, text.data(), text.size());
-  return line;
-}
-
-std::vector<int32_t> Selection(int16_t table) {
-  std::vector<int32_t> records;
-  for (int32_t p = 0; p < ClientTable(table)->shared.count; ++p) records.push_back(ClientSelectionRecordNumber(p, table));
-  return records;
-}
-
-class ClientSearch : public ::testing::Test {
+class ClientSearch : public ItemsOnServer {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.started);
-    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
-    // Records 0..99 of table 1, "item 00" .. "item 99", made out of order of their names.
-    TestClient maker;
-    ASSERT_EQ(maker.Open(server), 0);
-    ASSERT_EQ(maker.Session("maker"), 0);
-    for (int i = 0; i < kRecords; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "item %02d", (i * 37) % kRecords);
-      ASSERT_EQ(maker.Create(1, name), i);
-    }
-  }
-  void TearDown() override {
-    ForgetClientTables(CurrentProcessNumber());
-    CloseAllServerConnections();
-    EXPECT_EQ(server.Stop(), 0);
-  }
-  static constexpr int kRecords = 100;
-  TestServer server;
+  static constexpr int kRecords = kItemRecords;
 };
 
 TEST_F(ClientSearch, QueriesFindTheRecordsAndLeaveThemAsTheSelection) {

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <set>
 
-#include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
+#include "language/core/ClientRecordServices.h"
 #include "server/engine/EngineSecurityServices.h"
 #include "server/requests/ServerProcessRecord.h"
-#include "server/requests/tests/TestServer.h"
+#include "server/requests/tests/ItemsOnServer.h"
 #include "toolbox/values/InterprocessPrefix.h"
 
 namespace {
@@ -18,26 +18,7 @@ enum : int16_t { kSetIntersection = 1, kSetUnion = 2, kSetDifference = 3 };
 constexpr int16_t kNoSuchSet = 39;
 constexpr int16_t kDifferentTables = 35;
 constexpr int16_t kTableNotReached = -9991;
-constexpr int kRecords = 100;
-
-CriterionLine TextLine(const std::string& text, uint8_t op = kQueryEqual) {
-  CriterionLine line;
-  line.field = 1;
-  line.table = 1;
-  line.op = op;
-  line.kind = kFieldText;
-  line.value.tag = kLangFixedString;
-  line.value.fixed.capacity = 255;
-  line.value.fixed.string[0] = uint8_t(text.size());
-  std::memcpy(line.value.fixed.string + 1, text.data(), text.size());
-  return line;
-}
-
-std::vector<int32_t> Selection(int16_t table) {
-  std::vector<int32_t> records;
-  for (int32_t p = 0; p < ClientTable(table)->shared.count; ++p) records.push_back(ClientSelectionRecordNumber(p, table));
-  return records;
-}
+constexpr int kRecords = kItemRecords;
 
 std::set<int32_t> Sorted(const std::vector<int32_t>& records) { return {records.begin(), records.end()}; }
 
@@ -55,26 +36,15 @@ std::string CurrentText() {
   return length >= 0 && r.size() >= 8 + size_t(length) ? std::string(r.begin() + 8, r.begin() + 8 + length) : "";
 }
 
-class ClientSets : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.started);
-    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
-    TestClient maker;
-    ASSERT_EQ(maker.Open(server), 0);
-    ASSERT_EQ(maker.Session("maker"), 0);
-    for (int i = 0; i < kRecords; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "item %02d", (i * 37) % kRecords);
-      ASSERT_EQ(maker.Create(1, name), i);
-    }
-  }
-  void TearDown() override {
-    ForgetClientTables(CurrentProcessNumber());
-    CloseAllServerConnections();
-    EXPECT_EQ(server.Stop(), 0);
-  }
-  TestServer server;
+class ClientSets : public ItemsOnServer {};
+
+// A query's destination, its limit and what it found.
+struct DestinationCase {
+  const char* what;
+  int16_t destination;
+  std::string name;
+  int32_t limit;
+  int32_t found;
 };
 
 // What one sequence of set operations answered, to compare the two kinds of sets.
@@ -164,20 +134,13 @@ TEST_F(ClientSets, SetsTravelBetweenTheClientAndTheServer) {
 TEST_F(ClientSets, QueriesDeliverToTheirDestination) {
   ASSERT_EQ(ClientSelectAllRecords(1), kRecords);
   ASSERT_TRUE(ClientGoToSelectedRecord(1, 5));
-  struct Case {
-    const char* what;
-    int16_t destination;
-    std::string name;
-    int32_t limit;
-    int32_t found;
-  };
-  const Case cases[] = {
+  const DestinationCase cases[] = {
       {"into a set", 1, "hits", 0, 10},
       {"into a named selection", 2, "named", 0, 10},
       {"only counted", 3, "", 0, 10},
       {"into a set, limited", 1, "few", 4, 4},
   };
-  for (const Case& c : cases) {
+  for (const DestinationCase& c : cases) {
     ASSERT_EQ(ClientSetQuerySettings(c.destination, c.name, c.limit), 0) << c.what;
     EXPECT_EQ(Query("item 3@"), c.found) << c.what;
     EXPECT_EQ(ClientTable(1)->shared.count, kRecords) << c.what << ": the selection stays";
@@ -203,7 +166,11 @@ TEST_F(ClientSets, AQueryByFormulaKeepsTheRecordsItAnswersTrueFor) {
   std::set<int32_t> sevens;
   for (int i = 0; i < kRecords; ++i)
     if ((i * 37) % kRecords % 10 == 7) sevens.insert(i);
+  ClientSetTableUnderEntry(2, true);
   EXPECT_EQ(ClientQueryByFormula(1, false, EndsInSeven, nullptr), 10);
+  uint8_t mask[32];
+  CurrentClientRecordServices().processInformation(mask);
+  EXPECT_EQ(mask[0], 1 << 2) << "table 2 stays under entry, table 1 was only during the walk";
   EXPECT_EQ(Sorted(Selection(1)), sevens);
   EXPECT_EQ(ClientTable(1)->shared.record, kNoRecordNumber) << "the walk's last record is unloaded";
 
@@ -212,21 +179,14 @@ TEST_F(ClientSets, AQueryByFormulaKeepsTheRecordsItAnswersTrueFor) {
   ASSERT_TRUE(ClientGoToSelectedRecord(1, 0));
   EXPECT_EQ(CurrentText(), "item 17");
 
-  struct Case {
-    const char* what;
-    int16_t destination;
-    std::string name;
-    int32_t limit;
-    int32_t found;
-  };
-  const Case cases[] = {
+  const DestinationCase cases[] = {
       {"into a server set", 1, "sevens", 0, 10},
       {"into a local set", 1, "$sevens", 0, 10},
       {"into a named selection", 2, "seven list", 0, 10},
       {"counted, limited", 3, "", 3, 3},
   };
   ASSERT_EQ(ClientSelectAllRecords(1), kRecords);
-  for (const Case& c : cases) {
+  for (const DestinationCase& c : cases) {
     ASSERT_EQ(ClientSetQuerySettings(c.destination, c.name, c.limit), 0) << c.what;
     EXPECT_EQ(ClientQueryByFormula(1, false, EndsInSeven, nullptr), c.found) << c.what;
     EXPECT_EQ(ClientTable(1)->shared.count, kRecords) << c.what << ": the selection stays";
@@ -240,17 +200,48 @@ TEST_F(ClientSets, AQueryByFormulaKeepsTheRecordsItAnswersTrueFor) {
   EXPECT_EQ(Sorted(Selection(1)), sevens);
 }
 
+// The call-back's set and named-selection operations in a client, through the language core's client
+// record services: local and server sets alike, in the forms the server reads.
+TEST_F(ClientSets, TheCallBacksSetOperationsReachTheClientDatabaseAccess) {
+  const ClientRecordServices& client = CurrentClientRecordServices();
+  auto pascal = [](const std::string& text) {
+    std::vector<unsigned char> p(text.size() + 1);
+    p[0] = uint8_t(text.size());
+    std::memcpy(p.data() + 1, text.data(), text.size());
+    return p;
+  };
+  for (const std::string& name : {std::string("picked"), std::string("$picked")}) {
+    ASSERT_EQ(Query("item 4@"), 10) << name;
+    EXPECT_EQ(client.setOperation(kClientSetFromSelection, pascal(name).data(), 1, nullptr, nullptr), 0) << name;
+    ASSERT_EQ(ClientSelectAllRecords(1), kRecords);
+    ASSERT_TRUE(ClientGoToSelectedRecord(1, 0));
+    EXPECT_EQ(client.setOperation(kClientAddToSet, pascal(name).data(), 1, nullptr, nullptr), 0) << name;
+    int16_t table = 0;
+    int32_t position = -5;
+    EXPECT_EQ(client.setOperation(kClientUseSet, pascal(name).data(), 0, &table, &position), 0) << name;
+    EXPECT_EQ(table, 1) << name;
+    EXPECT_GE(position, 0) << name;
+    EXPECT_EQ(ClientTable(1)->shared.count, 11) << name << ": the query's ten and record 0";
+    EXPECT_EQ(client.setOperation(kClientDeleteSet, pascal(name).data(), 0, nullptr, nullptr), 0) << name;
+    EXPECT_NE(client.setOperation(kClientUseSet, pascal(name).data(), 0, &table, &position), 0) << name << ": deleted";
+  }
+  ASSERT_EQ(ClientCopyNamedSelection("kept", 1), 0);
+  ASSERT_EQ(ClientSelectAllRecords(1), kRecords);
+  int16_t table = 0;
+  int32_t position = 0;
+  EXPECT_EQ(client.setOperation(kClientUseNamedSelection, pascal("kept").data(), 0, &table, &position), 0);
+  EXPECT_EQ(ClientTable(1)->shared.count, 11);
+  EXPECT_EQ(client.setOperation(kClientClearNamedSelection, pascal("kept").data(), 0, nullptr, nullptr), 0);
+  EXPECT_EQ(client.setOperation(kClientUseNamedSelection, pascal("kept").data(), 0, &table, &position), -9977);
+  EXPECT_EQ(client.setOperation(99, pascal("kept").data(), 0, nullptr, nullptr), kBadRequestData);
+}
+
 // Requests that the handlers refuse before anything is read beyond them.
 TEST_F(ClientSets, MalformedSetRequestsAreRefused) {
   TestClient client;
   ASSERT_EQ(client.Open(server), 0);
   ASSERT_EQ(client.Session("plain"), 0);
-  auto name = [](const std::string& text) {
-    std::vector<uint8_t> b(81, 0);
-    b[0] = uint8_t(text.size());
-    std::memcpy(b.data() + 1, text.data(), text.size());
-    return Fields().Put(b.data(), b.size());
-  };
+  auto name = [](const std::string& text) { return Fields().Name(text, kSelectionNameBytes); };
   auto setRecord = [](int16_t table, int32_t bits, uint8_t nameLength, size_t bitBytes) {
     std::vector<uint8_t> r(size_t(kSetRecordHeadBytes) + bitBytes, 0);
     std::memcpy(r.data() + kSetRecordTable, &table, 2);
@@ -322,12 +313,7 @@ TEST(ClientSetRights, ASetOrNamedSelectionOfATableTheUserMayNotReachIsRefused) {
   TestServer server(settings);
   ASSERT_TRUE(server.started);
   const std::string shared = "<>two";
-  auto name = [](const std::string& text) {
-    std::vector<uint8_t> b(81, 0);
-    b[0] = uint8_t(text.size());
-    std::memcpy(b.data() + 1, text.data(), text.size());
-    return Fields().Put(b.data(), b.size());
-  };
+  auto name = [](const std::string& text) { return Fields().Name(text, kSelectionNameBytes); };
   TestClient owner, guest;
   ASSERT_EQ(owner.Open(server), 0);
   ASSERT_EQ(owner.Session("owner"), 0);

@@ -13,11 +13,16 @@
 #include "app/connection/WireOrder.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
 #include "server/engine/DataFile.h"
 #include "server/engine/TableFromFields.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerRequestHandlers.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResRequests.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProcessTable.h"
 #include "tests/SystemStart.h"
 #include "toolbox/values/StructureCounts.h"
@@ -25,7 +30,9 @@
 namespace {
 
 constexpr int16_t kTables = 3;
+constexpr TbTypeCode kText = TbFourCC("TEXT");
 int32_t gClientEnd = 0;
+int16_t gStructureRef = 1;
 
 std::filesystem::path Folder() {
   return std::filesystem::temp_directory_path() / ("q9requests." + std::to_string(getpid()));
@@ -96,6 +103,18 @@ void StartRequestFuzzing() {
   TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
   CreateNewDataFile(spec);
   SynchronizeTablesWithStructure();
+  // The structure the mirrors' requests name, with a few resources.
+  InitPseudoResources();
+  PseudoResOnServer = true;
+  TbFileSpec structure{};
+  TbPathToFileSpec((folder / "Base.Q9B").c_str(), &structure);
+  gStructureRef = CreatePseudoResFile(&structure, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+  for (int16_t id = 128; id < 132; ++id) {
+    TbHandle text = TbNewHandle(4);
+    std::memcpy(*text, "text", 4);
+    AddPseudoResource(text, kText, id);
+  }
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(gStructureRef));
   InstallServerRequestHandlers();
   Publish();
 }
@@ -159,6 +178,13 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
   semaphore[0] = 1;
   semaphore[1] = 's';
   semaphore[kSemaphoreNameBytes + 4] = 1;
+  const int32_t ref = gStructureRef;
+  const int32_t text = int32_t(kText);
+  std::string nameRecord(38, '\0');
+  std::memcpy(nameRecord.data(), &kText, 4);
+  nameRecord[4] = char(128);
+  nameRecord[6] = 2;
+  nameRecord.replace(7, 2, "Hi");
   // A set record of table 1 covering 16 records, records 1 and 9 in it.
   std::string setRecord(kSetRecordHeadBytes + 2, '\0');
   setRecord[kSetRecordTable] = 1;
@@ -185,6 +211,21 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
       request(kRequestSetMembership, {}, name("set") + std::string("\1\0\3\0\0\0\1\0", 8)),
       request(kRequestQuerySettings, {}, settings),
       request(kRequestProcessInformation, {}, std::string(32, '\2')),
+      request(kRequestGetResource, {{ref, 4}, {text, 4}, {128, 2}, {0, 2}}),
+      request(kRequestAddResource, {{ref, 4}, {text, 4}, {140, 2}}, "added"),
+      request(kRequestChangedResource, {{ref, 4}, {text, 4}, {129, 2}}, "changed"),
+      request(kRequestRemoveResource, {{ref, 4}, {text, 4}, {131, 2}, {0, 2}}),
+      request(kRequestGetIndexedResource, {{ref, 4}, {text, 4}, {1, 2}, {0, 2}}),
+      request(kRequestResourceMap, {{ref, 4}, {0, 4}, {0, 4}}),
+      request(kRequestUniqueResourceID, {{ref, 4}, {text, 4}, {0, 2}, {0, 2}}),
+      request(kRequestRemoteOpened, {{int32_t(kRemoteReadyValue), 4}, {0, 4}, {0, 4}}),
+      request(kRequestFetchForEditing, {{ref, 4}, {text, 4}, {128, 2}, {0, 2}}),
+      request(kRequestReleaseEditLock, {{ref, 4}, {text, 4}, {128, 2}, {0, 2}}),
+      request(kRequestEditOwner, {{ref, 4}, {text, 4}, {128, 2}, {0, 2}}),
+      request(kRequestSetResourceName, {}, nameRecord),
+      request(kRequestResourceID, {}, nameRecord),
+      request(kRequestResourceName, {}, nameRecord),
+      request(kRequestServerFiles, {}),
       request(kRequestQuery, {{1, 2}, {1, 2}}, line),
       request(kRequestQueryInSelection, {{1, 2}, {1, 2}}, line),
       request(kRequestSortSelection, {{1, 2}, {1, 2}, {0x0101, 2}, {1, 2}, {0, 2}}),

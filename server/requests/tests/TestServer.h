@@ -30,6 +30,7 @@
 #include "server/requests/ServerRequestHandlers.h"
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/VRequestLogger.h"
+#include "tests/LoopbackPort.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -42,6 +43,7 @@ struct TestServerSettings {
   int32_t logMode = 0;                       // the request log's mode, 0 none
   ServerSessionServices* session = nullptr;  // the users and connection methods, null the defaults
   void (*prepare)() = nullptr;               // run in the server's process once its database is open
+  void (*prepareIn)(const std::string& folder) = nullptr;  // the same, given the database folder
   uint8_t fieldType = kFieldText;            // the type of every table's one field
   std::string structure;                     // a structure file of the tables made there, left current
 };
@@ -51,7 +53,7 @@ class TestServer {
   static constexpr int16_t kTables = 3;
 
   explicit TestServer(const TestServerSettings& settings = {}) {
-    port = FreePort();
+    port = FreeLoopbackPort();
     int ready[2];
     if (pipe(ready) != 0) return;
     pid = fork();
@@ -89,17 +91,6 @@ class TestServer {
   int exitStatus = -1;
 
  private:
-  static uint16_t FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
-    socklen_t size = sizeof at;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
-    close(fd);
-    return ntohs(at.sin_port);
-  }
 
   static volatile uint8_t& StopFlag() {
     static volatile uint8_t stop = 0;
@@ -151,6 +142,7 @@ class TestServer {
       VRequestLogger::Get().Open(settings.logMode);
     }
     if (settings.prepare) settings.prepare();
+    if (settings.prepareIn) settings.prepareIn(folder.Path());
     InstallServerRequestHandlers();
     ReadyPipe() = readyFd;
     const bool ended = ServeDatabaseOnPort(port, &StopFlag(), Published);

@@ -37,6 +37,11 @@ TEST(VEngine, WithoutAnEntryTheToolboxCallsAnswerNothingAndWriteNothing) {
   VStr<255> text;
   text.FromCString("1:02:03", kCharSetAnsi);
   EXPECT_EQ(ConvertTextToTime(text), 0);
+  text.FromCString("a+b", kCharSetAnsi);
+  EXPECT_EQ(VEngine::CheckAndParseFormula(text, 1), nullptr) << "no formula passes without an engine";
+  char kept[8] = {0};
+  text.ToCString(kept, sizeof kept, kCharSetAnsi);
+  EXPECT_STREQ(kept, "a+b");
 }
 
 TEST(VEngine, AnEmptyEntryPutsTheDefaultBack) {

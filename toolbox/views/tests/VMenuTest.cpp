@@ -10,26 +10,11 @@
 #include "toolbox/views/VMenu.h"
 #include "toolbox/views/VMenuItemText.h"
 #include "toolbox/views/WinMenuLine.h"
-#include "toolbox/views/tests/ControlScreen.h"
+#include "toolbox/views/tests/MenuScreen.h"
 
 namespace {
 
 enum : uint8_t { kReturn = 0x0D, kEscape = 0x1B, kRight = 0x1D, kDown = 0x1F };
-
-// A control that keeps what the menus told it.
-class ChoiceControl : public VControl {
- public:
-  ChoiceControl(VFrame* parent, int32_t number) : VControl(parent, number) {}
-  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override {
-    sent.push_back(code);
-    senders.push_back(sender);
-    if (onMessage) onMessage();
-    return VControl::SendMessage(sender, code, parameter);
-  }
-  std::vector<int32_t> sent;
-  std::vector<VFrame*> senders;
-  void (*onMessage)() = nullptr;
-};
 
 // A menu of plain native items, one line each, and optionally a last item that opens a submenu.
 class PlainMenu : public VMenu {
@@ -98,27 +83,7 @@ class DrawnMenu : public VMenu {
   std::vector<Drawn> drawn;
 };
 
-class VMenuTest : public ControlScreen {
- protected:
-  void SetUp() override {
-    ControlScreen::SetUp();
-    InitMenus();
-    DisplayClearInput();
-    control = new ChoiceControl(host, 7);
-  }
-  void TearDown() override {
-    DisplayClearInput();
-    ControlScreen::TearDown();
-    EXPECT_EQ(CountMenuLines(), 0) << "every line went with its native menu";
-  }
-  static void Keys(const std::vector<uint8_t>& keys) {
-    for (uint8_t c : keys) {
-      DisplayInjectKeyDown(c, 0);
-      DisplayInjectKeyUp(c, 0);
-    }
-  }
-  ChoiceControl* control = nullptr;
-};
+class VMenuTest : public MenuScreen {};
 
 TEST_F(VMenuTest, AChoiceSetsTheCommandAndReachesTheControl) {
   struct Case {

@@ -8,10 +8,6 @@
 #include <vector>
 
 #include "platform/host/HostDrawing.h"
-#include "toolbox/graphics/GraphicsGlobals.h"
-#include "toolbox/graphics/LookElements.h"
-#include "toolbox/graphics/LookServices.h"
-#include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VArrayString.h"
@@ -21,47 +17,10 @@
 #include "toolbox/views/VTextDropDownList.h"
 #include "toolbox/views/VViewScroller.h"
 #include "toolbox/views/tests/ControlScreen.h"
+#include "toolbox/views/tests/RecordingLook.h"
 #include "toolbox/views/tests/ScriptedInput.h"
 
 namespace {
-
-constexpr COLORREF kBackground = RGB(9, 99, 199);
-
-COLORREF StateColor(int32_t state) { return state == kElementPushed ? RGB(200, 10, 10) : RGB(10, 200, 10); }
-
-struct DrawnElement {
-  int32_t element, state, top;
-  std::string text;
-};
-std::vector<DrawnElement> gDrawn;
-
-class RecordingLook : public VLookHandler {
- public:
-  bool DrawElement(VPainter& painter, int32_t element, int32_t state, int32_t left, int32_t top, int32_t width,
-                   int32_t height, const VString* text, const void*) override {
-    gDrawn.push_back({element, state, top, text ? Utf8Of(*text) : std::string()});
-    if (element != kElementListItem) return false;
-    painter.SetFillRGB(StateColor(state));
-    painter.FillRectCoords(left, top, width, height);
-    return true;
-  }
-  COLORREF GetColorRef(int32_t index) const override {
-    COLORREF color = kNoLookColor;
-    if (index == 27) return kBackground;
-    SharedLookColor(index, &color);
-    return color;
-  }
-  bool GetFont(HDC, int32_t, VString&, int16_t*, uint8_t*, uint8_t*) const override { return false; }
-  int32_t GetMetric(int32_t number) const override { return number == 8 ? 16 : 0; }
-};
-
-VLookHandler* MakeRecordingLook(int32_t) { return new RecordingLook; }
-
-void RemakeLooks(VLookHandler* (*make)(int32_t)) {
-  InstallLookServices(LookServices{make});
-  ShutDownGraphics();
-  StartUpGraphics();
-}
 
 std::vector<std::string> Texts(const VArrayValue& array) {
   std::vector<std::string> out;
@@ -81,7 +40,7 @@ class VTextDropDownTest : public ControlScreen {
   void SetUp() override {
     ControlScreen::SetUp();
     RemakeLooks(MakeRecordingLook);
-    gDrawn.clear();
+    gDrawnElements.clear();
   }
   void TearDown() override {
     delete dropDown;
@@ -172,6 +131,20 @@ TEST_F(VTextDropDownTest, TheChoicesComeFromTheListKindOfTheTemplate) {
     delete dropDown;
     dropDown = nullptr;
     command->SetValueArray(nullptr, false);
+  }
+}
+
+TEST_F(VTextDropDownTest, AFontListIsTheSystemsListLentToTheCommand) {
+  for (const char* kind : {"FONT", "FNTT"}) {
+    Make(Drp(kind, {}));
+    const VArrayString& fonts = gVSystem->GetFontList(std::string(kind) == "FONT");
+    EXPECT_TRUE(dropDown->IsFontList()) << kind;
+    EXPECT_EQ(dropDown->HasList(), fonts.GetCount() > 0) << kind;
+    if (fonts.GetCount() > 0) EXPECT_EQ(command->GetValueArray(), &fonts) << kind;
+    delete dropDown;
+    dropDown = nullptr;
+    command->SetValueArray(nullptr, false);
+    EXPECT_EQ(gVSystem->GetFontList(std::string(kind) == "FONT").GetCount(), fonts.GetCount()) << "still the system's";
   }
 }
 
@@ -299,9 +272,9 @@ TEST_F(VTextDropDownTest, TheRowUnderTheMouseBecomesCurrentAndIsDrawnPushed) {
           window->ReleasePainter();
           Key(0, 0x35);
         }});
-  EXPECT_EQ(hovered, StateColor(kElementPushed));
-  EXPECT_EQ(other, StateColor(kElementNormal));
-  EXPECT_EQ(background, StateColor(kElementNormal)) << "row 5 fills the band";
+  EXPECT_EQ(hovered, RecordedStateColor(kElementPushed));
+  EXPECT_EQ(other, RecordedStateColor(kElementNormal));
+  EXPECT_EQ(background, RecordedStateColor(kElementNormal)) << "row 5 fills the band";
 }
 
 TEST_F(VTextDropDownTest, TheValueIsDrawnAsAListItemInTheStateOfTheCommand) {
@@ -317,15 +290,15 @@ TEST_F(VTextDropDownTest, TheValueIsDrawnAsAListItemInTheStateOfTheCommand) {
   for (const Case& c : cases) {
     command->SetEnabled(c.enabled, kRedrawNone);
     dropDown->SetDrawMode(c.mode);
-    gDrawn.clear();
+    gDrawnElements.clear();
     VOffscreenPainter painter(120, 20, 32);
     VRect text;
     dropDown->GetTextRect(text);
     dropDown->DrawValue(painter, text);
-    ASSERT_EQ(gDrawn.size(), 1u);
-    EXPECT_EQ(gDrawn[0].element, kElementListItem);
-    EXPECT_EQ(gDrawn[0].state, c.state) << "enabled " << c.enabled << " mode " << int(c.mode);
-    EXPECT_EQ(gDrawn[0].text, c.text);
+    ASSERT_EQ(gDrawnElements.size(), 1u);
+    EXPECT_EQ(gDrawnElements[0].element, kElementListItem);
+    EXPECT_EQ(gDrawnElements[0].state, c.state) << "enabled " << c.enabled << " mode " << int(c.mode);
+    EXPECT_EQ(gDrawnElements[0].text, c.text);
   }
 }
 

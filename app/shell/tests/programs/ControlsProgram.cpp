@@ -1,8 +1,10 @@
 // ControlsProgram: a program for the controls' test on the SDL2 screen. It starts as the programs
 // start (every folder's hooks, the looks drawing the controls), shows one window holding a control
-// of each kind and a button that pops up a menu of owner-drawn items, and reports on stdout, one line each: "shown" once the window is on the screen,
-// then "command N VALUE" for each command a control sends (its number and the command's value as
-// text). The Quit button (command 99) ends it; so does a long time without input, so that a
+// of each kind and a button that pops up a menu of owner-drawn items, with a menu bar whose
+// "Format" menu opens a colour grid and a font menu, and reports on stdout, one line each: "shown"
+// once the window is on the screen, then "command N VALUE" for each command a control or a menu
+// sends (its number and the command's value as text), "bar open" when the bar's loop begins and
+// "colours at X Y" (the grid's top-left corner on the screen) when the colour grid is first drawn. The Quit button (command 99) ends it; so does a long time without input, so that a
 // failed test leaves no program behind.
 #include <algorithm>
 #include <cstdio>
@@ -12,8 +14,10 @@
 #include <vector>
 
 #include "app/shell/ProgramStart.h"
+#include "app/shell/tests/programs/ChooserControls.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbNativeMenuBar.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VShape.h"
@@ -21,15 +25,21 @@
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/views/FrameMenuProc.h"
 #include "toolbox/views/VCheckRadioButton.h"
+#include "toolbox/views/VColorMenu.h"
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VEditBox.h"
 #include "toolbox/views/VIconControl.h"
 #include "toolbox/views/VMenu.h"
+#include "toolbox/views/VMenuBar.h"
+#include "toolbox/views/VMenuItemSubKinds.h"
 #include "toolbox/views/VMenuItemText.h"
 #include "toolbox/views/VPushButton.h"
 #include "toolbox/views/VScrolledView.h"
 #include "toolbox/views/VTextBox.h"
+#include "toolbox/views/VTextMenu.h"
 #include "toolbox/views/VViewScroller.h"
 #include "toolbox/views/VWindow.h"
 #include "toolbox/views/WinMenuLine.h"
@@ -39,6 +49,9 @@ namespace {
 constexpr int32_t kQuit = 99;
 constexpr int32_t kStyleButton = 34;
 constexpr int32_t kStyleMenu = 35;
+constexpr int32_t kFormatMenu = 37;
+constexpr int32_t kColour = 38;
+constexpr int32_t kFont = 39;
 constexpr int32_t kWindowX = 200;
 constexpr int32_t kWindowY = 150;
 constexpr uint32_t kWaitTicks = 2;
@@ -88,6 +101,38 @@ class DrawnItemsMenu : public VMenu {
   bool fToldDrawn = false;
 };
 
+// The colour grid tells where it lies the first time it is drawn, so that the test clicks a cell.
+class PlacedColorMenu : public VColorMenu {
+ public:
+  using VColorMenu::VColorMenu;
+  void DrawAll(VPainter* painter, int32_t width, int32_t height) override {
+    VColorMenu::DrawAll(painter, width, height);
+    TbPort* port = nullptr;
+    TbRect global{}, local{};
+    if (fTold || !TbTrackedOwnerDrawnPlace(GetFull(), &port, &global, &local)) return;
+    std::printf("colours at %d %d\n", global.left, global.top);
+    fTold = true;
+  }
+
+ private:
+  bool fTold = false;
+};
+
+class PlacedColorItem : public VMenuItemSub {
+ public:
+  using VMenuItemSub::VMenuItemSub;
+  VMenu* GetSubmenu(VPainter*) override {
+    if (!Submenu() && GetCommand()) SetSubmenu(new PlacedColorMenu(GetMenu(), GetCommand()->GetNumber()));
+    return Submenu();
+  }
+};
+
+// The frame's own procedure for its menu messages: it tells when the bar's loop begins.
+intptr_t FrameProc(HWND, uint16_t message, uintptr_t, intptr_t) {
+  if (message == kTbMsgEnterMenuLoop) std::printf("bar open\n");
+  return 0;
+}
+
 // The task that owns the window: it reports the commands that reach it.
 class ReportingTask : public PlainTask {
  public:
@@ -115,6 +160,7 @@ class ReportingTask : public PlainTask {
   }
   bool done = false;
   DrawnItemsMenu* menu = nullptr;
+  std::unique_ptr<VMenuBar> bar;
   int32_t menuX = 0;
   int32_t menuY = 0;
 
@@ -183,6 +229,16 @@ void Build(VWindow& window, ReportingTask& task) {
   task.menu = menu;
   task.menuX = kWindowX + 20;
   task.menuY = kWindowY + 264;
+  // The menu bar: "Format" with the colour grid and the font menu, reporting to the view.
+  task.Add(kFormatMenu, "Format");
+  task.Add(kColour, "Colour");
+  task.Add(kFont, "Font");
+  task.bar = std::make_unique<VMenuBar>(host, nullptr, 0);
+  auto* format = new VTextMenu(task.bar.get(), nullptr, kFormatMenu, nullptr, 0);
+  format->SetTitle(Words("Format"));
+  new PlacedColorItem(format, kColour, Words("Colour"), nullptr);
+  new VMenuItemSubFont(format, kFont, Words("Font"), nullptr, 0);
+  task.bar->AddMenu(format, true);
 }
 
 }  // namespace
@@ -195,24 +251,40 @@ int ShowControls() {
   ReportingTask task;
   auto* window = new VWindow(&task, kWindowDocument, true, true, true);
   window->SetPosition(kWindowX, kWindowY, kRedrawLater);
-  window->SetSize(400, 280, kRedrawLater);
+  window->SetSize(600, 280, kRedrawLater);
   Build(*window, task);
+  // At the right of the others: the text drop-down, the choosers and the menu button.
+  VPainter* painter = window->GetPainter();
+  ChooserControls choosers(window, painter, 410, 20, [&task](int32_t number, const char* name) {
+    task.Add(number, name);
+    return task.GetCommand(number);
+  });
+  if (painter) window->ReleasePainter();
   window->SetVisible(true);
+  // The frame is the window: its menu procedure is the views' from now on, over the program's own.
+  TbSetMenuMessageProc(gVSystem->GetMainWindow(), FrameProc);
+  InstallFrameMenuProc();
+  task.bar->Install();
   std::string report = "shown";  // written at the next wait that finds nothing
   uint32_t lastInput = TbTickCount();
   while (!task.done && TbTickCount() - lastInput < kGiveUpTicks) {
     TbEventRecord event{};
-    if (!TbWaitNextEvent(kTbEveryEvent, &event, report.empty() ? kIdleTicks : kWaitTicks, nullptr)) {
-      if (!report.empty()) std::printf("%s\n", report.c_str());
-      report.clear();
-      continue;
+    const bool got = TbWaitNextEvent(kTbEveryEvent, &event, report.empty() ? kIdleTicks : kWaitTicks, nullptr);
+    if (got) {
+      DeliverTaskEvent(&task, event);
+      if (event.what == kTbMouseDown || event.what == kTbKeyDown) lastInput = TbTickCount();
     }
-    DeliverTaskEvent(&task, event);
-    if (event.what == kTbMouseDown || event.what == kTbKeyDown) lastInput = TbTickCount();
+    // A menu bar's choice is carried out while the program waits for its next event.
     const std::string line = task.TakeLine();
     if (!line.empty()) report = line;
+    if (!got) {
+      if (!report.empty()) std::printf("%s\n", report.c_str());
+      report.clear();
+    }
   }
   if (task.done) std::printf("%s\n", report.c_str());
+  task.bar->Uninstall();
+  task.bar.reset();
   delete task.menu;
   delete window;
   return task.done ? 0 : 2;

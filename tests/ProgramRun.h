@@ -1,6 +1,7 @@
-// ServerRun: the real Q9Server started as a child with its own data folder (XDG_DATA_HOME) on the
-// headless screen; its standard output and error are read as they come, so that a test can wait for
-// a line, stop the server with a signal and take its exit status. Every wait is bounded.
+// ServerRun: a real program (Q9Server unless another is named) started as a child with its own data
+// folder (XDG_DATA_HOME) on the headless screen; its standard output and error are read as they
+// come, so that a test can wait for a line, stop the program with a signal and take its exit
+// status. Every wait is bounded.
 #pragma once
 
 #include <fcntl.h>
@@ -24,14 +25,18 @@ struct ServerOutcome {
 
 class ServerRun {
  public:
-  ServerRun(const std::string& dataHome, const std::vector<std::string>& arguments) {
+#ifdef Q9_SERVER_PROGRAM
+  ServerRun(const std::string& dataHome, const std::vector<std::string>& arguments)
+      : ServerRun(dataHome, arguments, Q9_SERVER_PROGRAM) {}
+#endif
+  ServerRun(const std::string& dataHome, const std::vector<std::string>& arguments, const std::string& program) {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    std::vector<std::string> words{Q9_SERVER_PROGRAM};
+    std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());

@@ -1,0 +1,304 @@
+#include "design/methods/ByteTokeniser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "design/methods/ExternalReferences.h"
+#include "design/methods/MethodTexts.h"
+#include "design/methods/WordResolver.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+#include "language/core/TableDescriptors.h"
+#include "language/core/TokeniserServices.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/DateTexts.h"
+#include "toolbox/values/TimeTexts.h"
+
+namespace {
+
+constexpr int32_t kLengthLimit = 32767;
+constexpr int32_t kCollectLimit = 80;
+constexpr int16_t kNoMemory = -108;
+
+class ByteScanner {
+ public:
+  ByteScanner(const uint8_t* text, int32_t length) : fText(text), fLength(std::clamp(length, 0, kLengthLimit)) {}
+
+  bool AtEnd() const { return fPosition >= fLength; }
+  uint8_t Next() {
+    if (AtEnd()) return 0;
+    uint8_t c = fText[fPosition++];
+    return c == 0 ? 1 : c;
+  }
+  int16_t Peek(int32_t n = 0) const { return fPosition + n < fLength ? int16_t(fText[fPosition + n] ? fText[fPosition + n] : 1) : -1; }
+  void Skip(int32_t n) { fPosition = std::min(fPosition + n, fLength); }
+  // Bytes up to the closing byte (consumed), at most 80 kept.
+  void Collect(uint8_t close, unsigned char* out) {
+    out[0] = 0;
+    while (!AtEnd()) {
+      uint8_t c = Next();
+      if (c == close) break;
+      if (out[0] < kCollectLimit) out[++out[0]] = c;
+    }
+  }
+
+ private:
+  const uint8_t* fText;
+  int32_t fLength;
+  int32_t fPosition = 0;
+};
+
+bool IsLetter(uint8_t c) { return std::isalpha(c) != 0; }
+bool IsNameExtra(uint8_t c) { return c == 167 || c == 174 || c == 190 || c == 206 || c == 207 || (c >= 218 && c <= 223); }
+
+bool StartsWord(uint8_t c) {
+  return std::isdigit(c) || IsLetter(c) || c == '[' || c == '_' || c == '.' || (c >= 128 && c <= 159) || IsNameExtra(c) ||
+         c == 216 || c == ':';
+}
+
+// Beside the characters the runtime has always ended words with, "?" and "~": the editor ends words
+// there, and a line it writes back ("vA ?+ 1", "vB~vC") must read back to the same tokens here.
+bool EndsWord(uint8_t c) {
+  static const char kEnds[] = "\"#%&()*+-/;<=>?\\^`{|}~";
+  if (c == 0) return true;
+  if (c < 128 && std::strchr(kEnds, c)) return true;
+  switch (c) {
+    case kMacDagger:
+    case kMacSection:
+    case 165:
+    case kMacPlusMinus:
+    case kMacLessOrEqual:
+    case kMacGreaterOrEqual:
+    case kMacGuillemet:
+    case kMacEllipsis:
+    case kMacQuoteLeft:
+    case kMacLozenge: return true;
+    default: return false;
+  }
+}
+
+// Trailing spaces, tabs and line ends and non-breaking spaces: a tab after a name is no part of it.
+void TrimTrailing(unsigned char* text) {
+  while (text[0] > 0 && (text[text[0]] <= ' ' || text[text[0]] == kMacNoBreakSpace)) --text[0];
+}
+
+class ByteTokeniser {
+ public:
+  ByteTokeniser(int16_t defaultTable, TbHandle stream, bool noProcessTable) : fStream(stream) {
+    fOptions.defaultTable = defaultTable > 0 ? TableDescriptor(defaultTable) : nullptr;
+    fOptions.defaultTableNumber = defaultTable;
+    fOptions.storeTableNumber = !noProcessTable;
+    fOptions.byteText = true;
+  }
+
+  void Run(ByteScanner& s) {
+    while (!s.AtEnd()) Step(s);
+  }
+
+ private:
+  void Emit(const TokenRecord& r) { AppendRecord(fStream, r); }
+  void Op(uint8_t code) { Emit(OperatorToken(code)); }
+  void Kind(uint8_t kind) { Emit(SimpleToken(kind)); }
+  // Consumes the next byte when it is the one asked.
+  static bool Take(ByteScanner& s, uint8_t c) {
+    if (s.Peek() != c) return false;
+    s.Skip(1);
+    return true;
+  }
+
+  void Step(ByteScanner& s) {
+    uint8_t c = s.Next();
+    uint8_t substituted;
+    if (int32_t n = Substitute(c, s.Peek(), s.Peek(1), &substituted)) {
+      s.Skip(n - 1);
+      c = substituted;
+    }
+    unsigned char text[256];
+    switch (c) {
+      case '!': {
+        s.Collect('!', text);
+        DateRec date{};
+        PStringToDate(text, &date);
+        Emit(DateConstant(date.day, date.month, date.year));
+        return;
+      }
+      case '"':
+        s.Collect('"', text);
+        Emit(TextConstant(text));
+        return;
+      case '#': Op(7); return;
+      case '%': Op(17); return;
+      case '&': Op(8); return;
+      case '+': Op(0); return;
+      case '=': Op(6); return;
+      case '|': Op(9); return;
+      case '~': Op(19); return;
+      case kMacPlusMinus: Op(13); return;
+      case '(': Kind(kTokenOpen); return;
+      case ')': Kind(kTokenClose); return;
+      case ';': Kind(kTokenSeparator); return;
+      case '{': Kind(kTokenOpenIndex); return;
+      case '}': Kind(kTokenCloseIndex); return;
+      case kMacSection: Kind(kTokenComputedName); return;
+      case kMacLessOrEqual: Kind(kTokenOpenChar); return;
+      case kMacGreaterOrEqual: Kind(kTokenCloseChar); return;
+      case kMacGuillemet: Kind(kTokenArrow); return;
+      case '*': Op(Take(s, '/') ? 15 : Take(s, '+') ? 14 : 3); return;
+      case '-':
+        if (Take(s, '>')) Kind(kTokenArrow);
+        else Op(1);
+        return;
+      case '/': Op(Take(s, '/') ? 20 : 2); return;
+      case '\\': Op(Take(s, '\\') ? 21 : 16); return;
+      case '^': Op(Take(s, '|') ? 18 : 10); return;
+      case '<':
+        if (Take(s, '=')) Op(11);
+        else if (s.Peek() == '<' && s.Peek(1) != '>') {
+          s.Skip(1);
+          Op(21);
+        } else {
+          Op(4);
+        }
+        return;
+      case '>': Op(Take(s, '=') ? 12 : Take(s, '>') ? 20 : 5); return;
+      case '?': Op(Take(s, '+') ? 22 : Take(s, '-') ? 23 : (Take(s, '?'), 24)); return;
+      case '`': {
+        text[0] = 0;
+        while (!s.AtEnd()) {
+          uint8_t b = s.Next();
+          if (text[0] < kCollectLimit) text[++text[0]] = b;
+        }
+        Emit(TextToken(kTokenComment, text));
+        return;
+      }
+      case kMacDagger:
+        if (Take(s, '+')) Op(22);
+        else if (Take(s, '-')) Op(23);
+        else if (Take(s, kMacDagger)) Op(24);
+        else {
+          s.Collect(kMacDagger, text);
+          int32_t seconds = 0;
+          PStringToTime(text, &seconds);
+          Emit(LongConstant(kConstantTime, seconds));
+        }
+        return;
+      case '$': Local(s); return;
+      case kMacQuoteLeft: {
+        s.Collect(kMacQuoteLeft, text);
+        unsigned char reference[8];
+        const bool constant = ParseExternalReference(text, reference);
+        Emit(NamedToken(constant ? kTokenNamedConstant : kTokenPluginRoutine, reference));
+        return;
+      }
+      case kMacLozenge: {
+        text[0] = 0;
+        while (!s.AtEnd()) {
+          uint8_t b = uint8_t(s.Peek());
+          if (!(std::isdigit(b) || IsLetter(b) || b == ' ' || b == '_' || IsNameExtra(b))) break;
+          s.Skip(1);
+          if (text[0] < kCollectLimit) text[++text[0]] = b;
+        }
+        TrimTrailing(text);
+        Emit(NamedToken(kTokenInterprocessVariable, text));
+        return;
+      }
+      case ':':
+        if (Take(s, '=')) {
+          Kind(kTokenAssign);
+          return;
+        }
+        break;
+      default: break;
+    }
+    if (StartsWord(c)) Word(s, c);
+  }
+
+  void Local(ByteScanner& s) {
+    unsigned char text[256] = {0};
+    bool number = true;
+    while (!s.AtEnd()) {
+      uint8_t b = uint8_t(s.Peek());
+      uint8_t upper = uint8_t(std::toupper(b));
+      if (!(upper == ' ' || upper == '$' || std::isdigit(upper) || IsLetter(upper) || upper == '_' || IsNameExtra(upper))) break;
+      s.Skip(1);
+      if (text[0] < kCollectLimit) text[++text[0]] = b;
+    }
+    TrimTrailing(text);
+    int32_t value = 0;
+    for (int i = 1; i <= text[0]; ++i) {
+      if (std::isdigit(text[i])) value = std::min(value * 10 + (text[i] - '0'), int32_t(INT16_MAX));
+      else if (text[i] != ' ' && text[i] != '$') number = false;
+    }
+    if (text[0] == 0) Emit(ParameterToken(s.Peek() == '{' ? -1 : 0));
+    else if (number) Emit(ParameterToken(int16_t(value)));
+    else Emit(NamedToken(kTokenLocalVariable, text));
+  }
+
+  // A number's exponent keeps its sign ("1e+5").
+  void Word(ByteScanner& s, uint8_t first) {
+    unsigned char text[256] = {1, first};
+    const bool numeric = std::isdigit(first) || first == '.';
+    while (!s.AtEnd()) {
+      int16_t b = s.Peek();
+      const uint8_t last = text[text[0]];
+      const bool exponentSign = numeric && (b == '+' || b == '-') && (last == 'e' || last == 'E');
+      if ((EndsWord(uint8_t(b)) && !exponentSign) || (b == ':' && s.Peek(1) == '=')) break;
+      s.Skip(1);
+      if (text[0] < kCollectLimit) text[++text[0]] = uint8_t(b);
+    }
+    TrimTrailing(text);
+    Resolution r = ResolveWord(text, fOptions);
+    if (r.record.Kind() != kTokenEndOfLine) Emit(r.record);
+  }
+
+  TbHandle fStream;
+  ResolveOptions fOptions;
+};
+
+}  // namespace
+
+void TokeniseBytes(int16_t defaultTable, TbHandle stream, const uint8_t* text, int32_t length, bool noProcessTable) {
+  if (!stream) return;
+  int16_t first = 0;
+  if (TbGetHandleSize(stream) >= 2) std::memcpy(&first, *stream, 2);
+  if (SetMemHandleSize(stream, kLineGrowth) != 0) SetMemHandleSize(stream, 24);
+  std::memset(*stream, 0, size_t(std::min<int32_t>(TbGetHandleSize(stream), kLineHeadSize)));
+  int16_t capacity = int16_t(TbGetHandleSize(stream));
+  std::memcpy(*stream, &capacity, 2);
+  if (text && length > 0) {
+    ByteScanner scanner(text, length);
+    ByteTokeniser(defaultTable, stream, noProcessTable).Run(scanner);
+  }
+  FinishLineStream(stream);
+  std::memcpy(*stream, &first, 2);
+}
+
+int16_t Tokeniser(const MethodCall* context, TbHandle* tokens, TbHandle text, int32_t length, uint16_t flags) {
+  *tokens = NewLineStream();
+  if (!*tokens) return kNoMemory;
+  const int16_t table = context ? context->defaultTable : CurrentLanguageTask()->defaultTable;
+  length = std::clamp(length, 0, text ? TbGetHandleSize(text) : 0);
+  HandleStateSaver lock;
+  if (text) lock.SaveAndLock(text);
+  TokeniseBytes(table, *tokens, length > 0 ? reinterpret_cast<const uint8_t*>(*text) : nullptr, length,
+                (flags & kTokeniseNoProcessTable) != 0);
+  return 0;
+}
+
+TokenRecord TokeniseSingleName(const unsigned char* name) {
+  TbHandle stream = NewLineStream();
+  TokenRecord r = SimpleToken(kTokenEndOfLine);
+  if (!stream) return r;
+  TokeniseBytes(0, stream, name + 1, name[0], true);
+  int32_t position = 0;
+  r = ReadRecord(stream, &position);
+  TbDisposeHandle(stream);
+  if (r.Kind() != kTokenField) {
+    r.SetWord(2, 0);
+    r.SetWord(4, 0);
+    r.SetWord(6, 0);
+  }
+  return r;
+}

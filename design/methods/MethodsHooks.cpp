@@ -1,0 +1,63 @@
+#include "design/methods/MethodsHooks.h"
+
+#include <cstring>
+#include <string>
+
+#include "design/methods/ByteTokeniser.h"
+#include "design/methods/CParser.h"
+#include "design/methods/CTokens2Text.h"
+#include "design/methods/LineCheck.h"
+#include "design/methods/LineTexts.h"
+#include "language/callback/CallBackServices.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodEditorServices.h"
+#include "language/core/TableDescriptors.h"
+#include "language/core/TokeniserServices.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+
+TbHandle LineText(TbHandle line, int16_t defaultTable) {
+  if (!line || !*line) return nullptr;
+  CTokens2Text writer(line, defaultTable > 0 ? TableDescriptor(defaultTable) : nullptr);
+  VSharedUniString styled;
+  writer.GetText(styled);
+  const std::string text = PlainMacText(styled);
+  TbHandle h = NewMemHandle(int32_t(text.size()));
+  if (h && !text.empty()) std::memcpy(*h, text.data(), text.size());
+  return h;
+}
+
+bool FormulaPasses(TbHandle line, int16_t defaultTable) {
+  return CheckFormula(defaultTable > 0 ? TableDescriptor(defaultTable) : nullptr, line);
+}
+
+// The call-back's parser and text form work for the calling process's default table.
+TbHandle ProcessTokens(const uint8_t* text, int32_t length) {
+  TbHandle line = NewLineStream();
+  if (line) TokeniseBytes(CurrentLanguageTask()->defaultTable, line, text, length, false);
+  return line;
+}
+
+TbHandle ProcessLineText(TbHandle line) { return LineText(line, CurrentLanguageTask()->defaultTable); }
+
+// The line of the running call, its fields named in the call's default table.
+bool RunningLineText(TbHandle line, int16_t position, MethodLineText* out) {
+  const LanguageTask* task = CurrentLanguageTask();
+  const int16_t table = task->currentCall ? task->currentCall->defaultTable : task->defaultTable;
+  return LineTextWithToken(table > 0 ? TableDescriptor(table) : nullptr, line, position, out);
+}
+
+}  // namespace
+
+void InstallMethodsHooks() {
+  InstallMethodEditorServices(MethodEditorServices{RunningLineText});
+  InstallTokeniserServices(TokeniserServices{Tokeniser, LineText, FormulaPasses, IsValidName});
+  // The call-back's other services stay as installed.
+  CallBackServices callBack = CurrentCallBackServices();
+  callBack.tokenizeText = ProcessTokens;
+  callBack.codeToText = ProcessLineText;
+  InstallCallBackServices(callBack);
+}

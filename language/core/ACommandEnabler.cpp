@@ -1,0 +1,64 @@
+#include "language/core/ACommandEnabler.h"
+
+#include <cstring>
+
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/system/NameComparison.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+constexpr TbTypeCode kEnabledCommandsType = TbFourCC("EnCm");
+constexpr int16_t kEnabledCommandsId = 129;
+constexpr int16_t kFirstDefault = 8;
+constexpr int16_t kLastDefault = 25;
+}  // namespace
+
+ACommandEnabler::ACommandEnabler() {
+  fCommands = TbGetResource(kEnabledCommandsType, kEnabledCommandsId);
+  if (!fCommands) {
+    const int16_t count = kLastDefault - kFirstDefault + 1;
+    fCommands = NewMemHandle(2 * count);
+    fOwnsCommands = fCommands != nullptr;
+    for (int16_t i = 0; fCommands && i < count; ++i) {
+      int16_t n = int16_t(kFirstDefault + i);
+      std::memcpy(*fCommands + 2 * i, &n, 2);
+    }
+  }
+  fCommandCount = fCommands ? int16_t(TbGetHandleSize(fCommands) / 2) : 0;
+}
+
+ACommandEnabler::~ACommandEnabler() {
+  if (fOwnsCommands) TbDisposeHandle(fCommands);
+  if (fAllowedMethods) TbDisposeHandle(fAllowedMethods);
+}
+
+bool ACommandEnabler::IsCommandEnabled(int16_t command) const {
+  for (int16_t i = 0; fCommands && i < fCommandCount && 2 * (i + 1) <= TbGetHandleSize(fCommands); ++i) {
+    int16_t n;
+    std::memcpy(&n, *fCommands + 2 * i, 2);
+    if (n == command) return true;
+  }
+  return false;
+}
+
+bool ACommandEnabler::IsMethodAllowed(const unsigned char* name) const {
+  if (!fAllowedMethods) return false;
+  const int32_t size = TbGetHandleSize(fAllowedMethods);
+  if (size < 2) return false;
+  int16_t count;
+  std::memcpy(&count, *fAllowedMethods, 2);
+  int32_t at = 2;
+  for (int16_t i = 0; i < count && at < size; ++i) {
+    const unsigned char* entry = reinterpret_cast<const unsigned char*>(*fAllowedMethods + at);
+    if (at + 1 + entry[0] > size) return false;
+    if (CompareNames(name, entry) == 0) return true;
+    at += 1 + entry[0];
+  }
+  return false;
+}
+
+void ACommandEnabler::SetAllowedMethods(TbHandle methods) {
+  if (fAllowedMethods && fAllowedMethods != methods) TbDisposeHandle(fAllowedMethods);
+  fAllowedMethods = methods;
+}

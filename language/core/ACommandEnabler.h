@@ -1,0 +1,29 @@
+// ACommandEnabler: the commands and project methods a formula may call. The command numbers come
+// from 'EnCm' 129 of the resource chain, or the built-in list of commands 8 to 25 without it; the
+// allowed methods are a block the enabler owns (a 16-bit count, then the length-prefixed names),
+// none at first. The tokeniser refuses what the enabler does not allow.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VObject.h"
+
+class ACommandEnabler : public VObject {
+ public:
+  ACommandEnabler();
+  ~ACommandEnabler() override;
+  ACommandEnabler(const ACommandEnabler&) = delete;
+  ACommandEnabler& operator=(const ACommandEnabler&) = delete;
+
+  bool IsCommandEnabled(int16_t command) const;
+  bool IsMethodAllowed(const unsigned char* name) const;
+  // Takes the block over (null: no method is allowed) and frees the one before.
+  void SetAllowedMethods(TbHandle methods);
+
+ private:
+  TbHandle fCommands = nullptr;
+  bool fOwnsCommands = false;
+  TbHandle fAllowedMethods = nullptr;
+  int16_t fCommandCount = 0;
+};

@@ -1,0 +1,35 @@
+// TokeniserServices: the method editor's tokeniser as the language core, the command library and the
+// call-back reach it: a byte text (Macintosh characters) turned into one tokenised line, a line's
+// tokens turned back into text, and the test of a new name. The method editor installs them;
+// without it no text tokenises (error -1), no line has a text (null), no formula passes and no name is valid, so a caller
+// always fails clearly rather than run or store nothing as if it had worked.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+struct MethodCall;
+
+// Flags of tokenise.
+enum : uint16_t {
+  kTokeniseNoProcessTable = 1,  // fields of the default table keep table number 0
+};
+
+struct TokeniserServices {
+  // One line of text (the first length bytes of the handle) tokenised for the call's default table (the
+  // running process's without a call) into a new line handle (the 16-byte head, the tokens) in
+  // *tokens: 0, or an error with *tokens null.
+  int16_t (*tokenise)(const MethodCall* context, TbHandle* tokens, TbHandle text, int32_t length,
+                      uint16_t flags) = nullptr;
+  // A new handle of the line's text in its normalised spelling (Macintosh characters, no length byte).
+  TbHandle (*lineText)(TbHandle line, int16_t defaultTable) = nullptr;
+  // The line passes the formula check: its tokens are sound and it holds no unknown word and no
+  // unbalanced parenthesis, brace or bracket.
+  bool (*checkFormula)(TbHandle line, int16_t defaultTable) = nullptr;
+  // The length-prefixed text is one valid name of the language.
+  bool (*isValidName)(const unsigned char* name) = nullptr;
+};
+
+void InstallTokeniserServices(const TokeniserServices& services);
+const TokeniserServices& CurrentTokeniserServices();

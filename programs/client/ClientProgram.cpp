@@ -1,0 +1,153 @@
+#include "programs/client/ClientProgram.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/connection/ClientOpening.h"
+#include "app/connection/ServerRequestSender.h"
+#include "app/shell/ApplicationFolders.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/CommandSyntax.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/RuntimeSupport.h"
+#include "language/core/StructureCache.h"
+#include "language/core/SyntaxListAnalyser.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/PathTexts.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/values/StructureCounts.h"
+#include "toolbox/values/VText.h"
+
+namespace {
+
+constexpr int32_t kStartupMethodAt = 2;  // the start-up method's number in the database methods
+constexpr uint32_t kStartupSlice = 4;
+constexpr uint32_t kStartupStack = 0x80000;
+constexpr char kClientFolder[] = "Client";
+constexpr char kSyntaxFileName[] = "SYNT.Q9XR";
+
+std::string gServerArgument;
+
+struct StartupRun {
+  int16_t method = 0;
+  bool finished = false;
+  int16_t error = 0;
+};
+StartupRun gStartup;
+
+void Line(const std::string& text) {
+  std::printf("Q9Client: %s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+int16_t StartupMethodNumber() {
+  TbHandle methods = GetPseudoResource(kDatabaseMethodType, 0, false);
+  int16_t method = 0;
+  if (methods && *methods && TbGetHandleSize(methods) >= kStartupMethodAt + 2)
+    std::memcpy(&method, *methods + kStartupMethodAt, 2);
+  return method > 0 ? method : 0;
+}
+
+void RunStartupMethod() {
+  LanguageTaskScope scope;
+  int16_t lineCount = 0;
+  int32_t header[2];
+  TbHandle code = LoadMethodCode(gStartup.method, &lineCount, header);
+  if (code) {
+    RunProjectMethodCode(code, lineCount, 0, nullptr, gStartup.method);
+    gStartup.error = PendingRuntimeError();
+  } else {
+    gStartup.error = PseudoResError ? PseudoResError : int16_t(-1);
+  }
+  DisposeHandleArray(&code, &lineCount);
+  gStartup.finished = true;
+}
+
+// The language reads every command's syntax from 'SYNT' 0 of the syntax file beside the program. A
+// client without it makes it from the extensions folder's "List syntax", as the syntax builder does,
+// so that the commands of its methods run.
+bool EnsureCommandSyntax() {
+  if (CommandSyntaxResource()) return true;
+  ApplicationServices folders;
+  folders.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
+  InstallApplicationServices(folders);
+  BuildSyntaxResources();
+  std::unique_ptr<VPath> folder(CurrentApplicationServices().applicationFolder(kExtensionsFolderKind));
+  if (!folder || !folder->IsFolder()) return false;
+  VText name;
+  PathTextFromNative(name, kSyntaxFileName);
+  VFile file(static_cast<VFolder&>(*folder), name, 0, 0, 0);
+  TbFileSpec spec{};
+  if (!file.Exists() || file.GetFileSpec(&spec) != 0) return false;
+  const int16_t current = TbCurResFile();
+  TbOpenResFileSpec(&spec, 1);
+  const bool found = CommandSyntaxResource() != nullptr;
+  TbUseResFile(current);
+  return found;
+}
+
+std::string TableLine(int16_t table) {
+  unsigned char name[32] = {};
+  StructureTableName(table, name);
+  const std::string text = name[0] ? std::string(reinterpret_cast<const char*>(name + 1), name[0])
+                                   : std::to_string(table);
+  return "table " + text + ": " + std::to_string(StructureFieldCount(table)) + " fields";
+}
+
+}  // namespace
+
+void SetClientServerArgument(const std::string& argument) { gServerArgument = argument; }
+
+int RunClientProgram() {
+  if (gServerArgument.empty()) {
+    std::fprintf(stderr, "Q9Client: name the server: an address (host,port), a named server or a connection file\n");
+    return 2;
+  }
+  ServerChoice choice;
+  if (int16_t error = ChooseServer(gServerArgument, &choice)) {
+    std::fprintf(stderr, "Q9Client: this is no connection file: %s (%d)\n", gServerArgument.c_str(), error);
+    return 1;
+  }
+  ClientDatabase database;
+  const std::string root = DataFolderPath() + kClientFolder;
+  if (int16_t error = OpenClientDatabase(choice, root, &database)) {
+    std::fprintf(stderr, "Q9Client: the database on %s cannot be opened (%d)\n", choice.address.c_str(), error);
+    return 1;
+  }
+  Line("connected to " + choice.address);
+  ReloadStructureProperties();
+  for (int16_t t = 1; t <= database.tables; ++t) Line(TableLine(t));
+  InitSchedulerSettings();
+  if (!EnsureCommandSyntax()) Line("the commands' syntax cannot be read: methods run without their commands");
+  gStartup.method = StartupMethodNumber();
+  if (gStartup.method) {
+    static const unsigned char kName[] = "\x08" "Start-up";
+    if (NewLanguageProcess(RunStartupMethod, kStartupSlice, kStartupStack, kName) <= 0) {
+      gStartup.error = -108;
+      gStartup.finished = true;
+    }
+    while (!gStartup.finished && !ApplicationQuitRequested()) RunSchedulerPass(true);
+    Line(gStartup.error == 0 ? "the start-up method ran"
+                             : "the start-up method stopped with error " + std::to_string(gStartup.error));
+  }
+  Line("ready (SIGINT or SIGTERM stops the client)");
+  while (!ApplicationQuitRequested() && !(CurrentServerConnection() && CurrentServerConnection()->lost))
+    RunSchedulerPass(true);
+  CloseClientDatabase(database);
+  Line("stopped");
+  return 0;
+}

@@ -1,0 +1,128 @@
+// Q9Client as it is run, against a real Q9Server: the demo database, given a port of its own and a
+// start-up method, served; the client named the server's address opens the structure through the
+// server, lists its tables, runs the start-up method (fetched from the server), which takes a
+// semaphore of the server and waits for one the test sets, keeps its cache of the structure, and
+// stops on SIGTERM, its semaphore given back with its connection.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/connection/ServerRequestSender.h"
+#include "language/core/tests/MethodAssembler.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "tests/ProgramRun.h"
+#include "tests/LoopbackPort.h"
+#include "tests/TempFolder.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/ResourceValues.h"
+#include "toolbox/system/ClientServerProtocol.h"
+
+namespace {
+
+constexpr int16_t kStartupMethod = 7;
+
+// The demo structure gets the port and a start-up method that takes a semaphore of the server.
+void PrepareStructure(const std::string& path, uint16_t port) {
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec(path.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  ASSERT_NE(ref, 0);
+  UsePseudoResFile(ref);
+  const int32_t portValue = port;
+  ASSERT_EQ(WriteResourceValue(TbFourCC("SEpo"), -1, &portValue, 4), 0);
+  std::vector<uint8_t> methods(20, 0xFF);
+  if (TbHandle h = GetPseudoResource(TbFourCC("DBPR"), 0, false); h && TbGetHandleSize(h) >= 20)
+    std::memcpy(methods.data(), *h, 20);
+  std::memcpy(methods.data() + 2, &kStartupMethod, 2);
+  ASSERT_TRUE(WriteNewPseudoResource(methods.data(), 20, TbFourCC("DBPR"), 0, 0));
+  // Takes "client started", then waits until the test sets "test done" (both kept by the server).
+  const std::vector<uint8_t> code =
+      AssembleMethod({"<>held:=#143(\"client started\")", "Repeat", "Until (#652(\"test done\"))"});
+  ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), kStartupMethod, 0));
+  ClosePseudoResFile(ref, true);
+}
+
+// The test's own connection to the server, with the Designer's session: semaphores asked of the
+// server (mode 0 answers the owner, 0 none; mode 1 takes the semaphore: 0 when it was free).
+class TestConnection {
+ public:
+  explicit TestConnection(const std::string& address) {
+    if (OpenServerConnection(address.c_str(), &fConnection) != 0) return;
+    uint8_t session[kSessionBlockBytes] = {};
+    session[kSessionUserName] = 8;
+    std::memcpy(session + kSessionUserName + 1, "Designer", 8);
+    if (TbHandle h = SendServerRequestOn(fConnection, kRequestSessionUser, session, kSessionBlockBytes, 0, 0))
+      TbDisposeHandle(h);
+    fOpen = LastRequestError() == 0;
+  }
+  ~TestConnection() { CloseServerConnection(fConnection); }
+  int16_t Semaphore(const char* name, int16_t mode) {
+    if (!fOpen) return -1;
+    uint8_t block[kSemaphoreNameBytes + 6] = {};
+    block[0] = uint8_t(std::strlen(name));
+    std::memcpy(block + 1, name, block[0]);
+    std::memcpy(block + kSemaphoreNameBytes + 4, &mode, 2);
+    int16_t answer = -1;
+    if (TbHandle h = SendServerRequestOn(fConnection, kRequestSemaphore, block, sizeof block, 0, 0)) {
+      if (TbGetHandleSize(h) >= 2) std::memcpy(&answer, *h, 2);
+      TbDisposeHandle(h);
+    }
+    return answer;
+  }
+
+ private:
+  ServerConnection fConnection;
+  bool fOpen = false;
+};
+
+TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMethodOnTheServer) {
+  TempFolder folder;
+  const std::string structure = folder / "q9/Demo/Demo.Q9B";
+  {
+    ServerRun first(folder.Path(), {});
+    ASSERT_TRUE(first.WaitForOutput("serving on port"));
+    ASSERT_EQ(first.Stop(SIGTERM).exitCode, 0);
+  }
+  const uint16_t port = FreeLoopbackPort();
+  PrepareStructure(structure, port);
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+
+  ServerRun client(folder.Path(), {address}, Q9_CLIENT_PROGRAM);
+  ASSERT_TRUE(client.Started());
+  TestConnection test(address);
+  int16_t owner = 0;
+  for (int i = 0; i < 400 && owner == 0; ++i) {
+    owner = test.Semaphore("client started", 0);
+    if (owner == 0) usleep(50000);
+  }
+  EXPECT_GT(owner, 0) << "the start-up method took the semaphore on the server";
+  EXPECT_EQ(test.Semaphore("test done", 1), 0);
+  const bool ready = client.WaitForOutput("ready");
+  const ServerOutcome ran = client.Stop(SIGTERM);
+  EXPECT_EQ(test.Semaphore("client started", 0), 0) << "given back with the client's connection";
+  EXPECT_TRUE(ready) << ran.out << ran.err;
+  EXPECT_EQ(ran.exitCode, 0) << ran.err;
+  const std::string expected = "Q9Client: connected to " + address + "\n" +
+                               "Q9Client: table Customers: 5 fields\n" + "Q9Client: table Orders: 5 fields\n" +
+                               "Q9Client: the start-up method ran\n" +
+                               "Q9Client: ready (SIGINT or SIGTERM stops the client)\n" + "Q9Client: stopped\n";
+  EXPECT_EQ(ran.out, expected) << ran.err;
+  EXPECT_TRUE(std::filesystem::exists(folder / ("q9/Client/127_0_0_1_" + std::to_string(port) + "/Structure.LOCQ")))
+      << "the structure's cache stays for the next opening";
+
+  ServerRun bad(folder.Path(), {"127.0.0.1,1"}, Q9_CLIENT_PROGRAM);
+  const ServerOutcome refused = bad.Wait();
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("cannot be opened"), std::string::npos) << refused.err;
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+}  // namespace

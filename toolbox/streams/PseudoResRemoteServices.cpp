@@ -1,0 +1,22 @@
+#include "toolbox/streams/PseudoResRemoteServices.h"
+
+namespace {
+
+constexpr int16_t kNoConnection = -10002;
+
+TbHandle NoRequest(int16_t, const void*, int32_t, int16_t, int16_t) { return nullptr; }
+int16_t NoConnection() { return kNoConnection; }
+int16_t NoBytes(void*, int32_t) { return kNoConnection; }
+bool SameOrder() { return false; }
+uint32_t NoExchange() { return 0; }
+void NoOtherProcess() {}
+
+}  // namespace
+
+constexpr PseudoResRemoteServices kPseudoResRemoteDefaults{NoRequest,  NoConnection, NoBytes,
+                                                           SameOrder,  NoExchange,   NoOtherProcess};
+static PseudoResRemoteServices gInstalled = kPseudoResRemoteDefaults;
+
+void InstallPseudoResRemoteServices(const PseudoResRemoteServices& services) { gInstalled = services; }
+
+const PseudoResRemoteServices& InstalledPseudoResRemoteServices() { return gInstalled; }
