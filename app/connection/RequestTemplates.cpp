@@ -4,7 +4,8 @@ namespace {
 
 constexpr int16_t kWord = 39, kLong = 66, kRecordBlock = 63, kSessionUser = 64, kTableNumber = 67,
                   kTableRecord = 84, kResourceAddress = 95, kProcessInfo = 73, kServerDate = 70,
-                  kDesignNotice = 132, kSemaphore = 142, kNameRecord = 138, kRegisteredClients = 141;
+                  kDesignNotice = 132, kSemaphore = 142, kNameRecord = 138, kRegisteredClients = 141,
+                  kTableFromFields = 223;
 
 struct Entry {
   int16_t code;
@@ -18,7 +19,7 @@ constexpr Entry kTable[] = {
     {26, {kResourceAddress, 0}},   {29, {kResourceAddress, 0}},   {30, {kResourceAddress, 0}},
     {33, {kResourceAddress, kWord}}, {34, {kResourceAddress, 0}}, {41, {kWord, 0}},
     {42, {kResourceAddress, 0}},   {43, {kResourceAddress, 0}},   {45, {kResourceAddress, kWord}},
-    {46, {kWord, kProcessInfo}},   {88, {kWord, kLong}},          {125, {kRecordBlock, kWord}},
+    {46, {kWord, kProcessInfo}},   {67, {kTableFromFields, kWord}}, {88, {kWord, kLong}},          {125, {kRecordBlock, kWord}},
     {126, {0, kServerDate}},       {127, {kWord, kLong}},         {163, {kDesignNotice, 0}},
     {168, {kNameRecord, kNameRecord}}, {169, {kNameRecord, kNameRecord}}, {170, {kNameRecord, 0}},
     {178, {kRecordBlock, 0}},      {196, {kSessionUser, 0}},

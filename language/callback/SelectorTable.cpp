@@ -63,7 +63,8 @@ Tables Build() {
   for (auto rows : {RecordSelectorRows(), StructureSelectorRows(), ProcessSelectorRows(), LanguageSelectorRows(),
                     LanguageCallSelectorRows(), PrinterSelectorRows(), ServerSortQuerySelectorRows(),
                     ServerRelateSelectorRows(), ToolboxSelectorRows(), SelectionRequestSelectorRows(),
-                    SubrecordSelectorRows(), FieldMenuSelectorRows(), StructureServiceSelectorRows()})
+                    SubrecordSelectorRows(), FieldMenuSelectorRows(), StructureServiceSelectorRows(),
+                    TableCreationSelectorRows()})
     Add(t, rows);
   for (int16_t n = 1; n <= kLastSelector; ++n) {
     if (InRanges(kReserved, n)) t.client[size_t(n)] = t.server[size_t(n)] = NothingToDo;

@@ -44,21 +44,33 @@ bool Grow(TbHandle h, int32_t size) {
 
 }  // namespace
 
-int16_t CreateTable(TbHandle* definition, int16_t left, int16_t top) {
-  *definition = nullptr;
-  if (CurPseudoResFile() == 0) return -4;
-  TbHandle head = GetPseudoResource(kStructureHeadType, 0, true);
-  TbHandle names = GetPseudoResource(kTableNamesType, 0, true);
-  if (!head || !names || !*head) return -4;
-  const int16_t table = int16_t(StructureTableCount() + 1);
-  unsigned char name[256];
+int16_t NextTableNumber() { return int16_t(StructureTableCount() + 1); }
+
+void DefaultTableName(int16_t table, unsigned char name[256]) {
   TbGetIndString(name, kTableNameList, kTableNameItem);
   const std::string number = std::to_string(table);
   const int32_t length = name[0] + int32_t(number.size()) > kNameSlot - 1 ? kNameSlot - 1 - int32_t(number.size()) : name[0];
   std::memcpy(name + 1 + length, number.data(), number.size());
   name[0] = uint8_t(length + int32_t(number.size()));
+}
+
+TbHandle NewTableDefinition(int16_t table, int16_t left, int16_t top, const unsigned char* name) {
   const int16_t shift = int16_t(kPlaceShift * (table - 1));
-  TbHandle d = GetEngineStructureServices().newTableDefinition(int16_t(left + shift), int16_t(top + shift), name, table);
+  return GetEngineStructureServices().newTableDefinition(int16_t(left + shift), int16_t(top + shift), name, table);
+}
+
+int16_t AddTableDefinition(TbHandle d, const unsigned char* name) {
+  if (CurPseudoResFile() == 0) {
+    TbDisposeHandle(d);
+    return -4;
+  }
+  TbHandle head = GetPseudoResource(kStructureHeadType, 0, true);
+  TbHandle names = GetPseudoResource(kTableNamesType, 0, true);
+  if (!head || !names || !*head) {
+    TbDisposeHandle(d);
+    return -4;
+  }
+  const int16_t table = NextTableNumber();
   TbHandle forms = TbNewHandleClear(kFormListSize);
   if (!d || !forms) {
     TbDisposeHandle(d);
@@ -77,18 +89,30 @@ int16_t CreateTable(TbHandle* definition, int16_t left, int16_t top) {
   const int16_t owner = GetEngineSecurityServices().ownerGroup();
   std::memcpy(*head + entry + kTableEntryOwner, &owner, 2);
   std::memcpy(*head, &table, 2);
+  std::memset(*names + kNameSlot * (table - 1), 0, size_t(kNameSlot));
   std::memcpy(*names + kNameSlot * (table - 1), name, size_t(name[0]) + 1);
   ChangedPseudoResource(head);
   ChangedPseudoResource(names);
   std::vector<int16_t> counts;
   for (int16_t t = 1; t < table; ++t) counts.push_back(int16_t(StructureFieldCount(t)));
-  counts.push_back(0);
+  counts.push_back(DescriptorFieldCount(d));
   SetStructureCounts(counts);
   SetTableDescriptor(table, d);
-  *definition = d;
   UpdatePseudoResFile(CurPseudoResFile());
   if (!DataFileIsOpen()) return 0;
   const int16_t err = SynchronizeTablesWithStructure();
   FlushSegmentFiles();
+  return err;
+}
+
+int16_t CreateTable(TbHandle* definition, int16_t left, int16_t top) {
+  *definition = nullptr;
+  if (CurPseudoResFile() == 0) return -4;
+  const int16_t table = NextTableNumber();
+  unsigned char name[256];
+  DefaultTableName(table, name);
+  TbHandle d = NewTableDefinition(table, left, top, name);
+  const int16_t err = AddTableDefinition(d, name);
+  if (GetTableDescriptor(table) == d && d) *definition = d;
   return err;
 }

@@ -21,6 +21,7 @@ void InstallServerRequestHandlers() {
   InstallProcedureRequestHandlers();
   InstallRegistrationRequestHandlers();
   InstallArrayRequestHandlers();
+  InstallTableRequestHandlers();
   InstallResourceRequestHandlers();
 }
 

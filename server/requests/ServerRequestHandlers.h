@@ -18,6 +18,7 @@ void InstallSemaphoreRequestHandlers();
 void InstallProcedureRequestHandlers();
 void InstallRegistrationRequestHandlers();
 void InstallArrayRequestHandlers();
+void InstallTableRequestHandlers();
 void InstallResourceRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error

@@ -63,6 +63,7 @@ enum : int16_t {
   kBadTable = -9972,               // a table number outside the structure
   kRecordLockedElsewhere = -9986,
   kBadRequestData = -50,           // a request shorter than its fields, or a value out of range
+  kNoDesignAccess = -9949,         // the user may not change the structure
 };
 
 // No request or reply carries more data than this: a length beyond it ends the connection before
@@ -132,6 +133,7 @@ enum : int16_t {
   kRequestDesignNotice = 163,     // 50 bytes, forwarded to every other client
   kRequestReleaseRecord = 178,    // record block: the process's other locks given back
   kRequestSessionUser = 196,      // 130-byte block
+  kRequestCreateTable = 67,       // field count, 66-byte field descriptions, 32-byte name -> table
 };
 
 // Arrays and record numbers of selections.

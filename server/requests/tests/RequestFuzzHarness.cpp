@@ -16,6 +16,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/DataFile.h"
+#include "server/engine/TableFromFields.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerRequestHandlers.h"
@@ -231,8 +232,15 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
   std::string settings(kQuerySettingsBytes, '\0');
   settings[kQuerySettingsDestination] = 1;
   settings.replace(kQuerySettingsName, 5, "\4hits");
+  // One long integer field and the table's name.
+  std::string table(kFieldDescriptionSize + 32, '\0');
+  table.replace(0, 4, "\3Age");
+  table[32] = 9;
+  table[34] = 30;
+  table.replace(kFieldDescriptionSize, 7, "\6People");
   return {
       request(kRequestSessionUser, {}, session),
+      request(kRequestCreateTable, {{1, 2}}, table),
       request(kRequestSelectionBitmap, {{1, 2}}),
       request(kRequestBitmapToSelection, {}, setRecord + std::string("\0\0\0\0", 4)),
       request(kRequestStoreSet, {}, setRecord),

@@ -32,6 +32,7 @@
 #include "server/requests/VRequestLogger.h"
 #include "tests/LoopbackPort.h"
 #include "tests/TempFolder.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -44,6 +45,7 @@ struct TestServerSettings {
   void (*prepare)() = nullptr;               // run in the server's process once its database is open
   void (*prepareIn)(const std::string& folder) = nullptr;  // the same, given the database folder
   uint8_t fieldType = kFieldText;            // the type of every table's one field
+  std::string structure;                     // a structure file of the tables made there, left current
 };
 
 class TestServer {
@@ -103,6 +105,24 @@ class TestServer {
     if (write(ReadyPipe(), &byte, 1) == 1) close(ReadyPipe());
   }
 
+  // The structure's table list and table names of the test's tables.
+  static bool MakeStructure(const std::string& path) {
+    InitPseudoResources();
+    TbFileSpec spec{};
+    TbPathToFileSpec(path.c_str(), &spec);
+    const int16_t file = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
+    if (file == 0) return false;
+    UsePseudoResFile(file);
+    TbHandle head = TbNewHandleClear(78);
+    const int16_t tables = kTables;
+    std::memcpy(*head, &tables, 2);
+    if (!AddPseudoResource(head, TbFourCC("PRQ9"), 0) ||
+        !AddPseudoResource(TbNewHandleClear(32 * kTables), TbFourCC("WNQ9"), 0))
+      return false;
+    UpdatePseudoResFile(CurPseudoResFile());
+    return true;
+  }
+
   [[noreturn]] void Serve(const TestServerSettings& settings, int readyFd) {
     signal(SIGTERM, [](int) { StopFlag() = 1; });
     SetStructureCounts(std::vector<int16_t>(kTables, 1));
@@ -114,6 +134,7 @@ class TestServer {
     TbFileSpec spec{};
     TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
     if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);
+    if (!settings.structure.empty() && !MakeStructure(settings.structure)) _exit(4);
     if (settings.session) InstallServerSessionServices(*settings.session);
     if (settings.logMode) {
       std::filesystem::create_directories(LogPath());
