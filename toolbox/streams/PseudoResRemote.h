@@ -28,7 +28,7 @@ constexpr int32_t kPseudoResPollTicks = 480;
 constexpr int32_t kPseudoResCompiledPollTicks = 1800;
 constexpr uint32_t kPseudoResLongPollTicks = 3601;
 
-// Asks the server for its files, mirrors its structure with the cache at the spec, and answers
+// Asks the server for its files, mirrors its structure with the cache at the given file spec, and answers
 // the mirror's reference number, or 0.
 int16_t OpenServerStructure(const TbFileSpec& cacheSpec);
 // The mirror of the server's alternate file beside the structure's mirror, with its own cache
