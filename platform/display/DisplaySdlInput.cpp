@@ -131,6 +131,11 @@ struct PendingKey {
 
 PendingKey gPending;
 uint16_t gModifiers = 0;  // as the last key event left them; mouse events take them
+bool gAltAlone = false;   // Alt is held and nothing else was pressed since
+
+constexpr uint8_t kMenuKeyCharacter = 0x10, kMenuKeyCode = 0x6D;  // F10
+
+bool IsAltKey(SDL_Scancode code) { return code == SDL_SCANCODE_LALT || code == SDL_SCANCODE_RALT; }
 
 void InjectKey(int16_t what, uint8_t character, uint8_t keyCode, uint16_t modifiers) {
   if (what == kDisplayAutoKey) DisplayInjectAutoKey(character, keyCode, modifiers);
@@ -156,6 +161,7 @@ bool TakeKeyDown(const SDL_KeyboardEvent& event) {
   bool input = FlushPending();
   gModifiers = ModifiersOf(event.keysym.mod);
   DisplaySetModifiers(gModifiers);
+  if (!event.repeat) gAltAlone = IsAltKey(event.keysym.scancode) && gModifiers == kDisplayOptionKey;
   if (IsModifierKey(event.keysym.scancode)) return input;
   Key key = KeyOf(event.keysym);
   int16_t what = event.repeat ? kDisplayAutoKey : kDisplayKeyDown;
@@ -194,9 +200,17 @@ bool TakeText(const char* text) {
   return input;
 }
 
+// Alt pressed and released with nothing between asks for the menu bar, as F10 does: the system key
+// of the Windows build.
 bool TakeKeyUp(const SDL_KeyboardEvent& event) {
   gModifiers = ModifiersOf(event.keysym.mod);
   DisplaySetModifiers(gModifiers);
+  if (IsAltKey(event.keysym.scancode) && gAltAlone) {
+    gAltAlone = false;
+    DisplayInjectKeyDown(kMenuKeyCharacter, kMenuKeyCode, gModifiers);
+    DisplayInjectKeyUp(kMenuKeyCharacter, kMenuKeyCode, gModifiers);
+    return true;
+  }
   if (IsModifierKey(event.keysym.scancode)) return false;
   Key key = KeyOf(event.keysym);
   DisplayInjectKeyUp(CasedCharacter(key, gModifiers), key.keyCode, gModifiers);
@@ -216,6 +230,7 @@ DisplayPoint ScreenPoint(SDL_Window* window, int x, int y) {
 
 // Only the left button makes clicks: the Windows build's events leave the others out.
 bool TakeButton(SDL_Window* window, const SDL_MouseButtonEvent& event) {
+  gAltAlone = false;
   if (event.button != SDL_BUTTON_LEFT) return false;
   DisplayPoint where = ScreenPoint(window, event.x, event.y);
   if (event.type == SDL_MOUSEBUTTONDOWN) DisplayInjectMouseDown(where, gModifiers);
@@ -226,6 +241,7 @@ bool TakeButton(SDL_Window* window, const SDL_MouseButtonEvent& event) {
 // The Windows build knew one wheel; a sideways wheel goes in as that wheel with Shift, which
 // scrolls sideways there, a turn to the right scrolling right.
 bool TakeWheel(const SDL_MouseWheelEvent& event) {
+  gAltAlone = false;
   int sign = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
   DisplayPoint where = DisplayGetMouse();
   if (event.y) DisplayInjectWheel(where, int16_t(sign * event.y), gModifiers);
@@ -237,6 +253,7 @@ bool TakeWheel(const SDL_MouseWheelEvent& event) {
 
 void DisplaySdlResetInput() {
   gPending = PendingKey{};
+  gAltAlone = false;
   gModifiers = ModifiersOf(uint16_t(SDL_GetModState()));
   DisplaySetModifiers(gModifiers);
 }

@@ -90,6 +90,39 @@ TEST(DisplaySdlInput, AModifierKeyAloneChangesTheModifiersWithoutAnEvent) {
   EXPECT_EQ(DisplayGetModifiers() & kDisplayShiftKey, 0);
 }
 
+TEST(DisplaySdlInput, AltPressedAndReleasedAloneAsksForTheMenuBarAsF10Does) {
+  const SDL_Event altDown = Down(SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT);
+  const SDL_Event altUp = Key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT, 0);
+  std::vector<DisplayInput> in = Feed({altDown, altUp});
+  ASSERT_EQ(in.size(), 2u);
+  EXPECT_EQ(in[0].what, kDisplayKeyDown);
+  EXPECT_EQ(in[1].what, kDisplayKeyUp);
+  for (const DisplayInput& i : in) {
+    EXPECT_EQ(i.message & 0xFF, 0x10u);
+    EXPECT_EQ((i.message >> 8) & 0xFF, 0x6Du);
+    EXPECT_EQ(i.modifiers, 0);
+  }
+  EXPECT_EQ(Feed({Down(SDL_SCANCODE_RALT, SDLK_RALT, KMOD_RALT), Key(SDL_KEYUP, SDL_SCANCODE_RALT, SDLK_RALT, 0)})
+                .size(),
+            2u);
+
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  struct Between {
+    const char* what;
+    std::vector<SDL_Event> events;
+    size_t inputs;
+  };
+  const Between kNotAlone[] = {
+      {"Alt-Tab", {altDown, Down(SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LALT), altUp}, 1},
+      {"Shift held with Alt", {Down(SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT | KMOD_LSHIFT), altUp}, 0},
+      {"a click while Alt is held", {altDown, click, altUp}, 1},
+      {"AltGr", {Down(SDL_SCANCODE_MODE, SDLK_MODE, KMOD_MODE), Key(SDL_KEYUP, SDL_SCANCODE_MODE, SDLK_MODE, 0)}, 0},
+  };
+  for (const Between& b : kNotAlone) EXPECT_EQ(Feed(b.events).size(), b.inputs) << b.what;
+}
+
 TEST(DisplaySdlInput, TheWheelAndTheWindowsClosingGoIn) {
   SDL_Event wheel{};
   wheel.type = SDL_MOUSEWHEEL;
