@@ -1,21 +1,16 @@
 #include "toolbox/views/VPatternMenu.h"
 
-#include <algorithm>
 
 #include "toolbox/graphics/VIcon.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
-#include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/values/VLong.h"
 #include "toolbox/values/ValueCodes.h"
-#include "toolbox/views/ControlTemplate.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VCommand.h"
 
 namespace {
 
-constexpr TbTypeCode kPatternListType = TbFourCC("PAT#");
-constexpr int16_t kPatternListNumber = 9000;
 constexpr int16_t kNoneIcon = 9016;
 constexpr int16_t kSmallNoneIcon = 9017;
 constexpr int32_t kCellColor = 10;
@@ -30,17 +25,8 @@ VPatternMenu::~VPatternMenu() {
   delete fNoneIcon;
 }
 
-// The list is read within its data and keeps its file's byte order when loaded.
 void VPatternMenu::LoadResources() {
-  if (!fPatterns.empty()) return;
-  const ControlTemplate list(ProgramResourceFile(), kPatternListType, kPatternListNumber);
-  if (!list.IsFound()) return;
-  const int32_t count = std::min<int32_t>((list.GetByte(0) << 8) | list.GetByte(1), (list.GetSize() - 2) / 8);
-  for (int32_t k = 0; k < count; ++k) {
-    std::array<uint8_t, 8> pattern{};
-    for (int32_t row = 0; row < 8; ++row) pattern[size_t(row)] = list.GetByte(2 + 8 * k + row);
-    fPatterns.push_back(pattern);
-  }
+  if (fPatterns.empty()) fPatterns = ReadPatternList();
 }
 
 void VPatternMenu::ReleaseResources() { fPatterns.clear(); }

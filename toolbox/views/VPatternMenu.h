@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolbox/views/PatternList.h"
 #include "toolbox/views/VCustomMenu.h"
 
 class VIcon;
@@ -33,6 +34,6 @@ class VPatternMenu : public VCustomMenu {
   int32_t Gap() const { return IsSmallFont() ? 1 : 2; }
   void DrawCell(VPainter* painter, int32_t cell, int32_t current, int32_t lastFrameColor);
 
-  std::vector<std::array<uint8_t, 8>> fPatterns;  // of the list while it is held
+  std::vector<FillPattern> fPatterns;  // of the list while it is held
   VIcon* fNoneIcon = nullptr;
 };
