@@ -20,7 +20,6 @@ constexpr int32_t kWordLimit = 255;
 constexpr int32_t kDateTimeLimit = 11;
 constexpr int32_t kMarkedLimit = 50;
 constexpr int32_t kReferenceLimit = 80;
-constexpr int32_t kNameLimit = 31;
 constexpr char16_t kNoBreakSpace = u'\u00A0';
 constexpr char16_t kDagger = u'\u2020';
 
@@ -393,7 +392,7 @@ bool CParser::IsSingleName(const std::u16string& text) {
 }
 
 bool IsValidName(const unsigned char* name) {
-  if (name[0] > kNameLimit) return false;
+  if (name[0] > kTokenNameLimit) return false;
   std::u16string text;
   for (int i = 1; i <= name[0]; ++i) text.push_back(MacToUnicode(name[i]));
   return CParser::IsSingleName(text);

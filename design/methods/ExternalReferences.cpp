@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "design/methods/LineStream.h"
 #include "design/methods/MethodTexts.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodLookup.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint8_t kReferenceLength = 5;
 constexpr uint8_t kReferenceMarker = 2;
-constexpr int32_t kNameLimit = 31;
 
 void Append(unsigned char* text, const std::string& s) {
   for (char c : s)
@@ -74,7 +74,7 @@ bool ListItem(TbHandle list, int16_t n, unsigned char* item) {
 void BeforeColon(const unsigned char* item, unsigned char* name) {
   int n = 0;
   while (n < item[0] && item[1 + n] != ':') ++n;
-  if (n > kNameLimit) n = kNameLimit;
+  if (n > kTokenNameLimit) n = kTokenNameLimit;
   name[0] = uint8_t(n);
   std::memcpy(name + 1, item + 1, size_t(n));
 }
@@ -134,12 +134,12 @@ bool FindConstant(unsigned char* name) {
   }
   LangValue value;
   VQ9Variables* table = NamedConstantTable();
-  return table && name[0] <= kNameLimit && table->GetVariable(name, value);
+  return table && name[0] <= kTokenNameLimit && table->GetVariable(name, value);
 }
 
 void ConstantText(const unsigned char* given, unsigned char* text) {
   if (!IsExternalReference(given)) {
-    const int n = given[0] > kNameLimit ? kNameLimit : given[0];
+    const int n = given[0] > kTokenNameLimit ? kTokenNameLimit : given[0];
     text[0] = uint8_t(n);
     std::memcpy(text + 1, given + 1, size_t(n));
     return;
@@ -156,7 +156,7 @@ void ConstantText(const unsigned char* given, unsigned char* text) {
 
 void PluginCommandText(const unsigned char* given, unsigned char* text) {
   if (!IsExternalReference(given)) {
-    const int n = given[0] > kNameLimit ? kNameLimit : given[0];
+    const int n = given[0] > kTokenNameLimit ? kTokenNameLimit : given[0];
     text[0] = uint8_t(n);
     std::memcpy(text + 1, given + 1, size_t(n));
     return;
@@ -166,8 +166,8 @@ void PluginCommandText(const unsigned char* given, unsigned char* text) {
   if (int16_t routine = FindPluginRoutine(token, false)) {
     const PluginRoutineEntry* entry = CurrentPluginServices().routineAt(routine);
     if (entry) {
-      std::memcpy(text, entry->name, size_t(entry->name[0] > kNameLimit ? kNameLimit : entry->name[0]) + 1);
-      text[0] = uint8_t(entry->name[0] > kNameLimit ? kNameLimit : entry->name[0]);
+      std::memcpy(text, entry->name, size_t(entry->name[0] > kTokenNameLimit ? kTokenNameLimit : entry->name[0]) + 1);
+      text[0] = uint8_t(entry->name[0] > kTokenNameLimit ? kTokenNameLimit : entry->name[0]);
       return;
     }
   }

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int32_t kSmallLine = 24;
-constexpr int32_t kNameLimit = 31;
 constexpr int32_t kTextLimit = 81;
 constexpr int32_t kRealStored = 14;
 
@@ -74,7 +73,7 @@ TokenRecord ParameterToken(int16_t number) {
 
 TokenRecord NamedToken(uint8_t kind, const unsigned char* name) {
   TokenRecord r = SimpleToken(kind);
-  int32_t n = std::min<int32_t>(name[0], kNameLimit);
+  int32_t n = std::min<int32_t>(name[0], kTokenNameLimit);
   r.bytes[2] = uint8_t(n);
   std::memcpy(r.bytes + 3, name + 1, size_t(n));
   return r;

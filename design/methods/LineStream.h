@@ -12,6 +12,7 @@ constexpr int32_t kTokenRecordSize = 88;
 constexpr int32_t kLineHeadSize = 16;
 constexpr int32_t kLineSpare = 4;
 constexpr int32_t kLineGrowth = 1024;
+constexpr int32_t kTokenNameLimit = 31;  // the longest name of the language, as a token holds it
 
 struct TokenRecord {
   uint8_t bytes[kTokenRecordSize] = {0};

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kNameLimit = 31;
 constexpr int32_t kKeywordLimit = 80;
 constexpr int16_t kMaxDepth = 40;
 constexpr int16_t kReferenceIdentifierLow = 10000;
@@ -249,7 +248,7 @@ Resolution ResolvePlain(const Text& w, const unsigned char* word, const ResolveO
   }
   if (int16_t position = FindMethod(word, o)) {
     ProjectMethodEntry entry = ProjectMethodAt(position);
-    if (w.size() > size_t(kNameLimit)) return Unknown(word, o.byteText ? kParseNoError : kParseNameTooLong);
+    if (w.size() > size_t(kTokenNameLimit)) return Unknown(word, o.byteText ? kParseNoError : kParseNameTooLong);
     if (o.filter && !o.filter->IsMethodAllowed(word)) return Unknown(word, kParseNameTooLong);
     r.record = NamedToken(kTokenMethod, entry.name[0] ? entry.name : word);
     return r;
@@ -278,7 +277,7 @@ Resolution ResolvePlain(const Text& w, const unsigned char* word, const ResolveO
     r.record = RealConstant(RealOf(word));
     return r;
   }
-  if (w.size() > size_t(kNameLimit)) return Unknown(word, o.byteText ? kParseNoError : kParseNameTooLong);
+  if (w.size() > size_t(kTokenNameLimit)) return Unknown(word, o.byteText ? kParseNoError : kParseNameTooLong);
   r.record = NamedToken(kTokenProcessVariable, word);
   return r;
 }
