@@ -133,8 +133,6 @@ PendingKey gPending;
 uint16_t gModifiers = 0;  // as the last key event left them; mouse events take them
 bool gAltAlone = false;   // Alt is held and nothing else was pressed since
 
-constexpr uint8_t kMenuKeyCharacter = 0x10, kMenuKeyCode = 0x6D;  // F10
-
 bool IsAltKey(SDL_Scancode code) { return code == SDL_SCANCODE_LALT || code == SDL_SCANCODE_RALT; }
 
 void InjectKey(int16_t what, uint8_t character, uint8_t keyCode, uint16_t modifiers) {
@@ -207,8 +205,11 @@ bool TakeKeyUp(const SDL_KeyboardEvent& event) {
   DisplaySetModifiers(gModifiers);
   if (IsAltKey(event.keysym.scancode) && gAltAlone) {
     gAltAlone = false;
-    DisplayInjectKeyDown(kMenuKeyCharacter, kMenuKeyCode, gModifiers);
-    DisplayInjectKeyUp(kMenuKeyCharacter, kMenuKeyCode, gModifiers);
+    SDL_Keysym f10{};
+    f10.scancode = SDL_SCANCODE_F10;
+    const Key menuKey = KeyOf(f10);
+    DisplayInjectKeyDown(menuKey.character, menuKey.keyCode, gModifiers);
+    DisplayInjectKeyUp(menuKey.character, menuKey.keyCode, gModifiers);
     return true;
   }
   if (IsModifierKey(event.keysym.scancode)) return false;
