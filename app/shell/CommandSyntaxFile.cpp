@@ -21,9 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kSyntaxFileName[] = "SYNT.Q9XR";
-constexpr char kSyntaxListName[] = "List syntax";
-
 std::string gBuildFolder;  // the folder the builder writes into while it runs
 
 VPath* BuildFolder(int16_t kind) {

@@ -28,7 +28,6 @@ constexpr TbTypeCode kSubstitutionType = TbFourCC("Tm2w");
 constexpr int16_t kSubstitutionId = 128;
 constexpr int32_t kSubstitutionBytes = 60;
 constexpr int32_t kSubstitutionEntry = 6;
-constexpr char kSyntaxListName[] = "List syntax";
 constexpr TbTypeCode kAnyType = TbFourCC("????");
 
 struct CommandEntry {

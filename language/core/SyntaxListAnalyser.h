@@ -63,6 +63,10 @@ class VMakeGRAM : public VListSyntaxAnalyser {
   static int16_t CodeOfLetter(char letter);
 };
 
+// The files of the extensions folder the syntax comes from and goes to.
+inline constexpr char kSyntaxListName[] = "List syntax";
+inline constexpr char kSyntaxFileName[] = "SYNT.Q9XR";
+
 // Reads "List syntax" of the extensions folder and writes "SYNT.Q9XR" there with 'SYNT' 0, 'GRAM' 1
 // and the program's 'STR#' 8 (the command names); nothing without the list.
 void BuildSyntaxResources();

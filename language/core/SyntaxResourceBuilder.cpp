@@ -18,10 +18,8 @@
 #include "toolbox/values/VText.h"
 
 namespace {
-constexpr char kSyntaxListName[] = "List syntax";
 constexpr char kResourceFileName[] = "SYNT";
 constexpr char kMadeFileName[] = "SYNT.RSR";
-constexpr char kSyntaxFileName[] = "SYNT.Q9XR";
 constexpr TbTypeCode kSyntaxFileType = TbFourCC("Q9RS");
 constexpr TbTypeCode kSyntaxFileCreator = TbFourCC("Q9+6");
 constexpr TbTypeCode kStringListType = TbFourCC("STR#");

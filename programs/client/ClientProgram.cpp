@@ -2,15 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "app/connection/ClientOpening.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/CommandSyntaxFile.h"
-#include "language/core/ApplicationServices.h"
-#include "language/core/CommandSyntax.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
@@ -18,20 +15,14 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
 #include "language/core/StructureCache.h"
-#include "language/core/SyntaxListAnalyser.h"
-#include "platform/porting/TbResources.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResManager.h"
-#include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/PseudoResources.h"
-#include "toolbox/streams/VFile.h"
-#include "toolbox/streams/VFolder.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/StructureCounts.h"
-#include "toolbox/values/VText.h"
 
 namespace {
 
