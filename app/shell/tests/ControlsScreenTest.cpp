@@ -124,6 +124,15 @@ bool WritePng(const XwdImage& image, const std::filesystem::path& path) {
   return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
+// The pixels of [left, right) x [top, bottom) that differ between two dumps of the window.
+int32_t ChangedPixels(const XwdImage& a, const XwdImage& b, uint32_t left, uint32_t top, uint32_t right,
+                      uint32_t bottom) {
+  int32_t changed = 0;
+  for (uint32_t y = top; y < bottom; ++y)
+    for (uint32_t x = left; x < right; ++x) changed += a.At(x, y) != b.At(x, y);
+  return changed;
+}
+
 TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
@@ -154,10 +163,7 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   XwdImage menu;
   ASSERT_TRUE(ReadXwd(out / "menu.xwd", &menu)) << "no dump of the open menu";
   // The menu opens below the style button, its top-left corner at (220, 414).
-  int32_t changed = 0;
-  for (uint32_t y = 418; y < 450; ++y)
-    for (uint32_t x = 224; x < 280; ++x) changed += menu.At(x, y) != picture.At(x, y);
-  EXPECT_GT(changed, 56 * 32 / 2) << "the menu's items cover what was there";
+  EXPECT_GT(ChangedPixels(menu, picture, 224, 418, 280, 450), 56 * 32 / 2) << "the menu's items cover what was there";
   EXPECT_TRUE(WritePng(menu, folder / "screenshots" / "menu.png"));
 
   XwdImage bar;
@@ -174,18 +180,12 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   // The text drop-down's list opens below it, its three rows over (612, 194) to (758, 245).
   XwdImage list;
   ASSERT_TRUE(ReadXwd(out / "dropdown.xwd", &list)) << "no dump of the open list";
-  int32_t rows = 0;
-  for (uint32_t y = 195; y < 244; ++y)
-    for (uint32_t x = 614; x < 756; ++x) rows += list.At(x, y) != picture.At(x, y);
-  EXPECT_GT(rows, 142 * 49 / 2) << "the list's rows cover what was there";
+  EXPECT_GT(ChangedPixels(list, picture, 614, 195, 756, 244), 142 * 49 / 2) << "the list's rows cover what was there";
   EXPECT_TRUE(WritePng(list, folder / "screenshots" / "dropdown.png"));
   // The colour chooser's grid opens below it, from (610, 232).
   XwdImage grid;
   ASSERT_TRUE(ReadXwd(out / "chooser.xwd", &grid)) << "no dump of the chooser's grid";
-  int32_t cells = 0;
-  for (uint32_t y = 236; y < 340; ++y)
-    for (uint32_t x = 612; x < 720; ++x) cells += grid.At(x, y) != picture.At(x, y);
-  EXPECT_GT(cells, 108 * 104 / 2) << "the grid covers what was there";
+  EXPECT_GT(ChangedPixels(grid, picture, 612, 236, 720, 340), 108 * 104 / 2) << "the grid covers what was there";
   EXPECT_TRUE(WritePng(grid, folder / "screenshots" / "chooser.png"));
 }
 
