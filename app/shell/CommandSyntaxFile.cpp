@@ -21,15 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string gBuildFolder;  // the folder the builder writes into while it runs
-
-VPath* BuildFolder(int16_t kind) {
-  if (kind != kExtensionsFolderKind) return nullptr;
-  VText text;
-  PathTextFromNative(text, gBuildFolder + "/");
-  return new VFolder(text);
-}
-
 bool OpenSyntaxFile(const fs::path& file) {
   std::error_code error;
   if (!fs::is_regular_file(file, error)) return false;
@@ -52,14 +43,10 @@ bool BuildSyntaxFile(const fs::path& extensions) {
   if (!fs::create_directory(build, error)) return false;
   bool published = false;
   if (fs::copy_file(extensions / kSyntaxListName, build / kSyntaxListName, error)) {
-    const ApplicationServices saved = CurrentApplicationServices();
-    ApplicationServices building = saved;
-    building.applicationFolder = BuildFolder;
-    gBuildFolder = build.string();
-    InstallApplicationServices(building);
-    BuildSyntaxResources();
-    InstallApplicationServices(saved);
-    gBuildFolder.clear();
+    VText path;
+    PathTextFromNative(path, build.string() + "/");
+    VFolder folder(path);
+    BuildSyntaxResourcesIn(folder);
     fs::rename(build / kSyntaxFileName, extensions / kSyntaxFileName, error);
     published = !error;
   }

@@ -16,6 +16,7 @@
 class VStream;
 class VResourceFile;
 class VString;
+class VFolder;
 
 class VListSyntaxAnalyser : public VObject {
  public:
@@ -70,3 +71,5 @@ inline constexpr char kSyntaxFileName[] = "SYNT.Q9XR";
 // Reads "List syntax" of the extensions folder and writes "SYNT.Q9XR" there with 'SYNT' 0, 'GRAM' 1
 // and the program's 'STR#' 8 (the command names); nothing without the list.
 void BuildSyntaxResources();
+// The same in a given folder.
+void BuildSyntaxResourcesIn(VFolder& folder);

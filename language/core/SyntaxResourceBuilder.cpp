@@ -51,8 +51,10 @@ void StampName(VText& name) {
 
 void BuildSyntaxResources() {
   std::unique_ptr<VPath> folder(CurrentApplicationServices().applicationFolder(kExtensionsFolderKind));
-  if (!folder || !folder->IsFolder()) return;
-  VFolder& extensions = static_cast<VFolder&>(*folder);
+  if (folder && folder->IsFolder()) BuildSyntaxResourcesIn(static_cast<VFolder&>(*folder));
+}
+
+void BuildSyntaxResourcesIn(VFolder& extensions) {
   VFile list(extensions, Native(kSyntaxListName), kAnyType, 0, 0);
   if (!list.Exists()) return;
   VFileStream stream(&list, 0);
