@@ -625,12 +625,14 @@ bool RunMethodByName(const unsigned char* name, bool* started) {
   return true;
 }
 
-void RunProjectMethod(int16_t methodNumber, int16_t paramCount, TbHandle params) {
+bool RunProjectMethod(int16_t methodNumber, int16_t paramCount, TbHandle params) {
   int16_t lineCount = 0;
   int32_t header[2];
   TbHandle code = LoadMethodCode(methodNumber, &lineCount, header);
-  if (code) RunProjectMethodCode(code, lineCount, paramCount, params, methodNumber);
+  if (!code) return false;
+  RunProjectMethodCode(code, lineCount, paramCount, params, methodNumber);
   DisposeHandleArray(&code, &lineCount);
+  return true;
 }
 
 void DisposeParameterBlock(TbHandle params, int16_t count) {

@@ -26,8 +26,8 @@ void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, 
                           int16_t methodNumber);
 void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16_t lineCount);
 // Loads the project method's code, runs it with the parameters (-1: none) and releases the code;
-// the parameters stay the caller's.
-void RunProjectMethod(int16_t methodNumber, int16_t paramCount, TbHandle params);
+// the parameters stay the caller's. False when the code could not be loaded.
+bool RunProjectMethod(int16_t methodNumber, int16_t paramCount, TbHandle params);
 // A block of parameter values (slot 0 and the count after it) disposed with its values.
 void DisposeParameterBlock(TbHandle params, int16_t count);
 // Runs the project method of that name without parameters (the error method); false when no such

@@ -9,11 +9,9 @@
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/CommandSyntaxFile.h"
 #include "language/core/LanguageTask.h"
-#include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeErrors.h"
-#include "language/core/RuntimeSupport.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -55,16 +53,10 @@ int16_t StartupMethodNumber() {
 
 void RunStartupMethod() {
   LanguageTaskScope scope;
-  int16_t lineCount = 0;
-  int32_t header[2];
-  TbHandle code = LoadMethodCode(gStartup.method, &lineCount, header);
-  if (code) {
-    RunProjectMethodCode(code, lineCount, 0, nullptr, gStartup.method);
+  if (RunProjectMethod(gStartup.method, 0, nullptr))
     gStartup.error = PendingRuntimeError();
-  } else {
+  else
     gStartup.error = PseudoResError ? PseudoResError : int16_t(-1);
-  }
-  DisposeHandleArray(&code, &lineCount);
   gStartup.finished = true;
 }
 
