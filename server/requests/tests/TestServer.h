@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,20 +53,11 @@ class TestServer {
  public:
   static constexpr int16_t kTables = 3;
 
+  // A port found free can be taken by another test's program before the server listens on it;
+  // the server then ends before it is ready, and starts again afresh on another port.
   explicit TestServer(const TestServerSettings& settings = {}) {
-    port = FreeLoopbackPort();
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      close(ready[0]);
-      Serve(settings, ready[1]);
-    }
-    close(ready[1]);
-    pollfd p{ready[0], POLLIN, 0};
-    char byte = 0;
-    started = poll(&p, 1, 20000) == 1 && read(ready[0], &byte, 1) == 1 && byte == 'r';
-    close(ready[0]);
+    for (int attempt = 0; attempt < 5 && !started; ++attempt)
+      if (!Start(settings)) break;
   }
 
   ~TestServer() { Stop(); }
@@ -91,6 +83,29 @@ class TestServer {
   int exitStatus = -1;
 
  private:
+  // False when the server failed in a way a new port cannot mend (no answer in time, or no pipe).
+  bool Start(const TestServerSettings& settings) {
+    port = FreeLoopbackPort();
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      Serve(settings, ready[1]);
+    }
+    close(ready[1]);
+    pollfd p{ready[0], POLLIN, 0};
+    char byte = 0;
+    const ssize_t got = poll(&p, 1, 20000) == 1 ? read(ready[0], &byte, 1) : -1;
+    close(ready[0]);
+    started = got == 1 && byte == 'r';
+    if (started) return true;
+    if (got < 0) return false;
+    Stop();  // it could not listen, or ended before it was ready
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+      std::filesystem::remove_all(entry.path());
+    return true;
+  }
 
   static volatile uint8_t& StopFlag() {
     static volatile uint8_t stop = 0;
