@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +21,12 @@ class PseudoSerialLine {
     if (openpty(&fLine, &fTerminal, name, nullptr, nullptr) != 0) return;
     fName = name;
     fcntl(fLine, F_SETFL, fcntl(fLine, F_GETFL) | O_NONBLOCK);  // Receive polls
+    // Raw from the start, as the port will be: bytes sent before it opens are not taken as
+    // line editing (a 4 would end a line) nor echoed.
+    termios raw{};
+    tcgetattr(fTerminal, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(fTerminal, TCSANOW, &raw);
     std::filesystem::create_directories(fRoot / "dev");
     std::filesystem::create_symlink(fName, fRoot / ("dev/ttyS" + std::to_string(port - 1)));
     SetHostSerialRoot(fRoot.Path());
