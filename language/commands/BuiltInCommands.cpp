@@ -5,6 +5,7 @@
 #include "language/commands/ExecuteTextCommand.h"
 #include "language/commands/EventMethodCommands.h"
 #include "language/commands/SerialChannelCommands.h"
+#include "language/commands/SerialChannelTransferCommands.h"
 #include "language/commands/SerialPortMethodCommands.h"
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
@@ -44,4 +45,5 @@ void RegisterBuiltInCommands() {
   RegisterEventMethodCommands();
   RegisterSerialPortMethodCommands();
   RegisterSerialChannelCommands();
+  RegisterSerialChannelTransferCommands();
 }

@@ -164,7 +164,7 @@ bool ReadBlock(int32_t count, std::vector<uint8_t>& data) {
     return false;
   }
   std::vector<uint8_t> encoded(static_cast<size_t>(count));
-  if (count > 0 && !ChannelReadSerialBytes(count, encoded.data())) return false;
+  if (count > 0 && ChannelReadSerialBytes(count, encoded.data()) != count) return false;
   data.resize(size_t(count / 2));
   NibbleDecode(encoded.data(), count, data.data());
   return true;
@@ -249,22 +249,15 @@ bool StoreReceived(CommandCall& call, int16_t n, uint8_t kind, std::vector<uint8
 
 bool IsTransferKind(uint8_t kind) { return (kind >= 2 && kind <= 9) || kind == 16; }
 
-// The channel has nothing to read from: no channel, or a serial port that is not open.
-bool NoChannel() {
-  if (CurrentChannel().outputReference != 0) return false;
-  ReportError(kMessageChannel, kChannelNoChannel);
-  return true;
-}
-
 void CmdReceiveVariables(CommandCall& call) {
   SetOK(false);
-  if (NoChannel()) return;
+  if (ReportNoChannel()) return;
   SerialChannelState& ch = CurrentChannel();
   ch.endOfData = 0;
   bool ended = false;
   for (int16_t n = 1; n <= call.paramCount && PendingRuntimeError() == 0 && !ended; ++n) {
     uint8_t kind = 0;
-    if (ch.document ? ChannelReadDocumentBytes(&kind, 1) != 1 : !ChannelReadSerialBytes(1, &kind)) {
+    if ((ch.document ? ChannelReadDocumentBytes(&kind, 1) : ChannelReadSerialBytes(1, &kind)) != 1) {
       ended = true;
       break;
     }

@@ -4,6 +4,7 @@
 
 #include "language/commands/CommandProcessState.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbEvents.h"
@@ -50,7 +51,7 @@ bool ReadNumber(int width, int32_t* value) {
     if (ChannelReadDocumentBytes(bytes, width) != width) return false;
   } else {
     uint8_t encoded[8];
-    if (!ChannelReadSerialBytes(2 * width, encoded)) return false;
+    if (ChannelReadSerialBytes(2 * width, encoded) != 2 * width) return false;
     NibbleDecode(encoded, 2 * width, bytes);
   }
   *value = FromBigEndian(bytes, width);
@@ -80,13 +81,19 @@ bool ReportSerialTriple() {
   return true;
 }
 
+bool ReportNoChannel() {
+  if (CurrentChannel().outputReference != 0) return false;
+  ReportError(kMessageChannel, kChannelNoChannel);
+  return true;
+}
+
 bool ChannelInterruptKeysDown() {
   uint8_t keys[16];
   TbGetKeys(keys);
   return (keys[6] & 0x80) != 0 && (keys[7] & 0x01) != 0 && (keys[7] & 0x04) != 0;
 }
 
-bool ChannelReadSerialBytes(int32_t count, uint8_t* buffer) {
+int32_t ChannelReadSerialBytes(int32_t count, uint8_t* buffer) {
   const int16_t port = CurrentSerialPort();
   uint32_t since = TbTickCount();
   int32_t done = 0;
@@ -106,7 +113,7 @@ bool ChannelReadSerialBytes(int32_t count, uint8_t* buffer) {
     if (ReportSerialTriple()) break;
     since = TbTickCount();
   }
-  return done == count;
+  return done;
 }
 
 int32_t ChannelReadDocumentBytes(uint8_t* buffer, int32_t count, bool quiet) {
@@ -118,6 +125,52 @@ int32_t ChannelReadDocumentBytes(uint8_t* buffer, int32_t count, bool quiet) {
 
 bool ChannelReadShort(int32_t* value) { return ReadNumber(2, value); }
 bool ChannelReadLong(int32_t* value) { return ReadNumber(4, value); }
+
+bool ChannelWriteBytes(const uint8_t* buffer, int32_t count) {
+  const SerialChannelState& ch = CurrentChannel();
+  bool ok = true;
+  if (ch.document) {
+    int32_t n = count;
+    const TbOSErr error = TbFSWrite(ch.outputReference, &n, buffer);
+    ok = error == 0;
+    if (!ok) ReportError(kMessageChannelWrite, error);
+  } else {
+    uint32_t n = uint32_t(count);
+    SerWriteN(ch.port, &n, reinterpret_cast<char*>(const_cast<uint8_t*>(buffer)));
+    ok = !ReportSerialTriple();
+    if (ok) {
+      const uint32_t since = TbTickCount();
+      YieldToScheduler();
+      ok = !StopWaiting(since);
+    }
+  }
+  CurrentLanguageTask()->okFlag = ok ? 1 : 0;
+  SetOKVariable();
+  return ok;
+}
+
+namespace {
+
+bool WriteNumber(int32_t value, int width) {
+  uint8_t bytes[4];
+  for (int i = 0; i < width; ++i) bytes[i] = uint8_t(uint32_t(value) >> (8 * (width - 1 - i)));
+  if (CurrentChannel().document) return ChannelWriteBytes(bytes, width);
+  uint8_t encoded[8];
+  NibbleEncode(bytes, width, encoded);
+  return ChannelWriteBytes(encoded, 2 * width);
+}
+
+}  // namespace
+
+bool ChannelWriteShort(int32_t value) { return WriteNumber(value, 2); }
+bool ChannelWriteLong(int32_t value) { return WriteNumber(value, 4); }
+
+void NibbleEncode(const uint8_t* data, int32_t count, uint8_t* out) {
+  for (int32_t i = 0; i < count; ++i) {
+    out[2 * i] = uint8_t(kNibbleBase + (data[i] >> 4));
+    out[2 * i + 1] = uint8_t(kNibbleBase + (data[i] & 0x0F));
+  }
+}
 
 int32_t NibbleDecode(const uint8_t* encoded, int32_t encodedLength, uint8_t* out) {
   const int32_t length = encodedLength / 2;

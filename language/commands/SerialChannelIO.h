@@ -23,12 +23,15 @@ SerialChannelState& CurrentChannel();
 int16_t CurrentSerialPort();
 // Reports the serial layer's pending triple when it is not clear; answers whether it was.
 bool ReportSerialTriple();
+// Reports (52, -28) when the process has no channel; answers whether it had none.
+bool ReportNoChannel();
 // Command, Shift and Option held down together.
 bool ChannelInterruptKeysDown();
 
 // Reads count bytes from the serial port, waiting (10 ticks between polls, other processes
 // running) while none wait, until all came, the timeout passed or the user interrupted.
-bool ChannelReadSerialBytes(int32_t count, uint8_t* buffer);
+// Answers the bytes read.
+int32_t ChannelReadSerialBytes(int32_t count, uint8_t* buffer);
 // One read of count bytes from the document channel; answers the bytes read. The end of the
 // document is no error; another error is reported with message 41 unless quiet.
 int32_t ChannelReadDocumentBytes(uint8_t* buffer, int32_t count, bool quiet = false);
@@ -36,4 +39,12 @@ int32_t ChannelReadDocumentBytes(uint8_t* buffer, int32_t count, bool quiet = fa
 bool ChannelReadShort(int32_t* value);
 bool ChannelReadLong(int32_t* value);
 
+// Writes the bytes to the document or the serial port (then lets the other processes run once,
+// and fails when that outlasted the timeout or the user interrupted); OK tells how it went.
+bool ChannelWriteBytes(const uint8_t* buffer, int32_t count);
+// A number most significant byte first, in the nibble form on a serial port.
+bool ChannelWriteShort(int32_t value);
+bool ChannelWriteLong(int32_t value);
+
+void NibbleEncode(const uint8_t* data, int32_t count, uint8_t* out);
 int32_t NibbleDecode(const uint8_t* encoded, int32_t encodedLength, uint8_t* out);
