@@ -60,13 +60,6 @@ bool IsSerialPortNumber(int32_t n) {
   return n == 0 || n == 1 || n == 20 || n == 21 || n == 30 || n == 31 || n == 40 || n == 41 || (n >= 101 && n <= 499);
 }
 
-void SetSerialPortOfProcess(int16_t port) {
-  CurrentChannel().port = port;
-  LanguageTask* task = CurrentLanguageTask();
-  task->serialInputPort = port;
-  task->serialOutputPort = port;
-}
-
 void CloseChannel() {
   SerialChannelState& ch = CurrentChannel();
   if (ch.document) {
@@ -75,9 +68,7 @@ void CloseChannel() {
   } else if (ch.outputReference == 1) {
     SerCloseN(CurrentSerialPort());
   }
-  ch.outputReference = 0;
-  ch.inputReference = 0;
-  SetSerialPortOfProcess(0);
+  SetProcessSerialPort(0);
 }
 
 void OpenSerialPort(int32_t number, int32_t settings) {
@@ -89,8 +80,7 @@ void OpenSerialPort(int32_t number, int32_t settings) {
     ReportError(int16_t(code), int16_t(systemError));
     return;
   }
-  CurrentChannel().outputReference = 1;
-  SetSerialPortOfProcess(port);
+  SetProcessSerialPort(port);
   SetOK(true);
 }
 

@@ -62,11 +62,10 @@ bool ReadNumber(int width, int32_t* value) {
 
 }  // namespace
 
+// A serial port stays open: the serial-port method's process goes on polling the port of the
+// process that installed it, and the next process of the same number reopens it anyway.
 SerialChannelState::~SerialChannelState() {
-  if (document)
-    TbCloseFile(outputReference);
-  else if (outputReference == 1)
-    SerCloseN(port);
+  if (document) TbCloseFile(outputReference);
 }
 
 SerialChannelState& CurrentChannel() { return CommandState().channel; }
@@ -79,6 +78,17 @@ bool ReportSerialTriple() {
   if (!GetErreurPortSerieN(&code, &systemError, nullptr)) return false;
   ReportError(int16_t(code), int16_t(systemError));
   return true;
+}
+
+void SetProcessSerialPort(int16_t port) {
+  SerialChannelState& ch = CurrentChannel();
+  ch.port = port;
+  ch.outputReference = port != 0 ? 1 : 0;
+  ch.inputReference = 0;
+  ch.document = 0;
+  LanguageTask* task = CurrentLanguageTask();
+  task->serialInputPort = port;
+  task->serialOutputPort = port;
 }
 
 bool ReportNoChannel() {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// The channel goes with the process: its document or port is closed with the record.
+// A document channel is closed with the process's record.
 struct SerialChannelState {
   SerialChannelState() {
     for (int i = 0; i < 256; ++i) inputMap[i] = outputMap[i] = uint8_t(i);

@@ -189,18 +189,20 @@ size_t OpenDescriptors() {
   return n;
 }
 
-// A process that ends with its channel open leaves no document or port open behind it.
-TEST_F(SerialChannelCommandsTest, TheChannelClosesWithItsProcess) {
+// A process that ends with a document as its channel leaves it closed; its serial port stays
+// open for the serial-port method it may have installed.
+TEST_F(SerialChannelCommandsTest, ADocumentChannelClosesWithItsProcess) {
   PseudoSerialLine line(1);
   ASSERT_TRUE(line.Ready());
   const std::string path = fFolder / "left.txt";
-  const std::string kLeftOpen[] = {"%SET CHANNEL%(12;\"" + path + "\")", "%SET CHANNEL%(101;" + kSettings + ")"};
-  for (const std::string& open : kLeftOpen) {
-    const size_t before = OpenDescriptors();
-    Outcome o = RunLines({open}, {"OK"});
-    EXPECT_EQ(o.values["OK"], "1") << open;
-    EXPECT_EQ(OpenDescriptors(), before) << open;
-  }
+  size_t before = OpenDescriptors();
+  Outcome o = RunLines({"%SET CHANNEL%(12;\"" + path + "\")"}, {"OK"});
+  EXPECT_EQ(o.values["OK"], "1");
+  EXPECT_EQ(OpenDescriptors(), before);
+  before = OpenDescriptors();
+  o = RunLines({"%SET CHANNEL%(101;" + kSettings + ")"}, {"OK"});
+  EXPECT_EQ(o.values["OK"], "1");
+  EXPECT_EQ(OpenDescriptors(), before + 1);
 }
 
 TEST_F(SerialChannelCommandsTest, TheWaitingBytesAreTaken) {
