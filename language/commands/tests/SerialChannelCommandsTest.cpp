@@ -3,12 +3,10 @@
 // bytes waiting on the port and list the ports.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
 
-#include "language/commands/tests/CommandFixture.h"
-#include "platform/porting/TbSerialPorts.h"
+#include "language/commands/tests/SerialChannelFixture.h"
 #include "platform/porting/tests/PseudoSerialLine.h"
 
 namespace {
@@ -38,29 +36,7 @@ std::string Transfer(char kind, const std::string& data, bool serial) {
 // 10-byte extended reals.
 const std::string kExtendedTwoAndAHalf("\x40\x00\xA0\x00\x00\x00\x00\x00\x00\x00", 10);
 
-class SerialChannelCommandsTest : public CommandFixture {
- protected:
-  void TearDown() override {
-    CloseAllSerialChannels();
-    CommandFixture::TearDown();
-  }
-  // As RunLines for a method that waits on the clock (a pseudo-terminal hands the bytes over a
-  // moment after they were sent): the passes go on for up to ten seconds.
-  Outcome RunWaiting(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
-    Method("test", lines);
-    Outcome outcome;
-    const int16_t n = Spawn([&](LanguageTask*) {
-      bool started = false;
-      RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
-      outcome.error = PendingRuntimeError();
-      for (const std::string& v : variables) outcome.values[v] = Read(v);
-    });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < end) RunSchedulerPass(false);
-    EXPECT_FALSE(ProcessIsAlive(n)) << "the method still waits";
-    return outcome;
-  }
-};
+using SerialChannelCommandsTest = SerialChannelFixture;
 
 TEST_F(SerialChannelCommandsTest, ChoosingTheChannel) {
   PseudoSerialLine line(1);

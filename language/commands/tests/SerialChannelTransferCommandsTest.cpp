@@ -1,40 +1,19 @@
 // Texts and variables through the channel: what goes out on the pseudo-terminal standing for COM1
 // is read on its other side and sent back; documents in the test's folder carry the same forms
 // as they are.
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "language/commands/tests/CommandFixture.h"
-#include "platform/porting/TbSerialPorts.h"
+#include "language/commands/tests/SerialChannelFixture.h"
 #include "platform/porting/tests/PseudoSerialLine.h"
 
 namespace {
 
 const std::string kOpenCom1 = "%SET CHANNEL%(101;19466)";
 
-class SerialChannelTransferCommandsTest : public CommandFixture {
+class SerialChannelTransferCommandsTest : public SerialChannelFixture {
  protected:
-  void TearDown() override {
-    CloseAllSerialChannels();
-    CommandFixture::TearDown();
-  }
-  // As RunLines for a method that waits on the clock: the passes go on for up to ten seconds.
-  Outcome RunWaiting(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
-    Method("test", lines);
-    Outcome outcome;
-    const int16_t n = Spawn([&](LanguageTask*) {
-      bool started = false;
-      RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
-      outcome.error = PendingRuntimeError();
-      for (const std::string& v : variables) outcome.values[v] = Read(v);
-    });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < end) RunSchedulerPass(false);
-    EXPECT_FALSE(ProcessIsAlive(n)) << "the method still waits";
-    return outcome;
-  }
   std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
