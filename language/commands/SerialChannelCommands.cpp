@@ -87,9 +87,9 @@ void OpenSerialPort(int32_t number, int32_t settings) {
 void OpenDocumentChannel(int32_t number, unsigned char* name) {
   DocumentRecord record;
   const bool create = number == kChannelCreateText;
-  const int16_t chosen = create ? ChooseDocumentToSave(name, name, name[0] == 0, kTextDocument, true, &record, false, nullptr)
-                                : ChooseDocumentToOpen(name, number == kChannelOpenText ? kTextDocument : kAnyDocument,
-                                                       true, &record, nullptr, false);
+  const TbTypeCode type = number == kChannelOpenAnyDocument ? kAnyDocument : kTextDocument;
+  const int16_t chosen = create ? ChooseDocumentToSave(name, name, name[0] == 0, type, true, &record, false, nullptr)
+                                : ChooseDocumentToOpen(name, type, true, &record, nullptr, false);
   if ((chosen != 0 && chosen != kTbFnfErr) || !record.chosen) return;
   TbFileSpec spec = record.spec;
   TbOSErr error = TbCreateFileSpec(&spec, kProgramCreator, kTextDocument, 0);
@@ -282,7 +282,8 @@ void CmdSerialTakeBuffer(CommandCall& call) {
 
 void CmdSetChannelTimeout(CommandCall& call) {
   const int32_t seconds = GetParamLong(call, 1);
-  CurrentChannel().timeout = seconds < 0 ? 0 : int32_t(std::min<int64_t>(int64_t(seconds) * kTicksPerSecond, INT32_MAX));
+  const int64_t ticks = int64_t(seconds) * kTicksPerSecond;
+  CurrentChannel().timeout = seconds < 0 ? 0 : int32_t(std::min<int64_t>(ticks, INT32_MAX));
 }
 
 void CmdListSerialPorts(CommandCall& call) {

@@ -57,9 +57,14 @@ TEST_F(SerialChannelCommandsTest, ChoosingTheChannel) {
   };
   for (const Case& c : kCases) {
     // An error ends the method: OK is read as the command left it.
-    Outcome o = RunLines({"OK:=7", c.call}, {"OK"});
-    EXPECT_EQ(o.values["OK"], c.ok) << c.call;
-    EXPECT_EQ(o.error, c.error) << c.call;
+    // Both programs run the command alike.
+    for (const bool server : {true, false}) {
+      SetProgramIsServer(server);
+      Outcome o = RunLines({"OK:=7", c.call}, {"OK"});
+      EXPECT_EQ(o.values["OK"], c.ok) << c.call << (server ? " in the server" : " in the client");
+      EXPECT_EQ(o.error, c.error) << c.call << (server ? " in the server" : " in the client");
+    }
+    SetProgramIsServer(true);
   }
 }
 
@@ -75,8 +80,8 @@ TEST_F(SerialChannelCommandsTest, VariablesArriveInTheNibbleForm) {
   EXPECT_EQ(Transfer(4, "\xA5", true), std::string("\x04@@@B") + "JE");
   ASSERT_TRUE(line.Send(sent));
   Outcome o = RunWaiting({"%SET CHANNEL%(101;" + kSettings + ")", "skipped:=\"kept\"",
-                "%RECEIVE VARIABLES%(t;l;r;d;b;h;s;skipped;x;u)", "got:=OK", "typeX:=%VALUE TYPE%(x)"},
-               {"t", "l", "r", "d", "b", "h", "s", "skipped", "u", "got", "typeX"});
+                          "%RECEIVE VARIABLES%(t;l;r;d;b;h;s;skipped;x;u)", "got:=OK", "typeX:=%VALUE TYPE%(x)"},
+                         {"t", "l", "r", "d", "b", "h", "s", "skipped", "u", "got", "typeX"});
   EXPECT_EQ(o.error, 0);
   const std::pair<const char*, const char*> kExpected[] = {
       {"t", "abcd"}, {"l", "-123456"}, {"r", "2.5"},     {"d", "24/12/2026"}, {"b", "true"},  {"h", "3661"},
@@ -193,7 +198,8 @@ TEST_F(SerialChannelCommandsTest, TheWaitingBytesAreTaken) {
     if (count == 13) break;
     usleep(1000);
   }
-  Outcome o = RunLines({"%SET CHANNEL%(101;" + kSettings + ")", "%SERIAL TAKE BUFFER%(t)", "%SERIAL TAKE BUFFER%(empty)",
+  Outcome o = RunLines({"%SET CHANNEL%(101;" + kSettings + ")", "%SERIAL TAKE BUFFER%(t)",
+                        "%SERIAL TAKE BUFFER%(empty)",
                         "s:=\"\"*3", "%SERIAL TAKE BUFFER%(s)"},
                        {"t", "empty"});
   EXPECT_EQ(o.error, 0);
