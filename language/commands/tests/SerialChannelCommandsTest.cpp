@@ -1,6 +1,7 @@
 // The channel commands over a pseudo-terminal pair standing for COM1, and over documents in the
 // test's folder: methods choose the channel, receive variables in the transfer form, take the
 // bytes waiting on the port and list the ports.
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -186,25 +187,29 @@ TEST_F(SerialChannelCommandsTest, ADocumentChannelClosesWithItsProcess) {
   EXPECT_EQ(OpenDescriptors(), before + 1);
 }
 
+// The bytes the device sent, once the terminal side has them.
+void SendAndWait(const PseudoSerialLine& line, const std::string& bytes) {
+  ASSERT_TRUE(line.Send(bytes));
+  const int fd = open(line.TerminalName().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  int waiting = 0;
+  for (int i = 0; i < 1000 && waiting < int(bytes.size()); ++i, usleep(1000)) ioctl(fd, FIONREAD, &waiting);
+  close(fd);
+}
+
+// A text variable takes all that waits, a fixed string its capacity; what waits is read and gone.
 TEST_F(SerialChannelCommandsTest, TheWaitingBytesAreTaken) {
   PseudoSerialLine line(1);
   ASSERT_TRUE(line.Ready());
-  ASSERT_TRUE(line.Send("waiting bytes"));
-  for (int i = 0; i < 1000; ++i) {
-    int32_t count = 0;
-    TbSerialOpen(9, line.TerminalName().c_str());
-    TbSerialBytesAvailable(9, &count);
-    TbSerialClose(9);
-    if (count == 13) break;
-    usleep(1000);
-  }
+  SendAndWait(line, "waiting bytes");
   Outcome o = RunLines({"%SET CHANNEL%(101;" + kSettings + ")", "%SERIAL TAKE BUFFER%(t)",
-                        "%SERIAL TAKE BUFFER%(empty)",
-                        "s:=\"\"*3", "%SERIAL TAKE BUFFER%(s)"},
+                        "%SERIAL TAKE BUFFER%(empty)"},
                        {"t", "empty"});
   EXPECT_EQ(o.error, 0);
   EXPECT_EQ(o.values["t"], "waiting bytes");
   EXPECT_EQ(o.values["empty"], "");
+  SendAndWait(line, "abcdef");
+  o = RunLines({"%SET CHANNEL%(101;" + kSettings + ")", "%DECLARE STRING%(3;s)", "%SERIAL TAKE BUFFER%(s)"}, {"s"});
+  EXPECT_EQ(o.values["s"], "abc");
 }
 
 TEST_F(SerialChannelCommandsTest, TheSerialPortsAreListed) {
