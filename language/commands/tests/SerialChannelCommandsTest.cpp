@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "language/commands/SerialChannelIO.h"
 #include "language/commands/tests/SerialChannelFixture.h"
 #include "platform/porting/tests/PseudoSerialLine.h"
 
@@ -194,6 +195,21 @@ void SendAndWait(const PseudoSerialLine& line, const std::string& bytes) {
   int waiting = 0;
   for (int i = 0; i < 1000 && waiting < int(bytes.size()); ++i, usleep(1000)) ioctl(fd, FIONREAD, &waiting);
   close(fd);
+}
+
+// The timeout is kept in ticks; a negative one is none.
+TEST_F(SerialChannelCommandsTest, TheTimeoutIsSetInSeconds) {
+  const std::pair<const char*, int32_t> kCases[] = {{"5", 300}, {"-5", 0}, {"0", 0}, {"2.5", 120}};
+  for (const auto& [seconds, ticks] : kCases) {
+    Method("test", {Commands(std::string("%SET CHANNEL TIMEOUT%(") + seconds + ")")});
+    int32_t kept = -1;
+    RunInProcess([&](LanguageTask*) {
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
+      kept = CurrentChannel().timeout;
+    });
+    EXPECT_EQ(kept, ticks) << seconds;
+  }
 }
 
 // A text variable takes all that waits, a fixed string its capacity; what waits is read and gone.
