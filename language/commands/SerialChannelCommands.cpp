@@ -68,7 +68,7 @@ void CloseChannel() {
   } else if (ch.outputReference == 1) {
     SerCloseN(CurrentSerialPort());
   }
-  SetProcessSerialPort(0);
+  ClearProcessChannel();
 }
 
 void OpenSerialPort(int32_t number, int32_t settings) {

@@ -80,16 +80,23 @@ bool ReportSerialTriple() {
   return true;
 }
 
-void SetProcessSerialPort(int16_t port) {
+namespace {
+
+void SetChannel(int16_t port, int16_t outputReference) {
   SerialChannelState& ch = CurrentChannel();
   ch.port = port;
-  ch.outputReference = port != 0 ? 1 : 0;
+  ch.outputReference = outputReference;
   ch.inputReference = 0;
   ch.document = 0;
   LanguageTask* task = CurrentLanguageTask();
   task->serialInputPort = port;
   task->serialOutputPort = port;
 }
+
+}  // namespace
+
+void SetProcessSerialPort(int16_t port) { SetChannel(port, 1); }
+void ClearProcessChannel() { SetChannel(0, 0); }
 
 bool ReportNoChannel() {
   if (CurrentChannel().outputReference != 0) return false;

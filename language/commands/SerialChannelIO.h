@@ -23,8 +23,10 @@ SerialChannelState& CurrentChannel();
 int16_t CurrentSerialPort();
 // Reports the serial layer's pending triple when it is not clear; answers whether it was.
 bool ReportSerialTriple();
-// Makes the serial layer's channel the running process's serial channel (0: none).
+// Makes the serial layer's channel the running process's serial channel, or leaves the process
+// without a channel.
 void SetProcessSerialPort(int16_t port);
+void ClearProcessChannel();
 // Reports (52, -28) when the process has no channel; answers whether it had none.
 bool ReportNoChannel();
 // Command, Shift and Option held down together.
