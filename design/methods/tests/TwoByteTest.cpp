@@ -1,0 +1,123 @@
+// The byte-text tokeniser on a system whose script has two-byte characters (Shift-JIS bytes): the
+// symbols of a list 104 loaded for that system stand for their roles, and the bytes of a two-byte
+// character never act as punctuation.
+#include <gtest/gtest.h>
+
+#include "design/methods/MethodTexts.h"
+#include "design/methods/TwoByteSymbols.h"
+#include "design/methods/tests/TokeniserFixture.h"
+#include "platform/porting/TbScript.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/IntlServices.h"
+
+namespace {
+
+// The full-width forms of "+", "(", ")" and of the operator ">>" (item 42) in Shift-JIS.
+const std::string kPlus = "\x81\x7B", kOpen = "\x81\x69", kClose = "\x81\x6A", kShift = "\x81\x84\x81\x84";
+// A character whose second byte is the code of the backslash.
+const std::string kTable = "\x95\x5C";
+
+}  // namespace
+
+class TwoByteTexts : public TokeniserFixture {
+ protected:
+  void SetUp() override {
+    TokeniserFixture::SetUp();
+    fJapanese.SetUp(0x0411);
+    ASSERT_EQ(fJapanese.GetScriptCode(), kTbScriptJapanese);
+    fSymbols = CreateOpenResFile(fFolder / "symbols.rsrc");
+    ASSERT_NE(fSymbols, -1);
+    std::vector<std::string> items;
+    for (int16_t item = 1; item <= 39; ++item) {
+      unsigned char text[256];
+      LanguageSymbol(item, text);
+      items.emplace_back(reinterpret_cast<char*>(text + 1), text[0]);
+    }
+    items[15] = kPlus;
+    items[6] = kOpen;
+    items[7] = kClose;
+    for (const char* more : {"^|", "~", "", "<<", "?+", "?-", "??"}) items.emplace_back(more);
+    items[41] = kShift;
+    TbAddResource(MakeStringList(items), kTbTypeStringList, kSymbolsList, nullptr);
+  }
+  void TearDown() override {
+    TwoByteOff();
+    TbCloseResFile(fSymbols);
+    TokeniserFixture::TearDown();
+  }
+  void TwoByteOn() {
+    fSaved = gCurrentIntlMgr;
+    gCurrentIntlMgr = &fJapanese;
+    DoubleByteSystem = 1;
+  }
+  void TwoByteOff() {
+    if (DoubleByteSystem) gCurrentIntlMgr = fSaved;
+    DoubleByteSystem = 0;
+  }
+
+  static std::vector<uint8_t> BytesTokenised(const std::string& mac) {
+    TbHandle line = NewLineStream();
+    TokeniseBytes(0, line, reinterpret_cast<const uint8_t*>(mac.data()), int32_t(mac.size()), true);
+    std::vector<uint8_t> out = Tokens(line);
+    TbDisposeHandle(line);
+    return out;
+  }
+
+  VIntlMgr fJapanese;
+  VIntlMgr* fSaved = nullptr;
+  int16_t fSymbols = -1;
+};
+
+TEST_F(TwoByteTexts, FullWidthSymbolsReadAsTheirRoles) {
+  const struct {
+    std::string twoByte;
+    const char* same;  // the same line in one-byte symbols
+  } cases[] = {
+      {"vA" + kPlus + "1", "vA+1"},
+      {"vA:=Length" + kOpen + "\"x\"" + kClose, "vA:=Length(\"x\")"},
+      {"vA" + kShift + "2", "vA>>2"},                   // two characters, one symbol
+      {"vA:=(1+2)*3;vB<=4", "vA:=(1+2)*3;vB<=4"},      // the one-byte symbols stay
+      {"vA:=?+1", "vA:=?+1"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> expected = BytesTokenised(c.same);
+    TwoByteOn();
+    EXPECT_EQ(BytesTokenised(c.twoByte), expected) << c.same;
+    TwoByteOff();
+  }
+}
+
+TEST_F(TwoByteTexts, TheBytesOfATwoByteCharacterNeverActAsPunctuation) {
+  std::vector<std::vector<unsigned char>> names;  // the length-prefixed texts, kept for the records
+  const auto name = [&names](const std::string& bytes) {
+    std::vector<unsigned char> text(1, uint8_t(bytes.size()));
+    text.insert(text.end(), bytes.begin(), bytes.end());
+    names.push_back(std::move(text));
+    return names.back().data();
+  };
+  const auto tokens = [](std::initializer_list<TokenRecord> records) {
+    TbHandle line = NewLineStream();
+    for (const TokenRecord& r : records) AppendRecord(line, r);
+    std::vector<uint8_t> out = Tokens(line);
+    TbDisposeHandle(line);
+    return out;
+  };
+  const struct {
+    std::string text;
+    std::vector<uint8_t> expected;
+  } cases[] = {
+      {"v" + kTable + ":=1", tokens({NamedToken(kTokenProcessVariable, name("v" + kTable)), SimpleToken(kTokenAssign),
+                                     RealConstant(1)})},
+      {kTable + "+1", tokens({NamedToken(kTokenProcessVariable, name(kTable)), OperatorToken(0), RealConstant(1)})},
+      // Texts and comments keep what was written, full-width symbols too.
+      {"\"" + kOpen + kTable + "\"", tokens({TextConstant(name(kOpen + kTable))})},
+      {"`" + kOpen + kTable, tokens({TextToken(kTokenComment, name(kOpen + kTable))})},
+      {"$" + kTable, tokens({NamedToken(kTokenLocalVariable, name(kTable))})},
+  };
+  TwoByteOn();
+  for (const auto& c : cases) EXPECT_EQ(BytesTokenised(c.text), c.expected) << c.text;
+  TwoByteOff();
+  EXPECT_NE(BytesTokenised("v" + kTable + ":=1"), cases[0].expected) << "one byte at a time the second byte is a backslash";
+}
