@@ -9,6 +9,7 @@
 #include "platform/porting/TbScript.h"
 #include "tests/TestResourceFiles.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/tests/IntlTestSupport.h"
 #include "toolbox/system/VIntlMgr.h"
 #include "toolbox/values/IntlServices.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 // The full-width forms of "+", "(", ")" and of the operator ">>" (item 42) in Shift-JIS.
 const std::string kPlus = "\x81\x7B", kOpen = "\x81\x69", kClose = "\x81\x6A", kShift = "\x81\x84\x81\x84";
+// The full-width "≦", standing for the operator "<=" (item 28).
+const std::string kLessOrEqual = "\x81\x85";
 // A character whose second byte is the code of the backslash.
 const std::string kTable = "\x95\x5C";
 
@@ -27,8 +30,6 @@ class TwoByteTexts : public TokeniserFixture {
     TokeniserFixture::SetUp();
     fJapanese.SetUp(0x0411);
     ASSERT_EQ(fJapanese.GetScriptCode(), kTbScriptJapanese);
-    fSymbols = CreateOpenResFile(fFolder / "symbols.rsrc");
-    ASSERT_NE(fSymbols, -1);
     std::vector<std::string> items;
     for (int16_t item = 1; item <= 39; ++item) {
       unsigned char text[256];
@@ -40,6 +41,10 @@ class TwoByteTexts : public TokeniserFixture {
     items[7] = kClose;
     for (const char* more : {"^|", "~", "", "<<", "?+", "?-", "??"}) items.emplace_back(more);
     items[41] = kShift;
+    items[27] = kLessOrEqual;
+    // The program's list is read before the file that replaces it is current.
+    fSymbols = CreateOpenResFile(fFolder / "symbols.rsrc");
+    ASSERT_NE(fSymbols, -1);
     TbAddResource(MakeStringList(items), kTbTypeStringList, kSymbolsList, nullptr);
   }
   void TearDown() override {
@@ -120,4 +125,47 @@ TEST_F(TwoByteTexts, TheBytesOfATwoByteCharacterNeverActAsPunctuation) {
   for (const auto& c : cases) EXPECT_EQ(BytesTokenised(c.text), c.expected) << c.text;
   TwoByteOff();
   EXPECT_NE(BytesTokenised("v" + kTable + ":=1"), cases[0].expected) << "one byte at a time the second byte is a backslash";
+}
+
+// The editor's tokeniser: the full-width forms convert to two bytes in the system's character set,
+// so they are the list's two-byte symbols; one of them stands for an operator of two characters.
+class TwoByteEditor : public TwoByteTexts {};
+
+TEST_F(TwoByteEditor, FullWidthSymbolsReadAsTheirRolesAndTheTextKeepsThem) {
+  // ＋ （ ） and ≦ (item 28, "<=") of the system's list, and their Unicode forms.
+  FreshIntlManagers managers(0x0411);
+  TableFileSpec spec;
+  spec.tableSet = 1;
+  spec.charSize = 2;
+  spec.leadBytes = {0x81, 0x95};
+  for (uint32_t b = 0x20; b < 0x7F; ++b) spec.macToUni[b] = char16_t(b);
+  spec.macToUni[0x817B] = u'\uFF0B';
+  spec.macToUni[0x8169] = u'\uFF08';
+  spec.macToUni[0x816A] = u'\uFF09';
+  spec.macToUni[0x8185] = u'\u2266';
+  spec.winToUni = spec.macToUni;
+  WriteTableFile(managers.LanguageSupport() / "japanese.uni", spec);
+  managers.Start();
+  ASSERT_EQ(gCurrentIntlMgr->GetScriptCode(), kTbScriptJapanese);
+  TbUseResFile(fSymbols);
+  DoubleByteSystem = 1;
+  const struct {
+    const char* twoByte;
+    const char* same;
+  } cases[] = {
+      {"vA:=vB\uFF0B1", "vA:=vB+1"},
+      {"vA:=Length\uFF08\"x\"\uFF09", "vA:=Length(\"x\")"},
+      {"vA:=vB\u22661", "vA:=vB<=1"},
+      {"vA:=vB<=1", "vA:=vB<=1"},
+  };
+  for (const auto& c : cases) {
+    CParser parser;
+    parser.Parse(People(), Uni(c.twoByte), false, nullptr);
+    DoubleByteSystem = 0;
+    const Parsed expected = Parse(c.same, People());
+    DoubleByteSystem = 1;
+    EXPECT_EQ(Tokens(parser.Stream()), expected.tokens) << c.same;
+    EXPECT_EQ(Shown(PlainText(parser.StyledText())), c.twoByte) << "the styled text keeps what was typed";
+  }
+  DoubleByteSystem = 0;
 }
