@@ -57,6 +57,11 @@ class ByteScanner {
     if (!fSymbols) return fPosition + n < fLength;
     return Fill(size_t(n) + 1) && fAhead[size_t(n)].type == kTbSingleByte;
   }
+  // What the byte n ahead is: one byte, or the first or last byte of a two-byte character.
+  int16_t PeekType(int32_t n = 0) {
+    if (!fSymbols) return kTbSingleByte;
+    return Fill(size_t(n) + 1) ? fAhead[size_t(n)].type : int16_t(kTbSingleByte);
+  }
   // The last byte read was a one-byte character.
   bool LastSingle() const { return fLastSingle; }
   void Skip(int32_t n) {
@@ -184,10 +189,26 @@ bool EndsWord(uint8_t c) {
   }
 }
 
-// Trailing spaces, tabs and line ends and non-breaking spaces: a tab after a name is no part of it.
-void TrimTrailing(unsigned char* text) {
-  while (text[0] > 0 && (text[text[0]] <= ' ' || text[text[0]] == kMacNoBreakSpace)) --text[0];
-}
+// The bytes of a word or name, at most 80, never half of a two-byte character; trailing spaces,
+// tabs, line ends and non-breaking spaces are no part of it (a tab after a name), the second byte
+// of a two-byte character always is.
+struct NameBytes {
+  unsigned char text[256] = {0};
+  int32_t kept = 0;  // the length up to the last byte of a two-byte character
+  bool full = false;
+  void Keep(uint8_t b, int16_t type) {
+    if (full || text[0] >= kCollectLimit || (type == kTbFirstByte && text[0] + 2 > kCollectLimit)) {
+      full = true;
+      return;
+    }
+    text[++text[0]] = b;
+    if (type != kTbSingleByte) kept = text[0];
+  }
+  unsigned char* Trimmed() {
+    while (text[0] > kept && (text[text[0]] <= ' ' || text[text[0]] == kMacNoBreakSpace)) --text[0];
+    return text;
+  }
+};
 
 class ByteTokeniser {
  public:
@@ -217,7 +238,7 @@ class ByteTokeniser {
   void Step(ByteScanner& s) {
     uint8_t c = s.Next();
     if (!s.LastSingle()) {  // a two-byte character starts a word
-      Word(s, c);
+      Word(s, c, kTbFirstByte);
       return;
     }
     uint8_t substituted;
@@ -298,16 +319,15 @@ class ByteTokeniser {
         return;
       }
       case kMacLozenge: {
-        text[0] = 0;
+        NameBytes name;
         while (!s.AtEnd()) {
           uint8_t b = uint8_t(s.Peek());
-          const bool wide = !s.PeekSingle();
-          if (!(wide || std::isdigit(b) || IsLetter(b) || b == ' ' || b == '_' || IsNameExtra(b))) break;
+          const int16_t type = s.PeekType();
+          if (!(type != kTbSingleByte || std::isdigit(b) || IsLetter(b) || b == ' ' || b == '_' || IsNameExtra(b))) break;
           s.Skip(1);
-          if (text[0] < kCollectLimit) text[++text[0]] = b;
+          name.Keep(b, type);
         }
-        TrimTrailing(text);
-        Emit(NamedToken(kTokenInterprocessVariable, text));
+        Emit(NamedToken(kTokenInterprocessVariable, name.Trimmed()));
         return;
       }
       case ':':
@@ -318,21 +338,23 @@ class ByteTokeniser {
         break;
       default: break;
     }
-    if (StartsWord(c)) Word(s, c);
+    if (StartsWord(c)) Word(s, c, kTbSingleByte);
   }
 
   void Local(ByteScanner& s) {
-    unsigned char text[256] = {0};
+    NameBytes name;
     bool number = true;
     while (!s.AtEnd()) {
       uint8_t b = uint8_t(s.Peek());
       uint8_t upper = uint8_t(std::toupper(b));
-      const bool wide = !s.PeekSingle();
-      if (!(wide || upper == ' ' || upper == '$' || std::isdigit(upper) || IsLetter(upper) || upper == '_' || IsNameExtra(upper))) break;
+      const int16_t type = s.PeekType();
+      if (!(type != kTbSingleByte || upper == ' ' || upper == '$' || std::isdigit(upper) || IsLetter(upper) ||
+            upper == '_' || IsNameExtra(upper)))
+        break;
       s.Skip(1);
-      if (text[0] < kCollectLimit) text[++text[0]] = b;
+      name.Keep(b, type);
     }
-    TrimTrailing(text);
+    const unsigned char* text = name.Trimmed();
     int32_t value = 0;
     for (int i = 1; i <= text[0]; ++i) {
       if (std::isdigit(text[i])) value = std::min(value * 10 + (text[i] - '0'), int32_t(INT16_MAX));
@@ -344,20 +366,20 @@ class ByteTokeniser {
   }
 
   // A number's exponent keeps its sign ("1e+5").
-  void Word(ByteScanner& s, uint8_t first) {
-    unsigned char text[256] = {1, first};
+  void Word(ByteScanner& s, uint8_t first, int16_t firstType) {
+    NameBytes word;
+    word.Keep(first, firstType);
     const bool numeric = std::isdigit(first) || first == '.';
     while (!s.AtEnd()) {
       int16_t b = s.Peek();
-      const uint8_t last = text[text[0]];
+      const uint8_t last = word.text[word.text[0]];
       const bool exponentSign = numeric && (b == '+' || b == '-') && (last == 'e' || last == 'E');
-      const bool single = s.PeekSingle();
-      if (single && ((EndsWord(uint8_t(b)) && !exponentSign) || (b == ':' && s.Peek(1) == '='))) break;
+      const int16_t type = s.PeekType();
+      if (type == kTbSingleByte && ((EndsWord(uint8_t(b)) && !exponentSign) || (b == ':' && s.Peek(1) == '='))) break;
       s.Skip(1);
-      if (text[0] < kCollectLimit) text[++text[0]] = uint8_t(b);
+      word.Keep(uint8_t(b), type);
     }
-    TrimTrailing(text);
-    Resolution r = ResolveWord(text, fOptions);
+    Resolution r = ResolveWord(word.Trimmed(), fOptions);
     if (r.record.Kind() != kTokenEndOfLine) Emit(r.record);
   }
 

@@ -120,6 +120,10 @@ TEST_F(TwoByteTexts, TheBytesOfATwoByteCharacterNeverActAsPunctuation) {
       {"\"" + kOpen + kTable + "\"", tokens({TextConstant(name(kOpen + kTable))})},
       {"`" + kOpen + kTable, tokens({TextToken(kTokenComment, name(kOpen + kTable))})},
       {"$" + kTable, tokens({NamedToken(kTokenLocalVariable, name(kTable))})},
+      // A second byte of the code of the non-breaking space ends no name; a name keeps no half character.
+      {"v\x82\xCA:=1", tokens({NamedToken(kTokenProcessVariable, name("v\x82\xCA")), SimpleToken(kTokenAssign),
+                                 RealConstant(1)})},
+      {std::string(79, 'w') + kTable, tokens({TextToken(kTokenUntokenised, name(std::string(79, 'w')))})},
   };
   TwoByteOn();
   for (const auto& c : cases) EXPECT_EQ(BytesTokenised(c.text), c.expected) << c.text;
