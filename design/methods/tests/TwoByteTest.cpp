@@ -173,3 +173,26 @@ TEST_F(TwoByteEditor, FullWidthSymbolsReadAsTheirRolesAndTheTextKeepsThem) {
   }
   DoubleByteSystem = 0;
 }
+
+TEST_F(TwoByteTexts, ALineIsWrittenBackWithPlainSpacesAndTwoByteCharactersAsTheyAre) {
+  TwoByteOn();
+  // The text holds each byte as one unit, as the system converts it.
+  const std::u16string table{MacToUnicode(0x95), u'\\'};
+  const struct {
+    std::string text;
+    std::u16string written;
+  } cases[] = {
+      {"vA:=vB&vC", u"vA:=vB & vC"},
+      {"vT:=\"" + kTable + "\"", u"vT:=\"" + table + u"\""},  // the second byte is no backslash to escape
+  };
+  for (const auto& c : cases) {
+    TbHandle line = NewLineStream();
+    TokeniseBytes(0, line, reinterpret_cast<const uint8_t*>(c.text.data()), int32_t(c.text.size()), true);
+    CTokens2Text writer(line, nullptr);
+    VSharedUniString styled;
+    writer.GetText(styled);
+    EXPECT_EQ(PlainText(styled), c.written) << c.text;
+    TbDisposeHandle(line);
+  }
+  TwoByteOff();
+}
