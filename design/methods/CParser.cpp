@@ -53,7 +53,10 @@ uint8_t StyleOf(const TokenRecord& r) {
 }
 
 void AddMac(unsigned char* text, char16_t c, int32_t limit) {
-  if (text[0] < limit) text[++text[0]] = UnicodeToMac(c);
+  uint8_t bytes[2];
+  const int32_t n = UnicodeToMacBytes(c, bytes);
+  if (text[0] + n > limit) return;
+  for (int32_t i = 0; i < n; ++i) text[++text[0]] = bytes[i];
 }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }

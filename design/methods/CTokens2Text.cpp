@@ -174,7 +174,11 @@ void CTokens2Text::BeginStyle(uint8_t styleClass) {
 
 void CTokens2Text::AppendText(const unsigned char* text) {
   std::u16string units;
-  for (int i = 1; i <= text[0]; ++i) units.push_back(text[i] == kMacNoBreakSpace ? u'\u00A0' : MacToUnicode(text[i]));
+  if (TwoByteScript()) {
+    units = MacBytesToUnicode(text + 1, text[0]);
+  } else {
+    for (int i = 1; i <= text[0]; ++i) units.push_back(text[i] == kMacNoBreakSpace ? u'\u00A0' : MacToUnicode(text[i]));
+  }
   if (!units.empty()) fText.Append(int32_t(units.size()), units.data());
 }
 

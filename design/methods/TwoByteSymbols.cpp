@@ -31,6 +31,36 @@ int32_t CharacterBytes(const uint8_t* text, const uint8_t* end) {
   return TbCharacterByteType(c, 0, CurrentScript()) == kTbFirstByte ? 2 : 1;
 }
 
+int32_t UnicodeToMacBytes(char16_t c, uint8_t out[2]) {
+  out[0] = UnicodeToMac(c);
+  if (!TwoByteScript() || c < 0x80) return 1;
+  const char16_t* from = &c;
+  uint8_t* to = out;
+  if (!InstalledIntlServices().fromUnicode(gCurrentIntlMgr, 0, &from, &to, out + 2, 1) || to == out) {
+    out[0] = '?';
+    return 1;
+  }
+  return int32_t(to - out);
+}
+
+std::u16string MacBytesToUnicode(const uint8_t* bytes, int32_t length) {
+  std::u16string units;
+  for (int32_t i = 0; i < length;) {
+    const int32_t n = TwoByteScript() ? CharacterBytes(bytes + i, bytes + length) : 1;
+    char16_t unit = u'?';
+    if (n == 1) {
+      unit = MacToUnicode(bytes[i]);
+    } else {
+      const uint8_t* from = bytes + i;
+      char16_t* to = &unit;
+      InstalledIntlServices().toUnicode(gCurrentIntlMgr, 0, &from, &to, &unit + 1, n);
+    }
+    units.push_back(unit);
+    i += n;
+  }
+  return units;
+}
+
 SymbolIndex::SymbolIndex() {
   for (int16_t item = 1; item <= kTwoByteSymbolCount; ++item) {
     unsigned char text[256];

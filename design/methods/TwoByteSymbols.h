@@ -14,6 +14,12 @@ bool TwoByteScript();
 // character with its second byte before end).
 int32_t CharacterBytes(const uint8_t* text, const uint8_t* end);
 
+// A character in the Macintosh set of the system: one byte, or two for a two-byte character on a
+// system of two-byte characters; the count of bytes written.
+int32_t UnicodeToMacBytes(char16_t c, uint8_t out[2]);
+// Bytes in the Macintosh set of the system, two-byte characters read whole on such a system.
+std::u16string MacBytesToUnicode(const uint8_t* bytes, int32_t length);
+
 // The items of list 104 sorted by their bytes, for the binary search.
 class SymbolIndex {
  public:

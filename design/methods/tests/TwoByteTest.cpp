@@ -133,25 +133,31 @@ TEST_F(TwoByteTexts, TheBytesOfATwoByteCharacterNeverActAsPunctuation) {
 
 // The editor's tokeniser: the full-width forms convert to two bytes in the system's character set,
 // so they are the list's two-byte symbols; one of them stands for an operator of two characters.
-class TwoByteEditor : public TwoByteTexts {};
+class TwoByteEditor : public TwoByteTexts {
+ protected:
+  // A Japanese system's managers with the characters of these tests: ASCII, ＋ （ ） ≦ and 表.
+  void JapaneseManagers(FreshIntlManagers& managers) {
+    TableFileSpec spec;
+    spec.tableSet = 1;
+    spec.charSize = 2;
+    spec.leadBytes = {0x81, 0x95};
+    for (uint32_t b = 0x20; b < 0x7F; ++b) spec.macToUni[b] = char16_t(b);
+    spec.macToUni[0x817B] = u'\uFF0B';
+    spec.macToUni[0x8169] = u'\uFF08';
+    spec.macToUni[0x816A] = u'\uFF09';
+    spec.macToUni[0x8185] = u'\u2266';
+    spec.macToUni[0x955C] = u'\u8868';
+    spec.winToUni = spec.macToUni;
+    WriteTableFile(managers.LanguageSupport() / "japanese.uni", spec);
+    managers.Start();
+    ASSERT_EQ(gCurrentIntlMgr->GetScriptCode(), kTbScriptJapanese);
+    TbUseResFile(fSymbols);
+  }
+};
 
 TEST_F(TwoByteEditor, FullWidthSymbolsReadAsTheirRolesAndTheTextKeepsThem) {
-  // ＋ （ ） and ≦ (item 28, "<=") of the system's list, and their Unicode forms.
   FreshIntlManagers managers(0x0411);
-  TableFileSpec spec;
-  spec.tableSet = 1;
-  spec.charSize = 2;
-  spec.leadBytes = {0x81, 0x95};
-  for (uint32_t b = 0x20; b < 0x7F; ++b) spec.macToUni[b] = char16_t(b);
-  spec.macToUni[0x817B] = u'\uFF0B';
-  spec.macToUni[0x8169] = u'\uFF08';
-  spec.macToUni[0x816A] = u'\uFF09';
-  spec.macToUni[0x8185] = u'\u2266';
-  spec.winToUni = spec.macToUni;
-  WriteTableFile(managers.LanguageSupport() / "japanese.uni", spec);
-  managers.Start();
-  ASSERT_EQ(gCurrentIntlMgr->GetScriptCode(), kTbScriptJapanese);
-  TbUseResFile(fSymbols);
+  JapaneseManagers(managers);
   DoubleByteSystem = 1;
   const struct {
     const char* twoByte;
@@ -174,16 +180,17 @@ TEST_F(TwoByteEditor, FullWidthSymbolsReadAsTheirRolesAndTheTextKeepsThem) {
   DoubleByteSystem = 0;
 }
 
-TEST_F(TwoByteTexts, ALineIsWrittenBackWithPlainSpacesAndTwoByteCharactersAsTheyAre) {
-  TwoByteOn();
-  // The text holds each byte as one unit, as the system converts it.
-  const std::u16string table{MacToUnicode(0x95), u'\\'};
+TEST_F(TwoByteEditor, ALineIsWrittenBackWithPlainSpacesAndTwoByteCharactersWhole) {
+  FreshIntlManagers managers(0x0411);
+  JapaneseManagers(managers);
+  DoubleByteSystem = 1;
   const struct {
     std::string text;
     std::u16string written;
   } cases[] = {
       {"vA:=vB&vC", u"vA:=vB & vC"},
-      {"vT:=\"" + kTable + "\"", u"vT:=\"" + table + u"\""},  // the second byte is no backslash to escape
+      {"vT:=\"" + kTable + "\"", u"vT:=\"\u8868\""},  // the second byte is no backslash to escape
+      {"v" + kTable + ":=1", u"v\u8868:=1"},
   };
   for (const auto& c : cases) {
     TbHandle line = NewLineStream();
@@ -192,7 +199,10 @@ TEST_F(TwoByteTexts, ALineIsWrittenBackWithPlainSpacesAndTwoByteCharactersAsThey
     VSharedUniString styled;
     writer.GetText(styled);
     EXPECT_EQ(PlainText(styled), c.written) << c.text;
+    CParser parser;
+    parser.Parse(nullptr, VSharedUniString(c.written.data(), int32_t(c.written.size())), false, nullptr);
+    EXPECT_EQ(Tokens(parser.Stream()), Tokens(line)) << "the editor reads the text back to the same tokens";
     TbDisposeHandle(line);
   }
-  TwoByteOff();
+  DoubleByteSystem = 0;
 }
