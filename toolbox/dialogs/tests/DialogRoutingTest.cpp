@@ -75,6 +75,9 @@ TEST_F(DialogRouting, AnEventGoesToTheDialogThatOwnsItsWindow) {
       {kTbUpdateEvt, false, firstWindow, false, true, "first:6;"},
       {kTbActivateEvt, false, firstWindow, false, true, "first:8;"},
       {kTbUpdateEvt, false, 0, true, false, ""},
+      {38, false, firstWindow, false, true, "first:38;"},  // routed as an update
+      {39, true, 0, true, true, "first:39;"},              // routed by its point
+      {39, false, 0, true, false, ""},
       {kTbMouseUp, true, 0, true, false, ""},
   };
   for (const auto& c : cases) {
