@@ -80,6 +80,7 @@ enum : int16_t {
   kRequestSavedCopy = 4,          // table, record -> packed record as saved
   kRequestSubrecords = 9,
   kRequestPluginArchive = 19,
+  kRequestPluginTable = 60,       // none -> 350-byte plug-in records, the enabled flag for the user
   kRequestUpgradedClient = 27,
   kRequestStartTransaction = 11,     // 16-bit 1 exclusive
   kRequestValidateTransaction = 12,  // mark, per table its current record -> status, per table record
@@ -227,6 +228,17 @@ enum : int32_t {
 constexpr int32_t kMaxWaitingCalls = 256;
 // An entry of request 175's reply: the registration name, the calls waiting for it.
 constexpr int32_t kRegisteredClientEntryBytes = 36;
+
+// A plug-in's record in the reply of request 60: its name (length-prefixed), its number, its
+// access group and whether the user may call it, in the server's order.
+constexpr int32_t kPluginRecordBytes = 350;
+constexpr int32_t kPluginRecordNumber = 32;
+constexpr int32_t kPluginRecordCommandList = 34;
+constexpr int32_t kPluginRecordFirstCommand = 38;
+constexpr int32_t kPluginRecordGroup = 40;
+constexpr int32_t kPluginRecordFound = 48;
+constexpr int32_t kPluginRecordEnabled = 49;
+constexpr int32_t kPluginRecordFolderKind = 74;
 
 // Names of sets and named selections: length-prefixed, at most 80 characters, in 81 bytes.
 constexpr int32_t kSelectionNameBytes = 81;

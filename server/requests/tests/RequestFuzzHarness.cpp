@@ -311,6 +311,7 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
       request(kRequestRecordNumbersToSelection, {{1, 2}}, name("") + std::string("\0\0\1\0\0\0\0\0\0\0", 10)),
       request(kRequestSelectionRecordNumbers, {{1, 2}}, name("")),
       request(kRequestTransactionSelectionPage, {{1, 2}, {0, 4}}),
+      request(kRequestPluginTable, {}),
       request(150, {{1, 4}}),
       request(-3, {}),
   };
