@@ -46,6 +46,7 @@ struct TestServerSettings {
   void (*prepare)() = nullptr;               // run in the server's process once its database is open
   void (*prepareIn)(const std::string& folder) = nullptr;  // the same, given the database folder
   uint8_t fieldType = kFieldText;            // the type of every table's one field
+  std::vector<uint8_t> fieldTypes;           // every table's fields, when they are not that one
   std::string structure;                     // a structure file of the tables made there, left current
 };
 
@@ -120,6 +121,20 @@ class TestServer {
     if (write(ReadyPipe(), &byte, 1) == 1) close(ReadyPipe());
   }
 
+  // The tables' descriptors as the settings have them.
+ public:
+  static void DescribeTables(const TestServerSettings& settings) {
+    const std::vector<uint8_t> types = settings.fieldTypes.empty() ? std::vector<uint8_t>{settings.fieldType}
+                                                                   : settings.fieldTypes;
+    SetStructureCounts(std::vector<int16_t>(kTables, int16_t(types.size())));
+    for (int16_t t = 1; t <= kTables; ++t) {
+      TbHandle fields = NewTableDescriptor(t, int16_t(types.size()));
+      for (size_t f = 0; f < types.size(); ++f) SetFieldType(fields, int16_t(f + 1), types[f]);
+      SetTableDescriptor(t, fields);
+    }
+  }
+
+ private:
   // The structure's table list and table names of the test's tables.
   static bool MakeStructure(const std::string& path) {
     InitPseudoResources();
@@ -140,12 +155,7 @@ class TestServer {
 
   [[noreturn]] void Serve(const TestServerSettings& settings, int readyFd) {
     signal(SIGTERM, [](int) { StopFlag() = 1; });
-    SetStructureCounts(std::vector<int16_t>(kTables, 1));
-    for (int16_t t = 1; t <= kTables; ++t) {
-      TbHandle fields = NewTableDescriptor(t, 1);
-      SetFieldType(fields, 1, settings.fieldType);
-      SetTableDescriptor(t, fields);
-    }
+    DescribeTables(settings);
     TbFileSpec spec{};
     TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
     if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);

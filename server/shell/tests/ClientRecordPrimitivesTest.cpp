@@ -12,6 +12,7 @@ namespace {
 
 constexpr int16_t kTable = 1;
 constexpr int16_t kField = 1;
+const TestServerSettings kSettings{.fieldType = kFieldLong};
 
 LangValue Long(int32_t value) {
   LangValue v;
@@ -33,12 +34,7 @@ class ClientRecordPrimitives : public ::testing::Test {
     ASSERT_TRUE(server.started);
     wasServer = ProgramIsServer();
     SetProgramIsServer(false);
-    SetStructureCounts(std::vector<int16_t>(TestServer::kTables, 1));
-    for (int16_t t = 1; t <= TestServer::kTables; ++t) {
-      TbHandle fields = NewTableDescriptor(t, 1);
-      SetFieldType(fields, 1, kFieldLong);
-      SetTableDescriptor(t, fields);
-    }
+    TestServer::DescribeTables(kSettings);
     ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
   }
   void TearDown() override {
@@ -56,7 +52,7 @@ class ClientRecordPrimitives : public ::testing::Test {
     return error != 0 ? error : CurrentRecordOf(kTable);
   }
 
-  TestServer server{{.fieldType = kFieldLong}};
+  TestServer server{kSettings};
   bool wasServer = false;
 };
 
