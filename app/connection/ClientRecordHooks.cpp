@@ -158,6 +158,15 @@ bool Changed(int16_t table) {
   return s && s->loaded && s->modified;
 }
 
+int16_t Transaction(int16_t step) {
+  switch (step) {
+    case kClientStartTransaction: return ClientStartTransaction(false);
+    case kClientValidateTransaction: return ClientValidateTransaction();
+    case kClientCancelTransaction: return ClientCancelTransaction();
+    default: return kBadRequestData;
+  }
+}
+
 }  // namespace
 
 void InstallClientRecordHooks() {
@@ -195,5 +204,6 @@ void InstallClientRecordHooks() {
   s.takeRecordBuffer = ClientTakeRecordBuffer;
   s.markRecordChanged = MarkChanged;
   s.recordChanged = Changed;
+  s.transaction = Transaction;
   InstallClientRecordServices(s);
 }

@@ -155,6 +155,22 @@ TEST_F(ClientRecordMethods, ARecordAnotherClientHoldsLoadsLockedAndIsNotSaved) {
   EXPECT_EQ(ServerRecords(), (std::multiset<std::pair<std::string, int32_t>>{{"Held", 1}}));
 }
 
+// Commands 239, 240 and 241 start, validate and cancel the process's transaction.
+TEST_F(ClientRecordMethods, AValidatedTransactionKeepsItsRecordsAndACancelledOneDropsThem) {
+  const Outcome o = RunOnClient(
+      {"#239", "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Kept\"", "[1:2]:=1", "%STORE CURRENT RECORD%([1])",
+       "<>vInside:=%CURRENT RECORD NUMBER%([1])", "#240", "<>vValidated:=%CURRENT RECORD NUMBER%([1])",
+       "%RELEASE CURRENT RECORD%([1])", "#239", "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Dropped\"", "[1:2]:=2",
+       "%STORE CURRENT RECORD%([1])", "#241", "<>vCount:=%RECORD COUNT%([1])", "<>vLoaded:=%IS RECORD LOADED%([1])"},
+      {"<>vInside", "<>vValidated", "<>vCount", "<>vLoaded"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values.at("<>vInside"), "18000000") << "a record made in the transaction";
+  EXPECT_EQ(o.values.at("<>vValidated"), "0") << "the number the server gave it";
+  EXPECT_EQ(o.values.at("<>vCount"), "1");
+  EXPECT_EQ(o.values.at("<>vLoaded"), "false") << "the cancelled record is not current";
+  EXPECT_EQ(ServerRecords(), (std::multiset<std::pair<std::string, int32_t>>{{"Kept", 1}}));
+}
+
 TEST_F(ClientRecordMethods, WithTheServerGoneARecordCommandRaisesTheLostConnectionError) {
   ASSERT_EQ(server.Stop(), 0);
   struct Case {
