@@ -1,6 +1,6 @@
 // The record requests: loading a record (locked for the process unless another holds it), saving
 // it back or as a new record, deleting it, giving its lock back, who holds it, the table's record
-// count. The rights of the session's user are checked here, whatever the client checked.
+// count, a record's saved copy. The rights of the session's user are checked here, whatever the client checked.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "server/engine/RecordDeletion.h"
 #include "server/engine/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
+#include "server/engine/RecordReader.h"
 #include "server/engine/Records.h"
 #include "server/engine/Transactions.h"
 #include "server/requests/RequestData.h"
@@ -172,6 +173,24 @@ void LockHolder(const uint8_t* data, int32_t length) {
   ServerReplyWord(owner == 0 ? int16_t(-1) : int16_t(owner < 0 ? -owner : owner));
 }
 
+// Table, record -> the packed record as the data file holds it; the process's current record and
+// locks stay as they are.
+void SavedCopy(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t table = in.Take<int16_t>();
+  const int32_t record = in.Take<int32_t>();
+  if (in.Short() || !IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
+  if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
+  if (!GetEngineSecurityServices().tableAvailable(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  BeginEngineWork();
+  RecordReader reader(table, &record, 1);
+  const uint8_t* packed = nullptr;
+  int32_t size = 0;
+  if (reader.Next(&packed, &size) != record) return (void)ServerReplyStatus(EngineErrorOr(kEngineRecordNumberOutOfRange));
+  if (size > kMaxReplyBytes) return (void)ServerReplyStatus(kRequestTooLong);
+  ServerReply(packed, size, kReplyFinal);
+}
+
 void RecordCount(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   const int16_t table = in.Take<int16_t>();
@@ -209,4 +228,5 @@ void InstallRecordRequestHandlers() {
   SetServerRequestHandler(kRequestUnlockRecord, UnlockOneRecord);
   SetServerRequestHandler(kRequestLockHolder, LockHolder);
   SetServerRequestHandler(kRequestRecordCount, RecordCount);
+  SetServerRequestHandler(kRequestSavedCopy, SavedCopy);
 }

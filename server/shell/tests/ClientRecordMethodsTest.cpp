@@ -103,10 +103,12 @@ TEST_F(ClientRecordMethods, AMethodCreatesSelectsReadsChangesAndDeletesTheServer
       "Repeat", "<>vSum:=<>vSum+[1:2]", "<>vNames:=<>vNames+[1:1]", "%SELECTION STEP FORWARD%([1])",
       "Until (%IS AFTER SELECTION%([1]))",
       "<>vPastEnd:=%IS RECORD LOADED%([1])",
+      "%FIELD VALUES TO ARRAY%([1:2];vAmounts)", "<>vFourth:=vAmounts{4}", "<>vSixth:=vAmounts{6}",
       "%SELECTION TO LAST%([1])", "<>vLast:=[1:1]", "%SELECTION STEP BACK%([1])", "<>vPrevious:=[1:2]",
       "%JUMP TO SELECTION POSITION%([1];3)", "<>vThird:=[1:1]", "<>vPosition:=%SELECTED RECORD NUMBER%([1])",
       "<>vUnchanged:=%IS RECORD MODIFIED%([1])",
       "[1:2]:=333", "<>vModified:=%IS RECORD MODIFIED%([1])", "<>vOld:=%OLD VALUE%([1:2])",
+      "<>vAmountModified:=%IS FIELD MODIFIED%([1:2])", "<>vNameModified:=%IS FIELD MODIFIED%([1:1])",
       "%STORE CURRENT RECORD%([1])", "<>vLocked:=%IS LOCKED ELSEWHERE%([1])",
       "%SELECTION TO FIRST%([1])", "%REMOVE CURRENT RECORD%([1])",
       "%JUMP TO RECORD NUMBER%([1];5)", "<>vJumped:=[1:1]", "%REMOVE CURRENT RECORD%([1])",
@@ -122,7 +124,8 @@ TEST_F(ClientRecordMethods, AMethodCreatesSelectsReadsChangesAndDeletesTheServer
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"<>vStart", "0"},        {"<>vNew", "true"},         {"<>vLastNumber", "5"},   {"<>vAfterSave", "1"},
       {"<>vSize", "6"},         {"<>vCount", "6"},          {"<>vSum", "210"},        {"<>vNames", "P1P2P3P4P5P6"},
-      {"<>vPastEnd", "false"},  {"<>vLast", "P6"},          {"<>vPrevious", "50"},    {"<>vThird", "P3"},
+      {"<>vPastEnd", "false"},  {"<>vFourth", "40"},       {"<>vSixth", "60"},
+      {"<>vAmountModified", "true"}, {"<>vNameModified", "false"},  {"<>vLast", "P6"},          {"<>vPrevious", "50"},    {"<>vThird", "P3"},
       {"<>vPosition", "3"},     {"<>vUnchanged", "false"},  {"<>vModified", "true"},  {"<>vOld", "30"},
       {"<>vLocked", "false"},   {"<>vJumped", "P6"},        {"<>vAfterDelete", "4"},  {"<>vSize2", "4"},
       {"<>vTruncated", "2"},    {"<>vFirstKept", "P2"},     {"<>vOther", "P4"},       {"<>vUnstacked", "P2"},
@@ -148,9 +151,11 @@ TEST_F(ClientRecordMethods, ARecordAnotherClientHoldsLoadsLockedAndIsNotSaved) {
   ASSERT_EQ(holder.Session("other"), 0);
   ASSERT_EQ(holder.Load(1, 0).Word(8), 0) << "the other client holds record 0";
   const Outcome o = RunOnClient({"%JUMP TO RECORD NUMBER%([1];0)", "<>vLocked:=%IS LOCKED ELSEWHERE%([1])",
-                                 "<>vName:=[1:1]", "[1:2]:=2", "%STORE CURRENT RECORD%([1])"},
-                                {"<>vLocked", "<>vName"});
+                                 "<>vName:=[1:1]", "[1:2]:=2", "%STORE CURRENT RECORD%([1])",
+                                 "%RECORD LOCK OWNER%([1];vOwner;vUser;vStation;vProcess)", "<>vHeld:=vOwner>0"},
+                                {"<>vLocked", "<>vName", "<>vHeld"});
   EXPECT_EQ(o.values.at("<>vLocked"), "true");
+  EXPECT_EQ(o.values.at("<>vHeld"), "true") << "the server's process that holds it";
   EXPECT_EQ(o.values.at("<>vName"), "Held") << "read all the same";
   EXPECT_EQ(ServerRecords(), (std::multiset<std::pair<std::string, int32_t>>{{"Held", 1}}));
 }

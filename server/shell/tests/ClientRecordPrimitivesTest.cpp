@@ -92,9 +92,13 @@ TEST_F(ClientRecordPrimitives, RecordsAreMadeSelectedReadChangedAndDeletedOnTheS
   EXPECT_FALSE(HasCurrentRecord(kTable));
   ASSERT_TRUE(LoadRecordNumber(kTable, 2));
   EXPECT_EQ(CurrentValue(), 300) << "read back from the server";
-  LangValue stored;
-  ASSERT_TRUE(ReadStoredField(kTable, 2, kField, stored));
-  EXPECT_EQ(stored.longValue, 300);
+  for (const auto& [record, value] : std::vector<std::pair<int32_t, int32_t>>{{2, 300}, {3, 40}, {0, 10}}) {
+    LangValue stored;
+    ASSERT_TRUE(ReadStoredField(kTable, record, kField, stored)) << "record " << record;
+    EXPECT_EQ(stored.longValue, value) << "record " << record << ", the current one or another";
+  }
+  EXPECT_EQ(CurrentRecordOf(kTable), 2) << "reading another record's stored values leaves the current one";
+  EXPECT_GT(RecordLockHolder(kTable, 2), 0);
 
   // The whole table listed from a selection of two, the current record loaded: both kept.
   ReduceSelectionTo(kTable, 2);
