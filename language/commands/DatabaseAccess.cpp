@@ -224,6 +224,12 @@ void MarkCurrentRecordChanged(int16_t table) {
   }
 }
 
+int32_t RecordBufferStamp(int16_t table) {
+  if (!RecordsOnClient()) return 0;
+  const ClientTableState* c = ClientStateOf(table);
+  return c ? c->changeCounter : 0;
+}
+
 TbHandle DuplicateCurrentRecord(int16_t table) {
   TbHandle buffer = HasCurrentRecord(table) ? CurrentRecordBuffer(table) : nullptr;
   return buffer ? GetRecordFormServices().duplicateRecord(table, buffer) : nullptr;

@@ -46,7 +46,8 @@ struct TestServerSettings {
   void (*prepare)() = nullptr;               // run in the server's process once its database is open
   void (*prepareIn)(const std::string& folder) = nullptr;  // the same, given the database folder
   uint8_t fieldType = kFieldText;            // the type of every table's one field
-  std::vector<uint8_t> fieldTypes;           // every table's fields, when they are not that one
+  std::vector<uint8_t> fieldTypes;           // every table's fields, when they are not that one; a
+                                             // subtable's fields are a text and a long integer
   std::string structure;                     // a structure file of the tables made there, left current
 };
 
@@ -129,7 +130,20 @@ class TestServer {
     SetStructureCounts(std::vector<int16_t>(kTables, int16_t(types.size())));
     for (int16_t t = 1; t <= kTables; ++t) {
       TbHandle fields = NewTableDescriptor(t, int16_t(types.size()));
-      for (size_t f = 0; f < types.size(); ++f) SetFieldType(fields, int16_t(f + 1), types[f]);
+      for (size_t f = 0; f < types.size(); ++f) {
+        const int16_t field = int16_t(f + 1);
+        SetFieldType(fields, field, types[f]);
+        if (types[f] != kFieldSubtable) continue;
+        TbHandle subtable = NewTableDescriptor(0, 2);
+        SetFieldType(subtable, 1, kFieldText);
+        SetFieldType(subtable, 2, kFieldLong);
+        const int16_t id = int16_t(100 * t + field);
+        SetSubtableDescriptor(id, subtable);
+        SetDescriptorSubtable(fields, field, subtable);
+        SetFieldWord(fields, field, kFieldEntryFlags, id);
+        SetFieldWord(fields, field, kFieldEntrySubtableNumber, id);
+        (*fields)[kDescriptorHasSubtables] = 1;
+      }
       SetTableDescriptor(t, fields);
     }
   }

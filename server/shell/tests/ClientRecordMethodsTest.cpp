@@ -18,8 +18,9 @@
 
 namespace {
 
-// Every table: a text field (the name) and a long integer (the amount).
-const TestServerSettings kSettings{.fieldTypes = {kFieldText, kFieldLong}};
+// Every table: a text field (the name), a long integer (the amount) and a subtable of a text and a
+// long integer.
+const TestServerSettings kSettings{.fieldTypes = {kFieldText, kFieldLong, kFieldSubtable}};
 
 class ClientRecordMethods : public LanguageFixture {
  protected:
@@ -158,6 +159,22 @@ TEST_F(ClientRecordMethods, ARecordAnotherClientHoldsLoadsLockedAndIsNotSaved) {
   EXPECT_EQ(o.values.at("<>vHeld"), "true") << "the server's process that holds it";
   EXPECT_EQ(o.values.at("<>vName"), "Held") << "read all the same";
   EXPECT_EQ(ServerRecords(), (std::multiset<std::pair<std::string, int32_t>>{{"Held", 1}}));
+}
+
+TEST_F(ClientRecordMethods, SubrecordsAreAppendedSavedAndReadBackThroughTheServer) {
+  const Outcome o = RunOnClient(
+      {"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Parent\"", "%APPEND SUBRECORD%([1:3])", "[1:3:1]:=\"Abe\"",
+       "[1:3:2]:=7", "%APPEND SUBRECORD%([1:3])", "[1:3:1]:=\"Ida\"", "[1:3:2]:=9", "%STORE CURRENT RECORD%([1])",
+       "%RELEASE CURRENT RECORD%([1])", "%SELECT WHOLE TABLE%([1])", "<>vParent:=[1:1]",
+       "<>vCount:=%COUNT SUBRECORDS%([1:3])", "%FIRST SUBRECORD%([1:3])", "<>vFirst:=[1:3:1]",
+       "%NEXT SUBRECORD%([1:3])", "<>vSecondAge:=[1:3:2]", "[1:3:2]:=10", "%STORE CURRENT RECORD%([1])",
+       "%RELEASE CURRENT RECORD%([1])", "%SELECT WHOLE TABLE%([1])", "%FIRST SUBRECORD%([1:3])",
+       "%NEXT SUBRECORD%([1:3])", "<>vChanged:=[1:3:2]"},
+      {"<>vParent", "<>vCount", "<>vFirst", "<>vSecondAge", "<>vChanged"});
+  EXPECT_EQ(o.error, 0);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"<>vParent", "Parent"}, {"<>vCount", "2"}, {"<>vFirst", "Abe"}, {"<>vSecondAge", "9"}, {"<>vChanged", "10"}};
+  for (const auto& [name, value] : expected) EXPECT_EQ(o.values.at(name), value) << name;
 }
 
 // Commands 239, 240 and 241 start, validate and cancel the process's transaction.
