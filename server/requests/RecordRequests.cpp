@@ -1,6 +1,6 @@
 // The record requests: loading a record (locked for the process unless another holds it), saving
 // it back or as a new record, deleting it, giving its lock back, who holds it, the table's record
-// count, a record's saved copy. The rights of the session's user are checked here, whatever the client checked.
+// count, a record's saved copy, the station, user and name of a record's holder. The rights of the session's user are checked here, whatever the client checked.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -22,6 +22,8 @@
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/StructureCounts.h"
 
@@ -191,6 +193,29 @@ void SavedCopy(const uint8_t* data, int32_t length) {
   ServerReply(packed, size, kReplyFinal);
 }
 
+// 16-bit process -> the station's name (length-prefixed in 32 bytes), the session's user (16-bit, -1
+// none) and the process's name (32 bytes): who holds a record, for the client's lock owner.
+void HolderDetails(const uint8_t* data, int32_t length) {
+  constexpr size_t kNameBytes = 32;
+  RequestData in(data, length);
+  const int16_t process = in.Take<int16_t>();
+  if (in.Short() || process <= 0) return (void)ServerReplyStatus(kBadRequestData);
+  std::vector<uint8_t> out(2 * kNameBytes + 2, 0);
+  auto putName = [&](size_t at, const std::string& name) {
+    out[at] = uint8_t(std::min(name.size(), kNameBytes - 1));
+    std::memcpy(out.data() + at + 1, name.data(), out[at]);
+  };
+  int16_t user = -1;
+  if (const ServerProcessRecord* p = ServerProcessOf(process)) {
+    putName(0, p->stationName);
+    user = p->user;
+  }
+  std::memcpy(out.data() + kNameBytes, &user, 2);
+  if (TaskUserBasic* record = GetProcessRecord(process))
+    putName(kNameBytes + 2, std::string(reinterpret_cast<const char*>(record->fName) + 1, record->fName[0]));
+  ServerReply(out.data(), int32_t(out.size()), kReplyFinal);
+}
+
 void RecordCount(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   const int16_t table = in.Take<int16_t>();
@@ -229,4 +254,5 @@ void InstallRecordRequestHandlers() {
   SetServerRequestHandler(kRequestLockHolder, LockHolder);
   SetServerRequestHandler(kRequestRecordCount, RecordCount);
   SetServerRequestHandler(kRequestSavedCopy, SavedCopy);
+  SetServerRequestHandler(kRequestHolderDetails, HolderDetails);
 }

@@ -283,6 +283,7 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
       request(kRequestLockHolder, {{0, 4}, {1, 2}}),
       request(kRequestRecordCount, {{1, 2}}),
       request(kRequestSavedCopy, {{1, 2}, {0, 4}}),
+      request(kRequestHolderDetails, {{4, 2}}),
       request(kRequestSelectAll, {{1, 2}}),
       request(kRequestSelectOne, {{1, 2}, {0, 4}}),
       request(kRequestSelectionPage, {{1, 2}, {0, 4}}),

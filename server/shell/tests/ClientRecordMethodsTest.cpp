@@ -153,10 +153,12 @@ TEST_F(ClientRecordMethods, ARecordAnotherClientHoldsLoadsLockedAndIsNotSaved) {
   ASSERT_EQ(holder.Load(1, 0).Word(8), 0) << "the other client holds record 0";
   const Outcome o = RunOnClient({"%JUMP TO RECORD NUMBER%([1];0)", "<>vLocked:=%IS LOCKED ELSEWHERE%([1])",
                                  "<>vName:=[1:1]", "[1:2]:=2", "%STORE CURRENT RECORD%([1])",
-                                 "%RECORD LOCK OWNER%([1];vOwner;vUser;vStation;vProcess)", "<>vHeld:=vOwner>0"},
-                                {"<>vLocked", "<>vName", "<>vHeld"});
+                                 "%RECORD LOCK OWNER%([1];vOwner;vUser;vStation;vProcess)", "<>vHeld:=vOwner>0",
+                                 "<>vStation:=vStation"},
+                                {"<>vLocked", "<>vName", "<>vHeld", "<>vStation"});
   EXPECT_EQ(o.values.at("<>vLocked"), "true");
   EXPECT_EQ(o.values.at("<>vHeld"), "true") << "the server's process that holds it";
+  EXPECT_EQ(o.values.at("<>vStation"), "station") << "the holder's station, as the server knows it";
   EXPECT_EQ(o.values.at("<>vName"), "Held") << "read all the same";
   EXPECT_EQ(ServerRecords(), (std::multiset<std::pair<std::string, int32_t>>{{"Held", 1}}));
 }
