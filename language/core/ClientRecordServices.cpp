@@ -52,7 +52,7 @@ const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      N
                                      NotConnected, NoNewRecord,  NoCount,      NotSelected, NotSelected,
                                      NoCount,      NoDeletion,   NoBuffer,     NoAccessChange, NoBuffer,
                                      NoStoredRecord, NoHolder, NoneFound, NotTaken,
-                                     Nothing,      Unchanged};
+                                     Nothing,      Unchanged,    NotDone};
 ClientRecordServices gServices = kDefaults;
 
 template <typename F>
@@ -109,6 +109,7 @@ void InstallClientRecordServices(const ClientRecordServices& s) {
   Take(g.takeRecordBuffer, s.takeRecordBuffer, d.takeRecordBuffer);
   Take(g.markRecordChanged, s.markRecordChanged, d.markRecordChanged);
   Take(g.recordChanged, s.recordChanged, d.recordChanged);
+  Take(g.transaction, s.transaction, d.transaction);
 }
 
 const ClientRecordServices& CurrentClientRecordServices() { return gServices; }

@@ -37,6 +37,13 @@ struct ClientTableState {
   int32_t changeCounter = 0;
 };
 
+// The steps of a transaction.
+enum : int16_t {
+  kClientStartTransaction = 1,
+  kClientValidateTransaction = 2,
+  kClientCancelTransaction = 3,
+};
+
 // The set and named-selection operations a client's call-back asks of the client database access.
 enum : int16_t {
   kClientSetFromSelection = 1,
@@ -139,6 +146,9 @@ struct ClientRecordServices {
   // The current record's values changed since it was loaded or saved: marked, and asked.
   void (*markRecordChanged)(int16_t table) = nullptr;
   bool (*recordChanged)(int16_t table) = nullptr;
+  // The process's transaction on the server: started, validated (every table's current record
+  // then holds the number the server gave it) or cancelled; 0 or the server's error.
+  int16_t (*transaction)(int16_t step) = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

@@ -282,6 +282,8 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
       request(kRequestUnlockRecord, {{0, 4}, {1, 2}}),
       request(kRequestLockHolder, {{0, 4}, {1, 2}}),
       request(kRequestRecordCount, {{1, 2}}),
+      request(kRequestSavedCopy, {{1, 2}, {0, 4}}),
+      request(kRequestHolderDetails, {{4, 2}}),
       request(kRequestSelectAll, {{1, 2}}),
       request(kRequestSelectOne, {{1, 2}, {0, 4}}),
       request(kRequestSelectionPage, {{1, 2}, {0, 4}}),
