@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "language/commands/ClientSearchAccess.h"
 #include "language/commands/CommandHostServices.h"
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
@@ -154,11 +155,21 @@ std::vector<int32_t> CandidateRecords(int16_t table, bool inSelection) {
   return records;
 }
 
+// On the server; on a client the client database access answers for the server.
+bool Reachable(CommandCall& call) { return SearchesOnClient() || ServerReachable(call); }
+
 // Hands the records found to the process's query destination; with the selection as destination
 // the first becomes current.
 void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found) {
   CommandProcessState& state = CommandState();
   const QuerySettings& q = state.query;
+  if (SearchesOnClient() && q.destination != kDestinationVariable) {
+    const int16_t kind = q.destination == kDestinationSet ? 2 : q.destination == kDestinationNamedSelection ? 1 : 0;
+    const std::string name = kind == 0 ? std::string() : NameText(q.name);
+    if (RaiseClientError(call, CurrentClientSearchServices().selectionFromRecords(table, name, kind, found))) return;
+    if (kind == 0) ClientFinishSelectionChange(table);
+    return;
+  }
   switch (q.destination) {
     case kDestinationVariable:
       if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, int32_t(found.size()));
@@ -179,9 +190,25 @@ void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found
 // Runs the lines over the table (or its selection) with the engine's query, which answers what
 // indexes can and tests the rest on the records; the process's destination and query limit become
 // the engine's query options for this query.
-void RunCriteria(int16_t table, const std::vector<CriterionLine>& lines, bool inSelection) {
+void RunCriteria(CommandCall& call, int16_t table, const std::vector<CriterionLine>& lines, bool inSelection) {
   CommandProcessState& state = CommandState();
   const QuerySettings& q = state.query;
+  if (SearchesOnClient()) {
+    // The server runs the lines and delivers as the settings sent before say.
+    int16_t error = 0;
+    const int32_t found = ClientQueryLines(table, lines, inSelection, &error);
+    if (found < 0) {
+      SetOK(false);
+      if (error == kNoServer || error > 0) RaiseCommandError(error, call);
+      return;
+    }
+    if (q.destination == kDestinationVariable) {
+      if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
+    } else if (q.destination == kDestinationSelection) {
+      ClientFinishSelectionChange(table);
+    }
+    return;
+  }
   QueryOptions& options = CurrentEngineProcess().queryOptions;
   const QueryOptions before = options;
   options.destination = q.destination == kDestinationVariable ? int16_t(kQueryCountOnly) : q.destination;
@@ -237,7 +264,7 @@ void CmdQueryByCriteria(CommandCall& call) {
     RaiseCommandError(kErrorNoDefaultTable, call);
     return;
   }
-  if (!ServerReachable(call)) return;
+  if (!Reachable(call)) return;
   uint8_t comparator = kEqual;
   if (IsSignParameter(call, int16_t(n + 1))) {
     comparator = ComparatorOfSign(SignOperator(call, int16_t(n + 1)));
@@ -270,7 +297,47 @@ void CmdQueryByCriteria(CommandCall& call) {
   if (n + 3 <= call.paramCount) return;  // the star: more lines follow
   std::vector<CriterionLine> lines;
   lines.swap(ts.criteria);
-  RunCriteria(table, lines, call.command == kCmdQueryByCriteriaInSelection);
+  RunCriteria(call, table, lines, call.command == kCmdQueryByCriteriaInSelection);
+}
+
+// The code of a query run for the record the client made current: true when it answers true.
+struct CodeQuery {
+  CommandCall* call;
+  int16_t code;
+};
+
+bool CodeMatches(int16_t, void* context) {
+  const CodeQuery& q = *static_cast<CodeQuery*>(context);
+  if (PendingRuntimeError() != 0) return false;
+  LangValue result;
+  RunCodeParameter(*q.call, q.code, false, &result);
+  const bool matches = result.tag == kLangBoolean && result.boolean;
+  DisposeValue(result);
+  return matches;
+}
+
+// On a client the records are made current and tested one by one in the client; the client
+// database access delivers what they found as the query settings say.
+void QueryByCodeOnClient(CommandCall& call, int16_t table, int16_t code) {
+  const CommandProcessState& state = CommandState();
+  if (RaiseClientError(call, SendClientQuerySettings())) return;
+  const int32_t kept = CurrentClientRecordServices().currentRecord(table);
+  CodeQuery query{&call, code};
+  const int32_t found =
+      CurrentClientSearchServices().queryByFormula(table, call.command != kCmdQuery, CodeMatches, &query);
+  if (PendingRuntimeError() != 0) return;
+  if (found < 0) {
+    RaiseCommandError(kNoServer, call);
+    return;
+  }
+  switch (state.query.destination) {
+    case kDestinationSelection: ClientFinishSelectionChange(table); break;
+    case kDestinationVariable:
+      if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
+      [[fallthrough]];
+    default:
+      if (kept >= 0) CurrentClientRecordServices().loadRecord(table, kept);
+  }
 }
 
 // 48, 207 and 70: the criteria are code that each record of the table (48) or of the selection
@@ -285,6 +352,10 @@ void CmdQueryByCode(CommandCall& call) {
     n = 2;
   }
   if (table == 0) table = DefaultTableOf(call);
+  if (SearchesOnClient()) {
+    if (table > 0 && ClientSelectionOf(table) && n + 2 <= call.paramCount) QueryByCodeOnClient(call, table, n);
+    return;
+  }
   if (table <= 0 || !StateOf(table) || n + 2 > call.paramCount || !ServerReachable(call)) return;
   TableSelectionState* s = StateOf(table);
   const int32_t kept = s->currentRecord;
@@ -350,9 +421,10 @@ void CmdQueryByIndex(CommandCall& call) {
     }
     n = int16_t(n + 2 + values);
   }
-  if (table == 0 || !ServerReachable(call)) return;
-  ReleaseRecord(table);
-  RunCriteria(table, lines, false);
+  if (table == 0 || !Reachable(call)) return;
+  if (SearchesOnClient()) CurrentClientRecordServices().releaseCurrentRecord(table);
+  else ReleaseRecord(table);
+  RunCriteria(call, table, lines, false);
 }
 
 // The kind of array each field type takes.
@@ -400,7 +472,7 @@ void CmdQueryWithArray(CommandCall& call) {
     RaiseCommandError(kErrorWrongKind, call);
     return;
   }
-  if (!ServerReachable(call)) return;
+  if (!Reachable(call)) return;
   std::vector<CriterionLine> lines;
   for (int32_t i = 1; i <= array.array.count; ++i) {
     LangValue element;
@@ -419,7 +491,7 @@ void CmdQueryWithArray(CommandCall& call) {
     Deliver(call, table, {});
     return;
   }
-  RunCriteria(table, lines, false);
+  RunCriteria(call, table, lines, false);
 }
 
 void CmdFindKey(CommandCall& call) {
@@ -483,7 +555,13 @@ struct SortKey {
 };
 
 // Sorts the table's selection on the keys with the engine's sort and makes the first record current.
-void SortOnFields(int16_t table, const std::vector<SortKey>& keys) {
+void SortOnFields(CommandCall& call, int16_t table, const std::vector<SortKey>& keys) {
+  if (SearchesOnClient()) {
+    std::vector<ClientSortKey> client;
+    for (const SortKey& k : keys) client.push_back({k.field, table, k.ascending});
+    if (!RaiseClientError(call, ClientSortOnFields(table, client))) ClientFinishSelectionChange(table);
+    return;
+  }
   if (!StateOf(table) || !DescriptorOf(table)) return;
   std::vector<SortCriterion> criteria;
   for (const SortKey& k : keys) criteria.push_back({uint8_t(k.ascending ? 1 : 0), 1, k.field, table, nullptr});
@@ -525,8 +603,8 @@ void CmdOrderBy(CommandCall& call) {
     RaiseCommandError(kErrorNoDefaultTable, call);
     return;
   }
-  if (!ServerReachable(call) || pending || keys.empty()) return;
-  SortOnFields(table, keys);
+  if (!Reachable(call) || pending || keys.empty()) return;
+  SortOnFields(call, table, keys);
 }
 
 void CmdOrderByIndex(CommandCall& call) {
@@ -538,10 +616,11 @@ void CmdOrderByIndex(CommandCall& call) {
   if (!d || !IsIndexed(d, field->field.field)) return;
   const uint8_t type = FieldType(d, field->field.field);
   if (!IsSearchable(type) || type == kFieldText) return;
-  if (!ServerReachable(call)) return;
+  if (!Reachable(call)) return;
   const bool ascending = !(IsSignParameter(call, 2) && SignOperator(call, 2) == kOperatorLess);
   TableSelectionState* s = StateOf(table);
-  if (s && s->selectionCount > 1) SortOnFields(table, {{field->field.field, ascending}});
+  const int32_t count = SearchesOnClient() ? ClientSelectionCount(table) : s ? s->selectionCount : 0;
+  if (count > 1) SortOnFields(call, table, {{field->field.field, ascending}});
   SetOK(true);
 }
 
@@ -726,6 +805,43 @@ Totals PrintTotals(int16_t field, int16_t table, const unsigned char* variable) 
   return t;
 }
 
+// The array kind a numeric field's values travel in.
+uint8_t ColumnArrayKind(uint8_t type) {
+  switch (type) {
+    case kFieldReal: return kLangRealArray;
+    case kFieldInteger: return kLangIntegerArray;
+    case kFieldLong8: return kLangLong8Array;
+    default: return kLangLongArray;
+  }
+}
+
+// On a client the server hands the selection's values of the field in one array; the client
+// computes over them as the engine would.
+void StatisticOnClient(CommandCall& call, int16_t table, int16_t field, uint8_t type) {
+  if (type != kFieldReal && type != kFieldInteger && type != kFieldLong && type != kFieldTime &&
+      type != kFieldLong8) {
+    StoreStatistic(call, 0, false);
+    return;
+  }
+  const int32_t count = ClientSelectionCount(table);
+  Totals t;
+  if (count > 0) {
+    LangValue values;
+    ClientArrayField column{field, table, int16_t(ColumnArrayKind(type)), 0, &values};
+    if (RaiseClientError(call, CurrentClientSearchServices().fieldsToArrays(table, 0, count - 1, {column}))) return;
+    for (int32_t i = 1; i <= values.array.count; ++i) {
+      LangValue element;
+      GetArrayElement(values, i, -1, true, element);
+      t.Add(Number(element));
+      DisposeValue(element);
+    }
+    DisposeValue(values);
+  }
+  double result = 0;
+  if (t.count > 0) result = Statistic(call.command, t);
+  StoreStatistic(call, result, type == kFieldTime);
+}
+
 void CmdStatistic(CommandCall& call) {
   if (call.paramCount < 1 || !call.params[0] || !ParamIsReference(call, 0)) {
     RaiseCommandError(kErrorNoField, call);
@@ -746,9 +862,10 @@ void CmdStatistic(CommandCall& call) {
     RaiseCommandError(kErrorNoDefaultTable, call);
     return;
   }
-  if (!ServerReachable(call)) return;
+  if (!Reachable(call)) return;
   const bool all = call.command <= kCmdMin;
   if (FieldType(d, r.field.field) == kFieldSubtable || r.field.pathLength > 0) {
+    if (SearchesOnClient() && !ServerReachable(call)) return;
     SubrecordField sub;
     int16_t subfield = 0;
     if (!ResolveSubtableField(r, table, &sub, &subfield) || subfield == 0) {
@@ -777,6 +894,10 @@ void CmdStatistic(CommandCall& call) {
       return;
     }
     StoreStatistic(call, Statistic(call.command, PrintTotals(r.field.field, table, nullptr)), false);
+    return;
+  }
+  if (SearchesOnClient()) {
+    StatisticOnClient(call, table, r.field.field, type);
     return;
   }
   // The engine reads the selection; the current record, when it is the one at the selection's

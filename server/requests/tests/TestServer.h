@@ -46,6 +46,7 @@ struct TestServerSettings {
   void (*prepare)() = nullptr;               // run in the server's process once its database is open
   void (*prepareIn)(const std::string& folder) = nullptr;  // the same, given the database folder
   uint8_t fieldType = kFieldText;            // the type of every table's one field
+  int16_t fieldFlags = 0;                    // its flags (indexed, ...)
   std::string structure;                     // a structure file of the tables made there, left current
 };
 
@@ -144,6 +145,7 @@ class TestServer {
     for (int16_t t = 1; t <= kTables; ++t) {
       TbHandle fields = NewTableDescriptor(t, 1);
       SetFieldType(fields, 1, settings.fieldType);
+      SetFieldWord(fields, 1, kFieldEntryFlags, settings.fieldFlags);
       SetTableDescriptor(t, fields);
     }
     TbFileSpec spec{};
