@@ -14,6 +14,7 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/RealHelpers.h"
 
 using namespace client_requests;
 
@@ -149,6 +150,23 @@ void ClientSetTableUnderEntry(int16_t table, bool under) {
 void ClientTableMask(uint8_t mask[32]) {
   const std::array<uint8_t, 32>& m = TableMasks()[CurrentProcessNumber()];
   std::copy(m.begin(), m.end(), mask);
+}
+
+int16_t ClientComputeColumn(int16_t kind, int16_t table, int16_t field, double value, int32_t record, double* result) {
+  static constexpr int16_t kRequests[] = {kRequestColumnSum, kRequestColumnAverage, kRequestColumnMaximum,
+                                          kRequestColumnMinimum};
+  if (kind < 1 || kind > 4 || !ClientTable(table)) return kBadRequestData;
+  uint8_t extended[10];
+  DoubleToMacExtended(value, extended);
+  Fields f;
+  f.Put(Wire<int16_t>(table)).Put(Wire<int16_t>(field));
+  for (uint8_t b : extended) f.Put(b);
+  f.Put(Wire<int32_t>(record));
+  const Answer a = Ask(kRequests[kind - 1], f, 0, 0);
+  if (a.error != 0) return a.error;
+  if (a.data.size() < sizeof extended) return kBadRequestData;
+  MacExtendedToDouble(a.data.data(), result);
+  return 0;
 }
 
 int32_t ClientRecordNumberBound(int16_t table) {

@@ -97,6 +97,7 @@ void InstallClientSearchHooks() {
   s.fieldsToArrays = FieldsToArrays;
   s.selectionFromRecords = ClientSelectionFromRecordNumbers;
   s.selectionRecords = ClientSelectionRecordNumbers;
+  s.computeColumn = ClientComputeColumn;
   s.liveRecords = ClientLiveRecords;
   InstallClientSearchServices(s);
 }

@@ -805,40 +805,14 @@ Totals PrintTotals(int16_t field, int16_t table, const unsigned char* variable) 
   return t;
 }
 
-// The array kind a numeric field's values travel in.
-uint8_t ColumnArrayKind(uint8_t type) {
-  switch (type) {
-    case kFieldReal: return kLangRealArray;
-    case kFieldInteger: return kLangIntegerArray;
-    case kFieldLong8: return kLangLong8Array;
-    default: return kLangLongArray;
-  }
-}
-
-// On a client the server hands the selection's values of the field in one array; the client
-// computes over them as the engine would.
+// On a client the server computes the statistic over the selection (requests 103 to 106).
 void StatisticOnClient(CommandCall& call, int16_t table, int16_t field, uint8_t type) {
-  if (type != kFieldReal && type != kFieldInteger && type != kFieldLong && type != kFieldTime &&
-      type != kFieldLong8) {
-    StoreStatistic(call, 0, false);
-    return;
-  }
-  const int32_t count = ClientSelectionCount(table);
-  Totals t;
-  if (count > 0) {
-    LangValue values;
-    ClientArrayField column{field, table, int16_t(ColumnArrayKind(type)), 0, &values};
-    if (RaiseClientError(call, CurrentClientSearchServices().fieldsToArrays(table, 0, count - 1, {column}))) return;
-    for (int32_t i = 1; i <= values.array.count; ++i) {
-      LangValue element;
-      GetArrayElement(values, i, -1, true, element);
-      t.Add(Number(element));
-      DisposeValue(element);
-    }
-    DisposeValue(values);
-  }
+  const int16_t kind = call.command == kCmdSum    ? kColumnSum
+                       : call.command == kCmdMean ? kColumnAverage
+                       : call.command == kCmdMax  ? kColumnMaximum
+                                                  : kColumnMinimum;
   double result = 0;
-  if (t.count > 0) result = Statistic(call.command, t);
+  if (RaiseClientError(call, CurrentClientSearchServices().computeColumn(kind, table, field, 0, -1, &result))) return;
   StoreStatistic(call, result, type == kFieldTime);
 }
 

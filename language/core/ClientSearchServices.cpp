@@ -28,13 +28,15 @@ int16_t NoStore(const std::string&, const ClientSetBits&) { return kNoServer; }
 int16_t NoArrays(int16_t, int32_t, int32_t, const std::vector<ClientArrayField>&) { return kNoServer; }
 int16_t NoSelectionFromRecords(int16_t, const std::string&, int16_t, const std::vector<int32_t>&) { return kNoServer; }
 int16_t NoRecords(int16_t, const std::string&, std::vector<int32_t>*) { return kNoServer; }
+int16_t NoColumn(int16_t, int16_t, int16_t, double, int32_t, double*) { return kNoServer; }
 bool NoLiveRecords(int16_t, std::vector<bool>*) { return false; }
 
 const ClientSearchServices kDefaults{NoSettings,     NoQuery,   NoFormulaQuery, NoTable,    NoPosition,
                                      NoNamedOfTable, NoNamedOfTable, NoMembership, NoNamed, NoUse,
                                      NoCombination,  NoCopy,    NoCount,        NoMember,   NoFetch,
                                      NoStore,        NoNamedOfTable, NoNamedOfTable, NoUse,  NoNamed,
-                                     NoArrays,       NoSelectionFromRecords, NoRecords, NoLiveRecords};
+                                     NoArrays,       NoSelectionFromRecords, NoRecords, NoColumn,
+                                     NoLiveRecords};
 ClientSearchServices gServices = kDefaults;
 
 template <typename F>
@@ -70,6 +72,7 @@ void InstallClientSearchServices(const ClientSearchServices& s) {
   Take(g.fieldsToArrays, s.fieldsToArrays, d.fieldsToArrays);
   Take(g.selectionFromRecords, s.selectionFromRecords, d.selectionFromRecords);
   Take(g.selectionRecords, s.selectionRecords, d.selectionRecords);
+  Take(g.computeColumn, s.computeColumn, d.computeColumn);
   Take(g.liveRecords, s.liveRecords, d.liveRecords);
 }
 

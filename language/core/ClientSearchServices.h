@@ -80,6 +80,10 @@ struct ClientSearchServices {
                                   const std::vector<int32_t>& records) = nullptr;
   // The record numbers of the table's selection (an empty name) or of a named selection.
   int16_t (*selectionRecords)(int16_t table, const std::string& name, std::vector<int32_t>* records) = nullptr;
+  // The sum, average, maximum or minimum (1 to 4) of a numeric field over the table's selection;
+  // the current record (-1 none) counts with the given value. 0 or the error.
+  int16_t (*computeColumn)(int16_t kind, int16_t table, int16_t field, double value, int32_t record,
+                           double* result) = nullptr;
   // Which record numbers below the table's bound hold a record; false on failure.
   bool (*liveRecords)(int16_t table, std::vector<bool>* live) = nullptr;
 };
