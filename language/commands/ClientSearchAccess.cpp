@@ -84,6 +84,10 @@ int16_t ClientSortOnFields(int16_t table, const std::vector<ClientSortKey>& keys
   return CurrentClientRecordServices().sortSelection(table, entries.data(), int16_t(keys.size()));
 }
 
+bool ClientCurrentField(int16_t table, int16_t field, LangValue* raw) {
+  return CurrentClientSearchServices().currentField(table, field, raw);
+}
+
 std::string NameText(const unsigned char* name) { return std::string(reinterpret_cast<const char*>(name) + 1, name[0]); }
 
 bool RaiseClientError(CommandCall& call, int16_t code) {

@@ -35,6 +35,8 @@ struct ClientSortKey {
   bool ascending;
 };
 int16_t ClientSortOnFields(int16_t table, const std::vector<ClientSortKey>& keys);
+// A field of the table's current record as the client holds it (the record form's raw form).
+bool ClientCurrentField(int16_t table, int16_t field, LangValue* raw);
 // A name of a length-prefixed text.
 std::string NameText(const unsigned char* name);
 // The error of a client operation raised as the server's would be: a positive code of the engine or

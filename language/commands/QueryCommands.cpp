@@ -659,11 +659,14 @@ void CmdOrderByExpression(CommandCall& call) {
     return;
   }
   const int16_t table = ParamReference(call, 0)->field.table;
-  TableSelectionState* s = StateOf(table);
-  if (!s || call.paramCount < 4 || !ServerReachable(call)) return;
+  // On a client the keys are evaluated in the client, record by record, and the order sent back.
+  const bool onClient = SearchesOnClient();
+  TableSelectionState* s = onClient ? nullptr : StateOf(table);
+  if ((onClient ? !ClientSelectionOf(table) : !s) || call.paramCount < 4 || !Reachable(call)) return;
   if (call.command == kCmdOrderByExpressionRefused) {
     SetOK(true);
-    FinishSelectionChange(table);
+    if (onClient) ClientFinishSelectionChange(table);
+    else FinishSelectionChange(table);
     return;
   }
   TbHandle line = reinterpret_cast<TbHandle>(call.params[1]);
@@ -714,9 +717,11 @@ void CmdOrderByExpression(CommandCall& call) {
     std::vector<LangValue> keys;
   };
   std::vector<Row> rows;
-  for (int32_t p = 0; p < s->selectionCount && PendingRuntimeError() == 0; ++p) {
-    Row row{SelectionGetRecord(p, table), {}};
-    if (LoadRecordNumber(table, row.record)) {
+  const std::vector<int32_t> selected = onClient ? ClientSelectedRecords(table) : std::vector<int32_t>{};
+  const int32_t count = onClient ? int32_t(selected.size()) : s->selectionCount;
+  for (int32_t p = 0; p < count && PendingRuntimeError() == 0; ++p) {
+    Row row{onClient ? selected[size_t(p)] : SelectionGetRecord(p, table), {}};
+    if (onClient ? CurrentClientRecordServices().loadRecord(table, row.record) : LoadRecordNumber(table, row.record)) {
       for (const Criterion& c : criteria) {
         EvalCursor cursor;
         InitCursor(cursor, line, call.callerCall);
@@ -729,7 +734,8 @@ void CmdOrderByExpression(CommandCall& call) {
     row.keys.resize(criteria.size());
     rows.push_back(std::move(row));
   }
-  ReleaseRecord(table);
+  if (onClient) CurrentClientRecordServices().releaseCurrentRecord(table);
+  else ReleaseRecord(table);
   if (PendingRuntimeError() == 0) {
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
       for (size_t i = 0; i < criteria.size(); ++i) {
@@ -740,8 +746,13 @@ void CmdOrderByExpression(CommandCall& call) {
     });
     std::vector<int32_t> records;
     for (const Row& row : rows) records.push_back(row.record);
-    ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
-    FinishSelectionChange(table);
+    if (onClient) {
+      if (!RaiseClientError(call, CurrentClientSearchServices().selectionFromRecords(table, "", 0, records)))
+        ClientFinishSelectionChange(table);
+    } else {
+      ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
+      FinishSelectionChange(table);
+    }
   }
   for (Row& row : rows)
     for (LangValue& v : row.keys) DisposeValue(v);

@@ -29,6 +29,7 @@ int16_t NoArrays(int16_t, int32_t, int32_t, const std::vector<ClientArrayField>&
 int16_t NoSelectionFromRecords(int16_t, const std::string&, int16_t, const std::vector<int32_t>&) { return kNoServer; }
 int16_t NoRecords(int16_t, const std::string&, std::vector<int32_t>*) { return kNoServer; }
 int16_t NoColumn(int16_t, int16_t, int16_t, double, int32_t, double*) { return kNoServer; }
+bool NoField(int16_t, int16_t, LangValue*) { return false; }
 bool NoLiveRecords(int16_t, std::vector<bool>*) { return false; }
 
 const ClientSearchServices kDefaults{NoSettings,     NoQuery,   NoFormulaQuery, NoTable,    NoPosition,
@@ -36,7 +37,7 @@ const ClientSearchServices kDefaults{NoSettings,     NoQuery,   NoFormulaQuery, 
                                      NoCombination,  NoCopy,    NoCount,        NoMember,   NoFetch,
                                      NoStore,        NoNamedOfTable, NoNamedOfTable, NoUse,  NoNamed,
                                      NoArrays,       NoSelectionFromRecords, NoRecords, NoColumn,
-                                     NoLiveRecords};
+                                     NoField,        NoLiveRecords};
 ClientSearchServices gServices = kDefaults;
 
 template <typename F>
@@ -73,6 +74,7 @@ void InstallClientSearchServices(const ClientSearchServices& s) {
   Take(g.selectionFromRecords, s.selectionFromRecords, d.selectionFromRecords);
   Take(g.selectionRecords, s.selectionRecords, d.selectionRecords);
   Take(g.computeColumn, s.computeColumn, d.computeColumn);
+  Take(g.currentField, s.currentField, d.currentField);
   Take(g.liveRecords, s.liveRecords, d.liveRecords);
 }
 

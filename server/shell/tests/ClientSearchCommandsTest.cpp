@@ -17,6 +17,9 @@
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
 #include "language/commands/SelectionArrayCommands.h"
+#include "language/commands/SelectionSorting.h"
+#include "language/core/ClientSearchServices.h"
+#include "server/engine/EngineLanguageServices.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/LanguageTask.h"
@@ -513,6 +516,38 @@ TEST_F(ClientSearchCommands, TheSelectionsValuesComeIntoArrays) {
     DisposeValue(array);
     EXPECT_EQ(got, c.values) << c.what;
   }
+}
+
+// A formula of the test: the current record's field, as the client holds it, modulo 10.
+bool LastDigit(TbHandle, int16_t table, LangValue* value) {
+  if (!CurrentClientSearchServices().currentField(table, 1, value) || value->tag != kLangLong) return false;
+  value->longValue %= 10;
+  return true;
+}
+
+// A sort with a formula is the client's: it evaluates the criteria record by record and hands the
+// server, which keeps the selection as an ordered list, the new order.
+TEST_F(ClientSearchCommands, AFormulaSortIsTheClientsAndTheServerKeepsItsOrder) {
+  const EngineLanguageServices language = GetEngineLanguageServices();
+  InstallEngineLanguageServices(EngineLanguageServices{nullptr, LastDigit, nullptr});
+  TbHandle formula = TbNewHandle(4);
+  ASSERT_EQ(ClientSelectAllRecords(1), int32_t(LiveRecords().size()));
+  std::vector<std::pair<int32_t, int32_t>> expected;  // (last digit, -value)
+  for (int32_t r : LiveRecords()) expected.push_back({ValueOf(r) % 10, -ValueOf(r)});
+  std::sort(expected.begin(), expected.end());
+  const bool sorted = SortSelection(1, {SortCriterion{1, 0, 0, 0, formula}, SortCriterion{0, 1, 1, 1, nullptr}}, false,
+                                    false, false);
+  InstallEngineLanguageServices(language);
+  TbDisposeHandle(formula);
+  EXPECT_TRUE(sorted);
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  for (int32_t r : ServerSelection()) seen.push_back({ValueOf(r) % 10, -ValueOf(r)});
+  EXPECT_EQ(seen, expected) << "by the last digit, then the value descending";
+
+  ASSERT_TRUE(SortSelection(1, {SortCriterion{1, 1, 1, 1, nullptr}}, false, false, false));
+  std::vector<int32_t> values;
+  for (int32_t r : ServerSelection()) values.push_back(ValueOf(r));
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "fields alone: the server's sort";
 }
 
 }  // namespace
