@@ -822,8 +822,25 @@ void StatisticOnClient(CommandCall& call, int16_t table, int16_t field, uint8_t 
                        : call.command == kCmdMean ? kColumnAverage
                        : call.command == kCmdMax  ? kColumnMaximum
                                                   : kColumnMinimum;
+  // The current record, when it is the one at the selection's position, counts with the value
+  // the client holds.
+  const ClientRecordServices& client = CurrentClientRecordServices();
+  const ClientTableState* s = ClientSelectionOf(table);
+  const int32_t current = client.currentRecord(table);
+  int32_t record = -1;
+  double value = 0;
+  if (s && current >= 0 && s->position >= 0 && s->position < s->count &&
+      client.selectionRecord(table, s->position) == current) {
+    LangValue raw;
+    if (ClientCurrentField(table, field, &raw)) {
+      value = Number(raw);
+      record = current;
+    }
+    DisposeValue(raw);
+  }
   double result = 0;
-  if (RaiseClientError(call, CurrentClientSearchServices().computeColumn(kind, table, field, 0, -1, &result))) return;
+  if (RaiseClientError(call, CurrentClientSearchServices().computeColumn(kind, table, field, value, record, &result)))
+    return;
   StoreStatistic(call, result, type == kFieldTime);
 }
 

@@ -259,6 +259,23 @@ TEST_F(ClientSearchCommands, QueriesDeliverToTheDestinationAndStopAtTheLimit) {
 
 // A formula is tested by the client on every record the table holds: those numbered past the count
 // of records (after deletions) too.
+TEST_F(ClientSearchCommands, AFormulaQueryTestsTheRecordsFields) {
+  struct Case {
+    const char* line;
+    std::function<bool(int32_t)> keep;
+  };
+  // Each starts from the records whose values are below 30; a query by formula and a query in
+  // selection test those only.
+  for (const Case& c : {Case{"%QUERY%([1];[1:1]<10)", [](int32_t v) { return v < 10; }},
+                        Case{"%QUERY%([1];([1:1]>40)|([1:1]=3))", [](int32_t v) { return v > 40 || v == 3; }},
+                        Case{"%QUERY BY FORMULA%([1];([1:1]>20)|([1:1]=3))",
+                             [](int32_t v) { return v < 30 && (v > 20 || v == 3); }},
+                        Case{"%QUERY IN SELECTION%([1];([1:1]\\2)*2=[1:1])", [](int32_t v) { return v < 30 && v % 2 == 0; }}}) {
+    EXPECT_EQ(Run({"%QUERY BY CRITERIA%([1:1];<;30)", c.line}), 0) << c.line;
+    EXPECT_EQ(Sorted(ServerSelection()), RecordsWhere(c.keep)) << c.line;
+  }
+}
+
 TEST_F(ClientSearchCommands, AFormulaQueryReadsEveryRecordOfTheTable) {
   for (const char* line : {"%QUERY%([1];1=1)", "%QUERY BY FORMULA%([1];1=1)"}) {
     EXPECT_EQ(Run({"%QUERY BY CRITERIA%([1:1];#;999)", line}), 0) << line;
