@@ -299,8 +299,12 @@ TEST_F(ClientSearchCommands, SortsOrderTheServersSelection) {
     const char* line;
     const std::vector<int32_t>& values;
   };
+  std::vector<int32_t> byTens = values(below);  // the tens descending, then the value ascending
+  std::sort(byTens.begin(), byTens.end(), [](int32_t a, int32_t b) { return a / 10 != b / 10 ? a / 10 > b / 10 : a < b; });
   for (const Case& c : {Case{"%ORDER BY%([1];[1:1];>)", ascending}, Case{"%ORDER BY%([1:1];<)", descending},
-                        Case{"%ORDER BY INDEX%([1:1];<)", descending}, Case{"%ORDER BY INDEX%([1:1])", ascending}}) {
+                        Case{"%ORDER BY INDEX%([1:1];<)", descending}, Case{"%ORDER BY INDEX%([1:1])", ascending},
+                        Case{"%ORDER BY EXPRESSION%([1];[1:1])", ascending},
+                        Case{"%ORDER BY EXPRESSION%([1];[1:1]\\10;<;[1:1];>)", byTens}}) {
     EXPECT_EQ(Run({"%QUERY BY CRITERIA%([1:1];<;30)", c.line}), 0) << c.line;
     EXPECT_EQ(values(ServerSelection()), c.values) << c.line;
   }
