@@ -34,6 +34,7 @@
 #include "language/core/ValueCopies.h"
 #include "language/core/ValueTexts.h"
 #include "language/core/VariableReferences.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "platform/porting/TbFloat.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/ColumnComputations.h"
@@ -981,6 +982,22 @@ void CmdReleaseOtherLocks(CommandCall& call) {
     int16_t n = 1;
     first = last = TakeTableParameter(call, n);
     if (first == 0) return;
+  }
+  if (SearchesOnClient()) {
+    // Request 178 per table, with the current record when it is loaded and not locked elsewhere:
+    // every table keeps the lock of its own current record.
+    const ClientRecordServices& client = CurrentClientRecordServices();
+    for (int16_t t = first; t <= last; ++t) {
+      const ClientTableState* s = client.tableState(t);
+      if (!s) continue;
+      const int32_t current = client.currentRecord(t);
+      const int32_t keep = current >= 0 && !s->locked ? current : -1;
+      uint8_t block[6];
+      std::memcpy(block, &keep, 4);
+      std::memcpy(block + 4, &t, 2);
+      if (RaiseClientError(call, client.request(kRequestReleaseRecord, block, int32_t(sizeof block), nullptr))) return;
+    }
+    return;
   }
   if (!ServerReachable(call)) return;
   for (int16_t t = first; t <= last; ++t) {

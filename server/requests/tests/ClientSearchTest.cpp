@@ -181,6 +181,40 @@ TEST_F(ClientSort, TheCallBacksSortReachesTheServer) {
   EXPECT_EQ(CurrentClientRecordServices().sortSelection(1, formula, 1), kBadRequestData) << "formulas do not travel";
 }
 
+// Request 178: the process's locks on a table's records given back, but the one on the record it
+// names when the process held it (and the engine's current record's); no lock is taken for a record
+// it did not hold.
+TEST_F(ClientSearch, OtherLocksAreGivenBackButTheCurrentRecords) {
+  TestClient holder, other;
+  ASSERT_EQ(holder.Open(server), 0);
+  ASSERT_EQ(holder.Session("holder"), 0);
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("other"), 0);
+  auto lockedElsewhere = [&](int32_t record) {
+    const Reply r = other.Load(1, record);
+    other.Send(kRequestUnlockRecord, Fields().L(record).W(1));
+    return r.Word(8);
+  };
+  struct Case {
+    const char* what;
+    int32_t keep;
+    int16_t table;
+  };
+  // The record the holder's process has loaded stays locked whatever the request names: the
+  // engine keeps the current record's lock.
+  ASSERT_EQ(holder.Load(1, 3).status, 0);
+  for (const Case& c : {Case{"the current record named", 3, 1}, Case{"none named", -1, 1},
+                        Case{"another record named", 9, 1}, Case{"every table", -1, 0}, Case{"another table", 9, 2}}) {
+    ASSERT_EQ(lockedElsewhere(3), 1) << c.what;
+    EXPECT_EQ(holder.Send(kRequestReleaseRecord, Fields().L(c.keep).W(c.table)).status, 0) << c.what;
+    EXPECT_EQ(lockedElsewhere(3), 1) << c.what;
+    EXPECT_EQ(lockedElsewhere(9), 0) << c.what << ": no lock taken";
+  }
+  EXPECT_EQ(holder.Send(kRequestReleaseRecord, Fields().L(-2).W(1)).status, kBadRequestData);
+  EXPECT_EQ(holder.Send(kRequestReleaseRecord, Fields().L(1).W(9)).status, kBadTable);
+  EXPECT_EQ(holder.Send(kRequestReleaseRecord, Fields().L(1)).status, kBadRequestData) << "cut short";
+}
+
 TEST_F(ClientSearch, NamedSelectionsAndSetsKeepSelectionsOnTheServer) {
   ClientAddQueryCriterion(1, TextLine("item 1@", kQueryEqual));
   ASSERT_EQ(ClientRunQuery(1), 10);

@@ -571,4 +571,12 @@ TEST_F(ClientSearchCommands, AFormulaSortIsTheClientsAndTheServerKeepsItsOrder) 
   EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "fields alone: the server's sort";
 }
 
+// The other locks given back through the server, table by table, each keeping its current record.
+TEST_F(ClientSearchCommands, OtherLocksAreGivenBackTableByTable) {
+  for (const char* line : {"%RELEASE OTHER LOCKS%([1])", "%RELEASE OTHER LOCKS%(*)"}) {
+    EXPECT_EQ(Run({"%QUERY BY CRITERIA%([1:1];=;12)", line, "%QUERY BY CRITERIA%([1:1];<;3)"}), 0) << line;
+    EXPECT_EQ(Sorted(ServerSelection()), RecordsWhere([](int32_t v) { return v < 3; })) << line;
+  }
+}
+
 }  // namespace
