@@ -28,6 +28,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "server/requests/tests/MethodStructure.h"
 #include "server/requests/tests/TestServer.h"
+#include "tests/TempFolder.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/StructureCounts.h"
 
@@ -576,6 +577,32 @@ TEST_F(ClientSearchCommands, OtherLocksAreGivenBackTableByTable) {
   for (const char* line : {"%RELEASE OTHER LOCKS%([1])", "%RELEASE OTHER LOCKS%(*)"}) {
     EXPECT_EQ(Run({"%QUERY BY CRITERIA%([1:1];=;12)", line, "%QUERY BY CRITERIA%([1:1];<;3)"}), 0) << line;
     EXPECT_EQ(Sorted(ServerSelection()), RecordsWhere([](int32_t v) { return v < 3; })) << line;
+  }
+}
+
+// A set saved as a document by a client and loaded again: a server set into a local one and back.
+TEST_F(ClientSearchCommands, SetDocumentsRoundTripOnAClient) {
+  TempFolder folder;
+  const std::string path = folder / "low.set";
+  const std::vector<int32_t> low = RecordsWhere([](int32_t v) { return v < 10; });
+  struct Case {
+    const char* what;
+    const char* saved;
+    const char* loaded;
+  };
+  for (const Case& c : {Case{"a server set into a local one", "low", "$again"},
+                        Case{"a local set into a server one", "$low", "again"}}) {
+    const std::vector<std::string> lines = {
+        "%QUERY BY CRITERIA%([1:1];<;10)", std::string("%CREATE SET FROM SELECTION%([1];\"") + c.saved + "\")",
+        std::string("%SAVE SET DOCUMENT%(\"") + c.saved + "\";\"" + path + "\")", "<>vSaved:=OK",
+        "%QUERY BY CRITERIA%([1:1];=;12)",
+        std::string("%LOAD SET DOCUMENT%([1];\"") + c.loaded + "\";\"" + path + "\")", "<>vLoaded:=OK",
+        std::string("<>vCount:=%COUNT SET RECORDS%(\"") + c.loaded + "\")", std::string("%USE SET%(\"") + c.loaded + "\")"};
+    EXPECT_EQ(Run(lines), 0) << c.what;
+    EXPECT_EQ(Number("<>vSaved"), 1) << c.what;
+    EXPECT_EQ(Number("<>vLoaded"), 1) << c.what;
+    EXPECT_EQ(Number("<>vCount"), double(low.size())) << c.what;
+    EXPECT_EQ(Sorted(ServerSelection()), low) << c.what;
   }
 }
 
