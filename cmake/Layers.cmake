@@ -55,6 +55,10 @@ q9_folder(language/callback USES platform/host platform/porting toolbox/values t
 # call-back's parser.
 q9_folder(design/methods USES platform/porting toolbox/values toolbox/streams toolbox/system language/core
           language/callback)
+# The form editor's core: the least form-editing context and the forms' descriptions of the call-back, the
+# methods' texts written by the method editor's text writer.
+q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams language/core language/callback
+          design/methods)
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES toolbox/system toolbox/views)
@@ -74,7 +78,8 @@ q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams t
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core app/connection
-          language/commands language/callback design/methods forms/runtime app/dataentry services/debugger)
+          language/commands language/callback design/methods design/formeditor forms/runtime app/dataentry
+          services/debugger)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
@@ -85,7 +90,6 @@ q9_folder(services/backup)
 
 # The design environment of the client.
 q9_folder(design/structure)
-q9_folder(design/formeditor)
 q9_folder(design/formobjects)
 q9_folder(design/formwizard)
 q9_folder(design/toolkit USES platform/porting toolbox/graphics)

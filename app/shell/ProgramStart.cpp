@@ -9,6 +9,7 @@
 #include "language/callback/CallBackHooks.h"
 #include "language/callback/EngineCallBack.h"
 #include "language/commands/CommandsHooks.h"
+#include "design/formeditor/FormEditorHooks.h"
 #include "design/methods/MethodsHooks.h"
 #include "platform/display/DisplayNative.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
@@ -56,6 +57,7 @@ void InstallProgramHooks() {
   InstallCommandsHooks();
   InstallCallBackHooks();
   InstallMethodsHooks();
+  InstallFormEditorHooks();
   InstallFormsRuntimeHooks();
   InstallDataEntryHooks();
   InstallDebuggerHooks();

@@ -39,8 +39,8 @@ struct CallBackServices {
   // its list is open and a name to select is given (not empty), selects that line; answers one of
   // the MethodTextAnswer values. Without the editor nothing is stored.
   int16_t (*storeMethodText)(const unsigned char* name, TbHandle text, const unsigned char* select) = nullptr;
-  // The forms runtime describes the table's visible forms: the head of a new chain of form records
-  // (null when the table has none or without the runtime).
+  // The form editor describes the table's forms: the head of a new chain of form records (null when
+  // the table has none or without the editor).
   TbHandle (*describeForms)(int16_t table) = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // ProcessSelectors: plug-ins start, pause, resume and delay processes, yield, post and take events,
-// and keep the scheduler's list of process windows right for the windows they make; a plug-in with
-// an event loop of its own switches the porting layer's event routines to the scheduler's.
+// offer events to the engine's dialogs, and keep the scheduler's list of process windows right for
+// the windows they make; a plug-in with an event loop of its own switches the porting layer's event
+// routines to the scheduler's.
 #include <cstring>
 
 #include "language/callback/CallBackServices.h"
@@ -8,6 +9,7 @@
 #include "language/callback/SelectorTable.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -203,6 +205,12 @@ void WaitNextEvent(int16_t, EngineBlock& block) {
   block.fourth = taken ? 1 : 0;
 }
 
+// 360: the event at 266 offered to the registered dialogs; 276 = 1 when one took it.
+void RouteEvent(int16_t, EngineBlock& block) {
+  auto* event = reinterpret_cast<TbEventRecord*>(block.handle);
+  block.second = event && RouteEventToDialog(event) ? 1 : 0;
+}
+
 void CloseWindow(int16_t, EngineBlock& block) {
   if (TbWindowPtr window = WindowOf(block)) {
     HideProcessWindow(window);
@@ -301,6 +309,7 @@ const SelectorRow kRows[] = {
     {kSelPostEventObject, PostEventObject},
     {kSelCheckStack, CheckStack},
     {kSelGetNextEvent, NextEvent},
+    {kSelRouteEvent, RouteEvent},
     {kSelWaitNextEvent, WaitNextEvent},
     {kSelCloseWindow, CloseWindow},
     {kSelSetWindowActive, SetWindowActive},

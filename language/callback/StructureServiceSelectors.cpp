@@ -1,5 +1,5 @@
 // StructureServiceSelectors: the engine's per-table record counts (113), a table's access groups
-// for the current user (533) and the descriptions of a table's forms (601, from the forms runtime;
+// for the current user (533) and the descriptions of a table's forms (601, from the form editor;
 // accepted with nothing to do in the server).
 #include <cstring>
 

@@ -1,20 +1,24 @@
 // The task loop: the body of every task process. It takes the task from the registered runner,
-// runs its start hook and signals, then serves the task's windows until the task's state reaches 5:
-// it waits for the process's events, offers each to the engine's dialogs, and hands clicks, keys,
-// updates and mouse moves to the task's windows (events of other windows are left alone). At the
-// end it runs the end hook, deletes a task that deletes itself, and ends the process.
+// runs its start hook and signals, then either serves the task's windows or, for a task without
+// windows, runs its steps, until the task's state reaches 5. Serving windows, it waits for the
+// process's events, offers each to the engine's dialogs, and hands clicks, keys, updates and mouse
+// moves to the task's windows (events of other windows are left alone). At the end it runs the end
+// hook, deletes a task that deletes itself, and ends the process.
 #include "language/callback/VEngineTaskRunner.h"
 #include "language/callback/VTask.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbNativeMenuBar.h"
 #include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/system/UpdateRecords.h"
+#include "toolbox/graphics/VScreenPainter.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
+#include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
-#include "toolbox/graphics/VPainter.h"
+#include "toolbox/views/VTip.h"
 #include "toolbox/views/VWindow.h"
 
 namespace {
@@ -24,7 +28,6 @@ constexpr uint16_t kEveryEvent = 0xFFFF;
 constexpr int16_t kQuitEvent = 33;
 constexpr int16_t kInZoomIn = 7;
 constexpr int16_t kInZoomOut = 8;
-constexpr int32_t kCloseMessage = -994;
 constexpr int32_t kMostTaskWindows = 64;
 constexpr int16_t kNoPosition = -32000;
 
@@ -60,6 +63,25 @@ bool IsActiveWindow(VWindow* window) {
   return block.error == 0 && block.flag != 0;
 }
 
+bool AbortRequested() {
+  EngineBlock block;
+  block.first = 0;
+  block = Call(kSelIsProcessAborted, block);
+  return block.error == 0 && block.flag != 0;
+}
+
+// Presses, releases, keys and the quit event hide the help tip: the next tip waits for the mouse
+// to rest again.
+void HideTip() {
+  if (gVTip) gVTip->SetDelay(true);
+}
+
+TbPoint GlobalMouse() {
+  TbPoint mouse{};
+  TbGetGlobalMouse(&mouse);
+  return mouse;
+}
+
 class TaskWindows {
  public:
   explicit TaskWindows(VTask* task) : fCount(VWindow::CollectTaskWindows(task, fWindows, kMostTaskWindows)) {}
@@ -70,8 +92,13 @@ class TaskWindows {
       if (fWindows[i]->GetMacWindow() == native) return fWindows[i];
     return nullptr;
   }
+  // The active-state notice, each window with its port current: its views hear of it, and a false
+  // notice lets the window's focus manager give a pending focus first.
   void NotifyActive(bool active) const {
-    for (int32_t i = 0; i < fCount; ++i) fWindows[i]->ActivateAll(active);
+    for (int32_t i = 0; i < fCount; ++i) {
+      if (TbWindowPtr native = fWindows[i]->GetMacWindow()) TbSetPort(&native->port);
+      fWindows[i]->IdleAll(active);
+    }
   }
 
  private:
@@ -83,74 +110,103 @@ class TaskWindows {
 struct LoopState {
   TbPoint lastMouse{kNoPosition, kNoPosition};
   TbWindowPtr previousUnderMouse = nullptr;
+  bool mouseDown = false;  // the last event served was a press
 };
+
+// A move of the mouse over one of the task's windows: right after a press, to the frame under the
+// point when that frame follows the mouse, in its own coordinates; otherwise to the window.
+void MouseMoved(VWindow* window, TbPoint mouse, bool afterPress) {
+  TbEventRecord moved{};
+  moved.what = kTbNullEvent;
+  moved.where = mouse;
+  VClic clic(moved, window->GetMacWindow());
+  VFrame* frame = afterPress ? window->FindClickTarget(clic, false) : nullptr;
+  if (frame && frame->IsTrackingMouse()) {
+    VClic inFrame(clic);
+    inFrame.Set(clic.GetX() - frame->GetWindowX(), clic.GetY() - frame->GetWindowY());
+    frame->TrackMouse(inFrame);
+    return;
+  }
+  window->HandleMouseMoved(clic);
+}
 
 void IdleEvent(VTask* task, LoopState& state, TbPort* port) {
   task->Idle();
-  TbPoint mouse{};
-  TbGetMouse(&mouse);
-  TbLocalToGlobal(&mouse);
+  const TbPoint mouse = GlobalMouse();
   TbWindowPtr under = nullptr;
   TbFindWindow(mouse, &under);
   const TaskWindows windows(task);
   VWindow* target = windows.Find(under);
   if (!target) target = windows.Find(state.previousUnderMouse);
   if (target && (mouse.h != state.lastMouse.h || mouse.v != state.lastMouse.v)) {
-    TbEventRecord moved{};
-    moved.what = kTbNullEvent;
-    moved.where = mouse;
-    VClic clic(moved, target->GetMacWindow());
-    target->HandleMouseMoved(clic);
+    MouseMoved(target, mouse, state.mouseDown);
     state.lastMouse = mouse;
   }
   windows.NotifyActive(false);
   TbSetPort(port);
+  state.mouseDown = false;
 }
 
-void MouseDown(VTask* task, const TbEventRecord& event, TbPort* port) {
+// A press on the menu bar from a task: the bar is tracked and let go, its choice dropped.
+void PressInMenuBar(const TaskWindows& windows, const TbEventRecord& event) {
+  if (!windows.Find(TbFrontWindow())) return;
+  TbTrackMenuBarWithoutChoice(event.where);
+}
+
+void PressInWindow(VWindow* window, int16_t part, const TbEventRecord& event) {
+  TbWindowPtr native = window->GetMacWindow();
+  TbSetPort(&native->port);
+  VClic clic(event, native);
+  switch (part) {
+    case kTbInContent:
+      if (!window->IsFocused()) window->TakeFocus();
+      else window->HandleClick(clic);
+      break;
+    case kTbInDrag:
+      window->DragWindow(clic);
+      break;
+    case kTbInGrow:
+      window->GrowWindow(clic);
+      break;
+    case kTbInGoAway:
+      if (TbTrackGoAway(native, event.where)) window->SendMessage(nullptr, kMsgCloseRequest, 0);
+      break;
+    case kInZoomIn:
+    case kInZoomOut:
+      window->Zoom();
+      break;
+    default:
+      break;
+  }
+}
+
+void MouseDown(VTask* task, const TbEventRecord& event, TbPort* port, LoopState& state) {
+  HideTip();
   const TaskWindows windows(task);
   windows.NotifyActive(true);
   TbWindowPtr native = nullptr;
   const int16_t part = TbFindWindow(event.where, &native);
-  VWindow* window = windows.Find(native);
-  if (window) {
-    TbSetPort(&native->port);
-    VClic clic(event, native);
-    switch (part) {
-      case kTbInContent:
-        if (!window->IsFocused()) window->TakeFocus();
-        else window->HandleClick(clic);
-        break;
-      case kTbInDrag:
-        window->DragWindow(clic);
-        break;
-      case kTbInGrow:
-        window->GrowWindow(clic);
-        break;
-      case kTbInGoAway:
-        if (TbTrackGoAway(native, event.where)) window->SendMessage(nullptr, kCloseMessage, 0);
-        break;
-      case kInZoomIn:
-      case kInZoomOut:
-        window->Zoom();
-        break;
-      default:
-        break;
-    }
-  }
+  if (part == kTbInMenuBar) PressInMenuBar(windows, event);
+  else if (VWindow* window = windows.Find(native)) PressInWindow(window, part, event);
   TbSetPort(port);
+  state.mouseDown = true;
 }
 
-void MouseUp(VTask* task, const TbEventRecord& event) {
+void MouseUp(VTask* task, const TbEventRecord& event, LoopState& state) {
+  HideTip();
   TbWindowPtr native = nullptr;
   TbFindWindow(event.where, &native);
   if (VWindow* window = TaskWindows(task).Find(native)) {
     VClic clic(event, native);
     window->HandleClick(clic);
+    state.mouseDown = false;
   }
 }
 
+// With fewer than two windows the only one takes the key when the engine calls it active; else the
+// first window the engine calls active; with none the key is dropped.
 void Key(VTask* task, const TbEventRecord& event) {
+  HideTip();
   const TaskWindows windows(task);
   VWindow* target = nullptr;
   for (int32_t i = 0; i < windows.Count() && !target; ++i)
@@ -160,17 +216,21 @@ void Key(VTask* task, const TbEventRecord& event) {
   target->HandleKey(key);
 }
 
+// The window draws itself through a screen painter of the database's look, made for the update.
 void Update(VTask* task, const TbEventRecord& event, TbPort* port) {
   TbWindowPtr native = TbWindowFromMessage(event.message);
   VWindow* window = TaskWindows(task).Find(native);
   if (!window) return;
-  window->ActivateAll(true);
-  BeginWindowUpdate(native);
-  if (VPainter* painter = window->GetPainter()) {
-    window->Paint(*painter);
-    window->ReleasePainter();
+  TbSetPort(&native->port);
+  window->IdleAll(true);
+  const int16_t look = VEngine::GetFormLookKind();
+  TbBeginUpdate(native);
+  {
+    VScreenPainter painter(TbGetPortHDCOf(&native->port));
+    painter.SetLook(look);
+    window->Paint(painter);
   }
-  EndWindowUpdate(native);
+  TbEndUpdate(native);
   TbSetPort(port);
 }
 
@@ -186,10 +246,10 @@ void ServeWindows(VTask* task, TbPort* port) {
           IdleEvent(task, state, port);
           break;
         case kTbMouseDown:
-          MouseDown(task, event, port);
+          MouseDown(task, event, port, state);
           break;
         case kTbMouseUp:
-          MouseUp(task, event);
+          MouseUp(task, event, state);
           break;
         case kTbKeyDown:
         case kTbAutoKey:
@@ -199,6 +259,7 @@ void ServeWindows(VTask* task, TbPort* port) {
           Update(task, event, port);
           break;
         case kQuitEvent:
+          HideTip();
           task->SetState(kStopState);
           break;
         default:
@@ -206,10 +267,17 @@ void ServeWindows(VTask* task, TbPort* port) {
       }
     }
     if (task->GetState() >= kStopState) break;
-    TbPoint mouse{};
-    TbGetMouse(&mouse);
-    TbLocalToGlobal(&mouse);
-    TbFindWindow(mouse, &state.previousUnderMouse);
+    TbFindWindow(GlobalMouse(), &state.previousUnderMouse);
+  }
+}
+
+// A task without windows runs its steps, giving the scheduler a turn whenever its time slice is
+// over, until a step answers false or the task is stopped (also by an abort of its process).
+void RunSteps(VTask* task) {
+  while (task->GetState() < kStopState) {
+    VEngine::Idle(1);
+    if (!task->Step()) break;
+    if (task->GetState() < kStopState && AbortRequested()) task->SetState(kStopState);
   }
 }
 
@@ -228,7 +296,8 @@ void TaskLoop() {
   task->TaskBody();
   TbSetPort(port);
   runner->SignalStarted();
-  if (task->GetFlag() != 0) ServeWindows(task, port);
+  if (task->ServesWindows()) ServeWindows(task, port);
+  else RunSteps(task);
   // The loop watches the end hook for a deletion of the task; a task the hook deleted is not
   // deleted again, and a watch set by the task's owner still hears of the deletion.
   const bool deletes = task->DeletesItself();

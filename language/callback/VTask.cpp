@@ -45,11 +45,11 @@ void VTask::DelayMilliseconds(int32_t milliseconds) {
   else DelayProcess(fProcessNumber, uint32_t(ticks));
 }
 
-void VTask::FirstTaskOperation() {
+void VTask::Resume() {
   if (fProcessNumber != 0) VEngine::ResumeProcess(fProcessNumber);
 }
 
-void VTask::SecondTaskOperation() {
+void VTask::Pause() {
   if (fProcessNumber != 0) VEngine::PauseProcess(fProcessNumber);
 }
 
@@ -82,7 +82,7 @@ void VTask::Abort() {
   }
 }
 
-void VTask::NotifyWith(int32_t show) {
+void VTask::ShowWindows(bool show) {
   VWindow* windows[64];
   const int32_t n = VWindow::CollectTaskWindows(this, windows, 64);
   for (int32_t i = 0; i < n; ++i) {

@@ -22,11 +22,15 @@ class VTask : public VTask_Root {
   ~VTask() override;
 
   void DelayMilliseconds(int32_t milliseconds) override;  // ms x 6 / 100 ticks
-  void FirstTaskOperation() override;                      // resumes the task's process
+  void FirstTaskOperation() override { Resume(); }
   void Run() override;
-  void SecondTaskOperation() override;  // pauses it
+  void SecondTaskOperation() override { Pause(); }
   void Abort() override;
-  void NotifyWith(int32_t show) override;  // shows or hides the task's visible windows
+  void NotifyWith(int32_t show) override { ShowWindows(show != 0); }
+  void Resume();
+  void Pause();
+  // Shows or hides the native windows of the task's visible windows.
+  void ShowWindows(bool show);
   void AddOwnedObject(VObject* object) override;
   void BringToFront();
   void SetDeletionWatch(uint8_t* watch) { fDeletionWatch = watch; }
@@ -46,6 +50,13 @@ class VTask : public VTask_Root {
   void SetDeletesItself(bool deletes) { fDeletesItself = deletes; }
   // The task's own code, and the loop on a quit event, stop it with a state of 5 or more.
   using VTask_Root::SetState;
+  // Every task serves windows unless it says otherwise; one without windows runs its steps.
+  bool ServesWindows() const { return GetFlag() != 0; }
+  // A step of a task without windows (the root's second query): false when there is no more.
+  bool Step() { return SecondQuery(); }
+
+ protected:
+  void SetServesWindows(bool serves) { SetFlag(serves ? 1 : 0); }
 
  private:
   friend void TaskLoop();

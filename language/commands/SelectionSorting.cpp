@@ -1,8 +1,10 @@
 #include "language/commands/SelectionSorting.h"
 
 #include "language/commands/ClientSearchAccess.h"
+#include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/SortContext.h"
+#include "language/core/LanguageTask.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/dialogs/OrderByEditor.h"
 #include "server/engine/CurrentRecords.h"
@@ -81,7 +83,10 @@ bool AskCriteria(int16_t table, std::vector<SortCriterion>& criteria) {
   }
   for (const SortCriterion& c : criteria)
     context.lines.push_back(OrderByLine{c.ascending, c.isField, c.field, c.table, c.formula});
-  if (!RunOrderByEditor(context)) return false;
+  if (!RunOrderByEditor(context)) {
+    CurrentLanguageTask()->sortCancelled = 1;
+    return false;
+  }
   criteria.clear();
   for (const OrderByLine& l : context.lines)
     criteria.push_back(SortCriterion{l.ascending, l.isField, l.field, l.table, l.formula});
@@ -96,8 +101,16 @@ bool SortSelection(int16_t table, const std::vector<SortCriterion>& given, bool 
     if (!SearchesOnClient()) EngineSortSelection(table, false, true);
     return false;
   }
+  CurrentLanguageTask()->sortCancelled = 0;
   std::vector<SortCriterion> criteria = given;
-  if ((ask || criteria.empty()) && !AskCriteria(table, criteria)) return false;
+  if ((ask || criteria.empty()) && !AskCriteria(table, criteria)) {
+    // A cancelled editor stops the sort: OK 0, and the flag it set is cleared.
+    if (CurrentLanguageTask()->sortCancelled) {
+      SetOK(false);
+      CurrentLanguageTask()->sortCancelled = 0;
+    }
+    return false;
+  }
   if (criteria.empty()) return true;
   if (SearchesOnClient()) return SortOnClient(table, criteria, keep, kept);
   if (!AnyFormula(criteria)) {

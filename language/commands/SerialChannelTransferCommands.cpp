@@ -8,14 +8,18 @@
 
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
+#include "language/commands/DatabaseAccess.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/commands/SerialChannelIO.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/DocumentChoosers.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/VariableRef.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/RecordFormServices.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -24,6 +28,8 @@
 namespace {
 
 enum : int16_t {
+  kCmdChannelWriteRecord = 78,
+  kCmdChannelReadRecord = 79,
   kCmdChannelWriteVariables = 80,
   kCmdChannelWriteText = 103,
   kCmdChannelReadText = 104,
@@ -35,6 +41,10 @@ constexpr int32_t kStopTextStep = 1024;
 constexpr int16_t kMessageMapDocument = 33;
 constexpr TbTypeCode kMapDocument = TbFourCC("FILT");
 constexpr int kMapSize = 256;
+constexpr int16_t kMessageRecordPacking = 42;
+constexpr uint16_t kOtherByteOrderMark = 256;
+// The largest packed record a serial port's sender may announce.
+constexpr int32_t kLargestSerialRecord = 64 * 1024 * 1024;
 
 std::vector<uint8_t> TextParameterBytes(const CommandCall& call, int16_t n) {
   std::vector<uint8_t> bytes;
@@ -189,6 +199,86 @@ void CmdChannelWriteVariables(CommandCall& call) {
   SetOK(ok && PendingRuntimeError() == 0);
 }
 
+// The current record packed as the data file keeps it, then its length and bytes (nibbles on a
+// serial port); nothing when the table has no current record.
+void CmdChannelWriteRecord(CommandCall& call) {
+  SetOK(false);
+  int16_t n = 1;
+  const int16_t table = TakeTableParameter(call, n);
+  if (table == 0 || ReportNoChannel()) return;
+  TbHandle buffer = HasCurrentRecord(table) ? CurrentRecordBuffer(table) : nullptr;
+  if (!buffer) {
+    SetOK(true);
+    return;
+  }
+  const RecordFormServices& form = GetRecordFormServices();
+  const int32_t length = form.packedLength(table, buffer);
+  std::vector<uint8_t> packed(size_t(std::max(length, 0)));
+  if (length < 1 || !form.packRecord(table, buffer, packed.data(), length)) {
+    ReportError(kMessageRecordPacking, kTbMemFullErr);
+    return;
+  }
+  if (!CurrentChannel().document) {
+    std::vector<uint8_t> encoded(2 * packed.size());
+    NibbleEncode(packed.data(), int32_t(packed.size()), encoded.data());
+    packed.swap(encoded);
+  }
+  if (ChannelWriteLong(int32_t(packed.size())) && ChannelWriteBytes(packed.data(), int32_t(packed.size())))
+    SetOK(PendingRuntimeError() == 0);
+}
+
+// The packed record's bytes as the channel carries them: length bounded by what remains of a
+// document, or by the largest record on a serial port.
+bool ReadPackedRecord(std::vector<uint8_t>& packed) {
+  const SerialChannelState& ch = CurrentChannel();
+  int32_t length = 0;
+  if (!ChannelReadLong(&length) || length < 1) return false;
+  if (ch.document) {
+    int32_t position = 0;
+    int32_t end = 0;
+    if (TbGetFPos(ch.inputReference, &position) != 0 || TbGetEOF(ch.inputReference, &end) != 0) return false;
+    if (length > end - position) return false;
+    packed.resize(size_t(length));
+    return ChannelReadDocumentBytes(packed.data(), length) == length;
+  }
+  if (length > 2 * kLargestSerialRecord) return false;
+  std::vector<uint8_t> encoded(static_cast<size_t>(length));
+  if (ChannelReadSerialBytes(length, encoded.data()) != length) return false;
+  packed.resize(size_t(length / 2));
+  NibbleDecode(encoded.data(), length, packed.data());
+  return !packed.empty();
+}
+
+// The unpacked buffer becomes the contents of the table's new current record.
+void TakeUnpackedRecord(int16_t table, TbHandle unpacked) {
+  if (TableSelectionState* state = StateOf(table)) {
+    if (state->recordData) GetRecordFormServices().disposeRecord(table, state->recordData);
+    state->recordData = unpacked;
+  } else {
+    RestoreClientRecord(table, kNewRecord, unpacked);
+  }
+  MarkCurrentRecordChanged(table);
+}
+
+void CmdChannelReadRecord(CommandCall& call) {
+  SetOK(false);
+  int16_t n = 1;
+  const int16_t table = TakeTableParameter(call, n);
+  if (table == 0 || ReportNoChannel()) return;
+  ReleaseRecord(table);
+  MakeNewRecord(table);
+  std::vector<uint8_t> packed;
+  if (!ReadPackedRecord(packed)) return;
+  const RecordFormServices& form = GetRecordFormServices();
+  if (packed.size() >= 2 && (packed[0] | packed[1] << 8) == kOtherByteOrderMark &&
+      !form.convertOlderRecord(table, packed.data(), int32_t(packed.size())))
+    return;
+  TbHandle unpacked = form.unpackRecord(table, packed.data(), int32_t(packed.size()));
+  if (!unpacked) return;
+  TakeUnpackedRecord(table, unpacked);
+  SetOK(PendingRuntimeError() == 0);
+}
+
 void CmdLoadCharacterMap(CommandCall& call) {
   int32_t direction = 0;
   GetOptionalParamLong(call, 2, &direction);
@@ -223,6 +313,8 @@ void CmdLoadCharacterMap(CommandCall& call) {
 }  // namespace
 
 void RegisterSerialChannelTransferCommands() {
+  RegisterCommandRoutine(kCmdChannelWriteRecord, CmdChannelWriteRecord);
+  RegisterCommandRoutine(kCmdChannelReadRecord, CmdChannelReadRecord);
   RegisterCommandRoutine(kCmdChannelWriteVariables, CmdChannelWriteVariables);
   RegisterCommandRoutine(kCmdChannelWriteText, CmdChannelWriteText);
   RegisterCommandRoutine(kCmdChannelReadText, CmdChannelReadText);

@@ -70,6 +70,8 @@ struct LanguageTask {
   int16_t interruptedLine = 0;
 
   int16_t okFlag = 0;
+  // Set when the order-by editor a sort opened was cancelled; the sort reads it (OK becomes 0) and clears it.
+  uint8_t sortCancelled = 0;
   uint8_t fixedTypeFlag = 0;  // the fixed-type bit of the variable read last
 
   // The element context of reads and writes through references.

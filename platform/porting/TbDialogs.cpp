@@ -5,8 +5,12 @@
 #include <new>
 #include <vector>
 
+#include "platform/porting/TbDialogItemDrawing.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTraps.h"
 
@@ -65,6 +69,8 @@ bool ParseItems(TbHandle items, std::vector<TbDialogItem>* out) {
       item.text[0] = length;
       std::memcpy(item.text + 1, p + at, length);
       if (item.kind == kTbStaticTextItem) SubstituteAlertTexts(item.text);
+    } else if ((item.kind == kTbIconItem || item.kind == kTbPictureItem) && length >= 2) {
+      item.resourceNumber = ReadBig16(p + at);
     }
     at += length + (length & 1);
     out->push_back(item);
@@ -79,6 +85,41 @@ TbDialogItem* Item(TbDialogPtr dialog, int16_t item) {
 }
 
 bool IsControl(int16_t kind) { return kind >= kTbButtonItem && kind <= kTbResourceControlItem; }
+
+void DrawItem(TbDialogRecord* d, int16_t number) {
+  const TbDialogItem& item = d->items[number - 1];
+  TbDrawDialogItem(item, number == 1 && item.kind == kTbButtonItem, number == d->editField);
+}
+
+// Draws in the dialog's port, the caller's port and the dialog port's pen and colour put back afterwards.
+class DialogPortSetter {
+ public:
+  explicit DialogPortSetter(TbDialogRecord* d) : fSaved(TbGetPort()) {
+    TbSetPort(&d->window.port);
+    TbGetPenState(&fPen);
+    TbGetForeColor(&fFore);
+    TbPenNormal();
+  }
+  ~DialogPortSetter() {
+    TbRGBForeColor(&fFore);
+    TbSetPenState(&fPen);
+    TbSetPort(fSaved);
+  }
+  DialogPortSetter(const DialogPortSetter&) = delete;
+  DialogPortSetter& operator=(const DialogPortSetter&) = delete;
+
+ private:
+  TbPort* fSaved;
+  TbPenState fPen;
+  TbRGBColor fFore;
+};
+
+void RedrawItem(TbDialogPtr dialog, int16_t number) {
+  TbDialogRecord* d = AsDialog(dialog);
+  if (!d || number < 1 || number > d->itemCount) return;
+  DialogPortSetter port(d);
+  DrawItem(d, number);
+}
 
 TbDialogRecord* FrontDialog() { return AsDialog(TbOwnFrontWindow()); }
 
@@ -112,6 +153,7 @@ bool HitByKey(TbDialogRecord* d, const TbEventRecord* event, int16_t* itemHit) {
   } else if (edit->text[0] < 255) {
     edit->text[++edit->text[0]] = c;
   }
+  RedrawItem(&d->window, d->editField);
   *itemHit = d->editField;
   return true;
 }
@@ -154,6 +196,8 @@ TbDialogPtr TbNewDialog(const TbRect* bounds, const unsigned char* title, bool v
     return nullptr;
   }
   w->windowKind = kTbDialogKind;
+  // Drawn at once, so that it is seen before its update event, which waits behind any typing.
+  if (visible) TbDrawDialog(w);
   return w;
 }
 
@@ -235,7 +279,12 @@ bool TbDialogSelect(const TbEventRecord* event, TbDialogPtr* dialog, int16_t* it
   }
 }
 
-void TbDrawDialog(TbDialogPtr) {}
+void TbDrawDialog(TbDialogPtr dialog) {
+  TbDialogRecord* d = AsDialog(dialog);
+  if (!d) return;
+  DialogPortSetter port(d);
+  for (int16_t i = 1; i <= d->itemCount; ++i) DrawItem(d, i);
+}
 
 void TbModalDialog(TbModalFilterProc filter, int16_t* itemHit) {
   TbTrapAs<TbModalDialogProc>(kTrapModalDialog)(filter, itemHit);
@@ -290,7 +339,9 @@ void TbGetDialogItemText(TbDialogPtr dialog, int16_t item, unsigned char* text) 
 
 void TbSetDialogItemText(TbDialogPtr dialog, int16_t item, const unsigned char* text) {
   TbDialogItem* i = Item(dialog, item);
-  if (i && text) std::memcpy(i->text, text, size_t(text[0]) + 1);
+  if (!i || !text) return;
+  std::memcpy(i->text, text, size_t(text[0]) + 1);
+  RedrawItem(dialog, item);
 }
 
 uint8_t TbGetDialogItemHilite(TbDialogPtr dialog, int16_t item) {
@@ -299,5 +350,8 @@ uint8_t TbGetDialogItemHilite(TbDialogPtr dialog, int16_t item) {
 }
 
 void TbSetDialogItemHilite(TbDialogPtr dialog, int16_t item, uint8_t hilite) {
-  if (TbDialogItem* i = Item(dialog, item)) i->hilite = hilite;
+  TbDialogItem* i = Item(dialog, item);
+  if (!i || i->hilite == hilite) return;
+  i->hilite = hilite;
+  RedrawItem(dialog, item);
 }

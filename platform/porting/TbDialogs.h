@@ -31,6 +31,7 @@ struct TbDialogItem {
   uint8_t hilite;  // controls: 0 active, 255 inactive
   TbRect rect;     // local
   TbStr255 text;
+  int16_t resourceNumber;  // icons and pictures: the number their data gives
 };
 
 struct TbDialogRecord {
@@ -62,6 +63,8 @@ bool TbIsDialogEvent(const TbEventRecord* event);
 // Handles an event for a dialog; true when an enabled item was hit (Return or Enter hit item 1,
 // Escape item 2). An update is drawn and answers false.
 bool TbDialogSelect(const TbEventRecord* event, TbDialogPtr* dialog, int16_t* itemHit);
+// Draws every item in the dialog's port (TbDialogItemDrawing); an item whose text or highlight
+// changes is drawn again at once, as an edit text is when typing changes it.
 void TbDrawDialog(TbDialogPtr dialog);
 
 void TbModalDialog(TbModalFilterProc filter, int16_t* itemHit);  // through the trap table

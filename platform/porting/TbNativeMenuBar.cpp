@@ -255,9 +255,12 @@ bool TbGetMenuBarTitleRect(int16_t title, TbRect* rect) {
 
 int16_t TbHilitedMenuBarTitle() { return gHilited; }
 
-void TbTrackMenuBar(HWND window, TbPoint where, int16_t keyboardTitle) {
+namespace {
+
+// The bar's loop; answers the identifier chosen, or a negative code when nothing was.
+int32_t TrackBar(HWND window, TbPoint where, int16_t keyboardTitle) {
   TbNativeMenu bar = TbGetMenu(window);
-  if (!bar || gTracking || TbTrackedMenuWindow()) return;
+  if (!bar || gTracking || TbTrackedMenuWindow()) return kTbTrackDismissed;
   gTracking = true;
   TbSendMenuMessage(window, kTbMsgEnterMenuLoop, 0, 0);
   TbSendMenuMessage(window, kTbMsgInitMenu, reinterpret_cast<uintptr_t>(bar), 0);
@@ -303,5 +306,17 @@ void TbTrackMenuBar(HWND window, TbPoint where, int16_t keyboardTitle) {
   Hilite(0);
   gTracking = false;
   TbSendMenuMessage(window, kTbMsgExitMenuLoop, 0, 0);
+  return chosen;
+}
+
+}  // namespace
+
+void TbTrackMenuBar(HWND window, TbPoint where, int16_t keyboardTitle) {
+  const int32_t chosen = TrackBar(window, where, keyboardTitle);
   if (chosen >= 0) TbSendMenuMessage(window, kTbMsgCommand, uintptr_t(chosen), 0);
 }
+
+void TbTrackMenuBarWithoutChoice(TbPoint where) {
+  if (gShownWindow) TrackBar(gShownWindow, where, 0);
+}
+

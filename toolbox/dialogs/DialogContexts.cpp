@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/CenteredDialogs.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -96,8 +97,10 @@ void CloseDialog(DialogContext* context, bool keepWindow) {
   context->dialog = nullptr;
 }
 
+// A dialog freed while registered leaves the chain, which would otherwise route to freed memory.
 void ReleaseDialog(DialogContext* context) {
   if (!context) return;
+  UnregisterDialog(context);
   CloseDialog(context, false);
   delete context;
 }

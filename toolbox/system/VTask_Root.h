@@ -62,6 +62,7 @@ class VTask_Root : public VObject {
 
  protected:
   void SetState(int32_t state) { fState = state; }
+  void SetFlag(uint8_t flag) { fFlag = flag; }
 
  private:
   VChainListPtrOf<VObject*> fOwned;

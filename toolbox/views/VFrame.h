@@ -142,6 +142,10 @@ class VFrame : public VObject {
   virtual void InvalidateNativeRect(HWND window, const VRect& rect, bool validate);
   // The scroll origin that HasScrollOrigin announces; (0, 0) for other frames.
   virtual void GetScrollOrigin(int32_t* x, int32_t* y) const;
+  // A frame that follows the mouse after a press on it: the task loop hands it the mouse's first
+  // move after the press, in its own coordinates.
+  virtual bool IsTrackingMouse() const { return false; }
+  virtual void TrackMouse(VClic&) {}
 
   void GetPosition(int32_t* x, int32_t* y) const;
   void GetWindowPosition(int32_t* x, int32_t* y) const;

@@ -6,8 +6,12 @@
 #include <string>
 
 #include "language/callback/EngineCallBack.h"
+#include "platform/porting/TbWindows.h"
 #include "tests/LanguageProcess.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/WindowLayers.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {
@@ -20,6 +24,62 @@ EngineBlock CallWith(int16_t selector, intptr_t first, intptr_t second = 0) {
   block.second = second;
   DispatchEngineCallBack(selector, &block);
   return block;
+}
+
+bool gDialogAnswer = false;
+int gDialogCalls = 0;
+
+bool CountCall(TbEventRecord*, DialogContext*) {
+  ++gDialogCalls;
+  return gDialogAnswer;
+}
+
+// 360 offers the event at 266 to the registered dialogs and answers at 276 whether one took it: a
+// press in a dialog's window as its call-back answers (a modal dialog's also when the press is
+// outside it), an update of its window always, an event of no dialog's window never; without an
+// event nothing is taken.
+TEST_F(ProcessSelectors, RoutingAnEventAnswersWhetherADialogTookIt) {
+  DialogContext* dialog = OpenDialog(reinterpret_cast<const unsigned char*>("\x05" "Alert"), 1, 0, NewDialogContext(true));
+  ASSERT_NE(dialog, nullptr);
+  TbMoveWindow(DialogWindow(dialog), 100, 100, false);
+  RegisterDialog(dialog, CountCall);
+  TbRect content{};
+  TbGetWindowContentRect(DialogWindow(dialog), &content);
+  const TbPoint inside{int16_t(content.top + 5), int16_t(content.left + 5)};
+  const uint32_t window = TbWindowToMessage(DialogWindow(dialog));
+  ASSERT_EQ(GetFrontModalWindow(), DialogWindow(dialog)) << "the dialog is modal";
+  const struct {
+    int16_t what;
+    TbPoint where;
+    uint32_t message;
+    bool answer;
+    intptr_t taken;
+    int calls;
+  } cases[] = {
+      {kTbMouseDown, inside, 0, true, 1, 1},     {kTbMouseDown, inside, 0, false, 0, 1},
+      {kTbMouseDown, {700, 1000}, 0, true, 1, 1}, {kTbUpdateEvt, {0, 0}, window, false, 1, 1},
+      {kTbUpdateEvt, {0, 0}, 0, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    gDialogAnswer = c.answer;
+    gDialogCalls = 0;
+    TbEventRecord event{};
+    event.what = c.what;
+    event.where = c.where;
+    event.message = c.message;
+    EngineBlock block;
+    block.handle = reinterpret_cast<intptr_t>(&event);
+    block.second = 7;
+    DispatchEngineCallBack(kSelRouteEvent, &block);
+    EXPECT_EQ(block.error, 0);
+    EXPECT_EQ(block.second, c.taken) << "kind " << c.what << ", the call-back answering " << c.answer;
+    EXPECT_EQ(gDialogCalls, c.calls) << "kind " << c.what;
+  }
+  EngineBlock none;
+  none.second = 7;
+  DispatchEngineCallBack(kSelRouteEvent, &none);
+  EXPECT_EQ(none.second, 0) << "no event, nothing taken";
+  ReleaseDialog(dialog);
 }
 
 TEST_F(ProcessSelectors, AProcessIsPausedResumedAndDelayedByNumber) {

@@ -249,6 +249,11 @@ TEST_F(SerialChannelCommandsTest, TheSerialPortsAreListed) {
   const std::pair<const char*, const char*> kExpected[] = {{"got", "1"},  {"count", "2"},   {"names", "2"},   {"n1", "1"},
                                                            {"n2", "3"}, {"t1", "COM1"}, {"t2", "COM3"}};
   for (const auto& [name, value] : kExpected) EXPECT_EQ(o.values[name], value) << name;
+  // Undefined variables are made arrays by the store.
+  o = RunLines({"%LIST SERIAL PORTS%(nn;tt)", "got:=OK", "count:=%ARRAY SIZE%(nn)", "t2:=tt{2}"}, {"got", "count", "t2"});
+  EXPECT_EQ(o.values["got"], "1");
+  EXPECT_EQ(o.values["count"], "2");
+  EXPECT_EQ(o.values["t2"], "COM3");
 }
 
 }  // namespace

@@ -115,6 +115,58 @@ TEST_F(SerialChannelTransferCommandsTest, TextsFromADocument) {
   EXPECT_EQ(o.values["n"], "32000") << "a text holds 32,000 characters";
 }
 
+// A record goes as its packed form, comes back into a new current record that a save stores.
+TEST_F(SerialChannelTransferCommandsTest, RecordsGoThroughADocumentAndThePort) {
+  const std::string path = fFolder / "record.bin";
+  Outcome o = RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=42", "%SET CHANNEL%(12;\"" + path + "\")",
+                        "%SEND RECORD%([1])", "sent:=OK", "%SET CHANNEL%(13;\"" + path + "\")",
+                        "%RELEASE CURRENT RECORD%([1])", "%RECEIVE RECORD%([1])", "got:=OK", "name:=[1:1]", "age:=[1:2]",
+                        "%STORE CURRENT RECORD%([1])", "%SELECT WHOLE TABLE%([1])", "n:=%RECORD COUNT%([1])",
+                        "%SET CHANNEL%(11)"},
+                       {"sent", "got", "name", "age", "n"});
+  EXPECT_EQ(o.error, 0);
+  const std::pair<const char*, const char*> kExpected[] = {
+      {"sent", "1"}, {"got", "1"}, {"name", "Ann"}, {"age", "42"}, {"n", "1"}};
+  for (const auto& [name, value] : kExpected) EXPECT_EQ(o.values[name], value) << name;
+  const std::string packed = FileText(path);
+  ASSERT_GT(packed.size(), 4u);
+  EXPECT_EQ(uint32_t(uint8_t(packed[0])) << 24 | uint32_t(uint8_t(packed[1])) << 16 | uint32_t(uint8_t(packed[2])) << 8 |
+                uint8_t(packed[3]),
+            packed.size() - 4)
+      << "the length, then the packed record";
+
+  // Over the port the length and the record travel as nibbles.
+  PseudoSerialLine line(1);
+  ASSERT_TRUE(line.Ready());
+  o = RunLines({kOpenCom1, "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Bob\"", "[1:2]:=7", "%SEND RECORD%([1])"}, {"OK"});
+  EXPECT_EQ(o.values["OK"], "1");
+  const std::string sent = line.Receive(2 * packed.size());
+  ASSERT_EQ(sent.size(), 2 * packed.size());
+  for (const char c : sent) EXPECT_TRUE(c >= 0x40 && c <= 0x4F) << int(c);
+  ASSERT_TRUE(line.Send(sent));
+  o = RunWaiting({kOpenCom1, "%RECEIVE RECORD%([1])", "got:=OK", "name:=[1:1]", "age:=[1:2]"}, {"got", "name", "age"});
+  EXPECT_EQ(o.values["got"], "1");
+  EXPECT_EQ(o.values["name"], "Bob");
+  EXPECT_EQ(o.values["age"], "7");
+}
+
+// Without a current record nothing is written; lengths that cannot be a record end the read.
+TEST_F(SerialChannelTransferCommandsTest, RecordsThatCannotBeReadAreRefused) {
+  const std::string empty = fFolder / "none.bin";
+  Outcome o = RunLines({"%RELEASE CURRENT RECORD%([1])", "%SET CHANNEL%(12;\"" + empty + "\")", "%SEND RECORD%([1])",
+                        "got:=OK", "%SET CHANNEL%(11)"},
+                       {"got"});
+  EXPECT_EQ(o.values["got"], "1");
+  EXPECT_EQ(FileText(empty), "");
+  const std::string kBad[] = {std::string("\0\0\0\0", 4), std::string("\0\0\x10\0abc", 7), std::string("\0\0", 2)};
+  for (const std::string& bytes : kBad) {
+    const std::string path = fFolder / "bad.bin";
+    { std::ofstream(path, std::ios::binary) << bytes; }
+    o = RunLines({"%SET CHANNEL%(13;\"" + path + "\")", "%RECEIVE RECORD%([1])", "got:=OK", "%SET CHANNEL%(11)"}, {"got"});
+    EXPECT_EQ(o.values["got"], "0") << bytes.size();
+  }
+}
+
 TEST_F(SerialChannelTransferCommandsTest, CharacterMapsTranslateWhatGoesAndComes) {
   PseudoSerialLine line(1);
   ASSERT_TRUE(line.Ready());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "language/commands/SelectionSorting.h"
+#include "language/core/LanguageTask.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
@@ -84,6 +85,24 @@ TEST_F(SortOrderEditor, NoCriteriaOpenTheEditorAndCancellingSortsNothing) {
   ASSERT_TRUE(SortSelection(1, {}, false, false, false));
   const std::vector<int32_t> after = Selection();
   for (size_t n = 1; n < after.size(); ++n) ASSERT_GE(rows[after[n - 1]].small, rows[after[n]].small) << n;
+}
+
+TEST_F(SortOrderEditor, ACancelledEditorLeavesOkAtZeroAndTheProcessCancelFlagCleared) {
+  const struct {
+    bool cancel;
+    int16_t ok;
+  } cases[] = {{true, 0}, {false, 1}};
+  for (const auto& c : cases) {
+    CurrentLanguageTask()->okFlag = 1;
+    CurrentLanguageTask()->sortCancelled = 1;  // left over: the sort's entry clears it
+    Type("plain");
+    Return();
+    if (c.cancel) DisplayInjectKeyDown(27, 0x35);  // Esc
+    else Return();
+    EXPECT_EQ(SortSelection(1, {}, false, false, false), !c.cancel);
+    EXPECT_EQ(CurrentLanguageTask()->okFlag, c.ok) << (c.cancel ? "cancelled" : "accepted");
+    EXPECT_EQ(CurrentLanguageTask()->sortCancelled, 0) << (c.cancel ? "cancelled" : "accepted");
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
+#include "platform/display/DisplayPixels.h"
 
 namespace {
 
@@ -127,6 +130,91 @@ TEST_F(TbDialogsTest, ReturnEscapeAndTyping) {
   unsigned char text[256];
   TbGetDialogItemText(dialog, 4, text);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "hi");
+}
+
+bool Dark(uint32_t pixel) { return ((pixel >> 16) & 0xFF) < 0x60 && ((pixel >> 8) & 0xFF) < 0x60 && (pixel & 0xFF) < 0x60; }
+
+class DrawnDialog : public TbDialogsTest {
+ protected:
+  uint32_t Pixel(int16_t h, int16_t v) {
+    const DisplayPoint p = TbToDisplay(Global(h, v));
+    return DisplayGetScreenPixel(p.h, p.v);
+  }
+  // The dark pixels of the local rectangle.
+  int DarkIn(TbDialogPtr d, const TbRect& r) {
+    int n = 0;
+    for (int16_t v = r.top; v < r.bottom; ++v)
+      for (int16_t h = r.left; h < r.right; ++h) {
+        TbPoint p{v, h};
+        TbPortLocalToGlobal(&d->port, &p);
+        const DisplayPoint at = TbToDisplay(p);
+        if (Dark(DisplayGetScreenPixel(at.h, at.v))) ++n;
+      }
+    return n;
+  }
+};
+
+TEST_F(DrawnDialog, ButtonsTextsAndEditTextsAreDrawnWhereTheirItemsLie) {
+  TbDrawDialog(dialog);
+  const struct {
+    const char* what;
+    int16_t h, v;
+    bool dark;
+  } cases[] = {
+      {"OK's frame, left side", 10, 70, true},
+      {"the default ring left of OK", 7, 70, true},
+      {"Cancel's frame, left side", 80, 70, true},
+      {"no ring left of Cancel", 77, 70, false},
+      {"the edit text's frame, three pixels out", 7, 42, true},
+      {"inside the edit text, nothing typed", 60, 42, false},
+      {"between the items", 150, 55, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Dark(Pixel(c.h, c.v)), c.dark) << c.what;
+  EXPECT_GT(DarkIn(dialog, TbRect{62, 14, 78, 66}), 10) << "OK's title";
+  EXPECT_GT(DarkIn(dialog, TbRect{10, 10, 30, 140}), 10) << "the static text";
+  EXPECT_EQ(DarkIn(dialog, TbRect{10, 60, 30, 140}), 0) << "the static text is short";
+}
+
+TEST_F(DrawnDialog, TypingAndChangesDrawTheItemAgainAtOnce) {
+  TbDrawDialog(dialog);
+  const TbRect edit{35, 12, 50, 138};
+  const int before = DarkIn(dialog, edit);
+  for (uint8_t c : {'W', 'W', 'W'}) {
+    TbEventRecord e{kTbKeyDown, c, 0, TbPoint{0, 0}, 0};
+    TbDialogPtr d;
+    int16_t item;
+    TbDialogSelect(&e, &d, &item);
+  }
+  EXPECT_GT(DarkIn(dialog, edit), before + 10) << "the typed text is seen";
+  TbSetDialogItemText(dialog, 3, reinterpret_cast<const unsigned char*>("."));
+  EXPECT_LT(DarkIn(dialog, TbRect{10, 10, 30, 140}), 10) << "the new, shorter text replaced the old";
+  TbSetDialogItemHilite(dialog, 2, kTbInactiveHilite);
+  EXPECT_EQ(Pixel(80, 70), 0x808080u) << "an inactive button is gray";
+}
+
+TEST_F(DrawnDialog, CheckBoxesRadioButtonsWrappedTextsAndUserItems) {
+  TbHandle list = ItemList({{kTbCheckBoxItem, {10, 10, 26, 150}, "Keep"},
+                            {kTbRadioItem, {30, 10, 46, 150}, "One"},
+                            {kTbStaticTextItem, {50, 10, 95, 70}, "one two three four five six seven eight"},
+                            {kTbUserItem, {10, 160, 60, 190}, ""}});
+  TbRect bounds{100, 100, 200, 300};
+  TbDialogPtr d = TbNewDialog(&bounds, nullptr, true, 1, kTbInFrontOfAll, false, 0, list);
+  TbDisposeHandle(list);
+  ASSERT_NE(d, nullptr);
+  TbSetPort(&d->port);
+  TbRect all = d->port.portRect;
+  const TbRGBColor black{0, 0, 0};
+  TbRGBForeColor(&black);
+  TbPaintRect(&all);  // the user item keeps what its owner drew: here, black
+  TbDrawDialog(d);
+  EXPECT_EQ(DarkIn(d, TbRect{12, 162, 58, 188}), 26 * 46) << "the user item is left alone";
+  EXPECT_EQ(DarkIn(d, TbRect{13, 13, 23, 23}), 0) << "inside the check box";
+  EXPECT_GT(DarkIn(d, TbRect{12, 12, 25, 15}), 8) << "the check box's left side";
+  EXPECT_GT(DarkIn(d, TbRect{10, 28, 26, 150}), 10) << "the check box's title";
+  EXPECT_GT(DarkIn(d, TbRect{30, 10, 46, 26}), 8) << "the radio button's circle";
+  EXPECT_GT(DarkIn(d, TbRect{70, 10, 95, 70}), 10) << "the text wrapped onto a further line";
+  EXPECT_EQ(DarkIn(d, TbRect{50, 70, 95, 150}), 45 * 80) << "the text's item keeps to its rectangle";
+  TbDisposeDialog(d);
 }
 
 int gFiltered = 0;

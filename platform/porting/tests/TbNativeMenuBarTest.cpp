@@ -6,6 +6,7 @@
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostSystemParameters.h"
+#include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbNativeMenuBar.h"
 #include "platform/porting/tests/PortingScreen.h"
 
@@ -132,6 +133,19 @@ TEST_F(TbNativeMenuBarTest, ThePressOnATitleOpensItsMenuAndAClickChooses) {
   EXPECT_EQ(gScript.hilited[0], 1);
   EXPECT_EQ(TbHilitedMenuBarTitle(), 0) << "nothing highlighted afterwards";
   EXPECT_EQ(DisplayPendingInputCount(), 0);
+}
+
+// A loop that serves other windows lets the bar be tracked from a press it took itself: the bar
+// opens and closes as ever, and the item chosen is dropped.
+TEST_F(TbNativeMenuBarTest, TrackedWithoutChoiceTheItemChosenIsDropped) {
+  const DisplayPoint open{int16_t(DisplayMenuBarHeight() + 5), int16_t(TitlePoint(1).h)};
+  gScript.clicks = {open};
+  TbTrackMenuBarWithoutChoice(TbFromDisplay(TitlePoint(1)));
+  EXPECT_EQ(gScript.heard, (std::vector<std::string>{"enter", "init", "exit"}));
+  EXPECT_TRUE(gScript.commands.empty());
+  ASSERT_FALSE(gScript.hilited.empty());
+  EXPECT_EQ(gScript.hilited[0], 1) << "the title pressed was tracked";
+  EXPECT_EQ(TbHilitedMenuBarTitle(), 0) << "and let go";
 }
 
 TEST_F(TbNativeMenuBarTest, KeysWalkTheTitlesAndChoose) {

@@ -8,7 +8,10 @@
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbTraps.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/OrderByEditor.h"
 
@@ -93,6 +96,53 @@ TEST_F(OrderByEditor, CancellingKeepsTheCriteriaAsGiven) {
   DisplayInjectKeyDown(27, 0x35);
   EXPECT_FALSE(RunOrderByEditor(context));
   EXPECT_EQ(Lines(), (std::vector<Line>{{-1, false}}));
+}
+
+// What the screen shows of the dialog each time the editor waits for the user: the dark pixels of
+// a rectangle of the dialog (which opens at 60, 60), read as the modal step begins.
+bool Dark(uint32_t pixel) { return ((pixel >> 16) & 0xFF) < 0x60 && ((pixel >> 8) & 0xFF) < 0x60 && (pixel & 0xFF) < 0x60; }
+
+int DarkIn(const TbRect& local) {
+  int n = 0;
+  for (int v = local.top; v < local.bottom; ++v)
+    for (int h = local.left; h < local.right; ++h) n += Dark(DisplayGetScreenPixel(60 + h, 60 + v)) ? 1 : 0;
+  return n;
+}
+
+constexpr TbRect kCriteriaText{50, 20, 175, 270};
+constexpr TbRect kOkButton{185, 330, 205, 400};
+constexpr TbRect kFieldName{20, 20, 36, 270};
+TbTrapRoutine gModalStep = nullptr;
+std::vector<std::vector<int>> gSeen;  // per step: criteria, OK, field name
+
+void WatchedModalStep(TbModalFilterProc filter, int16_t* itemHit) {
+  gSeen.push_back({DarkIn(kCriteriaText), DarkIn(kOkButton), DarkIn(kFieldName)});
+  reinterpret_cast<TbModalDialogProc>(gModalStep)(filter, itemHit);
+}
+
+TEST_F(OrderByEditor, TheDialogIsSeenWithItsButtonsTheTypedNameAndTheCriteria) {
+  gModalStep = TbGetTrapAddress(kTrapModalDialog, kTbToolTrap);
+  TbSetTrapAddress(TbAsTrap<TbModalDialogProc>(WatchedModalStep), kTrapModalDialog, kTbToolTrap);
+  gSeen.clear();
+  Type("nu");
+  Return();                  // Number, ascending: the criteria text shows it
+  Type("ci");                // typed, not yet added
+  ClickButton(110, 290);     // Remove the last: the criteria text empty again
+  DisplayInjectKeyDown(27, 0x35);
+  EXPECT_FALSE(RunOrderByEditor(context));
+  TbSetTrapAddress(gModalStep, kTrapModalDialog, kTbToolTrap);
+  ASSERT_EQ(gSeen.size(), 7u) << "a wait at the start and after each key, the add and the removal";
+  const std::vector<int>& start = gSeen[0];
+  const std::vector<int>& typed = gSeen[2];
+  const std::vector<int>& added = gSeen[3];
+  const std::vector<int>& removed = gSeen[6];
+  EXPECT_EQ(start[0], 0) << "no criteria at first";
+  EXPECT_GT(start[1], 40) << "OK drawn, frame and title, as soon as the dialog opens";
+  EXPECT_GT(typed[2], added[2] + 10) << "the name typed is shown";
+  EXPECT_GT(added[0], 20) << "the criterion added is shown";
+  EXPECT_EQ(added[2], start[2]) << "the name field emptied after the add";
+  EXPECT_GT(removed[2], added[2] + 10) << "the name typed since is shown";
+  EXPECT_EQ(removed[0], 0) << "the criterion removed is gone";
 }
 
 }  // namespace

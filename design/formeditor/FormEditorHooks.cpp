@@ -1,0 +1,11 @@
+#include "design/formeditor/FormEditorHooks.h"
+
+#include "design/formeditor/FormDescriptions.h"
+#include "language/callback/CallBackServices.h"
+
+void InstallFormEditorHooks() {
+  // The call-back's other services stay as installed.
+  CallBackServices callBack = CurrentCallBackServices();
+  callBack.describeForms = DescribeTableForms;
+  InstallCallBackServices(callBack);
+}

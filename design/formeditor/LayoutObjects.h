@@ -1,0 +1,57 @@
+// LayoutObjects: the objects of a form as the form-editing context holds them after reading the
+// stored form: each object's class (its chunk identifier and class code), bounds and name, and
+// what its kind adds (a data object's format, method and field or variable, a text's text, a
+// subform's table and forms, a group's members). Only what the form's descriptions need is kept;
+// drawing attributes are read past.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+
+// The class codes of the object chunks, which also name an object's kind.
+enum : int16_t {
+  kClassField = 1,
+  kClassRect = 2,
+  kClassRoundRect = 3,
+  kClassOval = 4,
+  kClassText = 5,
+  kClassLine = 6,
+  kClassVariable = 9,
+  kClassPicture = 10,
+  kClassSubForm = 11,
+  kClassGroup = 18,
+  kClassMatrix = 19,
+  kClassGroupBox = 20,
+  kClassListBox = 22,
+};
+
+struct LayoutBounds {
+  int16_t top = 0, left = 0, bottom = 0, right = 0;
+};
+
+struct LayoutObject {
+  TbTypeCode chunk = 0;
+  int16_t classCode = 0;
+  LayoutBounds bounds;
+  std::string name;  // at most 31 characters
+  // Data objects: the display format, the 'CCQ9' number of the object's method (0 none) and, for
+  // a variable, its name and object type; for a field (and a subform) the table and field.
+  std::string format;
+  int16_t objectMethod = 0;
+  std::vector<uint8_t> methodData;  // a method carried with the object in a group's stream
+  std::string variable;
+  int32_t objectType = 0;
+  int16_t tableNumber = 0;
+  int16_t fieldNumber = 0;
+  std::vector<std::string> choices;  // a variable's choice list
+  std::string text;                  // a text's or a group box's text
+  std::string detailForm, listForm;  // a subform's forms
+  std::vector<LayoutObject> members;  // a group's
+};
+
+struct LayoutPage {
+  std::vector<LayoutObject> objects;
+};

@@ -1,0 +1,298 @@
+#include "design/formeditor/StoredFormReader.h"
+
+#include <cstring>
+#include <new>
+
+#include "language/core/TableDescriptors.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/IFFChunkStreams.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/values/ByteSwap.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr int32_t kMaxNesting = 32;     // groups within groups; deeper data is damaged
+constexpr int32_t kLongestName = 31;
+constexpr int32_t kDataHeadWords = 8;   // bounds, two flag bytes, extra word, help tip, method
+constexpr int32_t kVariableTail = 14;   // after the object type: option value, four bytes, shortcut
+constexpr int32_t kLongestStoredVariable = 32;
+constexpr TbTypeCode kStringList = TbFourCC("STR#");
+
+struct ObjectClass {
+  TbTypeCode chunk;
+  int16_t code;
+};
+
+constexpr ObjectClass kClasses[] = {
+    {TbFourCC("FILD"), kClassField},    {TbFourCC("RECT"), kClassRect},    {TbFourCC("RRCT"), kClassRoundRect},
+    {TbFourCC("OVAL"), kClassOval},     {TbFourCC("TEXT"), kClassText},    {TbFourCC("LINE"), kClassLine},
+    {TbFourCC("VAR "), kClassVariable}, {TbFourCC("PICT"), kClassPicture}, {TbFourCC("SPIC"), kClassPicture},
+    {TbFourCC("MULT"), kClassSubForm},  {TbFourCC("GRUP"), kClassGroup},   {TbFourCC("GRID"), kClassMatrix},
+    {TbFourCC("GRPB"), kClassGroupBox}, {TbFourCC("GDTL"), kClassListBox},
+};
+
+int16_t ClassOf(int32_t chunk) {
+  for (const ObjectClass& c : kClasses)
+    if (int32_t(c.chunk) == chunk) return c.code;
+  return 0;
+}
+
+// Field readers over the open chunk: each answers false at the chunk's end and reads nothing then,
+// so that a short chunk leaves the later fields as they were.
+int32_t Left(const IFFContext& c) { return c.size - c.bytesSoFar; }
+
+bool Bytes(IFFContext& c, void* out, int32_t n) { return n >= 0 && Left(c) >= n && IFFReadChunkBytes(&c, out, n) == 0; }
+bool Byte(IFFContext& c, uint8_t& v) { return Bytes(c, &v, 1); }
+bool Word(IFFContext& c, int16_t& v) { return Left(c) >= 2 && IFFReadChunkWords(&c, &v, 2) == 0; }
+bool Long(IFFContext& c, int32_t& v) { return Left(c) >= 4 && IFFReadChunkLongs(&c, &v, 4) == 0; }
+bool Skip(IFFContext& c, int32_t n) { return n >= 0 && Left(c) >= n && IFFSkipBytes(&c, n) == 0; }
+
+bool Bounds(IFFContext& c, LayoutBounds& b) {
+  int16_t w[4];
+  if (Left(c) < 8 || IFFReadChunkWords(&c, w, 8) != 0) return false;
+  b = LayoutBounds{w[0], w[1], w[2], w[3]};
+  return true;
+}
+
+// A length byte and that many characters (as many as the chunk holds); `longest` of them kept.
+bool Text(IFFContext& c, std::string& s, int32_t longest = kLongestName) {
+  uint8_t length;
+  if (!Byte(c, length)) return false;
+  const int32_t n = length <= Left(c) ? length : Left(c);
+  std::string read(size_t(n), '\0');
+  if (!Bytes(c, read.data(), n)) return false;
+  s = read.substr(0, size_t(n < longest ? n : longest));
+  return n == length;
+}
+
+void ReadShape(IFFContext& c, LayoutObject& o) { Bounds(c, o.bounds) && Text(c, o.name); }
+
+void ReadPicture(IFFContext& c, LayoutObject& o) {
+  int32_t length;
+  Bounds(c, o.bounds) && Long(c, length) && Skip(c, length) && Text(c, o.name);
+}
+
+void ReadLibraryPicture(IFFContext& c, LayoutObject& o) {
+  int16_t library;
+  std::string libraryName;
+  Bounds(c, o.bounds) && Word(c, library) && Text(c, libraryName) && Text(c, o.name);
+}
+
+void ReadText(IFFContext& c, LayoutObject& o) {
+  int32_t length;
+  if (!Bounds(c, o.bounds) || !Skip(c, 9) || !Long(c, length) || length < 0 || length > Left(c)) return;
+  o.text.assign(size_t(length), '\0');
+  Bytes(c, o.text.data(), length) && Text(c, o.name);
+}
+
+void ReadSubForm(IFFContext& c, LayoutObject& o) {
+  int32_t look;
+  int16_t border, flags;
+  Bounds(c, o.bounds) && Text(c, o.name) && Long(c, look) && Word(c, border) && Word(c, flags) &&
+      Word(c, o.tableNumber) && Text(c, o.detailForm) && Text(c, o.listForm);
+}
+
+// The head shared by fields and variables: 16 bytes of words, then the format padded to an even count.
+bool ReadDataHead(IFFContext& c, LayoutObject& o) {
+  int16_t head[kDataHeadWords];
+  if (Left(c) < int32_t(sizeof head) || IFFReadChunkWords(&c, head, sizeof head) != 0) return false;
+  o.bounds = LayoutBounds{head[0], head[1], head[2], head[3]};
+  o.objectMethod = head[7];
+  uint8_t length;
+  if (!Byte(c, length)) return false;
+  o.format.assign(length, '\0');
+  if (!Bytes(c, o.format.data(), length)) {
+    o.format.clear();
+    return false;
+  }
+  return (length & 1) || Skip(c, 1);
+}
+
+void ReadField(IFFContext& c, LayoutObject& o) {
+  int32_t look;
+  int16_t border;
+  ReadDataHead(c, o) && Word(c, o.fieldNumber) && Word(c, o.tableNumber) && Skip(c, 2) && Long(c, look) &&
+      Word(c, border) && Text(c, o.name);
+}
+
+// The variable's name: a length byte L and L bytes holding the name as a length-prefixed string.
+bool ReadVariableName(IFFContext& c, LayoutObject& o) {
+  uint8_t stored;
+  if (!Byte(c, stored)) return false;
+  if (stored > kLongestStoredVariable || stored == 0) return Skip(c, stored);
+  uint8_t bytes[kLongestStoredVariable];
+  if (!Bytes(c, bytes, stored)) return false;
+  const uint8_t length = bytes[0] < stored ? bytes[0] : uint8_t(stored - 1);
+  o.variable.assign(reinterpret_cast<const char*>(bytes + 1), length);
+  return true;
+}
+
+void ReadVariable(IFFContext& c, LayoutObject& o) {
+  int32_t look;
+  int16_t border;
+  ReadDataHead(c, o) && ReadVariableName(c, o) && Long(c, o.objectType) && Skip(c, kVariableTail) &&
+      Long(c, look) && Word(c, border) && Text(c, o.name);
+}
+
+void ReadObject(IFFContext& c, LayoutObject& o) {
+  switch (o.classCode) {
+    case kClassField: ReadField(c, o); return;
+    case kClassVariable: ReadVariable(c, o); return;
+    case kClassText:
+    case kClassGroupBox: ReadText(c, o); return;
+    case kClassSubForm: ReadSubForm(c, o); return;
+    case kClassPicture:
+      if (o.chunk == TbFourCC("SPIC")) ReadLibraryPicture(c, o);
+      else ReadPicture(c, o);
+      return;
+    default: ReadShape(c, o); return;  // shapes, matrices, groups and list boxes begin alike
+  }
+}
+
+// A variable's choice list: the tag 'STR#' (byte-reversed in the other order, which also swaps
+// the count), the count and length-prefixed strings.
+void ReadChoices(IFFContext& c, LayoutObject& o) {
+  int32_t tag;
+  int16_t count;
+  if (!Bytes(c, &tag, 4) || !Bytes(c, &count, 2)) return;
+  if (tag != int32_t(kStringList)) {
+    SwapBytes32(&tag);
+    if (tag != int32_t(kStringList)) return;
+    SwapBytes16(&count);
+  }
+  o.choices.clear();
+  std::string item;
+  for (int16_t i = 0; i < count && Text(c, item, 255); ++i) o.choices.push_back(item);
+}
+
+void ReadCarriedMethod(IFFContext& c, LayoutObject& o) {
+  if (o.classCode != kClassField && o.classCode != kClassVariable) return;
+  std::vector<uint8_t> data(size_t(Left(c)));
+  if (!Bytes(c, data.data(), int32_t(data.size()))) return;
+  if (c.swap) SwapPseudoResourceToHost(1, TbFourCC("CCQ9"), int32_t(data.size()), data.data());
+  o.methodData = std::move(data);
+}
+
+// The form's flags: the manual-order byte and the low event mask, then the six sizes. A chunk that
+// ends before the sizes gives sizes of 0 and unlimited maxima.
+void ReadFlags(IFFContext& c, StoredFormHeader& h) {
+  uint8_t manualOrder;
+  int32_t events;
+  int16_t sizes[6] = {0, 0x7FFF, 0, 0x7FFF, 0, 0};
+  if (Byte(c, manualOrder) && Long(c, events) && Left(c) >= int32_t(sizeof sizes))
+    IFFReadChunkWords(&c, sizes, sizeof sizes);
+  h.minWidth = sizes[0];
+  h.maxWidth = sizes[1];
+  h.minHeight = sizes[2];
+  h.maxHeight = sizes[3];
+  h.width = sizes[4];
+  h.height = sizes[5];
+}
+
+// A field without a valid table takes the form's; a field beyond that table's fields becomes 1.
+void CheckFieldTable(LayoutObject& o, int16_t table) {
+  if (o.classCode != kClassField || table < 1) return;
+  if (o.tableNumber < 1 || o.tableNumber > DescriptorTableCount()) {
+    o.tableNumber = table;
+    if (o.fieldNumber > DescriptorFieldCount(TableDescriptor(table))) o.fieldNumber = 1;
+  }
+}
+
+struct Reader {
+  StoredForm* form;
+  int16_t table;
+  int16_t pagesClosed = 0;
+
+  void ClosePage(std::vector<LayoutObject>& chain) {
+    if (pagesClosed >= int16_t(form->pages.size())) form->pages.resize(size_t(pagesClosed) + 1);
+    form->pages[size_t(pagesClosed)].objects = std::move(chain);
+    chain.clear();
+    ++pagesClosed;
+  }
+
+  void ReadPageCount(IFFContext& c) {
+    int16_t last;
+    if (Word(c, last) && last >= 0) form->pages.assign(size_t(last) + 1, LayoutPage{});
+  }
+
+  // The chunks of one group into `chain`; the form's own chunks only at the top.
+  int32_t ReadChunks(IFFContext& group, std::vector<LayoutObject>& chain, int32_t depth) {
+    for (;;) {
+      const int32_t id = IFFGetFormChunkHeader(&group);
+      if (id == kIFFEndOfGroup) return 0;
+      if (id < 0) return id;
+      if (int16_t code = ClassOf(id)) {
+        LayoutObject o;
+        o.chunk = TbTypeCode(id);
+        o.classCode = code;
+        ReadObject(group, o);
+        CheckFieldTable(o, table);
+        chain.push_back(std::move(o));
+      } else if (id == int32_t(kIFFForm) && group.subtype == int32_t(kMembersGroup)) {
+        if (int32_t r = ReadMembers(group, chain, depth)) return r;
+      } else if (id == int32_t(TbFourCC("CCQ9")) && !chain.empty()) {
+        ReadCarriedMethod(group, chain.back());
+      } else if (id == int32_t(TbFourCC("DfSt")) && !chain.empty() && chain.back().classCode == kClassVariable) {
+        ReadChoices(group, chain.back());
+      } else if (depth == 0) {
+        ReadFormChunk(group, id, chain);
+      }
+    }
+  }
+
+  // The 'OBJG' group behind a group object becomes its members; one behind anything else is read past.
+  int32_t ReadMembers(IFFContext& group, std::vector<LayoutObject>& chain, int32_t depth) {
+    if (depth + 1 > kMaxNesting) return kIFFDamaged;
+    IFFContext inner;
+    if (int32_t r = IFFOpenReadGroup(&group, &inner)) return r;
+    std::vector<LayoutObject> members;
+    const int32_t r = ReadChunks(inner, members, depth + 1);
+    IFFCloseReadGroup(&inner);
+    if (!chain.empty() && chain.back().classCode == kClassGroup) chain.back().members = std::move(members);
+    return r;
+  }
+
+  void ReadFormChunk(IFFContext& c, int32_t id, std::vector<LayoutObject>& chain) {
+    if (id == int32_t(TbFourCC("Vers"))) Word(c, form->header.version);
+    else if (id == int32_t(TbFourCC("FLAG"))) ReadFlags(c, form->header);
+    else if (id == int32_t(TbFourCC("PAG#"))) ReadPageCount(c);
+    else if (id == int32_t(TbFourCC("PAGE"))) ClosePage(chain);
+  }
+};
+
+int32_t ReadLayout(ChunkStream* stream, StoredForm* form, int16_t table) {
+  IFFContext top;
+  if (int32_t r = IFFOpenRead(stream, &top, nullptr)) return r == kIFFNotIFF ? kStoredFormUnknown : r;
+  const int32_t id = IFFGetChunkHeader(&top);
+  if (id == kIFFNotIFF) return kStoredFormUnknown;
+  if (id < 0) return id;
+  if (id != int32_t(kIFFForm) || top.subtype != int32_t(kLayoutGroup)) return kStoredFormUnknown;
+  IFFContext group;
+  if (int32_t r = IFFOpenReadGroup(&top, &group)) return r;
+  Reader reader{form, table};
+  std::vector<LayoutObject> chain;
+  const int32_t r = reader.ReadChunks(group, chain, 0);
+  IFFCloseReadGroup(&group);
+  if (!chain.empty()) reader.ClosePage(chain);  // objects after the last page mark stay on a page
+  return r;
+}
+
+}  // namespace
+
+int32_t ReadStoredFormChunks(TbHandle data, int16_t table, StoredForm* form) {
+  *form = StoredForm{};
+  if (!data || TbGetHandleSize(data) < 12) return kStoredFormUnknown;
+  HandleStateSaver lock(data);
+  ChunkStream* stream = NewChunkStreamOnHandle(data, 0);
+  if (!stream) return kStoredFormNoMemory;
+  int32_t r;
+  try {
+    r = ReadLayout(stream, form, table);
+  } catch (const std::bad_alloc&) {
+    r = kStoredFormNoMemory;
+  }
+  FreeChunkStream(stream);
+  if (r != 0) *form = StoredForm{};
+  return r;
+}

@@ -1,0 +1,36 @@
+// StoredFormReader: the reader of a stored form, the data of a 'FOQ9' resource: one 'FORM' group
+// of type 'LAYO' whose chunks give the version, the form's flags and sizes, the page count, each
+// page's objects followed by a 'PAGE' chunk, and the font table. Either byte order is read (the
+// first 'FORM' header tells which). A short chunk leaves the fields behind its end as they were;
+// drawing and text attributes, themes and fonts are read past. A method carried behind an object
+// in a group's stream is kept with the object instead of being added to the structure, so that
+// reading a form changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "design/formeditor/LayoutObjects.h"
+#include "platform/porting/TbTypes.h"
+
+constexpr TbTypeCode kLayoutGroup = TbFourCC("LAYO");
+constexpr TbTypeCode kMembersGroup = TbFourCC("OBJG");
+constexpr int16_t kStoredFormUnknown = 9001;  // the data is no stored form
+constexpr int16_t kStoredFormNoMemory = -36;
+
+// The form header's values the reader fills.
+struct StoredFormHeader {
+  int16_t version = 0;
+  int16_t minWidth = 0, maxWidth = 0x7FFF, minHeight = 0, maxHeight = 0x7FFF;
+  int16_t width = 0, height = 0;
+};
+
+struct StoredForm {
+  StoredFormHeader header;
+  std::vector<LayoutPage> pages;  // page 0 shows on every page
+};
+
+// Reads the stored form held by `data` into `form`, for a form of `table` (its fields without a
+// valid table take it). 0, or an error of the chunk files, kStoredFormUnknown or
+// kStoredFormNoMemory; on an error `form` is left empty.
+int32_t ReadStoredFormChunks(TbHandle data, int16_t table, StoredForm* form);

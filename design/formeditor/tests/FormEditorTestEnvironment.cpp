@@ -1,0 +1,21 @@
+// The form editor's tests start the toolbox as the programs do (tests/SystemStart.h), with the hooks
+// of the language core, the call-back, the method editor (whose tokeniser writes the methods' texts)
+// and the form editor's own.
+#include "design/formeditor/FormEditorHooks.h"
+#include "design/methods/MethodsHooks.h"
+#include "language/callback/CallBackHooks.h"
+#include "language/core/LanguageCoreHooks.h"
+#include "tests/SystemStart.h"
+
+namespace {
+
+void InstallHooks() {
+  InstallLanguageCoreHooks();
+  InstallCallBackHooks();
+  InstallMethodsHooks();
+  InstallFormEditorHooks();
+}
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new SystemStart(InstallHooks));
+
+}  // namespace

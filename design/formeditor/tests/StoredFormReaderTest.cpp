@@ -1,0 +1,127 @@
+// The stored form read into pages of objects, from data written in either byte order: the same
+// values from both, short chunks, data that is no stored form, and damaged data.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "design/formeditor/StoredFormReader.h"
+#include "design/formeditor/tests/StoredFormBytes.h"
+#include "language/core/TableDescriptors.h"
+#include "toolbox/streams/FileCodes.h"
+
+namespace {
+
+std::string Form(const StoredFormBytes& f) {
+  const std::string members = f.Chunk("TEXT", f.Text("Hello", "Label1")) + f.Chunk("LINE", f.Bounds(95, 20, 95, 200));
+  return f.Group("LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", f.Flags(400, 300)) + f.Chunk("PAG#", f.W(1)) +
+                             f.Chunk("RECT", f.Bounds(0, 0, 300, 400) + f.P("Frame")) + f.Chunk("PAGE", f.W(0)) +
+                             f.Chunk("FONT", std::string(12, '\x01')) +
+                             f.Chunk("FILD", f.Field(0, 99, "Field1", 9, "###")) +
+                             f.Chunk("VAR ", f.Variable("vPop", 3, "Popup1")) +
+                             f.Chunk("DfSt", f.StringList({"One", "Two"})) +
+                             f.Chunk("GRUP", f.Bounds(70, 10, 100, 210) + f.P("Group1")) + f.Group("OBJG", members) +
+                             f.Chunk("PAGE", f.W(1)) + f.Chunk("FON#", f.W(0)));
+}
+
+// One line per object, members indented.
+void Describe(const std::vector<LayoutObject>& chain, const std::string& indent, std::string& out) {
+  for (const LayoutObject& o : chain) {
+    out += indent + std::to_string(o.classCode) + " " + o.name + " " + std::to_string(o.bounds.top) + "," +
+           std::to_string(o.bounds.left) + "," + std::to_string(o.bounds.bottom) + "," +
+           std::to_string(o.bounds.right);
+    if (!o.format.empty()) out += " format " + o.format;
+    if (o.classCode == kClassField)
+      out += " field " + std::to_string(o.tableNumber) + ":" + std::to_string(o.fieldNumber);
+    if (o.objectMethod) out += " method " + std::to_string(o.objectMethod);
+    if (!o.variable.empty()) out += " variable " + o.variable + " type " + std::to_string(o.objectType);
+    for (const std::string& c : o.choices) out += " [" + c + "]";
+    if (!o.text.empty()) out += " text " + o.text;
+    out += "\n";
+    Describe(o.members, indent + "  ", out);
+  }
+}
+
+std::string Describe(const StoredForm& form) {
+  std::string out = "version " + std::to_string(form.header.version) + " size " + std::to_string(form.header.width) +
+                    "x" + std::to_string(form.header.height) + "\n";
+  for (size_t p = 0; p < form.pages.size(); ++p) {
+    out += "page " + std::to_string(p) + "\n";
+    Describe(form.pages[p].objects, "  ", out);
+  }
+  return out;
+}
+
+class StoredForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TbHandle d = NewTableDescriptor(1, 2);
+    SetFieldType(d, 1, kFieldLong);
+    SetFieldType(d, 2, kFieldAlpha);
+    SetTableDescriptor(1, d);
+  }
+  void TearDown() override {
+    DisposeMemHandle(GetTableDescriptor(1));
+    ForgetTableDescriptors();
+  }
+
+  static int32_t Read(const std::string& bytes, StoredForm* form) {
+    TbHandle h = StoredFormBytes::HandleOf(bytes);
+    const int32_t r = ReadStoredFormChunks(h, 1, form);
+    DisposeMemHandle(h);
+    return r;
+  }
+};
+
+TEST_F(StoredForms, EitherByteOrderReadsTheSamePagesAndObjects) {
+  const std::string expected =
+      "version 3 size 400x300\n"
+      "page 0\n"
+      "  2 Frame 0,0,300,400\n"
+      "page 1\n"
+      "  1 Field1 10,20,30,120 format ### field 1:1 method 9\n"  // table 0 takes the form's; field 99 becomes 1
+      "  9 Popup1 40,20,60,120 variable vPop type 3 [One] [Two]\n"
+      "  18 Group1 70,10,100,210\n"
+      "    5 Label1 70,20,90,200 text Hello\n"
+      "    6  95,20,95,200\n";  // a chunk of the bounds alone: no name
+  for (bool big : {false, true}) {
+    StoredForm form;
+    ASSERT_EQ(Read(Form(StoredFormBytes(big)), &form), 0) << (big ? "big-endian" : "little-endian");
+    EXPECT_EQ(Describe(form), expected) << (big ? "big-endian" : "little-endian");
+  }
+}
+
+TEST_F(StoredForms, DataThatIsNoStoredFormOrIsDamagedGivesAnErrorAndNoPages) {
+  const StoredFormBytes f(false);
+  std::string deep = f.Chunk("RECT", f.Bounds(1, 2, 3, 4));
+  for (int i = 0; i < 40; ++i) deep = f.Chunk("GRUP", f.Bounds(0, 0, 9, 9)) + f.Group("OBJG", deep);
+  std::string cut = Form(f);
+  cut.resize(cut.size() - 40);
+  const struct {
+    const char* what;
+    std::string bytes;
+    int32_t error;
+  } cases[] = {
+      {"the older flat form", std::string("\x00\x0d\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00", 12), kStoredFormUnknown},
+      {"a group of another type", f.Group("OBJG", f.Chunk("RECT", f.Bounds(1, 2, 3, 4))), kStoredFormUnknown},
+      {"groups nested beyond reason", f.Group("LAYO", deep), kIFFDamaged},
+      {"a form cut short", cut, kIFFDamaged},
+  };
+  for (const auto& c : cases) {
+    StoredForm form;
+    EXPECT_EQ(Read(c.bytes, &form), c.error) << c.what;
+    EXPECT_TRUE(form.pages.empty()) << c.what;
+  }
+}
+
+TEST_F(StoredForms, ObjectsBehindTheLastPageMarkAndPagesBeyondTheCountAreKept) {
+  const StoredFormBytes f(false);
+  StoredForm form;
+  ASSERT_EQ(Read(f.Group("LAYO", f.Chunk("PAG#", f.W(0)) + f.Chunk("OVAL", f.Bounds(1, 1, 5, 5)) +
+                                      f.Chunk("PAGE", f.W(0)) + f.Chunk("OVAL", f.Bounds(2, 2, 6, 6) + f.P("Late"))),
+                 &form),
+            0);
+  EXPECT_EQ(Describe(form), "version 0 size 0x0\npage 0\n  4  1,1,5,5\npage 1\n  4 Late 2,2,6,6\n");
+}
+
+}  // namespace
