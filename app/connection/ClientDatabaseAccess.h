@@ -106,6 +106,14 @@ int16_t ClientSetQuerySettings(int16_t destination, const std::string& name, int
 // (a local set destination stays in the client). The number found, -1 when the walk could not run.
 int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t table, void* context),
                              void* context);
+// The sum, average, minimum or maximum (1 to 4) of a numeric field over the table's selection, the
+// server's (requests 103 to 106); the current record (-1 none) counts with the given value. 0 or
+// the error.
+int16_t ClientComputeColumn(int16_t kind, int16_t table, int16_t field, double value, int32_t record, double* result);
+// How many record numbers the table has used, deleted ones among them (-1 on failure), and which of
+// them hold a record (false on failure; the process's selection and current record are kept).
+int32_t ClientRecordNumberBound(int16_t table);
+bool ClientLiveRecords(int16_t table, std::vector<bool>* live);
 // The process's tables under entry (request 130, sent when the mask changed), one bit per table.
 void ClientSetTableUnderEntry(int16_t table, bool under);
 void ClientTableMask(uint8_t mask[32]);

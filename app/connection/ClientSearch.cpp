@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
@@ -13,6 +14,7 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/RealHelpers.h"
 
 using namespace client_requests;
 
@@ -120,6 +122,8 @@ void AfterQuery(int16_t table, int32_t found) {
 
 int16_t ClientSetQuerySettings(int16_t destination, const std::string& name, int32_t limit) {
   if (destination < 0 || destination > 3 || limit < 0) return kBadRequestData;
+  const QueryDestination& last = Destination();
+  if (last.destination == destination && last.name == name && last.limit == limit) return 0;  // the server has them
   std::vector<uint8_t> block(size_t(kQuerySettingsBytes), 0);
   const int16_t words[2] = {Wire<int16_t>(destination), Wire<int16_t>(limit > 0 ? 1 : 0)};
   const int32_t wireLimit = Wire<int32_t>(limit);
@@ -148,6 +152,56 @@ void ClientTableMask(uint8_t mask[32]) {
   std::copy(m.begin(), m.end(), mask);
 }
 
+int16_t ClientComputeColumn(int16_t kind, int16_t table, int16_t field, double value, int32_t record, double* result) {
+  static constexpr int16_t kRequests[] = {kRequestColumnSum, kRequestColumnAverage, kRequestColumnMaximum,
+                                          kRequestColumnMinimum};
+  if (kind < 1 || kind > 4 || !ClientTable(table)) return kBadRequestData;
+  uint8_t extended[10];
+  DoubleToMacExtended(value, extended);
+  Fields f;
+  f.Put(Wire<int16_t>(table)).Put(Wire<int16_t>(field));
+  for (uint8_t b : extended) f.Put(b);
+  f.Put(Wire<int32_t>(record));
+  const Answer a = Ask(kRequests[kind - 1], f, 0, 0);
+  if (a.error != 0) return a.error;
+  if (a.data.size() < sizeof extended) return kBadRequestData;
+  MacExtendedToDouble(a.data.data(), result);
+  return 0;
+}
+
+int32_t ClientRecordNumberBound(int16_t table) {
+  if (!ClientTable(table)) return -1;
+  const SetRecord set = SetRecordOf(Ask(kRequestSelectionBitmap, Fields().Put(Wire<int16_t>(table)), 0, 0));
+  return set.empty() ? -1 : SetRecordBitCount(set);
+}
+
+// The selection is kept aside in a named selection while every record is selected; the current
+// record stays as it was in the client.
+bool ClientLiveRecords(int16_t table, std::vector<bool>* live) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return false;
+  const ClientTableContext kept = *s;
+  static int32_t asides = 0;
+  const std::string aside = "zzlive" + std::to_string(++asides);
+  if (ClientCopyNamedSelection(aside, table) != 0) return false;
+  SetRecord set;
+  if (ClientSelectAllRecords(table) >= 0)
+    set = SetRecordOf(Ask(kRequestSelectionBitmap, Fields().Put(Wire<int16_t>(table)), 0, 0));
+  const bool restored = ClientUseNamedSelection(aside) == table;
+  ClientClearNamedSelection(aside);
+  s->shared.record = kept.shared.record;
+  s->shared.locked = kept.shared.locked;
+  s->record = kept.record;
+  s->loaded = kept.loaded;
+  s->modified = kept.modified;
+  s->modificationStamp = kept.modificationStamp;
+  s->shared.position = kept.shared.position;
+  if (set.empty() || !restored) return false;
+  live->assign(size_t(SetRecordBitCount(set)), false);
+  for (int32_t r = 0; r < SetRecordBitCount(set); ++r) (*live)[size_t(r)] = SetRecordHas(set, r);
+  return true;
+}
+
 int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t table, void* context),
                              void* context) {
   ClientTableContext* s = ClientTable(table);
@@ -155,7 +209,8 @@ int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(in
   const std::array<uint8_t, 32> mask = TableMasks()[CurrentProcessNumber()];
   const bool wasUnder = (mask[size_t(table / 8)] >> (table % 8)) & 1;
   ClientSetTableUnderEntry(table, true);
-  const int32_t bits = ClientRecordsInTable(table);
+  // Every number the table used: deleted records below the highest one are skipped as they load.
+  const int32_t bits = ClientRecordNumberBound(table);
   if (bits < 0) return -1;
   std::vector<int32_t> candidates;
   if (inSelection) {
@@ -190,9 +245,10 @@ int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(in
   return UseSetRecord(found, 0) == table ? count : -1;
 }
 
-int32_t ClientRunQuery(int16_t table, bool inSelection) {
+namespace {
+
+int32_t SendQuery(int16_t table, bool inSelection) {
   ClientTableContext* s = ClientTable(table);
-  if (!s || s->criteria.empty()) return -1;
   const std::vector<uint8_t> request = QueryRequest(table, s->criteria);
   s->criteria.clear();
   TbHandle h = ClientSendServerRequest(inSelection ? kRequestQueryInSelection : kRequestQuery, request.data(),
@@ -203,6 +259,29 @@ int32_t ClientRunQuery(int16_t table, bool inSelection) {
   TbDisposeHandle(h);
   if (LastRequestError() != 0 || found < 0) return -1;
   AfterQuery(table, found);
+  return found;
+}
+
+}  // namespace
+
+// A set the client keeps as the destination: the server delivers into a set of its own, which
+// comes over under the destination's name and is removed from the server.
+int32_t ClientRunQuery(int16_t table, bool inSelection) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || s->criteria.empty()) return -1;
+  const QueryDestination d = Destination();
+  if (d.destination != 1 || !ClientIsLocalSetName(d.name)) return SendQuery(table, inSelection);
+  static int32_t asides = 0;
+  const std::string aside = "zzfound" + std::to_string(++asides);
+  if (ClientSetQuerySettings(1, aside, d.limit) != 0) return -1;
+  int32_t found = SendQuery(table, inSelection);
+  SetRecord set = found >= 0 ? ClientFetchSet(aside) : SetRecord{};
+  ClientDeleteSet(aside);
+  ClientSetQuerySettings(d.destination, d.name, d.limit);
+  if (found >= 0 && set.empty()) found = -1;
+  if (found < 0) return -1;
+  SetRecordRename(set, d.name);
+  AddLocalSet(std::move(set));
   return found;
 }
 

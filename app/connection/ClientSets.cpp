@@ -38,8 +38,9 @@ int32_t RecordInFocus(int16_t table) {
 }
 
 
-int32_t TableRecordCount(int16_t table) {
-  const int32_t n = ClientRecordsInTable(table);
+// Every number the table used, deleted ones among them: a set's bits cover them all.
+int32_t TableRecordBound(int16_t table) {
+  const int32_t n = ClientRecordNumberBound(table);
   return n < 0 ? 0 : n;
 }
 
@@ -80,7 +81,7 @@ int16_t ClientSetRecordMembership(const std::string& name, int16_t table, bool a
   SetRecord* set = FindLocalSet(name);
   if (!set) return kSetMissing;
   if (SetRecordTable(*set) != table || record < 0) return 0;
-  GrowSetRecord(*set, TableRecordCount(table));
+  GrowSetRecord(*set, TableRecordBound(table));
   SetRecordPut(*set, record, add);
   return 0;
 }
@@ -115,7 +116,7 @@ int16_t ClientCombineSets(int16_t operation, const std::string& first, const std
   if (SetRecordTable(*a) != SetRecordTable(*b)) return kSetsOfDifferentTables;
   SetRecord out = *a;
   const SetRecord other = *b;
-  const int32_t bits = TableRecordCount(SetRecordTable(out));
+  const int32_t bits = TableRecordBound(SetRecordTable(out));
   GrowSetRecord(out, bits);
   for (int32_t r = 0; r < bits; ++r) {
     const bool x = SetRecordHas(out, r), y = SetRecordHas(other, r);

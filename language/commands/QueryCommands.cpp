@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "language/commands/ClientSearchAccess.h"
 #include "language/commands/CommandHostServices.h"
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
@@ -33,6 +34,7 @@
 #include "language/core/ValueCopies.h"
 #include "language/core/ValueTexts.h"
 #include "language/core/VariableReferences.h"
+#include "toolbox/system/ClientServerProtocol.h"
 #include "platform/porting/TbFloat.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/ColumnComputations.h"
@@ -154,11 +156,21 @@ std::vector<int32_t> CandidateRecords(int16_t table, bool inSelection) {
   return records;
 }
 
+// On the server; on a client the client database access answers for the server.
+bool Reachable(CommandCall& call) { return SearchesOnClient() || ServerReachable(call); }
+
 // Hands the records found to the process's query destination; with the selection as destination
 // the first becomes current.
 void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found) {
   CommandProcessState& state = CommandState();
   const QuerySettings& q = state.query;
+  if (SearchesOnClient() && q.destination != kDestinationVariable) {
+    const int16_t kind = q.destination == kDestinationSet ? 2 : q.destination == kDestinationNamedSelection ? 1 : 0;
+    const std::string name = kind == 0 ? std::string() : NameText(q.name);
+    if (RaiseClientError(call, CurrentClientSearchServices().selectionFromRecords(table, name, kind, found))) return;
+    if (kind == 0) ClientFinishSelectionChange(table);
+    return;
+  }
   switch (q.destination) {
     case kDestinationVariable:
       if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, int32_t(found.size()));
@@ -179,9 +191,25 @@ void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found
 // Runs the lines over the table (or its selection) with the engine's query, which answers what
 // indexes can and tests the rest on the records; the process's destination and query limit become
 // the engine's query options for this query.
-void RunCriteria(int16_t table, const std::vector<CriterionLine>& lines, bool inSelection) {
+void RunCriteria(CommandCall& call, int16_t table, const std::vector<CriterionLine>& lines, bool inSelection) {
   CommandProcessState& state = CommandState();
   const QuerySettings& q = state.query;
+  if (SearchesOnClient()) {
+    // The server runs the lines and delivers as the settings sent before say.
+    int16_t error = 0;
+    const int32_t found = ClientQueryLines(table, lines, inSelection, &error);
+    if (found < 0) {
+      SetOK(false);
+      if (error == kNoServer || error > 0) RaiseCommandError(error, call);
+      return;
+    }
+    if (q.destination == kDestinationVariable) {
+      if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
+    } else if (q.destination == kDestinationSelection) {
+      ClientFinishSelectionChange(table);
+    }
+    return;
+  }
   QueryOptions& options = CurrentEngineProcess().queryOptions;
   const QueryOptions before = options;
   options.destination = q.destination == kDestinationVariable ? int16_t(kQueryCountOnly) : q.destination;
@@ -237,7 +265,7 @@ void CmdQueryByCriteria(CommandCall& call) {
     RaiseCommandError(kErrorNoDefaultTable, call);
     return;
   }
-  if (!ServerReachable(call)) return;
+  if (!Reachable(call)) return;
   uint8_t comparator = kEqual;
   if (IsSignParameter(call, int16_t(n + 1))) {
     comparator = ComparatorOfSign(SignOperator(call, int16_t(n + 1)));
@@ -270,7 +298,47 @@ void CmdQueryByCriteria(CommandCall& call) {
   if (n + 3 <= call.paramCount) return;  // the star: more lines follow
   std::vector<CriterionLine> lines;
   lines.swap(ts.criteria);
-  RunCriteria(table, lines, call.command == kCmdQueryByCriteriaInSelection);
+  RunCriteria(call, table, lines, call.command == kCmdQueryByCriteriaInSelection);
+}
+
+// The code of a query run for the record the client made current: true when it answers true.
+struct CodeQuery {
+  CommandCall* call;
+  int16_t code;
+};
+
+bool CodeMatches(int16_t, void* context) {
+  const CodeQuery& q = *static_cast<CodeQuery*>(context);
+  if (PendingRuntimeError() != 0) return false;
+  LangValue result;
+  RunCodeParameter(*q.call, q.code, false, &result);
+  const bool matches = result.tag == kLangBoolean && result.boolean;
+  DisposeValue(result);
+  return matches;
+}
+
+// On a client the records are made current and tested one by one in the client; the client
+// database access delivers what they found as the query settings say.
+void QueryByCodeOnClient(CommandCall& call, int16_t table, int16_t code) {
+  const CommandProcessState& state = CommandState();
+  if (RaiseClientError(call, SendClientQuerySettings())) return;
+  const int32_t kept = CurrentClientRecordServices().currentRecord(table);
+  CodeQuery query{&call, code};
+  const int32_t found =
+      CurrentClientSearchServices().queryByFormula(table, call.command != kCmdQuery, CodeMatches, &query);
+  if (PendingRuntimeError() != 0) return;
+  if (found < 0) {
+    RaiseCommandError(kNoServer, call);
+    return;
+  }
+  switch (state.query.destination) {
+    case kDestinationSelection: ClientFinishSelectionChange(table); break;
+    case kDestinationVariable:
+      if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
+      [[fallthrough]];
+    default:
+      if (kept >= 0) CurrentClientRecordServices().loadRecord(table, kept);
+  }
 }
 
 // 48, 207 and 70: the criteria are code that each record of the table (48) or of the selection
@@ -285,6 +353,10 @@ void CmdQueryByCode(CommandCall& call) {
     n = 2;
   }
   if (table == 0) table = DefaultTableOf(call);
+  if (SearchesOnClient()) {
+    if (table > 0 && ClientSelectionOf(table) && n + 2 <= call.paramCount) QueryByCodeOnClient(call, table, n);
+    return;
+  }
   if (table <= 0 || !StateOf(table) || n + 2 > call.paramCount || !ServerReachable(call)) return;
   TableSelectionState* s = StateOf(table);
   const int32_t kept = s->currentRecord;
@@ -350,9 +422,10 @@ void CmdQueryByIndex(CommandCall& call) {
     }
     n = int16_t(n + 2 + values);
   }
-  if (table == 0 || !ServerReachable(call)) return;
-  ReleaseRecord(table);
-  RunCriteria(table, lines, false);
+  if (table == 0 || !Reachable(call)) return;
+  if (SearchesOnClient()) CurrentClientRecordServices().releaseCurrentRecord(table);
+  else ReleaseRecord(table);
+  RunCriteria(call, table, lines, false);
 }
 
 // The kind of array each field type takes.
@@ -400,7 +473,7 @@ void CmdQueryWithArray(CommandCall& call) {
     RaiseCommandError(kErrorWrongKind, call);
     return;
   }
-  if (!ServerReachable(call)) return;
+  if (!Reachable(call)) return;
   std::vector<CriterionLine> lines;
   for (int32_t i = 1; i <= array.array.count; ++i) {
     LangValue element;
@@ -419,7 +492,7 @@ void CmdQueryWithArray(CommandCall& call) {
     Deliver(call, table, {});
     return;
   }
-  RunCriteria(table, lines, false);
+  RunCriteria(call, table, lines, false);
 }
 
 void CmdFindKey(CommandCall& call) {
@@ -483,7 +556,13 @@ struct SortKey {
 };
 
 // Sorts the table's selection on the keys with the engine's sort and makes the first record current.
-void SortOnFields(int16_t table, const std::vector<SortKey>& keys) {
+void SortOnFields(CommandCall& call, int16_t table, const std::vector<SortKey>& keys) {
+  if (SearchesOnClient()) {
+    std::vector<ClientSortKey> client;
+    for (const SortKey& k : keys) client.push_back({k.field, table, k.ascending});
+    if (!RaiseClientError(call, ClientSortOnFields(table, client))) ClientFinishSelectionChange(table);
+    return;
+  }
   if (!StateOf(table) || !DescriptorOf(table)) return;
   std::vector<SortCriterion> criteria;
   for (const SortKey& k : keys) criteria.push_back({uint8_t(k.ascending ? 1 : 0), 1, k.field, table, nullptr});
@@ -525,8 +604,8 @@ void CmdOrderBy(CommandCall& call) {
     RaiseCommandError(kErrorNoDefaultTable, call);
     return;
   }
-  if (!ServerReachable(call) || pending || keys.empty()) return;
-  SortOnFields(table, keys);
+  if (!Reachable(call) || pending || keys.empty()) return;
+  SortOnFields(call, table, keys);
 }
 
 void CmdOrderByIndex(CommandCall& call) {
@@ -538,10 +617,11 @@ void CmdOrderByIndex(CommandCall& call) {
   if (!d || !IsIndexed(d, field->field.field)) return;
   const uint8_t type = FieldType(d, field->field.field);
   if (!IsSearchable(type) || type == kFieldText) return;
-  if (!ServerReachable(call)) return;
+  if (!Reachable(call)) return;
   const bool ascending = !(IsSignParameter(call, 2) && SignOperator(call, 2) == kOperatorLess);
   TableSelectionState* s = StateOf(table);
-  if (s && s->selectionCount > 1) SortOnFields(table, {{field->field.field, ascending}});
+  const int32_t count = SearchesOnClient() ? ClientSelectionCount(table) : s ? s->selectionCount : 0;
+  if (count > 1) SortOnFields(call, table, {{field->field.field, ascending}});
   SetOK(true);
 }
 
@@ -580,11 +660,14 @@ void CmdOrderByExpression(CommandCall& call) {
     return;
   }
   const int16_t table = ParamReference(call, 0)->field.table;
-  TableSelectionState* s = StateOf(table);
-  if (!s || call.paramCount < 4 || !ServerReachable(call)) return;
+  // On a client the keys are evaluated in the client, record by record, and the order sent back.
+  const bool onClient = SearchesOnClient();
+  TableSelectionState* s = onClient ? nullptr : StateOf(table);
+  if ((onClient ? !ClientSelectionOf(table) : !s) || call.paramCount < 4 || !Reachable(call)) return;
   if (call.command == kCmdOrderByExpressionRefused) {
     SetOK(true);
-    FinishSelectionChange(table);
+    if (onClient) ClientFinishSelectionChange(table);
+    else FinishSelectionChange(table);
     return;
   }
   TbHandle line = reinterpret_cast<TbHandle>(call.params[1]);
@@ -635,9 +718,11 @@ void CmdOrderByExpression(CommandCall& call) {
     std::vector<LangValue> keys;
   };
   std::vector<Row> rows;
-  for (int32_t p = 0; p < s->selectionCount && PendingRuntimeError() == 0; ++p) {
-    Row row{SelectionGetRecord(p, table), {}};
-    if (LoadRecordNumber(table, row.record)) {
+  const std::vector<int32_t> selected = onClient ? ClientSelectedRecords(table) : std::vector<int32_t>{};
+  const int32_t count = onClient ? int32_t(selected.size()) : s->selectionCount;
+  for (int32_t p = 0; p < count && PendingRuntimeError() == 0; ++p) {
+    Row row{onClient ? selected[size_t(p)] : SelectionGetRecord(p, table), {}};
+    if (onClient ? CurrentClientRecordServices().loadRecord(table, row.record) : LoadRecordNumber(table, row.record)) {
       for (const Criterion& c : criteria) {
         EvalCursor cursor;
         InitCursor(cursor, line, call.callerCall);
@@ -650,7 +735,8 @@ void CmdOrderByExpression(CommandCall& call) {
     row.keys.resize(criteria.size());
     rows.push_back(std::move(row));
   }
-  ReleaseRecord(table);
+  if (onClient) CurrentClientRecordServices().releaseCurrentRecord(table);
+  else ReleaseRecord(table);
   if (PendingRuntimeError() == 0) {
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
       for (size_t i = 0; i < criteria.size(); ++i) {
@@ -661,8 +747,13 @@ void CmdOrderByExpression(CommandCall& call) {
     });
     std::vector<int32_t> records;
     for (const Row& row : rows) records.push_back(row.record);
-    ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
-    FinishSelectionChange(table);
+    if (onClient) {
+      if (!RaiseClientError(call, CurrentClientSearchServices().selectionFromRecords(table, "", 0, records)))
+        ClientFinishSelectionChange(table);
+    } else {
+      ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
+      FinishSelectionChange(table);
+    }
   }
   for (Row& row : rows)
     for (LangValue& v : row.keys) DisposeValue(v);
@@ -726,6 +817,34 @@ Totals PrintTotals(int16_t field, int16_t table, const unsigned char* variable) 
   return t;
 }
 
+// On a client the server computes the statistic over the selection (requests 103 to 106).
+void StatisticOnClient(CommandCall& call, int16_t table, int16_t field, uint8_t type) {
+  const int16_t kind = call.command == kCmdSum    ? kColumnSum
+                       : call.command == kCmdMean ? kColumnAverage
+                       : call.command == kCmdMax  ? kColumnMaximum
+                                                  : kColumnMinimum;
+  // The current record, when it is the one at the selection's position, counts with the value
+  // the client holds.
+  const ClientRecordServices& client = CurrentClientRecordServices();
+  const ClientTableState* s = ClientSelectionOf(table);
+  const int32_t current = client.currentRecord(table);
+  int32_t record = -1;
+  double value = 0;
+  if (s && current >= 0 && s->position >= 0 && s->position < s->count &&
+      client.selectionRecord(table, s->position) == current) {
+    LangValue raw;
+    if (ClientCurrentField(table, field, &raw)) {
+      value = Number(raw);
+      record = current;
+    }
+    DisposeValue(raw);
+  }
+  double result = 0;
+  if (RaiseClientError(call, CurrentClientSearchServices().computeColumn(kind, table, field, value, record, &result)))
+    return;
+  StoreStatistic(call, result, type == kFieldTime);
+}
+
 void CmdStatistic(CommandCall& call) {
   if (call.paramCount < 1 || !call.params[0] || !ParamIsReference(call, 0)) {
     RaiseCommandError(kErrorNoField, call);
@@ -746,9 +865,10 @@ void CmdStatistic(CommandCall& call) {
     RaiseCommandError(kErrorNoDefaultTable, call);
     return;
   }
-  if (!ServerReachable(call)) return;
+  if (!Reachable(call)) return;
   const bool all = call.command <= kCmdMin;
   if (FieldType(d, r.field.field) == kFieldSubtable || r.field.pathLength > 0) {
+    if (SearchesOnClient() && !ServerReachable(call)) return;
     SubrecordField sub;
     int16_t subfield = 0;
     if (!ResolveSubtableField(r, table, &sub, &subfield) || subfield == 0) {
@@ -777,6 +897,10 @@ void CmdStatistic(CommandCall& call) {
       return;
     }
     StoreStatistic(call, Statistic(call.command, PrintTotals(r.field.field, table, nullptr)), false);
+    return;
+  }
+  if (SearchesOnClient()) {
+    StatisticOnClient(call, table, r.field.field, type);
     return;
   }
   // The engine reads the selection; the current record, when it is the one at the selection's
@@ -858,6 +982,22 @@ void CmdReleaseOtherLocks(CommandCall& call) {
     int16_t n = 1;
     first = last = TakeTableParameter(call, n);
     if (first == 0) return;
+  }
+  if (SearchesOnClient()) {
+    // Request 178 per table, with the current record when it is loaded and not locked elsewhere:
+    // every table keeps the lock of its own current record.
+    const ClientRecordServices& client = CurrentClientRecordServices();
+    for (int16_t t = first; t <= last; ++t) {
+      const ClientTableState* s = client.tableState(t);
+      if (!s) continue;
+      const int32_t current = client.currentRecord(t);
+      const int32_t keep = current >= 0 && !s->locked ? current : -1;
+      uint8_t block[6];
+      std::memcpy(block, &keep, 4);
+      std::memcpy(block + 4, &t, 2);
+      if (RaiseClientError(call, client.request(kRequestReleaseRecord, block, int32_t(sizeof block), nullptr))) return;
+    }
+    return;
   }
   if (!ServerReachable(call)) return;
   for (int16_t t = first; t <= last; ++t) {

@@ -2,28 +2,41 @@
 
 #include <cstring>
 
+#include "language/commands/ClientSearchAccess.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/NumberResults.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/VariableReferences.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/dialogs/ErrorReports.h"
 
 namespace {
 
 constexpr int32_t kWholeSelectionEnd = 2000000000;
 
+// On a client the server reads the selection's values into arrays of the kinds the pairs have.
+int16_t FetchPairsOnClient(int32_t first, int32_t last, const std::vector<FieldArrayPair>& pairs) {
+  std::vector<ClientArrayField> fields;
+  for (const FieldArrayPair& pair : pairs) {
+    const int16_t width = int16_t(pair.array->tag == kLangStringArray ? ArrayElementSize(*pair.array) - 1 : 0);
+    fields.push_back({pair.field, pair.table, int16_t(pair.array->tag), width, pair.array});
+  }
+  return CurrentClientSearchServices().fieldsToArrays(pairs.front().table, first, last, fields);
+}
+
 int16_t FetchPairs(int32_t first, int32_t last, const std::vector<FieldArrayPair>& pairs,
                    CritArrayReport* report) {
   if (pairs.empty()) return 0;
-  ACVCritArray lines;
   for (const FieldArrayPair& pair : pairs) {
     TbHandle descriptor = GetTableDescriptor(pair.table);
     if (pair.insideSubtable || !pair.array || (descriptor && FieldType(descriptor, pair.field) == kFieldSubtable))
       return kSelectionArraysBadField;
-    lines.AddFieldArrayPair(pair.table, pair.field, pair.array);
   }
+  if (SearchesOnClient()) return FetchPairsOnClient(first, last, pairs);
+  ACVCritArray lines;
+  for (const FieldArrayPair& pair : pairs) lines.AddFieldArrayPair(pair.table, pair.field, pair.array);
   lines.FetchIntoArrays(pairs.front().table, first, last, false, report);
   return 0;
 }
@@ -111,7 +124,7 @@ void RunSelectionToArrays(CommandCall& call) {
   std::vector<VariableRef> refs;
   std::vector<LangValue> arrays;
   arrays.reserve(size_t(pairCount));  // the pairs point into it
-  if (!ReadPairs(call, from, pairs, refs, arrays) || !ServerReachable(call)) return;
+  if (!ReadPairs(call, from, pairs, refs, arrays) || (!SearchesOnClient() && !ServerReachable(call))) return;
   CritArrayReport report;
   int16_t error = 0;
   if (range) {

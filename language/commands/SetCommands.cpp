@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "language/commands/ClientSearchAccess.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "toolbox/values/ArrayLayouts.h"
@@ -92,7 +93,27 @@ bool Raised(CommandCall& call, int16_t code) {
   return code != 0;
 }
 
+// On a client the client database access keeps the sets: a local one in the client, the others
+// on the server. Any error it answers is raised, a lost connection among them.
+const ClientSearchServices& Client() { return CurrentClientSearchServices(); }
+
+bool RaisedOnClient(CommandCall& call, int16_t code) { return RaiseClientError(call, code); }
+
+// The table's state where the process keeps it: the client's, or the engine's on the server.
+bool HasTableState(int16_t table) { return SearchesOnClient() ? ClientSelectionOf(table) != nullptr : StateOf(table) != nullptr; }
+
+// On the server; on a client the client database access answers for the server.
+bool Reachable(CommandCall& call) { return SearchesOnClient() || ServerReachable(call); }
+
 void LoadAtSetPosition(int16_t table, int32_t position) {
+  if (SearchesOnClient()) {
+    ClientTableState* s = ClientSelectionOf(table);
+    if (!s) return;
+    s->position = position;
+    if (position >= 0 && position < s->count) CurrentClientRecordServices().loadRecordAtPosition(table, position);
+    else CurrentClientRecordServices().releaseCurrentRecord(table);
+    return;
+  }
   TableSelectionState* s = StateOf(table);
   if (!s) return;
   s->position = position;
@@ -103,9 +124,18 @@ void LoadAtSetPosition(int16_t table, int32_t position) {
 void CmdSetOfTable(CommandCall& call) {
   int16_t n = 1;
   const int16_t table = TakeTableParameter(call, n);
-  if (table == 0 || !ServerReachable(call) || !StateOf(table)) return;
+  if (table == 0 || !Reachable(call) || !HasTableState(table)) return;
   unsigned char name[256];
   NameParameter(call, n, name);
+  if (SearchesOnClient()) {
+    const std::string text = NameText(name);
+    switch (call.command) {
+      case kCmdCreateSetFromSelection: RaisedOnClient(call, Client().createSetFromSelection(text, table)); break;
+      case kCmdCreateEmptySet: RaisedOnClient(call, Client().createEmptySet(text, table)); break;
+      default: RaisedOnClient(call, Client().setMembership(text, table, call.command == kCmdAddCurrentRecordToSet));
+    }
+    return;
+  }
   int16_t code = 0;
   switch (call.command) {
     case kCmdCreateSetFromSelection: code = CreateSetFromSelection(name, table, StateOf(table)->position); break;
@@ -119,12 +149,20 @@ void CmdSetOfTable(CommandCall& call) {
 void CmdDeleteSet(CommandCall& call) {
   unsigned char name[256];
   if (!NameParameter(call, 1, name)) CopyPString(kUserSetName, name, 256);
-  if (ServerReachable(call)) Raised(call, ClearSet(name));
+  if (SearchesOnClient()) RaisedOnClient(call, Client().deleteSet(NameText(name)));
+  else if (ServerReachable(call)) Raised(call, ClearSet(name));
 }
 
 void CmdUseSet(CommandCall& call) {
   unsigned char name[256];
   if (!NameParameter(call, 1, name)) CopyPString(kUserSetName, name, 256);
+  if (SearchesOnClient()) {
+    int16_t error = 0;
+    const int16_t table = Client().useSet(NameText(name), &error);
+    if (RaisedOnClient(call, error) || table <= 0) return;
+    LoadAtSetPosition(table, ClientSelectionOf(table)->position);
+    return;
+  }
   if (!ServerReachable(call)) return;
   int16_t table = 0;
   int32_t position = 0;
@@ -137,17 +175,24 @@ void CmdCombineSets(CommandCall& call) {
   NameParameter(call, 1, a);
   NameParameter(call, 2, b);
   NameParameter(call, 3, result);
-  if (!ServerReachable(call)) return;
+  if (!Reachable(call)) return;
   const int16_t op = call.command == kCmdUniteSets       ? kSetUnion
                      : call.command == kCmdIntersectSets ? kSetIntersection
                                                          : kSetDifference;
-  Raised(call, CombineSets(op, a, b, result));
+  if (SearchesOnClient()) RaisedOnClient(call, Client().combineSets(op, NameText(a), NameText(b), NameText(result)));
+  else Raised(call, CombineSets(op, a, b, result));
 }
 
 void CmdIsRecordInSet(CommandCall& call) {
   unsigned char name[256];
   NameParameter(call, 1, name);
   SetResultBoolean(call, false);
+  if (SearchesOnClient()) {
+    const int16_t in = Client().isInSet(NameText(name), -1);
+    SetResultBoolean(call, in == 1);
+    if (in < 0) RaiseCommandError(kErrorSetMissing, call);
+    return;
+  }
   if (!ServerReachable(call)) return;
   int16_t error = 0;
   const int16_t in = IsRecordInSet(name, -1, &error);
@@ -158,6 +203,12 @@ void CmdIsRecordInSet(CommandCall& call) {
 void CmdCountSetRecords(CommandCall& call) {
   unsigned char name[256];
   NameParameter(call, 1, name);
+  if (SearchesOnClient()) {
+    const int32_t count = Client().countSet(NameText(name));
+    SetResultLong(call, count < 0 ? 0 : count);
+    if (count < 0) RaiseCommandError(kErrorSetMissing, call);
+    return;
+  }
   if (!ServerReachable(call)) return;
   if (!FindNamedSet(name)) {
     SetResultLong(call, 0);
@@ -171,7 +222,8 @@ void CmdCopySet(CommandCall& call) {
   unsigned char source[256], destination[256];
   NameParameter(call, 1, source);
   NameParameter(call, 2, destination);
-  if (ServerReachable(call)) Raised(call, CopySet(source, destination));
+  if (SearchesOnClient()) RaisedOnClient(call, Client().copySet(NameText(source), NameText(destination)));
+  else if (ServerReachable(call)) Raised(call, CopySet(source, destination));
 }
 
 // The array variable of parameter n read shallowly; false when the parameter is no variable.
@@ -190,8 +242,16 @@ bool ArrayVariable(CommandCall& call, int16_t n, VariableRef& ref, LangValue& ar
 // The record numbers an array names: the true elements of a Boolean array (element n for record
 // n), or the elements 1 to N of a real or long array; false (error 54) for another kind.
 // Only numbers that hold a record are taken: a deleted or never used number would name no record.
+// Which record numbers of the table hold a record: the engine's, or the server's through the client.
+std::vector<bool> LiveRecordsOf(int16_t table) {
+  if (!SearchesOnClient()) return LiveRecords(table);
+  std::vector<bool> live;
+  if (!Client().liveRecords(table, &live)) live.clear();
+  return live;
+}
+
 bool RecordNumbersOf(CommandCall& call, const LangValue& array, int16_t table, std::vector<int32_t>& records) {
-  const std::vector<bool> live = LiveRecords(table);
+  const std::vector<bool> live = LiveRecordsOf(table);
   const int32_t bound = int32_t(live.size());
   if (array.tag == kLangBooleanArray) {
     const int32_t held = ElementsInBlock(array, 1);
@@ -228,7 +288,7 @@ bool RecordNumbersOf(CommandCall& call, const LangValue& array, int16_t table, s
 void CmdArrayToSelectionOrSet(CommandCall& call) {
   int16_t n = 1;
   const int16_t table = TakeTableParameter(call, n);
-  if (table == 0 || !ServerReachable(call) || !StateOf(table)) return;
+  if (table == 0 || !Reachable(call) || !HasTableState(table)) return;
   VariableRef ref;
   LangValue array;
   if (!ArrayVariable(call, n, ref, array)) return;
@@ -236,6 +296,23 @@ void CmdArrayToSelectionOrSet(CommandCall& call) {
   const bool named = NameParameter(call, int16_t(n + 1), name);
   std::vector<int32_t> records;
   if (!RecordNumbersOf(call, array, table, records)) return;
+  if (SearchesOnClient()) {
+    if (call.command == kCmdArrayToSelection) {
+      if (!RaisedOnClient(call, Client().selectionFromRecords(table, named ? NameText(name) : "", named ? 1 : 0, records)) &&
+          !named)
+        ClientFinishSelectionChange(table);
+      return;
+    }
+    // A set the client keeps stays in the client: the set is sent whole to where its name says.
+    ClientSetBits set;
+    set.table = table;
+    set.bitCount = int32_t(LiveRecordsOf(table).size());
+    set.bits.assign(size_t(set.bitCount / 8 + 1), 0);
+    for (int32_t r : records)
+      if (r >= 0 && r < set.bitCount) set.bits[size_t(r / 8)] |= uint8_t(1u << (r % 8));
+    RaisedOnClient(call, Client().storeSet(named ? NameText(name) : "UserSet", set));
+    return;
+  }
   if (call.command == kCmdArrayToSelection) {
     ArrayToSelection(table, named ? name : nullptr, named ? 1 : 0, int32_t(records.size()), records.data());
     if (!named) FinishSelectionChange(table);
@@ -251,20 +328,23 @@ void CmdSetToBooleanArray(CommandCall& call) {
   if (!ArrayVariable(call, 1, ref, array)) return;
   unsigned char name[256];
   if (!NameParameter(call, 2, name)) CopyPString(kUserSetName, name, 256);
-  if (!ServerReachable(call)) return;
-  TbHandle set = FindNamedSet(name);
-  const int32_t bits = set ? SetBitCount(set) : 0;
+  if (!Reachable(call)) return;
+  ClientSetBits fetched;
+  const bool onClient = SearchesOnClient();
+  TbHandle set = onClient ? nullptr : FindNamedSet(name);
+  const bool found = onClient ? Client().fetchSet(NameText(name), &fetched) : set != nullptr;
+  const int32_t bits = onClient ? fetched.bitCount : set ? SetBitCount(set) : 0;
   const bool remake = array.tag != kLangBooleanArray;
   if (remake) DisposeValue(array);
   if (!DeclareArray(array, kLangBooleanArray, bits > 0 ? bits - 1 : 0, false, 0, remake)) return;
-  if (set) {
-    const uint8_t* source = SetBits(set);
+  if (found) {
+    const uint8_t* source = onClient ? fetched.bits.data() : SetBits(set);
     for (int32_t k = 0; k < bits; ++k) SetBooleanElement(array, k, (source[k / 8] >> (k % 8)) & 1);
   } else {
     SetBooleanElement(array, 0, false);
   }
   SetReferencedVariable(ref, array);
-  if (!set) RaiseCommandError(kErrorSetMissing, call);
+  if (!found) RaiseCommandError(kErrorSetMissing, call);
 }
 
 void CmdSelectionToRecordNumbers(CommandCall& call) {
@@ -279,9 +359,15 @@ void CmdSelectionToRecordNumbers(CommandCall& call) {
     RaiseCommandError(kErrorNoDefaultTable, call);
     return;
   }
-  if (!ServerReachable(call)) return;
+  if (!Reachable(call)) return;
   std::vector<int32_t> records;
-  if (named) {
+  if (SearchesOnClient()) {
+    // The server reads a named selection where it is kept, so that a cut one is not used up.
+    if (int16_t e = Client().selectionRecords(table > 0 ? table : 1, named ? NameText(name) : "", &records)) {
+      ReportError(kMessageSelectionToArray, e);
+      return;
+    }
+  } else if (named) {
     bool interprocess = false;
     NamedSelection* kept = FindNamedSelection(name, &interprocess);
     if (!kept) {
@@ -324,7 +410,22 @@ void CmdNamedSelection(CommandCall& call) {
   unsigned char name[256];
   if (call.command == kCmdUseNamedSelection || call.command == kCmdClearNamedSelection) {
     NameParameter(call, 1, name);
-    if (!ServerReachable(call)) return;
+    if (!Reachable(call)) return;
+    if (SearchesOnClient()) {
+      if (call.command == kCmdClearNamedSelection) {
+        if (int16_t e = Client().clearNamedSelection(NameText(name))) ReportError(kMessageNamedSelectionClear, e);
+        return;
+      }
+      int16_t error = 0;
+      const int16_t table = Client().useNamedSelection(NameText(name), &error);
+      if (table <= 0) {
+        if (error == kNoServer) RaiseCommandError(error, call);
+        else ReportError(kMessageNamedSelectionUse, error);
+        return;
+      }
+      LoadAtSetPosition(table, ClientSelectionOf(table)->position);
+      return;
+    }
     if (call.command == kCmdClearNamedSelection) {
       if (int16_t e = ClearNamedSelection(name)) ReportError(kMessageNamedSelectionClear, e);
       return;
@@ -342,8 +443,15 @@ void CmdNamedSelection(CommandCall& call) {
   }
   int16_t n = 1;
   const int16_t table = TakeTableParameter(call, n, kErrorNoTable);
-  if (table == 0 || !ServerReachable(call) || !StateOf(table)) return;
+  if (table == 0 || !Reachable(call) || !HasTableState(table)) return;
   NameParameter(call, n, name);
+  if (SearchesOnClient()) {
+    const int16_t e = call.command == kCmdCopyNamedSelection ? Client().copyNamedSelection(NameText(name), table)
+                                                             : Client().cutNamedSelection(NameText(name), table);
+    if (e == kNoServer) RaiseCommandError(e, call);
+    else if (e) ReportError(kMessageNamedSelectionCopy, e);
+    return;
+  }
   const int16_t e = call.command == kCmdCopyNamedSelection ? CopyNamedSelection(name, table)
                                                            : CutNamedSelection(name, table);
   if (e) ReportError(kMessageNamedSelectionCopy, e);
@@ -371,9 +479,20 @@ void CmdSaveSetDocument(CommandCall& call) {
   unsigned char name[256], document[256];
   NameParameter(call, 1, name);
   GetParamText(call, 2, document);
-  if (!ServerReachable(call)) return;
-  TbHandle set = FindNamedSet(name);
-  if (!set) return;
+  if (!Reachable(call)) return;
+  // The set's saved record, bit count and bits, from the engine or through the client.
+  ClientSetBits image;
+  if (SearchesOnClient()) {
+    if (!Client().fetchSet(NameText(name), &image)) return;
+  } else {
+    TbHandle set = FindNamedSet(name);
+    if (!set) return;
+    image.saved = SetSavedRecord(set);
+    image.bitCount = SetBitCount(set);
+    // Never more than the set's block holds after its head.
+    const int32_t held = CacheGetHandleSize(set) - kNamedSetHeadSize;
+    image.bits.assign(SetBits(set), SetBits(set) + (held < 0 ? 0 : held));
+  }
   // A document that does not exist yet is chosen too (answer: not found).
   DocumentRecord record;
   const int16_t chosen =
@@ -388,17 +507,15 @@ void CmdSaveSetDocument(CommandCall& call) {
   int16_t ref = 0;
   if (error == 0) error = TbOpenDataFork(&spec, 3, &ref);
   if (error == 0) {
-    const int32_t bits = SetBitCount(set);
+    const int32_t bits = image.bitCount;
     uint8_t head[8];
-    PutBig(head, SetSavedRecord(set));
+    PutBig(head, image.saved);
     PutBig(head + 4, bits);
     int32_t count = 8;
     error = TbSetFPos(ref, 1, 0);
     if (error == 0) error = TbFSWrite(ref, &count, head);
-    // Never more than the set's block holds after its head.
-    const int32_t held = CacheGetHandleSize(set) - kNamedSetHeadSize;
-    count = std::min(bits / 8 + 2, held < 0 ? 0 : held);
-    if (error == 0) error = TbFSWrite(ref, &count, SetBits(set));
+    count = std::min(bits / 8 + 2, int32_t(image.bits.size()));
+    if (error == 0) error = TbFSWrite(ref, &count, image.bits.data());
     if (error == 0) error = TbSetEOF(ref, 8 + bits / 8 + 2);
     TbCloseFile(ref);
   }
@@ -413,7 +530,7 @@ void CmdLoadSetDocument(CommandCall& call) {
   SetOK(true);
   int16_t n = 1;
   const int16_t table = TakeTableParameter(call, n);
-  if (table == 0 || !ServerReachable(call) || !StateOf(table)) {
+  if (table == 0 || !Reachable(call) || !HasTableState(table)) {
     SetOK(false);
     return;
   }
@@ -438,7 +555,8 @@ void CmdLoadSetDocument(CommandCall& call) {
   if (error == 0) error = TbSetFPos(ref, 1, 0);
   if (error == 0) error = TbFSRead(ref, &count, head);
   // The set covers the table's records; the file's count is believed only as far as the file goes.
-  const int32_t records = BitmapBound(table);
+  const std::vector<bool> live = LiveRecordsOf(table);
+  const int32_t records = SearchesOnClient() ? int32_t(live.size()) : BitmapBound(table);
   const int32_t fileBits = error == 0 ? GetBig(head + 4) : 0;
   const int32_t held = (length - 8) * 8;
   const int32_t bits = std::max<int32_t>(0, std::min<int32_t>({records, fileBits < 0 ? 0 : fileBits, held < 0 ? 0 : held}));
@@ -453,10 +571,18 @@ void CmdLoadSetDocument(CommandCall& call) {
     ReportErrorWithText(kMessageLoadSet, error, document);
     std::fill(bytes.begin(), bytes.end(), 0);
   }
-  const std::vector<bool> live = LiveRecords(table);
   std::vector<int32_t> members;
   for (int32_t k = 0; error == 0 && k < records && size_t(k) < live.size(); ++k)
     if (((bytes[size_t(k / 8)] >> (k % 8)) & 1) && live[size_t(k)]) members.push_back(k);
+  if (SearchesOnClient()) {
+    ClientSetBits set;
+    set.table = table;
+    set.bitCount = records;
+    set.bits.assign(size_t(records / 8 + 1), 0);
+    for (int32_t k : members) set.bits[size_t(k / 8)] |= uint8_t(1u << (k % 8));
+    RaisedOnClient(call, Client().storeSet(NameText(name), set));
+    return;
+  }
   ClearSet(name);
   Raised(call, CreateSetFromArray(table, name, int32_t(members.size()), members.data()));
 }

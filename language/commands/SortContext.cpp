@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
+#include "language/commands/ClientSearchAccess.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/CurrentRecords.h"
@@ -46,9 +48,14 @@ void SetBit(TbHandle bits, int32_t n, bool on) {
 }  // namespace
 
 SortContext::SortContext(int16_t table, const std::vector<SortCriterion>& criteria)
-    : fTable(table), fCriteria(criteria), fCaches(criteria.size()) {
-  TableSelectionState* s = TableState(table);
-  fCount = s ? s->selectionCount : 0;
+    : fTable(table), fOnClient(SearchesOnClient()), fCriteria(criteria), fCaches(criteria.size()) {
+  if (fOnClient) {
+    fClientOrder = fClientStart = ClientSelectedRecords(table);
+    fCount = int32_t(fClientOrder.size());
+  } else {
+    TableSelectionState* s = TableState(table);
+    fCount = s ? s->selectionCount : 0;
+  }
   fEstimate = int64_t(double(fCount) * std::log2(double(fCount) + 1)) + 1;
   for (size_t c = 0; c < fCriteria.size(); ++c) {
     const SortCriterion& k = fCriteria[c];
@@ -109,7 +116,28 @@ bool SortContext::Cached(size_t c, int32_t position) const {
 }
 
 void SortContext::MakeCurrent(int32_t record) {
+  if (fOnClient) {
+    const ClientRecordServices& client = CurrentClientRecordServices();
+    if (client.currentRecord(fTable) != record) client.loadRecord(fTable, record);
+    return;
+  }
   if (TableState(fTable)->currentRecord != record) EngineLoadCurrentRecord(record, fTable, false, false);
+}
+
+int32_t SortContext::RecordAt(int32_t position) const {
+  if (!fOnClient) return SelectionGetRecord(position, fTable);
+  return position >= 0 && position < fCount ? fClientOrder[size_t(position)] : -1;
+}
+
+int16_t SortContext::StoreOrder() {
+  if (!fOnClient || fClientOrder == fClientStart) return 0;
+  const ClientSearchServices& client = CurrentClientSearchServices();
+  if (int16_t error = client.keepSelectionOrdered(fTable)) return error;
+  for (int32_t p = 0; p < fCount; ++p)
+    if (fClientOrder[size_t(p)] != fClientStart[size_t(p)])
+      if (int16_t error = client.setSelectionRecord(fTable, p, fClientOrder[size_t(p)])) return error;
+  fClientStart = fClientOrder;
+  return 0;
 }
 
 void SortContext::Compute(size_t c, int32_t record, uint8_t* out) {
@@ -125,7 +153,12 @@ void SortContext::Compute(size_t c, int32_t record, uint8_t* out) {
     return;
   }
   bool got = false;
-  if (k.table == 0 || k.table == fTable) {
+  if (fOnClient) {
+    // The client reads the field of the record it made current; fields of related tables are not
+    // its to follow here.
+    MakeCurrent(record);
+    got = (k.table == 0 || k.table == fTable) && ClientCurrentField(fTable, k.field, &v);
+  } else if (k.table == 0 || k.table == fTable) {
     got = RecordFieldValue(fTable, record, k.field, &v);
   } else {
     MakeCurrent(record);
@@ -155,7 +188,7 @@ void SortContext::Value(size_t c, int32_t position, uint8_t* out) {
     }
     return;
   }
-  Compute(c, SelectionGetRecord(position, fTable), out);
+  Compute(c, RecordAt(position), out);
   if (!slot) return;
   if (cache.type != kFormulaKey) {
     std::memcpy(slot, out, size_t(size));
@@ -202,10 +235,14 @@ void SortContext::LoadPivot(int32_t position) {
 }
 
 void SortContext::Exchange(int32_t i, int32_t j) {
-  const int32_t ri = SelectionGetRecord(i, fTable);
-  const int32_t rj = SelectionGetRecord(j, fTable);
-  SelectionSetRecord(i, fTable, rj);
-  SelectionSetRecord(j, fTable, ri);
+  if (fOnClient) {
+    std::swap(fClientOrder[size_t(i)], fClientOrder[size_t(j)]);
+  } else {
+    const int32_t ri = SelectionGetRecord(i, fTable);
+    const int32_t rj = SelectionGetRecord(j, fTable);
+    SelectionSetRecord(i, fTable, rj);
+    SelectionSetRecord(j, fTable, ri);
+  }
   if (fPivotPosition == i) fPivotPosition = j;
   else if (fPivotPosition == j) fPivotPosition = i;
   for (Cache& cache : fCaches) {

@@ -29,6 +29,11 @@ class SortContext {
   // Whether the record at position a goes before the one at b (the pivot's values for kPivot).
   bool RecordGoesBefore(int32_t a, int32_t b);
 
+  // On a client the positions are exchanged in the client's copy of the selection: the server,
+  // which keeps the selection as an ordered list, is then given the record of each position that
+  // changed. 0 or the error; nothing to do on the server.
+  int16_t StoreOrder();
+
   // The first criterion's cache and its element width, when every record's value is in it; the
   // caller then owns the handle. Null otherwise.
   TbHandle TakeFirstCache(int16_t* width);
@@ -63,8 +68,11 @@ class SortContext {
   void Exchange(int32_t i, int32_t j);
   int32_t SlotSize(size_t c) const;
   void MakeCurrent(int32_t record);
+  int32_t RecordAt(int32_t position) const;
 
   int16_t fTable;
+  bool fOnClient = false;
+  std::vector<int32_t> fClientOrder, fClientStart;  // the client's selection as sorted, and as it was
   std::vector<SortCriterion> fCriteria;
   std::vector<Cache> fCaches;
   int32_t fCount = 0;

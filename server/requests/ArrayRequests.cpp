@@ -8,6 +8,7 @@
 
 #include "language/core/ArrayValues.h"
 #include "platform/porting/TbMemory.h"
+#include "server/engine/AddressTables.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/SelectionArrays.h"
@@ -124,11 +125,15 @@ void RecordNumbersToSelection(const uint8_t* data, int32_t length) {
     return (void)ServerReplyStatus(kBadRequestData);
   std::vector<int32_t> records(static_cast<size_t>(count));
   if (count > 0) std::memcpy(records.data(), in.Rest(), size_t(count) * 4);
-  // A record of the table, or one created in the process's transaction.
+  // A record the table holds (a deleted or never used number names none), or one created in the
+  // process's transaction.
   const int32_t bound = BitmapBound(table), created = TableState(table)->transactionCreated;
-  for (int32_t r : records)
-    if (r < 0 || (r >= bound && (r < kTransactionRecordBase || r >= kTransactionRecordBase + created)))
+  for (int32_t r : records) {
+    int32_t size = 0;
+    const bool held = r >= 0 && r < bound && GetRecordAddress(r, table, &size) >= 0;
+    if (!held && (r < kTransactionRecordBase || r >= kTransactionRecordBase + created))
       return (void)ServerReplyStatus(kBadRequestData);
+  }
   ArrayToSelection(table, name, kind, count, records.data());
   ServerReplyStatus(PendingEngineError());
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "server/engine/ColumnComputations.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Queries.h"
@@ -14,6 +15,7 @@
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/values/RealHelpers.h"
 #include "toolbox/values/StructureCounts.h"
 
 namespace {
@@ -92,9 +94,38 @@ void TableMask(const uint8_t* data, int32_t length) {
   ServerReplyStatus(0);
 }
 
+// Table, field, the client's current record's value of the field (a 10-byte extended real) and its
+// number (-1 none) -> the statistic over the process's selection as a 10-byte extended real; the
+// current record counts with the client's value in place of the stored one.
+void Column(const uint8_t* data, int32_t length, int16_t kind) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeServedTable(in, &table)) return;
+  const int16_t field = in.Take<int16_t>();
+  uint8_t extended[10];
+  for (uint8_t& b : extended) b = in.Take<uint8_t>();
+  const int32_t record = in.Take<int32_t>();
+  if (in.Short() || field < 1 || field > StructureFieldCount(table) || record < -1)
+    return (void)ServerReplyStatus(kBadRequestData);
+  double value = 0;
+  MacExtendedToDouble(extended, &value);
+  uint8_t reply[10];
+  DoubleToMacExtended(ComputeColumn(kind, table, field, record, value), reply);
+  ServerReply(reply, int32_t(sizeof reply), kReplyFinal);
+}
+
+void ColumnSum(const uint8_t* data, int32_t length) { Column(data, length, kColumnSum); }
+void ColumnAverage(const uint8_t* data, int32_t length) { Column(data, length, kColumnAverage); }
+void ColumnMinimum(const uint8_t* data, int32_t length) { Column(data, length, kColumnMinimum); }
+void ColumnMaximum(const uint8_t* data, int32_t length) { Column(data, length, kColumnMaximum); }
+
 }  // namespace
 
 void InstallSearchRequestHandlers() {
+  SetServerRequestHandler(kRequestColumnSum, ColumnSum);
+  SetServerRequestHandler(kRequestColumnAverage, ColumnAverage);
+  SetServerRequestHandler(kRequestColumnMinimum, ColumnMinimum);
+  SetServerRequestHandler(kRequestColumnMaximum, ColumnMaximum);
   SetServerRequestHandler(kRequestQuery, QueryTable);
   SetServerRequestHandler(kRequestQueryInSelection, QueryInSelection);
   SetServerRequestHandler(kRequestSortSelection, SortSelection);

@@ -24,6 +24,7 @@ void InstallServerRequestHandlers() {
   InstallTableRequestHandlers();
   InstallResourceRequestHandlers();
   InstallPluginRequestHandlers();
+  InstallLockRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }

@@ -21,6 +21,7 @@ void InstallArrayRequestHandlers();
 void InstallTableRequestHandlers();
 void InstallResourceRequestHandlers();
 void InstallPluginRequestHandlers();
+void InstallLockRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error
 // cleared before it works.

@@ -126,6 +126,10 @@ enum : int16_t {
   kRequestSetMembership = 156,    // name, table, record, add flag
   kRequestStoreSet = 157,         // set record (a negative table: the transaction part)
   kRequestFetchSet = 158,         // name (length byte negated: the transaction part) -> set record
+  kRequestColumnSum = 103,       // table, field, the current record's value (10-byte extended), its number
+  kRequestColumnAverage = 104,   //   -> the statistic over the selection, a 10-byte big-endian extended
+  kRequestColumnMinimum = 105,
+  kRequestColumnMaximum = 106,
   kRequestQuerySettings = 151,    // 132-byte settings: destination, limit, the destination's name
   kRequestDeleteSet = 159,        // name
   kRequestUseSet = 160,           // name -> table, position

@@ -11,6 +11,7 @@
 #include "language/core/ArrayValues.h"
 #include "server/engine/Selections.h"
 #include "server/engine/tests/TypedTableFixture.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ LangValue Array(uint8_t tag) {
 
 class SelectionArrayCommands : public TypedTableFixture {
  protected:
+  // The engine's road: the commands run as in the server program.
   void SetUp() override {
+    SetProgramIsServer(true);
     TypedTableFixture::SetUp();
     AddRows(40, 11);
     SelectAllRecords(1);
@@ -34,6 +37,7 @@ class SelectionArrayCommands : public TypedTableFixture {
   void TearDown() override {
     for (LangValue* v : {&numbers, &names}) DisposeValue(*v);
     TypedTableFixture::TearDown();
+    SetProgramIsServer(false);
   }
   std::vector<FieldArrayPair> Pairs() {
     return {FieldArrayPair{1, kNumber, false, &numbers}, FieldArrayPair{1, kName, false, &names}};

@@ -18,6 +18,7 @@
 #include "server/engine/Selections.h"
 #include "server/engine/tests/TypedTableFixture.h"
 #include "tests/MemoryBudget.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ bool EvaluateTestFormula(TbHandle code, int16_t table, LangValue* value) {
 class SelectionSorting : public TypedTableFixture {
  protected:
   void SetUp() override {
+    SetProgramIsServer(true);  // the engine's road, as the server sorts
     TypedTableFixture::SetUp();
     InstallEngineLanguageServices(EngineLanguageServices{nullptr, EvaluateTestFormula, nullptr});
     gEvaluations = 0;
@@ -51,6 +53,7 @@ class SelectionSorting : public TypedTableFixture {
     for (TbHandle h : formulas) TbDisposeHandle(h);
     InstallEngineLanguageServices(EngineLanguageServices{});
     TypedTableFixture::TearDown();
+    SetProgramIsServer(false);
   }
   SortCriterion Formula(int16_t field, int16_t modulo, bool ascending) {
     TbHandle h = TbNewHandle(int32_t(sizeof(TestFormula)));

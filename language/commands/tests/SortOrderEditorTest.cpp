@@ -14,12 +14,14 @@
 #include "platform/porting/TbWindows.h"
 #include "server/engine/Selections.h"
 #include "server/engine/tests/TypedTableFixture.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
 class SortOrderEditor : public TypedTableFixture {
  protected:
   void SetUp() override {
+    SetProgramIsServer(true);  // the engine's road, as the server sorts
     TypedTableFixture::SetUp();
     DisplayClearInput();
     TbFlushEvents(kTbEveryEvent, 0);
@@ -38,6 +40,7 @@ class SortOrderEditor : public TypedTableFixture {
     DisplayClearInput();
     TbFlushEvents(kTbEveryEvent, 0);
     TypedTableFixture::TearDown();
+    SetProgramIsServer(false);
   }
   static void Type(const char* text) {
     for (const char* p = text; *p; ++p) DisplayInjectKeyDown(uint8_t(*p), 0);

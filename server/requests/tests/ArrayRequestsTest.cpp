@@ -79,6 +79,12 @@ TEST_F(ArrayRequests, ArraysAndSelectionsTravelBothWays) {
   EXPECT_EQ(ClientTable(1)->shared.count, 2) << "a named selection leaves the selection as it was";
   ASSERT_EQ(ClientSelectionFromRecordNumbers(1, "picked", 2, {0, 3}), 0);
   EXPECT_EQ(ClientCountSetRecords("picked"), 2);
+  ASSERT_TRUE(ClientLoadCurrentRecord(3, 1));
+  ASSERT_EQ(ClientDeleteCurrentRecord(1), 0);
+  for (int16_t kind : {0, 1, 2})
+    EXPECT_EQ(ClientSelectionFromRecordNumbers(1, kind ? "deleted" : "", kind, {0, 3}), kBadRequestData)
+        << "a deleted record's number, kind " << kind;
+  EXPECT_EQ(Numbers(1, "chosen"), (std::vector<int32_t>{1, 2})) << "nothing changed";
 
   std::vector<int32_t> page;
   EXPECT_EQ(ClientTransactionSelectionPage(1, 0, &page), 0);

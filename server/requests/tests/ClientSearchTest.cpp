@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "language/core/ClientRecordServices.h"
+#include "server/engine/ColumnComputations.h"
 #include "server/requests/tests/ItemsOnServer.h"
 
 namespace {
@@ -143,6 +144,33 @@ TEST_F(ClientSort, AClientSortPutsRecordsAtTheirPositionsOnTheServer) {
   EXPECT_EQ(ClientSetSelectionRecordNumber(1, 100, 0), kBadRequestData) << "a position past the selection";
 }
 
+// The statistics of a field over the selection, computed by the server; the client's current record
+// counts with the value the client holds.
+TEST_F(ClientSort, TheServerComputesStatisticsOverTheSelection) {
+  ASSERT_EQ(ClientSelectAllRecords(1), 100);
+  struct Case {
+    int16_t kind;
+    double value;
+    int32_t record;
+    double expected;
+  };
+  const Case cases[] = {
+      {kColumnSum, 0, -1, 4950},         {kColumnAverage, 0, -1, 49.5},   {kColumnMaximum, 0, -1, 99},
+      {kColumnMinimum, 0, -1, 0},        {kColumnSum, 1000, 1, 4950 - 37 + 1000},
+      {kColumnMaximum, 1000, 1, 1000},   {kColumnMinimum, -5, 2, -5},
+  };
+  for (const Case& c : cases) {
+    double result = -1;
+    EXPECT_EQ(ClientComputeColumn(c.kind, 1, 1, c.value, c.record, &result), 0) << c.kind;
+    EXPECT_DOUBLE_EQ(result, c.expected) << c.kind << " record " << c.record;
+  }
+  ASSERT_TRUE(ClientSetSelectionSize(1, 0));
+  double result = -1;
+  EXPECT_EQ(ClientComputeColumn(kColumnMaximum, 1, 1, 0, -1, &result), 0);
+  EXPECT_EQ(result, 0) << "an empty selection";
+  EXPECT_EQ(ClientComputeColumn(5, 1, 1, 0, -1, &result), kBadRequestData) << "no such statistic";
+}
+
 TEST_F(ClientSort, TheCallBacksSortReachesTheServer) {
   ASSERT_EQ(ClientSelectAllRecords(1), 100);
   const uint8_t descending[kSortEntryBytes] = {0, 1, 1, 0, 0, 0};
@@ -151,6 +179,40 @@ TEST_F(ClientSort, TheCallBacksSortReachesTheServer) {
   EXPECT_EQ(ValueAt(99), 0);
   const uint8_t formula[kSortEntryBytes] = {1, 0, 1, 0, 0, 0};
   EXPECT_EQ(CurrentClientRecordServices().sortSelection(1, formula, 1), kBadRequestData) << "formulas do not travel";
+}
+
+// Request 178: the process's locks on a table's records given back, but the one on the record it
+// names when the process held it (and the engine's current record's); no lock is taken for a record
+// it did not hold.
+TEST_F(ClientSearch, OtherLocksAreGivenBackButTheCurrentRecords) {
+  TestClient holder, other;
+  ASSERT_EQ(holder.Open(server), 0);
+  ASSERT_EQ(holder.Session("holder"), 0);
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("other"), 0);
+  auto lockedElsewhere = [&](int32_t record) {
+    const Reply r = other.Load(1, record);
+    other.Send(kRequestUnlockRecord, Fields().L(record).W(1));
+    return r.Word(8);
+  };
+  struct Case {
+    const char* what;
+    int32_t keep;
+    int16_t table;
+  };
+  // The record the holder's process has loaded stays locked whatever the request names: the
+  // engine keeps the current record's lock.
+  ASSERT_EQ(holder.Load(1, 3).status, 0);
+  for (const Case& c : {Case{"the current record named", 3, 1}, Case{"none named", -1, 1},
+                        Case{"another record named", 9, 1}, Case{"every table", -1, 0}, Case{"another table", 9, 2}}) {
+    ASSERT_EQ(lockedElsewhere(3), 1) << c.what;
+    EXPECT_EQ(holder.Send(kRequestReleaseRecord, Fields().L(c.keep).W(c.table)).status, 0) << c.what;
+    EXPECT_EQ(lockedElsewhere(3), 1) << c.what;
+    EXPECT_EQ(lockedElsewhere(9), 0) << c.what << ": no lock taken";
+  }
+  EXPECT_EQ(holder.Send(kRequestReleaseRecord, Fields().L(-2).W(1)).status, kBadRequestData);
+  EXPECT_EQ(holder.Send(kRequestReleaseRecord, Fields().L(1).W(9)).status, kBadTable);
+  EXPECT_EQ(holder.Send(kRequestReleaseRecord, Fields().L(1)).status, kBadRequestData) << "cut short";
 }
 
 TEST_F(ClientSearch, NamedSelectionsAndSetsKeepSelectionsOnTheServer) {
@@ -231,6 +293,13 @@ TEST_F(ClientSearch, MalformedSearchRequestsAreRefused) {
       {"a set that does not exist", kRequestCountSetRecords, name("none", 4), kNoSuchSet},
       {"membership of a negative record", kRequestIsRecordInSet, name("s", 1).L(-4), kBadRequestData},
       {"combine without names", kRequestCombineSets, Fields().W(1), kBadRequestData},
+      {"a sum cut short", kRequestColumnSum, Fields().W(1).W(1).L(0), kBadRequestData},
+      {"a sum of a field the table lacks", kRequestColumnSum, Fields().W(1).W(2).Put(std::vector<uint8_t>(10, 0).data(), 10).L(-1),
+       kBadRequestData},
+      {"a maximum of a table outside", kRequestColumnMaximum, Fields().W(9).W(1).Put(std::vector<uint8_t>(10, 0).data(), 10).L(-1),
+       kBadTable},
+      {"an average with a record below -1", kRequestColumnAverage,
+       Fields().W(1).W(1).Put(std::vector<uint8_t>(10, 0).data(), 10).L(-2), kBadRequestData},
   };
   for (const Case& c : cases) EXPECT_EQ(client.Send(c.code, c.data).status, c.status) << c.what;
   EXPECT_EQ(client.Send(kRequestRecordCount, Fields().W(1)).Long(), kRecords) << "the connection still serves";

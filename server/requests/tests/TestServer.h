@@ -46,6 +46,7 @@ struct TestServerSettings {
   void (*prepare)() = nullptr;               // run in the server's process once its database is open
   void (*prepareIn)(const std::string& folder) = nullptr;  // the same, given the database folder
   uint8_t fieldType = kFieldText;            // the type of every table's one field
+  int16_t fieldFlags = 0;                    // its flags (indexed, ...)
   std::vector<uint8_t> fieldTypes;           // every table's fields, when they are not that one; a
                                              // subtable's fields are a text and a long integer
   std::string structure;                     // a structure file of the tables made there, left current
@@ -133,7 +134,10 @@ class TestServer {
       for (size_t f = 0; f < types.size(); ++f) {
         const int16_t field = int16_t(f + 1);
         SetFieldType(fields, field, types[f]);
-        if (types[f] != kFieldSubtable) continue;
+        if (types[f] != kFieldSubtable) {
+          SetFieldWord(fields, field, kFieldEntryFlags, settings.fieldFlags);
+          continue;
+        }
         TbHandle subtable = NewTableDescriptor(0, 2);
         SetFieldType(subtable, 1, kFieldText);
         SetFieldType(subtable, 2, kFieldLong);

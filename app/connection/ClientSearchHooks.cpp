@@ -1,0 +1,118 @@
+// What the query, sort, set and selection-array commands reach through the language core's
+// ClientSearchServices on a client: the client database access's queries, sorts, sets and arrays.
+#include "app/connection/ClientSearchHooks.h"
+
+#include "app/connection/ClientDatabaseAccess.h"
+#include "app/connection/ClientLocalSets.h"
+#include "app/connection/ClientSelectionArrays.h"
+#include "app/connection/ServerRequestSender.h"
+#include "language/core/ClientSearchServices.h"
+#include "language/core/TableDescriptors.h"
+#include "server/engine/RecordFormServices.h"
+#include "server/engine/QueryCriteria.h"
+#include "toolbox/system/ClientServerProtocol.h"
+
+namespace {
+
+constexpr int16_t kSetMissing = 39;
+
+// The error the last request left, else the one given.
+int16_t ErrorOr(int16_t fallback) { return LastRequestError() != 0 ? LastRequestError() : fallback; }
+
+int32_t RunQuery(int16_t table, const uint8_t* lines, int16_t count, bool inSelection, int16_t* error) {
+  std::vector<CriterionLine> decoded;
+  *error = 0;
+  if (count < 1 || !ClientTable(table) ||
+      !DecodeCriteria(lines, count, lines + size_t(count) * kQueryLineBytes, &decoded)) {
+    *error = kBadRequestData;
+    return -1;
+  }
+  ClientClearQueryCriteria(table);
+  for (const CriterionLine& line : decoded) ClientAddQueryCriterion(table, line);
+  const int32_t found = ClientRunQuery(table, inSelection);
+  if (found < 0) *error = ErrorOr(kBadRequestData);
+  return found;
+}
+
+int16_t UseSet(const std::string& name, int16_t* error) {
+  const int16_t table = ClientUseSet(name);
+  *error = table < 0 ? ErrorOr(kSetMissing) : 0;
+  return table;
+}
+
+int16_t UseNamedSelection(const std::string& name, int16_t* error) {
+  const int16_t table = ClientUseNamedSelection(name);
+  *error = table < 0 ? ErrorOr(kSetMissing) : 0;
+  return table;
+}
+
+bool FetchSet(const std::string& name, ClientSetBits* out) {
+  const SetRecord set = ClientFetchSet(name);
+  if (set.empty()) return false;
+  out->table = SetRecordTable(set);
+  out->saved = SetRecordSaved(set);
+  out->bitCount = SetRecordBitCount(set);
+  out->bits.assign(size_t(out->bitCount / 8 + 1), 0);
+  for (int32_t k = 0; k < out->bitCount; ++k)
+    if (SetRecordHas(set, k)) out->bits[size_t(k / 8)] |= uint8_t(1u << (k % 8));
+  return true;
+}
+
+int16_t StoreSet(const std::string& name, const ClientSetBits& given) {
+  if (given.bitCount < 0 || size_t(given.bitCount) > given.bits.size() * 8) return kBadRequestData;
+  SetRecord set = NewSetRecord(name, given.table, given.bitCount, given.saved);
+  for (int32_t k = 0; k < given.bitCount; ++k)
+    if ((given.bits[size_t(k / 8)] >> (k % 8)) & 1) SetRecordPut(set, k, true);
+  return ClientStoreSet(set);
+}
+
+int16_t FieldsToArrays(int16_t table, int32_t first, int32_t last, const std::vector<ClientArrayField>& fields) {
+  std::vector<ClientArrayColumn> columns;
+  for (const ClientArrayField& f : fields) columns.push_back({f.field, f.table, f.kind, f.width, f.array});
+  return ClientFieldsToArrays(table, first, last, columns);
+}
+
+// The current record's packed contents unpacked by the record form for the one field.
+bool CurrentField(int16_t table, int16_t field, LangValue* raw) {
+  const ClientTableContext* s = ClientTable(table);
+  if (!s || !s->loaded || s->record.empty()) return false;
+  const RecordFormServices& form = GetRecordFormServices();
+  TbHandle buffer = form.unpackRecord(table, s->record.data(), int32_t(s->record.size()));
+  if (!buffer) return false;
+  const bool read = form.fieldValue(GetTableDescriptor(table), buffer, field, raw);
+  form.disposeRecord(table, buffer);
+  return read;
+}
+
+}  // namespace
+
+void InstallClientSearchHooks() {
+  ClientSearchServices s;
+  s.setQuerySettings = ClientSetQuerySettings;
+  s.runQuery = RunQuery;
+  s.queryByFormula = ClientQueryByFormula;
+  s.keepSelectionOrdered = ClientKeepSelectionOrdered;
+  s.setSelectionRecord = ClientSetSelectionRecordNumber;
+  s.createSetFromSelection = ClientCreateSetFromSelection;
+  s.createEmptySet = ClientCreateEmptySet;
+  s.setMembership = ClientSetRecordMembership;
+  s.deleteSet = ClientDeleteSet;
+  s.useSet = UseSet;
+  s.combineSets = ClientCombineSets;
+  s.copySet = ClientCopySet;
+  s.countSet = ClientCountSetRecords;
+  s.isInSet = ClientIsRecordInSet;
+  s.fetchSet = FetchSet;
+  s.storeSet = StoreSet;
+  s.copyNamedSelection = ClientCopyNamedSelection;
+  s.cutNamedSelection = ClientCutNamedSelection;
+  s.useNamedSelection = UseNamedSelection;
+  s.clearNamedSelection = ClientClearNamedSelection;
+  s.fieldsToArrays = FieldsToArrays;
+  s.selectionFromRecords = ClientSelectionFromRecordNumbers;
+  s.selectionRecords = ClientSelectionRecordNumbers;
+  s.computeColumn = ClientComputeColumn;
+  s.currentField = CurrentField;
+  s.liveRecords = ClientLiveRecords;
+  InstallClientSearchServices(s);
+}

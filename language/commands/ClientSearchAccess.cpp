@@ -1,0 +1,97 @@
+#include "language/commands/ClientSearchAccess.h"
+
+#include <cstring>
+
+#include "language/commands/CommandProcessState.h"
+#include "language/commands/CommandSupport.h"
+#include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/system/ProgramKind.h"
+
+namespace {
+
+constexpr int16_t kCountOnly = 3;
+constexpr int16_t kDestinationVariable = 3;
+
+}  // namespace
+
+bool SearchesOnClient() { return !ProgramIsServer(); }
+
+ClientTableState* ClientSelectionOf(int16_t table) { return CurrentClientRecordServices().tableState(table); }
+
+int32_t ClientSelectionCount(int16_t table) {
+  const ClientTableState* s = ClientSelectionOf(table);
+  return s ? s->count : 0;
+}
+
+int32_t ClientSelectedRecord(int16_t table, int32_t position) {
+  return CurrentClientRecordServices().selectionRecord(table, position);
+}
+
+std::vector<int32_t> ClientSelectedRecords(int16_t table) {
+  std::vector<int32_t> records;
+  if (CurrentClientSearchServices().selectionRecords(table, "", &records) != 0) records.clear();
+  return records;
+}
+
+void ClientFinishSelectionChange(int16_t table) {
+  const ClientRecordServices& client = CurrentClientRecordServices();
+  ClientTableState* s = client.tableState(table);
+  if (!s) return;
+  if (s->count > 0) {
+    client.loadRecordAtPosition(table, 0);
+  } else {
+    client.releaseCurrentRecord(table);
+  }
+  s->position = 0;
+}
+
+int16_t SendClientQuerySettings() {
+  const QuerySettings& q = CommandState().query;
+  const int16_t destination = q.destination == kDestinationVariable ? kCountOnly : q.destination;
+  const int32_t limit = q.limitFlag && q.limit > 0 ? q.limit : 0;
+  return CurrentClientSearchServices().setQuerySettings(destination, NameText(q.name), limit);
+}
+
+int32_t ClientQueryLines(int16_t table, const std::vector<CriterionLine>& lines, bool inSelection, int16_t* error) {
+  *error = SendClientQuerySettings();
+  if (*error != 0) return -1;
+  const size_t n = lines.size();
+  std::vector<uint8_t> bytes(n * size_t(kQueryLineBytes + kQueryCompanionBytes), 0);
+  for (size_t i = 0; i < n; ++i) {
+    CriterionLine line = lines[i];
+    // The line carries an alphanumeric value as a fixed string.
+    if (line.value.tag == kLangShortString) {
+      LangValue fixed;
+      fixed.tag = kLangFixedString;
+      fixed.fixed.capacity = 255;
+      std::memcpy(fixed.fixed.string, line.value.string, size_t(line.value.string[0]) + 1);
+      line.value = fixed;
+    }
+    EncodeCriterionLine(line, bytes.data() + i * size_t(kQueryLineBytes),
+                        bytes.data() + n * size_t(kQueryLineBytes) + i * size_t(kQueryCompanionBytes));
+  }
+  return CurrentClientSearchServices().runQuery(table, bytes.data(), int16_t(n), inSelection, error);
+}
+
+int16_t ClientSortOnFields(int16_t table, const std::vector<ClientSortKey>& keys) {
+  std::vector<uint8_t> entries;
+  for (const ClientSortKey& k : keys) {
+    uint8_t e[kSortEntryBytes] = {uint8_t(k.ascending ? 1 : 0), 1, 0, 0, 0, 0};
+    std::memcpy(e + 2, &k.field, 2);
+    std::memcpy(e + 4, &k.table, 2);
+    entries.insert(entries.end(), e, e + kSortEntryBytes);
+  }
+  return CurrentClientRecordServices().sortSelection(table, entries.data(), int16_t(keys.size()));
+}
+
+bool ClientCurrentField(int16_t table, int16_t field, LangValue* raw) {
+  return CurrentClientSearchServices().currentField(table, field, raw);
+}
+
+std::string NameText(const unsigned char* name) { return std::string(reinterpret_cast<const char*>(name) + 1, name[0]); }
+
+bool RaiseClientError(CommandCall& call, int16_t code) {
+  if (code == 0) return false;
+  RaiseCommandError(code, call);
+  return true;
+}
