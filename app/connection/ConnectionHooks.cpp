@@ -2,6 +2,7 @@
 
 #include "app/connection/ClientRecordHooks.h"
 #include "app/connection/ClientRegistration.h"
+#include "app/connection/ClientSelectionArrayServices.h"
 #include "app/connection/NetworkComponents.h"
 #include "app/connection/RecordFormCodec.h"
 #include "app/connection/ServerRequestSender.h"
@@ -35,6 +36,7 @@ void InstallConnectionHooks() {
   RegisterNetworkComponent(&kTcpNetworkComponent);
   SetServerRequestSender(ClientSendServerRequest);
   InstallClientRecordHooks();
+  InstallClientSelectionArrayServices();
   InstallNetworkServices(NetworkComponentServices());
   InstallRecordFormServices(RecordFormCodec());
   InstallServerCallServices({StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});

@@ -30,13 +30,14 @@ TbHandle NoPackedRecord(int16_t) { return nullptr; }
 int16_t NoUnpacking(int16_t, TbHandle) { return kNoServer; }
 int16_t NoQuery(int16_t, const uint8_t*, int16_t) { return kNoServer; }
 int16_t NoSetOperation(int16_t, const unsigned char*, int16_t, int16_t*, int32_t*) { return kNoServer; }
+int16_t NoArrays(int16_t, int32_t, int32_t, const int16_t*, int16_t, LangValue*) { return kNoServer; }
 
 const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      NotLoaded,   NotLoaded,
                                      NotDone,      NotDone,      Nothing,      NoSelection, NotReadOnly,
                                      NoList,       NoField,      NoInformation, NoContext,  NoRelease,
                                      NoProcesses,  NoExtension,  NoTableContext, NoContext, NoCounter,
                                      NoRefresh,    Synchronises, NoTableState, NoSelectionRecord, NoPackedRecord,
-                                     NoUnpacking,  NoQuery,      NoQuery,      NoSetOperation};
+                                     NoUnpacking,  NoQuery,      NoQuery,      NoSetOperation, NoArrays};
 ClientRecordServices gServices = kDefaults;
 
 template <typename F>
@@ -77,6 +78,7 @@ void InstallClientRecordServices(const ClientRecordServices& s) {
   Take(g.runQuery, s.runQuery, d.runQuery);
   Take(g.sortSelection, s.sortSelection, d.sortSelection);
   Take(g.setOperation, s.setOperation, d.setOperation);
+  Take(g.fieldsToArrays, s.fieldsToArrays, d.fieldsToArrays);
 }
 
 const ClientRecordServices& CurrentClientRecordServices() { return gServices; }

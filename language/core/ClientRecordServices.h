@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/LangValue.h"
 
 constexpr int16_t kNoServer = -10002;
 constexpr int32_t kNoRecord = -1;
@@ -104,6 +105,11 @@ struct ClientRecordServices {
   // selection of.
   int16_t (*setOperation)(int16_t operation, const unsigned char* name, int16_t table, int16_t* usedTable,
                           int32_t* position) = nullptr;
+  // Positions first to last (from 0, clipped to the selection) of the table's selection read into
+  // arrays, one per field and its table (pairs), each of the kind its tag gives (field 0: the record
+  // numbers into a long array); 0 or the error, the arrays left as they were after one.
+  int16_t (*fieldsToArrays)(int16_t table, int32_t first, int32_t last, const int16_t* fieldsAndTables,
+                            int16_t count, LangValue* arrays) = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

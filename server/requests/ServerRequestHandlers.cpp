@@ -23,6 +23,7 @@ void InstallServerRequestHandlers() {
   InstallArrayRequestHandlers();
   InstallTableRequestHandlers();
   InstallResourceRequestHandlers();
+  InstallRelatedSelectionRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }

@@ -20,6 +20,7 @@ void InstallRegistrationRequestHandlers();
 void InstallArrayRequestHandlers();
 void InstallTableRequestHandlers();
 void InstallResourceRequestHandlers();
+void InstallRelatedSelectionRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error
 // cleared before it works.

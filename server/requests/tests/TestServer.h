@@ -47,6 +47,7 @@ struct TestServerSettings {
   void (*prepareIn)(const std::string& folder) = nullptr;  // the same, given the database folder
   uint8_t fieldType = kFieldText;            // the type of every table's one field
   std::string structure;                     // a structure file of the tables made there, left current
+  void (*describe)() = nullptr;              // the tables described in place of the test's own
 };
 
 class TestServer {
@@ -140,11 +141,15 @@ class TestServer {
 
   [[noreturn]] void Serve(const TestServerSettings& settings, int readyFd) {
     signal(SIGTERM, [](int) { StopFlag() = 1; });
-    SetStructureCounts(std::vector<int16_t>(kTables, 1));
-    for (int16_t t = 1; t <= kTables; ++t) {
-      TbHandle fields = NewTableDescriptor(t, 1);
-      SetFieldType(fields, 1, settings.fieldType);
-      SetTableDescriptor(t, fields);
+    if (settings.describe) {
+      settings.describe();
+    } else {
+      SetStructureCounts(std::vector<int16_t>(kTables, 1));
+      for (int16_t t = 1; t <= kTables; ++t) {
+        TbHandle fields = NewTableDescriptor(t, 1);
+        SetFieldType(fields, 1, settings.fieldType);
+        SetTableDescriptor(t, fields);
+      }
     }
     TbFileSpec spec{};
     TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
