@@ -1,5 +1,6 @@
 #include "app/connection/ClientDatabaseAccess.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -39,7 +40,9 @@ std::vector<uint8_t> InOtherOrder(int16_t table, std::vector<uint8_t> packed) {
 
 ClientTableContext* ClientTable(int16_t table) {
   if (table < 1) return nullptr;
-  return &States()[CurrentProcessNumber()][table];
+  ClientTableContext& s = States()[CurrentProcessNumber()][table];
+  s.table = table;
+  return &s;
 }
 
 void ForgetClientTables(int16_t process) {
@@ -49,6 +52,7 @@ void ForgetClientTables(int16_t process) {
   if (found == States().end()) return;
   for (auto& [table, s] : found->second) {
     if (s.sortCriteria.entries) TbDisposeHandle(s.sortCriteria.entries);
+    DropBuffer(s);
   }
   States().erase(found);
 }
@@ -78,6 +82,7 @@ bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly)
   s->shared.record = Number<int32_t>(a.data, 0);
   s->modificationStamp = Number<int32_t>(a.data, 4);
   s->shared.locked = readOnly || Number<int16_t>(a.data, 8) != 0;
+  DropBuffer(*s);
   s->record = InOtherOrder(table, std::vector<uint8_t>(a.data.begin() + kLoadReplyHead, a.data.end()));
   s->loaded = true;
   s->modified = false;
@@ -94,14 +99,53 @@ void ClientUnloadCurrentRecord(int16_t table) {
 
 void ClientSetCurrentRecordContents(int16_t table, const std::vector<uint8_t>& contents) {
   if (ClientTableContext* s = ClientTable(table); s && s->loaded) {
+    DropBuffer(*s);
     s->record = contents;
     s->modified = true;
   }
 }
 
+TbHandle ClientCurrentRecordBuffer(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  TbHandle d = GetTableDescriptor(table);
+  if (!s || !s->loaded || !d) return nullptr;
+  if (!s->buffer) {
+    s->buffer = s->record.empty() ? NewRecordBuffer(d, s->shared.record == kNewRecordMark)
+                                  : UnpackRecordBuffer(d, s->record.data(), int32_t(s->record.size()));
+  }
+  return s->buffer;
+}
+
+bool ClientTakeRecordBuffer(int16_t table, TbHandle buffer) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || !s->loaded || !buffer) return false;
+  DropBuffer(*s);
+  s->buffer = buffer;
+  s->modified = true;
+  return true;
+}
+
+namespace {
+
+// What a save sends: the buffer's contents when there is one, an empty record for a new one that
+// was never filled; false when the buffer does not pack.
+bool PackBuffer(ClientTableContext& s, int16_t table) {
+  TbHandle d = GetTableDescriptor(table);
+  if (!s.buffer && s.record.empty() && d) s.buffer = NewRecordBuffer(d, s.shared.record == kNewRecordMark);
+  if (!s.buffer) return true;
+  const int32_t length = d ? PackedRecordLength(d, s.buffer) : -1;
+  if (length < 0) return false;
+  std::vector<uint8_t> packed(static_cast<size_t>(length));
+  if (!PackRecordBuffer(d, s.buffer, packed.data(), length)) return false;
+  s.record = std::move(packed);
+  return true;
+}
+
+}  // namespace
+
 int16_t ClientSaveCurrentRecord(int16_t table) {
   ClientTableContext* s = ClientTable(table);
-  if (!s || !s->loaded) return kBadRequestData;
+  if (!s || !s->loaded || !PackBuffer(*s, table)) return kBadRequestData;
   if (s->shared.record == kNewRecordMark) {
     Fields f;
     f.Put(Wire<int16_t>(table)).Bytes(InOtherOrder(table, s->record));
@@ -127,6 +171,20 @@ int16_t ClientDeleteCurrentRecord(int16_t table) {
     DropPages(*s);
   }
   return a.error;
+}
+
+int16_t ClientDeleteRecord(int16_t table, int32_t record) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || record < 0) return kBadRequestData;
+  if (s->loaded && s->shared.record == record) ClientUnloadCurrentRecord(table);
+  const int16_t error = Ask(kRequestDeleteRecord, Fields().Put(record).Put(table), kRecordBlockTemplate, 0).error;
+  if (error == 0) DropPages(*s);
+  return error;
+}
+
+bool ClientIsConnected() {
+  const ServerConnection* c = CurrentServerConnection();
+  return c && !c->lost;
 }
 
 int32_t ClientSelectionRecordNumber(int32_t position, int16_t table) {
@@ -205,6 +263,79 @@ int32_t ClientRecordsInTable(int16_t table) {
   int32_t n;
   std::memcpy(&n, a.data.data(), 4);
   return n;
+}
+
+bool ClientReduceSelection(int16_t table, int32_t count) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || count < 0) return false;
+  if (count >= s->shared.count) return true;
+  if (Ask(kRequestReduceSelection, Fields().Put(count).Put(table), kRecordBlockTemplate, 0).error != 0) return false;
+  SelectionReplaced(*s, count, s->shared.position < count ? s->shared.position : kBeforeFirst);
+  return true;
+}
+
+namespace {
+
+// The named selection becomes the table's selection again; the current record stays as it was.
+bool RestoreKeptSelection(ClientTableContext& s, const std::string& name) {
+  Fields f;
+  if (!PutName(f, name)) return false;
+  const Answer a = Ask(kRequestUseNamedSelection, f, 0, 0);
+  if (a.error != 0 || a.data.size() < 6 || Number<int16_t>(a.data, 0) != s.table) return false;
+  const Answer info = Ask(kRequestSelectionInfo, Fields().Put(s.table), kTableTemplate, 0);
+  SelectionReplaced(s, Number<int32_t>(info.data, 6), Number<int32_t>(a.data, 2));
+  return true;
+}
+
+}  // namespace
+
+std::vector<int32_t> ClientAllRecordNumbers(int16_t table, bool* ok) {
+  std::vector<int32_t> records;
+  if (ok) *ok = false;
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return records;
+  const std::string kept = "\x01records of " + std::to_string(CurrentProcessNumber());
+  const int32_t position = s->shared.position;
+  if (Named(kRequestCopyNamedSelection, kept, table) != 0) return records;
+  const int32_t count = ClientSelectAllRecords(table);
+  for (int32_t p = 0; p < count; ++p) {
+    const int32_t record = ClientSelectionRecordNumber(p, table);
+    if (record < 0) break;
+    records.push_back(record);
+  }
+  const bool whole = count >= 0 && records.size() == size_t(count);
+  const bool restored = RestoreKeptSelection(*s, kept);
+  Named(kRequestClearNamedSelection, kept);
+  s->shared.position = position;
+  std::sort(records.begin(), records.end());
+  if (ok) *ok = whole && restored;
+  return records;
+}
+
+int32_t ClientFirstRecordFound(int16_t table, const std::vector<CriterionLine>& lines) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || lines.empty()) return -1;
+  const std::string kept = "\x01found by " + std::to_string(CurrentProcessNumber());
+  const int32_t position = s->shared.position;
+  if (Named(kRequestCopyNamedSelection, kept, table) != 0) return -1;
+  ClientClearQueryCriteria(table);
+  for (const CriterionLine& line : lines) ClientAddQueryCriterion(table, line);
+  int32_t first = -1;
+  if (ClientRunQuery(table) > 0) first = ClientSelectionRecordNumber(0, table);
+  RestoreKeptSelection(*s, kept);
+  Named(kRequestClearNamedSelection, kept);
+  s->shared.position = position;
+  return first;
+}
+
+int16_t ClientSetTableReadOnly(int16_t table, bool readOnly) {
+  const int16_t error =
+      Ask(readOnly ? kRequestTableReadOnly : kRequestTableReadWrite, Fields().Put(table), kTableTemplate, 0).error;
+  if (error != 0) return error;
+  if (table > 0) ClientTable(table)->shared.readOnly = readOnly ? 1 : 0;
+  else
+    for (auto& [t, s] : States()[CurrentProcessNumber()]) s.shared.readOnly = readOnly ? 1 : 0;
+  return 0;
 }
 
 bool ClientRefreshSelectionInfo() {

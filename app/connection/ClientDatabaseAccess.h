@@ -18,7 +18,9 @@
 // read-only, the change counter (+ 1 at every load and unload).
 struct ClientTableContext {
   ClientTableState shared;
-  std::vector<uint8_t> record;  // the current record's packed contents
+  int16_t table = 0;
+  std::vector<uint8_t> record;  // the current record's packed contents, as loaded or set
+  TbHandle buffer = nullptr;    // the same unpacked for its fields, once they were asked for
   bool loaded = false;
   bool modified = false;
   int32_t modificationStamp = 0;
@@ -38,9 +40,21 @@ bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly 
 void ClientUnloadCurrentRecord(int16_t table);
 // The contents of the current record become `contents` (marked modified).
 void ClientSetCurrentRecordContents(int16_t table, const std::vector<uint8_t>& contents);
-// 0 or the server's error; a new record gets its number (and stays -3 when the save failed).
+// The current record unpacked into a buffer of the record form, which the client keeps until the
+// record is released or replaced; null when none is current or its contents do not read.
+TbHandle ClientCurrentRecordBuffer(int16_t table);
+// The buffer becomes the current record's contents (the client owns it from then on); false when
+// no record is current.
+bool ClientTakeRecordBuffer(int16_t table, TbHandle buffer);
+// 0 or the server's error; a new record gets its number (and stays -3 when the save failed). The
+// buffer's contents are what is sent, when it was asked for.
 int16_t ClientSaveCurrentRecord(int16_t table);
 int16_t ClientDeleteCurrentRecord(int16_t table);
+// A record of the table deleted by its number (the current record released first when it is that
+// one); 0 or the server's error.
+int16_t ClientDeleteRecord(int16_t table, int32_t record);
+// Whether the calling process has a connection to the server that was not lost.
+bool ClientIsConnected();
 
 // The selection: the record at a position (-1 past the end), pages fetched as needed.
 int32_t ClientSelectionRecordNumber(int32_t position, int16_t table);
@@ -48,6 +62,15 @@ int32_t ClientSelectAllRecords(int16_t table);      // the new size, -1 on failu
 bool ClientSelectSingleRecord(int16_t table, int32_t record);
 bool ClientSetSelectionSize(int16_t table, int32_t size);
 int32_t ClientRecordsInTable(int16_t table);        // -1 on failure
+// The selection keeps its first count records (request 123); false when the server refused.
+bool ClientReduceSelection(int16_t table, int32_t count);
+// The numbers of every record of the table, ascending; the selection and its position are kept
+// (saved under a named selection of the process meanwhile). Empty when the server cannot be asked.
+std::vector<int32_t> ClientAllRecordNumbers(int16_t table, bool* ok = nullptr);
+// The first record (in record order) the lines find, the selection and its position kept; -1 none.
+int32_t ClientFirstRecordFound(int16_t table, const std::vector<CriterionLine>& lines);
+// The process's records of the table (-1 every table) load read-only, or read-write again.
+int16_t ClientSetTableReadOnly(int16_t table, bool readOnly);
 // A sort the client runs: the server keeps the selection as an ordered list (request 129), then the
 // client puts a record at a position (request 6); 0 or the server's error.
 int16_t ClientKeepSelectionOrdered(int16_t table);

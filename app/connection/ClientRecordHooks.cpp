@@ -13,6 +13,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/ClientRecords.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 
@@ -75,6 +76,12 @@ int16_t QueryLines(int16_t table, const uint8_t* lines, int16_t count) {
   return LastRequestError() != 0 ? LastRequestError() : int16_t(kBadRequestData);
 }
 
+int32_t FirstFound(int16_t table, const uint8_t* lines, int16_t count) {
+  std::vector<CriterionLine> decoded;
+  if (count < 1 || !DecodeCriteria(lines, count, lines + size_t(count) * kQueryLineBytes, &decoded)) return -1;
+  return ClientFirstRecordFound(table, decoded);
+}
+
 int16_t Sort(int16_t table, const uint8_t* entries, int16_t count) {
   if (count < 1 || !ClientTable(table)) return kBadRequestData;
   ClearSortCriteria(table);
@@ -110,6 +117,47 @@ int16_t SetOperation(int16_t operation, const unsigned char* name, int16_t table
   return 0;
 }
 
+bool NewRecord(int16_t table) { return ClientLoadCurrentRecord(kNewRecordMark, table); }
+
+bool SelectOne(int16_t table, int32_t record) { return ClientSelectSingleRecord(table, record); }
+
+bool Reduce(int16_t table, int32_t count) { return ClientReduceSelection(table, count); }
+
+TbHandle Longs(const std::vector<int32_t>& values) {
+  TbHandle h = TbNewHandle(int32_t(values.size() * 4));
+  if (h && !values.empty()) std::memcpy(*h, values.data(), values.size() * 4);
+  return h;
+}
+
+TbHandle AllRecords(int16_t table) {
+  bool ok = false;
+  const std::vector<int32_t> records = ClientAllRecordNumbers(table, &ok);
+  return ok ? Longs(records) : nullptr;
+}
+
+// The record as it was loaded, when it is the current one: its stored contents.
+TbHandle StoredRecord(int16_t table, int32_t record) {
+  const ClientTableContext* s = ClientTable(table);
+  if (!s || !s->loaded || s->shared.record != record || record < 0 || s->record.empty()) return nullptr;
+  TbHandle h = TbNewHandle(int32_t(s->record.size()));
+  if (h) std::memcpy(*h, s->record.data(), s->record.size());
+  return h;
+}
+
+int16_t LockHolder(int16_t table, int32_t record) {
+  const int16_t holder = ClientRecordLockHolder(table, record);
+  return holder < 0 && LastRequestError() != 0 ? int16_t(0) : holder;
+}
+
+void MarkChanged(int16_t table) {
+  if (ClientTableContext* s = ClientTable(table); s && s->loaded) s->modified = true;
+}
+
+bool Changed(int16_t table) {
+  const ClientTableContext* s = ClientTable(table);
+  return s && s->loaded && s->modified;
+}
+
 }  // namespace
 
 void InstallClientRecordHooks() {
@@ -131,5 +179,21 @@ void InstallClientRecordHooks() {
   s.sortSelection = Sort;
   s.setOperation = SetOperation;
   s.processInformation = ClientTableMask;
+  s.connected = ClientIsConnected;
+  s.newRecord = NewRecord;
+  s.selectAll = ClientSelectAllRecords;
+  s.selectOne = SelectOne;
+  s.reduceSelection = Reduce;
+  s.recordsInTable = ClientRecordsInTable;
+  s.deleteRecord = ClientDeleteRecord;
+  s.currentRecordBuffer = ClientCurrentRecordBuffer;
+  s.setTableReadOnly = ClientSetTableReadOnly;
+  s.allRecordNumbers = AllRecords;
+  s.storedRecord = StoredRecord;
+  s.lockHolder = LockHolder;
+  s.firstRecordFound = FirstFound;
+  s.takeRecordBuffer = ClientTakeRecordBuffer;
+  s.markRecordChanged = MarkChanged;
+  s.recordChanged = Changed;
   InstallClientRecordServices(s);
 }

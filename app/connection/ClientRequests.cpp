@@ -1,5 +1,7 @@
 #include "app/connection/ClientRequests.h"
 
+#include "app/connection/RecordForm.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ClientServerProtocol.h"
 
@@ -19,9 +21,15 @@ Answer Ask(int16_t code, const Fields& f, int16_t dataTemplate, int16_t replyTem
 
 void DropPages(ClientTableContext& s) { s.pages.clear(); }
 
+void DropBuffer(ClientTableContext& s) {
+  if (s.buffer) DisposeRecordBuffer(GetTableDescriptor(s.table), s.buffer);
+  s.buffer = nullptr;
+}
+
 void Forget(ClientTableContext& s) {
   s.shared.record = kNoRecordNumber;
   s.record.clear();
+  DropBuffer(s);
   s.loaded = false;
   s.shared.locked = false;
   s.modified = false;

@@ -62,6 +62,8 @@ T Wire(T value) {
 }
 
 void DropPages(ClientTableContext& s);
+// The unpacked buffer of the current record given back (its packed contents stay).
+void DropBuffer(ClientTableContext& s);
 // The current record forgotten (the change counter raised).
 void Forget(ClientTableContext& s);
 // A name as the server reads it: 81 bytes, length first; false for one longer than 80 characters.

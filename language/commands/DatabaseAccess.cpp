@@ -1,5 +1,6 @@
 #include "language/commands/DatabaseAccess.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "language/commands/CommandSupport.h"
@@ -11,16 +12,27 @@
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Queries.h"
+#include "server/engine/RecordDeletion.h"
 #include "server/engine/RecordCache.h"
 #include "server/engine/RecordFormServices.h"
+#include "server/engine/RecordLocks.h"
 #include "server/engine/Records.h"
 #include "server/engine/Selections.h"
 #include "server/engine/Transactions.h"
 #include "server/index/CachePool.h"
+#include "platform/porting/TbMemory.h"
 #include "toolbox/system/ProgramKind.h"
 
 bool ServerReachable(CommandCall& call) {
   if (ProgramIsServer()) return true;
+  RaiseCommandError(kNoServer, call);
+  return false;
+}
+
+bool RecordsOnClient() { return !ProgramIsServer(); }
+
+bool DatabaseReachable(CommandCall& call) {
+  if (!RecordsOnClient() || CurrentClientRecordServices().connected()) return true;
   RaiseCommandError(kNoServer, call);
   return false;
 }
@@ -45,11 +57,202 @@ int16_t TableCountOfStructure() { return DescriptorTableCount(); }
 
 bool IsValidTable(int16_t table) { return table >= 1 && table <= TableCountOfStructure(); }
 
-TableSelectionState* StateOf(int16_t table) { return IsValidTable(table) ? TableState(table) : nullptr; }
+TableSelectionState* StateOf(int16_t table) {
+  return IsValidTable(table) && !RecordsOnClient() ? TableState(table) : nullptr;
+}
 
 TbHandle DescriptorOf(int16_t table) { return IsValidTable(table) ? GetTableDescriptor(table) : nullptr; }
 
+namespace {
+
+constexpr int16_t kRecordNumberOutOfRange = -10503;
+
+const ClientRecordServices& Client() { return CurrentClientRecordServices(); }
+
+// The client's state of a table of the structure; null outside the tables.
+ClientTableState* ClientStateOf(int16_t table) { return IsValidTable(table) ? Client().tableState(table) : nullptr; }
+
+}  // namespace
+
+bool TableReachable(int16_t table) { return IsValidTable(table) && (RecordsOnClient() || StateOf(table)); }
+
+int32_t CurrentRecordOf(int16_t table) {
+  if (RecordsOnClient()) return IsValidTable(table) ? Client().currentRecord(table) : kNoRecord;
+  const TableSelectionState* s = StateOf(table);
+  if (!s) return kNoRecord;
+  return s->loaded || s->currentRecord == kNewRecord ? s->currentRecord : kNoRecord;
+}
+
+bool HasCurrentRecord(int16_t table) { return CurrentRecordOf(table) != kNoRecord; }
+
+bool CurrentRecordReadOnly(int16_t table) {
+  if (RecordsOnClient()) {
+    const ClientTableState* c = ClientStateOf(table);
+    return c && HasCurrentRecord(table) && c->locked;
+  }
+  const TableSelectionState* s = StateOf(table);
+  return s && s->loaded && s->readOnly;
+}
+
+bool CurrentRecordLockedElsewhere(int16_t table) {
+  if (RecordsOnClient()) {
+    const ClientTableState* c = ClientStateOf(table);
+    return c && HasCurrentRecord(table) && c->locked && !c->readOnly;
+  }
+  const TableSelectionState* s = StateOf(table);
+  return s && s->loaded && s->readOnly && !s->tableReadOnly;
+}
+
+bool CurrentRecordModified(int16_t table) {
+  if (RecordsOnClient()) return IsValidTable(table) && Client().recordChanged(table);
+  const TableSelectionState* s = StateOf(table);
+  return s && s->changed != 0;
+}
+
+int32_t SelectionSizeOf(int16_t table) {
+  if (RecordsOnClient()) {
+    const ClientTableState* c = ClientStateOf(table);
+    return c ? c->count : 0;
+  }
+  const TableSelectionState* s = StateOf(table);
+  return s ? s->selectionCount : 0;
+}
+
+int32_t SelectionPositionOf(int16_t table) {
+  if (RecordsOnClient()) {
+    const ClientTableState* c = ClientStateOf(table);
+    return c ? c->position : 0;
+  }
+  const TableSelectionState* s = StateOf(table);
+  return s ? s->position : 0;
+}
+
+void SetSelectionPosition(int16_t table, int32_t position) {
+  if (RecordsOnClient()) {
+    if (ClientTableState* c = ClientStateOf(table)) c->position = position;
+  } else if (TableSelectionState* s = StateOf(table)) {
+    s->position = position;
+  }
+}
+
+int32_t SelectionRecordAt(int16_t table, int32_t position) {
+  if (position < 0 || position >= SelectionSizeOf(table)) return kNoRecord;
+  return RecordsOnClient() ? Client().selectionRecord(table, position) : SelectionGetRecord(position, table);
+}
+
+int32_t SelectEveryRecord(int16_t table) {
+  if (!IsValidTable(table)) return -1;
+  if (RecordsOnClient()) return Client().selectAll(table);
+  if (!StateOf(table)) return -1;
+  SelectAllRecords(table);
+  return StateOf(table)->selectionCount;
+}
+
+void SelectOnlyRecord(int16_t table, int32_t record) {
+  if (RecordsOnClient()) {
+    if (IsValidTable(table)) Client().selectOne(table, record);
+  } else if (StateOf(table)) {
+    SelectOneRecord(table, record);
+  }
+}
+
+void EmptySelection(int16_t table) { ReduceSelectionTo(table, 0); }
+
+void ReduceSelectionTo(int16_t table, int32_t count) {
+  if (count < 0) count = 0;
+  if (RecordsOnClient()) {
+    if (IsValidTable(table)) Client().reduceSelection(table, count);
+  } else if (StateOf(table)) {
+    if (count == 0) SelectionSetCount(table, 0);
+    else ReduceSelection(table, count);
+  }
+}
+
+int16_t DeleteRecordNumber(int16_t table, int32_t record) {
+  if (!IsValidTable(table) || record < 0) return kRecordNumberOutOfRange;
+  if (RecordsOnClient()) return Client().deleteRecord(table, record);
+  if (DeleteRecord(table, record, true, false)) return 0;
+  const int16_t error = PendingEngineError();
+  return error != 0 ? error : int16_t(kRecordNumberOutOfRange);
+}
+
+int32_t RecordNumberBound(int16_t table) {
+  if (RecordsOnClient()) return IsValidTable(table) ? kLocalRecordBase : 0;
+  return StateOf(table) ? BitmapBound(table) : 0;
+}
+
+void SetTableReadOnlyAccess(int16_t table, bool readOnly) {
+  if (RecordsOnClient()) {
+    if (IsValidTable(table)) Client().setTableReadOnly(table, readOnly);
+  } else if (TableSelectionState* s = StateOf(table)) {
+    s->tableReadOnly = readOnly ? 1 : 0;
+  }
+}
+
+int16_t RecordLockHolder(int16_t table, int32_t record) {
+  if (!IsValidTable(table) || record < 0) return 0;
+  if (RecordsOnClient()) {
+    const int16_t holder = Client().lockHolder(table, record);
+    return holder < 0 ? int16_t(0) : holder;
+  }
+  return GetRecordLockOwner(table, record);
+}
+
+TbHandle CurrentRecordBuffer(int16_t table) {
+  if (RecordsOnClient()) return IsValidTable(table) ? Client().currentRecordBuffer(table) : nullptr;
+  const TableSelectionState* s = StateOf(table);
+  return s ? s->recordData : nullptr;
+}
+
+void MarkCurrentRecordChanged(int16_t table) {
+  if (RecordsOnClient()) {
+    if (IsValidTable(table)) Client().markRecordChanged(table);
+  } else if (TableSelectionState* s = StateOf(table)) {
+    s->changed = 1;
+  }
+}
+
+TbHandle DuplicateCurrentRecord(int16_t table) {
+  TbHandle buffer = HasCurrentRecord(table) ? CurrentRecordBuffer(table) : nullptr;
+  return buffer ? GetRecordFormServices().duplicateRecord(table, buffer) : nullptr;
+}
+
+void CopyAsNewRecord(int16_t table) {
+  if (RecordsOnClient()) {
+    TbHandle copy = DuplicateCurrentRecord(table);
+    if (!copy) return;
+    ReleaseRecord(table);
+    MakeNewRecord(table);
+    if (!Client().takeRecordBuffer(table, copy)) DisposeRecordBuffer(table, copy);
+    return;
+  }
+  TableSelectionState* s = StateOf(table);
+  if (!s || !s->loaded) return;
+  if (s->currentRecord >= 0 && !s->readOnly) UnlockRecord(s->currentRecord, table);
+  s->currentRecord = kNewRecord;
+  s->newRecord = 1;
+  s->readOnly = 0;
+  s->changed = 1;
+  s->recordAddress = -1;
+}
+
+void RestoreClientRecord(int16_t table, int32_t record, TbHandle buffer) {
+  ReleaseRecord(table);
+  if (record >= 0) LoadRecordNumber(table, record);
+  else if (record == kNewRecord) MakeNewRecord(table);
+  if (!buffer || !Client().takeRecordBuffer(table, buffer)) DisposeRecordBuffer(table, buffer);
+}
+
 void LoadRecordAtPosition(int16_t table) {
+  if (RecordsOnClient()) {
+    if (!IsValidTable(table)) return;
+    const int32_t position = SelectionPositionOf(table);
+    if (position >= 0 && position < SelectionSizeOf(table)) {
+      if (Client().loadRecordAtPosition(table, position)) return;
+    }
+    Client().releaseCurrentRecord(table);
+    return;
+  }
   TableSelectionState* s = StateOf(table);
   if (!s) return;
   if (s->position >= 0 && s->position < s->selectionCount) {
@@ -61,21 +264,40 @@ void LoadRecordAtPosition(int16_t table) {
 }
 
 void ReleaseRecord(int16_t table) {
-  if (TableSelectionState* s = StateOf(table)) {
+  if (RecordsOnClient()) {
+    if (IsValidTable(table)) Client().releaseCurrentRecord(table);
+  } else if (TableSelectionState* s = StateOf(table)) {
     ReleaseCurrentRecord(table);
     s->currentRecord = kNoRecord;
   }
 }
 
 bool LoadRecordNumber(int16_t table, int32_t record) {
+  if (RecordsOnClient()) return IsValidTable(table) && record >= 0 && Client().loadRecord(table, record);
   return StateOf(table) && EngineLoadCurrentRecord(record, table, false, false);
 }
 
 void MakeNewRecord(int16_t table) {
-  if (StateOf(table)) EngineLoadCurrentRecord(kNewRecord, table, false, false);
+  if (RecordsOnClient()) {
+    if (IsValidTable(table)) Client().newRecord(table);
+  } else if (StateOf(table)) {
+    EngineLoadCurrentRecord(kNewRecord, table, false, false);
+  }
 }
 
 int16_t SaveRecord(int16_t table) {
+  if (RecordsOnClient()) {
+    const int32_t current = CurrentRecordOf(table);
+    if (current == kNoRecord) return 0;
+    const int16_t error = Client().updateRecord(table);
+    if (current == kNewRecord) {
+      const int32_t saved = CurrentRecordOf(table);
+      if (error == 0 && saved >= 0) SelectOnlyRecord(table, saved);
+      else EmptySelection(table);
+      SetSelectionPosition(table, 0);
+    }
+    return error;
+  }
   TableSelectionState* s = StateOf(table);
   if (!s || (!s->loaded && s->currentRecord != kNewRecord)) return 0;
   const bool isNew = s->currentRecord == kNewRecord;
@@ -88,12 +310,17 @@ int16_t SaveRecord(int16_t table) {
   return error;
 }
 
-int32_t RecordCountOf(int16_t table) { return StateOf(table) ? TransactionAwareRecordCount(table) : 0; }
+int32_t RecordCountOf(int16_t table) {
+  if (RecordsOnClient()) {
+    const int32_t count = IsValidTable(table) ? Client().recordsInTable(table) : -1;
+    return count < 0 ? 0 : count;
+  }
+  return StateOf(table) ? TransactionAwareRecordCount(table) : 0;
+}
 
 void FinishSelectionChange(int16_t table) {
-  TableSelectionState* s = StateOf(table);
-  if (!s) return;
-  s->position = 0;
+  if (!IsValidTable(table) || (!RecordsOnClient() && !StateOf(table))) return;
+  SetSelectionPosition(table, 0);
   LoadRecordAtPosition(table);
 }
 
@@ -108,19 +335,25 @@ bool WriteFieldOf(TbHandle descriptor, TbHandle record, int16_t field, const Lan
 }
 
 bool ReadCurrentField(int16_t table, int16_t field, LangValue& raw) {
-  TableSelectionState* s = StateOf(table);
-  return s && ReadFieldOf(DescriptorOf(table), s->recordData, field, raw);
+  return ReadFieldOf(DescriptorOf(table), CurrentRecordBuffer(table), field, raw);
 }
 
 bool WriteCurrentField(int16_t table, int16_t field, const LangValue& raw) {
-  TableSelectionState* s = StateOf(table);
-  if (!s || !WriteFieldOf(DescriptorOf(table), s->recordData, field, raw)) return false;
-  s->changed = 1;
+  if (!WriteFieldOf(DescriptorOf(table), CurrentRecordBuffer(table), field, raw)) return false;
+  MarkCurrentRecordChanged(table);
   return true;
 }
 
 std::vector<int32_t> AllRecordNumbers(int16_t table) {
   std::vector<int32_t> records;
+  if (RecordsOnClient()) {
+    TbHandle h = IsValidTable(table) ? Client().allRecordNumbers(table) : nullptr;
+    if (!h) return records;
+    records.resize(size_t(TbGetHandleSize(h)) / 4);
+    if (!records.empty()) std::memcpy(records.data(), *h, records.size() * 4);
+    TbDisposeHandle(h);
+    return records;
+  }
   TableSelectionState* s = StateOf(table);
   if (!s) return records;
   const int32_t saved = SaveSelectionTemporarily(table);
@@ -131,14 +364,30 @@ std::vector<int32_t> AllRecordNumbers(int16_t table) {
 }
 
 std::vector<bool> LiveRecords(int16_t table) {
-  std::vector<bool> live(size_t(StateOf(table) ? BitmapBound(table) : 0), false);
-  for (int32_t record : AllRecordNumbers(table))
+  const std::vector<int32_t> records = AllRecordNumbers(table);
+  int32_t bound = 0;
+  if (RecordsOnClient()) {
+    for (int32_t record : records) bound = std::max(bound, record + 1);
+  } else {
+    bound = StateOf(table) ? BitmapBound(table) : 0;
+  }
+  std::vector<bool> live(size_t(bound), false);
+  for (int32_t record : records)
     if (record >= 0 && size_t(record) < live.size()) live[size_t(record)] = true;
   return live;
 }
 
 TbHandle UnpackStoredRecord(int16_t table, int32_t record) {
-  if (!StateOf(table) || record < 0) return nullptr;
+  if (!IsValidTable(table) || record < 0) return nullptr;
+  if (RecordsOnClient()) {
+    TbHandle packed = Client().storedRecord(table, record);
+    if (!packed) return nullptr;
+    TbHandle buffer = GetRecordFormServices().unpackRecord(table, reinterpret_cast<const uint8_t*>(*packed),
+                                                           TbGetHandleSize(packed));
+    TbDisposeHandle(packed);
+    return buffer;
+  }
+  if (!StateOf(table)) return nullptr;
   bool owned = false, deleted = false;
   TbHandle block = ReadRecordForProcess(record, table, &owned, &deleted);
   if (!block) return nullptr;
@@ -188,10 +437,26 @@ int32_t SelectRecordsWithValue(int16_t table, int16_t field, const LangValue& va
   return SelectRecordsByLine(table, line);
 }
 
+namespace {
+
+// A line as the client's requests carry it: the 96 bytes, then the companion.
+std::vector<uint8_t> EncodedLine(const CriterionLine& line) {
+  std::vector<uint8_t> bytes(size_t(kCriterionLineSize + kCriterionPathSize), 0);
+  EncodeCriterionLine(line, bytes.data(), bytes.data() + kCriterionLineSize);
+  return bytes;
+}
+
+}  // namespace
+
 int32_t SelectRecordsByLine(int16_t table, const CriterionLine& given) {
-  if (!DescriptorOf(table) || !StateOf(table)) return -1;
+  if (!DescriptorOf(table)) return -1;
   CriterionLine line = given;
   line.value = EngineForm(given.value);
+  if (RecordsOnClient()) {
+    if (Client().runQuery(table, EncodedLine(line).data(), 1) != 0) return -1;
+    return SelectionSizeOf(table);
+  }
+  if (!StateOf(table)) return -1;
   QueryOptions& options = CurrentEngineProcess().queryOptions;
   const QueryOptions before = options;
   options = QueryOptions{};
@@ -201,6 +466,17 @@ int32_t SelectRecordsByLine(int16_t table, const CriterionLine& given) {
 }
 
 int32_t FindKeyRecord(int16_t table, int16_t field, const LangValue& key) {
-  if (!DescriptorOf(table) || !StateOf(table)) return -1;
+  TbHandle d = DescriptorOf(table);
+  if (!d) return -1;
+  if (RecordsOnClient()) {
+    CriterionLine line;
+    line.table = table;
+    line.field = field;
+    line.op = kQueryEqual;
+    line.kind = FieldType(d, field);
+    line.value = EngineForm(key);
+    return Client().firstRecordFound(table, EncodedLine(line).data(), 1);
+  }
+  if (!StateOf(table)) return -1;
   return FirstRecordWithValue(table, field, EngineForm(key));
 }

@@ -25,8 +25,14 @@ enum : int16_t {
   kErrorNotSubtable = 6,
 };
 
-// True on the server; on a client the lost-connection error is raised and the answer is false.
+// True on the server; on a client the lost-connection error is raised and the answer is false:
+// for what only the server program does.
 bool ServerReachable(CommandCall& call);
+// True when the records can be reached: on the server, or on a client whose process has its
+// connection; a client that lost it raises the lost-connection error and the answer is false.
+bool DatabaseReachable(CommandCall& call);
+// True in a client program: the records are the server's, reached through requests.
+bool RecordsOnClient();
 // The process's default table: the running call's, else the process's; 0 when none.
 int16_t DefaultTableOf(const CommandCall& call);
 // The command's table: parameter n when it is a table reference (n then moves past it), else the
@@ -34,9 +40,57 @@ int16_t DefaultTableOf(const CommandCall& call);
 int16_t TakeTableParameter(CommandCall& call, int16_t& n, int16_t noTableError = kErrorNoDefaultTable);
 int16_t TableCountOfStructure();
 bool IsValidTable(int16_t table);
-// The running process's state of the table; null outside the tables (or without a data file).
+// The running process's state of the table on the server; null outside the tables, without a
+// data file, and on a client (whose state the primitives below reach).
 TableSelectionState* StateOf(int16_t table);
 TbHandle DescriptorOf(int16_t table);
+
+// The table is one of the structure's and its records can be reached in this program.
+bool TableReachable(int16_t table);
+// The running process's current record of the table: its number, kNewRecord, or kNoRecord.
+int32_t CurrentRecordOf(int16_t table);
+// A record is current: one loaded, or a new one.
+bool HasCurrentRecord(int16_t table);
+// The current record was loaded without write access: another process holds it, or the table is
+// read-only for the process.
+bool CurrentRecordReadOnly(int16_t table);
+// The current record was loaded read-only because another process holds it.
+bool CurrentRecordLockedElsewhere(int16_t table);
+// The current record's values changed since it was loaded or saved.
+bool CurrentRecordModified(int16_t table);
+// The selection: its size, the position (-1 or kBeforeSelectionPosition before the first record,
+// the size after the last), and the record at a position (kNoRecord outside the selection).
+int32_t SelectionSizeOf(int16_t table);
+int32_t SelectionPositionOf(int16_t table);
+void SetSelectionPosition(int16_t table, int32_t position);
+int32_t SelectionRecordAt(int16_t table, int32_t position);
+// The selection becomes every record of the table (its size, -1 when it could not), the one record,
+// none, or its first count records. The current record and position are left to the caller.
+int32_t SelectEveryRecord(int16_t table);
+void SelectOnlyRecord(int16_t table, int32_t record);
+void EmptySelection(int16_t table);
+void ReduceSelectionTo(int16_t table, int32_t count);
+// Deletes a record of the table; 0, or the error (the engine's, or the server's on a client).
+int16_t DeleteRecordNumber(int16_t table, int32_t record);
+// Record numbers of the table lie below this bound (on a client the server checks them).
+int32_t RecordNumberBound(int16_t table);
+// The process's records of the table load read-only, or read-write again.
+void SetTableReadOnlyAccess(int16_t table, bool readOnly);
+// The process that holds the record's lock: 0 none (on the server a negative number for a
+// process's stacked record).
+int16_t RecordLockHolder(int16_t table, int32_t record);
+// The current record's buffer of the record form (null when none is current) and the mark that
+// it changed, for what works on the record as a whole (subrecords, copies).
+TbHandle CurrentRecordBuffer(int16_t table);
+void MarkCurrentRecordChanged(int16_t table);
+// A copy of the current record's buffer (null when none is current), given back with
+// DisposeRecordBuffer unless it is handed to RestoreClientRecord.
+TbHandle DuplicateCurrentRecord(int16_t table);
+// The current record becomes a new record holding the same values (its lock given back).
+void CopyAsNewRecord(int16_t table);
+// On a client: the record (a number, or kNewRecord) becomes current again with the buffer's
+// values, as a copy made by DuplicateCurrentRecord left it; the buffer is used up either way.
+void RestoreClientRecord(int16_t table, int32_t record, TbHandle buffer);
 
 // Records at positions of the selection: the record at the table's position becomes current, or
 // none when the position lies outside the selection.

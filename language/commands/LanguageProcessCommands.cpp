@@ -315,14 +315,14 @@ void CmdWindowProcess(CommandCall& call) {
 void CmdRecordLockOwner(CommandCall& call) {
   int16_t n = 1;
   const int16_t table = TakeTableParameter(call, n, 0);
-  if (table == 0 || !ServerReachable(call)) return;
-  TableSelectionState* s = StateOf(table);
+  if (table == 0 || !DatabaseReachable(call)) return;
+  const int32_t record = CurrentRecordOf(table);
   const unsigned char empty[1] = {0};
   int32_t owner = 0;
   unsigned char processName[32] = {0};
-  if (s && s->currentRecord >= 0) {
-    owner = GetRecordLockOwner(table, s->currentRecord);
-    if (owner > 0) {
+  if (record >= 0) {
+    owner = RecordLockHolder(table, record);
+    if (owner > 0 && !RecordsOnClient()) {
       if (TaskUserBasic* record = GetProcessRecord(int16_t(owner))) CopyPString(record->fName, processName, 32);
     }
   }
@@ -360,7 +360,7 @@ void CmdFieldValuesToArray(CommandCall& call) {
   if (field.kind != kReferenceField || field.field.field == 0) return;
   const int16_t table = field.field.table != 0 ? field.field.table : DefaultTableOf(call);
   TbHandle d = DescriptorOf(table);
-  if (!d || !ServerReachable(call)) return;
+  if (!d || !DatabaseReachable(call)) return;
   if (field.field.pathLength != 0) {
     RaiseCommandError(kErrorNotIndexed, call);
     return;
@@ -375,8 +375,7 @@ void CmdFieldValuesToArray(CommandCall& call) {
   VariableRef ref;
   MakeVariableRef(target, ref);
   ref.element = -1;
-  TableSelectionState* s = StateOf(table);
-  const int32_t count = s ? s->selectionCount : 0;
+  const int32_t count = SelectionSizeOf(table);
   LangValue array;
   GetReferencedVariable(ref, array);
   DisposeValue(array);
@@ -386,7 +385,7 @@ void CmdFieldValuesToArray(CommandCall& call) {
   const int32_t element = task->element, second = task->secondElement;
   for (int32_t p = 0; p < count; ++p) {
     LangValue raw, value;
-    if (ReadStoredField(table, SelectionGetRecord(p, table), field.field.field, raw) &&
+    if (ReadStoredField(table, SelectionRecordAt(table, p), field.field.field, raw) &&
         FieldValueFromRaw(type, &raw, value, false) == 0) {
       SetElementContext(ref.scope, p + 1, -1);
       SetArrayElement(array, value);

@@ -62,7 +62,7 @@ void CmdIsFieldModified(CommandCall& call) {
   SetResultBoolean(call, false);
   if (call.paramCount < 1 || !call.params[0] || !ParamIsReference(call, 0)) return;
   const ValueReference& r = *ParamReference(call, 0);
-  if (r.kind != kReferenceField || r.field.field == 0 || !ServerReachable(call)) return;
+  if (r.kind != kReferenceField || r.field.field == 0 || !DatabaseReachable(call)) return;
   const RecordFormServices& form = GetRecordFormServices();
   const int16_t table = r.field.table != 0 ? r.field.table : DefaultTableOf(call);
   if (r.field.pathLength > 0) {
@@ -72,8 +72,8 @@ void CmdIsFieldModified(CommandCall& call) {
       SetResultBoolean(call, form.fieldChanged(sub.subtable, sub.state->current, subfield));
     return;
   }
-  TableSelectionState* s = StateOf(table);
-  if (s && s->recordData) SetResultBoolean(call, form.fieldChanged(DescriptorOf(table), s->recordData, r.field.field));
+  if (TbHandle buffer = CurrentRecordBuffer(table))
+    SetResultBoolean(call, form.fieldChanged(DescriptorOf(table), buffer, r.field.field));
 }
 
 void CmdTriggerEvent(CommandCall& call) { SetResultLong(call, CurrentLanguageTask()->triggerEvent); }

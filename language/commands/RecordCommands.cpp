@@ -1,4 +1,5 @@
-// The current record and selection commands on the data engine. The position moves on its own,
+// The current record and selection commands, on the data engine in the server program and on the
+// server's records through the client database access in a client. The position moves on its own,
 // separately from the current record: loading another record always releases the previous one
 // first without saving; only the store command (and the entry forms) save. A stacked record keeps
 // its lock as the pushed-record lock of the process, so that loading other records while it is
@@ -67,15 +68,23 @@ enum : int16_t {
 };
 constexpr int32_t kListStackNeed = 12000;
 
-// The table of a command taking only [table]; 0 when none (error raised) or without the server.
+// The table of a command taking only [table]; 0 when none (error raised) or without the records.
 int16_t RecordTable(CommandCall& call, int16_t noTableError = kErrorNoDefaultTable) {
   int16_t n = 1;
   int16_t table = TakeTableParameter(call, n, noTableError);
-  if (table == 0 || !ServerReachable(call)) return 0;
-  return StateOf(table) ? table : 0;
+  if (table == 0 || !DatabaseReachable(call)) return 0;
+  return TableReachable(table) ? table : 0;
 }
 
-// A record loaded while the process keeps the table in read-only access gives its lock back.
+// The table of a command taking [table] and more parameters (n moves past it); 0 as above.
+int16_t LeadingTable(CommandCall& call, int16_t& n, int16_t noTableError = kErrorNoDefaultTable) {
+  int16_t table = TakeTableParameter(call, n, noTableError);
+  if (table == 0 || !DatabaseReachable(call)) return 0;
+  return TableReachable(table) ? table : 0;
+}
+
+// A record loaded while the process keeps the table in read-only access gives its lock back (on a
+// client the server loads it so, told by the table access command).
 void ApplyReadOnlyAccess(int16_t table) {
   TableSelectionState* s = StateOf(table);
   if (!s || !s->loaded || s->readOnly || !CommandState().Table(table).readOnly) return;
@@ -89,7 +98,7 @@ void LoadAtPosition(int16_t table) {
 }
 
 void SelectWholeTable(int16_t table) {
-  SelectAllRecords(table);
+  SelectEveryRecord(table);
   FinishSelectionChange(table);
   ApplyReadOnlyAccess(table);
 }
@@ -100,10 +109,8 @@ void CmdNewCurrentRecord(CommandCall& call) {
 
 void CmdStoreCurrentRecord(CommandCall& call) {
   int16_t table = RecordTable(call);
-  if (!table) return;
-  TableSelectionState* s = StateOf(table);
-  const bool isNew = s->currentRecord == kNewRecord;
-  if (!s->loaded && !isNew) return;
+  if (!table || !HasCurrentRecord(table)) return;
+  const bool isNew = CurrentRecordOf(table) == kNewRecord;
   int16_t error = SaveRecord(table);
   if (error == kErrorRefusedAccess)
     ReportDatabaseError(isNew ? kMessageNewRecordRefused : kMessageUpdateRefused, error, table, -1, false);
@@ -112,26 +119,27 @@ void CmdStoreCurrentRecord(CommandCall& call) {
 void CmdReloadCurrentRecord(CommandCall& call) {
   int16_t table = RecordTable(call);
   if (!table) return;
-  TableSelectionState* s = StateOf(table);
-  if (s->position >= 0 && s->position < s->selectionCount) LoadAtPosition(table);
+  const int32_t position = SelectionPositionOf(table);
+  if (position >= 0 && position < SelectionSizeOf(table)) LoadAtPosition(table);
 }
 
 void CmdSelectionMove(CommandCall& call) {
   int16_t table = RecordTable(call);
   if (!table) return;
-  TableSelectionState* s = StateOf(table);
+  int32_t position = SelectionPositionOf(table);
+  const int32_t size = SelectionSizeOf(table);
   switch (call.command) {
     case kCmdSelectionStepForward:
-      if (s->position == kBeforeSelectionPosition) s->position = -1;
-      if (s->position < s->selectionCount) ++s->position;
+      if (position == kBeforeSelectionPosition) position = -1;
+      if (position < size) ++position;
       break;
     case kCmdSelectionStepBack:
-      s->position = s->position < 1 || s->position == kBeforeSelectionPosition ? kBeforeSelectionPosition
-                                                                                : s->position - 1;
+      position = position < 1 || position == kBeforeSelectionPosition ? kBeforeSelectionPosition : position - 1;
       break;
-    case kCmdSelectionToFirst: s->position = 0; break;
-    default: s->position = s->selectionCount > 0 ? s->selectionCount - 1 : 0; break;
+    case kCmdSelectionToFirst: position = 0; break;
+    default: position = size > 0 ? size - 1 : 0; break;
   }
+  SetSelectionPosition(table, position);
   LoadAtPosition(table);
 }
 
@@ -140,9 +148,8 @@ void CmdSelectWholeTable(CommandCall& call) {
 }
 
 void DeleteOne(int16_t table, int32_t record) {
-  if (!DeleteRecord(table, record, true, false)) {
-    int16_t error = PendingEngineError();
-    ReportDatabaseError(kMessageDeleteFailed, error != 0 ? error : int16_t(kErrorBadRecordNumber), table, -1, false);
+  if (const int16_t error = DeleteRecordNumber(table, record); error != 0) {
+    ReportDatabaseError(kMessageDeleteFailed, error, table, -1, false);
     CurrentEngineProcess().interrupted = true;
   }
 }
@@ -150,10 +157,8 @@ void DeleteOne(int16_t table, int32_t record) {
 void CmdRemoveCurrentRecord(CommandCall& call) {
   int16_t table = RecordTable(call);
   if (!table) return;
-  TableSelectionState* s = StateOf(table);
-  int32_t record = kNoRecord;
-  if (s->loaded) record = s->currentRecord;
-  else if (s->position >= 0 && s->position < s->selectionCount) record = SelectionGetRecord(s->position, table);
+  int32_t record = CurrentRecordOf(table);
+  if (record < 0) record = SelectionRecordAt(table, SelectionPositionOf(table));
   ReleaseRecord(table);
   if (record >= 0) DeleteOne(table, record);
   ReleaseRecord(table);
@@ -167,76 +172,82 @@ void CmdReleaseCurrentRecord(CommandCall& call) {
 void CmdRemoveSelectionRecords(CommandCall& call) {
   int16_t table = RecordTable(call);
   if (!table) return;
-  TableSelectionState* s = StateOf(table);
   ReleaseRecord(table);
-  for (int32_t p = s->selectionCount - 1; p >= 0; --p) {
-    int32_t record = SelectionGetRecord(p, table);
-    if (record >= 0) DeleteOne(table, record);
-  }
-  SelectionSetCount(table, 0);
-  s->position = 0;
+  std::vector<int32_t> records;
+  for (int32_t p = 0, size = SelectionSizeOf(table); p < size; ++p) records.push_back(SelectionRecordAt(table, p));
+  for (auto record = records.rbegin(); record != records.rend(); ++record)
+    if (*record >= 0) DeleteOne(table, *record);
+  EmptySelection(table);
+  SetSelectionPosition(table, 0);
   ReleaseRecord(table);
 }
 
 void CmdNarrowSelectionToCurrent(CommandCall& call) {
   int16_t table = RecordTable(call);
   if (!table) return;
-  TableSelectionState* s = StateOf(table);
-  s->position = 0;
-  if (s->currentRecord == kNoRecord || s->currentRecord == kNewRecord) SelectionSetCount(table, 0);
-  else SelectOneRecord(table, s->currentRecord);
+  const int32_t record = CurrentRecordOf(table);
+  if (record < 0) EmptySelection(table);
+  else SelectOnlyRecord(table, record);
+  SetSelectionPosition(table, 0);
 }
 
 void CmdTruncateSelection(CommandCall& call) {
   int16_t n = 1;
-  int16_t table = TakeTableParameter(call, n, kErrorNoTable);
-  if (table == 0 || !ServerReachable(call) || !StateOf(table)) return;
+  int16_t table = LeadingTable(call, n, kErrorNoTable);
+  if (table == 0) return;
   int32_t count = GetParamLong(call, n);
-  ReduceSelection(table, count);
+  ReduceSelectionTo(table, count);
   FinishSelectionChange(table);
   ApplyReadOnlyAccess(table);
 }
 
 void CmdJumpToRecordNumber(CommandCall& call) {
   int16_t n = 1;
-  int16_t table = TakeTableParameter(call, n);
-  if (table == 0 || !ServerReachable(call) || !StateOf(table)) return;
-  TableSelectionState* s = StateOf(table);
+  int16_t table = LeadingTable(call, n);
+  if (table == 0) return;
   int32_t record = GetParamLong(call, n);
-  s->position = 0;
-  if (record < 0 || record >= BitmapBound(table)) {
+  SetSelectionPosition(table, 0);
+  if (record < 0 || record >= RecordNumberBound(table)) {
     ReportDatabaseError(kMessageBadRecordNumber, kErrorBadRecordNumber, table, record, true);
     return;
   }
   if (!LoadRecordNumber(table, record)) {
-    SelectionSetCount(table, 0);
+    EmptySelection(table);
     ReleaseRecord(table);
+    SetSelectionPosition(table, 0);
     return;
   }
   ApplyReadOnlyAccess(table);
-  SelectOneRecord(table, record);
+  SelectOnlyRecord(table, record);
+  SetSelectionPosition(table, 0);
 }
 
 void CmdJumpToSelectionPosition(CommandCall& call) {
   int16_t n = 1;
-  int16_t table = TakeTableParameter(call, n);
-  if (table == 0 || !ServerReachable(call) || !StateOf(table)) return;
-  TableSelectionState* s = StateOf(table);
+  int16_t table = LeadingTable(call, n);
+  if (table == 0) return;
   int32_t position = GetParamLong(call, n);
   ReleaseRecord(table);
-  if (position == 0) s->position = -1;
-  else if (position >= 1 && position <= s->selectionCount) s->position = position - 1;
+  if (position == 0) SetSelectionPosition(table, -1);
+  else if (position >= 1 && position <= SelectionSizeOf(table)) SetSelectionPosition(table, position - 1);
   LoadAtPosition(table);
 }
 
 void CmdStackCurrentRecord(CommandCall& call) {
   int16_t table = RecordTable(call);
   if (!table) return;
-  TableSelectionState* s = StateOf(table);
-  if (!s->loaded && s->currentRecord != kNewRecord) {
+  if (!HasCurrentRecord(table)) {
     RaiseCommandError(kErrorNoRecordToStack, call);
     return;
   }
+  if (RecordsOnClient()) {  // the record's lock goes with it when another record is loaded
+    StackedRecord entry;
+    entry.record = CurrentRecordOf(table);
+    entry.data = DuplicateCurrentRecord(table);
+    CommandState().Table(table).recordStack.push_back(entry);
+    return;
+  }
+  TableSelectionState* s = StateOf(table);
   StackedRecord entry;
   entry.record = s->currentRecord;
   entry.data = GetRecordFormServices().duplicateRecord(table, s->recordData);
@@ -258,6 +269,7 @@ void CmdUnstackCurrentRecord(CommandCall& call) {
   if (stack.empty()) return;
   StackedRecord entry = stack.back();
   stack.pop_back();
+  if (RecordsOnClient()) return RestoreClientRecord(table, entry.record, entry.data);
   TableSelectionState* s = StateOf(table);
   ReleaseRecord(table);
   const RecordFormServices& form = GetRecordFormServices();
@@ -277,25 +289,16 @@ void CmdUnstackCurrentRecord(CommandCall& call) {
 }
 
 void CmdCopyAsNewRecord(CommandCall& call) {
-  int16_t table = RecordTable(call);
-  if (!table) return;
-  TableSelectionState* s = StateOf(table);
-  if (!s->loaded) return;
-  if (s->currentRecord >= 0 && !s->readOnly) UnlockRecord(s->currentRecord, table);
-  s->currentRecord = kNewRecord;
-  s->newRecord = 1;
-  s->readOnly = 0;
-  s->changed = 1;
-  s->recordAddress = -1;
+  if (int16_t table = RecordTable(call); table && CurrentRecordOf(table) >= 0) CopyAsNewRecord(table);
 }
 
 void CmdTableAccess(CommandCall& call) {
-  if (!ServerReachable(call)) return;
+  if (!DatabaseReachable(call)) return;
   const bool readOnly = call.command == kCmdTableAccessReadOnly;
   CommandProcessState& state = CommandState();
   auto apply = [&](int16_t table) {
     state.Table(table).readOnly = readOnly ? 1 : 0;
-    if (TableSelectionState* s = StateOf(table)) s->tableReadOnly = readOnly ? 1 : 0;
+    SetTableReadOnlyAccess(table, readOnly);
   };
   if (IsStarParameter(call, 1)) {
     for (int16_t t = 1; t <= TableCountOfStructure(); ++t) apply(t);
@@ -311,7 +314,7 @@ bool EntryFormsAvailable(CommandCall& call) {
     RaiseCommandError(kErrorNotAvailable, call);
     return false;
   }
-  return ServerReachable(call);
+  return DatabaseReachable(call);
 }
 
 void CmdEnterOrEditRecord(CommandCall& call) {
@@ -361,7 +364,7 @@ void CmdSelectionList(CommandCall& call) {
 
 void CmdDrawCurrentRecord(CommandCall& call) {
   int16_t table = RecordTable(call);
-  if (!table || !StateOf(table)->loaded) return;
+  if (!table || CurrentRecordOf(table) < 0) return;
   RaiseCommandError(kErrorNotAvailable, call);
 }
 

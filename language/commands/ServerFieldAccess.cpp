@@ -21,6 +21,7 @@ FieldPlace* NextPlace() {
 // A record whose trigger runs is the one being saved or deleted: a new record has its number but is
 // not loaded until it is stored, and its trigger reads and writes its fields all the same.
 bool InTriggerOf(int16_t table) {
+  if (RecordsOnClient()) return false;
   const std::vector<TriggerFrame>& frames = CurrentEngineProcess().triggerStack;
   return !frames.empty() && frames.back().table == table;
 }
@@ -29,8 +30,7 @@ bool Resolve(const ValueReference& reference, int16_t defaultTable, void*, Field
   if (reference.kind != kReferenceField) return false;
   int16_t table = reference.field.table != 0 ? reference.field.table : defaultTable;
   TbHandle descriptor = DescriptorOf(table);
-  TableSelectionState* s = StateOf(table);
-  if (!descriptor || !s) return false;
+  if (!descriptor || (!RecordsOnClient() && !StateOf(table))) return false;
   FieldPlace* place = NextPlace();
   place->table = table;
   int16_t field = reference.field.field;
@@ -45,8 +45,7 @@ bool Resolve(const ValueReference& reference, int16_t defaultTable, void*, Field
     field = subfield;
   } else {
     place->descriptor = descriptor;
-    place->record =
-        s->recordData && (s->loaded || s->currentRecord == -3 || InTriggerOf(table)) ? s->recordData : nullptr;
+    place->record = HasCurrentRecord(table) || InTriggerOf(table) ? CurrentRecordBuffer(table) : nullptr;
   }
   access->table = table;
   access->field = field;
@@ -65,7 +64,7 @@ int16_t Read(const FieldAccess& access, LangValue& raw) {
 int16_t Write(const FieldAccess& access, const LangValue& raw) {
   const FieldPlace* place = static_cast<const FieldPlace*>(access.recordContext);
   if (!place || !WriteFieldOf(place->descriptor, place->record, access.field, raw)) return kRefused;
-  if (TableSelectionState* s = StateOf(place->table)) s->changed = 1;
+  MarkCurrentRecordChanged(place->table);
   return 0;
 }
 

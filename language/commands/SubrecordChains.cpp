@@ -3,7 +3,6 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
-#include "server/engine/EngineProcess.h"
 #include "server/engine/RecordFormServices.h"
 
 namespace {
@@ -40,10 +39,9 @@ bool ResolveSubtableField(const ValueReference& reference, int16_t defaultTable,
   *subfield = 0;
   int16_t table = reference.field.table != 0 ? reference.field.table : defaultTable;
   TbHandle descriptor = DescriptorOf(table);
-  TableSelectionState* s = StateOf(table);
-  if (!descriptor || !s) return false;
+  if (!descriptor || (!RecordsOnClient() && !StateOf(table))) return false;
   int16_t field = reference.field.field;
-  TbHandle parent = s->recordData;
+  TbHandle parent = CurrentRecordBuffer(table);
   intptr_t key = table;
   int16_t steps = reference.field.pathLength < 0 ? 0 : reference.field.pathLength;
   if (steps > 13) steps = 13;
@@ -80,7 +78,7 @@ TbHandle AllSubrecordsHead(const SubrecordField& f) {
 
 void SetAllSubrecordsHead(const SubrecordField& f, TbHandle head) {
   if (f.parent) GetRecordFormServices().setFirstSubrecord(f.parentDescriptor, f.parent, f.field, head);
-  if (TableSelectionState* s = StateOf(f.table)) s->changed = 1;
+  MarkCurrentRecordChanged(f.table);
 }
 
 void MakeCurrentSubrecord(const SubrecordField& f, TbHandle subrecord) {

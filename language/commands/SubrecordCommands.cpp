@@ -52,7 +52,7 @@ bool SubtableParameter(CommandCall& call, SubrecordField* f, int16_t* subfield) 
   const ValueReference* r = call.paramCount >= 1 && call.params[0] && ParamIsReference(call, 0)
                                 ? ParamReference(call, 0)
                                 : nullptr;
-  if (!r || r->kind != kReferenceField || !ServerReachable(call) ||
+  if (!r || r->kind != kReferenceField || !DatabaseReachable(call) ||
       !ResolveSubtableField(*r, DefaultTableOf(call), f, subfield) || *subfield != 0) {
     if (PendingRuntimeError() == 0) RaiseCommandError(kErrorNotSubtableField, call);
     return false;
@@ -108,7 +108,7 @@ void CmdAppendSubrecord(CommandCall& call) {
   else SetSubrecordLink(sub.back(), kLinkSubselection, made);
   ++f.state->subselectionCounter;
   MakeCurrentSubrecord(f, made);
-  if (TableSelectionState* s = StateOf(f.table)) s->changed = 1;
+  MarkCurrentRecordChanged(f.table);
 }
 
 void CmdNoCurrentSubrecord(CommandCall& call) {
@@ -217,7 +217,7 @@ void CmdApplyToSubrecords(CommandCall& call) {
     RunCodeParameter(call, 2, true, nullptr);
   }
   MakeCurrentSubrecord(f, f.state->subselection);
-  if (TableSelectionState* s = StateOf(f.table)) s->changed = 1;
+  MarkCurrentRecordChanged(f.table);
 }
 
 void CmdQuerySubrecords(CommandCall& call) {

@@ -280,7 +280,7 @@ void CmdGetTableProperties(CommandCall& call) {
 
 void CmdCountSubrecords(CommandCall& call) {
   if (!ParamIsReference(call, 0) || ParamReference(call, 0)->kind != kReferenceField) return;
-  if (!ServerReachable(call)) return;
+  if (!DatabaseReachable(call)) return;
   SubrecordField f;
   int16_t subfield = 0;
   if (!ResolveSubtableField(*ParamReference(call, 0), DefaultTableOf(call), &f, &subfield) || subfield != 0) {
@@ -291,14 +291,13 @@ void CmdCountSubrecords(CommandCall& call) {
 }
 
 void CmdOldValue(CommandCall& call) {
-  if (!ServerReachable(call)) return;
+  if (!DatabaseReachable(call)) return;
   const ValueReference& r = *ParamReference(call, 0);
   FieldAccess access;
   if (!CurrentRecordAccessServices().resolveField(r, DefaultTableOf(call), nullptr, &access)) return;
-  TableSelectionState* s = StateOf(access.table);
+  const int32_t record = CurrentRecordOf(access.table);
   LangValue raw;
-  bool found = r.field.pathLength == 0 && s && s->currentRecord >= 0 &&
-               ReadStoredField(access.table, s->currentRecord, access.field, raw);
+  bool found = r.field.pathLength == 0 && record >= 0 && ReadStoredField(access.table, record, access.field, raw);
   LangValue& result = *call.result;
   DisposeValue(result);
   if (access.type == kFieldAlpha) {
@@ -328,22 +327,20 @@ void CmdRecordState(CommandCall& call) {
   int16_t table = TakeTableParameter(call, n, quiet ? 0 : kErrorNoDefaultTable);
   if (call.command == kCmdIsReadOnlyTable && table < 0) RaiseCommandError(kErrorNoDefaultTable, call);
   if (quiet) SetResultBoolean(call, false);
-  if (table <= 0 || !ServerReachable(call)) return;
-  TableSelectionState* s = StateOf(table);
-  if (!s) return;
-  const int32_t p = s->position, size = s->selectionCount;
+  if (table <= 0 || !DatabaseReachable(call) || !TableReachable(table)) return;
+  const int32_t p = SelectionPositionOf(table), size = SelectionSizeOf(table);
   switch (call.command) {
     case kCmdIsAfterSelection: SetResultBoolean(call, p >= size && p != kBeforeSelectionPosition); return;
     case kCmdIsBeforeSelection: SetResultBoolean(call, p == kBeforeSelectionPosition || size == 0); return;
     case kCmdSelectionSize: SetResultLong(call, size); return;
-    case kCmdCurrentRecordNumber: SetResultLong(call, s->currentRecord); return;
+    case kCmdCurrentRecordNumber: SetResultLong(call, CurrentRecordOf(table)); return;
     case kCmdSelectedRecordNumber:
       SetResultLong(call, p == kBeforeSelectionPosition || size == 0 ? 0 : p >= size ? size + 1 : p + 1);
       return;
-    case kCmdIsNewRecord: SetResultBoolean(call, s->currentRecord == kNewRecord); return;
-    case kCmdIsRecordLoaded: SetResultBoolean(call, s->currentRecord != kNoRecord); return;
-    case kCmdIsLockedElsewhere: SetResultBoolean(call, s->loaded && s->readOnly && !s->tableReadOnly); return;
-    case kCmdIsRecordModified: SetResultBoolean(call, s->changed != 0); return;
+    case kCmdIsNewRecord: SetResultBoolean(call, CurrentRecordOf(table) == kNewRecord); return;
+    case kCmdIsRecordLoaded: SetResultBoolean(call, HasCurrentRecord(table)); return;
+    case kCmdIsLockedElsewhere: SetResultBoolean(call, CurrentRecordLockedElsewhere(table)); return;
+    case kCmdIsRecordModified: SetResultBoolean(call, CurrentRecordModified(table)); return;
     case kCmdIsReadOnlyTable: SetResultBoolean(call, CommandState().Table(table).readOnly != 0); return;
     case kCmdRecordCount: SetResultLong(call, RecordCountOf(table)); return;
     default: return;

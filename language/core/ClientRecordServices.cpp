@@ -30,6 +30,18 @@ TbHandle NoPackedRecord(int16_t) { return nullptr; }
 int16_t NoUnpacking(int16_t, TbHandle) { return kNoServer; }
 int16_t NoQuery(int16_t, const uint8_t*, int16_t) { return kNoServer; }
 int16_t NoSetOperation(int16_t, const unsigned char*, int16_t, int16_t*, int32_t*) { return kNoServer; }
+bool NotConnected() { return false; }
+bool NoNewRecord(int16_t) { return false; }
+int32_t NoCount(int16_t) { return -1; }
+bool NotSelected(int16_t, int32_t) { return false; }
+int16_t NoDeletion(int16_t, int32_t) { return kNoServer; }
+TbHandle NoBuffer(int16_t) { return nullptr; }
+int16_t NoAccessChange(int16_t, bool) { return kNoServer; }
+TbHandle NoStoredRecord(int16_t, int32_t) { return nullptr; }
+int16_t NoHolder(int16_t, int32_t) { return 0; }
+int32_t NoneFound(int16_t, const uint8_t*, int16_t) { return -1; }
+bool NotTaken(int16_t, TbHandle) { return false; }
+bool Unchanged(int16_t) { return false; }
 int16_t NoArrays(int16_t, int32_t, int32_t, const int16_t*, int16_t, LangValue*) { return kNoServer; }
 
 const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      NotLoaded,   NotLoaded,
@@ -37,7 +49,11 @@ const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      N
                                      NoList,       NoField,      NoInformation, NoContext,  NoRelease,
                                      NoProcesses,  NoExtension,  NoTableContext, NoContext, NoCounter,
                                      NoRefresh,    Synchronises, NoTableState, NoSelectionRecord, NoPackedRecord,
-                                     NoUnpacking,  NoQuery,      NoQuery,      NoSetOperation, NoArrays};
+                                     NoUnpacking,  NoQuery,      NoQuery,      NoSetOperation,
+                                     NotConnected, NoNewRecord,  NoCount,      NotSelected, NotSelected,
+                                     NoCount,      NoDeletion,   NoBuffer,     NoAccessChange, NoBuffer,
+                                     NoStoredRecord, NoHolder, NoneFound, NotTaken,
+                                     Nothing,      Unchanged,    NoArrays};
 ClientRecordServices gServices = kDefaults;
 
 template <typename F>
@@ -78,6 +94,22 @@ void InstallClientRecordServices(const ClientRecordServices& s) {
   Take(g.runQuery, s.runQuery, d.runQuery);
   Take(g.sortSelection, s.sortSelection, d.sortSelection);
   Take(g.setOperation, s.setOperation, d.setOperation);
+  Take(g.connected, s.connected, d.connected);
+  Take(g.newRecord, s.newRecord, d.newRecord);
+  Take(g.selectAll, s.selectAll, d.selectAll);
+  Take(g.selectOne, s.selectOne, d.selectOne);
+  Take(g.reduceSelection, s.reduceSelection, d.reduceSelection);
+  Take(g.recordsInTable, s.recordsInTable, d.recordsInTable);
+  Take(g.deleteRecord, s.deleteRecord, d.deleteRecord);
+  Take(g.currentRecordBuffer, s.currentRecordBuffer, d.currentRecordBuffer);
+  Take(g.setTableReadOnly, s.setTableReadOnly, d.setTableReadOnly);
+  Take(g.allRecordNumbers, s.allRecordNumbers, d.allRecordNumbers);
+  Take(g.storedRecord, s.storedRecord, d.storedRecord);
+  Take(g.lockHolder, s.lockHolder, d.lockHolder);
+  Take(g.firstRecordFound, s.firstRecordFound, d.firstRecordFound);
+  Take(g.takeRecordBuffer, s.takeRecordBuffer, d.takeRecordBuffer);
+  Take(g.markRecordChanged, s.markRecordChanged, d.markRecordChanged);
+  Take(g.recordChanged, s.recordChanged, d.recordChanged);
   Take(g.fieldsToArrays, s.fieldsToArrays, d.fieldsToArrays);
 }
 

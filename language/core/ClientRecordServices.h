@@ -105,6 +105,41 @@ struct ClientRecordServices {
   // selection of.
   int16_t (*setOperation)(int16_t operation, const unsigned char* name, int16_t table, int16_t* usedTable,
                           int32_t* position) = nullptr;
+  // Whether the running process has its connection to the server (false once it was lost).
+  bool (*connected)() = nullptr;
+  // A new empty record becomes the table's current record (kNewRecord); false when it cannot.
+  bool (*newRecord)(int16_t table) = nullptr;
+  // The selection becomes every record of the table (its size, -1 when it failed), one record, or
+  // its first count records.
+  int32_t (*selectAll)(int16_t table) = nullptr;
+  bool (*selectOne)(int16_t table, int32_t record) = nullptr;
+  bool (*reduceSelection)(int16_t table, int32_t count) = nullptr;
+  // The table's record count on the server, -1 when it cannot be asked.
+  int32_t (*recordsInTable)(int16_t table) = nullptr;
+  // A record of the table deleted on the server; 0 or the server's error.
+  int16_t (*deleteRecord)(int16_t table, int32_t record) = nullptr;
+  // The current record as a buffer of the record form, kept by the client until the record is
+  // released (null when none is current); a save sends what the buffer then holds.
+  TbHandle (*currentRecordBuffer)(int16_t table) = nullptr;
+  // The process's records of the table (-1 every table) load read-only, or read-write again; 0 or
+  // the server's error.
+  int16_t (*setTableReadOnly)(int16_t table, bool readOnly) = nullptr;
+  // The numbers of every record of the table in a new handle of longs, ascending, the selection
+  // left as it was; null when they cannot be asked.
+  TbHandle (*allRecordNumbers)(int16_t table) = nullptr;
+  // The record as the data file holds it, packed in a new handle; null when it cannot be read.
+  TbHandle (*storedRecord)(int16_t table, int32_t record) = nullptr;
+  // The process serving the record's lock, -1 none, 0 when the server cannot be asked.
+  int16_t (*lockHolder)(int16_t table, int32_t record) = nullptr;
+  // The first record (in record order) a query of criterion lines in the form of runQuery finds,
+  // the selection left as it was; -1 when none.
+  int32_t (*firstRecordFound)(int16_t table, const uint8_t* lines, int16_t count) = nullptr;
+  // A buffer of the record form becomes the current record's contents, the client owning it from
+  // then on; false when no record is current (the buffer stays the caller's).
+  bool (*takeRecordBuffer)(int16_t table, TbHandle buffer) = nullptr;
+  // The current record's values changed since it was loaded or saved: marked, and asked.
+  void (*markRecordChanged)(int16_t table) = nullptr;
+  bool (*recordChanged)(int16_t table) = nullptr;
   // Positions first to last (from 0, clipped to the selection) of the table's selection read into
   // arrays, one per field and its table (pairs), each of the kind its tag gives (field 0: the record
   // numbers into a long array); 0 or the error, the arrays left as they were after one.

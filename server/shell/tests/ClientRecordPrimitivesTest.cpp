@@ -1,0 +1,155 @@
+// The commands' record primitives in a client program against a real server: records made, filled
+// and saved through the client's record buffer, selected, read at positions, found, changed and
+// deleted on the server; the whole table listed with the selection and the current record kept;
+// read-only access and the lock holder.
+#include "app/connection/ClientDatabaseAccess.h"
+#include "app/connection/ServerRequestSender.h"
+#include "language/commands/DatabaseAccess.h"
+#include "server/requests/tests/TestServer.h"
+#include "toolbox/system/ProgramKind.h"
+
+namespace {
+
+constexpr int16_t kTable = 1;
+constexpr int16_t kField = 1;
+
+LangValue Long(int32_t value) {
+  LangValue v;
+  v.tag = kLangLong;
+  v.longValue = value;
+  return v;
+}
+
+// The current record's field, or -1 when it cannot be read.
+int32_t CurrentValue(int16_t table = kTable) {
+  LangValue raw;
+  if (!ReadCurrentField(table, kField, raw) || raw.tag != kLangLong) return -1;
+  return raw.longValue;
+}
+
+class ClientRecordPrimitives : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.started);
+    wasServer = ProgramIsServer();
+    SetProgramIsServer(false);
+    SetStructureCounts(std::vector<int16_t>(TestServer::kTables, 1));
+    for (int16_t t = 1; t <= TestServer::kTables; ++t) {
+      TbHandle fields = NewTableDescriptor(t, 1);
+      SetFieldType(fields, 1, kFieldLong);
+      SetTableDescriptor(t, fields);
+    }
+    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
+  }
+  void TearDown() override {
+    ForgetClientTables(CurrentProcessNumber());
+    CloseAllServerConnections();
+    EXPECT_EQ(server.Stop(), 0);
+    SetProgramIsServer(wasServer);
+  }
+  // A new record of the value saved: its number, or the negative error.
+  static int32_t Create(int32_t value) {
+    MakeNewRecord(kTable);
+    if (CurrentRecordOf(kTable) != kNewRecord) return -1;
+    if (!WriteCurrentField(kTable, kField, Long(value))) return -2;
+    const int16_t error = SaveRecord(kTable);
+    return error != 0 ? error : CurrentRecordOf(kTable);
+  }
+
+  TestServer server{{.fieldType = kFieldLong}};
+  bool wasServer = false;
+};
+
+TEST_F(ClientRecordPrimitives, RecordsAreMadeSelectedReadChangedAndDeletedOnTheServer) {
+  ASSERT_TRUE(RecordsOnClient());
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(Create((i + 1) * 10), i);
+    EXPECT_EQ(SelectionSizeOf(kTable), 1) << "a saved new record is the selection";
+    EXPECT_EQ(SelectionRecordAt(kTable, 0), i);
+    EXPECT_EQ(CurrentValue(), (i + 1) * 10) << "the buffer read after the save";
+  }
+  EXPECT_EQ(RecordCountOf(kTable), 5);
+  EXPECT_EQ(RecordCountOf(2), 0);
+  ASSERT_EQ(SelectEveryRecord(kTable), 5);
+  FinishSelectionChange(kTable);
+  EXPECT_EQ(SelectionPositionOf(kTable), 0);
+  EXPECT_EQ(CurrentRecordOf(kTable), 0);
+  EXPECT_EQ(CurrentValue(), 10);
+  EXPECT_FALSE(CurrentRecordReadOnly(kTable));
+  for (int32_t position : {4, 0, 3, 1, 2}) {
+    SetSelectionPosition(kTable, position);
+    LoadRecordAtPosition(kTable);
+    EXPECT_EQ(SelectionRecordAt(kTable, position), position);
+    EXPECT_EQ(CurrentRecordOf(kTable), position) << "position " << position;
+    EXPECT_EQ(CurrentValue(), (position + 1) * 10) << "position " << position;
+  }
+  SetSelectionPosition(kTable, 5);
+  LoadRecordAtPosition(kTable);
+  EXPECT_FALSE(HasCurrentRecord(kTable)) << "past the end no record is current";
+  EXPECT_EQ(SelectionRecordAt(kTable, 5), kNoRecord);
+
+  ASSERT_TRUE(LoadRecordNumber(kTable, 2));
+  ASSERT_TRUE(WriteCurrentField(kTable, kField, Long(300)));
+  EXPECT_EQ(SaveRecord(kTable), 0);
+  EXPECT_EQ(SelectionSizeOf(kTable), 5) << "saving an existing record keeps the selection";
+  ReleaseRecord(kTable);
+  EXPECT_FALSE(HasCurrentRecord(kTable));
+  ASSERT_TRUE(LoadRecordNumber(kTable, 2));
+  EXPECT_EQ(CurrentValue(), 300) << "read back from the server";
+  LangValue stored;
+  ASSERT_TRUE(ReadStoredField(kTable, 2, kField, stored));
+  EXPECT_EQ(stored.longValue, 300);
+
+  // The whole table listed from a selection of two, the current record loaded: both kept.
+  ReduceSelectionTo(kTable, 2);
+  ASSERT_TRUE(LoadRecordNumber(kTable, 1));
+  SetSelectionPosition(kTable, 1);
+  EXPECT_EQ(AllRecordNumbers(kTable), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(SelectionSizeOf(kTable), 2);
+  EXPECT_EQ(SelectionPositionOf(kTable), 1);
+  EXPECT_EQ(SelectionRecordAt(kTable, 1), 1);
+  EXPECT_EQ(CurrentRecordOf(kTable), 1);
+  EXPECT_EQ(CurrentValue(), 20);
+  EXPECT_EQ(FindKeyRecord(kTable, kField, Long(40)), 3);
+  EXPECT_EQ(FindKeyRecord(kTable, kField, Long(41)), -1);
+  EXPECT_EQ(SelectionSizeOf(kTable), 2) << "a key looked up leaves the selection";
+
+  EXPECT_EQ(SelectRecordsWithValue(kTable, kField, Long(300)), 1);
+  EXPECT_EQ(SelectionRecordAt(kTable, 0), 2);
+  EXPECT_EQ(DeleteRecordNumber(kTable, 4), 0);
+  EXPECT_NE(DeleteRecordNumber(kTable, 4), 0) << "deleted already";
+  EXPECT_EQ(RecordCountOf(kTable), 4);
+  EXPECT_FALSE(LoadRecordNumber(kTable, 4));
+  EXPECT_EQ(LiveRecords(kTable), (std::vector<bool>{true, true, true, true}));
+  ASSERT_EQ(SelectEveryRecord(kTable), 4);
+  EmptySelection(kTable);
+  EXPECT_EQ(SelectionSizeOf(kTable), 0);
+  EXPECT_EQ(SelectionRecordAt(kTable, 0), kNoRecord);
+}
+
+TEST_F(ClientRecordPrimitives, ReadOnlyAccessAndLocksAreTheServers) {
+  ASSERT_EQ(Create(7), 0);
+  ASSERT_EQ(Create(8), 1);
+  ASSERT_TRUE(LoadRecordNumber(kTable, 0));
+  EXPECT_GT(RecordLockHolder(kTable, 0), 0) << "loaded read-write: this process holds it";
+  TestClient other;
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("other"), 0);
+  EXPECT_EQ(other.Load(kTable, 0).Word(8), 1) << "the other client sees it locked";
+  ReleaseRecord(kTable);
+  EXPECT_EQ(RecordLockHolder(kTable, 0), 0);
+  ASSERT_EQ(other.Load(kTable, 1).Word(8), 0) << "the other client takes record 1";
+  ASSERT_TRUE(LoadRecordNumber(kTable, 1));
+  EXPECT_TRUE(CurrentRecordReadOnly(kTable)) << "held by the other client";
+  EXPECT_NE(SaveRecord(kTable), 0) << "a record held elsewhere is not saved";
+  ReleaseRecord(kTable);
+  SetTableReadOnlyAccess(kTable, true);
+  ASSERT_TRUE(LoadRecordNumber(kTable, 0));
+  EXPECT_TRUE(CurrentRecordReadOnly(kTable));
+  EXPECT_EQ(RecordLockHolder(kTable, 0), 0) << "read-only access takes no lock";
+  SetTableReadOnlyAccess(kTable, false);
+  ASSERT_TRUE(LoadRecordNumber(kTable, 0));
+  EXPECT_FALSE(CurrentRecordReadOnly(kTable));
+}
+
+}  // namespace
