@@ -2,6 +2,7 @@
 // selectors and the commands of a client's method ask the server, which relates the selections of
 // the client's process there; the client's tables then hold the selection the server made, at its
 // first record. The selections are checked against the records' own values.
+#include <functional>
 #include <thread>
 
 #include "app/connection/ClientDatabaseAccess.h"
@@ -265,6 +266,75 @@ TEST_F(RelatedSelectionsOnAClient, TheCommandsOfAClientsMethodAskTheServer) {
     // The method's process shares this connection, and with it the selections on the server.
     ASSERT_TRUE(ClientRefreshSelectionInfo());
     EXPECT_EQ(Text(Selected(c.to)), Text(c.expected)) << c.what;
+  }
+  CloseAllServerConnections();
+  DisposeSchedulerTables();
+}
+
+// A body run in a language process of this client, with its own table states.
+std::function<void()>* gBody = nullptr;
+void RunBody() {
+  LanguageTaskScope scope;
+  (*gBody)();
+}
+bool InAProcess(std::function<void()> body) {
+  gBody = &body;
+  const int16_t process = NewLanguageProcess(RunBody, 4, 512 * 1024, reinterpret_cast<const unsigned char*>("\x04" "Body"));
+  for (int i = 0; i < 4000 && process > 0 && ProcessIsAlive(process); ++i) {
+    RunSchedulerPass(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return process > 0 && !ProcessIsAlive(process);
+}
+
+// The relation commands of a client's method: the related one record from a many field (found,
+// none, created, from the value as last saved), the related many records of a one field, and a
+// field without relation refused.
+TEST_F(RelatedSelectionsOnAClient, TheRelationCommandsOfAClientsMethodFindTheRelatedRecords) {
+  const ApplicationServices application = CurrentApplicationServices();
+  shipped_syntax::Prepare();
+  InstallApplicationServices(application);
+  InitSchedulerSettings();
+  MethodStructure structure;
+  ASSERT_TRUE(structure.Open());
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int16_t from;
+    int32_t current;  // the record made current first, -1 none
+    int16_t to;
+    std::vector<int32_t> expected;
+    int16_t error;
+  };
+  const Case cases[] = {
+      {"the city of a person", {"#42([1:2])"}, kPeople, 3, kCities, {1}, 0},
+      {"the city of a changed person", {"[1:2]:=30", "#42([1:2])"}, kPeople, 3, kCities, {3}, 0},
+      {"the city as last saved", {"[1:2]:=30", "#44([1:2])"}, kPeople, 3, kCities, {1}, 0},
+      {"no city of that code", {"#42([1:2])"}, kPeople, 4, kCities, {}, 0},
+      {"the people of a city", {"#262([2:1])"}, kCities, 1, kPeople, PeopleOf({1}), 0},
+      {"the people of a changed city", {"[2:1]:=0", "#262([2:1])"}, kCities, 1, kPeople, PeopleOf({0}), 0},
+      {"the people as last saved", {"[2:1]:=0", "#263([2:1])"}, kCities, 1, kPeople, PeopleOf({1}), 0},
+      {"no city current", {"#262([2:1])"}, kCities, -1, kPeople, {}, 0},
+      {"a field without relation", {"#42([1:1])"}, kPeople, 3, kCities, {}, 16},
+      {"a city made for a person", {"#65([1:2])"}, kPeople, 9, kCities, {kCityCount}, 0},
+  };
+  for (const Case& c : cases) {
+    structure.Add(1, "Relate", c.lines);
+    std::vector<int32_t> selected;
+    int32_t current = -2;
+    int16_t error = -1;
+    ASSERT_TRUE(InAProcess([&] {
+      ClientLoadCurrentRecord(c.current, c.from);  // -1: none
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x06" "Relate"), &started);
+      error = started ? PendingRuntimeError() : int16_t(-3);
+      selected = Selected(c.to);
+      current = Current(c.to);
+    })) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
+    if (c.error != 0) continue;
+    EXPECT_EQ(Text(selected), Text(c.expected)) << c.what;
+    EXPECT_EQ(current, c.expected.empty() ? kNoRecordNumber : c.expected[0]) << c.what << ": the first record";
   }
   CloseAllServerConnections();
   DisposeSchedulerTables();
