@@ -316,6 +316,9 @@ TEST_F(RelatedSelectionsOnAClient, TheRelationCommandsOfAClientsMethodFindTheRel
       {"the people as last saved", {"[2:1]:=0", "#263([2:1])"}, kCities, 1, kPeople, PeopleOf({1}), 0},
       {"no city current", {"#262([2:1])"}, kCities, -1, kPeople, {}, 0},
       {"a field without relation", {"#42([1:1])"}, kPeople, 3, kCities, {}, 16},
+      {"the automatic relations of a person's table", {"#310(1=1;1=0)", "#42([1])", "#310(1=0;1=0)"}, kPeople, 3,
+       kCities, {1}, 0},
+      {"every relation to a city's table", {"#262([2])"}, kCities, 2, kPeople, PeopleOf({2}), 0},
       {"a city made for a person", {"#65([1:2])"}, kPeople, 9, kCities, {kCityCount}, 0},
   };
   for (const Case& c : cases) {
