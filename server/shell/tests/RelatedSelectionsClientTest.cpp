@@ -212,25 +212,33 @@ std::string Interprocess(const std::string& name) {
   return text;
 }
 
-int16_t gError = 0;
-void RunRelate() {
+// A body run in a language process of this client, with its own table states.
+std::function<void()>* gBody = nullptr;
+void RunBody() {
   LanguageTaskScope scope;
-  bool started = false;
-  RunMethodByName(reinterpret_cast<const unsigned char*>("\x06" "Relate"), &started);
-  gError = started ? PendingRuntimeError() : int16_t(-3);
+  (*gBody)();
 }
-
-// A method of the client with one of the commands; its runtime error (-3 when it did not start).
-int16_t RunInAProcess() {
-  gError = -1;
+bool InAProcess(std::function<void()> body) {
+  gBody = &body;
   const int16_t process =
-      NewLanguageProcess(RunRelate, 4, 512 * 1024, reinterpret_cast<const unsigned char*>("\x06" "Relate"));
-  if (process <= 0) return -1;
-  for (int i = 0; i < 4000 && ProcessIsAlive(process); ++i) {
+      NewLanguageProcess(RunBody, 4, 512 * 1024, reinterpret_cast<const unsigned char*>("\x04" "Body"));
+  for (int i = 0; i < 4000 && process > 0 && ProcessIsAlive(process); ++i) {
     RunSchedulerPass(false);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return ProcessIsAlive(process) ? int16_t(-2) : gError;
+  return process > 0 && !ProcessIsAlive(process);
+}
+
+// The method "Relate" run in a process of this client: its runtime error (-3 when it did not start,
+// -2 when it did not end).
+int16_t RunInAProcess() {
+  int16_t error = -2;
+  InAProcess([&] {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x06" "Relate"), &started);
+    error = started ? PendingRuntimeError() : int16_t(-3);
+  });
+  return error;
 }
 
 TEST_F(RelatedSelectionsOnAClient, TheCommandsOfAClientsMethodAskTheServer) {
@@ -269,22 +277,6 @@ TEST_F(RelatedSelectionsOnAClient, TheCommandsOfAClientsMethodAskTheServer) {
   }
   CloseAllServerConnections();
   DisposeSchedulerTables();
-}
-
-// A body run in a language process of this client, with its own table states.
-std::function<void()>* gBody = nullptr;
-void RunBody() {
-  LanguageTaskScope scope;
-  (*gBody)();
-}
-bool InAProcess(std::function<void()> body) {
-  gBody = &body;
-  const int16_t process = NewLanguageProcess(RunBody, 4, 512 * 1024, reinterpret_cast<const unsigned char*>("\x04" "Body"));
-  for (int i = 0; i < 4000 && process > 0 && ProcessIsAlive(process); ++i) {
-    RunSchedulerPass(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return process > 0 && !ProcessIsAlive(process);
 }
 
 // The relation commands of a client's method: the related one record from a many field (found,
