@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "server/engine/EngineCodes.h"
+#include "server/engine/EngineSecurityServices.h"
+#include "server/requests/ServerProcessRecord.h"
 #include "server/requests/tests/RelatedTables.h"
 #include "server/requests/tests/TestServer.h"
 
 namespace {
 
 using namespace related_tables;
+
+void DescribeOnServer() { Describe(); }
 
 class RelatedSelectionRequests : public ::testing::Test {
  protected:
@@ -33,7 +37,6 @@ class RelatedSelectionRequests : public ::testing::Test {
     return records;
   }
 
-  static void DescribeOnServer() { Describe(); }
   TestServer server{TestServerSettings{.describe = DescribeOnServer}};
   TestClient client;
 };
@@ -123,6 +126,58 @@ TEST_F(RelatedSelectionRequests, RefusalsLeaveTheSelectionsAsTheyWere) {
     EXPECT_EQ(Text(Selected(kPeople)), "1 2 ") << c.what;
     EXPECT_EQ(Text(Selected(kCities)), "3 ") << c.what;
   }
+}
+
+// A server whose guests may not reach the cities: every request that would read or change them
+// is refused for a guest, and the guest's selections stay as they were.
+int16_t CheckUser(const std::string& name, const std::string&, int16_t* user) {
+  *user = name == "guest" ? 5 : 2;
+  return 0;
+}
+bool ReachesCities(int16_t table) {
+  const ServerProcessRecord* p = CurrentServerProcess();
+  return table != kCities || !p || p->user != 5;
+}
+bool Always(int16_t) { return true; }
+bool Never(int16_t) { return false; }
+int16_t Owner() { return 1; }
+void InstallRights() { InstallEngineSecurityServices({Always, Always, Always, ReachesCities, Never, Owner}); }
+
+TEST(RelatedSelectionRights, ATableTheUserMayNotReachIsNeitherReadNorChanged) {
+  static ServerSessionServices users{CheckUser, [](int32_t, int32_t, int32_t) { return int32_t(0); },
+                                     [](int32_t, int32_t, int32_t) {}};
+  TestServerSettings settings;
+  settings.session = &users;
+  settings.prepare = InstallRights;
+  settings.describe = DescribeOnServer;
+  TestServer server(settings);
+  ASSERT_TRUE(server.started);
+  TestClient owner, guest;
+  ASSERT_EQ(owner.Open(server), 0);
+  ASSERT_EQ(owner.Session("owner"), 0);
+  ASSERT_TRUE(SaveRecords(owner));
+  ASSERT_EQ(guest.Open(server), 0);
+  ASSERT_EQ(guest.Session("guest"), 0);
+  ASSERT_EQ(guest.Send(kRequestSelectAll, Fields().W(kPeople)).status, 0);
+  struct Case {
+    const char* what;
+    int16_t code;
+    Fields data;
+  };
+  const Case cases[] = {
+      {"to the cities along the field", kRequestFieldOperation, Fields().W(3).W(kPeople).W(kCity)},
+      {"from the cities along the field", kRequestRelatedSelection, Fields().W(kPeople).W(kCity).W(1)},
+      {"people to cities", kRequestRelatedSelection, Fields().W(kPeople).W(kCities).W(2)},
+      {"cities to people", kRequestRelatedSelection, Fields().W(kCities).W(kPeople).W(2)},
+      {"the order of the cities", kRequestFieldOrderSelection, Fields().L(2).W(kCode).W(kCities)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(guest.Send(c.code, c.data).status, kEngineTableNotAvailable) << c.what;
+    EXPECT_EQ(guest.Send(kRequestSelectionPage, Fields().W(kPeople).L(0)).data.size(), size_t(4 * kPersons))
+        << c.what << ": the people's selection is left";
+  }
+  const Reply allowed = owner.Send(kRequestFieldOperation, Fields().W(3).W(kPeople).W(kCity));
+  EXPECT_EQ(allowed.status, 0) << "the owner reaches the cities";
 }
 
 }  // namespace
