@@ -49,5 +49,26 @@ function(q9_extensions_folder)
       list(APPEND outputs ${target})
     endforeach()
   endforeach()
+  # The companion resource file of the commands' syntax lines, named by item 2 of the server's
+  # string list 2 with the extension "rsr", compiled from resources/syntax/.
+  file(GLOB syntax CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/syntax/*.rdef)
+  set(image ${CMAKE_BINARY_DIR}/resources/syntax/Q9Syntax.rsr)
+  add_custom_command(
+    OUTPUT ${image}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/resources/syntax
+    COMMAND q9_rescomp --image ${image} ${syntax}
+    DEPENDS q9_rescomp ${syntax}
+    COMMENT "Compiling the commands' syntax lines"
+    VERBATIM)
+  foreach(folder ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/programs/server)
+    set(target "${folder}/Q9 Extensions/Q9 Server.rsr")
+    add_custom_command(
+      OUTPUT ${target}
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}/Q9 Extensions"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${image} ${target}
+      DEPENDS ${image}
+      VERBATIM)
+    list(APPEND outputs ${target})
+  endforeach()
   add_custom_target(q9_extensions ALL DEPENDS ${outputs})
 endfunction()

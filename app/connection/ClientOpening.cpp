@@ -2,24 +2,66 @@
 
 #include <filesystem>
 
+#include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ConnectionFile.h"
 #include "app/connection/ServerRequestSender.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/StructureTables.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbProcesses.h"
+#include "toolbox/streams/CPseudoCustResFile.h"
+#include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/values/LangValue.h"
 
 namespace {
 
 constexpr char kDesignerName[] = "Designer";
 constexpr char kStructureCacheName[] = "Structure.LOCQ";
-constexpr char kAlternateCacheName[] = "Alternate.LOCQ";
 constexpr int16_t kTablesIncomplete = -9989;
+constexpr TbTypeCode kCompiledVariablesType = TbFourCC("VART");
+constexpr TbTypeCode kNativeCodeType = TbFourCC("MX86");
+
+int16_t gOpenMode = kOpenApplication;
+
+// Present in the current structure's map (the mirror's map on a client).
+bool StructureHas(TbTypeCode type, int16_t id) {
+  return gStructurePseudoResFile && gStructurePseudoResFile->GetResourceSize(type, id) >= 0;
+}
+
+// A missing method list is a structure without project methods; one that cannot be read fails.
+int16_t LoadMethodList(int16_t* count) {
+  PseudoResError = 0;
+  LoadMethodNameList();
+  *count = ProjectMethodCount();
+  if (!ProjectMethodList() && PseudoResError != 0 && PseudoResError != kPseudoResNotFound) return PseudoResError;
+  return 0;
+}
+
+void SetInterprocessLong(const unsigned char* name, int32_t number) {
+  LangValue value;
+  value.tag = kLangLong;
+  value.longValue = number;
+  InterprocessVariables()->SetVariable(name, &value);
+}
+
+// Every table's cached records dropped, on the client and on the server (request 7 with the size
+// the client knows of the selection).
+int16_t DropCachedRecordsOfTables(int16_t tables) {
+  for (int16_t t = 1; t <= tables; ++t) {
+    const ClientTableContext* table = ClientTable(t);
+    if (!table) continue;
+    if (!ClientSetSelectionSize(t, table->shared.count)) return LastRequestError() ? LastRequestError() : kBadRequestData;
+  }
+  return 0;
+}
 
 TbFileSpec SpecIn(const std::string& folder, const char* name) {
   TbFileSpec spec{};
@@ -64,6 +106,19 @@ int16_t ConnectFirstProcess(const ServerChoice& choice) {
                                choice.encrypted);
 }
 
+int16_t CheckCompiledCode() {
+  return StructureHas(kCompiledVariablesType, 0) && !StructureHas(kNativeCodeType, 0) ? kCompiledCodeMissing : 0;
+}
+
+void InitOpeningVariables() {
+  static const unsigned char kOK[] = "\x02OK";
+  static const unsigned char kOKGS[] = "\x04OKGS";
+  SetInterprocessLong(kOK, 0);
+  SetInterprocessLong(kOKGS, 0);
+}
+
+int16_t GetOpenMode() { return gOpenMode; }
+
 std::string ClientServerFolder(const std::string& root, const std::string& address) {
   std::string name = address;
   for (char& c : name)
@@ -73,32 +128,47 @@ std::string ClientServerFolder(const std::string& root, const std::string& addre
 
 int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, ClientDatabase* out) {
   *out = ClientDatabase{};
-  if (int16_t error = ConnectProcess(choice.address.c_str(), choice.encrypted); error != 0) return error;
-  auto fail = [&](int16_t error) {
+  auto fail = [&](const char* step, int16_t error) {
     CloseClientDatabase(*out);
+    out->failedStep = step;
     return error;
   };
+  if (int16_t error = ConnectProcess(choice.address.c_str(), choice.encrypted); error != 0)
+    return fail("the connection to the server", error);
   const std::string folder = ClientServerFolder(root, choice.address);
   std::error_code made;
   std::filesystem::create_directories(folder, made);
-  if (made) return fail(kConnectionFailed);
+  if (made) return fail("the client's folder of the server", kConnectionFailed);
   out->structure = OpenServerStructure(SpecIn(folder, kStructureCacheName));
-  if (!out->structure) return fail(PseudoResError ? PseudoResError : int16_t(kPseudoResNoFile));
-  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(out->structure));
-  if (gServerAlternateRef) out->alternate = OpenServerAlternate(SpecIn(folder, kAlternateCacheName));
+  if (!out->structure) return fail("the server's structure", PseudoResError ? PseudoResError : int16_t(kPseudoResNoFile));
+  CPseudoResFile* structure = gPseudoResManager->FileOfRef(out->structure);
+  SetStructurePseudoResFile(structure);
+  // The server's alternate file exists only once something was written into it: without it the
+  // structure has no alternate file on the client either.
+  if (gServerAlternateRef) {
+    if (CPseudoCustResFile* alternate = gPseudoResManager->GetAlternateFile(structure, kTbClientCreator))
+      out->alternate = alternate->GetRefNum();
+  }
   UsePseudoResFile(out->structure);
   TbHandle baseParameters = nullptr;
-  if (LoadStructureTables(&baseParameters) != 0) return fail(kTablesIncomplete);
+  if (LoadStructureTables(&baseParameters) != 0) return fail("the table definitions", kTablesIncomplete);
   out->tables = DescriptorTableCount();
-  if (int16_t error = Login(choice); error != 0) return fail(error);
+  if (int16_t error = LoadMethodList(&out->methods); error != 0) return fail("the method list", error);
+  InitOpeningVariables();
+  out->compiledCode = CheckCompiledCode();
+  if (int16_t error = Login(choice); error != 0) return fail("the login", error);
+  if (int16_t error = DropCachedRecordsOfTables(out->tables); error != 0) return fail("the tables' selections", error);
+  gOpenMode = choice.openMode;
   const int16_t longPoll = 1;
   if (TbHandle h = ClientSendServerRequest(kRequestPoll, &longPoll, 2, kTemplateWord, 0)) TbDisposeHandle(h);
+  gPseudoResPollInterval = CompiledCodeHook ? kPseudoResCompiledPollTicks : kPseudoResPollTicks;
   return 0;
 }
 
 void CloseClientDatabase(ClientDatabase& database) {
-  if (database.alternate) ClosePseudoResFile(database.alternate, true);
+  // The structure's mirror closes its alternate file's with it.
   if (database.structure) ClosePseudoResFile(database.structure, true);
   database = ClientDatabase{};
   CloseAllServerConnections();
+  gPseudoResPollInterval = kPseudoResPollTicks;
 }

@@ -2,17 +2,24 @@
 // a connection file (its address, encryption and preset login), one of the TCP/IP component's
 // named servers or an address; the first process's connection to it; the mirror of the server's
 // structure (and of its alternate file) with their cache files in the client's folder for that
-// server; the tables and fields read from it; and the session's login.
+// server; the tables and fields read from it, the project methods, the variables every opening
+// makes and the check of its compiled code; and the session's login.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+// How the first process opens the database: the user environment with the built-in menus, or the
+// application with the structure's menu bars (a client without a screen has no user environment).
+constexpr int16_t kOpenUserEnvironment = 1;
+constexpr int16_t kOpenApplication = 2;
 
 struct ServerChoice {
   std::string address;
   bool encrypted = false;
   std::string user;      // the preset login, empty when none
   std::string password;  // scrambled, as the file keeps it
+  int16_t openMode = kOpenApplication;
 };
 
 // 0, or the connection file's error when the argument is a file that is not one.
@@ -26,15 +33,30 @@ std::string ClientServerFolder(const std::string& root, const std::string& addre
 
 struct ClientDatabase {
   int16_t structure = 0;  // the mirror's reference number
-  int16_t alternate = 0;  // 0 when the server has no alternate file
+  int16_t alternate = 0;  // the structure's alternate file's mirror; 0 when the server has none
   int16_t tables = 0;
+  int16_t methods = 0;    // the project methods the structure lists
+  int16_t compiledCode = 0;  // CheckCompiledCode's answer
+  const char* failedStep = nullptr;  // what could not be read or done when the opening failed
 };
 
+// 4 when the structure holds compiled variables ('VART' 0) without their native code ('MX86' 0),
+// else 0; asked of the current structure's map, nothing fetched.
+constexpr int16_t kCompiledCodeMissing = 4;
+int16_t CheckCompiledCode();
+// The interprocess long integers "OK" and "OKGS", made 0.
+void InitOpeningVariables();
+// The mode of the last opening.
+int16_t GetOpenMode();
+
 // The whole opening: connected, the structure mirrored (its cache files in the client's folder of
-// the server under `root`) and made current, its tables known, then the login: when the server
+// the server under `root`) and made current with the mirror of the server's alternate file as its
+// alternate file, its tables known, then the login: when the server
 // says the Designer has no password the session opens as the Designer (or the preset user);
-// otherwise with the preset login, which a headless client must have (-9978 without). Every step's
-// error stops the opening; the connection is closed again then.
+// otherwise with the preset login, which a headless client must have (-9978 without). Then every
+// table's cached records are dropped (request 7) and the server is polled once. While compiled
+// code is installed the mirrors poll the server at the longer interval. Every step's error stops
+// the opening (out->failedStep names it); the connection is closed again then.
 int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, ClientDatabase* out);
-// The mirrors closed (their caches written) and the connections ended.
+// The mirrors closed (their caches written), the connections ended, the poll interval the usual.
 void CloseClientDatabase(ClientDatabase& database);

@@ -6,6 +6,7 @@
 
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
@@ -20,6 +21,7 @@
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/ByteBuffer.h"
+#include "toolbox/values/LangValue.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/PStrings.h"
 
@@ -91,7 +93,13 @@ void RunCall(TbHandle reply) {
   std::memcpy(method, record + kCallMethodName, 32);
   if (method[0] > 31) method[0] = 31;
   if (const int16_t position = OfferedMethod(method)) {
-    RunProjectMethod(ProjectMethodAt(position).number, count > 0 ? count : int16_t(-1), params);
+    const int16_t number = ProjectMethodAt(position).number;
+    // The debugger shows the call in the process's chain; a window it left pending is closed.
+    const bool described = !CompiledCodeHook;
+    if (described) CurrentMethodDebuggerServices().pushTraceList(number, nullptr);
+    RunProjectMethod(number, count > 0 ? count : int16_t(-1), params);
+    if (described) CurrentMethodDebuggerServices().popTraceList();
+    CurrentMethodDebuggerServices().closePendingWindow();
   }
   DisposeParameterBlock(params, count);
 }

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "app/connection/ClientRegistration.h"
 #include "platform/porting/TbMemory.h"
 
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/NetworkServices.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -42,6 +44,18 @@ void PrepareShellQuit() { gShellOptions.quitting = 1; }
 void CleanUpShell() {
   DisposeSchedulerTables();
   std::fflush(nullptr);
+}
+
+void StopClientServicesAtQuit() {
+  const int16_t registration = RegisteredClientProcess();
+  if (registration == 0) return;
+  StopClientRegistration(true);
+  // At quit the process is not woken by the request to stop: its poll wait ends now.
+  DelayProcess(registration, 0);
+  while (RegisteredClientProcess() == registration && ProcessIsAlive(registration)) {
+    if (InsideProcess()) YieldToScheduler();
+    else RunSchedulerPass(true);
+  }
 }
 
 void QuitApplication() {

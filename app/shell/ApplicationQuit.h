@@ -13,6 +13,11 @@ void CleanUpShell();
 // end (their records' abort flags) and waits until they have, yielding.
 void QuitApplication();
 
+// The client's quit clean-up, before its connections close: the registration process is asked to
+// end without withdrawing its registration (the server forgets it with the connection), and the
+// scheduler runs until it has.
+void StopClientServicesAtQuit();
+
 // The system's close request: inside a language process request 41 tells the server first; then
 // the message 'QUIT' with the value 0 goes to the default receiving process. Answers 0.
 int16_t PostQuitRequest();

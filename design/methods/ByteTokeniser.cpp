@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <deque>
+#include <optional>
 
 #include "design/methods/ExternalReferences.h"
 #include "design/methods/MethodTexts.h"
+#include "design/methods/TwoByteSymbols.h"
 #include "design/methods/WordResolver.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/TokeniserServices.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbScript.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/TimeTexts.h"
@@ -22,32 +26,138 @@ constexpr int32_t kLengthLimit = 32767;
 constexpr int32_t kCollectLimit = 80;
 constexpr int16_t kNoMemory = -108;
 
+// The bytes of the text one at a time. On a two-byte system each character is first looked up among
+// the language's symbols (with the character after it, then alone) and a symbol is read as the
+// spelling of its role; the bytes of a two-byte character are marked so that they never act as
+// punctuation, and texts and comments keep the bytes as written.
 class ByteScanner {
  public:
-  ByteScanner(const uint8_t* text, int32_t length) : fText(text), fLength(std::clamp(length, 0, kLengthLimit)) {}
+  ByteScanner(const uint8_t* text, int32_t length, const SymbolIndex* symbols)
+      : fText(text), fLength(std::clamp(length, 0, kLengthLimit)), fSymbols(symbols) {}
 
-  bool AtEnd() const { return fPosition >= fLength; }
+  bool AtEnd() const { return fAhead.empty() && fPosition >= fLength; }
   uint8_t Next() {
-    if (AtEnd()) return 0;
-    uint8_t c = fText[fPosition++];
-    return c == 0 ? 1 : c;
+    if (!fSymbols) {
+      if (AtEnd()) return 0;
+      uint8_t c = fText[fPosition++];
+      return c == 0 ? 1 : c;
+    }
+    if (!Fill(1)) return 0;
+    const Byte b = fAhead.front();
+    fAhead.pop_front();
+    fLastSingle = b.type == kTbSingleByte;
+    return b.value;
   }
-  int16_t Peek(int32_t n = 0) const { return fPosition + n < fLength ? int16_t(fText[fPosition + n] ? fText[fPosition + n] : 1) : -1; }
-  void Skip(int32_t n) { fPosition = std::min(fPosition + n, fLength); }
-  // Bytes up to the closing byte (consumed), at most 80 kept.
+  int16_t Peek(int32_t n = 0) {
+    if (!fSymbols) return fPosition + n < fLength ? int16_t(fText[fPosition + n] ? fText[fPosition + n] : 1) : -1;
+    return Fill(size_t(n) + 1) ? int16_t(fAhead[size_t(n)].value) : -1;
+  }
+  // The byte n ahead is a one-byte character (false past the end).
+  bool PeekSingle(int32_t n = 0) {
+    if (!fSymbols) return fPosition + n < fLength;
+    return Fill(size_t(n) + 1) && fAhead[size_t(n)].type == kTbSingleByte;
+  }
+  // What the byte n ahead is: one byte, or the first or last byte of a two-byte character.
+  int16_t PeekType(int32_t n = 0) {
+    if (!fSymbols) return kTbSingleByte;
+    return Fill(size_t(n) + 1) ? fAhead[size_t(n)].type : int16_t(kTbSingleByte);
+  }
+  // The last byte read was a one-byte character.
+  bool LastSingle() const { return fLastSingle; }
+  void Skip(int32_t n) {
+    for (int32_t i = 0; i < n && !AtEnd(); ++i) Next();
+  }
+  // Bytes up to the closing mark (consumed), at most 80 kept, never half a two-byte character.
   void Collect(uint8_t close, unsigned char* out) {
     out[0] = 0;
-    while (!AtEnd()) {
-      uint8_t c = Next();
-      if (c == close) break;
-      if (out[0] < kCollectLimit) out[++out[0]] = c;
+    if (!fSymbols) {
+      while (!AtEnd()) {
+        uint8_t c = Next();
+        if (c == close) break;
+        if (out[0] < kCollectLimit) out[++out[0]] = c;
+      }
+      return;
     }
+    Rewind();
+    while (fPosition < fLength) {
+      const int32_t n = CharacterBytes(fText + fPosition, fText + fLength);
+      const char* role = SymbolSpelling(fSymbols->Find(fText + fPosition, n));
+      const bool closes = (role[0] == char(close) && role[1] == 0) || (n == 1 && fText[fPosition] == close);
+      if (closes) {
+        fPosition += n;
+        return;
+      }
+      Keep(n, out);
+    }
+  }
+  // The rest of the text, at most 80 bytes kept.
+  void Rest(unsigned char* out) {
+    out[0] = 0;
+    if (!fSymbols) {
+      while (!AtEnd()) {
+        uint8_t b = Next();
+        if (out[0] < kCollectLimit) out[++out[0]] = b;
+      }
+      return;
+    }
+    Rewind();
+    while (fPosition < fLength) Keep(CharacterBytes(fText + fPosition, fText + fLength), out);
   }
 
  private:
+  struct Byte {
+    uint8_t value;
+    int16_t type;    // kTbSingleByte, or the first or last byte of a two-byte character
+    int32_t source;  // where its character starts in the text
+  };
+
+  // Translates characters until n bytes lie ahead; false when the text ends first.
+  bool Fill(size_t n) {
+    while (fAhead.size() < n) {
+      if (fPosition >= fLength) return false;
+      const uint8_t* at = fText + fPosition;
+      const uint8_t* end = fText + fLength;
+      const int32_t first = CharacterBytes(at, end);
+      int32_t used = first;
+      int16_t item = 0;
+      if (first < end - at) {
+        const int32_t pair = first + CharacterBytes(at + first, end);
+        item = fSymbols->Find(at, pair);
+        if (item && *SymbolSpelling(item)) used = pair;
+        else item = 0;
+      }
+      if (!item) item = fSymbols->Find(at, first);
+      const int32_t source = fPosition;
+      if (item && *SymbolSpelling(item)) {
+        for (const char* c = SymbolSpelling(item); *c; ++c) fAhead.push_back({uint8_t(*c), kTbSingleByte, source});
+      } else if (first == 2) {
+        fAhead.push_back({at[0], kTbFirstByte, source});
+        fAhead.push_back({at[1], kTbLastByte, source});
+      } else {
+        fAhead.push_back({uint8_t(at[0] ? at[0] : 1), kTbSingleByte, source});
+      }
+      fPosition += used;
+    }
+    return true;
+  }
+  // Back to the first character not read, to take the bytes as written.
+  void Rewind() {
+    if (!fAhead.empty()) fPosition = fAhead.front().source;
+    fAhead.clear();
+  }
+  void Keep(int32_t n, unsigned char* out) {
+    if (out[0] + n <= kCollectLimit) {
+      for (int32_t i = 0; i < n; ++i) out[++out[0]] = fText[fPosition + i] ? fText[fPosition + i] : 1;
+    }
+    fPosition += n;
+  }
+
   const uint8_t* fText;
   int32_t fLength;
   int32_t fPosition = 0;
+  const SymbolIndex* fSymbols;  // null on a one-byte system
+  std::deque<Byte> fAhead;
+  bool fLastSingle = true;
 };
 
 bool IsLetter(uint8_t c) { return std::isalpha(c) != 0; }
@@ -79,14 +189,31 @@ bool EndsWord(uint8_t c) {
   }
 }
 
-// Trailing spaces, tabs and line ends and non-breaking spaces: a tab after a name is no part of it.
-void TrimTrailing(unsigned char* text) {
-  while (text[0] > 0 && (text[text[0]] <= ' ' || text[text[0]] == kMacNoBreakSpace)) --text[0];
-}
+// The bytes of a word or name, at most 80, never half of a two-byte character; trailing spaces,
+// tabs, line ends and non-breaking spaces are no part of it (a tab after a name), the second byte
+// of a two-byte character always is.
+struct NameBytes {
+  unsigned char text[256] = {0};
+  int32_t kept = 0;  // the length up to the last byte of a two-byte character
+  bool full = false;
+  void Keep(uint8_t b, int16_t type) {
+    if (full || text[0] >= kCollectLimit || (type == kTbFirstByte && text[0] + 2 > kCollectLimit)) {
+      full = true;
+      return;
+    }
+    text[++text[0]] = b;
+    if (type != kTbSingleByte) kept = text[0];
+  }
+  unsigned char* Trimmed() {
+    while (text[0] > kept && (text[text[0]] <= ' ' || text[text[0]] == kMacNoBreakSpace)) --text[0];
+    return text;
+  }
+};
 
 class ByteTokeniser {
  public:
-  ByteTokeniser(int16_t defaultTable, TbHandle stream, bool noProcessTable) : fStream(stream) {
+  ByteTokeniser(int16_t defaultTable, TbHandle stream, bool noProcessTable, bool twoByte)
+      : fStream(stream), fTwoByte(twoByte) {
     fOptions.defaultTable = defaultTable > 0 ? TableDescriptor(defaultTable) : nullptr;
     fOptions.defaultTableNumber = defaultTable;
     fOptions.storeTableNumber = !noProcessTable;
@@ -98,20 +225,24 @@ class ByteTokeniser {
   }
 
  private:
-  void Emit(const TokenRecord& r) { AppendRecord(fStream, r); }
+  void Emit(const TokenRecord& r) { AppendRecord(fStream, r, fTwoByte); }
   void Op(uint8_t code) { Emit(OperatorToken(code)); }
   void Kind(uint8_t kind) { Emit(SimpleToken(kind)); }
   // Consumes the next byte when it is the one asked.
   static bool Take(ByteScanner& s, uint8_t c) {
-    if (s.Peek() != c) return false;
+    if (s.Peek() != c || !s.PeekSingle()) return false;
     s.Skip(1);
     return true;
   }
 
   void Step(ByteScanner& s) {
     uint8_t c = s.Next();
+    if (!s.LastSingle()) {  // a two-byte character starts a word
+      Word(s, c, kTbFirstByte);
+      return;
+    }
     uint8_t substituted;
-    if (int32_t n = Substitute(c, s.Peek(), s.Peek(1), &substituted)) {
+    if (int32_t n = Substitute(c, s.PeekSingle() ? s.Peek() : -1, s.PeekSingle(1) ? s.Peek(1) : -1, &substituted)) {
       s.Skip(n - 1);
       c = substituted;
     }
@@ -164,15 +295,10 @@ class ByteTokeniser {
         return;
       case '>': Op(Take(s, '=') ? 12 : Take(s, '>') ? 20 : 5); return;
       case '?': Op(Take(s, '+') ? 22 : Take(s, '-') ? 23 : (Take(s, '?'), 24)); return;
-      case '`': {
-        text[0] = 0;
-        while (!s.AtEnd()) {
-          uint8_t b = s.Next();
-          if (text[0] < kCollectLimit) text[++text[0]] = b;
-        }
+      case '`':
+        s.Rest(text);
         Emit(TextToken(kTokenComment, text));
         return;
-      }
       case kMacDagger:
         if (Take(s, '+')) Op(22);
         else if (Take(s, '-')) Op(23);
@@ -193,15 +319,15 @@ class ByteTokeniser {
         return;
       }
       case kMacLozenge: {
-        text[0] = 0;
+        NameBytes name;
         while (!s.AtEnd()) {
           uint8_t b = uint8_t(s.Peek());
-          if (!(std::isdigit(b) || IsLetter(b) || b == ' ' || b == '_' || IsNameExtra(b))) break;
+          const int16_t type = s.PeekType();
+          if (!(type != kTbSingleByte || std::isdigit(b) || IsLetter(b) || b == ' ' || b == '_' || IsNameExtra(b))) break;
           s.Skip(1);
-          if (text[0] < kCollectLimit) text[++text[0]] = b;
+          name.Keep(b, type);
         }
-        TrimTrailing(text);
-        Emit(NamedToken(kTokenInterprocessVariable, text));
+        Emit(NamedToken(kTokenInterprocessVariable, name.Trimmed()));
         return;
       }
       case ':':
@@ -212,20 +338,23 @@ class ByteTokeniser {
         break;
       default: break;
     }
-    if (StartsWord(c)) Word(s, c);
+    if (StartsWord(c)) Word(s, c, kTbSingleByte);
   }
 
   void Local(ByteScanner& s) {
-    unsigned char text[256] = {0};
+    NameBytes name;
     bool number = true;
     while (!s.AtEnd()) {
       uint8_t b = uint8_t(s.Peek());
       uint8_t upper = uint8_t(std::toupper(b));
-      if (!(upper == ' ' || upper == '$' || std::isdigit(upper) || IsLetter(upper) || upper == '_' || IsNameExtra(upper))) break;
+      const int16_t type = s.PeekType();
+      if (!(type != kTbSingleByte || upper == ' ' || upper == '$' || std::isdigit(upper) || IsLetter(upper) ||
+            upper == '_' || IsNameExtra(upper)))
+        break;
       s.Skip(1);
-      if (text[0] < kCollectLimit) text[++text[0]] = b;
+      name.Keep(b, type);
     }
-    TrimTrailing(text);
+    const unsigned char* text = name.Trimmed();
     int32_t value = 0;
     for (int i = 1; i <= text[0]; ++i) {
       if (std::isdigit(text[i])) value = std::min(value * 10 + (text[i] - '0'), int32_t(INT16_MAX));
@@ -237,23 +366,25 @@ class ByteTokeniser {
   }
 
   // A number's exponent keeps its sign ("1e+5").
-  void Word(ByteScanner& s, uint8_t first) {
-    unsigned char text[256] = {1, first};
+  void Word(ByteScanner& s, uint8_t first, int16_t firstType) {
+    NameBytes word;
+    word.Keep(first, firstType);
     const bool numeric = std::isdigit(first) || first == '.';
     while (!s.AtEnd()) {
       int16_t b = s.Peek();
-      const uint8_t last = text[text[0]];
+      const uint8_t last = word.text[word.text[0]];
       const bool exponentSign = numeric && (b == '+' || b == '-') && (last == 'e' || last == 'E');
-      if ((EndsWord(uint8_t(b)) && !exponentSign) || (b == ':' && s.Peek(1) == '=')) break;
+      const int16_t type = s.PeekType();
+      if (type == kTbSingleByte && ((EndsWord(uint8_t(b)) && !exponentSign) || (b == ':' && s.Peek(1) == '='))) break;
       s.Skip(1);
-      if (text[0] < kCollectLimit) text[++text[0]] = uint8_t(b);
+      word.Keep(uint8_t(b), type);
     }
-    TrimTrailing(text);
-    Resolution r = ResolveWord(text, fOptions);
+    Resolution r = ResolveWord(word.Trimmed(), fOptions);
     if (r.record.Kind() != kTokenEndOfLine) Emit(r.record);
   }
 
   TbHandle fStream;
+  bool fTwoByte;
   ResolveOptions fOptions;
 };
 
@@ -268,8 +399,11 @@ void TokeniseBytes(int16_t defaultTable, TbHandle stream, const uint8_t* text, i
   int16_t capacity = int16_t(TbGetHandleSize(stream));
   std::memcpy(*stream, &capacity, 2);
   if (text && length > 0) {
-    ByteScanner scanner(text, length);
-    ByteTokeniser(defaultTable, stream, noProcessTable).Run(scanner);
+    const bool twoByte = TwoByteScript();
+    std::optional<SymbolIndex> symbols;
+    if (twoByte) symbols.emplace();
+    ByteScanner scanner(text, length, symbols ? &*symbols : nullptr);
+    ByteTokeniser(defaultTable, stream, noProcessTable, twoByte).Run(scanner);
   }
   FinishLineStream(stream);
   std::memcpy(*stream, &first, 2);

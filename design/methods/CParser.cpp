@@ -6,11 +6,14 @@
 #include "design/methods/CTokens2Text.h"
 #include "design/methods/ExternalReferences.h"
 #include "design/methods/MethodTexts.h"
+#include "design/methods/TwoByteSymbols.h"
 #include "design/methods/WordResolver.h"
 #include "language/core/MethodCode.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/system/VIntlMgr.h"
 #include "toolbox/values/DateTexts.h"
+#include "toolbox/values/IntlServices.h"
 #include "toolbox/values/TimeTexts.h"
 
 namespace {
@@ -50,7 +53,10 @@ uint8_t StyleOf(const TokenRecord& r) {
 }
 
 void AddMac(unsigned char* text, char16_t c, int32_t limit) {
-  if (text[0] < limit) text[++text[0]] = UnicodeToMac(c);
+  uint8_t bytes[2];
+  const int32_t n = UnicodeToMacBytes(c, bytes);
+  if (text[0] + n > limit) return;
+  for (int32_t i = 0; i < n; ++i) text[++text[0]] = bytes[i];
 }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -62,6 +68,18 @@ void Trim(std::u16string& w) {
   size_t lead = 0;
   while (lead < w.size() && (w[lead] < 33 || w[lead] == kNoBreakSpace)) ++lead;
   w.erase(0, lead);
+}
+
+// The token of an operator that two characters spell.
+TokenRecord TwoCharacterToken(const char* spelling) {
+  static const struct {
+    char spelling[3];
+    uint8_t code;
+  } kOperators[] = {{"<=", 11}, {">=", 12}, {"*+", 14}, {"*/", 15}, {"^|", 18}, {">>", 20},
+                    {"<<", 21}, {"?+", 22}, {"?-", 23}, {"??", 24}};
+  for (const auto& o : kOperators)
+    if (std::strcmp(o.spelling, spelling) == 0) return OperatorToken(o.code);
+  return SimpleToken(kTokenAssign);
 }
 
 }  // namespace
@@ -92,9 +110,11 @@ int16_t CParser::Parse(TbHandle defaultTable, const VSharedUniString& text, bool
   fStream = NewLineStream();
   fStyled.MakeEmpty();
   fError = 0;
+  fSymbols = TwoByteScript() ? std::make_unique<SymbolIndex>() : nullptr;
   while (!fLex->AtEnd()) Step();
   delete fLex;
   fLex = nullptr;
+  fSymbols.reset();
   FinishLineStream(fStream);
   return fError;
 }
@@ -119,10 +139,34 @@ void CParser::Emit(const TokenRecord& record, int32_t sourceStart) {
   fTokenStart = fLex->Position();
 }
 
+const char* CParser::TwoByteRole(char16_t c) const {
+  if (!fSymbols || !gCurrentIntlMgr || c < 0x80) return nullptr;
+  uint8_t bytes[4];
+  const char16_t* from = &c;
+  uint8_t* to = bytes;
+  if (!gCurrentIntlMgr->UniToMac(&from, &to, bytes + sizeof bytes, 1) || to - bytes != 2) return nullptr;
+  const char* role = SymbolSpelling(fSymbols->Find(bytes, 2));
+  return *role ? role : nullptr;
+}
+
+// A one-character role stands for its character; the first of two characters ends a word as the
+// operator does.
+char16_t CParser::Mapped(char16_t c) const {
+  const char* role = TwoByteRole(c);
+  return role ? MacToUnicode(uint8_t(role[0])) : c;
+}
+
 void CParser::Step() {
   fTokenStart = fLex->Position();
   char16_t c;
   if (!fLex->NextMapped(&c)) return;
+  if (const char* role = TwoByteRole(c)) {
+    if (role[1]) {
+      EmitSymbol(TwoCharacterToken(role));
+      return;
+    }
+    c = MacToUnicode(uint8_t(role[0]));
+  }
   switch (c) {
     case u' ':
     case kNoBreakSpace: fStyled.Append(c); return;
@@ -230,7 +274,7 @@ void CParser::ScanDate() {
   bool valid = true;
   char16_t c;
   int32_t count = 0;
-  while (fLex->Next(&c) && c != u'!') {
+  while (fLex->Next(&c) && Mapped(c) != u'!') {
     if (!(c == u' ' || c == u'-' || c == u'.' || c == u'/' || IsDigit(c))) valid = false;
     ++count;
     AddMac(text, c, kMarkedLimit);
@@ -252,7 +296,7 @@ void CParser::ScanTime() {
   bool valid = true;
   char16_t c;
   int32_t count = 0;
-  while (fLex->NextMapped(&c) && c != kDagger && c != u'?') {
+  while (fLex->NextMapped(&c) && (c = Mapped(c)) != kDagger && (fSymbols || c != u'?')) {
     if (!(c == u' ' || c == u':' || IsDigit(c))) valid = false;
     ++count;
     AddMac(text, c, kMarkedLimit);
@@ -288,6 +332,9 @@ void CParser::ScanWord(char16_t first) {
   char16_t c, following;
   while (fLex->Peek(&c)) {
     if (!fLex->Peek(&following, 1)) following = 0;
+    if (const char* role = TwoByteRole(c); role && role[1]) break;  // an operator of two characters
+    c = Mapped(c);
+    following = Mapped(following);
     const bool signAfterExponent =
         numeric && (c == u'+' || c == u'-') && !word.empty() && (word.back() == u'e' || word.back() == u'E');
     if (CLex::IsSeparator(c, following) && !signAfterExponent) break;
@@ -296,6 +343,7 @@ void CParser::ScanWord(char16_t first) {
   }
   char16_t ended = 0;
   fLex->Peek(&ended);
+  ended = Mapped(ended);
   Trim(word);
   unsigned char text[256] = {0};
   const int32_t limit = word.size() > size_t(kWordLimit) ? kConstantLimit : kWordLimit;

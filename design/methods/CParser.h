@@ -17,6 +17,7 @@
 
 class ACommandEnabler;
 class CLex;
+class SymbolIndex;
 struct NameTranslation;
 
 class CToken : public VObject {
@@ -91,6 +92,10 @@ class CParser : public VObject {
   void ScanReference();
   void ScanWord(char16_t first);
   bool Follows(char16_t c);
+  // On a system of two-byte characters: the spelling of the role of a two-byte symbol of list 104
+  // (its full-width form), else null.
+  const char* TwoByteRole(char16_t c) const;
+  char16_t Mapped(char16_t c) const;
 
   std::u16string fSource;
   VSharedUniString fStyled;
@@ -105,6 +110,7 @@ class CParser : public VObject {
   const NameTranslation* fTranslation = nullptr;
   bool fMethodsByIndex = true;
   bool fStoreTableNumber = false;
+  std::unique_ptr<SymbolIndex> fSymbols;  // on a system of two-byte characters, for one parse
 };
 
 // A text of at most 31 characters that forms one name.

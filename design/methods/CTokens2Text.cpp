@@ -7,6 +7,7 @@
 #include "design/methods/ExternalReferences.h"
 #include "design/methods/MethodTexts.h"
 #include "design/methods/NameTranslation.h"
+#include "design/methods/TwoByteSymbols.h"
 #include "language/core/MethodCode.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/StructureCache.h"
@@ -42,12 +43,19 @@ void Symbol(int16_t item, unsigned char* text) {
   else LanguageSymbol(item, text);
 }
 
-// A text constant's characters with the escapes that read back to them.
+// A text constant's characters with the escapes that read back to them; the bytes of a two-byte
+// character are never escaped.
 void EscapedText(const unsigned char* value, unsigned char* out) {
   static const char kHex[] = "0123456789abcdef";
+  const bool twoByte = TwoByteScript();
   for (int i = 1; i <= value[0]; ++i) {
     if (kTokenTextLimit - out[0] < 5) break;
     const uint8_t c = value[i];
+    if (twoByte && CharacterBytes(value + i, value + value[0] + 1) == 2) {
+      AddChar(out, c);
+      AddChar(out, value[++i]);
+      continue;
+    }
     if (c >= 32 && c != '"' && c != '\\') {
       AddChar(out, c);
       continue;
@@ -166,7 +174,11 @@ void CTokens2Text::BeginStyle(uint8_t styleClass) {
 
 void CTokens2Text::AppendText(const unsigned char* text) {
   std::u16string units;
-  for (int i = 1; i <= text[0]; ++i) units.push_back(text[i] == kMacNoBreakSpace ? u'\u00A0' : MacToUnicode(text[i]));
+  if (TwoByteScript()) {
+    units = MacBytesToUnicode(text + 1, text[0]);
+  } else {
+    for (int i = 1; i <= text[0]; ++i) units.push_back(text[i] == kMacNoBreakSpace ? u'\u00A0' : MacToUnicode(text[i]));
+  }
   if (!units.empty()) fText.Append(int32_t(units.size()), units.data());
 }
 
@@ -278,7 +290,8 @@ void CTokens2Text::WriteField(const TokenRecord& r) {
 void CTokens2Text::Write(const TokenRecord& r) {
   unsigned char text[256] = {0}, piece[256];
   const unsigned char space[2] = {1, ' '};
-  const unsigned char separator[2] = {1, kMacNoBreakSpace};
+  // The word separator: a plain space on a system of two-byte characters.
+  const unsigned char separator[2] = {1, TwoByteScript() ? uint8_t(' ') : kMacNoBreakSpace};
   const uint8_t k = r.Kind();
   auto name = [&r](unsigned char* out) {
     out[0] = r.bytes[2] > 31 ? 31 : r.bytes[2];

@@ -3,11 +3,17 @@
 #include <cstring>
 
 #include "design/methods/CParser.h"
+#include "design/methods/CommandSyntax.h"
 #include "design/methods/LineStream.h"
 #include "design/methods/MethodTexts.h"
 #include "language/core/MethodCode.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/RuntimeSupport.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/TokenReader.h"
+#include "toolbox/streams/CPseudoResFile.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -61,7 +67,69 @@ bool ValidField(TbHandle defaultTable, const uint8_t* t) {
   return true;
 }
 
+// The stack of the command calls open at a point of the line, innermost on top.
+class CommandCalls {
+ public:
+  bool Empty() const { return !fTop; }
+  int16_t Innermost() const { return fTop ? fTop->fCommand : 0; }
+  void Step(const CToken& token) {
+    const TokenRecord& r = token.Record();
+    switch (r.Kind()) {
+      case kTokenCommand: fTop = std::make_unique<CCurrentCommand>(std::move(fTop), token.Start(), r.Word(2)); break;
+      case kTokenOpen:
+        if (fTop) ++fTop->fParentheses;
+        break;
+      case kTokenClose:
+        // A call without parentheses ends where its enclosing call's parenthesis closes.
+        while (fTop && fTop->fParentheses == 0) Pop();
+        if (fTop && --fTop->fParentheses == 0) Pop();
+        break;
+      case kTokenSeparator:
+        if (fTop && fTop->fParentheses == 0) Pop();
+        break;
+      case kTokenAssign:
+        while (fTop) Pop();
+        break;
+      default: break;
+    }
+  }
+  // Unlinked one by one: a long line's stack never recurses through its links.
+  ~CommandCalls() {
+    while (fTop) Pop();
+  }
+
+ private:
+  void Pop() { fTop = std::move(fTop->fEnclosing); }
+  std::unique_ptr<CCurrentCommand> fTop;
+};
+
+// The command whose call is open where the caret stands: the stack of the calls of the tokens that
+// end at or before it, so a nested call's syntax shows inside its parentheses and the enclosing
+// call's after them.
+int16_t CommandAtCaret(const CParser& parser, int32_t caret) {
+  if (caret <= 0) return 0;
+  CommandCalls calls;
+  for (int32_t i = 0; i < parser.TokenCount() && parser.GetToken(i)->End() <= caret; ++i) calls.Step(*parser.GetToken(i));
+  return calls.Innermost();
+}
+
 }  // namespace
+
+bool CheckLine(const CParser& parser, VSharedUniString& text, int32_t caret, bool* hasSyntax, bool wantSyntax) {
+  text = VSharedUniString();
+  if (hasSyntax) *hasSyntax = wantSyntax;
+  if (wantSyntax) {
+    const int16_t command = CommandAtCaret(parser, caret);
+    if (command > 0) GetCommandSyntax(command, text);
+  } else if (const int16_t item = LineMessage(parser)) {
+    unsigned char message[256];
+    GetIndexedString(message, kLineMessagesList, item);
+    std::u16string units;
+    for (int32_t i = 1; i <= message[0]; ++i) units.push_back(MacToUnicode(message[i]));
+    text = VSharedUniString(units.data(), int32_t(units.size()));
+  }
+  return text.GetLength() > 0;
+}
 
 int16_t LineMessage(const std::vector<uint8_t>& kinds) {
   bool unknown = false, keywordWithMore = false, misplacedKeyword = false;
@@ -140,6 +208,27 @@ int16_t ValidateLine(TbHandle defaultTable, TbHandle line) {
     at += size;
   }
   return kLineValid;
+}
+
+int16_t ValidateMethod(TbHandle defaultTable, int16_t methodNumber) {
+  int16_t count = 0;
+  int32_t header[2] = {0, 0};
+  TbHandle code = LoadMethodCode(methodNumber, &count, header);
+  if (!code) return kLineUnreadable;
+  const int32_t lines = count < 0 ? -int32_t(count) : count;
+  const int32_t held = TbGetHandleSize(code) / int32_t(sizeof(TbHandle));
+  int16_t result = kLineValid;
+  for (int32_t i = 0; i < lines && result == kLineValid; ++i) {
+    TbHandle line = nullptr;
+    if (i < held) std::memcpy(&line, *code + int64_t(i) * int64_t(sizeof line), sizeof line);
+    result = line && *line ? ValidateLine(defaultTable, line) : int16_t(kLineMissing);
+  }
+  DisposeHandleArray(&code, &count);
+  // On a client the structure mirrors the server's file and keeps what it fetched in a cache file;
+  // the structure's own file holds the method itself, which stays.
+  if (gStructurePseudoResFile && gStructurePseudoResFile->GetCacheFile())
+    gStructurePseudoResFile->GetCacheFile()->DropEntry(kMethodCodeType, methodNumber);
+  return result;
 }
 
 bool CheckFormula(TbHandle defaultTable, TbHandle line) {

@@ -174,13 +174,17 @@ int32_t LineUsed(TbHandle line) {
   return std::clamp<int32_t>(used, 0, std::max<int32_t>(held, 0));
 }
 
-void AppendRecord(TbHandle line, const TokenRecord& record) {
+void AppendRecord(TbHandle line, const TokenRecord& record, bool exactly) {
   const int32_t size = StoredSize(record);
   if (!line || size <= 0) return;
   const int32_t used = LineUsed(line);
   if (used + size > INT16_MAX - kLineHeadSize - kLineSpare - kLineGrowth) return;
-  int32_t capacity = HeadWord(line, 0);
-  if (capacity < TbGetHandleSize(line)) capacity = TbGetHandleSize(line);
+  // The handle's own size is the room, whatever the capacity word says.
+  int32_t capacity = TbGetHandleSize(line);
+  if (exactly) {
+    if (SetMemHandleSize(line, used + size + 20) != 0) return;
+    capacity = used + size + 20;
+  }
   while (used + size + 20 > capacity) {
     if (SetMemHandleSize(line, capacity + kLineGrowth) != 0) return;
     capacity += kLineGrowth;

@@ -42,8 +42,9 @@ int32_t StoredSize(const TokenRecord& record);
 
 // A new line handle of 1024 bytes (24 when that fails), empty; null without memory.
 TbHandle NewLineStream();
-// Appends the record; a record that does not fit is dropped when the handle cannot grow.
-void AppendRecord(TbHandle line, const TokenRecord& record);
+// Appends the record; a record that does not fit is dropped when the handle cannot grow. The handle
+// grows by 1024 bytes, or exactly to its tokens, the record and 20 bytes.
+void AppendRecord(TbHandle line, const TokenRecord& record, bool exactly = false);
 // The handle sized to its tokens and 20 bytes, the capacity word 0.
 void FinishLineStream(TbHandle line);
 int32_t LineUsed(TbHandle line);

@@ -1,7 +1,8 @@
 // MethodTextFuzz: lines of method text from outside through both tokenisers and back. The first byte
-// chooses the tokeniser: the runtime's, over the rest as Macintosh bytes, or the editor's, over the
-// rest as UTF-16 units (two bytes each, low byte first). Each line's stream is validated, written back
-// as text and tokenised again; a stream that fails its validation is a fault.
+// chooses the tokeniser: the runtime's, over the rest as Macintosh bytes (with bit 2 on a system of
+// two-byte characters, Shift-JIS), or the editor's, over the rest as UTF-16 units (two bytes each,
+// low byte first), whose line check and syntax hint run too. Each line's stream is validated, written
+// back as text and tokenised again; a stream that fails its validation is a fault.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "fuzz/StartSystem.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/values/IntlServices.h"
 
 namespace {
 
@@ -59,6 +63,11 @@ void EditorRoundTrip(const uint8_t* data, size_t size) {
   int32_t caret = int32_t(units.size() / 2);
   VSharedUniString styled;
   parser.GetResultText(styled, &caret, false);
+  for (const bool syntax : {true, false}) {
+    VSharedUniString check;
+    bool hasSyntax = false;
+    CheckLine(parser, check, caret, &hasSyntax, syntax);
+  }
   const std::u16string plain = PlainText(normal);
   CParser again;
   again.Parse(nullptr, VSharedUniString(plain.data(), int32_t(plain.size())), false, nullptr);
@@ -79,11 +88,28 @@ std::vector<FuzzSeed> FuzzSeeds() {
           Seed("texts", 'e', "vT:=\"a\\\"b\\n\"+\"c\"  `note"),
           Seed("marks", 'b', "vD:=!12/03/2024!+\xA0" "12:30:05\xA0" "+\xD4k17;2\xD4"),
           Seed("operators", 'e', "vX:=(vA ^| 3) << 2 >> 1 ?+ 4 ?? 5 & vB | vC"),
-          Seed("fields", 'b', "[T]F'G:=[T]+${1}->vP")};
+          Seed("fields", 'b', "[T]F'G:=[T]+${1}->vP"),
+          Seed("two-byte", 'f', "v\x95\x5C:=\"\x81\x69\"+1 `\x95\x5C")};
+}
+
+// The runtime's tokeniser as a Japanese system runs it.
+void TwoByteRoundTrip(const uint8_t* text, size_t size) {
+  static VIntlMgr* const japanese = [] {
+    auto* m = new VIntlMgr;
+    m->SetUp(0x0411);
+    return m;
+  }();
+  VIntlMgr* const saved = gCurrentIntlMgr;
+  gCurrentIntlMgr = japanese;
+  DoubleByteSystem = 1;
+  BytesRoundTrip(text, size);
+  DoubleByteSystem = 0;
+  gCurrentIntlMgr = saved;
 }
 
 void FuzzOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > kLongestLine) return;
   if (data[0] & 1) EditorRoundTrip(data + 1, size - 1);
+  else if (data[0] & 4) TwoByteRoundTrip(data + 1, size - 1);
   else BytesRoundTrip(data + 1, size - 1);
 }

@@ -4,6 +4,8 @@
 #include "language/commands/DateFunctions.h"
 #include "language/commands/ExecuteTextCommand.h"
 #include "language/commands/EventMethodCommands.h"
+#include "language/commands/SerialChannelCommands.h"
+#include "language/commands/SerialChannelTransferCommands.h"
 #include "language/commands/SerialPortMethodCommands.h"
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
@@ -42,4 +44,6 @@ void RegisterBuiltInCommands() {
   RegisterServerCountCommands();
   RegisterEventMethodCommands();
   RegisterSerialPortMethodCommands();
+  RegisterSerialChannelCommands();
+  RegisterSerialChannelTransferCommands();
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "language/commands/SerialChannelState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/VariableRef.h"
 #include "platform/porting/TbTypes.h"
@@ -98,6 +99,7 @@ struct CommandProcessState : LanguageTaskExtension {
   std::map<std::pair<intptr_t, int16_t>, SubrecordState> subrecords;
   FieldPlace places[8];
   uint8_t nextPlace = 0;
+  SerialChannelState channel;
 };
 
 // The running process's state, made on first use.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "language/commands/CommandSupport.h"
+#include "language/commands/SerialChannelIO.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodRunner.h"
@@ -38,6 +39,8 @@ SerialPortMethodState gSerialMethod;
 void RunSerialLoop() {
   LanguageTaskScope scope;
   SerialPortMethodState& s = gSerialMethod;
+  // The method reads what waits through the channel commands: its channel is the polled port.
+  if (s.inputPort > 0) SetProcessSerialPort(s.inputPort);
   while (!s.uninstalled && !SchedulerQuitFlag()) {
     YieldToScheduler();
     if (s.uninstalled || SchedulerQuitFlag()) break;

@@ -12,6 +12,11 @@ constexpr int kUnknownPortType = 0;
 
 std::string LineName(int32_t number) { return "ttyS" + std::to_string(number - 1); }
 
+std::string& Root() {
+  static std::string root;
+  return root;
+}
+
 bool Exists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
@@ -19,12 +24,15 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-std::string HostSerialPortPath(int32_t number) { return kDeviceFolder + LineName(number); }
+const std::string& HostSerialRoot() { return Root(); }
+void SetHostSerialRoot(const std::string& root) { Root() = root; }
+
+std::string HostSerialPortPath(int32_t number) { return Root() + kDeviceFolder + LineName(number); }
 
 bool HostSerialPortPresent(int32_t number, const std::string& root) {
   if (number < 1) return false;
   const std::string line = root + kLineFolder + LineName(number);
-  if (!Exists(line + "/device") || !Exists(root + HostSerialPortPath(number))) return false;
+  if (!Exists(line + "/device") || !Exists(root + kDeviceFolder + LineName(number))) return false;
   std::ifstream typeFile(line + "/type");
   int type = -1;
   return !(typeFile >> type) || type != kUnknownPortType;

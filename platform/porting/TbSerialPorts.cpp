@@ -1,51 +1,324 @@
-// TbSerialPorts: one table of open ports for the program; the host's descriptor of each.
+// TbSerialPorts: the channel table (newest first, entries kept for the program's life) and the
+// pending error triple, one each for the program. A channel's port is only ever the host's line
+// for a port number, and only a terminal line: whatever else a path reaches is refused.
 #include "platform/porting/TbSerialPorts.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <map>
+#include <cerrno>
+#include <list>
+#include <string>
 
+#include "platform/host/HostSerialLines.h"
+#include "platform/host/HostSerialPorts.h"
 #include "platform/porting/TbErrors.h"
 
 namespace {
 
-std::map<int16_t, int>& OpenPorts() {
-  static std::map<int16_t, int> ports;
-  return ports;
+enum class PortState : uint8_t { kClosed, kOpen, kFailed };
+
+struct SerialChannel {
+  int16_t channel = 0;
+  PortState state = PortState::kClosed;
+  int fd = -1;
+  int32_t code = 0;
+  int32_t settings = 0;
+  HostLineErrorCounts cleared;  // the error counts when the flags were last read
+};
+
+std::list<SerialChannel>& Channels() {
+  static std::list<SerialChannel> channels;
+  return channels;
+}
+
+struct ErrorTriple {
+  int32_t code = 0;
+  int32_t systemError = 0;
+  const char* place = nullptr;
+};
+ErrorTriple gTriple;
+
+void SetTriple(int32_t code, int32_t systemError, const char* place) { gTriple = {code, systemError, place}; }
+void ClearTriple(const char* place = nullptr) { SetTriple(0, 0, place); }
+
+SerialChannel* FindSerialChannel(int16_t channel) {
+  for (SerialChannel& c : Channels())
+    if (c.channel == channel) return &c;
+  return nullptr;
+}
+
+SerialChannel& SetSerialChannelConfig(int16_t channel, int32_t code, int32_t settings) {
+  SerialChannel* found = FindSerialChannel(channel);
+  if (!found) {
+    Channels().push_front(SerialChannel{});
+    found = &Channels().front();
+    found->channel = channel;
+  }
+  found->code = code;
+  found->settings = settings;
+  return *found;
+}
+
+// Opens a terminal line for reading and writing without waiting for the carrier, then makes its
+// reads and writes wait as the callers expect. Answers the descriptor, or -1 with errno set.
+int OpenTerminalLine(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (!isatty(fd)) {
+    close(fd);
+    errno = ENOTTY;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+void CloseSerialChannel(SerialChannel& c) {
+  if (c.state == PortState::kFailed) return;
+  const bool closed = c.state == PortState::kOpen && close(c.fd) == 0;
+  c.fd = -1;
+  c.state = PortState::kClosed;
+  if (closed)
+    ClearTriple();
+  else
+    SetTriple(0, kSerialCallFailed, " FermePortSerie");
+}
+
+HostLineSettings LineSettingsOf(const SerialConfig& config) {
+  HostLineSettings s;
+  s.baud = config.baud;
+  s.dataBits = config.dataBits;
+  s.parity = HostParity(uint8_t(config.parity));
+  s.stopBits = HostStopBits(uint8_t(config.stopBits));
+  s.handshake = HostHandshake(uint8_t(config.handshake));
+  return s;
+}
+
+void OpenSerialChannel(SerialChannel& c) {
+  errno = 0;
+  const SerialConfig config = DecodeSerialConfig(c.code, c.settings);
+  const int fd = config.port == 0 ? (errno = ENOENT, -1) : OpenTerminalLine(HostSerialPortPath(config.port));
+  if (fd < 0) {
+    SetTriple(0, errno, "Ouverture du port");
+    c.state = PortState::kFailed;
+    return;
+  }
+  c.fd = fd;
+  c.state = PortState::kOpen;
+  c.cleared = {};
+  HostReadLineErrorCounts(fd, &c.cleared);
+  switch (HostApplyLineSettings(fd, LineSettingsOf(config))) {
+    case HostLineResult::kApplied: ClearTriple(); break;
+    case HostLineResult::kUnreadable: SetTriple(52, kSerialCallFailed, " ResetPort"); break;
+    case HostLineResult::kRefused: SetTriple(0, kSerialCallFailed, "Config port E/S"); break;
+  }
+}
+
+struct Row {
+  int32_t value;
+  int32_t result;
+};
+constexpr Row kBauds[] = {{380, 300},   {189, 600},   {94, 1200},   {62, 1800},    {46, 2400},
+                          {30, 3600},   {22, 4800},   {14, 7200},   {10, 9600},    {4, 19200},
+                          {2, 28800},   {1, 38400},   {0, 57600},   {1022, 115200}, {1021, 230400}};
+constexpr Row kDataBits[] = {{0x800, 6}, {0x400, 7}, {0xC00, 8}};
+constexpr Row kParities[] = {{0x1000, int32_t(SerialParity::kOdd)}, {0x3000, int32_t(SerialParity::kEven)}};
+constexpr Row kStopBits[] = {{0x8000, int32_t(SerialStopBits::kOneAndAHalf)}, {0xC000, int32_t(SerialStopBits::kTwo)}};
+
+template <size_t N>
+int32_t Match(const Row (&rows)[N], int32_t bits) {
+  for (const Row& r : rows)
+    if (r.value == bits) return r.result;
+  return 0;
+}
+
+SerialHandshake HandshakeOf(int32_t digit) {
+  if (digit == 2) return SerialHandshake::kXonXoff;
+  if (digit == 3) return SerialHandshake::kHardware;
+  return SerialHandshake::kNone;
 }
 
 }  // namespace
 
-TbOSErr TbSerialOpen(int16_t port, const char* devicePath) {
-  TbSerialClose(port);
-  const int fd = open(devicePath, O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return kTbIoErr;
-  termios settings{};
-  if (tcgetattr(fd, &settings) == 0) {
-    cfmakeraw(&settings);
-    settings.c_cflag |= CLOCAL | CREAD;
-    tcsetattr(fd, TCSANOW, &settings);
+SerialConfig DecodeSerialConfig(int32_t code, int32_t settings) {
+  SerialConfig c;
+  c.baud = Match(kBauds, settings & 0x3FF);
+  c.dataBits = int16_t(Match(kDataBits, settings & 0xC00));
+  c.parity = SerialParity(Match(kParities, settings & 0x3000));
+  c.stopBits = SerialStopBits(Match(kStopBits, settings & 0xC000));
+  if (code >= 100) {
+    c.port = code % 100;
+    c.handshake = HandshakeOf(code / 100);
+  } else {
+    const int32_t last = code % 10;
+    c.port = last == 0 ? 2 : last == 1 ? 1 : 0;
+    c.handshake = HandshakeOf(code / 10 % 10);
   }
-  OpenPorts()[port] = fd;
+  return c;
+}
+
+extern "C" {
+
+void SerOpenN(int16_t channel, int32_t code, int32_t settings) {
+  if (SerialChannel* c = FindSerialChannel(channel)) CloseSerialChannel(*c);
+  if (code == kSerialCloseOnly) return;
+  OpenSerialChannel(SetSerialChannelConfig(channel, code, settings));
+}
+
+void SerCloseN(int16_t channel) {
+  if (SerialChannel* c = FindSerialChannel(channel)) CloseSerialChannel(*c);
+}
+
+void SerReadN(int16_t channel, uint32_t* count, char* buffer) {
+  SerialChannel* c = FindSerialChannel(channel);
+  if (!c) return;
+  const uint32_t wanted = *count;
+  uint32_t done = 0;
+  int error = c->fd < 0 ? EBADF : 0;
+  while (error == 0 && done < wanted) {
+    const ssize_t n = read(c->fd, buffer + done, wanted - done);
+    if (n > 0)
+      done += uint32_t(n);
+    else if (n == 0)
+      error = EIO;  // the line hung up
+    else if (errno != EINTR)
+      error = errno;
+  }
+  *count = done;
+  if (error == 0)
+    ClearTriple();
+  else
+    SetTriple(52, error, "SerRead");
+}
+
+int32_t SerWriteN(int16_t channel, uint32_t* count, char* buffer) {
+  SerialChannel* c = FindSerialChannel(channel);
+  if (!c) return -1;
+  const uint32_t wanted = *count;
+  uint32_t done = 0;
+  int error = c->fd < 0 ? EBADF : 0;
+  while (error == 0 && done < wanted) {
+    const ssize_t n = write(c->fd, buffer + done, wanted - done);
+    if (n >= 0)
+      done += uint32_t(n);
+    else if (errno != EINTR)
+      error = errno;
+  }
+  *count = done;
+  if (error != 0) {
+    SetTriple(42, error, "SerWrite");
+    return 0;
+  }
+  ClearTriple();
+  return int32_t(done);
+}
+
+void SerGetBufN(int16_t channel, uint32_t* count) {
+  SerialChannel* c = FindSerialChannel(channel);
+  if (!c) return;
+  int waiting = 0;
+  if (c->fd < 0 || ioctl(c->fd, FIONREAD, &waiting) != 0) {
+    SetTriple(0, kSerialCallFailed, "SerGetBuf");
+    return;
+  }
+  *count = waiting < 0 ? 0 : uint32_t(waiting);
+  HostReadLineErrorCounts(c->fd, &c->cleared);
+  ClearTriple();
+}
+
+// Reads and writes here never stay pending once they return, so there is nothing to cancel.
+void SerResetN(int16_t channel) {
+  if (FindSerialChannel(channel)) ClearTriple();
+}
+
+void SerSetBrkN(int16_t channel) {
+  SerialChannel* c = FindSerialChannel(channel);
+  if (!c) return;
+  if (c->fd >= 0 && ioctl(c->fd, TIOCSBRK) == 0)
+    ClearTriple();
+  else
+    SetTriple(0, kSerialCallFailed, "SerSetBrk");
+}
+
+void SerClrBrkN(int16_t channel) {
+  SerialChannel* c = FindSerialChannel(channel);
+  if (!c) return;
+  if (c->fd >= 0 && ioctl(c->fd, TIOCCBRK) == 0)
+    ClearTriple();
+  else
+    SetTriple(0, kSerialCallFailed, "SerClrBrk");
+}
+
+uint32_t SerErrorN(int16_t channel, uint32_t mask) {
+  SerialChannel* c = FindSerialChannel(channel);
+  if (!c) return 0;
+  int waiting = 0;
+  if (c->fd < 0 || ioctl(c->fd, FIONREAD, &waiting) != 0) {
+    SetTriple(0, kSerialCallFailed, "SerError");
+    return 0;
+  }
+  uint32_t flags = 0;
+  HostLineErrorCounts now;
+  if (HostReadLineErrorCounts(c->fd, &now)) {
+    if (now.bufferOverrun != c->cleared.bufferOverrun) flags |= kSerialBufferOverrun;
+    if (now.overrun != c->cleared.overrun) flags |= kSerialOverrun;
+    if (now.parity != c->cleared.parity) flags |= kSerialParityError;
+    if (now.frame != c->cleared.frame) flags |= kSerialFrameError;
+    if (now.breaks != c->cleared.breaks) flags |= kSerialBreak;
+    c->cleared = now;
+  }
+  ClearTriple("");
+  return flags & (mask == 0 ? kSerialDefaultErrorMask : mask);
+}
+
+int32_t SerEstEnvoiN(int16_t) {
+  ClearTriple("");
+  return 1;
+}
+
+int32_t GetErreurPortSerieN(int32_t* code, int32_t* systemError, char** place) {
+  if (code) *code = gTriple.code;
+  if (systemError) *systemError = gTriple.systemError;
+  if (place) *place = const_cast<char*>(gTriple.place);
+  return gTriple.code != 0 || gTriple.systemError != 0;
+}
+
+void AfficheConfigN(int16_t) {}
+
+}  // extern "C"
+
+void CloseAllSerialChannels() {
+  for (SerialChannel& c : Channels())
+    if (c.state == PortState::kOpen) close(c.fd);
+  Channels().clear();
+}
+
+TbOSErr TbSerialOpen(int16_t port, const char* devicePath) {
+  SerialChannel& c = SetSerialChannelConfig(port, 0, 0);
+  if (c.state == PortState::kOpen) close(c.fd);
+  c.fd = OpenTerminalLine(devicePath);
+  c.state = c.fd < 0 ? PortState::kFailed : PortState::kOpen;
+  if (c.fd < 0) return kTbIoErr;
+  HostMakeLineRaw(c.fd);
   return kTbNoErr;
 }
 
 void TbSerialClose(int16_t port) {
-  auto found = OpenPorts().find(port);
-  if (found == OpenPorts().end()) return;
-  close(found->second);
-  OpenPorts().erase(found);
+  SerialChannel* c = FindSerialChannel(port);
+  if (!c || c->state != PortState::kOpen) return;
+  close(c->fd);
+  c->fd = -1;
+  c->state = PortState::kClosed;
 }
 
 TbOSErr TbSerialBytesAvailable(int16_t port, int32_t* count) {
   *count = 0;
-  auto found = OpenPorts().find(port);
-  if (found == OpenPorts().end()) return kTbPortNotOpen;
+  SerialChannel* c = FindSerialChannel(port);
+  if (!c || c->state != PortState::kOpen) return kTbPortNotOpen;
   int waiting = 0;
-  if (ioctl(found->second, FIONREAD, &waiting) != 0) return kTbIoErr;
+  if (ioctl(c->fd, FIONREAD, &waiting) != 0) return kTbIoErr;
   *count = waiting < 0 ? 0 : waiting;
   return kTbNoErr;
 }

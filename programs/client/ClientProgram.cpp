@@ -5,17 +5,21 @@
 #include <string>
 
 #include "app/connection/ClientOpening.h"
+#include "app/connection/ClientRegistration.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/shell/ApplicationFolders.h"
+#include "app/shell/ApplicationQuit.h"
 #include "app/shell/CommandSyntaxFile.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/ResourceValues.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -28,6 +32,7 @@ constexpr int32_t kStartupMethodAt = 2;  // the start-up method's number in the 
 constexpr uint32_t kStartupSlice = 4;
 constexpr uint32_t kStartupStack = 0x80000;
 constexpr char kClientFolder[] = "Client";
+constexpr TbTypeCode kAutomaticRegistrationType = TbFourCC("creg");
 
 std::string gServerArgument;
 
@@ -53,11 +58,25 @@ int16_t StartupMethodNumber() {
 
 void RunStartupMethod() {
   LanguageTaskScope scope;
+  SetDelimiterVariables(9, 13);
   if (RunProjectMethod(gStartup.method, 0, nullptr))
     gStartup.error = PendingRuntimeError();
   else
     gStartup.error = PseudoResError ? PseudoResError : int16_t(-1);
   gStartup.finished = true;
+}
+
+std::string Name(const unsigned char* name) { return std::string(reinterpret_cast<const char*>(name + 1), name[0]); }
+
+// A database set to register its clients has each client registered under its machine owner's name.
+void RegisterWhenTheDatabaseAsks() {
+  if (ReadPseudoResourceLong(kAutomaticRegistrationType, -1, 0) == 0) return;
+  unsigned char owner[32];
+  MachineOwnerName(owner);
+  if (StartClientRegistration(nullptr, false))
+    Line("registered for calls as " + Name(ClientRegistrationName()));
+  else
+    Line("the database registers its clients, but this one could not register (owner \"" + Name(owner) + "\")");
 }
 
 std::string TableLine(int16_t table) {
@@ -85,13 +104,17 @@ int RunClientProgram() {
   ClientDatabase database;
   const std::string root = DataFolderPath() + kClientFolder;
   if (int16_t error = OpenClientDatabase(choice, root, &database)) {
-    std::fprintf(stderr, "Q9Client: the database on %s cannot be opened (%d)\n", choice.address.c_str(), error);
+    std::fprintf(stderr, "Q9Client: the database on %s cannot be opened: %s (%d)\n", choice.address.c_str(),
+                 database.failedStep ? database.failedStep : "unknown step", error);
     return 1;
   }
   Line("connected to " + choice.address);
   ReloadStructureProperties();
   for (int16_t t = 1; t <= database.tables; ++t) Line(TableLine(t));
+  if (database.compiledCode == kCompiledCodeMissing)
+    Line("the database's compiled code is missing: its methods run interpreted");
   InitSchedulerSettings();
+  RegisterWhenTheDatabaseAsks();
   if (!EnsureCommandSyntax()) Line("the commands' syntax cannot be read: the commands of methods are not available");
   gStartup.method = StartupMethodNumber();
   if (gStartup.method) {
@@ -107,6 +130,7 @@ int RunClientProgram() {
   Line("ready (SIGINT or SIGTERM stops the client)");
   while (!ApplicationQuitRequested() && !(CurrentServerConnection() && CurrentServerConnection()->lost))
     RunSchedulerPass(true);
+  StopClientServicesAtQuit();
   CloseClientDatabase(database);
   Line("stopped");
   return 0;

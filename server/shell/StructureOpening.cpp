@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/connection/NetworkOptions.h"
+#include "app/connection/SecureSockets.h"
 #include "language/callback/PluginCalls.h"
 #include "language/core/FileNames.h"
 #include "language/core/StructureTables.h"
@@ -273,6 +274,7 @@ int16_t OpenDatabase(const TbFileSpec& structure) {
 void ReadOpenedDatabaseSettings() {
   if (!gDatabase.databaseOpen) return;
   SetNetworkOption(kNetOptionReconnect, ReadPseudoResourceLong(kTypeReconnection, -1, 0) != 0);
+  SetClientServerEncryption(ReadPseudoResourceLong(kTypeEncryption, kClientServerEncryptionId, 0) != 0);
   PublishDatabaseOptions();
 }
 

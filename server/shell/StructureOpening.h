@@ -16,6 +16,8 @@ int16_t OpenDatabase(const TbFileSpec& structure);
 // The parts that the creation of a database shares.
 void KeepStructureSpec(const TbFileSpec& structure);
 int16_t LoadTables();
+// The settings of the open database the network layer takes: automatic reconnection ('AUre' -1),
+// encrypted client/server connections ('eSSL' -2) and what PublishDatabaseOptions publishes.
 void ReadOpenedDatabaseSettings();
 // What the network components publish of the open database: its allowed client addresses ('ALDN'
 // -1), its name, the broadcast and its port ('SEpo' -1, else 19813).

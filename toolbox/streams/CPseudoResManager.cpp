@@ -6,6 +6,7 @@
 #include "toolbox/streams/CPseudoCustResFile.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/PseudoResDialogServices.h"
+#include "toolbox/streams/PseudoResRemote.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "toolbox/values/VTypedArrays.h"
@@ -243,6 +244,18 @@ CPseudoCustResFile* CPseudoResManager::GetAlternateFile(CPseudoResFile* file, Tb
     return nullptr;
   }
   alternate->SetTag(kPseudoResTagAlternate);
+  // A client's mirror of the server's structure has the mirror of the server's alternate file.
+  if (!file->IsLocal()) {
+    if (!gServerAlternateRef || !alternate->OpenRemote(gServerAlternateRef)) {
+      const int16_t error = gServerAlternateRef ? PseudoResError : int16_t(kPseudoResNoFile);
+      delete alternate;
+      SetPseudoResError(error);
+      return nullptr;
+    }
+    Unlink(alternate);
+    file->SetAlternate(alternate);
+    return alternate;
+  }
   // An alternate file that does not exist yet is created by the first write into it.
   if (!alternate->Open(true) && PseudoResError != kTbFnfErr) {
     delete alternate;

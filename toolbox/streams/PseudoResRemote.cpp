@@ -694,4 +694,3 @@ int16_t OpenServerStructure(const TbFileSpec& cacheSpec) {
   return OpenMirror(cacheSpec, files.structure);
 }
 
-int16_t OpenServerAlternate(const TbFileSpec& cacheSpec) { return OpenMirror(cacheSpec, gServerAlternateRef); }

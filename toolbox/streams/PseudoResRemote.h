@@ -31,9 +31,6 @@ constexpr uint32_t kPseudoResLongPollTicks = 3601;
 // Asks the server for its files, mirrors its structure with the cache at the given file spec, and answers
 // the mirror's reference number, or 0.
 int16_t OpenServerStructure(const TbFileSpec& cacheSpec);
-// The mirror of the server's alternate file beside the structure's mirror, with its own cache
-// spec: its reference number, or 0.
-int16_t OpenServerAlternate(const TbFileSpec& cacheSpec);
 // A notice the connection received: the file whose server reference it names applies it.
 void ApplyPseudoResourceNotice(TbTypeCode type, int16_t id, int32_t serverFileRef, int16_t kind);
 // Polls the server when the poll interval has passed since the last exchange; the long form when

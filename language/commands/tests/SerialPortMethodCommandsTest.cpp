@@ -6,6 +6,7 @@
 
 #include "language/commands/SerialPortMethodCommands.h"
 #include "language/commands/tests/CommandFixture.h"
+#include "platform/porting/tests/PseudoSerialLine.h"
 #include "platform/porting/TbSerialPorts.h"
 
 namespace {
@@ -80,6 +81,19 @@ TEST_F(SerialPortMethodCommandsTest, WithoutAnInputPortThePairIsTheNoPortPair) {
   EXPECT_EQ(s.outputPort, -7);
   for (int i = 0; i < 200; ++i) RunSchedulerPass(false);
   EXPECT_EQ(Interprocess("<>calls"), "0") << "no port has bytes waiting";
+}
+
+// The installing process chose COM1 as its channel and ended: the method's process polls that port.
+TEST_F(SerialPortMethodCommandsTest, TheMethodPollsThePortItsInstallerChose) {
+  PseudoSerialLine com1(1);
+  ASSERT_TRUE(com1.Ready());
+  Method("onSerial", {"%SERIAL TAKE BUFFER%(<>got)", "<>calls:=<>calls+1"}, 2);
+  RunLines({"<>calls:=0", "<>got:=\"\"", "%SET CHANNEL%(101;19466)", "%SET SERIAL PORT METHOD%(\"onSerial\")"}, {});
+  const SerialPortMethodState& s = CurrentSerialPortMethod();
+  ASSERT_GT(s.process, 0);
+  EXPECT_GT(s.inputPort, 0) << "the installer's serial port";
+  ASSERT_TRUE(com1.Send("ring"));
+  EXPECT_TRUE(Pass([&] { return Interprocess("<>got") == "ring"; }, 200000)) << Interprocess("<>got");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 // stops on SIGTERM, its semaphore given back with its connection.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -62,6 +65,22 @@ class TestConnection {
     fOpen = LastRequestError() == 0;
   }
   ~TestConnection() { CloseServerConnection(fConnection); }
+  // The names the server's registered clients registered under (request 175).
+  std::vector<std::string> RegisteredNames() {
+    std::vector<std::string> names;
+    if (!fOpen) return names;
+    if (TbHandle h = SendServerRequestOn(fConnection, kRequestRegisteredClients, nullptr, 0, 0, 0)) {
+      const int32_t size = TbGetHandleSize(h);
+      int16_t count = 0;
+      if (size >= 2) std::memcpy(&count, *h, 2);
+      for (int16_t i = 0; i < count && 2 + (i + 1) * kRegisteredClientEntryBytes <= size; ++i) {
+        const auto* entry = reinterpret_cast<const unsigned char*>(*h) + 2 + i * kRegisteredClientEntryBytes;
+        names.emplace_back(reinterpret_cast<const char*>(entry + 1), std::min<int>(entry[0], 31));
+      }
+      TbDisposeHandle(h);
+    }
+    return names;
+  }
   int16_t Semaphore(const char* name, int16_t mode) {
     if (!fOpen) return -1;
     uint8_t block[kSemaphoreNameBytes + 6] = {};
@@ -122,6 +141,62 @@ TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMetho
   const ServerOutcome refused = bad.Wait();
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.err.find("cannot be opened"), std::string::npos) << refused.err;
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+// A database that registers its clients: the client registers under its machine owner's name (the
+// host's name here) once it opened the database, and at quit it ends its registration process
+// without telling the server, which forgets the registration with the connection.
+TEST(ClientProgram, RegistersItselfWhenTheDatabaseAsksAndStopsTheRegistrationAtQuit) {
+  TempFolder folder;
+  const std::string structure = folder / "q9/Demo/Demo.Q9B";
+  {
+    ServerRun first(folder.Path(), {});
+    ASSERT_TRUE(first.WaitForOutput("serving on port"));
+    ASSERT_EQ(first.Stop(SIGTERM).exitCode, 0);
+  }
+  const uint16_t port = FreeLoopbackPort();
+  PrepareStructure(structure, port);
+  {
+    TbFileSpec spec{};
+    TbPathToFileSpec(structure.c_str(), &spec);
+    const int16_t ref = OpenPseudoResFile(&spec, false);
+    ASSERT_NE(ref, 0);
+    UsePseudoResFile(ref);
+    const int32_t on = 1;
+    ASSERT_EQ(WriteResourceValue(TbFourCC("creg"), -1, &on, 4), 0);
+    ClosePseudoResFile(ref, true);
+  }
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  const std::string hostName = std::string(host).substr(0, 31);
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+
+  ServerRun client(folder.Path(), {address}, Q9_CLIENT_PROGRAM);
+  ASSERT_TRUE(client.Started());
+  TestConnection test(address);
+  int16_t owner = 0;
+  for (int i = 0; i < 400 && owner == 0; ++i) {
+    owner = test.Semaphore("client started", 0);
+    if (owner == 0) usleep(50000);
+  }
+  EXPECT_GT(owner, 0) << "the start-up method runs beside the registration process";
+  EXPECT_EQ(test.Semaphore("test done", 1), 0);
+  const bool ready = client.WaitForOutput("ready");
+  std::vector<std::string> names = test.RegisteredNames();
+  EXPECT_EQ(names, std::vector<std::string>{hostName}) << "registered under the host's name";
+  const ServerOutcome ran = client.Stop(SIGTERM);
+  EXPECT_TRUE(ready) << ran.out << ran.err;
+  EXPECT_EQ(ran.exitCode, 0) << ran.err;
+  EXPECT_NE(ran.out.find("Q9Client: registered for calls as " + hostName + "\n"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("Q9Client: stopped\n"), std::string::npos) << ran.out << ran.err;
+  for (int i = 0; i < 100 && !names.empty(); ++i) {
+    usleep(20000);
+    names = test.RegisteredNames();
+  }
+  EXPECT_TRUE(names.empty()) << "the server forgot the registration with the client's connection";
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 

@@ -1,5 +1,8 @@
-// The first step of a client's opening against a real server: the server named by a connection
-// file or by its address, the first process connected with the file's preset login.
+// A client's opening against a real server: the server named by a connection file or by its
+// address, the first process connected with the file's preset login, the structure mirrored and
+// read, the login and the steps after it.
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,10 +11,15 @@
 #include "app/connection/ClientOpening.h"
 #include "app/connection/ConnectionFile.h"
 #include "server/requests/tests/TestServer.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/StructureTables.h"
+#include "toolbox/streams/CPseudoCustResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/LangValue.h"
 
 namespace {
 
@@ -162,6 +170,150 @@ TEST(ClientOpening, TheStructureIsMirroredAndItsTablesKnownThenTheSessionLogsIn)
       const std::string log((std::istreambuf_iterator<char>(in)), {});
       EXPECT_EQ(log.find("pass"), std::string::npos) << c.what << ": the request log holds no password";
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What the server's structure holds beside its tables, for the case at hand (set before the
+// server's process is forked).
+struct StructureExtras {
+  int16_t methods = 0;  // entries of the project method list
+  bool compiledVariables = false;
+  bool nativeCode = false;
+  bool missingTableDefinition = false;
+  bool alternate = false;  // an alternate file with one resource ('ALTx' 1)
+};
+StructureExtras gExtras;
+
+void MakeStructureWithExtras(const std::string& folder) {
+  MakeStructure(folder);
+  if (gExtras.methods > 0) {
+    std::vector<uint8_t> list(size_t(44 * gExtras.methods), 0);
+    for (int16_t m = 0; m < gExtras.methods; ++m) {
+      uint8_t* entry = list.data() + 44 * m;
+      entry[0] = 7;
+      std::memcpy(entry + 1, "Method", 6);
+      entry[7] = uint8_t('A' + m);
+      const int16_t number = int16_t(m + 1);
+      std::memcpy(entry + 32, &number, 2);
+    }
+    WriteNewPseudoResource(list.data(), int32_t(list.size()), TbFourCC("TPQ9"), 0, 0);
+  }
+  const uint8_t code[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  if (gExtras.compiledVariables) WriteNewPseudoResource(code, 8, TbFourCC("VART"), 0, 0);
+  if (gExtras.nativeCode) WriteNewPseudoResource(code, 8, TbFourCC("MX86"), 0, 0);
+  if (gExtras.missingTableDefinition) RemovePseudoResourceByID(kTableDefinitionType, 102, true);
+  if (gExtras.alternate) {
+    CPseudoCustResFile* alternate = gPseudoResManager->GetAlternateFile(gStructurePseudoResFile, TbFourCC("Q9>6"));
+    if (alternate) alternate->WriteNewResource("beside", 6, TbFourCC("ALTx"), 1, 0);
+  }
+  UpdateAllPseudoResFiles();
+}
+
+void SomeCompiledCode(void*) {}
+
+int32_t InterprocessLong(const char* name) {
+  unsigned char pascal[32];
+  pascal[0] = uint8_t(std::strlen(name));
+  std::memcpy(pascal + 1, name, pascal[0]);
+  LangValue value;
+  if (!InterprocessVariables()->GetVariable(pascal, value) || value.tag != kLangLong) return -1;
+  return value.longValue;
+}
+
+// The request codes of the server's request log, one per line.
+std::vector<int> LoggedRequests(const std::string& folder) {
+  std::vector<int> codes;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      size_t at = 0;
+      for (int field = 0; field < 4 && at != std::string::npos; ++field) at = line.find('\t', at) + 1;
+      if (at != 0) codes.push_back(std::atoi(line.c_str() + at));
+    }
+  }
+  return codes;
+}
+
+// After the tables: the project methods listed, the opening's variables made, the compiled code
+// checked, the open mode kept, every table's cached records dropped once logged in, the poll
+// interval the longer one while compiled code is installed; a structure whose table definition is
+// missing says which step failed.
+TEST(ClientOpening, TheLaterStepsListTheMethodsMakeTheVariablesCheckTheCompiledCodeAndDropTheCaches) {
+  struct Case {
+    const char* what;
+    StructureExtras extras;
+    int16_t openMode;
+    bool compiledHook;
+    int16_t opened;
+    int16_t methods;
+    int16_t compiledCode;
+    std::string failedStep;
+  };
+  const Case cases[] = {
+      {"no methods, no compiled code", {}, kOpenApplication, false, 0, 0, 0, ""},
+      {"an alternate file", {0, false, false, false, true}, kOpenApplication, false, 0, 0, 0, ""},
+      {"two methods, the user environment", {2, false, false, false}, kOpenUserEnvironment, false, 0, 2, 0, ""},
+      {"compiled variables without native code", {1, true, false, false}, kOpenApplication, false, 0, 1,
+       kCompiledCodeMissing, ""},
+      {"compiled variables with their native code", {1, true, true, false}, kOpenApplication, true, 0, 1, 0, ""},
+      {"a table definition missing", {0, false, false, true}, kOpenApplication, false, -9989, 0, 0,
+       "the table definitions"},
+  };
+  for (const Case& c : cases) {
+    gExtras = c.extras;
+    gDesignerHasPassword = false;
+    TestServerSettings settings;
+    settings.prepareIn = MakeStructureWithExtras;
+    settings.session = &gUsers;
+    settings.logMode = 2;
+    TestServer server(settings);
+    ASSERT_TRUE(server.started) << c.what;
+    InitPseudoResources();
+    TempFolder root;
+    static const unsigned char kOK[] = "\x02OK";
+    LangValue five;
+    five.tag = kLangLong;
+    five.longValue = 5;
+    InterprocessVariables()->SetVariable(kOK, &five);
+    CompiledCodeHook = c.compiledHook ? SomeCompiledCode : nullptr;
+    ServerChoice choice{server.Address(), false, "", ""};
+    choice.openMode = c.openMode;
+    ClientDatabase database;
+    EXPECT_EQ(OpenClientDatabase(choice, root.Path(), &database), c.opened) << c.what;
+    if (c.opened == 0) {
+      EXPECT_EQ(database.failedStep, nullptr) << c.what;
+      EXPECT_EQ(database.methods, c.methods) << c.what;
+      EXPECT_EQ(ProjectMethodCount(), c.methods) << c.what;
+      EXPECT_EQ(database.compiledCode, c.compiledCode) << c.what;
+      EXPECT_EQ(InterprocessLong("OK"), 0) << c.what;
+      EXPECT_EQ(InterprocessLong("OKGS"), 0) << c.what;
+      EXPECT_EQ(GetOpenMode(), c.openMode) << c.what;
+      EXPECT_EQ(gPseudoResPollInterval, c.compiledHook ? kPseudoResCompiledPollTicks : kPseudoResPollTicks) << c.what;
+      CPseudoCustResFile* alternate = gStructurePseudoResFile->GetAlternate();
+      EXPECT_EQ(database.alternate != 0, c.extras.alternate) << c.what;
+      EXPECT_EQ(alternate != nullptr, c.extras.alternate) << c.what << ": the structure's alternate file";
+      if (alternate) {
+        EXPECT_EQ(alternate->GetRefNum(), database.alternate) << c.what;
+        TbHandle beside = alternate->GetResource(TbFourCC("ALTx"), 1, false);
+        ASSERT_NE(beside, nullptr) << c.what << ": fetched from the server's alternate file";
+        EXPECT_EQ(std::string(*beside, size_t(TbGetHandleSize(beside))), "beside") << c.what;
+      }
+      CloseClientDatabase(database);
+      EXPECT_EQ(gPseudoResPollInterval, kPseudoResPollTicks) << c.what << ": the usual interval after";
+    } else {
+      ASSERT_NE(database.failedStep, nullptr) << c.what;
+      EXPECT_EQ(database.failedStep, c.failedStep) << c.what;
+      EXPECT_EQ(CurrentServerConnection(), nullptr) << c.what << ": the connection is closed again";
+    }
+    CompiledCodeHook = nullptr;
+    EXPECT_EQ(server.Stop(), 0) << c.what;
+    const std::vector<int> codes = LoggedRequests(server.LogPath());
+    const auto dropped = std::count(codes.begin(), codes.end(), kRequestSetSelectionSize);
+    EXPECT_EQ(dropped, c.opened == 0 ? TestServer::kTables : 0) << c.what << ": request 7 once per table";
   }
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/connection/NetworkOptions.h"
+#include "app/connection/SecureSockets.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -409,6 +410,40 @@ TEST_F(OpeningChecks, TheDatabaseIsPublishedUnderItsNameWithTheAddressesItAllows
   ReadOpenedDatabaseSettings();
   EXPECT_EQ(GetNetworkBlockOption(kNetOptionPublicationName), "Base.Q9B");
   EXPECT_EQ(GetNetworkBlockOption(kNetOptionAllowedAddresses), std::string("\0\1\x0A\0\0\1", 6));
+}
+
+}  // namespace
+
+namespace {
+
+int32_t gEncryptionSetting = 0;
+void WriteEncryptionSetting() { ASSERT_EQ(WriteResourceLong(TbFourCC("eSSL"), -2, gEncryptionSetting), 0); }
+
+// Encrypted client/server connections are the structure's setting ('eSSL' -2, none: off), taken
+// when the database opens.
+TEST_F(OpeningChecks, ClientServerConnectionsAreEncryptedWhenTheStructureSaysSo) {
+  MakeDatabase();
+  struct Case {
+    const char* what;
+    bool write;
+    int32_t value;
+    bool encrypted;
+  };
+  const Case cases[] = {
+      {"no setting", false, 0, false},
+      {"on", true, 1, true},
+      {"off again", true, 0, false},
+  };
+  for (const Case& c : cases) {
+    Close();
+    gEncryptionSetting = c.value;
+    if (c.write) ChangeStructure(SpecOf("Base.Q9B"), WriteEncryptionSetting);
+    SetClientServerEncryption(!c.encrypted);
+    ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0) << c.what;
+    ReadOpenedDatabaseSettings();
+    EXPECT_EQ(ClientServerEncryption(), c.encrypted) << c.what;
+  }
+  SetClientServerEncryption(false);
 }
 
 }  // namespace
