@@ -225,7 +225,8 @@ void CmdLoadRelatedOne(CommandCall& call) {
     return;
   }
   if (r.pathLength != 0) {
-    if (DatabaseReachable(call)) FollowIntoSubtable(r, old, create);
+    // The server program alone follows a relation into a subtable.
+    if (ServerReachable(call)) FollowIntoSubtable(r, old, create);
     return;
   }
   int16_t choice = 0;
