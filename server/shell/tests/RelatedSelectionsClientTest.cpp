@@ -276,6 +276,11 @@ TEST_F(RelatedSelectionsOnAClient, TheCommandsOfAClientsMethodAskTheServer) {
     EXPECT_EQ(Text(Selected(c.to)), Text(c.expected)) << c.what;
   }
   CloseAllServerConnections();
+  for (const char* line : {"#340([1:2])", "#349([1:2])", "#350([1:1];2)"}) {
+    structure.Add(1, "Relate", {"<>vOK:=0", line, "<>vOK:=OK"});
+    EXPECT_EQ(RunInAProcess(), kConnectionFailed) << line << ": without the server";
+    EXPECT_EQ(Interprocess("<>vOK"), "0") << line;
+  }
   DisposeSchedulerTables();
 }
 
