@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/LangValue.h"
 
 constexpr int16_t kNoServer = -10002;
 constexpr int32_t kNoRecord = -1;
@@ -149,6 +150,11 @@ struct ClientRecordServices {
   // The process's transaction on the server: started, validated (every table's current record
   // then holds the number the server gave it) or cancelled; 0 or the server's error.
   int16_t (*transaction)(int16_t step) = nullptr;
+  // Positions first to last (from 0, clipped to the selection) of the table's selection read into
+  // arrays, one per field and its table (pairs), each of the kind its tag gives (field 0: the record
+  // numbers into a long array); 0 or the error, the arrays left as they were after one.
+  int16_t (*fieldsToArrays)(int16_t table, int32_t first, int32_t last, const int16_t* fieldsAndTables,
+                            int16_t count, LangValue* arrays) = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

@@ -25,6 +25,7 @@ void InstallServerRequestHandlers() {
   InstallResourceRequestHandlers();
   InstallPluginRequestHandlers();
   InstallLockRequestHandlers();
+  InstallRelatedSelectionRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }

@@ -163,6 +163,20 @@ enum : int16_t {
   kRequestPollClientCall = 177,      // registration block -> the oldest waiting call, or no data
 };
 
+// Selections carried along the relations of the structure. Each answers the changed table's
+// selection state: selection size, record count, change counter (three 32-bit numbers).
+enum : int16_t {
+  kRequestFieldOperation = 93,     // kind, table, field; kind 3: the related one table's records
+  kRequestRelatedSelection = 122,  // table, field or table, form (1 along the field, 2 between tables)
+  kRequestFieldOrderSelection = 124,  // count, field, table (negated: the last records of the order)
+};
+enum : int16_t {
+  kFieldOperationRelateOne = 3,
+  kRelatedAlongField = 1,    // the many table's records related to the one table's selection
+  kRelatedBetweenTables = 2, // the second table's records related to the first's selection
+};
+constexpr int32_t kSelectionStateBytes = 12;
+
 constexpr int16_t kFirstRequestCode = 1;
 constexpr int16_t kLastRequestCode = 199;
 

@@ -317,6 +317,10 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
       request(kRequestSelectionRecordNumbers, {{1, 2}}, name("")),
       request(kRequestTransactionSelectionPage, {{1, 2}, {0, 4}}),
       request(kRequestPluginTable, {}),
+      request(kRequestFieldOperation, {{kFieldOperationRelateOne, 2}, {1, 2}, {1, 2}}),
+      request(kRequestRelatedSelection, {{1, 2}, {1, 2}, {kRelatedAlongField, 2}}),
+      request(kRequestRelatedSelection, {{1, 2}, {2, 2}, {kRelatedBetweenTables, 2}}),
+      request(kRequestFieldOrderSelection, {{3, 4}, {1, 2}, {-1, 2}}),
       request(150, {{1, 4}}),
       request(-3, {}),
   };

@@ -50,6 +50,7 @@ struct TestServerSettings {
   std::vector<uint8_t> fieldTypes;           // every table's fields, when they are not that one; a
                                              // subtable's fields are a text and a long integer
   std::string structure;                     // a structure file of the tables made there, left current
+  void (*describe)() = nullptr;              // the tables described in place of the test's own
 };
 
 class TestServer {
@@ -173,7 +174,11 @@ class TestServer {
 
   [[noreturn]] void Serve(const TestServerSettings& settings, int readyFd) {
     signal(SIGTERM, [](int) { StopFlag() = 1; });
-    DescribeTables(settings);
+    if (settings.describe) {
+      settings.describe();
+    } else {
+      DescribeTables(settings);
+    }
     TbFileSpec spec{};
     TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
     if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);
