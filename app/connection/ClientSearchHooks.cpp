@@ -16,8 +16,21 @@ namespace {
 
 constexpr int16_t kSetMissing = 39;
 
-// The error the last request left, else the one given.
+// The error the last request left, else the one given; a set the client keeps sends no request.
 int16_t ErrorOr(int16_t fallback) { return LastRequestError() != 0 ? LastRequestError() : fallback; }
+int16_t SetErrorOf(const std::string& name) { return ClientIsLocalSetName(name) ? kSetMissing : ErrorOr(kSetMissing); }
+
+int32_t CountSet(const std::string& name, int16_t* error) {
+  const int32_t count = ClientCountSetRecords(name);
+  *error = count < 0 ? SetErrorOf(name) : 0;
+  return count;
+}
+
+int16_t IsInSet(const std::string& name, int32_t record, int16_t* error) {
+  const int16_t in = ClientIsRecordInSet(name, record);
+  *error = in < 0 ? SetErrorOf(name) : 0;
+  return in;
+}
 
 int32_t RunQuery(int16_t table, const uint8_t* lines, int16_t count, bool inSelection, int16_t* error) {
   std::vector<CriterionLine> decoded;
@@ -36,7 +49,7 @@ int32_t RunQuery(int16_t table, const uint8_t* lines, int16_t count, bool inSele
 
 int16_t UseSet(const std::string& name, int16_t* error) {
   const int16_t table = ClientUseSet(name);
-  *error = table < 0 ? ErrorOr(kSetMissing) : 0;
+  *error = table < 0 ? SetErrorOf(name) : 0;
   return table;
 }
 
@@ -100,8 +113,8 @@ void InstallClientSearchHooks() {
   s.useSet = UseSet;
   s.combineSets = ClientCombineSets;
   s.copySet = ClientCopySet;
-  s.countSet = ClientCountSetRecords;
-  s.isInSet = ClientIsRecordInSet;
+  s.countSet = CountSet;
+  s.isInSet = IsInSet;
   s.fetchSet = FetchSet;
   s.storeSet = StoreSet;
   s.copyNamedSelection = ClientCopyNamedSelection;

@@ -188,9 +188,10 @@ void CmdIsRecordInSet(CommandCall& call) {
   NameParameter(call, 1, name);
   SetResultBoolean(call, false);
   if (SearchesOnClient()) {
-    const int16_t in = Client().isInSet(NameText(name), -1);
+    int16_t error = 0;
+    const int16_t in = Client().isInSet(NameText(name), -1, &error);
     SetResultBoolean(call, in == 1);
-    if (in < 0) RaiseCommandError(kErrorSetMissing, call);
+    if (in < 0) RaiseCommandError(error, call);
     return;
   }
   if (!ServerReachable(call)) return;
@@ -204,9 +205,10 @@ void CmdCountSetRecords(CommandCall& call) {
   unsigned char name[256];
   NameParameter(call, 1, name);
   if (SearchesOnClient()) {
-    const int32_t count = Client().countSet(NameText(name));
+    int16_t error = 0;
+    const int32_t count = Client().countSet(NameText(name), &error);
     SetResultLong(call, count < 0 ? 0 : count);
-    if (count < 0) RaiseCommandError(kErrorSetMissing, call);
+    if (count < 0) RaiseCommandError(error, call);
     return;
   }
   if (!ServerReachable(call)) return;
@@ -242,17 +244,27 @@ bool ArrayVariable(CommandCall& call, int16_t n, VariableRef& ref, LangValue& ar
 // The record numbers an array names: the true elements of a Boolean array (element n for record
 // n), or the elements 1 to N of a real or long array; false (error 54) for another kind.
 // Only numbers that hold a record are taken: a deleted or never used number would name no record.
-// Which record numbers of the table hold a record: the engine's, or the server's through the client.
-std::vector<bool> LiveRecordsOf(int16_t table) {
-  if (!SearchesOnClient()) return LiveRecords(table);
-  std::vector<bool> live;
-  if (!Client().liveRecords(table, &live)) live.clear();
-  return live;
+// Which record numbers of the table hold a record: the engine's, or the server's through the
+// client (false when the server could not be asked).
+bool LiveRecordsOf(int16_t table, std::vector<bool>& live) {
+  if (!SearchesOnClient()) {
+    live = LiveRecords(table);
+    return true;
+  }
+  if (Client().liveRecords(table, &live)) return true;
+  live.clear();
+  return false;
 }
 
-bool RecordNumbersOf(CommandCall& call, const LangValue& array, int16_t table, std::vector<int32_t>& records) {
-  const std::vector<bool> live = LiveRecordsOf(table);
-  const int32_t bound = int32_t(live.size());
+// `bound` is the table's count of record numbers.
+bool RecordNumbersOf(CommandCall& call, const LangValue& array, int16_t table, std::vector<int32_t>& records,
+                     int32_t& bound) {
+  std::vector<bool> live;
+  if (!LiveRecordsOf(table, live)) {
+    RaiseCommandError(kNoServer, call);
+    return false;
+  }
+  bound = int32_t(live.size());
   if (array.tag == kLangBooleanArray) {
     const int32_t held = ElementsInBlock(array, 1);
     const int32_t n = std::min(std::min(bound, array.array.count + 1), held * 8);
@@ -295,7 +307,8 @@ void CmdArrayToSelectionOrSet(CommandCall& call) {
   unsigned char name[256];
   const bool named = NameParameter(call, int16_t(n + 1), name);
   std::vector<int32_t> records;
-  if (!RecordNumbersOf(call, array, table, records)) return;
+  int32_t bound = 0;
+  if (!RecordNumbersOf(call, array, table, records, bound)) return;
   if (SearchesOnClient()) {
     if (call.command == kCmdArrayToSelection) {
       if (!RaisedOnClient(call, Client().selectionFromRecords(table, named ? NameText(name) : "", named ? 1 : 0, records)) &&
@@ -306,7 +319,7 @@ void CmdArrayToSelectionOrSet(CommandCall& call) {
     // A set the client keeps stays in the client: the set is sent whole to where its name says.
     ClientSetBits set;
     set.table = table;
-    set.bitCount = int32_t(LiveRecordsOf(table).size());
+    set.bitCount = bound;
     set.bits.assign(size_t(set.bitCount / 8 + 1), 0);
     for (int32_t r : records)
       if (r >= 0 && r < set.bitCount) set.bits[size_t(r / 8)] |= uint8_t(1u << (r % 8));
@@ -555,7 +568,12 @@ void CmdLoadSetDocument(CommandCall& call) {
   if (error == 0) error = TbSetFPos(ref, 1, 0);
   if (error == 0) error = TbFSRead(ref, &count, head);
   // The set covers the table's records; the file's count is believed only as far as the file goes.
-  const std::vector<bool> live = LiveRecordsOf(table);
+  std::vector<bool> live;
+  if (!LiveRecordsOf(table, live)) {
+    TbCloseFile(ref);
+    RaiseCommandError(kNoServer, call);
+    return;
+  }
   const int32_t records = SearchesOnClient() ? int32_t(live.size()) : BitmapBound(table);
   const int32_t fileBits = error == 0 ? GetBig(head + 4) : 0;
   const int32_t held = (length - 8) * 8;

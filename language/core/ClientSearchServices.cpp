@@ -21,8 +21,14 @@ int16_t NoUse(const std::string&, int16_t* error) {
 }
 int16_t NoCombination(int16_t, const std::string&, const std::string&, const std::string&) { return kNoServer; }
 int16_t NoCopy(const std::string&, const std::string&) { return kNoServer; }
-int32_t NoCount(const std::string&) { return -1; }
-int16_t NoMember(const std::string&, int32_t) { return -1; }
+int32_t NoCount(const std::string&, int16_t* error) {
+  if (error) *error = kNoServer;
+  return -1;
+}
+int16_t NoMember(const std::string&, int32_t, int16_t* error) {
+  if (error) *error = kNoServer;
+  return -1;
+}
 bool NoFetch(const std::string&, ClientSetBits*) { return false; }
 int16_t NoStore(const std::string&, const ClientSetBits&) { return kNoServer; }
 int16_t NoArrays(int16_t, int32_t, int32_t, const std::vector<ClientArrayField>&) { return kNoServer; }

@@ -620,4 +620,24 @@ TEST_F(ClientSearchCommands, SetDocumentsRoundTripOnAClient) {
   }
 }
 
+// Without a connection to the server every command of these that needs it raises the lost
+// connection's error rather than answering as if done.
+TEST_F(ClientSearchCommands, WithoutTheServerTheCommandsRaiseTheLostConnection) {
+  CloseAllServerConnections();
+  for (const char* line : {"%QUERY BY CRITERIA%([1:1];=;12)", "%QUERY%([1];[1:1]<10)", "%ORDER BY%([1:1];<)",
+                           "<>vSum:=%SUM%([1:1])", "%CREATE SET FROM SELECTION%([1];\"s\")",
+                           "<>vCount:=%COUNT SET RECORDS%(\"s\")", "%COPY NAMED SELECTION%([1];\"n\")",
+                           "%DECLARE LONG ARRAY%(<>aIn;1)\n%ARRAY TO SELECTION%([1];<>aIn)",
+                           "%RELEASE OTHER LOCKS%([1])"}) {
+    std::vector<std::string> lines;
+    for (std::string rest = line;;) {
+      const size_t end = rest.find('\n');
+      lines.push_back(rest.substr(0, end));
+      if (end == std::string::npos) break;
+      rest = rest.substr(end + 1);
+    }
+    EXPECT_EQ(Run(lines), kNoServer) << line;
+  }
+}
+
 }  // namespace
