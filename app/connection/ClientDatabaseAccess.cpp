@@ -182,6 +182,15 @@ int16_t ClientDeleteRecord(int16_t table, int32_t record) {
   return error;
 }
 
+std::vector<uint8_t> ClientSavedRecord(int16_t table, int32_t record) {
+  if (table < 1 || record < 0) return {};
+  Fields f;
+  f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(record));
+  Answer a = Ask(kRequestSavedCopy, f, 0, 0);
+  if (a.error != 0) return {};
+  return InOtherOrder(table, std::move(a.data));
+}
+
 bool ClientIsConnected() {
   const ServerConnection* c = CurrentServerConnection();
   return c && !c->lost;

@@ -53,6 +53,9 @@ int16_t ClientDeleteCurrentRecord(int16_t table);
 // A record of the table deleted by its number (the current record released first when it is that
 // one); 0 or the server's error.
 int16_t ClientDeleteRecord(int16_t table, int32_t record);
+// The record as the server's data file holds it, packed in our order (request 4, which neither
+// loads nor locks it); empty when it cannot be read.
+std::vector<uint8_t> ClientSavedRecord(int16_t table, int32_t record);
 // Whether the calling process has a connection to the server that was not lost.
 bool ClientIsConnected();
 

@@ -135,12 +135,15 @@ TbHandle AllRecords(int16_t table) {
   return ok ? Longs(records) : nullptr;
 }
 
-// The record as it was loaded, when it is the current one: its stored contents.
+// The current record as it was loaded or saved, any other as the server's data file holds it.
 TbHandle StoredRecord(int16_t table, int32_t record) {
   const ClientTableContext* s = ClientTable(table);
-  if (!s || !s->loaded || s->shared.record != record || record < 0 || s->record.empty()) return nullptr;
-  TbHandle h = TbNewHandle(int32_t(s->record.size()));
-  if (h) std::memcpy(*h, s->record.data(), s->record.size());
+  if (!s || record < 0) return nullptr;
+  const bool current = s->loaded && s->shared.record == record && !s->record.empty();
+  const std::vector<uint8_t> packed = current ? s->record : ClientSavedRecord(table, record);
+  if (packed.empty()) return nullptr;
+  TbHandle h = TbNewHandle(int32_t(packed.size()));
+  if (h) std::memcpy(*h, packed.data(), packed.size());
   return h;
 }
 
@@ -156,6 +159,15 @@ void MarkChanged(int16_t table) {
 bool Changed(int16_t table) {
   const ClientTableContext* s = ClientTable(table);
   return s && s->loaded && s->modified;
+}
+
+int16_t Transaction(int16_t step) {
+  switch (step) {
+    case kClientStartTransaction: return ClientStartTransaction(false);
+    case kClientValidateTransaction: return ClientValidateTransaction();
+    case kClientCancelTransaction: return ClientCancelTransaction();
+    default: return kBadRequestData;
+  }
 }
 
 }  // namespace
@@ -195,5 +207,6 @@ void InstallClientRecordHooks() {
   s.takeRecordBuffer = ClientTakeRecordBuffer;
   s.markRecordChanged = MarkChanged;
   s.recordChanged = Changed;
+  s.transaction = Transaction;
   InstallClientRecordServices(s);
 }

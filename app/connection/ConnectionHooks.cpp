@@ -3,6 +3,7 @@
 #include "app/connection/ClientRecordHooks.h"
 #include "app/connection/ClientRegistration.h"
 #include "app/connection/ClientSearchHooks.h"
+#include "app/connection/ClientSelectionArrayServices.h"
 #include "app/connection/NetworkComponents.h"
 #include "app/connection/RecordFormCodec.h"
 #include "app/connection/ServerRequestSender.h"
@@ -37,6 +38,7 @@ void InstallConnectionHooks() {
   SetServerRequestSender(ClientSendServerRequest);
   InstallClientRecordHooks();
   InstallClientSearchHooks();
+  InstallClientSelectionArrayServices();
   InstallNetworkServices(NetworkComponentServices());
   InstallRecordFormServices(RecordFormCodec());
   InstallServerCallServices({StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});

@@ -5,7 +5,8 @@ namespace {
 constexpr int16_t kWord = 39, kLong = 66, kRecordBlock = 63, kSessionUser = 64, kTableNumber = 67,
                   kTableRecord = 84, kResourceAddress = 95, kProcessInfo = 73, kServerDate = 70,
                   kDesignNotice = 132, kSemaphore = 142, kNameRecord = 138, kRegisteredClients = 141,
-                  kTableFromFields = 223;
+                  kTableFromFields = 223, kFieldValueChange = 74, kThreeWords = 143,
+                  kSelectionState = 144;
 
 struct Entry {
   int16_t code;
@@ -23,6 +24,8 @@ constexpr Entry kTable[] = {
     {126, {0, kServerDate}},       {127, {kWord, kLong}},         {163, {kDesignNotice, 0}},
     {168, {kNameRecord, kNameRecord}}, {169, {kNameRecord, kNameRecord}}, {170, {kNameRecord, 0}},
     {178, {kRecordBlock, 0}},      {196, {kSessionUser, 0}},
+    {93, {kThreeWords, kSelectionState}}, {122, {kThreeWords, kSelectionState}},
+    {124, {kFieldValueChange, kSelectionState}},
     // The blocks of 146, 148, 149 and 176 are built in the server's order by their senders.
     {146, {0, kLong}},             {147, {0, kWord}},             {175, {0, kRegisteredClients}},
 };

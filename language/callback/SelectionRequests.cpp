@@ -1,6 +1,6 @@
 // SelectionRequests: the call-back's selection and relation services over the engine and the
-// structure: fields of a range of a table's selection read into a value array (504, in the server:
-// a client reads them with its request over the connection), the table and field a field relates
+// structure: fields of a range of a table's selection read into a value array (504; a client reads
+// them from the server through its client database access), the table and field a field relates
 // to (353), and the named-set requests (354: a set made of the selection, or a set made the
 // selection) through the current program's database. The translations between the structure's
 // numbering and a virtual structure's (302, 303, 382, 383) leave the block as it is: this program
@@ -11,9 +11,11 @@
 #include "language/callback/SelectorDatabase.h"
 #include "language/callback/SelectorTable.h"
 #include "language/core/ArrayValues.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/SelectionArrays.h"
 #include "server/engine/EngineProcess.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/SelectionSelectorCodes.h"
 #include "toolbox/values/VSelectionToArrayRequest.h"
@@ -42,6 +44,33 @@ uint8_t ArrayTagOfField(TbHandle descriptor, int16_t field) {
   }
 }
 
+int32_t SelectedCount(int16_t table) {
+  if (!ProgramIsServer()) {
+    const ClientTableState* s = CurrentClientRecordServices().tableState(table);
+    return s ? s->count : 0;
+  }
+  const TableSelectionState* state = TableState(table);
+  return state ? state->selectionCount : 0;
+}
+
+// A client asks the server for the range, which clips it to the selection there.
+int16_t ClientRangeToArrays(int16_t table, const std::vector<ArrayColumn>& columns, int32_t first, int32_t last) {
+  std::vector<int16_t> pairs;
+  std::vector<LangValue> arrays(columns.size());
+  for (size_t n = 0; n < columns.size(); ++n) {
+    pairs.insert(pairs.end(), {columns[n].field, columns[n].table});
+    arrays[n].tag = columns[n].array->tag;
+    arrays[n].array = LangArrayPayload{0, nullptr, 0};
+  }
+  const int16_t error = CurrentClientRecordServices().fieldsToArrays(table, first, last, pairs.data(),
+                                                                     int16_t(columns.size()), arrays.data());
+  for (size_t n = 0; n < columns.size(); ++n) {
+    if (error == 0 && arrays[n].tag == columns[n].array->tag) std::swap(*columns[n].array, arrays[n]);
+    DisposeValue(arrays[n]);
+  }
+  return error;
+}
+
 int16_t ReadSelection(const SelectionRequestHeader& header, const std::vector<SelectionRequestColumn>& wanted,
                       TbHandle* answer) {
   if (!ValidTable(header.table) || header.columns < 1) return kEngineBadTable;
@@ -57,12 +86,13 @@ int16_t ReadSelection(const SelectionRequestHeader& header, const std::vector<Se
     arrays[n].array = LangArrayPayload{0, nullptr, 0};
     columns.push_back(ArrayColumn{c.field, c.table, &arrays[n]});
   }
-  TableSelectionState* state = TableState(header.table);
-  const int32_t selected = state ? state->selectionCount : 0;
+  const int32_t selected = SelectedCount(header.table);
   // Positions from 1 and a count; the reader takes positions from 0, clipped to the selection.
   const int32_t first = header.first <= 0 ? 0 : header.first - 1;
-  const int64_t last = header.first <= 0 ? int64_t(selected) - 1 : int64_t(first) + header.count - 1;
-  int16_t error = SelectionRangeToArrays(header.table, columns, first, int32_t(last < INT32_MAX ? last : INT32_MAX), true);
+  const int64_t last64 = header.first <= 0 ? int64_t(selected) - 1 : int64_t(first) + header.count - 1;
+  const int32_t last = int32_t(last64 < INT32_MAX ? last64 : INT32_MAX);
+  int16_t error = ProgramIsServer() ? SelectionRangeToArrays(header.table, columns, first, last, true)
+                                    : ClientRangeToArrays(header.table, columns, first, last);
   TbHandle result = error == 0 ? NewSelectionResult(int16_t(columns.size())) : nullptr;
   if (error == 0 && !result) error = kCallBackNoMemory;
   if (error != 0) {
@@ -144,7 +174,7 @@ const SelectorRow kRows[] = {
     {kSelRealToVirtualField, WithoutVirtualStructure},
     {kSelFieldRelationOf, SelGetRelationOfField},
     {kSelNamedSetRequest, SelNamedSetRequest},
-    {kSelSelectionToArray, SelSelectionToArray, SelectorSide::kServer},
+    {kSelSelectionToArray, SelSelectionToArray},
 };
 
 }  // namespace

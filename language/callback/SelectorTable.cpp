@@ -62,7 +62,7 @@ Tables Build() {
   Tables t;
   for (auto rows : {RecordSelectorRows(), StructureSelectorRows(), ProcessSelectorRows(), LanguageSelectorRows(),
                     LanguageCallSelectorRows(), PrinterSelectorRows(), ServerSortQuerySelectorRows(),
-                    ServerRelateSelectorRows(), ToolboxSelectorRows(), SelectionRequestSelectorRows(),
+                    ServerRelateSelectorRows(), ClientRelateSelectorRows(), ToolboxSelectorRows(), SelectionRequestSelectorRows(),
                     SubrecordSelectorRows(), FieldMenuSelectorRows(), StructureServiceSelectorRows(),
                     TableCreationSelectorRows()})
     Add(t, rows);

@@ -28,6 +28,7 @@ std::span<const SelectorRow> LanguageCallSelectorRows();
 std::span<const SelectorRow> PrinterSelectorRows();
 std::span<const SelectorRow> ServerSortQuerySelectorRows();  // the server's sort and query
 std::span<const SelectorRow> ServerRelateSelectorRows();     // the server's related selections
+std::span<const SelectorRow> ClientRelateSelectorRows();     // a client's, through its requests
 std::span<const SelectorRow> ToolboxSelectorRows();  // the alert, pictures, compression, design resources
 std::span<const SelectorRow> SelectionRequestSelectorRows();  // selection arrays, relations, named sets
 std::span<const SelectorRow> SubrecordSelectorRows();  // the current record's subrecords, in the server

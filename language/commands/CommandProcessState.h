@@ -54,6 +54,7 @@ struct TableCommandState {
 // change counters. Made afresh, the subselection being every subrecord, when the buffer changes.
 struct SubrecordState {
   TbHandle owner = nullptr;
+  int32_t ownerStamp = 0;  // the record's stamp when the state was made (RecordBufferStamp)
   TbHandle subselection = nullptr;
   TbHandle current = nullptr;
   int32_t subselectionCounter = 0;

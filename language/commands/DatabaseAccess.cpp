@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "language/commands/CommandErrors.h"
 #include "language/commands/CommandSupport.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
@@ -68,6 +70,16 @@ namespace {
 constexpr int16_t kRecordNumberOutOfRange = -10503;
 
 const ClientRecordServices& Client() { return CurrentClientRecordServices(); }
+
+// What a request to the server answered; when the connection was lost on the way, the running
+// method gets the lost-connection error (once).
+template <typename T>
+T Sent(T answer) {
+  if (!Client().connected() && PendingRuntimeError() == 0) RaiseCommandError(kNoServer);
+  return answer;
+}
+
+void SentNothing() { Sent(0); }
 
 // The client's state of a table of the structure; null outside the tables.
 ClientTableState* ClientStateOf(int16_t table) { return IsValidTable(table) ? Client().tableState(table) : nullptr; }
@@ -137,12 +149,12 @@ void SetSelectionPosition(int16_t table, int32_t position) {
 
 int32_t SelectionRecordAt(int16_t table, int32_t position) {
   if (position < 0 || position >= SelectionSizeOf(table)) return kNoRecord;
-  return RecordsOnClient() ? Client().selectionRecord(table, position) : SelectionGetRecord(position, table);
+  return RecordsOnClient() ? Sent(Client().selectionRecord(table, position)) : SelectionGetRecord(position, table);
 }
 
 int32_t SelectEveryRecord(int16_t table) {
   if (!IsValidTable(table)) return -1;
-  if (RecordsOnClient()) return Client().selectAll(table);
+  if (RecordsOnClient()) return Sent(Client().selectAll(table));
   if (!StateOf(table)) return -1;
   SelectAllRecords(table);
   return StateOf(table)->selectionCount;
@@ -150,7 +162,7 @@ int32_t SelectEveryRecord(int16_t table) {
 
 void SelectOnlyRecord(int16_t table, int32_t record) {
   if (RecordsOnClient()) {
-    if (IsValidTable(table)) Client().selectOne(table, record);
+    if (IsValidTable(table)) Sent(Client().selectOne(table, record));
   } else if (StateOf(table)) {
     SelectOneRecord(table, record);
   }
@@ -161,7 +173,7 @@ void EmptySelection(int16_t table) { ReduceSelectionTo(table, 0); }
 void ReduceSelectionTo(int16_t table, int32_t count) {
   if (count < 0) count = 0;
   if (RecordsOnClient()) {
-    if (IsValidTable(table)) Client().reduceSelection(table, count);
+    if (IsValidTable(table)) Sent(Client().reduceSelection(table, count));
   } else if (StateOf(table)) {
     if (count == 0) SelectionSetCount(table, 0);
     else ReduceSelection(table, count);
@@ -170,7 +182,7 @@ void ReduceSelectionTo(int16_t table, int32_t count) {
 
 int16_t DeleteRecordNumber(int16_t table, int32_t record) {
   if (!IsValidTable(table) || record < 0) return kRecordNumberOutOfRange;
-  if (RecordsOnClient()) return Client().deleteRecord(table, record);
+  if (RecordsOnClient()) return Sent(Client().deleteRecord(table, record));
   if (DeleteRecord(table, record, true, false)) return 0;
   const int16_t error = PendingEngineError();
   return error != 0 ? error : int16_t(kRecordNumberOutOfRange);
@@ -183,7 +195,7 @@ int32_t RecordNumberBound(int16_t table) {
 
 void SetTableReadOnlyAccess(int16_t table, bool readOnly) {
   if (RecordsOnClient()) {
-    if (IsValidTable(table)) Client().setTableReadOnly(table, readOnly);
+    if (IsValidTable(table)) Sent(Client().setTableReadOnly(table, readOnly));
   } else if (TableSelectionState* s = StateOf(table)) {
     s->tableReadOnly = readOnly ? 1 : 0;
   }
@@ -192,7 +204,7 @@ void SetTableReadOnlyAccess(int16_t table, bool readOnly) {
 int16_t RecordLockHolder(int16_t table, int32_t record) {
   if (!IsValidTable(table) || record < 0) return 0;
   if (RecordsOnClient()) {
-    const int16_t holder = Client().lockHolder(table, record);
+    const int16_t holder = Sent(Client().lockHolder(table, record));
     return holder < 0 ? int16_t(0) : holder;
   }
   return GetRecordLockOwner(table, record);
@@ -210,6 +222,12 @@ void MarkCurrentRecordChanged(int16_t table) {
   } else if (TableSelectionState* s = StateOf(table)) {
     s->changed = 1;
   }
+}
+
+int32_t RecordBufferStamp(int16_t table) {
+  if (!RecordsOnClient()) return 0;
+  const ClientTableState* c = ClientStateOf(table);
+  return c ? c->changeCounter : 0;
 }
 
 TbHandle DuplicateCurrentRecord(int16_t table) {
@@ -248,9 +266,10 @@ void LoadRecordAtPosition(int16_t table) {
     if (!IsValidTable(table)) return;
     const int32_t position = SelectionPositionOf(table);
     if (position >= 0 && position < SelectionSizeOf(table)) {
-      if (Client().loadRecordAtPosition(table, position)) return;
+      if (Sent(Client().loadRecordAtPosition(table, position))) return;
     }
     Client().releaseCurrentRecord(table);
+    SentNothing();
     return;
   }
   TableSelectionState* s = StateOf(table);
@@ -265,7 +284,10 @@ void LoadRecordAtPosition(int16_t table) {
 
 void ReleaseRecord(int16_t table) {
   if (RecordsOnClient()) {
-    if (IsValidTable(table)) Client().releaseCurrentRecord(table);
+    if (IsValidTable(table)) {
+      Client().releaseCurrentRecord(table);
+      SentNothing();
+    }
   } else if (TableSelectionState* s = StateOf(table)) {
     ReleaseCurrentRecord(table);
     s->currentRecord = kNoRecord;
@@ -273,13 +295,13 @@ void ReleaseRecord(int16_t table) {
 }
 
 bool LoadRecordNumber(int16_t table, int32_t record) {
-  if (RecordsOnClient()) return IsValidTable(table) && record >= 0 && Client().loadRecord(table, record);
+  if (RecordsOnClient()) return IsValidTable(table) && record >= 0 && Sent(Client().loadRecord(table, record));
   return StateOf(table) && EngineLoadCurrentRecord(record, table, false, false);
 }
 
 void MakeNewRecord(int16_t table) {
   if (RecordsOnClient()) {
-    if (IsValidTable(table)) Client().newRecord(table);
+    if (IsValidTable(table)) Sent(Client().newRecord(table));
   } else if (StateOf(table)) {
     EngineLoadCurrentRecord(kNewRecord, table, false, false);
   }
@@ -289,7 +311,7 @@ int16_t SaveRecord(int16_t table) {
   if (RecordsOnClient()) {
     const int32_t current = CurrentRecordOf(table);
     if (current == kNoRecord) return 0;
-    const int16_t error = Client().updateRecord(table);
+    const int16_t error = Sent(Client().updateRecord(table));
     if (current == kNewRecord) {
       const int32_t saved = CurrentRecordOf(table);
       if (error == 0 && saved >= 0) SelectOnlyRecord(table, saved);
@@ -312,7 +334,7 @@ int16_t SaveRecord(int16_t table) {
 
 int32_t RecordCountOf(int16_t table) {
   if (RecordsOnClient()) {
-    const int32_t count = IsValidTable(table) ? Client().recordsInTable(table) : -1;
+    const int32_t count = IsValidTable(table) ? Sent(Client().recordsInTable(table)) : -1;
     return count < 0 ? 0 : count;
   }
   return StateOf(table) ? TransactionAwareRecordCount(table) : 0;
@@ -347,7 +369,7 @@ bool WriteCurrentField(int16_t table, int16_t field, const LangValue& raw) {
 std::vector<int32_t> AllRecordNumbers(int16_t table) {
   std::vector<int32_t> records;
   if (RecordsOnClient()) {
-    TbHandle h = IsValidTable(table) ? Client().allRecordNumbers(table) : nullptr;
+    TbHandle h = IsValidTable(table) ? Sent(Client().allRecordNumbers(table)) : nullptr;
     if (!h) return records;
     records.resize(size_t(TbGetHandleSize(h)) / 4);
     if (!records.empty()) std::memcpy(records.data(), *h, records.size() * 4);
@@ -380,7 +402,7 @@ std::vector<bool> LiveRecords(int16_t table) {
 TbHandle UnpackStoredRecord(int16_t table, int32_t record) {
   if (!IsValidTable(table) || record < 0) return nullptr;
   if (RecordsOnClient()) {
-    TbHandle packed = Client().storedRecord(table, record);
+    TbHandle packed = Sent(Client().storedRecord(table, record));
     if (!packed) return nullptr;
     TbHandle buffer = GetRecordFormServices().unpackRecord(table, reinterpret_cast<const uint8_t*>(*packed),
                                                            TbGetHandleSize(packed));
@@ -453,7 +475,7 @@ int32_t SelectRecordsByLine(int16_t table, const CriterionLine& given) {
   CriterionLine line = given;
   line.value = EngineForm(given.value);
   if (RecordsOnClient()) {
-    if (Client().runQuery(table, EncodedLine(line).data(), 1) != 0) return -1;
+    if (Sent(Client().runQuery(table, EncodedLine(line).data(), 1)) != 0) return -1;
     return SelectionSizeOf(table);
   }
   if (!StateOf(table)) return -1;
@@ -475,7 +497,7 @@ int32_t FindKeyRecord(int16_t table, int16_t field, const LangValue& key) {
     line.op = kQueryEqual;
     line.kind = FieldType(d, field);
     line.value = EngineForm(key);
-    return Client().firstRecordFound(table, EncodedLine(line).data(), 1);
+    return Sent(Client().firstRecordFound(table, EncodedLine(line).data(), 1));
   }
   if (!StateOf(table)) return -1;
   return FirstRecordWithValue(table, field, EngineForm(key));

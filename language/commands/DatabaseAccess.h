@@ -83,6 +83,9 @@ int16_t RecordLockHolder(int16_t table, int32_t record);
 // it changed, for what works on the record as a whole (subrecords, copies).
 TbHandle CurrentRecordBuffer(int16_t table);
 void MarkCurrentRecordChanged(int16_t table);
+// A number that changes whenever the client loads or releases the table's current record (its
+// buffer is then another); 0 on the server, whose buffers stay with their record.
+int32_t RecordBufferStamp(int16_t table);
 // A copy of the current record's buffer (null when none is current), given back with
 // DisposeRecordBuffer unless it is handed to RestoreClientRecord.
 TbHandle DuplicateCurrentRecord(int16_t table);

@@ -19,9 +19,6 @@
 namespace {
 
 enum : int16_t {
-  kRequestStartTransaction = 11,
-  kRequestValidateTransaction = 12,
-  kRequestCancelTransaction = 13,
   kRequest38 = 38,
   kRequestStartBackup = 112,
   kRequestBackupDates = 197,
@@ -54,7 +51,7 @@ void ValidateTransaction(bool server) {
     error = EngineValidateTransaction(true);
     CurrentLanguageTask()->okFlag = CurrentEngineProcess().okFlag ? 1 : 0;
   } else {
-    error = SendRequest(kRequestValidateTransaction);
+    error = CurrentClientRecordServices().transaction(kClientValidateTransaction);
     CurrentLanguageTask()->okFlag = error == 0 ? 1 : 0;
   }
   SetOKVariable();
@@ -66,7 +63,7 @@ void CancelTransaction(CommandCall& call, bool server) {
     CurrentDispatcherServices().endIncludedListEditing(call.callerCall->formContext);
   if (server) {
     EngineCancelTransaction();
-  } else if (int16_t error = SendRequest(kRequestCancelTransaction)) {
+  } else if (int16_t error = CurrentClientRecordServices().transaction(kClientCancelTransaction)) {
     RaiseCommandError(error);
   }
 }
@@ -74,7 +71,7 @@ void CancelTransaction(CommandCall& call, bool server) {
 void StartTransaction(bool server) {
   if (server) {
     EngineStartTransaction(false);
-  } else if (int16_t error = SendRequest(kRequestStartTransaction)) {
+  } else if (int16_t error = CurrentClientRecordServices().transaction(kClientStartTransaction)) {
     RaiseCommandError(error);
   }
 }

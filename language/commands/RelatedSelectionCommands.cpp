@@ -1,7 +1,11 @@
 // RelatedSelectionCommands: on the server the engine relates the selections of the running
-// process directly; the table whose selection changed then starts at its first record.
+// process directly; a client asks the server to relate those of its process there. The table whose
+// selection changed then starts at its first record.
 #include "language/commands/RelatedSelectionCommands.h"
 
+#include <cstring>
+
+#include "language/commands/ClientRelatedSelections.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/CommandDispatch.h"
@@ -10,6 +14,8 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/RelatedSelections.h"
 #include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -55,23 +61,40 @@ int16_t RelationField(CommandCall& call, int16_t* table) {
   return field;
 }
 
+void ReportFailure(int16_t error) {
+  if (error != 0 && error != kEngineNoRelation) ReportError(kMessageRelation, error);
+}
+
 // The engine's answer: the changed table starts at its first record; false after a failure.
 bool Finish(int32_t count, int16_t changed) {
   if (count < 0) {
-    const int16_t error = PendingEngineError();
-    if (error != 0 && error != kEngineNoRelation) ReportError(kMessageRelation, error);
+    ReportFailure(PendingEngineError());
     return false;
   }
   FinishSelectionChange(changed);
   return true;
 }
 
+// A client's request: a lost connection raises its runtime error, another failure is reported.
+template <typename... Words>
+bool AskServer(CommandCall& call, int16_t code, int16_t changed, Words... words) {
+  uint8_t data[16];
+  int32_t size = 0;
+  ((std::memcpy(data + size, &words, sizeof words), size += int32_t(sizeof words)), ...);
+  const int16_t error = ClientSelectionChange(code, data, size, changed);
+  if (error == kConnectionFailed) RaiseCommandError(kConnectionFailed, call);
+  else ReportFailure(error);
+  return error == 0;
+}
+
 // From the many table's selection to the related records of the one table.
 void CmdSelectionThroughRelation(CommandCall& call) {
   int16_t table = 0;
   const int16_t field = RelationField(call, &table);
-  if (field == 0 || !ServerReachable(call)) return;
+  if (field == 0) return;
   const int16_t one = FieldWord(DescriptorOf(table), field, kFieldEntryRelatedTable);
+  if (!ProgramIsServer())
+    return SetOK(AskServer(call, kRequestFieldOperation, one, int16_t(kFieldOperationRelateOne), table, field));
   SetOK(Finish(RelateManyToOne(table, field), one));
 }
 
@@ -80,7 +103,9 @@ void CmdSelectionFieldRequest(CommandCall& call) {
   SetOK(false);
   int16_t table = 0;
   const int16_t field = RelationField(call, &table);
-  if (field == 0 || !ServerReachable(call)) return;
+  if (field == 0) return;
+  if (!ProgramIsServer())
+    return SetOK(AskServer(call, kRequestRelatedSelection, table, table, field, int16_t(kRelatedAlongField)));
   SetOK(Finish(RelateOneToMany(table, field), table));
 }
 
@@ -95,7 +120,12 @@ void CmdSelectionValueRequest(CommandCall& call) {
   }
   const int32_t count = GetParamLong(call, 2);
   const bool fromEnd = IsSignParameter(call, 3) && SignOperator(call, 3) == kOperatorLess;
-  if (!ServerReachable(call)) return;
+  if (!ProgramIsServer()) {
+    if (AskServer(call, kRequestFieldOrderSelection, table, count, r->field.field,
+                  int16_t(fromEnd ? -table : table)))
+      SetOK(true);
+    return;
+  }
   Finish(ScanFieldOrder(table, r->field.field, count, fromEnd), table);
   SetOK(true);
 }

@@ -1,7 +1,7 @@
 // The relation commands: from a many field to the related one record (or, through a relation into
 // a subtable, to the related subrecord of the one table's current record), from a one field to the
-// related many records, and the related one record saved. On the server the related records are
-// found by the engine's query of the related field.
+// related many records, and the related one record saved. The related records are found by the
+// query of the related field: the engine's on the server, the server's for a client.
 #include "language/commands/RelationCommands.h"
 
 #include <vector>
@@ -13,9 +13,7 @@
 #include "language/commands/SubrecordChains.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/TableDescriptors.h"
-#include "server/engine/EngineProcess.h"
 #include "server/engine/RecordFormServices.h"
-#include "server/engine/Selections.h"
 
 namespace {
 
@@ -64,9 +62,9 @@ bool RelationOf(int16_t table, int16_t field, Relation* r) {
 
 // The value of the field in the current record, or as the record was last saved.
 bool FieldValueOf(int16_t table, int16_t field, bool old, LangValue& raw) {
-  TableSelectionState* s = StateOf(table);
-  if (!s) return false;
-  if (old && s->currentRecord >= 0) return ReadStoredField(table, s->currentRecord, field, raw);
+  if (!TableReachable(table)) return false;
+  const int32_t record = CurrentRecordOf(table);
+  if (old && record >= 0) return ReadStoredField(table, record, field, raw);
   return ReadCurrentField(table, field, raw);
 }
 
@@ -78,19 +76,19 @@ void SelectWhere(int16_t table, int16_t field, const LangValue& value) {
       SelectRecordsWithValue(table, field, wanted) >= 0)
     return;
   ReleaseRecord(table);
-  SelectionSetCount(table, 0);
+  EmptySelection(table);
 }
 
 // The record becomes current and the table's selection that record; -1 leaves neither.
 void LoadAndSelect(int16_t table, int32_t record) {
   ReleaseRecord(table);
   if (record < 0 || !LoadRecordNumber(table, record)) {
-    SelectionSetCount(table, 0);
-    if (TableSelectionState* s = StateOf(table)) s->position = 0;
+    EmptySelection(table);
+    SetSelectionPosition(table, 0);
     return;
   }
-  SelectOneRecord(table, record);
-  if (TableSelectionState* s = StateOf(table)) s->position = 0;
+  SelectOnlyRecord(table, record);
+  SetSelectionPosition(table, 0);
 }
 
 // The table's selection becomes the records with a subrecord (along the path of subtable fields)
@@ -111,7 +109,7 @@ void SelectWhereInSubrecords(int16_t table, const std::vector<int16_t>& path, in
     if (SelectRecordsByLine(table, line) >= 0) return;
   }
   ReleaseRecord(table);
-  SelectionSetCount(table, 0);
+  EmptySelection(table);
 }
 
 // The one record related to the many field's value: its number, -1 when none. The one table's
@@ -123,8 +121,7 @@ int32_t FindRelatedRecord(const Relation& r, bool old) {
     return -1;
   SelectWhere(r.oneTable, r.oneField, value);
   DisposeValue(value);
-  TableSelectionState* s = StateOf(r.oneTable);
-  return s && s->selectionCount > 0 ? SelectionGetRecord(0, r.oneTable) : -1;
+  return SelectionSizeOf(r.oneTable) > 0 ? SelectionRecordAt(r.oneTable, 0) : -1;
 }
 
 // A relation into a subtable of the one table: the first subrecord of the one table's current
@@ -165,7 +162,7 @@ void FollowIntoSubtable(const Relation& r, bool old, bool create) {
   if (last) SetSubrecordLink(last, kLinkAll, made);
   else SetAllSubrecordsHead(f, made);
   MakeCurrentSubrecord(f, made);
-  if (TableSelectionState* s = StateOf(r.oneTable)) s->changed = 1;
+  MarkCurrentRecordChanged(r.oneTable);
 }
 
 void FollowManyToOne(CommandCall& call, const Relation& r, bool old, bool create, int16_t choiceField) {
@@ -177,8 +174,8 @@ void FollowManyToOne(CommandCall& call, const Relation& r, bool old, bool create
   if (record < 0 && create) {
     MakeNewRecord(r.oneTable);
     SaveRecord(r.oneTable);
-    TableSelectionState* s = StateOf(r.oneTable);
-    record = s && s->currentRecord >= 0 ? s->currentRecord : -1;
+    record = CurrentRecordOf(r.oneTable);
+    if (record < 0) record = -1;
   }
   LoadAndSelect(r.oneTable, record);
   if (choiceField == 0 || record < 0) return;
@@ -216,7 +213,7 @@ void CmdLoadRelatedOne(CommandCall& call) {
       RaiseCommandError(kErrorNoDefaultTable, call);
       return;
     }
-    if (ServerReachable(call)) FollowAutomaticOnes(call, table, old);
+    if (DatabaseReachable(call)) FollowAutomaticOnes(call, table, old);
     return;
   }
   const int16_t table = p->field.table != 0 ? p->field.table : DefaultTableOf(call);
@@ -228,6 +225,7 @@ void CmdLoadRelatedOne(CommandCall& call) {
     return;
   }
   if (r.pathLength != 0) {
+    // The server program alone follows a relation into a subtable.
     if (ServerReachable(call)) FollowIntoSubtable(r, old, create);
     return;
   }
@@ -243,7 +241,7 @@ void CmdLoadRelatedOne(CommandCall& call) {
     }
     choice = c->field.field;
   }
-  if (ServerReachable(call)) FollowManyToOne(call, r, old, create, choice);
+  if (DatabaseReachable(call)) FollowManyToOne(call, r, old, create, choice);
 }
 
 void CmdStoreRelatedOne(CommandCall& call) {
@@ -257,7 +255,7 @@ void CmdStoreRelatedOne(CommandCall& call) {
     RaiseCommandError(kErrorNoRelation, call);
     return;
   }
-  if (ServerReachable(call)) SaveRecord(r.oneTable);
+  if (DatabaseReachable(call)) SaveRecord(r.oneTable);
 }
 
 // The scan of one table b for the many fields of a relation to (one table, one field): the fields
@@ -266,22 +264,22 @@ void CmdStoreRelatedOne(CommandCall& call) {
 bool ScanForManyFields(int16_t b, TbHandle d, std::vector<int16_t>& path, int16_t oneTable, int16_t oneField,
                        bool old, bool onlyAutomatic) {
   const uint8_t type = FieldType(DescriptorOf(oneTable), oneField);
-  TableSelectionState* one = StateOf(oneTable);
+  const bool oneHasRecord = HasCurrentRecord(oneTable);
   for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
     if (FieldType(d, f) == kFieldSubtable || FieldWord(d, f, kFieldEntryRelatedTable) != oneTable ||
         FieldWord(d, f, kFieldEntryRelatedField) != oneField || FieldWord(d, f, kFieldEntryPathLength) != 0)
       continue;
     if (onlyAutomatic && (!path.empty() || !IsOneToManyAutomatic(b, f))) continue;
-    if (!one || !one->recordData) {
+    if (!oneHasRecord) {
       ReleaseRecord(b);
-      SelectionSetCount(b, 0);
-      if (TableSelectionState* s = StateOf(b)) s->position = 0;
+      EmptySelection(b);
+      SetSelectionPosition(b, 0);
       continue;
     }
     if (FieldType(d, f) != type) continue;
     LangValue value;
     ReleaseRecord(b);
-    if (!FieldValueOf(oneTable, oneField, old, value)) SelectionSetCount(b, 0);
+    if (!FieldValueOf(oneTable, oneField, old, value)) EmptySelection(b);
     else if (path.empty()) SelectWhere(b, f, value);
     else SelectWhereInSubrecords(b, path, f, value);
     DisposeValue(value);
@@ -319,13 +317,13 @@ void CmdLoadRelatedMany(CommandCall& call) {
       RaiseCommandError(kErrorNoDefaultTable, call);
       return;
     }
-    if (!ServerReachable(call)) return;
+    if (!DatabaseReachable(call)) return;
     // The table form follows every one-to-many relation of the table, the bare form the automatic ones.
     TbHandle d = DescriptorOf(table);
     for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) FollowOneToMany(table, f, old, p == nullptr);
     return;
   }
-  if (p->field.pathLength != 0 || !ServerReachable(call)) return;
+  if (p->field.pathLength != 0 || !DatabaseReachable(call)) return;
   FollowOneToMany(table, p->field.field, old, false);
 }
 

@@ -19,10 +19,12 @@ void SetSubrecordLink(TbHandle subrecord, int16_t which, TbHandle next) {
   if (subrecord) GetRecordFormServices().setSubrecordLink(subrecord, which, next);
 }
 
-SubrecordState* SubrecordStateOf(intptr_t key, int16_t field, TbHandle parentDescriptor, TbHandle parent) {
+SubrecordState* SubrecordStateOf(intptr_t key, int16_t field, TbHandle parentDescriptor, TbHandle parent,
+                                 int32_t stamp) {
   SubrecordState& s = CommandState().subrecords[{key, field}];
-  if (s.owner == parent && parent) return &s;
+  if (s.owner == parent && parent && s.ownerStamp == stamp) return &s;
   s.owner = parent;
+  s.ownerStamp = stamp;
   TbHandle head = parent ? GetRecordFormServices().firstSubrecord(parentDescriptor, parent, field) : nullptr;
   s.subselection = head;
   s.current = head;
@@ -42,6 +44,7 @@ bool ResolveSubtableField(const ValueReference& reference, int16_t defaultTable,
   if (!descriptor || (!RecordsOnClient() && !StateOf(table))) return false;
   int16_t field = reference.field.field;
   TbHandle parent = CurrentRecordBuffer(table);
+  const int32_t stamp = RecordBufferStamp(table);
   intptr_t key = table;
   int16_t steps = reference.field.pathLength < 0 ? 0 : reference.field.pathLength;
   if (steps > 13) steps = 13;
@@ -53,7 +56,7 @@ bool ResolveSubtableField(const ValueReference& reference, int16_t defaultTable,
     f.parentDescriptor = descriptor;
     f.parent = parent;
     f.subtable = DescriptorSubtable(descriptor, field);
-    f.state = SubrecordStateOf(key, field, descriptor, parent);
+    f.state = SubrecordStateOf(key, field, descriptor, parent, stamp);
     if (i == steps) {
       *out = f;
       return true;

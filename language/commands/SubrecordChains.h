@@ -27,8 +27,10 @@ struct SubrecordField {
 
 TbHandle SubrecordLink(TbHandle subrecord, int16_t which);
 void SetSubrecordLink(TbHandle subrecord, int16_t which, TbHandle next);
-// The state of the field of that parent buffer, made afresh when the buffer changed.
-SubrecordState* SubrecordStateOf(intptr_t key, int16_t field, TbHandle parentDescriptor, TbHandle parent);
+// The state of the field of that parent buffer, made afresh when the buffer or the record's stamp
+// changed (a buffer of another record may lie where a released one lay).
+SubrecordState* SubrecordStateOf(intptr_t key, int16_t field, TbHandle parentDescriptor, TbHandle parent,
+                                 int32_t stamp = 0);
 // A subtable field of the table's current record reached by a field reference and its path (the
 // last step may be a subfield, which `subfield` receives, 0 when the reference ends at the subtable
 // field). False when the reference reaches no subtable field with a parent buffer.

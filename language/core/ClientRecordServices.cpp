@@ -42,6 +42,7 @@ int16_t NoHolder(int16_t, int32_t) { return 0; }
 int32_t NoneFound(int16_t, const uint8_t*, int16_t) { return -1; }
 bool NotTaken(int16_t, TbHandle) { return false; }
 bool Unchanged(int16_t) { return false; }
+int16_t NoArrays(int16_t, int32_t, int32_t, const int16_t*, int16_t, LangValue*) { return kNoServer; }
 
 const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      NotLoaded,   NotLoaded,
                                      NotDone,      NotDone,      Nothing,      NoSelection, NotReadOnly,
@@ -52,7 +53,7 @@ const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      N
                                      NotConnected, NoNewRecord,  NoCount,      NotSelected, NotSelected,
                                      NoCount,      NoDeletion,   NoBuffer,     NoAccessChange, NoBuffer,
                                      NoStoredRecord, NoHolder, NoneFound, NotTaken,
-                                     Nothing,      Unchanged};
+                                     Nothing,      Unchanged,    NotDone,      NoArrays};
 ClientRecordServices gServices = kDefaults;
 
 template <typename F>
@@ -109,6 +110,8 @@ void InstallClientRecordServices(const ClientRecordServices& s) {
   Take(g.takeRecordBuffer, s.takeRecordBuffer, d.takeRecordBuffer);
   Take(g.markRecordChanged, s.markRecordChanged, d.markRecordChanged);
   Take(g.recordChanged, s.recordChanged, d.recordChanged);
+  Take(g.transaction, s.transaction, d.transaction);
+  Take(g.fieldsToArrays, s.fieldsToArrays, d.fieldsToArrays);
 }
 
 const ClientRecordServices& CurrentClientRecordServices() { return gServices; }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/LangValue.h"
 
 constexpr int16_t kNoServer = -10002;
 constexpr int32_t kNoRecord = -1;
@@ -35,6 +36,13 @@ struct ClientTableState {
   uint8_t readOnly = 0;
   int32_t recordCount = 0;
   int32_t changeCounter = 0;
+};
+
+// The steps of a transaction.
+enum : int16_t {
+  kClientStartTransaction = 1,
+  kClientValidateTransaction = 2,
+  kClientCancelTransaction = 3,
 };
 
 // The set and named-selection operations a client's call-back asks of the client database access.
@@ -139,6 +147,14 @@ struct ClientRecordServices {
   // The current record's values changed since it was loaded or saved: marked, and asked.
   void (*markRecordChanged)(int16_t table) = nullptr;
   bool (*recordChanged)(int16_t table) = nullptr;
+  // The process's transaction on the server: started, validated (every table's current record
+  // then holds the number the server gave it) or cancelled; 0 or the server's error.
+  int16_t (*transaction)(int16_t step) = nullptr;
+  // Positions first to last (from 0, clipped to the selection) of the table's selection read into
+  // arrays, one per field and its table (pairs), each of the kind its tag gives (field 0: the record
+  // numbers into a long array); 0 or the error, the arrays left as they were after one.
+  int16_t (*fieldsToArrays)(int16_t table, int32_t first, int32_t last, const int16_t* fieldsAndTables,
+                            int16_t count, LangValue* arrays) = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

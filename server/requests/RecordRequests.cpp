@@ -1,6 +1,6 @@
 // The record requests: loading a record (locked for the process unless another holds it), saving
 // it back or as a new record, deleting it, giving its lock back, who holds it, the table's record
-// count. The rights of the session's user are checked here, whatever the client checked.
+// count, a record's saved copy, the station, user and name of a record's holder. The rights of the session's user are checked here, whatever the client checked.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "server/engine/RecordDeletion.h"
 #include "server/engine/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
+#include "server/engine/RecordReader.h"
 #include "server/engine/Records.h"
 #include "server/engine/Transactions.h"
 #include "server/requests/RequestData.h"
@@ -21,6 +22,8 @@
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/StructureCounts.h"
 
@@ -172,6 +175,47 @@ void LockHolder(const uint8_t* data, int32_t length) {
   ServerReplyWord(owner == 0 ? int16_t(-1) : int16_t(owner < 0 ? -owner : owner));
 }
 
+// Table, record -> the packed record as the data file holds it; the process's current record and
+// locks stay as they are.
+void SavedCopy(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t table = in.Take<int16_t>();
+  const int32_t record = in.Take<int32_t>();
+  if (in.Short() || !IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
+  if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
+  if (!GetEngineSecurityServices().tableAvailable(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  BeginEngineWork();
+  RecordReader reader(table, &record, 1);
+  const uint8_t* packed = nullptr;
+  int32_t size = 0;
+  if (reader.Next(&packed, &size) != record) return (void)ServerReplyStatus(EngineErrorOr(kEngineRecordNumberOutOfRange));
+  if (size > kMaxReplyBytes) return (void)ServerReplyStatus(kRequestTooLong);
+  ServerReply(packed, size, kReplyFinal);
+}
+
+// 16-bit process -> the station's name (length-prefixed in 32 bytes), the session's user (16-bit, -1
+// none) and the process's name (32 bytes): who holds a record, for the client's lock owner.
+void HolderDetails(const uint8_t* data, int32_t length) {
+  constexpr size_t kNameBytes = 32;
+  RequestData in(data, length);
+  const int16_t process = in.Take<int16_t>();
+  if (in.Short() || process <= 0) return (void)ServerReplyStatus(kBadRequestData);
+  std::vector<uint8_t> out(2 * kNameBytes + 2, 0);
+  auto putName = [&](size_t at, const std::string& name) {
+    out[at] = uint8_t(std::min(name.size(), kNameBytes - 1));
+    std::memcpy(out.data() + at + 1, name.data(), out[at]);
+  };
+  int16_t user = -1;
+  if (const ServerProcessRecord* p = ServerProcessOf(process)) {
+    putName(0, p->stationName);
+    user = p->user;
+  }
+  std::memcpy(out.data() + kNameBytes, &user, 2);
+  if (TaskUserBasic* record = GetProcessRecord(process))
+    putName(kNameBytes + 2, std::string(reinterpret_cast<const char*>(record->fName) + 1, record->fName[0]));
+  ServerReply(out.data(), int32_t(out.size()), kReplyFinal);
+}
+
 void RecordCount(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   const int16_t table = in.Take<int16_t>();
@@ -209,4 +253,6 @@ void InstallRecordRequestHandlers() {
   SetServerRequestHandler(kRequestUnlockRecord, UnlockOneRecord);
   SetServerRequestHandler(kRequestLockHolder, LockHolder);
   SetServerRequestHandler(kRequestRecordCount, RecordCount);
+  SetServerRequestHandler(kRequestSavedCopy, SavedCopy);
+  SetServerRequestHandler(kRequestHolderDetails, HolderDetails);
 }

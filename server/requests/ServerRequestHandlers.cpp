@@ -23,7 +23,9 @@ void InstallServerRequestHandlers() {
   InstallArrayRequestHandlers();
   InstallTableRequestHandlers();
   InstallResourceRequestHandlers();
+  InstallPluginRequestHandlers();
   InstallLockRequestHandlers();
+  InstallRelatedSelectionRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }

@@ -20,7 +20,9 @@ void InstallRegistrationRequestHandlers();
 void InstallArrayRequestHandlers();
 void InstallTableRequestHandlers();
 void InstallResourceRequestHandlers();
+void InstallPluginRequestHandlers();
 void InstallLockRequestHandlers();
+void InstallRelatedSelectionRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error
 // cleared before it works.

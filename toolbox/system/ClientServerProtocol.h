@@ -80,6 +80,7 @@ enum : int16_t {
   kRequestSavedCopy = 4,          // table, record -> packed record as saved
   kRequestSubrecords = 9,
   kRequestPluginArchive = 19,
+  kRequestPluginTable = 60,       // none -> 350-byte plug-in records, the enabled flag for the user
   kRequestUpgradedClient = 27,
   kRequestStartTransaction = 11,     // 16-bit 1 exclusive
   kRequestValidateTransaction = 12,  // mark, per table its current record -> status, per table record
@@ -162,6 +163,20 @@ enum : int16_t {
   kRequestPollClientCall = 177,      // registration block -> the oldest waiting call, or no data
 };
 
+// Selections carried along the relations of the structure. Each answers the changed table's
+// selection state: selection size, record count, change counter (three 32-bit numbers).
+enum : int16_t {
+  kRequestFieldOperation = 93,     // kind, table, field; kind 3: the related one table's records
+  kRequestRelatedSelection = 122,  // table, field or table, form (1 along the field, 2 between tables)
+  kRequestFieldOrderSelection = 124,  // count, field, table (negated: the last records of the order)
+};
+enum : int16_t {
+  kFieldOperationRelateOne = 3,
+  kRelatedAlongField = 1,    // the many table's records related to the one table's selection
+  kRelatedBetweenTables = 2, // the second table's records related to the first's selection
+};
+constexpr int32_t kSelectionStateBytes = 12;
+
 constexpr int16_t kFirstRequestCode = 1;
 constexpr int16_t kLastRequestCode = 199;
 
@@ -231,6 +246,17 @@ enum : int32_t {
 constexpr int32_t kMaxWaitingCalls = 256;
 // An entry of request 175's reply: the registration name, the calls waiting for it.
 constexpr int32_t kRegisteredClientEntryBytes = 36;
+
+// A plug-in's record in the reply of request 60: its name (length-prefixed), its number, its
+// access group and whether the user may call it, in the server's order.
+constexpr int32_t kPluginRecordBytes = 350;
+constexpr int32_t kPluginRecordNumber = 32;
+constexpr int32_t kPluginRecordCommandList = 34;
+constexpr int32_t kPluginRecordFirstCommand = 38;
+constexpr int32_t kPluginRecordGroup = 40;
+constexpr int32_t kPluginRecordFound = 48;
+constexpr int32_t kPluginRecordEnabled = 49;
+constexpr int32_t kPluginRecordFolderKind = 74;
 
 // Names of sets and named selections: length-prefixed, at most 80 characters, in 81 bytes.
 constexpr int32_t kSelectionNameBytes = 81;

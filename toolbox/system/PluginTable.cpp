@@ -26,6 +26,10 @@ int32_t* PluginDataWord(int16_t number) {
   return &Table()[std::size_t(number - 1)].dataWord;
 }
 
+void DisablePlugin(int16_t number) {
+  if (number >= 1 && number <= PluginTableCount()) Table()[std::size_t(number - 1)].active = 0;
+}
+
 int16_t AddPluginEntry(const PluginEntry& entry) {
   if (PluginTableCount() == INT16_MAX) return 0;
   Table().push_back(entry);

@@ -26,6 +26,7 @@ int16_t PluginTableCount();
 const PluginEntry* PluginTableAt(int16_t number);  // null outside 1..count
 int16_t AddPluginEntry(const PluginEntry& entry);  // its number, 0 when the table cannot grow
 int32_t* PluginDataWord(int16_t number);           // null outside 1..count
+void DisablePlugin(int16_t number);                // it cannot be called afterwards
 void ClearPluginTable();
 
 extern int16_t CurrentPlugInNumber;

@@ -156,12 +156,36 @@ TEST_F(RelateSelectors, RefusalsLeaveTheSelectionsAsTheyWere) {
   }
 }
 
-TEST(RelateSelectorsInAClient, TheClientHasNoRelatingOfItsOwn) {
-  for (int16_t selector : {kSelRelateSelection, kSelRelateOneSelection}) {
+// A client asks the server, which it cannot reach here: the lost connection is answered, after the
+// block's own checks.
+TEST(RelateSelectorsInAClient, WithoutTheServerTheLostConnectionIsAnswered) {
+  for (int16_t t : {kPeople, kCities}) SetTableDescriptor(t, NewTableDescriptor(t, 2));
+  const struct {
+    int16_t selector;
+    int16_t table;
+    int16_t second;
+    int16_t error;
+  } cases[] = {
+      {kSelRelateSelection, kPeople, kCities, -10002},
+      {kSelRelateOneSelection, kPeople, kCity, -10002},
+      {kSelRelateSelection, kPeople, 9, kEngineBadTable},
+      {kSelRelateOneSelection, 9, kCity, kEngineBadTable},
+      {kSelRelateOneSelection, kPeople, 3, kEngineBadField},
+  };
+  for (const auto& c : cases) {
     EngineBlock block;
-    block.table = 1;
-    DispatchEngineCallBack(selector, &block);
-    EXPECT_EQ(block.error, kEngineNotAvailable) << selector;
+    block.table = c.table;
+    block.field = c.second;
+    block.flag = 7;
+    DispatchEngineCallBack(c.selector, &block);
+    EXPECT_EQ(block.error, c.error) << c.selector << " " << c.table << " " << c.second;
+    if (c.selector == kSelRelateSelection) {
+      EXPECT_EQ(block.flag, 0) << c.table << " " << c.second;
+    }
+  }
+  for (int16_t t : {kPeople, kCities}) {
+    TbDisposeHandle(TableDescriptor(t));
+    SetTableDescriptor(t, nullptr);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/TestRecordForm.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -141,39 +142,7 @@ class CommandFixture : public LanguageFixture {
     Replace(kTableNamesType, 0, list);
   }
 
-  // The command numbers of the shipped syntax list by name.
-  static const std::map<std::string, int>& CommandNumbers() {
-    static const std::map<std::string, int> numbers = [] {
-      std::map<std::string, int> m;
-      const char* data = std::getenv("Q9_TEST_DATA");
-      std::ifstream in(std::filesystem::path(data ? data : "tests/data") / ".." / ".." / "resources" / "extensions" /
-                       "List syntax");
-      std::string line;
-      for (int n = 1; std::getline(in, line); ++n) {
-        size_t colon = line.find(':');
-        if (colon != std::string::npos && colon > 0) m[line.substr(0, colon)] = n;
-      }
-      return m;
-    }();
-    return numbers;
-  }
-
-  static std::string Commands(const std::string& line) {
-    std::string out;
-    for (size_t i = 0; i < line.size();) {
-      if (line[i] != '%') {
-        out += line[i++];
-        continue;
-      }
-      size_t end = line.find('%', i + 1);
-      std::string name = line.substr(i + 1, end - i - 1);
-      auto found = CommandNumbers().find(name);
-      EXPECT_NE(found, CommandNumbers().end()) << "no command named " << name;
-      out += "#" + std::to_string(found == CommandNumbers().end() ? 0 : found->second);
-      i = end + 1;
-    }
-    return out;
-  }
+  static std::string Commands(const std::string& line) { return command_names::Commands(line); }
 
   // A project method whose lines name commands by name.
   void Method(const std::string& name, const std::vector<std::string>& lines, int16_t number = 1) {

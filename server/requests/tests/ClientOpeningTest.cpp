@@ -19,6 +19,7 @@
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/values/LangValue.h"
 
 namespace {
@@ -315,6 +316,85 @@ TEST(ClientOpening, TheLaterStepsListTheMethodsMakeTheVariablesCheckTheCompiledC
     const auto dropped = std::count(codes.begin(), codes.end(), kRequestSetSelectionSize);
     EXPECT_EQ(dropped, c.opened == 0 ? TestServer::kTables : 0) << c.what << ": request 7 once per table";
   }
+}
+
+}  // namespace
+
+namespace {
+
+PluginEntry Plugin(const char* name, int16_t number, bool active) {
+  PluginEntry e{};
+  e.name[0] = uint8_t(std::strlen(name));
+  std::memcpy(e.name + 1, name, e.name[0]);
+  e.number = number;
+  e.active = active ? 1 : 0;
+  e.resFile = -1;
+  return e;
+}
+
+// In the server's process: three plug-ins, two of which may not be called; the first one's library,
+// entry and data word stand for what only the server's process may know.
+void ServerPlugins(const std::string& folder) {
+  MakeStructure(folder);
+  ClearPluginTable();
+  PluginEntry alpha = Plugin("Alpha", 200, true);
+  alpha.library = reinterpret_cast<void*>(0x12345678);
+  alpha.entry = reinterpret_cast<void*>(0x23456789);
+  alpha.dataWord = 0x3456789A;
+  AddPluginEntry(alpha);
+  AddPluginEntry(Plugin("Beta", 300, false));
+  AddPluginEntry(Plugin("Gamma", 15010, false));
+}
+
+// Request 60 gives the server's plug-ins with what the user may call; the client disables its own
+// plug-ins the server disables, found by number below 15000 and by name from 15000 on; the server's
+// own addresses never leave it.
+TEST(ClientOpening, TheClientsPluginsThatTheServerDisablesAreDisabled) {
+  gDesignerHasPassword = false;
+  TestServerSettings settings;
+  settings.prepareIn = ServerPlugins;
+  settings.session = &gUsers;
+  TestServer server(settings);
+  ASSERT_TRUE(server.started);
+  InitPseudoResources();
+  ClearPluginTable();
+  struct Local {
+    const char* name;
+    int16_t number;
+    bool activeAfter;
+  };
+  const Local locals[] = {
+      {"Alpha", 200, true},    // called on the server too
+      {"Beta", 300, false},    // disabled there, by its number
+      {"Gamma", 15999, false}, // disabled there, by its name
+      {"Delta", 400, true},    // the server does not have it
+  };
+  for (const Local& l : locals) AddPluginEntry(Plugin(l.name, l.number, true));
+  TempFolder root;
+  ClientDatabase database;
+  ASSERT_EQ(OpenClientDatabase({server.Address(), false, "", ""}, root.Path(), &database), 0);
+  for (int16_t n = 1; n <= PluginTableCount(); ++n)
+    EXPECT_EQ(PluginTableAt(n)->active != 0, locals[n - 1].activeAfter) << locals[n - 1].name;
+
+  TbHandle reply = ClientSendServerRequest(kRequestPluginTable, nullptr, 0, 0, 0);
+  ASSERT_NE(reply, nullptr);
+  ASSERT_EQ(TbGetHandleSize(reply), 3 * kPluginRecordBytes);
+  const auto* records = reinterpret_cast<const uint8_t*>(*reply);
+  const uint8_t enabled[] = {1, 0, 0};
+  for (int r = 0; r < 3; ++r) {
+    const uint8_t* record = records + r * kPluginRecordBytes;
+    EXPECT_EQ(record[kPluginRecordEnabled], enabled[r]) << "record " << r;
+    for (int at : {44, 45, 46, 47, 52, 53, 54, 55, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73})
+      EXPECT_EQ(record[at], 0) << "record " << r << ", byte " << at << ": the server's own";
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(records + 1), records[0]), "Alpha");
+  int16_t number = 0;
+  std::memcpy(&number, records + kPluginRecordNumber, 2);
+  EXPECT_EQ(number, 200);
+  TbDisposeHandle(reply);
+  CloseClientDatabase(database);
+  ClearPluginTable();
+  EXPECT_EQ(server.Stop(), 0);
 }
 
 }  // namespace

@@ -47,7 +47,10 @@ struct TestServerSettings {
   void (*prepareIn)(const std::string& folder) = nullptr;  // the same, given the database folder
   uint8_t fieldType = kFieldText;            // the type of every table's one field
   int16_t fieldFlags = 0;                    // its flags (indexed, ...)
+  std::vector<uint8_t> fieldTypes;           // every table's fields, when they are not that one; a
+                                             // subtable's fields are a text and a long integer
   std::string structure;                     // a structure file of the tables made there, left current
+  void (*describe)() = nullptr;              // the tables described in place of the test's own
 };
 
 class TestServer {
@@ -121,6 +124,36 @@ class TestServer {
     if (write(ReadyPipe(), &byte, 1) == 1) close(ReadyPipe());
   }
 
+  // The tables' descriptors as the settings have them.
+ public:
+  static void DescribeTables(const TestServerSettings& settings) {
+    const std::vector<uint8_t> types = settings.fieldTypes.empty() ? std::vector<uint8_t>{settings.fieldType}
+                                                                   : settings.fieldTypes;
+    SetStructureCounts(std::vector<int16_t>(kTables, int16_t(types.size())));
+    for (int16_t t = 1; t <= kTables; ++t) {
+      TbHandle fields = NewTableDescriptor(t, int16_t(types.size()));
+      for (size_t f = 0; f < types.size(); ++f) {
+        const int16_t field = int16_t(f + 1);
+        SetFieldType(fields, field, types[f]);
+        if (types[f] != kFieldSubtable) {
+          SetFieldWord(fields, field, kFieldEntryFlags, settings.fieldFlags);
+          continue;
+        }
+        TbHandle subtable = NewTableDescriptor(0, 2);
+        SetFieldType(subtable, 1, kFieldText);
+        SetFieldType(subtable, 2, kFieldLong);
+        const int16_t id = int16_t(100 * t + field);
+        SetSubtableDescriptor(id, subtable);
+        SetDescriptorSubtable(fields, field, subtable);
+        SetFieldWord(fields, field, kFieldEntryFlags, id);
+        SetFieldWord(fields, field, kFieldEntrySubtableNumber, id);
+        (*fields)[kDescriptorHasSubtables] = 1;
+      }
+      SetTableDescriptor(t, fields);
+    }
+  }
+
+ private:
   // The structure's table list and table names of the test's tables.
   static bool MakeStructure(const std::string& path) {
     InitPseudoResources();
@@ -141,12 +174,10 @@ class TestServer {
 
   [[noreturn]] void Serve(const TestServerSettings& settings, int readyFd) {
     signal(SIGTERM, [](int) { StopFlag() = 1; });
-    SetStructureCounts(std::vector<int16_t>(kTables, 1));
-    for (int16_t t = 1; t <= kTables; ++t) {
-      TbHandle fields = NewTableDescriptor(t, 1);
-      SetFieldType(fields, 1, settings.fieldType);
-      SetFieldWord(fields, 1, kFieldEntryFlags, settings.fieldFlags);
-      SetTableDescriptor(t, fields);
+    if (settings.describe) {
+      settings.describe();
+    } else {
+      DescribeTables(settings);
     }
     TbFileSpec spec{};
     TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);

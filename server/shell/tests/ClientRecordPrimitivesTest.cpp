@@ -12,6 +12,7 @@ namespace {
 
 constexpr int16_t kTable = 1;
 constexpr int16_t kField = 1;
+const TestServerSettings kSettings{.fieldType = kFieldLong};
 
 LangValue Long(int32_t value) {
   LangValue v;
@@ -33,12 +34,7 @@ class ClientRecordPrimitives : public ::testing::Test {
     ASSERT_TRUE(server.started);
     wasServer = ProgramIsServer();
     SetProgramIsServer(false);
-    SetStructureCounts(std::vector<int16_t>(TestServer::kTables, 1));
-    for (int16_t t = 1; t <= TestServer::kTables; ++t) {
-      TbHandle fields = NewTableDescriptor(t, 1);
-      SetFieldType(fields, 1, kFieldLong);
-      SetTableDescriptor(t, fields);
-    }
+    TestServer::DescribeTables(kSettings);
     ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
   }
   void TearDown() override {
@@ -56,7 +52,7 @@ class ClientRecordPrimitives : public ::testing::Test {
     return error != 0 ? error : CurrentRecordOf(kTable);
   }
 
-  TestServer server{{.fieldType = kFieldLong}};
+  TestServer server{kSettings};
   bool wasServer = false;
 };
 
@@ -96,9 +92,13 @@ TEST_F(ClientRecordPrimitives, RecordsAreMadeSelectedReadChangedAndDeletedOnTheS
   EXPECT_FALSE(HasCurrentRecord(kTable));
   ASSERT_TRUE(LoadRecordNumber(kTable, 2));
   EXPECT_EQ(CurrentValue(), 300) << "read back from the server";
-  LangValue stored;
-  ASSERT_TRUE(ReadStoredField(kTable, 2, kField, stored));
-  EXPECT_EQ(stored.longValue, 300);
+  for (const auto& [record, value] : std::vector<std::pair<int32_t, int32_t>>{{2, 300}, {3, 40}, {0, 10}}) {
+    LangValue stored;
+    ASSERT_TRUE(ReadStoredField(kTable, record, kField, stored)) << "record " << record;
+    EXPECT_EQ(stored.longValue, value) << "record " << record << ", the current one or another";
+  }
+  EXPECT_EQ(CurrentRecordOf(kTable), 2) << "reading another record's stored values leaves the current one";
+  EXPECT_GT(RecordLockHolder(kTable, 2), 0);
 
   // The whole table listed from a selection of two, the current record loaded: both kept.
   ReduceSelectionTo(kTable, 2);

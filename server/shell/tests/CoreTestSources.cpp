@@ -1,3 +1,5 @@
 // The language core's test assembler, with which the tests write the project methods of their
-// structures as text.
+// structures as text, and its test commands' log, which the language fixture builds on (their
+// commands are not registered here, the command library's are).
 #include "language/core/tests/MethodAssembler.cpp"
+#include "language/core/tests/TestCommands.cpp"
