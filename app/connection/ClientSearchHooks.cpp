@@ -7,8 +7,6 @@
 #include "app/connection/ClientSelectionArrays.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/ClientSearchServices.h"
-#include "language/core/TableDescriptors.h"
-#include "server/engine/RecordFormServices.h"
 #include "server/engine/QueryCriteria.h"
 #include "toolbox/system/ClientServerProtocol.h"
 
@@ -85,18 +83,6 @@ int16_t FieldsToArrays(int16_t table, int32_t first, int32_t last, const std::ve
   return ClientFieldsToArrays(table, first, last, columns);
 }
 
-// The current record's packed contents unpacked by the record form for the one field.
-bool CurrentField(int16_t table, int16_t field, LangValue* raw) {
-  const ClientTableContext* s = ClientTable(table);
-  if (!s || !s->loaded || s->record.empty()) return false;
-  const RecordFormServices& form = GetRecordFormServices();
-  TbHandle buffer = form.unpackRecord(table, s->record.data(), int32_t(s->record.size()));
-  if (!buffer) return false;
-  const bool read = form.fieldValue(GetTableDescriptor(table), buffer, field, raw);
-  form.disposeRecord(table, buffer);
-  return read;
-}
-
 }  // namespace
 
 void InstallClientSearchHooks() {
@@ -125,7 +111,5 @@ void InstallClientSearchHooks() {
   s.selectionFromRecords = ClientSelectionFromRecordNumbers;
   s.selectionRecords = ClientSelectionRecordNumbers;
   s.computeColumn = ClientComputeColumn;
-  s.currentField = CurrentField;
-  s.liveRecords = ClientLiveRecords;
   InstallClientSearchServices(s);
 }

@@ -35,15 +35,12 @@ int16_t NoArrays(int16_t, int32_t, int32_t, const std::vector<ClientArrayField>&
 int16_t NoSelectionFromRecords(int16_t, const std::string&, int16_t, const std::vector<int32_t>&) { return kNoServer; }
 int16_t NoRecords(int16_t, const std::string&, std::vector<int32_t>*) { return kNoServer; }
 int16_t NoColumn(int16_t, int16_t, int16_t, double, int32_t, double*) { return kNoServer; }
-bool NoField(int16_t, int16_t, LangValue*) { return false; }
-bool NoLiveRecords(int16_t, std::vector<bool>*) { return false; }
 
 const ClientSearchServices kDefaults{NoSettings,     NoQuery,   NoFormulaQuery, NoTable,    NoPosition,
                                      NoNamedOfTable, NoNamedOfTable, NoMembership, NoNamed, NoUse,
                                      NoCombination,  NoCopy,    NoCount,        NoMember,   NoFetch,
                                      NoStore,        NoNamedOfTable, NoNamedOfTable, NoUse,  NoNamed,
-                                     NoArrays,       NoSelectionFromRecords, NoRecords, NoColumn,
-                                     NoField,        NoLiveRecords};
+                                     NoArrays,       NoSelectionFromRecords, NoRecords, NoColumn};
 ClientSearchServices gServices = kDefaults;
 
 template <typename F>
@@ -80,8 +77,6 @@ void InstallClientSearchServices(const ClientSearchServices& s) {
   Take(g.selectionFromRecords, s.selectionFromRecords, d.selectionFromRecords);
   Take(g.selectionRecords, s.selectionRecords, d.selectionRecords);
   Take(g.computeColumn, s.computeColumn, d.computeColumn);
-  Take(g.currentField, s.currentField, d.currentField);
-  Take(g.liveRecords, s.liveRecords, d.liveRecords);
 }
 
 const ClientSearchServices& CurrentClientSearchServices() { return gServices; }

@@ -86,11 +86,6 @@ struct ClientSearchServices {
   // the current record (-1 none) counts with the given value. 0 or the error.
   int16_t (*computeColumn)(int16_t kind, int16_t table, int16_t field, double value, int32_t record,
                            double* result) = nullptr;
-  // A field of the table's current record as the client holds it, in the record form's raw form;
-  // false when none is loaded.
-  bool (*currentField)(int16_t table, int16_t field, LangValue* raw) = nullptr;
-  // Which record numbers below the table's bound hold a record; false on failure.
-  bool (*liveRecords)(int16_t table, std::vector<bool>* live) = nullptr;
 };
 
 void InstallClientSearchServices(const ClientSearchServices& services);

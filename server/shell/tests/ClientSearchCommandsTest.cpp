@@ -16,9 +16,9 @@
 #include "app/connection/ServerRequestSender.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
+#include "language/commands/DatabaseAccess.h"
 #include "language/commands/SelectionArrayCommands.h"
 #include "language/commands/SelectionSorting.h"
-#include "language/core/ClientSearchServices.h"
 #include "server/engine/EngineLanguageServices.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
@@ -556,7 +556,7 @@ TEST_F(ClientSearchCommands, TheSelectionsValuesComeIntoArrays) {
 
 // A formula of the test: the current record's field, as the client holds it, modulo 10.
 bool LastDigit(TbHandle, int16_t table, LangValue* value) {
-  if (!CurrentClientSearchServices().currentField(table, 1, value) || value->tag != kLangLong) return false;
+  if (!ReadCurrentField(table, 1, *value) || value->tag != kLangLong) return false;
   value->longValue %= 10;
   return true;
 }
