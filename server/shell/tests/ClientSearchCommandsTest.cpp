@@ -640,4 +640,17 @@ TEST_F(ClientSearchCommands, WithoutTheServerTheCommandsRaiseTheLostConnection) 
   }
 }
 
+// The current record counts with the value the client holds for it, saved or not.
+TEST_F(ClientSearchCommands, StatisticsCountTheCurrentRecordAsTheClientHoldsIt) {
+  const std::vector<int32_t> low = RecordsWhere([](int32_t v) { return v < 10; });
+  double sum = 0;
+  for (int32_t r : low) sum += ValueOf(r);
+  const double first = ValueOf(low.front());  // the current record after the query
+  ASSERT_EQ(Run({"%QUERY BY CRITERIA%([1:1];<;10)", "[1:1]:=1000", "<>vSum:=%SUM%([1:1])",
+                 "<>vMax:=%MAXIMUM%([1:1])"}),
+            0);
+  EXPECT_DOUBLE_EQ(Number("<>vSum"), sum - first + 1000);
+  EXPECT_DOUBLE_EQ(Number("<>vMax"), 1000);
+}
+
 }  // namespace
