@@ -225,8 +225,7 @@ void CmdLoadRelatedOne(CommandCall& call) {
     return;
   }
   if (r.pathLength != 0) {
-    // The server program alone follows a relation into a subtable.
-    if (ServerReachable(call)) FollowIntoSubtable(r, old, create);
+    if (DatabaseReachable(call)) FollowIntoSubtable(r, old, create);
     return;
   }
   int16_t choice = 0;

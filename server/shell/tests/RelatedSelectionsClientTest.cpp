@@ -340,4 +340,60 @@ TEST_F(RelatedSelectionsOnAClient, TheRelationCommandsOfAClientsMethodFindTheRel
   DisposeSchedulerTables();
 }
 
+// People whose street relates to the streets of a city (a subtable of the cities): a person's
+// street makes the matching street of the current city its current subrecord, or with 65 a new
+// street appended when none matches.
+constexpr int16_t kStreets = 2, kStreetNumber = 1, kStreetTable = 100;
+void DescribeStreets() {
+  SetStructureCounts({2, 2, 1});
+  TbHandle people = NewTableDescriptor(kPeople, 2);
+  SetFieldType(people, kId, kFieldLong);
+  SetFieldType(people, kCity, kFieldLong);
+  SetFieldWord(people, kCity, kFieldEntryRelatedTable, kCities);
+  SetFieldWord(people, kCity, kFieldEntryRelatedField, kStreetNumber);
+  SetFieldWord(people, kCity, kFieldEntryPathLength, 1);
+  SetFieldWord(people, kCity, kFieldEntryPathLength + 2, kStreets);
+  SetTableDescriptor(kPeople, people);
+  TbHandle streets = NewTableDescriptor(0, 1);
+  SetFieldType(streets, kStreetNumber, kFieldLong);
+  TbHandle cities = NewTableDescriptor(kCities, 2);
+  SetFieldType(cities, kCode, kFieldLong);
+  SetFieldType(cities, kStreets, kFieldSubtable);
+  SetDescriptorSubtable(cities, kStreets, streets);
+  SetFieldWord(cities, kStreets, kFieldEntrySubtableNumber, kStreetTable);
+  (*cities)[kDescriptorHasSubtables] = 1;
+  SetTableDescriptor(kCities, cities);
+  SetSubtableDescriptor(kStreetTable, streets);
+  TbHandle notes = NewTableDescriptor(kNotes, 1);
+  SetFieldType(notes, 1, kFieldText);
+  SetTableDescriptor(kNotes, notes);
+}
+
+TEST(RelationIntoASubtableOnAClient, TheMatchingStreetBecomesCurrent) {
+  TestServer server{TestServerSettings{.describe = DescribeStreets}};
+  ASSERT_TRUE(server.started);
+  DescribeStreets();
+  SetProgramIsServer(false);
+  const ApplicationServices application = CurrentApplicationServices();
+  shipped_syntax::Prepare();
+  InstallApplicationServices(application);
+  InitSchedulerSettings();
+  ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
+  MethodStructure structure;
+  ASSERT_TRUE(structure.Open());
+  structure.Add(1, "Relate",
+                {"#68([2])", "[2:1]:=0", "#72([2:2])", "[2:2:1]:=5", "#72([2:2])", "[2:2:1]:=6", "#53([2])",
+                 "#68([1])", "[1:1]:=1", "[1:2]:=6", "#53([1])", "#68([1])", "[1:1]:=2", "[1:2]:=9", "#53([1])",
+                 "#242([2];0)", "#242([1];0)", "#42([1:2])", "<>vFound:=[2:2:1]", "#242([1];1)", "#65([1:2])",
+                 "<>vMade:=[2:2:1]", "<>vCount:=#7([2:2])"});
+  EXPECT_EQ(RunInAProcess(), 0);
+  EXPECT_EQ(Interprocess("<>vFound"), "6") << "the street the person's field names";
+  EXPECT_EQ(Interprocess("<>vMade"), "0") << "a new street";
+  EXPECT_EQ(Interprocess("<>vCount"), "3") << "appended to the city's streets";
+  CloseAllServerConnections();
+  DisposeSchedulerTables();
+  SetStructureCounts({});
+  EXPECT_EQ(server.Stop(), 0);
+}
+
 }  // namespace
