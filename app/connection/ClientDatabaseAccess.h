@@ -110,10 +110,8 @@ int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(in
 // server's (requests 103 to 106); the current record (-1 none) counts with the given value. 0 or
 // the error.
 int16_t ClientComputeColumn(int16_t kind, int16_t table, int16_t field, double value, int32_t record, double* result);
-// How many record numbers the table has used, deleted ones among them (-1 on failure), and which of
-// them hold a record (false on failure; the process's selection and current record are kept).
+// How many record numbers the table has used, deleted ones among them (-1 on failure).
 int32_t ClientRecordNumberBound(int16_t table);
-bool ClientLiveRecords(int16_t table, std::vector<bool>* live);
 // The process's tables under entry (request 130, sent when the mask changed), one bit per table.
 void ClientSetTableUnderEntry(int16_t table, bool under);
 void ClientTableMask(uint8_t mask[32]);

@@ -175,33 +175,6 @@ int32_t ClientRecordNumberBound(int16_t table) {
   return set.empty() ? -1 : SetRecordBitCount(set);
 }
 
-// The selection is kept aside in a named selection while every record is selected; the current
-// record stays as it was in the client.
-bool ClientLiveRecords(int16_t table, std::vector<bool>* live) {
-  ClientTableContext* s = ClientTable(table);
-  if (!s) return false;
-  const ClientTableContext kept = *s;
-  static int32_t asides = 0;
-  const std::string aside = "zzlive" + std::to_string(++asides);
-  if (ClientCopyNamedSelection(aside, table) != 0) return false;
-  SetRecord set;
-  if (ClientSelectAllRecords(table) >= 0)
-    set = SetRecordOf(Ask(kRequestSelectionBitmap, Fields().Put(Wire<int16_t>(table)), 0, 0));
-  const bool restored = ClientUseNamedSelection(aside) == table;
-  ClientClearNamedSelection(aside);
-  s->shared.record = kept.shared.record;
-  s->shared.locked = kept.shared.locked;
-  s->record = kept.record;
-  s->loaded = kept.loaded;
-  s->modified = kept.modified;
-  s->modificationStamp = kept.modificationStamp;
-  s->shared.position = kept.shared.position;
-  if (set.empty() || !restored) return false;
-  live->assign(size_t(SetRecordBitCount(set)), false);
-  for (int32_t r = 0; r < SetRecordBitCount(set); ++r) (*live)[size_t(r)] = SetRecordHas(set, r);
-  return true;
-}
-
 int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t table, void* context),
                              void* context) {
   ClientTableContext* s = ClientTable(table);

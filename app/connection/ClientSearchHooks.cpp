@@ -7,8 +7,6 @@
 #include "app/connection/ClientSelectionArrays.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/ClientSearchServices.h"
-#include "language/core/TableDescriptors.h"
-#include "server/engine/RecordFormServices.h"
 #include "server/engine/QueryCriteria.h"
 #include "toolbox/system/ClientServerProtocol.h"
 
@@ -16,8 +14,21 @@ namespace {
 
 constexpr int16_t kSetMissing = 39;
 
-// The error the last request left, else the one given.
+// The error the last request left, else the one given; a set the client keeps sends no request.
 int16_t ErrorOr(int16_t fallback) { return LastRequestError() != 0 ? LastRequestError() : fallback; }
+int16_t SetErrorOf(const std::string& name) { return ClientIsLocalSetName(name) ? kSetMissing : ErrorOr(kSetMissing); }
+
+int32_t CountSet(const std::string& name, int16_t* error) {
+  const int32_t count = ClientCountSetRecords(name);
+  *error = count < 0 ? SetErrorOf(name) : 0;
+  return count;
+}
+
+int16_t IsInSet(const std::string& name, int32_t record, int16_t* error) {
+  const int16_t in = ClientIsRecordInSet(name, record);
+  *error = in < 0 ? SetErrorOf(name) : 0;
+  return in;
+}
 
 int32_t RunQuery(int16_t table, const uint8_t* lines, int16_t count, bool inSelection, int16_t* error) {
   std::vector<CriterionLine> decoded;
@@ -36,7 +47,7 @@ int32_t RunQuery(int16_t table, const uint8_t* lines, int16_t count, bool inSele
 
 int16_t UseSet(const std::string& name, int16_t* error) {
   const int16_t table = ClientUseSet(name);
-  *error = table < 0 ? ErrorOr(kSetMissing) : 0;
+  *error = table < 0 ? SetErrorOf(name) : 0;
   return table;
 }
 
@@ -72,18 +83,6 @@ int16_t FieldsToArrays(int16_t table, int32_t first, int32_t last, const std::ve
   return ClientFieldsToArrays(table, first, last, columns);
 }
 
-// The current record's packed contents unpacked by the record form for the one field.
-bool CurrentField(int16_t table, int16_t field, LangValue* raw) {
-  const ClientTableContext* s = ClientTable(table);
-  if (!s || !s->loaded || s->record.empty()) return false;
-  const RecordFormServices& form = GetRecordFormServices();
-  TbHandle buffer = form.unpackRecord(table, s->record.data(), int32_t(s->record.size()));
-  if (!buffer) return false;
-  const bool read = form.fieldValue(GetTableDescriptor(table), buffer, field, raw);
-  form.disposeRecord(table, buffer);
-  return read;
-}
-
 }  // namespace
 
 void InstallClientSearchHooks() {
@@ -100,8 +99,8 @@ void InstallClientSearchHooks() {
   s.useSet = UseSet;
   s.combineSets = ClientCombineSets;
   s.copySet = ClientCopySet;
-  s.countSet = ClientCountSetRecords;
-  s.isInSet = ClientIsRecordInSet;
+  s.countSet = CountSet;
+  s.isInSet = IsInSet;
   s.fetchSet = FetchSet;
   s.storeSet = StoreSet;
   s.copyNamedSelection = ClientCopyNamedSelection;
@@ -112,7 +111,5 @@ void InstallClientSearchHooks() {
   s.selectionFromRecords = ClientSelectionFromRecordNumbers;
   s.selectionRecords = ClientSelectionRecordNumbers;
   s.computeColumn = ClientComputeColumn;
-  s.currentField = CurrentField;
-  s.liveRecords = ClientLiveRecords;
   InstallClientSearchServices(s);
 }

@@ -5,7 +5,6 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "toolbox/system/ClientServerProtocol.h"
-#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -14,35 +13,10 @@ constexpr int16_t kDestinationVariable = 3;
 
 }  // namespace
 
-bool SearchesOnClient() { return !ProgramIsServer(); }
-
-ClientTableState* ClientSelectionOf(int16_t table) { return CurrentClientRecordServices().tableState(table); }
-
-int32_t ClientSelectionCount(int16_t table) {
-  const ClientTableState* s = ClientSelectionOf(table);
-  return s ? s->count : 0;
-}
-
-int32_t ClientSelectedRecord(int16_t table, int32_t position) {
-  return CurrentClientRecordServices().selectionRecord(table, position);
-}
-
 std::vector<int32_t> ClientSelectedRecords(int16_t table) {
   std::vector<int32_t> records;
   if (CurrentClientSearchServices().selectionRecords(table, "", &records) != 0) records.clear();
   return records;
-}
-
-void ClientFinishSelectionChange(int16_t table) {
-  const ClientRecordServices& client = CurrentClientRecordServices();
-  ClientTableState* s = client.tableState(table);
-  if (!s) return;
-  if (s->count > 0) {
-    client.loadRecordAtPosition(table, 0);
-  } else {
-    client.releaseCurrentRecord(table);
-  }
-  s->position = 0;
 }
 
 int16_t SendClientQuerySettings() {
@@ -82,10 +56,6 @@ int16_t ClientSortOnFields(int16_t table, const std::vector<ClientSortKey>& keys
     entries.insert(entries.end(), e, e + kSortEntryBytes);
   }
   return CurrentClientRecordServices().sortSelection(table, entries.data(), int16_t(keys.size()));
-}
-
-bool ClientCurrentField(int16_t table, int16_t field, LangValue* raw) {
-  return CurrentClientSearchServices().currentField(table, field, raw);
 }
 
 std::string NameText(const unsigned char* name) { return std::string(reinterpret_cast<const char*>(name) + 1, name[0]); }

@@ -13,16 +13,8 @@
 #include "language/core/CommandCall.h"
 #include "server/engine/QueryCriteria.h"
 
-// True on a client: the commands go through the client database access.
-bool SearchesOnClient();
-// The running process's state of the table on the client; null outside the tables.
-ClientTableState* ClientSelectionOf(int16_t table);
-int32_t ClientSelectionCount(int16_t table);
-// The record at a position of the selection (-1 outside it), and every record of the selection.
-int32_t ClientSelectedRecord(int16_t table, int32_t position);
+// Every record of the table's selection, in its order, in one request.
 std::vector<int32_t> ClientSelectedRecords(int16_t table);
-// After the selection changed: position 0 and its first record current, or none.
-void ClientFinishSelectionChange(int16_t table);
 // The process's query destination and limit sent to the server (when they changed); 0 or the error.
 int16_t SendClientQuerySettings();
 // The lines run by the server over the table or its selection: the number found, -1 with the
@@ -35,8 +27,6 @@ struct ClientSortKey {
   bool ascending;
 };
 int16_t ClientSortOnFields(int16_t table, const std::vector<ClientSortKey>& keys);
-// A field of the table's current record as the client holds it (the record form's raw form).
-bool ClientCurrentField(int16_t table, int16_t field, LangValue* raw);
 // A name of a length-prefixed text.
 std::string NameText(const unsigned char* name);
 // The error of a client operation raised as the server's would be: a positive code of the engine or

@@ -157,18 +157,18 @@ std::vector<int32_t> CandidateRecords(int16_t table, bool inSelection) {
 }
 
 // On the server; on a client the client database access answers for the server.
-bool Reachable(CommandCall& call) { return SearchesOnClient() || ServerReachable(call); }
+bool Reachable(CommandCall& call) { return DatabaseReachable(call); }
 
 // Hands the records found to the process's query destination; with the selection as destination
 // the first becomes current.
 void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found) {
   CommandProcessState& state = CommandState();
   const QuerySettings& q = state.query;
-  if (SearchesOnClient() && q.destination != kDestinationVariable) {
+  if (RecordsOnClient() && q.destination != kDestinationVariable) {
     const int16_t kind = q.destination == kDestinationSet ? 2 : q.destination == kDestinationNamedSelection ? 1 : 0;
     const std::string name = kind == 0 ? std::string() : NameText(q.name);
     if (RaiseClientError(call, CurrentClientSearchServices().selectionFromRecords(table, name, kind, found))) return;
-    if (kind == 0) ClientFinishSelectionChange(table);
+    if (kind == 0) FinishSelectionChange(table);
     return;
   }
   switch (q.destination) {
@@ -194,7 +194,7 @@ void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found
 void RunCriteria(CommandCall& call, int16_t table, const std::vector<CriterionLine>& lines, bool inSelection) {
   CommandProcessState& state = CommandState();
   const QuerySettings& q = state.query;
-  if (SearchesOnClient()) {
+  if (RecordsOnClient()) {
     // The server runs the lines and delivers as the settings sent before say.
     int16_t error = 0;
     const int32_t found = ClientQueryLines(table, lines, inSelection, &error);
@@ -206,7 +206,7 @@ void RunCriteria(CommandCall& call, int16_t table, const std::vector<CriterionLi
     if (q.destination == kDestinationVariable) {
       if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
     } else if (q.destination == kDestinationSelection) {
-      ClientFinishSelectionChange(table);
+      FinishSelectionChange(table);
     }
     return;
   }
@@ -322,7 +322,7 @@ bool CodeMatches(int16_t, void* context) {
 void QueryByCodeOnClient(CommandCall& call, int16_t table, int16_t code) {
   const CommandProcessState& state = CommandState();
   if (RaiseClientError(call, SendClientQuerySettings())) return;
-  const int32_t kept = CurrentClientRecordServices().currentRecord(table);
+  const int32_t kept = CurrentRecordOf(table);
   CodeQuery query{&call, code};
   const int32_t found =
       CurrentClientSearchServices().queryByFormula(table, call.command != kCmdQuery, CodeMatches, &query);
@@ -332,12 +332,12 @@ void QueryByCodeOnClient(CommandCall& call, int16_t table, int16_t code) {
     return;
   }
   switch (state.query.destination) {
-    case kDestinationSelection: ClientFinishSelectionChange(table); break;
+    case kDestinationSelection: FinishSelectionChange(table); break;
     case kDestinationVariable:
       if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found);
       [[fallthrough]];
     default:
-      if (kept >= 0) CurrentClientRecordServices().loadRecord(table, kept);
+      if (kept >= 0) LoadRecordNumber(table, kept);
   }
 }
 
@@ -353,8 +353,8 @@ void CmdQueryByCode(CommandCall& call) {
     n = 2;
   }
   if (table == 0) table = DefaultTableOf(call);
-  if (SearchesOnClient()) {
-    if (table > 0 && ClientSelectionOf(table) && n + 2 <= call.paramCount) QueryByCodeOnClient(call, table, n);
+  if (RecordsOnClient()) {
+    if (TableReachable(table) && n + 2 <= call.paramCount && Reachable(call)) QueryByCodeOnClient(call, table, n);
     return;
   }
   if (table <= 0 || !StateOf(table) || n + 2 > call.paramCount || !ServerReachable(call)) return;
@@ -423,8 +423,7 @@ void CmdQueryByIndex(CommandCall& call) {
     n = int16_t(n + 2 + values);
   }
   if (table == 0 || !Reachable(call)) return;
-  if (SearchesOnClient()) CurrentClientRecordServices().releaseCurrentRecord(table);
-  else ReleaseRecord(table);
+  ReleaseRecord(table);
   RunCriteria(call, table, lines, false);
 }
 
@@ -557,10 +556,10 @@ struct SortKey {
 
 // Sorts the table's selection on the keys with the engine's sort and makes the first record current.
 void SortOnFields(CommandCall& call, int16_t table, const std::vector<SortKey>& keys) {
-  if (SearchesOnClient()) {
+  if (RecordsOnClient()) {
     std::vector<ClientSortKey> client;
     for (const SortKey& k : keys) client.push_back({k.field, table, k.ascending});
-    if (!RaiseClientError(call, ClientSortOnFields(table, client))) ClientFinishSelectionChange(table);
+    if (!RaiseClientError(call, ClientSortOnFields(table, client))) FinishSelectionChange(table);
     return;
   }
   if (!StateOf(table) || !DescriptorOf(table)) return;
@@ -620,7 +619,7 @@ void CmdOrderByIndex(CommandCall& call) {
   if (!Reachable(call)) return;
   const bool ascending = !(IsSignParameter(call, 2) && SignOperator(call, 2) == kOperatorLess);
   TableSelectionState* s = StateOf(table);
-  const int32_t count = SearchesOnClient() ? ClientSelectionCount(table) : s ? s->selectionCount : 0;
+  const int32_t count = RecordsOnClient() ? SelectionSizeOf(table) : s ? s->selectionCount : 0;
   if (count > 1) SortOnFields(call, table, {{field->field.field, ascending}});
   SetOK(true);
 }
@@ -661,13 +660,12 @@ void CmdOrderByExpression(CommandCall& call) {
   }
   const int16_t table = ParamReference(call, 0)->field.table;
   // On a client the keys are evaluated in the client, record by record, and the order sent back.
-  const bool onClient = SearchesOnClient();
+  const bool onClient = RecordsOnClient();
   TableSelectionState* s = onClient ? nullptr : StateOf(table);
-  if ((onClient ? !ClientSelectionOf(table) : !s) || call.paramCount < 4 || !Reachable(call)) return;
+  if (!TableReachable(table) || call.paramCount < 4 || !Reachable(call)) return;
   if (call.command == kCmdOrderByExpressionRefused) {
     SetOK(true);
-    if (onClient) ClientFinishSelectionChange(table);
-    else FinishSelectionChange(table);
+    FinishSelectionChange(table);
     return;
   }
   TbHandle line = reinterpret_cast<TbHandle>(call.params[1]);
@@ -722,7 +720,7 @@ void CmdOrderByExpression(CommandCall& call) {
   const int32_t count = onClient ? int32_t(selected.size()) : s->selectionCount;
   for (int32_t p = 0; p < count && PendingRuntimeError() == 0; ++p) {
     Row row{onClient ? selected[size_t(p)] : SelectionGetRecord(p, table), {}};
-    if (onClient ? CurrentClientRecordServices().loadRecord(table, row.record) : LoadRecordNumber(table, row.record)) {
+    if (LoadRecordNumber(table, row.record)) {
       for (const Criterion& c : criteria) {
         EvalCursor cursor;
         InitCursor(cursor, line, call.callerCall);
@@ -735,8 +733,7 @@ void CmdOrderByExpression(CommandCall& call) {
     row.keys.resize(criteria.size());
     rows.push_back(std::move(row));
   }
-  if (onClient) CurrentClientRecordServices().releaseCurrentRecord(table);
-  else ReleaseRecord(table);
+  ReleaseRecord(table);
   if (PendingRuntimeError() == 0) {
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
       for (size_t i = 0; i < criteria.size(); ++i) {
@@ -749,7 +746,7 @@ void CmdOrderByExpression(CommandCall& call) {
     for (const Row& row : rows) records.push_back(row.record);
     if (onClient) {
       if (!RaiseClientError(call, CurrentClientSearchServices().selectionFromRecords(table, "", 0, records)))
-        ClientFinishSelectionChange(table);
+        FinishSelectionChange(table);
     } else {
       ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
       FinishSelectionChange(table);
@@ -825,15 +822,13 @@ void StatisticOnClient(CommandCall& call, int16_t table, int16_t field, uint8_t 
                                                   : kColumnMinimum;
   // The current record, when it is the one at the selection's position, counts with the value
   // the client holds.
-  const ClientRecordServices& client = CurrentClientRecordServices();
-  const ClientTableState* s = ClientSelectionOf(table);
-  const int32_t current = client.currentRecord(table);
+  const int32_t current = CurrentRecordOf(table);
+  const int32_t position = SelectionPositionOf(table);
   int32_t record = -1;
   double value = 0;
-  if (s && current >= 0 && s->position >= 0 && s->position < s->count &&
-      client.selectionRecord(table, s->position) == current) {
+  if (current >= 0 && position >= 0 && position < SelectionSizeOf(table) && SelectionRecordAt(table, position) == current) {
     LangValue raw;
-    if (ClientCurrentField(table, field, &raw)) {
+    if (ReadCurrentField(table, field, raw)) {
       value = Number(raw);
       record = current;
     }
@@ -868,7 +863,7 @@ void CmdStatistic(CommandCall& call) {
   if (!Reachable(call)) return;
   const bool all = call.command <= kCmdMin;
   if (FieldType(d, r.field.field) == kFieldSubtable || r.field.pathLength > 0) {
-    if (SearchesOnClient() && !ServerReachable(call)) return;
+    if (RecordsOnClient() && !ServerReachable(call)) return;
     SubrecordField sub;
     int16_t subfield = 0;
     if (!ResolveSubtableField(r, table, &sub, &subfield) || subfield == 0) {
@@ -899,7 +894,7 @@ void CmdStatistic(CommandCall& call) {
     StoreStatistic(call, Statistic(call.command, PrintTotals(r.field.field, table, nullptr)), false);
     return;
   }
-  if (SearchesOnClient()) {
+  if (RecordsOnClient()) {
     StatisticOnClient(call, table, r.field.field, type);
     return;
   }
@@ -983,7 +978,7 @@ void CmdReleaseOtherLocks(CommandCall& call) {
     first = last = TakeTableParameter(call, n);
     if (first == 0) return;
   }
-  if (SearchesOnClient()) {
+  if (RecordsOnClient()) {
     // Request 178 per table, with the current record when it is loaded and not locked elsewhere:
     // every table keeps the lock of its own current record.
     const ClientRecordServices& client = CurrentClientRecordServices();

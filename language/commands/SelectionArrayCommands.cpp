@@ -34,7 +34,7 @@ int16_t FetchPairs(int32_t first, int32_t last, const std::vector<FieldArrayPair
     if (pair.insideSubtable || !pair.array || (descriptor && FieldType(descriptor, pair.field) == kFieldSubtable))
       return kSelectionArraysBadField;
   }
-  if (SearchesOnClient()) return FetchPairsOnClient(first, last, pairs);
+  if (RecordsOnClient()) return FetchPairsOnClient(first, last, pairs);
   ACVCritArray lines;
   for (const FieldArrayPair& pair : pairs) lines.AddFieldArrayPair(pair.table, pair.field, pair.array);
   lines.FetchIntoArrays(pairs.front().table, first, last, false, report);
@@ -124,7 +124,7 @@ void RunSelectionToArrays(CommandCall& call) {
   std::vector<VariableRef> refs;
   std::vector<LangValue> arrays;
   arrays.reserve(size_t(pairCount));  // the pairs point into it
-  if (!ReadPairs(call, from, pairs, refs, arrays) || (!SearchesOnClient() && !ServerReachable(call))) return;
+  if (!ReadPairs(call, from, pairs, refs, arrays) || (!RecordsOnClient() && !ServerReachable(call))) return;
   CritArrayReport report;
   int16_t error = 0;
   if (range) {

@@ -30,26 +30,25 @@ void KeepSelectionAsList(int16_t table) {
 // On a client: fields only, the server sorts; with a formula the client sorts its copy of the
 // selection and hands the server the new order (requests 129 and 6).
 bool SortOnClient(int16_t table, const std::vector<SortCriterion>& criteria, bool keep, KeptSortValues* kept) {
-  const ClientRecordServices& client = CurrentClientRecordServices();
   if (!AnyFormula(criteria)) {
     std::vector<ClientSortKey> keys;
     for (const SortCriterion& c : criteria) keys.push_back({c.field, c.table, c.ascending != 0});
     return ClientSortOnFields(table, keys) == 0;
   }
-  if (ClientSelectionCount(table) < 2) return true;
-  client.releaseCurrentRecord(table);
+  if (SelectionSizeOf(table) < 2) return true;
+  ReleaseRecord(table);
   SortContext context(table, criteria);
   const bool firstCached = context.AllocateCaches();
   if (!keep || firstCached) context.QuickSortSelection(0, context.Count() - 1);
   if (keep && kept) kept->values = context.TakeFirstCache(&kept->width);
-  client.releaseCurrentRecord(table);
+  ReleaseRecord(table);
   const bool stored = context.Cancelled() || context.StoreOrder() == 0;
-  if (ClientTableState* s = ClientSelectionOf(table)) s->position = 0;
+  SetSelectionPosition(table, 0);
   return stored && !context.Cancelled();
 }
 
 bool SortWithCriteria(int16_t table, const std::vector<SortCriterion>& criteria, bool keep, KeptSortValues* kept) {
-  if (SearchesOnClient()) return SortOnClient(table, criteria, keep, kept);
+  if (RecordsOnClient()) return SortOnClient(table, criteria, keep, kept);
   TableSelectionState* s = TableState(table);
   if (!s || s->selectionCount < 2 || criteria.empty()) return true;
   ReleaseCurrentRecord(table);
@@ -98,7 +97,7 @@ bool AskCriteria(int16_t table, std::vector<SortCriterion>& criteria) {
 bool SortSelection(int16_t table, const std::vector<SortCriterion>& given, bool keep, bool refuse, bool ask,
                    KeptSortValues* kept) {
   if (refuse) {
-    if (!SearchesOnClient()) EngineSortSelection(table, false, true);
+    if (!RecordsOnClient()) EngineSortSelection(table, false, true);
     return false;
   }
   CurrentLanguageTask()->sortCancelled = 0;
@@ -112,7 +111,7 @@ bool SortSelection(int16_t table, const std::vector<SortCriterion>& given, bool 
     return false;
   }
   if (criteria.empty()) return true;
-  if (SearchesOnClient()) return SortOnClient(table, criteria, keep, kept);
+  if (RecordsOnClient()) return SortOnClient(table, criteria, keep, kept);
   if (!AnyFormula(criteria)) {
     SetSortCriteria(table, criteria);
     return EngineSortSelection(table, false, false);

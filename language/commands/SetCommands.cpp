@@ -100,23 +100,14 @@ const ClientSearchServices& Client() { return CurrentClientSearchServices(); }
 bool RaisedOnClient(CommandCall& call, int16_t code) { return RaiseClientError(call, code); }
 
 // The table's state where the process keeps it: the client's, or the engine's on the server.
-bool HasTableState(int16_t table) { return SearchesOnClient() ? ClientSelectionOf(table) != nullptr : StateOf(table) != nullptr; }
+bool HasTableState(int16_t table) { return TableReachable(table); }
 
 // On the server; on a client the client database access answers for the server.
-bool Reachable(CommandCall& call) { return SearchesOnClient() || ServerReachable(call); }
+bool Reachable(CommandCall& call) { return DatabaseReachable(call); }
 
 void LoadAtSetPosition(int16_t table, int32_t position) {
-  if (SearchesOnClient()) {
-    ClientTableState* s = ClientSelectionOf(table);
-    if (!s) return;
-    s->position = position;
-    if (position >= 0 && position < s->count) CurrentClientRecordServices().loadRecordAtPosition(table, position);
-    else CurrentClientRecordServices().releaseCurrentRecord(table);
-    return;
-  }
-  TableSelectionState* s = StateOf(table);
-  if (!s) return;
-  s->position = position;
+  if (!TableReachable(table)) return;
+  SetSelectionPosition(table, position);
   LoadRecordAtPosition(table);
 }
 
@@ -127,7 +118,7 @@ void CmdSetOfTable(CommandCall& call) {
   if (table == 0 || !Reachable(call) || !HasTableState(table)) return;
   unsigned char name[256];
   NameParameter(call, n, name);
-  if (SearchesOnClient()) {
+  if (RecordsOnClient()) {
     const std::string text = NameText(name);
     switch (call.command) {
       case kCmdCreateSetFromSelection: RaisedOnClient(call, Client().createSetFromSelection(text, table)); break;
@@ -149,18 +140,18 @@ void CmdSetOfTable(CommandCall& call) {
 void CmdDeleteSet(CommandCall& call) {
   unsigned char name[256];
   if (!NameParameter(call, 1, name)) CopyPString(kUserSetName, name, 256);
-  if (SearchesOnClient()) RaisedOnClient(call, Client().deleteSet(NameText(name)));
+  if (RecordsOnClient()) RaisedOnClient(call, Client().deleteSet(NameText(name)));
   else if (ServerReachable(call)) Raised(call, ClearSet(name));
 }
 
 void CmdUseSet(CommandCall& call) {
   unsigned char name[256];
   if (!NameParameter(call, 1, name)) CopyPString(kUserSetName, name, 256);
-  if (SearchesOnClient()) {
+  if (RecordsOnClient()) {
     int16_t error = 0;
     const int16_t table = Client().useSet(NameText(name), &error);
     if (RaisedOnClient(call, error) || table <= 0) return;
-    LoadAtSetPosition(table, ClientSelectionOf(table)->position);
+    LoadAtSetPosition(table, SelectionPositionOf(table));
     return;
   }
   if (!ServerReachable(call)) return;
@@ -179,7 +170,7 @@ void CmdCombineSets(CommandCall& call) {
   const int16_t op = call.command == kCmdUniteSets       ? kSetUnion
                      : call.command == kCmdIntersectSets ? kSetIntersection
                                                          : kSetDifference;
-  if (SearchesOnClient()) RaisedOnClient(call, Client().combineSets(op, NameText(a), NameText(b), NameText(result)));
+  if (RecordsOnClient()) RaisedOnClient(call, Client().combineSets(op, NameText(a), NameText(b), NameText(result)));
   else Raised(call, CombineSets(op, a, b, result));
 }
 
@@ -187,10 +178,11 @@ void CmdIsRecordInSet(CommandCall& call) {
   unsigned char name[256];
   NameParameter(call, 1, name);
   SetResultBoolean(call, false);
-  if (SearchesOnClient()) {
-    const int16_t in = Client().isInSet(NameText(name), -1);
+  if (RecordsOnClient()) {
+    int16_t error = 0;
+    const int16_t in = Client().isInSet(NameText(name), -1, &error);
     SetResultBoolean(call, in == 1);
-    if (in < 0) RaiseCommandError(kErrorSetMissing, call);
+    if (in < 0) RaiseCommandError(error, call);
     return;
   }
   if (!ServerReachable(call)) return;
@@ -203,10 +195,11 @@ void CmdIsRecordInSet(CommandCall& call) {
 void CmdCountSetRecords(CommandCall& call) {
   unsigned char name[256];
   NameParameter(call, 1, name);
-  if (SearchesOnClient()) {
-    const int32_t count = Client().countSet(NameText(name));
+  if (RecordsOnClient()) {
+    int16_t error = 0;
+    const int32_t count = Client().countSet(NameText(name), &error);
     SetResultLong(call, count < 0 ? 0 : count);
-    if (count < 0) RaiseCommandError(kErrorSetMissing, call);
+    if (count < 0) RaiseCommandError(error, call);
     return;
   }
   if (!ServerReachable(call)) return;
@@ -222,7 +215,7 @@ void CmdCopySet(CommandCall& call) {
   unsigned char source[256], destination[256];
   NameParameter(call, 1, source);
   NameParameter(call, 2, destination);
-  if (SearchesOnClient()) RaisedOnClient(call, Client().copySet(NameText(source), NameText(destination)));
+  if (RecordsOnClient()) RaisedOnClient(call, Client().copySet(NameText(source), NameText(destination)));
   else if (ServerReachable(call)) Raised(call, CopySet(source, destination));
 }
 
@@ -242,17 +235,12 @@ bool ArrayVariable(CommandCall& call, int16_t n, VariableRef& ref, LangValue& ar
 // The record numbers an array names: the true elements of a Boolean array (element n for record
 // n), or the elements 1 to N of a real or long array; false (error 54) for another kind.
 // Only numbers that hold a record are taken: a deleted or never used number would name no record.
-// Which record numbers of the table hold a record: the engine's, or the server's through the client.
-std::vector<bool> LiveRecordsOf(int16_t table) {
-  if (!SearchesOnClient()) return LiveRecords(table);
-  std::vector<bool> live;
-  if (!Client().liveRecords(table, &live)) live.clear();
-  return live;
-}
 
-bool RecordNumbersOf(CommandCall& call, const LangValue& array, int16_t table, std::vector<int32_t>& records) {
-  const std::vector<bool> live = LiveRecordsOf(table);
-  const int32_t bound = int32_t(live.size());
+// `bound` is the table's count of record numbers.
+bool RecordNumbersOf(CommandCall& call, const LangValue& array, int16_t table, std::vector<int32_t>& records,
+                     int32_t& bound) {
+  const std::vector<bool> live = LiveRecords(table);
+  bound = int32_t(live.size());
   if (array.tag == kLangBooleanArray) {
     const int32_t held = ElementsInBlock(array, 1);
     const int32_t n = std::min(std::min(bound, array.array.count + 1), held * 8);
@@ -295,18 +283,19 @@ void CmdArrayToSelectionOrSet(CommandCall& call) {
   unsigned char name[256];
   const bool named = NameParameter(call, int16_t(n + 1), name);
   std::vector<int32_t> records;
-  if (!RecordNumbersOf(call, array, table, records)) return;
-  if (SearchesOnClient()) {
+  int32_t bound = 0;
+  if (!RecordNumbersOf(call, array, table, records, bound)) return;
+  if (RecordsOnClient()) {
     if (call.command == kCmdArrayToSelection) {
       if (!RaisedOnClient(call, Client().selectionFromRecords(table, named ? NameText(name) : "", named ? 1 : 0, records)) &&
           !named)
-        ClientFinishSelectionChange(table);
+        FinishSelectionChange(table);
       return;
     }
     // A set the client keeps stays in the client: the set is sent whole to where its name says.
     ClientSetBits set;
     set.table = table;
-    set.bitCount = int32_t(LiveRecordsOf(table).size());
+    set.bitCount = bound;
     set.bits.assign(size_t(set.bitCount / 8 + 1), 0);
     for (int32_t r : records)
       if (r >= 0 && r < set.bitCount) set.bits[size_t(r / 8)] |= uint8_t(1u << (r % 8));
@@ -330,7 +319,7 @@ void CmdSetToBooleanArray(CommandCall& call) {
   if (!NameParameter(call, 2, name)) CopyPString(kUserSetName, name, 256);
   if (!Reachable(call)) return;
   ClientSetBits fetched;
-  const bool onClient = SearchesOnClient();
+  const bool onClient = RecordsOnClient();
   TbHandle set = onClient ? nullptr : FindNamedSet(name);
   const bool found = onClient ? Client().fetchSet(NameText(name), &fetched) : set != nullptr;
   const int32_t bits = onClient ? fetched.bitCount : set ? SetBitCount(set) : 0;
@@ -361,7 +350,7 @@ void CmdSelectionToRecordNumbers(CommandCall& call) {
   }
   if (!Reachable(call)) return;
   std::vector<int32_t> records;
-  if (SearchesOnClient()) {
+  if (RecordsOnClient()) {
     // The server reads a named selection where it is kept, so that a cut one is not used up.
     if (int16_t e = Client().selectionRecords(table > 0 ? table : 1, named ? NameText(name) : "", &records)) {
       ReportError(kMessageSelectionToArray, e);
@@ -411,7 +400,7 @@ void CmdNamedSelection(CommandCall& call) {
   if (call.command == kCmdUseNamedSelection || call.command == kCmdClearNamedSelection) {
     NameParameter(call, 1, name);
     if (!Reachable(call)) return;
-    if (SearchesOnClient()) {
+    if (RecordsOnClient()) {
       if (call.command == kCmdClearNamedSelection) {
         if (int16_t e = Client().clearNamedSelection(NameText(name))) ReportError(kMessageNamedSelectionClear, e);
         return;
@@ -423,7 +412,7 @@ void CmdNamedSelection(CommandCall& call) {
         else ReportError(kMessageNamedSelectionUse, error);
         return;
       }
-      LoadAtSetPosition(table, ClientSelectionOf(table)->position);
+      LoadAtSetPosition(table, SelectionPositionOf(table));
       return;
     }
     if (call.command == kCmdClearNamedSelection) {
@@ -445,7 +434,7 @@ void CmdNamedSelection(CommandCall& call) {
   const int16_t table = TakeTableParameter(call, n, kErrorNoTable);
   if (table == 0 || !Reachable(call) || !HasTableState(table)) return;
   NameParameter(call, n, name);
-  if (SearchesOnClient()) {
+  if (RecordsOnClient()) {
     const int16_t e = call.command == kCmdCopyNamedSelection ? Client().copyNamedSelection(NameText(name), table)
                                                              : Client().cutNamedSelection(NameText(name), table);
     if (e == kNoServer) RaiseCommandError(e, call);
@@ -482,7 +471,7 @@ void CmdSaveSetDocument(CommandCall& call) {
   if (!Reachable(call)) return;
   // The set's saved record, bit count and bits, from the engine or through the client.
   ClientSetBits image;
-  if (SearchesOnClient()) {
+  if (RecordsOnClient()) {
     if (!Client().fetchSet(NameText(name), &image)) return;
   } else {
     TbHandle set = FindNamedSet(name);
@@ -555,8 +544,8 @@ void CmdLoadSetDocument(CommandCall& call) {
   if (error == 0) error = TbSetFPos(ref, 1, 0);
   if (error == 0) error = TbFSRead(ref, &count, head);
   // The set covers the table's records; the file's count is believed only as far as the file goes.
-  const std::vector<bool> live = LiveRecordsOf(table);
-  const int32_t records = SearchesOnClient() ? int32_t(live.size()) : BitmapBound(table);
+  const std::vector<bool> live = LiveRecords(table);
+  const int32_t records = RecordsOnClient() ? int32_t(live.size()) : BitmapBound(table);
   const int32_t fileBits = error == 0 ? GetBig(head + 4) : 0;
   const int32_t held = (length - 8) * 8;
   const int32_t bits = std::max<int32_t>(0, std::min<int32_t>({records, fileBits < 0 ? 0 : fileBits, held < 0 ? 0 : held}));
@@ -574,7 +563,7 @@ void CmdLoadSetDocument(CommandCall& call) {
   std::vector<int32_t> members;
   for (int32_t k = 0; error == 0 && k < records && size_t(k) < live.size(); ++k)
     if (((bytes[size_t(k / 8)] >> (k % 8)) & 1) && live[size_t(k)]) members.push_back(k);
-  if (SearchesOnClient()) {
+  if (RecordsOnClient()) {
     ClientSetBits set;
     set.table = table;
     set.bitCount = records;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "language/commands/ClientSearchAccess.h"
+#include "language/commands/DatabaseAccess.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/CurrentRecords.h"
@@ -48,7 +49,7 @@ void SetBit(TbHandle bits, int32_t n, bool on) {
 }  // namespace
 
 SortContext::SortContext(int16_t table, const std::vector<SortCriterion>& criteria)
-    : fTable(table), fOnClient(SearchesOnClient()), fCriteria(criteria), fCaches(criteria.size()) {
+    : fTable(table), fOnClient(RecordsOnClient()), fCriteria(criteria), fCaches(criteria.size()) {
   if (fOnClient) {
     fClientOrder = fClientStart = ClientSelectedRecords(table);
     fCount = int32_t(fClientOrder.size());
@@ -117,8 +118,7 @@ bool SortContext::Cached(size_t c, int32_t position) const {
 
 void SortContext::MakeCurrent(int32_t record) {
   if (fOnClient) {
-    const ClientRecordServices& client = CurrentClientRecordServices();
-    if (client.currentRecord(fTable) != record) client.loadRecord(fTable, record);
+    if (CurrentRecordOf(fTable) != record) LoadRecordNumber(fTable, record);
     return;
   }
   if (TableState(fTable)->currentRecord != record) EngineLoadCurrentRecord(record, fTable, false, false);
@@ -157,7 +157,7 @@ void SortContext::Compute(size_t c, int32_t record, uint8_t* out) {
     // The client reads the field of the record it made current; fields of related tables are not
     // its to follow here.
     MakeCurrent(record);
-    got = (k.table == 0 || k.table == fTable) && ClientCurrentField(fTable, k.field, &v);
+    got = (k.table == 0 || k.table == fTable) && ReadCurrentField(fTable, k.field, v);
   } else if (k.table == 0 || k.table == fTable) {
     got = RecordFieldValue(fTable, record, k.field, &v);
   } else {

@@ -21,23 +21,26 @@ int16_t NoUse(const std::string&, int16_t* error) {
 }
 int16_t NoCombination(int16_t, const std::string&, const std::string&, const std::string&) { return kNoServer; }
 int16_t NoCopy(const std::string&, const std::string&) { return kNoServer; }
-int32_t NoCount(const std::string&) { return -1; }
-int16_t NoMember(const std::string&, int32_t) { return -1; }
+int32_t NoCount(const std::string&, int16_t* error) {
+  if (error) *error = kNoServer;
+  return -1;
+}
+int16_t NoMember(const std::string&, int32_t, int16_t* error) {
+  if (error) *error = kNoServer;
+  return -1;
+}
 bool NoFetch(const std::string&, ClientSetBits*) { return false; }
 int16_t NoStore(const std::string&, const ClientSetBits&) { return kNoServer; }
 int16_t NoArrays(int16_t, int32_t, int32_t, const std::vector<ClientArrayField>&) { return kNoServer; }
 int16_t NoSelectionFromRecords(int16_t, const std::string&, int16_t, const std::vector<int32_t>&) { return kNoServer; }
 int16_t NoRecords(int16_t, const std::string&, std::vector<int32_t>*) { return kNoServer; }
 int16_t NoColumn(int16_t, int16_t, int16_t, double, int32_t, double*) { return kNoServer; }
-bool NoField(int16_t, int16_t, LangValue*) { return false; }
-bool NoLiveRecords(int16_t, std::vector<bool>*) { return false; }
 
 const ClientSearchServices kDefaults{NoSettings,     NoQuery,   NoFormulaQuery, NoTable,    NoPosition,
                                      NoNamedOfTable, NoNamedOfTable, NoMembership, NoNamed, NoUse,
                                      NoCombination,  NoCopy,    NoCount,        NoMember,   NoFetch,
                                      NoStore,        NoNamedOfTable, NoNamedOfTable, NoUse,  NoNamed,
-                                     NoArrays,       NoSelectionFromRecords, NoRecords, NoColumn,
-                                     NoField,        NoLiveRecords};
+                                     NoArrays,       NoSelectionFromRecords, NoRecords, NoColumn};
 ClientSearchServices gServices = kDefaults;
 
 template <typename F>
@@ -74,8 +77,6 @@ void InstallClientSearchServices(const ClientSearchServices& s) {
   Take(g.selectionFromRecords, s.selectionFromRecords, d.selectionFromRecords);
   Take(g.selectionRecords, s.selectionRecords, d.selectionRecords);
   Take(g.computeColumn, s.computeColumn, d.computeColumn);
-  Take(g.currentField, s.currentField, d.currentField);
-  Take(g.liveRecords, s.liveRecords, d.liveRecords);
 }
 
 const ClientSearchServices& CurrentClientSearchServices() { return gServices; }

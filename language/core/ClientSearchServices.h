@@ -59,9 +59,11 @@ struct ClientSearchServices {
   int16_t (*combineSets)(int16_t operation, const std::string& first, const std::string& second,
                          const std::string& result) = nullptr;
   int16_t (*copySet)(const std::string& source, const std::string& destination) = nullptr;
-  int32_t (*countSet)(const std::string& name) = nullptr;  // -1 when there is none
-  // 0 or 1, -1 when there is none; record -1 asks about the record in focus of the set's table.
-  int16_t (*isInSet)(const std::string& name, int32_t record) = nullptr;
+  // The count, -1 when it failed (the error in *error: 39 for a set there is none of).
+  int32_t (*countSet)(const std::string& name, int16_t* error) = nullptr;
+  // 0 or 1, -1 when it failed (the error in *error); record -1 asks about the record in focus of
+  // the set's table.
+  int16_t (*isInSet)(const std::string& name, int32_t record, int16_t* error) = nullptr;
   // The set whole (false when there is none), and a set made of such bits under a name.
   bool (*fetchSet)(const std::string& name, ClientSetBits* set) = nullptr;
   int16_t (*storeSet)(const std::string& name, const ClientSetBits& set) = nullptr;
@@ -84,11 +86,6 @@ struct ClientSearchServices {
   // the current record (-1 none) counts with the given value. 0 or the error.
   int16_t (*computeColumn)(int16_t kind, int16_t table, int16_t field, double value, int32_t record,
                            double* result) = nullptr;
-  // A field of the table's current record as the client holds it, in the record form's raw form;
-  // false when none is loaded.
-  bool (*currentField)(int16_t table, int16_t field, LangValue* raw) = nullptr;
-  // Which record numbers below the table's bound hold a record; false on failure.
-  bool (*liveRecords)(int16_t table, std::vector<bool>* live) = nullptr;
 };
 
 void InstallClientSearchServices(const ClientSearchServices& services);

@@ -16,9 +16,9 @@
 #include "app/connection/ServerRequestSender.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
+#include "language/commands/DatabaseAccess.h"
 #include "language/commands/SelectionArrayCommands.h"
 #include "language/commands/SelectionSorting.h"
-#include "language/core/ClientSearchServices.h"
 #include "server/engine/EngineLanguageServices.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
@@ -556,7 +556,7 @@ TEST_F(ClientSearchCommands, TheSelectionsValuesComeIntoArrays) {
 
 // A formula of the test: the current record's field, as the client holds it, modulo 10.
 bool LastDigit(TbHandle, int16_t table, LangValue* value) {
-  if (!CurrentClientSearchServices().currentField(table, 1, value) || value->tag != kLangLong) return false;
+  if (!ReadCurrentField(table, 1, *value) || value->tag != kLangLong) return false;
   value->longValue %= 10;
   return true;
 }
@@ -618,6 +618,39 @@ TEST_F(ClientSearchCommands, SetDocumentsRoundTripOnAClient) {
     EXPECT_EQ(Number("<>vCount"), double(low.size())) << c.what;
     EXPECT_EQ(Sorted(ServerSelection()), low) << c.what;
   }
+}
+
+// Without a connection to the server every command of these that needs it raises the lost
+// connection's error rather than answering as if done.
+TEST_F(ClientSearchCommands, WithoutTheServerTheCommandsRaiseTheLostConnection) {
+  CloseAllServerConnections();
+  for (const char* line : {"%QUERY BY CRITERIA%([1:1];=;12)", "%QUERY%([1];[1:1]<10)", "%ORDER BY%([1:1];<)",
+                           "<>vSum:=%SUM%([1:1])", "%CREATE SET FROM SELECTION%([1];\"s\")",
+                           "<>vCount:=%COUNT SET RECORDS%(\"s\")", "%COPY NAMED SELECTION%([1];\"n\")",
+                           "%DECLARE LONG ARRAY%(<>aIn;1)\n%ARRAY TO SELECTION%([1];<>aIn)",
+                           "%RELEASE OTHER LOCKS%([1])"}) {
+    std::vector<std::string> lines;
+    for (std::string rest = line;;) {
+      const size_t end = rest.find('\n');
+      lines.push_back(rest.substr(0, end));
+      if (end == std::string::npos) break;
+      rest = rest.substr(end + 1);
+    }
+    EXPECT_EQ(Run(lines), kNoServer) << line;
+  }
+}
+
+// The current record counts with the value the client holds for it, saved or not.
+TEST_F(ClientSearchCommands, StatisticsCountTheCurrentRecordAsTheClientHoldsIt) {
+  const std::vector<int32_t> low = RecordsWhere([](int32_t v) { return v < 10; });
+  double sum = 0;
+  for (int32_t r : low) sum += ValueOf(r);
+  const double first = ValueOf(low.front());  // the current record after the query
+  ASSERT_EQ(Run({"%QUERY BY CRITERIA%([1:1];<;10)", "[1:1]:=1000", "<>vSum:=%SUM%([1:1])",
+                 "<>vMax:=%MAXIMUM%([1:1])"}),
+            0);
+  EXPECT_DOUBLE_EQ(Number("<>vSum"), sum - first + 1000);
+  EXPECT_DOUBLE_EQ(Number("<>vMax"), 1000);
 }
 
 }  // namespace
