@@ -44,12 +44,14 @@ class SelectionSorting : public TypedTableFixture {
  protected:
   void SetUp() override {
     TypedTableFixture::SetUp();
+    // The command library's services come back afterwards: the other tests run triggers through them.
+    installed = GetEngineLanguageServices();
     InstallEngineLanguageServices(EngineLanguageServices{nullptr, EvaluateTestFormula, nullptr});
     gEvaluations = 0;
   }
   void TearDown() override {
     for (TbHandle h : formulas) TbDisposeHandle(h);
-    InstallEngineLanguageServices(EngineLanguageServices{});
+    InstallEngineLanguageServices(installed);
     TypedTableFixture::TearDown();
   }
   SortCriterion Formula(int16_t field, int16_t modulo, bool ascending) {
@@ -72,6 +74,7 @@ class SelectionSorting : public TypedTableFixture {
   }
 
   std::vector<TbHandle> formulas;
+  EngineLanguageServices installed{};
 };
 
 TEST_F(SelectionSorting, AFormulaSortsTheSelectionEvaluatingItOncePerRecord) {
