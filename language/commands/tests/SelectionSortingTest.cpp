@@ -46,12 +46,14 @@ class SelectionSorting : public TypedTableFixture {
   void SetUp() override {
     SetProgramIsServer(true);  // the engine's road, as the server sorts
     TypedTableFixture::SetUp();
+    // The command library's services come back afterwards: the other tests run triggers through them.
+    installed = GetEngineLanguageServices();
     InstallEngineLanguageServices(EngineLanguageServices{nullptr, EvaluateTestFormula, nullptr});
     gEvaluations = 0;
   }
   void TearDown() override {
     for (TbHandle h : formulas) TbDisposeHandle(h);
-    InstallEngineLanguageServices(EngineLanguageServices{});
+    InstallEngineLanguageServices(installed);
     TypedTableFixture::TearDown();
     SetProgramIsServer(false);
   }
@@ -75,6 +77,7 @@ class SelectionSorting : public TypedTableFixture {
   }
 
   std::vector<TbHandle> formulas;
+  EngineLanguageServices installed{};
 };
 
 TEST_F(SelectionSorting, AFormulaSortsTheSelectionEvaluatingItOncePerRecord) {
