@@ -529,7 +529,7 @@ void CmdFindKey(CommandCall& call) {
     RaiseCommandError(kErrorIndexValueKind, call);
     return;
   }
-  if (!ServerReachable(call)) return;
+  if (!Reachable(call)) return;
   const int32_t record = FindKeyRecord(table, line.field, line.value);
   if (record < 0) return;
   if (type == kFieldAlpha) {

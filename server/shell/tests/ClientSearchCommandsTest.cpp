@@ -653,4 +653,19 @@ TEST_F(ClientSearchCommands, StatisticsCountTheCurrentRecordAsTheClientHoldsIt) 
   EXPECT_DOUBLE_EQ(Number("<>vMax"), 1000);
 }
 
+// A key is looked up in the field's index on the server: the first live record holding it, or
+// none (-1) when no record holds it, the selection left as it was.
+TEST_F(ClientSearchCommands, AKeyIsFoundThroughTheServersIndex) {
+  for (int32_t key : {12, 30, 35, 49, 77}) {
+    const std::vector<int32_t> holding = RecordsWhere([key](int32_t v) { return v == key; });
+    const int32_t expected = holding.empty() ? -1 : holding.front();
+    ASSERT_EQ(Run({"%SELECT WHOLE TABLE%([1])", "vKey:=" + std::to_string(key), "<>vFound:=%FIND KEY%([1:1];vKey)",
+                   "<>vCount:=%SELECTION SIZE%([1])"}),
+              0)
+        << key;
+    EXPECT_EQ(Number("<>vFound"), expected) << key;
+    EXPECT_EQ(Number("<>vCount"), double(kRecords - kDeleted.size())) << key;
+  }
+}
+
 }  // namespace
