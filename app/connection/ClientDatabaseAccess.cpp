@@ -57,6 +57,17 @@ void ForgetClientTables(int16_t process) {
   States().erase(found);
 }
 
+void ReleaseClientProcess(int16_t process) {
+  auto found = States().find(process);
+  if (found != States().end() && process == CurrentProcessNumber() && ClientIsConnected()) {
+    std::vector<int16_t> tables;
+    for (const auto& [table, s] : found->second)
+      if (s.loaded) tables.push_back(table);
+    for (int16_t table : tables) ClientUnloadCurrentRecord(table);
+  }
+  ForgetClientTables(process);
+}
+
 bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly) {
   ClientTableContext* s = ClientTable(table);
   if (!s) return false;

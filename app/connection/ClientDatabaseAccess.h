@@ -32,6 +32,10 @@ struct ClientTableContext {
 // The calling process's state of a table; null outside 1..32767.
 ClientTableContext* ClientTable(int16_t table);
 void ForgetClientTables(int16_t process);
+// A language process ended: running on its own fiber it gives the server back the records it holds
+// (while it still has its connection); its tables are forgotten, so that a new process of that
+// number starts with none.
+void ReleaseClientProcess(int16_t process);
 
 // A record number loads that record (locked unless another process holds it: then read-only);
 // -1 releases the current one; -3 makes a new empty record. True when a record is current.

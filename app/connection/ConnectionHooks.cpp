@@ -1,5 +1,6 @@
 #include "app/connection/ConnectionHooks.h"
 
+#include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientRecordHooks.h"
 #include "app/connection/ClientRegistration.h"
 #include "app/connection/ClientSearchHooks.h"
@@ -8,6 +9,7 @@
 #include "app/connection/RecordFormCodec.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/TcpComponent.h"
+#include "language/core/ProcessEndServices.h"
 #include "toolbox/streams/PseudoResRemoteServices.h"
 #include "toolbox/system/NetworkServices.h"
 #include "toolbox/system/ServerCallServices.h"
@@ -39,6 +41,7 @@ void InstallConnectionHooks() {
   InstallClientRecordHooks();
   InstallClientSearchHooks();
   InstallClientSelectionArrayServices();
+  InstallProcessEndServices(ProcessEndServices{nullptr, ReleaseClientProcess});
   InstallNetworkServices(NetworkComponentServices());
   InstallRecordFormServices(RecordFormCodec());
   InstallServerCallServices({StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});

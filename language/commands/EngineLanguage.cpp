@@ -8,10 +8,12 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NumberResults.h"
+#include "language/core/ProcessEndServices.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineLanguageServices.h"
+#include "server/engine/EngineProcess.h"
 
 namespace {
 
@@ -48,4 +50,5 @@ void RaiseEngineError(int16_t code) { RaiseMethodError(code); }
 
 void InstallEngineLanguage() {
   InstallEngineLanguageServices(EngineLanguageServices{RunTrigger, EvaluateFormula, RaiseEngineError});
+  InstallProcessEndServices(ProcessEndServices{ReleaseEngineProcess, nullptr});
 }

@@ -7,5 +7,6 @@
 #include <cstdint>
 
 // Nothing happens for a slot without a record or whose record has ended already. The record that
-// was current stays current, unless it is the one that ended.
+// was current stays current, unless it is the one that ended. What the process holds of the database
+// is released first (ProcessEndServices).
 void EndLanguageProcess(int16_t slot);

@@ -102,6 +102,31 @@ TEST_F(ProcessCommandsTest, SemaphoresExcludeAndHandOver) {
   Expect(RunLines(lines, Names(expected)), expected);
 }
 
+// A process that loaded a record read-write holds it locked while it runs; once it ends, by itself
+// or killed, another process loads the record with write access.
+TEST_F(ProcessCommandsTest, AnEndedProcessLeavesNoRecordLocked) {
+  Method("holder", {"%SELECT WHOLE TABLE%([1])", "<>held:=1", "While (<>stop=0)", "x:=1", "End while"}, 2);
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "%STORE CURRENT RECORD%([1])",
+            "%RELEASE CURRENT RECORD%([1])"},
+           {});
+  for (const bool killed : {false, true}) {
+    Outcome started = RunLines({"<>held:=0", "<>stop:=0", "p:=%START PROCESS%(\"holder\";0)"}, {"p"});
+    const int16_t holder = int16_t(std::stoi(started.values["p"]));
+    WaitFor("<>held");
+    Outcome during = RunLines({"%SELECT WHOLE TABLE%([1])", "locked:=%IS LOCKED ELSEWHERE%([1])",
+                               "%RELEASE CURRENT RECORD%([1])"},
+                              {"locked"});
+    EXPECT_EQ(during.values["locked"], "true") << "killed " << killed << ": the running holder keeps the record";
+    if (killed) KillProcess(holder);
+    else RunLines({"<>stop:=1"}, {});
+    ASSERT_TRUE(Pass([holder] { return !ProcessIsAlive(holder); })) << "killed " << killed;
+    Outcome after = RunLines({"%SELECT WHOLE TABLE%([1])", "locked:=%IS LOCKED ELSEWHERE%([1])",
+                              "%RELEASE CURRENT RECORD%([1])"},
+                             {"locked"});
+    EXPECT_EQ(after.values["locked"], "false") << "killed " << killed << ": the ended holder still locks the record";
+  }
+}
+
 // The field's values over the selection, in its order, into an array of the field's kind.
 TEST_F(ProcessCommandsTest, FieldValuesOfTheSelectionIntoAnArray) {
   Outcome o = RunLines({"For($i;1;4)", "%NEW CURRENT RECORD%([1])", "[1:1]:=\"N\"+%TO TEXT%($i)", "[1:2]:=$i*$i",

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "language/core/LanguageProcessEnd.h"
+#include "language/core/ProcessEndServices.h"
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/ProcessControl.h"
 
@@ -114,6 +116,33 @@ TEST_F(LanguageProcessEnd, EndingTwiceOrAnEmptySlotChangesNothing) {
   EndLanguageProcess(int16_t(slot + 1));
   KillProcess(n);
   EXPECT_EQ(TaskUserListAt(slot), ended) << "a killed process whose record has ended leaves it alone";
+}
+
+// What a process holds of the database is released once for each end, whether it ends by itself
+// (on its own fiber) or is killed, with its number and while its record still reads as running.
+TEST_F(LanguageProcessEnd, TheDatabaseStateOfAnEndingProcessIsReleasedWhileItsRecordRuns) {
+  struct Release {
+    int16_t process;
+    bool running;
+    bool ownFiber;
+  };
+  static std::vector<Release> sReleases;
+  sReleases.clear();
+  InstallProcessEndServices(ProcessEndServices{nullptr, [](int16_t process) {
+    sReleases.push_back({process, FindRecordOfProcess(process) != 0, process == CurrentProcessNumber()});
+  }});
+  const int16_t ending = SpawnLanguage([] {}, "\x06" "Ending");
+  PassUntil([ending] { return !ProcessIsAlive(ending); }, 50);
+  const int16_t killed = SpawnLanguage(WaitForever, "\x06" "Killed");
+  Passes(1);
+  KillProcess(killed);
+  ASSERT_EQ(sReleases.size(), 2u);
+  EXPECT_EQ(sReleases[0].process, ending);
+  EXPECT_TRUE(sReleases[0].running);
+  EXPECT_TRUE(sReleases[0].ownFiber) << "a process that ends by itself releases on its own fiber";
+  EXPECT_EQ(sReleases[1].process, killed);
+  EXPECT_TRUE(sReleases[1].running);
+  EXPECT_FALSE(sReleases[1].ownFiber) << "a killed process is released from outside";
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "language/core/ClientRecords.h"
 #include "server/requests/tests/TestServer.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
 
 namespace {
 
@@ -83,6 +86,43 @@ TEST_F(ClientDatabaseAccess, ARecordLockedByAnotherClientLoadsReadOnly) {
   EXPECT_EQ(ClientSaveCurrentRecord(2), kRecordLockedElsewhere);
   ClientUnloadCurrentRecord(2);
   EXPECT_GT(ClientRecordLockHolder(2, n), 0) << "unloading a read-only record leaves the other's lock alone";
+}
+
+int32_t gRecordToLoad = kNoRecordNumber;
+bool gLoadedWritable = false;
+int32_t gCurrentSeen = 0;
+void LoadAndEnd() {
+  gLoadedWritable = ClientLoadCurrentRecord(gRecordToLoad, 2) && !ClientTable(2)->shared.locked;
+}
+void LookAndEnd() { gCurrentSeen = ClientTable(2)->shared.record; }
+
+int16_t RunToItsEnd(LanguageProcessStart start) {
+  const int16_t p = NewLanguageProcess(start, 4, 256 * 1024, reinterpret_cast<const unsigned char*>("\x04" "Once"));
+  for (int i = 0; i < 20000 && ProcessIsAlive(p); ++i) RunSchedulerPass(false);
+  return ProcessIsAlive(p) ? 0 : p;
+}
+
+// A process that loaded a record and ended gives its lock back on the server, and a new process of
+// the same number starts with no current record.
+TEST_F(ClientDatabaseAccess, AnEndedProcessGivesItsRecordBackAndLeavesNoCurrentRecord) {
+  ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 2));
+  ClientSetCurrentRecordContents(2, Bytes("held"));
+  ASSERT_EQ(ClientSaveCurrentRecord(2), 0);
+  gRecordToLoad = ClientTable(2)->shared.record;
+  ClientUnloadCurrentRecord(2);
+  InitSchedulerSettings();
+  const int16_t loader = RunToItsEnd(LoadAndEnd);
+  ASSERT_GT(loader, 0) << "the loading process ended";
+  EXPECT_TRUE(gLoadedWritable);
+  EXPECT_EQ(ClientRecordLockHolder(2, gRecordToLoad), -1) << "the ended process still locks the record";
+  TestClient other;
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("other"), 0);
+  EXPECT_EQ(other.Load(2, gRecordToLoad).Word(8), 0) << "another client loads it with write access";
+  const int16_t next = RunToItsEnd(LookAndEnd);
+  ASSERT_EQ(next, loader) << "the new process reuses the number";
+  EXPECT_EQ(gCurrentSeen, kNoRecordNumber) << "the new process sees the previous owner's record";
+  DisposeSchedulerTables();
 }
 
 TEST_F(ClientDatabaseAccess, TheLanguageCoresRecordHelpersReachTheServer) {
