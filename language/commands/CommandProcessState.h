@@ -42,9 +42,17 @@ struct StackedRecord {
   bool kept = false;  // its lock is held as the pushed-record lock while it is stacked
 };
 
+// A field criterion of the sort command, kept while the sort is pending.
+struct SortFieldCriterion {
+  int16_t field;
+  bool ascending;
+};
+
 struct TableCommandState {
   std::vector<CriterionLine> criteria;  // the engine's lines, values converted to the field's type
   bool criteriaStale = false;  // the next line starts a new list
+  std::vector<SortFieldCriterion> sortFields;  // kept for the next sort command when it is pending
+  bool sortPending = false;
   std::vector<StackedRecord> recordStack;
   uint8_t readOnly = 0;  // the process keeps the table in read-only access
 };

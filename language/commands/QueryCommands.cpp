@@ -549,10 +549,7 @@ void CmdFindKey(CommandCall& call) {
   SetResultLong(call, record);
 }
 
-struct SortKey {
-  int16_t field;
-  bool ascending;
-};
+using SortKey = SortFieldCriterion;
 
 // Sorts the table's selection on the keys with the engine's sort and makes the first record current.
 void SortOnFields(CommandCall& call, int16_t table, const std::vector<SortKey>& keys) {
@@ -578,6 +575,17 @@ void CmdOrderBy(CommandCall& call) {
   }
   std::vector<SortKey> keys;
   bool pending = false;
+  bool started = false;
+  // The table's criteria go on from a pending sort command, else start anew.
+  auto start = [&] {
+    if (started) return;
+    started = true;
+    TableCommandState& kept = CommandState().Table(table);
+    if (kept.sortPending) keys = kept.sortFields;
+    kept.sortFields.clear();
+    kept.sortPending = false;
+  };
+  if (table != 0) start();
   for (; n <= call.paramCount; ++n) {
     if (IsStarParameter(call, n)) {
       pending = true;
@@ -592,6 +600,7 @@ void CmdOrderBy(CommandCall& call) {
     const int16_t t = field->field.table != 0 ? field->field.table : DefaultTableOf(call);
     if (table == 0) table = t;
     if (t != table) continue;
+    start();
     if (keys.size() >= kSortFieldLimit) {
       RaiseCommandError(kErrorTooManySortFields, call);
       return;
@@ -603,7 +612,19 @@ void CmdOrderBy(CommandCall& call) {
     RaiseCommandError(kErrorNoDefaultTable, call);
     return;
   }
-  if (!Reachable(call) || pending || keys.empty()) return;
+  start();
+  if (pending) {
+    TableCommandState& kept = CommandState().Table(table);
+    kept.sortFields = keys;
+    kept.sortPending = true;
+    return;
+  }
+  if (!Reachable(call)) return;
+  if (keys.empty()) {
+    // Without criteria the sort asks for them in the order-by editor.
+    if (SortSelection(table, {}, false, false, false)) FinishSelectionChange(table);
+    return;
+  }
   SortOnFields(call, table, keys);
 }
 

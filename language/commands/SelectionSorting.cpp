@@ -101,6 +101,7 @@ bool SortSelection(int16_t table, const std::vector<SortCriterion>& given, bool 
     return false;
   }
   CurrentLanguageTask()->sortCancelled = 0;
+  SetOK(true);
   std::vector<SortCriterion> criteria = given;
   if ((ask || criteria.empty()) && !AskCriteria(table, criteria)) {
     // A cancelled editor stops the sort: OK 0, and the flag it set is cleared.

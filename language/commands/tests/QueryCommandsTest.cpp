@@ -180,7 +180,14 @@ TEST_F(QueryCommandsTest, SortsAgainstAStableSortOfTheRecords) {
          return a.city != b.city ? a.city < b.city : a.salary > b.salary;
        }},
       {{"%ORDER BY INDEX%([1:2];<)"}, [](const Person& a, const Person& b) { return a.age > b.age; }},
-      {{"%ORDER BY%([1:5];*)", "%ORDER BY%([1:2])"}, [](const Person& a, const Person& b) { return a.age < b.age; }},
+      {{"%ORDER BY%([1:5];*)", "%ORDER BY%([1:2])"},
+       [](const Person& a, const Person& b) { return a.city != b.city ? a.city < b.city : a.age < b.age; }},
+      {{"%ORDER BY%([1:5];*)", "%ORDER BY%([1:3];<;*)", "%ORDER BY%([1:2])"},
+       [](const Person& a, const Person& b) {
+         return a.city != b.city ? a.city < b.city : a.salary != b.salary ? a.salary > b.salary : a.age < b.age;
+       }},
+      {{"%ORDER BY%([1:5];*)", "%ORDER BY%([1:2])", "%ORDER BY%([1:1])"},
+       [](const Person& a, const Person& b) { return a.name < b.name; }},
       {{"%ORDER BY EXPRESSION%([1];[1:2])"}, [](const Person& a, const Person& b) { return a.age < b.age; }},
       {{"%ORDER BY EXPRESSION%([1];[1:2]\\10;<)"},
        [](const Person& a, const Person& b) { return a.age / 10 > b.age / 10; }},

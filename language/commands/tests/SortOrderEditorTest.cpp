@@ -90,10 +90,11 @@ TEST_F(SortOrderEditor, NoCriteriaOpenTheEditorAndCancellingSortsNothing) {
 TEST_F(SortOrderEditor, ACancelledEditorLeavesOkAtZeroAndTheProcessCancelFlagCleared) {
   const struct {
     bool cancel;
+    int16_t okBefore;
     int16_t ok;
-  } cases[] = {{true, 0}, {false, 1}};
+  } cases[] = {{true, 1, 0}, {false, 0, 1}};
   for (const auto& c : cases) {
-    CurrentLanguageTask()->okFlag = 1;
+    CurrentLanguageTask()->okFlag = c.okBefore;  // the sort sets OK when it is called
     CurrentLanguageTask()->sortCancelled = 1;  // left over: the sort's entry clears it
     Type("plain");
     Return();
