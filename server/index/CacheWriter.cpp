@@ -18,6 +18,7 @@ constexpr uint32_t kWriterPollTicks = 60;  // how often an idle writer looks at 
 
 struct Writer {
   int16_t process = 0;
+  int32_t serial = 0;  // the writer's, as its number may be given again once the process table goes
   bool stop = false;
   bool flushing = false;
   uint32_t lastFlushTick = 0;
@@ -30,6 +31,12 @@ struct Writer {
 };
 
 Writer gWriter;
+
+// The writer itself, not a later process that was given its number.
+bool WriterAlive() {
+  const ProcessEntry* e = gWriter.process ? LiveProcessEntry(gWriter.process) : nullptr;
+  return e && e->serial == gWriter.serial;
+}
 
 bool IntervalOver() {
   const uint32_t interval = uint32_t(gWriter.intervalMinutes) * kTicksPerMinute;
@@ -57,18 +64,21 @@ int16_t RunFlush() {
 }  // namespace
 
 int16_t StartCacheWriterProcess() {
-  if (gWriter.process && ProcessIsAlive(gWriter.process)) return gWriter.process;
+  if (WriterAlive()) return gWriter.process;
   unsigned char name[256];
   TbGetIndString(name, kCacheWriterNameList, 1);
   gWriter.stop = false;
   gWriter.lastFlushTick = TbTickCount();
   gWriter.process = GetCacheShellServices().newLanguageProcess(CacheWriterProcessMain, kWriterTimeSlice,
                                                                kWriterStackSize, name);
+  const ProcessEntry* e = gWriter.process > 0 ? LiveProcessEntry(gWriter.process) : nullptr;
+  gWriter.serial = e ? e->serial : 0;
   return gWriter.process;
 }
 
 void CacheWriterProcessMain() {
   gWriter.process = CurrentProcessNumber();
+  if (const ProcessEntry* e = LiveProcessEntry(gWriter.process)) gWriter.serial = e->serial;
   while (!gWriter.stop) {
     if (FlushDue()) RunFlush();
     if (gWriter.requested > gWriter.done && gWriter.lastError != 0) {
@@ -80,11 +90,11 @@ void CacheWriterProcessMain() {
   gWriter.process = 0;
 }
 
-int16_t CacheWriterProcess() { return gWriter.process && ProcessIsAlive(gWriter.process) ? gWriter.process : 0; }
+int16_t CacheWriterProcess() { return WriterAlive() ? gWriter.process : 0; }
 
 void StopCacheWriterProcess() {
   gWriter.stop = true;
-  if (gWriter.process) ResumeProcess(gWriter.process);
+  if (WriterAlive()) ResumeProcess(gWriter.process);
 }
 
 int16_t FlushCache() {
@@ -110,7 +120,7 @@ int16_t FlushCacheNow(bool wait) {
 
 void CacheWriteSoon() {
   gWriter.lastFlushTick = TbTickCount() - (uint32_t(gWriter.intervalMinutes) * kTicksPerMinute + 5000);
-  if (gWriter.process) ResumeProcess(gWriter.process);
+  if (WriterAlive()) ResumeProcess(gWriter.process);
 }
 
 int32_t CacheFlushIntervalMinutes() { return gWriter.intervalMinutes; }

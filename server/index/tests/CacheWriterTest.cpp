@@ -75,6 +75,31 @@ TEST_F(CacheWriterTest, WriteSoonMovesTheLastFlushFarIntoThePast) {
   EXPECT_TRUE(ServerProcesses::PassUntil([] { return gWrites == 1; }));
 }
 
+TEST_F(CacheWriterTest, ALaterProcessGivenTheGoneWritersNumberIsNoWriter) {
+  const int16_t writer = StartCacheWriterProcess();
+  ASSERT_GT(writer, 0);
+  ServerProcesses::Passes(2);
+  // The process table goes with its processes, as between two servers of one program.
+  DisposeSchedulerTables();
+  InitSchedulerSettings();
+  bool stop = false;
+  const int16_t later = ServerProcesses::Spawn([&] {
+    while (!stop) YieldToScheduler();
+  });
+  ASSERT_EQ(later, writer) << "the number is given again";
+  EXPECT_EQ(CacheWriterProcess(), 0);
+  bool done = false;
+  ServerProcesses::Spawn([&] {
+    gChanged = true;
+    FlushCacheNow(true);
+    done = true;
+  });
+  EXPECT_TRUE(ServerProcesses::PassUntil([&] { return done; })) << "the flush runs in place, not waiting on itself";
+  EXPECT_EQ(gWrites, 1);
+  stop = true;
+  ServerProcesses::Passes(2);
+}
+
 std::string gWriterName;
 
 int16_t NamedProcess(CacheProcessStart start, uint32_t timeSlice, uint32_t stackSize, const unsigned char* name) {
