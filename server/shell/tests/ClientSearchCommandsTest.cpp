@@ -668,4 +668,26 @@ TEST_F(ClientSearchCommands, AKeyIsFoundThroughTheServersIndex) {
   }
 }
 
+// A method on a client fills arrays with the field's values of its selection, whole or a range of
+// positions, in one exchange with the server.
+TEST_F(ClientSearchCommands, AMethodCopiesTheSelectionsFieldIntoArrays) {
+  std::vector<double> descending;
+  for (int32_t r : RecordsWhere([](int32_t v) { return v < 10; })) descending.push_back(ValueOf(r));
+  std::sort(descending.rbegin(), descending.rend());
+  ASSERT_GE(descending.size(), 4u);
+  ASSERT_EQ(Run({"%QUERY BY CRITERIA%([1:1];<;10)", "%ORDER BY%([1:1];<)", "%DECLARE LONG ARRAY%(<>aAll;0)",
+                 "%DECLARE LONG ARRAY%(<>aPart;0)", "%DECLARE LONG ARRAY%(<>aNone;0)",
+                 "%SELECTION TO ARRAYS%([1:1];<>aAll)", "%SELECTION RANGE TO ARRAYS%(2;4;[1:1];<>aPart)",
+                 "%SELECTION RANGE TO ARRAYS%(4;2;[1:1];<>aNone)", "<>vAll:=%ARRAY SIZE%(<>aAll)",
+                 "<>vPart:=%ARRAY SIZE%(<>aPart)", "<>vNone:=%ARRAY SIZE%(<>aNone)", "<>vFirst:=<>aAll{1}",
+                 "<>vSecond:=<>aPart{1}", "<>vFourth:=<>aPart{3}"}),
+            0);
+  EXPECT_EQ(Number("<>vAll"), double(descending.size()));
+  EXPECT_EQ(Number("<>vPart"), 3);
+  EXPECT_EQ(Number("<>vNone"), 0);
+  EXPECT_EQ(Number("<>vFirst"), descending[0]);
+  EXPECT_EQ(Number("<>vSecond"), descending[1]);
+  EXPECT_EQ(Number("<>vFourth"), descending[3]);
+}
+
 }  // namespace
