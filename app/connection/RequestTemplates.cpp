@@ -27,7 +27,7 @@ constexpr Entry kTable[] = {
     {93, {kThreeWords, kSelectionState}}, {122, {kThreeWords, kSelectionState}},
     {124, {kFieldValueChange, kSelectionState}},
     // The blocks of 146, 148, 149 and 176 are built in the server's order by their senders.
-    {146, {0, kLong}},             {147, {0, kWord}},             {175, {0, kRegisteredClients}},
+    {150, {kLong, 0}},             {146, {0, kLong}},             {147, {0, kWord}},             {175, {0, kRegisteredClients}},
 };
 
 }  // namespace

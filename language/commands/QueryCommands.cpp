@@ -18,6 +18,7 @@
 #include "language/commands/FieldComparisons.h"
 #include "language/commands/SelectionSorting.h"
 #include "language/commands/SubrecordChains.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/EvalCursor.h"
@@ -34,6 +35,7 @@
 #include "language/core/ValueCopies.h"
 #include "language/core/ValueTexts.h"
 #include "language/core/VariableReferences.h"
+#include "platform/porting/TbMemory.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "platform/porting/TbFloat.h"
 #include "platform/porting/TbMemory.h"
@@ -942,7 +944,13 @@ void CmdStatistic(CommandCall& call) {
 
 void CmdSetIndexScanLimit(CommandCall& call) {
   const LangValue* v = ParamValueAt(call, 1);
-  CommandState().indexScanLimit = v ? ValueToLong(*v) : 0;
+  const int32_t limit = v ? ValueToLong(*v) : 0;
+  CommandState().indexScanLimit = limit;
+  if (!RecordsOnClient() || !Reachable(call)) return;
+  TbHandle reply = nullptr;
+  const int16_t error = CurrentClientRecordServices().request(kRequestIndexScanLimit, &limit, int32_t(sizeof limit), &reply);
+  if (reply) TbDisposeHandle(reply);
+  RaiseClientError(call, error);
 }
 
 void CmdSetQueryDestination(CommandCall& call) {

@@ -84,6 +84,7 @@ struct QueryOptions {
   int32_t limit = 0;
   bool lockMode = false;
   int32_t lockTimeout = 0;
+  int32_t indexScanLimit = 0;  // kept for the process as its command sets it
 };
 
 // An entry of the process's trigger stack: the record, table and event of a running trigger.

@@ -68,6 +68,15 @@ void SortSelection(const uint8_t* data, int32_t length) {
 }
 
 // The 132-byte settings: how the process's next queries deliver, kept as the engine's options.
+// Request 150: the process's index-scan limit, a long.
+void IndexScanLimit(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int32_t limit = in.Take<int32_t>();
+  if (in.Short() || length != int32_t(sizeof limit)) return (void)ServerReplyStatus(kBadRequestData);
+  CurrentEngineProcess().queryOptions.indexScanLimit = limit;
+  ServerReplyStatus(0);
+}
+
 void QuerySettings(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   const int16_t destination = in.Take<int16_t>();
@@ -130,5 +139,6 @@ void InstallSearchRequestHandlers() {
   SetServerRequestHandler(kRequestQueryInSelection, QueryInSelection);
   SetServerRequestHandler(kRequestSortSelection, SortSelection);
   SetServerRequestHandler(kRequestQuerySettings, QuerySettings);
+  SetServerRequestHandler(kRequestIndexScanLimit, IndexScanLimit);
   SetServerRequestHandler(kRequestProcessInformation, TableMask);
 }

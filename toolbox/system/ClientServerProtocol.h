@@ -131,6 +131,7 @@ enum : int16_t {
   kRequestColumnMinimum = 105,
   kRequestColumnMaximum = 106,
   kRequestQuerySettings = 151,    // 132-byte settings: destination, limit, the destination's name
+  kRequestIndexScanLimit = 150,   // long: the process's index-scan limit
   kRequestDeleteSet = 159,        // name
   kRequestUseSet = 160,           // name -> table, position
   kRequestCombineSets = 161,      // operation (1 and, 2 or, 3 minus), three names

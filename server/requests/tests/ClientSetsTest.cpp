@@ -275,6 +275,9 @@ TEST_F(ClientSets, MalformedSetRequestsAreRefused) {
       {"query settings cut short", kRequestQuerySettings, Fields().W(1).W(0).L(0), kBadRequestData},
       {"a destination outside", kRequestQuerySettings,
        Fields().W(5).W(0).L(0).Put(std::vector<uint8_t>(124, 0).data(), 124), kBadRequestData},
+      {"an index-scan limit cut short", kRequestIndexScanLimit, Fields().W(1), kBadRequestData},
+      {"an index-scan limit with bytes after it", kRequestIndexScanLimit, Fields().L(40).W(0), kBadRequestData},
+      {"an index-scan limit", kRequestIndexScanLimit, Fields().L(40), 0},
       {"a table mask of 31 bytes", kRequestProcessInformation, Fields().Put(std::string(31, '\0').data(), 31),
        kBadRequestData},
   };

@@ -628,7 +628,7 @@ TEST_F(ClientSearchCommands, WithoutTheServerTheCommandsRaiseTheLostConnection) 
                            "<>vSum:=%SUM%([1:1])", "%CREATE SET FROM SELECTION%([1];\"s\")",
                            "<>vCount:=%COUNT SET RECORDS%(\"s\")", "%COPY NAMED SELECTION%([1];\"n\")",
                            "%DECLARE LONG ARRAY%(<>aIn;1)\n%ARRAY TO SELECTION%([1];<>aIn)",
-                           "%RELEASE OTHER LOCKS%([1])"}) {
+                           "%RELEASE OTHER LOCKS%([1])", "%SET INDEX SCAN LIMIT%(25)"}) {
     std::vector<std::string> lines;
     for (std::string rest = line;;) {
       const size_t end = rest.find('\n');
@@ -651,6 +651,14 @@ TEST_F(ClientSearchCommands, StatisticsCountTheCurrentRecordAsTheClientHoldsIt) 
             0);
   EXPECT_DOUBLE_EQ(Number("<>vSum"), sum - first + 1000);
   EXPECT_DOUBLE_EQ(Number("<>vMax"), 1000);
+}
+
+// The index-scan limit a client's method sets goes to its process on the server.
+TEST_F(ClientSearchCommands, TheIndexScanLimitReachesTheServer) {
+  EXPECT_EQ(Run({"%SET INDEX SCAN LIMIT%(25)", "%QUERY BY CRITERIA%([1:1];=;12)",
+                 "<>vCount:=%SELECTION SIZE%([1])"}),
+            0);
+  EXPECT_EQ(Number("<>vCount"), double(RecordsWhere([](int32_t v) { return v == 12; }).size()));
 }
 
 // A key is looked up in the field's index on the server: the first live record holding it, or
