@@ -81,7 +81,7 @@ TEST_F(RequestTable, EveryRequestGetsItsReply) {
       {"size beyond the records", kRequestSetSelectionSize, Fields().W(1).L(100000000), kBadRequestData, {}, 0},
       {"lock holder of a free record", kRequestLockHolder, Fields().L(1).W(1), 0, {0xFF, 0xFF}, 2},
       {"a record out of range", kRequestLoadRecord, Fields().W(1).L(-5).W(0), kBadRequestData, {}, 0},
-      {"a code without a handler", 150, Fields().L(1), kRequestRefused, {}, 0},
+      {"a code without a handler", 198, Fields().L(1), kRequestRefused, {}, 0},
       {"a code outside the range", 250, Fields(), kBadRequestData, {}, 0},
   };
   for (const Case& c : cases) {
