@@ -42,7 +42,7 @@ void SequenceNumber(const uint8_t* data, int32_t length) {
 
 void DataSegmentProblem(const uint8_t*, int32_t) {
   const uint8_t flagged = AnySegmentFlagged() ? 1 : 0;
-  ServerReply(&flagged, 1, 0);
+  ServerReply(&flagged, 1, kReplyFinal);
 }
 
 }  // namespace
