@@ -24,9 +24,9 @@
 #include "language/core/TableDescriptors.h"
 #include "language/core/ValueTexts.h"
 #include "platform/porting/TbMemory.h"
-#include "server/engine/AddressTables.h"
 #include "server/engine/DataFileSegments.h"
-#include "server/engine/EngineProcess.h"
+#include "server/engine/Records.h"
+#include "toolbox/system/ClientServerProtocol.h"
 
 namespace {
 
@@ -84,6 +84,8 @@ constexpr int32_t kFieldEntryListNumbers = 52;
 constexpr int32_t kSubtableInvisibleByte = 50;
 constexpr int32_t kPropertiesInvisibleByte = 12;
 constexpr int16_t kLastRelationMode = 3;
+// The last number a client answers when the server does not reply (the answer is one more).
+constexpr int32_t kNoSequenceReply = -2147483647;
 
 uint16_t Flags(TbHandle d, int16_t f) { return uint16_t(FieldWord(d, f, kFieldEntryFlags)); }
 
@@ -347,20 +349,30 @@ void CmdRecordState(CommandCall& call) {
   }
 }
 
-// The number the table's next record takes from the data file's counter, taken once per record.
+// The reply of a request to the server in a new handle, null when it failed or brought no data.
+TbHandle AskServer(int16_t request, const void* data, int32_t size) {
+  TbHandle reply = nullptr;
+  if (CurrentClientRecordServices().request(request, data, size, &reply) == 0 && reply && *reply) return reply;
+  if (reply) TbDisposeHandle(reply);
+  return nullptr;
+}
+
+// The number the table's next record takes from the data file's counter, taken once per record; a
+// client asks the server for the last number taken.
 void CmdNextSequenceNumber(CommandCall& call) {
   int16_t n = 1;
   int16_t table = TakeTableParameter(call, n);
-  if (table <= 0 || !ServerReachable(call)) return;
-  TableDirectoryEntry* e = DirectoryEntry(table);
-  TableSelectionState* s = StateOf(table);
-  if (!e || !s) return;
-  if (!s->sequenceTaken) {
-    ++e->sequence;
-    MarkTableChanged(table);
-    s->sequenceTaken = 1;
+  if (table <= 0 || !DatabaseReachable(call)) return;
+  if (!RecordsOnClient()) {
+    if (const int32_t number = TakeSequenceNumber(table); number >= 0) SetResultLong(call, number);
+    return;
   }
-  SetResultLong(call, e->sequence);
+  int32_t last = kNoSequenceReply;
+  if (TbHandle reply = AskServer(kRequestSequenceNumber, &table, int32_t(sizeof table))) {
+    if (TbGetHandleSize(reply) >= int32_t(sizeof last)) std::memcpy(&last, *reply, sizeof last);
+    TbDisposeHandle(reply);
+  }
+  SetResultLong(call, last + 1);
 }
 
 void CmdProcessDefaultTablePointer(CommandCall& call) {
@@ -435,10 +447,13 @@ void CmdSetFieldRelation(CommandCall& call) {
 }
 
 void CmdDataSegmentProblem(CommandCall& call) {
-  if (!ServerReachable(call)) return;
+  if (!DatabaseReachable(call)) return;
+  if (!RecordsOnClient()) return SetResultBoolean(call, AnySegmentFlagged());
   bool problem = false;
-  for (int32_t i = 1; i <= SegmentCount(); ++i)
-    if (SegmentInfo* s = Segment(i); s && s->error) problem = true;
+  if (TbHandle reply = AskServer(kRequestDataSegmentProblem, nullptr, 0)) {
+    problem = (*reply)[0] != 0;
+    TbDisposeHandle(reply);
+  }
   SetResultBoolean(call, problem);
 }
 

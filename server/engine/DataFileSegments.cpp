@@ -93,6 +93,12 @@ SegmentInfo* Segment(int32_t number) {
 
 int32_t SegmentCount() { return S().count; }
 
+bool AnySegmentFlagged() {
+  for (int32_t i = 1; i <= SegmentCount(); ++i)
+    if (const SegmentInfo* s = Segment(i); s && s->error) return true;
+  return false;
+}
+
 void SetSegmentCount(int32_t count) { S().count = count < 0 ? 0 : (count > kMaxSegments ? kMaxSegments : count); }
 
 int32_t CurrentSegmentNumber() { return S().current; }

@@ -40,6 +40,8 @@ struct SegmentInfo {
 // The server-wide array of segments, their count and the current segment.
 SegmentInfo* Segment(int32_t number);  // 1 .. count, null outside
 int32_t SegmentCount();
+// Whether some segment could not be opened or verified.
+bool AnySegmentFlagged();
 void SetSegmentCount(int32_t count);
 int32_t CurrentSegmentNumber();
 int16_t CurrentSegmentRefNum();

@@ -237,6 +237,18 @@ int16_t SaveNewRecord(int16_t table, int32_t wanted) {
   return 0;
 }
 
+int32_t TakeSequenceNumber(int16_t table) {
+  TableDirectoryEntry* e = DirectoryEntry(table);
+  TableSelectionState* s = TableState(table);
+  if (!e || !s) return -1;
+  if (!s->sequenceTaken) {
+    ++e->sequence;
+    MarkTableChanged(table);
+    s->sequenceTaken = 1;
+  }
+  return e->sequence;
+}
+
 int16_t SaveExistingRecord(int16_t table) {
   DataOperation operation;
   TableSelectionState* state = TableState(table);

@@ -14,6 +14,10 @@
 int16_t SaveCurrentRecord(int16_t table, bool runTriggers);
 int16_t SaveNewRecord(int16_t table, int32_t wanted);
 int16_t SaveExistingRecord(int16_t table);
+// The table's sequence number for the process's current record: the data file's counter is
+// increased the first time it is asked for a record (a save of the new record then leaves it), and
+// the same number comes back until the record is saved; -1 without a table state.
+int32_t TakeSequenceNumber(int16_t table);
 // Packs the record into a new cache block and puts it in the record cache (or the transaction);
 // false on failure. The block stored comes back in `stored` (null for a transaction's copy that
 // memory could not hold and that went to the transaction file).

@@ -26,6 +26,7 @@ void InstallServerRequestHandlers() {
   InstallPluginRequestHandlers();
   InstallLockRequestHandlers();
   InstallRelatedSelectionRequestHandlers();
+  InstallDataFileStateRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }

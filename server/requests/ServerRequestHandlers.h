@@ -23,6 +23,7 @@ void InstallResourceRequestHandlers();
 void InstallPluginRequestHandlers();
 void InstallLockRequestHandlers();
 void InstallRelatedSelectionRequestHandlers();
+void InstallDataFileStateRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error
 // cleared before it works.

@@ -105,6 +105,7 @@ enum : int16_t {
   kRequestHolderDetails = 46,     // process -> station, user and process name
   kRequestDesignerPassword = 72,  // none -> 16-bit 1 when the Designer has a password, else no data
   kRequestCopyNamedSelection = 83,  // name, table
+  kRequestSequenceNumber = 88,    // table -> the last number taken (a negative table: a new record prepared)
   kRequestUseNamedSelection = 84,   // name -> table, position
   kRequestClearNamedSelection = 85, // name
   kRequestCutNamedSelection = 86,   // name, table
@@ -138,6 +139,7 @@ enum : int16_t {
   kRequestCopySet = 162,          // source, destination
   kRequestDesignNotice = 163,     // 50 bytes, forwarded to every other client
   kRequestReleaseRecord = 178,    // record block: the process's other locks given back
+  kRequestDataSegmentProblem = 190,  // none -> 1 byte: some segment of the data file is flagged
   kRequestSessionUser = 196,      // 130-byte block
   kRequestCreateTable = 67,       // field count, 66-byte field descriptions, 32-byte name -> table
 };

@@ -85,6 +85,20 @@ TEST_F(TableFieldCommandsTest, RecordStateAndOldValues) {
   Expect(o, expected);
 }
 
+// The same lines a client runs against a server give the same numbers in the server program.
+TEST_F(TableFieldCommandsTest, SequenceNumbersOncePerRecordAndNoSegmentProblem) {
+  std::map<std::string, std::string> expected{
+      {"first", "1"}, {"again", "1"}, {"third", "3"}, {"other", "1"}, {"problem", "false"}};
+  Outcome o = RunLines({"%NEW CURRENT RECORD%([1])", "first:=%NEXT SEQUENCE NUMBER%([1])",
+                        "again:=%NEXT SEQUENCE NUMBER%([1])", "[1:1]:=\"A\"", "%STORE CURRENT RECORD%([1])",
+                        "%NEW CURRENT RECORD%([1])", "[1:1]:=\"B\"", "%STORE CURRENT RECORD%([1])",
+                        "%NEW CURRENT RECORD%([1])", "third:=%NEXT SEQUENCE NUMBER%([1])", "[1:1]:=\"C\"",
+                        "%STORE CURRENT RECORD%([1])", "other:=%NEXT SEQUENCE NUMBER%([2])",
+                        "problem:=%DATA SEGMENT PROBLEM%"},
+                       Names(expected));
+  Expect(o, expected);
+}
+
 // The process's switches and a relation's own settings, read back as stored (plus one) and as in
 // effect (with the star).
 TEST_F(TableFieldCommandsTest, AutomaticRelationSwitchesAndSettings) {

@@ -170,3 +170,42 @@ TEST_F(RequestTable, AnOversizedRequestEndsTheConnectionBeforeAnythingIsAllocate
 }
 
 }  // namespace
+
+// The sequence number moves once per record: asked twice it stays, a saved new record lets the next
+// ask move it again (each save of a record that did not ask moves it too).
+TEST_F(RequestTable, TheSequenceNumberIsTakenOncePerRecordAndTheSegmentStateIsOneByte) {
+  ASSERT_EQ(client.Session("Designer"), 0);
+  ASSERT_EQ(client.Create(1, "alpha"), 0);
+  ASSERT_EQ(client.Create(1, "beta"), 1);
+  struct Case {
+    const char* what;
+    Fields data;
+    int16_t status;
+    int32_t last;  // the reply's number when the status is 0 and the reply has one
+    size_t replySize;
+  };
+  const auto ask = [&](const Case& c) {
+    const Reply r = client.Send(kRequestSequenceNumber, c.data);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    ASSERT_EQ(r.data.size(), c.replySize) << c.what;
+    if (c.replySize == 4) EXPECT_EQ(r.Long(), c.last) << c.what;
+  };
+  const Case before[] = {
+      {"after two saved records", Fields().W(1), 0, 2, 4},
+      {"asked again for the same record", Fields().W(1), 0, 2, 4},
+      {"another table", Fields().W(2), 0, 0, 4},
+      {"a table outside", Fields().W(9), kBadTable, 0, 0},
+      {"table 0", Fields().W(0), kBadTable, 0, 0},
+      {"without its table", Fields(), kBadRequestData, 0, 0},
+      {"a new record prepared", Fields().W(-1), 0, 0, 0},
+      {"a new record of a table outside", Fields().W(-9), kBadTable, 0, 0},
+      {"the lowest table number", Fields().W(-32768), kBadTable, 0, 0},
+  };
+  for (const Case& c : before) ask(c);
+  ASSERT_EQ(client.Create(1, "gamma"), 2);
+  ask({"after the new record was saved", Fields().W(1), 0, 3, 4});
+  ask({"and again", Fields().W(1), 0, 3, 4});
+  const Reply segments = client.Send(kRequestDataSegmentProblem, Fields());
+  EXPECT_EQ(segments.status, 0);
+  EXPECT_EQ(segments.data, std::vector<uint8_t>{0}) << "no segment flagged";
+}

@@ -13,6 +13,7 @@
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/tests/LanguageFixture.h"
+#include "server/engine/DataFileSegments.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/system/ProgramKind.h"
 
@@ -193,6 +194,38 @@ TEST_F(ClientRecordMethods, AValidatedTransactionKeepsItsRecordsAndACancelledOne
   EXPECT_EQ(o.values.at("<>vCount"), "1");
   EXPECT_EQ(o.values.at("<>vLoaded"), "false") << "the cancelled record is not current";
   EXPECT_EQ(ServerRecords(), (std::multiset<std::pair<std::string, int32_t>>{{"Kept", 1}}));
+}
+
+// The sequence number on a client is the server's counter: asked twice for one record it is one
+// number, a record saved without asking moves the counter too, and the next record asks the next.
+// The server program gives the same numbers for the same lines (the table-state command tests).
+TEST_F(ClientRecordMethods, TheSequenceNumberIsTheServersOncePerRecord) {
+  const Outcome o = RunOnClient(
+      {"%NEW CURRENT RECORD%([1])", "<>vFirst:=%NEXT SEQUENCE NUMBER%([1])",
+       "<>vAgain:=%NEXT SEQUENCE NUMBER%([1])", "[1:1]:=\"A\"", "%STORE CURRENT RECORD%([1])",
+       "%NEW CURRENT RECORD%([1])", "[1:1]:=\"B\"", "%STORE CURRENT RECORD%([1])",
+       "%NEW CURRENT RECORD%([1])", "<>vThird:=%NEXT SEQUENCE NUMBER%([1])", "[1:1]:=\"C\"",
+       "%STORE CURRENT RECORD%([1])", "<>vOther:=%NEXT SEQUENCE NUMBER%([2])",
+       "<>vProblem:=%DATA SEGMENT PROBLEM%"},
+      {"<>vFirst", "<>vAgain", "<>vThird", "<>vOther", "<>vProblem"});
+  EXPECT_EQ(o.error, 0);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"<>vFirst", "1"}, {"<>vAgain", "1"}, {"<>vThird", "3"}, {"<>vOther", "1"}, {"<>vProblem", "false"}};
+  for (const auto& [name, value] : expected) EXPECT_EQ(o.values.at(name), value) << name;
+}
+
+TEST_F(ClientRecordMethods, TheDataSegmentProblemIsTheServersFlag) {
+  TestServerSettings flagged = kSettings;
+  flagged.prepare = [] {
+    if (SegmentInfo* s = Segment(1)) s->error = 1;
+  };
+  TestServer other{flagged};
+  ASSERT_TRUE(other.started);
+  CloseAllServerConnections();
+  ASSERT_EQ(OpenProcessConnection(other.Address().c_str(), "Designer", ""), 0);
+  const Outcome o = RunOnClient({"<>vProblem:=%DATA SEGMENT PROBLEM%"}, {"<>vProblem"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values.at("<>vProblem"), "true");
 }
 
 TEST_F(ClientRecordMethods, WithTheServerGoneARecordCommandRaisesTheLostConnectionError) {
