@@ -133,7 +133,6 @@ void ClientRegistrationProcess() {
     gStartingProcess = 0;
     for (int i = 0; i < 3; ++i) YieldToScheduler();
   } else {
-    gStartingProcess = 0;
     gRegisteredProcess = self;
     YieldToScheduler();
     SetDelimiterVariables(9, 13);
@@ -141,6 +140,8 @@ void ClientRegistrationProcess() {
       Send(kRequestRegisterClient);
       if (LastRequestError() != 0) serving = false;
     }
+    // The starter goes on once the server knows the name: a call it queues next finds the client.
+    gStartingProcess = 0;
     while (serving && !Aborted() && !Quitting()) {
       TbHandle reply = LastRequestError() == 0 ? ClientSendServerRequest(kRequestPollClientCall, nullptr, 0, 0, 0) : nullptr;
       if (reply) {

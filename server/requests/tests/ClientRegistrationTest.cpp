@@ -119,4 +119,31 @@ TEST(ClientRegistration, ARegisteredClientRunsTheMethodsOthersCallOnIt) {
   EXPECT_EQ(server.Stop(), 0);
 }
 
+TEST(ClientRegistration, TheStarterGoesOnOnlyOnceTheServerKnowsTheName) {
+  TestServer server;
+  ASSERT_TRUE(server.started);
+  InitSchedulerSettings();
+  MethodStructure structure;
+  ASSERT_TRUE(structure.Open());
+  structure.Add(1, "Echo", {"<>vEcho:=$1+1"});
+  ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
+  SetClientPollDelay(3);
+  TestClient caller;
+  ASSERT_EQ(caller.Open(server), 0);
+  ASSERT_EQ(caller.Session("Designer"), 0);
+
+  ASSERT_TRUE(StartClientRegistration(kAlpha, false));
+  EXPECT_EQ(Registered(caller), (std::vector<std::pair<std::string, int32_t>>{{"alpha", 0}}))
+      << "registered before the start answers, with no pass in between";
+  EXPECT_EQ(caller.Send(kRequestQueueClientCall, Call("Echo", "alpha", {6})).status, 0);
+  EXPECT_EQ(Registered(caller), (std::vector<std::pair<std::string, int32_t>>{{"alpha", 1}}))
+      << "a call queued at once waits for the client instead of being dropped";
+  EXPECT_TRUE(PassUntil([] { return Interprocess("<>vEcho") == "7"; })) << "got " << Interprocess("<>vEcho");
+
+  EXPECT_TRUE(StopClientRegistration(false));
+  EXPECT_TRUE(PassUntil([] { return RegisteredClientProcess() == 0; }));
+  CloseAllServerConnections();
+  EXPECT_EQ(server.Stop(), 0);
+}
+
 }  // namespace

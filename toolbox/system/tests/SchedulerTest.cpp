@@ -100,6 +100,31 @@ TEST_F(SchedulerPass, WhenEveryProcessWaitsTheSchedulerSleepsToTheNearestDeadlin
   EXPECT_FALSE(ProcessIsAlive(n));
 }
 
+TEST_F(SchedulerPass, ADelayedProcessRunsAgainWhileAnotherTakesWholeSlices) {
+  int busyYields = 0, polls = 0;
+  Spawn([&] {
+    for (;;) {
+      HostClockAdvance(1000000ull);  // a millisecond of work, until the slice of four ticks is over
+      uint32_t before = ProcessTableEntry(CurrentProcessNumber())->runStart;
+      YieldIfSliceOver();
+      if (ProcessTableEntry(CurrentProcessNumber())->runStart != before) ++busyYields;
+    }
+  });
+  Spawn([&] {
+    for (;;) {
+      ++polls;
+      DelayProcess(CurrentProcessNumber(), 60);
+      YieldToScheduler();
+      DelayProcess(CurrentProcessNumber(), 0);
+    }
+  });
+  const uint32_t start = TbTickCount();
+  ASSERT_TRUE(PassUntil([&] { return polls >= 4; }, 400))
+      << "polls " << polls << " after " << TbTickCount() - start << " ticks";
+  EXPECT_LE(TbTickCount() - start, 3u * 61u + 2u * 5u) << "each poll within a slice of its delay's end";
+  EXPECT_GT(busyYields, 30) << "the busy process took whole slices meanwhile";
+}
+
 TEST_F(SchedulerPass, AnAlternatePassProcessRunsEverySecondPass) {
   std::string runs;
   int16_t n = Spawn([&] { for (;;) { YieldToScheduler(); runs += 'a'; } });
