@@ -21,6 +21,7 @@ int16_t Request(int16_t number, const void* data, int32_t size, TbHandle* reply)
   const RequestTemplates t = TemplatesOfRequest(number);
   TbHandle answer = ClientSendServerRequest(number, data, size, t.data, t.reply);
   if (reply) *reply = answer;
+  else if (answer) TbDisposeHandle(answer);  // the caller wants only the status
   return LastRequestError();
 }
 

@@ -18,8 +18,8 @@
 #include "language/commands/FieldComparisons.h"
 #include "language/commands/SelectionSorting.h"
 #include "language/commands/SubrecordChains.h"
-#include "language/core/ClientRecordServices.h"
 #include "language/core/ArrayElements.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/EvalCursor.h"
 #include "language/core/ExpressionEvaluator.h"
@@ -35,7 +35,6 @@
 #include "language/core/ValueCopies.h"
 #include "language/core/ValueTexts.h"
 #include "language/core/VariableReferences.h"
-#include "platform/porting/TbMemory.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "platform/porting/TbFloat.h"
 #include "platform/porting/TbMemory.h"
@@ -947,10 +946,7 @@ void CmdSetIndexScanLimit(CommandCall& call) {
   const int32_t limit = v ? ValueToLong(*v) : 0;
   CommandState().indexScanLimit = limit;
   if (!RecordsOnClient() || !Reachable(call)) return;
-  TbHandle reply = nullptr;
-  const int16_t error = CurrentClientRecordServices().request(kRequestIndexScanLimit, &limit, int32_t(sizeof limit), &reply);
-  if (reply) TbDisposeHandle(reply);
-  RaiseClientError(call, error);
+  RaiseClientError(call, CurrentClientRecordServices().request(kRequestIndexScanLimit, &limit, int32_t(sizeof limit), nullptr));
 }
 
 void CmdSetQueryDestination(CommandCall& call) {

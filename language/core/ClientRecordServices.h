@@ -58,7 +58,8 @@ enum : int16_t {
 
 struct ClientRecordServices {
   // Sends a request with its data (host order; the request layer swaps it by the request's
-  // template); the reply, when there is one, in a new handle of the caller's. 0 when answered.
+  // template); the reply, when there is one, in a new handle of the caller's (freed when reply is
+  // null). 0 when answered.
   int16_t (*request)(int16_t number, const void* data, int32_t size, TbHandle* reply) = nullptr;
   // The table's current record: its number, kNewRecord for a new one, kNoRecord when none is loaded.
   int32_t (*currentRecord)(int16_t table) = nullptr;
