@@ -78,7 +78,7 @@ enum : int16_t {
   kRequestSaveRecord = 2,         // table, record, packed record -> status
   kRequestSaveNewRecord = 3,      // table, packed record -> record number
   kRequestSavedCopy = 4,          // table, record -> packed record as saved
-  kRequestSubrecords = 9,
+  kRequestSubrecords = 9,         // table, record, subtable field -> the field's packed subrecords
   kRequestPluginArchive = 19,
   kRequestPluginTable = 60,       // none -> 350-byte plug-in records, the enabled flag for the user
   kRequestUpgradedClient = 27,
@@ -151,7 +151,24 @@ enum : int16_t {
   kRequestArraysToSelection = 92,   // table, lines (field, table, array value) -> status
   kRequestRecordNumbersToSelection = 171,  // table, name, kind, count, numbers -> status
   kRequestSelectionRecordNumbers = 183,    // table, name (empty: the selection) -> numbers
+  kRequestQueryWithArray = 184,     // table, field, array value -> the number found
+  kRequestFindKey = 79,             // 84-byte value, kind, index, negated table -> record or -1
+  kRequestFieldValuesToArray = 166,  // table, index or -field, field type, array kind, width
+  kRequestPrefetchRows = 189,       // field count, table, first row, rows, per field table and field
 };
+// Request 79: the value in the form of a query line's value, its kind (the field type), the index
+// (named by its field here) and the table negated.
+constexpr int32_t kFindKeyValueBytes = 84;
+constexpr int32_t kFindKeyRequestBytes = kFindKeyValueBytes + 6;
+// Request 166: 8 bytes; the reply is the serving process's number (a client waits for it when it
+// names a process still at work; 0: done), then a 32-bit length and that many bytes of one value.
+constexpr int32_t kFieldValuesRequestBytes = 8;
+// Request 189: the rows of a list fetched at once. The reply holds one type byte per field, then
+// per row a record number per table of the list and a value per field, then 14-byte records of a
+// table, its record count, its selection size and its selection stamp, ended by table 0.
+constexpr int32_t kPrefetchHeadBytes = 12;
+constexpr int32_t kPrefetchTableRecordBytes = 14;
+constexpr int32_t kMaxPrefetchRows = 1000;
 
 // Server-run procedures and clients registered to run calls.
 enum : int16_t {

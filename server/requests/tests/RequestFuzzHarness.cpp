@@ -198,6 +198,10 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
   LangValue numbers{};
   DeclareArray(numbers, kLangLongArray, 2, true, 0, true);
   const std::string array = stream("", &numbers);
+  LangValue words{};
+  DeclareArray(words, kLangTextArray, 2, true, 0, true);
+  const std::string texts = stream("", &words);
+  DisposeValue(words);
   DisposeValue(numbers);
   auto pascal = [](const std::string& text, size_t width) {
     std::string field(width, '\0');
@@ -325,6 +329,12 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
       request(kRequestRelatedSelection, {{1, 2}, {2, 2}, {kRelatedBetweenTables, 2}}),
       request(kRequestFieldOrderSelection, {{3, 4}, {1, 2}, {-1, 2}}),
       request(150, {{1, 4}}),
+      request(kRequestQueryWithArray, {{1, 2}, {1, 2}}, array),
+      request(kRequestQueryWithArray, {{1, 2}, {1, 2}}, texts),
+      request(kRequestFindKey, {}, line.substr(6, kFindKeyValueBytes) + std::string("\2\0\1\0\xff\xff", 6)),
+      request(kRequestFieldValuesToArray, {{1, 2}, {-1, 2}}, std::string("\2\22\0\0", 4)),
+      request(kRequestPrefetchRows, {{1, 2}, {1, 2}, {0, 4}, {3, 4}, {1, 2}, {1, 2}}),
+      request(kRequestSubrecords, {{1, 2}, {0, 4}, {1, 2}}),
       request(-3, {}),
   };
 }
