@@ -57,13 +57,19 @@ void ForgetClientTables(int16_t process) {
   States().erase(found);
 }
 
+// The tables the server holds state of for the process are marked for release there (the records
+// it keeps stacked among them).
 void ReleaseClientProcess(int16_t process) {
   auto found = States().find(process);
   if (found != States().end() && process == CurrentProcessNumber() && ClientIsConnected()) {
-    std::vector<int16_t> tables;
-    for (const auto& [table, s] : found->second)
+    std::vector<int16_t> tables, marked;
+    for (const auto& [table, s] : found->second) {
       if (s.loaded) tables.push_back(table);
+      if (s.serverState) marked.push_back(table);
+    }
     for (int16_t table : tables) ClientUnloadCurrentRecord(table);
+    for (int16_t table : marked)
+      Ask(kRequestTableStateRelease, Fields().Put(int16_t(-table)), kWordTemplate, 0);
   }
   ForgetClientTables(process);
 }
@@ -86,6 +92,7 @@ bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly)
   f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(recordOrMode)).Put(Wire<int16_t>(readOnly ? 1 : 0));
   const Answer a = Ask(kRequestLoadRecord, f, 0, 0);
   ++s->shared.changeCounter;
+  s->serverState = true;
   if (a.error != 0 || a.data.size() < size_t(kLoadReplyHead)) {
     Forget(*s);
     return false;
@@ -386,6 +393,55 @@ int16_t ClientRecordLockHolder(int16_t table, int32_t record) {
   int16_t holder;
   std::memcpy(&holder, a.data.data(), 2);
   return holder;
+}
+
+int16_t ClientKeepStackedLock(int16_t table, int32_t record, bool keep) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || record < 0 || record >= kTransactionRecordNumbers) return kBadRequestData;
+  if (keep) s->serverState = true;
+  return Ask(keep ? kRequestKeepStackedLock : kRequestStopKeepingStackedLock, Fields().Put(record).Put(table),
+             kRecordBlockTemplate, 0)
+      .error;
+}
+
+bool ClientRestoreCurrentRecord(int16_t table, int32_t record, TbHandle buffer, bool lockedElsewhere, bool modified) {
+  ClientTableContext* s = ClientTable(table);
+  TbHandle d = GetTableDescriptor(table);
+  if (!s || !d || (record < 0 && record != kNewRecordMark)) {
+    if (buffer && d) DisposeRecordBuffer(d, buffer);
+    return false;
+  }
+  Forget(*s);
+  s->shared.record = record;
+  s->shared.locked = lockedElsewhere ? 1 : 0;
+  s->buffer = buffer;
+  s->loaded = true;
+  s->modified = modified;
+  return true;
+}
+
+int16_t ClientSetAutomaticRelations(bool manyToOne, bool oneToMany) {
+  return Ask(kRequestAutomaticRelations, Fields().Put(uint8_t(manyToOne ? 1 : 0)).Put(uint8_t(oneToMany ? 1 : 0)),
+             0, 0)
+      .error;
+}
+
+int16_t ClientRemoveSelectionPosition(int16_t table, int32_t position) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || position < 0) return kBadRequestData;
+  const int16_t error = Ask(kRequestRemovePosition, Fields().Put(position).Put(table), kRecordBlockTemplate, 0).error;
+  DropPages(*s);
+  ClientRefreshSelectionInfo();
+  return error;
+}
+
+int32_t ClientRecordCountAfterArrays(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return -1;
+  const Answer a = Ask(kRequestRecordCountAfterArrays, Fields().Put(table), kTableTemplate, kLongTemplate);
+  if (a.error != 0 || a.data.size() < 4) return -1;
+  std::memcpy(&s->shared.recordCount, a.data.data(), 4);
+  return s->shared.recordCount;
 }
 
 int16_t ClientStartTransaction(bool exclusive) {

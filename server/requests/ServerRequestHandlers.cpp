@@ -27,6 +27,8 @@ void InstallServerRequestHandlers() {
   InstallLockRequestHandlers();
   InstallRelatedSelectionRequestHandlers();
   InstallDataFileStateRequestHandlers();
+  InstallSetListRequestHandlers();
+  InstallProcessStateRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }

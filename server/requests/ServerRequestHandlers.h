@@ -24,6 +24,8 @@ void InstallPluginRequestHandlers();
 void InstallLockRequestHandlers();
 void InstallRelatedSelectionRequestHandlers();
 void InstallDataFileStateRequestHandlers();
+void InstallSetListRequestHandlers();
+void InstallProcessStateRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error
 // cleared before it works.
