@@ -316,6 +316,7 @@ TbHandle ClientSendServerRequest(int16_t code, const void* block, int32_t length
 }
 
 int16_t LastRequestError() { return gLastRequestError; }
+void SetLastRequestError(int16_t error) { gLastRequestError = error; }
 
 int16_t ReceiveFromServer(void* buffer, int32_t count) {
   ServerConnection* c = CurrentServerConnection();
@@ -339,6 +340,8 @@ ServerConnection* ProcessConnection(int16_t process) {
   const auto found = all.find(process);
   return found == all.end() ? nullptr : found->second.get();
 }
+
+ServerConnection* FirstServerConnection() { return gFirstConnection; }
 
 ServerConnection* CurrentServerConnection() {
   if (ServerConnection* own = ProcessConnection(CurrentProcessNumber())) return own;

@@ -41,6 +41,7 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
 TbHandle ClientSendServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
                                  int16_t replyTemplate);
 int16_t LastRequestError();
+void SetLastRequestError(int16_t error);
 // Bytes the server writes after a reply, outside the framing, on the calling process's connection.
 int16_t ReceiveFromServer(void* buffer, int32_t count);
 // -1 when the server's byte order is ours (of the calling process's connection), 1 otherwise.
@@ -65,6 +66,7 @@ const ServerLogin& FirstServerLogin();
 int16_t ConnectProcess(const char* address, bool wantEncryption = false);
 ServerConnection* ProcessConnection(int16_t process);  // null when it has none
 ServerConnection* CurrentServerConnection();           // the process's or the first one
+ServerConnection* FirstServerConnection();             // null before the first was opened
 void CloseProcessConnection(int16_t process);
 void CloseAllServerConnections();
 
