@@ -67,10 +67,15 @@ std::set<int16_t>& InTransaction() {
 }
 
 // An ended process shared its connection: what it held there is given back on it, also from
-// another process's fiber (a killed process). A connection left busy (the process was killed in
-// the middle of a request) takes no other request.
+// another process's fiber (a killed process); the tables the server holds state of for it (the
+// records it keeps stacked among them) are marked for release there. A connection left busy (the
+// process was killed in the middle of a request) takes no other request.
 void ReleaseOnSharedConnection(int16_t process, bool inTransaction) {
   auto found = States().find(process);
+  std::vector<int16_t> marked;
+  if (found != States().end())
+    for (const auto& [table, s] : found->second)
+      if (s.serverState) marked.push_back(table);
   if (process == CurrentProcessNumber()) {
     if (!ClientIsConnected()) return;
     if (inTransaction) ClientCancelTransaction();
@@ -79,6 +84,7 @@ void ReleaseOnSharedConnection(int16_t process, bool inTransaction) {
     for (const auto& [table, s] : found->second)
       if (s.loaded) tables.push_back(table);
     for (int16_t table : tables) ClientUnloadCurrentRecord(table);
+    for (int16_t table : marked) Ask(kRequestTableStateRelease, Fields().Put(int16_t(-table)), kWordTemplate, 0);
     return;
   }
   ServerConnection* c = FirstServerConnection();
@@ -95,6 +101,7 @@ void ReleaseOnSharedConnection(int16_t process, bool inTransaction) {
         send(kRequestUnlockRecord, Fields().Put(s.shared.record).Put(table), kRecordBlockTemplate);
     }
   }
+  for (int16_t table : marked) send(kRequestTableStateRelease, Fields().Put(int16_t(-table)), kWordTemplate);
   SetLastRequestError(error);
 }
 
@@ -131,6 +138,7 @@ bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly)
   f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(recordOrMode)).Put(Wire<int16_t>(readOnly ? 1 : 0));
   const Answer a = Ask(kRequestLoadRecord, f, 0, 0);
   ++s->shared.changeCounter;
+  s->serverState = true;
   if (a.error != 0 || a.data.size() < size_t(kLoadReplyHead)) {
     Forget(*s);
     return false;
@@ -431,6 +439,55 @@ int16_t ClientRecordLockHolder(int16_t table, int32_t record) {
   int16_t holder;
   std::memcpy(&holder, a.data.data(), 2);
   return holder;
+}
+
+int16_t ClientKeepStackedLock(int16_t table, int32_t record, bool keep) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || record < 0 || record >= kTransactionRecordNumbers) return kBadRequestData;
+  if (keep) s->serverState = true;
+  return Ask(keep ? kRequestKeepStackedLock : kRequestStopKeepingStackedLock, Fields().Put(record).Put(table),
+             kRecordBlockTemplate, 0)
+      .error;
+}
+
+bool ClientRestoreCurrentRecord(int16_t table, int32_t record, TbHandle buffer, bool lockedElsewhere, bool modified) {
+  ClientTableContext* s = ClientTable(table);
+  TbHandle d = GetTableDescriptor(table);
+  if (!s || !d || (record < 0 && record != kNewRecordMark)) {
+    if (buffer && d) DisposeRecordBuffer(d, buffer);
+    return false;
+  }
+  Forget(*s);
+  s->shared.record = record;
+  s->shared.locked = lockedElsewhere ? 1 : 0;
+  s->buffer = buffer;
+  s->loaded = true;
+  s->modified = modified;
+  return true;
+}
+
+int16_t ClientSetAutomaticRelations(bool manyToOne, bool oneToMany) {
+  return Ask(kRequestAutomaticRelations, Fields().Put(uint8_t(manyToOne ? 1 : 0)).Put(uint8_t(oneToMany ? 1 : 0)),
+             0, 0)
+      .error;
+}
+
+int16_t ClientRemoveSelectionPosition(int16_t table, int32_t position) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || position < 0) return kBadRequestData;
+  const int16_t error = Ask(kRequestRemovePosition, Fields().Put(position).Put(table), kRecordBlockTemplate, 0).error;
+  DropPages(*s);
+  ClientRefreshSelectionInfo();
+  return error;
+}
+
+int32_t ClientRecordCountAfterArrays(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return -1;
+  const Answer a = Ask(kRequestRecordCountAfterArrays, Fields().Put(table), kTableTemplate, kLongTemplate);
+  if (a.error != 0 || a.data.size() < 4) return -1;
+  std::memcpy(&s->shared.recordCount, a.data.data(), 4);
+  return s->shared.recordCount;
 }
 
 int16_t ClientStartTransaction(bool exclusive) {

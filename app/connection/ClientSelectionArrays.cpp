@@ -97,6 +97,8 @@ int16_t ClientArraysToSelection(int16_t table, const std::vector<ClientArrayColu
   if (TbHandle reply = Send(kRequestArraysToSelection, b, &error)) TbDisposeHandle(reply);
   if (ClientTableContext* s = ClientTable(table)) s->pages.clear();
   ClientRefreshSelectionInfo();
+  // Arrays longer than the selection made new records: the table's count is asked again.
+  ClientRecordCountAfterArrays(table);
   return error;
 }
 

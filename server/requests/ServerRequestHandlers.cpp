@@ -29,6 +29,8 @@ void InstallServerRequestHandlers() {
   InstallDataFileStateRequestHandlers();
   InstallListRowRequestHandlers();
   InstallSubrecordRequestHandlers();
+  InstallSetListRequestHandlers();
+  InstallProcessStateRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }

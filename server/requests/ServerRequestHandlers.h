@@ -26,6 +26,8 @@ void InstallRelatedSelectionRequestHandlers();
 void InstallDataFileStateRequestHandlers();
 void InstallListRowRequestHandlers();
 void InstallSubrecordRequestHandlers();
+void InstallSetListRequestHandlers();
+void InstallProcessStateRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error
 // cleared before it works.

@@ -144,6 +144,20 @@ enum : int16_t {
   kRequestCreateTable = 67,       // field count, 66-byte field descriptions, 32-byte name -> table
 };
 
+// A set's records deleted, a selection's position removed, the record count after arrays, the
+// process's automatic relation switches and table states, a stacked record's lock, and the lists
+// of the server's sets and named selections.
+enum : int16_t {
+  kRequestDeleteSetRecords = 39,      // the set's bits, 32-bit bit count, table -> status
+  kRequestRecordCountAfterArrays = 142,  // table -> 32-bit record count
+  kRequestAutomaticRelations = 128,   // many-to-one byte, one-to-many byte
+  kRequestTableStateRelease = 134,    // table: positive clears its state, negated marks it for release
+  kRequestKeepStackedLock = 136,      // record, table
+  kRequestStopKeepingStackedLock = 137,  // record, table
+  kRequestServerSets = 164,           // none -> name, table, count per set; an empty name ends
+  kRequestServerNamedSelections = 165,  // the same for named selections
+};
+
 // Arrays and record numbers of selections.
 enum : int16_t {
   kRequestTransactionSelectionPage = 37,  // table, first -> up to 64 numbers of transaction records
