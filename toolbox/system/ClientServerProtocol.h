@@ -211,6 +211,35 @@ enum : int16_t {
 };
 constexpr int32_t kSelectionStateBytes = 12;
 
+// The structure's indexes and tables, the journal, the server's files, the database parameters and
+// the compiled state.
+enum : int16_t {
+  kRequestDeleteIndex = 47,         // index number (-index - 10: without waiting)
+  kRequestBuildFieldIndex = 48,     // table, field (-field - 10: without waiting), 0, fill value + 1 or 0 -> index
+  kRequestIndexChangeNotice = 115,  // 40-byte field path, operation 3
+  kRequestCreateTableAt = 66,       // the new table's 8-byte rectangle -> table
+  kRequestReadServerFile = 107,     // 42-byte file head, the name as a text value -> the file's bytes
+  kRequestWriteServerFile = 108,    // the head, the name, the bytes
+  kRequestEnsureServerFile = 133,   // the head -> 16-bit 1 when the file existed
+  kRequestChangeJournal = 111,      // length-prefixed name (empty: journaling stops)
+  kRequestDataFilePath = 185,       // -> length-prefixed path
+  kRequestCompiledState = 192,      // -> 32-bit 0, 1 or 2
+  kRequestStartCompiled = 193,      // -> 32-bit 1 when the database starts compiled
+  kRequestJournalName = 199,        // -> the journal's name, at most 255 bytes
+  kRequestDatabaseParameter = 172,  // 12-byte block -> 32-bit value
+};
+// A field anywhere in the structure: an operation byte, a zero byte, then 16-bit words.
+constexpr int32_t kFieldPathBytes = 40;
+// The head of a server file's request: the name (length-prefixed) in 34 bytes, type, creator.
+constexpr int32_t kServerFileHeadBytes = 42;
+constexpr int32_t kServerFileNameBytes = 34;
+enum : int32_t {
+  kServerFileType = 34,
+  kServerFileCreator = 38,
+};
+// The database parameter's block: set flag, 0, table, selector, value.
+constexpr int32_t kDatabaseParameterBytes = 12;
+
 constexpr int16_t kFirstRequestCode = 1;
 constexpr int16_t kLastRequestCode = 199;
 

@@ -209,6 +209,18 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
     field.replace(1, text.size(), text);
     return field;
   };
+  // A text value as the server-file requests carry it: count, character set, UTF-16 units, 0.
+  auto textValue = [](const std::string& chars) {
+    std::string bytes;
+    auto put = [&bytes](const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); };
+    const int32_t head[2] = {int32_t(chars.size()), 2};
+    put(head, sizeof head);
+    for (char c : chars) {
+      const int16_t unit = int16_t(uint8_t(c));
+      put(&unit, 2);
+    }
+    return bytes + std::string(2, '\0');
+  };
   std::string start = pascal("Method", 32) + pascal("Worker", 32) + std::string(12, '\0');
   start[68] = 1;
   start[72] = 1;
@@ -301,6 +313,23 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
       request(kRequestSequenceNumber, {{1, 2}}),
       request(kRequestSequenceNumber, {{-1, 2}}),
       request(kRequestDataSegmentProblem, {}),
+      request(kRequestBuildFieldIndex, {{1, 2}, {2, 2}, {0, 2}, {0, 2}}),
+      request(kRequestBuildFieldIndex, {{1, 2}, {-12, 2}, {0, 2}, {51, 2}}),
+      request(kRequestDeleteIndex, {{1, 2}}),
+      request(kRequestDeleteIndex, {{-11, 2}}),
+      request(kRequestIndexChangeNotice, {{3, 2}, {2, 2}, {1, 2}, {0, 2}}, std::string(32, '\0')),
+      request(kRequestCreateTableAt, {{20, 2}, {30, 2}, {60, 2}, {90, 2}}),
+      request(kRequestEnsureServerFile, {}, pascal("Plug.dat", 34) + std::string(8, 'T')),
+      request(kRequestWriteServerFile, {}, pascal("Plug.dat", 34) + std::string(8, 'T') + textValue("Plug.dat") + "bytes"),
+      request(kRequestReadServerFile, {}, pascal("Plug.dat", 34) + std::string(8, 'T') + textValue("Plug.dat")),
+      request(kRequestChangeJournal, {}, pascal("Journal.Q9L", 12)),
+      request(kRequestChangeJournal, {}, std::string(1, '\0')),
+      request(kRequestJournalName, {}),
+      request(kRequestDataFilePath, {}),
+      request(kRequestDatabaseParameter, {{1, 2}, {1, 2}, {7, 4}, {20, 4}}),
+      request(kRequestDatabaseParameter, {{0, 2}, {1, 2}, {21, 4}, {0, 4}}),
+      request(kRequestCompiledState, {}),
+      request(kRequestStartCompiled, {}),
       request(kRequestSavedCopy, {{1, 2}, {0, 4}}),
       request(kRequestHolderDetails, {{4, 2}}),
       request(kRequestSelectAll, {{1, 2}}),
