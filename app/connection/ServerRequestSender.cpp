@@ -26,6 +26,7 @@ constexpr int32_t kDefaultTimeOutSeconds = 120;
 
 int16_t gLastRequestError = 0;
 ServerWaitPrompt gWaitPrompt = nullptr;
+void (*gWaitEnded)() = nullptr;
 int32_t gTimeOutSeconds = kDefaultTimeOutSeconds;
 ServerConnection* gFirstConnection = nullptr;
 ServerLogin gFirstLogin;
@@ -177,7 +178,10 @@ ServerNotices& ReceivedServerNotices() {
   return notices;
 }
 
-void SetServerWaitPrompt(ServerWaitPrompt prompt) { gWaitPrompt = prompt; }
+void SetServerWaitPrompt(ServerWaitPrompt prompt, void (*ended)()) {
+  gWaitPrompt = prompt;
+  gWaitEnded = ended;
+}
 
 void SetServerTimeOut(int32_t seconds) {
   gTimeOutSeconds = seconds > 0 ? seconds : kDefaultTimeOutSeconds;
@@ -269,6 +273,7 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
   if (c.reversed) ConvertByTemplate(dataTemplate, data.data(), length, true);
   const uint32_t waitStart = TbTickCount();
   bool retried = false;
+  bool prompted = false;
   TbHandle reply = nullptr;
   int16_t status = 0;
   for (;;) {
@@ -287,6 +292,7 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
     if (o == Outcome::kRetry) break;
     if (status == kServerCannotAcceptNow && !reply) {
       const uint32_t waited = TbTickCount() - waitStart;
+      prompted = prompted || gWaitPrompt != nullptr;
       const bool goOn = gWaitPrompt ? gWaitPrompt(waited) : waited < uint32_t(gTimeOutSeconds) * 60u;
       if (goOn) {
         Pause(kAskAgainTicks);
@@ -295,6 +301,7 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
     }
     break;
   }
+  if (prompted && gWaitEnded) gWaitEnded();
   ++c.requestCount;
   c.lastExchangeTick = TbTickCount();
   c.busy = false;

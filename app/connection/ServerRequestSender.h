@@ -80,8 +80,9 @@ struct ServerNotices {
 ServerNotices& ReceivedServerNotices();
 
 // Asked while the server cannot accept a request, with the ticks waited: true waits on. Without a
-// prompt the client waits up to the connection's time-out.
+// prompt the client waits up to the connection's time-out. `ended`, when given, is told once a
+// request that asked the prompt is over.
 using ServerWaitPrompt = bool (*)(uint32_t waitedTicks);
-void SetServerWaitPrompt(ServerWaitPrompt prompt);
+void SetServerWaitPrompt(ServerWaitPrompt prompt, void (*ended)() = nullptr);
 // The time-out of a connection, seconds (the 'time' option).
 void SetServerTimeOut(int32_t seconds);
