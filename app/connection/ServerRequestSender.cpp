@@ -10,6 +10,7 @@
 #include "app/connection/ConnectionFile.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/SecureSockets.h"
+#include "app/connection/ServerProgress.h"
 #include "app/connection/WireOrder.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
@@ -249,22 +250,38 @@ void CloseServerConnection(ServerConnection& c) {
   if (gFirstConnection == &c) gFirstConnection = nullptr;
 }
 
-TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* block, int32_t length,
-                             int16_t dataTemplate, int16_t replyTemplate) {
-  auto finish = [&](int16_t error, TbHandle reply) {
-    c.lastError = error;
-    gLastRequestError = error;
-    return reply;
-  };
-  if (c.lost) return finish(kConnectionFailed, nullptr);
-  if (code < kFirstRequestCode || code > kLastRequestCode || length < 0 || (length > 0 && !block))
-    return finish(kBadRequestData, nullptr);
-  if (length > kMaxRequestBytes) return finish(kRequestTooLong, nullptr);
+namespace {
+
+// The connection taken for one exchange: false (with the error) when it cannot carry the request.
+bool TakeConnection(ServerConnection& c, int16_t code, const void* block, int32_t length, int16_t* error) {
+  *error = 0;
+  if (c.lost) *error = kConnectionFailed;
+  else if (code < kFirstRequestCode || code > kLastRequestCode || length < 0 || (length > 0 && !block))
+    *error = kBadRequestData;
+  else if (length > kMaxRequestBytes) *error = kRequestTooLong;
+  if (*error != 0) return false;
   while (c.busy) {
-    if (!InsideProcess()) return finish(kConnectionBusy, nullptr);
+    if (!InsideProcess()) {
+      *error = kConnectionBusy;
+      return false;
+    }
     YieldToScheduler();
   }
   c.busy = true;
+  return true;
+}
+
+void GiveConnectionBack(ServerConnection& c) {
+  ++c.requestCount;
+  c.lastExchangeTick = TbTickCount();
+  c.busy = false;
+  if (!ReceivedServerNotices().changes.empty()) ApplyChangeNotices(c.reversed);
+}
+
+// The request out and its final reply in, on a connection taken for it: the reply's data unconverted
+// (null for none) and the status.
+TbHandle Transact(ServerConnection& c, int16_t code, const void* block, int32_t length, int16_t dataTemplate,
+                  int16_t* statusOut) {
   std::vector<uint8_t> data(static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + length);
   if (c.reversed) ConvertByTemplate(dataTemplate, data.data(), length, true);
   const uint32_t waitStart = TbTickCount();
@@ -295,12 +312,78 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
     }
     break;
   }
-  ++c.requestCount;
-  c.lastExchangeTick = TbTickCount();
-  c.busy = false;
+  *statusOut = status;
+  return reply;
+}
+
+// The bytes a long request's reply carries after its progress: a fixed count, or a 32-bit length
+// in the server's order and that many bytes (a negative length is the error).
+int16_t ReadTrailingBytes(ServerConnection& c, std::vector<uint8_t>* out, int32_t count) {
+  if (count == kTrailingCounted) {
+    uint8_t word[4];
+    if (NetReceiveBytes(c.component, c.connection, word, 4) != 0) return kConnectionFailed;
+    c.bytesReceived += 4;
+    count = ReadWire<int32_t>(word, c.reversed);
+    if (count < 0) return count < INT16_MIN ? int16_t(kBadRequestData) : int16_t(count);
+  }
+  if (count > kMaxReplyBytes) return kRequestTooLong;
+  std::vector<uint8_t> bytes(static_cast<size_t>(count));
+  if (count > 0 && NetReceiveBytes(c.component, c.connection, bytes.data(), count) != 0) return kConnectionFailed;
+  c.bytesReceived += uint64_t(count);
+  if (out) out->swap(bytes);
+  return 0;
+}
+
+}  // namespace
+
+TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* block, int32_t length,
+                             int16_t dataTemplate, int16_t replyTemplate) {
+  auto finish = [&](int16_t error, TbHandle reply) {
+    c.lastError = error;
+    gLastRequestError = error;
+    return reply;
+  };
+  int16_t status = 0;
+  if (!TakeConnection(c, code, block, length, &status)) return finish(status, nullptr);
+  TbHandle reply = Transact(c, code, block, length, dataTemplate, &status);
+  GiveConnectionBack(c);
   if (reply && c.reversed) ConvertByTemplate(replyTemplate, reinterpret_cast<uint8_t*>(*reply), TbGetHandleSize(reply), false);
-  if (!ReceivedServerNotices().changes.empty()) ApplyChangeNotices(c.reversed);
   return finish(status, reply);
+}
+
+int16_t SendLongServerRequestOn(ServerConnection& c, int16_t code, const void* block, int32_t length,
+                                int16_t dataTemplate, int16_t message, std::vector<uint8_t>* trailing,
+                                int32_t trailingBytes, int16_t trailingTemplate) {
+  int16_t status = 0;
+  if (TakeConnection(c, code, block, length, &status)) {
+    TbHandle first = Transact(c, code, block, length, dataTemplate, &status);
+    if (!c.lost) {
+      const int32_t size = first ? TbGetHandleSize(first) : 0;
+      status = WaitForServerProcess(c, message, status, first ? reinterpret_cast<const uint8_t*>(*first) : nullptr,
+                                    size);
+      if (status == 0) status = ReadTrailingBytes(c, trailing, trailingBytes);
+      if (status == 0 && trailing && c.reversed)
+        ConvertByTemplate(trailingTemplate, trailing->data(), int32_t(trailing->size()), false);
+      if (status == kConnectionFailed || (size != 0 && size != 4)) MarkLost(c);
+    }
+    if (first) TbDisposeHandle(first);
+    GiveConnectionBack(c);
+  }
+  c.lastError = status;
+  gLastRequestError = status;
+  return status;
+}
+
+int16_t ClientSendLongServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
+                                    int16_t message, std::vector<uint8_t>* trailing, int32_t trailingBytes,
+                                    int16_t trailingTemplate) {
+  ServerConnection* c = CurrentServerConnection();
+  if (!c) {
+    gLastRequestError = kConnectionFailed;
+    return kConnectionFailed;
+  }
+  return SendLongServerRequestOn(*c, code, block, length, dataTemplate, message, trailing, trailingBytes,
+                                 trailingTemplate);
 }
 
 TbHandle ClientSendServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,

@@ -40,6 +40,18 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
                              int16_t dataTemplate, int16_t replyTemplate);
 TbHandle ClientSendServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
                                  int16_t replyTemplate);
+// A long request: the server's process followed with the progress display of the message until it
+// has finished (ServerProgress), then the bytes the request carries after it read into *trailing
+// (a fixed count converted by its template, or kTrailingCounted: a 32-bit length first, the bytes
+// left as they came). 0 or the error, also left for LastRequestError. The connection stays taken
+// until its bytes are in.
+constexpr int32_t kTrailingCounted = -1;
+int16_t SendLongServerRequestOn(ServerConnection& c, int16_t code, const void* block, int32_t length,
+                                int16_t dataTemplate, int16_t message, std::vector<uint8_t>* trailing,
+                                int32_t trailingBytes, int16_t trailingTemplate = 0);
+int16_t ClientSendLongServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
+                                    int16_t message, std::vector<uint8_t>* trailing, int32_t trailingBytes,
+                                    int16_t trailingTemplate = 0);
 int16_t LastRequestError();
 // Bytes the server writes after a reply, outside the framing, on the calling process's connection.
 int16_t ReceiveFromServer(void* buffer, int32_t count);

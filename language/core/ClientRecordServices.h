@@ -156,6 +156,11 @@ struct ClientRecordServices {
   // numbers into a long array); 0 or the error, the arrays left as they were after one.
   int16_t (*fieldsToArrays)(int16_t table, int32_t first, int32_t last, const int16_t* fieldsAndTables,
                             int16_t count, LangValue* arrays) = nullptr;
+  // A long request: the server's work followed with the progress display of the message (its number
+  // in the progress texts), then exactly `count` bytes of its result read into `result` (converted
+  // to this machine's order); 0 or the error (kOperationStopped when the user stopped it).
+  int16_t (*longRequest)(int16_t number, const void* data, int32_t size, int16_t message, void* result,
+                         int32_t count) = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

@@ -40,8 +40,19 @@ std::filesystem::path Folder() {
   return std::filesystem::temp_directory_path() / ("q9requests." + std::to_string(getpid()));
 }
 
-// Reads every reply the request got: heads and data until the final one.
-bool DrainReplies() {
+// The bytes a request answered with progress writes after a success (its operations here are too
+// short for a gauge: the first reply has no data).
+int32_t TrailingBytes(int16_t code) {
+  switch (code) {
+    case kRequestFieldOperation:
+    case kRequestRelatedSelection:
+    case kRequestFieldOrderSelection: return kSelectionStateBytes;
+    default: return 0;
+  }
+}
+
+// Reads every reply the request got: heads and data until the final one, then what follows it.
+bool DrainReplies(int16_t code) {
   for (;;) {
     uint8_t head[kHeadBytes];
     if (NetReceiveBytes(1, gClientEnd, head, kHeadBytes) != 0) return false;
@@ -50,7 +61,11 @@ bool DrainReplies() {
     if (h.length < 0 || h.length > kMaxReplyBytes) return false;
     std::vector<uint8_t> data(size_t(h.length));
     if (NetReceiveBytes(1, gClientEnd, data.data(), h.length) != 0) return false;
-    if (h.word != kReplyChangeNotices && h.word != kReplyDesignNotices && h.word != kReplyShutDownNotice) return true;
+    if (h.word == kReplyChangeNotices || h.word == kReplyDesignNotices || h.word == kReplyShutDownNotice) continue;
+    const int32_t trailing = h.word == 0 && h.length == 0 ? TrailingBytes(code) : 0;
+    if (trailing == 0) return true;
+    std::vector<uint8_t> after(static_cast<size_t>(trailing));
+    return NetReceiveBytes(1, gClientEnd, after.data(), trailing) == 0;
   }
 }
 
@@ -138,7 +153,7 @@ bool RunRequestBytes(const uint8_t* data, size_t size) {
   std::vector<uint8_t> copy(data + 3, data + 3 + length);
   ServerDispatchRequest(code, copy.data(), length);
   p->notices.clear();
-  return DrainReplies();
+  return DrainReplies(code);
 }
 
 std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {

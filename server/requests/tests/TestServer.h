@@ -268,6 +268,14 @@ class TestClient {
     }
     return r;
   }
+  // A request answered with progress (no display): the `count` bytes that follow it as the data.
+  Reply SendLong(int16_t code, const Fields& f, int32_t count) {
+    Reply r;
+    r.status = SendLongServerRequestOn(connection, code, f.bytes.empty() ? nullptr : f.bytes.data(),
+                                       int32_t(f.bytes.size()), 0, 0, &r.data, count);
+    r.present = !r.data.empty();
+    return r;
+  }
   // A new record of the table with these contents: its number, or the negative status.
   int32_t Create(int16_t table, const std::string& contents) {
     const Reply r = Send(kRequestSaveNewRecord, Fields().W(table).Packed(contents));
