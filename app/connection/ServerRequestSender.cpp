@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/ClientReconnection.h"
 #include "app/connection/ConnectionFile.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/SecureSockets.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr uint32_t kAskAgainTicks = 60;
+constexpr int16_t kSessionBlockTemplate = 64;
 constexpr int32_t kDefaultTimeOutSeconds = 120;
 
 int16_t gLastRequestError = 0;
@@ -191,6 +193,8 @@ void SetServerTimeOut(int32_t seconds) {
 
 int16_t OpenServerConnection(const char* address, ServerConnection* out, bool wantEncryption) {
   *out = ServerConnection{};
+  out->address = address ? address : "";
+  out->encrypted = wantEncryption;
   const std::string named = ResolveServerName(address ? address : "");
   NetAddress where;
   NetParamBlock b;
@@ -334,6 +338,81 @@ int16_t ReadTrailingBytes(ServerConnection& c, std::vector<uint8_t>* out, int32_
   return 0;
 }
 
+constexpr uint32_t kReconnectTicks = 120;
+
+// Opens a taken connection again after it failed, with its session: true when it is back.
+bool Reconnect(ServerConnection& c) {
+  const bool inside = InsideProcess();
+  const int16_t exclusive = ExclusiveProcess();
+  if (inside) SetExclusiveProcess(CurrentProcessNumber());
+  ShowReconnectionNotice(ReconnectionEvent::kTrying);
+  MarkLost(c);
+  const uint32_t start = TbTickCount();
+  bool back = false;
+  for (;;) {
+    ServerConnection fresh;
+    if (OpenServerConnection(c.address.c_str(), &fresh, c.encrypted) == 0) {
+      int16_t status = 0;
+      if (!c.identity.empty()) {
+        TbHandle r = Transact(fresh, kRequestSessionUser, c.identity.data(), int32_t(c.identity.size()),
+                              kSessionBlockTemplate, &status);
+        if (r) TbDisposeHandle(r);
+      }
+      if (status == 0 && !fresh.lost) {
+        c.component = fresh.component;
+        c.connection = fresh.connection;
+        c.reversed = fresh.reversed;
+        c.sessionKey = fresh.sessionKey;
+        c.lost = false;
+        back = true;
+        break;
+      }
+      MarkLost(fresh);
+    }
+    if (TbTickCount() - start >= uint32_t(gTimeOutSeconds) * 60u) break;
+    Pause(kReconnectTicks);
+  }
+  if (inside) SetExclusiveProcess(exclusive);
+  ShowReconnectionNotice(back ? ReconnectionEvent::kReconnected : ReconnectionEvent::kFailed);
+  return back;
+}
+
+// Between requests the server sends nothing: a connection that reads as closed there (or that has
+// bytes no one asked for) was lost before the request.
+bool LostBetweenRequests(ServerConnection& c) {
+  uint8_t byte = 0;
+  NetParamBlock b;
+  b.operation = kNetReceive;
+  b.connection = c.connection;
+  b.data = &byte;
+  b.length = -1;
+  return NetComponentCall(&b, c.component) != kNetNoDataYet;
+}
+
+// What the server keeps of the session that a new one would not have.
+void NoteSessionState(ServerConnection& c, int16_t code, const void* block, int32_t length, int16_t status) {
+  if (code == kRequestStartTransaction && status == 0) c.transactionOpen = true;
+  if (code == kRequestValidateTransaction || code == kRequestCancelTransaction) c.transactionOpen = false;
+  if (code == kRequestSessionUser && status == 0)
+    c.identity.assign(static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + length);
+}
+
+// The session of the connection is new: what the client kept of the old one is stale.
+void AfterNewSession(ServerConnection& c) {
+  const bool transaction = c.transactionOpen;
+  c.transactionOpen = false;
+  AfterReconnection(transaction);
+}
+
+// With the 'reco' option, a connection found closed before a request goes out is opened again first.
+void ReconnectIfLostBetweenRequests(ServerConnection& c) {
+  if (c.lost || c.busy || !ReconnectionWanted() || !LostBetweenRequests(c)) return;
+  c.busy = true;
+  const bool back = Reconnect(c);
+  c.busy = false;
+  if (back) AfterNewSession(c);
+}
+
 }  // namespace
 
 TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* block, int32_t length,
@@ -343,10 +422,19 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
     gLastRequestError = error;
     return reply;
   };
+  ReconnectIfLostBetweenRequests(c);
   int16_t status = 0;
   if (!TakeConnection(c, code, block, length, &status)) return finish(status, nullptr);
   TbHandle reply = Transact(c, code, block, length, dataTemplate, &status);
+  const bool back = c.lost && ReconnectionWanted() && Reconnect(c);
+  if (!c.lost && !back) NoteSessionState(c, code, block, length, status);
   GiveConnectionBack(c);
+  if (back) {
+    if (reply) TbDisposeHandle(reply);
+    reply = nullptr;
+    status = kConnectionFailed;
+    AfterNewSession(c);
+  }
   if (reply && c.reversed) ConvertByTemplate(replyTemplate, reinterpret_cast<uint8_t*>(*reply), TbGetHandleSize(reply), false);
   return finish(status, reply);
 }
@@ -354,6 +442,7 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
 int16_t SendLongServerRequestOn(ServerConnection& c, int16_t code, const void* block, int32_t length,
                                 int16_t dataTemplate, int16_t message, std::vector<uint8_t>* trailing,
                                 int32_t trailingBytes, int16_t trailingTemplate) {
+  ReconnectIfLostBetweenRequests(c);
   int16_t status = 0;
   if (TakeConnection(c, code, block, length, &status)) {
     TbHandle first = Transact(c, code, block, length, dataTemplate, &status);
@@ -367,7 +456,12 @@ int16_t SendLongServerRequestOn(ServerConnection& c, int16_t code, const void* b
       if (status == kConnectionFailed || (size != 0 && size != 4)) MarkLost(c);
     }
     if (first) TbDisposeHandle(first);
+    const bool back = c.lost && ReconnectionWanted() && Reconnect(c);
     GiveConnectionBack(c);
+    if (back) {
+      status = kConnectionFailed;
+      AfterNewSession(c);
+    }
   }
   c.lastError = status;
   gLastRequestError = status;
@@ -449,7 +543,7 @@ bool SendProcessIdentity(const char* user, const char* password) {
   char process[32];
   std::snprintf(process, sizeof process, "P%d", int(CurrentProcessNumber()));
   PutName(block + kSessionProcessName, process);
-  TbHandle reply = ClientSendServerRequest(kRequestSessionUser, block, kSessionBlockBytes, 64, 0);
+  TbHandle reply = ClientSendServerRequest(kRequestSessionUser, block, kSessionBlockBytes, kSessionBlockTemplate, 0);
   if (reply) TbDisposeHandle(reply);
   // The login of the first connection is the one processes that open their own later use.
   if (LastRequestError() == 0 && CurrentServerConnection() == gFirstConnection) {

@@ -6,7 +6,11 @@
 // flight per connection: a process that finds it busy yields until it is free. A time-out before
 // anything of the request left is tried once more; "cannot accept now" from the server is asked
 // again every second while the wait prompt lets it. A broken connection answers null with -10002
-// and stays lost.
+// and stays lost, unless the 'reco' option is on: the connection is then opened again
+// (ClientReconnection), the calling process holding the processor alone while it tries every 120
+// ticks for the time-out, with its session block sent again. A request that met the break is not
+// sent again (the server may have done it); one that finds the connection closed before it leaves
+// goes out on the new one.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +31,12 @@ struct ServerConnection {
   uint64_t requestCount = 0;
   uint64_t bytesSent = 0;
   uint64_t bytesReceived = 0;
+  // What opening it again needs (the 'reco' option): the address and encryption it was opened with,
+  // the session block the server last accepted on it, whether a transaction is open on it.
+  std::string address;
+  bool encrypted = false;
+  std::vector<uint8_t> identity;
+  bool transactionOpen = false;
 };
 
 // 0 and an open connection, or the error (a refused greeting's status, -10021, -10002, -10067).

@@ -302,5 +302,7 @@ enum : int16_t {
   kProgressGoOn = 0,
   kProgressStop = -1,
 };
+// A table or field code -n - 10 asks for the work on n to be done with progress.
+constexpr int16_t kProgressCodeOffset = 10;
 // The error of an operation the client's user stopped: it ends without a report.
 constexpr int16_t kOperationStopped = -1;

@@ -114,6 +114,35 @@ TEST_F(ShortWorkProgress, WorkShorterThanTheIntervalAnswersWithoutAGauge) {
   EXPECT_EQ(Selected(client, kCities), CitiesOf(all));
 }
 
+TEST_F(ShortWorkProgress, TheSelectionInformationOfATableAskedWithProgress) {
+  SelectPeople(client, 5);
+  struct Case {
+    const char* what;
+    int16_t code;
+    int16_t status;
+    int16_t table;  // the record that follows, 0 none
+  };
+  const Case cases[] = {
+      {"the people", int16_t(-kPeople - kProgressCodeOffset), 0, kPeople},
+      {"the cities", int16_t(-kCities - kProgressCodeOffset), 0, kCities},
+      {"a table outside the structure", int16_t(-9 - kProgressCodeOffset), kBadTable, 0},
+  };
+  for (const Case& c : cases) {
+    Reply r;
+    const Fields f = Fields().W(c.code);
+    r.status = SendLongServerRequestOn(client.connection, kRequestSelectionInfo, f.bytes.data(), 2, 0, 0, &r.data,
+                                       kTrailingCounted);
+    ASSERT_EQ(r.status, c.status) << c.what;
+    if (c.table == 0) continue;
+    ASSERT_EQ(r.data.size(), 16u) << c.what << ": one record and the end";
+    EXPECT_EQ(r.Word(0), c.table) << c.what;
+    EXPECT_EQ(r.Long(2), c.table == kPeople ? kPersons : kCityCount) << c.what << ": the record count";
+    if (c.table == kPeople) EXPECT_EQ(r.Long(6), 5) << c.what << ": the selection size";
+    EXPECT_EQ(r.Word(14), 0) << c.what;
+  }
+  EXPECT_EQ(client.Send(kRequestSelectionInfo, Fields().W(-1)).status, 0) << "the plain form is unchanged";
+}
+
 TEST_F(LongRequestProgress, ALongRelatedSelectionShowsItsProgress) {
   InstallRecordingDisplay(false);
   SelectPeople(client, kLongSelection);

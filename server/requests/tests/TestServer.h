@@ -51,6 +51,7 @@ struct TestServerSettings {
                                              // subtable's fields are a text and a long integer
   std::string structure;                     // a structure file of the tables made there, left current
   void (*describe)() = nullptr;              // the tables described in place of the test's own
+  uint16_t port = 0;                         // the port to serve on (another server's again), 0 a free one
 };
 
 class TestServer {
@@ -89,7 +90,7 @@ class TestServer {
  private:
   // False when the server failed in a way a new port cannot mend (no answer in time, or no pipe).
   bool Start(const TestServerSettings& settings) {
-    port = FreeLoopbackPort();
+    port = settings.port != 0 ? settings.port : FreeLoopbackPort();
     int ready[2];
     if (pipe(ready) != 0) return false;
     pid = fork();
