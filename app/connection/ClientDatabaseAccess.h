@@ -37,6 +37,9 @@ void ForgetClientTables(int16_t process);
 // (while it still has its connection); its tables are forgotten, so that a new process of that
 // number starts with none.
 void ReleaseClientProcess(int16_t process);
+// The server lost the sessions (the connection was opened again): every process's tables have no
+// current record and keep no page of record numbers.
+void ForgetServerStateOfTables();
 
 // A record number loads that record (locked unless another process holds it: then read-only);
 // -1 releases the current one; -3 makes a new empty record. True when a record is current.

@@ -197,8 +197,9 @@ enum : int16_t {
   kRequestPollClientCall = 177,      // registration block -> the oldest waiting call, or no data
 };
 
-// Selections carried along the relations of the structure. Each answers the changed table's
-// selection state: selection size, record count, change counter (three 32-bit numbers).
+// Selections carried along the relations of the structure. Each answers with progress (below), then
+// the changed table's selection state: selection size, record count, change counter (three 32-bit
+// numbers written after the progress, outside the framing).
 enum : int16_t {
   kRequestFieldOperation = 93,     // kind, table, field; kind 3: the related one table's records
   kRequestRelatedSelection = 122,  // table, field or table, form (1 along the field, 2 between tables)
@@ -348,3 +349,20 @@ constexpr int32_t kSortEntryBytes = 6;
 // The record numbers of the engine as the client sees them.
 constexpr int32_t kNoRecordNumber = -1;
 constexpr int32_t kNewRecordMark = -3;
+
+// Progress of a long request. Its first reply has status 0 and the total as a 32-bit number; then,
+// outside the framing, messages of a 16-bit head (0) and a 32-bit position, each answered by the
+// client with 2 bytes (-1 stop, 0 go on), until the closing message whose value is -1 and whose head
+// is the operation's error; the client answers it too. A first reply without data means no gauge:
+// its status is the operation's error. The request's own bytes follow when the error is 0.
+constexpr int32_t kProgressMessageBytes = 6;
+constexpr int32_t kProgressAnswerBytes = 2;
+constexpr int32_t kProgressClosingValue = -1;
+enum : int16_t {
+  kProgressGoOn = 0,
+  kProgressStop = -1,
+};
+// A table or field code -n - 10 asks for the work on n to be done with progress.
+constexpr int16_t kProgressCodeOffset = 10;
+// The error of an operation the client's user stopped: it ends without a report.
+constexpr int16_t kOperationStopped = -1;
