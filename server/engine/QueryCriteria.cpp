@@ -338,19 +338,46 @@ bool EvaluateCriteria(int16_t table, const std::vector<CriterionLine>& lines, si
   return result;
 }
 
-bool EvaluateStoredRecord(int16_t table, const uint8_t* packed, int32_t length, const std::vector<CriterionLine>& lines,
-                          size_t first, bool* decided) {
-  *decided = false;
+StoredRecordTest::StoredRecordTest(int16_t table, const std::vector<CriterionLine>& lines, size_t first)
+    : fTable(table), fLines(lines), fFirst(first) {
   TbHandle fields = FieldsOf(table);
   const RecordFormServices& form = GetRecordFormServices();
-  bool result = true;
   for (size_t i = first; i < lines.size(); ++i) {
     const CriterionLine& line = lines[i];
-    if (line.table != table || line.field <= 0) return false;
-    LangValue v;
-    if (!form.packedFieldValue(table, packed, length, line.field, &v)) return false;
-    const bool holds = ValueSatisfies(v, FieldType(fields, line.field), line);
-    DisposeValue(v);
+    Place place;
+    PackedFieldSpot spot;
+    if (line.table == table && line.field > 0 && form.packedFieldSpot(table, line.field, &spot) && spot.read &&
+        (!fRead || (std::memcmp(spot.head, fHead, sizeof fHead) == 0 && spot.leastLength == fLeastLength))) {
+      place = Place{true, FieldType(fields, line.field), spot.offset};
+      std::memcpy(fHead, spot.head, sizeof fHead);
+      fLeastLength = spot.leastLength;
+      fRead = spot.read;
+    }
+    fPlaces.push_back(place);
+  }
+}
+
+bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* decided) const {
+  *decided = false;
+  const bool present = fRead && length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
+  TbHandle fields = nullptr;
+  bool result = true;
+  LangValue v;
+  for (size_t i = fFirst; i < fLines.size(); ++i) {
+    const CriterionLine& line = fLines[i];
+    const Place& place = fPlaces[i - fFirst];
+    bool holds = false;
+    if (present && place.placed) {
+      fRead(place.type, packed + place.offset, &v);
+      holds = ValueSatisfies(v, place.type, line);
+    } else {
+      if (line.table != fTable || line.field <= 0) return false;
+      if (!fields) fields = FieldsOf(fTable);
+      LangValue read;
+      if (!GetRecordFormServices().packedFieldValue(fTable, packed, length, line.field, &read)) return false;
+      holds = ValueSatisfies(read, FieldType(fields, line.field), line);
+      DisposeValue(read);
+    }
     result = Combine(result, i == 0 ? uint8_t(kConjunctionAnd) : line.conjunction, holds);
   }
   *decided = true;
