@@ -29,6 +29,7 @@ constexpr int32_t kDefaultTimeOutSeconds = 120;
 
 int16_t gLastRequestError = 0;
 ServerWaitPrompt gWaitPrompt = nullptr;
+void (*gWaitEnded)() = nullptr;
 int32_t gTimeOutSeconds = kDefaultTimeOutSeconds;
 ServerConnection* gFirstConnection = nullptr;
 ServerLogin gFirstLogin;
@@ -180,7 +181,10 @@ ServerNotices& ReceivedServerNotices() {
   return notices;
 }
 
-void SetServerWaitPrompt(ServerWaitPrompt prompt) { gWaitPrompt = prompt; }
+void SetServerWaitPrompt(ServerWaitPrompt prompt, void (*ended)()) {
+  gWaitPrompt = prompt;
+  gWaitEnded = ended;
+}
 
 void SetServerTimeOut(int32_t seconds) {
   gTimeOutSeconds = seconds > 0 ? seconds : kDefaultTimeOutSeconds;
@@ -290,6 +294,7 @@ TbHandle Transact(ServerConnection& c, int16_t code, const void* block, int32_t 
   if (c.reversed) ConvertByTemplate(dataTemplate, data.data(), length, true);
   const uint32_t waitStart = TbTickCount();
   bool retried = false;
+  bool prompted = false;
   TbHandle reply = nullptr;
   int16_t status = 0;
   for (;;) {
@@ -308,6 +313,7 @@ TbHandle Transact(ServerConnection& c, int16_t code, const void* block, int32_t 
     if (o == Outcome::kRetry) break;
     if (status == kServerCannotAcceptNow && !reply) {
       const uint32_t waited = TbTickCount() - waitStart;
+      prompted = prompted || gWaitPrompt != nullptr;
       const bool goOn = gWaitPrompt ? gWaitPrompt(waited) : waited < uint32_t(gTimeOutSeconds) * 60u;
       if (goOn) {
         Pause(kAskAgainTicks);
@@ -316,6 +322,7 @@ TbHandle Transact(ServerConnection& c, int16_t code, const void* block, int32_t 
     }
     break;
   }
+  if (prompted && gWaitEnded) gWaitEnded();
   *statusOut = status;
   return reply;
 }
@@ -493,6 +500,7 @@ TbHandle ClientSendServerRequest(int16_t code, const void* block, int32_t length
 }
 
 int16_t LastRequestError() { return gLastRequestError; }
+void SetLastRequestError(int16_t error) { gLastRequestError = error; }
 
 int16_t ReceiveFromServer(void* buffer, int32_t count) {
   ServerConnection* c = CurrentServerConnection();
@@ -516,6 +524,8 @@ ServerConnection* ProcessConnection(int16_t process) {
   const auto found = all.find(process);
   return found == all.end() ? nullptr : found->second.get();
 }
+
+ServerConnection* FirstServerConnection() { return gFirstConnection; }
 
 ServerConnection* CurrentServerConnection() {
   if (ServerConnection* own = ProcessConnection(CurrentProcessNumber())) return own;

@@ -63,6 +63,7 @@ int16_t ClientSendLongServerRequest(int16_t code, const void* block, int32_t len
                                     int16_t message, std::vector<uint8_t>* trailing, int32_t trailingBytes,
                                     int16_t trailingTemplate = 0);
 int16_t LastRequestError();
+void SetLastRequestError(int16_t error);
 // Bytes the server writes after a reply, outside the framing, on the calling process's connection.
 int16_t ReceiveFromServer(void* buffer, int32_t count);
 // -1 when the server's byte order is ours (of the calling process's connection), 1 otherwise.
@@ -87,6 +88,7 @@ const ServerLogin& FirstServerLogin();
 int16_t ConnectProcess(const char* address, bool wantEncryption = false);
 ServerConnection* ProcessConnection(int16_t process);  // null when it has none
 ServerConnection* CurrentServerConnection();           // the process's or the first one
+ServerConnection* FirstServerConnection();             // null before the first was opened
 void CloseProcessConnection(int16_t process);
 void CloseAllServerConnections();
 
@@ -100,8 +102,9 @@ struct ServerNotices {
 ServerNotices& ReceivedServerNotices();
 
 // Asked while the server cannot accept a request, with the ticks waited: true waits on. Without a
-// prompt the client waits up to the connection's time-out.
+// prompt the client waits up to the connection's time-out. `ended`, when given, is told once a
+// request that asked the prompt is over.
 using ServerWaitPrompt = bool (*)(uint32_t waitedTicks);
-void SetServerWaitPrompt(ServerWaitPrompt prompt);
+void SetServerWaitPrompt(ServerWaitPrompt prompt, void (*ended)() = nullptr);
 // The time-out of a connection, seconds (the 'time' option).
 void SetServerTimeOut(int32_t seconds);

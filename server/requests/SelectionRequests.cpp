@@ -1,6 +1,7 @@
 // The selection requests: a table's current selection of the process as the client pages through
 // it and changes it: all records, one record, a page of 64 numbers, a number at a position, its
-// size, its first n, a record appended, every record of it deleted, and the sizes of every table.
+// size, its first n, a record appended, a position removed, every record of it deleted, the sizes
+// of every table, and a table's record count.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -123,6 +124,26 @@ void Append(const uint8_t* data, int32_t length) {
   ServerReplyStatus(AppendRecordToSelection(table, record) ? int16_t(0) : kEngineNoMemory);
 }
 
+// Position, table: the record there leaves the selection (it stays in the table); the current
+// record and position stay as they are.
+void RemovePosition(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int32_t position = in.Take<int32_t>();
+  const int16_t table = in.Take<int16_t>();
+  if (!CheckServedTable(in, table)) return;
+  if (position < 0 || position >= TableState(table)->selectionCount) return (void)ServerReplyStatus(kBadRequestData);
+  RemoveSelectionPosition(table, position);
+  ServerReplyStatus(0);
+}
+
+// Table -> its record count, asked again after arrays made records of it.
+void RecordCountAfterArrays(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeServedTable(in, &table)) return;
+  ServerReplyLong(TransactionAwareRecordCount(table));
+}
+
 // Last first, so that positions not yet reached keep their records.
 void DeleteSelection(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
@@ -195,4 +216,6 @@ void InstallSelectionRequestHandlers() {
   SetServerRequestHandler(kRequestAppendToSelection, Append);
   SetServerRequestHandler(kRequestDeleteSelection, DeleteSelection);
   SetServerRequestHandler(kRequestSelectionInfo, SelectionInfo);
+  SetServerRequestHandler(kRequestRemovePosition, RemovePosition);
+  SetServerRequestHandler(kRequestRecordCountAfterArrays, RecordCountAfterArrays);
 }

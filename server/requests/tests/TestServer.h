@@ -51,6 +51,7 @@ struct TestServerSettings {
                                              // subtable's fields are a text and a long integer
   std::string structure;                     // a structure file of the tables made there, left current
   void (*describe)() = nullptr;              // the tables described in place of the test's own
+  void (*handlers)() = nullptr;              // run once the request handlers are installed
   uint16_t port = 0;                         // the port to serve on (another server's again), 0 a free one
 };
 
@@ -193,6 +194,7 @@ class TestServer {
     if (settings.prepare) settings.prepare();
     if (settings.prepareIn) settings.prepareIn(folder.Path());
     InstallServerRequestHandlers();
+    if (settings.handlers) settings.handlers();
     ReadyPipe() = readyFd;
     const bool ended = ServeDatabaseOnPort(port, &StopFlag(), Published);
     VRequestLogger::Get().Close();
