@@ -30,7 +30,15 @@ int16_t LongRequest(int16_t number, const void* data, int32_t size, int16_t mess
   std::vector<uint8_t> bytes;
   const RequestTemplates t = TemplatesOfRequest(number);
   const int16_t error = ClientSendLongServerRequest(number, data, size, t.data, message, &bytes, count, t.reply);
-  if (error == 0 && result && count > 0) std::memcpy(result, bytes.data(), size_t(count));
+  if (error != 0 || !result) return error;
+  if (count == kTrailingCounted) {
+    TbHandle h = TbNewHandle(int32_t(bytes.size()));
+    if (!h) return -108;
+    if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+    *static_cast<TbHandle*>(result) = h;
+  } else if (count > 0) {
+    std::memcpy(result, bytes.data(), size_t(count));
+  }
   return error;
 }
 
