@@ -9,6 +9,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
+#include "app/shell/ClientUpgrade.h"
 #include "app/shell/CommandSyntaxFile.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -109,6 +110,8 @@ int RunClientProgram() {
     return 1;
   }
   Line("connected to " + choice.address);
+  if (const std::string upgrade = PrepareClientUpgrade(); !upgrade.empty())
+    Line("a newer client of this server is ready, not started, in " + upgrade);
   ReloadStructureProperties();
   for (int16_t t = 1; t <= database.tables; ++t) Line(TableLine(t));
   if (database.compiledCode == kCompiledCodeMissing)
