@@ -8,10 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/connection/ClientPluginRequests.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/WireOrder.h"
 #include "language/callback/PluginCalls.h"
+#include "language/callback/PluginServerRequests.h"
+#include "language/callback/SelectorTable.h"
 #include "platform/porting/TbMemory.h"
 #include "server/requests/tests/OpeningStructure.h"
 #include "server/requests/tests/TestServer.h"
@@ -23,6 +24,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/values/CallBackCodes.h"
 
 namespace {
 
@@ -93,6 +95,30 @@ TEST(PluginServerData, TheServersCopyTakesAndGivesDataAndReadsItsGroupAgain) {
     if (reply) TbDisposeHandle(reply);
     EXPECT_EQ(LastRequestError(), c.error) << c.what;
   }
+
+  // The same through the plug-ins' selectors.
+  EngineBlock send{};
+  const char bytes[] = "selected";
+  send.first = 3000;
+  send.handle = reinterpret_cast<intptr_t>(bytes);
+  send.second = 8;
+  FindSelectorService(kSelSendPluginServerData, false)(kSelSendPluginServerData, send);
+  EXPECT_EQ(send.error, 0);
+  EngineBlock get{};
+  get.first = 3000;
+  get.third = 9;
+  get.fourth = 2;
+  FindSelectorService(kSelGetPluginServerData, false)(kSelGetPluginServerData, get);
+  EXPECT_EQ(get.error, 0);
+  ASSERT_NE(get.handle, 0);
+  TbHandle selected = reinterpret_cast<TbHandle>(get.handle);
+  EXPECT_EQ(std::string(*selected + 6, size_t(TbGetHandleSize(selected) - 6)), "selected");
+  TbDisposeHandle(selected);
+  get.first = 4444;
+  FindSelectorService(kSelGetPluginServerData, false)(kSelGetPluginServerData, get);
+  EXPECT_EQ(get.error, -9949) << "a plug-in the server does not have";
+  EXPECT_EQ(get.handle, 0);
+  EXPECT_EQ(FindSelectorService(kSelGetPluginServerData, true), nullptr) << "the server has no such selector";
 
   EXPECT_EQ(ServerGroupOf(3000), 0) << "the group of the loading";
   EXPECT_EQ(TellPluginGroupChanged(3000), 0);
