@@ -29,6 +29,10 @@ void InstallServerRequestHandlers() {
   InstallLockRequestHandlers();
   InstallRelatedSelectionRequestHandlers();
   InstallDataFileStateRequestHandlers();
+  InstallListRowRequestHandlers();
+  InstallSubrecordRequestHandlers();
+  InstallSetListRequestHandlers();
+  InstallProcessStateRequestHandlers();
   InstallIndexRequestHandlers();
   InstallServerFileRequestHandlers();
   InstallJournalRequestHandlers();
