@@ -229,7 +229,7 @@ enum : int16_t {
   kRequestCreateTableAt = 66,       // the new table's 8-byte rectangle -> table
   kRequestReadServerFile = 107,     // 42-byte file head, the name as a text value -> the file's bytes
   kRequestWriteServerFile = 108,    // the head, the name, the bytes
-  kRequestEnsureServerFile = 133,   // the head -> 16-bit 1 when the file existed
+  kRequestEnsureServerFile = 133,   // the head -> status 1 when the file existed, 0 when made
   kRequestChangeJournal = 111,      // length-prefixed name (empty: journaling stops)
   kRequestDataFilePath = 185,       // -> length-prefixed path
   kRequestCompiledState = 192,      // -> 32-bit 0, 1 or 2
