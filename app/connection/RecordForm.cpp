@@ -527,15 +527,26 @@ bool GetPackedField(TbHandle d, const uint8_t* packed, int32_t length, int16_t f
   return false;
 }
 
-bool FixedFieldPlace(TbHandle d, int16_t f, int32_t* offset, int32_t* leastLength, int16_t* fieldCount) {
+bool PackedFieldPlace(TbHandle d, int16_t f, int32_t* offset, int32_t* leastLength, int16_t* fieldCount,
+                      std::vector<int32_t>* lengthWords) {
   EnsureLayout(d);
   const int16_t fields = DescriptorFieldCount(d);
   if (f < 1 || f > fields) return false;
   const uint8_t type = FieldType(d, f);
-  if (FixedSize(type) == 0 || HasSlot(type)) return false;
-  *offset = kPackedHead + FieldWord(d, f, kOffsetWord);
   *leastLength = kPackedHead + FixedPartOf(d, fields);
   *fieldCount = fields;
+  lengthWords->clear();
+  if (type == kFieldAlpha) {
+    for (int16_t g = 1; g <= f; ++g) {
+      const uint8_t t = FieldType(d, g);
+      if (t == kFieldText || t == kFieldPicture || t == kFieldBlob) return false;
+      if (t == kFieldAlpha) lengthWords->push_back(kPackedHead + FieldWord(d, g, kOffsetWord));
+    }
+    *offset = *leastLength;
+    return true;
+  }
+  if (FixedSize(type) == 0 || HasSlot(type)) return false;
+  *offset = kPackedHead + FieldWord(d, f, kOffsetWord);
   return true;
 }
 

@@ -29,7 +29,9 @@ bool PackedField(int16_t table, const uint8_t* packed, int32_t length, int16_t f
 
 bool Spot(int16_t table, int16_t field, PackedFieldSpot* spot) {
   int16_t count = 0;
-  if (!FixedFieldPlace(GetTableDescriptor(table), field, &spot->offset, &spot->leastLength, &count)) return false;
+  if (!PackedFieldPlace(GetTableDescriptor(table), field, &spot->offset, &spot->leastLength, &count,
+                        &spot->lengthWords))
+    return false;
   const int16_t head[2] = {kPackedRecordVersion, count};
   std::memcpy(spot->head, head, sizeof head);
   spot->read = ReadFixedField;

@@ -101,6 +101,24 @@ bool Holds(uint8_t op, int order) {
   }
 }
 
+// ValueSatisfies for a field's text.
+bool TextSatisfies(const uint8_t* text, int32_t length, const CriterionLine& line) {
+  if (line.value.tag != kLangFixedString) return false;
+  const unsigned char* value = line.value.fixed.string;
+  if (line.op == kQueryContains || line.op == kQueryNotContains) {
+    unsigned char pattern[256];
+    const int32_t n = value[0] < 253 ? value[0] : 253;
+    pattern[0] = uint8_t(n + 2);
+    pattern[1] = kQueryWildcard;
+    std::memcpy(pattern + 2, value + 1, size_t(n));
+    pattern[n + 2] = kQueryWildcard;
+    return TextMatchesPattern(text, length, pattern) == (line.op == kQueryContains);
+  }
+  if ((line.op == kQueryEqual || line.op == kQueryNotEqual) && HasWildcard(value))
+    return TextMatchesPattern(text, length, value) == (line.op == kQueryEqual);
+  return Holds(line.op, CompareTextsPrimary(text, length, value + 1, value[0]));
+}
+
 bool Combine(bool result, uint8_t conjunction, bool line) {
   switch (conjunction) {
     case kConjunctionOr: return result || line;
@@ -294,22 +312,7 @@ bool HasWildcard(const unsigned char* text) { return std::memchr(text + 1, kQuer
 bool ValueSatisfies(const LangValue& field, uint8_t, const CriterionLine& line) {
   const uint8_t* text = nullptr;
   int32_t length = 0;
-  if (LangValueText(field, &text, &length)) {
-    if (line.value.tag != kLangFixedString) return false;
-    const unsigned char* value = line.value.fixed.string;
-    if (line.op == kQueryContains || line.op == kQueryNotContains) {
-      unsigned char pattern[256];
-      const int32_t n = value[0] < 253 ? value[0] : 253;
-      pattern[0] = uint8_t(n + 2);
-      pattern[1] = kQueryWildcard;
-      std::memcpy(pattern + 2, value + 1, size_t(n));
-      pattern[n + 2] = kQueryWildcard;
-      return TextMatchesPattern(text, length, pattern) == (line.op == kQueryContains);
-    }
-    if ((line.op == kQueryEqual || line.op == kQueryNotEqual) && HasWildcard(value))
-      return TextMatchesPattern(text, length, value) == (line.op == kQueryEqual);
-    return Holds(line.op, CompareTextsPrimary(text, length, value + 1, value[0]));
-  }
+  if (LangValueText(field, &text, &length)) return TextSatisfies(text, length, line);
   const int order = CompareLangValues(field, line.value);
   return order != -2 && Holds(line.op, order);
 }
@@ -351,20 +354,39 @@ StoredRecordTest::StoredRecordTest(int16_t table, const std::vector<CriterionLin
     const CriterionLine& line = lines[i];
     Place place;
     PackedFieldSpot spot;
-    if (line.table == table && line.field > 0 && form.packedFieldSpot(table, line.field, &spot) && spot.read &&
-        (!fRead || (std::memcmp(spot.head, fHead, sizeof fHead) == 0 && spot.leastLength == fLeastLength))) {
-      place = Place{true, FieldType(fields, line.field), spot.offset};
+    if (line.table == table && line.field > 0 && form.packedFieldSpot(table, line.field, &spot) &&
+        (spot.read || !spot.lengthWords.empty()) &&
+        (!fPresentForm || (std::memcmp(spot.head, fHead, sizeof fHead) == 0 && spot.leastLength == fLeastLength))) {
+      place = Place{true, FieldType(fields, line.field), spot.offset, spot.lengthWords};
       std::memcpy(fHead, spot.head, sizeof fHead);
       fLeastLength = spot.leastLength;
       fRead = spot.read;
+      fPresentForm = true;
     }
     fPlaces.push_back(place);
   }
 }
 
+// An alphanumeric field's characters found after those of the alphanumeric fields before it, each
+// length checked against what the record holds (false in *read when one does not fit: the field is
+// then read as usual, which tells such a record apart). At most 255 characters compare, as the
+// field's value holds.
+bool StoredRecordTest::PlacedHolds(const Place& place, const CriterionLine& line, const uint8_t* packed,
+                                   int32_t length, bool* read) const {
+  int32_t at = place.offset;
+  int32_t n = 0;
+  for (size_t k = 0; k < place.lengthWords.size(); ++k) {
+    n = LoadValue<int16_t>(packed + place.lengthWords[k]);
+    if (n < 0 || n > length - at) return *read = false;
+    if (k + 1 < place.lengthWords.size()) at += n;
+  }
+  *read = true;
+  return TextSatisfies(packed + at, n > 255 ? 255 : n, line);
+}
+
 bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* decided) const {
   *decided = false;
-  const bool present = fRead && length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
+  const bool present = fPresentForm && length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
   TbHandle fields = nullptr;
   bool result = true;
   LangValue v;
@@ -372,18 +394,23 @@ bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* dec
     const CriterionLine& line = fLines[i];
     const Place& place = fPlaces[i - fFirst];
     bool holds = false;
-    if (present && place.placed) {
+    bool read = false;
+    if (present && place.placed && place.lengthWords.empty()) {
       // A fixed-size field's value is never a text: ValueSatisfies comes down to its order.
       fRead(place.type, packed + place.offset, &v);
       const int order = CompareNonTexts(v, line.value);
       holds = order != -2 && Holds(line.op, order);
-    } else {
+      read = true;
+    } else if (present && place.placed) {
+      holds = PlacedHolds(place, line, packed, length, &read);
+    }
+    if (!read) {
       if (line.table != fTable || line.field <= 0) return false;
       if (!fields) fields = FieldsOf(fTable);
-      LangValue read;
-      if (!GetRecordFormServices().packedFieldValue(fTable, packed, length, line.field, &read)) return false;
-      holds = ValueSatisfies(read, FieldType(fields, line.field), line);
-      DisposeValue(read);
+      LangValue value;
+      if (!GetRecordFormServices().packedFieldValue(fTable, packed, length, line.field, &value)) return false;
+      holds = ValueSatisfies(value, FieldType(fields, line.field), line);
+      DisposeValue(value);
     }
     result = Combine(result, i == 0 ? uint8_t(kConjunctionAnd) : line.conjunction, holds);
   }

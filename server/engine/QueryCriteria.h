@@ -87,7 +87,7 @@ bool EvaluateCriteria(int16_t table, const std::vector<CriterionLine>& lines, si
 // when a line needs the record loaded), made ready once for the many records of a query: the
 // lines on fixed-size fields find their field where the record form places it in records of the
 // table's present form and compare it there; other lines, and records of another form, read their
-// fields one by one.
+// fields one by one. Alphanumeric fields whose characters the form can place are compared in place.
 class StoredRecordTest {
  public:
   StoredRecordTest(int16_t table, const std::vector<CriterionLine>& lines, size_t first);
@@ -98,7 +98,10 @@ class StoredRecordTest {
     bool placed = false;
     uint8_t type = 0;
     int32_t offset = 0;
+    std::vector<int32_t> lengthWords;  // an alphanumeric field's, as the form's spot gives them
   };
+  bool PlacedHolds(const Place& place, const CriterionLine& line, const uint8_t* packed, int32_t length,
+                   bool* read) const;
   int16_t fTable;
   const std::vector<CriterionLine>& fLines;
   size_t fFirst;
@@ -106,4 +109,5 @@ class StoredRecordTest {
   uint8_t fHead[4] = {};
   int32_t fLeastLength = 0;
   void (*fRead)(uint8_t type, const uint8_t* at, LangValue* value) = nullptr;
+  bool fPresentForm = false;  // a line's spot was given
 };

@@ -1,5 +1,5 @@
 // Queries over the record form's packed records: the record-by-record phase, which reads the fields
-// of fixed size where the form places them, finds exactly the records that the criteria select
+// of fixed size and the alphanumeric ones before any text where the form places them, finds exactly the records that the criteria select
 // when each record is loaded and tested field by field, for every field kind, operator, kind of
 // value (also one of another kind) and conjunction, and for records packed before the table had
 // all its fields.
@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int16_t kFields = 8;
-const uint8_t kTypes[kFields] = {kFieldLong, kFieldInteger, kFieldReal,  kFieldDate,
-                                 kFieldBoolean, kFieldTime, kFieldLong8, kFieldAlpha};
+constexpr int16_t kFields = 11;
+const uint8_t kTypes[kFields] = {kFieldLong, kFieldInteger, kFieldAlpha, kFieldReal,  kFieldDate, kFieldBoolean,
+                                 kFieldTime, kFieldLong8,   kFieldAlpha, kFieldText, kFieldAlpha};
 constexpr int32_t kRecords = 240;
 
 LangValue Whole(uint8_t tag, int32_t n) {
@@ -62,7 +62,7 @@ LangValue ValueFor(int16_t field, std::mt19937& pick) {
     case kFieldBoolean: return Whole(kLangBoolean, n & 1);
     case kFieldTime: return Whole(kLangTime, (n + 2) * 3600);
     case kFieldLong8: return Whole(kLangLong8, n);
-    default: return test_records::Alpha(std::string(1, char('b' + n)) + "x");
+    default: return test_records::Alpha(n == -2 ? "" : std::string(size_t(n + 2), char('b' + n)) + "x");
   }
 }
 
@@ -73,7 +73,7 @@ class StoredRecordQueryTest : public EngineFixture {
     TbDisposeHandle(GetTableDescriptor(1));
     TbHandle d = NewTableDescriptor(1, kFields);
     for (int16_t f = 1; f <= kFields; ++f) SetFieldType(d, f, kTypes[f - 1]);
-    SetFieldWord(d, kFields, kFieldEntryAlphaLength, 10);
+    for (int16_t f : {3, 9, 11}) SetFieldWord(d, f, kFieldEntryAlphaLength, 10);
     ComputeRecordLayout(d);
     SetTableDescriptor(1, d);
     SetTableFieldList(1, d);
@@ -140,11 +140,13 @@ TEST_F(StoredRecordQueryTest, RecordsPackedBeforeFieldsWereAddedReadThemEmpty) {
   TbHandle d = GetTableDescriptor(1);
   TbHandle fewer = NewTableDescriptor(1, 5);
   for (int16_t f = 1; f <= 5; ++f) SetFieldType(fewer, f, kTypes[f - 1]);
+  SetFieldWord(fewer, 3, kFieldEntryAlphaLength, 10);
   ComputeRecordLayout(fewer);
   SetTableDescriptor(1, fewer);
   SetTableFieldList(1, fewer);
   std::mt19937 pick(7);
   SaveRecords(pick, kRecords / 2);
+  ReleaseCurrentRecord(1);  // its buffer has the older form's fields
   SetTableDescriptor(1, d);
   SetTableFieldList(1, d);
   TbDisposeHandle(fewer);
