@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/ClientLocalSets.h"
@@ -57,15 +58,74 @@ void ForgetClientTables(int16_t process) {
   States().erase(found);
 }
 
-void ReleaseClientProcess(int16_t process) {
+namespace {
+
+// The processes whose transaction on the server is open.
+std::set<int16_t>& InTransaction() {
+  static std::set<int16_t> processes;
+  return processes;
+}
+
+// An ended process shared its connection: what it held there is given back on it, also from
+// another process's fiber (a killed process); the tables the server holds state of for it (the
+// records it keeps stacked among them) are marked for release there. A connection left busy (the
+// process was killed in the middle of a request) takes no other request.
+void ReleaseOnSharedConnection(int16_t process, bool inTransaction) {
   auto found = States().find(process);
-  if (found != States().end() && process == CurrentProcessNumber() && ClientIsConnected()) {
+  std::vector<int16_t> marked;
+  if (found != States().end())
+    for (const auto& [table, s] : found->second)
+      if (s.serverState) marked.push_back(table);
+  if (process == CurrentProcessNumber()) {
+    if (!ClientIsConnected()) return;
+    if (inTransaction) ClientCancelTransaction();
+    if (found == States().end()) return;
     std::vector<int16_t> tables;
     for (const auto& [table, s] : found->second)
       if (s.loaded) tables.push_back(table);
     for (int16_t table : tables) ClientUnloadCurrentRecord(table);
+    for (int16_t table : marked) Ask(kRequestTableStateRelease, Fields().Put(int16_t(-table)), kWordTemplate, 0);
+    return;
+  }
+  ServerConnection* c = FirstServerConnection();
+  if (!c || c->lost || c->busy) return;
+  const int16_t error = LastRequestError();
+  auto send = [c](int16_t code, const Fields& f, int16_t dataTemplate) {
+    if (TbHandle reply = SendServerRequestOn(*c, code, f.Data(), f.Length(), dataTemplate, 0)) TbDisposeHandle(reply);
+  };
+  if (inTransaction) send(kRequestCancelTransaction, Fields(), 0);
+  if (found != States().end()) {
+    for (const auto& [table, s] : found->second) {
+      const bool madeInTransaction = s.shared.record >= kTransactionRecordNumbers;
+      if (s.loaded && s.shared.record >= 0 && !s.shared.locked && !(inTransaction && madeInTransaction))
+        send(kRequestUnlockRecord, Fields().Put(s.shared.record).Put(table), kRecordBlockTemplate);
+    }
+  }
+  for (int16_t table : marked) send(kRequestTableStateRelease, Fields().Put(int16_t(-table)), kWordTemplate);
+  SetLastRequestError(error);
+}
+
+}  // namespace
+
+void ReleaseClientProcess(int16_t process) {
+  const bool inTransaction = InTransaction().erase(process) > 0;
+  ServerConnection* own = ProcessConnection(process);
+  if (own && own != FirstServerConnection()) {
+    // The server's process that serves the connection ends with it and gives back everything the
+    // process held there: records, locks, transaction, selections.
+    CloseProcessConnection(process);
+  } else {
+    ReleaseOnSharedConnection(process, inTransaction);
   }
   ForgetClientTables(process);
+}
+
+void ForgetServerStateOfTables() {
+  for (auto& [process, tables] : States())
+    for (auto& [table, s] : tables) {
+      Forget(s);
+      DropPages(s);
+    }
 }
 
 bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly) {
@@ -86,6 +146,7 @@ bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly)
   f.Put(Wire<int16_t>(table)).Put(Wire<int32_t>(recordOrMode)).Put(Wire<int16_t>(readOnly ? 1 : 0));
   const Answer a = Ask(kRequestLoadRecord, f, 0, 0);
   ++s->shared.changeCounter;
+  s->serverState = true;
   if (a.error != 0 || a.data.size() < size_t(kLoadReplyHead)) {
     Forget(*s);
     return false;
@@ -388,8 +449,59 @@ int16_t ClientRecordLockHolder(int16_t table, int32_t record) {
   return holder;
 }
 
+int16_t ClientKeepStackedLock(int16_t table, int32_t record, bool keep) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || record < 0 || record >= kTransactionRecordNumbers) return kBadRequestData;
+  if (keep) s->serverState = true;
+  return Ask(keep ? kRequestKeepStackedLock : kRequestStopKeepingStackedLock, Fields().Put(record).Put(table),
+             kRecordBlockTemplate, 0)
+      .error;
+}
+
+bool ClientRestoreCurrentRecord(int16_t table, int32_t record, TbHandle buffer, bool lockedElsewhere, bool modified) {
+  ClientTableContext* s = ClientTable(table);
+  TbHandle d = GetTableDescriptor(table);
+  if (!s || !d || (record < 0 && record != kNewRecordMark)) {
+    if (buffer && d) DisposeRecordBuffer(d, buffer);
+    return false;
+  }
+  Forget(*s);
+  s->shared.record = record;
+  s->shared.locked = lockedElsewhere ? 1 : 0;
+  s->buffer = buffer;
+  s->loaded = true;
+  s->modified = modified;
+  return true;
+}
+
+int16_t ClientSetAutomaticRelations(bool manyToOne, bool oneToMany) {
+  return Ask(kRequestAutomaticRelations, Fields().Put(uint8_t(manyToOne ? 1 : 0)).Put(uint8_t(oneToMany ? 1 : 0)),
+             0, 0)
+      .error;
+}
+
+int16_t ClientRemoveSelectionPosition(int16_t table, int32_t position) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || position < 0) return kBadRequestData;
+  const int16_t error = Ask(kRequestRemovePosition, Fields().Put(position).Put(table), kRecordBlockTemplate, 0).error;
+  DropPages(*s);
+  ClientRefreshSelectionInfo();
+  return error;
+}
+
+int32_t ClientRecordCountAfterArrays(int16_t table) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s) return -1;
+  const Answer a = Ask(kRequestRecordCountAfterArrays, Fields().Put(table), kTableTemplate, kLongTemplate);
+  if (a.error != 0 || a.data.size() < 4) return -1;
+  std::memcpy(&s->shared.recordCount, a.data.data(), 4);
+  return s->shared.recordCount;
+}
+
 int16_t ClientStartTransaction(bool exclusive) {
-  return Ask(kRequestStartTransaction, Fields().Put(int16_t(exclusive ? 1 : 0)), kWordTemplate, 0).error;
+  const int16_t error = Ask(kRequestStartTransaction, Fields().Put(int16_t(exclusive ? 1 : 0)), kWordTemplate, 0).error;
+  if (error == 0) InTransaction().insert(CurrentProcessNumber());
+  return error;
 }
 
 // The mark, then the current record of each table the process has a state of, in table order.
@@ -403,6 +515,7 @@ int16_t ClientValidateTransaction() {
     f.Put(Wire<int32_t>(at == tables.end() ? kNoRecordNumber : at->second.shared.record));
   }
   const Answer a = Ask(kRequestValidateTransaction, f, 0, 0);
+  InTransaction().erase(CurrentProcessNumber());
   if (a.error != 0) return a.error;
   const int32_t status = Number<int32_t>(a.data, 0);
   for (auto& [table, s] : tables) {
@@ -416,6 +529,7 @@ int16_t ClientValidateTransaction() {
 
 int16_t ClientCancelTransaction() {
   const int16_t error = Ask(kRequestCancelTransaction, Fields(), 0, 0).error;
+  InTransaction().erase(CurrentProcessNumber());
   for (auto& [table, s] : States()[CurrentProcessNumber()]) {
     (void)table;
     if (s.shared.record >= kTransactionRecordNumbers) Forget(s);

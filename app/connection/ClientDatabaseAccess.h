@@ -27,15 +27,21 @@ struct ClientTableContext {
   std::vector<std::vector<int32_t>> pages;  // page p: positions 64p .. 64p + 63, empty when not fetched
   std::vector<CriterionLine> criteria;      // the query being built
   SortCriteriaList sortCriteria;            // the sort being built, the language core's entries
+  bool serverState = false;                 // the server holds state of the table for the process
 };
 
 // The calling process's state of a table; null outside 1..32767.
 ClientTableContext* ClientTable(int16_t table);
 void ForgetClientTables(int16_t process);
-// A language process ended: running on its own fiber it gives the server back the records it holds
-// (while it still has its connection); its tables are forgotten, so that a new process of that
-// number starts with none.
+// A language process ended (on its own fiber or killed from another): a connection of its own is
+// closed, so that the server's process serving it ends and gives back everything; on the shared
+// connection its open transaction is cancelled and its records unlocked (unless the connection was
+// left in the middle of a request). Its tables are forgotten, so that a new process of that number
+// starts with none.
 void ReleaseClientProcess(int16_t process);
+// The server lost the sessions (the connection was opened again): every process's tables have no
+// current record and keep no page of record numbers.
+void ForgetServerStateOfTables();
 
 // A record number loads that record (locked unless another process holds it: then read-only);
 // -1 releases the current one; -3 makes a new empty record. True when a record is current.
@@ -63,6 +69,17 @@ std::vector<uint8_t> ClientSavedRecord(int16_t table, int32_t record);
 // Whether the calling process has a connection to the server that was not lost.
 bool ClientIsConnected();
 
+// A stacked record's lock kept on the server while it is stacked (loading other records then does
+// not give it back), or a plain lock again when it is unstacked; 0 or the server's error (-9986 when
+// the process does not hold it).
+int16_t ClientKeepStackedLock(int16_t table, int32_t record, bool keep);
+// An unstacked record becomes current again with the buffer's values (the client owns it from then
+// on), without asking the server: a number, or kNewRecordMark. False (the buffer given back) outside
+// the tables.
+bool ClientRestoreCurrentRecord(int16_t table, int32_t record, TbHandle buffer, bool lockedElsewhere, bool modified);
+// The process's automatic relation switches, for the methods the server runs for it; 0 or the error.
+int16_t ClientSetAutomaticRelations(bool manyToOne, bool oneToMany);
+
 // The selection: the record at a position (-1 past the end), pages fetched as needed.
 int32_t ClientSelectionRecordNumber(int32_t position, int16_t table);
 int32_t ClientSelectAllRecords(int16_t table);      // the new size, -1 on failure
@@ -82,6 +99,12 @@ int16_t ClientSetTableReadOnly(int16_t table, bool readOnly);
 // client puts a record at a position (request 6); 0 or the server's error.
 int16_t ClientKeepSelectionOrdered(int16_t table);
 int16_t ClientSetSelectionRecordNumber(int16_t table, int32_t position, int32_t record);
+// The record at the position leaves the server's selection (the table keeps it), the sizes asked
+// again; 0 or the server's error.
+int16_t ClientRemoveSelectionPosition(int16_t table, int32_t position);
+// The table's record count asked again after arrays made its records (kept in the table's state);
+// -1 on failure.
+int32_t ClientRecordCountAfterArrays(int16_t table);
 // Sizes of every table's selection as the server has them; pages of a table whose size changed
 // are dropped.
 bool ClientRefreshSelectionInfo();
@@ -146,6 +169,19 @@ int16_t ClientSetRecordMembership(const std::string& name, int16_t table, bool a
 std::vector<uint8_t> ClientFetchSet(const std::string& name);
 // A set record kept under its own name: locally for a local name, else on the server (157).
 int16_t ClientStoreSet(const std::vector<uint8_t>& set);
+
+// Every record of a set of the table deleted on the server (bit n in byte n / 8 at weight
+// 1 << (n mod 8)), those of the selection leaving it; the sizes asked again. 0 or the first error.
+int16_t ClientDeleteSetRecords(int16_t table, const std::vector<uint8_t>& bits, int32_t bitCount);
+// The server's sets and named selections the process reaches (its own, then the interprocess ones):
+// name, table, record count. Empty with ok false when the server could not be asked.
+struct ClientListedSelection {
+  std::string name;
+  int16_t table = 0;
+  int32_t count = 0;
+};
+std::vector<ClientListedSelection> ClientServerSets(bool* ok = nullptr);
+std::vector<ClientListedSelection> ClientServerNamedSelections(bool* ok = nullptr);
 
 // The process's transaction on the server: started (exclusive or not), validated (0 or the
 // server's error; each table's current record is the number the server gave it) or cancelled

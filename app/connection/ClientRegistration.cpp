@@ -10,16 +10,25 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/ProcessPrintJob.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbRegion.h"
 #include "platform/porting/TbResources.h"
+#include "platform/porting/TbScreenDevices.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -29,18 +38,22 @@ namespace {
 
 constexpr int16_t kOwnerNameString = -16096;
 constexpr uint32_t kRegistrationSlice = 4;
-constexpr uint32_t kRegistrationStack = 524288;
+constexpr int16_t kRegistrationStack = 3;
 constexpr int32_t kRegistrationKind = -10;
 constexpr int16_t kCallRecordTemplate = 139;
 constexpr uint8_t kMethodHidden = 1;  // attribute bit 0
+constexpr TbTypeCode kWindowBoundsType = TbFourCC("QRec");
+constexpr int16_t kRegistrationWindowKind = 8;
 
 int16_t gRegisteredProcess = 0;
 unsigned char gRegistrationName[32] = {0};
 uint32_t gPollDelay = 120;
 bool gSharedFlag = false;
 bool gStopFlag = false;
-// The process being created, until it has started serving or given up.
+// The process being created, until it has started serving or given up, and whether the server
+// took its registration.
 int16_t gStartingProcess = 0;
+bool gRegistrationAccepted = false;
 
 bool Quitting() { return gShellOptions.quitting || ApplicationQuitRequested(); }
 
@@ -58,6 +71,34 @@ void Send(int16_t code) {
   if (TbHandle reply = ClientSendServerRequest(code, block, kRegistrationBlockBytes, 0, 0)) TbDisposeHandle(reply);
 }
 
+taskuser* OwnRecord() {
+  return gCurrentTaskUser && gCurrentTaskUser->IsFullRecord() ? static_cast<taskuser*>(gCurrentTaskUser) : nullptr;
+}
+
+// The process's window: never shown, placed after those of the processes before it and kept on
+// the main screen, at least 350 by 200 pixels.
+TbWindowPtr NewRegistrationWindow(int16_t self, const unsigned char* title) {
+  TbRect r{50, 50, 200, 350};
+  if (TbHandle stored = GetPseudoResource(kWindowBoundsType, 1, false); stored && *stored && TbGetHandleSize(stored) >= 8)
+    std::memcpy(&r, *stored, 8);
+  TbOffsetRect(&r, 0, GetToolBarHeight(-1));
+  const int16_t k = int16_t(self - 2);
+  TbOffsetRect(&r, int16_t(10 * k), int16_t(20 * k));
+  if (TbGDHandle screen = TbGetMainDevice(); screen && *screen) {
+    const TbRect& bounds = (*screen)->gdRect;
+    if (r.bottom > bounds.bottom - 5) r.bottom = int16_t(bounds.bottom - 5);
+    if (r.right > bounds.right - 5) r.right = int16_t(bounds.right - 5);
+  }
+  if (r.bottom - r.top < 200) r.top = int16_t(r.bottom - 200);
+  if (r.right - r.left < 350) r.left = int16_t(r.right - 350);
+  TbWindowPtr window = NewProcessWindow(r, false, title, false, kRegistrationWindowKind, kTbInFrontOfAll, false, 0);
+  if (!window) return nullptr;
+  TbSetPort(&window->port);
+  if (taskuser* record = OwnRecord()) record->fFrontWindow = window;
+  MarkProcessWindow(window, 1);
+  return window;
+}
+
 // The method a call names, when the client offers it: its position in the project method list, 0
 // otherwise.
 int16_t OfferedMethod(const unsigned char* name) {
@@ -67,9 +108,9 @@ int16_t OfferedMethod(const unsigned char* name) {
   return position;
 }
 
-// One waiting call, read and run; dropped silently when it cannot be read or names no method the
-// client offers.
-void RunCall(TbHandle reply) {
+// One waiting call, read and run in front of the other windows; dropped silently when it cannot be
+// read or names no method the client offers.
+void RunCall(TbHandle reply, TbWindowPtr window) {
   ByteBuffer in;
   InitReadBuffer(&in, ServerOrderMark() != -1, reply);
   uint8_t record[kServerCallRecordBytes];
@@ -93,22 +134,40 @@ void RunCall(TbHandle reply) {
   std::memcpy(method, record + kCallMethodName, 32);
   if (method[0] > 31) method[0] = 31;
   if (const int16_t position = OfferedMethod(method)) {
-    const int16_t number = ProjectMethodAt(position).number;
-    // The debugger shows the call in the process's chain; a window it left pending is closed.
-    const bool described = !CompiledCodeHook;
-    if (described) CurrentMethodDebuggerServices().pushTraceList(number, nullptr);
-    RunProjectMethod(number, count > 0 ? count : int16_t(-1), params);
-    if (described) CurrentMethodDebuggerServices().popTraceList();
-    CurrentMethodDebuggerServices().closePendingWindow();
+    if (window) TbBringToFront(window);
+    PushMethodCallDesc(position);
+    RunProjectMethod(ProjectMethodAt(position).number, count > 0 ? count : int16_t(-1), params);
+    PopMethodCallDesc();
+    ClosePendingDebugWindow();
+    if (window) HideProcessWindow(window);
   }
   DisposeParameterBlock(params, count);
 }
 
+// A stop asked while the process was in a request is not slept through.
 void WaitOnePollDelay() {
+  if (Aborted()) return;
   const int16_t self = CurrentProcessNumber();
   DelayProcess(self, gPollDelay);
   YieldToScheduler();
   DelayProcess(self, 0);
+}
+
+// Polls until the process is asked to end, the client quits or an exchange fails; false when it
+// ended on a failed exchange.
+bool ServeCalls(TbWindowPtr window) {
+  while (!Aborted() && !Quitting()) {
+    TbHandle reply = LastRequestError() == 0 ? ClientSendServerRequest(kRequestPollClientCall, nullptr, 0, 0, 0) : nullptr;
+    if (reply) {
+      RunCall(reply, window);
+      TbDisposeHandle(reply);
+      continue;
+    }
+    WaitOnePollDelay();
+    if (Aborted()) break;
+    if (LastRequestError() != 0) return false;
+  }
+  return true;
 }
 
 void ClientRegistrationProcess() {
@@ -116,18 +175,19 @@ void ClientRegistrationProcess() {
   LanguageTaskScope scope;
   unsigned char owner[32];
   MachineOwnerName(owner);
-  const bool shared = gSharedFlag;
+  if (taskuser* record = OwnRecord()) record->fFrontWindow = nullptr;
+  const bool shared = RegistrationSharedFlag();
   gSharedFlag = false;
   bool serving = owner[0] != 0;
-  bool ownConnection = false;
   int16_t error = 0;
-  if (serving && !shared) {
+  if (serving && shared) {
+    SetLastRequestError(0);
+  } else if (serving) {
     YieldToScheduler();
     const ServerLogin& login = FirstServerLogin();
     error = login.address.empty() ? int16_t(kConnectionFailed)
                                   : OpenProcessConnection(login.address.c_str(), login.user.c_str(),
                                                           login.password.c_str(), login.encrypted);
-    ownConnection = error == 0;
   }
   if (!serving || error != 0) {
     gStartingProcess = 0;
@@ -136,30 +196,29 @@ void ClientRegistrationProcess() {
     gRegisteredProcess = self;
     YieldToScheduler();
     SetDelimiterVariables(9, 13);
+    TbWindowPtr window = NewRegistrationWindow(self, gCurrentTaskUser ? gCurrentTaskUser->fName : nullptr);
+    bool registered = false;
     if (!Aborted()) {
       Send(kRequestRegisterClient);
-      if (LastRequestError() != 0) serving = false;
+      registered = LastRequestError() == 0;
+      if (!registered) serving = false;
     }
-    // The starter goes on once the server knows the name: a call it queues next finds the client.
+    // The starter goes on once the server answered: a call it queues next finds the client, and a
+    // refused registration is not reported as started.
+    gRegistrationAccepted = registered;
     gStartingProcess = 0;
-    while (serving && !Aborted() && !Quitting()) {
-      TbHandle reply = LastRequestError() == 0 ? ClientSendServerRequest(kRequestPollClientCall, nullptr, 0, 0, 0) : nullptr;
-      if (reply) {
-        RunCall(reply);
-        TbDisposeHandle(reply);
-        continue;
-      }
-      WaitOnePollDelay();
-      if (Aborted()) break;
-      if (LastRequestError() != 0) serving = false;
-    }
-    if (serving && gRegisteredProcess != 0 && !gStopFlag && !Quitting() && LastRequestError() == 0) {
+    if (serving) serving = ServeCalls(window);
+    EndProcessPrintJob();
+    if (serving && gRegisteredProcess != 0 && !RegistrationStopFlag() && !Quitting() && LastRequestError() == 0)
       Send(kRequestWithdrawClient);
-    }
   }
-  if (ownConnection) CloseProcessConnection(self);
   gRegistrationName[0] = 0;
   gRegisteredProcess = 0;
+  if (taskuser* record = OwnRecord(); record && record->fFrontWindow) {
+    if (TbGetPort() == &record->fFrontWindow->port) TbSetPort(nullptr);
+    record->fFrontWindow = nullptr;
+  }
+  CloseProcessWindows(self);
 }
 
 }  // namespace
@@ -194,7 +253,9 @@ bool StartClientRegistration(const unsigned char* name, bool shared) {
   }
   gSharedFlag = shared;
   gStopFlag = false;
-  const int16_t process = NewLanguageProcess(ClientRegistrationProcess, kRegistrationSlice, kRegistrationStack, processName);
+  gRegistrationAccepted = false;
+  const int16_t process =
+      NewLanguageProcess(ClientRegistrationProcess, kRegistrationSlice, ProcessStackSize(kRegistrationStack), processName);
   if (process <= 0) {
     gSharedFlag = false;
     gRegistrationName[0] = 0;
@@ -208,7 +269,7 @@ bool StartClientRegistration(const unsigned char* name, bool shared) {
     else RunSchedulerPass(true);
   }
   gStartingProcess = 0;
-  return gRegisteredProcess == process;
+  return gRegistrationAccepted && gRegisteredProcess == process;
 }
 
 bool StopClientRegistration(bool stopFlag) {
@@ -219,15 +280,19 @@ bool StopClientRegistration(bool stopFlag) {
   TaskUserBasic* record = GetProcessRecord(process);
   if (!record || record->fAbortRequested) return false;
   record->fAbortRequested = 1;
-  // A process never waits for itself.
-  if (!InsideProcess() || CurrentProcessNumber() == process) return true;
+  // A process never waits for itself; a process waiting its poll delay is woken to see the request,
+  // also when the stop is asked outside any process and does not wait.
+  if (CurrentProcessNumber() == process) return true;
   ResumeProcess(process);
   DelayProcess(process, 0);
+  if (!InsideProcess()) return true;
   while (gRegisteredProcess == process && ProcessIsAlive(process)) YieldToScheduler();
   return true;
 }
 
 void SetClientPollDelay(uint32_t ticks) { gPollDelay = ticks; }
+bool RegistrationSharedFlag() { return gSharedFlag; }
+bool RegistrationStopFlag() { return gStopFlag; }
 int16_t RegisteredClientProcess() { return gRegisteredProcess; }
 const unsigned char* ClientRegistrationName() { return gRegistrationName; }
 uint32_t ClientPollDelay() { return gPollDelay; }

@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
-// A name (length-prefixed), or null for the machine owner's; true when the process started and
-// registered. With shared set the process uses the first process's connection.
+// A name (length-prefixed), or null for the machine owner's; true when the process started and the
+// server took its registration. With shared set the process, named "$" and the name, uses the
+// first process's connection.
 bool StartClientRegistration(const unsigned char* name, bool shared);
 // Asks the registration process to end and waits for it; false when none runs or it is already
 // ending. With the stop flag set the process ends without withdrawing its registration.
@@ -20,5 +21,9 @@ void SetClientPollDelay(uint32_t ticks);
 int16_t RegisteredClientProcess();
 const unsigned char* ClientRegistrationName();
 uint32_t ClientPollDelay();
+// Handed from the start to the new process (it then uses the first process's connection), and set
+// by the stop (the process then ends without withdrawing its registration).
+bool RegistrationSharedFlag();
+bool RegistrationStopFlag();
 // The machine owner's name (the porting layer's string -16096, else the host's name).
 void MachineOwnerName(unsigned char name[32]);

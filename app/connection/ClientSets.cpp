@@ -183,3 +183,46 @@ int16_t ClientStoreSet(const std::vector<uint8_t>& set) {
   }
   return Ask(kRequestStoreSet, SetRecordFields(set), 0, 0).error;
 }
+
+// The bits, then the bit count and the table in the server's order.
+int16_t ClientDeleteSetRecords(int16_t table, const std::vector<uint8_t>& bits, int32_t bitCount) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || bitCount < 0 || (int64_t(bitCount) + 7) / 8 > int64_t(bits.size())) return kBadRequestData;
+  Fields f;
+  f.Bytes(std::vector<uint8_t>(bits.begin(), bits.begin() + (bitCount + 7) / 8));
+  f.Put(Wire<int32_t>(bitCount)).Put(Wire<int16_t>(table));
+  if (s->loaded && s->shared.record >= 0) ClientUnloadCurrentRecord(table);
+  const int16_t error = Ask(kRequestDeleteSetRecords, f, 0, 0).error;
+  DropPages(*s);
+  ClientRefreshSelectionInfo();
+  return error;
+}
+
+namespace {
+
+// Records of a name (a length byte and the characters), a table and a count, in the server's
+// order, up to an empty name or the reply's end.
+std::vector<ClientListedSelection> Listed(int16_t code, bool* ok) {
+  std::vector<ClientListedSelection> list;
+  const Answer a = Ask(code, Fields(), 0, 0);
+  if (ok) *ok = a.error == 0;
+  if (a.error != 0) return list;
+  for (size_t at = 0; at < a.data.size() && a.data[at] != 0;) {
+    const size_t length = a.data[at];
+    if (at + 1 + length + 6 > a.data.size()) break;
+    ClientListedSelection entry;
+    entry.name.assign(reinterpret_cast<const char*>(a.data.data() + at + 1), length);
+    entry.table = Number<int16_t>(a.data, at + 1 + length);
+    entry.count = Number<int32_t>(a.data, at + 3 + length);
+    list.push_back(std::move(entry));
+    at += 1 + length + 6;
+  }
+  return list;
+}
+
+}  // namespace
+
+std::vector<ClientListedSelection> ClientServerSets(bool* ok) { return Listed(kRequestServerSets, ok); }
+std::vector<ClientListedSelection> ClientServerNamedSelections(bool* ok) {
+  return Listed(kRequestServerNamedSelections, ok);
+}

@@ -5,6 +5,7 @@
 #include "app/connection/ClientRegistration.h"
 #include "app/connection/ClientSearchHooks.h"
 #include "app/connection/ClientSelectionArrayServices.h"
+#include "app/connection/ClientStackedRecordServices.h"
 #include "app/connection/ConnectionDialog.h"
 #include "app/connection/NetworkComponents.h"
 #include "app/connection/RecordFormCodec.h"
@@ -42,6 +43,7 @@ void InstallConnectionHooks() {
   InstallClientRecordHooks();
   InstallClientSearchHooks();
   InstallClientSelectionArrayServices();
+  InstallClientStackedRecordServices();
   InstallProcessEndServices(ProcessEndServices{nullptr, ReleaseClientProcess});
   NetworkServices network = NetworkComponentServices();
   network.askServerConnection = AskServerConnection;

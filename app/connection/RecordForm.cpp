@@ -120,6 +120,18 @@ bool HandleValue(uint8_t type, const uint8_t* data, int32_t n, LangValue* v) {
   return true;
 }
 
+// A field the record was packed without reads as it does once the record is unpacked: empty.
+bool EmptyValue(uint8_t type, LangValue* v) {
+  if (type == kFieldAlpha) {
+    FixedStringValue(nullptr, 0, v);
+    return true;
+  }
+  if (type == kFieldText || type == kFieldPicture || type == kFieldBlob) return HandleValue(type, nullptr, 0, v);
+  const uint8_t zeros[8] = {};
+  ReadFixed(type, zeros, v);
+  return true;
+}
+
 // A value given in the form of a field's type; false when it does not become one.
 bool WriteFixed(uint8_t type, const LangValue& v, uint8_t* p) {
   double x = 0;
@@ -487,7 +499,7 @@ bool GetPackedField(TbHandle d, const uint8_t* packed, int32_t length, int16_t f
   if (type == kFieldSubtable) return false;
   *v = LangValue{};
   const int16_t count = LoadValue<int16_t>(packed + 2);
-  if (f > count) return true;
+  if (f > count) return EmptyValue(type, v);
   const int32_t fixed = FixedPartOf(d, count);
   if (kPackedHead + fixed > length) return false;
   const uint8_t* base = packed + kPackedHead;
@@ -514,6 +526,20 @@ bool GetPackedField(TbHandle d, const uint8_t* packed, int32_t length, int16_t f
   }
   return false;
 }
+
+bool FixedFieldPlace(TbHandle d, int16_t f, int32_t* offset, int32_t* leastLength, int16_t* fieldCount) {
+  EnsureLayout(d);
+  const int16_t fields = DescriptorFieldCount(d);
+  if (f < 1 || f > fields) return false;
+  const uint8_t type = FieldType(d, f);
+  if (FixedSize(type) == 0 || HasSlot(type)) return false;
+  *offset = kPackedHead + FieldWord(d, f, kOffsetWord);
+  *leastLength = kPackedHead + FixedPartOf(d, fields);
+  *fieldCount = fields;
+  return true;
+}
+
+void ReadFixedField(uint8_t type, const uint8_t* at, LangValue* v) { ReadFixed(type, at, v); }
 
 TbHandle FirstSubrecordOf(TbHandle d, TbHandle b, int16_t f) {
   if (!b || !*b || f < 1 || f > CountOf(b) || FieldType(d, f) != kFieldSubtable) return nullptr;

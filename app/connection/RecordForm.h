@@ -50,6 +50,12 @@ bool SetBufferField(TbHandle descriptor, TbHandle buffer, int16_t field, const L
 bool BufferFieldChanged(TbHandle buffer, int16_t field);
 void ClearFieldMarks(TbHandle buffer);  // keeps the new-record flag
 bool GetPackedField(TbHandle descriptor, const uint8_t* packed, int32_t length, int16_t field, LangValue* value);
+// Where a fixed-size field (a number, date, time or Boolean) lies in a record packed with every
+// field of the descriptor: its offset from the start of the packed bytes, the least length of
+// such a record (its head and whole fixed part) and the field count its head holds; false for
+// other fields. ReadFixedField reads its value there as GetPackedField does.
+bool FixedFieldPlace(TbHandle descriptor, int16_t field, int32_t* offset, int32_t* leastLength, int16_t* fieldCount);
+void ReadFixedField(uint8_t type, const uint8_t* at, LangValue* value);
 
 TbHandle FirstSubrecordOf(TbHandle descriptor, TbHandle buffer, int16_t field);
 TbHandle NextSubrecordOf(TbHandle subrecord);

@@ -1,5 +1,7 @@
 #include "app/connection/RecordFormCodec.h"
 
+#include <cstring>
+
 #include "app/connection/RecordForm.h"
 #include "language/core/TableDescriptors.h"
 
@@ -23,6 +25,15 @@ bool Changed(TbHandle, TbHandle record, int16_t field) { return BufferFieldChang
 
 bool PackedField(int16_t table, const uint8_t* packed, int32_t length, int16_t field, LangValue* value) {
   return GetPackedField(GetTableDescriptor(table), packed, length, field, value);
+}
+
+bool Spot(int16_t table, int16_t field, PackedFieldSpot* spot) {
+  int16_t count = 0;
+  if (!FixedFieldPlace(GetTableDescriptor(table), field, &spot->offset, &spot->leastLength, &count)) return false;
+  const int16_t head[2] = {kPackedRecordVersion, count};
+  std::memcpy(spot->head, head, sizeof head);
+  spot->read = ReadFixedField;
+  return true;
 }
 
 // A record of the other byte order reads its version word as 256.
@@ -53,5 +64,6 @@ RecordFormServices RecordFormCodec() {
   s.newSubrecord = NewSubrecordBuffer;
   s.disposeSubrecord = DisposeSubrecord;
   s.convertOlderRecord = Convert;
+  s.packedFieldSpot = Spot;
   return s;
 }

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -34,10 +35,27 @@ constexpr int32_t kDefaultTimeOutSeconds = 120;
 constexpr auto kSecureStartWait = std::chrono::seconds(2);
 constexpr uint8_t kSecureHandshakeRecord = 0x16;
 
+// What a connection receives is read in pieces of up to this size and handed out from there, so
+// that a request's head and data (or a reply's) take one read from the socket, not one each.
+constexpr size_t kReceiveBufferBytes = 16384;
+
 struct TcpConnection {
   int fd = -1;
   uint32_t peer = 0;
   SSL* tls = nullptr;
+  std::vector<uint8_t> received;  // bytes read and not yet handed out: from `at` to `end`
+  size_t at = 0;
+  size_t end = 0;
+
+  size_t Buffered() const { return end - at; }
+  // Hands out up to `length` of the bytes read ahead; the count handed.
+  size_t Take(uint8_t* data, size_t length) {
+    const size_t n = std::min(length, Buffered());
+    std::memcpy(data, received.data() + at, n);
+    at += n;
+    if (at == end) at = end = 0;
+    return n;
+  }
 };
 
 // A connection whose process waits for data: its word goes to 0 when data (or a fault) is there.
@@ -78,12 +96,15 @@ int32_t AddConnection(int fd, uint32_t peer) {
   MakeNonBlocking(fd);
   SetNoDelay(fd, State().noDelay);
   auto& list = State().connections;
+  TcpConnection fresh;
+  fresh.fd = fd;
+  fresh.peer = peer;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].fd < 0) {
-      list[i] = {fd, peer, nullptr};
+      list[i] = std::move(fresh);
       return int32_t(i + 1);
     }
-  list.push_back({fd, peer, nullptr});
+  list.push_back(std::move(fresh));
   return int32_t(list.size());
 }
 
@@ -184,23 +205,38 @@ int32_t SendAll(TcpConnection& c, const uint8_t* data, int32_t length, int32_t* 
   return 0;
 }
 
+// One read from the socket into the connection's buffer (empty when called), as Transfer answers.
+ssize_t ReadAhead(TcpConnection& c, short* waitFor) {
+  if (c.received.empty()) c.received.resize(kReceiveBufferBytes);
+  const ssize_t n = Transfer(c, false, c.received.data(), c.received.size(), waitFor);
+  if (n > 0) {
+    c.at = 0;
+    c.end = size_t(n);
+  }
+  return n;
+}
+
 // Exactly `length` bytes, or up to -length of those already there (kNetNoDataYet when none is).
+// What is left to read goes straight to the caller when it would fill the buffer anyway.
 int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* received) {
   *received = 0;
   short waitFor = 0;
   if (length < 0) {
-    const ssize_t n = Transfer(c, false, data, size_t(-length), &waitFor);
-    if (n > 0) {
-      *received = int32_t(n);
-      return 0;
+    if (c.Buffered() == 0) {
+      const ssize_t n = ReadAhead(c, &waitFor);
+      if (n <= 0) return n == -1 ? kNetNoDataYet : kConnectionFailed;
     }
-    return n == -1 ? kNetNoDataYet : kConnectionFailed;
+    *received = int32_t(c.Take(data, size_t(-length)));
+    return 0;
   }
+  *received = int32_t(c.Take(data, size_t(length)));
   const auto deadline = Deadline();
   while (*received < length) {
-    const ssize_t n = Transfer(c, false, data + *received, size_t(length - *received), &waitFor);
+    const size_t left = size_t(length - *received);
+    const bool direct = left >= kReceiveBufferBytes;
+    const ssize_t n = direct ? Transfer(c, false, data + *received, left, &waitFor) : ReadAhead(c, &waitFor);
     if (n > 0) {
-      *received += int32_t(n);
+      *received += direct ? int32_t(n) : int32_t(c.Take(data + *received, left));
       continue;
     }
     if (n == -1) {
@@ -242,6 +278,8 @@ void CloseConnection(TcpConnection& c, int32_t n) {
   }
   close(c.fd);
   c.fd = -1;
+  std::vector<uint8_t>().swap(c.received);
+  c.at = c.end = 0;
 }
 
 // The secure layer started on a connection. The accepting side first waits a little for the
@@ -249,6 +287,8 @@ void CloseConnection(TcpConnection& c, int32_t n) {
 // something else, and is answered that the server takes only secure connections.
 int32_t StartSecureLayer(TcpConnection& c, bool accepting) {
   if (c.tls) return 0;
+  // Bytes already read in the clear would be the secure layer's first records, out of its reach.
+  if (c.Buffered() > 0) return accepting ? kEncryptionRequired : kSecureLayerFailed;
   if (accepting) {
     const auto until = Clock::now() + kSecureStartWait;
     uint8_t first = 0;
@@ -502,8 +542,8 @@ int32_t TcpWatchConnection(int32_t connection, int32_t* readyWord) {
   TcpConnection* c = ConnectionOf(connection);
   if (!c || !readyWord) return kConnectionFailed;
   ForgetWatches(connection);
-  // Bytes the secure layer already holds are there without the socket showing them.
-  if (c->tls && SSL_pending(c->tls) > 0) {
+  // Bytes read ahead or held by the secure layer are there without the socket showing them.
+  if (c->Buffered() > 0 || (c->tls && SSL_pending(c->tls) > 0)) {
     *readyWord = 0;
     return 0;
   }

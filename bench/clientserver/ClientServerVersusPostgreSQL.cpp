@@ -7,11 +7,13 @@
 // server is a real one (its own process, listener and one language process per client); PostgreSQL
 // is a temporary cluster made with initdb and started with pg_ctl on a free port, read by primary
 // key with a prepared SELECT through libpq over TCP. The ratios are PostgreSQL's time over ours:
-// above 1 ours is faster.
+// above 1 ours is faster. With "ours" as its argument only our side runs, and with "ours load" or
+// "ours query" only that part of it (for profiling).
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -381,7 +383,10 @@ void Line(const char* what, int clients, double ours, double postgres, int32_t p
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool oursOnly = argc > 1 && std::strcmp(argv[1], "ours") == 0;
+  const bool loads = !oursOnly || argc < 3 || std::strcmp(argv[2], "load") == 0;
+  const bool queries = !oursOnly || argc < 3 || std::strcmp(argv[2], "query") == 0;
   StartToolboxForBench();
   char pattern[] = "/tmp/q9csbench-XXXXXX";
   if (!mkdtemp(pattern)) return 1;
@@ -399,12 +404,27 @@ int main() {
     std::fprintf(stderr, "our records were not made\n");
     return 1;
   }
-  const double oursOne = RunClients(1, [&](int c) { return LoadOurs(address, c + 1); });
-  const double oursMany = RunClients(kManyClients, [&](int c) { return LoadOurs(address, c + 1); });
-  const double oursQueryOne = RunClients(1, [&](int c) { return QueryOurs(address, c + 1); });
-  const double oursQueryMany = RunClients(kManyClients, [&](int c) { return QueryOurs(address, c + 1); });
+  const double oursOne = loads ? RunClients(1, [&](int c) { return LoadOurs(address, c + 1); }) : 0;
+  const double oursMany = loads ? RunClients(kManyClients, [&](int c) { return LoadOurs(address, c + 1); }) : 0;
+  const double oursQueryOne = queries ? RunClients(1, [&](int c) { return QueryOurs(address, c + 1); }) : 0;
+  const double oursQueryMany =
+      queries ? RunClients(kManyClients, [&](int c) { return QueryOurs(address, c + 1); }) : 0;
   kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
+  rusage used{};
+  wait4(server, nullptr, 0, &used);
+  if (oursOnly) {
+    std::printf("ours: load 1 client %.1f us, 16 clients %.1f us; query 1 client %.1f us, 16 clients %.1f us\n",
+                oursOne / kLoadsPerClient * 1e6, oursMany / (kManyClients * kLoadsPerClient) * 1e6,
+                oursQueryOne / kQueriesPerClient * 1e6, oursQueryMany / (kManyClients * kQueriesPerClient) * 1e6);
+    // The server's processor time, the records' making included: steadier than the wall time on a
+    // busy machine.
+    std::printf("the server's processor time: %.2f s user, %.2f s system\n",
+                double(used.ru_utime.tv_sec) + used.ru_utime.tv_usec * 1e-6,
+                double(used.ru_stime.tv_sec) + used.ru_stime.tv_usec * 1e-6);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+  }
 
   Cluster cluster;
   cluster.folder = folder + "/postgres";

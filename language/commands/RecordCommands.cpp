@@ -2,11 +2,13 @@
 // server's records through the client database access in a client. The position moves on its own,
 // separately from the current record: loading another record always releases the previous one
 // first without saving; only the store command (and the entry forms) save. A stacked record keeps
-// its lock as the pushed-record lock of the process, so that loading other records while it is
-// stacked does not give it away.
+// its lock as the pushed-record lock of the process (on a client the server keeps it so), so that
+// loading other records while it is stacked does not give it away.
 #include "language/commands/RecordCommands.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
@@ -233,6 +235,26 @@ void CmdJumpToSelectionPosition(CommandCall& call) {
   LoadAtPosition(table);
 }
 
+// Whether a lower entry of the stack already keeps the record's lock.
+bool KeptBelow(const std::vector<StackedRecord>& stack, int32_t record) {
+  return std::any_of(stack.begin(), stack.end(), [&](const StackedRecord& e) { return e.kept && e.record == record; });
+}
+
+// A record of the table's records (not a new one, not one of the transaction's) keeps its lock while
+// it is stacked, unless a lower entry keeps it already.
+void StackOnClient(int16_t table, std::vector<StackedRecord>& stack) {
+  StackedRecord entry;
+  entry.record = CurrentRecordOf(table);
+  entry.data = DuplicateCurrentRecord(table);
+  entry.changed = CurrentRecordModified(table) ? 1 : 0;
+  entry.readOnly = CurrentRecordLockedElsewhere(table) ? 1 : 0;
+  entry.newRecord = entry.record == kNewRecord ? 1 : 0;
+  if (entry.record >= 0 && entry.record < kLocalRecordBase && !CurrentRecordReadOnly(table) &&
+      !KeptBelow(stack, entry.record))
+    entry.kept = CurrentClientRecordServices().keepStackedLock(table, entry.record, true) == 0;
+  stack.push_back(entry);
+}
+
 void CmdStackCurrentRecord(CommandCall& call) {
   int16_t table = RecordTable(call);
   if (!table) return;
@@ -240,13 +262,8 @@ void CmdStackCurrentRecord(CommandCall& call) {
     RaiseCommandError(kErrorNoRecordToStack, call);
     return;
   }
-  if (RecordsOnClient()) {  // the record's lock goes with it when another record is loaded
-    StackedRecord entry;
-    entry.record = CurrentRecordOf(table);
-    entry.data = DuplicateCurrentRecord(table);
-    CommandState().Table(table).recordStack.push_back(entry);
-    return;
-  }
+  std::vector<StackedRecord>& stack = CommandState().Table(table).recordStack;
+  if (RecordsOnClient()) return StackOnClient(table, stack);
   TableSelectionState* s = StateOf(table);
   StackedRecord entry;
   entry.record = s->currentRecord;
@@ -254,12 +271,23 @@ void CmdStackCurrentRecord(CommandCall& call) {
   entry.changed = s->changed;
   entry.readOnly = s->readOnly;
   entry.newRecord = s->newRecord;
-  if (s->currentRecord >= 0 && s->currentRecord < kLocalRecordBase && s->loaded && !s->readOnly) {
+  if (s->currentRecord >= 0 && s->currentRecord < kLocalRecordBase && s->loaded && !s->readOnly &&
+      !KeptBelow(stack, s->currentRecord)) {
     UnlockRecord(s->currentRecord, table);
     entry.kept = LockRecord(table, ~s->currentRecord) == kLockTaken;
   }
-  CommandState().Table(table).recordStack.push_back(entry);
+  stack.push_back(entry);
   ++s->changeCounter;
+}
+
+// The record comes back as it was stacked, without a reload; the lock its entry kept is a plain
+// lock again.
+void UnstackOnClient(int16_t table, StackedRecord& entry) {
+  ReleaseRecord(table);
+  if (entry.kept) CurrentClientRecordServices().keepStackedLock(table, entry.record, false);
+  if (!CurrentClientRecordServices().restoreStackedRecord(table, entry.record, entry.data, entry.readOnly != 0,
+                                                          entry.changed != 0))
+    DisposeRecordBuffer(table, entry.data);
 }
 
 void CmdUnstackCurrentRecord(CommandCall& call) {
@@ -269,7 +297,7 @@ void CmdUnstackCurrentRecord(CommandCall& call) {
   if (stack.empty()) return;
   StackedRecord entry = stack.back();
   stack.pop_back();
-  if (RecordsOnClient()) return RestoreClientRecord(table, entry.record, entry.data);
+  if (RecordsOnClient()) return UnstackOnClient(table, entry);
   TableSelectionState* s = StateOf(table);
   ReleaseRecord(table);
   const RecordFormServices& form = GetRecordFormServices();

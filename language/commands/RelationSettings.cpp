@@ -4,8 +4,10 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/ParameterStorage.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/TableDescriptors.h"
+#include "server/engine/EngineProcess.h"
 
 namespace {
 
@@ -22,6 +24,14 @@ enum : int16_t {
   kStateAutomatic = 3,
 };
 
+uint8_t& ManyToOneSwitch() {
+  return RecordsOnClient() ? CommandState().manyToOneAutomatic : CurrentEngineProcess().manyToOneAutomatic;
+}
+
+uint8_t& OneToManySwitch() {
+  return RecordsOnClient() ? CommandState().oneToManyAutomatic : CurrentEngineProcess().oneToManyAutomatic;
+}
+
 RelationSetting SettingOf(int16_t table, int16_t field) {
   const CommandProcessState& state = CommandState();
   auto found = state.relationSettings.find(int32_t(table) << 16 | uint16_t(field));
@@ -30,9 +40,8 @@ RelationSetting SettingOf(int16_t table, int16_t field) {
 
 void CmdGetAutomaticRelations(CommandCall& call) {
   SetOK(false);
-  const CommandProcessState& state = CommandState();
-  SetParameterBoolean(call, 1, state.manyToOneAutomatic);
-  SetParameterBoolean(call, 2, state.oneToManyAutomatic);
+  SetParameterBoolean(call, 1, ManyToOneSwitch());
+  SetParameterBoolean(call, 2, OneToManySwitch());
   SetOK(true);
 }
 
@@ -73,13 +82,19 @@ void CmdGetFieldRelationSettings(CommandCall& call) {
 
 }  // namespace
 
+void SetAutomaticRelationSwitches(const bool* manyToOne, const bool* oneToMany) {
+  if (manyToOne) ManyToOneSwitch() = *manyToOne ? 1 : 0;
+  if (oneToMany) OneToManySwitch() = *oneToMany ? 1 : 0;
+  if (RecordsOnClient()) CurrentClientRecordServices().automaticRelations(ManyToOneSwitch() != 0, OneToManySwitch() != 0);
+}
+
 bool IsManyToOneAutomatic(int16_t table, int16_t field) {
-  if (CommandState().manyToOneAutomatic) return true;
+  if (ManyToOneSwitch()) return true;
   return SettingOf(table, field).manyToOne == kSettingAutomatic;
 }
 
 bool IsOneToManyAutomatic(int16_t table, int16_t field) {
-  if (CommandState().oneToManyAutomatic) return true;
+  if (OneToManySwitch()) return true;
   return SettingOf(table, field).oneToMany == kSettingAutomatic;
 }
 

@@ -12,6 +12,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/PointerValues.h"
+#include "language/commands/RelationSettings.h"
 #include "language/commands/SubrecordChains.h"
 #include "language/commands/TitleSets.h"
 #include "language/core/ClientRecordServices.h"
@@ -399,11 +400,10 @@ void CmdDatabaseParameter(CommandCall& call) {
 
 void CmdSetAutomaticRelations(CommandCall& call) {
   SetOK(true);
-  CommandProcessState& state = CommandState();
   const LangValue* first = ParamValueAt(call, 1);
   const LangValue* second = ParamValueAt(call, 2);
-  if (first) state.manyToOneAutomatic = first->boolean ? 1 : 0;
-  if (second) state.oneToManyAutomatic = second->boolean ? 1 : 0;
+  const bool manyToOne = first && first->boolean, oneToMany = second && second->boolean;
+  SetAutomaticRelationSwitches(first ? &manyToOne : nullptr, second ? &oneToMany : nullptr);
 }
 
 bool StartsRelation(TbHandle d, int16_t f) {

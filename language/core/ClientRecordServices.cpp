@@ -43,6 +43,10 @@ int32_t NoneFound(int16_t, const uint8_t*, int16_t) { return -1; }
 bool NotTaken(int16_t, TbHandle) { return false; }
 bool Unchanged(int16_t) { return false; }
 int16_t NoArrays(int16_t, int32_t, int32_t, const int16_t*, int16_t, LangValue*) { return kNoServer; }
+int16_t NoLockKept(int16_t, int32_t, bool) { return kNoServer; }
+bool NotRestored(int16_t, int32_t, TbHandle, bool, bool) { return false; }
+int16_t NoSwitches(bool, bool) { return kNoServer; }
+int16_t NoLongRequest(int16_t, const void*, int32_t, int16_t, void*, int32_t) { return kNoServer; }
 
 const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      NotLoaded,   NotLoaded,
                                      NotDone,      NotDone,      Nothing,      NoSelection, NotReadOnly,
@@ -53,7 +57,9 @@ const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      N
                                      NotConnected, NoNewRecord,  NoCount,      NotSelected, NotSelected,
                                      NoCount,      NoDeletion,   NoBuffer,     NoAccessChange, NoBuffer,
                                      NoStoredRecord, NoHolder, NoneFound, NotTaken,
-                                     Nothing,      Unchanged,    NotDone,      NoArrays};
+                                     Nothing,      Unchanged,    NotDone,      NoArrays,
+                                     NoLockKept,   NotRestored,  NoSwitches,
+                                     NoLongRequest};
 ClientRecordServices gServices = kDefaults;
 
 template <typename F>
@@ -112,6 +118,10 @@ void InstallClientRecordServices(const ClientRecordServices& s) {
   Take(g.recordChanged, s.recordChanged, d.recordChanged);
   Take(g.transaction, s.transaction, d.transaction);
   Take(g.fieldsToArrays, s.fieldsToArrays, d.fieldsToArrays);
+  Take(g.keepStackedLock, s.keepStackedLock, d.keepStackedLock);
+  Take(g.restoreStackedRecord, s.restoreStackedRecord, d.restoreStackedRecord);
+  Take(g.automaticRelations, s.automaticRelations, d.automaticRelations);
+  Take(g.longRequest, s.longRequest, d.longRequest);
 }
 
 const ClientRecordServices& CurrentClientRecordServices() { return gServices; }

@@ -156,6 +156,20 @@ struct ClientRecordServices {
   // numbers into a long array); 0 or the error, the arrays left as they were after one.
   int16_t (*fieldsToArrays)(int16_t table, int32_t first, int32_t last, const int16_t* fieldsAndTables,
                             int16_t count, LangValue* arrays) = nullptr;
+  // A stacked record's lock kept on the server while the record is stacked, or a plain lock again
+  // when it is unstacked; 0 or the server's error.
+  int16_t (*keepStackedLock)(int16_t table, int32_t record, bool keep) = nullptr;
+  // An unstacked record (a number, or kNewRecord) current again with the buffer's values, without
+  // loading it; false when it cannot be (the buffer then given back).
+  bool (*restoreStackedRecord)(int16_t table, int32_t record, TbHandle buffer, bool lockedElsewhere,
+                               bool modified) = nullptr;
+  // The process's automatic relation switches told to the server; 0 or the server's error.
+  int16_t (*automaticRelations)(bool manyToOne, bool oneToMany) = nullptr;
+  // A long request: the server's work followed with the progress display of the message (its number
+  // in the progress texts), then exactly `count` bytes of its result read into `result` (converted
+  // to this machine's order); 0 or the error (kOperationStopped when the user stopped it).
+  int16_t (*longRequest)(int16_t number, const void* data, int32_t size, int16_t message, void* result,
+                         int32_t count) = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

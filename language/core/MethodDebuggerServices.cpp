@@ -1,6 +1,8 @@
 #include "language/core/MethodDebuggerServices.h"
 
 #include "language/core/LanguageTask.h"
+#include "language/core/MethodLookup.h"
+#include "toolbox/values/LangValue.h"
 
 namespace {
 bool CheckLine(MethodCall*, int16_t marker) {
@@ -26,3 +28,13 @@ MethodDebuggerServices gServices{CheckLine, Enter, Leave, Show, Nothing, Push, N
 void InstallMethodDebuggerServices(const MethodDebuggerServices& services) { gServices = services; }
 
 const MethodDebuggerServices& CurrentMethodDebuggerServices() { return gServices; }
+
+void PushMethodCallDesc(int16_t position) {
+  if (!CompiledCodeHook) gServices.pushTraceList(ProjectMethodAt(position).number, nullptr);
+}
+
+void PopMethodCallDesc() {
+  if (!CompiledCodeHook) gServices.popTraceList();
+}
+
+void ClosePendingDebugWindow() { gServices.closePendingWindow(); }

@@ -33,3 +33,12 @@ void InstallMethodDebuggerServices(const MethodDebuggerServices& services);
 const MethodDebuggerServices& CurrentMethodDebuggerServices();
 
 constexpr int16_t kOneTimeStopMarker = -3;
+
+// The debugger's view of a call a process makes of a project method by its position in the list:
+// described in the process's call chain unless compiled code runs; the last one described removed
+// again.
+void PushMethodCallDesc(int16_t position);
+void PopMethodCallDesc();
+// Closes the debugger window left pending for the running process (or hands it back to the
+// debugger); nothing when none is pending.
+void ClosePendingDebugWindow();

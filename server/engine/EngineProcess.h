@@ -118,6 +118,10 @@ struct EngineProcess {
   int16_t triggerEvent = 0;                      // the event of the running trigger, for the language
   int32_t pendingTriggerResult = 0;              // a refusal, kept until the operation that ran it ends
   int16_t dataOperationDepth = 0;                // saves and deletions running (they nest through triggers)
+  // The process's automatic relation switches: every many-to-one (one-to-many) relation of the
+  // structure is followed as an automatic one while it is set.
+  uint8_t manyToOneAutomatic = 0;
+  uint8_t oneToManyAutomatic = 0;
 };
 
 // Raised while the engine is inside a record operation that other code of the same process may

@@ -23,6 +23,7 @@ void Clean(EngineProcess& p) {
     SelectionSetCount(t, 0);
     ReleaseReservedNumbersOfProcess(t, p.number);
     UnlockAllRecordsOfProcess(t, p.number);
+    UnlockStackedRecordsOfProcess(t, p.number);
     TableSelectionState& state = p.tables[size_t(t - 1)];
     CacheDisposeHandle(state.selection);
     DisposeMemHandleRef(&state.savedStates);

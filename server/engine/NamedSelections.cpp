@@ -221,6 +221,13 @@ void ClearProcessNamedSelections() {
   list.clear();
 }
 
+std::vector<const NamedSelection*> ReachableNamedSelections() {
+  std::vector<const NamedSelection*> list(CurrentEngineProcess().namedSelections.begin(),
+                                          CurrentEngineProcess().namedSelections.end());
+  list.insert(list.end(), Interprocess().begin(), Interprocess().end());
+  return list;
+}
+
 void ReleaseInterprocessNamedSelections() {
   for (NamedSelection* selection : Interprocess()) Free(selection, true);
   Interprocess().clear();

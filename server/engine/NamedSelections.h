@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 
@@ -29,5 +30,7 @@ int16_t CutNamedSelection(const unsigned char* name, int16_t table);
 // The table of the selection used, -1 when there is none of that name.
 int16_t UseNamedSelection(const unsigned char* name);
 int16_t ClearNamedSelection(const unsigned char* name);
+// The calling process's named selections, then the interprocess ones, newest first in each.
+std::vector<const NamedSelection*> ReachableNamedSelections();
 void ClearProcessNamedSelections();
 void ReleaseInterprocessNamedSelections();

@@ -293,11 +293,12 @@ void QuerySequential(Query& q, Matches& found) {
     ListBits(q.candidates.bits.data(), q.candidates.bound, records.data(), 0);
     OrderRecordsByAddress(q.table, records.data(), int32_t(records.size()), nullptr);
     RecordReader reader(q.table, records.data(), int32_t(records.size()));
+    const StoredRecordTest test(q.table, q.lines, q.prefix);
     const uint8_t* packed = nullptr;
     int32_t length = 0;
     for (int32_t r = reader.Next(&packed, &length); r >= 0 && !found.Full(); r = reader.Next(&packed, &length)) {
       bool decided = false;
-      const bool match = EvaluateStoredRecord(q.table, packed, length, q.lines, q.prefix, &decided);
+      const bool match = test.Evaluate(packed, length, &decided);
       if (decided ? match : LoadedMatches(q, r)) found.records.push_back(r);
       if (++done % 64 == 0) Progress(done, total);
       if (Interrupted()) return;

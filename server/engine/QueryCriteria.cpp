@@ -72,6 +72,23 @@ bool WholeOf(const LangValue& v, int32_t* whole) {
   }
 }
 
+// The order of a value that is not a text and another (-2 when they do not compare).
+int CompareNonTexts(const LangValue& a, const LangValue& b) {
+  int32_t wa = 0, wb = 0;
+  if (WholeOf(a, &wa)) return WholeOf(b, &wb) ? ThreeWayOrder(wa, wb) : -2;
+  switch (a.tag) {
+    case kLangReal: return b.tag == kLangReal ? ThreeWayOrder(a.real, b.real) : -2;
+    case kLangDate:
+      if (b.tag != kLangDate) return -2;
+      if (a.date.year != b.date.year) return ThreeWayOrder(a.date.year, b.date.year);
+      if (a.date.month != b.date.month) return ThreeWayOrder(a.date.month, b.date.month);
+      return ThreeWayOrder(a.date.day, b.date.day);
+    case kLangBoolean: return b.tag == kLangBoolean ? ThreeWayOrder(a.boolean ? 1 : 0, b.boolean ? 1 : 0) : -2;
+    case kLangLong8: return b.tag == kLangLong8 ? ThreeWayOrder(a.long8, b.long8) : -2;
+    default: return -2;
+  }
+}
+
 bool Holds(uint8_t op, int order) {
   switch (op) {
     case kQueryEqual: return order == 0;
@@ -248,19 +265,7 @@ int CompareLangValues(const LangValue& a, const LangValue& b) {
   const uint8_t* tb = nullptr;
   int32_t na = 0, nb = 0;
   if (LangValueText(a, &ta, &na)) return LangValueText(b, &tb, &nb) ? CompareTextsPrimary(ta, na, tb, nb) : -2;
-  int32_t wa = 0, wb = 0;
-  if (WholeOf(a, &wa)) return WholeOf(b, &wb) ? ThreeWayOrder(wa, wb) : -2;
-  switch (a.tag) {
-    case kLangReal: return b.tag == kLangReal ? ThreeWayOrder(a.real, b.real) : -2;
-    case kLangDate:
-      if (b.tag != kLangDate) return -2;
-      if (a.date.year != b.date.year) return ThreeWayOrder(a.date.year, b.date.year);
-      if (a.date.month != b.date.month) return ThreeWayOrder(a.date.month, b.date.month);
-      return ThreeWayOrder(a.date.day, b.date.day);
-    case kLangBoolean: return b.tag == kLangBoolean ? ThreeWayOrder(a.boolean ? 1 : 0, b.boolean ? 1 : 0) : -2;
-    case kLangLong8: return b.tag == kLangLong8 ? ThreeWayOrder(a.long8, b.long8) : -2;
-    default: return -2;
-  }
+  return CompareNonTexts(a, b);
 }
 
 int32_t FirstRecordWithValue(int16_t table, int16_t field, const LangValue& value) {
@@ -338,19 +343,48 @@ bool EvaluateCriteria(int16_t table, const std::vector<CriterionLine>& lines, si
   return result;
 }
 
-bool EvaluateStoredRecord(int16_t table, const uint8_t* packed, int32_t length, const std::vector<CriterionLine>& lines,
-                          size_t first, bool* decided) {
-  *decided = false;
+StoredRecordTest::StoredRecordTest(int16_t table, const std::vector<CriterionLine>& lines, size_t first)
+    : fTable(table), fLines(lines), fFirst(first) {
   TbHandle fields = FieldsOf(table);
   const RecordFormServices& form = GetRecordFormServices();
-  bool result = true;
   for (size_t i = first; i < lines.size(); ++i) {
     const CriterionLine& line = lines[i];
-    if (line.table != table || line.field <= 0) return false;
-    LangValue v;
-    if (!form.packedFieldValue(table, packed, length, line.field, &v)) return false;
-    const bool holds = ValueSatisfies(v, FieldType(fields, line.field), line);
-    DisposeValue(v);
+    Place place;
+    PackedFieldSpot spot;
+    if (line.table == table && line.field > 0 && form.packedFieldSpot(table, line.field, &spot) && spot.read &&
+        (!fRead || (std::memcmp(spot.head, fHead, sizeof fHead) == 0 && spot.leastLength == fLeastLength))) {
+      place = Place{true, FieldType(fields, line.field), spot.offset};
+      std::memcpy(fHead, spot.head, sizeof fHead);
+      fLeastLength = spot.leastLength;
+      fRead = spot.read;
+    }
+    fPlaces.push_back(place);
+  }
+}
+
+bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* decided) const {
+  *decided = false;
+  const bool present = fRead && length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
+  TbHandle fields = nullptr;
+  bool result = true;
+  LangValue v;
+  for (size_t i = fFirst; i < fLines.size(); ++i) {
+    const CriterionLine& line = fLines[i];
+    const Place& place = fPlaces[i - fFirst];
+    bool holds = false;
+    if (present && place.placed) {
+      // A fixed-size field's value is never a text: ValueSatisfies comes down to its order.
+      fRead(place.type, packed + place.offset, &v);
+      const int order = CompareNonTexts(v, line.value);
+      holds = order != -2 && Holds(line.op, order);
+    } else {
+      if (line.table != fTable || line.field <= 0) return false;
+      if (!fields) fields = FieldsOf(fTable);
+      LangValue read;
+      if (!GetRecordFormServices().packedFieldValue(fTable, packed, length, line.field, &read)) return false;
+      holds = ValueSatisfies(read, FieldType(fields, line.field), line);
+      DisposeValue(read);
+    }
     result = Combine(result, i == 0 ? uint8_t(kConjunctionAnd) : line.conjunction, holds);
   }
   *decided = true;

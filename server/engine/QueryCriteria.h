@@ -83,7 +83,27 @@ bool RecordFieldValue(int16_t table, int32_t record, int16_t field, LangValue* v
 // the table, fields inside its subtables (any subrecord), fields of a table one of its fields
 // relates to, and fields of tables that relate back to it (any of their related records).
 bool EvaluateCriteria(int16_t table, const std::vector<CriterionLine>& lines, size_t first);
-// The same on a record's packed contents, for lines on the table's own fields; false in *decided
-// when a line needs the record loaded.
-bool EvaluateStoredRecord(int16_t table, const uint8_t* packed, int32_t length, const std::vector<CriterionLine>& lines,
-                          size_t first, bool* decided);
+// The same on records' packed contents, for lines on the table's own fields (false in *decided
+// when a line needs the record loaded), made ready once for the many records of a query: the
+// lines on fixed-size fields find their field where the record form places it in records of the
+// table's present form and compare it there; other lines, and records of another form, read their
+// fields one by one.
+class StoredRecordTest {
+ public:
+  StoredRecordTest(int16_t table, const std::vector<CriterionLine>& lines, size_t first);
+  bool Evaluate(const uint8_t* packed, int32_t length, bool* decided) const;
+
+ private:
+  struct Place {
+    bool placed = false;
+    uint8_t type = 0;
+    int32_t offset = 0;
+  };
+  int16_t fTable;
+  const std::vector<CriterionLine>& fLines;
+  size_t fFirst;
+  std::vector<Place> fPlaces;  // one per line from fFirst on
+  uint8_t fHead[4] = {};
+  int32_t fLeastLength = 0;
+  void (*fRead)(uint8_t type, const uint8_t* at, LangValue* value) = nullptr;
+};

@@ -45,11 +45,12 @@ TbHandle NoNewSubrecord(TbHandle) { return nullptr; }
 void DisposeSubrecord(TbHandle, TbHandle subrecord) { DisposeMemHandle(subrecord); }
 bool CannotConvert(int16_t, uint8_t*, int32_t) { return false; }
 void NoRelations(int16_t, bool, bool, const uint8_t*) {}
+bool NoSpot(int16_t, int16_t, PackedFieldSpot*) { return false; }
 
 RecordFormServices gServices{BufferLength,      CopyOut,          CopyIn,              Empty,          Duplicate,
                              Dispose,           NoFieldValue,     NoFieldToSet,        NoPackedField,  EveryFieldChanged,
                              NoSubrecord,       NoNextSubrecord,  NoSubrecordLink,     NoLinkToSet,    CannotSetSubrecords,
-                             NoNewSubrecord,    DisposeSubrecord, CannotConvert,       NoRelations};
+                             NoNewSubrecord,    DisposeSubrecord, CannotConvert,       NoRelations,    NoSpot};
 
 
 }  // namespace
@@ -74,6 +75,7 @@ void InstallRecordFormServices(const RecordFormServices& s) {
   TakeService(gServices.disposeSubrecord, s.disposeSubrecord, DisposeSubrecord);
   TakeService(gServices.convertOlderRecord, s.convertOlderRecord, CannotConvert);
   TakeService(gServices.followRelations, s.followRelations, NoRelations);
+  TakeService(gServices.packedFieldSpot, s.packedFieldSpot, NoSpot);
 }
 
 const RecordFormServices& GetRecordFormServices() { return gServices; }

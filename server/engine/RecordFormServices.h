@@ -11,6 +11,16 @@
 #include "toolbox/values/LangValue.h"
 #include "platform/porting/TbTypes.h"
 
+// Where a field of a fixed size (a number, date, time or Boolean) lies in the packed records of the
+// table's present form: a record whose first bytes are `head` (its version and field count) and
+// which holds at least `leastLength` bytes has the field's value at `offset`, read by `read`.
+struct PackedFieldSpot {
+  uint8_t head[4] = {};
+  int32_t leastLength = 0;
+  int32_t offset = 0;
+  void (*read)(uint8_t type, const uint8_t* at, LangValue* value) = nullptr;
+};
+
 struct RecordFormServices {
   int32_t (*packedLength)(int16_t table, TbHandle record);
   bool (*packRecord)(int16_t table, TbHandle record, uint8_t* out, int32_t length);
@@ -42,6 +52,9 @@ struct RecordFormServices {
   // A record of an older version in big-endian order into host order, by the table's field types.
   bool (*convertOlderRecord)(int16_t table, uint8_t* data, int32_t length);
   void (*followRelations)(int16_t table, bool many, bool one, const uint8_t* tableMask);
+  // The spot of a fixed-size field, so that many records are read without looking the field up in
+  // each; false for other fields or when the form cannot tell (each record is then read whole).
+  bool (*packedFieldSpot)(int16_t table, int16_t field, PackedFieldSpot* spot);
 };
 
 void InstallRecordFormServices(const RecordFormServices& services);

@@ -210,6 +210,24 @@ void UnlockAllRecordsOfProcess(int16_t table, int16_t process) {
   r->lastUnlockPage = -1;
 }
 
+void UnlockStackedRecordsOfProcess(int16_t table, int16_t process) {
+  TableRuntime* r = Runtime(table);
+  if (!r || !r->lockPages || process <= 0) return;
+  for (int32_t page = r->lockPageCount - 1; page >= 0; --page) {
+    TbHandle h = PageRefs(r)[page];
+    if (!h) continue;
+    for (int32_t i = 0; i < kLockPageRecords; ++i) {
+      int16_t& owner = Owners(h)[i];
+      if (owner != -process) continue;
+      owner = 0;
+      --r->lockPageUse[size_t(page)];
+      CountLock(process, table, -1);
+    }
+    FreePageIfEmpty(r, page);
+  }
+  r->lastUnlockPage = -1;
+}
+
 void ExtendLockTables(int32_t oldTableCount) {
   for (int16_t t = int16_t(oldTableCount + 1); t <= TableCount(); ++t) {
     TableRuntime* r = Runtime(t);

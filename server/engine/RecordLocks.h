@@ -22,6 +22,8 @@ int16_t LastLockOwner();
 int16_t GetRecordLockOwner(int16_t table, int32_t record);
 int32_t CountLockedRecords(int16_t table, int16_t process, bool own);
 void UnlockAllRecordsOfProcess(int16_t table, int16_t process);
+// The locks of the records the process keeps while they are stacked (its end gives them back).
+void UnlockStackedRecordsOfProcess(int16_t table, int16_t process);
 void ExtendLockTables(int32_t oldTableCount);
 void GrowTableLockPages(int16_t table);
 void ReleaseLockTables();

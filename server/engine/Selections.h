@@ -38,6 +38,8 @@ void SelectAllRecords(int16_t table);
 bool AppendRecordToSelection(int16_t table, int32_t record);
 int32_t PositionOfRecord(int16_t table, int32_t record);
 bool DeleteSetRecordsFromSelection(int16_t table, VUserSet& set);
+// The record at the position leaves the selection; the later positions move down by one.
+void RemoveSelectionPosition(int16_t table, int32_t position);
 
 // The number of record numbers a table's bitmaps cover (its slots; inside a transaction, for
 // table -n, the records created in it).

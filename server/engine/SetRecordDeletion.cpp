@@ -21,13 +21,24 @@ namespace {
 constexpr int16_t kDeletionMessageList = 154;
 constexpr int16_t kProgressDeleting = 1;
 
-// Removes position p from an array or paged selection.
-void RemovePosition(int16_t table, TableSelectionState* s, int32_t p) {
-  for (int32_t q = p + 1; q < s->selectionCount; ++q) SelectionSetRecord(q - 1, table, SelectionGetRecord(q, table));
+}  // namespace
+
+void RemoveSelectionPosition(int16_t table, int32_t position) {
+  TableSelectionState* s = TableState(table);
+  if (!s || position < 0 || position >= s->selectionCount) return;
+  if (s->bitmap) {
+    const int32_t record = SelectionGetRecord(position, table);
+    ClearBit(reinterpret_cast<uint8_t*>(*s->selection), record);
+    s->leadingFullBits = LeadingFullBits(reinterpret_cast<const uint8_t*>(*s->selection), record + 1);
+    --s->selectionCount;
+    ++s->changeCounter;
+    s->bitmapCursorPosition = -1;
+    return;
+  }
+  for (int32_t q = position + 1; q < s->selectionCount; ++q)
+    SelectionSetRecord(q - 1, table, SelectionGetRecord(q, table));
   SelectionSetCount(table, s->selectionCount - 1);
 }
-
-}  // namespace
 
 bool DeleteSetRecordsFromSelection(int16_t table, VUserSet& set) {
   if (!GetEngineSecurityServices().tableAvailable(table)) {
@@ -52,15 +63,7 @@ bool DeleteSetRecordsFromSelection(int16_t table, VUserSet& set) {
       if (PendingEngineError() == kEngineNoMemory) memory = false;
       continue;
     }
-    if (s->bitmap) {
-      ClearBit(reinterpret_cast<uint8_t*>(*s->selection), record);
-      s->leadingFullBits = LeadingFullBits(reinterpret_cast<const uint8_t*>(*s->selection), record + 1);
-      --s->selectionCount;
-      ++s->changeCounter;
-      s->bitmapCursorPosition = -1;
-    } else {
-      RemovePosition(table, s, position);
-    }
+    RemoveSelectionPosition(table, position);
     show.progressSet(total - position, total);
   }
   show.progressClose();

@@ -482,6 +482,12 @@ void ClearProcessSets() {
   list.clear();
 }
 
+std::vector<TbHandle> ReachableSets() {
+  std::vector<TbHandle> sets = CurrentEngineProcess().sets;
+  sets.insert(sets.end(), Interprocess().begin(), Interprocess().end());
+  return sets;
+}
+
 void ReleaseInterprocessSets() {
   for (TbHandle set : Interprocess()) DisposeMemHandle(set);
   Interprocess().clear();

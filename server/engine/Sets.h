@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 
@@ -62,6 +63,9 @@ int32_t SetSavedRecord(TbHandle set);
 uint8_t* SetBits(TbHandle set);
 // Covers `bits` record numbers (the added ones clear); false without memory.
 bool ExtendSet(TbHandle set, int32_t bits);
+
+// The calling process's sets, then the interprocess ones, newest first in each.
+std::vector<TbHandle> ReachableSets();
 
 void FreeTransactionSets();
 void ClearProcessSets();

@@ -1,7 +1,10 @@
 // The lock requests of a client's methods: every lock the process holds on a table's records given
-// back, but the one on the record the client keeps current.
+// back, but the one on the record the client keeps current; and a stacked record's lock kept while
+// the record is stacked (so that loading other records does not give it back) and made a plain
+// lock again when it is unstacked.
 #include "server/engine/EngineProcess.h"
 #include "server/engine/RecordLocks.h"
+#include "server/engine/EngineCodes.h"
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
@@ -32,6 +35,37 @@ void ReleaseOtherLocks(const uint8_t* data, int32_t length) {
   ServerReplyStatus(0);
 }
 
+// Record, table: checked as a record block; records from 18,000,000 up are never locked.
+bool TakeLockedRecord(const uint8_t* data, int32_t length, int32_t* record, int16_t* table) {
+  RequestData in(data, length);
+  *record = in.Take<int32_t>();
+  *table = in.Take<int16_t>();
+  if (in.Short() || *record < 0 || *record >= kTransactionRecordBase) {
+    ServerReplyStatus(kBadRequestData);
+    return false;
+  }
+  return CheckServedTable(in, *table);
+}
+
+// Only a lock the process holds changes form; a record another process holds answers -9986.
+void ChangeStackedLock(const uint8_t* data, int32_t length, bool keep) {
+  int32_t record;
+  int16_t table;
+  if (!TakeLockedRecord(data, length, &record, &table)) return;
+  if (GetRecordLockOwner(table, record) != CurrentEngineProcess().number)
+    return (void)ServerReplyStatus(kRecordLockedElsewhere);
+  UnlockRecord(keep ? record : ~record, table);
+  if (GetRecordLockOwner(table, record) == 0) LockRecord(table, keep ? ~record : record);
+  ServerReplyStatus(0);
+}
+
+void KeepStackedLock(const uint8_t* data, int32_t length) { ChangeStackedLock(data, length, true); }
+void StopKeepingStackedLock(const uint8_t* data, int32_t length) { ChangeStackedLock(data, length, false); }
+
 }  // namespace
 
-void InstallLockRequestHandlers() { SetServerRequestHandler(kRequestReleaseRecord, ReleaseOtherLocks); }
+void InstallLockRequestHandlers() {
+  SetServerRequestHandler(kRequestReleaseRecord, ReleaseOtherLocks);
+  SetServerRequestHandler(kRequestKeepStackedLock, KeepStackedLock);
+  SetServerRequestHandler(kRequestStopKeepingStackedLock, StopKeepingStackedLock);
+}

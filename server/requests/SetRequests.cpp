@@ -1,6 +1,8 @@
 // The set and named-selection requests: a process's sets (one bit per record under a name) and its
 // saved selections, kept on the server, made from and turned back into the table's selection.
 // Names come first, as 81-byte length-prefixed texts; the engine keeps interprocess names shared.
+// The records of a set are deleted here too.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "server/engine/EngineBits.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineSecurityServices.h"
+#include "server/engine/AddressTables.h"
+#include "server/engine/RecordDeletion.h"
 #include "server/engine/NamedSelections.h"
 #include "server/engine/Selections.h"
 #include "server/engine/Sets.h"
@@ -282,6 +286,41 @@ void ClearSelection(const uint8_t* data, int32_t length) {
   ServerReplyStatus(Outcome(ClearNamedSelection(name)));
 }
 
+// The set's bits, then its bit count and table (after the bits, so the bits are what comes before
+// them): every record of the set is deleted, those in the table's selection last first, each
+// leaving it. A record that cannot be deleted is skipped; the first such error is answered.
+void DeleteSetRecords(const uint8_t* data, int32_t length) {
+  constexpr int32_t kTailBytes = 6;
+  if (length < kTailBytes) return (void)ServerReplyStatus(kBadRequestData);
+  const int32_t bitBytes = length - kTailBytes;
+  RequestData tail(data + bitBytes, kTailBytes);
+  const int32_t bits = tail.Take<int32_t>();
+  const int16_t table = tail.Take<int16_t>();
+  if (bits < 0 || (int64_t(bits) + 7) / 8 > bitBytes) return (void)ServerReplyStatus(kBadRequestData);
+  if (!CheckServedTable(tail, table)) return;
+  if (!GetEngineSecurityServices().mayDeleteRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  const int32_t bound = std::min(bits, BitmapBound(table));
+  std::vector<uint8_t> left(data, data + (bound + 7) / 8);
+  int16_t status = 0;
+  auto remove = [&](int32_t record) {
+    ClearBit(left.data(), record);
+    int32_t size = 0;
+    if (GetRecordAddress(record, table, &size) <= 0) return false;
+    BeginEngineWork();
+    if (DeleteRecord(table, record, false, false)) return true;
+    if (status == 0) status = PendingEngineError() ? PendingEngineError() : int16_t(kRecordLockedElsewhere);
+    return false;
+  };
+  for (int32_t position = TableState(table)->selectionCount - 1; position >= 0; --position) {
+    const int32_t record = SelectionGetRecord(position, table);
+    if (record >= 0 && record < bound && TestBit(left.data(), record) && remove(record))
+      RemoveSelectionPosition(table, position);
+  }
+  for (int32_t record = NextBit(left.data(), 0, bound); record >= 0; record = NextBit(left.data(), record, bound))
+    remove(record);
+  ServerReplyStatus(status);
+}
+
 }  // namespace
 
 void InstallSetRequestHandlers() {
@@ -302,4 +341,5 @@ void InstallSetRequestHandlers() {
   SetServerRequestHandler(kRequestCutNamedSelection, CutSelection);
   SetServerRequestHandler(kRequestUseNamedSelection, UseSelection);
   SetServerRequestHandler(kRequestClearNamedSelection, ClearSelection);
+  SetServerRequestHandler(kRequestDeleteSetRecords, DeleteSetRecords);
 }

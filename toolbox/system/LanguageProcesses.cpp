@@ -1,5 +1,8 @@
 #include "toolbox/system/LanguageProcesses.h"
 
+#include <climits>
+
+#include "toolbox/streams/ResourceValues.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageServices.h"
 #include "toolbox/values/PStrings.h"
@@ -43,4 +46,12 @@ int16_t NewLanguageProcess(LanguageProcessStart start, uint32_t timeSlice, uint3
   int16_t n = CreateProcessFiber(StartLanguageProcess, timeSlice, stackSize, false);
   gPendingStart = PendingStart{};
   return n;
+}
+
+uint32_t ProcessStackSize(int16_t number) {
+  constexpr int32_t kDefaultStack = 524288;
+  const int32_t size = ReadPseudoResourceLong(TbFourCC("QSTK"), number, kDefaultStack);
+  // A negative size counts as its absolute value, as the process creation takes it.
+  if (size == 0 || size == INT32_MIN) return uint32_t(kDefaultStack);
+  return uint32_t(size < 0 ? -size : size);
 }

@@ -11,3 +11,7 @@ using LanguageProcessStart = void (*)();
 // Answers the process number, 0 when the record or the process cannot be made.
 int16_t NewLanguageProcess(LanguageProcessStart start, uint32_t timeSlice, uint32_t stackSize,
                            const unsigned char* name);
+
+// The stack size of a kind of process: the first 32-bit word of the 'QSTK' resource of that number,
+// 524,288 bytes when the structure has none.
+uint32_t ProcessStackSize(int16_t number);

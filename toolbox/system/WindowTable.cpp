@@ -220,6 +220,10 @@ bool WasRegisteredAtStartup(TbWindowPtr window) {
   return e && e->startup;
 }
 
+void MarkProcessWindow(TbWindowPtr window, uint8_t value) {
+  if (WindowEntry* e = GetWindowEntryPtr(window, true)) e->startup = value;
+}
+
 void SetWindowProcess(TbWindowPtr window, int16_t process) {
   if (WindowEntry* e = FindEntry(window)) e->owner = process;
   else RegisterWindow(0, window, process, false);

@@ -78,6 +78,9 @@ bool IsWindowActivatable(TbWindowPtr window);
 bool IsWindowHiddenByItself(TbWindowPtr window);
 void SetWindowHiddenByItself(TbWindowPtr window, bool on);
 bool WasRegisteredAtStartup(TbWindowPtr window);
+// Stores the value in the one-byte mark of the window's entry (the registered-at-start-up byte); a
+// window without an entry is registered for the current process first.
+void MarkProcessWindow(TbWindowPtr window, uint8_t value);
 void SetWindowProcess(TbWindowPtr window, int16_t process);
 int16_t GetWindowOwner(TbWindowPtr window);
 void SetNextWindowKind(int32_t kind);

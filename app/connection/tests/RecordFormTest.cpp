@@ -217,6 +217,10 @@ TEST_F(RecordFormTest, ARecordPackedBeforeAFieldWasAddedReadsItEmpty) {
   ASSERT_TRUE(GetBufferField(table, back, 10, &v));
   EXPECT_EQ(v.tag, kLangLong);
   EXPECT_EQ(v.longValue, 0) << "an empty number";
+  LangValue packed;
+  ASSERT_TRUE(GetPackedField(table, bytes.data(), int32_t(bytes.size()), 10, &packed));
+  EXPECT_EQ(packed.tag, kLangLong) << "read from the packed bytes as from the unpacked record";
+  EXPECT_EQ(packed.longValue, 0);
   DisposeRecordBuffer(table, back);
   TbDisposeHandle(wider);
 }

@@ -83,7 +83,8 @@ TEST(TcpComponent, OptionsAndOperationsItDoesNotKnowAreRefused) {
   Call(timeOut);
 }
 
-TEST(TcpComponent, BytesTravelBothWaysOnAConnectionItAccepted) {
+// Publishes on a free port and connects to it: the client's and the server's connection.
+void ConnectedPair(int32_t* client, int32_t* server) {
   NetParamBlock port;
   port.operation = kNetSetOption;
   port.optionKey = kNetOptionPort;
@@ -107,10 +108,21 @@ TEST(TcpComponent, BytesTravelBothWaysOnAConnectionItAccepted) {
   open.operation = kNetOpenConnection;
   open.data = &where;
   ASSERT_EQ(Call(open), 0);
-  const int32_t client = open.connection;
-  int32_t server = 0;
+  *client = open.connection;
   for (int i = 0; i < 1000 && PollServerConnection(words) != 0; ++i) usleep(1000);
-  server = words[0];
+  *server = words[0];
+  ASSERT_GT(*server, 0);
+}
+
+void Withdraw() {
+  NetParamBlock withdraw;
+  withdraw.operation = kNetWithdraw;
+  Call(withdraw);
+}
+
+TEST(TcpComponent, BytesTravelBothWaysOnAConnectionItAccepted) {
+  int32_t client = 0, server = 0;
+  ConnectedPair(&client, &server);
   ASSERT_GT(server, 0);
   EXPECT_EQ(NetConnectionPeer(server), uint32_t(INADDR_LOOPBACK));
   char buffer[16] = {};
@@ -133,9 +145,41 @@ TEST(TcpComponent, BytesTravelBothWaysOnAConnectionItAccepted) {
   EXPECT_NE(NetReceiveBytes(1, server, buffer, 1), 0) << "the peer closed";
   EXPECT_NE(NetSendBytes(1, client, "x", 1), 0) << "a closed connection";
   NetCloseConnection(1, server);
-  NetParamBlock withdraw;
-  withdraw.operation = kNetWithdraw;
-  Call(withdraw);
+  Withdraw();
+}
+
+// What arrives in one piece is handed out in the sizes asked for, what is left waits for the next
+// receive (a watch of the connection is ready at once), and a transfer larger than what is read
+// ahead arrives whole and in order.
+TEST(TcpComponent, BytesReadAheadAreHandedOutInTheSizesAskedFor) {
+  int32_t client = 0, server = 0;
+  ConnectedPair(&client, &server);
+  ASSERT_GT(server, 0);
+  std::string large(100000, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = char('a' + i % 23);
+  const std::string sent = "head.one" + large + "tail";
+  ASSERT_EQ(NetSendBytes(1, client, sent.data(), int32_t(sent.size())), 0);
+  std::string got(sent.size(), '\0');
+  ASSERT_EQ(NetReceiveBytes(1, server, got.data(), 1), 0);
+  NetParamBlock upTo;
+  upTo.operation = kNetReceive;
+  upTo.connection = server;
+  upTo.data = got.data() + 1;
+  upTo.length = -4;
+  ASSERT_EQ(Call(upTo), 0);
+  EXPECT_EQ(upTo.length, 4) << "bytes already read are there at once";
+  int32_t ready = 7;
+  ASSERT_EQ(NetWatchConnection(1, server, &ready), 0);
+  EXPECT_EQ(ready, 0) << "a watch of a connection with bytes read ahead";
+  ASSERT_EQ(NetReceiveBytes(1, server, got.data() + 5, 3), 0);
+  ASSERT_EQ(NetReceiveBytes(1, server, got.data() + 8, int32_t(large.size())), 0);
+  ASSERT_EQ(NetReceiveBytes(1, server, got.data() + 8 + large.size(), 4), 0);
+  EXPECT_TRUE(got == sent) << "the bytes differ from those sent";
+  upTo.length = -4;
+  EXPECT_EQ(Call(upTo), kNetNoDataYet) << "everything was handed out";
+  NetCloseConnection(1, client);
+  NetCloseConnection(1, server);
+  Withdraw();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The current record and selection commands run by methods against a real data file.
 #include "language/commands/tests/CommandFixture.h"
+#include "language/commands/tests/StackingLines.h"
+#include "server/engine/RecordLocks.h"
 
 namespace {
 
@@ -177,6 +179,36 @@ TEST_F(RecordCommandsTest, ReloadStackAndCopy) {
                                               {"still", "10"},     {"copy", "true"},    {"count", "6"},
                                               {"copied", "10"},    {"first", "P1"}};
   Expect(RunLines(lines, Names(expected)), expected);
+}
+
+// The stacking lines a client's method runs against a server (server/shell's record methods), here
+// in the server program: the same values, and the record's lock kept for the process for as long as
+// an entry of the stack holds it (a second entry of the same record gives nothing back when it is
+// unstacked), checked while the method waits at each step.
+TEST_F(RecordCommandsTest, ARecordStackedTwiceKeepsItsLockUntilTheLastEntryComesBack) {
+  Outcome made = RunLines({"For($i;1;3)", "%NEW CURRENT RECORD%([1])", "[1:1]:=\"S\"+%TO TEXT%($i)", "[1:2]:=$i",
+                           "%STORE CURRENT RECORD%([1])", "End for", "%RELEASE CURRENT RECORD%([1])", "<>vGoOn:=0",
+                           "<>vStep:=0"},
+                          {});
+  ASSERT_EQ(made.error, 0);
+  Method("stacking", stacking_lines::kLines);
+  Outcome outcome;
+  const int16_t process = Spawn([&](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x08stacking"), &started);
+    outcome.error = PendingRuntimeError();
+    for (const auto& [name, value] : stacking_lines::kValues) outcome.values[name] = Read(name);
+  });
+  ASSERT_GT(process, 0);
+  for (const stacking_lines::Step& step : stacking_lines::kSteps) {
+    ASSERT_TRUE(Pass([&] { return Read("<>vStep") == step.reached || !ProcessIsAlive(process); }));
+    ASSERT_EQ(Read("<>vStep"), step.reached) << step.what;
+    EXPECT_EQ(GetRecordLockOwner(1, 0) == process, step.held) << "record 0's lock when " << step.what;
+    stacking_lines::GoOn(step.next);
+  }
+  ASSERT_TRUE(Pass([&] { return !ProcessIsAlive(process); }));
+  EXPECT_EQ(outcome.error, 0);
+  for (const auto& [name, value] : stacking_lines::kValues) EXPECT_EQ(outcome.values[name], value) << name;
 }
 
 // Without a table parameter the default table serves; without one the commands raise error 5,

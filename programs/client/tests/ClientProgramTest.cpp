@@ -140,7 +140,13 @@ TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMetho
   EXPECT_EQ(test.Semaphore("test done", 1), 0);
   const bool ready = client.WaitForOutput("ready");
   const ServerOutcome ran = client.Stop(SIGTERM);
-  EXPECT_EQ(test.Semaphore("client started", 0), 0) << "given back with the client's connection";
+  // The server gives it back once it has seen the connection close, which may follow our next request.
+  int16_t after = owner;
+  for (int i = 0; i < 100 && after != 0; ++i) {
+    after = test.Semaphore("client started", 0);
+    if (after != 0) usleep(50000);
+  }
+  EXPECT_EQ(after, 0) << "given back with the client's connection";
   EXPECT_TRUE(ready) << ran.out << ran.err;
   EXPECT_EQ(ran.exitCode, 0) << ran.err;
   const std::string expected = "Q9Client: connected to " + address + "\n" +

@@ -125,6 +125,70 @@ TEST_F(ClientDatabaseAccess, AnEndedProcessGivesItsRecordBackAndLeavesNoCurrentR
   DisposeSchedulerTables();
 }
 
+int32_t gStacked = kNoRecordNumber;
+void StackAndEnd() {
+  if (ClientLoadCurrentRecord(gStacked, 2) && ClientKeepStackedLock(2, gStacked, true) == 0)
+    ClientLoadCurrentRecord(gStacked + 1, 2);
+}
+
+// A process that ended with a record stacked has the server release the table for it: the lock it
+// kept goes back with the rest.
+TEST_F(ClientDatabaseAccess, AnEndedProcessGivesBackTheRecordItKeptStacked) {
+  for (const char* contents : {"stacked", "loaded"}) {
+    ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 2));
+    ClientSetCurrentRecordContents(2, Bytes(contents));
+    ASSERT_EQ(ClientSaveCurrentRecord(2), 0);
+  }
+  ClientUnloadCurrentRecord(2);
+  gStacked = 0;
+  InitSchedulerSettings();
+  ASSERT_GT(RunToItsEnd(StackAndEnd), 0);
+  TestClient other;
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("other"), 0);
+  EXPECT_EQ(other.Load(2, 0).Word(8), 0) << "the stacked record is free again";
+  EXPECT_EQ(other.Load(2, 1).Word(8), 0) << "so is the one it loaded";
+  DisposeSchedulerTables();
+}
+
+// A position removed, a set's records deleted, the counts after arrays and the server's lists, as
+// the client's access functions ask them.
+TEST_F(ClientDatabaseAccess, PositionsSetsAndTheServersListsThroughTheClientsAccess) {
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 1));
+    ClientSetCurrentRecordContents(1, Bytes("n" + std::to_string(i)));
+    ASSERT_EQ(ClientSaveCurrentRecord(1), 0);
+  }
+  ClientUnloadCurrentRecord(1);
+  ASSERT_EQ(ClientSelectAllRecords(1), 5);
+  EXPECT_EQ(ClientRemoveSelectionPosition(1, 0), 0);
+  EXPECT_EQ(ClientTable(1)->shared.count, 4) << "the size asked again";
+  EXPECT_EQ(ClientSelectionRecordNumber(0, 1), 1);
+  EXPECT_EQ(ClientRemoveSelectionPosition(1, 4), kBadRequestData);
+  EXPECT_EQ(ClientCreateSetFromSelection("four", 1), 0);
+  EXPECT_EQ(ClientCopyNamedSelection("kept", 1), 0);
+  bool ok = false;
+  const std::vector<ClientListedSelection> sets = ClientServerSets(&ok);
+  EXPECT_TRUE(ok);
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0].name, "four");
+  EXPECT_EQ(sets[0].table, 1);
+  EXPECT_EQ(sets[0].count, 4);
+  const std::vector<ClientListedSelection> kept = ClientServerNamedSelections(&ok);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].name, "kept");
+  EXPECT_EQ(kept[0].count, 4);
+  const std::vector<uint8_t> bits = {0x0A};  // records 1 and 3
+  EXPECT_EQ(ClientDeleteSetRecords(1, bits, 5), 0);
+  EXPECT_EQ(ClientTable(1)->shared.count, 2) << "the deleted records left the selection";
+  EXPECT_EQ(ClientSelectionRecordNumber(0, 1), 2);
+  EXPECT_EQ(ClientSelectionRecordNumber(1, 1), 4);
+  EXPECT_EQ(ClientRecordCountAfterArrays(1), 3);
+  EXPECT_EQ(ClientTable(1)->shared.recordCount, 3) << "kept in the table's state";
+  EXPECT_EQ(ClientDeleteSetRecords(1, bits, 9), kBadRequestData) << "more bits than the bytes hold";
+  EXPECT_EQ(ClientSetAutomaticRelations(true, false), 0);
+}
+
 TEST_F(ClientDatabaseAccess, TheLanguageCoresRecordHelpersReachTheServer) {
   for (const char* contents : {"one", "two", "three"}) {
     ASSERT_TRUE(ClientLoadCurrentRecord(kNewRecordMark, 3));

@@ -9,6 +9,7 @@
 #include "language/core/ClientRecordServices.h"
 #include "server/engine/EngineSecurityServices.h"
 #include "server/requests/ServerProcessRecord.h"
+#include "server/requests/tests/GuestRights.h"
 #include "server/requests/tests/ItemsOnServer.h"
 #include "toolbox/values/InterprocessPrefix.h"
 
@@ -290,29 +291,8 @@ TEST_F(ClientSets, MalformedSetRequestsAreRefused) {
 
 // A server whose guests may not reach table 2: sets and named selections shared by every process
 // (the interprocess prefix) hold records of it, and the guest is refused whatever the request.
-int16_t CheckUser(const std::string& name, const std::string&, int16_t* user) {
-  *user = name == "guest" ? 5 : 2;
-  return 0;
-}
-bool Reaches(int16_t table) {
-  const ServerProcessRecord* p = CurrentServerProcess();
-  return table != 2 || !p || p->user != 5;
-}
-bool Always(int16_t) { return true; }
-bool Never(int16_t) { return false; }
-int16_t Owner() { return 1; }
-// The server's language would set the interprocess prefix when it starts.
-void InstallRights() {
-  InstallEngineSecurityServices({Always, Always, Always, Reaches, Never, Owner});
-  std::memcpy(InterprocessPrefix, "\2<>", 3);
-}
-
 TEST(ClientSetRights, ASetOrNamedSelectionOfATableTheUserMayNotReachIsRefused) {
-  static ServerSessionServices users{CheckUser, [](int32_t, int32_t, int32_t) { return int32_t(0); },
-                                     [](int32_t, int32_t, int32_t) {}};
-  TestServerSettings settings;
-  settings.session = &users;
-  settings.prepare = InstallRights;
+  const TestServerSettings settings = guest_rights::Settings();
   TestServer server(settings);
   ASSERT_TRUE(server.started);
   const std::string shared = "<>two";

@@ -12,8 +12,12 @@
 #include "app/connection/RecordForm.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/ShippedSyntax.h"
+#include "language/commands/tests/StackingLines.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "server/engine/DataFileSegments.h"
+#include "server/engine/EngineProcess.h"
+#include "server/requests/ServerDispatch.h"
+#include "server/requests/ServerReply.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/system/ProgramKind.h"
 
@@ -226,6 +230,95 @@ TEST_F(ClientRecordMethods, TheDataSegmentProblemIsTheServersFlag) {
   const Outcome o = RunOnClient({"<>vProblem:=%DATA SEGMENT PROBLEM%"}, {"<>vProblem"});
   EXPECT_EQ(o.error, 0);
   EXPECT_EQ(o.values.at("<>vProblem"), "true");
+}
+
+TEST_F(ClientRecordMethods, AStackedRecordStaysTheMethodsWhileOtherRecordsLoad) {
+  ASSERT_EQ(RunOnClient({"For($i;1;3)", "%NEW CURRENT RECORD%([1])", "[1:1]:=\"S\"+%TO TEXT%($i)", "[1:2]:=$i",
+                         "%STORE CURRENT RECORD%([1])", "End for", "%RELEASE CURRENT RECORD%([1])", "<>vGoOn:=0",
+                         "<>vStep:=0"},
+                        {})
+                .error,
+            0);
+  TestClient other;
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("other"), 0);
+  auto othersLock = [&](int32_t record) {
+    const int16_t elsewhere = other.Load(1, record).Word(8);
+    other.Send(kRequestUnlockRecord, Fields().L(record).W(1));
+    return elsewhere;
+  };
+  std::vector<std::string> assembled;
+  for (const std::string& l : stacking_lines::kLines) assembled.push_back(command_names::Commands(l));
+  AddMethod(1, "stacking", assembled);
+  Outcome outcome;
+  const int16_t process = Spawn([&](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x08stacking"), &started);
+    outcome.error = PendingRuntimeError();
+    for (const auto& [name, value] : stacking_lines::kValues) outcome.values[name] = Read(name);
+    ForgetClientTables(CurrentProcessNumber());
+  });
+  ASSERT_GT(process, 0);
+  auto until = [&](const std::string& step) {
+    for (int i = 0; i < 20000 && ProcessIsAlive(process) && Read("<>vStep") != step; ++i) {
+      RunSchedulerPass(false);
+      if (i % 16 == 15) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return Read("<>vStep") == step;
+  };
+  for (const stacking_lines::Step& s : stacking_lines::kSteps) {
+    ASSERT_TRUE(until(s.reached)) << s.what;
+    EXPECT_EQ(othersLock(0), s.held ? 1 : 0) << "another client takes record 0 when " << s.what;
+    stacking_lines::GoOn(s.next);
+  }
+  for (int i = 0; i < 20000 && ProcessIsAlive(process); ++i) RunSchedulerPass(false);
+  EXPECT_EQ(outcome.error, 0);
+  for (const auto& [name, value] : stacking_lines::kValues) EXPECT_EQ(outcome.values[name], value) << name;
+  EXPECT_EQ(ServerRecords(), (std::multiset<std::pair<std::string, int32_t>>{{"S1", 100}, {"S2", 2}, {"S3", 3}}))
+      << "the unstacked record was stored with its change";
+}
+
+// A code no request uses, served by the test's server only: the serving process's automatic relation
+// switches, as the relation commands of the methods it runs read them.
+constexpr int16_t kSwitchesProbe = 195;
+void ReplySwitches(const uint8_t*, int32_t) {
+  const EngineProcess& p = CurrentEngineProcess();
+  ServerReplyWord(int16_t(p.manyToOneAutomatic << 8 | p.oneToManyAutomatic));
+}
+
+TEST_F(ClientRecordMethods, TheAutomaticRelationSwitchesReachTheClientsProcessOnTheServer) {
+  TestServerSettings probed = kSettings;
+  probed.prepare = [] { SetServerRequestHandler(kSwitchesProbe, ReplySwitches); };
+  TestServer other{probed};
+  ASSERT_TRUE(other.started);
+  CloseAllServerConnections();
+  ASSERT_EQ(OpenProcessConnection(other.Address().c_str(), "Designer", ""), 0);
+  auto served = [] {
+    TbHandle reply = SendServerRequestOn(*CurrentServerConnection(), kSwitchesProbe, nullptr, 0, 0, 0);
+    int16_t word = -1;
+    if (reply && TbGetHandleSize(reply) == 2) std::memcpy(&word, *reply, 2);
+    if (reply) TbDisposeHandle(reply);
+    return word;
+  };
+  EXPECT_EQ(served(), 0);
+  struct Case {
+    const char* line;
+    int16_t served;
+    const char* manyToOne;
+    const char* oneToMany;
+  } cases[] = {{"%SET AUTOMATIC RELATIONS%((1=1);(1=0))", 0x0100, "true", "false"},
+               {"%SET AUTOMATIC RELATIONS%((1=0);(1=1))", 0x0001, "false", "true"},
+               {"%SET AUTOMATIC RELATIONS%((1=1))", 0x0100, "true", "false"},
+               {"%SET AUTOMATIC RELATIONS%((1=0);(1=0))", 0, "false", "false"}};
+  for (const Case& c : cases) {
+    const Outcome o = RunOnClient({"%SET AUTOMATIC RELATIONS%((1=0);(1=0))", c.line, "vMany:=(1=0)", "vOne:=(1=0)",
+                                   "%GET AUTOMATIC RELATIONS%(vMany;vOne)", "<>vMany:=vMany", "<>vOne:=vOne"},
+                                  {"<>vMany", "<>vOne"});
+    EXPECT_EQ(o.error, 0) << c.line;
+    EXPECT_EQ(o.values.at("<>vMany"), c.manyToOne) << c.line;
+    EXPECT_EQ(o.values.at("<>vOne"), c.oneToMany) << c.line;
+    EXPECT_EQ(served(), c.served) << c.line << ": the server's process has the method's switches";
+  }
 }
 
 TEST_F(ClientRecordMethods, WithTheServerGoneARecordCommandRaisesTheLostConnectionError) {

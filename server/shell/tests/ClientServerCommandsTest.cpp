@@ -99,4 +99,66 @@ TEST(ClientServerCommands, AClientsMethodsStartServerProcessesAndCallOtherClient
   EXPECT_EQ(server.Stop(), 0);
 }
 
+int16_t RunToItsEnd(LanguageProcessStart start) {
+  const int16_t p = NewLanguageProcess(start, 4, 512 * 1024, reinterpret_cast<const unsigned char*>("\x06" "Caller"));
+  for (int i = 0; i < 4000 && ProcessIsAlive(p); ++i) {
+    RunSchedulerPass(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return p;
+}
+
+// The registration command's edge cases on a client: an empty name starts nothing, a period of 0
+// seconds polls every 60 ticks, a second start while one runs gives OK 0; the unregistration run by
+// a call inside the registration process does not wait for itself: the process ends and withdraws.
+TEST(ClientServerCommands, RegistrationCommandsOnAClient) {
+  const ApplicationServices application = CurrentApplicationServices();
+  shipped_syntax::Prepare();
+  InstallApplicationServices(application);
+  TestServer server;
+  ASSERT_TRUE(server.started);
+  SetProgramIsServer(false);
+  InitSchedulerSettings();
+  MethodStructure structure;
+  ASSERT_TRUE(structure.Open());
+  structure.Add(1, "Stopper", {"<>vStopped:=1", "#649"});
+  structure.Add(2, "Caller", {"#648(\"\")", "<>vEmpty:=OK", "#648(\"beta\";0)", "<>vFirst:=OK", "#648(\"beta\")",
+                              "<>vSecond:=OK"});
+  ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
+  SetClientPollDelay(120);
+
+  const int16_t caller = RunToItsEnd(RunCaller);
+  EXPECT_FALSE(ProcessIsAlive(caller));
+  EXPECT_EQ(gError, 0);
+  EXPECT_EQ(Interprocess("<>vEmpty"), "0") << "an empty name starts nothing";
+  EXPECT_EQ(Interprocess("<>vFirst"), "1");
+  EXPECT_EQ(Interprocess("<>vSecond"), "0") << "a second start while one runs";
+  EXPECT_EQ(ClientPollDelay(), 60u) << "a period of 0 seconds";
+  ASSERT_NE(RegisteredClientProcess(), 0);
+
+  TestClient other;
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  Fields call;
+  call.Name("Stopper").Name("beta").Put(std::vector<uint8_t>(64, 0).data(), 64).L(0).W(0);
+  EXPECT_EQ(other.Send(kRequestQueueClientCall, call).status, 0);
+  for (int i = 0; i < 4000 && RegisteredClientProcess() != 0; ++i) {
+    RunSchedulerPass(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(Interprocess("<>vStopped"), "1");
+  EXPECT_EQ(RegisteredClientProcess(), 0) << "stopping from inside the registered process waits for itself";
+  Reply list;
+  for (int i = 0; i < 200; ++i) {
+    list = other.Send(kRequestRegisteredClients);
+    if (list.Word() == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(list.Word(), 0) << "the registration was withdrawn";
+  SetClientPollDelay(120);
+  CloseAllServerConnections();
+  DisposeSchedulerTables();
+  EXPECT_EQ(server.Stop(), 0);
+}
+
 }  // namespace
