@@ -136,7 +136,8 @@ TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMetho
   ServerRun client(folder.Path(), {address}, Q9_CLIENT_PROGRAM);
   ASSERT_TRUE(client.Started());
   TestConnection test(address);
-  EXPECT_GT(StartupMethodOwner(test), 0) << "the start-up method took the semaphore on the server";
+  const int16_t owner = StartupMethodOwner(test);
+  EXPECT_GT(owner, 0) << "the start-up method took the semaphore on the server";
   EXPECT_EQ(test.Semaphore("test done", 1), 0);
   const bool ready = client.WaitForOutput("ready");
   const ServerOutcome ran = client.Stop(SIGTERM);
