@@ -1,12 +1,11 @@
 #include "app/connection/ClientOpening.h"
 
-#include <cstring>
 #include <filesystem>
 
 #include "app/connection/ClientDatabaseAccess.h"
+#include "app/connection/ClientPlugins.h"
 #include "app/connection/ConnectionFile.h"
 #include "app/connection/ServerRequestSender.h"
-#include "app/connection/WireOrder.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/StructureTables.h"
@@ -21,7 +20,6 @@
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ClientServerProtocol.h"
-#include "toolbox/system/PluginTable.h"
 #include "toolbox/values/LangValue.h"
 
 namespace {
@@ -53,30 +51,6 @@ void SetInterprocessLong(const unsigned char* name, int32_t number) {
   value.tag = kLangLong;
   value.longValue = number;
   InterprocessVariables()->SetVariable(name, &value);
-}
-
-// A plug-in of the server's table: below 15000 its number names it, from 15000 on its name does.
-bool SamePlugin(const PluginEntry& local, int16_t number, const uint8_t* name) {
-  constexpr int16_t kNamedPlugins = 15000;
-  if (number < kNamedPlugins) return local.number == number;
-  return local.name[0] == name[0] && std::memcmp(local.name + 1, name + 1, name[0]) == 0;
-}
-
-// The client's plug-ins the server says the user may not call are disabled.
-int16_t ApplyServerPluginTable() {
-  TbHandle reply = ClientSendServerRequest(kRequestPluginTable, nullptr, 0, 0, 0);
-  if (!reply) return LastRequestError();
-  const bool reversed = ServerOrderMark() != -1;
-  const int32_t records = TbGetHandleSize(reply) / kPluginRecordBytes;
-  for (int32_t r = 0; r < records; ++r) {
-    const uint8_t* record = reinterpret_cast<const uint8_t*>(*reply) + r * kPluginRecordBytes;
-    if (record[kPluginRecordEnabled] != 0 || record[0] > 31) continue;
-    const int16_t number = ReadWire<int16_t>(record + kPluginRecordNumber, reversed);
-    for (int16_t n = 1; n <= PluginTableCount(); ++n)
-      if (SamePlugin(*PluginTableAt(n), number, record)) DisablePlugin(n);
-  }
-  TbDisposeHandle(reply);
-  return 0;
 }
 
 // Every table's cached records dropped, on the client and on the server (request 7 with the size
@@ -166,6 +140,7 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   std::error_code made;
   std::filesystem::create_directories(folder, made);
   if (made) return fail("the client's folder of the server", kConnectionFailed);
+  SetClientLocalFolder(folder, choice.address);
   out->structure = OpenServerStructure(SpecIn(folder, kStructureCacheName));
   if (!out->structure) return fail("the server's structure", PseudoResError ? PseudoResError : int16_t(kPseudoResNoFile));
   CPseudoResFile* structure = gPseudoResManager->FileOfRef(out->structure);
@@ -183,7 +158,7 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   if (int16_t error = LoadMethodList(&out->methods); error != 0) return fail("the method list", error);
   InitOpeningVariables();
   out->compiledCode = CheckCompiledCode();
-  if (int16_t error = ApplyServerPluginTable(); error != 0) return fail("the server's plug-in table", error);
+  if (int16_t error = LoadClientPlugins(); error != 0) return fail("the plug-ins", error);
   if (int16_t error = Login(choice); error != 0) return fail("the login", error);
   if (int16_t error = DropCachedRecordsOfTables(out->tables); error != 0) return fail("the tables' selections", error);
   gOpenMode = choice.openMode;
@@ -196,6 +171,7 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
 void CloseClientDatabase(ClientDatabase& database) {
   // The structure's mirror closes its alternate file's with it.
   if (database.structure) ClosePseudoResFile(database.structure, true);
+  UnloadClientPlugins();
   database = ClientDatabase{};
   CloseAllServerConnections();
   gPseudoResPollInterval = kPseudoResPollTicks;

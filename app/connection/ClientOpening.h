@@ -52,13 +52,13 @@ int16_t GetOpenMode();
 // The whole opening: connected, the structure mirrored (its cache files in the client's folder of
 // the server under `root`) and made current with the mirror of the server's alternate file as its
 // alternate file, its tables and project methods known, the opening's variables made, its compiled
-// code checked, and the client's plug-ins that the server's table (request 60) marks as not to be
-// called disabled. Then the login: when the server says the Designer has no password the session
+// code checked, and the client's plug-ins loaded (ClientPlugins: those the server's table marks as
+// not to be called disabled). Then the login: when the server says the Designer has no password the session
 // opens as the Designer (or the preset user); otherwise with the preset login, which a headless
 // client must have (-9978 without). After it every table's cached records are dropped (request 7)
 // and the server is polled once. While compiled code is installed the mirrors poll the server at
 // the longer interval. Every step's error stops the opening (out->failedStep names it); the
 // connection is closed again then.
 int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, ClientDatabase* out);
-// The mirrors closed (their caches written), the connections ended, the poll interval the usual.
+// The mirrors closed (their caches written), the plug-ins released, the connections ended, the poll interval the usual.
 void CloseClientDatabase(ClientDatabase& database);

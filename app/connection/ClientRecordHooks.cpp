@@ -11,6 +11,7 @@
 #include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/RequestTemplates.h"
 #include "app/connection/ServerRequestSender.h"
+#include "toolbox/system/ProcessTable.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/ClientRecords.h"
 #include "platform/porting/TbMemory.h"
@@ -29,7 +30,15 @@ int16_t LongRequest(int16_t number, const void* data, int32_t size, int16_t mess
   std::vector<uint8_t> bytes;
   const RequestTemplates t = TemplatesOfRequest(number);
   const int16_t error = ClientSendLongServerRequest(number, data, size, t.data, message, &bytes, count, t.reply);
-  if (error == 0 && result && count > 0) std::memcpy(result, bytes.data(), size_t(count));
+  if (error != 0 || !result) return error;
+  if (count == kTrailingCounted) {
+    TbHandle h = TbNewHandle(int32_t(bytes.size()));
+    if (!h) return -108;
+    if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+    *static_cast<TbHandle*>(result) = h;
+  } else if (count > 0) {
+    std::memcpy(result, bytes.data(), size_t(count));
+  }
   return error;
 }
 
@@ -179,12 +188,22 @@ int16_t Transaction(int16_t step) {
   }
 }
 
+// A process started on a client works on the server through a connection of its own, as the
+// server program's processes each have their own state.
+int16_t ConnectOwnProcess() {
+  if (!FirstServerConnection() || ProcessConnection(CurrentProcessNumber())) return 0;
+  const ServerLogin& login = FirstServerLogin();
+  if (login.address.empty()) return kConnectionFailed;
+  return OpenProcessConnection(login.address.c_str(), login.user.c_str(), login.password.c_str(), login.encrypted);
+}
+
 }  // namespace
 
 void InstallClientRecordHooks() {
   ClientRecordServices s;
   s.request = Request;
   s.longRequest = LongRequest;
+  s.connectProcess = ConnectOwnProcess;
   s.currentRecord = CurrentRecord;
   s.releaseCurrentRecord = Release;
   s.loadRecord = Load;

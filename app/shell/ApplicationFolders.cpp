@@ -1,8 +1,11 @@
 #include "app/shell/ApplicationFolders.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/connection/ClientPlugins.h"
 #include "platform/host/HostProgramFolder.h"
 #include "toolbox/streams/ExtensionsFolder.h"
 #include "toolbox/streams/VFolder.h"
@@ -18,6 +21,12 @@ constexpr char kDataFolderName[] = "q9";
 constexpr char kPluginsFolderName[] = "Plugins";
 constexpr int16_t kPluginFolderItem = 2;  // of list 10135: the Windows form of plug-ins
 constexpr char kDefaultPluginFolder[] = "WinQ9X";
+constexpr char kCacheFolderName[] = "Cache";
+constexpr char kClientLocalName[] = "ClientLocal";
+constexpr int16_t kComponentPluginsItem = 13;  // of list 10135: the folder of the component plug-ins
+constexpr char kDefaultComponentPlugins[] = "Q9";
+constexpr int16_t kUpgradeFolderItem = 15;     // of list 10135: no default, no folder without it
+constexpr char kClientTemporaryName[] = "$TempoQ9Client";
 
 VPath* DataFolder(bool create) {
   const std::string path = DataFolderPath();
@@ -33,22 +42,91 @@ VPath* DataFolder(bool create) {
   return folder;
 }
 
-// A folder of the program's folder by name; null when it is not there.
-VPath* ProgramSubfolder(const std::string& name) {
-  const std::string program = HostGetProgramFolder();
-  if (program.empty()) return nullptr;
-  VText text;
-  text.FromCString((HostFindFolderEntry(program, name) + "/").c_str(), kCharSetUtf8);
-  auto* folder = new VFolder(text);
-  if (folder->Exists()) return folder;
-  delete folder;
-  return nullptr;
+std::string FolderName(int16_t item, const char* fallback) {
+  unsigned char name[256];
+  GetIndexedString(name, kPluginFolderNamesList, item);
+  return name[0] ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) : std::string(fallback);
 }
 
-std::string PluginFolderName() {
-  unsigned char name[256];
-  GetIndexedString(name, kPluginFolderNamesList, kPluginFolderItem);
-  return name[0] ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) : std::string(kDefaultPluginFolder);
+std::string PluginFolderName() { return FolderName(kPluginFolderItem, kDefaultPluginFolder); }
+
+// The client-local folder: "ClientLocal" beside the program when it is there, else the folder the
+// opening made for the server; the server's is its program's folder.
+std::string ClientLocalFolderPath() {
+  const std::string program = HostGetProgramFolder();
+  if (ProgramIsServer()) return program;
+  if (!program.empty()) {
+    const std::string local = HostFindFolderEntry(program, kClientLocalName);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(local, ignored)) return local + "/";
+  }
+  const std::string opened = ClientLocalFolder();
+  return opened.empty() ? opened : opened + "/";
+}
+
+// The folder at path, made when create is set; null when it is not there.
+VPath* FolderAt(const std::string& path, int16_t create) {
+  if (path.empty()) return nullptr;
+  std::error_code ignored;
+  if (create) std::filesystem::create_directories(path, ignored);
+  if (!std::filesystem::is_directory(path, ignored)) return nullptr;
+  VText text;
+  text.FromCString((path + "/").c_str(), kCharSetUtf8);
+  return new VFolder(text);
+}
+
+// The entry name of parent (ending in '/') as FolderAt has it.
+VPath* Subfolder(const std::string& parent, const std::string& name, int16_t create) {
+  if (parent.empty() || name.empty()) return nullptr;
+  return FolderAt(HostFindFolderEntry(parent, name), create);
+}
+
+std::string FolderPathOf(VPath* folder) {
+  if (!folder) return {};
+  VText text;
+  folder->GetFullPath(text);
+  delete folder;
+  std::vector<char> bytes(size_t(text.GetLength()) * 4 + 2);
+  text.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
+  std::string path = bytes.data();
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+// The plug-in folders and their caches, of the client-local folder (the program's on the server);
+// the component plug-ins' "Plugins" lies in the program's folder on the server.
+VPath* PluginFolder(int16_t kind, int16_t create) {
+  const std::string local = ClientLocalFolderPath();
+  switch (kind) {
+    case kApplicationClientLocalFolder:
+      return FolderAt(local, create);
+    case kApplicationClientTemporaryFolder: {
+      if (ProgramIsServer()) return nullptr;
+      const std::filesystem::path program = std::filesystem::path(HostGetProgramFolder()).parent_path();
+      return program.empty() ? nullptr : FolderAt((program.parent_path() / kClientTemporaryName).string(), create);
+    }
+    case kApplicationPlatformPluginsFolder:
+      return Subfolder(local, PluginFolderName(), create);
+    case kApplicationLocalPluginsFolder:
+    case kApplicationLocalPluginsFolder + 1:
+      return Subfolder(local, kPluginsFolderName, create);
+    case kApplicationPluginsFolder:
+    case kApplicationPluginsFolder + 1:
+      if (ProgramIsServer()) return Subfolder(local, kPluginsFolderName, create);
+      return Subfolder(
+          FolderPathOf(Subfolder(local, FolderName(kComponentPluginsItem, kDefaultComponentPlugins), create)),
+          kPluginsFolderName, create);
+    case kApplicationUpgradeFolder:
+      return Subfolder(local, FolderName(kUpgradeFolderItem, ""), create);
+    case kApplicationLocalPluginsCache:
+      return Subfolder(FolderPathOf(PluginFolder(kApplicationLocalPluginsFolder, create)), kCacheFolderName, create);
+    case kApplicationPluginsCache:
+      return Subfolder(FolderPathOf(PluginFolder(kApplicationPluginsFolder, create)), kCacheFolderName, create);
+    case kApplicationUpgradeCache:
+      return Subfolder(FolderPathOf(PluginFolder(kApplicationUpgradeFolder, create)), kCacheFolderName, create);
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
@@ -66,12 +144,9 @@ VPath* GetApplicationFolder(int16_t kind, int16_t flag) {
       return NewExtensionsFolderBesideProgram();
     case kApplicationDataFolder:
       return DataFolder(flag != 0);
-    case kApplicationPlatformPluginsFolder:
-      return ProgramIsServer() ? ProgramSubfolder(PluginFolderName()) : nullptr;
-    case kApplicationLocalPluginsFolder:
-    case kApplicationPluginsFolder:
-      return ProgramIsServer() ? ProgramSubfolder(kPluginsFolderName) : nullptr;
     default:
-      return nullptr;
+      return PluginFolder(kind, flag);
   }
 }
+
+std::string ApplicationFolderPath(int16_t kind, int16_t flag) { return FolderPathOf(GetApplicationFolder(kind, flag)); }

@@ -1,8 +1,11 @@
 // ApplicationFolders: the folders of the application that other subsystems ask the shell for: the
 // extensions folder, where the byte-order templates and the language support files lie, and the
 // user's data folder of the program, $XDG_DATA_HOME/q9 (~/.local/share/q9 without it), where the
-// server keeps its list of databases and its demo database; and, for the server, the plug-in
-// folders in the program's folder: "WinQ9X" (string 2 of list 10135) and "Plugins".
+// server keeps its list of databases and its demo database; and the plug-in folders of the
+// client-local folder ("ClientLocal" beside the client when it is there, else the client's folder of
+// the server it opened; the program's folder on the server): "WinQ9X" (string 2 of list 10135),
+// "Plugins", "Plugins" in "Q9" (string 13; the program's "Plugins" on the server) and the folder of
+// string 15 (none without it), each with its "Cache" of archives.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +16,9 @@
 // A new path of the folder of that kind, null when it cannot be found; the caller deletes it. With
 // a non-zero flag the data folder is created when missing.
 VPath* GetApplicationFolder(int16_t kind, int16_t flag);
+
+// The path of the folder of that kind, ending in '/'; empty when there is none.
+std::string ApplicationFolderPath(int16_t kind, int16_t flag);
 
 // The user's data folder of the program, with a final "/"; empty without a home folder.
 std::string DataFolderPath();

@@ -1,8 +1,11 @@
 #include "app/shell/ShellHooks.h"
 
+#include "app/connection/ClientPlugins.h"
 #include "app/shell/ApplicationActivity.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
+#include "app/shell/ClientPluginCache.h"
+#include "app/shell/PluginLoading.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/ApplicationServices.h"
@@ -18,4 +21,6 @@ void InstallShellHooks() {
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
   users.currentUserId = VSecurityManager::GetCurrentUserID;
   InstallApplicationServices(users);
+  InstallClientPluginServices({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
+                               FinishClientPluginLoading, UnloadClientPluginTables});
 }

@@ -125,6 +125,8 @@ const PluginCommand* PluginCommandAt(int16_t number) {
 
 void ClearPluginCommands() { Commands().clear(); }
 
+void CutPluginCommandTable() { Commands().shrink_to_fit(); }
+
 namespace {
 
 int16_t RoutineCount() { return PluginCommandCount(); }

@@ -27,6 +27,8 @@ bool AddPluginCommand(int16_t commandList, int16_t plugin, int16_t item, const u
 int16_t PluginCommandCount();
 const PluginCommand* PluginCommandAt(int16_t number);  // null outside 1..count
 void ClearPluginCommands();
+// Once the loading ends the table keeps room for its count only.
+void CutPluginCommandTable();
 
 // The language's plug-in services over the plug-in table and these commands.
 void InstallPluginCommandServices();

@@ -21,6 +21,7 @@ struct SelectorRow {
 
 // The families' rows.
 std::span<const SelectorRow> RecordSelectorRows();
+std::span<const SelectorRow> PluginServerDataSelectorRows();
 std::span<const SelectorRow> StructureSelectorRows();
 std::span<const SelectorRow> ProcessSelectorRows();
 std::span<const SelectorRow> LanguageSelectorRows();

@@ -167,9 +167,14 @@ struct ClientRecordServices {
   int16_t (*automaticRelations)(bool manyToOne, bool oneToMany) = nullptr;
   // A long request: the server's work followed with the progress display of the message (its number
   // in the progress texts), then exactly `count` bytes of its result read into `result` (converted
-  // to this machine's order); 0 or the error (kOperationStopped when the user stopped it).
+  // to this machine's order), or with `count` -1 a 32-bit length and that many bytes as they came, in
+  // a new handle left at *(TbHandle*)result for the caller; 0 or the error (kOperationStopped when
+  // the user stopped it).
   int16_t (*longRequest)(int16_t number, const void* data, int32_t size, int16_t message, void* result,
                          int32_t count) = nullptr;
+  // The running process's own connection to the server opened and its user identified on it, so
+  // that what it holds there is its own; 0 (also when there is no server) or the error.
+  int16_t (*connectProcess)() = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

@@ -12,6 +12,7 @@
 #include "app/connection/ServerWaitDialog.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
+#include "app/shell/ClientUpgrade.h"
 #include "app/shell/CommandSyntaxFile.h"
 #include "app/shell/SealedServerFile.h"
 #include "language/core/LanguageTask.h"
@@ -154,6 +155,8 @@ int RunClientProgram() {
   const ServerChoice& choice = opening.choice;
   ClientDatabase& database = opening.database;
   Line("connected to " + choice.address);
+  if (const std::string upgrade = PrepareClientUpgrade(); !upgrade.empty())
+    Line("a newer client of this server is ready, not started, in " + upgrade);
   ReloadStructureProperties();
   for (int16_t t = 1; t <= database.tables; ++t) Line(TableLine(t));
   if (database.compiledCode == kCompiledCodeMissing)

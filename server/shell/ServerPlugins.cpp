@@ -1,168 +1,20 @@
-// The plug-ins built into the program (the chart component, the OLE tools, the quick report) are
-// registered by their own subsystems; the server holds none of them, so its loading starts with the
-// plug-in folders. A plug-in is native code run inside the server: only what lies in a plug-in
-// folder is loaded, by names the folder's own listing gives, and a library or resource file whose
-// real place (links followed) is outside that folder is refused.
 #include "server/shell/ServerPlugins.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
+#include <string>
 
-#include "app/shell/ApplicationFolders.h"
-#include "language/callback/PluginCalls.h"
+#include "app/shell/PluginLoading.h"
 #include "language/callback/PluginCommands.h"
 #include "platform/host/HostProgramFolder.h"
-#include "platform/porting/TbMemory.h"
-#include "platform/porting/TbResources.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
-#include "server/shell/ServerShellCodes.h"
-#include "toolbox/dialogs/ErrorMessages.h"
-#include "toolbox/streams/PseudoResources.h"
-#include "toolbox/streams/VPath.h"
-#include "toolbox/system/PluginTable.h"
-#include "toolbox/values/ValueCodes.h"
-#include "toolbox/values/VText.h"
 
 namespace {
-
-constexpr int16_t kFolderKinds[] = {5, 0, 3};
-constexpr TbTypeCode kPluginTypes[] = {TbFourCC("Q9CB"), TbFourCC("Q9PX"), TbFourCC("Q9PY")};
-constexpr TbTypeCode kTypePluginHead = TbFourCC("QBNX");
-constexpr TbTypeCode kTypeThemes = TbFourCC("THM#");
-constexpr TbTypeCode kTypePluginGroup = TbFourCC("grac");  // of the structure: the group that may call it
-constexpr int32_t kCommandListAt = 8;
-constexpr int16_t kNamedPlugins = 15000;
-constexpr int16_t kDuplicatePlugin = -9983;
-constexpr int kPluginNameLimit = 31;
-constexpr char kBundleFiles[] = "/Contents/Windows/";
-
-struct PluginFiles {
-  std::string library;
-  std::string resources;
-};
-
-int16_t ApplicationFolderKind(int16_t kind) {
-  switch (kind) {
-    case 0:
-      return kApplicationPlatformPluginsFolder;
-    case 3:
-      return kApplicationPluginsFolder;
-    default:
-      return kApplicationLocalPluginsFolder;
-  }
-}
-
-int16_t GroupOf(int16_t kind) { return kind == 0 || kind == 3 ? 0 : 1; }
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
-
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(folder.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 std::string RealPath(const std::string& path) {
   char resolved[PATH_MAX];
   return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
-}
-
-// True when the file exists, is a plain file and its real place lies inside the folder (real path,
-// ending in '/').
-bool InsideFolder(const std::string& path, const std::string& realFolder) {
-  const std::string real = RealPath(path);
-  struct stat info {};
-  return !real.empty() && !realFolder.empty() && real.compare(0, realFolder.size(), realFolder) == 0 &&
-         stat(real.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string WithExtension(const std::string& path, const char* extension) {
-  const size_t slash = path.rfind('/'), dot = path.rfind('.');
-  const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
-  return base + "." + extension;
-}
-
-// The library and the resource file of a plug-in, as its layout gives them: a bundle's
-// "Contents/Windows" holds both (a name without ".rsr" is the library, one with ".rsr" and without
-// ".q9x" the resource file); otherwise the resource file lies beside the plug-in.
-PluginFiles Locate(const std::string& path, bool bundle) {
-  PluginFiles files;
-  if (!bundle) {
-    files.library = path;
-  } else {
-    const std::string inside = path + kBundleFiles;
-    for (const std::string& name : Entries(inside)) {
-      const std::string lower = Lower(name);
-      if (!EndsWith(lower, ".rsr")) {
-        if (files.library.empty()) files.library = inside + name;
-      } else if (lower.find(".q9x") == std::string::npos && files.resources.empty()) {
-        files.resources = inside + name;
-      }
-    }
-  }
-  if (files.resources.empty()) files.resources = WithExtension(path, kStructureResExtension);
-  return files;
-}
-
-bool IsPluginType(TbTypeCode type) {
-  return std::find(std::begin(kPluginTypes), std::end(kPluginTypes), type) != std::end(kPluginTypes);
-}
-
-// The plug-in's number, name and command list, from its 'QBNX' (the name of 'THM#' when it has none).
-bool ReadPluginHead(int16_t* number, unsigned char* name, int16_t* commandList) {
-  TbHandle head = TbGet1IndResource(kTypePluginHead, 1);
-  if (!head) return false;
-  TbTypeCode type = 0;
-  TbGetResInfo(head, number, &type, name);
-  *commandList = 0;
-  // The porting layer hands 'QBNX' over in the host's order (a count, then 8-byte records).
-  if (*head && TbGetHandleSize(head) >= kCommandListAt + 2) std::memcpy(commandList, *head + kCommandListAt, 2);
-  if (name[0] == 0) {
-    if (TbHandle themes = TbGet1Resource(kTypeThemes, *number)) {
-      int16_t id = 0;
-      TbGetResInfo(themes, &id, &type, name);
-      if (name[0] == 0) TbGetListItem(name, themes, 1);
-    }
-  }
-  if (name[0] > kPluginNameLimit) name[0] = kPluginNameLimit;
-  return TbGet1Resource(kTbTypeStringList, *commandList) != nullptr;
-}
-
-const PluginEntry* FindLoaded(int16_t number, const unsigned char* name) {
-  for (int16_t i = 1; i <= PluginTableCount(); ++i) {
-    const PluginEntry* e = PluginTableAt(i);
-    if (number < kNamedPlugins ? e->number == number
-                               : e->number >= kNamedPlugins && e->name[0] == name[0] &&
-                                     std::memcmp(e->name + 1, name + 1, name[0]) == 0)
-      return e;
-  }
-  return nullptr;
 }
 
 bool StructureInProgramFolder() {
@@ -172,110 +24,12 @@ bool StructureInProgramFolder() {
   return !program.empty() && slash != std::string::npos && RealPath(structure.substr(0, slash)) == RealPath(program);
 }
 
-std::string FolderPath(VPath& folder) {
-  VText text;
-  folder.GetFullPath(text);
-  std::vector<char> bytes(size_t(text.GetLength()) * 4 + 2);
-  text.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
-  std::string path = bytes.data();
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path;
-}
-
-// The group of the structure's 'grac' of the plug-in's number; 0 (everybody) without it.
-int32_t PluginGroup(int16_t number) {
-  TbHandle h = GetPseudoResource(kTypePluginGroup, number, false);
-  int32_t group = 0;
-  if (h && *h && TbGetHandleSize(h) >= int32_t(sizeof group)) std::memcpy(&group, *h, sizeof group);
-  return group;
-}
-
-// Adds the bound plug-in to the table and registers its declarations; its resource file is current.
-bool Register(const unsigned char* name, int16_t number, int16_t commandList, int16_t ref, int16_t kind,
-              void* library, PluginPackEntry entry) {
-  PluginEntry e{};
-  std::memcpy(e.name, name, size_t(name[0]) + 1);
-  e.resFile = ref;
-  e.themeList = number;
-  e.commandList = commandList;
-  e.active = 1;
-  e.number = number;
-  e.folderKind = kind;
-  e.firstCommand = PluginCommandCount();
-  if (number < kNamedPlugins) e.group = PluginGroup(number);
-  e.library = library;
-  e.entry = reinterpret_cast<void*>(entry);
-  const int16_t index = AddPluginEntry(e);
-  if (index == 0) return false;
-  RegisterPluginDeclarations(index);
-  return true;
-}
-
 }  // namespace
 
-bool LoadServerPlugin(const std::string& path, bool bundle, int16_t kind, bool* duplicate) {
-  *duplicate = false;
-  const std::string parent = RealPath(path.substr(0, path.rfind('/')));
-  if (parent.empty()) return false;
-  const std::string folder = parent + "/";
-  const PluginFiles files = Locate(path, bundle);
-  TbFileSpec resourceSpec{};
-  if (files.library.empty() || !InsideFolder(files.library, folder) || !InsideFolder(files.resources, folder) ||
-      SpecOfPath(RealPath(files.resources), &resourceSpec) != 0)
-    return false;
-  const int16_t saved = TbCurResFile();
-  const int16_t ref = TbOpenResFileSpec(&resourceSpec, 1);
-  if (ref == -1) return false;
-  TbUseResFile(ref);
-  int16_t number = 0, commandList = 0;
-  unsigned char name[256] = {0};
-  bool kept = false;
-  if (ReadPluginHead(&number, name, &commandList)) {
-    if (const PluginEntry* loaded = FindLoaded(number, name)) {
-      if (GroupOf(loaded->folderKind) == GroupOf(kind)) {
-        *duplicate = true;
-        ShowErrorMessageAbout(kMessageError, kDuplicatePlugin, name);
-      }
-    } else {
-      void* library = nullptr;
-      PluginPackEntry entry = nullptr;
-      if (BindPluginLibrary(RealPath(files.library), &library, &entry)) {
-        kept = Register(name, number, commandList, ref, kind, library, entry);
-        if (!kept) ReleasePluginLibrary(library);
-      }
-    }
-  }
-  TbUseResFile(saved);
-  if (!kept) TbCloseResFile(ref);
-  return kept;
-}
-
-bool LoadPluginsOfFolder(int16_t kind) {
-  VPath* found = GetApplicationFolder(ApplicationFolderKind(kind), 0);
-  if (!found) return true;
-  const std::string folder = FolderPath(*found);
-  delete found;
-  if (kind == 0 && StructureInProgramFolder()) return true;
-  for (const std::string& name : Entries(folder)) {
-    const std::string path = folder + name;
-    const bool bundle = IsFolder(path);
-    TbFileSpec spec{};
-    if (!bundle && (SpecOfPath(path, &spec) != 0 || !IsPluginType(FileTypeOf(spec)))) continue;
-    bool duplicate = false;
-    if (!LoadServerPlugin(path, bundle, kind, &duplicate) && duplicate) return false;
-  }
-  return true;
-}
+bool PluginKindSkippedOnServer(int16_t kind) { return kind == 0 && StructureInProgramFolder(); }
 
 bool LoadServerPlugins() {
-  const int16_t saved = TbCurResFile();
-  bool loaded = true;
-  for (int16_t kind : kFolderKinds) {
-    if (!LoadPluginsOfFolder(kind)) {
-      loaded = false;
-      break;
-    }
-  }
-  TbUseResFile(saved);
+  const bool loaded = LoadPluginFolders(PluginKindSkippedOnServer);
+  CutPluginCommandTable();
   return loaded;
 }

@@ -3,12 +3,15 @@
 #include <string>
 
 #include "app/connection/NetworkOptions.h"
+#include "language/callback/PluginCalls.h"
 #include "language/commands/ServerCountServices.h"
 #include "server/engine/EngineMessageServices.h"
 #include "server/index/CacheShellServices.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerMain.h"
+#include "server/requests/ServerPluginServices.h"
 #include "server/requests/ServerShellServices.h"
+#include "server/shell/ClientPluginLists.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
@@ -54,4 +57,6 @@ void InstallServerShellHooks() {
   messages.showAttentionAlert = ShowAttentionAlert;
   InstallEngineMessageServices(messages);
   InstallServerCountServices(ServerCountServices{ConnectedClientCount, ServerProcessesBesidesSystem});
+  InstallServerPluginServices(ServerPluginServices{CallPlugin});
+  InstallClientPluginListHandlers();
 }

@@ -10,11 +10,17 @@
 class VPath;
 
 enum : int16_t {
+  kApplicationClientLocalFolder = 3,  // the client's folder of files from its server; the server's own folder
   kApplicationDataFolder = 5,  // the user's data of the program: settings, lists, the demo database
   kApplicationExtensionsFolder = 6,
+  kApplicationClientTemporaryFolder = 17,  // the client's: "$TempoQ9Client" beside the program's folder
   kApplicationPlatformPluginsFolder = 9,  // the plug-ins of the platform's own form
   kApplicationLocalPluginsFolder = 18,
+  kApplicationLocalPluginsCache = 20,  // "Cache" in each of these three: the archives offered to clients
   kApplicationPluginsFolder = 21,
+  kApplicationPluginsCache = 23,
+  kApplicationUpgradeFolder = 24,  // the files of an upgraded client
+  kApplicationUpgradeCache = 25,
 };
 
 struct ApplicationFileServices {

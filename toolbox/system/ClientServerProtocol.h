@@ -79,9 +79,9 @@ enum : int16_t {
   kRequestSaveNewRecord = 3,      // table, packed record -> record number
   kRequestSavedCopy = 4,          // table, record -> packed record as saved
   kRequestSubrecords = 9,         // table, record, subtable field -> the field's packed subrecords
-  kRequestPluginArchive = 19,
+  kRequestPluginArchive = 19,     // list kind (32-bit, as 143), 32-byte name -> the archive's bytes
   kRequestPluginTable = 60,       // none -> 350-byte plug-in records, the enabled flag for the user
-  kRequestUpgradedClient = 27,
+  kRequestUpgradedClient = 27,    // the client's version -> the version of the client offered (0 none)
   kRequestStartTransaction = 11,     // 16-bit 1 exclusive
   kRequestValidateTransaction = 12,  // mark, per table its current record -> status, per table record
   kRequestCancelTransaction = 13,
@@ -142,6 +142,14 @@ enum : int16_t {
   kRequestDataSegmentProblem = 190,  // none -> 1 byte: some segment of the data file is flagged
   kRequestSessionUser = 196,      // 130-byte block
   kRequestCreateTable = 67,       // field count, 66-byte field descriptions, 32-byte name -> table
+};
+
+// The plug-ins of clients and their files.
+enum : int16_t {
+  kRequestGetPluginServerData = 109,   // plug-in id, long, word -> the plug-in's data
+  kRequestSendPluginServerData = 110,  // plug-in id, long, word, the data
+  kRequestPluginGroupChanged = 132,    // plug-in id: its 'grac' read again
+  kRequestClientPluginList = 143,      // long: list kind (bits 0-3), bit 4 a Windows client -> the list
 };
 
 // A set's records deleted, a selection's position removed, the record count after arrays, the
@@ -221,7 +229,7 @@ enum : int16_t {
   kRequestCreateTableAt = 66,       // the new table's 8-byte rectangle -> table
   kRequestReadServerFile = 107,     // 42-byte file head, the name as a text value -> the file's bytes
   kRequestWriteServerFile = 108,    // the head, the name, the bytes
-  kRequestEnsureServerFile = 133,   // the head -> 16-bit 1 when the file existed
+  kRequestEnsureServerFile = 133,   // the head -> status 1 when the file existed, 0 when made
   kRequestChangeJournal = 111,      // length-prefixed name (empty: journaling stops)
   kRequestDataFilePath = 185,       // -> length-prefixed path
   kRequestCompiledState = 192,      // -> 32-bit 0, 1 or 2
@@ -245,9 +253,10 @@ constexpr int16_t kFirstRequestCode = 1;
 constexpr int16_t kLastRequestCode = 199;
 
 // The codes served before the session of the connection is open; every other one is refused.
-constexpr std::array<int16_t, 25> kPreSessionRequests = {24,  30,  32,  33,  34,  41,  45,  60,  72,
-                                                         73,  74,  76,  78,  127, 143, 168, 169, 179,
-                                                         180, 181, 182, 192, 193, 194, 196};
+// The plug-in archives (19) go with their list (143): a client fetches them before it logs in.
+constexpr std::array<int16_t, 26> kPreSessionRequests = {19,  24,  30,  32,  33,  34,  41,  45,  60,
+                                                         72,  73,  74,  76,  78,  127, 143, 168, 169,
+                                                         179, 180, 181, 182, 192, 193, 194, 196};
 constexpr bool ServedBeforeSession(int16_t code) {
   for (int16_t c : kPreSessionRequests)
     if (c == code) return true;

@@ -30,6 +30,10 @@ void DisablePlugin(int16_t number) {
   if (number >= 1 && number <= PluginTableCount()) Table()[std::size_t(number - 1)].active = 0;
 }
 
+void SetPluginGroup(int16_t number, int32_t group) {
+  if (number >= 1 && number <= PluginTableCount()) Table()[std::size_t(number - 1)].group = group;
+}
+
 int16_t AddPluginEntry(const PluginEntry& entry) {
   if (PluginTableCount() == INT16_MAX) return 0;
   Table().push_back(entry);

@@ -27,6 +27,7 @@ const PluginEntry* PluginTableAt(int16_t number);  // null outside 1..count
 int16_t AddPluginEntry(const PluginEntry& entry);  // its number, 0 when the table cannot grow
 int32_t* PluginDataWord(int16_t number);           // null outside 1..count
 void DisablePlugin(int16_t number);                // it cannot be called afterwards
+void SetPluginGroup(int16_t number, int32_t group);
 void ClearPluginTable();
 
 extern int16_t CurrentPlugInNumber;

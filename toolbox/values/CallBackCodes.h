@@ -52,6 +52,8 @@ enum : int16_t {
   kSelParseFieldName = 50,
   kSelCompareTexts = 60,
   kSelTextToValue = 61,  // the text at 310 read as a value of the type at 272
+  kSelGetPluginServerData = 102,   // request 109: id 272, value 280, word 284 -> data handle 266
+  kSelSendPluginServerData = 103,  // request 110: the same head, length 276 bytes at 266
   kSelGetEngineTables = 113,
   kSelGetRecordBlockFieldText = 128,
   kSelGetFieldRelation = 131,

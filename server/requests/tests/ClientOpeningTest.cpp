@@ -10,6 +10,7 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientOpening.h"
 #include "app/connection/ConnectionFile.h"
+#include "server/requests/tests/OpeningStructure.h"
 #include "server/requests/tests/TestServer.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
@@ -85,28 +86,6 @@ TbFileSpec SpecAt(const std::string& path) {
   TbFileSpec spec{};
   TbPathToFileSpec(path.c_str(), &spec);
   return spec;
-}
-
-// In the server's process: a structure whose base parameters list the server's tables, each with
-// its description.
-void MakeStructure(const std::string& folder) {
-  InitPseudoResources();
-  PseudoResOnServer = true;
-  TbFileSpec spec = SpecAt(folder + "/Base.Q9B");
-  const int16_t ref = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
-  TbHandle base = TbNewHandleClear(64 + 14 * (TestServer::kTables + 1));
-  const int16_t tables = TestServer::kTables;
-  std::memcpy(*base, &tables, 2);
-  for (int16_t t = 1; t <= tables; ++t) {
-    const int16_t id = int16_t(100 + t);
-    std::memcpy(*base + 64 + 14 * t, &id, 2);
-    TbHandle description = NewTableDescriptor(t, 1);
-    SetFieldType(description, 1, kFieldText);
-    AddPseudoResource(description, kTableDefinitionType, id);
-  }
-  AddPseudoResource(base, kBaseParametersType, 0);
-  UpdatePseudoResFile(ref);
-  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
 }
 
 bool gDesignerHasPassword = false;

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/connection/ServerProgress.h"
+#include "language/core/ClientRecordServices.h"
 #include "server/requests/ServerReplyProgress.h"
+#include "server/requests/tests/RecordingProgressDisplay.h"
 #include "server/requests/tests/RelatedTables.h"
 #include "server/requests/tests/TestServer.h"
 
@@ -23,31 +24,6 @@ constexpr int32_t kLongSelection = 240000;
 
 void DescribeOnServer() { Describe(); }
 void EveryUpdateReachesTheClient() { SetNetworkGaugeInterval(0); }
-
-struct Shown {
-  int opened = 0;
-  int16_t message = -1;
-  int32_t total = 0;
-  std::vector<int32_t> positions;
-  int closed = 0;
-  bool stop = false;
-};
-Shown gShown;
-
-void InstallRecordingDisplay(bool stop) {
-  gShown = Shown{};
-  gShown.stop = stop;
-  ServerProgressDisplay d;
-  d.open = [](int16_t message, int32_t total) {
-    ++gShown.opened;
-    gShown.message = message;
-    gShown.total = total;
-  };
-  d.show = [](int32_t position) { gShown.positions.push_back(position); };
-  d.stopAsked = [] { return gShown.stop; };
-  d.close = [] { ++gShown.closed; };
-  InstallServerProgressDisplay(d);
-}
 
 class LongRequestProgress : public ::testing::Test {
  protected:
@@ -103,7 +79,7 @@ TEST_F(ShortWorkProgress, WorkShorterThanTheIntervalAnswersWithoutAGauge) {
   SelectPeople(client, kPersons);
   const Reply r = RelateToCities(client);
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(gShown.opened, 0) << "no gauge was shown";
+  EXPECT_TRUE(Shown().messages.empty()) << "no gauge was shown";
   ASSERT_EQ(r.data.size(), size_t(kSelectionStateBytes));
   const std::vector<int32_t> all = [] {
     std::vector<int32_t> people;
@@ -143,17 +119,30 @@ TEST_F(ShortWorkProgress, TheSelectionInformationOfATableAskedWithProgress) {
   EXPECT_EQ(client.Send(kRequestSelectionInfo, Fields().W(-1)).status, 0) << "the plain form is unchanged";
 }
 
+TEST_F(ShortWorkProgress, ALanguageHelperTakesTheCountedBytesInAHandle) {
+  ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
+  const int16_t code = int16_t(-kPeople - kProgressCodeOffset);
+  TbHandle bytes = nullptr;
+  ASSERT_EQ(CurrentClientRecordServices().longRequest(kRequestSelectionInfo, &code, 2, 0, &bytes, kTrailingCounted), 0);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(TbGetHandleSize(bytes), 16);
+  int16_t table = 0;
+  std::memcpy(&table, *bytes, 2);
+  EXPECT_EQ(table, kPeople);
+  TbDisposeHandle(bytes);
+  CloseAllServerConnections();
+}
+
 TEST_F(LongRequestProgress, ALongRelatedSelectionShowsItsProgress) {
   InstallRecordingDisplay(false);
   SelectPeople(client, kLongSelection);
   const Reply r = RelateToCities(client, 22);
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(gShown.opened, 1);
-  EXPECT_EQ(gShown.closed, 1);
-  EXPECT_EQ(gShown.message, 22);
-  EXPECT_EQ(gShown.total, kLongSelection) << "the total is the source selection's size";
-  ASSERT_FALSE(gShown.positions.empty());
-  for (int32_t p : gShown.positions) {
+  EXPECT_EQ(Shown().messages, std::vector<int16_t>{22});
+  EXPECT_EQ(Shown().closed, 1);
+  EXPECT_EQ(Shown().totals, std::vector<int32_t>{kLongSelection}) << "the total is the source selection's size";
+  ASSERT_FALSE(Shown().positions.empty());
+  for (int32_t p : Shown().positions) {
     EXPECT_GE(p, 1);
     EXPECT_LE(p, kLongSelection);
   }
@@ -174,7 +163,7 @@ TEST_F(LongRequestProgress, TheUserStopsTheServersWorkAndTheSelectionStaysAsItWa
   const Reply stopped = RelateToCities(client);
   EXPECT_EQ(stopped.status, kOperationStopped);
   EXPECT_TRUE(stopped.data.empty()) << "nothing follows a stopped operation";
-  EXPECT_GE(gShown.positions.size(), 1u);
+  EXPECT_GE(Shown().positions.size(), 1u);
   EXPECT_EQ(Selected(client, kCities), std::vector<int32_t>{1});
   // The connection goes on: the same request, not stopped, succeeds.
   InstallRecordingDisplay(false);
@@ -221,13 +210,21 @@ class SilentPeer {
   ServerConnection& fC;
 };
 
-TEST_F(LongRequestProgress, APeerThatDoesNotAnswerGetsNoMoreMessagesAndHoldsNoOneUp) {
-  SelectPeople(client, kLongSelection);
+// A long relation asked through the silent peer, with another client connected beside it.
+class SilentPeerProgress : public LongRequestProgress {
+ protected:
+  void SetUp() override {
+    LongRequestProgress::SetUp();
+    SelectPeople(client, kLongSelection);
+    ASSERT_EQ(other.Open(server), 0);
+    ASSERT_EQ(other.Session("Designer"), 0);
+    ASSERT_TRUE(silent.SendRequest(kRequestFieldOperation, Fields().W(kFieldOperationRelateOne).W(kPeople).W(kCity)));
+  }
   TestClient other;
-  ASSERT_EQ(other.Open(server), 0);
-  ASSERT_EQ(other.Session("Designer"), 0);
-  SilentPeer silent(client.connection);
-  ASSERT_TRUE(silent.SendRequest(kRequestFieldOperation, Fields().W(kFieldOperationRelateOne).W(kPeople).W(kCity)));
+  SilentPeer silent{client.connection};
+};
+
+TEST_F(SilentPeerProgress, APeerThatDoesNotAnswerGetsNoMoreMessagesAndHoldsNoOneUp) {
   uint8_t head[kHeadBytes];
   ASSERT_TRUE(silent.Read(head, kHeadBytes));
   const WireHead h = ReadHead(head, false);
@@ -265,13 +262,7 @@ TEST_F(LongRequestProgress, APeerThatDoesNotAnswerGetsNoMoreMessagesAndHoldsNoOn
   EXPECT_EQ(client.Send(kRequestSelectAll, Fields().W(kCities)).Long(), kCityCount) << "the connection is in step";
 }
 
-TEST_F(LongRequestProgress, APeerThatLeavesInsteadOfAnsweringEndsOnlyItsOwnWork) {
-  SelectPeople(client, kLongSelection);
-  TestClient other;
-  ASSERT_EQ(other.Open(server), 0);
-  ASSERT_EQ(other.Session("Designer"), 0);
-  SilentPeer silent(client.connection);
-  ASSERT_TRUE(silent.SendRequest(kRequestFieldOperation, Fields().W(kFieldOperationRelateOne).W(kPeople).W(kCity)));
+TEST_F(SilentPeerProgress, APeerThatLeavesInsteadOfAnsweringEndsOnlyItsOwnWork) {
   uint8_t head[kHeadBytes + 4 + kProgressMessageBytes];
   ASSERT_TRUE(silent.Read(head, sizeof head));
   CloseServerConnection(client.connection);

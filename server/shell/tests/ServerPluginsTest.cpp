@@ -23,6 +23,8 @@
 #include "server/shell/NewDatabase.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/ServerPlugins.h"
+#include "app/shell/PluginLoading.h"
+#include "server/shell/tests/PluginFiles.h"
 #include "server/shell/tests/ServerShellFixture.h"
 #include "tests/TempFolder.h"
 #include "tests/TestResourceFiles.h"
@@ -33,13 +35,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Plugin {
-  std::string library;  // the built library to copy, empty for none
-  int16_t number;
-  std::string name;
-  std::vector<std::string> commands;
-};
 
 const Plugin kSample{Q9_TEST_PLUGIN, 3000, "Sample", {"AddOne(&L):L", "_Refresh", "Sum(&R;&I;&Q):R"}};
 
@@ -62,39 +57,9 @@ class ServerPluginsTest : public ServerShellFixture {
 
   std::string Plugins() const { return program / "Plugins"; }
 
-  // The plug-in's resource file at path: its 'QBNX' (number, name, command list) and its commands.
-  static void WriteResources(const std::string& path, const Plugin& p) {
-    const int16_t saved = TbCurResFile();
-    const int16_t ref = CreateOpenResFile(path);
-    ASSERT_NE(ref, -1) << path;
-    TbUseResFile(ref);
-    // In the host's order: the porting layer writes it big-endian, as a plug-in's file holds it.
-    const int16_t list = p.number, count = 1;
-    TbHandle h = TbNewHandle(10);
-    std::memset(*h, 0, 10);
-    std::memcpy(*h, &count, 2);
-    std::memcpy(*h + 8, &list, 2);
-    unsigned char name[256];
-    name[0] = uint8_t(p.name.size());
-    std::memcpy(name + 1, p.name.data(), p.name.size());
-    TbAddResource(h, TbFourCC("QBNX"), p.number, name);
-    TbAddResource(MakeStringList(p.commands), kTbTypeStringList, list, reinterpret_cast<const unsigned char*>("\0"));
-    TbFileTypeEntry type{};
-    type.type = TbFourCC("SMPL");
-    std::memcpy(type.extension, "smp", 3);
-    std::strcpy(type.description, "Sample files");
-    TbHandle types = TbNewHandle(sizeof type);
-    std::memcpy(*types, &type, sizeof type);
-    TbAddResource(types, TbFourCC("ExtW"), 128, reinterpret_cast<const unsigned char*>("\0"));
-    TbCloseResFile(ref);
-    TbUseResFile(saved);
-  }
-
-  // A plug-in file NAME.Q9X in the folder with NAME.RSR beside it.
+  static void WriteResources(const std::string& path, const Plugin& p) { WritePluginResources(path, p); }
   void PutFile(const std::string& folder, const std::string& name, const Plugin& p) const {
-    fs::create_directories(folder);
-    if (!p.library.empty()) fs::copy_file(p.library, folder + "/" + name + ".Q9X");
-    WriteResources(folder + "/" + name + ".RSR", p);
+    PutPluginFile(folder, name, p);
   }
 
   static std::string Name(const PluginEntry* e) { return std::string(reinterpret_cast<const char*>(e->name + 1), e->name[0]); }
@@ -164,7 +129,7 @@ TEST_F(ServerPluginsTest, ABundleTakesItsLibraryInsideAndItsResourcesBesideWhenI
 TEST_F(ServerPluginsTest, ThePluginMetTwiceInTheSameGroupIsRefusedAndStopsTheLoading) {
   PutFile(Plugins(), "First", kSample);
   PutFile(Plugins(), "Second", Plugin{Q9_TEST_PLUGIN, 3000, "Other name, same number", {"Ping"}});
-  EXPECT_FALSE(LoadPluginsOfFolder(5));
+  EXPECT_FALSE(ScanPluginFolder(5));
   EXPECT_EQ(PluginTableCount(), 1);
   EXPECT_FALSE(LoadServerPlugins()) << "the server stops on it";
 

@@ -1,0 +1,28 @@
+// BuiltClient: a freshly unpacked client folder made into the application's own client with the
+// build settings of its settings file ("info.xml", the "/BuildInfo/" keys): the connection file that
+// binds it to its server ("Q9 Extensions/SealedServer.xml", "/Connection/IPAdress") when the
+// settings give an address, the first ".exe" of the folder and the first ".rsr" renamed after the
+// application ("<name> Client"), and in that resource file the link name ('STR ' 100), the
+// application's name ('STR ' 101) and its current, oldest and newest versions ('Q9Q9' 10, 11, 12).
+// The executable's version block and icon are a Windows program's: nothing is patched here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct BuildSettings {
+  std::string name;
+  std::string address;
+  std::string port;
+  std::string link;
+  int32_t currentVersion = 1;
+  int32_t oldestVersion = 1;
+  int32_t newestVersion = 1;
+};
+
+// False when the file cannot be read as settings.
+bool ReadBuildSettings(const std::string& settingsFile, BuildSettings* settings);
+
+constexpr int16_t kBuildSettingsUnreadable = 70;
+// 0, 70 when the settings file cannot be read, or the file system's error (-43 without the folder).
+int16_t CustomiseBuiltClient(const std::string& settingsFile, const std::string& clientFolder, const char* icon);

@@ -1,0 +1,35 @@
+// PluginLoading: the plug-ins both programs load at a database's opening: the plug-in files and
+// bundles of the folders of scan kinds 5, 0 and 3 in that order ("Plugins", "WinQ9X" and the
+// component plug-ins' "Plugins", as the application folders give them), the resource file current
+// before the loading current again after it. A plug-in is a library (type 'Q9PX', 'Q9PY' or 'Q9CB';
+// ".Q9X") with a resource file beside it (".RSR"), or a bundle folder whose "Contents/Windows"
+// holds both. Its 'QBNX' resource gives its number, its name and the list of its commands, which are
+// registered for the language; one met again in a folder of the same group (kinds 0 and 3, or 1
+// and 5) is refused as a duplicate (-9983), which stops the loading; met in the other group it is
+// skipped. Below number 15000 the structure's 'grac' of its number names the group that may call it.
+// The plug-ins built into the program (the chart component, the OLE tools, the quick report) are
+// registered by their own subsystems; neither program holds one, so the loading starts with the
+// folders. A plug-in is native code run inside the program: only what lies in a plug-in folder is
+// loaded, by names the folder's own listing gives, and a library or resource file whose real place
+// (links followed) is outside that folder is refused.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The folder of a scan kind (0 "WinQ9X", 3, 5 the plug-in folders; 6, 7, 9 the caches of the folders
+// of kinds 5, 3 and 8; 8 the upgrade files), ending in '/'; empty when there is none. With create
+// set a missing one is made.
+std::string GetPluginFolder(int16_t kind, bool create = false);
+
+// True when every folder loaded; skipped, when given, answers true for a kind the program leaves out.
+bool LoadPluginFolders(bool (*skipped)(int16_t kind) = nullptr);
+// False only when a plug-in met there was refused as a duplicate.
+bool ScanPluginFolder(int16_t kind);
+// One plug-in file or bundle; false when it was not loaded (*conflict when it was a duplicate).
+bool LoadPluginBundle(const std::string& path, bool bundle, int16_t kind, bool* conflict);
+
+// The client's steps after request 60: the plug-in menu lists made, the command table cut to its
+// count; and its plug-ins released with their lists.
+void FinishClientPluginLoading();
+void UnloadClientPluginTables();
