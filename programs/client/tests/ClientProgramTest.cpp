@@ -102,16 +102,33 @@ class TestConnection {
   bool fOpen = false;
 };
 
-TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMethodOnTheServer) {
-  TempFolder folder;
-  const std::string structure = folder / "q9/Demo/Demo.Q9B";
+// The demo database a first run of the server makes, given a free port and the start-up method.
+uint16_t PrepareDemo(const TempFolder& folder, std::string* structure) {
+  *structure = folder / "q9/Demo/Demo.Q9B";
   {
     ServerRun first(folder.Path(), {});
-    ASSERT_TRUE(first.WaitForOutput("serving on port"));
-    ASSERT_EQ(first.Stop(SIGTERM).exitCode, 0);
+    EXPECT_TRUE(first.WaitForOutput("serving on port"));
+    EXPECT_EQ(first.Stop(SIGTERM).exitCode, 0);
   }
   const uint16_t port = FreeLoopbackPort();
-  PrepareStructure(structure, port);
+  PrepareStructure(*structure, port);
+  return port;
+}
+
+// The owner of the semaphore the client's start-up method takes, once it took it (0 when it did not).
+int16_t StartupMethodOwner(TestConnection& test) {
+  int16_t owner = 0;
+  for (int i = 0; i < 400 && owner == 0; ++i) {
+    owner = test.Semaphore("client started", 0);
+    if (owner == 0) usleep(50000);
+  }
+  return owner;
+}
+
+TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMethodOnTheServer) {
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder, &structure);
   const std::string address = "127.0.0.1," + std::to_string(port);
   ServerRun server(folder.Path(), {structure});
   ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
@@ -119,11 +136,7 @@ TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMetho
   ServerRun client(folder.Path(), {address}, Q9_CLIENT_PROGRAM);
   ASSERT_TRUE(client.Started());
   TestConnection test(address);
-  int16_t owner = 0;
-  for (int i = 0; i < 400 && owner == 0; ++i) {
-    owner = test.Semaphore("client started", 0);
-    if (owner == 0) usleep(50000);
-  }
+  const int16_t owner = StartupMethodOwner(test);
   EXPECT_GT(owner, 0) << "the start-up method took the semaphore on the server";
   EXPECT_EQ(test.Semaphore("test done", 1), 0);
   const bool ready = client.WaitForOutput("ready");
@@ -157,14 +170,8 @@ TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMetho
 // without telling the server, which forgets the registration with the connection.
 TEST(ClientProgram, RegistersItselfWhenTheDatabaseAsksAndStopsTheRegistrationAtQuit) {
   TempFolder folder;
-  const std::string structure = folder / "q9/Demo/Demo.Q9B";
-  {
-    ServerRun first(folder.Path(), {});
-    ASSERT_TRUE(first.WaitForOutput("serving on port"));
-    ASSERT_EQ(first.Stop(SIGTERM).exitCode, 0);
-  }
-  const uint16_t port = FreeLoopbackPort();
-  PrepareStructure(structure, port);
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder, &structure);
   {
     TbFileSpec spec{};
     TbPathToFileSpec(structure.c_str(), &spec);
@@ -185,12 +192,7 @@ TEST(ClientProgram, RegistersItselfWhenTheDatabaseAsksAndStopsTheRegistrationAtQ
   ServerRun client(folder.Path(), {address}, Q9_CLIENT_PROGRAM);
   ASSERT_TRUE(client.Started());
   TestConnection test(address);
-  int16_t owner = 0;
-  for (int i = 0; i < 400 && owner == 0; ++i) {
-    owner = test.Semaphore("client started", 0);
-    if (owner == 0) usleep(50000);
-  }
-  EXPECT_GT(owner, 0) << "the start-up method runs beside the registration process";
+  EXPECT_GT(StartupMethodOwner(test), 0) << "the start-up method runs beside the registration process";
   EXPECT_EQ(test.Semaphore("test done", 1), 0);
   const bool ready = client.WaitForOutput("ready");
   std::vector<std::string> names = test.RegisteredNames();
@@ -213,14 +215,8 @@ TEST(ClientProgram, RegistersItselfWhenTheDatabaseAsksAndStopsTheRegistrationAtQ
 // either, headless, it says that it needs a server.
 TEST(ClientProgram, ABuiltClientConnectsToItsSealedServerAndEndsWhenTheConnectionIsLost) {
   TempFolder folder;
-  const std::string structure = folder / "q9/Demo/Demo.Q9B";
-  {
-    ServerRun first(folder.Path(), {});
-    ASSERT_TRUE(first.WaitForOutput("serving on port"));
-    ASSERT_EQ(first.Stop(SIGTERM).exitCode, 0);
-  }
-  const uint16_t port = FreeLoopbackPort();
-  PrepareStructure(structure, port);
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder, &structure);
   const std::string address = "127.0.0.1," + std::to_string(port);
   // The client's program folder: its extensions folder as built, with the sealed server's file.
   const std::string program = folder / "client";
@@ -246,12 +242,7 @@ TEST(ClientProgram, ABuiltClientConnectsToItsSealedServerAndEndsWhenTheConnectio
   else setenv("Q9_APPLICATION_FOLDER", savedFolder.c_str(), 1);
   ASSERT_TRUE(client.Started());
   TestConnection test(address);
-  int16_t owner = 0;
-  for (int i = 0; i < 400 && owner == 0; ++i) {
-    owner = test.Semaphore("client started", 0);
-    if (owner == 0) usleep(50000);
-  }
-  EXPECT_GT(owner, 0) << "the sealed server's database opened and its start-up method ran";
+  EXPECT_GT(StartupMethodOwner(test), 0) << "the sealed server's database opened and its start-up method ran";
   EXPECT_EQ(test.Semaphore("test done", 1), 0);
   EXPECT_TRUE(client.WaitForOutput("ready"));
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
