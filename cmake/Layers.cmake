@@ -43,8 +43,8 @@ q9_folder(server/index USES platform/porting toolbox/values toolbox/streams tool
 q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           language/core server/index)
 # The client's connection and database access: the commands reach records through it on a client.
-q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
-          server/engine)
+q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+          toolbox/dialogs language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs language/core server/index server/engine)
@@ -73,8 +73,8 @@ q9_folder(services/charts)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
-q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system language/core server/engine
-          app/connection)
+q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system language/core server/index
+          server/engine app/connection language/commands)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core app/connection

@@ -120,6 +120,14 @@ void ReleaseClientProcess(int16_t process) {
   ForgetClientTables(process);
 }
 
+void ForgetServerStateOfTables() {
+  for (auto& [process, tables] : States())
+    for (auto& [table, s] : tables) {
+      Forget(s);
+      DropPages(s);
+    }
+}
+
 bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly) {
   ClientTableContext* s = ClientTable(table);
   if (!s) return false;

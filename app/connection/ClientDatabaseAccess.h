@@ -33,10 +33,15 @@ struct ClientTableContext {
 // The calling process's state of a table; null outside 1..32767.
 ClientTableContext* ClientTable(int16_t table);
 void ForgetClientTables(int16_t process);
-// A language process ended: running on its own fiber it gives the server back the records it holds
-// (while it still has its connection); its tables are forgotten, so that a new process of that
-// number starts with none.
+// A language process ended (on its own fiber or killed from another): a connection of its own is
+// closed, so that the server's process serving it ends and gives back everything; on the shared
+// connection its open transaction is cancelled and its records unlocked (unless the connection was
+// left in the middle of a request). Its tables are forgotten, so that a new process of that number
+// starts with none.
 void ReleaseClientProcess(int16_t process);
+// The server lost the sessions (the connection was opened again): every process's tables have no
+// current record and keep no page of record numbers.
+void ForgetServerStateOfTables();
 
 // A record number loads that record (locked unless another process holds it: then read-only);
 // -1 releases the current one; -3 makes a new empty record. True when a record is current.

@@ -25,6 +25,14 @@ int16_t Request(int16_t number, const void* data, int32_t size, TbHandle* reply)
   return LastRequestError();
 }
 
+int16_t LongRequest(int16_t number, const void* data, int32_t size, int16_t message, void* result, int32_t count) {
+  std::vector<uint8_t> bytes;
+  const RequestTemplates t = TemplatesOfRequest(number);
+  const int16_t error = ClientSendLongServerRequest(number, data, size, t.data, message, &bytes, count, t.reply);
+  if (error == 0 && result && count > 0) std::memcpy(result, bytes.data(), size_t(count));
+  return error;
+}
+
 int32_t CurrentRecord(int16_t table) {
   const ClientTableContext* s = ClientTable(table);
   return s && s->loaded ? s->shared.record : kNoRecordNumber;
@@ -176,6 +184,7 @@ int16_t Transaction(int16_t step) {
 void InstallClientRecordHooks() {
   ClientRecordServices s;
   s.request = Request;
+  s.longRequest = LongRequest;
   s.currentRecord = CurrentRecord;
   s.releaseCurrentRecord = Release;
   s.loadRecord = Load;

@@ -1,6 +1,9 @@
-// The client database access's queries (by criteria lines the server runs, or by a formula the
-// client tests record by record), the settings that say where they deliver, the tables under entry
-// and the sorts of the server's selection.
+// The client database access's queries (by criteria lines or an array of values the server runs,
+// or by a formula the client tests record by record), a key looked up in a field's index, the
+// settings that say where they deliver, the tables under entry and the sorts of the server's
+// selection.
+#include "app/connection/ClientSearch.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -14,6 +17,7 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/RealHelpers.h"
 
 using namespace client_requests;
@@ -220,12 +224,9 @@ int32_t ClientQueryByFormula(int16_t table, bool inSelection, bool (*matches)(in
 
 namespace {
 
-int32_t SendQuery(int16_t table, bool inSelection) {
-  ClientTableContext* s = ClientTable(table);
-  const std::vector<uint8_t> request = QueryRequest(table, s->criteria);
-  s->criteria.clear();
-  TbHandle h = ClientSendServerRequest(inSelection ? kRequestQueryInSelection : kRequestQuery, request.data(),
-                                       int32_t(request.size()), 0, kLongTemplate);
+// Sends a query's request, whose reply is the number found; the selection's state follows.
+int32_t SendFinding(int16_t table, int16_t code, const std::vector<uint8_t>& request) {
+  TbHandle h = ClientSendServerRequest(code, request.data(), int32_t(request.size()), 0, kLongTemplate);
   if (!h) return -1;
   int32_t found = -1;
   if (TbGetHandleSize(h) >= 4) std::memcpy(&found, *h, 4);
@@ -235,19 +236,15 @@ int32_t SendQuery(int16_t table, bool inSelection) {
   return found;
 }
 
-}  // namespace
-
 // A set the client keeps as the destination: the server delivers into a set of its own, which
 // comes over under the destination's name and is removed from the server.
-int32_t ClientRunQuery(int16_t table, bool inSelection) {
-  ClientTableContext* s = ClientTable(table);
-  if (!s || s->criteria.empty()) return -1;
+int32_t DeliverFound(int16_t table, int16_t code, const std::vector<uint8_t>& request) {
   const QueryDestination d = Destination();
-  if (d.destination != 1 || !ClientIsLocalSetName(d.name)) return SendQuery(table, inSelection);
+  if (d.destination != 1 || !ClientIsLocalSetName(d.name)) return SendFinding(table, code, request);
   static int32_t asides = 0;
   const std::string aside = "zzfound" + std::to_string(++asides);
   if (ClientSetQuerySettings(1, aside, d.limit) != 0) return -1;
-  int32_t found = SendQuery(table, inSelection);
+  int32_t found = SendFinding(table, code, request);
   SetRecord set = found >= 0 ? ClientFetchSet(aside) : SetRecord{};
   ClientDeleteSet(aside);
   ClientSetQuerySettings(d.destination, d.name, d.limit);
@@ -256,6 +253,52 @@ int32_t ClientRunQuery(int16_t table, bool inSelection) {
   SetRecordRename(set, d.name);
   AddLocalSet(std::move(set));
   return found;
+}
+
+}  // namespace
+
+int32_t ClientRunQuery(int16_t table, bool inSelection) {
+  ClientTableContext* s = ClientTable(table);
+  if (!s || s->criteria.empty()) return -1;
+  const std::vector<uint8_t> request = QueryRequest(table, s->criteria);
+  s->criteria.clear();
+  return DeliverFound(table, inSelection ? kRequestQueryInSelection : kRequestQuery, request);
+}
+
+int32_t ClientQueryWithArray(int16_t table, int16_t field, const LangValue& array) {
+  if (!ClientTable(table)) return -1;
+  ByteBuffer b;
+  InitWriteBuffer(&b, Reversed(), false);
+  WriteBufferWord(&b, table);
+  WriteBufferWord(&b, field);
+  WriteBufferValue(&b, array);
+  std::vector<uint8_t> request;
+  if (b.error == 0) {
+    const auto* at = static_cast<const uint8_t*>(GetWriteBufferData(&b));
+    request.assign(at, at + GetWriteBufferPosition(&b));
+  }
+  DisposeWriteBuffer(&b);
+  return request.empty() ? -1 : DeliverFound(table, kRequestQueryWithArray, request);
+}
+
+int32_t ClientFindKey(int16_t table, int16_t field, const LangValue& key) {
+  TbHandle d = TableDescriptor(table);
+  if (!d || !ClientTable(table)) return -1;
+  CriterionLine line;
+  line.field = field;
+  line.table = table;
+  line.op = kQueryEqual;
+  line.kind = FieldType(d, field);
+  line.value = key;
+  uint8_t row[kQueryLineBytes];
+  EncodeCriterionLine(line, row, nullptr);
+  if (Reversed()) ReverseLineValue(line.kind, row + kLineValue);
+  Fields f;
+  f.Bytes({row + kLineValue, row + kLineValue + kFindKeyValueBytes});
+  f.Put(Wire<int16_t>(int16_t(line.kind))).Put(Wire<int16_t>(field)).Put(Wire<int16_t>(int16_t(-table)));
+  const Answer a = Ask(kRequestFindKey, f, 0, 0);
+  if (a.error != 0 || a.data.size() < 4) return -1;
+  return Number<int32_t>(a.data, 0);
 }
 
 void ClientAddSortCriterion(int16_t table, int16_t field, int16_t fieldTable, bool ascending) {

@@ -4,6 +4,7 @@
 
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
+#include "app/connection/ClientSearch.h"
 #include "app/connection/ClientSelectionArrays.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/ClientSearchServices.h"
@@ -83,6 +84,18 @@ int16_t FieldsToArrays(int16_t table, int32_t first, int32_t last, const std::ve
   return ClientFieldsToArrays(table, first, last, columns);
 }
 
+int32_t QueryWithArray(int16_t table, int16_t field, const LangValue& array, int16_t* error) {
+  const int32_t found = ClientQueryWithArray(table, field, array);
+  *error = found < 0 ? ErrorOr(kBadRequestData) : 0;
+  return found;
+}
+
+int32_t FindKey(int16_t table, int16_t field, const LangValue& key, int16_t* error) {
+  const int32_t record = ClientFindKey(table, field, key);
+  *error = LastRequestError();
+  return record;
+}
+
 }  // namespace
 
 void InstallClientSearchHooks() {
@@ -111,5 +124,8 @@ void InstallClientSearchHooks() {
   s.selectionFromRecords = ClientSelectionFromRecordNumbers;
   s.selectionRecords = ClientSelectionRecordNumbers;
   s.computeColumn = ClientComputeColumn;
+  s.queryWithArray = QueryWithArray;
+  s.findKey = FindKey;
+  s.fieldValuesToArray = ClientFieldValuesToArray;
   InstallClientSearchServices(s);
 }

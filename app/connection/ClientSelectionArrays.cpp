@@ -6,6 +6,7 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/WireOrder.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/values/ByteBuffer.h"
@@ -135,5 +136,36 @@ int16_t ClientTransactionSelectionPage(int16_t table, int32_t first, std::vector
   WriteBufferLong(&b, first);
   int16_t error = 0;
   ReadNumbers(Send(kRequestTransactionSelectionPage, b, &error), records);
+  return error;
+}
+
+int16_t ClientFieldValuesToArray(int16_t table, int16_t field, uint8_t arrayTag, int16_t width, LangValue* array) {
+  TbHandle d = TableDescriptor(table);
+  if (!d || field < 1 || field > DescriptorFieldCount(d)) return kBadRequestData;
+  const bool indexed = (uint16_t(FieldWord(d, field, kFieldEntryFlags)) & kFieldFlagIndexed) != 0;
+  ByteBuffer b = NewRequest();
+  WriteBufferWord(&b, table);
+  WriteBufferWord(&b, indexed ? field : int16_t(-field));
+  const uint8_t kinds[2] = {FieldType(d, field), arrayTag};
+  WriteBufferBytes(&b, kinds, 2);
+  WriteBufferWord(&b, width);
+  int16_t error = 0;
+  TbHandle reply = Send(kRequestFieldValuesToArray, b, &error);
+  if (!reply) return error != 0 ? error : int16_t(kBadRequestData);
+  // The serving process's number, then the value's length and the value.
+  const int32_t size = TbGetHandleSize(reply);
+  const auto* at = reinterpret_cast<const uint8_t*>(*reply);
+  const int32_t length = size >= 8 ? ReadWire<int32_t>(at + 4, Reversed()) : -1;
+  if (error == 0 && (length < 0 || length != size - 8)) error = kBadRequestData;
+  if (error == 0) {
+    ByteBuffer in;
+    InitReadBufferAt(&in, Reversed(), reply, 8);
+    LangValue value;
+    if ((error = ReadBufferValue(&in, &value)) == 0) {
+      DisposeValue(*array);
+      *array = value;
+    }
+  }
+  TbDisposeHandle(reply);
   return error;
 }

@@ -17,6 +17,8 @@ constexpr int32_t kComponentAt = 146;
 constexpr int16_t kEndOfFile = -39;
 constexpr int16_t kBadField = -50;
 constexpr int16_t kFileMissing = -43;
+constexpr char kServersSection[] = "Servers";
+constexpr uint32_t kServerListBytes = 32768;
 
 // A length-prefixed string in a field; false when its length runs past the field.
 bool FieldText(const std::vector<uint8_t>& bytes, int32_t at, int32_t field, std::string* out) {
@@ -49,6 +51,21 @@ int16_t ReadConnectionFile(const std::string& path, ConnectionFileContents* out)
 std::string ResolveServerName(const std::string& nameOrAddress) {
   if (nameOrAddress.empty()) return nameOrAddress;
   char address[256] = {};
-  GetPrivateProfileStringA("Servers", nameOrAddress.c_str(), "", address, sizeof address, kNamedServersFile);
+  GetPrivateProfileStringA(kServersSection, nameOrAddress.c_str(), "", address, sizeof address, kNamedServersFile);
   return address[0] ? std::string(address) : nameOrAddress;
+}
+
+std::vector<NamedServer> NamedServers() {
+  std::vector<char> keys(kServerListBytes);
+  const uint32_t length = GetPrivateProfileStringA(kServersSection, nullptr, "", keys.data(), kServerListBytes,
+                                                   kNamedServersFile);
+  std::vector<NamedServer> servers;
+  for (uint32_t at = 0; at < length;) {
+    const std::string name(keys.data() + at);
+    at += uint32_t(name.size() + 1);
+    char address[256] = {};
+    GetPrivateProfileStringA(kServersSection, name.c_str(), "", address, sizeof address, kNamedServersFile);
+    if (!name.empty() && address[0]) servers.push_back({name, address});
+  }
+  return servers;
 }

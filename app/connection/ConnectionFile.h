@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int32_t kConnectionFileBytes = 148;
 constexpr const char* kNamedServersFile = "Q9NCTCP.INI";
@@ -25,3 +26,10 @@ struct ConnectionFileContents {
 int16_t ReadConnectionFile(const std::string& path, ConnectionFileContents* out);
 // The address of a named server, or the text itself when no server has that name.
 std::string ResolveServerName(const std::string& nameOrAddress);
+
+struct NamedServer {
+  std::string name;
+  std::string address;
+};
+// The named servers of "Q9NCTCP.INI", in the file's order; a name without an address is left out.
+std::vector<NamedServer> NamedServers();

@@ -6,6 +6,7 @@
 #include "app/connection/ClientSearchHooks.h"
 #include "app/connection/ClientSelectionArrayServices.h"
 #include "app/connection/ClientStackedRecordServices.h"
+#include "app/connection/ConnectionDialog.h"
 #include "app/connection/NetworkComponents.h"
 #include "app/connection/RecordFormCodec.h"
 #include "app/connection/ServerRequestSender.h"
@@ -44,7 +45,9 @@ void InstallConnectionHooks() {
   InstallClientSelectionArrayServices();
   InstallClientStackedRecordServices();
   InstallProcessEndServices(ProcessEndServices{nullptr, ReleaseClientProcess});
-  InstallNetworkServices(NetworkComponentServices());
+  NetworkServices network = NetworkComponentServices();
+  network.askServerConnection = AskServerConnection;
+  InstallNetworkServices(network);
   InstallRecordFormServices(RecordFormCodec());
   InstallServerCallServices({StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});
   InstallPseudoResRemoteServices({ClientSendServerRequest, LastRequestError, ReceiveFromServer, ServerOrderDiffers,

@@ -6,7 +6,8 @@ constexpr int16_t kWord = 39, kLong = 66, kRecordBlock = 63, kSessionUser = 64, 
                   kTableRecord = 84, kResourceAddress = 95, kProcessInfo = 73, kServerDate = 70,
                   kDesignNotice = 132, kSemaphore = 142, kNameRecord = 138, kRegisteredClients = 141,
                   kTableFromFields = 223, kFieldValueChange = 74, kThreeWords = 143,
-                  kSelectionState = 144;
+                  kSelectionState = 144, kFieldPath = 76, kTableRectangle = 96, kFieldIndexRequest = 97,
+                  kDatabaseParameter = 224;
 
 struct Entry {
   int16_t code;
@@ -27,6 +28,8 @@ constexpr Entry kTable[] = {
     {93, {kThreeWords, kSelectionState}}, {122, {kThreeWords, kSelectionState}},
     {124, {kFieldValueChange, kSelectionState}},
     // The blocks of 146, 148, 149 and 176 are built in the server's order by their senders.
+    {47, {kWord, 0}},             {48, {kFieldIndexRequest, kWord}}, {115, {kFieldPath, 0}},
+    {66, {kTableRectangle, kWord}}, {172, {kDatabaseParameter, kLong}}, {192, {0, kLong}},     {193, {0, kLong}},
     {150, {kLong, 0}},             {146, {0, kLong}},             {147, {0, kWord}},             {175, {0, kRegisteredClients}},
 };
 

@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "toolbox/system/ClientServerProtocol.h"
+#include "app/connection/ClientReconnection.h"
 #include "app/connection/ConnectionFile.h"
 #include "app/connection/NetComponentCall.h"
 #include "app/connection/SecureSockets.h"
+#include "app/connection/ServerProgress.h"
 #include "app/connection/WireOrder.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
@@ -22,10 +24,12 @@
 namespace {
 
 constexpr uint32_t kAskAgainTicks = 60;
+constexpr int16_t kSessionBlockTemplate = 64;
 constexpr int32_t kDefaultTimeOutSeconds = 120;
 
 int16_t gLastRequestError = 0;
 ServerWaitPrompt gWaitPrompt = nullptr;
+void (*gWaitEnded)() = nullptr;
 int32_t gTimeOutSeconds = kDefaultTimeOutSeconds;
 ServerConnection* gFirstConnection = nullptr;
 ServerLogin gFirstLogin;
@@ -177,7 +181,10 @@ ServerNotices& ReceivedServerNotices() {
   return notices;
 }
 
-void SetServerWaitPrompt(ServerWaitPrompt prompt) { gWaitPrompt = prompt; }
+void SetServerWaitPrompt(ServerWaitPrompt prompt, void (*ended)()) {
+  gWaitPrompt = prompt;
+  gWaitEnded = ended;
+}
 
 void SetServerTimeOut(int32_t seconds) {
   gTimeOutSeconds = seconds > 0 ? seconds : kDefaultTimeOutSeconds;
@@ -190,6 +197,8 @@ void SetServerTimeOut(int32_t seconds) {
 
 int16_t OpenServerConnection(const char* address, ServerConnection* out, bool wantEncryption) {
   *out = ServerConnection{};
+  out->address = address ? address : "";
+  out->encrypted = wantEncryption;
   const std::string named = ResolveServerName(address ? address : "");
   NetAddress where;
   NetParamBlock b;
@@ -249,26 +258,43 @@ void CloseServerConnection(ServerConnection& c) {
   if (gFirstConnection == &c) gFirstConnection = nullptr;
 }
 
-TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* block, int32_t length,
-                             int16_t dataTemplate, int16_t replyTemplate) {
-  auto finish = [&](int16_t error, TbHandle reply) {
-    c.lastError = error;
-    gLastRequestError = error;
-    return reply;
-  };
-  if (c.lost) return finish(kConnectionFailed, nullptr);
-  if (code < kFirstRequestCode || code > kLastRequestCode || length < 0 || (length > 0 && !block))
-    return finish(kBadRequestData, nullptr);
-  if (length > kMaxRequestBytes) return finish(kRequestTooLong, nullptr);
+namespace {
+
+// The connection taken for one exchange: false (with the error) when it cannot carry the request.
+bool TakeConnection(ServerConnection& c, int16_t code, const void* block, int32_t length, int16_t* error) {
+  *error = 0;
+  if (c.lost) *error = kConnectionFailed;
+  else if (code < kFirstRequestCode || code > kLastRequestCode || length < 0 || (length > 0 && !block))
+    *error = kBadRequestData;
+  else if (length > kMaxRequestBytes) *error = kRequestTooLong;
+  if (*error != 0) return false;
   while (c.busy) {
-    if (!InsideProcess()) return finish(kConnectionBusy, nullptr);
+    if (!InsideProcess()) {
+      *error = kConnectionBusy;
+      return false;
+    }
     YieldToScheduler();
   }
   c.busy = true;
+  return true;
+}
+
+void GiveConnectionBack(ServerConnection& c) {
+  ++c.requestCount;
+  c.lastExchangeTick = TbTickCount();
+  c.busy = false;
+  if (!ReceivedServerNotices().changes.empty()) ApplyChangeNotices(c.reversed);
+}
+
+// The request out and its final reply in, on a connection taken for it: the reply's data unconverted
+// (null for none) and the status.
+TbHandle Transact(ServerConnection& c, int16_t code, const void* block, int32_t length, int16_t dataTemplate,
+                  int16_t* statusOut) {
   std::vector<uint8_t> data(static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + length);
   if (c.reversed) ConvertByTemplate(dataTemplate, data.data(), length, true);
   const uint32_t waitStart = TbTickCount();
   bool retried = false;
+  bool prompted = false;
   TbHandle reply = nullptr;
   int16_t status = 0;
   for (;;) {
@@ -287,6 +313,7 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
     if (o == Outcome::kRetry) break;
     if (status == kServerCannotAcceptNow && !reply) {
       const uint32_t waited = TbTickCount() - waitStart;
+      prompted = prompted || gWaitPrompt != nullptr;
       const bool goOn = gWaitPrompt ? gWaitPrompt(waited) : waited < uint32_t(gTimeOutSeconds) * 60u;
       if (goOn) {
         Pause(kAskAgainTicks);
@@ -295,12 +322,169 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
     }
     break;
   }
-  ++c.requestCount;
-  c.lastExchangeTick = TbTickCount();
+  if (prompted && gWaitEnded) gWaitEnded();
+  *statusOut = status;
+  return reply;
+}
+
+// The bytes a long request's reply carries after its progress: a fixed count, or a 32-bit length
+// in the server's order and that many bytes (a negative length is the error).
+int16_t ReadTrailingBytes(ServerConnection& c, std::vector<uint8_t>* out, int32_t count) {
+  if (count == kTrailingCounted) {
+    uint8_t word[4];
+    if (NetReceiveBytes(c.component, c.connection, word, 4) != 0) return kConnectionFailed;
+    c.bytesReceived += 4;
+    count = ReadWire<int32_t>(word, c.reversed);
+    if (count < 0) return count < INT16_MIN ? int16_t(kBadRequestData) : int16_t(count);
+  }
+  if (count > kMaxReplyBytes) return kRequestTooLong;
+  std::vector<uint8_t> bytes(static_cast<size_t>(count));
+  if (count > 0 && NetReceiveBytes(c.component, c.connection, bytes.data(), count) != 0) return kConnectionFailed;
+  c.bytesReceived += uint64_t(count);
+  if (out) out->swap(bytes);
+  return 0;
+}
+
+constexpr uint32_t kReconnectTicks = 120;
+
+// Opens a taken connection again after it failed, with its session: true when it is back.
+bool Reconnect(ServerConnection& c) {
+  const bool inside = InsideProcess();
+  const int16_t exclusive = ExclusiveProcess();
+  if (inside) SetExclusiveProcess(CurrentProcessNumber());
+  ShowReconnectionNotice(ReconnectionEvent::kTrying);
+  MarkLost(c);
+  const uint32_t start = TbTickCount();
+  bool back = false;
+  for (;;) {
+    ServerConnection fresh;
+    if (OpenServerConnection(c.address.c_str(), &fresh, c.encrypted) == 0) {
+      int16_t status = 0;
+      if (!c.identity.empty()) {
+        TbHandle r = Transact(fresh, kRequestSessionUser, c.identity.data(), int32_t(c.identity.size()),
+                              kSessionBlockTemplate, &status);
+        if (r) TbDisposeHandle(r);
+      }
+      if (status == 0 && !fresh.lost) {
+        c.component = fresh.component;
+        c.connection = fresh.connection;
+        c.reversed = fresh.reversed;
+        c.sessionKey = fresh.sessionKey;
+        c.lost = false;
+        back = true;
+        break;
+      }
+      MarkLost(fresh);
+    }
+    if (TbTickCount() - start >= uint32_t(gTimeOutSeconds) * 60u) break;
+    Pause(kReconnectTicks);
+  }
+  if (inside) SetExclusiveProcess(exclusive);
+  ShowReconnectionNotice(back ? ReconnectionEvent::kReconnected : ReconnectionEvent::kFailed);
+  return back;
+}
+
+// Between requests the server sends nothing: a connection that reads as closed there (or that has
+// bytes no one asked for) was lost before the request.
+bool LostBetweenRequests(ServerConnection& c) {
+  uint8_t byte = 0;
+  NetParamBlock b;
+  b.operation = kNetReceive;
+  b.connection = c.connection;
+  b.data = &byte;
+  b.length = -1;
+  return NetComponentCall(&b, c.component) != kNetNoDataYet;
+}
+
+// What the server keeps of the session that a new one would not have.
+void NoteSessionState(ServerConnection& c, int16_t code, const void* block, int32_t length, int16_t status) {
+  if (code == kRequestStartTransaction && status == 0) c.transactionOpen = true;
+  if (code == kRequestValidateTransaction || code == kRequestCancelTransaction) c.transactionOpen = false;
+  if (code == kRequestSessionUser && status == 0)
+    c.identity.assign(static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + length);
+}
+
+// The session of the connection is new: what the client kept of the old one is stale.
+void AfterNewSession(ServerConnection& c) {
+  const bool transaction = c.transactionOpen;
+  c.transactionOpen = false;
+  AfterReconnection(transaction);
+}
+
+// With the 'reco' option, a connection found closed before a request goes out is opened again first.
+void ReconnectIfLostBetweenRequests(ServerConnection& c) {
+  if (c.lost || c.busy || !ReconnectionWanted() || !LostBetweenRequests(c)) return;
+  c.busy = true;
+  const bool back = Reconnect(c);
   c.busy = false;
+  if (back) AfterNewSession(c);
+}
+
+}  // namespace
+
+TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* block, int32_t length,
+                             int16_t dataTemplate, int16_t replyTemplate) {
+  auto finish = [&](int16_t error, TbHandle reply) {
+    c.lastError = error;
+    gLastRequestError = error;
+    return reply;
+  };
+  ReconnectIfLostBetweenRequests(c);
+  int16_t status = 0;
+  if (!TakeConnection(c, code, block, length, &status)) return finish(status, nullptr);
+  TbHandle reply = Transact(c, code, block, length, dataTemplate, &status);
+  const bool back = c.lost && ReconnectionWanted() && Reconnect(c);
+  if (!c.lost && !back) NoteSessionState(c, code, block, length, status);
+  GiveConnectionBack(c);
+  if (back) {
+    if (reply) TbDisposeHandle(reply);
+    reply = nullptr;
+    status = kConnectionFailed;
+    AfterNewSession(c);
+  }
   if (reply && c.reversed) ConvertByTemplate(replyTemplate, reinterpret_cast<uint8_t*>(*reply), TbGetHandleSize(reply), false);
-  if (!ReceivedServerNotices().changes.empty()) ApplyChangeNotices(c.reversed);
   return finish(status, reply);
+}
+
+int16_t SendLongServerRequestOn(ServerConnection& c, int16_t code, const void* block, int32_t length,
+                                int16_t dataTemplate, int16_t message, std::vector<uint8_t>* trailing,
+                                int32_t trailingBytes, int16_t trailingTemplate) {
+  ReconnectIfLostBetweenRequests(c);
+  int16_t status = 0;
+  if (TakeConnection(c, code, block, length, &status)) {
+    TbHandle first = Transact(c, code, block, length, dataTemplate, &status);
+    if (!c.lost) {
+      const int32_t size = first ? TbGetHandleSize(first) : 0;
+      status = WaitForServerProcess(c, message, status, first ? reinterpret_cast<const uint8_t*>(*first) : nullptr,
+                                    size);
+      if (status == 0) status = ReadTrailingBytes(c, trailing, trailingBytes);
+      if (status == 0 && trailing && c.reversed)
+        ConvertByTemplate(trailingTemplate, trailing->data(), int32_t(trailing->size()), false);
+      if (status == kConnectionFailed || (size != 0 && size != 4)) MarkLost(c);
+    }
+    if (first) TbDisposeHandle(first);
+    const bool back = c.lost && ReconnectionWanted() && Reconnect(c);
+    GiveConnectionBack(c);
+    if (back) {
+      status = kConnectionFailed;
+      AfterNewSession(c);
+    }
+  }
+  c.lastError = status;
+  gLastRequestError = status;
+  return status;
+}
+
+int16_t ClientSendLongServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
+                                    int16_t message, std::vector<uint8_t>* trailing, int32_t trailingBytes,
+                                    int16_t trailingTemplate) {
+  ServerConnection* c = CurrentServerConnection();
+  if (!c) {
+    gLastRequestError = kConnectionFailed;
+    return kConnectionFailed;
+  }
+  return SendLongServerRequestOn(*c, code, block, length, dataTemplate, message, trailing, trailingBytes,
+                                 trailingTemplate);
 }
 
 TbHandle ClientSendServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
@@ -369,7 +553,7 @@ bool SendProcessIdentity(const char* user, const char* password) {
   char process[32];
   std::snprintf(process, sizeof process, "P%d", int(CurrentProcessNumber()));
   PutName(block + kSessionProcessName, process);
-  TbHandle reply = ClientSendServerRequest(kRequestSessionUser, block, kSessionBlockBytes, 64, 0);
+  TbHandle reply = ClientSendServerRequest(kRequestSessionUser, block, kSessionBlockBytes, kSessionBlockTemplate, 0);
   if (reply) TbDisposeHandle(reply);
   // The login of the first connection is the one processes that open their own later use.
   if (LastRequestError() == 0 && CurrentServerConnection() == gFirstConnection) {

@@ -6,7 +6,11 @@
 // flight per connection: a process that finds it busy yields until it is free. A time-out before
 // anything of the request left is tried once more; "cannot accept now" from the server is asked
 // again every second while the wait prompt lets it. A broken connection answers null with -10002
-// and stays lost.
+// and stays lost, unless the 'reco' option is on: the connection is then opened again
+// (ClientReconnection), the calling process holding the processor alone while it tries every 120
+// ticks for the time-out, with its session block sent again. A request that met the break is not
+// sent again (the server may have done it); one that finds the connection closed before it leaves
+// goes out on the new one.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +31,12 @@ struct ServerConnection {
   uint64_t requestCount = 0;
   uint64_t bytesSent = 0;
   uint64_t bytesReceived = 0;
+  // What opening it again needs (the 'reco' option): the address and encryption it was opened with,
+  // the session block the server last accepted on it, whether a transaction is open on it.
+  std::string address;
+  bool encrypted = false;
+  std::vector<uint8_t> identity;
+  bool transactionOpen = false;
 };
 
 // 0 and an open connection, or the error (a refused greeting's status, -10021, -10002, -10067).
@@ -40,6 +50,18 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
                              int16_t dataTemplate, int16_t replyTemplate);
 TbHandle ClientSendServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
                                  int16_t replyTemplate);
+// A long request: the server's process followed with the progress display of the message until it
+// has finished (ServerProgress), then the bytes the request carries after it read into *trailing
+// (a fixed count converted by its template, or kTrailingCounted: a 32-bit length first, the bytes
+// left as they came). 0 or the error, also left for LastRequestError. The connection stays taken
+// until its bytes are in.
+constexpr int32_t kTrailingCounted = -1;
+int16_t SendLongServerRequestOn(ServerConnection& c, int16_t code, const void* block, int32_t length,
+                                int16_t dataTemplate, int16_t message, std::vector<uint8_t>* trailing,
+                                int32_t trailingBytes, int16_t trailingTemplate = 0);
+int16_t ClientSendLongServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
+                                    int16_t message, std::vector<uint8_t>* trailing, int32_t trailingBytes,
+                                    int16_t trailingTemplate = 0);
 int16_t LastRequestError();
 void SetLastRequestError(int16_t error);
 // Bytes the server writes after a reply, outside the framing, on the calling process's connection.
@@ -80,8 +102,9 @@ struct ServerNotices {
 ServerNotices& ReceivedServerNotices();
 
 // Asked while the server cannot accept a request, with the ticks waited: true waits on. Without a
-// prompt the client waits up to the connection's time-out.
+// prompt the client waits up to the connection's time-out. `ended`, when given, is told once a
+// request that asked the prompt is over.
 using ServerWaitPrompt = bool (*)(uint32_t waitedTicks);
-void SetServerWaitPrompt(ServerWaitPrompt prompt);
+void SetServerWaitPrompt(ServerWaitPrompt prompt, void (*ended)() = nullptr);
 // The time-out of a connection, seconds (the 'time' option).
 void SetServerTimeOut(int32_t seconds);

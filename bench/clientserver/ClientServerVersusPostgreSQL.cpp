@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -409,11 +410,17 @@ int main(int argc, char** argv) {
   const double oursQueryMany =
       queries ? RunClients(kManyClients, [&](int c) { return QueryOurs(address, c + 1); }) : 0;
   kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
+  rusage used{};
+  wait4(server, nullptr, 0, &used);
   if (oursOnly) {
     std::printf("ours: load 1 client %.1f us, 16 clients %.1f us; query 1 client %.1f us, 16 clients %.1f us\n",
                 oursOne / kLoadsPerClient * 1e6, oursMany / (kManyClients * kLoadsPerClient) * 1e6,
                 oursQueryOne / kQueriesPerClient * 1e6, oursQueryMany / (kManyClients * kQueriesPerClient) * 1e6);
+    // The server's processor time, the records' making included: steadier than the wall time on a
+    // busy machine.
+    std::printf("the server's processor time: %.2f s user, %.2f s system\n",
+                double(used.ru_utime.tv_sec) + used.ru_utime.tv_usec * 1e-6,
+                double(used.ru_stime.tv_sec) + used.ru_stime.tv_usec * 1e-6);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return 0;

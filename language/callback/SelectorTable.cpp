@@ -64,7 +64,7 @@ Tables Build() {
                     LanguageCallSelectorRows(), PrinterSelectorRows(), ServerSortQuerySelectorRows(),
                     ServerRelateSelectorRows(), ClientRelateSelectorRows(), ToolboxSelectorRows(), SelectionRequestSelectorRows(),
                     SubrecordSelectorRows(), FieldMenuSelectorRows(), StructureServiceSelectorRows(),
-                    TableCreationSelectorRows()})
+                    TableCreationSelectorRows(), ServerFileSelectorRows(), ServerConnectionSelectorRows()})
     Add(t, rows);
   for (int16_t n = 1; n <= kLastSelector; ++n) {
     if (InRanges(kReserved, n)) t.client[size_t(n)] = t.server[size_t(n)] = NothingToDo;

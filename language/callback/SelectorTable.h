@@ -35,6 +35,8 @@ std::span<const SelectorRow> SubrecordSelectorRows();  // the current record's s
 std::span<const SelectorRow> FieldMenuSelectorRows();  // the field pop-up menus, in the client
 std::span<const SelectorRow> StructureServiceSelectorRows();  // record counts, access groups, forms
 std::span<const SelectorRow> TableCreationSelectorRows();     // a table made from field descriptions
+std::span<const SelectorRow> ServerFileSelectorRows();        // the plug-ins' files on the server, in the client
+std::span<const SelectorRow> ServerConnectionSelectorRows();  // the server connection dialog, in the client
 
 // The service of a number from 1 to 601; null when it has none in that program.
 SelectorService FindSelectorService(int16_t number, bool server);

@@ -1,5 +1,6 @@
 #include "language/commands/BuiltInCommands.h"
 
+#include "language/commands/AdministrationCommands.h"
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/DateFunctions.h"
 #include "language/commands/ExecuteTextCommand.h"
@@ -46,4 +47,5 @@ void RegisterBuiltInCommands() {
   RegisterSerialPortMethodCommands();
   RegisterSerialChannelCommands();
   RegisterSerialChannelTransferCommands();
+  RegisterAdministrationCommands();
 }

@@ -4,6 +4,7 @@
 
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
+#include "server/engine/QueryLineValues.h"
 #include "toolbox/system/ClientServerProtocol.h"
 
 namespace {
@@ -33,18 +34,16 @@ int32_t ClientQueryLines(int16_t table, const std::vector<CriterionLine>& lines,
   std::vector<uint8_t> bytes(n * size_t(kQueryLineBytes + kQueryCompanionBytes), 0);
   for (size_t i = 0; i < n; ++i) {
     CriterionLine line = lines[i];
-    // The line carries an alphanumeric value as a fixed string.
-    if (line.value.tag == kLangShortString) {
-      LangValue fixed;
-      fixed.tag = kLangFixedString;
-      fixed.fixed.capacity = 255;
-      std::memcpy(fixed.fixed.string, line.value.string, size_t(line.value.string[0]) + 1);
-      line.value = fixed;
-    }
+    line.value = QueryLineValue(line.value);
     EncodeCriterionLine(line, bytes.data() + i * size_t(kQueryLineBytes),
                         bytes.data() + n * size_t(kQueryLineBytes) + i * size_t(kQueryCompanionBytes));
   }
   return CurrentClientSearchServices().runQuery(table, bytes.data(), int16_t(n), inSelection, error);
+}
+
+int32_t ClientArrayQuery(int16_t table, int16_t field, const LangValue& array, int16_t* error) {
+  *error = 0;
+  return CurrentClientSearchServices().queryWithArray(table, field, array, error);
 }
 
 int16_t ClientSortOnFields(int16_t table, const std::vector<ClientSortKey>& keys) {

@@ -20,6 +20,9 @@ int16_t SendClientQuerySettings();
 // The lines run by the server over the table or its selection: the number found, -1 with the
 // error in *error.
 int32_t ClientQueryLines(int16_t table, const std::vector<CriterionLine>& lines, bool inSelection, int16_t* error);
+// The records whose field holds an element of the array, found by the server and delivered as the
+// settings sent before say: the number found, -1 with the error in *error.
+int32_t ClientArrayQuery(int16_t table, int16_t field, const LangValue& array, int16_t* error);
 // The selection sorted by the server on fields (field, its table or 0, ascending); 0 or the error.
 struct ClientSortKey {
   int16_t field;

@@ -2,12 +2,19 @@
 
 #include <cstring>
 
+#include "language/commands/DatabaseParameters.h"
+#include "toolbox/system/ProgramKind.h"
+
 namespace {
 
-constexpr int16_t kNoDatabaseParameters = -1;
+constexpr int16_t kNoDatabaseParameter = -1;
 constexpr int kMaxNameLength = 31;
 
-int16_t NoDatabaseParameters(int16_t, int32_t, bool, int32_t*) { return kNoDatabaseParameters; }
+int16_t ProgramDatabaseParameter(int16_t table, int32_t selector, bool set, int32_t* value) {
+  int16_t error = 0;
+  *value = DoDatabaseParameter(table, selector, set, *value, &error, ProgramIsServer());
+  return error != 0 ? kNoDatabaseParameter : 0;
+}
 
 double NoTotals(int16_t, int16_t, int16_t, const unsigned char*, int32_t* count) {
   *count = 0;
@@ -32,7 +39,7 @@ bool NoListName(int16_t, unsigned char* name) {
   return false;
 }
 
-CommandHostServices gServices{NoDatabaseParameters, NoTotals, NotPrinting, PlainName, NoListName};
+CommandHostServices gServices{ProgramDatabaseParameter, NoTotals, NotPrinting, PlainName, NoListName};
 
 template <typename Routine>
 void Take(Routine& slot, Routine given, Routine fallback) {
@@ -42,7 +49,7 @@ void Take(Routine& slot, Routine given, Routine fallback) {
 }  // namespace
 
 void InstallCommandHostServices(const CommandHostServices& s) {
-  Take(gServices.doDatabaseParameter, s.doDatabaseParameter, NoDatabaseParameters);
+  Take(gServices.doDatabaseParameter, s.doDatabaseParameter, ProgramDatabaseParameter);
   Take(gServices.getPrintTotal, s.getPrintTotal, NoTotals);
   Take(gServices.isPrinting, s.isPrinting, NotPrinting);
   Take(gServices.isValidName, s.isValidName, PlainName);

@@ -1,9 +1,8 @@
 // CommandHostServices: what the commands of this library need of the subsystems above them: the
-// application shell's database parameters, the form-printing engine's running totals, the method
-// editor's test of a name, and the name of a choice list. They install their routines; a field left
-// null keeps its default, that of a program without them: no database parameter can be read or set
-// (an error), no form prints (no totals), a name follows the language's plain rules, and no choice
-// list has a name.
+// database parameters, the form-printing engine's running totals, the method editor's test of a
+// name, and the name of a choice list. They install their routines; a field left null keeps its
+// default, that of a program without them: the database parameters of DatabaseParameters, no form
+// prints (no totals), a name follows the language's plain rules, and no choice list has a name.
 #pragma once
 
 #include <cstdint>

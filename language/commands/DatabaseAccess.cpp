@@ -6,6 +6,7 @@
 #include "language/commands/CommandErrors.h"
 #include "language/commands/CommandSupport.h"
 #include "language/core/ClientRecordServices.h"
+#include "language/core/ClientSearchServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/RuntimeErrors.h"
@@ -14,14 +15,14 @@
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Queries.h"
+#include "server/engine/QueryLineValues.h"
 #include "server/engine/RecordDeletion.h"
-#include "server/engine/RecordCache.h"
 #include "server/engine/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Records.h"
 #include "server/engine/Selections.h"
+#include "server/engine/StoredRecordBuffers.h"
 #include "server/engine/Transactions.h"
-#include "server/index/CachePool.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ProgramKind.h"
 
@@ -409,16 +410,7 @@ TbHandle UnpackStoredRecord(int16_t table, int32_t record) {
     TbDisposeHandle(packed);
     return buffer;
   }
-  if (!StateOf(table)) return nullptr;
-  bool owned = false, deleted = false;
-  TbHandle block = ReadRecordForProcess(record, table, &owned, &deleted);
-  if (!block) return nullptr;
-  const int32_t length = CacheGetHandleSize(block) - kCachedRecordHead;
-  TbHandle buffer = length < 0 ? nullptr
-                               : GetRecordFormServices().unpackRecord(
-                                     table, reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead), length);
-  if (owned) CacheDisposeHandle(block);
-  return buffer;
+  return StateOf(table) ? StoredRecordBuffer(table, record) : nullptr;
 }
 
 void DisposeRecordBuffer(int16_t table, TbHandle buffer) {
@@ -432,20 +424,6 @@ bool ReadStoredField(int16_t table, int32_t record, int16_t field, LangValue& ra
   DisposeRecordBuffer(table, buffer);
   return ok;
 }
-
-namespace {
-
-// The engine reads an alphanumeric value of a query line as a fixed string.
-LangValue EngineForm(const LangValue& value) {
-  if (value.tag != kLangShortString) return value;
-  LangValue fixed;
-  fixed.tag = kLangFixedString;
-  fixed.fixed.capacity = 255;
-  std::memcpy(fixed.fixed.string, value.string, size_t(value.string[0]) + 1);
-  return fixed;
-}
-
-}  // namespace
 
 int32_t SelectRecordsWithValue(int16_t table, int16_t field, const LangValue& value) {
   TbHandle d = DescriptorOf(table);
@@ -473,7 +451,7 @@ std::vector<uint8_t> EncodedLine(const CriterionLine& line) {
 int32_t SelectRecordsByLine(int16_t table, const CriterionLine& given) {
   if (!DescriptorOf(table)) return -1;
   CriterionLine line = given;
-  line.value = EngineForm(given.value);
+  line.value = QueryLineValue(given.value);
   if (RecordsOnClient()) {
     if (Sent(Client().runQuery(table, EncodedLine(line).data(), 1)) != 0) return -1;
     return SelectionSizeOf(table);
@@ -491,14 +469,10 @@ int32_t FindKeyRecord(int16_t table, int16_t field, const LangValue& key) {
   TbHandle d = DescriptorOf(table);
   if (!d) return -1;
   if (RecordsOnClient()) {
-    CriterionLine line;
-    line.table = table;
-    line.field = field;
-    line.op = kQueryEqual;
-    line.kind = FieldType(d, field);
-    line.value = EngineForm(key);
-    return Sent(Client().firstRecordFound(table, EncodedLine(line).data(), 1));
+    // The server looks the key up in the field's index.
+    int16_t error = 0;
+    return Sent(CurrentClientSearchServices().findKey(table, field, QueryLineValue(key), &error));
   }
   if (!StateOf(table)) return -1;
-  return FirstRecordWithValue(table, field, EngineForm(key));
+  return FirstRecordWithValue(table, field, QueryLineValue(key));
 }

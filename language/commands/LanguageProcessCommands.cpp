@@ -22,6 +22,7 @@
 #include "language/core/MethodRunner.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/ClientRecords.h"
+#include "language/core/ClientSearchServices.h"
 #include "language/core/NumberResults.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
@@ -29,6 +30,7 @@
 #include "language/core/ValueCopies.h"
 #include "language/core/VariableReferences.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Selections.h"
@@ -76,6 +78,7 @@ enum : int16_t {
 enum : int16_t {
   kErrorNotIndexed = 19,
   kErrorNoValueArray = 59,
+  kMessageFieldValuesFailed = 62,
   kMessageNoProcess = 96,
   kMessageHideRefused = 101,
   kNoMemory = -108,
@@ -375,6 +378,30 @@ void CmdSemaphore(CommandCall& call) {
   }
 }
 
+// On a client the server gathers the values into one array value; the variable takes it when it
+// is of the same kind or undefined, else it is dropped. A lost connection (-1) ends silently,
+// another failure of the server is reported, a positive code is the runtime error.
+void FieldValuesToArrayOnClient(CommandCall& call, int16_t table, int16_t field, const VariableRef& ref) {
+  LangValue held;
+  GetReferencedVariable(ref, held);
+  int16_t width = 0;
+  if (held.tag == kLangStringArray)
+    for (int16_t c = 1; c <= 255 && width == 0; ++c)
+      if (StringElementSizeFor(c) == ArrayElementSize(held)) width = c;
+  LangValue fetched;
+  const int16_t error =
+      CurrentClientSearchServices().fieldValuesToArray(table, field, held.tag, width, &fetched);
+  if (error > 0) RaiseCommandError(error, call);
+  else if (error < -1) ReportError(kMessageFieldValuesFailed, error);
+  if (error == 0 && (fetched.tag == held.tag || held.tag == kLangUndefined)) {
+    DisposeValue(held);
+    SetReferencedVariable(ref, fetched);
+  } else {
+    DisposeValue(fetched);
+  }
+  SetOK(error == 0 && PendingRuntimeError() == 0);
+}
+
 // The values of a field over the table's selection, in its order, into an array of the field's
 // kind (element 0 left empty).
 void CmdFieldValuesToArray(CommandCall& call) {
@@ -399,6 +426,7 @@ void CmdFieldValuesToArray(CommandCall& call) {
   VariableRef ref;
   MakeVariableRef(target, ref);
   ref.element = -1;
+  if (RecordsOnClient()) return FieldValuesToArrayOnClient(call, table, field.field.field, ref);
   const int32_t count = SelectionSizeOf(table);
   LangValue array;
   GetReferencedVariable(ref, array);

@@ -38,10 +38,12 @@
 #include "toolbox/system/ClientServerProtocol.h"
 #include "platform/porting/TbFloat.h"
 #include "platform/porting/TbMemory.h"
+#include "server/engine/ArrayCriteria.h"
 #include "server/engine/ColumnComputations.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/NamedSelections.h"
 #include "server/engine/Queries.h"
+#include "server/engine/QueryLineValues.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Selections.h"
 #include "server/engine/Sets.h"
@@ -217,15 +219,7 @@ void RunCriteria(CommandCall& call, int16_t table, const std::vector<CriterionLi
   std::memcpy(options.name, q.name, size_t(q.name[0] > kNameLimit ? kNameLimit : q.name[0]) + 1);
   options.limit = q.limitFlag && q.limit > 0 ? q.limit : 0;
   std::vector<CriterionLine> engineLines = lines;
-  for (CriterionLine& line : engineLines) {
-    // The engine reads an alphanumeric line's value as a fixed string.
-    if (line.value.tag != kLangShortString) continue;
-    LangValue fixed;
-    fixed.tag = kLangFixedString;
-    fixed.fixed.capacity = 255;
-    std::memcpy(fixed.fixed.string, line.value.string, size_t(line.value.string[0]) + 1);
-    line.value = fixed;
-  }
+  for (CriterionLine& line : engineLines) line.value = QueryLineValue(line.value);
   const int32_t found = RunQuery(table, engineLines, inSelection);
   options = before;
   if (found < 0) {  // interrupted or refused: the engine's error stays pending, nothing delivered
@@ -428,21 +422,6 @@ void CmdQueryByIndex(CommandCall& call) {
   RunCriteria(call, table, lines, false);
 }
 
-// The kind of array each field type takes.
-bool ArrayFitsField(uint8_t arrayTag, uint8_t type) {
-  switch (arrayTag) {
-    case kLangRealArray: return type == kFieldReal;
-    case kLangIntegerArray: return type == kFieldInteger;
-    case kLangLongArray: return type == kFieldLong || type == kFieldTime;
-    case kLangDateArray: return type == kFieldDate;
-    case kLangTextArray:
-    case kLangStringArray: return type == kFieldAlpha;
-    case kLangBooleanArray: return type == kFieldBoolean;
-    case kLangLong8Array: return type == kFieldLong8;
-    default: return false;
-  }
-}
-
 void CmdQueryWithArray(CommandCall& call) {
   const ValueReference* field = FieldParameter(call, 1);
   if (!field) {
@@ -474,25 +453,21 @@ void CmdQueryWithArray(CommandCall& call) {
     return;
   }
   if (!Reachable(call)) return;
-  std::vector<CriterionLine> lines;
-  for (int32_t i = 1; i <= array.array.count; ++i) {
-    LangValue element;
-    GetArrayElement(array, i, -1, true, element);
-    CriterionLine line;
-    line.table = table;
-    line.field = field->field.field;
-    line.op = kEqual;
-    line.kind = type;
-    line.conjunction = lines.empty() ? 0 : kOr;
-    const bool ok = ToFieldKind(element, type, line.value);
-    DisposeValue(element);
-    if (ok) lines.push_back(line);
-  }
-  if (lines.empty()) {
-    Deliver(call, table, {});
+  if (RecordsOnClient()) {
+    // The server turns the array into lines and delivers as the settings sent before say.
+    int16_t error = SendClientQuerySettings();
+    const int32_t found = error == 0 ? ClientArrayQuery(table, field->field.field, array, &error) : -1;
+    if (found < 0 && (error == kNoServer || error > 0)) RaiseCommandError(error, call);
+    CommandProcessState& state = CommandState();
+    if (state.query.destination == kDestinationVariable) {
+      if (state.hasDestinationVariable) SetReferencedVariableLong(state.destinationVariable, found < 0 ? 0 : found);
+    } else if (found >= 0 && state.query.destination == kDestinationSelection) {
+      FinishSelectionChange(table);
+    }
+    if (found < 0) SetOK(false);
     return;
   }
-  RunCriteria(call, table, lines, false);
+  RunCriteria(call, table, ArrayCriteria(table, field->field.field, type, array), false);
 }
 
 void CmdFindKey(CommandCall& call) {
@@ -534,15 +509,21 @@ void CmdFindKey(CommandCall& call) {
   const int32_t record = FindKeyRecord(table, line.field, line.value);
   if (record < 0) return;
   if (type == kFieldAlpha) {
-    // The key as stored goes back into the parameter.
+    // The key as stored goes back into the parameter (the record form gives alphanumeric values
+    // as fixed strings).
     LangValue raw;
-    if (ReadStoredField(table, record, line.field, raw) && raw.tag == kLangShortString) {
+    const bool read = ReadStoredField(table, record, line.field, raw);
+    const unsigned char* stored = !read                             ? nullptr
+                                  : raw.tag == kLangShortString ? raw.string
+                                  : raw.tag == kLangFixedString ? raw.fixed.string
+                                                                : nullptr;
+    if (stored) {
       if (target.kind == kReferenceField) {
         SetFieldReferenceValue(target, raw);
       } else {
         VariableRef ref;
         MakeVariableRef(target, ref);
-        SetReferencedVariableText(ref, raw.string);
+        SetReferencedVariableText(ref, stored);
       }
     }
     DisposeValue(raw);

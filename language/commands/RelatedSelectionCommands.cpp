@@ -61,8 +61,9 @@ int16_t RelationField(CommandCall& call, int16_t* table) {
   return field;
 }
 
+// Work its user stopped ends without a report.
 void ReportFailure(int16_t error) {
-  if (error != 0 && error != kEngineNoRelation) ReportError(kMessageRelation, error);
+  if (error != 0 && error != kEngineNoRelation && error != kEngineStopped) ReportError(kMessageRelation, error);
 }
 
 // The engine's answer: the changed table starts at its first record; false after a failure.

@@ -46,6 +46,7 @@ int16_t NoArrays(int16_t, int32_t, int32_t, const int16_t*, int16_t, LangValue*)
 int16_t NoLockKept(int16_t, int32_t, bool) { return kNoServer; }
 bool NotRestored(int16_t, int32_t, TbHandle, bool, bool) { return false; }
 int16_t NoSwitches(bool, bool) { return kNoServer; }
+int16_t NoLongRequest(int16_t, const void*, int32_t, int16_t, void*, int32_t) { return kNoServer; }
 
 const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      NotLoaded,   NotLoaded,
                                      NotDone,      NotDone,      Nothing,      NoSelection, NotReadOnly,
@@ -57,7 +58,8 @@ const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      N
                                      NoCount,      NoDeletion,   NoBuffer,     NoAccessChange, NoBuffer,
                                      NoStoredRecord, NoHolder, NoneFound, NotTaken,
                                      Nothing,      Unchanged,    NotDone,      NoArrays,
-                                     NoLockKept,   NotRestored,  NoSwitches};
+                                     NoLockKept,   NotRestored,  NoSwitches,
+                                     NoLongRequest};
 ClientRecordServices gServices = kDefaults;
 
 template <typename F>
@@ -119,6 +121,7 @@ void InstallClientRecordServices(const ClientRecordServices& s) {
   Take(g.keepStackedLock, s.keepStackedLock, d.keepStackedLock);
   Take(g.restoreStackedRecord, s.restoreStackedRecord, d.restoreStackedRecord);
   Take(g.automaticRelations, s.automaticRelations, d.automaticRelations);
+  Take(g.longRequest, s.longRequest, d.longRequest);
 }
 
 const ClientRecordServices& CurrentClientRecordServices() { return gServices; }

@@ -165,6 +165,11 @@ struct ClientRecordServices {
                                bool modified) = nullptr;
   // The process's automatic relation switches told to the server; 0 or the server's error.
   int16_t (*automaticRelations)(bool manyToOne, bool oneToMany) = nullptr;
+  // A long request: the server's work followed with the progress display of the message (its number
+  // in the progress texts), then exactly `count` bytes of its result read into `result` (converted
+  // to this machine's order); 0 or the error (kOperationStopped when the user stopped it).
+  int16_t (*longRequest)(int16_t number, const void* data, int32_t size, int16_t message, void* result,
+                         int32_t count) = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

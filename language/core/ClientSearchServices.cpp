@@ -35,12 +35,18 @@ int16_t NoArrays(int16_t, int32_t, int32_t, const std::vector<ClientArrayField>&
 int16_t NoSelectionFromRecords(int16_t, const std::string&, int16_t, const std::vector<int32_t>&) { return kNoServer; }
 int16_t NoRecords(int16_t, const std::string&, std::vector<int32_t>*) { return kNoServer; }
 int16_t NoColumn(int16_t, int16_t, int16_t, double, int32_t, double*) { return kNoServer; }
+int32_t NoArrayQuery(int16_t, int16_t, const LangValue&, int16_t* error) {
+  if (error) *error = kNoServer;
+  return -1;
+}
+int16_t NoValues(int16_t, int16_t, uint8_t, int16_t, LangValue*) { return kNoServer; }
 
 const ClientSearchServices kDefaults{NoSettings,     NoQuery,   NoFormulaQuery, NoTable,    NoPosition,
                                      NoNamedOfTable, NoNamedOfTable, NoMembership, NoNamed, NoUse,
                                      NoCombination,  NoCopy,    NoCount,        NoMember,   NoFetch,
                                      NoStore,        NoNamedOfTable, NoNamedOfTable, NoUse,  NoNamed,
-                                     NoArrays,       NoSelectionFromRecords, NoRecords, NoColumn};
+                                     NoArrays,       NoSelectionFromRecords, NoRecords, NoColumn,
+                                     NoArrayQuery,   NoArrayQuery, NoValues};
 ClientSearchServices gServices = kDefaults;
 
 template <typename F>
@@ -77,6 +83,9 @@ void InstallClientSearchServices(const ClientSearchServices& s) {
   Take(g.selectionFromRecords, s.selectionFromRecords, d.selectionFromRecords);
   Take(g.selectionRecords, s.selectionRecords, d.selectionRecords);
   Take(g.computeColumn, s.computeColumn, d.computeColumn);
+  Take(g.queryWithArray, s.queryWithArray, d.queryWithArray);
+  Take(g.findKey, s.findKey, d.findKey);
+  Take(g.fieldValuesToArray, s.fieldValuesToArray, d.fieldValuesToArray);
 }
 
 const ClientSearchServices& CurrentClientSearchServices() { return gServices; }

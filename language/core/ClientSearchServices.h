@@ -86,6 +86,16 @@ struct ClientSearchServices {
   // the current record (-1 none) counts with the given value. 0 or the error.
   int16_t (*computeColumn)(int16_t kind, int16_t table, int16_t field, double value, int32_t record,
                            double* result) = nullptr;
+  // The records whose field holds an element of the array, delivered as the query settings say:
+  // the number found, or -1 (the error in *error).
+  int32_t (*queryWithArray)(int16_t table, int16_t field, const LangValue& array, int16_t* error) = nullptr;
+  // The first record whose field holds the key (a value of the field's kind), -1 when none or
+  // when it failed (the error in *error).
+  int32_t (*findKey)(int16_t table, int16_t field, const LangValue& key, int16_t* error) = nullptr;
+  // A field's values over the table's selection, in its order, as one array value: of the field's
+  // kind, a string array of the width when one is asked (arrayTag) with a width. 0 or the error.
+  int16_t (*fieldValuesToArray)(int16_t table, int16_t field, uint8_t arrayTag, int16_t width, LangValue* array) =
+      nullptr;
 };
 
 void InstallClientSearchServices(const ClientSearchServices& services);

@@ -1,8 +1,9 @@
 // ProcessEndServices: what the subsystems above the language core hold for a language process and
 // release when it ends, given its process number while its state is still there: the engine's
 // state of the process (current records and their locks, reserved numbers, a transaction,
-// selections and sets), and a client's tables of it (with the records it loaded on the server when
-// the process ends on its own fiber). A field left null keeps its default: nothing to release.
+// selections and sets), and a client's tables of it with what it holds on the server (its records,
+// its transaction, its own connection), also when it was killed from outside. A field left null
+// keeps its default: nothing to release.
 #pragma once
 
 #include <cstdint>

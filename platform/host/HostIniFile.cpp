@@ -19,8 +19,10 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-bool FindValue(const char* section, const char* key, const char* fileName, std::string* value) {
-  if (!section || !key || !fileName) return false;
+// Calls visit with every key and value of the section, in the file's order, until it answers true.
+template <typename Visit>
+bool VisitSection(const char* section, const char* fileName, Visit visit) {
+  if (!section || !fileName) return false;
   std::string path;
   HostResolvePath(HostProfilePath(fileName), &path);  // the exact name first, then without regard to case
   std::ifstream in(path);
@@ -39,11 +41,18 @@ bool FindValue(const char* section, const char* key, const char* fileName, std::
     if (!inSection) continue;
     size_t eq = t.find('=');
     if (eq == std::string::npos) continue;
-    if (strcasecmp(Trim(t.substr(0, eq)).c_str(), key) != 0) continue;
-    *value = Trim(t.substr(eq + 1));
-    return true;
+    if (visit(Trim(t.substr(0, eq)), Trim(t.substr(eq + 1)))) return true;
   }
   return false;
+}
+
+bool FindValue(const char* section, const char* key, const char* fileName, std::string* value) {
+  if (!key) return false;
+  return VisitSection(section, fileName, [&](const std::string& k, const std::string& v) {
+    if (strcasecmp(k.c_str(), key) != 0) return false;
+    *value = v;
+    return true;
+  });
 }
 
 }  // namespace
@@ -74,11 +83,27 @@ uint32_t CopyOut(const std::string& value, char* buffer, uint32_t size) {
   return uint32_t(n);
 }
 
+// The section's keys, each ending with a zero byte and the list with another; keys that do not fit
+// whole are left out, as Windows cuts the list.
+uint32_t CopyKeys(const char* section, const char* fileName, char* buffer, uint32_t size) {
+  uint32_t used = 0;
+  VisitSection(section, fileName, [&](const std::string& k, const std::string&) {
+    if (used + k.size() + 2 > size) return true;
+    std::memcpy(buffer + used, k.c_str(), k.size() + 1);
+    used += uint32_t(k.size() + 1);
+    return false;
+  });
+  buffer[used] = 0;
+  if (used + 1 < size) buffer[used + 1] = 0;
+  return used;
+}
+
 }  // namespace
 
 uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                   char* buffer, uint32_t size, const char* fileName) {
   if (!buffer || size == 0) return 0;
+  if (!key) return CopyKeys(section, fileName, buffer, size);
   std::string value;
   if (!FindValue(section, key, fileName, &value)) value = defaultValue ? defaultValue : "";
   return CopyOut(value, buffer, size);

@@ -12,6 +12,8 @@
 uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defaultValue,
                                const char* fileName);
 // Copies the value (or the default) into the buffer, cut to size - 1 bytes; answers its length.
+// Without a key, the section's keys in the file's order, each ending with a zero byte and the list
+// with another (keys that do not fit whole left out); answers the bytes before the last zero.
 uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                   char* buffer, uint32_t size, const char* fileName);
 

@@ -6,19 +6,26 @@
 
 #include "app/connection/ClientOpening.h"
 #include "app/connection/ClientRegistration.h"
+#include "app/connection/ConnectionDialog.h"
+#include "app/connection/LostConnectionAlert.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/connection/ServerWaitDialog.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/CommandSyntaxFile.h"
+#include "app/shell/SealedServerFile.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
+#include "platform/display/DisplayNative.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/ResourceValues.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
@@ -87,27 +94,65 @@ std::string TableLine(int16_t table) {
   return "table " + text + ": " + std::to_string(StructureFieldCount(table)) + " fields";
 }
 
+// The server named on the command line, else the one a built client is sealed to.
+std::string NamedServer() {
+  if (!gServerArgument.empty()) return gServerArgument;
+  std::string address;
+  return GetSealedServerAddress(&address) == 0 ? address : std::string();
+}
+
+struct Opening {
+  std::string root;
+  ServerChoice choice;
+  ClientDatabase database;
+  int16_t chooseError = 0;  // the argument is a file that is no connection file
+};
+
+// The database opened through the server an argument names: 0, or the error.
+int16_t OpenThrough(const std::string& argument, void* context) {
+  Opening& o = *static_cast<Opening*>(context);
+  o.chooseError = ChooseServer(argument, &o.choice);
+  if (o.chooseError != 0) return o.chooseError;
+  return OpenClientDatabase(o.choice, o.root, &o.database);
+}
+
 }  // namespace
 
 void SetClientServerArgument(const std::string& argument) { gServerArgument = argument; }
 
 int RunClientProgram() {
-  if (gServerArgument.empty()) {
-    std::fprintf(stderr, "Q9Client: name the server: an address (host,port), a named server or a connection file\n");
-    return 2;
-  }
-  ServerChoice choice;
-  if (int16_t error = ChooseServer(gServerArgument, &choice)) {
-    std::fprintf(stderr, "Q9Client: this is no connection file: %s (%d)\n", gServerArgument.c_str(), error);
+  // Only a screen someone looks at asks the user: the headless client reports and ends instead.
+  const bool screen = DisplayScreenKind() == DisplayKind::kSdl;
+  SetAlertsAllowed(screen);
+  if (screen) InstallServerWaitDialog();
+  Opening opening;
+  opening.root = DataFolderPath() + kClientFolder;
+  const std::string named = NamedServer();
+  int16_t error = named.empty() ? int16_t(-1) : OpenThrough(named, &opening);
+  if (error != 0 && !screen) {
+    if (named.empty()) {
+      std::fprintf(stderr, "Q9Client: name the server: an address (host,port), a named server or a connection file\n");
+      return 2;
+    }
+    if (opening.chooseError != 0) {
+      std::fprintf(stderr, "Q9Client: this is no connection file: %s (%d)\n", named.c_str(), opening.chooseError);
+      return 1;
+    }
+    std::fprintf(stderr, "Q9Client: the database on %s cannot be opened: %s (%d)\n", opening.choice.address.c_str(),
+                 opening.database.failedStep ? opening.database.failedStep : "unknown step", error);
     return 1;
   }
-  ClientDatabase database;
-  const std::string root = DataFolderPath() + kClientFolder;
-  if (int16_t error = OpenClientDatabase(choice, root, &database)) {
-    std::fprintf(stderr, "Q9Client: the database on %s cannot be opened: %s (%d)\n", choice.address.c_str(),
-                 database.failedStep ? database.failedStep : "unknown step", error);
-    return 1;
+  if (error != 0) {
+    std::string select;
+    if (GetSealedServerSelectName(&select) != 0) select = named;
+    ServerConnectionAnswer answer;
+    if (!RunServerConnectionDialog(select, OpenThrough, &opening, &answer)) {
+      Line("no server was chosen");
+      return 0;
+    }
   }
+  const ServerChoice& choice = opening.choice;
+  ClientDatabase& database = opening.database;
   Line("connected to " + choice.address);
   ReloadStructureProperties();
   for (int16_t t = 1; t <= database.tables; ++t) Line(TableLine(t));
@@ -128,8 +173,16 @@ int RunClientProgram() {
                              : "the start-up method stopped with error " + std::to_string(gStartup.error));
   }
   Line("ready (SIGINT or SIGTERM stops the client)");
-  while (!ApplicationQuitRequested() && !(CurrentServerConnection() && CurrentServerConnection()->lost))
+  auto lost = [] { return CurrentServerConnection() && CurrentServerConnection()->lost; };
+  // An idle client still polls its server, which is also how it learns that the connection is gone.
+  while (!ApplicationQuitRequested() && !lost()) {
     RunSchedulerPass(true);
+    PollPseudoResServer(false);
+  }
+  if (lost()) {
+    if (screen) ShowLostConnectionAlert();
+    Line("the connection to the server was lost");
+  }
   StopClientServicesAtQuit();
   CloseClientDatabase(database);
   Line("stopped");

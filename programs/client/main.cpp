@@ -8,7 +8,8 @@ namespace {
 constexpr char kDocuments[] = "SERVER";
 constexpr char kDocumentHelp[] =
     "  SERVER      the server: its address (host,port), one of the named servers of Q9NCTCP.INI, or a\n"
-    "              connection file, whose preset login is used\n"
+    "              connection file, whose preset login is used; without it, the server of the\n"
+    "              extensions folder's SealedServer.xml, else (on a screen) the connection dialog\n"
     "The client runs the database's start-up method and then runs until SIGINT (Ctrl-C) or SIGTERM.\n";
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 // Error codes of the engine (the engine's shared last-error value and the pending engine error).
 constexpr int16_t kEngineNoError = 0;
+constexpr int16_t kEngineStopped = -1;                 // the user stopped the work: it ends without a report
 constexpr int16_t kEngineNotDataFile = 3;              // no data file, an old format that cannot be converted, a bad segment
 constexpr int16_t kEngineSetsOfDifferentTables = 35;
 constexpr int16_t kEngineSetMissing = 39;

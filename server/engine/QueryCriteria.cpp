@@ -72,6 +72,23 @@ bool WholeOf(const LangValue& v, int32_t* whole) {
   }
 }
 
+// The order of a value that is not a text and another (-2 when they do not compare).
+int CompareNonTexts(const LangValue& a, const LangValue& b) {
+  int32_t wa = 0, wb = 0;
+  if (WholeOf(a, &wa)) return WholeOf(b, &wb) ? ThreeWayOrder(wa, wb) : -2;
+  switch (a.tag) {
+    case kLangReal: return b.tag == kLangReal ? ThreeWayOrder(a.real, b.real) : -2;
+    case kLangDate:
+      if (b.tag != kLangDate) return -2;
+      if (a.date.year != b.date.year) return ThreeWayOrder(a.date.year, b.date.year);
+      if (a.date.month != b.date.month) return ThreeWayOrder(a.date.month, b.date.month);
+      return ThreeWayOrder(a.date.day, b.date.day);
+    case kLangBoolean: return b.tag == kLangBoolean ? ThreeWayOrder(a.boolean ? 1 : 0, b.boolean ? 1 : 0) : -2;
+    case kLangLong8: return b.tag == kLangLong8 ? ThreeWayOrder(a.long8, b.long8) : -2;
+    default: return -2;
+  }
+}
+
 bool Holds(uint8_t op, int order) {
   switch (op) {
     case kQueryEqual: return order == 0;
@@ -248,19 +265,7 @@ int CompareLangValues(const LangValue& a, const LangValue& b) {
   const uint8_t* tb = nullptr;
   int32_t na = 0, nb = 0;
   if (LangValueText(a, &ta, &na)) return LangValueText(b, &tb, &nb) ? CompareTextsPrimary(ta, na, tb, nb) : -2;
-  int32_t wa = 0, wb = 0;
-  if (WholeOf(a, &wa)) return WholeOf(b, &wb) ? ThreeWayOrder(wa, wb) : -2;
-  switch (a.tag) {
-    case kLangReal: return b.tag == kLangReal ? ThreeWayOrder(a.real, b.real) : -2;
-    case kLangDate:
-      if (b.tag != kLangDate) return -2;
-      if (a.date.year != b.date.year) return ThreeWayOrder(a.date.year, b.date.year);
-      if (a.date.month != b.date.month) return ThreeWayOrder(a.date.month, b.date.month);
-      return ThreeWayOrder(a.date.day, b.date.day);
-    case kLangBoolean: return b.tag == kLangBoolean ? ThreeWayOrder(a.boolean ? 1 : 0, b.boolean ? 1 : 0) : -2;
-    case kLangLong8: return b.tag == kLangLong8 ? ThreeWayOrder(a.long8, b.long8) : -2;
-    default: return -2;
-  }
+  return CompareNonTexts(a, b);
 }
 
 int32_t FirstRecordWithValue(int16_t table, int16_t field, const LangValue& value) {
@@ -368,8 +373,10 @@ bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* dec
     const Place& place = fPlaces[i - fFirst];
     bool holds = false;
     if (present && place.placed) {
+      // A fixed-size field's value is never a text: ValueSatisfies comes down to its order.
       fRead(place.type, packed + place.offset, &v);
-      holds = ValueSatisfies(v, place.type, line);
+      const int order = CompareNonTexts(v, line.value);
+      holds = order != -2 && Holds(line.op, order);
     } else {
       if (line.table != fTable || line.field <= 0) return false;
       if (!fields) fields = FieldsOf(fTable);

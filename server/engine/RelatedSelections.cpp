@@ -11,6 +11,7 @@
 #include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineCodes.h"
+#include "server/engine/EngineMessageServices.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineWaits.h"
 #include "server/engine/FieldIndexes.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int32_t kFieldEntryPath = kFieldEntryPathLength + 2;
 constexpr int16_t kMaxPathSteps = (kFieldEntrySize - kFieldEntryPath) / 2;
 constexpr int32_t kYieldEvery = 64;
+constexpr int16_t kProgressRelating = 4;
 
 TbHandle FieldsOf(int16_t table) {
   TableRuntime* r = Runtime(table);
@@ -121,7 +123,9 @@ void VisitRecordValues(const RelationEnd& end, int32_t record, Visit& visit) {
   form.disposeRecord(end.table, buffer);
 }
 
-bool Interrupted(int32_t done) {
+// The gauge told how far the pass is; true when the work is to stop.
+bool Interrupted(int32_t done, int32_t total) {
+  GetEngineMessageServices().progressSet(done, total);
   if (done % kYieldEvery == 0) YieldBetweenRecords();
   return CurrentEngineProcess().interrupted;
 }
@@ -136,7 +140,7 @@ std::vector<LangValue> SourceValues(const RelationEnd& source) {
   };
   for (int32_t position = 0; s && position < s->selectionCount; ++position) {
     VisitRecordValues(source, SelectionGetRecord(position, source.table), keep);
-    if (Interrupted(position + 1)) break;
+    if (Interrupted(position + 1, s->selectionCount)) break;
   }
   std::sort(values.begin(), values.end(), Less);
   values.erase(std::unique(values.begin(), values.end(),
@@ -170,19 +174,22 @@ void TargetRecords(const RelationEnd& target, const std::vector<LangValue>& valu
     }
     return;
   }
-  // Every record of the table (with those the transaction created) tested against the values.
+  // Every record of the table (with those the transaction created) tested against the values; the
+  // table's selection stays as it was until the found records replace it.
+  const int32_t saved = SaveSelectionTemporarily(target.table);
   SelectAllRecords(target.table);
   std::vector<int32_t> all;
   const TableSelectionState* s = TableState(target.table);
   for (int32_t position = 0; s && position < s->selectionCount; ++position)
     all.push_back(SelectionGetRecord(position, target.table));
+  RestoreSelectionTemporarily(saved);
   int32_t done = 0;
   for (int32_t record : all) {
     bool match = false;
     auto test = [&](const LangValue& v) { match = match || std::binary_search(values.begin(), values.end(), v, Less); };
     VisitRecordValues(target, record, test);
     if (match) found->push_back(record);
-    if (Interrupted(++done)) return;
+    if (Interrupted(++done, int32_t(all.size()))) return;
   }
 }
 
@@ -200,7 +207,13 @@ void RelateAlong(const RelationEnd& source, const RelationEnd& target, std::vect
   DisposeValues(values);
 }
 
+// The records found become the table's selection; a stopped pass changes nothing.
 int32_t Install(int16_t table, std::vector<int32_t>& records) {
+  GetEngineMessageServices().progressClose();
+  if (CurrentEngineProcess().interrupted) {
+    SetPendingEngineError(kEngineStopped);
+    return -1;
+  }
   std::sort(records.begin(), records.end());
   records.erase(std::unique(records.begin(), records.end()), records.end());
   ReleaseCurrentRecord(table);
@@ -223,6 +236,7 @@ int32_t Relate(int16_t manyTable, int16_t manyField, bool toOne) {
     return -1;
   }
   CurrentEngineProcess().interrupted = false;
+  GetEngineMessageServices().progressOpen(kProgressRelating);
   std::vector<int32_t> found;
   if (toOne) RelateAlong(many, one, &found);
   else RelateAlong(one, many, &found);
@@ -238,6 +252,7 @@ int32_t RelateOneToMany(int16_t manyTable, int16_t manyField) { return Relate(ma
 int32_t RelateTables(int16_t from, int16_t to) {
   if (!Available(from) || !Available(to)) return -1;
   CurrentEngineProcess().interrupted = false;
+  GetEngineMessageServices().progressOpen(kProgressRelating);
   std::vector<int32_t> found;
   bool joined = false;
   RelationEnd many, one;
@@ -254,6 +269,7 @@ int32_t RelateTables(int16_t from, int16_t to) {
       RelateAlong(one, many, &found);
     }
   if (!joined) {
+    GetEngineMessageServices().progressClose();
     SetPendingEngineError(kEngineNoRelation);
     return -1;
   }

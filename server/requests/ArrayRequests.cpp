@@ -17,6 +17,7 @@
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
+#include "language/core/TableDescriptors.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -73,6 +74,46 @@ void FieldsToArrays(const uint8_t* data, int32_t length) {
     return (void)ServerReplyStatus(status != 0 ? status : out.error);
   }
   ServerReply(GetWriteBufferData(&out), GetWriteBufferPosition(&out), kReplyFinal);
+  DisposeWriteBuffer(&out);
+}
+
+// Table, the field's index (named by the field) or its negated number, the field type, the array
+// kind the client holds, the string width -> the serving process's number (0 here: the values are
+// gathered before the reply), the value's length and the array value: of the field's kind, a
+// string array of the width when one is asked for with a width.
+void FieldValuesToArray(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeServedTable(in, &table)) return;
+  const int16_t named = in.Take<int16_t>();
+  const uint8_t type = in.Take<uint8_t>(), arrayKind = in.Take<uint8_t>();
+  const int16_t width = in.Take<int16_t>();
+  const int16_t field = named < 0 ? int16_t(-named) : named;
+  TbHandle d = TableDescriptor(table);
+  if (in.Short() || in.Remaining() != 0 || field < 1 || field > StructureFieldCount(table) || FieldType(d, field) != type ||
+      type == kFieldPicture || type == kFieldBlob || type == kFieldSubtable || width < 0 || width > 255)
+    return (void)ServerReplyStatus(kBadRequestData);
+  const bool indexed = (uint16_t(FieldWord(d, field, kFieldEntryFlags)) & kFieldFlagIndexed) != 0;
+  if (named > 0 && !indexed) return (void)ServerReplyStatus(kBadRequestData);
+  LangValue array;
+  const int16_t capacity = arrayKind == kLangStringArray && type == kFieldAlpha ? width : 0;
+  if (!DeclareArray(array, type, 0, true, capacity, true)) return (void)ServerReplyStatus(kBadRequestData);
+  std::vector<ArrayColumn> columns{{field, table, &array}};
+  const int16_t status = SelectionRangeToArrays(table, columns, 0, TableState(table)->selectionCount - 1, true);
+  ByteBuffer out;
+  InitWriteBuffer(&out, false, false);
+  WriteBufferLong(&out, 0);
+  WriteBufferLong(&out, 0);
+  if (status == 0) WriteBufferValue(&out, array);
+  DisposeValue(array);
+  if (status != 0 || out.error != 0) {
+    DisposeWriteBuffer(&out);
+    return (void)ServerReplyStatus(status != 0 ? status : out.error);
+  }
+  uint8_t* bytes = static_cast<uint8_t*>(GetWriteBufferData(&out));
+  const int32_t valueLength = GetWriteBufferPosition(&out) - 8;
+  std::memcpy(bytes + 4, &valueLength, 4);
+  ServerReply(bytes, GetWriteBufferPosition(&out), kReplyFinal);
   DisposeWriteBuffer(&out);
 }
 
@@ -175,6 +216,7 @@ void TransactionSelectionPage(const uint8_t* data, int32_t length) {
 void InstallArrayRequestHandlers() {
   SetServerRequestHandler(kRequestFieldsToArrays, FieldsToArrays);
   SetServerRequestHandler(kRequestArraysToSelection, ArraysToRecords);
+  SetServerRequestHandler(kRequestFieldValuesToArray, FieldValuesToArray);
   SetServerRequestHandler(kRequestRecordNumbersToSelection, RecordNumbersToSelection);
   SetServerRequestHandler(kRequestSelectionRecordNumbers, SelectionRecordNumbers);
   SetServerRequestHandler(kRequestTransactionSelectionPage, TransactionSelectionPage);

@@ -1,8 +1,8 @@
 // The related-selection requests: a selection of the serving process carried along the relations
 // of the structure by the engine (to the one table along a field, to the many table along a field,
 // between two tables), and a table's selection made of the first or last records of a field's
-// order. Every table reached is checked for the user; each answers the changed table's selection
-// size, record count and change counter.
+// order. Every table reached is checked for the user; each answers with the client's gauge while the
+// engine works, then the changed table's selection size, record count and change counter.
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/RelatedSelections.h"
@@ -11,25 +11,25 @@
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
+#include "server/requests/ServerReplyProgress.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/values/StructureCounts.h"
 
 namespace {
 
-void ReplySelectionState(int16_t table) {
-  const TableSelectionState* s = TableState(table);
-  const int32_t values[3] = {s->selectionCount, TransactionAwareRecordCount(table), s->changeCounter};
-  ServerReply(values, kSelectionStateBytes, kReplyFinal);
-}
-
-// The engine's count, or its error as the status.
-void Answer(int32_t count, int16_t changed) {
+// The engine's work has ended under the client's gauge: its error closes the progress, then the
+// changed table's state follows when it succeeded.
+void Answer(ACadran_Reseau& gauge, int32_t count, int16_t changed) {
+  int16_t error = 0;
   if (count < 0) {
-    const int16_t error = PendingEngineError();
-    return (void)ServerReplyStatus(error != 0 ? error : int16_t(kBadRequestData));
+    error = gauge.Stopped() ? kOperationStopped : PendingEngineError();
+    if (error == 0) error = kBadRequestData;
   }
-  ReplySelectionState(changed);
+  if (!gauge.Close(error)) return;
+  const TableSelectionState* s = TableState(changed);
+  const int32_t values[3] = {s->selectionCount, TransactionAwareRecordCount(changed), s->changeCounter};
+  ServerWriteRaw(values, kSelectionStateBytes);
 }
 
 // A field of the table that is neither a subtable nor out of the structure; the table it relates to
@@ -55,8 +55,8 @@ void FieldOperation(const uint8_t* data, int32_t length) {
   const int16_t field = in.Take<int16_t>();
   if (in.Short() || kind != kFieldOperationRelateOne) return (void)ServerReplyStatus(kBadRequestData);
   if (!TakeField(in, table, field, &related)) return;
-  const int32_t count = RelateManyToOne(table, field);
-  Answer(count, related != 0 ? related : table);
+  ACadran_Reseau gauge;
+  Answer(gauge, RelateManyToOne(table, field), related != 0 ? related : table);
 }
 
 // Table, field or second table, form.
@@ -70,12 +70,14 @@ void RelatedSelection(const uint8_t* data, int32_t length) {
   if (form == kRelatedAlongField) {
     int16_t related;
     if (!TakeField(in, table, second, &related)) return;
-    return Answer(RelateOneToMany(table, second), table);
+    ACadran_Reseau gauge;
+    return Answer(gauge, RelateOneToMany(table, second), table);
   }
   if (form != kRelatedBetweenTables) return (void)ServerReplyStatus(kBadRequestData);
   if (!CheckServedTable(in, second)) return;
   BeginEngineWork();
-  Answer(RelateTables(table, second), second);
+  ACadran_Reseau gauge;
+  Answer(gauge, RelateTables(table, second), second);
 }
 
 // Count, field, table: its first records in the field's order, or with the table negated its last.
@@ -88,7 +90,8 @@ void FieldOrderSelection(const uint8_t* data, int32_t length) {
   if (!CheckServedTable(in, table)) return;
   int16_t related;
   if (!TakeField(in, table, field, &related)) return;
-  Answer(ScanFieldOrder(table, field, count, signedTable < 0), table);
+  ACadran_Reseau gauge;
+  Answer(gauge, ScanFieldOrder(table, field, count, signedTable < 0), table);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 // The search requests: a query of a table's records or of its selection's, by criterion lines the
-// client built, and the sort of the selection by field criteria. Both leave the result as the
-// process's selection on the server; the client then pages through it.
+// client built or by an array of values, the sort of the selection by field criteria, and a key
+// looked up in a field's index. Queries and sorts leave the result as the process's selection on
+// the server (or where its query settings deliver); the client then pages through it.
 #include <cstring>
 #include <vector>
 
+#include "language/core/FieldKindValues.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "server/engine/ArrayCriteria.h"
 #include "server/engine/ColumnComputations.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
@@ -15,6 +20,7 @@
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/RealHelpers.h"
 #include "toolbox/values/StructureCounts.h"
 
@@ -42,6 +48,73 @@ void Query(const uint8_t* data, int32_t length, bool inSelection) {
 
 void QueryTable(const uint8_t* data, int32_t length) { Query(data, length, false); }
 void QueryInSelection(const uint8_t* data, int32_t length) { Query(data, length, true); }
+
+// A field of a served table, 1 to its count.
+bool IsTableField(int16_t table, int16_t field) { return field >= 1 && field <= StructureFieldCount(table); }
+
+// One value of the value stream filling what remains of the request; false for anything else.
+bool TakeWholeValue(const RequestData& in, LangValue* value) {
+  if (in.Remaining() < 1) return false;
+  TbHandle copy = TbNewHandle(in.Remaining());
+  if (!copy) return false;
+  std::memcpy(*copy, in.Rest(), size_t(in.Remaining()));
+  ByteBuffer values;
+  InitReadBuffer(&values, false, copy);
+  const bool read = ReadBufferValue(&values, value) == 0;
+  const bool whole = read && ReadBufferRemaining(&values) == 0;
+  TbDisposeHandle(copy);
+  if (read && !whole) DisposeValue(*value);
+  return whole;
+}
+
+// Table, field, then the array in the value stream -> the number of records whose field holds one
+// of its elements, delivered as the process's query settings say. An array of a kind the field does
+// not take is refused; elements that do not fit the field's type are passed over.
+void QueryWithArray(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  int16_t table;
+  if (!TakeServedTable(in, &table)) return;
+  const int16_t field = in.Take<int16_t>();
+  if (in.Short() || !IsTableField(table, field)) return (void)ServerReplyStatus(kBadRequestData);
+  const uint8_t type = FieldType(TableDescriptor(table), field);
+  LangValue array;
+  if (!TakeWholeValue(in, &array)) return (void)ServerReplyStatus(kBadRequestData);
+  const bool fits = ArrayFitsField(array.tag, type);
+  const std::vector<CriterionLine> lines = fits ? ArrayCriteria(table, field, type, array) : std::vector<CriterionLine>{};
+  DisposeValue(array);
+  if (!fits) return (void)ServerReplyStatus(kBadRequestData);
+  const int32_t found = RunQuery(table, lines, false);
+  if (found < 0) return (void)ServerReplyStatus(PendingEngineError() ? PendingEngineError() : int16_t(kBadRequestData));
+  ServerReplyLong(found);
+}
+
+// The value in a query line's value form, its kind, the index (named by its field) and the table
+// negated -> the first record holding the value, -1 when none. A kind other than the field's type
+// is refused.
+void FindKey(const uint8_t* data, int32_t length) {
+  if (length != kFindKeyRequestBytes) return (void)ServerReplyStatus(kBadRequestData);
+  RequestData in(data, length);
+  in.Skip(kFindKeyValueBytes);
+  const int16_t kind = in.Take<int16_t>();
+  const int16_t field = in.Take<int16_t>();
+  const int16_t negated = in.Take<int16_t>();
+  if (negated >= 0) return (void)ServerReplyStatus(kBadTable);
+  if (!CheckServedTable(in, int16_t(-negated))) return;
+  const int16_t table = int16_t(-negated);
+  if (!IsTableField(table, field) || FieldType(TableDescriptor(table), field) != kind)
+    return (void)ServerReplyStatus(kBadRequestData);
+  uint8_t line[kQueryLineBytes] = {0};
+  std::memcpy(line + kLineField, &field, 2);
+  std::memcpy(line + kLineTable, &table, 2);
+  line[kLineOperator] = kQueryEqual;
+  std::memcpy(line + kLineValue, data, size_t(kFindKeyValueBytes));
+  std::memcpy(line + kLineKind, &kind, 2);
+  std::vector<CriterionLine> decoded;
+  // Kinds with no key value (pictures, BLOBs, subtables) decode to nothing.
+  if (!DecodeCriteria(line, 1, nullptr, &decoded) || decoded[0].value.tag == kLangUndefined)
+    return (void)ServerReplyStatus(kBadRequestData);
+  ServerReplyLong(FirstRecordWithValue(table, field, decoded[0].value));
+}
 
 // Table, count, per criterion: ascending byte, field flag byte (1: a field; formulas do not travel),
 // field, its table (0: the sorted one).
@@ -137,6 +210,8 @@ void InstallSearchRequestHandlers() {
   SetServerRequestHandler(kRequestColumnMaximum, ColumnMaximum);
   SetServerRequestHandler(kRequestQuery, QueryTable);
   SetServerRequestHandler(kRequestQueryInSelection, QueryInSelection);
+  SetServerRequestHandler(kRequestQueryWithArray, QueryWithArray);
+  SetServerRequestHandler(kRequestFindKey, FindKey);
   SetServerRequestHandler(kRequestSortSelection, SortSelection);
   SetServerRequestHandler(kRequestQuerySettings, QuerySettings);
   SetServerRequestHandler(kRequestIndexScanLimit, IndexScanLimit);

@@ -16,6 +16,7 @@
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
+#include "server/requests/ServerReplyProgress.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/values/StructureCounts.h"
 
@@ -160,17 +161,8 @@ void DeleteSelection(const uint8_t* data, int32_t length) {
 }
 
 // 14 bytes per table: table, record count, selection size, change stamp; ended by table 0.
-void SelectionInfo(const uint8_t* data, int32_t length) {
-  RequestData in(data, length);
-  const int16_t asked = in.Take<int16_t>();
-  if (in.Short()) return (void)ServerReplyStatus(kBadRequestData);
-  int16_t first = asked, last = asked;
-  if (asked == kAllTables || asked == 0) {
-    first = 1;
-    last = int16_t(StructureTableCount());
-  } else if (!IsServedTable(asked)) {
-    return (void)ServerReplyStatus(kBadTable);
-  }
+// Each table's record count, selection size and change counter after its number, ended by table 0.
+std::vector<uint8_t> SelectionInfoRecords(int16_t first, int16_t last) {
   std::vector<uint8_t> out;
   for (int16_t t = first; t <= last; ++t) {
     if (!GetEngineSecurityServices().tableAvailable(t)) continue;
@@ -182,6 +174,32 @@ void SelectionInfo(const uint8_t* data, int32_t length) {
     std::memcpy(out.data() + at + 2, values, 12);
   }
   out.resize(out.size() + 2, 0);
+  return out;
+}
+
+// A table, -1 (or 0) for all; -t - 10 asks for table t with progress: its records follow the
+// progress outside the framing, after their 32-bit length.
+void SelectionInfo(const uint8_t* data, int32_t length) {
+  RequestData in(data, length);
+  const int16_t asked = in.Take<int16_t>();
+  if (in.Short()) return (void)ServerReplyStatus(kBadRequestData);
+  if (asked < -kProgressCodeOffset) {
+    const int16_t table = int16_t(-asked - kProgressCodeOffset);
+    if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
+    ACadran_Reseau gauge;
+    const std::vector<uint8_t> out = SelectionInfoRecords(table, table);
+    const int32_t size = int32_t(out.size());
+    if (gauge.Close(0) && ServerWriteRaw(&size, 4) == 0) ServerWriteRaw(out.data(), size);
+    return;
+  }
+  int16_t first = asked, last = asked;
+  if (asked == kAllTables || asked == 0) {
+    first = 1;
+    last = int16_t(StructureTableCount());
+  } else if (!IsServedTable(asked)) {
+    return (void)ServerReplyStatus(kBadTable);
+  }
+  const std::vector<uint8_t> out = SelectionInfoRecords(first, last);
   ServerReply(out.data(), int32_t(out.size()), kReplyFinal);
 }
 

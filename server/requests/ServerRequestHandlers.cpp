@@ -6,7 +6,9 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineSecurityServices.h"
 #include "server/requests/RequestData.h"
+#include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
+#include "server/requests/ServerSessionServices.h"
 #include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/values/StructureCounts.h"
 
@@ -27,13 +29,25 @@ void InstallServerRequestHandlers() {
   InstallLockRequestHandlers();
   InstallRelatedSelectionRequestHandlers();
   InstallDataFileStateRequestHandlers();
+  InstallListRowRequestHandlers();
+  InstallSubrecordRequestHandlers();
   InstallSetListRequestHandlers();
   InstallProcessStateRequestHandlers();
+  InstallIndexRequestHandlers();
+  InstallServerFileRequestHandlers();
+  InstallJournalRequestHandlers();
+  InstallDatabaseParameterRequestHandlers();
+  InstallCompiledStateRequestHandlers();
 }
 
 bool IsServedTable(int16_t table) { return table >= 1 && table <= StructureTableCount() && TableState(table); }
 
 void BeginEngineWork() { SetPendingEngineError(0); }
+
+bool SessionMayChangeStructure() {
+  const ServerProcessRecord* p = CurrentServerProcess();
+  return p && p->sessionOpen && SessionMayChangeDesign(p->user);
+}
 
 bool CheckServedTable(const RequestData& in, int16_t table) {
   if (in.Short()) {

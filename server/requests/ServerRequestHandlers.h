@@ -24,8 +24,15 @@ void InstallPluginRequestHandlers();
 void InstallLockRequestHandlers();
 void InstallRelatedSelectionRequestHandlers();
 void InstallDataFileStateRequestHandlers();
+void InstallListRowRequestHandlers();
+void InstallSubrecordRequestHandlers();
 void InstallSetListRequestHandlers();
 void InstallProcessStateRequestHandlers();
+void InstallIndexRequestHandlers();
+void InstallServerFileRequestHandlers();
+void InstallJournalRequestHandlers();
+void InstallDatabaseParameterRequestHandlers();
+void InstallCompiledStateRequestHandlers();
 
 // The checks every handler makes: a table of the structure, and the engine's pending error
 // cleared before it works.
@@ -38,6 +45,8 @@ class RequestData;
 // engine's work begins.
 bool TakeServedTable(RequestData& in, int16_t* table);
 bool CheckServedTable(const RequestData& in, int16_t table);
+// Whether the process's session user may change the structure (design access).
+bool SessionMayChangeStructure();
 // A name of a set or named selection: 81 bytes, length-prefixed, at most 80 characters; false (the
 // request answered) when it is short or longer.
 bool TakeSelectionName(RequestData& in, unsigned char name[81]);

@@ -47,6 +47,10 @@ struct ServedFileEntry {
   std::string name;
 };
 std::vector<ServedFileEntry> ServedPseudoResFiles();  // newest first
+// The database folder, links resolved; empty without a structure.
+std::string ServedDatabaseFolder();
+// The real path of a file or folder, links resolved; empty when it cannot be resolved.
+std::string RealPathOf(const std::string& path);
 // The edit-lock slots of the server, for the calling process `process`.
 TbHandle ServerFetchForEditing(CPseudoResFile* file, TbTypeCode type, int16_t id, int16_t process, bool* busy);
 bool ServerReleaseEditLock(CPseudoResFile* file, TbTypeCode type, int16_t id, int16_t process);

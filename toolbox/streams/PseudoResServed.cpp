@@ -14,26 +14,29 @@
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/values/VTypedArrays.h"
 
-namespace {
-
-// The real path of a file or folder, links resolved; empty when it cannot be resolved.
 std::string RealPathOf(const std::string& path) {
   char resolved[PATH_MAX];
   return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
+
+namespace {
 
 std::string PathOfSpec(const TbFileSpec& spec) {
   char path[1024];
   return TbFileSpecToPath(&spec, path, sizeof path) == 0 ? std::string(path) : std::string();
 }
 
+}  // namespace
+
 // The database folder: the folder that holds the structure file, resolved.
-std::string DatabaseFolder() {
+std::string ServedDatabaseFolder() {
   if (!gStructurePseudoResFile) return {};
   const std::string structure = RealPathOf(PathOfSpec(gStructurePseudoResFile->GetSpec()));
   const size_t slash = structure.rfind('/');
   return slash == std::string::npos ? std::string() : structure.substr(0, slash);
 }
+
+namespace {
 
 bool InsideFolder(CPseudoResFile& file, const std::string& folder) {
   if (folder.empty() || !file.IsLocal()) return false;
@@ -51,7 +54,7 @@ CPseudoResFile* ServedPseudoResFile(int32_t reference) {
   for (int32_t k = 0; k < gAllPseudoResFiles->GetCount(); ++k) {
     CPseudoResFile* file = FileAt(k);
     if (file->GetRefNum() != reference) continue;
-    return InsideFolder(*file, DatabaseFolder()) ? file : nullptr;
+    return InsideFolder(*file, ServedDatabaseFolder()) ? file : nullptr;
   }
   return nullptr;
 }
@@ -59,7 +62,7 @@ CPseudoResFile* ServedPseudoResFile(int32_t reference) {
 std::vector<ServedFileEntry> ServedPseudoResFiles() {
   std::vector<ServedFileEntry> files;
   if (!gAllPseudoResFiles) return files;
-  const std::string folder = DatabaseFolder();
+  const std::string folder = ServedDatabaseFolder();
   for (int32_t k = gAllPseudoResFiles->GetCount() - 1; k >= 0; --k) {
     CPseudoResFile* file = FileAt(k);
     if (!InsideFolder(*file, folder)) continue;

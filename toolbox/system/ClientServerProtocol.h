@@ -78,7 +78,7 @@ enum : int16_t {
   kRequestSaveRecord = 2,         // table, record, packed record -> status
   kRequestSaveNewRecord = 3,      // table, packed record -> record number
   kRequestSavedCopy = 4,          // table, record -> packed record as saved
-  kRequestSubrecords = 9,
+  kRequestSubrecords = 9,         // table, record, subtable field -> the field's packed subrecords
   kRequestPluginArchive = 19,
   kRequestPluginTable = 60,       // none -> 350-byte plug-in records, the enabled flag for the user
   kRequestUpgradedClient = 27,
@@ -165,7 +165,24 @@ enum : int16_t {
   kRequestArraysToSelection = 92,   // table, lines (field, table, array value) -> status
   kRequestRecordNumbersToSelection = 171,  // table, name, kind, count, numbers -> status
   kRequestSelectionRecordNumbers = 183,    // table, name (empty: the selection) -> numbers
+  kRequestQueryWithArray = 184,     // table, field, array value -> the number found
+  kRequestFindKey = 79,             // 84-byte value, kind, index, negated table -> record or -1
+  kRequestFieldValuesToArray = 166,  // table, index or -field, field type, array kind, width
+  kRequestPrefetchRows = 189,       // field count, table, first row, rows, per field table and field
 };
+// Request 79: the value in the form of a query line's value, its kind (the field type), the index
+// (named by its field here) and the table negated.
+constexpr int32_t kFindKeyValueBytes = 84;
+constexpr int32_t kFindKeyRequestBytes = kFindKeyValueBytes + 6;
+// Request 166: 8 bytes; the reply is the serving process's number (a client waits for it when it
+// names a process still at work; 0: done), then a 32-bit length and that many bytes of one value.
+constexpr int32_t kFieldValuesRequestBytes = 8;
+// Request 189: the rows of a list fetched at once. The reply holds one type byte per field, then
+// per row a record number per table of the list and a value per field, then 14-byte records of a
+// table, its record count, its selection size and its selection stamp, ended by table 0.
+constexpr int32_t kPrefetchHeadBytes = 12;
+constexpr int32_t kPrefetchTableRecordBytes = 14;
+constexpr int32_t kMaxPrefetchRows = 1000;
 
 // Server-run procedures and clients registered to run calls.
 enum : int16_t {
@@ -180,8 +197,9 @@ enum : int16_t {
   kRequestPollClientCall = 177,      // registration block -> the oldest waiting call, or no data
 };
 
-// Selections carried along the relations of the structure. Each answers the changed table's
-// selection state: selection size, record count, change counter (three 32-bit numbers).
+// Selections carried along the relations of the structure. Each answers with progress (below), then
+// the changed table's selection state: selection size, record count, change counter (three 32-bit
+// numbers written after the progress, outside the framing).
 enum : int16_t {
   kRequestFieldOperation = 93,     // kind, table, field; kind 3: the related one table's records
   kRequestRelatedSelection = 122,  // table, field or table, form (1 along the field, 2 between tables)
@@ -193,6 +211,35 @@ enum : int16_t {
   kRelatedBetweenTables = 2, // the second table's records related to the first's selection
 };
 constexpr int32_t kSelectionStateBytes = 12;
+
+// The structure's indexes and tables, the journal, the server's files, the database parameters and
+// the compiled state.
+enum : int16_t {
+  kRequestDeleteIndex = 47,         // index number (-index - 10: without waiting)
+  kRequestBuildFieldIndex = 48,     // table, field (-field - 10: without waiting), 0, fill value + 1 or 0 -> index
+  kRequestIndexChangeNotice = 115,  // 40-byte field path, operation 3
+  kRequestCreateTableAt = 66,       // the new table's 8-byte rectangle -> table
+  kRequestReadServerFile = 107,     // 42-byte file head, the name as a text value -> the file's bytes
+  kRequestWriteServerFile = 108,    // the head, the name, the bytes
+  kRequestEnsureServerFile = 133,   // the head -> 16-bit 1 when the file existed
+  kRequestChangeJournal = 111,      // length-prefixed name (empty: journaling stops)
+  kRequestDataFilePath = 185,       // -> length-prefixed path
+  kRequestCompiledState = 192,      // -> 32-bit 0, 1 or 2
+  kRequestStartCompiled = 193,      // -> 32-bit 1 when the database starts compiled
+  kRequestJournalName = 199,        // -> the journal's name, at most 255 bytes
+  kRequestDatabaseParameter = 172,  // 12-byte block -> 32-bit value
+};
+// A field anywhere in the structure: an operation byte, a zero byte, then 16-bit words.
+constexpr int32_t kFieldPathBytes = 40;
+// The head of a server file's request: the name (length-prefixed) in 34 bytes, type, creator.
+constexpr int32_t kServerFileHeadBytes = 42;
+constexpr int32_t kServerFileNameBytes = 34;
+enum : int32_t {
+  kServerFileType = 34,
+  kServerFileCreator = 38,
+};
+// The database parameter's block: set flag, 0, table, selector, value.
+constexpr int32_t kDatabaseParameterBytes = 12;
 
 constexpr int16_t kFirstRequestCode = 1;
 constexpr int16_t kLastRequestCode = 199;
@@ -302,3 +349,20 @@ constexpr int32_t kSortEntryBytes = 6;
 // The record numbers of the engine as the client sees them.
 constexpr int32_t kNoRecordNumber = -1;
 constexpr int32_t kNewRecordMark = -3;
+
+// Progress of a long request. Its first reply has status 0 and the total as a 32-bit number; then,
+// outside the framing, messages of a 16-bit head (0) and a 32-bit position, each answered by the
+// client with 2 bytes (-1 stop, 0 go on), until the closing message whose value is -1 and whose head
+// is the operation's error; the client answers it too. A first reply without data means no gauge:
+// its status is the operation's error. The request's own bytes follow when the error is 0.
+constexpr int32_t kProgressMessageBytes = 6;
+constexpr int32_t kProgressAnswerBytes = 2;
+constexpr int32_t kProgressClosingValue = -1;
+enum : int16_t {
+  kProgressGoOn = 0,
+  kProgressStop = -1,
+};
+// A table or field code -n - 10 asks for the work on n to be done with progress.
+constexpr int16_t kProgressCodeOffset = 10;
+// The error of an operation the client's user stopped: it ends without a report.
+constexpr int16_t kOperationStopped = -1;

@@ -1,7 +1,7 @@
 // NetworkServices: what the scheduler asks of the client connection: how many network components
 // are loaded, their idle work, a web connection waiting for the web listener, their idle routine
-// while one is pending or served, and the sending of a request to the server. The connection
-// installs its own at start-up.
+// while one is pending or served, the sending of a request to the server, and the server
+// connection dialog the call-back shows. The connection installs its own at start-up.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,10 @@ struct NetworkServices {
   // The reply's handle, or null with the reason in LastMemError.
   TbHandle (*sendServerRequest)(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
                                 int16_t replyTemplate);
+  // The server connection dialog, connecting the calling process: true once connected, with the
+  // last name chosen and the address reached (zero-terminated, cut to the capacity); false after a
+  // cancel, and without a connection layer.
+  bool (*askServerConnection)(char* name, char* address, int32_t capacity) = nullptr;
 };
 
 constexpr int16_t kNetNotConnected = -1;
@@ -34,6 +38,10 @@ inline int16_t PollWebConnection(WebConnectionRequest* request, int32_t processW
   return InstalledNetworkServices().pollWebConnection(request, processWord);
 }
 inline void NetworkIdleRoutine() { InstalledNetworkServices().idleRoutine(); }
+inline bool AskServerConnectionDialog(char* name, char* address, int32_t capacity) {
+  const auto ask = InstalledNetworkServices().askServerConnection;
+  return ask && ask(name, address, capacity);
+}
 inline TbHandle SendServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
                                   int16_t replyTemplate) {
   return InstalledNetworkServices().sendServerRequest(code, block, length, dataTemplate, replyTemplate);

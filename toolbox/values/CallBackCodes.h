@@ -134,6 +134,7 @@ enum : int16_t {
   kSelGetDefaultCentury = 531,
   kSelGetRunState = 535,
   kSelSortLinkedArraysInDialog = 553,
+  kSelAskServerConnection = 552,  // the server connection dialog, a client's only
   kSelCapPictureDepth = 562,
   kSelGetConverterInfo = 595,
   kSelReleaseConverter = 596,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/ByteSwap.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -222,10 +223,15 @@ int16_t ReadArray(ByteBuffer* buffer, LangValue* value) {
   value->array.current = int16_t(current);
   if (value->tag == kLangStringArray) return ReadSizedArray(buffer, count, value);
   if (value->tag == kLangBooleanArray) {
+    // The stream holds the bits of elements 0 to n; the array keeps them in whole 16-bit words.
     int64_t bytes = BooleanBytes(n);
     if (!CountFits(bytes, 1, ReadBufferRemaining(buffer))) return buffer->error = kBufferOutOfData;
-    value->array.handle = ReadHandleBytes(buffer, int32_t(bytes), false, &error);
-    return error;
+    const int64_t words = ArrayBlockSize(kLangBooleanArray, n, 0);
+    TbHandle block = NewMemHandleQuiet(int32_t(words));
+    if (!block) return kBufferCannotWrite;
+    std::memset(*block, 0, size_t(words));
+    value->array.handle = block;
+    return ReadBufferBytes(buffer, *block, int32_t(bytes));
   }
   int32_t elementSize = ElementBlockBytes(value->tag);
   if (!BlockFits(count, elementSize)) return kBufferCannotWrite;

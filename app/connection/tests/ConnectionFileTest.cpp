@@ -72,11 +72,18 @@ TEST(ConnectionFile, ANamedServerIsReachedByItsName) {
   TempFolder folder;
   HostSetWindowsFolder(folder.Path());
   OtherOrderPeer peer([](const PeerRequest&) { return std::vector<PeerReply>{}; }, false);
-  std::ofstream(folder / kNamedServersFile) << "[Servers]\nAccounts=127.0.0.1," << peer.port << "\nOther=10.1.2.3,1\n";
+  std::ofstream(folder / kNamedServersFile) << "[Servers]\nAccounts=127.0.0.1," << peer.port
+                                            << "\nNoAddress=\nOther=10.1.2.3,1\n[Else]\nElse=1.2.3.4,5\n";
   EXPECT_EQ(ResolveServerName("Accounts"), "127.0.0.1," + std::to_string(peer.port));
   EXPECT_EQ(ResolveServerName("accounts"), "127.0.0.1," + std::to_string(peer.port)) << "names match in any case";
   EXPECT_EQ(ResolveServerName("127.0.0.1:80"), "127.0.0.1:80") << "an address is its own";
   EXPECT_EQ(ResolveServerName(""), "");
+  const std::vector<NamedServer> listed = NamedServers();
+  ASSERT_EQ(listed.size(), 2u) << "both named servers, in the file's order";
+  EXPECT_EQ(listed[0].name, "Accounts");
+  EXPECT_EQ(listed[0].address, "127.0.0.1," + std::to_string(peer.port));
+  EXPECT_EQ(listed[1].name, "Other");
+  EXPECT_EQ(listed[1].address, "10.1.2.3,1");
   ServerConnection c;
   EXPECT_EQ(OpenServerConnection("Accounts", &c), 0);
   CloseServerConnection(c);

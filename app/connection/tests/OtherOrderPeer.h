@@ -27,6 +27,8 @@ struct PeerReply {
   int16_t status = 0;
   std::vector<uint8_t> data;  // in the peer's order
   bool refused = false;
+  bool raw = false;           // the data alone, outside the framing
+  size_t answerBytes = 0;     // read from the client after it (kept in `answers`)
 };
 
 class OtherOrderPeer {
@@ -59,6 +61,7 @@ class OtherOrderPeer {
 
   uint16_t port = 0;
   std::vector<PeerRequest> received;
+  std::vector<std::vector<uint8_t>> answers;  // the client's answers to raw messages
   std::atomic<int> requests{0};
 
  private:
@@ -94,7 +97,10 @@ class OtherOrderPeer {
       for (const PeerReply& r : fAnswer(request)) {
         uint8_t out[kHeadBytes];
         WriteHead(out, {r.status, r.refused ? kRefusedReplyLength : int32_t(r.data.size())}, fReversed);
-        if (!WriteAll(out, kHeadBytes) || !WriteAll(r.data.data(), r.data.size())) return;
+        if ((!r.raw && !WriteAll(out, kHeadBytes)) || !WriteAll(r.data.data(), r.data.size())) return;
+        std::vector<uint8_t> answer(r.answerBytes);
+        if (!ReadAll(answer.data(), answer.size())) return;
+        if (!answer.empty()) answers.push_back(answer);
       }
     }
   }

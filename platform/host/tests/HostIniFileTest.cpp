@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/host/HostFolders.h"
 #include "platform/host/HostIniFile.h"
@@ -50,6 +52,24 @@ TEST_F(HostIniFileTest, StringsAreTrimmedAndCutToTheBuffer) {
   EXPECT_STREQ(buffer, "a val");
   EXPECT_EQ(GetPrivateProfileStringA("Q9_STATION", "none", "dflt", buffer, sizeof buffer, "Q9.INI"), 4u);
   EXPECT_STREQ(buffer, "dflt");
+}
+
+TEST_F(HostIniFileTest, WithoutAKeyTheSectionsKeysAreListed) {
+  struct Case { uint32_t size; std::string keys; };
+  const Case cases[] = {
+      {64, std::string("steptime\0MaxTime\0NAME\0EMPTY\0", 28)},
+      {20, std::string("steptime\0MaxTime\0", 17)},  // the keys that fit whole
+      {3, std::string()},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> buffer(c.size, 'x');
+    const uint32_t n = GetPrivateProfileStringA("Q9_Station", nullptr, "", buffer.data(), c.size, "Q9.INI");
+    EXPECT_EQ(std::string(buffer.data(), n), c.keys) << c.size;
+    EXPECT_EQ(buffer[n], 0) << c.size << ": the list ends with a zero";
+  }
+  char none[8] = "x";
+  EXPECT_EQ(GetPrivateProfileStringA("Nothing", nullptr, "", none, sizeof none, "Q9.INI"), 0u);
+  EXPECT_EQ(none[0], 0);
 }
 
 TEST_F(HostIniFileTest, TheWindowsFolderFollowsTheEnvironment) {

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -126,7 +128,13 @@ TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMetho
   EXPECT_EQ(test.Semaphore("test done", 1), 0);
   const bool ready = client.WaitForOutput("ready");
   const ServerOutcome ran = client.Stop(SIGTERM);
-  EXPECT_EQ(test.Semaphore("client started", 0), 0) << "given back with the client's connection";
+  // The server gives it back once it has seen the connection close, which may follow our next request.
+  int16_t after = owner;
+  for (int i = 0; i < 100 && after != 0; ++i) {
+    after = test.Semaphore("client started", 0);
+    if (after != 0) usleep(50000);
+  }
+  EXPECT_EQ(after, 0) << "given back with the client's connection";
   EXPECT_TRUE(ready) << ran.out << ran.err;
   EXPECT_EQ(ran.exitCode, 0) << ran.err;
   const std::string expected = "Q9Client: connected to " + address + "\n" +
@@ -198,6 +206,60 @@ TEST(ClientProgram, RegistersItselfWhenTheDatabaseAsksAndStopsTheRegistrationAtQ
   }
   EXPECT_TRUE(names.empty()) << "the server forgot the registration with the client's connection";
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+// A built client: without a server on its command line it connects to the server its extensions
+// folder's "SealedServer.xml" names, and ends with a line when that connection is lost; without
+// either, headless, it says that it needs a server.
+TEST(ClientProgram, ABuiltClientConnectsToItsSealedServerAndEndsWhenTheConnectionIsLost) {
+  TempFolder folder;
+  const std::string structure = folder / "q9/Demo/Demo.Q9B";
+  {
+    ServerRun first(folder.Path(), {});
+    ASSERT_TRUE(first.WaitForOutput("serving on port"));
+    ASSERT_EQ(first.Stop(SIGTERM).exitCode, 0);
+  }
+  const uint16_t port = FreeLoopbackPort();
+  PrepareStructure(structure, port);
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  // The client's program folder: its extensions folder as built, with the sealed server's file.
+  const std::string program = folder / "client";
+  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
+  std::filesystem::create_directories(program);
+  std::filesystem::copy(built, program + "/Q9 Extensions", std::filesystem::copy_options::recursive);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  const char* saved = std::getenv("Q9_APPLICATION_FOLDER");
+  const std::string savedFolder = saved ? saved : "";
+  setenv("Q9_APPLICATION_FOLDER", program.c_str(), 1);
+
+  ServerRun unnamed(folder.Path(), {}, Q9_CLIENT_PROGRAM);
+  const ServerOutcome refused = unnamed.Wait();
+  EXPECT_EQ(refused.exitCode, 2) << "no server named, none sealed, no screen";
+  EXPECT_NE(refused.err.find("name the server"), std::string::npos) << refused.err;
+
+  std::ofstream(program + "/Q9 Extensions/SealedServer.xml")
+      << "<Core><Network><SelectName>Demo</SelectName></Network><Connection><IPAdress>" << address
+      << "</IPAdress></Connection></Core>";
+  ServerRun client(folder.Path(), {}, Q9_CLIENT_PROGRAM);
+  if (savedFolder.empty()) unsetenv("Q9_APPLICATION_FOLDER");
+  else setenv("Q9_APPLICATION_FOLDER", savedFolder.c_str(), 1);
+  ASSERT_TRUE(client.Started());
+  TestConnection test(address);
+  int16_t owner = 0;
+  for (int i = 0; i < 400 && owner == 0; ++i) {
+    owner = test.Semaphore("client started", 0);
+    if (owner == 0) usleep(50000);
+  }
+  EXPECT_GT(owner, 0) << "the sealed server's database opened and its start-up method ran";
+  EXPECT_EQ(test.Semaphore("test done", 1), 0);
+  EXPECT_TRUE(client.WaitForOutput("ready"));
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  const ServerOutcome ran = client.Wait();
+  EXPECT_EQ(ran.exitCode, 0) << ran.err;
+  EXPECT_NE(ran.out.find("Q9Client: connected to " + address + "\n"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("Q9Client: the connection to the server was lost\nQ9Client: stopped\n"), std::string::npos)
+      << ran.out << ran.err;
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(RelatedSelectionRequests, TheServerRelatesTheSelectionsOfTheClientsProces
       if (!c.fromPeople && (source.size() > 2 || (!source.empty() && source[0] >= kCityCount))) continue;
       const std::string what = std::string(c.what) + " from " + Text(source);
       Select(c.from, source);
-      const Reply r = client.Send(c.code, c.data);
+      const Reply r = client.SendLong(c.code, c.data, kSelectionStateBytes);
       ASSERT_EQ(r.status, 0) << what;
       const std::vector<int32_t> expected = c.fromPeople ? CitiesOf(source) : PeopleOf(source);
       EXPECT_EQ(Text(Selected(c.to)), Text(expected)) << what;
@@ -87,8 +87,9 @@ TEST_F(RelatedSelectionRequests, TheFirstOrLastRecordsOfAFieldsOrder) {
     for (bool fromEnd : {false, true}) {
       const std::string what = std::to_string(n) + (fromEnd ? " last" : " first");
       Select(kPeople, {2});
-      const Reply r = client.Send(kRequestFieldOrderSelection,
-                                  Fields().L(n).W(kId).W(int16_t(fromEnd ? -kPeople : kPeople)));
+      const Reply r = client.SendLong(kRequestFieldOrderSelection,
+                                      Fields().L(n).W(kId).W(int16_t(fromEnd ? -kPeople : kPeople)),
+                                      kSelectionStateBytes);
       ASSERT_EQ(r.status, 0) << what;
       const std::vector<int32_t> expected = PeopleInIdOrder(n, fromEnd);
       EXPECT_EQ(Text(Selected(kPeople)), Text(expected)) << what;
@@ -122,7 +123,7 @@ TEST_F(RelatedSelectionRequests, RefusalsLeaveTheSelectionsAsTheyWere) {
   Select(kPeople, {1, 2});
   Select(kCities, {3});
   for (const Case& c : cases) {
-    EXPECT_EQ(client.Send(c.code, c.data).status, c.status) << c.what;
+    EXPECT_EQ(client.SendLong(c.code, c.data, kSelectionStateBytes).status, c.status) << c.what;
     EXPECT_EQ(Text(Selected(kPeople)), "1 2 ") << c.what;
     EXPECT_EQ(Text(Selected(kCities)), "3 ") << c.what;
   }
@@ -172,11 +173,11 @@ TEST(RelatedSelectionRights, ATableTheUserMayNotReachIsNeitherReadNorChanged) {
       {"the order of the cities", kRequestFieldOrderSelection, Fields().L(2).W(kCode).W(kCities)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(guest.Send(c.code, c.data).status, kEngineTableNotAvailable) << c.what;
+    EXPECT_EQ(guest.SendLong(c.code, c.data, kSelectionStateBytes).status, kEngineTableNotAvailable) << c.what;
     EXPECT_EQ(guest.Send(kRequestSelectionPage, Fields().W(kPeople).L(0)).data.size(), size_t(4 * kPersons))
         << c.what << ": the people's selection is left";
   }
-  const Reply allowed = owner.Send(kRequestFieldOperation, Fields().W(3).W(kPeople).W(kCity));
+  const Reply allowed = owner.SendLong(kRequestFieldOperation, Fields().W(3).W(kPeople).W(kCity), kSelectionStateBytes);
   EXPECT_EQ(allowed.status, 0) << "the owner reaches the cities";
 }
 

@@ -40,8 +40,26 @@ std::filesystem::path Folder() {
   return std::filesystem::temp_directory_path() / ("q9requests." + std::to_string(getpid()));
 }
 
-// Reads every reply the request got: heads and data until the final one.
-bool DrainReplies() {
+constexpr int32_t kCounted = -1;
+
+// The bytes a request answered with progress writes after a success (its operations here are too
+// short for a gauge: the first reply has no data): a count, kCounted for a 32-bit length first.
+int32_t TrailingBytes(int16_t code, const std::vector<uint8_t>& data) {
+  switch (code) {
+    case kRequestFieldOperation:
+    case kRequestRelatedSelection:
+    case kRequestFieldOrderSelection: return kSelectionStateBytes;
+    case kRequestSelectionInfo: {
+      int16_t table = 0;
+      if (data.size() >= 2) std::memcpy(&table, data.data(), 2);
+      return table < -kProgressCodeOffset ? kCounted : 0;
+    }
+    default: return 0;
+  }
+}
+
+// Reads every reply the request got: heads and data until the final one, then what follows it.
+bool DrainReplies(int16_t code, const std::vector<uint8_t>& request) {
   for (;;) {
     uint8_t head[kHeadBytes];
     if (NetReceiveBytes(1, gClientEnd, head, kHeadBytes) != 0) return false;
@@ -50,7 +68,13 @@ bool DrainReplies() {
     if (h.length < 0 || h.length > kMaxReplyBytes) return false;
     std::vector<uint8_t> data(size_t(h.length));
     if (NetReceiveBytes(1, gClientEnd, data.data(), h.length) != 0) return false;
-    if (h.word != kReplyChangeNotices && h.word != kReplyDesignNotices && h.word != kReplyShutDownNotice) return true;
+    if (h.word == kReplyChangeNotices || h.word == kReplyDesignNotices || h.word == kReplyShutDownNotice) continue;
+    int32_t trailing = h.word == 0 && h.length == 0 ? TrailingBytes(code, request) : 0;
+    if (trailing == kCounted && NetReceiveBytes(1, gClientEnd, &trailing, 4) != 0) return false;
+    if (trailing == 0) return true;
+    if (trailing < 0 || trailing > kMaxReplyBytes) return false;
+    std::vector<uint8_t> after(static_cast<size_t>(trailing));
+    return NetReceiveBytes(1, gClientEnd, after.data(), trailing) == 0;
   }
 }
 
@@ -138,7 +162,7 @@ bool RunRequestBytes(const uint8_t* data, size_t size) {
   std::vector<uint8_t> copy(data + 3, data + 3 + length);
   ServerDispatchRequest(code, copy.data(), length);
   p->notices.clear();
-  return DrainReplies();
+  return DrainReplies(code, copy);
 }
 
 std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
@@ -198,12 +222,28 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
   LangValue numbers{};
   DeclareArray(numbers, kLangLongArray, 2, true, 0, true);
   const std::string array = stream("", &numbers);
+  LangValue words{};
+  DeclareArray(words, kLangTextArray, 2, true, 0, true);
+  const std::string texts = stream("", &words);
+  DisposeValue(words);
   DisposeValue(numbers);
   auto pascal = [](const std::string& text, size_t width) {
     std::string field(width, '\0');
     field[0] = char(text.size());
     field.replace(1, text.size(), text);
     return field;
+  };
+  // A text value as the server-file requests carry it: count, character set, UTF-16 units, 0.
+  auto textValue = [](const std::string& chars) {
+    std::string bytes;
+    auto put = [&bytes](const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); };
+    const int32_t head[2] = {int32_t(chars.size()), 2};
+    put(head, sizeof head);
+    for (char c : chars) {
+      const int16_t unit = int16_t(uint8_t(c));
+      put(&unit, 2);
+    }
+    return bytes + std::string(2, '\0');
   };
   std::string start = pascal("Method", 32) + pascal("Worker", 32) + std::string(12, '\0');
   start[68] = 1;
@@ -297,6 +337,23 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
       request(kRequestSequenceNumber, {{1, 2}}),
       request(kRequestSequenceNumber, {{-1, 2}}),
       request(kRequestDataSegmentProblem, {}),
+      request(kRequestBuildFieldIndex, {{1, 2}, {2, 2}, {0, 2}, {0, 2}}),
+      request(kRequestBuildFieldIndex, {{1, 2}, {-12, 2}, {0, 2}, {51, 2}}),
+      request(kRequestDeleteIndex, {{1, 2}}),
+      request(kRequestDeleteIndex, {{-11, 2}}),
+      request(kRequestIndexChangeNotice, {{3, 2}, {2, 2}, {1, 2}, {0, 2}}, std::string(32, '\0')),
+      request(kRequestCreateTableAt, {{20, 2}, {30, 2}, {60, 2}, {90, 2}}),
+      request(kRequestEnsureServerFile, {}, pascal("Plug.dat", 34) + std::string(8, 'T')),
+      request(kRequestWriteServerFile, {}, pascal("Plug.dat", 34) + std::string(8, 'T') + textValue("Plug.dat") + "bytes"),
+      request(kRequestReadServerFile, {}, pascal("Plug.dat", 34) + std::string(8, 'T') + textValue("Plug.dat")),
+      request(kRequestChangeJournal, {}, pascal("Journal.Q9L", 12)),
+      request(kRequestChangeJournal, {}, std::string(1, '\0')),
+      request(kRequestJournalName, {}),
+      request(kRequestDataFilePath, {}),
+      request(kRequestDatabaseParameter, {{1, 2}, {1, 2}, {7, 4}, {20, 4}}),
+      request(kRequestDatabaseParameter, {{0, 2}, {1, 2}, {21, 4}, {0, 4}}),
+      request(kRequestCompiledState, {}),
+      request(kRequestStartCompiled, {}),
       request(kRequestSavedCopy, {{1, 2}, {0, 4}}),
       request(kRequestHolderDetails, {{4, 2}}),
       request(kRequestSelectAll, {{1, 2}}),
@@ -308,6 +365,7 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
       request(kRequestAppendToSelection, {{0, 4}, {1, 2}}),
       request(kRequestDeleteSelection, {{2, 2}}),
       request(kRequestSelectionInfo, {{-1, 2}}),
+      request(kRequestSelectionInfo, {{-11, 2}}),
       request(kRequestPoll, {{1, 2}}),
       request(kRequestDesignNotice, {{2, 2}}, std::string(48, 'd')),
       request(kRequestServerDate, {}),
@@ -334,6 +392,12 @@ std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {
       request(kRequestRelatedSelection, {{1, 2}, {2, 2}, {kRelatedBetweenTables, 2}}),
       request(kRequestFieldOrderSelection, {{3, 4}, {1, 2}, {-1, 2}}),
       request(150, {{1, 4}}),
+      request(kRequestQueryWithArray, {{1, 2}, {1, 2}}, array),
+      request(kRequestQueryWithArray, {{1, 2}, {1, 2}}, texts),
+      request(kRequestFindKey, {}, line.substr(6, kFindKeyValueBytes) + std::string("\2\0\1\0\xff\xff", 6)),
+      request(kRequestFieldValuesToArray, {{1, 2}, {-1, 2}}, std::string("\2\22\0\0", 4)),
+      request(kRequestPrefetchRows, {{1, 2}, {1, 2}, {0, 4}, {3, 4}, {1, 2}, {1, 2}}),
+      request(kRequestSubrecords, {{1, 2}, {0, 4}, {1, 2}}),
       request(-3, {}),
   };
 }

@@ -52,6 +52,7 @@ struct TestServerSettings {
   std::string structure;                     // a structure file of the tables made there, left current
   void (*describe)() = nullptr;              // the tables described in place of the test's own
   void (*handlers)() = nullptr;              // run once the request handlers are installed
+  uint16_t port = 0;                         // the port to serve on (another server's again), 0 a free one
 };
 
 class TestServer {
@@ -90,7 +91,7 @@ class TestServer {
  private:
   // False when the server failed in a way a new port cannot mend (no answer in time, or no pipe).
   bool Start(const TestServerSettings& settings) {
-    port = FreeLoopbackPort();
+    port = settings.port != 0 ? settings.port : FreeLoopbackPort();
     int ready[2];
     if (pipe(ready) != 0) return false;
     pid = fork();
@@ -268,6 +269,14 @@ class TestClient {
       r.data.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + size);
       TbDisposeHandle(h);
     }
+    return r;
+  }
+  // A request answered with progress (no display): the `count` bytes that follow it as the data.
+  Reply SendLong(int16_t code, const Fields& f, int32_t count) {
+    Reply r;
+    r.status = SendLongServerRequestOn(connection, code, f.bytes.empty() ? nullptr : f.bytes.data(),
+                                       int32_t(f.bytes.size()), 0, 0, &r.data, count);
+    r.present = !r.data.empty();
     return r;
   }
   // A new record of the table with these contents: its number, or the negative status.

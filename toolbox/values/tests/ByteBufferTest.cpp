@@ -5,6 +5,7 @@
 #include <string>
 
 #include "toolbox/values/tests/AppStringsFixture.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/BufferObjects.h"
 #include "toolbox/values/ByteSwap.h"
 #include "tests/MemoryBudget.h"
@@ -196,6 +197,35 @@ TEST(ValueBufferForms, ArraySizesBeyond32BitsAreRefused) {
     LangValue value;
     EXPECT_EQ(ReadBufferValue(&r, &value), c.answer) << c.what;
     EXPECT_EQ(value.array.handle, nullptr) << c.what;
+    DisposeMemHandle(data);
+  }
+}
+
+// A Boolean array comes back in the 16-bit words arrays keep, though the stream carries only the
+// bytes its elements need: every element, the last of a word among them, reads as it was written.
+TEST(ValueBufferForms, BooleanArraysComeBackInWholeWords) {
+  for (int32_t n : {0, 1, 7, 8, 15, 16, 17, 40}) {
+    LangValue flags;
+    flags.tag = kLangBooleanArray;
+    flags.array.count = n;
+    flags.array.handle = NewMemHandle(int32_t(ArrayBlockSize(kLangBooleanArray, n, 0)));
+    std::memset(*flags.array.handle, 0, size_t(TbGetHandleSize(flags.array.handle)));
+    for (int32_t i = 0; i <= n; ++i) SetBooleanElement(flags, i, i % 3 == 1 || i == n);
+    ByteBuffer b;
+    InitWriteBuffer(&b, false, false);
+    ASSERT_EQ(WriteBufferValue(&b, flags), 0) << n;
+    TbHandle data = NewMemHandle(GetWriteBufferPosition(&b));
+    std::memcpy(*data, GetWriteBufferData(&b), size_t(GetWriteBufferPosition(&b)));
+    DisposeWriteBuffer(&b);
+    ByteBuffer r;
+    InitReadBuffer(&r, false, data);
+    LangValue back;
+    ASSERT_EQ(ReadBufferValue(&r, &back), 0) << n;
+    EXPECT_EQ(back.array.count, n);
+    EXPECT_GE(TbGetHandleSize(back.array.handle), ArrayBlockSize(kLangBooleanArray, n, 0)) << n;
+    for (int32_t i = 0; i <= n; ++i) EXPECT_EQ(GetBooleanElement(back, i), i % 3 == 1 || i == n) << n << ", element " << i;
+    DisposeValue(back);
+    DisposeValue(flags);
     DisposeMemHandle(data);
   }
 }

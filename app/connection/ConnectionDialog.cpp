@@ -1,0 +1,243 @@
+#include "app/connection/ConnectionDialog.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/connection/ConnectionFile.h"
+#include "app/connection/NetComponentCall.h"
+#include "app/connection/NetworkOptions.h"
+#include "app/connection/ServerRequestSender.h"
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbShapes.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/ClientServerProtocol.h"
+
+namespace {
+
+constexpr int32_t kLocalAddressCapacity = 16;
+constexpr int16_t kRowHeight = 16;
+constexpr int16_t kRowInset = 4;
+constexpr int16_t kAddressColumn = 190;  // from the list's left
+constexpr uint8_t kUpArrow = 30;
+constexpr uint8_t kDownArrow = 31;
+enum : int16_t { kUnreachableText = 1, kErrorText = 2, kNothingChosenText = 3, kThisComputerText = 4 };
+
+std::string Pascal(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
+
+void ToPascal(const std::string& text, unsigned char* out) {
+  const size_t n = std::min<size_t>(text.size(), 255);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text.data(), n);
+}
+
+std::string Text(int16_t index) {
+  unsigned char text[256];
+  TbGetIndString(text, kConnectionTextsID, index);
+  return Pascal(text);
+}
+
+std::string DottedAddress(uint32_t host) {
+  return std::to_string(host >> 24) + "." + std::to_string((host >> 16) & 0xFF) + "." +
+         std::to_string((host >> 8) & 0xFF) + "." + std::to_string(host & 0xFF);
+}
+
+// The state of one run of the dialog: its list, the row chosen in it, and where the last click was.
+struct ConnectionDialogRun {
+  TbDialogPtr dialog = nullptr;
+  std::vector<ServerListEntry> servers;
+  int selected = -1;
+  TbPoint click{};
+};
+ConnectionDialogRun* gRun = nullptr;
+
+TbRect ListRect(TbDialogPtr dialog) {
+  TbRect r{};
+  TbGetDialogItem(dialog, kConnectionListItem, nullptr, &r);
+  return r;
+}
+
+TbRect RowRect(const TbRect& list, int row) {
+  const int16_t top = int16_t(list.top + 1 + row * kRowHeight);
+  return TbRect{top, int16_t(list.left + 1), int16_t(top + kRowHeight), int16_t(list.right - 1)};
+}
+
+int VisibleRows(const TbRect& list) { return (list.bottom - list.top - 2) / kRowHeight; }
+
+void DrawRowText(const TbRect& row, int16_t left, const std::string& text) {
+  unsigned char pascal[256];
+  ToPascal(text, pascal);
+  TbMoveTo(left, int16_t(row.bottom - kRowInset));
+  TbDrawString(pascal);
+}
+
+// The list's frame and rows, the chosen one inverted, drawn in the dialog's port.
+void DrawList(const ConnectionDialogRun& run) {
+  TbPort* saved = TbGetPort();
+  TbSetPort(&run.dialog->port);
+  const TbRect list = ListRect(run.dialog);
+  TbEraseRect(&list);
+  TbFrameRect(&list);
+  const int rows = std::min<int>(VisibleRows(list), int(run.servers.size()));
+  for (int n = 0; n < rows; ++n) {
+    const TbRect row = RowRect(list, n);
+    DrawRowText(row, int16_t(row.left + kRowInset), run.servers[size_t(n)].name);
+    DrawRowText(row, int16_t(list.left + kAddressColumn), run.servers[size_t(n)].address);
+    if (n == run.selected) TbInvertRect(&row);
+  }
+  TbSetPort(saved);
+}
+
+void Choose(ConnectionDialogRun& run, int row) {
+  if (row < 0 || row >= int(run.servers.size()) || row >= VisibleRows(ListRect(run.dialog))) return;
+  run.selected = row;
+  unsigned char name[256];
+  ToPascal(run.servers[size_t(row)].name, name);
+  TbSetDialogItemText(run.dialog, kConnectionTypedItem, name);
+  DrawList(run);
+}
+
+// Draws the list with the dialog's updates, keeps where a click was, and moves the choice with the
+// arrow keys (which the typed text does not take).
+bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t*) {
+  ConnectionDialogRun* run = gRun;
+  if (!run || dialog != run->dialog) return false;
+  if (event->what == kTbUpdateEvt && TbWindowFromMessage(event->message) == dialog) {
+    TbBeginUpdate(dialog);
+    TbDrawDialog(dialog);
+    DrawList(*run);
+    TbEndUpdate(dialog);
+    event->what = kTbNullEvent;
+  } else if (event->what == kTbMouseDown) {
+    run->click = event->where;
+  } else if (event->what == kTbKeyDown || event->what == kTbAutoKey) {
+    const uint8_t key = uint8_t(event->message & 0xFF);
+    if (key == kUpArrow || key == kDownArrow) {
+      const int last = std::min<int>(int(run->servers.size()), VisibleRows(ListRect(dialog))) - 1;
+      const int row = key == kUpArrow ? std::max(run->selected - 1, 0) : std::min(run->selected + 1, last);
+      Choose(*run, row);
+      event->what = kTbNullEvent;
+    }
+  }
+  return false;
+}
+
+void ClickInList(ConnectionDialogRun& run) {
+  TbPoint local = run.click;
+  TbPortGlobalToLocal(&run.dialog->port, &local);
+  const TbRect list = ListRect(run.dialog);
+  if (local.v <= list.top) return;
+  Choose(run, (local.v - list.top - 1) / kRowHeight);
+}
+
+// A typed text that is no longer the chosen server's name leaves the list without a choice.
+void Typed(ConnectionDialogRun& run) {
+  if (run.selected < 0) return;
+  unsigned char typed[256];
+  TbGetDialogItemText(run.dialog, kConnectionTypedItem, typed);
+  if (Pascal(typed) == run.servers[size_t(run.selected)].name) return;
+  run.selected = -1;
+  DrawList(run);
+}
+
+void ShowStatus(const ConnectionDialogRun& run, const std::string& text) {
+  unsigned char status[256];
+  ToPascal(text, status);
+  TbSetDialogItemText(run.dialog, kConnectionStatusItem, status);
+}
+
+// The address of a choice: the chosen row's, a listed server's by its name (in any case), else a
+// named server's or the text itself.
+std::string AddressOf(const ConnectionDialogRun& run, const std::string& chosen) {
+  if (run.selected >= 0 && run.servers[size_t(run.selected)].name == chosen) return run.servers[size_t(run.selected)].address;
+  for (const ServerListEntry& s : run.servers)
+    if (strcasecmp(s.name.c_str(), chosen.c_str()) == 0) return s.address;
+  return ResolveServerName(chosen);
+}
+
+int16_t ConnectCallingProcess(const std::string& address, void*) { return ConnectProcess(address.c_str()); }
+
+}  // namespace
+
+std::vector<ServerListEntry> ConnectionDialogServers() {
+  std::vector<ServerListEntry> servers;
+  for (const NamedServer& s : NamedServers()) servers.push_back({s.name, s.address});
+  uint32_t hosts[kLocalAddressCapacity] = {};
+  NetParamBlock b;
+  b.operation = kNetLocalAddresses;
+  b.data = hosts;
+  b.length = kLocalAddressCapacity;
+  const int32_t count = NetComponentCall(&b, FindNetComponentByKind(kTcpComponentKind));
+  const int32_t setPort = GetNetworkOption(kNetOptionPort);
+  const int32_t port = setPort > 0 && setPort <= 0xFFFF ? setPort : kDefaultServerPort;
+  for (int32_t n = 0; n < std::min(count, kLocalAddressCapacity); ++n)
+    servers.push_back({Text(kThisComputerText), DottedAddress(hosts[n]) + "," + std::to_string(port)});
+  return servers;
+}
+
+bool RunServerConnectionDialog(const std::string& selectName, ServerConnectionAttempt attempt, void* context,
+                               ServerConnectionAnswer* out) {
+  *out = ServerConnectionAnswer{};
+  if (!AlertsAllowed()) return false;  // nobody could choose: as a cancel
+  ConnectionDialogRun run;
+  run.servers = ConnectionDialogServers();
+  run.dialog = TbGetNewDialog(kConnectionDialogID, nullptr, kTbInFrontOfAll);
+  if (!run.dialog) return false;
+  ConnectionDialogRun* outer = gRun;
+  gRun = &run;
+  DrawList(run);
+  unsigned char typed[256];
+  ToPascal(selectName, typed);
+  TbSetDialogItemText(run.dialog, kConnectionTypedItem, typed);
+  for (size_t n = 0; n < run.servers.size(); ++n)
+    if (!selectName.empty() && strcasecmp(run.servers[n].name.c_str(), selectName.c_str()) == 0) {
+      Choose(run, int(n));
+      break;
+    }
+  bool connected = false;
+  for (;;) {
+    int16_t hit = 0;
+    TbModalDialog(Filter, &hit);
+    if (!TbIsWindow(run.dialog) || hit == kConnectionCancelItem) break;
+    if (hit == kConnectionListItem) ClickInList(run);
+    if (hit == kConnectionTypedItem) Typed(run);
+    if (hit != kConnectionConnectItem) continue;
+    TbGetDialogItemText(run.dialog, kConnectionTypedItem, typed);
+    const std::string chosen = Pascal(typed);
+    if (chosen.empty()) {
+      ShowStatus(run, Text(kNothingChosenText));
+      continue;
+    }
+    out->name = chosen;
+    const std::string address = AddressOf(run, chosen);
+    const int16_t error = (attempt ? attempt : ConnectCallingProcess)(address, context);
+    if (error == 0) {
+      out->address = address;
+      connected = true;
+      break;
+    }
+    ShowStatus(run, Text(kUnreachableText) + address + Text(kErrorText) + std::to_string(error));
+  }
+  gRun = outer;
+  if (TbIsWindow(run.dialog)) TbDisposeDialog(run.dialog);
+  return connected;
+}
+
+bool AskServerConnection(char* name, char* address, int32_t capacity) {
+  ServerConnectionAnswer answer;
+  const bool connected = RunServerConnectionDialog("", nullptr, nullptr, &answer);
+  if (capacity <= 0) return connected;
+  auto copy = [capacity](const std::string& text, char* out) {
+    const size_t n = std::min<size_t>(text.size(), size_t(capacity - 1));
+    std::memcpy(out, text.data(), n);
+    out[n] = 0;
+  };
+  copy(answer.name, name);
+  copy(answer.address, address);
+  return connected;
+}

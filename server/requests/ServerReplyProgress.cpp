@@ -1,0 +1,175 @@
+#include "server/requests/ServerReplyProgress.h"
+
+#include <cstring>
+#include <map>
+
+#include "app/connection/NetComponentCall.h"
+#include "platform/porting/TbTime.h"
+#include "server/engine/EngineMessageServices.h"
+#include "server/engine/EngineProcess.h"
+#include "server/requests/ServerProcessRecord.h"
+#include "server/requests/ServerReply.h"
+#include "toolbox/system/ClientServerProtocol.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+
+namespace {
+
+constexpr uint32_t kDefaultUpdateTicks = 60;
+constexpr uint32_t kYieldAfterTicks = 61;
+constexpr uint32_t kRecentRequestTicks = 5;
+constexpr uint32_t kGiveWayTicks = 120;
+
+uint32_t gUpdateTicks = kDefaultUpdateTicks;
+EngineMessageServices gOwnDisplay{};
+
+std::map<int16_t, ACadran_Reseau*>& Gauges() {
+  static std::map<int16_t, ACadran_Reseau*> gauges;
+  return gauges;
+}
+
+// Another client's request came in a moment ago.
+bool AnotherClientJustAsked(int16_t self, uint32_t now) {
+  for (int16_t n : ServerClientProcesses()) {
+    const ServerProcessRecord* p = ServerProcessOf(n);
+    if (n != self && p && TbTickDistance(now, p->lastRequestTick) < kRecentRequestTicks) return true;
+  }
+  return false;
+}
+
+void GaugeOpen(int16_t titleKind) {
+  if (!CurrentNetworkGauge()) gOwnDisplay.progressOpen(titleKind);
+}
+
+void GaugeSet(int32_t done, int32_t total) {
+  if (ACadran_Reseau* g = CurrentNetworkGauge()) return g->Update(done, total);
+  gOwnDisplay.progressSet(done, total);
+}
+
+void GaugeClose() {
+  if (!CurrentNetworkGauge()) gOwnDisplay.progressClose();
+}
+
+}  // namespace
+
+ACadran_Reseau::ACadran_Reseau() : fProcess(CurrentProcessNumber()) {
+  InstallNetworkGaugeServices();
+  fLastUpdate = fLastYield = TbTickCount();
+  Gauges()[fProcess] = this;
+}
+
+ACadran_Reseau::~ACadran_Reseau() {
+  if (!fClosed) Close(kBadRequestData);
+}
+
+void ACadran_Reseau::Update(int32_t position, int32_t total) {
+  const uint32_t now = TbTickCount();
+  if (fClosed || TbTickDistance(now, fLastUpdate) < gUpdateTicks) return;
+  fLastUpdate = now;
+  if (!fStarted) {
+    ServerReplyLong(total);
+    fStarted = true;
+  } else {
+    Exchange(position);
+  }
+  GiveWay();
+}
+
+// The answer to the last message, when it is there: false while it is still on its way.
+bool ACadran_Reseau::TakeAnswer() {
+  ServerProcessRecord* p = CurrentServerProcess();
+  if (!p || p->broken) {
+    fStopped = true;
+    return false;
+  }
+  NetParamBlock b;
+  b.operation = kNetReceive;
+  b.connection = p->connection;
+  b.data = fAnswer + fAnswerBytes;
+  b.length = -(kProgressAnswerBytes - fAnswerBytes);
+  const int32_t r = NetComponentCall(&b, p->component);
+  if (r == kNetNoDataYet) return false;
+  if (r != 0) {
+    p->broken = true;
+    fStopped = true;
+    return false;
+  }
+  fAnswerBytes += b.length;
+  if (fAnswerBytes < kProgressAnswerBytes) return false;
+  int16_t answer = 0;
+  std::memcpy(&answer, fAnswer, 2);
+  if (answer == kProgressStop) fStopped = true;
+  fState = State::kIdle;
+  return true;
+}
+
+// The next message goes out once the last one is answered; the client's stop, or a broken
+// connection, stops the engine's work.
+void ACadran_Reseau::Exchange(int32_t position) {
+  if (fState == State::kIdle || TakeAnswer()) {
+    uint8_t message[kProgressMessageBytes];
+    const int16_t head = 0;
+    std::memcpy(message, &head, 2);
+    std::memcpy(message + 2, &position, 4);
+    if (ServerWriteRaw(message, kProgressMessageBytes) != 0) {
+      fStopped = true;
+    } else {
+      fState = State::kAwaitingAnswer;
+      fAnswerBytes = 0;
+      TakeAnswer();
+    }
+  }
+  if (fStopped) CurrentEngineProcess().interrupted = true;
+}
+
+// Long work hands the processor over now and then, and steps aside for a while when other clients
+// are sending requests.
+void ACadran_Reseau::GiveWay() {
+  const uint32_t now = TbTickCount();
+  if (TbTickDistance(now, fLastYield) < kYieldAfterTicks || !InsideProcess()) return;
+  if (AnotherClientJustAsked(fProcess, now)) DelayProcess(fProcess, kGiveWayTicks);
+  YieldToScheduler();
+  fLastYield = TbTickCount();
+}
+
+bool ACadran_Reseau::Close(int16_t error) {
+  if (fClosed) return false;
+  fClosed = true;
+  Gauges().erase(fProcess);
+  if (!fStarted) {
+    return ServerReplyStatus(error) == 0 && error == 0;
+  }
+  ServerProcessRecord* p = CurrentServerProcess();
+  if (!p || p->broken) return false;
+  if (fState == State::kAwaitingAnswer &&
+      ServerReadRaw(fAnswer + fAnswerBytes, kProgressAnswerBytes - fAnswerBytes) != 0)
+    return false;
+  uint8_t message[kProgressMessageBytes];
+  const int32_t closing = kProgressClosingValue;
+  std::memcpy(message, &error, 2);
+  std::memcpy(message + 2, &closing, 4);
+  int16_t answer = 0;
+  if (ServerWriteRaw(message, kProgressMessageBytes) != 0 || ServerReadRaw(&answer, kProgressAnswerBytes) != 0)
+    return false;
+  if (answer == kProgressStop) fStopped = true;
+  return error == 0;
+}
+
+ACadran_Reseau* CurrentNetworkGauge() {
+  const auto found = Gauges().find(CurrentProcessNumber());
+  return found == Gauges().end() ? nullptr : found->second;
+}
+
+void InstallNetworkGaugeServices() {
+  const EngineMessageServices& installed = GetEngineMessageServices();
+  if (installed.progressSet == GaugeSet) return;
+  gOwnDisplay = installed;
+  EngineMessageServices s = installed;
+  s.progressOpen = GaugeOpen;
+  s.progressSet = GaugeSet;
+  s.progressClose = GaugeClose;
+  InstallEngineMessageServices(s);
+}
+
+void SetNetworkGaugeInterval(uint32_t ticks) { gUpdateTicks = ticks; }

@@ -1,0 +1,283 @@
+// The progress of a long request on a real server: work shorter than the update interval answers
+// with no gauge; a long related selection shows its progress to the client (the message, the
+// total, positions within it) and can be stopped, leaving the selection as it was; a peer that
+// does not answer a progress message gets no more of them, does not hold up the other clients, and
+// finishes the exchange when it answers late or leaves.
+#include <poll.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/connection/ServerProgress.h"
+#include "server/requests/ServerReplyProgress.h"
+#include "server/requests/tests/RelatedTables.h"
+#include "server/requests/tests/TestServer.h"
+
+namespace {
+
+using namespace related_tables;
+
+// The people's selection made of every person again and again, so that relating it takes a while.
+constexpr int32_t kLongSelection = 240000;
+
+void DescribeOnServer() { Describe(); }
+void EveryUpdateReachesTheClient() { SetNetworkGaugeInterval(0); }
+
+struct Shown {
+  int opened = 0;
+  int16_t message = -1;
+  int32_t total = 0;
+  std::vector<int32_t> positions;
+  int closed = 0;
+  bool stop = false;
+};
+Shown gShown;
+
+void InstallRecordingDisplay(bool stop) {
+  gShown = Shown{};
+  gShown.stop = stop;
+  ServerProgressDisplay d;
+  d.open = [](int16_t message, int32_t total) {
+    ++gShown.opened;
+    gShown.message = message;
+    gShown.total = total;
+  };
+  d.show = [](int32_t position) { gShown.positions.push_back(position); };
+  d.stopAsked = [] { return gShown.stop; };
+  d.close = [] { ++gShown.closed; };
+  InstallServerProgressDisplay(d);
+}
+
+class LongRequestProgress : public ::testing::Test {
+ protected:
+  explicit LongRequestProgress(void (*prepare)() = EveryUpdateReachesTheClient)
+      : server(TestServerSettings{.prepare = prepare, .describe = DescribeOnServer}) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(server.started);
+    ASSERT_EQ(client.Open(server), 0);
+    ASSERT_EQ(client.Session("Designer"), 0);
+    ASSERT_TRUE(SaveRecords(client));
+  }
+  void TearDown() override { InstallServerProgressDisplay({}); }
+
+  void SelectPeople(TestClient& c, int32_t count) {
+    Fields f;
+    f.W(kPeople).Name("", kSelectionNameBytes).W(0).L(count);
+    for (int32_t i = 0; i < count; ++i) f.L(i % kPersons);
+    ASSERT_EQ(c.Send(kRequestRecordNumbersToSelection, f).status, 0);
+  }
+  void SelectCities(const std::vector<int32_t>& cities) {
+    Fields f;
+    f.W(kCities).Name("", kSelectionNameBytes).W(0).L(int32_t(cities.size()));
+    for (int32_t c : cities) f.L(c);
+    ASSERT_EQ(client.Send(kRequestRecordNumbersToSelection, f).status, 0);
+  }
+  std::vector<int32_t> Selected(TestClient& c, int16_t table) {
+    const Reply r = c.Send(kRequestSelectionPage, Fields().W(table).L(0));
+    std::vector<int32_t> records;
+    for (size_t at = 0; at + 4 <= r.data.size(); at += 4) records.push_back(r.Long(at));
+    return records;
+  }
+  // The cities of every person, as request 93 relates them.
+  Reply RelateToCities(TestClient& c, int16_t message = 22) {
+    Reply r;
+    const Fields f = Fields().W(kFieldOperationRelateOne).W(kPeople).W(kCity);
+    r.status = SendLongServerRequestOn(c.connection, kRequestFieldOperation, f.bytes.data(), int32_t(f.bytes.size()),
+                                       0, message, &r.data, kSelectionStateBytes);
+    return r;
+  }
+
+  TestServer server;
+  TestClient client;
+};
+
+class ShortWorkProgress : public LongRequestProgress {
+ protected:
+  ShortWorkProgress() : LongRequestProgress(nullptr) {}
+};
+
+TEST_F(ShortWorkProgress, WorkShorterThanTheIntervalAnswersWithoutAGauge) {
+  InstallRecordingDisplay(false);
+  SelectPeople(client, kPersons);
+  const Reply r = RelateToCities(client);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(gShown.opened, 0) << "no gauge was shown";
+  ASSERT_EQ(r.data.size(), size_t(kSelectionStateBytes));
+  const std::vector<int32_t> all = [] {
+    std::vector<int32_t> people;
+    for (int32_t p = 0; p < kPersons; ++p) people.push_back(p);
+    return people;
+  }();
+  EXPECT_EQ(r.Long(0), int32_t(CitiesOf(all).size()));
+  EXPECT_EQ(Selected(client, kCities), CitiesOf(all));
+}
+
+TEST_F(ShortWorkProgress, TheSelectionInformationOfATableAskedWithProgress) {
+  SelectPeople(client, 5);
+  struct Case {
+    const char* what;
+    int16_t code;
+    int16_t status;
+    int16_t table;  // the record that follows, 0 none
+  };
+  const Case cases[] = {
+      {"the people", int16_t(-kPeople - kProgressCodeOffset), 0, kPeople},
+      {"the cities", int16_t(-kCities - kProgressCodeOffset), 0, kCities},
+      {"a table outside the structure", int16_t(-9 - kProgressCodeOffset), kBadTable, 0},
+  };
+  for (const Case& c : cases) {
+    Reply r;
+    const Fields f = Fields().W(c.code);
+    r.status = SendLongServerRequestOn(client.connection, kRequestSelectionInfo, f.bytes.data(), 2, 0, 0, &r.data,
+                                       kTrailingCounted);
+    ASSERT_EQ(r.status, c.status) << c.what;
+    if (c.table == 0) continue;
+    ASSERT_EQ(r.data.size(), 16u) << c.what << ": one record and the end";
+    EXPECT_EQ(r.Word(0), c.table) << c.what;
+    EXPECT_EQ(r.Long(2), c.table == kPeople ? kPersons : kCityCount) << c.what << ": the record count";
+    if (c.table == kPeople) EXPECT_EQ(r.Long(6), 5) << c.what << ": the selection size";
+    EXPECT_EQ(r.Word(14), 0) << c.what;
+  }
+  EXPECT_EQ(client.Send(kRequestSelectionInfo, Fields().W(-1)).status, 0) << "the plain form is unchanged";
+}
+
+TEST_F(LongRequestProgress, ALongRelatedSelectionShowsItsProgress) {
+  InstallRecordingDisplay(false);
+  SelectPeople(client, kLongSelection);
+  const Reply r = RelateToCities(client, 22);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(gShown.opened, 1);
+  EXPECT_EQ(gShown.closed, 1);
+  EXPECT_EQ(gShown.message, 22);
+  EXPECT_EQ(gShown.total, kLongSelection) << "the total is the source selection's size";
+  ASSERT_FALSE(gShown.positions.empty());
+  for (int32_t p : gShown.positions) {
+    EXPECT_GE(p, 1);
+    EXPECT_LE(p, kLongSelection);
+  }
+  const std::vector<int32_t> everyone = [] {
+    std::vector<int32_t> people;
+    for (int32_t p = 0; p < kPersons; ++p) people.push_back(p);
+    return people;
+  }();
+  EXPECT_EQ(Selected(client, kCities), CitiesOf(everyone));
+  EXPECT_EQ(r.Long(0), int32_t(CitiesOf(everyone).size()));
+  EXPECT_EQ(r.Long(4), kCityCount);
+}
+
+TEST_F(LongRequestProgress, TheUserStopsTheServersWorkAndTheSelectionStaysAsItWas) {
+  SelectCities({1});
+  SelectPeople(client, kLongSelection);
+  InstallRecordingDisplay(true);
+  const Reply stopped = RelateToCities(client);
+  EXPECT_EQ(stopped.status, kOperationStopped);
+  EXPECT_TRUE(stopped.data.empty()) << "nothing follows a stopped operation";
+  EXPECT_GE(gShown.positions.size(), 1u);
+  EXPECT_EQ(Selected(client, kCities), std::vector<int32_t>{1});
+  // The connection goes on: the same request, not stopped, succeeds.
+  InstallRecordingDisplay(false);
+  const Reply done = RelateToCities(client);
+  ASSERT_EQ(done.status, 0);
+  EXPECT_EQ(done.Long(0), kCityCount) << "every city has its people";
+}
+
+// The raw exchange of a client that does not answer at once.
+class SilentPeer {
+ public:
+  explicit SilentPeer(ServerConnection& c) : fC(c) {}
+  bool SendRequest(int16_t code, Fields f) {
+    std::vector<uint8_t> out(size_t(kHeadBytes) + f.bytes.size());
+    WriteHead(out.data(), {code, int32_t(f.bytes.size())}, false);
+    std::memcpy(out.data() + kHeadBytes, f.bytes.data(), f.bytes.size());
+    XorWithSessionKey(out.data() + kHeadBytes, int32_t(f.bytes.size()), fC.sessionKey, false);
+    return NetSendBytes(fC.component, fC.connection, out.data(), int32_t(out.size())) == 0;
+  }
+  bool Read(void* into, int32_t n) { return NetReceiveBytes(fC.component, fC.connection, into, n) == 0; }
+  bool Answer(int16_t a) { return NetSendBytes(fC.component, fC.connection, &a, 2) == 0; }
+  // Whether bytes are waiting, looked at for a while.
+  bool AnythingWithin(int milliseconds) {
+    uint8_t b[kProgressMessageBytes];
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < until) {
+      NetParamBlock p;
+      p.operation = kNetReceive;
+      p.connection = fC.connection;
+      p.data = b;
+      p.length = -1;
+      const int32_t r = NetComponentCall(&p, fC.component);
+      if (r != kNetNoDataYet) {
+        fPeeked.insert(fPeeked.end(), b, b + (r == 0 ? p.length : 0));
+        return true;
+      }
+      usleep(5000);
+    }
+    return false;
+  }
+  std::vector<uint8_t> fPeeked;
+
+ private:
+  ServerConnection& fC;
+};
+
+TEST_F(LongRequestProgress, APeerThatDoesNotAnswerGetsNoMoreMessagesAndHoldsNoOneUp) {
+  SelectPeople(client, kLongSelection);
+  TestClient other;
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  SilentPeer silent(client.connection);
+  ASSERT_TRUE(silent.SendRequest(kRequestFieldOperation, Fields().W(kFieldOperationRelateOne).W(kPeople).W(kCity)));
+  uint8_t head[kHeadBytes];
+  ASSERT_TRUE(silent.Read(head, kHeadBytes));
+  const WireHead h = ReadHead(head, false);
+  ASSERT_EQ(h.word, 0);
+  ASSERT_EQ(h.length, 4) << "the opening reply carries the total";
+  int32_t total = 0;
+  ASSERT_TRUE(silent.Read(&total, 4));
+  EXPECT_EQ(total, kLongSelection);
+  uint8_t message[kProgressMessageBytes];
+  ASSERT_TRUE(silent.Read(message, kProgressMessageBytes));
+  int16_t messageHead = -9;
+  std::memcpy(&messageHead, message, 2);
+  EXPECT_EQ(messageHead, 0);
+  // Unanswered, the server sends nothing more, and serves the other client meanwhile.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(other.Send(kRequestSelectAll, Fields().W(kCities)).status, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(silent.AnythingWithin(400)) << "a message came before the last was answered";
+  // Answered late, the exchange goes on to its end and the state follows.
+  ASSERT_TRUE(silent.Answer(kProgressGoOn));
+  for (;;) {
+    ASSERT_TRUE(silent.Read(message, kProgressMessageBytes));
+    int32_t value = 0;
+    std::memcpy(&value, message + 2, 4);
+    ASSERT_TRUE(silent.Answer(kProgressGoOn));
+    if (value == kProgressClosingValue) {
+      std::memcpy(&messageHead, message, 2);
+      break;
+    }
+  }
+  EXPECT_EQ(messageHead, 0) << "the closing message carries the operation's error";
+  int32_t state[3] = {};
+  ASSERT_TRUE(silent.Read(state, kSelectionStateBytes));
+  EXPECT_EQ(state[0], kCityCount);
+  EXPECT_EQ(client.Send(kRequestSelectAll, Fields().W(kCities)).Long(), kCityCount) << "the connection is in step";
+}
+
+TEST_F(LongRequestProgress, APeerThatLeavesInsteadOfAnsweringEndsOnlyItsOwnWork) {
+  SelectPeople(client, kLongSelection);
+  TestClient other;
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  SilentPeer silent(client.connection);
+  ASSERT_TRUE(silent.SendRequest(kRequestFieldOperation, Fields().W(kFieldOperationRelateOne).W(kPeople).W(kCity)));
+  uint8_t head[kHeadBytes + 4 + kProgressMessageBytes];
+  ASSERT_TRUE(silent.Read(head, sizeof head));
+  CloseServerConnection(client.connection);
+  ASSERT_EQ(other.Create(kNotes, "after"), 0);
+  EXPECT_EQ(other.Send(kRequestSelectAll, Fields().W(kNotes)).status, 0);
+  EXPECT_EQ(server.Stop(), 0) << "the server ends cleanly";
+}
+
+}  // namespace
