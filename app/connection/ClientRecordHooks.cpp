@@ -11,6 +11,7 @@
 #include "toolbox/system/ClientServerProtocol.h"
 #include "app/connection/RequestTemplates.h"
 #include "app/connection/ServerRequestSender.h"
+#include "toolbox/system/ProcessTable.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/ClientRecords.h"
 #include "platform/porting/TbMemory.h"
@@ -179,12 +180,22 @@ int16_t Transaction(int16_t step) {
   }
 }
 
+// A process started on a client works on the server through a connection of its own, as the
+// server program's processes each have their own state.
+int16_t ConnectOwnProcess() {
+  if (!FirstServerConnection() || ProcessConnection(CurrentProcessNumber())) return 0;
+  const ServerLogin& login = FirstServerLogin();
+  if (login.address.empty()) return kConnectionFailed;
+  return OpenProcessConnection(login.address.c_str(), login.user.c_str(), login.password.c_str(), login.encrypted);
+}
+
 }  // namespace
 
 void InstallClientRecordHooks() {
   ClientRecordServices s;
   s.request = Request;
   s.longRequest = LongRequest;
+  s.connectProcess = ConnectOwnProcess;
   s.currentRecord = CurrentRecord;
   s.releaseCurrentRecord = Release;
   s.loadRecord = Load;

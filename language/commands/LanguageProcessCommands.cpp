@@ -30,6 +30,7 @@
 #include "language/core/ValueCopies.h"
 #include "language/core/VariableReferences.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/RecordLocks.h"
@@ -108,6 +109,14 @@ ProcessStart gStart;
 void RunStartedMethod() {
   const ProcessStart start = gStart;
   gStart = ProcessStart();
+  // A process named with "$" first works on its creator's connection; any other opens its own on a
+  // client and ends when it cannot.
+  const bool shares = gCurrentTaskUser && gCurrentTaskUser->fName[0] > 0 && gCurrentTaskUser->fName[1] == '$';
+  if (RecordsOnClient() && !shares && CurrentClientRecordServices().connectProcess() != 0) {
+    DisposeParameterBlock(start.params, start.paramCount);
+    for (int i = 0; i < 3; ++i) YieldToScheduler();
+    return;
+  }
   LanguageTaskScope scope;
   RunProjectMethod(start.method, start.paramCount, start.params);
   DisposeParameterBlock(start.params, start.paramCount);

@@ -47,6 +47,7 @@ int16_t NoLockKept(int16_t, int32_t, bool) { return kNoServer; }
 bool NotRestored(int16_t, int32_t, TbHandle, bool, bool) { return false; }
 int16_t NoSwitches(bool, bool) { return kNoServer; }
 int16_t NoLongRequest(int16_t, const void*, int32_t, int16_t, void*, int32_t) { return kNoServer; }
+int16_t NoConnectionNeeded() { return 0; }
 
 const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      NotLoaded,   NotLoaded,
                                      NotDone,      NotDone,      Nothing,      NoSelection, NotReadOnly,
@@ -59,7 +60,7 @@ const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      N
                                      NoStoredRecord, NoHolder, NoneFound, NotTaken,
                                      Nothing,      Unchanged,    NotDone,      NoArrays,
                                      NoLockKept,   NotRestored,  NoSwitches,
-                                     NoLongRequest};
+                                     NoLongRequest, NoConnectionNeeded};
 ClientRecordServices gServices = kDefaults;
 
 template <typename F>
@@ -122,6 +123,7 @@ void InstallClientRecordServices(const ClientRecordServices& s) {
   Take(g.restoreStackedRecord, s.restoreStackedRecord, d.restoreStackedRecord);
   Take(g.automaticRelations, s.automaticRelations, d.automaticRelations);
   Take(g.longRequest, s.longRequest, d.longRequest);
+  Take(g.connectProcess, s.connectProcess, d.connectProcess);
 }
 
 const ClientRecordServices& CurrentClientRecordServices() { return gServices; }

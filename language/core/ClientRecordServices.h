@@ -170,6 +170,9 @@ struct ClientRecordServices {
   // to this machine's order); 0 or the error (kOperationStopped when the user stopped it).
   int16_t (*longRequest)(int16_t number, const void* data, int32_t size, int16_t message, void* result,
                          int32_t count) = nullptr;
+  // The running process's own connection to the server opened and its user identified on it, so
+  // that what it holds there is its own; 0 (also when there is no server) or the error.
+  int16_t (*connectProcess)() = nullptr;
 };
 
 void InstallClientRecordServices(const ClientRecordServices& services);

@@ -16,6 +16,7 @@
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/values/ByteBuffer.h"
 
@@ -283,6 +284,28 @@ TEST(ClientRegistration, ASharedRegistrationUsesTheFirstConnection) {
   EXPECT_TRUE(RegistrationStopFlag());
   EXPECT_EQ(Registered(caller), (std::vector<std::pair<std::string, int32_t>>{{"alpha", 0}}))
       << "stopped with the stop flag, the registration is not withdrawn";
+  SetClientPollDelay(120);
+  CloseAllServerConnections();
+  EXPECT_EQ(server.Stop(), 0);
+}
+
+// At quit the stop answers at once and the process ends on its own without telling the server.
+TEST(ClientRegistration, AtQuitTheProcessEndsWithoutWithdrawing) {
+  TestServer server;
+  ASSERT_TRUE(server.started);
+  InitSchedulerSettings();
+  ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
+  TestClient caller;
+  ASSERT_EQ(caller.Open(server), 0);
+  ASSERT_EQ(caller.Session("Designer"), 0);
+  SetClientPollDelay(3);
+  ASSERT_TRUE(StartClientRegistration(kAlpha, true));
+  gShellOptions.quitting = 1;
+  EXPECT_TRUE(StopClientRegistration(true));
+  EXPECT_TRUE(PassUntil([] { return RegisteredClientProcess() == 0; }));
+  gShellOptions.quitting = 0;
+  EXPECT_EQ(Registered(caller), (std::vector<std::pair<std::string, int32_t>>{{"alpha", 0}}))
+      << "the server was told of the end";
   SetClientPollDelay(120);
   CloseAllServerConnections();
   EXPECT_EQ(server.Stop(), 0);

@@ -161,4 +161,72 @@ TEST(ClientServerCommands, RegistrationCommandsOnAClient) {
   EXPECT_EQ(server.Stop(), 0);
 }
 
+
+void RunStarter() {
+  LanguageTaskScope scope;
+  bool started = false;
+  RunMethodByName(reinterpret_cast<const unsigned char*>("\x07" "Starter"), &started);
+  gError = PendingRuntimeError();
+}
+
+void SetInterprocess(const char* name, int32_t value) {
+  unsigned char p[32];
+  p[0] = uint8_t(std::strlen(name));
+  std::memcpy(p + 1, name, p[0]);
+  LangValue v;
+  v.tag = kLangLong;
+  v.longValue = value;
+  SetNamedVariable(kScopeInterprocess, p, v, 0);
+}
+
+// A process a client's method starts works on the server through a connection of its own (a server
+// process serves it while it runs, and ends with it); one named with "$" first uses its creator's.
+TEST(ClientServerCommands, AStartedProcessHasItsOwnServerProcessUnlessItsNameBeginsWithDollar) {
+  const ApplicationServices application = CurrentApplicationServices();
+  shipped_syntax::Prepare();
+  InstallApplicationServices(application);
+  TestServer server;
+  ASSERT_TRUE(server.started);
+  SetProgramIsServer(false);
+  InitSchedulerSettings();
+  MethodStructure structure;
+  ASSERT_TRUE(structure.Open());
+  structure.Add(1, "Worker", {"<>vIn:=<>vIn+1", "Repeat", "Until (<>vGo=1)"});
+  structure.Add(2, "Starter", {"<>vIn:=0", "<>vGo:=0", "<>vOwn:=#317(\"Worker\";0;\"Own\")",
+                               "<>vShared:=#317(\"Worker\";0;\"$Shared\")"});
+  ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
+  TestClient observer;
+  ASSERT_EQ(observer.Open(server), 0);
+  ASSERT_EQ(observer.Session("Designer"), 0);
+  auto serverProcesses = [&] { return observer.Send(kRequestProcessCount).Word(); };
+  const int16_t before = serverProcesses();
+
+  const int16_t starter = RunToItsEnd(RunStarter);
+  EXPECT_FALSE(ProcessIsAlive(starter));
+  EXPECT_EQ(gError, 0);
+  for (int i = 0; i < 2000 && Interprocess("<>vIn") != "2"; ++i) {
+    RunSchedulerPass(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(Interprocess("<>vIn"), "2") << "both workers run";
+  EXPECT_EQ(serverProcesses(), before + 1) << "only the process without \"$\" has a server process of its own";
+
+  SetInterprocess("<>vGo", 1);
+  const int16_t own = int16_t(std::stol(Interprocess("<>vOwn")));
+  const int16_t shared = int16_t(std::stol(Interprocess("<>vShared")));
+  for (int i = 0; i < 4000 && (ProcessIsAlive(own) || ProcessIsAlive(shared)); ++i) {
+    RunSchedulerPass(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(ProcessIsAlive(own));
+  EXPECT_FALSE(ProcessIsAlive(shared));
+  int16_t after = 0;
+  for (int i = 0; i < 200 && (after = serverProcesses()) != before; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(after, before) << "the server process ended with its client process";
+  CloseAllServerConnections();
+  DisposeSchedulerTables();
+  EXPECT_EQ(server.Stop(), 0);
+}
+
 }  // namespace
