@@ -72,10 +72,22 @@ std::set<int16_t>& InTransaction() {
 // process was killed in the middle of a request) takes no other request.
 void ReleaseOnSharedConnection(int16_t process, bool inTransaction) {
   auto found = States().find(process);
+  // The server keeps one state per connection: a table another process on this connection still
+  // works on keeps it.
+  auto usedByAnother = [process](int16_t table) {
+    for (const auto& [other, tables] : States()) {
+      if (other == process) continue;
+      const ServerConnection* own = ProcessConnection(other);
+      if (own && own != FirstServerConnection()) continue;
+      const auto t = tables.find(table);
+      if (t != tables.end() && t->second.serverState) return true;
+    }
+    return false;
+  };
   std::vector<int16_t> marked;
   if (found != States().end())
     for (const auto& [table, s] : found->second)
-      if (s.serverState) marked.push_back(table);
+      if (s.serverState && !usedByAnother(table)) marked.push_back(table);
   if (process == CurrentProcessNumber()) {
     if (!ClientIsConnected()) return;
     if (inTransaction) ClientCancelTransaction();

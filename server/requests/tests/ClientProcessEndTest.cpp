@@ -116,7 +116,9 @@ TEST_F(ClientProcessEnd, TheRecordsAndTheTransactionOfAnEndedProcessAreGivenBack
     const int16_t p = RunAndEnd(work, c.killed);
     ASSERT_GT(p, 0) << c.what << (gWork.done ? ": the process did not end" : ": the process did not do its work");
     ASSERT_TRUE(gWork.ok) << c.what;
-    EXPECT_EQ(other.Load(1, record).Word(8), 0) << c.what << ": another client loads the record with write access";
+    // A closed connection's server process gives the lock back once it has seen the close.
+    EXPECT_TRUE(PassUntil([&] { return other.Load(1, record).Word(8) == 0; }))
+        << c.what << ": another client loads the record with write access";
     other.Send(kRequestUnlockRecord, Fields().L(record).W(1));
     EXPECT_EQ(other.Send(kRequestRecordCount, Fields().W(2)).Long(), 0)
         << c.what << ": the record made in the transaction stayed";
