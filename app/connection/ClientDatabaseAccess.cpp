@@ -72,22 +72,10 @@ std::set<int16_t>& InTransaction() {
 // process was killed in the middle of a request) takes no other request.
 void ReleaseOnSharedConnection(int16_t process, bool inTransaction) {
   auto found = States().find(process);
-  // The server keeps one state per connection: a table another process on this connection still
-  // works on keeps it.
-  auto usedByAnother = [process](int16_t table) {
-    for (const auto& [other, tables] : States()) {
-      if (other == process) continue;
-      const ServerConnection* own = ProcessConnection(other);
-      if (own && own != FirstServerConnection()) continue;
-      const auto t = tables.find(table);
-      if (t != tables.end() && t->second.serverState) return true;
-    }
-    return false;
-  };
   std::vector<int16_t> marked;
   if (found != States().end())
     for (const auto& [table, s] : found->second)
-      if (s.serverState && !usedByAnother(table)) marked.push_back(table);
+      if (s.serverState) marked.push_back(table);
   if (process == CurrentProcessNumber()) {
     if (!ClientIsConnected()) return;
     if (inTransaction) ClientCancelTransaction();
@@ -403,22 +391,6 @@ std::vector<int32_t> ClientAllRecordNumbers(int16_t table, bool* ok) {
   std::sort(records.begin(), records.end());
   if (ok) *ok = whole && restored;
   return records;
-}
-
-int32_t ClientFirstRecordFound(int16_t table, const std::vector<CriterionLine>& lines) {
-  ClientTableContext* s = ClientTable(table);
-  if (!s || lines.empty()) return -1;
-  const std::string kept = "\x01found by " + std::to_string(CurrentProcessNumber());
-  const int32_t position = s->shared.position;
-  if (Named(kRequestCopyNamedSelection, kept, table) != 0) return -1;
-  ClientClearQueryCriteria(table);
-  for (const CriterionLine& line : lines) ClientAddQueryCriterion(table, line);
-  int32_t first = -1;
-  if (ClientRunQuery(table) > 0) first = ClientSelectionRecordNumber(0, table);
-  RestoreKeptSelection(*s, kept);
-  Named(kRequestClearNamedSelection, kept);
-  s->shared.position = position;
-  return first;
 }
 
 int16_t ClientSetTableReadOnly(int16_t table, bool readOnly) {

@@ -91,8 +91,6 @@ bool ClientReduceSelection(int16_t table, int32_t count);
 // The numbers of every record of the table, ascending; the selection and its position are kept
 // (saved under a named selection of the process meanwhile). Empty when the server cannot be asked.
 std::vector<int32_t> ClientAllRecordNumbers(int16_t table, bool* ok = nullptr);
-// The first record (in record order) the lines find, the selection and its position kept; -1 none.
-int32_t ClientFirstRecordFound(int16_t table, const std::vector<CriterionLine>& lines);
 // The process's records of the table (-1 every table) load read-only, or read-write again.
 int16_t ClientSetTableReadOnly(int16_t table, bool readOnly);
 // A sort the client runs: the server keeps the selection as an ordered list (request 129), then the

@@ -94,12 +94,6 @@ int16_t QueryLines(int16_t table, const uint8_t* lines, int16_t count) {
   return LastRequestError() != 0 ? LastRequestError() : int16_t(kBadRequestData);
 }
 
-int32_t FirstFound(int16_t table, const uint8_t* lines, int16_t count) {
-  std::vector<CriterionLine> decoded;
-  if (count < 1 || !DecodeCriteria(lines, count, lines + size_t(count) * kQueryLineBytes, &decoded)) return -1;
-  return ClientFirstRecordFound(table, decoded);
-}
-
 int16_t Sort(int16_t table, const uint8_t* entries, int16_t count) {
   if (count < 1 || !ClientTable(table)) return kBadRequestData;
   ClearSortCriteria(table);
@@ -232,7 +226,6 @@ void InstallClientRecordHooks() {
   s.allRecordNumbers = AllRecords;
   s.storedRecord = StoredRecord;
   s.lockHolder = LockHolder;
-  s.firstRecordFound = FirstFound;
   s.takeRecordBuffer = ClientTakeRecordBuffer;
   s.markRecordChanged = MarkChanged;
   s.recordChanged = Changed;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/connection/LostConnectionAlert.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodDebuggerServices.h"
@@ -157,7 +158,8 @@ void WaitOnePollDelay() {
 // ended on a failed exchange.
 bool ServeCalls(TbWindowPtr window) {
   while (!Aborted() && !Quitting()) {
-    TbHandle reply = LastRequestError() == 0 ? ClientSendServerRequest(kRequestPollClientCall, nullptr, 0, 0, 0) : nullptr;
+    const bool wait = LastRequestError() != 0 || LostConnectionAlertShown();
+    TbHandle reply = wait ? nullptr : ClientSendServerRequest(kRequestPollClientCall, nullptr, 0, 0, 0);
     if (reply) {
       RunCall(reply, window);
       TbDisposeHandle(reply);
@@ -209,7 +211,8 @@ void ClientRegistrationProcess() {
     gStartingProcess = 0;
     if (serving) serving = ServeCalls(window);
     EndProcessPrintJob();
-    if (serving && gRegisteredProcess != 0 && !RegistrationStopFlag() && !Quitting() && LastRequestError() == 0)
+    if (serving && gRegisteredProcess != 0 && !RegistrationStopFlag() && !Quitting() && LastRequestError() == 0 &&
+        !LostConnectionAlertShown())
       Send(kRequestWithdrawClient);
   }
   gRegistrationName[0] = 0;

@@ -39,7 +39,6 @@ TbHandle NoBuffer(int16_t) { return nullptr; }
 int16_t NoAccessChange(int16_t, bool) { return kNoServer; }
 TbHandle NoStoredRecord(int16_t, int32_t) { return nullptr; }
 int16_t NoHolder(int16_t, int32_t) { return 0; }
-int32_t NoneFound(int16_t, const uint8_t*, int16_t) { return -1; }
 bool NotTaken(int16_t, TbHandle) { return false; }
 bool Unchanged(int16_t) { return false; }
 int16_t NoArrays(int16_t, int32_t, int32_t, const int16_t*, int16_t, LangValue*) { return kNoServer; }
@@ -57,7 +56,7 @@ const ClientRecordServices kDefaults{NoServer,     NoRecord,     Nothing,      N
                                      NoUnpacking,  NoQuery,      NoQuery,      NoSetOperation,
                                      NotConnected, NoNewRecord,  NoCount,      NotSelected, NotSelected,
                                      NoCount,      NoDeletion,   NoBuffer,     NoAccessChange, NoBuffer,
-                                     NoStoredRecord, NoHolder, NoneFound, NotTaken,
+                                     NoStoredRecord, NoHolder, NotTaken,
                                      Nothing,      Unchanged,    NotDone,      NoArrays,
                                      NoLockKept,   NotRestored,  NoSwitches,
                                      NoLongRequest, NoConnectionNeeded};
@@ -113,7 +112,6 @@ void InstallClientRecordServices(const ClientRecordServices& s) {
   Take(g.allRecordNumbers, s.allRecordNumbers, d.allRecordNumbers);
   Take(g.storedRecord, s.storedRecord, d.storedRecord);
   Take(g.lockHolder, s.lockHolder, d.lockHolder);
-  Take(g.firstRecordFound, s.firstRecordFound, d.firstRecordFound);
   Take(g.takeRecordBuffer, s.takeRecordBuffer, d.takeRecordBuffer);
   Take(g.markRecordChanged, s.markRecordChanged, d.markRecordChanged);
   Take(g.recordChanged, s.recordChanged, d.recordChanged);

@@ -139,9 +139,6 @@ struct ClientRecordServices {
   TbHandle (*storedRecord)(int16_t table, int32_t record) = nullptr;
   // The process serving the record's lock, -1 none, 0 when the server cannot be asked.
   int16_t (*lockHolder)(int16_t table, int32_t record) = nullptr;
-  // The first record (in record order) a query of criterion lines in the form of runQuery finds,
-  // the selection left as it was; -1 when none.
-  int32_t (*firstRecordFound)(int16_t table, const uint8_t* lines, int16_t count) = nullptr;
   // A buffer of the record form becomes the current record's contents, the client owning it from
   // then on; false when no record is current (the buffer stays the caller's).
   bool (*takeRecordBuffer)(int16_t table, TbHandle buffer) = nullptr;
