@@ -15,6 +15,8 @@ namespace {
 
 bool Reversed() { return ServerOrderMark() != -1; }
 
+constexpr int16_t kFieldValuesMessage = 20;
+
 ByteBuffer NewRequest() {
   ByteBuffer b;
   InitWriteBuffer(&b, Reversed(), false);
@@ -149,22 +151,24 @@ int16_t ClientFieldValuesToArray(int16_t table, int16_t field, uint8_t arrayTag,
   const uint8_t kinds[2] = {FieldType(d, field), arrayTag};
   WriteBufferBytes(&b, kinds, 2);
   WriteBufferWord(&b, width);
-  int16_t error = 0;
-  TbHandle reply = Send(kRequestFieldValuesToArray, b, &error);
-  if (!reply) return error != 0 ? error : int16_t(kBadRequestData);
-  // The serving process's number, then the value's length and the value.
-  const int32_t size = TbGetHandleSize(reply);
-  const auto* at = reinterpret_cast<const uint8_t*>(*reply);
-  const int32_t length = size >= 8 ? ReadWire<int32_t>(at + 4, Reversed()) : -1;
-  if (error == 0 && (length < 0 || length != size - 8)) error = kBadRequestData;
-  if (error == 0) {
-    ByteBuffer in;
-    InitReadBufferAt(&in, Reversed(), reply, 8);
-    LangValue value;
-    if ((error = ReadBufferValue(&in, &value)) == 0) {
-      DisposeValue(*array);
-      *array = value;
-    }
+  // The server's work is followed with the progress of message 20; the value's bytes follow it.
+  std::vector<uint8_t> bytes;
+  int16_t error = b.error;
+  if (error == 0)
+    error = ClientSendLongServerRequest(kRequestFieldValuesToArray, GetWriteBufferData(&b), GetWriteBufferPosition(&b),
+                                        0, kFieldValuesMessage, &bytes, kTrailingCounted);
+  DisposeWriteBuffer(&b);
+  if (error != 0) return error;
+  if (bytes.empty()) return kBadRequestData;
+  TbHandle reply = TbNewHandle(int32_t(bytes.size()));
+  if (!reply) return int16_t(TbMemError());
+  std::memcpy(*reply, bytes.data(), bytes.size());
+  ByteBuffer in;
+  InitReadBufferAt(&in, Reversed(), reply, 0);
+  LangValue value;
+  if ((error = ReadBufferValue(&in, &value)) == 0) {
+    DisposeValue(*array);
+    *array = value;
   }
   TbDisposeHandle(reply);
   return error;

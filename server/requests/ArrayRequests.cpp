@@ -16,6 +16,7 @@
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
+#include "server/requests/ServerReplyProgress.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/system/ClientServerProtocol.h"
@@ -99,21 +100,20 @@ void FieldValuesToArray(const uint8_t* data, int32_t length) {
   const int16_t capacity = arrayKind == kLangStringArray && type == kFieldAlpha ? width : 0;
   if (!DeclareArray(array, type, 0, true, capacity, true)) return (void)ServerReplyStatus(kBadRequestData);
   std::vector<ArrayColumn> columns{{field, table, &array}};
-  const int16_t status = SelectionRangeToArrays(table, columns, 0, TableState(table)->selectionCount - 1, true);
+  // The client follows the work with its gauge; the value's length and bytes come after it.
+  ACadran_Reseau gauge;
+  int16_t status = SelectionRangeToArrays(table, columns, 0, TableState(table)->selectionCount - 1, true);
+  if (status == 0 && gauge.Stopped()) status = kOperationStopped;
   ByteBuffer out;
   InitWriteBuffer(&out, false, false);
-  WriteBufferLong(&out, 0);
-  WriteBufferLong(&out, 0);
   if (status == 0) WriteBufferValue(&out, array);
   DisposeValue(array);
-  if (status != 0 || out.error != 0) {
-    DisposeWriteBuffer(&out);
-    return (void)ServerReplyStatus(status != 0 ? status : out.error);
+  if (status == 0 && out.error != 0) status = out.error;
+  if (gauge.Close(status)) {
+    const int32_t valueLength = GetWriteBufferPosition(&out);
+    ServerWriteRaw(&valueLength, 4);
+    ServerWriteRaw(GetWriteBufferData(&out), valueLength);
   }
-  uint8_t* bytes = static_cast<uint8_t*>(GetWriteBufferData(&out));
-  const int32_t valueLength = GetWriteBufferPosition(&out) - 8;
-  std::memcpy(bytes + 4, &valueLength, 4);
-  ServerReply(bytes, GetWriteBufferPosition(&out), kReplyFinal);
   DisposeWriteBuffer(&out);
 }
 

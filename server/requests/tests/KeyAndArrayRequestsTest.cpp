@@ -395,10 +395,14 @@ TEST_F(KeyAndArrayRequests, AFieldsValuesOverTheSelectionComeAsOneArray) {
       {"short", Fields().W(1).W(-kLong), kBadRequestData},
   };
   for (Malformed& m : malformed) EXPECT_EQ(Raw(kRequestFieldValuesToArray, m.data).status, m.status) << m.what;
-  const Reply done = Raw(kRequestFieldValuesToArray, request(1, -kLong, kFieldLong, kLangLongArray, 0));
-  ASSERT_GE(done.data.size(), 8u);
-  EXPECT_EQ(done.Long(0), 0) << "no process to wait for";
-  EXPECT_EQ(done.Long(4), int32_t(done.data.size() - 8)) << "the value's length";
+  TestClient raw;
+  ASSERT_EQ(raw.Open(server), 0);
+  ASSERT_EQ(raw.Session("Designer"), 0);
+  const Reply done = raw.SendLong(kRequestFieldValuesToArray, request(1, -kLong, kFieldLong, kLangLongArray, 0),
+                                  kTrailingCounted);
+  EXPECT_EQ(done.status, 0);
+  EXPECT_FALSE(done.data.empty()) << "the value follows the server's work";
+  EXPECT_EQ(raw.Send(kRequestServerDate).status, 0) << "the connection goes on after the value";
 }
 
 TEST_F(KeyAndArrayRequests, AListsRowsComeInOneRequest) {

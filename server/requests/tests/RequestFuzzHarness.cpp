@@ -49,6 +49,7 @@ int32_t TrailingBytes(int16_t code, const std::vector<uint8_t>& data) {
     case kRequestFieldOperation:
     case kRequestRelatedSelection:
     case kRequestFieldOrderSelection: return kSelectionStateBytes;
+    case kRequestFieldValuesToArray: return kCounted;
     case kRequestSelectionInfo: {
       int16_t table = 0;
       if (data.size() >= 2) std::memcpy(&table, data.data(), 2);
