@@ -12,9 +12,9 @@
 #include "language/callback/SelectorTable.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/ShippedSyntax.h"
-#include "language/core/tests/LanguageFixture.h"
 #include "server/requests/tests/FolderStructure.h"
 #include "server/requests/tests/TestServer.h"
+#include "server/shell/tests/ClientMethodFixture.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
@@ -31,58 +31,15 @@ const TestServerSettings kSettings{.session = &gUsers,
                                    .prepareIn = [](const std::string& folder) { MakeFolderStructure(folder); },
                                    .fieldTypes = {kFieldText, kFieldLong}};
 
-class ClientAdministration : public LanguageFixture {
+class ClientAdministration : public ClientMethodFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.started);
-    const ApplicationServices application = CurrentApplicationServices();
-    shipped_syntax::Prepare();
-    InstallApplicationServices(application);
-    wasServer = ProgramIsServer();
-    SetProgramIsServer(false);
-    LanguageFixture::SetUp();
-    TestServer::DescribeTables(kSettings);
-  }
-  void TearDown() override {
-    CloseAllServerConnections();
-    LanguageFixture::TearDown();
-    server.Stop();
-    SetProgramIsServer(wasServer);
-  }
-
-  // Runs the lines (commands named %NAME%) as a method in a process of this client, connected as
-  // the user; the variables asked for are read at its end.
-  Outcome RunOnClient(const std::string& user, const std::vector<std::string>& lines,
-                      const std::vector<std::string>& variables) {
-    std::vector<std::string> assembled;
-    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
-    AddMethod(1, "onclient", assembled);
-    Outcome outcome;
-    const int16_t process = Spawn([&](LanguageTask*) {
-      if (OpenProcessConnection(server.Address().c_str(), user.c_str(), "") != 0) return;
-      bool started = false;
-      RunMethodByName(reinterpret_cast<const unsigned char*>("\x08onclient"), &started);
-      outcome.error = PendingRuntimeError();
-      for (const std::string& v : variables) outcome.values[v] = Read(v);
-      ForgetClientTables(CurrentProcessNumber());
-    });
-    EXPECT_GT(process, 0);
-    for (int i = 0; i < 20000 && ProcessIsAlive(process); ++i) {
-      RunSchedulerPass(false);
-      if (i % 16 == 15) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_FALSE(ProcessIsAlive(process)) << "the method ran to its end";
-    return outcome;
-  }
+  ClientAdministration() : ClientMethodFixture(kSettings) {}
 
   std::string Folder() const { return std::filesystem::canonical(server.folder.Path()).string(); }
-
-  TestServer server{kSettings};
-  bool wasServer = false;
 };
 
 TEST_F(ClientAdministration, AFieldIndexMadeFromAClientServesTheKeyLookUpUntilDropped) {
-  const Outcome o = RunOnClient(
+  const Outcome o = RunOnClientAs(
       "Designer",
       {"For($i;1;5)", "%NEW CURRENT RECORD%([1])", "[1:2]:=$i*10", "%STORE CURRENT RECORD%([1])", "End for",
        "%SET FIELD INDEX%([1:2];(1=1);50)", "vKey:=30", "<>vFound:=%FIND KEY%([1:2];vKey)",
@@ -97,12 +54,12 @@ TEST_F(ClientAdministration, AFieldIndexMadeFromAClientServesTheKeyLookUpUntilDr
   EXPECT_EQ(observer.Send(kRequestDeleteIndex, Fields().W(1)).status, kBadRequestData)
       << "no field of the server has the index any more";
 
-  const Outcome refused = RunOnClient("Guest", {"%SET FIELD INDEX%([1:2];(1=1))"}, {});
+  const Outcome refused = RunOnClientAs("Guest", {"%SET FIELD INDEX%([1:2];(1=1))"}, {});
   EXPECT_EQ(refused.error, kNoDesignAccess) << "a guest may not index a field";
 }
 
 TEST_F(ClientAdministration, DatabaseParametersAreTheServersAndSettingNeedsDesignAccess) {
-  const Outcome o = RunOnClient("Designer",
+  const Outcome o = RunOnClientAs("Designer",
                                 {"<>vBefore:=%GET DATABASE PARAMETER%([1];7)",
                                  "%SET DATABASE PARAMETER%([1];7;40000)", "<>vAfter:=%GET DATABASE PARAMETER%(7)"},
                                 {"<>vBefore", "<>vAfter"});
@@ -116,14 +73,14 @@ TEST_F(ClientAdministration, DatabaseParametersAreTheServersAndSettingNeedsDesig
   EXPECT_EQ(observer.Send(kRequestDatabaseParameter, Fields().Put(head, 2).W(1).L(7).L(0)).Long(), 32767)
       << "the server keeps the value";
 
-  const Outcome guest = RunOnClient("Guest", {"%SET DATABASE PARAMETER%([1];7;5)"}, {});
+  const Outcome guest = RunOnClientAs("Guest", {"%SET DATABASE PARAMETER%([1];7;5)"}, {});
   EXPECT_NE(guest.error, 0) << "a guest may not set a parameter";
-  const Outcome outside = RunOnClient("Designer", {"<>vBad:=%GET DATABASE PARAMETER%([1];35)"}, {});
+  const Outcome outside = RunOnClientAs("Designer", {"<>vBad:=%GET DATABASE PARAMETER%([1];35)"}, {});
   EXPECT_NE(outside.error, 0) << "no selector 35";
 }
 
 TEST_F(ClientAdministration, TheDataFileAndTheJournalAreTheServers) {
-  const Outcome o = RunOnClient(
+  const Outcome o = RunOnClientAs(
       "Designer",
       {"<>vPath:=%DATA FILE PATH%", "<>vSecond:=%DATA FILE PATH%(2)", "%DATA SEGMENT LIST%(<>aSegments)",
        "<>vFirst:=<>aSegments{1}", "<>vNone:=%JOURNAL FILE NAME%",
@@ -148,7 +105,7 @@ TEST_F(ClientAdministration, TheDataFileAndTheJournalAreTheServers) {
   for (const auto& [name, value] : expected) EXPECT_EQ(o.values.at(name), value) << name;
   EXPECT_TRUE(std::filesystem::exists(server.folder / "Journal.Q9L"));
 
-  const Outcome guest = RunOnClient("Guest", {"%CHANGE JOURNAL FILE%(\"Other.Q9L\")"}, {});
+  const Outcome guest = RunOnClientAs("Guest", {"%CHANGE JOURNAL FILE%(\"Other.Q9L\")"}, {});
   EXPECT_EQ(guest.error, kNoDesignAccess) << "a guest may not change the journal: the refusal is reported";
   EXPECT_FALSE(std::filesystem::exists(server.folder / "Other.Q9L"));
 }

@@ -13,12 +13,12 @@
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/commands/tests/StackingLines.h"
-#include "language/core/tests/LanguageFixture.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineProcess.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/tests/TestServer.h"
+#include "server/shell/tests/ClientMethodFixture.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
@@ -27,47 +27,14 @@ namespace {
 // long integer.
 const TestServerSettings kSettings{.fieldTypes = {kFieldText, kFieldLong, kFieldSubtable}};
 
-class ClientRecordMethods : public LanguageFixture {
+class ClientRecordMethods : public ClientMethodFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.started);
-    const ApplicationServices application = CurrentApplicationServices();
-    shipped_syntax::Prepare();
-    InstallApplicationServices(application);
-    wasServer = ProgramIsServer();
-    SetProgramIsServer(false);
-    LanguageFixture::SetUp();
-    TestServer::DescribeTables(kSettings);
-    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
-  }
-  void TearDown() override {
-    CloseAllServerConnections();
-    LanguageFixture::TearDown();
-    server.Stop();
-    SetProgramIsServer(wasServer);
-  }
+  ClientRecordMethods() : ClientMethodFixture(kSettings) {}
 
-  // Runs the lines (commands named %NAME%) as a method in a client's process; the variables asked
-  // for are read at its end.
-  Outcome RunOnClient(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
-    std::vector<std::string> assembled;
-    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
-    AddMethod(1, "onclient", assembled);
-    Outcome outcome;
-    const int16_t process = Spawn([&](LanguageTask*) {
-      bool started = false;
-      RunMethodByName(reinterpret_cast<const unsigned char*>("\x08onclient"), &started);
-      outcome.error = PendingRuntimeError();
-      for (const std::string& v : variables) outcome.values[v] = Read(v);
-      ForgetClientTables(CurrentProcessNumber());
-    });
-    EXPECT_GT(process, 0);
-    for (int i = 0; i < 20000 && ProcessIsAlive(process); ++i) {
-      RunSchedulerPass(false);
-      if (i % 16 == 15) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_FALSE(ProcessIsAlive(process)) << "the method ran to its end";
-    return outcome;
+  void SetUp() override {
+    ClientMethodFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
   }
 
   // The server's records of table 1 as (name, amount), read by a client connection of the test's.
@@ -94,8 +61,6 @@ class ClientRecordMethods : public LanguageFixture {
     return records;
   }
 
-  TestServer server{kSettings};
-  bool wasServer = false;
 };
 
 TEST_F(ClientRecordMethods, AMethodCreatesSelectsReadsChangesAndDeletesTheServersRecords) {

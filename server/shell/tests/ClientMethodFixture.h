@@ -1,0 +1,78 @@
+// ClientMethodFixture: a language fixture whose methods run in a client program against a real
+// server (a process of its own): the shipped command syntax, the server's tables described on the
+// client, and a method of lines run to its end in a process of this client.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/connection/ClientDatabaseAccess.h"
+#include "app/connection/ServerRequestSender.h"
+#include "language/commands/tests/CommandNames.h"
+#include "language/commands/tests/ShippedSyntax.h"
+#include "language/core/tests/LanguageFixture.h"
+#include "server/requests/tests/TestServer.h"
+#include "toolbox/system/ProgramKind.h"
+
+class ClientMethodFixture : public LanguageFixture {
+ protected:
+  explicit ClientMethodFixture(const TestServerSettings& settings) : fSettings(settings), server(settings) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(server.started);
+    const ApplicationServices application = CurrentApplicationServices();
+    shipped_syntax::Prepare();
+    InstallApplicationServices(application);
+    wasServer = ProgramIsServer();
+    SetProgramIsServer(false);
+    LanguageFixture::SetUp();
+    TestServer::DescribeTables(fSettings);
+  }
+  void TearDown() override {
+    CloseAllServerConnections();
+    LanguageFixture::TearDown();
+    server.Stop();
+    SetProgramIsServer(wasServer);
+  }
+
+  // Runs the lines (commands named %NAME%) as a method in a client's process; the variables asked
+  // for are read at its end.
+  Outcome RunOnClient(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
+    return RunLines("", lines, variables);
+  }
+  // The same in a process that first connects to the server as the user.
+  Outcome RunOnClientAs(const std::string& user, const std::vector<std::string>& lines,
+                        const std::vector<std::string>& variables) {
+    return RunLines(user, lines, variables);
+  }
+
+  TestServerSettings fSettings;
+  TestServer server;
+  bool wasServer = false;
+
+ private:
+  Outcome RunLines(const std::string& user, const std::vector<std::string>& lines,
+                   const std::vector<std::string>& variables) {
+    std::vector<std::string> assembled;
+    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
+    AddMethod(1, "onclient", assembled);
+    Outcome outcome;
+    const int16_t process = Spawn([&](LanguageTask*) {
+      if (!user.empty() && OpenProcessConnection(server.Address().c_str(), user.c_str(), "") != 0) return;
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x08onclient"), &started);
+      outcome.error = PendingRuntimeError();
+      for (const std::string& v : variables) outcome.values[v] = Read(v);
+      ForgetClientTables(CurrentProcessNumber());
+    });
+    EXPECT_GT(process, 0);
+    for (int i = 0; i < 20000 && ProcessIsAlive(process); ++i) {
+      RunSchedulerPass(false);
+      if (i % 16 == 15) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(ProcessIsAlive(process)) << "the method ran to its end";
+    return outcome;
+  }
+};
