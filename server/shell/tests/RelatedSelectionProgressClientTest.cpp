@@ -12,6 +12,7 @@
 #include "server/requests/ServerReplyProgress.h"
 #include "server/requests/tests/RecordingProgressDisplay.h"
 #include "server/requests/tests/RelatedTables.h"
+#include "server/shell/tests/RelatedClientFixture.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/CallBackCodes.h"
 
@@ -21,25 +22,12 @@ using namespace related_tables;
 
 constexpr int32_t kLongSelection = 240000;
 
-class RelatedSelectionProgressOnAClient : public ::testing::Test {
+class RelatedSelectionProgressOnAClient : public RelatedClientFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.started);
-    {
-      TestClient maker;
-      ASSERT_EQ(maker.Open(server), 0);
-      ASSERT_EQ(maker.Session("Designer"), 0);
-      ASSERT_TRUE(SaveRecords(maker));
-    }
-    Describe();
-    SetProgramIsServer(false);
-    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
-  }
+  RelatedSelectionProgressOnAClient() : RelatedClientFixture({.prepare = EveryUpdate}) {}
   void TearDown() override {
     InstallServerProgressDisplay({});
-    CloseAllServerConnections();
-    SetStructureCounts({});
-    EXPECT_EQ(server.Stop(), 0);
+    RelatedClientFixture::TearDown();
   }
 
   // The people's selection on the server made of every person again and again.
@@ -65,9 +53,7 @@ class RelatedSelectionProgressOnAClient : public ::testing::Test {
     return block;
   }
 
-  static void DescribeOnServer() { Describe(); }
   static void EveryUpdate() { SetNetworkGaugeInterval(0); }
-  TestServer server{TestServerSettings{.prepare = EveryUpdate, .describe = DescribeOnServer}};
 };
 
 TEST_F(RelatedSelectionProgressOnAClient, TheSelectorsShowTheServersProgressWithTheirTexts) {

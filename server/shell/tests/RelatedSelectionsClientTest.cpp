@@ -17,6 +17,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "server/requests/tests/MethodStructure.h"
 #include "server/requests/tests/RelatedTables.h"
+#include "server/shell/tests/RelatedClientFixture.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VSelectionToArrayRequest.h"
@@ -33,25 +34,9 @@ std::string Text(const std::vector<int32_t>& records) {
   return s;
 }
 
-class RelatedSelectionsOnAClient : public ::testing::Test {
+class RelatedSelectionsOnAClient : public RelatedClientFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.started);
-    {
-      TestClient maker;
-      ASSERT_EQ(maker.Open(server), 0);
-      ASSERT_EQ(maker.Session("Designer"), 0);
-      ASSERT_TRUE(SaveRecords(maker));
-    }
-    Describe();
-    SetProgramIsServer(false);
-    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
-  }
-  void TearDown() override {
-    CloseAllServerConnections();
-    SetStructureCounts({});
-    EXPECT_EQ(server.Stop(), 0);
-  }
+  RelatedSelectionsOnAClient() : RelatedClientFixture({}) {}
 
   // The selection of the client's process on the server, then the client's state brought in line.
   static void Select(int16_t table, const std::vector<int32_t>& records) {
@@ -85,9 +70,6 @@ class RelatedSelectionsOnAClient : public ::testing::Test {
     DispatchEngineCallBack(selector, &block);
     return block;
   }
-
-  static void DescribeOnServer() { Describe(); }
-  TestServer server{TestServerSettings{.describe = DescribeOnServer}};
 };
 
 TEST_F(RelatedSelectionsOnAClient, TheSelectorsRelateTheSelectionsOnTheServer) {
