@@ -301,28 +301,18 @@ TEST(ClientOpening, TheLaterStepsListTheMethodsMakeTheVariablesCheckTheCompiledC
 
 namespace {
 
-PluginEntry Plugin(const char* name, int16_t number, bool active) {
-  PluginEntry e{};
-  e.name[0] = uint8_t(std::strlen(name));
-  std::memcpy(e.name + 1, name, e.name[0]);
-  e.number = number;
-  e.active = active ? 1 : 0;
-  e.resFile = -1;
-  return e;
-}
-
 // In the server's process: three plug-ins, two of which may not be called; the first one's library,
 // entry and data word stand for what only the server's process may know.
 void ServerPlugins(const std::string& folder) {
   MakeStructure(folder);
   ClearPluginTable();
-  PluginEntry alpha = Plugin("Alpha", 200, true);
+  PluginEntry alpha = PluginTableEntry("Alpha", 200, true);
   alpha.library = reinterpret_cast<void*>(0x12345678);
   alpha.entry = reinterpret_cast<void*>(0x23456789);
   alpha.dataWord = 0x3456789A;
   AddPluginEntry(alpha);
-  AddPluginEntry(Plugin("Beta", 300, false));
-  AddPluginEntry(Plugin("Gamma", 15010, false));
+  AddPluginEntry(PluginTableEntry("Beta", 300, false));
+  AddPluginEntry(PluginTableEntry("Gamma", 15010, false));
 }
 
 // Request 60 gives the server's plug-ins with what the user may call; the client disables its own
@@ -348,7 +338,7 @@ TEST(ClientOpening, TheClientsPluginsThatTheServerDisablesAreDisabled) {
       {"Gamma", 15999, false}, // disabled there, by its name
       {"Delta", 400, true},    // the server does not have it
   };
-  for (const Local& l : locals) AddPluginEntry(Plugin(l.name, l.number, true));
+  for (const Local& l : locals) AddPluginEntry(PluginTableEntry(l.name, l.number, true));
   TempFolder root;
   ClientDatabase database;
   ASSERT_EQ(OpenClientDatabase({server.Address(), false, "", ""}, root.Path(), &database), 0);

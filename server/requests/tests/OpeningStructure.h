@@ -13,6 +13,7 @@
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/PluginTable.h"
 
 inline void MakeStructure(const std::string& folder) {
   InitPseudoResources();
@@ -33,4 +34,15 @@ inline void MakeStructure(const std::string& folder) {
   AddPseudoResource(base, kBaseParametersType, 0);
   UpdatePseudoResFile(ref);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
+}
+
+// An entry of a program's plug-in table, as its loading would make it.
+inline PluginEntry PluginTableEntry(const char* name, int16_t number, bool active) {
+  PluginEntry e{};
+  e.name[0] = uint8_t(std::strlen(name));
+  std::memcpy(e.name + 1, name, e.name[0]);
+  e.number = number;
+  e.active = active ? 1 : 0;
+  e.resFile = -1;
+  return e;
 }

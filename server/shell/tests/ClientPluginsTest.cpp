@@ -25,22 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-PluginEntry ServerEntry(const char* name, int16_t number, bool active) {
-  PluginEntry e{};
-  e.name[0] = uint8_t(std::strlen(name));
-  std::memcpy(e.name + 1, name, e.name[0]);
-  e.number = number;
-  e.active = active ? 1 : 0;
-  e.resFile = -1;
-  return e;
-}
-
 // The server's table: "Sample" may not be called, "Menu" may.
 void ServerWithPlugins(const std::string& folder) {
   MakeStructure(folder);
   ClearPluginTable();
-  AddPluginEntry(ServerEntry("Sample", 3000, false));
-  AddPluginEntry(ServerEntry("Menu", 3001, true));
+  AddPluginEntry(PluginTableEntry("Sample", 3000, false));
+  AddPluginEntry(PluginTableEntry("Menu", 3001, true));
 }
 
 const Plugin kSample{Q9_TEST_PLUGIN, 3000, "Sample", {"AddOne(&L):L", "_Refresh"}};
