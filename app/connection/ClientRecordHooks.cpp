@@ -186,9 +186,7 @@ int16_t Transaction(int16_t step) {
 // server program's processes each have their own state.
 int16_t ConnectOwnProcess() {
   if (!FirstServerConnection() || ProcessConnection(CurrentProcessNumber())) return 0;
-  const ServerLogin& login = FirstServerLogin();
-  if (login.address.empty()) return kConnectionFailed;
-  return OpenProcessConnection(login.address.c_str(), login.user.c_str(), login.password.c_str(), login.encrypted);
+  return OpenProcessConnectionAsFirst();
 }
 
 }  // namespace

@@ -186,10 +186,7 @@ void ClientRegistrationProcess() {
     SetLastRequestError(0);
   } else if (serving) {
     YieldToScheduler();
-    const ServerLogin& login = FirstServerLogin();
-    error = login.address.empty() ? int16_t(kConnectionFailed)
-                                  : OpenProcessConnection(login.address.c_str(), login.user.c_str(),
-                                                          login.password.c_str(), login.encrypted);
+    error = OpenProcessConnectionAsFirst();
   }
   if (!serving || error != 0) {
     gStartingProcess = 0;

@@ -32,6 +32,14 @@ ServerWaitPrompt gWaitPrompt = nullptr;
 void (*gWaitEnded)() = nullptr;
 int32_t gTimeOutSeconds = kDefaultTimeOutSeconds;
 ServerConnection* gFirstConnection = nullptr;
+// The address and login of the first process connection, with which processes that open their own
+// connection later open it.
+struct ServerLogin {
+  std::string address;
+  std::string user;
+  std::string password;
+  bool encrypted = false;
+};
 ServerLogin gFirstLogin;
 
 std::map<int16_t, std::unique_ptr<ServerConnection>>& ProcessConnections() {
@@ -587,7 +595,11 @@ int16_t OpenProcessConnection(const char* address, const char* user, const char*
   return gLastRequestError;
 }
 
-const ServerLogin& FirstServerLogin() { return gFirstLogin; }
+int16_t OpenProcessConnectionAsFirst() {
+  const ServerLogin& login = gFirstLogin;
+  if (login.address.empty()) return kConnectionFailed;
+  return OpenProcessConnection(login.address.c_str(), login.user.c_str(), login.password.c_str(), login.encrypted);
+}
 
 void CloseProcessConnection(int16_t process) {
   auto& all = ProcessConnections();

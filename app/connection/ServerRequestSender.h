@@ -74,15 +74,9 @@ int32_t ServerOrderMark();
 int16_t OpenProcessConnection(const char* address, const char* user, const char* password,
                               bool wantEncryption = false);
 bool SendProcessIdentity(const char* user, const char* password);
-// The address and login of the program's first process connection, with which processes that open
-// their own connection later open it.
-struct ServerLogin {
-  std::string address;
-  std::string user;
-  std::string password;
-  bool encrypted = false;
-};
-const ServerLogin& FirstServerLogin();
+// The calling process's own connection opened with the address and login of the program's first
+// process connection; 0, or the error (kConnectionFailed before there is a first one).
+int16_t OpenProcessConnectionAsFirst();
 // The calling process's own connection without its identity: the requests served before a session
 // can go out on it until SendProcessIdentity opens the session.
 int16_t ConnectProcess(const char* address, bool wantEncryption = false);
