@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/ExtensionCodes.h"
 #include "toolbox/streams/FileTypeServices.h"
+#include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/values/ValueCodes.h"
@@ -106,15 +105,10 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string RealPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
-}
-
 // True when the file exists, is a plain file and its real place lies inside the folder (real path,
 // ending in '/').
 bool InsideFolder(const std::string& path, const std::string& realFolder) {
-  const std::string real = RealPath(path);
+  const std::string real = RealPathOf(path);
   struct stat info {};
   return !real.empty() && !realFolder.empty() && real.compare(0, realFolder.size(), realFolder) == 0 &&
          stat(real.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -216,13 +210,13 @@ bool Register(const unsigned char* name, int16_t number, int16_t commandList, in
 
 bool LoadPluginBundle(const std::string& path, bool bundle, int16_t kind, bool* conflict) {
   *conflict = false;
-  const std::string parent = RealPath(path.substr(0, path.rfind('/')));
+  const std::string parent = RealPathOf(path.substr(0, path.rfind('/')));
   if (parent.empty()) return false;
   const std::string folder = parent + "/";
   const PluginFiles files = Locate(path, bundle);
   TbFileSpec resourceSpec{};
   if (files.library.empty() || !InsideFolder(files.library, folder) || !InsideFolder(files.resources, folder) ||
-      TbPathToFileSpec(RealPath(files.resources).c_str(), &resourceSpec) != 0)
+      TbPathToFileSpec(RealPathOf(files.resources).c_str(), &resourceSpec) != 0)
     return false;
   const int16_t saved = TbCurResFile();
   const int16_t ref = TbOpenResFileSpec(&resourceSpec, 1);
@@ -240,7 +234,7 @@ bool LoadPluginBundle(const std::string& path, bool bundle, int16_t kind, bool* 
     } else {
       void* library = nullptr;
       PluginPackEntry entry = nullptr;
-      if (BindPluginLibrary(RealPath(files.library), &library, &entry)) {
+      if (BindPluginLibrary(RealPathOf(files.library), &library, &entry)) {
         kept = Register(name, number, commandList, ref, kind, library, entry);
         if (!kept) ReleasePluginLibrary(library);
       }

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -26,6 +24,7 @@
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
 #include "server/shell/ServerPlugins.h"
+#include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/VFileFolderStream.h"
 #include "toolbox/system/ClientServerProtocol.h"
 
@@ -228,11 +227,6 @@ bool PlainName(const std::string& name) {
          name.find('\0') == std::string::npos;
 }
 
-std::string RealPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
-}
-
 void ServePluginArchive(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   const int32_t word = in.Take<int32_t>();
@@ -242,8 +236,8 @@ void ServePluginArchive(const uint8_t* data, int32_t length) {
     ServerReplyStatus(kBadRequestData);
     return;
   }
-  const std::string folder = RealPath(GetPluginFolder(kinds->cache));
-  const std::string path = RealPath(GetPluginFolder(kinds->cache) + name);
+  const std::string folder = RealPathOf(GetPluginFolder(kinds->cache));
+  const std::string path = RealPathOf(GetPluginFolder(kinds->cache) + name);
   struct stat info {};
   if (folder.empty() || path.empty() || path.compare(0, folder.size() + 1, folder + "/") != 0 ||
       path.find('/', folder.size() + 1) != std::string::npos || stat(path.c_str(), &info) != 0 ||
