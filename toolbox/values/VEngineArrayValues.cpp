@@ -303,7 +303,12 @@ void VEngine::StoreValueInLangValue(const VValue& value, LangValue& target) {
     case kLangText: {
       VText text;
       value.GetString(text);
-      TextToLangText(text, target.text.length, target.text.handle);
+      // The payload's members are packed: the text is made in aligned ones.
+      int16_t length = target.text.length;
+      TbHandle handle = target.text.handle;
+      TextToLangText(text, length, handle);
+      target.text.length = length;
+      target.text.handle = handle;
       break;
     }
     case kLangPicture: StorePicture(value, target); break;

@@ -114,7 +114,7 @@ TEST(BinaryOperators, LongIntegers) {
 
 TEST(BinaryOperators, RealsTimesAndSixtyFourBits) {
   Outcome m = Apply(Real(7), Real(0), kOpModulo);
-  EXPECT_EQ(m.result.real, 0) << "7 modulo 0 gives 0 for reals";
+  EXPECT_EQ(+m.result.real, 0) << "7 modulo 0 gives 0 for reals";
   Outcome eq = Apply(Real(1.0000001), Real(1), kOpEqual);
   EXPECT_EQ(eq.result.boolean, 1) << "within the real epsilon";
   SetRealEpsilon(0);
@@ -125,7 +125,7 @@ TEST(BinaryOperators, RealsTimesAndSixtyFourBits) {
   EXPECT_EQ(Apply(Long(2), Real(0.5), kOpAdd).result.real, 2.5) << "a long facing a real becomes a real";
   Outcome w = Apply(Wide(5000000000), Long(1), kOpAdd);
   EXPECT_EQ(w.result.tag, kLangLong8);
-  EXPECT_EQ(w.result.long8, 5000000001);
+  EXPECT_EQ(+w.result.long8, 5000000001);
   EXPECT_EQ(Apply(Long(3), Wide(4), kOpMultiply).result.long8, 12) << "a long facing a 64-bit becomes 64-bit";
   EXPECT_EQ(Apply(Wide(INT64_MIN), Wide(-1), kOpDivide).result.long8, INT64_MIN);
   EXPECT_EQ(Apply(Wide(7), Wide(0), kOpModulo).result.long8, 0);
@@ -135,19 +135,19 @@ TEST(BinaryOperators, RealsTimesAndSixtyFourBits) {
     Outcome longs = Apply(Long(12), Long(2), op);
     EXPECT_EQ(reals.code, kOperatorDone) << "two reals under bitwise operator " << int(op);
     EXPECT_EQ(reals.result.tag, kLangLong) << int(op);
-    EXPECT_EQ(reals.result.longValue, longs.result.longValue) << "rounded to longs first, operator " << int(op);
+    EXPECT_EQ(+reals.result.longValue, +longs.result.longValue) << "rounded to longs first, operator " << int(op);
   }
 }
 
 TEST(BinaryOperators, TextsAndStrings) {
   Outcome c = Apply(Text(std::string(30000, 'a')), Text(std::string(5000, 'b')), kOpAdd);
-  EXPECT_EQ(c.result.text.length, kMaxTextResult);
+  EXPECT_EQ(+c.result.text.length, kMaxTextResult);
   DisposeValue(c.result);
   Outcome r = Apply(Text("ab"), Long(3), kOpMultiply);
   EXPECT_EQ(Chars(r.result), "ababab");
   DisposeValue(r.result);
   Outcome zero = Apply(Long(0), Text("ab"), kOpMultiply);
-  EXPECT_EQ(zero.result.text.length, 0);
+  EXPECT_EQ(+zero.result.text.length, 0);
   EXPECT_EQ(Apply(Text("ab"), Long(3), kOpAdd).code, kOperatorNoRule);
   Outcome s = Apply(Fixed(std::string(200, 's')), Fixed(std::string(100, 't')), kOpAdd);
   EXPECT_EQ(s.result.tag, kLangText) << "a string of 300 characters cannot be a string";
@@ -170,11 +170,11 @@ TEST(BinaryOperators, BooleansDatesAndMismatches) {
   date.tag = kLangDate;
   date.date = LangDatePayload{31, 12, 2023};
   Outcome next = Apply(date, Long(1), kOpAdd);
-  EXPECT_EQ(next.result.date.day, 1);
-  EXPECT_EQ(next.result.date.year, 2024);
+  EXPECT_EQ(+next.result.date.day, 1);
+  EXPECT_EQ(+next.result.date.year, 2024);
   LangValue later = next.result;
   Outcome diff = Apply(later, date, kOpSubtract);
-  EXPECT_EQ(diff.result.real, 1);
+  EXPECT_EQ(+diff.result.real, 1);
   LangValue empty;
   empty.tag = kLangDate;
   empty.date = LangDatePayload{0, 0, 0};
@@ -182,7 +182,7 @@ TEST(BinaryOperators, BooleansDatesAndMismatches) {
   EXPECT_EQ(Apply(date, date, kOpMultiply).code, kOperatorNotForDates);
   LangValue undefined;
   Outcome first = Apply(undefined, Long(4), kOpMultiply);
-  EXPECT_EQ(first.result.longValue, 4) << "an undefined left with operator 3 takes the right";
+  EXPECT_EQ(+first.result.longValue, 4) << "an undefined left with operator 3 takes the right";
 }
 
 }  // namespace
