@@ -14,4 +14,7 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
+// The list of suppressions used would reach the stderr of every program whose output a test reads.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 #endif

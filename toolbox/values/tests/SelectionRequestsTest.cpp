@@ -39,7 +39,8 @@ void Entry(int16_t selector, EngineBlock* block) {
     const uint8_t* area = EngineBlockArea(block);
     int16_t count;
     std::memcpy(&count, area, sizeof count);
-    seen.area.assign(area, area + 4 + 50 * count);
+    const int32_t entriesAt = selector == kSelOrderBy ? kSelectionSortEntriesAt : kArraySortEntriesAt;
+    seen.area.assign(area, area + entriesAt + 50 * count);  // the block holds no more
   }
   if (selector == kSelSelectionToArray) {
     const auto* header = reinterpret_cast<const SelectionRequestHeader*>(block->handle);
