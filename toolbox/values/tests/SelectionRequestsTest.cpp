@@ -148,7 +148,7 @@ TEST_F(SelectionRequests, AnAnswerIsReadByColumnAndFreedWithEveryElementHandle) 
   ASSERT_TRUE(VSelectionToArrayRequest::GetColumn(answer, 3, &tag, &array));
   EXPECT_EQ(tag, kLangLongArray);
   EXPECT_EQ(+array.count, 2);
-  EXPECT_EQ(+array.handle, ResultColumn(answer, 3)->elements);
+  EXPECT_EQ(+array.handle, +ResultColumn(answer, 3)->elements);
   EXPECT_EQ(+array.current, 0);
   for (int16_t outside : {0, 4, -1}) {
     EXPECT_FALSE(VSelectionToArrayRequest::GetColumn(answer, outside, &tag, &array)) << "column " << outside;
