@@ -1,7 +1,7 @@
 # The layers of the build, lowest first. A folder may use only folders declared before it, and names every
 # folder whose headers it includes; scripts/check-layers holds each include and each README's "Uses:" line to
 # this list. Where a folder needs a service of one declared after it, it declares a hook that the later one
-# installs at its start-up.
+# installs at its start-up. A folder is declared here when it gets its first source.
 
 # Platform: what the Windows build took from outside, written for Linux; knows nothing above it.
 # The virtual screen that every top-level window lies on: the bottom, it needs nothing of ours.
@@ -28,8 +28,6 @@ q9_folder(toolbox/views USES platform/display platform/host platform/porting too
           toolbox/graphics)
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
-# Grids, cell views and hierarchical lists, over views and looks.
-q9_folder(toolbox/grids USES toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/looks)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
 q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # The window framework and dialogs: the top of the toolbox, over all of it.
@@ -67,12 +65,6 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 q9_folder(forms/runtime USES toolbox/system toolbox/views)
 q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/dialogs language/core)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
-q9_folder(services/web)
-q9_folder(services/xml)
-q9_folder(services/importexport)
-q9_folder(services/quickreport)
-q9_folder(forms/printing)
-q9_folder(services/charts)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
@@ -88,11 +80,6 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine
           server/requests app/shell)
-# Backup and restore, over the server shell's database.
-q9_folder(services/backup)
 
 # The design environment of the client.
-q9_folder(design/structure)
-q9_folder(design/formobjects)
-q9_folder(design/formwizard)
 q9_folder(design/toolkit USES platform/porting toolbox/graphics)
