@@ -14,7 +14,9 @@ void ShowNoMessage(int16_t, int16_t, int16_t) {}
 
 bool TakeSmallerCache(int64_t, int64_t) { return true; }
 
-CacheShellServices gServices{NewPlainProcess, ShowNoMessage, TakeSmallerCache};
+int16_t RecordNowhere(const char*) { return 0; }
+
+CacheShellServices gServices{NewPlainProcess, ShowNoMessage, TakeSmallerCache, RecordNowhere};
 
 }  // namespace
 
@@ -22,6 +24,7 @@ void InstallCacheShellServices(const CacheShellServices& services) {
   TakeService(gServices.newLanguageProcess, services.newLanguageProcess, NewPlainProcess);
   TakeService(gServices.showErrorMessage, services.showErrorMessage, ShowNoMessage);
   TakeService(gServices.acceptSmallerCache, services.acceptSmallerCache, TakeSmallerCache);
+  TakeService(gServices.recordJournal, services.recordJournal, RecordNowhere);
 }
 
 const CacheShellServices& GetCacheShellServices() { return gServices; }

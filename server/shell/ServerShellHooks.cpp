@@ -12,6 +12,7 @@
 #include "server/requests/ServerPluginServices.h"
 #include "server/requests/ServerShellServices.h"
 #include "server/shell/ClientPluginLists.h"
+#include "server/shell/JournalOpening.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
@@ -51,7 +52,7 @@ int16_t ServerProcessesBesidesSystem() {
 void InstallServerShellHooks() {
   InstallServerShellServices(ServerShellServices{ServerWindowProcess, ChooseAndOpenDatabase, RunServerStartupMethod,
                                                  PublishServer, RequestServerQuit, nullptr});
-  InstallCacheShellServices(CacheShellServices{NewLanguageProcess, ShowCacheMessage, nullptr});
+  InstallCacheShellServices(CacheShellServices{NewLanguageProcess, ShowCacheMessage, nullptr, RecordJournalInDataFile});
   EngineMessageServices messages{};
   messages.showEngineError = ShowErrorMessage;
   messages.showAttentionAlert = ShowAttentionAlert;

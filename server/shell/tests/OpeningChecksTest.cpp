@@ -321,8 +321,8 @@ TEST_F(DataFileChecksTest, ASegmentTableOutOfBoundsIsRefusedBeforeASegmentOpens)
   };
   const Case kCases[] = {
       {"65 segments", 65, 128, 7, 3, "An error occurred. Database: Base.Q9B (3)\n"},
-      {"a first block size of 100", 1, 100, 7, 3, "An error occurred. Database: Base.Q9B (-9952)\n"},
-      {"a first logarithm of 8", 1, 128, 8, 3, "An error occurred. Database: Base.Q9B (-9952)\n"},
+      {"a first block size of 100", 1, 100, 7, 3, "Base.Q9D: its block size is not one this version reads (-9952)\n"},
+      {"a first logarithm of 8", 1, 128, 8, 3, "Base.Q9D: its block size is not one this version reads (-9952)\n"},
       {"64-byte blocks in the first segment", 1, 64, 6, 0, ""},
   };
   for (const Case& c : kCases) {
@@ -332,7 +332,10 @@ TEST_F(DataFileChecksTest, ASegmentTableOutOfBoundsIsRefusedBeforeASegmentOpens)
     std::memcpy(file.data() + table + 304, &c.firstShift, 2);
     Write("Base.Q9D", file);
     EXPECT_EQ(OpenData(), c.error) << c.what << ": " << messages;
-    EXPECT_EQ(messages, c.message[0] ? std::string("q9_server_shell_tests: ") + c.message : "") << c.what;
+    const std::string named = std::string(c.message).rfind("Base.Q9D", 0) == 0
+                                  ? std::filesystem::canonical(folder.Path()).string() + "/" + c.message
+                                  : c.message;
+    EXPECT_EQ(messages, c.message[0] ? "q9_server_shell_tests: " + named : "") << c.what;
     if (c.error == 0) {
       CloseDatabase();
     } else {
