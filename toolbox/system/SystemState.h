@@ -86,12 +86,28 @@ struct SchedulerSwitchState {
   DebugLogState debugLog;                         // gDebugLog
 };
 
+// The hand-over of events between the processes: activations waiting for their process, the
+// process that takes every event, the menu bar's owner, the nesting of the event calls.
+struct ProcessEventState {
+  uint32_t pendingDeactivated = 0;  // window numbers: a window may close before they are used
+  uint32_t pendingActivated = 0;
+  uint32_t lastActivated = 0;
+  bool suspended = false;
+  int16_t allEventsProcess = 0;
+  int16_t menuBarOwner = 0;
+  bool settingMenuBarOwner = false;
+  bool updateRecordsOn = true;
+  int16_t eventCallDepth = 0;
+  int32_t nonWaitingCalls = 0;
+};
+
 struct SystemState {
   SystemStartedState started;
   CurrentProcessState process;
   ShellState shell;
   NetworkListenerState network;
   SchedulerSwitchState scheduler;
+  ProcessEventState events;
 };
 
 SystemState& CurrentSystemState();

@@ -4,6 +4,8 @@
 
 #include "toolbox/system/EventLog.h"
 #include "toolbox/system/PluginTable.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/SchedulerAccounting.h"
 #include "toolbox/system/SchedulerState.h"
@@ -59,6 +61,8 @@ TEST(SystemState, AResetPutsBackTheRunningStateAndKeepsWhatTheStartUpSet) {
   EventFetchInProgress = true;
   SchedulerStatisticsSwitch = 1;
   gDebugLog.level = 2;
+  SetAllEventsProcess(2);
+  SetEventCallDepth(3);
 
   ResetSystemState();
 
@@ -80,6 +84,8 @@ TEST(SystemState, AResetPutsBackTheRunningStateAndKeepsWhatTheStartUpSet) {
   EXPECT_FALSE(EventFetchInProgress);
   EXPECT_EQ(SchedulerStatisticsSwitch, 0);
   EXPECT_EQ(gDebugLog.level, 0);
+  EXPECT_EQ(GetAllEventsProcess(), 0);
+  EXPECT_EQ(EventCallDepth(), 0);
   EXPECT_EQ(gVSystem, system) << "the started system stays";
   EXPECT_EQ(SystemKind, kind);
   EXPECT_EQ(AuxiliaryResFile, auxiliary);
