@@ -1,7 +1,7 @@
 #include "toolbox/system/SystemState.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "app/connection/NetworkComponents.h"
+#include "app/network/NetworkComponents.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/ServerListenerState.h"
 #include "toolbox/system/WebListenerState.h"
