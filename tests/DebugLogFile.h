@@ -13,6 +13,7 @@
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/system/DebugLog.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/VDebugLogger.h"
 
 class DebugLogFile {
@@ -21,13 +22,13 @@ class DebugLogFile {
     Folder() = fFolder.Path();
     fSaved = InstalledApplicationFileServices();
     InstallApplicationFileServices({LocalFolder, fSaved.swapApplicationResource});
-    gDebugLog = DebugLogState{};
+    ResetSystemState();
     DatabaseOpenFlag = 1;
     SetDebugLogLevel(level);
   }
   ~DebugLogFile() {
     CloseDebugLog();
-    DatabaseOpenFlag = 0;
+    ResetSystemState();
     InstallApplicationFileServices(fSaved);
   }
   DebugLogFile(const DebugLogFile&) = delete;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/connection/ConnectionState.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/WireOrder.h"
 #include "platform/porting/TbMemory.h"
@@ -10,8 +11,9 @@
 
 namespace {
 
+ClientSessionState& Session() { return CurrentConnectionState().session; }
+
 ClientPluginServices gServices{[] { return int16_t(0); }, [] { return true; }, [] {}, ClearPluginTable};
-std::string gClientLocalFolder, gClientLocalServer;
 
 constexpr int16_t kNamedPlugins = 15000;
 constexpr int kPluginNameLimit = 31;
@@ -54,9 +56,9 @@ int16_t LoadClientPlugins() {
 
 void UnloadClientPlugins() { gServices.unloadPlugins(); }
 
-const std::string& ClientLocalFolder() { return gClientLocalFolder; }
-const std::string& ClientLocalServer() { return gClientLocalServer; }
+const std::string& ClientLocalFolder() { return Session().localFolder; }
+const std::string& ClientLocalServer() { return Session().localServer; }
 void SetClientLocalFolder(const std::string& folder, const std::string& server) {
-  gClientLocalFolder = folder;
-  gClientLocalServer = server;
+  Session().localFolder = folder;
+  Session().localServer = server;
 }

@@ -4,9 +4,6 @@
 #include "language/core/RuntimeErrors.h"
 #include "toolbox/system/Scheduler.h"
 
-int16_t CurrentCommandNumber = 0;
-LangValue* CurrentCommandResult = nullptr;
-
 namespace {
 CommandRoutine gRoutines[kLastCommandNumber + 1] = {};
 ParamBlock* gNoParameters[1] = {nullptr};

@@ -10,8 +10,8 @@
 
 #include "language/core/CommandCall.h"
 
-extern int16_t CurrentCommandNumber;
-extern LangValue* CurrentCommandResult;
+extern int16_t& CurrentCommandNumber;
+extern LangValue*& CurrentCommandResult;
 
 constexpr int16_t kLastCommandNumber = 2065;
 

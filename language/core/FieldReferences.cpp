@@ -18,8 +18,6 @@
 #include "toolbox/system/ToolboxStrings.h"
 #include "toolbox/values/ScalarConversions.h"
 
-int16_t gKeepKindFlag = 0;
-
 namespace {
 
 constexpr int16_t kRefused = -1;

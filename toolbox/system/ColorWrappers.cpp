@@ -10,9 +10,6 @@
 #include "toolbox/system/PictDrawingServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
 
-LookTextColorPair LookTextColors = {{0, 0, 0}, {0, 0, 0}};
-TbHandle ProgramColourTable = nullptr;
-
 namespace {
 
 constexpr int16_t kStandardColourCount = 8;

@@ -5,8 +5,6 @@
 #include "toolbox/system/ToolboxWrapperServices.h"
 #include "toolbox/system/VSystem.h"
 
-int16_t TitleBarHeight = 0;
-
 namespace {
 
 constexpr int16_t kMouseDownEvent = 1;

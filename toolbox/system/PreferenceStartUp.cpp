@@ -17,12 +17,6 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/VText.h"
 
-TbStr255 MacPluginFolderName = {6, 'M', 'a', 'c', 'Q', '9', 'X'};
-TbStr255 WinPluginFolderName = {6, 'W', 'i', 'n', 'Q', '9', 'X'};
-int16_t FontSettings[kFontSettingCount] = {};
-int16_t FontSetUpValue = 0;
-int16_t AuxiliaryResFile = -1;
-
 namespace {
 
 constexpr int16_t kAuxiliaryFileList = 2;

@@ -28,13 +28,13 @@ void InstallPreferenceServices(const PreferenceServices& services);
 const PreferenceServices& InstalledPreferenceServices();
 
 // The names of the plug-in sub-folders for the Macintosh and the Windows form of a plug-in.
-extern TbStr255 MacPluginFolderName;
-extern TbStr255 WinPluginFolderName;
+extern TbStr255& MacPluginFolderName;
+extern TbStr255& WinPluginFolderName;
 // The structure's font preferences ('xfon' 0): five font settings, then the shell's value.
-extern int16_t FontSettings[kFontSettingCount];
-extern int16_t FontSetUpValue;
+extern int16_t (&FontSettings)[kFontSettingCount];
+extern int16_t& FontSetUpValue;
 // The auxiliary resource file's reference number, -1 when none is open.
-extern int16_t AuxiliaryResFile;
+extern int16_t& AuxiliaryResFile;
 
 // Item index (from 1) of a block of a 16-bit count and length-prefixed strings; empty for a null
 // handle or an index beyond the count (or the block).

@@ -25,8 +25,6 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/VText.h"
 
-DebugLogState gDebugLog;
-
 namespace {
 
 constexpr const char* kLogFileName = "Q9DebugLog.txt";

@@ -12,7 +12,6 @@
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/values/PStrings.h"
 
-int16_t WindowTitleSwitch = 0;
 const void* WindowTitleHold = nullptr;
 
 namespace {

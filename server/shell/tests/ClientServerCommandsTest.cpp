@@ -18,8 +18,8 @@
 
 namespace {
 
-void PrepareServerMethods() {
-  static MethodStructure* structure = new MethodStructure();
+void PrepareServerMethods(const std::string& folder) {
+  static MethodStructure* structure = new MethodStructure(folder);
   structure->Add(1, "Doubler", {"vGo:=0", "vResult:=$1*2", "While (vGo=0)", "End while"});
 }
 
@@ -50,7 +50,7 @@ TEST(ClientServerCommands, AClientsMethodsStartServerProcessesAndCallOtherClient
   const ApplicationServices application = CurrentApplicationServices();
   shipped_syntax::Prepare();
   InstallApplicationServices(application);
-  TestServer server({.prepare = PrepareServerMethods});
+  TestServer server({.prepareIn = PrepareServerMethods});
   ASSERT_TRUE(server.started);
   SetProgramIsServer(false);
   InitSchedulerSettings();

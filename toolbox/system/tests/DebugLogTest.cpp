@@ -17,6 +17,7 @@
 #include "toolbox/system/DebugLogServices.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/VDebugLogger.h"
 
 namespace {
@@ -60,7 +61,7 @@ class DebugLogTest : public ResourceFilesFixture {
     InstallApplicationFileServices({LocalFolder, fSavedFiles.swapApplicationResource});
     InstallDebugLogServices({MethodName, CallDepth, Compiled, NoTrace, FormName, ObjectName, TableName});
     HostClockUseManualTime(true, 5'000'000'000ull);
-    gDebugLog = DebugLogState{};
+    ResetSystemState();
     gCallDepth = -1;
     gCompiled = gNoTrace = false;
     DatabaseOpenFlag = 1;
@@ -72,9 +73,8 @@ class DebugLogTest : public ResourceFilesFixture {
   }
   void TearDown() override {
     CloseDebugLog();
-    DatabaseOpenFlag = 0;
     ClearPluginTable();
-    CurrentPlugInNumber = 0;
+    ResetSystemState();
     InstallDebugLogServices(kDebugLogDefaults);
     InstallApplicationFileServices(fSavedFiles);
     HostClockUseManualTime(false);

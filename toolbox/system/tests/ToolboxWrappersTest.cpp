@@ -15,6 +15,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/system/ColorWrappers.h"
 #include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/PictDrawingServices.h"
 #include "toolbox/system/PortShims.h"
@@ -317,8 +318,8 @@ TEST_F(ToolboxWrappers, TitlesChangeOnlyWhenTheyDifferAndTheShellAllows) {
   unsigned char title[256];
   TbGetWTitle(window, title);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "True Customers");
+  ResetSystemState();
   gCurrentTaskUser = saved;
-  WindowTitleSwitch = 0;
   WindowTitleHold = nullptr;
 }
 
