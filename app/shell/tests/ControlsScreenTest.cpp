@@ -2,7 +2,9 @@
 // (tests/programs/ControlsProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, real X clicks and keys
 // (xdotool) work its push button, check box, toggle button, edit box, pop-up menu and Quit button,
 // and the program reports each command its controls sent. The window's picture is read back from the server (xwd)
-// and saved beside the test program as screenshots/controls.png, again while the menu is open as
+// and saved beside the test program as screenshots/controls.png; dumps taken as soon as the program
+// has told of the check box's and the toggle button's commands show their new faces (the second is
+// screenshots/clicked.png), and the program's maps show no GL driver; again while the menu is open as
 // screenshots/menu.png, and while the menu bar's "Format" menu shows its colour grid as
 // screenshots/menubar.png, before a click on the grid chooses a colour. Then the text drop-down's
 // list opened by a key (screenshots/dropdown.png), the line-width chooser's and the menu button's
@@ -44,9 +46,14 @@ next
 id=$(xdotool search --sync --onlyvisible --name '^Q9 controls test$')
 xdotool windowfocus --sync "$id"
 xwd -id "$id" -silent > "$out/controls.xwd"
+# What the program carries: GL drivers mapped (none wanted) and its threads.
+echo "gl $(grep -c -E 'libGL|libLLVM|_dri\.so' /proc/$pid/maps) $(grep '^Threads:' /proc/$pid/status)" > "$out/weight"
 xdotool mousemove --window "$id" 240 182 click 1; next
+# Each click's result is on the screen by the time the program has told of its command.
 xdotool mousemove --window "$id" 230 217 click 1; next
+xwd -id "$id" -silent > "$out/checked.xwd"
 xdotool mousemove --window "$id" 320 182 click 1; next
+xwd -id "$id" -silent > "$out/toggled.xwd"
 xdotool mousemove --window "$id" 260 361 click 1
 xdotool key ctrl+a a b c Return; next
 xdotool mousemove --window "$id" 260 402 click 1; next
@@ -159,6 +166,18 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   EXPECT_NE(picture.At(300, 316), background) << "the text box's face";
   std::filesystem::create_directories(folder / "screenshots");
   EXPECT_TRUE(WritePng(picture, folder / "screenshots" / "controls.png"));
+
+  // The SDL2 screen draws in software: no GL driver (nor its compiler) in the program, one thread.
+  EXPECT_EQ(ReadText(out / "weight"), "gl 0 Threads:\t1\n");
+
+  // The check box's glyph shows its mark, and then the toggle button its held-in face, at once.
+  XwdImage checked, toggled;
+  ASSERT_TRUE(ReadXwd(out / "checked.xwd", &checked)) << "no dump after the check box's click";
+  ASSERT_TRUE(ReadXwd(out / "toggled.xwd", &toggled)) << "no dump after the toggle button's click";
+  EXPECT_GT(ChangedPixels(checked, picture, 222, 211, 240, 229), 6) << "the check box's mark";
+  EXPECT_EQ(ChangedPixels(checked, picture, 312, 172, 388, 192), 0) << "the toggle button before its click";
+  EXPECT_GT(ChangedPixels(toggled, checked, 312, 172, 388, 192), 40) << "the toggle button held in";
+  EXPECT_TRUE(WritePng(toggled, folder / "screenshots" / "clicked.png"));
 
   XwdImage menu;
   ASSERT_TRUE(ReadXwd(out / "menu.xwd", &menu)) << "no dump of the open menu";
