@@ -175,6 +175,7 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   ASSERT_TRUE(ReadXwd(out / "checked.xwd", &checked)) << "no dump after the check box's click";
   ASSERT_TRUE(ReadXwd(out / "toggled.xwd", &toggled)) << "no dump after the toggle button's click";
   EXPECT_GT(ChangedPixels(checked, picture, 222, 211, 240, 229), 6) << "the check box's mark";
+  EXPECT_EQ(ChangedPixels(checked, picture, 240, 210, 340, 229), 0) << "the check box's label, left as it was";
   EXPECT_EQ(ChangedPixels(checked, picture, 312, 172, 388, 192), 0) << "the toggle button before its click";
   EXPECT_GT(ChangedPixels(toggled, checked, 312, 172, 388, 192), 40) << "the toggle button held in";
   EXPECT_TRUE(WritePng(toggled, folder / "screenshots" / "clicked.png"));
