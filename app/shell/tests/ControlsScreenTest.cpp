@@ -74,6 +74,18 @@ xdotool key Down; next
 sleep 0.5
 xwd -id "$id" -silent > "$out/dropdown.xwd"
 xdotool key Down Return; next
+# A value typed and taken that is no choice: the list opens on its rows, Down takes the first.
+xdotool key ctrl+a P a r i s Return; next
+xdotool key Down; next
+sleep 0.5
+xwd -id "$id" -silent > "$out/typed.xwd"
+xdotool key Down Return; next
+# Typed to while open, the list's choice follows the letters; Return takes what was typed.
+xdotool key Down; next
+xdotool key o
+sleep 0.5
+xwd -id "$id" -silent > "$out/typeahead.xwd"
+xdotool key Return; next
 xdotool mousemove --window "$id" 720 221 click 1
 sleep 0.5
 xdotool key Down Down Return; next
@@ -100,6 +112,11 @@ const char* const kLines[] = {
     "command 38 3381759",  // its colour grid: the cell of the second row's first colour (0xFF9933 as RGB)
     "list open",  // Down on the focused text drop-down opens its list
     "command 41 Lima",  // Down moves to the second city, Return takes it as the list closes
+    "command 41 Paris",  // typed over it and taken by Return: no city of the list
+    "list open",  // Down opens the list on its rows, none current
+    "command 41 Berlin",  // Down takes the first
+    "list open",
+    "command 41 o",  // "o" typed to the open list moves its choice to Oslo; Return takes the text typed
     "command 44 1",  // the line-width chooser's menu: "Thin", width 1
     "command 55 ",  // the menu button's menu: its first item, "Small"
     "command 42 6684927",  // the colour chooser's grid: a cell of its third row
@@ -202,6 +219,13 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   ASSERT_TRUE(ReadXwd(out / "dropdown.xwd", &list)) << "no dump of the open list";
   EXPECT_GT(ChangedPixels(list, picture, 614, 195, 756, 244), 142 * 49 / 2) << "the list's rows cover what was there";
   EXPECT_TRUE(WritePng(list, folder / "screenshots" / "dropdown.png"));
+  XwdImage typed, typeahead;
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed)) << "no dump of the list opened on a typed value";
+  ASSERT_TRUE(ReadXwd(out / "typeahead.xwd", &typeahead)) << "no dump of the list typed to";
+  EXPECT_GT(ChangedPixels(typed, picture, 614, 195, 756, 244), 1000) << "the rows of a list with no city current";
+  EXPECT_GT(ChangedPixels(typeahead, typed, 614, 229, 756, 244), 142 * 15 / 2) << "Oslo's row chosen by typing";
+  EXPECT_TRUE(WritePng(typed, folder / "screenshots" / "typed.png"));
+  EXPECT_TRUE(WritePng(typeahead, folder / "screenshots" / "typeahead.png"));
   // The colour chooser's grid opens below it, from (610, 232).
   XwdImage grid;
   ASSERT_TRUE(ReadXwd(out / "chooser.xwd", &grid)) << "no dump of the chooser's grid";
