@@ -102,3 +102,6 @@ void ReleaseDataFileMemory();
 TbHandle LoadedAddressPage(int16_t table, int32_t page);
 int32_t AddressPageEntries(const TableDirectoryEntry& entry, int32_t page);
 int32_t PageDirectoryAddress(int16_t table, int32_t page);  // -1 when it cannot be read
+// After the cache writer wrote the table's pages: pool pages become purgeable, pages that lived
+// outside the pool are freed.
+void AddressPagesWritten(int16_t table);

@@ -298,14 +298,8 @@ void MarkWritten() {
     for (int32_t record : outside) RemoveCachedRecord(record, t);
   }
   for (int16_t t = 1; t <= TableCount(); ++t) {
-    TableDirectoryEntry* e = DirectoryEntry(t);
-    for (int32_t page = 0; page < e->pageCount; ++page) {
-      TbHandle h = LoadedAddressPage(t, page);
-      if (!h || !*h) continue;
-      std::memset(*h, 0, kAddressPageHead);
-      CacheHPurge(h);
-    }
-    e->changed = 0;
+    AddressPagesWritten(t);
+    DirectoryEntry(t)->changed = 0;
     TableRuntime* r = Runtime(t);
     if (r->pageDirectoryChanged && r->pageDirectory) CacheHPurge(r->pageDirectory);
     r->pageDirectoryChanged = false;
@@ -313,12 +307,6 @@ void MarkWritten() {
   for (int32_t number = 1; number <= SegmentCount(); ++number) {
     SegmentInfo* s = Segment(number);
     s->endChanged = s->recordChanged = s->pageTableChanged = 0;
-    for (int32_t page = 0; page < s->pageCount; ++page) {
-      TbHandle h = LoadedBitmapPage(s, page);
-      if (!h || !*h) continue;
-      (*h)[kBitmapPageChangedOffset] = 0;
-      CacheHPurge(h);
-    }
     ForgetDiskCopies(s);
   }
   IndexStorageWritten();

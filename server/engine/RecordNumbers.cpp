@@ -74,7 +74,8 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
     return number;
   }
   number = TakeFreeRecordNumber(table, wanted);
-  if (number < 0) {
+  const bool added = number < 0;
+  if (added) {
     if (e->slots >= kMaxRecordSlots) {
       ReportEngineDatabaseError(kDatabaseMessageNewRecord, kEngineNoMoreNumbers, table, kNoRecord, false);
       return kNewRecordNumber;
@@ -83,8 +84,13 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
     MarkTableChanged(table);
     if (e->slots % kLockPageRecords == 1) GrowTableLockPages(table);
   }
+  if (int16_t err = SetRecordAddress(number, table, ~e->freeHead, 0)) {
+    // No number is handed out whose entry could not be stored (its page may not exist).
+    if (added && number == e->slots - 1) --e->slots;
+    SetPendingEngineError(err);
+    return kNewRecordNumber;
+  }
   AddReservedRecord(table, number);
-  SetRecordAddress(number, table, ~e->freeHead, 0);
   e->freeHead = number;
   MarkTableChanged(table);
   return number;

@@ -24,6 +24,7 @@
 #include "server/engine/TransactionFile.h"
 #include "server/engine/TransactionMaps.h"
 #include "server/index/CachePool.h"
+#include "server/index/CacheWriter.h"
 #include "server/index/Journal.h"
 
 namespace {
@@ -149,6 +150,8 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
       if (!PutCachedRecord(number, table, block)) packed = nullptr;
     }
     if (!packed) CacheDisposeHandle(block);
+    // A record the pool could not hold lives in ordinary memory until the cache writer writes it.
+    if (packed && !inTransaction && !IsCacheHandle(block)) CacheWriteSoon();
   } else if (inTransaction) {
     // Memory is short: the transaction's copy goes to its file.
     CacheDisposeHandle(block);
@@ -209,7 +212,15 @@ int16_t SaveNewRecord(int16_t table, int32_t wanted) {
     state->loaded = 1;
     SetCachedRecordFlags(block, CachedRecordFlags(block) | kCachedRecordInSave);
     ConfirmReservedRecord(table, number);
-    SetRecordAddress(number, table, address, bytes);
+    if (int16_t err = SetRecordAddress(number, table, address, bytes)) {
+      // The save is not kept: nothing of the record stays where a later read or write would find it.
+      if (TableIndexedFields(table) > 0) RemoveRecordKeys(fields, state->recordData, number);
+      RemoveCachedRecord(number, table);
+      FreeDataBlocks(address, bytes);
+      state->loaded = 0;
+      SetPendingEngineError(err);
+      return AbandonNewRecord(state, table, number, err);
+    }
     state->readOnly = LockRecord(table, number) == kLockTaken ? 0 : 1;
     if (!EndingTransaction()) {
       if (!state->sequenceTaken) ++e->sequence;
@@ -235,6 +246,19 @@ int16_t SaveNewRecord(int16_t table, int32_t wanted) {
   state->changed = 0;
   KeepPreviousVersion(state, table);
   return 0;
+}
+
+bool ReplaceCurrentContents(int16_t table, const uint8_t* packed, int32_t length) {
+  TableSelectionState* state = TableState(table);
+  if (!state) return false;
+  const RecordFormServices& form = GetRecordFormServices();
+  TbHandle record = form.unpackRecord(table, packed, length);
+  if (!record) return false;
+  if (TableIndexedFields(table) > 0) MarkIndexedFieldsChanged(FieldsOf(table), record);
+  if (state->recordData) form.disposeRecord(table, state->recordData);
+  state->recordData = record;
+  state->changed = 1;
+  return true;
 }
 
 int32_t TakeSequenceNumber(int16_t table) {
