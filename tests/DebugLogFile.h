@@ -19,8 +19,8 @@ class DebugLogFile {
  public:
   explicit DebugLogFile(int32_t level) {
     Folder() = fFolder.Path();
-    fSaved = InstalledApplicationFileServices();
-    InstallApplicationFileServices({LocalFolder, fSaved.swapApplicationResource});
+    fSaved = Installed<ApplicationFileServices>();
+    InstallHook<ApplicationFileServices>({LocalFolder, fSaved.swapApplicationResource});
     gDebugLog = DebugLogState{};
     DatabaseOpenFlag = 1;
     SetDebugLogLevel(level);
@@ -28,7 +28,7 @@ class DebugLogFile {
   ~DebugLogFile() {
     CloseDebugLog();
     DatabaseOpenFlag = 0;
-    InstallApplicationFileServices(fSaved);
+    InstallHook<ApplicationFileServices>(fSaved);
   }
   DebugLogFile(const DebugLogFile&) = delete;
   DebugLogFile& operator=(const DebugLogFile&) = delete;

@@ -10,7 +10,6 @@
 
 namespace {
 
-ClientPluginServices gServices{[] { return int16_t(0); }, [] { return true; }, [] {}, ClearPluginTable};
 std::string gClientLocalFolder, gClientLocalServer;
 
 constexpr int16_t kNamedPlugins = 15000;
@@ -41,18 +40,18 @@ int16_t ApplyServerPluginTable() {
 
 }  // namespace
 
-void InstallClientPluginServices(const ClientPluginServices& services) { gServices = services; }
-const ClientPluginServices& CurrentClientPluginServices() { return gServices; }
+template <>
+const ClientPluginServices ServiceHook<ClientPluginServices>::kStandard = {[] { return int16_t(0); }, [] { return true; }, [] {}, ClearPluginTable};
 
 int16_t LoadClientPlugins() {
-  if (int16_t error = gServices.updatePluginCache(); error != 0) return error;
-  if (!gServices.loadPluginFolders()) return kDuplicatePlugin;
+  if (int16_t error = Installed<ClientPluginServices>().updatePluginCache(); error != 0) return error;
+  if (!Installed<ClientPluginServices>().loadPluginFolders()) return kDuplicatePlugin;
   if (int16_t error = ApplyServerPluginTable(); error != 0) return error;
-  gServices.finishPluginLoading();
+  Installed<ClientPluginServices>().finishPluginLoading();
   return 0;
 }
 
-void UnloadClientPlugins() { gServices.unloadPlugins(); }
+void UnloadClientPlugins() { Installed<ClientPluginServices>().unloadPlugins(); }
 
 const std::string& ClientLocalFolder() { return gClientLocalFolder; }
 const std::string& ClientLocalServer() { return gClientLocalServer; }

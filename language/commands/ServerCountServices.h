@@ -6,10 +6,12 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct ServerCountServices {
   int16_t (*connectedClients)() = nullptr;
   int16_t (*serverProcesses)() = nullptr;
 };
+template <>
+const ServerCountServices ServiceHook<ServerCountServices>::kStandard;
 
-void InstallServerCountServices(const ServerCountServices& services);
-const ServerCountServices& CurrentServerCountServices();

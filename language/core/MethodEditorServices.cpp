@@ -3,9 +3,8 @@
 namespace {
 bool NoText(TbHandle, int16_t, MethodLineText*) { return false; }
 
-MethodEditorServices gServices{NoText};
 }  // namespace
 
-void InstallMethodEditorServices(const MethodEditorServices& services) { gServices = services; }
+template <>
+const MethodEditorServices ServiceHook<MethodEditorServices>::kStandard = {NoText};
 
-const MethodEditorServices& CurrentMethodEditorServices() { return gServices; }

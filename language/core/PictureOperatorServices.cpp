@@ -6,9 +6,8 @@ namespace {
 int16_t NoPictureNumber(const LangValue&, double, uint8_t, LangValue&) { return kOperatorNoRule; }
 int16_t NoPicturePicture(const LangValue&, const LangValue&, uint8_t, LangValue&) { return kOperatorNotForPictures; }
 
-PictureOperatorServices gServices{NoPictureNumber, NoPicturePicture};
 }  // namespace
 
-void InstallPictureOperatorServices(const PictureOperatorServices& services) { gServices = services; }
+template <>
+const PictureOperatorServices ServiceHook<PictureOperatorServices>::kStandard = {NoPictureNumber, NoPicturePicture};
 
-const PictureOperatorServices& CurrentPictureOperatorServices() { return gServices; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct MethodCall;
 
@@ -30,6 +31,6 @@ struct TokeniserServices {
   // The length-prefixed text is one valid name of the language.
   bool (*isValidName)(const unsigned char* name) = nullptr;
 };
+template <>
+const TokeniserServices ServiceHook<TokeniserServices>::kStandard;
 
-void InstallTokeniserServices(const TokeniserServices& services);
-const TokeniserServices& CurrentTokeniserServices();

@@ -43,7 +43,7 @@ int16_t StoreContents(int16_t table, int32_t record, const uint8_t* data, int32_
   if (!live) FreeRecordNumbersUpTo(table, record);
   EngineLoadCurrentRecord(live ? record : kNewRecordNumber, table, false, false);
   TableSelectionState* state = TableState(table);
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   if (state->recordData) form.disposeRecord(table, state->recordData);
   state->recordData = form.unpackRecord(table, data, length);
   if (!state->recordData) {

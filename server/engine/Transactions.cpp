@@ -116,7 +116,7 @@ bool StoredContents(int16_t table, int32_t record, std::vector<uint8_t>* packed)
 
 // Step one of a validation: every record of the transaction can be written.
 int16_t CheckAll(EngineProcess& p) {
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   for (int16_t t = 1; t <= TableCount(); ++t) {
     TableSelectionState& state = p.tables[size_t(t - 1)];
     TableDirectoryEntry* e = DirectoryEntry(t);
@@ -163,7 +163,7 @@ struct Undo {
 
 void SaveContents(int16_t table, int32_t number, const std::vector<uint8_t>& packed, bool asNew) {
   TableSelectionState* state = TableState(table);
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   if (asNew) {
     EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
   } else {
@@ -203,7 +203,7 @@ void RenameSaved(TableSelectionState& state, int32_t provisional, int32_t real) 
 // Step two: every record applied; false (after undoing) when one could not be.
 int16_t ApplyAll(EngineProcess& p) {
   std::vector<Undo> applied;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   for (int16_t t = 1; t <= TableCount(); ++t) {
     for (const Entry& entry : EntriesOf(p.tables[size_t(t - 1)].changedRecords, 0)) {
       // Other processes may run between records; those that validate wait for the write section.

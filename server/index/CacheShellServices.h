@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 using CacheProcessStart = void (*)();
 
 struct CacheShellServices {
@@ -15,6 +17,6 @@ struct CacheShellServices {
   void (*showErrorMessage)(int16_t list, int16_t item, int16_t code);
   bool (*acceptSmallerCache)(int64_t obtained, int64_t wanted);
 };
+template <>
+const CacheShellServices ServiceHook<CacheShellServices>::kStandard;
 
-void InstallCacheShellServices(const CacheShellServices& services);
-const CacheShellServices& GetCacheShellServices();

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 using ServerProcessStart = void (*)();
 
 struct ServerShellServices {
@@ -20,6 +22,6 @@ struct ServerShellServices {
   void (*requestServerQuit)(int16_t preset);
   void (*forceEndClientProcess)(int16_t process);
 };
+template <>
+const ServerShellServices ServiceHook<ServerShellServices>::kStandard;
 
-void InstallServerShellServices(const ServerShellServices& services);
-const ServerShellServices& GetServerShellServices();

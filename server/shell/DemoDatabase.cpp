@@ -69,7 +69,7 @@ int16_t SaveRecord(int16_t table, const std::vector<uint8_t>& packed) {
   EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);  // a new record: none is loaded
   TableSelectionState* state = TableState(table);
   if (!state) return kEngineNoMemory;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   TbHandle record = form.unpackRecord(table, packed.data(), int32_t(packed.size()));
   if (!record) return kEngineNoMemory;
   if (state->recordData) form.disposeRecord(table, state->recordData);

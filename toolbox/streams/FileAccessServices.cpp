@@ -14,9 +14,6 @@ bool NotOpenForWriting(const TbFileSpec* spec) {
 
 }  // namespace
 
-constexpr FileAccessServices kFileAccessDefaults{NotOpenForWriting};
-static FileAccessServices gInstalled = kFileAccessDefaults;
+template <>
+const FileAccessServices ServiceHook<FileAccessServices>::kStandard = {NotOpenForWriting};
 
-void InstallFileAccessServices(const FileAccessServices& services) { gInstalled = services; }
-
-const FileAccessServices& InstalledFileAccessServices() { return gInstalled; }

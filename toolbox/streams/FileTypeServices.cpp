@@ -8,9 +8,6 @@ bool NoType(TbTypeCode) { return false; }
 
 }  // namespace
 
-constexpr FileTypeServices kFileTypeDefaults{NoMap, NoCode, NoCode, NoCode, NoType};
-static FileTypeServices gInstalled = kFileTypeDefaults;
+template <>
+const FileTypeServices ServiceHook<FileTypeServices>::kStandard = {NoMap, NoCode, NoCode, NoCode, NoType};
 
-void InstallFileTypeServices(const FileTypeServices& services) { gInstalled = services; }
-
-const FileTypeServices& InstalledFileTypeServices() { return gInstalled; }

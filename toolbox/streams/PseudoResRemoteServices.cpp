@@ -13,10 +13,7 @@ void NoOtherProcess() {}
 
 }  // namespace
 
-constexpr PseudoResRemoteServices kPseudoResRemoteDefaults{NoRequest,  NoConnection, NoBytes,
+template <>
+const PseudoResRemoteServices ServiceHook<PseudoResRemoteServices>::kStandard = {NoRequest,  NoConnection, NoBytes,
                                                            SameOrder,  NoExchange,   NoOtherProcess};
-static PseudoResRemoteServices gInstalled = kPseudoResRemoteDefaults;
 
-void InstallPseudoResRemoteServices(const PseudoResRemoteServices& services) { gInstalled = services; }
-
-const PseudoResRemoteServices& InstalledPseudoResRemoteServices() { return gInstalled; }

@@ -13,9 +13,6 @@ void WaitTicks(uint32_t ticks) {
 
 }  // namespace
 
-constexpr PseudoResWaitServices kPseudoResWaitDefaults{WaitTicks};
-static PseudoResWaitServices gInstalled = kPseudoResWaitDefaults;
+template <>
+const PseudoResWaitServices ServiceHook<PseudoResWaitServices>::kStandard = {WaitTicks};
 
-void InstallPseudoResWaitServices(const PseudoResWaitServices& services) { gInstalled = services; }
-
-const PseudoResWaitServices& InstalledPseudoResWaitServices() { return gInstalled; }

@@ -5,10 +5,8 @@ namespace {
 // Without the forms runtime: no frame is attached to a window, so a notice changes nothing.
 void NoFrameToActivate(TbWindowPtr, const TbEventRecord*) {}
 
-FormsServices gServices{NoFrameToActivate};
-
 }  // namespace
 
-void InstallFormsServices(const FormsServices& services) { gServices = services; }
+template <>
+const FormsServices ServiceHook<FormsServices>::kStandard = {NoFrameToActivate};
 
-const FormsServices& InstalledFormsServices() { return gServices; }

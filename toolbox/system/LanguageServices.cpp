@@ -8,10 +8,8 @@ void NoMessages() {}
 void NoNotifications() {}
 void NothingToRelease(int16_t) {}
 
-LanguageServices gServices{NoMessages, NoNotifications, NothingToRelease};
-
 }  // namespace
 
-void InstallLanguageServices(const LanguageServices& services) { gServices = services; }
+template <>
+const LanguageServices ServiceHook<LanguageServices>::kStandard = {NoMessages, NoNotifications, NothingToRelease};
 
-const LanguageServices& InstalledLanguageServices() { return gServices; }

@@ -36,11 +36,8 @@ void NoAreas(const TbEventRecord*) {}
 
 }  // namespace
 
-constexpr ToolboxWrapperServices kToolboxWrapperDefaults{
+template <>
+const ToolboxWrapperServices ServiceHook<ToolboxWrapperServices>::kStandard = {
     NoRelief, ColourLongs, ColourLongsForKind, NotPrinting, NotConfirmed, PortingLayerTitle, NoMenu,
     NoMenuBar, NoTable, NoAreas};
-static ToolboxWrapperServices gInstalled = kToolboxWrapperDefaults;
 
-void InstallToolboxWrapperServices(const ToolboxWrapperServices& services) { gInstalled = services; }
-
-const ToolboxWrapperServices& InstalledToolboxWrapperServices() { return gInstalled; }

@@ -55,7 +55,8 @@ bool NoWildcard(VIntlMgr*, bool) { return false; }
 
 }  // namespace
 
-constexpr IntlServices kIntlDefaults{NoManager,
+template <>
+const IntlServices ServiceHook<IntlServices>::kStandard = {NoManager,
                                      ReleaseNoManager,
                                      BuiltInLocale,
                                      BuiltInToUnicode,
@@ -64,8 +65,4 @@ constexpr IntlServices kIntlDefaults{NoManager,
                                      BuiltInCompareUniChars,
                                      BuiltInMapCase,
                                      NoWildcard};
-static IntlServices gInstalled = kIntlDefaults;
 
-void InstallIntlServices(const IntlServices& services) { gInstalled = services; }
-
-const IntlServices& InstalledIntlServices() { return gInstalled; }

@@ -33,9 +33,6 @@ void NoFormat(unsigned char*, const unsigned char*) {}
 
 }  // namespace
 
-constexpr LanguageTextServices kLanguageTextDefaults{PlainRealToText, NoFormat, NoFormat};
-static LanguageTextServices gInstalled = kLanguageTextDefaults;
+template <>
+const LanguageTextServices ServiceHook<LanguageTextServices>::kStandard = {PlainRealToText, NoFormat, NoFormat};
 
-void InstallLanguageTextServices(const LanguageTextServices& services) { gInstalled = services; }
-
-const LanguageTextServices& InstalledLanguageTextServices() { return gInstalled; }

@@ -16,9 +16,6 @@ void NoBooleanText(VString&, bool) {}
 
 }  // namespace
 
-constexpr SystemTextServices kSystemTextDefaults{TbGetIndString, FindBytes, DefaultLocale, NoBooleanText};
-static SystemTextServices gInstalled = kSystemTextDefaults;
+template <>
+const SystemTextServices ServiceHook<SystemTextServices>::kStandard = {TbGetIndString, FindBytes, DefaultLocale, NoBooleanText};
 
-void InstallSystemTextServices(const SystemTextServices& services) { gInstalled = services; }
-
-const SystemTextServices& InstalledSystemTextServices() { return gInstalled; }

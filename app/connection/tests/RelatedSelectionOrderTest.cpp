@@ -58,7 +58,7 @@ TEST(RelatedSelectionOrder, TheRequestsTheProgressAndTheStateTravelInTheServersO
     gShownTotal = 0;
     gShown.clear();
     int32_t state[3] = {};
-    ASSERT_EQ(CurrentClientRecordServices().longRequest(c.code, c.ours.data(), int32_t(c.ours.size()), 0, state,
+    ASSERT_EQ(Installed<ClientRecordServices>().longRequest(c.code, c.ours.data(), int32_t(c.ours.size()), 0, state,
                                                         kSelectionStateBytes),
               0)
         << c.code;

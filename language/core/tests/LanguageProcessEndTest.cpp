@@ -128,7 +128,7 @@ TEST_F(LanguageProcessEnd, TheDatabaseStateOfAnEndingProcessIsReleasedWhileItsRe
   };
   static std::vector<Release> sReleases;
   sReleases.clear();
-  InstallProcessEndServices(ProcessEndServices{nullptr, [](int16_t process) {
+  InstallHook<ProcessEndServices>(ProcessEndServices{nullptr, [](int16_t process) {
     sReleases.push_back({process, FindRecordOfProcess(process) != 0, process == CurrentProcessNumber()});
   }});
   const int16_t ending = SpawnLanguage([] {}, "\x06" "Ending");
