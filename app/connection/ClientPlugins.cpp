@@ -41,7 +41,8 @@ int16_t ApplyServerPluginTable() {
 }  // namespace
 
 template <>
-const ClientPluginServices ServiceHook<ClientPluginServices>::kStandard = {[] { return int16_t(0); }, [] { return true; }, [] {}, ClearPluginTable};
+const ClientPluginServices ServiceHook<ClientPluginServices>::kStandard = {
+    [] { return int16_t(0); }, [] { return true; }, [] {}, ClearPluginTable};
 
 int16_t LoadClientPlugins() {
   if (int16_t error = Installed<ClientPluginServices>().updatePluginCache(); error != 0) return error;

@@ -47,7 +47,8 @@ void InstallConnectionHooks() {
   network.askServerConnection = AskServerConnection;
   InstallHook<NetworkServices>(network);
   InstallHook<RecordFormServices>(RecordFormCodec());
-  InstallHook<ServerCallServices>({StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});
-  InstallHook<PseudoResRemoteServices>({ClientSendServerRequest, LastRequestError, ReceiveFromServer, ServerOrderDiffers,
-                                  LastExchangeTick, YieldWhileFetched});
+  InstallHook<ServerCallServices>(
+      {StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});
+  InstallHook<PseudoResRemoteServices>({ClientSendServerRequest, LastRequestError, ReceiveFromServer,
+                                        ServerOrderDiffers, LastExchangeTick, YieldWhileFetched});
 }

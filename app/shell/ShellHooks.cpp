@@ -22,5 +22,5 @@ void InstallShellHooks() {
   users.currentUserId = VSecurityManager::GetCurrentUserID;
   InstallHook<ApplicationServices>(users);
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
-                               FinishClientPluginLoading, UnloadClientPluginTables});
+                                     FinishClientPluginLoading, UnloadClientPluginTables});
 }

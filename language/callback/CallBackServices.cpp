@@ -21,7 +21,6 @@ int16_t FirstProcess() { return gShellWindows.firstProcess; }
 }  // namespace
 
 template <>
-const CallBackServices ServiceHook<CallBackServices>::kStandard = {NoFormWindowMode, NoFormWindowPort, NoNamedObjects, NoFieldObjects, NoTextArea,
-                                 NoParser,         NoTextForm,       NoEnvironment,  NoAlternateMode, FirstProcess,
-                                 NoMethodStore,    NoForms};
-
+const CallBackServices ServiceHook<CallBackServices>::kStandard = {
+    NoFormWindowMode, NoFormWindowPort, NoNamedObjects,  NoFieldObjects, NoTextArea,    NoParser,
+    NoTextForm,       NoEnvironment,    NoAlternateMode, FirstProcess,   NoMethodStore, NoForms};

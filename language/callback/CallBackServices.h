@@ -53,4 +53,3 @@ enum MethodTextAnswer : int16_t {
   kMethodTextRefused = 2,   // the store refused the text
   kMethodTextNoMemory = -108,
 };
-

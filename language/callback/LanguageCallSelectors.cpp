@@ -140,7 +140,8 @@ bool EngineBusyInFirstProcess(EngineBlock& block) {
 TbHandle Tokenize(TbHandle text) {
   if (!text || !*text) return nullptr;
   TbLockHandle(text);
-  TbHandle code = Installed<CallBackServices>().tokenizeText(reinterpret_cast<const uint8_t*>(*text), TbGetHandleSize(text));
+  TbHandle code =
+      Installed<CallBackServices>().tokenizeText(reinterpret_cast<const uint8_t*>(*text), TbGetHandleSize(text));
   TbUnlockHandle(text);
   return code;
 }

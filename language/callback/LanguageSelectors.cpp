@@ -109,7 +109,7 @@ void RedrawFields(int16_t, EngineBlock& block) {
 
 void TextSelection(int16_t, EngineBlock& block) {
   Installed<CallBackServices>().setTextSelection(reinterpret_cast<void*>(block.first), int32_t(block.second),
-                                             int32_t(block.third));
+                                                 int32_t(block.third));
 }
 
 // 423: the method by number, or by the name at 10 when 272 is 0; run by the environment process

@@ -153,6 +153,6 @@ bool HidesNothing(int16_t) { return false; }
 }  // namespace
 
 PluginServices PluginCommandServices() {
-  return PluginServices{RoutineCount, RoutineAt, PluginTableCount, PluginAt, NoModules, NoModule, CallPluginCommand,
-                        HidesNothing};
+  return PluginServices{RoutineCount, RoutineAt, PluginTableCount,  PluginAt,
+                        NoModules,    NoModule,  CallPluginCommand, HidesNothing};
 }

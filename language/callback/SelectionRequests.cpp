@@ -63,7 +63,7 @@ int16_t ClientRangeToArrays(int16_t table, const std::vector<ArrayColumn>& colum
     arrays[n].array = LangArrayPayload{0, nullptr, 0};
   }
   const int16_t error = Installed<ClientRecordServices>().fieldsToArrays(table, first, last, pairs.data(),
-                                                                     int16_t(columns.size()), arrays.data());
+                                                                         int16_t(columns.size()), arrays.data());
   for (size_t n = 0; n < columns.size(); ++n) {
     if (error == 0 && arrays[n].tag == columns[n].array->tag) std::swap(*columns[n].array, arrays[n]);
     DisposeValue(arrays[n]);

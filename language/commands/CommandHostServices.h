@@ -24,4 +24,3 @@ struct CommandHostServices {
 // Default-only: form printing, the method editor's name test and the choice lists are not built yet.
 template <>
 const CommandHostServices ServiceHook<CommandHostServices>::kStandard;
-

@@ -406,7 +406,7 @@ TbHandle UnpackStoredRecord(int16_t table, int32_t record) {
     TbHandle packed = Sent(Client().storedRecord(table, record));
     if (!packed) return nullptr;
     TbHandle buffer = Installed<RecordFormServices>().unpackRecord(table, reinterpret_cast<const uint8_t*>(*packed),
-                                                           TbGetHandleSize(packed));
+                                                                   TbGetHandleSize(packed));
     TbDisposeHandle(packed);
     return buffer;
   }

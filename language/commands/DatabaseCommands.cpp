@@ -84,7 +84,8 @@ void CloseReference(CommandCall& call) {
 void SecureSocketCommand(CommandCall& call) {
   CurrentLanguageTask()->okFlag = 0;
   const int16_t operation = int16_t(call.command - kCmdFirstSecureSocket + 1);
-  if (!Installed<DispatcherServices>().secureSocketOperation(operation, call)) ReportError(kSecureSocketsMissingMessage, 1);
+  if (!Installed<DispatcherServices>().secureSocketOperation(operation, call))
+    ReportError(kSecureSocketsMissingMessage, 1);
 }
 
 void StartBackup(CommandCall& call, bool server) {

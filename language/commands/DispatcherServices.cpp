@@ -25,9 +25,7 @@ bool NoJournal(CommandCall&) { return false; }
 
 template <>
 const DispatcherServices ServiceHook<DispatcherServices>::kStandard = {
-    NoFormSetting,      NoFormEntry,         NoIncludedList,       NoRunningForm,  NoSubrecords,
-    NoSubrecordChange,  NoSubrecordToDispose, NoSubrecordChange,   NoPrintedPages, NoXmlReference,
-    NoDebugWindow,      ToolbarFlagOnly,     NoSecureSockets,      NoHierList,     NoBackup,
-    NoBackupDates,      NoJournal,
+    NoFormSetting,        NoFormEntry,       NoIncludedList, NoRunningForm,  NoSubrecords,  NoSubrecordChange,
+    NoSubrecordToDispose, NoSubrecordChange, NoPrintedPages, NoXmlReference, NoDebugWindow, ToolbarFlagOnly,
+    NoSecureSockets,      NoHierList,        NoBackup,       NoBackupDates,  NoJournal,
 };
-

@@ -197,7 +197,8 @@ TbHandle AskServer(int16_t request, int16_t headerTemplate, const void* header, 
   DisposeWriteBuffer(&params);
   TbHandle reply = nullptr;
   if (block.error == 0)
-    Installed<ClientRecordServices>().request(request, GetWriteBufferData(&block), GetWriteBufferPosition(&block), &reply);
+    Installed<ClientRecordServices>().request(request, GetWriteBufferData(&block), GetWriteBufferPosition(&block),
+                                              &reply);
   DisposeWriteBuffer(&block);
   return reply;
 }
@@ -398,8 +399,7 @@ void FieldValuesToArrayOnClient(CommandCall& call, int16_t table, int16_t field,
     for (int16_t c = 1; c <= 255 && width == 0; ++c)
       if (StringElementSizeFor(c) == ArrayElementSize(held)) width = c;
   LangValue fetched;
-  const int16_t error =
-      Installed<ClientSearchServices>().fieldValuesToArray(table, field, held.tag, width, &fetched);
+  const int16_t error = Installed<ClientSearchServices>().fieldValuesToArray(table, field, held.tag, width, &fetched);
   if (error > 0) RaiseCommandError(error, call);
   else if (error < -1) ReportError(kMessageFieldValuesFailed, error);
   if (error == 0 && (fetched.tag == held.tag || held.tag == kLangUndefined)) {

@@ -170,7 +170,8 @@ void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found
   if (RecordsOnClient() && q.destination != kDestinationVariable) {
     const int16_t kind = q.destination == kDestinationSet ? 2 : q.destination == kDestinationNamedSelection ? 1 : 0;
     const std::string name = kind == 0 ? std::string() : NameText(q.name);
-    if (RaiseClientError(call, Installed<ClientSearchServices>().selectionFromRecords(table, name, kind, found))) return;
+    if (RaiseClientError(call, Installed<ClientSearchServices>().selectionFromRecords(table, name, kind, found)))
+      return;
     if (kind == 0) FinishSelectionChange(table);
     return;
   }
@@ -838,7 +839,8 @@ void StatisticOnClient(CommandCall& call, int16_t table, int16_t field, uint8_t 
     DisposeValue(raw);
   }
   double result = 0;
-  if (RaiseClientError(call, Installed<ClientSearchServices>().computeColumn(kind, table, field, value, record, &result)))
+  if (RaiseClientError(call,
+                       Installed<ClientSearchServices>().computeColumn(kind, table, field, value, record, &result)))
     return;
   StoreStatistic(call, result, type == kFieldTime);
 }
@@ -927,7 +929,8 @@ void CmdSetIndexScanLimit(CommandCall& call) {
   const int32_t limit = v ? ValueToLong(*v) : 0;
   CommandState().indexScanLimit = limit;
   if (!RecordsOnClient() || !Reachable(call)) return;
-  RaiseClientError(call, Installed<ClientRecordServices>().request(kRequestIndexScanLimit, &limit, int32_t(sizeof limit), nullptr));
+  RaiseClientError(
+      call, Installed<ClientRecordServices>().request(kRequestIndexScanLimit, &limit, int32_t(sizeof limit), nullptr));
 }
 
 void CmdSetQueryDestination(CommandCall& call) {

@@ -286,7 +286,7 @@ void UnstackOnClient(int16_t table, StackedRecord& entry) {
   ReleaseRecord(table);
   if (entry.kept) Installed<ClientRecordServices>().keepStackedLock(table, entry.record, false);
   if (!Installed<ClientRecordServices>().restoreStackedRecord(table, entry.record, entry.data, entry.readOnly != 0,
-                                                          entry.changed != 0))
+                                                              entry.changed != 0))
     DisposeRecordBuffer(table, entry.data);
 }
 

@@ -8,4 +8,3 @@ int16_t None() { return 0; }
 
 template <>
 const ServerCountServices ServiceHook<ServerCountServices>::kStandard = {None, None};
-

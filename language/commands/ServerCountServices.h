@@ -14,4 +14,3 @@ struct ServerCountServices {
 };
 template <>
 const ServerCountServices ServiceHook<ServerCountServices>::kStandard;
-

@@ -589,9 +589,9 @@ void ServerProcessVariables(CommandCall& call, int16_t process, bool assign, boo
   std::memcpy(count, &pairs, 2);
   if (block.swap) std::swap(count[0], count[1]);
   TbHandle reply = nullptr;
-  const int16_t error = Installed<ClientRecordServices>().request(
-      write ? kRequestWriteProcessVariables : kRequestReadProcessVariables, GetWriteBufferData(&block),
-      GetWriteBufferPosition(&block), &reply);
+  const int16_t error =
+      Installed<ClientRecordServices>().request(write ? kRequestWriteProcessVariables : kRequestReadProcessVariables,
+                                                GetWriteBufferData(&block), GetWriteBufferPosition(&block), &reply);
   DisposeWriteBuffer(&block);
   if (error != 0) {
     if (reply) TbDisposeHandle(reply);

@@ -16,7 +16,7 @@ const TbRGBColor* NoPalette() { return nullptr; }
 }  // namespace
 
 template <>
-const ApplicationServices ServiceHook<ApplicationServices>::kStandard = {InEveryGroup, No,          FirstUser,  No,           NoFolder,      No,
-                                    NoParameter,  NoSpec,      NoUserName, NoModuleName, ReleaseVersion,
-                                    NoResourceFiles, NoPalette};
-
+const ApplicationServices ServiceHook<ApplicationServices>::kStandard = {
+    InEveryGroup, No,     FirstUser,  No,           NoFolder,       No,
+    NoParameter,  NoSpec, NoUserName, NoModuleName, ReleaseVersion, NoResourceFiles,
+    NoPalette};

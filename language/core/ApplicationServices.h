@@ -47,4 +47,3 @@ const ApplicationServices ServiceHook<ApplicationServices>::kStandard;
 
 constexpr int16_t kPreferencesFolderKind = 5;
 constexpr int16_t kExtensionsFolderKind = 6;
-

@@ -53,16 +53,12 @@ ClientRecordServices gServices = ServiceHook<ClientRecordServices>::kStandard;
 }  // namespace
 
 template <>
-const ClientRecordServices ServiceHook<ClientRecordServices>::kStandard = {NoServer,     NoRecord,     Nothing,      NotLoaded,   NotLoaded,
-                                     NotDone,      NotDone,      Nothing,      NoSelection, NotReadOnly,
-                                     NoList,       NoField,      NoInformation, NoContext,  NoRelease,
-                                     NoProcesses,  NoExtension,  NoTableContext, NoContext, NoCounter,
-                                     NoRefresh,    Synchronises, NoTableState, NoSelectionRecord, NoPackedRecord,
-                                     NoUnpacking,  NoQuery,      NoQuery,      NoSetOperation,
-                                     NotConnected, NoNewRecord,  NoCount,      NotSelected, NotSelected,
-                                     NoCount,      NoDeletion,   NoBuffer,     NoAccessChange, NoBuffer,
-                                     NoStoredRecord, NoHolder, NotTaken,
-                                     Nothing,      Unchanged,    NotDone,      NoArrays,
-                                     NoLockKept,   NotRestored,  NoSwitches,
-                                     NoLongRequest, NoConnectionNeeded};
-
+const ClientRecordServices ServiceHook<ClientRecordServices>::kStandard = {
+    NoServer,       NoRecord,          Nothing,           NotLoaded,      NotLoaded,      NotDone,       NotDone,
+    Nothing,        NoSelection,       NotReadOnly,       NoList,         NoField,        NoInformation, NoContext,
+    NoRelease,      NoProcesses,       NoExtension,       NoTableContext, NoContext,      NoCounter,     NoRefresh,
+    Synchronises,   NoTableState,      NoSelectionRecord, NoPackedRecord, NoUnpacking,    NoQuery,       NoQuery,
+    NoSetOperation, NotConnected,      NoNewRecord,       NoCount,        NotSelected,    NotSelected,   NoCount,
+    NoDeletion,     NoBuffer,          NoAccessChange,    NoBuffer,       NoStoredRecord, NoHolder,      NotTaken,
+    Nothing,        Unchanged,         NotDone,           NoArrays,       NoLockKept,     NotRestored,   NoSwitches,
+    NoLongRequest,  NoConnectionNeeded};

@@ -176,4 +176,3 @@ struct ClientRecordServices {
 };
 template <>
 const ClientRecordServices ServiceHook<ClientRecordServices>::kStandard;
-

@@ -46,10 +46,17 @@ ClientSearchServices gServices = ServiceHook<ClientSearchServices>::kStandard;
 }  // namespace
 
 template <>
-const ClientSearchServices ServiceHook<ClientSearchServices>::kStandard = {NoSettings,     NoQuery,   NoFormulaQuery, NoTable,    NoPosition,
-                                     NoNamedOfTable, NoNamedOfTable, NoMembership, NoNamed, NoUse,
-                                     NoCombination,  NoCopy,    NoCount,        NoMember,   NoFetch,
-                                     NoStore,        NoNamedOfTable, NoNamedOfTable, NoUse,  NoNamed,
-                                     NoArrays,       NoSelectionFromRecords, NoRecords, NoColumn,
-                                     NoArrayQuery,   NoArrayQuery, NoValues};
-
+const ClientSearchServices ServiceHook<ClientSearchServices>::kStandard = {NoSettings,     NoQuery,
+                                                                           NoFormulaQuery, NoTable,
+                                                                           NoPosition,     NoNamedOfTable,
+                                                                           NoNamedOfTable, NoMembership,
+                                                                           NoNamed,        NoUse,
+                                                                           NoCombination,  NoCopy,
+                                                                           NoCount,        NoMember,
+                                                                           NoFetch,        NoStore,
+                                                                           NoNamedOfTable, NoNamedOfTable,
+                                                                           NoUse,          NoNamed,
+                                                                           NoArrays,       NoSelectionFromRecords,
+                                                                           NoRecords,      NoColumn,
+                                                                           NoArrayQuery,   NoArrayQuery,
+                                                                           NoValues};

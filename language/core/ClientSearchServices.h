@@ -100,4 +100,3 @@ struct ClientSearchServices {
 };
 template <>
 const ClientSearchServices ServiceHook<ClientSearchServices>::kStandard;
-

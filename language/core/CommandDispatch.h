@@ -25,7 +25,9 @@ struct CommandServices {
 template <>
 const CommandServices ServiceHook<CommandServices>::kStandard;
 
-inline void DispatchCommand(ParamBlock** params, int16_t count) { Installed<CommandServices>().dispatchCommand(params, count); }
+inline void DispatchCommand(ParamBlock** params, int16_t count) {
+  Installed<CommandServices>().dispatchCommand(params, count);
+}
 
 // The table of the language core's dispatcher; null removes a routine.
 void RegisterCommandRoutine(int16_t number, CommandRoutine routine);

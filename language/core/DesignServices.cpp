@@ -11,6 +11,5 @@ int16_t NoneDesignated() { return 0; }
 }  // namespace
 
 template <>
-const DesignServices ServiceHook<DesignServices>::kStandard = {Unknown, NoResource, NoDisplay, NoDisplay, Nothing,
-                               Nothing, Nothing,    NotPassed, NoneDesignated};
-
+const DesignServices ServiceHook<DesignServices>::kStandard = {Unknown, NoResource, NoDisplay, NoDisplay,     Nothing,
+                                                               Nothing, Nothing,    NotPassed, NoneDesignated};

@@ -30,4 +30,3 @@ struct DesignServices {
 // Default-only: the design environment's method and structure editors are not built yet.
 template <>
 const DesignServices ServiceHook<DesignServices>::kStandard;
-

@@ -120,7 +120,8 @@ void OpenFilters(TbTypeCode type, FileDialogRequest& request, bool* frontParent)
   } else if (type == TbFourCC("!!!!")) {
     add(TbFourCC("BAS5"));
     if (!Installed<ApplicationServices>().isRuntimeConfiguration()) add(TbFourCC("BASY"));
-    if (!Installed<ApplicationServices>().debuggerDisabled()) request.prompt = NativeString(kFileDialogStrings, kOpenPrompt);
+    if (!Installed<ApplicationServices>().debuggerDisabled())
+      request.prompt = NativeString(kFileDialogStrings, kOpenPrompt);
   } else if (type == TbFourCC("$$$$")) {
     add(TbFourCC("dat5"));
     add(TbFourCC("dax5"));

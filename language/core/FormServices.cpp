@@ -15,5 +15,5 @@ void NoTablePointer(void*, PointerRecord* pointer) { std::memset(pointer, 0, 8);
 }  // namespace
 
 template <>
-const FormServices ServiceHook<FormServices>::kStandard = {NoTable, Nothing, NoTable, Nothing, Nothing, OwnsNothing, NoTablePointer};
-
+const FormServices ServiceHook<FormServices>::kStandard = {NoTable, Nothing,     NoTable,       Nothing,
+                                                           Nothing, OwnsNothing, NoTablePointer};

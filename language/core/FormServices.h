@@ -30,4 +30,3 @@ struct FormServices {
 // Default-only: the forms runtime has no form contexts yet.
 template <>
 const FormServices ServiceHook<FormServices>::kStandard;
-

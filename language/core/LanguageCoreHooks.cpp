@@ -29,10 +29,12 @@ void SetPendingError(int16_t code) { PendingRuntimeError() = code; }
 }  // namespace
 
 void InstallLanguageCoreHooks() {
-  InstallHook<LanguageServices>({DeliverMessagesOfCurrentProcess, HandleNotificationsOfCurrentProcess, EndLanguageProcess});
+  InstallHook<LanguageServices>(
+      {DeliverMessagesOfCurrentProcess, HandleNotificationsOfCurrentProcess, EndLanguageProcess});
   InstallHook<LanguageTextServices>({RealToText, ApplyAlphaFormat, ApplyNumberFormat});
   InstallHook<FileAccessServices>({IsFileReadOnly});
   InstallHook<NameComparisonServices>({CompareLanguageNames});
   InstallHook<MemoryShortageServices>({.lowMemoryAlert = ShowOutOfMemoryAlert});
-  InstallHook<LanguageErrorServices>(LanguageErrorServices{ErrorMethodInstalled, AlertsAllowed, SetPendingError, StructureTableName});
+  InstallHook<LanguageErrorServices>(
+      LanguageErrorServices{ErrorMethodInstalled, AlertsAllowed, SetPendingError, StructureTableName});
 }

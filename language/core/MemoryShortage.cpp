@@ -35,7 +35,8 @@ int32_t SpendReserve() {
 }  // namespace
 
 template <>
-const MemoryShortageServices ServiceHook<MemoryShortageServices>::kStandard = {NothingFor, Nothing, Nothing, NoCaches, Nothing, Nothing, Nothing, NoAlert};
+const MemoryShortageServices ServiceHook<MemoryShortageServices>::kStandard = {NothingFor, Nothing, Nothing, NoCaches,
+                                                                               Nothing,    Nothing, Nothing, NoAlert};
 
 void SetMemoryShortageReady(bool ready) { gReady = ready ? kMemoryManagerReady : 0; }
 void SetMinimumToFree(int32_t bytes) { gMinimum = bytes; }
@@ -55,7 +56,8 @@ int32_t FreeMemoryForShortage(int32_t asked) {
   if (freed < wanted) freed += PurgePseudoResources(wanted - freed + kPseudoResourceSlack);
   if (freed < wanted && !server) freed += Installed<MemoryShortageServices>().localStructureCopy();
   if (freed < wanted) Installed<MemoryShortageServices>().webCaches();
-  if (freed < wanted && CurPseudoResFile() != -1 && Installed<MemoryShortageServices>().plugins() > 0) freed = wanted + kEnoughFromPlugins;
+  if (freed < wanted && CurPseudoResFile() != -1 && Installed<MemoryShortageServices>().plugins() > 0)
+    freed = wanted + kEnoughFromPlugins;
   if (freed < wanted && !server) freed += Installed<MemoryShortageServices>().selectionPages();
   if (freed < wanted) freed += Installed<MemoryShortageServices>().debuggerCaches();
   if (reserveAllowed && !EventFetchInProgress && freed < (server ? asked : wanted)) freed += SpendReserve();

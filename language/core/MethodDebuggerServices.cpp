@@ -25,7 +25,8 @@ void Request(int16_t, int16_t) {}
 }  // namespace
 
 template <>
-const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {CheckLine, Enter, Leave, Show, Nothing, Push, Nothing, PushTrace, Nothing, Forget, No, Request, Nothing};
+const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
+    CheckLine, Enter, Leave, Show, Nothing, Push, Nothing, PushTrace, Nothing, Forget, No, Request, Nothing};
 
 void PushMethodCallDesc(int16_t position) {
   if (!CompiledCodeHook) Installed<MethodDebuggerServices>().pushTraceList(ProjectMethodAt(position).number, nullptr);

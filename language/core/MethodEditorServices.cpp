@@ -7,4 +7,3 @@ bool NoText(TbHandle, int16_t, MethodLineText*) { return false; }
 
 template <>
 const MethodEditorServices ServiceHook<MethodEditorServices>::kStandard = {NoText};
-

@@ -21,4 +21,3 @@ struct MethodEditorServices {
 };
 template <>
 const MethodEditorServices ServiceHook<MethodEditorServices>::kStandard;
-

@@ -362,7 +362,8 @@ void RunStructuredLine(Walk& w, uint8_t kind) {
 }
 
 bool DebuggerMayShow(const LanguageTask* task) {
-  return task->traceMode && Installed<ApplicationServices>().mayUseDebugger() && !task->debuggerRunning && task->debuggable;
+  return task->traceMode && Installed<ApplicationServices>().mayUseDebugger() && !task->debuggerRunning &&
+         task->debuggable;
 }
 
 // The breakpoint marker of the line checked, and the debugger shown when trace mode is on.

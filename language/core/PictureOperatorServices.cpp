@@ -10,4 +10,3 @@ int16_t NoPicturePicture(const LangValue&, const LangValue&, uint8_t, LangValue&
 
 template <>
 const PictureOperatorServices ServiceHook<PictureOperatorServices>::kStandard = {NoPictureNumber, NoPicturePicture};
-

@@ -14,4 +14,3 @@ struct PictureOperatorServices {
 };
 template <>
 const PictureOperatorServices ServiceHook<PictureOperatorServices>::kStandard;
-

@@ -11,5 +11,5 @@ bool NotHidden(int16_t) { return false; }
 }  // namespace
 
 template <>
-const PluginServices ServiceHook<PluginServices>::kStandard = {None, NoRoutine, None, NoPlugin, None, NoModule, NoCall, NotHidden};
-
+const PluginServices ServiceHook<PluginServices>::kStandard = {None, NoRoutine, None,   NoPlugin,
+                                                               None, NoModule,  NoCall, NotHidden};

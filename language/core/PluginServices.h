@@ -43,4 +43,3 @@ struct PluginServices {
 };
 template <>
 const PluginServices ServiceHook<PluginServices>::kStandard;
-

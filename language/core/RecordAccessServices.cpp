@@ -11,4 +11,3 @@ int16_t NoWrite(const FieldAccess&, const LangValue&) { return kNoRecord; }
 
 template <>
 const RecordAccessServices ServiceHook<RecordAccessServices>::kStandard = {NoField, NoRead, NoWrite};
-

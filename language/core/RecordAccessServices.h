@@ -30,4 +30,3 @@ struct RecordAccessServices {
 };
 template <>
 const RecordAccessServices ServiceHook<RecordAccessServices>::kStandard;
-

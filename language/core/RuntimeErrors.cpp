@@ -130,7 +130,8 @@ void ShowRuntimeError(int16_t code, int16_t table, TbHandle line, int16_t positi
     SetDialogVariableText(dialog, kMessage, message);
     const bool mayTrace = !CompiledCodeHook && Installed<MethodDebuggerServices>().mayTrace();
     EnableDialogObject(dialog, kTrace, mayTrace);
-    EnableDialogObject(dialog, kEdit, mayTrace && Installed<ApplicationServices>().mayUseDebugger() && task->ownDebuggerContext);
+    EnableDialogObject(dialog, kEdit,
+                       mayTrace && Installed<ApplicationServices>().mayUseDebugger() && task->ownDebuggerContext);
     result = RunErrorDialog(dialog, code, task);
   }
   ReleaseDialog(dialog);

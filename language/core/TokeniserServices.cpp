@@ -15,4 +15,3 @@ bool NoName(const unsigned char*) { return false; }
 
 template <>
 const TokeniserServices ServiceHook<TokeniserServices>::kStandard = {NoTokens, NoText, NoFormula, NoName};
-

@@ -33,4 +33,3 @@ struct TokeniserServices {
 };
 template <>
 const TokeniserServices ServiceHook<TokeniserServices>::kStandard;
-

@@ -14,6 +14,5 @@ void NoEvent(uint32_t, int32_t) {}
 }  // namespace
 
 template <>
-const EngineMessageServices ServiceHook<EngineMessageServices>::kStandard = {NoEngineError, NoDatabaseMessage, NoAlert,     NoDialog,
-                                NoGaugeOpen,   NoGaugeSet,        NoGaugeClose, NoEvent};
-
+const EngineMessageServices ServiceHook<EngineMessageServices>::kStandard = {
+    NoEngineError, NoDatabaseMessage, NoAlert, NoDialog, NoGaugeOpen, NoGaugeSet, NoGaugeClose, NoEvent};

@@ -24,4 +24,3 @@ struct EngineMessageServices {
 };
 template <>
 const EngineMessageServices ServiceHook<EngineMessageServices>::kStandard;
-

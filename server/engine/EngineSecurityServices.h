@@ -20,4 +20,3 @@ struct EngineSecurityServices {
 // Default-only: the engine does not yet check the structure's table groups for the calling user.
 template <>
 const EngineSecurityServices ServiceHook<EngineSecurityServices>::kStandard;
-

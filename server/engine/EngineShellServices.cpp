@@ -8,4 +8,3 @@ std::string SystemFolder() { return std::string(); }
 
 template <>
 const EngineShellServices ServiceHook<EngineShellServices>::kStandard = {SystemFolder};
-

@@ -13,4 +13,3 @@ struct EngineShellServices {
 };
 template <>
 const EngineShellServices ServiceHook<EngineShellServices>::kStandard;
-

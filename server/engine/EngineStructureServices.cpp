@@ -22,4 +22,3 @@ TbHandle EmptyDefinition(int16_t left, int16_t top, const unsigned char*, int16_
 
 template <>
 const EngineStructureServices ServiceHook<EngineStructureServices>::kStandard = {EmptyDefinition};
-

@@ -15,4 +15,3 @@ struct EngineStructureServices {
 // Default-only: the structure editor is not built yet; its default is the structure without the editor.
 template <>
 const EngineStructureServices ServiceHook<EngineStructureServices>::kStandard;
-

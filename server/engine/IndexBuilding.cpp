@@ -240,7 +240,7 @@ int16_t StartIndexBuildingProcess() {
   TbGetIndString(name, kIndexBuilderNameList, kIndexBuilderNameItem);
   B().stop = false;
   B().process = Installed<CacheShellServices>().newLanguageProcess(IndexBuildingProcessMain, kBuilderTimeSlice,
-                                                           kIndexBuilderStackSize, name);
+                                                                   kIndexBuilderStackSize, name);
   return B().process;
 }
 

@@ -243,7 +243,8 @@ bool DeleteRecord(int16_t table, int32_t record, bool reportLocked, bool checkCy
   DataOperation operation;
   WaitWhileJournalSwitches();
   DataChangeMarkHolder mark;
-  if (!Installed<EngineSecurityServices>().mayDeleteRecords(table)) return Refused(kEngineTableNotAvailable, table, record);
+  if (!Installed<EngineSecurityServices>().mayDeleteRecords(table))
+    return Refused(kEngineTableNotAvailable, table, record);
   uint8_t* deleting = CurrentEngineProcess().deletingTables;
   const bool inSet = table < kTableSetBits && ((deleting[table >> 3] >> (table & 7)) & 1);
   if (checkCycle && inSet) return Refused(kEngineCascadeCycle, table, record);

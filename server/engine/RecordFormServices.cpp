@@ -49,8 +49,8 @@ bool NoSpot(int16_t, int16_t, PackedFieldSpot*) { return false; }
 }  // namespace
 
 template <>
-const RecordFormServices ServiceHook<RecordFormServices>::kStandard = {BufferLength,      CopyOut,          CopyIn,              Empty,          Duplicate,
-                             Dispose,           NoFieldValue,     NoFieldToSet,        NoPackedField,  EveryFieldChanged,
-                             NoSubrecord,       NoNextSubrecord,  NoSubrecordLink,     NoLinkToSet,    CannotSetSubrecords,
-                             NoNewSubrecord,    DisposeSubrecord, CannotConvert,       NoRelations,    NoSpot};
-
+const RecordFormServices ServiceHook<RecordFormServices>::kStandard = {
+    BufferLength,   CopyOut,          CopyIn,          Empty,         Duplicate,
+    Dispose,        NoFieldValue,     NoFieldToSet,    NoPackedField, EveryFieldChanged,
+    NoSubrecord,    NoNextSubrecord,  NoSubrecordLink, NoLinkToSet,   CannotSetSubrecords,
+    NoNewSubrecord, DisposeSubrecord, CannotConvert,   NoRelations,   NoSpot};

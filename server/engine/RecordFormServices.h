@@ -64,4 +64,3 @@ struct RecordFormServices {
 };
 template <>
 const RecordFormServices ServiceHook<RecordFormServices>::kStandard;
-

@@ -219,7 +219,8 @@ void FillFromElements(int16_t table, const std::vector<ArrayColumn>& columns, in
     LangValue element;
     GetArrayElement(*c.array, i, -1, false, element);
     const LangValue value = ForField(element, FieldType(fields, c.field));
-    if (value.tag != kLangUndefined) Installed<RecordFormServices>().setFieldValue(fields, s->recordData, c.field, value);
+    if (value.tag != kLangUndefined)
+      Installed<RecordFormServices>().setFieldValue(fields, s->recordData, c.field, value);
   }
   s->changed = 1;
 }

@@ -56,7 +56,8 @@ void DefaultTableName(int16_t table, unsigned char name[256]) {
 
 TbHandle NewTableDefinition(int16_t table, int16_t left, int16_t top, const unsigned char* name) {
   const int16_t shift = int16_t(kPlaceShift * (table - 1));
-  return Installed<EngineStructureServices>().newTableDefinition(int16_t(left + shift), int16_t(top + shift), name, table);
+  return Installed<EngineStructureServices>().newTableDefinition(int16_t(left + shift), int16_t(top + shift), name,
+                                                                 table);
 }
 
 int16_t AddTableDefinition(TbHandle d, const unsigned char* name) {

@@ -16,5 +16,5 @@ bool TakeSmallerCache(int64_t, int64_t) { return true; }
 }  // namespace
 
 template <>
-const CacheShellServices ServiceHook<CacheShellServices>::kStandard = {NewPlainProcess, ShowNoMessage, TakeSmallerCache};
-
+const CacheShellServices ServiceHook<CacheShellServices>::kStandard = {NewPlainProcess, ShowNoMessage,
+                                                                       TakeSmallerCache};

@@ -19,4 +19,3 @@ struct CacheShellServices {
 };
 template <>
 const CacheShellServices ServiceHook<CacheShellServices>::kStandard;
-

@@ -70,7 +70,7 @@ int16_t StartCacheWriterProcess() {
   gWriter.stop = false;
   gWriter.lastFlushTick = TbTickCount();
   gWriter.process = Installed<CacheShellServices>().newLanguageProcess(CacheWriterProcessMain, kWriterTimeSlice,
-                                                               kWriterStackSize, name);
+                                                                       kWriterStackSize, name);
   const ProcessEntry* e = gWriter.process > 0 ? LiveProcessEntry(gWriter.process) : nullptr;
   gWriter.serial = e ? e->serial : 0;
   return gWriter.process;
@@ -104,7 +104,8 @@ int16_t FlushCache() {
 
 int16_t FlushCacheFully() {
   int16_t err = 0;
-  for (int pass = 0; pass < 3 && err == 0 && Installed<CacheWriterServices>().hasChangedData(); ++pass) err = FlushCache();
+  for (int pass = 0; pass < 3 && err == 0 && Installed<CacheWriterServices>().hasChangedData(); ++pass)
+    err = FlushCache();
   return err;
 }
 

@@ -11,4 +11,3 @@ int64_t NothingToFree(int64_t) { return 0; }
 
 template <>
 const CacheWriterServices ServiceHook<CacheWriterServices>::kStandard = {NothingToWrite, NothingChanged, NothingToFree};
-

@@ -18,4 +18,3 @@ struct CacheWriterServices {
 };
 template <>
 const CacheWriterServices ServiceHook<CacheWriterServices>::kStandard;
-

@@ -149,7 +149,8 @@ void DeleteSelection(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   int16_t table;
   if (!TakeServedTable(in, &table)) return;
-  if (!Installed<EngineSecurityServices>().mayDeleteRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().mayDeleteRecords(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   int16_t status = 0;
   for (int32_t pos = TableState(table)->selectionCount - 1; pos >= 0; --pos) {
     const int32_t record = SelectionGetRecord(pos, table);

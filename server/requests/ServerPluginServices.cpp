@@ -5,5 +5,5 @@ namespace {
 }  // namespace
 
 template <>
-const ServerPluginServices ServiceHook<ServerPluginServices>::kStandard = {[](int16_t, int32_t, void*, void*) { return false; }};
-
+const ServerPluginServices ServiceHook<ServerPluginServices>::kStandard = {
+    [](int16_t, int32_t, void*, void*) { return false; }};

@@ -14,4 +14,3 @@ struct ServerPluginServices {
 };
 template <>
 const ServerPluginServices ServiceHook<ServerPluginServices>::kStandard;
-

@@ -18,10 +18,15 @@ void NoClosingMethod(int32_t, int32_t, int32_t) {}
 }  // namespace
 
 template <>
-const ServerSessionServices ServiceHook<ServerSessionServices>::kStandard = {AcceptAsGiven, NoOpeningMethod, NoClosingMethod, nullptr, nullptr};
+const ServerSessionServices ServiceHook<ServerSessionServices>::kStandard = {AcceptAsGiven, NoOpeningMethod,
+                                                                             NoClosingMethod, nullptr, nullptr};
 
 bool SessionMayChangeDesign(int16_t user) {
-  return Installed<ServerSessionServices>().mayChangeDesign ? Installed<ServerSessionServices>().mayChangeDesign(user) : user == kDesigner;
+  return Installed<ServerSessionServices>().mayChangeDesign ? Installed<ServerSessionServices>().mayChangeDesign(user)
+                                                            : user == kDesigner;
 }
 
-bool SessionDesignerHasPassword() { return Installed<ServerSessionServices>().designerHasPassword && Installed<ServerSessionServices>().designerHasPassword(); }
+bool SessionDesignerHasPassword() {
+  return Installed<ServerSessionServices>().designerHasPassword &&
+         Installed<ServerSessionServices>().designerHasPassword();
+}

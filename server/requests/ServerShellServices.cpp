@@ -34,5 +34,5 @@ void AskQuit(int16_t) {
 }  // namespace
 
 template <>
-const ServerShellServices ServiceHook<ServerShellServices>::kStandard = {DefaultWindowProcess, NoDatabase, StartupFinished, PublishNothing, AskQuit, KillProcess};
-
+const ServerShellServices ServiceHook<ServerShellServices>::kStandard = {
+    DefaultWindowProcess, NoDatabase, StartupFinished, PublishNothing, AskQuit, KillProcess};

@@ -24,4 +24,3 @@ struct ServerShellServices {
 };
 template <>
 const ServerShellServices ServiceHook<ServerShellServices>::kStandard;
-

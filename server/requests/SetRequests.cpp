@@ -298,7 +298,8 @@ void DeleteSetRecords(const uint8_t* data, int32_t length) {
   const int16_t table = tail.Take<int16_t>();
   if (bits < 0 || (int64_t(bits) + 7) / 8 > bitBytes) return (void)ServerReplyStatus(kBadRequestData);
   if (!CheckServedTable(tail, table)) return;
-  if (!Installed<EngineSecurityServices>().mayDeleteRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().mayDeleteRecords(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   const int32_t bound = std::min(bits, BitmapBound(table));
   std::vector<uint8_t> left(data, data + (bound + 7) / 8);
   int16_t status = 0;

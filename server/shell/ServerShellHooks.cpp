@@ -53,8 +53,8 @@ int16_t ServerProcessesBesidesSystem() {
 
 void InstallServerShellHooks() {
   InstallEngineHooks();
-  InstallHook<ServerShellServices>(ServerShellServices{ServerWindowProcess, ChooseAndOpenDatabase, RunServerStartupMethod,
-                                                 PublishServer, RequestServerQuit, nullptr});
+  InstallHook<ServerShellServices>(ServerShellServices{
+      ServerWindowProcess, ChooseAndOpenDatabase, RunServerStartupMethod, PublishServer, RequestServerQuit, nullptr});
   InstallHook<EngineShellServices>(EngineShellServices{DatabaseTemporaryFolder});
   InstallHook<CacheShellServices>(CacheShellServices{NewLanguageProcess, ShowCacheMessage, nullptr});
   EngineMessageServices messages = Installed<EngineMessageServices>();

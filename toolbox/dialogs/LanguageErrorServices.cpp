@@ -9,5 +9,5 @@ void NoName(int16_t, unsigned char* name) { name[0] = 0; }
 }  // namespace
 
 template <>
-const LanguageErrorServices ServiceHook<LanguageErrorServices>::kStandard = {NoErrorMethod, AlertsAllowed, RecordNothing, NoName};
-
+const LanguageErrorServices ServiceHook<LanguageErrorServices>::kStandard = {NoErrorMethod, AlertsAllowed,
+                                                                             RecordNothing, NoName};

@@ -18,4 +18,3 @@ struct LanguageErrorServices {
 };
 template <>
 const LanguageErrorServices ServiceHook<LanguageErrorServices>::kStandard;
-

@@ -15,10 +15,12 @@ TbWindowPtr NoWindow(const VFrame&) { return nullptr; }
 }  // namespace
 
 template <>
-const FrameGeometryServices ServiceHook<FrameGeometryServices>::kStandard = {AtOrigin,    AtOrigin, NoSize,         NoSize,
-                                     NotScrolled, AtOrigin, NothingVisible, NoWindow};
+const FrameGeometryServices ServiceHook<FrameGeometryServices>::kStandard = {
+    AtOrigin, AtOrigin, NoSize, NoSize, NotScrolled, AtOrigin, NothingVisible, NoWindow};
 
-void GetFramePosition(const VFrame& frame, int32_t* x, int32_t* y) { Installed<FrameGeometryServices>().getPosition(frame, x, y); }
+void GetFramePosition(const VFrame& frame, int32_t* x, int32_t* y) {
+  Installed<FrameGeometryServices>().getPosition(frame, x, y);
+}
 
 void GetFrameWindowPosition(const VFrame& frame, int32_t* x, int32_t* y) {
   Installed<FrameGeometryServices>().getWindowPosition(frame, x, y);
@@ -34,6 +36,8 @@ void GetFrameScrollPosition(const VFrame& frame, int32_t* x, int32_t* y) {
   Installed<FrameGeometryServices>().getScrollPosition(frame, x, y);
 }
 
-void GetFrameVisibleRegion(const VFrame& frame, VRegion& region) { Installed<FrameGeometryServices>().getVisibleRegion(frame, region); }
+void GetFrameVisibleRegion(const VFrame& frame, VRegion& region) {
+  Installed<FrameGeometryServices>().getVisibleRegion(frame, region);
+}
 
 TbWindowPtr GetFrameMacWindow(const VFrame& frame) { return Installed<FrameGeometryServices>().getMacWindow(frame); }

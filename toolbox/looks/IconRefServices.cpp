@@ -14,4 +14,6 @@ void DrawIconRef(int32_t icon, const TbRect& rect, bool enabled, bool withMode) 
   Installed<IconRefServices>().draw(icon, rect, enabled, withMode);
 }
 
-void GetIconRefSize(int32_t icon, int16_t* height, int16_t* width) { Installed<IconRefServices>().size(icon, height, width); }
+void GetIconRefSize(int32_t icon, int16_t* height, int16_t* width) {
+  Installed<IconRefServices>().size(icon, height, width);
+}

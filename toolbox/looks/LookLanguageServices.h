@@ -23,4 +23,3 @@ struct LookLanguageServices {
 // Default-only: the language does not yet serve database pictures, picture variables or formats to the looks.
 template <>
 const LookLanguageServices ServiceHook<LookLanguageServices>::kStandard;
-

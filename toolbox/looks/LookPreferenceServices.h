@@ -20,4 +20,3 @@ struct LookPreferenceServices {
 // Default-only: the database's look preferences are not read yet.
 template <>
 const LookPreferenceServices ServiceHook<LookPreferenceServices>::kStandard;
-

@@ -16,14 +16,16 @@ void BoundsAsTheyAre(TbRect*, int16_t, const unsigned char*) {}
 }  // namespace
 
 template <>
-const RunningFormServices ServiceHook<RunningFormServices>::kStandard = {NoDescription, NoOptions, NoRect,  NoTitle, NoBlock,        NoTabs,
-                                  NoDrawing,     NoDrawing, NoText, NoRange, BoundsAsTheyAre};
+const RunningFormServices ServiceHook<RunningFormServices>::kStandard = {
+    NoDescription, NoOptions, NoRect, NoTitle, NoBlock, NoTabs, NoDrawing, NoDrawing, NoText, NoRange, BoundsAsTheyAre};
 
 bool DescribeFormObject(VFormObject* object, FormObjectLayout* layout) {
   return object && Installed<RunningFormServices>().describe(object, layout);
 }
 
-uint32_t FormObjectOptionWord(VFormObject* object) { return object ? Installed<RunningFormServices>().optionWord(object) : 0; }
+uint32_t FormObjectOptionWord(VFormObject* object) {
+  return object ? Installed<RunningFormServices>().optionWord(object) : 0;
+}
 
 bool FormObjectWindowRect(VFormObject* object, TbRect* rect) {
   return object && Installed<RunningFormServices>().windowRect(object, rect);

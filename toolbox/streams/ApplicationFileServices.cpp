@@ -14,4 +14,3 @@ int32_t LeftAsTheyAre(uint8_t, TbTypeCode, int32_t, void*) { return 0; }
 
 template <>
 const ApplicationFileServices ServiceHook<ApplicationFileServices>::kStandard = {FolderBesideProgram, LeftAsTheyAre};
-

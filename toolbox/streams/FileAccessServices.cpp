@@ -16,4 +16,3 @@ bool NotOpenForWriting(const TbFileSpec* spec) {
 
 template <>
 const FileAccessServices ServiceHook<FileAccessServices>::kStandard = {NotOpenForWriting};
-

@@ -10,4 +10,3 @@ bool NoType(TbTypeCode) { return false; }
 
 template <>
 const FileTypeServices ServiceHook<FileTypeServices>::kStandard = {NoMap, NoCode, NoCode, NoCode, NoType};
-

@@ -17,4 +17,3 @@ struct FileTypeServices {
 // Without a system object there is no map: no type, extension or Macintosh type is known.
 template <>
 const FileTypeServices ServiceHook<FileTypeServices>::kStandard;
-

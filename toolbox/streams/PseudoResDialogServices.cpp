@@ -14,4 +14,3 @@ bool Declined(TbWindowPtr, const unsigned char*) { return false; }
 
 template <>
 const PseudoResDialogServices ServiceHook<PseudoResDialogServices>::kStandard = {AlertOnStandardError, Declined};
-

@@ -17,7 +17,9 @@ struct PseudoResDialogServices {
 template <>
 const PseudoResDialogServices ServiceHook<PseudoResDialogServices>::kStandard;
 
-inline void ShowPseudoResAlert(const unsigned char* message) { Installed<PseudoResDialogServices>().showAlert(message); }
+inline void ShowPseudoResAlert(const unsigned char* message) {
+  Installed<PseudoResDialogServices>().showAlert(message);
+}
 inline bool ConfirmPseudoResQuestion(TbWindowPtr owner, const unsigned char* message) {
   return Installed<PseudoResDialogServices>().showConfirmDialog(owner, message);
 }

@@ -14,6 +14,5 @@ void NoOtherProcess() {}
 }  // namespace
 
 template <>
-const PseudoResRemoteServices ServiceHook<PseudoResRemoteServices>::kStandard = {NoRequest,  NoConnection, NoBytes,
-                                                           SameOrder,  NoExchange,   NoOtherProcess};
-
+const PseudoResRemoteServices ServiceHook<PseudoResRemoteServices>::kStandard = {
+    NoRequest, NoConnection, NoBytes, SameOrder, NoExchange, NoOtherProcess};

@@ -24,4 +24,3 @@ struct PseudoResRemoteServices {
 
 template <>
 const PseudoResRemoteServices ServiceHook<PseudoResRemoteServices>::kStandard;
-

@@ -15,4 +15,3 @@ void WaitTicks(uint32_t ticks) {
 
 template <>
 const PseudoResWaitServices ServiceHook<PseudoResWaitServices>::kStandard = {WaitTicks};
-

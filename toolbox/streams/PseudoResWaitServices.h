@@ -14,4 +14,3 @@ struct PseudoResWaitServices {
 // Without a scheduler there are no other processes: the program's one thread waits the ticks out.
 template <>
 const PseudoResWaitServices ServiceHook<PseudoResWaitServices>::kStandard;
-

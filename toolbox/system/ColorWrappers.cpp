@@ -39,7 +39,7 @@ void SetForeAndBackColors(int16_t foreground, int16_t background) {
     TbForeColor(foreground);
   } else if (foreground == kLookTextColorNumber) {
     TbRGBForeColor(Installed<ToolboxWrapperServices>().lookDrawsRelief() ? &LookTextColors.reliefText
-                                                                       : &LookTextColors.defaultText);
+                                                                         : &LookTextColors.defaultText);
   } else {
     TbRGBColor colour = TableColour(foreground);
     TbRGBForeColor(&colour);

@@ -22,5 +22,5 @@ bool NoTable(int16_t, unsigned char* name) {
 }  // namespace
 
 template <>
-const DebugLogServices ServiceHook<DebugLogServices>::kStandard = {NoMethod, NoCallStack, Interpreted, Traceable, NoForm, NoObject, NoTable};
-
+const DebugLogServices ServiceHook<DebugLogServices>::kStandard = {NoMethod, NoCallStack, Interpreted, Traceable,
+                                                                   NoForm,   NoObject,    NoTable};

@@ -28,4 +28,3 @@ struct DebugLogServices {
 // Default-only: nothing names methods, forms or tables for the debug log yet.
 template <>
 const DebugLogServices ServiceHook<DebugLogServices>::kStandard;
-

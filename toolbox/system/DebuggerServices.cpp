@@ -11,4 +11,3 @@ void NoStatistics(int32_t) {}
 
 template <>
 const DebuggerServices ServiceHook<DebuggerServices>::kStandard = {NoExplorer, NoDebugger, NoStatistics};
-

@@ -9,4 +9,3 @@ void NoFrameToActivate(TbWindowPtr, const TbEventRecord*) {}
 
 template <>
 const FormsServices ServiceHook<FormsServices>::kStandard = {NoFrameToActivate};
-

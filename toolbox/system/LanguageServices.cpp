@@ -12,4 +12,3 @@ void NothingToRelease(int16_t) {}
 
 template <>
 const LanguageServices ServiceHook<LanguageServices>::kStandard = {NoMessages, NoNotifications, NothingToRelease};
-

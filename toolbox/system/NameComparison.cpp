@@ -19,4 +19,6 @@ int16_t CompareFoldedBytes(const unsigned char* a, const unsigned char* b) {
 template <>
 const NameComparisonServices ServiceHook<NameComparisonServices>::kStandard = {CompareFoldedBytes};
 
-int16_t CompareNames(const unsigned char* a, const unsigned char* b) { return Installed<NameComparisonServices>().compareNames(a, b); }
+int16_t CompareNames(const unsigned char* a, const unsigned char* b) {
+  return Installed<NameComparisonServices>().compareNames(a, b);
+}

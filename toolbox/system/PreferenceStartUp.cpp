@@ -53,7 +53,8 @@ int16_t OpenInFolder(VPath* folder, const unsigned char* name) {
 }  // namespace
 
 template <>
-const PreferenceServices ServiceHook<PreferenceServices>::kStandard = {NoFontSetUp, NoFontChange, NoFolder, NoMethodNames};
+const PreferenceServices ServiceHook<PreferenceServices>::kStandard = {NoFontSetUp, NoFontChange, NoFolder,
+                                                                       NoMethodNames};
 
 void GetListString(unsigned char* text, TbHandle list, int16_t index) { TbGetListItem(text, list, index); }
 

@@ -11,4 +11,3 @@ bool SameOrder() { return false; }
 
 template <>
 const ServerCallServices ServiceHook<ServerCallServices>::kStandard = {NoStart, NoStop, NoDelay, SameOrder};
-

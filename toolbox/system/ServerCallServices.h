@@ -20,4 +20,3 @@ struct ServerCallServices {
 };
 template <>
 const ServerCallServices ServiceHook<ServerCallServices>::kStandard;
-

@@ -14,5 +14,5 @@ void NothingToSuspend() {}
 }  // namespace
 
 template <>
-const ShellServices ServiceHook<ShellServices>::kStandard = {NothingToMark, DisposeScheduler, EventUnnoticed, ActivationUnnoticed, NothingToSuspend};
-
+const ShellServices ServiceHook<ShellServices>::kStandard = {NothingToMark, DisposeScheduler, EventUnnoticed,
+                                                             ActivationUnnoticed, NothingToSuspend};

@@ -42,4 +42,3 @@ template <>
 const ViewsStartServices ServiceHook<ViewsStartServices>::kStandard;
 template <>
 const TextStartServices ServiceHook<TextStartServices>::kStandard;
-

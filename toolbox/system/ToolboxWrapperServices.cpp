@@ -38,6 +38,5 @@ void NoAreas(const TbEventRecord*) {}
 
 template <>
 const ToolboxWrapperServices ServiceHook<ToolboxWrapperServices>::kStandard = {
-    NoRelief, ColourLongs, ColourLongsForKind, NotPrinting, NotConfirmed, PortingLayerTitle, NoMenu,
-    NoMenuBar, NoTable, NoAreas};
-
+    NoRelief,          ColourLongs, ColourLongsForKind, NotPrinting, NotConfirmed,
+    PortingLayerTitle, NoMenu,      NoMenuBar,          NoTable,     NoAreas};

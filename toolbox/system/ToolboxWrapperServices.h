@@ -39,4 +39,3 @@ struct ToolboxWrapperServices {
 // or plug-in areas.
 template <>
 const ToolboxWrapperServices ServiceHook<ToolboxWrapperServices>::kStandard;
-

@@ -56,13 +56,7 @@ bool NoWildcard(VIntlMgr*, bool) { return false; }
 }  // namespace
 
 template <>
-const IntlServices ServiceHook<IntlServices>::kStandard = {NoManager,
-                                     ReleaseNoManager,
-                                     BuiltInLocale,
-                                     BuiltInToUnicode,
-                                     BuiltInFromUnicode,
-                                     BuiltInCompareStrings,
-                                     BuiltInCompareUniChars,
-                                     BuiltInMapCase,
-                                     NoWildcard};
-
+const IntlServices ServiceHook<IntlServices>::kStandard = {
+    NoManager,          ReleaseNoManager,      BuiltInLocale,          BuiltInToUnicode,
+    BuiltInFromUnicode, BuiltInCompareStrings, BuiltInCompareUniChars, BuiltInMapCase,
+    NoWildcard};

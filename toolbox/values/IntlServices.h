@@ -34,4 +34,3 @@ struct IntlServices {
 // case through the built-in tables, the characters above U+00C0 ordered by their codes, no wildcard.
 template <>
 const IntlServices ServiceHook<IntlServices>::kStandard;
-

@@ -35,4 +35,3 @@ void NoFormat(unsigned char*, const unsigned char*) {}
 
 template <>
 const LanguageTextServices ServiceHook<LanguageTextServices>::kStandard = {PlainRealToText, NoFormat, NoFormat};
-

@@ -16,4 +16,3 @@ struct LanguageTextServices {
 // Without the language core: reals as the C library writes them to 15 digits; no display formats.
 template <>
 const LanguageTextServices ServiceHook<LanguageTextServices>::kStandard;
-

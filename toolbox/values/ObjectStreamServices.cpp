@@ -11,5 +11,5 @@ int32_t NoLoadFromPtr(VObject&, const void*, int32_t, int32_t) { return kNotSupp
 }  // namespace
 
 template <>
-const ObjectStreamServices ServiceHook<ObjectStreamServices>::kStandard = {NoLoadFromHandle, NoSaveToHandle, NoLoadFromPtr};
-
+const ObjectStreamServices ServiceHook<ObjectStreamServices>::kStandard = {NoLoadFromHandle, NoSaveToHandle,
+                                                                           NoLoadFromPtr};

@@ -18,4 +18,3 @@ struct ObjectStreamServices {
 // Without the streams there is no stream to carry the object: every form answers "not supported".
 template <>
 const ObjectStreamServices ServiceHook<ObjectStreamServices>::kStandard;
-

@@ -16,7 +16,9 @@ VValue* NoPictureValue(TbHandle picture, int32_t, bool adopt, bool) {
 template <>
 const PictureValueServices ServiceHook<PictureValueServices>::kStandard = {NoPictureHandle, NoPictureValue};
 
-TbHandle PictureValueToHandle(const VValue& picture) { return Installed<PictureValueServices>().pictureToHandle(picture); }
+TbHandle PictureValueToHandle(const VValue& picture) {
+  return Installed<PictureValueServices>().pictureToHandle(picture);
+}
 
 VValue* PictureValueFromHandle(TbHandle picture, int32_t size, bool adopt, bool asMetafile) {
   return Installed<PictureValueServices>().pictureFromHandle(picture, size, adopt, asMetafile);

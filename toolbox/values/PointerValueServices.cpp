@@ -10,4 +10,6 @@ TbHandle NoPointerHandle(const VValue&) { return nullptr; }
 template <>
 const PointerValueServices ServiceHook<PointerValueServices>::kStandard = {NoPointerHandle};
 
-TbHandle PointerValueToHandle(const VValue& pointer) { return Installed<PointerValueServices>().pointerToHandle(pointer); }
+TbHandle PointerValueToHandle(const VValue& pointer) {
+  return Installed<PointerValueServices>().pointerToHandle(pointer);
+}

@@ -8,4 +8,3 @@ int16_t NoTemplate(int16_t, void*, int32_t, int32_t*, int32_t) { return 0; }
 
 template <>
 const RecordOrderServices ServiceHook<RecordOrderServices>::kStandard = {NoTemplate, NoTemplate};
-

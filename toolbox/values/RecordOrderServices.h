@@ -19,4 +19,3 @@ struct RecordOrderServices {
 // Without the templates no record has one: it is left as it is (answer 0).
 template <>
 const RecordOrderServices ServiceHook<RecordOrderServices>::kStandard;
-

@@ -17,5 +17,5 @@ void NoBooleanText(VString&, bool) {}
 }  // namespace
 
 template <>
-const SystemTextServices ServiceHook<SystemTextServices>::kStandard = {TbGetIndString, FindBytes, DefaultLocale, NoBooleanText};
-
+const SystemTextServices ServiceHook<SystemTextServices>::kStandard = {TbGetIndString, FindBytes, DefaultLocale,
+                                                                       NoBooleanText};

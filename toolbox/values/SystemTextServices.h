@@ -25,4 +25,3 @@ struct SystemTextServices {
 // search, the locale defaults of StringLocale and no Boolean words.
 template <>
 const SystemTextServices ServiceHook<SystemTextServices>::kStandard;
-

@@ -10,5 +10,5 @@ void NoMenu(VObject*, VCommand*) {}
 }  // namespace
 
 template <>
-const CommandDisplayServices ServiceHook<CommandDisplayServices>::kStandard = {NoControlState, NoControlRefresh, NoControlLink, NoMenu, NoMenu, NoMenu};
-
+const CommandDisplayServices ServiceHook<CommandDisplayServices>::kStandard = {
+    NoControlState, NoControlRefresh, NoControlLink, NoMenu, NoMenu, NoMenu};

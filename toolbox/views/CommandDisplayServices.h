@@ -21,4 +21,3 @@ struct CommandDisplayServices {
 };
 template <>
 const CommandDisplayServices ServiceHook<CommandDisplayServices>::kStandard;
-

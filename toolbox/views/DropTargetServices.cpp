@@ -15,7 +15,9 @@ bool NeverAccepts(VDragDropProperties&, VDragger*) { return false; }
 template <>
 const DropTargetServices ServiceHook<DropTargetServices>::kStandard = {NeverActive, NoMargins, NeverAccepts};
 
-bool DropPropertiesActive(const VDragDropProperties& properties) { return Installed<DropTargetServices>().isActive(properties); }
+bool DropPropertiesActive(const VDragDropProperties& properties) {
+  return Installed<DropTargetServices>().isActive(properties);
+}
 
 void GetDropHitMargins(const VDragDropProperties& properties, int32_t* left, int32_t* top, int32_t* right,
                        int32_t* bottom) {

@@ -10,6 +10,8 @@ VObject* NoInputFilter(int16_t) { return nullptr; }
 template <>
 const EditFrameServices ServiceHook<EditFrameServices>::kStandard = {NoEditFrame, NoInputFilter};
 
-VEditFrame* NewEditFrame(VFrame* parent, const VRect& rect) { return Installed<EditFrameServices>().newEditFrame(parent, rect); }
+VEditFrame* NewEditFrame(VFrame* parent, const VRect& rect) {
+  return Installed<EditFrameServices>().newEditFrame(parent, rect);
+}
 
 VObject* NewInputFilter(int16_t kind) { return Installed<EditFrameServices>().newInputFilter(kind); }

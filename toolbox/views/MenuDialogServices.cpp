@@ -10,4 +10,3 @@ bool NoChoice(VObject*, VMenu*, int32_t, intptr_t) { return false; }
 
 template <>
 const MenuDialogServices ServiceHook<MenuDialogServices>::kStandard = {NoCommand, NoShortcut, NoChoice};
-

@@ -20,4 +20,3 @@ struct MenuDialogServices {
 // Default-only: no dialog owns a menu yet.
 template <>
 const MenuDialogServices ServiceHook<MenuDialogServices>::kStandard;
-

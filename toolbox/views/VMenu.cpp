@@ -87,7 +87,8 @@ bool VMenu::SendChoice(VMenu* sender, int32_t commandNumber, intptr_t parameter)
     return true;
   }
   if (menu->fOwnerMenuBar) return menu->fOwnerMenuBar->SendChoice(sender, commandNumber, parameter);
-  if (menu->fOwnerDialog) return Installed<MenuDialogServices>().menuChoice(menu->fOwnerDialog, sender, commandNumber, parameter);
+  if (menu->fOwnerDialog)
+    return Installed<MenuDialogServices>().menuChoice(menu->fOwnerDialog, sender, commandNumber, parameter);
   return false;
 }
 

@@ -87,10 +87,10 @@ void InstallViewsHooks() {
   InstallHook<PointerValueServices>(PointerValueServices{PointerBlockOf});
   InstallHook<FrameActivationServices>(FrameActivationServices{DeactivateIfVisibleFrame});
   InstallHook<FrameGeometryServices>(FrameGeometryServices{FramePosition, FrameWindowPosition, FrameWidth, FrameHeight,
-                                                     FrameHasScrollOrigin, FrameScrollOrigin, FrameVisibleRegion,
-                                                     FrameMacWindow});
+                                                           FrameHasScrollOrigin, FrameScrollOrigin, FrameVisibleRegion,
+                                                           FrameMacWindow});
   InstallHook<CommandDisplayServices>(CommandDisplayServices{ControlEnabled, ControlRefresh, ControlForgets,
-                                                       MenuCommandChanged, MenuBarCommandChanged, MenuForgets});
+                                                             MenuCommandChanged, MenuBarCommandChanged, MenuForgets});
   ViewsStartServices start = Installed<ViewsStartServices>();
   start.createCursor = CreateCursor;
   start.deleteCursor = DeleteCursor;

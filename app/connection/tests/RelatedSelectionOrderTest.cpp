@@ -59,7 +59,7 @@ TEST(RelatedSelectionOrder, TheRequestsTheProgressAndTheStateTravelInTheServersO
     gShown.clear();
     int32_t state[3] = {};
     ASSERT_EQ(Installed<ClientRecordServices>().longRequest(c.code, c.ours.data(), int32_t(c.ours.size()), 0, state,
-                                                        kSelectionStateBytes),
+                                                            kSelectionStateBytes),
               0)
         << c.code;
     EXPECT_EQ(state[0], 5) << c.code;

@@ -446,10 +446,10 @@ TEST_F(MethodRunner, APluginRealIsOneDoubleBothWays) {
       PluginServices{OneRoutine, TwiceEntry, OneCount, OnePlugin, OneCount, ModuleZero, CallTwice, NeverHidden});
   AddMethod(1, "Main", {"<>x:=1.25", "<>r:=P:Twice(<>x)"});
   Outcome o = Run("Main", {"<>x", "<>r"});
-  InstallHook<PluginServices>(PluginServices{[] { return int16_t(0); }, [](int16_t) { return (const PluginRoutineEntry*)nullptr; },
-                                       [] { return int16_t(0); }, [](int16_t) { return PluginRoutines{}; },
-                                       [] { return int16_t(0); }, [](int16_t) { return int16_t(-1); },
-                                       [](int16_t, void**, int16_t, void*) {}, [](int16_t) { return false; }});
+  InstallHook<PluginServices>(PluginServices{
+      [] { return int16_t(0); }, [](int16_t) { return (const PluginRoutineEntry*)nullptr; }, [] { return int16_t(0); },
+      [](int16_t) { return PluginRoutines{}; }, [] { return int16_t(0); }, [](int16_t) { return int16_t(-1); },
+      [](int16_t, void**, int16_t, void*) {}, [](int16_t) { return false; }});
   EXPECT_EQ(o.error, 0);
   EXPECT_DOUBLE_EQ(gSeenArgument, 1.25);
   EXPECT_EQ(o.values["<>r"], "2.5");

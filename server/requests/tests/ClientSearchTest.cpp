@@ -178,7 +178,8 @@ TEST_F(ClientSort, TheCallBacksSortReachesTheServer) {
   EXPECT_EQ(ValueAt(0), 99);
   EXPECT_EQ(ValueAt(99), 0);
   const uint8_t formula[kSortEntryBytes] = {1, 0, 1, 0, 0, 0};
-  EXPECT_EQ(Installed<ClientRecordServices>().sortSelection(1, formula, 1), kBadRequestData) << "formulas do not travel";
+  EXPECT_EQ(Installed<ClientRecordServices>().sortSelection(1, formula, 1), kBadRequestData)
+      << "formulas do not travel";
 }
 
 // Request 178: the process's locks on a table's records given back, but the one on the record it

@@ -466,9 +466,13 @@ void WriteTemporaryFolderPreferences() {
 TEST_F(OpeningChecks, TheEnginesTemporaryFolderIsTheOneTheDatabasePreferencesName) {
   const std::string chosen = folder.Path() + "/Temporary";
   std::filesystem::create_directory(chosen);
-  struct Case { int32_t mode; std::string path; std::string expected; };
-  const Case kCases[] = {{1, chosen, chosen}, {1, chosen + "/", chosen}, {0, chosen, ""},
-                         {1, "x", ""}, {1, chosen + "/Missing", ""}};
+  struct Case {
+    int32_t mode;
+    std::string path;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {1, chosen, chosen}, {1, chosen + "/", chosen}, {0, chosen, ""}, {1, "x", ""}, {1, chosen + "/Missing", ""}};
   MakeDatabase();
   for (const Case& c : kCases) {
     Close();

@@ -41,7 +41,7 @@ class RelatedSelectionProgressOnAClient : public RelatedClientFixture {
       std::memcpy(block.data() + 2 + kSelectionNameBytes + 6 + 4 * size_t(i), &person, 4);
     }
     ASSERT_EQ(Installed<ClientRecordServices>().request(kRequestRecordNumbersToSelection, block.data(),
-                                                    int32_t(block.size()), nullptr),
+                                                        int32_t(block.size()), nullptr),
               0);
     ASSERT_TRUE(ClientRefreshSelectionInfo());
   }
@@ -89,7 +89,7 @@ TEST_F(RelatedSelectionProgressOnAClient, AStopEndsTheServersWorkAndLeavesTheTab
   std::memcpy(block.data() + 2 + kSelectionNameBytes + 2, &one, 4);
   std::memcpy(block.data() + 2 + kSelectionNameBytes + 6, &cities[0], 4);
   ASSERT_EQ(Installed<ClientRecordServices>().request(kRequestRecordNumbersToSelection, block.data(),
-                                                  int32_t(block.size()), nullptr),
+                                                      int32_t(block.size()), nullptr),
             0);
   ASSERT_TRUE(ClientRefreshSelectionInfo());
   InstallRecordingDisplay(true);

@@ -29,7 +29,9 @@ TbFileSpec SpecOf(const std::string& path) {
 
 TEST(ServiceDefaults, AnAlertGoesToTheStandardErrorAndAQuestionIsDeclined) {
   testing::internal::CaptureStderr();
-  ServiceHook<PseudoResDialogServices>::kStandard.showAlert(reinterpret_cast<const unsigned char*>("\x0C" "Disk is full"));
+  ServiceHook<PseudoResDialogServices>::kStandard.showAlert(
+      reinterpret_cast<const unsigned char*>("\x0C"
+                                             "Disk is full"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Disk is full\n");
   const unsigned char question[] = "\x03" "Go?";
   EXPECT_FALSE(ServiceHook<PseudoResDialogServices>::kStandard.showConfirmDialog(nullptr, question));
@@ -51,10 +53,12 @@ TEST(ServiceDefaults, AFileIsReadOnlyWhenItCannotBeOpenedForWriting) {
 }
 
 TEST(ServiceDefaults, TheExtensionsFolderLiesBesideTheProgramAndApplicationTypesStayAsTheyAre) {
-  std::unique_ptr<VPath> folder(ServiceHook<ApplicationFileServices>::kStandard.getApplicationFolder(kApplicationExtensionsFolder, 0));
+  std::unique_ptr<VPath> folder(
+      ServiceHook<ApplicationFileServices>::kStandard.getApplicationFolder(kApplicationExtensionsFolder, 0));
   ASSERT_NE(folder, nullptr);
   EXPECT_TRUE(folder->IsFolder());
-  EXPECT_EQ(ServiceHook<ApplicationFileServices>::kStandard.getApplicationFolder(kApplicationExtensionsFolder - 1, 0), nullptr);
+  EXPECT_EQ(ServiceHook<ApplicationFileServices>::kStandard.getApplicationFolder(kApplicationExtensionsFolder - 1, 0),
+            nullptr);
   uint8_t data[4] = {1, 2, 3, 4};
   EXPECT_EQ(ServiceHook<ApplicationFileServices>::kStandard.swapApplicationResource(1, TbFourCC("TAB#"), 4, data), 0);
   const uint8_t same[4] = {1, 2, 3, 4};

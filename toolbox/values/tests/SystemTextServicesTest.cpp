@@ -35,8 +35,8 @@ TEST(SystemTextServices, WithoutTheSystemASearchComparesBytes) {
   const Case kCases[] = {{"\x02" "PM", "\x07" "5:30 PM", 6}, {"\x01" "a", "\x03" "abc", 1},
                          {"\x01" "x", "\x03" "abc", 0},      {"", "\x03" "abc", 0}};
   for (const Case& c : kCases) {
-    EXPECT_EQ(ServiceHook<SystemTextServices>::kStandard.findPStringInPString(reinterpret_cast<const unsigned char*>(c.pattern),
-                                                       reinterpret_cast<const unsigned char*>(c.text)),
+    EXPECT_EQ(ServiceHook<SystemTextServices>::kStandard.findPStringInPString(
+                  reinterpret_cast<const unsigned char*>(c.pattern), reinterpret_cast<const unsigned char*>(c.text)),
               c.position)
         << c.text + 1;
   }

@@ -46,7 +46,8 @@ class Listening : public ::testing::Test {
   void SetUp() override {
     saved = Installed<CommandDisplayServices>();
     gHeard = &heard;
-    InstallHook<CommandDisplayServices>({HeardEnabled, HeardRefresh, HeardForget, HeardMenu, HeardMenu, HeardMenuForget});
+    InstallHook<CommandDisplayServices>(
+        {HeardEnabled, HeardRefresh, HeardForget, HeardMenu, HeardMenu, HeardMenuForget});
   }
   void TearDown() override {
     InstallHook<CommandDisplayServices>(saved);
