@@ -10,7 +10,7 @@
 #include "app/connection/ClientSelectionArrayServices.h"
 #include "app/connection/ClientStackedRecordServices.h"
 #include "app/connection/ClientDatabaseAccess.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "app/connection/RequestTemplates.h"
 #include "app/connection/ServerRequestSender.h"
 #include "toolbox/system/ProcessTable.h"
