@@ -309,7 +309,7 @@ void DeleteIndexPages(int16_t index) {
     IndexGuard guard(index);
     if (LoadTop(r)) {
       CacheLockHandle(r->loadedTop);  // kept while the directory pages are read
-      const EngineMessageServices& show = GetEngineMessageServices();
+      const EngineMessageServices& show = Installed<EngineMessageServices>();
       show.progressOpen(kIndexRemovalTitleList);
       for (int32_t d = 0; d < kIndexDirectoryEntries; ++d) {
         const int32_t address = Top(r)[d];

@@ -278,7 +278,7 @@ bool LoadedMatches(const Query& q, int32_t record) {
 }
 
 void Progress(int32_t done, int32_t total) {
-  GetEngineMessageServices().progressSet(done, total);
+  Installed<EngineMessageServices>().progressSet(done, total);
   YieldBetweenRecords();
 }
 
@@ -336,7 +336,7 @@ std::vector<int32_t> LockMatches(const Query& q, const std::vector<int32_t>& mat
       const size_t n = std::min<size_t>(owner.size(), size_t(255 - text[0]));
       std::memcpy(text + 1 + text[0], owner.data(), n);
       text[0] = uint8_t(text[0] + n);
-      GetEngineMessageServices().showAttentionAlert(text);
+      Installed<EngineMessageServices>().showAttentionAlert(text);
       const uint32_t start = TbTickCount();
       while (match && TableState(q.table)->readOnly && !Interrupted() && TbTickCount() - start < uint32_t(options.lockTimeout)) {
         WaitTicks(kLockWaitTicks);
@@ -460,7 +460,7 @@ int32_t RunQuery(int16_t table, const std::vector<CriterionLine>& lines, bool in
     ArrangeLines(q, noIndex);
     if (!SingleIndexLine(q, &found)) {
       MakeCandidates(q, state);
-      GetEngineMessageServices().progressOpen(kProgressQuery);
+      Installed<EngineMessageServices>().progressOpen(kProgressQuery);
       std::vector<int32_t> matches;
       if (QueryByIndexes(q)) {
         if (options.limit > 0) q.candidates.Limit(options.limit);
@@ -481,7 +481,7 @@ int32_t RunQuery(int16_t table, const std::vector<CriterionLine>& lines, bool in
         matches = BitmapsOf(q, matches).Records();
       }
       found = Deliver(q, matches);
-      GetEngineMessageServices().progressClose();
+      Installed<EngineMessageServices>().progressClose();
     }
   }
   if (options.destination == kQueryToSelection || options.destination == kQueryToNamedSelection)

@@ -53,7 +53,7 @@ int32_t TakeFreeRecordNumber(int16_t table, int32_t wanted) {
 int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
   TableDirectoryEntry* e = DirectoryEntry(table);
   if (!e) return kNewRecordNumber;
-  if (!GetEngineSecurityServices().mayCreateRecords(table)) {
+  if (!Installed<EngineSecurityServices>().mayCreateRecords(table)) {
     ReportEngineDatabaseError(kDatabaseMessageCreateGroup, kEngineTableNotAvailable, table, kNoRecord, false);
     return kNewRecordNumber;
   }

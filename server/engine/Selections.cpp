@@ -328,7 +328,7 @@ int16_t SelectionToPagedFile(int16_t table, int32_t count) {
   if (!s) return kEngineTableNotAvailable;
   const int32_t oldCount = s->selectionCount;
   if (count < 0) count = oldCount;
-  GetEngineMessageServices().logEvent(kSelectionPagedEvent, table);
+  Installed<EngineMessageServices>().logEvent(kSelectionPagedEvent, table);
   if (gOpen.fd >= 0) close(gOpen.fd);
   gOpen = OpenSelection{};
   const int16_t process = CurrentEngineProcessNumber();
