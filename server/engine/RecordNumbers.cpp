@@ -4,6 +4,7 @@
 // ends a walk instead of looping.
 #include "server/engine/AddressTables.h"
 #include "server/engine/DataChangeMark.h"
+#include "server/engine/EngineBits.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
@@ -159,6 +160,16 @@ void ReleaseReservedNumbersOfProcess(int16_t table, int16_t process) {
     if (r->reserved[i].process != process) continue;
     r->reserved[i] = r->reserved.back();
     r->reserved.pop_back();
+  }
+}
+
+void ClearFreeRecordBits(int16_t table, uint8_t* bits, int32_t bound) {
+  TableDirectoryEntry* e = DirectoryEntry(table);
+  if (!e) return;
+  int32_t current = e->freeHead;
+  for (int32_t steps = 0; current >= 0 && current < kFreeChainEnd && current < e->slots && steps <= e->slots; ++steps) {
+    if (current < bound) ClearBit(bits, current);
+    current = NextInChain(current, table);
   }
 }
 
