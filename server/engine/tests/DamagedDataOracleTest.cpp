@@ -110,7 +110,7 @@ TEST_F(DamagedDataOracleTest, DamageAnywhereAnswersAnErrorOrTheSavedData) {
   const std::string data = folder / "Data.Q9D";
   const std::vector<char> sound = ReadFile(data);
   int refused = 0, opened = 0;
-  for (int trial = 0; trial < 80; ++trial) {
+  for (int trial = 0; trial < 200; ++trial) {
     std::mt19937 random(uint32_t(1000 + trial));
     std::vector<char> d = sound;
     if (random() % 3 == 0) {
