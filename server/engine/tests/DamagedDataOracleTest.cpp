@@ -1,7 +1,6 @@
 // A data file damaged at random places (bits flipped, runs of bytes overwritten; fixed seeds) either
 // refuses to open or, opened, answers each record and each query on the indexed fields with the
 // data saved or with an error: never with other data and never silently without a record.
-#include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -9,21 +8,12 @@
 #include "server/engine/Queries.h"
 #include "server/engine/QueryCriteria.h"
 #include "server/engine/Selections.h"
+#include "server/engine/tests/FileBytes.h"
 #include "server/engine/tests/TypedTableFixture.h"
 
 namespace {
 
 using namespace test_records;
-
-std::vector<char> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::vector<char>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 CriterionLine Line(int16_t field, uint8_t op, const LangValue& value) {
   CriterionLine line;
@@ -108,7 +98,7 @@ TEST_F(DamagedDataOracleTest, DamageAnywhereAnswersAnErrorOrTheSavedData) {
   const int32_t slots = DirectoryEntry(1)->slots;
   ASSERT_EQ(CloseDataFile(), 0);
   const std::string data = folder / "Data.Q9D";
-  const std::vector<char> sound = ReadFile(data);
+  const std::vector<char> sound = ReadFileBytes(data);
   int refused = 0, opened = 0;
   for (int trial = 0; trial < 200; ++trial) {
     std::mt19937 random(uint32_t(1000 + trial));
@@ -120,7 +110,7 @@ TEST_F(DamagedDataOracleTest, DamageAnywhereAnswersAnErrorOrTheSavedData) {
       const int flips = 1 + int(random() % 8);
       for (int i = 0; i < flips; ++i) d[random() % d.size()] ^= char(1 << (random() % 8));
     }
-    WriteFile(data, d);
+    WriteFileBytes(data, d);
     ClearError();
     if (OpenDataFile(spec, false) != 0) {
       ++refused;

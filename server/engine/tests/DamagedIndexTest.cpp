@@ -7,13 +7,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 
 #include "server/engine/IndexPageStores.h"
 #include "server/engine/Queries.h"
 #include "server/engine/QueryCriteria.h"
 #include "server/engine/Selections.h"
+#include "server/engine/tests/FileBytes.h"
 #include "server/engine/tests/TypedTableFixture.h"
 #include "server/index/IndexTree.h"
 
@@ -25,16 +25,6 @@ using namespace test_records;
 // first child).
 constexpr int32_t kKindOffset = 2, kCountOffset = 4, kLinkOffset = 8;
 constexpr uint8_t kInnerKind = 2;
-
-std::vector<char> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::vector<char>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 int64_t PeakKilobytes() {
   rusage usage{};
@@ -117,9 +107,9 @@ TEST_F(DamagedIndexTest, ADamagedTreeStopsItsQueriesWithTheDamage) {
   };
   ASSERT_EQ(CloseDataFile(), 0);
   const std::string data = folder / "Data.Q9D";
-  const std::vector<char> sound = ReadFile(data);
+  const std::vector<char> sound = ReadFileBytes(data);
   for (const Case& c : kCases) {
-    WriteFile(data, sound);  // each case damages the sound file
+    WriteFileBytes(data, sound);  // each case damages the sound file
     ASSERT_EQ(OpenDataFile(spec, false), 0);
     Damage(c.damage);
     ExpectQueryReportsDamage(c.what);
