@@ -167,9 +167,21 @@ void ClearFreeRecordBits(int16_t table, uint8_t* bits, int32_t bound) {
   TableDirectoryEntry* e = DirectoryEntry(table);
   if (!e) return;
   int32_t current = e->freeHead;
-  for (int32_t steps = 0; current >= 0 && current < kFreeChainEnd && current < e->slots && steps <= e->slots; ++steps) {
+  for (int32_t steps = 0; current != kFreeChainEnd; ++steps) {
+    // A sound chain ends at its end mark: one that runs into a live or unreadable entry, past the
+    // slots or round in a loop is damage, and the records it did not reach would pass for live.
+    if (current < 0 || current >= e->slots || steps > e->slots) {
+      ReportDataError(kPlaceLoadTrigger, kEngineDataError, table, current, false);
+      return;
+    }
     if (current < bound) ClearBit(bits, current);
-    current = NextInChain(current, table);
+    int32_t size = 0;
+    const int32_t address = GetRecordAddress(current, table, &size);
+    if (address >= 0 || address == kRecordAddressUnreadable) {
+      ReportDataError(kPlaceLoadTrigger, kEngineDataError, table, current, false);
+      return;
+    }
+    current = ~address;
   }
 }
 
