@@ -19,7 +19,7 @@
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/LangValue.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "app/connection/ServerRequestSender.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/WireOrder.h"
 #include "platform/porting/TbMemory.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/PluginTable.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/connection/ClientDatabaseAccess.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "app/connection/RequestTemplates.h"
 #include "app/connection/ServerRequestSender.h"
 #include "toolbox/system/ProcessTable.h"

@@ -19,7 +19,7 @@
 #include "platform/porting/TbScreenDevices.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/streams/PseudoResources.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessControl.h"

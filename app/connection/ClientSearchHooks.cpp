@@ -9,7 +9,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/ClientSearchServices.h"
 #include "server/engine/QueryCriteria.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "app/connection/ConnectionFile.h"
-#include "app/connection/NetComponentCall.h"
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetComponentCall.h"
+#include "app/network/NetworkOptions.h"
 #include "app/connection/ServerRequestSender.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbEvents.h"
@@ -16,7 +16,7 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
 #include "toolbox/dialogs/Alerts.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

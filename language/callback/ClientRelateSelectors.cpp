@@ -8,7 +8,7 @@
 #include "language/commands/ClientRelatedSelections.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/TableDescriptors.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {

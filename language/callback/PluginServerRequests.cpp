@@ -7,7 +7,7 @@
 #include "language/callback/SelectorTable.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/PseudoResRequests.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/NetworkServices.h"
 #include "toolbox/system/PluginServerData.h"
 #include "toolbox/system/ServerCallServices.h"

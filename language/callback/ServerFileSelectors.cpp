@@ -11,7 +11,7 @@
 #include "language/core/ClientRecordServices.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/VHandleStream.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VText.h"
 

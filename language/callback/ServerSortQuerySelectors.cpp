@@ -12,7 +12,7 @@
 #include "server/engine/Queries.h"
 #include "server/engine/QueryCriteria.h"
 #include "server/engine/Sorting.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {

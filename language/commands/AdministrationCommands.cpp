@@ -26,7 +26,7 @@
 #include "server/index/IndexKeys.h"
 #include "server/index/Journal.h"
 #include "toolbox/dialogs/ErrorReports.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

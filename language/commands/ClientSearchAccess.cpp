@@ -5,7 +5,7 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "server/engine/QueryLineValues.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

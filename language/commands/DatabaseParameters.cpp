@@ -7,7 +7,7 @@
 #include "language/core/ClientRecordServices.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "server/engine/Selections.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/ASemaphore.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessControl.h"

@@ -35,7 +35,7 @@
 #include "language/core/ValueCopies.h"
 #include "language/core/ValueTexts.h"
 #include "language/core/VariableReferences.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "platform/porting/TbFloat.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/ArrayCriteria.h"

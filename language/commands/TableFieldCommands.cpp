@@ -27,7 +27,7 @@
 #include "platform/porting/TbMemory.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/Records.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/ServerCallServices.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "language/core/ClientRecordServices.h"
 #include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/MemoryHandles.h"

@@ -1,6 +1,8 @@
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# io_uring, through which many files are synced at once.
+pkg_check_modules(URING REQUIRED IMPORTED_TARGET liburing)
 pkg_check_modules(HOST_DRAWING REQUIRED IMPORTED_TARGET cairo cairo-ft cairo-pdf fontconfig freetype2 libpng)
-target_link_libraries(${target} PUBLIC PkgConfig::ICU PkgConfig::HOST_DRAWING boost_context)
+target_link_libraries(${target} PUBLIC PkgConfig::ICU PkgConfig::URING PkgConfig::HOST_DRAWING boost_context)
 # Where LoadLibraryA finds the system's libraries (the stand-ins of platform/libraries) when the
 # environment does not say (Q9_SYSTEM_LIBRARIES).
 set(Q9_SYSTEM_LIBRARY_FOLDER ${CMAKE_BINARY_DIR}/libraries CACHE INTERNAL "")

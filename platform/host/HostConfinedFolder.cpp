@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <set>
 #include <vector>
 
+#include "platform/host/HostBatchSync.h"
 #include "platform/host/HostPaths.h"
 
 namespace {
@@ -107,9 +110,12 @@ int HostConfinedFolder::BeginFile(const std::string& relative, int* fd) {
 }
 
 int HostConfinedFolder::FinishFile(int fd) {
+  // Write-back starts now, so that the sync at the end mostly waits for what is already on its way.
+  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   int error = close(fd) == 0 ? 0 : errno;
   if (!error && renameat(fFolder, fPassing.c_str(), fFolder, fName.c_str()) != 0) error = errno;
   if (error) unlinkat(fFolder, fPassing.c_str(), 0);
+  else fNamed.push_back({fFolderPath, fName});
   return error;
 }
 
@@ -120,5 +126,41 @@ void HostConfinedFolder::AbandonFile(int fd) {
 
 int HostConfinedFolder::Sync() {
   if (fRoot < 0) return EBADF;
-  return syncfs(fRoot) == 0 ? 0 : errno;
+  HostBatchSync batch;
+  int error = 0;
+  std::stable_sort(fNamed.begin(), fNamed.end(),
+                   [](const Named& a, const Named& b) { return a.folder < b.folder; });
+  std::set<std::string> folders{std::string()};
+  for (const Named& named : fNamed) {
+    if (int walked = WalkTo(named.folder)) {
+      if (error == 0) error = walked;
+      continue;
+    }
+    const int fd = openat(fFolder, named.name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      if (error == 0) error = errno;
+      continue;
+    }
+    batch.Add(fd, true);
+    // The folder itself and each one above it: a name made or replaced there, or a folder made.
+    for (size_t at = named.folder.size(); at != 0 && at != std::string::npos;
+         at = named.folder.rfind(kHostPathSeparator, at - 1)) {
+      if (!folders.insert(named.folder.substr(0, at)).second) break;
+    }
+  }
+  fNamed.clear();
+  for (const std::string& folder : folders) {
+    if (int walked = WalkTo(folder)) {
+      if (error == 0) error = walked;
+      continue;
+    }
+    const int fd = dup(fFolder);
+    if (fd < 0) {
+      if (error == 0) error = errno;
+      continue;
+    }
+    batch.Add(fd, false);
+  }
+  const int synced = batch.Finish();
+  return error != 0 ? error : synced;
 }

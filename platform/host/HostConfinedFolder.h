@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class HostConfinedFolder {
  public:
@@ -30,7 +31,8 @@ class HostConfinedFolder {
   // Closes the file begun last and removes it.
   void AbandonFile(int fd);
 
-  // What was made under the folder goes to disk: one sync of its file system.
+  // What was made under the folder goes to disk: each file named since the last sync, then every
+  // folder on the way to them (their names and the folders made), not the rest of the file system.
   int Sync();
 
  private:
@@ -43,4 +45,9 @@ class HostConfinedFolder {
   std::string fPassing;      // the name it is written under
   std::string fPassingStem;  // what every passing name begins with: the program's own
   unsigned fPassingNumber = 0;
+  struct Named {
+    std::string folder;
+    std::string name;
+  };
+  std::vector<Named> fNamed;  // the files named since the last sync, for it
 };

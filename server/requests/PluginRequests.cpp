@@ -15,7 +15,7 @@
 #include "server/requests/ServerPluginServices.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"

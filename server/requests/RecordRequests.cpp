@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineCodes.h"

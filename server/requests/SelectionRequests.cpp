@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineSecurityServices.h"

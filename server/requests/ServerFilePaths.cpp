@@ -10,7 +10,7 @@
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResRemote.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/VTypedArrays.h"
 
 namespace {

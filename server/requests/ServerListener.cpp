@@ -1,6 +1,6 @@
 #include "server/requests/ServerListener.h"
 
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerMain.h"
 #include "server/requests/ServerShellServices.h"

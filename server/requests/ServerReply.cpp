@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "toolbox/system/ClientServerProtocol.h"
-#include "app/connection/NetComponentCall.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/ClientServerProtocol.h"
+#include "app/network/NetComponentCall.h"
+#include "app/network/WireOrder.h"
 #include "server/requests/ServerProcessRecord.h"
 
 namespace {

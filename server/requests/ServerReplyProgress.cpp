@@ -3,13 +3,13 @@
 #include <cstring>
 #include <map>
 
-#include "app/connection/NetComponentCall.h"
+#include "app/network/NetComponentCall.h"
 #include "platform/porting/TbTime.h"
 #include "server/engine/EngineMessageServices.h"
 #include "server/engine/EngineProcess.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"

@@ -9,7 +9,7 @@
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerSessionServices.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/StructureCounts.h"
 
 void InstallServerRequestHandlers() {

@@ -1,6 +1,6 @@
 #include "server/requests/ServerSessionServices.h"
 
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <vector>
 
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"

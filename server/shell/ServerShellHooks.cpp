@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "language/callback/PluginCalls.h"
 #include "language/commands/ServerCountServices.h"
 #include "server/engine/EngineMessageServices.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/connection/NetworkOptions.h"
-#include "app/connection/SecureSockets.h"
+#include "app/network/NetworkOptions.h"
+#include "app/network/SecureSockets.h"
 #include "language/callback/PluginCalls.h"
 #include "language/core/FileNames.h"
 #include "language/core/StructureTables.h"

@@ -1,6 +1,6 @@
 #include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "app/connection/NetworkComponents.h"
+#include "app/network/NetworkComponents.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/ServerListenerState.h"
 #include "toolbox/system/WebListenerState.h"

@@ -1,7 +1,7 @@
 // Processes started, described and found by methods, and the semaphores they share.
 #include "language/commands/ServerCountServices.h"
 #include "language/commands/tests/CommandFixture.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/RegisteredClients.h"
 #include "toolbox/system/WindowTable.h"

@@ -9,7 +9,7 @@
 
 #include "app/connection/ConnectionDialog.h"
 #include "app/connection/ConnectionFile.h"
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostFolders.h"

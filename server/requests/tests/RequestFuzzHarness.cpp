@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "app/connection/ConnectionHooks.h"
-#include "app/connection/NetComponentCall.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/NetComponentCall.h"
+#include "app/network/WireOrder.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFiles.h"

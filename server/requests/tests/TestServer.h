@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "toolbox/system/ClientServerProtocol.h"
-#include "app/connection/NetComponentCall.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/ClientServerProtocol.h"
+#include "app/network/NetComponentCall.h"
+#include "app/network/WireOrder.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFiles.h"

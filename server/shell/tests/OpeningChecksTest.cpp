@@ -3,8 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/connection/NetworkOptions.h"
-#include "app/connection/SecureSockets.h"
+#include "app/network/NetworkOptions.h"
+#include "app/network/SecureSockets.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
