@@ -198,7 +198,8 @@ void ReleaseIndexStorage() {
 int32_t GetIndexPageAddress(int32_t page, int16_t index, int32_t* size) {
   *size = 0;
   IndexRecord* r = IndexRecordOf(index);
-  if (!r || page < 0 || page >= r->pageCount) {
+  // A damaged page count may claim more numbers than the top table can place.
+  if (!r || page < 0 || page >= r->pageCount || page > kMaxIndexPageNumber) {
     ReportEngineDatabaseError(kDatabaseMessageReadAddress, kEngineAddressOutOfRange, 0, page, true);
     return -1;
   }

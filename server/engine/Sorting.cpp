@@ -260,7 +260,7 @@ void SortDescriptor::Swap(int32_t i, int32_t j) {
 // The pivot is copied out, so that the two scans can stop at it; a part is finished before the
 // other is begun, so one pivot buffer serves every level.
 bool SortDescriptor::QuickSortByCriteria(int32_t lo, int32_t hi) {
-  const bool texts = fTyped && fColumns[0].type == kFieldAlpha;
+  const bool texts = fTyped && (fColumns[0].type == kFieldAlpha || fColumns[0].type == kFieldText);
   while (hi - lo > kShortRun) {
     if ((!fTyped || hi - lo > (texts ? kCheckedTextSpan : kCheckedSpan)) && !StackLeft()) return false;
     if (fComparisons - fShown >= kProgressStep) {
