@@ -1,7 +1,7 @@
 # The layers of the build, lowest first. A folder may use only folders declared before it, and names every
 # folder whose headers it includes; scripts/check-layers holds each include and each README's "Uses:" line to
 # this list. Where a folder needs a service of one declared after it, it declares a hook that the later one
-# installs at its start-up.
+# installs at its start-up. A folder is declared here when it gets its first source.
 
 # Platform: what the Windows build took from outside, written for Linux; knows nothing above it.
 # The virtual screen that every top-level window lies on: the bottom, it needs nothing of ours.
@@ -28,15 +28,16 @@ q9_folder(toolbox/views USES platform/display platform/host platform/porting too
           toolbox/graphics)
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
-# Grids, cell views and hierarchical lists, over views and looks.
-q9_folder(toolbox/grids USES toolbox/values toolbox/system toolbox/graphics toolbox/views toolbox/looks)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
 q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
 
+# The wire protocol that both programs speak: its codes, heads and byte order, the network components and the
+# built-in TCP/IP one; below the language core, whose client helpers name its codes.
+q9_folder(app/network USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
 # The language core: the interpreter that every command and everything that runs methods stands on.
-q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs)
+q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs app/network)
 # The server's index, cache and journal: the data engine reads and writes its blocks through them.
 q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
@@ -44,13 +45,13 @@ q9_folder(server/engine USES platform/host platform/porting toolbox/values toolb
           language/core server/index)
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/dialogs language/core server/engine)
+          toolbox/dialogs app/network language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/dialogs language/core server/index server/engine)
+          toolbox/dialogs app/network language/core server/index server/engine)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/views toolbox/dialogs language/core server/engine language/commands)
+          toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands)
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
 # call-back's parser.
 q9_folder(design/methods USES platform/porting toolbox/values toolbox/streams toolbox/system language/core
@@ -64,32 +65,21 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 q9_folder(forms/runtime USES toolbox/system toolbox/views)
 q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/dialogs language/core)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
-q9_folder(services/web)
-q9_folder(services/xml)
-q9_folder(services/importexport)
-q9_folder(services/quickreport)
-q9_folder(forms/printing)
-q9_folder(services/charts)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
-q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system language/core server/index
+q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system app/network language/core server/index
           server/engine app/connection language/commands)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core app/connection
+          toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor forms/runtime app/dataentry
           services/debugger)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
-          toolbox/system toolbox/dialogs language/core language/commands language/callback server/index server/engine
-          app/connection server/requests app/shell)
-# Backup and restore, over the server shell's database.
-q9_folder(services/backup)
+          toolbox/system toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine
+          server/requests app/shell)
 
 # The design environment of the client.
-q9_folder(design/structure)
-q9_folder(design/formobjects)
-q9_folder(design/formwizard)
 q9_folder(design/toolkit USES platform/porting toolbox/graphics)

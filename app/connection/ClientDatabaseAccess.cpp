@@ -5,12 +5,12 @@
 #include <map>
 #include <set>
 
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "app/connection/ClientLocalSets.h"
 #include "app/connection/ClientRequests.h"
 #include "app/connection/RecordForm.h"
 #include "app/connection/ServerRequestSender.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/WireOrder.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ProcessTable.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <map>
 
-#include "app/connection/WireOrder.h"
+#include "app/network/WireOrder.h"
 #include "server/engine/NamedSelections.h"
 #include "server/engine/Sets.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessTable.h"
 

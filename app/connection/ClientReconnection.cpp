@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/connection/ClientDatabaseAccess.h"
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 
 namespace {
 

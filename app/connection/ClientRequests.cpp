@@ -3,7 +3,7 @@
 #include "app/connection/RecordForm.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace client_requests {
 

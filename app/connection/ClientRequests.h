@@ -12,7 +12,7 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
 #include "app/connection/ServerRequestSender.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/WireOrder.h"
 
 namespace client_requests {
 

@@ -15,7 +15,7 @@
 #include "language/core/ClientRecords.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/RealHelpers.h"

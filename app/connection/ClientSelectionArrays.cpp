@@ -5,10 +5,10 @@
 
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ServerRequestSender.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/WireOrder.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/ByteBuffer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/connection/ClientLocalSets.h"
 #include "app/connection/ClientRequests.h"
 #include "server/engine/Sets.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 using namespace client_requests;
 

@@ -5,7 +5,7 @@
 #include "app/connection/ClientRequests.h"
 #include "app/connection/RecordForm.h"
 #include "language/core/TableDescriptors.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 using namespace client_requests;
 

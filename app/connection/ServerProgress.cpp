@@ -1,9 +1,9 @@
 #include "app/connection/ServerProgress.h"
 
-#include "app/connection/NetComponentCall.h"
+#include "app/network/NetComponentCall.h"
 #include "app/connection/ServerRequestSender.h"
-#include "app/connection/WireOrder.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/WireOrder.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {

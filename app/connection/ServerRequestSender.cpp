@@ -6,13 +6,13 @@
 #include <map>
 #include <memory>
 
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "app/connection/ClientReconnection.h"
 #include "app/connection/ConnectionFile.h"
-#include "app/connection/NetComponentCall.h"
-#include "app/connection/SecureSockets.h"
+#include "app/network/NetComponentCall.h"
+#include "app/network/SecureSockets.h"
 #include "app/connection/ServerProgress.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/WireOrder.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/streams/ByteSwapTemplates.h"

@@ -13,7 +13,7 @@
 #include "app/shell/VClientServerCache.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace fs = std::filesystem;
 

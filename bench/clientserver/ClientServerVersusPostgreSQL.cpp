@@ -40,7 +40,7 @@
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/streams/StreamsHooks.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/SystemCodes.h"
 #include "toolbox/system/SystemHooks.h"
 #include "toolbox/system/ToolboxStartUp.h"

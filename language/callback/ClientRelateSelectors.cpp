@@ -8,7 +8,7 @@
 #include "language/commands/ClientRelatedSelections.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/TableDescriptors.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {
@@ -41,7 +41,7 @@ void RelateOneSelection(int16_t, EngineBlock& block) {
   const int16_t request[3] = {kFieldOperationRelateOne, block.table, block.field};
   const int16_t changed = ValidTable(one) ? one : block.table;
   block.error = ClientSelectionChange(kRequestFieldOperation, request, sizeof request, changed);
-  CurrentClientRecordServices().refreshSelectionInfo(-1);
+  Installed<ClientRecordServices>().refreshSelectionInfo(-1);
 }
 
 }  // namespace

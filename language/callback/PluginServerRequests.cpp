@@ -7,7 +7,7 @@
 #include "language/callback/SelectorTable.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/PseudoResRequests.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/NetworkServices.h"
 #include "toolbox/system/PluginServerData.h"
 #include "toolbox/system/ServerCallServices.h"
@@ -18,7 +18,7 @@ namespace {
 
 template <typename T>
 void PutInServerOrder(uint8_t* at, T value) {
-  if (GetServerCallServices().serverOrderDiffers()) {
+  if (Installed<ServerCallServices>().serverOrderDiffers()) {
     uint8_t bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
     for (size_t i = 0; i < sizeof value; ++i) at[i] = bytes[sizeof value - 1 - i];

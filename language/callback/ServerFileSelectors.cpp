@@ -11,7 +11,7 @@
 #include "language/core/ClientRecordServices.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/VHandleStream.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VText.h"
 
@@ -46,7 +46,7 @@ std::vector<uint8_t> FileRequest(const uint8_t* name, uint32_t type, uint32_t cr
 }
 
 int16_t Send(int16_t request, const std::vector<uint8_t>& data, TbHandle* reply) {
-  return CurrentClientRecordServices().request(request, data.data(), int32_t(data.size()), reply);
+  return Installed<ClientRecordServices>().request(request, data.data(), int32_t(data.size()), reply);
 }
 
 void ReadServerFile(int16_t, EngineBlock& block) {

@@ -14,7 +14,7 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/RelatedSelections.h"
 #include "toolbox/dialogs/ErrorReports.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "language/core/ClientRecordServices.h"
 #include "platform/porting/TbTypes.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 
 #pragma pack(push, 2)

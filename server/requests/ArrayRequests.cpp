@@ -19,7 +19,7 @@
 #include "server/requests/ServerReplyProgress.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "language/core/TableDescriptors.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/StructureCounts.h"

@@ -5,9 +5,9 @@
 #include <map>
 
 #include "toolbox/system/ASemaphore.h"
-#include "toolbox/system/ClientServerProtocol.h"
-#include "app/connection/NetComponentCall.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/ClientServerProtocol.h"
+#include "app/network/NetComponentCall.h"
+#include "app/network/WireOrder.h"
 #include "server/engine/EngineProcess.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "server/requests/ServerClientLoop.h"
@@ -82,7 +82,7 @@ void ClientProcessMain() {
   p.component = kComponent;
   p.connection = connection;
   p.peer = NetConnectionPeer(connection);
-  const ServerSessionServices& session = GetServerSessionServices();
+  const ServerSessionServices& session = Installed<ServerSessionServices>();
   if (!StartSecureLayerIfRequired(connection)) {
     SendGreeting(connection, kGreetingEncryptionRequired);
   } else if (session.connectionOpened(p.user, connection, self) != 0) {

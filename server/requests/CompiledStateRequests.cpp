@@ -9,7 +9,7 @@
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"

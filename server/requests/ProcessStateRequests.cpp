@@ -12,7 +12,7 @@
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

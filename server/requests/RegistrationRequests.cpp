@@ -10,7 +10,7 @@
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/RegisteredClients.h"
 #include "toolbox/values/ByteBuffer.h"
 

@@ -13,7 +13,7 @@
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerReplyProgress.h"
 #include "server/requests/ServerRequestHandlers.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/StructureCounts.h"
 
 namespace {

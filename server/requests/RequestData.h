@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/connection/WireOrder.h"
+#include "app/network/WireOrder.h"
 
 class RequestData {
  public:

@@ -17,7 +17,7 @@
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResRequests.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {

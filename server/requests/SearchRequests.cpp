@@ -19,7 +19,7 @@
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/RealHelpers.h"
 #include "toolbox/values/StructureCounts.h"

@@ -8,7 +8,7 @@
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/system/ASemaphore.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {

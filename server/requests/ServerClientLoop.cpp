@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "toolbox/system/ClientServerProtocol.h"
-#include "app/connection/NetComponentCall.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/ClientServerProtocol.h"
+#include "app/network/NetComponentCall.h"
+#include "app/network/WireOrder.h"
 #include "platform/porting/TbTime.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerProcessRecord.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
 

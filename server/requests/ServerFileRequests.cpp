@@ -18,7 +18,7 @@
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/streams/VPtrStream.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/VString.h"
 #include "toolbox/values/VText.h"
 

@@ -1,6 +1,6 @@
 #include "server/requests/ServerListener.h"
 
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerMain.h"
 #include "server/requests/ServerShellServices.h"
@@ -25,7 +25,7 @@ void WaitForQuit() {
 void ServerListenerProcess() {
   while (!gServerRun.windowReady && !gServerRun.quitFlag) YieldToScheduler();
   if (gServerRun.quitFlag) return;
-  const ServerShellServices& shell = GetServerShellServices();
+  const ServerShellServices& shell = Installed<ServerShellServices>();
   if (!shell.chooseAndOpenDatabase()) {
     gServerRun.exitCode = kNoDatabaseExitCode;
     shell.requestServerQuit(kQuitAtOnce);

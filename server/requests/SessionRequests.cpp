@@ -5,7 +5,7 @@
 #include <ctime>
 #include <vector>
 
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"
@@ -33,7 +33,7 @@ void SessionUser(const uint8_t* data, int32_t length) {
     return;
   }
   int16_t user = -1;
-  const int16_t status = GetServerSessionServices().checkSessionUser(name, password, &user);
+  const int16_t status = Installed<ServerSessionServices>().checkSessionUser(name, password, &user);
   if (status != 0) {
     ServerReplyStatus(status);
     return;

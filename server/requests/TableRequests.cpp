@@ -16,7 +16,7 @@
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/values/StructureCounts.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "app/shell/BuiltClient.h"
 #include "app/shell/FileSignatures.h"
 #include "app/shell/PluginLoading.h"
@@ -26,7 +26,7 @@
 #include "server/shell/ServerPlugins.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/VFileFolderStream.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace fs = std::filesystem;
 

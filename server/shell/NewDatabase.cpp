@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "language/callback/PluginCalls.h"
 #include "language/core/FileNames.h"
 #include "platform/porting/TbFiles.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "app/shell/CommandSyntaxFile.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/porting/TbMemory.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <deque>
 
-#include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/system/NameComparison.h"
+#include "toolbox/system/ServerCallRecord.h"
 
 namespace {
 

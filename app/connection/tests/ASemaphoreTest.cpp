@@ -2,7 +2,7 @@
 
 #include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "app/connection/NetworkComponents.h"
+#include "app/network/NetworkComponents.h"
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/ProgramKind.h"
 

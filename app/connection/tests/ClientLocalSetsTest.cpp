@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/connection/ClientLocalSets.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {

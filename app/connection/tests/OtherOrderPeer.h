@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "toolbox/system/ClientServerProtocol.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/ClientServerProtocol.h"
+#include "app/network/WireOrder.h"
 
 struct PeerRequest {
   int16_t code = 0;

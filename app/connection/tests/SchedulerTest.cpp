@@ -1,6 +1,6 @@
 #include "toolbox/system/tests/SchedulerFixture.h"
 
-#include "app/connection/NetworkComponents.h"
+#include "app/network/NetworkComponents.h"
 #include "toolbox/system/NetworkState.h"
 #include "platform/porting/TbTime.h"
 

@@ -25,7 +25,7 @@
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 
 namespace {
 

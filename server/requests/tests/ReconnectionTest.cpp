@@ -9,7 +9,7 @@
 
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientReconnection.h"
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/system/ProcessTable.h"
 

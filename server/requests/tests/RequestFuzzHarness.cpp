@@ -3,14 +3,15 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "app/connection/ConnectionHooks.h"
-#include "app/connection/NetComponentCall.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/NetComponentCall.h"
+#include "app/network/WireOrder.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFiles.h"
@@ -119,6 +120,11 @@ void StartRequestFuzzing() {
   started = true;
   const std::filesystem::path folder = Folder();
   std::filesystem::create_directories(folder);
+  // The fuzz target never stops: its folder goes when the process ends.
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder(), ignored);
+  });
   SetStructureCounts(std::vector<int16_t>(kTables, 2));
   for (int16_t t = 1; t <= kTables; ++t) {
     TbHandle fields = NewTableDescriptor(t, 2);

@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "app/connection/SecureSockets.h"
+#include "app/network/SecureSockets.h"
 #include "server/requests/tests/TestServer.h"
 
 namespace {

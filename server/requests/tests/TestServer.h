@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "toolbox/system/ClientServerProtocol.h"
-#include "app/connection/NetComponentCall.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/ClientServerProtocol.h"
+#include "app/network/NetComponentCall.h"
+#include "app/network/WireOrder.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFiles.h"
@@ -185,7 +185,7 @@ class TestServer {
     TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
     if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);
     if (!settings.structure.empty() && !MakeStructure(settings.structure)) _exit(4);
-    if (settings.session) InstallServerSessionServices(*settings.session);
+    if (settings.session) InstallHook<ServerSessionServices>(*settings.session);
     if (settings.logMode) {
       std::filesystem::create_directories(LogPath());
       VRequestLogger::Get().SetFolder(LogPath());

@@ -16,7 +16,7 @@
 #include "app/connection/ClientOpening.h"
 #include "app/connection/ClientPlugins.h"
 #include "app/connection/ServerRequestSender.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/WireOrder.h"
 #include "app/shell/Utf8Texts.h"
 #include "app/shell/VClientServerCache.h"
 #include "platform/porting/TbMemory.h"

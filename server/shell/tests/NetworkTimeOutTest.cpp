@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/shell/ServerProgram.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/AddressTables.h"
 #include "server/shell/FavouritesFile.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/connection/ServerRequestSender.h"
-#include "app/connection/WireOrder.h"
+#include "app/network/WireOrder.h"
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginServerRequests.h"
 #include "language/callback/SelectorTable.h"

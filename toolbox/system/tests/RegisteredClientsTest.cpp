@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "toolbox/system/ClientServerProtocol.h"
 #include "toolbox/system/RegisteredClients.h"
+#include "toolbox/system/ServerCallRecord.h"
 
 namespace {
 

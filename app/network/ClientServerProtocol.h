@@ -1,14 +1,16 @@
 // ClientServerProtocol: what the client and the server agree on over a connection, in one place for
 // both programs: the greeting statuses, the opening exchange of byte order and session key, the two
 // 6-byte heads, the reply statuses, the request codes the two sides name, the requests served before
-// a session is open, and the bounds that every length read from the peer is held to. It lies in the
-// toolbox so that the language core's client helpers name the same codes.
+// a session is open, and the bounds that every length read from the peer is held to. Two groups lie
+// below it, with the toolbox code that needs them, and come in through it: the pseudo-resource
+// mirror's requests (toolbox/streams) and the registered clients' call record (toolbox/system).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "toolbox/streams/PseudoResRequests.h"
+#include "toolbox/system/ServerCallRecord.h"
 
 // The built-in TCP/IP component's default port.
 constexpr uint16_t kDefaultServerPort = 19813;
@@ -306,17 +308,8 @@ constexpr int32_t kMostServerProcessStack = 64 * 1024 * 1024;
 // The registration block of requests 173, 174 and 177: the machine owner's name, the registration
 // name, 32 bytes each.
 constexpr int32_t kRegistrationBlockBytes = 64;
-// A call for registered clients: the method's name, the target name, 64 bytes the server clears,
-// the call number the server gives it, the parameter count; the parameters follow it.
-constexpr int32_t kServerCallRecordBytes = 134;
-enum : int32_t {
-  kCallMethodName = 0,
-  kCallTargetName = 32,
-  kCallNumber = 128,
-  kCallParameterCount = 132,
-};
-// Calls waiting for one registered client: beyond it the server cannot accept another for now.
-constexpr int32_t kMaxWaitingCalls = 256;
+// A call for registered clients (requests 176 and 177): its layout is in toolbox/system's
+// ServerCallRecord, beside the queue that holds calls in that form.
 // An entry of request 175's reply: the registration name, the calls waiting for it.
 constexpr int32_t kRegisteredClientEntryBytes = 36;
 

@@ -1,4 +1,4 @@
-#include "app/connection/NetworkComponents.h"
+#include "app/network/NetworkComponents.h"
 
 #include <algorithm>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 #include "platform/porting/TbTypes.h"
 
 constexpr TbTypeCode kNetParamMarker = TbFourCC("MMMM");

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/connection/NetComponentCall.h"
+#include "app/network/NetComponentCall.h"
 
 int32_t TcpComponentOperation(NetParamBlock& block);
 int16_t TcpAcceptConnection(int32_t words[2]);

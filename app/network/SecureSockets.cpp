@@ -1,4 +1,4 @@
-#include "app/connection/SecureSockets.h"
+#include "app/network/SecureSockets.h"
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>

@@ -1,4 +1,4 @@
-#include "app/connection/TcpComponent.h"
+#include "app/network/TcpComponent.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -21,9 +21,9 @@
 
 #include <openssl/ssl.h>
 
-#include "app/connection/SecureSockets.h"
+#include "app/network/SecureSockets.h"
 #include "platform/host/HostWaitPoint.h"
-#include "toolbox/system/ClientServerProtocol.h"
+#include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/connection/WireOrder.h"
+#include "app/network/WireOrder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/connection/NetComponentCall.h"
+#include "app/network/NetComponentCall.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "toolbox/system/ClientServerProtocol.h"
-#include "app/connection/NetComponentCall.h"
+#include "app/network/ClientServerProtocol.h"
+#include "app/network/NetComponentCall.h"
 
 namespace {
 

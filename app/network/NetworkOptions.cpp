@@ -1,4 +1,4 @@
-#include "app/connection/NetworkOptions.h"
+#include "app/network/NetworkOptions.h"
 
 #include <map>
 

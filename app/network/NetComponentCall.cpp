@@ -1,6 +1,6 @@
-#include "app/connection/NetComponentCall.h"
+#include "app/network/NetComponentCall.h"
 
-#include "app/connection/TcpComponent.h"
+#include "app/network/TcpComponent.h"
 
 int32_t NetComponentCall(NetParamBlock* block, int16_t componentIndex) {
   if (!block || block->marker != kNetParamMarker) return -1;
