@@ -99,7 +99,7 @@ TEST_F(LongLinesAndReals, TheRuntimesTokeniserGivesNoLineForATextThatDoesNotFit)
     TbHandle handle = NewMemHandle(int32_t(text.size()));
     std::memcpy(*handle, text.data(), text.size());
     TbHandle line = reinterpret_cast<TbHandle>(1);
-    EXPECT_EQ(CurrentTokeniserServices().tokenise(nullptr, &line, handle, int32_t(text.size()), 0),
+    EXPECT_EQ(Installed<TokeniserServices>().tokenise(nullptr, &line, handle, int32_t(text.size()), 0),
               kTokeniseLineTooLong)
         << text.size() << " bytes of text";
     EXPECT_EQ(line, nullptr);
