@@ -2,5 +2,6 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 target_link_libraries(${target} PUBLIC PkgConfig::CAIRO)
 # The small program that the SDL2 screen's test runs under Xvfb (tests/TbSdlScreenTest.cpp); it is
 # built beside the test programs, where the test finds it.
-add_executable(q9_porting_window_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/WindowProgram.cpp)
+add_executable(q9_porting_window_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/WindowProgram.cpp
+               ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
 target_link_libraries(q9_porting_window_program PRIVATE ${target})

@@ -11,9 +11,11 @@
 
 namespace {
 
+// Never destroyed: a port still open when the program exits keeps its context and its font, and a
+// port released by a destructor at exit still finds its entry.
 std::unordered_map<TbPort*, TbPortDrawing>& Drawings() {
-  static std::unordered_map<TbPort*, TbPortDrawing> drawings;
-  return drawings;
+  static auto* const drawings = new std::unordered_map<TbPort*, TbPortDrawing>;
+  return *drawings;
 }
 
 void ReleaseContext(TbPortDrawing* d) {

@@ -38,6 +38,13 @@ void Split(COLORREF color, uint8_t* red, uint8_t* green, uint8_t* blue) {
   UnpackThreeBytes(color, red, green, blue);
 }
 
+// An object its owner deleted while it was selected goes as soon as it is displaced: its handle
+// cannot be put back, since it may already name a new object (the painter's own font, which would
+// then be left behind in the context). What a fresh context holds goes back instead.
+HGDIOBJ Restorable(HGDIOBJ displaced, int stock) {
+  return displaced && GetObjectType(displaced) != 0 ? displaced : GetStockObject(stock);
+}
+
 }  // namespace
 
 VPainter::VPainter() : fSerialNumber(NextPainterSerial()) { SetLook(-1); }
@@ -106,9 +113,9 @@ void VPainter::AttachDC(HDC dc) {
   ReadSystemPalette(dc);
   if (!fManageDC) return;
   fSavedTextAlign = SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
-  fSavedBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-  fSavedPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-  fSavedFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  fSavedBrush = Restorable(SelectObject(dc, GetStockObject(BLACK_BRUSH)), WHITE_BRUSH);
+  fSavedPen = Restorable(SelectObject(dc, GetStockObject(BLACK_PEN)), BLACK_PEN);
+  fSavedFont = Restorable(SelectObject(dc, GetStockObject(SYSTEM_FONT)), SYSTEM_FONT);
   fSavedTextColor = GetTextColor(dc);
   fSavedBackColor = GetBkColor(dc);
   GetViewportOrgEx(dc, &fSavedViewportOrigin);

@@ -173,7 +173,7 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   for (const char* line : kLines) expected += std::string(line) + "\n";
   EXPECT_EQ(ReadText(out / "lines"), expected) << "the program's stderr: " << ReadText(out / "stderr")
                                                << "\nxvfb-run's: " << ReadText(out / "xvfb-stderr");
-  EXPECT_EQ(status, 0) << "the script or the program failed";
+  EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
 
   XwdImage picture;
   ASSERT_TRUE(ReadXwd(out / "controls.xwd", &picture)) << "no window dump";

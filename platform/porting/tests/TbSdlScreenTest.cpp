@@ -106,7 +106,7 @@ TEST(SdlScreen, AWindowUnderXvfbShowsItsPixelsAndAnswersRealClicksAndKeys) {
   for (const char* line : kLines) expected += std::string(line) + "\n";
   EXPECT_EQ(ReadText(out / "lines"), expected) << "the program's stderr: " << ReadText(out / "stderr")
                                                << "\nxvfb-run's: " << ReadText(out / "xvfb-stderr");
-  EXPECT_EQ(status, 0) << "the script or the program failed";
+  EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
 
   XwdImage full, half;
   ASSERT_TRUE(ReadXwd(out / "full.xwd", &full)) << "no window dump at the virtual screen's size";

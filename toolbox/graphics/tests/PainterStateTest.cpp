@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "toolbox/graphics/tests/PainterFixture.h"
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -171,6 +172,29 @@ TEST(PainterFonts, ATextBoxMeasuresItsLongestLineAndItsLines) {
   p.MeasureTextBox(two, &width, &height, false);
   EXPECT_EQ(width, int32_t(p.MeasureText("abcdef", 6, kCharSetAnsi, 1.0)));
   EXPECT_EQ(height, 2 * p.GetLineHeight());
+}
+
+// A context whose font its owner deleted while selected: that font goes when the painter displaces
+// it, and the painter's own font, made next in its place, must not be put back as the context's
+// when the painter lets go, where nobody would delete it.
+TEST(PainterFonts, APainterLeavesNoFontOfItsOwnInAContextWhoseFontWasDeletedWhileSelected) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  LOGFONTA theirs{};
+  theirs.lfHeight = -12;
+  std::strcpy(theirs.lfFaceName, "Arial");
+  HFONT owners = CreateFontIndirectA(&theirs);
+  HGDIOBJ original = SelectObject(dc, owners);
+  DeleteObject(owners);
+  HGDIOBJ painters = nullptr;
+  {
+    VPainter painter(dc, true);
+    EXPECT_GT(painter.MeasureText("abc", 3, kCharSetAnsi, 1.0), 0);
+    painters = GetCurrentObject(dc, OBJ_FONT);
+  }
+  SelectObject(dc, original);
+  EXPECT_EQ(GetObjectType(painters), 0u) << "the painter's font outlived it in the context";
+  DeleteDC(dc);
 }
 
 // Without the platform looks no look names a font: every number gives the painter's default one.

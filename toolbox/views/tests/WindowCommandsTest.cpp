@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,8 @@ TEST_F(WindowCommands, TypedTextIsCopiedAndPastedThroughTheShortcutsAndTheClipbo
   type('c', 8, kTbCmdKey);
   ASSERT_EQ(editing.codes.size(), 1u);
   EXPECT_EQ(editing.codes[0], kCopy) << "the command climbed from the field through the window to its task";
-  EXPECT_EQ(Ansi(editing.clipboard.GetText()), "hi");
+  const std::unique_ptr<VString> copied(editing.clipboard.GetText());
+  EXPECT_EQ(Ansi(copied.get()), "hi");
   type('\t', 48);
   EXPECT_EQ(window->GetFocusFrame(), bottom) << "Tab moved the focus";
   type('v', 9, kTbCmdKey);
