@@ -17,14 +17,19 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/DataFile.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/NamedSelections.h"
+#include "server/engine/Sets.h"
 #include "server/engine/TableFromFields.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/ProcessTable.h"
 #include "tests/SystemStart.h"
 #include "toolbox/values/ByteBuffer.h"
@@ -170,6 +175,15 @@ bool RunRequestBytes(const uint8_t* data, size_t size) {
   ServerDispatchRequest(code, copy.data(), length);
   p->notices.clear();
   return DrainReplies(code, copy);
+}
+
+void EndRequestFuzzingRun() {
+  const int16_t self = CurrentProcessNumber();
+  ReleaseCurrentProcessSemaphores();
+  ReleasePseudoResEditLocks(self);
+  ReleaseEngineProcess(self);
+  ReleaseInterprocessNamedSelections();
+  ReleaseInterprocessSets();
 }
 
 std::vector<std::vector<uint8_t>> RequestFuzzSeeds() {

@@ -17,5 +17,10 @@ void StartRequestFuzzing();
 void StopRequestFuzzing();
 // Answers false when the replies to the request were not well framed.
 bool RunRequestBytes(const uint8_t* data, size_t size);
+// What a client's going gives back, without closing the connection: the semaphores and edit locks
+// its process took, its engine process (selections, named selections, sets, locks, transaction)
+// and the named selections and sets it shared, so that the next run meets the same engine and
+// nothing is held when the program ends.
+void EndRequestFuzzingRun();
 // A valid request of every served code, and some of the codes without a handler.
 std::vector<std::vector<uint8_t>> RequestFuzzSeeds();
