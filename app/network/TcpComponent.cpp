@@ -23,8 +23,10 @@
 
 #include "app/network/SecureSockets.h"
 #include "platform/host/HostWaitPoint.h"
+#include "platform/porting/TbTime.h"
 #include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 
 namespace {
@@ -58,11 +60,14 @@ struct TcpConnection {
   }
 };
 
-// A connection whose process waits for data: its word goes to 0 when data (or a fault) is there.
+// A process that waits on a socket: its word goes to 0 when the socket is ready (or faulty). A
+// connection's wait for data has its I/O word; an operation's wait (connection 0) a flag word.
 struct TcpWatch {
   int32_t connection;
   int fd;
   int32_t* readyWord;
+  int16_t* flagWord = nullptr;
+  short events = POLLIN;
 };
 
 struct TcpState {
@@ -114,8 +119,43 @@ TcpConnection* ConnectionOf(int32_t n) {
   return &list[size_t(n - 1)];
 }
 
-// Waits until the socket is ready for the events or the deadline passes: inside a process by
-// yielding between looks, outside one on the socket itself.
+bool AskedToEnd() {
+  const ProcessEntry* e = ProcessTableEntry(CurrentProcessNumber());
+  return e && e->endMark;
+}
+
+void EndWatch(size_t i);
+void WakeOnReady(int fd, short, void*);
+
+// Inside a process: it sleeps in the scheduler, on a flag word with the deadline as its delay,
+// until the socket is ready, the deadline passes or it is woken to end, so that a silent peer
+// costs no processor time.
+void SleepOnSocket(int fd, short events, Clock::time_point deadline) {
+  constexpr int64_t kTicksPerSecond = 60;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  if (left <= 0) return;
+  int16_t word = 1;
+  TcpState& s = State();
+  s.watches.push_back({0, fd, nullptr, &word, events});
+  HostWatchDescriptor(fd, events, WakeOnReady, nullptr);
+  const int16_t n = CurrentProcessNumber();
+  ProcessEntry* self = ProcessTableEntry(n);
+  self->flagWait = &word;
+  self->delay = uint32_t(left * kTicksPerSecond / 1000 + 1);
+  self->delayStart = TbTickCount();
+  YieldToScheduler();
+  if ((self = ProcessTableEntry(n)) != nullptr) {
+    self->flagWait = nullptr;
+    self->delay = 0;
+  }
+  for (size_t i = s.watches.size(); i-- > 0;)
+    if (s.watches[i].flagWord == &word) EndWatch(i);
+}
+
+// Waits until the socket is ready for the events or the deadline passes, outside a process on the
+// socket. On the server, a process sleeps in the scheduler (false as well once it is asked to end):
+// a peer that sends nothing must cost nothing. A client's process, waiting only for the reply it
+// asked for, looks again at each pass, as the client's loops may run passes that do not sleep.
 bool WaitForSocket(int fd, short events, Clock::time_point deadline) {
   for (;;) {
     pollfd p{fd, events, 0};
@@ -129,7 +169,13 @@ bool WaitForSocket(int fd, short events, Clock::time_point deadline) {
     if (n > 0) return true;
     if (n < 0 && errno != EINTR) return true;  // the call that follows reports the fault
     if (Clock::now() >= deadline) return false;
-    if (inside) YieldToScheduler();
+    if (inside && ProgramIsServer()) {
+      if (AskedToEnd()) return false;
+      SleepOnSocket(fd, events, deadline);
+      if (AskedToEnd()) return false;
+    } else if (inside) {
+      YieldToScheduler();
+    }
   }
 }
 
@@ -250,9 +296,14 @@ int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* receiv
 
 void EndWatch(size_t i) {
   TcpState& s = State();
-  *s.watches[i].readyWord = 0;
-  HostUnwatchDescriptor(s.watches[i].fd);
+  const int fd = s.watches[i].fd;
+  if (s.watches[i].readyWord) *s.watches[i].readyWord = 0;
+  if (s.watches[i].flagWord) *s.watches[i].flagWord = 0;
   s.watches.erase(s.watches.begin() + long(i));
+  // The descriptor stays watched while another wait on it remains.
+  for (const TcpWatch& w : s.watches)
+    if (w.fd == fd) return;
+  HostUnwatchDescriptor(fd);
 }
 
 void ForgetWatches(int32_t connection) {
@@ -261,11 +312,11 @@ void ForgetWatches(int32_t connection) {
     if (s.watches[i].connection == connection) EndWatch(i);
 }
 
-// The program's sleep ends when a watched connection gets data.
-void WakeOnData(int fd, short, void*) {
+// The program's sleep ends when a watched socket is ready: every wait on it is woken.
+void WakeOnReady(int fd, short, void*) {
   TcpState& s = State();
   for (size_t i = s.watches.size(); i-- > 0;)
-    if (s.watches[i].fd == fd) EndWatch(i);
+    if (i < s.watches.size() && s.watches[i].fd == fd) EndWatch(i);
 }
 
 void CloseConnection(TcpConnection& c, int32_t n) {
@@ -371,11 +422,16 @@ int32_t Open(const NetAddress* address) {
   return AddConnection(fd, address->host);
 }
 
-int32_t Publish() {
+// The listening socket on the port; the system's error number in *reason when it cannot be made.
+int32_t Publish(int32_t* reason) {
   TcpState& s = State();
+  *reason = 0;
   if (s.listener >= 0) return 0;
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return kConnectionFailed;
+  if (fd < 0) {
+    *reason = errno;
+    return kConnectionFailed;
+  }
   const int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in at{};
@@ -383,6 +439,7 @@ int32_t Publish() {
   at.sin_port = htons(s.port);
   at.sin_addr.s_addr = htonl(s.listenAddress);
   if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(fd, 128) != 0) {
+    *reason = errno;
     close(fd);
     return kConnectionFailed;
   }
@@ -482,7 +539,7 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
       return r;
     }
     case kNetPublish:
-      return Publish();
+      return Publish(&b.optionValue);
     case kNetWithdraw:
       Withdraw();
       return 0;
@@ -549,7 +606,7 @@ int32_t TcpWatchConnection(int32_t connection, int32_t* readyWord) {
   }
   *readyWord = 1;
   State().watches.push_back({connection, c->fd, readyWord});
-  HostWatchDescriptor(c->fd, POLLIN, WakeOnData, nullptr);
+  HostWatchDescriptor(c->fd, POLLIN, WakeOnReady, nullptr);
   return 0;
 }
 
@@ -558,10 +615,10 @@ void TcpIdle(int32_t) {
   if (s.watches.empty()) return;
   std::vector<pollfd> look;
   look.reserve(s.watches.size());
-  for (const TcpWatch& w : s.watches) look.push_back({w.fd, POLLIN, 0});
+  for (const TcpWatch& w : s.watches) look.push_back({w.fd, w.events, 0});
   if (poll(look.data(), nfds_t(look.size()), 0) <= 0) return;
   for (size_t i = look.size(); i-- > 0;)
-    if (look[i].revents) EndWatch(i);
+    if (i < s.watches.size() && look[i].revents) EndWatch(i);
 }
 
 uint32_t TcpConnectionPeer(int32_t connection) {
