@@ -25,6 +25,7 @@
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbTime.h"
 #include "app/network/ClientServerProtocol.h"
+#include "app/network/NetworkOptions.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
@@ -579,6 +580,43 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
   }
 }
 
+namespace {
+
+// One part of an address pattern: a number, or "*" for any part from there on.
+bool PatternAdmits(const std::string& pattern, uint32_t address) {
+  if (pattern == "*") return true;
+  size_t at = 0;
+  for (int part = 0; part < 4; ++part) {
+    const size_t dot = pattern.find('.', at);
+    const std::string piece = pattern.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+    if (piece == "*") return true;
+    if (piece.empty() || piece.size() > 3 || piece.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (std::stoul(piece) != ((address >> (24 - 8 * part)) & 0xFF)) return false;
+    if (part == 3) return dot == std::string::npos;
+    if (dot == std::string::npos) return false;
+    at = dot + 1;
+  }
+  return false;
+}
+
+// The allow/deny list of the database ('IPTa': 34-byte entries, a marker '+' or '-', a zero byte
+// and a length-prefixed pattern in 32 bytes): the first entry whose pattern matches decides, and an
+// address none matches is refused. No list (or one of another size) lets every address in.
+bool AddressAllowed(uint32_t address) {
+  constexpr size_t kEntryBytes = 34;
+  constexpr size_t kPatternAt = 2;
+  constexpr size_t kMostPatternBytes = 31;
+  const std::string list = GetNetworkBlockOption(kNetOptionAllowedAddresses);
+  if (list.empty() || list.size() % kEntryBytes != 0) return true;
+  for (size_t at = 0; at < list.size(); at += kEntryBytes) {
+    const size_t length = std::min<size_t>(uint8_t(list[at + kPatternAt]), kMostPatternBytes);
+    if (PatternAdmits(list.substr(at + kPatternAt + 1, length), address)) return list[at] == '+';
+  }
+  return false;
+}
+
+}  // namespace
+
 int16_t TcpAcceptConnection(int32_t words[2]) {
   TcpState& s = State();
   if (s.listener < 0) return -1;
@@ -586,7 +624,7 @@ int16_t TcpAcceptConnection(int32_t words[2]) {
   socklen_t size = sizeof from;
   const int fd = accept4(s.listener, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
   if (fd < 0) return -1;
-  if (!s.accepting) {
+  if (!s.accepting || !AddressAllowed(ntohl(from.sin_addr.s_addr))) {
     close(fd);
     return -1;
   }
