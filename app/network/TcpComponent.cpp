@@ -54,6 +54,7 @@ struct TcpConnection {
   // Hands out up to `length` of the bytes read ahead; the count handed.
   size_t Take(uint8_t* data, size_t length) {
     const size_t n = std::min(length, Buffered());
+    if (n == 0) return 0;  // nothing read ahead: the buffer may not even be allocated
     std::memcpy(data, received.data() + at, n);
     at += n;
     if (at == end) at = end = 0;

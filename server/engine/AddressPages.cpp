@@ -1,15 +1,14 @@
 // AddressPages: looking up and storing address-table entries. Pages are loaded whole into cache
 // blocks (purgeable while unchanged); without cache memory a single entry is read from the file,
-// and a store that finds no memory twice goes through the data file's pending writes.
+// which is sound because a changed page never leaves memory before the cache writer wrote it: when
+// the pool has no room for a page that changes, the page lives in ordinary memory until that write.
 #include <cstring>
-#include <vector>
 
 #include "server/engine/AddressTables.h"
 #include "server/engine/DataBlockAllocator.h"
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/DataFileChanges.h"
 #include "server/engine/DataFileSegments.h"
-#include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineBusyBits.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
@@ -45,7 +44,7 @@ bool EnsureArrays(TableRuntime* r, int32_t pages) {
   }
   const int32_t have = CacheGetHandleSize(r->loadedPages) / int32_t(sizeof(TbHandle));
   if (have < entries) {
-    if (CacheSetHandleSize(r->loadedPages, entries * int32_t(sizeof(TbHandle))) != 0) return false;
+    if (CacheSetHandleSizeAnywhere(&r->loadedPages, entries * int32_t(sizeof(TbHandle))) != 0) return false;
     std::memset(PageArray(r) + have, 0, size_t(entries - have) * sizeof(TbHandle));
   }
   return true;
@@ -58,7 +57,7 @@ bool EnsureDirectory(int16_t table, TableRuntime* r, const TableDirectoryEntry& 
   if (!r->pageDirectory) {
     r->pageDirectory = CacheNewPurgeableHandle(bytes, kCacheBlockTable);
     if (!r->pageDirectory) return false;
-  } else if (CacheSetHandleSize(r->pageDirectory, bytes) != 0) {
+  } else if (CacheSetHandleSizeAnywhere(&r->pageDirectory, bytes) != 0) {
     return false;
   }
   std::memset(*r->pageDirectory, 0, size_t(bytes));
@@ -79,8 +78,14 @@ int32_t PageAddress(int16_t table, TableRuntime* r, const TableDirectoryEntry& e
   return GetFileLong(&address, 0, DataFileIsBigEndian());
 }
 
-// The loaded page, reading it when needed; null when the cache has no room or the read failed.
-TbHandle LoadPage(int16_t table, TableRuntime* r, const TableDirectoryEntry& e, int32_t page, bool* fileError) {
+// The loaded page, reading it when needed; null when the cache has no room or the read failed. A
+// page loaded to be changed goes to ordinary memory when the pool has no room.
+TbHandle LoadPage(int16_t table, TableRuntime* r, const TableDirectoryEntry& e, int32_t page, bool* fileError,
+                  bool forChange) {
+  if (page < 0 || page >= e.pageCount) {  // a number beyond the pages: the directory was not kept
+    *fileError = true;
+    return nullptr;
+  }
   if (!EnsureArrays(r, e.pageCount)) return nullptr;
   TbHandle& h = PageArray(r)[page];
   if (h && *h) {
@@ -98,7 +103,7 @@ TbHandle LoadPage(int16_t table, TableRuntime* r, const TableDirectoryEntry& e, 
   if (!h) {
     h = CacheNewPurgeableHandle(bytes, kCacheBlockTable);
     if (!h) return nullptr;
-  } else if (CacheSetHandleSize(h, bytes) != 0) {
+  } else if ((forChange ? CacheSetHandleSizeAnywhere(&h, bytes) : CacheSetHandleSize(h, bytes)) != 0) {
     return nullptr;
   }
   std::memset(*h, 0, kAddressPageHead);
@@ -119,59 +124,46 @@ int32_t Entry(TbHandle page, int32_t k, int32_t* size) {
   return words[0];
 }
 
-// A new address page: its block in the table's segment, one more directory entry.
-bool AddPage(int16_t table, TableRuntime* r, TableDirectoryEntry& e) {
-  if (e.pageCount >= kPageDirectoryEntries) return false;
-  if (!EnsureDirectory(table, r, e)) return false;
+// A new address page: its block in the table's segment, one more directory entry. The page starts
+// in memory (nothing of it is on disk before the cache writer writes it).
+int16_t AddPage(int16_t table, TableRuntime* r, TableDirectoryEntry& e) {
+  if (e.pageCount >= kPageDirectoryEntries) return kEngineNoMoreNumbers;
+  if (!EnsureDirectory(table, r, e)) return kEngineNoMemory;
   const int32_t address = AllocateDataBlocksOrAddSegment(kAddressPageBlock, e.segment);
-  if (address < 0) return false;
+  if (address < 0) return kEngineNoRoom;
   const int32_t pages = e.pageCount + 1;
-  if (CacheSetHandleSize(r->pageDirectory, pages * 4) != 0 || !EnsureArrays(r, pages)) {
+  TbHandle page = CacheNewHandle(kAddressPageHead, kCacheBlockTable);
+  if (!page || CacheSetHandleSizeAnywhere(&r->pageDirectory, pages * 4) != 0 || !EnsureArrays(r, pages)) {
+    CacheDisposeHandle(page);
     FreeDataBlocks(address, kAddressPageBlock);
-    return false;
+    return kEngineNoMemory;
   }
   CacheHNoPurge(r->pageDirectory);
   Directory(r)[pages - 1] = address;
   e.pageCount = pages;
   r->pageDirectoryChanged = true;
-  TbHandle page = CacheNewHandle(kAddressPageHead, kCacheBlockTable);
-  if (page) std::memcpy(*page, &address, 4);
+  std::memcpy(*page, &address, 4);
   PageArray(r)[pages - 1] = page;
   MarkTableChanged(table);
-  return true;
+  return 0;
 }
 
-// Stores into the loaded page, growing its block in 512-byte steps filled with 0xFF.
-bool StoreInPage(TbHandle page, int32_t k, int32_t address, int32_t size, int32_t pageAddress) {
+// Stores into the loaded page, growing its block in 512-byte steps filled with 0xFF; a page the
+// pool cannot hold moves to ordinary memory and the cache writer is asked to write soon.
+bool StoreInPage(TbHandle& page, int32_t k, int32_t address, int32_t size, int32_t pageAddress) {
   const int32_t needed = kAddressPageHead + (k + 1) * kAddressEntrySize;
   const int32_t have = CacheGetHandleSize(page);
   if (needed > have) {
     const int32_t grown = (k * kAddressEntrySize + 528) / 512 * 512;
-    if (CacheSetHandleSize(page, grown) != 0) return false;
+    if (CacheSetHandleSizeAnywhere(&page, grown) != 0) return false;
     std::memset(*page + have, 0xFF, size_t(grown - have));
   }
   CacheHNoPurge(page);
+  if (!IsCacheHandle(page)) CacheWriteSoon();
   const int32_t words[2] = {address, size};
   std::memcpy(*page + kAddressPageHead + k * kAddressEntrySize, words, sizeof words);
   std::memcpy(*page, &pageAddress, 4);
   return true;
-}
-
-// A page that cannot stay in the cache: its changes go with the next write of the data file.
-int16_t DropChangedPage(TbHandle page, int32_t pageAddress, const TableDirectoryEntry& e, int32_t p) {
-  int16_t err = 0;
-  int32_t first;
-  std::memcpy(&first, *page, 4);
-  if (first != 0) {
-    const int32_t present = (CacheGetHandleSize(page) - kAddressPageHead) / kAddressEntrySize;
-    const int32_t entries = present < AddressPageEntries(e, p) ? present : AddressPageEntries(e, p);
-    std::vector<uint8_t> bytes(size_t(entries) * kAddressEntrySize);
-    std::memcpy(bytes.data(), *page + kAddressPageHead, bytes.size());
-    ConvertLongs(bytes.data(), entries * 2, DataFileIsBigEndian());
-    err = QueueDataFileWrite(pageAddress, bytes.data(), int32_t(bytes.size()));
-  }
-  CacheDisposeHandle(page);
-  return err;
 }
 
 }  // namespace
@@ -213,7 +205,7 @@ int32_t GetRecordAddress(int32_t record, int16_t table, int32_t* size) {
   const int32_t page = record >> 12, k = record & (kAddressPageEntries - 1);
   TableGuard guard(table);
   bool fileError = false;
-  if (TbHandle h = LoadPage(table, r, *e, page, &fileError)) return Entry(h, k, size);
+  if (TbHandle h = LoadPage(table, r, *e, page, &fileError, false)) return Entry(h, k, size);
   if (!fileError) {
     const int32_t pageAddress = PageAddress(table, r, *e, page);
     int32_t words[2];
@@ -236,43 +228,42 @@ int16_t SetRecordAddress(int32_t record, int16_t table, int32_t address, int32_t
   }
   if (InTransaction()) return 0;
   const int32_t page = record >> 12, k = record & (kAddressPageEntries - 1);
-  int16_t result = kEngineNoCacheMemory;
+  int16_t result = 0;
   {
     TableGuard guard(table);
-    for (int pass = 0; pass < 2 && result == kEngineNoCacheMemory; ++pass) {
-      if (page >= e->pageCount && !AddPage(table, r, *e)) {
-        result = EngineLastError == kEngineNoMemory || EngineLastError == 0 ? kEngineNoCacheMemory : EngineLastError;
-        if (result != kEngineNoCacheMemory) break;
-      } else {
-        // The page's address first: reading the directory may make room by purging the page.
-        const int32_t pageAddress = PageAddress(table, r, *e, page);
-        bool fileError = false;
-        TbHandle h = pageAddress > 0 ? LoadPage(table, r, *e, page, &fileError) : nullptr;
-        if (fileError || pageAddress <= 0) {
-          result = kEngineAddressOutOfRange;
-          break;
-        }
-        if (h && StoreInPage(h, k, address, size, pageAddress)) {
-          result = 0;
-          break;
-        }
-        if (pass == 1) {
-          // No cache memory twice: the entry goes to the file with the next write of the data file.
-          result = h ? DropChangedPage(h, pageAddress, *e, page) : 0;
-          if (h) PageArray(r)[page] = nullptr;
-          int32_t words[2];
-          PutFileLong(words, 0, address, DataFileIsBigEndian());
-          PutFileLong(words, 4, size, DataFileIsBigEndian());
-          if (result == 0) result = QueueDataFileWrite(pageAddress + k * kAddressEntrySize, words, sizeof words);
-          break;
-        }
+    while (result == 0 && page >= e->pageCount) result = AddPage(table, r, *e);
+    if (result == 0) {
+      // The page's address first: reading the directory may make room by purging the page.
+      const int32_t pageAddress = PageAddress(table, r, *e, page);
+      bool fileError = false;
+      TbHandle h = pageAddress > 0 ? LoadPage(table, r, *e, page, &fileError, true) : nullptr;
+      if (fileError || pageAddress <= 0) {
+        result = kEngineAddressOutOfRange;
+      } else if (!h || !StoreInPage(PageArray(r)[page], k, address, size, pageAddress)) {
+        result = kEngineNoMemory;
       }
-      CacheFreeMemory(kAddressPageBlock);
     }
   }
   MarkDataChanged();
-  if (result == kEngineNoCacheMemory) return kEngineNoRoom;
   if (result != 0) ReportEngineDatabaseError(kDatabaseMessageWriteAddress, result, table, record, false);
-  if (result == 0 && !QueuedDataFileWritesEmpty()) FlushCache();
   return result;
+}
+
+void AddressPagesWritten(int16_t table) {
+  TableDirectoryEntry* e = DirectoryEntry(table);
+  TableRuntime* r = Runtime(table);
+  if (!e || !r || !r->loadedPages) return;
+  const int32_t loaded = CacheGetHandleSize(r->loadedPages) / int32_t(sizeof(TbHandle));
+  for (int32_t page = 0; page < e->pageCount && page < loaded; ++page) {
+    TbHandle& h = PageArray(r)[page];
+    if (!h || !*h) continue;
+    if (IsCacheHandle(h)) {
+      std::memset(*h, 0, kAddressPageHead);
+      CacheHPurge(h);
+    } else {
+      // Outside the pool: its memory goes back now that the file holds it.
+      CacheDisposeHandle(h);
+      h = nullptr;
+    }
+  }
 }

@@ -39,7 +39,6 @@ constexpr int16_t kEngineRecordNumberOutOfRange = -10503;
 constexpr int16_t kEngineIndexPageOutOfRange = -10504;
 constexpr int16_t kEngineDataError = -10500;
 constexpr int16_t kEngineValidationFailed = 9444;
-constexpr int16_t kEngineNoCacheMemory = 1;            // internal: the cache could not supply a block
 
 // Record numbers.
 constexpr int32_t kNoRecord = -1;

@@ -1,7 +1,7 @@
 // IndexRecords: the index table and the page tables of the indexes. Page addresses work as the
-// record address tables do, with the index record in place of the directory entry; a table or page
-// the cache cannot hold is read and written in the file directly (writes through the data file's
-// pending writes).
+// record address tables do, with the index record in place of the directory entry; a page the cache
+// cannot hold is read in the file directly, and a changed one lives in ordinary memory until the
+// cache writer writes it, so the file is current for every page that is not in memory.
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -11,7 +11,6 @@
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/DataFileChanges.h"
 #include "server/engine/DataFileSegments.h"
-#include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineBusyBits.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
@@ -84,7 +83,7 @@ bool LoadTop(IndexRecord* r) {
   if (r->topTable <= kIndexDamagedAddressLimit) return false;
   if (!r->loadedTop && !(r->loadedTop = CacheNewPurgeableHandle(kIndexTopTableSize, kCacheBlockIndexPageTable)))
     return false;
-  if (!*r->loadedTop && CacheSetHandleSize(r->loadedTop, kIndexTopTableSize) != 0) return false;
+  if (!*r->loadedTop && CacheSetHandleSizeAnywhere(&r->loadedTop, kIndexTopTableSize) != 0) return false;
   if (ReadDataFileAt(*r->loadedTop, kIndexTopTableSize, r->topTable, 0) != 0) {
     CacheDisposeHandle(r->loadedTop);
     r->loadedTop = nullptr;
@@ -102,8 +101,9 @@ TbHandle* DirectoryArray(IndexRecord* r) {
   return reinterpret_cast<TbHandle*>(*r->directoryPages);
 }
 
-// The loaded directory page d, read when needed; null without memory or when unreadable.
-TbHandle LoadDirectoryPage(IndexRecord* r, int32_t d) {
+// The loaded directory page d, read when needed; null without memory or when unreadable. A page
+// loaded to be changed goes to ordinary memory when the pool has no room.
+TbHandle LoadDirectoryPage(IndexRecord* r, int32_t d, bool forChange) {
   TbHandle* pages = DirectoryArray(r);
   if (!pages || !LoadTop(r)) return nullptr;
   TbHandle& h = pages[d];
@@ -112,7 +112,8 @@ TbHandle LoadDirectoryPage(IndexRecord* r, int32_t d) {
   if (address <= kIndexDamagedAddressLimit) return nullptr;
   CacheLockHandle(r->loadedTop);  // the page's allocation may make room, but not by purging the top
   if (!h) h = CacheNewPurgeableHandle(kLoadedIndexDirectoryPageSize, kCacheBlockIndexPageTable);
-  const bool room = h && (*h || CacheSetHandleSize(h, kLoadedIndexDirectoryPageSize) == 0);
+  const bool room = h && (*h || (forChange ? CacheSetHandleSizeAnywhere(&h, kLoadedIndexDirectoryPageSize)
+                                            : CacheSetHandleSize(h, kLoadedIndexDirectoryPageSize)) == 0);
   CacheUnlockHandle(r->loadedTop);
   if (!room) return nullptr;
   std::memset(*h + kIndexDirectoryPageSize, 0, 4);
@@ -145,16 +146,15 @@ bool AddDirectoryPage(int16_t index, IndexRecord* r, int32_t d) {
   }
   TbHandle* pages = DirectoryArray(r);
   TbHandle page = pages ? CacheNewHandleClear(kLoadedIndexDirectoryPageSize, kCacheBlockIndexPageTable) : nullptr;
-  if (page) std::memcpy(*page + kIndexDirectoryPageSize, &address, 4);
-  if (pages) pages[d] = page;
-  if (LoadTop(r)) {
-    Top(r)[d] = address;
-    CacheHNoPurge(r->loadedTop);
-  } else {
-    int32_t word;
-    PutFileLong(&word, 0, address, DataFileIsBigEndian());
-    QueueDataFileWrite(r->topTable + d * 4, &word, 4);
+  if (!page || !LoadTop(r)) {
+    CacheDisposeHandle(page);
+    FreeDataBlocks(address, kIndexDirectoryPageSize);
+    return false;
   }
+  std::memcpy(*page + kIndexDirectoryPageSize, &address, 4);
+  DirectoryArray(r)[d] = page;
+  Top(r)[d] = address;
+  CacheHNoPurge(r->loadedTop);
   MarkRecordChanged(r);
   return true;
 }
@@ -198,13 +198,14 @@ void ReleaseIndexStorage() {
 int32_t GetIndexPageAddress(int32_t page, int16_t index, int32_t* size) {
   *size = 0;
   IndexRecord* r = IndexRecordOf(index);
-  if (!r || page < 0 || page >= r->pageCount) {
+  // A damaged page count may claim more numbers than the top table can place.
+  if (!r || page < 0 || page >= r->pageCount || page > kMaxIndexPageNumber) {
     ReportEngineDatabaseError(kDatabaseMessageReadAddress, kEngineAddressOutOfRange, 0, page, true);
     return -1;
   }
   IndexGuard guard(index);
   const int32_t d = page >> 9, k = page & (kIndexDirectoryEntries - 1);
-  if (TbHandle h = LoadDirectoryPage(r, d)) {
+  if (TbHandle h = LoadDirectoryPage(r, d, false)) {
     int32_t words[2];
     std::memcpy(words, *h + k * 8, 8);
     *size = words[1];
@@ -231,35 +232,23 @@ int16_t SetIndexPageAddress(int32_t page, int16_t index, int32_t address, int32_
     return kEngineIndexPageOutOfRange;
   }
   const int32_t d = page >> 9, k = page & (kIndexDirectoryEntries - 1);
-  int16_t result = kEngineNoCacheMemory;
+  int16_t result = 0;
   {
     IndexGuard guard(index);
-    for (int pass = 0; pass < 2 && result == kEngineNoCacheMemory; ++pass) {
-      if (LoadTop(r) && Top(r)[d] <= kIndexDamagedAddressLimit && !AddDirectoryPage(index, r, d)) {
-        result = kEngineNoRoom;
-        break;
-      }
-      const int32_t pageAddress = LoadTop(r) ? Top(r)[d] : 0;
-      TbHandle h = LoadDirectoryPage(r, d);
-      if (h) {
-        const int32_t words[2] = {address, size};
-        std::memcpy(*h + k * 8, words, 8);
-        std::memcpy(*h + kIndexDirectoryPageSize, &pageAddress, 4);
-        CacheHNoPurge(h);
-        result = 0;
-      } else if (pass == 1) {
-        int32_t top = 0;
-        if (ReadDataFileAt(&top, 4, r->topTable, d * 4) == 0) {
-          int32_t words[2];
-          PutFileLong(words, 0, address, DataFileIsBigEndian());
-          PutFileLong(words, 4, size, DataFileIsBigEndian());
-          result = QueueDataFileWrite(GetFileLong(&top, 0, DataFileIsBigEndian()) + k * 8, words, 8);
-        } else {
-          result = kEngineAddressOutOfRange;
-        }
-      } else {
-        CacheFreeMemory(kLoadedIndexDirectoryPageSize);
-      }
+    if (!LoadTop(r)) {
+      result = r->topTable <= kIndexDamagedAddressLimit ? kEngineAddressOutOfRange : kEngineNoMemory;
+    } else if (Top(r)[d] <= kIndexDamagedAddressLimit && !AddDirectoryPage(index, r, d)) {
+      result = kEngineNoRoom;
+    }
+    TbHandle h = result == 0 ? LoadDirectoryPage(r, d, true) : nullptr;
+    if (result == 0 && !h) result = kEngineAddressOutOfRange;
+    if (h) {
+      const int32_t pageAddress = Top(r)[d];
+      const int32_t words[2] = {address, size};
+      std::memcpy(*h + k * 8, words, 8);
+      std::memcpy(*h + kIndexDirectoryPageSize, &pageAddress, 4);
+      CacheHNoPurge(h);
+      if (!IsCacheHandle(h)) CacheWriteSoon();
     }
     if (result == 0 && page == r->pageCount) {
       ++r->pageCount;
@@ -267,9 +256,7 @@ int16_t SetIndexPageAddress(int32_t page, int16_t index, int32_t address, int32_
     }
   }
   MarkDataChanged();
-  if (result == kEngineNoCacheMemory) return kEngineNoRoom;
   if (result != 0) ReportEngineDatabaseError(kDatabaseMessageWriteAddress, result, 0, page, true);
-  if (result == 0 && !QueuedDataFileWritesEmpty()) FlushCache();
   return result;
 }
 
@@ -323,12 +310,12 @@ void DeleteIndexPages(int16_t index) {
     IndexGuard guard(index);
     if (LoadTop(r)) {
       CacheLockHandle(r->loadedTop);  // kept while the directory pages are read
-      const EngineMessageServices& show = GetEngineMessageServices();
+      const EngineMessageServices& show = Installed<EngineMessageServices>();
       show.progressOpen(kIndexRemovalTitleList);
       for (int32_t d = 0; d < kIndexDirectoryEntries; ++d) {
         const int32_t address = Top(r)[d];
         if (address <= kIndexDamagedAddressLimit) continue;
-        if (TbHandle page = LoadDirectoryPage(r, d)) {
+        if (TbHandle page = LoadDirectoryPage(r, d, true)) {
           for (int32_t k = 0; k < kIndexDirectoryEntries; ++k) {
             int32_t words[2];
             std::memcpy(words, *page + k * 8, 8);
@@ -394,10 +381,16 @@ void IndexStorageWritten() {
     if (r->loadedTop && *r->loadedTop) CacheHPurge(r->loadedTop);
     if (!r->directoryPages) continue;
     for (int32_t d = 0; d < kIndexDirectoryEntries; ++d) {
-      TbHandle h = DirectoryArray(r)[d];
+      TbHandle& h = DirectoryArray(r)[d];
       if (!h || !*h) continue;
-      std::memset(*h + kIndexDirectoryPageSize, 0, 4);
-      CacheHPurge(h);
+      if (IsCacheHandle(h)) {
+        std::memset(*h + kIndexDirectoryPageSize, 0, 4);
+        CacheHPurge(h);
+      } else {
+        // Outside the pool: its memory goes back now that the file holds it.
+        CacheDisposeHandle(h);
+        h = nullptr;
+      }
     }
   }
   ChangedIndexPagesWritten();

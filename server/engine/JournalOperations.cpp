@@ -43,14 +43,10 @@ int16_t StoreContents(int16_t table, int32_t record, const uint8_t* data, int32_
   if (!live) FreeRecordNumbersUpTo(table, record);
   EngineLoadCurrentRecord(live ? record : kNewRecordNumber, table, false, false);
   TableSelectionState* state = TableState(table);
-  const RecordFormServices& form = GetRecordFormServices();
-  if (state->recordData) form.disposeRecord(table, state->recordData);
-  state->recordData = form.unpackRecord(table, data, length);
-  if (!state->recordData) {
+  if (!ReplaceCurrentContents(table, data, length)) {
     ReleaseCurrentRecord(table);
     return kEngineDamagedRecord;
   }
-  state->changed = 1;
   int16_t err = live ? SaveExistingRecord(table) : SaveNewRecord(table, record);
   if (err == 0 && state->currentRecord != record) err = kEngineRecordNumberOutOfRange;
   ReleaseCurrentRecord(table);

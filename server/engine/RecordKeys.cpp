@@ -29,7 +29,7 @@ TbHandle SubtableOf(TbHandle fields, int16_t f) { return GetSubtableDescriptor(F
 // go as a whole, so all their keys are visited.
 template <typename Visit>
 void ForEachKey(TbHandle fields, TbHandle record, bool all, TbHandle marks, Visit visit) {
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const int16_t count = DescriptorFieldCount(fields);
   for (int16_t f = 1; f <= count; ++f) {
     if (FieldType(fields, f) != kFieldSubtable) continue;
@@ -125,8 +125,21 @@ void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number, TbHandle
   });
 }
 
+void MarkIndexedFieldsChanged(TbHandle fields, TbHandle record) {
+  if (!fields || !record) return;
+  const RecordFormServices& form = Installed<RecordFormServices>();
+  const int16_t count = DescriptorFieldCount(fields);
+  for (int16_t f = 1; f <= count; ++f) {
+    if (!IsIndexKeyType(FieldType(fields, f)) || !Indexed(fields, f)) continue;
+    LangValue value;
+    if (!form.fieldValue(fields, record, f, &value)) continue;
+    form.setFieldValue(fields, record, f, value);  // the same value, now marked
+    DisposeValue(value);
+  }
+}
+
 void RemoveSubrecordKeys(TbHandle fields, TbHandle firstSubrecord, int32_t number) {
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   for (TbHandle s = firstSubrecord; s; s = form.nextSubrecord(s)) RemoveRecordKeys(fields, s, ~number);
 }
 

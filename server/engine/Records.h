@@ -38,6 +38,12 @@ void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number, TbHandle
 void RemoveSubrecordKeys(TbHandle fields, TbHandle firstSubrecord, int32_t number);
 // Every indexed field's key (all), or those marked changed.
 void InsertRecordKeys(TbHandle fields, TbHandle record, int32_t number, bool all);
+// Marks every indexed field of the record changed, so that a save re-keys them all.
+void MarkIndexedFieldsChanged(TbHandle fields, TbHandle record);
+// The table's current record takes these packed contents, as the engine itself saves a record (a
+// transaction's validation or its undoing, a journal's replay): its indexed fields are marked changed,
+// since no client marked what changed. False when they cannot be read or memory lacks.
+bool ReplaceCurrentContents(int16_t table, const uint8_t* packed, int32_t length);
 // The record's keys of one index (a rebuild).
 void InsertIndexKeys(TbHandle fields, TbHandle record, int32_t number, int16_t index);
 int32_t FindRecordByKey(const LangValue& value, int16_t field, int16_t table);

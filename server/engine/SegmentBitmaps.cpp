@@ -1,5 +1,7 @@
 // SegmentBitmaps: the page arrays are cache blocks of handles grown one page at a time; loaded pages
-// are purgeable while unchanged, so the cache may take them back and they are read again.
+// are purgeable while unchanged, so the cache may take them back and they are read again. What the
+// pool has no room for goes to ordinary memory: every allocation needs the bits, and a changed page
+// may not be lost; pages outside the pool are freed once written.
 #include "server/engine/SegmentBitmaps.h"
 
 #include <bit>
@@ -20,10 +22,10 @@ int32_t PagesFor(const SegmentInfo* s) {
   return (blocks + kBlocksPerBitmapPage - 1) / kBlocksPerBitmapPage;
 }
 
-bool GrowArray(TbHandle array, int32_t entries) {
+bool GrowArray(TbHandle& array, int32_t entries) {
   const int32_t old = CacheGetHandleSize(array) / int32_t(sizeof(TbHandle));
   if (entries <= old) return true;
-  if (CacheSetHandleSize(array, entries * int32_t(sizeof(TbHandle))) != 0) return false;
+  if (CacheSetHandleSizeAnywhere(&array, entries * int32_t(sizeof(TbHandle))) != 0) return false;
   std::memset(Pages(array) + old, 0, size_t(entries - old) * sizeof(TbHandle));
   return true;
 }
@@ -75,7 +77,7 @@ uint8_t* BitmapPageBits(SegmentInfo* s, int32_t page) {
   if (!h) {
     h = CacheNewPurgeableHandle(kLoadedBitmapPageSize, kCacheBlockBitTable);
     if (!h) return nullptr;
-  } else if (CacheSetHandleSize(h, kLoadedBitmapPageSize) != 0) {
+  } else if (CacheSetHandleSizeAnywhere(&h, kLoadedBitmapPageSize) != 0) {
     return nullptr;
   }
   auto* bits = reinterpret_cast<uint8_t*>(*h);
@@ -113,7 +115,8 @@ uint8_t* TouchBitmapPage(SegmentInfo* s, int32_t page) {
 bool AppendBitmapPage(SegmentInfo* s) {
   if (s->pageCount >= kBitmapPageTableEntries) return false;
   const int32_t n = s->pageCount + 1;
-  if (CacheSetHandleSize(s->pageTable, n * 4) != 0 || !GrowArray(s->loadedPages, n) || !GrowArray(s->durablePages, n))
+  if (CacheSetHandleSizeAnywhere(&s->pageTable, n * 4) != 0 || !GrowArray(s->loadedPages, n) ||
+      !GrowArray(s->durablePages, n))
     return false;
   TbHandle page = CacheNewHandleClear(kLoadedBitmapPageSize, kCacheBlockBitTable);
   if (!page) return false;
@@ -180,6 +183,17 @@ bool RangeIsFreeOnDisk(int32_t number, int32_t offset, int32_t byteCount) {
 }
 
 void ForgetDiskCopies(SegmentInfo* s) {
+  for (int32_t p = 0; s->loadedPages && p < s->pageCount; ++p) {
+    TbHandle& h = Pages(s->loadedPages)[p];
+    if (!h || !*h) continue;
+    if (IsCacheHandle(h)) {
+      (*h)[kBitmapPageChangedOffset] = 0;
+      CacheHPurge(h);
+    } else {
+      CacheDisposeHandle(h);
+      h = nullptr;
+    }
+  }
   if (!s->durablePages) return;
   for (int32_t p = 0; p < s->pageCount; ++p) {
     TbHandle& copy = Pages(s->durablePages)[p];

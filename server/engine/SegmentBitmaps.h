@@ -31,7 +31,8 @@ inline void ClearBlockBit(uint8_t* page, int32_t bit) { page[bit >> 3] &= uint8_
 // Whether the file on disk leaves every block of the byte range unused (so that writing there
 // before the change is complete harms nothing).
 bool RangeIsFreeOnDisk(int32_t segment, int32_t offset, int32_t byteCount);
-// After the changes were written: the pages on disk are those in memory.
+// After the changes were written: the pages on disk are those in memory; loaded pages become
+// purgeable (those outside the pool are freed).
 void ForgetDiskCopies(SegmentInfo* segment);
 // Each loaded page handle and its number, for the writer.
 TbHandle LoadedBitmapPage(SegmentInfo* segment, int32_t page);

@@ -116,7 +116,7 @@ bool StoredContents(int16_t table, int32_t record, std::vector<uint8_t>* packed)
 
 // Step one of a validation: every record of the transaction can be written.
 int16_t CheckAll(EngineProcess& p) {
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   for (int16_t t = 1; t <= TableCount(); ++t) {
     TableSelectionState& state = p.tables[size_t(t - 1)];
     TableDirectoryEntry* e = DirectoryEntry(t);
@@ -162,16 +162,11 @@ struct Undo {
 };
 
 void SaveContents(int16_t table, int32_t number, const std::vector<uint8_t>& packed, bool asNew) {
-  TableSelectionState* state = TableState(table);
-  const RecordFormServices& form = GetRecordFormServices();
-  if (asNew) {
-    EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
-  } else {
-    EngineLoadCurrentRecord(number, table, false, false);
+  EngineLoadCurrentRecord(asNew ? kNewRecordNumber : number, table, false, false);
+  if (!ReplaceCurrentContents(table, packed.data(), int32_t(packed.size()))) {
+    SetPendingEngineError(kEngineDamagedRecord);
+    return;
   }
-  if (state->recordData) form.disposeRecord(table, state->recordData);
-  state->recordData = form.unpackRecord(table, packed.data(), int32_t(packed.size()));
-  state->changed = 1;
   if (asNew) {
     SaveNewRecord(table, number);
   } else {
@@ -203,7 +198,6 @@ void RenameSaved(TableSelectionState& state, int32_t provisional, int32_t real) 
 // Step two: every record applied; false (after undoing) when one could not be.
 int16_t ApplyAll(EngineProcess& p) {
   std::vector<Undo> applied;
-  const RecordFormServices& form = GetRecordFormServices();
   for (int16_t t = 1; t <= TableCount(); ++t) {
     for (const Entry& entry : EntriesOf(p.tables[size_t(t - 1)].changedRecords, 0)) {
       // Other processes may run between records; those that validate wait for the write section.
@@ -240,10 +234,8 @@ int16_t ApplyAll(EngineProcess& p) {
       SetPendingEngineError(0);
       EngineLoadCurrentRecord(kNewRecordNumber, t, false, false);
       TableSelectionState* s = TableState(t);
-      if (s->recordData) form.disposeRecord(t, s->recordData);
-      s->recordData = form.unpackRecord(t, packed.data(), int32_t(packed.size()));
-      s->changed = 1;
-      const int16_t err = SaveNewRecord(t, -1);
+      const int16_t err = ReplaceCurrentContents(t, packed.data(), int32_t(packed.size())) ? SaveNewRecord(t, -1)
+                                                                                           : kEngineDamagedRecord;
       const int32_t real = s->currentRecord;
       ReleaseCurrentRecord(t);
       if (err != 0 || real < 0) {

@@ -198,6 +198,18 @@ int16_t CacheSetHandleSize(TbHandle h, int32_t size) {
   return 0;
 }
 
+int16_t CacheSetHandleSizeAnywhere(TbHandle* h, int32_t size) {
+  if (CacheSetHandleSize(*h, size) == 0) return 0;
+  CacheBlockRecord* r = RecordOf(*h);
+  if (!r || (r->state & kTbHandleLocked) || size < 0) return -108;
+  TbHandle moved = NewMemHandle(size);
+  if (!moved) return -108;
+  if (r->data) std::memcpy(*moved, r->data, size_t(r->size < size ? r->size : size));
+  CacheDisposeHandle(*h);
+  *h = moved;
+  return 0;
+}
+
 char* CacheLockHandle(TbHandle h) {
   if (!h) return nullptr;
   if (CacheBlockRecord* r = RecordOf(h)) {
@@ -278,7 +290,7 @@ int64_t CacheFreeMemory(int64_t bytesWanted) {
     }
     r = next;
   }
-  if (freed < bytesWanted) freed += GetCacheWriterServices().freeMemory(bytesWanted - freed);
+  if (freed < bytesWanted) freed += Installed<CacheWriterServices>().freeMemory(bytesWanted - freed);
   return freed;
 }
 

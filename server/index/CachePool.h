@@ -28,6 +28,10 @@ TbHandle CacheNewPurgeableHandle(int32_t size, int16_t kind);
 void CacheDisposeHandle(TbHandle h);
 int32_t CacheGetHandleSize(TbHandle h);
 int16_t CacheSetHandleSize(TbHandle h, int32_t size);  // 0 or -108; a locked block cannot grow
+// For blocks that must not be lost (changed data): resizes *h in the pool, or, when the pool has no
+// room, moves it to an ordinary handle of that size with its contents (none when it was purged),
+// not purgeable. 0, or -108 when memory itself is out or the block is locked.
+int16_t CacheSetHandleSizeAnywhere(TbHandle* h, int32_t size);
 char* CacheLockHandle(TbHandle h);
 void CacheUnlockHandle(TbHandle h);
 void CacheHPurge(TbHandle h);    // may be given back once unlocked

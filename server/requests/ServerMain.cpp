@@ -41,7 +41,7 @@ void EndClientProcesses() {
     if (ProcessIsAlive(n)) AskProcessToEnd(n);
   RunSchedulerUntil([] { return !RunningClientProcessLeft(); }, kClientGraceTicks);
   for (int16_t n = kFirstClientProcess; n <= ProcessCount(); ++n)
-    if (ProcessIsAlive(n)) GetServerShellServices().forceEndClientProcess(n);
+    if (ProcessIsAlive(n)) Installed<ServerShellServices>().forceEndClientProcess(n);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ int16_t ListenerProcessNumber() { return gListenerProcess && ProcessIsAlive(gLis
 void ServerMain() {
   gServerRun.quitFlag = 0;
   gServerRun.published = 0;
-  gWindowProcess = StartSystemProcess(GetServerShellServices().serverWindowProcess, kServerWindowProcessName,
+  gWindowProcess = StartSystemProcess(Installed<ServerShellServices>().serverWindowProcess, kServerWindowProcessName,
                                       kServerWindowProcessKind);
   gListenerProcess = StartSystemProcess(ServerListenerProcess, kListenerProcessName, kListenerProcessKind);
   while (!gServerRun.quitFlag && (ServerWindowProcessNumber() || ListenerProcessNumber())) RunSchedulerPass(true);

@@ -208,6 +208,9 @@ int16_t CreateDataFile(const TbFileSpec& spec, bool) {
     return kOpenDuplicateFile;  // a data file is never made over one that is there
   if (int16_t err = CreateDataResFile(spec, false)) return err;
   if (int16_t err = CreateNewDataFile(spec)) return err;
+  // Indexes made from now on follow the present sort order: the next opening must not ask to rebuild them.
+  DirectoryHead().indexStamp = CurrentSortTable();
+  ChangedParts().directoryHead = true;
   ReplaceDatabasePrefs();
   unsigned char key[256];
   if (GetStructureLinkKey(key) == 0) SetDataLinkKey(key);

@@ -1,9 +1,17 @@
 // DemoDatabase: the records are written in the packed form that the structure's layout gives each
 // table (a 16-bit version 1 and the field count, the fixed part at the offsets of the field
 // entries, then each text's 32-bit length and characters); with the default record form of the
-// engine the packed record is the record buffer itself.
+// engine the packed record is the record buffer itself. The layout mark is a small file written
+// under a temporary name, flushed and renamed, so that a kill leaves it either absent or whole; the
+// repair it guards changes only reals still in the earlier form, so running it twice is harmless.
 #include "server/shell/DemoDatabase.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +20,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
+#include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
@@ -65,16 +74,18 @@ const Order kOrderRecords[] = {
     {5, 2, 15.25, {2, 5, 2024}, "Fuses"},
 };
 
+constexpr char kLayoutExtension[] = "layout";
+constexpr char kLayoutVersion[] = "2\n";  // reals as a double and 2 zero bytes
+constexpr int32_t kPackedHead = 4;
+constexpr int32_t kEntryOffsetWord = 36;
+constexpr int32_t kRealBytes = 10;
+
 int16_t SaveRecord(int16_t table, const std::vector<uint8_t>& packed) {
   EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);  // a new record: none is loaded
-  TableSelectionState* state = TableState(table);
-  if (!state) return kEngineNoMemory;
-  const RecordFormServices& form = GetRecordFormServices();
-  TbHandle record = form.unpackRecord(table, packed.data(), int32_t(packed.size()));
-  if (!record) return kEngineNoMemory;
-  if (state->recordData) form.disposeRecord(table, state->recordData);
-  state->recordData = record;
-  state->changed = 1;
+  if (!ReplaceCurrentContents(table, packed.data(), int32_t(packed.size()))) {
+    ReleaseCurrentRecord(table);
+    return kEngineNoMemory;
+  }
   const int16_t err = SaveCurrentRecord(table, false);
   ReleaseCurrentRecord(table);
   return err;
@@ -106,7 +117,109 @@ int16_t SaveOrders(TbHandle descriptor) {
   return 0;
 }
 
+// Beside the structure, its name with the mark's extension.
+std::string LayoutMarkPath(const TbFileSpec& structure) {
+  std::string path = NativePathOf(structure);
+  const size_t dot = path.rfind('.'), slash = path.rfind('/');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.resize(dot);
+  return path.empty() ? path : path + "." + kLayoutExtension;
+}
+
+bool HasLayoutMark(const TbFileSpec& structure) {
+  const std::string path = LayoutMarkPath(structure);
+  char text[sizeof kLayoutVersion] = {};
+  const int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  return n == ssize_t(sizeof kLayoutVersion - 1) && std::memcmp(text, kLayoutVersion, size_t(n)) == 0;
+}
+
+// The offsets in a packed record of the table's real fields.
+std::vector<int32_t> RealFieldOffsets(int16_t table) {
+  std::vector<int32_t> offsets;
+  TbHandle fields = GetTableDescriptor(table);
+  const int16_t count = fields ? DescriptorFieldCount(fields) : 0;
+  for (int16_t f = 1; f <= count; ++f)
+    if (FieldType(fields, f) == kFieldReal) offsets.push_back(kPackedHead + FieldWord(fields, f, kEntryOffsetWord));
+  return offsets;
+}
+
+// The record's reals in the earlier form become doubles; whether one did. A double of the record
+// form has 2 zero bytes after it, where an extended number other than 0 has its exponent.
+bool RepairReals(std::vector<uint8_t>& packed, const std::vector<int32_t>& offsets) {
+  bool repaired = false;
+  for (int32_t at : offsets) {
+    if (at < kPackedHead || size_t(at) + kRealBytes > packed.size()) continue;
+    uint8_t* real = packed.data() + at;
+    if (real[8] == 0 && real[9] == 0) continue;
+    const double value = ExtendedToDouble(real);
+    std::memcpy(real, &value, sizeof value);
+    real[8] = real[9] = 0;
+    repaired = true;
+  }
+  return repaired;
+}
+
+int16_t RepairTable(int16_t table) {
+  const std::vector<int32_t> offsets = RealFieldOffsets(table);
+  const TableDirectoryEntry* e = DirectoryEntry(table);
+  if (offsets.empty() || !e) return 0;
+  const RecordFormServices& form = Installed<RecordFormServices>();
+  for (int32_t record = 0; record < e->slots; ++record) {
+    int32_t size = 0;
+    if (GetRecordAddress(record, table, &size) <= 0) continue;
+    if (!EngineLoadCurrentRecord(record, table, false, false)) continue;
+    TableSelectionState* state = TableState(table);
+    std::vector<uint8_t> packed(size_t(std::max(form.packedLength(table, state->recordData), 0)));
+    int16_t err = 0;
+    if (form.packRecord(table, state->recordData, packed.data(), int32_t(packed.size())) &&
+        RepairReals(packed, offsets)) {
+      err = ReplaceCurrentContents(table, packed.data(), int32_t(packed.size())) ? SaveCurrentRecord(table, false)
+                                                                                 : kEngineNoMemory;
+    }
+    ReleaseCurrentRecord(table);
+    if (err) return err;
+  }
+  return 0;
+}
+
 }  // namespace
+
+double ExtendedToDouble(const uint8_t* extended) {
+  uint64_t mantissa = 0;
+  for (int i = 7; i >= 0; --i) mantissa = mantissa << 8 | extended[i];
+  const int32_t signAndExponent = extended[8] | extended[9] << 8;
+  const int32_t exponent = signAndExponent & 0x7FFF;
+  const double sign = signAndExponent & 0x8000 ? -1.0 : 1.0;
+  if (exponent == 0x7FFF) return mantissa << 1 ? std::nan("") : sign * HUGE_VAL;
+  if (mantissa == 0) return sign * 0.0;
+  return sign * std::ldexp(double(mantissa), (exponent == 0 ? 1 : exponent) - 16383 - 63);
+}
+
+int16_t MarkDemoDatabase(const TbFileSpec& structure) {
+  const std::string path = LayoutMarkPath(structure);
+  if (path.empty()) return kTbFnfErr;
+  const std::string temporary = path + ".new";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return kTbIoErr;
+  const size_t length = sizeof kLayoutVersion - 1;
+  const bool written = write(fd, kLayoutVersion, length) == ssize_t(length) && fsync(fd) == 0;
+  close(fd);
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return kTbIoErr;
+  }
+  return 0;
+}
+
+int16_t RepairDemoDatabase(const TbFileSpec& structure) {
+  if (HasLayoutMark(structure)) return 0;
+  for (int16_t table = 1; table <= TableCount(); ++table)
+    if (int16_t err = RepairTable(table)) return err;
+  if (int16_t err = FlushCacheNow(true)) return err;
+  return MarkDemoDatabase(structure);
+}
 
 bool FindDefaultDatabase(TbFileSpec* structure, bool* create) {
   VPath* folder = GetApplicationFolder(kApplicationDataFolder, 1);

@@ -4,6 +4,8 @@
 // Orders, with fields of the common kinds and a few records; later runs open it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/porting/TbTypes.h"
 
 constexpr char kDemoFolderName[] = "Demo";
@@ -14,3 +16,12 @@ constexpr char kDemoStructureName[] = "Demo.Q9B";
 bool FindDefaultDatabase(TbFileSpec* structure, bool* create);
 // The tables, fields and records of the demo, in the open new database; 0 or the engine's error.
 int16_t FillDemoDatabase();
+// The demo's layout mark beside its structure ("Demo.layout"): a demo without it was made by an
+// earlier build, whose real fields held 80-bit extended numbers where the record form keeps a double
+// and 2 zero bytes. Marks the demo made now; 0 or the system's error.
+int16_t MarkDemoDatabase(const TbFileSpec& structure);
+// In the open demo without the mark, every real field still in the earlier form takes the record
+// form's, then the mark is written (once the data file holds the records). 0 or the error.
+int16_t RepairDemoDatabase(const TbFileSpec& structure);
+// An 80-bit extended number (8 bytes of mantissa with its integer bit, then sign and exponent) as a double.
+double ExtendedToDouble(const uint8_t* extended);

@@ -150,7 +150,11 @@ bool ChooseAndOpenDatabase() {
   }
   if (found) OpenOrCreate(structure, create, &stop);
   if (gDatabase.databaseOpen && demo && create) {
-    if (int16_t err = FillDemoDatabase()) ShowErrorMessageAbout(kMessageCreateFailed, err, gDatabase.databaseName);
+    int16_t err = FillDemoDatabase();
+    if (err == 0) err = MarkDemoDatabase(structure);
+    if (err) ShowErrorMessageAbout(kMessageCreateFailed, err, gDatabase.databaseName);
+  } else if (gDatabase.databaseOpen && demo) {
+    if (int16_t err = RepairDemoDatabase(structure)) ShowErrorMessageAbout(kMessageError, err, gDatabase.databaseName);
   }
   ReadOpenedDatabaseSettings();
   EnsureCacheWriterProcess();

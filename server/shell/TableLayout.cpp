@@ -26,7 +26,7 @@ constexpr int16_t kNewFieldOptions = 16384;
 constexpr int32_t kHeadHasVariable = 8;
 constexpr int32_t kHeadFixedSize = 22;
 constexpr int16_t kPackedVersion = 1;
-constexpr int32_t kExtendedSize = 10;
+constexpr int32_t kRealSize = 10;
 
 int32_t EntryAt(int16_t field) { return kTableDescriptorHeadSize + kFieldEntrySize * (field - 1); }
 
@@ -58,7 +58,7 @@ int32_t FixedFieldSize(uint8_t type) {
     case kFieldInteger:
       return 2;
     case kFieldReal:
-      return kExtendedSize;
+      return kRealSize;
     case kFieldDate:
       return 6;
     case kFieldLong:
@@ -129,10 +129,9 @@ void PackedRecord::SetBoolean(int16_t field, bool value) {
 }
 
 void PackedRecord::SetReal(int16_t field, double value) {
-  uint8_t extended[sizeof(long double)] = {};
-  const long double wide = value;
-  std::memcpy(extended, &wide, sizeof wide);
-  Put(field, extended, kExtendedSize);
+  uint8_t real[kRealSize] = {};  // the double, then 2 zero bytes: the record form's layout
+  std::memcpy(real, &value, sizeof value);
+  Put(field, real, kRealSize);
 }
 
 void PackedRecord::SetDate(int16_t field, const DateRec& value) { Put(field, &value, 6); }

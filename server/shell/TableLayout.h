@@ -25,7 +25,8 @@ int32_t FixedFieldSize(uint8_t type);
 
 // A record in the packed form: a 16-bit version (1) and field count, the fixed part, then for each
 // text, picture and BLOB field in order its 32-bit length and its bytes. Reals in the fixed part
-// are 80-bit extended numbers, dates day, month and year as 16-bit words, Booleans 16-bit words.
+// take 10 bytes, a double and 2 zero bytes (as the record form reads them), dates day, month and
+// year as 16-bit words, Booleans 16-bit words.
 class PackedRecord {
  public:
   explicit PackedRecord(TbHandle descriptor);

@@ -113,11 +113,8 @@ TEST_F(DataFileTest, ABigEndianDataFileIsReadAndWrittenConverted) {
   for (int i = 0; i < 5000; ++i) numbers.push_back(SaveNew(2, Bytes("record " + std::to_string(i))));
   ASSERT_EQ(FlushCache(), 0);
   // Every part of the file written again in the other order: the header, the segment table, the
-  // bitmap's page table, the directory, the page directories and the address pages.
-  SetDataFileBigEndian(true);
-  ChangedParts().header = ChangedParts().segmentTable = ChangedParts().directory = true;
-  MarkDataChanged();
-  Segment(1)->pageTableChanged = 1;
+  // bitmap's page table, the directory, the page directories and the address pages. The pages are
+  // loaded (and marked changed) while the file on disk is still in host order.
   for (int16_t t = 1; t <= TableCount(); ++t) {
     Runtime(t)->pageDirectoryChanged = DirectoryEntry(t)->pageCount > 0;
     for (int32_t page = 0; page < DirectoryEntry(t)->pageCount; ++page) {
@@ -129,6 +126,10 @@ TEST_F(DataFileTest, ABigEndianDataFileIsReadAndWrittenConverted) {
       std::memcpy(*h, &address, 4);
     }
   }
+  SetDataFileBigEndian(true);
+  ChangedParts().header = ChangedParts().segmentTable = ChangedParts().directory = true;
+  MarkDataChanged();
+  Segment(1)->pageTableChanged = 1;
   ASSERT_EQ(FlushCache(), 0);
   ASSERT_EQ(CloseDataFile(), 0);
   const std::vector<uint8_t> b = FileBytes(folder / "Data.Q9D");

@@ -33,6 +33,30 @@ TEST_F(CachePoolTest, BlocksCountAgainstThePoolAndAreHandlesLikeAnyOther) {
   EXPECT_EQ(CacheCountsOfKind(kCacheBlockTable).handles, 0);
 }
 
+TEST_F(CachePoolTest, ABlockThatMustGrowInAFullPoolMovesToOrdinaryMemoryWithItsContents) {
+  TbHandle big = CacheNewHandle(60 * 1024, kCacheBlockTable);
+  TbHandle page = CacheNewHandle(1000, kCacheBlockTable);
+  ASSERT_TRUE(IsCacheHandle(big) && IsCacheHandle(page));
+  std::memset(*page, 0x5A, 1000);
+  EXPECT_NE(CacheSetHandleSize(page, 8 * 1024), 0) << "the pool itself has no room";
+  ASSERT_EQ(CacheSetHandleSizeAnywhere(&page, 8 * 1024), 0);
+  EXPECT_FALSE(IsCacheHandle(page));
+  EXPECT_EQ(CacheGetHandleSize(page), 8 * 1024);
+  EXPECT_EQ((*page)[0], 0x5A);
+  EXPECT_EQ((*page)[999], 0x5A) << "the contents move with the block";
+  EXPECT_EQ(CacheBytesInUse(), 60 * 1024) << "the pool no longer counts the moved block";
+  // A purged block moves empty: its owner reads it again.
+  TbHandle purged = CacheNewHandle(2000, kCacheBlockTable);
+  CacheDisposeHandle(big);
+  CacheHPurge(purged);
+  big = CacheNewHandle(63 * 1024, kCacheBlockTable);
+  ASSERT_TRUE(CacheHandleIsPurged(purged));
+  ASSERT_EQ(CacheSetHandleSizeAnywhere(&purged, 4000), 0);
+  EXPECT_FALSE(CacheHandleIsPurged(purged));
+  EXPECT_EQ(CacheGetHandleSize(purged), 4000);
+  for (TbHandle h : {big, page, purged}) CacheDisposeHandle(h);
+}
+
 TEST_F(CachePoolTest, AFullPoolAnswersOrdinaryHandles) {
   TbHandle big = CacheNewHandle(60 * 1024, kCacheBlockBitTable);
   ASSERT_TRUE(IsCacheHandle(big));

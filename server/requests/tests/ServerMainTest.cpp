@@ -54,7 +54,7 @@ void StartupMethod() { gTrace += "startup "; }
 
 void Publish(uint16_t, int32_t reason) {
   gTrace += reason == 0 ? "publish " : "refused:" + std::to_string(reason) + " ";
-  if (reason == 0) GetServerShellServices().requestServerQuit(0);
+  if (reason == 0) Installed<ServerShellServices>().requestServerQuit(0);
 }
 
 void Quit(int16_t preset) { gTrace += "quit" + std::to_string(preset) + " "; }
@@ -68,7 +68,7 @@ class ServerMainTest : public ::testing::Test {
   void TearDown() override {
     WithdrawServerConnections();
     gServerListener = ServerListenerState{};
-    InstallServerShellServices(ServerShellServices{});
+    InstallHook<ServerShellServices>(ServerShellServices{});
     DisposeSchedulerTables();
   }
 };
@@ -76,7 +76,7 @@ class ServerMainTest : public ::testing::Test {
 TEST_F(ServerMainTest, TheListenerOpensOnceTheWindowIsReadyAndPublishesOnlyAfterTheStartUpMethod) {
   gOpens = true;
   SetNetworkOption(kNetOptionPort, FreeLoopbackPort());
-  InstallServerShellServices(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  InstallHook<ServerShellServices>(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
   EXPECT_EQ(RunServer(), 0);
   EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 startup publish quit0 ");
   EXPECT_EQ(gServerRun.published, 1);
@@ -95,7 +95,7 @@ TEST_F(ServerMainTest, APortThatCannotBeTakenIsReportedWithItsReasonAndEndsTheSe
   socklen_t size = sizeof at;
   getsockname(holder, reinterpret_cast<sockaddr*>(&at), &size);
   SetNetworkOption(kNetOptionPort, ntohs(at.sin_port));
-  InstallServerShellServices(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  InstallHook<ServerShellServices>(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
   EXPECT_EQ(RunServer(), kNoPortExitCode);
   close(holder);
   EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 startup refused:" + std::to_string(EADDRINUSE) + " quit0 ");
@@ -104,7 +104,7 @@ TEST_F(ServerMainTest, APortThatCannotBeTakenIsReportedWithItsReasonAndEndsTheSe
 
 TEST_F(ServerMainTest, WithoutADatabaseNothingIsPublishedAndTheServerEndsWithStatus1) {
   gOpens = false;
-  InstallServerShellServices(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  InstallHook<ServerShellServices>(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
   EXPECT_EQ(RunServer(), kNoDatabaseExitCode);
   EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 quit0 ");
   EXPECT_EQ(gServerRun.published, 0);

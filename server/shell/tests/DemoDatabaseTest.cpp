@@ -1,0 +1,128 @@
+// The demo database's real fields: written in the record form's layout, so that the engine's
+// queries and sums read them, and a demo of an earlier build (80-bit extended reals) repaired once
+// at its opening.
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "language/core/TableDescriptors.h"
+#include "server/engine/AddressTables.h"
+#include "server/engine/ColumnComputations.h"
+#include "server/engine/CurrentRecords.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/Queries.h"
+#include "server/engine/RecordFormServices.h"
+#include "server/engine/Records.h"
+#include "server/index/CacheWriter.h"
+#include "server/shell/DemoDatabase.h"
+#include "server/shell/StructureOpening.h"
+#include "server/shell/tests/ServerShellFixture.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+constexpr int16_t kOrders = 2;
+constexpr int16_t kAmount = 3;
+constexpr double kAmounts[] = {1250.50, 89.90, 430.00, 2999.00, 15.25};
+
+// How an earlier build stored a real: the 80-bit extended form, written out field by field.
+void PutExtended(double value, uint8_t* out) {
+  std::memset(out, 0, 10);
+  if (value == 0) return;
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);  // [0.5, 1)
+  const uint64_t mantissa = uint64_t(std::ldexp(fraction, 64));
+  for (int i = 0; i < 8; ++i) out[i] = uint8_t(mantissa >> (8 * i));
+  const int32_t biased = exponent - 1 + 16383;
+  out[8] = uint8_t(biased);
+  out[9] = uint8_t((biased >> 8) | (value < 0 ? 0x80 : 0));
+}
+
+class DemoDatabase : public ServerShellFixture {
+ protected:
+  void MakeDemo() {
+    structure = SpecOf("Demo.Q9B");
+    ASSERT_EQ(CreateDatabase(structure, true), 0);
+    ASSERT_EQ(FillDemoDatabase(), 0);
+  }
+
+  // The orders with Amount > 0 and the sum of their amounts.
+  void ExpectOrdersFoundAndSummed(const char* when) {
+    CriterionLine line;
+    line.field = kAmount;
+    line.table = kOrders;
+    line.op = kQueryGreater;
+    line.kind = kFieldReal;
+    line.value.tag = kLangReal;
+    line.value.real = 0;
+    EXPECT_EQ(RunQuery(kOrders, {line}, false), 5) << when;
+    double sum = 0;
+    for (double amount : kAmounts) sum += amount;
+    EXPECT_NEAR(ComputeColumn(kColumnSum, kOrders, kAmount, -1, 0), sum, 1e-9) << when;
+    EXPECT_DOUBLE_EQ(ComputeColumn(kColumnMaximum, kOrders, kAmount, -1, 0), 2999.00) << when;
+  }
+
+  // Every order's Amount put back as an earlier build wrote it.
+  void WriteAmountsInTheEarlierForm() {
+    const RecordFormServices& form = Installed<RecordFormServices>();
+    const int32_t at = 4 + FieldWord(GetTableDescriptor(kOrders), kAmount, 36);
+    for (int32_t record = 0; record < DirectoryEntry(kOrders)->slots; ++record) {
+      ASSERT_TRUE(EngineLoadCurrentRecord(record, kOrders, false, false)) << record;
+      TableSelectionState* state = TableState(kOrders);
+      std::vector<uint8_t> packed(size_t(form.packedLength(kOrders, state->recordData)));
+      ASSERT_TRUE(form.packRecord(kOrders, state->recordData, packed.data(), int32_t(packed.size())));
+      ASSERT_LE(size_t(at) + 10, packed.size());
+      PutExtended(kAmounts[record], packed.data() + at);
+      ASSERT_TRUE(ReplaceCurrentContents(kOrders, packed.data(), int32_t(packed.size())));
+      ASSERT_EQ(SaveCurrentRecord(kOrders, false), 0);
+      ReleaseCurrentRecord(kOrders);
+    }
+    ASSERT_EQ(FlushCacheNow(true), 0);
+  }
+
+  void Reopen() {
+    Close();
+    ASSERT_EQ(OpenDatabase(structure), 0);
+  }
+
+  bool Marked() const { return std::filesystem::exists(folder / "Demo.layout"); }
+
+  TbFileSpec structure{};
+};
+
+TEST_F(DemoDatabase, ANewDemosOrdersAreFoundByAmountAndSummed) {
+  MakeDemo();
+  ExpectOrdersFoundAndSummed("made now");
+  ASSERT_EQ(MarkDemoDatabase(structure), 0);
+  Reopen();
+  ASSERT_EQ(RepairDemoDatabase(structure), 0);
+  ExpectOrdersFoundAndSummed("reopened");
+}
+
+TEST_F(DemoDatabase, ADemoOfAnEarlierBuildIsRepairedAtItsOpeningOnce) {
+  MakeDemo();
+  WriteAmountsInTheEarlierForm();
+  Reopen();
+  EXPECT_FALSE(Marked());
+  ASSERT_EQ(RepairDemoDatabase(structure), 0);
+  EXPECT_TRUE(Marked()) << "the mark is written once the repair is on disk";
+  ExpectOrdersFoundAndSummed("repaired");
+  Reopen();
+  ExpectOrdersFoundAndSummed("repaired, reopened");
+  // With the mark, a later opening reads no record: even reals in the earlier form stay as they are.
+  WriteAmountsInTheEarlierForm();
+  ASSERT_EQ(RepairDemoDatabase(structure), 0);
+  EXPECT_NE(ComputeColumn(kColumnMaximum, kOrders, kAmount, -1, 0), 2999.00) << "a marked demo is left alone";
+}
+
+TEST_F(DemoDatabase, ExtendedNumbersBecomeTheDoublesTheyHeld) {
+  const double kCases[] = {1250.50, 89.90, -430.25, 0.0, 1e-300, 3.5e300, 2999.0, -1.0};
+  for (double value : kCases) {
+    uint8_t extended[10];
+    PutExtended(value, extended);
+    EXPECT_EQ(ExtendedToDouble(extended), value) << value;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// Saves while the unwritten changes outgrow the cache: every save either is kept (read back as
+// saved, before and after a reopening, with its index keys) or answers an error; an index that
+// does not fit the cache is built all the same. The cache is made small so that this runs fast.
+#include <random>
+
+#include "server/shell/tests/RecordFormTableFixture.h"
+
+namespace {
+
+constexpr int64_t kSmallCache = 256 * 1024;
+
+class RecordsBeyondTheCache : public RecordFormTableFixture {
+ protected:
+  void SetUp() override {
+    RecordFormTableFixture::SetUp();
+    MakeItems();
+    SetCachePoolSize(kSmallCache);
+  }
+
+  ItemRow RandomRow(std::mt19937& random) {
+    ItemRow row;
+    row.id = int32_t(random() % 5000);
+    row.value = double(int32_t(random() % 200000) - 100000) / 16;
+    row.name = "item " + std::to_string(random() % 100000);
+    return row;
+  }
+
+  int32_t AnyRecord(std::mt19937& random) {
+    auto it = rows.begin();
+    std::advance(it, random() % rows.size());
+    return it->first;
+  }
+};
+
+TEST_F(RecordsBeyondTheCache, RandomSavesChangesAndDeletionsAreKeptWithFewFlushes) {
+  std::mt19937 random(33);
+  int32_t refused[3] = {};
+  for (int32_t step = 0; step < 60000; ++step) {
+    const uint32_t choice = random() % 100;
+    if (choice < 70 || rows.size() < 10) {
+      if (Add(RandomRow(random)) < 0) ++refused[0];
+    } else if (choice < 88) {
+      const int32_t record = AnyRecord(random);
+      ItemRow row = rows.at(record);
+      if (random() % 2) row.id = int32_t(random() % 5000);
+      if (random() % 2) row.value = -row.value + 1;
+      if (random() % 3 == 0) row.name = "item " + std::string(random() % 200, 'x');  // the record moves
+      if (Change(record, row) != 0) ++refused[1];
+    } else if (choice < 99) {
+      if (!Remove(AnyRecord(random))) ++refused[2];
+    } else if (random() % 40 == 0) {
+      ASSERT_EQ(FlushCache(), 0) << "step " << step;
+    }
+  }
+  EXPECT_EQ(refused[0] + refused[1] + refused[2], 0)
+      << "refused: " << refused[0] << " saves of new records, " << refused[1] << " changes, " << refused[2] << " deletions";
+  ExpectRecordsAsKept("before the flush");
+  ExpectFileAgrees("the flush");
+  ExpectRecordsAsKept("after the flush");
+  Reopen();
+  SetCachePoolSize(kSmallCache);
+  ExpectRecordsAsKept("after reopening");
+}
+
+TEST_F(RecordsBeyondTheCache, ATableGrowsFarPastTheCacheBeforeItsOnlyFlush) {
+  std::mt19937 random(7);
+  for (int32_t i = 0; i < 120000; ++i) ASSERT_GE(Add(RandomRow(random)), 0) << "record " << i << ": " << lastError;
+  ExpectFileAgrees("the one flush");
+  ExpectRecordsAsKept("after the flush");
+  Reopen();
+  SetCachePoolSize(kSmallCache);
+  ExpectRecordsAsKept("after reopening");
+}
+
+TEST_F(RecordsBeyondTheCache, AnIndexLargerThanTheCacheIsBuilt) {
+  std::mt19937 random(11);
+  for (int32_t i = 0; i < 80000; ++i) ASSERT_GE(Add(RandomRow(random)), 0) << "record " << i << ": " << lastError;
+  ASSERT_EQ(FlushCache(), 0);
+  ASSERT_EQ(BuildFieldIndex(kItems, kValue), 0);
+  const int16_t index = UsableFieldIndex(Fields(), kValue);
+  ASSERT_GT(index, 0);
+  struct Ordered : IndexRecordVisitor {
+    RecordFormTableFixture::ItemsByRecord* rows;
+    int64_t n = 0, outOfOrder = 0;
+    double last = -1e300;
+    bool Visit(int32_t record) override {
+      const double value = rows->at(record).value;
+      if (value < last) ++outOfOrder;
+      last = value;
+      ++n;
+      return true;
+    }
+  } walk;
+  walk.rows = &rows;
+  EXPECT_EQ(IndexWalkRange(index, IndexKeyRange{}, walk), 0);
+  EXPECT_EQ(walk.n, int64_t(rows.size()));
+  EXPECT_EQ(walk.outOfOrder, 0);
+  ExpectFileAgrees("after the build");
+  Reopen();
+  SetCachePoolSize(kSmallCache);
+  walk.n = 0;
+  walk.last = -1e300;
+  EXPECT_EQ(IndexWalkRange(UsableFieldIndex(Fields(), kValue), IndexKeyRange{}, walk), 0);
+  EXPECT_EQ(walk.n, int64_t(rows.size())) << "after reopening";
+}
+
+}  // namespace
