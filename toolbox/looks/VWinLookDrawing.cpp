@@ -145,6 +145,19 @@ void DrawWindowsThumb(WinLookPen& pen, int32_t L, int32_t T, int32_t W, int32_t 
   pen.Corner(L + 1, B - 1, R - 1, B - 1, R - 1, T + 1, kLookColorShadowEdge);
 }
 
+void DrawWindowsMenuItem(WinLookPen& pen, int32_t element, int32_t state, int32_t L, int32_t T, int32_t W, int32_t H,
+                         const VString* text, int32_t selectedTextColor) {
+  VPainter& painter = pen.painter();
+  pen.Fill(L, T, W, H, state == kElementPushed ? kLookColorSelectedMenuBackground : kLookColorMenuBackground);
+  if (!text) return;
+  painter.SetFontByNumber(element == kElementMenuItem ? kMenuFont : kSmallFont);
+  if (state == kElementDisabled) pen.Text(*text, kLookColorHighlightEdge, kCentred, L + 1, T + 1, W + 1, H + 1, false);
+  int32_t color = state == kElementPushed    ? selectedTextColor
+                  : state == kElementDisabled ? kLookColorDisabledText
+                                              : kLookColorMenuText;
+  pen.Text(*text, color, kCentred, L, T, W, H, false);
+}
+
 bool DrawWindowsElement(VPainter& painter, VLookHandler& look, int32_t element, int32_t state, int32_t L, int32_t T,
                         int32_t W, int32_t H, const VString* text) {
   WinLookPen pen(painter, look);
@@ -191,16 +204,7 @@ bool DrawWindowsElement(VPainter& painter, VLookHandler& look, int32_t element, 
     case kElementMenuItem:
     case kElementMenuItemSmall:
     case kElementMenuButtonItem:
-      pen.Fill(L, T, W, H, state == kElementPushed ? kLookColorSelectedMenuBackground : kLookColorMenuBackground);
-      if (text) {
-        painter.SetFontByNumber(element == kElementMenuItem ? kMenuFont : kSmallFont);
-        if (state == kElementDisabled)
-          pen.Text(*text, kLookColorHighlightEdge, kCentred, L + 1, T + 1, W + 1, H + 1, false);
-        int32_t color = state == kElementPushed    ? kLookColorSelectedMenuText
-                        : state == kElementDisabled ? kLookColorDisabledText
-                                                    : kLookColorMenuText;
-        pen.Text(*text, color, kCentred, L, T, W, H, false);
-      }
+      DrawWindowsMenuItem(pen, element, state, L, T, W, H, text, kLookColorSelectedMenuText);
       break;
     case kElementMenuSeparator:
       pen.Fill(L, T, W, H, kLookColorMenuBackground);

@@ -22,6 +22,10 @@ bool DrawWindowsElement(VPainter& painter, VLookHandler& look, int32_t element, 
                         int32_t top, int32_t width, int32_t height, const VString* text);
 // A button caption (element 11) in the rectangle, in the painter's current font.
 void DrawWindowsCaption(WinLookPen& pen, int32_t state, const LookRect& r, const VString* text);
+// A menu-style item (elements 5, 6, 8): its background, its text centred in font 0 (element 5) or
+// 1, in selectedTextColor while pushed.
+void DrawWindowsMenuItem(WinLookPen& pen, int32_t element, int32_t state, int32_t left, int32_t top, int32_t width,
+                         int32_t height, const VString* text, int32_t selectedTextColor);
 // The face of a push or toolbar button by state: plain, 50 % patterned, or none.
 void DrawWindowsButtonFace(WinLookPen& pen, const VLookHandler& look, int32_t state, int32_t left, int32_t top,
                            int32_t width, int32_t height);
