@@ -383,3 +383,79 @@ void VI_Handler::DrawTabControl(VIObj& object) {
     DrawScrollArrowButton(block->leftArrowRect, kArrowLeft, true);
   }
 }
+
+bool VI_Handler::DrawTabOutlines(VIObj& object) {
+  VI_Handler::LayoutTabs(object);
+  VI_TabInfoBlock* block = BlockOf(object);
+  if (!block || !block->entries) return false;
+  ClipKeeper keeper;
+  block->LockEntries();
+  if (IsVisibleTab(*block, block->selected)) {
+    TbRegion* clip = TbNewRgn();
+    TbRegion* tab = TbNewRgn();
+    TbRectRgn(tab, &block->GetTab(block->selected)->tabRect);
+    TbDiffRgn(keeper.kept(), tab, clip);
+    TbSetClip(clip);
+    TbDisposeRgn(tab);
+    TbDisposeRgn(clip);
+  }
+  SetForeColorFromTable(kArrowColor);
+  TbFrameRect(&block->bodyRect);
+  TbSetClip(keeper.kept());
+  TbRegion* row = BuildTabClip(object);
+  TbFontInfo font;
+  TbGetFontInfo(&font);
+  const bool firstSelected = block->selected == 0;
+  for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i) {
+    VI_TabEntry& entry = *block->GetTab(i);
+    TbRect area = entry.tabRect;
+    if (i > 0 && block->GetTab(int16_t(i - 1))->isSelected) area.left = block->GetTab(int16_t(i - 1))->tabRect.right;
+    if (i + 1 < block->tabCount && block->GetTab(int16_t(i + 1))->isSelected)
+      area.right = block->GetTab(int16_t(i + 1))->tabRect.left;
+    TbRegion* clip = TbNewRgn();
+    TbRectRgn(clip, &area);
+    TbSectRgn(clip, row, clip);
+    TbSetClip(clip);
+    TbDisposeRgn(clip);
+    const TbRect& tr = entry.tabRect;
+    const int32_t s = entry.isSelected ? 1 : 0;
+    const int32_t leftFoot = tr.bottom + 2 * s + (entry.isSelected && firstSelected ? 2 : 0);
+    SetForeColorFromTable(kArrowColor);
+    DrawPath({{tr.left, leftFoot}, {tr.left, tr.top + 2}, {tr.left + 2, tr.top}, {tr.right - 4, tr.top},
+              {tr.right - 2, tr.top + 2}});
+    DrawPath({{tr.right - 2 + s, tr.bottom + 2 * s}, {tr.right - 2 + s, tr.top + 2}});
+    const TbRect content{int16_t(tr.top + 2), int16_t(tr.left + 4), int16_t(tr.bottom - 3), int16_t(tr.right - 4)};
+    int16_t labelLeft = content.left;
+    if (entry.icon != 0) {
+      DrawIconRef(entry.icon, content, entry.enabled != 0, entry.enabled == 0);
+      labelLeft = int16_t(content.left + IconWidth(entry) + 2);
+    }
+    if (!block->option) {
+      SetForeColorFromTable(kLabelColor);
+      TbTextMode(kTbSrcOr);
+      const int32_t height = content.bottom - content.top;
+      TbMoveTo(labelLeft,
+               int16_t(content.top + font.ascent + (height - font.ascent - font.descent - font.leading) / 2));
+      TbDrawString(entry.label);
+      TbTextMode(kTbSrcCopy);
+    }
+  }
+  TbSetClip(row);
+  if (block->hasArrows && block->lastVisible >= 0) {
+    const TbRect& cut = block->GetTab(block->lastVisible)->tabRect;
+    const int32_t arrowLeft = block->leftArrowRect.left;
+    if (cut.right > arrowLeft - 5) {
+      SetForeColorFromTable(kArrowColor);
+      int32_t step = 0;
+      // The trail zigzags one pixel either side, starting to the left.
+      for (int32_t y = cut.top; y < cut.bottom - 4; y += 3, ++step) {
+        const int32_t x = arrowLeft - 6 + kZigzag[(step + 3) % 4];
+        DrawLineBetween(x, y, x, std::min<int32_t>(y + 1, cut.bottom - 5));
+      }
+    }
+  }
+  TbDisposeRgn(row);
+  TbSetClip(keeper.kept());
+  block->UnlockEntries();
+  return block->hasArrows != 0;
+}

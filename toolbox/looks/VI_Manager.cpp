@@ -1,6 +1,6 @@
-// VI_Manager: the looks this program has fill their slots (Windows 2000 and the system look, which
-// is the XP look while its visual style is in effect); every other slot stays empty and reads as
-// the system look, as does any number outside the table.
+// VI_Manager: the looks this program has fill their slots (Mac OS, Windows 2000, the system look,
+// which is the XP look while its visual style is in effect, and the printer look); every other slot
+// stays empty and reads as the system look, as does any number outside the table.
 #include "toolbox/looks/VI_Manager.h"
 
 #include "platform/porting/TbQuickDraw.h"
@@ -11,6 +11,8 @@
 #include "toolbox/looks/LookPreferenceServices.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler_2000.h"
+#include "toolbox/looks/VI_Handler_MacOS.h"
+#include "toolbox/looks/VI_Handler_Printer.h"
 #include "toolbox/looks/VI_Handler_XP.h"
 #include "toolbox/system/VSystem.h"
 
@@ -45,7 +47,9 @@ void SetPortColors(VIObj& object) {
 }  // namespace
 
 VI_Manager::VI_Manager() {
+  handlers[kLookMacOS] = new VI_Handler_MacOS;
   handlers[kLook2000] = new VI_Handler_2000;
+  handlers[kLookPrinter] = new VI_Handler_Printer;
   handlers[kLookSystem] = TbIsXPVisualStyleInEffect() ? static_cast<VI_Handler*>(new VI_Handler_XP)
                                                        : new VI_Handler_2000;
   systemHandler = handlers[kLookSystem];

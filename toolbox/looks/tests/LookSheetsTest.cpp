@@ -1,5 +1,6 @@
 // The sheets of every interface object in every state, drawn in the Windows 2000 look, in the XP
-// look through the visual-styles library and in the XP look without it, each saved as a PNG.
+// look through the visual-styles library and in the XP look without it, in the Mac OS look and
+// in the printer look, each saved as a PNG.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "tests/SystemLibraries.h"
 #include "tests/TempFolder.h"
 #include "toolbox/looks/ThemeLibrary.h"
+#include "toolbox/looks/VI_Handler_MacOS.h"
+#include "toolbox/looks/VI_Handler_Printer.h"
 #include "toolbox/looks/VI_Handler_XP.h"
 #include "toolbox/looks/tests/LookScreen.h"
 #include "toolbox/looks/tests/LookSheets.h"
@@ -69,6 +72,25 @@ class LookSheetsTest : public LookScreen {
 };
 
 TEST_F(LookSheetsTest, TheWindows2000Look) { EXPECT_EQ(DrawAndSaveAll(Look(kLook2000), "look-2000"), ""); }
+
+// The Mac OS look and the printer look derived from it keep the base's scroll bar, which draws
+// nothing (the scroller of a form draws its own), and its inverted splitters.
+std::string MacScrollBarsBlank() {
+  std::string blank;
+  for (const char* bar : {"scroll bar", "vertical bar"})
+    for (const char* state : kSheetStateNames) blank += std::string(bar) + " " + state + "; ";
+  return "gauges sheet, drew nothing: " + blank + "\n";
+}
+
+TEST_F(LookSheetsTest, TheMacOSLook) {
+  ASSERT_NE(dynamic_cast<VI_Handler_MacOS*>(Look(kLookMacOS)), nullptr);
+  EXPECT_EQ(DrawAndSaveAll(Look(kLookMacOS), "look-macos"), MacScrollBarsBlank());
+}
+
+TEST_F(LookSheetsTest, ThePrinterLook) {
+  ASSERT_NE(dynamic_cast<VI_Handler_Printer*>(Look(kLookPrinter)), nullptr);
+  EXPECT_EQ(DrawAndSaveAll(Look(kLookPrinter), "look-printer"), MacScrollBarsBlank());
+}
 
 TEST_F(LookSheetsTest, TheXPLookThemed) {
   auto* xp = dynamic_cast<VI_Handler_XP*>(Look(kLookSystem));
