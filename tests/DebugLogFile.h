@@ -13,22 +13,23 @@
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/system/DebugLog.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/VDebugLogger.h"
 
 class DebugLogFile {
  public:
   explicit DebugLogFile(int32_t level) {
     Folder() = fFolder.Path();
-    fSaved = InstalledApplicationFileServices();
-    InstallApplicationFileServices({LocalFolder, fSaved.swapApplicationResource});
-    gDebugLog = DebugLogState{};
+    fSaved = Installed<ApplicationFileServices>();
+    InstallHook<ApplicationFileServices>({LocalFolder, fSaved.swapApplicationResource});
+    ResetSystemState();
     DatabaseOpenFlag = 1;
     SetDebugLogLevel(level);
   }
   ~DebugLogFile() {
     CloseDebugLog();
-    DatabaseOpenFlag = 0;
-    InstallApplicationFileServices(fSaved);
+    ResetSystemState();
+    InstallHook<ApplicationFileServices>(fSaved);
   }
   DebugLogFile(const DebugLogFile&) = delete;
   DebugLogFile& operator=(const DebugLogFile&) = delete;

@@ -5,6 +5,7 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientPlugins.h"
 #include "app/connection/ConnectionFile.h"
+#include "app/connection/ConnectionState.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedVariables.h"
@@ -24,13 +25,13 @@
 
 namespace {
 
+ClientSessionState& Session() { return CurrentConnectionState().session; }
+
 constexpr char kDesignerName[] = "Designer";
 constexpr char kStructureCacheName[] = "Structure.LOCQ";
 constexpr int16_t kTablesIncomplete = -9989;
 constexpr TbTypeCode kCompiledVariablesType = TbFourCC("VART");
 constexpr TbTypeCode kNativeCodeType = TbFourCC("MX86");
-
-int16_t gOpenMode = kOpenApplication;
 
 // Present in the current structure's map (the mirror's map on a client).
 bool StructureHas(TbTypeCode type, int16_t id) {
@@ -118,7 +119,7 @@ void InitOpeningVariables() {
   SetInterprocessLong(kOKGS, 0);
 }
 
-int16_t GetOpenMode() { return gOpenMode; }
+int16_t GetOpenMode() { return Session().openMode; }
 
 std::string ClientServerFolder(const std::string& root, const std::string& address) {
   std::string name = address;
@@ -161,7 +162,7 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   if (int16_t error = LoadClientPlugins(); error != 0) return fail("the plug-ins", error);
   if (int16_t error = Login(choice); error != 0) return fail("the login", error);
   if (int16_t error = DropCachedRecordsOfTables(out->tables); error != 0) return fail("the tables' selections", error);
-  gOpenMode = choice.openMode;
+  Session().openMode = choice.openMode;
   const int16_t longPoll = 1;
   if (TbHandle h = ClientSendServerRequest(kRequestPoll, &longPoll, 2, kTemplateWord, 0)) TbDisposeHandle(h);
   gPseudoResPollInterval = CompiledCodeHook ? kPseudoResCompiledPollTicks : kPseudoResPollTicks;

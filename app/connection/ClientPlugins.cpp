@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/connection/ConnectionState.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/WireOrder.h"
 #include "platform/porting/TbMemory.h"
@@ -10,8 +11,7 @@
 
 namespace {
 
-ClientPluginServices gServices{[] { return int16_t(0); }, [] { return true; }, [] {}, ClearPluginTable};
-std::string gClientLocalFolder, gClientLocalServer;
+ClientSessionState& Session() { return CurrentConnectionState().session; }
 
 constexpr int16_t kNamedPlugins = 15000;
 constexpr int kPluginNameLimit = 31;
@@ -41,22 +41,23 @@ int16_t ApplyServerPluginTable() {
 
 }  // namespace
 
-void InstallClientPluginServices(const ClientPluginServices& services) { gServices = services; }
-const ClientPluginServices& CurrentClientPluginServices() { return gServices; }
+template <>
+const ClientPluginServices ServiceHook<ClientPluginServices>::kStandard = {
+    [] { return int16_t(0); }, [] { return true; }, [] {}, ClearPluginTable};
 
 int16_t LoadClientPlugins() {
-  if (int16_t error = gServices.updatePluginCache(); error != 0) return error;
-  if (!gServices.loadPluginFolders()) return kDuplicatePlugin;
+  if (int16_t error = Installed<ClientPluginServices>().updatePluginCache(); error != 0) return error;
+  if (!Installed<ClientPluginServices>().loadPluginFolders()) return kDuplicatePlugin;
   if (int16_t error = ApplyServerPluginTable(); error != 0) return error;
-  gServices.finishPluginLoading();
+  Installed<ClientPluginServices>().finishPluginLoading();
   return 0;
 }
 
-void UnloadClientPlugins() { gServices.unloadPlugins(); }
+void UnloadClientPlugins() { Installed<ClientPluginServices>().unloadPlugins(); }
 
-const std::string& ClientLocalFolder() { return gClientLocalFolder; }
-const std::string& ClientLocalServer() { return gClientLocalServer; }
+const std::string& ClientLocalFolder() { return Session().localFolder; }
+const std::string& ClientLocalServer() { return Session().localServer; }
 void SetClientLocalFolder(const std::string& folder, const std::string& server) {
-  gClientLocalFolder = folder;
-  gClientLocalServer = server;
+  Session().localFolder = folder;
+  Session().localServer = server;
 }

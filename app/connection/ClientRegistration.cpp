@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/connection/ConnectionState.h"
 #include "app/connection/LostConnectionAlert.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/LanguageTask.h"
@@ -37,6 +38,8 @@
 
 namespace {
 
+ClientRegistrationState& Registration() { return CurrentConnectionState().registration; }
+
 constexpr int16_t kOwnerNameString = -16096;
 constexpr uint32_t kRegistrationSlice = 4;
 constexpr int16_t kRegistrationStack = 3;
@@ -46,16 +49,6 @@ constexpr uint8_t kMethodHidden = 1;  // attribute bit 0
 constexpr TbTypeCode kWindowBoundsType = TbFourCC("QRec");
 constexpr int16_t kRegistrationWindowKind = 8;
 
-int16_t gRegisteredProcess = 0;
-unsigned char gRegistrationName[32] = {0};
-uint32_t gPollDelay = 120;
-bool gSharedFlag = false;
-bool gStopFlag = false;
-// The process being created, until it has started serving or given up, and whether the server
-// took its registration.
-int16_t gStartingProcess = 0;
-bool gRegistrationAccepted = false;
-
 bool Quitting() { return gShellOptions.quitting || ApplicationQuitRequested(); }
 
 bool Aborted() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
@@ -63,7 +56,7 @@ bool Aborted() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
 void RegistrationBlock(uint8_t block[kRegistrationBlockBytes]) {
   std::memset(block, 0, kRegistrationBlockBytes);
   MachineOwnerName(block);
-  CopyPString(gRegistrationName, block + 32, 32);
+  CopyPString(Registration().registrationName, block + 32, 32);
 }
 
 void Send(int16_t code) {
@@ -149,7 +142,7 @@ void RunCall(TbHandle reply, TbWindowPtr window) {
 void WaitOnePollDelay() {
   if (Aborted()) return;
   const int16_t self = CurrentProcessNumber();
-  DelayProcess(self, gPollDelay);
+  DelayProcess(self, Registration().pollDelay);
   YieldToScheduler();
   DelayProcess(self, 0);
 }
@@ -179,7 +172,7 @@ void ClientRegistrationProcess() {
   MachineOwnerName(owner);
   if (taskuser* record = OwnRecord()) record->fFrontWindow = nullptr;
   const bool shared = RegistrationSharedFlag();
-  gSharedFlag = false;
+  Registration().sharedFlag = false;
   bool serving = owner[0] != 0;
   int16_t error = 0;
   if (serving && shared) {
@@ -189,10 +182,10 @@ void ClientRegistrationProcess() {
     error = OpenProcessConnectionAsFirst();
   }
   if (!serving || error != 0) {
-    gStartingProcess = 0;
+    Registration().startingProcess = 0;
     for (int i = 0; i < 3; ++i) YieldToScheduler();
   } else {
-    gRegisteredProcess = self;
+    Registration().registeredProcess = self;
     YieldToScheduler();
     SetDelimiterVariables(9, 13);
     TbWindowPtr window = NewRegistrationWindow(self, gCurrentTaskUser ? gCurrentTaskUser->fName : nullptr);
@@ -204,16 +197,16 @@ void ClientRegistrationProcess() {
     }
     // The starter goes on once the server answered: a call it queues next finds the client, and a
     // refused registration is not reported as started.
-    gRegistrationAccepted = registered;
-    gStartingProcess = 0;
+    Registration().registrationAccepted = registered;
+    Registration().startingProcess = 0;
     if (serving) serving = ServeCalls(window);
     EndProcessPrintJob();
-    if (serving && gRegisteredProcess != 0 && !RegistrationStopFlag() && !Quitting() && LastRequestError() == 0 &&
+    if (serving && Registration().registeredProcess != 0 && !RegistrationStopFlag() && !Quitting() && LastRequestError() == 0 &&
         !LostConnectionAlertShown())
       Send(kRequestWithdrawClient);
   }
-  gRegistrationName[0] = 0;
-  gRegisteredProcess = 0;
+  Registration().registrationName[0] = 0;
+  Registration().registeredProcess = 0;
   if (taskuser* record = OwnRecord(); record && record->fFrontWindow) {
     if (TbGetPort() == &record->fFrontWindow->port) TbSetPort(nullptr);
     record->fFrontWindow = nullptr;
@@ -237,46 +230,46 @@ void MachineOwnerName(unsigned char name[32]) {
 }
 
 bool StartClientRegistration(const unsigned char* name, bool shared) {
-  if ((name && name[0] == 0) || gRegisteredProcess != 0 || gStartingProcess != 0) return false;
+  if ((name && name[0] == 0) || Registration().registeredProcess != 0 || Registration().startingProcess != 0) return false;
   unsigned char owner[32];
   MachineOwnerName(owner);
   if (owner[0] == 0) return false;
-  CopyPString(name ? name : owner, gRegistrationName, 32);
+  CopyPString(name ? name : owner, Registration().registrationName, 32);
   unsigned char processName[32];
   if (shared) {
     static const unsigned char kDollar[] = "\x01$";
     unsigned char joined[256];
-    ConcatPString(joined, kDollar, gRegistrationName);
+    ConcatPString(joined, kDollar, Registration().registrationName);
     CopyPString(joined, processName, 32);
   } else {
-    CopyPString(gRegistrationName, processName, 32);
+    CopyPString(Registration().registrationName, processName, 32);
   }
-  gSharedFlag = shared;
-  gStopFlag = false;
-  gRegistrationAccepted = false;
+  Registration().sharedFlag = shared;
+  Registration().stopFlag = false;
+  Registration().registrationAccepted = false;
   const int16_t process =
       NewLanguageProcess(ClientRegistrationProcess, kRegistrationSlice, ProcessStackSize(kRegistrationStack), processName);
   if (process <= 0) {
-    gSharedFlag = false;
-    gRegistrationName[0] = 0;
+    Registration().sharedFlag = false;
+    Registration().registrationName[0] = 0;
     return false;
   }
   if (TaskUserBasic* record = GetProcessRecord(process)) SetProcessRecordValue(record->fLanguageNumber, kRegistrationKind);
   // The answer says whether the process registered: wait while it starts.
-  gStartingProcess = process;
-  while (gStartingProcess == process && ProcessIsAlive(process)) {
+  Registration().startingProcess = process;
+  while (Registration().startingProcess == process && ProcessIsAlive(process)) {
     if (InsideProcess()) YieldToScheduler();
     else RunSchedulerPass(true);
   }
-  gStartingProcess = 0;
-  return gRegistrationAccepted && gRegisteredProcess == process;
+  Registration().startingProcess = 0;
+  return Registration().registrationAccepted && Registration().registeredProcess == process;
 }
 
 bool StopClientRegistration(bool stopFlag) {
-  if (gRegisteredProcess == 0) return false;
+  if (Registration().registeredProcess == 0) return false;
   if (Quitting()) return true;
-  gStopFlag = stopFlag;
-  const int16_t process = gRegisteredProcess;
+  Registration().stopFlag = stopFlag;
+  const int16_t process = Registration().registeredProcess;
   TaskUserBasic* record = GetProcessRecord(process);
   if (!record || record->fAbortRequested) return false;
   record->fAbortRequested = 1;
@@ -286,13 +279,13 @@ bool StopClientRegistration(bool stopFlag) {
   ResumeProcess(process);
   DelayProcess(process, 0);
   if (!InsideProcess()) return true;
-  while (gRegisteredProcess == process && ProcessIsAlive(process)) YieldToScheduler();
+  while (Registration().registeredProcess == process && ProcessIsAlive(process)) YieldToScheduler();
   return true;
 }
 
-void SetClientPollDelay(uint32_t ticks) { gPollDelay = ticks; }
-bool RegistrationSharedFlag() { return gSharedFlag; }
-bool RegistrationStopFlag() { return gStopFlag; }
-int16_t RegisteredClientProcess() { return gRegisteredProcess; }
-const unsigned char* ClientRegistrationName() { return gRegistrationName; }
-uint32_t ClientPollDelay() { return gPollDelay; }
+void SetClientPollDelay(uint32_t ticks) { Registration().pollDelay = ticks; }
+bool RegistrationSharedFlag() { return Registration().sharedFlag; }
+bool RegistrationStopFlag() { return Registration().stopFlag; }
+int16_t RegisteredClientProcess() { return Registration().registeredProcess; }
+const unsigned char* ClientRegistrationName() { return Registration().registrationName; }
+uint32_t ClientPollDelay() { return Registration().pollDelay; }

@@ -1,23 +1,24 @@
 #include "app/connection/LostConnectionAlert.h"
 
 #include "app/connection/ConnectionDialog.h"
+#include "app/connection/ConnectionState.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
-constexpr int16_t kLostConnectionText = 5;
+ClientSessionState& Session() { return CurrentConnectionState().session; }
 
-bool gShown = false;
+constexpr int16_t kLostConnectionText = 5;
 
 }  // namespace
 
-bool LostConnectionAlertShown() { return gShown; }
+bool LostConnectionAlertShown() { return Session().lostConnectionShown; }
 
 void ShowLostConnectionAlert() {
   unsigned char text[256];
   TbGetIndString(text, kConnectionTextsID, kLostConnectionText);
-  gShown = true;
+  Session().lostConnectionShown = true;
   ShowToolboxAlert(text);
-  gShown = false;
+  Session().lostConnectionShown = false;
 }

@@ -53,11 +53,11 @@ bool RunningLineText(TbHandle line, int16_t position, MethodLineText* out) {
 }  // namespace
 
 void InstallMethodsHooks() {
-  InstallMethodEditorServices(MethodEditorServices{RunningLineText});
-  InstallTokeniserServices(TokeniserServices{Tokeniser, LineText, FormulaPasses, IsValidName});
+  InstallHook<MethodEditorServices>(MethodEditorServices{RunningLineText});
+  InstallHook<TokeniserServices>(TokeniserServices{Tokeniser, LineText, FormulaPasses, IsValidName});
   // The call-back's other services stay as installed.
-  CallBackServices callBack = CurrentCallBackServices();
+  CallBackServices callBack = Installed<CallBackServices>();
   callBack.tokenizeText = ProcessTokens;
   callBack.codeToText = ProcessLineText;
-  InstallCallBackServices(callBack);
+  InstallHook<CallBackServices>(callBack);
 }

@@ -4,8 +4,6 @@
 
 #include "toolbox/values/PStrings.h"
 
-FormatCharacters gFormatCharacters;
-
 namespace {
 constexpr int kMaxFormatted = 80;
 constexpr unsigned char kNamedFormatMark = '|';

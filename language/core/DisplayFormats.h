@@ -18,7 +18,7 @@ struct FormatCharacters {
   unsigned char fillCharacter = '0';
   unsigned char specialPrefix = '&';
 };
-extern FormatCharacters gFormatCharacters;
+extern FormatCharacters& gFormatCharacters;
 
 // Rewrites the length-prefixed text (at most 80 characters) by the format. A format of at most
 // one character, or an empty text, leaves the text as it is. Named formats ("|name") are kept in

@@ -15,7 +15,7 @@ int16_t GetFieldReferenceValue(const ValueReference& field, LangValue& value);
 // 0 when stored, non-zero when the kinds do not fit.
 int16_t SetFieldReferenceValue(const ValueReference& field, const LangValue& value);
 // The keep-kind flag: set around reads that keep the value's present kind.
-extern int16_t gKeepKindFlag;
+extern int16_t& gKeepKindFlag;
 
 struct EvalCursor;
 // The assignment of a method line into a field: with a character index of 1 to 80 one character of

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTextCompare.h"
 #include "toolbox/system/NameComparison.h"
 #include "language/core/NamedVariables.h"
@@ -10,16 +11,15 @@
 #include "toolbox/values/PStrings.h"
 
 namespace {
-bool gCompactNameMode = false;
 
 constexpr int16_t kMainStringList = 1;
 constexpr int16_t kDefaultNameItem = 214;
 constexpr int16_t kDefaultNameLimit = 80;
 
 struct CompactModeOn {
-  bool saved = gCompactNameMode;
-  CompactModeOn() { gCompactNameMode = true; }
-  ~CompactModeOn() { gCompactNameMode = saved; }
+  bool saved = CurrentLanguageCoreState().settings.compactNameMode;
+  CompactModeOn() { CurrentLanguageCoreState().settings.compactNameMode = true; }
+  ~CompactModeOn() { CurrentLanguageCoreState().settings.compactNameMode = saved; }
 };
 
 int32_t Usable(TbHandle h, int32_t length) {
@@ -29,7 +29,7 @@ int32_t Usable(TbHandle h, int32_t length) {
 }
 }  // namespace
 
-bool CompactNameModeOn() { return gCompactNameMode; }
+bool CompactNameModeOn() { return CurrentLanguageCoreState().settings.compactNameMode; }
 
 int16_t CompareNamesCompiled(const unsigned char* a, const unsigned char* b) {
   CompactModeOn on;

@@ -3,9 +3,11 @@
 #include <map>
 #include <vector>
 
+#include "language/core/LanguageCoreState.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
+ProcessNotificationState& Notifications() { return CurrentLanguageCoreState().notifications; }
 
 std::map<int16_t, std::vector<ProcessResourceMessage>>& Mailboxes() {
   static std::map<int16_t, std::vector<ProcessResourceMessage>> boxes;
@@ -14,10 +16,6 @@ std::map<int16_t, std::vector<ProcessResourceMessage>>& Mailboxes() {
 
 ResourceMessageProc gResourceMessageProc = nullptr;
 LanguageNotificationProc gNotificationProc = nullptr;
-int16_t gNotificationProcess = 0;
-bool gNotificationPending = false;
-int16_t gNotificationFor = 0;
-bool gHandlingNotifications = false;
 
 }  // namespace
 
@@ -33,13 +31,13 @@ int32_t CountProcessResourceMessages(int16_t processNumber) {
 void SetResourceMessageProc(ResourceMessageProc proc) { gResourceMessageProc = proc; }
 
 void RequestLanguageNotification(int16_t processNumber) {
-  gNotificationPending = true;
-  gNotificationFor = processNumber;
+  Notifications().notificationPending = true;
+  Notifications().notificationFor = processNumber;
 }
 
 void SetLanguageNotificationProc(LanguageNotificationProc proc) { gNotificationProc = proc; }
 
-void SetNotificationProcess(int16_t processNumber) { gNotificationProcess = processNumber; }
+void SetNotificationProcess(int16_t processNumber) { Notifications().notificationProcess = processNumber; }
 
 void DeliverMessagesOfCurrentProcess() {
   int16_t n = CurrentProcessNumber();
@@ -52,13 +50,13 @@ void DeliverMessagesOfCurrentProcess() {
 }
 
 void HandleNotificationsOfCurrentProcess() {
-  if (gHandlingNotifications || !gNotificationPending || !gNotificationProc) return;
+  if (Notifications().handlingNotifications || !Notifications().notificationPending || !gNotificationProc) return;
   int16_t n = CurrentProcessNumber();
-  if (gNotificationProcess != 0 && n != gNotificationProcess) return;
-  if (gNotificationFor != 0 && n != gNotificationFor) return;
-  gHandlingNotifications = true;
-  gNotificationPending = false;
+  if (Notifications().notificationProcess != 0 && n != Notifications().notificationProcess) return;
+  if (Notifications().notificationFor != 0 && n != Notifications().notificationFor) return;
+  Notifications().handlingNotifications = true;
+  Notifications().notificationPending = false;
   gNotificationProc();
-  gHandlingNotifications = false;
+  Notifications().handlingNotifications = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "language/core/LanguageCoreState.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbPorts.h"
@@ -10,9 +11,8 @@
 #include "toolbox/system/WindowTable.h"
 
 namespace {
+WindowStackState& Stack() { return CurrentLanguageCoreState().windowStack; }
 constexpr int32_t kEntrySize = int32_t(sizeof(StackedWindow));
-bool gFrontChecksSuspended = false;
-TbWindowPtr gDrawingWindow = nullptr;
 
 StackedWindow EntryAt(const LanguageTask* task, int16_t level) {
   StackedWindow e{};
@@ -27,7 +27,7 @@ bool BelongsToProcess(const LanguageTask* task, TbWindowPtr w) {
 }
 }  // namespace
 
-TbWindowPtr DrawingWindow() { return gDrawingWindow; }
+TbWindowPtr DrawingWindow() { return Stack().drawingWindow; }
 
 bool StackProcessWindow(TbWindowPtr window, int16_t state, uint8_t flag) {
   LanguageTask* task = CurrentLanguageTask();
@@ -43,31 +43,31 @@ bool StackProcessWindow(TbWindowPtr window, int16_t state, uint8_t flag) {
   ++task->windowCount;
   task->currentWindow = window;
   task->currentWindowState = state;
-  gDrawingWindow = window;
+  Stack().drawingWindow = window;
   return true;
 }
 
 void CloseStackedWindows(int16_t level) {
   LanguageTask* task = CurrentLanguageTask();
   if (!task->currentWindow || task->currentWindowState > 0) return;
-  CurrentMethodDebuggerServices().closePendingWindow();
+  Installed<MethodDebuggerServices>().closePendingWindow();
   if (task->windowCount < level || level < 1) return;
   for (int32_t times = task->windowCount - level + 1; times > 0; --times) {
     TbWindowPtr closing = task->currentWindow;
     --task->windowCount;
     if (task->windowCount == 0) {
       task->currentWindowState = 0;
-      gDrawingWindow = task->baseWindow;
+      Stack().drawingWindow = task->baseWindow;
       DisposeMemHandleRef(&task->windowEntries);
       task->currentWindow = nullptr;
     } else {
       StackedWindow top = EntryAt(task, task->windowCount);
       task->currentWindowState = top.state;
-      gDrawingWindow = top.window;
+      Stack().drawingWindow = top.window;
       task->currentWindow = top.window;
     }
     if (closing && TbIsWindow(closing)) TbDisposeWindow(closing);
-    if (gDrawingWindow && TbIsWindow(gDrawingWindow)) TbSetPort(&gDrawingWindow->port);
+    if (Stack().drawingWindow && TbIsWindow(Stack().drawingWindow)) TbSetPort(&Stack().drawingWindow->port);
   }
 }
 
@@ -99,10 +99,10 @@ bool IsCurrentWindowCovered() {
   return false;
 }
 
-void SuspendFrontWindowChecks(bool suspend) { gFrontChecksSuspended = suspend; }
+void SuspendFrontWindowChecks(bool suspend) { Stack().frontChecksSuspended = suspend; }
 
 bool IsFrontProcessWindow(TbWindowPtr window) {
-  if (gFrontChecksSuspended) return false;
+  if (Stack().frontChecksSuspended) return false;
   for (TbWindowPtr w = TbGetWindowList(); w; w = w->nextWindow) {
     if (!w->visible) continue;
     if (!window) return GetWindowOwner(w) == CurrentProcessNumber();

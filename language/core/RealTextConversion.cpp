@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "language/core/LanguageCoreState.h"
 #include "toolbox/values/StringLocale.h"
 
 namespace {
@@ -16,8 +17,6 @@ constexpr int kShortDigits = 6;
 constexpr int kExponentLimit = 15;
 constexpr size_t kCleanUpLength = 15;
 constexpr int16_t kDefaultRoundingDigits = 4;
-
-int16_t gRoundingDigits = 0;
 
 char SystemSeparator() {
   char16_t s = CurrentStringLocale().decimalSeparator;
@@ -83,7 +82,7 @@ void CleanUp(std::string& s) {
   size_t point = s.find(system);
   if (s.size() <= kCleanUpLength || point == std::string::npos) return;
   size_t f = point + 1;
-  size_t d = size_t(gRoundingDigits < 1 ? kDefaultRoundingDigits : gRoundingDigits);
+  size_t d = size_t(CurrentLanguageCoreState().settings.roundingDigits < 1 ? kDefaultRoundingDigits : CurrentLanguageCoreState().settings.roundingDigits);
   if (f + d >= s.size()) return;
   size_t c = s.size() - d;
   if (s[c - 1] == '9') {
@@ -110,7 +109,7 @@ void Out(const std::string& s, unsigned char* text) {
 
 }  // namespace
 
-void SetRealRoundingDigits(int16_t digits) { gRoundingDigits = digits; }
+void SetRealRoundingDigits(int16_t digits) { CurrentLanguageCoreState().settings.roundingDigits = digits; }
 
 void RealToText(double x, unsigned char* text, bool usePoint) {
   text[0] = 0;

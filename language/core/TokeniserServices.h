@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct MethodCall;
 
@@ -30,6 +31,5 @@ struct TokeniserServices {
   // The length-prefixed text is one valid name of the language.
   bool (*isValidName)(const unsigned char* name) = nullptr;
 };
-
-void InstallTokeniserServices(const TokeniserServices& services);
-const TokeniserServices& CurrentTokeniserServices();
+template <>
+const TokeniserServices ServiceHook<TokeniserServices>::kStandard;

@@ -13,6 +13,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbRandom.h"
 #include "platform/porting/TbTime.h"
+#include "server/engine/EngineHooks.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/DataFileChanges.h"
@@ -25,14 +26,11 @@
 #include "server/engine/SegmentCreation.h"
 #include "server/engine/TemporaryFiles.h"
 #include "server/index/CacheWriter.h"
-#include "server/index/CacheWriterServices.h"
 #include "server/index/Journal.h"
 
 namespace {
 
 bool gOpen = false;
-
-void InstallEngineWriter() { InstallCacheWriterServices(CacheWriterServices{WriteEngineChanges, EngineHasChanges, nullptr}); }
 
 // A segment's path as the table keeps it: relative to the data file's folder, or complete; paths of
 // older versions use ':' (taken as '\'), and '\' is the folder separator of stored paths.
@@ -55,6 +53,11 @@ int16_t Fail(int16_t err) {
   return err;
 }
 
+int16_t Fail(int16_t err, const TbFileSpec& file, DataFileOpening* opening) {
+  if (opening) opening->problemFile = file;
+  return Fail(err);
+}
+
 int16_t ReadHeader(DataFileHeader* header, bool* big) {
   uint8_t bytes[sizeof(DataFileHeader)];
   if (ReadDataFileAt(bytes, sizeof bytes, MakeFileAddress(1, 0), 0) != 0) return kEngineNotDataFile;
@@ -70,11 +73,12 @@ int16_t OpenSegmentFile(const TbFileSpec& spec, bool readOnly, int16_t* refNum) 
 }
 
 // Segments 2 to n: opened by path, stamp and block size checked.
-int16_t OpenOtherSegments(const TbFileSpec& dataFile, bool readOnly) {
+int16_t OpenOtherSegments(const TbFileSpec& dataFile, bool readOnly, TbFileSpec* failed) {
   for (int32_t number = 2; number <= SegmentCount(); ++number) {
     SegmentInfo* s = Segment(number);
     if (s->blockSize != kDefaultBlockSize || s->blockShift != kDefaultBlockShift) return kEngineNotDataFile;
     if (SpecOfSegmentPath(s->path, dataFile, &s->spec) != 0) return kTbFnfErr;
+    *failed = s->spec;
     if (int16_t err = OpenSegmentFile(s->spec, readOnly, &s->refNum)) return err;
     s->open = 1;
     uint8_t stamp[2];
@@ -151,6 +155,7 @@ int16_t CreateNewDataFile(const TbFileSpec& spec) {
 int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* opening) {
   DataFileOpening found;
   if (gOpen) CloseDataFile();
+  if (opening) opening->problemFile = spec;
   SetSegmentCount(1);
   SegmentInfo* first = Segment(1);
   ClearSegment(first);
@@ -160,22 +165,32 @@ int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* ope
   SetDataFileReadOnly(readOnly);
   SetDataFileBigEndian(false);
   bool applied = false;
-  if (!readOnly) {
-    if (int16_t err = OpenFlushJournal(spec)) return Fail(err);
-    applied = ApplyFlushJournal(1);
-  }
+  if (int16_t err = OpenFlushJournal(spec, readOnly)) return Fail(err, FlushJournalSpec(spec), opening);
+  const FlushJournalVerdict verdict = JudgeFlushJournal();
+  if (verdict == FlushJournalVerdict::kApply && readOnly)
+    return Fail(kEngineWriteToComplete, FlushJournalSpec(spec), opening);
+  if (verdict == FlushJournalVerdict::kApply) applied = ApplyFlushJournal(1);
+  found.flushJournalLeft = verdict == FlushJournalVerdict::kApply ? FlushJournalVerdict::kNone : verdict;
   DataFileHeader& header = DataFileHeaderInMemory();
   bool big = false;
   if (int16_t err = ReadHeader(&header, &big)) return Fail(err);
   SetDataFileBigEndian(big);
   if (header.formatVersion != kDataFileFormatVersion) return Fail(kEngineNotDataFile);
   if (int16_t err = ReadSegmentTable(header, spec)) return Fail(err);
-  if (int16_t err = OpenOtherSegments(spec, readOnly)) return Fail(err);
+  TbFileSpec segmentFailed = spec;
+  if (int16_t err = OpenOtherSegments(spec, readOnly, &segmentFailed)) return Fail(err, segmentFailed, opening);
   if (applied) {
     ApplyFlushJournal(0);
     FlushSegmentFiles();
-    ForgetFlushJournal();
+    // The header's word first: a journal still sealed beside a file in its normal state is left.
     if (header.state == kDataFileStateCacheWrite) WriteDataFileState(kDataFileStateNone, -1);
+    ForgetFlushJournal();
+  }
+  // A segment shorter than what its record says it holds was cut short: nothing in it is trusted.
+  for (int32_t number = 1; number <= SegmentCount(); ++number) {
+    int32_t length = 0;
+    if (TbGetEOF(Segment(number)->refNum, &length) == 0 && length < Segment(number)->end)
+      return Fail(kEngineAddressOutOfRange, Segment(number)->spec, opening);
   }
   if (int16_t err = ReadDirectory(header)) return Fail(err);
   if (int16_t err = ReadIndexTable()) return Fail(err == kEngineAddressOutOfRange ? kEngineNotDataFile : err);
@@ -188,11 +203,12 @@ int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* ope
     FlushSegmentFiles();
     found.openMarkFixed = true;
   }
+  found.problemFile = TbFileSpec{};
   if (opening) *opening = found;
   for (int16_t t = 1; t <= TableCount(); ++t) SetTableFieldList(t, GetTableDescriptor(t));
   SetJournalCurrentOperation(DirectoryHead().lastOperation);
   ChangedParts() = DataFileChanges{};
-  InstallEngineWriter();
+  InstallEngineHooks();
   gOpen = true;
   return 0;
 }

@@ -33,8 +33,12 @@
 namespace {
 
 constexpr uint32_t kJournalMagic = 0x514A4C46;  // "FLJQ" in memory order
-constexpr uint32_t kJournalVersion = 1;
-constexpr int32_t kJournalHeadSize = 32;
+constexpr uint32_t kJournalVersionWithoutIdentity = 1;
+constexpr uint32_t kJournalVersion = 2;
+constexpr int32_t kJournalHeadSizeWithoutIdentity = 32;
+constexpr int32_t kJournalHeadSize = 48;  // then the data file's identity: its stamp and 12 zero bytes
+constexpr int32_t kJournalIdentityAt = 32;
+constexpr int32_t kJournalIdentitySize = 16;
 constexpr int32_t kJournalEntryHead = 16;
 constexpr TbTypeCode kJournalFileType = TbFourCC("Q9FJ");
 constexpr char kJournalExtension[] = ".Q9W";
@@ -246,18 +250,27 @@ void CollectFixedParts(FlushBatch& batch) {
     batch.AddCopy(AddressSegment(header.tableDirectory), AddressOffset(header.tableDirectory), whole.data(), size);
   }
   if (ChangedParts().header) {
+    // The header goes in place among the other blocks: it keeps saying that a write is in progress
+    // until they are all there (a sealed journal is applied only to a file that says so).
+    DataFileHeader image = header;
+    image.state = kDataFileStateCacheWrite;
+    image.stateArgument = -1;
     uint8_t bytes[sizeof(DataFileHeader)];
-    EncodeDataFileHeader(header, big, bytes);
+    EncodeDataFileHeader(image, big, bytes);
     batch.AddCopy(1, 0, bytes, sizeof bytes);
   }
   for (const Queued& q : W().queued)
     batch.AddCopy(AddressSegment(q.address), AddressOffset(q.address), q.bytes.data(), int32_t(q.bytes.size()));
 }
 
+// The identity and the blocks are sealed by one checksum, so a head of one data file cannot pass
+// with the blocks of another.
 int16_t WriteJournal(const std::vector<FlushWrite*>& writes) {
   size_t body = 0;
   for (const FlushWrite* w : writes) body += kJournalEntryHead + ((size_t(w->length) + 7) & ~size_t(7));
   std::vector<uint8_t> bytes(kJournalHeadSize + body, 0);
+  const int32_t stamp = DirectoryHead().stamp;
+  std::memcpy(bytes.data() + kJournalIdentityAt, &stamp, sizeof stamp);
   uint8_t* p = bytes.data() + kJournalHeadSize;
   for (const FlushWrite* w : writes) {
     const int32_t head[4] = {w->segment, w->offset, w->length, 0};
@@ -266,7 +279,8 @@ int16_t WriteJournal(const std::vector<FlushWrite*>& writes) {
     p += kJournalEntryHead + ((size_t(w->length) + 7) & ~size_t(7));
   }
   const uint32_t head[2] = {kJournalMagic, kJournalVersion};
-  const uint64_t words[3] = {uint64_t(writes.size()), uint64_t(body), Checksum(bytes.data() + kJournalHeadSize, body)};
+  const uint64_t words[3] = {uint64_t(writes.size()), uint64_t(body),
+                             Checksum(bytes.data() + kJournalIdentityAt, kJournalIdentitySize + body)};
   std::memcpy(bytes.data(), head, sizeof head);
   std::memcpy(bytes.data() + 8, words, sizeof words);
   const int fd = TbNativeFileHandle(W().journalRef);
@@ -418,10 +432,14 @@ TbFileSpec FlushJournalSpec(const TbFileSpec& dataFile) {
   return spec;
 }
 
-int16_t OpenFlushJournal(const TbFileSpec& dataFile) {
+int16_t OpenFlushJournal(const TbFileSpec& dataFile, bool readOnly) {
   CloseFlushJournal();
   const TbFileSpec spec = FlushJournalSpec(dataFile);
-  TbOSErr err = TbOpenDataFork(&spec, kTbFsRdWrPerm, &W().journalRef);
+  TbOSErr err = TbOpenDataFork(&spec, readOnly ? kTbFsRdPerm : kTbFsRdWrPerm, &W().journalRef);
+  if (err == kTbFnfErr && readOnly) {
+    W().journalRef = 0;
+    return 0;
+  }
   if (err == kTbFnfErr) {
     if ((err = TbCreateFileSpec(&spec, kProgramCreator, kJournalFileType, 0)) != 0) return err;
     err = TbOpenDataFork(&spec, kTbFsRdWrPerm, &W().journalRef);
@@ -435,23 +453,89 @@ void CloseFlushJournal() {
   W().journalRef = 0;
 }
 
-bool ApplyFlushJournal(int32_t segment) {
+namespace {
+
+// A sealed journal read whole and checked: its identity (none for the first version), its entries.
+struct SealedJournal {
+  bool sealed = false;
+  bool identified = false;
+  int32_t stamp = 0;
+  uint64_t count = 0;
+  std::vector<uint8_t> body;
+};
+
+SealedJournal ReadSealedJournal() {
+  SealedJournal journal;
   const int fd = TbNativeFileHandle(W().journalRef);
-  if (fd < 0) return false;
+  if (fd < 0) return journal;
   uint8_t head[kJournalHeadSize];
-  if (pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return false;
+  if (pread(fd, head, kJournalHeadSizeWithoutIdentity, 0) != ssize_t(kJournalHeadSizeWithoutIdentity)) return journal;
   uint32_t magic[2];
   uint64_t words[3];
   std::memcpy(magic, head, sizeof magic);
   std::memcpy(words, head + 8, sizeof words);
-  if (magic[0] != kJournalMagic || magic[1] != kJournalVersion) return false;
+  if (magic[0] != kJournalMagic || (magic[1] != kJournalVersion && magic[1] != kJournalVersionWithoutIdentity))
+    return journal;
+  const bool identified = magic[1] == kJournalVersion;
+  const int32_t headSize = identified ? kJournalHeadSize : kJournalHeadSizeWithoutIdentity;
   const off_t length = lseek(fd, 0, SEEK_END);
-  if (length < kJournalHeadSize || words[1] > uint64_t(length - kJournalHeadSize)) return false;
-  std::vector<uint8_t> body(static_cast<size_t>(words[1]));
-  if (!body.empty() && pread(fd, body.data(), body.size(), kJournalHeadSize) != ssize_t(body.size())) return false;
-  if (Checksum(body.data(), body.size()) != words[2]) return false;
+  if (length < headSize || words[1] > uint64_t(length - headSize)) return journal;
+  if (identified && pread(fd, head + kJournalIdentityAt, kJournalIdentitySize, kJournalIdentityAt) != kJournalIdentitySize)
+    return journal;
+  std::vector<uint8_t> sealed(size_t(identified ? kJournalIdentitySize : 0) + size_t(words[1]));
+  if (identified) std::memcpy(sealed.data(), head + kJournalIdentityAt, kJournalIdentitySize);
+  const size_t bodyAt = identified ? kJournalIdentitySize : 0;
+  if (words[1] > 0 && pread(fd, sealed.data() + bodyAt, size_t(words[1]), headSize) != ssize_t(words[1])) return journal;
+  if (Checksum(sealed.data(), sealed.size()) != words[2]) return journal;
+  journal.sealed = true;
+  journal.identified = identified;
+  if (identified) std::memcpy(&journal.stamp, sealed.data(), sizeof journal.stamp);
+  journal.count = words[0];
+  journal.body.assign(sealed.begin() + long(bodyAt), sealed.end());
+  return journal;
+}
+
+// The state and the stamp the data file has on disk now (segment 1 open): before or after the
+// journal's blocks, both are the same file's.
+bool ReadDiskIdentity(uint8_t* state, int32_t* stamp, bool* stampKnown) {
+  uint8_t bytes[sizeof(DataFileHeader)];
+  if (ReadDataFileAt(bytes, sizeof bytes, MakeFileAddress(1, 0), 0) != 0 || GetFirstWord(bytes) >= 0) return false;
+  DataFileHeader header;
+  const bool big = HeaderIsBigEndian(bytes);
+  DecodeDataFileHeader(bytes, big, &header);
+  *state = header.state;
+  uint8_t head[kTableDirectoryHeadSize];
+  TableDirectoryHead directory;
+  *stampKnown = AddressSegment(header.tableDirectory) == 1 &&
+                ReadDataFileAt(head, sizeof head, header.tableDirectory, 0) == 0;
+  if (*stampKnown) {
+    DecodeTableDirectoryHead(head, big, &directory);
+    *stamp = directory.stamp;
+  }
+  return true;
+}
+
+}  // namespace
+
+FlushJournalVerdict JudgeFlushJournal() {
+  const SealedJournal journal = ReadSealedJournal();
+  if (!journal.sealed) return FlushJournalVerdict::kNone;
+  uint8_t state = 0;
+  int32_t stamp = 0;
+  bool stampKnown = false;
+  if (!ReadDiskIdentity(&state, &stamp, &stampKnown)) return FlushJournalVerdict::kNotThisFile;
+  if (journal.identified && stampKnown && journal.stamp != stamp) return FlushJournalVerdict::kNotThisFile;
+  if (state != kDataFileStateCacheWrite)
+    return journal.identified ? FlushJournalVerdict::kNoWriteInProgress : FlushJournalVerdict::kOlderNoWriteInProgress;
+  return FlushJournalVerdict::kApply;
+}
+
+bool ApplyFlushJournal(int32_t segment) {
+  const SealedJournal journal = ReadSealedJournal();
+  if (!journal.sealed) return false;
+  const std::vector<uint8_t>& body = journal.body;
   size_t at = 0;
-  for (uint64_t i = 0; i < words[0]; ++i) {
+  for (uint64_t i = 0; i < journal.count; ++i) {
     if (body.size() - at < size_t(kJournalEntryHead)) return false;
     int32_t entry[4];
     std::memcpy(entry, body.data() + at, sizeof entry);

@@ -25,8 +25,23 @@ int64_t EngineFreeCacheMemory(int64_t bytesWanted);
 
 // The flush journal of the data file named by segment 1's file spec.
 TbFileSpec FlushJournalSpec(const TbFileSpec& dataFile);
-int16_t OpenFlushJournal(const TbFileSpec& dataFile);
+// Read-only, an existing journal is opened for reading and a missing one is not made.
+int16_t OpenFlushJournal(const TbFileSpec& dataFile, bool readOnly = false);
 void CloseFlushJournal();
+// What a journal found beside the data file (segment 1 open) is to it. Its head names the data
+// file it was written for (the stamp of its table directory); it is applied only to that file,
+// and only while the file's header says that a write was in progress (the header stays so until
+// the journal's last block is in place), since a sealed journal beside a file in its normal
+// state is one whose write never began or had ended (or an old one beside a later copy). A
+// journal of the first version, without the identity, is applied on the header's word alone.
+enum class FlushJournalVerdict {
+  kNone,                    // no sealed journal
+  kApply,
+  kNotThisFile,             // written for another data file
+  kNoWriteInProgress,       // the file is whole without it
+  kOlderNoWriteInProgress,  // the same, a journal without the identity
+};
+FlushJournalVerdict JudgeFlushJournal();
 // Applies a sealed journal to the open files of segment `segment` (0: every segment); answers
 // whether a sealed journal was found.
 bool ApplyFlushJournal(int32_t segment);

@@ -1,7 +1,6 @@
 // CacheShellServices: without a shell the writer is a bare process fiber of the scheduler.
 #include "server/index/CacheShellServices.h"
 
-#include "server/index/ServiceSlots.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -14,14 +13,10 @@ void ShowNoMessage(int16_t, int16_t, int16_t) {}
 
 bool TakeSmallerCache(int64_t, int64_t) { return true; }
 
-CacheShellServices gServices{NewPlainProcess, ShowNoMessage, TakeSmallerCache};
+int16_t RecordNowhere(const char*) { return 0; }
 
 }  // namespace
 
-void InstallCacheShellServices(const CacheShellServices& services) {
-  TakeService(gServices.newLanguageProcess, services.newLanguageProcess, NewPlainProcess);
-  TakeService(gServices.showErrorMessage, services.showErrorMessage, ShowNoMessage);
-  TakeService(gServices.acceptSmallerCache, services.acceptSmallerCache, TakeSmallerCache);
-}
-
-const CacheShellServices& GetCacheShellServices() { return gServices; }
+template <>
+const CacheShellServices ServiceHook<CacheShellServices>::kStandard = {NewPlainProcess, ShowNoMessage,
+                                                                       TakeSmallerCache, RecordNowhere};

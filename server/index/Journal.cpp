@@ -14,6 +14,7 @@
 
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbFiles.h"
+#include "server/index/CacheShellServices.h"
 #include "server/index/JournalFile.h"
 #include "toolbox/system/ProcessTable.h"
 
@@ -35,6 +36,7 @@ struct OpenJournalFile {
   std::string path;
   JournalHeader header;
   int64_t end = 0;
+  int64_t durableEnd = 0;  // what fdatasync has made durable
   bool headerStale = false;
   bool busy = false;
   bool switching = false;
@@ -135,7 +137,8 @@ int16_t CreateJournal(const std::string& path) {
   j.header.firstOperation = j.current;
   j.header.lastRecordOffset = 0;
   j.end = kJournalHeaderSize;
-  return WriteHeader();
+  if (int16_t err = WriteHeader()) return err;
+  return SyncJournalWrites();
 }
 
 int16_t ReopenJournal(const std::string& path) {
@@ -154,7 +157,8 @@ int16_t ReopenJournal(const std::string& path) {
     AppendRecord(bytes, kJournalCancelTransaction, transaction, 0, data, 2);
     if (int16_t err = Append(bytes, 1, 1, 0)) return err;
   }
-  return WriteHeader();
+  if (int16_t err = WriteHeader()) return err;
+  return SyncJournalWrites();
 }
 
 }  // namespace
@@ -178,6 +182,10 @@ int16_t OpenJournal(const TbFileSpec* spec) {
       }
     }
   }
+  // While the switch flag holds the writers back: a journal the data file does not name would not
+  // be replayed at its next opening.
+  if (err == 0) err = Installed<CacheShellServices>().recordJournal(j.fd >= 0 ? j.path.c_str() : "");
+  if (err != 0) CloseJournal();
   j.switching = false;
   return err;
 }
@@ -189,6 +197,7 @@ void CloseJournal() {
   fdatasync(j.fd);
   close(j.fd);
   j.fd = -1;
+  j.end = j.durableEnd = 0;
   j.path.clear();
   j.pending.clear();
 }
@@ -250,7 +259,20 @@ int16_t FlushJournal() {
   OpenJournalFile& j = J();
   if (j.fd < 0) return 0;
   if (j.headerStale) WriteHeader();
-  return fdatasync(j.fd) == 0 ? 0 : kIOError;
+  if (fdatasync(j.fd) != 0) return kIOError;
+  j.durableEnd = j.end;
+  return 0;
+}
+
+int16_t SyncJournalWrites() {
+  OpenJournalFile& j = J();
+  if (j.fd < 0 || j.durableEnd >= j.end) return 0;
+  if (fdatasync(j.fd) != 0) {
+    CloseJournal();
+    return kIOError;
+  }
+  j.durableEnd = j.end;
+  return 0;
 }
 
 int64_t JournalCurrentOperation() { return J().current; }

@@ -16,7 +16,8 @@
 // Opens the journal at the file spec, creating it when it does not exist (first and last
 // operation number the current one); a null file spec stops journaling. 0 or the file error.
 // Opening an existing journal cuts a record that a crash left unfinished and closes, with a cancel
-// mark, a transaction left open.
+// mark, a transaction left open. The shell records the journal in use in the data file; when it
+// cannot, journaling stops and its error is the answer.
 int16_t OpenJournal(const TbFileSpec* spec);
 void CloseJournal();
 bool JournalIsOn();
@@ -35,6 +36,10 @@ void JournalEndOfOperation();
 void JournalDropProcess(int16_t process);
 // Makes what was written durable (before the data file names it as contained); 0 or the error.
 int16_t FlushJournal();
+// Makes the records written since the last call durable, before the server answers for them: one
+// fdatasync covers every process's records written meanwhile, and none is made when nothing was
+// written. 0, or the file error (the journal then stops).
+int16_t SyncJournalWrites();
 
 // The number of the last operation written (the engine's current operation number); the data file
 // sets it at its opening from the last operation it contains.

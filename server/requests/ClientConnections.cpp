@@ -82,7 +82,7 @@ void ClientProcessMain() {
   p.component = kComponent;
   p.connection = connection;
   p.peer = NetConnectionPeer(connection);
-  const ServerSessionServices& session = GetServerSessionServices();
+  const ServerSessionServices& session = Installed<ServerSessionServices>();
   if (!StartSecureLayerIfRequired(connection)) {
     SendGreeting(connection, kGreetingEncryptionRequired);
   } else if (session.connectionOpened(p.user, connection, self) != 0) {

@@ -2,7 +2,9 @@
 // database folder (the folder of the structure file): a name that is empty, absolute, longer than
 // 255 bytes or that has an empty, "." or ".." part is refused, and once links are resolved the file
 // (or, for a file still to be made, its folder) must lie inside that folder. The database's own
-// files (the open resource files, the data file's segments, the journal) are refused besides.
+// files are refused besides: the structure and its resource file, the data file's segments, its
+// resource file and flush journal, the journal in use, and what lies in the database's
+// preferences folder.
 #pragma once
 
 #include <cstdint>

@@ -25,7 +25,7 @@ void WaitForQuit() {
 void ServerListenerProcess() {
   while (!gServerRun.windowReady && !gServerRun.quitFlag) YieldToScheduler();
   if (gServerRun.quitFlag) return;
-  const ServerShellServices& shell = GetServerShellServices();
+  const ServerShellServices& shell = Installed<ServerShellServices>();
   if (!shell.chooseAndOpenDatabase()) {
     gServerRun.exitCode = kNoDatabaseExitCode;
     shell.requestServerQuit(kQuitAtOnce);

@@ -46,7 +46,7 @@ void EndClientProcesses() {
   const uint32_t start = TbTickCount();
   while (ClientProcessAlive() && TbTickCount() - start < kClientGraceTicks) RunSchedulerPass(false);
   for (int16_t n = kFirstClientProcess; n <= ProcessCount(); ++n)
-    if (ProcessIsAlive(n)) GetServerShellServices().forceEndClientProcess(n);
+    if (ProcessIsAlive(n)) Installed<ServerShellServices>().forceEndClientProcess(n);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ int16_t ListenerProcessNumber() { return gListenerProcess && ProcessIsAlive(gLis
 void ServerMain() {
   gServerRun.quitFlag = 0;
   gServerRun.published = 0;
-  gWindowProcess = StartSystemProcess(GetServerShellServices().serverWindowProcess, kServerWindowProcessName,
+  gWindowProcess = StartSystemProcess(Installed<ServerShellServices>().serverWindowProcess, kServerWindowProcessName,
                                       kServerWindowProcessKind);
   gListenerProcess = StartSystemProcess(ServerListenerProcess, kListenerProcessName, kListenerProcessKind);
   while (!gServerRun.quitFlag && (ServerWindowProcessNumber() || ListenerProcessNumber())) RunSchedulerPass(true);

@@ -6,11 +6,20 @@
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/NetComponentCall.h"
 #include "app/network/WireOrder.h"
+#include "server/index/Journal.h"
 #include "server/requests/ServerProcessRecord.h"
 
 namespace {
 
+constexpr int16_t kJournalWriteFailed = -36;
+
 int16_t SendFramed(ServerProcessRecord& p, int16_t status, const void* data, int32_t length) {
+  // A client told that its change is kept may rely on it: the journal's records reach the disk
+  // before any answer leaves (one sync for all the changes made since the last one).
+  if (SyncJournalWrites() != 0 && status == kReplyFinal) {
+    status = kJournalWriteFailed;
+    length = 0;
+  }
   std::vector<uint8_t> out(size_t(kHeadBytes + (length > 0 ? length : 0)));
   WriteHead(out.data(), {status, length}, false);
   if (length > 0) {
@@ -46,6 +55,7 @@ int16_t ServerRefuseRequest(int16_t status) { return ServerReply(nullptr, kRefus
 int16_t ServerWriteRaw(const void* data, int32_t length) {
   ServerProcessRecord* p = CurrentServerProcess();
   if (!p || p->broken) return kConnectionFailed;
+  SyncJournalWrites();
   const int32_t r = NetSendBytes(p->component, p->connection, data, length);
   if (r != 0) p->broken = true;
   else p->bytesOut += length;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 using ServerProcessStart = void (*)();
 
 struct ServerShellServices {
@@ -20,6 +22,5 @@ struct ServerShellServices {
   void (*requestServerQuit)(int16_t preset);
   void (*forceEndClientProcess)(int16_t process);
 };
-
-void InstallServerShellServices(const ServerShellServices& services);
-const ServerShellServices& GetServerShellServices();
+template <>
+const ServerShellServices ServiceHook<ServerShellServices>::kStandard;

@@ -18,6 +18,8 @@
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DataFileChecks.h"
 #include "server/shell/DatabaseFiles.h"
+#include "server/shell/FileProblems.h"
+#include "server/shell/ServerLog.h"
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/StructureDataLink.h"
@@ -57,6 +59,24 @@ int16_t ShowAndLeave(int16_t err) {
 int16_t CloseAndLeave(int16_t err) {
   CloseDatabase();
   return Leave(err);
+}
+
+// A sealed flush journal that was not applied: the administrator learns why (the next write of the
+// data file overwrites it).
+void ReportFlushJournalLeft(const TbFileSpec& dataFile, FlushJournalVerdict verdict) {
+  const char* why = nullptr;
+  switch (verdict) {
+    case FlushJournalVerdict::kNotThisFile:
+      why = "was written for another data file: not applied";
+      break;
+    case FlushJournalVerdict::kNoWriteInProgress:
+    case FlushJournalVerdict::kOlderNoWriteInProgress:
+      why = "belongs to no write in progress (the data file is whole without it): not applied";
+      break;
+    default:
+      return;
+  }
+  LogServerLine("flush journal " + NativePathOf(FlushJournalSpec(dataFile)) + " " + why);
 }
 
 bool AskList(int16_t list, int16_t item) {
@@ -220,8 +240,15 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
   DataFileOpening opening;
   if (int16_t err = ::OpenDataFile(spec, readOnly, &opening)) {
     CloseDatabase();
-    return ShowAndLeave(err);
+    ShowFileProblem(NativePathOf(SpecIsSet(opening.problemFile) ? opening.problemFile : spec),
+                    err == kEngineWriteToComplete
+                        ? "the data file's last write was cut short and it is opened read-only: open it once with "
+                          "write access to complete the write"
+                        : ProblemOfCode(err),
+                    err);
+    return Leave(kOpenMessageShown);
   }
+  ReportFlushJournalLeft(spec, opening.flushJournalLeft);
   gDatabase.dataFileOpen = true;
   ReplaceDatabasePrefs();
   // A converted file's link was checked in its resource file: its key moves into the preferences,

@@ -6,6 +6,7 @@
 #include "platform/porting/TbResources.h"
 #include "server/engine/DataFile.h"
 #include "server/engine/DataFileSegments.h"
+#include "server/index/Journal.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/VPrefsXMLData.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -13,7 +14,9 @@
 #include "toolbox/values/StructureCounts.h"
 
 int16_t CloseDatabase() {
+  // The data file's last write makes the journal durable first; the journal closes after it.
   const int16_t err = CloseDataFile();
+  CloseJournal();
   DeleteDatabasePrefs();
   gDatabase.dataFileOpen = false;
   return err;

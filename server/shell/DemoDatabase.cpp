@@ -165,7 +165,7 @@ int16_t RepairTable(int16_t table) {
   const std::vector<int32_t> offsets = RealFieldOffsets(table);
   const TableDirectoryEntry* e = DirectoryEntry(table);
   if (offsets.empty() || !e) return 0;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   for (int32_t record = 0; record < e->slots; ++record) {
     int32_t size = 0;
     if (GetRecordAddress(record, table, &size) <= 0) continue;

@@ -5,13 +5,17 @@
 #include "app/network/NetworkOptions.h"
 #include "language/callback/PluginCalls.h"
 #include "language/commands/ServerCountServices.h"
+#include "server/engine/EngineHooks.h"
 #include "server/engine/EngineMessageServices.h"
+#include "server/engine/EngineShellServices.h"
 #include "server/index/CacheShellServices.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerMain.h"
 #include "server/requests/ServerPluginServices.h"
 #include "server/requests/ServerShellServices.h"
 #include "server/shell/ClientPluginLists.h"
+#include "server/shell/JournalOpening.h"
+#include "server/shell/DatabaseTemporaryFolder.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
@@ -49,14 +53,17 @@ int16_t ServerProcessesBesidesSystem() {
 }  // namespace
 
 void InstallServerShellHooks() {
-  InstallServerShellServices(ServerShellServices{ServerWindowProcess, ChooseAndOpenDatabase, RunServerStartupMethod,
-                                                 PublishServer, RequestServerQuit, nullptr});
-  InstallCacheShellServices(CacheShellServices{NewLanguageProcess, ShowCacheMessage, nullptr});
-  EngineMessageServices messages{};
+  InstallEngineHooks();
+  InstallHook<ServerShellServices>(ServerShellServices{
+      ServerWindowProcess, ChooseAndOpenDatabase, RunServerStartupMethod, PublishServer, RequestServerQuit, nullptr});
+  InstallHook<EngineShellServices>(EngineShellServices{DatabaseTemporaryFolder});
+  InstallHook<CacheShellServices>(
+      CacheShellServices{NewLanguageProcess, ShowCacheMessage, nullptr, RecordJournalInDataFile});
+  EngineMessageServices messages = Installed<EngineMessageServices>();
   messages.showEngineError = ShowErrorMessage;
   messages.showAttentionAlert = ShowAttentionAlert;
-  InstallEngineMessageServices(messages);
-  InstallServerCountServices(ServerCountServices{ConnectedClientCount, ServerProcessesBesidesSystem});
-  InstallServerPluginServices(ServerPluginServices{CallPlugin});
+  InstallHook<EngineMessageServices>(messages);
+  InstallHook<ServerCountServices>(ServerCountServices{ConnectedClientCount, ServerProcessesBesidesSystem});
+  InstallHook<ServerPluginServices>(ServerPluginServices{CallPlugin});
   InstallClientPluginListHandlers();
 }

@@ -21,13 +21,14 @@
 #include "server/engine/Records.h"
 #include "server/index/CacheAllocation.h"
 #include "server/index/CacheWriter.h"
-#include "server/index/Journal.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DataFileChecks.h"
 #include "server/shell/DataFileOpening.h"
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FavouritesFile.h"
+#include "server/shell/FileProblems.h"
+#include "server/shell/JournalOpening.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerPlugins.h"
 #include "server/shell/ServerShellCodes.h"
@@ -174,7 +175,12 @@ int16_t OpenAndCheckStructure(const TbFileSpec& structure) {
   }
   gDatabase.structureResRef = OpenStructureResFile(structure, 3);
   if (gDatabase.structureResRef == -1) gDatabase.structureResRef = OpenStructureResFile(structure, 1);
-  if (gDatabase.structureResRef == -1) return CloseWith(TbResError() != 0 ? TbResError() : kOpenNotFound);
+  if (gDatabase.structureResRef == -1) {
+    const int16_t err = TbResError() != 0 ? TbResError() : kOpenNotFound;
+    ShowFileProblem(NativePathOf(SpecWithExtension(structure, kStructureResExtension)),
+                    "the structure's resource file cannot be opened: " + ProblemOfCode(err), err);
+    return CloseWith(kOpenMessageShown);
+  }
   gShellResourceFiles.structure = gDatabase.structureResRef;
   if (VersionOutsideRange()) {
     ShowListMessage(kOpenMessageList, kMessageVersionRange);
@@ -242,7 +248,10 @@ int16_t LoadDatabase() {
   LogSystemEvent(kEventDatabaseOpened, {gDatabase.databaseName});
   if (!LoadServerPlugins()) return CloseWith(kOpenMessageShown);
   CallPlugins(kPluginsDatabaseOpened);
-  OpenJournal(nullptr);
+  if (int16_t err = OpenDatabaseJournal()) {
+    CloseDatabase();
+    return CloseWith(err);
+  }
   UpdatePseudoResFile(gDatabase.structureRef);
   return 0;
 }

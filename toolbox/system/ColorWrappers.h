@@ -26,9 +26,9 @@ struct LookTextColorPair {
   TbRGBColor defaultText;
   TbRGBColor reliefText;
 };
-extern LookTextColorPair LookTextColors;
+extern LookTextColorPair& LookTextColors;
 // The palette read at start-up (palette 2000); null before.
-extern TbHandle ProgramColourTable;
+extern TbHandle& ProgramColourTable;
 
 void SetForeAndBackColors(int16_t foreground, int16_t background);
 void ResetPortColors();  // the default text colour on white

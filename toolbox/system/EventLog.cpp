@@ -9,8 +9,6 @@
 #include "platform/host/HostLibraries.h"
 #include "platform/host/HostRegistry.h"
 
-CLogger* gEventLogger = nullptr;
-
 namespace {
 
 constexpr const char* kEventLogKey = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application";

@@ -19,7 +19,7 @@ constexpr uint32_t kEventCommandError = 0xC0000007;
 constexpr uint32_t kEventListenerError = 0xC0000009;
 constexpr uint32_t kEventEngineWarning = 0x80000001;
 
-extern CLogger* gEventLogger;  // null before start-up and after quit
+extern CLogger*& gEventLogger;  // null before start-up and after quit
 
 // Makes the logger, registers the source with its message file (null: a library named after the
 // source in the system folder), and answers the registration's status (0, or -1).

@@ -5,8 +5,6 @@
 #include "toolbox/system/ToolboxWrapperServices.h"
 #include "toolbox/system/VSystem.h"
 
-int16_t TitleBarHeight = 0;
-
 namespace {
 
 constexpr int16_t kMouseDownEvent = 1;
@@ -53,7 +51,7 @@ bool MenuBarClick(const TbEventRecord* event, int32_t* menuResult) {
   *menuResult = 0;
   TbWindowPtr window = nullptr;
   if (event->what != kMouseDownEvent || TbFindWindow(event->where, &window) != kTbInMenuBar) return false;
-  *menuResult = InstalledToolboxWrapperServices().selectMenuFromEvent(event);
+  *menuResult = Installed<ToolboxWrapperServices>().selectMenuFromEvent(event);
   return true;
 }
 

@@ -12,7 +12,7 @@ constexpr int16_t kClassicMenuBarHeight = 20;
 constexpr uint16_t kControlKeyModifier = 0x1000;
 
 // The title bar's height, measured at start-up (MeasureTitleBarHeight).
-extern int16_t TitleBarHeight;
+extern int16_t& TitleBarHeight;
 
 // The cursor record (the arrow when null) becomes the cursor, unless a window is given and the
 // mouse lies over another window that is highlighted (an active window of another owner).

@@ -18,8 +18,8 @@ struct LanguageCurrentState {
   uint8_t fByteWord;
 };
 
-extern LanguageCurrentState gLanguageState;
-extern taskuser* gCurrentTaskUser;        // the running process's record, null on the scheduler
-extern void* gCurrentTaskCompanion;       // the language core's word that goes with it
-extern VQ9Variables* gCurrentVariables;   // the running process's variable table
-extern int16_t gUninterruptibleProcess;   // the process the runtime must not interrupt, 0 = none
+extern LanguageCurrentState& gLanguageState;
+extern taskuser*& gCurrentTaskUser;        // the running process's record, null on the scheduler
+extern void*& gCurrentTaskCompanion;       // the language core's word that goes with it
+extern VQ9Variables*& gCurrentVariables;   // the running process's variable table
+extern int16_t& gUninterruptibleProcess;   // the process the runtime must not interrupt, 0 = none

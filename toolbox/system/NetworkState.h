@@ -8,12 +8,12 @@
 #include <cstdint>
 
 constexpr int kNetworkActivitySlots = 60;
-extern uint32_t NetworkActivityTable[kNetworkActivitySlots];  // by tick modulo 60
-extern int16_t NetworkCallDepth;
-extern int32_t NetworkOptionWord;
-extern int32_t NetworkOpenConnections;
+extern uint32_t (&NetworkActivityTable)[kNetworkActivitySlots];  // by tick modulo 60
+extern int16_t& NetworkCallDepth;
+extern int32_t& NetworkOptionWord;
+extern int32_t& NetworkOpenConnections;
 using NetworkHookProc = void (*)();
-extern NetworkHookProc NetworkHook;  // replaces the web-connection work when installed
+extern NetworkHookProc& NetworkHook;  // replaces the web-connection work when installed
 void NoteNetworkActivity();  // counts one unit in the slot of the current tick
 
-extern int32_t gRequestElapsedTicks;  // kept by the request sender
+extern int32_t& gRequestElapsedTicks;  // kept by the request sender

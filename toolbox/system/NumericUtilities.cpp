@@ -4,8 +4,6 @@
 #include <cstring>
 #include <limits>
 
-int16_t gNestCount = 0;
-
 namespace {
 
 // The values come from the members of the language's packed values, whose addresses need not be

@@ -33,6 +33,6 @@ Long8Value RealToLong8(const double* value);  // toward zero; 0 for a NaN, the n
 bool Long8Equal(const Long8Value* a, const Long8Value* b);
 int16_t Long8Compare(const Long8Value* a, const Long8Value* b);  // -1, 0 or 1
 
-extern int16_t gNestCount;
+extern int16_t& gNestCount;
 void IncrementNestCount();
 void DecrementNestCount();

@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <vector>
 
-int16_t CurrentPlugInNumber = 0;
-
 namespace {
 
 std::vector<PluginEntry>& Table() {

@@ -30,4 +30,4 @@ void DisablePlugin(int16_t number);                // it cannot be called afterw
 void SetPluginGroup(int16_t number, int32_t group);
 void ClearPluginTable();
 
-extern int16_t CurrentPlugInNumber;
+extern int16_t& CurrentPlugInNumber;

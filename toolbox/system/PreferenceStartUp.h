@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 constexpr int16_t kPluginFolderNamesList = 10135;
 constexpr TbTypeCode kTypeFontPreferences = TbFourCC("xfon");
 constexpr int16_t kFontSettingCount = 5;
 
-// What the shell does with the preferences, installed by the shell at its start-up: the font
+// What the shell does with the preferences, which the shell is to install at its start-up: the font
 // set-up after the font preferences were read, the folders where the auxiliary resource file may
 // lie after the extensions folder; and the language's test of a method name.
 struct PreferenceServices {
@@ -23,18 +24,18 @@ struct PreferenceServices {
 };
 
 // Without the shell and the language: no font set-up, no other folder, no method names.
-extern const PreferenceServices kPreferenceDefaults;
-void InstallPreferenceServices(const PreferenceServices& services);
-const PreferenceServices& InstalledPreferenceServices();
+// Default-only: the shell's font set-up, auxiliary folders and method-name test are not built yet.
+template <>
+const PreferenceServices ServiceHook<PreferenceServices>::kStandard;
 
 // The names of the plug-in sub-folders for the Macintosh and the Windows form of a plug-in.
-extern TbStr255 MacPluginFolderName;
-extern TbStr255 WinPluginFolderName;
+extern TbStr255& MacPluginFolderName;
+extern TbStr255& WinPluginFolderName;
 // The structure's font preferences ('xfon' 0): five font settings, then the shell's value.
-extern int16_t FontSettings[kFontSettingCount];
-extern int16_t FontSetUpValue;
+extern int16_t (&FontSettings)[kFontSettingCount];
+extern int16_t& FontSetUpValue;
 // The auxiliary resource file's reference number, -1 when none is open.
-extern int16_t AuxiliaryResFile;
+extern int16_t& AuxiliaryResFile;
 
 // Item index (from 1) of a block of a 16-bit count and length-prefixed strings; empty for a null
 // handle or an index beyond the count (or the block).

@@ -8,18 +8,18 @@
 #include "toolbox/system/SchedulerPatches.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbTime.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/VQ9Event.h"
 #include "toolbox/system/WindowTable.h"
 
 namespace {
 
-int16_t gEventCallDepth = 0;
-int32_t gNonWaitingCalls = 0;
+ProcessEventState& Events() { return CurrentSystemState().events; }
 
 struct NonWaitingCall {
-  NonWaitingCall() { ++gNonWaitingCalls; }
-  ~NonWaitingCall() { --gNonWaitingCalls; }
+  NonWaitingCall() { ++Events().nonWaitingCalls; }
+  ~NonWaitingCall() { --Events().nonWaitingCalls; }
 };
 
 bool CopyPending(ProcessEntry* e, TbEventRecord* record) {
@@ -39,11 +39,11 @@ void HandleLanguageWork() {
 
 }  // namespace
 
-int16_t EventCallDepth() { return gEventCallDepth; }
+int16_t EventCallDepth() { return Events().eventCallDepth; }
 
-void SetEventCallDepth(int16_t depth) { gEventCallDepth = depth; }
+void SetEventCallDepth(int16_t depth) { Events().eventCallDepth = depth; }
 
-int32_t NonWaitingCallCount() { return gNonWaitingCalls; }
+int32_t NonWaitingCallCount() { return Events().nonWaitingCalls; }
 
 void MakeNullProcessEvent(TbEventRecord* record) {
   if (!record) return;

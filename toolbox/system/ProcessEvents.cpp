@@ -7,6 +7,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTime.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/VQ9EventQueue.h"
 #include "toolbox/system/VQ9MenuBar.h"
@@ -15,14 +16,7 @@
 
 namespace {
 
-uint32_t gPendingDeactivated = 0;  // window numbers: a window may close before they are used
-uint32_t gPendingActivated = 0;
-uint32_t gLastActivated = 0;
-bool gSuspended = false;
-int16_t gAllEventsProcess = 0;
-int16_t gMenuBarOwner = 0;
-bool gSettingMenuBarOwner = false;
-bool gUpdateRecordsOn = true;
+ProcessEventState& Events() { return CurrentSystemState().events; }
 
 TbWindowPtr W(uint32_t ref) { return TbWindowFromMessage(ref); }
 
@@ -34,7 +28,6 @@ bool IsTrimmedKind(int16_t what) {
   return what == kTbMouseDown || what == kTbMouseUp || what == kTbKeyDown || what == kTbAutoKey ||
          what == kEventActivationNotice;
 }
-
 
 void Trim(VQ9EventQueue* queue) {
   if (queue->Count() <= kProcessQueueLimit) return;
@@ -52,17 +45,17 @@ void RememberActivation(const TbEventRecord& r) {
     bool front = w == GetFrontDocumentWindow();
     if (r.modifiers & kTbActiveFlag) {
       if (front) {
-        if (r.message != gLastActivated || gPendingActivated == 0) {
-          gLastActivated = gPendingActivated = r.message;
-        } else if (gPendingActivated != r.message) {
-          gPendingActivated = 0;
+        if (r.message != Events().lastActivated || Events().pendingActivated == 0) {
+          Events().lastActivated = Events().pendingActivated = r.message;
+        } else if (Events().pendingActivated != r.message) {
+          Events().pendingActivated = 0;
         }
       }
-    } else if (!(front && !gSuspended)) {
-      gPendingDeactivated = r.message;
+    } else if (!(front && !Events().suspended)) {
+      Events().pendingDeactivated = r.message;
     }
   }
-  if (gPendingDeactivated == gPendingActivated) gPendingDeactivated = gPendingActivated = 0;
+  if (Events().pendingDeactivated == Events().pendingActivated) Events().pendingDeactivated = Events().pendingActivated = 0;
 }
 
 // Two notices for one window that disagree cancel out.
@@ -85,15 +78,15 @@ bool HoldsAutoKey(VQ9EventQueue* queue) {
 
 VQ9Event* SynthesizedActivation(int16_t n, bool forget) {
   TbEventRecord r;
-  TbWindowPtr deactivated = W(gPendingDeactivated), activated = W(gPendingActivated);
+  TbWindowPtr deactivated = W(Events().pendingDeactivated), activated = W(Events().pendingActivated);
   if (deactivated && GetWindowOwner(deactivated) == n) {
-    TbMakeEvent(&r, kTbActivateEvt, gPendingDeactivated);
+    TbMakeEvent(&r, kTbActivateEvt, Events().pendingDeactivated);
     r.modifiers = 0x80;
-    if (forget) gPendingDeactivated = 0;
+    if (forget) Events().pendingDeactivated = 0;
   } else if (activated && GetWindowOwner(activated) == n) {
-    TbMakeEvent(&r, kTbActivateEvt, gPendingActivated);
+    TbMakeEvent(&r, kTbActivateEvt, Events().pendingActivated);
     r.modifiers = 0x81;
-    if (forget) gPendingActivated = 0;
+    if (forget) Events().pendingActivated = 0;
   } else {
     return nullptr;
   }
@@ -110,7 +103,7 @@ void EnqueueProcessEvent(VQ9Event* event, VQ9EventQueue* queue) {
       if (HoldsAutoKey(queue)) return;
       break;
     case kTbUpdateEvt:
-      if (gUpdateRecordsOn) {
+      if (Events().updateRecordsOn) {
         TakeWindowUpdateIntoRecord(W(r.message));
         return;
       }
@@ -129,7 +122,7 @@ void EnqueueProcessEvent(VQ9Event* event, VQ9EventQueue* queue) {
 }
 
 bool HasPendingActivation(int16_t n) {
-  TbWindowPtr deactivated = W(gPendingDeactivated), activated = W(gPendingActivated);
+  TbWindowPtr deactivated = W(Events().pendingDeactivated), activated = W(Events().pendingActivated);
   return (deactivated && GetWindowOwner(deactivated) == n) || (activated && GetWindowOwner(activated) == n);
 }
 
@@ -228,22 +221,22 @@ VQ9Event* GetCurrentPendingEvent() {
   return e ? e->pendingEvent : nullptr;
 }
 
-void SetAllEventsProcess(int16_t n) { gAllEventsProcess = n; }
+void SetAllEventsProcess(int16_t n) { Events().allEventsProcess = n; }
 
-int16_t GetAllEventsProcess() { return gAllEventsProcess; }
+int16_t GetAllEventsProcess() { return Events().allEventsProcess; }
 
 void SetMenuBarOwner(int16_t n) {
-  if (gSettingMenuBarOwner) return;
+  if (Events().settingMenuBarOwner) return;
   if (n == 0) n = 1;
   ProcessEntry* e = LiveProcessEntry(n);
   TaskUserBasic* record = GetProcessRecord(n);
-  if (n == gMenuBarOwner || !e || !record || record->fInactive) return;
-  gSettingMenuBarOwner = true;
+  if (n == Events().menuBarOwner || !e || !record || record->fInactive) return;
+  Events().settingMenuBarOwner = true;
   if (e->menuBar) e->menuBar->Install();
   TbDrawMenuBar();
   PostProcessMessage(1, kMessageChangeMenuBar, 0);
-  gMenuBarOwner = n;
-  gSettingMenuBarOwner = false;
+  Events().menuBarOwner = n;
+  Events().settingMenuBarOwner = false;
 }
 
 void UpdateMenuBarOwner() {
@@ -254,54 +247,54 @@ void UpdateMenuBarOwner() {
 
 bool CurrentProcessOwnsMenuBar() {
   int16_t n = CurrentProcessNumber();
-  if (n == 0 || n == gMenuBarOwner || (gMenuBarOwner == 0 && n == 1)) return true;
+  if (n == 0 || n == Events().menuBarOwner || (Events().menuBarOwner == 0 && n == 1)) return true;
   TbWindowPtr modal = GetFrontModalWindow();
   return modal && GetWindowOwner(modal) == n;
 }
 
 int16_t GetMenuBarOwner(bool refresh) {
-  if (gMenuBarOwner == 0 || refresh) UpdateMenuBarOwner();
-  return gMenuBarOwner;
+  if (Events().menuBarOwner == 0 || refresh) UpdateMenuBarOwner();
+  return Events().menuBarOwner;
 }
 
 void ClearMenuBarOwner() {
-  gMenuBarOwner = 0;
-  gSettingMenuBarOwner = false;
+  Events().menuBarOwner = 0;
+  Events().settingMenuBarOwner = false;
 }
 
-bool ApplicationSuspended() { return gSuspended; }
+bool ApplicationSuspended() { return Events().suspended; }
 
-void SetApplicationSuspended(bool suspended) { gSuspended = suspended; }
+void SetApplicationSuspended(bool suspended) { Events().suspended = suspended; }
 
-TbWindowPtr PendingActivatedWindow() { return W(gPendingActivated); }
+TbWindowPtr PendingActivatedWindow() { return W(Events().pendingActivated); }
 
-TbWindowPtr PendingDeactivatedWindow() { return W(gPendingDeactivated); }
+TbWindowPtr PendingDeactivatedWindow() { return W(Events().pendingDeactivated); }
 
-TbWindowPtr LastActivatedWindow() { return W(gLastActivated); }
+TbWindowPtr LastActivatedWindow() { return W(Events().lastActivated); }
 
-void SetLastActivatedWindow(TbWindowPtr window) { gLastActivated = TbWindowToMessage(window); }
+void SetLastActivatedWindow(TbWindowPtr window) { Events().lastActivated = TbWindowToMessage(window); }
 
 void ForgetWindowActivations(TbWindowPtr window) {
   uint32_t ref = TbWindowToMessage(window);
   if (ref == 0) return;
-  if (gPendingActivated == ref) gPendingActivated = 0;
-  if (gPendingDeactivated == ref) gPendingDeactivated = 0;
-  if (gLastActivated == ref) gLastActivated = 0;
+  if (Events().pendingActivated == ref) Events().pendingActivated = 0;
+  if (Events().pendingDeactivated == ref) Events().pendingDeactivated = 0;
+  if (Events().lastActivated == ref) Events().lastActivated = 0;
 }
 
 void ForgetProcessInEvents(int16_t n) {
-  if (gAllEventsProcess == n) gAllEventsProcess = 0;
-  if (gMenuBarOwner == n) gMenuBarOwner = 0;
-  for (uint32_t* ref : {&gPendingActivated, &gPendingDeactivated, &gLastActivated})
+  if (Events().allEventsProcess == n) Events().allEventsProcess = 0;
+  if (Events().menuBarOwner == n) Events().menuBarOwner = 0;
+  for (uint32_t* ref : {&Events().pendingActivated, &Events().pendingDeactivated, &Events().lastActivated})
     if (TbWindowPtr w = W(*ref); w && GetWindowOwner(w) == n) *ref = 0;
 }
 
 void ClearActivationState() {
-  gPendingActivated = gPendingDeactivated = gLastActivated = 0;
-  gSuspended = false;
-  gAllEventsProcess = 0;
+  Events().pendingActivated = Events().pendingDeactivated = Events().lastActivated = 0;
+  Events().suspended = false;
+  Events().allEventsProcess = 0;
 }
 
-void SetUpdateRecordsSwitch(bool on) { gUpdateRecordsOn = on; }
+void SetUpdateRecordsSwitch(bool on) { Events().updateRecordsOn = on; }
 
-bool UpdateRecordsSwitch() { return gUpdateRecordsOn; }
+bool UpdateRecordsSwitch() { return Events().updateRecordsOn; }

@@ -2,8 +2,6 @@
 
 #include "platform/host/HostClock.h"
 
-uint8_t SchedulerStatisticsSwitch = 0;
-
 namespace {
 
 constexpr uint64_t kPublishMicroseconds = 3000000;

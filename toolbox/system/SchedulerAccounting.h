@@ -18,7 +18,7 @@ enum : int16_t {
 constexpr int kSchedulerCategories = 6;
 
 // Set by the runtime explorer: while on, the totals are kept.
-extern uint8_t SchedulerStatisticsSwitch;
+extern uint8_t& SchedulerStatisticsSwitch;
 
 struct SchedulerTimeSnapshot {
   uint32_t totals[kSchedulerCategories];  // microseconds

@@ -3,4 +3,4 @@
 
 // Set while the scheduler fetches events from the porting layer; the low-memory handler must not
 // show its alert then.
-extern bool EventFetchInProgress;
+extern bool& EventFetchInProgress;

@@ -20,8 +20,8 @@ struct ServerListenerState {
   uint32_t lastPollTick = 0;
 };
 
-extern ServerListenerState gServerListener;
+extern ServerListenerState& gServerListener;
 
 // The current process's open file on the server (0 = none) and one state word of its requests.
-extern int16_t gServerCurrentFileRef;
-extern int16_t gServerRequestStateWord;
+extern int16_t& gServerCurrentFileRef;
+extern int16_t& gServerRequestStateWord;

@@ -1,19 +1,6 @@
 #include "toolbox/system/ShellGlobals.h"
 
-ShellWindowGlobals gShellWindows;
-SchedulerShellFlags gSchedulerShellFlags;
-ShellResourceFiles gShellResourceFiles;
-ShellAccessRights gShellAccess;
-ShellOptions gShellOptions;
-uint8_t FrameFetchMark = 0;
-uint8_t DatabaseOpenFlag = 0;
-uint8_t DoubleByteSystem = 0;
-
-namespace {
-
-bool gQuitRequested = false;
-
-}  // namespace
+#include "toolbox/system/SystemState.h"
 
 int16_t GetToolBarHeight(int16_t mode) {
   if (!gShellOptions.toolbarShown) return 0;
@@ -26,6 +13,6 @@ bool AccessAllowsDebugger() { return gShellAccess.debugger != 0; }
 
 bool AccessAllowsExplorer() { return gShellAccess.explorer != 0; }
 
-void RequestApplicationQuit() { gQuitRequested = true; }
+void RequestApplicationQuit() { CurrentSystemState().shell.quitRequested = true; }
 
-bool ApplicationQuitRequested() { return gQuitRequested; }
+bool ApplicationQuitRequested() { return CurrentSystemState().shell.quitRequested; }

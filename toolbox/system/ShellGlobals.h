@@ -46,14 +46,14 @@ struct ShellOptions {
   ShellWindowRoutine frameUpdate = nullptr;
 };
 
-extern ShellWindowGlobals gShellWindows;
-extern SchedulerShellFlags gSchedulerShellFlags;
-extern ShellResourceFiles gShellResourceFiles;
-extern ShellAccessRights gShellAccess;
-extern ShellOptions gShellOptions;
-extern uint8_t FrameFetchMark;
-extern uint8_t DatabaseOpenFlag;
-extern uint8_t DoubleByteSystem;
+extern ShellWindowGlobals& gShellWindows;
+extern SchedulerShellFlags& gSchedulerShellFlags;
+extern ShellResourceFiles& gShellResourceFiles;
+extern ShellAccessRights& gShellAccess;
+extern ShellOptions& gShellOptions;
+extern uint8_t& FrameFetchMark;
+extern uint8_t& DatabaseOpenFlag;
+extern uint8_t& DoubleByteSystem;
 
 // The design toolbar's height in pixels for a mode (-1: the current one); 0 while it is hidden.
 int16_t GetToolBarHeight(int16_t mode);

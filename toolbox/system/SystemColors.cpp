@@ -13,16 +13,11 @@ constexpr int kTableColors[] = {COLOR_WINDOWFRAME, COLOR_BTNSHADOW, COLOR_BTNFAC
 COLORREF gTable[] = {RGB(0, 0, 0),       RGB(0x40, 0x40, 0x40), RGB(0xC0, 0xC0, 0xC0), RGB(0xFF, 0xFF, 0xFF),
                      RGB(0, 0, 0),       RGB(0x80, 0x80, 0x80), RGB(0xFF, 0xFF, 0xFF)};
 
-constexpr TbRGBColor Grey(uint16_t level) { return TbRGBColor{level, level, level}; }
-
 TbRGBColor RGBOf(COLORREF c) {
   return TbRGBColor{uint16_t(GetRValue(c) * 257), uint16_t(GetGValue(c) * 257), uint16_t(GetBValue(c) * 257)};
 }
 
 }  // namespace
-
-StandardColors gStandardColors{Grey(0),      Grey(0xFFFF), Grey(0xAAAA), Grey(0),      Grey(0x4040),
-                               Grey(0xFFFF), Grey(0xFFFF), Grey(0xC0C0), Grey(0),      Grey(0xFFFF)};
 
 void RefreshSystemColors() {
   for (size_t i = 0; i < std::size(kTableColors); ++i) gTable[i] = GetSysColor(kTableColors[i]);

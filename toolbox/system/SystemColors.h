@@ -34,7 +34,14 @@ struct StandardColors {
   TbRGBColor infoBackground;
 };
 
-extern StandardColors gStandardColors;
+constexpr TbRGBColor StandardGrey(uint16_t level) { return TbRGBColor{level, level, level}; }
+
+// The colours before the host's are read (RefreshSystemColors).
+constexpr StandardColors kStartStandardColors{
+    StandardGrey(0),      StandardGrey(0xFFFF), StandardGrey(0xAAAA), StandardGrey(0), StandardGrey(0x4040),
+    StandardGrey(0xFFFF), StandardGrey(0xFFFF), StandardGrey(0xC0C0), StandardGrey(0), StandardGrey(0xFFFF)};
+
+extern StandardColors& gStandardColors;
 
 void RefreshSystemColors();
 // Index 0 to 6; black outside.

@@ -26,7 +26,7 @@ struct DebugLogState {
   bool openedBefore = false;
 };
 
-extern DebugLogState gDebugLog;
+extern DebugLogState& gDebugLog;
 
 constexpr int32_t kDebugLogPlugInLevel = 2;
 

@@ -11,8 +11,6 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMemory.h"
 
-VIntlManagerRoot* gIntlManagerRoot = nullptr;
-
 VIntlManagerRoot::VIntlManagerRoot(int32_t lcid) {
   gIntlManagerRoot = this;
   fDefaultManager = new VIntlMgr;

@@ -54,7 +54,7 @@ class VIntlManagerRoot : public VObject {
   int32_t fPlugInReferences[kIntlTableSetCount] = {};  // descriptors handed out and not yet released
 };
 
-extern VIntlManagerRoot* gIntlManagerRoot;  // null before start-up and after shut-down
+extern VIntlManagerRoot*& gIntlManagerRoot;  // null before start-up and after shut-down
 
 void CreateIntlManagers(int32_t lcid);
 void DeleteIntlManagers();

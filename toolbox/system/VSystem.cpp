@@ -18,9 +18,6 @@
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/system/VIntlMgr.h"
 
-int32_t SystemKind = kOSUnknown;
-VSystem* gVSystem = nullptr;
-
 namespace {
 
 constexpr uint32_t kInitialCustomColors[16] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF,

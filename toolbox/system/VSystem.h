@@ -32,7 +32,7 @@ enum : int32_t {
 };
 
 // The kind found by the system object (0 until it is made); program-wide.
-extern int32_t SystemKind;
+extern int32_t& SystemKind;
 
 // Local time in eight 16-bit values; the day of the week counts from 0, Sunday.
 struct LocalDateTime {
@@ -235,4 +235,4 @@ class VSystem : public VObject {
   VByteArray fTypeFlags{8};
 };
 
-extern VSystem* gVSystem;
+extern VSystem*& gVSystem;

@@ -19,4 +19,4 @@ struct WebListenerState {
   int32_t handedWords[4] = {};
 };
 
-extern WebListenerState gWebListener;
+extern WebListenerState& gWebListener;

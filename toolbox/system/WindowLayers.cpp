@@ -18,8 +18,6 @@
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/system/WindowTraps.h"
 
-uint8_t gShellFrameDragFlag = 0;
-
 namespace {
 
 int32_t gSelectActivationSuppressed = 0;

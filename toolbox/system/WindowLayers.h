@@ -38,7 +38,7 @@ bool CanRunWindowHandler(TbWindowPtr window);
 int16_t RouteClick(const TbEventRecord* event, TbWindowPtr window, int16_t part);
 // The shell's click handling: drags an activatable window by its drag region for its process.
 int16_t RouteShellClick(TbEventRecord* event);
-extern uint8_t gShellFrameDragFlag;
+extern uint8_t& gShellFrameDragFlag;
 
 // The select trap's own activation is suppressed while above 0.
 int32_t SelectActivationSuppressed();

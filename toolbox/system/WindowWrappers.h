@@ -14,7 +14,7 @@ constexpr int16_t kAreaEventBeforeMenuBar = 41;
 constexpr int16_t kAreaEventAfterMenuBar = 40;
 
 // The shell's title switch (on: non-zero) and title hold (null while titles may change).
-extern int16_t WindowTitleSwitch;
+extern int16_t& WindowTitleSwitch;
 extern const void* WindowTitleHold;
 
 // Asks the question (length-prefixed, Mac Roman) with the confirmation dialog; true when accepted.

@@ -1,3 +1,4 @@
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "app/network/NetworkComponents.h"
@@ -32,7 +33,7 @@ TEST_F(SchedulerServices, TheWebListenerRunsOnlyWhenAConnectionWaitsForIt) {
       }
     }
   });
-  gWebListener = WebListenerState{};
+  ResetSystemState();
   gWebListener.process = listener;
   RegisterNetworkComponent(&kWebComponent);
   gPollAnswer = -1;
@@ -46,7 +47,7 @@ TEST_F(SchedulerServices, TheWebListenerRunsOnlyWhenAConnectionWaitsForIt) {
   Passes(2);
   EXPECT_EQ(runs, 1);
   UnregisterNetworkComponent(&kWebComponent);
-  gWebListener = WebListenerState{};
+  ResetSystemState();
 }
 
 int16_t gClientWaiting = 0;
@@ -72,7 +73,7 @@ TEST_F(SchedulerServices, TheServersListenerIsHandedEachClientConnection) {
       }
     }
   });
-  gServerListener = ServerListenerState{};
+  ResetSystemState();
   gServerListener.process = listener;
   gServerListener.poll = PollForClient;
   Passes(2);
@@ -81,7 +82,7 @@ TEST_F(SchedulerServices, TheServersListenerIsHandedEachClientConnection) {
   HostClockAdvance(HostNanosecondsUntilTicksPass(1));  // the listener is polled once per tick
   Passes(2);
   EXPECT_EQ(accepted, 11);
-  gServerListener = ServerListenerState{};
+  ResetSystemState();
   UnregisterNetworkComponent(&kServerComponent);
   SetProgramIsServer(false);
 }

@@ -9,6 +9,7 @@
 #include "platform/porting/TbScript.h"
 #include "tests/TestResourceFiles.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/tests/IntlTestSupport.h"
 #include "toolbox/system/VIntlMgr.h"
 #include "toolbox/values/IntlServices.h"
@@ -59,7 +60,7 @@ class TwoByteTexts : public TokeniserFixture {
   }
   void TwoByteOff() {
     if (DoubleByteSystem) gCurrentIntlMgr = fSaved;
-    DoubleByteSystem = 0;
+    ResetSystemState();
   }
 
   static std::vector<uint8_t> BytesTokenised(const std::string& mac) {

@@ -492,9 +492,9 @@ TEST(FormulaTextEdit, TheFormulasTextIsInsertedInARecordOfTheInterfaceFont) {
       {false, code, kEngineNotAvailable, ""},    // without the editor's text form
   };
   for (const Case& c : cases) {
-    CallBackServices services;
+    CallBackServices services{};
     services.codeToText = c.textForm ? CodeAsText : nullptr;
-    InstallCallBackServices(services);
+    InstallHook<CallBackServices>(services);
     EngineBlock block;
     block.first = reinterpret_cast<intptr_t>(c.code);
     DispatchEngineCallBack(kSelFormulaToTextEdit, &block);
@@ -515,7 +515,7 @@ TEST(FormulaTextEdit, TheFormulasTextIsInsertedInARecordOfTheInterfaceFont) {
     EXPECT_EQ(destination.bottom, 50);
     TbTEDispose(te);
   }
-  InstallCallBackServices(CallBackServices{});
+  InstallHook<CallBackServices>(CallBackServices{});
   TbDisposeHandle(code);
   InterfaceFontNumber = savedFont;
   InterfaceFontSize = savedSize;

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "tests/AlertWatch.h"
@@ -40,7 +41,7 @@ TEST_F(SystemAlert, ALanguageProcessOfAnOpenDatabaseWaitsForTheUserInItsOwnQueue
   EXPECT_EQ(AlertWatch::Message(), "Record locked");
   DisplayInjectKeyDown(13, 0x24);
   EXPECT_TRUE(PassUntil([&] { return returned; }, 50));
-  DatabaseOpenFlag = 0;
+  ResetSystemState();
 }
 
 TEST_F(SystemAlert, AProcessBeingEndedLeavesTheAlert) {

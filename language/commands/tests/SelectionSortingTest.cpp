@@ -47,13 +47,13 @@ class SelectionSorting : public TypedTableFixture {
     SetProgramIsServer(true);  // the engine's road, as the server sorts
     TypedTableFixture::SetUp();
     // The command library's services come back afterwards: the other tests run triggers through them.
-    installed = GetEngineLanguageServices();
-    InstallEngineLanguageServices(EngineLanguageServices{nullptr, EvaluateTestFormula, nullptr});
+    installed = Installed<EngineLanguageServices>();
+    InstallHook<EngineLanguageServices>(EngineLanguageServices{nullptr, EvaluateTestFormula, nullptr});
     gEvaluations = 0;
   }
   void TearDown() override {
     for (TbHandle h : formulas) TbDisposeHandle(h);
-    InstallEngineLanguageServices(installed);
+    InstallHook<EngineLanguageServices>(installed);
     TypedTableFixture::TearDown();
     SetProgramIsServer(false);
   }

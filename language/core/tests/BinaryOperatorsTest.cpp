@@ -5,6 +5,7 @@
 #include <string>
 
 #include "language/core/BinaryOperators.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/RealComparison.h"
 #include "language/core/ValueTexts.h"
 #include "platform/porting/TbMemory.h"
@@ -119,7 +120,7 @@ TEST(BinaryOperators, RealsTimesAndSixtyFourBits) {
   EXPECT_EQ(eq.result.boolean, 1) << "within the real epsilon";
   SetRealEpsilon(0);
   EXPECT_EQ(Apply(Real(1.0000001), Real(1), kOpEqual).result.boolean, 0);
-  SetRealEpsilon(kDefaultRealEpsilon);
+  ResetLanguageCoreState();
   EXPECT_EQ(Apply(Time(7), Time(0), kOpModulo).result.longValue, 0);
   EXPECT_EQ(Apply(Time(7), Time(0), kOpIntegerDivide).result.tag, kLangTime);
   EXPECT_EQ(Apply(Long(2), Real(0.5), kOpAdd).result.real, 2.5) << "a long facing a real becomes a real";

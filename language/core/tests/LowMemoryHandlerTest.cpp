@@ -2,6 +2,7 @@
 
 #include "language/core/LowMemoryHandler.h"
 #include "tests/MemoryBudget.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/SchedulerState.h"
 #include "platform/porting/TbErrors.h"
@@ -18,7 +19,7 @@ class LowMemory : public ::testing::Test {
   void TearDown() override {
     DisposeMemHandleRef(&MemoryReserveBlock);
     LowMemoryWarningFlag = 0;
-    EventFetchInProgress = false;
+    ResetSystemState();
   }
 };
 

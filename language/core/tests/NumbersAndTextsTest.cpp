@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTextCompare.h"
 #include "toolbox/system/NameComparison.h"
 #include "language/core/NameComparisonModes.h"
@@ -65,7 +66,7 @@ TEST(RealTexts, TheEpsilonDecidesEquality) {
   EXPECT_FALSE(RealsNearlyEqual(1.0000001, 1.0));
   SetRealEpsilon(0.5);
   EXPECT_EQ(RealEpsilon(), 0.0) << "values above 0.001 are ignored";
-  SetRealEpsilon(kDefaultRealEpsilon);
+  ResetLanguageCoreState();
   EXPECT_TRUE(RealIsBelow(1.0, 1.1));
   EXPECT_FALSE(RealIsBelow(1.0, 1.0000001));
 }

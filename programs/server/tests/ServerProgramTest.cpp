@@ -52,8 +52,8 @@ TbFileSpec SpecOf(const std::string& path) {
 // contents as they are, with no structure needed to read them.
 Records ReadRecords(const std::string& dataFile) {
   Records records;
-  const RecordFormServices form = GetRecordFormServices();
-  InstallRecordFormServices(RecordFormServices{});
+  const RecordFormServices form = Installed<RecordFormServices>();
+  InstallHook<RecordFormServices>(RecordFormServices{});
   if (OpenDataFile(SpecOf(dataFile), true) == 0) {
     for (int16_t t = 1; t <= TableCount(); ++t) {
       records.emplace_back();
@@ -66,7 +66,7 @@ Records ReadRecords(const std::string& dataFile) {
     }
     CloseDataFile();
   }
-  InstallRecordFormServices(form);
+  InstallHook<RecordFormServices>(form);
   return records;
 }
 

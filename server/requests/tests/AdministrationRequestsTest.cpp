@@ -31,6 +31,13 @@ void MakeStructure(const std::string& folder) {
   std::filesystem::create_directory(folder + "/Plugins");
 }
 
+// Removes the file MakeStructure puts beside the database folder, where the server's own folder
+// does not reach.
+struct OutsideFileRemoval {
+  const TestServer& server;
+  ~OutsideFileRemoval() { std::filesystem::remove(server.folder.Path() + ".outside"); }
+};
+
 // A server file's head: the name in 34 bytes, type and creator; then, for reading and writing, the
 // name again as a text value (count, character set, UTF-16 units and a terminator).
 Fields FileHead(const std::string& name, bool withText = true, const std::string& text = "") {
@@ -285,6 +292,7 @@ TEST_F(AdministrationRequests, AStructureWithoutCompiledCodeStartsInterpreted) {
 TEST(AdministrationCompiledState, CompiledVariablesWithoutMethodTextsStartCompiled) {
   gWithCompiledCode = true;
   TestServer server({.prepareIn = MakeStructure});
+  const OutsideFileRemoval removal{server};
   gWithCompiledCode = false;
   ASSERT_TRUE(server.started);
   TestClient client;

@@ -1,9 +1,11 @@
 // MethodStructure: a structure file in a folder of its own holding project methods the test writes
 // as text, made the current pseudo-resource file, so that a server or a client finds its methods.
+// A server's process, which ends by a signal, puts it in the database folder that the test removes.
 #pragma once
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,12 @@
 
 class MethodStructure {
  public:
-  MethodStructure() {
+  // In a folder of its own when none is given.
+  explicit MethodStructure(const std::string& folder = "") {
     if (!gPseudoResManager) InitPseudoResources();
+    const std::string in = folder.empty() ? fOwnFolder.emplace().Path() : folder;
     TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / "structure.q9b").c_str(), &spec);
+    TbPathToFileSpec((in + "/structure.q9b").c_str(), &spec);
     fFile = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
     UsePseudoResFile(fFile);
   }
@@ -59,7 +63,7 @@ class MethodStructure {
     AddPseudoResource(h, type, id);
   }
 
-  TempFolder fFolder;
+  std::optional<TempFolder> fOwnFolder;
   int16_t fFile = 0;
   std::map<int16_t, std::vector<uint8_t>> fList;
 };

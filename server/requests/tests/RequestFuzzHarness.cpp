@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -119,6 +120,11 @@ void StartRequestFuzzing() {
   started = true;
   const std::filesystem::path folder = Folder();
   std::filesystem::create_directories(folder);
+  // The fuzz target never stops: its folder goes when the process ends.
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder(), ignored);
+  });
   SetStructureCounts(std::vector<int16_t>(kTables, 2));
   for (int16_t t = 1; t <= kTables; ++t) {
     TbHandle fields = NewTableDescriptor(t, 2);

@@ -44,7 +44,7 @@ void StartupMethod() { gTrace += "startup "; }
 
 void Publish() {
   gTrace += "publish ";
-  GetServerShellServices().requestServerQuit(0);
+  Installed<ServerShellServices>().requestServerQuit(0);
 }
 
 void Quit(int16_t preset) { gTrace += "quit" + std::to_string(preset) + " "; }
@@ -56,14 +56,14 @@ class ServerMainTest : public ::testing::Test {
     gServerRun = ServerRunState{};
   }
   void TearDown() override {
-    InstallServerShellServices(ServerShellServices{});
+    InstallHook<ServerShellServices>(ServerShellServices{});
     DisposeSchedulerTables();
   }
 };
 
 TEST_F(ServerMainTest, TheListenerOpensOnceTheWindowIsReadyAndPublishesOnlyAfterTheStartUpMethod) {
   gOpens = true;
-  InstallServerShellServices(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  InstallHook<ServerShellServices>(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
   EXPECT_EQ(RunServer(), 0);
   EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 startup publish quit0 ");
   EXPECT_EQ(gServerRun.published, 1);
@@ -71,7 +71,7 @@ TEST_F(ServerMainTest, TheListenerOpensOnceTheWindowIsReadyAndPublishesOnlyAfter
 
 TEST_F(ServerMainTest, WithoutADatabaseNothingIsPublishedAndTheServerEndsWithStatus1) {
   gOpens = false;
-  InstallServerShellServices(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  InstallHook<ServerShellServices>(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
   EXPECT_EQ(RunServer(), kNoDatabaseExitCode);
   EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 quit0 ");
   EXPECT_EQ(gServerRun.published, 0);

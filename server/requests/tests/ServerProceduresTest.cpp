@@ -11,8 +11,8 @@
 namespace {
 
 // The server's methods: one doubles its parameter and waits until it is told to go.
-void PrepareServerMethods() {
-  static MethodStructure* structure = new MethodStructure();
+void PrepareServerMethods(const std::string& folder) {
+  static MethodStructure* structure = new MethodStructure(folder);
   structure->Add(1, "Doubler", {"vGo:=0", "vResult:=$1*2", "While (vGo=0)", "End while"});
 }
 
@@ -85,7 +85,7 @@ std::vector<int32_t> ReadValues(const Reply& r) {
 }
 
 TEST(ServerProcedures, AMethodRunsInAServerProcessAndItsVariablesAreReadAndWritten) {
-  TestServer server({.prepare = PrepareServerMethods});
+  TestServer server({.prepareIn = PrepareServerMethods});
   ASSERT_TRUE(server.started);
   TestClient client;
   ASSERT_EQ(client.Open(server), 0);
@@ -123,7 +123,7 @@ TEST(ServerProcedures, AMethodRunsInAServerProcessAndItsVariablesAreReadAndWritt
 }
 
 TEST(ServerProcedures, MalformedOrForbiddenRequestsAreRefused) {
-  TestServer server({.prepare = PrepareServerMethods});
+  TestServer server({.prepareIn = PrepareServerMethods});
   ASSERT_TRUE(server.started);
   TestClient owner, other;
   ASSERT_EQ(owner.Open(server), 0);

@@ -18,8 +18,8 @@
 
 namespace {
 
-void PrepareServerMethods() {
-  static MethodStructure* structure = new MethodStructure();
+void PrepareServerMethods(const std::string& folder) {
+  static MethodStructure* structure = new MethodStructure(folder);
   structure->Add(1, "Doubler", {"vGo:=0", "vResult:=$1*2", "While (vGo=0)", "End while"});
 }
 
@@ -47,10 +47,10 @@ void RunCaller() {
 
 TEST(ClientServerCommands, AClientsMethodsStartServerProcessesAndCallOtherClients) {
   // The shipped command syntax, without keeping the folders it installs for the other tests.
-  const ApplicationServices application = CurrentApplicationServices();
+  const ApplicationServices application = Installed<ApplicationServices>();
   shipped_syntax::Prepare();
-  InstallApplicationServices(application);
-  TestServer server({.prepare = PrepareServerMethods});
+  InstallHook<ApplicationServices>(application);
+  TestServer server({.prepareIn = PrepareServerMethods});
   ASSERT_TRUE(server.started);
   SetProgramIsServer(false);
   InitSchedulerSettings();
@@ -112,9 +112,9 @@ int16_t RunToItsEnd(LanguageProcessStart start) {
 // seconds polls every 60 ticks, a second start while one runs gives OK 0; the unregistration run by
 // a call inside the registration process does not wait for itself: the process ends and withdraws.
 TEST(ClientServerCommands, RegistrationCommandsOnAClient) {
-  const ApplicationServices application = CurrentApplicationServices();
+  const ApplicationServices application = Installed<ApplicationServices>();
   shipped_syntax::Prepare();
-  InstallApplicationServices(application);
+  InstallHook<ApplicationServices>(application);
   TestServer server;
   ASSERT_TRUE(server.started);
   SetProgramIsServer(false);
@@ -182,9 +182,9 @@ void SetInterprocess(const char* name, int32_t value) {
 // A process a client's method starts works on the server through a connection of its own (a server
 // process serves it while it runs, and ends with it); one named with "$" first uses its creator's.
 TEST(ClientServerCommands, AStartedProcessHasItsOwnServerProcessUnlessItsNameBeginsWithDollar) {
-  const ApplicationServices application = CurrentApplicationServices();
+  const ApplicationServices application = Installed<ApplicationServices>();
   shipped_syntax::Prepare();
-  InstallApplicationServices(application);
+  InstallHook<ApplicationServices>(application);
   TestServer server;
   ASSERT_TRUE(server.started);
   SetProgramIsServer(false);

@@ -98,9 +98,9 @@ TEST(CXPTheme, UnloadingTheLibraryClosesTheClassesItsDataBelongTo) {
 // A failed load is kept for the rest of the run: the children of these tests have it alone.
 void ExitWhetherEveryEntryFallsBack() {
   UnloadThemeLibrary();
-  TempFolder empty;
   bool ok;
-  {
+  {  // exit runs no destructor of the function's scope: the folder goes before
+    TempFolder empty;
     SystemLibraries none(empty.Path());
     CXPTheme theme;
     ok = !theme.IsAppThemed() && theme.GetThemeSysColor(COLOR_BTNFACE) == RGB(255, 255, 255) &&

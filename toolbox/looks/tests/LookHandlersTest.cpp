@@ -116,11 +116,15 @@ TEST(LookHandlers, TheXPLookMeasuresLikeWindowsUnlessThemed) {
   EXPECT_EQ(xp.GetMetric(2), win.GetMetric(2));
   EXPECT_EXIT(
       {
-        UnloadThemeLibrary();
-        TempFolder empty;
-        SystemLibraries none(empty.Path());
-        VXPLookHandler unthemed;
-        std::exit(unthemed.GetMetric(12) == 17 && unthemed.GetMetric(6) == 0 && unthemed.GetMetric(11) == 12 ? 0 : 1);
+        bool ok;
+        {  // exit runs no destructor of this scope: the folder goes before
+          UnloadThemeLibrary();
+          TempFolder empty;
+          SystemLibraries none(empty.Path());
+          VXPLookHandler unthemed;
+          ok = unthemed.GetMetric(12) == 17 && unthemed.GetMetric(6) == 0 && unthemed.GetMetric(11) == 12;
+        }
+        std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -107,15 +107,18 @@ TEST_F(LookSheetsTest, TheXPLookWithoutTheVisualStylesLibrary) {
   ASSERT_NE(xp, nullptr);
   EXPECT_EXIT(
       {
-        UnloadThemeLibrary();
-        TempFolder empty;
-        SystemLibraries none(empty.Path());
-        std::string faults = xp->IsThemed() ? "still themed\n" : "";
-        const std::string automatic = "field system normal; field system pressed; field system disabled; "
-                                      "field system focused; field system checked; ";
-        std::string drawn = DrawAndSaveAll(xp, "look-xp-unthemed");
-        const std::string expected = "frames sheet, drew nothing: " + automatic + "\n";
-        if (drawn != expected) faults += "expected only the automatic border blank, got: " + drawn;
+        std::string faults;
+        {  // exit runs no destructor of this scope: the folder goes before
+          UnloadThemeLibrary();
+          TempFolder empty;
+          SystemLibraries none(empty.Path());
+          faults = xp->IsThemed() ? "still themed\n" : "";
+          const std::string automatic = "field system normal; field system pressed; field system disabled; "
+                                        "field system focused; field system checked; ";
+          std::string drawn = DrawAndSaveAll(xp, "look-xp-unthemed");
+          const std::string expected = "frames sheet, drew nothing: " + automatic + "\n";
+          if (drawn != expected) faults += "expected only the automatic border blank, got: " + drawn;
+        }
         std::fputs(faults.c_str(), stderr);
         std::exit(faults.empty() ? 0 : 1);
       },

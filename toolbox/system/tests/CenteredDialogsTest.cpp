@@ -7,6 +7,7 @@
 #include "toolbox/system/CenteredDialogs.h"
 #include "platform/display/DisplayScreen.h"
 #include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbFiles.h"
@@ -48,7 +49,7 @@ class CenteredDialogs : public ::testing::Test {
     TbSetMainFrame(nullptr);
     if (fFrameWindow) DisplayDestroyWindow(fFrameWindow);
     TbCloseResFile(fFile);
-    gShellOptions.toolbarShown = 0;
+    ResetSystemState();
   }
   void OpenFrame(int16_t width, int16_t height, int16_t left = 0, int16_t top = 0) {
     fFrameWindow = DisplayCreateWindow(nullptr, {top, left, int16_t(top + height), int16_t(left + width)});

@@ -17,6 +17,7 @@
 #include "toolbox/system/DebugLogServices.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/VDebugLogger.h"
 
 namespace {
@@ -56,11 +57,11 @@ class DebugLogTest : public ResourceFilesFixture {
  protected:
   void SetUp() override {
     gLocalFolder = fFolder.Path();
-    fSavedFiles = InstalledApplicationFileServices();
-    InstallApplicationFileServices({LocalFolder, fSavedFiles.swapApplicationResource});
-    InstallDebugLogServices({MethodName, CallDepth, Compiled, NoTrace, FormName, ObjectName, TableName});
+    fSavedFiles = Installed<ApplicationFileServices>();
+    InstallHook<ApplicationFileServices>({LocalFolder, fSavedFiles.swapApplicationResource});
+    InstallHook<DebugLogServices>({MethodName, CallDepth, Compiled, NoTrace, FormName, ObjectName, TableName});
     HostClockUseManualTime(true, 5'000'000'000ull);
-    gDebugLog = DebugLogState{};
+    ResetSystemState();
     gCallDepth = -1;
     gCompiled = gNoTrace = false;
     DatabaseOpenFlag = 1;
@@ -72,11 +73,10 @@ class DebugLogTest : public ResourceFilesFixture {
   }
   void TearDown() override {
     CloseDebugLog();
-    DatabaseOpenFlag = 0;
     ClearPluginTable();
-    CurrentPlugInNumber = 0;
-    InstallDebugLogServices(kDebugLogDefaults);
-    InstallApplicationFileServices(fSavedFiles);
+    ResetSystemState();
+    InstallHook<DebugLogServices>(ServiceHook<DebugLogServices>::kStandard);
+    InstallHook<ApplicationFileServices>(fSavedFiles);
     HostClockUseManualTime(false);
     ResourceFilesFixture::TearDown();
   }

@@ -3,6 +3,7 @@
 // each test.
 #pragma once
 
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "toolbox/system/EventRouting.h"
@@ -18,10 +19,7 @@ class EventRouting : public SchedulerFixture {
     b = SpawnLanguage([] { for (;;) YieldToScheduler(); }, "\x06" "second");
   }
   void TearDown() override {
-    gShellAccess = ShellAccessRights{};
-    gSchedulerShellFlags = SchedulerShellFlags{};
-    gShellWindows = ShellWindowGlobals{};
-    DatabaseOpenFlag = 0;
+    ResetSystemState();
     CloseRequestWaitDialog();
     SchedulerFixture::TearDown();
   }

@@ -10,6 +10,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "tests/TestResourceFiles.h"
+#include "toolbox/system/SystemState.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ namespace {
 class DoubleByteSystemOn {
  public:
   DoubleByteSystemOn() { DoubleByteSystem = 1; }
-  ~DoubleByteSystemOn() { DoubleByteSystem = 0; }
+  ~DoubleByteSystemOn() { ResetSystemState(); }
 };
 
 TEST_F(IndexedStrings, OnADoubleByteSystemTheDateListComesFromTheDateOrder) {

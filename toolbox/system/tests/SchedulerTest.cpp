@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "toolbox/values/MemoryHandles.h"
@@ -193,8 +194,7 @@ TEST_F(SchedulerPass, AnExclusiveProcessHoldsTheProcessorFor900Ticks) {
   RunSchedulerPass(false);
   RunSchedulerPass(false);
   EXPECT_EQ(runs, "3434") << "a new exclusive process starts its own 900 ticks";
-  gShellWindows.firstProcess = 0;
-  gSchedulerShellFlags.exemptProcess = 0;
+  ResetSystemState();
 }
 
 // A process kept off the processor by an exclusive one is not ready: while the exclusive process

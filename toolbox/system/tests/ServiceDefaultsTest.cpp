@@ -2,6 +2,7 @@
 // runs language processes, hands them their events and keeps the network quiet.
 #include <string>
 
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "toolbox/system/ASemaphore.h"
@@ -68,12 +69,11 @@ TEST_F(ServiceDefaults, WithoutAConnectionTheNetworkIsQuietAndNoRequestIsSent) {
       ++runs;
     }
   });
-  gWebListener = WebListenerState{};
+  ResetSystemState();
   gWebListener.process = listener;
   Passes(3);
   EXPECT_EQ(runs, 0) << "no connection is ever found for the web listener";
-  gWebListener = WebListenerState{};
-  for (uint32_t& slot : NetworkActivityTable) slot = 0;
+  ResetSystemState();
 }
 
 }  // namespace

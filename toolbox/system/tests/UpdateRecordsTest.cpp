@@ -1,3 +1,4 @@
+#include "toolbox/system/SystemState.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "platform/display/DisplayPixels.h"
@@ -186,7 +187,7 @@ TEST_F(UpdateRecords, TheUpdateFlashFillsWhatIsAboutToBeDrawnForAMoment) {
   BeginWindowUpdate(window);
   uint32_t after = TbTickCount();
   EndWindowUpdate(window);
-  gShellOptions.updateFlash = 0;
+  ResetSystemState();
   EXPECT_EQ(after - before, kUpdateFlashTicks) << "the flash stays for 30 ticks";
   struct Case { int16_t h, v; uint32_t expected; };
   const Case kCases[] = {{10, 10, 0x000000u}, {11, 10, 0xFFFFFFu}, {10, 11, 0xFFFFFFu}, {11, 11, 0x000000u},

@@ -1,0 +1,55 @@
+// LanguageCoreState: the interpreter's mutable state that outlives one call, gathered in named
+// records and reached through CurrentLanguageCoreState(). The command globals and the format
+// characters keep their names as references to these members; ResetLanguageCoreState gives test
+// fixtures one way back to the first values. The hook tables and the routines installed by other
+// folders are wiring, not state, and are not part of it.
+#pragma once
+
+#include <cstdint>
+
+#include "language/core/DisplayFormats.h"
+#include "language/core/RealComparison.h"
+#include "platform/porting/TbWindows.h"
+
+struct LangValue;
+
+// The command being called: its number (negative while its routine is looked up) and its result.
+struct CommandCallState {
+  int16_t CurrentCommandNumber = 0;
+  LangValue* CurrentCommandResult = nullptr;
+};
+
+// The language's settings for texts and numbers.
+struct LanguageSettingsState {
+  FormatCharacters formatCharacters;              // gFormatCharacters
+  int16_t keepKindFlag = 0;                       // gKeepKindFlag
+  double realEpsilon = kDefaultRealEpsilon;       // the tolerance of real comparisons
+  int16_t roundingDigits = 0;                     // 0: the default digits of real texts
+  bool compactNameMode = false;                   // names compared in the compact mode
+};
+
+// The hand-over of notifications to the processes before they wait.
+struct ProcessNotificationState {
+  int16_t notificationProcess = 0;
+  bool notificationPending = false;
+  int16_t notificationFor = 0;
+  bool handlingNotifications = false;
+};
+
+// The process window stack's switches.
+struct WindowStackState {
+  bool frontChecksSuspended = false;
+  TbWindowPtr drawingWindow = nullptr;
+};
+
+struct LanguageCoreState {
+  CommandCallState command;
+  LanguageSettingsState settings;
+  ProcessNotificationState notifications;
+  WindowStackState windowStack;
+};
+
+LanguageCoreState& CurrentLanguageCoreState();
+
+// Every record back to its first value.
+void ResetLanguageCoreState();

@@ -1,0 +1,47 @@
+// The language core's state records: the command globals are the records' members, and one reset
+// puts back every first value.
+#include <gtest/gtest.h>
+
+#include "language/core/CommandDispatch.h"
+#include "language/core/DisplayFormats.h"
+#include "language/core/FieldReferences.h"
+#include "language/core/LanguageCoreState.h"
+#include "language/core/NameComparisonModes.h"
+#include "language/core/ProcessWindowStack.h"
+#include "language/core/RealComparison.h"
+
+namespace {
+
+TEST(LanguageCoreState, TheGlobalsAreTheRecordsMembers) {
+  LanguageCoreState& s = CurrentLanguageCoreState();
+  EXPECT_EQ(&CurrentCommandNumber, &s.command.CurrentCommandNumber);
+  EXPECT_EQ(&CurrentCommandResult, &s.command.CurrentCommandResult);
+  EXPECT_EQ(&gFormatCharacters, &s.settings.formatCharacters);
+  EXPECT_EQ(&gKeepKindFlag, &s.settings.keepKindFlag);
+}
+
+TEST(LanguageCoreState, AResetPutsBackEveryFirstValue) {
+  LangValue result;
+  CurrentCommandNumber = 89;
+  CurrentCommandResult = &result;
+  gFormatCharacters.decimalPoint = ',';
+  gKeepKindFlag = 1;
+  SetRealEpsilon(0);
+  CurrentLanguageCoreState().settings.compactNameMode = true;
+  SuspendFrontWindowChecks(true);
+  CurrentLanguageCoreState().notifications.notificationPending = true;
+
+  ResetLanguageCoreState();
+
+  EXPECT_EQ(CurrentCommandNumber, 0);
+  EXPECT_EQ(CurrentCommandResult, nullptr);
+  EXPECT_EQ(gFormatCharacters.decimalPoint, '.');
+  EXPECT_EQ(gFormatCharacters.placeholders[1], '0');
+  EXPECT_EQ(gKeepKindFlag, 0);
+  EXPECT_EQ(RealEpsilon(), kDefaultRealEpsilon);
+  EXPECT_FALSE(CompactNameModeOn());
+  EXPECT_FALSE(CurrentLanguageCoreState().windowStack.frontChecksSuspended);
+  EXPECT_FALSE(CurrentLanguageCoreState().notifications.notificationPending);
+}
+
+}  // namespace

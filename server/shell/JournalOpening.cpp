@@ -1,0 +1,127 @@
+// JournalOpening: the journal is read through once before anything is applied, so that one that
+// cannot continue the data file is refused before the data file changes. A read-only data file is
+// not brought up to date (that would write it) and takes no journal: it cannot change.
+#include "server/shell/JournalOpening.h"
+
+#include <vector>
+
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "server/engine/AddressTables.h"
+#include "server/engine/DataFileSegments.h"
+#include "server/engine/JournalOperations.h"
+#include "server/index/Journal.h"
+#include "server/index/JournalFile.h"
+#include "server/shell/CurrentDatabase.h"
+#include "server/shell/DatabaseFiles.h"
+#include "server/shell/FileProblems.h"
+#include "server/shell/ServerLog.h"
+#include "server/shell/ServerShellCodes.h"
+#include "server/shell/VPrefsXMLData.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+constexpr int16_t kBadJournal = 220;  // the journal cannot be replayed over the data file
+
+std::string DataFolder() {
+  const std::string data = NativePathOf(gDatabase.dataFileSpec);
+  const size_t slash = data.rfind('/');
+  return slash == std::string::npos ? std::string() : data.substr(0, slash + 1);
+}
+
+std::string StoredText() {
+  VText text;
+  if (!gDatabase.dataFileOpen || !DatabasePrefs()->GetText(kJournalPathKey, text) || text.GetLength() == 0) return {};
+  std::vector<char> bytes(size_t(text.GetLength()) * 4 + 1);
+  text.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
+  return bytes.data();
+}
+
+// Beside the data file the name alone, so that the database folder can move with its journal.
+std::string TextToStore(const std::string& path) {
+  const std::string folder = DataFolder();
+  if (!folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+      path.find('/', folder.size()) == std::string::npos)
+    return path.substr(folder.size());
+  return path;
+}
+
+int16_t Refuse(const std::string& path, const std::string& problem, int16_t code) {
+  ShowFileProblem(path, "the journal " + problem, code);
+  return kOpenMessageShown;
+}
+
+// What the journal holds: its first and last operation numbers; false when it cannot be read.
+bool ReadThrough(const std::string& path, int64_t* first, int64_t* last, int16_t* err) {
+  JournalReader reader;
+  if ((*err = reader.Open(path)) != 0) return false;
+  *first = reader.Header().firstOperation;
+  JournalRecord record;
+  while (reader.Next(&record)) {
+  }
+  *last = reader.LastOperation();
+  return true;
+}
+
+int16_t CatchUp(const std::string& path) {
+  int64_t first = 0, last = 0;
+  int16_t err = 0;
+  if (!ReadThrough(path, &first, &last, &err)) return Refuse(path, "cannot be read", err);
+  const int64_t held = DirectoryHead().lastOperation;
+  if (first > held)
+    return Refuse(path,
+                  "begins after operation " + std::to_string(first) + " but the data file holds operations up to " +
+                      std::to_string(held) + " only",
+                  kBadJournal);
+  if (last < held)
+    return Refuse(path,
+                  "ends at operation " + std::to_string(last) + ", before the data file's last operation " +
+                      std::to_string(held) + "; move it away to start a new one",
+                  kBadJournal);
+  if (last == held) return 0;
+  LogServerLine("journal: replaying operations " + std::to_string(held + 1) + " to " + std::to_string(last) +
+                " of " + path);
+  if ((err = ReplayJournalOperations(path, 0)) != 0)
+    return Refuse(path, "has an operation that could not be applied after operation " +
+                            std::to_string(DirectoryHead().lastOperation), err);
+  return 0;
+}
+
+}  // namespace
+
+std::string RecordedJournalPath() {
+  const std::string text = StoredText();
+  if (text.empty() || text[0] == '/') return text;
+  return DataFolder() + text;
+}
+
+int16_t RecordJournalInDataFile(const char* path) {
+  if (!gDatabase.dataFileOpen || DataFileIsReadOnly()) return 0;
+  const std::string text = path && *path ? TextToStore(path) : std::string();
+  if (text == StoredText()) return 0;
+  VText value;
+  value.FromCString(text.c_str(), kCharSetUtf8);
+  return DatabasePrefs()->SetText(kJournalPathKey, value) ? 0 : kTbIoErr;
+}
+
+int16_t OpenDatabaseJournal() {
+  const std::string path = RecordedJournalPath();
+  if (path.empty() || DataFileIsReadOnly()) {
+    CloseJournal();
+    return 0;
+  }
+  TbFileSpec spec{};
+  if (TbOSErr made = SpecOfPath(path, &spec); made != 0 && made != kTbFnfErr)
+    return Refuse(path, "has no place to be made", made);
+  if (SpecExists(spec)) {
+    if (int16_t err = CatchUp(path)) return err;
+  } else {
+    LogServerLine("journal: " + path + " is missing; a new one begins at operation " +
+                  std::to_string(DirectoryHead().lastOperation));
+  }
+  if (int16_t err = OpenJournal(&spec)) return Refuse(path, "cannot be opened", err);
+  LogServerLine("journal: " + path);
+  return 0;
+}

@@ -1,0 +1,22 @@
+// JournalOpening: the journal of data operations at the opening of a database. The data file's
+// preferences name the journal in use (its name alone when it lies beside the data file, else its
+// full path); the opening replays the operations the journal holds beyond the last one the data
+// file contains, with the indexes they touch, then goes on journaling in it. A journal that does not
+// continue the data file (it begins after the data file's last operation, or ends before it) is
+// refused: replaying it would leave a gap, and journaling on in it would number operations twice.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr char kJournalPathKey[] = "/PreferencesQ9/PreferencesDatabase/JournalFile";
+
+// The full path of the journal the open data file names; empty when it names none.
+std::string RecordedJournalPath();
+// The journal in use (an empty path: none) recorded in the open data file's preferences, which are
+// written at once; nothing is written when the data file names that journal already. 0 or the error.
+int16_t RecordJournalInDataFile(const char* path);
+// The journal the data file names opened, or created when it is missing, once the operations the
+// data file misses are replayed; journaling stops when the data file names none. 0, or 3 after a
+// message that names the journal and what is wrong with it.
+int16_t OpenDatabaseJournal();

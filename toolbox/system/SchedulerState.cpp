@@ -1,3 +1,0 @@
-#include "toolbox/system/SchedulerState.h"
-
-bool EventFetchInProgress = false;

@@ -1,0 +1,116 @@
+// SystemState: the toolbox system's mutable state that other files and folders name, gathered in
+// named records and reached through CurrentSystemState(). The older code names each piece by its
+// global (gShellOptions, NetworkCallDepth, ...): those globals are references to these members, so
+// the code that reads them did not change. ResetSystemState gives test fixtures one way back to the
+// state of a started toolbox, instead of assigning the globals one by one.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/system/ColorWrappers.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/NetworkState.h"
+#include "toolbox/system/PreferenceStartUp.h"
+#include "toolbox/system/ServerListenerState.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemColors.h"
+#include "toolbox/system/VDebugLogger.h"
+#include "toolbox/system/WebListenerState.h"
+
+class CLogger;
+class VIntlManagerRoot;
+class VSystem;
+
+// What the toolbox's start-up and the preferences read at start set; a reset keeps it.
+struct SystemStartedState {
+  VSystem* system = nullptr;                      // gVSystem
+  VIntlManagerRoot* intlManagerRoot = nullptr;    // gIntlManagerRoot
+  CLogger* eventLogger = nullptr;                 // gEventLogger
+  int32_t SystemKind = 0;                         // kOSUnknown until the system is asked
+  StandardColors standardColors = kStartStandardColors;  // gStandardColors
+  LookTextColorPair LookTextColors = {{0, 0, 0}, {0, 0, 0}};
+  TbHandle ProgramColourTable = nullptr;
+  int16_t TitleBarHeight = 0;
+  TbStr255 MacPluginFolderName = {6, 'M', 'a', 'c', 'Q', '9', 'X'};
+  TbStr255 WinPluginFolderName = {6, 'W', 'i', 'n', 'Q', '9', 'X'};
+  int16_t FontSettings[kFontSettingCount] = {};
+  int16_t FontSetUpValue = 0;
+  int16_t AuxiliaryResFile = -1;
+};
+
+// The running process as the language core describes it to the scheduler.
+struct CurrentProcessState {
+  LanguageCurrentState language = {};             // gLanguageState
+  taskuser* taskUser = nullptr;                   // gCurrentTaskUser
+  void* taskCompanion = nullptr;                  // gCurrentTaskCompanion
+  VQ9Variables* variables = nullptr;              // gCurrentVariables
+  int16_t uninterruptibleProcess = 0;             // gUninterruptibleProcess
+  int16_t CurrentPlugInNumber = 0;
+  int16_t nestCount = 0;                          // gNestCount
+};
+
+// What the shell writes and the scheduler and the window rules read.
+struct ShellState {
+  ShellWindowGlobals windows;                     // gShellWindows
+  SchedulerShellFlags schedulerFlags;             // gSchedulerShellFlags
+  ShellResourceFiles resourceFiles;               // gShellResourceFiles
+  ShellAccessRights access;                       // gShellAccess
+  ShellOptions options;                           // gShellOptions
+  uint8_t FrameFetchMark = 0;
+  uint8_t DatabaseOpenFlag = 0;
+  uint8_t DoubleByteSystem = 0;
+  uint8_t frameDragFlag = 0;                      // gShellFrameDragFlag
+  int16_t WindowTitleSwitch = 0;
+  bool quitRequested = false;                     // the quit asked from outside
+};
+
+// What the connection's network components and the two listeners leave for the scheduler.
+struct NetworkListenerState {
+  uint32_t NetworkActivityTable[kNetworkActivitySlots] = {};
+  int16_t NetworkCallDepth = 0;
+  int32_t NetworkOptionWord = 0;
+  int32_t NetworkOpenConnections = 0;
+  NetworkHookProc NetworkHook = nullptr;
+  int32_t requestElapsedTicks = 0;                // gRequestElapsedTicks
+  ServerListenerState serverListener;             // gServerListener
+  int16_t serverCurrentFileRef = 0;               // gServerCurrentFileRef
+  int16_t serverRequestStateWord = 0;             // gServerRequestStateWord
+  WebListenerState webListener;                   // gWebListener
+};
+
+// The scheduler's own switches that other code reads, and the debug log's state.
+struct SchedulerSwitchState {
+  bool EventFetchInProgress = false;
+  uint8_t SchedulerStatisticsSwitch = 0;
+  DebugLogState debugLog;                         // gDebugLog
+};
+
+// The hand-over of events between the processes: activations waiting for their process, the
+// process that takes every event, the menu bar's owner, the nesting of the event calls.
+struct ProcessEventState {
+  uint32_t pendingDeactivated = 0;  // window numbers: a window may close before they are used
+  uint32_t pendingActivated = 0;
+  uint32_t lastActivated = 0;
+  bool suspended = false;
+  int16_t allEventsProcess = 0;
+  int16_t menuBarOwner = 0;
+  bool settingMenuBarOwner = false;
+  bool updateRecordsOn = true;
+  int16_t eventCallDepth = 0;
+  int32_t nonWaitingCalls = 0;
+};
+
+struct SystemState {
+  SystemStartedState started;
+  CurrentProcessState process;
+  ShellState shell;
+  NetworkListenerState network;
+  SchedulerSwitchState scheduler;
+  ProcessEventState events;
+};
+
+SystemState& CurrentSystemState();
+
+// Every record back to its first value except what the toolbox's start-up set (started).
+void ResetSystemState();

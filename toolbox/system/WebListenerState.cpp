@@ -1,3 +1,0 @@
-#include "toolbox/system/WebListenerState.h"
-
-WebListenerState gWebListener;
