@@ -84,7 +84,7 @@ void DrawIcon(int16_t number, int16_t left, int16_t top) {
 
 }  // namespace
 
-void VI_Handler_2000::DrawButtonGrid(VIObj& object) {
+void DrawBevelledButtonGrid(VI_Handler& look, VIObj& object) {
   double c = 0, n = 0;
   object.GetTitleRange(&c, &n);
   const int32_t columns = std::max(1, int32_t(c)), rows = std::max(1, int32_t(n));
@@ -109,7 +109,7 @@ void VI_Handler_2000::DrawButtonGrid(VIObj& object) {
   for (size_t i = 0; i + 1 < xs.size(); ++i) DrawLineBetween(xs[i], r.top, xs[i], r.bottom - 1);
   for (size_t i = 0; i + 1 < ys.size(); ++i) DrawLineBetween(r.left, ys[i], r.right - 1, ys[i]);
   TbRect cell;
-  if (GetGridCellRect(r, int16_t(object.data.value), int16_t(columns), int16_t(rows), cell)) {
+  if (look.GetGridCellRect(r, int16_t(object.data.value), int16_t(columns), int16_t(rows), cell)) {
     TbRect inside = cell;
     TbInsetRect(&inside, 1, 1);
     TbScrollRect(&inside, 1, 1, nullptr);
@@ -122,6 +122,8 @@ void VI_Handler_2000::DrawButtonGrid(VIObj& object) {
   }
   ResetPortColors();
 }
+
+void VI_Handler_2000::DrawButtonGrid(VIObj& object) { DrawBevelledButtonGrid(*this, object); }
 
 void VI_Handler_2000::DrawThermometer(VIObj& object) {
   VI_ThermoRulerInfo info(object);
