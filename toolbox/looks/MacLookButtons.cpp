@@ -195,6 +195,10 @@ void VI_Handler_MacOS::DrawMacPopupArrow(VIObj&, const TbRect* box, bool enabled
 
 void VI_Handler_MacOS::DrawPopupMenu(VIObj& object) {
   if (DrawHiddenPopupMarker(object)) return;
+  DrawPopupBox(object, false);
+}
+
+void VI_Handler_MacOS::DrawPopupBox(VIObj& object, bool shiftTitle) {
   PenAndColors kept;
   TbPenNormal();
   TbRect R = object.data.bounds;
@@ -213,10 +217,12 @@ void VI_Handler_MacOS::DrawPopupMenu(VIObj& object) {
   DrawLineBetween(R.right - kPopupArrowPanel + 1, R.top + 1, R.right - kPopupArrowPanel + 1, R.bottom - 2);
   const bool enabled = (object.data.flags & kIObjEnabled) != 0;
   const TbRect arrow{int16_t(R.top + 1), int16_t(R.right - 13), int16_t(R.bottom - 2), int16_t(R.right - 2)};
-  DrawMacPopupArrow(object, &arrow, enabled);
+  DrawPopupArrow(object, arrow, enabled);
   if (enabled) {
     TbRect title = R;
-    if (object.data.value != 0) {
+    if (object.data.value != 0 && shiftTitle) {
+      TbOffsetRect(&title, 1, 1);
+    } else if (object.data.value != 0) {
       title.top = int16_t(title.top + 1);
       title.left = int16_t(title.left + 1);
     }

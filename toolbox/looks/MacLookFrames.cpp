@@ -254,9 +254,10 @@ void VI_Handler_MacOS::DrawPressedEdge(VIObj& object) {
   TbForeColor(kTbBlackColor);
 }
 
-void VI_Handler_MacOS::DrawGroupBox(VIObj& object) { DrawTitledGroupFrame(*this, object, true); }
+void VI_Handler_MacOS::DrawGroupBox(VIObj& object) { DrawTitledGroupFrame(*this, object, GroupFrame::kEtchedInside); }
 
-void DrawTitledGroupFrame(VI_Handler& look, VIObj& object, bool etched) {
+void DrawTitledGroupFrame(VI_Handler& look, VIObj& object, GroupFrame frame) {
+  const bool etched = frame != GroupFrame::kSingle;
   const TbRect& r = object.data.bounds;
   TbFontInfo font;
   TbGetFontInfo(&font);
@@ -299,9 +300,9 @@ void DrawTitledGroupFrame(VI_Handler& look, VIObj& object, bool etched) {
     }
     TbHSetState(handle, state);
   }
-  // The etched gap opens where the title area starts, whatever the justification; the single line's
-  // where the title starts.
-  const int32_t gapFrom = (etched ? x0 : from) - 2, gapTo = titleEnd + 2;
+  // The gap of the frame etched inside opens where the title area starts, whatever the
+  // justification; the others' where the title starts.
+  const int32_t gapFrom = (frame == GroupFrame::kEtchedInside ? x0 : from) - 2, gapTo = titleEnd + 2;
   const bool closed = titleWidth < 1 || titleWidth > kWidestTitle;
   const int32_t y = r.top + (font.ascent + font.descent + font.leading) / 2;
   look.SetForeColorFromTable(etched ? kShadowEntry : kBlackEntry);
@@ -312,6 +313,14 @@ void DrawTitledGroupFrame(VI_Handler& look, VIObj& object, bool etched) {
               {gapTo, y}});
   if (!etched) return;
   look.SetForeColorFromTable(kHighlightEntry);
+  if (frame == GroupFrame::kEtchedOffset) {
+    const int32_t l = r.left + 1, rt = r.right - 1, b = r.bottom - 1;
+    if (closed)
+      DrawPath({{l, y + 1}, {l, b}, {rt, b}, {rt, y + 1}, {l, y + 1}});
+    else
+      DrawPath({{gapFrom + 1, y + 1}, {l, y + 1}, {l, b}, {rt, b}, {rt, y + 1}, {gapTo + 1, y + 1}});
+    return;
+  }
   if (closed) {
     DrawPath({{r.left + 1, y + 1}, {r.left + 1, r.bottom - 3}});
     DrawPath({{r.left, r.bottom - 1}, {r.right - 1, r.bottom - 1}, {r.right - 1, y + 1}, {r.left + 1, y + 1}});

@@ -41,9 +41,19 @@ class VI_Handler_MacOS : public VI_Handler {
  protected:
   // Check boxes and radio buttons; the printer look leaves the page under them as it is.
   void DrawBoxAndTitle(VIObj& object, bool erase);
+  // The pop-up's box in the system's colours, its arrow and its title; with a value the title's
+  // rectangle moves in by one pixel at its top and left, or with shiftTitle one pixel right and
+  // down.
+  void DrawPopupBox(VIObj& object, bool shiftTitle);
+  virtual void DrawPopupArrow(VIObj& object, const TbRect& box, bool enabled) {
+    DrawMacPopupArrow(object, &box, enabled);
+  }
 };
 
 // A group box's title from its items handle, placed by its justification in the area 7 pixels in
-// from each side, and its frame line around the box with a gap for the title: etched (colour
-// table entries 21, then 20 one pixel further in) or a single line in entry 10.
-void DrawTitledGroupFrame(VI_Handler& look, VIObj& object, bool etched);
+// from each side, and its frame line around the box with a gap for the title: etched inside
+// (colour table entry 21, then entry 20 inside it and outside at the bottom and right), etched
+// offset (entry 21, then the same path in entry 20 one pixel right and down) or a single line in
+// entry 10.
+enum class GroupFrame { kEtchedInside, kEtchedOffset, kSingle };
+void DrawTitledGroupFrame(VI_Handler& look, VIObj& object, GroupFrame frame);

@@ -28,7 +28,7 @@ void VI_Handler_Printer::GetObjectColors(VIObj& object, TbRGBColor& fore, TbRGBC
 
 void VI_Handler_Printer::DrawCheckBox(VIObj& object) { DrawBoxAndTitle(object, false); }
 
-void VI_Handler_Printer::DrawGroupBox(VIObj& object) { DrawTitledGroupFrame(*this, object, false); }
+void VI_Handler_Printer::DrawGroupBox(VIObj& object) { DrawTitledGroupFrame(*this, object, GroupFrame::kSingle); }
 
 void VI_Handler_Printer::DrawTabControl(VIObj& object) {
   if (!DrawTabOutlines(object)) return;

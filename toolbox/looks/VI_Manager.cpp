@@ -1,4 +1,4 @@
-// VI_Manager: the looks this program has fill their slots (Mac OS, Windows 2000, the system look,
+// VI_Manager: the looks this program has fill their slots (Mac OS, Windows 3.11 and 2000, the system look,
 // which is the XP look while its visual style is in effect, and the printer look); every other slot
 // stays empty and reads as the system look, as does any number outside the table.
 #include "toolbox/looks/VI_Manager.h"
@@ -11,6 +11,7 @@
 #include "toolbox/looks/LookPreferenceServices.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler_2000.h"
+#include "toolbox/looks/VI_Handler_311.h"
 #include "toolbox/looks/VI_Handler_MacOS.h"
 #include "toolbox/looks/VI_Handler_Printer.h"
 #include "toolbox/looks/VI_Handler_XP.h"
@@ -48,6 +49,7 @@ void SetPortColors(VIObj& object) {
 
 VI_Manager::VI_Manager() {
   handlers[kLookMacOS] = new VI_Handler_MacOS;
+  handlers[kLook311] = new VI_Handler_311;
   handlers[kLook2000] = new VI_Handler_2000;
   handlers[kLookPrinter] = new VI_Handler_Printer;
   handlers[kLookSystem] = TbIsXPVisualStyleInEffect() ? static_cast<VI_Handler*>(new VI_Handler_XP)

@@ -1,6 +1,6 @@
 // The sheets of every interface object in every state, drawn in the Windows 2000 look, in the XP
-// look through the visual-styles library and in the XP look without it, in the Mac OS look and
-// in the printer look, each saved as a PNG.
+// look through the visual-styles library and in the XP look without it, in the Windows 3.11, Mac
+// OS and printer looks, each saved as a PNG.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "tests/SystemLibraries.h"
 #include "tests/TempFolder.h"
 #include "toolbox/looks/ThemeLibrary.h"
+#include "toolbox/looks/VI_Handler_311.h"
 #include "toolbox/looks/VI_Handler_MacOS.h"
 #include "toolbox/looks/VI_Handler_Printer.h"
 #include "toolbox/looks/VI_Handler_XP.h"
@@ -73,13 +74,18 @@ class LookSheetsTest : public LookScreen {
 
 TEST_F(LookSheetsTest, TheWindows2000Look) { EXPECT_EQ(DrawAndSaveAll(Look(kLook2000), "look-2000"), ""); }
 
-// The Mac OS look and the printer look derived from it keep the base's scroll bar, which draws
-// nothing (the scroller of a form draws its own), and its inverted splitters.
+// The Mac OS, Windows 3.11 and printer looks keep the base's scroll bar, which draws nothing (the
+// scroller of a form draws its own), and its inverted splitters.
 std::string MacScrollBarsBlank() {
   std::string blank;
   for (const char* bar : {"scroll bar", "vertical bar"})
     for (const char* state : kSheetStateNames) blank += std::string(bar) + " " + state + "; ";
   return "gauges sheet, drew nothing: " + blank + "\n";
+}
+
+TEST_F(LookSheetsTest, TheWindows311Look) {
+  ASSERT_NE(dynamic_cast<VI_Handler_311*>(Look(kLook311)), nullptr);
+  EXPECT_EQ(DrawAndSaveAll(Look(kLook311), "look-311"), MacScrollBarsBlank());
 }
 
 TEST_F(LookSheetsTest, TheMacOSLook) {

@@ -1,4 +1,4 @@
-// The Mac OS form look and the printer look, pixel by pixel where their drawings are fixed: the
+// The Mac OS, printer and Windows 3.11 form looks, pixel by pixel where their drawings are fixed: the
 // default ring, the pressed button, the boxes, the pop-up's arrow, the shadowed rectangle, and
 // what printing leaves out.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
 #include "toolbox/looks/VIObj.h"
+#include "toolbox/looks/VI_Handler_311.h"
 #include "toolbox/looks/VI_Handler_MacOS.h"
 #include "toolbox/looks/VI_Handler_Printer.h"
 #include "toolbox/looks/tests/LookScreen.h"
@@ -157,6 +158,86 @@ TEST_F(MacFormLook, APrintedGroupBoxHasOneFrameLine) {
     const size_t lines = std::count_if(across.begin(), across.end(), [](char c) { return c != '.'; });
     EXPECT_EQ(lines, look == Printer() ? 1u : 2u) << across;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class Look311 : public LookScreen {
+ protected:
+  Look311() : LookScreen(240, 160) {}
+  void SetUp() override {
+    LookScreen::SetUp();
+    Erase(kGround);
+  }
+  static VI_Handler* Win311() { return Look(kLook311); }
+};
+
+TEST_F(Look311, TheLookManagerKeepsTheWindows311Look) {
+  ASSERT_NE(dynamic_cast<VI_Handler_311*>(Win311()), nullptr);
+  EXPECT_EQ(Win311()->GetKind(), kHandler311);
+}
+
+TEST_F(Look311, APressedDefaultButtonIsShadowedAlongItsTopAndLeftOnly) {
+  const TbRect r{20, 20, 44, 100};
+  VIObj button;
+  MakeObject(button, kLookPushButton, 2, r, nullptr);
+  button.data.flags |= kIObjDefaultRing;
+  button.hiliteState = kHilitePressed;
+  DrawWithLookHandler(button, 0, Win311());
+  const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME), shadow = GetSysColor(COLOR_BTNSHADOW),
+                 face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(At(60, 19), frame) << "the default ring one pixel outside";
+  EXPECT_EQ(At(60, 21), frame) << "the pressed frame on r inset 1";
+  EXPECT_EQ(At(60, 22), shadow) << "the shadow along the top";
+  EXPECT_EQ(At(22, 30), shadow) << "and the left";
+  EXPECT_EQ(At(60, 40), face) << "no shadow along the bottom";
+  EXPECT_EQ(At(97, 30), face) << "nor the right";
+}
+
+TEST_F(Look311, AMixedCheckBoxIsGreyWithoutACross) {
+  const TbRect r{20, 20, 38, 120};
+  VIObj box;
+  MakeObject(box, kLookCheckBox, 4, r, nullptr);
+  box.data.flags |= kIObjThreeState;
+  box.data.value = 2;
+  DrawWithLookHandler(box, 0, Win311());
+  // Row 2 of the 12 x 12 box at (24, 23): the 50 % pattern alternates, a cross would not.
+  std::string row = Row(25, 25, 10, {{RGB(0, 0, 0), '#'}});
+  EXPECT_TRUE(row == "#?#?#?#?#?" || row == "?#?#?#?#?#") << row;
+}
+
+TEST_F(Look311, AGroupBoxWithoutATitleKeepsFivePixelStubsOfItsTopLine) {
+  const TbRect r{20, 20, 80, 120};
+  VIObj group;
+  MakeObject(group, kLookGroupBox, 20, r, nullptr);
+  DrawWithLookHandler(group, 0, Win311());
+  TbFontInfo font;
+  TbGetFontInfo(&font);
+  const int32_t y = r.top + (font.ascent + font.descent + font.leading) / 2;
+  // The gap runs from l + 7 - 2 to r - 7 + 2: stubs from l to l + 5 and from r - 5 to r - 2.
+  const std::string top = Row(20, y, 100, {{kGround, '.'}});
+  EXPECT_EQ(top.substr(0, 7), "??????.") << top;
+  EXPECT_EQ(top.substr(93, 7), "..????.") << top;
+}
+
+TEST_F(Look311, AThermometerAtItsMaximumShowsElevenBlocksTheLastCut) {
+  static VI_RangeRecord range{0, 100, 25, 0, 0, {0}};
+  const TbRect r{20, 20, 36, 120};
+  VIObj bar;
+  MakeObject(bar, kLookThermometer, 12, r, nullptr);
+  bar.data.result = reinterpret_cast<intptr_t>(&range);
+  bar.data.flags |= kIObjActiveValue;
+  bar.data.numValue = 100;
+  DrawWithLookHandler(bar, 0, Win311());
+  const COLORREF fill = At(24, 28);
+  std::string marks;
+  for (int32_t x = 20; x < 120; ++x) marks += At(x, 28) == fill ? '#' : '.';
+  int32_t runs = 0;
+  for (size_t i = 0; i < marks.size(); ++i) runs += marks[i] == '#' && (i == 0 || marks[i - 1] != '#');
+  EXPECT_EQ(runs, 11) << marks;
+  EXPECT_EQ(marks.substr(93, 7), "#####..") << "the last block ends 2 pixels before the end: " << marks;
 }
 
 }  // namespace
