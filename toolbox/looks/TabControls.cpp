@@ -10,6 +10,7 @@
 #include "toolbox/looks/IconRefServices.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/StartUpFlags.h"
+#include "toolbox/looks/TabLayout.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler.h"
 #include "toolbox/looks/VI_TabInfoBlock.h"
@@ -29,37 +30,6 @@ constexpr int32_t kDisabledLabelColor = 29;
 constexpr int16_t kArrowSize = 16;
 constexpr int16_t kArrowsRoom = 37;        // the last tab shown ends before the arrows
 constexpr int16_t kScrolledEndRoom = 32;   // a row scrolled to its end leaves this before the strip's end
-constexpr int16_t kTabPadding = 8;
-constexpr int16_t kIconLabelGap = 4;
-constexpr int32_t kZigzag[] = {0, 1, 0, -1};
-
-VI_TabInfoBlock* BlockOf(VIObj& object) {
-  return object.data.lookKind == kLookTabControl ? static_cast<VI_TabInfoBlock*>(object.data.items) : nullptr;
-}
-
-int16_t LabelWidth(const VI_TabEntry& entry) {
-  if (entry.label[0] == 0) return 0;
-  return int16_t(TbStringWidth(entry.label) + (gSystemVersion10 ? 2 : 0));
-}
-
-int16_t IconWidth(const VI_TabEntry& entry) {
-  int16_t height = 0, width = 0;
-  GetIconRefSize(entry.icon, &height, &width);
-  return width;
-}
-
-int16_t TabWidth(const VI_TabEntry& entry, bool iconsOnly) {
-  int16_t label = iconsOnly ? int16_t(0) : LabelWidth(entry);
-  int16_t icon = IconWidth(entry);
-  return int16_t(kTabPadding + icon + label + (label > 0 && icon > 0 ? kIconLabelGap : 0));
-}
-
-int32_t NeededLength(VI_TabInfoBlock& block, bool iconsOnly) {
-  int32_t needed = 4;
-  for (int16_t i = 0; i < block.tabCount; ++i) needed += TabWidth(*block.GetTab(i), iconsOnly);
-  if (gSystemVersion10) needed -= block.tabCount - 1;
-  return needed;
-}
 
 void InvalidateInPort(const TbRect& rect) {
   auto* window = reinterpret_cast<TbWindowPtr>(TbGetPort());
@@ -70,27 +40,16 @@ TbRect Grown(const TbRect& r, int16_t by) {
   return TbRect{int16_t(r.top - by), int16_t(r.left - by), int16_t(r.bottom + by), int16_t(r.right + by)};
 }
 
-bool IsVisibleTab(const VI_TabInfoBlock& block, int16_t index) {
-  return index >= block.firstVisible && index <= block.lastVisible && index >= 0 && index < block.tabCount;
-}
-
-// Keeps the clip of the port and puts it back.
-class ClipKeeper {
- public:
-  ClipKeeper() : fClip(TbNewRgn()) { TbGetClip(fClip); }
-  ~ClipKeeper() {
-    TbSetClip(fClip);
-    TbDisposeRgn(fClip);
-  }
-  ClipKeeper(const ClipKeeper&) = delete;
-  ClipKeeper& operator=(const ClipKeeper&) = delete;
-  TbRegion* kept() const { return fClip; }
-
- private:
-  TbRegion* fClip;
-};
 
 }  // namespace
+
+using tabs::BlockOf;
+using tabs::ClipKeeper;
+using tabs::IconWidth;
+using tabs::IsVisibleTab;
+using tabs::kZigzag;
+using tabs::NeededLength;
+using tabs::TabWidth;
 
 void VI_Handler::LayoutTabs(VIObj& object) {
   VI_TabInfoBlock* block = BlockOf(object);

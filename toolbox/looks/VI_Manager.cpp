@@ -1,6 +1,6 @@
-// VI_Manager: the looks this program has fill their slots (Mac OS, Windows 3.11 and 2000, the system look,
-// which is the XP look while its visual style is in effect, and the printer look); every other slot
-// stays empty and reads as the system look, as does any number outside the table.
+// VI_Manager: every look has its slot: Mac OS, Windows 3.11 and 2000, two Platinum looks, the
+// system look (the XP look while its visual style is in effect, else the 2000 look) and the printer
+// look. A number outside the table reads as the system look.
 #include "toolbox/looks/VI_Manager.h"
 
 #include "platform/porting/TbQuickDraw.h"
@@ -13,6 +13,7 @@
 #include "toolbox/looks/VI_Handler_2000.h"
 #include "toolbox/looks/VI_Handler_311.h"
 #include "toolbox/looks/VI_Handler_MacOS.h"
+#include "toolbox/looks/VI_Handler_Platinum.h"
 #include "toolbox/looks/VI_Handler_Printer.h"
 #include "toolbox/looks/VI_Handler_XP.h"
 #include "toolbox/system/VSystem.h"
@@ -51,6 +52,8 @@ VI_Manager::VI_Manager() {
   handlers[kLookMacOS] = new VI_Handler_MacOS;
   handlers[kLook311] = new VI_Handler_311;
   handlers[kLook2000] = new VI_Handler_2000;
+  handlers[kLookPlatinum] = new VI_Handler_Platinum;
+  handlers[kLookSecondPlatinum] = new VI_Handler_Platinum;
   handlers[kLookPrinter] = new VI_Handler_Printer;
   handlers[kLookSystem] = TbIsXPVisualStyleInEffect() ? static_cast<VI_Handler*>(new VI_Handler_XP)
                                                        : new VI_Handler_2000;

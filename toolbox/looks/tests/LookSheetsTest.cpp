@@ -1,6 +1,6 @@
 // The sheets of every interface object in every state, drawn in the Windows 2000 look, in the XP
 // look through the visual-styles library and in the XP look without it, in the Windows 3.11, Mac
-// OS and printer looks, each saved as a PNG.
+// OS, Platinum and printer looks, each saved as a PNG.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "toolbox/looks/ThemeLibrary.h"
 #include "toolbox/looks/VI_Handler_311.h"
 #include "toolbox/looks/VI_Handler_MacOS.h"
+#include "toolbox/looks/VI_Handler_Platinum.h"
 #include "toolbox/looks/VI_Handler_Printer.h"
 #include "toolbox/looks/VI_Handler_XP.h"
 #include "toolbox/looks/tests/LookScreen.h"
@@ -86,6 +87,14 @@ std::string MacScrollBarsBlank() {
 TEST_F(LookSheetsTest, TheWindows311Look) {
   ASSERT_NE(dynamic_cast<VI_Handler_311*>(Look(kLook311)), nullptr);
   EXPECT_EQ(DrawAndSaveAll(Look(kLook311), "look-311"), MacScrollBarsBlank());
+}
+
+// The Platinum look draws nothing for scroll bars either.
+TEST_F(LookSheetsTest, ThePlatinumLook) {
+  ASSERT_NE(dynamic_cast<VI_Handler_Platinum*>(Look(kLookPlatinum)), nullptr);
+  ASSERT_NE(dynamic_cast<VI_Handler_Platinum*>(Look(kLookSecondPlatinum)), nullptr);
+  EXPECT_NE(Look(kLookPlatinum), Look(kLookSecondPlatinum));
+  EXPECT_EQ(DrawAndSaveAll(Look(kLookPlatinum), "look-platinum"), MacScrollBarsBlank());
 }
 
 TEST_F(LookSheetsTest, TheMacOSLook) {

@@ -1,0 +1,286 @@
+// VI_Handler_Platinum: tab controls: the tabs always along the top of a framed pane, each a
+// rounded tab with an icon and a title, the selected one white-edged and joined to the pane, the
+// others greyed; when they do not fit, a torn edge and two scroll buttons at the strip's end.
+#include <algorithm>
+
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbShapes.h"
+#include "toolbox/graphics/ToolboxColors.h"
+#include "toolbox/looks/IconRefServices.h"
+#include "toolbox/looks/LookShapes.h"
+#include "toolbox/looks/StartUpFlags.h"
+#include "toolbox/looks/TabLayout.h"
+#include "toolbox/looks/VIObj.h"
+#include "toolbox/looks/VI_Handler_Platinum.h"
+
+namespace {
+
+constexpr int16_t kScrollButtonSize = 16;
+constexpr int16_t kScrollButtonsRoom = 37;
+constexpr int32_t kLabelEntry = 26;
+constexpr int32_t kFaceEntry = 17;
+constexpr int32_t kHighlightEntry = 20;
+constexpr int32_t kShadowEntry = 21;
+constexpr int32_t kDarkShadowEntry = 22;
+constexpr int32_t kArrowEntry = 10;
+
+void ForeHex(uint32_t rgb) {
+  const TbRGBColor c{uint16_t(((rgb >> 16) & 0xFF) * 257), uint16_t(((rgb >> 8) & 0xFF) * 257),
+                     uint16_t((rgb & 0xFF) * 257)};
+  TbRGBForeColor(&c);
+}
+
+void BackHex(uint32_t rgb) {
+  const TbRGBColor c{uint16_t(((rgb >> 16) & 0xFF) * 257), uint16_t(((rgb >> 8) & 0xFF) * 257),
+                     uint16_t((rgb & 0xFF) * 257)};
+  TbRGBBackColor(&c);
+}
+
+// The region the tabs draw into: the strip with the current tab, or, overflowing, the strip cut by
+// a zigzag before the scroll buttons; within the port's clip. The caller's.
+TbRegion* PlatinumTabClip(VI_TabInfoBlock& block) {
+  TbRegion* region = TbNewRgn();
+  const TbRect& strip = block.stripRect;
+  if (!block.hasArrows) {
+    TbRectRgn(region, &strip);
+    if (tabs::IsVisibleTab(block, block.selected)) {
+      TbRegion* tab = TbNewRgn();
+      TbRectRgn(tab, &block.GetTab(block.selected)->tabRect);
+      TbUnionRgn(region, tab, region);
+      TbDisposeRgn(tab);
+    }
+  } else {
+    const int32_t x = block.leftArrowRect.left - 5;
+    TbHidePen();
+    TbMoveTo(int16_t(x), strip.top);
+    TbPolygon* polygon = TbOpenPoly();
+    int32_t step = 0;
+    for (int32_t y = strip.top; y < strip.bottom; y += 3, ++step) {
+      const int32_t k = tabs::kZigzag[(step + 3) % 4];
+      TbLineTo(int16_t(x + k), int16_t(y));
+      TbLineTo(int16_t(x + k), int16_t(std::min<int32_t>(y + 2, strip.bottom)));
+    }
+    TbLineTo(int16_t(x), strip.bottom);
+    TbLineTo(strip.left, strip.bottom);
+    TbLineTo(strip.left, strip.top);
+    TbLineTo(int16_t(x), strip.top);
+    TbClosePoly();
+    TbShowPen();
+    TbOpenRgn();
+    TbFramePoly(polygon);
+    TbCloseRgn(region);
+    TbKillPoly(polygon);
+  }
+  TbRegion* clip = TbNewRgn();
+  TbGetClip(clip);
+  TbSectRgn(region, clip, region);
+  TbDisposeRgn(clip);
+  return region;
+}
+
+// A solid triangle of 4 rows or columns centred in the rectangle (kArrowUp ...).
+void DrawArrowGlyph(const TbRect& r, int16_t direction) {
+  const int32_t h = r.left + (r.right - r.left) / 2, v = r.top + (r.bottom - r.top) / 2;
+  for (int32_t i = 0; i < 4; ++i) {
+    switch (direction) {
+      case kArrowUp: DrawLineBetween(h - 4 + i, v + 1 - i, h + 2 - i, v + 1 - i); break;
+      case kArrowDown: DrawLineBetween(h - 4 + i, v - 2 + i, h + 2 - i, v - 2 + i); break;
+      case kArrowRight: DrawLineBetween(h - 2 + i, v - 4 + i, h - 2 + i, v + 2 - i); break;
+      default: DrawLineBetween(h + 1 - i, v - 4 + i, h + 1 - i, v + 2 - i); break;
+    }
+  }
+}
+
+void DrawScrollButton(VI_Handler& look, const TbRect& Q, int16_t direction, bool enabled) {
+  look.SetBackColorFromTable(kFaceEntry);
+  TbEraseRect(&Q);
+  look.SetForeColorFromTable(kHighlightEntry);
+  DrawPath({{Q.left + 1, Q.bottom - 2}, {Q.left + 1, Q.top + 1}, {Q.right - 2, Q.top + 1}});
+  look.SetForeColorFromTable(kDarkShadowEntry);
+  DrawPath({{Q.left, Q.bottom - 1}, {Q.right - 1, Q.bottom - 1}, {Q.right - 1, Q.top}});
+  look.SetForeColorFromTable(kShadowEntry);
+  DrawPath({{Q.left + 1, Q.bottom - 2}, {Q.right - 2, Q.bottom - 2}, {Q.right - 2, Q.top + 1}});
+  if (enabled) {
+    look.SetForeColorFromTable(kArrowEntry);
+    DrawArrowGlyph(Q, direction);
+    return;
+  }
+  TbRect shifted = Q;
+  TbOffsetRect(&shifted, 1, 1);
+  look.SetForeColorFromTable(kHighlightEntry);
+  DrawArrowGlyph(shifted, direction);
+  look.SetForeColorFromTable(kShadowEntry);
+  DrawArrowGlyph(Q, direction);
+}
+
+void LookColor(VI_Handler& look, int32_t code) {
+  TbRGBColor c;
+  if (look.GetLookColor(code, c)) TbRGBForeColor(&c);
+}
+
+}  // namespace
+
+void VI_Handler_Platinum::LayoutTabs(VIObj& object) {
+  object.data.justification = 0;
+  VI_TabInfoBlock* block = tabs::BlockOf(object);
+  if (!block) return;
+  block->orientation = 0;
+  int16_t fontNumber = 0, size = 0;
+  uint8_t face = 0;
+  TbGetPortText(TbGetPort(), &fontNumber, &size, &face);
+  block->savedTextSize = size;
+  block->option = 0;
+  TbFontInfo font;
+  TbGetFontInfo(&font);
+  const int16_t line = int16_t(std::max<int32_t>(font.ascent + font.descent + font.leading, block->maxIconHeight + 2));
+  const int16_t h = int16_t(line + 8);
+  block->lineHeight = line;
+  block->tabHeight = int16_t(h + 2);
+  const TbRect& B = object.data.bounds;
+  block->stripRect = TbRect{B.top, B.left, int16_t(B.top + h + 2), B.right};
+  block->bodyRect = TbRect{int16_t(B.top + h + 2), B.left, B.bottom, B.right};
+  block->lastVisible = int16_t(block->tabCount - 1);
+  const TbRect& S = block->stripRect;
+  const int32_t u = S.right - S.left;
+  block->LockEntries();
+  int32_t total = tabs::NeededLength(*block, false) - 4;
+  if (block->firstVisible != 0 || u < total + 4) {
+    if (total + 4 < u) {
+      block->firstVisible = 0;
+    } else {
+      if (block->iconCount == block->tabCount) {
+        total = tabs::NeededLength(*block, true) - 4;
+        if (total + 4 < u && block->firstVisible != 0) block->firstVisible = 0;
+      }
+      block->option = 1;
+    }
+  }
+  const int16_t overlap = gSystemVersion10 ? 1 : 0;
+  bool passed = false;
+  int32_t x = S.left + 2;
+  for (int16_t i = block->firstVisible; i < block->tabCount; ++i) {
+    VI_TabEntry& entry = *block->GetTab(i);
+    const int32_t width = tabs::TabWidth(entry, block->option != 0);
+    entry.tabRect = TbRect{S.top, int16_t(x), S.bottom, int16_t(x + width)};
+    x += width - overlap;
+    if (entry.tabRect.right > S.right) {
+      block->lastVisible = i;
+      passed = true;
+      break;
+    }
+  }
+  block->hasArrows = passed || block->firstVisible != 0;
+  if (block->hasArrows) {
+    block->rightArrowRect =
+        TbRect{S.top, int16_t(S.right - kScrollButtonSize), int16_t(S.top + kScrollButtonSize), S.right};
+    block->leftArrowRect = block->rightArrowRect;
+    TbOffsetRect(&block->leftArrowRect, -kScrollButtonSize, 0);
+    for (int16_t i = block->firstVisible; i <= block->lastVisible; ++i)
+      if (block->GetTab(i)->tabRect.right > S.right - kScrollButtonsRoom) {
+        block->lastVisible = i;
+        break;
+      }
+  }
+  block->UnlockEntries();
+  TbTextSize(block->savedTextSize);
+}
+
+void VI_Handler_Platinum::DrawTabControl(VIObj& object) {
+  LayoutTabs(object);
+  VI_TabInfoBlock* block = tabs::BlockOf(object);
+  if (!block || !block->entries) return;
+  tabs::ClipKeeper keeper;
+  SavedPortColors colors;
+  SavePortColors(&colors);
+  block->LockEntries();
+  const TbRect& P = block->bodyRect;
+  if (tabs::IsVisibleTab(*block, block->selected)) {
+    TbRegion* clip = TbNewRgn();
+    TbRegion* tab = TbNewRgn();
+    TbRectRgn(tab, &block->GetTab(block->selected)->tabRect);
+    TbDiffRgn(keeper.kept(), tab, clip);
+    TbSetClip(clip);
+    TbDisposeRgn(tab);
+    TbDisposeRgn(clip);
+  }
+  LookColor(*this, -1);
+  DrawLineBetween(P.left, P.top + 1, P.left, P.bottom - 2);
+  DrawLineBetween(P.left + 1, P.bottom - 1, P.right - 2, P.bottom - 1);
+  DrawLineBetween(P.left + 1, P.top, P.right - 2, P.top);
+  DrawLineBetween(P.right - 1, P.bottom - 2, P.right - 1, P.top + 1);
+  LookColor(*this, -6);
+  DrawPath({{P.left + 1, P.bottom - 2}, {P.left + 1, P.top + 1}, {P.right - 2, P.top + 1}});
+  LookColor(*this, -3);
+  DrawPath({{P.right - 2, P.top + 1}, {P.right - 2, P.bottom - 2}, {P.left + 2, P.bottom - 2}});
+  TbSetClip(keeper.kept());
+  TbRegion* row = PlatinumTabClip(*block);
+  TbFontInfo font;
+  TbGetFontInfo(&font);
+  for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i) {
+    VI_TabEntry& entry = *block->GetTab(i);
+    const TbRect& R = entry.tabRect;
+    TbRect area = R;
+    if (i > 0 && block->GetTab(int16_t(i - 1))->isSelected) area.left = block->GetTab(int16_t(i - 1))->tabRect.right;
+    if (i + 1 < block->tabCount && block->GetTab(int16_t(i + 1))->isSelected)
+      area.right = block->GetTab(int16_t(i + 1))->tabRect.left;
+    TbRegion* clip = TbNewRgn();
+    TbRectRgn(clip, &area);
+    TbSectRgn(clip, row, clip);
+    TbSetClip(clip);
+    TbDisposeRgn(clip);
+    const int32_t s = entry.isSelected ? 1 : 0;
+    if (!s) {
+      BackHex(0xCCCCCC);
+      const TbRect ground{int16_t(R.top + 2), int16_t(R.left + 2), R.bottom, int16_t(R.right - 1)};
+      TbEraseRect(&ground);
+    }
+    LookColor(*this, -1);
+    DrawPath({{R.left, R.bottom + 2 * s}, {R.left, R.top + 2}, {R.left + 2, R.top}, {R.right - 3, R.top},
+              {R.right - 1, R.top + 2}, {R.right - 1, R.bottom + 2 * s}});
+    LookColor(*this, s ? -4 : -5);
+    DrawPath({{R.left + 1, R.bottom + 2 * s}, {R.left + 1, R.top + 2}, {R.left + 2, R.top + 2}, {R.left + 2, R.top + 1},
+              {R.right - 3, R.top + 1}});
+    LookColor(*this, -3);
+    DrawLineBetween(R.right - 2, R.top + 2, R.right - 2, R.bottom + 2 * s);
+    TbRect content = R;
+    TbInsetRect(&content, 4, 4);
+    int16_t labelLeft = content.left;
+    if (entry.icon != 0) {
+      DrawIconRef(entry.icon, content, entry.enabled != 0, entry.enabled == 0);
+      labelLeft = int16_t(content.left + tabs::IconWidth(entry) + 2);
+    }
+    if (!block->option) {
+      SetForeColorFromTable(kLabelEntry);
+      TbTextMode(kTbSrcOr);
+      const int32_t height = content.bottom - content.top;
+      TbMoveTo(labelLeft,
+               int16_t(content.top + font.ascent + (height - font.ascent - font.descent - font.leading) / 2));
+      TbDrawString(entry.label);
+      TbTextMode(kTbSrcCopy);
+    }
+  }
+  TbSetClip(row);
+  if (block->hasArrows && block->lastVisible >= 0) {
+    const TbRect& cut = block->GetTab(block->lastVisible)->tabRect;
+    const int32_t arrowLeft = block->leftArrowRect.left;
+    if (cut.right > arrowLeft - 5) {
+      for (int pass = 0; pass < 2; ++pass) {
+        SetForeColorFromTable(pass == 0 ? kDarkShadowEntry : kShadowEntry);
+        int32_t step = 0;
+        for (int32_t y = cut.top; y < cut.bottom - 4; y += 3, ++step) {
+          const int32_t x = arrowLeft - 6 - pass + tabs::kZigzag[(step + 3) % 4];
+          DrawLineBetween(x, y, x, std::min<int32_t>(y + 1, cut.bottom - 5));
+        }
+      }
+    }
+  }
+  TbDisposeRgn(row);
+  TbSetClip(keeper.kept());
+  block->UnlockEntries();
+  if (block->hasArrows) {
+    DrawScrollButton(*this, block->rightArrowRect, kArrowRight, true);
+    DrawScrollButton(*this, block->leftArrowRect, kArrowLeft, true);
+  }
+  RestorePortColors(colors);
+}
