@@ -7,6 +7,7 @@
 #include "platform/porting/TbShapes.h"
 #include "toolbox/graphics/SystemColorRef.h"
 #include "toolbox/graphics/ToolboxColors.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler_MacOS.h"
@@ -22,30 +23,10 @@ constexpr int16_t kBoxSize = 12;
 constexpr int16_t kTitleIndent = 20;
 constexpr int16_t kPopupArrowPanel = 15;
 
-const uint8_t* Pattern(int which) { return TbStandardPatterns()[which].pat; }
 
 void Fore(const TbRGBColor& c) { TbRGBForeColor(&c); }
 
 void ForeSystem(int32_t index) { SetForeColorRef(GetSystemColorRef(index)); }
-
-// The pen and the port's colours, put back when the scope ends.
-class PenAndColors {
- public:
-  PenAndColors() {
-    TbGetPenState(&fPen);
-    SavePortColors(&fColors);
-  }
-  ~PenAndColors() {
-    TbSetPenState(&fPen);
-    RestorePortColors(fColors);
-  }
-  PenAndColors(const PenAndColors&) = delete;
-  PenAndColors& operator=(const PenAndColors&) = delete;
-
- private:
-  TbPenState fPen{};
-  SavedPortColors fColors{};
-};
 
 // A rounded rectangle painted in the port's back colour.
 void EraseRoundRect(const TbRect& r, int16_t corner) {
@@ -98,7 +79,7 @@ void VI_Handler_MacOS::DrawPushButton(VIObj& object) {
   TbPenNormal();
   TbRect r = object.data.bounds;
   if (object.data.flags & kIObjDefaultRing) {
-    if (!(object.data.flags & kIObjEnabled)) TbPenPat(Pattern(kTbGrayPattern));
+    if (!(object.data.flags & kIObjEnabled)) TbPenPat(StandardPattern(kTbGrayPattern));
     TbPenSize(3, 3);
     TbRect ring = r;
     TbInsetRect(&ring, -4, -4);
@@ -143,21 +124,21 @@ void VI_Handler_MacOS::DrawBoxAndTitle(VIObj& object, bool erase) {
   if (!(object.data.flags & kIObjEnabled)) {
     // Dims what is drawn so far, the title, and leaves the box to come as it is.
     TbPenMode(kTbPatBic);
-    TbPenPat(Pattern(kTbGrayPattern));
+    TbPenPat(StandardPattern(kTbGrayPattern));
     TbPaintRect(&r);
     TbPenMode(kTbPatCopy);
-    TbPenPat(Pattern(kTbBlackPattern));
+    TbPenPat(StandardPattern(kTbBlackPattern));
   }
   const int16_t boxTop = int16_t(r.top + object.height / 2 - kBoxSize / 2);
   TbRect box{boxTop, int16_t(r.left + 4), int16_t(boxTop + kBoxSize), int16_t(r.left + 4 + kBoxSize)};
   const bool radio = object.data.lookKind == kLookRadioButton;
   if (!radio && (object.data.flags & kIObjThreeState) && object.data.value == 2) {
-    TbFillRect(&box, Pattern(kTbGrayPattern));
+    TbFillRect(&box, StandardPattern(kTbGrayPattern));
   } else if (object.data.value != 0) {
     if (radio) {
       TbRect dot = box;
       TbInsetRect(&dot, 3, 3);
-      TbFillOval(&dot, Pattern(kTbBlackPattern));
+      TbFillOval(&dot, StandardPattern(kTbBlackPattern));
     } else {
       DrawLineBetween(box.left, box.top, box.right - 1, box.bottom - 1);
       DrawLineBetween(box.left, box.bottom - 1, box.right - 1, box.top);
@@ -171,9 +152,9 @@ void VI_Handler_MacOS::DrawBoxAndTitle(VIObj& object, bool erase) {
     ResetPortColors();
     TbRect focus{int16_t(r.top + f), titleLeft, int16_t(r.top + f + fontHeight), int16_t(titleLeft + titleWidth)};
     TbInsetRect(&focus, -1, -1);
-    TbPenPat(Pattern(kTbGrayPattern));
+    TbPenPat(StandardPattern(kTbGrayPattern));
     TbFrameRect(&focus);
-    TbPenPat(Pattern(kTbBlackPattern));
+    TbPenPat(StandardPattern(kTbBlackPattern));
   }
 }
 

@@ -2,6 +2,7 @@
 // below, 4 shadowed above, 5 double), rectangles, rounded rectangles, ovals and lines, pressed
 // edges and group boxes. A look number a shape has no drawing for sets notHandled.
 #include <algorithm>
+#include <optional>
 
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPatterns.h"
@@ -9,6 +10,7 @@
 #include "platform/porting/TbShapes.h"
 #include "toolbox/graphics/ToolboxColors.h"
 #include "toolbox/looks/LookColors.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler_MacOS.h"
@@ -29,25 +31,8 @@ constexpr int16_t kJustifyCentre = 11;
 constexpr int16_t kTitleInset = 7;
 constexpr int32_t kWidestTitle = 32763;
 
-const uint8_t* Pattern(int which) { return TbStandardPatterns()[which].pat; }
 
 void Fore(const TbRGBColor& c) { TbRGBForeColor(&c); }
-
-TbRect Outset(const TbRect& r, int16_t by) {
-  return TbRect{int16_t(r.top - by), int16_t(r.left - by), int16_t(r.bottom + by), int16_t(r.right + by)};
-}
-
-// The pen, put back when the scope ends.
-class PenKeeper {
- public:
-  PenKeeper() { TbGetPenState(&fPen); }
-  ~PenKeeper() { TbSetPenState(&fPen); }
-  PenKeeper(const PenKeeper&) = delete;
-  PenKeeper& operator=(const PenKeeper&) = delete;
-
- private:
-  TbPenState fPen{};
-};
 
 // The line an object's rectangle describes: from its top-left to its bottom-right corner, or from
 // bottom-left to top-right when rising.
@@ -69,13 +54,13 @@ LineEnds LineOf(const VIObj& object) {
 }  // namespace
 
 void VI_Handler_MacOS::DrawPlainObject(VIObj& object) {
-  const TbRect C = Outset(object.data.bounds, 1);
+  const TbRect C = GrownRect(object.data.bounds, 1);
   TbPenNormal();
   switch (GetObjectLook(object)) {
     case kPlainLook:
     case kDottedLook: {
       PenKeeper pen;
-      if (object.data.borderStyle == kDottedLook) TbPenPat(Pattern(kTbGrayPattern));
+      if (object.data.borderStyle == kDottedLook) TbPenPat(StandardPattern(kTbGrayPattern));
       TbFrameRect(&C);
       break;
     }
@@ -101,7 +86,7 @@ void VI_Handler_MacOS::DrawPlainObject(VIObj& object) {
     PenKeeper pen;
     TbPenNormal();
     TbForeColor(kTbBlackColor);
-    const TbRect ring = Outset(object.data.bounds, 3);
+    const TbRect ring = GrownRect(object.data.bounds, 3);
     TbFrameRect(&ring);
   }
   ResetPortColors();
@@ -125,7 +110,7 @@ void VI_Handler_MacOS::DrawRectangle(VIObj& object) {
       break;
     case kDoubleLook: {
       if (object.data.lookKind == kLookPlain)
-        C = Outset(C, 3);
+        C = GrownRect(C, 3);
       else
         object.InsetBounds(3, 3);
       TbPenNormal();
@@ -166,9 +151,9 @@ void VI_Handler_MacOS::DrawOval(VIObj& object) {
       if (!ownColor)
         Fore(white ? kRGBWhite : gStandardColors.buttonShadow);
       else if (look == kRaisedLook)
-        TbPenPat(Pattern(half == 0 ? kTbWhitePattern : kTbBlackPattern));
+        TbPenPat(StandardPattern(half == 0 ? kTbWhitePattern : kTbBlackPattern));
       else if (half == 1)
-        TbPenPat(Pattern(kTbWhitePattern));
+        TbPenPat(StandardPattern(kTbWhitePattern));
       TbFrameArc(&r, int16_t(half == 0 ? -135 : 45), 180);
     }
     return;
@@ -189,22 +174,10 @@ void VI_Handler_MacOS::DrawLine(VIObj& object) {
   PenKeeper pen;
   switch (object.data.borderStyle) {
     case kPlainLook:
-    case kDottedLook: {
-      if (object.data.borderStyle == kDottedLook) TbPenPat(Pattern(kTbGrayPattern));
-      TbPenState state;
-      TbGetPenState(&state);
-      // The pen keeps inside the rectangle: a line along an edge is as thick as the pen.
-      const TbRect& r = object.data.bounds;
-      int32_t right = r.right, bottom = r.bottom;
-      if (r.bottom == r.top)
-        bottom = r.top + state.size.v;
-      else if (r.right == r.left)
-        right = r.left + state.size.h;
-      const bool rising = object.data.lineRising != 0;
-      TbMoveTo(r.left, int16_t(rising ? bottom - state.size.v : r.top));
-      TbLineTo(int16_t(right - state.size.h), int16_t(rising ? r.top : bottom - state.size.v));
+    case kDottedLook:
+      if (object.data.borderStyle == kDottedLook) TbPenPat(StandardPattern(kTbGrayPattern));
+      DrawPenSizedLine(object);
       break;
-    }
     case kRaisedLook:
     case kSunkenLook: {
       TbPenNormal();
@@ -233,15 +206,7 @@ void VI_Handler_MacOS::DrawPressedEdge(VIObj& object) {
   ResetPortPen();
   const TbRect& r = object.data.bounds;
   const bool set = object.data.value != 0;
-  TbRegion* clip = TbNewRgn();
-  TbGetClip(clip);
-  const bool visible = TbRectInRgn(&r, clip);
-  TbDisposeRgn(clip);
-  if (set && visible) {
-    TbRect inside = r;
-    TbInsetRect(&inside, 1, 1);
-    TbScrollRect(&inside, 1, 1, nullptr);
-  }
+  ShiftPressedInside(r, set);
   Fore(set ? kRGBBlack : kRGBWhite);
   DrawPath({{r.left, r.bottom - 1}, {r.left, r.top}, {r.right - 1, r.top}});
   Fore(set ? kRGBWhite : kRGBBlack);
@@ -270,17 +235,10 @@ void DrawTitledGroupFrame(VI_Handler& look, VIObj& object, GroupFrame frame) {
     TbHLock(handle);
     titleWidth = TbTextWidth(*handle, 0, int16_t(length));
     titleEnd = x0 + titleWidth;
-    TbRegion* kept = nullptr;
+    std::optional<ClipTo> clip;
     const int16_t j = object.data.justification;
     if (titleWidth > x1 - x0) {
-      kept = TbNewRgn();
-      TbGetClip(kept);
-      TbRegion* narrowed = TbNewRgn();
-      const TbRect area{r.top, int16_t(x0), r.bottom, int16_t(x1)};
-      TbRectRgn(narrowed, &area);
-      TbSectRgn(narrowed, kept, narrowed);
-      TbSetClip(narrowed);
-      TbDisposeRgn(narrowed);
+      clip.emplace(TbRect{r.top, int16_t(x0), r.bottom, int16_t(x1)});
     } else if (j == kJustifyRight) {
       from = x1 - titleWidth;
       titleEnd = x1;
@@ -294,10 +252,7 @@ void DrawTitledGroupFrame(VI_Handler& look, VIObj& object, GroupFrame frame) {
     TbTextMode(kTbSrcOr);
     TbMoveTo(int16_t(from), int16_t(r.top + font.ascent + font.leading));
     TbDrawText(*handle, 0, int16_t(length));
-    if (kept) {
-      TbSetClip(kept);
-      TbDisposeRgn(kept);
-    }
+    clip.reset();
     TbHSetState(handle, state);
   }
   // The gap of the frame etched inside opens where the title area starts, whatever the

@@ -9,6 +9,7 @@
 #include "platform/porting/TbShapes.h"
 #include "toolbox/graphics/ToolboxColors.h"
 #include "toolbox/looks/DimRectServices.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler_MacOS.h"
@@ -103,12 +104,7 @@ void VI_Handler_MacOS::DrawDial(VIObj& object) {
   VI_ThermoRulerInfo info(object);
   PrepareInfo(info);
   const TbRect B = info.bounds;
-  TbRegion* kept = TbNewRgn();
-  TbGetClip(kept);
-  TbRegion* clip = TbNewRgn();
-  TbRectRgn(clip, &B);
-  TbSectRgn(clip, kept, clip);
-  TbSetClip(clip);
+  ClipTo clip(B);
   const TbRect D{B.top, B.left, int16_t(2 * B.bottom - B.top), B.right};
   const double range = info.maximum - info.minimum;
   const int16_t c =
@@ -122,9 +118,6 @@ void VI_Handler_MacOS::DrawDial(VIObj& object) {
   TbFrameArc(&D, -90, 180);
   DrawLineBetween(B.left, B.bottom - 1, B.right - 1, B.bottom - 1);
   if (!(object.data.flags & kIObjEnabled)) DimRect(B);
-  TbSetClip(kept);
-  TbDisposeRgn(clip);
-  TbDisposeRgn(kept);
 }
 
 void VI_Handler_MacOS::DrawButtonGrid(VIObj& object) {

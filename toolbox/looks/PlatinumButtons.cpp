@@ -2,6 +2,7 @@
 // icons 880 to 897, group boxes, pop-up menus and drop-down lists, combo boxes, and button grids
 // with their cells. Colours are written as the greys they are (#DDDDDD the face).
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/porting/TbMemory.h"
@@ -12,6 +13,7 @@
 #include "toolbox/graphics/ColorIconPlotting.h"
 #include "toolbox/graphics/DialogIconServices.h"
 #include "toolbox/graphics/ToolboxColors.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/RunningFormServices.h"
 #include "toolbox/looks/VIObj.h"
@@ -33,69 +35,8 @@ struct GlyphIcons {
 constexpr GlyphIcons kRadioIcons{893, 894, 892, 883, 881, 885, 882, 880, 884};
 constexpr GlyphIcons kCheckIcons{896, 897, 895, 889, 887, 891, 888, 886, 890};
 
-const uint8_t* Pattern(int which) { return TbStandardPatterns()[which].pat; }
-
-TbRGBColor Hex(uint32_t rgb) {
-  return TbRGBColor{uint16_t(((rgb >> 16) & 0xFF) * 257), uint16_t(((rgb >> 8) & 0xFF) * 257),
-                    uint16_t((rgb & 0xFF) * 257)};
-}
-
-void ForeHex(uint32_t rgb) {
-  const TbRGBColor c = Hex(rgb);
-  TbRGBForeColor(&c);
-}
-
-void BackHex(uint32_t rgb) {
-  const TbRGBColor c = Hex(rgb);
-  TbRGBBackColor(&c);
-}
 
 void Point(int32_t h, int32_t v) { DrawLineBetween(h, v, h, v); }
-
-TbRect Grown(const TbRect& r, int16_t by) {
-  return TbRect{int16_t(r.top - by), int16_t(r.left - by), int16_t(r.bottom + by), int16_t(r.right + by)};
-}
-
-// The pen and the port's colours, put back when the scope ends.
-class Kept {
- public:
-  Kept() {
-    TbGetPenState(&fPen);
-    SavePortColors(&fColors);
-  }
-  ~Kept() {
-    TbSetPenState(&fPen);
-    RestorePortColors(fColors);
-  }
-  Kept(const Kept&) = delete;
-  Kept& operator=(const Kept&) = delete;
-
- private:
-  TbPenState fPen{};
-  SavedPortColors fColors{};
-};
-
-// The clip narrowed to the rectangle, put back when the scope ends.
-class ClipTo {
- public:
-  explicit ClipTo(const TbRect& r) : fKept(TbNewRgn()) {
-    TbGetClip(fKept);
-    TbRegion* clip = TbNewRgn();
-    TbRectRgn(clip, &r);
-    TbSectRgn(clip, fKept, clip);
-    TbSetClip(clip);
-    TbDisposeRgn(clip);
-  }
-  ~ClipTo() {
-    TbSetClip(fKept);
-    TbDisposeRgn(fKept);
-  }
-  ClipTo(const ClipTo&) = delete;
-  ClipTo& operator=(const ClipTo&) = delete;
-
- private:
-  TbRegion* fKept;
-};
 
 void DrawIconResource(const TbRect& r, int16_t number) {
   TbHandle data = LoadDialogIcon(number);
@@ -107,7 +48,7 @@ void DrawIconResource(const TbRect& r, int16_t number) {
 }
 
 void DrawDefaultRing(const TbRect& r, bool enabled) {
-  const TbRect G = Grown(r, 3);
+  const TbRect G = GrownRect(r, 3);
   const int32_t T = G.top, L = G.left, B = G.bottom, Rt = G.right;
   if (!enabled) {
     ForeHex(0xBBBBBB);
@@ -146,9 +87,9 @@ void DrawButtonFace(const TbRect& r, int32_t state) {
     ForeHex(face);
     BackHex(face);
   }
-  TbRect inside = Grown(r, -2);
+  TbRect inside = GrownRect(r, -2);
   TbEraseRect(&inside);
-  const TbRect R1 = Grown(r, -1);
+  const TbRect R1 = GrownRect(r, -1);
   const int32_t l1 = R1.left, t1 = R1.top, r1 = R1.right, b1 = R1.bottom;
   DrawLineBetween(l1, b1 - 2, l1, t1 + 1);
   DrawLineBetween(l1 + 1, t1, r1 - 2, t1);
@@ -219,7 +160,7 @@ int16_t GlyphIcon(const VIObj& object, bool radio) {
 // The gap between the pop-up's arrows and its title, the relief of its button, by state.
 void DrawPopupButton(const TbRect& R, bool enabled, bool pressed) {
   const int32_t l = R.left, t = R.top, r = R.right, b = R.bottom;
-  TbRect inside = Grown(R, -1);
+  TbRect inside = GrownRect(R, -1);
   ForeHex(pressed && enabled ? 0x666666 : 0xDDDDDD);
   TbPaintRect(&inside);
   if (enabled)
@@ -299,7 +240,7 @@ std::vector<int32_t> GridBoundaries(int32_t from, int32_t to, int32_t count) {
 }  // namespace
 
 void VI_Handler_Platinum::DrawPushButton(VIObj& object) {
-  Kept kept;
+  PenAndColors kept;
   TbPenNormal();
   const TbRect& R = object.data.bounds;
   const bool enabled = (object.data.flags & kIObjEnabled) != 0;
@@ -314,7 +255,7 @@ void VI_Handler_Platinum::DrawPushButton(VIObj& object) {
   ApplyObjectColors(object);
   const int16_t length = object.GetTitleLength();
   if (length > 0) {
-    Kept titleColors;
+    PenAndColors titleColors;
     TbFontInfo font;
     TbGetFontInfo(&font);
     const int32_t w = TbTextWidth(object.data.title + 1, 0, length);
@@ -327,25 +268,13 @@ void VI_Handler_Platinum::DrawPushButton(VIObj& object) {
       if (!enabled) ForeHex(0x999999);
     }
     const bool cramped = w >= width - 4 || height - 4 < font.ascent + font.descent;
-    const TbRect inside = Grown(R, -4);
-    TbRegion* keptClip = nullptr;
-    if (cramped) {
-      keptClip = TbNewRgn();
-      TbGetClip(keptClip);
-      TbRegion* clip = TbNewRgn();
-      TbRectRgn(clip, &inside);
-      TbSectRgn(clip, keptClip, clip);
-      TbSetClip(clip);
-      TbDisposeRgn(clip);
-    }
+    const TbRect inside = GrownRect(R, -4);
+    std::optional<ClipTo> clip;
+    if (cramped) clip.emplace(inside);
     TbTextMode(kTbSrcOr);
     TbMoveTo(int16_t(R.left + (width - w) / 2),
              int16_t(R.top + font.ascent + (height - (font.ascent + font.descent + font.leading)) / 2));
     TbDrawText(object.data.title + 1, 0, length);
-    if (keptClip) {
-      TbSetClip(keptClip);
-      TbDisposeRgn(keptClip);
-    }
   }
   if (!enabled) return;
   if (state == kHiliteNormal || state == kHilitePressedOutside)
@@ -355,7 +284,7 @@ void VI_Handler_Platinum::DrawPushButton(VIObj& object) {
 }
 
 void VI_Handler_Platinum::DrawCheckBox(VIObj& object) {
-  Kept kept;
+  PenAndColors kept;
   const TbRect& r = object.data.bounds;
   const bool radio = object.data.lookKind == kLookRadioButton;
   const int16_t top = int16_t(r.top + (r.bottom - r.top) / 2 - kGlyphSize / 2);
@@ -395,10 +324,10 @@ void VI_Handler_Platinum::DrawCheckBox(VIObj& object) {
   }
   if (object.data.flags & kIObjFocus) {
     ResetPortColors();
-    const TbRect ring = Grown(box, 1);
-    TbPenPat(Pattern(kTbGrayPattern));
+    const TbRect ring = GrownRect(box, 1);
+    TbPenPat(StandardPattern(kTbGrayPattern));
     TbFrameRect(&ring);
-    TbPenPat(Pattern(kTbBlackPattern));
+    TbPenPat(StandardPattern(kTbBlackPattern));
   }
 }
 
@@ -408,7 +337,7 @@ void VI_Handler_Platinum::DrawGroupBox(VIObj& object) {
 
 void VI_Handler_Platinum::DrawPopupMenu(VIObj& object) {
   if (DrawHiddenPopupMarker(object)) return;
-  Kept kept;
+  PenAndColors kept;
   TbPenNormal();
   const TbRect& R = object.data.bounds;
   const bool enabled = (object.data.flags & kIObjEnabled) != 0, pressed = object.hiliteState == kHilitePressed;
@@ -433,7 +362,7 @@ void VI_Handler_Platinum::DrawComboBox(VIObj& object) {
     DrawPopupMenu(object);
     return;
   }
-  Kept kept;
+  PenAndColors kept;
   TbPenNormal();
   const TbRect& R = object.data.bounds;
   const bool enabled = (object.data.flags & kIObjEnabled) != 0, pressed = object.hiliteState == kHilitePressed;
@@ -441,13 +370,13 @@ void VI_Handler_Platinum::DrawComboBox(VIObj& object) {
   button.left = int16_t(R.right - 23);
   DrawPopupButton(button, enabled, pressed);
   DrawPopupArrows(button, enabled, pressed);
-  TbRect E = Grown(R, -2);
+  TbRect E = GrownRect(R, -2);
   E.right = int16_t(E.right - 27);
   TbForeColor(kTbBlackColor);
-  TbRect frame = Grown(E, 1);
+  TbRect frame = GrownRect(E, 1);
   TbFrameRect(&frame);
   if (!(object.data.flags & kIObjFocus)) {
-    frame = Grown(frame, 1);
+    frame = GrownRect(frame, 1);
     DrawPlatinumBorder(&frame, 4, 0);
   }
   SetBackColorFromTable(kFieldEntry);

@@ -8,6 +8,7 @@
 #include "platform/porting/TbRegion.h"
 #include "platform/porting/TbShapes.h"
 #include "toolbox/graphics/ToolboxColors.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler_Platinum.h"
@@ -19,38 +20,8 @@ enum : int16_t { kPlainLook = 1, kDottedLook = 2, kRaisedLook = 3, kSunkenLook =
 
 constexpr int16_t kFocusAccent = 9;
 
-const uint8_t* Pattern(int which) { return TbStandardPatterns()[which].pat; }
-
-void ForeHex(uint32_t rgb) {
-  const TbRGBColor c{uint16_t(((rgb >> 16) & 0xFF) * 257), uint16_t(((rgb >> 8) & 0xFF) * 257),
-                     uint16_t((rgb & 0xFF) * 257)};
-  TbRGBForeColor(&c);
-}
 
 void Fore(const TbRGBColor& c) { TbRGBForeColor(&c); }
-
-TbRect Grown(const TbRect& r, int16_t by) {
-  return TbRect{int16_t(r.top - by), int16_t(r.left - by), int16_t(r.bottom + by), int16_t(r.right + by)};
-}
-
-// The pen and the port's colours, put back when the scope ends.
-class Kept {
- public:
-  Kept() {
-    TbGetPenState(&fPen);
-    SavePortColors(&fColors);
-  }
-  ~Kept() {
-    TbSetPenState(&fPen);
-    RestorePortColors(fColors);
-  }
-  Kept(const Kept&) = delete;
-  Kept& operator=(const Kept&) = delete;
-
- private:
-  TbPenState fPen{};
-  SavedPortColors fColors{};
-};
 
 // The raised or sunken one-pixel relief: light top and left, dark bottom and right.
 void Relief(const TbRect& r, uint32_t topLeft, uint32_t bottomRight) {
@@ -60,21 +31,6 @@ void Relief(const TbRect& r, uint32_t topLeft, uint32_t bottomRight) {
   ForeHex(bottomRight);
   DrawLineBetween(r.left + 1, r.bottom - 1, r.right - 1, r.bottom - 1);
   DrawLineBetween(r.right - 1, r.bottom - 1, r.right - 1, r.top + 1);
-}
-
-// The line an object's rectangle describes, as the pen-size rule draws it.
-void DrawPenSizedLine(const VIObj& object) {
-  TbPenState state;
-  TbGetPenState(&state);
-  const TbRect& r = object.data.bounds;
-  int32_t right = r.right, bottom = r.bottom;
-  if (r.bottom == r.top)
-    bottom = r.top + state.size.v;
-  else if (r.right == r.left)
-    right = r.left + state.size.h;
-  const bool rising = object.data.lineRising != 0;
-  TbMoveTo(r.left, int16_t(rising ? bottom - state.size.v : r.top));
-  TbLineTo(int16_t(right - state.size.h), int16_t(rising ? r.top : bottom - state.size.v));
 }
 
 }  // namespace
@@ -87,14 +43,14 @@ void VI_Handler_Platinum::FrameCutCornerRect(const TbRect* rect, int16_t corner,
 }
 
 void DrawPlatinumBorder(const TbRect* rect, int16_t style, int16_t) {
-  Kept kept;
+  PenAndColors kept;
   switch (style) {
     case kPlainLook:
     case kFrameLook:
       TbFrameRect(rect);
       break;
     case kDottedLook:
-      TbPenPat(Pattern(kTbGrayPattern));
+      TbPenPat(StandardPattern(kTbGrayPattern));
       TbFrameRect(rect);
       break;
     case kRaisedLook:
@@ -110,10 +66,10 @@ void DrawPlatinumBorder(const TbRect* rect, int16_t style, int16_t) {
       ForeHex(0x999999);
       TbFrameRect(rect);
       ForeHex(0xEEEEEE);
-      TbRect grown = Grown(*rect, 2);
+      TbRect grown = GrownRect(*rect, 2);
       TbFrameRect(&grown);
       ForeHex(0xFFFFFF);
-      grown = Grown(*rect, 3);
+      grown = GrownRect(*rect, 3);
       TbFrameRect(&grown);
       break;
     }
@@ -132,10 +88,10 @@ void DrawPlatinumRidge(const TbRect* rect, int32_t colorNumber) {
     dark2 = PlatinumSetColor(colorNumber, 0, 0xAAAA);
   }
   const int32_t l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
-  Kept kept;
+  PenAndColors kept;
   Fore(face);
   TbPenSize(2, 2);
-  TbRect inside = Grown(*rect, -1);
+  TbRect inside = GrownRect(*rect, -1);
   TbFrameRect(&inside);
   TbPenSize(1, 1);
   Fore(light);
@@ -160,7 +116,7 @@ void VI_Handler_Platinum::DrawPlaceholder(VIObj& object) {
 }
 
 void VI_Handler_Platinum::DrawPlainObject(VIObj& object) {
-  Kept kept;
+  PenAndColors kept;
   TbPenNormal();
   TbForeColor(kTbBlackColor);
   const int16_t s = GetObjectLook(object), o = object.data.borderStyle;
@@ -169,35 +125,35 @@ void VI_Handler_Platinum::DrawPlainObject(VIObj& object) {
   const bool focused = (object.data.flags & kIObjFocus) != 0;
   TbRect c = object.data.bounds;
   if ((s == kRaisedLook || s == kSunkenLook) && entry) {
-    c = Grown(c, 1);
+    c = GrownRect(c, 1);
     TbFrameRect(&c);
-    c = Grown(c, 1);
+    c = GrownRect(c, 1);
     if (!focused) DrawPlatinumBorder(&c, o, 0);
   } else if (s == kRaisedLook) {
-    c = Grown(c, 2);
+    c = GrownRect(c, 2);
     c.top = int16_t(c.top - 1);
     c.left = int16_t(c.left - 1);
     DrawPlatinumBorder(&c, o, 0);
   } else if (s == kSunkenLook && type == 1) {
-    c = Grown(c, 1);
+    c = GrownRect(c, 1);
     ForeHex(0x555555);
     TbFrameRect(&c);
-    c = Grown(c, 1);
+    c = GrownRect(c, 1);
     DrawPlatinumBorder(&c, o, 0);
   } else if (s == kSunkenLook) {
-    c = Grown(c, 2);
+    c = GrownRect(c, 2);
     c.bottom = int16_t(c.bottom + 1);
     c.right = int16_t(c.right + 1);
     DrawPlatinumBorder(&c, o, 0);
   } else if (s == kPlainLook || s == kDottedLook || s == kDoubleLook) {
-    c = Grown(c, 1);
+    c = GrownRect(c, 1);
     DrawPlatinumBorder(&c, o, 0);
   }
   if (focused && (type == 0 || type == 23 || type == kNoObjectType)) {
     TbRGBColor accent;
     GetPlatinumAccent(kFocusAccent, &accent);
     Fore(accent);
-    c = Grown(c, int16_t(o < kRaisedLook || o > kDoubleLook ? 2 : 1));
+    c = GrownRect(c, int16_t(o < kRaisedLook || o > kDoubleLook ? 2 : 1));
     if (o == kDoubleLook)
       TbPenSize(1, 1);
     else
@@ -209,10 +165,10 @@ void VI_Handler_Platinum::DrawPlainObject(VIObj& object) {
 void VI_Handler_Platinum::DrawRectangle(VIObj& object) {
   const int16_t style = object.data.borderStyle;
   if (style == kRaisedLook || style == kSunkenLook) {
-    Kept kept;
+    PenAndColors kept;
     DrawPlatinumBorder(&object.data.bounds, style, 0);
   } else if (style == kDoubleLook) {
-    Kept kept;
+    PenAndColors kept;
     DrawPlatinumRidge(&object.data.bounds, object.data.foreColor);
   } else {
     TbFrameRect(&object.data.bounds);
@@ -226,7 +182,7 @@ void VI_Handler_Platinum::DrawRoundRect(VIObj& object) {
     object.data.notHandled = 1;
     return;
   }
-  Kept kept;
+  PenAndColors kept;
   TbPenNormal();
   TbRect r = object.data.bounds;
   TbForeColor(kTbWhiteColor);
@@ -244,7 +200,7 @@ void VI_Handler_Platinum::DrawRoundRect(VIObj& object) {
 void VI_Handler_Platinum::DrawOval(VIObj& object) {
   const int16_t style = object.data.borderStyle;
   TbRect r = object.data.bounds;
-  Kept kept;
+  PenAndColors kept;
   switch (style) {
     case kPlainLook:
     case kDottedLook:
@@ -259,7 +215,7 @@ void VI_Handler_Platinum::DrawOval(VIObj& object) {
         if (!ownColor)
           ForeHex(lit ? 0xFFFFFF : 0x666666);
         else
-          TbPenPat(Pattern(lit ? kTbWhitePattern : kTbBlackPattern));
+          TbPenPat(StandardPattern(lit ? kTbWhitePattern : kTbBlackPattern));
         TbFrameArc(&r, int16_t(half == 0 ? -135 : 45), 180);
       }
       break;
@@ -288,10 +244,10 @@ void VI_Handler_Platinum::DrawLine(VIObj& object) {
   const TbRect& r = object.data.bounds;
   const bool horizontal = r.bottom == r.top, vertical = r.right == r.left && !horizontal;
   const int32_t l = r.left, t = r.top, rt = r.right, b = r.bottom;
-  Kept kept;
+  PenAndColors kept;
   switch (object.data.borderStyle) {
     case kDottedLook:
-      TbPenPat(Pattern(kTbGrayPattern));
+      TbPenPat(StandardPattern(kTbGrayPattern));
       DrawPenSizedLine(object);
       break;
     case kPlainLook:
@@ -357,20 +313,13 @@ void VI_Handler_Platinum::DrawSplitter(VIObj& object) {
 void VI_Handler_Platinum::DrawPressedEdge(VIObj& object) {
   ResetPortPen();
   const TbRect& r = object.data.bounds;
-  TbRegion* clip = TbNewRgn();
-  TbGetClip(clip);
-  const bool visible = TbRectInRgn(&r, clip);
-  TbDisposeRgn(clip);
-  if (object.data.value != 0 && visible) {
-    TbRect inside = Grown(r, -1);
-    TbScrollRect(&inside, 1, 1, nullptr);
-  }
+  ShiftPressedInside(r, object.data.value != 0);
   ForeHex(0x666666);
   DrawLineBetween(r.left, r.top, r.right - 1, r.top);
   DrawLineBetween(r.left, r.top, r.left, r.bottom - 1);
   TbForeColor(kTbBlackColor);
   DrawPath({{r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left + 1, r.bottom - 1}});
-  const TbRect in = Grown(r, -1);
+  const TbRect in = GrownRect(r, -1);
   if (object.data.value == 0 || object.data.value == 2) {
     Relief(in, 0xFFFFFF, 0x999999);
   } else {

@@ -12,6 +12,7 @@
 #include "toolbox/graphics/ToolboxColors.h"
 #include "toolbox/looks/DimRectServices.h"
 #include "toolbox/looks/LookLanguageServices.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler_Platinum.h"
@@ -23,44 +24,10 @@ constexpr int32_t kTrackHeight = 14;
 constexpr int32_t kGrooveThickness = 7;
 constexpr double kPi = 3.14159265358979323846;
 
-const uint8_t* Pattern(int which) { return TbStandardPatterns()[which].pat; }
-
-TbRGBColor Hex(uint32_t rgb) {
-  return TbRGBColor{uint16_t(((rgb >> 16) & 0xFF) * 257), uint16_t(((rgb >> 8) & 0xFF) * 257),
-                    uint16_t((rgb & 0xFF) * 257)};
-}
-
-void ForeHex(uint32_t rgb) {
-  const TbRGBColor c = Hex(rgb);
-  TbRGBForeColor(&c);
-}
 
 void Fore(const TbRGBColor& c) { TbRGBForeColor(&c); }
 
 void Point(int32_t h, int32_t v) { DrawLineBetween(h, v, h, v); }
-
-TbRect Grown(const TbRect& r, int16_t by) {
-  return TbRect{int16_t(r.top - by), int16_t(r.left - by), int16_t(r.bottom + by), int16_t(r.right + by)};
-}
-
-// The pen and the port's colours, put back when the scope ends.
-class Kept {
- public:
-  Kept() {
-    TbGetPenState(&fPen);
-    SavePortColors(&fColors);
-  }
-  ~Kept() {
-    TbSetPenState(&fPen);
-    RestorePortColors(fColors);
-  }
-  Kept(const Kept&) = delete;
-  Kept& operator=(const Kept&) = delete;
-
- private:
-  TbPenState fPen{};
-  SavedPortColors fColors{};
-};
 
 bool HasScale(const VI_ThermoRulerInfo& info) { return info.showGraduation || info.showLabels; }
 
@@ -163,20 +130,20 @@ void DrawThermometerBody(const VIObj& object, const VI_ThermoRulerInfo& info) {
   GaugeFill(object, info, T, &fill, &rest);
   const bool horizontal = info.vertical == 0;
   if (!(object.data.flags & kIObjEnabled)) {
-    TbRect r = Grown(T, -2);
+    TbRect r = GrownRect(T, -2);
     TbForeColor(kTbWhiteColor);
     TbFrameRect(&r);
-    r = Grown(r, -1);
+    r = GrownRect(r, -1);
     ForeHex(0x555555);
     TbFrameRect(&r);
-    r = Grown(r, -1);
+    r = GrownRect(r, -1);
     ForeHex(0xCCCCCC);
     TbPaintRect(&r);
     if (fill.right > fill.left && fill.bottom > fill.top) {
-      TbRect f = Grown(fill, -1);
+      TbRect f = GrownRect(fill, -1);
       ForeHex(0x555555);
       TbFrameRect(&f);
-      f = Grown(f, -1);
+      f = GrownRect(f, -1);
       Fore(SetColor(object, 6, 0xAAAA));
       TbPaintRect(&f);
     }
@@ -186,7 +153,7 @@ void DrawThermometerBody(const VIObj& object, const VI_ThermoRulerInfo& info) {
   DrawPath({{T.left, T.bottom - 2}, {T.left, T.top}, {T.right - 2, T.top}});
   TbForeColor(kTbWhiteColor);
   DrawPath({{T.right - 1, T.top + 1}, {T.right - 1, T.bottom - 1}, {T.left + 1, T.bottom - 1}});
-  TbRect inside = Grown(T, -1);
+  TbRect inside = GrownRect(T, -1);
   TbForeColor(kTbBlackColor);
   TbFrameRect(&inside);
   // The rest of the track inside the black frame: a sunken well.
@@ -314,9 +281,9 @@ void DrawRulerGroove(const VIObj& object, const VI_ThermoRulerInfo& info) {
     TbForeColor(kTbBlackColor);
   else
     ForeHex(0x777777);
-  TbRect outline = Grown(G, -1);
+  TbRect outline = GrownRect(G, -1);
   VI_Handler_Platinum::FrameCutCornerRect(&outline, 5, 0);
-  TbRect inside = Grown(G, -2);
+  TbRect inside = GrownRect(G, -2);
   ForeHex(enabled ? 0xAAAAAA : 0xBBBBBB);
   TbPaintRect(&inside);
 }
@@ -347,7 +314,7 @@ void DottedLine(TbPoint from, TbPoint to, const TbRGBColor& dots, const TbRGBCol
   Fore(dots);
   TbRGBBackColor(&ground);
   DrawLineBetween(from.h, from.v, to.h, to.v);
-  TbPenPat(Pattern(kTbBlackPattern));
+  TbPenPat(StandardPattern(kTbBlackPattern));
 }
 
 // A grip row at offset `row` down a block thumb, from `from` to `to` along it; turned for a
@@ -376,7 +343,7 @@ void DrawRulerThumb(const VIObj& object, VI_ThermoRulerInfo& info) {
     else
       Fore(c9);
     VI_Handler_Platinum::FrameCutCornerRect(&H, 5, 0);
-    TbRect inside = Grown(H, -1);
+    TbRect inside = GrownRect(H, -1);
     if (enabled)
       Fore(c6);
     else
@@ -455,7 +422,7 @@ TbPoint DialPoint(const TbRect& D, int32_t degrees) {
 void VI_Handler_Platinum::DrawThermometer(VIObj& object) {
   VI_ThermoRulerInfo info(object);
   if (info.IsHidden()) return;
-  Kept kept;
+  PenAndColors kept;
   TbPenNormal();
   DrawThermometerBody(object, info);
   DrawScale(*this, object, info, 2);
@@ -464,23 +431,31 @@ void VI_Handler_Platinum::DrawThermometer(VIObj& object) {
 void VI_Handler_Platinum::DrawRuler(VIObj& object) {
   VI_ThermoRulerInfo info(object);
   if (info.IsHidden()) return;
-  Kept kept;
+  PenAndColors kept;
   TbPenNormal();
   DrawRulerGroove(object, info);
   DrawRulerThumb(object, info);
   DrawScale(*this, object, info, 8);
 }
 
+namespace {
+void DrawDialFace(const VIObj& object, const VI_ThermoRulerInfo& info, const TbRect& B);
+}  // namespace
+
 void VI_Handler_Platinum::DrawDial(VIObj& object) {
   VI_ThermoRulerInfo info(object);
   const TbRect& B = object.data.bounds;
-  Kept kept;
-  TbRegion* keptClip = TbNewRgn();
-  TbGetClip(keptClip);
-  TbRegion* clip = TbNewRgn();
-  TbRectRgn(clip, &B);
-  TbSectRgn(clip, keptClip, clip);
-  TbSetClip(clip);
+  {
+    PenAndColors kept;
+    ClipTo clip(B);
+    DrawDialFace(object, info, B);
+  }
+  if (!(object.data.flags & kIObjEnabled)) DimRect(B);
+}
+
+namespace {
+
+void DrawDialFace(const VIObj& object, const VI_ThermoRulerInfo& info, const TbRect& B) {
   const TbRect D{B.top, B.left, int16_t(2 * B.bottom - B.top), B.right};
   const double range = info.maximum - info.minimum;
   const int16_t d =
@@ -533,8 +508,6 @@ void VI_Handler_Platinum::DrawDial(VIObj& object) {
     Fore(c7);
     DrawLineBetween(B.left + 2, B.bottom - 3, d == 180 ? B.right - 3 : footH - 2, B.bottom - 3);
   }
-  TbSetClip(keptClip);
-  TbDisposeRgn(clip);
-  TbDisposeRgn(keptClip);
-  if (!(object.data.flags & kIObjEnabled)) DimRect(B);
 }
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "platform/porting/TbShapes.h"
 #include "toolbox/graphics/ToolboxColors.h"
 #include "toolbox/looks/IconRefServices.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/StartUpFlags.h"
 #include "toolbox/looks/TabLayout.h"
@@ -24,18 +25,6 @@ constexpr int32_t kHighlightEntry = 20;
 constexpr int32_t kShadowEntry = 21;
 constexpr int32_t kDarkShadowEntry = 22;
 constexpr int32_t kArrowEntry = 10;
-
-void ForeHex(uint32_t rgb) {
-  const TbRGBColor c{uint16_t(((rgb >> 16) & 0xFF) * 257), uint16_t(((rgb >> 8) & 0xFF) * 257),
-                     uint16_t((rgb & 0xFF) * 257)};
-  TbRGBForeColor(&c);
-}
-
-void BackHex(uint32_t rgb) {
-  const TbRGBColor c{uint16_t(((rgb >> 16) & 0xFF) * 257), uint16_t(((rgb >> 8) & 0xFF) * 257),
-                     uint16_t((rgb & 0xFF) * 257)};
-  TbRGBBackColor(&c);
-}
 
 // The region the tabs draw into: the strip with the current tab, or, overflowing, the strip cut by
 // a zigzag before the scroll buttons; within the port's clip. The caller's.

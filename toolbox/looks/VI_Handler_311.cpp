@@ -1,6 +1,7 @@
 #include "toolbox/looks/VI_Handler_311.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/porting/TbPatterns.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -9,6 +10,7 @@
 #include "toolbox/graphics/SystemColorRef.h"
 #include "toolbox/graphics/ToolboxColors.h"
 #include "toolbox/looks/DimRectServices.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler_2000.h"
@@ -24,58 +26,14 @@ constexpr int16_t kButtonCorner = 4;
 constexpr int16_t kHorizontalSliderIcon = 818;
 constexpr int16_t kVerticalSliderIcon = 820;
 
-const uint8_t* Pattern(int which) { return TbStandardPatterns()[which].pat; }
 
 void Fore(const TbRGBColor& c) { TbRGBForeColor(&c); }
-
-void ForeSystem(int32_t index) { SetForeColorRef(GetSystemColorRef(index)); }
 
 TbRGBColor SystemColor(int32_t index) {
   TbRGBColor c;
   ColorRefToRGB(GetSystemColorRef(index), &c);
   return c;
 }
-
-// The pen and the port's colours, put back when the scope ends.
-class PenAndColors {
- public:
-  PenAndColors() {
-    TbGetPenState(&fPen);
-    SavePortColors(&fColors);
-  }
-  ~PenAndColors() {
-    TbSetPenState(&fPen);
-    RestorePortColors(fColors);
-  }
-  PenAndColors(const PenAndColors&) = delete;
-  PenAndColors& operator=(const PenAndColors&) = delete;
-
- private:
-  TbPenState fPen{};
-  SavedPortColors fColors{};
-};
-
-// The clip narrowed to the rectangle, put back when the scope ends.
-class ClipTo {
- public:
-  explicit ClipTo(const TbRect& r) : fKept(TbNewRgn()) {
-    TbGetClip(fKept);
-    TbRegion* clip = TbNewRgn();
-    TbRectRgn(clip, &r);
-    TbSectRgn(clip, fKept, clip);
-    TbSetClip(clip);
-    TbDisposeRgn(clip);
-  }
-  ~ClipTo() {
-    TbSetClip(fKept);
-    TbDisposeRgn(fKept);
-  }
-  ClipTo(const ClipTo&) = delete;
-  ClipTo& operator=(const ClipTo&) = delete;
-
- private:
-  TbRegion* fKept;
-};
 
 // The fill colour of dials and thermometers: the system's highlight unless the object has its own.
 void SetFillColor(const VIObj& object) {
@@ -142,10 +100,10 @@ void VI_Handler_311::DrawPushButton(VIObj& object) {
   if (object.data.flags & kIObjFocus) {
     TbRect focus = r;
     TbInsetRect(&focus, 3, 3);
-    TbPenPat(Pattern(kTbGrayPattern));
+    TbPenPat(StandardPattern(kTbGrayPattern));
     Fore(frame);
     TbFrameRect(&focus);
-    TbPenPat(Pattern(kTbBlackPattern));
+    TbPenPat(StandardPattern(kTbBlackPattern));
   }
   TbForeColor(kTbBlackColor);
   DrawButtonTitle(r, object.hiliteState, !(object.data.flags & kIObjEnabled), object.data.title);
@@ -164,16 +122,8 @@ void VI_Handler_311::DrawButtonTitle(const TbRect& r, int32_t hiliteState, bool 
   const int16_t cut = pressed ? 2 : 3;
   const TbRect area{int16_t(r.top + 3), int16_t(r.left + 3), int16_t(r.bottom - cut), int16_t(r.right - cut)};
   const bool clipped = width > area.right - area.left || font.ascent + font.descent > area.bottom - area.top;
-  TbRegion* keptClip = nullptr;
-  if (clipped) {
-    keptClip = TbNewRgn();
-    TbGetClip(keptClip);
-    TbRegion* clip = TbNewRgn();
-    TbRectRgn(clip, &area);
-    TbSectRgn(clip, keptClip, clip);
-    TbSetClip(clip);
-    TbDisposeRgn(clip);
-  }
+  std::optional<ClipTo> clip;
+  if (clipped) clip.emplace(area);
   if (pressed) {
     TbRGBBackColor(&gStandardColors.buttonFace);
     ++x;
@@ -188,10 +138,6 @@ void VI_Handler_311::DrawButtonTitle(const TbRect& r, int32_t hiliteState, bool 
   TbTextMode(kTbSrcOr);
   TbMoveTo(int16_t(x), int16_t(y));
   TbDrawString(title);
-  if (keptClip) {
-    TbSetClip(keptClip);
-    TbDisposeRgn(keptClip);
-  }
 }
 
 void DrawSmallDownArrow(const TbRect& rect, bool enabled) {
@@ -302,7 +248,7 @@ void VI_Handler_311::DrawRuler(VIObj& object) {
                                           int16_t(B.left + 8)}
                                  : TbRect{int16_t(B.top + 6), int16_t(B.left + 2), int16_t(B.top + 8),
                                           int16_t(B.right - 2)};
-  TbFillRect(&inside, Pattern(kTbBlackPattern));
+  TbFillRect(&inside, StandardPattern(kTbBlackPattern));
   info.SetThumbSize(thumbWidth, thumbHeight);
   const int32_t free = vertical ? (B.bottom - B.top) - thumbHeight : (B.right - B.left) - thumbWidth;
   const int32_t along = int32_t(std::max(0.0, info.GetFraction()) * std::max(free, 0));
@@ -325,8 +271,8 @@ void VI_Handler_311::DrawDial(VIObj& object) {
       range > 0 ? int16_t(std::clamp((info.value - info.minimum) / (range / 180), 0.0, 180.0)) : int16_t(0);
   PenAndColors kept;
   SetFillColor(object);
-  TbFillArc(&oval, -90, angle, Pattern(kTbBlackPattern));
-  if (angle < 180) TbFillArc(&oval, int16_t(-90 + angle), int16_t(180 - angle), Pattern(kTbWhitePattern));
+  TbFillArc(&oval, -90, angle, StandardPattern(kTbBlackPattern));
+  if (angle < 180) TbFillArc(&oval, int16_t(-90 + angle), int16_t(180 - angle), StandardPattern(kTbWhitePattern));
   if (object.data.foreColor == -1) Fore(gStandardColors.buttonText);
   TbPenNormal();
   TbFrameArc(&oval, -90, 180);
