@@ -184,15 +184,7 @@ void VI_Handler_Platinum::DrawTabControl(VIObj& object) {
   SavePortColors(&colors);
   block->LockEntries();
   const TbRect& P = block->bodyRect;
-  if (tabs::IsVisibleTab(*block, block->selected)) {
-    TbRegion* clip = TbNewRgn();
-    TbRegion* tab = TbNewRgn();
-    TbRectRgn(tab, &block->GetTab(block->selected)->tabRect);
-    TbDiffRgn(keeper.kept(), tab, clip);
-    TbSetClip(clip);
-    TbDisposeRgn(tab);
-    TbDisposeRgn(clip);
-  }
+  tabs::ClipOutCurrentTab(*block, keeper.kept());
   LookColor(*this, -1);
   DrawLineBetween(P.left, P.top + 1, P.left, P.bottom - 2);
   DrawLineBetween(P.left + 1, P.bottom - 1, P.right - 2, P.bottom - 1);
@@ -204,20 +196,10 @@ void VI_Handler_Platinum::DrawTabControl(VIObj& object) {
   DrawPath({{P.right - 2, P.top + 1}, {P.right - 2, P.bottom - 2}, {P.left + 2, P.bottom - 2}});
   TbSetClip(keeper.kept());
   TbRegion* row = PlatinumTabClip(*block);
-  TbFontInfo font;
-  TbGetFontInfo(&font);
   for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i) {
     VI_TabEntry& entry = *block->GetTab(i);
     const TbRect& R = entry.tabRect;
-    TbRect area = R;
-    if (i > 0 && block->GetTab(int16_t(i - 1))->isSelected) area.left = block->GetTab(int16_t(i - 1))->tabRect.right;
-    if (i + 1 < block->tabCount && block->GetTab(int16_t(i + 1))->isSelected)
-      area.right = block->GetTab(int16_t(i + 1))->tabRect.left;
-    TbRegion* clip = TbNewRgn();
-    TbRectRgn(clip, &area);
-    TbSectRgn(clip, row, clip);
-    TbSetClip(clip);
-    TbDisposeRgn(clip);
+    tabs::ClipToTab(*block, i, row);
     const int32_t s = entry.isSelected ? 1 : 0;
     if (!s) {
       BackHex(0xCCCCCC);
@@ -234,19 +216,10 @@ void VI_Handler_Platinum::DrawTabControl(VIObj& object) {
     DrawLineBetween(R.right - 2, R.top + 2, R.right - 2, R.bottom + 2 * s);
     TbRect content = R;
     TbInsetRect(&content, 4, 4);
-    int16_t labelLeft = content.left;
-    if (entry.icon != 0) {
-      DrawIconRef(entry.icon, content, entry.enabled != 0, entry.enabled == 0);
-      labelLeft = int16_t(content.left + tabs::IconWidth(entry) + 2);
-    }
+    const int16_t labelLeft = tabs::DrawTabIcon(entry, content);
     if (!block->option) {
       SetForeColorFromTable(kLabelEntry);
-      TbTextMode(kTbSrcOr);
-      const int32_t height = content.bottom - content.top;
-      TbMoveTo(labelLeft,
-               int16_t(content.top + font.ascent + (height - font.ascent - font.descent - font.leading) / 2));
-      TbDrawString(entry.label);
-      TbTextMode(kTbSrcCopy);
+      tabs::DrawTabTitle(entry, content, labelLeft);
     }
   }
   TbSetClip(row);
@@ -256,11 +229,7 @@ void VI_Handler_Platinum::DrawTabControl(VIObj& object) {
     if (cut.right > arrowLeft - 5) {
       for (int pass = 0; pass < 2; ++pass) {
         SetForeColorFromTable(pass == 0 ? kDarkShadowEntry : kShadowEntry);
-        int32_t step = 0;
-        for (int32_t y = cut.top; y < cut.bottom - 4; y += 3, ++step) {
-          const int32_t x = arrowLeft - 6 - pass + tabs::kZigzag[(step + 3) % 4];
-          DrawLineBetween(x, y, x, std::min<int32_t>(y + 1, cut.bottom - 5));
-        }
+        tabs::DrawTornTrail(cut, arrowLeft - 6 - pass, 3, 0, 2);
       }
     }
   }

@@ -259,16 +259,7 @@ void VI_Handler::DrawTabControl(VIObj& object) {
   if (!block || !block->entries) return;
   ClipKeeper keeper;
   block->LockEntries();
-  const bool selectedShown = IsVisibleTab(*block, block->selected);
-  if (selectedShown) {
-    TbRegion* clip = TbNewRgn();
-    TbRegion* tab = TbNewRgn();
-    TbRectRgn(tab, &block->GetTab(block->selected)->tabRect);
-    TbDiffRgn(keeper.kept(), tab, clip);
-    TbSetClip(clip);
-    TbDisposeRgn(tab);
-    TbDisposeRgn(clip);
-  }
+  tabs::ClipOutCurrentTab(*block, keeper.kept());
   const TbRect& body = block->bodyRect;
   const int32_t l = body.left, t = body.top, r = body.right, b = body.bottom;
   SetForeColorFromTable(kHighlightColor);
@@ -280,19 +271,9 @@ void VI_Handler::DrawTabControl(VIObj& object) {
   TbSetClip(keeper.kept());
   TbRegion* row = BuildTabClip(object);
   TbSetClip(row);
-  TbFontInfo font;
-  TbGetFontInfo(&font);
   for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i) {
     VI_TabEntry& entry = *block->GetTab(i);
-    TbRect area = entry.tabRect;
-    if (i > 0 && block->GetTab(int16_t(i - 1))->isSelected) area.left = block->GetTab(int16_t(i - 1))->tabRect.right;
-    if (i + 1 < block->tabCount && block->GetTab(int16_t(i + 1))->isSelected)
-      area.right = block->GetTab(int16_t(i + 1))->tabRect.left;
-    TbRegion* clip = TbNewRgn();
-    TbRectRgn(clip, &area);
-    TbSectRgn(clip, row, clip);
-    TbSetClip(clip);
-    TbDisposeRgn(clip);
+    tabs::ClipToTab(*block, i, row);
     const TbRect& tr = entry.tabRect;
     const int32_t k = entry.isSelected ? 2 : 0;
     SetForeColorFromTable(kHighlightColor);
@@ -302,20 +283,10 @@ void VI_Handler::DrawTabControl(VIObj& object) {
     SetForeColorFromTable(kDarkShadowColor);
     DrawPath({{tr.right - 1, tr.bottom + k}, {tr.right - 1, tr.top + 2}, {tr.right - 2, tr.top + 1}});
     TbRect content{int16_t(tr.top + 2), int16_t(tr.left + 4), int16_t(tr.bottom - 3), int16_t(tr.right - 4)};
-    int16_t labelLeft = content.left;
-    if (entry.icon != 0) {
-      DrawIconRef(entry.icon, content, entry.enabled != 0, entry.enabled == 0);
-      int16_t iconWidth = IconWidth(entry);
-      if (iconWidth > 0) labelLeft = int16_t(content.left + iconWidth + 2);
-    }
+    const int16_t labelLeft = tabs::DrawTabIcon(entry, content);
     if (!block->option) {
       SetForeColorFromTable(entry.enabled ? kLabelColor : kDisabledLabelColor);
-      TbTextMode(kTbSrcOr);
-      int32_t height = content.bottom - content.top;
-      int32_t baseline = content.top + (height - font.ascent - font.descent - font.leading) / 2 + font.ascent;
-      TbMoveTo(labelLeft, int16_t(baseline));
-      TbDrawString(entry.label);
-      TbTextMode(kTbSrcCopy);
+      tabs::DrawTabTitle(entry, content, labelLeft);
     }
     TbSetClip(row);
   }
@@ -325,12 +296,7 @@ void VI_Handler::DrawTabControl(VIObj& object) {
     if (cut.right > arrowLeft - 5) {
       for (int pass = 0; pass < 2; ++pass) {
         SetForeColorFromTable(pass == 0 ? kDarkShadowColor : kShadowColor);
-        int32_t x = arrowLeft - (pass == 0 ? 6 : 7);
-        int32_t step = 0;
-        for (int32_t y = cut.top + pass; y < cut.bottom - 4; y += 3, ++step) {
-          int32_t c = kZigzag[step % 4];
-          DrawLineBetween(x + c, y, x + c, std::min<int32_t>(y + 2, cut.bottom - 5));
-        }
+        tabs::DrawTornTrail(cut, arrowLeft - (pass == 0 ? 6 : 7), 0, pass, 3);
       }
     }
   }
@@ -349,33 +315,15 @@ bool VI_Handler::DrawTabOutlines(VIObj& object) {
   if (!block || !block->entries) return false;
   ClipKeeper keeper;
   block->LockEntries();
-  if (IsVisibleTab(*block, block->selected)) {
-    TbRegion* clip = TbNewRgn();
-    TbRegion* tab = TbNewRgn();
-    TbRectRgn(tab, &block->GetTab(block->selected)->tabRect);
-    TbDiffRgn(keeper.kept(), tab, clip);
-    TbSetClip(clip);
-    TbDisposeRgn(tab);
-    TbDisposeRgn(clip);
-  }
+  tabs::ClipOutCurrentTab(*block, keeper.kept());
   SetForeColorFromTable(kArrowColor);
   TbFrameRect(&block->bodyRect);
   TbSetClip(keeper.kept());
   TbRegion* row = BuildTabClip(object);
-  TbFontInfo font;
-  TbGetFontInfo(&font);
   const bool firstSelected = block->selected == 0;
   for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i) {
     VI_TabEntry& entry = *block->GetTab(i);
-    TbRect area = entry.tabRect;
-    if (i > 0 && block->GetTab(int16_t(i - 1))->isSelected) area.left = block->GetTab(int16_t(i - 1))->tabRect.right;
-    if (i + 1 < block->tabCount && block->GetTab(int16_t(i + 1))->isSelected)
-      area.right = block->GetTab(int16_t(i + 1))->tabRect.left;
-    TbRegion* clip = TbNewRgn();
-    TbRectRgn(clip, &area);
-    TbSectRgn(clip, row, clip);
-    TbSetClip(clip);
-    TbDisposeRgn(clip);
+    tabs::ClipToTab(*block, i, row);
     const TbRect& tr = entry.tabRect;
     const int32_t s = entry.isSelected ? 1 : 0;
     const int32_t leftFoot = tr.bottom + 2 * s + (entry.isSelected && firstSelected ? 2 : 0);
@@ -384,19 +332,10 @@ bool VI_Handler::DrawTabOutlines(VIObj& object) {
               {tr.right - 2, tr.top + 2}});
     DrawPath({{tr.right - 2 + s, tr.bottom + 2 * s}, {tr.right - 2 + s, tr.top + 2}});
     const TbRect content{int16_t(tr.top + 2), int16_t(tr.left + 4), int16_t(tr.bottom - 3), int16_t(tr.right - 4)};
-    int16_t labelLeft = content.left;
-    if (entry.icon != 0) {
-      DrawIconRef(entry.icon, content, entry.enabled != 0, entry.enabled == 0);
-      labelLeft = int16_t(content.left + IconWidth(entry) + 2);
-    }
+    const int16_t labelLeft = tabs::DrawTabIcon(entry, content);
     if (!block->option) {
       SetForeColorFromTable(kLabelColor);
-      TbTextMode(kTbSrcOr);
-      const int32_t height = content.bottom - content.top;
-      TbMoveTo(labelLeft,
-               int16_t(content.top + font.ascent + (height - font.ascent - font.descent - font.leading) / 2));
-      TbDrawString(entry.label);
-      TbTextMode(kTbSrcCopy);
+      tabs::DrawTabTitle(entry, content, labelLeft);
     }
   }
   TbSetClip(row);
@@ -405,12 +344,8 @@ bool VI_Handler::DrawTabOutlines(VIObj& object) {
     const int32_t arrowLeft = block->leftArrowRect.left;
     if (cut.right > arrowLeft - 5) {
       SetForeColorFromTable(kArrowColor);
-      int32_t step = 0;
       // The trail zigzags one pixel either side, starting to the left.
-      for (int32_t y = cut.top; y < cut.bottom - 4; y += 3, ++step) {
-        const int32_t x = arrowLeft - 6 + kZigzag[(step + 3) % 4];
-        DrawLineBetween(x, y, x, std::min<int32_t>(y + 1, cut.bottom - 5));
-      }
+      tabs::DrawTornTrail(cut, arrowLeft - 6, 3, 0, 2);
     }
   }
   TbDisposeRgn(row);

@@ -2,8 +2,12 @@
 // width of a tab and of the whole row, which tabs are shown, and a kept clip.
 #include "toolbox/looks/TabLayout.h"
 
+#include <algorithm>
+
+#include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/looks/IconRefServices.h"
+#include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/StartUpFlags.h"
 #include "toolbox/looks/VIObj.h"
 
@@ -46,6 +50,54 @@ int32_t NeededLength(VI_TabInfoBlock& block, bool iconsOnly) {
 
 bool IsVisibleTab(const VI_TabInfoBlock& block, int16_t index) {
   return index >= block.firstVisible && index <= block.lastVisible && index >= 0 && index < block.tabCount;
+}
+
+void ClipOutCurrentTab(VI_TabInfoBlock& block, TbRegion* kept) {
+  if (!IsVisibleTab(block, block.selected)) return;
+  TbRegion* clip = TbNewRgn();
+  TbRegion* tab = TbNewRgn();
+  TbRectRgn(tab, &block.GetTab(block.selected)->tabRect);
+  TbDiffRgn(kept, tab, clip);
+  TbSetClip(clip);
+  TbDisposeRgn(tab);
+  TbDisposeRgn(clip);
+}
+
+void ClipToTab(VI_TabInfoBlock& block, int16_t i, TbRegion* row) {
+  TbRect area = block.GetTab(i)->tabRect;
+  if (i > 0 && block.GetTab(int16_t(i - 1))->isSelected) area.left = block.GetTab(int16_t(i - 1))->tabRect.right;
+  if (i + 1 < block.tabCount && block.GetTab(int16_t(i + 1))->isSelected)
+    area.right = block.GetTab(int16_t(i + 1))->tabRect.left;
+  TbRegion* clip = TbNewRgn();
+  TbRectRgn(clip, &area);
+  TbSectRgn(clip, row, clip);
+  TbSetClip(clip);
+  TbDisposeRgn(clip);
+}
+
+int16_t DrawTabIcon(const VI_TabEntry& entry, const TbRect& content) {
+  if (entry.icon == 0) return content.left;
+  DrawIconRef(entry.icon, content, entry.enabled != 0, entry.enabled == 0);
+  const int16_t width = IconWidth(entry);
+  return width > 0 ? int16_t(content.left + width + 2) : content.left;
+}
+
+void DrawTabTitle(const VI_TabEntry& entry, const TbRect& content, int16_t left) {
+  TbFontInfo font;
+  TbGetFontInfo(&font);
+  TbTextMode(kTbSrcOr);
+  const int32_t height = content.bottom - content.top;
+  TbMoveTo(left, int16_t(content.top + font.ascent + (height - font.ascent - font.descent - font.leading) / 2));
+  TbDrawString(entry.label);
+  TbTextMode(kTbSrcCopy);
+}
+
+void DrawTornTrail(const TbRect& cut, int32_t x, int32_t first, int32_t drop, int32_t segment) {
+  int32_t step = 0;
+  for (int32_t y = cut.top + drop; y < cut.bottom - 4; y += 3, ++step) {
+    const int32_t k = x + kZigzag[(step + first) % 4];
+    DrawLineBetween(k, y, k, std::min<int32_t>(y + segment - 1, cut.bottom - 5));
+  }
 }
 
 }  // namespace tabs

@@ -22,6 +22,19 @@ int16_t TabWidth(const VI_TabEntry& entry, bool iconsOnly);
 int32_t NeededLength(VI_TabInfoBlock& block, bool iconsOnly);
 bool IsVisibleTab(const VI_TabInfoBlock& block, int16_t index);
 
+// The clip for drawing the pane: the kept clip less the current tab, when that tab is shown.
+void ClipOutCurrentTab(VI_TabInfoBlock& block, TbRegion* kept);
+// The clip for drawing tab index: its rectangle, from the previous tab's right edge and to the
+// next one's left edge when that neighbour is the selected one, within the row's region.
+void ClipToTab(VI_TabInfoBlock& block, int16_t index, TbRegion* row);
+// The tab's icon at the content's top-left; answers where its title starts.
+int16_t DrawTabIcon(const VI_TabEntry& entry, const TbRect& content);
+// The title from left, its baseline centred in the content, in the port's fore colour.
+void DrawTabTitle(const VI_TabEntry& entry, const TbRect& content, int16_t left);
+// The torn edge of a cut tab: a segment of `segment` pixels every 3 down x + the zigzag, starting
+// at step `first` of it, from the tab's top (moved down by `drop`) to 5 pixels above its bottom.
+void DrawTornTrail(const TbRect& cut, int32_t x, int32_t first, int32_t drop, int32_t segment);
+
 // Keeps the clip of the port and puts it back.
 class ClipKeeper {
  public:
