@@ -26,48 +26,6 @@ constexpr int32_t kShadowEntry = 21;
 constexpr int32_t kDarkShadowEntry = 22;
 constexpr int32_t kArrowEntry = 10;
 
-// The region the tabs draw into: the strip with the current tab, or, overflowing, the strip cut by
-// a zigzag before the scroll buttons; within the port's clip. The caller's.
-TbRegion* PlatinumTabClip(VI_TabInfoBlock& block) {
-  TbRegion* region = TbNewRgn();
-  const TbRect& strip = block.stripRect;
-  if (!block.hasArrows) {
-    TbRectRgn(region, &strip);
-    if (tabs::IsVisibleTab(block, block.selected)) {
-      TbRegion* tab = TbNewRgn();
-      TbRectRgn(tab, &block.GetTab(block.selected)->tabRect);
-      TbUnionRgn(region, tab, region);
-      TbDisposeRgn(tab);
-    }
-  } else {
-    const int32_t x = block.leftArrowRect.left - 5;
-    TbHidePen();
-    TbMoveTo(int16_t(x), strip.top);
-    TbPolygon* polygon = TbOpenPoly();
-    int32_t step = 0;
-    for (int32_t y = strip.top; y < strip.bottom; y += 3, ++step) {
-      const int32_t k = tabs::kZigzag[(step + 3) % 4];
-      TbLineTo(int16_t(x + k), int16_t(y));
-      TbLineTo(int16_t(x + k), int16_t(std::min<int32_t>(y + 2, strip.bottom)));
-    }
-    TbLineTo(int16_t(x), strip.bottom);
-    TbLineTo(strip.left, strip.bottom);
-    TbLineTo(strip.left, strip.top);
-    TbLineTo(int16_t(x), strip.top);
-    TbClosePoly();
-    TbShowPen();
-    TbOpenRgn();
-    TbFramePoly(polygon);
-    TbCloseRgn(region);
-    TbKillPoly(polygon);
-  }
-  TbRegion* clip = TbNewRgn();
-  TbGetClip(clip);
-  TbSectRgn(region, clip, region);
-  TbDisposeRgn(clip);
-  return region;
-}
-
 // A solid triangle of 4 rows or columns centred in the rectangle (kArrowUp ...).
 void DrawArrowGlyph(const TbRect& r, int16_t direction) {
   const int32_t h = r.left + (r.right - r.left) / 2, v = r.top + (r.bottom - r.top) / 2;
@@ -195,7 +153,7 @@ void VI_Handler_Platinum::DrawTabControl(VIObj& object) {
   LookColor(*this, -3);
   DrawPath({{P.right - 2, P.top + 1}, {P.right - 2, P.bottom - 2}, {P.left + 2, P.bottom - 2}});
   TbSetClip(keeper.kept());
-  TbRegion* row = PlatinumTabClip(*block);
+  TbRegion* row = tabs::StripRegion(*block, block->stripRect.bottom, 3, 2);
   for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i) {
     VI_TabEntry& entry = *block->GetTab(i);
     const TbRect& R = entry.tabRect;

@@ -188,46 +188,11 @@ int16_t VI_Handler::FindTabAt(VIObj& object, TbPoint point, TbRect& out) {
 }
 
 TbRegion* VI_Handler::BuildTabClip(VIObj& object) {
-  TbRegion* region = TbNewRgn();
   VI_TabInfoBlock* block = BlockOf(object);
-  if (!block) return region;
-  const TbRect& strip = block->stripRect;
+  if (!block) return TbNewRgn();
   const bool selectedShown = IsVisibleTab(*block, block->selected);
-  if (!block->hasArrows) {
-    TbRectRgn(region, &strip);
-    if (selectedShown) {
-      TbRegion* tab = TbNewRgn();
-      TbRectRgn(tab, &block->GetTab(block->selected)->tabRect);
-      TbUnionRgn(region, tab, region);
-      TbDisposeRgn(tab);
-    }
-  } else {
-    const int32_t x = block->leftArrowRect.left - 5;
-    const int32_t bottom = selectedShown ? block->GetTab(block->selected)->tabRect.bottom : strip.bottom;
-    TbHidePen();
-    TbPolygon* polygon = TbOpenPoly();
-    int32_t step = 0;
-    for (int32_t y = strip.top; y < strip.bottom; y += 3, ++step) {
-      int32_t c = kZigzag[step % 4];
-      TbMoveTo(int16_t(x + c), int16_t(y));
-      TbLineTo(int16_t(x + c), int16_t(std::min<int32_t>(y + 3, strip.bottom) - 1));
-    }
-    TbLineTo(int16_t(x + kZigzag[step % 4]), strip.bottom);
-    TbLineTo(strip.left, int16_t(bottom));
-    TbLineTo(strip.left, strip.top);
-    TbLineTo(int16_t(x), strip.top);
-    TbClosePoly();
-    TbShowPen();
-    TbOpenRgn();
-    TbFramePoly(polygon);
-    TbCloseRgn(region);
-    TbKillPoly(polygon);
-  }
-  TbRegion* clip = TbNewRgn();
-  TbGetClip(clip);
-  TbSectRgn(region, clip, region);
-  TbDisposeRgn(clip);
-  return region;
+  const int16_t foot = selectedShown ? block->GetTab(block->selected)->tabRect.bottom : block->stripRect.bottom;
+  return tabs::StripRegion(*block, foot, 0, 3);
 }
 
 void VI_Handler::DrawScrollArrowButton(const TbRect& r, int16_t direction, bool enabled) {

@@ -6,6 +6,7 @@
 
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
 #include "toolbox/looks/IconRefServices.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/StartUpFlags.h"
@@ -98,6 +99,46 @@ void DrawTornTrail(const TbRect& cut, int32_t x, int32_t first, int32_t drop, in
     const int32_t k = x + kZigzag[(step + first) % 4];
     DrawLineBetween(k, y, k, std::min<int32_t>(y + segment - 1, cut.bottom - 5));
   }
+}
+
+TbRegion* StripRegion(VI_TabInfoBlock& block, int16_t foot, int32_t first, int32_t segment) {
+  TbRegion* region = TbNewRgn();
+  const TbRect& strip = block.stripRect;
+  const bool selectedShown = IsVisibleTab(block, block.selected);
+  if (!block.hasArrows) {
+    TbRectRgn(region, &strip);
+    if (selectedShown) {
+      TbRegion* tab = TbNewRgn();
+      TbRectRgn(tab, &block.GetTab(block.selected)->tabRect);
+      TbUnionRgn(region, tab, region);
+      TbDisposeRgn(tab);
+    }
+  } else {
+    const int32_t x = block.leftArrowRect.left - 5;
+    TbHidePen();
+    TbPolygon* polygon = TbOpenPoly();
+    int32_t step = 0;
+    for (int32_t y = strip.top; y < strip.bottom; y += 3, ++step) {
+      const int32_t c = kZigzag[(step + first) % 4];
+      TbMoveTo(int16_t(x + c), int16_t(y));
+      TbLineTo(int16_t(x + c), int16_t(std::min<int32_t>(y + segment, strip.bottom) - 1));
+    }
+    TbLineTo(int16_t(x + kZigzag[(step + first) % 4]), strip.bottom);
+    TbLineTo(strip.left, foot);
+    TbLineTo(strip.left, strip.top);
+    TbLineTo(int16_t(x), strip.top);
+    TbClosePoly();
+    TbShowPen();
+    TbOpenRgn();
+    TbFramePoly(polygon);
+    TbCloseRgn(region);
+    TbKillPoly(polygon);
+  }
+  TbRegion* clip = TbNewRgn();
+  TbGetClip(clip);
+  TbSectRgn(region, clip, region);
+  TbDisposeRgn(clip);
+  return region;
 }
 
 }  // namespace tabs

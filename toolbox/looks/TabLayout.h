@@ -31,6 +31,10 @@ void ClipToTab(VI_TabInfoBlock& block, int16_t index, TbRegion* row);
 int16_t DrawTabIcon(const VI_TabEntry& entry, const TbRect& content);
 // The title from left, its baseline centred in the content, in the port's fore colour.
 void DrawTabTitle(const VI_TabEntry& entry, const TbRect& content, int16_t left);
+// The region the tabs draw into, within the port's clip: the strip joined with the current tab
+// when it is shown; when the strip overflows, the strip cut before the scroll buttons by a zigzag
+// of `segment`-pixel steps starting at step `first`, its bottom-left corner at foot.
+TbRegion* StripRegion(VI_TabInfoBlock& block, int16_t foot, int32_t first, int32_t segment);
 // The torn edge of a cut tab: a segment of `segment` pixels every 3 down x + the zigzag, starting
 // at step `first` of it, from the tab's top (moved down by `drop`) to 5 pixels above its bottom.
 void DrawTornTrail(const TbRect& cut, int32_t x, int32_t first, int32_t drop, int32_t segment);
