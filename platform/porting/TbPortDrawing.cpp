@@ -4,6 +4,7 @@
 
 #include "platform/display/DisplayWindow.h"
 #include "platform/host/HostGdi.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbRegionGdi.h"
@@ -11,12 +12,7 @@
 
 namespace {
 
-// Never destroyed: a port still open when the program exits keeps its context and its font, and a
-// port released by a destructor at exit still finds its entry.
-std::unordered_map<TbPort*, TbPortDrawing>& Drawings() {
-  static auto* const drawings = new std::unordered_map<TbPort*, TbPortDrawing>;
-  return *drawings;
-}
+std::unordered_map<TbPort*, TbPortDrawing>& Drawings() { return CurrentPortingState().ports.drawings; }
 
 void ReleaseContext(TbPortDrawing* d) {
   if (d->dc && d->window) ReleaseDC(d->window, d->dc);
@@ -44,15 +40,23 @@ void TbReleasePortDrawing(TbPort* port) {
   Drawings().erase(found);
 }
 
+void TbReleaseAllPortDrawings() {
+  for (auto& [port, drawing] : Drawings()) {
+    ReleaseContext(&drawing);
+    if (drawing.hfont) DeleteObject(drawing.hfont);
+  }
+  Drawings().clear();
+}
+
 HDC TbGetNullPortHDC() {
-  static HDC dc = [] {
+  HDC& dc = CurrentPortingState().started.nullPortContext;
+  if (!dc) {
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
     // A colour pixel, so that bitmaps made compatible with the context are in colour too.
-    SelectObject(memory, CreateBitmap(1, 1, 1, 32, nullptr));
-    return memory;
-  }();
+    SelectObject(dc, CreateBitmap(1, 1, 1, 32, nullptr));
+  }
   return dc;
 }
 

@@ -84,6 +84,8 @@ void TbPortToScreenPoint(TbPoint* point);
 
 // Frees what the drawing of a port holds; called when a port closes.
 void TbReleasePortDrawing(TbPort* port);
+// Frees what the drawings of all ports still open hold; called when the porting state ends.
+void TbReleaseAllPortDrawings();
 
 // UTF-16 text in the port's font, drawn at the pen's place as TbDrawText draws, and measured.
 void TbDrawUnicodeText(const char16_t* text, int32_t count);
