@@ -4,11 +4,18 @@
 
 #include <arpa/inet.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/NetComponentCall.h"
+#include "app/network/NetworkOptions.h"
+#include "platform/host/HostWaitPoint.h"
 
 namespace {
 
@@ -118,6 +125,94 @@ void Withdraw() {
   NetParamBlock withdraw;
   withdraw.operation = kNetWithdraw;
   Call(withdraw);
+}
+
+// Publishes on a free port; the port.
+uint16_t PublishSomewhere() {
+  for (uint16_t p = 47100; p < 47200; ++p) {
+    NetParamBlock port;
+    port.operation = kNetSetOption;
+    port.optionKey = kNetOptionPort;
+    port.optionValue = p;
+    Call(port);
+    NetParamBlock publish;
+    publish.operation = kNetPublish;
+    if (Call(publish) == 0) return p;
+  }
+  return 0;
+}
+
+// A plain socket connected to the port (the system completes it before anyone accepts), from the
+// loopback address given.
+int ConnectFrom(uint16_t port, const char* from = "127.0.0.1") {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  inet_pton(AF_INET, from, &local.sin_addr);
+  bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 ? fd : -1;
+}
+
+void CloseAll(const std::vector<int>& fds, const std::vector<int32_t>& connections) {
+  for (int fd : fds) close(fd);
+  for (int32_t c : connections) NetCloseConnection(1, c);
+}
+
+// The program's sleep ends when a client connects; every connection waiting is then taken without
+// another wait; a connection left waiting does not end the next sleep again, and once nothing
+// waits the next connection ends it again.
+TEST(TcpComponent, AConnectionEndsTheProgramsSleepAndEveryOneWaitingIsTakenInARow) {
+  constexpr uint64_t kLongWait = 10'000'000'000ull, kShortWait = 20'000'000ull;
+  const uint16_t port = PublishSomewhere();
+  ASSERT_NE(port, 0);
+  EXPECT_EQ(HostWaitForDescriptors(kShortWait), 0) << "nobody is connecting";
+  std::vector<int> peers;
+  for (int i = 0; i < 5; ++i) peers.push_back(ConnectFrom(port));
+  ASSERT_EQ(std::count(peers.begin(), peers.end(), -1), 0);
+  EXPECT_EQ(HostWaitForDescriptors(kLongWait), 1) << "the waiting connections end the sleep";
+  EXPECT_EQ(HostWaitForDescriptors(kShortWait), 0) << "not taken yet, they do not end it again";
+  std::vector<int32_t> taken;
+  int32_t words[2] = {};
+  while (taken.size() < 6 && PollServerConnection(words) == 0) taken.push_back(words[0]);
+  EXPECT_EQ(taken.size(), 5u) << "each one waiting, one after the other";
+  peers.push_back(ConnectFrom(port));
+  EXPECT_EQ(HostWaitForDescriptors(kLongWait), 1) << "with nothing waiting, a new connection ends the sleep";
+  CloseAll(peers, taken);
+  Withdraw();
+  EXPECT_EQ(HostWatchedDescriptorCount(), 0) << "a withdrawn port is not watched";
+}
+
+// Peers the address list turns away are closed on the spot and do not hide the admitted ones
+// queued behind them.
+TEST(TcpComponent, APeerTurnedAwayDoesNotHideTheOnesBehindIt) {
+  // Entries of 34 bytes: the marker, a zero byte, the length-prefixed pattern.
+  std::string list(2 * 34, '\0');
+  list[0] = '+';
+  list[2] = 9;
+  list.replace(3, 9, "127.0.0.1");
+  list[34] = '-';
+  list[36] = 1;
+  list[37] = '*';
+  SetNetworkBlockOption(kNetOptionAllowedAddresses, list.data(), int32_t(list.size()));
+  const uint16_t port = PublishSomewhere();
+  ASSERT_NE(port, 0);
+  std::vector<int> peers = {ConnectFrom(port, "127.0.0.2"), ConnectFrom(port, "127.0.0.3"),
+                            ConnectFrom(port, "127.0.0.1")};
+  ASSERT_EQ(std::count(peers.begin(), peers.end(), -1), 0);
+  int32_t words[2] = {};
+  ASSERT_EQ(PollServerConnection(words), 0) << "the admitted peer behind two refused ones";
+  EXPECT_EQ(NetConnectionPeer(words[0]), uint32_t(INADDR_LOOPBACK));
+  int32_t more[2] = {};
+  EXPECT_NE(PollServerConnection(more), 0) << "nothing else waits";
+  char scrap = 0;
+  EXPECT_EQ(recv(peers[0], &scrap, 1, 0), 0) << "a refused peer is closed";
+  CloseAll(peers, {words[0]});
+  Withdraw();
+  SetNetworkBlockOption(kNetOptionAllowedAddresses, "", 0);
 }
 
 TEST(TcpComponent, BytesTravelBothWaysOnAConnectionItAccepted) {

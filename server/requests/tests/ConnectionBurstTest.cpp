@@ -1,0 +1,144 @@
+// Many clients connecting at once: every one is greeted and served, and once they are idle the
+// server's one thread sleeps. Processor time is read from /proc with a bound far from what a server
+// that polls its idle connections shows, and loose enough for a loaded machine.
+#include "server/requests/tests/TestServer.h"
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBurst = 300;
+constexpr int kIdle = 100;
+constexpr int kBoundSeconds = 60;
+
+// The processor time the process used so far, user and system, in clock ticks.
+long ProcessorTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 3; fields >> field && i <= 15; ++i)
+    if (i >= 14) ticks += std::stol(field);
+  return ticks;
+}
+
+// A raw client: connected without waiting, then each step sent to all and read from all.
+struct Peer {
+  int fd = -1;
+  bool Send(const void* data, size_t length) const { return send(fd, data, length, MSG_NOSIGNAL) == ssize_t(length); }
+  bool Receive(void* data, size_t length) const {
+    auto* at = static_cast<uint8_t*>(data);
+    const auto end = Clock::now() + std::chrono::seconds(kBoundSeconds);
+    while (length > 0) {
+      pollfd p{fd, POLLIN, 0};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      if (left <= 0 || poll(&p, 1, int(left)) != 1) return false;
+      const ssize_t n = recv(fd, at, length, 0);
+      if (n <= 0) return false;
+      at += n;
+      length -= size_t(n);
+    }
+    return true;
+  }
+  bool SendRequest(int16_t code, const std::vector<uint8_t>& data) const {
+    uint8_t head[kHeadBytes];
+    const int32_t length = int32_t(data.size());
+    std::memcpy(head, &code, 2);
+    std::memcpy(head + 2, &length, 4);
+    return Send(head, sizeof head) && (data.empty() || Send(data.data(), data.size()));
+  }
+  // The final reply's status, past the notices sent before it; -1 when none came.
+  int16_t FinalStatus() const {
+    for (;;) {
+      uint8_t head[kHeadBytes];
+      if (!Receive(head, sizeof head)) return -1;
+      int16_t status = 0;
+      int32_t length = 0;
+      std::memcpy(&status, head, 2);
+      std::memcpy(&length, head + 2, 4);
+      std::vector<uint8_t> data(size_t(length > 0 ? length : 0));
+      if (length > 0 && !Receive(data.data(), data.size())) return -1;
+      if (status != kReplyChangeNotices && status != kReplyDesignNotices && status != kReplyShutDownNotice)
+        return status;
+    }
+  }
+};
+
+// Begins every connection before any is greeted; false when one cannot be begun.
+bool ConnectAll(uint16_t port, std::vector<Peer>& peers) {
+  for (Peer& p : peers) {
+    p.fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (p.fd < 0 || (connect(p.fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS))
+      return false;
+  }
+  for (Peer& p : peers) fcntl(p.fd, F_SETFL, fcntl(p.fd, F_GETFL) & ~O_NONBLOCK);
+  return true;
+}
+
+std::vector<uint8_t> SessionBlock() {
+  std::vector<uint8_t> block(kSessionBlockBytes, 0);
+  block[kSessionUserName] = 5;
+  std::memcpy(block.data() + kSessionUserName + 1, "burst", 5);
+  return block;
+}
+
+TEST(ConnectionBurst, ThreeHundredClientsConnectingAtOnceAreAllGreetedAndServedAndIdleOnesCostNothing) {
+  TestServer server;
+  ASSERT_TRUE(server.started);
+  std::vector<Peer> peers(kBurst);
+  ASSERT_TRUE(ConnectAll(server.port, peers));
+  int notGreeted = 0;
+  for (const Peer& p : peers) {
+    int16_t greeting = 0;
+    notGreeted += !(p.Receive(&greeting, 2) && greeting == kGreetingAccepted);
+  }
+  ASSERT_EQ(notGreeted, 0) << "of " << kBurst << " clients connecting at once";
+
+  uint8_t opening[kOpeningBytes] = {};
+  const uint32_t stamp = kConnectionStamp;
+  std::memcpy(opening, &stamp, 4);
+  int notOpened = 0;
+  for (const Peer& p : peers) notOpened += !p.Send(opening, sizeof opening);
+  for (const Peer& p : peers) {
+    uint8_t answer[kOpeningBytes];
+    notOpened += !p.Receive(answer, sizeof answer);
+  }
+  ASSERT_EQ(notOpened, 0) << "byte order agreed with every client";
+  int notServed = 0;
+  for (const Peer& p : peers) notServed += !p.SendRequest(kRequestSessionUser, SessionBlock());
+  for (const Peer& p : peers) notServed += p.FinalStatus() != 0;
+  const std::vector<uint8_t> table = {1, 0};
+  for (const Peer& p : peers) notServed += !p.SendRequest(kRequestRecordCount, table);
+  for (const Peer& p : peers) notServed += p.FinalStatus() != 0;
+  ASSERT_EQ(notServed, 0) << "each opened its session and had a request answered";
+
+  // The others leave; a round trip of each one staying shows the server caught up with them.
+  for (size_t i = kIdle; i < peers.size(); ++i) close(peers[i].fd);
+  peers.resize(kIdle);
+  for (const Peer& p : peers) ASSERT_TRUE(p.SendRequest(kRequestRecordCount, table));
+  for (const Peer& p : peers) ASSERT_EQ(p.FinalStatus(), 0);
+
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  const long before = ProcessorTicks(server.pid);
+  const auto start = Clock::now();
+  while (Clock::now() - start < std::chrono::seconds(3)) poll(nullptr, 0, 100);  // the interval measured
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double share = double(ProcessorTicks(server.pid) - before) / double(ticksPerSecond) / seconds;
+  EXPECT_LT(share, 0.05) << "the server used " << share * 100 << "% of a processor with " << kIdle
+                         << " idle clients";
+  for (const Peer& p : peers) close(p.fd);
+  EXPECT_EQ(server.Stop(), 0);
+}
+
+}  // namespace
