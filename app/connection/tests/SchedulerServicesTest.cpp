@@ -80,7 +80,7 @@ TEST_F(SchedulerServices, TheServersListenerIsHandedEachClientConnection) {
   Passes(2);
   EXPECT_EQ(accepted, 0);
   gClientWaiting = 1;
-  HostClockAdvance(HostNanosecondsUntilTicksPass(1));  // the listener is polled once per tick
+  HostClockAdvance(HostNanosecondsUntilTicksPass(1));  // a client that comes a tick later
   Passes(2);
   EXPECT_EQ(accepted, 11);
   ResetSystemState();
