@@ -9,11 +9,12 @@
 // key with a prepared SELECT through libpq over TCP. The ratios are PostgreSQL's time over ours:
 // above 1 ours is faster. The connection rate: 250 clients connect at once, four times, and each
 // is timed until its greeting (ours: the 2-byte greeting; PostgreSQL's: the connection ready for
-// queries through libpq's non-blocking start). With 16 clients the server's processor time is read
-// from /proc beside the wall time: its one thread's time per request. The machine's load is printed
-// with the figures. With "ours" as its argument only our side runs, and with "ours load", "ours
-// query" or "ours connect" only that part of it (for profiling).
+// queries through libpq's non-blocking start). With 16 clients the server's processor clock is read
+// beside the wall time: its one thread's time per request. The machine's load is printed with the
+// figures. With "ours" as its argument only our side runs, and with "ours load", "ours query" or
+// "ours connect" only that part of it (for profiling).
 #include <libpq-fe.h>
+#include <time.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -31,7 +32,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <sstream>
 #include <vector>
 
 #include "app/connection/ConnectionHooks.h"
@@ -110,16 +110,10 @@ std::string LoadAverage() {
 
 // The processor time a process used so far, user and system, in seconds.
 double ProcessorSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  long ticks = 0;
-  for (int i = 3; fields >> field && i <= 15; ++i)
-    if (i >= 14) ticks += std::stol(field);
-  return double(ticks) / double(sysconf(_SC_CLK_TCK));
+  clockid_t clock = 0;
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
+  return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
 }
 
 // Runs count clients at once, each in a process of its own; the wall time of all.

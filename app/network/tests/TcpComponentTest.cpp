@@ -16,6 +16,7 @@
 #include "app/network/NetComponentCall.h"
 #include "app/network/NetworkOptions.h"
 #include "platform/host/HostWaitPoint.h"
+#include "tests/RawPeer.h"
 
 namespace {
 
@@ -90,24 +91,25 @@ TEST(TcpComponent, OptionsAndOperationsItDoesNotKnowAreRefused) {
   Call(timeOut);
 }
 
-// Publishes on a free port and connects to it: the client's and the server's connection.
-void ConnectedPair(int32_t* client, int32_t* server) {
-  NetParamBlock port;
-  port.operation = kNetSetOption;
-  port.optionKey = kNetOptionPort;
-  port.optionValue = 0;
-  // Port 0 is refused: a free one is found by trying from a high one.
-  int32_t published = -1;
-  uint16_t chosen = 0;
-  for (uint16_t p = 47000; p < 47100 && published != 0; ++p) {
+// Publishes on a free port; the port.
+uint16_t PublishSomewhere() {
+  for (uint16_t p = 47000; p < 47200; ++p) {
+    NetParamBlock port;
+    port.operation = kNetSetOption;
+    port.optionKey = kNetOptionPort;
     port.optionValue = p;
-    ASSERT_EQ(Call(port), 0);
+    Call(port);
     NetParamBlock publish;
     publish.operation = kNetPublish;
-    published = Call(publish);
-    chosen = p;
+    if (Call(publish) == 0) return p;
   }
-  ASSERT_EQ(published, 0);
+  return 0;
+}
+
+// Publishes on a free port and connects to it: the client's and the server's connection.
+void ConnectedPair(int32_t* client, int32_t* server) {
+  const uint16_t chosen = PublishSomewhere();
+  ASSERT_NE(chosen, 0);
   int32_t words[2] = {};
   EXPECT_NE(PollServerConnection(words), 0) << "nobody is connecting";
   NetAddress where{INADDR_LOOPBACK, chosen};
@@ -127,36 +129,6 @@ void Withdraw() {
   Call(withdraw);
 }
 
-// Publishes on a free port; the port.
-uint16_t PublishSomewhere() {
-  for (uint16_t p = 47100; p < 47200; ++p) {
-    NetParamBlock port;
-    port.operation = kNetSetOption;
-    port.optionKey = kNetOptionPort;
-    port.optionValue = p;
-    Call(port);
-    NetParamBlock publish;
-    publish.operation = kNetPublish;
-    if (Call(publish) == 0) return p;
-  }
-  return 0;
-}
-
-// A plain socket connected to the port (the system completes it before anyone accepts), from the
-// loopback address given.
-int ConnectFrom(uint16_t port, const char* from = "127.0.0.1") {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  inet_pton(AF_INET, from, &local.sin_addr);
-  bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port);
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 ? fd : -1;
-}
-
 void CloseAll(const std::vector<int>& fds, const std::vector<int32_t>& connections) {
   for (int fd : fds) close(fd);
   for (int32_t c : connections) NetCloseConnection(1, c);
@@ -171,7 +143,7 @@ TEST(TcpComponent, AConnectionEndsTheProgramsSleepAndEveryOneWaitingIsTakenInARo
   ASSERT_NE(port, 0);
   EXPECT_EQ(HostWaitForDescriptors(kShortWait), 0) << "nobody is connecting";
   std::vector<int> peers;
-  for (int i = 0; i < 5; ++i) peers.push_back(ConnectFrom(port));
+  for (int i = 0; i < 5; ++i) peers.push_back(ConnectLoopback(port));
   ASSERT_EQ(std::count(peers.begin(), peers.end(), -1), 0);
   EXPECT_EQ(HostWaitForDescriptors(kLongWait), 1) << "the waiting connections end the sleep";
   EXPECT_EQ(HostWaitForDescriptors(kShortWait), 0) << "not taken yet, they do not end it again";
@@ -179,7 +151,7 @@ TEST(TcpComponent, AConnectionEndsTheProgramsSleepAndEveryOneWaitingIsTakenInARo
   int32_t words[2] = {};
   while (taken.size() < 6 && PollServerConnection(words) == 0) taken.push_back(words[0]);
   EXPECT_EQ(taken.size(), 5u) << "each one waiting, one after the other";
-  peers.push_back(ConnectFrom(port));
+  peers.push_back(ConnectLoopback(port));
   EXPECT_EQ(HostWaitForDescriptors(kLongWait), 1) << "with nothing waiting, a new connection ends the sleep";
   CloseAll(peers, taken);
   Withdraw();
@@ -200,8 +172,8 @@ TEST(TcpComponent, APeerTurnedAwayDoesNotHideTheOnesBehindIt) {
   SetNetworkBlockOption(kNetOptionAllowedAddresses, list.data(), int32_t(list.size()));
   const uint16_t port = PublishSomewhere();
   ASSERT_NE(port, 0);
-  std::vector<int> peers = {ConnectFrom(port, "127.0.0.2"), ConnectFrom(port, "127.0.0.3"),
-                            ConnectFrom(port, "127.0.0.1")};
+  std::vector<int> peers = {ConnectLoopback(port, "127.0.0.2"), ConnectLoopback(port, "127.0.0.3"),
+                            ConnectLoopback(port, "127.0.0.1")};
   ASSERT_EQ(std::count(peers.begin(), peers.end(), -1), 0);
   int32_t words[2] = {};
   ASSERT_EQ(PollServerConnection(words), 0) << "the admitted peer behind two refused ones";

@@ -6,8 +6,8 @@
 #include <fcntl.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
+
+#include "tests/RawPeer.h"
 
 namespace {
 
@@ -17,36 +17,11 @@ constexpr int kBurst = 300;
 constexpr int kIdle = 100;
 constexpr int kBoundSeconds = 60;
 
-// The processor time the process used so far, user and system, in clock ticks.
-long ProcessorTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int i = 3; fields >> field && i <= 15; ++i)
-    if (i >= 14) ticks += std::stol(field);
-  return ticks;
-}
-
 // A raw client: connected without waiting, then each step sent to all and read from all.
 struct Peer {
   int fd = -1;
   bool Send(const void* data, size_t length) const { return send(fd, data, length, MSG_NOSIGNAL) == ssize_t(length); }
-  bool Receive(void* data, size_t length) const {
-    auto* at = static_cast<uint8_t*>(data);
-    const auto end = Clock::now() + std::chrono::seconds(kBoundSeconds);
-    while (length > 0) {
-      pollfd p{fd, POLLIN, 0};
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-      if (left <= 0 || poll(&p, 1, int(left)) != 1) return false;
-      const ssize_t n = recv(fd, at, length, 0);
-      if (n <= 0) return false;
-      at += n;
-      length -= size_t(n);
-    }
-    return true;
-  }
+  bool Receive(void* data, size_t length) const { return ReceiveWithin(fd, data, length, kBoundSeconds); }
   bool SendRequest(int16_t code, const std::vector<uint8_t>& data) const {
     uint8_t head[kHeadBytes];
     const int32_t length = int32_t(data.size());
@@ -54,21 +29,7 @@ struct Peer {
     std::memcpy(head + 2, &length, 4);
     return Send(head, sizeof head) && (data.empty() || Send(data.data(), data.size()));
   }
-  // The final reply's status, past the notices sent before it; -1 when none came.
-  int16_t FinalStatus() const {
-    for (;;) {
-      uint8_t head[kHeadBytes];
-      if (!Receive(head, sizeof head)) return -1;
-      int16_t status = 0;
-      int32_t length = 0;
-      std::memcpy(&status, head, 2);
-      std::memcpy(&length, head + 2, 4);
-      std::vector<uint8_t> data(size_t(length > 0 ? length : 0));
-      if (length > 0 && !Receive(data.data(), data.size())) return -1;
-      if (status != kReplyChangeNotices && status != kReplyDesignNotices && status != kReplyShutDownNotice)
-        return status;
-    }
-  }
+  int16_t FinalStatus() const { return FinalReplyStatus(fd, kBoundSeconds); }
 };
 
 // Begins every connection before any is greeted; false when one cannot be begun.
