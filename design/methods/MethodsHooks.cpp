@@ -34,10 +34,14 @@ bool FormulaPasses(TbHandle line, int16_t defaultTable) {
   return CheckFormula(defaultTable > 0 ? TableDescriptor(defaultTable) : nullptr, line);
 }
 
-// The call-back's parser and text form work for the calling process's default table.
+// The call-back's parser and text form work for the calling process's default table; a text that
+// does not fit in one line gives no line.
 TbHandle ProcessTokens(const uint8_t* text, int32_t length) {
   TbHandle line = NewLineStream();
-  if (line) TokeniseBytes(CurrentLanguageTask()->defaultTable, line, text, length, false);
+  if (line && !TokeniseBytes(CurrentLanguageTask()->defaultTable, line, text, length, false)) {
+    TbDisposeHandle(line);
+    line = nullptr;
+  }
   return line;
 }
 

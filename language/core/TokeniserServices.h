@@ -12,6 +12,9 @@
 
 struct MethodCall;
 
+// The error of tokenise for a text whose tokens do not fit in one line.
+constexpr int16_t kTokeniseLineTooLong = -2;
+
 // Flags of tokenise.
 enum : uint16_t {
   kTokeniseNoProcessTable = 1,  // fields of the default table keep table number 0

@@ -24,7 +24,7 @@ bool NoDatabase() { return false; }
 
 void StartupFinished() { gServerRun.startupFinished = 1; }
 
-void PublishNothing() {}
+void PublishNothing(uint16_t, int32_t) {}
 
 void AskQuit(int16_t) {
   gQuitAsked = true;

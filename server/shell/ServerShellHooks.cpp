@@ -1,5 +1,9 @@
 #include "server/shell/ServerShellHooks.h"
 
+#include <errno.h>
+
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/network/NetworkOptions.h"
@@ -26,11 +30,15 @@
 
 namespace {
 
-// The network components take the port when they open; the publication is the moment the server
-// is there for its clients.
-void PublishServer() {
-  LogServerLine("serving on port " + std::to_string(GetNetworkOption(kNetOptionPort)) +
-                " (SIGINT or SIGTERM stops the server)");
+// Told once the port listens, the moment the server is there for its clients; a port that cannot
+// be taken is an error, with the system's reason.
+void PublishServer(uint16_t port, int32_t reason) {
+  if (reason != 0) {
+    std::fprintf(stderr, "%s: port %u cannot be served: %s\n", program_invocation_short_name, unsigned(port),
+                 reason > 0 ? std::strerror(reason) : "the network component refused it");
+    return;
+  }
+  LogServerLine("serving on port " + std::to_string(port) + " (SIGINT or SIGTERM stops the server)");
   RequestServerWindowRefresh();
 }
 

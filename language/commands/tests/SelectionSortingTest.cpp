@@ -183,7 +183,7 @@ TEST_F(SelectionSorting, TheKeepFlagHandsTheFirstValuesOverInSelectionOrder) {
     LangValue v;
     std::memcpy(&v, *kept.values + n * sizeof v, sizeof v);
     ASSERT_EQ(v.tag, kLangLong);
-    EXPECT_EQ(v.longValue, rows[after[n]].plain) << "position " << n;
+    EXPECT_EQ(+v.longValue, rows[after[n]].plain) << "position " << n;
   }
   TbDisposeHandle(kept.values);
 }
