@@ -37,8 +37,12 @@ inline int RunWithMemoryRoom(size_t room, const std::function<int()>& work) {
 }
 
 // Address sanitizers reserve far more address space than they use: the limit means nothing there.
+// They also hold freed blocks back for a while (up to 256 MB) to catch a later use, so that a
+// process's resident size no longer tells what it keeps.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMemoryLimitsHold = false;
+constexpr bool kResidentSizeShowsWhatIsKept = false;
 #else
 constexpr bool kMemoryLimitsHold = true;
+constexpr bool kResidentSizeShowsWhatIsKept = true;
 #endif

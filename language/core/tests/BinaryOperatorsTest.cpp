@@ -216,10 +216,10 @@ TEST(BinaryOperators, NumbersCombinedInPlaceGiveTheGeneralResult) {
           const std::string what = Describe(left) + " op " + std::to_string(op) + (negate ? " -" : " ") + Describe(right);
           ASSERT_EQ(accumulator.tag, general.result.tag) << what;
           EXPECT_EQ(accumulator.marker, general.result.marker) << what;
-          if (accumulator.tag == kLangReal && std::isnan(general.result.real)) EXPECT_TRUE(std::isnan(accumulator.real)) << what;
-          else if (accumulator.tag == kLangReal) EXPECT_EQ(accumulator.real, general.result.real) << what;
+          if (accumulator.tag == kLangReal && std::isnan(general.result.real)) EXPECT_TRUE(std::isnan(+accumulator.real)) << what;
+          else if (accumulator.tag == kLangReal) EXPECT_EQ(+accumulator.real, +general.result.real) << what;
           else if (accumulator.tag == kLangBoolean) EXPECT_EQ(accumulator.boolean, general.result.boolean) << what;
-          else EXPECT_EQ(accumulator.longValue, general.result.longValue) << what;
+          else EXPECT_EQ(+accumulator.longValue, +general.result.longValue) << what;
           EXPECT_EQ(operand.tag, kLangUndefined) << what;
           EXPECT_FALSE(s.negate) << what;
         }

@@ -420,18 +420,18 @@ TEST_F(KeyAndArrayRequests, AListsRowsComeInOneRequest) {
     if (position >= chosen.size()) {
       EXPECT_EQ(row.records[0], -1) << "row " << i << " lies past the selection";
       EXPECT_EQ(TextOf(row.values[0]), "") << i;
-      EXPECT_EQ(row.values[1].longValue, 0) << i;
+      EXPECT_EQ(+row.values[1].longValue, 0) << i;
       continue;
     }
     const Row expected{chosen[position]};
     EXPECT_EQ(row.records[0], expected.number) << i;
     EXPECT_EQ(TextOf(row.values[0]), expected.Alpha()) << i;
     EXPECT_EQ(row.values[1].tag, kLangLong) << i;
-    EXPECT_EQ(row.values[1].longValue, expected.Long()) << i;
+    EXPECT_EQ(+row.values[1].longValue, expected.Long()) << i;
     EXPECT_EQ(TextOf(row.values[2]), expected.Text()) << i;
     EXPECT_EQ(row.values[3].date.day, expected.Date().day) << i;
     EXPECT_EQ(row.values[3].date.year, expected.Date().year) << i;
-    EXPECT_EQ(row.values[4].real, expected.Real()) << i;
+    EXPECT_EQ(+row.values[4].real, expected.Real()) << i;
   }
   DisposeListRows(&rows);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/requests/tests/TestServer.h"
+#include "tests/MemoryLimit.h"
 #include "platform/porting/TbFiles.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -251,7 +252,8 @@ TEST_F(RemoteResourceFile, AFloodOfChangesHoldsBoundedMemoryAndLeavesTheMirrorRi
   for (int16_t id = kFirstRemoved; id <= kManyCount; ++id)
     ASSERT_EQ(other.Send(kRequestRemoveResource, Address(refs.structure, kMany, id)).status, 0);
   const long grown = ResidentKilobytes(server->pid) - before;
-  EXPECT_LT(grown, 8 * 1024) << "the server grew by " << grown << " KB for the notices of six idle clients";
+  if (kResidentSizeShowsWhatIsKept)
+    EXPECT_LT(grown, 8 * 1024) << "the server grew by " << grown << " KB for the notices of six idle clients";
 
   // The mirror's connection hears first; each resource then reads as the server has it.
   Poll();

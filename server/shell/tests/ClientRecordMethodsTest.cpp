@@ -54,7 +54,7 @@ class ClientRecordMethods : public ClientMethodFixture {
       LangValue name, amount;
       GetBufferField(d, buffer, 1, &name);
       GetBufferField(d, buffer, 2, &amount);
-      records.insert({Describe(name), amount.longValue});
+      records.insert({Describe(name), +amount.longValue});
       DisposeValue(name);
       DisposeRecordBuffer(d, buffer);
     }

@@ -95,7 +95,7 @@ TEST_F(ClientRecordPrimitives, RecordsAreMadeSelectedReadChangedAndDeletedOnTheS
   for (const auto& [record, value] : std::vector<std::pair<int32_t, int32_t>>{{2, 300}, {3, 40}, {0, 10}}) {
     LangValue stored;
     ASSERT_TRUE(ReadStoredField(kTable, record, kField, stored)) << "record " << record;
-    EXPECT_EQ(stored.longValue, value) << "record " << record << ", the current one or another";
+    EXPECT_EQ(+stored.longValue, value) << "record " << record << ", the current one or another";
   }
   EXPECT_EQ(CurrentRecordOf(kTable), 2) << "reading another record's stored values leaves the current one";
   EXPECT_GT(RecordLockHolder(kTable, 2), 0);
