@@ -100,6 +100,8 @@ bool VCommandMgr::AddCommand(int32_t number, const VString& name, bool isGroup, 
   if (number > *highest) *highest = number;
   if (!Reserve(number + kReserveAhead)) return false;
   VCommand*& slot = Slots()[number - 1];
+  // A group listing its own number keeps the group: a member cannot replace what it joins.
+  if (slot && slot == group) return true;
   delete slot;
   slot = new VCommand(number, name, isGroup);
   if (slot && group) {
