@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test run clean bench fuzz
+.PHONY: all deps configure build test run clean bench fuzz fuzz-check
 
 all: build
 
@@ -15,8 +15,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: build fuzz-check
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The fuzz targets still build with clang (scripts/check-fuzz-build), in build-fuzzcheck/.
+FUZZ_CHECK ?= build-fuzzcheck
+fuzz-check:
+	@FUZZ_CHECK_BUILD="$(FUZZ_CHECK)" JOBS="$(JOBS)" scripts/check-fuzz-build
 
 run: build
 	@scripts/run
@@ -40,4 +45,4 @@ fuzz:
 	  scripts/fuzz
 
 clean:
-	@rm -rf $(BUILD) $(FUZZ)
+	@rm -rf $(BUILD) $(FUZZ) $(FUZZ_CHECK)
