@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test run clean bench fuzz fuzz-check
+.PHONY: all deps configure build test run clean bench fuzz fuzz-check sanitize
 
 all: build
 
@@ -44,5 +44,17 @@ fuzz:
 	@FUZZ_BUILD="$(FUZZ)" FUZZ_SECONDS="$(FUZZ_SECONDS)" FUZZ_JOBS="$(FUZZ_JOBS)" FUZZ_TARGETS="$(FUZZ_TARGETS)" \
 	  scripts/fuzz
 
+# `make sanitize` builds the whole tree with the address and undefined-behaviour sanitizers in build-asan/
+# and runs every test there; the first report of either stops its test.
+ASAN ?= build-asan
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer
+sanitize: deps
+	@cmake -S . -B $(ASAN) -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+	@cd $(ASAN) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 1800
+
 clean:
-	@rm -rf $(BUILD) $(FUZZ) $(FUZZ_CHECK)
+	@rm -rf $(BUILD) $(FUZZ) $(FUZZ_CHECK) $(ASAN)

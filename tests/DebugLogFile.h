@@ -20,8 +20,8 @@ class DebugLogFile {
  public:
   explicit DebugLogFile(int32_t level) {
     Folder() = fFolder.Path();
-    fSaved = InstalledApplicationFileServices();
-    InstallApplicationFileServices({LocalFolder, fSaved.swapApplicationResource});
+    fSaved = Installed<ApplicationFileServices>();
+    InstallHook<ApplicationFileServices>({LocalFolder, fSaved.swapApplicationResource});
     ResetSystemState();
     DatabaseOpenFlag = 1;
     SetDebugLogLevel(level);
@@ -29,7 +29,7 @@ class DebugLogFile {
   ~DebugLogFile() {
     CloseDebugLog();
     ResetSystemState();
-    InstallApplicationFileServices(fSaved);
+    InstallHook<ApplicationFileServices>(fSaved);
   }
   DebugLogFile(const DebugLogFile&) = delete;
   DebugLogFile& operator=(const DebugLogFile&) = delete;

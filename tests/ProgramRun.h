@@ -68,6 +68,7 @@ class ServerRun {
   ServerRun& operator=(const ServerRun&) = delete;
 
   bool Started() const { return fPid > 0; }
+  pid_t Pid() const { return fPid; }
 
   // Reads until the standard output holds the text or the program ends; false after the bound.
   bool WaitForOutput(const std::string& text, int seconds = 60) {

@@ -1,4 +1,5 @@
-// The defaults a test program takes when it is built with the address sanitizer: an allocation that
+// The defaults a test program (and each program the tests start) takes when it is built with the
+// address sanitizer: an allocation that
 // cannot be met answers null, as the system's memory calls expect and test, and the font library's
 // own leaks from reading its configuration are not ours to report. g++ tells of the sanitizer by a
 // macro, clang by a feature.
@@ -12,5 +13,8 @@
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+// The list of suppressions used would reach the stderr of every program whose output a test reads.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 #endif

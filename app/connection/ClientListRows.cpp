@@ -18,7 +18,9 @@ class RowReader {
   template <std::integral T>
   bool Take(T* value) {
     if (fData.size() - fAt < sizeof(T)) return false;
-    *value = ReadWire<T>(fData.data() + fAt, Reversed());
+    // The value may be a member of a packed language value: stored bytewise.
+    const T read = ReadWire<T>(fData.data() + fAt, Reversed());
+    std::memcpy(value, &read, sizeof read);
     fAt += sizeof(T);
     return true;
   }

@@ -13,8 +13,6 @@ namespace {
 
 ClientSessionState& Session() { return CurrentConnectionState().session; }
 
-ClientPluginServices gServices{[] { return int16_t(0); }, [] { return true; }, [] {}, ClearPluginTable};
-
 constexpr int16_t kNamedPlugins = 15000;
 constexpr int kPluginNameLimit = 31;
 
@@ -43,18 +41,19 @@ int16_t ApplyServerPluginTable() {
 
 }  // namespace
 
-void InstallClientPluginServices(const ClientPluginServices& services) { gServices = services; }
-const ClientPluginServices& CurrentClientPluginServices() { return gServices; }
+template <>
+const ClientPluginServices ServiceHook<ClientPluginServices>::kStandard = {
+    [] { return int16_t(0); }, [] { return true; }, [] {}, ClearPluginTable};
 
 int16_t LoadClientPlugins() {
-  if (int16_t error = gServices.updatePluginCache(); error != 0) return error;
-  if (!gServices.loadPluginFolders()) return kDuplicatePlugin;
+  if (int16_t error = Installed<ClientPluginServices>().updatePluginCache(); error != 0) return error;
+  if (!Installed<ClientPluginServices>().loadPluginFolders()) return kDuplicatePlugin;
   if (int16_t error = ApplyServerPluginTable(); error != 0) return error;
-  gServices.finishPluginLoading();
+  Installed<ClientPluginServices>().finishPluginLoading();
   return 0;
 }
 
-void UnloadClientPlugins() { gServices.unloadPlugins(); }
+void UnloadClientPlugins() { Installed<ClientPluginServices>().unloadPlugins(); }
 
 const std::string& ClientLocalFolder() { return Session().localFolder; }
 const std::string& ClientLocalServer() { return Session().localServer; }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct ClientPluginServices {
   // Before the folders load: the plug-in files the server offers brought into the local folders;
   // 0 or the error that stops the opening.
@@ -20,9 +22,8 @@ struct ClientPluginServices {
   void (*finishPluginLoading)();
   void (*unloadPlugins)();
 };
-
-void InstallClientPluginServices(const ClientPluginServices& services);
-const ClientPluginServices& CurrentClientPluginServices();
+template <>
+const ClientPluginServices ServiceHook<ClientPluginServices>::kStandard;
 
 constexpr int16_t kDuplicatePlugin = -9983;
 

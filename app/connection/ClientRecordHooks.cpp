@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/connection/ClientSelectionArrayServices.h"
+#include "app/connection/ClientStackedRecordServices.h"
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/network/ClientServerProtocol.h"
 #include "app/connection/RequestTemplates.h"
@@ -192,7 +194,7 @@ int16_t ConnectOwnProcess() {
 }  // namespace
 
 void InstallClientRecordHooks() {
-  ClientRecordServices s;
+  ClientRecordServices s{};
   s.request = Request;
   s.longRequest = LongRequest;
   s.connectProcess = ConnectOwnProcess;
@@ -228,5 +230,7 @@ void InstallClientRecordHooks() {
   s.markRecordChanged = MarkChanged;
   s.recordChanged = Changed;
   s.transaction = Transaction;
-  InstallClientRecordServices(s);
+  AddClientSelectionArrayServices(s);
+  AddClientStackedRecordServices(s);
+  InstallHook<ClientRecordServices>(s);
 }

@@ -99,7 +99,7 @@ int32_t FindKey(int16_t table, int16_t field, const LangValue& key, int16_t* err
 }  // namespace
 
 void InstallClientSearchHooks() {
-  ClientSearchServices s;
+  ClientSearchServices s{};
   s.setQuerySettings = ClientSetQuerySettings;
   s.runQuery = RunQuery;
   s.queryByFormula = ClientQueryByFormula;
@@ -127,5 +127,5 @@ void InstallClientSearchHooks() {
   s.queryWithArray = QueryWithArray;
   s.findKey = FindKey;
   s.fieldValuesToArray = ClientFieldValuesToArray;
-  InstallClientSearchServices(s);
+  InstallHook<ClientSearchServices>(s);
 }

@@ -18,8 +18,4 @@ int16_t FieldsToArrays(int16_t table, int32_t first, int32_t last, const int16_t
 
 }  // namespace
 
-void InstallClientSelectionArrayServices() {
-  ClientRecordServices s = CurrentClientRecordServices();
-  s.fieldsToArrays = FieldsToArrays;
-  InstallClientRecordServices(s);
-}
+void AddClientSelectionArrayServices(ClientRecordServices& s) { s.fieldsToArrays = FieldsToArrays; }

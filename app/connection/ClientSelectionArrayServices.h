@@ -2,5 +2,7 @@
 // given to the language core's client record services, for the call-back of a client.
 #pragma once
 
-// Adds the reading to the services installed before (InstallClientRecordHooks first).
-void InstallClientSelectionArrayServices();
+struct ClientRecordServices;
+
+// Sets the reading in the table InstallClientRecordHooks installs.
+void AddClientSelectionArrayServices(ClientRecordServices& s);

@@ -3,10 +3,8 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
 
-void InstallClientStackedRecordServices() {
-  ClientRecordServices s = CurrentClientRecordServices();
+void AddClientStackedRecordServices(ClientRecordServices& s) {
   s.keepStackedLock = ClientKeepStackedLock;
   s.restoreStackedRecord = ClientRestoreCurrentRecord;
   s.automaticRelations = ClientSetAutomaticRelations;
-  InstallClientRecordServices(s);
 }

@@ -3,5 +3,7 @@
 // given to the language core's client record services for the record and relation commands.
 #pragma once
 
-// Adds them to the services installed before (InstallClientRecordHooks first).
-void InstallClientStackedRecordServices();
+struct ClientRecordServices;
+
+// Sets them in the table InstallClientRecordHooks installs.
+void AddClientStackedRecordServices(ClientRecordServices& s);

@@ -17,6 +17,7 @@
 #include "platform/porting/TbShapes.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "app/network/ClientServerProtocol.h"
+#include "toolbox/system/ShellGlobals.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ constexpr int16_t kRowInset = 4;
 constexpr int16_t kAddressColumn = 190;  // from the list's left
 constexpr uint8_t kUpArrow = 30;
 constexpr uint8_t kDownArrow = 31;
+constexpr uint8_t kTabKey = 9;
+constexpr uint8_t kReturnKey = 13;
+constexpr uint8_t kEnterKey = 3;
+constexpr uint8_t kEscapeKey = 27;
+constexpr int16_t kFocusOutset = 2;  // the list's focus frame lies this far outside its frame
+constexpr uint8_t kBackgroundPattern[8] = {};  // every bit clear: the background colour
 enum : int16_t { kUnreachableText = 1, kErrorText = 2, kNothingChosenText = 3, kThisComputerText = 4 };
 
 std::string Pascal(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
@@ -53,6 +60,7 @@ struct ConnectionDialogRun {
   std::vector<ServerListEntry> servers;
   int selected = -1;
   TbPoint click{};
+  bool listFocused = false;  // the keyboard is the list's, not the address field's
 };
 ConnectionDialogRun* gRun = nullptr;
 
@@ -90,6 +98,12 @@ void DrawList(const ConnectionDialogRun& run) {
     DrawRowText(row, int16_t(list.left + kAddressColumn), run.servers[size_t(n)].address);
     if (n == run.selected) TbInvertRect(&row);
   }
+  // The focus frame, or the dialog's background where it was.
+  TbRect focus = list;
+  TbInsetRect(&focus, -kFocusOutset, -kFocusOutset);
+  if (!run.listFocused) TbPenPat(kBackgroundPattern);
+  TbFrameRect(&focus);
+  TbPenNormal();
   TbSetPort(saved);
 }
 
@@ -102,11 +116,47 @@ void Choose(ConnectionDialogRun& run, int row) {
   DrawList(run);
 }
 
-// Draws the list with the dialog's updates, keeps where a click was, and moves the choice with the
-// arrow keys (which the typed text does not take).
-bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t*) {
+// The close of the screen's window asks the program to quit, as the signals do; either ends the
+// dialog as a cancel.
+bool QuitAsked(const TbEventRecord& event) {
+  if (event.what == kTbHighLevelEvent && event.message == kTbCoreEventClass &&
+      TbPackPoint(event.where) == kTbQuitEventID)
+    RequestApplicationQuit();
+  return ApplicationQuitRequested();
+}
+
+void FocusList(ConnectionDialogRun& run, bool focused) {
+  if (run.listFocused == focused) return;
+  run.listFocused = focused;
+  DrawList(run);
+}
+
+// Tab moves the keyboard between the address field and the list, and is never typed; the arrows
+// move the choice wherever the keyboard is; what else the list is typed to goes to the field.
+void TakeKey(ConnectionDialogRun& run, TbEventRecord* event) {
+  const uint8_t key = uint8_t(event->message & 0xFF);
+  if (key == kTabKey) {
+    FocusList(run, !run.listFocused);
+    event->what = kTbNullEvent;
+  } else if (key == kUpArrow || key == kDownArrow) {
+    const int last = std::min<int>(int(run.servers.size()), VisibleRows(ListRect(run.dialog))) - 1;
+    const int row = key == kUpArrow ? std::max(run.selected - 1, 0) : std::min(run.selected + 1, last);
+    Choose(run, row);
+    event->what = kTbNullEvent;
+  } else if (key != kReturnKey && key != kEnterKey && key != kEscapeKey) {
+    FocusList(run, false);
+  }
+}
+
+// Draws the list with the dialog's updates, keeps where a click was, takes the keys the field
+// does not, and ends the dialog when the program is asked to quit.
+bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t* itemHit) {
   ConnectionDialogRun* run = gRun;
   if (!run || dialog != run->dialog) return false;
+  if (QuitAsked(*event)) {
+    *itemHit = kConnectionCancelItem;
+    return true;
+  }
   if (event->what == kTbUpdateEvt && TbWindowFromMessage(event->message) == dialog) {
     TbBeginUpdate(dialog);
     TbDrawDialog(dialog);
@@ -116,13 +166,7 @@ bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t*) {
   } else if (event->what == kTbMouseDown) {
     run->click = event->where;
   } else if (event->what == kTbKeyDown || event->what == kTbAutoKey) {
-    const uint8_t key = uint8_t(event->message & 0xFF);
-    if (key == kUpArrow || key == kDownArrow) {
-      const int last = std::min<int>(int(run->servers.size()), VisibleRows(ListRect(dialog))) - 1;
-      const int row = key == kUpArrow ? std::max(run->selected - 1, 0) : std::min(run->selected + 1, last);
-      Choose(*run, row);
-      event->what = kTbNullEvent;
-    }
+    TakeKey(*run, event);
   }
   return false;
 }
@@ -132,11 +176,15 @@ void ClickInList(ConnectionDialogRun& run) {
   TbPortGlobalToLocal(&run.dialog->port, &local);
   const TbRect list = ListRect(run.dialog);
   if (local.v <= list.top) return;
+  run.listFocused = true;
   Choose(run, (local.v - list.top - 1) / kRowHeight);
+  DrawList(run);
 }
 
-// A typed text that is no longer the chosen server's name leaves the list without a choice.
+// A typed text that is no longer the chosen server's name leaves the list without a choice; the
+// field that was typed into or clicked has the keyboard.
 void Typed(ConnectionDialogRun& run) {
+  FocusList(run, false);
   if (run.selected < 0) return;
   unsigned char typed[256];
   TbGetDialogItemText(run.dialog, kConnectionTypedItem, typed);

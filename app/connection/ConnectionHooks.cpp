@@ -4,8 +4,6 @@
 #include "app/connection/ClientRecordHooks.h"
 #include "app/connection/ClientRegistration.h"
 #include "app/connection/ClientSearchHooks.h"
-#include "app/connection/ClientSelectionArrayServices.h"
-#include "app/connection/ClientStackedRecordServices.h"
 #include "app/connection/ConnectionDialog.h"
 #include "app/network/NetworkComponents.h"
 #include "app/connection/RecordFormCodec.h"
@@ -42,14 +40,15 @@ void InstallConnectionHooks() {
   SetServerRequestSender(ClientSendServerRequest);
   InstallClientRecordHooks();
   InstallClientSearchHooks();
-  InstallClientSelectionArrayServices();
-  InstallClientStackedRecordServices();
-  InstallProcessEndServices(ProcessEndServices{nullptr, ReleaseClientProcess});
+  ProcessEndServices ends = Installed<ProcessEndServices>();
+  ends.releaseClientProcess = ReleaseClientProcess;
+  InstallHook<ProcessEndServices>(ends);
   NetworkServices network = NetworkComponentServices();
   network.askServerConnection = AskServerConnection;
-  InstallNetworkServices(network);
-  InstallRecordFormServices(RecordFormCodec());
-  InstallServerCallServices({StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});
-  InstallPseudoResRemoteServices({ClientSendServerRequest, LastRequestError, ReceiveFromServer, ServerOrderDiffers,
-                                  LastExchangeTick, YieldWhileFetched});
+  InstallHook<NetworkServices>(network);
+  InstallHook<RecordFormServices>(RecordFormCodec());
+  InstallHook<ServerCallServices>(
+      {StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});
+  InstallHook<PseudoResRemoteServices>({ClientSendServerRequest, LastRequestError, ReceiveFromServer,
+                                        ServerOrderDiffers, LastExchangeTick, YieldWhileFetched});
 }

@@ -4,5 +4,6 @@
 #include "language/core/PictureOperatorServices.h"
 
 void InstallDataEntryHooks() {
-  InstallPictureOperatorServices(PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
+  InstallHook<PictureOperatorServices>(
+      PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
 }

@@ -71,6 +71,9 @@ enum : int16_t {
 // No request or reply carries more data than this: a length beyond it ends the connection before
 // anything is allocated for it.
 constexpr int32_t kMaxRequestBytes = 64 * 1024 * 1024;
+// Before its session a connection may send only the small requests served then: a larger head ends
+// it before anything is read or held.
+constexpr int32_t kMaxRequestBytesBeforeSession = 4096;
 constexpr int32_t kMaxReplyBytes = 64 * 1024 * 1024;
 
 // The request codes the two sides name (those of the pseudo-resource mirrors in their own header). 1, 2, 3, 4, 9, 19 and 27 had no number: they were taken

@@ -19,7 +19,8 @@ enum : int16_t {
   kNetCloseConnection = 16,
   kNetReceive = 17,         // length > 0 exactly, < 0 up to; 1024 in result: no data for now
   kNetSend = 18,
-  kNetPublish = 21,         // listen on the 'port' option (and 'alta'); data: the publication name
+  kNetPublish = 21,         // listen on the 'port' option (and 'alta'); data: the publication name;
+                            // when it cannot, the option value is the system's error number
   kNetWithdraw = 22,
   kNetLocalAddresses = 25,  // data: uint32_t array, length: capacity -> count
   kNetStopAccepting = 32,   // option value 1 stops, 0 resumes

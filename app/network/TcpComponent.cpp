@@ -23,8 +23,11 @@
 
 #include "app/network/SecureSockets.h"
 #include "platform/host/HostWaitPoint.h"
+#include "platform/porting/TbTime.h"
 #include "app/network/ClientServerProtocol.h"
+#include "app/network/NetworkOptions.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 
 namespace {
@@ -51,6 +54,7 @@ struct TcpConnection {
   // Hands out up to `length` of the bytes read ahead; the count handed.
   size_t Take(uint8_t* data, size_t length) {
     const size_t n = std::min(length, Buffered());
+    if (n == 0) return 0;  // nothing read ahead: the buffer may not even be allocated
     std::memcpy(data, received.data() + at, n);
     at += n;
     if (at == end) at = end = 0;
@@ -58,11 +62,14 @@ struct TcpConnection {
   }
 };
 
-// A connection whose process waits for data: its word goes to 0 when data (or a fault) is there.
+// A process that waits on a socket: its word goes to 0 when the socket is ready (or faulty). A
+// connection's wait for data has its I/O word; an operation's wait (connection 0) a flag word.
 struct TcpWatch {
   int32_t connection;
   int fd;
   int32_t* readyWord;
+  int16_t* flagWord = nullptr;
+  short events = POLLIN;
 };
 
 struct TcpState {
@@ -114,8 +121,43 @@ TcpConnection* ConnectionOf(int32_t n) {
   return &list[size_t(n - 1)];
 }
 
-// Waits until the socket is ready for the events or the deadline passes: inside a process by
-// yielding between looks, outside one on the socket itself.
+bool AskedToEnd() {
+  const ProcessEntry* e = ProcessTableEntry(CurrentProcessNumber());
+  return e && e->endMark;
+}
+
+void EndWatch(size_t i);
+void WakeOnReady(int fd, short, void*);
+
+// Inside a process: it sleeps in the scheduler, on a flag word with the deadline as its delay,
+// until the socket is ready, the deadline passes or it is woken to end, so that a silent peer
+// costs no processor time.
+void SleepOnSocket(int fd, short events, Clock::time_point deadline) {
+  constexpr int64_t kTicksPerSecond = 60;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  if (left <= 0) return;
+  int16_t word = 1;
+  TcpState& s = State();
+  s.watches.push_back({0, fd, nullptr, &word, events});
+  HostWatchDescriptor(fd, events, WakeOnReady, nullptr);
+  const int16_t n = CurrentProcessNumber();
+  ProcessEntry* self = ProcessTableEntry(n);
+  self->flagWait = &word;
+  self->delay = uint32_t(left * kTicksPerSecond / 1000 + 1);
+  self->delayStart = TbTickCount();
+  YieldToScheduler();
+  if ((self = ProcessTableEntry(n)) != nullptr) {
+    self->flagWait = nullptr;
+    self->delay = 0;
+  }
+  for (size_t i = s.watches.size(); i-- > 0;)
+    if (s.watches[i].flagWord == &word) EndWatch(i);
+}
+
+// Waits until the socket is ready for the events or the deadline passes, outside a process on the
+// socket. On the server, a process sleeps in the scheduler (false as well once it is asked to end):
+// a peer that sends nothing must cost nothing. A client's process, waiting only for the reply it
+// asked for, looks again at each pass, as the client's loops may run passes that do not sleep.
 bool WaitForSocket(int fd, short events, Clock::time_point deadline) {
   for (;;) {
     pollfd p{fd, events, 0};
@@ -129,7 +171,13 @@ bool WaitForSocket(int fd, short events, Clock::time_point deadline) {
     if (n > 0) return true;
     if (n < 0 && errno != EINTR) return true;  // the call that follows reports the fault
     if (Clock::now() >= deadline) return false;
-    if (inside) YieldToScheduler();
+    if (inside && ProgramIsServer()) {
+      if (AskedToEnd()) return false;
+      SleepOnSocket(fd, events, deadline);
+      if (AskedToEnd()) return false;
+    } else if (inside) {
+      YieldToScheduler();
+    }
   }
 }
 
@@ -250,9 +298,14 @@ int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* receiv
 
 void EndWatch(size_t i) {
   TcpState& s = State();
-  *s.watches[i].readyWord = 0;
-  HostUnwatchDescriptor(s.watches[i].fd);
+  const int fd = s.watches[i].fd;
+  if (s.watches[i].readyWord) *s.watches[i].readyWord = 0;
+  if (s.watches[i].flagWord) *s.watches[i].flagWord = 0;
   s.watches.erase(s.watches.begin() + long(i));
+  // The descriptor stays watched while another wait on it remains.
+  for (const TcpWatch& w : s.watches)
+    if (w.fd == fd) return;
+  HostUnwatchDescriptor(fd);
 }
 
 void ForgetWatches(int32_t connection) {
@@ -261,11 +314,11 @@ void ForgetWatches(int32_t connection) {
     if (s.watches[i].connection == connection) EndWatch(i);
 }
 
-// The program's sleep ends when a watched connection gets data.
-void WakeOnData(int fd, short, void*) {
+// The program's sleep ends when a watched socket is ready: every wait on it is woken.
+void WakeOnReady(int fd, short, void*) {
   TcpState& s = State();
   for (size_t i = s.watches.size(); i-- > 0;)
-    if (s.watches[i].fd == fd) EndWatch(i);
+    if (i < s.watches.size() && s.watches[i].fd == fd) EndWatch(i);
 }
 
 void CloseConnection(TcpConnection& c, int32_t n) {
@@ -371,11 +424,16 @@ int32_t Open(const NetAddress* address) {
   return AddConnection(fd, address->host);
 }
 
-int32_t Publish() {
+// The listening socket on the port; the system's error number in *reason when it cannot be made.
+int32_t Publish(int32_t* reason) {
   TcpState& s = State();
+  *reason = 0;
   if (s.listener >= 0) return 0;
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return kConnectionFailed;
+  if (fd < 0) {
+    *reason = errno;
+    return kConnectionFailed;
+  }
   const int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in at{};
@@ -383,6 +441,7 @@ int32_t Publish() {
   at.sin_port = htons(s.port);
   at.sin_addr.s_addr = htonl(s.listenAddress);
   if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(fd, 128) != 0) {
+    *reason = errno;
     close(fd);
     return kConnectionFailed;
   }
@@ -482,7 +541,7 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
       return r;
     }
     case kNetPublish:
-      return Publish();
+      return Publish(&b.optionValue);
     case kNetWithdraw:
       Withdraw();
       return 0;
@@ -522,6 +581,43 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
   }
 }
 
+namespace {
+
+// One part of an address pattern: a number, or "*" for any part from there on.
+bool PatternAdmits(const std::string& pattern, uint32_t address) {
+  if (pattern == "*") return true;
+  size_t at = 0;
+  for (int part = 0; part < 4; ++part) {
+    const size_t dot = pattern.find('.', at);
+    const std::string piece = pattern.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+    if (piece == "*") return true;
+    if (piece.empty() || piece.size() > 3 || piece.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (std::stoul(piece) != ((address >> (24 - 8 * part)) & 0xFF)) return false;
+    if (part == 3) return dot == std::string::npos;
+    if (dot == std::string::npos) return false;
+    at = dot + 1;
+  }
+  return false;
+}
+
+// The allow/deny list of the database ('IPTa': 34-byte entries, a marker '+' or '-', a zero byte
+// and a length-prefixed pattern in 32 bytes): the first entry whose pattern matches decides, and an
+// address none matches is refused. No list (or one of another size) lets every address in.
+bool AddressAllowed(uint32_t address) {
+  constexpr size_t kEntryBytes = 34;
+  constexpr size_t kPatternAt = 2;
+  constexpr size_t kMostPatternBytes = 31;
+  const std::string list = GetNetworkBlockOption(kNetOptionAllowedAddresses);
+  if (list.empty() || list.size() % kEntryBytes != 0) return true;
+  for (size_t at = 0; at < list.size(); at += kEntryBytes) {
+    const size_t length = std::min<size_t>(uint8_t(list[at + kPatternAt]), kMostPatternBytes);
+    if (PatternAdmits(list.substr(at + kPatternAt + 1, length), address)) return list[at] == '+';
+  }
+  return false;
+}
+
+}  // namespace
+
 int16_t TcpAcceptConnection(int32_t words[2]) {
   TcpState& s = State();
   if (s.listener < 0) return -1;
@@ -529,7 +625,7 @@ int16_t TcpAcceptConnection(int32_t words[2]) {
   socklen_t size = sizeof from;
   const int fd = accept4(s.listener, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
   if (fd < 0) return -1;
-  if (!s.accepting) {
+  if (!s.accepting || !AddressAllowed(ntohl(from.sin_addr.s_addr))) {
     close(fd);
     return -1;
   }
@@ -549,7 +645,7 @@ int32_t TcpWatchConnection(int32_t connection, int32_t* readyWord) {
   }
   *readyWord = 1;
   State().watches.push_back({connection, c->fd, readyWord});
-  HostWatchDescriptor(c->fd, POLLIN, WakeOnData, nullptr);
+  HostWatchDescriptor(c->fd, POLLIN, WakeOnReady, nullptr);
   return 0;
 }
 
@@ -558,10 +654,10 @@ void TcpIdle(int32_t) {
   if (s.watches.empty()) return;
   std::vector<pollfd> look;
   look.reserve(s.watches.size());
-  for (const TcpWatch& w : s.watches) look.push_back({w.fd, POLLIN, 0});
+  for (const TcpWatch& w : s.watches) look.push_back({w.fd, w.events, 0});
   if (poll(look.data(), nfds_t(look.size()), 0) <= 0) return;
   for (size_t i = look.size(); i-- > 0;)
-    if (look[i].revents) EndWatch(i);
+    if (i < s.watches.size() && look[i].revents) EndWatch(i);
 }
 
 uint32_t TcpConnectionPeer(int32_t connection) {

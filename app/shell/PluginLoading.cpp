@@ -73,7 +73,7 @@ TbTypeCode FileTypeOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   VText name;
   name.FromCString(path.c_str() + (slash == std::string::npos ? 0 : slash + 1), kCharSetUtf8);
-  return InstalledFileTypeServices().getTypeForExtension(ExtensionCodeOfName(name));
+  return Installed<FileTypeServices>().getTypeForExtension(ExtensionCodeOfName(name));
 }
 
 int16_t GroupOf(int16_t kind) { return kind == 0 || kind == 3 ? 0 : 1; }

@@ -13,14 +13,14 @@
 #include "toolbox/system/ShellServices.h"
 
 void InstallShellHooks() {
-  InstallShellServices(
+  InstallHook<ShellServices>(
       ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell});
-  InstallApplicationFileServices({GetApplicationFolder, SwapApplicationResource});
-  ApplicationServices users = CurrentApplicationServices();
+  InstallHook<ApplicationFileServices>({GetApplicationFolder, SwapApplicationResource});
+  ApplicationServices users = Installed<ApplicationServices>();
   users.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
   users.currentUserId = VSecurityManager::GetCurrentUserID;
-  InstallApplicationServices(users);
-  InstallClientPluginServices({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
-                               FinishClientPluginLoading, UnloadClientPluginTables});
+  InstallHook<ApplicationServices>(users);
+  InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
+                                     FinishClientPluginLoading, UnloadClientPluginTables});
 }

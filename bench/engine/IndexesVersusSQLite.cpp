@@ -118,7 +118,7 @@ Times RunEngine(const std::string& folder, const std::vector<Row>& rows, const W
   SetFieldType(fields, kGroup, kFieldLong);
   ComputeRecordLayout(fields);
   SetTableDescriptor(1, fields);
-  InstallRecordFormServices(RecordFormCodec());
+  InstallHook<RecordFormServices>(RecordFormCodec());
   AllocateCache(true, kCacheBytes);
   TbFileSpec spec{};
   TbPathToFileSpec((folder + "/Bench.Q9D").c_str(), &spec);

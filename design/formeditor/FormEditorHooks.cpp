@@ -5,7 +5,7 @@
 
 void InstallFormEditorHooks() {
   // The call-back's other services stay as installed.
-  CallBackServices callBack = CurrentCallBackServices();
+  CallBackServices callBack = Installed<CallBackServices>();
   callBack.describeForms = DescribeTableForms;
-  InstallCallBackServices(callBack);
+  InstallHook<CallBackServices>(callBack);
 }

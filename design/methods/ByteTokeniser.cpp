@@ -220,12 +220,16 @@ class ByteTokeniser {
     fOptions.byteText = true;
   }
 
-  void Run(ByteScanner& s) {
+  // False when a token did not fit in the line.
+  bool Run(ByteScanner& s) {
     while (!s.AtEnd()) Step(s);
+    return fFits;
   }
 
  private:
-  void Emit(const TokenRecord& r) { AppendRecord(fStream, r, fTwoByte); }
+  void Emit(const TokenRecord& r) {
+    if (!AppendRecord(fStream, r, fTwoByte)) fFits = false;
+  }
   void Op(uint8_t code) { Emit(OperatorToken(code)); }
   void Kind(uint8_t kind) { Emit(SimpleToken(kind)); }
   // Consumes the next byte when it is the one asked.
@@ -385,28 +389,31 @@ class ByteTokeniser {
 
   TbHandle fStream;
   bool fTwoByte;
+  bool fFits = true;
   ResolveOptions fOptions;
 };
 
 }  // namespace
 
-void TokeniseBytes(int16_t defaultTable, TbHandle stream, const uint8_t* text, int32_t length, bool noProcessTable) {
-  if (!stream) return;
+bool TokeniseBytes(int16_t defaultTable, TbHandle stream, const uint8_t* text, int32_t length, bool noProcessTable) {
+  if (!stream) return false;
   int16_t first = 0;
   if (TbGetHandleSize(stream) >= 2) std::memcpy(&first, *stream, 2);
   if (SetMemHandleSize(stream, kLineGrowth) != 0) SetMemHandleSize(stream, 24);
   std::memset(*stream, 0, size_t(std::min<int32_t>(TbGetHandleSize(stream), kLineHeadSize)));
   int16_t capacity = int16_t(TbGetHandleSize(stream));
   std::memcpy(*stream, &capacity, 2);
-  if (text && length > 0) {
+  bool fits = length <= kLengthLimit;
+  if (fits && text && length > 0) {
     const bool twoByte = TwoByteScript();
     std::optional<SymbolIndex> symbols;
     if (twoByte) symbols.emplace();
     ByteScanner scanner(text, length, symbols ? &*symbols : nullptr);
-    ByteTokeniser(defaultTable, stream, noProcessTable, twoByte).Run(scanner);
+    fits = ByteTokeniser(defaultTable, stream, noProcessTable, twoByte).Run(scanner);
   }
   FinishLineStream(stream);
   std::memcpy(*stream, &first, 2);
+  return fits;
 }
 
 int16_t Tokeniser(const MethodCall* context, TbHandle* tokens, TbHandle text, int32_t length, uint16_t flags) {
@@ -416,8 +423,12 @@ int16_t Tokeniser(const MethodCall* context, TbHandle* tokens, TbHandle text, in
   length = std::clamp(length, 0, text ? TbGetHandleSize(text) : 0);
   HandleStateSaver lock;
   if (text) lock.SaveAndLock(text);
-  TokeniseBytes(table, *tokens, length > 0 ? reinterpret_cast<const uint8_t*>(*text) : nullptr, length,
-                (flags & kTokeniseNoProcessTable) != 0);
+  if (!TokeniseBytes(table, *tokens, length > 0 ? reinterpret_cast<const uint8_t*>(*text) : nullptr, length,
+                     (flags & kTokeniseNoProcessTable) != 0)) {
+    TbDisposeHandle(*tokens);
+    *tokens = nullptr;
+    return kTokeniseLineTooLong;
+  }
   return 0;
 }
 

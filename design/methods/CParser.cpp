@@ -110,8 +110,10 @@ int16_t CParser::Parse(TbHandle defaultTable, const VSharedUniString& text, bool
   fStream = NewLineStream();
   fStyled.MakeEmpty();
   fError = 0;
+  fLineTooLong = false;
   fSymbols = TwoByteScript() ? std::make_unique<SymbolIndex>() : nullptr;
   while (!fLex->AtEnd()) Step();
+  if (fLineTooLong) fError = kParseLineTooLong;
   delete fLex;
   fLex = nullptr;
   fSymbols.reset();
@@ -134,7 +136,7 @@ void CParser::Emit(const TokenRecord& record, int32_t sourceStart) {
   for (char16_t& c : source)
     if (c == u'\t') c = u' ';
   if (!source.empty()) fStyled.Append(int32_t(source.size()), source.data());
-  AppendRecord(fStream, record);
+  if (!AppendRecord(fStream, record)) fLineTooLong = true;
   fTokens.Add(std::make_unique<CToken>(start, fStyled.GetLength(), fStyled.Mid(start), record));
   fTokenStart = fLex->Position();
 }

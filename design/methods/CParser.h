@@ -55,7 +55,8 @@ class CParser : public VObject {
   CParser& operator=(const CParser&) = delete;
 
   // Tokenises one line (no line end inside) for the default table descriptor (null: none): 0, or the
-  // last error of the line (1 a stray "?", 2 a misplaced "[", 3 a name too long or a refused method).
+  // last error of the line (1 a stray "?", 2 a misplaced "[", 3 a name too long or a refused method),
+  // whatever else the line holds 4 when its tokens do not fit in one line.
   int16_t Parse(TbHandle defaultTable, const VSharedUniString& text, bool continuation, const ACommandEnabler* filter);
 
   // The stream stays the parser's until taken.
@@ -72,6 +73,7 @@ class CParser : public VObject {
   const CToken* GetToken(int32_t index) const { return fTokens.At(index); }
   int32_t FindTokenBefore(int32_t position, bool inclusive) const;
   int16_t Error() const { return fError; }
+  bool LineTooLong() const { return fLineTooLong; }
 
   // The whole text is one word of the language.
   static bool IsSingleName(const std::u16string& text);
@@ -105,6 +107,7 @@ class CParser : public VObject {
   TbHandle fStream = nullptr;
   int32_t fTokenStart = 0;
   int16_t fError = 0;
+  bool fLineTooLong = false;  // a token was dropped from the stream
   CTokenArray fTokens;
   bool fContinuation = false;
   const NameTranslation* fTranslation = nullptr;

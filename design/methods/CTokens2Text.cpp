@@ -1,5 +1,7 @@
 #include "design/methods/CTokens2Text.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,10 +11,10 @@
 #include "design/methods/NameTranslation.h"
 #include "design/methods/TwoByteSymbols.h"
 #include "language/core/MethodCode.h"
-#include "language/core/RealTextConversion.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/values/DateTexts.h"
+#include "toolbox/values/StringLocale.h"
 #include "toolbox/values/TimeTexts.h"
 
 namespace {
@@ -73,6 +75,51 @@ void EscapedText(const unsigned char* value, unsigned char* out) {
         AddChar(out, uint8_t(kHex[c & 15]));
     }
   }
+}
+
+// The longest number the tokenisers read whole: they take at most 80 characters of a number word.
+constexpr size_t kRealWordLimit = 80;
+constexpr int kMantissaBits = 53;
+constexpr int kHalfPowerLimit = 537;  // 2^537 and 1/2^537 are normal: dividing by each loses nothing
+
+// A real constant written so that the tokeniser reads back the same double. The shortest digits
+// that read back to it, in plain decimal form, since a word with an exponent is a name there. A
+// number whose plain form is longer than a number word is written as its exact binary form
+// m * 2^e in parentheses: every step of it is exact, so it evaluates to the same double.
+void ConstantRealText(double x, unsigned char* text) {
+  text[0] = 0;
+  if (std::isnan(x)) return;
+  if (std::signbit(x) && x != 0) {
+    AddChar(text, '-');
+    x = -x;
+  }
+  if (std::isinf(x)) {
+    AddString(text, "(2^1024)");
+    return;
+  }
+  char digits[400];
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed);
+  std::string plain(digits, r.ec == std::errc() ? r.ptr : digits);
+  if (!plain.empty() && plain.size() <= kRealWordLimit) {
+    const char16_t separator = CurrentStringLocale().decimalSeparator;
+    for (char& c : plain)
+      if (c == '.' && separator != 0 && separator < 0x80) c = char(separator);
+    AddString(text, plain);
+    return;
+  }
+  int e = 0;
+  int64_t m = int64_t(std::ldexp(std::frexp(x, &e), kMantissaBits));
+  e -= kMantissaBits;
+  while (m % 2 == 0) {
+    m /= 2;
+    ++e;
+  }
+  const std::string mantissa = std::to_string(m);
+  if (e >= 0) AddString(text, "(" + mantissa + "*(2^" + std::to_string(e) + "))");
+  else if (-e <= kHalfPowerLimit) AddString(text, "(" + mantissa + "/(2^" + std::to_string(-e) + "))");
+  else
+    AddString(text, "(" + mantissa + "/(2^" + std::to_string(kHalfPowerLimit) + ")/(2^" +
+                        std::to_string(-e - kHalfPowerLimit) + "))");
 }
 
 void TableName(int16_t table, const NameTranslation* translation, unsigned char* name) {
@@ -211,7 +258,7 @@ void CTokens2Text::WriteConstant(const TokenRecord& r) {
       Add(text, piece);
       break;
     }
-    case kConstantReal: RealToText(r.Real(), text, false); break;
+    case kConstantReal: ConstantRealText(r.Real(), text); break;
     case kConstantDate: {
       DateRec date{r.Word(4), r.Word(6), r.Word(8)};
       LanguageSymbol(4, piece);

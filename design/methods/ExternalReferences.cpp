@@ -164,7 +164,7 @@ void PluginCommandText(const unsigned char* given, unsigned char* text) {
   uint8_t token[8] = {kTokenPluginRoutine, 0};
   std::memcpy(token + 2, given, 6);
   if (int16_t routine = FindPluginRoutine(token, false)) {
-    const PluginRoutineEntry* entry = CurrentPluginServices().routineAt(routine);
+    const PluginRoutineEntry* entry = Installed<PluginServices>().routineAt(routine);
     if (entry) {
       std::memcpy(text, entry->name, size_t(entry->name[0] > kTokenNameLimit ? kTokenNameLimit : entry->name[0]) + 1);
       text[0] = uint8_t(entry->name[0] > kTokenNameLimit ? kTokenNameLimit : entry->name[0]);

@@ -167,6 +167,7 @@ int16_t LineMessage(const std::vector<uint8_t>& kinds) {
 }
 
 int16_t LineMessage(const CParser& parser) {
+  if (parser.LineTooLong()) return kLineTooLongMessage;
   std::vector<uint8_t> kinds;
   for (int32_t i = 0; i < parser.TokenCount(); ++i) kinds.push_back(parser.GetToken(i)->Record().Kind());
   return LineMessage(kinds);

@@ -27,6 +27,7 @@ enum : int16_t {
 };
 
 constexpr int16_t kLineMessagesList = 872;
+constexpr int16_t kLineTooLongMessage = 13;  // before every other message: the line cannot be stored
 
 // One command call open at a point of a line; the enclosing call is the next entry of the stack.
 class CCurrentCommand : public VObject {

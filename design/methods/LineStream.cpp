@@ -174,19 +174,20 @@ int32_t LineUsed(TbHandle line) {
   return std::clamp<int32_t>(used, 0, std::max<int32_t>(held, 0));
 }
 
-void AppendRecord(TbHandle line, const TokenRecord& record, bool exactly) {
+bool AppendRecord(TbHandle line, const TokenRecord& record, bool exactly) {
   const int32_t size = StoredSize(record);
-  if (!line || size <= 0) return;
+  if (!line) return false;
+  if (size <= 0) return true;  // an invalid kind stores nothing
   const int32_t used = LineUsed(line);
-  if (used + size > INT16_MAX - kLineHeadSize - kLineSpare - kLineGrowth) return;
+  if (used + size > kLineTokenLimit) return false;
   // The handle's own size is the room, whatever the capacity word says.
   int32_t capacity = TbGetHandleSize(line);
   if (exactly) {
-    if (SetMemHandleSize(line, used + size + 20) != 0) return;
+    if (SetMemHandleSize(line, used + size + 20) != 0) return false;
     capacity = used + size + 20;
   }
   while (used + size + 20 > capacity) {
-    if (SetMemHandleSize(line, capacity + kLineGrowth) != 0) return;
+    if (SetMemHandleSize(line, capacity + kLineGrowth) != 0) return false;
     capacity += kLineGrowth;
   }
   SetHeadWord(line, 0, int16_t(capacity));
@@ -199,6 +200,7 @@ void AppendRecord(TbHandle line, const TokenRecord& record, bool exactly) {
     std::memcpy(at, record.bytes, size_t(size));
   }
   SetHeadWord(line, 2, int16_t(used + size));
+  return true;
 }
 
 void FinishLineStream(TbHandle line) {

@@ -4,6 +4,7 @@
 // bytes. Every record takes an even number of bytes; a real is stored as its 10-byte extended form.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
@@ -42,9 +43,12 @@ int32_t StoredSize(const TokenRecord& record);
 
 // A new line handle of 1024 bytes (24 when that fails), empty; null without memory.
 TbHandle NewLineStream();
-// Appends the record; a record that does not fit is dropped when the handle cannot grow. The handle
-// grows by 1024 bytes, or exactly to its tokens, the record and 20 bytes.
-void AppendRecord(TbHandle line, const TokenRecord& record, bool exactly = false);
+// The most token bytes a line holds: its head word of used bytes, with room for one more growth.
+constexpr int32_t kLineTokenLimit = INT16_MAX - kLineHeadSize - kLineSpare - kLineGrowth;
+
+// Appends the record; false when it was dropped: the line would pass kLineTokenLimit, or the handle
+// could not grow. The handle grows by 1024 bytes, or exactly to its tokens, the record and 20 bytes.
+bool AppendRecord(TbHandle line, const TokenRecord& record, bool exactly = false);
 // The handle sized to its tokens and 20 bytes, the capacity word 0.
 void FinishLineStream(TbHandle line);
 int32_t LineUsed(TbHandle line);

@@ -44,7 +44,7 @@ struct CommandNames {
 };
 
 void ReadSyntaxListNames(std::vector<std::string>& names) {
-  std::unique_ptr<VPath> folder(CurrentApplicationServices().applicationFolder(kExtensionsFolderKind));
+  std::unique_ptr<VPath> folder(Installed<ApplicationServices>().applicationFolder(kExtensionsFolderKind));
   if (!folder || !folder->IsFolder()) return;
   VText listName;
   PathTextFromNative(listName, kSyntaxListName);
@@ -106,7 +106,7 @@ char16_t MacToUnicode(uint8_t c) {
   const uint8_t* from = &c;
   char16_t out = u'?';
   char16_t* to = &out;
-  InstalledIntlServices().toUnicode(gCurrentIntlMgr, 0, &from, &to, &out + 1, 1);
+  Installed<IntlServices>().toUnicode(gCurrentIntlMgr, 0, &from, &to, &out + 1, 1);
   return out;
 }
 
@@ -115,7 +115,7 @@ uint8_t UnicodeToMac(char16_t c) {
   const char16_t* from = &c;
   uint8_t out = '?';
   uint8_t* to = &out;
-  if (!InstalledIntlServices().fromUnicode(gCurrentIntlMgr, 0, &from, &to, &out + 1, 1)) return '?';
+  if (!Installed<IntlServices>().fromUnicode(gCurrentIntlMgr, 0, &from, &to, &out + 1, 1)) return '?';
   return to == &out ? uint8_t('?') : out;
 }
 

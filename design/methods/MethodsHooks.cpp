@@ -34,10 +34,14 @@ bool FormulaPasses(TbHandle line, int16_t defaultTable) {
   return CheckFormula(defaultTable > 0 ? TableDescriptor(defaultTable) : nullptr, line);
 }
 
-// The call-back's parser and text form work for the calling process's default table.
+// The call-back's parser and text form work for the calling process's default table; a text that
+// does not fit in one line gives no line.
 TbHandle ProcessTokens(const uint8_t* text, int32_t length) {
   TbHandle line = NewLineStream();
-  if (line) TokeniseBytes(CurrentLanguageTask()->defaultTable, line, text, length, false);
+  if (line && !TokeniseBytes(CurrentLanguageTask()->defaultTable, line, text, length, false)) {
+    TbDisposeHandle(line);
+    line = nullptr;
+  }
   return line;
 }
 
@@ -53,11 +57,11 @@ bool RunningLineText(TbHandle line, int16_t position, MethodLineText* out) {
 }  // namespace
 
 void InstallMethodsHooks() {
-  InstallMethodEditorServices(MethodEditorServices{RunningLineText});
-  InstallTokeniserServices(TokeniserServices{Tokeniser, LineText, FormulaPasses, IsValidName});
+  InstallHook<MethodEditorServices>(MethodEditorServices{RunningLineText});
+  InstallHook<TokeniserServices>(TokeniserServices{Tokeniser, LineText, FormulaPasses, IsValidName});
   // The call-back's other services stay as installed.
-  CallBackServices callBack = CurrentCallBackServices();
+  CallBackServices callBack = Installed<CallBackServices>();
   callBack.tokenizeText = ProcessTokens;
   callBack.codeToText = ProcessLineText;
-  InstallCallBackServices(callBack);
+  InstallHook<CallBackServices>(callBack);
 }

@@ -36,7 +36,7 @@ int32_t UnicodeToMacBytes(char16_t c, uint8_t out[2]) {
   if (!TwoByteScript() || c < 0x80) return 1;
   const char16_t* from = &c;
   uint8_t* to = out;
-  if (!InstalledIntlServices().fromUnicode(gCurrentIntlMgr, 0, &from, &to, out + 2, 1) || to == out) {
+  if (!Installed<IntlServices>().fromUnicode(gCurrentIntlMgr, 0, &from, &to, out + 2, 1) || to == out) {
     out[0] = '?';
     return 1;
   }
@@ -53,7 +53,7 @@ std::u16string MacBytesToUnicode(const uint8_t* bytes, int32_t length) {
     } else {
       const uint8_t* from = bytes + i;
       char16_t* to = &unit;
-      InstalledIntlServices().toUnicode(gCurrentIntlMgr, 0, &from, &to, &unit + 1, n);
+      Installed<IntlServices>().toUnicode(gCurrentIntlMgr, 0, &from, &to, &unit + 1, n);
     }
     units.push_back(unit);
     i += n;

@@ -209,7 +209,7 @@ double RealOf(const unsigned char* word) {
 // Plug-in commands by name: the routine's 5-byte reference when its plug-in's identifier lies in the
 // reference range, else the name.
 bool FindPluginCommand(const unsigned char* word, TokenRecord* record) {
-  const PluginServices& plugins = CurrentPluginServices();
+  const PluginServices& plugins = Installed<PluginServices>();
   for (int16_t r = 1; r <= plugins.routineCount(); ++r) {
     const PluginRoutineEntry* entry = plugins.routineAt(r);
     if (!entry || CompareNames(entry->name, word) != 0) continue;

@@ -18,6 +18,7 @@ enum : int16_t {
   kParseStrayQuestionMark = 1,
   kParseBadBracket = 2,
   kParseNameTooLong = 3,
+  kParseLineTooLong = 4,  // the tokens pass what one line holds: the line is refused, never cut
 };
 
 struct ResolveOptions {

@@ -3,4 +3,4 @@
 #include "design/toolkit/StyleTextBox.h"
 #include "toolbox/graphics/TextBoxServices.h"
 
-void InstallToolkitHooks() { InstallTextBoxServices(TextBoxServices{DrawStyleTextBox}); }
+void InstallToolkitHooks() { InstallHook<TextBoxServices>(TextBoxServices{DrawStyleTextBox}); }

@@ -3,4 +3,4 @@
 #include "forms/runtime/ActivationNotices.h"
 #include "toolbox/system/FormsServices.h"
 
-void InstallFormsRuntimeHooks() { InstallFormsServices(ActivationNoticeServices()); }
+void InstallFormsRuntimeHooks() { InstallHook<FormsServices>(ActivationNoticeServices()); }

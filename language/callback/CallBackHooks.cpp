@@ -6,5 +6,5 @@
 
 void InstallCallBackHooks() {
   VEngine::SetCallBack(DispatchEngineCallBack);
-  InstallPluginCommandServices();
+  InstallHook<PluginServices>(PluginCommandServices());
 }

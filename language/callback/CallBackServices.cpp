@@ -18,32 +18,9 @@ TbHandle NoForms(int16_t) { return nullptr; }
 // The shell's first process is the environment process.
 int16_t FirstProcess() { return gShellWindows.firstProcess; }
 
-const CallBackServices kDefaults{NoFormWindowMode, NoFormWindowPort, NoNamedObjects, NoFieldObjects, NoTextArea,
-                                 NoParser,         NoTextForm,       NoEnvironment,  NoAlternateMode, FirstProcess,
-                                 NoMethodStore,    NoForms};
-
-CallBackServices gServices = kDefaults;
-
-template <typename F>
-void Take(F& slot, F given, F fallback) {
-  slot = given ? given : fallback;
-}
-
 }  // namespace
 
-void InstallCallBackServices(const CallBackServices& s) {
-  Take(gServices.formWindowMode, s.formWindowMode, kDefaults.formWindowMode);
-  Take(gServices.formWindowPort, s.formWindowPort, kDefaults.formWindowPort);
-  Take(gServices.redrawNamedObjects, s.redrawNamedObjects, kDefaults.redrawNamedObjects);
-  Take(gServices.redrawFieldObjects, s.redrawFieldObjects, kDefaults.redrawFieldObjects);
-  Take(gServices.setTextSelection, s.setTextSelection, kDefaults.setTextSelection);
-  Take(gServices.tokenizeText, s.tokenizeText, kDefaults.tokenizeText);
-  Take(gServices.codeToText, s.codeToText, kDefaults.codeToText);
-  Take(gServices.runInEnvironment, s.runInEnvironment, kDefaults.runInEnvironment);
-  Take(gServices.alternateEnvironment, s.alternateEnvironment, kDefaults.alternateEnvironment);
-  Take(gServices.environmentProcess, s.environmentProcess, kDefaults.environmentProcess);
-  Take(gServices.storeMethodText, s.storeMethodText, kDefaults.storeMethodText);
-  Take(gServices.describeForms, s.describeForms, kDefaults.describeForms);
-}
-
-const CallBackServices& CurrentCallBackServices() { return gServices; }
+template <>
+const CallBackServices ServiceHook<CallBackServices>::kStandard = {
+    NoFormWindowMode, NoFormWindowPort, NoNamedObjects,  NoFieldObjects, NoTextArea,    NoParser,
+    NoTextForm,       NoEnvironment,    NoAlternateMode, FirstProcess,   NoMethodStore, NoForms};

@@ -12,6 +12,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct CallBackServices {
   // The mode of the current process's form window (1 when it has none) and the port of the
@@ -43,6 +44,8 @@ struct CallBackServices {
   // the table has none or without the editor).
   TbHandle (*describeForms)(int16_t table) = nullptr;
 };
+template <>
+const CallBackServices ServiceHook<CallBackServices>::kStandard;
 
 enum MethodTextAnswer : int16_t {
   kMethodTextStored = 0,
@@ -50,6 +53,3 @@ enum MethodTextAnswer : int16_t {
   kMethodTextRefused = 2,   // the store refused the text
   kMethodTextNoMemory = -108,
 };
-
-void InstallCallBackServices(const CallBackServices& services);
-const CallBackServices& CurrentCallBackServices();

@@ -41,7 +41,7 @@ void RelateOneSelection(int16_t, EngineBlock& block) {
   const int16_t request[3] = {kFieldOperationRelateOne, block.table, block.field};
   const int16_t changed = ValidTable(one) ? one : block.table;
   block.error = ClientSelectionChange(kRequestFieldOperation, request, sizeof request, changed);
-  CurrentClientRecordServices().refreshSelectionInfo(-1);
+  Installed<ClientRecordServices>().refreshSelectionInfo(-1);
 }
 
 }  // namespace

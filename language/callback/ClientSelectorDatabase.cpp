@@ -24,7 +24,7 @@ enum : int16_t {
 
 constexpr int32_t kSetNameBytes = 81;  // a length byte and 80 characters
 
-const ClientRecordServices& Client() { return CurrentClientRecordServices(); }
+const ClientRecordServices& Client() { return Installed<ClientRecordServices>(); }
 
 // A request and its reply's first bytes; the request's error.
 int16_t Ask(int16_t number, const void* data, int32_t size, void* answer, int32_t answerSize) {

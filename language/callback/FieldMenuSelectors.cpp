@@ -34,7 +34,7 @@ std::string FieldName(TbHandle d, int16_t field) {
 }
 
 bool ShowsEveryField() {
-  const int16_t environment = CurrentCallBackServices().environmentProcess();
+  const int16_t environment = Installed<CallBackServices>().environmentProcess();
   return environment != 0 && environment == CurrentProcessNumber();
 }
 

@@ -140,7 +140,8 @@ bool EngineBusyInFirstProcess(EngineBlock& block) {
 TbHandle Tokenize(TbHandle text) {
   if (!text || !*text) return nullptr;
   TbLockHandle(text);
-  TbHandle code = CurrentCallBackServices().tokenizeText(reinterpret_cast<const uint8_t*>(*text), TbGetHandleSize(text));
+  TbHandle code =
+      Installed<CallBackServices>().tokenizeText(reinterpret_cast<const uint8_t*>(*text), TbGetHandleSize(text));
   TbUnlockHandle(text);
   return code;
 }
@@ -165,7 +166,7 @@ void FormulaNormalize(int16_t, EngineBlock& block) {
   block.first = 0;
   TbHandle text = reinterpret_cast<TbHandle>(block.handle);
   if (!text || !*text) return;
-  const TokeniserServices& tokeniser = CurrentTokeniserServices();
+  const TokeniserServices& tokeniser = Installed<TokeniserServices>();
   MethodCall formula;
   formula.defaultTable = block.table;
   TbHandle line = nullptr;
@@ -310,7 +311,7 @@ std::vector<uint8_t> MacFromUtf16(const char16_t* units, int32_t count) {
   std::vector<uint8_t> out(static_cast<size_t>(count));
   const char16_t* from = units;
   uint8_t* to = out.data();
-  InstalledIntlServices().fromUnicode(gCurrentIntlMgr, kCharSetMac, &from, &to, out.data() + out.size(), count);
+  Installed<IntlServices>().fromUnicode(gCurrentIntlMgr, kCharSetMac, &from, &to, out.data() + out.size(), count);
   out.resize(size_t(to - out.data()));
   return out;
 }
@@ -319,7 +320,7 @@ std::vector<char16_t> Utf16FromMac(const uint8_t* text, int32_t length) {
   std::vector<char16_t> out(static_cast<size_t>(length));
   const uint8_t* from = text;
   char16_t* to = out.data();
-  InstalledIntlServices().toUnicode(gCurrentIntlMgr, kCharSetMac, &from, &to, out.data() + out.size(), length);
+  Installed<IntlServices>().toUnicode(gCurrentIntlMgr, kCharSetMac, &from, &to, out.data() + out.size(), length);
   out.resize(size_t(to - out.data()));
   return out;
 }
@@ -475,7 +476,7 @@ constexpr int16_t kMethodStoreError = 4014;
 void SetMethodText(int16_t, EngineBlock& block) {
   if (ProcessRefusesEngineCalls()) return;
   TbHandle text = reinterpret_cast<TbHandle>(block.handle);
-  switch (CurrentCallBackServices().storeMethodText(block.text, text, block.secondText)) {
+  switch (Installed<CallBackServices>().storeMethodText(block.text, text, block.secondText)) {
     case kMethodTextStored:
       break;
     case kMethodNameUnparsed:

@@ -97,19 +97,19 @@ void DefaultCenturySetting(int16_t, EngineBlock& block) {
 }
 
 void RunState(int16_t, EngineBlock& block) {
-  const auto alternate = CurrentCallBackServices().alternateEnvironment;
+  const auto alternate = Installed<CallBackServices>().alternateEnvironment;
   block.first = alternate && alternate() ? 1 : ProcessRefusesEngineCalls() ? 0 : 2;
 }
 
-void RedrawNamed(int16_t, EngineBlock& block) { CurrentCallBackServices().redrawNamedObjects(block.text); }
+void RedrawNamed(int16_t, EngineBlock& block) { Installed<CallBackServices>().redrawNamedObjects(block.text); }
 
 void RedrawFields(int16_t, EngineBlock& block) {
-  CurrentCallBackServices().redrawFieldObjects(block.table, block.field);
+  Installed<CallBackServices>().redrawFieldObjects(block.table, block.field);
 }
 
 void TextSelection(int16_t, EngineBlock& block) {
-  CurrentCallBackServices().setTextSelection(reinterpret_cast<void*>(block.first), int32_t(block.second),
-                                             int32_t(block.third));
+  Installed<CallBackServices>().setTextSelection(reinterpret_cast<void*>(block.first), int32_t(block.second),
+                                                 int32_t(block.third));
 }
 
 // 423: the method by number, or by the name at 10 when 272 is 0; run by the environment process
@@ -123,7 +123,7 @@ void RunInEnvironment(int16_t, EngineBlock& block) {
     if (position <= 0) return;
     method = ProjectMethodAt(position).number;
   }
-  if (block.flag != 0 && !CurrentCallBackServices().runInEnvironment(method, int32_t(block.second))) return;
+  if (block.flag != 0 && !Installed<CallBackServices>().runInEnvironment(method, int32_t(block.second))) return;
   block.first = method;
   block.error = 0;
 }
@@ -341,7 +341,7 @@ TbHandle NewReferenceBlock(const PointerRecord& record) {
 // The reference parsed by the language's reference parser from code of the method editor's
 // parser; none without one or when the text names no variable or field.
 TbHandle ParseReferenceText(const unsigned char* text) {
-  TbHandle line = CurrentCallBackServices().tokenizeText(text + 1, text[0]);
+  TbHandle line = Installed<CallBackServices>().tokenizeText(text + 1, text[0]);
   if (!line) return nullptr;
   TbLockHandle(line);
   EvalCursor cursor;
@@ -397,7 +397,7 @@ void MakeFieldReference(int16_t, EngineBlock& block) {
 // 185: the formula's text in a new handle, 0 when it cannot be read.
 void FormulaToText(int16_t, EngineBlock& block) {
   TbHandle code = reinterpret_cast<TbHandle>(block.first);
-  TbHandle text = code && *code ? CurrentCallBackServices().codeToText(code) : nullptr;
+  TbHandle text = code && *code ? Installed<CallBackServices>().codeToText(code) : nullptr;
   block.handle = reinterpret_cast<intptr_t>(text);
   if (!text) block.error = kEngineNotAvailable;
 }
@@ -418,7 +418,7 @@ bool DoubleByteSystem() {
 // font under a double-byte script) and size, plain; an empty record when it cannot be read.
 void FormulaToTextEdit(int16_t, EngineBlock& block) {
   TbHandle code = reinterpret_cast<TbHandle>(block.first);
-  TbHandle text = code && *code ? CurrentCallBackServices().codeToText(code) : nullptr;
+  TbHandle text = code && *code ? Installed<CallBackServices>().codeToText(code) : nullptr;
   const TbRect frame{10, 5, 50, 50};
   TbTEHandle te = TbTENew(&frame, &frame);
   block.handle = reinterpret_cast<intptr_t>(te);

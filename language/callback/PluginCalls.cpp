@@ -90,7 +90,7 @@ void RegisterPluginDeclarations(int16_t plugin) {
 bool CallPlugin(int16_t plugin, int32_t selector, void* parameters, void* result) {
   const PluginEntry* e = PluginTableAt(plugin);
   if (!e || !e->active || !e->entry) return false;
-  if (e->group != 0 && !CurrentApplicationServices().isUserInGroup(int16_t(e->group))) return false;
+  if (e->group != 0 && !Installed<ApplicationServices>().isUserInGroup(int16_t(e->group))) return false;
   const int16_t savedFile = TbCurResFile();
   const int16_t savedPlugin = CurrentPlugInNumber;
   CurrentPlugInNumber = plugin;

@@ -152,7 +152,7 @@ bool HidesNothing(int16_t) { return false; }
 
 }  // namespace
 
-void InstallPluginCommandServices() {
-  InstallPluginServices(PluginServices{RoutineCount, RoutineAt, PluginTableCount, PluginAt, NoModules, NoModule,
-                                       CallPluginCommand, HidesNothing});
+PluginServices PluginCommandServices() {
+  return PluginServices{RoutineCount, RoutineAt, PluginTableCount,  PluginAt,
+                        NoModules,    NoModule,  CallPluginCommand, HidesNothing};
 }

@@ -3,7 +3,7 @@
 // name, then its parameters, each "&" and a type letter, in parentheses or before a ":", and after
 // the ":" the letter of its result. A name beginning with "%" or "_" declared without parameters is
 // no command ("_": an item of the plug-in's menu). The language finds the commands here through its
-// plug-in services, which InstallPluginCommandServices sets.
+// plug-in services, which PluginCommandServices gives.
 #pragma once
 
 #include <cstdint>
@@ -31,4 +31,4 @@ void ClearPluginCommands();
 void CutPluginCommandTable();
 
 // The language's plug-in services over the plug-in table and these commands.
-void InstallPluginCommandServices();
+PluginServices PluginCommandServices();

@@ -18,7 +18,7 @@ namespace {
 
 template <typename T>
 void PutInServerOrder(uint8_t* at, T value) {
-  if (GetServerCallServices().serverOrderDiffers()) {
+  if (Installed<ServerCallServices>().serverOrderDiffers()) {
     uint8_t bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
     for (size_t i = 0; i < sizeof value; ++i) at[i] = bytes[sizeof value - 1 - i];

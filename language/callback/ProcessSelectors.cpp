@@ -52,9 +52,9 @@ void ShowProgress(int16_t, EngineBlock& block) {
   gCurrentTaskUser->fProgress.shown = block.first != 0 ? 1 : 0;
 }
 
-void WindowMode(int16_t, EngineBlock& block) { block.first = CurrentCallBackServices().formWindowMode(); }
+void WindowMode(int16_t, EngineBlock& block) { block.first = Installed<CallBackServices>().formWindowMode(); }
 void WindowPort(int16_t, EngineBlock& block) {
-  block.handle = reinterpret_cast<intptr_t>(CurrentCallBackServices().formWindowPort());
+  block.handle = reinterpret_cast<intptr_t>(Installed<CallBackServices>().formWindowPort());
 }
 
 // A new process's time slice is the starting process's (the scheduler's own fiber has none).
@@ -129,7 +129,7 @@ void InstallAllEventRoutines(int16_t, EngineBlock&) {
 
 int16_t TargetProcess(intptr_t word) {
   const int16_t n = ProcessOf(word);
-  if (n == kEnvironmentProcess && !ProgramIsServer()) return CurrentCallBackServices().environmentProcess();
+  if (n == kEnvironmentProcess && !ProgramIsServer()) return Installed<CallBackServices>().environmentProcess();
   return n;
 }
 

@@ -46,7 +46,7 @@ uint8_t ArrayTagOfField(TbHandle descriptor, int16_t field) {
 
 int32_t SelectedCount(int16_t table) {
   if (!ProgramIsServer()) {
-    const ClientTableState* s = CurrentClientRecordServices().tableState(table);
+    const ClientTableState* s = Installed<ClientRecordServices>().tableState(table);
     return s ? s->count : 0;
   }
   const TableSelectionState* state = TableState(table);
@@ -62,8 +62,8 @@ int16_t ClientRangeToArrays(int16_t table, const std::vector<ArrayColumn>& colum
     arrays[n].tag = columns[n].array->tag;
     arrays[n].array = LangArrayPayload{0, nullptr, 0};
   }
-  const int16_t error = CurrentClientRecordServices().fieldsToArrays(table, first, last, pairs.data(),
-                                                                     int16_t(columns.size()), arrays.data());
+  const int16_t error = Installed<ClientRecordServices>().fieldsToArrays(table, first, last, pairs.data(),
+                                                                         int16_t(columns.size()), arrays.data());
   for (size_t n = 0; n < columns.size(); ++n) {
     if (error == 0 && arrays[n].tag == columns[n].array->tag) std::swap(*columns[n].array, arrays[n]);
     DisposeValue(arrays[n]);

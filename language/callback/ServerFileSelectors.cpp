@@ -46,7 +46,7 @@ std::vector<uint8_t> FileRequest(const uint8_t* name, uint32_t type, uint32_t cr
 }
 
 int16_t Send(int16_t request, const std::vector<uint8_t>& data, TbHandle* reply) {
-  return CurrentClientRecordServices().request(request, data.data(), int32_t(data.size()), reply);
+  return Installed<ClientRecordServices>().request(request, data.data(), int32_t(data.size()), reply);
 }
 
 void ReadServerFile(int16_t, EngineBlock& block) {

@@ -121,7 +121,7 @@ TbHandle PackCurrent(int16_t table, int16_t* error) {
   *error = 0;
   const TableSelectionState* s = TableState(table);
   if (!s || !HasRecord(s) || !s->recordData) return nullptr;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const int32_t length = form.packedLength(table, s->recordData);
   TbHandle packed = TbNewHandle(length > 0 ? length : 0);
   if (!packed) {
@@ -140,7 +140,7 @@ int16_t UnpackIntoCurrent(int16_t table, TbHandle packed) {
   TableSelectionState* s = TableState(table);
   if (!s) return kEngineTableNotAvailable;
   if (!HasRecord(s)) EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   TbHandle buffer = form.unpackRecord(table, reinterpret_cast<const uint8_t*>(*packed), TbGetHandleSize(packed));
   if (!buffer) return PendingEngineError() ? PendingEngineError() : kEngineNoMemory;
   if (s->recordData) form.disposeRecord(table, s->recordData);
@@ -173,13 +173,13 @@ int16_t FieldValue(int16_t table, int16_t field, LangValue* value) {
   const TableSelectionState* s = TableState(table);
   const TableRuntime* r = Runtime(table);
   if (!s || !r || !s->recordData) return kEngineTableNotAvailable;
-  return GetRecordFormServices().fieldValue(r->fieldList, s->recordData, field, value) ? 0 : kNotReadable;
+  return Installed<RecordFormServices>().fieldValue(r->fieldList, s->recordData, field, value) ? 0 : kNotReadable;
 }
 
 int16_t PackedFieldValue(int16_t table, TbHandle packed, int16_t field, LangValue* value) {
   const TableRuntime* r = Runtime(table);
   if (!r || !packed || !*packed) return kEngineTableNotAvailable;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   TbHandle buffer = form.unpackRecord(table, reinterpret_cast<const uint8_t*>(*packed), TbGetHandleSize(packed));
   if (!buffer) return kEngineNoMemory;
   const bool read = form.fieldValue(r->fieldList, buffer, field, value);
@@ -191,7 +191,7 @@ int16_t SetFieldValue(int16_t table, int16_t field, const LangValue& value) {
   TableSelectionState* s = TableState(table);
   const TableRuntime* r = Runtime(table);
   if (!s || !r || !s->recordData) return kEngineTableNotAvailable;
-  if (!GetRecordFormServices().setFieldValue(r->fieldList, s->recordData, field, value)) return kNotReadable;
+  if (!Installed<RecordFormServices>().setFieldValue(r->fieldList, s->recordData, field, value)) return kNotReadable;
   s->changed = 1;
   return 0;
 }

@@ -98,7 +98,7 @@ void ClientOrderBy(int16_t, EngineBlock& block) {
     std::memcpy(entries.data() + entries.size() - 4, &c.field, 2);
     std::memcpy(entries.data() + entries.size() - 2, &c.table, 2);
   }
-  block.error = CurrentClientRecordServices().sortSelection(block.table, entries.data(), int16_t(criteria.size()));
+  block.error = Installed<ClientRecordServices>().sortSelection(block.table, entries.data(), int16_t(criteria.size()));
 }
 
 // The entry's value as the language holds a value of the field's type.
@@ -193,7 +193,7 @@ void ClientQueryByCriteria(int16_t, EngineBlock& block) {
   for (size_t i = 0; i < n; ++i)
     EncodeCriterionLine(lines[i], bytes.data() + i * kQueryLineBytes,
                         bytes.data() + n * kQueryLineBytes + i * kQueryCompanionBytes);
-  block.error = CurrentClientRecordServices().runQuery(block.table, bytes.data(), int16_t(n));
+  block.error = Installed<ClientRecordServices>().runQuery(block.table, bytes.data(), int16_t(n));
 }
 
 const SelectorRow kRows[] = {

@@ -49,11 +49,11 @@ void UserInTableGroup(int16_t, EngineBlock& block) {
     return;
   }
   const int16_t group = TableListWord(block.table, block.first == 1 ? kTableEntryLoadGroup : kTableEntrySaveGroup);
-  block.first = CurrentApplicationServices().isUserInGroup(group) ? 1 : 0;
+  block.first = Installed<ApplicationServices>().isUserInGroup(group) ? 1 : 0;
 }
 
 void DescribeForms(int16_t, EngineBlock& block) {
-  block.handle = reinterpret_cast<intptr_t>(CurrentCallBackServices().describeForms(int16_t(block.first)));
+  block.handle = reinterpret_cast<intptr_t>(Installed<CallBackServices>().describeForms(int16_t(block.first)));
 }
 
 const SelectorRow kRows[] = {

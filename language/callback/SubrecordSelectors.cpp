@@ -25,7 +25,7 @@ TbHandle FirstSubrecord(const EngineBlock& block, TbHandle* subtable) {
   if (!s || !s->recordData) return nullptr;
   *subtable = DescriptorSubtable(d, block.field);
   if (!*subtable) return nullptr;
-  return GetRecordFormServices().firstSubrecord(d, s->recordData, block.field);
+  return Installed<RecordFormServices>().firstSubrecord(d, s->recordData, block.field);
 }
 
 void SelCountSubrecords(int16_t, EngineBlock& block) {
@@ -45,7 +45,7 @@ void SelGetSubrecordField(int16_t, EngineBlock& block) {
   for (intptr_t n = 1; sub && n < block.second; ++n) sub = SubrecordLink(sub, kLinkAll);
   if (!sub || block.second < 1 || subfield < 1 || subfield > DescriptorFieldCount(subtable)) return;
   LangValue value;
-  if (!GetRecordFormServices().fieldValue(subtable, sub, subfield, &value)) return;
+  if (!Installed<RecordFormServices>().fieldValue(subtable, sub, subfield, &value)) return;
   const uint8_t type = FieldType(subtable, subfield);
   ValueIntoArea(value, type, block);
   block.first = type;

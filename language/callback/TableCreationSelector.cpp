@@ -65,7 +65,7 @@ int16_t CreateInClient(const uint8_t* descriptions, int16_t count, const unsigne
   if (!description) return kCallBackNoMemory;
   const std::vector<uint8_t> data = RequestOf(description, count, name);
   TbDisposeHandle(description);
-  const ClientRecordServices& client = CurrentClientRecordServices();
+  const ClientRecordServices& client = Installed<ClientRecordServices>();
   TbHandle reply = nullptr;
   const int16_t err = client.request(kRequestCreateTable, data.data(), int32_t(data.size()), &reply);
   TbDisposeHandle(reply);
@@ -73,7 +73,7 @@ int16_t CreateInClient(const uint8_t* descriptions, int16_t count, const unsigne
   client.forceStructureRefresh();
   SetLastStructureCheck(0);
   SyncStructureIfChanged();
-  CurrentDesignServices().refreshSharedList();
+  Installed<DesignServices>().refreshSharedList();
   return 0;
 }
 

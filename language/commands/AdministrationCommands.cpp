@@ -48,7 +48,7 @@ constexpr int32_t kMostPathBytes = 255;
 // *status.
 TbHandle Ask(int16_t request, const void* data, int32_t size, int16_t* status) {
   TbHandle reply = nullptr;
-  *status = CurrentClientRecordServices().request(request, data, size, &reply);
+  *status = Installed<ClientRecordServices>().request(request, data, size, &reply);
   if (*status == 0 && reply && TbGetHandleSize(reply) > 0) return reply;
   if (reply) TbDisposeHandle(reply);
   return nullptr;

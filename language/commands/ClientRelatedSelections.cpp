@@ -23,7 +23,7 @@ int16_t ProgressText(int16_t code) {
 }  // namespace
 
 int16_t ClientSelectionChange(int16_t code, const void* data, int32_t size, int16_t changed) {
-  const ClientRecordServices& client = CurrentClientRecordServices();
+  const ClientRecordServices& client = Installed<ClientRecordServices>();
   int32_t state[3] = {0, 0, 0};
   const int16_t error = client.longRequest(code, data, size, ProgressText(code), state, kSelectionStateBytes);
   if (error != 0) return error;

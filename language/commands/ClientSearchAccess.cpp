@@ -16,7 +16,7 @@ constexpr int16_t kDestinationVariable = 3;
 
 std::vector<int32_t> ClientSelectedRecords(int16_t table) {
   std::vector<int32_t> records;
-  if (CurrentClientSearchServices().selectionRecords(table, "", &records) != 0) records.clear();
+  if (Installed<ClientSearchServices>().selectionRecords(table, "", &records) != 0) records.clear();
   return records;
 }
 
@@ -24,7 +24,7 @@ int16_t SendClientQuerySettings() {
   const QuerySettings& q = CommandState().query;
   const int16_t destination = q.destination == kDestinationVariable ? kCountOnly : q.destination;
   const int32_t limit = q.limitFlag && q.limit > 0 ? q.limit : 0;
-  return CurrentClientSearchServices().setQuerySettings(destination, NameText(q.name), limit);
+  return Installed<ClientSearchServices>().setQuerySettings(destination, NameText(q.name), limit);
 }
 
 int32_t ClientQueryLines(int16_t table, const std::vector<CriterionLine>& lines, bool inSelection, int16_t* error) {
@@ -38,12 +38,12 @@ int32_t ClientQueryLines(int16_t table, const std::vector<CriterionLine>& lines,
     EncodeCriterionLine(line, bytes.data() + i * size_t(kQueryLineBytes),
                         bytes.data() + n * size_t(kQueryLineBytes) + i * size_t(kQueryCompanionBytes));
   }
-  return CurrentClientSearchServices().runQuery(table, bytes.data(), int16_t(n), inSelection, error);
+  return Installed<ClientSearchServices>().runQuery(table, bytes.data(), int16_t(n), inSelection, error);
 }
 
 int32_t ClientArrayQuery(int16_t table, int16_t field, const LangValue& array, int16_t* error) {
   *error = 0;
-  return CurrentClientSearchServices().queryWithArray(table, field, array, error);
+  return Installed<ClientSearchServices>().queryWithArray(table, field, array, error);
 }
 
 int16_t ClientSortOnFields(int16_t table, const std::vector<ClientSortKey>& keys) {
@@ -54,7 +54,7 @@ int16_t ClientSortOnFields(int16_t table, const std::vector<ClientSortKey>& keys
     std::memcpy(e + 4, &k.table, 2);
     entries.insert(entries.end(), e, e + kSortEntryBytes);
   }
-  return CurrentClientRecordServices().sortSelection(table, entries.data(), int16_t(keys.size()));
+  return Installed<ClientRecordServices>().sortSelection(table, entries.data(), int16_t(keys.size()));
 }
 
 std::string NameText(const unsigned char* name) { return std::string(reinterpret_cast<const char*>(name) + 1, name[0]); }

@@ -39,21 +39,8 @@ bool NoListName(int16_t, unsigned char* name) {
   return false;
 }
 
-CommandHostServices gServices{ProgramDatabaseParameter, NoTotals, NotPrinting, PlainName, NoListName};
-
-template <typename Routine>
-void Take(Routine& slot, Routine given, Routine fallback) {
-  slot = given ? given : fallback;
-}
-
 }  // namespace
 
-void InstallCommandHostServices(const CommandHostServices& s) {
-  Take(gServices.doDatabaseParameter, s.doDatabaseParameter, ProgramDatabaseParameter);
-  Take(gServices.getPrintTotal, s.getPrintTotal, NoTotals);
-  Take(gServices.isPrinting, s.isPrinting, NotPrinting);
-  Take(gServices.isValidName, s.isValidName, PlainName);
-  Take(gServices.choiceListName, s.choiceListName, NoListName);
-}
-
-const CommandHostServices& CurrentCommandHostServices() { return gServices; }
+template <>
+const CommandHostServices ServiceHook<CommandHostServices>::kStandard = {ProgramDatabaseParameter, NoTotals,
+                                                                         NotPrinting, PlainName, NoListName};

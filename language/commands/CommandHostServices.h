@@ -1,11 +1,13 @@
 // CommandHostServices: what the commands of this library need of the subsystems above them: the
 // database parameters, the form-printing engine's running totals, the method editor's test of a
-// name, and the name of a choice list. They install their routines; a field left null keeps its
+// name, and the name of a choice list. They are to install their routines; a field left null keeps its
 // default, that of a program without them: the database parameters of DatabaseParameters, no form
 // prints (no totals), a name follows the language's plain rules, and no choice list has a name.
 #pragma once
 
 #include <cstdint>
+
+#include "toolbox/values/ServiceHook.h"
 
 struct CommandHostServices {
   // Gets or sets a database parameter of the table; 0 when done, else the error.
@@ -19,6 +21,6 @@ struct CommandHostServices {
   bool (*isValidName)(const unsigned char* name) = nullptr;
   bool (*choiceListName)(int16_t list, unsigned char* name) = nullptr;
 };
-
-void InstallCommandHostServices(const CommandHostServices& services);
-const CommandHostServices& CurrentCommandHostServices();
+// Default-only: form printing, the method editor's name test and the choice lists are not built yet.
+template <>
+const CommandHostServices ServiceHook<CommandHostServices>::kStandard;

@@ -9,7 +9,7 @@ CommandProcessState::~CommandProcessState() {
   DisposeValue(scratchValue);
   for (auto& [number, table] : tables)
     for (StackedRecord& r : table.recordStack)
-      if (r.data) GetRecordFormServices().disposeRecord(number, r.data);
+      if (r.data) Installed<RecordFormServices>().disposeRecord(number, r.data);
 }
 
 TableCommandState& CommandProcessState::Table(int16_t table) { return tables[table]; }

@@ -5,13 +5,19 @@
 #include "language/commands/EngineLanguage.h"
 #include "language/commands/ServerFieldAccess.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/ProcessEndServices.h"
+#include "server/engine/EngineProcess.h"
 
 void InstallCommandsHooks() {
-  InstallCommandServices(CommandServices{DispatchLanguageCommand});
+  InstallHook<CommandServices>(CommandServices{DispatchLanguageCommand});
   RegisterBuiltInCommands();
   // The fields of the engine's current records; a client has no engine records, and its field
   // references then find no field, as without this access.
-  InstallServerFieldAccess();
-  // Triggers and sort formulas the engine runs in the calling process.
-  InstallEngineLanguage();
+  InstallHook<RecordAccessServices>(ServerFieldAccessServices());
+  // Triggers and sort formulas the engine runs in the calling process, and the engine's state of a
+  // language process released when the process ends.
+  InstallHook<EngineLanguageServices>(LanguageServicesForEngine());
+  ProcessEndServices ends = Installed<ProcessEndServices>();
+  ends.releaseEngineProcess = ReleaseEngineProcess;
+  InstallHook<ProcessEndServices>(ends);
 }

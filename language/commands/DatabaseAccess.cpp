@@ -35,7 +35,7 @@ bool ServerReachable(CommandCall& call) {
 bool RecordsOnClient() { return !ProgramIsServer(); }
 
 bool DatabaseReachable(CommandCall& call) {
-  if (!RecordsOnClient() || CurrentClientRecordServices().connected()) return true;
+  if (!RecordsOnClient() || Installed<ClientRecordServices>().connected()) return true;
   RaiseCommandError(kNoServer, call);
   return false;
 }
@@ -70,7 +70,7 @@ namespace {
 
 constexpr int16_t kRecordNumberOutOfRange = -10503;
 
-const ClientRecordServices& Client() { return CurrentClientRecordServices(); }
+const ClientRecordServices& Client() { return Installed<ClientRecordServices>(); }
 
 // What a request to the server answered; when the connection was lost on the way, the running
 // method gets the lost-connection error (once).
@@ -233,7 +233,7 @@ int32_t RecordBufferStamp(int16_t table) {
 
 TbHandle DuplicateCurrentRecord(int16_t table) {
   TbHandle buffer = HasCurrentRecord(table) ? CurrentRecordBuffer(table) : nullptr;
-  return buffer ? GetRecordFormServices().duplicateRecord(table, buffer) : nullptr;
+  return buffer ? Installed<RecordFormServices>().duplicateRecord(table, buffer) : nullptr;
 }
 
 void CopyAsNewRecord(int16_t table) {
@@ -349,12 +349,12 @@ void FinishSelectionChange(int16_t table) {
 
 bool ReadFieldOf(TbHandle descriptor, TbHandle record, int16_t field, LangValue& raw) {
   if (!descriptor || !record) return false;
-  return GetRecordFormServices().fieldValue(descriptor, record, field, &raw);
+  return Installed<RecordFormServices>().fieldValue(descriptor, record, field, &raw);
 }
 
 bool WriteFieldOf(TbHandle descriptor, TbHandle record, int16_t field, const LangValue& raw) {
   if (!descriptor || !record) return false;
-  return GetRecordFormServices().setFieldValue(descriptor, record, field, raw);
+  return Installed<RecordFormServices>().setFieldValue(descriptor, record, field, raw);
 }
 
 bool ReadCurrentField(int16_t table, int16_t field, LangValue& raw) {
@@ -405,8 +405,8 @@ TbHandle UnpackStoredRecord(int16_t table, int32_t record) {
   if (RecordsOnClient()) {
     TbHandle packed = Sent(Client().storedRecord(table, record));
     if (!packed) return nullptr;
-    TbHandle buffer = GetRecordFormServices().unpackRecord(table, reinterpret_cast<const uint8_t*>(*packed),
-                                                           TbGetHandleSize(packed));
+    TbHandle buffer = Installed<RecordFormServices>().unpackRecord(table, reinterpret_cast<const uint8_t*>(*packed),
+                                                                   TbGetHandleSize(packed));
     TbDisposeHandle(packed);
     return buffer;
   }
@@ -414,13 +414,13 @@ TbHandle UnpackStoredRecord(int16_t table, int32_t record) {
 }
 
 void DisposeRecordBuffer(int16_t table, TbHandle buffer) {
-  if (buffer) GetRecordFormServices().disposeRecord(table, buffer);
+  if (buffer) Installed<RecordFormServices>().disposeRecord(table, buffer);
 }
 
 bool ReadStoredField(int16_t table, int32_t record, int16_t field, LangValue& raw) {
   TbHandle buffer = UnpackStoredRecord(table, record);
   if (!buffer) return false;
-  bool ok = GetRecordFormServices().fieldValue(DescriptorOf(table), buffer, field, &raw);
+  bool ok = Installed<RecordFormServices>().fieldValue(DescriptorOf(table), buffer, field, &raw);
   DisposeRecordBuffer(table, buffer);
   return ok;
 }
@@ -471,7 +471,7 @@ int32_t FindKeyRecord(int16_t table, int16_t field, const LangValue& key) {
   if (RecordsOnClient()) {
     // The server looks the key up in the field's index.
     int16_t error = 0;
-    return Sent(CurrentClientSearchServices().findKey(table, field, QueryLineValue(key), &error));
+    return Sent(Installed<ClientSearchServices>().findKey(table, field, QueryLineValue(key), &error));
   }
   if (!StateOf(table)) return -1;
   return FirstRecordWithValue(table, field, QueryLineValue(key));

@@ -34,7 +34,7 @@ constexpr int16_t kUserModeGroupId = -1;
 // A request without data whose reply is not read; its error.
 int16_t SendRequest(int16_t number) {
   TbHandle reply = nullptr;
-  int16_t error = CurrentClientRecordServices().request(number, nullptr, 0, &reply);
+  int16_t error = Installed<ClientRecordServices>().request(number, nullptr, 0, &reply);
   if (reply) TbDisposeHandle(reply);
   return error;
 }
@@ -51,7 +51,7 @@ void ValidateTransaction(bool server) {
     error = EngineValidateTransaction(true);
     CurrentLanguageTask()->okFlag = CurrentEngineProcess().okFlag ? 1 : 0;
   } else {
-    error = CurrentClientRecordServices().transaction(kClientValidateTransaction);
+    error = Installed<ClientRecordServices>().transaction(kClientValidateTransaction);
     CurrentLanguageTask()->okFlag = error == 0 ? 1 : 0;
   }
   SetOKVariable();
@@ -60,10 +60,10 @@ void ValidateTransaction(bool server) {
 
 void CancelTransaction(CommandCall& call, bool server) {
   if (call.callerCall && call.callerCall->formContext)
-    CurrentDispatcherServices().endIncludedListEditing(call.callerCall->formContext);
+    Installed<DispatcherServices>().endIncludedListEditing(call.callerCall->formContext);
   if (server) {
     EngineCancelTransaction();
-  } else if (int16_t error = CurrentClientRecordServices().transaction(kClientCancelTransaction)) {
+  } else if (int16_t error = Installed<ClientRecordServices>().transaction(kClientCancelTransaction)) {
     RaiseCommandError(error);
   }
 }
@@ -71,25 +71,26 @@ void CancelTransaction(CommandCall& call, bool server) {
 void StartTransaction(bool server) {
   if (server) {
     EngineStartTransaction(false);
-  } else if (int16_t error = CurrentClientRecordServices().transaction(kClientStartTransaction)) {
+  } else if (int16_t error = Installed<ClientRecordServices>().transaction(kClientStartTransaction)) {
     RaiseCommandError(error);
   }
 }
 
 void CloseReference(CommandCall& call) {
   const int32_t reference = LongParameter(call, 0);
-  if (!CurrentDispatcherServices().closeXmlReference(reference)) TbCloseFile(int16_t(reference));
+  if (!Installed<DispatcherServices>().closeXmlReference(reference)) TbCloseFile(int16_t(reference));
 }
 
 void SecureSocketCommand(CommandCall& call) {
   CurrentLanguageTask()->okFlag = 0;
   const int16_t operation = int16_t(call.command - kCmdFirstSecureSocket + 1);
-  if (!CurrentDispatcherServices().secureSocketOperation(operation, call)) ReportError(kSecureSocketsMissingMessage, 1);
+  if (!Installed<DispatcherServices>().secureSocketOperation(operation, call))
+    ReportError(kSecureSocketsMissingMessage, 1);
 }
 
 void StartBackup(CommandCall& call, bool server) {
   if (server) {
-    if (!CurrentDispatcherServices().startBackup(call)) RaiseCommandError(kErrorNotAvailable);
+    if (!Installed<DispatcherServices>().startBackup(call)) RaiseCommandError(kErrorNotAvailable);
     return;
   }
   SetOK(SendRequest(kRequestStartBackup) == 0);
@@ -103,12 +104,12 @@ void BackupDates(CommandCall& call, bool server) {
       return;
     }
   }
-  if (!CurrentDispatcherServices().answerBackupDates(call, times)) RaiseCommandError(kErrorNotAvailable);
+  if (!Installed<DispatcherServices>().answerBackupDates(call, times)) RaiseCommandError(kErrorNotAvailable);
 }
 
 void JournalCommand(CommandCall& call, bool server) {
   if (server) {
-    if (!CurrentDispatcherServices().journalOperation(call)) RaiseCommandError(kErrorNotAvailable);
+    if (!Installed<DispatcherServices>().journalOperation(call)) RaiseCommandError(kErrorNotAvailable);
     return;
   }
   CurrentLanguageTask()->okFlag = 0;

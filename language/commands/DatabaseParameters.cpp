@@ -97,7 +97,8 @@ int32_t AskServer(int16_t table, int32_t selector, bool set, int32_t value, int1
   std::memcpy(block + 4, &selector, 4);
   std::memcpy(block + 8, &value, 4);
   TbHandle reply = nullptr;
-  const int16_t status = CurrentClientRecordServices().request(kRequestDatabaseParameter, block, sizeof block, &reply);
+  const int16_t status =
+      Installed<ClientRecordServices>().request(kRequestDatabaseParameter, block, sizeof block, &reply);
   int32_t answer = 0;
   if (status != 0 || !reply || TbGetHandleSize(reply) < int32_t(sizeof answer)) {
     *error = 1;

@@ -2,7 +2,7 @@
 // above it: the forms runtime (form contexts, their objects and included lists, the subrecords of
 // the current records), the form printing, the XML layer, the debugger, the application shell
 // (the design toolbar), the secure-socket library and the backup and journal of the server. Each
-// owner installs its part; a field left null keeps its default, which is what the program does
+// owner is to install its part; a field left null keeps its default, which is what the program does
 // without that subsystem: no form context and no running form, no subrecords, no XML reference,
 // a page counter of 0, no pending debugger window, a toolbar that only keeps its flag, no
 // secure-socket library; and the routines of backup and journal are not available (runtime
@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "language/core/CommandCall.h"
+#include "toolbox/values/ServiceHook.h"
 
 // The subrecord state of a subtable field of a current record: the head of its chain, the current
 // subrecord and the change counter, with the chain's links read and set by its owner.
@@ -57,9 +58,9 @@ struct DispatcherServices {
   bool (*answerBackupDates)(CommandCall& call, bool times) = nullptr;
   bool (*journalOperation)(CommandCall& call) = nullptr;
 };
-
-void InstallDispatcherServices(const DispatcherServices& services);
-const DispatcherServices& CurrentDispatcherServices();
+// Default-only: the forms runtime, form printing, XML, backup and journal parts it serves are not built yet.
+template <>
+const DispatcherServices ServiceHook<DispatcherServices>::kStandard;
 
 // The program-wide switch that the list forms set; command 321 clears it.
 extern uint8_t gListFormsSwitch;

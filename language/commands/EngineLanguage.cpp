@@ -8,11 +8,9 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NumberResults.h"
-#include "language/core/ProcessEndServices.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/RuntimeSupport.h"
 #include "language/core/TableDescriptors.h"
-#include "server/engine/EngineLanguageServices.h"
 #include "server/engine/EngineProcess.h"
 
 namespace {
@@ -48,7 +46,6 @@ void RaiseEngineError(int16_t code) { RaiseMethodError(code); }
 
 }  // namespace
 
-void InstallEngineLanguage() {
-  InstallEngineLanguageServices(EngineLanguageServices{RunTrigger, EvaluateFormula, RaiseEngineError});
-  InstallProcessEndServices(ProcessEndServices{ReleaseEngineProcess, nullptr});
+EngineLanguageServices LanguageServicesForEngine() {
+  return EngineLanguageServices{RunTrigger, EvaluateFormula, RaiseEngineError};
 }

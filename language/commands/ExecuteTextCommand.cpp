@@ -39,7 +39,7 @@ void CmdExecuteText(CommandCall& call) {
   MethodCall* caller = call.callerCall;
   const int16_t table = caller ? caller->defaultTable : task->defaultTable;
   TbHandle line = nullptr;
-  CurrentTokeniserServices().tokenise(caller, &line, handle, int32_t(text.size()), 0);
+  Installed<TokeniserServices>().tokenise(caller, &line, handle, int32_t(text.size()), 0);
   TbDisposeHandle(handle);
   if (!line) {
     RaiseCommandError(kErrorNotAvailable, call);

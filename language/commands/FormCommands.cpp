@@ -23,7 +23,7 @@ int16_t PropertyKind(int16_t command) {
 }  // namespace
 
 bool RunFormCommand(CommandCall& call) {
-  const DispatcherServices& services = CurrentDispatcherServices();
+  const DispatcherServices& services = Installed<DispatcherServices>();
   switch (call.command) {
     case kCmdObjectTextProperty:
     case kCmdObjectNumberProperty:

@@ -206,7 +206,7 @@ void ShowError(const CommandCall& call) {
 void UserInGroup(const CommandCall& call) {
   const LangValue* n = Value(call, 0);
   if (!n || !CurrentCommandResult) return;
-  CurrentCommandResult->bytes[0] = CurrentApplicationServices().isUserInGroup(int16_t(ValueToLong(*n))) ? 1 : 0;
+  CurrentCommandResult->bytes[0] = Installed<ApplicationServices>().isUserInGroup(int16_t(ValueToLong(*n))) ? 1 : 0;
 }
 
 // The text of a field read into a value; false when the field cannot be read.

@@ -112,7 +112,7 @@ void RunStartedMethod() {
   // A process named with "$" first works on its creator's connection; any other opens its own on a
   // client and ends when it cannot.
   const bool shares = gCurrentTaskUser && gCurrentTaskUser->fName[0] > 0 && gCurrentTaskUser->fName[1] == '$';
-  if (RecordsOnClient() && !shares && CurrentClientRecordServices().connectProcess() != 0) {
+  if (RecordsOnClient() && !shares && Installed<ClientRecordServices>().connectProcess() != 0) {
     DisposeParameterBlock(start.params, start.paramCount);
     for (int i = 0; i < 3; ++i) YieldToScheduler();
     return;
@@ -197,7 +197,8 @@ TbHandle AskServer(int16_t request, int16_t headerTemplate, const void* header, 
   DisposeWriteBuffer(&params);
   TbHandle reply = nullptr;
   if (block.error == 0)
-    CurrentClientRecordServices().request(request, GetWriteBufferData(&block), GetWriteBufferPosition(&block), &reply);
+    Installed<ClientRecordServices>().request(request, GetWriteBufferData(&block), GetWriteBufferPosition(&block),
+                                              &reply);
   DisposeWriteBuffer(&block);
   return reply;
 }
@@ -234,7 +235,7 @@ int16_t WriteCallParameters(CommandCall& call, int16_t n, ByteBuffer& block, boo
 void CmdStartServerProcess(CommandCall& call) {
   if (ProgramIsServer()) return CmdStartProcess(call);
   SetResultLong(call, 0);
-  const bool swap = GetServerCallServices().serverOrderDiffers();
+  const bool swap = Installed<ServerCallServices>().serverOrderDiffers();
   ByteBuffer params;
   InitWriteBuffer(&params, swap, false);
   bool unique = call.paramCount >= 3 && IsStarParameter(call, 3);
@@ -309,7 +310,7 @@ void CmdFindProcessByName(CommandCall& call) {
   if (name[0] > kProcessNameLimit) name[0] = kProcessNameLimit;
   if (call.paramCount >= 2 && !ProgramIsServer()) {
     TbHandle reply = nullptr;
-    CurrentClientRecordServices().request(kRequestFindServerProcess, name, name[0] + 1, &reply);
+    Installed<ClientRecordServices>().request(kRequestFindServerProcess, name, name[0] + 1, &reply);
     int16_t number = 0;
     if (reply && TbGetHandleSize(reply) >= 2) std::memcpy(&number, *reply, 2);
     if (reply) TbDisposeHandle(reply);
@@ -330,7 +331,7 @@ void CmdWindowProcess(CommandCall& call) {
 void HolderOnServer(int16_t holder, unsigned char* user, unsigned char* station, unsigned char* process) {
   constexpr int32_t kNameBytes = 32, kReplyBytes = 66;
   TbHandle reply = nullptr;
-  if (CurrentClientRecordServices().request(kRequestHolderDetails, &holder, 2, &reply) == 0 && reply &&
+  if (Installed<ClientRecordServices>().request(kRequestHolderDetails, &holder, 2, &reply) == 0 && reply &&
       TbGetHandleSize(reply) >= kReplyBytes) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(*reply);
     station[0] = uint8_t(std::min<int>(bytes[0], kNameBytes - 1));
@@ -398,8 +399,7 @@ void FieldValuesToArrayOnClient(CommandCall& call, int16_t table, int16_t field,
     for (int16_t c = 1; c <= 255 && width == 0; ++c)
       if (StringElementSizeFor(c) == ArrayElementSize(held)) width = c;
   LangValue fetched;
-  const int16_t error =
-      CurrentClientSearchServices().fieldValuesToArray(table, field, held.tag, width, &fetched);
+  const int16_t error = Installed<ClientSearchServices>().fieldValuesToArray(table, field, held.tag, width, &fetched);
   if (error > 0) RaiseCommandError(error, call);
   else if (error < -1) ReportError(kMessageFieldValuesFailed, error);
   if (error == 0 && (fetched.tag == held.tag || held.tag == kLangUndefined)) {
@@ -463,7 +463,7 @@ void CmdFieldValuesToArray(CommandCall& call) {
 // given in seconds; the poll interval is at least 60 ticks.
 void CmdRegistration(CommandCall& call) {
   if (ProgramIsServer()) return;
-  const ServerCallServices& services = GetServerCallServices();
+  const ServerCallServices& services = Installed<ServerCallServices>();
   if (call.command == kCmdUnregisterClient) return SetOK(services.stopRegistration(false));
   unsigned char name[256] = {0};
   if (call.paramCount >= 1) {
@@ -493,7 +493,7 @@ void CmdListRegisteredClients(CommandCall& call) {
     list = RegisteredClientList();
   } else {
     TbHandle reply = nullptr;
-    CurrentClientRecordServices().request(kRequestRegisteredClients, nullptr, 0, &reply);
+    Installed<ClientRecordServices>().request(kRequestRegisteredClients, nullptr, 0, &reply);
     const int32_t size = reply ? TbGetHandleSize(reply) : 0;
     int16_t count = 0;
     if (size >= 2) std::memcpy(&count, *reply, 2);
@@ -525,7 +525,7 @@ void CmdExecuteOnClient(CommandCall& call) {
   if (call.paramCount < 2) return;
   const bool server = ProgramIsServer();
   ByteBuffer params;
-  InitWriteBuffer(&params, !server && GetServerCallServices().serverOrderDiffers(), false);
+  InitWriteBuffer(&params, !server && Installed<ServerCallServices>().serverOrderDiffers(), false);
   const int16_t count = WriteCallParameters(call, 3, params, nullptr);
   if (count < 0 || params.error != 0) return DisposeWriteBuffer(&params);
   uint8_t record[kServerCallRecordBytes] = {0};

@@ -63,7 +63,7 @@ void CmdIsFieldModified(CommandCall& call) {
   if (call.paramCount < 1 || !call.params[0] || !ParamIsReference(call, 0)) return;
   const ValueReference& r = *ParamReference(call, 0);
   if (r.kind != kReferenceField || r.field.field == 0 || !DatabaseReachable(call)) return;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const int16_t table = r.field.table != 0 ? r.field.table : DefaultTableOf(call);
   if (r.field.pathLength > 0) {
     SubrecordField sub;

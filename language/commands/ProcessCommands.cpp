@@ -39,7 +39,7 @@ bool RunProcessCommand(CommandCall& call) {
       PendingRuntimeError() = kErrorAbortedByCommand;
       return true;
     case kCmdNoTrace:
-      CurrentDispatcherServices().closePendingDebugWindow();
+      Installed<DispatcherServices>().closePendingDebugWindow();
       task->traceMode = 0;
       return true;
     case kCmdSetCommandSwitch:

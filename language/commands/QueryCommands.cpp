@@ -170,7 +170,8 @@ void Deliver(CommandCall& call, int16_t table, const std::vector<int32_t>& found
   if (RecordsOnClient() && q.destination != kDestinationVariable) {
     const int16_t kind = q.destination == kDestinationSet ? 2 : q.destination == kDestinationNamedSelection ? 1 : 0;
     const std::string name = kind == 0 ? std::string() : NameText(q.name);
-    if (RaiseClientError(call, CurrentClientSearchServices().selectionFromRecords(table, name, kind, found))) return;
+    if (RaiseClientError(call, Installed<ClientSearchServices>().selectionFromRecords(table, name, kind, found)))
+      return;
     if (kind == 0) FinishSelectionChange(table);
     return;
   }
@@ -320,7 +321,7 @@ void QueryByCodeOnClient(CommandCall& call, int16_t table, int16_t code) {
   const int32_t kept = CurrentRecordOf(table);
   CodeQuery query{&call, code};
   const int32_t found =
-      CurrentClientSearchServices().queryByFormula(table, call.command != kCmdQuery, CodeMatches, &query);
+      Installed<ClientSearchServices>().queryByFormula(table, call.command != kCmdQuery, CodeMatches, &query);
   if (PendingRuntimeError() != 0) return;
   if (found < 0) {
     RaiseCommandError(kNoServer, call);
@@ -748,7 +749,7 @@ void CmdOrderByExpression(CommandCall& call) {
     std::vector<int32_t> records;
     for (const Row& row : rows) records.push_back(row.record);
     if (onClient) {
-      if (!RaiseClientError(call, CurrentClientSearchServices().selectionFromRecords(table, "", 0, records)))
+      if (!RaiseClientError(call, Installed<ClientSearchServices>().selectionFromRecords(table, "", 0, records)))
         FinishSelectionChange(table);
     } else {
       ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
@@ -806,7 +807,7 @@ void StoreStatistic(CommandCall& call, double value, bool time) {
 }
 
 Totals PrintTotals(int16_t field, int16_t table, const unsigned char* variable) {
-  const CommandHostServices& host = CurrentCommandHostServices();
+  const CommandHostServices& host = Installed<CommandHostServices>();
   Totals t;
   int32_t count = 0;
   t.sum = host.getPrintTotal(0, field, table, variable, &count);
@@ -838,7 +839,8 @@ void StatisticOnClient(CommandCall& call, int16_t table, int16_t field, uint8_t 
     DisposeValue(raw);
   }
   double result = 0;
-  if (RaiseClientError(call, CurrentClientSearchServices().computeColumn(kind, table, field, value, record, &result)))
+  if (RaiseClientError(call,
+                       Installed<ClientSearchServices>().computeColumn(kind, table, field, value, record, &result)))
     return;
   StoreStatistic(call, result, type == kFieldTime);
 }
@@ -889,7 +891,7 @@ void CmdStatistic(CommandCall& call) {
     return;
   }
   const uint8_t type = FieldType(d, r.field.field);
-  if (!all || CurrentCommandHostServices().isPrinting()) {
+  if (!all || Installed<CommandHostServices>().isPrinting()) {
     if (!IsNumericType(type)) {
       RaiseCommandError(kErrorNoRelation, call);
       return;
@@ -927,7 +929,8 @@ void CmdSetIndexScanLimit(CommandCall& call) {
   const int32_t limit = v ? ValueToLong(*v) : 0;
   CommandState().indexScanLimit = limit;
   if (!RecordsOnClient() || !Reachable(call)) return;
-  RaiseClientError(call, CurrentClientRecordServices().request(kRequestIndexScanLimit, &limit, int32_t(sizeof limit), nullptr));
+  RaiseClientError(
+      call, Installed<ClientRecordServices>().request(kRequestIndexScanLimit, &limit, int32_t(sizeof limit), nullptr));
 }
 
 void CmdSetQueryDestination(CommandCall& call) {
@@ -987,7 +990,7 @@ void CmdReleaseOtherLocks(CommandCall& call) {
   if (RecordsOnClient()) {
     // Request 178 per table, with the current record when it is loaded and not locked elsewhere:
     // every table keeps the lock of its own current record.
-    const ClientRecordServices& client = CurrentClientRecordServices();
+    const ClientRecordServices& client = Installed<ClientRecordServices>();
     for (int16_t t = first; t <= last; ++t) {
       const ClientTableState* s = client.tableState(t);
       if (!s) continue;

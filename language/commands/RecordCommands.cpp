@@ -251,7 +251,7 @@ void StackOnClient(int16_t table, std::vector<StackedRecord>& stack) {
   entry.newRecord = entry.record == kNewRecord ? 1 : 0;
   if (entry.record >= 0 && entry.record < kLocalRecordBase && !CurrentRecordReadOnly(table) &&
       !KeptBelow(stack, entry.record))
-    entry.kept = CurrentClientRecordServices().keepStackedLock(table, entry.record, true) == 0;
+    entry.kept = Installed<ClientRecordServices>().keepStackedLock(table, entry.record, true) == 0;
   stack.push_back(entry);
 }
 
@@ -267,7 +267,7 @@ void CmdStackCurrentRecord(CommandCall& call) {
   TableSelectionState* s = StateOf(table);
   StackedRecord entry;
   entry.record = s->currentRecord;
-  entry.data = GetRecordFormServices().duplicateRecord(table, s->recordData);
+  entry.data = Installed<RecordFormServices>().duplicateRecord(table, s->recordData);
   entry.changed = s->changed;
   entry.readOnly = s->readOnly;
   entry.newRecord = s->newRecord;
@@ -284,9 +284,9 @@ void CmdStackCurrentRecord(CommandCall& call) {
 // lock again.
 void UnstackOnClient(int16_t table, StackedRecord& entry) {
   ReleaseRecord(table);
-  if (entry.kept) CurrentClientRecordServices().keepStackedLock(table, entry.record, false);
-  if (!CurrentClientRecordServices().restoreStackedRecord(table, entry.record, entry.data, entry.readOnly != 0,
-                                                          entry.changed != 0))
+  if (entry.kept) Installed<ClientRecordServices>().keepStackedLock(table, entry.record, false);
+  if (!Installed<ClientRecordServices>().restoreStackedRecord(table, entry.record, entry.data, entry.readOnly != 0,
+                                                              entry.changed != 0))
     DisposeRecordBuffer(table, entry.data);
 }
 
@@ -300,7 +300,7 @@ void CmdUnstackCurrentRecord(CommandCall& call) {
   if (RecordsOnClient()) return UnstackOnClient(table, entry);
   TableSelectionState* s = StateOf(table);
   ReleaseRecord(table);
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   if (s->recordData) form.disposeRecord(table, s->recordData);
   s->recordData = entry.data;
   s->currentRecord = entry.record;

@@ -157,7 +157,7 @@ void FollowIntoSubtable(const Relation& r, bool old, bool create) {
     }
   }
   if (!create || steps >= kChainLimit) return;
-  TbHandle made = GetRecordFormServices().newSubrecord(f.subtable);
+  TbHandle made = Installed<RecordFormServices>().newSubrecord(f.subtable);
   if (!made) return;
   if (last) SetSubrecordLink(last, kLinkAll, made);
   else SetAllSubrecordsHead(f, made);

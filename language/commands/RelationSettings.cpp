@@ -85,7 +85,8 @@ void CmdGetFieldRelationSettings(CommandCall& call) {
 void SetAutomaticRelationSwitches(const bool* manyToOne, const bool* oneToMany) {
   if (manyToOne) ManyToOneSwitch() = *manyToOne ? 1 : 0;
   if (oneToMany) OneToManySwitch() = *oneToMany ? 1 : 0;
-  if (RecordsOnClient()) CurrentClientRecordServices().automaticRelations(ManyToOneSwitch() != 0, OneToManySwitch() != 0);
+  if (RecordsOnClient())
+    Installed<ClientRecordServices>().automaticRelations(ManyToOneSwitch() != 0, OneToManySwitch() != 0);
 }
 
 bool IsManyToOneAutomatic(int16_t table, int16_t field) {

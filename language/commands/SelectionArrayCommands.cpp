@@ -23,7 +23,7 @@ int16_t FetchPairsOnClient(int32_t first, int32_t last, const std::vector<FieldA
     const int16_t width = int16_t(pair.array->tag == kLangStringArray ? ArrayElementSize(*pair.array) - 1 : 0);
     fields.push_back({pair.field, pair.table, int16_t(pair.array->tag), width, pair.array});
   }
-  return CurrentClientSearchServices().fieldsToArrays(pairs.front().table, first, last, fields);
+  return Installed<ClientSearchServices>().fieldsToArrays(pairs.front().table, first, last, fields);
 }
 
 int16_t FetchPairs(int32_t first, int32_t last, const std::vector<FieldArrayPair>& pairs,

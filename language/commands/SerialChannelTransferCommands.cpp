@@ -211,7 +211,7 @@ void CmdChannelWriteRecord(CommandCall& call) {
     SetOK(true);
     return;
   }
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const int32_t length = form.packedLength(table, buffer);
   std::vector<uint8_t> packed(size_t(std::max(length, 0)));
   if (length < 1 || !form.packRecord(table, buffer, packed.data(), length)) {
@@ -252,7 +252,7 @@ bool ReadPackedRecord(std::vector<uint8_t>& packed) {
 // The unpacked buffer becomes the contents of the table's new current record.
 void TakeUnpackedRecord(int16_t table, TbHandle unpacked) {
   if (TableSelectionState* state = StateOf(table)) {
-    if (state->recordData) GetRecordFormServices().disposeRecord(table, state->recordData);
+    if (state->recordData) Installed<RecordFormServices>().disposeRecord(table, state->recordData);
     state->recordData = unpacked;
   } else {
     RestoreClientRecord(table, kNewRecord, unpacked);
@@ -269,7 +269,7 @@ void CmdChannelReadRecord(CommandCall& call) {
   MakeNewRecord(table);
   std::vector<uint8_t> packed;
   if (!ReadPackedRecord(packed)) return;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   if (packed.size() >= 2 && (packed[0] | packed[1] << 8) == kOtherByteOrderMark &&
       !form.convertOlderRecord(table, packed.data(), int32_t(packed.size())))
     return;

@@ -25,7 +25,7 @@ enum : int16_t {
 
 int16_t AskServer(int16_t request) {
   TbHandle reply = nullptr;
-  const int16_t error = CurrentClientRecordServices().request(request, nullptr, 0, &reply);
+  const int16_t error = Installed<ClientRecordServices>().request(request, nullptr, 0, &reply);
   int16_t count = 0;
   if (error == 0 && reply && *reply && TbGetHandleSize(reply) >= int32_t(sizeof count))
     std::memcpy(&count, *reply, sizeof count);
@@ -37,7 +37,7 @@ void CmdCountServer(CommandCall& call) {
   const bool clients = call.command == kCmdCountServerClients;
   int16_t count = 0;
   if (ProgramIsServer()) {
-    const ServerCountServices& server = CurrentServerCountServices();
+    const ServerCountServices& server = Installed<ServerCountServices>();
     count = clients ? server.connectedClients() : server.serverProcesses();
   } else {
     count = AskServer(clients ? kRequestCountClients : kRequestCountProcesses);

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct ServerCountServices {
   int16_t (*connectedClients)() = nullptr;
   int16_t (*serverProcesses)() = nullptr;
 };
-
-void InstallServerCountServices(const ServerCountServices& services);
-const ServerCountServices& CurrentServerCountServices();
+template <>
+const ServerCountServices ServiceHook<ServerCountServices>::kStandard;

@@ -70,4 +70,4 @@ int16_t Write(const FieldAccess& access, const LangValue& raw) {
 
 }  // namespace
 
-void InstallServerFieldAccess() { InstallRecordAccessServices(RecordAccessServices{Resolve, Read, Write}); }
+RecordAccessServices ServerFieldAccessServices() { return RecordAccessServices{Resolve, Read, Write}; }

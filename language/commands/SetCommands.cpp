@@ -95,7 +95,7 @@ bool Raised(CommandCall& call, int16_t code) {
 
 // On a client the client database access keeps the sets: a local one in the client, the others
 // on the server. Any error it answers is raised, a lost connection among them.
-const ClientSearchServices& Client() { return CurrentClientSearchServices(); }
+const ClientSearchServices& Client() { return Installed<ClientSearchServices>(); }
 
 bool RaisedOnClient(CommandCall& call, int16_t code) { return RaiseClientError(call, code); }
 

@@ -131,7 +131,7 @@ int32_t SortContext::RecordAt(int32_t position) const {
 
 int16_t SortContext::StoreOrder() {
   if (!fOnClient || fClientOrder == fClientStart) return 0;
-  const ClientSearchServices& client = CurrentClientSearchServices();
+  const ClientSearchServices& client = Installed<ClientSearchServices>();
   if (int16_t error = client.keepSelectionOrdered(fTable)) return error;
   for (int32_t p = 0; p < fCount; ++p)
     if (fClientOrder[size_t(p)] != fClientStart[size_t(p)])
@@ -147,7 +147,7 @@ void SortContext::Compute(size_t c, int32_t record, uint8_t* out) {
   LangValue v;
   if (!k.isField) {
     MakeCurrent(record);
-    if (!GetEngineLanguageServices().evaluateFormula(k.formula, fTable, &v)) v = LangValue{};
+    if (!Installed<EngineLanguageServices>().evaluateFormula(k.formula, fTable, &v)) v = LangValue{};
     KeepValue(v);
     std::memcpy(out, &v, sizeof v);
     return;

@@ -12,11 +12,11 @@ constexpr int kMaxChain = 1 << 20;
 }  // namespace
 
 TbHandle SubrecordLink(TbHandle subrecord, int16_t which) {
-  return subrecord ? GetRecordFormServices().subrecordLink(subrecord, which) : nullptr;
+  return subrecord ? Installed<RecordFormServices>().subrecordLink(subrecord, which) : nullptr;
 }
 
 void SetSubrecordLink(TbHandle subrecord, int16_t which, TbHandle next) {
-  if (subrecord) GetRecordFormServices().setSubrecordLink(subrecord, which, next);
+  if (subrecord) Installed<RecordFormServices>().setSubrecordLink(subrecord, which, next);
 }
 
 SubrecordState* SubrecordStateOf(intptr_t key, int16_t field, TbHandle parentDescriptor, TbHandle parent,
@@ -25,7 +25,7 @@ SubrecordState* SubrecordStateOf(intptr_t key, int16_t field, TbHandle parentDes
   if (s.owner == parent && parent && s.ownerStamp == stamp) return &s;
   s.owner = parent;
   s.ownerStamp = stamp;
-  TbHandle head = parent ? GetRecordFormServices().firstSubrecord(parentDescriptor, parent, field) : nullptr;
+  TbHandle head = parent ? Installed<RecordFormServices>().firstSubrecord(parentDescriptor, parent, field) : nullptr;
   s.subselection = head;
   s.current = head;
   int guard = 0;
@@ -76,11 +76,11 @@ bool ResolveSubtableField(const ValueReference& reference, int16_t defaultTable,
 }
 
 TbHandle AllSubrecordsHead(const SubrecordField& f) {
-  return f.parent ? GetRecordFormServices().firstSubrecord(f.parentDescriptor, f.parent, f.field) : nullptr;
+  return f.parent ? Installed<RecordFormServices>().firstSubrecord(f.parentDescriptor, f.parent, f.field) : nullptr;
 }
 
 void SetAllSubrecordsHead(const SubrecordField& f, TbHandle head) {
-  if (f.parent) GetRecordFormServices().setFirstSubrecord(f.parentDescriptor, f.parent, f.field, head);
+  if (f.parent) Installed<RecordFormServices>().setFirstSubrecord(f.parentDescriptor, f.parent, f.field, head);
   MarkCurrentRecordChanged(f.table);
 }
 

@@ -95,7 +95,7 @@ void CmdAppendSubrecord(CommandCall& call) {
   SubrecordField f;
   int16_t subfield = 0;
   if (!SubtableParameter(call, &f, &subfield)) return;
-  TbHandle made = GetRecordFormServices().newSubrecord(f.subtable);
+  TbHandle made = Installed<RecordFormServices>().newSubrecord(f.subtable);
   if (!made) {
     ReportError(kMessageNoSubrecord, kNoMemory);
     return;
@@ -131,7 +131,7 @@ void CopyAlphaValue(const LangValue& v, unsigned char* out) {
 
 // j against k on the criteria: true when j goes before k.
 bool GoesBefore(TbHandle d, TbHandle j, TbHandle k, const std::vector<SubCriterion>& criteria) {
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   bool before = false;
   for (const SubCriterion& c : criteria) {
     LangValue a, b;

@@ -51,7 +51,7 @@ void DeleteCurrent(const SubtableField& f, SubrecordState& s) {
       }
     }
   }
-  const DispatcherServices& services = CurrentDispatcherServices();
+  const DispatcherServices& services = Installed<DispatcherServices>();
   services.subrecordChanged(f.table, f.field);
   services.disposeSubrecord(gone);
   services.redrawSubtableObjects(f.table, f.field);
@@ -79,7 +79,7 @@ void RunSubtableCommand(CommandCall& call) {
   if (f.field != 0) {
     if (f.type != kFieldSubtable) {
       RaiseCommandError(kErrorNotSubtable);
-    } else if (SubrecordState s; CurrentDispatcherServices().subrecordState(f.table, f.field, &s)) {
+    } else if (SubrecordState s; Installed<DispatcherServices>().subrecordState(f.table, f.field, &s)) {
       if (call.command == kCmdDeleteSubrecord) DeleteCurrent(f, s);
       else if (call.command == kCmdPreviousSubrecord) MakePreviousCurrent(s);
       else MakeLastCurrent(s);

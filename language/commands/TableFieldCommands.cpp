@@ -248,7 +248,7 @@ void CmdGetFieldEntryProperties(CommandCall& call) {
   const uint16_t flags = Flags(d, field);
   unsigned char name[256] = {0};
   const int16_t list = FieldWord(d, field, kFieldEntryChoiceList);
-  if ((flags & kFlagChoiceList) && list > 0) CurrentCommandHostServices().choiceListName(list, name);
+  if ((flags & kFlagChoiceList) && list > 0) Installed<CommandHostServices>().choiceListName(list, name);
   if (n <= call.paramCount) SetVariableParamText(call, n, name);
   if (n + 1 <= call.paramCount) SetVariableParamBoolean(call, int16_t(n + 1), (flags & kFlagMandatory) != 0);
   if (n + 2 <= call.paramCount) SetVariableParamBoolean(call, int16_t(n + 2), (flags & kFlagEnterable) == 0);
@@ -297,7 +297,7 @@ void CmdOldValue(CommandCall& call) {
   if (!DatabaseReachable(call)) return;
   const ValueReference& r = *ParamReference(call, 0);
   FieldAccess access;
-  if (!CurrentRecordAccessServices().resolveField(r, DefaultTableOf(call), nullptr, &access)) return;
+  if (!Installed<RecordAccessServices>().resolveField(r, DefaultTableOf(call), nullptr, &access)) return;
   const int32_t record = CurrentRecordOf(access.table);
   LangValue raw;
   bool found = r.field.pathLength == 0 && record >= 0 && ReadStoredField(access.table, record, access.field, raw);
@@ -353,7 +353,7 @@ void CmdRecordState(CommandCall& call) {
 // The reply of a request to the server in a new handle, null when it failed or brought no data.
 TbHandle AskServer(int16_t request, const void* data, int32_t size) {
   TbHandle reply = nullptr;
-  if (CurrentClientRecordServices().request(request, data, size, &reply) == 0 && reply && *reply) return reply;
+  if (Installed<ClientRecordServices>().request(request, data, size, &reply) == 0 && reply && *reply) return reply;
   if (reply) TbDisposeHandle(reply);
   return nullptr;
 }
@@ -391,7 +391,7 @@ void CmdDatabaseParameter(CommandCall& call) {
   const bool set = call.command == kCmdSetDatabaseParameter;
   int32_t selector = GetParamLong(call, n);
   int32_t value = set ? GetParamLong(call, int16_t(n + 1)) : 0;
-  if (CurrentCommandHostServices().doDatabaseParameter(table, selector, set, &value) != 0) {
+  if (Installed<CommandHostServices>().doDatabaseParameter(table, selector, set, &value) != 0) {
     RaiseCommandError(kErrorBadParameterValue, call);
     return;
   }

@@ -129,7 +129,7 @@ void SetTitles(CommandCall& call, int16_t first, int16_t count, Titles TitleSet:
     }
     unsigned char title[256];
     ElementText(texts, i, title);
-    if (star && !CurrentCommandHostServices().isValidName(title)) {
+    if (star && !Installed<CommandHostServices>().isValidName(title)) {
       RaiseCommandError(kErrorInvalidTitle, call);
       return;
     }

@@ -54,7 +54,7 @@ bool RunValueCommand(CommandCall& call) {
       if (call.result) SetLongResult(0, *call.result);
       return true;
     case kCmdIsValidHierList:
-      StoreBooleanResult(call, CurrentDispatcherServices().isValidHierList(first ? ValueToLong(*first) : 0));
+      StoreBooleanResult(call, Installed<DispatcherServices>().isValidHierList(first ? ValueToLong(*first) : 0));
       return true;
     default:
       return false;

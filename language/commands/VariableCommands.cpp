@@ -550,7 +550,7 @@ void ServerProcessVariables(CommandCall& call, int16_t process, bool assign, boo
   const bool write = assign || variablesOnly;
   const int16_t message = write ? kMessageAssignProcessVariables : kMessageReadProcessVariables;
   ByteBuffer block;
-  InitWriteBuffer(&block, GetServerCallServices().serverOrderDiffers(), false);
+  InitWriteBuffer(&block, Installed<ServerCallServices>().serverOrderDiffers(), false);
   WriteBufferWord(&block, process);
   WriteBufferWord(&block, 0);
   std::vector<VariableRef> here;
@@ -589,9 +589,9 @@ void ServerProcessVariables(CommandCall& call, int16_t process, bool assign, boo
   std::memcpy(count, &pairs, 2);
   if (block.swap) std::swap(count[0], count[1]);
   TbHandle reply = nullptr;
-  const int16_t error = CurrentClientRecordServices().request(
-      write ? kRequestWriteProcessVariables : kRequestReadProcessVariables, GetWriteBufferData(&block),
-      GetWriteBufferPosition(&block), &reply);
+  const int16_t error =
+      Installed<ClientRecordServices>().request(write ? kRequestWriteProcessVariables : kRequestReadProcessVariables,
+                                                GetWriteBufferData(&block), GetWriteBufferPosition(&block), &reply);
   DisposeWriteBuffer(&block);
   if (error != 0) {
     if (reply) TbDisposeHandle(reply);
@@ -600,7 +600,7 @@ void ServerProcessVariables(CommandCall& call, int16_t process, bool assign, boo
   }
   if (!write && reply) {
     ByteBuffer in;
-    InitReadBuffer(&in, GetServerCallServices().serverOrderDiffers(), reply);
+    InitReadBuffer(&in, Installed<ServerCallServices>().serverOrderDiffers(), reply);
     for (const VariableRef& mine : here) {
       LangValue value;
       if (ReadBufferValue(&in, &value) != 0) break;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 class VPath;
 
@@ -41,9 +42,8 @@ struct ApplicationServices {
   // The program's 256-colour palette, null when it has none.
   const TbRGBColor* (*programPalette)() = nullptr;
 };
+template <>
+const ApplicationServices ServiceHook<ApplicationServices>::kStandard;
 
 constexpr int16_t kPreferencesFolderKind = 5;
 constexpr int16_t kExtensionsFolderKind = 6;
-
-void InstallApplicationServices(const ApplicationServices& services);
-const ApplicationServices& CurrentApplicationServices();

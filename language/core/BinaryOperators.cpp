@@ -86,7 +86,7 @@ void ShallowCopy(const LangValue& from, LangValue& to) {
 }
 
 int16_t Dispatch(LangValue& a, LangValue& b, uint8_t op, LangValue& result) {
-  const PictureOperatorServices& pictures = CurrentPictureOperatorServices();
+  const PictureOperatorServices& pictures = Installed<PictureOperatorServices>();
   switch (a.tag) {
     case kLangReal:
       if (IsNumber(b.tag) || b.tag == kLangTime) return ApplyRealOperator(a.real, AsReal(b), op, result);

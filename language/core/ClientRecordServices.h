@@ -11,6 +11,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/ServiceHook.h"
 
 constexpr int16_t kNoServer = -10002;
 constexpr int32_t kNoRecord = -1;
@@ -173,6 +174,5 @@ struct ClientRecordServices {
   // that what it holds there is its own; 0 (also when there is no server) or the error.
   int16_t (*connectProcess)() = nullptr;
 };
-
-void InstallClientRecordServices(const ClientRecordServices& services);
-const ClientRecordServices& CurrentClientRecordServices();
+template <>
+const ClientRecordServices ServiceHook<ClientRecordServices>::kStandard;

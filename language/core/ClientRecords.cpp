@@ -31,7 +31,7 @@ const unsigned char kUser[] = "\x05" "mess1";
 const unsigned char kStation[] = "\x05" "mess2";
 const unsigned char kProcess[] = "\x05" "mess3";
 
-const ClientRecordServices& Client() { return CurrentClientRecordServices(); }
+const ClientRecordServices& Client() { return Installed<ClientRecordServices>(); }
 
 int16_t Send(int16_t number, const void* data, int32_t size, TbHandle* reply = nullptr) {
   TbHandle ignored = nullptr;
@@ -162,7 +162,7 @@ void ShowRecordInUseAlert(int16_t table) {
 
 void RecordHolderUserText(int16_t user, unsigned char* text) {
   text[0] = 0;
-  const ApplicationServices& app = CurrentApplicationServices();
+  const ApplicationServices& app = Installed<ApplicationServices>();
   if (user == -1) return;
   if (user == 0) {
     GetIndexedString(text, kUserStrings, 1);

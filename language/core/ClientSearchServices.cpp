@@ -41,51 +41,22 @@ int32_t NoArrayQuery(int16_t, int16_t, const LangValue&, int16_t* error) {
 }
 int16_t NoValues(int16_t, int16_t, uint8_t, int16_t, LangValue*) { return kNoServer; }
 
-const ClientSearchServices kDefaults{NoSettings,     NoQuery,   NoFormulaQuery, NoTable,    NoPosition,
-                                     NoNamedOfTable, NoNamedOfTable, NoMembership, NoNamed, NoUse,
-                                     NoCombination,  NoCopy,    NoCount,        NoMember,   NoFetch,
-                                     NoStore,        NoNamedOfTable, NoNamedOfTable, NoUse,  NoNamed,
-                                     NoArrays,       NoSelectionFromRecords, NoRecords, NoColumn,
-                                     NoArrayQuery,   NoArrayQuery, NoValues};
-ClientSearchServices gServices = kDefaults;
-
-template <typename F>
-void Take(F& slot, F given, F fallback) {
-  slot = given ? given : fallback;
-}
+ClientSearchServices gServices = ServiceHook<ClientSearchServices>::kStandard;
 
 }  // namespace
 
-void InstallClientSearchServices(const ClientSearchServices& s) {
-  const ClientSearchServices& d = kDefaults;
-  ClientSearchServices& g = gServices;
-  Take(g.setQuerySettings, s.setQuerySettings, d.setQuerySettings);
-  Take(g.runQuery, s.runQuery, d.runQuery);
-  Take(g.queryByFormula, s.queryByFormula, d.queryByFormula);
-  Take(g.keepSelectionOrdered, s.keepSelectionOrdered, d.keepSelectionOrdered);
-  Take(g.setSelectionRecord, s.setSelectionRecord, d.setSelectionRecord);
-  Take(g.createSetFromSelection, s.createSetFromSelection, d.createSetFromSelection);
-  Take(g.createEmptySet, s.createEmptySet, d.createEmptySet);
-  Take(g.setMembership, s.setMembership, d.setMembership);
-  Take(g.deleteSet, s.deleteSet, d.deleteSet);
-  Take(g.useSet, s.useSet, d.useSet);
-  Take(g.combineSets, s.combineSets, d.combineSets);
-  Take(g.copySet, s.copySet, d.copySet);
-  Take(g.countSet, s.countSet, d.countSet);
-  Take(g.isInSet, s.isInSet, d.isInSet);
-  Take(g.fetchSet, s.fetchSet, d.fetchSet);
-  Take(g.storeSet, s.storeSet, d.storeSet);
-  Take(g.copyNamedSelection, s.copyNamedSelection, d.copyNamedSelection);
-  Take(g.cutNamedSelection, s.cutNamedSelection, d.cutNamedSelection);
-  Take(g.useNamedSelection, s.useNamedSelection, d.useNamedSelection);
-  Take(g.clearNamedSelection, s.clearNamedSelection, d.clearNamedSelection);
-  Take(g.fieldsToArrays, s.fieldsToArrays, d.fieldsToArrays);
-  Take(g.selectionFromRecords, s.selectionFromRecords, d.selectionFromRecords);
-  Take(g.selectionRecords, s.selectionRecords, d.selectionRecords);
-  Take(g.computeColumn, s.computeColumn, d.computeColumn);
-  Take(g.queryWithArray, s.queryWithArray, d.queryWithArray);
-  Take(g.findKey, s.findKey, d.findKey);
-  Take(g.fieldValuesToArray, s.fieldValuesToArray, d.fieldValuesToArray);
-}
-
-const ClientSearchServices& CurrentClientSearchServices() { return gServices; }
+template <>
+const ClientSearchServices ServiceHook<ClientSearchServices>::kStandard = {NoSettings,     NoQuery,
+                                                                           NoFormulaQuery, NoTable,
+                                                                           NoPosition,     NoNamedOfTable,
+                                                                           NoNamedOfTable, NoMembership,
+                                                                           NoNamed,        NoUse,
+                                                                           NoCombination,  NoCopy,
+                                                                           NoCount,        NoMember,
+                                                                           NoFetch,        NoStore,
+                                                                           NoNamedOfTable, NoNamedOfTable,
+                                                                           NoUse,          NoNamed,
+                                                                           NoArrays,       NoSelectionFromRecords,
+                                                                           NoRecords,      NoColumn,
+                                                                           NoArrayQuery,   NoArrayQuery,
+                                                                           NoValues};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/ServiceHook.h"
 
 // A field (0: the record number) of a table and the array it is read into, of the array's kind
 // (its tag) and, for fixed-width string arrays, its width.
@@ -97,6 +98,5 @@ struct ClientSearchServices {
   int16_t (*fieldValuesToArray)(int16_t table, int16_t field, uint8_t arrayTag, int16_t width, LangValue* array) =
       nullptr;
 };
-
-void InstallClientSearchServices(const ClientSearchServices& services);
-const ClientSearchServices& CurrentClientSearchServices();
+template <>
+const ClientSearchServices ServiceHook<ClientSearchServices>::kStandard;

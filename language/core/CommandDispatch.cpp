@@ -8,12 +8,10 @@ namespace {
 CommandRoutine gRoutines[kLastCommandNumber + 1] = {};
 ParamBlock* gNoParameters[1] = {nullptr};
 
-CommandServices gServices{DispatchThroughCommandTable};
 }  // namespace
 
-void InstallCommandServices(const CommandServices& services) { gServices = services; }
-
-const CommandServices& CurrentCommandServices() { return gServices; }
+template <>
+const CommandServices ServiceHook<CommandServices>::kStandard = {DispatchThroughCommandTable};
 
 void RegisterCommandRoutine(int16_t number, CommandRoutine routine) {
   if (number >= 1 && number <= kLastCommandNumber) gRoutines[number] = routine;

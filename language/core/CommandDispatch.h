@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "language/core/CommandCall.h"
+#include "toolbox/values/ServiceHook.h"
 
 extern int16_t& CurrentCommandNumber;
 extern LangValue*& CurrentCommandResult;
@@ -21,10 +22,12 @@ struct CommandServices {
   // Runs the command in CurrentCommandNumber; count -1 returns at once.
   void (*dispatchCommand)(ParamBlock** params, int16_t count);
 };
+template <>
+const CommandServices ServiceHook<CommandServices>::kStandard;
 
-void InstallCommandServices(const CommandServices& services);
-const CommandServices& CurrentCommandServices();
-inline void DispatchCommand(ParamBlock** params, int16_t count) { CurrentCommandServices().dispatchCommand(params, count); }
+inline void DispatchCommand(ParamBlock** params, int16_t count) {
+  Installed<CommandServices>().dispatchCommand(params, count);
+}
 
 // The table of the language core's dispatcher; null removes a routine.
 void RegisterCommandRoutine(int16_t number, CommandRoutine routine);

@@ -4,11 +4,14 @@
 // computed names, named constants, damaged or untokenised code, an assignment inside an expression.
 // Each expression must end where the evaluator would let its caller go on in the same way: a
 // parenthesised one at its closing parenthesis, an argument at a separator or the closing one, the
-// value of a statement at the end of the line.
+// value of a statement at the end of the line. Each parenthesis nests one call of the decoder: when
+// the process's stack runs short it gives up too, and the evaluator, which checks the same stack
+// before every level, answers that the stack is full.
 #include "language/core/DecodedLine.h"
 
 #include "language/core/EvalCursor.h"
 #include "language/core/EvaluatorParts.h"
+#include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 
@@ -93,6 +96,8 @@ bool DecodeCall(TokenWalk& walk, const uint8_t* token, std::vector<DecodedItem>&
 // The items of one expression up to its terminator: the terminator's kind, kUndecodable when the
 // expression holds a token the decoded form does not take.
 uint8_t DecodeExpression(TokenWalk& walk, std::vector<DecodedItem>& items) {
+  const LanguageTask* task = CurrentLanguageTask();
+  if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) return kUndecodable;
   for (;;) {
     const uint8_t* t = walk.Next();
     const int16_t at = walk.tokenStart;

@@ -2,13 +2,14 @@
 // language core (the method editor's and the structure editor's objects and their displays): an
 // object of the structure looked up by its id, its resource refreshed, its display or its table's
 // refreshed, the shared lists refreshed, the notifications for registered objects passed on, and the
-// designated interface process. The design environment installs them; a field left null keeps its
+// designated interface process. The design environment is to install them; a field left null keeps its
 // default. Without it no object is known, nothing is displayed and no interface process is designated.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct StructureNotification;
 
@@ -26,6 +27,6 @@ struct DesignServices {
   // The process that shows the design displays; 0 when none is designated.
   int16_t (*interfaceProcess)() = nullptr;
 };
-
-void InstallDesignServices(const DesignServices& services);
-const DesignServices& CurrentDesignServices();
+// Default-only: the design environment's method and structure editors are not built yet.
+template <>
+const DesignServices ServiceHook<DesignServices>::kStandard;

@@ -100,9 +100,9 @@ void SetDocumentVariable(const unsigned char* path) {
 }
 
 void BeforeDialog() {
-  CurrentMethodDebuggerServices().closePendingWindow();
+  Installed<MethodDebuggerServices>().closePendingWindow();
   TbInitCursor();
-  CurrentApplicationServices().setDatabaseParameter(kDialogDateParameter, kDialogDateValue);
+  Installed<ApplicationServices>().setDatabaseParameter(kDialogDateParameter, kDialogDateValue);
 }
 
 void Finish(const unsigned char* path, bool setDocument, const DocumentRecord& chosen, DocumentRecord* record,
@@ -119,8 +119,9 @@ void OpenFilters(TbTypeCode type, FileDialogRequest& request, bool* frontParent)
     *frontParent = true;
   } else if (type == TbFourCC("!!!!")) {
     add(TbFourCC("BAS5"));
-    if (!CurrentApplicationServices().isRuntimeConfiguration()) add(TbFourCC("BASY"));
-    if (!CurrentApplicationServices().debuggerDisabled()) request.prompt = NativeString(kFileDialogStrings, kOpenPrompt);
+    if (!Installed<ApplicationServices>().isRuntimeConfiguration()) add(TbFourCC("BASY"));
+    if (!Installed<ApplicationServices>().debuggerDisabled())
+      request.prompt = NativeString(kFileDialogStrings, kOpenPrompt);
   } else if (type == TbFourCC("$$$$")) {
     add(TbFourCC("dat5"));
     add(TbFourCC("dax5"));

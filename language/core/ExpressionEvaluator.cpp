@@ -85,7 +85,7 @@ bool IsTerminator(uint8_t kind) {
 void CloseStaleDebuggerWindow(LanguageTask* task) {
   if (!task->debuggerPending) return;
   if (!task->debuggerRunning && TbTickCount() - task->lastDebuggerTick > kDebuggerWindowTicks) {
-    CurrentMethodDebuggerServices().closePendingWindow();
+    Installed<MethodDebuggerServices>().closePendingWindow();
   }
 }
 

@@ -107,7 +107,7 @@ bool Resolve(const ValueReference& field, FieldAccess* access) {
   const MethodCall* call = CurrentLanguageTask()->currentCall;
   int16_t defaultTable = call ? call->defaultTable : CurrentLanguageTask()->defaultTable;
   void* recordContext = call ? call->recordContext : nullptr;
-  return CurrentRecordAccessServices().resolveField(field, defaultTable, recordContext, access);
+  return Installed<RecordAccessServices>().resolveField(field, defaultTable, recordContext, access);
 }
 
 // The characters of an alpha or text raw value.
@@ -372,7 +372,7 @@ int16_t GetFieldReferenceValue(const ValueReference& field, LangValue& value) {
   }
   LangValue raw;
   int16_t error = 0;
-  if (access.recordContext) error = CurrentRecordAccessServices().readField(access, raw);
+  if (access.recordContext) error = Installed<RecordAccessServices>().readField(access, raw);
   if (error == 0) error = FieldValueFromRaw(access.type, access.recordContext ? &raw : nullptr, value, gKeepKindFlag != 0);
   DisposeValue(raw);
   if (error != 0 && PendingRuntimeError() == 0) PendingRuntimeError() = error;
@@ -384,7 +384,7 @@ int16_t SetFieldReferenceValue(const ValueReference& field, const LangValue& val
   if (!Resolve(field, &access) || !access.recordContext) return kRefused;
   LangValue raw;
   int16_t error = RawForReferenceValue(value, access.type, access.declaredLength, raw);
-  if (error == 0) error = CurrentRecordAccessServices().writeField(access, raw);
+  if (error == 0) error = Installed<RecordAccessServices>().writeField(access, raw);
   DisposeValue(raw);
   return error;
 }
@@ -395,7 +395,7 @@ void AssignField(const ValueReference& field, int32_t characterIndex, LangValue&
     DisposeValue(value);
     return;
   }
-  const RecordAccessServices& records = CurrentRecordAccessServices();
+  const RecordAccessServices& records = Installed<RecordAccessServices>();
   LangValue current;
   records.readField(access, current);
   LangValue raw;

@@ -1,7 +1,7 @@
 // FormServices: what the language core needs of the forms runtime, which sits above it: a form
 // context's own variable tables, its data-entry context, its table and the record context and data
 // block that its methods run with; what a form-object record owns, released before the record; and
-// the pointer to a form's table. The forms runtime installs them; a field left null keeps its
+// the pointer to a form's table. The forms runtime is to install them; a field left null keeps its
 // default. Without it no form context exists, so none has tables, methods run on no form, a
 // form-object record owns nothing but itself, and a form points to no table.
 #pragma once
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 class VQ9Variables;
 struct PointerRecord;
@@ -26,6 +27,6 @@ struct FormServices {
   // Fills the record with a pointer to the form's table.
   void (*formTablePointer)(void* form, PointerRecord* pointer) = nullptr;
 };
-
-void InstallFormServices(const FormServices& services);
-const FormServices& CurrentFormServices();
+// Default-only: the forms runtime has no form contexts yet.
+template <>
+const FormServices ServiceHook<FormServices>::kStandard;

@@ -5,6 +5,8 @@
 #include "language/core/LanguageNameComparison.h"
 #include "language/core/LanguageProcessEnd.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/LowMemoryHandler.h"
+#include "language/core/MemoryShortage.h"
 #include "language/core/ProcessNotifications.h"
 #include "language/core/RealTexts.h"
 #include "language/core/RuntimeErrors.h"
@@ -27,9 +29,12 @@ void SetPendingError(int16_t code) { PendingRuntimeError() = code; }
 }  // namespace
 
 void InstallLanguageCoreHooks() {
-  InstallLanguageServices({DeliverMessagesOfCurrentProcess, HandleNotificationsOfCurrentProcess, EndLanguageProcess});
-  InstallLanguageTextServices({RealToText, ApplyAlphaFormat, ApplyNumberFormat});
-  InstallFileAccessServices({IsFileReadOnly});
-  InstallNameComparisonServices({CompareLanguageNames});
-  InstallLanguageErrorServices(LanguageErrorServices{ErrorMethodInstalled, AlertsAllowed, SetPendingError, StructureTableName});
+  InstallHook<LanguageServices>(
+      {DeliverMessagesOfCurrentProcess, HandleNotificationsOfCurrentProcess, EndLanguageProcess});
+  InstallHook<LanguageTextServices>({RealToText, ApplyAlphaFormat, ApplyNumberFormat});
+  InstallHook<FileAccessServices>({IsFileReadOnly});
+  InstallHook<NameComparisonServices>({CompareLanguageNames});
+  InstallHook<MemoryShortageServices>({.lowMemoryAlert = ShowOutOfMemoryAlert});
+  InstallHook<LanguageErrorServices>(
+      LanguageErrorServices{ErrorMethodInstalled, AlertsAllowed, SetPendingError, StructureTableName});
 }

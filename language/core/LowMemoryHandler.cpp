@@ -5,13 +5,11 @@
 #include "language/core/MemoryShortage.h"
 #include "platform/porting/TbMemory.h"
 
-// The steps and the reserve are MemoryShortage's; the alert until the dialogs can show it is ours.
+// The steps and the reserve are MemoryShortage's; the alert until the dialogs can show it is ours,
+// installed by InstallLanguageCoreHooks.
 int32_t LowMemoryHandler(int32_t bytesWanted) { return FreeMemoryForShortage(bytesWanted); }
 
 void InstallLowMemoryHandler() {
-  MemoryShortageServices alert;
-  alert.lowMemoryAlert = ShowOutOfMemoryAlert;
-  InstallMemoryShortageServices(alert);
   SetMemoryShortageReady(true);
   TbSetLowMemoryProc(LowMemoryHandler);
 }

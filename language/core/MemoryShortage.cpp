@@ -17,20 +17,10 @@ int32_t Nothing() { return 0; }
 void NoCaches() {}
 void NoAlert() {}
 
-
-const MemoryShortageServices kDefaults{NothingFor, Nothing, Nothing, NoCaches, Nothing, Nothing, Nothing, NoAlert};
-MemoryShortageServices gSteps = kDefaults;
-
 uint32_t gReady = 0;
 int32_t gMinimum = kDefaultMinimumToFree;
 int16_t gRunning = 0;
 uint32_t gLastTick = 0;
-
-// Each step has its own owner: a field left null keeps what is installed.
-template <typename F>
-void Take(F& slot, F given) {
-  if (given) slot = given;
-}
 
 int32_t SpendReserve() {
   if (!MemoryReserveBlock) return 0;
@@ -38,22 +28,15 @@ int32_t SpendReserve() {
   TbDisposeHandle(MemoryReserveBlock);
   MemoryReserveBlock = nullptr;
   LowMemoryWarningFlag = 1;
-  gSteps.lowMemoryAlert();
+  Installed<MemoryShortageServices>().lowMemoryAlert();
   return freed;
 }
 
 }  // namespace
 
-void InstallMemoryShortageServices(const MemoryShortageServices& s) {
-  Take(gSteps.pictureCache, s.pictureCache);
-  Take(gSteps.iconCache, s.iconCache);
-  Take(gSteps.localStructureCopy, s.localStructureCopy);
-  Take(gSteps.webCaches, s.webCaches);
-  Take(gSteps.plugins, s.plugins);
-  Take(gSteps.selectionPages, s.selectionPages);
-  Take(gSteps.debuggerCaches, s.debuggerCaches);
-  Take(gSteps.lowMemoryAlert, s.lowMemoryAlert);
-}
+template <>
+const MemoryShortageServices ServiceHook<MemoryShortageServices>::kStandard = {NothingFor, Nothing, Nothing, NoCaches,
+                                                                               Nothing,    Nothing, Nothing, NoAlert};
 
 void SetMemoryShortageReady(bool ready) { gReady = ready ? kMemoryManagerReady : 0; }
 void SetMinimumToFree(int32_t bytes) { gMinimum = bytes; }
@@ -68,14 +51,15 @@ int32_t FreeMemoryForShortage(int32_t asked) {
   const bool server = ProgramIsServer();
   gRunning = 1;
   LowMemoryState = 1;
-  int32_t freed = gSteps.pictureCache(wanted);
-  if (freed < wanted) freed += gSteps.iconCache();
+  int32_t freed = Installed<MemoryShortageServices>().pictureCache(wanted);
+  if (freed < wanted) freed += Installed<MemoryShortageServices>().iconCache();
   if (freed < wanted) freed += PurgePseudoResources(wanted - freed + kPseudoResourceSlack);
-  if (freed < wanted && !server) freed += gSteps.localStructureCopy();
-  if (freed < wanted) gSteps.webCaches();
-  if (freed < wanted && CurPseudoResFile() != -1 && gSteps.plugins() > 0) freed = wanted + kEnoughFromPlugins;
-  if (freed < wanted && !server) freed += gSteps.selectionPages();
-  if (freed < wanted) freed += gSteps.debuggerCaches();
+  if (freed < wanted && !server) freed += Installed<MemoryShortageServices>().localStructureCopy();
+  if (freed < wanted) Installed<MemoryShortageServices>().webCaches();
+  if (freed < wanted && CurPseudoResFile() != -1 && Installed<MemoryShortageServices>().plugins() > 0)
+    freed = wanted + kEnoughFromPlugins;
+  if (freed < wanted && !server) freed += Installed<MemoryShortageServices>().selectionPages();
+  if (freed < wanted) freed += Installed<MemoryShortageServices>().debuggerCaches();
   if (reserveAllowed && !EventFetchInProgress && freed < (server ? asked : wanted)) freed += SpendReserve();
   LowMemoryState = 0;
   gRunning = 0;

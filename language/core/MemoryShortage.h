@@ -3,11 +3,13 @@
 // client's local copy of the structure's resource file, the web server's caches, the plug-ins (asked
 // with the memory-shortage selector), the selection pages of every language process and the
 // debugger's caches; the emergency reserve goes last, with the low-memory alert. The caches belong to
-// the subsystems above; each installs its own step (a field left null keeps what is installed;
-// a step nobody installed frees nothing). Compiled code never runs here, so its step does not exist.
+// the subsystems above; each sets its own step in the table installed before it and installs the
+// whole (a step nobody installed frees nothing). Compiled code never runs here, so its step does not exist.
 #pragma once
 
 #include <cstdint>
+
+#include "toolbox/values/ServiceHook.h"
 
 struct MemoryShortageServices {
   int32_t (*pictureCache)(int32_t wanted) = nullptr;
@@ -20,8 +22,8 @@ struct MemoryShortageServices {
   int32_t (*debuggerCaches)() = nullptr;
   void (*lowMemoryAlert)() = nullptr;         // dialog 900, modal until its first item
 };
-
-void InstallMemoryShortageServices(const MemoryShortageServices& services);
+template <>
+const MemoryShortageServices ServiceHook<MemoryShortageServices>::kStandard;
 
 constexpr uint32_t kMemoryManagerReady = 0x44440502;
 constexpr int32_t kDefaultMinimumToFree = 32000;

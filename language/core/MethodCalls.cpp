@@ -382,7 +382,7 @@ void ResultOf(uint8_t kind, LangValue& area, LangValue& result) {
 // The shared road of the two plug-in calls; result null for a procedure.
 void CallPlugin(EvalCursor& cursor, const uint8_t* token, LangValue* result) {
   int16_t routine = FindPluginRoutine(token, true);
-  const PluginServices& plugins = CurrentPluginServices();
+  const PluginServices& plugins = Installed<PluginServices>();
   const PluginRoutineEntry* entry = routine ? plugins.routineAt(routine) : nullptr;
   if (!entry) {
     RaiseEvalError(&cursor, kErrorUnknownPlugin);
@@ -417,7 +417,7 @@ void CallPlugin(EvalCursor& cursor, const uint8_t* token, LangValue* result) {
   }
   MethodCall* caller = cursor.call;
   if (PendingRuntimeError() == 0) {
-    CurrentMethodDebuggerServices().closePendingWindow();
+    Installed<MethodDebuggerServices>().closePendingWindow();
     std::vector<void*> blocks(static_cast<size_t>(count));
     for (int16_t i = 0; i < count; ++i) blocks[size_t(i)] = arguments[size_t(i)].block.empty() ? nullptr : arguments[size_t(i)].block.data();
     LangValue area;
@@ -505,7 +505,7 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
   if (params && PendingRuntimeError() == 0) {
     void* self = task->selfObject;
     task->selfObject = nullptr;
-    CurrentMethodDebuggerServices().pushTraceList(number, nullptr);
+    Installed<MethodDebuggerServices>().pushTraceList(number, nullptr);
     if (caller && caller->formContext) {
       RunObjectMethod(code.code, code.lineCount, caller->formContext, caller->formEvent, count, params, number);
     } else {
@@ -513,7 +513,7 @@ void RunProjectMethodCall(MethodCall* caller, LentCode& code, TbHandle params, i
                     caller ? caller->formData : nullptr, caller ? caller->defaultTable : 0,
                     caller ? caller->formEvent : 0, nullptr, count, params, number);
     }
-    CurrentMethodDebuggerServices().popTraceList();
+    Installed<MethodDebuggerServices>().popTraceList();
     task->selfObject = self;
   }
   task->reachedThroughMethod = 1;

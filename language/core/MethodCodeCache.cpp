@@ -80,7 +80,7 @@ int16_t Lines(int16_t count) { return int16_t(count < 0 ? -count : count); }
 LentCode BorrowMethodCode(int16_t methodNumber) {
   LentCode lent;
   lent.methodNumber = methodNumber;
-  if (CurrentMethodCodeServices().loadMethodCode != LoadStructureMethodCode) {
+  if (Installed<MethodCodeServices>().loadMethodCode != LoadStructureMethodCode) {
     lent.code = LoadMethodCode(methodNumber, &lent.lineCount, lent.header);
     return lent;
   }

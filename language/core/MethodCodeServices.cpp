@@ -10,12 +10,10 @@
 namespace {
 constexpr int16_t kDamagedCode = -1;
 
-MethodCodeServices gServices{LoadStructureMethodCode};
 }  // namespace
 
-void InstallMethodCodeServices(const MethodCodeServices& services) { gServices = services; }
-
-const MethodCodeServices& CurrentMethodCodeServices() { return gServices; }
+template <>
+const MethodCodeServices ServiceHook<MethodCodeServices>::kStandard = {LoadStructureMethodCode};
 
 TbHandle UnpackMethodCode(const char* resource, int32_t size, int16_t* lineCount, int32_t* header) {
   *lineCount = 0;

@@ -7,17 +7,19 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct MethodCodeServices {
   // The unpacked code, its signed line count and the resource's 8-byte head; null with a count of 0
   // when the method has no code.
   TbHandle (*loadMethodCode)(int16_t methodNumber, int16_t* lineCount, int32_t* header);
 };
+// Default-only: the data-entry layer's code loading is not built; the structure's code resources serve.
+template <>
+const MethodCodeServices ServiceHook<MethodCodeServices>::kStandard;
 
-void InstallMethodCodeServices(const MethodCodeServices& services);
-const MethodCodeServices& CurrentMethodCodeServices();
 inline TbHandle LoadMethodCode(int16_t methodNumber, int16_t* lineCount, int32_t* header) {
-  return CurrentMethodCodeServices().loadMethodCode(methodNumber, lineCount, header);
+  return Installed<MethodCodeServices>().loadMethodCode(methodNumber, lineCount, header);
 }
 
 // The lines of a code resource: a handle of |count| line handles. A line length of 0 or less, or

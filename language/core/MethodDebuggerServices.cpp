@@ -22,19 +22,18 @@ void Forget(TbHandle) {}
 bool No() { return false; }
 void Request(int16_t, int16_t) {}
 
-MethodDebuggerServices gServices{CheckLine, Enter, Leave, Show, Nothing, Push, Nothing, PushTrace, Nothing, Forget, No, Request, Nothing};
 }  // namespace
 
-void InstallMethodDebuggerServices(const MethodDebuggerServices& services) { gServices = services; }
-
-const MethodDebuggerServices& CurrentMethodDebuggerServices() { return gServices; }
+template <>
+const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
+    CheckLine, Enter, Leave, Show, Nothing, Push, Nothing, PushTrace, Nothing, Forget, No, Request, Nothing};
 
 void PushMethodCallDesc(int16_t position) {
-  if (!CompiledCodeHook) gServices.pushTraceList(ProjectMethodAt(position).number, nullptr);
+  if (!CompiledCodeHook) Installed<MethodDebuggerServices>().pushTraceList(ProjectMethodAt(position).number, nullptr);
 }
 
 void PopMethodCallDesc() {
-  if (!CompiledCodeHook) gServices.popTraceList();
+  if (!CompiledCodeHook) Installed<MethodDebuggerServices>().popTraceList();
 }
 
-void ClosePendingDebugWindow() { gServices.closePendingWindow(); }
+void ClosePendingDebugWindow() { Installed<MethodDebuggerServices>().closePendingWindow(); }

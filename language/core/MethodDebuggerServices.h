@@ -1,12 +1,13 @@
 // MethodDebuggerServices: what the method runner and the runtime errors need of the debugger, which sits
 // above the language core (the breakpoints, the debugger window, its trace list and call-chain
-// views), and of the structure editor's interrupt window. The debugger installs them; without it
+// views), and of the structure editor's interrupt window. The debugger is to install them; without it
 // a one-time stop turns trace mode on and is consumed, no window opens, and nothing may trace.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct MethodCall;
 
@@ -28,9 +29,9 @@ struct MethodDebuggerServices {
   void (*requestTrace)(int16_t mode, int16_t processNumber);
   void (*openForInterrupt)();
 };
-
-void InstallMethodDebuggerServices(const MethodDebuggerServices& services);
-const MethodDebuggerServices& CurrentMethodDebuggerServices();
+// Default-only: the debugger's breakpoints and windows are not built yet.
+template <>
+const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard;
 
 constexpr int16_t kOneTimeStopMarker = -3;
 

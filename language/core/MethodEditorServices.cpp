@@ -3,9 +3,7 @@
 namespace {
 bool NoText(TbHandle, int16_t, MethodLineText*) { return false; }
 
-MethodEditorServices gServices{NoText};
 }  // namespace
 
-void InstallMethodEditorServices(const MethodEditorServices& services) { gServices = services; }
-
-const MethodEditorServices& CurrentMethodEditorServices() { return gServices; }
+template <>
+const MethodEditorServices ServiceHook<MethodEditorServices>::kStandard = {NoText};

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct MethodLineText {
   TbHandle text = nullptr;  // the caller releases it
@@ -18,6 +19,5 @@ struct MethodEditorServices {
   // False when the line has no text; position -1 selects the whole line.
   bool (*lineText)(TbHandle line, int16_t position, MethodLineText* out);
 };
-
-void InstallMethodEditorServices(const MethodEditorServices& services);
-const MethodEditorServices& CurrentMethodEditorServices();
+template <>
+const MethodEditorServices ServiceHook<MethodEditorServices>::kStandard;

@@ -102,7 +102,7 @@ int16_t SearchIndex(const std::vector<int16_t>& index, TbHandle list, const unsi
 }
 
 void BuildRoutineIndex() {
-  const PluginServices& plugins = CurrentPluginServices();
+  const PluginServices& plugins = Installed<PluginServices>();
   int16_t count = plugins.routineCount();
   if (gRoutines.count == count) return;
   gRoutines.count = count;
@@ -119,10 +119,10 @@ void BuildRoutineIndex() {
 // The routine of a plug-in (found by module and number) at an offset among its routines.
 int16_t RoutineOfPlugin(int16_t pluginPosition, int16_t offset) {
   if (pluginPosition == 0) return 0;
-  PluginRoutines p = CurrentPluginServices().pluginAt(pluginPosition);
+  PluginRoutines p = Installed<PluginServices>().pluginAt(pluginPosition);
   int16_t routine = int16_t(p.firstRoutine + offset);
   if (offset < 0 || offset >= p.routineCount) return 0;
-  return routine >= 1 && routine <= CurrentPluginServices().routineCount() ? routine : 0;
+  return routine >= 1 && routine <= Installed<PluginServices>().routineCount() ? routine : 0;
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ int16_t FindMethodByName(TbHandle list, int16_t count, const unsigned char* name
     return SearchIndex(allMethods ? gMethods.all : gMethods.visible, list, name);
   }
   HandleStateSaver lock(list);
-  const PluginServices& plugins = CurrentPluginServices();
+  const PluginServices& plugins = Installed<PluginServices>();
   for (int16_t i = 1; i <= count; ++i) {
     if (!allMethods && plugins.hidesMethodCode(EntryNumber(list, i))) continue;
     unsigned char entry[32];
@@ -182,7 +182,7 @@ void RebuildMethodIndexes(bool keep) {
   gMethods.visible.clear();
   gMethods.indexesExist = false;
   if (!keep || !gMethods.list) return;
-  const PluginServices& plugins = CurrentPluginServices();
+  const PluginServices& plugins = Installed<PluginServices>();
   for (int16_t i = 1; i <= gMethods.count; ++i) {
     gMethods.all.push_back(i);
     if (!plugins.hidesMethodCode(EntryNumber(gMethods.list, i))) gMethods.visible.push_back(i);
@@ -204,7 +204,7 @@ void LoadMethodNameList() {
   if (list) RefreshPseudoResource(list);
   gMethods.list = list;
   gMethods.count = CountOf(list);
-  auto hides = CurrentPluginServices().hidesMethodCode;
+  auto hides = Installed<PluginServices>().hidesMethodCode;
   if (gMethods.changed || !gMethods.watching || list != gMethods.indexedList || hides != gMethods.indexedHides ||
       (list && TbGetHandleSize(list) != gMethods.indexedSize)) {
     gMethods.changed = false;
@@ -266,7 +266,7 @@ TbHandle FindCachedMethod(MethodCache* cache, const unsigned char* name, int16_t
 }
 
 int16_t FindPluginRoutine(const uint8_t* token, bool convertName) {
-  const PluginServices& plugins = CurrentPluginServices();
+  const PluginServices& plugins = Installed<PluginServices>();
   const unsigned char* name = token + 2;
   // Compact references: a module index, a plug-in number and a routine offset (7 bytes), or a
   // plug-in number and a routine offset (5 bytes).
@@ -300,13 +300,13 @@ int16_t FindPluginRoutine(const uint8_t* token, bool convertName) {
 }
 
 int16_t PluginModuleId(int16_t moduleIndex) {
-  const PluginServices& plugins = CurrentPluginServices();
+  const PluginServices& plugins = Installed<PluginServices>();
   if (moduleIndex == -1 || moduleIndex < 0 || moduleIndex >= plugins.moduleCount()) return -1;
   return plugins.moduleId(moduleIndex);
 }
 
 int16_t FindPluginByModule(int16_t pluginNumber, int16_t moduleId) {
-  const PluginServices& plugins = CurrentPluginServices();
+  const PluginServices& plugins = Installed<PluginServices>();
   int16_t found = 0;
   for (int16_t i = 1; i <= plugins.pluginCount(); ++i) {
     PluginRoutines p = plugins.pluginAt(i);
@@ -447,9 +447,9 @@ bool MethodInvocation::RunMethod(MethodArgumentList& arguments) {
   int32_t header[2];
   TbHandle code = LoadMethodCode(number, &lineCount, header);
   PendingRuntimeError() = 0;
-  CurrentMethodDebuggerServices().pushTraceList(number, nullptr);
+  Installed<MethodDebuggerServices>().pushTraceList(number, nullptr);
   RunProjectMethodCode(code, lineCount, int16_t(arguments.Count() - 1), arguments.Slots(), number);
-  CurrentMethodDebuggerServices().popTraceList();
+  Installed<MethodDebuggerServices>().popTraceList();
   DisposeHandleArray(&code, &lineCount);
   return PendingRuntimeError() == 0;
 }

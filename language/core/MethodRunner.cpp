@@ -362,7 +362,8 @@ void RunStructuredLine(Walk& w, uint8_t kind) {
 }
 
 bool DebuggerMayShow(const LanguageTask* task) {
-  return task->traceMode && CurrentApplicationServices().mayUseDebugger() && !task->debuggerRunning && task->debuggable;
+  return task->traceMode && Installed<ApplicationServices>().mayUseDebugger() && !task->debuggerRunning &&
+         task->debuggable;
 }
 
 // The breakpoint marker of the line checked, and the debugger shown when trace mode is on.
@@ -375,7 +376,7 @@ void CheckDebuggerAtLine(Walk& w, uint8_t* kind) {
   if (marker == 0 && !task->traceMode) return;
   bool skip = *kind == kTokenEndOfLine || *kind == kTokenComment;
   bool traceBefore = task->traceMode != 0;
-  if (marker != 0 && !CurrentMethodDebuggerServices().checkLineBreakpoint(w.call, marker)) {
+  if (marker != 0 && !Installed<MethodDebuggerServices>().checkLineBreakpoint(w.call, marker)) {
     int16_t zero = 0;
     std::memcpy(head, &zero, 2);
     w.code.NoteHeadWritten();
@@ -383,7 +384,7 @@ void CheckDebuggerAtLine(Walk& w, uint8_t* kind) {
   if (task->traceMode && !traceBefore) skip = false;
   if (skip || !DebuggerMayShow(task)) return;
   w.call->lineNumber = w.line;
-  CurrentMethodDebuggerServices().showAtLine(w.line, false, false, w.call);
+  Installed<MethodDebuggerServices>().showAtLine(w.line, false, false, w.call);
   CheckInterrupt(w.call);
   w.line = w.call->lineNumber;
   *kind = KindAt(w, w.line);
@@ -408,8 +409,8 @@ void RunErrorMethodIfArmed(LanguageTask* task) {
 
 void RunStructured(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
-  const bool debuggerOff = CurrentApplicationServices().debuggerDisabled();
-  int32_t debuggerId = CurrentMethodDebuggerServices().enterMethod(w.call, int16_t(w.lines + 1));
+  const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
+  int32_t debuggerId = Installed<MethodDebuggerServices>().enterMethod(w.call, int16_t(w.lines + 1));
   for (;;) {
     YieldAtLine(task);
     task->traceRequest = 0;
@@ -432,24 +433,24 @@ void RunStructured(Walk& w) {
     if (w.line >= 1 && w.line <= w.lines && PendingRuntimeError() == 0 && !ProcessBeingStopped()) continue;
     if (debuggerOff || !DebuggerMayShow(task)) break;
     w.call->lineNumber = w.line;
-    CurrentMethodDebuggerServices().showAtLine(w.line, false, true, w.call);
+    Installed<MethodDebuggerServices>().showAtLine(w.line, false, true, w.call);
     CheckInterrupt(w.call);
     w.line = w.call->lineNumber;
     if (w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || ProcessBeingStopped()) break;
   }
-  CurrentMethodDebuggerServices().leaveMethod(debuggerId);
+  Installed<MethodDebuggerServices>().leaveMethod(debuggerId);
 }
 
 void RunLinked(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
-  const bool debuggerOff = CurrentApplicationServices().debuggerDisabled();
+  const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
   for (;;) {
     YieldAtLine(task);
     task->traceRequest = 0;
     TbHandle line = w.code.Line(w.line);
     w.call->lineNumber = w.line;
     if (!debuggerOff && DebuggerMayShow(task)) {
-      CurrentMethodDebuggerServices().showAtLine(w.line, true, false, w.call);
+      Installed<MethodDebuggerServices>().showAtLine(w.line, true, false, w.call);
       CheckInterrupt(w.call);
     }
     if (PendingRuntimeError() == 0) {
@@ -498,14 +499,14 @@ void CheckInterrupt(MethodCall* call) {
     return;
   }
   if (!task->traceRequest) return;
-  CurrentMethodDebuggerServices().closePendingWindow();
+  Installed<MethodDebuggerServices>().closePendingWindow();
   task->interruptedMethod = call ? call->methodNumber : 0;
   task->interruptedLine = call ? call->lineNumber : 0;
   PendingRuntimeError() = kErrorDebuggerInterrupt;
   task->traceRequest = 0;
-  if (!CurrentApplicationServices().debuggerDisabled() && !task->debuggerRunning &&
-      CurrentApplicationServices().mayUseDebugger()) {
-    CurrentMethodDebuggerServices().openForInterrupt();
+  if (!Installed<ApplicationServices>().debuggerDisabled() && !task->debuggerRunning &&
+      Installed<ApplicationServices>().mayUseDebugger()) {
+    Installed<MethodDebuggerServices>().openForInterrupt();
   }
 }
 
@@ -516,7 +517,7 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
   task->localVariables = locals;
   task->callChain.push_back(locals);
   call->methodNumber = methodNumber;
-  CurrentMethodDebuggerServices().pushCallContext(call);
+  Installed<MethodDebuggerServices>().pushCallContext(call);
   bool isErrorMethod = task->errorMethodStarting != 0;
   if (isErrorMethod) {
     task->errorMethodStarting = 0;
@@ -540,7 +541,7 @@ void RunMethodLines(MethodCall* call, int16_t methodNumber, TbHandle code, int16
   task->callChain.pop_back();
   task->localVariables = callerLocals;
   locals->Release();
-  CurrentMethodDebuggerServices().popCallContext();
+  Installed<MethodDebuggerServices>().popCallContext();
 }
 
 void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodNumber, TbHandle code,
@@ -553,7 +554,7 @@ void RunMethodInContext(int16_t defaultTable, void* formContext, int16_t methodN
   call.defaultTable = int16_t(defaultTable < 0 ? -defaultTable : defaultTable);
   call.formContext = formContext;
   call.formData = formData;
-  call.entryContext = formContext ? CurrentFormServices().entryContext(formContext) : nullptr;
+  call.entryContext = formContext ? Installed<FormServices>().entryContext(formContext) : nullptr;
   call.formEvent = formEvent;
   call.paramCount = paramCount;
   call.params = params;
@@ -581,7 +582,7 @@ void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_
     StackFullAlert();
     return;
   }
-  const FormServices& forms = CurrentFormServices();
+  const FormServices& forms = Installed<FormServices>();
   int16_t table = forms.formTable(formContext);
   RunMethodInContext(table == 0 ? 1 : table, formContext, methodNumber, code, lineCount, forms.recordContext(formContext),
                      forms.formData(formContext), formEvent, paramCount, params);
@@ -616,9 +617,9 @@ bool RunMethodByName(const unsigned char* name, bool* started) {
   LentCode code = BorrowMethodCode(entry.number);
   void* self = task->selfObject;
   task->selfObject = nullptr;
-  CurrentMethodDebuggerServices().pushTraceList(entry.number, nullptr);
+  Installed<MethodDebuggerServices>().pushTraceList(entry.number, nullptr);
   RunMethodCode(code.code, code.lineCount, nullptr, nullptr, 0, 0, nullptr, -1, nullptr, entry.number);
-  CurrentMethodDebuggerServices().popTraceList();
+  Installed<MethodDebuggerServices>().popTraceList();
   task->selfObject = self;
   ReturnMethodCode(code);
   task->deferredError = 0;

@@ -91,7 +91,7 @@ VQ9Variables* InterprocessVariables() {
 }
 
 VQ9Variables* GetVariableTable(void* owner, uint8_t scope) {
-  if (owner) return CurrentFormServices().variableTable(owner, scope);
+  if (owner) return Installed<FormServices>().variableTable(owner, scope);
   switch (scope) {
     case kScopeLocal: return CurrentLanguageTask()->localVariables;
     case kScopeProcess: return CurrentLanguageTask()->processVariables;

@@ -6,9 +6,7 @@ namespace {
 int16_t NoPictureNumber(const LangValue&, double, uint8_t, LangValue&) { return kOperatorNoRule; }
 int16_t NoPicturePicture(const LangValue&, const LangValue&, uint8_t, LangValue&) { return kOperatorNotForPictures; }
 
-PictureOperatorServices gServices{NoPictureNumber, NoPicturePicture};
 }  // namespace
 
-void InstallPictureOperatorServices(const PictureOperatorServices& services) { gServices = services; }
-
-const PictureOperatorServices& CurrentPictureOperatorServices() { return gServices; }
+template <>
+const PictureOperatorServices ServiceHook<PictureOperatorServices>::kStandard = {NoPictureNumber, NoPicturePicture};

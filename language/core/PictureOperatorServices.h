@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct PictureOperatorServices {
   int16_t (*pictureNumber)(const LangValue& picture, double number, uint8_t op, LangValue& result);
   int16_t (*picturePicture)(const LangValue& left, const LangValue& right, uint8_t op, LangValue& result);
 };
-
-void InstallPictureOperatorServices(const PictureOperatorServices& services);
-const PictureOperatorServices& CurrentPictureOperatorServices();
+template <>
+const PictureOperatorServices ServiceHook<PictureOperatorServices>::kStandard;

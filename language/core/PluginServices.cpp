@@ -8,9 +8,8 @@ int16_t NoModule(int16_t) { return -1; }
 void NoCall(int16_t, void**, int16_t, void*) {}
 bool NotHidden(int16_t) { return false; }
 
-PluginServices gServices{None, NoRoutine, None, NoPlugin, None, NoModule, NoCall, NotHidden};
 }  // namespace
 
-void InstallPluginServices(const PluginServices& services) { gServices = services; }
-
-const PluginServices& CurrentPluginServices() { return gServices; }
+template <>
+const PluginServices ServiceHook<PluginServices>::kStandard = {None, NoRoutine, None,   NoPlugin,
+                                                               None, NoModule,  NoCall, NotHidden};

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 #pragma pack(push, 2)
 struct PluginRoutineEntry {
   unsigned char name[32];
@@ -39,6 +41,5 @@ struct PluginServices {
   void (*callPluginEntry)(int16_t routine, void** blocks, int16_t count, void* result);
   bool (*hidesMethodCode)(int16_t methodNumber);
 };
-
-void InstallPluginServices(const PluginServices& services);
-const PluginServices& CurrentPluginServices();
+template <>
+const PluginServices ServiceHook<PluginServices>::kStandard;

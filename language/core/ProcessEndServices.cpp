@@ -5,16 +5,12 @@ namespace {
 // Without the engine or a client, a process holds nothing of the database.
 void NothingHeld(int16_t) {}
 
-ProcessEndServices gServices{NothingHeld, NothingHeld};
-
 }  // namespace
 
-void InstallProcessEndServices(const ProcessEndServices& services) {
-  if (services.releaseEngineProcess) gServices.releaseEngineProcess = services.releaseEngineProcess;
-  if (services.releaseClientProcess) gServices.releaseClientProcess = services.releaseClientProcess;
-}
+template <>
+const ProcessEndServices ServiceHook<ProcessEndServices>::kStandard = {NothingHeld, NothingHeld};
 
 void ReleaseDatabaseStateOfProcess(int16_t process) {
-  gServices.releaseClientProcess(process);
-  gServices.releaseEngineProcess(process);
+  Installed<ProcessEndServices>().releaseClientProcess(process);
+  Installed<ProcessEndServices>().releaseEngineProcess(process);
 }

@@ -8,10 +8,13 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct ProcessEndServices {
   void (*releaseEngineProcess)(int16_t process);
   void (*releaseClientProcess)(int16_t process);
 };
+template <>
+const ProcessEndServices ServiceHook<ProcessEndServices>::kStandard;
 
-void InstallProcessEndServices(const ProcessEndServices& services);
 void ReleaseDatabaseStateOfProcess(int16_t process);

@@ -50,7 +50,7 @@ bool StackProcessWindow(TbWindowPtr window, int16_t state, uint8_t flag) {
 void CloseStackedWindows(int16_t level) {
   LanguageTask* task = CurrentLanguageTask();
   if (!task->currentWindow || task->currentWindowState > 0) return;
-  CurrentMethodDebuggerServices().closePendingWindow();
+  Installed<MethodDebuggerServices>().closePendingWindow();
   if (task->windowCount < level || level < 1) return;
   for (int32_t times = task->windowCount - level + 1; times > 0; --times) {
     TbWindowPtr closing = task->currentWindow;

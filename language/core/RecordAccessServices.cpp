@@ -7,9 +7,7 @@ bool NoField(const ValueReference&, int16_t, void*, FieldAccess*) { return false
 int16_t NoRead(const FieldAccess&, LangValue&) { return kNoRecord; }
 int16_t NoWrite(const FieldAccess&, const LangValue&) { return kNoRecord; }
 
-RecordAccessServices gServices{NoField, NoRead, NoWrite};
 }  // namespace
 
-void InstallRecordAccessServices(const RecordAccessServices& services) { gServices = services; }
-
-const RecordAccessServices& CurrentRecordAccessServices() { return gServices; }
+template <>
+const RecordAccessServices ServiceHook<RecordAccessServices>::kStandard = {NoField, NoRead, NoWrite};

@@ -11,6 +11,7 @@
 #include "language/core/CommandCall.h"
 #include "toolbox/values/LangValue.h"
 #include "language/core/TableDescriptors.h"  // the field types
+#include "toolbox/values/ServiceHook.h"
 
 struct FieldAccess {
   int16_t table = 0;
@@ -27,6 +28,5 @@ struct RecordAccessServices {
   // Writes and marks the record and the field modified.
   int16_t (*writeField)(const FieldAccess& access, const LangValue& raw);
 };
-
-void InstallRecordAccessServices(const RecordAccessServices& services);
-const RecordAccessServices& CurrentRecordAccessServices();
+template <>
+const RecordAccessServices ServiceHook<RecordAccessServices>::kStandard;

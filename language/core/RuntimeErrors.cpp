@@ -42,7 +42,7 @@ bool Same(const unsigned char* a, const unsigned char* b) { return ComparePStrin
 
 void ShowErrorLine(DialogContext* dialog, TbHandle line, int16_t position) {
   MethodLineText text;
-  if (!line || !CurrentMethodEditorServices().lineText(line, position, &text) || !text.text) return;
+  if (!line || !Installed<MethodEditorServices>().lineText(line, position, &text) || !text.text) return;
   unsigned char shown[256];
   PStringFromHandle(&text.text, text.length, shown);
   DisposeMemHandle(text.text);
@@ -60,7 +60,7 @@ int16_t RunErrorDialog(DialogContext* dialog, int16_t code, LanguageTask* task) 
     if (!RunDialogStep(dialog, clicked, &cancelled)) continue;
     if (Same(clicked, kTrace)) {
       result = 0;
-      CurrentMethodDebuggerServices().requestTrace(kTraceMode, 0);
+      Installed<MethodDebuggerServices>().requestTrace(kTraceMode, 0);
     } else if (Same(clicked, kContinue)) {
       result = 0;
     } else if (Same(clicked, kEdit)) {
@@ -128,9 +128,10 @@ void ShowRuntimeError(int16_t code, int16_t table, TbHandle line, int16_t positi
     RuntimeErrorMessage(code, table, syntaxCodes, count, message);
     ShowErrorLine(dialog, line, position);
     SetDialogVariableText(dialog, kMessage, message);
-    const bool mayTrace = !CompiledCodeHook && CurrentMethodDebuggerServices().mayTrace();
+    const bool mayTrace = !CompiledCodeHook && Installed<MethodDebuggerServices>().mayTrace();
     EnableDialogObject(dialog, kTrace, mayTrace);
-    EnableDialogObject(dialog, kEdit, mayTrace && CurrentApplicationServices().mayUseDebugger() && task->ownDebuggerContext);
+    EnableDialogObject(dialog, kEdit,
+                       mayTrace && Installed<ApplicationServices>().mayUseDebugger() && task->ownDebuggerContext);
     result = RunErrorDialog(dialog, code, task);
   }
   ReleaseDialog(dialog);

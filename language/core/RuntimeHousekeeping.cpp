@@ -44,7 +44,7 @@ void DisposeHandleAndClear(TbHandle* handle) {
 }
 
 void GetCurrentUserName(unsigned char* name) {
-  const ApplicationServices& app = CurrentApplicationServices();
+  const ApplicationServices& app = Installed<ApplicationServices>();
   name[0] = 0;
   if (!app.securityModuleUserName(name)) {
     int16_t user = app.currentUserId();
@@ -55,7 +55,7 @@ void GetCurrentUserName(unsigned char* name) {
 }
 
 void FindPaletteIndex(PaletteColour* colour) {
-  const TbRGBColor* palette = CurrentApplicationServices().programPalette();
+  const TbRGBColor* palette = Installed<ApplicationServices>().programPalette();
   if (!palette) return;
   for (int i = 0; i < kPaletteSize; ++i) {
     const TbRGBColor& e = palette[i];
@@ -69,7 +69,7 @@ void FindPaletteIndex(PaletteColour* colour) {
 }
 
 void GetPaletteColour(int16_t index, PaletteColour* colour) {
-  const TbRGBColor* palette = CurrentApplicationServices().programPalette();
+  const TbRGBColor* palette = Installed<ApplicationServices>().programPalette();
   TbRGBColor c{0, 0, 0};
   if (palette && index >= 0 && index < kPaletteSize) c = palette[index];
   *colour = PaletteColour{c.red, c.green, c.blue, index};
@@ -83,7 +83,7 @@ void GetFormTablePointer(void* form, PointerRecord* pointer) {
     std::memset(pointer, 0, 8);
     return;
   }
-  CurrentFormServices().formTablePointer(form, pointer);
+  Installed<FormServices>().formTablePointer(form, pointer);
 }
 
 void QuitNow() {

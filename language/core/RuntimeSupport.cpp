@@ -26,7 +26,7 @@ void DisposeHandleArray(TbHandle* array, int16_t* count) {
     *count = 0;
     return;
   }
-  CurrentMethodDebuggerServices().forgetBreakpoints(*array);
+  Installed<MethodDebuggerServices>().forgetBreakpoints(*array);
   int32_t n = *count < 0 ? -int32_t(*count) : *count;
   int32_t held = TbGetHandleSize(*array) / int32_t(sizeof(TbHandle));
   if (n > held) n = held;
@@ -51,7 +51,7 @@ void DisposeObjectChain(TbHandle* record, bool detach) {
     if (TbGetHandleSize(current) >= int32_t(sizeof next)) std::memcpy(&next, *current, sizeof next);
     {
       HandleStateSaver lock(current);
-      CurrentFormServices().releaseObjectRecord(current, detach);
+      Installed<FormServices>().releaseObjectRecord(current, detach);
     }
     if (DisposeMemHandle(current) != 0) error = LastMemError;
   }
@@ -81,7 +81,7 @@ TbFileSpec gPreferences{};
 
 bool EnsurePreferencesFile() {
   if (gPreferencesReady) return true;
-  std::unique_ptr<VPath> folder(CurrentApplicationServices().applicationFolder(kPreferencesFolderKind));
+  std::unique_ptr<VPath> folder(Installed<ApplicationServices>().applicationFolder(kPreferencesFolderKind));
   if (!folder) return false;
   unsigned char name[256];
   GetIndexedString(name, kProgramNameStrings, 1);
@@ -113,7 +113,7 @@ const TbFileSpec* PreferencesFileSpec() { return gPreferencesReady ? &gPreferenc
 
 void FlushResourceFiles() {
   int16_t files[32];
-  int16_t n = CurrentApplicationServices().programResourceFiles(files, 32);
+  int16_t n = Installed<ApplicationServices>().programResourceFiles(files, 32);
   for (int16_t i = 0; i < n; ++i) {
     bool seen = files[i] < 0;
     for (int16_t j = 0; j < i && !seen; ++j) seen = files[j] == files[i];

@@ -120,7 +120,7 @@ bool UseSettingsFile(int8_t permission) {
     return true;
   }
   TbFileSpec spec{};
-  if (!CurrentApplicationServices().settingsFileSpec(&spec)) return false;
+  if (!Installed<ApplicationServices>().settingsFileSpec(&spec)) return false;
   int16_t previous = TbCurResFile();
   int16_t file = TbOpenResFileSpec(&spec, permission);
   if (file == -1) {
@@ -214,7 +214,7 @@ int16_t WriteResourcePString(TbTypeCode type, int16_t id, const unsigned char* t
 }
 
 int16_t UserResourceId() {
-  int16_t user = CurrentApplicationServices().currentUserId();
+  int16_t user = Installed<ApplicationServices>().currentUserId();
   if (user == 0) user = 1;
   return int16_t(-std::abs(int(user)));
 }

@@ -58,7 +58,7 @@ bool GrowTableWork(int16_t count) {
 }
 
 void RebuildTable(int16_t table) {
-  TbHandle context = CurrentClientRecordServices().recordContextOfTable(table);
+  TbHandle context = Installed<ClientRecordServices>().recordContextOfTable(table);
   if (!context) return;
   unsigned char name[32];
   StructureTableName(table, name);
@@ -67,7 +67,7 @@ void RebuildTable(int16_t table) {
 
 void ExtendAndRebuild(void* data) {
   int16_t count = *static_cast<int16_t*>(data);
-  CurrentClientRecordServices().extendProcessTableStates(count);
+  Installed<ClientRecordServices>().extendProcessTableStates(count);
   for (int16_t t = 1; t <= count; ++t) RebuildTable(t);
 }
 
@@ -76,7 +76,7 @@ void RebuildFromDescriptor(void* data) {
   int16_t table = DescriptorTableNumber(descriptor);
   if (table != 0) {
     RebuildTable(table);
-  } else if (TbHandle context = CurrentClientRecordServices().recordContextOfSubtable(descriptor)) {
+  } else if (TbHandle context = Installed<ClientRecordServices>().recordContextOfSubtable(descriptor)) {
     RebuildSubrecordContexts(context, descriptor, nullptr, -1);
   }
 }
@@ -96,7 +96,7 @@ bool FetchDescriptorAgain(TbHandle descriptor, bool* busy) {
 
 int16_t* UseCounterOf(TbHandle descriptor) {
   int16_t table = DescriptorTableNumber(descriptor);
-  return CurrentClientRecordServices().descriptorUseCounter(table);
+  return Installed<ClientRecordServices>().descriptorUseCounter(table);
 }
 }  // namespace
 
@@ -136,12 +136,12 @@ void ExtendTableArrays(int16_t oldCount) {
     SetTableDescriptor(t, descriptor);
     if (descriptor) std::memcpy(*descriptor + kDescriptorTableNumber, &t, 2);
   }
-  CurrentClientRecordServices().forEachProcessWithTableStates(ExtendAndRebuild, &count);
+  Installed<ClientRecordServices>().forEachProcessWithTableStates(ExtendAndRebuild, &count);
 }
 
 void UpdateProcessTableStates(TbHandle descriptor) {
   if (!descriptor) return;
-  CurrentClientRecordServices().forEachProcessWithTableStates(RebuildFromDescriptor, descriptor);
+  Installed<ClientRecordServices>().forEachProcessWithTableStates(RebuildFromDescriptor, descriptor);
 }
 
 bool UseTableDescriptor(TbHandle descriptor) {
@@ -178,7 +178,7 @@ uint32_t LastStructureCheck() { return gLastCheck; }
 void SetLastStructureCheck(uint32_t tick) { gLastCheck = tick; }
 
 void SyncStructureIfChanged() {
-  const ClientRecordServices& client = CurrentClientRecordServices();
+  const ClientRecordServices& client = Installed<ClientRecordServices>();
   if (ProgramIsServer() || CurPseudoResFile() == -1 || client.processSkipsStructureSync()) return;
   if (TbTickCount() - gLastCheck <= kStructureCheckInterval) return;
   if (!AcquireSharedSection()) return;
@@ -231,12 +231,12 @@ PendingMessage MessageOf(const StructureNotification& n) {
 
 namespace {
 
-void ForceRefresh() { CurrentClientRecordServices().forceStructureRefresh(); }
+void ForceRefresh() { Installed<ClientRecordServices>().forceStructureRefresh(); }
 
 // The object known, after one forced refresh and check when it was not; with clearTick the check
 // runs whatever the interval.
 bool KnownAfterCheck(int32_t object, bool clearTick) {
-  const DesignServices& design = CurrentDesignServices();
+  const DesignServices& design = Installed<DesignServices>();
   if (design.objectKnown(object)) return true;
   ForceRefresh();
   if (clearTick) gLastCheck = 0;
@@ -245,7 +245,7 @@ bool KnownAfterCheck(int32_t object, bool clearTick) {
 }
 
 void HandleNotification(const StructureNotification& n, bool interface) {
-  const DesignServices& design = CurrentDesignServices();
+  const DesignServices& design = Installed<DesignServices>();
   switch (n.kind) {
     case 2:
       if (!KnownAfterCheck(n.object, true)) return;
@@ -288,7 +288,7 @@ void HandleNotification(const StructureNotification& n, bool interface) {
 void ProcessStructureNotifications() {
   static bool running = false;
   if (running || ProgramIsServer()) return;
-  int16_t designated = CurrentDesignServices().interfaceProcess();
+  int16_t designated = Installed<DesignServices>().interfaceProcess();
   int16_t me = CurrentProcessNumber();
   if (designated != 0 && designated != me) return;
   running = true;

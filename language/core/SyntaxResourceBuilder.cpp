@@ -50,7 +50,7 @@ void StampName(VText& name) {
 }  // namespace
 
 void BuildSyntaxResources() {
-  std::unique_ptr<VPath> folder(CurrentApplicationServices().applicationFolder(kExtensionsFolderKind));
+  std::unique_ptr<VPath> folder(Installed<ApplicationServices>().applicationFolder(kExtensionsFolderKind));
   if (folder && folder->IsFolder()) BuildSyntaxResourcesIn(static_cast<VFolder&>(*folder));
 }
 

@@ -8,8 +8,12 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct MethodCall;
+
+// The error of tokenise for a text whose tokens do not fit in one line.
+constexpr int16_t kTokeniseLineTooLong = -2;
 
 // Flags of tokenise.
 enum : uint16_t {
@@ -30,6 +34,5 @@ struct TokeniserServices {
   // The length-prefixed text is one valid name of the language.
   bool (*isValidName)(const unsigned char* name) = nullptr;
 };
-
-void InstallTokeniserServices(const TokeniserServices& services);
-const TokeniserServices& CurrentTokeniserServices();
+template <>
+const TokeniserServices ServiceHook<TokeniserServices>::kStandard;

@@ -177,9 +177,12 @@ bool AssignValueInPlace(const LangValue& source, LangValue& target) {
       CopyPString(source.string, target.string, 256);
       CutTo(target.string, kShortStringLimit);
       return true;
-    case kLangText:
-      if (CopyHandleContents(&target.text.handle, source.text.handle)) target.text.length = source.text.length;
+    case kLangText: {
+      TbHandle h = target.text.handle;  // the payload's handles are not aligned: copied through one that is
+      if (CopyHandleContents(&h, source.text.handle)) target.text.length = source.text.length;
+      target.text.handle = h;
       return true;
+    }
     case kLangReal:
     case kLangLong8: target.long8 = source.long8; return true;
     case kLangDate: target.date = source.date; return true;
@@ -187,10 +190,18 @@ bool AssignValueInPlace(const LangValue& source, LangValue& target) {
     case kLangLong:
     case kLangTime: target.longValue = source.longValue; return true;
     case kLangPicture:
-    case kLangBlob:
-      if (CopyHandleContents(&target.sized.handle, source.sized.handle)) target.sized.size = source.sized.size;
+    case kLangBlob: {
+      TbHandle h = target.sized.handle;
+      if (CopyHandleContents(&h, source.sized.handle)) target.sized.size = source.sized.size;
+      target.sized.handle = h;
       return true;
-    case kLangPointer: CopyHandleContents(&target.pointer, source.pointer); return true;
+    }
+    case kLangPointer: {
+      TbHandle h = target.pointer;
+      CopyHandleContents(&h, source.pointer);
+      target.pointer = h;
+      return true;
+    }
     case kLangFixedString:
       if (source.fixed.capacity != target.fixed.capacity) return false;
       std::memcpy(target.fixed.string, source.fixed.string, size_t(source.fixed.string[0]) + 1);

@@ -13,11 +13,13 @@ namespace {
 void CopyRaw(const LangValue& source, LangValue& target) { WriteStoredValue(source, &target); }
 
 // A duplicate of h, or null for a null h; false when h was not null and could not be copied.
-bool DuplicateOrNull(TbHandle h, TbHandle* copy) {
-  *copy = nullptr;
-  if (!h) return true;
-  DuplicateMemHandle(h, copy);
-  return *copy != nullptr;
+// It is answered, not stored through a pointer: the handles of a value's payload lie on 2-byte
+// boundaries.
+TbHandle DuplicateOrNull(TbHandle h, bool* ok) {
+  TbHandle copy = nullptr;
+  if (h) DuplicateMemHandle(h, &copy);
+  *ok = !h || copy;
+  return copy;
 }
 
 void MakeUndefined(LangValue& value) {
@@ -50,14 +52,15 @@ bool CopyRows(const LangValue& source, LangValue& target) {
 }
 
 bool CopyTextElements(const LangValue& source, LangValue& target) {
-  TbHandle block = nullptr;
-  if (!DuplicateOrNull(source.array.handle, &block)) return false;
+  bool ok = true;
+  TbHandle block = DuplicateOrNull(source.array.handle, &ok);
+  if (!ok) return false;
   int32_t n = ElementsInBlock(source, int32_t(sizeof(LangTextElement)));
   for (int32_t i = 0; i < n; ++i) {
     LangTextElement e;
     std::memcpy(&e, *block + int64_t(i) * sizeof e, sizeof e);
-    TbHandle copy = nullptr;
-    if (!DuplicateOrNull(e.text, &copy)) {
+    TbHandle copy = DuplicateOrNull(e.text, &ok);
+    if (!ok) {
       for (int32_t k = 0; k < i; ++k) {
         std::memcpy(&e, *block + int64_t(k) * sizeof e, sizeof e);
         if (e.text) DisposeMemHandle(e.text);
@@ -73,14 +76,15 @@ bool CopyTextElements(const LangValue& source, LangValue& target) {
 }
 
 bool CopyHandleElements(const LangValue& source, LangValue& target) {
-  TbHandle block = nullptr;
-  if (!DuplicateOrNull(source.array.handle, &block)) return false;
+  bool ok = true;
+  TbHandle block = DuplicateOrNull(source.array.handle, &ok);
+  if (!ok) return false;
   int32_t n = ElementsInBlock(source, int32_t(sizeof(TbHandle)));
   for (int32_t i = 0; i < n; ++i) {
     TbHandle h;
     std::memcpy(&h, *block + int64_t(i) * sizeof h, sizeof h);
-    TbHandle copy = nullptr;
-    if (!DuplicateOrNull(h, &copy)) {
+    TbHandle copy = DuplicateOrNull(h, &ok);
+    if (!ok) {
       for (int32_t k = 0; k < i; ++k) {
         std::memcpy(&h, *block + int64_t(k) * sizeof h, sizeof h);
         if (h) DisposeMemHandle(h);
@@ -102,7 +106,11 @@ bool CopyArray(const LangValue& source, LangValue& target) {
     case kLangTextArray: return CopyTextElements(source, target);
     case kLangPictureArray:
     case kLangBlobArray: return CopyHandleElements(source, target);
-    default: return DuplicateOrNull(source.array.handle, &target.array.handle);
+    default: {
+      bool ok = true;
+      target.array.handle = DuplicateOrNull(source.array.handle, &ok);
+      return ok;
+    }
   }
 }
 
@@ -152,14 +160,14 @@ void CopyValue(const LangValue& source, LangValue& target) {
   switch (source.tag) {
     case kLangText:
       target.text.length = source.text.length;
-      ok = DuplicateOrNull(source.text.handle, &target.text.handle);
+      target.text.handle = DuplicateOrNull(source.text.handle, &ok);
       break;
     case kLangPicture:
     case kLangBlob:
       target.sized.size = source.sized.size;
-      ok = DuplicateOrNull(source.sized.handle, &target.sized.handle);
+      target.sized.handle = DuplicateOrNull(source.sized.handle, &ok);
       break;
-    case kLangPointer: ok = DuplicateOrNull(source.pointer, &target.pointer); break;
+    case kLangPointer: target.pointer = DuplicateOrNull(source.pointer, &ok); break;
     case kLangUndefined:
       if (CompiledCodeHook && source.bytes[0] >= kLang2DArray && source.bytes[0] <= kLangBooleanArray) {
         std::memcpy(target.bytes, source.bytes, 6);

@@ -29,8 +29,9 @@ bool DisplaySaveScreenPng(const char* path);
 // Called when a window goes away: its buffer is freed.
 void DisplayForgetWindowPixels(HWND window);
 
-// Moves whenever what the screen shows may have changed: a buffer handed out for drawing, a window
-// made, moved, restacked, shown, hidden or gone. The SDL2 screen redraws its window when it moves.
+// Moves whenever what the screen shows may have changed: a buffer handed out for drawing, each
+// drawing into a shown window (the host's window contexts note it), a window made, moved, restacked,
+// shown, hidden or gone. The SDL2 screen redraws its window when it moves.
 uint32_t DisplayScreenChangeCount();
 void DisplayNoteScreenChange();
 

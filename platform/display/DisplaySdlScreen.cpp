@@ -69,15 +69,12 @@ bool UploadScreen() {
   return SDL_UpdateTexture(gScreen->texture, nullptr, image.pixels.data(), image.width * 4) == 0;
 }
 
-// The window shows while the virtual screen has a shown window, and hides when it has none.
+// The window shows from the first pump until the screen stops, the desktop where no window lies:
+// a program whose windows are all closed (a client between its dialogs and its frame) stays there
+// to be seen and closed, and never sits on an unmapped window.
 void ShowChanges() {
   gScreen->shownChanges = DisplayScreenChangeCount();
   gScreen->lastShown = Now();
-  if (DisplayScreenWindows().empty()) {
-    if (gScreen->visible) SDL_HideWindow(gScreen->window);
-    gScreen->visible = false;
-    return;
-  }
   if (!UploadScreen()) return;
   if (!gScreen->visible) SDL_ShowWindow(gScreen->window);
   gScreen->visible = true;
@@ -117,6 +114,10 @@ bool DisplaySdlStart(const char* title, std::string* reason) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Closing the window is reported once, as the quit request, and not again as SDL's own quit.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The window's own frame buffer takes the software renderer's pixels as they are: without this,
+  // SDL backs the frame buffer with a GL context and loads the GL drivers (and their compiler) into
+  // the program, some 80 MB and 30 threads, for the same pixels.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *reason = SDL_GetError();
     return false;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-// The window starts hidden and shows while the virtual screen has a shown window. False, with the
+// The window starts hidden and shows at the first pump, until the screen stops. False, with the
 // reason, when SDL or its window cannot start; SDL is then shut down again.
 bool DisplaySdlStart(const char* title, std::string* reason);
 void DisplaySdlStop();

@@ -7,7 +7,16 @@
 #include <new>
 #include <utility>
 
+// g++ says that the address sanitizer is on through a macro, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define Q9_FIBER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define Q9_FIBER_ASAN 1
+#endif
+#endif
+
+#if defined(Q9_FIBER_ASAN)
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -39,7 +48,7 @@ Fiber* gSwitchingFrom = nullptr;  // the fiber whose continuation the next resum
 // an unwinding fiber throws and reports its own stale marks later. Without it these do nothing.
 // A departure without a place to save the frames kept off the stack ends them: the stack is dead.
 void LeaveFor(Fiber* from, const Fiber* to) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(Q9_FIBER_ASAN)
   __sanitizer_start_switch_fiber(from ? &from->fFakeStack : nullptr, to->fStackBottom, to->fStackSize);
 #else
   (void)from;
@@ -48,7 +57,7 @@ void LeaveFor(Fiber* from, const Fiber* to) {
 }
 
 void ArriveFrom(Fiber* self, Fiber* from) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(Q9_FIBER_ASAN)
   __sanitizer_finish_switch_fiber(self->fFakeStack, from ? &from->fStackBottom : nullptr,
                                   from ? &from->fStackSize : nullptr);
 #else
@@ -59,7 +68,7 @@ void ArriveFrom(Fiber* self, Fiber* from) {
 
 // Fresh stack memory may carry the marks of an earlier mapping at the same place.
 void ClearStackMarks(const ctx::stack_context& stack) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(Q9_FIBER_ASAN)
   ASAN_UNPOISON_MEMORY_REGION(static_cast<char*>(stack.sp) - stack.size, stack.size);
 #else
   (void)stack;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/DisplayPixels.h"
+
 namespace {
 
 // Hatch rows, most significant bit leftmost; a set bit is a hatch line.
@@ -159,6 +161,10 @@ void GdiEndPixels(HDC dc) {
     b->bitsExported = false;
   }
   if (dc->surface) cairo_surface_mark_dirty(dc->surface);
+  // A context kept across drawings is placed once: each drawing itself tells the screen that what
+  // it shows changed, or a click's new face waited for something else to redraw.
+  if (dc->kind == DCKind::kWindow && DisplayIsWindowShown(DisplayTopLevelWindow(dc->window)))
+    DisplayNoteScreenChange();
 }
 
 cairo_t* GdiScratch(HDC dc) {

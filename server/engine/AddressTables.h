@@ -92,6 +92,9 @@ void AddReservedRecord(int16_t table, int32_t record);
 void ReleaseReservedRecord(int16_t table, int32_t record);
 void ReleaseReservedNumbersOfProcess(int16_t table, int16_t process);
 int32_t CountLiveRecords(int16_t table);
+// Clears the bit of every free number below bound (a bitmap of the table's records); a broken
+// chain is reported as a data error.
+void ClearFreeRecordBits(int16_t table, uint8_t* bits, int32_t bound);
 int32_t GetFreeRecordHead(int16_t table);
 void MarkTableChanged(int16_t table);
 int16_t AddTableToDataFile();

@@ -55,7 +55,7 @@ void Reset(TableSelectionState* state) {
 }
 
 bool MakeEmpty(TableSelectionState* state, int16_t table) {
-  state->recordData = GetRecordFormServices().newEmptyRecord(table);
+  state->recordData = Installed<RecordFormServices>().newEmptyRecord(table);
   return state->recordData != nullptr;
 }
 
@@ -68,7 +68,7 @@ bool CheckStoredRecord(uint8_t* stored, int32_t available, int16_t table, int32_
               uint32_t(head.recordAndTable) == uint32_t(RecordAndTable(record, table));
   uint8_t* data = stored + kStoredRecordHead;
   if (good && head.marker != kStoredRecordMarker &&
-      !GetRecordFormServices().convertOlderRecord(table, data, head.length))
+      !Installed<RecordFormServices>().convertOlderRecord(table, data, head.length))
     good = false;
   if (good && head.marker != kOldRecordMarker && RecordChecksum(data, head.length) != head.checksum) good = false;
   if (!good) {
@@ -86,7 +86,7 @@ int32_t RecordModificationStamp(const uint8_t* packed, int32_t length) {
 void ReleaseCurrentRecord(int16_t table) {
   TableSelectionState* state = TableState(table);
   if (!state) return;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   if (state->currentRecord >= 0 && state->loaded && !state->readOnly) UnlockRecord(state->currentRecord, table);
   if (state->recordData) form.disposeRecord(table, state->recordData);
   if (state->previousData) form.disposeRecord(table, state->previousData);
@@ -193,12 +193,12 @@ bool EngineLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool followMan
   if (recordOrMode == kKeepRecord) return state->loaded != 0;
   ReleaseCurrentRecord(table);
   if (recordOrMode == kUnloadRecord) return false;
-  const EngineSecurityServices& security = GetEngineSecurityServices();
+  const EngineSecurityServices& security = Installed<EngineSecurityServices>();
   if (!security.tableAvailable(table)) {
     if (checkAccess) SetPendingEngineError(kEngineTableNotAvailable);
     return false;
   }
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   if (recordOrMode < 0) {
     if (!MakeEmpty(state, table)) return false;
     state->currentRecord = kNewRecordNumber;

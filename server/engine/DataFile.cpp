@@ -13,6 +13,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbRandom.h"
 #include "platform/porting/TbTime.h"
+#include "server/engine/EngineHooks.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/DataFileChanges.h"
@@ -25,14 +26,11 @@
 #include "server/engine/SegmentCreation.h"
 #include "server/engine/TemporaryFiles.h"
 #include "server/index/CacheWriter.h"
-#include "server/index/CacheWriterServices.h"
 #include "server/index/Journal.h"
 
 namespace {
 
 bool gOpen = false;
-
-void InstallEngineWriter() { InstallCacheWriterServices(CacheWriterServices{WriteEngineChanges, EngineHasChanges, nullptr}); }
 
 // A segment's path as the table keeps it: relative to the data file's folder, or complete; paths of
 // older versions use ':' (taken as '\'), and '\' is the folder separator of stored paths.
@@ -210,7 +208,7 @@ int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* ope
   for (int16_t t = 1; t <= TableCount(); ++t) SetTableFieldList(t, GetTableDescriptor(t));
   SetJournalCurrentOperation(DirectoryHead().lastOperation);
   ChangedParts() = DataFileChanges{};
-  InstallEngineWriter();
+  InstallEngineHooks();
   gOpen = true;
   return 0;
 }

@@ -1,16 +1,22 @@
 // DataFileVerification: one byte per block of each segment counts how often it is named; the
-// bitmap pages are then read against those counts.
+// bitmap pages are then read against those counts. Whatever the file claims (a record's size, an
+// index's page count) is checked against the segments before it sizes a read or a loop, so that a
+// damaged file is checked in time proportional to the file.
 #include "server/engine/DataFileVerification.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "server/engine/AddressTables.h"
+#include "server/engine/DataFileBytes.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineCodes.h"
+#include "server/engine/IndexPageStores.h"
 #include "server/engine/IndexStorage.h"
 #include "server/engine/SegmentBitmaps.h"
 #include "server/engine/StoredRecord.h"
+#include "server/index/IndexTree.h"
 
 namespace {
 
@@ -40,13 +46,16 @@ struct Checker {
     }
   }
 
-  void NameAddress(int32_t address, int64_t length, const char* what) {
+  // False when the block lies outside its segment (counted).
+  bool NameAddress(int32_t address, int64_t length, const char* what) {
     if (address < 0) {
       ++report.outOfRange;
       Problem(std::string(what) + " has no address");
-      return;
+      return false;
     }
+    const int64_t before = report.outOfRange;
     Name(AddressSegment(address), AddressOffset(address), length, what);
+    return report.outOfRange == before;
   }
 };
 
@@ -75,28 +84,78 @@ void NameFixedAreas(Checker& c) {
     c.NameAddress(header.preferencesAddress, header.preferencesLength, "the preferences");
 }
 
+// The page table of an index, one directory page (512 page numbers) read at a time; a directory
+// page that is missing stands for its 512 numbers at once.
+void NameIndexPages(Checker& c, const IndexRecord& r) {
+  if (r.topTable <= kIndexDamagedAddressLimit) {
+    if (r.pageCount > 0) {
+      ++c.report.damagedIndexes;
+      c.Problem("an index's pages have no page table");
+    }
+    return;
+  }
+  if (!c.NameAddress(r.topTable, kIndexTopTableSize, "an index top table")) return;
+  int32_t top[kIndexTopTableSize / 4] = {};
+  if (ReadDataFileAt(top, sizeof top, r.topTable, 0) != 0) {
+    ++c.report.damagedIndexes;
+    c.Problem("an index top table cannot be read");
+    return;
+  }
+  ConvertLongs(top, kIndexTopTableSize / 4, DataFileIsBigEndian());
+  const int32_t directories = (r.pageCount + kIndexDirectoryEntries - 1) / kIndexDirectoryEntries;
+  for (int32_t d = 0; d < kIndexDirectoryEntries; ++d) {
+    if (top[d] <= kIndexDamagedAddressLimit) {
+      if (d < directories) {
+        ++c.report.damagedIndexes;
+        c.Problem("an index's page numbers lack their directory page");
+      }
+      continue;
+    }
+    if (!c.NameAddress(top[d], kIndexDirectoryPageSize, "an index directory page") || d >= directories) continue;
+    int32_t words[kIndexDirectoryPageSize / 4];
+    if (ReadDataFileAt(words, sizeof words, top[d], 0) != 0) {
+      ++c.report.damagedIndexes;
+      c.Problem("an index directory page cannot be read");
+      continue;
+    }
+    ConvertLongs(words, kIndexDirectoryPageSize / 4, DataFileIsBigEndian());
+    const int32_t last = std::min(kIndexDirectoryEntries, r.pageCount - d * kIndexDirectoryEntries);
+    for (int32_t k = 0; k < last; ++k)
+      if (words[2 * k] > kIndexDamagedAddressLimit && words[2 * k + 1] > 0)
+        c.NameAddress(words[2 * k], words[2 * k + 1], "an index page");
+  }
+}
+
+// The B-tree itself, read through the engine's pages as a query would.
+void CheckIndexTree(Checker& c, int16_t index) {
+  IndexShape shape;
+  if (!IndexShapeOf(index, &shape)) return;
+  DataFileIndexPages pages(index, shape);
+  int64_t entries = 0;
+  if (IndexTreeCheck(pages, shape, &entries) != 0) {
+    ++c.report.damagedIndexes;
+    c.Problem("an index's pages are damaged");
+  }
+}
+
 void NameIndexes(Checker& c) {
   const TableDirectoryHead& head = DirectoryHead();
   if (head.indexTable != kNoAddress && IndexCount() > 0)
     c.NameAddress(head.indexTable, (IndexCount() * kIndexRecordSize + 511) / 512 * 512, "the index table");
   for (int16_t i = 1; i <= IndexCount(); ++i) {
-    IndexRecord* r = IndexRecordOf(i);
-    if (r->keyType == kRemovedIndexType) continue;
-    if (r->topTable > kIndexDamagedAddressLimit) c.NameAddress(r->topTable, kIndexTopTableSize, "an index top table");
-    for (int32_t page = 0; page < r->pageCount; ++page) {
-      int32_t size = 0;
-      const int32_t address = GetIndexPageAddress(page, i, &size);
-      if (address > kIndexDamagedAddressLimit && size > 0) c.NameAddress(address, size, "an index page");
+    const IndexRecord r = *IndexRecordOf(i);
+    if (r.keyType == kRemovedIndexType) continue;
+    if (r.pageCount < 0 || r.pageCount > kMaxIndexPageNumber + 1) {
+      ++c.report.damagedIndexes;
+      c.Problem("an index claims more pages than an index can have");
+      continue;
     }
-    // Directory pages: one per 512 page numbers in use.
-    int32_t top[kIndexTopTableSize / 4] = {};
-    if (r->topTable > kIndexDamagedAddressLimit && ReadDataFileAt(top, sizeof top, r->topTable, 0) == 0) {
-      for (int32_t d = 0; d < kIndexDirectoryEntries; ++d)
-        if (top[d] > kIndexDamagedAddressLimit) c.NameAddress(top[d], kIndexDirectoryPageSize, "an index directory page");
-    }
+    NameIndexPages(c, r);
+    CheckIndexTree(c, i);
   }
 }
 
+// Only called for a record that lies inside its segment, so its size is bounded by the file.
 bool SoundRecord(int32_t address, int32_t size, int16_t table, int32_t record) {
   if (size < kStoredRecordHead) return false;
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
@@ -142,8 +201,8 @@ void CheckTable(Checker& c, int16_t t, bool readRecords) {
       continue;
     }
     ++c.report.liveRecords;
-    c.NameAddress(address, size, "a record");
-    if (readRecords && !SoundRecord(address, size, t, record)) {
+    const bool inside = c.NameAddress(address, size, "a record");
+    if (readRecords && (!inside || !SoundRecord(address, size, t, record))) {
       ++c.report.damagedRecords;
       c.Problem("a stored record is damaged");
     }

@@ -2,8 +2,8 @@
 // something names (the fixed areas, bitmap pages, the segment table, the directory, the index table
 // and the indexes' page tables, every table's page directory and address pages, every live record)
 // lies inside its segment, is marked used in the allocation bitmap and is named once; no block is
-// marked used that nothing names; every table's chain of free numbers ends properly; and every
-// stored record's head and checksum are sound.
+// marked used that nothing names; every table's chain of free numbers ends properly; every
+// index's B-tree is sound; and every stored record's head and checksum are sound.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +20,12 @@ struct DataFileVerification {
   int64_t markedUnnamed = 0;   // a block marked used that nothing names
   int64_t brokenChains = 0;    // free chains that loop or run into a live entry or past the slots
   int64_t damagedRecords = 0;  // unreadable or unsound stored records
+  int64_t damagedIndexes = 0;  // page tables or B-trees that cannot be sound
   std::string firstProblem;
 
   bool Agrees() const {
     return outOfRange == 0 && namedTwice == 0 && notMarked == 0 && markedUnnamed == 0 && brokenChains == 0 &&
-           damagedRecords == 0;
+           damagedRecords == 0 && damagedIndexes == 0;
   }
 };
 

@@ -38,12 +38,12 @@ void Report(int16_t code, Show show) {
 }  // namespace
 
 void ReportEngineError(int16_t place, int16_t code) {
-  Report(code, [&] { GetEngineMessageServices().showEngineError(place, code); });
+  Report(code, [&] { Installed<EngineMessageServices>().showEngineError(place, code); });
 }
 
 void ReportDataError(int16_t place, int16_t code, int16_t table, int32_t record, bool skipRegister) {
   if (!skipRegister) Register(code, table, record);
-  Report(code, [&] { GetEngineMessageServices().showEngineError(place, code); });
+  Report(code, [&] { Installed<EngineMessageServices>().showEngineError(place, code); });
 }
 
 void ReportEngineDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet) {
@@ -52,6 +52,6 @@ void ReportEngineDatabaseError(int16_t message, int16_t code, int16_t table, int
   p.pendingError = code == kEngineRecordSaveNoRoom ? int16_t(kEngineNoRoom) : code;
   if (quiet || !p.errorDisplay || p.reportRunning) return;
   p.reportRunning = true;
-  GetEngineMessageServices().showDatabaseMessage(message, code, table, record);
+  Installed<EngineMessageServices>().showDatabaseMessage(message, code, table, record);
   p.reportRunning = false;
 }

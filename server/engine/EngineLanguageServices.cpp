@@ -7,7 +7,6 @@
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/JournalOperations.h"
-#include "server/index/ServiceSlots.h"
 
 namespace {
 
@@ -15,17 +14,10 @@ int32_t Accept(int16_t, int16_t) { return 0; }
 bool NoValue(TbHandle, int16_t, LangValue*) { return false; }
 void NoRuntimeError(int16_t) {}
 
-EngineLanguageServices gServices{Accept, NoValue, NoRuntimeError};
-
 }  // namespace
 
-void InstallEngineLanguageServices(const EngineLanguageServices& s) {
-  TakeService(gServices.runTableTrigger, s.runTableTrigger, Accept);
-  TakeService(gServices.evaluateFormula, s.evaluateFormula, NoValue);
-  TakeService(gServices.raiseRuntimeError, s.raiseRuntimeError, NoRuntimeError);
-}
-
-const EngineLanguageServices& GetEngineLanguageServices() { return gServices; }
+template <>
+const EngineLanguageServices ServiceHook<EngineLanguageServices>::kStandard = {Accept, NoValue, NoRuntimeError};
 
 bool RunTableTrigger(int16_t event, int16_t table, int32_t* result) {
   *result = 0;
@@ -44,7 +36,7 @@ bool RunTableTrigger(int16_t event, int16_t table, int32_t* result) {
   p.triggerStack.push_back(TriggerFrame{record, table, event});
   if (p.triggerStack.size() > p.triggerHighWater) p.triggerHighWater = p.triggerStack.size();
   p.triggerEvent = event;
-  *result = gServices.runTableTrigger(table, event);
+  *result = Installed<EngineLanguageServices>().runTableTrigger(table, event);
   // The method may have run other processes' work: the process record is looked up again.
   EngineProcess& after = CurrentEngineProcess();
   state = TableState(table);

@@ -9,6 +9,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/LangValue.h"
+#include "toolbox/values/ServiceHook.h"
 
 enum : int16_t {
   kTriggerSaveNew = 1,
@@ -25,9 +26,8 @@ struct EngineLanguageServices {
   // A runtime error of the language in the calling process (an engine service called by a command).
   void (*raiseRuntimeError)(int16_t code);
 };
-
-void InstallEngineLanguageServices(const EngineLanguageServices& services);
-const EngineLanguageServices& GetEngineLanguageServices();
+template <>
+const EngineLanguageServices ServiceHook<EngineLanguageServices>::kStandard;
 
 // The engine's runner: nothing runs while the process validates or cancels a transaction, or when
 // the table's flag for the event is off; a refusal stays pending in the process (and refuses every

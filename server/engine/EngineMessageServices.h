@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct EngineMessageServices {
   // Item `place` of string list 91 with the code (the engine's error report).
   void (*showEngineError)(int16_t place, int16_t code);
@@ -20,6 +22,5 @@ struct EngineMessageServices {
   // A Windows-style event: the top two bits of the code give its kind (2 a warning).
   void (*logEvent)(uint32_t code, int32_t value);
 };
-
-void InstallEngineMessageServices(const EngineMessageServices& services);
-const EngineMessageServices& GetEngineMessageServices();
+template <>
+const EngineMessageServices ServiceHook<EngineMessageServices>::kStandard;

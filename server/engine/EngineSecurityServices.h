@@ -1,11 +1,13 @@
 // EngineSecurityServices: the users-and-groups checks of the application shell that the engine
 // makes before it gives a table's records to a process: may the calling user create, modify, delete
 // or load records of the table (its groups in the structure's table list), and the user's owner
-// group. Installed by the shell when a database opens; the defaults are those of a database without
+// group. The shell is to install them when a database opens; the defaults are those of a database without
 // users: everything is allowed and the owner group is 1.
 #pragma once
 
 #include <cstdint>
+
+#include "toolbox/values/ServiceHook.h"
 
 struct EngineSecurityServices {
   bool (*mayCreateRecords)(int16_t table);
@@ -15,6 +17,6 @@ struct EngineSecurityServices {
   bool (*tableReadOnly)(int16_t table);  // the process set the table to read-only access
   int16_t (*ownerGroup)();
 };
-
-void InstallEngineSecurityServices(const EngineSecurityServices& services);
-const EngineSecurityServices& GetEngineSecurityServices();
+// Default-only: the engine does not yet check the structure's table groups for the calling user.
+template <>
+const EngineSecurityServices ServiceHook<EngineSecurityServices>::kStandard;

@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct EngineShellServices {
   // The folder chosen by the database's preferences, or empty for the system's own.
   std::string (*temporaryFolder)();
 };
-
-void InstallEngineShellServices(const EngineShellServices& services);
-const EngineShellServices& GetEngineShellServices();
+template <>
+const EngineShellServices ServiceHook<EngineShellServices>::kStandard;

@@ -1,6 +1,5 @@
 #include "server/engine/EngineStructureServices.h"
 
-#include "server/index/ServiceSlots.h"
 #include <cstring>
 
 #include "language/core/TableDescriptors.h"
@@ -19,12 +18,7 @@ TbHandle EmptyDefinition(int16_t left, int16_t top, const unsigned char*, int16_
   return d;
 }
 
-EngineStructureServices gServices{EmptyDefinition};
-
 }  // namespace
 
-void InstallEngineStructureServices(const EngineStructureServices& s) {
-  TakeService(gServices.newTableDefinition, s.newTableDefinition, EmptyDefinition);
-}
-
-const EngineStructureServices& GetEngineStructureServices() { return gServices; }
+template <>
+const EngineStructureServices ServiceHook<EngineStructureServices>::kStandard = {EmptyDefinition};

@@ -84,7 +84,7 @@ bool BuildFromSortedKeys(int16_t index, const IndexShape& shape, int16_t table, 
 // The keys record by record (every live record of the table).
 void BuildRecordByRecord(int16_t index, int16_t table) {
   const TableDirectoryEntry* e = DirectoryEntry(table);
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   for (int32_t record = 0; e && record < e->slots; ++record) {
     bool owned = false, deleted = false;
     int32_t size = 0;
@@ -239,8 +239,8 @@ int16_t StartIndexBuildingProcess() {
   unsigned char name[256];
   TbGetIndString(name, kIndexBuilderNameList, kIndexBuilderNameItem);
   B().stop = false;
-  B().process = GetCacheShellServices().newLanguageProcess(IndexBuildingProcessMain, kBuilderTimeSlice,
-                                                           kIndexBuilderStackSize, name);
+  B().process = Installed<CacheShellServices>().newLanguageProcess(IndexBuildingProcessMain, kBuilderTimeSlice,
+                                                                   kIndexBuilderStackSize, name);
   return B().process;
 }
 

@@ -13,6 +13,7 @@
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/TransactionFile.h"
 #include "server/index/CachePool.h"
+#include "server/index/IndexPageSeal.h"
 #include "server/index/CacheWriter.h"
 
 namespace {
@@ -196,8 +197,10 @@ void CollectChangedIndexPages(FlushBatch& batch) {
     int32_t size = 0;
     const int32_t address = GetIndexPageAddress(page, index, &size);
     const int32_t length = CacheGetHandleSize(h) < size ? CacheGetHandleSize(h) : size;
-    if (address > kIndexDamagedAddressLimit && length > 0)
+    if (address > kIndexDamagedAddressLimit && length > 0) {
+      SealIndexPage(reinterpret_cast<uint8_t*>(*h), length);
       batch.AddCopy(AddressSegment(address), AddressOffset(address), *h, length);
+    }
   });
 }
 

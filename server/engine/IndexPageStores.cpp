@@ -15,6 +15,7 @@
 #include "server/engine/IndexStorage.h"
 #include "server/index/CachePool.h"
 #include "server/index/IndexKeys.h"
+#include "server/index/IndexPageSeal.h"
 
 namespace {
 
@@ -109,6 +110,11 @@ TbHandle DataFileIndexPages::Page(int32_t page) {
     SetPendingEngineError(err);
     return nullptr;
   }
+  if (!IndexPageSealHolds(reinterpret_cast<const uint8_t*>(*h), size)) {
+    CacheDisposeHandle(h);
+    PageDamaged(page);
+    return nullptr;
+  }
   ResetPageHead(h);
   if (!PutCachedIndexPage(page, fIndex, h)) {
     CacheDisposeHandle(h);
@@ -173,8 +179,20 @@ void DataFileIndexPages::FreePage(int32_t page) {
 }
 
 void DataFileIndexPages::PageChanged(int32_t page, TbHandle block) {
+  UnsealIndexPage(reinterpret_cast<uint8_t*>(*block));
   (*block)[kIndexPageChangedOffset] = 1;
   PutCachedIndexPage(page, fIndex, block);
+}
+
+int32_t DataFileIndexPages::PageCount() {
+  const IndexRecord* r = IndexRecordOf(fIndex);
+  if (!r || r->pageCount < 0) return 0;
+  return r->pageCount <= kMaxIndexPageNumber ? r->pageCount : kMaxIndexPageNumber + 1;
+}
+
+void DataFileIndexPages::PageDamaged(int32_t page) {
+  CurrentEngineProcess().currentIndex = fIndex;
+  ReportEngineDatabaseError(kDatabaseMessageIndexPages, kEngineDamagedIndex, 0, page, false);
 }
 
 int32_t TransactionIndexPages::Root() {
@@ -210,6 +228,13 @@ int32_t TransactionIndexPages::NewPage(TbHandle* block) {
 }
 
 void TransactionIndexPages::FreePage(int32_t page) { RemoveProcessIndexPage(page, fIndex); }
+
+int32_t TransactionIndexPages::PageCount() {
+  const TransactionIndexTree* t = TreeOf(fIndex, false);
+  return t ? t->pages : 0;
+}
+
+void TransactionIndexPages::PageDamaged(int32_t) { SetPendingEngineError(kEngineDamagedIndex); }
 
 bool TransactionChangedIndex(int16_t index) {
   const TransactionIndexTree* t = TreeOf(index, false);

@@ -26,6 +26,8 @@ class DataFileIndexPages : public IndexPageStore {
   int32_t NewPage(TbHandle* block) override;
   void FreePage(int32_t page) override;
   void PageChanged(int32_t page, TbHandle block) override;
+  int32_t PageCount() override;
+  void PageDamaged(int32_t page) override;
 
  private:
   int16_t fIndex;
@@ -41,6 +43,8 @@ class TransactionIndexPages : public IndexPageStore {
   int32_t NewPage(TbHandle* block) override;
   void FreePage(int32_t page) override;
   void PageChanged(int32_t, TbHandle) override {}
+  int32_t PageCount() override;
+  void PageDamaged(int32_t page) override;
 
  private:
   int16_t fIndex;

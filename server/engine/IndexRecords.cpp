@@ -198,7 +198,8 @@ void ReleaseIndexStorage() {
 int32_t GetIndexPageAddress(int32_t page, int16_t index, int32_t* size) {
   *size = 0;
   IndexRecord* r = IndexRecordOf(index);
-  if (!r || page < 0 || page >= r->pageCount) {
+  // A damaged page count may claim more numbers than the top table can place.
+  if (!r || page < 0 || page >= r->pageCount || page > kMaxIndexPageNumber) {
     ReportEngineDatabaseError(kDatabaseMessageReadAddress, kEngineAddressOutOfRange, 0, page, true);
     return -1;
   }
@@ -309,7 +310,7 @@ void DeleteIndexPages(int16_t index) {
     IndexGuard guard(index);
     if (LoadTop(r)) {
       CacheLockHandle(r->loadedTop);  // kept while the directory pages are read
-      const EngineMessageServices& show = GetEngineMessageServices();
+      const EngineMessageServices& show = Installed<EngineMessageServices>();
       show.progressOpen(kIndexRemovalTitleList);
       for (int32_t d = 0; d < kIndexDirectoryEntries; ++d) {
         const int32_t address = Top(r)[d];

@@ -95,16 +95,7 @@ bool CreatedExists(int16_t table, int32_t n) {
 }
 
 void ClearDeletedRecords(int16_t table, Bitmaps& b) {
-  const TableDirectoryEntry* e = DirectoryEntry(table);
-  if (!e) return;
-  int32_t current = e->freeHead;
-  for (int32_t steps = 0; current >= 0 && current < kFreeChainEnd && steps <= e->slots; ++steps) {
-    if (current < b.bound) ClearBit(b.bits.data(), current);
-    int32_t size = 0;
-    const int32_t address = GetRecordAddress(current, table, &size);
-    if (address >= 0 || address == -2) break;
-    current = ~address;
-  }
+  ClearFreeRecordBits(table, b.bits.data(), b.bound);
   if (InTransaction())
     for (int32_t n = NextBit(b.bits.data(), 0, b.bound); n >= 0; n = NextBit(b.bits.data(), n + 1, b.bound))
       if (FindTransactionRecord(~n, table) == kTransactionEntryDeleted) ClearBit(b.bits.data(), n);
@@ -143,7 +134,18 @@ bool LineUsesIndex(const Query& q, const CriterionLine& line, int16_t* index) {
 bool IsRange(uint8_t op) { return op >= kQueryGreater && op <= kQueryLessOrEqual; }
 bool IsLower(uint8_t op) { return op == kQueryGreater || op == kQueryGreaterOrEqual; }
 
-// The key range of an index line, closed by the next line when it bounds the other end.
+// Whether the lines from `from` to `to` may be taken as one "and" of them: the lines are combined
+// from left to right, so only a run that begins the query or follows an "and" and is itself joined
+// by "and" is free of what came before.
+bool AndRun(const std::vector<CriterionLine>& lines, size_t from, size_t to) {
+  if (from > 0 && lines[from].conjunction != kConjunctionAnd) return false;
+  for (size_t k = from + 1; k <= to; ++k)
+    if (lines[k].conjunction != kConjunctionAnd) return false;
+  return true;
+}
+
+// The key range of an index line, closed by the next line when it bounds the other end (the
+// caller passes a next line only where the two form an "and" run).
 IndexKeyRange RangeOf(const CriterionLine& line, const CriterionLine* next, bool* consumed, unsigned char* pattern) {
   IndexKeyRange r;
   *consumed = false;
@@ -212,12 +214,12 @@ void ArrangeLines(Query& q, bool noIndex) {
   while (q.prefix < q.lines.size() && indexes[q.prefix] > 0) ++q.prefix;
   for (size_t i = q.prefix; i < q.lines.size(); ++i)
     if (q.lines[i].conjunction == kConjunctionOr) q.prefix = 0;
-  // A range line takes the other bound of the same field next to it.
+  // A range line takes the other bound of the same field next to it, from within its "and" run.
   for (size_t i = 0; i + 1 < q.prefix; ++i) {
     if (!IsRange(q.lines[i].op)) continue;
-    for (size_t j = i + 1; j < q.prefix; ++j) {
+    for (size_t j = i + 1; j < q.prefix && AndRun(q.lines, i, j); ++j) {
       const CriterionLine& c = q.lines[j];
-      if (c.field == q.lines[i].field && c.conjunction == kConjunctionAnd && IsRange(c.op) &&
+      if (c.field == q.lines[i].field && c.table == q.lines[i].table && IsRange(c.op) &&
           IsLower(c.op) != IsLower(q.lines[i].op)) {
         std::rotate(q.lines.begin() + long(i) + 1, q.lines.begin() + long(j), q.lines.begin() + long(j) + 1);
         break;
@@ -245,7 +247,7 @@ bool QueryByIndexes(Query& q) {
     Bitmaps result, line;
     for (size_t i = 0; i < q.prefix; ++i) {
       bool consumed = false;
-      const CriterionLine* next = i + 1 < q.prefix ? &q.lines[i + 1] : nullptr;
+      const CriterionLine* next = i + 1 < q.prefix && AndRun(q.lines, i, i + 1) ? &q.lines[i + 1] : nullptr;
       if (SearchLine(q, q.lines[i], next, &consumed, &line) != 0) {
         q.prefix = 0;
         return false;
@@ -278,7 +280,7 @@ bool LoadedMatches(const Query& q, int32_t record) {
 }
 
 void Progress(int32_t done, int32_t total) {
-  GetEngineMessageServices().progressSet(done, total);
+  Installed<EngineMessageServices>().progressSet(done, total);
   YieldBetweenRecords();
 }
 
@@ -336,7 +338,7 @@ std::vector<int32_t> LockMatches(const Query& q, const std::vector<int32_t>& mat
       const size_t n = std::min<size_t>(owner.size(), size_t(255 - text[0]));
       std::memcpy(text + 1 + text[0], owner.data(), n);
       text[0] = uint8_t(text[0] + n);
-      GetEngineMessageServices().showAttentionAlert(text);
+      Installed<EngineMessageServices>().showAttentionAlert(text);
       const uint32_t start = TbTickCount();
       while (match && TableState(q.table)->readOnly && !Interrupted() && TbTickCount() - start < uint32_t(options.lockTimeout)) {
         WaitTicks(kLockWaitTicks);
@@ -460,7 +462,7 @@ int32_t RunQuery(int16_t table, const std::vector<CriterionLine>& lines, bool in
     ArrangeLines(q, noIndex);
     if (!SingleIndexLine(q, &found)) {
       MakeCandidates(q, state);
-      GetEngineMessageServices().progressOpen(kProgressQuery);
+      Installed<EngineMessageServices>().progressOpen(kProgressQuery);
       std::vector<int32_t> matches;
       if (QueryByIndexes(q)) {
         if (options.limit > 0) q.candidates.Limit(options.limit);
@@ -481,7 +483,7 @@ int32_t RunQuery(int16_t table, const std::vector<CriterionLine>& lines, bool in
         matches = BitmapsOf(q, matches).Records();
       }
       found = Deliver(q, matches);
-      GetEngineMessageServices().progressClose();
+      Installed<EngineMessageServices>().progressClose();
     }
   }
   if (options.destination == kQueryToSelection || options.destination == kQueryToNamedSelection)

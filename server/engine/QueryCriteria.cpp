@@ -135,7 +135,7 @@ TbHandle FieldsOf(int16_t table) {
 // Any subrecord along the path (from step `at`) whose field satisfies the line.
 bool SubrecordsHold(TbHandle fields, TbHandle record, const std::vector<int16_t>& path, size_t at,
                     const CriterionLine& line) {
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const int16_t field = path[at];
   if (at + 1 == path.size()) {
     LangValue v;
@@ -211,7 +211,7 @@ bool RelatedHolds(int16_t table, TbHandle fields, TbHandle record, const Criteri
     holds.Visit(one);
     return holds.fFound;
   }
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   TbHandle other = FieldsOf(line.table);
   const int16_t otherCount = DescriptorFieldCount(other);
   for (int16_t h = 1; h <= otherCount; ++h) {
@@ -230,7 +230,7 @@ bool LineHolds(int16_t table, TbHandle fields, TbHandle record, const CriterionL
   if (line.table != table) return RelatedHolds(table, fields, record, line);
   if (line.field < 0) return !line.path.empty() && SubrecordsHold(fields, record, line.path, 0, line);
   LangValue v;
-  if (!GetRecordFormServices().fieldValue(fields, record, line.field, &v)) return false;
+  if (!Installed<RecordFormServices>().fieldValue(fields, record, line.field, &v)) return false;
   const bool holds = ValueSatisfies(v, FieldType(fields, line.field), line);
   DisposeValue(v);
   return holds;
@@ -298,7 +298,7 @@ int32_t RelatedOneRecord(int16_t table, TbHandle record, int16_t related) {
   for (int16_t f = 1; f <= count; ++f) {
     if (FieldType(fields, f) == kFieldSubtable || FieldWord(fields, f, kFieldEntryRelatedTable) != related) continue;
     LangValue v;
-    if (!GetRecordFormServices().fieldValue(fields, record, f, &v)) return -1;
+    if (!Installed<RecordFormServices>().fieldValue(fields, record, f, &v)) return -1;
     FirstFound first;
     ForEachRecordWithValue(related, FieldWord(fields, f, kFieldEntryRelatedField), v, first);
     DisposeValue(v);
@@ -323,7 +323,7 @@ bool RecordFieldValue(int16_t table, int32_t record, int16_t field, LangValue* v
   if (!block || !*block) return false;
   const auto* packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
   const int32_t length = CacheGetHandleSize(block) - kCachedRecordHead;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   bool found = form.packedFieldValue(table, packed, length, field, value);
   if (!found) {
     if (TbHandle buffer = form.unpackRecord(table, packed, length)) {
@@ -349,7 +349,7 @@ bool EvaluateCriteria(int16_t table, const std::vector<CriterionLine>& lines, si
 StoredRecordTest::StoredRecordTest(int16_t table, const std::vector<CriterionLine>& lines, size_t first)
     : fTable(table), fLines(lines), fFirst(first) {
   TbHandle fields = FieldsOf(table);
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   for (size_t i = first; i < lines.size(); ++i) {
     const CriterionLine& line = lines[i];
     Place place;
@@ -408,7 +408,7 @@ bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* dec
       if (line.table != fTable || line.field <= 0) return false;
       if (!fields) fields = FieldsOf(fTable);
       LangValue value;
-      if (!GetRecordFormServices().packedFieldValue(fTable, packed, length, line.field, &value)) return false;
+      if (!Installed<RecordFormServices>().packedFieldValue(fTable, packed, length, line.field, &value)) return false;
       holds = ValueSatisfies(value, FieldType(fields, line.field), line);
       DisposeValue(value);
     }

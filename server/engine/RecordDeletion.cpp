@@ -137,7 +137,7 @@ bool ControlRelations(int16_t many, TbHandle fields, int16_t t, int16_t f, uint8
 bool DeletionControl(int16_t t) {
   TableSelectionState* state = TableState(t);
   TbHandle fields = Runtime(t)->fieldList;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const int16_t count = DescriptorFieldCount(fields);
   for (int16_t f = 1; f <= count; ++f) {
     const uint8_t type = FieldType(fields, f);
@@ -243,7 +243,8 @@ bool DeleteRecord(int16_t table, int32_t record, bool reportLocked, bool checkCy
   DataOperation operation;
   WaitWhileJournalSwitches();
   DataChangeMarkHolder mark;
-  if (!GetEngineSecurityServices().mayDeleteRecords(table)) return Refused(kEngineTableNotAvailable, table, record);
+  if (!Installed<EngineSecurityServices>().mayDeleteRecords(table))
+    return Refused(kEngineTableNotAvailable, table, record);
   uint8_t* deleting = CurrentEngineProcess().deletingTables;
   const bool inSet = table < kTableSetBits && ((deleting[table >> 3] >> (table & 7)) & 1);
   if (checkCycle && inSet) return Refused(kEngineCascadeCycle, table, record);

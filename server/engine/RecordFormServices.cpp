@@ -1,7 +1,6 @@
 // RecordFormServices: the defaults keep the packed bytes as the buffer.
 #include "server/engine/RecordFormServices.h"
 
-#include "server/index/ServiceSlots.h"
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
@@ -47,35 +46,11 @@ bool CannotConvert(int16_t, uint8_t*, int32_t) { return false; }
 void NoRelations(int16_t, bool, bool, const uint8_t*) {}
 bool NoSpot(int16_t, int16_t, PackedFieldSpot*) { return false; }
 
-RecordFormServices gServices{BufferLength,      CopyOut,          CopyIn,              Empty,          Duplicate,
-                             Dispose,           NoFieldValue,     NoFieldToSet,        NoPackedField,  EveryFieldChanged,
-                             NoSubrecord,       NoNextSubrecord,  NoSubrecordLink,     NoLinkToSet,    CannotSetSubrecords,
-                             NoNewSubrecord,    DisposeSubrecord, CannotConvert,       NoRelations,    NoSpot};
-
-
 }  // namespace
 
-void InstallRecordFormServices(const RecordFormServices& s) {
-  TakeService(gServices.packedLength, s.packedLength, BufferLength);
-  TakeService(gServices.packRecord, s.packRecord, CopyOut);
-  TakeService(gServices.unpackRecord, s.unpackRecord, CopyIn);
-  TakeService(gServices.newEmptyRecord, s.newEmptyRecord, Empty);
-  TakeService(gServices.duplicateRecord, s.duplicateRecord, Duplicate);
-  TakeService(gServices.disposeRecord, s.disposeRecord, Dispose);
-  TakeService(gServices.fieldValue, s.fieldValue, NoFieldValue);
-  TakeService(gServices.setFieldValue, s.setFieldValue, NoFieldToSet);
-  TakeService(gServices.packedFieldValue, s.packedFieldValue, NoPackedField);
-  TakeService(gServices.fieldChanged, s.fieldChanged, EveryFieldChanged);
-  TakeService(gServices.firstSubrecord, s.firstSubrecord, NoSubrecord);
-  TakeService(gServices.nextSubrecord, s.nextSubrecord, NoNextSubrecord);
-  TakeService(gServices.subrecordLink, s.subrecordLink, NoSubrecordLink);
-  TakeService(gServices.setSubrecordLink, s.setSubrecordLink, NoLinkToSet);
-  TakeService(gServices.setFirstSubrecord, s.setFirstSubrecord, CannotSetSubrecords);
-  TakeService(gServices.newSubrecord, s.newSubrecord, NoNewSubrecord);
-  TakeService(gServices.disposeSubrecord, s.disposeSubrecord, DisposeSubrecord);
-  TakeService(gServices.convertOlderRecord, s.convertOlderRecord, CannotConvert);
-  TakeService(gServices.followRelations, s.followRelations, NoRelations);
-  TakeService(gServices.packedFieldSpot, s.packedFieldSpot, NoSpot);
-}
-
-const RecordFormServices& GetRecordFormServices() { return gServices; }
+template <>
+const RecordFormServices ServiceHook<RecordFormServices>::kStandard = {
+    BufferLength,   CopyOut,          CopyIn,          Empty,         Duplicate,
+    Dispose,        NoFieldValue,     NoFieldToSet,    NoPackedField, EveryFieldChanged,
+    NoSubrecord,    NoNextSubrecord,  NoSubrecordLink, NoLinkToSet,   CannotSetSubrecords,
+    NoNewSubrecord, DisposeSubrecord, CannotConvert,   NoRelations,   NoSpot};

@@ -11,6 +11,7 @@
 
 #include "toolbox/values/LangValue.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 // Where a field lies in the packed records of the table's present form: a record whose first bytes
 // are `head` (its version and field count) and which holds at least `leastLength` bytes has a field
@@ -61,6 +62,5 @@ struct RecordFormServices {
   // for fields it cannot place or when the form cannot tell (each record is then read whole).
   bool (*packedFieldSpot)(int16_t table, int16_t field, PackedFieldSpot* spot);
 };
-
-void InstallRecordFormServices(const RecordFormServices& services);
-const RecordFormServices& GetRecordFormServices();
+template <>
+const RecordFormServices ServiceHook<RecordFormServices>::kStandard;

@@ -29,7 +29,7 @@ TbHandle SubtableOf(TbHandle fields, int16_t f) { return GetSubtableDescriptor(F
 // go as a whole, so all their keys are visited.
 template <typename Visit>
 void ForEachKey(TbHandle fields, TbHandle record, bool all, TbHandle marks, Visit visit) {
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const int16_t count = DescriptorFieldCount(fields);
   for (int16_t f = 1; f <= count; ++f) {
     if (FieldType(fields, f) != kFieldSubtable) continue;
@@ -127,7 +127,7 @@ void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number, TbHandle
 
 void MarkIndexedFieldsChanged(TbHandle fields, TbHandle record) {
   if (!fields || !record) return;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const int16_t count = DescriptorFieldCount(fields);
   for (int16_t f = 1; f <= count; ++f) {
     if (!IsIndexKeyType(FieldType(fields, f)) || !Indexed(fields, f)) continue;
@@ -139,7 +139,7 @@ void MarkIndexedFieldsChanged(TbHandle fields, TbHandle record) {
 }
 
 void RemoveSubrecordKeys(TbHandle fields, TbHandle firstSubrecord, int32_t number) {
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   for (TbHandle s = firstSubrecord; s; s = form.nextSubrecord(s)) RemoveRecordKeys(fields, s, ~number);
 }
 

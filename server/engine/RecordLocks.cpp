@@ -86,7 +86,7 @@ void ShowRecordInUseDialog(const unsigned char* message, int16_t ownerProcess) {
   const int32_t length = message[0] > 80 ? 80 : message[0];
   cut[0] = uint8_t(length);
   std::memcpy(cut + 1, message + 1, size_t(length));
-  GetEngineMessageServices().showRecordInUseDialog(cut, ownerProcess);
+  Installed<EngineMessageServices>().showRecordInUseDialog(cut, ownerProcess);
 }
 
 }  // namespace
@@ -259,7 +259,7 @@ void ShowRecordLockedMessage(int16_t table) {
   TableSelectionState* state = TableState(table);
   if (!state) return;
   unsigned char text[256];
-  const EngineMessageServices& show = GetEngineMessageServices();
+  const EngineMessageServices& show = Installed<EngineMessageServices>();
   if (state->tableReadOnly) {
     TbGetIndString(text, kLockMessageList, 2);
     show.showAttentionAlert(text);

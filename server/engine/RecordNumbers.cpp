@@ -4,6 +4,7 @@
 // ends a walk instead of looping.
 #include "server/engine/AddressTables.h"
 #include "server/engine/DataChangeMark.h"
+#include "server/engine/EngineBits.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
@@ -53,7 +54,7 @@ int32_t TakeFreeRecordNumber(int16_t table, int32_t wanted) {
 int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
   TableDirectoryEntry* e = DirectoryEntry(table);
   if (!e) return kNewRecordNumber;
-  if (!GetEngineSecurityServices().mayCreateRecords(table)) {
+  if (!Installed<EngineSecurityServices>().mayCreateRecords(table)) {
     ReportEngineDatabaseError(kDatabaseMessageCreateGroup, kEngineTableNotAvailable, table, kNoRecord, false);
     return kNewRecordNumber;
   }
@@ -165,6 +166,28 @@ void ReleaseReservedNumbersOfProcess(int16_t table, int16_t process) {
     if (r->reserved[i].process != process) continue;
     r->reserved[i] = r->reserved.back();
     r->reserved.pop_back();
+  }
+}
+
+void ClearFreeRecordBits(int16_t table, uint8_t* bits, int32_t bound) {
+  TableDirectoryEntry* e = DirectoryEntry(table);
+  if (!e) return;
+  int32_t current = e->freeHead;
+  for (int32_t steps = 0; current != kFreeChainEnd; ++steps) {
+    // A sound chain ends at its end mark: one that runs into a live or unreadable entry, past the
+    // slots or round in a loop is damage, and the records it did not reach would pass for live.
+    if (current < 0 || current >= e->slots || steps > e->slots) {
+      ReportDataError(kPlaceLoadTrigger, kEngineDataError, table, current, false);
+      return;
+    }
+    if (current < bound) ClearBit(bits, current);
+    int32_t size = 0;
+    const int32_t address = GetRecordAddress(current, table, &size);
+    if (address >= 0 || address == kRecordAddressUnreadable) {
+      ReportDataError(kPlaceLoadTrigger, kEngineDataError, table, current, false);
+      return;
+    }
+    current = ~address;
   }
 }
 

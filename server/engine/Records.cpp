@@ -78,7 +78,7 @@ void HoldForTransaction(int32_t packedLength) {
 
 void KeepPreviousVersion(TableSelectionState* state, int16_t table) {
   if (TableIndexedFields(table) == 0) return;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   if (state->previousData) form.disposeRecord(table, state->previousData);
   state->previousData = state->recordData ? form.duplicateRecord(table, state->recordData) : nullptr;
 }
@@ -109,7 +109,7 @@ int16_t SaveRelated(int16_t table, uint8_t* visited) {
     visited[related >> 3] |= uint8_t(1 << (related & 7));
     TableSelectionState* state = TableState(related);
     if (!state || !state->changed || (!state->loaded && state->currentRecord != kNewRecordNumber)) continue;
-    const EngineSecurityServices& security = GetEngineSecurityServices();
+    const EngineSecurityServices& security = Installed<EngineSecurityServices>();
     const bool allowed = state->currentRecord == kNewRecordNumber ? security.mayCreateRecords(related)
                                                                   : security.mayModifyRecords(related);
     if (!allowed) {
@@ -133,7 +133,7 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
   const bool keys = TableIndexedFields(table) > 0;
   if (keys && !IntegratingJournal() && CheckUniqueFields(fields, record, number, table) != 0) return false;
   if (keys && !isNew && state && state->previousData) RemoveRecordKeys(fields, state->previousData, number, record);
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const bool inTransaction = InTransaction();
   std::vector<uint8_t> spilled;
   const uint8_t* packed = nullptr;
@@ -194,7 +194,7 @@ int16_t SaveNewRecord(int16_t table, int32_t wanted) {
   int32_t result = 0;
   if (!RunTableTrigger(kTriggerSaveNew, table, &result))
     return AbandonNewRecord(state, table, number, RefusedByTrigger(result, kDatabaseMessageNewRecord, table, number));
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   if (!state->recordData) state->recordData = form.newEmptyRecord(table);
   const int32_t length = form.packedLength(table, state->recordData);
   TbHandle fields = FieldsOf(table);
@@ -251,7 +251,7 @@ int16_t SaveNewRecord(int16_t table, int32_t wanted) {
 bool ReplaceCurrentContents(int16_t table, const uint8_t* packed, int32_t length) {
   TableSelectionState* state = TableState(table);
   if (!state) return false;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   TbHandle record = form.unpackRecord(table, packed, length);
   if (!record) return false;
   if (TableIndexedFields(table) > 0) MarkIndexedFieldsChanged(FieldsOf(table), record);
@@ -279,7 +279,7 @@ int16_t SaveExistingRecord(int16_t table) {
   TableDirectoryEntry* e = DirectoryEntry(table);
   if (!state || !e || state->currentRecord < 0) return kEngineTableNotAvailable;
   const int32_t number = state->currentRecord;
-  if (!GetEngineSecurityServices().mayModifyRecords(table)) {
+  if (!Installed<EngineSecurityServices>().mayModifyRecords(table)) {
     ReportEngineDatabaseError(kDatabaseMessageModifyGroup, kEngineTableNotAvailable, table, number, false);
     return kEngineTableNotAvailable;
   }
@@ -289,7 +289,7 @@ int16_t SaveExistingRecord(int16_t table) {
     return RefusedByTrigger(result, kDatabaseMessageSaveRecord, table, number);
   WaitWhileJournalSwitches();
   DataChangeMarkHolder mark;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const int32_t length = form.packedLength(table, state->recordData);
   TbHandle fields = FieldsOf(table);
   int16_t err = 0;

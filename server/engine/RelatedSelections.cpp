@@ -89,7 +89,7 @@ bool Less(const LangValue& a, const LangValue& b) { return CompareLangValues(a, 
 // Every value the end's field holds in the record (along its path: in every subrecord).
 template <class Visit>
 void VisitSubrecords(TbHandle descriptor, TbHandle record, const RelationEnd& end, size_t at, Visit& visit) {
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   if (at == end.path.size()) {
     LangValue v;
     if (form.fieldValue(descriptor, record, end.field, &v)) visit(v);
@@ -114,7 +114,7 @@ void VisitRecordValues(const RelationEnd& end, int32_t record, Visit& visit) {
   bool owned = false, deleted = false;
   TbHandle block = ReadRecordForProcess(record, end.table, &owned, &deleted);
   if (!block || !*block) return;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const auto* packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
   TbHandle buffer = form.unpackRecord(end.table, packed, CacheGetHandleSize(block) - kCachedRecordHead);
   if (owned) CacheDisposeHandle(block);
@@ -125,7 +125,7 @@ void VisitRecordValues(const RelationEnd& end, int32_t record, Visit& visit) {
 
 // The gauge told how far the pass is; true when the work is to stop.
 bool Interrupted(int32_t done, int32_t total) {
-  GetEngineMessageServices().progressSet(done, total);
+  Installed<EngineMessageServices>().progressSet(done, total);
   if (done % kYieldEvery == 0) YieldBetweenRecords();
   return CurrentEngineProcess().interrupted;
 }
@@ -209,7 +209,7 @@ void RelateAlong(const RelationEnd& source, const RelationEnd& target, std::vect
 
 // The records found become the table's selection; a stopped pass changes nothing.
 int32_t Install(int16_t table, std::vector<int32_t>& records) {
-  GetEngineMessageServices().progressClose();
+  Installed<EngineMessageServices>().progressClose();
   if (CurrentEngineProcess().interrupted) {
     SetPendingEngineError(kEngineStopped);
     return -1;
@@ -236,7 +236,7 @@ int32_t Relate(int16_t manyTable, int16_t manyField, bool toOne) {
     return -1;
   }
   CurrentEngineProcess().interrupted = false;
-  GetEngineMessageServices().progressOpen(kProgressRelating);
+  Installed<EngineMessageServices>().progressOpen(kProgressRelating);
   std::vector<int32_t> found;
   if (toOne) RelateAlong(many, one, &found);
   else RelateAlong(one, many, &found);
@@ -252,7 +252,7 @@ int32_t RelateOneToMany(int16_t manyTable, int16_t manyField) { return Relate(ma
 int32_t RelateTables(int16_t from, int16_t to) {
   if (!Available(from) || !Available(to)) return -1;
   CurrentEngineProcess().interrupted = false;
-  GetEngineMessageServices().progressOpen(kProgressRelating);
+  Installed<EngineMessageServices>().progressOpen(kProgressRelating);
   std::vector<int32_t> found;
   bool joined = false;
   RelationEnd many, one;
@@ -269,7 +269,7 @@ int32_t RelateTables(int16_t from, int16_t to) {
       RelateAlong(one, many, &found);
     }
   if (!joined) {
-    GetEngineMessageServices().progressClose();
+    Installed<EngineMessageServices>().progressClose();
     SetPendingEngineError(kEngineNoRelation);
     return -1;
   }

@@ -149,7 +149,7 @@ bool FillFromCurrent(int16_t table, int32_t record, std::vector<ArrayColumn>& co
       v.longValue = record;
       got = true;
     } else if (c.table == 0 || c.table == table) {
-      got = GetRecordFormServices().fieldValue(fields, s->recordData, c.field, &v);
+      got = Installed<RecordFormServices>().fieldValue(fields, s->recordData, c.field, &v);
     } else {
       const int32_t related = RelatedOneRecord(table, s->recordData, c.table);
       got = related >= 0 && RecordFieldValue(c.table, related, c.field, &v);
@@ -173,7 +173,7 @@ bool FastSelectionToArrays(int16_t table, std::vector<ArrayColumn>& columns, int
     from[size_t(i)] = i;
   }
   OrderRecordsByAddress(table, records.data(), count, from.data());
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   std::vector<uint8_t> filled(static_cast<size_t>(count), 0);
   {
     RecordReader reader(table, records.data(), count);
@@ -219,7 +219,8 @@ void FillFromElements(int16_t table, const std::vector<ArrayColumn>& columns, in
     LangValue element;
     GetArrayElement(*c.array, i, -1, false, element);
     const LangValue value = ForField(element, FieldType(fields, c.field));
-    if (value.tag != kLangUndefined) GetRecordFormServices().setFieldValue(fields, s->recordData, c.field, value);
+    if (value.tag != kLangUndefined)
+      Installed<RecordFormServices>().setFieldValue(fields, s->recordData, c.field, value);
   }
   s->changed = 1;
 }
@@ -258,7 +259,7 @@ bool CanUseFastArrayPath(int16_t table, const std::vector<ArrayColumn>& columns)
 int16_t SelectionRangeToArrays(int16_t table, std::vector<ArrayColumn>& columns, int32_t first, int32_t last,
                                bool silent) {
   TableSelectionState* s = TableState(table);
-  if (!s || !GetEngineSecurityServices().tableAvailable(table)) {
+  if (!s || !Installed<EngineSecurityServices>().tableAvailable(table)) {
     Refused(silent, kPlaceArraysRead);
     return kEngineTableNotAvailable;
   }
@@ -286,10 +287,10 @@ int16_t ArraysToSelection(int16_t table, std::vector<ArrayColumn>& columns, bool
   const int32_t count = columns[0].array->array.count;
   for (const ArrayColumn& c : columns) {
     if (c.array->array.count == count) continue;
-    if (!silent) GetEngineLanguageServices().raiseRuntimeError(kArraysOfDifferentSizes);
+    if (!silent) Installed<EngineLanguageServices>().raiseRuntimeError(kArraysOfDifferentSizes);
     return kArraysOfDifferentSizes;
   }
-  const EngineSecurityServices& security = GetEngineSecurityServices();
+  const EngineSecurityServices& security = Installed<EngineSecurityServices>();
   if ((s->selectionCount > 0 && !security.mayModifyRecords(table)) ||
       (count > s->selectionCount && !security.mayCreateRecords(table))) {
     Refused(silent, kPlaceArraysWrite);

@@ -328,7 +328,7 @@ int16_t SelectionToPagedFile(int16_t table, int32_t count) {
   if (!s) return kEngineTableNotAvailable;
   const int32_t oldCount = s->selectionCount;
   if (count < 0) count = oldCount;
-  GetEngineMessageServices().logEvent(kSelectionPagedEvent, table);
+  Installed<EngineMessageServices>().logEvent(kSelectionPagedEvent, table);
   if (gOpen.fd >= 0) close(gOpen.fd);
   gOpen = OpenSelection{};
   const int16_t process = CurrentEngineProcessNumber();
@@ -497,14 +497,7 @@ void SelectAllRecords(int16_t table) {
   auto* bits = reinterpret_cast<uint8_t*>(*bitmap);
   std::memset(bits, 0xFF, size_t(bytes));
   ClearBitsFrom(bits, e->slots, bytes);
-  int32_t current = e->freeHead;
-  for (int32_t steps = 0; current >= 0 && current < kFreeChainEnd && current < e->slots && steps <= e->slots; ++steps) {
-    ClearBit(bits, current);
-    int32_t size = 0;
-    const int32_t address = GetRecordAddress(current, table, &size);
-    if (address >= 0 || address == kRecordAddressUnreadable) break;
-    current = ~address;
-  }
+  ClearFreeRecordBits(table, bits, e->slots);
   if (InTransaction()) {
     for (int32_t n = NextBit(bits, 0, e->slots); n >= 0; n = NextBit(bits, n + 1, e->slots))
       if (DeletedInTransaction(table, n)) ClearBit(bits, n);

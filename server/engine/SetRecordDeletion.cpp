@@ -41,14 +41,14 @@ void RemoveSelectionPosition(int16_t table, int32_t position) {
 }
 
 bool DeleteSetRecordsFromSelection(int16_t table, VUserSet& set) {
-  if (!GetEngineSecurityServices().tableAvailable(table)) {
+  if (!Installed<EngineSecurityServices>().tableAvailable(table)) {
     ReportEngineError(kPlaceDeleteSetRecords, kEngineTableNotAvailable);
     return false;
   }
   TableSelectionState* s = TableState(table);
   if (!s) return false;
   EngineProcess& p = CurrentEngineProcess();
-  const EngineMessageServices& show = GetEngineMessageServices();
+  const EngineMessageServices& show = Installed<EngineMessageServices>();
   const bool display = p.errorDisplay;
   bool failed = false;
   bool memory = true;

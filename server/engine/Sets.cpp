@@ -430,14 +430,7 @@ int16_t UseSetHandle(TbHandle set, TbHandle part, int16_t* table, int32_t* posit
   const int32_t have = SetBitCount(set) < bits ? SetBitCount(set) : bits;
   std::memcpy(w, SetBits(set), size_t((have + 7) / 8));
   ClearBitsFrom(w, have, CacheGetHandleSize(working));
-  int32_t current = e->freeHead;
-  for (int32_t steps = 0; current >= 0 && current < kFreeChainEnd && current < bits && steps <= bits; ++steps) {
-    ClearBit(w, current);
-    int32_t size = 0;
-    const int32_t address = GetRecordAddress(current, t, &size);
-    if (address >= 0 || address == kRecordAddressUnreadable) break;
-    current = ~address;
-  }
+  ClearFreeRecordBits(t, w, bits);
   SetBitmapToSelection(working, t + kLeaveOutDeleted);
   CacheDisposeHandle(working);
   if (part && InTransaction()) {

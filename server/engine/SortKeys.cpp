@@ -10,6 +10,7 @@
 int16_t SortKeySize(uint8_t type, int16_t alphaLength) {
   switch (type) {
     case kFieldAlpha: return int16_t((alphaLength + 2) / 2 * 2);
+    case kFieldText: return SortKeySize(kFieldAlpha, kTextSortCharacters);
     case kFieldReal: case kFieldLong8: return 8;
     case kFieldDate: return 6;
     case kFieldLong: case kFieldTime: return 4;
@@ -19,7 +20,7 @@ int16_t SortKeySize(uint8_t type, int16_t alphaLength) {
 
 int CompareSortKeys(uint8_t type, const uint8_t* a, const uint8_t* b) {
   switch (type) {
-    case kFieldAlpha: return CompareKeyTexts(a, b, 0);
+    case kFieldAlpha: case kFieldText: return CompareKeyTexts(a, b, 0);
     case kFieldReal: return ThreeWayOrder(LoadValue<double>(a), LoadValue<double>(b));
     case kFieldLong8: return ThreeWayOrder(LoadValue<int64_t>(a), LoadValue<int64_t>(b));
     case kFieldDate:
@@ -34,7 +35,7 @@ int CompareSortKeys(uint8_t type, const uint8_t* a, const uint8_t* b) {
 void PutSortKey(uint8_t type, int16_t size, const LangValue& v, uint8_t* key) {
   std::memset(key, 0, size_t(size));
   switch (type) {
-    case kFieldAlpha: {
+    case kFieldAlpha: case kFieldText: {
       const uint8_t* text = nullptr;
       int32_t n = 0;
       if (!LangValueText(v, &text, &n)) n = 0;

@@ -153,7 +153,7 @@ void SortDescriptor::KeysFromCurrent(int32_t i) {
   const int32_t record = fRecords[size_t(i)];
   if (!EngineLoadCurrentRecord(record, fTable, false, false)) return;
   const TableSelectionState* s = TableState(fTable);
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   TbHandle fields = Runtime(fTable)->fieldList;
   for (size_t c = 0; c < fColumns.size(); ++c) {
     const Column& col = fColumns[c];
@@ -161,7 +161,7 @@ void SortDescriptor::KeysFromCurrent(int32_t i) {
     LangValue v;
     bool got = false;
     if (col.type == kFormulaColumn) {
-      got = GetEngineLanguageServices().evaluateFormula(col.criterion->formula, fTable, &v);
+      got = Installed<EngineLanguageServices>().evaluateFormula(col.criterion->formula, fTable, &v);
     } else if (col.own) {
       got = form.fieldValue(fields, s->recordData, col.criterion->field, &v);
     } else {
@@ -184,7 +184,7 @@ bool SortDescriptor::LoadKeys(bool storedOnly) {
     for (int32_t i = 0; i < count; ++i) from[size_t(i)] = i;
     OrderRecordsByAddress(fTable, order.data(), count, from.data());
     RecordReader reader(fTable, order.data(), count);
-    const RecordFormServices& form = GetRecordFormServices();
+    const RecordFormServices& form = Installed<RecordFormServices>();
     const uint8_t* packed = nullptr;
     int32_t length = 0;
     size_t at = 0;
@@ -260,12 +260,12 @@ void SortDescriptor::Swap(int32_t i, int32_t j) {
 // The pivot is copied out, so that the two scans can stop at it; a part is finished before the
 // other is begun, so one pivot buffer serves every level.
 bool SortDescriptor::QuickSortByCriteria(int32_t lo, int32_t hi) {
-  const bool texts = fTyped && fColumns[0].type == kFieldAlpha;
+  const bool texts = fTyped && (fColumns[0].type == kFieldAlpha || fColumns[0].type == kFieldText);
   while (hi - lo > kShortRun) {
     if ((!fTyped || hi - lo > (texts ? kCheckedTextSpan : kCheckedSpan)) && !StackLeft()) return false;
     if (fComparisons - fShown >= kProgressStep) {
       fShown = fComparisons;
-      GetEngineMessageServices().progressSet(int32_t(fComparisons >> 8), int32_t(fEstimate >> 8));
+      Installed<EngineMessageServices>().progressSet(int32_t(fComparisons >> 8), int32_t(fEstimate >> 8));
       if (CurrentEngineProcess().interrupted) return false;
     }
     std::memcpy(fPivot.data(), Entry((lo + hi) / 2), size_t(fEntrySize));
@@ -327,12 +327,12 @@ bool SortSelectionByDescriptor(SortDescriptor& d, bool checkOnly) {
   const int16_t table = d.Table();
   if (!d.Valid() || !TableState(table)) return false;
   ReleaseCurrentRecord(table);
-  GetEngineMessageServices().progressOpen(kProgressSort);
+  Installed<EngineMessageServices>().progressOpen(kProgressSort);
   TableState(table)->resizing = 1;
   const bool sorted = d.LoadKeys(checkOnly) && d.Sort();
   InstallSorted(table, d.SortedRecords());
   TableState(table)->resizing = 0;
-  GetEngineMessageServices().progressClose();
+  Installed<EngineMessageServices>().progressClose();
   return sorted;
 }
 
@@ -367,7 +367,7 @@ bool EngineSortSelection(int16_t table, bool checkOnly, bool reportOnly) {
   if (reportOnly) {
     unsigned char text[256];
     TbGetIndString(text, kRefusalList, InTransaction() ? kRefusalInTransactionItem : kRefusalItem);
-    GetEngineMessageServices().showAttentionAlert(text);
+    Installed<EngineMessageServices>().showAttentionAlert(text);
     return true;
   }
   if (s->sortUsed) DiscardSortCriteria(table);

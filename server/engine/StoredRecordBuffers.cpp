@@ -11,7 +11,7 @@ TbHandle StoredRecordBuffer(int16_t table, int32_t record) {
   if (!block) return nullptr;
   const int32_t length = CacheGetHandleSize(block) - kCachedRecordHead;
   TbHandle buffer = length < 0 ? nullptr
-                               : GetRecordFormServices().unpackRecord(
+                               : Installed<RecordFormServices>().unpackRecord(
                                      table, reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead), length);
   if (owned) CacheDisposeHandle(block);
   return buffer;

@@ -56,7 +56,8 @@ void DefaultTableName(int16_t table, unsigned char name[256]) {
 
 TbHandle NewTableDefinition(int16_t table, int16_t left, int16_t top, const unsigned char* name) {
   const int16_t shift = int16_t(kPlaceShift * (table - 1));
-  return GetEngineStructureServices().newTableDefinition(int16_t(left + shift), int16_t(top + shift), name, table);
+  return Installed<EngineStructureServices>().newTableDefinition(int16_t(left + shift), int16_t(top + shift), name,
+                                                                 table);
 }
 
 int16_t AddTableDefinition(TbHandle d, const unsigned char* name) {
@@ -86,7 +87,7 @@ int16_t AddTableDefinition(TbHandle d, const unsigned char* name) {
       !Grow(names, kNameSlot * table))
     return kEngineNoMemory;
   std::memcpy(*head + entry, &definitionId, 2);
-  const int16_t owner = GetEngineSecurityServices().ownerGroup();
+  const int16_t owner = Installed<EngineSecurityServices>().ownerGroup();
   std::memcpy(*head + entry + kTableEntryOwner, &owner, 2);
   std::memcpy(*head, &table, 2);
   std::memset(*names + kNameSlot * (table - 1), 0, size_t(kNameSlot));

@@ -30,7 +30,7 @@ Folder& F() {
 bool EnsureFolder() {
   Folder& f = F();
   if (!f.path.empty()) return true;
-  std::string base = GetEngineShellServices().temporaryFolder();
+  std::string base = Installed<EngineShellServices>().temporaryFolder();
   if (base.empty()) {
     std::error_code ec;
     base = std::filesystem::temp_directory_path(ec).string();

@@ -116,7 +116,7 @@ bool StoredContents(int16_t table, int32_t record, std::vector<uint8_t>* packed)
 
 // Step one of a validation: every record of the transaction can be written.
 int16_t CheckAll(EngineProcess& p) {
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   for (int16_t t = 1; t <= TableCount(); ++t) {
     TableSelectionState& state = p.tables[size_t(t - 1)];
     TableDirectoryEntry* e = DirectoryEntry(t);

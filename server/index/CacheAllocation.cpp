@@ -51,7 +51,7 @@ bool CacheIsFixed() { return gFixed; }
 bool AllocateDatabaseCache() {
   const CacheSettings s = ReadCacheSettings();
   const int64_t wanted = s.adaptive ? s.minimum : s.fixedSize;
-  const CacheShellServices& shell = GetCacheShellServices();
+  const CacheShellServices& shell = Installed<CacheShellServices>();
   if (!AllocateCache(!s.adaptive, wanted)) {
     ReleaseCache();
     shell.showErrorMessage(kCacheMessageList, kCacheNotAllocatedMessage, -108);

@@ -290,7 +290,7 @@ int64_t CacheFreeMemory(int64_t bytesWanted) {
     }
     r = next;
   }
-  if (freed < bytesWanted) freed += GetCacheWriterServices().freeMemory(bytesWanted - freed);
+  if (freed < bytesWanted) freed += Installed<CacheWriterServices>().freeMemory(bytesWanted - freed);
   return freed;
 }
 

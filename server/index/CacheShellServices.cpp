@@ -1,7 +1,6 @@
 // CacheShellServices: without a shell the writer is a bare process fiber of the scheduler.
 #include "server/index/CacheShellServices.h"
 
-#include "server/index/ServiceSlots.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -16,15 +15,8 @@ bool TakeSmallerCache(int64_t, int64_t) { return true; }
 
 int16_t RecordNowhere(const char*) { return 0; }
 
-CacheShellServices gServices{NewPlainProcess, ShowNoMessage, TakeSmallerCache, RecordNowhere};
-
 }  // namespace
 
-void InstallCacheShellServices(const CacheShellServices& services) {
-  TakeService(gServices.newLanguageProcess, services.newLanguageProcess, NewPlainProcess);
-  TakeService(gServices.showErrorMessage, services.showErrorMessage, ShowNoMessage);
-  TakeService(gServices.acceptSmallerCache, services.acceptSmallerCache, TakeSmallerCache);
-  TakeService(gServices.recordJournal, services.recordJournal, RecordNowhere);
-}
-
-const CacheShellServices& GetCacheShellServices() { return gServices; }
+template <>
+const CacheShellServices ServiceHook<CacheShellServices>::kStandard = {NewPlainProcess, ShowNoMessage,
+                                                                       TakeSmallerCache, RecordNowhere};

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 using CacheProcessStart = void (*)();
 
 struct CacheShellServices {
@@ -19,6 +21,5 @@ struct CacheShellServices {
   // opening finds it and replays what the data file misses; 0 or the error (the change is undone).
   int16_t (*recordJournal)(const char* path);
 };
-
-void InstallCacheShellServices(const CacheShellServices& services);
-const CacheShellServices& GetCacheShellServices();
+template <>
+const CacheShellServices ServiceHook<CacheShellServices>::kStandard;

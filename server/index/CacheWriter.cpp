@@ -45,13 +45,13 @@ bool IntervalOver() {
 
 bool FlushDue() {
   if (gWriter.requested > gWriter.done) return true;
-  return IntervalOver() && GetCacheWriterServices().hasChangedData();
+  return IntervalOver() && Installed<CacheWriterServices>().hasChangedData();
 }
 
 int16_t RunFlush() {
   gWriter.flushing = true;
   const uint64_t serving = gWriter.requested;
-  const int16_t err = GetCacheWriterServices().writeChangedData();
+  const int16_t err = Installed<CacheWriterServices>().writeChangedData();
   gWriter.flushing = false;
   gWriter.beingWritten = nullptr;
   gWriter.lastError = err;
@@ -69,8 +69,8 @@ int16_t StartCacheWriterProcess() {
   TbGetIndString(name, kCacheWriterNameList, 1);
   gWriter.stop = false;
   gWriter.lastFlushTick = TbTickCount();
-  gWriter.process = GetCacheShellServices().newLanguageProcess(CacheWriterProcessMain, kWriterTimeSlice,
-                                                               kWriterStackSize, name);
+  gWriter.process = Installed<CacheShellServices>().newLanguageProcess(CacheWriterProcessMain, kWriterTimeSlice,
+                                                                       kWriterStackSize, name);
   const ProcessEntry* e = gWriter.process > 0 ? LiveProcessEntry(gWriter.process) : nullptr;
   gWriter.serial = e ? e->serial : 0;
   return gWriter.process;
@@ -104,7 +104,8 @@ int16_t FlushCache() {
 
 int16_t FlushCacheFully() {
   int16_t err = 0;
-  for (int pass = 0; pass < 3 && err == 0 && GetCacheWriterServices().hasChangedData(); ++pass) err = FlushCache();
+  for (int pass = 0; pass < 3 && err == 0 && Installed<CacheWriterServices>().hasChangedData(); ++pass)
+    err = FlushCache();
   return err;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct CacheWriterServices {
   // Writes every changed block to the data file as one step that survives a crash; 0 or the error.
   int16_t (*writeChangedData)();
@@ -14,6 +16,5 @@ struct CacheWriterServices {
   // Frees blocks that can be read again (unchanged data); answers the bytes freed of the pool.
   int64_t (*freeMemory)(int64_t bytesWanted);
 };
-
-void InstallCacheWriterServices(const CacheWriterServices& services);
-const CacheWriterServices& GetCacheWriterServices();
+template <>
+const CacheWriterServices ServiceHook<CacheWriterServices>::kStandard;

@@ -29,4 +29,9 @@ class IndexPageStore {
   virtual int32_t NewPage(TbHandle* block) = 0;
   virtual void FreePage(int32_t page) = 0;
   virtual void PageChanged(int32_t page, TbHandle block) = 0;
+  // The page numbers in use are below this: a tree that names another page, or whose walk meets
+  // more pages than this, is damaged.
+  virtual int32_t PageCount() = 0;
+  // The tree met a damaged page (a kind, count or link no sound page has); the store reports it.
+  virtual void PageDamaged(int32_t page) = 0;
 };

@@ -41,8 +41,10 @@ struct PlainKeys {
 // A page held in memory for the time of a step (its block locked, so the cache cannot purge it).
 class PinnedPage {
  public:
+  // A number outside the store's pages is not asked for: the page stays not had.
   PinnedPage(IndexPageStore& store, int32_t page) : fStore(store), fPage(page) {
-    fBlock = page >= 0 ? store.Page(page) : nullptr;
+    fOutside = page < 0 || page >= store.PageCount();
+    fBlock = fOutside ? nullptr : store.Page(page);
     if (fBlock) fBytes = reinterpret_cast<uint8_t*>(CacheLockHandle(fBlock));
   }
   PinnedPage(IndexPageStore& store, int32_t page, TbHandle fresh) : fStore(store), fPage(page), fBlock(fresh) {
@@ -55,6 +57,7 @@ class PinnedPage {
   PinnedPage& operator=(const PinnedPage&) = delete;
 
   bool Ok() const { return fBytes != nullptr; }
+  bool Outside() const { return fOutside; }
   int32_t Number() const { return fPage; }
   uint8_t* Bytes() const { return fBytes; }
   void Changed() { fStore.PageChanged(fPage, fBlock); }
@@ -64,6 +67,7 @@ class PinnedPage {
   int32_t fPage;
   TbHandle fBlock = nullptr;
   uint8_t* fBytes = nullptr;
+  bool fOutside = false;
 };
 
 // The fields of a page of a shape.
@@ -127,7 +131,8 @@ class Tree {
   bool FindEntry(const uint8_t* key, int32_t record, int32_t* stored);
   int16_t Walk(IndexBound low, IndexBound high, IndexEntryVisitor& visitor);
   int16_t Build(const uint8_t* keys, const int32_t* records, int32_t count);
-  void Clear(int32_t page, int32_t depth);
+  void Clear(int32_t root);
+  int16_t Check(int64_t* entries);
 
  private:
   struct Step {
@@ -157,6 +162,31 @@ class Tree {
   int16_t InsertIntoFull(std::vector<Step>& path, int32_t leaf, int32_t at, const uint8_t* key, int32_t record);
   void InsertInner(uint8_t* page, int32_t at, const uint8_t* key, int32_t record, int32_t right) const;
 
+  // 0 when the page was had and could be a page of this tree; the error otherwise (a damaged page
+  // reported to the store).
+  int16_t Sound(const PinnedPage& p) {
+    if (p.Outside()) return Damaged(p.Number());
+    if (!p.Ok()) return kIndexPageUnreadable;
+    const uint8_t* bytes = p.Bytes();
+    const int32_t count = PageLayout::Count(bytes), link = PageLayout::Link(bytes);
+    const bool leaf = PageLayout::IsLeaf(bytes);
+    if ((!leaf && bytes[kPageKind] != kInnerPage) || count < 0 || count > fLayout.Capacity() ||
+        (leaf ? link < -1 : link < 0) || link >= fStore.PageCount())
+      return Damaged(p.Number());
+    return 0;
+  }
+  // A page reached along the leaf chain must be a leaf.
+  int16_t SoundLeaf(const PinnedPage& p) {
+    if (int16_t err = Sound(p)) return err;
+    return PageLayout::IsLeaf(p.Bytes()) ? 0 : Damaged(p.Number());
+  }
+  int16_t Damaged(int32_t page) {
+    fStore.PageDamaged(page);
+    return kIndexDamaged;
+  }
+  // Counts one more page met by a walk; false once it has met more than the tree has.
+  bool MeetPage(int32_t* steps) { return ++*steps <= fStore.PageCount(); }
+
   IndexPageStore& fStore;
   const IndexShape& fShape;
   PageLayout fLayout;
@@ -168,9 +198,11 @@ int16_t Tree<Keys>::Seek(Before before, int32_t* leaf, int32_t* at) {
   int32_t page = fStore.Root();
   *leaf = -1;
   *at = 0;
+  int32_t steps = 0;
   while (page >= 0) {
+    if (!MeetPage(&steps)) return Damaged(page);
     PinnedPage p(fStore, page);
-    if (!p.Ok()) return kIndexPageUnreadable;
+    if (int16_t err = Sound(p)) return err;
     const int32_t n = Partition(p.Bytes(), before);
     if (!PageLayout::IsLeaf(p.Bytes())) {
       page = fLayout.Child(p.Bytes(), n);
@@ -183,8 +215,9 @@ int16_t Tree<Keys>::Seek(Before before, int32_t* leaf, int32_t* at) {
     }
     // Past this leaf: the first entry of the next one that holds any.
     for (page = PageLayout::Link(p.Bytes()); page >= 0;) {
+      if (!MeetPage(&steps)) return Damaged(page);
       PinnedPage next(fStore, page);
-      if (!next.Ok()) return kIndexPageUnreadable;
+      if (int16_t err = SoundLeaf(next)) return err;
       if (PageLayout::Count(next.Bytes()) > 0) {
         *leaf = page;
         *at = 0;
@@ -225,9 +258,10 @@ int16_t Tree<Keys>::Insert(const uint8_t* key, int32_t record) {
   std::vector<Step> path;
   auto after = [&](const uint8_t* page, int32_t i) { return CompareEntry(page, i, key, record) <= 0; };
   int32_t leaf = root, at = 0;
-  for (;;) {
+  for (int32_t steps = 0;;) {
+    if (!MeetPage(&steps)) return Damaged(leaf);
     PinnedPage p(fStore, leaf);
-    if (!p.Ok()) return kIndexPageUnreadable;
+    if (int16_t err = Sound(p)) return err;
     at = Partition(p.Bytes(), after);
     if (!PageLayout::IsLeaf(p.Bytes())) {
       path.push_back(Step{leaf, at});
@@ -254,7 +288,7 @@ int16_t Tree<Keys>::InsertIntoFull(std::vector<Step>& path, int32_t leaf, int32_
   int32_t needed = 1;
   for (size_t i = path.size(); i-- > 0; ++needed) {
     PinnedPage p(fStore, path[i].page);
-    if (!p.Ok()) return kIndexPageUnreadable;
+    if (int16_t err = Sound(p)) return err;
     if (PageLayout::Count(p.Bytes()) < fLayout.Capacity()) break;
     if (i == 0) ++needed;
   }
@@ -369,9 +403,13 @@ bool Tree<Keys>::Remove(const uint8_t* key, int32_t record) {
   auto before = [&](const uint8_t* p, int32_t i) { return CompareEntry(p, i, key, record) < 0; };
   if (Seek(before, &page, &at) != 0) return false;
   // Equal entries follow each other; the one with the same mark is removed.
-  while (page >= 0) {
+  for (int32_t steps = 0; page >= 0;) {
+    if (!MeetPage(&steps)) {
+      Damaged(page);
+      return false;
+    }
     PinnedPage p(fStore, page);
-    if (!p.Ok()) return false;
+    if (SoundLeaf(p) != 0) return false;
     const int32_t count = PageLayout::Count(p.Bytes());
     for (; at < count; ++at) {
       if (CompareEntry(p.Bytes(), at, key, record) != 0) return false;
@@ -393,7 +431,7 @@ bool Tree<Keys>::FindEntry(const uint8_t* key, int32_t record, int32_t* stored) 
   auto before = [&](const uint8_t* p, int32_t i) { return CompareEntry(p, i, key, record) < 0; };
   if (Seek(before, &page, &at) != 0 || page < 0) return false;
   PinnedPage p(fStore, page);
-  if (!p.Ok() || CompareEntry(p.Bytes(), at, key, record) != 0) return false;
+  if (SoundLeaf(p) != 0 || CompareEntry(p.Bytes(), at, key, record) != 0) return false;
   *stored = fLayout.Record(p.Bytes(), at);
   return true;
 }
@@ -411,9 +449,10 @@ int16_t Tree<Keys>::Walk(IndexBound low, IndexBound high, IndexEntryVisitor& vis
   }
   if (err != 0) return err;
   const int limit = high.exclusive ? 0 : 1;
-  while (page >= 0) {
+  for (int32_t steps = 0; page >= 0;) {
+    if (!MeetPage(&steps)) return Damaged(page);
     PinnedPage p(fStore, page);
-    if (!p.Ok()) return kIndexPageUnreadable;
+    if (int16_t err = SoundLeaf(p)) return err;
     const uint8_t* bytes = p.Bytes();
     const int32_t count = PageLayout::Count(bytes);
     for (; at < count; ++at) {
@@ -484,17 +523,77 @@ int16_t Tree<Keys>::Build(const uint8_t* keys, const int32_t* records, int32_t c
   return 0;
 }
 
+// Each page is freed once, the children of a damaged page left alone: a damaged tree is cleared in
+// time proportional to its pages.
 template <typename Keys>
-void Tree<Keys>::Clear(int32_t page, int32_t depth) {
-  if (page < 0 || depth > 64) return;
-  std::vector<int32_t> children;
-  {
-    PinnedPage p(fStore, page);
-    if (p.Ok() && !PageLayout::IsLeaf(p.Bytes()))
-      for (int32_t i = 0; i <= PageLayout::Count(p.Bytes()); ++i) children.push_back(fLayout.Child(p.Bytes(), i));
+void Tree<Keys>::Clear(int32_t root) {
+  std::vector<uint8_t> met(static_cast<size_t>(fStore.PageCount() > 0 ? fStore.PageCount() : 0), 0);
+  std::vector<int32_t> pending;
+  if (root >= 0) pending.push_back(root);
+  while (!pending.empty()) {
+    const int32_t page = pending.back();
+    pending.pop_back();
+    if (page < 0 || size_t(page) >= met.size() || met[size_t(page)]) continue;
+    met[size_t(page)] = 1;
+    {
+      PinnedPage p(fStore, page);
+      if (Sound(p) == 0 && !PageLayout::IsLeaf(p.Bytes()))
+        for (int32_t i = 0; i <= PageLayout::Count(p.Bytes()); ++i) pending.push_back(fLayout.Child(p.Bytes(), i));
+    }
+    fStore.FreePage(page);
   }
-  for (int32_t c : children) Clear(c, depth + 1);
-  fStore.FreePage(page);
+}
+
+// Depth first from the root, left to right: each page met once, the leaves listed in that order,
+// then the leaf chain followed against that list and the entries compared along it.
+template <typename Keys>
+int16_t Tree<Keys>::Check(int64_t* entries) {
+  *entries = 0;
+  const int32_t root = fStore.Root();
+  if (root < 0) return 0;
+  std::vector<uint8_t> met(static_cast<size_t>(fStore.PageCount() > 0 ? fStore.PageCount() : 0), 0);
+  struct Pending {
+    int32_t page;
+    int32_t depth;
+  };
+  std::vector<Pending> pending{{root, 0}};
+  std::vector<int32_t> leaves;
+  int32_t leafDepth = -1;
+  while (!pending.empty()) {
+    const Pending next = pending.back();
+    pending.pop_back();
+    if (next.page < 0 || size_t(next.page) >= met.size() || met[size_t(next.page)]) return Damaged(next.page);
+    met[size_t(next.page)] = 1;
+    PinnedPage p(fStore, next.page);
+    if (int16_t err = Sound(p)) return err;
+    const uint8_t* bytes = p.Bytes();
+    const int32_t count = PageLayout::Count(bytes);
+    if (PageLayout::IsLeaf(bytes)) {
+      if (leafDepth >= 0 && leafDepth != next.depth) return Damaged(next.page);
+      leafDepth = next.depth;
+      leaves.push_back(next.page);
+      *entries += count;
+      continue;
+    }
+    for (int32_t i = 1; i < count; ++i)
+      if (CompareEntry(bytes, i - 1, fLayout.Key(bytes, i), fLayout.Record(bytes, i)) > 0) return Damaged(next.page);
+    for (int32_t i = count; i >= 0; --i) pending.push_back(Pending{fLayout.Child(bytes, i), next.depth + 1});
+  }
+  std::vector<uint8_t> last;
+  int32_t lastRecord = 0;
+  for (size_t i = 0; i < leaves.size(); ++i) {
+    PinnedPage p(fStore, leaves[i]);
+    if (int16_t err = Sound(p)) return err;
+    const uint8_t* bytes = p.Bytes();
+    const int32_t link = PageLayout::Link(bytes);
+    if (link != (i + 1 < leaves.size() ? leaves[i + 1] : -1)) return Damaged(leaves[i]);
+    for (int32_t e = 0; e < PageLayout::Count(bytes); ++e) {
+      if (!last.empty() && CompareEntry(bytes, e, last.data(), lastRecord) < 0) return Damaged(leaves[i]);
+      last.assign(fLayout.Key(bytes, e), fLayout.Key(bytes, e) + fLayout.KeySize());
+      lastRecord = fLayout.Record(bytes, e);
+    }
+  }
+  return 0;
 }
 
 // Runs `work` on the tree of the shape's key type.
@@ -550,9 +649,13 @@ int16_t IndexTreeBuild(IndexPageStore& store, const IndexShape& shape, const uin
   return WithTree(store, shape, [&](auto& t) { return t.Build(keys, records, count); });
 }
 
+int16_t IndexTreeCheck(IndexPageStore& store, const IndexShape& shape, int64_t* entries) {
+  return WithTree(store, shape, [&](auto& t) { return t.Check(entries); });
+}
+
 void IndexTreeClear(IndexPageStore& store, const IndexShape& shape) {
   WithTree(store, shape, [&](auto& t) {
-    t.Clear(store.Root(), 0);
+    t.Clear(store.Root());
     return 0;
   });
   store.SetRoot(-1);

@@ -2,8 +2,10 @@
 // kept in the order of the keys and, among equal keys, of the record numbers; leaves are chained
 // left to right, inner pages hold the first entry of each child but the first. Removing an entry
 // never merges pages (a page left empty stays in its place), so a walk never meets a page that a
-// removal moved. The high bit of a record number is the tree's own mark (a transaction's removals):
-// it is stored but left out of the order.
+// removal moved. Every page read is checked (its kind, its count against the page's capacity, its
+// links against the store's page count) and every walk is bounded by the page count, so a damaged
+// tree answers kIndexDamaged instead of a loop or a read past a page. The high bit of a record
+// number is the tree's own mark (a transaction's removals): it is stored but left out of the order.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@ constexpr int32_t kIndexRecordMark = int32_t(0x80000000u);
 // The engine's codes for a page that cannot be read and for a page that cannot be had.
 constexpr int16_t kIndexPageUnreadable = -10504;
 constexpr int16_t kIndexNoRoom = -9999;
+constexpr int16_t kIndexDamaged = -10501;  // a page whose kind, count or links cannot be, or a walk that loops
 
 // One end of a walk: none (open) or a key, inclusive or not.
 struct IndexBound {
@@ -44,5 +47,9 @@ int16_t IndexTreeWalk(IndexPageStore& store, const IndexShape& shape, IndexBound
 // Fills an empty tree with entries already in the tree's order, every page full.
 int16_t IndexTreeBuild(IndexPageStore& store, const IndexShape& shape, const uint8_t* keys, const int32_t* records,
                        int32_t count);
+// Checks the whole tree: every page reachable once, sound, its leaves all at one depth and chained
+// left to right in the order of their entries. 0 or kIndexDamaged; *entries the entries counted.
+// Takes time in proportion to the pages, whatever the pages claim.
+int16_t IndexTreeCheck(IndexPageStore& store, const IndexShape& shape, int64_t* entries);
 // Frees every page; the tree is empty afterwards.
 void IndexTreeClear(IndexPageStore& store, const IndexShape& shape);

@@ -184,7 +184,7 @@ int16_t OpenJournal(const TbFileSpec* spec) {
   }
   // While the switch flag holds the writers back: a journal the data file does not name would not
   // be replayed at its next opening.
-  if (err == 0) err = GetCacheShellServices().recordJournal(j.fd >= 0 ? j.path.c_str() : "");
+  if (err == 0) err = Installed<CacheShellServices>().recordJournal(j.fd >= 0 ? j.path.c_str() : "");
   if (err != 0) CloseJournal();
   j.switching = false;
   return err;

@@ -11,6 +11,7 @@
 #include "server/engine/EngineProcess.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "server/requests/ServerClientLoop.h"
+#include "server/requests/ServerMain.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerSessionServices.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -82,7 +83,7 @@ void ClientProcessMain() {
   p.component = kComponent;
   p.connection = connection;
   p.peer = NetConnectionPeer(connection);
-  const ServerSessionServices& session = GetServerSessionServices();
+  const ServerSessionServices& session = Installed<ServerSessionServices>();
   if (!StartSecureLayerIfRequired(connection)) {
     SendGreeting(connection, kGreetingEncryptionRequired);
   } else if (session.connectionOpened(p.user, connection, self) != 0) {
@@ -113,7 +114,8 @@ void StartClientProcess(int32_t connection) {
 
 }  // namespace
 
-int16_t PublishServerConnections(uint16_t port) {
+int16_t PublishServerConnections(uint16_t port, int32_t* reason) {
+  if (reason) *reason = 0;
   NetParamBlock option;
   option.operation = kNetSetOption;
   option.optionKey = kNetOptionPort;
@@ -121,7 +123,9 @@ int16_t PublishServerConnections(uint16_t port) {
   if (int32_t r = NetComponentCall(&option, kComponent); r != 0) return int16_t(r);
   NetParamBlock publish;
   publish.operation = kNetPublish;
-  return int16_t(NetComponentCall(&publish, kComponent));
+  const int32_t r = NetComponentCall(&publish, kComponent);
+  if (r != 0 && reason) *reason = publish.optionValue;
+  return int16_t(r);
 }
 
 void WithdrawServerConnections() {
@@ -181,13 +185,8 @@ bool ServeDatabaseOnPort(uint16_t port, const volatile uint8_t* stop, void (*pub
     return false;
   }
   while (!*stop) RunSchedulerPass(true);
-  for (int16_t n : ServerClientProcesses()) {
-    if (ProcessEntry* e = LiveProcessEntry(n)) e->endMark = 1;
-    if (ServerProcessRecord* p = ServerProcessOf(n)) p->dataWait = 0;  // woken to see it
-  }
-  const uint32_t start = TbTickCount();
-  while (ConnectedClientCount() > 0 && TbTickCount() - start < kGraceTicks) RunSchedulerPass(false);
-  const bool ended = ConnectedClientCount() == 0;
+  for (int16_t n : ServerClientProcesses()) AskProcessToEnd(n);
+  const bool ended = RunSchedulerUntil([] { return ConnectedClientCount() == 0; }, kGraceTicks);
   for (int16_t n : ServerClientProcesses()) {
     if (ServerProcessRecord* p = ServerProcessOf(n)) NetCloseConnection(kComponent, p->connection);
     KillProcess(n);

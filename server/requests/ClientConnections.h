@@ -11,7 +11,7 @@
 #include <cstdint>
 
 // 0 when the server listens on the port.
-int16_t PublishServerConnections(uint16_t port);
+int16_t PublishServerConnections(uint16_t port, int32_t* reason = nullptr);
 void WithdrawServerConnections();
 // Makes the running process the listener the scheduler hands connections to.
 void BecomeClientListener();

@@ -20,7 +20,8 @@ namespace {
 
 void PrepareNewRecord(int16_t table) {
   if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
-  if (!GetEngineSecurityServices().mayCreateRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().mayCreateRecords(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
   EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);  // answers whether a stored record loaded
   const TableSelectionState* s = TableState(table);
@@ -33,7 +34,8 @@ void SequenceNumber(const uint8_t* data, int32_t length) {
   if (in.Short()) return (void)ServerReplyStatus(kBadRequestData);
   if (table < 0) return PrepareNewRecord(int16_t(-table));  // the lowest value stays outside the tables
   if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
-  if (!GetEngineSecurityServices().tableAvailable(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().tableAvailable(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
   const int32_t taken = TakeSequenceNumber(table);
   if (taken < 0) return (void)ServerReplyStatus(kEngineTableNotAvailable);

@@ -130,8 +130,9 @@ void PrefetchRows(const uint8_t* data, int32_t length) {
   std::vector<int16_t> tables{table};
   for (int16_t i = 0; i < count; ++i) {
     ListField f{in.Take<int16_t>(), in.Take<int16_t>(), 255, 0};
-    if (!IsServedTable(f.table) || !GetEngineSecurityServices().tableAvailable(f.table) || f.field < 1 ||
-        f.field > StructureFieldCount(f.table) || (f.type = WireTypeOf(FieldType(TableDescriptor(f.table), f.field))) == 255)
+    if (!IsServedTable(f.table) || !Installed<EngineSecurityServices>().tableAvailable(f.table) || f.field < 1 ||
+        f.field > StructureFieldCount(f.table) ||
+        (f.type = WireTypeOf(FieldType(TableDescriptor(f.table), f.field))) == 255)
       return (void)ServerReplyStatus(kBadRequestData);
     f.of = size_t(std::find(tables.begin(), tables.end(), f.table) - tables.begin());
     if (f.of == tables.size()) tables.push_back(f.table);

@@ -30,7 +30,7 @@ void Put(uint8_t* record, int32_t at, T value) {
 }
 
 bool UserMayCall(const PluginEntry& e) {
-  return e.active && (e.group == 0 || CurrentApplicationServices().isUserInGroup(int16_t(e.group)));
+  return e.active && (e.group == 0 || Installed<ApplicationServices>().isUserInGroup(int16_t(e.group)));
 }
 
 void PluginTableOfUser(const uint8_t*, int32_t) {
@@ -83,7 +83,7 @@ void GivePluginServerData(const uint8_t* data, int32_t length) {
   const int16_t plugin = TakePluginHead(in, &block);
   if (plugin == 0) return;
   int32_t result = 0;
-  if (!CurrentServerPluginServices().callPlugin(plugin, kPluginGiveServerData, &block, &result)) {
+  if (!Installed<ServerPluginServices>().callPlugin(plugin, kPluginGiveServerData, &block, &result)) {
     ServerReplyStatus(kPluginNotCallable);
     return;
   }
@@ -93,7 +93,7 @@ void GivePluginServerData(const uint8_t* data, int32_t length) {
   } else {
     ServerReply(block.data, block.length, kReplyFinal);
   }
-  CurrentServerPluginServices().callPlugin(plugin, kPluginServerDataSent, &block, &result);
+  Installed<ServerPluginServices>().callPlugin(plugin, kPluginServerDataSent, &block, &result);
 }
 
 void TakePluginServerData(const uint8_t* data, int32_t length) {
@@ -104,7 +104,7 @@ void TakePluginServerData(const uint8_t* data, int32_t length) {
   block.data = const_cast<uint8_t*>(in.Rest());
   block.length = in.Remaining();
   int32_t result = 0;
-  ServerReplyStatus(CurrentServerPluginServices().callPlugin(plugin, kPluginTakeServerData, &block, &result)
+  ServerReplyStatus(Installed<ServerPluginServices>().callPlugin(plugin, kPluginTakeServerData, &block, &result)
                         ? kReplyFinal
                         : kPluginNotCallable);
 }

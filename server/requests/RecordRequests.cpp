@@ -46,7 +46,7 @@ int16_t EngineErrorOr(int16_t fallback) {
 // The record travels packed: the record form turns the process's buffer into the bytes.
 void ReplyLoadedRecord(int16_t table) {
   TableSelectionState* s = TableState(table);
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   const int32_t size = s->recordData ? form.packedLength(table, s->recordData) : 0;
   if (size < 0 || size > kMaxReplyBytes - kLoadReplyHead) return (void)ServerReplyStatus(kRequestTooLong);
   std::vector<uint8_t> out(size_t(kLoadReplyHead + size));
@@ -68,7 +68,8 @@ void LoadRecord(const uint8_t* data, int32_t length) {
   const int16_t readOnly = in.Take<int16_t>();
   if (in.Short() || !IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
   if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
-  if (!GetEngineSecurityServices().tableAvailable(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().tableAvailable(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
   if (!EngineLoadCurrentRecord(record, table, false, false, true))
     return (void)ServerReplyStatus(EngineErrorOr(kEngineRecordNumberOutOfRange));
@@ -83,7 +84,7 @@ void LoadRecord(const uint8_t* data, int32_t length) {
 
 // The packed record of the request becomes the process's buffer; false when it cannot be read.
 bool PutContents(int16_t table, const RequestData& in) {
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   TbHandle buffer = form.unpackRecord(table, in.Rest(), in.Remaining());
   if (!buffer) return false;
   TableSelectionState* s = TableState(table);
@@ -100,7 +101,8 @@ void SaveRecord(const uint8_t* data, int32_t length) {
   const int32_t record = in.Take<int32_t>();
   if (in.Short() || !IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
   if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
-  if (!GetEngineSecurityServices().mayModifyRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().mayModifyRecords(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
   TableSelectionState* s = TableState(table);
   if ((s->currentRecord != record || !s->loaded) && !EngineLoadCurrentRecord(record, table, false, false, true))
@@ -117,7 +119,8 @@ void SaveNewRecord(const uint8_t* data, int32_t length) {
   const int16_t table = in.Take<int16_t>();
   if (in.Short()) return (void)ServerReplyStatus(kBadRequestData);
   if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
-  if (!GetEngineSecurityServices().mayCreateRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().mayCreateRecords(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
   EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
   if (!PutContents(table, in)) return (void)ServerReplyStatus(kBadRequestData);
@@ -148,7 +151,8 @@ void DeleteOneRecord(const uint8_t* data, int32_t length) {
   if (table < 0) table = int16_t(-table);
   if (in.Short() || !IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
   if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
-  if (!GetEngineSecurityServices().mayDeleteRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().mayDeleteRecords(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
   int32_t size = 0;
   if (GetRecordAddress(record, table, &size) <= 0) return (void)ServerReplyStatus(kEngineRecordNumberOutOfRange);
@@ -183,7 +187,8 @@ void SavedCopy(const uint8_t* data, int32_t length) {
   const int32_t record = in.Take<int32_t>();
   if (in.Short() || !IsRecordNumber(record)) return (void)ServerReplyStatus(kBadRequestData);
   if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
-  if (!GetEngineSecurityServices().tableAvailable(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().tableAvailable(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
   RecordReader reader(table, &record, 1);
   const uint8_t* packed = nullptr;
@@ -221,7 +226,8 @@ void RecordCount(const uint8_t* data, int32_t length) {
   const int16_t table = in.Take<int16_t>();
   if (in.Short()) return (void)ServerReplyStatus(kBadRequestData);
   if (!IsServedTable(table)) return (void)ServerReplyStatus(kBadTable);
-  if (!GetEngineSecurityServices().tableAvailable(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().tableAvailable(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   ServerReplyLong(TransactionAwareRecordCount(table));
 }
 

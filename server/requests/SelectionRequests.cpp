@@ -149,7 +149,8 @@ void DeleteSelection(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
   int16_t table;
   if (!TakeServedTable(in, &table)) return;
-  if (!GetEngineSecurityServices().mayDeleteRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().mayDeleteRecords(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   int16_t status = 0;
   for (int32_t pos = TableState(table)->selectionCount - 1; pos >= 0; --pos) {
     const int32_t record = SelectionGetRecord(pos, table);
@@ -165,7 +166,7 @@ void DeleteSelection(const uint8_t* data, int32_t length) {
 std::vector<uint8_t> SelectionInfoRecords(int16_t first, int16_t last) {
   std::vector<uint8_t> out;
   for (int16_t t = first; t <= last; ++t) {
-    if (!GetEngineSecurityServices().tableAvailable(t)) continue;
+    if (!Installed<EngineSecurityServices>().tableAvailable(t)) continue;
     const TableSelectionState* s = TableState(t);
     const int32_t values[3] = {TransactionAwareRecordCount(t), s->selectionCount, s->changeCounter};
     const size_t at = out.size();

@@ -1,5 +1,6 @@
 #include "server/requests/ServerClientLoop.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/network/ClientServerProtocol.h"
@@ -14,6 +15,14 @@
 #include "toolbox/system/Scheduler.h"
 
 namespace {
+
+// A request's data is taken in pieces of this size, the buffer growing only with what came, so that
+// a head announcing much and followed by little holds little.
+constexpr int32_t kReceivePiece = 256 * 1024;
+// What the request buffers of all connections may hold at once: two requests of the largest size.
+constexpr size_t kMaxHeldRequestBytes = 2 * size_t(kMaxRequestBytes);
+// A buffer larger than this is given back once its request is served.
+constexpr size_t kKeptBufferBytes = 1 << 20;
 
 bool AskedToEnd() {
   const ProcessEntry* e = ProcessTableEntry(CurrentProcessNumber());
@@ -42,24 +51,69 @@ bool WaitForFirstByte(ServerProcessRecord& p, uint8_t* byte) {
   }
 }
 
+enum class Received { kWhole, kOverBudget, kFailed };
+
+// The rest of a request that the buffers cannot hold now, read and let go piece by piece.
+bool Discard(ServerProcessRecord& p, int32_t length) {
+  uint8_t scrap[16384];
+  while (length > 0) {
+    const int32_t n = std::min<int32_t>(length, int32_t(sizeof scrap));
+    if (NetReceiveBytes(p.component, p.connection, scrap, n) != 0) return false;
+    length -= n;
+  }
+  return true;
+}
+
+// The request's data into the process's buffer, grown piece by piece as it arrives and within what
+// all connections may hold together.
+Received ReceiveRequestData(ServerProcessRecord& p, int32_t length) {
+  std::vector<uint8_t>& data = p.requestData;
+  data.clear();
+  int32_t got = 0;
+  while (got < length) {
+    const int32_t piece = std::min(length - got, kReceivePiece);
+    const size_t needed = size_t(got) + size_t(piece);
+    if (needed > data.capacity()) {
+      const size_t grown = std::min(std::max(needed, data.capacity() * 2), size_t(length));
+      if (HeldRequestBytes() - data.capacity() + grown > kMaxHeldRequestBytes) {
+        std::vector<uint8_t>().swap(data);
+        return Discard(p, length - got) ? Received::kOverBudget : Received::kFailed;
+      }
+      data.reserve(grown);
+    }
+    data.resize(needed);
+    if (NetReceiveBytes(p.component, p.connection, data.data() + got, piece) != 0) return Received::kFailed;
+    got += piece;
+  }
+  return Received::kWhole;
+}
+
+int32_t MaxAnnouncedBytes(const ServerProcessRecord& p) {
+  return p.sessionOpen ? kMaxRequestBytes : kMaxRequestBytesBeforeSession;
+}
+
 }  // namespace
 
 void ServerClientLoop() {
   ServerProcessRecord* p = CurrentServerProcess();
   if (!p) return;
   p->lastRequestTick = TbTickCount();
-  std::vector<uint8_t> data;
   while (!p->broken) {
     uint8_t head[kHeadBytes];
     if (!WaitForFirstByte(*p, head) || NetReceiveBytes(p->component, p->connection, head + 1, kHeadBytes - 1) != 0)
       break;
     const WireHead h = ReadHead(head, false);
-    if (h.length < 0 || h.length > kMaxRequestBytes) {
+    if (h.length < 0 || h.length > MaxAnnouncedBytes(*p)) {
       ServerRefuseRequest(kRequestTooLong);
       break;
     }
-    data.resize(size_t(h.length));
-    if (NetReceiveBytes(p->component, p->connection, data.data(), h.length) != 0) break;
+    const Received received = ReceiveRequestData(*p, h.length);
+    if (received == Received::kFailed) break;
+    if (received == Received::kOverBudget) {
+      ServerRefuseRequest(kServerCannotAcceptNow);
+      continue;
+    }
+    std::vector<uint8_t>& data = p->requestData;
     XorWithSessionKey(data.data(), h.length, p->sessionKey, false);
     const uint32_t start = TbTickCount();
     p->lastRequestTick = start;
@@ -68,6 +122,6 @@ void ServerClientLoop() {
     ServerDispatchRequest(h.word, data.data(), h.length);
     VRequestLogger::Get().Log(p->number, p->user, p->peer, h.word, kHeadBytes + h.length, p->bytesOut, start,
                               TbTickCount(), p->lastStatus);
-    if (data.capacity() > 1 << 20) std::vector<uint8_t>().swap(data);
+    if (data.capacity() > kKeptBufferBytes) std::vector<uint8_t>().swap(data);
   }
 }

@@ -25,7 +25,7 @@ void WaitForQuit() {
 void ServerListenerProcess() {
   while (!gServerRun.windowReady && !gServerRun.quitFlag) YieldToScheduler();
   if (gServerRun.quitFlag) return;
-  const ServerShellServices& shell = GetServerShellServices();
+  const ServerShellServices& shell = Installed<ServerShellServices>();
   if (!shell.chooseAndOpenDatabase()) {
     gServerRun.exitCode = kNoDatabaseExitCode;
     shell.requestServerQuit(kQuitAtOnce);
@@ -33,13 +33,17 @@ void ServerListenerProcess() {
     return;
   }
   shell.runServerStartupMethod();
-  shell.publishServer();
-  gServerRun.published = 1;
-  // The clients are served on the port the shell set; a port that cannot be taken leaves the
-  // server published with no client served.
-  if (PublishServerConnections(uint16_t(GetNetworkOption(kNetOptionPort))) == 0) {
-    ServeClientConnections(&gServerRun.quitFlag);
+  // The clients are served on the port the shell set; a port that cannot be taken stops the server.
+  const uint16_t port = uint16_t(GetNetworkOption(kNetOptionPort));
+  int32_t reason = 0;
+  if (PublishServerConnections(port, &reason) != 0) {
+    shell.publishServer(port, reason != 0 ? reason : -1);
+    gServerRun.exitCode = kNoPortExitCode;
+    shell.requestServerQuit(kQuitAtOnce);
+    WaitForQuit();
     return;
   }
-  WaitForQuit();
+  shell.publishServer(port, 0);
+  gServerRun.published = 1;
+  ServeClientConnections(&gServerRun.quitFlag);
 }

@@ -27,29 +27,45 @@ int16_t StartSystemProcess(void (*start)(), int16_t nameItem, int16_t kind) {
   return n;
 }
 
-bool ClientProcessAlive() {
+// A paused process cannot end by itself: the grace is for those that run.
+bool RunningClientProcessLeft() {
   for (int16_t n = kFirstClientProcess; n <= ProcessCount(); ++n)
-    if (ProcessIsAlive(n)) return true;
+    if (ProcessIsAlive(n) && !ProcessTableEntry(n)->paused) return true;
   return false;
 }
 
 // Every client and stored-procedure process is asked to end; those still there after the grace
 // time are ended by force.
 void EndClientProcesses() {
-  for (int16_t n = kFirstClientProcess; n <= ProcessCount(); ++n) {
-    if (!ProcessIsAlive(n)) continue;
-    ProcessTableEntry(n)->endMark = 1;
-    if (int16_t record = FindRecordOfProcess(n)) {
-      if (taskuser* t = FullRecordAt(record)) t->fAbortRequested = 1;
-    }
-  }
-  const uint32_t start = TbTickCount();
-  while (ClientProcessAlive() && TbTickCount() - start < kClientGraceTicks) RunSchedulerPass(false);
   for (int16_t n = kFirstClientProcess; n <= ProcessCount(); ++n)
-    if (ProcessIsAlive(n)) GetServerShellServices().forceEndClientProcess(n);
+    if (ProcessIsAlive(n)) AskProcessToEnd(n);
+  RunSchedulerUntil([] { return !RunningClientProcessLeft(); }, kClientGraceTicks);
+  for (int16_t n = kFirstClientProcess; n <= ProcessCount(); ++n)
+    if (ProcessIsAlive(n)) Installed<ServerShellServices>().forceEndClientProcess(n);
 }
 
 }  // namespace
+
+void AskProcessToEnd(int16_t process) {
+  ProcessEntry* e = LiveProcessEntry(process);
+  if (!e) return;
+  e->endMark = 1;
+  if (int16_t record = FindRecordOfProcess(process)) {
+    if (taskuser* t = FullRecordAt(record)) t->fAbortRequested = 1;
+  }
+  // The words belong to the waiting process, which looks at its end mark once it runs again.
+  if (e->ioWait) *e->ioWait = 0;
+  if (e->flagWait) *e->flagWait = 0;
+}
+
+bool RunSchedulerUntil(bool (*done)(), uint32_t ticks) {
+  const uint32_t start = TbTickCount();
+  while (!done()) {
+    if (TbTickCount() - start >= ticks) return false;
+    RunSchedulerPass(true);
+  }
+  return true;
+}
 
 int16_t ServerWindowProcessNumber() { return gWindowProcess && ProcessIsAlive(gWindowProcess) ? gWindowProcess : 0; }
 
@@ -58,7 +74,7 @@ int16_t ListenerProcessNumber() { return gListenerProcess && ProcessIsAlive(gLis
 void ServerMain() {
   gServerRun.quitFlag = 0;
   gServerRun.published = 0;
-  gWindowProcess = StartSystemProcess(GetServerShellServices().serverWindowProcess, kServerWindowProcessName,
+  gWindowProcess = StartSystemProcess(Installed<ServerShellServices>().serverWindowProcess, kServerWindowProcessName,
                                       kServerWindowProcessKind);
   gListenerProcess = StartSystemProcess(ServerListenerProcess, kListenerProcessName, kListenerProcessKind);
   while (!gServerRun.quitFlag && (ServerWindowProcessNumber() || ListenerProcessNumber())) RunSchedulerPass(true);

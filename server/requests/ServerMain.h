@@ -2,8 +2,8 @@
 // asked (another database to open). ServerMain creates the system processes: entry 1 the server
 // window process (kind -8), entry 2 the listener (kind -10); the cache writer (kind -4), entry 3,
 // is made by the opening of the database, whether it succeeds or not. It runs the scheduler until
-// the server window process sets the quit flag, then ends the client processes that remain (600
-// ticks of grace, then the shell's forced end).
+// the server window process sets the quit flag, then ends the client processes that remain: each is
+// woken to see its end mark, those still there after 600 ticks of grace meet the shell's forced end.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,11 @@ extern ServerRunState gServerRun;
 // The whole server after the application's start-up: its exit status.
 int RunServer();
 void ServerMain();
+
+// The process is asked to end and woken from any wait it sleeps in, so that it sees the request.
+void AskProcessToEnd(int16_t process);
+// Runs the scheduler, asleep between passes, until `done` answers true or the ticks pass.
+bool RunSchedulerUntil(bool (*done)(), uint32_t ticks);
 
 int16_t ServerWindowProcessNumber();  // 0 while there is none
 int16_t ListenerProcessNumber();

@@ -5,11 +5,12 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct ServerPluginServices {
   // Calls the plug-in (its number in the plug-in table) with the selector; false when it is not
   // there, not active, has no entry or is kept to a group the process's user is not a member of.
   bool (*callPlugin)(int16_t plugin, int32_t selector, void* parameters, void* result);
 };
-
-void InstallServerPluginServices(const ServerPluginServices& services);
-const ServerPluginServices& CurrentServerPluginServices();
+template <>
+const ServerPluginServices ServiceHook<ServerPluginServices>::kStandard;

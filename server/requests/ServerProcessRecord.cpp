@@ -41,6 +41,12 @@ std::vector<int16_t> ServerClientProcesses() {
   return numbers;
 }
 
+size_t HeldRequestBytes() {
+  size_t held = 0;
+  for (const auto& [n, r] : Records()) held += r->requestData.capacity();
+  return held;
+}
+
 void QueueNoticeForClients(int16_t status, const std::vector<uint8_t>& data, int16_t except) {
   for (auto& [n, r] : Records())
     if (n != except) r->notices.push_back({status, data});

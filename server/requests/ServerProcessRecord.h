@@ -34,6 +34,7 @@ struct ServerProcessRecord {
   int16_t lastStatus = 0;         // the status of the last reply sent
   int32_t bytesOut = 0;           // of the current request's replies
   std::vector<PendingNotice> notices;
+  std::vector<uint8_t> requestData;  // the data of the request being received or served
   std::vector<uint8_t> readOnlyTables;  // table t at t - 1: its records load without a lock
   uint64_t requestCount = 0;
   bool structureMirrored = false;  // the client's mirror of the structure is open
@@ -46,5 +47,7 @@ ServerProcessRecord& NewServerProcessRecord(int16_t process);
 void ForgetServerProcessRecord(int16_t process);
 // The processes serving clients, in number order.
 std::vector<int16_t> ServerClientProcesses();
+// The bytes the request buffers of every client process hold together.
+size_t HeldRequestBytes();
 // A notice for every client process but `except` (0: all), sent before each one's next reply.
 void QueueNoticeForClients(int16_t status, const std::vector<uint8_t>& data, int16_t except);

@@ -54,7 +54,6 @@ void GaugeClose() {
 }  // namespace
 
 ACadran_Reseau::ACadran_Reseau() : fProcess(CurrentProcessNumber()) {
-  InstallNetworkGaugeServices();
   fLastUpdate = fLastYield = TbTickCount();
   Gauges()[fProcess] = this;
 }
@@ -161,15 +160,15 @@ ACadran_Reseau* CurrentNetworkGauge() {
   return found == Gauges().end() ? nullptr : found->second;
 }
 
-void InstallNetworkGaugeServices() {
-  const EngineMessageServices& installed = GetEngineMessageServices();
+void InstallReplyProgressHooks() {
+  const EngineMessageServices& installed = Installed<EngineMessageServices>();
   if (installed.progressSet == GaugeSet) return;
   gOwnDisplay = installed;
   EngineMessageServices s = installed;
   s.progressOpen = GaugeOpen;
   s.progressSet = GaugeSet;
   s.progressClose = GaugeClose;
-  InstallEngineMessageServices(s);
+  InstallHook<EngineMessageServices>(s);
 }
 
 void SetNetworkGaugeInterval(uint32_t ticks) { gUpdateTicks = ticks; }

@@ -48,7 +48,7 @@ class ACadran_Reseau {
 // The gauge of the running process, null when it has none.
 ACadran_Reseau* CurrentNetworkGauge();
 // The engine's gauge reaches the running process's network gauge when there is one, else the gauge
-// installed before (the server's own display). Each new network gauge makes sure of it.
-void InstallNetworkGaugeServices();
+// installed before (the server's own display); installed with the request handlers.
+void InstallReplyProgressHooks();
 // The ticks between two updates that reach the client (60 unless set; 0: every update).
 void SetNetworkGaugeInterval(uint32_t ticks);

@@ -8,11 +8,13 @@
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
+#include "server/requests/ServerReplyProgress.h"
 #include "server/requests/ServerSessionServices.h"
 #include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/StructureCounts.h"
 
 void InstallServerRequestHandlers() {
+  InstallReplyProgressHooks();
   InstallSessionRequestHandlers();
   InstallRecordRequestHandlers();
   InstallSelectionRequestHandlers();
@@ -58,7 +60,7 @@ bool CheckServedTable(const RequestData& in, int16_t table) {
     ServerReplyStatus(kBadTable);
     return false;
   }
-  if (!GetEngineSecurityServices().tableAvailable(table)) {
+  if (!Installed<EngineSecurityServices>().tableAvailable(table)) {
     ServerReplyStatus(kEngineTableNotAvailable);
     return false;
   }

@@ -15,16 +15,18 @@ int16_t AcceptAsGiven(const std::string& name, const std::string&, int16_t* user
 int32_t NoOpeningMethod(int32_t, int32_t, int32_t) { return 0; }
 void NoClosingMethod(int32_t, int32_t, int32_t) {}
 
-ServerSessionServices gServices{AcceptAsGiven, NoOpeningMethod, NoClosingMethod, nullptr, nullptr};
-
 }  // namespace
 
-void InstallServerSessionServices(const ServerSessionServices& services) { gServices = services; }
-
-const ServerSessionServices& GetServerSessionServices() { return gServices; }
+template <>
+const ServerSessionServices ServiceHook<ServerSessionServices>::kStandard = {AcceptAsGiven, NoOpeningMethod,
+                                                                             NoClosingMethod, nullptr, nullptr};
 
 bool SessionMayChangeDesign(int16_t user) {
-  return gServices.mayChangeDesign ? gServices.mayChangeDesign(user) : user == kDesigner;
+  return Installed<ServerSessionServices>().mayChangeDesign ? Installed<ServerSessionServices>().mayChangeDesign(user)
+                                                            : user == kDesigner;
 }
 
-bool SessionDesignerHasPassword() { return gServices.designerHasPassword && gServices.designerHasPassword(); }
+bool SessionDesignerHasPassword() {
+  return Installed<ServerSessionServices>().designerHasPassword &&
+         Installed<ServerSessionServices>().designerHasPassword();
+}

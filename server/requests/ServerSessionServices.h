@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct ServerSessionServices {
   // 0 and the user's number, or -9978 when the name and password are not accepted.
   int16_t (*checkSessionUser)(const std::string& name, const std::string& scrambledPassword, int16_t* user);
@@ -20,8 +22,9 @@ struct ServerSessionServices {
   // null: no password.
   bool (*designerHasPassword)() = nullptr;
 };
+// Default-only: the server does not check users and passwords nor run connection methods yet.
+template <>
+const ServerSessionServices ServiceHook<ServerSessionServices>::kStandard;
 
-void InstallServerSessionServices(const ServerSessionServices& services);
-const ServerSessionServices& GetServerSessionServices();
 bool SessionMayChangeDesign(int16_t user);
 bool SessionDesignerHasPassword();

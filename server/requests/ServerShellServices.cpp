@@ -24,30 +24,15 @@ bool NoDatabase() { return false; }
 
 void StartupFinished() { gServerRun.startupFinished = 1; }
 
-void PublishNothing() {}
+void PublishNothing(uint16_t, int32_t) {}
 
 void AskQuit(int16_t) {
   gQuitAsked = true;
   if (int16_t window = ServerWindowProcessNumber()) ResumeProcess(window);
 }
 
-ServerShellServices gServices{DefaultWindowProcess, NoDatabase, StartupFinished, PublishNothing, AskQuit, KillProcess};
-
-template <typename Routine>
-void Take(Routine& slot, Routine given, Routine fallback) {
-  slot = given ? given : fallback;
-}
-
 }  // namespace
 
-void InstallServerShellServices(const ServerShellServices& s) {
-  Take(gServices.serverWindowProcess, s.serverWindowProcess, DefaultWindowProcess);
-  Take(gServices.chooseAndOpenDatabase, s.chooseAndOpenDatabase, NoDatabase);
-  Take(gServices.runServerStartupMethod, s.runServerStartupMethod, StartupFinished);
-  Take(gServices.publishServer, s.publishServer, PublishNothing);
-  Take(gServices.requestServerQuit, s.requestServerQuit, AskQuit);
-  Take(gServices.forceEndClientProcess, s.forceEndClientProcess, KillProcess);
-  gQuitAsked = false;
-}
-
-const ServerShellServices& GetServerShellServices() { return gServices; }
+template <>
+const ServerShellServices ServiceHook<ServerShellServices>::kStandard = {
+    DefaultWindowProcess, NoDatabase, StartupFinished, PublishNothing, AskQuit, KillProcess};

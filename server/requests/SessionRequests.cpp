@@ -33,7 +33,7 @@ void SessionUser(const uint8_t* data, int32_t length) {
     return;
   }
   int16_t user = -1;
-  const int16_t status = GetServerSessionServices().checkSessionUser(name, password, &user);
+  const int16_t status = Installed<ServerSessionServices>().checkSessionUser(name, password, &user);
   if (status != 0) {
     ServerReplyStatus(status);
     return;

@@ -20,7 +20,7 @@ namespace {
 
 void PutEntry(std::vector<uint8_t>& out, const unsigned char* name, int16_t table, int32_t count) {
   const size_t length = name[0] > kSelectionNameBytes - 1 ? size_t(kSelectionNameBytes - 1) : name[0];
-  if (length == 0 || !GetEngineSecurityServices().tableAvailable(table)) return;
+  if (length == 0 || !Installed<EngineSecurityServices>().tableAvailable(table)) return;
   const size_t at = out.size();
   out.resize(at + 1 + length + 6);
   out[at] = uint8_t(length);

@@ -50,7 +50,7 @@ void ReplyTableAndPosition(int16_t table, int32_t position) {
 // A set reached by its name only: its table must be one the user may reach.
 bool SetTableServed(const unsigned char* name, bool transactionPart = false) {
   TbHandle set = FindNamedSet(name, transactionPart);
-  if (!set || GetEngineSecurityServices().tableAvailable(SetTableOf(set))) return true;
+  if (!set || Installed<EngineSecurityServices>().tableAvailable(SetTableOf(set))) return true;
   ServerReplyStatus(kEngineTableNotAvailable);
   return false;
 }
@@ -272,7 +272,7 @@ void UseSelection(const uint8_t* data, int32_t length) {
   if (!TakeNameOnly(in, name)) return;
   bool interprocess = false;
   if (const NamedSelection* kept = FindNamedSelection(name, &interprocess);
-      kept && !GetEngineSecurityServices().tableAvailable(kept->table))
+      kept && !Installed<EngineSecurityServices>().tableAvailable(kept->table))
     return (void)ServerReplyStatus(kEngineTableNotAvailable);
   const int16_t table = UseNamedSelection(name);
   if (table < 0) return (void)ServerReplyStatus(PendingEngineError() ? PendingEngineError() : kEngineNamedSelectionMissing);
@@ -298,7 +298,8 @@ void DeleteSetRecords(const uint8_t* data, int32_t length) {
   const int16_t table = tail.Take<int16_t>();
   if (bits < 0 || (int64_t(bits) + 7) / 8 > bitBytes) return (void)ServerReplyStatus(kBadRequestData);
   if (!CheckServedTable(tail, table)) return;
-  if (!GetEngineSecurityServices().mayDeleteRecords(table)) return (void)ServerReplyStatus(kEngineTableNotAvailable);
+  if (!Installed<EngineSecurityServices>().mayDeleteRecords(table))
+    return (void)ServerReplyStatus(kEngineTableNotAvailable);
   const int32_t bound = std::min(bits, BitmapBound(table));
   std::vector<uint8_t> left(data, data + (bound + 7) / 8);
   int16_t status = 0;

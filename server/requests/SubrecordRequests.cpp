@@ -41,7 +41,7 @@ void Subrecords(const uint8_t* data, int32_t length) {
   TbHandle buffer = StoredRecordBuffer(table, record);
   if (!buffer) return (void)ServerReplyStatus(PendingEngineError() != 0 ? PendingEngineError()
                                                                         : int16_t(kEngineRecordNumberOutOfRange));
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   TbHandle subtable = DescriptorSubtable(d, field);
   std::vector<uint8_t> out(4, 0);
   int32_t count = 0;

@@ -43,7 +43,7 @@ TbTypeCode FileTypeOf(const TbFileSpec& spec) {
   if (TbReadTypeAndCreator(NativePathOf(spec), &type, &creator) && type != 0) return type;
   VStr<255> name;
   name.FromMacPString(spec.name);
-  return InstalledFileTypeServices().getTypeForExtension(ExtensionCodeOfName(name));
+  return Installed<FileTypeServices>().getTypeForExtension(ExtensionCodeOfName(name));
 }
 
 bool SameSpec(const TbFileSpec& a, const TbFileSpec& b) {

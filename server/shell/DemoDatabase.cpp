@@ -165,7 +165,7 @@ int16_t RepairTable(int16_t table) {
   const std::vector<int32_t> offsets = RealFieldOffsets(table);
   const TableDirectoryEntry* e = DirectoryEntry(table);
   if (offsets.empty() || !e) return 0;
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   for (int32_t record = 0; record < e->slots; ++record) {
     int32_t size = 0;
     if (GetRecordAddress(record, table, &size) <= 0) continue;
@@ -241,7 +241,20 @@ bool FindDefaultDatabase(TbFileSpec* structure, bool* create) {
   return true;
 }
 
+namespace {
+
+// The demo database has the Designer without a password: it admits only clients of this machine.
+bool AllowOnlyThisMachine() {
+  constexpr char kLoopback[] = "127.0.0.1";
+  uint8_t entry[34] = {'+', 0, uint8_t(sizeof kLoopback - 1)};
+  std::memcpy(entry + 3, kLoopback, sizeof kLoopback - 1);
+  return WriteNewPseudoResource(entry, int32_t(sizeof entry), kTypeAllowedAddresses, kAllowedAddressesId, 0);
+}
+
+}  // namespace
+
 int16_t FillDemoDatabase() {
+  if (!AllowOnlyThisMachine()) return kEngineNoMemory;
   TbHandle customers = GetTableDescriptor(1);
   if (!customers) return kEngineNoMemory;
   if (int16_t err = DefineTable(1, "Customers", customers, kCustomers)) return err;

@@ -1,11 +1,17 @@
 #include "server/shell/ServerShellHooks.h"
 
+#include <errno.h>
+
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/network/NetworkOptions.h"
 #include "language/callback/PluginCalls.h"
 #include "language/commands/ServerCountServices.h"
+#include "server/engine/EngineHooks.h"
 #include "server/engine/EngineMessageServices.h"
+#include "server/engine/EngineShellServices.h"
 #include "server/index/CacheShellServices.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerMain.h"
@@ -13,6 +19,7 @@
 #include "server/requests/ServerShellServices.h"
 #include "server/shell/ClientPluginLists.h"
 #include "server/shell/JournalOpening.h"
+#include "server/shell/DatabaseTemporaryFolder.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
@@ -23,11 +30,15 @@
 
 namespace {
 
-// The network components take the port when they open; the publication is the moment the server
-// is there for its clients.
-void PublishServer() {
-  LogServerLine("serving on port " + std::to_string(GetNetworkOption(kNetOptionPort)) +
-                " (SIGINT or SIGTERM stops the server)");
+// Told once the port listens, the moment the server is there for its clients; a port that cannot
+// be taken is an error, with the system's reason.
+void PublishServer(uint16_t port, int32_t reason) {
+  if (reason != 0) {
+    std::fprintf(stderr, "%s: port %u cannot be served: %s\n", program_invocation_short_name, unsigned(port),
+                 reason > 0 ? std::strerror(reason) : "the network component refused it");
+    return;
+  }
+  LogServerLine("serving on port " + std::to_string(port) + " (SIGINT or SIGTERM stops the server)");
   RequestServerWindowRefresh();
 }
 
@@ -50,14 +61,17 @@ int16_t ServerProcessesBesidesSystem() {
 }  // namespace
 
 void InstallServerShellHooks() {
-  InstallServerShellServices(ServerShellServices{ServerWindowProcess, ChooseAndOpenDatabase, RunServerStartupMethod,
-                                                 PublishServer, RequestServerQuit, nullptr});
-  InstallCacheShellServices(CacheShellServices{NewLanguageProcess, ShowCacheMessage, nullptr, RecordJournalInDataFile});
-  EngineMessageServices messages{};
+  InstallEngineHooks();
+  InstallHook<ServerShellServices>(ServerShellServices{
+      ServerWindowProcess, ChooseAndOpenDatabase, RunServerStartupMethod, PublishServer, RequestServerQuit, nullptr});
+  InstallHook<EngineShellServices>(EngineShellServices{DatabaseTemporaryFolder});
+  InstallHook<CacheShellServices>(
+      CacheShellServices{NewLanguageProcess, ShowCacheMessage, nullptr, RecordJournalInDataFile});
+  EngineMessageServices messages = Installed<EngineMessageServices>();
   messages.showEngineError = ShowErrorMessage;
   messages.showAttentionAlert = ShowAttentionAlert;
-  InstallEngineMessageServices(messages);
-  InstallServerCountServices(ServerCountServices{ConnectedClientCount, ServerProcessesBesidesSystem});
-  InstallServerPluginServices(ServerPluginServices{CallPlugin});
+  InstallHook<EngineMessageServices>(messages);
+  InstallHook<ServerCountServices>(ServerCountServices{ConnectedClientCount, ServerProcessesBesidesSystem});
+  InstallHook<ServerPluginServices>(ServerPluginServices{CallPlugin});
   InstallClientPluginListHandlers();
 }

@@ -41,6 +41,8 @@ constexpr uint32_t kTicksPerMinute = 3600;
 constexpr int16_t kListenerEntry = 2;
 constexpr int16_t kCacheWriterEntry = 3;
 constexpr int16_t kFirstClientEntry = 4;
+// How long the clients have to end by themselves, once woken, before the cache is written.
+constexpr uint32_t kClientEndTicks = 60;
 constexpr int16_t kLineHeight = 16;
 constexpr TbRect kWindowBounds{60, 40, 200, 640};
 
@@ -146,6 +148,24 @@ bool Turn() {
   return !QuitDue() && !gServerRun.quitFlag;
 }
 
+bool ClientProcessAlive() {
+  for (int16_t n = kFirstClientEntry; n <= ProcessCount(); ++n)
+    if (ProcessIsAlive(n)) return true;
+  return false;
+}
+
+// Each client process is woken to see its end mark and ends from where it waits, before the
+// database goes; those still busy after a moment are paused with the others.
+void EndClientProcessesFirst() {
+  for (int16_t n = kFirstClientEntry; n <= ProcessCount(); ++n)
+    if (ProcessIsAlive(n)) AskProcessToEnd(n);
+  const uint32_t start = TbTickCount();
+  while (ClientProcessAlive() && TbTickCount() - start < kClientEndTicks) {
+    DelayProcess(CurrentProcessNumber(), 1);
+    YieldToScheduler();
+  }
+}
+
 void PauseClientProcesses() {
   for (int16_t n = kFirstClientEntry; n <= ProcessCount(); ++n)
     if (ProcessIsAlive(n)) PauseProcess(n);
@@ -154,6 +174,7 @@ void PauseClientProcesses() {
 // The end: the other processes stopped, the cache written in this process, the database closed.
 void EndServer() {
   PauseProcess(kListenerEntry);
+  EndClientProcessesFirst();
   PauseClientProcesses();
   const bool writer = ProcessIsAlive(kCacheWriterEntry);
   if (writer) PauseProcess(kCacheWriterEntry);

@@ -3,4 +3,4 @@
 #include "services/debugger/DebugRequests.h"
 #include "toolbox/system/DebuggerServices.h"
 
-void InstallDebuggerHooks() { InstallDebuggerServices(DebugRequestServices()); }
+void InstallDebuggerHooks() { InstallHook<DebuggerServices>(DebugRequestServices()); }

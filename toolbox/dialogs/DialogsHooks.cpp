@@ -20,9 +20,9 @@ TbHandle LoadFrameworkIcon(int16_t number) { return AIcon(number, 0).DetachData(
 }  // namespace
 
 void InstallDialogsHooks() {
-  InstallPseudoResDialogServices({ShowToolboxAlert, ShowConfirmDialog});
-  ToolboxWrapperServices wrappers = InstalledToolboxWrapperServices();
+  InstallHook<PseudoResDialogServices>({ShowToolboxAlert, ShowConfirmDialog});
+  ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();
   wrappers.confirm = ConfirmForWrappers;
-  InstallToolboxWrapperServices(wrappers);
-  InstallDialogIconServices({LoadFrameworkIcon});
+  InstallHook<ToolboxWrapperServices>(wrappers);
+  InstallHook<DialogIconServices>({LoadFrameworkIcon});
 }

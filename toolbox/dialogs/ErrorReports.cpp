@@ -23,7 +23,7 @@ struct ShowingReport {
 };
 
 void ShowFailure(int16_t message, int16_t code, const unsigned char* text) {
-  const LanguageErrorServices& s = CurrentLanguageErrorServices();
+  const LanguageErrorServices& s = Installed<LanguageErrorServices>();
   if (gReportShowing || !s.alertsAllowed()) return;
   unsigned char line[256], number[16], detail[256];
   GetIndexedString(line, kFailureMessageList, message);
@@ -38,7 +38,7 @@ void ShowFailure(int16_t message, int16_t code, const unsigned char* text) {
 }
 
 void Report(int16_t message, int16_t code, const unsigned char* text) {
-  const LanguageErrorServices& s = CurrentLanguageErrorServices();
+  const LanguageErrorServices& s = Installed<LanguageErrorServices>();
   if (!s.errorMethodInstalled()) ShowFailure(message, code, text);
   s.setPendingError(code);
 }
@@ -49,7 +49,7 @@ void ReportError(int16_t message, int16_t code) { Report(message, code, nullptr)
 void ReportErrorWithText(int16_t message, int16_t code, const unsigned char* text) { Report(message, code, text); }
 
 void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet) {
-  const LanguageErrorServices& s = CurrentLanguageErrorServices();
+  const LanguageErrorServices& s = Installed<LanguageErrorServices>();
   if (!quiet && !s.errorMethodInstalled()) {
     unsigned char name[256], number[16];
     s.tableName(table, name);
@@ -63,11 +63,11 @@ void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t r
 
 void ReportErrorAndAbort(int16_t message, int16_t code) {
   ShowFailure(message, code, nullptr);
-  CurrentLanguageErrorServices().setPendingError(kAbortedErrorCode);
+  Installed<LanguageErrorServices>().setPendingError(kAbortedErrorCode);
 }
 
 void StackFullAlert() {
-  const LanguageErrorServices& s = CurrentLanguageErrorServices();
+  const LanguageErrorServices& s = Installed<LanguageErrorServices>();
   if (!gReportShowing && s.alertsAllowed()) {
     ShowingReport showing;
     TbPort* saved = TbGetPort();

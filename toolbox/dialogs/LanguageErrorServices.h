@@ -8,12 +8,13 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct LanguageErrorServices {
   bool (*errorMethodInstalled)() = nullptr;
   bool (*alertsAllowed)() = nullptr;
   void (*setPendingError)(int16_t code) = nullptr;
   void (*tableName)(int16_t table, unsigned char* name) = nullptr;  // length-prefixed, "" when unknown
 };
-
-void InstallLanguageErrorServices(const LanguageErrorServices& services);
-const LanguageErrorServices& CurrentLanguageErrorServices();
+template <>
+const LanguageErrorServices ServiceHook<LanguageErrorServices>::kStandard;

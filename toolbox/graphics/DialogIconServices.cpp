@@ -4,10 +4,9 @@ namespace {
 
 TbHandle NoIcon(int16_t) { return nullptr; }
 
-DialogIconServices gServices{NoIcon};
-
 }  // namespace
 
-void InstallDialogIconServices(const DialogIconServices& services) { gServices = services; }
+template <>
+const DialogIconServices ServiceHook<DialogIconServices>::kStandard = {NoIcon};
 
-TbHandle LoadDialogIcon(int16_t number) { return gServices.loadIcon(number); }
+TbHandle LoadDialogIcon(int16_t number) { return Installed<DialogIconServices>().loadIcon(number); }

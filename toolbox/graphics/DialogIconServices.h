@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct DialogIconServices {
   // The colour icon data of that number, a handle the caller disposes of; null when absent.
   TbHandle (*loadIcon)(int16_t number);
 };
+template <>
+const DialogIconServices ServiceHook<DialogIconServices>::kStandard;
 
-void InstallDialogIconServices(const DialogIconServices& services);
 TbHandle LoadDialogIcon(int16_t number);

@@ -4,10 +4,9 @@ namespace {
 
 TbWindowPtr NoWindow(const void*) { return nullptr; }
 
-FormObjectServices gServices{NoWindow};
-
 }  // namespace
 
-void InstallFormObjectServices(const FormObjectServices& services) { gServices = services; }
+template <>
+const FormObjectServices ServiceHook<FormObjectServices>::kStandard = {NoWindow};
 
-TbWindowPtr FormObjectWindow(const void* formObject) { return gServices.formWindow(formObject); }
+TbWindowPtr FormObjectWindow(const void* formObject) { return Installed<FormObjectServices>().formWindow(formObject); }

@@ -1,13 +1,16 @@
 // FormObjectServices: what the older helpers ask of the forms runtime about a form object: the
-// form window it lies in, found from its form context. The forms runtime installs it; without it an
+// form window it lies in, found from its form context. The forms runtime is to install it; without it an
 // object lies in no window.
 #pragma once
 
 #include "platform/porting/TbWindows.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct FormObjectServices {
   TbWindowPtr (*formWindow)(const void* formObject);
 };
+// Default-only: the forms runtime has no form contexts yet.
+template <>
+const FormObjectServices ServiceHook<FormObjectServices>::kStandard;
 
-void InstallFormObjectServices(const FormObjectServices& services);
 TbWindowPtr FormObjectWindow(const void* formObject);

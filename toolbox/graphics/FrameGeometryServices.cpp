@@ -12,29 +12,32 @@ bool NotScrolled(const VFrame&) { return false; }
 void NothingVisible(const VFrame&, VRegion& region) { region.SetEmpty(); }
 TbWindowPtr NoWindow(const VFrame&) { return nullptr; }
 
-FrameGeometryServices gFrameGeometry{AtOrigin,    AtOrigin, NoSize,         NoSize,
-                                     NotScrolled, AtOrigin, NothingVisible, NoWindow};
-
 }  // namespace
 
-void InstallFrameGeometryServices(const FrameGeometryServices& services) { gFrameGeometry = services; }
+template <>
+const FrameGeometryServices ServiceHook<FrameGeometryServices>::kStandard = {
+    AtOrigin, AtOrigin, NoSize, NoSize, NotScrolled, AtOrigin, NothingVisible, NoWindow};
 
-void GetFramePosition(const VFrame& frame, int32_t* x, int32_t* y) { gFrameGeometry.getPosition(frame, x, y); }
+void GetFramePosition(const VFrame& frame, int32_t* x, int32_t* y) {
+  Installed<FrameGeometryServices>().getPosition(frame, x, y);
+}
 
 void GetFrameWindowPosition(const VFrame& frame, int32_t* x, int32_t* y) {
-  gFrameGeometry.getWindowPosition(frame, x, y);
+  Installed<FrameGeometryServices>().getWindowPosition(frame, x, y);
 }
 
-int32_t GetFrameWidth(const VFrame& frame) { return gFrameGeometry.getWidth(frame); }
+int32_t GetFrameWidth(const VFrame& frame) { return Installed<FrameGeometryServices>().getWidth(frame); }
 
-int32_t GetFrameHeight(const VFrame& frame) { return gFrameGeometry.getHeight(frame); }
+int32_t GetFrameHeight(const VFrame& frame) { return Installed<FrameGeometryServices>().getHeight(frame); }
 
-bool IsFrameScrolledView(const VFrame& frame) { return gFrameGeometry.isScrolledView(frame); }
+bool IsFrameScrolledView(const VFrame& frame) { return Installed<FrameGeometryServices>().isScrolledView(frame); }
 
 void GetFrameScrollPosition(const VFrame& frame, int32_t* x, int32_t* y) {
-  gFrameGeometry.getScrollPosition(frame, x, y);
+  Installed<FrameGeometryServices>().getScrollPosition(frame, x, y);
 }
 
-void GetFrameVisibleRegion(const VFrame& frame, VRegion& region) { gFrameGeometry.getVisibleRegion(frame, region); }
+void GetFrameVisibleRegion(const VFrame& frame, VRegion& region) {
+  Installed<FrameGeometryServices>().getVisibleRegion(frame, region);
+}
 
-TbWindowPtr GetFrameMacWindow(const VFrame& frame) { return gFrameGeometry.getMacWindow(frame); }
+TbWindowPtr GetFrameMacWindow(const VFrame& frame) { return Installed<FrameGeometryServices>().getMacWindow(frame); }

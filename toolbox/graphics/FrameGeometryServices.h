@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbWindows.h"
+#include "toolbox/values/ServiceHook.h"
 
 class VFrame;
 class VRegion;
@@ -20,8 +21,8 @@ struct FrameGeometryServices {
   void (*getVisibleRegion)(const VFrame& frame, VRegion& region);
   TbWindowPtr (*getMacWindow)(const VFrame& frame);
 };
-
-void InstallFrameGeometryServices(const FrameGeometryServices& services);
+template <>
+const FrameGeometryServices ServiceHook<FrameGeometryServices>::kStandard;
 
 void GetFramePosition(const VFrame& frame, int32_t* x, int32_t* y);
 void GetFrameWindowPosition(const VFrame& frame, int32_t* x, int32_t* y);

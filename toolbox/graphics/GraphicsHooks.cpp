@@ -54,14 +54,14 @@ VValue* PictureOfHandle(TbHandle picture, int32_t size, bool adopt, bool asMetaf
 }  // namespace
 
 void InstallGraphicsHooks() {
-  InstallPictDrawingServices(PictDrawingServices{PlayPict});
-  InstallPictureValueServices(PictureValueServices{PictureHandleOf, PictureOfHandle});
-  GraphicsStartServices start = kGraphicsStartDefaults;
+  InstallHook<PictDrawingServices>(PictDrawingServices{PlayPict});
+  InstallHook<PictureValueServices>(PictureValueServices{PictureHandleOf, PictureOfHandle});
+  GraphicsStartServices start = ServiceHook<GraphicsStartServices>::kStandard;
   start.startUpGraphics = StartUpGraphics;
   start.shutDownGraphics = ShutDownGraphics;
   start.startQuickTime = StartQuickTime;
   start.stopQuickTime = StopQuickTime;
-  InstallGraphicsStartServices(start);
+  InstallHook<GraphicsStartServices>(start);
   TbSetPictureDrawProc(PlayPict);
   TbSetQuickTimeDrawProc(DrawQuickTimePictOpcode);
 }

@@ -19,10 +19,9 @@ class SharedColoursLook : public VLookHandler {
 
 VLookHandler* NewSharedColoursLook(int32_t) { return new SharedColoursLook; }
 
-LookServices gLooks{NewSharedColoursLook};
-
 }  // namespace
 
-void InstallLookServices(const LookServices& services) { gLooks = services; }
+template <>
+const LookServices ServiceHook<LookServices>::kStandard = {NewSharedColoursLook};
 
-VLookHandler* MakeLookHandler(int32_t lookKind) { return gLooks.makeLookHandler(lookKind); }
+VLookHandler* MakeLookHandler(int32_t lookKind) { return Installed<LookServices>().makeLookHandler(lookKind); }

@@ -5,13 +5,15 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 class VLookHandler;
 
 struct LookServices {
   // A new handler for a look kind 1 to 7, owned by the caller.
   VLookHandler* (*makeLookHandler)(int32_t lookKind);
 };
-
-void InstallLookServices(const LookServices& services);
+template <>
+const LookServices ServiceHook<LookServices>::kStandard;
 
 VLookHandler* MakeLookHandler(int32_t lookKind);

@@ -5,14 +5,13 @@ namespace {
 int16_t NoToolbar() { return 0; }
 void NoParameters(int16_t, int16_t, int32_t) {}
 
-ShellHelperServices gServices{NoToolbar, NoParameters};
-
 }  // namespace
 
-void InstallShellHelperServices(const ShellHelperServices& services) { gServices = services; }
+template <>
+const ShellHelperServices ServiceHook<ShellHelperServices>::kStandard = {NoToolbar, NoParameters};
 
-int16_t GetToolBarHeight() { return gServices.toolBarHeight(); }
+int16_t GetToolBarHeight() { return Installed<ShellHelperServices>().toolBarHeight(); }
 
 void DoDatabaseParameter(int16_t table, int16_t parameter, int32_t value) {
-  gServices.setDatabaseParameter(table, parameter, value);
+  Installed<ShellHelperServices>().setDatabaseParameter(table, parameter, value);
 }

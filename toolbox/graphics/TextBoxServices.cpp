@@ -12,12 +12,11 @@ int16_t DrawOneLine(const unsigned char* text, const TbRect& box) {
   return int16_t(info.ascent + info.descent + info.leading);
 }
 
-TextBoxServices gServices{DrawOneLine};
-
 }  // namespace
 
-void InstallTextBoxServices(const TextBoxServices& services) { gServices = services; }
+template <>
+const TextBoxServices ServiceHook<TextBoxServices>::kStandard = {DrawOneLine};
 
 int16_t DrawMultiLineTextBox(const unsigned char* text, const TbRect& box) {
-  return gServices.drawMultiLineTextBox(text, box);
+  return Installed<TextBoxServices>().drawMultiLineTextBox(text, box);
 }

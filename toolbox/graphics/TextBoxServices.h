@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct TextBoxServices {
   // Answers the height the text took.
   int16_t (*drawMultiLineTextBox)(const unsigned char* text, const TbRect& box);
 };
+template <>
+const TextBoxServices ServiceHook<TextBoxServices>::kStandard;
 
-void InstallTextBoxServices(const TextBoxServices& services);
 int16_t DrawMultiLineTextBox(const unsigned char* text, const TbRect& box);

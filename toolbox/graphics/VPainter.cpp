@@ -56,7 +56,7 @@ VPainter::~VPainter() {
     auto region = reinterpret_cast<HRGN>(fClipStack.Pop());
     if (region) DeleteObject(region);
   }
-  HGDIOBJ owned[] = {fFrameRegionBrush, fEraseBrush, fCurrentBrush, fCurrentPen};
+  HGDIOBJ owned[] = {fFrameRegionBrush, fEraseBrush, fCurrentBrush, fCurrentPen, fCurrentFont};
   for (HGDIOBJ object : owned)
     if (object) DeleteObject(object);
 }
@@ -151,7 +151,8 @@ void VPainter::DetachDC(bool clearHandles) {
     }
     out = SelectObject(dc, fSavedFont);
     if (out && out != fSavedFont) DeleteObject(out);
-    if (out == fCurrentFont) fCurrentFont = nullptr;
+    if (fCurrentFont && out != fCurrentFont) DeleteObject(fCurrentFont);
+    fCurrentFont = nullptr;
     fFontChanges = kFontAll;
     ::SetTextColor(dc, fSavedTextColor);
     SetBkColor(dc, fSavedBackColor);

@@ -129,9 +129,10 @@ void VPainter::MakeFontObject(double factor) {
   font->lfOutPrecision = font->lfClipPrecision = font->lfQuality = 0;
   font->lfHeight = -(fFontSizeInDeviceUnits ? int32_t(fFontSize) : PixelSize(factor));
   HFONT made = CreateFontIndirectA(font);
-  HGDIOBJ displaced = SelectObject(fCurrentDC, made);
-  // Only the font this painter made goes: a displaced font of the context's owner stays alive.
-  if (displaced && displaced == fCurrentFont && displaced != made) DeleteObject(displaced);
+  SelectObject(fCurrentDC, made);
+  // Only the font this painter made last goes, also when the context's owner had displaced it with
+  // a font of its own, which stays alive; one still selected somewhere is deleted when let go.
+  if (fCurrentFont && fCurrentFont != made) DeleteObject(fCurrentFont);
   fCurrentFont = made;
 }
 

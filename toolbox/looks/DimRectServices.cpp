@@ -4,10 +4,9 @@ namespace {
 
 void Undimmed(const TbRect&) {}
 
-DimRectServices gDim{Undimmed};
-
 }  // namespace
 
-void InstallDimRectServices(const DimRectServices& services) { gDim = services; }
+template <>
+const DimRectServices ServiceHook<DimRectServices>::kStandard = {Undimmed};
 
-void DimRect(const TbRect& rect) { gDim.dimRect(rect); }
+void DimRect(const TbRect& rect) { Installed<DimRectServices>().dimRect(rect); }

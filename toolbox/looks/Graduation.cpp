@@ -36,7 +36,8 @@ void VI_Handler::DrawGraduation(VIObj& object, VI_ThermoRulerInfo& info, int16_t
   for (int32_t k = 0; k <= marks; ++k) {
     const int32_t t = int32_t(std::lround(k * info.stepPixels)) + shiftAlong;
     unsigned char label[256] = {0};
-    if (info.showLabels) InstalledLookLanguageServices().valueText(info.minimum + k * info.step, info.formatText, label);
+    if (info.showLabels)
+      Installed<LookLanguageServices>().valueText(info.minimum + k * info.step, info.formatText, label);
     const int32_t width = TbStringWidth(label);
     if (info.vertical) {
       const int32_t y = R.bottom - t;

@@ -5,14 +5,15 @@ namespace {
 void NoDrawing(int32_t, const TbRect&, bool, bool) {}
 void NoSize(int32_t, int16_t* height, int16_t* width) { *height = *width = 0; }
 
-IconRefServices gIcons{NoDrawing, NoSize};
-
 }  // namespace
 
-void InstallIconRefServices(const IconRefServices& services) { gIcons = services; }
+template <>
+const IconRefServices ServiceHook<IconRefServices>::kStandard = {NoDrawing, NoSize};
 
 void DrawIconRef(int32_t icon, const TbRect& rect, bool enabled, bool withMode) {
-  gIcons.draw(icon, rect, enabled, withMode);
+  Installed<IconRefServices>().draw(icon, rect, enabled, withMode);
 }
 
-void GetIconRefSize(int32_t icon, int16_t* height, int16_t* width) { gIcons.size(icon, height, width); }
+void GetIconRefSize(int32_t icon, int16_t* height, int16_t* width) {
+  Installed<IconRefServices>().size(icon, height, width);
+}

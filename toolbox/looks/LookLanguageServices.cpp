@@ -18,10 +18,8 @@ void PlainValueText(double value, const unsigned char*, unsigned char* text) {
   std::memcpy(text + 1, buffer, size_t(n));
 }
 
-LookLanguageServices gLanguage{NoPicture, NoPrefix, NoVariable, PlainValueText};
-
 }  // namespace
 
-void InstallLookLanguageServices(const LookLanguageServices& services) { gLanguage = services; }
-
-const LookLanguageServices& InstalledLookLanguageServices() { return gLanguage; }
+template <>
+const LookLanguageServices ServiceHook<LookLanguageServices>::kStandard = {NoPicture, NoPrefix, NoVariable,
+                                                                           PlainValueText};

@@ -2,10 +2,12 @@
 // preferences to choose the default look: the first byte of the structure's resources "Look" 2
 // (this platform's look) and 3 (the Mac OS platform's), the structure's flag that chooses the
 // default of the latter, and the first byte of the database's look preference record. The language
-// core and the application shell install it; without them no database is open.
+// core and the application shell are to install it; without them no database is open.
 #pragma once
 
 #include <cstdint>
+
+#include "toolbox/values/ServiceHook.h"
 
 struct LookPreferenceServices {
   bool (*databaseOpen)();
@@ -15,6 +17,6 @@ struct LookPreferenceServices {
   // False without a look preference record.
   bool (*applicationLookByte)(int8_t* value);
 };
-
-void InstallLookPreferenceServices(const LookPreferenceServices& services);
-const LookPreferenceServices& InstalledLookPreferenceServices();
+// Default-only: the database's look preferences are not read yet.
+template <>
+const LookPreferenceServices ServiceHook<LookPreferenceServices>::kStandard;

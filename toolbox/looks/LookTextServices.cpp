@@ -90,14 +90,13 @@ void PlainMeasure(const LookTextRequest& r, int32_t* width, int32_t* height) {
   *height = LineHeight() * int32_t(lines.size());
 }
 
-LookTextServices gText{PlainDraw, PlainMeasure};
-
 }  // namespace
 
-void InstallLookTextServices(const LookTextServices& services) { gText = services; }
+template <>
+const LookTextServices ServiceHook<LookTextServices>::kStandard = {PlainDraw, PlainMeasure};
 
-bool DrawLookText(const LookTextRequest& request) { return gText.draw(request); }
+bool DrawLookText(const LookTextRequest& request) { return Installed<LookTextServices>().draw(request); }
 
 void MeasureLookText(const LookTextRequest& request, int32_t* width, int32_t* height) {
-  gText.measure(request, width, height);
+  Installed<LookTextServices>().measure(request, width, height);
 }

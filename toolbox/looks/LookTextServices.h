@@ -2,13 +2,14 @@
 // interface objects: UTF-16 text in a rectangle of the current port, in the port's font, size,
 // style and fore colour, aligned left (0), centred (1) or right (2), and at the top (0), centred
 // one pixel lower (1) or at the bottom (2), wrapped at spaces or each line kept whole; carriage
-// returns always start a line. Text editing installs its own drawer; without it the looks' plain
+// returns always start a line. Text editing is to install its own drawer; without it the looks' plain
 // layout over the port's text calls serves.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct LookTextRequest {
   const char16_t* text;
@@ -24,8 +25,9 @@ struct LookTextServices {
   bool (*draw)(const LookTextRequest& request);  // whether it drew
   void (*measure)(const LookTextRequest& request, int32_t* width, int32_t* height);
 };
-
-void InstallLookTextServices(const LookTextServices& services);
+// Default-only: text editing has no drawer of its own yet; the looks' plain layout serves.
+template <>
+const LookTextServices ServiceHook<LookTextServices>::kStandard;
 
 bool DrawLookText(const LookTextRequest& request);
 void MeasureLookText(const LookTextRequest& request, int32_t* width, int32_t* height);

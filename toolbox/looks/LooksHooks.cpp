@@ -46,9 +46,9 @@ void SetLookColorsForKind(int32_t foreground, int32_t background, int32_t object
 }  // namespace
 
 void InstallLooksHooks() {
-  InstallLookServices(LookServices{NewLookHandler});
-  ToolboxWrapperServices wrappers = InstalledToolboxWrapperServices();
+  InstallHook<LookServices>(LookServices{NewLookHandler});
+  ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();
   wrappers.setLookColors = SetLookColors;
   wrappers.setLookColorsForKind = SetLookColorsForKind;
-  InstallToolboxWrapperServices(wrappers);
+  InstallHook<ToolboxWrapperServices>(wrappers);
 }

@@ -4,10 +4,9 @@ namespace {
 
 bool NeverPrinting() { return false; }
 
-PrinterPortServices gPrinterPort{NeverPrinting};
-
 }  // namespace
 
-void InstallPrinterPortServices(const PrinterPortServices& services) { gPrinterPort = services; }
+template <>
+const PrinterPortServices ServiceHook<PrinterPortServices>::kStandard = {NeverPrinting};
 
-bool IsPrintingToPrinterPort() { return gPrinterPort.isPrintingToPrinterPort(); }
+bool IsPrintingToPrinterPort() { return Installed<PrinterPortServices>().isPrintingToPrinterPort(); }

@@ -1,12 +1,15 @@
 // PrinterPortServices: whether drawing goes to the printer's port now: a language process is
-// printing and its printer port is the current port. Form printing knows it and installs the
+// printing and its printer port is the current port. Form printing knows it and is to install the
 // answer; without it nothing prints.
 #pragma once
+
+#include "toolbox/values/ServiceHook.h"
 
 struct PrinterPortServices {
   bool (*isPrintingToPrinterPort)();
 };
-
-void InstallPrinterPortServices(const PrinterPortServices& services);
+// Default-only: form printing is not built yet.
+template <>
+const PrinterPortServices ServiceHook<PrinterPortServices>::kStandard;
 
 bool IsPrintingToPrinterPort();

@@ -13,51 +13,52 @@ bool NoText(VFormObject*, const TbRect&) { return false; }
 bool NoRange(const unsigned char*, VI_RangeRecord*) { return false; }
 void BoundsAsTheyAre(TbRect*, int16_t, const unsigned char*) {}
 
-RunningFormServices gRunningForms{NoDescription, NoOptions, NoRect,  NoTitle, NoBlock,        NoTabs,
-                                  NoDrawing,     NoDrawing, NoText, NoRange, BoundsAsTheyAre};
-
 }  // namespace
 
-void InstallRunningFormServices(const RunningFormServices& services) { gRunningForms = services; }
+template <>
+const RunningFormServices ServiceHook<RunningFormServices>::kStandard = {
+    NoDescription, NoOptions, NoRect, NoTitle, NoBlock, NoTabs, NoDrawing, NoDrawing, NoText, NoRange, BoundsAsTheyAre};
 
 bool DescribeFormObject(VFormObject* object, FormObjectLayout* layout) {
-  return object && gRunningForms.describe(object, layout);
+  return object && Installed<RunningFormServices>().describe(object, layout);
 }
 
-uint32_t FormObjectOptionWord(VFormObject* object) { return object ? gRunningForms.optionWord(object) : 0; }
+uint32_t FormObjectOptionWord(VFormObject* object) {
+  return object ? Installed<RunningFormServices>().optionWord(object) : 0;
+}
 
 bool FormObjectWindowRect(VFormObject* object, TbRect* rect) {
-  return object && gRunningForms.windowRect(object, rect);
+  return object && Installed<RunningFormServices>().windowRect(object, rect);
 }
 
 bool FormObjectTitle(VFormObject* object, unsigned char* title) {
-  return object && gRunningForms.title(object, title);
+  return object && Installed<RunningFormServices>().title(object, title);
 }
 
 VI_BevelInfoBlock* FormObjectBevelBlock(VFormObject* object) {
-  return object ? gRunningForms.bevelBlock(object) : nullptr;
+  return object ? Installed<RunningFormServices>().bevelBlock(object) : nullptr;
 }
 
 bool FormObjectTabList(VFormObject* object, FormObjectTabs* tabs) {
-  return object && gRunningForms.tabs(object, tabs);
+  return object && Installed<RunningFormServices>().tabs(object, tabs);
 }
 
 void DrawFormObjectInto(VFormObject* object) {
-  if (object) gRunningForms.drawInto(object);
+  if (object) Installed<RunningFormServices>().drawInto(object);
 }
 
 void RedrawFormObject(VFormObject* object) {
-  if (object) gRunningForms.redraw(object);
+  if (object) Installed<RunningFormServices>().redraw(object);
 }
 
 bool FormObjectDrawsOwnText(VFormObject* object, const TbRect& area) {
-  return object && gRunningForms.drawOwnText(object, area);
+  return object && Installed<RunningFormServices>().drawOwnText(object, area);
 }
 
 bool ParseGaugeTitle(const unsigned char* title, VI_RangeRecord* range) {
-  return title && gRunningForms.parseGaugeTitle(title, range);
+  return title && Installed<RunningFormServices>().parseGaugeTitle(title, range);
 }
 
 void AdjustGaugeBounds(TbRect* bounds, int16_t format, const unsigned char* formatText) {
-  gRunningForms.adjustGaugeBounds(bounds, format, formatText);
+  Installed<RunningFormServices>().adjustGaugeBounds(bounds, format, formatText);
 }

@@ -1,7 +1,7 @@
 // RunningFormServices: what interface objects and their looks ask of a running form's objects: how
 // an object is laid out and what state it is in (for the filling of an interface object), its
 // options, its window rectangle and title, the bevel block a bevel button keeps, its tabs, and its
-// own drawing. The form objects are the forms runtime's, which installs the answers; without it no
+// own drawing. The form objects are the forms runtime's, which is to install the answers; without it no
 // object describes itself, an interface object stays cleared and the looks keep their own blocks.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 class VFormContext;
 class VFormObject;
@@ -105,8 +106,9 @@ struct RunningFormServices {
   bool (*parseGaugeTitle)(const unsigned char* title, VI_RangeRecord* range);
   void (*adjustGaugeBounds)(TbRect* bounds, int16_t format, const unsigned char* formatText);
 };
-
-void InstallRunningFormServices(const RunningFormServices& services);
+// Default-only: the forms runtime's form objects are not built yet.
+template <>
+const RunningFormServices ServiceHook<RunningFormServices>::kStandard;
 
 bool DescribeFormObject(VFormObject* object, FormObjectLayout* layout);
 uint32_t FormObjectOptionWord(VFormObject* object);

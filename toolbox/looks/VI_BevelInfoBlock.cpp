@@ -167,12 +167,12 @@ VCachedBitmap* VI_BevelInfoBlock::LoadPicture(const unsigned char* reference) {
       return bitmap;
     }
     TbHandle picture = nullptr, mask = nullptr;
-    if (!InstalledLookLanguageServices().databasePicture(number, &picture, &mask)) return new VCachedBitmap;
+    if (!Installed<LookLanguageServices>().databasePicture(number, &picture, &mask)) return new VCachedBitmap;
     return FromHandles(picture, mask);
   }
   // A picture variable, named with the language's interprocess prefix.
   unsigned char prefix[256] = {0};
-  InstalledLookLanguageServices().interprocessPrefix(prefix);
+  Installed<LookLanguageServices>().interprocessPrefix(prefix);
   unsigned char name[512] = {0};
   int32_t length = 0;
   const unsigned char* chars = reference + 1;
@@ -191,7 +191,7 @@ VCachedBitmap* VI_BevelInfoBlock::LoadPicture(const unsigned char* reference) {
   unsigned char variable[256];
   CopyP(variable, start, startLength);
   TbHandle picture = nullptr;
-  if (!InstalledLookLanguageServices().variablePicture(variable, interprocess, &picture)) return new VCachedBitmap;
+  if (!Installed<LookLanguageServices>().variablePicture(variable, interprocess, &picture)) return new VCachedBitmap;
   return FromHandles(picture, nullptr);
 }
 

@@ -84,7 +84,7 @@ int16_t VI_Manager::GetLookPreference(int16_t which) {
 }
 
 void VI_Manager::LoadLookPreferences() {
-  const LookPreferenceServices& prefs = InstalledLookPreferenceServices();
+  const LookPreferenceServices& prefs = Installed<LookPreferenceServices>();
   databaseLook = secondLook = kLookSystem;
   if (prefs.databaseOpen()) {
     uint8_t value = kUnsetLook;

@@ -128,13 +128,3 @@ int32_t VWinLookHandler::GetMetric(int32_t number) const {
       return 0;
   }
 }
-
-int32_t VXPLookHandler::GetMetric(int32_t number) const {
-  constexpr int32_t kWholeScrollBars = 6, kRowSpacing = 11, kGridRowHeight = 12;
-  if (fTheme.IsAppThemed()) {
-    if (number == kWholeScrollBars) return 1;
-    if (number == kRowSpacing) return 14;
-    if (number == kGridRowHeight) return 20;
-  }
-  return VWinLookHandler::GetMetric(number);
-}

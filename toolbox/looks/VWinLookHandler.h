@@ -53,9 +53,16 @@ class VWinLookHandler : public VLookHandler {
 
 class VXPLookHandler : public VWinLookHandler {
  public:
+  // While themed, whole scroll bars (element 36) are the theme's; every other element, and every
+  // element while not themed, is drawn as in the Windows look.
+  bool DrawElement(VPainter& painter, int32_t element, int32_t state, int32_t left, int32_t top, int32_t width,
+                   int32_t height, const VString* text, const void* values) override;
   // While themed: 1 for metric 6 (whole scroll bars), 14 for 11 and 20 for 12 (grid rows).
   int32_t GetMetric(int32_t number) const override;
 
  private:
+  // The bar over D (device pixels) from its value block: minimum, maximum, value, page, pressed part.
+  void DrawScrollBar(HDC dc, const RECT& d, int32_t state, const int32_t* values);
+
   mutable CXPTheme fTheme;
 };

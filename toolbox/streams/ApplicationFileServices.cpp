@@ -12,9 +12,5 @@ int32_t LeftAsTheyAre(uint8_t, TbTypeCode, int32_t, void*) { return 0; }
 
 }  // namespace
 
-constexpr ApplicationFileServices kApplicationFileDefaults{FolderBesideProgram, LeftAsTheyAre};
-static ApplicationFileServices gInstalled = kApplicationFileDefaults;
-
-void InstallApplicationFileServices(const ApplicationFileServices& services) { gInstalled = services; }
-
-const ApplicationFileServices& InstalledApplicationFileServices() { return gInstalled; }
+template <>
+const ApplicationFileServices ServiceHook<ApplicationFileServices>::kStandard = {FolderBesideProgram, LeftAsTheyAre};

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 class VPath;
 
@@ -32,14 +33,12 @@ struct ApplicationFileServices {
 };
 
 // Without the shell: the extensions folder beside the program, the application's types unchanged.
-extern const ApplicationFileServices kApplicationFileDefaults;
-
-void InstallApplicationFileServices(const ApplicationFileServices& services);
-const ApplicationFileServices& InstalledApplicationFileServices();
+template <>
+const ApplicationFileServices ServiceHook<ApplicationFileServices>::kStandard;
 
 inline VPath* FindApplicationFolder(int16_t kind, int16_t flag) {
-  return InstalledApplicationFileServices().getApplicationFolder(kind, flag);
+  return Installed<ApplicationFileServices>().getApplicationFolder(kind, flag);
 }
 inline int32_t ConvertApplicationResource(uint8_t direction, TbTypeCode type, int32_t size, void* data) {
-  return InstalledApplicationFileServices().swapApplicationResource(direction, type, size, data);
+  return Installed<ApplicationFileServices>().swapApplicationResource(direction, type, size, data);
 }

@@ -311,7 +311,7 @@ bool CPseudoResFile::Open(bool force) {
       TbHandle access = GetResource(kTypeWriteAccess, kWriteAccessID, true);
       if (access && TbGetHandleSize(access) > 0 && **access != 0) {
         unsigned char question[256];
-        InstalledSystemTextServices().getIndexedString(question, kWriteAccessQuestionList, kWriteAccessQuestionIndex);
+        Installed<SystemTextServices>().getIndexedString(question, kWriteAccessQuestionList, kWriteAccessQuestionIndex);
         if (!ConfirmPseudoResQuestion(nullptr, question)) error = kPseudoResCancelled;
       }
     }

@@ -39,7 +39,7 @@ void NormalizeExtensionCode(TbTypeCode* code) {
     char16_t units[4];
     for (int i = 0; i < 4; ++i) units[i] = c[i];
     if (gCurrentIntlMgr) {
-      InstalledIntlServices().mapCase(gCurrentIntlMgr, units, 4, true, 1);
+      Installed<IntlServices>().mapCase(gCurrentIntlMgr, units, 4, true, 1);
     } else {
       for (char16_t& u : units) {
         if (u >= 'a' && u <= 'z') u = char16_t(u - 'a' + 'A');

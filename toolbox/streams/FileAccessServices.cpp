@@ -14,9 +14,5 @@ bool NotOpenForWriting(const TbFileSpec* spec) {
 
 }  // namespace
 
-constexpr FileAccessServices kFileAccessDefaults{NotOpenForWriting};
-static FileAccessServices gInstalled = kFileAccessDefaults;
-
-void InstallFileAccessServices(const FileAccessServices& services) { gInstalled = services; }
-
-const FileAccessServices& InstalledFileAccessServices() { return gInstalled; }
+template <>
+const FileAccessServices ServiceHook<FileAccessServices>::kStandard = {NotOpenForWriting};

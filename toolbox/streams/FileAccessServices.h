@@ -4,15 +4,14 @@
 #pragma once
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct FileAccessServices {
   bool (*isFileReadOnly)(const TbFileSpec* spec);
 };
 
 // Without the language core: read-only when the porting layer cannot open the file for writing.
-extern const FileAccessServices kFileAccessDefaults;
+template <>
+const FileAccessServices ServiceHook<FileAccessServices>::kStandard;
 
-void InstallFileAccessServices(const FileAccessServices& services);
-const FileAccessServices& InstalledFileAccessServices();
-
-inline bool FileCannotBeWritten(const TbFileSpec* spec) { return InstalledFileAccessServices().isFileReadOnly(spec); }
+inline bool FileCannotBeWritten(const TbFileSpec* spec) { return Installed<FileAccessServices>().isFileReadOnly(spec); }

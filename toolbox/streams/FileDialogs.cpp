@@ -7,25 +7,19 @@ TbOSErr Cancelled(const FileDialogRequest&, FileDialogAnswer* answer) {
   return kFileDialogCancelled;
 }
 
-FileDialogServices gServices{Cancelled, Cancelled};
-
 }  // namespace
 
-void InstallFileDialogServices(const FileDialogServices& services) {
-  gServices.runSaveDialog = services.runSaveDialog ? services.runSaveDialog : Cancelled;
-  gServices.runOpenDialog = services.runOpenDialog ? services.runOpenDialog : Cancelled;
-}
-
-const FileDialogServices& CurrentFileDialogServices() { return gServices; }
+template <>
+const FileDialogServices ServiceHook<FileDialogServices>::kStandard = {Cancelled, Cancelled};
 
 TbOSErr RunSaveFileDialog(const FileDialogRequest& request, FileDialogAnswer* answer) {
-  TbOSErr result = gServices.runSaveDialog(request, answer);
+  TbOSErr result = Installed<FileDialogServices>().runSaveDialog(request, answer);
   if (result != 0) answer->path.clear();
   return result;
 }
 
 TbOSErr RunOpenFileDialog(const FileDialogRequest& request, FileDialogAnswer* answer) {
-  TbOSErr result = gServices.runOpenDialog(request, answer);
+  TbOSErr result = Installed<FileDialogServices>().runOpenDialog(request, answer);
   if (result != 0) answer->path.clear();
   return result;
 }

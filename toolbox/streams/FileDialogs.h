@@ -1,6 +1,6 @@
 // FileDialogs: the save and open dialogs of files, as the callers describe them: filters of a
 // description and an extension (or "all files"), a proposed name, an initial folder, a prompt and a
-// parent window. The dialogs themselves belong to the display; it installs them. Without it no dialog
+// parent window. The dialogs themselves belong to the display, which is to install them. Without it no dialog
 // can show, so each answers as if the user cancelled.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/values/ServiceHook.h"
 
 constexpr TbOSErr kFileDialogCancelled = -128;
 
@@ -37,9 +38,9 @@ struct FileDialogServices {
   TbOSErr (*runSaveDialog)(const FileDialogRequest& request, FileDialogAnswer* answer);
   TbOSErr (*runOpenDialog)(const FileDialogRequest& request, FileDialogAnswer* answer);
 };
-
-void InstallFileDialogServices(const FileDialogServices& services);
-const FileDialogServices& CurrentFileDialogServices();
+// Default-only: the display has no file dialogs yet, so each answers as cancelled.
+template <>
+const FileDialogServices ServiceHook<FileDialogServices>::kStandard;
 
 // The dialogs: 0 with a chosen path, else the dialog's answer (kFileDialogCancelled) and no path.
 TbOSErr RunSaveFileDialog(const FileDialogRequest& request, FileDialogAnswer* answer);

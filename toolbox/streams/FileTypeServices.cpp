@@ -8,9 +8,5 @@ bool NoType(TbTypeCode) { return false; }
 
 }  // namespace
 
-constexpr FileTypeServices kFileTypeDefaults{NoMap, NoCode, NoCode, NoCode, NoType};
-static FileTypeServices gInstalled = kFileTypeDefaults;
-
-void InstallFileTypeServices(const FileTypeServices& services) { gInstalled = services; }
-
-const FileTypeServices& InstalledFileTypeServices() { return gInstalled; }
+template <>
+const FileTypeServices ServiceHook<FileTypeServices>::kStandard = {NoMap, NoCode, NoCode, NoCode, NoType};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct FileTypeServices {
   bool (*hasFileTypeMap)();
@@ -14,7 +15,5 @@ struct FileTypeServices {
 };
 
 // Without a system object there is no map: no type, extension or Macintosh type is known.
-extern const FileTypeServices kFileTypeDefaults;
-
-void InstallFileTypeServices(const FileTypeServices& services);
-const FileTypeServices& InstalledFileTypeServices();
+template <>
+const FileTypeServices ServiceHook<FileTypeServices>::kStandard;

@@ -12,9 +12,5 @@ bool Declined(TbWindowPtr, const unsigned char*) { return false; }
 
 }  // namespace
 
-constexpr PseudoResDialogServices kPseudoResDialogDefaults{AlertOnStandardError, Declined};
-static PseudoResDialogServices gInstalled = kPseudoResDialogDefaults;
-
-void InstallPseudoResDialogServices(const PseudoResDialogServices& services) { gInstalled = services; }
-
-const PseudoResDialogServices& InstalledPseudoResDialogServices() { return gInstalled; }
+template <>
+const PseudoResDialogServices ServiceHook<PseudoResDialogServices>::kStandard = {AlertOnStandardError, Declined};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/porting/TbWindows.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct PseudoResDialogServices {
   // The messages are length-prefixed Mac Roman.
@@ -13,12 +14,12 @@ struct PseudoResDialogServices {
 };
 
 // Without the window framework: an alert's message on the standard error, a question declined.
-extern const PseudoResDialogServices kPseudoResDialogDefaults;
+template <>
+const PseudoResDialogServices ServiceHook<PseudoResDialogServices>::kStandard;
 
-void InstallPseudoResDialogServices(const PseudoResDialogServices& services);
-const PseudoResDialogServices& InstalledPseudoResDialogServices();
-
-inline void ShowPseudoResAlert(const unsigned char* message) { InstalledPseudoResDialogServices().showAlert(message); }
+inline void ShowPseudoResAlert(const unsigned char* message) {
+  Installed<PseudoResDialogServices>().showAlert(message);
+}
 inline bool ConfirmPseudoResQuestion(TbWindowPtr owner, const unsigned char* message) {
-  return InstalledPseudoResDialogServices().showConfirmDialog(owner, message);
+  return Installed<PseudoResDialogServices>().showConfirmDialog(owner, message);
 }

@@ -47,7 +47,7 @@ int16_t gNextRemoteForkRef = kFirstRemoteForkRef;
 uint32_t gLastLongPoll = 0;
 bool gLongPollDone = false;
 
-const PseudoResRemoteServices& Remote() { return InstalledPseudoResRemoteServices(); }
+const PseudoResRemoteServices& Remote() { return Installed<PseudoResRemoteServices>(); }
 bool OtherOrder() { return Remote().serverOrderDiffers(); }
 
 uint32_t Get32(const void* at) {

@@ -13,10 +13,6 @@ void NoOtherProcess() {}
 
 }  // namespace
 
-constexpr PseudoResRemoteServices kPseudoResRemoteDefaults{NoRequest,  NoConnection, NoBytes,
-                                                           SameOrder,  NoExchange,   NoOtherProcess};
-static PseudoResRemoteServices gInstalled = kPseudoResRemoteDefaults;
-
-void InstallPseudoResRemoteServices(const PseudoResRemoteServices& services) { gInstalled = services; }
-
-const PseudoResRemoteServices& InstalledPseudoResRemoteServices() { return gInstalled; }
+template <>
+const PseudoResRemoteServices ServiceHook<PseudoResRemoteServices>::kStandard = {
+    NoRequest, NoConnection, NoBytes, SameOrder, NoExchange, NoOtherProcess};

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct PseudoResRemoteServices {
   // The reply's data as a new handle the caller frees, or null.
@@ -21,7 +22,5 @@ struct PseudoResRemoteServices {
   void (*yield)();
 };
 
-extern const PseudoResRemoteServices kPseudoResRemoteDefaults;
-
-void InstallPseudoResRemoteServices(const PseudoResRemoteServices& services);
-const PseudoResRemoteServices& InstalledPseudoResRemoteServices();
+template <>
+const PseudoResRemoteServices ServiceHook<PseudoResRemoteServices>::kStandard;

@@ -13,9 +13,5 @@ void WaitTicks(uint32_t ticks) {
 
 }  // namespace
 
-constexpr PseudoResWaitServices kPseudoResWaitDefaults{WaitTicks};
-static PseudoResWaitServices gInstalled = kPseudoResWaitDefaults;
-
-void InstallPseudoResWaitServices(const PseudoResWaitServices& services) { gInstalled = services; }
-
-const PseudoResWaitServices& InstalledPseudoResWaitServices() { return gInstalled; }
+template <>
+const PseudoResWaitServices ServiceHook<PseudoResWaitServices>::kStandard = {WaitTicks};

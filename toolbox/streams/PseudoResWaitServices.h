@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct PseudoResWaitServices {
   void (*delayAndYield)(uint32_t ticks);
 };
 
 // Without a scheduler there are no other processes: the program's one thread waits the ticks out.
-extern const PseudoResWaitServices kPseudoResWaitDefaults;
-
-void InstallPseudoResWaitServices(const PseudoResWaitServices& services);
-const PseudoResWaitServices& InstalledPseudoResWaitServices();
+template <>
+const PseudoResWaitServices ServiceHook<PseudoResWaitServices>::kStandard;

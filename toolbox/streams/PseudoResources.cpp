@@ -240,7 +240,7 @@ void LoadPseudoResource(TbHandle data) {
     bool busy = false;
     file->FetchForEditing(type, id, &busy, true);
     if (!busy) return;
-    InstalledPseudoResWaitServices().delayAndYield(kEditLockRetryTicks);
+    Installed<PseudoResWaitServices>().delayAndYield(kEditLockRetryTicks);
   }
 }
 

@@ -6,6 +6,6 @@
 #include "toolbox/values/RecordOrderServices.h"
 
 void InstallStreamsHooks() {
-  InstallObjectStreamServices({LoadObjectFromHandle, SaveObjectToHandle, LoadObjectFromPtr});
-  InstallRecordOrderServices({ByteSwapRecordByTemplate, ByteSwapRecordByTemplateFromHost});
+  InstallHook<ObjectStreamServices>({LoadObjectFromHandle, SaveObjectToHandle, LoadObjectFromPtr});
+  InstallHook<RecordOrderServices>({ByteSwapRecordByTemplate, ByteSwapRecordByTemplateFromHost});
 }

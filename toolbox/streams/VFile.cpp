@@ -67,10 +67,10 @@ void VFile::Setup(const VString& text, TbTypeCode type, TbTypeCode creator, int3
   fState = kPathNotAsked;
   TakePathText(text);
   SplitExtension();
-  if (fType == 0 && InstalledFileTypeServices().hasFileTypeMap()) {
+  if (fType == 0 && Installed<FileTypeServices>().hasFileTypeMap()) {
     VText full;
     GetPathText(full);
-    fType = InstalledFileTypeServices().getTypeForExtension(ExtensionCodeOfName(full));
+    fType = Installed<FileTypeServices>().getTypeForExtension(ExtensionCodeOfName(full));
     fCreator = 0;
   }
 }
@@ -81,7 +81,7 @@ VFile::~VFile() {
 
 TbTypeCode VFile::GetTypeExtension() const {
   if (fType == 0) return 0;
-  return InstalledFileTypeServices().getExtensionForType(fType);
+  return Installed<FileTypeServices>().getExtensionForType(fType);
 }
 
 bool VFile::KeepsExtensionText() const { return fOption == kFileKeepsExtension || fType == 0 || fType == kAnyType; }

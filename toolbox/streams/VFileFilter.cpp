@@ -22,7 +22,7 @@ VFileFilter::VFileFilter(const VString& name, TbTypeCode type, TbTypeCode creato
 void VFileFilter::Take(TbTypeCode type, TbTypeCode creator) {
   fName.Truncate(kFileFilterNameLength);
   fMainType = type;
-  if (type != 0 && InstalledFileTypeServices().isKnownFileType(type)) {
+  if (type != 0 && Installed<FileTypeServices>().isKnownFileType(type)) {
     fTypes.AppendLong(int32_t(type), false);
     fCreators.AppendLong(int32_t(creator), false);
   }

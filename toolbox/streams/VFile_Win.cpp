@@ -94,7 +94,7 @@ int16_t VFile_Win::OpenHandle(int16_t mode) {
 
 TbTypeCode RecordedMacType(TbTypeCode type, TbTypeCode creator) {
   if (type == 0 || creator == 0) return 0;
-  return InstalledFileTypeServices().getSecondCodeForType(type);
+  return Installed<FileTypeServices>().getSecondCodeForType(type);
 }
 
 int16_t VFile_Win::CreateHandle() {

@@ -79,7 +79,7 @@ int16_t VFolder_Win::ListItems(const VArrayLong* types, int16_t kind, VArrayList
       continue;
     }
     if (kind == kListFoldersOnly) continue;
-    if (types && !TypeListed(types, InstalledFileTypeServices().getTypeForExtension(ExtensionCodeOf(entry.name)))) {
+    if (types && !TypeListed(types, Installed<FileTypeServices>().getTypeForExtension(ExtensionCodeOf(entry.name)))) {
       continue;
     }
     items.Add(new VFile(name, 0, 0, 0));

@@ -35,8 +35,8 @@ void SetForeAndBackColors(int16_t foreground, int16_t background) {
   } else if (foreground <= kClassicLimit) {
     TbForeColor(foreground);
   } else if (foreground == kLookTextColorNumber) {
-    TbRGBForeColor(InstalledToolboxWrapperServices().lookDrawsRelief() ? &LookTextColors.reliefText
-                                                                       : &LookTextColors.defaultText);
+    TbRGBForeColor(Installed<ToolboxWrapperServices>().lookDrawsRelief() ? &LookTextColors.reliefText
+                                                                         : &LookTextColors.defaultText);
   } else {
     TbRGBColor colour = TableColour(foreground);
     TbRGBForeColor(&colour);
@@ -50,7 +50,7 @@ void SetForeAndBackColors(int16_t foreground, int16_t background) {
   } else if (background <= kClassicLimit) {
     TbBackColor(background);
   } else if (background == kLookBackgroundNumber) {
-    TbRGBBackColor(InstalledToolboxWrapperServices().lookDrawsRelief() ? &kLightGrey : &kWhite);
+    TbRGBBackColor(Installed<ToolboxWrapperServices>().lookDrawsRelief() ? &kLightGrey : &kWhite);
   } else {
     TbRGBColor colour = TableColour(background);
     TbRGBBackColor(&colour);
@@ -108,16 +108,16 @@ void LongToRGB(int32_t colour, TbRGBColor* rgb) {
 int32_t RGBToLong(const TbRGBColor& rgb) { return (rgb.red >> 8) << 16 | (rgb.green >> 8) << 8 | rgb.blue >> 8; }
 
 void SetLongColors(int32_t foreground, int32_t background, VObject* lookHandler, int32_t value) {
-  InstalledToolboxWrapperServices().setLookColors(foreground, background, lookHandler, value);
+  Installed<ToolboxWrapperServices>().setLookColors(foreground, background, lookHandler, value);
 }
 
 void SetLongColorsForKind(int32_t foreground, int32_t background, int32_t kind, int32_t value1, int32_t value2) {
-  InstalledToolboxWrapperServices().setLookColorsForKind(foreground, background, kind, value1, value2);
+  Installed<ToolboxWrapperServices>().setLookColorsForKind(foreground, background, kind, value1, value2);
 }
 
 void DrawPictureQuiet(TbHandle picture, const TbRect* rect) {
   if (!picture || !*picture || !rect) return;
-  const bool printing = InstalledToolboxWrapperServices().isPrintingToPrinterPort();
+  const bool printing = Installed<ToolboxWrapperServices>().isPrintingToPrinterPort();
   const int32_t savedOption = TbLayerOption(kQuietPictureOption, printing ? 0 : 1);
   const uint8_t savedAlerts = LowMemoryHandlerEnabled;
   LowMemoryHandlerEnabled = 0;

@@ -14,7 +14,7 @@ std::unique_ptr<VDebugLogger> gLogger;  // made by the first IsDebugLogActive th
 }  // namespace
 
 bool IsDebugLogActive() {
-  if (InstalledDebugLogServices().noTrace()) return false;
+  if (Installed<DebugLogServices>().noTrace()) return false;
   if (gDebugLog.level == 0 || !DatabaseOpenFlag) return false;
   if (!gLogger) gLogger = std::make_unique<VDebugLogger>();
   gLogger->Open();
@@ -55,7 +55,7 @@ void DebugLogMethod(int16_t method) {
 
 void DebugLogEndMethod(int16_t method) {
   unsigned char name[256];
-  if (IsDebugLogActive() && InstalledDebugLogServices().methodName(method, name)) gLogger->EndTrace("meth");
+  if (IsDebugLogActive() && Installed<DebugLogServices>().methodName(method, name)) gLogger->EndTrace("meth");
 }
 
 void DebugLogMethodCall(const char* name) {

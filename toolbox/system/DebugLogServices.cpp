@@ -21,9 +21,6 @@ bool NoTable(int16_t, unsigned char* name) {
 
 }  // namespace
 
-constexpr DebugLogServices kDebugLogDefaults{NoMethod, NoCallStack, Interpreted, Traceable, NoForm, NoObject, NoTable};
-static DebugLogServices gInstalled = kDebugLogDefaults;
-
-void InstallDebugLogServices(const DebugLogServices& services) { gInstalled = services; }
-
-const DebugLogServices& InstalledDebugLogServices() { return gInstalled; }
+template <>
+const DebugLogServices ServiceHook<DebugLogServices>::kStandard = {NoMethod, NoCallStack, Interpreted, Traceable,
+                                                                   NoForm,   NoObject,    NoTable};

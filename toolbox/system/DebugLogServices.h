@@ -1,9 +1,11 @@
 // DebugLogServices: what the debug log asks of the language core, the forms runtime and the
 // structure to name what it traces, and to know whether the current process may be traced. The
-// language core installs its part at start-up, the forms runtime and the engine theirs.
+// language core, the forms runtime and the engine are to install their parts.
 #pragma once
 
 #include <cstdint>
+
+#include "toolbox/values/ServiceHook.h"
 
 struct DebugLogServices {
   // The project method's name (length-prefixed, 256 bytes of room); false when no method has the number.
@@ -23,7 +25,6 @@ struct DebugLogServices {
 
 // Without the language: no methods, no call stacks, no forms and no tables; every process may be
 // traced.
-extern const DebugLogServices kDebugLogDefaults;
-
-void InstallDebugLogServices(const DebugLogServices& services);
-const DebugLogServices& InstalledDebugLogServices();
+// Default-only: nothing names methods, forms or tables for the debug log yet.
+template <>
+const DebugLogServices ServiceHook<DebugLogServices>::kStandard;

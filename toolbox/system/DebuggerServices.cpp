@@ -7,10 +7,7 @@ void NoExplorer(int16_t) {}
 void NoDebugger(int16_t, int16_t) {}
 void NoStatistics(int32_t) {}
 
-DebuggerServices gServices{NoExplorer, NoDebugger, NoStatistics};
-
 }  // namespace
 
-void InstallDebuggerServices(const DebuggerServices& services) { gServices = services; }
-
-const DebuggerServices& InstalledDebuggerServices() { return gServices; }
+template <>
+const DebuggerServices ServiceHook<DebuggerServices>::kStandard = {NoExplorer, NoDebugger, NoStatistics};

@@ -5,17 +5,18 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct DebuggerServices {
   void (*openRuntimeExplorer)(int16_t flag);
   void (*debugProcess)(int16_t mode, int16_t processNumber);
   void (*recordStackSpace)(int32_t freeBytes);
 };
+template <>
+const DebuggerServices ServiceHook<DebuggerServices>::kStandard;
 
-void InstallDebuggerServices(const DebuggerServices& services);
-const DebuggerServices& InstalledDebuggerServices();
-
-inline void OpenRuntimeExplorer(int16_t flag) { InstalledDebuggerServices().openRuntimeExplorer(flag); }
+inline void OpenRuntimeExplorer(int16_t flag) { Installed<DebuggerServices>().openRuntimeExplorer(flag); }
 inline void DebugProcess(int16_t mode, int16_t processNumber) {
-  InstalledDebuggerServices().debugProcess(mode, processNumber);
+  Installed<DebuggerServices>().debugProcess(mode, processNumber);
 }
-inline void RecordStackSpace(int32_t freeBytes) { InstalledDebuggerServices().recordStackSpace(freeBytes); }
+inline void RecordStackSpace(int32_t freeBytes) { Installed<DebuggerServices>().recordStackSpace(freeBytes); }

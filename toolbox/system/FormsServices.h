@@ -5,14 +5,14 @@
 
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct FormsServices {
   void (*handleActivationNotice)(TbWindowPtr window, const TbEventRecord* event);
 };
-
-void InstallFormsServices(const FormsServices& services);
-const FormsServices& InstalledFormsServices();
+template <>
+const FormsServices ServiceHook<FormsServices>::kStandard;
 
 inline void HandleActivationNotice(TbWindowPtr window, const TbEventRecord* event) {
-  InstalledFormsServices().handleActivationNotice(window, event);
+  Installed<FormsServices>().handleActivationNotice(window, event);
 }

@@ -5,10 +5,9 @@ namespace {
 // Without the view toolbox no owned object is a frame: nothing is switched off.
 void LeaveAsItIs(VObject*) {}
 
-FrameActivationServices gFrameActivation{LeaveAsItIs};
-
 }  // namespace
 
-void InstallFrameActivationServices(const FrameActivationServices& services) { gFrameActivation = services; }
+template <>
+const FrameActivationServices ServiceHook<FrameActivationServices>::kStandard = {LeaveAsItIs};
 
-void DeactivateVisibleFrame(VObject* object) { gFrameActivation.deactivateVisibleFrame(object); }
+void DeactivateVisibleFrame(VObject* object) { Installed<FrameActivationServices>().deactivateVisibleFrame(object); }

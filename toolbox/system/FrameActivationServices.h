@@ -2,13 +2,15 @@
 // are switched off. The frames are the view toolbox's; it installs the answer at its start-up.
 #pragma once
 
+#include "toolbox/values/ServiceHook.h"
+
 class VObject;
 
 struct FrameActivationServices {
   // Makes the object inactive when it is a frame and visible; leaves anything else as it is.
   void (*deactivateVisibleFrame)(VObject* object);
 };
-
-void InstallFrameActivationServices(const FrameActivationServices& services);
+template <>
+const FrameActivationServices ServiceHook<FrameActivationServices>::kStandard;
 
 void DeactivateVisibleFrame(VObject* object);

@@ -51,7 +51,7 @@ bool MenuBarClick(const TbEventRecord* event, int32_t* menuResult) {
   *menuResult = 0;
   TbWindowPtr window = nullptr;
   if (event->what != kMouseDownEvent || TbFindWindow(event->where, &window) != kTbInMenuBar) return false;
-  *menuResult = InstalledToolboxWrapperServices().selectMenuFromEvent(event);
+  *menuResult = Installed<ToolboxWrapperServices>().selectMenuFromEvent(event);
   return true;
 }
 

@@ -8,10 +8,7 @@ void NoMessages() {}
 void NoNotifications() {}
 void NothingToRelease(int16_t) {}
 
-LanguageServices gServices{NoMessages, NoNotifications, NothingToRelease};
-
 }  // namespace
 
-void InstallLanguageServices(const LanguageServices& services) { gServices = services; }
-
-const LanguageServices& InstalledLanguageServices() { return gServices; }
+template <>
+const LanguageServices ServiceHook<LanguageServices>::kStandard = {NoMessages, NoNotifications, NothingToRelease};

@@ -7,15 +7,16 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct LanguageServices {
   void (*deliverProcessResourceMessages)();
   void (*handleLanguageNotifications)();
   void (*endLanguageProcess)(int16_t slot);  // the record's position in the taskuser list
 };
+template <>
+const LanguageServices ServiceHook<LanguageServices>::kStandard;
 
-void InstallLanguageServices(const LanguageServices& services);
-const LanguageServices& InstalledLanguageServices();
-
-inline void DeliverProcessResourceMessages() { InstalledLanguageServices().deliverProcessResourceMessages(); }
-inline void HandleLanguageNotifications() { InstalledLanguageServices().handleLanguageNotifications(); }
-inline void LanguageProcessEnds(int16_t slot) { InstalledLanguageServices().endLanguageProcess(slot); }
+inline void DeliverProcessResourceMessages() { Installed<LanguageServices>().deliverProcessResourceMessages(); }
+inline void HandleLanguageNotifications() { Installed<LanguageServices>().handleLanguageNotifications(); }
+inline void LanguageProcessEnds(int16_t slot) { Installed<LanguageServices>().endLanguageProcess(slot); }

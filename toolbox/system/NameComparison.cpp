@@ -14,12 +14,11 @@ int16_t CompareFoldedBytes(const unsigned char* a, const unsigned char* b) {
   return la > lb ? 1 : 2;
 }
 
-NameComparisonServices gNameComparison{CompareFoldedBytes};
-
 }  // namespace
 
-void InstallNameComparisonServices(const NameComparisonServices& services) {
-  gNameComparison = services.compareNames ? services : NameComparisonServices{CompareFoldedBytes};
-}
+template <>
+const NameComparisonServices ServiceHook<NameComparisonServices>::kStandard = {CompareFoldedBytes};
 
-int16_t CompareNames(const unsigned char* a, const unsigned char* b) { return gNameComparison.compareNames(a, b); }
+int16_t CompareNames(const unsigned char* a, const unsigned char* b) {
+  return Installed<NameComparisonServices>().compareNames(a, b);
+}

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct NameComparisonServices {
   int16_t (*compareNames)(const unsigned char* a, const unsigned char* b);
 };
-
-void InstallNameComparisonServices(const NameComparisonServices& services);
+template <>
+const NameComparisonServices ServiceHook<NameComparisonServices>::kStandard;
 
 // 0 when equal, 1 when a sorts after b, 2 when before.
 int16_t CompareNames(const unsigned char* a, const unsigned char* b);

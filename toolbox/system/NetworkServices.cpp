@@ -14,10 +14,8 @@ TbHandle NotConnected(int16_t, const void*, int32_t, int16_t, int16_t) {
   return nullptr;
 }
 
-NetworkServices gServices{NoComponents, NoIdleWork, NoWebConnection, NoIdleRoutine, NotConnected};
-
 }  // namespace
 
-void InstallNetworkServices(const NetworkServices& services) { gServices = services; }
-
-const NetworkServices& InstalledNetworkServices() { return gServices; }
+template <>
+const NetworkServices ServiceHook<NetworkServices>::kStandard = {NoComponents, NoIdleWork, NoWebConnection,
+                                                                 NoIdleRoutine, NotConnected};

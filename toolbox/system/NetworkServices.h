@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct WebConnectionRequest {
   void* callback;  // not null when a connection request was found
@@ -26,23 +27,22 @@ struct NetworkServices {
   // cancel, and without a connection layer.
   bool (*askServerConnection)(char* name, char* address, int32_t capacity) = nullptr;
 };
+template <>
+const NetworkServices ServiceHook<NetworkServices>::kStandard;
 
 constexpr int16_t kNetNotConnected = -1;
 
-void InstallNetworkServices(const NetworkServices& services);
-const NetworkServices& InstalledNetworkServices();
-
-inline int16_t NetworkComponentCount() { return InstalledNetworkServices().componentCount(); }
-inline void NetworkIdle(int32_t optionWord) { InstalledNetworkServices().idle(optionWord); }
+inline int16_t NetworkComponentCount() { return Installed<NetworkServices>().componentCount(); }
+inline void NetworkIdle(int32_t optionWord) { Installed<NetworkServices>().idle(optionWord); }
 inline int16_t PollWebConnection(WebConnectionRequest* request, int32_t processWord) {
-  return InstalledNetworkServices().pollWebConnection(request, processWord);
+  return Installed<NetworkServices>().pollWebConnection(request, processWord);
 }
-inline void NetworkIdleRoutine() { InstalledNetworkServices().idleRoutine(); }
+inline void NetworkIdleRoutine() { Installed<NetworkServices>().idleRoutine(); }
 inline bool AskServerConnectionDialog(char* name, char* address, int32_t capacity) {
-  const auto ask = InstalledNetworkServices().askServerConnection;
+  const auto ask = Installed<NetworkServices>().askServerConnection;
   return ask && ask(name, address, capacity);
 }
 inline TbHandle SendServerRequest(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
                                   int16_t replyTemplate) {
-  return InstalledNetworkServices().sendServerRequest(code, block, length, dataTemplate, replyTemplate);
+  return Installed<NetworkServices>().sendServerRequest(code, block, length, dataTemplate, replyTemplate);
 }

@@ -5,12 +5,11 @@ namespace {
 // Without the graphics no picture can be played: the window stays as it was erased.
 void DrawNothing(HDC, const uint8_t*, int32_t, const RECT&) {}
 
-PictDrawingServices gPictDrawing{DrawNothing};
-
 }  // namespace
 
-void InstallPictDrawingServices(const PictDrawingServices& services) { gPictDrawing = services; }
+template <>
+const PictDrawingServices ServiceHook<PictDrawingServices>::kStandard = {DrawNothing};
 
 void DrawPict(HDC dc, const uint8_t* bytes, int32_t size, const RECT& destination) {
-  gPictDrawing.drawPict(dc, bytes, size, destination);
+  Installed<PictDrawingServices>().drawPict(dc, bytes, size, destination);
 }

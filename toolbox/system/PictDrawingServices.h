@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "platform/host/HostGdiTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct PictDrawingServices {
   // Draws a PICT (its header in host order) onto the context, its frame mapped onto the rectangle.
   void (*drawPict)(HDC dc, const uint8_t* bytes, int32_t size, const RECT& destination);
 };
-
-void InstallPictDrawingServices(const PictDrawingServices& services);
+template <>
+const PictDrawingServices ServiceHook<PictDrawingServices>::kStandard;
 
 void DrawPict(HDC dc, const uint8_t* bytes, int32_t size, const RECT& destination);

@@ -46,12 +46,9 @@ int16_t OpenInFolder(VPath* folder, const unsigned char* name) {
 
 }  // namespace
 
-constexpr PreferenceServices kPreferenceDefaults{NoFontSetUp, NoFontChange, NoFolder, NoMethodNames};
-static PreferenceServices gInstalled = kPreferenceDefaults;
-
-void InstallPreferenceServices(const PreferenceServices& services) { gInstalled = services; }
-
-const PreferenceServices& InstalledPreferenceServices() { return gInstalled; }
+template <>
+const PreferenceServices ServiceHook<PreferenceServices>::kStandard = {NoFontSetUp, NoFontChange, NoFolder,
+                                                                       NoMethodNames};
 
 void GetListString(unsigned char* text, TbHandle list, int16_t index) { TbGetListItem(text, list, index); }
 
@@ -69,8 +66,8 @@ int16_t ReadFontPreferences() {
     return PseudoResError;
   std::memcpy(FontSettings, *preferences, sizeof FontSettings);
   std::memcpy(&FontSetUpValue, *preferences + sizeof FontSettings, sizeof FontSetUpValue);
-  InstalledPreferenceServices().applyFontSettings(FontSetUpValue);
-  InstalledPreferenceServices().fontSettingsChanged();
+  Installed<PreferenceServices>().applyFontSettings(FontSetUpValue);
+  Installed<PreferenceServices>().fontSettingsChanged();
   return 0;
 }
 
@@ -85,7 +82,7 @@ int16_t OpenAuxiliaryResourceFile() {
     AuxiliaryResFile = OpenInFolder(extensions.get(), name);
   }
   for (int16_t index = 1; AuxiliaryResFile == -1 && index <= kAuxiliaryFolderCount; ++index) {
-    std::unique_ptr<VPath> folder(InstalledPreferenceServices().auxiliaryFolder(index));
+    std::unique_ptr<VPath> folder(Installed<PreferenceServices>().auxiliaryFolder(index));
     AuxiliaryResFile = OpenInFolder(folder.get(), name);
   }
   return AuxiliaryResFile;
@@ -98,5 +95,5 @@ bool IsValidMethodName(const unsigned char* text) {
   name[0] = uint8_t(prefix + length);
   std::memcpy(name + 1, kMethodNamePrefix, prefix);
   std::memcpy(name + 1 + prefix, text + 1, length);
-  return InstalledPreferenceServices().parseMethodName(name);
+  return Installed<PreferenceServices>().parseMethodName(name);
 }

@@ -6,12 +6,13 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 constexpr int16_t kPluginFolderNamesList = 10135;
 constexpr TbTypeCode kTypeFontPreferences = TbFourCC("xfon");
 constexpr int16_t kFontSettingCount = 5;
 
-// What the shell does with the preferences, installed by the shell at its start-up: the font
+// What the shell does with the preferences, which the shell is to install at its start-up: the font
 // set-up after the font preferences were read, the folders where the auxiliary resource file may
 // lie after the extensions folder; and the language's test of a method name.
 struct PreferenceServices {
@@ -23,9 +24,9 @@ struct PreferenceServices {
 };
 
 // Without the shell and the language: no font set-up, no other folder, no method names.
-extern const PreferenceServices kPreferenceDefaults;
-void InstallPreferenceServices(const PreferenceServices& services);
-const PreferenceServices& InstalledPreferenceServices();
+// Default-only: the shell's font set-up, auxiliary folders and method-name test are not built yet.
+template <>
+const PreferenceServices ServiceHook<PreferenceServices>::kStandard;
 
 // The names of the plug-in sub-folders for the Macintosh and the Windows form of a plug-in.
 extern TbStr255& MacPluginFolderName;

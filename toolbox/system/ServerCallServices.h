@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct ServerCallServices {
   // A name, or null for the machine owner's; true when the registration process started.
   bool (*startRegistration)(const unsigned char* name, bool shared);
@@ -16,6 +18,5 @@ struct ServerCallServices {
   void (*setPollDelay)(uint32_t ticks);
   bool (*serverOrderDiffers)();
 };
-
-void InstallServerCallServices(const ServerCallServices& services);
-const ServerCallServices& GetServerCallServices();
+template <>
+const ServerCallServices ServiceHook<ServerCallServices>::kStandard;

@@ -11,10 +11,8 @@ void EventUnnoticed(const TbEventRecord*) {}
 void ActivationUnnoticed(bool) {}
 void NothingToSuspend() {}
 
-ShellServices gServices{NothingToMark, DisposeScheduler, EventUnnoticed, ActivationUnnoticed, NothingToSuspend};
-
 }  // namespace
 
-void InstallShellServices(const ShellServices& services) { gServices = services; }
-
-const ShellServices& InstalledShellServices() { return gServices; }
+template <>
+const ShellServices ServiceHook<ShellServices>::kStandard = {NothingToMark, DisposeScheduler, EventUnnoticed,
+                                                             ActivationUnnoticed, NothingToSuspend};

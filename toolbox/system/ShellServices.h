@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct ShellServices {
   void (*preQuit)();
@@ -12,12 +13,11 @@ struct ShellServices {
   void (*setApplicationActive)(bool active);
   void (*suspend)();
 };
+template <>
+const ShellServices ServiceHook<ShellServices>::kStandard;
 
-void InstallShellServices(const ShellServices& services);
-const ShellServices& InstalledShellServices();
-
-inline void ShellPreQuit() { InstalledShellServices().preQuit(); }
-inline void ShellCleanUp() { InstalledShellServices().cleanUp(); }
-inline void ShellIdleEvent(const TbEventRecord* event) { InstalledShellServices().idleEvent(event); }
-inline void SetApplicationActive(bool active) { InstalledShellServices().setApplicationActive(active); }
-inline void ShellSuspend() { InstalledShellServices().suspend(); }
+inline void ShellPreQuit() { Installed<ShellServices>().preQuit(); }
+inline void ShellCleanUp() { Installed<ShellServices>().cleanUp(); }
+inline void ShellIdleEvent(const TbEventRecord* event) { Installed<ShellServices>().idleEvent(event); }
+inline void SetApplicationActive(bool active) { Installed<ShellServices>().setApplicationActive(active); }
+inline void ShellSuspend() { Installed<ShellServices>().suspend(); }

@@ -12,9 +12,9 @@
 #include "toolbox/values/SystemTextServices.h"
 
 void InstallSystemHooks() {
-  InstallIntlServices(IntlServicesOfManagers());
-  InstallSystemTextServices(VSystemTextServices());
-  InstallFileTypeServices(VSystemFileTypeServices());
-  InstallPseudoResWaitServices(SchedulerPseudoResWaitServices());
+  InstallHook<IntlServices>(IntlServicesOfManagers());
+  InstallHook<SystemTextServices>(VSystemTextServices());
+  InstallHook<FileTypeServices>(VSystemFileTypeServices());
+  InstallHook<PseudoResWaitServices>(SchedulerPseudoResWaitServices());
   SetPseudoResourcePurge(UpdateWrittenPseudoResFiles);
 }

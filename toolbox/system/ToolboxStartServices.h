@@ -5,6 +5,8 @@
 // Each folder installs its steps at start-up; a step that no folder installs does nothing.
 #pragma once
 
+#include "toolbox/values/ServiceHook.h"
+
 struct GraphicsStartServices {
   void (*startUpGraphics)();
   void (*shutDownGraphics)();
@@ -34,13 +36,9 @@ struct TextStartServices {
 };
 
 // Without the folders above: no step.
-extern const GraphicsStartServices kGraphicsStartDefaults;
-extern const ViewsStartServices kViewsStartDefaults;
-extern const TextStartServices kTextStartDefaults;
-
-void InstallGraphicsStartServices(const GraphicsStartServices& services);
-void InstallViewsStartServices(const ViewsStartServices& services);
-void InstallTextStartServices(const TextStartServices& services);
-const GraphicsStartServices& InstalledGraphicsStartServices();
-const ViewsStartServices& InstalledViewsStartServices();
-const TextStartServices& InstalledTextStartServices();
+template <>
+const GraphicsStartServices ServiceHook<GraphicsStartServices>::kStandard;
+template <>
+const ViewsStartServices ServiceHook<ViewsStartServices>::kStandard;
+template <>
+const TextStartServices ServiceHook<TextStartServices>::kStandard;

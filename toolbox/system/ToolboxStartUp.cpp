@@ -23,14 +23,14 @@ struct StartedObjects {
 StartedObjects gStarted;
 
 void StartViewObjects() {
-  const ViewsStartServices& views = InstalledViewsStartServices();
+  const ViewsStartServices& views = Installed<ViewsStartServices>();
   views.createCursor();
   views.createTip();
   views.createClipScrap();
 }
 
 void StopViewObjects() {
-  const ViewsStartServices& views = InstalledViewsStartServices();
+  const ViewsStartServices& views = Installed<ViewsStartServices>();
   views.deleteClipScrap();
   views.deleteTip();
   views.deleteCursor();
@@ -52,12 +52,12 @@ void StartToolbox(EngineCallBackProc engineEntry, int32_t locale) {
   if (gIntlManagerRoot) gIntlManagerRoot->StartKeyboard();
   if (gVSystem) gVSystem->EnumerateFonts();
   StartViewObjects();
-  const GraphicsStartServices& graphics = InstalledGraphicsStartServices();
+  const GraphicsStartServices& graphics = Installed<GraphicsStartServices>();
   graphics.startUpGraphics();
-  const ViewsStartServices& views = InstalledViewsStartServices();
+  const ViewsStartServices& views = Installed<ViewsStartServices>();
   views.createMenuTable();
   views.hookMenuWindowProc();
-  const TextStartServices& text = InstalledTextStartServices();
+  const TextStartServices& text = Installed<TextStartServices>();
   text.startRichEdit();
   graphics.startQuickTime();
   text.createSharedTextEditFrame();
@@ -65,9 +65,9 @@ void StartToolbox(EngineCallBackProc engineEntry, int32_t locale) {
 
 void StopToolbox() {
   if (!gBlockHeap) return;
-  const GraphicsStartServices& graphics = InstalledGraphicsStartServices();
-  const ViewsStartServices& views = InstalledViewsStartServices();
-  const TextStartServices& text = InstalledTextStartServices();
+  const GraphicsStartServices& graphics = Installed<GraphicsStartServices>();
+  const ViewsStartServices& views = Installed<ViewsStartServices>();
+  const TextStartServices& text = Installed<TextStartServices>();
   graphics.stopQuickTime();
   text.releaseTextEditorWorld();
   text.stopRichEdit();

@@ -36,11 +36,7 @@ void NoAreas(const TbEventRecord*) {}
 
 }  // namespace
 
-constexpr ToolboxWrapperServices kToolboxWrapperDefaults{
-    NoRelief, ColourLongs, ColourLongsForKind, NotPrinting, NotConfirmed, PortingLayerTitle, NoMenu,
-    NoMenuBar, NoTable, NoAreas};
-static ToolboxWrapperServices gInstalled = kToolboxWrapperDefaults;
-
-void InstallToolboxWrapperServices(const ToolboxWrapperServices& services) { gInstalled = services; }
-
-const ToolboxWrapperServices& InstalledToolboxWrapperServices() { return gInstalled; }
+template <>
+const ToolboxWrapperServices ServiceHook<ToolboxWrapperServices>::kStandard = {
+    NoRelief,          ColourLongs, ColourLongsForKind, NotPrinting, NotConfirmed,
+    PortingLayerTitle, NoMenu,      NoMenuBar,          NoTable,     NoAreas};

@@ -9,6 +9,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/values/ServiceHook.h"
 
 class VObject;
 
@@ -36,7 +37,5 @@ struct ToolboxWrapperServices {
 // Without the folders above: no relief; colour longs set directly and look codes ignored; no
 // printing; no confirmation (never accepted); titles set by the porting layer; no menus, tables
 // or plug-in areas.
-extern const ToolboxWrapperServices kToolboxWrapperDefaults;
-
-void InstallToolboxWrapperServices(const ToolboxWrapperServices& services);
-const ToolboxWrapperServices& InstalledToolboxWrapperServices();
+template <>
+const ToolboxWrapperServices ServiceHook<ToolboxWrapperServices>::kStandard;

@@ -141,7 +141,7 @@ void VDebugLogger::WriteTime(bool date) {
 }
 
 void VDebugLogger::WriteCallDepth() {
-  const DebugLogServices& language = InstalledDebugLogServices();
+  const DebugLogServices& language = Installed<DebugLogServices>();
   int32_t depth = language.callDepth();
   if (depth >= 0 && !language.runsCompiledCode()) Write("(" + std::to_string(depth) + ") ");
 }
@@ -208,7 +208,7 @@ void VDebugLogger::WriteCommand(int16_t command) {
 
 void VDebugLogger::WriteMethod(int16_t method) {
   unsigned char name[256];
-  if (!fFile || !InstalledDebugLogServices().methodName(method, name)) return;
+  if (!fFile || !Installed<DebugLogServices>().methodName(method, name)) return;
   BeginLine(true);
   Write("meth: " + Text(name));
   EndLine();
@@ -224,7 +224,7 @@ void VDebugLogger::WriteMethodCall(const char* name) {
 void VDebugLogger::WriteForm(const void* formContext, int16_t event) {
   if (!fFile) return;
   unsigned char name[256];
-  InstalledDebugLogServices().formName(formContext, name);
+  Installed<DebugLogServices>().formName(formContext, name);
   BeginLine(true);
   Write("form: " + Text(name));
   WriteEventName(event);
@@ -233,7 +233,7 @@ void VDebugLogger::WriteForm(const void* formContext, int16_t event) {
 
 void VDebugLogger::WriteObject(const void* formObject, uint8_t event) {
   unsigned char name[256];
-  if (!fFile || !InstalledDebugLogServices().objectName(formObject, name)) return;
+  if (!fFile || !Installed<DebugLogServices>().objectName(formObject, name)) return;
   BeginLine(true);
   Write("obj: " + Text(name));
   WriteEventName(event);
@@ -242,7 +242,7 @@ void VDebugLogger::WriteObject(const void* formObject, uint8_t event) {
 
 void VDebugLogger::WriteTrigger(int16_t table) {
   unsigned char name[256];
-  if (!fFile || !InstalledDebugLogServices().tableName(table, name)) return;
+  if (!fFile || !Installed<DebugLogServices>().tableName(table, name)) return;
   BeginLine(true);
   Write("trigger: " + Text(name));
   EndLine();

@@ -26,7 +26,7 @@ bool TitlesMayChange() {
 void SendAreaEventCode(int16_t code) {
   TbEventRecord event{};
   event.what = code;
-  InstalledToolboxWrapperServices().sendAreaEvent(&event);
+  Installed<ToolboxWrapperServices>().sendAreaEvent(&event);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void SendAreaEventCode(int16_t code) {
 bool ConfirmDialog(const unsigned char* message) {
   TbWindowPtr activated = GetActivatedWindow();
   TbPort* port = TbGetPort();
-  const bool accepted = InstalledToolboxWrapperServices().confirm(message);
+  const bool accepted = Installed<ToolboxWrapperServices>().confirm(message);
   if (activated) ActivateWindowForProcess(activated);
   TbSetPort(port);
   return accepted;
@@ -44,7 +44,7 @@ void SetWindowTitleIfChanged(TbWindowPtr window, const unsigned char* title) {
   unsigned char present[256];
   TbGetWTitle(window, present);
   if (present[0] == title[0] && std::memcmp(present + 1, title + 1, title[0]) == 0) return;
-  InstalledToolboxWrapperServices().setWindowTitle(window, title);
+  Installed<ToolboxWrapperServices>().setWindowTitle(window, title);
 }
 
 void SetWindowTitleChecked(TbWindowPtr window, const unsigned char* title) {
@@ -55,7 +55,7 @@ void SetWindowTitleFromList(TbWindowPtr window, int16_t table, int16_t list, int
   if (!TitlesMayChange()) return;
   unsigned char listItem[256], name[256], title[256];
   GetIndexedString(listItem, list, item);
-  if (!InstalledToolboxWrapperServices().tableName(table, name)) name[0] = 0;
+  if (!Installed<ToolboxWrapperServices>().tableName(table, name)) name[0] = 0;
   ConcatPStrings(title, 256, listItem, name, kPStringListEnd);
   SetWindowTitleIfChanged(window, title);
 }
@@ -64,7 +64,7 @@ void SelectWindowForProcessAlt(TbWindowPtr window) { SelectWindowForProcess(wind
 
 void InstallMenuBar(int16_t number) {
   SendAreaEventCode(kAreaEventBeforeMenuBar);
-  InstalledToolboxWrapperServices().installRuntimeMenuBar(number);
+  Installed<ToolboxWrapperServices>().installRuntimeMenuBar(number);
   SendAreaEventCode(kAreaEventAfterMenuBar);
 }
 

@@ -14,10 +14,10 @@ VObject* NewEditBoxFilter(int16_t kind) { return NewInputFilterOfKind(kind); }
 }  // namespace
 
 void InstallTextHooks() {
-  TextStartServices services = kTextStartDefaults;
+  TextStartServices services = ServiceHook<TextStartServices>::kStandard;
   services.startRichEdit = StartRichEdit;
   services.stopRichEdit = StopRichEdit;
   services.releaseTextEditorWorld = ReleaseTextEditorWorld;
-  InstallTextStartServices(services);
-  InstallEditFrameServices(EditFrameServices{NewNatifEditFrame, NewEditBoxFilter});
+  InstallHook<TextStartServices>(services);
+  InstallHook<EditFrameServices>(EditFrameServices{NewNatifEditFrame, NewEditBoxFilter});
 }

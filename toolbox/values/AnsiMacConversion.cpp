@@ -67,12 +67,12 @@ uint8_t ConvertedByte(VIntlMgr* manager, bool fromAnsi, uint8_t byte) {
   const uint8_t* in = &byte;
   char16_t units[2];
   char16_t* unitEnd = units;
-  InstalledIntlServices().toUnicode(manager, from, &in, &unitEnd, units + 2, 1);
+  Installed<IntlServices>().toUnicode(manager, from, &in, &unitEnd, units + 2, 1);
   if (unitEnd - units != 1) return uint8_t('?');
   const char16_t* unit = units;
   uint8_t out = 0;
   uint8_t* outEnd = &out;
-  InstalledIntlServices().fromUnicode(manager, to, &unit, &outEnd, &out + 1, 1);
+  Installed<IntlServices>().fromUnicode(manager, to, &unit, &outEnd, &out + 1, 1);
   return outEnd == &out + 1 ? out : uint8_t('?');
 }
 
@@ -88,7 +88,7 @@ bool ThroughUnicode(VIntlMgr* manager, bool fromAnsi, const uint8_t** source, ui
 bool Convert(bool fromAnsi, const uint8_t** source, uint8_t** destination, uint8_t* destinationEnd, int32_t length) {
   if (length <= 0) return true;
   VIntlMgr* manager = gCurrentIntlMgr;
-  Route route = RouteForLocale(manager ? InstalledIntlServices().getLocale(manager) : kNoManagerLocale);
+  Route route = RouteForLocale(manager ? Installed<IntlServices>().getLocale(manager) : kNoManagerLocale);
   if (route == Route::kUnicode) return ThroughUnicode(manager, fromAnsi, source, destination, destinationEnd, length);
   const uint8_t* high = fromAnsi ? kAnsiToMacHigh : kMacToAnsiHigh;
   const uint8_t* sourceEnd = *source + length;

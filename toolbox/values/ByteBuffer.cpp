@@ -177,7 +177,7 @@ int16_t WriteBufferRecord(ByteBuffer* buffer, const void* record, int32_t length
   if (result == 0 && buffer->swap) {
     HandleStateSaver saver(buffer->block);
     int32_t converted = 0;
-    InstalledRecordOrderServices().swapRecordFromHost(templateNumber, *buffer->block + at, 0, &converted, length);
+    Installed<RecordOrderServices>().swapRecordFromHost(templateNumber, *buffer->block + at, 0, &converted, length);
   }
   return result;
 }
@@ -225,7 +225,7 @@ int16_t ReadBufferRecord(ByteBuffer* buffer, void* destination, int32_t length, 
   int16_t result = ReadBufferBytes(buffer, destination, length);
   if (result == 0 && buffer->swap) {
     int32_t converted = 0;
-    InstalledRecordOrderServices().swapRecordToHost(templateNumber, destination, 0, &converted, length);
+    Installed<RecordOrderServices>().swapRecordToHost(templateNumber, destination, 0, &converted, length);
   }
   return result;
 }

@@ -55,17 +55,8 @@ bool NoWildcard(VIntlMgr*, bool) { return false; }
 
 }  // namespace
 
-constexpr IntlServices kIntlDefaults{NoManager,
-                                     ReleaseNoManager,
-                                     BuiltInLocale,
-                                     BuiltInToUnicode,
-                                     BuiltInFromUnicode,
-                                     BuiltInCompareStrings,
-                                     BuiltInCompareUniChars,
-                                     BuiltInMapCase,
-                                     NoWildcard};
-static IntlServices gInstalled = kIntlDefaults;
-
-void InstallIntlServices(const IntlServices& services) { gInstalled = services; }
-
-const IntlServices& InstalledIntlServices() { return gInstalled; }
+template <>
+const IntlServices ServiceHook<IntlServices>::kStandard = {
+    NoManager,          ReleaseNoManager,      BuiltInLocale,          BuiltInToUnicode,
+    BuiltInFromUnicode, BuiltInCompareStrings, BuiltInCompareUniChars, BuiltInMapCase,
+    NoWildcard};

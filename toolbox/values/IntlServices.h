@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 class VIntlMgr;
 class VString;
 
@@ -30,7 +32,5 @@ struct IntlServices {
 
 // Without the system there is no manager: Mac Roman and code page 1252 through the built-in tables,
 // case through the built-in tables, the characters above U+00C0 ordered by their codes, no wildcard.
-extern const IntlServices kIntlDefaults;
-
-void InstallIntlServices(const IntlServices& services);
-const IntlServices& InstalledIntlServices();
+template <>
+const IntlServices ServiceHook<IntlServices>::kStandard;

@@ -33,9 +33,5 @@ void NoFormat(unsigned char*, const unsigned char*) {}
 
 }  // namespace
 
-constexpr LanguageTextServices kLanguageTextDefaults{PlainRealToText, NoFormat, NoFormat};
-static LanguageTextServices gInstalled = kLanguageTextDefaults;
-
-void InstallLanguageTextServices(const LanguageTextServices& services) { gInstalled = services; }
-
-const LanguageTextServices& InstalledLanguageTextServices() { return gInstalled; }
+template <>
+const LanguageTextServices ServiceHook<LanguageTextServices>::kStandard = {PlainRealToText, NoFormat, NoFormat};

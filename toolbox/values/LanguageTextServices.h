@@ -2,6 +2,8 @@
 // the alpha and number display formats. The language core installs its own at start-up.
 #pragma once
 
+#include "toolbox/values/ServiceHook.h"
+
 struct LanguageTextServices {
   // A length-prefixed Macintosh text of at most 80 characters; empty for a value that is not a
   // finite number. decimalSeparator 0 takes the system's.
@@ -12,7 +14,5 @@ struct LanguageTextServices {
 };
 
 // Without the language core: reals as the C library writes them to 15 digits; no display formats.
-extern const LanguageTextServices kLanguageTextDefaults;
-
-void InstallLanguageTextServices(const LanguageTextServices& services);
-const LanguageTextServices& InstalledLanguageTextServices();
+template <>
+const LanguageTextServices ServiceHook<LanguageTextServices>::kStandard;

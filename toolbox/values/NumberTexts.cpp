@@ -23,5 +23,5 @@ int32_t PStringToLong(const unsigned char* text) {
 }
 
 void BooleanToText(bool value, unsigned char* text) {
-  InstalledSystemTextServices().getIndexedString(text, LanguageStringList, value ? kTrueWordItem : kFalseWordItem);
+  Installed<SystemTextServices>().getIndexedString(text, LanguageStringList, value ? kTrueWordItem : kFalseWordItem);
 }

@@ -10,9 +10,6 @@ int32_t NoLoadFromPtr(VObject&, const void*, int32_t, int32_t) { return kNotSupp
 
 }  // namespace
 
-constexpr ObjectStreamServices kObjectStreamDefaults{NoLoadFromHandle, NoSaveToHandle, NoLoadFromPtr};
-static ObjectStreamServices gInstalled = kObjectStreamDefaults;
-
-void InstallObjectStreamServices(const ObjectStreamServices& services) { gInstalled = services; }
-
-const ObjectStreamServices& InstalledObjectStreamServices() { return gInstalled; }
+template <>
+const ObjectStreamServices ServiceHook<ObjectStreamServices>::kStandard = {NoLoadFromHandle, NoSaveToHandle,
+                                                                           NoLoadFromPtr};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 class VObject;
 
@@ -15,7 +16,5 @@ struct ObjectStreamServices {
 };
 
 // Without the streams there is no stream to carry the object: every form answers "not supported".
-extern const ObjectStreamServices kObjectStreamDefaults;
-
-void InstallObjectStreamServices(const ObjectStreamServices& services);
-const ObjectStreamServices& InstalledObjectStreamServices();
+template <>
+const ObjectStreamServices ServiceHook<ObjectStreamServices>::kStandard;

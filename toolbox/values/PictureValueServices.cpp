@@ -11,14 +11,15 @@ VValue* NoPictureValue(TbHandle picture, int32_t, bool adopt, bool) {
   return nullptr;
 }
 
-PictureValueServices gPictureValues{NoPictureHandle, NoPictureValue};
-
 }  // namespace
 
-void InstallPictureValueServices(const PictureValueServices& services) { gPictureValues = services; }
+template <>
+const PictureValueServices ServiceHook<PictureValueServices>::kStandard = {NoPictureHandle, NoPictureValue};
 
-TbHandle PictureValueToHandle(const VValue& picture) { return gPictureValues.pictureToHandle(picture); }
+TbHandle PictureValueToHandle(const VValue& picture) {
+  return Installed<PictureValueServices>().pictureToHandle(picture);
+}
 
 VValue* PictureValueFromHandle(TbHandle picture, int32_t size, bool adopt, bool asMetafile) {
-  return gPictureValues.pictureFromHandle(picture, size, adopt, asMetafile);
+  return Installed<PictureValueServices>().pictureFromHandle(picture, size, adopt, asMetafile);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 class VValue;
 
@@ -17,8 +18,8 @@ struct PictureValueServices {
   // metafile when asked. Null when no picture value can be made.
   VValue* (*pictureFromHandle)(TbHandle picture, int32_t size, bool adopt, bool asMetafile);
 };
-
-void InstallPictureValueServices(const PictureValueServices& services);
+template <>
+const PictureValueServices ServiceHook<PictureValueServices>::kStandard;
 
 TbHandle PictureValueToHandle(const VValue& picture);
 VValue* PictureValueFromHandle(TbHandle picture, int32_t size, bool adopt, bool asMetafile);

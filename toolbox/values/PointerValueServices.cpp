@@ -5,10 +5,11 @@ namespace {
 // Without the view toolbox there are no pointer values: no block, the language value stays undefined.
 TbHandle NoPointerHandle(const VValue&) { return nullptr; }
 
-PointerValueServices gPointerValues{NoPointerHandle};
-
 }  // namespace
 
-void InstallPointerValueServices(const PointerValueServices& services) { gPointerValues = services; }
+template <>
+const PointerValueServices ServiceHook<PointerValueServices>::kStandard = {NoPointerHandle};
 
-TbHandle PointerValueToHandle(const VValue& pointer) { return gPointerValues.pointerToHandle(pointer); }
+TbHandle PointerValueToHandle(const VValue& pointer) {
+  return Installed<PointerValueServices>().pointerToHandle(pointer);
+}

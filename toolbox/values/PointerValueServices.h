@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
 
 class VValue;
 
@@ -11,7 +12,7 @@ struct PointerValueServices {
   // when none could be had.
   TbHandle (*pointerToHandle)(const VValue& pointer);
 };
-
-void InstallPointerValueServices(const PointerValueServices& services);
+template <>
+const PointerValueServices ServiceHook<PointerValueServices>::kStandard;
 
 TbHandle PointerValueToHandle(const VValue& pointer);

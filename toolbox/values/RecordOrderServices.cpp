@@ -6,9 +6,5 @@ int16_t NoTemplate(int16_t, void*, int32_t, int32_t*, int32_t) { return 0; }
 
 }  // namespace
 
-constexpr RecordOrderServices kRecordOrderDefaults{NoTemplate, NoTemplate};
-static RecordOrderServices gInstalled = kRecordOrderDefaults;
-
-void InstallRecordOrderServices(const RecordOrderServices& services) { gInstalled = services; }
-
-const RecordOrderServices& InstalledRecordOrderServices() { return gInstalled; }
+template <>
+const RecordOrderServices ServiceHook<RecordOrderServices>::kStandard = {NoTemplate, NoTemplate};

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct RecordOrderServices {
   // A record in the other byte order into host order, and one in host order out of it; as
   // ByteSwapRecordByTemplate and ByteSwapRecordByTemplateFromHost answer.
@@ -15,7 +17,5 @@ struct RecordOrderServices {
 };
 
 // Without the templates no record has one: it is left as it is (answer 0).
-extern const RecordOrderServices kRecordOrderDefaults;
-
-void InstallRecordOrderServices(const RecordOrderServices& services);
-const RecordOrderServices& InstalledRecordOrderServices();
+template <>
+const RecordOrderServices ServiceHook<RecordOrderServices>::kStandard;

@@ -54,13 +54,13 @@ bool Step(const void* source, int32_t count, int32_t from, int32_t to, VIntlMgr*
   if (to == kCharSetUnicode) {
     const auto* s = static_cast<const uint8_t*>(source);
     auto* d = static_cast<char16_t*>(destination);
-    bool done = InstalledIntlServices().toUnicode(mgr, from, &s, &d, d + capacity, count);
+    bool done = Installed<IntlServices>().toUnicode(mgr, from, &s, &d, d + capacity, count);
     *written = int32_t(d - static_cast<char16_t*>(destination));
     return done;
   }
   const auto* s = static_cast<const char16_t*>(source);
   auto* d = static_cast<uint8_t*>(destination);
-  bool done = InstalledIntlServices().fromUnicode(mgr, to, &s, &d, d + capacity, count);
+  bool done = Installed<IntlServices>().fromUnicode(mgr, to, &s, &d, d + capacity, count);
   *written = int32_t(d - static_cast<uint8_t*>(destination));
   return done;
 }

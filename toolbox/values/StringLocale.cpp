@@ -2,4 +2,4 @@
 
 #include "toolbox/values/SystemTextServices.h"
 
-StringLocale CurrentStringLocale() { return InstalledSystemTextServices().currentStringLocale(); }
+StringLocale CurrentStringLocale() { return Installed<SystemTextServices>().currentStringLocale(); }

@@ -16,9 +16,6 @@ void NoBooleanText(VString&, bool) {}
 
 }  // namespace
 
-constexpr SystemTextServices kSystemTextDefaults{TbGetIndString, FindBytes, DefaultLocale, NoBooleanText};
-static SystemTextServices gInstalled = kSystemTextDefaults;
-
-void InstallSystemTextServices(const SystemTextServices& services) { gInstalled = services; }
-
-const SystemTextServices& InstalledSystemTextServices() { return gInstalled; }
+template <>
+const SystemTextServices ServiceHook<SystemTextServices>::kStandard = {TbGetIndString, FindBytes, DefaultLocale,
+                                                                       NoBooleanText};

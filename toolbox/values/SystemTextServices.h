@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "toolbox/values/StringLocale.h"
+#include "toolbox/values/ServiceHook.h"
 
 class VString;
 
@@ -22,7 +23,5 @@ struct SystemTextServices {
 
 // Without the system: the porting layer's look-up of the resource chain's lists, a plain byte
 // search, the locale defaults of StringLocale and no Boolean words.
-extern const SystemTextServices kSystemTextDefaults;
-
-void InstallSystemTextServices(const SystemTextServices& services);
-const SystemTextServices& InstalledSystemTextServices();
+template <>
+const SystemTextServices ServiceHook<SystemTextServices>::kStandard;

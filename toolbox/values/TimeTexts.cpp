@@ -21,11 +21,11 @@ void Piece(int32_t value, bool leadingZero, unsigned char* out) {
 }
 
 void Word(int16_t item, unsigned char* out) {
-  InstalledSystemTextServices().getIndexedString(out, kTimeWordsList, item);
+  Installed<SystemTextServices>().getIndexedString(out, kTimeWordsList, item);
 }
 
 bool Holds(const unsigned char* text, const unsigned char* pattern) {
-  return InstalledSystemTextServices().findPStringInPString(pattern, text) != 0;
+  return Installed<SystemTextServices>().findPStringInPString(pattern, text) != 0;
 }
 
 void AppendCounted(unsigned char* text, int32_t value, int16_t one, int16_t several) {

@@ -209,7 +209,7 @@ int32_t VArrayString::CompareElements(const void* a, const void* b) const {
   std::memcpy(&x, a, sizeof x);
   std::memcpy(&y, b, sizeof y);
   if (!x || !y) return x == y ? 0 : (x ? 1 : -1);
-  return InstalledIntlServices().compareStrings(DefaultIntlMgr(), *x, *y, false);
+  return Installed<IntlServices>().compareStrings(DefaultIntlMgr(), *x, *y, false);
 }
 
 int32_t VArrayString::FindString(const VString& value, int32_t start, bool forward, int32_t comparison) const {

@@ -61,7 +61,12 @@ VArrayValue* TextArrayToValue(LangValue& value, int32_t n, bool consume) {
     VEngine::LangTextToValue(*text, element.length, element.text);
     array->SetElementObject(text, i);
     if (consume) {
-      VEngine::DisposeLangText(element.length, element.text);
+      // The element's members are packed: released through aligned copies.
+      int16_t length = element.length;
+      TbHandle handle = element.text;
+      VEngine::DisposeLangText(length, handle);
+      element.length = length;
+      element.text = handle;
       std::memcpy(ArrayElementAddress(value, i), &element, sizeof element);
     }
   }
@@ -186,7 +191,9 @@ bool StoreArray(const VValue& value, LangValue& target) {
     if (target.tag == kLangTextArray) {
       LangTextElement element;
       std::memcpy(&element, zero, sizeof element);
-      VEngine::DisposeLangText(element.length, element.text);
+      int16_t length = element.length;
+      TbHandle handle = element.text;
+      VEngine::DisposeLangText(length, handle);
     }
     std::memset(zero, 0, size_t(ArrayElementSize(target)));
   }
@@ -303,7 +310,12 @@ void VEngine::StoreValueInLangValue(const VValue& value, LangValue& target) {
     case kLangText: {
       VText text;
       value.GetString(text);
-      TextToLangText(text, target.text.length, target.text.handle);
+      // The payload's members are packed: the text is made in aligned ones.
+      int16_t length = target.text.length;
+      TbHandle handle = target.text.handle;
+      TextToLangText(text, length, handle);
+      target.text.length = length;
+      target.text.handle = handle;
       break;
     }
     case kLangPicture: StorePicture(value, target); break;

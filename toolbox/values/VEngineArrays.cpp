@@ -194,7 +194,12 @@ void VEngine::SetArrayText(LangValue& array, int32_t i, const VString& value) {
   if (!at) return;
   if (array.tag == kLangTextArray) {
     LangTextElement element = Read<LangTextElement>(at);
-    TextToLangText(value, element.length, element.text);
+    // The element's members are packed: the text is made in aligned ones.
+    int16_t length = element.length;
+    TbHandle text = element.text;
+    TextToLangText(value, length, text);
+    element.length = length;
+    element.text = text;
     Write(Element(array, i), element);  // the block may have moved while the text was made
     return;
   }

@@ -191,7 +191,8 @@ VValue* VEngine::LangValueToValue(LangValue& value, bool consume, bool pictureAs
     case kLangBlob: {
       TbHandle h = value.sized.handle;
       const int32_t held = h && *h ? TbGetHandleSize(h) : 0;
-      const int32_t size = value.sized.size < 0 ? 0 : value.sized.size > held ? held : value.sized.size;
+      const int32_t stored = value.sized.size;
+      const int32_t size = stored < 0 ? 0 : stored > held ? held : stored;
       auto* blob = new VBlob(size > 0 ? *h : nullptr, size);
       if (consume && h) {
         TbDisposeHandle(h);
@@ -202,7 +203,8 @@ VValue* VEngine::LangValueToValue(LangValue& value, bool consume, bool pictureAs
     case kLangPicture: {
       TbHandle h = value.sized.handle;
       const int32_t held = h && *h ? TbGetHandleSize(h) : 0;
-      const int32_t size = value.sized.size < 0 ? 0 : value.sized.size > held ? held : value.sized.size;
+      const int32_t stored = value.sized.size;
+      const int32_t size = stored < 0 ? 0 : stored > held ? held : stored;
       if (size <= kPictureTail) return nullptr;
       if (consume) value.sized = LangSizedPayload{0, nullptr};
       return PictureValueFromHandle(h, size - kPictureTail, consume, pictureAsMetafile);

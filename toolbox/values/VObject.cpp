@@ -38,15 +38,15 @@ int32_t VObject::ReadFromStream(VStream&, int32_t) { return kNotSupported; }
 int32_t VObject::WriteToStream(VStream&, int32_t) const { return kNotSupported; }
 
 int32_t VObject::LoadFromHandle(TbHandle handle, int32_t tag) {
-  return InstalledObjectStreamServices().loadFromHandle(*this, handle, tag);
+  return Installed<ObjectStreamServices>().loadFromHandle(*this, handle, tag);
 }
 
 int32_t VObject::SaveToHandle(TbHandle* variable, int32_t tag) const {
-  return InstalledObjectStreamServices().saveToHandle(*this, variable, tag);
+  return Installed<ObjectStreamServices>().saveToHandle(*this, variable, tag);
 }
 
 int32_t VObject::LoadFromPtr(const void* data, int32_t size, int32_t tag) {
-  return InstalledObjectStreamServices().loadFromPtr(*this, data, size, tag);
+  return Installed<ObjectStreamServices>().loadFromPtr(*this, data, size, tag);
 }
 
 bool VObject::QueryLong(int32_t, int32_t* result) const {

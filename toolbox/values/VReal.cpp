@@ -11,7 +11,7 @@ void VRealInMem::GetString(VString& destination, const VString* format, int32_t)
   char16_t separator = CurrentStringLocale().decimalSeparator;
   unsigned char text[256];
   double value = Get();
-  InstalledLanguageTextServices().realToText(&value, text, separator < 0x80 ? char(separator) : 0);
+  Installed<LanguageTextServices>().realToText(&value, text, separator < 0x80 ? char(separator) : 0);
   destination.FromMacPString(text);
   if (format && format->GetLength() > 0) destination.ApplyNumberFormat(*format);
 }

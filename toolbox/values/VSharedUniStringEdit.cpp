@@ -27,7 +27,7 @@ bool InSet(const std::bitset<256>& set, char16_t c) { return c < 256 && set.test
 
 bool SameNoCase(char16_t a, char16_t b) {
   if (a == b) return true;
-  return InstalledIntlServices().compareUniChars(DefaultIntlMgr(), a, b, false) == 0;
+  return Installed<IntlServices>().compareUniChars(DefaultIntlMgr(), a, b, false) == 0;
 }
 
 bool IsWhite(char16_t c) { return c == 32 || (c >= 9 && c <= 13); }

@@ -17,7 +17,7 @@ int32_t ByteSetOf(int32_t charSet, bool ownIsUnicode, int32_t ownSet) {
 }  // namespace
 
 VString::~VString() {
-  if (fConverter) InstalledIntlServices().releaseIntlManager(fConverter);
+  if (fConverter) Installed<IntlServices>().releaseIntlManager(fConverter);
 }
 
 bool VString::IsString() const { return true; }
@@ -305,6 +305,6 @@ void VString::Truncate(int32_t n) {
 }
 
 void VString::SetConverter(int32_t index) {
-  if (fConverter) InstalledIntlServices().releaseIntlManager(fConverter);
-  fConverter = InstalledIntlServices().getIntlManager(index < 0 ? 0 : index);
+  if (fConverter) Installed<IntlServices>().releaseIntlManager(fConverter);
+  fConverter = Installed<IntlServices>().getIntlManager(index < 0 ? 0 : index);
 }

@@ -21,8 +21,8 @@ std::unique_ptr<VString> NewUniTemporary(int32_t length, int32_t limit = kTempCa
 // Restores the default manager's wildcard switch at the end of the scope.
 class WildcardOff {
  public:
-  explicit WildcardOff(VIntlMgr* mgr) : fMgr(mgr), fWas(InstalledIntlServices().setWildcardEnabled(mgr, false)) {}
-  ~WildcardOff() { InstalledIntlServices().setWildcardEnabled(fMgr, fWas); }
+  explicit WildcardOff(VIntlMgr* mgr) : fMgr(mgr), fWas(Installed<IntlServices>().setWildcardEnabled(mgr, false)) {}
+  ~WildcardOff() { Installed<IntlServices>().setWildcardEnabled(fMgr, fWas); }
 
  private:
   VIntlMgr* fMgr;
@@ -31,7 +31,7 @@ class WildcardOff {
 }  // namespace
 
 int32_t VString::CompareString(const VString& other, int32_t options) const {
-  int32_t result = InstalledIntlServices().compareStrings(DefaultIntlMgr(), *this, other, options != 0);
+  int32_t result = Installed<IntlServices>().compareStrings(DefaultIntlMgr(), *this, other, options != 0);
   return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
@@ -121,7 +121,7 @@ void MapCase(VString& s, bool upper, bool flag) {
   int16_t mode = flag ? 1 : 0;
   if (s.IsUnicode()) {
     auto* chars = static_cast<char16_t*>(s.LockChars());
-    InstalledIntlServices().mapCase(mgr, chars, s.GetLength(), upper, mode);
+    Installed<IntlServices>().mapCase(mgr, chars, s.GetLength(), upper, mode);
     s.UnlockChars();
     return;
   }
@@ -130,7 +130,7 @@ void MapCase(VString& s, bool upper, bool flag) {
   bool done = ConvertChars(chars, s.GetLength(), s.GetCharSet(), kCharSetUnicode, mgr, units);
   s.UnlockChars();
   if (!done) return;
-  InstalledIntlServices().mapCase(mgr, units.Units(), units.Count(), upper, mode);
+  Installed<IntlServices>().mapCase(mgr, units.Units(), units.Count(), upper, mode);
   s.FromUniChars(units.Units(), 0, units.Count());
 }
 }  // namespace
@@ -162,7 +162,7 @@ bool VString::ContainsChars(const char* ansi) const {
   int32_t w = wanted.Count();
   for (int32_t start = 0; start + w <= text.Count(); ++start) {
     int32_t i = 0;
-    const IntlServices& intl = InstalledIntlServices();
+    const IntlServices& intl = Installed<IntlServices>();
     while (i < w && intl.compareUniChars(mgr, text.Data()[start + i], wanted.Units()[i], false) == 0) ++i;
     if (i == w) return true;
   }

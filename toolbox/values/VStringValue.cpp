@@ -32,14 +32,14 @@ void VString::GetString(VString& destination, const VString* format, int32_t) co
 // True for the system's text for true, "1" or "true", compared with options 0.
 bool VString::GetBoolean(int32_t) const {
   VStr<255> word;
-  InstalledSystemTextServices().getBooleanText(word, true);
+  Installed<SystemTextServices>().getBooleanText(word, true);
   if (word.GetLength() > 0 && CompareStringNoWildcard(word, 0) == 0) return true;
   return CompareCString("1", kCharSetAnsi, 0) == 0 || CompareCString("true", kCharSetAnsi, 0) == 0;
 }
 
 void VString::FromBoolean(bool value, int32_t) {
   Empty(false);
-  InstalledSystemTextServices().getBooleanText(*this, value);  // the texts belong to the system object
+  Installed<SystemTextServices>().getBooleanText(*this, value);  // the texts belong to the system object
   fNull = false;
 }
 
@@ -76,7 +76,7 @@ void VString::ApplyAlphaFormat(const VString& format) {
   unsigned char layout[256];
   ToPString(text, 256, kCharSetMac);
   format.ToPString(layout, 256, kCharSetMac);
-  InstalledLanguageTextServices().applyAlphaFormat(text, layout);
+  Installed<LanguageTextServices>().applyAlphaFormat(text, layout);
   Empty(false);
   AppendPString(text, kCharSetMac);
 }
@@ -87,7 +87,7 @@ void VString::ApplyNumberFormat(const VString& format) {
   unsigned char layout[256];
   ToPString(text, 256, kCharSetMac);
   format.ToPString(layout, 256, kCharSetMac);
-  InstalledLanguageTextServices().applyNumberFormat(text, layout);
+  Installed<LanguageTextServices>().applyNumberFormat(text, layout);
   Empty(false);
   AppendPString(text, kCharSetMac);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 class VCommand;
 class VFrame;
 class VObject;
@@ -17,7 +19,5 @@ struct CommandDisplayServices {
   void (*menuBarCommandChanged)(VObject* menuBar, VCommand* command);
   void (*forgetMenuCommand)(VObject* menu, VCommand* command);
 };
-
-void InstallCommandDisplayServices(const CommandDisplayServices& services);
-
-const CommandDisplayServices& GetCommandDisplayServices();
+template <>
+const CommandDisplayServices ServiceHook<CommandDisplayServices>::kStandard;

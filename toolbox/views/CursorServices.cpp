@@ -13,12 +13,11 @@ void ShowArrow(int32_t cursorId) {
 
 int32_t ShownCursor() { return gShownCursor; }
 
-CursorServices gCursors{ShowArrow, ShownCursor};
-
 }  // namespace
 
-void InstallCursorServices(const CursorServices& services) { gCursors = services; }
+template <>
+const CursorServices ServiceHook<CursorServices>::kStandard = {ShowArrow, ShownCursor};
 
-void SetFrameCursor(int32_t cursorId) { gCursors.setCursor(cursorId); }
+void SetFrameCursor(int32_t cursorId) { Installed<CursorServices>().setCursor(cursorId); }
 
-int32_t GetFrameCursor() { return gCursors.getCursor(); }
+int32_t GetFrameCursor() { return Installed<CursorServices>().getCursor(); }

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 struct CursorServices {
   void (*setCursor)(int32_t cursorId);
   int32_t (*getCursor)();  // the id shown now
 };
-
-void InstallCursorServices(const CursorServices& services);
+template <>
+const CursorServices ServiceHook<CursorServices>::kStandard;
 
 void SetFrameCursor(int32_t cursorId);
 int32_t GetFrameCursor();

@@ -10,19 +10,20 @@ void NoMargins(const VDragDropProperties&, int32_t* left, int32_t* top, int32_t*
 
 bool NeverAccepts(VDragDropProperties&, VDragger*) { return false; }
 
-DropTargetServices gDropTargets{NeverActive, NoMargins, NeverAccepts};
-
 }  // namespace
 
-void InstallDropTargetServices(const DropTargetServices& services) { gDropTargets = services; }
+template <>
+const DropTargetServices ServiceHook<DropTargetServices>::kStandard = {NeverActive, NoMargins, NeverAccepts};
 
-bool DropPropertiesActive(const VDragDropProperties& properties) { return gDropTargets.isActive(properties); }
+bool DropPropertiesActive(const VDragDropProperties& properties) {
+  return Installed<DropTargetServices>().isActive(properties);
+}
 
 void GetDropHitMargins(const VDragDropProperties& properties, int32_t* left, int32_t* top, int32_t* right,
                        int32_t* bottom) {
-  gDropTargets.getHitMargins(properties, left, top, right, bottom);
+  Installed<DropTargetServices>().getHitMargins(properties, left, top, right, bottom);
 }
 
 bool DropPropertiesAccept(VDragDropProperties& properties, VDragger* drag) {
-  return gDropTargets.acceptsDrag(properties, drag);
+  return Installed<DropTargetServices>().acceptsDrag(properties, drag);
 }

@@ -5,12 +5,13 @@ namespace {
 VEditFrame* NoEditFrame(VFrame*, const VRect&) { return nullptr; }
 VObject* NoInputFilter(int16_t) { return nullptr; }
 
-EditFrameServices gEditFrames{NoEditFrame, NoInputFilter};
-
 }  // namespace
 
-void InstallEditFrameServices(const EditFrameServices& services) { gEditFrames = services; }
+template <>
+const EditFrameServices ServiceHook<EditFrameServices>::kStandard = {NoEditFrame, NoInputFilter};
 
-VEditFrame* NewEditFrame(VFrame* parent, const VRect& rect) { return gEditFrames.newEditFrame(parent, rect); }
+VEditFrame* NewEditFrame(VFrame* parent, const VRect& rect) {
+  return Installed<EditFrameServices>().newEditFrame(parent, rect);
+}
 
-VObject* NewInputFilter(int16_t kind) { return gEditFrames.newInputFilter(kind); }
+VObject* NewInputFilter(int16_t kind) { return Installed<EditFrameServices>().newInputFilter(kind); }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "toolbox/values/ServiceHook.h"
+
 class VEditFrame;
 class VFrame;
 class VObject;
@@ -14,7 +16,8 @@ struct EditFrameServices {
   // Kinds -1 integer, -2 positive integer, -3 real, -4 positive real; null for any other.
   VObject* (*newInputFilter)(int16_t kind);
 };
+template <>
+const EditFrameServices ServiceHook<EditFrameServices>::kStandard;
 
-void InstallEditFrameServices(const EditFrameServices& services);
 VEditFrame* NewEditFrame(VFrame* parent, const VRect& rect);
 VObject* NewInputFilter(int16_t kind);

@@ -6,10 +6,7 @@ VCommand* NoCommand(VObject*, int32_t) { return nullptr; }
 VShortcut* NoShortcut(VObject*, int32_t) { return nullptr; }
 bool NoChoice(VObject*, VMenu*, int32_t, intptr_t) { return false; }
 
-MenuDialogServices gDialogs{NoCommand, NoShortcut, NoChoice};
-
 }  // namespace
 
-void InstallMenuDialogServices(const MenuDialogServices& services) { gDialogs = services; }
-
-const MenuDialogServices& GetMenuDialogServices() { return gDialogs; }
+template <>
+const MenuDialogServices ServiceHook<MenuDialogServices>::kStandard = {NoCommand, NoShortcut, NoChoice};

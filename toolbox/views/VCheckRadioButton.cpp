@@ -5,6 +5,7 @@
 #include "platform/host/HostWaitPoint.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VRegion.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VValue.h"
@@ -63,7 +64,7 @@ void VCheckRadioButton::Draw(VPainter& painter) {
   if (mode > kDrawNeutral) return;
   int32_t state = kElementNormal;
   if (fTracking) {
-    DrawLookElement(painter, fElement, fTrackedState, nullptr, nullptr, nullptr);
+    DrawLookElement(painter, fElement, fTrackedState, GetText(), nullptr, nullptr);
     return;
   }
   if (mode == kDrawNormal) {
@@ -108,16 +109,12 @@ bool VCheckRadioButton::MouseDown(VClic&) {
     if (first || now != inside) {
       inside = now;
       first = false;
-      fTrackedState = inside ? pressedState : current;
-      Invalidate(kRedrawNow);
+      DrawTracked(inside ? pressedState : current);
     }
     HostWaitForDescriptors(kPassWait);
   } while (VSystem::IsMouseButtonDown());
   inside = IsMouseInside();
-  if (inside) {
-    fTrackedState = next;
-    Invalidate(kRedrawNow);
-  }
+  if (inside) DrawTracked(next);
   fTracking = false;
   if (inside && next != current) {
     command->SetLong(this, next, kRedrawLater);
@@ -128,6 +125,19 @@ bool VCheckRadioButton::MouseDown(VClic&) {
   }
   SpendTip();
   return true;
+}
+
+void VCheckRadioButton::DrawTracked(int32_t state) {
+  fTrackedState = state;
+  VRegion visible;
+  GetVisibleRegion(visible);
+  VPainter* painter = visible.IsEmpty() ? nullptr : GetPainter();
+  if (!painter) return;
+  painter->PushClip(false);
+  painter->SetClipRegion(visible, false);
+  DrawLookElement(*painter, fElement, state, nullptr, nullptr, nullptr);
+  painter->PopClip();
+  ReleasePainter();
 }
 
 void VCheckRadioButton::CopyGeometry(VFrame* parent, const VFrame& source, int32_t value) {

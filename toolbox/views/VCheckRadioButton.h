@@ -34,8 +34,12 @@ class VCheckRadioButton : public VControl {
  private:
   bool fTriState = false;
   int32_t fElement = 0;
-  bool fTracking = false;     // while the mouse is held down the element is drawn without its text
-  int32_t fTrackedState = 0;  // in this state
+  // While the mouse is held the box alone is drawn in the tracked state, straight over what the
+  // control shows, so that its label stays as it was drawn.
+  void DrawTracked(int32_t state);
+
+  bool fTracking = false;     // while the mouse is held down a repaint shows the tracked state
+  int32_t fTrackedState = 0;
 };
 
 class VCheckBox : public VCheckRadioButton {

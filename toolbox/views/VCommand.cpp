@@ -31,7 +31,7 @@ VCommand::~VCommand() {
   if (fGroupCommand) fGroupCommand->fMembers.DeleteItem(this, true);
   for (auto* node = fMembers.GetFirstNode(); node; node = node->next)
     if (node->item->fGroupCommand == this) node->item->fGroupCommand = nullptr;
-  const CommandDisplayServices& views = GetCommandDisplayServices();
+  const CommandDisplayServices& views = Installed<CommandDisplayServices>();
   for (auto* node = fListeners.GetFirstNode(); node; node = node->next) views.forgetControlCommand(node->item, this);
   for (auto* node = fMenus.GetFirstNode(); node; node = node->next) views.forgetMenuCommand(node->item, this);
   delete fValue;
@@ -41,7 +41,7 @@ VCommand::~VCommand() {
 void VCommand::SetName(const VString& name, int16_t) {
   if (fName.CompareString(name) == 0 && fName.GetLength() == name.GetLength()) return;
   fName.AssignString(name);
-  const CommandDisplayServices& views = GetCommandDisplayServices();
+  const CommandDisplayServices& views = Installed<CommandDisplayServices>();
   for (auto* node = fMenus.GetFirstNode(); node; node = node->next) views.menuCommandChanged(node->item, this);
   for (auto* node = fMenuBars.GetFirstNode(); node; node = node->next) views.menuBarCommandChanged(node->item, this);
 }
@@ -49,7 +49,7 @@ void VCommand::SetName(const VString& name, int16_t) {
 void VCommand::SetEnabled(bool enabled, int16_t mode) {
   if (enabled == fEnabled) return;
   fEnabled = enabled;
-  const CommandDisplayServices& views = GetCommandDisplayServices();
+  const CommandDisplayServices& views = Installed<CommandDisplayServices>();
   for (auto* node = fListeners.GetFirstNode(); node; node = node->next) views.setControlEnabled(node->item, enabled, 0);
   UpdateViews(nullptr, mode);
 }
@@ -166,7 +166,7 @@ void VCommand::AddMember(VCommand* member) {
 }
 
 void VCommand::UpdateViews(VFrame* except, int16_t mode) {
-  const CommandDisplayServices& views = GetCommandDisplayServices();
+  const CommandDisplayServices& views = Installed<CommandDisplayServices>();
   for (auto* node = fListeners.GetFirstNode(); node; node = node->next)
     if (node->item != except) views.refreshControl(node->item, mode);
   for (auto* node = fMenus.GetFirstNode(); node; node = node->next) views.menuCommandChanged(node->item, this);

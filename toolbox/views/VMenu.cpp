@@ -46,7 +46,7 @@ VCommand* VMenu::FindCommand(int32_t number) const {
   if (fOwnerControl) return fOwnerControl->GetCommand(number);
   if (fParentMenu) return fParentMenu->FindCommand(number);
   if (fOwnerMenuBar) return fOwnerMenuBar->FindCommand(number);
-  if (fOwnerDialog) return GetMenuDialogServices().findCommand(fOwnerDialog, number);
+  if (fOwnerDialog) return Installed<MenuDialogServices>().findCommand(fOwnerDialog, number);
   return nullptr;
 }
 
@@ -87,7 +87,8 @@ bool VMenu::SendChoice(VMenu* sender, int32_t commandNumber, intptr_t parameter)
     return true;
   }
   if (menu->fOwnerMenuBar) return menu->fOwnerMenuBar->SendChoice(sender, commandNumber, parameter);
-  if (menu->fOwnerDialog) return GetMenuDialogServices().menuChoice(menu->fOwnerDialog, sender, commandNumber, parameter);
+  if (menu->fOwnerDialog)
+    return Installed<MenuDialogServices>().menuChoice(menu->fOwnerDialog, sender, commandNumber, parameter);
   return false;
 }
 
@@ -95,7 +96,7 @@ VShortcut* VMenu::FindShortcut(int32_t commandNumber) const {
   if (fOwnerControl) return fOwnerControl->GetShortcut(commandNumber);
   if (fParentMenu) return fParentMenu->FindShortcut(commandNumber);
   if (fOwnerMenuBar) return fOwnerMenuBar->FindShortcut(commandNumber);
-  if (fOwnerDialog) return GetMenuDialogServices().findShortcut(fOwnerDialog, commandNumber);
+  if (fOwnerDialog) return Installed<MenuDialogServices>().findShortcut(fOwnerDialog, commandNumber);
   return nullptr;
 }
 

@@ -57,9 +57,10 @@ bool VPushButton::TrackPress() {
     }
     HostWaitForDescriptors(kPassWait);
   } while (VSystem::IsMouseButtonDown());
+  // The face after the click is the plain one: the hot mark goes before it is drawn.
+  fHot = false;
   SetTrackedValue(before);
   Invalidate(kRedrawNow);
-  fHot = false;
   return fAutoRepeat ? false : pressed;
 }
 
@@ -82,9 +83,10 @@ bool VPushButton::TrackToggle() {
     HostWaitForDescriptors(kPassWait);
   } while (VSystem::IsMouseButtonDown());
   fPressedWhileOn = false;
+  // The held-in (or released) face is what stays after the click: drawn without the hot mark.
+  fHot = false;
   SetTrackedValue(!pressed ? before : before == 1 ? 0 : 1);
   Invalidate(kRedrawNow);
-  fHot = false;
   return pressed;
 }
 

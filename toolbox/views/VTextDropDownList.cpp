@@ -64,7 +64,9 @@ void VTextDropDownList::SelectItem(int32_t index) {
   int32_t x = 0;
   int32_t y = 0;
   GetScrollOrigin(&x, &y);
-  const int32_t top = fItemHeight * (index - 1);
+  // With no row chosen (a typed value that is no choice) the list shows from its first row: a row
+  // above the first would scroll every row out of sight.
+  const int32_t top = index >= 1 ? fItemHeight * (index - 1) : 0;
   if (top < y) {
     scroller->SendMessage(this, kMsgScrollVertically, top - y);
   } else if (top + fItemHeight <= y + GetHeight()) {

@@ -84,14 +84,14 @@ int32_t CursorObjectId() { return gVCursor ? gVCursor->GetCursorId() : 0; }
 }  // namespace
 
 void InstallViewsHooks() {
-  InstallPointerValueServices(PointerValueServices{PointerBlockOf});
-  InstallFrameActivationServices(FrameActivationServices{DeactivateIfVisibleFrame});
-  InstallFrameGeometryServices(FrameGeometryServices{FramePosition, FrameWindowPosition, FrameWidth, FrameHeight,
-                                                     FrameHasScrollOrigin, FrameScrollOrigin, FrameVisibleRegion,
-                                                     FrameMacWindow});
-  InstallCommandDisplayServices(CommandDisplayServices{ControlEnabled, ControlRefresh, ControlForgets,
-                                                       MenuCommandChanged, MenuBarCommandChanged, MenuForgets});
-  ViewsStartServices start = InstalledViewsStartServices();
+  InstallHook<PointerValueServices>(PointerValueServices{PointerBlockOf});
+  InstallHook<FrameActivationServices>(FrameActivationServices{DeactivateIfVisibleFrame});
+  InstallHook<FrameGeometryServices>(FrameGeometryServices{FramePosition, FrameWindowPosition, FrameWidth, FrameHeight,
+                                                           FrameHasScrollOrigin, FrameScrollOrigin, FrameVisibleRegion,
+                                                           FrameMacWindow});
+  InstallHook<CommandDisplayServices>(CommandDisplayServices{ControlEnabled, ControlRefresh, ControlForgets,
+                                                             MenuCommandChanged, MenuBarCommandChanged, MenuForgets});
+  ViewsStartServices start = Installed<ViewsStartServices>();
   start.createCursor = CreateCursor;
   start.deleteCursor = DeleteCursor;
   start.createTip = CreateTip;
@@ -100,6 +100,6 @@ void InstallViewsHooks() {
   start.hookMenuWindowProc = InstallFrameMenuProc;
   start.unhookMenuWindowProc = RemoveFrameMenuProc;
   start.deleteMenuTable = TerminateMenus;
-  InstallViewsStartServices(start);
-  InstallCursorServices(CursorServices{SetCursorObjectId, CursorObjectId});
+  InstallHook<ViewsStartServices>(start);
+  InstallHook<CursorServices>(CursorServices{SetCursorObjectId, CursorObjectId});
 }

@@ -59,9 +59,9 @@ TEST_F(OtherOrderLists, ARowsNumbersAndValuesReadInOurOrder) {
   ASSERT_EQ(ClientFetchListRows(1, 2, 1, {{1, 1}, {1, 2}}, &rows), 0);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].records, std::vector<int32_t>{7});
-  EXPECT_EQ(rows[0].values[0].longValue, 70000);
+  EXPECT_EQ(+rows[0].values[0].longValue, 70000);
   EXPECT_EQ(rows[0].values[1].tag, kLangLong8);
-  EXPECT_EQ(rows[0].values[1].long8, kWide) << "a 64-bit value turned as the other numbers are";
+  EXPECT_EQ(+rows[0].values[1].long8, kWide) << "a 64-bit value turned as the other numbers are";
   EXPECT_EQ(ClientTable(1)->shared.count, 3) << "the table's selection size from the state after the rows";
   DisposeListRows(&rows);
   ASSERT_FALSE(peer.received.empty());

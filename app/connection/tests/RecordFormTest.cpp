@@ -116,18 +116,18 @@ class RecordFormTest : public ::testing::Test {
     ASSERT_TRUE(GetBufferField(table, b, 1, &v));
     EXPECT_EQ(TextOf(v), "a longer");
     ASSERT_TRUE(GetBufferField(table, b, 2, &v));
-    EXPECT_EQ(v.real, -2.75);
+    EXPECT_EQ(+v.real, -2.75);
     ASSERT_TRUE(GetBufferField(table, b, 3, &v));
     EXPECT_EQ(TbGetHandleSize(v.text.handle), 70000) << "a text longer than 32767 characters keeps them all";
     DisposeValue(v);
     ASSERT_TRUE(GetBufferField(table, b, 4, &v));
-    EXPECT_EQ(v.date.year, 2024);
+    EXPECT_EQ(+v.date.year, 2024);
     ASSERT_TRUE(GetBufferField(table, b, 6, &v));
-    EXPECT_EQ(v.long8, -(int64_t(1) << 50));
+    EXPECT_EQ(+v.long8, -(int64_t(1) << 50));
     int32_t n = 0;
     for (TbHandle s = FirstSubrecordOf(table, b, 7); s; s = NextSubrecordOf(s), ++n) {
       ASSERT_TRUE(GetBufferField(sub, s, 1, &v));
-      EXPECT_EQ(v.longValue, 10 + n);
+      EXPECT_EQ(+v.longValue, 10 + n);
     }
     EXPECT_EQ(n, 3);
     ASSERT_TRUE(GetBufferField(table, b, 8, &v));
@@ -216,11 +216,11 @@ TEST_F(RecordFormTest, ARecordPackedBeforeAFieldWasAddedReadsItEmpty) {
   LangValue v;
   ASSERT_TRUE(GetBufferField(table, back, 10, &v));
   EXPECT_EQ(v.tag, kLangLong);
-  EXPECT_EQ(v.longValue, 0) << "an empty number";
+  EXPECT_EQ(+v.longValue, 0) << "an empty number";
   LangValue packed;
   ASSERT_TRUE(GetPackedField(table, bytes.data(), int32_t(bytes.size()), 10, &packed));
   EXPECT_EQ(packed.tag, kLangLong) << "read from the packed bytes as from the unpacked record";
-  EXPECT_EQ(packed.longValue, 0);
+  EXPECT_EQ(+packed.longValue, 0);
   DisposeRecordBuffer(table, back);
   TbDisposeHandle(wider);
 }

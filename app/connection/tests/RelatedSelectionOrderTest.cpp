@@ -58,8 +58,8 @@ TEST(RelatedSelectionOrder, TheRequestsTheProgressAndTheStateTravelInTheServersO
     gShownTotal = 0;
     gShown.clear();
     int32_t state[3] = {};
-    ASSERT_EQ(CurrentClientRecordServices().longRequest(c.code, c.ours.data(), int32_t(c.ours.size()), 0, state,
-                                                        kSelectionStateBytes),
+    ASSERT_EQ(Installed<ClientRecordServices>().longRequest(c.code, c.ours.data(), int32_t(c.ours.size()), 0, state,
+                                                            kSelectionStateBytes),
               0)
         << c.code;
     EXPECT_EQ(state[0], 5) << c.code;

@@ -51,7 +51,7 @@ TEST(PictureOperators, ANumberMovesACopyOfThePicture) {
   LangValue moved;
   EXPECT_EQ(ApplyPictureNumberOperator(p, 2.6, 0, moved), kOperatorDone);
   ASSERT_EQ(moved.tag, kLangPicture);
-  ASSERT_NE(moved.sized.handle, p.sized.handle);
+  ASSERT_NE(+moved.sized.handle, +p.sized.handle);
   PictureTrailer t;
   ASSERT_TRUE(ReadPictureTrailer(moved.sized.handle, &t));
   EXPECT_EQ(t.horizontal, 13);
@@ -75,10 +75,10 @@ TEST(PictureOperators, EmptyPicturesAndOperatorsWithoutRule) {
   empty.sized = LangSizedPayload{0, nullptr};
   LangValue result;
   EXPECT_EQ(ApplyPictureNumberOperator(empty, 3, 0, result), kOperatorDone);
-  EXPECT_EQ(result.sized.handle, nullptr);
+  EXPECT_EQ(+result.sized.handle, nullptr);
   LangValue p = Picture(0, 0, 0);
   EXPECT_EQ(ApplyPicturePictureOperator(empty, p, 0, result), kOperatorDone);
-  ASSERT_NE(result.sized.handle, nullptr);
+  ASSERT_NE(+result.sized.handle, nullptr);
   EXPECT_EQ(TbGetHandleSize(result.sized.handle), 16) << "a copy of the other";
   DisposeValue(result);
   EXPECT_EQ(ApplyPicturePictureOperator(p, p, 5, result), kOperatorNotForPictures);

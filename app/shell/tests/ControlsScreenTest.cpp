@@ -2,7 +2,9 @@
 // (tests/programs/ControlsProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, real X clicks and keys
 // (xdotool) work its push button, check box, toggle button, edit box, pop-up menu and Quit button,
 // and the program reports each command its controls sent. The window's picture is read back from the server (xwd)
-// and saved beside the test program as screenshots/controls.png, again while the menu is open as
+// and saved beside the test program as screenshots/controls.png; dumps taken as soon as the program
+// has told of the check box's and the toggle button's commands show their new faces (the second is
+// screenshots/clicked.png), and the program's maps show no GL driver; again while the menu is open as
 // screenshots/menu.png, and while the menu bar's "Format" menu shows its colour grid as
 // screenshots/menubar.png, before a click on the grid chooses a colour. Then the text drop-down's
 // list opened by a key (screenshots/dropdown.png), the line-width chooser's and the menu button's
@@ -44,9 +46,14 @@ next
 id=$(xdotool search --sync --onlyvisible --name '^Q9 controls test$')
 xdotool windowfocus --sync "$id"
 xwd -id "$id" -silent > "$out/controls.xwd"
+# What the program carries: GL drivers mapped (none wanted) and its threads.
+echo "gl $(grep -c -E 'libGL|libLLVM|_dri\.so' /proc/$pid/maps) $(grep '^Threads:' /proc/$pid/status)" > "$out/weight"
 xdotool mousemove --window "$id" 240 182 click 1; next
+# Each click's result is on the screen by the time the program has told of its command.
 xdotool mousemove --window "$id" 230 217 click 1; next
+xwd -id "$id" -silent > "$out/checked.xwd"
 xdotool mousemove --window "$id" 320 182 click 1; next
+xwd -id "$id" -silent > "$out/toggled.xwd"
 xdotool mousemove --window "$id" 260 361 click 1
 xdotool key ctrl+a a b c Return; next
 xdotool mousemove --window "$id" 260 402 click 1; next
@@ -67,6 +74,18 @@ xdotool key Down; next
 sleep 0.5
 xwd -id "$id" -silent > "$out/dropdown.xwd"
 xdotool key Down Return; next
+# A value typed and taken that is no choice: the list opens on its rows, Down takes the first.
+xdotool key ctrl+a P a r i s Return; next
+xdotool key Down; next
+sleep 0.5
+xwd -id "$id" -silent > "$out/typed.xwd"
+xdotool key Down Return; next
+# Typed to while open, the list's choice follows the letters; Return takes what was typed.
+xdotool key Down; next
+xdotool key o
+sleep 0.5
+xwd -id "$id" -silent > "$out/typeahead.xwd"
+xdotool key Return; next
 xdotool mousemove --window "$id" 720 221 click 1
 sleep 0.5
 xdotool key Down Down Return; next
@@ -93,6 +112,11 @@ const char* const kLines[] = {
     "command 38 3381759",  // its colour grid: the cell of the second row's first colour (0xFF9933 as RGB)
     "list open",  // Down on the focused text drop-down opens its list
     "command 41 Lima",  // Down moves to the second city, Return takes it as the list closes
+    "command 41 Paris",  // typed over it and taken by Return: no city of the list
+    "list open",  // Down opens the list on its rows, none current
+    "command 41 Berlin",  // Down takes the first
+    "list open",
+    "command 41 o",  // "o" typed to the open list moves its choice to Oslo; Return takes the text typed
     "command 44 1",  // the line-width chooser's menu: "Thin", width 1
     "command 55 ",  // the menu button's menu: its first item, "Small"
     "command 42 6684927",  // the colour chooser's grid: a cell of its third row
@@ -160,6 +184,19 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   std::filesystem::create_directories(folder / "screenshots");
   EXPECT_TRUE(WritePng(picture, folder / "screenshots" / "controls.png"));
 
+  // The SDL2 screen draws in software: no GL driver (nor its compiler) in the program, one thread.
+  EXPECT_EQ(ReadText(out / "weight"), "gl 0 Threads:\t1\n");
+
+  // The check box's glyph shows its mark, and then the toggle button its held-in face, at once.
+  XwdImage checked, toggled;
+  ASSERT_TRUE(ReadXwd(out / "checked.xwd", &checked)) << "no dump after the check box's click";
+  ASSERT_TRUE(ReadXwd(out / "toggled.xwd", &toggled)) << "no dump after the toggle button's click";
+  EXPECT_GT(ChangedPixels(checked, picture, 222, 211, 240, 229), 6) << "the check box's mark";
+  EXPECT_EQ(ChangedPixels(checked, picture, 240, 210, 340, 229), 0) << "the check box's label, left as it was";
+  EXPECT_EQ(ChangedPixels(checked, picture, 312, 172, 388, 192), 0) << "the toggle button before its click";
+  EXPECT_GT(ChangedPixels(toggled, checked, 312, 172, 388, 192), 40) << "the toggle button held in";
+  EXPECT_TRUE(WritePng(toggled, folder / "screenshots" / "clicked.png"));
+
   XwdImage menu;
   ASSERT_TRUE(ReadXwd(out / "menu.xwd", &menu)) << "no dump of the open menu";
   // The menu opens below the style button, its top-left corner at (220, 414).
@@ -182,6 +219,13 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   ASSERT_TRUE(ReadXwd(out / "dropdown.xwd", &list)) << "no dump of the open list";
   EXPECT_GT(ChangedPixels(list, picture, 614, 195, 756, 244), 142 * 49 / 2) << "the list's rows cover what was there";
   EXPECT_TRUE(WritePng(list, folder / "screenshots" / "dropdown.png"));
+  XwdImage typed, typeahead;
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed)) << "no dump of the list opened on a typed value";
+  ASSERT_TRUE(ReadXwd(out / "typeahead.xwd", &typeahead)) << "no dump of the list typed to";
+  EXPECT_GT(ChangedPixels(typed, picture, 614, 195, 756, 244), 1000) << "the rows of a list with no city current";
+  EXPECT_GT(ChangedPixels(typeahead, typed, 614, 229, 756, 244), 142 * 15 / 2) << "Oslo's row chosen by typing";
+  EXPECT_TRUE(WritePng(typed, folder / "screenshots" / "typed.png"));
+  EXPECT_TRUE(WritePng(typeahead, folder / "screenshots" / "typeahead.png"));
   // The colour chooser's grid opens below it, from (610, 232).
   XwdImage grid;
   ASSERT_TRUE(ReadXwd(out / "chooser.xwd", &grid)) << "no dump of the chooser's grid";

@@ -8,7 +8,7 @@ namespace {
 
 struct ProgramRecordForm {
   static void Prepare() { shipped_syntax::Prepare(); }
-  static void Install() { InstallRecordFormServices(RecordFormCodec()); }
+  static void Install() { InstallHook<RecordFormServices>(RecordFormCodec()); }
 };
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(SecurityManager, AProcessTokenAnswersForItsUserAndWithoutOneEveryGroupAdm
   static const VSecurityToken token(7, {5, 9});
   RunInProcess([](LanguageTask*) {
     const int16_t me = CurrentProcessNumber();
-    EXPECT_TRUE(CurrentApplicationServices().isUserInGroup(6)) << "before the token";
+    EXPECT_TRUE(Installed<ApplicationServices>().isUserInGroup(6)) << "before the token";
     VSecurityManager::SetProcessToken(me, &token);
     const struct {
       int16_t group;
@@ -32,10 +32,10 @@ TEST_F(SecurityManager, AProcessTokenAnswersForItsUserAndWithoutOneEveryGroupAdm
     } cases[] = {{0, true}, {5, true}, {9, true}, {6, false}, {-1, false}};
     for (const auto& c : cases) {
       EXPECT_EQ(VSecurityManager::IsUserInGroup(c.group, nullptr), c.member) << c.group;
-      EXPECT_EQ(CurrentApplicationServices().isUserInGroup(c.group), c.member) << "the shell's hook: " << c.group;
+      EXPECT_EQ(Installed<ApplicationServices>().isUserInGroup(c.group), c.member) << "the shell's hook: " << c.group;
     }
     EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 7);
-    EXPECT_EQ(CurrentApplicationServices().currentUserId(), 7);
+    EXPECT_EQ(Installed<ApplicationServices>().currentUserId(), 7);
     const VSecurityToken other(3, {6});
     EXPECT_TRUE(VSecurityManager::IsUserInGroup(6, &other)) << "a token given is asked instead";
     VSecurityManager::SetProcessToken(me, nullptr);

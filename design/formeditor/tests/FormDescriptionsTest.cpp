@@ -52,7 +52,7 @@ TbHandle MethodCode(const std::vector<std::string>& lines) {
     TbHandle line = nullptr;
     MethodCall call;
     call.defaultTable = 1;
-    EXPECT_EQ(CurrentTokeniserServices().tokenise(&call, &line, source, int32_t(text.size()), 0), 0) << text;
+    EXPECT_EQ(Installed<TokeniserServices>().tokenise(&call, &line, source, int32_t(text.size()), 0), 0) << text;
     const int16_t length = int16_t(TbGetHandleSize(line));
     resource.append(reinterpret_cast<const char*>(&length), 2);
     resource.append(*line, size_t(length));

@@ -51,7 +51,7 @@ TEST_F(ExecuteText, IsRefusedInAProcessServingTheWeb) {
 }
 
 TEST_F(ExecuteText, FailsClearlyWithoutATokeniser) {
-  InstallTokeniserServices(TokeniserServices{});
+  InstallHook<TokeniserServices>(TokeniserServices{});
   Outcome o = RunExec(0);
   InstallMethodsHooks();
   EXPECT_EQ(o.error, kErrorNotAvailable);

@@ -64,7 +64,7 @@ TEST_F(FormulaNormalize, AFormulaThatPassesTakesItsNormalisedText) {
 }
 
 TEST_F(FormulaNormalize, WithoutATokeniserNoFormulaPasses) {
-  InstallTokeniserServices(TokeniserServices{});
+  InstallHook<TokeniserServices>(TokeniserServices{});
   Answer a = Normalise(kPeople, "age*2");
   InstallMethodsHooks();
   EXPECT_FALSE(a.passed);

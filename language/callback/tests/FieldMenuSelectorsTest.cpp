@@ -72,7 +72,7 @@ class FieldMenus : public LanguageProcessFixture {
     ForgetTableDescriptors();
     SetStructureCounts({});
     TbFlushEvents(kTbEveryEvent, 0);
-    InstallCallBackServices(CallBackServices{});
+    InstallHook<CallBackServices>(CallBackServices{});
     LanguageProcessFixture::TearDown();
   }
   TempFolder fFolder;
@@ -141,9 +141,9 @@ TEST_F(FieldMenus, TheTablesMenuGivesTableFieldAndCombinedName) {
 
 // The environment process sees every field and table.
 TEST_F(FieldMenus, TheEnvironmentProcessSeesInvisibleFields) {
-  CallBackServices services;
+  CallBackServices services{};
   services.environmentProcess = [] { return CurrentProcessNumber(); };
-  InstallCallBackServices(services);
+  InstallHook<CallBackServices>(services);
   RunInProcess([](LanguageTask*) {
     Keys({kDown, kDown, kReturn});
     EngineBlock block;

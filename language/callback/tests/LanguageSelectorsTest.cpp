@@ -65,7 +65,7 @@ TEST_F(LanguageSelectors, VariablesAreDeclaredReadAndWrittenByName) {
     DispatchEngineCallBack(kSelDeclareVariable, &declare);
     DispatchEngineCallBack(kSelGetVariable, &get);
     EXPECT_EQ(read.tag, kLangLong) << "a second declaration changes nothing";
-    EXPECT_EQ(read.longValue, 42);
+    EXPECT_EQ(+read.longValue, 42);
 
     // The interprocess prefixes, by name and through the interprocess selectors.
     for (const char* name : {"\xD7shared", "<>shared"}) {
@@ -75,7 +75,7 @@ TEST_F(LanguageSelectors, VariablesAreDeclaredReadAndWrittenByName) {
       LangValue back;
       EngineBlock g = NamedBlock("shared", &back);
       DispatchEngineCallBack(kSelGetInterprocessVariable, &g);
-      EXPECT_EQ(back.longValue, name[0] == '<' ? 8 : 7) << name;
+      EXPECT_EQ(+back.longValue, name[0] == '<' ? 8 : 7) << name;
     }
   });
 }
@@ -95,13 +95,13 @@ TEST_F(LanguageSelectors, AReferenceReadsAndWritesItsVariable) {
     get.handle = reinterpret_cast<intptr_t>(&read);
     DispatchEngineCallBack(kSelGetReferencedValue, &get);
     EXPECT_EQ(get.error, 0);
-    EXPECT_EQ(read.longValue, 5);
+    EXPECT_EQ(+read.longValue, 5);
     LangValue six = Long(6);
     EngineBlock set = get;
     set.handle = reinterpret_cast<intptr_t>(&six);
     DispatchEngineCallBack(kSelSetReferencedValue, &set);
     DispatchEngineCallBack(kSelGetReferencedValue, &get);
-    EXPECT_EQ(read.longValue, 6);
+    EXPECT_EQ(+read.longValue, 6);
     SetP(r.name, "nothing");
     DispatchEngineCallBack(kSelGetReferencedValue, &get);
     EXPECT_EQ(get.error, kEngineNotAvailable) << "nothing resolved";
@@ -246,7 +246,7 @@ TEST_F(LanguageSelectors, ArraysAreMadeOfValuesAndNamesCompared) {
   DispatchEngineCallBack(kSelMakeArrayValue, &make);
   EXPECT_EQ(make.error, 0);
   EXPECT_EQ(value.tag, kLangLongArray);
-  EXPECT_EQ(value.array.count, 5);
+  EXPECT_EQ(+value.array.count, 5);
   DisposeValue(value);
   const struct {
     uint8_t kind, otherKind;
@@ -458,7 +458,7 @@ TEST(FieldAggregate, ACommandOutsideOneToFourRunsNothing) {
   block.first = 5;
   block.real = 9;
   DispatchEngineCallBack(kSelFieldAggregate, &block);
-  EXPECT_EQ(block.real, 0.0);
+  EXPECT_EQ(+block.real, 0.0);
 }
 
 }  // namespace
@@ -492,9 +492,9 @@ TEST(FormulaTextEdit, TheFormulasTextIsInsertedInARecordOfTheInterfaceFont) {
       {false, code, kEngineNotAvailable, ""},    // without the editor's text form
   };
   for (const Case& c : cases) {
-    CallBackServices services;
+    CallBackServices services{};
     services.codeToText = c.textForm ? CodeAsText : nullptr;
-    InstallCallBackServices(services);
+    InstallHook<CallBackServices>(services);
     EngineBlock block;
     block.first = reinterpret_cast<intptr_t>(c.code);
     DispatchEngineCallBack(kSelFormulaToTextEdit, &block);
@@ -515,7 +515,7 @@ TEST(FormulaTextEdit, TheFormulasTextIsInsertedInARecordOfTheInterfaceFont) {
     EXPECT_EQ(destination.bottom, 50);
     TbTEDispose(te);
   }
-  InstallCallBackServices(CallBackServices{});
+  InstallHook<CallBackServices>(CallBackServices{});
   TbDisposeHandle(code);
   InterfaceFontNumber = savedFont;
   InterfaceFontSize = savedSize;

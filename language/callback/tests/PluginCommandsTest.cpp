@@ -86,10 +86,10 @@ TEST_F(PluginCommandsTest, TwentySixParametersKeepTheFirstTwentyFiveAndAnEmptyDe
 }
 
 TEST_F(PluginCommandsTest, TheLanguageFindsTheCommandsThroughItsPluginServices) {
-  InstallPluginCommandServices();
+  InstallHook<PluginServices>(PluginCommandServices());
   ASSERT_TRUE(AddPluginCommand(7000, 1, 1, P("First(&L):L").data()));
   ASSERT_TRUE(AddPluginCommand(7000, 1, 2, P("Second").data()));
-  const PluginServices& services = CurrentPluginServices();
+  const PluginServices& services = Installed<PluginServices>();
   EXPECT_EQ(services.routineCount(), 2);
   EXPECT_EQ(services.routineAt(2)->name[0], 6);
   EXPECT_EQ(services.routineAt(3), nullptr);

@@ -62,7 +62,7 @@ class RelateSelectors : public EngineFixture {
     ServerSelectorDatabase().load(kPeople, kNoCurrentRecord);
     ServerSelectorDatabase().load(kCities, kNoCurrentRecord);
     ReleaseAllEngineProcesses();
-    InstallRecordFormServices(RecordFormServices{});
+    InstallHook<RecordFormServices>(RecordFormServices{});
     SetProgramIsServer(false);
     EngineFixture::TearDown();
   }

@@ -64,7 +64,7 @@ class TableGroups : public ::testing::Test {
   void TearDown() override {
     for (int16_t t = 1; t <= 2; ++t) TbDisposeHandle(GetTableDescriptor(t));
     ForgetTableDescriptors();
-    InstallApplicationServices(ApplicationServices{});
+    InstallHook<ApplicationServices>(ApplicationServices{});
     ClosePseudoResFile(fStructure, false);
     ReloadStructureProperties();
     SetStructureCounts({});
@@ -75,9 +75,9 @@ class TableGroups : public ::testing::Test {
 };
 
 TEST_F(TableGroups, TheCurrentUserIsTestedAgainstTheTablesFirstOrSecondGroup) {
-  ApplicationServices members;
+  ApplicationServices members{};
   members.isUserInGroup = [](int16_t group) { return group == 5; };
-  InstallApplicationServices(members);
+  InstallHook<ApplicationServices>(members);
   const struct {
     int16_t table;
     intptr_t which, answer;
@@ -156,16 +156,16 @@ TEST(DescribeForms, TheFormsRuntimeGivesTheChainAndWithoutItThereIsNone) {
   EXPECT_EQ(block.error, 0);
   EXPECT_EQ(block.handle, 0) << "no forms runtime: no chain";
   gChain = TbNewHandleClear(28);
-  CallBackServices services;
+  CallBackServices services{};
   services.describeForms = [](int16_t table) {
     gDescribed = table;
     return gChain;
   };
-  InstallCallBackServices(services);
+  InstallHook<CallBackServices>(services);
   DispatchEngineCallBack(kSelDescribeForms, &block);
   EXPECT_EQ(gDescribed, 3);
   EXPECT_EQ(block.handle, reinterpret_cast<intptr_t>(gChain));
-  InstallCallBackServices(CallBackServices{});
+  InstallHook<CallBackServices>(CallBackServices{});
   TbDisposeHandle(gChain);
   EXPECT_EQ(FindSelectorService(kSelDescribeForms, true) != nullptr, true) << "accepted in the server";
 }
@@ -187,7 +187,7 @@ TEST(SetMethodText, TheEditorsAnswerBecomesTheError) {
   };
   static int16_t answer = 0;
   for (const auto& c : cases) {
-    CallBackServices services;
+    CallBackServices services{};
     answer = c.answer;
     if (c.editor)
       services.storeMethodText = [](const unsigned char* name, TbHandle t, const unsigned char* select) {
@@ -196,7 +196,7 @@ TEST(SetMethodText, TheEditorsAnswerBecomesTheError) {
         gSelected.assign(reinterpret_cast<const char*>(select + 1), select[0]);
         return answer;
       };
-    InstallCallBackServices(services);
+    InstallHook<CallBackServices>(services);
     EngineBlock block;
     SetP(block.text, "Compute");
     SetP(block.secondText, "line");
@@ -207,7 +207,7 @@ TEST(SetMethodText, TheEditorsAnswerBecomesTheError) {
   EXPECT_EQ(gStoredName, "Compute");
   EXPECT_EQ(gStoredText, "a:=1\r");
   EXPECT_EQ(gSelected, "line");
-  InstallCallBackServices(CallBackServices{});
+  InstallHook<CallBackServices>(CallBackServices{});
   EXPECT_EQ(FindSelectorService(kSelSetMethodText, true), nullptr) << "the client alone has it";
   TbDisposeHandle(text);
 }

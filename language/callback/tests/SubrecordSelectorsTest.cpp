@@ -67,7 +67,7 @@ class SubrecordSelectors : public EngineFixture {
   void TearDown() override {
     ServerSelectorDatabase().load(kPeople, kNoCurrentRecord);
     ReleaseAllEngineProcesses();
-    InstallRecordFormServices(RecordFormServices{});
+    InstallHook<RecordFormServices>(RecordFormServices{});
     SetSubtableDescriptor(kKidsNumber, nullptr);
     TbDisposeHandle(kids);
     SetProgramIsServer(false);
@@ -97,7 +97,7 @@ class SubrecordSelectors : public EngineFixture {
   // A new current record of people with those children.
   bool Build(const std::string& name, const std::vector<std::pair<std::string, int32_t>>& children) {
     const SelectorDatabase& db = ServerSelectorDatabase();
-    const RecordFormServices& form = GetRecordFormServices();
+    const RecordFormServices& form = Installed<RecordFormServices>();
     db.load(kPeople, kNewCurrentRecord);
     TbHandle people = GetTableDescriptor(kPeople);
     TbHandle record = TableState(kPeople)->recordData;

@@ -111,8 +111,9 @@ TEST_F(TableCreationInTheServer, TheTableJoinsTheStructureAndTheDataFile) {
   EXPECT_EQ(TableNameOf(2), "Orders");
   EXPECT_EQ(TbGetHandleSize(fields), 2 + 2 * kFieldDescriptionSize) << "the handle stays the caller's";
 
-  TbHandle text = TbNewHandle(40);
-  std::memcpy(*text, "A name longer than a table name can be", 40);
+  const std::string longName = "A name longer than a table name can be";
+  TbHandle text = TbNewHandle(int32_t(longName.size()));
+  std::memcpy(*text, longName.data(), longName.size());
   block.valueHandle = reinterpret_cast<intptr_t>(text);
   DispatchEngineCallBack(kSelCreateTable, &block);
   ASSERT_EQ(block.error, 0);

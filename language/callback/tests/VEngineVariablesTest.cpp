@@ -219,7 +219,7 @@ TEST(VEngineCallback, AValueTheBridgeFilledIsReleasedWithWhatItHolds) {
   DispatchEngineCallBack(-kSelReleaseValue, &block);
   EXPECT_EQ(block.error, 0);
   EXPECT_EQ(text.tag, kLangUndefined);
-  EXPECT_EQ(text.text.handle, nullptr);
+  EXPECT_EQ(+text.text.handle, nullptr);
 }
 
 }  // namespace

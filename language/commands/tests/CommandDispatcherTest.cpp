@@ -309,11 +309,11 @@ TEST_F(CommandDispatcherTest, TheValueCommandsAnswerTheirKindOfResult) {
       Dispatch(100, {}, &asLong);
       Dispatch(100, {}, &asReal);
       ASSERT_EQ(asLong.tag, kLangLong);
-      EXPECT_GE(asLong.longValue, 0);
-      EXPECT_LE(asLong.longValue, 32767);
+      EXPECT_GE(+asLong.longValue, 0);
+      EXPECT_LE(+asLong.longValue, 32767);
       ASSERT_EQ(asReal.tag, kLangReal) << "a result that is no long takes a real";
-      EXPECT_GE(asReal.real, 0);
-      EXPECT_LE(asReal.real, 32767);
+      EXPECT_GE(+asReal.real, 0);
+      EXPECT_LE(+asReal.real, 32767);
     }
   });
 }
@@ -332,10 +332,10 @@ TEST_F(CommandDispatcherTest, TheProcessSwitchesAndCountsAreThoseOfTheRunningPro
     EXPECT_EQ(result.boolean, 1);
     result = Long(0);
     Dispatch(322, {}, &result);
-    EXPECT_EQ(result.longValue, CurrentProcessNumber());
+    EXPECT_EQ(+result.longValue, CurrentProcessNumber());
     result = Long(0);
     Dispatch(335, {}, &result);
-    EXPECT_EQ(result.longValue, ProcessCount());
+    EXPECT_EQ(+result.longValue, ProcessCount());
     EXPECT_EQ(Dispatch(156, {}, nullptr), kErrorAbortedByCommand);
     PendingRuntimeError() = 0;
     task->okFlag = 1;

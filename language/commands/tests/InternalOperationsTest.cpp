@@ -88,17 +88,17 @@ TEST_F(InternalOperationsTest, DateArithmeticCountsDays) {
     LangValue later = Date(1, 3, 2004), earlier = Date(1, 2, 2004), days, asLong;
     Run(2057, {&later, &earlier}, &days);
     EXPECT_EQ(days.tag, kLangReal);
-    EXPECT_EQ(days.real, 29) << "2004 is a leap year";
+    EXPECT_EQ(+days.real, 29) << "2004 is a leap year";
     asLong.tag = kLangLong;
     Run(2057, {&earlier, &later}, &asLong);
-    EXPECT_EQ(asLong.longValue, -29) << "a long result stays a long";
+    EXPECT_EQ(+asLong.longValue, -29) << "a long result stays a long";
     LangValue moved, ten = Number(10);
     Run(2059, {&earlier, &ten}, &moved);
     EXPECT_EQ(moved.tag, kLangDate);
-    EXPECT_EQ(moved.date.day, 11);
+    EXPECT_EQ(+moved.date.day, 11);
     Run(2058, {&earlier, &ten}, &moved);
-    EXPECT_EQ(moved.date.month, 1);
-    EXPECT_EQ(moved.date.day, 22);
+    EXPECT_EQ(+moved.date.month, 1);
+    EXPECT_EQ(+moved.date.day, 22);
   });
 }
 
@@ -109,7 +109,7 @@ TEST_F(InternalOperationsTest, AnOperatorRunsByItsCodeAndShowingAnErrorKeepsTheP
     op.longValue = 3;  // multiply
     Run(2060, {&a, &b, &op}, &result);
     EXPECT_EQ(result.tag, kLangReal);
-    EXPECT_EQ(result.real, 42);
+    EXPECT_EQ(+result.real, 42);
     PendingRuntimeError() = 12;
     LangValue code;
     code.tag = kLangLong;

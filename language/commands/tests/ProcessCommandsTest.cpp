@@ -208,10 +208,10 @@ TEST_F(ProcessCommandsTest, TheServersCountsOfClientsAndProcesses) {
                           {"clients", "processes"});
   Expect(none, {{"clients", "0"}, {"processes", "0"}});
   // The counts the server shell gives (its own test checks them against its processes).
-  InstallServerCountServices(ServerCountServices{[] { return int16_t(2); }, [] { return int16_t(5); }});
+  InstallHook<ServerCountServices>(ServerCountServices{[] { return int16_t(2); }, [] { return int16_t(5); }});
   Outcome o = RunLines({"clients:=%COUNT SERVER CLIENTS%", "processes:=%COUNT SERVER PROCESSES%"},
                        {"clients", "processes"});
-  InstallServerCountServices(ServerCountServices{});
+  InstallHook<ServerCountServices>(ServerCountServices{});
   Expect(o, {{"clients", "2"}, {"processes", "5"}});
 }
 

@@ -44,8 +44,8 @@ class SelectionArrayCommands : public TypedTableFixture {
   }
   // The arrays hold positions from to to (from 0, to excluded) of the selection.
   void ExpectPositions(size_t from, size_t to) {
-    ASSERT_EQ(numbers.array.count, int32_t(to - from));
-    ASSERT_EQ(names.array.count, int32_t(to - from));
+    ASSERT_EQ(+numbers.array.count, int32_t(to - from));
+    ASSERT_EQ(+names.array.count, int32_t(to - from));
     for (size_t n = 1; n <= to - from; ++n) {
       const TypedRow& row = rows[order[from + n - 1]];
       EXPECT_EQ(reinterpret_cast<const int32_t*>(*numbers.array.handle)[n], row.number) << "element " << n;

@@ -47,13 +47,13 @@ class SelectionSorting : public TypedTableFixture {
     SetProgramIsServer(true);  // the engine's road, as the server sorts
     TypedTableFixture::SetUp();
     // The command library's services come back afterwards: the other tests run triggers through them.
-    installed = GetEngineLanguageServices();
-    InstallEngineLanguageServices(EngineLanguageServices{nullptr, EvaluateTestFormula, nullptr});
+    installed = Installed<EngineLanguageServices>();
+    InstallHook<EngineLanguageServices>(EngineLanguageServices{nullptr, EvaluateTestFormula, nullptr});
     gEvaluations = 0;
   }
   void TearDown() override {
     for (TbHandle h : formulas) TbDisposeHandle(h);
-    InstallEngineLanguageServices(installed);
+    InstallHook<EngineLanguageServices>(installed);
     TypedTableFixture::TearDown();
     SetProgramIsServer(false);
   }
@@ -183,7 +183,7 @@ TEST_F(SelectionSorting, TheKeepFlagHandsTheFirstValuesOverInSelectionOrder) {
     LangValue v;
     std::memcpy(&v, *kept.values + n * sizeof v, sizeof v);
     ASSERT_EQ(v.tag, kLangLong);
-    EXPECT_EQ(v.longValue, rows[after[n]].plain) << "position " << n;
+    EXPECT_EQ(+v.longValue, rows[after[n]].plain) << "position " << n;
   }
   TbDisposeHandle(kept.values);
 }

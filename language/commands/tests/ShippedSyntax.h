@@ -44,7 +44,7 @@ inline void Prepare() {
   InitPseudoResources();
   ApplicationServices application;
   application.applicationFolder = TestFolder;
-  InstallApplicationServices(application);
+  InstallHook<ApplicationServices>(application);
   std::filesystem::copy_file(ShippedSyntaxList(), Extensions() / "List syntax",
                              std::filesystem::copy_options::overwrite_existing);
   BuildSyntaxResources();

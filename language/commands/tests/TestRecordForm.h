@@ -339,7 +339,7 @@ inline void Install() {
   form.setFirstSubrecord = SetFirstSubrecord;
   form.newSubrecord = NewSubrecord;
   form.disposeSubrecord = DisposeBuffer;
-  InstallRecordFormServices(form);
+  InstallHook<RecordFormServices>(form);
 }
 
 }  // namespace command_records

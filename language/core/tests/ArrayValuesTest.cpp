@@ -50,7 +50,7 @@ TEST(ArrayValues, ALongArrayOfNoElementsHoldsElementZero) {
   LangValue array;
   ASSERT_TRUE(DeclareArray(array, kLangLongArray, 0, true, 0, false));
   EXPECT_EQ(array.tag, kLangLongArray);
-  EXPECT_EQ(array.array.count, 0);
+  EXPECT_EQ(+array.array.count, 0);
   EXPECT_EQ(TbGetHandleSize(array.array.handle), 4);
   DisposeValue(array);
 }
@@ -102,10 +102,10 @@ TEST(ArrayValues, ResizingKeepsElementsAndZeroesNewOnes) {
   ASSERT_TRUE(DeclareArray(array, kLangUndefined, 5, true, 0, false));
   EXPECT_EQ(GetLong(array, 3), 9);
   EXPECT_EQ(GetLong(array, 5), 0);
-  EXPECT_EQ(array.array.current, 3);
+  EXPECT_EQ(+array.array.current, 3);
   ASSERT_TRUE(DeclareArray(array, kLangLongArray, 2, true, 0, false));
-  EXPECT_EQ(array.array.count, 2);
-  EXPECT_EQ(array.array.current, 0);  // beyond N
+  EXPECT_EQ(+array.array.count, 2);
+  EXPECT_EQ(+array.array.current, 0);  // beyond N
   EXPECT_EQ(GetLong(array, 2), 8);
   // Forced, the array starts again.
   ASSERT_TRUE(DeclareArray(array, kLangLongArray, 2, true, 0, true));
@@ -285,7 +285,7 @@ TEST(ArrayValues, SortsALargeArrayStablyAndLeavesNonArraysAlone) {
   DisposeValue(array);
   LangValue plain = LongValue(3);
   EXPECT_EQ(SortOneArray(plain, 1), 0);
-  EXPECT_EQ(plain.longValue, 3);
+  EXPECT_EQ(+plain.longValue, 3);
 }
 
 }  // namespace

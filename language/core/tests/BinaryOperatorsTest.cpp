@@ -110,46 +110,46 @@ TEST(BinaryOperators, LongIntegers) {
     double got = c.tag == kLangLong ? o.result.longValue : c.tag == kLangReal ? o.result.real : o.result.boolean;
     EXPECT_EQ(got, c.expected) << c.a << " op " << int(c.op) << " " << c.b;
   }
-  EXPECT_EQ(Apply(Long(1), Long(1), kOpNone).code, kOperatorNotForNumbers);
+  EXPECT_EQ(+Apply(Long(1), Long(1), kOpNone).code, kOperatorNotForNumbers);
 }
 
 TEST(BinaryOperators, RealsTimesAndSixtyFourBits) {
   Outcome m = Apply(Real(7), Real(0), kOpModulo);
-  EXPECT_EQ(m.result.real, 0) << "7 modulo 0 gives 0 for reals";
+  EXPECT_EQ(+m.result.real, 0) << "7 modulo 0 gives 0 for reals";
   Outcome eq = Apply(Real(1.0000001), Real(1), kOpEqual);
   EXPECT_EQ(eq.result.boolean, 1) << "within the real epsilon";
   SetRealEpsilon(0);
-  EXPECT_EQ(Apply(Real(1.0000001), Real(1), kOpEqual).result.boolean, 0);
+  EXPECT_EQ(+Apply(Real(1.0000001), Real(1), kOpEqual).result.boolean, 0);
   ResetLanguageCoreState();
-  EXPECT_EQ(Apply(Time(7), Time(0), kOpModulo).result.longValue, 0);
-  EXPECT_EQ(Apply(Time(7), Time(0), kOpIntegerDivide).result.tag, kLangTime);
-  EXPECT_EQ(Apply(Long(2), Real(0.5), kOpAdd).result.real, 2.5) << "a long facing a real becomes a real";
+  EXPECT_EQ(+Apply(Time(7), Time(0), kOpModulo).result.longValue, 0);
+  EXPECT_EQ(+Apply(Time(7), Time(0), kOpIntegerDivide).result.tag, kLangTime);
+  EXPECT_EQ(+Apply(Long(2), Real(0.5), kOpAdd).result.real, 2.5) << "a long facing a real becomes a real";
   Outcome w = Apply(Wide(5000000000), Long(1), kOpAdd);
   EXPECT_EQ(w.result.tag, kLangLong8);
-  EXPECT_EQ(w.result.long8, 5000000001);
-  EXPECT_EQ(Apply(Long(3), Wide(4), kOpMultiply).result.long8, 12) << "a long facing a 64-bit becomes 64-bit";
-  EXPECT_EQ(Apply(Wide(INT64_MIN), Wide(-1), kOpDivide).result.long8, INT64_MIN);
-  EXPECT_EQ(Apply(Wide(7), Wide(0), kOpModulo).result.long8, 0);
-  EXPECT_EQ(Apply(Long(5), Long(3), kOpSubtract, true).result.longValue, 8) << "the right operand negated first";
+  EXPECT_EQ(+w.result.long8, 5000000001);
+  EXPECT_EQ(+Apply(Long(3), Wide(4), kOpMultiply).result.long8, 12) << "a long facing a 64-bit becomes 64-bit";
+  EXPECT_EQ(+Apply(Wide(INT64_MIN), Wide(-1), kOpDivide).result.long8, INT64_MIN);
+  EXPECT_EQ(+Apply(Wide(7), Wide(0), kOpModulo).result.long8, 0);
+  EXPECT_EQ(+Apply(Long(5), Long(3), kOpSubtract, true).result.longValue, 8) << "the right operand negated first";
   for (uint8_t op : {kOpAnd, kOpOr, kOpExclusiveOr, kOpShiftLeft, kOpShiftRight, kOpSetBit, kOpClearBit}) {
     Outcome reals = Apply(Real(12.2), Real(2), op);
     Outcome longs = Apply(Long(12), Long(2), op);
     EXPECT_EQ(reals.code, kOperatorDone) << "two reals under bitwise operator " << int(op);
     EXPECT_EQ(reals.result.tag, kLangLong) << int(op);
-    EXPECT_EQ(reals.result.longValue, longs.result.longValue) << "rounded to longs first, operator " << int(op);
+    EXPECT_EQ(+reals.result.longValue, +longs.result.longValue) << "rounded to longs first, operator " << int(op);
   }
 }
 
 TEST(BinaryOperators, TextsAndStrings) {
   Outcome c = Apply(Text(std::string(30000, 'a')), Text(std::string(5000, 'b')), kOpAdd);
-  EXPECT_EQ(c.result.text.length, kMaxTextResult);
+  EXPECT_EQ(+c.result.text.length, kMaxTextResult);
   DisposeValue(c.result);
   Outcome r = Apply(Text("ab"), Long(3), kOpMultiply);
   EXPECT_EQ(Chars(r.result), "ababab");
   DisposeValue(r.result);
   Outcome zero = Apply(Long(0), Text("ab"), kOpMultiply);
-  EXPECT_EQ(zero.result.text.length, 0);
-  EXPECT_EQ(Apply(Text("ab"), Long(3), kOpAdd).code, kOperatorNoRule);
+  EXPECT_EQ(+zero.result.text.length, 0);
+  EXPECT_EQ(+Apply(Text("ab"), Long(3), kOpAdd).code, kOperatorNoRule);
   Outcome s = Apply(Fixed(std::string(200, 's')), Fixed(std::string(100, 't')), kOpAdd);
   EXPECT_EQ(s.result.tag, kLangText) << "a string of 300 characters cannot be a string";
   DisposeValue(s.result);
@@ -159,31 +159,31 @@ TEST(BinaryOperators, TextsAndStrings) {
   Outcome mixed = Apply(Text("ab"), Fixed("cd"), kOpAdd);
   EXPECT_EQ(Chars(mixed.result), "abcd") << "one fixed string is made a text";
   DisposeValue(mixed.result);
-  EXPECT_EQ(Apply(Text("abc"), Text("abd"), kOpLess).result.boolean, 1);
-  EXPECT_EQ(Apply(Text("x"), Text("x"), kOpSubtract).code, kOperatorNotForTexts);
+  EXPECT_EQ(+Apply(Text("abc"), Text("abd"), kOpLess).result.boolean, 1);
+  EXPECT_EQ(+Apply(Text("x"), Text("x"), kOpSubtract).code, kOperatorNotForTexts);
 }
 
 TEST(BinaryOperators, BooleansDatesAndMismatches) {
-  EXPECT_EQ(Apply(Boolean(true), Boolean(false), kOpOr).result.boolean, 1);
-  EXPECT_EQ(Apply(Boolean(true), Boolean(false), kOpAdd).code, kOperatorNotForBooleans);
-  EXPECT_EQ(Apply(Boolean(true), Long(1), kOpEqual).code, kOperatorNoRule);
+  EXPECT_EQ(+Apply(Boolean(true), Boolean(false), kOpOr).result.boolean, 1);
+  EXPECT_EQ(+Apply(Boolean(true), Boolean(false), kOpAdd).code, kOperatorNotForBooleans);
+  EXPECT_EQ(+Apply(Boolean(true), Long(1), kOpEqual).code, kOperatorNoRule);
   LangValue date;
   date.tag = kLangDate;
   date.date = LangDatePayload{31, 12, 2023};
   Outcome next = Apply(date, Long(1), kOpAdd);
-  EXPECT_EQ(next.result.date.day, 1);
-  EXPECT_EQ(next.result.date.year, 2024);
+  EXPECT_EQ(+next.result.date.day, 1);
+  EXPECT_EQ(+next.result.date.year, 2024);
   LangValue later = next.result;
   Outcome diff = Apply(later, date, kOpSubtract);
-  EXPECT_EQ(diff.result.real, 1);
+  EXPECT_EQ(+diff.result.real, 1);
   LangValue empty;
   empty.tag = kLangDate;
   empty.date = LangDatePayload{0, 0, 0};
-  EXPECT_EQ(Apply(empty, Long(3), kOpAdd).result.date.year, 0) << "the empty date stays empty";
-  EXPECT_EQ(Apply(date, date, kOpMultiply).code, kOperatorNotForDates);
+  EXPECT_EQ(+Apply(empty, Long(3), kOpAdd).result.date.year, 0) << "the empty date stays empty";
+  EXPECT_EQ(+Apply(date, date, kOpMultiply).code, kOperatorNotForDates);
   LangValue undefined;
   Outcome first = Apply(undefined, Long(4), kOpMultiply);
-  EXPECT_EQ(first.result.longValue, 4) << "an undefined left with operator 3 takes the right";
+  EXPECT_EQ(+first.result.longValue, 4) << "an undefined left with operator 3 takes the right";
 }
 
 }  // namespace

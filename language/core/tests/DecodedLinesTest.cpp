@@ -202,4 +202,22 @@ TEST_F(DecodedLines, AMethodChangedBetweenCallsRunsItsNewLines) {
   }
 }
 
+// Every parenthesis nests the decoder as it nests the evaluator: too deep a line is refused for lack
+// of stack, as the evaluator refuses it, and never runs the process off its stack.
+TEST_F(DecodedLines, NestingBeyondTheStackIsStackFullNotACrash) {
+  struct Case {
+    int depth;
+    int16_t error;
+    const char* value;
+  };
+  const Case kCases[] = {{20, 0, "1"}, {1300, kErrorStackFull, "undefined"}, {8000, kErrorStackFull, "undefined"}};
+  for (const Case& c : kCases) {
+    const std::string nested = std::string(size_t(c.depth), '(') + "1" + std::string(size_t(c.depth), ')');
+    AddMethod(1, "Deep", {"v:=" + nested, "w:=1"});
+    Outcome o = Run("Deep", {"v", "w"});
+    EXPECT_EQ(o.error, c.error) << c.depth << " parentheses";
+    EXPECT_EQ(o.values["v"], c.value) << c.depth << " parentheses";
+  }
+}
+
 }  // namespace

@@ -49,21 +49,21 @@ class MemoryShortage : public LanguageFixture {
  protected:
   void SetUp() override {
     LanguageFixture::SetUp();
-    MemoryShortageServices steps;
+    MemoryShortageServices steps{};
     steps.pictureCache = Pictures;
     steps.iconCache = Icons;
     steps.plugins = Plugins;
     steps.debuggerCaches = Debugger;
-    InstallMemoryShortageServices(steps);
+    InstallHook<MemoryShortageServices>(steps);
     gOrder.clear();
     fReserve = MemoryReserveBlock;
     MemoryReserveBlock = nullptr;  // nothing to spend
   }
   void TearDown() override {
-    MemoryShortageServices none;
+    MemoryShortageServices none{};
     none.pictureCache = [](int32_t) { return int32_t(0); };
     none.iconCache = none.plugins = none.debuggerCaches = [] { return int32_t(0); };
-    InstallMemoryShortageServices(none);
+    InstallHook<MemoryShortageServices>(none);
     MemoryReserveBlock = fReserve;
     LanguageFixture::TearDown();
   }
@@ -166,19 +166,19 @@ class ClientRecords : public LanguageFixture {
   void SetUp() override {
     LanguageFixture::SetUp();
     gClient = &fClient;
-    ClientRecordServices services;
+    ClientRecordServices services{};
     services.request = Request;
     services.sortCriteria = List;
     services.fieldType = FieldType;
     services.descriptorUseCounter = Counter;
     services.forceStructureRefresh = ForceRefresh;
     services.forEachProcessWithTableStates = EachProcess;
-    InstallClientRecordServices(services);
+    InstallHook<ClientRecordServices>(services);
   }
   void TearDown() override {
     ClearSortCriteria(1);
-    InstallClientRecordServices(ClientRecordServices{});
-    InstallDesignServices(DesignServices{});
+    InstallHook<ClientRecordServices>(ClientRecordServices{});
+    InstallHook<DesignServices>(DesignServices{});
     gClient = nullptr;
     LanguageFixture::TearDown();
   }
@@ -306,10 +306,10 @@ TEST_F(ClientRecords, TwoProcessesCheckTheStructureOnce) {
 
 int gResourceRefreshes = 0;
 TEST_F(ClientRecords, ANotificationForAnUnknownObjectForcesOneCheckAndIsDropped) {
-  DesignServices design;
+  DesignServices design{};
   design.objectKnown = [](int32_t) { return false; };
   design.refreshObjectResource = [](int32_t, TbTypeCode, int16_t) { ++gResourceRefreshes; };
-  InstallDesignServices(design);
+  InstallHook<DesignServices>(design);
   InitMessageQueue();
   StructureNotification n{};
   n.kind = 3;

@@ -56,9 +56,9 @@ void StartLanguageCoreForTests() {
   InitPseudoResources();
   InstallLanguageCoreHooks();
   RegisterTestCommands();
-  ApplicationServices application;
+  ApplicationServices application{};
   application.applicationFolder = TestFolder;
-  InstallApplicationServices(application);
+  InstallHook<ApplicationServices>(application);
   std::ofstream(Extensions() / "List syntax", std::ios::binary) << TestSyntaxList();
   BuildSyntaxResources();
   int16_t current = TbCurResFile();

@@ -442,14 +442,14 @@ TEST_F(MethodRunner, APluginRealIsOneDoubleBothWays) {
   gTwice.paramCount = 1;
   gTwice.resultKind = 3;
   gTwice.paramKinds[0] = 3;
-  InstallPluginServices(
+  InstallHook<PluginServices>(
       PluginServices{OneRoutine, TwiceEntry, OneCount, OnePlugin, OneCount, ModuleZero, CallTwice, NeverHidden});
   AddMethod(1, "Main", {"<>x:=1.25", "<>r:=P:Twice(<>x)"});
   Outcome o = Run("Main", {"<>x", "<>r"});
-  InstallPluginServices(PluginServices{[] { return int16_t(0); }, [](int16_t) { return (const PluginRoutineEntry*)nullptr; },
-                                       [] { return int16_t(0); }, [](int16_t) { return PluginRoutines{}; },
-                                       [] { return int16_t(0); }, [](int16_t) { return int16_t(-1); },
-                                       [](int16_t, void**, int16_t, void*) {}, [](int16_t) { return false; }});
+  InstallHook<PluginServices>(PluginServices{
+      [] { return int16_t(0); }, [](int16_t) { return (const PluginRoutineEntry*)nullptr; }, [] { return int16_t(0); },
+      [](int16_t) { return PluginRoutines{}; }, [] { return int16_t(0); }, [](int16_t) { return int16_t(-1); },
+      [](int16_t, void**, int16_t, void*) {}, [](int16_t) { return false; }});
   EXPECT_EQ(o.error, 0);
   EXPECT_DOUBLE_EQ(gSeenArgument, 1.25);
   EXPECT_EQ(o.values["<>r"], "2.5");

@@ -40,9 +40,9 @@ int gReleased = 0;
 void CountRelease(TbHandle, bool) { ++gReleased; }
 
 TEST(RuntimeSupport, AnObjectChainIsWalkedThroughItsFirstField) {
-  FormServices services;
+  FormServices services{};
   services.releaseObjectRecord = CountRelease;
-  InstallFormServices(services);
+  InstallHook<FormServices>(services);
   TbHandle head = nullptr;
   for (int i = 0; i < 3; ++i) {
     TbHandle record = NewMemHandle(32);
@@ -54,7 +54,7 @@ TEST(RuntimeSupport, AnObjectChainIsWalkedThroughItsFirstField) {
   DisposeObjectChain(&head);
   EXPECT_EQ(head, nullptr);
   EXPECT_EQ(gReleased, 3);
-  InstallFormServices(FormServices{});
+  InstallHook<FormServices>(FormServices{});
 }
 
 TbFileSpec SpecOf(const std::string& path) {
@@ -108,15 +108,15 @@ TEST(RuntimeSupport, ThePreferencesFileIsCreatedOnce) {
   std::memcpy(*h, list, 10);
   TbAddResource(h, kTbTypeStringList, 2, reinterpret_cast<const unsigned char*>(""));
   gPreferencesFolder = folder.Path();
-  ApplicationServices saved = CurrentApplicationServices();
+  ApplicationServices saved = Installed<ApplicationServices>();
   ApplicationServices services = saved;
   services.applicationFolder = PreferencesFolder;
-  InstallApplicationServices(services);
+  InstallHook<ApplicationServices>(services);
   EXPECT_TRUE(EnsurePreferencesFile());
   ASSERT_NE(PreferencesFileSpec(), nullptr);
   EXPECT_TRUE(EnsurePreferencesFile());
   EXPECT_TRUE(std::ifstream(folder / "Q9Prefs.RSR").good());
-  InstallApplicationServices(saved);
+  InstallHook<ApplicationServices>(saved);
   TbCloseResFile(file);
   TbUseResFile(previous);
 }

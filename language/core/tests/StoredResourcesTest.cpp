@@ -28,19 +28,19 @@ class StoredResources : public LanguageFixture {
     LanguageFixture::SetUp();
     TbPathToFileSpec((fFolder / "settings.RSR").c_str(), &gSettings);
     TbCreateResFileSpec(&gSettings, TbFourCC("Q9Q9"), TbFourCC("pref"), -1);
-    fSaved = CurrentApplicationServices();
+    fSaved = Installed<ApplicationServices>();
     ApplicationServices services = fSaved;
     services.settingsFileSpec = SettingsSpec;
     services.currentUserId = User;
-    InstallApplicationServices(services);
+    InstallHook<ApplicationServices>(services);
     gUser = 1;
   }
   void TearDown() override {
-    InstallApplicationServices(fSaved);
+    InstallHook<ApplicationServices>(fSaved);
     LanguageFixture::TearDown();
   }
   TempFolder fFolder;
-  ApplicationServices fSaved;
+  ApplicationServices fSaved{};
 };
 
 TEST_F(StoredResources, TheIdChoosesTheStructureOrTheSettingsFile) {

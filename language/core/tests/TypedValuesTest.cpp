@@ -77,7 +77,7 @@ TEST(TypedValues, DisposingOwnsNothingTwice) {
   }
   LangValue t = Text("abc");
   DisposeValue(t);
-  EXPECT_EQ(t.text.handle, nullptr);
+  EXPECT_EQ(+t.text.handle, nullptr);
   DisposeValue(t);
   EXPECT_EQ(t.tag, kLangUndefined) << "the handle words were cleared";
 }
@@ -118,11 +118,11 @@ TEST(TypedValues, SixtyFourBitConversionsKeepTheirValue) {
   LangValue real;
   real.tag = kLangReal;
   ASSERT_TRUE(ConvertValueToKind(wide, real, false));
-  EXPECT_EQ(real.real, 5000000000.0) << "the original's stubs answered 0";
+  EXPECT_EQ(+real.real, 5000000000.0) << "the original's stubs answered 0";
   LangValue back;
   back.tag = kLangLong8;
   ASSERT_TRUE(ConvertValueToKind(Long(-7), back, false));
-  EXPECT_EQ(back.long8, -7);
+  EXPECT_EQ(+back.long8, -7);
   LangValue other = wide;
   other.long8 = 5000000001;
   EXPECT_TRUE(ValuesDiffer(wide, other)) << "both halves are compared";
@@ -150,7 +150,7 @@ TEST(TypedValues, DeepCopiesOwnTheirHandles) {
   CopyValue(texts, copy);
   LangTextElement c;
   std::memcpy(&c, ArrayElementAddress(copy, 1), sizeof c);
-  EXPECT_NE(c.text, e.text);
+  EXPECT_NE(+c.text, +e.text);
   EXPECT_EQ(std::string(*c.text, 3), "abc");
   EXPECT_EQ(GetValueMemorySize(copy), TbGetHandleSize(copy.array.handle) + 3);
   DisposeValue(copy);
@@ -161,7 +161,7 @@ TEST(TypedValues, DeepCopiesOwnTheirHandles) {
     LangValue b;
     CopyValue(a, b);
     EXPECT_EQ(b.tag, tag);
-    EXPECT_NE(b.array.handle, a.array.handle) << int(tag);
+    EXPECT_NE(+b.array.handle, +a.array.handle) << int(tag);
     DisposeValue(a);
     DisposeValue(b);
   }
@@ -190,7 +190,7 @@ TEST(TypedValues, AssignInPlaceReusesTheHandle) {
   TbHandle kept = target.text.handle;
   LangValue source = Text("new");
   EXPECT_TRUE(AssignValueInPlace(source, target));
-  EXPECT_EQ(target.text.handle, kept);
+  EXPECT_EQ(+target.text.handle, kept);
   EXPECT_EQ(Chars(target), "new");
   EXPECT_FALSE(AssignValueInPlace(Long(1), target)) << "tags differ";
   DisposeValue(source);

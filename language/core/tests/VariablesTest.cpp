@@ -65,7 +65,7 @@ TEST(Variables, AFixedTypeKeepsItsKind) {
   LangValue back;
   t->GetVariable(Name("n"), back);
   EXPECT_EQ(back.tag, kLangLong);
-  EXPECT_EQ(back.longValue, 5);
+  EXPECT_EQ(+back.longValue, 5);
   DisposeValue(text);
   t->Release();
 }
@@ -104,11 +104,11 @@ TEST(Variables, EveryKindKeepsItsPayload) {
   t->SetVariable(Name("a"), &array);
   LangValue back;
   t->GetVariable(Name("i"), back);
-  EXPECT_EQ(back.integer, -1234);
+  EXPECT_EQ(+back.integer, -1234);
   t->GetVariable(Name("a"), back);
-  EXPECT_EQ(back.array.count, 3);
-  EXPECT_EQ(back.array.handle, array.array.handle);
-  EXPECT_EQ(back.array.current, 2);
+  EXPECT_EQ(+back.array.count, 3);
+  EXPECT_EQ(+back.array.handle, +array.array.handle);
+  EXPECT_EQ(+back.array.current, 2);
   t->Release();
 }
 
@@ -122,7 +122,7 @@ TEST(Variables, TheDelimitersAndOK) {
   LangValue v;
   GetNamedVariable(kScopeProcess, Name("FLDdelimit"), v, 0);
   EXPECT_EQ(v.tag, kLangLong) << "an undefined delimiter becomes a long integer";
-  EXPECT_EQ(v.longValue, ',');
+  EXPECT_EQ(+v.longValue, ',');
   GetDelimiterVariables(&field, &record);
   EXPECT_EQ(field, ',');
   EXPECT_EQ(record, 10);
@@ -130,10 +130,10 @@ TEST(Variables, TheDelimitersAndOK) {
   SetOKVariable();
   GetNamedVariable(kScopeProcess, Name("OK"), v, 0);
   EXPECT_EQ(v.tag, kLangReal);
-  EXPECT_EQ(v.real, 1);
+  EXPECT_EQ(+v.real, 1);
   SetErrorVariable(-43);
   GetNamedVariable(kScopeProcess, Name("ERROR"), v, 0);
-  EXPECT_EQ(v.real, -43);
+  EXPECT_EQ(+v.real, -43);
 }
 
 TEST(Variables, LocalsByCallLevel) {
@@ -150,7 +150,7 @@ TEST(Variables, LocalsByCallLevel) {
   GetNamedVariable(kScopeLocal, Name("$x"), back, 0);
   EXPECT_EQ(back.tag, kLangUndefined) << "level 0 is the running call";
   GetNamedVariable(kScopeLocal, Name("$x"), back, 1);
-  EXPECT_EQ(back.longValue, 1);
+  EXPECT_EQ(+back.longValue, 1);
   LangValue lost = Long(2);
   SetNamedVariable(kScopeLocal, Name("$y"), lost, 5);
   EXPECT_EQ(lost.tag, kLangUndefined) << "released: no table at that level";

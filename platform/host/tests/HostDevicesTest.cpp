@@ -34,6 +34,57 @@ TEST(HostDevicesTest, AWindowsContextDrawsIntoItsPlaceOnTheScreen) {
   DisplayDestroyWindow(frame);
 }
 
+// A context kept from one drawing to the next is placed once: the drawings themselves move the
+// count, so that the native screen shows each at its next frame.
+TEST(HostDevicesTest, EveryDrawingThroughAKeptWindowContextMovesTheScreensChangeCount) {
+  HWND frame = DisplayCreateWindow(nullptr, {100, 200, 160, 300});
+  HWND child = DisplayCreateWindow(frame, {110, 220, 130, 250});
+  DisplayShowWindow(frame, true);
+  DisplayShowWindow(child, true);
+  TestCanvas source(8, 8, kRed);
+  struct Case {
+    const char* what;
+    void (*draw)(HDC dc, HDC source);
+  };
+  const Case kCases[] = {
+      {"a filled rectangle", [](HDC dc, HDC) {
+         RECT r{1, 1, 6, 6};
+         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+       }},
+      {"a line", [](HDC dc, HDC) {
+         MoveToEx(dc, 0, 0, nullptr);
+         LineTo(dc, 10, 10);
+       }},
+      {"a framed rectangle", [](HDC dc, HDC) { Rectangle(dc, 2, 2, 9, 9); }},
+      {"text", [](HDC dc, HDC) { TextOutA(dc, 1, 1, "Ok", 2); }},
+      {"a copied bitmap", [](HDC dc, HDC from) { BitBlt(dc, 0, 0, 8, 8, from, 0, 0, SRCCOPY); }},
+      {"an inverted box", [](HDC dc, HDC) { PatBlt(dc, 0, 0, 5, 5, DSTINVERT); }},
+      {"a pixel", [](HDC dc, HDC) { SetPixel(dc, 3, 3, RGB(0, 0, 255)); }},
+  };
+  for (HWND window : {frame, child}) {
+    HDC dc = GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    for (const Case& c : kCases) {
+      const uint32_t before = DisplayScreenChangeCount();
+      c.draw(dc, source.dc());
+      EXPECT_NE(DisplayScreenChangeCount(), before) << c.what << (window == frame ? " in the frame" : " in the child");
+    }
+    ReleaseDC(window, dc);
+  }
+  // Drawing off the screen shows nothing new: into a hidden window, or into a bitmap.
+  DisplayShowWindow(frame, false);
+  HDC hidden = GetDC(child);
+  uint32_t before = DisplayScreenChangeCount();
+  for (const Case& c : kCases) c.draw(hidden, source.dc());
+  EXPECT_EQ(DisplayScreenChangeCount(), before) << "a hidden window";
+  ReleaseDC(child, hidden);
+  TestCanvas bitmap(16, 16);
+  before = DisplayScreenChangeCount();
+  for (const Case& c : kCases) c.draw(bitmap.dc(), source.dc());
+  EXPECT_EQ(DisplayScreenChangeCount(), before) << "a bitmap";
+  DisplayDestroyWindow(frame);
+}
+
 TEST(HostDevicesTest, TheScreenSavesAsAPngFile) {
   TempFolder folder;
   HWND w = DisplayCreateWindow(nullptr, {0, 0, 30, 40});

@@ -20,6 +20,7 @@
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
+#include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/LoopbackPort.h"
 #include "tests/TempFolder.h"
@@ -105,12 +106,8 @@ class TestConnection {
 // The demo database a first run of the server makes, given a free port and the start-up method.
 uint16_t PrepareDemo(const TempFolder& folder, std::string* structure) {
   *structure = folder / "q9/Demo/Demo.Q9B";
-  {
-    ServerRun first(folder.Path(), {});
-    EXPECT_TRUE(first.WaitForOutput("serving on port"));
-    EXPECT_EQ(first.Stop(SIGTERM).exitCode, 0);
-  }
-  const uint16_t port = FreeLoopbackPort();
+  const uint16_t port = MakeDemoOnItsOwnPort(folder.Path());
+  EXPECT_NE(port, 0) << "the first run made the demo database";
   PrepareStructure(*structure, port);
   return port;
 }

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,8 +53,8 @@ TbFileSpec SpecOf(const std::string& path) {
 // contents as they are, with no structure needed to read them.
 Records ReadRecords(const std::string& dataFile) {
   Records records;
-  const RecordFormServices form = GetRecordFormServices();
-  InstallRecordFormServices(RecordFormServices{});
+  const RecordFormServices form = Installed<RecordFormServices>();
+  InstallHook<RecordFormServices>(RecordFormServices{});
   if (OpenDataFile(SpecOf(dataFile), true) == 0) {
     for (int16_t t = 1; t <= TableCount(); ++t) {
       records.emplace_back();
@@ -66,7 +67,7 @@ Records ReadRecords(const std::string& dataFile) {
     }
     CloseDataFile();
   }
-  InstallRecordFormServices(form);
+  InstallHook<RecordFormServices>(form);
   return records;
 }
 
@@ -103,14 +104,24 @@ class ServerProgram : public ::testing::Test {
  protected:
   std::string Demo(const std::string& name) const { return folder / ("q9/Demo/" + name); }
 
-  // One run until it serves, then the signal; its outcome.
+  // One run until it serves, then the signal; its outcome. The default port may be held for a moment
+  // by another test's server: the run is then made again, from a data folder as it was before it.
   ServerOutcome RunUntilServing(const std::vector<std::string>& arguments = {}, int signalNumber = SIGTERM) {
-    ServerRun server(folder.Path(), arguments);
-    EXPECT_TRUE(server.Started());
-    const bool serving = server.WaitForOutput("serving on port");
-    ServerOutcome outcome = server.Stop(signalNumber);
-    EXPECT_TRUE(serving) << "the server did not serve:\n" << outcome.out << outcome.err;
-    return outcome;
+    const bool demoWasThere = std::filesystem::exists(folder / "q9/Demo");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    for (;;) {
+      ServerRun server(folder.Path(), arguments);
+      EXPECT_TRUE(server.Started());
+      const bool serving = server.WaitForOutput("serving on port");
+      ServerOutcome outcome = server.Stop(signalNumber);
+      const bool portTaken = outcome.err.find("cannot be served: Address already in use") != std::string::npos;
+      if (!serving && portTaken && std::chrono::steady_clock::now() < end) {
+        if (!demoWasThere) std::filesystem::remove_all(folder / "q9");
+        continue;
+      }
+      EXPECT_TRUE(serving) << "the server did not serve:\n" << outcome.out << outcome.err;
+      return outcome;
+    }
   }
 
   // One run that ends by itself.

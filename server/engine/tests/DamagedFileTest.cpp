@@ -9,20 +9,11 @@
 #include "server/engine/DamageRegister.h"
 #include "server/engine/DataBlockAllocator.h"
 #include "server/engine/tests/EngineFixture.h"
+#include "server/engine/tests/FileBytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<char> Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const std::string& path, const std::vector<char>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 class DamagedFileTest : public EngineFixture {
  protected:
@@ -56,7 +47,7 @@ class DamagedFileTest : public EngineFixture {
 TEST_F(DamagedFileTest, FlippedBytesAndCutSegmentsNeverCrash) {
   MakeFile();
   const std::string data = folder / "Data.Q9D", segment = folder / "Data.Q9S";
-  const std::vector<char> pristineData = Read(data), pristineSegment = Read(segment);
+  const std::vector<char> pristineData = ReadFileBytes(data), pristineSegment = ReadFileBytes(segment);
   ASSERT_GT(pristineSegment.size(), 17536u);
   const TbFileSpec companion = SpecOf("Data.Q9R");
   std::mt19937 random(7);
@@ -72,8 +63,8 @@ TEST_F(DamagedFileTest, FlippedBytesAndCutSegmentsNeverCrash) {
       const int flips = 1 + int(random() % 40);
       for (int i = 0; i < flips; ++i) target[random() % target.size()] ^= char(1 << (random() % 8));
     }
-    Write(data, d);
-    Write(segment, s);
+    WriteFileBytes(data, d);
+    WriteFileBytes(segment, s);
     if (OpenDataFile(spec, false) != 0) {
       ++refused;
       continue;
@@ -104,9 +95,9 @@ TEST_F(DamagedFileTest, ADamagedRecordEntersTheRegister) {
   int32_t size = 0;
   const int32_t address = GetRecordAddress(7, 1, &size);
   ASSERT_EQ(CloseDataFile(), 0);
-  std::vector<char> d = Read(folder / "Data.Q9D");
+  std::vector<char> d = ReadFileBytes(folder / "Data.Q9D");
   d[size_t(AddressOffset(address) + 20)] ^= 0x5A;  // inside the record's data: its checksum fails
-  Write(folder / "Data.Q9D", d);
+  WriteFileBytes(folder / "Data.Q9D", d);
   const TbFileSpec companion = SpecOf("Data.Q9R");
   SetDamageRegisterFiles(&companion, -1);
   ASSERT_EQ(OpenDataFile(spec, false), 0);

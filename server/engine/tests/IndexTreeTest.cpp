@@ -197,7 +197,7 @@ TEST_F(IndexTreeTest, ATransactionsKeyChangesAreSeenByItsProcessOnly) {
   for (int32_t record : seen) {
     LangValue number;
     ASSERT_TRUE(RecordFieldValue(1, record, kNumber, &number));
-    EXPECT_EQ(number.longValue, 2) << "record " << record;
+    EXPECT_EQ(+number.longValue, 2) << "record " << record;
   }
   SetCurrentProcessForContext(0);
   ExpectAgrees();

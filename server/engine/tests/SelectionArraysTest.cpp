@@ -47,7 +47,7 @@ struct Arrays {
 class SelectionArraysTest : public TypedTableFixture {
  protected:
   void ExpectRange(Arrays& a, int32_t first, int32_t last) {
-    ASSERT_EQ(a.numbers.array.count, last - first + 1);
+    ASSERT_EQ(+a.numbers.array.count, last - first + 1);
     for (int32_t p = first; p <= last; ++p) {
       const int32_t record = SelectionGetRecord(p, 1);
       const int32_t n = p - first + 1;
@@ -91,7 +91,7 @@ TEST_F(SelectionArraysTest, RangesAreCutToTheSelection) {
     Arrays a;
     std::vector<ArrayColumn> columns = a.Columns();
     ASSERT_EQ(SelectionRangeToArrays(1, columns, c.first, c.last, true), 0);
-    EXPECT_EQ(a.numbers.array.count, c.elements) << c.first << " to " << c.last;
+    EXPECT_EQ(+a.numbers.array.count, c.elements) << c.first << " to " << c.last;
   }
 }
 
@@ -124,8 +124,8 @@ TEST_F(SelectionArraysTest, LongerArraysCreateRecordsAndLockedOnesAreSkipped) {
     const int32_t record = SelectionGetRecord(p, 1);
     LangValue number;
     ASSERT_TRUE(RecordFieldValue(1, record, kNumber, &number));
-    if (record == held) EXPECT_EQ(number.longValue, rows[held].number) << "the held record is left";
-    else EXPECT_EQ(number.longValue, 1001 + p) << "position " << p;
+    if (record == held) EXPECT_EQ(+number.longValue, rows[held].number) << "the held record is left";
+    else EXPECT_EQ(+number.longValue, 1001 + p) << "position " << p;
   }
   Arrays shorter;
   shorter.numbers.array.count = 2;
@@ -210,17 +210,17 @@ TEST_F(SelectionArraysTest, EveryArrayKindTakesItsFieldAndGivesItBack) {
     for (int32_t n = 1; n <= count; ++n) {
       const TypedRow& r = rows[SelectionGetRecord(n - 1, 1)];
       const std::string when = (transaction ? "in a transaction, element " : "element ") + std::to_string(n);
-      EXPECT_EQ(Element(a.small, n).longValue, r.small) << when;
+      EXPECT_EQ(+Element(a.small, n).longValue, r.small) << when;
       EXPECT_EQ(GetBooleanElement(a.set, n), r.small != 0) << when;
       const LangValue day = Element(a.day, n);
-      EXPECT_EQ(day.date.day, r.day) << when;
-      EXPECT_EQ(day.date.month, r.month) << when;
-      EXPECT_EQ(day.date.year, r.year) << when;
+      EXPECT_EQ(+day.date.day, r.day) << when;
+      EXPECT_EQ(+day.date.month, r.month) << when;
+      EXPECT_EQ(+day.date.year, r.year) << when;
       const LangValue name = Element(a.name, n);
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(name.fixed.string + 1), name.fixed.string[0]),
                 r.name.substr(0, size_t(width - 1))) << when;
-      EXPECT_EQ(Element(a.big, n).long8, r.big) << when;
-      EXPECT_EQ(Element(a.plain, n).longValue, r.plain) << when;
+      EXPECT_EQ(+Element(a.big, n).long8, r.big) << when;
+      EXPECT_EQ(+Element(a.plain, n).longValue, r.plain) << when;
     }
     if (transaction) EngineCancelTransaction();
   }
@@ -243,8 +243,8 @@ TEST_F(SelectionArraysTest, EveryArrayKindTakesItsFieldAndGivesItBack) {
     LangValue small, day;
     ASSERT_TRUE(RecordFieldValue(1, record, kSmall, &small));
     ASSERT_TRUE(RecordFieldValue(1, record, kDay, &day));
-    EXPECT_EQ(small.integer, rows[record].small + 1) << "record " << record;
-    EXPECT_EQ(day.date.year, rows[record].year + 1) << "record " << record;
+    EXPECT_EQ(+small.integer, rows[record].small + 1) << "record " << record;
+    EXPECT_EQ(+day.date.year, rows[record].year + 1) << "record " << record;
   }
 }
 

@@ -28,7 +28,7 @@ class TestIndex {
     SetTableFieldList(1, fields);
     test_records::Install();
   }
-  ~TestIndex() { InstallRecordFormServices(RecordFormServices{}); }
+  ~TestIndex() { InstallHook<RecordFormServices>(RecordFormServices{}); }
   TestIndex(const TestIndex&) = delete;
   TestIndex& operator=(const TestIndex&) = delete;
 

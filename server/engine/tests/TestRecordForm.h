@@ -115,7 +115,7 @@ inline void Install() {
   form.fieldValue = FieldValue;
   form.setFieldValue = SetField;
   form.packedFieldValue = PackedField;
-  InstallRecordFormServices(form);
+  InstallHook<RecordFormServices>(form);
 }
 
 // A record's bytes with these values in the fields from 1 on.

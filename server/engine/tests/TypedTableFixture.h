@@ -72,7 +72,7 @@ class TypedTableFixture : public EngineFixture {
   }
 
   void TearDown() override {
-    InstallRecordFormServices(RecordFormServices{});
+    InstallHook<RecordFormServices>(RecordFormServices{});
     EngineFixture::TearDown();
   }
 

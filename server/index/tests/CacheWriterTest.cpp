@@ -26,12 +26,12 @@ class CacheWriterTest : public ::testing::Test {
   void SetUp() override {
     gWrites = 0;
     gChanged = false;
-    InstallCacheWriterServices(CacheWriterServices{CountWrite, Changed, nullptr});
+    InstallHook<CacheWriterServices>(CacheWriterServices{CountWrite, Changed, nullptr});
   }
   void TearDown() override {
     StopCacheWriterProcess();
     ServerProcesses::Passes(3);
-    InstallCacheWriterServices(CacheWriterServices{});
+    InstallHook<CacheWriterServices>(CacheWriterServices{});
   }
   ServerProcesses processes;
 };
@@ -108,11 +108,11 @@ int16_t NamedProcess(CacheProcessStart start, uint32_t timeSlice, uint32_t stack
 }
 
 TEST_F(CacheWriterTest, TheWriterIsALanguageProcessOfTheShellNamedByItsList) {
-  InstallCacheShellServices(CacheShellServices{NamedProcess, nullptr, nullptr});
+  InstallHook<CacheShellServices>(CacheShellServices{NamedProcess, nullptr, nullptr});
   EXPECT_GT(StartCacheWriterProcess(), 0);
   EXPECT_EQ(gWriterName, "Cache Writer") << "item 1 of string list 170";
   EXPECT_EQ(StartCacheWriterProcess(), CacheWriterProcess()) << "made once";
-  InstallCacheShellServices(CacheShellServices{});
+  InstallHook<CacheShellServices>(CacheShellServices{});
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(ClientSearch, TheCallBacksQueryReachesTheServer) {
   for (size_t i = 0; i < lines.size(); ++i)
     EncodeCriterionLine(lines[i], bytes.data() + i * kQueryLineBytes,
                         bytes.data() + lines.size() * kQueryLineBytes + i * kQueryCompanionBytes);
-  const ClientRecordServices& client = CurrentClientRecordServices();
+  const ClientRecordServices& client = Installed<ClientRecordServices>();
   EXPECT_EQ(client.runQuery(1, bytes.data(), int16_t(lines.size())), 0);
   EXPECT_EQ(ClientTable(1)->shared.count, 20);
   EXPECT_EQ(client.runQuery(1, bytes.data(), 0), kBadRequestData) << "no lines";
@@ -174,11 +174,12 @@ TEST_F(ClientSort, TheServerComputesStatisticsOverTheSelection) {
 TEST_F(ClientSort, TheCallBacksSortReachesTheServer) {
   ASSERT_EQ(ClientSelectAllRecords(1), 100);
   const uint8_t descending[kSortEntryBytes] = {0, 1, 1, 0, 0, 0};
-  EXPECT_EQ(CurrentClientRecordServices().sortSelection(1, descending, 1), 0);
+  EXPECT_EQ(Installed<ClientRecordServices>().sortSelection(1, descending, 1), 0);
   EXPECT_EQ(ValueAt(0), 99);
   EXPECT_EQ(ValueAt(99), 0);
   const uint8_t formula[kSortEntryBytes] = {1, 0, 1, 0, 0, 0};
-  EXPECT_EQ(CurrentClientRecordServices().sortSelection(1, formula, 1), kBadRequestData) << "formulas do not travel";
+  EXPECT_EQ(Installed<ClientRecordServices>().sortSelection(1, formula, 1), kBadRequestData)
+      << "formulas do not travel";
 }
 
 // Request 178: the process's locks on a table's records given back, but the one on the record it

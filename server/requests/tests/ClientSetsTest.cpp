@@ -170,7 +170,7 @@ TEST_F(ClientSets, AQueryByFormulaKeepsTheRecordsItAnswersTrueFor) {
   ClientSetTableUnderEntry(2, true);
   EXPECT_EQ(ClientQueryByFormula(1, false, EndsInSeven, nullptr), 10);
   uint8_t mask[32];
-  CurrentClientRecordServices().processInformation(mask);
+  Installed<ClientRecordServices>().processInformation(mask);
   EXPECT_EQ(mask[0], 1 << 2) << "table 2 stays under entry, table 1 was only during the walk";
   EXPECT_EQ(Sorted(Selection(1)), sevens);
   EXPECT_EQ(ClientTable(1)->shared.record, kNoRecordNumber) << "the walk's last record is unloaded";
@@ -204,7 +204,7 @@ TEST_F(ClientSets, AQueryByFormulaKeepsTheRecordsItAnswersTrueFor) {
 // The call-back's set and named-selection operations in a client, through the language core's client
 // record services: local and server sets alike, in the forms the server reads.
 TEST_F(ClientSets, TheCallBacksSetOperationsReachTheClientDatabaseAccess) {
-  const ClientRecordServices& client = CurrentClientRecordServices();
+  const ClientRecordServices& client = Installed<ClientRecordServices>();
   auto pascal = [](const std::string& text) {
     std::vector<unsigned char> p(text.size() + 1);
     p[0] = uint8_t(text.size());

@@ -2,7 +2,11 @@
 // real server: a typed address connects, a wrong one shows the dialog again with the reason, a
 // named server of "Q9NCTCP.INI" is chosen from the list by a click, by the arrow keys or by the
 // name it starts with, and Cancel ends without a connection.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,12 +17,14 @@
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostFolders.h"
+#include "platform/host/HostStopSignals.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbTraps.h"
 #include "platform/porting/TbWindows.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/ShellGlobals.h"
 
 namespace {
 
@@ -233,6 +239,64 @@ TEST_F(ConnectionDialog, TheCallersAttemptDecides) {
   EXPECT_EQ(answer.address, "second:2");
   ASSERT_FALSE(gSeen.empty());
   EXPECT_NE(gSeen.back().status.find("error -9978"), std::string::npos) << gSeen.back().status;
+}
+
+// The program is asked to quit while the dialog waits: by the close of the screen's window or by a
+// signal. The dialog ends as a cancel, the request kept for the program; each runs in a child of
+// its own, since the request cannot be taken back, and gives up after a bound.
+TEST_F(ConnectionDialog, AQuitRequestEndsTheDialogAsACancel) {
+  struct Case {
+    const char* what;
+    void (*ask)();
+  };
+  const Case cases[] = {
+      {"the window closed", [] { DisplayInjectQuitRequest(); }},
+      {"SIGINT", [] { raise(SIGINT); }},
+      {"SIGTERM", [] { raise(SIGTERM); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          alarm(20);
+          HostCatchStopSignals([](int) { RequestApplicationQuit(); });
+          Type("127.0.0.1,");
+          c.ask();
+          ServerConnectionAnswer answer;
+          const bool connected = RunServerConnectionDialog("", nullptr, nullptr, &answer);
+          std::_Exit(!connected && ApplicationQuitRequested() && TbGetWindowList() == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.what;
+  }
+}
+
+// What each attempt saw: the text tried and whether the list's focus frame was drawn.
+struct Attempt {
+  std::string address;
+  bool listFocused;
+};
+int16_t RefuseFirstSeeingTheFocus(const std::string& address, void* context) {
+  auto* tried = static_cast<std::vector<Attempt>*>(context);
+  tried->push_back(Attempt{address, DarkIn(kListTop - 2, 30, kListTop - 1, 390) > 300});
+  return tried->size() == 1 ? int16_t(-9978) : int16_t(0);
+}
+
+TEST_F(ConnectionDialog, TabMovesTheFocusToTheListAndTypingBringsItBack) {
+  Type("ab");
+  DisplayInjectKeyDown(9, 0x30);
+  Return();
+  Type("c");
+  DisplayInjectKeyDown(9, 0x30);
+  DisplayInjectKeyDown(9, 0x30);
+  Return();
+  std::vector<Attempt> tried;
+  ServerConnectionAnswer answer;
+  ASSERT_TRUE(RunServerConnectionDialog("", RefuseFirstSeeingTheFocus, &tried, &answer));
+  ASSERT_EQ(tried.size(), 2u);
+  EXPECT_EQ(tried[0].address, "ab") << "no tab typed";
+  EXPECT_TRUE(tried[0].listFocused) << "Tab moved the focus to the list";
+  EXPECT_EQ(tried[1].address, "abc") << "the letter went to the field";
+  EXPECT_FALSE(tried[1].listFocused) << "Tab twice: the field's again";
 }
 
 }  // namespace

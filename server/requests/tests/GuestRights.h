@@ -28,7 +28,7 @@ inline bool Always(int16_t) { return true; }
 inline bool Never(int16_t) { return false; }
 inline int16_t Owner() { return 1; }
 inline void InstallRights() {
-  InstallEngineSecurityServices({Always, Always, Reaches, Reaches, Never, Owner});
+  InstallHook<EngineSecurityServices>({Always, Always, Reaches, Reaches, Never, Owner});
   std::memcpy(InterprocessPrefix, "\2<>", 3);
 }
 

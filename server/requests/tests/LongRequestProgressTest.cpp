@@ -123,7 +123,8 @@ TEST_F(ShortWorkProgress, ALanguageHelperTakesTheCountedBytesInAHandle) {
   ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
   const int16_t code = int16_t(-kPeople - kProgressCodeOffset);
   TbHandle bytes = nullptr;
-  ASSERT_EQ(CurrentClientRecordServices().longRequest(kRequestSelectionInfo, &code, 2, 0, &bytes, kTrailingCounted), 0);
+  ASSERT_EQ(Installed<ClientRecordServices>().longRequest(kRequestSelectionInfo, &code, 2, 0, &bytes, kTrailingCounted),
+            0);
   ASSERT_TRUE(bytes);
   EXPECT_EQ(TbGetHandleSize(bytes), 16);
   int16_t table = 0;

@@ -142,7 +142,7 @@ bool ReachesCities(int16_t table) {
 bool Always(int16_t) { return true; }
 bool Never(int16_t) { return false; }
 int16_t Owner() { return 1; }
-void InstallRights() { InstallEngineSecurityServices({Always, Always, Always, ReachesCities, Never, Owner}); }
+void InstallRights() { InstallHook<EngineSecurityServices>({Always, Always, Always, ReachesCities, Never, Owner}); }
 
 TEST(RelatedSelectionRights, ATableTheUserMayNotReachIsNeitherReadNorChanged) {
   static ServerSessionServices users{CheckUser, [](int32_t, int32_t, int32_t) { return int32_t(0); },

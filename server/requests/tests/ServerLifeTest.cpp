@@ -206,7 +206,7 @@ int32_t RefuseTheThird(int32_t, int32_t, int32_t) {
 void NoClosingMethod(int32_t, int32_t, int32_t) {}
 
 void InstallGroups() {
-  InstallEngineSecurityServices({Changes, Changes, Changes, Everything, NeverReadOnly, OwnerGroup});
+  InstallHook<EngineSecurityServices>({Changes, Changes, Changes, Everything, NeverReadOnly, OwnerGroup});
 }
 
 TEST(ServerLife, TheServerChecksTheRightsOfTheSessionsUserItself) {

@@ -2,8 +2,17 @@
 // (the window ready, the database open, the start-up method, then the publication), and the end.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
+#include "app/network/NetworkOptions.h"
+#include "tests/LoopbackPort.h"
+
+#include "server/requests/ClientConnections.h"
 #include "server/requests/ServerListener.h"
 #include "server/requests/ServerMain.h"
 #include "server/requests/ServerShellServices.h"
@@ -12,6 +21,7 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ServerListenerState.h"
 
 namespace {
 
@@ -42,9 +52,9 @@ bool Open() {
 
 void StartupMethod() { gTrace += "startup "; }
 
-void Publish() {
-  gTrace += "publish ";
-  GetServerShellServices().requestServerQuit(0);
+void Publish(uint16_t, int32_t reason) {
+  gTrace += reason == 0 ? "publish " : "refused:" + std::to_string(reason) + " ";
+  if (reason == 0) Installed<ServerShellServices>().requestServerQuit(0);
 }
 
 void Quit(int16_t preset) { gTrace += "quit" + std::to_string(preset) + " "; }
@@ -56,22 +66,45 @@ class ServerMainTest : public ::testing::Test {
     gServerRun = ServerRunState{};
   }
   void TearDown() override {
-    InstallServerShellServices(ServerShellServices{});
+    WithdrawServerConnections();
+    gServerListener = ServerListenerState{};
+    InstallHook<ServerShellServices>(ServerShellServices{});
     DisposeSchedulerTables();
   }
 };
 
 TEST_F(ServerMainTest, TheListenerOpensOnceTheWindowIsReadyAndPublishesOnlyAfterTheStartUpMethod) {
   gOpens = true;
-  InstallServerShellServices(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  SetNetworkOption(kNetOptionPort, FreeLoopbackPort());
+  InstallHook<ServerShellServices>(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
   EXPECT_EQ(RunServer(), 0);
   EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 startup publish quit0 ");
   EXPECT_EQ(gServerRun.published, 1);
 }
 
+// Another program holds the port: the server is not published, the shell is told why, and the
+// server ends with its own status.
+TEST_F(ServerMainTest, APortThatCannotBeTakenIsReportedWithItsReasonAndEndsTheServerWithStatus3) {
+  gOpens = true;
+  const int holder = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_ANY);
+  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ASSERT_EQ(listen(holder, 1), 0);
+  socklen_t size = sizeof at;
+  getsockname(holder, reinterpret_cast<sockaddr*>(&at), &size);
+  SetNetworkOption(kNetOptionPort, ntohs(at.sin_port));
+  InstallHook<ServerShellServices>(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  EXPECT_EQ(RunServer(), kNoPortExitCode);
+  close(holder);
+  EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 startup refused:" + std::to_string(EADDRINUSE) + " quit0 ");
+  EXPECT_EQ(gServerRun.published, 0);
+}
+
 TEST_F(ServerMainTest, WithoutADatabaseNothingIsPublishedAndTheServerEndsWithStatus1) {
   gOpens = false;
-  InstallServerShellServices(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  InstallHook<ServerShellServices>(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
   EXPECT_EQ(RunServer(), kNoDatabaseExitCode);
   EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 quit0 ");
   EXPECT_EQ(gServerRun.published, 0);

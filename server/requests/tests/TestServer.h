@@ -186,7 +186,7 @@ class TestServer {
     TbPathToFileSpec((folder / "Data.Q9D").c_str(), &spec);
     if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);
     if (!settings.structure.empty() && !MakeStructure(settings.structure)) _exit(4);
-    if (settings.session) InstallServerSessionServices(*settings.session);
+    if (settings.session) InstallHook<ServerSessionServices>(*settings.session);
     if (settings.logMode) {
       std::filesystem::create_directories(LogPath());
       VRequestLogger::Get().SetFolder(LogPath());

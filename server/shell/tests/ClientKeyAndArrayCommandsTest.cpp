@@ -53,9 +53,9 @@ std::vector<int32_t> Where(bool (*keep)(int32_t i)) {
 class ClientKeyAndArrayCommands : public LanguageFixture {
  protected:
   void SetUp() override {
-    const ApplicationServices application = CurrentApplicationServices();
+    const ApplicationServices application = Installed<ApplicationServices>();
     shipped_syntax::Prepare();
-    InstallApplicationServices(application);
+    InstallHook<ApplicationServices>(application);
     wasServer = ProgramIsServer();
     LanguageFixture::SetUp();
     DescribeFields();

@@ -22,9 +22,9 @@ class ClientMethodFixture : public LanguageFixture {
 
   void SetUp() override {
     ASSERT_TRUE(server.started);
-    const ApplicationServices application = CurrentApplicationServices();
+    const ApplicationServices application = Installed<ApplicationServices>();
     shipped_syntax::Prepare();
-    InstallApplicationServices(application);
+    InstallHook<ApplicationServices>(application);
     wasServer = ProgramIsServer();
     SetProgramIsServer(false);
     LanguageFixture::SetUp();

@@ -97,9 +97,9 @@ class ClientSearchCommands : public ::testing::Test {
 
   static void SetUpTestSuite() {
     // The shipped command syntax, without keeping the folders it installs for the other tests.
-    const ApplicationServices application = CurrentApplicationServices();
+    const ApplicationServices application = Installed<ApplicationServices>();
     shipped_syntax::Prepare();
-    InstallApplicationServices(application);
+    InstallHook<ApplicationServices>(application);
   }
 
   void SetUp() override {
@@ -564,8 +564,8 @@ bool LastDigit(TbHandle, int16_t table, LangValue* value) {
 // A sort with a formula is the client's: it evaluates the criteria record by record and hands the
 // server, which keeps the selection as an ordered list, the new order.
 TEST_F(ClientSearchCommands, AFormulaSortIsTheClientsAndTheServerKeepsItsOrder) {
-  const EngineLanguageServices language = GetEngineLanguageServices();
-  InstallEngineLanguageServices(EngineLanguageServices{nullptr, LastDigit, nullptr});
+  const EngineLanguageServices language = Installed<EngineLanguageServices>();
+  InstallHook<EngineLanguageServices>(EngineLanguageServices{nullptr, LastDigit, nullptr});
   TbHandle formula = TbNewHandle(4);
   ASSERT_EQ(ClientSelectAllRecords(1), int32_t(LiveRecords().size()));
   std::vector<std::pair<int32_t, int32_t>> expected;  // (last digit, -value)
@@ -573,7 +573,7 @@ TEST_F(ClientSearchCommands, AFormulaSortIsTheClientsAndTheServerKeepsItsOrder) 
   std::sort(expected.begin(), expected.end());
   const bool sorted = SortSelection(1, {SortCriterion{1, 0, 0, 0, formula}, SortCriterion{0, 1, 1, 1, nullptr}}, false,
                                     false, false);
-  InstallEngineLanguageServices(language);
+  InstallHook<EngineLanguageServices>(language);
   TbDisposeHandle(formula);
   EXPECT_TRUE(sorted);
   std::vector<std::pair<int32_t, int32_t>> seen;

@@ -47,9 +47,9 @@ void RunCaller() {
 
 TEST(ClientServerCommands, AClientsMethodsStartServerProcessesAndCallOtherClients) {
   // The shipped command syntax, without keeping the folders it installs for the other tests.
-  const ApplicationServices application = CurrentApplicationServices();
+  const ApplicationServices application = Installed<ApplicationServices>();
   shipped_syntax::Prepare();
-  InstallApplicationServices(application);
+  InstallHook<ApplicationServices>(application);
   TestServer server({.prepareIn = PrepareServerMethods});
   ASSERT_TRUE(server.started);
   SetProgramIsServer(false);
@@ -112,9 +112,9 @@ int16_t RunToItsEnd(LanguageProcessStart start) {
 // seconds polls every 60 ticks, a second start while one runs gives OK 0; the unregistration run by
 // a call inside the registration process does not wait for itself: the process ends and withdraws.
 TEST(ClientServerCommands, RegistrationCommandsOnAClient) {
-  const ApplicationServices application = CurrentApplicationServices();
+  const ApplicationServices application = Installed<ApplicationServices>();
   shipped_syntax::Prepare();
-  InstallApplicationServices(application);
+  InstallHook<ApplicationServices>(application);
   TestServer server;
   ASSERT_TRUE(server.started);
   SetProgramIsServer(false);
@@ -182,9 +182,9 @@ void SetInterprocess(const char* name, int32_t value) {
 // A process a client's method starts works on the server through a connection of its own (a server
 // process serves it while it runs, and ends with it); one named with "$" first uses its creator's.
 TEST(ClientServerCommands, AStartedProcessHasItsOwnServerProcessUnlessItsNameBeginsWithDollar) {
-  const ApplicationServices application = CurrentApplicationServices();
+  const ApplicationServices application = Installed<ApplicationServices>();
   shipped_syntax::Prepare();
-  InstallApplicationServices(application);
+  InstallHook<ApplicationServices>(application);
   TestServer server;
   ASSERT_TRUE(server.started);
   SetProgramIsServer(false);

@@ -65,7 +65,7 @@ class DemoDatabase : public ServerShellFixture {
 
   // Every order's Amount put back as an earlier build wrote it.
   void WriteAmountsInTheEarlierForm() {
-    const RecordFormServices& form = GetRecordFormServices();
+    const RecordFormServices& form = Installed<RecordFormServices>();
     const int32_t at = 4 + FieldWord(GetTableDescriptor(kOrders), kAmount, 36);
     for (int32_t record = 0; record < DirectoryEntry(kOrders)->slots; ++record) {
       ASSERT_TRUE(EngineLoadCurrentRecord(record, kOrders, false, false)) << record;

@@ -64,7 +64,7 @@ TEST_F(IndexesFollowChanges, ADeletionAfterAValidatedChangeLeavesNoStaleKey) {
 TEST_F(IndexesFollowChanges, AReplayedChangeMovesItsKeys) {
   // The journal's operation holds the record's packed contents with the new value.
   ASSERT_TRUE(EngineLoadCurrentRecord(2, kItems, false, false));
-  const RecordFormServices& form = GetRecordFormServices();
+  const RecordFormServices& form = Installed<RecordFormServices>();
   TableSelectionState* state = TableState(kItems);
   ASSERT_TRUE(form.setFieldValue(Fields(), state->recordData, kId, Long(222)));
   std::vector<uint8_t> packed(size_t(form.packedLength(kItems, state->recordData)));

@@ -84,6 +84,9 @@ class JournalKill : public ShellServerFixture {
   }
 
   // The clients' reports taken into the model: what each was told, and what each has in flight.
+  // Reports of different clients reach the pipe in any order, not the server's: a number that one
+  // client's deletion freed may be reported as another's new record before the deletion is, so a
+  // deletion takes the record out only while the model still has it as the deleting client's.
   void Take(const Report& r) {
     if (r.phase == 0) {
       inFlight[r.client] = r;
@@ -92,10 +95,14 @@ class JournalKill : public ShellServerFixture {
     inFlight.erase(r.client);
     if (r.status != 0) return;
     if (r.kind == kDelete) {
-      records.erase(r.record);
+      Forget(r.record, r.client);
     } else {
-      records[r.record] = r.key;
+      records[r.record] = {r.key, r.client};
     }
+  }
+  void Forget(int32_t record, int32_t client) {
+    const auto found = records.find(record);
+    if (found != records.end() && found->second.client == client) records.erase(found);
   }
 
   // Clients at work until `answers` of their operations were answered, then the server killed;
@@ -148,12 +155,8 @@ class JournalKill : public ShellServerFixture {
     const pid_t asker = fork();
     if (asker == 0) {
       close(answers[0]);
-      // A connection that a freshly started server drops at its first request is made again (up
-      // to five times): what is checked is what the server serves, not that first exchange.
-      std::optional<ShellServerConnection> made;
-      for (int attempt = 0; attempt < 5 && !(made && made->open); ++attempt) made.emplace(port);
-      if (!made->open) _exit(made->failed == kConnectionFailed ? 12 : 10);
-      ShellServerConnection& checker = *made;
+      ShellServerConnection checker(port);
+      if (!checker.open) _exit(checker.failed == kConnectionFailed ? 12 : 10);
       std::vector<int32_t> out;
       for (int32_t record : numbers) {
         const std::optional<std::vector<uint8_t>> now = checker.Load(kTable, record);
@@ -194,9 +197,9 @@ class JournalKill : public ShellServerFixture {
   // The restarted server against the model; the operations in flight are settled by what it serves.
   void Check(int round) {
     std::vector<int32_t> numbers, keys;
-    for (const auto& [record, key] : records) {
+    for (const auto& [record, held] : records) {
       numbers.push_back(record);
-      keys.push_back(key);
+      keys.push_back(held.key);
     }
     for (const auto& [client, r] : inFlight) {
       if (r.kind == kCreate) keys.push_back(r.key);
@@ -213,16 +216,22 @@ class JournalKill : public ShellServerFixture {
     for (const auto& [client, r] : inFlight) {
       if (r.kind == kCreate) {
         const int32_t at = first.found[r.key];
-        if (at >= 0 && second.held[at] == r.key) records[at] = r.key;
-      } else if (first.held[r.record] == -1) {
-        if (r.kind == kDelete) records.erase(r.record);
-      } else if (r.kind == kChange && first.held[r.record] == r.key) {
-        records[r.record] = r.key;
+        if (at >= 0 && second.held[at] == r.key) records[at] = {r.key, client};
+      } else if (r.kind == kDelete) {
+        // Done when the record no longer holds the client's key: gone, or its number taken again
+        // by another client's new record (damaged contents stay to be reported).
+        const auto mine = records.find(r.record);
+        const int32_t now = first.held[r.record];
+        if (mine != records.end() && mine->second.client == client && now != -2 && now != mine->second.key)
+          Forget(r.record, client);
+      } else if (first.held[r.record] == r.key) {
+        records[r.record] = {r.key, client};
       }
     }
     inFlight.clear();
     int wrong = 0;
-    for (const auto& [record, key] : records) {
+    for (const auto& [record, expected] : records) {
+      const int32_t key = expected.key;
       const bool settled = second.held.count(record) != 0;
       const int32_t held = settled ? second.held[record] : first.held[record];
       if (held != key) {
@@ -274,14 +283,14 @@ class JournalKill : public ShellServerFixture {
     EXPECT_GT(records.size(), size_t(kills)) << "the clients kept records";
   }
 
-  std::map<int32_t, int32_t> records;  // record number -> key, as the clients were told
+  struct Held {
+    int32_t key;
+    int32_t client;  // the client that made it, the only one that changes or deletes it
+  };
+  std::map<int32_t, Held> records;     // record number -> its key, as the clients were told
   std::map<int32_t, Report> inFlight;  // by client
 };
 
-// Left out of the default run until two faults it finds are mended: now and then a server started
-// over the journal a killed one left breaks every connection at its first request, and now and
-// then it serves one record more than its clients were told of (run it with
-// --gtest_also_run_disabled_tests).
-TEST_F(JournalKill, DISABLED_EverySaveAnsweredSurvivesFortyKillsOfTheServer) { Run(40); }
+TEST_F(JournalKill, EverySaveAnsweredSurvivesFortyKillsOfTheServer) { Run(40); }
 
 }  // namespace

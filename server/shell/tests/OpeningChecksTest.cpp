@@ -9,6 +9,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/engine/DataFileLayout.h"
+#include "server/engine/EngineShellServices.h"
 #include "server/shell/DataFileChecks.h"
 #include "server/shell/DataFileOpening.h"
 #include "server/shell/DatabaseFiles.h"
@@ -18,6 +19,7 @@
 #include "tests/StringTestUtil.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/ResourceValues.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
 
@@ -447,6 +449,42 @@ TEST_F(OpeningChecks, ClientServerConnectionsAreEncryptedWhenTheStructureSaysSo)
     EXPECT_EQ(ClientServerEncryption(), c.encrypted) << c.what;
   }
   SetClientServerEncryption(false);
+}
+
+}  // namespace
+
+namespace {
+
+std::string gTemporaryPath;
+int32_t gTemporaryMode = 0;
+void WriteTemporaryFolderPreferences() {
+  ASSERT_EQ(WriteResourceValue(TbFourCC("tmpm"), -1, &gTemporaryMode, 4), 0);
+  std::string text(1, char(gTemporaryPath.size()));
+  text += gTemporaryPath;
+  ASSERT_EQ(WriteResourceValue(TbFourCC("tmpf"), -1, text.data(), int32_t(text.size())), 0);
+}
+
+// The engine's temporary files go to the folder 'tmpf' -1 names when 'tmpm' -1 is set; without the
+// mode, with a path too short or naming no folder, to the system's own (empty).
+TEST_F(OpeningChecks, TheEnginesTemporaryFolderIsTheOneTheDatabasePreferencesName) {
+  const std::string chosen = folder.Path() + "/Temporary";
+  std::filesystem::create_directory(chosen);
+  struct Case {
+    int32_t mode;
+    std::string path;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {1, chosen, chosen}, {1, chosen + "/", chosen}, {0, chosen, ""}, {1, "x", ""}, {1, chosen + "/Missing", ""}};
+  MakeDatabase();
+  for (const Case& c : kCases) {
+    Close();
+    gTemporaryMode = c.mode;
+    gTemporaryPath = c.path;
+    ChangeStructure(SpecOf("Base.Q9B"), WriteTemporaryFolderPreferences);
+    ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
+    EXPECT_EQ(Installed<EngineShellServices>().temporaryFolder(), c.expected) << c.mode << " " << c.path;
+  }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class RecordFormTableFixture : public ServerShellFixture {
 
   // The fields of the loaded record that differ from `was` (all for a new record), set and marked.
   bool SetFields(const ItemRow& row, const ItemRow* was) {
-    const RecordFormServices& form = GetRecordFormServices();
+    const RecordFormServices& form = Installed<RecordFormServices>();
     TableSelectionState* state = TableState(kItems);
     TbHandle record = state->recordData;
     if (!was || was->id != row.id)
@@ -121,7 +121,7 @@ class RecordFormTableFixture : public ServerShellFixture {
   // The record as a client loads it; false when it cannot be loaded.
   bool Read(int32_t record, ItemRow* row) {
     if (!EngineLoadCurrentRecord(record, kItems, false, false)) return false;
-    const RecordFormServices& form = GetRecordFormServices();
+    const RecordFormServices& form = Installed<RecordFormServices>();
     TbHandle buffer = TableState(kItems)->recordData;
     LangValue id, value, name;
     const bool read = form.fieldValue(Fields(), buffer, kId, &id) && form.fieldValue(Fields(), buffer, kValue, &value) &&

@@ -40,8 +40,8 @@ class RelatedSelectionProgressOnAClient : public RelatedClientFixture {
       const int32_t person = i % kPersons;
       std::memcpy(block.data() + 2 + kSelectionNameBytes + 6 + 4 * size_t(i), &person, 4);
     }
-    ASSERT_EQ(CurrentClientRecordServices().request(kRequestRecordNumbersToSelection, block.data(),
-                                                    int32_t(block.size()), nullptr),
+    ASSERT_EQ(Installed<ClientRecordServices>().request(kRequestRecordNumbersToSelection, block.data(),
+                                                        int32_t(block.size()), nullptr),
               0);
     ASSERT_TRUE(ClientRefreshSelectionInfo());
   }
@@ -88,8 +88,8 @@ TEST_F(RelatedSelectionProgressOnAClient, AStopEndsTheServersWorkAndLeavesTheTab
   std::memcpy(block.data(), &table, 2);
   std::memcpy(block.data() + 2 + kSelectionNameBytes + 2, &one, 4);
   std::memcpy(block.data() + 2 + kSelectionNameBytes + 6, &cities[0], 4);
-  ASSERT_EQ(CurrentClientRecordServices().request(kRequestRecordNumbersToSelection, block.data(),
-                                                  int32_t(block.size()), nullptr),
+  ASSERT_EQ(Installed<ClientRecordServices>().request(kRequestRecordNumbersToSelection, block.data(),
+                                                      int32_t(block.size()), nullptr),
             0);
   ASSERT_TRUE(ClientRefreshSelectionInfo());
   InstallRecordingDisplay(true);

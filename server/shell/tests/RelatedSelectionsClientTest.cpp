@@ -40,7 +40,7 @@ class RelatedSelectionsOnAClient : public RelatedClientFixture {
 
   // The selection of the client's process on the server, then the client's state brought in line.
   static void Select(int16_t table, const std::vector<int32_t>& records) {
-    const ClientRecordServices& client = CurrentClientRecordServices();
+    const ClientRecordServices& client = Installed<ClientRecordServices>();
     ASSERT_EQ(client.request(kRequestSetSelectionSize, &table, 2, nullptr), 0);
     client.setSelection(table, 0, 0);  // the record numbers kept here dropped
     for (int32_t r : records) {
@@ -224,9 +224,9 @@ int16_t RunInAProcess() {
 }
 
 TEST_F(RelatedSelectionsOnAClient, TheCommandsOfAClientsMethodAskTheServer) {
-  const ApplicationServices application = CurrentApplicationServices();
+  const ApplicationServices application = Installed<ApplicationServices>();
   shipped_syntax::Prepare();
-  InstallApplicationServices(application);
+  InstallHook<ApplicationServices>(application);
   InitSchedulerSettings();
   MethodStructure structure;
   ASSERT_TRUE(structure.Open());
@@ -270,9 +270,9 @@ TEST_F(RelatedSelectionsOnAClient, TheCommandsOfAClientsMethodAskTheServer) {
 // none, created, from the value as last saved), the related many records of a one field, and a
 // field without relation refused.
 TEST_F(RelatedSelectionsOnAClient, TheRelationCommandsOfAClientsMethodFindTheRelatedRecords) {
-  const ApplicationServices application = CurrentApplicationServices();
+  const ApplicationServices application = Installed<ApplicationServices>();
   shipped_syntax::Prepare();
-  InstallApplicationServices(application);
+  InstallHook<ApplicationServices>(application);
   InitSchedulerSettings();
   MethodStructure structure;
   ASSERT_TRUE(structure.Open());
@@ -356,9 +356,9 @@ TEST(RelationIntoASubtableOnAClient, TheMatchingStreetBecomesCurrent) {
   ASSERT_TRUE(server.started);
   DescribeStreets();
   SetProgramIsServer(false);
-  const ApplicationServices application = CurrentApplicationServices();
+  const ApplicationServices application = Installed<ApplicationServices>();
   shipped_syntax::Prepare();
-  InstallApplicationServices(application);
+  InstallHook<ApplicationServices>(application);
   InitSchedulerSettings();
   ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
   MethodStructure structure;

@@ -20,7 +20,7 @@ void Idle() {
 class ServerCountsTest : public ServerShellFixture {};
 
 TEST_F(ServerCountsTest, ProcessesBesidesTheSystemProcessesAndNoClients) {
-  const ServerCountServices& counts = CurrentServerCountServices();
+  const ServerCountServices& counts = Installed<ServerCountServices>();
   EXPECT_EQ(counts.connectedClients(), 0);
   const auto* name = reinterpret_cast<const unsigned char*>("\x04idle");
   gStop = 0;

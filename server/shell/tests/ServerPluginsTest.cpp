@@ -83,7 +83,7 @@ TEST_F(ServerPluginsTest, APluginFileIsBoundItsCommandsRegisteredAndItsEntryCall
   EXPECT_NE(e->resFile, -1);
 
   ASSERT_EQ(PluginCommandCount(), 3);
-  const PluginServices& services = CurrentPluginServices();
+  const PluginServices& services = Installed<PluginServices>();
   ASSERT_EQ(services.routineCount(), 3);
   const PluginRoutines routines = services.pluginAt(1);
   EXPECT_EQ(routines.number, 3000);
@@ -223,17 +223,17 @@ TEST_F(ServerPluginsTest, APluginKeptToAGroupOfTheStructureAnswersOnlyItsMembers
   ASSERT_EQ(PluginTableCount(), 1);
   EXPECT_EQ(PluginTableAt(1)->group, 7);
 
-  const ApplicationServices saved = CurrentApplicationServices();
+  const ApplicationServices saved = Installed<ApplicationServices>();
   ApplicationServices members = saved;
   for (const bool member : {false, true}) {
     members.isUserInGroup = member ? [](int16_t group) { return group == 7; } : [](int16_t) { return false; };
-    InstallApplicationServices(members);
+    InstallHook<ApplicationServices>(members);
     int32_t argument = 1, result = 0;
     void* blocks[] = {&argument};
     EXPECT_EQ(CallPlugin(1, 1, blocks, &result), member);
     EXPECT_EQ(result, member ? 2 : 0);
   }
-  InstallApplicationServices(saved);
+  InstallHook<ApplicationServices>(saved);
 }
 
 }  // namespace

@@ -130,9 +130,32 @@ class ShellServerFixture : public ServerShellFixture {
       if (n <= 0) break;  // it ended
       output.append(buffer, size_t(n));
     }
-    if (output.find("serving on port") != std::string::npos) return true;
+    if (output.find("serving on port") != std::string::npos && Listening(end)) return true;
     StopServer();
     return false;
+  }
+  // Whether the server's port takes a connection before the deadline: its line may come before its
+  // listening socket, and a client that reaches the port in between is refused.
+  bool Listening(std::chrono::steady_clock::time_point end) {
+    for (;;) {
+      const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in to{};
+      to.sin_family = AF_INET;
+      to.sin_port = htons(port);
+      to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      const bool taken = connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+      close(fd);
+      if (taken) return true;
+      if (std::chrono::steady_clock::now() >= end) return false;
+      // Wait for the server's next line or a moment, whichever comes first.
+      pollfd p{serverLines, POLLIN, 0};
+      if (poll(&p, 1, 5) > 0) {
+        char buffer[4096];
+        const ssize_t n = read(serverLines, buffer, sizeof buffer);
+        if (n <= 0) return false;  // it ended
+        output.append(buffer, size_t(n));
+      }
+    }
   }
   void StopServer(int signalNumber = SIGKILL) {
     if (server <= 0) return;

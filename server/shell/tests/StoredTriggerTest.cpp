@@ -84,9 +84,9 @@ void RunTriggers() {
 
 TEST_F(StoredTrigger, TheReopenedStructuresTableRunsItsTriggerForItsEvents) {
   // The shipped command syntax, without keeping the folders it installs for the other tests.
-  const ApplicationServices application = CurrentApplicationServices();
+  const ApplicationServices application = Installed<ApplicationServices>();
   shipped_syntax::Prepare();
-  InstallApplicationServices(application);
+  InstallHook<ApplicationServices>(application);
   MakeDatabase();
   const TbFileSpec structure = SpecOf("Base.Q9B");
   const int16_t ref = OpenPseudoResFile(&structure, false);

@@ -28,9 +28,10 @@ TEST(StateIcons, TheOnIconIsCentredOnATwelvePixelLineAtTheLeft) {
   TbRect inked = world.Inked();
   EXPECT_EQ(inked.left, 5);
   EXPECT_EQ(inked.top, 4) << "(20 - 12) / 2\n" << world.Picture();
-  EXPECT_EQ(inked.right, 17);
-  EXPECT_EQ(inked.bottom, 16);
-  EXPECT_EQ(world.At(5, 4), 0x000000u) << "the frame of the active icon is black";
+  EXPECT_EQ(inked.right, 16) << "its lit right edge (column 16) is white";
+  EXPECT_EQ(inked.bottom, 15) << "and so is its bottom edge (row 15)";
+  EXPECT_EQ(world.At(5, 4), 0x808080u) << "the shadow of the sunken frame";
+  EXPECT_EQ(world.At(6, 5), 0x404040u) << "and its dark inner edge";
   EXPECT_EQ(world.At(7, 10), 0x000000u) << "its check mark";
 }
 

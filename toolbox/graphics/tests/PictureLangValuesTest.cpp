@@ -50,8 +50,8 @@ TEST(PictureLangValues, APictureTakesANewHandleEndingInSixZeroBytes) {
   LangValue value;
   VEngine::ValueToLangValue(picture, value);
   ASSERT_EQ(value.tag, kLangPicture);
-  ASSERT_NE(value.sized.handle, picture.GetHandle());
-  ASSERT_EQ(value.sized.size, pict.Size() + 6);
+  ASSERT_NE(+value.sized.handle, picture.GetHandle());
+  ASSERT_EQ(+value.sized.size, pict.Size() + 6);
   std::vector<uint8_t> bytes = BytesOf(value.sized.handle);
   EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 6, bytes.end()), std::vector<uint8_t>(6, 0));
   EXPECT_TRUE(std::equal(bytes.begin() + 2, bytes.end() - 6, pict.Bytes().begin() + 2));
@@ -71,7 +71,7 @@ TEST(PictureLangValues, APictureComesBackWithoutItsTailKeptOrConsumed) {
     auto* same = dynamic_cast<VPictData*>(back.get());
     ASSERT_NE(same, nullptr) << "consume " << c.consume << " metafile " << c.asMetafile;
     EXPECT_TRUE(SamePicture(same->GetHandle(), pict)) << "consume " << c.consume;
-    EXPECT_EQ(value.sized.handle, c.consume ? nullptr : handle);
+    EXPECT_EQ(+value.sized.handle, c.consume ? nullptr : handle);
     EXPECT_EQ(same->GetHandle() == handle, c.consume);
     DisposeValue(value);
   }
@@ -99,8 +99,8 @@ TEST(PictureLangValues, PictureArraysGoBothWaysWithEmptyElementsKept) {
   LangValue array;
   VEngine::StoreValueInLangValue(pictures, array);
   ASSERT_EQ(array.tag, kLangPictureArray);
-  ASSERT_EQ(array.array.count, 3);
-  EXPECT_EQ(array.array.current, 3);
+  ASSERT_EQ(+array.array.count, 3);
+  EXPECT_EQ(+array.array.current, 3);
   TbHandle element[4];
   for (int32_t i = 0; i <= 3; ++i) std::memcpy(&element[i], ArrayElementAddress(array, i), sizeof(TbHandle));
   EXPECT_EQ(element[0], nullptr);
@@ -136,7 +136,7 @@ TEST(PictureLangValues, StoringAPictureReplacesTheTargetsHandle) {
   ASSERT_EQ(target.tag, kLangPicture);
   VEngine::StoreValueInLangValue(VPictData(after.Data(), after.Size()), target);
   ASSERT_EQ(target.tag, kLangPicture);
-  ASSERT_EQ(target.sized.size, after.Size() + 6);
+  ASSERT_EQ(+target.sized.size, after.Size() + 6);
   std::unique_ptr<VValue> back(VEngine::LangValueToValue(target, false, false));
   EXPECT_TRUE(SamePicture(static_cast<VPictData*>(back.get())->GetHandle(), after));
   DisposeValue(target);
@@ -155,7 +155,7 @@ TEST(PictureLangValues, APictureFieldIsACopyOfItsHandleLessTheTail) {
     std::unique_ptr<VValue> value(VEngine::FieldValueToValue(block, consume));
     auto* picture = dynamic_cast<VPictData*>(value.get());
     ASSERT_NE(picture, nullptr) << consume;
-    EXPECT_NE(picture->GetHandle(), carrier.sized.handle);
+    EXPECT_NE(picture->GetHandle(), +carrier.sized.handle);
     EXPECT_TRUE(SamePicture(picture->GetHandle(), pict)) << consume;
     EXPECT_EQ(block.valueHandle == 0, consume);
     if (!consume) TbDisposeHandle(carrier.sized.handle);

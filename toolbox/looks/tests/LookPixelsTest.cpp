@@ -204,9 +204,9 @@ TEST_F(LookPixels, ThemedXPPushButtonAndCheckBoxByState) {
 // The 12 x 12 glyph of a check box drawn in the 2000 look, at its left and centred vertically.
 class CheckGlyphs : public LookPixels {
  public:
-  std::vector<COLORREF> DrawGlyph(uint8_t extraFlags, int32_t value, int32_t hilite) {
+  std::vector<COLORREF> DrawGlyph(uint8_t extraFlags, int32_t value, int32_t hilite, int32_t kind = kLookCheckBox) {
     VIObj box;
-    MakeObject(box, kLookCheckBox, 4, kBox, "Check");
+    MakeObject(box, kind, 4, kBox, "Check");
     box.data.flags |= extraFlags;
     box.data.value = value;
     box.hiliteState = hilite;
@@ -232,6 +232,39 @@ TEST_F(CheckGlyphs, TheIconFollowsTheValueLimitedToTheMixedState) {
   EXPECT_EQ(DrawGlyph(kIObjThreeState, 5, kHiliteNormal), pressedOff) << "a three-state value 5 reads as 2";
   EXPECT_EQ(DrawGlyph(kIObjThreeState, -1, kHiliteNormal), off) << "and -1 as 0";
   EXPECT_EQ(DrawGlyph(kIObjThreeState, 1, kHiliteNormal), on);
+}
+
+// The 2000 look's boxes are sunken as the view look's are: shadow then dark shadow at the top and
+// left, white then the light face at the bottom and right; white inside, the face while pressed.
+TEST_F(CheckGlyphs, BoxesAndRadioButtonsAreSunkenInTheEdgeColours) {
+  constexpr COLORREF kShadow = RGB(0x80, 0x80, 0x80), kDark = RGB(0x40, 0x40, 0x40), kLight = RGB(0xD4, 0xD0, 0xC8),
+                     kWhite = RGB(0xFF, 0xFF, 0xFF);
+  struct Case {
+    const char* what;
+    int32_t kind, hilite;
+    int x, y;
+    COLORREF colour;
+  };
+  const Case cases[] = {
+      {"box: outer left edge", kLookCheckBox, kHiliteNormal, 0, 5, kShadow},
+      {"box: inner left edge", kLookCheckBox, kHiliteNormal, 1, 5, kDark},
+      {"box: outer top edge", kLookCheckBox, kHiliteNormal, 5, 0, kShadow},
+      {"box: outer bottom edge", kLookCheckBox, kHiliteNormal, 5, 11, kWhite},
+      {"box: inner right edge", kLookCheckBox, kHiliteNormal, 10, 5, kLight},
+      {"box: inside", kLookCheckBox, kHiliteNormal, 5, 5, kWhite},
+      {"box: inside, pressed", kLookCheckBox, kHilitePressed, 5, 5, kLight},
+      {"radio: outer left edge", kLookRadioButton, kHiliteNormal, 0, 5, kShadow},
+      {"radio: inner left edge", kLookRadioButton, kHiliteNormal, 1, 5, kDark},
+      {"radio: inner right edge", kLookRadioButton, kHiliteNormal, 10, 6, kLight},
+      {"radio: inside", kLookRadioButton, kHiliteNormal, 3, 5, kWhite},
+      {"radio: inside, pressed", kLookRadioButton, kHilitePressed, 3, 5, kLight},
+  };
+  for (const Case& c : cases) {
+    const std::vector<COLORREF> glyph = DrawGlyph(0, 0, c.hilite, c.kind);
+    EXPECT_EQ(glyph[size_t(c.y) * 12 + size_t(c.x)], c.colour) << c.what;
+  }
+  const std::vector<COLORREF> on = DrawGlyph(0, 1, kHiliteNormal, kLookRadioButton);
+  EXPECT_EQ(on[5 * 12 + 5], RGB(0, 0, 0)) << "radio: the dot";
 }
 
 TEST_F(LookPixels, APressedDefaultButtonsTitleMovesByOnePixel) {

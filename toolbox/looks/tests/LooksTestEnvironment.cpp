@@ -24,7 +24,7 @@ TbHandle LoadProgramIcon(int16_t number) {
 void InstallLooksTestHooks() {
   InstallGraphicsHooks();
   InstallLooksHooks();
-  InstallDialogIconServices({LoadProgramIcon});
+  InstallHook<DialogIconServices>({LoadProgramIcon});
   RefreshSystemColors();
 }
 

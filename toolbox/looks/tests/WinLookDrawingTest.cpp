@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/host/HostSystemParameters.h"
@@ -121,6 +122,36 @@ TEST_F(WinLookDrawing, EdgesAndTracksByState) {
   EXPECT_EQ(canvas.At(40, 0), kWhite) << "the checkerboard's clear bits in colour 0";
   EXPECT_EQ(canvas.At(41, 0), GetSysColor(COLOR_SCROLLBAR));
   EXPECT_EQ(canvas.At(40, 1), GetSysColor(COLOR_SCROLLBAR));
+}
+
+}  // namespace
+
+namespace {
+
+// While themed, the XP look draws a whole scroll bar from its value block: the arrows, the tracks
+// and a thumb that the page sizes (never below the system's thumb), where the value puts it.
+TEST(XPLookScrollBar, AThemedBarDrawsItsArrowsTracksAndAThumbSizedByThePage) {
+  constexpr COLORREF kArrow = RGB(0x4D, 0x61, 0x85), kTrack = RGB(0xF3, 0xF1, 0xEC);
+  VXPLookHandler xp;
+  ASSERT_EQ(xp.GetMetric(6), 1) << "themed";
+  Canvas canvas{220, 40};
+  const int32_t block[5] = {0, 100, 50, 10, 0};
+  ASSERT_TRUE(xp.DrawElement(canvas.painter, kElementWholeScrollBar, kElementNormal, 0, 0, 200, 17, nullptr, block));
+  EXPECT_GT(canvas.Count(kArrow, 0, 0, 17, 17), 0) << "the left arrow";
+  EXPECT_GT(canvas.Count(kArrow, 183, 0, 200, 17), 0) << "the right arrow";
+  const int32_t k = std::max(166 * 10 / 110, GetSystemMetrics(SM_CXHTHUMB));
+  const int32_t s = 17 + (166 - k) * 50 / 100;
+  EXPECT_EQ(canvas.At(18, 8), kTrack) << "the track before the thumb";
+  EXPECT_EQ(canvas.At(182, 8), kTrack) << "and after it";
+  for (int32_t x : {s + 1, s + k / 2, s + k - 2}) EXPECT_NE(canvas.At(x, 8), kTrack) << "the thumb at " << x;
+  EXPECT_EQ(canvas.At(s - 1, 8), kTrack) << "the thumb starts at " << s;
+  EXPECT_EQ(canvas.At(s + k, 8), kTrack) << "and is " << k << " long";
+
+  // An empty range: both arrows disabled, no thumb.
+  const int32_t empty[5] = {0, 0, 0, 0, 0};
+  ASSERT_TRUE(xp.DrawElement(canvas.painter, kElementWholeScrollBar, kElementNormal, 0, 20, 200, 17, nullptr, empty));
+  EXPECT_EQ(canvas.Count(kArrow, 0, 20, 200, 37), 0) << "no arrow in its normal colour";
+  EXPECT_EQ(canvas.Count(kTrack, 17, 28, 183, 29), 166) << "the track alone";
 }
 
 }  // namespace

@@ -29,10 +29,12 @@ TbFileSpec SpecOf(const std::string& path) {
 
 TEST(ServiceDefaults, AnAlertGoesToTheStandardErrorAndAQuestionIsDeclined) {
   testing::internal::CaptureStderr();
-  kPseudoResDialogDefaults.showAlert(reinterpret_cast<const unsigned char*>("\x0C" "Disk is full"));
+  ServiceHook<PseudoResDialogServices>::kStandard.showAlert(
+      reinterpret_cast<const unsigned char*>("\x0C"
+                                             "Disk is full"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Disk is full\n");
   const unsigned char question[] = "\x03" "Go?";
-  EXPECT_FALSE(kPseudoResDialogDefaults.showConfirmDialog(nullptr, question));
+  EXPECT_FALSE(ServiceHook<PseudoResDialogServices>::kStandard.showConfirmDialog(nullptr, question));
 }
 
 TEST(ServiceDefaults, AFileIsReadOnlyWhenItCannotBeOpenedForWriting) {
@@ -41,32 +43,34 @@ TEST(ServiceDefaults, AFileIsReadOnlyWhenItCannotBeOpenedForWriting) {
   std::ofstream(folder / "r") << "x";
   chmod((folder / "r").c_str(), 0444);
   const TbFileSpec writable = SpecOf(folder / "w");
-  EXPECT_FALSE(kFileAccessDefaults.isFileReadOnly(&writable));
+  EXPECT_FALSE(ServiceHook<FileAccessServices>::kStandard.isFileReadOnly(&writable));
   const TbFileSpec readOnly = SpecOf(folder / "r");
   if (geteuid() != 0) {  // the superuser writes anyway
-    EXPECT_TRUE(kFileAccessDefaults.isFileReadOnly(&readOnly));
+    EXPECT_TRUE(ServiceHook<FileAccessServices>::kStandard.isFileReadOnly(&readOnly));
   }
   const TbFileSpec missing = SpecOf(folder / "missing");
-  EXPECT_TRUE(kFileAccessDefaults.isFileReadOnly(&missing));
+  EXPECT_TRUE(ServiceHook<FileAccessServices>::kStandard.isFileReadOnly(&missing));
 }
 
 TEST(ServiceDefaults, TheExtensionsFolderLiesBesideTheProgramAndApplicationTypesStayAsTheyAre) {
-  std::unique_ptr<VPath> folder(kApplicationFileDefaults.getApplicationFolder(kApplicationExtensionsFolder, 0));
+  std::unique_ptr<VPath> folder(
+      ServiceHook<ApplicationFileServices>::kStandard.getApplicationFolder(kApplicationExtensionsFolder, 0));
   ASSERT_NE(folder, nullptr);
   EXPECT_TRUE(folder->IsFolder());
-  EXPECT_EQ(kApplicationFileDefaults.getApplicationFolder(kApplicationExtensionsFolder - 1, 0), nullptr);
+  EXPECT_EQ(ServiceHook<ApplicationFileServices>::kStandard.getApplicationFolder(kApplicationExtensionsFolder - 1, 0),
+            nullptr);
   uint8_t data[4] = {1, 2, 3, 4};
-  EXPECT_EQ(kApplicationFileDefaults.swapApplicationResource(1, TbFourCC("TAB#"), 4, data), 0);
+  EXPECT_EQ(ServiceHook<ApplicationFileServices>::kStandard.swapApplicationResource(1, TbFourCC("TAB#"), 4, data), 0);
   const uint8_t same[4] = {1, 2, 3, 4};
   EXPECT_EQ(std::memcmp(data, same, 4), 0);
 }
 
 TEST(ServiceDefaults, WithoutASystemObjectNoFileTypeIsKnown) {
-  EXPECT_FALSE(kFileTypeDefaults.hasFileTypeMap());
-  EXPECT_EQ(kFileTypeDefaults.getTypeForExtension(TbFourCC("TXT\0")), 0u);
-  EXPECT_EQ(kFileTypeDefaults.getExtensionForType(TbFourCC("TEXT")), 0u);
-  EXPECT_EQ(kFileTypeDefaults.getSecondCodeForType(TbFourCC("HTML")), 0u);
-  EXPECT_FALSE(kFileTypeDefaults.isKnownFileType(TbFourCC("TEXT")));
+  EXPECT_FALSE(ServiceHook<FileTypeServices>::kStandard.hasFileTypeMap());
+  EXPECT_EQ(ServiceHook<FileTypeServices>::kStandard.getTypeForExtension(TbFourCC("TXT\0")), 0u);
+  EXPECT_EQ(ServiceHook<FileTypeServices>::kStandard.getExtensionForType(TbFourCC("TEXT")), 0u);
+  EXPECT_EQ(ServiceHook<FileTypeServices>::kStandard.getSecondCodeForType(TbFourCC("HTML")), 0u);
+  EXPECT_FALSE(ServiceHook<FileTypeServices>::kStandard.isKnownFileType(TbFourCC("TEXT")));
   VText path;
   PathTextFromNative(path, "/d/notes.txt");
   VFile file(path, 0, TbFourCC("Q906"), 0);

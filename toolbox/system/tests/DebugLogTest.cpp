@@ -57,9 +57,9 @@ class DebugLogTest : public ResourceFilesFixture {
  protected:
   void SetUp() override {
     gLocalFolder = fFolder.Path();
-    fSavedFiles = InstalledApplicationFileServices();
-    InstallApplicationFileServices({LocalFolder, fSavedFiles.swapApplicationResource});
-    InstallDebugLogServices({MethodName, CallDepth, Compiled, NoTrace, FormName, ObjectName, TableName});
+    fSavedFiles = Installed<ApplicationFileServices>();
+    InstallHook<ApplicationFileServices>({LocalFolder, fSavedFiles.swapApplicationResource});
+    InstallHook<DebugLogServices>({MethodName, CallDepth, Compiled, NoTrace, FormName, ObjectName, TableName});
     HostClockUseManualTime(true, 5'000'000'000ull);
     ResetSystemState();
     gCallDepth = -1;
@@ -75,8 +75,8 @@ class DebugLogTest : public ResourceFilesFixture {
     CloseDebugLog();
     ClearPluginTable();
     ResetSystemState();
-    InstallDebugLogServices(kDebugLogDefaults);
-    InstallApplicationFileServices(fSavedFiles);
+    InstallHook<DebugLogServices>(ServiceHook<DebugLogServices>::kStandard);
+    InstallHook<ApplicationFileServices>(fSavedFiles);
     HostClockUseManualTime(false);
     ResourceFilesFixture::TearDown();
   }

@@ -105,10 +105,10 @@ void RecordFontSetUp(int16_t value) { gFontSetUp = value; }
 void RecordFontChange() { ++gFontChanges; }
 
 TEST_F(StructurePreferences, TheFontPreferencesBecomeCurrentAndReachTheShell) {
-  PreferenceServices services = kPreferenceDefaults;
+  PreferenceServices services = ServiceHook<PreferenceServices>::kStandard;
   services.applyFontSettings = RecordFontSetUp;
   services.fontSettingsChanged = RecordFontChange;
-  InstallPreferenceServices(services);
+  InstallHook<PreferenceServices>(services);
   FontSettings[0] = 99;
   EXPECT_NE(ReadFontPreferences(), 0) << "missing: the resource error";
   EXPECT_EQ(FontSettings[0], 99);
@@ -119,7 +119,7 @@ TEST_F(StructurePreferences, TheFontPreferencesBecomeCurrentAndReachTheShell) {
   EXPECT_EQ(FontSetUpValue, 77);
   EXPECT_EQ(gFontSetUp, 77);
   EXPECT_EQ(gFontChanges, 1);
-  InstallPreferenceServices(kPreferenceDefaults);
+  InstallHook<PreferenceServices>(ServiceHook<PreferenceServices>::kStandard);
 }
 
 TEST(PreferenceStartUp, AListStringIsReadWithinItsBlock) {
@@ -160,8 +160,8 @@ TEST_F(ApplicationPreferences, ThePluginFolderNamesAndTheAuxiliaryFileComeFromTh
             "Windows plug-ins");
 
   gExtensions = fFolder.Path();
-  const ApplicationFileServices saved = InstalledApplicationFileServices();
-  InstallApplicationFileServices({TestFolders, saved.swapApplicationResource});
+  const ApplicationFileServices saved = Installed<ApplicationFileServices>();
+  InstallHook<ApplicationFileServices>({TestFolders, saved.swapApplicationResource});
   EXPECT_EQ(OpenAuxiliaryResourceFile(), -1) << "not in the extensions folder yet";
   int16_t made = CreateOpenResFile(fFolder / "Helper.rsr");
   ASSERT_NE(made, -1);
@@ -170,7 +170,7 @@ TEST_F(ApplicationPreferences, ThePluginFolderNamesAndTheAuxiliaryFileComeFromTh
   EXPECT_NE(opened, -1);
   EXPECT_EQ(AuxiliaryResFile, opened);
   if (opened != -1) TbCloseResFile(opened);
-  InstallApplicationFileServices(saved);
+  InstallHook<ApplicationFileServices>(saved);
   const TbStr255 kMac = {6, 'M', 'a', 'c', 'Q', '9', 'X'};
   std::memcpy(MacPluginFolderName, kMac, sizeof kMac);
   std::memcpy(WinPluginFolderName, kMac, sizeof kMac);
@@ -184,11 +184,11 @@ bool ParsesAsCompilerName(const unsigned char* text) {
 TEST(PreferenceStartUp, AMethodNameIsParsedWithItsPrefix) {
   const unsigned char totals[] = "\x06Totals";
   EXPECT_FALSE(IsValidMethodName(totals)) << "without the language no text names a method";
-  PreferenceServices services = kPreferenceDefaults;
+  PreferenceServices services = ServiceHook<PreferenceServices>::kStandard;
   services.parseMethodName = ParsesAsCompilerName;
-  InstallPreferenceServices(services);
+  InstallHook<PreferenceServices>(services);
   EXPECT_TRUE(IsValidMethodName(totals));
-  InstallPreferenceServices(kPreferenceDefaults);
+  InstallHook<PreferenceServices>(ServiceHook<PreferenceServices>::kStandard);
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ void Step() {
 }
 
 void InstallRecordingSteps() {
-  InstallGraphicsStartServices({Step<'G'>, Step<'g'>, Step<'Q'>, Step<'q'>});
-  InstallViewsStartServices(
+  InstallHook<GraphicsStartServices>({Step<'G'>, Step<'g'>, Step<'Q'>, Step<'q'>});
+  InstallHook<ViewsStartServices>(
       {Step<'C'>, Step<'T'>, Step<'S'>, Step<'s'>, Step<'t'>, Step<'c'>, Step<'M'>, Step<'H'>, Step<'h'>, Step<'m'>});
-  InstallTextStartServices({Step<'R'>, Step<'r'>, Step<'w'>, Step<'F'>, Step<'f'>});
+  InstallHook<TextStartServices>({Step<'R'>, Step<'r'>, Step<'w'>, Step<'F'>, Step<'f'>});
 }
 
 void EngineEntry(int16_t, EngineBlock* block) { block->error = -7; }

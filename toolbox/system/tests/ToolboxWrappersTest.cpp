@@ -60,7 +60,7 @@ class ToolboxWrappers : public ::testing::Test {
     ProgramColourTable = fSavedTable;
     TbSetPort(fSavedPort);
     DisposePortRecord(&fPort);
-    InstallToolboxWrapperServices(kToolboxWrapperDefaults);
+    InstallHook<ToolboxWrapperServices>(ServiceHook<ToolboxWrapperServices>::kStandard);
     while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
     DisplayClearInput();
   }
@@ -102,9 +102,9 @@ TEST_F(ToolboxWrappers, ColourNumbersBecomeStandardColoursConstantsLookColoursAn
     EXPECT_TRUE(Same(Fore(), c.expectedFore)) << c.foreground;
     EXPECT_TRUE(Same(Back(), c.expectedBack)) << c.background;
   }
-  ToolboxWrapperServices services = kToolboxWrapperDefaults;
+  ToolboxWrapperServices services = ServiceHook<ToolboxWrapperServices>::kStandard;
   services.lookDrawsRelief = Relief;
-  InstallToolboxWrapperServices(services);
+  InstallHook<ToolboxWrapperServices>(services);
   gRelief = true;
   LookTextColors.reliefText = TbRGBColor{0x1000, 0x2000, 0x3000};
   SetForeAndBackColors(1000, 1001);
@@ -172,7 +172,7 @@ void RecordDrawing(HDC, const uint8_t*, int32_t, const RECT& destination) {
 }
 
 TEST_F(ToolboxWrappers, APictureIsDrawnQuietlyAndTheSettingsComeBack) {
-  InstallPictDrawingServices(PictDrawingServices{RecordDrawing});
+  InstallHook<PictDrawingServices>(PictDrawingServices{RecordDrawing});
   TbHandle picture = TbNewHandleClear(12);
   const TbRect rect{10, 20, 110, 220};
   const uint8_t alerts = LowMemoryHandlerEnabled;
@@ -187,7 +187,7 @@ TEST_F(ToolboxWrappers, APictureIsDrawnQuietlyAndTheSettingsComeBack) {
   EXPECT_EQ(TbGetLayerOption(52), 7);
   TbLayerOption(52, option);
   TbDisposeHandle(picture);
-  InstallPictDrawingServices(PictDrawingServices{[](HDC, const uint8_t*, int32_t, const RECT&) {}});
+  InstallHook<PictDrawingServices>(PictDrawingServices{[](HDC, const uint8_t*, int32_t, const RECT&) {}});
 }
 
 TEST_F(ToolboxWrappers, TheCursorIsLeftAloneOverAnotherOwnersActiveWindow) {
@@ -245,9 +245,9 @@ TEST_F(ToolboxWrappers, ClicksInTheMenuBarChooseAMenuItem) {
     TbEventRecord event{c.what, 0, 0, {10, 10}, c.modifiers};
     EXPECT_EQ(IsControlClickEvent(&event), c.controlClick) << c.what << " " << c.modifiers;
   }
-  ToolboxWrapperServices services = kToolboxWrapperDefaults;
+  ToolboxWrapperServices services = ServiceHook<ToolboxWrapperServices>::kStandard;
   services.selectMenuFromEvent = ChosenItem;
-  InstallToolboxWrapperServices(services);
+  InstallHook<ToolboxWrapperServices>(services);
   int32_t result = -1;
   TbEventRecord inBar{1, 0, 0, {2, 40}, 0};
   EXPECT_TRUE(MenuBarClick(&inBar, &result));
@@ -280,10 +280,10 @@ bool InstallBar(int16_t number) {
 void AreaEvent(const TbEventRecord* event) { gCalls.push_back("area " + std::to_string(event->what)); }
 
 TEST_F(ToolboxWrappers, TitlesChangeOnlyWhenTheyDifferAndTheShellAllows) {
-  ToolboxWrapperServices services = kToolboxWrapperDefaults;
+  ToolboxWrapperServices services = ServiceHook<ToolboxWrapperServices>::kStandard;
   services.setWindowTitle = CountTitle;
   services.tableName = Customers;
-  InstallToolboxWrapperServices(services);
+  InstallHook<ToolboxWrapperServices>(services);
   gCalls.clear();
   const TbRect bounds{100, 100, 200, 300};
   TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, false, 0);
@@ -324,12 +324,12 @@ TEST_F(ToolboxWrappers, TitlesChangeOnlyWhenTheyDifferAndTheShellAllows) {
 }
 
 TEST_F(ToolboxWrappers, TheConfirmationRunsAndTheMenuBarIsInstalledBetweenTheAreaEvents) {
-  ToolboxWrapperServices services = kToolboxWrapperDefaults;
+  ToolboxWrapperServices services = ServiceHook<ToolboxWrapperServices>::kStandard;
   EXPECT_FALSE(ConfirmDialog(reinterpret_cast<const unsigned char*>("\x05Sure?"))) << "no dialog: not accepted";
   services.confirm = Accept;
   services.installRuntimeMenuBar = InstallBar;
   services.sendAreaEvent = AreaEvent;
-  InstallToolboxWrapperServices(services);
+  InstallHook<ToolboxWrapperServices>(services);
   gCalls.clear();
   TbPort* port = TbGetPort();
   EXPECT_TRUE(ConfirmDialog(reinterpret_cast<const unsigned char*>("\x05Sure?")));

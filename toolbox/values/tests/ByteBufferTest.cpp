@@ -142,9 +142,9 @@ TEST(ValueBufferForms, LayoutsOfTextsRealsAndArrays) {
   EXPECT_EQ(std::string(*back.text.handle, 3), "abc");
   DisposeValue(back);
   ASSERT_EQ(ReadBufferValue(&r, &back), 0);
-  EXPECT_EQ(back.real, 1.0);
+  EXPECT_EQ(+back.real, 1.0);
   ASSERT_EQ(ReadBufferValue(&r, &back), 0);
-  EXPECT_EQ(back.array.count, 2);
+  EXPECT_EQ(+back.array.count, 2);
   int32_t third = 0;
   std::memcpy(&third, *back.array.handle + 8, 4);
   EXPECT_EQ(third, 9);
@@ -162,7 +162,7 @@ TEST(ValueBufferForms, CountsBeyondTheDataAreRefusedBeforeAllocating) {
   LangValue value;
   EXPECT_EQ(ReadBufferValue(&r, &value), kBufferOutOfData);
   EXPECT_EQ(value.tag, kLangUndefined);
-  EXPECT_EQ(value.array.handle, nullptr);
+  EXPECT_EQ(+value.array.handle, nullptr);
   DisposeMemHandle(damaged);
   TbHandle text = HandleOf(std::string("\x02\xFF\x7F" "ab", 5));
   InitReadBuffer(&r, false, text);
@@ -196,7 +196,7 @@ TEST(ValueBufferForms, ArraySizesBeyond32BitsAreRefused) {
     InitReadBuffer(&r, false, data);
     LangValue value;
     EXPECT_EQ(ReadBufferValue(&r, &value), c.answer) << c.what;
-    EXPECT_EQ(value.array.handle, nullptr) << c.what;
+    EXPECT_EQ(+value.array.handle, nullptr) << c.what;
     DisposeMemHandle(data);
   }
 }
@@ -221,7 +221,7 @@ TEST(ValueBufferForms, BooleanArraysComeBackInWholeWords) {
     InitReadBuffer(&r, false, data);
     LangValue back;
     ASSERT_EQ(ReadBufferValue(&r, &back), 0) << n;
-    EXPECT_EQ(back.array.count, n);
+    EXPECT_EQ(+back.array.count, n);
     EXPECT_GE(TbGetHandleSize(back.array.handle), ArrayBlockSize(kLangBooleanArray, n, 0)) << n;
     for (int32_t i = 0; i <= n; ++i) EXPECT_EQ(GetBooleanElement(back, i), i % 3 == 1 || i == n) << n << ", element " << i;
     DisposeValue(back);
@@ -248,8 +248,8 @@ TEST(ValueBufferForms, ArraysWithoutElementFormsReadOnlyTheirCounts) {
       EXPECT_EQ(ReadBufferValue(&r, &value), 0) << int(kind) << " of " << n;
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << int(kind) << " of " << n;
       EXPECT_EQ(value.tag, kind);
-      EXPECT_EQ(value.array.count, n) << int(kind);
-      EXPECT_EQ(value.array.current, 3) << int(kind);
+      EXPECT_EQ(+value.array.count, n) << int(kind);
+      EXPECT_EQ(+value.array.current, 3) << int(kind);
       EXPECT_EQ(ReadBufferRemaining(&r), 0) << int(kind);
       DisposeValue(value);
       DisposeMemHandle(data);

@@ -99,7 +99,7 @@ TEST(RealHelpers, RealArrayListsConvertBothWays) {
   ConvertRealArrayHandles(stored, destination);
   auto* converted = reinterpret_cast<LangValue*>(*destination);
   ASSERT_EQ(TbGetHandleSize(destination), int32_t(2 * sizeof(LangValue)));
-  EXPECT_EQ(converted[1].array.count, 1);
+  EXPECT_EQ(+converted[1].array.count, 1);
   double second = 0;
   std::memcpy(&second, *converted[1].array.handle + 8, 8);
   EXPECT_EQ(second, 4.0);

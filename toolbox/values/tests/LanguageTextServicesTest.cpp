@@ -24,7 +24,7 @@ TEST(LanguageTextServices, WithoutTheLanguageCoreARealTakesTheLibrarysText) {
   };
   for (const Case& c : kCases) {
     unsigned char text[256] = {0xFF};
-    kLanguageTextDefaults.realToText(&c.x, text, c.separator);
+    ServiceHook<LanguageTextServices>::kStandard.realToText(&c.x, text, c.separator);
     EXPECT_EQ(Text(text), c.expected) << c.x;
   }
 }
@@ -32,9 +32,9 @@ TEST(LanguageTextServices, WithoutTheLanguageCoreARealTakesTheLibrarysText) {
 TEST(LanguageTextServices, WithoutTheLanguageCoreFormatsLeaveTheText) {
   unsigned char text[256] = "\x04" "1234";
   const unsigned char format[] = "\x08" "#,##0.00";
-  kLanguageTextDefaults.applyNumberFormat(text, format);
+  ServiceHook<LanguageTextServices>::kStandard.applyNumberFormat(text, format);
   EXPECT_EQ(Text(text), "1234");
-  kLanguageTextDefaults.applyAlphaFormat(text, format);
+  ServiceHook<LanguageTextServices>::kStandard.applyAlphaFormat(text, format);
   EXPECT_EQ(Text(text), "1234");
 }
 

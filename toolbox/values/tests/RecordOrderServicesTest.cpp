@@ -22,7 +22,7 @@ TEST(RecordOrderServices, WithoutTheTemplatesARecordStaysAsItIs) {
   ASSERT_EQ(ReadBufferRecord(&in, back, sizeof back, 3), 0);
   EXPECT_EQ(std::memcmp(back, record, sizeof record), 0);
   int32_t converted = -7;
-  EXPECT_EQ(kRecordOrderDefaults.swapRecordToHost(3, back, 0, &converted, sizeof back), 0);
+  EXPECT_EQ(ServiceHook<RecordOrderServices>::kStandard.swapRecordToHost(3, back, 0, &converted, sizeof back), 0);
   EXPECT_EQ(converted, -7) << "no walk, no length";
   TbDisposeHandle(data);
 }

@@ -39,7 +39,8 @@ void Entry(int16_t selector, EngineBlock* block) {
     const uint8_t* area = EngineBlockArea(block);
     int16_t count;
     std::memcpy(&count, area, sizeof count);
-    seen.area.assign(area, area + 4 + 50 * count);
+    const int32_t entriesAt = selector == kSelOrderBy ? kSelectionSortEntriesAt : kArraySortEntriesAt;
+    seen.area.assign(area, area + entriesAt + 50 * count);  // the block holds no more
   }
   if (selector == kSelSelectionToArray) {
     const auto* header = reinterpret_cast<const SelectionRequestHeader*>(block->handle);
@@ -146,9 +147,9 @@ TEST_F(SelectionRequests, AnAnswerIsReadByColumnAndFreedWithEveryElementHandle) 
   LangArrayPayload array{99, nullptr, 7};
   ASSERT_TRUE(VSelectionToArrayRequest::GetColumn(answer, 3, &tag, &array));
   EXPECT_EQ(tag, kLangLongArray);
-  EXPECT_EQ(array.count, 2);
-  EXPECT_EQ(array.handle, ResultColumn(answer, 3)->elements);
-  EXPECT_EQ(array.current, 0);
+  EXPECT_EQ(+array.count, 2);
+  EXPECT_EQ(+array.handle, +ResultColumn(answer, 3)->elements);
+  EXPECT_EQ(+array.current, 0);
   for (int16_t outside : {0, 4, -1}) {
     EXPECT_FALSE(VSelectionToArrayRequest::GetColumn(answer, outside, &tag, &array)) << "column " << outside;
   }

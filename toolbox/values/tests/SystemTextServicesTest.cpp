@@ -18,11 +18,11 @@ class SystemTextServicesTest : public AppStringsFixture {};
 
 TEST_F(SystemTextServicesTest, WithoutTheSystemTheListsAreTheResourceChains) {
   unsigned char text[256] = {0xFF};
-  kSystemTextDefaults.getIndexedString(text, 149, 7);
+  ServiceHook<SystemTextServices>::kStandard.getIndexedString(text, 149, 7);
   EXPECT_EQ(Text(text), ":");
-  kSystemTextDefaults.getIndexedString(text, 149, 11);
+  ServiceHook<SystemTextServices>::kStandard.getIndexedString(text, 149, 11);
   EXPECT_EQ(Text(text), "") << "an item past the end";
-  kSystemTextDefaults.getIndexedString(text, 150, 1);
+  ServiceHook<SystemTextServices>::kStandard.getIndexedString(text, 150, 1);
   EXPECT_EQ(Text(text), "") << "a missing list";
 }
 
@@ -35,8 +35,8 @@ TEST(SystemTextServices, WithoutTheSystemASearchComparesBytes) {
   const Case kCases[] = {{"\x02" "PM", "\x07" "5:30 PM", 6}, {"\x01" "a", "\x03" "abc", 1},
                          {"\x01" "x", "\x03" "abc", 0},      {"", "\x03" "abc", 0}};
   for (const Case& c : kCases) {
-    EXPECT_EQ(kSystemTextDefaults.findPStringInPString(reinterpret_cast<const unsigned char*>(c.pattern),
-                                                       reinterpret_cast<const unsigned char*>(c.text)),
+    EXPECT_EQ(ServiceHook<SystemTextServices>::kStandard.findPStringInPString(
+                  reinterpret_cast<const unsigned char*>(c.pattern), reinterpret_cast<const unsigned char*>(c.text)),
               c.position)
         << c.text + 1;
   }

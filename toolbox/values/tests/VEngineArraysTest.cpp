@@ -339,7 +339,7 @@ TEST(VEngineArrays, ScalarsTakeTheTagOfTheirKindOrTheTargetsTag) {
   LangValue undefined;
   VEngine::StoreValueInLangValue(VLong(70000), undefined);
   EXPECT_EQ(undefined.tag, kLangLong);
-  EXPECT_EQ(undefined.longValue, 70000);
+  EXPECT_EQ(+undefined.longValue, 70000);
 
   LangValue text;
   VEngine::StoreValueInLangValue(Str("x"), text);
@@ -354,7 +354,7 @@ TEST(VEngineArrays, ScalarsTakeTheTagOfTheirKindOrTheTargetsTag) {
   integer.tag = kLangInteger;
   VEngine::StoreValueInLangValue(VLong(12), integer);
   EXPECT_EQ(integer.tag, kLangInteger);
-  EXPECT_EQ(integer.integer, 12);
+  EXPECT_EQ(+integer.integer, 12);
 
   LangValue fixed;
   fixed.tag = kLangFixedString;
@@ -367,7 +367,7 @@ TEST(VEngineArrays, ScalarsTakeTheTagOfTheirKindOrTheTargetsTag) {
   LangValue sized;
   VEngine::StoreValueInLangValue(blob, sized);
   ASSERT_EQ(sized.tag, kLangBlob);
-  EXPECT_EQ(sized.sized.size, 4);
+  EXPECT_EQ(+sized.sized.size, 4);
   EXPECT_EQ(std::memcmp(*sized.sized.handle, "blob", 4), 0);
   DisposeValue(sized);
 }
@@ -414,7 +414,7 @@ TEST(VEngineConversions, WithoutTheGraphicsPicturesGiveNoValue) {
     picture.tag = kLangPicture;
     picture.sized = LangSizedPayload{40, TbNewHandleClear(40)};
     EXPECT_EQ(VEngine::LangValueToValue(picture, consume, false), nullptr);
-    EXPECT_EQ(picture.sized.handle == nullptr, consume);
+    EXPECT_EQ(+picture.sized.handle == nullptr, consume);
     DisposeValue(picture);
   }
 }

@@ -112,7 +112,7 @@ TEST_F(Pointers, APointerByNameIsTheEnginesParseOfItsText) {
   VPointer element(reinterpret_cast<const unsigned char*>("\x04List"), 3, kScopeInterprocess);
   EXPECT_EQ(gParsedText, std::string("\xD7List{3}")) << "the interprocess prefix, the name, the element in braces";
   EXPECT_EQ(element.GetPointerKind(), kPointerKindVariable);
-  EXPECT_EQ(element.GetRecord().variable.element, 3);
+  EXPECT_EQ(+element.GetRecord().variable.element, 3);
   EXPECT_EQ(element.GetValueKind(), 13);
   EXPECT_FALSE(element.IsConvertible());
   TbHandle block = element.ToHandle();

@@ -45,12 +45,13 @@ void HeardMenuForget(VObject*, VCommand*) { gHeard->calls.push_back("menu forget
 class Listening : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = GetCommandDisplayServices();
+    saved = Installed<CommandDisplayServices>();
     gHeard = &heard;
-    InstallCommandDisplayServices({HeardEnabled, HeardRefresh, HeardForget, HeardMenu, HeardMenu, HeardMenuForget});
+    InstallHook<CommandDisplayServices>(
+        {HeardEnabled, HeardRefresh, HeardForget, HeardMenu, HeardMenu, HeardMenuForget});
   }
   void TearDown() override {
-    InstallCommandDisplayServices(saved);
+    InstallHook<CommandDisplayServices>(saved);
     gHeard = nullptr;
   }
   Heard heard;

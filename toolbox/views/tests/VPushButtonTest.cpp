@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "toolbox/values/VLong.h"
 #include "toolbox/views/VPushButton.h"
 #include "toolbox/views/tests/ControlScreen.h"
+#include "toolbox/views/tests/RecordingLook.h"
 
 namespace {
 
@@ -82,6 +84,35 @@ TEST_F(VPushButtonTest, AToggleButtonSwitchesItsValue) {
     Press(*button, {{6, 6}, c.inside ? std::pair{8, 8} : std::pair{80, 8}});
     EXPECT_EQ(ValueOf(bold), c.after);
     EXPECT_EQ(Commands(), c.inside ? std::vector<int32_t>{33} : std::vector<int32_t>{});
+  }
+}
+
+// The face drawn last is the one that stays on the screen: pressed while the mouse is held inside,
+// then the button's new value without the hot mark of the tracking.
+TEST_F(VPushButtonTest, TheFaceAfterAClickShowsTheNewValueAndWhileHeldThePress) {
+  RemakeLooks(MakeRecordingLook);
+  struct Case {
+    bool toggle;
+    int32_t before, held, after;
+  };
+  const Case cases[] = {{true, 0, kElementPushed, kElementOn},
+                        {true, 1, kElementPushedChecked, kElementNormal},
+                        {false, 0, kElementPushed, kElementNormal}};
+  host->Add(33, "Bold");
+  VPushButton* button = Button(33, 20, 20);
+  button->SetText(Words("Bold"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.toggle ? "toggle from " : "push from ") + std::to_string(c.before));
+    button->SetToggle(c.toggle);
+    host->GetCommand(33)->SetLong(nullptr, c.before, kRedrawNone);
+    gDrawnElements.clear();
+    Press(*button, {{6, 6}, {8, 8}});
+    std::vector<int32_t> faces;
+    for (const DrawnElement& e : gDrawnElements)
+      if (e.element == kElementPushButton) faces.push_back(e.state);
+    ASSERT_FALSE(faces.empty());
+    EXPECT_NE(std::find(faces.begin(), faces.end(), c.held), faces.end()) << "pressed while held";
+    EXPECT_EQ(faces.back(), c.after) << "the face that stays";
   }
 }
 

@@ -216,6 +216,29 @@ TEST_F(VTextDropDownTest, ArrowsMoveTheChoiceAndReturnCommitsItWhenTheListCloses
   EXPECT_EQ(Value(), "grape");
 }
 
+// A value that is no choice leaves no row current: the list still opens on its first rows, seen,
+// and Down takes the first.
+TEST_F(VTextDropDownTest, AValueThatIsNoChoiceOpensTheListOnItsFirstRows) {
+  Fruits();
+  const int32_t h = dropDown->GetItemHeight();
+  command->SetText(nullptr, Words("kiwi"), kRedrawNone);
+  int32_t origin = -1;
+  COLORREF firstRow = 0;
+  Open({[&] {
+          int32_t x = 0;
+          dropDown->GetListView()->GetScrollOrigin(&x, &origin);
+          VDropWindow* window = dropDown->GetDropWindow();
+          VPainter* painter = window->GetPainter();
+          firstRow = GetPixel(painter->GetDC(), 4, h / 2);
+          window->ReleasePainter();
+          Key(0, 0x7D);
+        },
+        [] { Key(13, 0x24); }});
+  EXPECT_EQ(origin, 0) << "the list scrolled above its first row";
+  EXPECT_EQ(firstRow, RecordedStateColor(kElementNormal)) << "the first row is drawn where it is seen";
+  EXPECT_EQ(Value(), "apple");
+}
+
 TEST_F(VTextDropDownTest, TypingSearchesTheBeginningsAndAPauseStartsAgain) {
   Fruits();
   std::vector<std::string> seen;

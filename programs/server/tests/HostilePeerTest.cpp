@@ -1,0 +1,276 @@
+// Q9Server against peers that send little or nothing: silent connections, heads that announce much
+// and bring little, a stop with clients that wait, a port already taken, and a peer the demo
+// database's address list does not admit. Processor time and memory are read from /proc, with bounds
+// loose enough for a loaded machine and far from what a spinning or hoarding server shows.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/network/ClientServerProtocol.h"
+#include "tests/DemoOnItsOwnPort.h"
+#include "tests/ProgramRun.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The processor time the process used so far, in clock ticks (user and system).
+long ProcessorTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) {
+      stime = std::stol(field);
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+long ResidentKilobytes(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A raw connection to the server, from the local address given.
+class Peer {
+ public:
+  explicit Peer(uint16_t port, const char* from = "127.0.0.1") {
+    fFd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    bind(fFd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    fConnected = connect(fFd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+  }
+  ~Peer() { close(fFd); }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+
+  bool Send(const void* data, size_t length) { return send(fFd, data, length, MSG_NOSIGNAL) == ssize_t(length); }
+  // Exactly `length` bytes within the bound; false when the server closed first or took too long.
+  bool Receive(void* data, size_t length, int seconds = 20) {
+    auto* at = static_cast<uint8_t*>(data);
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (length > 0) {
+      pollfd p{fFd, POLLIN, 0};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      if (left <= 0 || poll(&p, 1, int(left)) != 1) return false;
+      const ssize_t n = recv(fFd, at, length, 0);
+      if (n <= 0) return false;
+      at += n;
+      length -= size_t(n);
+    }
+    return true;
+  }
+  // True once the server closed the connection (within the bound).
+  bool ClosedByServer(int seconds = 20) {
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    uint8_t scrap[4096];
+    for (;;) {
+      pollfd p{fFd, POLLIN, 0};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+      if (left <= 0 || poll(&p, 1, int(left)) != 1) return false;
+      if (recv(fFd, scrap, sizeof scrap, 0) <= 0) return true;
+    }
+  }
+  bool Greeted() {
+    int16_t status = -1;
+    return fConnected && Receive(&status, 2) && status == kGreetingAccepted;
+  }
+  // The greeting and the exchange of byte order, without the session key.
+  bool Opened() {
+    if (!Greeted()) return false;
+    uint8_t opening[kOpeningBytes] = {};
+    const uint32_t stamp = kConnectionStamp;
+    std::memcpy(opening, &stamp, 4);
+    uint8_t answer[kOpeningBytes];
+    return Send(opening, sizeof opening) && Receive(answer, sizeof answer);
+  }
+  bool SendHead(int16_t code, int32_t length) {
+    uint8_t head[kHeadBytes];
+    std::memcpy(head, &code, 2);
+    std::memcpy(head + 2, &length, 4);
+    return Send(head, sizeof head);
+  }
+  // The session as the Designer: the reply's status.
+  int16_t LogIn() {
+    uint8_t session[kSessionBlockBytes] = {};
+    session[kSessionUserName] = 8;
+    std::memcpy(session + kSessionUserName + 1, "Designer", 8);
+    if (!SendHead(kRequestSessionUser, kSessionBlockBytes) || !Send(session, sizeof session)) return -1;
+    return FinalStatus();
+  }
+  int16_t FinalStatus() {
+    for (;;) {
+      uint8_t head[kHeadBytes];
+      if (!Receive(head, sizeof head)) return -1;
+      int16_t status = 0;
+      int32_t length = 0;
+      std::memcpy(&status, head, 2);
+      std::memcpy(&length, head + 2, 4);
+      std::vector<uint8_t> data(size_t(length > 0 ? length : 0));
+      if (length > 0 && !Receive(data.data(), data.size())) return -1;
+      if (status != kReplyChangeNotices && status != kReplyDesignNotices && status != kReplyShutDownNotice)
+        return status;
+    }
+  }
+
+ private:
+  int fFd = -1;
+  bool fConnected = false;
+};
+
+class HostilePeer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    port = MakeDemoOnItsOwnPort(folder.Path());
+    ASSERT_NE(port, 0);
+  }
+  // The demo database served on its port.
+  std::unique_ptr<ServerRun> Serve() {
+    auto server = std::make_unique<ServerRun>(folder.Path(), std::vector<std::string>{});
+    EXPECT_TRUE(server->WaitForOutput("serving on port " + std::to_string(port))) << "the server did not serve";
+    return server;
+  }
+
+  TempFolder folder;
+  uint16_t port = 0;
+};
+
+// The processor share over a measured interval, with the peers doing what each case says.
+TEST_F(HostilePeer, SilentConnectionsCostNoProcessorTime) {
+  auto server = Serve();
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (int i = 0; i < 100; ++i) {
+    peers.push_back(std::make_unique<Peer>(port));
+    Peer& p = *peers.back();
+    // A third stay silent after the greeting, a third stop in the opening, a third in a head.
+    if (i % 3 == 2) {
+      ASSERT_TRUE(p.Opened()) << "connection " << i;
+      ASSERT_TRUE(p.Send("\x03\x00", 2));
+    } else {
+      ASSERT_TRUE(p.Greeted()) << "connection " << i;
+      if (i % 3 == 1) ASSERT_TRUE(p.Send("\x03\x08", 2));
+    }
+  }
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  const long before = ProcessorTicks(server->Pid());
+  const auto start = Clock::now();
+  while (Clock::now() - start < std::chrono::seconds(3)) poll(nullptr, 0, 100);  // the interval measured
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double share = double(ProcessorTicks(server->Pid()) - before) / double(ticksPerSecond) / seconds;
+  EXPECT_LT(share, 0.15) << "the server used " << share * 100 << "% of a processor with 100 silent peers";
+  EXPECT_EQ(server->Stop(SIGTERM).exitCode, 0);
+}
+
+// Heads that announce the largest request and bring two bytes: before the session each ends its
+// connection at once; after it the server holds only what came.
+TEST_F(HostilePeer, LargeHeadsWithLittleDataHoldLittleMemory) {
+  auto server = Serve();
+  const long base = ResidentKilobytes(server->Pid());
+  ASSERT_GT(base, 0);
+  std::vector<std::unique_ptr<Peer>> before, after;
+  for (int i = 0; i < 10; ++i) {
+    before.push_back(std::make_unique<Peer>(port));
+    ASSERT_TRUE(before.back()->Opened());
+    ASSERT_TRUE(before.back()->SendHead(kRequestSessionUser, kMaxRequestBytes));
+    ASSERT_TRUE(before.back()->Send("ab", 2));
+    after.push_back(std::make_unique<Peer>(port));
+    ASSERT_TRUE(after.back()->Opened());
+    ASSERT_EQ(after.back()->LogIn(), 0);
+    ASSERT_TRUE(after.back()->SendHead(kRequestSaveNewRecord, kMaxRequestBytes));
+    ASSERT_TRUE(after.back()->Send("ab", 2));
+  }
+  for (auto& p : before) EXPECT_TRUE(p->ClosedByServer()) << "a head beyond the bound before the session ends it";
+  // A round trip of another client after the heads: the server has read them by then.
+  Peer witness(port);
+  ASSERT_TRUE(witness.Opened());
+  ASSERT_EQ(witness.LogIn(), 0);
+  const long grown = ResidentKilobytes(server->Pid()) - base;
+  EXPECT_LT(grown, 48 * 1024) << "the server grew by " << grown << " KB for heads that brought 2 bytes each";
+  EXPECT_EQ(server->Stop(SIGTERM).exitCode, 0);
+}
+
+// A stop with clients waiting on their connections ends each at once.
+TEST_F(HostilePeer, AStopEndsWaitingConnectionsWithinASecond) {
+  enum class Kind { kLoggedInIdle, kSilentAfterGreeting, kStoppedInTheOpening, kStoppedInAHead };
+  const Kind kCases[] = {Kind::kLoggedInIdle, Kind::kSilentAfterGreeting, Kind::kStoppedInTheOpening,
+                         Kind::kStoppedInAHead};
+  for (Kind kind : kCases) {
+    auto server = Serve();
+    Peer peer(port);
+    if (kind == Kind::kLoggedInIdle) {
+      ASSERT_TRUE(peer.Opened());
+      ASSERT_EQ(peer.LogIn(), 0);
+    } else if (kind == Kind::kSilentAfterGreeting) {
+      ASSERT_TRUE(peer.Greeted());
+    } else if (kind == Kind::kStoppedInTheOpening) {
+      ASSERT_TRUE(peer.Greeted());
+      ASSERT_TRUE(peer.Send("\x03\x08", 2));
+    } else {
+      ASSERT_TRUE(peer.Opened());
+      ASSERT_EQ(peer.LogIn(), 0);
+      ASSERT_TRUE(peer.Send("\x03\x00", 2));
+    }
+    const auto start = Clock::now();
+    const ServerOutcome outcome = server->Stop(SIGTERM);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_EQ(outcome.exitCode, 0) << "case " << int(kind) << ": " << outcome.err;
+    EXPECT_LT(seconds, 3.0) << "case " << int(kind) << ": the stop took " << seconds << " s";
+  }
+}
+
+TEST_F(HostilePeer, APortAlreadyTakenIsAnErrorWithThePortAndTheReason) {
+  const int holder = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(port);
+  at.sin_addr.s_addr = htonl(INADDR_ANY);
+  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ASSERT_EQ(listen(holder, 1), 0);
+  ServerRun server(folder.Path(), {});
+  const ServerOutcome outcome = server.Wait();
+  close(holder);
+  EXPECT_EQ(outcome.exitCode, 3);
+  EXPECT_EQ(outcome.out.find("serving"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.err.find("port " + std::to_string(port) + " cannot be served: Address already in use"),
+            std::string::npos)
+      << outcome.err;
+}
+
+// The demo database admits this machine's own address only: a peer from another address of the
+// loopback network is turned away before it is greeted.
+TEST_F(HostilePeer, TheDemoDatabaseAdmitsOnlyThisMachinesAddress) {
+  auto server = Serve();
+  Peer here(port, "127.0.0.1");
+  EXPECT_TRUE(here.Greeted());
+  Peer other(port, "127.0.0.2");
+  EXPECT_TRUE(other.ClosedByServer()) << "a peer of 127.0.0.2 is not served";
+  EXPECT_EQ(server->Stop(SIGTERM).exitCode, 0);
+}
+
+}  // namespace

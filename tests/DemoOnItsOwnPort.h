@@ -1,0 +1,37 @@
+// DemoOnItsOwnPort: the demo database that a first run of Q9Server makes in a data folder, given a
+// free loopback port of its own ('SEpo' -1 of its structure), so that tests running side by side do
+// not meet on the default port. The first run may find the default port taken by another program:
+// the database is made before the server listens, and that is all the run is for.
+#pragma once
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "platform/porting/TbFiles.h"
+#include "tests/LoopbackPort.h"
+#include "tests/ProgramRun.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/ResourceValues.h"
+
+// The port the structure now serves on; 0 when the demo database could not be made.
+inline uint16_t MakeDemoOnItsOwnPort(const std::string& dataHome) {
+  const std::string structure = dataHome + "/q9/Demo/Demo.Q9B";
+  {
+    ServerRun first(dataHome, {});
+    if (!first.Started()) return 0;
+    first.WaitForOutput("serving on port");
+    first.Stop(SIGTERM);
+  }
+  if (!std::filesystem::exists(structure)) return 0;
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  if (ref == 0) return 0;
+  UsePseudoResFile(ref);
+  const int32_t port = FreeLoopbackPort();
+  const bool written = WriteResourceValue(TbFourCC("SEpo"), -1, &port, 4) == 0;
+  ClosePseudoResFile(ref, true);
+  return written ? uint16_t(port) : 0;
+}
