@@ -49,6 +49,7 @@
 #include "toolbox/views/VView.h"
 #include "toolbox/views/VWindow.h"
 #include "toolbox/views/ViewsHooks.h"
+#include "toolbox/views/tests/TemplateBytes.h"
 
 namespace {
 
@@ -143,42 +144,12 @@ void BuildWindow(VResourceFile& file) {
   delete window;
 }
 
-// A four-character type written as text.
-TbTypeCode TypeOf(const char* text) {
-  return TbTypeCode(uint32_t(uint8_t(text[0])) << 24 | uint32_t(uint8_t(text[1])) << 16 |
-                    uint32_t(uint8_t(text[2])) << 8 | uint8_t(text[3]));
+using Bytes = TemplateBytes;
+
+// The header every control template opens with: its command, place and size.
+Bytes Control(int32_t command, int32_t left, int32_t top, int32_t width, int32_t height) {
+  return Bytes().Long(command).Long(left).Long(top).Long(width).Long(height);
 }
-
-// Template bytes in host order, as the writer takes them.
-class Bytes {
- public:
-  Bytes& Long(int32_t value) { return Put(&value, 4); }
-  Bytes& Short(int16_t value) { return Put(&value, 2); }
-  Bytes& Byte(uint8_t value) { return Put(&value, 1); }
-  Bytes& Text(const std::string& text, size_t field) {
-    Byte(uint8_t(text.size()));
-    Put(text.data(), text.size());
-    for (size_t n = text.size() + 1; n < field; ++n) Byte(0);
-    return *this;
-  }
-  // The header every control template opens with: its command, place and size.
-  Bytes& Control(int32_t command, int32_t left, int32_t top, int32_t width, int32_t height) {
-    return Long(command).Long(left).Long(top).Long(width).Long(height);
-  }
-  Bytes& Zeros(size_t count) {
-    for (size_t n = 0; n < count; ++n) Byte(0);
-    return *this;
-  }
-  const std::vector<uint8_t>& Data() const { return fData; }
-
- private:
-  Bytes& Put(const void* data, size_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    fData.insert(fData.end(), bytes, bytes + size);
-    return *this;
-  }
-  std::vector<uint8_t> fData;
-};
 
 Bytes Commands(const std::vector<std::pair<int32_t, std::string>>& entries) {
   Bytes bytes;
@@ -197,8 +168,13 @@ Bytes Menu(const std::string& title, int32_t command, const std::vector<MenuItem
   Bytes bytes;
   bytes.Text(title, 32).Long(command).Short(int16_t(items.size()));
   for (const MenuItem& item : items)
-    bytes.Text(item.text, 32).Short(0).Short(0).Long(item.command).Long(int32_t(TypeOf(item.kind))).Zeros(4);
+    bytes.Text(item.text, 32).Short(0).Short(0).Long(item.command).Code(item.kind).Zeros(4);
   return bytes;
+}
+
+TbTypeCode TbFourCCOf(const char* code) {
+  return TbTypeCode(uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
+                    uint32_t(uint8_t(code[2])) << 8 | uint8_t(code[3]));
 }
 
 struct Template {
@@ -218,7 +194,7 @@ FuzzSeed Seed(const std::string& name, const std::vector<Template>& templates) {
     for (const Template& t : templates) {
       VStr<255> resourceName;
       if (t.name) resourceName.FromCString(t.name, kCharSetMac);
-      file.AddResourceData(TypeOf(t.type), t.id, t.name ? &resourceName : nullptr, t.bytes.Data().data(),
+      file.AddResourceData(TbFourCCOf(t.type), t.id, t.name ? &resourceName : nullptr, t.bytes.Data().data(),
                            int32_t(t.bytes.Data().size()));
     }
     file.UpdateFile();
@@ -229,8 +205,8 @@ FuzzSeed Seed(const std::string& name, const std::vector<Template>& templates) {
 }
 
 Bytes DropDown(const char* kind, const std::vector<std::string>& items) {
-  Bytes bytes;
-  bytes.Control(50, 20, 30, 120, 20).Text("", 36).Short(0).Long(int32_t(TypeOf(kind)));
+  Bytes bytes = Control(50, 20, 30, 120, 20);
+  bytes.Text("", 36).Short(0).Code(kind);
   bytes.Byte(4).Byte(0).Short(int16_t(items.size())).Short(0);
   for (const std::string& item : items) bytes.Text(item, 66);
   return bytes;
@@ -264,14 +240,14 @@ std::vector<FuzzSeed> FuzzSeeds() {
   seeds.push_back(Seed("controls",
                        {{"XCOM", 1000, nullptr, Commands({{50, "Fruit"}, {72, "Remember"}, {80, "Text"}})},
                         {"XDRP", 700, nullptr, DropDown("LIST", {"Apple", "Pear", "Plum"})},
-                        {"XBUT", 600, nullptr, Bytes().Control(50, 7, 9, 80, 0).Text("Go", 32).Short(0).Short(0)},
-                        {"XCHK", 601, nullptr, Bytes().Control(72, 3, 4, 0, 0).Text("Remember me", 32).Short(0).Byte(0x80)},
-                        {"XTXT", 800, nullptr, Bytes().Control(80, 10, 40, 300, 24).Short(0).Short(100)},
-                        {"XEDT", 820, nullptr, Bytes().Control(80, 10, 80, 200, 24).Zeros(40)},
-                        {"XMBU", 830, nullptr, Bytes().Control(80, 10, 120, 90, 20).Text("Menu", 32).Zeros(16)},
-                        {"XCCH", 840, nullptr, Bytes().Control(80, 10, 150, 40, 20).Zeros(40)},
-                        {"XKLI", 850, nullptr, Bytes().Control(80, 0, 0, 10, 10).Zeros(16)},
-                        {"XICO", 860, nullptr, Bytes().Control(80, 60, 160, 32, 32).Short(0).Text("", 30).Short(0).Short(0)}}));
+                        {"XBUT", 600, nullptr, Control(50, 7, 9, 80, 0).Text("Go", 32).Short(0).Short(0)},
+                        {"XCHK", 601, nullptr, Control(72, 3, 4, 0, 0).Text("Remember me", 32).Short(0).Byte(0x80)},
+                        {"XTXT", 800, nullptr, Control(80, 10, 40, 300, 24).Short(0).Short(100)},
+                        {"XEDT", 820, nullptr, Control(80, 10, 80, 200, 24).Zeros(40)},
+                        {"XMBU", 830, nullptr, Control(80, 10, 120, 90, 20).Text("Menu", 32).Zeros(16)},
+                        {"XCCH", 840, nullptr, Control(80, 10, 150, 40, 20).Zeros(40)},
+                        {"XKLI", 850, nullptr, Control(80, 0, 0, 10, 10).Zeros(16)},
+                        {"XICO", 860, nullptr, Control(80, 60, 160, 32, 32).Short(0).Text("", 30).Short(0).Short(0)}}));
   return seeds;
 }
 
