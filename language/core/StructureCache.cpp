@@ -125,6 +125,20 @@ bool ReloadStructureProperties() {
   return busy;
 }
 
+bool ReadStructureProperties() {
+  if (gReloader != 0) return false;
+  gReloader = CurrentProcessNumber() == 0 ? -1 : CurrentProcessNumber();
+  // A stale handle is read again in place, so the old count is taken first.
+  const int16_t oldCount = PropertiesTableCount();
+  TbHandle properties = GetPseudoResource(kStructurePropertiesType, 0, false);
+  if (properties) {
+    gProperties = properties;
+    ExtendTableArrays(oldCount);
+  }
+  gReloader = 0;
+  return properties != nullptr;
+}
+
 void ExtendTableArrays(int16_t oldCount) {
   gTableNames = GetPseudoResource(kTableNamesType, 0, false);
   int16_t count = PropertiesTableCount();

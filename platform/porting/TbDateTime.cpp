@@ -4,11 +4,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/porting/PortingState.h"
+
 namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr int64_t kDaysFrom1904To1970 = 24107;
-
-TbIntlDateSettings gIntlDateSettings;
 
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
@@ -54,7 +54,7 @@ void FormatDate(const TbDateTimeRec& d, int16_t form, unsigned char* text) {
     std::snprintf(out, sizeof out, "%.*s, %.*s %d, %d", abbrev ? 3 : 9, kDayNames[day], abbrev ? 3 : 9,
                   kMonthNames[month], d.day, d.year);
   } else {
-    const TbIntlDateSettings& s = gIntlDateSettings;
+    const TbIntlDateSettings& s = CurrentPortingState().devices.intlDateSettings;
     char year[16];
     std::snprintf(year, sizeof year, "%02d", int(((d.year % 100) + 100) % 100));
     char m[8];
@@ -76,9 +76,11 @@ void FormatDate(const TbDateTimeRec& d, int16_t form, unsigned char* text) {
 }
 }  // namespace
 
-const TbIntlDateSettings& TbGetIntlDateSettings() { return gIntlDateSettings; }
+const TbIntlDateSettings& TbGetIntlDateSettings() { return CurrentPortingState().devices.intlDateSettings; }
 
-void TbSetIntlDateSettings(const TbIntlDateSettings& settings) { gIntlDateSettings = settings; }
+void TbSetIntlDateSettings(const TbIntlDateSettings& settings) {
+  CurrentPortingState().devices.intlDateSettings = settings;
+}
 
 void TbGetDateTime(uint32_t* seconds) {
   std::time_t now = std::time(nullptr);

@@ -1,32 +1,16 @@
 #include "platform/porting/TbDebug.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-namespace {
-struct DebugLog {
-  std::string last;
-  int32_t count = 0;
-  bool echo = false;
-  DebugLog() {
-    const char* flag = std::getenv("Q9_DEBUGSTR");
-    echo = flag && flag[0] == '1';
-  }
-};
-
-DebugLog& Log() {
-  static DebugLog log;
-  return log;
-}
-}  // namespace
+#include "platform/porting/PortingState.h"
 
 void TbDebugStr(const unsigned char* message) {
-  DebugLog& log = Log();
-  log.last.assign(reinterpret_cast<const char*>(message + 1), message[0]);
-  ++log.count;
-  if (log.echo) std::fprintf(stderr, "%s\n", log.last.c_str());
+  TbDeviceState& log = CurrentPortingState().devices;
+  log.lastDebugStr.assign(reinterpret_cast<const char*>(message + 1), message[0]);
+  ++log.debugStrCount;
+  if (log.echoDebugStr) std::fprintf(stderr, "%s\n", log.lastDebugStr.c_str());
 }
 
-std::string TbLastDebugStr() { return Log().last; }
+std::string TbLastDebugStr() { return CurrentPortingState().devices.lastDebugStr; }
 
-int32_t TbDebugStrCount() { return Log().count; }
+int32_t TbDebugStrCount() { return CurrentPortingState().devices.debugStrCount; }

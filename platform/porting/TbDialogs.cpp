@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbDialogItemDrawing.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
@@ -18,10 +19,7 @@ namespace {
 
 constexpr uint32_t kModalSleepTicks = 6;
 
-std::vector<TbDialogRecord*>& Dialogs() {
-  static std::vector<TbDialogRecord*> dialogs;
-  return dialogs;
-}
+std::vector<TbDialogRecord*>& Dialogs() { return CurrentPortingState().windows.dialogs; }
 
 TbDialogRecord* AsDialog(TbWindowPtr window) {
   auto& d = Dialogs();
@@ -31,14 +29,12 @@ TbDialogRecord* AsDialog(TbWindowPtr window) {
 
 int16_t ReadBig16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
 
-TbStr255 gAlertTexts[4] = {};
-
 // ^0 to ^3 replaced by the alert texts; a caret before anything else stays as it is.
 void SubstituteAlertTexts(unsigned char* text) {
   TbStr255 out = {0};
   for (int i = 1; i <= text[0]; ++i) {
     const bool marker = text[i] == '^' && i < text[0] && text[i + 1] >= '0' && text[i + 1] <= '3';
-    const unsigned char* part = marker ? gAlertTexts[text[i + 1] - '0'] : nullptr;
+    const unsigned char* part = marker ? CurrentPortingState().windows.alertTexts[text[i + 1] - '0'] : nullptr;
     const int length = part ? part[0] : 1;
     const unsigned char* from = part ? part + 1 : text + i;
     for (int k = 0; k < length && out[0] < 255; ++k) out[++out[0]] = from[k];
@@ -164,7 +160,7 @@ void TbParamText(const unsigned char* text0, const unsigned char* text1, const u
                  const unsigned char* text3) {
   const unsigned char* texts[4] = {text0, text1, text2, text3};
   for (int i = 0; i < 4; ++i) {
-    if (texts[i]) std::memcpy(gAlertTexts[i], texts[i], size_t(texts[i][0]) + 1);
+    if (texts[i]) std::memcpy(CurrentPortingState().windows.alertTexts[i], texts[i], size_t(texts[i][0]) + 1);
   }
 }
 

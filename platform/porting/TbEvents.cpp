@@ -7,6 +7,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostWaitPoint.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbPorts.h"
@@ -18,10 +19,7 @@ namespace {
 
 constexpr std::size_t kQueueLimit = 256;  // older input is dropped beyond it, as a device queue does
 
-std::deque<TbEventRecord>& Queue() {
-  static std::deque<TbEventRecord> queue;
-  return queue;
-}
+std::deque<TbEventRecord>& Queue() { return CurrentPortingState().devices.events; }
 
 void Append(const TbEventRecord& e) {
   if (Queue().size() >= kQueueLimit) Queue().pop_front();
@@ -58,11 +56,10 @@ void DrainDisplay() {
   }
 }
 
-TbInputInterceptor gInterceptor = nullptr;
-
 bool Intercepted(const TbEventRecord& event) {
-  if (!gInterceptor || (event.what != kTbMouseDown && event.what != kTbKeyDown)) return false;
-  return gInterceptor(event);
+  const TbInputInterceptor interceptor = CurrentPortingState().devices.inputInterceptor;
+  if (!interceptor || (event.what != kTbMouseDown && event.what != kTbKeyDown)) return false;
+  return interceptor(event);
 }
 
 bool NextEvent(uint16_t mask, TbEventRecord* event, bool remove) {
@@ -96,7 +93,9 @@ bool MouseUpPending(bool remove) {
 
 }  // namespace
 
-void TbSetInputInterceptor(TbInputInterceptor interceptor) { gInterceptor = interceptor; }
+void TbSetInputInterceptor(TbInputInterceptor interceptor) {
+  CurrentPortingState().devices.inputInterceptor = interceptor;
+}
 
 bool TbMaskAdmitsKind(uint16_t mask, int16_t what) {
   if (mask == kTbEveryEvent) return true;

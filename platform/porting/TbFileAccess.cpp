@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/porting/TbAfpInfo.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbOpenFiles.h"
@@ -18,27 +19,7 @@
 
 namespace {
 
-constexpr int16_t kFirstRefNum = 2;
-
-struct FileTable {
-  std::map<int16_t, TbOpenFile> files;
-  int16_t next = kFirstRefNum;
-};
-
-FileTable& Files() {
-  static FileTable table;
-  return table;
-}
-
-struct WriteFault {
-  TbWriteFaultProc proc = nullptr;
-  void* data = nullptr;
-};
-
-WriteFault& InstalledWriteFault() {
-  static WriteFault fault;
-  return fault;
-}
+TbFileState& Files() { return CurrentPortingState().files; }
 
 // The open file behind a reference number that the data calls may use.
 TbOSErr DataFile(int16_t refNum, TbOpenFile** file) {
@@ -73,10 +54,10 @@ TbOSErr TbErrorFromErrno(int error) {
 }
 
 int16_t TbAddOpenFile(const TbOpenFile& file) {
-  FileTable& table = Files();
+  TbFileState& table = Files();
   for (int32_t tries = 0; tries < INT16_MAX; ++tries) {
     int16_t refNum = table.next;
-    table.next = table.next == INT16_MAX ? kFirstRefNum : int16_t(table.next + 1);
+    table.next = table.next == INT16_MAX ? kTbFirstFileRefNum : int16_t(table.next + 1);
     if (table.files.emplace(refNum, file).second) return refNum;
   }
   return 0;
@@ -178,8 +159,9 @@ TbOSErr TbFSWrite(int16_t refNum, int32_t* count, const void* buffer) {
   if (!count || *count < 0 || (*count > 0 && !buffer)) return kTbParamErr;
   if (file->mark + *count > INT32_MAX) return kTbDskFulErr;
   int64_t whole = *count;
-  const WriteFault& fault = InstalledWriteFault();
-  if (fault.proc) whole = std::clamp<int64_t>(fault.proc(file->mark, *count, fault.data), 0, *count);
+  const TbFileState& files = Files();
+  if (files.writeFault)
+    whole = std::clamp<int64_t>(files.writeFault(file->mark, *count, files.writeFaultData), 0, *count);
   int64_t done = 0;
   TbOSErr result = whole < *count ? kTbDskFulErr : kTbNoErr;
   while (done < whole) {
@@ -198,7 +180,10 @@ TbOSErr TbFSWrite(int16_t refNum, int32_t* count, const void* buffer) {
   return result;
 }
 
-void TbSetWriteFault(TbWriteFaultProc proc, void* data) { InstalledWriteFault() = WriteFault{proc, data}; }
+void TbSetWriteFault(TbWriteFaultProc proc, void* data) {
+  Files().writeFault = proc;
+  Files().writeFaultData = data;
+}
 
 TbOSErr TbGetFPos(int16_t refNum, int32_t* position) {
   TbOpenFile* file = nullptr;

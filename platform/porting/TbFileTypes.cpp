@@ -1,9 +1,10 @@
 #include "platform/porting/TbFileTypes.h"
 
+#include "platform/porting/PortingState.h"
+
 namespace {
-const TbFileTypeEntry* gTable = nullptr;
 }  // namespace
 
-void TbSetFileTypeTable(const TbFileTypeEntry* table) { gTable = table; }
+void TbSetFileTypeTable(const TbFileTypeEntry* table) { CurrentPortingState().started.fileTypes = table; }
 
-const TbFileTypeEntry* TbGetFileTypeTable() { return gTable; }
+const TbFileTypeEntry* TbGetFileTypeTable() { return CurrentPortingState().started.fileTypes; }

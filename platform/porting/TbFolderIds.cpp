@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/host/HostPaths.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbFiles.h"
@@ -23,15 +24,7 @@ namespace {
 
 constexpr int32_t kFirstFolderID = 16;
 
-struct FolderTable {
-  std::map<std::string, int32_t> ids;
-  std::vector<std::string> paths;  // id kFirstFolderID + index
-};
-
-FolderTable& Folders() {
-  static FolderTable table;
-  return table;
-}
+TbFileState& Folders() { return CurrentPortingState().files; }
 
 std::string Join(const std::string& folder, const std::string& name) {
   if (folder == "/") return "/" + name;
@@ -49,12 +42,12 @@ bool RealFolder(const std::string& path, std::string* real) {
 
 int32_t FolderIdOf(const std::string& realFolder) {
   if (realFolder == "/") return kTbRootFolderID;
-  FolderTable& table = Folders();
-  auto found = table.ids.find(realFolder);
-  if (found != table.ids.end()) return found->second;
-  const int32_t id = kFirstFolderID + int32_t(table.paths.size());
-  table.ids.emplace(realFolder, id);
-  table.paths.push_back(realFolder);
+  TbFileState& table = Folders();
+  auto found = table.folderIds.find(realFolder);
+  if (found != table.folderIds.end()) return found->second;
+  const int32_t id = kFirstFolderID + int32_t(table.folderPaths.size());
+  table.folderIds.emplace(realFolder, id);
+  table.folderPaths.push_back(realFolder);
   return id;
 }
 
@@ -69,10 +62,10 @@ TbOSErr FolderOf(int16_t vRefNum, int32_t dirID, std::string* folder) {
     *folder = "/";
     return kTbNoErr;
   }
-  const FolderTable& table = Folders();
+  const TbFileState& table = Folders();
   const int64_t index = int64_t(dirID) - kFirstFolderID;
-  if (index < 0 || index >= int64_t(table.paths.size())) return kTbDirNFErr;
-  *folder = table.paths[size_t(index)];
+  if (index < 0 || index >= int64_t(table.folderPaths.size())) return kTbDirNFErr;
+  *folder = table.folderPaths[size_t(index)];
   return kTbNoErr;
 }
 

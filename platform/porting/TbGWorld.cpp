@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/host/HostGdi.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPortDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -16,10 +17,7 @@ namespace {
 constexpr int32_t kColorTableHeader = kTbColorTableHeader;
 constexpr int32_t kColorTableEntry = int32_t(sizeof(TbColorSpec));
 
-std::vector<TbGWorldPtr>& Worlds() {
-  static std::vector<TbGWorldPtr> worlds;
-  return worlds;
-}
+std::vector<TbGWorldPtr>& Worlds() { return CurrentPortingState().ports.worlds; }
 
 // The colours of a colour table handle (host byte order).
 std::vector<RGBQUAD> TableColors(TbHandle table, int limit) {

@@ -1,19 +1,17 @@
 #include "platform/porting/TbHilite.h"
 
 #include "platform/host/HostSystemParameters.h"
+#include "platform/porting/PortingState.h"
 
 namespace {
-
-bool gHiliteSet = false;
-TbRGBColor gHilite{};
 
 uint16_t Wide(uint8_t component) { return uint16_t(component * 257); }
 
 }  // namespace
 
 void TbGetHiliteRGB(TbRGBColor* color) {
-  if (gHiliteSet) {
-    *color = gHilite;
+  if (CurrentPortingState().ports.hiliteSet) {
+    *color = CurrentPortingState().ports.hilite;
     return;
   }
   COLORREF system = GetSysColor(COLOR_HIGHLIGHT);
@@ -21,6 +19,6 @@ void TbGetHiliteRGB(TbRGBColor* color) {
 }
 
 void TbSetHiliteRGB(const TbRGBColor* color) {
-  gHilite = *color;
-  gHiliteSet = true;
+  CurrentPortingState().ports.hilite = *color;
+  CurrentPortingState().ports.hiliteSet = true;
 }

@@ -2,15 +2,13 @@
 
 #include <filesystem>
 
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 
 namespace {
 
-std::vector<std::string>& LaunchFiles() {
-  static std::vector<std::string> files;
-  return files;
-}
+std::vector<std::string>& LaunchFiles() { return CurrentPortingState().started.launchFiles; }
 
 }  // namespace
 

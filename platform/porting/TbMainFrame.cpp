@@ -2,29 +2,21 @@
 // frame went away names nothing afterwards.
 #include "platform/porting/TbMainFrame.h"
 
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbOptions.h"
 
 namespace {
 
-struct Frames {
-  int32_t lastId = 0;
-  int32_t currentId = 0;
-  TbMainFrameRecord* current = nullptr;
-};
-
-Frames& F() {
-  static Frames frames;
-  return frames;
-}
+TbWindowListState& F() { return CurrentPortingState().windows; }
 
 }  // namespace
 
 void TbSetMainFrame(TbMainFrameRecord* record) {
-  F().current = record;
-  F().currentId = record ? ++F().lastId : 0;
-  TbLayerOption(kTbMainFrameOption, F().currentId);
+  F().mainFrame = record;
+  F().mainFrameId = record ? ++F().lastMainFrameId : 0;
+  TbLayerOption(kTbMainFrameOption, F().mainFrameId);
 }
 
 TbMainFrameRecord* TbMainFrameFromId(int32_t id) {
-  return id != 0 && id == F().currentId ? F().current : nullptr;
+  return id != 0 && id == F().mainFrameId ? F().mainFrame : nullptr;
 }

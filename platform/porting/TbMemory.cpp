@@ -8,7 +8,17 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbErrors.h"
+
+struct TbMasterRecord {
+  TbPtr data;  // first, so that a handle is the address of its record
+  int32_t size;
+  int32_t capacity;
+  uint32_t mark;
+  uint8_t state;
+  TbMasterRecord* nextFree;
+};
 
 namespace {
 
@@ -17,67 +27,37 @@ constexpr uint32_t kDeadMark = 0x44454144;  // 'DEAD'
 constexpr uint32_t kPtrMark = 0x51395054;   // 'Q9PT'
 constexpr int32_t kRecordsPerChunk = 256;
 
-struct MasterRecord {
-  TbPtr data;  // first, so that a handle is the address of its record
-  int32_t size;
-  int32_t capacity;
-  uint32_t mark;
-  uint8_t state;
-  MasterRecord* nextFree;
-};
-
 // Plain pointers carry their size and a mark in front of the data; 16 bytes keep the data aligned.
 struct alignas(16) PtrHeader {
   int32_t size;
   uint32_t mark;
 };
 
-char gEmptyBlock[1];
-
-struct Heap {
-  TbOSErr lastError = kTbNoErr;
-  TbLowMemoryProc lowMemoryProc = nullptr;
-  bool inLowMemoryProc = false;
-  MasterRecord* growing = nullptr;  // the block being resized while the low-memory procedure runs
-  int64_t budget = 0;
-  int64_t inUse = 0;
-  MasterRecord* freeRecords = nullptr;
-  std::vector<MasterRecord*> chunks;
-
-  Heap() {
-    if (const char* text = std::getenv("Q9_MEMORY_BUDGET")) budget = ParseBytes(text);
+int64_t ParseBytes(const char* text) {
+  char* end = nullptr;
+  long long value = std::strtoll(text, &end, 10);
+  if (value <= 0) return 0;
+  switch (end ? *end : 0) {
+    case 'k': case 'K': return value << 10;
+    case 'm': case 'M': return value << 20;
+    case 'g': case 'G': return value << 30;
+    default: return value;
   }
-
-  static int64_t ParseBytes(const char* text) {
-    char* end = nullptr;
-    long long value = std::strtoll(text, &end, 10);
-    if (value <= 0) return 0;
-    switch (end ? *end : 0) {
-      case 'k': case 'K': return value << 10;
-      case 'm': case 'M': return value << 20;
-      case 'g': case 'G': return value << 30;
-      default: return value;
-    }
-  }
-};
-
-// Inline at every use: every handle operation reaches the heap several times.
-[[gnu::always_inline]] inline Heap& TheHeap() {
-  static Heap heap;
-  return heap;
 }
 
-MasterRecord* RecordOf(TbHandle h) {
+[[gnu::always_inline]] inline TbHeapState& TheHeap() { return CurrentPortingState().heap; }
+
+TbMasterRecord* RecordOf(TbHandle h) {
   if (!h) return nullptr;
-  auto* record = reinterpret_cast<MasterRecord*>(h);
+  auto* record = reinterpret_cast<TbMasterRecord*>(h);
   return record->mark == kLiveMark ? record : nullptr;
 }
 
 TbOSErr SetError(TbOSErr err);
 
 // The record of a live handle; otherwise null, with the error that says why.
-MasterRecord* CheckedRecord(TbHandle h) {
-  MasterRecord* record = RecordOf(h);
+TbMasterRecord* CheckedRecord(TbHandle h) {
+  TbMasterRecord* record = RecordOf(h);
   if (!record) SetError(h ? kTbMemWZErr : kTbNilHandleErr);
   return record;
 }
@@ -89,10 +69,10 @@ int32_t RoundCapacity(int32_t size) {
   return size <= 0 ? 0 : (size + 15) & ~15;
 }
 
-MasterRecord* TakeRecord() {
-  Heap& heap = TheHeap();
+TbMasterRecord* TakeRecord() {
+  TbHeapState& heap = TheHeap();
   if (!heap.freeRecords) {
-    auto* chunk = static_cast<MasterRecord*>(std::calloc(kRecordsPerChunk, sizeof(MasterRecord)));
+    auto* chunk = static_cast<TbMasterRecord*>(std::calloc(kRecordsPerChunk, sizeof(TbMasterRecord)));
     if (!chunk) return nullptr;
     heap.chunks.push_back(chunk);
     for (int32_t i = kRecordsPerChunk - 1; i >= 0; --i) {
@@ -101,14 +81,14 @@ MasterRecord* TakeRecord() {
       heap.freeRecords = &chunk[i];
     }
   }
-  MasterRecord* record = heap.freeRecords;
+  TbMasterRecord* record = heap.freeRecords;
   heap.freeRecords = record->nextFree;
   record->nextFree = nullptr;
   return record;
 }
 
-void GiveBackRecord(MasterRecord* record) {
-  Heap& heap = TheHeap();
+void GiveBackRecord(TbMasterRecord* record) {
+  TbHeapState& heap = TheHeap();
   record->mark = kDeadMark;
   record->data = nullptr;
   record->size = record->capacity = 0;
@@ -117,20 +97,20 @@ void GiveBackRecord(MasterRecord* record) {
   heap.freeRecords = record;
 }
 
-void FreeData(MasterRecord* record) {
-  if (record->data && record->data != gEmptyBlock) std::free(record->data);
+void FreeData(TbMasterRecord* record) {
+  if (record->data && record->data != TheHeap().emptyBlock) std::free(record->data);
   TheHeap().inUse -= record->capacity;
   record->data = nullptr;
   record->capacity = 0;
 }
 
 // Purgeable, unlocked blocks go first, as they always have; answers the bytes released.
-int64_t PurgeBlocks(int64_t wanted, const MasterRecord* keep) {
-  Heap& heap = TheHeap();
+int64_t PurgeBlocks(int64_t wanted, const TbMasterRecord* keep) {
+  TbHeapState& heap = TheHeap();
   int64_t freed = 0;
-  for (MasterRecord* chunk : heap.chunks) {
+  for (TbMasterRecord* chunk : heap.chunks) {
     for (int32_t i = 0; i < kRecordsPerChunk && freed < wanted; ++i) {
-      MasterRecord& r = chunk[i];
+      TbMasterRecord& r = chunk[i];
       if (r.mark != kLiveMark || &r == keep) continue;
       if ((r.state & kTbHandlePurgeable) && !(r.state & kTbHandleLocked) && r.data) {
         freed += r.capacity;
@@ -143,10 +123,10 @@ int64_t PurgeBlocks(int64_t wanted, const MasterRecord* keep) {
 }
 
 // The low-memory procedure may ask which block is being grown, so as to leave it alone.
-int32_t CallLowMemoryProc(int32_t bytesWanted, const MasterRecord* keep) {
-  Heap& heap = TheHeap();
+int32_t CallLowMemoryProc(int32_t bytesWanted, const TbMasterRecord* keep) {
+  TbHeapState& heap = TheHeap();
   heap.inLowMemoryProc = true;
-  heap.growing = const_cast<MasterRecord*>(keep);
+  heap.growing = const_cast<TbMasterRecord*>(keep);
   const int32_t freed = heap.lowMemoryProc(bytesWanted);
   heap.growing = nullptr;
   heap.inLowMemoryProc = false;
@@ -155,8 +135,8 @@ int32_t CallLowMemoryProc(int32_t bytesWanted, const MasterRecord* keep) {
 
 // Makes room for `extra` more bytes within the budget: purges, then asks the low-memory procedure,
 // as long as each round frees something.
-bool MakeRoom(int64_t extra, int32_t bytesWanted, const MasterRecord* keep) {
-  Heap& heap = TheHeap();
+bool MakeRoom(int64_t extra, int32_t bytesWanted, const TbMasterRecord* keep) {
+  TbHeapState& heap = TheHeap();
   while (heap.budget > 0 && heap.inUse + extra > heap.budget) {
     int64_t before = heap.inUse;
     int64_t shortBy = heap.inUse + extra - heap.budget;
@@ -169,8 +149,8 @@ bool MakeRoom(int64_t extra, int32_t bytesWanted, const MasterRecord* keep) {
 }
 
 // malloc or realloc, with the same rescue when the system itself refuses.
-void* Allocate(void* old, size_t bytes, int32_t bytesWanted, const MasterRecord* keep) {
-  Heap& heap = TheHeap();
+void* Allocate(void* old, size_t bytes, int32_t bytesWanted, const TbMasterRecord* keep) {
+  TbHeapState& heap = TheHeap();
   for (;;) {
     void* block = old ? std::realloc(old, bytes) : std::malloc(bytes);
     if (block) return block;
@@ -201,12 +181,12 @@ TbHandle NewHandleImpl(int32_t size, bool clear) {
     SetError(kTbMemFullErr);
     return nullptr;
   }
-  MasterRecord* record = TakeRecord();
+  TbMasterRecord* record = TakeRecord();
   if (!record) {
     SetError(kTbMemFullErr);
     return nullptr;
   }
-  char* data = gEmptyBlock;
+  char* data = TheHeap().emptyBlock;
   if (capacity > 0) {
     data = static_cast<char*>(Allocate(nullptr, size_t(capacity), size, nullptr));
     if (!data) {
@@ -258,12 +238,16 @@ TbPtr NewPtrImpl(int32_t size, bool clear) {
 
 }  // namespace
 
+TbHeapState::TbHeapState() {
+  if (const char* text = std::getenv("Q9_MEMORY_BUDGET")) budget = ParseBytes(text);
+}
+
 TbHandle TbNewHandle(int32_t size) { return NewHandleImpl(size, false); }
 
 TbHandle TbNewHandleClear(int32_t size) { return NewHandleImpl(size, true); }
 
 void TbSetHandleSize(TbHandle h, int32_t size) {
-  MasterRecord* record = CheckedRecord(h);
+  TbMasterRecord* record = CheckedRecord(h);
   if (!record) return;
   if (size < 0) {
     SetError(kTbMemSCErr);
@@ -284,7 +268,7 @@ void TbSetHandleSize(TbHandle h, int32_t size) {
   }
   int32_t capacity = RoundCapacity(size);
   if (capacity == 0) {  // a purged block asked back at size 0
-    record->data = gEmptyBlock;
+    record->data = TheHeap().emptyBlock;
     record->size = 0;
     SetError(kTbNoErr);
     return;
@@ -293,7 +277,7 @@ void TbSetHandleSize(TbHandle h, int32_t size) {
     SetError(kTbMemFullErr);
     return;
   }
-  char* old = record->data == gEmptyBlock ? nullptr : record->data;
+  char* old = record->data == TheHeap().emptyBlock ? nullptr : record->data;
   auto* data = static_cast<char*>(Allocate(old, size_t(capacity), size, record));
   if (!data) {
     SetError(kTbMemFullErr);
@@ -307,14 +291,14 @@ void TbSetHandleSize(TbHandle h, int32_t size) {
 }
 
 int32_t TbGetHandleSize(TbHandle h) {
-  MasterRecord* record = CheckedRecord(h);
+  TbMasterRecord* record = CheckedRecord(h);
   if (!record) return 0;
   SetError(kTbNoErr);
   return record->size;
 }
 
 void TbDisposeHandle(TbHandle h) {
-  MasterRecord* record = CheckedRecord(h);
+  TbMasterRecord* record = CheckedRecord(h);
   if (!record) return;
   FreeData(record);
   GiveBackRecord(record);
@@ -323,7 +307,7 @@ void TbDisposeHandle(TbHandle h) {
 
 TbOSErr TbHandToHand(TbHandle* h) {
   if (!h) return SetError(kTbNilHandleErr);
-  MasterRecord* source = RecordOf(*h);
+  TbMasterRecord* source = RecordOf(*h);
   if (!source || !source->data) return SetError(source ? kTbNilHandleErr : kTbMemWZErr);
   uint8_t state = source->state;
   source->state |= kTbHandleLocked;  // keep the source in place while the copy is made
@@ -338,7 +322,7 @@ TbOSErr TbHandToHand(TbHandle* h) {
 TbOSErr TbMemError() { return TheHeap().lastError; }
 
 TbPtr TbLockHandle(TbHandle h) {
-  MasterRecord* record = CheckedRecord(h);
+  TbMasterRecord* record = CheckedRecord(h);
   if (!record) return nullptr;
   record->state |= kTbHandleLocked;
   SetError(kTbNoErr);
@@ -350,21 +334,21 @@ void TbUnlockHandle(TbHandle h) { TbHUnlock(h); }
 void TbHLock(TbHandle h) { TbLockHandle(h); }
 
 void TbHUnlock(TbHandle h) {
-  MasterRecord* record = CheckedRecord(h);
+  TbMasterRecord* record = CheckedRecord(h);
   if (!record) return;
   record->state &= uint8_t(~kTbHandleLocked);
   SetError(kTbNoErr);
 }
 
 uint8_t TbHGetState(TbHandle h) {
-  MasterRecord* record = CheckedRecord(h);
+  TbMasterRecord* record = CheckedRecord(h);
   if (!record) return 0;
   SetError(kTbNoErr);
   return record->state;
 }
 
 void TbHSetState(TbHandle h, uint8_t state) {
-  MasterRecord* record = CheckedRecord(h);
+  TbMasterRecord* record = CheckedRecord(h);
   if (!record) return;
   record->state = state & (kTbHandleLocked | kTbHandlePurgeable | kTbHandleResource);
   SetError(kTbNoErr);
@@ -372,7 +356,7 @@ void TbHSetState(TbHandle h, uint8_t state) {
 
 namespace {
 void ChangeState(TbHandle h, uint8_t set, uint8_t clear) {
-  MasterRecord* record = CheckedRecord(h);
+  TbMasterRecord* record = CheckedRecord(h);
   if (!record) return;
   record->state = uint8_t((record->state | set) & ~clear);
   SetError(kTbNoErr);
@@ -385,7 +369,7 @@ void TbHSetRBit(TbHandle h) { ChangeState(h, kTbHandleResource, 0); }
 void TbHClrRBit(TbHandle h) { ChangeState(h, 0, kTbHandleResource); }
 
 void TbEmptyHandle(TbHandle h) {
-  MasterRecord* record = CheckedRecord(h);
+  TbMasterRecord* record = CheckedRecord(h);
   if (!record) return;
   if (record->state & kTbHandleLocked) {
     SetError(kTbMemLockedErr);
@@ -429,7 +413,7 @@ void TbBlockMove(const void* source, void* destination, int32_t count) {
 }
 
 int32_t TbFreeMem() {
-  Heap& heap = TheHeap();
+  TbHeapState& heap = TheHeap();
   int64_t room;
   if (heap.budget > 0) {
     room = heap.budget - heap.inUse;
@@ -443,7 +427,7 @@ int32_t TbFreeMem() {
 void TbSetLowMemoryProc(TbLowMemoryProc proc) { TheHeap().lowMemoryProc = proc; }
 
 TbHandle TbGrowZoneHandle() {
-  MasterRecord* growing = TheHeap().growing;
+  TbMasterRecord* growing = TheHeap().growing;
   return growing ? &growing->data : nullptr;
 }
 

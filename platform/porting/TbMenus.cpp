@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
 
 struct TbMenuItem {
@@ -25,9 +26,7 @@ struct TbMenuRecord {
 
 namespace {
 
-std::vector<TbMenuHandle> gBar;
-std::vector<TbMenuHandle> gPopUps;
-int32_t gDrawCount = 0;
+TbMenuState& Menus() { return CurrentPortingState().menus; }
 
 void CopyText(unsigned char* to, const unsigned char* from) {
   if (!from) {
@@ -61,8 +60,8 @@ TbMenuHandle TbNewMenu(int16_t menuID, const unsigned char* title) {
 
 void TbDisposeMenu(TbMenuHandle menu) {
   if (!menu) return;
-  Remove(gBar, menu);
-  Remove(gPopUps, menu);
+  Remove(Menus().bar, menu);
+  Remove(Menus().popUps, menu);
   delete menu;
 }
 
@@ -80,34 +79,35 @@ int16_t TbGetMenuID(TbMenuHandle menu) { return menu ? menu->menuID : 0; }
 
 void TbInsertMenu(TbMenuHandle menu, int16_t beforeID) {
   if (!menu) return;
-  Remove(gBar, menu);
-  Remove(gPopUps, menu);
+  Remove(Menus().bar, menu);
+  Remove(Menus().popUps, menu);
   if (beforeID == kTbHierarchicalMenu) {
-    gPopUps.push_back(menu);
+    Menus().popUps.push_back(menu);
     return;
   }
-  auto at = std::find_if(gBar.begin(), gBar.end(), [beforeID](TbMenuHandle m) { return beforeID != 0 && m->menuID == beforeID; });
-  gBar.insert(at, menu);
+  std::vector<TbMenuHandle>& bar = Menus().bar;
+  auto at = std::find_if(bar.begin(), bar.end(), [beforeID](TbMenuHandle m) { return beforeID != 0 && m->menuID == beforeID; });
+  bar.insert(at, menu);
 }
 
 void TbDeleteMenu(int16_t menuID) {
   auto matches = [menuID](TbMenuHandle m) { return m->menuID == menuID; };
-  gBar.erase(std::remove_if(gBar.begin(), gBar.end(), matches), gBar.end());
-  gPopUps.erase(std::remove_if(gPopUps.begin(), gPopUps.end(), matches), gPopUps.end());
+  std::erase_if(Menus().bar, matches);
+  std::erase_if(Menus().popUps, matches);
 }
 
 TbMenuHandle TbGetMenuHandle(int16_t menuID) {
-  for (auto* list : {&gBar, &gPopUps})
+  for (auto* list : {&Menus().bar, &Menus().popUps})
     for (TbMenuHandle m : *list)
       if (m->menuID == menuID) return m;
   return nullptr;
 }
 
-void TbClearMenuBar() { gBar.clear(); }
+void TbClearMenuBar() { Menus().bar.clear(); }
 
-void TbDrawMenuBar() { ++gDrawCount; }
+void TbDrawMenuBar() { ++Menus().barDrawCount; }
 
-int32_t TbMenuBarDrawCount() { return gDrawCount; }
+int32_t TbMenuBarDrawCount() { return Menus().barDrawCount; }
 
 void TbEnableMenuItem(TbMenuHandle menu, int16_t item) {
   if (menu && item == 0) menu->enabled = true;
@@ -158,7 +158,7 @@ void TbSetMenuItemCommand(TbMenuHandle menu, int16_t item, int16_t command) {
 
 int32_t TbMenuKeyWithModifiers(int16_t character, bool, bool) {
   uint8_t wanted = Upper(character);
-  for (TbMenuHandle m : gBar) {
+  for (TbMenuHandle m : Menus().bar) {
     if (!m->enabled) continue;
     for (size_t k = 0; k < m->items.size(); ++k) {
       const TbMenuItem& i = m->items[k];

@@ -11,6 +11,7 @@
 #include "platform/host/HostGdi.h"
 #include "platform/host/HostSystemParameters.h"
 #include "platform/host/HostWaitPoint.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbNativeMenuTracking.h"
@@ -27,33 +28,22 @@ constexpr uint16_t kInputMask = kTbMouseDownMask | kTbMouseUpMask | kTbKeyDownMa
 enum : uint8_t { kCharEnter = 0x03, kCharReturn = 0x0D, kCharEscape = 0x1B, kCharLeft = 0x1C, kCharRight = 0x1D,
                  kCharDown = 0x1F };
 
-struct WindowMenus {
-  HWND window;
-  TbNativeMenu bar = nullptr;
-  TbMenuMessageProc proc = TbDefaultMenuMessageProc;
-};
+TbMenuState& Bar() { return CurrentPortingState().menus; }
 
-std::vector<WindowMenus> gWindows;
-HWND gShownWindow = nullptr;  // whose bar the band shows
-HWND gBand = nullptr;
-int16_t gHilited = 0;
-bool gTracking = false;
-std::vector<TbRect> gTitles;  // global, one per title
-
-WindowMenus* Find(HWND window) {
-  for (WindowMenus& w : gWindows)
+TbNativeBarWindow* Find(HWND window) {
+  for (TbNativeBarWindow& w : Bar().barWindows)
     if (w.window == window) return &w;
   return nullptr;
 }
 
-WindowMenus& Entry(HWND window) {
-  if (WindowMenus* found = Find(window)) return *found;
-  gWindows.push_back(WindowMenus{window});
-  return gWindows.back();
+TbNativeBarWindow& Entry(HWND window) {
+  if (TbNativeBarWindow* found = Find(window)) return *found;
+  Bar().barWindows.push_back(TbNativeBarWindow{window});
+  return Bar().barWindows.back();
 }
 
 TbNativeMenu ShownBar() {
-  WindowMenus* shown = gShownWindow ? Find(gShownWindow) : nullptr;
+  TbNativeBarWindow* shown = Bar().shownBarWindow ? Find(Bar().shownBarWindow) : nullptr;
   return shown && TbIsBarMenu(shown->bar) ? shown->bar : nullptr;
 }
 
@@ -66,9 +56,9 @@ bool Opens(const TbNativeMenuItem& item) { return item.enabled && item.submenu &
 
 void DrawBand() {
   TbNativeMenu bar = ShownBar();
-  gTitles.clear();
-  if (!gBand) return;
-  HDC dc = GetDC(gBand);
+  Bar().titles.clear();
+  if (!Bar().band) return;
+  HDC dc = GetDC(Bar().band);
   if (!dc) return;
   const DisplayRect band = BandBounds();
   const RECT all{0, 0, band.right - band.left, band.bottom - band.top};
@@ -85,7 +75,7 @@ void DrawBand() {
     GetTextExtentPoint32A(dc, item->text.data(), int(item->text.size()), &size);
     const int16_t right = int16_t(left + size.cx + 2 * kTitlePadding);
     const RECT title{left, 0, right, all.bottom};
-    const bool hilited = n == gHilited;
+    const bool hilited = n == Bar().hilitedTitle;
     if (hilited) {
       HBRUSH hilite = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
       FillRect(dc, &title, hilite);
@@ -93,26 +83,26 @@ void DrawBand() {
     }
     SetTextColor(dc, GetSysColor(!item->enabled ? COLOR_GRAYTEXT : hilited ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     TextOutA(dc, left + kTitlePadding, kTitleTextTop, item->text.data(), int(item->text.size()));
-    gTitles.push_back(TbRect{int16_t(band.top), int16_t(band.left + left), int16_t(band.bottom),
+    Bar().titles.push_back(TbRect{int16_t(band.top), int16_t(band.left + left), int16_t(band.bottom),
                              int16_t(band.left + right)});
     left = right;
   }
   SelectObject(dc, savedFont);
-  ReleaseDC(gBand, dc);
+  ReleaseDC(Bar().band, dc);
   DisplayNoteScreenChange();
 }
 
 void ShowBand() {
   const bool wanted = ShownBar() != nullptr;
-  if (wanted && !gBand) {
-    gBand = DisplayCreateWindow(nullptr, BandBounds());
-    DisplayShowWindow(gBand, true);
-    DisplaySetMenuBarWindow(gBand);
-  } else if (!wanted && gBand) {
+  if (wanted && !Bar().band) {
+    Bar().band = DisplayCreateWindow(nullptr, BandBounds());
+    DisplayShowWindow(Bar().band, true);
+    DisplaySetMenuBarWindow(Bar().band);
+  } else if (!wanted && Bar().band) {
     DisplaySetMenuBarWindow(nullptr);
-    DisplayDestroyWindow(gBand);
-    gBand = nullptr;
-    gTitles.clear();
+    DisplayDestroyWindow(Bar().band);
+    Bar().band = nullptr;
+    Bar().titles.clear();
   }
   DrawBand();
 }
@@ -140,8 +130,8 @@ void IdleThrough(void* context) { TbSendMenuMessage(static_cast<HWND>(context), 
 int16_t TitleAt(void*, TbPoint where) { return TbMenuBarTitleAt(where); }
 
 void Hilite(int16_t title) {
-  if (gHilited == title) return;
-  gHilited = title;
+  if (Bar().hilitedTitle == title) return;
+  Bar().hilitedTitle = title;
   DrawBand();
 }
 
@@ -182,15 +172,15 @@ int32_t Highlighted(int16_t title, int16_t count, bool mouse) {
 }
 
 bool InterceptBar(const TbEventRecord& event) {
-  if (gTracking || TbTrackedMenuWindow() || !ShownBar()) return false;
+  if (Bar().trackingBar || TbTrackedMenuWindow() || !ShownBar()) return false;
   if (event.what == kTbMouseDown && InBand(event.where)) {
-    TbTrackMenuBar(gShownWindow, event.where, 0);
+    TbTrackMenuBar(Bar().shownBarWindow, event.where, 0);
     return true;
   }
   const uint8_t c = uint8_t(event.message & 0xFF);
   const uint8_t key = uint8_t((event.message >> 8) & 0xFF);
   if (event.what == kTbKeyDown && c == kCharF10 && key == kKeyF10) {
-    TbTrackMenuBar(gShownWindow, event.where, 1);
+    TbTrackMenuBar(Bar().shownBarWindow, event.where, 1);
     return true;
   }
   return false;
@@ -201,12 +191,12 @@ bool InterceptBar(const TbEventRecord& event) {
 intptr_t TbDefaultMenuMessageProc(HWND, uint16_t, uintptr_t, intptr_t) { return 0; }
 
 TbMenuMessageProc TbGetMenuMessageProc(HWND window) {
-  WindowMenus* found = Find(window);
+  TbNativeBarWindow* found = Find(window);
   return found ? found->proc : TbDefaultMenuMessageProc;
 }
 
 TbMenuMessageProc TbSetMenuMessageProc(HWND window, TbMenuMessageProc proc) {
-  WindowMenus& entry = Entry(window);
+  TbNativeBarWindow& entry = Entry(window);
   const TbMenuMessageProc previous = entry.proc;
   entry.proc = proc ? proc : TbDefaultMenuMessageProc;
   return previous;
@@ -220,9 +210,9 @@ bool TbSetMenu(HWND window, TbNativeMenu bar) {
   if (bar && !TbIsBarMenu(bar)) return false;
   Entry(window).bar = bar;
   if (bar) {
-    gShownWindow = window;
-  } else if (gShownWindow == window) {
-    gShownWindow = nullptr;
+    Bar().shownBarWindow = window;
+  } else if (Bar().shownBarWindow == window) {
+    Bar().shownBarWindow = nullptr;
   }
   TbSetInputInterceptor(InterceptBar);
   ShowBand();
@@ -230,38 +220,38 @@ bool TbSetMenu(HWND window, TbNativeMenu bar) {
 }
 
 TbNativeMenu TbGetMenu(HWND window) {
-  WindowMenus* found = Find(window);
+  TbNativeBarWindow* found = Find(window);
   return found && TbIsNativeMenu(found->bar) ? found->bar : nullptr;
 }
 
 void TbDrawNativeMenuBar(HWND window) {
-  if (window == gShownWindow) DrawBand();
+  if (window == Bar().shownBarWindow) DrawBand();
 }
 
-HWND TbMenuBarWindow() { return gBand; }
+HWND TbMenuBarWindow() { return Bar().band; }
 
 int16_t TbMenuBarTitleAt(TbPoint where) {
-  if (!gBand || !InBand(where)) return -1;
-  for (size_t n = 0; n < gTitles.size(); ++n)
-    if (where.h >= gTitles[n].left && where.h < gTitles[n].right) return int16_t(n + 1);
+  if (!Bar().band || !InBand(where)) return -1;
+  for (size_t n = 0; n < Bar().titles.size(); ++n)
+    if (where.h >= Bar().titles[n].left && where.h < Bar().titles[n].right) return int16_t(n + 1);
   return 0;
 }
 
 bool TbGetMenuBarTitleRect(int16_t title, TbRect* rect) {
-  if (title < 1 || title > int16_t(gTitles.size())) return false;
-  *rect = gTitles[size_t(title - 1)];
+  if (title < 1 || title > int16_t(Bar().titles.size())) return false;
+  *rect = Bar().titles[size_t(title - 1)];
   return true;
 }
 
-int16_t TbHilitedMenuBarTitle() { return gHilited; }
+int16_t TbHilitedMenuBarTitle() { return Bar().hilitedTitle; }
 
 namespace {
 
 // The bar's loop; answers the identifier chosen, or a negative code when nothing was.
 int32_t TrackBar(HWND window, TbPoint where, int16_t keyboardTitle) {
   TbNativeMenu bar = TbGetMenu(window);
-  if (!bar || gTracking || TbTrackedMenuWindow()) return kTbTrackDismissed;
-  gTracking = true;
+  if (!bar || Bar().trackingBar || TbTrackedMenuWindow()) return kTbTrackDismissed;
+  Bar().trackingBar = true;
   TbSendMenuMessage(window, kTbMsgEnterMenuLoop, 0, 0);
   TbSendMenuMessage(window, kTbMsgInitMenu, reinterpret_cast<uintptr_t>(bar), 0);
   TbNativeMenuOwner owner;
@@ -304,7 +294,7 @@ int32_t TrackBar(HWND window, TbPoint where, int16_t keyboardTitle) {
     }
   }
   Hilite(0);
-  gTracking = false;
+  Bar().trackingBar = false;
   TbSendMenuMessage(window, kTbMsgExitMenuLoop, 0, 0);
   return chosen;
 }
@@ -317,6 +307,6 @@ void TbTrackMenuBar(HWND window, TbPoint where, int16_t keyboardTitle) {
 }
 
 void TbTrackMenuBarWithoutChoice(TbPoint where) {
-  if (gShownWindow) TrackBar(gShownWindow, where, 0);
+  if (Bar().shownBarWindow) TrackBar(Bar().shownBarWindow, where, 0);
 }
 

@@ -8,17 +8,13 @@
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostWaitPoint.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbNativeMenuTracking.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
-
-struct TbNativeMenuRecord {
-  std::vector<TbNativeMenuItem> items;
-  bool bar = false;
-};
 
 namespace {
 
@@ -38,10 +34,7 @@ enum : uint8_t {
   kCharDown = 0x1F,
 };
 
-std::vector<std::unique_ptr<TbNativeMenuRecord>> gMenus;
-TbWindowPtr gTrackedWindow = nullptr;
-class Tracker;
-Tracker* gTracker = nullptr;
+TbMenuState& Menus() { return CurrentPortingState().menus; }
 
 struct Level {
   TbNativeMenu menu = nullptr;
@@ -60,10 +53,13 @@ void PascalOf(const std::string& text, unsigned char out[256]) {
   std::copy_n(text.begin(), n, out + 1);
 }
 
-class Tracker {
+}  // namespace
+
+// Outside the anonymous namespace, so that the porting state can name the one being run.
+class TbNativeMenuTracker {
  public:
-  explicit Tracker(const TbNativeMenuOwner& owner) : fOwner(owner), fSavedPort(TbGetPort()) {}
-  ~Tracker() {
+  explicit TbNativeMenuTracker(const TbNativeMenuOwner& owner) : fOwner(owner), fSavedPort(TbGetPort()) {}
+  ~TbNativeMenuTracker() {
     while (!fLevels.empty()) CloseLevel();
     TbSetPort(fSavedPort);
   }
@@ -172,7 +168,7 @@ class Tracker {
     TbMoveWindow(level.window, where.h, where.v, false);
     TbShowWindow(level.window);
     fLevels.push_back(std::move(level));
-    gTrackedWindow = fLevels.back().window;
+    Menus().trackedWindow = fLevels.back().window;
     Draw(fLevels.back());
     return true;
   }
@@ -180,7 +176,7 @@ class Tracker {
   void CloseLevel() {
     TbDisposeWindow(fLevels.back().window);
     fLevels.pop_back();
-    gTrackedWindow = fLevels.empty() ? nullptr : fLevels.back().window;
+    Menus().trackedWindow = fLevels.empty() ? nullptr : fLevels.back().window;
   }
 
   void CloseBelow(size_t depth) {
@@ -379,11 +375,9 @@ class Tracker {
   std::vector<Level> fLevels;
 };
 
-}  // namespace
-
 TbNativeMenu TbCreatePopupMenu() {
-  gMenus.push_back(std::make_unique<TbNativeMenuRecord>());
-  return gMenus.back().get();
+  Menus().nativeMenus.push_back(std::make_unique<TbNativeMenuRecord>());
+  return Menus().nativeMenus.back().get();
 }
 
 TbNativeMenu TbCreateBarMenu() {
@@ -395,11 +389,13 @@ TbNativeMenu TbCreateBarMenu() {
 bool TbIsBarMenu(TbNativeMenu menu) { return TbIsNativeMenu(menu) && menu->bar; }
 
 void TbDestroyNativeMenu(TbNativeMenu menu) {
-  std::erase_if(gMenus, [menu](const std::unique_ptr<TbNativeMenuRecord>& m) { return m.get() == menu; });
+  std::erase_if(Menus().nativeMenus,
+                [menu](const std::unique_ptr<TbNativeMenuRecord>& m) { return m.get() == menu; });
 }
 
 bool TbIsNativeMenu(TbNativeMenu menu) {
-  return menu && std::any_of(gMenus.begin(), gMenus.end(), [menu](const auto& m) { return m.get() == menu; });
+  const auto& menus = Menus().nativeMenus;
+  return menu && std::any_of(menus.begin(), menus.end(), [menu](const auto& m) { return m.get() == menu; });
 }
 
 void TbAppendNativeMenuItem(TbNativeMenu menu, const TbNativeMenuItem& item) {
@@ -423,11 +419,11 @@ bool TbSetNativeMenuItem(TbNativeMenu menu, int16_t index, const TbNativeMenuIte
 
 int32_t TbRunMenuTracking(TbNativeMenu menu, TbPoint where, const TbNativeMenuOwner& owner,
                           const TbMenuBarTracking* bar, bool selectFirst) {
-  if (gTracker) return kTbTrackDismissed;
-  Tracker tracker(owner);
-  gTracker = &tracker;
+  if (Menus().tracker) return kTbTrackDismissed;
+  TbNativeMenuTracker tracker(owner);
+  Menus().tracker = &tracker;
   const int32_t outcome = tracker.Run(menu, where, bar, selectFirst);
-  gTracker = nullptr;
+  Menus().tracker = nullptr;
   return outcome;
 }
 
@@ -436,10 +432,12 @@ uint16_t TbTrackNativeMenu(TbNativeMenu menu, TbPoint where, const TbNativeMenuO
   return outcome > 0 ? uint16_t(outcome) : 0;
 }
 
-TbWindowRecord* TbTrackedMenuWindow() { return gTrackedWindow; }
+TbWindowRecord* TbTrackedMenuWindow() { return Menus().trackedWindow; }
 
-void* TbTrackedOwnerDrawnAt(TbPoint where) { return gTracker ? gTracker->OwnerDrawnAt(where) : nullptr; }
+void* TbTrackedOwnerDrawnAt(TbPoint where) {
+  return Menus().tracker ? Menus().tracker->OwnerDrawnAt(where) : nullptr;
+}
 
 bool TbTrackedOwnerDrawnPlace(const void* data, TbPort** port, TbRect* globalRect, TbRect* portRect) {
-  return gTracker && gTracker->OwnerDrawnPlace(data, port, globalRect, portRect);
+  return Menus().tracker && Menus().tracker->OwnerDrawnPlace(data, port, globalRect, portRect);
 }

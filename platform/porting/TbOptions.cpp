@@ -4,13 +4,11 @@
 
 #include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/PortingState.h"
 
 namespace {
 
-std::map<int16_t, int32_t>& Options() {
-  static std::map<int16_t, int32_t> options;
-  return options;
-}
+std::map<int16_t, int32_t>& Options() { return CurrentPortingState().started.layerOptions; }
 
 }  // namespace
 

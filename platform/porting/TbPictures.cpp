@@ -4,27 +4,25 @@
 
 #include "platform/host/HostBitmaps.h"
 
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPortDrawing.h"
 
 namespace {
 
-TbPictureDrawProc gPictureDrawProc = nullptr;
-TbQuickTimeDrawProc gQuickTimeDrawProc = nullptr;
-
 constexpr int32_t kPictHeaderSize = 10;
 
 }  // namespace
 
-void TbSetPictureDrawProc(TbPictureDrawProc proc) { gPictureDrawProc = proc; }
+void TbSetPictureDrawProc(TbPictureDrawProc proc) { CurrentPortingState().started.pictureDrawProc = proc; }
 
-void TbSetQuickTimeDrawProc(TbQuickTimeDrawProc proc) { gQuickTimeDrawProc = proc; }
+void TbSetQuickTimeDrawProc(TbQuickTimeDrawProc proc) { CurrentPortingState().started.quickTimeDrawProc = proc; }
 
-TbQuickTimeDrawProc TbGetQuickTimeDrawProc() { return gQuickTimeDrawProc; }
+TbQuickTimeDrawProc TbGetQuickTimeDrawProc() { return CurrentPortingState().started.quickTimeDrawProc; }
 
 void TbDrawPicture(TbHandle picture, const TbRect* destination) {
-  if (!gPictureDrawProc || !picture || !*picture || !destination) return;
+  if (!CurrentPortingState().started.pictureDrawProc || !picture || !*picture || !destination) return;
   int32_t size = TbGetHandleSize(picture);
   if (size < kPictHeaderSize) return;
   TbPortDrawScope scope;
@@ -32,7 +30,7 @@ void TbDrawPicture(TbHandle picture, const TbRect* destination) {
   uint8_t state = TbHGetState(picture);
   TbHLock(picture);
   RECT r{destination->left, destination->top, destination->right, destination->bottom};
-  gPictureDrawProc(scope.dc(), reinterpret_cast<const uint8_t*>(*picture), size, r);
+  CurrentPortingState().started.pictureDrawProc(scope.dc(), reinterpret_cast<const uint8_t*>(*picture), size, r);
   TbHSetState(picture, state);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/display/DisplayWindow.h"
 #include "platform/host/HostGdi.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbRegionGdi.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-std::unordered_map<TbPort*, TbPortDrawing>& Drawings() {
-  static std::unordered_map<TbPort*, TbPortDrawing> drawings;
-  return drawings;
-}
+std::unordered_map<TbPort*, TbPortDrawing>& Drawings() { return CurrentPortingState().ports.drawings; }
 
 void ReleaseContext(TbPortDrawing* d) {
   if (d->dc && d->window) ReleaseDC(d->window, d->dc);
@@ -43,14 +41,14 @@ void TbReleasePortDrawing(TbPort* port) {
 }
 
 HDC TbGetNullPortHDC() {
-  static HDC dc = [] {
+  HDC& dc = CurrentPortingState().started.nullPortContext;
+  if (!dc) {
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
     // A colour pixel, so that bitmaps made compatible with the context are in colour too.
-    SelectObject(memory, CreateBitmap(1, 1, 1, 32, nullptr));
-    return memory;
-  }();
+    SelectObject(dc, CreateBitmap(1, 1, 1, 32, nullptr));
+  }
   return dc;
 }
 

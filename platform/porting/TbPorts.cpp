@@ -1,18 +1,19 @@
 #include "platform/porting/TbPorts.h"
 
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbQuickDraw.h"
 
 namespace {
 
-TbPort* gCurrentPort = nullptr;
+TbPort*& CurrentPort() { return CurrentPortingState().ports.current; }
 
 }  // namespace
 
-TbPort* TbGetPort() { return gCurrentPort; }
+TbPort* TbGetPort() { return CurrentPort(); }
 
-void TbSetPort(TbPort* port) { gCurrentPort = port; }
+void TbSetPort(TbPort* port) { CurrentPort() = port; }
 
 void TbOpenPort(TbPort* port) {
   if (!port) return;
@@ -24,7 +25,7 @@ void TbOpenPort(TbPort* port) {
   TbRectRgn(port->visRgn, &screen);
   port->clipRgn = TbNewRgn();
   TbSetRectRgn(port->clipRgn, -32768, -32768, 32767, 32767);
-  gCurrentPort = port;
+  CurrentPort() = port;
 }
 
 void TbClosePort(TbPort* port) {
@@ -33,7 +34,7 @@ void TbClosePort(TbPort* port) {
   TbDisposeRgn(port->visRgn);
   TbDisposeRgn(port->clipRgn);
   port->visRgn = port->clipRgn = nullptr;
-  if (gCurrentPort == port) gCurrentPort = nullptr;
+  if (CurrentPort() == port) CurrentPort() = nullptr;
 }
 
 void TbSetPortOrigin(TbPort* port, int16_t h, int16_t v) {
@@ -44,7 +45,7 @@ void TbSetPortOrigin(TbPort* port, int16_t h, int16_t v) {
   TbOffsetRgn(port->visRgn, dh, dv);
 }
 
-void TbSetOrigin(int16_t h, int16_t v) { TbSetPortOrigin(gCurrentPort, h, v); }
+void TbSetOrigin(int16_t h, int16_t v) { TbSetPortOrigin(CurrentPort(), h, v); }
 
 void TbPortLocalToGlobal(const TbPort* port, TbPoint* point) {
   if (!port || !point) return;
@@ -58,18 +59,18 @@ void TbPortGlobalToLocal(const TbPort* port, TbPoint* point) {
   point->v = int16_t(point->v + port->portBounds.top);
 }
 
-void TbLocalToGlobal(TbPoint* point) { TbPortLocalToGlobal(gCurrentPort, point); }
+void TbLocalToGlobal(TbPoint* point) { TbPortLocalToGlobal(CurrentPort(), point); }
 
-void TbGlobalToLocal(TbPoint* point) { TbPortGlobalToLocal(gCurrentPort, point); }
+void TbGlobalToLocal(TbPoint* point) { TbPortGlobalToLocal(CurrentPort(), point); }
 
 void TbGetClip(TbRegion* rgn) {
-  if (gCurrentPort) TbCopyRgn(gCurrentPort->clipRgn, rgn);
+  if (CurrentPort()) TbCopyRgn(CurrentPort()->clipRgn, rgn);
 }
 
 void TbSetClip(const TbRegion* rgn) {
-  if (gCurrentPort) TbCopyRgn(rgn, gCurrentPort->clipRgn);
+  if (CurrentPort()) TbCopyRgn(rgn, CurrentPort()->clipRgn);
 }
 
 void TbClipRect(const TbRect* rect) {
-  if (gCurrentPort) TbRectRgn(gCurrentPort->clipRgn, rect);
+  if (CurrentPort()) TbRectRgn(CurrentPort()->clipRgn, rect);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/host/HostGdi.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbPortDrawing.h"
 #include "platform/porting/TbRegionGdi.h"
 #include "platform/porting/TbShapeDrawing.h"
@@ -32,7 +33,12 @@ TbRGBColor ClassicColor(int32_t color) {
 
 // Mac Roman to UTF-16 through one conversion kept open.
 std::u16string MacToUnicode(const char* text, size_t count) {
-  static iconv_t cd = iconv_open("UTF-16LE", "MACINTOSH");
+  PortingStartedState& started = CurrentPortingState().started;
+  if (!started.macToUnicodeOpened) {
+    started.macToUnicode = iconv_open("UTF-16LE", "MACINTOSH");
+    started.macToUnicodeOpened = true;
+  }
+  const iconv_t cd = started.macToUnicode;
   std::u16string out(count, u'\0');
   if (cd == iconv_t(-1) || count == 0) {
     for (size_t i = 0; i < count; ++i) out[i] = char16_t(uint8_t(text[i]) < 0x80 ? text[i] : '?');

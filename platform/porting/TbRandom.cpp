@@ -4,24 +4,26 @@
 
 #include <ctime>
 
+#include "platform/porting/PortingState.h"
+
 namespace {
 
-int32_t gSeed = 0;
+int32_t& Seed() { return CurrentPortingState().devices.randomSeed; }
 
 }  // namespace
 
 void TbSetRandomSeed(int32_t seed) {
   seed &= 0x7FFFFFFF;
-  gSeed = seed == 0 || seed == 0x7FFFFFFF ? 1 : seed;
+  Seed() = seed == 0 || seed == 0x7FFFFFFF ? 1 : seed;
 }
 
 int16_t TbRandom() {
-  if (gSeed == 0) {
+  if (Seed() == 0) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     TbSetRandomSeed(int32_t(now.tv_sec ^ now.tv_nsec));
   }
-  gSeed = int32_t((int64_t(gSeed) * 16807) % 0x7FFFFFFF);
-  int16_t value = int16_t(gSeed & 0xFFFF);
+  Seed() = int32_t((int64_t(Seed()) * 16807) % 0x7FFFFFFF);
+  int16_t value = int16_t(Seed() & 0xFFFF);
   return value == -32768 ? 0 : value;
 }

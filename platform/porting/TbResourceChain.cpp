@@ -8,15 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOpenFiles.h"
 #include "platform/porting/TbResourceFork.h"
 
-TbResourceState& TbResState() {
-  static TbResourceState state;
-  return state;
-}
+TbResourceState& TbResState() { return CurrentPortingState().resources; }
 
 TbOSErr TbResSetError(TbOSErr error) {
   TbResState().error = error;

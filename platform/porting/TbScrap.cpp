@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/display/DisplayClipboard.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbMemory.h"
@@ -16,28 +17,17 @@ namespace {
 
 constexpr int32_t kBlockHead = 8;  // the type and the length
 
-struct Scrap {
-  TbHandle handle = nullptr;
-  TbScrapStuff info{0, nullptr, 0, 1, nullptr};
-  bool known = false;        // shared is what the screen's clipboard held at seenChanges
-  uint32_t seenChanges = 0;  // its change count when it was last read or written
-  std::string shared;        // its text, as the scrap last put or took it
-};
-
-Scrap& S() {
-  static Scrap scrap;
-  return scrap;
-}
+TbDeviceState& S() { return CurrentPortingState().devices; }
 
 TbHandle Handle() {
-  if (!S().handle) S().handle = TbNewHandle(0);
-  return S().handle;
+  if (!S().scrapHandle) S().scrapHandle = TbNewHandle(0);
+  return S().scrapHandle;
 }
 
 // Where the data of the first block of the type lies, or -1; each length is bounded by what
 // remains of the scrap.
 int32_t FindBlock(TbTypeCode type, int32_t* length) {
-  TbHandle h = S().handle;
+  TbHandle h = S().scrapHandle;
   if (!h) return -1;
   const int32_t size = TbGetHandleSize(h);
   for (int32_t at = 0; size - at >= kBlockHead;) {
@@ -70,8 +60,8 @@ int32_t Append(TbTypeCode type, const void* data, int32_t length) {
 }
 
 void Empty() {
-  if (S().handle) TbSetHandleSize(S().handle, 0);
-  ++S().info.scrapCount;
+  if (S().scrapHandle) TbSetHandleSize(S().scrapHandle, 0);
+  ++S().scrapInfo.scrapCount;
 }
 
 // The scrap's text in UTF-8: from 'utxt' when it has one, else from 'TEXT'.
@@ -79,24 +69,24 @@ std::string TextOfScrap() {
   int32_t n = 0;
   if (int32_t at = FindBlock(kTbScrapUnicodeText, &n); at >= 0) {
     std::u16string utf16(size_t(n) / sizeof(char16_t), u'\0');
-    std::memcpy(utf16.data(), *S().handle + at, utf16.size() * sizeof(char16_t));
+    std::memcpy(utf16.data(), *S().scrapHandle + at, utf16.size() * sizeof(char16_t));
     return TbUtf16ToUtf8(utf16);
   }
-  if (int32_t at = FindBlock(kTbScrapText, &n); at >= 0) return TbMacRomanToUtf8(std::string(*S().handle + at, size_t(n)));
+  if (int32_t at = FindBlock(kTbScrapText, &n); at >= 0) return TbMacRomanToUtf8(std::string(*S().scrapHandle + at, size_t(n)));
   return std::string();
 }
 
-bool SharedIsCurrent() { return S().known && S().seenChanges == DisplayClipboardChangeCount(); }
+bool SharedIsCurrent() { return S().scrapShareKnown && S().scrapSeenChanges == DisplayClipboardChangeCount(); }
 
 // After the program changed the scrap: the screen's clipboard gets its text (an empty one for a
 // scrap without text, so that other programs do not paste what it held before).
 void ShareText() {
   std::string text = TextOfScrap();
-  if (SharedIsCurrent() && text == S().shared) return;
+  if (SharedIsCurrent() && text == S().scrapShared) return;
   DisplayPutClipboardText(text);
-  S().shared = text;
-  S().known = true;
-  S().seenChanges = DisplayClipboardChangeCount();
+  S().scrapShared = text;
+  S().scrapShareKnown = true;
+  S().scrapSeenChanges = DisplayClipboardChangeCount();
 }
 
 // Before the scrap is read: a text that another program put on the screen's clipboard replaces it.
@@ -104,10 +94,10 @@ void TakeSharedText() {
   if (SharedIsCurrent()) return;
   std::string text;
   DisplayGetClipboardText(&text);
-  S().known = true;
-  S().seenChanges = DisplayClipboardChangeCount();
-  if (text == S().shared) return;
-  S().shared = text;
+  S().scrapShareKnown = true;
+  S().scrapSeenChanges = DisplayClipboardChangeCount();
+  if (text == S().scrapShared) return;
+  S().scrapShared = text;
   Empty();
   if (text.empty()) return;
   std::u16string utf16 = TbUtf8ToUtf16(text);
@@ -139,7 +129,7 @@ int32_t TbGetScrap(TbHandle destination, TbTypeCode type, int32_t* offset) {
   if (destination) {
     TbSetHandleSize(destination, length);
     if (TbOSErr error = TbMemError()) return error;
-    if (length > 0) std::memcpy(*destination, *S().handle + at, size_t(length));
+    if (length > 0) std::memcpy(*destination, *S().scrapHandle + at, size_t(length));
   }
   if (offset) *offset = at;
   return length;
@@ -147,7 +137,7 @@ int32_t TbGetScrap(TbHandle destination, TbTypeCode type, int32_t* offset) {
 
 const TbScrapStuff* TbInfoScrap() {
   TakeSharedText();
-  S().info.scrapHandle = S().handle;
-  S().info.scrapSize = S().handle ? TbGetHandleSize(S().handle) : 0;
-  return &S().info;
+  S().scrapInfo.scrapHandle = S().scrapHandle;
+  S().scrapInfo.scrapSize = S().scrapHandle ? TbGetHandleSize(S().scrapHandle) : 0;
+  return &S().scrapInfo;
 }

@@ -6,21 +6,14 @@
 #include <deque>
 
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
 
 namespace {
 
 constexpr int16_t kScreenPixelSize = 32;
 
-struct Device {
-  TbGDevice record{};
-  TbGDevice* master = &record;
-};
-
-std::deque<Device>& Devices() {
-  static std::deque<Device> devices;
-  return devices;
-}
+std::deque<TbScreenDevice>& Devices() { return CurrentPortingState().started.screenDevices; }
 
 int16_t Bit(int16_t attribute) { return int16_t(1u << attribute); }
 

@@ -13,46 +13,28 @@
 
 #include "platform/host/HostSerialLines.h"
 #include "platform/host/HostSerialPorts.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbErrors.h"
 
 namespace {
 
-enum class PortState : uint8_t { kClosed, kOpen, kFailed };
+std::list<TbSerialChannel>& Channels() { return CurrentPortingState().devices.serialChannels; }
 
-struct SerialChannel {
-  int16_t channel = 0;
-  PortState state = PortState::kClosed;
-  int fd = -1;
-  int32_t code = 0;
-  int32_t settings = 0;
-  HostLineErrorCounts cleared;  // the error counts when the flags were last read
-};
-
-std::list<SerialChannel>& Channels() {
-  static std::list<SerialChannel> channels;
-  return channels;
+void SetTriple(int32_t code, int32_t systemError, const char* place) {
+  CurrentPortingState().devices.serialTriple = {code, systemError, place};
 }
-
-struct ErrorTriple {
-  int32_t code = 0;
-  int32_t systemError = 0;
-  const char* place = nullptr;
-};
-ErrorTriple gTriple;
-
-void SetTriple(int32_t code, int32_t systemError, const char* place) { gTriple = {code, systemError, place}; }
 void ClearTriple(const char* place = nullptr) { SetTriple(0, 0, place); }
 
-SerialChannel* FindSerialChannel(int16_t channel) {
-  for (SerialChannel& c : Channels())
+TbSerialChannel* FindSerialChannel(int16_t channel) {
+  for (TbSerialChannel& c : Channels())
     if (c.channel == channel) return &c;
   return nullptr;
 }
 
-SerialChannel& SetSerialChannelConfig(int16_t channel, int32_t code, int32_t settings) {
-  SerialChannel* found = FindSerialChannel(channel);
+TbSerialChannel& SetSerialChannelConfig(int16_t channel, int32_t code, int32_t settings) {
+  TbSerialChannel* found = FindSerialChannel(channel);
   if (!found) {
-    Channels().push_front(SerialChannel{});
+    Channels().push_front(TbSerialChannel{});
     found = &Channels().front();
     found->channel = channel;
   }
@@ -75,11 +57,11 @@ int OpenTerminalLine(const std::string& path) {
   return fd;
 }
 
-void CloseSerialChannel(SerialChannel& c) {
-  if (c.state == PortState::kFailed) return;
-  const bool closed = c.state == PortState::kOpen && close(c.fd) == 0;
+void CloseSerialChannel(TbSerialChannel& c) {
+  if (c.state == TbSerialChannel::Status::kFailed) return;
+  const bool closed = c.state == TbSerialChannel::Status::kOpen && close(c.fd) == 0;
   c.fd = -1;
-  c.state = PortState::kClosed;
+  c.state = TbSerialChannel::Status::kClosed;
   if (closed)
     ClearTriple();
   else
@@ -96,17 +78,17 @@ HostLineSettings LineSettingsOf(const SerialConfig& config) {
   return s;
 }
 
-void OpenSerialChannel(SerialChannel& c) {
+void OpenSerialChannel(TbSerialChannel& c) {
   errno = 0;
   const SerialConfig config = DecodeSerialConfig(c.code, c.settings);
   const int fd = config.port == 0 ? (errno = ENOENT, -1) : OpenTerminalLine(HostSerialPortPath(config.port));
   if (fd < 0) {
     SetTriple(0, errno, "Ouverture du port");
-    c.state = PortState::kFailed;
+    c.state = TbSerialChannel::Status::kFailed;
     return;
   }
   c.fd = fd;
-  c.state = PortState::kOpen;
+  c.state = TbSerialChannel::Status::kOpen;
   c.cleared = {};
   HostReadLineErrorCounts(fd, &c.cleared);
   switch (HostApplyLineSettings(fd, LineSettingsOf(config))) {
@@ -162,17 +144,17 @@ SerialConfig DecodeSerialConfig(int32_t code, int32_t settings) {
 extern "C" {
 
 void SerOpenN(int16_t channel, int32_t code, int32_t settings) {
-  if (SerialChannel* c = FindSerialChannel(channel)) CloseSerialChannel(*c);
+  if (TbSerialChannel* c = FindSerialChannel(channel)) CloseSerialChannel(*c);
   if (code == kSerialCloseOnly) return;
   OpenSerialChannel(SetSerialChannelConfig(channel, code, settings));
 }
 
 void SerCloseN(int16_t channel) {
-  if (SerialChannel* c = FindSerialChannel(channel)) CloseSerialChannel(*c);
+  if (TbSerialChannel* c = FindSerialChannel(channel)) CloseSerialChannel(*c);
 }
 
 void SerReadN(int16_t channel, uint32_t* count, char* buffer) {
-  SerialChannel* c = FindSerialChannel(channel);
+  TbSerialChannel* c = FindSerialChannel(channel);
   if (!c) return;
   const uint32_t wanted = *count;
   uint32_t done = 0;
@@ -194,7 +176,7 @@ void SerReadN(int16_t channel, uint32_t* count, char* buffer) {
 }
 
 int32_t SerWriteN(int16_t channel, uint32_t* count, char* buffer) {
-  SerialChannel* c = FindSerialChannel(channel);
+  TbSerialChannel* c = FindSerialChannel(channel);
   if (!c) return -1;
   const uint32_t wanted = *count;
   uint32_t done = 0;
@@ -216,7 +198,7 @@ int32_t SerWriteN(int16_t channel, uint32_t* count, char* buffer) {
 }
 
 void SerGetBufN(int16_t channel, uint32_t* count) {
-  SerialChannel* c = FindSerialChannel(channel);
+  TbSerialChannel* c = FindSerialChannel(channel);
   if (!c) return;
   int waiting = 0;
   if (c->fd < 0 || ioctl(c->fd, FIONREAD, &waiting) != 0) {
@@ -234,7 +216,7 @@ void SerResetN(int16_t channel) {
 }
 
 void SerSetBrkN(int16_t channel) {
-  SerialChannel* c = FindSerialChannel(channel);
+  TbSerialChannel* c = FindSerialChannel(channel);
   if (!c) return;
   if (c->fd >= 0 && ioctl(c->fd, TIOCSBRK) == 0)
     ClearTriple();
@@ -243,7 +225,7 @@ void SerSetBrkN(int16_t channel) {
 }
 
 void SerClrBrkN(int16_t channel) {
-  SerialChannel* c = FindSerialChannel(channel);
+  TbSerialChannel* c = FindSerialChannel(channel);
   if (!c) return;
   if (c->fd >= 0 && ioctl(c->fd, TIOCCBRK) == 0)
     ClearTriple();
@@ -252,7 +234,7 @@ void SerClrBrkN(int16_t channel) {
 }
 
 uint32_t SerErrorN(int16_t channel, uint32_t mask) {
-  SerialChannel* c = FindSerialChannel(channel);
+  TbSerialChannel* c = FindSerialChannel(channel);
   if (!c) return 0;
   int waiting = 0;
   if (c->fd < 0 || ioctl(c->fd, FIONREAD, &waiting) != 0) {
@@ -279,10 +261,11 @@ int32_t SerEstEnvoiN(int16_t) {
 }
 
 int32_t GetErreurPortSerieN(int32_t* code, int32_t* systemError, char** place) {
-  if (code) *code = gTriple.code;
-  if (systemError) *systemError = gTriple.systemError;
-  if (place) *place = const_cast<char*>(gTriple.place);
-  return gTriple.code != 0 || gTriple.systemError != 0;
+  const TbSerialErrorTriple& triple = CurrentPortingState().devices.serialTriple;
+  if (code) *code = triple.code;
+  if (systemError) *systemError = triple.systemError;
+  if (place) *place = const_cast<char*>(triple.place);
+  return triple.code != 0 || triple.systemError != 0;
 }
 
 void AfficheConfigN(int16_t) {}
@@ -290,33 +273,33 @@ void AfficheConfigN(int16_t) {}
 }  // extern "C"
 
 void CloseAllSerialChannels() {
-  for (SerialChannel& c : Channels())
-    if (c.state == PortState::kOpen) close(c.fd);
+  for (TbSerialChannel& c : Channels())
+    if (c.state == TbSerialChannel::Status::kOpen) close(c.fd);
   Channels().clear();
 }
 
 TbOSErr TbSerialOpen(int16_t port, const char* devicePath) {
-  SerialChannel& c = SetSerialChannelConfig(port, 0, 0);
-  if (c.state == PortState::kOpen) close(c.fd);
+  TbSerialChannel& c = SetSerialChannelConfig(port, 0, 0);
+  if (c.state == TbSerialChannel::Status::kOpen) close(c.fd);
   c.fd = OpenTerminalLine(devicePath);
-  c.state = c.fd < 0 ? PortState::kFailed : PortState::kOpen;
+  c.state = c.fd < 0 ? TbSerialChannel::Status::kFailed : TbSerialChannel::Status::kOpen;
   if (c.fd < 0) return kTbIoErr;
   HostMakeLineRaw(c.fd);
   return kTbNoErr;
 }
 
 void TbSerialClose(int16_t port) {
-  SerialChannel* c = FindSerialChannel(port);
-  if (!c || c->state != PortState::kOpen) return;
+  TbSerialChannel* c = FindSerialChannel(port);
+  if (!c || c->state != TbSerialChannel::Status::kOpen) return;
   close(c->fd);
   c->fd = -1;
-  c->state = PortState::kClosed;
+  c->state = TbSerialChannel::Status::kClosed;
 }
 
 TbOSErr TbSerialBytesAvailable(int16_t port, int32_t* count) {
   *count = 0;
-  SerialChannel* c = FindSerialChannel(port);
-  if (!c || c->state != PortState::kOpen) return kTbPortNotOpen;
+  TbSerialChannel* c = FindSerialChannel(port);
+  if (!c || c->state != TbSerialChannel::Status::kOpen) return kTbPortNotOpen;
   int waiting = 0;
   if (ioctl(c->fd, FIONREAD, &waiting) != 0) return kTbIoErr;
   *count = waiting < 0 ? 0 : waiting;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbEvents.h"
@@ -9,15 +10,11 @@
 
 namespace {
 
-struct Entry {
-  TbTrapRoutine own;
-  TbTrapRoutine installed;
-};
-
-std::map<uint16_t, Entry>& Table() {
-  static std::map<uint16_t, Entry> table = [] {
-    std::map<uint16_t, Entry> t;
-    auto own = [&t](uint16_t trap, TbTrapRoutine r) { t[trap] = Entry{r, r}; };
+// Filled with the layer's own routines at the first call.
+std::map<uint16_t, TbTrapEntry>& Table() {
+  std::map<uint16_t, TbTrapEntry>& t = CurrentPortingState().started.traps;
+  if (t.empty()) {
+    auto own = [&t](uint16_t trap, TbTrapRoutine r) { t[trap] = TbTrapEntry{r, r}; };
     own(kTrapGetNextEvent, TbAsTrap(TbOwnGetNextEvent));
     own(kTrapWaitNextEvent, TbAsTrap(TbOwnWaitNextEvent));
     own(kTrapEventAvail, TbAsTrap(TbOwnEventAvail));
@@ -32,9 +29,8 @@ std::map<uint16_t, Entry>& Table() {
     own(kTrapCloseWindow, TbAsTrap(TbOwnCloseWindow));
     own(kTrapFrontWindow, TbAsTrap(TbOwnFrontWindow));
     own(kTrapSetCursor, TbAsTrap(TbOwnSetCursor));
-    return t;
-  }();
-  return table;
+  }
+  return t;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbEvents.h"
@@ -16,15 +17,7 @@
 
 namespace {
 
-TbWindowPtr gWindowList = nullptr;
-TbWindowPtr gActiveWindow = nullptr;
-uint32_t gNextWindowRef = 1;
-
-struct ActivateNote {
-  uint32_t windowRef;
-  bool activate;
-};
-std::deque<ActivateNote> gActivateNotes;
+TbWindowListState& Windows() { return CurrentPortingState().windows; }
 
 // Frame geometry of the definition procedures.
 bool IsFloatingProc(int16_t proc) { return proc / 16 == 45 || proc / 16 == 124; }
@@ -77,7 +70,7 @@ TbRect GrowBox(const TbWindowRecord* w) {
 }
 
 void Unlink(TbWindowPtr w) {
-  for (TbWindowPtr* p = &gWindowList; *p; p = &(*p)->nextWindow) {
+  for (TbWindowPtr* p = &Windows().list; *p; p = &(*p)->nextWindow) {
     if (*p == w) {
       *p = w->nextWindow;
       w->nextWindow = nullptr;
@@ -87,13 +80,13 @@ void Unlink(TbWindowPtr w) {
 }
 
 void InsertBehind(TbWindowPtr w, TbWindowPtr behind) {
-  if (behind == kTbInFrontOfAll || !gWindowList) {
-    w->nextWindow = gWindowList;
-    gWindowList = w;
+  if (behind == kTbInFrontOfAll || !Windows().list) {
+    w->nextWindow = Windows().list;
+    Windows().list = w;
     return;
   }
-  TbWindowPtr last = gWindowList;
-  for (TbWindowPtr p = gWindowList; p; p = p->nextWindow) {
+  TbWindowPtr last = Windows().list;
+  for (TbWindowPtr p = Windows().list; p; p = p->nextWindow) {
     if (p == behind) {
       w->nextWindow = p->nextWindow;
       p->nextWindow = w;
@@ -114,7 +107,7 @@ struct Visibility {
 std::vector<Visibility> TakeVisibility() {
   std::vector<Visibility> result;
   TbRegion* covered = TbNewRgn();
-  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow) {
+  for (TbWindowPtr w = Windows().list; w; w = w->nextWindow) {
     TbRegion* v = TbNewRgn();
     if (w->visible) {
       TbDiffRgn(w->contRgn, covered, v);
@@ -141,20 +134,20 @@ void RefreshGeometry(TbWindowPtr w) {
 void NoteActivation(TbWindowPtr w, bool activate) {
   uint32_t ref = w->windowRef;
   if (!activate) {
-    for (auto it = gActivateNotes.begin(); it != gActivateNotes.end(); ++it) {
+    for (auto it = Windows().activateNotes.begin(); it != Windows().activateNotes.end(); ++it) {
       if (it->windowRef == ref && it->activate) {  // never seen active: the pair cancels out
-        gActivateNotes.erase(it);
+        Windows().activateNotes.erase(it);
         return;
       }
     }
   }
-  gActivateNotes.push_back(ActivateNote{ref, activate});
+  Windows().activateNotes.push_back(TbActivateNote{ref, activate});
 }
 
 // The screen stacks the native windows as the list runs and shows the visible ones.
 void StackOnScreen() {
   std::vector<HWND> order;
-  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow) {
+  for (TbWindowPtr w = Windows().list; w; w = w->nextWindow) {
     if (!w->nativeWindow) continue;
     order.push_back(w->nativeWindow);
     DisplayShowWindow(w->nativeWindow, w->visible != 0);
@@ -183,12 +176,12 @@ void Settle(std::vector<Visibility>& before) {
   FreeVisibility(before);
 
   TbWindowPtr front = TbOwnFrontWindow();
-  if (front == gActiveWindow) return;
-  if (gActiveWindow && TbIsWindow(gActiveWindow)) {
-    gActiveWindow->hilited = 0;
-    NoteActivation(gActiveWindow, false);
+  if (front == Windows().active) return;
+  if (Windows().active && TbIsWindow(Windows().active)) {
+    Windows().active->hilited = 0;
+    NoteActivation(Windows().active, false);
   }
-  gActiveWindow = front;
+  Windows().active = front;
   if (front) {
     front->hilited = 1;
     NoteActivation(front, true);
@@ -216,8 +209,8 @@ TbWindowPtr MakeWindow(void* storage, const TbRect* bounds, const unsigned char*
   w->updateRgn = TbNewRgn();
   TbSetWTitle(w, title);
   w->refCon = refCon;
-  w->windowRef = gNextWindowRef++;
-  if (gNextWindowRef == 0) gNextWindowRef = 1;
+  w->windowRef = Windows().nextWindowRef++;
+  if (Windows().nextWindowRef == 0) Windows().nextWindowRef = 1;
   w->layerFlags = (TbGetLayerOption(31) & 0xFFFF) | (TbGetLayerOption(32) << 16);
   RefreshGeometry(w);
   w->nativeWindow = DisplayCreateWindow(nullptr, TbToDisplay(StructureRect(w)));
@@ -267,12 +260,12 @@ void TbOwnCloseWindow(TbWindowPtr window) {
   if (!TbIsWindow(window)) return;
   std::vector<Visibility> before = TakeVisibility();
   Unlink(window);
-  for (auto it = gActivateNotes.begin(); it != gActivateNotes.end();)
-    it = it->windowRef == window->windowRef ? gActivateNotes.erase(it) : it + 1;
+  for (auto it = Windows().activateNotes.begin(); it != Windows().activateNotes.end();)
+    it = it->windowRef == window->windowRef ? Windows().activateNotes.erase(it) : it + 1;
   for (Visibility& b : before) {
     if (b.window == window) TbSetEmptyRgn(b.visible);
   }
-  if (gActiveWindow == window) gActiveWindow = nullptr;
+  if (Windows().active == window) Windows().active = nullptr;
   Settle(before);
   TbReleasePortDrawing(&window->port);
   DisplayDestroyWindow(window->nativeWindow);
@@ -294,7 +287,7 @@ void TbOwnCloseWindow(TbWindowPtr window) {
 // A pop-up menu's window lies over the others without being the front window: it never takes
 // the activation from the window the menu came from.
 TbWindowPtr TbOwnFrontWindow() {
-  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow)
+  for (TbWindowPtr w = Windows().list; w; w = w->nextWindow)
     if (w->visible && w->windowKind != kTbMenuWindowKind) return w;
   return nullptr;
 }
@@ -381,7 +374,7 @@ int16_t TbFindWindow(TbPoint point, TbWindowPtr* window) {
   TbRect screen = TbFromDisplay(DisplayGetScreenBounds());
   if (point.v >= screen.top && point.v < screen.top + DisplayMenuBarHeight() && TbPtInRect(point, &screen))
     return kTbInMenuBar;
-  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow) {
+  for (TbWindowPtr w = Windows().list; w; w = w->nextWindow) {
     if (!w->visible || !TbPtInRgn(point, w->strucRgn)) continue;
     if (window) *window = w;
     TbRect box = GoAwayBox(w);
@@ -463,13 +456,13 @@ void TbGetWindowUpdateRgn(TbWindowPtr window, TbRegion* rgn) {
   TbOffsetRgn(rgn, window->port.portBounds.left, window->port.portBounds.top);
 }
 
-TbWindowPtr TbGetWindowList() { return gWindowList; }
+TbWindowPtr TbGetWindowList() { return Windows().list; }
 
 TbWindowPtr TbGetNextWindow(TbWindowPtr window) { return TbIsWindow(window) ? window->nextWindow : nullptr; }
 
 bool TbIsWindow(TbWindowPtr window) {
   if (!window || window == kTbInFrontOfAll) return false;
-  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow)
+  for (TbWindowPtr w = Windows().list; w; w = w->nextWindow)
     if (w == window) return true;
   return false;
 }
@@ -478,7 +471,7 @@ uint32_t TbWindowToMessage(TbWindowPtr window) { return TbIsWindow(window) ? win
 
 TbWindowPtr TbWindowFromMessage(uint32_t message) {
   if (message == 0) return nullptr;
-  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow)
+  for (TbWindowPtr w = Windows().list; w; w = w->nextWindow)
     if (w->windowRef == message) return w;
   return nullptr;
 }
@@ -531,15 +524,15 @@ void TbSetWTitle(TbWindowPtr window, const unsigned char* title) {
 
 bool TbTakeActivateEvent(uint16_t mask, TbEventRecord* event, bool remove) {
   if (!TbMaskAdmitsKind(mask, kTbActivateEvt)) return false;
-  while (!gActivateNotes.empty()) {
-    ActivateNote note = gActivateNotes.front();
+  while (!Windows().activateNotes.empty()) {
+    TbActivateNote note = Windows().activateNotes.front();
     if (!TbWindowFromMessage(note.windowRef)) {
-      gActivateNotes.pop_front();
+      Windows().activateNotes.pop_front();
       continue;
     }
     TbMakeEvent(event, kTbActivateEvt, note.windowRef);
     event->modifiers = uint16_t((event->modifiers & ~kTbActiveFlag) | (note.activate ? kTbActiveFlag : 0));
-    if (remove) gActivateNotes.pop_front();
+    if (remove) Windows().activateNotes.pop_front();
     return true;
   }
   return false;
@@ -547,7 +540,7 @@ bool TbTakeActivateEvent(uint16_t mask, TbEventRecord* event, bool remove) {
 
 bool TbFindUpdateEvent(uint16_t mask, TbEventRecord* event) {
   if (!TbMaskAdmitsKind(mask, kTbUpdateEvt)) return false;
-  for (TbWindowPtr w = gWindowList; w; w = w->nextWindow) {
+  for (TbWindowPtr w = Windows().list; w; w = w->nextWindow) {
     if (w->visible && !TbEmptyRgn(w->updateRgn)) {
       TbMakeEvent(event, kTbUpdateEvt, w->windowRef);
       return true;
@@ -556,4 +549,4 @@ bool TbFindUpdateEvent(uint16_t mask, TbEventRecord* event) {
   return false;
 }
 
-void TbForgetWindowEvents() { gActivateNotes.clear(); }
+void TbForgetWindowEvents() { Windows().activateNotes.clear(); }

@@ -3,6 +3,7 @@
 // selections, sets and transactions; the directory, the index storage and the segments.
 #include "server/engine/AddressTables.h"
 #include "server/engine/DataFileSegments.h"
+#include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/IndexStorage.h"
 #include "server/engine/RecordCache.h"
@@ -33,6 +34,7 @@ void ReleaseDataFileMemory() {
     DisposeRecordCache(t);
     ReleaseAddressTables(Runtime(t));
   }
+  ForgetSavedRecords();
   ReleaseIndexPageCache();
   ReleaseIndexStorage();
   ResetTableDirectory(0);

@@ -2,8 +2,17 @@
 // is one consistent state of the whole file; blocks free on disk go in place at once (grouped into
 // vectored writes), the others through the sealed journal. Only after every write succeeded are the
 // blocks marked unchanged and the on-disk bitmaps taken as those in memory.
+// Saved records whose blocks the file on disk does not use are written ahead of the flush, a few
+// megabytes at a time, and the disk is told to start on them: nothing on disk names those blocks
+// until the flush, so a crash meanwhile loses nothing, and the flush is left with their sync alone.
+// Written ahead, a record is as one read from the file (the address tables in memory name where it
+// lies), so its block is given back to the cache like any other read; new address pages go ahead
+// the same way. The records saved since the
+// flush are listed, so that a flush visits those alone rather than every record the cache holds;
+// should the list outgrow its bound, the flush walks the cache as before.
 #include "server/engine/DataFileWrites.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,16 +52,32 @@ constexpr int32_t kJournalEntryHead = 16;
 constexpr TbTypeCode kJournalFileType = TbFourCC("Q9FJ");
 constexpr char kJournalExtension[] = ".Q9W";
 const uint8_t kZeros[256] = {};
+constexpr int64_t kWriteAheadBytes = int64_t(1) << 20;
+constexpr size_t kMaxListedRecords = size_t(1) << 22;
 
 struct Queued {
   int32_t address;
   std::vector<uint8_t> bytes;
 };
 
+struct SavedRecord {
+  int16_t table;
+  int32_t record;
+  bool operator<(const SavedRecord& o) const { return table != o.table ? table < o.table : record < o.record; }
+  bool operator==(const SavedRecord& o) const { return table == o.table && record == o.record; }
+};
+
 struct State {
   std::vector<Queued> queued;
   int16_t journalRef = 0;
   FlushCounts counts{};
+  std::vector<SavedRecord> saved;  // records saved since they were last written ahead
+  int64_t savedBytes = 0;
+  std::vector<SavedRecord> leftChanged;  // saved earlier and still changed, in order, once each
+  bool listOverflowed = false;           // the lists miss records: the flush walks the cache
+  int64_t writeAheadBytes = kWriteAheadBytes;
+  int64_t writtenAhead = 0;  // records written ahead since the last flush
+  uint64_t recordWrites = 0;
 };
 
 State& W() {
@@ -131,11 +156,14 @@ class DirectWriter {
  private:
   static constexpr size_t kCapacity = size_t(1) << 20;
 
+  // Each chunk is handed to the disk as it goes out, so the device works while the next is
+  // gathered and the sync that follows waits for little.
   void Send() {
     if (fLength == 0) return;
     const int fd = Descriptor(fSegment);
     const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAll(fd, fBuffer.data(), size_t(fLength), fStart);
     if (err && !fError) fError = err;
+    if (!err) sync_file_range(fd, off_t(fStart), off_t(fLength), SYNC_FILE_RANGE_WRITE);
     fLength = 0;
   }
 
@@ -147,40 +175,171 @@ class DirectWriter {
   int64_t fWrites = 0;
 };
 
-// Records whose flags are exactly "changed" (not in the middle of a save): head and data, padded
-// to their blocks; straight to the direct writer when the file on disk does not use their blocks.
-void CollectRecords(DirectWriter& direct, FlushBatch& batch) {
-  struct Context {
-    DirectWriter* direct;
-    FlushBatch* batch;
-    int16_t table;
-    uint16_t date;
-  } context{&direct, &batch, 0, TodayDateWord()};
-  for (int16_t t = 1; t <= TableCount(); ++t) {
-    context.table = t;
-    ForEachCachedRecord(t, [](int32_t record, TbHandle block, void* raw) {
-      auto* c = static_cast<Context*>(raw);
-      if (!*block || CachedRecordFlags(block) != kCachedRecordChanged) return true;
-      const int32_t address = CachedRecordAddress(block);
-      const SegmentInfo* s = Segment(AddressSegment(address));
-      if (!s) return true;
-      const int32_t length = CacheGetHandleSize(block) - kCachedRecordHead;
-      const int32_t stored = kStoredRecordHead + length;
-      const int32_t padded = (stored + s->blockSize - 1) / s->blockSize * s->blockSize;
-      const int32_t segment = AddressSegment(address), offset = AddressOffset(address);
-      uint8_t* out = nullptr;
-      if (RangeIsFreeOnDisk(segment, offset, padded)) out = c->direct->Reserve(segment, offset, padded);
-      if (!out) {
-        out = c->batch->Add(segment, offset, padded);
-        c->batch->Writes().back().direct = false;
-      }
-      const uint8_t* data = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
-      EncodeStoredRecordHead(out, record, c->table, data, length, c->date);
-      std::memcpy(out + kStoredRecordHead, data, size_t(length));
-      std::memset(out + stored, 0, size_t(padded - stored));
-      return true;
-    }, &context);
+// Where a cached record goes on disk: its segment, offset and blocks (false for an unknown segment).
+struct RecordPlace {
+  int32_t segment, offset, padded;
+};
+
+bool PlaceOf(TbHandle block, RecordPlace* place) {
+  const int32_t address = CachedRecordAddress(block);
+  const SegmentInfo* s = Segment(AddressSegment(address));
+  if (!s) return false;
+  const int32_t stored = kStoredRecordHead + CacheGetHandleSize(block) - kCachedRecordHead;
+  *place = RecordPlace{AddressSegment(address), AddressOffset(address),
+                       (stored + s->blockSize - 1) / s->blockSize * s->blockSize};
+  return true;
+}
+
+// The stored form of a cached record: head and data, padded with zeros to its blocks.
+void EncodeCachedRecord(uint8_t* out, int32_t record, int16_t table, TbHandle block, int32_t padded, uint16_t date) {
+  const int32_t length = CacheGetHandleSize(block) - kCachedRecordHead;
+  const int32_t stored = kStoredRecordHead + length;
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
+  EncodeStoredRecordHead(out, record, table, data, length, date);
+  std::memcpy(out + kStoredRecordHead, data, size_t(length));
+  std::memset(out + stored, 0, size_t(padded - stored));
+}
+
+void SortOnce(std::vector<SavedRecord>& list) {
+  std::sort(list.begin(), list.end());
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
+// The records to be written still (changed, some in the middle of a save), in table and record
+// order: from the lists, or from the whole cache when they overflowed.
+std::vector<SavedRecord> ChangedRecords() {
+  State& w = W();
+  std::vector<SavedRecord> changed;
+  if (w.listOverflowed) {
+    for (int16_t t = 1; t <= TableCount(); ++t) {
+      struct Context {
+        std::vector<SavedRecord>* changed;
+        int16_t table;
+      } context{&changed, t};
+      ForEachCachedRecord(t, [](int32_t record, TbHandle block, void* raw) {
+        auto* c = static_cast<Context*>(raw);
+        if (*block && (CachedRecordFlags(block) & kCachedRecordChanged)) c->changed->push_back({c->table, record});
+        return true;
+      }, &context);
+    }
+    return changed;
   }
+  changed = w.leftChanged;
+  changed.insert(changed.end(), w.saved.begin(), w.saved.end());
+  SortOnce(changed);
+  return changed;
+}
+
+// Records whose flags are exactly "changed" (not in the middle of a save): straight to the direct
+// writer when the file on disk does not use their blocks.
+void CollectRecords(const std::vector<SavedRecord>& changed, DirectWriter& direct, FlushBatch& batch) {
+  const uint16_t date = TodayDateWord();
+  for (const SavedRecord& r : changed) {
+    TbHandle block = PeekCachedRecord(r.record, r.table);
+    RecordPlace place;
+    if (!block || CachedRecordFlags(block) != kCachedRecordChanged || !PlaceOf(block, &place)) continue;
+    uint8_t* out = nullptr;
+    if (RangeIsFreeOnDisk(place.segment, place.offset, place.padded))
+      out = direct.Reserve(place.segment, place.offset, place.padded);
+    if (!out) {
+      out = batch.Add(place.segment, place.offset, place.padded);
+      batch.Writes().back().direct = false;
+    }
+    EncodeCachedRecord(out, r.record, r.table, block, place.padded, date);
+  }
+}
+
+// What stays changed of a list of records joins those left changed before.
+void KeepChanged(std::vector<SavedRecord>& left) {
+  State& w = W();
+  if (w.listOverflowed) return;
+  w.leftChanged.insert(w.leftChanged.end(), left.begin(), left.end());
+  SortOnce(w.leftChanged);
+  if (w.leftChanged.size() > kMaxListedRecords) {
+    w.leftChanged.clear();
+    w.listOverflowed = true;
+  }
+}
+
+// The stored form of a changed address page, `entries` long.
+void EncodeAddressPage(uint8_t* out, TbHandle page, int32_t entries) {
+  std::memcpy(out, *page + kAddressPageHead, size_t(entries) * kAddressEntrySize);
+  ConvertLongs(out, entries * 2, DataFileIsBigEndian());
+}
+
+// Where a changed address page goes and how many entries it holds; false for an unchanged one.
+bool ChangedAddressPage(int16_t table, int32_t page, TbHandle h, int32_t* address, int32_t* entries) {
+  if (!h || !*h) return false;
+  std::memcpy(address, *h, 4);
+  if (*address == 0) return false;
+  const int32_t present = (CacheGetHandleSize(h) - kAddressPageHead) / kAddressEntrySize;
+  *entries = std::min(present, AddressPageEntries(*DirectoryEntry(table), page));
+  return true;
+}
+
+// Changed address pages whose blocks the file on disk does not use, to the direct writer; the
+// pages it took.
+std::vector<TbHandle> WriteNewAddressPages(DirectWriter& direct) {
+  std::vector<TbHandle> taken;
+  for (int16_t t = 1; t <= TableCount(); ++t) {
+    for (int32_t page = 0; page < DirectoryEntry(t)->pageCount; ++page) {
+      TbHandle h = LoadedAddressPage(t, page);
+      int32_t address = 0, entries = 0;
+      if (!ChangedAddressPage(t, page, h, &address, &entries) || !IsCacheHandle(h) ||
+          !RangeIsFreeOnDisk(AddressSegment(address), AddressOffset(address), entries * kAddressEntrySize))
+        continue;
+      uint8_t* out = direct.Reserve(AddressSegment(address), AddressOffset(address), entries * kAddressEntrySize);
+      if (!out) continue;
+      EncodeAddressPage(out, h, entries);
+      taken.push_back(h);
+    }
+  }
+  return taken;
+}
+
+// The records saved since the last time whose blocks the file on disk does not use go there now;
+// once every write succeeded they are unchanged, the pool's to take back. Should one fail, all are
+// left for the flush. Records the pool does not hold wait for the flush too, which frees them.
+void WriteSavedRecordsAhead() {
+  State& w = W();
+  DirectWriter direct;
+  std::vector<TbHandle> written;
+  std::vector<SavedRecord> left, writtenRecords;
+  const uint16_t date = TodayDateWord();
+  for (const SavedRecord& saved : w.saved) {
+    TbHandle block = PeekCachedRecord(saved.record, saved.table);
+    if (!block || !(CachedRecordFlags(block) & kCachedRecordChanged)) continue;
+    RecordPlace place;
+    uint8_t* out = nullptr;
+    if (IsCacheHandle(block) && CachedRecordFlags(block) == kCachedRecordChanged && PlaceOf(block, &place) &&
+        RangeIsFreeOnDisk(place.segment, place.offset, place.padded))
+      out = direct.Reserve(place.segment, place.offset, place.padded);
+    if (!out) {
+      left.push_back(saved);
+      continue;
+    }
+    EncodeCachedRecord(out, saved.record, saved.table, block, place.padded, date);
+    written.push_back(block);
+    writtenRecords.push_back(saved);
+  }
+  std::vector<TbHandle> pages = WriteNewAddressPages(direct);
+  if (direct.Finish() == 0) {
+    ++w.recordWrites;
+    for (TbHandle page : pages) {
+      std::memset(*page, 0, kAddressPageHead);
+      CacheHPurge(page);
+    }
+    for (TbHandle block : written) {
+      SetCachedRecordFlags(block, 0);
+      CacheHPurge(block);
+    }
+    w.writtenAhead += int64_t(written.size());
+  } else {
+    left.insert(left.end(), writtenRecords.begin(), writtenRecords.end());
+  }
+  w.saved.clear();
+  w.savedBytes = 0;
+  KeepChanged(left);
 }
 
 void CollectAddressTables(FlushBatch& batch) {
@@ -190,15 +349,10 @@ void CollectAddressTables(FlushBatch& batch) {
     TableRuntime* r = Runtime(t);
     for (int32_t page = 0; page < e->pageCount; ++page) {
       TbHandle h = LoadedAddressPage(t, page);
-      if (!h || !*h) continue;
-      int32_t address;
-      std::memcpy(&address, *h, 4);
-      if (address == 0) continue;
-      const int32_t present = (CacheGetHandleSize(h) - kAddressPageHead) / kAddressEntrySize;
-      const int32_t entries = std::min(present, AddressPageEntries(*e, page));
-      uint8_t* out = batch.Add(AddressSegment(address), AddressOffset(address), entries * kAddressEntrySize);
-      std::memcpy(out, *h + kAddressPageHead, size_t(entries) * kAddressEntrySize);
-      ConvertLongs(out, entries * 2, big);
+      int32_t address = 0, entries = 0;
+      if (!ChangedAddressPage(t, page, h, &address, &entries)) continue;
+      EncodeAddressPage(batch.Add(AddressSegment(address), AddressOffset(address), entries * kAddressEntrySize), h,
+                        entries);
     }
     if (r->pageDirectoryChanged && r->pageDirectory && *r->pageDirectory && e->pageCount > 0) {
       uint8_t* out = batch.Add(AddressSegment(e->pageDirectory), AddressOffset(e->pageDirectory), e->pageCount * 4);
@@ -295,22 +449,29 @@ void EmptyJournal() {
 }
 
 // Everything written: blocks unchanged (records the pool does not hold leave the cache), the
-// on-disk bitmaps are those in memory.
-void MarkWritten() {
-  for (int16_t t = 1; t <= TableCount(); ++t) {
-    std::vector<int32_t> outside;  // written records the pool does not hold
-    ForEachCachedRecord(t, [](int32_t record, TbHandle block, void* raw) {
-      if (!*block || CachedRecordFlags(block) != kCachedRecordChanged) return true;
-      SetCachedRecordFlags(block, 0);
-      if (IsCacheHandle(block)) {
-        CacheHPurge(block);
-      } else {
-        static_cast<std::vector<int32_t>*>(raw)->push_back(record);
-      }
-      return true;
-    }, &outside);
-    for (int32_t record : outside) RemoveCachedRecord(record, t);
+// on-disk bitmaps are those in memory. Records in the middle of a save stay listed.
+void MarkWritten(const std::vector<SavedRecord>& changed) {
+  std::vector<SavedRecord> left;
+  for (const SavedRecord& r : changed) {
+    TbHandle block = PeekCachedRecord(r.record, r.table);
+    if (!block) continue;
+    if (CachedRecordFlags(block) != kCachedRecordChanged) {
+      if (CachedRecordFlags(block) & kCachedRecordChanged) left.push_back(r);
+      continue;
+    }
+    SetCachedRecordFlags(block, 0);
+    if (IsCacheHandle(block)) {
+      CacheHPurge(block);
+    } else {
+      RemoveCachedRecord(r.record, r.table);
+    }
   }
+  State& w = W();
+  w.saved.clear();
+  w.savedBytes = 0;
+  w.leftChanged.clear();
+  w.listOverflowed = false;
+  KeepChanged(left);
   for (int16_t t = 1; t <= TableCount(); ++t) {
     AddressPagesWritten(t);
     DirectoryEntry(t)->changed = 0;
@@ -325,6 +486,7 @@ void MarkWritten() {
   }
   IndexStorageWritten();
   W().queued.clear();
+  ++W().recordWrites;
   ChangedParts() = DataFileChanges{};
 }
 
@@ -364,6 +526,24 @@ int16_t QueueDataFileWrite(int32_t address, const void* data, int32_t length) {
 
 bool QueuedDataFileWritesEmpty() { return W().queued.empty(); }
 
+void NoteSavedRecord(int16_t table, int32_t record, int32_t storedBytes) {
+  State& w = W();
+  if (w.savedBytes >= w.writeAheadBytes && !DataFileIsReadOnly()) WriteSavedRecordsAhead();
+  w.saved.push_back(SavedRecord{table, record});
+  w.savedBytes += storedBytes;
+}
+
+void ForgetSavedRecords() {
+  W().saved.clear();
+  W().savedBytes = 0;
+  W().leftChanged.clear();
+  W().listOverflowed = false;
+}
+
+uint64_t RecordWritesSerial() { return W().recordWrites; }
+
+void SetWriteAheadBytes(int64_t bytes) { W().writeAheadBytes = bytes > 0 ? bytes : kWriteAheadBytes; }
+
 bool EngineHasChanges() { return SegmentCount() > 0 && !DataFileIsReadOnly() && ChangedParts().data; }
 
 int16_t WriteEngineChanges() {
@@ -380,7 +560,8 @@ int16_t WriteEngineChanges() {
   }
   FlushBatch batch;
   DirectWriter direct;
-  CollectRecords(direct, batch);
+  const std::vector<SavedRecord> changed = ChangedRecords();
+  CollectRecords(changed, direct, batch);
   const size_t recordsJournaled = batch.Writes().size();
   CollectAddressTables(batch);
   CollectBitmaps(batch);
@@ -396,7 +577,8 @@ int16_t WriteEngineChanges() {
     }
   }
   if (int16_t err = direct.Finish()) return err;
-  W().counts = FlushCounts{direct.Writes(), int64_t(journaled.size())};
+  W().counts = FlushCounts{direct.Writes(), int64_t(journaled.size()), W().writtenAhead};
+  W().writtenAhead = 0;
   if (int16_t err = FlushSegmentFiles()) return err;
   if (!journaled.empty()) {
     if (int16_t err = WriteJournal(journaled)) return err;
@@ -409,7 +591,7 @@ int16_t WriteEngineChanges() {
     if (int16_t err = WriteDataFileState(kDataFileStateNone, -1)) return err;
     EmptyJournal();
   }
-  MarkWritten();
+  MarkWritten(changed);
   EraseFreedRecords();
   return 0;
 }

@@ -18,6 +18,16 @@
 int16_t QueueDataFileWrite(int32_t address, const void* data, int32_t length);
 bool QueuedDataFileWritesEmpty();
 
+// A record saved outside a transaction, `storedBytes` long on disk; once a few megabytes of them
+// have gathered, those whose blocks the file on disk does not use are written ahead of the flush.
+void NoteSavedRecord(int16_t table, int32_t record, int32_t storedBytes);
+void ForgetSavedRecords();  // the data file closes
+// Changes with every write of records in place (ahead or in a flush): bytes read from the file
+// before it may be older than what the file holds now.
+uint64_t RecordWritesSerial();
+// For the tests: how many bytes of saved records gather before they are written ahead (0: the usual).
+void SetWriteAheadBytes(int64_t bytes);
+
 // The cache writer's flush; 0 or the error (the changes then stay marked and are tried again).
 int16_t WriteEngineChanges();
 bool EngineHasChanges();
@@ -51,5 +61,6 @@ void ForgetFlushJournal();  // after applying: the journal is emptied
 struct FlushCounts {
   int64_t direct;
   int64_t journaled;
+  int64_t writtenAhead;  // records written ahead of the flush, since the one before
 };
 FlushCounts LastFlushCounts();

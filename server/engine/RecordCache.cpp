@@ -83,6 +83,12 @@ TbHandle GetCachedRecord(int32_t record, int16_t table) {
   return *leaf;
 }
 
+TbHandle PeekCachedRecord(int32_t record, int16_t table) {
+  TableRuntime* r = Runtime(table);
+  TbHandle* leaf = r && record >= 0 ? Leaf(r, record, false) : nullptr;
+  return leaf && *leaf && **leaf ? *leaf : nullptr;
+}
+
 bool PutCachedRecord(int32_t record, int16_t table, TbHandle block) {
   TableRuntime* r = Runtime(table);
   if (!r || record < 0 || !block) return false;

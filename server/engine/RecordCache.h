@@ -22,6 +22,8 @@ int32_t CachedRecordAddress(TbHandle block);
 void SetCachedRecordAddress(TbHandle block, int32_t address);
 
 TbHandle GetCachedRecord(int32_t record, int16_t table);
+// The cached block as it is, without counting a use (null when absent or taken back).
+TbHandle PeekCachedRecord(int32_t record, int16_t table);
 // Replaces the cached copy of the record (the new block takes over its usage); false without memory.
 bool PutCachedRecord(int32_t record, int16_t table, TbHandle block);
 void RemoveCachedRecord(int32_t record, int16_t table);

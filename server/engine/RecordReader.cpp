@@ -1,6 +1,7 @@
 // RecordReader: a record read in a batch is handed out only when the address table still names the
 // place it was read from and the record cache holds no newer copy, since other processes may run
-// between two calls. The read-ahead budget is all the records to read, one fifth of them, or none,
+// between two calls; a batch read before records were written in place is read again, as a newer
+// copy may have been written where it was read and left the cache. The read-ahead budget is all the records to read, one fifth of them, or none,
 // as the room left in the cache allows.
 #include "server/engine/RecordReader.h"
 
@@ -11,6 +12,7 @@
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/DataBlockAllocator.h"
 #include "server/engine/DataFileSegments.h"
+#include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineBits.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
@@ -128,7 +130,14 @@ void RecordReader::ReadBatch(int32_t first, int32_t address, int32_t size) {
   const int64_t left = segment ? int64_t(segment->end) - AddressOffset(address) : 0;
   if (total > left) total = int32_t(left < 0 ? 0 : left);
   fBuffer.resize(size_t(total));
+  fBufferSerial = RecordWritesSerial();
   if (total <= 0 || ReadDataFileAt(fBuffer.data(), total, address, 0) != 0) fBatch.clear();
+}
+
+bool RecordReader::ReadBatchAgain() {
+  fBufferSerial = RecordWritesSerial();
+  return !fBatch.empty() &&
+         ReadDataFileAt(fBuffer.data(), int32_t(fBuffer.size()), fBatch.front().address, 0) == 0;
 }
 
 void RecordReader::KeepInCache(const Entry& e, const uint8_t* packed, int32_t length) {
@@ -158,6 +167,10 @@ int32_t RecordReader::Next(const uint8_t** packed, int32_t* length) {
       if (Lend(e.record, packed, length)) return e.record;
       int32_t size = 0;
       if (GetRecordAddress(e.record, fTable, &size) != e.address) continue;
+      if (fBufferSerial != RecordWritesSerial() && !ReadBatchAgain()) {
+        fBatch.clear();
+        continue;
+      }
       uint8_t* stored = fBuffer.data() + e.offset;
       const int32_t available = int32_t(fBuffer.size()) - e.offset;
       int32_t dataLength = 0;

@@ -41,6 +41,7 @@ class RecordReader {
   bool Lend(int32_t record, const uint8_t** packed, int32_t* length);
   void Release();
   void ReadBatch(int32_t first, int32_t address, int32_t size);
+  bool ReadBatchAgain();
   void KeepInCache(const Entry& e, const uint8_t* packed, int32_t length);
 
   int16_t fTable;
@@ -52,6 +53,7 @@ class RecordReader {
   std::vector<Entry> fBatch;
   size_t fBatchAt = 0;
   std::vector<uint8_t> fBuffer;
+  uint64_t fBufferSerial = 0;  // the data file's record writes when the buffer was read
   TbHandle fLent = nullptr;
   int64_t fBudget = 0;
 };

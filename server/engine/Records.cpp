@@ -11,6 +11,7 @@
 #include "server/engine/DataBlockAllocator.h"
 #include "server/engine/DataChangeMark.h"
 #include "server/engine/DataFileChanges.h"
+#include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineLanguageServices.h"
@@ -147,7 +148,11 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
     } else {
       SetCachedRecordFlags(block, kCachedRecordChanged);
       SetCachedRecordAddress(block, address);
-      if (!PutCachedRecord(number, table, block)) packed = nullptr;
+      if (PutCachedRecord(number, table, block)) {
+        NoteSavedRecord(table, number, kStoredRecordHead + packedLength);
+      } else {
+        packed = nullptr;
+      }
     }
     if (!packed) CacheDisposeHandle(block);
     // A record the pool could not hold lives in ordinary memory until the cache writer writes it.

@@ -8,6 +8,7 @@
 #include "toolbox/graphics/VCachedBitmap.h"
 #include "toolbox/looks/DimRectServices.h"
 #include "toolbox/looks/LookColors.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/LookTextServices.h"
 #include "toolbox/looks/StartUpFlags.h"
@@ -54,28 +55,6 @@ class ColorKeeper {
 
  private:
   SavedPortColors fSaved{};
-};
-
-// The clip of the port narrowed to a rectangle for the scope, then put back.
-class ClipTo {
- public:
-  explicit ClipTo(const TbRect& rect) : fKept(TbNewRgn()) {
-    TbGetClip(fKept);
-    TbRegion* narrowed = TbNewRgn();
-    TbRectRgn(narrowed, &rect);
-    TbSectRgn(narrowed, fKept, narrowed);
-    TbSetClip(narrowed);
-    TbDisposeRgn(narrowed);
-  }
-  ~ClipTo() {
-    TbSetClip(fKept);
-    TbDisposeRgn(fKept);
-  }
-  ClipTo(const ClipTo&) = delete;
-  ClipTo& operator=(const ClipTo&) = delete;
-
- private:
-  TbRegion* fKept;
 };
 
 TbRect ArrowPart(const TbRect& r) { return TbRect{r.top, int16_t(r.right - kArrowPartWidth), r.bottom, r.right}; }

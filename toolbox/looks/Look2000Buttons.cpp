@@ -11,6 +11,7 @@
 #include "toolbox/graphics/DialogIconServices.h"
 #include "toolbox/graphics/SystemColorRef.h"
 #include "toolbox/graphics/ToolboxColors.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/LookTextFrame.h"
 #include "toolbox/looks/VIObj.h"
@@ -27,25 +28,6 @@ constexpr uint8_t kDefaultButton = kIObjDefaultRing;
 constexpr int16_t kJustifyCentre = 11;
 constexpr uint8_t kBevelTypeFirst = 18;
 constexpr uint8_t kBevelTypeLast = 20;
-
-// The pen and the port's colours, put back when the scope ends.
-class PenAndColors {
- public:
-  PenAndColors() {
-    TbGetPenState(&fPen);
-    SavePortColors(&fColors);
-  }
-  ~PenAndColors() {
-    TbSetPenState(&fPen);
-    RestorePortColors(fColors);
-  }
-  PenAndColors(const PenAndColors&) = delete;
-  PenAndColors& operator=(const PenAndColors&) = delete;
-
- private:
-  TbPenState fPen{};
-  SavedPortColors fColors{};
-};
 
 TbRGBColor WindowFrame() {
   TbRGBColor c;

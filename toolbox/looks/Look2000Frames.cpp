@@ -10,6 +10,7 @@
 #include "platform/porting/TbShapes.h"
 #include "toolbox/graphics/ToolboxColors.h"
 #include "toolbox/looks/LookColors.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler_2000.h"
@@ -32,33 +33,66 @@ constexpr int16_t kJustifyRight = 9;
 constexpr int16_t kJustifyCentre = 11;
 constexpr int32_t kWhiteCode = 0xFFFFFF;
 
-const uint8_t* Pattern(int which) { return TbStandardPatterns()[which].pat; }
 
 void Fore(const TbRGBColor& c) { TbRGBForeColor(&c); }
-
-TbRect Outset(const TbRect& r, int16_t by) {
-  return TbRect{int16_t(r.top - by), int16_t(r.left - by), int16_t(r.bottom + by), int16_t(r.right + by)};
-}
-
-// The pen, put back when the scope ends.
-class PenKeeper {
- public:
-  PenKeeper() { TbGetPenState(&fPen); }
-  ~PenKeeper() { TbSetPenState(&fPen); }
-  PenKeeper(const PenKeeper&) = delete;
-  PenKeeper& operator=(const PenKeeper&) = delete;
-
- private:
-  TbPenState fPen{};
-};
 
 bool EntryField(uint8_t type) { return type == 0 || type == 1 || type == 6 || type == kSubAreaType || type == kNoObjectType; }
 
 }  // namespace
 
+void DrawShadedOval(VIObj& object, int16_t look) {
+  const TbRect r = object.data.bounds;
+  const bool ownColor = object.data.foreColor != -1;
+  PenKeeper pen;
+  for (int half = 0; half < 2; ++half) {
+    const bool lit = (look == kRaisedLook) == (half == 0);
+    if (!ownColor) {
+      Fore(lit ? gStandardColors.buttonHighlight : gStandardColors.buttonShadow);
+    } else if (look == kRaisedLook) {
+      // In the object's own colours: the white pattern shows its back colour, the black its fore.
+      TbPenPat(StandardPattern(half == 0 ? kTbWhitePattern : kTbBlackPattern));
+    } else if (half == 1) {
+      TbPenPat(StandardPattern(kTbWhitePattern));
+    }
+    TbFrameArc(&r, int16_t(half == 0 ? -135 : 45), 180);
+  }
+}
+
+void DrawPenLine(VIObj& object, bool dotted) {
+  const TbRect& r = object.data.bounds;
+  const int32_t x1 = r.left, x2 = std::max<int32_t>(r.left, r.right - 1);
+  const int32_t yTop = r.top, yBottom = std::max<int32_t>(r.top, r.bottom - 1);
+  const bool rising = object.data.lineRising != 0;
+  const int32_t y1 = rising ? yBottom : yTop, y2 = rising ? yTop : yBottom;
+  const bool horizontal = y1 == y2, vertical = x1 == x2;
+  PenKeeper pen;
+  TbPenState state;
+  TbGetPenState(&state);
+  if (dotted) TbPenPat(StandardPattern(kTbGrayPattern));
+  // A horizontal or vertical line grows by the pen's size, as a pen line does.
+  int32_t ex = x2 + (horizontal && !vertical ? state.size.h - 1 : 0);
+  int32_t ey = y2 + (vertical && !horizontal ? state.size.v - 1 : 0);
+  DrawLineBetween(x1, y1, ex, ey);
+}
+
+void DrawBevelledPressedEdge(VIObj& object) {
+  const TbRect& r = object.data.bounds;
+  const bool set = object.data.value != 0;
+  ShiftPressedInside(r, set);
+  Fore(set ? gStandardColors.buttonText : gStandardColors.buttonHighlight);
+  DrawPath({{r.left, r.bottom - 1}, {r.left, r.top}, {r.right - 1, r.top}});
+  Fore(set ? gStandardColors.buttonHighlight : gStandardColors.buttonText);
+  DrawPath({{r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}});
+  Fore(gStandardColors.buttonShadow);
+  if (set)
+    DrawPath({{r.left + 1, r.bottom - 2}, {r.left + 1, r.top + 1}, {r.right - 2, r.top + 1}});
+  else
+    DrawPath({{r.left + 1, r.bottom - 2}, {r.right - 2, r.bottom - 2}, {r.right - 2, r.top + 1}});
+}
+
 void VI_Handler_2000::DrawPlainObject(VIObj& object) {
   const TbRect& r = object.data.bounds;
-  const TbRect R = Outset(r, 1);
+  const TbRect R = GrownRect(r, 1);
   const uint8_t type = object.data.objectType;
   switch (GetObjectLook(object)) {
     case kPlainLook:
@@ -66,7 +100,7 @@ void VI_Handler_2000::DrawPlainObject(VIObj& object) {
       break;
     case kDottedLook: {
       PenKeeper pen;
-      TbPenPat(Pattern(kTbGrayPattern));
+      TbPenPat(StandardPattern(kTbGrayPattern));
       TbFrameRect(&R);
       break;
     }
@@ -114,7 +148,7 @@ void VI_Handler_2000::DrawPlainObject(VIObj& object) {
     PenKeeper pen;
     TbPenNormal();
     TbForeColor(kTbBlackColor);
-    TbRect ring = Outset(r, 3);
+    TbRect ring = GrownRect(r, 3);
     TbFrameRect(&ring);
   }
   ResetPortColors();
@@ -142,7 +176,7 @@ void VI_Handler_2000::DrawRectangle(VIObj& object) {
   }
   TbRect L = r;
   if (object.data.lookKind == kLookPlain)
-    L = Outset(r, 3);
+    L = GrownRect(r, 3);
   else
     object.InsetBounds(3, 3);
   {
@@ -186,20 +220,7 @@ void VI_Handler_2000::DrawOval(VIObj& object) {
   const int16_t look = GetObjectLook(object);
   const TbRect r = object.data.bounds;
   if (look == kRaisedLook || look == kSunkenLook) {
-    const bool ownColor = object.data.foreColor != -1;
-    PenKeeper pen;
-    for (int half = 0; half < 2; ++half) {
-      const bool lit = (look == kRaisedLook) == (half == 0);
-      if (!ownColor) {
-        Fore(lit ? gStandardColors.buttonHighlight : gStandardColors.buttonShadow);
-      } else if (look == kRaisedLook) {
-        // In the object's own colours: the white pattern shows its back colour, the black its fore.
-        TbPenPat(Pattern(half == 0 ? kTbWhitePattern : kTbBlackPattern));
-      } else if (half == 1) {
-        TbPenPat(Pattern(kTbWhitePattern));
-      }
-      TbFrameArc(&r, int16_t(half == 0 ? -135 : 45), 180);
-    }
+    DrawShadedOval(object, look);
     return;
   }
   if (look != kDoubleLook) {
@@ -232,16 +253,9 @@ void VI_Handler_2000::DrawLine(VIObj& object) {
   PenKeeper pen;
   switch (GetObjectLook(object)) {
     case kPlainLook:
-    case kDottedLook: {
-      TbPenState state;
-      TbGetPenState(&state);
-      if (GetObjectLook(object) == kDottedLook) TbPenPat(Pattern(kTbGrayPattern));
-      // A horizontal or vertical line grows by the pen's size, as a pen line does.
-      int32_t ex = x2 + (horizontal && !vertical ? state.size.h - 1 : 0);
-      int32_t ey = y2 + (vertical && !horizontal ? state.size.v - 1 : 0);
-      DrawLineBetween(x1, y1, ex, ey);
+    case kDottedLook:
+      DrawPenLine(object, GetObjectLook(object) == kDottedLook);
       break;
-    }
     case kRaisedLook:
     case kSunkenLook: {
       const bool raised = GetObjectLook(object) == kRaisedLook;
@@ -294,28 +308,7 @@ void VI_Handler_2000::DrawSplitter(VIObj& object) {
   DrawLine(object);
 }
 
-void VI_Handler_2000::DrawPressedEdge(VIObj& object) {
-  const TbRect& r = object.data.bounds;
-  const bool set = object.data.value != 0;
-  TbRegion* clip = TbNewRgn();
-  TbGetClip(clip);
-  const bool visible = TbRectInRgn(&r, clip);
-  TbDisposeRgn(clip);
-  if (set && visible) {
-    TbRect inside = r;
-    TbInsetRect(&inside, 1, 1);
-    TbScrollRect(&inside, 1, 1, nullptr);
-  }
-  Fore(set ? gStandardColors.buttonText : gStandardColors.buttonHighlight);
-  DrawPath({{r.left, r.bottom - 1}, {r.left, r.top}, {r.right - 1, r.top}});
-  Fore(set ? gStandardColors.buttonHighlight : gStandardColors.buttonText);
-  DrawPath({{r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}});
-  Fore(gStandardColors.buttonShadow);
-  if (set)
-    DrawPath({{r.left + 1, r.bottom - 2}, {r.left + 1, r.top + 1}, {r.right - 2, r.top + 1}});
-  else
-    DrawPath({{r.left + 1, r.bottom - 2}, {r.right - 2, r.bottom - 2}, {r.right - 2, r.top + 1}});
-}
+void VI_Handler_2000::DrawPressedEdge(VIObj& object) { DrawBevelledPressedEdge(object); }
 
 void VI_Handler_2000::DrawGroupBox(VIObj& object) {
   const TbRect& r = object.data.bounds;
@@ -372,7 +365,7 @@ void VI_Handler_2000::DrawPopupMenu(VIObj& object) {
     if (object.designMode) {
       PenKeeper pen;
       TbPenMode(kTbPatOr);
-      TbPenPat(Pattern(kTbLightGrayPattern));
+      TbPenPat(StandardPattern(kTbLightGrayPattern));
       TbPaintRect(&r);
     }
     return;

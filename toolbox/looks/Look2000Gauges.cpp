@@ -58,8 +58,9 @@ void SetFillColor(VI_Handler& look, const VIObj& object) {
   }
 }
 
-// A colour icon of the framework drawn with its top-left corner there; its size, 0 x 0 when absent.
-void IconSize(int16_t number, int16_t* width, int16_t* height) {
+}  // namespace
+
+void DialogIconSize(int16_t number, int16_t* width, int16_t* height) {
   *width = *height = 0;
   TbHandle data = LoadDialogIcon(number);
   if (!data) return;
@@ -71,7 +72,7 @@ void IconSize(int16_t number, int16_t* width, int16_t* height) {
   TbDisposeHandle(data);
 }
 
-void DrawIcon(int16_t number, int16_t left, int16_t top) {
+void DrawDialogIconAt(int16_t number, int16_t left, int16_t top) {
   TbHandle data = LoadDialogIcon(number);
   if (!data) return;
   TbColorIconLayout layout;
@@ -82,9 +83,28 @@ void DrawIcon(int16_t number, int16_t left, int16_t top) {
   TbDisposeHandle(data);
 }
 
-}  // namespace
 
-void VI_Handler_2000::DrawButtonGrid(VIObj& object) {
+void FillThermometerBlocks(const VI_ThermoRulerInfo& info) {
+  const TbRect B = info.bounds;
+  const bool vertical = info.vertical != 0;
+  const int32_t length = vertical ? B.bottom - B.top : B.right - B.left;
+  const int32_t blocks = info.GetRange() > 0 ? int32_t(info.GetFraction() * (length + 2) / kBlockStep) : 0;
+  for (int32_t k = 0; k < blocks; ++k) {
+    TbRect block{};
+    if (vertical) {
+      int32_t bottom = B.bottom - 3 - k * kBlockStep + 1;
+      int32_t top = std::max<int32_t>(bottom - kBlockLength, B.top + 2);
+      block = TbRect{int16_t(top), int16_t(B.left + 2), int16_t(bottom), int16_t(B.right - 2)};
+    } else {
+      int32_t left = B.left + 3 + k * kBlockStep;
+      int32_t right = std::min<int32_t>(left + kBlockLength, B.right - 2);
+      block = TbRect{int16_t(B.top + 2), int16_t(left), int16_t(B.bottom - 2), int16_t(right)};
+    }
+    TbFillRect(&block, Pattern(kTbBlackPattern));
+  }
+}
+
+void DrawBevelledButtonGrid(VI_Handler& look, VIObj& object) {
   double c = 0, n = 0;
   object.GetTitleRange(&c, &n);
   const int32_t columns = std::max(1, int32_t(c)), rows = std::max(1, int32_t(n));
@@ -109,7 +129,7 @@ void VI_Handler_2000::DrawButtonGrid(VIObj& object) {
   for (size_t i = 0; i + 1 < xs.size(); ++i) DrawLineBetween(xs[i], r.top, xs[i], r.bottom - 1);
   for (size_t i = 0; i + 1 < ys.size(); ++i) DrawLineBetween(r.left, ys[i], r.right - 1, ys[i]);
   TbRect cell;
-  if (GetGridCellRect(r, int16_t(object.data.value), int16_t(columns), int16_t(rows), cell)) {
+  if (look.GetGridCellRect(r, int16_t(object.data.value), int16_t(columns), int16_t(rows), cell)) {
     TbRect inside = cell;
     TbInsetRect(&inside, 1, 1);
     TbScrollRect(&inside, 1, 1, nullptr);
@@ -122,6 +142,8 @@ void VI_Handler_2000::DrawButtonGrid(VIObj& object) {
   }
   ResetPortColors();
 }
+
+void VI_Handler_2000::DrawButtonGrid(VIObj& object) { DrawBevelledButtonGrid(*this, object); }
 
 void VI_Handler_2000::DrawThermometer(VIObj& object) {
   VI_ThermoRulerInfo info(object);
@@ -139,22 +161,7 @@ void VI_Handler_2000::DrawThermometer(VIObj& object) {
   DrawPath({{B.right - 2, B.top + 1}, {B.right - 2, B.bottom - 2}, {B.left + 1, B.bottom - 2}});
   ApplyObjectColors(object);
   SetFillColor(*this, object);
-  const bool vertical = info.vertical != 0;
-  const int32_t length = vertical ? B.bottom - B.top : B.right - B.left;
-  const int32_t blocks = info.GetRange() > 0 ? int32_t(info.GetFraction() * (length + 2) / kBlockStep) : 0;
-  for (int32_t k = 0; k < blocks; ++k) {
-    TbRect block{};
-    if (vertical) {
-      int32_t bottom = B.bottom - 3 - k * kBlockStep + 1;
-      int32_t top = std::max<int32_t>(bottom - kBlockLength, B.top + 2);
-      block = TbRect{int16_t(top), int16_t(B.left + 2), int16_t(bottom), int16_t(B.right - 2)};
-    } else {
-      int32_t left = B.left + 3 + k * kBlockStep;
-      int32_t right = std::min<int32_t>(left + kBlockLength, B.right - 2);
-      block = TbRect{int16_t(B.top + 2), int16_t(left), int16_t(B.bottom - 2), int16_t(right)};
-    }
-    TbFillRect(&block, Pattern(kTbBlackPattern));
-  }
+  FillThermometerBlocks(info);
   DrawGraduation(object, info, -1, false, false);
 }
 
@@ -165,7 +172,7 @@ void VI_Handler_2000::DrawRuler(VIObj& object) {
   const bool vertical = info.vertical != 0;
   const int16_t icon = vertical ? kVerticalThumbIcon : kHorizontalThumbIcon;
   int16_t thumbWidth = 0, thumbHeight = 0;
-  IconSize(icon, &thumbWidth, &thumbHeight);
+  DialogIconSize(icon, &thumbWidth, &thumbHeight);
   TbRGBBackColor(&gStandardColors.buttonFace);
   Fore(gStandardColors.buttonFace);
   if (vertical) {
@@ -197,9 +204,9 @@ void VI_Handler_2000::DrawRuler(VIObj& object) {
   DrawGraduation(object, info, -1, false, true);
   ResetPortColors();
   if (vertical)
-    DrawIcon(icon, B.left, int16_t(B.bottom - thumbHeight - along));
+    DrawDialogIconAt(icon, B.left, int16_t(B.bottom - thumbHeight - along));
   else
-    DrawIcon(icon, int16_t(B.left + along), B.top);
+    DrawDialogIconAt(icon, int16_t(B.left + along), B.top);
 }
 
 void VI_Handler_2000::DrawDial(VIObj& object) {

@@ -1,6 +1,9 @@
 #include "toolbox/looks/LookShapes.h"
 
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbShapes.h"
 #include "toolbox/looks/VIObj.h"
 
 void DrawPath(std::initializer_list<LookPoint> points) {
@@ -15,6 +18,32 @@ void DrawPath(std::initializer_list<LookPoint> points) {
 }
 
 void DrawLineBetween(int32_t h1, int32_t v1, int32_t h2, int32_t v2) { DrawPath({{h1, v1}, {h2, v2}}); }
+
+void ShiftPressedInside(const TbRect& r, bool set) {
+  if (!set) return;
+  TbRegion* clip = TbNewRgn();
+  TbGetClip(clip);
+  const bool visible = TbRectInRgn(&r, clip);
+  TbDisposeRgn(clip);
+  if (!visible) return;
+  TbRect inside = r;
+  TbInsetRect(&inside, 1, 1);
+  TbScrollRect(&inside, 1, 1, nullptr);
+}
+
+void DrawPenSizedLine(const VIObj& object) {
+  TbPenState state;
+  TbGetPenState(&state);
+  const TbRect& r = object.data.bounds;
+  int32_t right = r.right, bottom = r.bottom;
+  if (r.bottom == r.top)
+    bottom = r.top + state.size.v;
+  else if (r.right == r.left)
+    right = r.left + state.size.h;
+  const bool rising = object.data.lineRising != 0;
+  TbMoveTo(r.left, int16_t(rising ? bottom - state.size.v : r.top));
+  TbLineTo(int16_t(right - state.size.h), int16_t(rising ? r.top : bottom - state.size.v));
+}
 
 void DrawPopupTriangle(const TbRect& r, int16_t size, bool corner) {
   const int32_t width = r.right - r.left, height = r.bottom - r.top;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/looks/LookPortGuards.h"
 #include "toolbox/looks/LookTextServices.h"
 #include "toolbox/looks/PrinterPortServices.h"
 #include "toolbox/looks/VIObj.h"
@@ -36,35 +37,13 @@ std::u16string Unicode(const unsigned char* text, int16_t length) {
   return out;
 }
 
-// The port's clip narrowed to the rectangle, put back at the end.
-class NarrowedClip {
- public:
-  explicit NarrowedClip(const TbRect& rect) : fKept(TbNewRgn()) {
-    TbGetClip(fKept);
-    TbRegion* narrowed = TbNewRgn();
-    TbRectRgn(narrowed, &rect);
-    TbSectRgn(narrowed, fKept, narrowed);
-    TbSetClip(narrowed);
-    TbDisposeRgn(narrowed);
-  }
-  ~NarrowedClip() {
-    TbSetClip(fKept);
-    TbDisposeRgn(fKept);
-  }
-  NarrowedClip(const NarrowedClip&) = delete;
-  NarrowedClip& operator=(const NarrowedClip&) = delete;
-
- private:
-  TbRegion* fKept;
-};
-
 }  // namespace
 
 void VI_Handler::DrawObjectText(VIObj& object, const unsigned char* text, int16_t length, const TbRect& rect,
                                 int16_t justification, int16_t vertical, bool wrap, VIntlMgr*) {
   if (!text || length <= 0) return;
   std::u16string chars = Unicode(text, length);
-  NarrowedClip clip(rect);
+  ClipTo clip(rect);
   object.PushOrigin();
   LookTextRequest request{chars.data(), int32_t(chars.size()), rect, Alignment(justification),
                           vertical == kJustifyCentre ? kTextMiddle : kTextTop, wrap, IsPrintingToPrinterPort()};
@@ -88,7 +67,7 @@ void VI_Handler::MeasureText(const unsigned char* text, int16_t length, int16_t*
 void DrawObjectTextBox(const unsigned char* text, int16_t length, const TbRect& rect, int16_t justification) {
   if (!text || length <= 0) return;
   std::u16string chars = Unicode(text, length);
-  NarrowedClip clip(rect);
+  ClipTo clip(rect);
   LookTextRequest request{chars.data(), int32_t(chars.size()), rect, Alignment(justification), kTextTop, true,
                           IsPrintingToPrinterPort()};
   DrawLookText(request);

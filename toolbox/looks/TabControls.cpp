@@ -10,6 +10,7 @@
 #include "toolbox/looks/IconRefServices.h"
 #include "toolbox/looks/LookShapes.h"
 #include "toolbox/looks/StartUpFlags.h"
+#include "toolbox/looks/TabLayout.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler.h"
 #include "toolbox/looks/VI_TabInfoBlock.h"
@@ -29,37 +30,6 @@ constexpr int32_t kDisabledLabelColor = 29;
 constexpr int16_t kArrowSize = 16;
 constexpr int16_t kArrowsRoom = 37;        // the last tab shown ends before the arrows
 constexpr int16_t kScrolledEndRoom = 32;   // a row scrolled to its end leaves this before the strip's end
-constexpr int16_t kTabPadding = 8;
-constexpr int16_t kIconLabelGap = 4;
-constexpr int32_t kZigzag[] = {0, 1, 0, -1};
-
-VI_TabInfoBlock* BlockOf(VIObj& object) {
-  return object.data.lookKind == kLookTabControl ? static_cast<VI_TabInfoBlock*>(object.data.items) : nullptr;
-}
-
-int16_t LabelWidth(const VI_TabEntry& entry) {
-  if (entry.label[0] == 0) return 0;
-  return int16_t(TbStringWidth(entry.label) + (gSystemVersion10 ? 2 : 0));
-}
-
-int16_t IconWidth(const VI_TabEntry& entry) {
-  int16_t height = 0, width = 0;
-  GetIconRefSize(entry.icon, &height, &width);
-  return width;
-}
-
-int16_t TabWidth(const VI_TabEntry& entry, bool iconsOnly) {
-  int16_t label = iconsOnly ? int16_t(0) : LabelWidth(entry);
-  int16_t icon = IconWidth(entry);
-  return int16_t(kTabPadding + icon + label + (label > 0 && icon > 0 ? kIconLabelGap : 0));
-}
-
-int32_t NeededLength(VI_TabInfoBlock& block, bool iconsOnly) {
-  int32_t needed = 4;
-  for (int16_t i = 0; i < block.tabCount; ++i) needed += TabWidth(*block.GetTab(i), iconsOnly);
-  if (gSystemVersion10) needed -= block.tabCount - 1;
-  return needed;
-}
 
 void InvalidateInPort(const TbRect& rect) {
   auto* window = reinterpret_cast<TbWindowPtr>(TbGetPort());
@@ -70,27 +40,16 @@ TbRect Grown(const TbRect& r, int16_t by) {
   return TbRect{int16_t(r.top - by), int16_t(r.left - by), int16_t(r.bottom + by), int16_t(r.right + by)};
 }
 
-bool IsVisibleTab(const VI_TabInfoBlock& block, int16_t index) {
-  return index >= block.firstVisible && index <= block.lastVisible && index >= 0 && index < block.tabCount;
-}
-
-// Keeps the clip of the port and puts it back.
-class ClipKeeper {
- public:
-  ClipKeeper() : fClip(TbNewRgn()) { TbGetClip(fClip); }
-  ~ClipKeeper() {
-    TbSetClip(fClip);
-    TbDisposeRgn(fClip);
-  }
-  ClipKeeper(const ClipKeeper&) = delete;
-  ClipKeeper& operator=(const ClipKeeper&) = delete;
-  TbRegion* kept() const { return fClip; }
-
- private:
-  TbRegion* fClip;
-};
 
 }  // namespace
+
+using tabs::BlockOf;
+using tabs::ClipKeeper;
+using tabs::IconWidth;
+using tabs::IsVisibleTab;
+using tabs::kZigzag;
+using tabs::NeededLength;
+using tabs::TabWidth;
 
 void VI_Handler::LayoutTabs(VIObj& object) {
   VI_TabInfoBlock* block = BlockOf(object);
@@ -229,46 +188,11 @@ int16_t VI_Handler::FindTabAt(VIObj& object, TbPoint point, TbRect& out) {
 }
 
 TbRegion* VI_Handler::BuildTabClip(VIObj& object) {
-  TbRegion* region = TbNewRgn();
   VI_TabInfoBlock* block = BlockOf(object);
-  if (!block) return region;
-  const TbRect& strip = block->stripRect;
+  if (!block) return TbNewRgn();
   const bool selectedShown = IsVisibleTab(*block, block->selected);
-  if (!block->hasArrows) {
-    TbRectRgn(region, &strip);
-    if (selectedShown) {
-      TbRegion* tab = TbNewRgn();
-      TbRectRgn(tab, &block->GetTab(block->selected)->tabRect);
-      TbUnionRgn(region, tab, region);
-      TbDisposeRgn(tab);
-    }
-  } else {
-    const int32_t x = block->leftArrowRect.left - 5;
-    const int32_t bottom = selectedShown ? block->GetTab(block->selected)->tabRect.bottom : strip.bottom;
-    TbHidePen();
-    TbPolygon* polygon = TbOpenPoly();
-    int32_t step = 0;
-    for (int32_t y = strip.top; y < strip.bottom; y += 3, ++step) {
-      int32_t c = kZigzag[step % 4];
-      TbMoveTo(int16_t(x + c), int16_t(y));
-      TbLineTo(int16_t(x + c), int16_t(std::min<int32_t>(y + 3, strip.bottom) - 1));
-    }
-    TbLineTo(int16_t(x + kZigzag[step % 4]), strip.bottom);
-    TbLineTo(strip.left, int16_t(bottom));
-    TbLineTo(strip.left, strip.top);
-    TbLineTo(int16_t(x), strip.top);
-    TbClosePoly();
-    TbShowPen();
-    TbOpenRgn();
-    TbFramePoly(polygon);
-    TbCloseRgn(region);
-    TbKillPoly(polygon);
-  }
-  TbRegion* clip = TbNewRgn();
-  TbGetClip(clip);
-  TbSectRgn(region, clip, region);
-  TbDisposeRgn(clip);
-  return region;
+  const int16_t foot = selectedShown ? block->GetTab(block->selected)->tabRect.bottom : block->stripRect.bottom;
+  return tabs::StripRegion(*block, foot, 0, 3);
 }
 
 void VI_Handler::DrawScrollArrowButton(const TbRect& r, int16_t direction, bool enabled) {
@@ -300,16 +224,7 @@ void VI_Handler::DrawTabControl(VIObj& object) {
   if (!block || !block->entries) return;
   ClipKeeper keeper;
   block->LockEntries();
-  const bool selectedShown = IsVisibleTab(*block, block->selected);
-  if (selectedShown) {
-    TbRegion* clip = TbNewRgn();
-    TbRegion* tab = TbNewRgn();
-    TbRectRgn(tab, &block->GetTab(block->selected)->tabRect);
-    TbDiffRgn(keeper.kept(), tab, clip);
-    TbSetClip(clip);
-    TbDisposeRgn(tab);
-    TbDisposeRgn(clip);
-  }
+  tabs::ClipOutCurrentTab(*block, keeper.kept());
   const TbRect& body = block->bodyRect;
   const int32_t l = body.left, t = body.top, r = body.right, b = body.bottom;
   SetForeColorFromTable(kHighlightColor);
@@ -321,19 +236,9 @@ void VI_Handler::DrawTabControl(VIObj& object) {
   TbSetClip(keeper.kept());
   TbRegion* row = BuildTabClip(object);
   TbSetClip(row);
-  TbFontInfo font;
-  TbGetFontInfo(&font);
   for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i) {
     VI_TabEntry& entry = *block->GetTab(i);
-    TbRect area = entry.tabRect;
-    if (i > 0 && block->GetTab(int16_t(i - 1))->isSelected) area.left = block->GetTab(int16_t(i - 1))->tabRect.right;
-    if (i + 1 < block->tabCount && block->GetTab(int16_t(i + 1))->isSelected)
-      area.right = block->GetTab(int16_t(i + 1))->tabRect.left;
-    TbRegion* clip = TbNewRgn();
-    TbRectRgn(clip, &area);
-    TbSectRgn(clip, row, clip);
-    TbSetClip(clip);
-    TbDisposeRgn(clip);
+    tabs::ClipToTab(*block, i, row);
     const TbRect& tr = entry.tabRect;
     const int32_t k = entry.isSelected ? 2 : 0;
     SetForeColorFromTable(kHighlightColor);
@@ -343,20 +248,10 @@ void VI_Handler::DrawTabControl(VIObj& object) {
     SetForeColorFromTable(kDarkShadowColor);
     DrawPath({{tr.right - 1, tr.bottom + k}, {tr.right - 1, tr.top + 2}, {tr.right - 2, tr.top + 1}});
     TbRect content{int16_t(tr.top + 2), int16_t(tr.left + 4), int16_t(tr.bottom - 3), int16_t(tr.right - 4)};
-    int16_t labelLeft = content.left;
-    if (entry.icon != 0) {
-      DrawIconRef(entry.icon, content, entry.enabled != 0, entry.enabled == 0);
-      int16_t iconWidth = IconWidth(entry);
-      if (iconWidth > 0) labelLeft = int16_t(content.left + iconWidth + 2);
-    }
+    const int16_t labelLeft = tabs::DrawTabIcon(entry, content);
     if (!block->option) {
       SetForeColorFromTable(entry.enabled ? kLabelColor : kDisabledLabelColor);
-      TbTextMode(kTbSrcOr);
-      int32_t height = content.bottom - content.top;
-      int32_t baseline = content.top + (height - font.ascent - font.descent - font.leading) / 2 + font.ascent;
-      TbMoveTo(labelLeft, int16_t(baseline));
-      TbDrawString(entry.label);
-      TbTextMode(kTbSrcCopy);
+      tabs::DrawTabTitle(entry, content, labelLeft);
     }
     TbSetClip(row);
   }
@@ -366,12 +261,7 @@ void VI_Handler::DrawTabControl(VIObj& object) {
     if (cut.right > arrowLeft - 5) {
       for (int pass = 0; pass < 2; ++pass) {
         SetForeColorFromTable(pass == 0 ? kDarkShadowColor : kShadowColor);
-        int32_t x = arrowLeft - (pass == 0 ? 6 : 7);
-        int32_t step = 0;
-        for (int32_t y = cut.top + pass; y < cut.bottom - 4; y += 3, ++step) {
-          int32_t c = kZigzag[step % 4];
-          DrawLineBetween(x + c, y, x + c, std::min<int32_t>(y + 2, cut.bottom - 5));
-        }
+        tabs::DrawTornTrail(cut, arrowLeft - (pass == 0 ? 6 : 7), 0, pass, 3);
       }
     }
   }
@@ -382,4 +272,49 @@ void VI_Handler::DrawTabControl(VIObj& object) {
     DrawScrollArrowButton(block->rightArrowRect, kArrowRight, true);
     DrawScrollArrowButton(block->leftArrowRect, kArrowLeft, true);
   }
+}
+
+bool VI_Handler::DrawTabOutlines(VIObj& object) {
+  VI_Handler::LayoutTabs(object);
+  VI_TabInfoBlock* block = BlockOf(object);
+  if (!block || !block->entries) return false;
+  ClipKeeper keeper;
+  block->LockEntries();
+  tabs::ClipOutCurrentTab(*block, keeper.kept());
+  SetForeColorFromTable(kArrowColor);
+  TbFrameRect(&block->bodyRect);
+  TbSetClip(keeper.kept());
+  TbRegion* row = BuildTabClip(object);
+  const bool firstSelected = block->selected == 0;
+  for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i) {
+    VI_TabEntry& entry = *block->GetTab(i);
+    tabs::ClipToTab(*block, i, row);
+    const TbRect& tr = entry.tabRect;
+    const int32_t s = entry.isSelected ? 1 : 0;
+    const int32_t leftFoot = tr.bottom + 2 * s + (entry.isSelected && firstSelected ? 2 : 0);
+    SetForeColorFromTable(kArrowColor);
+    DrawPath({{tr.left, leftFoot}, {tr.left, tr.top + 2}, {tr.left + 2, tr.top}, {tr.right - 4, tr.top},
+              {tr.right - 2, tr.top + 2}});
+    DrawPath({{tr.right - 2 + s, tr.bottom + 2 * s}, {tr.right - 2 + s, tr.top + 2}});
+    const TbRect content{int16_t(tr.top + 2), int16_t(tr.left + 4), int16_t(tr.bottom - 3), int16_t(tr.right - 4)};
+    const int16_t labelLeft = tabs::DrawTabIcon(entry, content);
+    if (!block->option) {
+      SetForeColorFromTable(kLabelColor);
+      tabs::DrawTabTitle(entry, content, labelLeft);
+    }
+  }
+  TbSetClip(row);
+  if (block->hasArrows && block->lastVisible >= 0) {
+    const TbRect& cut = block->GetTab(block->lastVisible)->tabRect;
+    const int32_t arrowLeft = block->leftArrowRect.left;
+    if (cut.right > arrowLeft - 5) {
+      SetForeColorFromTable(kArrowColor);
+      // The trail zigzags one pixel either side, starting to the left.
+      tabs::DrawTornTrail(cut, arrowLeft - 6, 3, 0, 2);
+    }
+  }
+  TbDisposeRgn(row);
+  TbSetClip(keeper.kept());
+  block->UnlockEntries();
+  return block->hasArrows != 0;
 }

@@ -130,6 +130,10 @@ class VI_Handler : public VObject {
                    int16_t ignored, bool wrap, VIntlMgr* manager);
   void SetBevelTitleColor(VIObj& object, int16_t state, bool enabled, int16_t style);
   void DrawScrollArrowButton(const TbRect& rect, int16_t direction, bool enabled);
+  // A tab control as it prints: laid out by this base along the top, the pane and each tab only
+  // outlined in colour table entry 10, icons and labels; true when the strip overflows, which
+  // leaves the scroll buttons to the caller.
+  bool DrawTabOutlines(VIObj& object);
   TbRegion* BuildTabClip(VIObj& object);  // a new region, the caller's
   void DrawGraduation(VIObj& object, VI_ThermoRulerInfo& info, int16_t tickBase, bool noLabels, bool thumbOffset);
   bool DrawHiddenPopupMarker(VIObj& object);

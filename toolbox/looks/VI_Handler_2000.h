@@ -66,6 +66,20 @@ class VI_Handler_2000 : public VI_Handler {
   GradientFillProc fGradientFill = nullptr;
 };
 
+// Drawings the Windows 3.11 look shares with this one: button grids with their pressed cell,
+// pressed edges, ovals shaded on their upper-left and lower-right halves (border styles 3 raised
+// and 4 sunken), and lines with the port's pen, dotted or plain.
+void DrawBevelledButtonGrid(VI_Handler& look, VIObj& object);
+void DrawBevelledPressedEdge(VIObj& object);
+void DrawShadedOval(VIObj& object, int16_t look);
+void DrawPenLine(VIObj& object, bool dotted);
+// A thermometer's value as blocks of 6 pixels every 9, 2 pixels in from the block's sides, in the
+// black pattern of the port's fore colour.
+void FillThermometerBlocks(const VI_ThermoRulerInfo& info);
+// A colour icon of the framework: its size (0 x 0 when absent), and drawn with its top-left there.
+void DialogIconSize(int16_t number, int16_t* width, int16_t* height);
+void DrawDialogIconAt(int16_t number, int16_t left, int16_t top);
+
 // Colour-icon numbers of the look's glyphs: check boxes 130 to 133 (off, on, pressed off, pressed
 // on), radio buttons 134 to 137, and the thumbs of sliders.
 enum : int16_t {

@@ -1,6 +1,6 @@
-// VI_Manager: the looks this program has fill their slots (Windows 2000 and the system look, which
-// is the XP look while its visual style is in effect); every other slot stays empty and reads as
-// the system look, as does any number outside the table.
+// VI_Manager: every look has its slot: Mac OS, Windows 3.11 and 2000, two Platinum looks, the
+// system look (the XP look while its visual style is in effect, else the 2000 look) and the printer
+// look. A number outside the table reads as the system look.
 #include "toolbox/looks/VI_Manager.h"
 
 #include "platform/porting/TbQuickDraw.h"
@@ -11,6 +11,10 @@
 #include "toolbox/looks/LookPreferenceServices.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler_2000.h"
+#include "toolbox/looks/VI_Handler_311.h"
+#include "toolbox/looks/VI_Handler_MacOS.h"
+#include "toolbox/looks/VI_Handler_Platinum.h"
+#include "toolbox/looks/VI_Handler_Printer.h"
 #include "toolbox/looks/VI_Handler_XP.h"
 #include "toolbox/system/VSystem.h"
 
@@ -45,7 +49,12 @@ void SetPortColors(VIObj& object) {
 }  // namespace
 
 VI_Manager::VI_Manager() {
+  handlers[kLookMacOS] = new VI_Handler_MacOS;
+  handlers[kLook311] = new VI_Handler_311;
   handlers[kLook2000] = new VI_Handler_2000;
+  handlers[kLookPlatinum] = new VI_Handler_Platinum;
+  handlers[kLookSecondPlatinum] = new VI_Handler_Platinum;
+  handlers[kLookPrinter] = new VI_Handler_Printer;
   handlers[kLookSystem] = TbIsXPVisualStyleInEffect() ? static_cast<VI_Handler*>(new VI_Handler_XP)
                                                        : new VI_Handler_2000;
   systemHandler = handlers[kLookSystem];

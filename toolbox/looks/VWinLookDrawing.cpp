@@ -1,11 +1,13 @@
 // VWinLookHandler: the look elements in the Windows appearance: system colours, one- and two-pixel
 // 3D edges, 50 % patterned tracks and toggled buttons. Every element is drawn, so that the painter
 // never draws its own box for this look; one without a drawing of its own is filled and outlined.
+// The drawings that need only colours are free functions over any handler (WinLookElements.h).
 #include <cstring>
 
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/looks/LookCodes.h"
 #include "toolbox/looks/VWinLookHandler.h"
+#include "toolbox/looks/WinLookElements.h"
 #include "toolbox/looks/WinLookPen.h"
 #include "toolbox/values/VStrInMem.h"
 
@@ -18,12 +20,8 @@ constexpr int16_t kSolidPattern = 6;
 constexpr int16_t kMenuFont = 0;
 constexpr int16_t kSmallFont = 1;
 
-struct Rect {
-  int32_t x, y, w, h;
-};
-
 // Colour 17 under the 50 % checkerboard, whose clear bits take colour 0.
-void CheckeredFace(WinLookPen& pen, const VLookHandler& look, const Rect& r, int32_t color) {
+void CheckeredFace(WinLookPen& pen, const VLookHandler& look, const LookRect& r, int32_t color) {
   VPainter& painter = pen.painter();
   painter.SetBackRGB(look.GetColorRef(kLookColorWhite));
   painter.SetFillPattern(kCheckeredPattern);
@@ -31,53 +29,14 @@ void CheckeredFace(WinLookPen& pen, const VLookHandler& look, const Rect& r, int
   painter.SetFillPattern(kSolidPattern);
 }
 
-void DrawCaption(WinLookPen& pen, int32_t state, const Rect& r, const VString* text) {
-  if (!text) return;
-  switch (state) {
-    case kElementOn:
-    case kElementPushed:
-      pen.Text(*text, kLookColorText, kCentred, r.x + 1, r.y + 1, r.w, r.h, false);
-      break;
-    case kElementMixed:
-      pen.Text(*text, kLookColorDisabledText, kCentred, r.x, r.y, r.w, r.h, false);
-      break;
-    case kElementDisabled:
-      pen.Text(*text, kLookColorHighlightEdge, kCentred, r.x + 1, r.y + 1, r.w, r.h, false);
-      pen.Text(*text, kLookColorDisabledText, kCentred, r.x, r.y, r.w, r.h, false);
-      break;
-    default:
-      pen.Text(*text, kLookColorText, kCentred, r.x, r.y, r.w, r.h, false);
-      break;
-  }
-}
-
 // Push buttons (9), toolbar buttons (10) and header cells (44): a face, edges by state, a caption.
 void DrawButton(WinLookPen& pen, const VLookHandler& look, int32_t element, int32_t state, int32_t L, int32_t T,
                 int32_t W, int32_t H, const VString* text) {
   const int32_t R = L + W - 1, B = T + H - 1;
   const bool push = element == kElementPushButton;
-  switch (state) {
-    case kElementNormal:
-    case kElementHot:
-    case kElementHotOn:
-    case kElementHotButton:
-    case kElementDisabled:
-    case kElementPushedChecked:
-    case kElementPushed:
-      pen.Fill(L, T, W, H, kLookColorFace);
-      break;
-    case kElementOn:
-    case kElementPushedMixed:
-      CheckeredFace(pen, look, Rect{L, T, W, H}, kLookColorFace);
-      break;
-    case kElementMixed:
-      CheckeredFace(pen, look, Rect{L + 1, T + 1, W - 2, H - 2}, kLookColorFace);
-      break;
-    default:
-      break;
-  }
-  const Rect inner{L + 1, T + 1, W - 3, H - 3}, outer{L, T, W - 1, H - 1};
-  Rect caption{L, T, W, H};
+  DrawWindowsButtonFace(pen, look, state, L, T, W, H);
+  const LookRect inner{L + 1, T + 1, W - 3, H - 3}, outer{L, T, W - 1, H - 1};
+  LookRect caption{L, T, W, H};
   const bool flat = element == kElementToolbarButton && (state == kElementNormal || state == kElementDisabled);
   const bool raised = state == kElementNormal || state == kElementMixed || state == kElementHot ||
                       state == kElementHotButton || state == kElementDisabled || state == kElementPushedMixed;
@@ -108,7 +67,7 @@ void DrawButton(WinLookPen& pen, const VLookHandler& look, int32_t element, int3
       caption = outer;
     }
   }
-  DrawCaption(pen, state, caption, text);
+  DrawWindowsCaption(pen, state, caption, text);
 }
 
 void DrawGrip(WinLookPen& pen, int32_t L, int32_t T, int32_t W, int32_t H) {
@@ -126,15 +85,6 @@ void DrawGrip(WinLookPen& pen, int32_t L, int32_t T, int32_t W, int32_t H) {
   pen.Line(L + W - 2, T + 1, L + W - 2, T + 3, kLookColorShadowEdge);
 }
 
-// Element 21's drawing: a face, its outer bottom-right edge black, an inner raised edge.
-void DrawThumb(WinLookPen& pen, int32_t L, int32_t T, int32_t W, int32_t H) {
-  const int32_t R = L + W - 1, B = T + H - 1;
-  pen.Fill(L, T, W, H, kLookColorFace);
-  pen.Corner(L, B, R, B, R, T, kLookColorBlack);
-  pen.Corner(L + 1, B - 1, L + 1, T + 1, R - 1, T + 1, kLookColorHighlightEdge);
-  pen.Corner(L + 1, B - 1, R - 1, B - 1, R - 1, T + 1, kLookColorShadowEdge);
-}
-
 int32_t ListTextColor(int32_t state) {
   if (state == kElementPushed) return kLookColorSelectedText;
   if (state == kElementDisabled) return kLookColorDisabledText;
@@ -143,9 +93,74 @@ int32_t ListTextColor(int32_t state) {
 
 }  // namespace
 
-bool VWinLookHandler::DrawElement(VPainter& painter, int32_t element, int32_t state, int32_t L, int32_t T, int32_t W,
-                                  int32_t H, const VString* text, const void* values) {
-  WinLookPen pen(painter, *this);
+void DrawWindowsCaption(WinLookPen& pen, int32_t state, const LookRect& r, const VString* text) {
+  if (!text) return;
+  switch (state) {
+    case kElementOn:
+    case kElementPushed:
+      pen.Text(*text, kLookColorText, kCentred, r.x + 1, r.y + 1, r.w, r.h, false);
+      break;
+    case kElementMixed:
+      pen.Text(*text, kLookColorDisabledText, kCentred, r.x, r.y, r.w, r.h, false);
+      break;
+    case kElementDisabled:
+      pen.Text(*text, kLookColorHighlightEdge, kCentred, r.x + 1, r.y + 1, r.w, r.h, false);
+      pen.Text(*text, kLookColorDisabledText, kCentred, r.x, r.y, r.w, r.h, false);
+      break;
+    default:
+      pen.Text(*text, kLookColorText, kCentred, r.x, r.y, r.w, r.h, false);
+      break;
+  }
+}
+
+void DrawWindowsButtonFace(WinLookPen& pen, const VLookHandler& look, int32_t state, int32_t L, int32_t T, int32_t W,
+                           int32_t H) {
+  switch (state) {
+    case kElementNormal:
+    case kElementHot:
+    case kElementHotOn:
+    case kElementHotButton:
+    case kElementDisabled:
+    case kElementPushedChecked:
+    case kElementPushed:
+      pen.Fill(L, T, W, H, kLookColorFace);
+      break;
+    case kElementOn:
+    case kElementPushedMixed:
+      CheckeredFace(pen, look, LookRect{L, T, W, H}, kLookColorFace);
+      break;
+    case kElementMixed:
+      CheckeredFace(pen, look, LookRect{L + 1, T + 1, W - 2, H - 2}, kLookColorFace);
+      break;
+    default:
+      break;
+  }
+}
+
+void DrawWindowsThumb(WinLookPen& pen, int32_t L, int32_t T, int32_t W, int32_t H) {
+  const int32_t R = L + W - 1, B = T + H - 1;
+  pen.Fill(L, T, W, H, kLookColorFace);
+  pen.Corner(L, B, R, B, R, T, kLookColorBlack);
+  pen.Corner(L + 1, B - 1, L + 1, T + 1, R - 1, T + 1, kLookColorHighlightEdge);
+  pen.Corner(L + 1, B - 1, R - 1, B - 1, R - 1, T + 1, kLookColorShadowEdge);
+}
+
+void DrawWindowsMenuItem(WinLookPen& pen, int32_t element, int32_t state, int32_t L, int32_t T, int32_t W, int32_t H,
+                         const VString* text, int32_t selectedTextColor) {
+  VPainter& painter = pen.painter();
+  pen.Fill(L, T, W, H, state == kElementPushed ? kLookColorSelectedMenuBackground : kLookColorMenuBackground);
+  if (!text) return;
+  painter.SetFontByNumber(element == kElementMenuItem ? kMenuFont : kSmallFont);
+  if (state == kElementDisabled) pen.Text(*text, kLookColorHighlightEdge, kCentred, L + 1, T + 1, W + 1, H + 1, false);
+  int32_t color = state == kElementPushed    ? selectedTextColor
+                  : state == kElementDisabled ? kLookColorDisabledText
+                                              : kLookColorMenuText;
+  pen.Text(*text, color, kCentred, L, T, W, H, false);
+}
+
+bool DrawWindowsElement(VPainter& painter, VLookHandler& look, int32_t element, int32_t state, int32_t L, int32_t T,
+                        int32_t W, int32_t H, const VString* text) {
+  WinLookPen pen(painter, look);
   pen.Reset();
   const int32_t R = L + W - 1, B = T + H - 1;
   switch (element) {
@@ -165,8 +180,8 @@ bool VWinLookHandler::DrawElement(VPainter& painter, int32_t element, int32_t st
       }
       break;
     case kElementToggleKey:
-      DrawElement(painter, kElementFace, state, L, T, W, H, nullptr, nullptr);
-      DrawElement(painter, kElementSunkenEdge, state, L, T, W, H, nullptr, nullptr);
+      look.DrawElement(painter, kElementFace, state, L, T, W, H, nullptr, nullptr);
+      look.DrawElement(painter, kElementSunkenEdge, state, L, T, W, H, nullptr, nullptr);
       if (text) {
         painter.SetFontByNumber(kSmallFont);
         pen.Text(*text, state == kElementNormal ? kLookColorText : kLookColorDisabledText, kCentred, L, T, W, H,
@@ -189,16 +204,7 @@ bool VWinLookHandler::DrawElement(VPainter& painter, int32_t element, int32_t st
     case kElementMenuItem:
     case kElementMenuItemSmall:
     case kElementMenuButtonItem:
-      pen.Fill(L, T, W, H, state == kElementPushed ? kLookColorSelectedMenuBackground : kLookColorMenuBackground);
-      if (text) {
-        painter.SetFontByNumber(element == kElementMenuItem ? kMenuFont : kSmallFont);
-        if (state == kElementDisabled)
-          pen.Text(*text, kLookColorHighlightEdge, kCentred, L + 1, T + 1, W + 1, H + 1, false);
-        int32_t color = state == kElementPushed    ? kLookColorSelectedMenuText
-                        : state == kElementDisabled ? kLookColorDisabledText
-                                                    : kLookColorMenuText;
-        pen.Text(*text, color, kCentred, L, T, W, H, false);
-      }
+      DrawWindowsMenuItem(pen, element, state, L, T, W, H, text, kLookColorSelectedMenuText);
       break;
     case kElementMenuSeparator:
       pen.Fill(L, T, W, H, kLookColorMenuBackground);
@@ -207,14 +213,10 @@ bool VWinLookHandler::DrawElement(VPainter& painter, int32_t element, int32_t st
     case kElementPushButton:
     case kElementToolbarButton:
     case kElementHeaderCell:
-      DrawButton(pen, *this, element, state, L, T, W, H, text);
+      DrawButton(pen, look, element, state, L, T, W, H, text);
       break;
     case kElementCaption:
-      DrawCaption(pen, state, Rect{L, T, W, H}, text);
-      break;
-    case kElementRadioButton:
-    case kElementCheckBox:
-      DrawBitmapButton(painter, element, state, L, T, W, H, text);
+      DrawWindowsCaption(pen, state, LookRect{L, T, W, H}, text);
       break;
     case kElementGrip:
       DrawGrip(pen, L, T, W, H);
@@ -250,41 +252,37 @@ bool VWinLookHandler::DrawElement(VPainter& painter, int32_t element, int32_t st
       break;
     case kElementHorizontalTrack:
     case kElementVerticalTrack:
-      CheckeredFace(pen, *this, Rect{L, T, W, H},
+      CheckeredFace(pen, look, LookRect{L, T, W, H},
                     state == kElementPushed ? kLookColorDarkShadow : kLookColorScrollTrack);
       break;
     case kElementHorizontalThumb:
     case kElementVerticalThumb:
     case kElementSplitterAcross:
     case kElementSplitterAlong:
-      DrawThumb(pen, L, T, W, H);
+      DrawWindowsThumb(pen, L, T, W, H);
       break;
     case kElementScrollBarBack:
       break;
+    case kElementRadioButton:
+    case kElementCheckBox:
     case kElementLeftArrow:
     case kElementRightArrow:
     case kElementUpArrow:
     case kElementDownArrow:
     case kElementDropDownArrow:
-      DrawArrowButton(painter, element, state, L, T, W, H);
-      break;
+    case kElementHeaderItem:
+    case kElementHeaderItemPressed:
+    case kElementHeaderItemLast:
+      return false;
     case kElementComboButton:
     case kElementComboField:
-      DrawElement(painter, kElementTextField, state, L, T, W, H, text, nullptr);
-      DrawElement(painter, kElementDropDownArrow, state, L + W - H + 2, T + 2, H - 4, H - 4, nullptr, nullptr);
+      look.DrawElement(painter, kElementTextField, state, L, T, W, H, text, nullptr);
+      look.DrawElement(painter, kElementDropDownArrow, state, L + W - H + 2, T + 2, H - 4, H - 4, nullptr, nullptr);
       break;
     case kElementPopupTitle:
     case kElementPopupField:
-      DrawElement(painter, kElementListItem, state, L, T, W, H, text, nullptr);
+      look.DrawElement(painter, kElementListItem, state, L, T, W, H, text, nullptr);
       break;
-    case kElementHeaderItem:
-    case kElementHeaderItemPressed:
-    case kElementHeaderItemLast: {
-      int32_t first = 0;
-      if (values) std::memcpy(&first, values, sizeof first);
-      DrawHeaderItem(painter, element, state, uint8_t(first & 0xFF), L, T, W, H);
-      break;
-    }
     default:
       painter.SetFillColor(kLookColorWhite);
       painter.SetLineColor(kLookColorBlack);
@@ -292,6 +290,34 @@ bool VWinLookHandler::DrawElement(VPainter& painter, int32_t element, int32_t st
       break;
   }
   return true;
+}
+
+bool VWinLookHandler::DrawElement(VPainter& painter, int32_t element, int32_t state, int32_t L, int32_t T, int32_t W,
+                                  int32_t H, const VString* text, const void* values) {
+  WinLookPen(painter, *this).Reset();
+  switch (element) {
+    case kElementRadioButton:
+    case kElementCheckBox:
+      DrawBitmapButton(painter, element, state, L, T, W, H, text);
+      return true;
+    case kElementLeftArrow:
+    case kElementRightArrow:
+    case kElementUpArrow:
+    case kElementDownArrow:
+    case kElementDropDownArrow:
+      DrawArrowButton(painter, element, state, L, T, W, H);
+      return true;
+    case kElementHeaderItem:
+    case kElementHeaderItemPressed:
+    case kElementHeaderItemLast: {
+      int32_t first = 0;
+      if (values) std::memcpy(&first, values, sizeof first);
+      DrawHeaderItem(painter, element, state, uint8_t(first & 0xFF), L, T, W, H);
+      return true;
+    }
+    default:
+      return DrawWindowsElement(painter, *this, element, state, L, T, W, H, text);
+  }
 }
 
 void VWinLookHandler::DrawHeaderItem(VPainter& painter, int32_t, int32_t state, uint8_t sortFlags, int32_t L,

@@ -4,6 +4,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/looks/LookCodes.h"
 #include "toolbox/looks/VWinLookHandler.h"
+#include "toolbox/looks/WinLookElements.h"
 #include "toolbox/looks/WinLookPen.h"
 
 namespace {
@@ -41,13 +42,12 @@ VIcon& VWinLookHandler::LoadArrowBitmap(VPainter&, int32_t element) {
   return LoadArrowIcon(fArrowBitmaps, kArrowNames, element);
 }
 
-void VWinLookHandler::DrawBitmapButton(VPainter& painter, int32_t element, int32_t state, int32_t L, int32_t T,
-                                       int32_t W, int32_t H, const VString* text) {
-  VIcon& icon = element == kElementRadioButton ? LoadRadioBitmap(painter, state) : LoadCheckBitmap(painter, state);
+void DrawLabelledBitmap(VPainter& painter, const VLookHandler& look, VIcon& icon, int32_t state, int32_t L, int32_t T,
+                        int32_t W, int32_t H, const VString* text) {
   icon.SetPosition(L + 4, T + (H - icon.GetHeight()) / 2);
   painter.DrawIcon(icon, 0);
   if (!text) return;
-  WinLookPen pen(painter, *this);
+  WinLookPen pen(painter, look);
   painter.SetFontByNumber(kLabelFont);
   if (IsDisabledState(state)) {
     pen.Text(*text, kLookColorHighlightEdge, kLeft, L + 21, T + 1, W - 20, H, false);
@@ -55,6 +55,12 @@ void VWinLookHandler::DrawBitmapButton(VPainter& painter, int32_t element, int32
   } else {
     pen.Text(*text, kLookColorText, kLeft, L + 20, T, W - 20, H, false);
   }
+}
+
+void VWinLookHandler::DrawBitmapButton(VPainter& painter, int32_t element, int32_t state, int32_t L, int32_t T,
+                                       int32_t W, int32_t H, const VString* text) {
+  VIcon& icon = element == kElementRadioButton ? LoadRadioBitmap(painter, state) : LoadCheckBitmap(painter, state);
+  DrawLabelledBitmap(painter, *this, icon, state, L, T, W, H, text);
 }
 
 void VWinLookHandler::DrawArrowButton(VPainter& painter, int32_t element, int32_t state, int32_t L, int32_t T,

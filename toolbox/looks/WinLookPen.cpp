@@ -27,6 +27,11 @@ void Extend(int32_t x1, int32_t y1, int32_t* x2, int32_t* y2) {
 
 }  // namespace
 
+COLORREF WinLookPen::ColorOf(int32_t color) const {
+  COLORREF ref = fHandler.GetColorRef(color);
+  return ref == kNoLookColor ? RGB(255, 255, 255) : ref;
+}
+
 void WinLookPen::Reset() {
   fPainter.SetFillPattern(kSolidPattern);
   fPainter.SetLinePattern(kSolidPattern);
@@ -35,12 +40,12 @@ void WinLookPen::Reset() {
 }
 
 void WinLookPen::Fill(int32_t x, int32_t y, int32_t w, int32_t h, int32_t color) {
-  fPainter.SetFillRGB(fHandler.GetColorRef(color));
+  fPainter.SetFillRGB(ColorOf(color));
   fPainter.FillRectCoords(x, y, w, h);
 }
 
 void WinLookPen::Outline(int32_t x, int32_t y, int32_t w, int32_t h, int32_t color) {
-  fPainter.SetLineRGB(fHandler.GetColorRef(color));
+  fPainter.SetLineRGB(ColorOf(color));
   fPainter.FrameRectCoords(x, y, w, h);
 }
 
@@ -54,7 +59,7 @@ void WinLookPen::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   fPainter.DrawLineCoords(x1, y1, x2, y2);
 }
 
-void WinLookPen::LineColor(int32_t color) { fPainter.SetLineRGB(fHandler.GetColorRef(color)); }
+void WinLookPen::LineColor(int32_t color) { fPainter.SetLineRGB(ColorOf(color)); }
 
 void WinLookPen::LineColorIndex(int32_t index) { fPainter.SetLineColor(index); }
 
@@ -70,6 +75,6 @@ void WinLookPen::Corner(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
 
 void WinLookPen::Text(const VString& text, int32_t color, int16_t align, int32_t x, int32_t y, int32_t w, int32_t h,
                       bool ellipsis) {
-  fPainter.SetTextRGB(fHandler.GetColorRef(color));
+  fPainter.SetTextRGB(ColorOf(color));
   fPainter.DrawTextInBox(text, align, kCentredVertically, x, y, w, h, ellipsis);
 }

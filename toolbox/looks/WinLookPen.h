@@ -1,6 +1,7 @@
-// WinLookPen: the drawing words of the Windows view look over a painter: fills, outlines, one-pixel
-// lines (both ends drawn, as the looks' geometry counts them) and corner lines in the handler's own colours, and texts centred
-// vertically in a rectangle. Rectangles are left, top, width, height in painter coordinates.
+// WinLookPen: the drawing words of the view looks over a painter: fills, outlines, one-pixel lines
+// (both ends drawn, as the looks' geometry counts them) and corner lines in the handler's own
+// colours, and texts centred vertically in a rectangle. A colour index the look has no colour for
+// draws as white. Rectangles are left, top, width, height in painter coordinates.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ class WinLookPen {
             bool ellipsis);
 
   VPainter& painter() { return fPainter; }
+  // The handler's colour; one the look does not have draws as white.
+  COLORREF ColorOf(int32_t color) const;
 
  private:
   VPainter& fPainter;

@@ -22,8 +22,10 @@ SystemState& CurrentSystemState() { return gState; }
 
 void ResetSystemState() {
   const SystemStartedState started = gState.started;
+  const WindowTableState windowTable = gState.windowTable;
   gState = SystemState{};
   gState.started = started;
+  gState.windowTable = windowTable;
 }
 
 VSystem*& gVSystem = gState.started.system;

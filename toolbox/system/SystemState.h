@@ -19,6 +19,7 @@
 #include "toolbox/system/WebListenerState.h"
 
 class CLogger;
+struct WindowEntry;
 class VIntlManagerRoot;
 class VSystem;
 
@@ -101,6 +102,18 @@ struct ProcessEventState {
   int32_t nonWaitingCalls = 0;
 };
 
+// The window table: every toolbox window with its process and layer. The scheduler's start makes it
+// and its end disposes of it (CreateWindowTable, DisposeWindowTable); it names windows that
+// processes still draw in, so a reset of the system's state keeps it.
+struct WindowTableState {
+  WindowEntry* entries = nullptr;
+  int32_t capacity = 0;
+  int32_t count = 0;
+  int32_t nextKind = 0;
+  TbWindowPtr capture = nullptr;
+  TbWindowPtr transient = nullptr;
+};
+
 struct SystemState {
   SystemStartedState started;
   CurrentProcessState process;
@@ -108,9 +121,11 @@ struct SystemState {
   NetworkListenerState network;
   SchedulerSwitchState scheduler;
   ProcessEventState events;
+  WindowTableState windowTable;
 };
 
 SystemState& CurrentSystemState();
 
-// Every record back to its first value except what the toolbox's start-up set (started).
+// Every record back to its first value except what the toolbox's start-up set (started) and the
+// window table, which DisposeWindowTable empties.
 void ResetSystemState();

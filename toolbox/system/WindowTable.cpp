@@ -6,6 +6,7 @@
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
 #include "platform/porting/TbEvents.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/VQ9EventQueue.h"
@@ -15,21 +16,16 @@ namespace {
 
 constexpr int32_t kGrowth = 10;
 
-WindowEntry* gEntries = nullptr;
-int32_t gCapacity = 0;
-int32_t gCount = 0;
-int32_t gNextKind = 0;
-TbWindowPtr gCapture = nullptr;
-TbWindowPtr gTransient = nullptr;
+WindowTableState& Table() { return CurrentSystemState().windowTable; }
 
 bool Grow() {
-  int32_t capacity = gCapacity + kGrowth;
+  int32_t capacity = Table().capacity + kGrowth;
   auto* entries = reinterpret_cast<WindowEntry*>(TbNewPtr(capacity * int32_t(sizeof(WindowEntry))));
   if (!entries) return false;
-  if (gCount > 0) std::memcpy(entries, gEntries, size_t(gCount) * sizeof(WindowEntry));
-  TbDisposePtr(reinterpret_cast<TbPtr>(gEntries));
-  gEntries = entries;
-  gCapacity = capacity;
+  if (Table().count > 0) std::memcpy(entries, Table().entries, size_t(Table().count) * sizeof(WindowEntry));
+  TbDisposePtr(reinterpret_cast<TbPtr>(Table().entries));
+  Table().entries = entries;
+  Table().capacity = capacity;
   return true;
 }
 
@@ -49,35 +45,37 @@ void RemoveQueuedWindowEvents(TbWindowPtr window) {
 }  // namespace
 
 bool CreateWindowTable() {
-  if (gEntries) return true;
-  gCount = gCapacity = 0;
-  gCapture = gTransient = nullptr;
-  gNextKind = 0;
+  if (Table().entries) return true;
+  Table().count = Table().capacity = 0;
+  Table().capture = Table().transient = nullptr;
+  Table().nextKind = 0;
   return Grow();
 }
 
 void DisposeWindowTable() {
-  TbDisposePtr(reinterpret_cast<TbPtr>(gEntries));
-  gEntries = nullptr;
-  gCount = gCapacity = 0;
-  gCapture = gTransient = nullptr;
+  TbDisposePtr(reinterpret_cast<TbPtr>(Table().entries));
+  Table().entries = nullptr;
+  Table().count = Table().capacity = 0;
+  Table().capture = Table().transient = nullptr;
 }
 
-int32_t WindowTableCount() { return gCount; }
+int32_t WindowTableCount() { return Table().count; }
 
-WindowEntry* WindowTableAt(int32_t index) { return index >= 1 && index <= gCount ? &gEntries[index - 1] : nullptr; }
+WindowEntry* WindowTableAt(int32_t index) {
+  return index >= 1 && index <= Table().count ? &Table().entries[index - 1] : nullptr;
+}
 
 int32_t FindWindowIndex(TbWindowPtr window) {
   if (!window) return 0;
-  for (int32_t i = 0; i < gCount; ++i)
-    if (gEntries[i].window == window) return i + 1;
+  for (int32_t i = 0; i < Table().count; ++i)
+    if (Table().entries[i].window == window) return i + 1;
   return 0;
 }
 
 WindowEntry* FindEntry(TbWindowPtr window) { return WindowTableAt(FindWindowIndex(window)); }
 
 int32_t LayerKindForProc(int16_t procID) {
-  if (gNextKind != 0) return gNextKind;
+  if (Table().nextKind != 0) return Table().nextKind;
   if (gSchedulerShellFlags.paletteFlag) return kLayerFloating;
   if (procID == 1 || procID == 5) return kLayerModal;
   if (procID == 255) return kLayerTop;
@@ -86,17 +84,17 @@ int32_t LayerKindForProc(int16_t procID) {
 }
 
 void RegisterWindow(int32_t kind, TbWindowPtr window, int16_t process, bool startup) {
-  if (!gEntries || !window) return;
+  if (!Table().entries || !window) return;
   if (process < 1 || process > ProcessCount()) process = CurrentProcessNumber();
   if (kind == 0) kind = LayerKindForProc(TbGetWindowProcID(window));
-  gNextKind = 0;
+  Table().nextKind = 0;
   if (WindowEntry* e = FindEntry(window)) {
     e->owner = process;
     e->kind = kind;
     return;
   }
-  if (gCount == gCapacity && !Grow()) return;
-  WindowEntry& e = gEntries[gCount++];
+  if (Table().count == Table().capacity && !Grow()) return;
+  WindowEntry& e = Table().entries[Table().count++];
   e = WindowEntry{};
   e.window = window;
   e.owner = process;
@@ -110,12 +108,13 @@ void RegisterWindow(int32_t kind, TbWindowPtr window, int16_t process, bool star
 }
 
 void UnregisterWindow(TbWindowPtr window) {
-  if (gCapture == window) gCapture = nullptr;
+  if (Table().capture == window) Table().capture = nullptr;
   if (UpdateRecordsSwitch()) DropWindowUpdateRecord(window);
   int32_t index = FindWindowIndex(window);
   if (index > 0) {
-    std::memmove(&gEntries[index - 1], &gEntries[index], size_t(gCount - index) * sizeof(WindowEntry));
-    --gCount;
+    WindowTableState& table = Table();
+    std::memmove(&table.entries[index - 1], &table.entries[index], size_t(table.count - index) * sizeof(WindowEntry));
+    --table.count;
   }
   RemoveQueuedWindowEvents(window);
 }
@@ -237,17 +236,17 @@ int16_t GetWindowOwner(TbWindowPtr window) {
   return e->owner;
 }
 
-void SetNextWindowKind(int32_t kind) { gNextKind = kind; }
+void SetNextWindowKind(int32_t kind) { Table().nextKind = kind; }
 
-int32_t GetNextWindowKind() { return gNextKind; }
+int32_t GetNextWindowKind() { return Table().nextKind; }
 
-void SetCaptureWindow(TbWindowPtr window) { gCapture = window; }
+void SetCaptureWindow(TbWindowPtr window) { Table().capture = window; }
 
-TbWindowPtr GetCaptureWindow() { return gCapture; }
+TbWindowPtr GetCaptureWindow() { return Table().capture; }
 
-void SetTransientWindow(TbWindowPtr window) { gTransient = window; }
+void SetTransientWindow(TbWindowPtr window) { Table().transient = window; }
 
-TbWindowPtr GetTransientWindow() { return gTransient; }
+TbWindowPtr GetTransientWindow() { return Table().transient; }
 
 bool IsPaletteWindow(TbWindowPtr window) { return window && TbGetWindowKind(window) == kWindowKindPalette; }
 

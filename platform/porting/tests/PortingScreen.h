@@ -1,5 +1,5 @@
-// PortingScreen: a fixture with an empty screen, no queued input, a manual clock, and every
-// window it leaves disposed at the end.
+// PortingScreen: a fixture with an empty screen, no queued input, a manual clock, and the porting
+// layer as a program finds it after its start: every window, menu and file it leaves is disposed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 
@@ -16,14 +17,11 @@ class PortingScreen : public ::testing::Test {
   void SetUp() override {
     HostClockUseManualTime(true, 1000000000ull);
     DisplayClearInput();
-    TbFlushEvents(kTbEveryEvent, 0);
-    TbForgetWindowEvents();
+    ResetPortingState();
   }
   void TearDown() override {
-    while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
+    ResetPortingState();
     DisplayClearInput();
-    TbFlushEvents(kTbEveryEvent, 0);
-    TbForgetWindowEvents();
     HostClockUseManualTime(false);
   }
   static TbWindowPtr Window(int16_t left, int16_t top, int16_t width, int16_t height,

@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 
+#include "server/engine/DataFileWrites.h"
 #include "server/engine/RecordDeletion.h"
 #include "server/engine/tests/EngineFixture.h"
 
@@ -115,9 +116,11 @@ class KillTest : public EngineFixture {
     }
     _exit(0);
   }
+
+  void KillAtRandomMoments();
 };
 
-TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAtAnyMoment) {
+void KillTest::KillAtRandomMoments() {
   ASSERT_EQ(CloseDataFile(), 0);
   std::mt19937 random(20261219);
   int32_t durable = -1;  // the last batch the file holds
@@ -179,6 +182,17 @@ TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAtAnyMoment) {
               "%d writes cut short and completed at open\n",
               kTrials, seconds, durable + 1, recovered, completed);
   EXPECT_GE(durable + 1, kTrials / 2) << "every trial timed from the first batch got one through";
+}
+
+TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAtAnyMoment) { KillAtRandomMoments(); }
+
+// Records written ahead of each flush, a few at a time (from the cache's blocks, as the server keeps
+// them), so that kills fall among those writes too.
+TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAmongWritesAhead) {
+  AllocateCache(true, int64_t(8) << 20);
+  SetWriteAheadBytes(1024);
+  KillAtRandomMoments();
+  SetWriteAheadBytes(0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The sheets of every interface object in every state, drawn in the Windows 2000 look, in the XP
-// look through the visual-styles library and in the XP look without it, each saved as a PNG.
+// look through the visual-styles library and in the XP look without it, in the Windows 3.11, Mac
+// OS, Platinum and printer looks, each saved as a PNG.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,10 @@
 #include "tests/SystemLibraries.h"
 #include "tests/TempFolder.h"
 #include "toolbox/looks/ThemeLibrary.h"
+#include "toolbox/looks/VI_Handler_311.h"
+#include "toolbox/looks/VI_Handler_MacOS.h"
+#include "toolbox/looks/VI_Handler_Platinum.h"
+#include "toolbox/looks/VI_Handler_Printer.h"
 #include "toolbox/looks/VI_Handler_XP.h"
 #include "toolbox/looks/tests/LookScreen.h"
 #include "toolbox/looks/tests/LookSheets.h"
@@ -69,6 +74,38 @@ class LookSheetsTest : public LookScreen {
 };
 
 TEST_F(LookSheetsTest, TheWindows2000Look) { EXPECT_EQ(DrawAndSaveAll(Look(kLook2000), "look-2000"), ""); }
+
+// The Mac OS, Windows 3.11 and printer looks keep the base's scroll bar, which draws nothing (the
+// scroller of a form draws its own), and its inverted splitters.
+std::string MacScrollBarsBlank() {
+  std::string blank;
+  for (const char* bar : {"scroll bar", "vertical bar"})
+    for (const char* state : kSheetStateNames) blank += std::string(bar) + " " + state + "; ";
+  return "gauges sheet, drew nothing: " + blank + "\n";
+}
+
+TEST_F(LookSheetsTest, TheWindows311Look) {
+  ASSERT_NE(dynamic_cast<VI_Handler_311*>(Look(kLook311)), nullptr);
+  EXPECT_EQ(DrawAndSaveAll(Look(kLook311), "look-311"), MacScrollBarsBlank());
+}
+
+// The Platinum look draws nothing for scroll bars either.
+TEST_F(LookSheetsTest, ThePlatinumLook) {
+  ASSERT_NE(dynamic_cast<VI_Handler_Platinum*>(Look(kLookPlatinum)), nullptr);
+  ASSERT_NE(dynamic_cast<VI_Handler_Platinum*>(Look(kLookSecondPlatinum)), nullptr);
+  EXPECT_NE(Look(kLookPlatinum), Look(kLookSecondPlatinum));
+  EXPECT_EQ(DrawAndSaveAll(Look(kLookPlatinum), "look-platinum"), MacScrollBarsBlank());
+}
+
+TEST_F(LookSheetsTest, TheMacOSLook) {
+  ASSERT_NE(dynamic_cast<VI_Handler_MacOS*>(Look(kLookMacOS)), nullptr);
+  EXPECT_EQ(DrawAndSaveAll(Look(kLookMacOS), "look-macos"), MacScrollBarsBlank());
+}
+
+TEST_F(LookSheetsTest, ThePrinterLook) {
+  ASSERT_NE(dynamic_cast<VI_Handler_Printer*>(Look(kLookPrinter)), nullptr);
+  EXPECT_EQ(DrawAndSaveAll(Look(kLookPrinter), "look-printer"), MacScrollBarsBlank());
+}
 
 TEST_F(LookSheetsTest, TheXPLookThemed) {
   auto* xp = dynamic_cast<VI_Handler_XP*>(Look(kLookSystem));

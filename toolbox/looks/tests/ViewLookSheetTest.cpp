@@ -1,5 +1,6 @@
-// The sheet of the Windows view look: every look element in the states its users pass, drawn by
-// a painter on a window of the headless screen and saved as a PNG beside the form looks' sheets.
+// The sheets of the view looks (Windows, Mac OS, Cop): every look element in the states its users
+// pass, drawn by a painter on a window of the headless screen and saved as a PNG beside the form
+// looks' sheets; and single elements of each look checked pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,8 +44,12 @@ const ElementRow kElements[] = {
     {"sunken edge", kElementSunkenEdge, 60, 14, nullptr},
     {"etched frame", kElementEtchedFrame, 60, 14, nullptr},
     {"track", kElementHorizontalTrack, 60, 16, nullptr},
+    {"vertical track", kElementVerticalTrack, 16, 40, nullptr},
     {"thumb", kElementHorizontalThumb, 40, 16, nullptr},
+    {"vertical thumb", kElementVerticalThumb, 16, 40, nullptr},
+    {"bar outline", kElementScrollBarBack, 60, 16, nullptr},
     {"splitter", kElementSplitterAcross, 60, 6, nullptr},
+    {"splitter along", kElementSplitterAlong, 60, 6, nullptr},
     {"left arrow", kElementLeftArrow, 16, 16, nullptr},
     {"right arrow", kElementRightArrow, 16, 16, nullptr},
     {"up arrow", kElementUpArrow, 16, 16, nullptr},
@@ -53,6 +58,9 @@ const ElementRow kElements[] = {
     {"progress fill", kElementProgressFill, 60, 12, nullptr},
     {"combo button", kElementComboButton, 80, 20, "Combo"},
     {"pop-up title", kElementPopupTitle, 80, 18, "Pop-up"},
+    {"combo field", kElementComboField, 90, 20, "Field"},
+    {"pop-up field", kElementPopupField, 90, 18, "Pop-up"},
+    {"raised face", kElementRaisedFace, 60, 16, nullptr},
     {"header item", kElementHeaderItem, 80, 18, nullptr},
     {"header cell", kElementHeaderCell, 80, 18, "Header"},
     {"no drawing", kElementWholeScrollBar, 60, 14, nullptr},
@@ -63,7 +71,7 @@ const struct {
   int32_t state;
 } kStates[] = {{"normal", kElementNormal}, {"on", kElementOn},          {"mixed", kElementMixed},
                {"hot", kElementHot},       {"disabled", kElementDisabled}, {"disabled on", kElementDisabledChecked},
-               {"pushed", kElementPushed}};
+               {"pushed", kElementPushed}, {"flat", kElementFlat}};
 
 constexpr int16_t kLabelWidth = 100, kColumnWidth = 96, kRowGap = 6;
 constexpr COLORREF kGround = RGB(176, 196, 222);
@@ -77,38 +85,64 @@ int16_t SheetHeight() {
 class ViewLookSheet : public LookScreen {
  protected:
   ViewLookSheet() : LookScreen(int16_t(kLabelWidth + std::size(kStates) * kColumnWidth), SheetHeight()) {}
+
+  // Draws every element in every state with the look, its colour indexes through the painter's
+  // handler of the look kind, saves the sheet and answers the cells that stayed the ground colour.
+  std::string DrawSheet(VLookHandler& look, int16_t lookKind, const char* title, const std::string& name) {
+    Erase(kGround);
+    TbTextSize(9);
+    Label(4, 14, title);
+    for (size_t s = 0; s < std::size(kStates); ++s)
+      Label(int16_t(kLabelWidth + s * kColumnWidth), 28, kStates[s].name);
+    VScreenPainter painter(TbGetPortHDCOf(&window->port));
+    painter.SetLook(lookKind);
+    std::string blank;
+    int32_t y = 36;
+    const uint8_t sortUp = VWinLookHandler::kSortUp;
+    for (const ElementRow& row : kElements) {
+      Label(4, int16_t(y + 11), row.label);
+      for (size_t s = 0; s < std::size(kStates); ++s) {
+        const int32_t x = kLabelWidth + int32_t(s) * kColumnWidth;
+        VStr<31> text;
+        if (row.text) text.FromAnsiCString(row.text);
+        const int32_t values[5] = {sortUp, 0, 0, 0, 0};
+        EXPECT_TRUE(look.DrawElement(painter, row.element, kStates[s].state, x, y, row.width, row.height,
+                                     row.text ? &text : nullptr, values));
+        const TbRect cell{int16_t(y), int16_t(x), int16_t(y + row.height), int16_t(x + row.width)};
+        if (Count(kGround, cell) == row.width * row.height)
+          blank += std::string(row.label) + " " + kStates[s].name + "; ";
+      }
+      y += row.height + kRowGap;
+    }
+    EXPECT_TRUE(Save(name));
+    return blank;
+  }
 };
 
+// The flat toolbar button is only its face and caption; an arrow pressed while checked and a
+// disabled separator draw themselves fully: no cell may stay empty but the bar outline, which this
+// look leaves to the track.
 TEST_F(ViewLookSheet, TheWindowsLookDrawsEveryElementInEveryState) {
-  Erase(kGround);
-  TbTextSize(9);
-  Label(4, 14, "Windows view look");
-  for (size_t s = 0; s < std::size(kStates); ++s)
-    Label(int16_t(kLabelWidth + s * kColumnWidth), 28, kStates[s].name);
   VWinLookHandler look;
-  VScreenPainter painter(TbGetPortHDCOf(&window->port));
-  std::string blank;
-  int32_t y = 36;
-  const uint8_t sortUp = VWinLookHandler::kSortUp;
-  for (const ElementRow& row : kElements) {
-    Label(4, int16_t(y + 11), row.label);
-    for (size_t s = 0; s < std::size(kStates); ++s) {
-      const int32_t x = kLabelWidth + int32_t(s) * kColumnWidth;
-      VStr<31> text;
-      if (row.text) text.FromAnsiCString(row.text);
-      const int32_t values[5] = {sortUp, 0, 0, 0, 0};
-      EXPECT_TRUE(look.DrawElement(painter, row.element, kStates[s].state, x, y, row.width, row.height,
-                                   row.text ? &text : nullptr, values));
-      const TbRect cell{int16_t(y), int16_t(x), int16_t(y + row.height), int16_t(x + row.width)};
-      if (Count(kGround, cell) == row.width * row.height)
-        blank += std::string(row.label) + " " + kStates[s].name + "; ";
-    }
-    y += row.height + kRowGap;
-  }
-  EXPECT_TRUE(Save("view-look-windows"));
-  // The flat toolbar button is only its face and caption; an arrow pressed while checked and a
-  // disabled separator draw themselves fully: no cell may stay empty.
-  EXPECT_EQ(blank, "");
+  std::string expected;
+  for (const auto& state : kStates) expected += std::string("bar outline ") + state.name + "; ";
+  EXPECT_EQ(DrawSheet(look, 2, "Windows view look", "view-look-windows"), expected);
+}
+
+TEST_F(ViewLookSheet, TheMacOSLookDrawsEveryElementInEveryState) {
+  VMacLookHandler look;
+  std::string expected;
+  for (const auto& state : kStates) expected += std::string("bar outline ") + state.name + "; ";
+  EXPECT_EQ(DrawSheet(look, 1, "Mac OS view look", "view-look-macos"), expected);
+}
+
+// The Cop look's scroll arrows vanish in the flat state, and its drop-down arrow, a push button
+// without a face or an icon in the states it has none for; everything else is drawn.
+TEST_F(ViewLookSheet, TheCopLookDrawsEveryElementInEveryState) {
+  VCopLookHandler look;
+  EXPECT_EQ(DrawSheet(look, 4, "Cop view look", "view-look-cop"),
+            "left arrow flat; right arrow flat; up arrow flat; down arrow flat; drop-down arrow disabled on; "
+            "drop-down arrow flat; ");
 }
 
 TEST_F(ViewLookSheet, ADisabledCheckedBoxShowsItsBitmapAndAGreyLabelOverAHighlight) {

@@ -12,6 +12,7 @@
 #include "toolbox/system/SystemState.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/system/WindowWrappers.h"
 
 namespace {
@@ -91,6 +92,26 @@ TEST(SystemState, AResetPutsBackTheRunningStateAndKeepsWhatTheStartUpSet) {
   EXPECT_EQ(AuxiliaryResFile, auxiliary);
   EXPECT_EQ(FontSettings[2], 12) << "the preferences read at start stay";
   FontSettings[2] = 0;
+}
+
+TEST(SystemState, TheWindowTableOutlivesAResetAndItsDisposalEmptiesIt) {
+  const bool made = CurrentSystemState().windowTable.entries == nullptr;
+  ASSERT_TRUE(CreateWindowTable());
+  TbWindowRecord window{};
+  RegisterWindow(kLayerDocument, &window, 1, false);
+  SetNextWindowKind(kLayerFloating);
+
+  ResetSystemState();
+
+  EXPECT_EQ(FindWindowIndex(&window), WindowTableCount()) << "the windows processes draw in stay registered";
+  EXPECT_EQ(GetNextWindowKind(), kLayerFloating);
+  UnregisterWindow(&window);
+  SetNextWindowKind(0);
+  if (made) {
+    DisposeWindowTable();
+    EXPECT_EQ(WindowTableCount(), 0);
+    EXPECT_EQ(CurrentSystemState().windowTable.entries, nullptr);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "platform/porting/PortingState.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/porting/TbSerialPorts.h"
+
+PortingState::PortingState() {
+  const char* flag = std::getenv("Q9_DEBUGSTR");
+  devices.echoDebugStr = flag && flag[0] == '1';
+}
+
+// Here, where the native menus' record is complete.
+PortingState::~PortingState() = default;
+
+namespace {
+
+// The native menu bar's band goes with the bar it shows; the menus themselves go after.
+void DisposeMenus(TbMenuState& menus) {
+  if (menus.shownBarWindow) TbSetMenu(menus.shownBarWindow, nullptr);
+  menus.barWindows.clear();
+  menus.nativeMenus.clear();
+  menus.trackedWindow = nullptr;
+  menus.hilitedTitle = 0;
+  menus.trackingBar = false;
+  menus.titles.clear();
+  menus.bar.clear();
+  menus.popUps.clear();
+  menus.barDrawCount = 0;
+}
+
+// Each call takes the window out of the list; one that stays (a close refused) ends the loop.
+void DisposeWindows(PortingState& state) {
+  while (TbWindowPtr w = state.windows.list) {
+    TbDisposeWindow(w);
+    if (state.windows.list == w) break;
+  }
+  while (!state.windows.dialogs.empty()) {
+    const size_t before = state.windows.dialogs.size();
+    TbDisposeDialog(reinterpret_cast<TbDialogPtr>(state.windows.dialogs.back()));
+    if (state.windows.dialogs.size() == before) break;
+  }
+  while (!state.ports.worlds.empty()) {
+    const size_t before = state.ports.worlds.size();
+    TbDisposeGWorld(state.ports.worlds.back());
+    if (state.ports.worlds.size() == before) break;
+  }
+  state.windows.active = nullptr;
+  state.windows.activateNotes.clear();
+  for (TbStr255& text : state.windows.alertTexts) text[0] = 0;
+  TbSetMainFrame(nullptr);
+}
+
+// Resource files first: closing one writes its changes and gives its path back to the open files.
+void CloseFiles(PortingState& state) {
+  while (!state.resources.chain.empty()) {
+    const size_t before = state.resources.chain.size();
+    TbCloseResFile(state.resources.chain.back()->refNum);
+    if (state.resources.chain.size() == before) break;
+  }
+  state.resources.current = -1;
+  state.resources.load = true;
+  state.resources.error = kTbNoErr;
+  for (auto& [refNum, file] : state.files.files)
+    if (file.fd >= 0) close(file.fd);
+  state.files.files.clear();
+  state.files.next = kTbFirstFileRefNum;
+  state.files.writeFault = nullptr;
+  state.files.writeFaultData = nullptr;
+}
+
+void ClearDevices(TbDeviceState& devices) {
+  devices.events.clear();
+  devices.inputInterceptor = nullptr;
+  if (devices.scrapHandle) TbDisposeHandle(devices.scrapHandle);
+  devices.scrapHandle = nullptr;
+  devices.scrapInfo = TbScrapStuff{0, nullptr, 0, 1, nullptr};
+  devices.scrapShareKnown = false;  // the screen's clipboard is read again at the next use
+  devices.scrapSeenChanges = 0;
+  devices.scrapShared.clear();
+  CloseAllSerialChannels();
+  devices.serialTriple = TbSerialErrorTriple{};
+  devices.randomSeed = 0;
+  devices.intlDateSettings = TbIntlDateSettings{};
+  devices.lastDebugStr.clear();
+  devices.debugStrCount = 0;
+}
+
+}  // namespace
+
+void ResetPortingState() {
+  PortingState& state = CurrentPortingState();
+  DisposeMenus(state.menus);
+  DisposeWindows(state);
+  CloseFiles(state);
+  ClearDevices(state.devices);
+  state.ports.current = nullptr;
+  state.ports.hiliteSet = false;
+  state.ports.hilite = TbRGBColor{};
+  state.heap.lastError = kTbNoErr;
+}

@@ -1,0 +1,131 @@
+// Records written ahead of the flush: whatever happens to a record between its write ahead and the
+// flush (nothing, a change in place, a move to larger blocks, a deletion), the file holds its last
+// state once written and reopened; a block the cache took back is read again from the file, and a
+// reader that read its batch before a newer copy was written where it read hands out the newer one.
+#include "server/engine/DataFileWrites.h"
+#include "server/engine/RecordDeletion.h"
+#include "server/engine/RecordReader.h"
+#include "server/engine/tests/EngineFixture.h"
+
+namespace {
+
+constexpr int32_t kRecords = 300;
+constexpr int64_t kSmallWriteAhead = 2048;
+
+std::vector<uint8_t> Version(int32_t i, int32_t version, int32_t length) {
+  std::vector<uint8_t> bytes(size_t(length), uint8_t(i * 7 + version));
+  std::memcpy(bytes.data(), &i, 4);
+  std::memcpy(bytes.data() + 4, &version, 4);
+  return bytes;
+}
+
+class WriteAheadTest : public EngineFixture {
+ protected:
+  // Records are written ahead from the cache's own blocks, as the server has them.
+  void SetUp() override {
+    AllocateCache(true, int64_t(8) << 20);
+    EngineFixture::SetUp();
+    SetWriteAheadBytes(kSmallWriteAhead);
+  }
+  void TearDown() override {
+    SetWriteAheadBytes(0);
+    EngineFixture::TearDown();
+  }
+
+  std::vector<int32_t> SaveMany() {
+    std::vector<int32_t> numbers;
+    for (int32_t i = 0; i < kRecords; ++i) numbers.push_back(SaveNew(1, Version(i, 0, 60)));
+    return numbers;
+  }
+};
+
+enum class After { kNothing, kChangedInPlace, kMovedToLargerBlocks, kDeleted };
+
+TEST_F(WriteAheadTest, TheFileHoldsEachRecordsLastStateWhateverFollowedItsWriteAhead) {
+  struct Case {
+    const char* name;
+    After after;
+  };
+  const Case kCases[] = {{"nothing", After::kNothing},
+                         {"changed in place", After::kChangedInPlace},
+                         {"moved to larger blocks", After::kMovedToLargerBlocks},
+                         {"deleted", After::kDeleted}};
+  for (const Case& c : kCases) {
+    TearDown();
+    SetUp();
+    const std::vector<int32_t> numbers = SaveMany();
+    // The first records went out ahead; every third one is then changed as the case says.
+    for (int32_t i = 0; i < kRecords / 2; i += 3) {
+      const int32_t n = numbers[size_t(i)];
+      if (c.after == After::kChangedInPlace) {
+        ASSERT_EQ(Modify(1, n, Version(i, 1, 61)), 0) << c.name;
+      } else if (c.after == After::kMovedToLargerBlocks) {
+        ASSERT_EQ(Modify(1, n, Version(i, 2, 700)), 0) << c.name;
+      } else if (c.after == After::kDeleted) {
+        ASSERT_TRUE(DeleteRecord(1, n, false, false)) << c.name;
+      }
+    }
+    ASSERT_EQ(FlushCache(), 0) << c.name;
+    EXPECT_GT(LastFlushCounts().writtenAhead, kRecords / 3) << c.name << ": records went out before the flush";
+    Reopen();
+    for (int32_t i = 0; i < kRecords; ++i) {
+      const bool touched = i < kRecords / 2 && i % 3 == 0;
+      bool loaded = false;
+      const std::vector<uint8_t> bytes = Load(1, numbers[size_t(i)], &loaded);
+      if (touched && c.after == After::kDeleted) {
+        EXPECT_FALSE(loaded) << c.name << ": record " << i << " was deleted";
+      } else if (touched && c.after == After::kChangedInPlace) {
+        EXPECT_EQ(bytes, Version(i, 1, 61)) << c.name << ": record " << i;
+      } else if (touched && c.after == After::kMovedToLargerBlocks) {
+        EXPECT_EQ(bytes, Version(i, 2, 700)) << c.name << ": record " << i;
+      } else {
+        EXPECT_EQ(bytes, Version(i, 0, 60)) << c.name << ": record " << i;
+      }
+    }
+    ExpectAgrees();
+  }
+}
+
+TEST_F(WriteAheadTest, ARecordTheCacheTookBackBeforeTheFlushIsReadFromTheFile) {
+  const std::vector<int32_t> numbers = SaveMany();
+  CacheFreeMemory(int64_t(1) << 40);
+  for (int32_t i = 0; i < kRecords; ++i) EXPECT_EQ(Load(1, numbers[size_t(i)]), Version(i, 0, 60)) << i;
+  ASSERT_EQ(FlushCache(), 0);
+  Reopen();
+  for (int32_t i = 0; i < kRecords; ++i) EXPECT_EQ(Load(1, numbers[size_t(i)]), Version(i, 0, 60)) << i;
+}
+
+TEST_F(WriteAheadTest, AReaderHandsOutTheCopyWrittenWhereItReadAnOlderOne) {
+  struct Case {
+    const char* name;
+    bool flushed;  // the records were flushed before the read, their changes after it
+  };
+  const Case kCases[] = {{"written ahead", false}, {"flushed", true}};
+  for (const Case& c : kCases) {
+    TearDown();
+    SetUp();
+    const std::vector<int32_t> numbers = SaveMany();
+    if (c.flushed) {
+      ASSERT_EQ(FlushCache(), 0);
+    }
+    CacheFreeMemory(int64_t(1) << 40);
+    RecordReader reader(1, numbers.data(), int32_t(numbers.size()));
+    const uint8_t* packed = nullptr;
+    int32_t length = 0;
+    // The first two handed out, the second's batch holds those that follow.
+    for (int32_t i = 0; i < 2; ++i) ASSERT_EQ(reader.Next(&packed, &length), numbers[size_t(i)]) << c.name;
+    // Every other record after them changes in place and goes to the file, and the cache gives its
+    // block back.
+    for (int32_t i = 3; i < kRecords; i += 2) ASSERT_EQ(Modify(1, numbers[size_t(i)], Version(i, 1, 60)), 0);
+    if (c.flushed) {
+      ASSERT_EQ(FlushCache(), 0);
+    }
+    CacheFreeMemory(int64_t(1) << 40);
+    for (int32_t i = 2; i < kRecords; ++i) {
+      ASSERT_EQ(reader.Next(&packed, &length), numbers[size_t(i)]) << c.name;
+      EXPECT_EQ(std::vector<uint8_t>(packed, packed + length), Version(i, i % 2, 60)) << c.name << ": record " << i;
+    }
+  }
+}
+
+}  // namespace
