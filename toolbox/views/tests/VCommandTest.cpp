@@ -240,6 +240,24 @@ TEST_F(CommandFile, ANumberNamedTwiceLeavesGroupsAndMembersConsistent) {
   }
 }
 
+// The list itself named as a group's member list is read once, and what follows the group is kept.
+TEST_F(CommandFile, AGroupNamingItsOwnListHasNoMembersAndTheListReadsOn) {
+  VFile path(FileFixture::Text(Path("own-list")), 0, 0, 0);
+  VMacResFile file(path, true);
+  ASSERT_TRUE(file.IsOpen());
+  AddCommands(file, 1000, "Sizes", {{-20, "Sizes"}, {9, "Last"}});
+  ASSERT_EQ(file.UpdateFile(), 0);
+  VCommandMgr manager(&file, 1000);
+  ASSERT_NE(manager.GetCommand(20), nullptr);
+  EXPECT_TRUE(manager.GetCommand(20)->IsGroup());
+  EXPECT_EQ(manager.GetCommand(20)->GetMembers().GetCount(), 0);
+  ASSERT_NE(manager.GetCommand(9), nullptr);
+  VStr<80> name;
+  manager.GetCommand(9)->GetName(name);
+  EXPECT_EQ(Utf8Of(name), "Last");
+  EXPECT_EQ(manager.GetCommand(9)->GetGroupCommand(), nullptr);
+}
+
 TEST_F(CommandFile, EditStatesNameUndoAndRedoAndSwitchTheEditCommands) {
   VFile path(FileFixture::Text(Path("edit")), 0, 0, 0);
   VMacResFile file(path, true);
