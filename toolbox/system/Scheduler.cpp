@@ -229,9 +229,11 @@ void ServeWebListener() {
   if (gWebListener.pending || gWebListener.handedOver || gWebListener.serving) NetworkIdleRoutine();
 }
 
+// Polled at every pass, not once per tick: the listener takes every connection waiting once it is
+// handed the first, so the poll decides how soon a burst of connections is served.
 void ServeServerListener(uint32_t now) {
   if (!ProgramIsServer() || gServerListener.process == 0 || !gServerListener.poll) return;
-  if (now == gServerListener.lastPollTick || gServerListener.pending || gServerListener.handedOver) return;
+  if (gServerListener.pending || gServerListener.handedOver) return;
   gServerListener.lastPollTick = now;
   int32_t words[2] = {0, 0};
   if (gServerListener.poll(words) == 0) {
