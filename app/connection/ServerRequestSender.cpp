@@ -27,6 +27,9 @@ namespace {
 constexpr uint32_t kAskAgainTicks = 60;
 constexpr int16_t kSessionBlockTemplate = 64;
 constexpr int32_t kDefaultTimeOutSeconds = ServerRequestState::kDefaultTimeOutSeconds;
+// The design notices kept for their readers: a client nobody reads them on must not grow with every
+// change the others make, so past this many the oldest go.
+constexpr size_t kMaxKeptDesignNotices = 256;
 
 ServerWaitPrompt gWaitPrompt = nullptr;
 void (*gWaitEnded)() = nullptr;
@@ -98,6 +101,8 @@ void KeepNotices(int16_t status, TbHandle data) {
     n.changes.insert(n.changes.end(), p, p + size - size % kChangeNoticeBytes);
   } else if (status == kReplyDesignNotices) {
     n.design.insert(n.design.end(), p, p + size - size % kDesignNoticeBytes);
+    constexpr size_t kKeptBytes = kMaxKeptDesignNotices * kDesignNoticeBytes;
+    if (n.design.size() > kKeptBytes) n.design.erase(n.design.begin(), n.design.end() - long(kKeptBytes));
   } else if (size >= 4) {
     n.shutDownAnnounced = true;
     std::memcpy(&n.shutDownSeconds, p, 4);
@@ -106,22 +111,29 @@ void KeepNotices(int16_t status, TbHandle data) {
 
 // The change notices of the pseudo-resource mirrors go to their files once the exchange is over;
 // the others stay for their readers.
+// The list is taken first: a watcher told of a change may send a request that brings more.
 void ApplyChangeNotices(bool reversed) {
-  std::vector<uint8_t>& changes = ReceivedServerNotices().changes;
+  std::vector<uint8_t> changes;
+  changes.swap(ReceivedServerNotices().changes);
   std::vector<uint8_t> kept;
+  bool readAgain = false;
   for (size_t at = 0; at + kChangeNoticeBytes <= changes.size(); at += kChangeNoticeBytes) {
     uint8_t* n = changes.data() + at;
     const TbTypeCode type = ReadWire<uint32_t>(n, reversed);
     const int16_t id = ReadWire<int16_t>(n + 4, reversed);
     const int32_t reference = ReadWire<int32_t>(n + 6, reversed);
     const uint8_t kind = n[10];
-    if (reference != 0 && kind >= kNoticeChanged && kind <= kNoticeRemoved) {
+    if (kind == kNoticeReadAgain) {
+      readAgain = true;
+    } else if (reference != 0 && kind >= kNoticeChanged && kind <= kNoticeRemoved) {
       ApplyPseudoResourceNotice(type, id, reference, kind);
     } else {
       kept.insert(kept.end(), n, n + kChangeNoticeBytes);
     }
   }
-  changes.swap(kept);
+  std::vector<uint8_t>& waiting = ReceivedServerNotices().changes;
+  waiting.insert(waiting.begin(), kept.begin(), kept.end());
+  if (readAgain) ReadPseudoResMirrorsAgain();
 }
 
 enum class Outcome { kDone, kRetry, kLost };

@@ -122,6 +122,20 @@ bool ReloadStructureProperties() {
   return busy;
 }
 
+bool ReadStructureProperties() {
+  if (Cache().reloader != 0) return false;
+  Cache().reloader = CurrentProcessNumber() == 0 ? -1 : CurrentProcessNumber();
+  // A stale handle is read again in place, so the old count is taken first.
+  const int16_t oldCount = PropertiesTableCount();
+  TbHandle properties = GetPseudoResource(kStructurePropertiesType, 0, false);
+  if (properties) {
+    Cache().properties = properties;
+    ExtendTableArrays(oldCount);
+  }
+  Cache().reloader = 0;
+  return properties != nullptr;
+}
+
 void ExtendTableArrays(int16_t oldCount) {
   Cache().tableNames = GetPseudoResource(kTableNamesType, 0, false);
   int16_t count = PropertiesTableCount();
