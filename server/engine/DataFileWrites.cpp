@@ -37,6 +37,7 @@
 #include "server/engine/Transactions.h"
 #include "server/index/CachePool.h"
 #include "server/index/CacheWriter.h"
+#include "server/index/IndexPageSeal.h"
 #include "server/index/Journal.h"
 
 namespace {
@@ -543,6 +544,39 @@ void ForgetSavedRecords() {
 uint64_t RecordWritesSerial() { return W().recordWrites; }
 
 void SetWriteAheadBytes(int64_t bytes) { W().writeAheadBytes = bytes > 0 ? bytes : kWriteAheadBytes; }
+
+int64_t WriteAheadBytes() { return W().writeAheadBytes; }
+
+void WriteIndexPagesAhead(int16_t index, const std::vector<int32_t>& pages) {
+  if (DataFileIsReadOnly() || CacheIsFlushing()) return;
+  DirectWriter direct;
+  std::vector<std::pair<int32_t, TbHandle>> written;
+  for (int32_t page : pages) {
+    TbHandle h = GetCachedIndexPage(page, index, false);
+    if (!h || !*h || !(*h)[kIndexPageChangedOffset] || CacheHandleIsLocked(h) || h == CacheBlockBeingWritten())
+      continue;
+    int32_t size = 0;
+    const int32_t address = GetIndexPageAddress(page, index, &size);
+    const int32_t length = CacheGetHandleSize(h) < size ? CacheGetHandleSize(h) : size;
+    if (address <= kIndexDamagedAddressLimit || length <= 0 ||
+        !RangeIsFreeOnDisk(AddressSegment(address), AddressOffset(address), length))
+      continue;
+    uint8_t* out = direct.Reserve(AddressSegment(address), AddressOffset(address), length);
+    if (!out) continue;
+    SealIndexPage(reinterpret_cast<uint8_t*>(*h), length);
+    std::memcpy(out, *h, size_t(length));
+    written.emplace_back(page, h);
+  }
+  if (direct.Finish() != 0) return;  // left changed, for the flush
+  for (const auto& [page, h] : written) {
+    (*h)[kIndexPageChangedOffset] = 0;
+    if (IsCacheHandle(h)) {
+      CacheHPurge(h);
+    } else {
+      DropWrittenIndexPage(page, index);
+    }
+  }
+}
 
 bool EngineHasChanges() { return SegmentCount() > 0 && !DataFileIsReadOnly() && ChangedParts().data; }
 
