@@ -191,3 +191,68 @@ TEST_F(RecordsBeyondTheCache, AnIndexManyTimesTheCacheIsBuiltInBoundedMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table grown with the default cache, flushed now and then as the cache writer would, then read
+// back whole, before and after reopening. Records are small and derived from their order, so that
+// the test keeps only their numbers.
+class TableGrowth : public RecordFormTableFixture {
+ protected:
+  void SetUp() override {
+    RecordFormTableFixture::SetUp();
+    MakeItems();
+    SetCachePoolSize(kDefaultCacheSize);  // a new database's settings ask for less
+  }
+
+  static ItemRow RowOf(int32_t i) {
+    ItemRow row;
+    row.id = i;
+    row.value = double(i) / 4;
+    row.name = "r";
+    return row;
+  }
+
+  void GrowAndReadBack(int32_t count) {
+    std::vector<int32_t> numbers;
+    numbers.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+      EngineLoadCurrentRecord(kNewRecordNumber, kItems, false, false);
+      lastError = SetFields(RowOf(i), nullptr) ? SaveCurrentRecord(kItems, false) : kEngineNoMemory;
+      ASSERT_EQ(lastError, 0) << "record " << i << " of " << count;
+      numbers.push_back(TableState(kItems)->currentRecord);
+      ReleaseCurrentRecord(kItems);
+      if ((i + 1) % kFlushEvery == 0) ASSERT_EQ(FlushCache(), 0) << "after record " << i;
+    }
+    ExpectAllRead(numbers, "before the last flush");
+    ExpectFileAgrees("the last flush");
+    Reopen();
+    SetCachePoolSize(kDefaultCacheSize);
+    ExpectAllRead(numbers, "after reopening");
+  }
+
+  void ExpectAllRead(const std::vector<int32_t>& numbers, const char* when) {
+    EXPECT_EQ(CountLiveRecords(kItems), int32_t(numbers.size())) << when;
+    int32_t wrong = 0;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      ItemRow read;
+      if (Read(numbers[i], &read) && read == RowOf(int32_t(i))) continue;
+      if (++wrong <= 5)
+        ADD_FAILURE() << when << ": record " << numbers[i] << " reads " << read << ", saved " << RowOf(int32_t(i));
+    }
+    EXPECT_EQ(wrong, 0) << when << ": records lost or damaged of " << numbers.size();
+    EXPECT_EQ(KeyCount(), int64_t(numbers.size())) << when << ": keys of the ID index";
+  }
+
+  static constexpr int32_t kFlushEvery = 250000;
+};
+
+TEST_F(TableGrowth, ATableGrowsToFourHundredThousandRecordsWithTheDefaultCache) { GrowAndReadBack(400000); }
+
+// Well past the 2.08 million records a table once stopped at; long, so run under the "long" label.
+TEST_F(TableGrowth, LONG_ATableGrowsToThreeMillionRecordsWithTheDefaultCache) {
+  if (!std::getenv("Q9_LONG_TESTS")) GTEST_SKIP() << "a long test: ctest -L long runs it";
+  GrowAndReadBack(3000000);
+}
+
+}  // namespace
