@@ -43,6 +43,7 @@ struct ControlEntry {
   uint8_t again = 0;
   double step = 1.0;
   double end = 0.0;
+  double current = 0.0;  // For: the variable's value after End for stepped it
   // For: the step as the loop variable's kinds add it, and the variable's entry.
   int32_t longStep = 1;
   Long8Value long8Step = 1;
@@ -251,12 +252,56 @@ void ParseForHeader(Walk& w, ControlEntry& e) {
   if (more && ForBound(cursor, &e.end) && cursor.endedBySeparator) ForBound(cursor, &e.step);
 }
 
+// The loop goes on while its variable's value (in the entry) has not passed the end.
+void ContinueFor(Walk& w, const ControlEntry& e) {
+  const double x = e.current;
+  bool goOn = e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance;
+  if (goOn) {
+    w.line = e.line;
+  } else {
+    w.stack.pop_back();
+    ++w.line;
+  }
+}
+
+// A counter holding a long integer or a real, the common case, stepped in its entry found through
+// the loop's binding: what reading it, adding the step and storing it back give (the fixed-type
+// flag of the read, no marker, the stamp counted). False, with nothing done, for other kinds.
+bool StepNumberCounter(ControlEntry& e) {
+  VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(CurrentLanguageTask(), e.scope) : nullptr;
+  TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
+  if (!entry) return false;
+  VariableEntry* v = reinterpret_cast<VariableEntry*>(*entry);
+  if (v->tag != kLangLong && v->tag != kLangReal) return false;
+  CurrentLanguageTask()->fixedTypeFlag = (v->flags & kVariableFixedTypeFlag) ? 1 : 0;
+  int32_t number = 0;
+  double real = 0;
+  if (v->tag == kLangLong) std::memcpy(&number, v->payload, sizeof number);
+  else std::memcpy(&real, v->payload, sizeof real);
+  if (e.started) {
+    if (v->tag == kLangLong) {
+      number = int32_t(uint32_t(number) + uint32_t(e.longStep));
+      std::memcpy(v->payload, &number, sizeof number);
+    } else {
+      real += e.step;
+      std::memcpy(v->payload, &real, sizeof real);
+    }
+    v->marker = kLangMarkerNone;
+    ++v->stamp;
+  } else {
+    e.started = 1;
+  }
+  e.current = v->tag == kLangLong ? double(number) : real;
+  return true;
+}
+
 void RunEndFor(Walk& w) {
   if (w.stack.empty()) {
     w.line = int16_t(w.lines + 1);
     return;
   }
   ControlEntry& e = w.stack.back();
+  if (StepNumberCounter(e)) return ContinueFor(w, e);
   LangValue value;
   GetBoundVariable(e.scope, e.variable, e.binding, value);
   if (e.started) {
@@ -274,17 +319,11 @@ void RunEndFor(Walk& w) {
   } else {
     e.started = 1;
   }
-  double x = value.tag == kLangReal    ? value.real
-             : value.tag == kLangLong  ? value.longValue
-             : value.tag == kLangLong8 ? Long8ToReal(&value.long8)
-                                       : ValueToLong(value);
-  bool goOn = e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance;
-  if (goOn) {
-    w.line = e.line;
-  } else {
-    w.stack.pop_back();
-    ++w.line;
-  }
+  e.current = value.tag == kLangReal    ? value.real
+              : value.tag == kLangLong  ? value.longValue
+              : value.tag == kLangLong8 ? Long8ToReal(&value.long8)
+                                        : ValueToLong(value);
+  ContinueFor(w, e);
 }
 
 // One line of the structured form by its first token.

@@ -244,7 +244,7 @@ constexpr int16_t kSilentCode = 61;
 constexpr int16_t kNoticeCode = 62;
 void Silent(const uint8_t*, int32_t) {}
 void WithNotice(const uint8_t*, int32_t) {
-  CurrentServerProcess()->notices.push_back({kReplyShutDownNotice, {0, 0, 0, 7}});
+  CurrentServerProcess()->notices.Add(kReplyShutDownNotice, {0, 0, 0, 7});
   ServerReplyWord(99);
 }
 void InstallTestHandlers() {
