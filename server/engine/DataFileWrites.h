@@ -8,11 +8,15 @@
 // file applies a sealed journal again, so a write cut short is completed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+
+// Writes the whole of `length` bytes at `offset` of a file; 0, kEngineDiskFull or kEngineIOError.
+int16_t WriteAllAt(int fd, const void* bytes, size_t length, int64_t offset);
 
 // A write in place that goes with the next write of the changes (when memory could not keep the
 // block it belongs to).

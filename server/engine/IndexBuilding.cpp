@@ -18,6 +18,7 @@
 #include "platform/porting/TbResources.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
+#include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/FieldIndexes.h"
@@ -113,22 +114,10 @@ class KeyRuns {
     if (count == 0) return true;
     if (fFile < 0 && (fFile = CreateTemporaryFile(fName)) < 0) return false;
     SortIndexEntries(fShape, fBuffer.data(), count);
-    if (!WriteAllAt(fFile, fBuffer.data(), fBuffer.size(), fEnd)) return false;
+    if (WriteAllAt(fFile, fBuffer.data(), fBuffer.size(), fEnd) != 0) return false;
     fRuns.push_back(Run{fEnd, count, {}, 0});
     fEnd += int64_t(fBuffer.size());
     fBuffer.clear();
-    return true;
-  }
-
-  static bool WriteAllAt(int fd, const uint8_t* data, size_t length, int64_t offset) {
-    while (length > 0) {
-      const ssize_t n = pwrite(fd, data, length, off_t(offset));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      data += n;
-      length -= size_t(n);
-      offset += n;
-    }
     return true;
   }
 
