@@ -271,7 +271,7 @@ struct Matches {
 
 bool Interrupted() {
   EngineProcess& p = CurrentEngineProcess();
-  return p.interrupted || (PendingEngineError() != 0 && p.errorDisplay);
+  return p.interrupted || (p.pendingError != 0 && p.errorDisplay);
 }
 
 bool LoadedMatches(const Query& q, int32_t record) {
