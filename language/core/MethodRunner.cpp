@@ -61,15 +61,25 @@ struct Walk {
 
 uint8_t KindAt(const Walk& w, int16_t line) { return w.code.Kind(line); }
 
-// The clock of the time slice is read every few lines: a line takes well under a microsecond, a
-// slice milliseconds.
-constexpr uint16_t kLinesPerSliceCheck = 16;
+// The clock of the time slice and the interrupt flags are looked at every few lines (a line takes
+// well under a microsecond, a slice milliseconds), at the line after SetInterruptFlag wrote one, and
+// at every line while trace mode or an abort is on. Between those a line tests the counter only.
+constexpr int32_t kLinesPerSliceCheck = 64;
 
-void YieldAtLine(LanguageTask* task) {
-  if (++task->linesSinceSliceCheck < kLinesPerSliceCheck) return;
-  task->linesSinceSliceCheck = 0;
+// At the start of a line: true when the checks were due (and the slice looked at). The trace request
+// is cleared at each line, which needs doing only when one was set, and setting one trips the count.
+bool LineChecksDue(LanguageTask* task) {
+  if (--task->linesUntilChecks > 0) return false;
+  // Counted again before the yield, so that a flag set by a process it lets run is seen.
+  task->linesUntilChecks = kLinesPerSliceCheck;
   YieldIfSliceOver();
+  task->traceRequest = 0;
+  if (task->traceMode || task->abortAsked) task->linesUntilChecks = 0;
+  return true;
 }
+
+// After a line: a flag may have been written since its start.
+bool FlagsMaySay(const LanguageTask* task) { return task->linesUntilChecks <= 0; }
 
 bool IsErrorMethodCode(int16_t code) {
   return code != kErrorAbortedByCommand && code != kErrorDebuggerInterrupt && code != kErrorAlreadyReported;
@@ -105,7 +115,7 @@ void Statement(Walk& w) {
   EvaluateWalkLine(w, w.line, kStatementMode, nullptr);
   // CheckInterrupt does nothing unless one of the two is asked.
   const LanguageTask* task = CurrentLanguageTask();
-  if (task->abortAsked || task->traceRequest) CheckInterrupt(w.call);
+  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) CheckInterrupt(w.call);
 }
 
 // After a false If: the line after the matching Else or End if; past the end when none.
@@ -449,12 +459,13 @@ void RunErrorMethodIfArmed(LanguageTask* task) {
 void RunStructured(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
   const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
+  const bool markers = !debuggerOff && w.code.HasMarkers();
   int32_t debuggerId = Installed<MethodDebuggerServices>().enterMethod(w.call, int16_t(w.lines + 1));
   for (;;) {
-    YieldAtLine(task);
-    task->traceRequest = 0;
+    const bool due = LineChecksDue(task);
     uint8_t kind = KindAt(w, w.line);
-    if (!debuggerOff) CheckDebuggerAtLine(w, &kind);
+    // Without a breakpoint marker in the method, the debugger has a line to see only in trace mode.
+    if (markers || (due && !debuggerOff)) CheckDebuggerAtLine(w, &kind);
     if (w.line < 1 || w.line > w.lines) break;
     // The entry End while left for its While is taken off when another line comes (End while
     // closing another kind of entry, or the debugger moving on): End while took it off.
@@ -464,7 +475,7 @@ void RunStructured(Walk& w) {
     w.call->lineNumber = w.line;
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
     // Control lines reach no statement's check: the abort is seen after every line.
-    if (task->abortAsked && PendingRuntimeError() == 0) CheckInterrupt(w.call);
+    if (FlagsMaySay(task) && task->abortAsked && PendingRuntimeError() == 0) CheckInterrupt(w.call);
     if (PendingRuntimeError() != 0) {
       RunErrorMethodIfArmed(task);
       CheckInterrupt(w.call);
@@ -484,11 +495,10 @@ void RunLinked(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
   const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
   for (;;) {
-    YieldAtLine(task);
-    task->traceRequest = 0;
+    const bool due = LineChecksDue(task);
     TbHandle line = w.code.Line(w.line);
     w.call->lineNumber = w.line;
-    if (!debuggerOff && DebuggerMayShow(task)) {
+    if (due && !debuggerOff && DebuggerMayShow(task)) {
       Installed<MethodDebuggerServices>().showAtLine(w.line, true, false, w.call);
       CheckInterrupt(w.call);
     }
@@ -510,7 +520,7 @@ void RunLinked(Walk& w) {
       RunMethodByName(name, &started);
       task->errorMethodStarting = 0;
     }
-    if (PendingRuntimeError() != 0 || task->abortAsked) CheckInterrupt(w.call);
+    if (PendingRuntimeError() != 0 || (FlagsMaySay(task) && task->abortAsked)) CheckInterrupt(w.call);
     if (w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || ProcessBeingStopped()) break;
   }
 }

@@ -1,5 +1,6 @@
 #include "language/core/tests/LanguageFixture.h"
 
+#include "language/core/ApplicationServices.h"
 #include "language/core/BinaryOperators.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/MethodCodeServices.h"
@@ -322,7 +323,7 @@ TEST_F(MethodRunner, AnotherProcessAsksAProcessToAbort) {
     error = PendingRuntimeError();
   });
   ASSERT_TRUE(Pass([] { return Read("<>seen") == "20"; }, 10000));
-  LanguageTaskOfProcess(n)->abortAsked = 1;
+  SetInterruptFlag(LanguageTaskOfProcess(n), InterruptFlag::kAbortAsked, 1);
   ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
   EXPECT_EQ(error, kErrorAbortAsked) << "seen after the line as -1000, kept as it is";
 }
@@ -337,7 +338,7 @@ TEST_F(MethodRunner, AnAbortIsSeenInALoopOfControlLinesOnly) {
     error = PendingRuntimeError();
   });
   ASSERT_TRUE(Pass([] { return Read("<>started") == "1"; }, 10000));
-  LanguageTaskOfProcess(n)->abortAsked = 1;
+  SetInterruptFlag(LanguageTaskOfProcess(n), InterruptFlag::kAbortAsked, 1);
   ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 1000));
   EXPECT_EQ(error, kErrorAbortAsked);
 }
@@ -355,6 +356,47 @@ TEST_F(MethodRunner, AProcessBeingStoppedRunsNoFurtherLine) {
   ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
   EXPECT_EQ(Read("<>count"), "3") << "the runner left before the next line";
   EXPECT_EQ(error, 0);
+}
+
+// Trace mode turned on from outside while a method without breakpoints loops: the debugger sees
+// the next line, though the runner looks at the flags only every few lines otherwise.
+std::vector<int16_t>& ShownLines() {
+  static std::vector<int16_t> shown;
+  return shown;
+}
+
+TEST_F(MethodRunner, TraceModeSetFromAnotherProcessShowsTheNextLine) {
+  // The loop yields inside a statement (#7), where the flag is set: nothing but the trip tells the runner.
+  AddMethod(1, "Loop", {"<>started:=1", "$n:=0", "While (1=1)", "$n:=$n+1", "<>n:=$n", "#7", "End while"});
+  ShownLines().clear();
+  ApplicationServices application = Installed<ApplicationServices>();
+  application.mayUseDebugger = [] { return true; };
+  application.debuggerDisabled = [] { return false; };
+  InstallHook<ApplicationServices>(application);
+  MethodDebuggerServices debugger = Installed<MethodDebuggerServices>();
+  debugger.showAtLine = [](int16_t line, bool, bool, MethodCall*) {
+    ShownLines().push_back(line);
+    LanguageTask* task = CurrentLanguageTask();
+    SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
+    SetInterruptFlag(task, InterruptFlag::kAbortAsked, 1);
+  };
+  InstallHook<MethodDebuggerServices>(debugger);
+  int16_t error = 0;
+  int16_t n = Spawn([&](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x04" "Loop"), &started);
+    error = PendingRuntimeError();
+  });
+  ASSERT_TRUE(Pass([] { return Read("<>started") == "1"; }, 10000));
+  std::string before = Read("<>n");
+  SetInterruptFlag(LanguageTaskOfProcess(n), InterruptFlag::kTraceMode, 1);
+  ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
+  InstallHook<MethodDebuggerServices>(MethodDebuggerServices{});
+  InstallHook<ApplicationServices>(ApplicationServices{});
+  ASSERT_EQ(ShownLines().size(), 1u);
+  EXPECT_GE(ShownLines()[0], 3);
+  EXPECT_EQ(error, kErrorAbortAsked) << "the abort the debugger asked is seen after the line it showed";
+  EXPECT_LE(std::stoi(Read("<>n")) - std::stoi(before), 1) << "no more than the line running when trace came";
 }
 
 TEST_F(MethodRunner, ProcessesTakeTurnsLineByLine) {
@@ -541,7 +583,7 @@ TEST_F(MethodRunner, AnAbortStopsATightLoopOfArithmetic) {
     error = PendingRuntimeError();
   });
   ASSERT_TRUE(Pass([] { return Read("<>started") == "1"; }, 10000));
-  LanguageTaskOfProcess(n)->abortAsked = 1;
+  SetInterruptFlag(LanguageTaskOfProcess(n), InterruptFlag::kAbortAsked, 1);
   ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
   EXPECT_EQ(error, kErrorAbortAsked);
 }
