@@ -13,6 +13,7 @@
 #include "server/engine/IndexStorage.h"
 
 #include "server/shell/tests/RecordFormTableFixture.h"
+#include "tests/MemoryLimit.h"
 
 namespace {
 
@@ -157,7 +158,8 @@ TEST_F(RecordsBeyondTheCache, AnIndexManyTimesTheCacheIsBuiltInBoundedMemory) {
   ASSERT_TRUE(IndexShapeOf(index, &shape));
   const int64_t indexBytes = int64_t(IndexRecordOf(index)->pageCount) * shape.pageBytes;
   EXPECT_GT(indexBytes, 16 * kSmallCache) << "the index is to be many times the cache";
-  EXPECT_LT(growth, kGrowthBound) << "peak memory of the build over an index of " << indexBytes << " bytes";
+  if (kResidentSizeShowsWhatIsKept)
+    EXPECT_LT(growth, kGrowthBound) << "peak memory of the build over an index of " << indexBytes << " bytes";
 
   // Ranges through the index against a scan of the records.
   struct Collect : IndexRecordVisitor {

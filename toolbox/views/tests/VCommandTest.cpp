@@ -117,6 +117,7 @@ TEST(VCommand, SwitchingOnAMemberSwitchesTheOthersOffAndNamesItInTheGroup) {
   EXPECT_EQ(right.GetLong(), 0);
   EXPECT_EQ(group.GetLong(), 102);
   VCommand other(104);
+  other.SetGroupCommand(&group);  // as the manager joins them: a member leaves its group when it goes
   group.AddMember(&other);
   EXPECT_EQ(group.GetMembers().GetCount(), 4);
   other.AddMember(&left);
