@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build test run clean bench fuzz sanitize
+.PHONY: all deps configure build test test-long run clean bench fuzz fuzz-check sanitize
 
 all: build
 
@@ -15,8 +15,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+test: build fuzz-check
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -LE long
+
+# The long tests (minutes each), left out of `make test`.
+test-long: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L long
+
+# The fuzz targets still build with clang (scripts/check-fuzz-build), in build-fuzzcheck/.
+FUZZ_CHECK ?= build-fuzzcheck
+fuzz-check:
+	@FUZZ_CHECK_BUILD="$(FUZZ_CHECK)" JOBS="$(JOBS)" scripts/check-fuzz-build
 
 run: build
 	@scripts/run
@@ -49,7 +58,7 @@ sanitize: deps
 	  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 1800
+	  ctest --output-on-failure -j $(JOBS) --timeout 1800 -LE long
 
 clean:
-	@rm -rf $(BUILD) $(FUZZ) $(ASAN)
+	@rm -rf $(BUILD) $(FUZZ) $(FUZZ_CHECK) $(ASAN)

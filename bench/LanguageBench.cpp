@@ -1,17 +1,18 @@
-// LanguageBench: the interpreter beside Lua 5.4 (embedded through its C API) on three programs, each
-// run once on both sides in the same benchmark, which reports both times and their ratio: a loop of
-// 10^7 turns over a comparison, an addition and an assignment of long integers; 10^6 text
-// concatenations; 10^6 calls of a project method with one parameter. The methods are tokenised code
-// in a structure's 'CCQ9' resources, run in a language process on the scheduler.
+// LanguageBench: the interpreter beside Lua 5.4 (embedded through its C API) on the programs users
+// write, each run once on both sides in the same benchmark, which reports both times, their ratio
+// and the machine's load: a While loop of 10^7 additions, a For loop summing 10^7 numbers, 10^6
+// text concatenations, 10^6 calls of a project method with one parameter, an array of 10^6 reals
+// filled, and fib(25) by recursive calls. The methods are written as text and tokenised by the
+// method editor's tokeniser (so their decimal constants are reals, as users get them), stored in a
+// structure's 'CCQ9' resources and run in a language process on the scheduler.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <functional>
-#include <map>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,87 +22,142 @@ extern "C" {
 #include <lualib.h>
 }
 
+#include "design/methods/CParser.h"
+#include "design/methods/LineStream.h"
+#include "design/methods/MethodsHooks.h"
+#include "language/callback/CallBackHooks.h"
+#include "language/commands/CommandsHooks.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/CommandSyntax.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/SyntaxListAnalyser.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbFiles.h"
-#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
-#include "toolbox/streams/FileCodes.h"
+#include "platform/porting/TbTextConversion.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/PathTexts.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
-#include "toolbox/values/StreamCodes.h"
-#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/streams/StreamsHooks.h"
+#include "toolbox/streams/VFolder.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
-#include "toolbox/system/VIntlManagerRoot.h"
-#include "toolbox/values/VMemoryMgr.h"
-#include "toolbox/values/BlockHeap.h"
+#include "toolbox/system/SystemCodes.h"
+#include "toolbox/system/SystemHooks.h"
+#include "toolbox/system/ToolboxStartUp.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/values/VText.h"
 
 namespace {
 
 // Both sides are timed by the processor time of this thread (the language processes are fibers on
 // it), so that other work on the machine does not count.
-struct Clock {
-  static std::chrono::duration<double> now() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return std::chrono::duration<double>(double(t.tv_sec) + double(t.tv_nsec) * 1e-9);
-  }
-};
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
-// The turns of each program are divided by Q9_LANGUAGE_BENCH_SCALE when it is set (a run under
-// callgrind takes a hundredth of them), so that the instructions per turn can be counted quickly.
+// The load of the last minute, reported beside each ratio.
+double LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = -1;
+  in >> load;
+  return load;
+}
+
+// The turns of each program are divided by Q9_LANGUAGE_BENCH_SCALE when it is set (a run under a
+// profiler takes a fraction of them).
 int64_t Turns(int64_t full) {
   const char* scale = std::getenv("Q9_LANGUAGE_BENCH_SCALE");
   int64_t divisor = scale ? std::atoll(scale) : 1;
   return divisor > 1 && full / divisor > 0 ? full / divisor : full;
 }
 
-struct Program {
+struct Method {
   std::string name;
-  std::vector<std::string> method;
-  std::vector<std::string> helper;  // the project method the program calls, when it calls one
+  std::vector<std::string> lines;
+};
+
+struct Program {
+  std::vector<Method> methods;  // the first is run; the others are the project methods it calls
   std::string lua;
   int64_t turns;
 };
 
-Program LongLoop() {
+Program WhileLoop() {
   std::string n = std::to_string(Turns(10000000));
-  return {"LongLoop",
-          {"$i:=0", "While ($i<" + n + ")", "$i:=$i+1", "End while"},
-          {},
+  return {{{"WhileLoop", {"$i:=0", "While ($i<" + n + ")", "  $i:=$i+1", "End while"}}},
           "local i = 0 while i < " + n + " do i = i + 1 end",
+          Turns(10000000)};
+}
+
+Program ForLoop() {
+  std::string n = std::to_string(Turns(10000000));
+  return {{{"ForLoop", {"$sum:=0", "For ($i;1;" + n + ")", "  $sum:=$sum+$i", "End for"}}},
+          "local sum = 0 for i = 1, " + n + " do sum = sum + i end",
           Turns(10000000)};
 }
 
 Program Concatenations() {
   std::string n = std::to_string(Turns(1000000));
-  return {"Concatenations",
-          {"$a:=\"hello \"", "$b:=\"world\"", "For ($i;1;" + n + ")", "$t:=$a+$b", "End for"},
-          {},
+  return {{{"Concatenations", {"$a:=\"hello \"", "$b:=\"world\"", "For ($i;1;" + n + ")", "  $t:=$a+$b", "End for"}}},
           "local a, b, t = 'hello ', 'world', '' for i = 1, " + n + " do t = a .. b end",
           Turns(1000000)};
 }
 
 Program Calls() {
   std::string n = std::to_string(Turns(1000000));
-  return {"Calls",
-          {"For ($i;1;" + n + ")", "$r:=M:Increment($i)", "End for"},
-          {"$0:=$1+1"},
+  return {{{"Calls", {"For ($i;1;" + n + ")", "  $r:=Increment($i)", "End for"}}, {"Increment", {"$0:=$1+1"}}},
           "local function increment(x) return x + 1 end local r for i = 1, " + n + " do r = increment(i) end",
           Turns(1000000)};
 }
 
-const Program kLongLoop = LongLoop();
+Program ArrayFill() {
+  std::string n = std::to_string(Turns(1000000));
+  return {{{"ArrayFill", {"DECLARE REAL ARRAY($a;" + n + ")", "For ($i;1;" + n + ")", "  $a{$i}:=$i*0.5", "End for"}}},
+          "local a = {} for i = 1, " + n + " do a[i] = i * 0.5 end",
+          Turns(1000000)};
+}
+
+Program Fibonacci() {
+  return {{{"Fibonacci", {"$r:=Fib(25)"}},
+           {"Fib", {"If ($1<2)", "  $0:=$1", "Else", "  $0:=Fib($1-1)+Fib($1-2)", "End if"}}},
+          "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end local r = fib(25)",
+          242785};
+}
+
+const Program kWhileLoop = WhileLoop();
+const Program kForLoop = ForLoop();
 const Program kConcatenations = Concatenations();
 const Program kCalls = Calls();
+const Program kArrayFill = ArrayFill();
+const Program kFibonacci = Fibonacci();
 
-// The toolbox and a structure holding the programs' methods, made once.
+// The structure's folder under the system's temporary folder, removed at the end of the run.
+struct Folder {
+  std::string path;
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "q9bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+// The toolbox started as the programs start it, the command syntax built from the shipped list, and a
+// structure holding the programs' methods, made once.
 class Interpreter {
  public:
   static Interpreter& Get() {
@@ -112,13 +168,13 @@ class Interpreter {
   // Runs the method in a language process; answers the seconds it took and its pending error.
   double Run(const std::string& name, int16_t* error) {
     InitSchedulerSettings();
-    fName = name.c_str();
+    fName = name;
     fError = 0;
     // The clock starts before the process is made: making it may run its first time slice.
-    auto start = Clock::now();
+    double start = ThreadSeconds();
     int16_t n = CreateProcessFiber(Body, 4, 512 * 1024, true);
     while (ProcessIsAlive(n)) RunSchedulerPass(false);
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    double seconds = ThreadSeconds() - start;
     DisposeSchedulerTables();
     DisposeTaskUserList();
     *error = fError;
@@ -127,33 +183,81 @@ class Interpreter {
 
  private:
   Interpreter() {
-    CreateToolboxHeap();
+    InstallStreamsHooks();
+    InstallSystemHooks();
+    InstallLanguageCoreHooks();
+    InstallCommandsHooks();
+    InstallCallBackHooks();
+    InstallMethodsHooks();
     InstallResourceTypeConversion();
     TbOpenModuleResFile();
-    gDefaultMemoryMgr = &fManager;
-    CreateIntlManagers(kIntlUserDefaultLocale);
+    StartToolbox(VEngine::GetCallBack(), kIntlUserDefaultLocale);
+    LoadByteSwapTemplates();
     InitPseudoResources();
-    InstallLanguageCoreHooks();
+    OpenCommandSyntax();
     TbFileSpec spec{};
     TbPathToFileSpec((fFolder / "bench.q9b").c_str(), &spec);
     UsePseudoResFile(CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure));
+    // Every name goes in the list first: a call tokenises as one only when its method is listed.
+    std::vector<const Method*> methods;
+    for (const Program* p : {&kWhileLoop, &kForLoop, &kConcatenations, &kCalls, &kArrayFill, &kFibonacci})
+      for (const Method& m : p->methods) methods.push_back(&m);
     std::vector<uint8_t> list;
-    int16_t number = 1;
-    for (const Program* p : {&kLongLoop, &kConcatenations, &kCalls}) {
-      AddMethod(number++, p->name, p->method, list);
-      if (!p->helper.empty()) AddMethod(number++, "Increment", p->helper, list);
-    }
+    for (size_t i = 0; i < methods.size(); ++i) ListMethod(int16_t(i + 1), methods[i]->name, list);
     Add(kMethodListType, 0, list);
+    LoadMethodNameList();
+    for (size_t i = 0; i < methods.size(); ++i) Add(kMethodCodeType, int16_t(i + 1), Tokenised(methods[i]->lines));
   }
 
-  void AddMethod(int16_t number, const std::string& name, const std::vector<std::string>& lines,
-                 std::vector<uint8_t>& list) {
-    Add(TbFourCC("CCQ9"), number, AssembleMethod(lines));
+  // The extensions folder of the application: the benchmark's folder, which holds the syntax list.
+  static VPath* ExtensionsFolder(int16_t kind) {
+    if (kind != kExtensionsFolderKind) return nullptr;
+    VText text;
+    PathTextFromNative(text, sExtensions + "/");
+    return new VFolder(text);
+  }
+
+  // The shipped syntax list built into the extensions folder and opened, as the programs find it;
+  // the tokeniser reads the command names from the same list.
+  void OpenCommandSyntax() {
+    std::filesystem::copy_file(Q9_SOURCE_DIR "/resources/extensions/List syntax", fFolder / "List syntax");
+    sExtensions = fFolder.path;
+    ApplicationServices application = Installed<ApplicationServices>();
+    application.applicationFolder = ExtensionsFolder;
+    InstallHook<ApplicationServices>(application);
+    BuildSyntaxResources();
+    const int16_t current = TbCurResFile();
+    TbFileSpec spec{};
+    TbPathToFileSpec((fFolder / "SYNT.Q9XR").c_str(), &spec);
+    TbOpenResFileSpec(&spec, 1);
+    CommandSyntaxResource();
+    TbUseResFile(current);
+  }
+
+  static void ListMethod(int16_t number, const std::string& name, std::vector<uint8_t>& list) {
     std::vector<uint8_t> entry(kMethodEntrySize, 0);
     entry[0] = uint8_t(name.size());
     std::memcpy(entry.data() + 1, name.data(), name.size());
     std::memcpy(entry.data() + 32, &number, 2);
     list.insert(list.end(), entry.begin(), entry.end());
+  }
+
+  // The code resource of a structured method whose lines the editor's tokeniser makes from the text.
+  static std::vector<uint8_t> Tokenised(const std::vector<std::string>& lines) {
+    std::vector<std::vector<uint8_t>> code;
+    for (const std::string& l : lines) {
+      const std::u16string u = TbUtf8ToUtf16(l);
+      CParser parser;
+      if (parser.Parse(nullptr, VSharedUniString(u.data(), int32_t(u.size())), false, nullptr) != 0) std::abort();
+      TbHandle stream = parser.Stream();
+      const int32_t used = LineUsed(stream);
+      std::vector<uint8_t> line(size_t(kLineHeadSize + used), 0);
+      const int16_t bytes = int16_t(used);
+      std::memcpy(line.data() + 2, &bytes, 2);
+      std::memcpy(line.data() + kLineHeadSize, *stream + kLineHeadSize, size_t(used));
+      code.push_back(line);
+    }
+    return MethodResource(code, int16_t(-int(lines.size())));
   }
 
   static void Add(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
@@ -168,7 +272,9 @@ class Interpreter {
     {
       LanguageTaskScope scope;
       unsigned char name[32];
-      Get().NameOf(name);
+      const std::string& n = Get().fName;
+      name[0] = uint8_t(n.size());
+      std::memcpy(name + 1, n.data(), n.size());
       bool started = false;
       RunMethodByName(name, &started);
       Get().fError = started ? PendingRuntimeError() : int16_t(kErrorUnknownMethod);
@@ -177,36 +283,18 @@ class Interpreter {
     delete record;
   }
 
-  void NameOf(unsigned char* name) const {
-    size_t n = std::strlen(fName);
-    name[0] = uint8_t(n);
-    std::memcpy(name + 1, fName, n);
-  }
-
-  // The structure's folder under the system's temporary folder, removed at the end of the run.
-  struct Folder {
-    std::string path;
-    Folder() {
-      std::string pattern = (std::filesystem::temp_directory_path() / "q9bench-XXXXXX").string();
-      if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~Folder() {
-      std::error_code ignored;
-      if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-  } fFolder;
-  VMemoryMgr_Mac fManager;
-  const char* fName = "";
+  static inline std::string sExtensions;
+  Folder fFolder;
+  std::string fName;
   int16_t fError = 0;
 };
 
 double RunLua(const char* source) {
   lua_State* lua = luaL_newstate();
   luaL_openlibs(lua);
-  auto start = Clock::now();
+  double start = ThreadSeconds();
   int failed = luaL_dostring(lua, source);
-  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  double seconds = ThreadSeconds() - start;
   lua_close(lua);
   return failed ? -1.0 : seconds;
 }
@@ -215,23 +303,33 @@ void BesideLua(benchmark::State& state, const Program& program) {
   double ours = 0, theirs = 0;
   int16_t error = 0;
   for (auto _ : state) {
-    ours = Interpreter::Get().Run(program.name, &error);
+    ours = Interpreter::Get().Run(program.methods.front().name, &error);
     theirs = RunLua(program.lua.c_str());
     state.SetIterationTime(ours);
   }
-  if (error != 0 || theirs < 0) state.SkipWithError("the program did not run to its end");
+  if (error != 0 || theirs < 0) {
+    const std::string why = "the program stopped with error " + std::to_string(error);
+    state.SkipWithError(why.c_str());
+  }
   state.counters["q9_ms"] = ours * 1000;
   state.counters["lua_ms"] = theirs * 1000;
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
   state.counters["q9_ns_per_turn"] = ours * 1e9 / double(program.turns);
+  state.counters["load"] = LoadAverage();
 }
 
-void BM_LanguageLongLoop(benchmark::State& state) { BesideLua(state, kLongLoop); }
+void BM_LanguageWhileLoop(benchmark::State& state) { BesideLua(state, kWhileLoop); }
+void BM_LanguageForLoop(benchmark::State& state) { BesideLua(state, kForLoop); }
 void BM_LanguageConcatenations(benchmark::State& state) { BesideLua(state, kConcatenations); }
 void BM_LanguageMethodCalls(benchmark::State& state) { BesideLua(state, kCalls); }
+void BM_LanguageArrayFill(benchmark::State& state) { BesideLua(state, kArrayFill); }
+void BM_LanguageFibonacci(benchmark::State& state) { BesideLua(state, kFibonacci); }
 
-BENCHMARK(BM_LanguageLongLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageWhileLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageForLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LanguageConcatenations)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LanguageMethodCalls)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageArrayFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageFibonacci)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

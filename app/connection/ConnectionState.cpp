@@ -1,5 +1,7 @@
 #include "app/connection/ConnectionState.h"
 
+#include <utility>
+
 // Made on first use: it holds strings, and a routine called from another file's static initialiser
 // must find it made.
 ConnectionState& CurrentConnectionState() {
@@ -7,4 +9,9 @@ ConnectionState& CurrentConnectionState() {
   return state;
 }
 
-void ResetConnectionState() { CurrentConnectionState() = ConnectionState{}; }
+void ResetConnectionState() {
+  ConnectionState& state = CurrentConnectionState();
+  ServerConnectionsState connections = std::move(state.connections);
+  state = ConnectionState{};
+  state.connections = std::move(connections);
+}

@@ -1,13 +1,17 @@
 // ConnectionState: the client connection's mutable state that outlives one request, gathered in
 // named records and reached through CurrentConnectionState(); ResetConnectionState gives test
-// fixtures one way back to the first values. The hook tables and the routines installed by the
+// fixtures one way back to the first values, except the open server connections, which processes
+// may be waiting on: CloseAllServerConnections is the way to empty them. The hook tables and the routines installed by the
 // shell are wiring, not state, and are not part of it.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "app/connection/ClientOpening.h"
+#include "app/connection/ServerRequestSender.h"
 
 // The registration process of a client registered for the server's calls.
 struct ClientRegistrationState {
@@ -30,12 +34,37 @@ struct ClientSessionState {
   bool lostConnectionShown = false;   // the alert of a lost connection is up
 };
 
+// The requests' time-out and the outcome of the last one.
+struct ServerRequestState {
+  static constexpr int32_t kDefaultTimeOutSeconds = 120;
+  int16_t lastRequestError = 0;
+  int32_t timeOutSeconds = kDefaultTimeOutSeconds;
+};
+
+// The address and login of the first process connection, with which processes that open their own
+// connection later open it.
+struct ServerLogin {
+  std::string address;
+  std::string user;
+  std::string password;
+  bool encrypted = false;
+};
+
+// Each process's connection to the server, and the first one opened.
+struct ServerConnectionsState {
+  std::map<int16_t, std::unique_ptr<ServerConnection>> byProcess;
+  ServerConnection* first = nullptr;
+  ServerLogin firstLogin;
+};
+
 struct ConnectionState {
   ClientRegistrationState registration;
   ClientSessionState session;
+  ServerRequestState requests;
+  ServerConnectionsState connections;
 };
 
 ConnectionState& CurrentConnectionState();
 
-// Every record back to its first value.
+// Every record back to its first value but the open connections.
 void ResetConnectionState();

@@ -9,6 +9,7 @@
 #include "app/network/ClientServerProtocol.h"
 #include "app/connection/ClientReconnection.h"
 #include "app/connection/ConnectionFile.h"
+#include "app/connection/ConnectionState.h"
 #include "app/network/NetComponentCall.h"
 #include "app/network/SecureSockets.h"
 #include "app/connection/ServerProgress.h"
@@ -25,27 +26,18 @@ namespace {
 
 constexpr uint32_t kAskAgainTicks = 60;
 constexpr int16_t kSessionBlockTemplate = 64;
-constexpr int32_t kDefaultTimeOutSeconds = 120;
+constexpr int32_t kDefaultTimeOutSeconds = ServerRequestState::kDefaultTimeOutSeconds;
+// The design notices kept for their readers: a client nobody reads them on must not grow with every
+// change the others make, so past this many the oldest go.
+constexpr size_t kMaxKeptDesignNotices = 256;
 
-int16_t gLastRequestError = 0;
 ServerWaitPrompt gWaitPrompt = nullptr;
 void (*gWaitEnded)() = nullptr;
-int32_t gTimeOutSeconds = kDefaultTimeOutSeconds;
-ServerConnection* gFirstConnection = nullptr;
-// The address and login of the first process connection, with which processes that open their own
-// connection later open it.
-struct ServerLogin {
-  std::string address;
-  std::string user;
-  std::string password;
-  bool encrypted = false;
-};
-ServerLogin gFirstLogin;
 
-std::map<int16_t, std::unique_ptr<ServerConnection>>& ProcessConnections() {
-  static std::map<int16_t, std::unique_ptr<ServerConnection>> connections;
-  return connections;
-}
+ServerRequestState& Requests() { return CurrentConnectionState().requests; }
+ServerConnectionsState& Connections() { return CurrentConnectionState().connections; }
+
+std::map<int16_t, std::unique_ptr<ServerConnection>>& ProcessConnections() { return Connections().byProcess; }
 
 // Converts a block by a template, the template walked again over what remains (a reply of several
 // records of one form).
@@ -109,6 +101,8 @@ void KeepNotices(int16_t status, TbHandle data) {
     n.changes.insert(n.changes.end(), p, p + size - size % kChangeNoticeBytes);
   } else if (status == kReplyDesignNotices) {
     n.design.insert(n.design.end(), p, p + size - size % kDesignNoticeBytes);
+    constexpr size_t kKeptBytes = kMaxKeptDesignNotices * kDesignNoticeBytes;
+    if (n.design.size() > kKeptBytes) n.design.erase(n.design.begin(), n.design.end() - long(kKeptBytes));
   } else if (size >= 4) {
     n.shutDownAnnounced = true;
     std::memcpy(&n.shutDownSeconds, p, 4);
@@ -117,22 +111,29 @@ void KeepNotices(int16_t status, TbHandle data) {
 
 // The change notices of the pseudo-resource mirrors go to their files once the exchange is over;
 // the others stay for their readers.
+// The list is taken first: a watcher told of a change may send a request that brings more.
 void ApplyChangeNotices(bool reversed) {
-  std::vector<uint8_t>& changes = ReceivedServerNotices().changes;
+  std::vector<uint8_t> changes;
+  changes.swap(ReceivedServerNotices().changes);
   std::vector<uint8_t> kept;
+  bool readAgain = false;
   for (size_t at = 0; at + kChangeNoticeBytes <= changes.size(); at += kChangeNoticeBytes) {
     uint8_t* n = changes.data() + at;
     const TbTypeCode type = ReadWire<uint32_t>(n, reversed);
     const int16_t id = ReadWire<int16_t>(n + 4, reversed);
     const int32_t reference = ReadWire<int32_t>(n + 6, reversed);
     const uint8_t kind = n[10];
-    if (reference != 0 && kind >= kNoticeChanged && kind <= kNoticeRemoved) {
+    if (kind == kNoticeReadAgain) {
+      readAgain = true;
+    } else if (reference != 0 && kind >= kNoticeChanged && kind <= kNoticeRemoved) {
       ApplyPseudoResourceNotice(type, id, reference, kind);
     } else {
       kept.insert(kept.end(), n, n + kChangeNoticeBytes);
     }
   }
-  changes.swap(kept);
+  std::vector<uint8_t>& waiting = ReceivedServerNotices().changes;
+  waiting.insert(waiting.begin(), kept.begin(), kept.end());
+  if (readAgain) ReadPseudoResMirrorsAgain();
 }
 
 enum class Outcome { kDone, kRetry, kLost };
@@ -195,11 +196,11 @@ void SetServerWaitPrompt(ServerWaitPrompt prompt, void (*ended)()) {
 }
 
 void SetServerTimeOut(int32_t seconds) {
-  gTimeOutSeconds = seconds > 0 ? seconds : kDefaultTimeOutSeconds;
+  Requests().timeOutSeconds = seconds > 0 ? seconds : kDefaultTimeOutSeconds;
   NetParamBlock b;
   b.operation = kNetSetOption;
   b.optionKey = kNetOptionTimeOut;
-  b.optionValue = gTimeOutSeconds;
+  b.optionValue = Requests().timeOutSeconds;
   NetComponentCall(&b, 1);
 }
 
@@ -263,7 +264,7 @@ int16_t OpenServerConnection(const char* address, ServerConnection* out, bool wa
 
 void CloseServerConnection(ServerConnection& c) {
   MarkLost(c);
-  if (gFirstConnection == &c) gFirstConnection = nullptr;
+  if (Connections().first == &c) Connections().first = nullptr;
 }
 
 namespace {
@@ -322,7 +323,7 @@ TbHandle Transact(ServerConnection& c, int16_t code, const void* block, int32_t 
     if (status == kServerCannotAcceptNow && !reply) {
       const uint32_t waited = TbTickCount() - waitStart;
       prompted = prompted || gWaitPrompt != nullptr;
-      const bool goOn = gWaitPrompt ? gWaitPrompt(waited) : waited < uint32_t(gTimeOutSeconds) * 60u;
+      const bool goOn = gWaitPrompt ? gWaitPrompt(waited) : waited < uint32_t(Requests().timeOutSeconds) * 60u;
       if (goOn) {
         Pause(kAskAgainTicks);
         continue;
@@ -384,7 +385,7 @@ bool Reconnect(ServerConnection& c) {
       }
       MarkLost(fresh);
     }
-    if (TbTickCount() - start >= uint32_t(gTimeOutSeconds) * 60u) break;
+    if (TbTickCount() - start >= uint32_t(Requests().timeOutSeconds) * 60u) break;
     Pause(kReconnectTicks);
   }
   if (inside) SetExclusiveProcess(exclusive);
@@ -434,7 +435,7 @@ TbHandle SendServerRequestOn(ServerConnection& c, int16_t code, const void* bloc
                              int16_t dataTemplate, int16_t replyTemplate) {
   auto finish = [&](int16_t error, TbHandle reply) {
     c.lastError = error;
-    gLastRequestError = error;
+    Requests().lastRequestError = error;
     return reply;
   };
   ReconnectIfLostBetweenRequests(c);
@@ -479,7 +480,7 @@ int16_t SendLongServerRequestOn(ServerConnection& c, int16_t code, const void* b
     }
   }
   c.lastError = status;
-  gLastRequestError = status;
+  Requests().lastRequestError = status;
   return status;
 }
 
@@ -488,7 +489,7 @@ int16_t ClientSendLongServerRequest(int16_t code, const void* block, int32_t len
                                     int16_t trailingTemplate) {
   ServerConnection* c = CurrentServerConnection();
   if (!c) {
-    gLastRequestError = kConnectionFailed;
+    Requests().lastRequestError = kConnectionFailed;
     return kConnectionFailed;
   }
   return SendLongServerRequestOn(*c, code, block, length, dataTemplate, message, trailing, trailingBytes,
@@ -499,16 +500,16 @@ TbHandle ClientSendServerRequest(int16_t code, const void* block, int32_t length
                                  int16_t replyTemplate) {
   ServerConnection* c = CurrentServerConnection();
   if (!c) {
-    gLastRequestError = kConnectionFailed;
+    Requests().lastRequestError = kConnectionFailed;
     return nullptr;
   }
   TbHandle reply = SendServerRequestOn(*c, code, block, length, dataTemplate, replyTemplate);
-  if (!reply && gLastRequestError != 0) LastMemError = gLastRequestError;
+  if (!reply && Requests().lastRequestError != 0) LastMemError = Requests().lastRequestError;
   return reply;
 }
 
-int16_t LastRequestError() { return gLastRequestError; }
-void SetLastRequestError(int16_t error) { gLastRequestError = error; }
+int16_t LastRequestError() { return Requests().lastRequestError; }
+void SetLastRequestError(int16_t error) { Requests().lastRequestError = error; }
 
 int16_t ReceiveFromServer(void* buffer, int32_t count) {
   ServerConnection* c = CurrentServerConnection();
@@ -533,11 +534,11 @@ ServerConnection* ProcessConnection(int16_t process) {
   return found == all.end() ? nullptr : found->second.get();
 }
 
-ServerConnection* FirstServerConnection() { return gFirstConnection; }
+ServerConnection* FirstServerConnection() { return Connections().first; }
 
 ServerConnection* CurrentServerConnection() {
   if (ServerConnection* own = ProcessConnection(CurrentProcessNumber())) return own;
-  return gFirstConnection;
+  return Connections().first;
 }
 
 namespace {
@@ -564,9 +565,9 @@ bool SendProcessIdentity(const char* user, const char* password) {
   TbHandle reply = ClientSendServerRequest(kRequestSessionUser, block, kSessionBlockBytes, kSessionBlockTemplate, 0);
   if (reply) TbDisposeHandle(reply);
   // The login of the first connection is the one processes that open their own later use.
-  if (LastRequestError() == 0 && CurrentServerConnection() == gFirstConnection) {
-    gFirstLogin.user = user ? user : "";
-    gFirstLogin.password = password ? password : "";
+  if (LastRequestError() == 0 && CurrentServerConnection() == Connections().first) {
+    Connections().firstLogin.user = user ? user : "";
+    Connections().firstLogin.password = password ? password : "";
   }
   return LastRequestError() == 0;
 }
@@ -576,27 +577,27 @@ int16_t ConnectProcess(const char* address, bool wantEncryption) {
   CloseProcessConnection(process);
   auto c = std::make_unique<ServerConnection>();
   if (int16_t r = OpenServerConnection(address, c.get(), wantEncryption); r != 0) {
-    gLastRequestError = r;
+    Requests().lastRequestError = r;
     return r;
   }
   ServerConnection* kept = c.get();
   ProcessConnections()[process] = std::move(c);
-  if (!gFirstConnection) {
-    gFirstConnection = kept;
-    gFirstLogin = {address ? address : "", "", "", wantEncryption};
+  if (!Connections().first) {
+    Connections().first = kept;
+    Connections().firstLogin = {address ? address : "", "", "", wantEncryption};
   }
-  gLastRequestError = 0;
+  Requests().lastRequestError = 0;
   return 0;
 }
 
 int16_t OpenProcessConnection(const char* address, const char* user, const char* password, bool wantEncryption) {
   if (int16_t r = ConnectProcess(address, wantEncryption); r != 0) return r;
   SendProcessIdentity(user, password);
-  return gLastRequestError;
+  return Requests().lastRequestError;
 }
 
 int16_t OpenProcessConnectionAsFirst() {
-  const ServerLogin& login = gFirstLogin;
+  const ServerLogin& login = Connections().firstLogin;
   if (login.address.empty()) return kConnectionFailed;
   return OpenProcessConnection(login.address.c_str(), login.user.c_str(), login.password.c_str(), login.encrypted);
 }
@@ -613,6 +614,6 @@ void CloseAllServerConnections() {
   auto& all = ProcessConnections();
   for (auto& [n, c] : all) MarkLost(*c);
   all.clear();
-  gFirstConnection = nullptr;
-  gFirstLogin = {};
+  Connections().first = nullptr;
+  Connections().firstLogin = {};
 }

@@ -78,6 +78,7 @@ struct TcpState {
   std::deque<TcpConnection> connections;
   std::vector<TcpWatch> watches;
   int listener = -1;
+  bool listenerWatched = false;
   bool accepting = true;
   uint16_t port = kDefaultServerPort;
   uint32_t listenAddress = INADDR_ANY;
@@ -370,6 +371,21 @@ int32_t StartSecureLayer(TcpConnection& c, bool accepting) {
   }
 }
 
+// The listening socket is watched by the program's sleep so that a connection wakes it at once. The
+// watch ends when it fires and is set again only once an accept finds nothing waiting: connections
+// that nobody takes for a while (the listener kept off the processor) must not keep the sleep from
+// sleeping.
+void ListenerReady(int fd, short, void*) {
+  HostUnwatchDescriptor(fd);
+  State().listenerWatched = false;
+}
+
+void WatchListener() {
+  TcpState& s = State();
+  if (s.listener < 0 || s.listenerWatched) return;
+  s.listenerWatched = HostWatchDescriptor(s.listener, POLLIN, ListenerReady, nullptr);
+}
+
 // "host,port" or "host:port" (the port may be left out).
 int32_t Resolve(const char* text, NetAddress* out) {
   if (!text || !out || !*text) return kAddressNotResolved;
@@ -440,7 +456,9 @@ int32_t Publish(int32_t* reason) {
   at.sin_family = AF_INET;
   at.sin_port = htons(s.port);
   at.sin_addr.s_addr = htonl(s.listenAddress);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(fd, 128) != 0) {
+  // The longest queue the system allows: a burst of clients waits there to be accepted, where a short
+  // one would drop their openings and have them try again a second later.
+  if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(fd, SOMAXCONN) != 0) {
     *reason = errno;
     close(fd);
     return kConnectionFailed;
@@ -448,13 +466,18 @@ int32_t Publish(int32_t* reason) {
   MakeNonBlocking(fd);
   s.listener = fd;
   s.accepting = true;
+  WatchListener();
   return 0;
 }
 
 void Withdraw() {
   TcpState& s = State();
-  if (s.listener >= 0) close(s.listener);
+  if (s.listener >= 0) {
+    HostUnwatchDescriptor(s.listener);
+    close(s.listener);
+  }
   s.listener = -1;
+  s.listenerWatched = false;
 }
 
 int32_t SetOption(const NetParamBlock& b) {
@@ -618,20 +641,29 @@ bool AddressAllowed(uint32_t address) {
 
 }  // namespace
 
+// A peer turned away does not hide the ones queued behind it; a run of them is bounded, so that a
+// stream of refused peers cannot hold the caller.
 int16_t TcpAcceptConnection(int32_t words[2]) {
+  constexpr int kMostRefusedInARow = 64;
   TcpState& s = State();
   if (s.listener < 0) return -1;
-  sockaddr_in from{};
-  socklen_t size = sizeof from;
-  const int fd = accept4(s.listener, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
-  if (fd < 0) return -1;
-  if (!s.accepting || !AddressAllowed(ntohl(from.sin_addr.s_addr))) {
-    close(fd);
-    return -1;
+  for (int refused = 0; refused < kMostRefusedInARow; ++refused) {
+    sockaddr_in from{};
+    socklen_t size = sizeof from;
+    const int fd = accept4(s.listener, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) WatchListener();
+      return -1;
+    }
+    if (!s.accepting || !AddressAllowed(ntohl(from.sin_addr.s_addr))) {
+      close(fd);
+      continue;
+    }
+    words[0] = AddConnection(fd, ntohl(from.sin_addr.s_addr));
+    words[1] = 0;
+    return 0;
   }
-  words[0] = AddConnection(fd, ntohl(from.sin_addr.s_addr));
-  words[1] = 0;
-  return 0;
+  return -1;
 }
 
 int32_t TcpWatchConnection(int32_t connection, int32_t* readyWord) {

@@ -7,9 +7,14 @@
 // server is a real one (its own process, listener and one language process per client); PostgreSQL
 // is a temporary cluster made with initdb and started with pg_ctl on a free port, read by primary
 // key with a prepared SELECT through libpq over TCP. The ratios are PostgreSQL's time over ours:
-// above 1 ours is faster. With "ours" as its argument only our side runs, and with "ours load" or
-// "ours query" only that part of it (for profiling).
+// above 1 ours is faster. The connection rate: 250 clients connect at once, four times, and each
+// is timed until its greeting (ours: the 2-byte greeting; PostgreSQL's: the connection ready for
+// queries through libpq's non-blocking start). With 16 clients the server's processor clock is read
+// beside the wall time: its one thread's time per request. The machine's load is printed with the
+// figures. With "ours" as its argument only our side runs, and with "ours load", "ours query" or
+// "ours connect" only that part of it (for profiling).
 #include <libpq-fe.h>
+#include <time.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,10 +24,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,6 +61,8 @@ constexpr int32_t kLoadsPerClient = 10000;
 constexpr int kManyClients = 16;
 constexpr int32_t kQueriesPerClient = 1000;
 constexpr int32_t kRecordsPerQuery = 100;
+constexpr int kConnectsAtOnce = 250;
+constexpr int kConnectRounds = 4;
 const char* const kPostgresBin = "/usr/lib/postgresql/15/bin";
 
 using Clock = std::chrono::steady_clock;
@@ -90,6 +99,21 @@ std::vector<uint8_t> Contents(int32_t i) {
   std::snprintf(text, sizeof text, "name %015d", i);
   std::memcpy(b.data() + 26, text, 20);
   return b;
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five;
+  in >> one >> five;
+  return one + " " + five;
+}
+
+// The processor time a process used so far, user and system, in seconds.
+double ProcessorSeconds(pid_t pid) {
+  clockid_t clock = 0;
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
+  return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
 }
 
 // Runs count clients at once, each in a process of its own; the wall time of all.
@@ -270,6 +294,43 @@ bool QueryOurs(const std::string& address, int seed) {
   return true;
 }
 
+// Rounds of kConnectsAtOnce connections begun at once; the time from each round's first connect to
+// its last greeting, summed; negative when a connection was not greeted.
+double GreetOurs(uint16_t port) {
+  double total = 0;
+  for (int round = 0; round < kConnectRounds; ++round) {
+    std::vector<pollfd> peers;
+    const auto begin = Clock::now();
+    for (int i = 0; i < kConnectsAtOnce; ++i) {
+      const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      sockaddr_in to{};
+      to.sin_family = AF_INET;
+      to.sin_port = htons(port);
+      to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (fd < 0 || (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) return -1;
+      peers.push_back({fd, POLLIN, 0});
+    }
+    int greeted = 0;
+    bool right = true;
+    while (greeted < kConnectsAtOnce && right) {
+      if (poll(peers.data(), nfds_t(peers.size()), 30000) <= 0) right = false;
+      for (pollfd& p : peers) {
+        if (p.fd < 0 || p.revents == 0) continue;
+        int16_t status = 0;
+        right = right && recv(p.fd, &status, 2, MSG_WAITALL) == 2 && status == kGreetingAccepted;
+        close(p.fd);
+        p.fd = -1;  // poll skips it from now on
+        ++greeted;
+      }
+    }
+    total += Seconds(begin);
+    for (const pollfd& p : peers)
+      if (p.fd >= 0) close(p.fd);
+    if (!right) return -1;
+  }
+  return total;
+}
+
 // ---- PostgreSQL's
 
 bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
@@ -292,7 +353,8 @@ struct Cluster {
     if (!Run(AsPostgres(bin + "/initdb -A trust -U bench -D " + folder + "/data >/dev/null 2>&1"))) return false;
     port = FreePort();
     const std::string options = "-p " + std::to_string(port) + " -k " + folder +
-                                " -c listen_addresses=127.0.0.1 -c fsync=off -c shared_buffers=128MB";
+                                " -c listen_addresses=127.0.0.1 -c fsync=off -c shared_buffers=128MB" +
+                                " -c max_connections=" + std::to_string(kConnectsAtOnce + 50);
     started = Run(AsPostgres(bin + "/pg_ctl -w -D " + folder + "/data -l " + folder + "/log -o \"" + options +
                              "\" start >/dev/null 2>&1"));
     return started;
@@ -366,6 +428,48 @@ bool QueryPostgres(const Cluster& cluster, int seed) {
   return right;
 }
 
+// The same rounds through libpq: each connection begun without waiting and driven by its poll
+// until it is ready for queries.
+double ConnectPostgres(const Cluster& cluster) {
+  double total = 0;
+  for (int round = 0; round < kConnectRounds; ++round) {
+    std::vector<PGconn*> connections;
+    std::vector<PostgresPollingStatusType> state(kConnectsAtOnce, PGRES_POLLING_WRITING);
+    const auto begin = Clock::now();
+    for (int i = 0; i < kConnectsAtOnce; ++i) {
+      connections.push_back(PQconnectStart(cluster.Conninfo().c_str()));
+      if (!connections.back() || PQstatus(connections.back()) == CONNECTION_BAD) return -1;
+    }
+    int ready = 0;
+    bool right = true;
+    while (ready < kConnectsAtOnce && right) {
+      std::vector<pollfd> look;
+      std::vector<int> which;
+      for (int i = 0; i < kConnectsAtOnce; ++i) {
+        if (state[size_t(i)] == PGRES_POLLING_OK) continue;
+        look.push_back({PQsocket(connections[size_t(i)]),
+                        short(state[size_t(i)] == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0});
+        which.push_back(i);
+      }
+      if (poll(look.data(), nfds_t(look.size()), 30000) <= 0) right = false;
+      for (size_t k = 0; k < look.size() && right; ++k) {
+        if (look[k].revents == 0) continue;
+        PostgresPollingStatusType& s = state[size_t(which[k])];
+        s = PQconnectPoll(connections[size_t(which[k])]);
+        if (s == PGRES_POLLING_FAILED) {
+          std::fprintf(stderr, "postgres: %s\n", PQerrorMessage(connections[size_t(which[k])]));
+          right = false;
+        }
+        ready += s == PGRES_POLLING_OK;
+      }
+    }
+    total += Seconds(begin);
+    for (PGconn* c : connections) PQfinish(c);
+    if (!right) return -1;
+  }
+  return total;
+}
+
 void StartToolboxForBench() {
   InstallStreamsHooks();
   InstallSystemHooks();
@@ -387,6 +491,8 @@ int main(int argc, char** argv) {
   const bool oursOnly = argc > 1 && std::strcmp(argv[1], "ours") == 0;
   const bool loads = !oursOnly || argc < 3 || std::strcmp(argv[2], "load") == 0;
   const bool queries = !oursOnly || argc < 3 || std::strcmp(argv[2], "query") == 0;
+  const bool connects = !oursOnly || argc < 3 || std::strcmp(argv[2], "connect") == 0;
+  std::printf("load average at the start: %s\n", LoadAverage().c_str());
   StartToolboxForBench();
   char pattern[] = "/tmp/q9csbench-XXXXXX";
   if (!mkdtemp(pattern)) return 1;
@@ -405,7 +511,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double oursOne = loads ? RunClients(1, [&](int c) { return LoadOurs(address, c + 1); }) : 0;
+  const double processorBefore = ProcessorSeconds(server);
   const double oursMany = loads ? RunClients(kManyClients, [&](int c) { return LoadOurs(address, c + 1); }) : 0;
+  const double oursManyProcessor = ProcessorSeconds(server) - processorBefore;
+  const double oursGreet = connects ? GreetOurs(port) : 0;
   const double oursQueryOne = queries ? RunClients(1, [&](int c) { return QueryOurs(address, c + 1); }) : 0;
   const double oursQueryMany =
       queries ? RunClients(kManyClients, [&](int c) { return QueryOurs(address, c + 1); }) : 0;
@@ -418,6 +527,7 @@ int main(int argc, char** argv) {
                 oursQueryOne / kQueriesPerClient * 1e6, oursQueryMany / (kManyClients * kQueriesPerClient) * 1e6);
     // The server's processor time, the records' making included: steadier than the wall time on a
     // busy machine.
+    if (connects) std::printf("ours: %.0f connections greeted a second\n", kConnectsAtOnce * kConnectRounds / oursGreet);
     std::printf("the server's processor time: %.2f s user, %.2f s system\n",
                 double(used.ru_utime.tv_sec) + used.ru_utime.tv_usec * 1e-6,
                 double(used.ru_stime.tv_sec) + used.ru_stime.tv_usec * 1e-6);
@@ -436,6 +546,7 @@ int main(int argc, char** argv) {
   const double pgMany = RunClients(kManyClients, [&](int c) { return LoadPostgres(cluster, c + 1); });
   const double pgQueryOne = RunClients(1, [&](int c) { return QueryPostgres(cluster, c + 1); });
   const double pgQueryMany = RunClients(kManyClients, [&](int c) { return QueryPostgres(cluster, c + 1); });
+  const double pgConnect = ConnectPostgres(cluster);
 
   std::printf("%d records; %d loads by record number per client; time per round trip\n", kRecords, kLoadsPerClient);
   std::printf("%-40s %12s %12s %8s\n", "", "ours", "PostgreSQL", "ratio");
@@ -444,6 +555,19 @@ int main(int argc, char** argv) {
   std::printf("%d queries of %d records per client; time per query\n", kQueriesPerClient, kRecordsPerQuery);
   Line("query of 100 records, 1 client", 1, oursQueryOne, pgQueryOne, kQueriesPerClient);
   Line("query of 100 records, 16 clients at once", kManyClients, oursQueryMany, pgQueryMany, kQueriesPerClient);
+  const int connections = kConnectsAtOnce * kConnectRounds;
+  std::printf("%d rounds of %d connections begun at once; time per connection until greeted\n", kConnectRounds,
+              kConnectsAtOnce);
+  if (oursGreet > 0 && pgConnect > 0) Line("connect and be greeted", 1, oursGreet, pgConnect, connections);
+  else std::fprintf(stderr, "a connection was not greeted (ours %.3f s, PostgreSQL's %.3f s)\n", oursGreet, pgConnect);
+  std::printf("%-40s %9.0f /s %9.0f /s\n", "connections greeted a second", connections / oursGreet,
+              connections / pgConnect);
+  // One thread serves every client: its processor time per request is what 16 clients share.
+  const double requests = double(kManyClients) * kLoadsPerClient;
+  std::printf("16 clients loading: the server's one thread used %.1f us of processor a request (%.0f%% of the "
+              "wall time %.1f us a request)\n",
+              oursManyProcessor / requests * 1e6, oursManyProcessor / oursMany * 100, oursMany / requests * 1e6);
+  std::printf("load average at the end: %s\n", LoadAverage().c_str());
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return 0;

@@ -338,7 +338,7 @@ void CTokens2Text::Write(const TokenRecord& r) {
   unsigned char text[256] = {0}, piece[256];
   const unsigned char space[2] = {1, ' '};
   // The word separator: a plain space on a system of two-byte characters.
-  const unsigned char separator[2] = {1, TwoByteScript() ? uint8_t(' ') : kMacNoBreakSpace};
+  const unsigned char separator[2] = {1, uint8_t(TwoByteScript() ? ' ' : kMacNoBreakSpace)};
   const uint8_t k = r.Kind();
   auto name = [&r](unsigned char* out) {
     out[0] = r.bytes[2] > 31 ? 31 : r.bytes[2];

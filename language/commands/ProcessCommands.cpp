@@ -40,7 +40,7 @@ bool RunProcessCommand(CommandCall& call) {
       return true;
     case kCmdNoTrace:
       Installed<DispatcherServices>().closePendingDebugWindow();
-      task->traceMode = 0;
+      SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
       return true;
     case kCmdSetCommandSwitch:
     case kCmdClearCommandSwitch:

@@ -66,9 +66,7 @@ double AsReal(const LangValue& v) {
   }
 }
 
-bool IsBitwise(uint8_t op) {
-  return op == kOpAnd || op == kOpOr || op == kOpExclusiveOr || (op >= kOpShiftRight && op <= kOpTestBit);
-}
+bool IsBitwise(uint8_t op) { return IsBitwiseOperator(op); }
 
 void Negate(LangValue& v) {
   switch (v.tag) {

@@ -50,6 +50,11 @@ enum : int16_t {
 
 constexpr int32_t kMaxTextResult = 32000;
 
+// The bitwise operators, which take reals rounded to long integers.
+inline bool IsBitwiseOperator(uint8_t op) {
+  return op == kOpAnd || op == kOpOr || op == kOpExclusiveOr || (op >= kOpShiftRight && op <= kOpTestBit);
+}
+
 // The result is set undefined first; a negate flag negates a real, long or 64-bit right operand in
 // place. The caller's operands are otherwise left as they are.
 int16_t ApplyBinaryOperator(LangValue& left, LangValue& right, uint8_t op, LangValue& result, bool negateRight);
@@ -65,6 +70,23 @@ void StringToText(const LangValue& string, LangValue& text);
 // The operator groups, by operand kinds.
 int16_t ApplyRealOperator(double a, double b, uint8_t op, LangValue& result);
 int16_t ApplyLongOperator(int32_t a, int32_t b, uint8_t op, LangValue& result);
+// Two numbers, each a long integer or a real, as ApplyBinaryOperator combines them: two longs by the
+// long operator, otherwise both as reals, for every operator but the bitwise ones when a real is
+// among them (the caller takes the general road for those: false). The operands are values or
+// records of the same members.
+template <class Left, class Right>
+inline bool ApplyNumberOperator(const Left& a, const Right& b, uint8_t op, LangValue& result, int16_t* code) {
+  if (a.tag == kLangLong && b.tag == kLangLong) {
+    *code = ApplyLongOperator(a.longValue, b.longValue, op, result);
+    return true;
+  }
+  if (IsBitwiseOperator(op)) return false;
+  const double x = a.tag == kLangReal ? a.real : double(a.longValue);
+  const double y = b.tag == kLangReal ? b.real : double(b.longValue);
+  *code = ApplyRealOperator(x, y, op, result);
+  return true;
+}
+inline bool IsLongOrReal(uint8_t tag) { return tag == kLangLong || tag == kLangReal; }
 int16_t ApplyTimeOperator(int32_t a, int32_t b, uint8_t op, LangValue& result);
 int16_t ApplyLong8Operator(int64_t a, int64_t b, uint8_t op, LangValue& result);
 int16_t ApplyBooleanOperator(bool a, bool b, uint8_t op, LangValue& result);

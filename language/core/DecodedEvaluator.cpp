@@ -133,9 +133,18 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
   RunProjectMethodCall(run.call, code, params, values.Count(), result);
 }
 
-// The long integer of a plain operand read where it lies, as the items' walk below would read it
-// (a variable's read notes its fixed type); false for a value of another kind.
-[[gnu::always_inline]] inline bool PlainLong(DecodedRun& run, DecodedItem& item, int32_t* number) {
+// The number of a plain operand read where it lies, as the items' walk below would read it (a
+// variable's read notes its fixed type): its tag and its long integer or real; false for a value
+// of another kind.
+struct NumberOperand {
+  uint8_t tag;
+  union {
+    int32_t longValue;
+    double real;
+  };
+};
+
+[[gnu::always_inline]] inline bool PlainNumber(DecodedRun& run, DecodedItem& item, NumberOperand& number) {
   if (item.kind == DecodedItemKind::kVariable) {
     LanguageTask* task = run.task;
     VQ9Variables* table = ProcessScopeTable(task, item.code);
@@ -143,31 +152,37 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
     if (!entry) return false;
     const VariableEntry* e = reinterpret_cast<const VariableEntry*>(*entry);
     task->fixedTypeFlag = (e->flags & kVariableFixedTypeFlag) ? 1 : 0;
-    if (e->tag != kLangLong) return false;
-    std::memcpy(number, e->payload, sizeof *number);
+    number.tag = e->tag;
+    if (e->tag == kLangLong) std::memcpy(&number.longValue, e->payload, sizeof number.longValue);
+    else if (e->tag == kLangReal) std::memcpy(&number.real, e->payload, sizeof number.real);
+    else return false;
     return true;
   }
   if (item.kind == DecodedItemKind::kConstant) {
-    if (item.value.bytes[0] != kLangLong) return false;
-    std::memcpy(number, item.value.bytes + 2, sizeof *number);
+    number.tag = item.value.bytes[0];
+    if (number.tag == kLangLong) std::memcpy(&number.longValue, item.value.bytes + 2, sizeof number.longValue);
+    else if (number.tag == kLangReal) std::memcpy(&number.real, item.value.bytes + 2, sizeof number.real);
+    else return false;
     return true;
   }
   const LangValue* slot = ParameterSlot(run.call->params, run.call->paramCount, item.number);
-  if (!slot || slot->tag != kLangLong) return false;
-  *number = slot->longValue;
+  if (!slot || !IsLongOrReal(slot->tag)) return false;
+  number.tag = slot->tag;
+  if (slot->tag == kLangLong) number.longValue = slot->longValue;
+  else number.real = slot->real;
   return true;
 }
 
-// Two long integers around an operator, the most common expression, combined as the items' walk
-// below combines them (the first moved into the result, with no marker, the second applied to it)
+// Two numbers (long integers or reals) around an operator, the most common expression, combined as
+// the items' walk below combines them (the first moved into the result, the second applied to it)
 // without the walk; false, with nothing changed that the walk does not change again, for operands
-// of other kinds.
-inline bool CombineLongOperands(DecodedRun& run, DecodedItem* item, LangValue& result) {
-  int32_t first = 0;
-  int32_t second = 0;
-  if (!PlainLong(run, item[0], &first) || !PlainLong(run, item[2], &second)) return false;
+// of other kinds and for a bitwise operator over a real.
+inline bool CombineNumberOperands(DecodedRun& run, DecodedItem* item, LangValue& result) {
+  NumberOperand a, b;
+  if (!PlainNumber(run, item[0], a) || !PlainNumber(run, item[2], b)) return false;
+  int16_t code = kOperatorDone;
+  if (!ApplyNumberOperator(a, b, item[1].code, result, &code)) return false;
   result.marker = kLangMarkerNone;
-  int16_t code = ApplyLongOperator(first, second, item[1].code, result);
   if (code != kOperatorDone) ApplyFailed(result, code, run.line, item[2].appliedAt);
   return true;
 }
@@ -231,9 +246,9 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   DisposeValue(operand);
 }
 
-// The value of the line: a pair of long integers combined at once, after the start every
-// evaluation of items makes; anything else by the walk of the items. A pair whose operands once
-// were not both long integers (texts, reals) is walked from then on, without the first attempt.
+// The value of the line: a pair of numbers combined at once, after the start every evaluation of
+// items makes; anything else by the walk of the items. A pair whose operands once were not both
+// numbers (texts, dates) is walked from then on, without the first attempt.
 [[gnu::always_inline]] inline void EvaluateLineValue(DecodedRun& run, DecodedLine& decoded, LangValue& result) {
   DecodedItem* items = decoded.items.data();
   DecodedItem* value = items + decoded.valueStart;
@@ -246,7 +261,7 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
     }
     task->referenceModeRequest = 0;
     task->refSecondElement = -1;
-    if (CombineLongOperands(run, value, result)) return;
+    if (CombineNumberOperands(run, value, result)) return;
     decoded.plainPair = false;
   }
   EvaluateItems(run, value, items + decoded.items.size(), result);

@@ -2,6 +2,7 @@
 
 #include "language/core/CommandDispatch.h"
 #include "language/core/FieldReferences.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
@@ -12,7 +13,10 @@ constinit LanguageCoreState gState{};
 
 LanguageCoreState& CurrentLanguageCoreState() { return gState; }
 
-void ResetLanguageCoreState() { gState = LanguageCoreState{}; }
+void ResetLanguageCoreState() {
+  DisposeMemHandleRef(&gState.structureCache.tableWork);
+  gState = LanguageCoreState{};
+}
 
 int16_t& CurrentCommandNumber = gState.command.CurrentCommandNumber;
 LangValue*& CurrentCommandResult = gState.command.CurrentCommandResult;

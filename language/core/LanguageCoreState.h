@@ -9,6 +9,7 @@
 
 #include "language/core/DisplayFormats.h"
 #include "language/core/RealComparison.h"
+#include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
 
 struct LangValue;
@@ -42,14 +43,27 @@ struct WindowStackState {
   TbWindowPtr drawingWindow = nullptr;
 };
 
+// The client's copies of the structure's description. The properties and the table names are the
+// structure file's pseudo-resources, which its closing releases; the table work handle is the
+// cache's own.
+struct StructureCacheState {
+  TbHandle properties = nullptr;
+  TbHandle tableNames = nullptr;
+  TbHandle tableWork = nullptr;      // the table count, then one 32-byte entry per table plus one
+  uint32_t lastCheck = 0;
+  int16_t reloader = 0;              // the process reloading the properties, -1 for the scheduler fiber
+  bool notificationsRunning = false; // the pending notifications are being handled
+};
+
 struct LanguageCoreState {
   CommandCallState command;
   LanguageSettingsState settings;
   ProcessNotificationState notifications;
   WindowStackState windowStack;
+  StructureCacheState structureCache;
 };
 
 LanguageCoreState& CurrentLanguageCoreState();
 
-// Every record back to its first value.
+// Every record back to its first value; the structure cache's own handle is disposed of.
 void ResetLanguageCoreState();

@@ -16,6 +16,15 @@ LanguageTask::~LanguageTask() {
   if (windowEntries) DisposeMemHandle(windowEntries);
 }
 
+void SetInterruptFlag(LanguageTask* task, InterruptFlag flag, uint8_t on) {
+  switch (flag) {
+    case InterruptFlag::kAbortAsked: task->abortAsked = on; break;
+    case InterruptFlag::kTraceRequest: task->traceRequest = on; break;
+    case InterruptFlag::kTraceMode: task->traceMode = on; break;
+  }
+  task->linesUntilChecks = 0;
+}
+
 LanguageTask* SchedulerLanguageTask() {
   static LanguageTask task;
   return &task;

@@ -49,16 +49,19 @@ struct LanguageTask {
   std::vector<VQ9Variables*> callChain;
   int32_t stackReserve = 0;
   char* stackLimit = nullptr;  // the fiber's, null on the scheduler's own stack
-  uint16_t linesSinceSliceCheck = 0;
+  // Lines the runner may run before it looks at the clock and the flags below again; zero or less
+  // when they are due at the next line (SetInterruptFlag makes it so).
+  int32_t linesUntilChecks = 0;
 
-  uint8_t abortAsked = 0;  // another process asked this one to abort
+  uint8_t abortAsked = 0;  // another process asked this one to abort (written by SetInterruptFlag)
   void* selfObject = nullptr;
   uint8_t errorMethodArmed = 0;
   uint8_t errorMethodStarting = 0;
   unsigned char errorMethodName[32] = {0};
   int16_t deferredError = 0;
 
-  uint8_t traceRequest = 0;  // set by the Trace button and the trace command, cleared at each line
+  // Set by the Trace button and the trace command, cleared at each line; both written by SetInterruptFlag.
+  uint8_t traceRequest = 0;
   uint8_t traceMode = 0;
   uint8_t debuggerRunning = 0;
   uint8_t debuggable = 1;
@@ -118,6 +121,11 @@ struct LanguageTask {
   int16_t serialOutputPort = 0;
   std::unique_ptr<LanguageTaskExtension> commandState;
 };
+
+// The flags the runner reads between lines. Every write goes through SetInterruptFlag, which also
+// makes the runner look at them before its next line: in between it tests one counter only.
+enum class InterruptFlag : uint8_t { kAbortAsked, kTraceRequest, kTraceMode };
+void SetInterruptFlag(LanguageTask* task, InterruptFlag flag, uint8_t on);
 
 // The running process's record (the scheduler fiber's own when no process runs).
 LanguageTask* SchedulerLanguageTask();

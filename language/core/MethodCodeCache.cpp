@@ -27,7 +27,7 @@ struct KeptCode {
   int16_t lineCount = 0;
   int32_t header[2] = {0, 0};
   std::unique_ptr<MethodLines> lines;
-  bool lent = false;
+  int32_t loans = 0;  // calls running it now: more than one only for code without breakpoint markers
 };
 
 struct Cache {
@@ -50,7 +50,7 @@ void Release(Cache& cache, KeptCode& kept) {
 
 void ReleaseIdle(Cache& cache) {
   for (auto it = cache.methods.begin(); it != cache.methods.end();) {
-    if (it->second.lent) {
+    if (it->second.loans > 0) {
       ++it;
     } else {
       Release(cache, it->second);
@@ -63,8 +63,13 @@ bool SameBytes(const KeptCode& kept, const char* bytes, int32_t size) {
   return kept.image.size() == size_t(size) && std::memcmp(kept.image.data(), bytes, size_t(size)) == 0;
 }
 
+// The decoded lines are read-only while the code runs, so every call running the method at once
+// (a recursion) walks the same lines; only code whose line heads hold breakpoint markers, which a
+// call consumes by writing into its own copy, is lent to one call at a time.
+bool MayLend(const KeptCode& kept) { return kept.loans == 0 || !kept.lines->HasMarkers(); }
+
 void Lend(Cache& cache, KeptCode& kept, LentCode& lent) {
-  kept.lent = true;
+  ++kept.loans;
   lent.code = kept.code;
   lent.lineCount = kept.lineCount;
   lent.header[0] = kept.header[0];
@@ -90,14 +95,14 @@ LentCode BorrowMethodCode(int16_t methodNumber) {
   Cache& cache = TheCache();
   auto found = cache.methods.find(methodNumber);
   // Comparing allocates nothing, so the resource stays where it is; unpacking needs it locked.
-  if (found != cache.methods.end() && !found->second.lent && SameBytes(found->second, *resource, size)) {
+  if (found != cache.methods.end() && MayLend(found->second) && SameBytes(found->second, *resource, size)) {
     Lend(cache, found->second, lent);
     return lent;
   }
   HandleStateSaver lock(resource);
   const char* bytes = *resource;
   lent.code = UnpackMethodCode(bytes, size, &lent.lineCount, lent.header);
-  if (!lent.code || (found != cache.methods.end() && found->second.lent)) return lent;
+  if (!lent.code || (found != cache.methods.end() && found->second.loans > 0)) return lent;
   if (found != cache.methods.end()) Release(cache, found->second);
   if (cache.methods.size() >= kMostMethods || cache.bytes + size_t(size) > kMostBytes) ReleaseIdle(cache);
   KeptCode& kept = cache.methods[methodNumber];
@@ -126,8 +131,8 @@ void ReturnMethodCode(LentCode& lent) {
   }
   auto found = cache.methods.find(lent.methodNumber);
   if (found != cache.methods.end() && found->second.lines.get() == lent.lines) {
-    found->second.lent = false;
-    if (lent.lines->HeadWritten()) {
+    --found->second.loans;
+    if (found->second.loans == 0 && lent.lines->HeadWritten()) {
       Release(cache, found->second);
       cache.methods.erase(found);
     }

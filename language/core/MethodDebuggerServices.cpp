@@ -7,7 +7,7 @@
 namespace {
 bool CheckLine(MethodCall*, int16_t marker) {
   if (marker == kOneTimeStopMarker) {
-    CurrentLanguageTask()->traceMode = 1;
+    SetInterruptFlag(CurrentLanguageTask(), InterruptFlag::kTraceMode, 1);
     return false;
   }
   return true;

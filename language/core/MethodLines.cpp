@@ -1,5 +1,7 @@
 #include "language/core/MethodLines.h"
 
+#include <cstring>
+
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/MethodRunner.h"
 
@@ -9,7 +11,12 @@ MethodLines::MethodLines(TbHandle code, int16_t count) : fCode(code), fLock(code
   if (fCount < 0) fCount = 0;
   fLines = code ? reinterpret_cast<TbHandle*>(*code) : nullptr;
   fEntries.resize(size_t(fCount));
-  for (int16_t i = 0; i < fCount; ++i) fEntries[size_t(i)].kind = FirstTokenKind(fLines[i]);
+  for (int16_t i = 0; i < fCount; ++i) {
+    fEntries[size_t(i)].kind = FirstTokenKind(fLines[i]);
+    int16_t marker = 0;
+    if (fLines[i] && TbGetHandleSize(fLines[i]) >= kCodeLineHeaderSize) std::memcpy(&marker, *fLines[i], 2);
+    if (marker != 0) fHasMarkers = true;
+  }
 }
 
 MethodLines::~MethodLines() {

@@ -41,6 +41,8 @@ class MethodLines {
     if (e.decoding == (statement ? uint8_t(kDecodedStatement) : uint8_t(kDecodedValue))) return e.decoded.get();
     return Decode(l, statement);
   }
+  // Some line's head holds a breakpoint marker (read when the table is made).
+  bool HasMarkers() const { return fHasMarkers; }
   // A line's head was written: the code no longer is what its resource holds.
   void NoteHeadWritten() { fHeadWritten = true; }
   bool HeadWritten() const { return fHeadWritten; }
@@ -70,5 +72,6 @@ class MethodLines {
   TbHandle* fLines = nullptr;
   int16_t fCount = 0;
   bool fHeadWritten = false;
+  bool fHasMarkers = false;
   std::vector<Entry> fEntries;
 };

@@ -43,6 +43,7 @@ struct ControlEntry {
   uint8_t again = 0;
   double step = 1.0;
   double end = 0.0;
+  double current = 0.0;  // For: the variable's value after End for stepped it
   // For: the step as the loop variable's kinds add it, and the variable's entry.
   int32_t longStep = 1;
   Long8Value long8Step = 1;
@@ -60,15 +61,25 @@ struct Walk {
 
 uint8_t KindAt(const Walk& w, int16_t line) { return w.code.Kind(line); }
 
-// The clock of the time slice is read every few lines: a line takes well under a microsecond, a
-// slice milliseconds.
-constexpr uint16_t kLinesPerSliceCheck = 16;
+// The clock of the time slice and the interrupt flags are looked at every few lines (a line takes
+// well under a microsecond, a slice milliseconds), at the line after SetInterruptFlag wrote one, and
+// at every line while trace mode or an abort is on. Between those a line tests the counter only.
+constexpr int32_t kLinesPerSliceCheck = 64;
 
-void YieldAtLine(LanguageTask* task) {
-  if (++task->linesSinceSliceCheck < kLinesPerSliceCheck) return;
-  task->linesSinceSliceCheck = 0;
+// At the start of a line: true when the checks were due (and the slice looked at). The trace request
+// is cleared at each line, which needs doing only when one was set, and setting one trips the count.
+bool LineChecksDue(LanguageTask* task) {
+  if (--task->linesUntilChecks > 0) return false;
+  // Counted again before the yield, so that a flag set by a process it lets run is seen.
+  task->linesUntilChecks = kLinesPerSliceCheck;
   YieldIfSliceOver();
+  task->traceRequest = 0;
+  if (task->traceMode || task->abortAsked) task->linesUntilChecks = 0;
+  return true;
 }
+
+// After a line: a flag may have been written since its start.
+bool FlagsMaySay(const LanguageTask* task) { return task->linesUntilChecks <= 0; }
 
 bool IsErrorMethodCode(int16_t code) {
   return code != kErrorAbortedByCommand && code != kErrorDebuggerInterrupt && code != kErrorAlreadyReported;
@@ -104,7 +115,7 @@ void Statement(Walk& w) {
   EvaluateWalkLine(w, w.line, kStatementMode, nullptr);
   // CheckInterrupt does nothing unless one of the two is asked.
   const LanguageTask* task = CurrentLanguageTask();
-  if (task->abortAsked || task->traceRequest) CheckInterrupt(w.call);
+  if (FlagsMaySay(task) && (task->abortAsked || task->traceRequest)) CheckInterrupt(w.call);
 }
 
 // After a false If: the line after the matching Else or End if; past the end when none.
@@ -251,12 +262,56 @@ void ParseForHeader(Walk& w, ControlEntry& e) {
   if (more && ForBound(cursor, &e.end) && cursor.endedBySeparator) ForBound(cursor, &e.step);
 }
 
+// The loop goes on while its variable's value (in the entry) has not passed the end.
+void ContinueFor(Walk& w, const ControlEntry& e) {
+  const double x = e.current;
+  bool goOn = e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance;
+  if (goOn) {
+    w.line = e.line;
+  } else {
+    w.stack.pop_back();
+    ++w.line;
+  }
+}
+
+// A counter holding a long integer or a real, the common case, stepped in its entry found through
+// the loop's binding: what reading it, adding the step and storing it back give (the fixed-type
+// flag of the read, no marker, the stamp counted). False, with nothing done, for other kinds.
+bool StepNumberCounter(ControlEntry& e) {
+  VQ9Variables* table = e.variable[0] != 0 ? ProcessScopeTable(CurrentLanguageTask(), e.scope) : nullptr;
+  TbHandle entry = table ? BoundEntry(table, e.variable, e.binding) : nullptr;
+  if (!entry) return false;
+  VariableEntry* v = reinterpret_cast<VariableEntry*>(*entry);
+  if (v->tag != kLangLong && v->tag != kLangReal) return false;
+  CurrentLanguageTask()->fixedTypeFlag = (v->flags & kVariableFixedTypeFlag) ? 1 : 0;
+  int32_t number = 0;
+  double real = 0;
+  if (v->tag == kLangLong) std::memcpy(&number, v->payload, sizeof number);
+  else std::memcpy(&real, v->payload, sizeof real);
+  if (e.started) {
+    if (v->tag == kLangLong) {
+      number = int32_t(uint32_t(number) + uint32_t(e.longStep));
+      std::memcpy(v->payload, &number, sizeof number);
+    } else {
+      real += e.step;
+      std::memcpy(v->payload, &real, sizeof real);
+    }
+    v->marker = kLangMarkerNone;
+    ++v->stamp;
+  } else {
+    e.started = 1;
+  }
+  e.current = v->tag == kLangLong ? double(number) : real;
+  return true;
+}
+
 void RunEndFor(Walk& w) {
   if (w.stack.empty()) {
     w.line = int16_t(w.lines + 1);
     return;
   }
   ControlEntry& e = w.stack.back();
+  if (StepNumberCounter(e)) return ContinueFor(w, e);
   LangValue value;
   GetBoundVariable(e.scope, e.variable, e.binding, value);
   if (e.started) {
@@ -274,17 +329,11 @@ void RunEndFor(Walk& w) {
   } else {
     e.started = 1;
   }
-  double x = value.tag == kLangReal    ? value.real
-             : value.tag == kLangLong  ? value.longValue
-             : value.tag == kLangLong8 ? Long8ToReal(&value.long8)
-                                       : ValueToLong(value);
-  bool goOn = e.step < 0 ? x >= e.end - kForTolerance : x <= e.end + kForTolerance;
-  if (goOn) {
-    w.line = e.line;
-  } else {
-    w.stack.pop_back();
-    ++w.line;
-  }
+  e.current = value.tag == kLangReal    ? value.real
+              : value.tag == kLangLong  ? value.longValue
+              : value.tag == kLangLong8 ? Long8ToReal(&value.long8)
+                                        : ValueToLong(value);
+  ContinueFor(w, e);
 }
 
 // One line of the structured form by its first token.
@@ -410,12 +459,13 @@ void RunErrorMethodIfArmed(LanguageTask* task) {
 void RunStructured(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
   const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
+  const bool markers = !debuggerOff && w.code.HasMarkers();
   int32_t debuggerId = Installed<MethodDebuggerServices>().enterMethod(w.call, int16_t(w.lines + 1));
   for (;;) {
-    YieldAtLine(task);
-    task->traceRequest = 0;
+    const bool due = LineChecksDue(task);
     uint8_t kind = KindAt(w, w.line);
-    if (!debuggerOff) CheckDebuggerAtLine(w, &kind);
+    // Without a breakpoint marker in the method, the debugger has a line to see only in trace mode.
+    if (markers || (due && !debuggerOff)) CheckDebuggerAtLine(w, &kind);
     if (w.line < 1 || w.line > w.lines) break;
     // The entry End while left for its While is taken off when another line comes (End while
     // closing another kind of entry, or the debugger moving on): End while took it off.
@@ -425,7 +475,7 @@ void RunStructured(Walk& w) {
     w.call->lineNumber = w.line;
     if (PendingRuntimeError() == 0) RunStructuredLine(w, kind);
     // Control lines reach no statement's check: the abort is seen after every line.
-    if (task->abortAsked && PendingRuntimeError() == 0) CheckInterrupt(w.call);
+    if (FlagsMaySay(task) && task->abortAsked && PendingRuntimeError() == 0) CheckInterrupt(w.call);
     if (PendingRuntimeError() != 0) {
       RunErrorMethodIfArmed(task);
       CheckInterrupt(w.call);
@@ -445,11 +495,10 @@ void RunLinked(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
   const bool debuggerOff = Installed<ApplicationServices>().debuggerDisabled();
   for (;;) {
-    YieldAtLine(task);
-    task->traceRequest = 0;
+    const bool due = LineChecksDue(task);
     TbHandle line = w.code.Line(w.line);
     w.call->lineNumber = w.line;
-    if (!debuggerOff && DebuggerMayShow(task)) {
+    if (due && !debuggerOff && DebuggerMayShow(task)) {
       Installed<MethodDebuggerServices>().showAtLine(w.line, true, false, w.call);
       CheckInterrupt(w.call);
     }
@@ -471,7 +520,7 @@ void RunLinked(Walk& w) {
       RunMethodByName(name, &started);
       task->errorMethodStarting = 0;
     }
-    if (PendingRuntimeError() != 0 || task->abortAsked) CheckInterrupt(w.call);
+    if (PendingRuntimeError() != 0 || (FlagsMaySay(task) && task->abortAsked)) CheckInterrupt(w.call);
     if (w.line < 1 || w.line > w.lines || PendingRuntimeError() != 0 || ProcessBeingStopped()) break;
   }
 }

@@ -55,13 +55,21 @@ void ApplyFailed(LangValue& accumulator, int16_t code, TbHandle line, int16_t po
 void ApplyGeneralOperand(EvaluationState& s, LangValue& operand, TbHandle line, int16_t position,
                          bool accumulatorBorrowed = false, bool operandBorrowed = false);
 
-// Long integers without a pending minus, the common case, are combined in place: neither owns a handle.
+// Long integers and reals, the common case, are combined in place: neither owns a handle. A pending
+// minus negates the operand first, as the general road does, where a result with a real among its
+// operands is a new value without a marker.
 inline void ApplyOperand(EvaluationState& s, LangValue& operand, TbHandle line, int16_t position) {
   LangValue& accumulator = *s.accumulator;
-  if (accumulator.tag == kLangLong && operand.tag == kLangLong && !s.negate) {
-    int16_t code = ApplyLongOperator(accumulator.longValue, operand.longValue, s.op, accumulator);
+  const bool longs = accumulator.tag == kLangLong && operand.tag == kLangLong;
+  if (longs || (IsLongOrReal(accumulator.tag) && IsLongOrReal(operand.tag) && !IsBitwiseOperator(s.op))) {
+    const bool newValue = !longs || s.negate;
+    if (s.negate) NegateInPlace(operand);
+    int16_t code = kOperatorDone;
+    ApplyNumberOperator(accumulator, operand, s.op, accumulator, &code);
+    if (newValue) accumulator.marker = kLangMarkerNone;
     operand.tag = kLangUndefined;
     s.op = kOpMultiply;
+    s.negate = false;
     s.expectOperand = false;
     if (code != kOperatorDone) ApplyFailed(accumulator, code, line, position);
     return;

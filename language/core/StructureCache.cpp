@@ -5,6 +5,7 @@
 #include "language/core/ClientRecordServices.h"
 #include "language/core/ClientRecords.h"
 #include "language/core/DesignServices.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
@@ -23,11 +24,7 @@ constexpr int32_t kTableNameSize = 32;
 constexpr int32_t kTableWorkEntry = 32;
 constexpr int32_t kTableWorkHead = 2;
 
-TbHandle gProperties = nullptr;
-TbHandle gTableNames = nullptr;
-TbHandle gTableWork = nullptr;  // the table count, then one 32-byte entry per table plus one
-uint32_t gLastCheck = 0;
-int16_t gReloader = 0;          // the process reloading the properties, -1 for the scheduler fiber
+StructureCacheState& Cache() { return CurrentLanguageCoreState().structureCache; }
 
 int16_t CountIn(TbHandle properties) {
   if (!properties || !*properties || TbGetHandleSize(properties) < 2) return 0;
@@ -38,22 +35,22 @@ int16_t CountIn(TbHandle properties) {
 
 int16_t DescriptorNumberOf(int16_t table) {
   int64_t at = kPropertiesTableEntries + int64_t(kPropertiesTableEntrySize) * table;
-  if (!gProperties || at + 2 > TbGetHandleSize(gProperties)) return 0;
+  if (!Cache().properties || at + 2 > TbGetHandleSize(Cache().properties)) return 0;
   int16_t number;
-  std::memcpy(&number, *gProperties + at, 2);
+  std::memcpy(&number, *Cache().properties + at, 2);
   return number;
 }
 
 bool GrowTableWork(int16_t count) {
-  int32_t had = gTableWork ? TbGetHandleSize(gTableWork) : 0;
+  int32_t had = Cache().tableWork ? TbGetHandleSize(Cache().tableWork) : 0;
   int32_t size = kTableWorkHead + kTableWorkEntry * (int32_t(count) + 1);
-  if (!gTableWork) gTableWork = NewMemHandle(size);
-  else if (size > had && SetMemHandleSize(gTableWork, size) != 0) return false;
-  if (!gTableWork) return false;
+  if (!Cache().tableWork) Cache().tableWork = NewMemHandle(size);
+  else if (size > had && SetMemHandleSize(Cache().tableWork, size) != 0) return false;
+  if (!Cache().tableWork) return false;
   for (int32_t at = had < kTableWorkHead ? kTableWorkHead : had; at + 4 <= size; at += kTableWorkEntry) {
-    std::memset(*gTableWork + at, 0, 4);
+    std::memset(*Cache().tableWork + at, 0, 4);
   }
-  std::memcpy(*gTableWork, &count, 2);
+  std::memcpy(*Cache().tableWork, &count, 2);
   return true;
 }
 
@@ -102,31 +99,45 @@ int16_t* UseCounterOf(TbHandle descriptor) {
 
 bool ReloadStructureProperties() {
   int16_t me = CurrentProcessNumber() == 0 ? -1 : CurrentProcessNumber();
-  if (gReloader != 0) return true;
-  gReloader = me;
+  if (Cache().reloader != 0) return true;
+  Cache().reloader = me;
   bool busy = false;
   if (ProgramIsServer()) {
-    gProperties = FetchPseudoResource(kStructurePropertiesType, 0, &busy, false);
-    gTableNames = GetPseudoResource(kTableNamesType, 0, false);
-    gReloader = 0;
+    Cache().properties = FetchPseudoResource(kStructurePropertiesType, 0, &busy, false);
+    Cache().tableNames = GetPseudoResource(kTableNamesType, 0, false);
+    Cache().reloader = 0;
     return busy;
   }
   TbHandle copy = nullptr;
-  if (gProperties) DuplicateMemHandle(gProperties, &copy);
+  if (Cache().properties) DuplicateMemHandle(Cache().properties, &copy);
   TbHandle properties = FetchPseudoResource(kStructurePropertiesType, 0, &busy, false);
   if (!busy && properties) {
-    gProperties = properties;
+    Cache().properties = properties;
     ExtendTableArrays(CountIn(copy));
   }
   int16_t error = LastMemError;
   DisposeMemHandleRef(&copy);
   LastMemError = error;
-  gReloader = 0;
+  Cache().reloader = 0;
   return busy;
 }
 
+bool ReadStructureProperties() {
+  if (Cache().reloader != 0) return false;
+  Cache().reloader = CurrentProcessNumber() == 0 ? -1 : CurrentProcessNumber();
+  // A stale handle is read again in place, so the old count is taken first.
+  const int16_t oldCount = PropertiesTableCount();
+  TbHandle properties = GetPseudoResource(kStructurePropertiesType, 0, false);
+  if (properties) {
+    Cache().properties = properties;
+    ExtendTableArrays(oldCount);
+  }
+  Cache().reloader = 0;
+  return properties != nullptr;
+}
+
 void ExtendTableArrays(int16_t oldCount) {
-  gTableNames = GetPseudoResource(kTableNamesType, 0, false);
+  Cache().tableNames = GetPseudoResource(kTableNamesType, 0, false);
   int16_t count = PropertiesTableCount();
   if (count <= oldCount) return;
   if (!GrowTableWork(count)) return;
@@ -174,24 +185,24 @@ void ReleaseTableDescriptor(TbHandle descriptor) {
   if (*counter == 0) ReleasePseudoResourceLockOfHandle(descriptor);
 }
 
-uint32_t LastStructureCheck() { return gLastCheck; }
-void SetLastStructureCheck(uint32_t tick) { gLastCheck = tick; }
+uint32_t LastStructureCheck() { return Cache().lastCheck; }
+void SetLastStructureCheck(uint32_t tick) { Cache().lastCheck = tick; }
 
 void SyncStructureIfChanged() {
   const ClientRecordServices& client = Installed<ClientRecordServices>();
   if (ProgramIsServer() || CurPseudoResFile() == -1 || client.processSkipsStructureSync()) return;
-  if (TbTickCount() - gLastCheck <= kStructureCheckInterval) return;
+  if (TbTickCount() - Cache().lastCheck <= kStructureCheckInterval) return;
   if (!AcquireSharedSection()) return;
   // Another process may have checked while this one waited for the lock.
-  if (TbTickCount() - gLastCheck > kStructureCheckInterval) {
+  if (TbTickCount() - Cache().lastCheck > kStructureCheckInterval) {
     TbHandle reply = nullptr;
     client.request(kRequestChangeStamps, nullptr, 0, &reply);
     DisposeMemHandleRef(&reply);
     int16_t oldCount = PropertiesTableCount();
-    if (gProperties && RefreshPseudoResource(gProperties)) {
+    if (Cache().properties && RefreshPseudoResource(Cache().properties)) {
       ExtendTableArrays(oldCount);
-    } else if (gTableNames) {
-      RefreshPseudoResource(gTableNames);
+    } else if (Cache().tableNames) {
+      RefreshPseudoResource(Cache().tableNames);
     }
     int16_t count = DescriptorTableCount();
     for (int16_t t = 1; t <= count; ++t) {
@@ -204,7 +215,7 @@ void SyncStructureIfChanged() {
       LoadSubtableDescriptors(descriptor, UpdateSubtableStates);
       UpdateProcessTableStates(descriptor);
     }
-    gLastCheck = TbTickCount();
+    Cache().lastCheck = TbTickCount();
   }
   ReleaseSharedSection();
 }
@@ -239,7 +250,7 @@ bool KnownAfterCheck(int32_t object, bool clearTick) {
   const DesignServices& design = Installed<DesignServices>();
   if (design.objectKnown(object)) return true;
   ForceRefresh();
-  if (clearTick) gLastCheck = 0;
+  if (clearTick) Cache().lastCheck = 0;
   SyncStructureIfChanged();
   return design.objectKnown(object);
 }
@@ -249,7 +260,7 @@ void HandleNotification(const StructureNotification& n, bool interface) {
   switch (n.kind) {
     case 2:
       if (!KnownAfterCheck(n.object, true)) return;
-      gLastCheck = 0;
+      Cache().lastCheck = 0;
       SyncStructureIfChanged();
       if (interface) design.refreshTableDisplay(n.object);
       return;
@@ -286,35 +297,34 @@ void HandleNotification(const StructureNotification& n, bool interface) {
 }  // namespace
 
 void ProcessStructureNotifications() {
-  static bool running = false;
-  if (running || ProgramIsServer()) return;
+  if (Cache().notificationsRunning || ProgramIsServer()) return;
   int16_t designated = Installed<DesignServices>().interfaceProcess();
   int16_t me = CurrentProcessNumber();
   if (designated != 0 && designated != me) return;
-  running = true;
+  Cache().notificationsRunning = true;
   bool interface = designated != 0 && designated == me;  // the displays are the design environment's
   PendingMessage message;
   while (PopMessage(&message)) HandleNotification(NotificationOf(message), interface);
-  running = false;
+  Cache().notificationsRunning = false;
 }
 
-TbHandle StructureProperties() { return gProperties; }
+TbHandle StructureProperties() { return Cache().properties; }
 
 bool StrictConditionFlag() {
-  return gProperties && TbGetHandleSize(gProperties) > kStrictByte && ((*gProperties)[kStrictByte] & kStrictBit) != 0;
+  return Cache().properties && TbGetHandleSize(Cache().properties) > kStrictByte && ((*Cache().properties)[kStrictByte] & kStrictBit) != 0;
 }
 
 int16_t PropertiesTableCount() {
-  if (!gProperties || TbGetHandleSize(gProperties) < 2) return 0;
+  if (!Cache().properties || TbGetHandleSize(Cache().properties) < 2) return 0;
   int16_t count;
-  std::memcpy(&count, *gProperties, 2);
+  std::memcpy(&count, *Cache().properties, 2);
   return count < 0 ? 0 : count;
 }
 
 void StructureTableName(int16_t table, unsigned char* name) {
   name[0] = 0;
-  if (!gTableNames || table < 1 || int64_t(table) * kTableNameSize > TbGetHandleSize(gTableNames)) return;
-  const char* entry = *gTableNames + int64_t(table - 1) * kTableNameSize;
+  if (!Cache().tableNames || table < 1 || int64_t(table) * kTableNameSize > TbGetHandleSize(Cache().tableNames)) return;
+  const char* entry = *Cache().tableNames + int64_t(table - 1) * kTableNameSize;
   uint8_t n = uint8_t(entry[0]) > 31 ? 31 : uint8_t(entry[0]);
   name[0] = n;
   std::memcpy(name + 1, entry + 1, n);

@@ -18,6 +18,9 @@ constexpr TbTypeCode kFieldListType = TbFourCC("TFQ9");
 // Fetches the structure properties and the table names again; true while the properties are busy
 // (held by another user) or being reloaded already.
 bool ReloadStructureProperties();
+// Reads the structure properties and the table names without taking the properties' edit lock, for
+// a client that only reads them (its start-up): false when they cannot be read.
+bool ReadStructureProperties();
 // The structure properties in memory (null before a structure is read).
 TbHandle StructureProperties();
 // Bit 0 of byte 3 of the properties: a condition that is not a Boolean is runtime error 55.

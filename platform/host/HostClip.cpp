@@ -19,6 +19,14 @@ cairo_rectangle_int_t DeviceBounds(HDC dc) {
   return cairo_rectangle_int_t{0, 0, dc->width, dc->height};
 }
 
+// A rectangle of device pixels cut to the plane, so that its size fits whatever a caller or a
+// metafile gives.
+cairo_rectangle_int_t PlaneBox(const RECT& r) {
+  const int32_t left = std::clamp(r.left, -kPlane, kPlane), right = std::clamp(r.right, -kPlane, kPlane);
+  const int32_t top = std::clamp(r.top, -kPlane, kPlane), bottom = std::clamp(r.bottom, -kPlane, kPlane);
+  return cairo_rectangle_int_t{left, top, right - left, bottom - top};
+}
+
 bool Identity(const DCAffine& a) { return a.sx == 1 && a.sy == 1 && a.dx == 0 && a.dy == 0; }
 
 // A region of the caller's device space in the context's device pixels.
@@ -155,8 +163,7 @@ int GetClipRgn(HDC dc, HRGN rgn) {
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
   if (!GdiIsLiveDC(dc)) return RGN_ERROR;
   if (dc->recorder) GdiRecord(dc, kRecIntersectClipRect, {left, top, right, bottom});
-  RECT r = GdiMapRect(dc, RECT{left, top, right, bottom});
-  cairo_rectangle_int_t c{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  cairo_rectangle_int_t c = PlaneBox(GdiMapRect(dc, RECT{left, top, right, bottom}));
   cairo_region_t* result = CurrentOrDevice(dc);
   cairo_region_t* box = cairo_region_create_rectangle(&c);
   cairo_region_intersect(result, box);
@@ -168,8 +175,7 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
   if (!GdiIsLiveDC(dc)) return RGN_ERROR;
   if (dc->recorder) GdiRecord(dc, kRecExcludeClipRect, {left, top, right, bottom});
-  RECT r = GdiMapRect(dc, RECT{left, top, right, bottom});
-  cairo_rectangle_int_t c{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  cairo_rectangle_int_t c = PlaneBox(GdiMapRect(dc, RECT{left, top, right, bottom}));
   cairo_region_t* result = CurrentOrDevice(dc);
   cairo_region_subtract_rectangle(result, &c);
   SetClip(dc, result);
@@ -204,8 +210,7 @@ int GetClipBox(HDC dc, RECT* box) {
 
 bool RectVisible(HDC dc, const RECT* rect) {
   if (!GdiIsLiveDC(dc) || !rect) return false;
-  RECT r = GdiMapRect(dc, *rect);
-  return GdiRectDrawable(dc, cairo_rectangle_int_t{r.left, r.top, r.right - r.left, r.bottom - r.top});
+  return GdiRectDrawable(dc, PlaneBox(GdiMapRect(dc, *rect)));
 }
 
 bool PtVisible(HDC dc, int x, int y) {

@@ -14,10 +14,11 @@
 
 namespace {
 
-int FloorDiv(int64_t a, int64_t b) {
-  int64_t q = a / b;
+// In 128 bits: a step times a difference of two 32-bit coordinates passes 64 bits.
+int64_t FloorDiv(__int128 a, __int128 b) {
+  __int128 q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return int(q);
+  return int64_t(q);
 }
 
 // The steps of a one-pixel line: n of them, the last point left out.
@@ -53,7 +54,8 @@ template <typename Visit>
 void WalkLine(int x0, int y0, int x1, int y1, const LineSteps& steps, Visit visit) {
   int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0, n = steps.n;
   for (int64_t i = steps.from; i < steps.to; ++i)
-    visit(x0 + FloorDiv(2 * i * dx + n, 2 * n), y0 + FloorDiv(2 * i * dy + n, 2 * n));
+    visit(int(x0 + FloorDiv(__int128(2) * i * dx + n, __int128(2) * n)),
+          int(y0 + FloorDiv(__int128(2) * i * dy + n, __int128(2) * n)));  // between the ends
 }
 
 template <typename Visit>

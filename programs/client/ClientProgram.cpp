@@ -157,7 +157,8 @@ int RunClientProgram() {
   Line("connected to " + choice.address);
   if (const std::string upgrade = PrepareClientUpgrade(); !upgrade.empty())
     Line("a newer client of this server is ready, not started, in " + upgrade);
-  ReloadStructureProperties();
+  // Read without the edit lock: a client that kept it would leave every other client without them.
+  if (!ReadStructureProperties()) Line("the structure's properties cannot be read: its tables are listed by number");
   for (int16_t t = 1; t <= database.tables; ++t) Line(TableLine(t));
   if (database.compiledCode == kCompiledCodeMissing)
     Line("the database's compiled code is missing: its methods run interpreted");

@@ -37,7 +37,21 @@
 #include "server/engine/Transactions.h"
 #include "server/index/CachePool.h"
 #include "server/index/CacheWriter.h"
+#include "server/index/IndexPageSeal.h"
 #include "server/index/Journal.h"
+
+int16_t WriteAllAt(int fd, const void* bytes, size_t length, int64_t offset) {
+  const auto* data = static_cast<const uint8_t*>(bytes);
+  while (length > 0) {
+    ssize_t n = pwrite(fd, data, length, off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 && errno == ENOSPC ? kEngineDiskFull : kEngineIOError;
+    data += n;
+    length -= size_t(n);
+    offset += n;
+  }
+  return 0;
+}
 
 namespace {
 
@@ -103,17 +117,6 @@ int Descriptor(int32_t segment) {
   return s && s->open ? TbNativeFileHandle(s->refNum) : -1;
 }
 
-int16_t WriteAll(int fd, const uint8_t* data, size_t length, int64_t offset) {
-  while (length > 0) {
-    ssize_t n = pwrite(fd, data, length, off_t(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 && errno == ENOSPC ? kEngineDiskFull : kEngineIOError;
-    data += n;
-    length -= size_t(n);
-    offset += n;
-  }
-  return 0;
-}
 
 // Writes that need no journal, as they are found: consecutive ones gather in one buffer, which
 // goes out when the next does not follow it or it is full.
@@ -141,7 +144,7 @@ class DirectWriter {
     }
     Send();
     const int fd = Descriptor(w.segment);
-    const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAll(fd, w.data, size_t(w.length), w.offset);
+    const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAllAt(fd, w.data, size_t(w.length), w.offset);
     if (err && !fError) fError = err;
     ++fWrites;
   }
@@ -161,7 +164,7 @@ class DirectWriter {
   void Send() {
     if (fLength == 0) return;
     const int fd = Descriptor(fSegment);
-    const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAll(fd, fBuffer.data(), size_t(fLength), fStart);
+    const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAllAt(fd, fBuffer.data(), size_t(fLength), fStart);
     if (err && !fError) fError = err;
     if (!err) sync_file_range(fd, off_t(fStart), off_t(fLength), SYNC_FILE_RANGE_WRITE);
     fLength = 0;
@@ -439,13 +442,13 @@ int16_t WriteJournal(const std::vector<FlushWrite*>& writes) {
   std::memcpy(bytes.data() + 8, words, sizeof words);
   const int fd = TbNativeFileHandle(W().journalRef);
   if (fd < 0) return kEngineFileNotOpen;
-  if (int16_t err = WriteAll(fd, bytes.data(), bytes.size(), 0)) return err;
+  if (int16_t err = WriteAllAt(fd, bytes.data(), bytes.size(), 0)) return err;
   return fdatasync(fd) == 0 ? 0 : kEngineIOError;
 }
 
 void EmptyJournal() {
   const int fd = TbNativeFileHandle(W().journalRef);
-  if (fd >= 0) WriteAll(fd, kZeros, kJournalHeadSize, 0);
+  if (fd >= 0) WriteAllAt(fd, kZeros, kJournalHeadSize, 0);
 }
 
 // Everything written: blocks unchanged (records the pool does not hold leave the cache), the
@@ -508,7 +511,7 @@ void EraseFreedRecords() {
           !AreDataBlocksFree(address, size))
         continue;
       const std::vector<uint8_t> zeros(size_t(size), 0);
-      WriteAll(fd, zeros.data(), zeros.size(), AddressOffset(address));
+      WriteAllAt(fd, zeros.data(), zeros.size(), AddressOffset(address));
     }
     r->freedAddresses.clear();
   }
@@ -543,6 +546,39 @@ void ForgetSavedRecords() {
 uint64_t RecordWritesSerial() { return W().recordWrites; }
 
 void SetWriteAheadBytes(int64_t bytes) { W().writeAheadBytes = bytes > 0 ? bytes : kWriteAheadBytes; }
+
+int64_t WriteAheadBytes() { return W().writeAheadBytes; }
+
+void WriteIndexPagesAhead(int16_t index, const std::vector<int32_t>& pages) {
+  if (DataFileIsReadOnly() || CacheIsFlushing()) return;
+  DirectWriter direct;
+  std::vector<std::pair<int32_t, TbHandle>> written;
+  for (int32_t page : pages) {
+    TbHandle h = GetCachedIndexPage(page, index, false);
+    if (!h || !*h || !(*h)[kIndexPageChangedOffset] || CacheHandleIsLocked(h) || h == CacheBlockBeingWritten())
+      continue;
+    int32_t size = 0;
+    const int32_t address = GetIndexPageAddress(page, index, &size);
+    const int32_t length = CacheGetHandleSize(h) < size ? CacheGetHandleSize(h) : size;
+    if (address <= kIndexDamagedAddressLimit || length <= 0 ||
+        !RangeIsFreeOnDisk(AddressSegment(address), AddressOffset(address), length))
+      continue;
+    uint8_t* out = direct.Reserve(AddressSegment(address), AddressOffset(address), length);
+    if (!out) continue;
+    SealIndexPage(reinterpret_cast<uint8_t*>(*h), length);
+    std::memcpy(out, *h, size_t(length));
+    written.emplace_back(page, h);
+  }
+  if (direct.Finish() != 0) return;  // left changed, for the flush
+  for (const auto& [page, h] : written) {
+    (*h)[kIndexPageChangedOffset] = 0;
+    if (IsCacheHandle(h)) {
+      CacheHPurge(h);
+    } else {
+      DropWrittenIndexPage(page, index);
+    }
+  }
+}
 
 bool EngineHasChanges() { return SegmentCount() > 0 && !DataFileIsReadOnly() && ChangedParts().data; }
 
@@ -586,7 +622,7 @@ int16_t WriteEngineChanges() {
     for (const FlushWrite* w : journaled) {
       const int fd = Descriptor(w->segment);
       if (fd < 0) return kEngineAddressOutOfRange;
-      if (int16_t err = WriteAll(fd, w->data, size_t(w->length), w->offset)) return err;
+      if (int16_t err = WriteAllAt(fd, w->data, size_t(w->length), w->offset)) return err;
     }
     if (int16_t err = WriteDataFileState(kDataFileStateNone, -1)) return err;
     EmptyJournal();
@@ -725,7 +761,7 @@ bool ApplyFlushJournal(int32_t segment) {
     if (entry[2] < 0 || entry[1] < 0 || span > body.size() - at - kJournalEntryHead) return false;
     if (segment == 0 || entry[0] == segment) {
       const int target = Descriptor(entry[0]);
-      if (target >= 0) WriteAll(target, body.data() + at + kJournalEntryHead, size_t(entry[2]), entry[1]);
+      if (target >= 0) WriteAllAt(target, body.data() + at + kJournalEntryHead, size_t(entry[2]), entry[1]);
     }
     at += kJournalEntryHead + span;
   }

@@ -8,10 +8,15 @@
 // file applies a sealed journal again, so a write cut short is completed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
+
+// Writes the whole of `length` bytes at `offset` of a file; 0, kEngineDiskFull or kEngineIOError.
+int16_t WriteAllAt(int fd, const void* bytes, size_t length, int64_t offset);
 
 // A write in place that goes with the next write of the changes (when memory could not keep the
 // block it belongs to).
@@ -22,6 +27,12 @@ bool QueuedDataFileWritesEmpty();
 // have gathered, those whose blocks the file on disk does not use are written ahead of the flush.
 void NoteSavedRecord(int16_t table, int32_t record, int32_t storedBytes);
 void ForgetSavedRecords();  // the data file closes
+// New pages of an index (those whose blocks the file on disk does not use) go there ahead of the
+// flush: nothing on disk names them until it, so a crash meanwhile loses nothing. Once written they
+// are as pages read from the file and may leave memory; pages locked by the caller stay changed.
+void WriteIndexPagesAhead(int16_t index, const std::vector<int32_t>& pages);
+// The bytes of changed blocks that gather before they are written ahead.
+int64_t WriteAheadBytes();
 // Changes with every write of records in place (ahead or in a flush): bytes read from the file
 // before it may be older than what the file holds now.
 uint64_t RecordWritesSerial();

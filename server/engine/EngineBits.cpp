@@ -45,7 +45,16 @@ int32_t NthBitFrom(const uint8_t* bits, int32_t from, int32_t n, int32_t bitCoun
   return -1;
 }
 
-int32_t NextBit(const uint8_t* bits, int32_t from, int32_t bitCount) { return NthBitFrom(bits, from, 0, bitCount); }
+// Walked for every record of a scan: the first set bit of each word, with no count of the bits.
+int32_t NextBit(const uint8_t* bits, int32_t from, int32_t bitCount) {
+  if (from < 0) from = 0;
+  for (int32_t w = from / 64; w < Words(bitCount); ++w) {
+    uint64_t v = Word(bits, w, bitCount);
+    if (w == from / 64) v &= ~uint64_t(0) << (from % 64);
+    if (v) return w * 64 + std::countr_zero(v);
+  }
+  return -1;
+}
 
 int32_t ListBits(const uint8_t* bits, int32_t bitCount, int32_t* numbers, int32_t base) {
   int32_t written = 0;

@@ -1,16 +1,24 @@
-// IndexBuilding: a rebuild of a field of the table itself takes its keys from the sort of the
-// table's records (read in data-file order) and fills the tree page after page; an index of a
-// subtable's field, or a table whose records could not all be read that way, gets its keys record by
-// record. The building process's own selection is put aside and back around each build.
+// IndexBuilding: a rebuild of a field of the table itself reads the table's records in data-file
+// order, sorts their keys in runs of a bounded size (on disk when there is more than one, merged
+// from there) and fills the tree page after page, the pages written as they fill; an index of a
+// subtable's field, or a table whose records could not all be read that way, gets its keys record
+// by record. The building process's own selection is put aside and back around each build.
 #include "server/engine/IndexBuilding.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbResources.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
+#include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/FieldIndexes.h"
@@ -18,9 +26,10 @@
 #include "server/engine/IndexStorage.h"
 #include "server/engine/RecordCache.h"
 #include "server/engine/RecordFormServices.h"
+#include "server/engine/RecordReader.h"
 #include "server/engine/Records.h"
 #include "server/engine/Selections.h"
-#include "server/engine/Sorting.h"
+#include "server/engine/TemporaryFiles.h"
 #include "server/index/CachePool.h"
 #include "server/index/CacheShellServices.h"
 #include "server/index/IndexKeys.h"
@@ -47,38 +56,160 @@ Builder& B() {
   return builder;
 }
 
-// A key of the sort's layout in the index's layout (texts keep their bytes, dates become a word).
-void IndexKeyOf(const IndexShape& shape, const uint8_t* sortKey, uint8_t* key) {
-  if (shape.keyType == kFieldAlpha) {
-    std::memset(key, 0, size_t(shape.keySize));
-    const int32_t n = sortKey[0] < shape.keySize - 1 ? sortKey[0] : shape.keySize - 1;
-    key[0] = uint8_t(n);
-    std::memcpy(key + 1, sortKey + 1, size_t(n));
-  } else if (shape.keyType == kFieldDate) {
-    LangValue date;
-    date.tag = kLangDate;
-    date.date = LoadValue<LangDatePayload>(sortKey);
-    EncodeIndexKey(shape, date, key);
-  } else {
-    std::memcpy(key, sortKey, size_t(shape.keySize));
+// Sorted runs of (key, record) entries: each run fills a buffer of a bounded size and is sorted;
+// when a table's keys need more than one, the runs go to a temporary file and are merged from
+// there, a bounded part of each at a time.
+class KeyRuns {
+ public:
+  KeyRuns(const IndexShape& shape, int16_t index)
+      : fShape(shape), fEntrySize(size_t(shape.keySize) + 4), fName("index build " + std::to_string(index)) {
+    const int64_t bytes = std::clamp<int64_t>(CachePoolSize() / 2, kMinRunBytes, kMaxRunBytes);
+    fBuffer.reserve(size_t(bytes) / fEntrySize * fEntrySize);
   }
-}
+  ~KeyRuns() {
+    if (fFile >= 0) {
+      close(fFile);
+      DeleteTemporaryFile(fName);
+    }
+  }
+  KeyRuns(const KeyRuns&) = delete;
+  KeyRuns& operator=(const KeyRuns&) = delete;
 
-// The keys of every record of the table from its sort: true when the tree was filled.
-bool BuildFromSortedKeys(int16_t index, const IndexShape& shape, int16_t table, int16_t field) {
-  SelectAllRecords(table);
-  std::vector<uint8_t> sortKeys;
-  int16_t sortKeySize = 0;
-  if (!SortKeysForIndex(table, field, &sortKeys, &sortKeySize)) return false;
-  const int32_t count = TableState(table)->selectionCount;
-  std::vector<uint8_t> keys(size_t(count) * size_t(shape.keySize));
-  std::vector<int32_t> records(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    IndexKeyOf(shape, sortKeys.data() + size_t(i) * size_t(sortKeySize), keys.data() + size_t(i) * size_t(shape.keySize));
-    records[size_t(i)] = SelectionGetRecord(i, table);
+  uint8_t* NewEntry() {
+    if (fBuffer.size() + fEntrySize > fBuffer.capacity() && !WriteRun()) return nullptr;
+    fBuffer.resize(fBuffer.size() + fEntrySize);
+    return fBuffer.data() + fBuffer.size() - fEntrySize;
+  }
+
+  void DropLastEntry() { fBuffer.resize(fBuffer.size() - fEntrySize); }
+
+  // Every entry in order into the filler; 0 or the error.
+  int16_t Fill(IndexTreeFiller& filler) {
+    if (fRuns.empty()) {
+      SortIndexEntries(fShape, fBuffer.data(), int32_t(fBuffer.size() / fEntrySize));
+      for (size_t at = 0; at < fBuffer.size(); at += fEntrySize)
+        if (int16_t err = filler.Add(fBuffer.data() + at, LoadValue<int32_t>(fBuffer.data() + at + fShape.keySize)))
+          return err;
+      return filler.Finish();
+    }
+    if (!fBuffer.empty() && !WriteRun()) return kEngineIOError;
+    std::vector<uint8_t>().swap(fBuffer);
+    return Merge(filler);
+  }
+
+ private:
+  static constexpr int64_t kMinRunBytes = int64_t(1) << 20;
+  static constexpr int64_t kMaxRunBytes = int64_t(8) << 20;
+  static constexpr size_t kMergeBytes = size_t(1) << 20;
+
+  struct Run {
+    int64_t next;  // file offset of its next unread entry
+    int64_t left;  // entries not yet read
+    std::vector<uint8_t> bytes;
+    size_t at = 0;
+  };
+
+  bool WriteRun() {
+    const int32_t count = int32_t(fBuffer.size() / fEntrySize);
+    if (count == 0) return true;
+    if (fFile < 0 && (fFile = CreateTemporaryFile(fName)) < 0) return false;
+    SortIndexEntries(fShape, fBuffer.data(), count);
+    if (WriteAllAt(fFile, fBuffer.data(), fBuffer.size(), fEnd) != 0) return false;
+    fRuns.push_back(Run{fEnd, count, {}, 0});
+    fEnd += int64_t(fBuffer.size());
+    fBuffer.clear();
+    return true;
+  }
+
+  // The run's next part, `chunk` entries at most; false when it cannot be read.
+  bool Refill(Run& run, size_t chunk) {
+    const size_t n = size_t(run.left) < chunk ? size_t(run.left) : chunk;
+    run.bytes.resize(n * fEntrySize);
+    run.at = 0;
+    size_t got = 0;
+    while (got < run.bytes.size()) {
+      const ssize_t r = pread(fFile, run.bytes.data() + got, run.bytes.size() - got, off_t(run.next + int64_t(got)));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return false;
+      got += size_t(r);
+    }
+    run.next += int64_t(got);
+    run.left -= int64_t(n);
+    return true;
+  }
+
+  int16_t Merge(IndexTreeFiller& filler) {
+    const size_t chunk = std::max<size_t>(64, kMergeBytes / fRuns.size() / fEntrySize);
+    for (Run& run : fRuns)
+      if (!Refill(run, chunk)) return kEngineIOError;
+    auto after = [&](size_t x, size_t y) {
+      return CompareIndexEntries(fShape, fRuns[x].bytes.data() + fRuns[x].at, fRuns[y].bytes.data() + fRuns[y].at) > 0;
+    };
+    std::vector<size_t> heap;
+    for (size_t i = 0; i < fRuns.size(); ++i)
+      if (!fRuns[i].bytes.empty()) heap.push_back(i);
+    std::make_heap(heap.begin(), heap.end(), after);
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), after);
+      Run& run = fRuns[heap.back()];
+      const uint8_t* entry = run.bytes.data() + run.at;
+      if (int16_t err = filler.Add(entry, LoadValue<int32_t>(entry + fShape.keySize))) return err;
+      run.at += fEntrySize;
+      if (run.at == run.bytes.size() && (run.left == 0 || !Refill(run, chunk))) {
+        if (run.left != 0) return kEngineIOError;
+        std::vector<uint8_t>().swap(run.bytes);
+        heap.pop_back();
+        continue;
+      }
+      std::push_heap(heap.begin(), heap.end(), after);
+    }
+    return filler.Finish();
+  }
+
+  const IndexShape& fShape;
+  size_t fEntrySize;
+  std::string fName;
+  std::vector<uint8_t> fBuffer;
+  std::vector<Run> fRuns;
+  int fFile = -1;
+  int64_t fEnd = 0;
+};
+
+// The keys of every record of the table read from the data file in its order, sorted in runs and
+// filled into the tree page after page: memory holds a run and the pages not yet written, never
+// the whole index. 0 when the tree was filled; 1 when some record could not be read that way (the
+// tree is left empty), or the error.
+int16_t BuildFromSortedRuns(int16_t index, const IndexShape& shape, int16_t table, int16_t field) {
+  const TableDirectoryEntry* e = DirectoryEntry(table);
+  if (!e || InTransaction() || !TableState(table) || !TableState(table)->directReading) return 1;
+  std::vector<uint8_t> bits((size_t(e->slots) + 7) / 8, 0xFF);
+  KeyRuns runs(shape, index);
+  {
+    RecordReader reader(table, bits.data(), e->slots);
+    const RecordFormServices& form = Installed<RecordFormServices>();
+    const uint8_t* packed = nullptr;
+    int32_t length = 0;
+    for (int32_t r = reader.Next(&packed, &length); r >= 0; r = reader.Next(&packed, &length)) {
+      LangValue v;
+      if (!form.packedFieldValue(table, packed, length, field, &v)) return 1;
+      uint8_t* entry = runs.NewEntry();
+      if (!entry) {
+        DisposeValue(v);
+        return 1;
+      }
+      std::memset(entry, 0, size_t(shape.keySize));
+      const bool encoded = EncodeIndexKey(shape, v, entry);
+      DisposeValue(v);
+      if (!encoded) {  // as a save keys no value of another type
+        runs.DropLastEntry();
+        continue;
+      }
+      StoreValue<int32_t>(entry + shape.keySize, r);
+    }
   }
   DataFileIndexPages pages(index, shape);
-  return IndexTreeBuild(pages, shape, keys.data(), records.data(), count) == 0;
+  IndexTreeFiller filler(pages, shape);
+  return runs.Fill(filler);
 }
 
 // The keys record by record (every live record of the table).
@@ -150,7 +281,8 @@ int16_t RebuildIndex(int16_t index) {
   IndexTreeClear(pages, shape);
   const int32_t saved = SaveSelectionTemporarily(table);
   const bool own = IndexRecordOf(index)->descriptionWords[2] == 0;
-  if (!own || !BuildFromSortedKeys(index, shape, table, field)) {
+  const int16_t built = own ? BuildFromSortedRuns(index, shape, table, field) : 1;
+  if (built != 0) {
     IndexTreeClear(pages, shape);
     BuildRecordByRecord(index, table);
   }

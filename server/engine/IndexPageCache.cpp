@@ -151,6 +151,16 @@ void RemoveCachedIndexPage(int32_t page, int16_t index) {
   if (!CacheIsFlushing()) Prune(ServerTrees(), index, page);
 }
 
+void DropWrittenIndexPage(int32_t page, int16_t index) {
+  intptr_t* cell = Cell(ServerTrees(), index, page, false);
+  if (!cell || !*cell) return;
+  TbHandle h = reinterpret_cast<TbHandle>(*cell);
+  if (h == CacheBlockBeingWritten() || CacheHandleIsLocked(h) || (*h && (*h)[kIndexPageChangedOffset])) return;
+  CacheDisposeHandle(h);
+  *cell = 0;
+  if (!CacheIsFlushing()) Prune(ServerTrees(), index, page);
+}
+
 intptr_t GetProcessIndexPage(int32_t page, int16_t index) {
   const bool readBack = index >= 0;
   if (index < 0) index = int16_t(-index);

@@ -3,12 +3,14 @@
 // starts with a fresh use counter and changed byte.
 #include "server/engine/IndexPageStores.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "language/core/TableDescriptors.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/DataBlockAllocator.h"
 #include "server/engine/DataFileSegments.h"
+#include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
@@ -182,6 +184,17 @@ void DataFileIndexPages::PageChanged(int32_t page, TbHandle block) {
   UnsealIndexPage(reinterpret_cast<uint8_t*>(*block));
   (*block)[kIndexPageChangedOffset] = 1;
   PutCachedIndexPage(page, fIndex, block);
+  fChanged.push_back(page);
+  fChangedBytes += fShape.pageBytes;
+}
+
+void DataFileIndexPages::Settle() {
+  if (fChangedBytes < WriteAheadBytes()) return;
+  std::sort(fChanged.begin(), fChanged.end());
+  fChanged.erase(std::unique(fChanged.begin(), fChanged.end()), fChanged.end());
+  WriteIndexPagesAhead(fIndex, fChanged);
+  fChanged.clear();
+  fChangedBytes = 0;
 }
 
 int32_t DataFileIndexPages::PageCount() {

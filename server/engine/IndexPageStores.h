@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "server/index/IndexPageStore.h"
@@ -28,10 +29,14 @@ class DataFileIndexPages : public IndexPageStore {
   void PageChanged(int32_t page, TbHandle block) override;
   int32_t PageCount() override;
   void PageDamaged(int32_t page) override;
+  // Once the pages changed since the last time fill the write-ahead size, the new ones are written.
+  void Settle() override;
 
  private:
   int16_t fIndex;
   IndexShape fShape;
+  std::vector<int32_t> fChanged;  // since the last write ahead
+  int64_t fChangedBytes = 0;
 };
 
 class TransactionIndexPages : public IndexPageStore {

@@ -81,6 +81,8 @@ void MarkIndexRecordChanged(int16_t index);
 TbHandle GetCachedIndexPage(int32_t page, int16_t index, bool countUse);
 bool PutCachedIndexPage(int32_t page, int16_t index, TbHandle handle);
 void RemoveCachedIndexPage(int32_t page, int16_t index);
+// A loaded page whose bytes are on disk as they are in memory leaves memory (read again on use).
+void DropWrittenIndexPage(int32_t page, int16_t index);
 // The process's copy of a page changed in its transaction: the handle, -1 (odd entry not read back
 // because the index was negative), 0 none; null when it could not be read back.
 intptr_t GetProcessIndexPage(int32_t page, int16_t index);

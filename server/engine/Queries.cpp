@@ -271,7 +271,7 @@ struct Matches {
 
 bool Interrupted() {
   EngineProcess& p = CurrentEngineProcess();
-  return p.interrupted || (PendingEngineError() != 0 && p.errorDisplay);
+  return p.interrupted || (p.pendingError != 0 && p.errorDisplay);
 }
 
 bool LoadedMatches(const Query& q, int32_t record) {
@@ -291,10 +291,7 @@ void QuerySequential(Query& q, Matches& found) {
   const int32_t total = q.candidates.Count();
   int32_t done = 0;
   if (direct && ownLines) {
-    std::vector<int32_t> records(size_t(CountBits(q.candidates.bits.data(), q.candidates.bound)));
-    ListBits(q.candidates.bits.data(), q.candidates.bound, records.data(), 0);
-    OrderRecordsByAddress(q.table, records.data(), int32_t(records.size()), nullptr);
-    RecordReader reader(q.table, records.data(), int32_t(records.size()));
+    RecordReader reader(q.table, q.candidates.bits.data(), q.candidates.bound);
     const StoredRecordTest test(q.table, q.lines, q.prefix);
     const uint8_t* packed = nullptr;
     int32_t length = 0;

@@ -81,12 +81,34 @@ int32_t RecordReader::NextOfSource() {
     fPeeked = -1;
     return r;
   }
-  if (fBits) {
-    const int32_t r = fPosition < fCount ? NextBit(fBits, fPosition, fCount) : -1;
-    fPosition = r < 0 ? fCount : r + 1;
-    return r;
-  }
   return fPosition < fCount ? fRecords[fPosition++] : -1;
+}
+
+// The bitmap's walk: a held record is lent at once, the others kept with their addresses; at the
+// walk's end they are ordered as OrderRecordsByAddress orders them and become the list to read.
+bool RecordReader::NextHeld(const uint8_t** packed, int32_t* length, int32_t* record) {
+  while (fPosition < fCount) {
+    const int32_t r = NextBit(fBits, fPosition, fCount);
+    if (r < 0) break;
+    fPosition = r + 1;
+    if (Lend(r, packed, length)) {
+      *record = r;
+      return true;
+    }
+    int32_t size = 0;
+    fStored.push_back(StoredPlace{GetRecordAddress(r, fTable, &size), r});
+  }
+  std::sort(fStored.begin(), fStored.end(), [](const StoredPlace& a, const StoredPlace& b) {
+    return uint32_t(a.address) < uint32_t(b.address) || (a.address == b.address && a.record < b.record);
+  });
+  fStoredRecords.resize(fStored.size());
+  for (size_t i = 0; i < fStored.size(); ++i) fStoredRecords[i] = fStored[i].record;
+  fStored.clear();
+  fBits = nullptr;
+  fRecords = fStoredRecords.data();
+  fCount = int32_t(fStoredRecords.size());
+  fPosition = 0;
+  return false;
 }
 
 void RecordReader::Release() {
@@ -161,6 +183,8 @@ void RecordReader::KeepInCache(const Entry& e, const uint8_t* packed, int32_t le
 
 int32_t RecordReader::Next(const uint8_t** packed, int32_t* length) {
   Release();
+  int32_t held = -1;
+  if (fBits && NextHeld(packed, length, &held)) return held;
   for (;;) {
     if (fBatchAt < fBatch.size()) {
       const Entry e = fBatch[fBatchAt++];

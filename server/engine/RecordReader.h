@@ -19,7 +19,9 @@ void OrderRecordsByAddress(int16_t table, int32_t* records, int32_t count, int32
 
 class RecordReader {
  public:
-  // Over a list of record numbers, walked in its order, or a bitmap of the table's records.
+  // Over a list of record numbers, walked in its order, or a bitmap of the table's records, walked
+  // in the order OrderRecordsByAddress gives them (the held ones handed out as the walk meets them,
+  // the others read afterwards by address), without listing and looking up every record first.
   RecordReader(int16_t table, const int32_t* records, int32_t count);
   RecordReader(int16_t table, const uint8_t* bits, int32_t bitCount);
   ~RecordReader();
@@ -38,6 +40,7 @@ class RecordReader {
     int32_t size;    // as stored, head included
   };
   int32_t NextOfSource();
+  bool NextHeld(const uint8_t** packed, int32_t* length, int32_t* record);
   bool Lend(int32_t record, const uint8_t** packed, int32_t* length);
   void Release();
   void ReadBatch(int32_t first, int32_t address, int32_t size);
@@ -48,6 +51,12 @@ class RecordReader {
   const int32_t* fRecords = nullptr;
   int32_t fCount = 0;
   const uint8_t* fBits = nullptr;
+  struct StoredPlace {
+    int32_t address;
+    int32_t record;
+  };
+  std::vector<StoredPlace> fStored;     // a bitmap's records not held, met so far
+  std::vector<int32_t> fStoredRecords;  // the same by address, then read as the list
   int32_t fPosition = 0;
   int32_t fPeeked = -1;
   std::vector<Entry> fBatch;

@@ -14,6 +14,7 @@
 #include "server/engine/AddressTables.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineBits.h"
+#include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineMessageServices.h"
 #include "server/engine/EngineProcess.h"
@@ -75,18 +76,6 @@ void MakeEmptyArray(int16_t table, TableSelectionState* s) {
   s->position = 0;
 }
 
-int16_t WriteAt(int fd, const void* data, size_t length, int64_t offset) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (length > 0) {
-    ssize_t n = pwrite(fd, p, length, off_t(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return kEngineIOError;
-    p += n;
-    length -= size_t(n);
-    offset += n;
-  }
-  return 0;
-}
 
 int64_t FileLength(int fd) {
   const off_t end = lseek(fd, 0, SEEK_END);
@@ -184,7 +173,7 @@ void WriteDirtySelectionPages(int16_t table) {
     int32_t dirty;
     std::memcpy(&dirty, *pages[p] + kPageBytes, 4);
     if (!dirty) continue;
-    if (WriteAt(gOpen.fd, *pages[p], kPageBytes, int64_t(p) * kPageBytes) == 0) {
+    if (WriteAllAt(gOpen.fd, *pages[p], kPageBytes, int64_t(p) * kPageBytes) == 0) {
       dirty = 0;
       std::memcpy(*pages[p] + kPageBytes, &dirty, 4);
     }
@@ -274,9 +263,9 @@ int16_t SelectionSetCount(int16_t table, int32_t count) {
         static const uint8_t zeros[kPageBytes + kSelectionFileTail] = {};
         for (int32_t p = had; p < pages && err == 0; ++p) {
           PageDirectory(s)[p] = nullptr;
-          err = WriteAt(gOpen.fd, zeros, kPageBytes, int64_t(p) * kPageBytes);
+          err = WriteAllAt(gOpen.fd, zeros, kPageBytes, int64_t(p) * kPageBytes);
         }
-        if (err == 0) err = WriteAt(gOpen.fd, zeros, kSelectionFileTail, int64_t(pages) * kPageBytes);
+        if (err == 0) err = WriteAllAt(gOpen.fd, zeros, kSelectionFileTail, int64_t(pages) * kPageBytes);
       }
     }
   } else if (count == 1) {
@@ -339,15 +328,15 @@ int16_t SelectionToPagedFile(int16_t table, int32_t count) {
   const int64_t length = (most * 4 + 511) / 512 * 512 + kPageBytes + kSelectionFileTail;
   static const uint8_t zeros[kPageBytes + kSelectionFileTail] = {};
   int16_t err = ftruncate(fd, off_t(length)) == 0 ? 0 : kEngineDiskFull;
-  if (err == 0 && oldCount > 0 && !s->bitmap) err = WriteAt(fd, *s->selection, size_t(oldCount) * 4, 0);
+  if (err == 0 && oldCount > 0 && !s->bitmap) err = WriteAllAt(fd, *s->selection, size_t(oldCount) * 4, 0);
   if (err == 0 && s->bitmap) {
     std::vector<int32_t> numbers(static_cast<size_t>(oldCount));
     for (int32_t p = 0; p < oldCount; ++p) numbers[size_t(p)] = SelectionGetRecord(p, table);
-    err = WriteAt(fd, numbers.data(), numbers.size() * 4, 0);
+    err = WriteAllAt(fd, numbers.data(), numbers.size() * 4, 0);
   }
   for (int64_t at = int64_t(oldCount) * 4; err == 0 && at < most * 4; at += 512)
-    err = WriteAt(fd, zeros, size_t(most * 4 - at < 512 ? most * 4 - at : 512), at);
-  if (err == 0) err = WriteAt(fd, zeros, kPageBytes + kSelectionFileTail, most * 4);
+    err = WriteAllAt(fd, zeros, size_t(most * 4 - at < 512 ? most * 4 - at : 512), at);
+  if (err == 0) err = WriteAllAt(fd, zeros, kPageBytes + kSelectionFileTail, most * 4);
   if (err != 0) {
     close(fd);
     gOpen = OpenSelection{};

@@ -389,14 +389,3 @@ bool EngineSortSelection(int16_t table, bool checkOnly, bool reportOnly) {
   p.interrupted = false;
   return sorted;
 }
-
-bool SortKeysForIndex(int16_t table, int16_t field, std::vector<uint8_t>* keys, int16_t* keySize) {
-  const std::vector<SortCriterion> criteria{SortCriterion{1, 1, field, table, nullptr}};
-  SortDescriptor d(table, criteria);
-  if (!SortSelectionByDescriptor(d, true)) return false;
-  *keySize = d.KeySizeOf(0);
-  keys->resize(size_t(d.Count()) * size_t(*keySize));
-  for (int32_t i = 0; i < d.Count(); ++i)
-    std::memcpy(keys->data() + size_t(i) * size_t(*keySize), d.Key(i, 0), size_t(*keySize));
-  return true;
-}

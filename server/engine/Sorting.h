@@ -29,8 +29,3 @@ void DiscardSortCriteria(int16_t table);
 // report-only nothing is sorted and the refusal (item 3, inside a transaction 4, of string list
 // 160) is shown.
 bool EngineSortSelection(int16_t table, bool checkOnly, bool reportOnly);
-// Sorts the current selection on one field, ascending, reading every key from the stored records,
-// and hands over the sorted keys (their size in *keySize, in the sort's layout: texts as a length
-// byte and characters in (length + 2) / 2 x 2 bytes, dates as three words); false when a key could
-// not be read or the sort was interrupted.
-bool SortKeysForIndex(int16_t table, int16_t field, std::vector<uint8_t>* keys, int16_t* keySize);

@@ -251,6 +251,12 @@ void CacheHNoPurge(TbHandle h) {
 
 bool CacheHandleIsPurged(TbHandle h) { return h && !*h; }
 
+bool CacheHandleIsLocked(TbHandle h) {
+  if (!h) return false;
+  if (CacheBlockRecord* r = RecordOf(h)) return r->state & kTbHandleLocked;
+  return TbHGetState(h) & kTbHandleLocked;
+}
+
 TbHandle CacheDuplicateHandle(TbHandle h) {
   if (!h || !*h) return nullptr;
   const int32_t size = CacheGetHandleSize(h);

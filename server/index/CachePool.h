@@ -37,6 +37,7 @@ void CacheUnlockHandle(TbHandle h);
 void CacheHPurge(TbHandle h);    // may be given back once unlocked
 void CacheHNoPurge(TbHandle h);  // kept (changed data)
 bool CacheHandleIsPurged(TbHandle h);
+bool CacheHandleIsLocked(TbHandle h);
 TbHandle CacheDuplicateHandle(TbHandle h);  // into the pool when the source lives there
 bool IsCacheHandle(TbHandle h);             // a live block of the pool (not an ordinary handle)
 int16_t CacheHandleKind(TbHandle h);        // 0 for an ordinary handle

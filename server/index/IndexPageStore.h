@@ -34,4 +34,7 @@ class IndexPageStore {
   virtual int32_t PageCount() = 0;
   // The tree met a damaged page (a kind, count or link no sound page has); the store reports it.
   virtual void PageDamaged(int32_t page) = 0;
+  // No page of the store is held by the caller now: pages it finished may be written and leave
+  // memory (a tree being filled says so between pages).
+  virtual void Settle() {}
 };

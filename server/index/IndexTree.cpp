@@ -6,6 +6,7 @@
 // out of room leaves the tree as it was.
 #include "server/index/IndexTree.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -130,7 +131,6 @@ class Tree {
   bool Remove(const uint8_t* key, int32_t record);
   bool FindEntry(const uint8_t* key, int32_t record, int32_t* stored);
   int16_t Walk(IndexBound low, IndexBound high, IndexEntryVisitor& visitor);
-  int16_t Build(const uint8_t* keys, const int32_t* records, int32_t count);
   void Clear(int32_t root);
   int16_t Check(int64_t* entries);
 
@@ -466,63 +466,6 @@ int16_t Tree<Keys>::Walk(IndexBound low, IndexBound high, IndexEntryVisitor& vis
   return 0;
 }
 
-template <typename Keys>
-int16_t Tree<Keys>::Build(const uint8_t* keys, const int32_t* records, int32_t count) {
-  if (count <= 0) return 0;
-  const int32_t keySize = fLayout.KeySize(), capacity = fLayout.Capacity();
-  // One level at a time: its pages, each with its first entry, which the level above separates by.
-  struct Made {
-    int32_t page;
-    const uint8_t* key;
-    int32_t record;
-  };
-  std::vector<Made> level;
-  int32_t previous = -1;
-  for (int32_t first = 0; first < count; first += capacity) {
-    const int32_t n = count - first < capacity ? count - first : capacity;
-    TbHandle block = nullptr;
-    const int32_t page = fStore.NewPage(&block);
-    if (page < 0) return kIndexNoRoom;
-    PinnedPage p(fStore, page, block);
-    fLayout.Init(p.Bytes(), kLeafPage);
-    std::memcpy(fLayout.Key(p.Bytes(), 0), keys + size_t(first) * size_t(keySize), size_t(n) * size_t(keySize));
-    for (int32_t i = 0; i < n; ++i) fLayout.SetRecord(p.Bytes(), i, records[first + i]);
-    PageLayout::SetCount(p.Bytes(), n);
-    p.Changed();
-    if (previous >= 0) {
-      PinnedPage left(fStore, previous);
-      if (!left.Ok()) return kIndexPageUnreadable;
-      PageLayout::SetLink(left.Bytes(), page);
-      left.Changed();
-    }
-    previous = page;
-    level.push_back(Made{page, keys + size_t(first) * size_t(keySize), records[first]});
-  }
-  while (level.size() > 1) {
-    std::vector<Made> above;
-    for (size_t first = 0; first < level.size(); first += size_t(capacity) + 1) {
-      const size_t n = level.size() - first < size_t(capacity) + 1 ? level.size() - first : size_t(capacity) + 1;
-      TbHandle block = nullptr;
-      const int32_t page = fStore.NewPage(&block);
-      if (page < 0) return kIndexNoRoom;
-      PinnedPage p(fStore, page, block);
-      fLayout.Init(p.Bytes(), kInnerPage);
-      fLayout.SetChild(p.Bytes(), 0, level[first].page);
-      for (size_t i = 1; i < n; ++i) {
-        std::memcpy(fLayout.Key(p.Bytes(), int32_t(i - 1)), level[first + i].key, size_t(keySize));
-        fLayout.SetRecord(p.Bytes(), int32_t(i - 1), level[first + i].record);
-        fLayout.SetChild(p.Bytes(), int32_t(i), level[first + i].page);
-      }
-      PageLayout::SetCount(p.Bytes(), int32_t(n - 1));
-      p.Changed();
-      above.push_back(Made{page, level[first].key, level[first].record});
-    }
-    level.swap(above);
-  }
-  fStore.SetRoot(level[0].page);
-  return 0;
-}
-
 // Each page is freed once, the children of a damaged page left alone: a damaged tree is cleared in
 // time proportional to its pages.
 template <typename Keys>
@@ -646,7 +589,166 @@ int16_t IndexTreeWalk(IndexPageStore& store, const IndexShape& shape, IndexBound
 
 int16_t IndexTreeBuild(IndexPageStore& store, const IndexShape& shape, const uint8_t* keys, const int32_t* records,
                        int32_t count) {
-  return WithTree(store, shape, [&](auto& t) { return t.Build(keys, records, count); });
+  IndexTreeFiller filler(store, shape);
+  for (int32_t i = 0; i < count; ++i)
+    if (int16_t err = filler.Add(keys + size_t(i) * size_t(shape.keySize), records[i])) return err;
+  return filler.Finish();
+}
+
+IndexTreeFiller::IndexTreeFiller(IndexPageStore& store, const IndexShape& shape) : fStore(store), fShape(shape) {}
+
+IndexTreeFiller::~IndexTreeFiller() {
+  if (fLeaf) CacheUnlockHandle(fLeaf);
+  fLeaf = nullptr;
+  if (!fFinished) Abandon();
+}
+
+void IndexTreeFiller::Abandon() {
+  for (int32_t page : fPages) fStore.FreePage(page);
+  fPages.clear();
+}
+
+// The next leaf, linked from the one before, which is finished and released.
+int16_t IndexTreeFiller::StartLeaf() {
+  const PageLayout layout(fShape);
+  TbHandle block = nullptr;
+  const int32_t page = fStore.NewPage(&block);
+  if (page < 0 || !block) return kIndexNoRoom;
+  fPages.push_back(page);
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(CacheLockHandle(block));
+  if (!bytes) {
+    CacheUnlockHandle(block);
+    return kIndexPageUnreadable;
+  }
+  layout.Init(bytes, kLeafPage);
+  if (fLeaf) {
+    PageLayout::SetLink(reinterpret_cast<uint8_t*>(*fLeaf), page);
+    CacheUnlockHandle(fLeaf);
+    fStore.PageChanged(fLeafPage, fLeaf);
+  }
+  fLeaf = block;
+  fLeafPage = page;
+  fInLeaf = 0;
+  fStore.Settle();
+  return 0;
+}
+
+int16_t IndexTreeFiller::Add(const uint8_t* key, int32_t record) {
+  if (fFailed || fFinished) return kIndexNoRoom;
+  const PageLayout layout(fShape);
+  if (!fLeaf || fInLeaf >= layout.Capacity()) {
+    if (int16_t err = StartLeaf()) {
+      fFailed = true;
+      return err;
+    }
+  }
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(*fLeaf);
+  std::memcpy(layout.Key(bytes, fInLeaf), key, size_t(layout.KeySize()));
+  layout.SetRecord(bytes, fInLeaf, record);
+  if (fInLeaf == 0) {
+    fLevel.push_back(Made{fLeafPage, record, fKeys.size()});
+    fKeys.insert(fKeys.end(), key, key + layout.KeySize());
+  }
+  PageLayout::SetCount(bytes, ++fInLeaf);
+  return 0;
+}
+
+// One level at a time above the leaves: its pages, each with the first entry of its first child,
+// which the level above separates by.
+int16_t IndexTreeFiller::Finish() {
+  if (fFailed || fFinished) return kIndexNoRoom;
+  const PageLayout layout(fShape);
+  const size_t keySize = size_t(layout.KeySize()), fanOut = size_t(layout.Capacity()) + 1;
+  if (fLeaf) {
+    CacheUnlockHandle(fLeaf);
+    fStore.PageChanged(fLeafPage, fLeaf);
+    fLeaf = nullptr;
+    fStore.Settle();
+  }
+  while (fLevel.size() > 1) {
+    std::vector<Made> above;
+    std::vector<uint8_t> aboveKeys;
+    for (size_t first = 0; first < fLevel.size(); first += fanOut) {
+      const size_t n = fLevel.size() - first < fanOut ? fLevel.size() - first : fanOut;
+      TbHandle block = nullptr;
+      const int32_t page = fStore.NewPage(&block);
+      if (page < 0 || !block) {
+        fFailed = true;
+        return kIndexNoRoom;
+      }
+      fPages.push_back(page);
+      uint8_t* bytes = reinterpret_cast<uint8_t*>(CacheLockHandle(block));
+      if (!bytes) {
+        CacheUnlockHandle(block);
+        fFailed = true;
+        return kIndexPageUnreadable;
+      }
+      layout.Init(bytes, kInnerPage);
+      layout.SetChild(bytes, 0, fLevel[first].page);
+      for (size_t i = 1; i < n; ++i) {
+        const Made& child = fLevel[first + i];
+        std::memcpy(layout.Key(bytes, int32_t(i - 1)), fKeys.data() + child.key, keySize);
+        layout.SetRecord(bytes, int32_t(i - 1), child.record);
+        layout.SetChild(bytes, int32_t(i), child.page);
+      }
+      PageLayout::SetCount(bytes, int32_t(n - 1));
+      CacheUnlockHandle(block);
+      fStore.PageChanged(page, block);
+      fStore.Settle();
+      above.push_back(Made{page, fLevel[first].record, aboveKeys.size()});
+      aboveKeys.insert(aboveKeys.end(), fKeys.begin() + long(fLevel[first].key),
+                       fKeys.begin() + long(fLevel[first].key + keySize));
+    }
+    fLevel.swap(above);
+    fKeys.swap(aboveKeys);
+  }
+  if (!fLevel.empty()) fStore.SetRoot(fLevel[0].page);
+  fFinished = true;
+  return 0;
+}
+
+namespace {
+
+template <typename Keys>
+int CompareEntries(int32_t keySize, const uint8_t* a, const uint8_t* b) {
+  const int c = Keys::Entry(a, b);
+  return c != 0 ? c
+                : ThreeWayOrder(LoadValue<int32_t>(a + keySize) & kRecordBits, LoadValue<int32_t>(b + keySize) & kRecordBits);
+}
+
+template <typename Work>
+auto WithKeys(uint8_t keyType, Work work) {
+  switch (keyType) {
+    case kFieldAlpha: return work(AlphaKeys{});
+    case kFieldReal: return work(PlainKeys<double>{});
+    case kFieldLong8: return work(PlainKeys<int64_t>{});
+    case kFieldDate: case kFieldLong: case kFieldTime: return work(PlainKeys<int32_t>{});
+    default: return work(PlainKeys<int16_t>{});
+  }
+}
+
+}  // namespace
+
+int CompareIndexEntries(const IndexShape& shape, const uint8_t* a, const uint8_t* b) {
+  return WithKeys(shape.keyType, [&](auto keys) { return CompareEntries<decltype(keys)>(shape.keySize, a, b); });
+}
+
+void SortIndexEntries(const IndexShape& shape, uint8_t* entries, int32_t count) {
+  if (count < 2) return;
+  const size_t entrySize = size_t(shape.keySize) + 4;
+  std::vector<int32_t> order(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) order[size_t(i)] = i;
+  WithKeys(shape.keyType, [&](auto keys) {
+    using Keys = decltype(keys);
+    std::sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
+      return CompareEntries<Keys>(shape.keySize, entries + size_t(x) * entrySize, entries + size_t(y) * entrySize) < 0;
+    });
+    return 0;
+  });
+  std::vector<uint8_t> sorted(size_t(count) * entrySize);
+  for (int32_t i = 0; i < count; ++i)
+    std::memcpy(sorted.data() + size_t(i) * entrySize, entries + size_t(order[size_t(i)]) * entrySize, entrySize);
+  std::memcpy(entries, sorted.data(), sorted.size());
 }
 
 int16_t IndexTreeCheck(IndexPageStore& store, const IndexShape& shape, int64_t* entries) {

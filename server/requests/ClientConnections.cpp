@@ -141,11 +141,18 @@ void BecomeClientListener() {
   gServerListener.poll = PollServerConnection;
 }
 
+// With the connection handed over, the others already waiting are taken in the same run: a burst of
+// clients is greeted in one pass rather than one a tick. The run is bounded so that the other
+// processes get the processor between runs; the rest are handed over at the next pass.
 bool AcceptHandedConnection() {
+  constexpr int kMostAcceptedInARun = 256;
   if (!gServerListener.handedOver) return false;
   gServerListener.handedOver = 0;
   gServerListener.busy = 1;
   StartClientProcess(gServerListener.handedWords[0]);
+  int32_t words[2] = {0, 0};
+  for (int n = 1; n < kMostAcceptedInARun && gServerListener.poll && gServerListener.poll(words) == 0; ++n)
+    StartClientProcess(words[0]);
   gServerListener.busy = 0;
   return true;
 }

@@ -49,5 +49,5 @@ size_t HeldRequestBytes() {
 
 void QueueNoticeForClients(int16_t status, const std::vector<uint8_t>& data, int16_t except) {
   for (auto& [n, r] : Records())
-    if (n != except) r->notices.push_back({status, data});
+    if (n != except) r->notices.Add(status, data);
 }

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-struct PendingNotice {
-  int16_t status = 0;  // 3, 4 or 5
-  std::vector<uint8_t> data;
-};
+#include "server/requests/NoticeQueue.h"
 
 struct ServerProcessRecord {
   int16_t number = 0;
@@ -33,7 +30,7 @@ struct ServerProcessRecord {
   int32_t dataWait = 0;           // the scheduler's I/O wait while no request is there
   int16_t lastStatus = 0;         // the status of the last reply sent
   int32_t bytesOut = 0;           // of the current request's replies
-  std::vector<PendingNotice> notices;
+  NoticeQueue notices;
   std::vector<uint8_t> requestData;  // the data of the request being received or served
   std::vector<uint8_t> readOnlyTables;  // table t at t - 1: its records load without a lock
   uint64_t requestCount = 0;

@@ -41,8 +41,7 @@ int16_t ServerReply(const void* data, int32_t length, int16_t status) {
   ServerProcessRecord* p = CurrentServerProcess();
   if (!p || p->broken) return kConnectionFailed;
   if (!data) length = length == kRefusedReplyLength ? length : 0;
-  std::vector<PendingNotice> notices;
-  notices.swap(p->notices);
+  const std::vector<PendingNotice> notices = p->notices.Take();
   for (const PendingNotice& n : notices)
     if (int16_t r = SendFramed(*p, n.status, n.data.data(), int32_t(n.data.size())); r != 0) return r;
   p->replyOwed = false;

@@ -1,7 +1,6 @@
 // The session and the server's own answers: the session user (the only way a connection's process
 // gets a user), polling for notices, the server's date and clock, the counts of clients and
 // processes.
-#include <algorithm>
 #include <ctime>
 #include <vector>
 
@@ -56,13 +55,8 @@ void DesignerPassword(const uint8_t*, int32_t) {
 
 void Poll(const uint8_t* data, int32_t length) {
   RequestData in(data, length);
-  if (length >= 2 && in.Take<int16_t>() == 1) {
-    // The long poll: a reply that carries a notice list, an empty one when no change is waiting.
-    std::vector<PendingNotice>& notices = CurrentServerProcess()->notices;
-    const bool waiting = std::any_of(notices.begin(), notices.end(),
-                                     [](const PendingNotice& n) { return n.status == kReplyChangeNotices; });
-    if (!waiting) notices.push_back({kReplyChangeNotices, {}});
-  }
+  // The long poll: a reply that carries a notice list, an empty one when no change is waiting.
+  if (length >= 2 && in.Take<int16_t>() == 1) CurrentServerProcess()->notices.AskForChangeList();
   ServerReplyStatus(0);
 }
 

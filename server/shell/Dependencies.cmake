@@ -6,3 +6,8 @@ cmake_language(DEFER CALL add_dependencies q9_server_shell_tests q9_test_plugin 
 cmake_language(DEFER CALL target_compile_definitions q9_server_shell_tests PRIVATE
                "Q9_TEST_PLUGIN=\"$<TARGET_FILE:q9_test_plugin>\""
                "Q9_TEST_PLUGIN_UNBOUND=\"$<TARGET_FILE:q9_test_plugin_unbound>\"")
+# Tests named LONG_* skip themselves unless Q9_LONG_TESTS is set; this entry runs them under the
+# label "long", which `make test` leaves out and `make test-long` runs.
+cmake_language(DEFER CALL add_test NAME q9_server_shell_long COMMAND q9_server_shell_tests --gtest_filter=*.LONG_*)
+cmake_language(DEFER CALL set_tests_properties q9_server_shell_long PROPERTIES LABELS long TIMEOUT 1800
+               ENVIRONMENT "Q9_LONG_TESTS=1;Q9_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")

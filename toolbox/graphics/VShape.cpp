@@ -8,7 +8,9 @@
 
 namespace {
 
-int32_t Abs(int32_t v) { return v < 0 ? -v : v; }
+int32_t Abs(int32_t v) { return VShape::Saturated(v < 0 ? -int64_t(v) : v); }
+
+int32_t Difference(int32_t a, int32_t b) { return VShape::Saturated(int64_t(a) - b); }
 
 int16_t Low16(int32_t v) { return int16_t(uint16_t(uint32_t(v) & 0xFFFF)); }
 
@@ -39,7 +41,8 @@ void VShape::SetSize(int32_t width, int32_t height) {
 }
 
 bool VShape::ContainsPoint(const VPoint& p) const {
-  return p.GetX() >= fLeft && p.GetX() < fLeft + fWidth && p.GetY() >= fTop && p.GetY() < fTop + fHeight;
+  return p.GetX() >= fLeft && p.GetX() < int64_t(fLeft) + fWidth && p.GetY() >= fTop &&
+         p.GetY() < int64_t(fTop) + fHeight;
 }
 
 bool VShape::ContainsLocalPoint(const VPoint& p) const {
@@ -47,10 +50,10 @@ bool VShape::ContainsLocalPoint(const VPoint& p) const {
 }
 
 void VShape::Inset(int32_t dx, int32_t dy) {
-  fLeft += dx;
-  fTop += dy;
-  fWidth -= 2 * dx;
-  fHeight -= 2 * dy;
+  fLeft = Saturated(int64_t(fLeft) + dx);
+  fTop = Saturated(int64_t(fTop) + dy);
+  fWidth = Saturated(int64_t(fWidth) - 2 * int64_t(dx));
+  fHeight = Saturated(int64_t(fHeight) - 2 * int64_t(dy));
 }
 
 bool VShape::Intersects(const VShape& o) const {
@@ -77,7 +80,7 @@ VShape& VShape::Union(const VShape& o) {
   int32_t left = std::min(fLeft, o.fLeft), top = std::min(fTop, o.fTop);
   int32_t right = std::max(GetRight(), o.GetRight()), bottom = std::max(GetBottom(), o.GetBottom());
   SetPosition(left, top);
-  SetSize(right - left, bottom - top);
+  SetSize(Difference(right, left), Difference(bottom, top));
   return *this;
 }
 
@@ -86,7 +89,7 @@ VShape& VShape::Intersect(const VShape& o) {
   int32_t right = std::min(GetRight(), o.GetRight()), bottom = std::min(GetBottom(), o.GetBottom());
   if (left < right && top < bottom) {
     SetPosition(left, top);
-    SetSize(right - left, bottom - top);
+    SetSize(Difference(right, left), Difference(bottom, top));
   } else {
     SetPosition(0, 0);
     SetSize(0, 0);
@@ -115,7 +118,7 @@ VRect VRect::VRectFromShape(const VShape& shape) {
 }
 
 VRect VRect::VRectFromEdges(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  return VRect(left, top, right - left, bottom - top);
+  return VRect(left, top, Difference(right, left), Difference(bottom, top));
 }
 
 VRect VRect::VRectFromMacPoints(uint32_t topLeft, uint32_t bottomRight) {
@@ -132,11 +135,12 @@ VRect VRect::VRectFromFrame(const VFrame& frame) {
 
 void VRect::ToMacRect(TbRect* rect) const {
   if (!rect) return;
-  *rect = TbRect{Low16(fTop), Low16(fLeft), Low16(fTop + fHeight), Low16(fLeft + fWidth)};
+  *rect = TbRect{Low16(fTop), Low16(fLeft), Low16(int32_t(uint32_t(fTop) + uint32_t(fHeight))),
+                 Low16(int32_t(uint32_t(fLeft) + uint32_t(fWidth)))};
 }
 
 void VRect::ToWinRect(RECT* rect) const {
-  if (rect) *rect = RECT{fLeft, fTop, fLeft + fWidth, fTop + fHeight};
+  if (rect) *rect = RECT{fLeft, fTop, GetRight(), GetBottom()};
 }
 
 VRoundRect::VRoundRect(int32_t left, int32_t top, int32_t width, int32_t height, int32_t cornerWidth,
@@ -209,8 +213,8 @@ VLine::VLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   int32_t leftY = secondIsLeft ? y2 : y1, otherY = secondIsLeft ? y1 : y2;
   fLeft = secondIsLeft ? x2 : x1;
   fTop = leftY;
-  fWidth = Abs(x2 - x1);
-  fHeight = Abs(y2 - y1);
+  fWidth = Abs(Difference(x2, x1));
+  fHeight = Abs(Difference(y2, y1));
   fRising = leftY >= otherY ? 1 : 0;
 }
 

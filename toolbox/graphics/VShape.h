@@ -1,6 +1,8 @@
 // VShape: the plane shapes every frame, view and painter works with: a box of 32-bit pixel
 // coordinates (left, top, width, height; right and bottom are left + width and top + height).
 // A point on the right or bottom edge is outside; edges that touch count as intersecting.
+// Coordinates come from templates and pictures as they are stored, so sums and sizes saturate at
+// the 32-bit limits as the device contexts' mapping does, never wrap.
 // Also here: VRect and the shapes that are a box and a little more (VRoundRect, VOval,
 // VPolyLine, VArc with VPie and VChord, VLine). Polygons and regions have their own files.
 #pragma once
@@ -42,8 +44,10 @@ class VShape : public VObject {
   int32_t GetTop() const { return fTop; }
   int32_t GetWidth() const { return fWidth; }
   int32_t GetHeight() const { return fHeight; }
-  int32_t GetRight() const { return fLeft + fWidth; }
-  int32_t GetBottom() const { return fTop + fHeight; }
+  int32_t GetRight() const { return Saturated(int64_t(fLeft) + fWidth); }
+  int32_t GetBottom() const { return Saturated(int64_t(fTop) + fHeight); }
+
+  static int32_t Saturated(int64_t v) { return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); }
 
   bool operator==(const VShape& other) const;
   bool operator!=(const VShape& other) const { return !(*this == other); }

@@ -132,6 +132,8 @@ class CPseudoResFile : public VObject {
   // fetched on first use (from the cache file when it holds them unchanged), its changes sent.
   bool OpenRemote(int32_t serverFileRef);
   bool LoadMapFromServer();
+  // Every difference between the map and the server's applied as a change notice.
+  void CatchUpWithServer();
   // A change another client made: kind 1 changed, 2 added, 3 removed. The error is left as it was.
   void ApplyChangeNotice(TbTypeCode type, int16_t id, int16_t kind);
   CPseudoResFile* GetCacheFile() const { return fCacheFile; }
@@ -201,6 +203,7 @@ class CPseudoResFile : public VObject {
   int16_t UniqueRemoteID(TbTypeCode type);
   TbHandle FetchRemoteForEditing(TbTypeCode type, int16_t id, bool* busy);
   bool OpenCacheFile();
+  int16_t ReadServerMap(PseudoResMap* map);
   bool ReleaseRemoteEditLock(TbTypeCode type, int16_t id);
   int16_t RemoteEditOwner(TbTypeCode type, int16_t id);
   bool RemoteResourceName(TbTypeCode type, int16_t id, unsigned char* name);

@@ -175,23 +175,17 @@ bool CPseudoResFile::OpenCacheFile() {
   return true;
 }
 
-bool CPseudoResFile::LoadMapFromServer() {
+// The server's map image, read within its length into a new map: 0, or why it could not be read.
+int16_t CPseudoResFile::ReadServerMap(PseudoResMap* map) {
   uint8_t block[kMapRequestBytes] = {};
   Put32(block, uint32_t(fServerFileRef));
   int16_t error = 0;
   TbHandle reply = Send(kRequestResourceMap, block, kMapRequestBytes, kTemplateLong, 0, &error);
-  if (!reply) {
-    FreeLoadedData();
-    fMap.Free();
-    SetPseudoResError(error ? error : int16_t(kPseudoResMapUnreadable));
-    return false;
-  }
+  if (!reply) return error ? error : int16_t(kPseudoResMapUnreadable);
   auto fail = [&](int16_t why) {
     TbDisposeHandle(reply);
-    FreeLoadedData();
-    fMap.Free();
-    SetPseudoResError(why);
-    return false;
+    map->Free();
+    return why;
   };
   int32_t size = TbGetHandleSize(reply);
   if (size < 6) return fail(kPseudoResMapUnreadable);
@@ -208,8 +202,7 @@ bool CPseudoResFile::LoadMapFromServer() {
     size += rest;
   }
   // The image is outside input: every list is read within what remains.
-  PseudoResMap map;
-  if (!map.Start()) return fail(kPseudoResNoMemory);
+  if (!map->Start()) return fail(kPseudoResNoMemory);
   const uint8_t* at = reinterpret_cast<const uint8_t*>(*reply) + 4;
   const uint8_t* end = reinterpret_cast<const uint8_t*>(*reply) + size;
   const int32_t lists = int16_t(Turn16(Get16(at)));
@@ -220,18 +213,28 @@ bool CPseudoResFile::LoadMapFromServer() {
     const TbTypeCode type = Turn32(Get32(at + 2));
     at += 6;
     if (n < 0 || end - at < int64_t(n) * 6) return fail(kPseudoResMapUnreadable);
-    const int16_t t = map.AddType(type);
+    const int16_t t = map->AddType(type);
     if (!t) return fail(kPseudoResNoMemory);
     for (int32_t e = 0; e < n; ++e) {
       const PseudoResEntry entry{nullptr, 0, 0, 0, int16_t(Turn16(Get16(at + 2 * e))),
                                  Turn32(Get32(at + 2 * n + 4 * e))};
-      if (!map.AddEntry(t, entry)) return fail(kPseudoResMapUnreadable);
+      if (!map->AddEntry(t, entry)) return fail(kPseudoResMapUnreadable);
     }
     at += 6 * n;
   }
   TbDisposeHandle(reply);
+  return 0;
+}
+
+bool CPseudoResFile::LoadMapFromServer() {
+  PseudoResMap map;
+  const int16_t error = ReadServerMap(&map);
   FreeLoadedData();
   fMap.Free();
+  if (error != 0) {
+    SetPseudoResError(error);
+    return false;
+  }
   fMap.TakeFrom(map);
   SetPseudoResError(0);
   return true;
@@ -607,6 +610,61 @@ void CPseudoResFile::ApplyChangeNotice(TbTypeCode type, int16_t id, int16_t kind
     default: break;
   }
   PseudoResError = error;
+}
+
+// The server kept too many changes for this client to tell them one by one: the map is compared
+// with the server's and each difference applied as its notice would have been. A resource held on
+// both sides is taken as changed, since two changes within one second share a stamp. The entries
+// stay where they are, so the handles callers hold stay valid. Without the server's map every
+// entry is stale, which is still right, only slower.
+void CPseudoResFile::CatchUpWithServer() {
+  const int16_t error = PseudoResError;
+  PseudoResMap latest;
+  const bool read = ReadServerMap(&latest) == 0;
+  struct Address {
+    TbTypeCode type;
+    int16_t id;
+    int16_t kind;
+  };
+  std::vector<Address> notices;
+  int16_t lt = 0, li = 0;
+  for (int16_t t = 1; t <= fMap.CountTypes(); ++t)
+    for (int16_t i = 1; i <= fMap.CountEntries(t); ++i) {
+      const TbTypeCode type = fMap.TypeAt(t);
+      const int16_t id = fMap.EntryAt(t, i)->id;
+      if (read) latest.Find(type, id, &lt, &li);
+      notices.push_back({type, id, int16_t(!read || li ? kNoticeChanged : kNoticeRemoved)});
+    }
+  if (read)
+    for (int16_t t = 1; t <= latest.CountTypes(); ++t)
+      for (int16_t i = 1; i <= latest.CountEntries(t); ++i) {
+        const TbTypeCode type = latest.TypeAt(t);
+        const int16_t id = latest.EntryAt(t, i)->id;
+        fMap.Find(type, id, &lt, &li);
+        if (!li) notices.push_back({type, id, kNoticeAdded});
+      }
+  // Applied once the map is walked: a watcher told of one may change the map.
+  for (const Address& a : notices) ApplyChangeNotice(a.type, a.id, a.kind);
+  PseudoResError = error;
+}
+
+void ReadPseudoResMirrorsAgain() {
+  // A map's reply may bring another such notice: it is taken up by one more round here.
+  static bool running = false;
+  static bool again = false;
+  if (running) {
+    again = true;
+    return;
+  }
+  running = true;
+  do {
+    again = false;
+    for (int32_t k = 0; gAllPseudoResFiles && k < gAllPseudoResFiles->GetCount(); ++k) {
+      auto* file = static_cast<CPseudoResFile*>(gAllPseudoResFiles->GetPtr(k));
+      if (!file->IsLocal() && file->GetServerFileRef() != 0) file->CatchUpWithServer();
+    }
+  } while (again);
+  running = false;
 }
 
 void ApplyPseudoResourceNotice(TbTypeCode type, int16_t id, int32_t serverFileRef, int16_t kind) {

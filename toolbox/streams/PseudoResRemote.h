@@ -33,6 +33,9 @@ constexpr uint32_t kPseudoResLongPollTicks = 3601;
 int16_t OpenServerStructure(const TbFileSpec& cacheSpec);
 // A notice the connection received: the file whose server reference it names applies it.
 void ApplyPseudoResourceNotice(TbTypeCode type, int16_t id, int32_t serverFileRef, int16_t kind);
+// More changed on the server than it kept for this client: every mirror compares its map with the
+// server's and applies each difference.
+void ReadPseudoResMirrorsAgain();
 // Polls the server when the poll interval has passed since the last exchange; the long form when
 // asked and 3,601 ticks have passed since the last long poll.
 void PollPseudoResServer(bool longPollFirst);

@@ -50,6 +50,9 @@ enum : uint8_t {
   kNoticeChanged = 1,
   kNoticeAdded = 2,
   kNoticeRemoved = 3,
+  // The client's mirrors compare themselves with the server's maps: more changed than the server
+  // keeps for one client between two of its replies (type, id and reference 0).
+  kNoticeReadAgain = 4,
 };
 // The users-and-groups resource never leaves the server.
 constexpr uint32_t kUsersAndGroupsType = 0x50415139;  // 'PAQ9'

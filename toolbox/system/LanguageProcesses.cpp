@@ -8,19 +8,16 @@
 #include "toolbox/values/PStrings.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/SchedulerState.h"
 
 namespace {
 
-struct PendingStart {
-  taskuser* record = nullptr;
-  LanguageProcessStart start = nullptr;
-};
-PendingStart gPendingStart;
+PendingLanguageStart& PendingStart() { return CurrentSchedulerState().processes.pendingStart; }
 
 // Runs first on the new fiber: the record becomes the process's own.
 void StartLanguageProcess() {
-  PendingStart p = gPendingStart;
-  gPendingStart = PendingStart{};
+  PendingLanguageStart p = PendingStart();
+  PendingStart() = PendingLanguageStart{};
   gCurrentTaskUser = p.record;
   BindProcessRecord(p.record, CurrentProcessNumber());
   p.start();
@@ -42,9 +39,9 @@ int16_t NewLanguageProcess(LanguageProcessStart start, uint32_t timeSlice, uint3
   *entry = record;
   record->fLanguageNumber = position;
   if (name) CopyPString(name, record->fName, int16_t(sizeof record->fName));
-  gPendingStart = PendingStart{record, start};
+  PendingStart() = PendingLanguageStart{record, start};
   int16_t n = CreateProcessFiber(StartLanguageProcess, timeSlice, stackSize, false);
-  gPendingStart = PendingStart{};
+  PendingStart() = PendingLanguageStart{};
   return n;
 }
 

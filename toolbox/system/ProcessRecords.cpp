@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "toolbox/system/SchedulerState.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
-TbHandle gTaskUserList = nullptr;  // record pointers
+TbHandle& TaskUserList() { return CurrentSchedulerState().processes.taskUserList; }
 
-TaskUserBasic** Slots() { return gTaskUserList ? reinterpret_cast<TaskUserBasic**>(*gTaskUserList) : nullptr; }
+TaskUserBasic** Slots() { return TaskUserList() ? reinterpret_cast<TaskUserBasic**>(*TaskUserList()) : nullptr; }
 
 }  // namespace
 
@@ -48,7 +49,7 @@ void SetProcessRecordValue(int16_t languageNumber, int32_t kindCode) {
 }
 
 int16_t TaskUserListCount() {
-  return gTaskUserList ? int16_t(TbGetHandleSize(gTaskUserList) / int32_t(sizeof(TaskUserBasic*))) : 0;
+  return TaskUserList() ? int16_t(TbGetHandleSize(TaskUserList()) / int32_t(sizeof(TaskUserBasic*))) : 0;
 }
 
 TaskUserBasic* TaskUserListAt(int16_t position) {
@@ -65,10 +66,10 @@ int16_t AppendTaskUserEntry() {
   int16_t count = TaskUserListCount();
   if (count == INT16_MAX) return 0;
   int32_t bytes = int32_t(count + 1) * int32_t(sizeof(TaskUserBasic*));
-  if (!gTaskUserList) {
-    gTaskUserList = NewMemHandle(bytes);
-    if (!gTaskUserList) return 0;
-  } else if (SetMemHandleSize(gTaskUserList, bytes) != 0) {
+  if (!TaskUserList()) {
+    TaskUserList() = NewMemHandle(bytes);
+    if (!TaskUserList()) return 0;
+  } else if (SetMemHandleSize(TaskUserList(), bytes) != 0) {
     return 0;
   }
   Slots()[count] = nullptr;
@@ -108,5 +109,5 @@ taskuser* FullRecordAt(int16_t position) {
 
 void DisposeTaskUserList() {
   for (int32_t i = 1; i <= TaskUserListCount(); ++i) delete Slots()[i - 1];
-  DisposeMemHandleRef(&gTaskUserList);
+  DisposeMemHandleRef(&TaskUserList());
 }

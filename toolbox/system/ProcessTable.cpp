@@ -31,49 +31,20 @@ constexpr size_t kCommittedStack = 16384;
 constexpr uint32_t kStackReserveExtra = 40960;
 constexpr uint32_t kMillisecondsPerTick = 16;
 
-TbHandle gTable = nullptr;
-int16_t gEntryCount = 0;  // the table's size in entries, kept so that a look-up does not ask the heap
-int16_t gCurrent = 0;
-void* gSchedulerFiber = nullptr;
-bool gConvertedThread = false;
-uint32_t gSliceEnd = 0;
-bool gInsideProcess = false;
-bool gProcessesHaveRun = false;
-bool gQuitFromProcess = false;
-int32_t gSwitchLock = 0;
-int32_t gProcessSerial = 0;  // the processes created since the program started
+ProcessTableState& State() { return CurrentSchedulerState().processes; }
 
-struct PendingCreation {
-  ProcessStartRoutine start = nullptr;
-  uint32_t timeSlice = 0;
-  uint32_t stackSize = 0;
-  bool keepResFile = false;
-  int16_t* result = nullptr;
-  bool requested = false;
-};
-PendingCreation gPendingCreation;
-
-struct PendingCall {
-  SchedulerCallRoutine routine = nullptr;
-  int32_t* result = nullptr;
-  int32_t words[kSchedulerCallWords] = {};
-  int32_t count = 0;
-  bool requested = false;
-};
-PendingCall gPendingCall;
-
-ProcessEntry* Entries() { return gTable ? reinterpret_cast<ProcessEntry*>(*gTable) : nullptr; }
+ProcessEntry* Entries() { return State().table ? reinterpret_cast<ProcessEntry*>(*State().table) : nullptr; }
 
 int16_t FreeEntryOrGrow() {
   int16_t count = ProcessCount();
   for (int32_t n = 1; n <= count; ++n)
     if (!Entries()[n - 1].alive && !Entries()[n - 1].fiber) return int16_t(n);
   if (count == INT16_MAX) return 0;
-  TbHUnlock(gTable);
-  SetMemHandleSize(gTable, int32_t(count + 1) * int32_t(sizeof(ProcessEntry)));
-  TbHLock(gTable);
+  TbHUnlock(State().table);
+  SetMemHandleSize(State().table, int32_t(count + 1) * int32_t(sizeof(ProcessEntry)));
+  TbHLock(State().table);
   if (LastMemError != 0) return 0;
-  gEntryCount = int16_t(count + 1);
+  State().entryCount = int16_t(count + 1);
   std::memset(&Entries()[count], 0, sizeof(ProcessEntry));
   return int16_t(count + 1);
 }
@@ -92,22 +63,22 @@ void AddElapsed(ProcessEntry* e) {
 void StartSlice(ProcessEntry* e) {
   uint64_t now = HostNanoseconds();
   e->runStart = HostTicksAt(now);
-  gSliceEnd = HostMillisecondsAt(now) + e->timeSlice * kMillisecondsPerTick;
+  State().sliceEnd = HostMillisecondsAt(now) + e->timeSlice * kMillisecondsPerTick;
 }
 
 // The new fiber's first frame: the stack limit is measured from here.
 void ProcessFiberStart(void* parameter) {
   char here = 0;
-  ProcessEntry* e = ProcessTableEntry(gCurrent);
+  ProcessEntry* e = ProcessTableEntry(State().current);
   e->stackLimit = &here + 8195 - e->stackSize;
   reinterpret_cast<ProcessStartRoutine>(parameter)();
   YieldAndMarkProcess();  // a start routine that returns ends its process all the same
 }
 
 void CarryOutCreationRequest(int16_t* answer) {
-  if (!gPendingCreation.requested) return;
-  PendingCreation p = gPendingCreation;
-  gPendingCreation = PendingCreation{};
+  if (!State().pendingCreation.requested) return;
+  PendingProcessCreation p = State().pendingCreation;
+  State().pendingCreation = PendingProcessCreation{};
   int16_t made = CreateProcessFiber(p.start, p.timeSlice, p.stackSize, p.keepResFile);
   if (p.result) *p.result = made;
   if (answer) *answer = made;
@@ -119,11 +90,11 @@ void SwitchAndServe(void* fiber) {
   for (;;) {
     BeginSchedulerCategory(kSchedulerCategoryProcess);
     SwitchToFiber(fiber);
-    if (gQuitFromProcess) {
+    if (State().quitFromProcess) {
       ShellCleanUp();
       ExitProcess(0);
     }
-    if (!gPendingCall.requested) return;
+    if (!State().pendingCall.requested) return;
     BeginSchedulerCategory(kSchedulerCategoryHousekeeping);
     RunPendingSchedulerCall();
     EndSchedulerCategory();
@@ -140,34 +111,34 @@ bool MayRunPendingHandlers(int16_t n) {
 }  // namespace
 
 bool CreateProcessTable() {
-  if (gTable) return true;
-  gTable = NewMemHandle(0);
-  if (!gTable) return false;
-  TbHLock(gTable);
-  gEntryCount = 0;
-  gCurrent = 0;
-  gPendingCreation = PendingCreation{};
-  gPendingCall = PendingCall{};
-  gInsideProcess = gProcessesHaveRun = gQuitFromProcess = false;
+  if (State().table) return true;
+  State().table = NewMemHandle(0);
+  if (!State().table) return false;
+  TbHLock(State().table);
+  State().entryCount = 0;
+  State().current = 0;
+  State().pendingCreation = PendingProcessCreation{};
+  State().pendingCall = PendingSchedulerCall{};
+  State().insideProcess = State().processesHaveRun = State().quitFromProcess = false;
   return true;
 }
 
 void DisposeProcessTable() {
-  if (!gTable) return;
+  if (!State().table) return;
   for (int32_t n = 1; n <= ProcessCount(); ++n)
     if (Entries()[n - 1].fiber) DeleteProcess(n);
-  TbHUnlock(gTable);
-  DisposeMemHandleRef(&gTable);
-  gEntryCount = 0;
-  gCurrent = 0;
-  if (gConvertedThread && GetCurrentFiber() == gSchedulerFiber) ConvertFiberToThread();
-  gConvertedThread = false;
-  gSchedulerFiber = nullptr;
+  TbHUnlock(State().table);
+  DisposeMemHandleRef(&State().table);
+  State().entryCount = 0;
+  State().current = 0;
+  if (State().convertedThread && GetCurrentFiber() == State().schedulerFiber) ConvertFiberToThread();
+  State().convertedThread = false;
+  State().schedulerFiber = nullptr;
 }
 
-bool ProcessTableExists() { return gTable != nullptr; }
+bool ProcessTableExists() { return State().table != nullptr; }
 
-int16_t ProcessCount() { return gEntryCount; }
+int16_t ProcessCount() { return State().entryCount; }
 
 ProcessEntry* ProcessTableEntry(int16_t n) {
   if (n < 1 || n > ProcessCount()) return nullptr;
@@ -182,20 +153,20 @@ ProcessEntry* LiveProcessEntry(int16_t n) {
 bool ProcessIsAlive(int16_t n) { return LiveProcessEntry(n) != nullptr; }
 
 int16_t CreateProcessFiber(ProcessStartRoutine start, uint32_t timeSlice, uint32_t stackSize, bool keepResFile) {
-  if (gCurrent != 0) {  // only the scheduler fiber makes fibers: ask it, and wait for the answer
+  if (State().current != 0) {  // only the scheduler fiber makes fibers: ask it, and wait for the answer
     int16_t result = 0;
-    gPendingCreation = PendingCreation{start, timeSlice, stackSize, keepResFile, &result, true};
+    State().pendingCreation = PendingProcessCreation{start, timeSlice, stackSize, keepResFile, &result, true};
     SwitchToSchedulerFiber();
     return result;
   }
-  if (!start || !gTable) return 0;
-  if (!gSchedulerFiber) {
-    gSchedulerFiber = GetCurrentFiber();
-    if (!gSchedulerFiber) {
-      gSchedulerFiber = ConvertThreadToFiber(nullptr);
-      gConvertedThread = gSchedulerFiber != nullptr;
+  if (!start || !State().table) return 0;
+  if (!State().schedulerFiber) {
+    State().schedulerFiber = GetCurrentFiber();
+    if (!State().schedulerFiber) {
+      State().schedulerFiber = ConvertThreadToFiber(nullptr);
+      State().convertedThread = State().schedulerFiber != nullptr;
     }
-    if (!gSchedulerFiber) return 0;
+    if (!State().schedulerFiber) return 0;
   }
   int16_t n = FreeEntryOrGrow();
   if (n == 0) return 0;
@@ -212,10 +183,10 @@ int16_t CreateProcessFiber(ProcessStartRoutine start, uint32_t timeSlice, uint32
     DeleteFiber(fiber);
     return 0;
   }
-  gCurrent = n;
+  State().current = n;
   EventFetchInProgress = false;
   std::memset(e, 0, sizeof(ProcessEntry));
-  e->serial = ++gProcessSerial;
+  e->serial = ++State().processSerial;
   e->fiber = fiber;
   e->stackSize = stackSize;
   e->eventQueue = queue;
@@ -223,12 +194,12 @@ int16_t CreateProcessFiber(ProcessStartRoutine start, uint32_t timeSlice, uint32
   e->timeSlice = timeSlice;
   if (!keepResFile) UseResFileIfDifferent(DefaultResourceFile());
 
-  gInsideProcess = true;
+  State().insideProcess = true;
   StartSlice(e);
   SwitchAndServe(fiber);
 
-  gInsideProcess = false;
-  gProcessesHaveRun = true;
+  State().insideProcess = false;
+  State().processesHaveRun = true;
   e = ProcessTableEntry(n);
   if (e->endMark) {
     DeleteProcess(n);
@@ -238,7 +209,7 @@ int16_t CreateProcessFiber(ProcessStartRoutine start, uint32_t timeSlice, uint32
     e->context.language.fTaskSwitcherWord = 0;
     AddElapsed(e);
   }
-  gCurrent = 0;
+  State().current = 0;
   EventFetchInProgress = false;
   gCurrentTaskUser = nullptr;
   gCurrentTaskCompanion = nullptr;
@@ -247,11 +218,11 @@ int16_t CreateProcessFiber(ProcessStartRoutine start, uint32_t timeSlice, uint32
 }
 
 void YieldAndMarkProcess() {
-  if (gCurrent == 0) {
+  if (State().current == 0) {
     RunSchedulerPass(true);
     return;
   }
-  ProcessTableEntry(gCurrent)->endMark = 1;
+  ProcessTableEntry(State().current)->endMark = 1;
   for (;;) SwitchToSchedulerFiber();
 }
 
@@ -277,18 +248,18 @@ void DeleteProcess(int16_t n) {
 }
 
 void KillProcess(int16_t n) {
-  if (n != gCurrent && ProcessTableEntry(n)) DeleteProcess(n);
+  if (n != State().current && ProcessTableEntry(n)) DeleteProcess(n);
 }
 
 void SwitchToSchedulerFiber() {
   for (;;) {
     EndSchedulerCategory();
-    SwitchToFiber(gSchedulerFiber);
+    SwitchToFiber(State().schedulerFiber);
     if (!WindowHandlerCallPending() && !ClickHandlerCallPending()) return;
-    if (gUninterruptibleProcess != 0 && gUninterruptibleProcess == gCurrent) return;
-    if (!MayRunPendingHandlers(gCurrent)) {
+    if (gUninterruptibleProcess != 0 && gUninterruptibleProcess == State().current) return;
+    if (!MayRunPendingHandlers(State().current)) {
       DropPendingHandlerCalls();
-      if (ProcessEntry* e = ProcessTableEntry(gCurrent)) e->inWindowHandler = 0;
+      if (ProcessEntry* e = ProcessTableEntry(State().current)) e->inWindowHandler = 0;
       return;
     }
     if (ClickHandlerCallPending()) RunPendingClickHandler();
@@ -298,7 +269,7 @@ void SwitchToSchedulerFiber() {
 
 int16_t RunProcessSlice(int16_t n) {
   ProcessEntry* e = ProcessTableEntry(n);
-  if (!e || !e->fiber || gCurrent != 0) return 0;
+  if (!e || !e->fiber || State().current != 0) return 0;
   if (ForcedNextProcess() == n) SetForcedNextProcess(0);
   StartSlice(e);
   if (e->waitingForEvent && !e->inWindowHandler) {
@@ -310,13 +281,13 @@ int16_t RunProcessSlice(int16_t n) {
     e->pendingEvent = next;
   }
   RestoreProcessContext(e);
-  gInsideProcess = true;
-  gCurrent = n;
+  State().insideProcess = true;
+  State().current = n;
   SwitchAndServe(e->fiber);
-  gInsideProcess = false;
+  State().insideProcess = false;
   e = ProcessTableEntry(n);
   SaveProcessContext(e);
-  gCurrent = 0;
+  State().current = 0;
   UseResFileIfDifferent(DefaultResourceFile());
   EventFetchInProgress = false;
   AddElapsed(e);
@@ -330,45 +301,45 @@ int16_t RunProcessSlice(int16_t n) {
   return answer;
 }
 
-int16_t CurrentProcessNumber() { return gCurrent; }
+int16_t CurrentProcessNumber() { return State().current; }
 
-void SetCurrentProcessForContext(int16_t n) { gCurrent = n; }
+void SetCurrentProcessForContext(int16_t n) { State().current = n; }
 
 void RunOnSchedulerFiber(SchedulerCallRoutine routine, int32_t* result, std::initializer_list<int32_t> words) {
   if (!routine) return;
-  gPendingCall = PendingCall{};
-  gPendingCall.routine = routine;
-  gPendingCall.result = result;
+  State().pendingCall = PendingSchedulerCall{};
+  State().pendingCall.routine = routine;
+  State().pendingCall.result = result;
   for (int32_t w : words) {
-    if (gPendingCall.count == kSchedulerCallWords) break;
-    gPendingCall.words[gPendingCall.count++] = w;
+    if (State().pendingCall.count == kSchedulerCallWords) break;
+    State().pendingCall.words[State().pendingCall.count++] = w;
   }
-  gPendingCall.requested = true;
-  if (gCurrent != 0) SwitchToSchedulerFiber();
+  State().pendingCall.requested = true;
+  if (State().current != 0) SwitchToSchedulerFiber();
   else RunPendingSchedulerCall();  // already on the scheduler's stack
 }
 
 void RunPendingSchedulerCall() {
-  if (!gPendingCall.requested) return;
-  PendingCall call = gPendingCall;
-  gPendingCall = PendingCall{};
-  int16_t saved = gCurrent;
-  gCurrent = 0;
-  ++gSwitchLock;
+  if (!State().pendingCall.requested) return;
+  PendingSchedulerCall call = State().pendingCall;
+  State().pendingCall = PendingSchedulerCall{};
+  int16_t saved = State().current;
+  State().current = 0;
+  ++State().switchLock;
   int32_t r = call.routine(call.count, call.words);
   if (call.result) *call.result = r;
-  --gSwitchLock;
-  gCurrent = saved;
+  --State().switchLock;
+  State().current = saved;
 }
 
-bool SchedulerCallPending() { return gPendingCall.requested; }
+bool SchedulerCallPending() { return State().pendingCall.requested; }
 
 void QuitFromProcess() {
   ShellPreQuit();
-  if (gCurrent != 0) {
-    gQuitFromProcess = true;
+  if (State().current != 0) {
+    State().quitFromProcess = true;
     EndSchedulerCategory();
-    SwitchToFiber(gSchedulerFiber);
+    SwitchToFiber(State().schedulerFiber);
   }
   ShellCleanUp();
   ExitProcess(0);
@@ -378,7 +349,7 @@ void ResetProcessCallbacks() {
   if (!ProgramIsServer()) return;
   gCurrentTaskCompanion = nullptr;
   gCurrentVariables = nullptr;
-  if (ProcessEntry* e = ProcessTableEntry(gCurrent)) {
+  if (ProcessEntry* e = ProcessTableEntry(State().current)) {
     e->context.taskCompanion = nullptr;
     e->context.variables = nullptr;
   }
@@ -427,15 +398,15 @@ void ReplaceSavedPort(TbPort* gone, TbPort* replacement) {
     if (Entries()[n - 1].context.port == gone) Entries()[n - 1].context.port = replacement;
 }
 
-bool InsideProcess() { return gInsideProcess; }
+bool InsideProcess() { return State().insideProcess; }
 
-bool ProcessesHaveRun() { return gProcessesHaveRun; }
+bool ProcessesHaveRun() { return State().processesHaveRun; }
 
-uint32_t ProcessSliceEnd() { return gSliceEnd; }
+uint32_t ProcessSliceEnd() { return State().sliceEnd; }
 
-int32_t SwitchLockCount() { return gSwitchLock; }
+int32_t SwitchLockCount() { return State().switchLock; }
 
-void ChangeSwitchLock(int32_t delta) { gSwitchLock += delta; }
+void ChangeSwitchLock(int32_t delta) { State().switchLock += delta; }
 
 int16_t DefaultResourceFile() {
   return DatabaseOpenFlag ? gShellResourceFiles.structure : gShellResourceFiles.application;

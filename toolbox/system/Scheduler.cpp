@@ -37,24 +37,7 @@ constexpr uint32_t kPurgeInterval = 600;
 constexpr uint32_t kReserveRetry = 600;
 constexpr int32_t kReserveProbeSize = 128000;
 
-SchedulerSettings gSettings{128, 0, 2048, 0};
-bool gTablesCreated = false;
-int32_t gQuantum = 0;
-uint32_t gLastFetchTick = 0;
-int16_t gParity = 0;
-int16_t gExclusive = 0;
-bool gExclusiveTimerRunning = false;
-uint32_t gExclusiveTimerStart = 0;
-bool gExclusiveExcludesFirst = false;
-bool gExclusiveOverride = false;
-int16_t gForced = 0;
-bool gQuit = false;
-int32_t gLastActivitySlot = -1;
-uint32_t gLastPurgeTick = 0;
-uint32_t gLastReserveTick = 0;
-bool gReserveTried = false;
-uint32_t gDeactivatedWindow = 0;
-PseudoResourcePurgeProc gPurge = nullptr;
+SchedulerLoopState& State() { return CurrentSchedulerState().loop; }
 
 // The settings' ranges: the wait grows by at least 1/256 of a tick and never stops at less than a
 // tick (the smallest of the presets), so that the idle program sleeps; the least interval between
@@ -89,41 +72,41 @@ bool IsWebListener(int16_t n) { return gWebListener.process > 0 && n == gWebList
 bool IsServerListener(int16_t n) { return ProgramIsServer() && gServerListener.process > 0 && n == gServerListener.process; }
 
 bool ExclusiveStarved(uint32_t now) {
-  if (gExclusiveOverride) return false;
-  if (gExclusive == 0) {
-    gExclusiveTimerRunning = false;
+  if (State().exclusiveOverride) return false;
+  if (State().exclusive == 0) {
+    State().exclusiveTimerRunning = false;
     return false;
   }
-  if (!gExclusiveTimerRunning) {
-    gExclusiveTimerRunning = true;
-    gExclusiveTimerStart = now;
+  if (!State().exclusiveTimerRunning) {
+    State().exclusiveTimerRunning = true;
+    State().exclusiveTimerStart = now;
     return false;
   }
-  return TbTickDistance(now, gExclusiveTimerStart) > kExclusiveStarvation;
+  return TbTickDistance(now, State().exclusiveTimerStart) > kExclusiveStarvation;
 }
 
 // The same test without starting the timer, for the readiness test.
 bool ExclusiveHasStarved(uint32_t now) {
-  return !gExclusiveOverride && gExclusive != 0 && gExclusiveTimerRunning &&
-         TbTickDistance(now, gExclusiveTimerStart) > kExclusiveStarvation;
+  return !State().exclusiveOverride && State().exclusive != 0 && State().exclusiveTimerRunning &&
+         TbTickDistance(now, State().exclusiveTimerStart) > kExclusiveStarvation;
 }
 
 // When the processes that the exclusive one bars may run again: 900 ticks after its timer started
 // (at the next pass when it has not started), never while the override holds the timer.
 uint32_t TicksUntilExclusiveStarves(uint32_t now) {
-  if (gExclusiveOverride) return kNoDeadline;
-  if (!gExclusiveTimerRunning) return kExclusiveStarvation + 1;
-  uint32_t elapsed = TbTickDistance(now, gExclusiveTimerStart);
+  if (State().exclusiveOverride) return kNoDeadline;
+  if (!State().exclusiveTimerRunning) return kExclusiveStarvation + 1;
+  uint32_t elapsed = TbTickDistance(now, State().exclusiveTimerStart);
   return elapsed > kExclusiveStarvation ? 0 : kExclusiveStarvation - elapsed + 1;
 }
 
 bool ExcludedByExclusive(int16_t i, const ProcessEntry* e, bool starved) {
-  if (gQuit || gExclusive == 0 || starved || i == gExclusive) return false;
-  if (ProgramIsServer()) return !(i == gShellWindows.firstProcess && !gExclusiveExcludesFirst);
+  if (State().quit || State().exclusive == 0 || starved || i == State().exclusive) return false;
+  if (ProgramIsServer()) return !(i == gShellWindows.firstProcess && !State().exclusiveExcludesFirst);
   taskuser* t = SavedRecord(e);
   if (t && t->fRunsDespiteExclusivity) return false;
   if (i == gSchedulerShellFlags.exemptProcess) return false;
-  return !(i == gShellWindows.firstProcess && !gExclusiveExcludesFirst);
+  return !(i == gShellWindows.firstProcess && !State().exclusiveExcludesFirst);
 }
 
 bool DelayExpired(const ProcessEntry* e, uint32_t now) { return TbTickDistance(now, e->delayStart) > e->delay; }
@@ -152,7 +135,7 @@ bool WebListenerMayRun() {
     gWebListener.pending = 0;
     return true;
   }
-  if (gQuit || gWebListener.stopFlag) {
+  if (State().quit || gWebListener.stopFlag) {
     gWebListener.handedOver = 0;
     return true;
   }
@@ -176,12 +159,12 @@ bool WaitsAllowRunning(int16_t i, ProcessEntry* e, uint32_t now) {
   taskuser* t = SavedRecord(e);
   bool aborting = t && t->fAbortRequested;
   if (e->flagWait) {
-    if (*e->flagWait == 0 || (t && t->fWakeOnQuit && (gQuit || aborting)) ||
+    if (*e->flagWait == 0 || (t && t->fWakeOnQuit && (State().quit || aborting)) ||
         (IsWebListener(i) && gWebListener.stopFlag)) {
       e->delay = 0;
       return true;
     }
-    if (e->delay && (DelayExpired(e, now) || gQuit)) {
+    if (e->delay && (DelayExpired(e, now) || State().quit)) {
       e->delay = 0;
       return true;
     }
@@ -190,14 +173,14 @@ bool WaitsAllowRunning(int16_t i, ProcessEntry* e, uint32_t now) {
   if (e->ioWait)
     return *e->ioWait <= 0 || aborting || (ProgramIsServer() && t && t->fSecondAbortMark);
   if (e->delay) {
-    if (DelayExpired(e, now) || (e->waitingForEvent && EventThereFor(i, e)) || gQuit) {
+    if (DelayExpired(e, now) || (e->waitingForEvent && EventThereFor(i, e)) || State().quit) {
       e->delay = 0;
       return true;
     }
     return false;
   }
   if (e->waitingForEvent && !e->inWindowHandler && NonWaitingCallCount() == 0)
-    return EventThereFor(i, e) || gQuit || aborting;
+    return EventThereFor(i, e) || State().quit || aborting;
   if (IsWebListener(i)) return WebListenerMayRun();
   if (IsServerListener(i)) return ServerListenerMayRun();
   return true;
@@ -215,13 +198,13 @@ bool ProcessIsReady(int16_t i, const ProcessEntry* e) {
 
 void ClearActivitySlotsAhead(uint32_t now) {
   int32_t slot = int32_t(now % kNetworkActivitySlots);
-  if (slot == gLastActivitySlot) return;
-  gLastActivitySlot = slot;
+  if (slot == State().lastActivitySlot) return;
+  State().lastActivitySlot = slot;
   for (int k = 1; k <= 30; ++k) NetworkActivityTable[(slot + k) % kNetworkActivitySlots] = 0;
 }
 
 bool RecentActivity(uint32_t now) {
-  int span = ProgramIsServer() ? 20 : (gSettings.minTime != 0 ? 2 : 4);
+  int span = ProgramIsServer() ? 20 : (State().settings.minTime != 0 ? 2 : 4);
   for (int k = 0; k < span; ++k) {
     // Counting back from the current slot, not from the tick: the tick may be about to wrap.
     int slot = (int(now % kNetworkActivitySlots) + kNetworkActivitySlots - k) % kNetworkActivitySlots;
@@ -246,9 +229,11 @@ void ServeWebListener() {
   if (gWebListener.pending || gWebListener.handedOver || gWebListener.serving) NetworkIdleRoutine();
 }
 
+// Polled at every pass, not once per tick: the listener takes every connection waiting once it is
+// handed the first, so the poll decides how soon a burst of connections is served.
 void ServeServerListener(uint32_t now) {
   if (!ProgramIsServer() || gServerListener.process == 0 || !gServerListener.poll) return;
-  if (now == gServerListener.lastPollTick || gServerListener.pending || gServerListener.handedOver) return;
+  if (gServerListener.pending || gServerListener.handedOver) return;
   gServerListener.lastPollTick = now;
   int32_t words[2] = {0, 0};
   if (gServerListener.poll(words) == 0) {
@@ -260,9 +245,9 @@ void ServeServerListener(uint32_t now) {
 
 void RenewMemoryReserve(uint32_t now) {
   if (MemoryReserveBlock || LowMemoryState) return;
-  if (gReserveTried && TbTickDistance(now, gLastReserveTick) <= kReserveRetry) return;
-  gReserveTried = true;
-  gLastReserveTick = now;
+  if (State().reserveTried && TbTickDistance(now, State().lastReserveTick) <= kReserveRetry) return;
+  State().reserveTried = true;
+  State().lastReserveTick = now;
   TbHandle probe = NewMemHandleQuiet(kReserveProbeSize);
   if (!probe) return;
   DisposeMemHandle(probe);
@@ -284,51 +269,51 @@ void InitSchedulerSettings() {
   ClearAlertCount();
   ResetUpdateNesting();
   StartSchedulerAccounting();
-  gSettings.maxTime = ReadSetting("MAXTIME", 2048, kLeastMaxTime, INT16_MAX);
-  gSettings.minTime = ReadSetting("MINTIME", 0, 0, gSettings.maxTime);
-  gSettings.ticksBetween = ReadSetting("TICKSBETWEEN", 0, 0, kMostTicksBetween);
-  gSettings.stepTime = ReadSetting("STEPTIME", 128, 1, gSettings.maxTime);
-  gExclusive = 0;
-  gExclusiveTimerRunning = false;
-  gForced = 0;
+  State().settings.maxTime = ReadSetting("MAXTIME", 2048, kLeastMaxTime, INT16_MAX);
+  State().settings.minTime = ReadSetting("MINTIME", 0, 0, State().settings.maxTime);
+  State().settings.ticksBetween = ReadSetting("TICKSBETWEEN", 0, 0, kMostTicksBetween);
+  State().settings.stepTime = ReadSetting("STEPTIME", 128, 1, State().settings.maxTime);
+  State().exclusive = 0;
+  State().exclusiveTimerRunning = false;
+  State().forced = 0;
   SetAllEventsProcess(0);
   DisposeUpdateRecords();
   ResetSchedulerModalCount();
-  gExclusiveExcludesFirst = false;
-  gQuantum = 0;
-  gParity = 0;
-  gQuit = false;
-  gReserveTried = false;
-  gLastPurgeTick = TbTickCount();
-  gLastActivitySlot = -1;
-  gDeactivatedWindow = 0;
+  State().exclusiveExcludesFirst = false;
+  State().quantum = 0;
+  State().parity = 0;
+  State().quit = false;
+  State().reserveTried = false;
+  State().lastPurgeTick = TbTickCount();
+  State().lastActivitySlot = -1;
+  State().deactivatedWindow = 0;
   CreateWindowTable();
   CreateProcessTable();
   InstallSchedulerPatches();
-  gTablesCreated = true;
+  State().tablesCreated = true;
   RegisterStartupWindows();
 }
 
 void DisposeSchedulerTables() {
-  if (gTablesCreated) {
+  if (State().tablesCreated) {
     DisposeProcessTable();
     DisposeWindowTable();
     RemoveSchedulerPatches();
-    gTablesCreated = false;
+    State().tablesCreated = false;
   }
   ClearMenuBarOwner();
   ClearAlertCount();
   ResetUpdateNesting();
 }
 
-bool SchedulerTablesExist() { return gTablesCreated; }
+bool SchedulerTablesExist() { return State().tablesCreated; }
 
-const SchedulerSettings& GetSchedulerSettings() { return gSettings; }
+const SchedulerSettings& GetSchedulerSettings() { return State().settings; }
 
 void SetSchedulerTimeSharing(int16_t ticksBetween, int16_t minTime, int16_t maxTime) {
-  gSettings.maxTime = std::clamp<int16_t>(maxTime, kLeastMaxTime, INT16_MAX);
-  gSettings.minTime = std::clamp<int16_t>(minTime, 0, gSettings.maxTime);
-  gSettings.ticksBetween = std::clamp<int16_t>(ticksBetween, 0, kMostTicksBetween);
+  State().settings.maxTime = std::clamp<int16_t>(maxTime, kLeastMaxTime, INT16_MAX);
+  State().settings.minTime = std::clamp<int16_t>(minTime, 0, State().settings.maxTime);
+  State().settings.ticksBetween = std::clamp<int16_t>(ticksBetween, 0, kMostTicksBetween);
 }
 
 int16_t RunSchedulerPass(bool wait) {
@@ -338,40 +323,40 @@ int16_t RunSchedulerPass(bool wait) {
     bool ready = housekeeping == 2 || AnyProcessReady();
     int32_t leastInterval;
     if (ready) {
-      gQuantum = gSettings.minTime;
-      leastInterval = gSettings.ticksBetween > 1 ? gSettings.ticksBetween : 1;
+      State().quantum = State().settings.minTime;
+      leastInterval = State().settings.ticksBetween > 1 ? State().settings.ticksBetween : 1;
     } else {
-      gQuantum += gSettings.stepTime;
-      if (gQuantum > gSettings.maxTime) gQuantum = gSettings.maxTime;
-      leastInterval = gSettings.ticksBetween;
+      State().quantum += State().settings.stepTime;
+      if (State().quantum > State().settings.maxTime) State().quantum = State().settings.maxTime;
+      leastInterval = State().settings.ticksBetween;
     }
     uint32_t now = TbTickCount();
-    if (int64_t(TbTickDistance(now, gLastFetchTick)) < leastInterval) break;
-    gLastFetchTick = now;
-    uint32_t sleep = uint32_t(gQuantum < 0 ? 0 : gQuantum) >> 8;
+    if (int64_t(TbTickDistance(now, State().lastFetchTick)) < leastInterval) break;
+    State().lastFetchTick = now;
+    uint32_t sleep = uint32_t(State().quantum < 0 ? 0 : State().quantum) >> 8;
     if (!ready) {
       uint32_t deadline = TicksUntilNextDeadline();
       if (deadline < sleep) sleep = deadline;
     }
     if (!FetchAndRouteEvent(sleep)) break;
   }
-  gParity = int16_t(gParity ^ 1);
+  State().parity = int16_t(State().parity ^ 1);
   for (int32_t i = 1; i <= ProcessCount(); ++i) {
     uint32_t now = TbTickCount();
     bool starved = ExclusiveStarved(now);
     ProcessEntry* e = ProcessTableEntry(i);
-    if (gForced != 0) {
-      if (i != gForced) continue;
+    if (State().forced != 0) {
+      if (i != State().forced) continue;
     } else {
       if (!e->alive) continue;
-      if ((e->paused || e->alternatePass > gParity) && !gQuit) continue;
+      if ((e->paused || e->alternatePass > State().parity) && !State().quit) continue;
       if (ExcludedByExclusive(i, e, starved)) continue;
       if (!WaitsAllowRunning(i, e, now)) continue;
     }
     if (!e->alive) continue;
     if (RunProcessSlice(i) > 0) --i;  // a process created at i's request: i goes on in this pass
   }
-  return gParity;
+  return State().parity;
 }
 
 void YieldToScheduler() {
@@ -395,17 +380,17 @@ void YieldIfSliceOver() {
 }
 
 void SetExclusiveProcess(int16_t n) {
-  if (n != gExclusive) gExclusiveTimerRunning = false;  // a new holder gets its own 900 ticks
-  gExclusive = n;
+  if (n != State().exclusive) State().exclusiveTimerRunning = false;  // a new holder gets its own 900 ticks
+  State().exclusive = n;
 }
-int16_t ExclusiveProcess() { return gExclusive; }
-void SetExclusiveExcludesFirst(bool excludes) { gExclusiveExcludesFirst = excludes; }
-void SetExclusiveOverride(bool on) { gExclusiveOverride = on; }
-void ResetExclusiveTimer() { gExclusiveTimerRunning = false; }
-void SetForcedNextProcess(int16_t n) { gForced = n; }
-int16_t ForcedNextProcess() { return gForced; }
-void SetSchedulerQuitFlag(bool quit) { gQuit = quit; }
-bool SchedulerQuitFlag() { return gQuit; }
+int16_t ExclusiveProcess() { return State().exclusive; }
+void SetExclusiveExcludesFirst(bool excludes) { State().exclusiveExcludesFirst = excludes; }
+void SetExclusiveOverride(bool on) { State().exclusiveOverride = on; }
+void ResetExclusiveTimer() { State().exclusiveTimerRunning = false; }
+void SetForcedNextProcess(int16_t n) { State().forced = n; }
+int16_t ForcedNextProcess() { return State().forced; }
+void SetSchedulerQuitFlag(bool quit) { State().quit = quit; }
+bool SchedulerQuitFlag() { return State().quit; }
 
 int16_t SchedulerHousekeeping() {
   if (NetworkComponentCount() == 0) return 1;
@@ -455,9 +440,9 @@ uint32_t TicksUntilNextDeadline() {
 
 bool FetchAndRouteEvent(uint32_t sleepTicks) {
   uint32_t now = TbTickCount();
-  if (gPurge && DatabaseOpenFlag && TbTickDistance(now, gLastPurgeTick) > kPurgeInterval) {
-    gLastPurgeTick = now;
-    gPurge();
+  if (State().purge && DatabaseOpenFlag && TbTickDistance(now, State().lastPurgeTick) > kPurgeInterval) {
+    State().lastPurgeTick = now;
+    State().purge();
   }
   RenewMemoryReserve(now);
 
@@ -487,7 +472,7 @@ bool FetchAndRouteEvent(uint32_t sleepTicks) {
     e->pollsSinceInput = 0;
     e->lastInputTick = TbTickCount();
     EnqueueProcessEvent(event, e->eventQueue);
-    if (e->waitingForEvent && !e->inWindowHandler && gExclusive == 0 && gForced == 0) RunProcessSlice(n);
+    if (e->waitingForEvent && !e->inWindowHandler && State().exclusive == 0 && State().forced == 0) RunProcessSlice(n);
   }
   ReleaseEvent(&event);
   EndSchedulerCategory();
@@ -509,12 +494,12 @@ VQ9Event* GetToolboxEvent(TbEventRecord* record, uint16_t mask, uint32_t sleepTi
   }
   if (record->what == kTbActivateEvt) {
     if (record->modifiers & kTbActiveFlag) {
-      if (gDeactivatedWindow == record->message) gDeactivatedWindow = 0;
-    } else if (gDeactivatedWindow == record->message) {
+      if (State().deactivatedWindow == record->message) State().deactivatedWindow = 0;
+    } else if (State().deactivatedWindow == record->message) {
       record->what = kTbNullEvent;
       return nullptr;
     } else {
-      gDeactivatedWindow = record->message;
+      State().deactivatedWindow = record->message;
     }
   }
   VQ9Event* event = new VQ9Event(*record);
@@ -526,6 +511,6 @@ VQ9Event* GetToolboxEvent(TbEventRecord* record, uint16_t mask, uint32_t sleepTi
   return event;
 }
 
-int32_t SchedulerWaitQuantum() { return gQuantum; }
+int32_t SchedulerWaitQuantum() { return State().quantum; }
 
-void SetPseudoResourcePurge(PseudoResourcePurgeProc proc) { gPurge = proc; }
+void SetPseudoResourcePurge(PseudoResourcePurgeProc proc) { State().purge = proc; }

@@ -1,21 +1,13 @@
 #include "toolbox/system/SchedulerAccounting.h"
 
 #include "platform/host/HostClock.h"
+#include "toolbox/system/SchedulerState.h"
 
 namespace {
 
 constexpr uint64_t kPublishMicroseconds = 3000000;
 
-struct Accounting {
-  uint32_t totals[kSchedulerCategories] = {};
-  uint32_t counts[kSchedulerCategories] = {};
-  int32_t nesting = 1;
-  int16_t current = kSchedulerCategoryNone;
-  uint64_t lastChange = 0;
-  uint64_t lastSnapshot = 0;
-  SchedulerTimeSnapshot published = {};
-};
-Accounting gAccounting;
+SchedulerAccountingState& State() { return CurrentSchedulerState().accounting; }
 
 uint64_t Microseconds() {
   int64_t count = 0, frequency = 1;
@@ -26,51 +18,51 @@ uint64_t Microseconds() {
 }
 
 void Charge(int16_t category, uint64_t now) {
-  gAccounting.totals[category] += uint32_t(now - gAccounting.lastChange);
-  ++gAccounting.counts[category];
-  gAccounting.lastChange = now;
+  State().totals[category] += uint32_t(now - State().lastChange);
+  ++State().counts[category];
+  State().lastChange = now;
 }
 
 }  // namespace
 
 void StartSchedulerAccounting() {
-  gAccounting = Accounting{};
-  gAccounting.lastChange = gAccounting.lastSnapshot = Microseconds();
+  State() = SchedulerAccountingState{};
+  State().lastChange = State().lastSnapshot = Microseconds();
 }
 
 void BeginSchedulerCategory(int16_t category) {
-  --gAccounting.nesting;
+  --State().nesting;
   if (category < 0 || category >= kSchedulerCategories) category = kSchedulerCategoryNone;
   if (!SchedulerStatisticsSwitch) {
-    gAccounting.current = category;
+    State().current = category;
     return;
   }
   uint64_t now = Microseconds();
   Charge(kSchedulerCategoryNone, now);
-  gAccounting.current = category;
-  if (now - gAccounting.lastSnapshot > kPublishMicroseconds) {
+  State().current = category;
+  if (now - State().lastSnapshot > kPublishMicroseconds) {
     for (int i = 0; i < kSchedulerCategories; ++i) {
-      gAccounting.published.totals[i] = gAccounting.totals[i];
-      gAccounting.published.counts[i] = gAccounting.counts[i];
-      gAccounting.totals[i] = gAccounting.counts[i] = 0;
+      State().published.totals[i] = State().totals[i];
+      State().published.counts[i] = State().counts[i];
+      State().totals[i] = State().counts[i] = 0;
     }
-    gAccounting.lastSnapshot = now;
+    State().lastSnapshot = now;
   }
 }
 
 int16_t EndSchedulerCategory() {
-  ++gAccounting.nesting;
-  int16_t was = gAccounting.current;
+  ++State().nesting;
+  int16_t was = State().current;
   if (SchedulerStatisticsSwitch) Charge(was, Microseconds());
-  gAccounting.current = kSchedulerCategoryNone;
+  State().current = kSchedulerCategoryNone;
   return was;
 }
 
-int16_t CurrentSchedulerCategory() { return gAccounting.current; }
+int16_t CurrentSchedulerCategory() { return State().current; }
 
-bool IsOutsideSchedulerCategory() { return gAccounting.nesting == 1; }
+bool IsOutsideSchedulerCategory() { return State().nesting == 1; }
 
-const SchedulerTimeSnapshot& PublishedSchedulerTimes() { return gAccounting.published; }
+const SchedulerTimeSnapshot& PublishedSchedulerTimes() { return State().published; }
 
 SchedulerCategoryPause::SchedulerCategoryPause() : fCategory(kSchedulerCategoryNone), fWasOpen(!IsOutsideSchedulerCategory()) {
   if (fWasOpen) fCategory = EndSchedulerCategory();

@@ -6,6 +6,7 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/SchedulerState.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbTraps.h"
@@ -22,17 +23,7 @@ constexpr int16_t kDepthStillDown = 6;
 constexpr int16_t kDepthWaitMouseUp = 7;
 constexpr uint16_t kUpdatesAndActivations = kTbUpdateMask | kTbActivateMask;
 
-struct SavedEventRoutines {
-  TbGetNextEventProc getNext = nullptr;
-  TbWaitNextEventProc waitNext = nullptr;
-  TbEventAvailProc eventAvail = nullptr;
-  TbButtonStateProc stillDown = nullptr;
-  TbButtonStateProc waitMouseUp = nullptr;
-  TbModalDialogProc modalDialog = nullptr;
-};
-SavedEventRoutines gSaved;
-bool gInstalled = false;
-int32_t gActivationPolls = 0;
+EventPatchState& State() { return CurrentSchedulerState().eventPatches; }
 
 struct AtDepth {
   explicit AtDepth(int16_t depth) : fSaved(EventCallDepth()) { SetEventCallDepth(depth); }
@@ -40,9 +31,9 @@ struct AtDepth {
   int16_t fSaved;
 };
 
-TbGetNextEventProc GetNext() { return gSaved.getNext ? gSaved.getNext : TbOwnGetNextEvent; }
-TbWaitNextEventProc WaitNext() { return gSaved.waitNext ? gSaved.waitNext : TbOwnWaitNextEvent; }
-TbEventAvailProc Avail() { return gSaved.eventAvail ? gSaved.eventAvail : TbOwnEventAvail; }
+TbGetNextEventProc GetNext() { return State().saved.getNext ? State().saved.getNext : TbOwnGetNextEvent; }
+TbWaitNextEventProc WaitNext() { return State().saved.waitNext ? State().saved.waitNext : TbOwnWaitNextEvent; }
+TbEventAvailProc Avail() { return State().saved.eventAvail ? State().saved.eventAvail : TbOwnEventAvail; }
 
 void SetEventTraps(bool patched) {
   if (patched) {
@@ -52,11 +43,11 @@ void SetEventTraps(bool patched) {
     TbSetTrapAddress(TbAsTrap(PatchedStillDown), kTrapStillDown, kTbToolTrap);
     TbSetTrapAddress(TbAsTrap(PatchedWaitMouseUp), kTrapWaitMouseUp, kTbToolTrap);
   } else {
-    TbSetTrapAddress(TbAsTrap(gSaved.getNext), kTrapGetNextEvent, kTbToolTrap);
-    TbSetTrapAddress(TbAsTrap(gSaved.waitNext), kTrapWaitNextEvent, kTbToolTrap);
-    TbSetTrapAddress(TbAsTrap(gSaved.eventAvail), kTrapEventAvail, kTbToolTrap);
-    TbSetTrapAddress(TbAsTrap(gSaved.stillDown), kTrapStillDown, kTbToolTrap);
-    TbSetTrapAddress(TbAsTrap(gSaved.waitMouseUp), kTrapWaitMouseUp, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(State().saved.getNext), kTrapGetNextEvent, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(State().saved.waitNext), kTrapWaitNextEvent, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(State().saved.eventAvail), kTrapEventAvail, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(State().saved.stillDown), kTrapStillDown, kTbToolTrap);
+    TbSetTrapAddress(TbAsTrap(State().saved.waitMouseUp), kTrapWaitMouseUp, kTbToolTrap);
   }
 }
 
@@ -75,7 +66,7 @@ bool AbortedInModalDialog(const ProcessEntry* e) {
 
 // A tight polling loop without input gives the processor away once per call.
 bool PollTooLong(ProcessEntry* e) {
-  gActivationPolls = 0;
+  State().activationPolls = 0;
   ++e->pollsSinceInput;
   return e->pollsSinceInput > kInputPollsBeforeYield &&
          TbTickDistance(TbTickCount(), e->lastInputTick) > kInputTicksBeforeYield;
@@ -83,13 +74,13 @@ bool PollTooLong(ProcessEntry* e) {
 
 bool ScheduleFiberGetNextEvent(uint16_t mask, TbEventRecord* record) {
   if (mask == kTbActivateMask) {
-    if (++gActivationPolls > kActivationPollsLimit) {
+    if (++State().activationPolls > kActivationPollsLimit) {
       TbMakeEvent(record, kTbActivateEvt, TbWindowToMessage(TbOwnFrontWindow()));
       record->modifiers = kTbActiveFlag;
       return true;
     }
   } else {
-    gActivationPolls = 0;
+    State().activationPolls = 0;
   }
   return SavedGetNextEvent(mask, record);
 }
@@ -105,40 +96,40 @@ bool IsInactiveFirstControl(TbDialogPtr dialog) {
 }  // namespace
 
 void InstallSchedulerPatches() {
-  if (gInstalled) return;
-  gSaved.getNext = TbTrapAs<TbGetNextEventProc>(kTrapGetNextEvent);
-  gSaved.waitNext = TbTrapAs<TbWaitNextEventProc>(kTrapWaitNextEvent);
-  gSaved.eventAvail = TbTrapAs<TbEventAvailProc>(kTrapEventAvail);
-  gSaved.stillDown = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
-  gSaved.waitMouseUp = TbTrapAs<TbButtonStateProc>(kTrapWaitMouseUp);
-  gSaved.modalDialog = TbTrapAs<TbModalDialogProc>(kTrapModalDialog);
+  if (State().installed) return;
+  State().saved.getNext = TbTrapAs<TbGetNextEventProc>(kTrapGetNextEvent);
+  State().saved.waitNext = TbTrapAs<TbWaitNextEventProc>(kTrapWaitNextEvent);
+  State().saved.eventAvail = TbTrapAs<TbEventAvailProc>(kTrapEventAvail);
+  State().saved.stillDown = TbTrapAs<TbButtonStateProc>(kTrapStillDown);
+  State().saved.waitMouseUp = TbTrapAs<TbButtonStateProc>(kTrapWaitMouseUp);
+  State().saved.modalDialog = TbTrapAs<TbModalDialogProc>(kTrapModalDialog);
   SetEventTraps(true);
   TbSetTrapAddress(TbAsTrap(PatchedModalDialog), kTrapModalDialog, kTbToolTrap);
   InstallWindowTraps();
-  gInstalled = true;
-  gActivationPolls = 0;
+  State().installed = true;
+  State().activationPolls = 0;
   if (SwitchLockCount() > 0) ChangeSwitchLock(-1);
 }
 
 void RemoveSchedulerPatches() {
-  if (!gInstalled) return;
+  if (!State().installed) return;
   SetEventTraps(false);
-  TbSetTrapAddress(TbAsTrap(gSaved.modalDialog), kTrapModalDialog, kTbToolTrap);
+  TbSetTrapAddress(TbAsTrap(State().saved.modalDialog), kTrapModalDialog, kTbToolTrap);
   RemoveWindowTraps();
   DisposeUpdateRecords();
-  gSaved = SavedEventRoutines{};
-  gInstalled = false;
+  State().saved = SavedEventRoutines{};
+  State().installed = false;
   ChangeSwitchLock(1);
 }
 
-bool SchedulerPatchesInstalled() { return gInstalled; }
+bool SchedulerPatchesInstalled() { return State().installed; }
 
 ToolboxEventTraps::ToolboxEventTraps() {
-  if (gInstalled) SetEventTraps(false);
+  if (State().installed) SetEventTraps(false);
 }
 
 ToolboxEventTraps::~ToolboxEventTraps() {
-  if (gInstalled) SetEventTraps(true);
+  if (State().installed) SetEventTraps(true);
 }
 
 bool SavedGetNextEvent(uint16_t mask, TbEventRecord* record) {
@@ -197,16 +188,16 @@ bool PatchedEventAvail(uint16_t mask, TbEventRecord* record) {
 
 bool PatchedStillDown() {
   AtDepth depth(kDepthStillDown);
-  return (gSaved.stillDown ? gSaved.stillDown : TbOwnStillDown)() != 0;
+  return (State().saved.stillDown ? State().saved.stillDown : TbOwnStillDown)() != 0;
 }
 
 bool PatchedWaitMouseUp() {
   AtDepth depth(kDepthWaitMouseUp);
-  return (gSaved.waitMouseUp ? gSaved.waitMouseUp : TbOwnWaitMouseUp)() != 0;
+  return (State().saved.waitMouseUp ? State().saved.waitMouseUp : TbOwnWaitMouseUp)() != 0;
 }
 
 void PatchedModalDialog(TbModalFilterProc filter, int16_t* itemHit) {
-  TbModalDialogProc saved = gSaved.modalDialog ? gSaved.modalDialog : TbOwnModalDialog;
+  TbModalDialogProc saved = State().saved.modalDialog ? State().saved.modalDialog : TbOwnModalDialog;
   TbPort* port = TbGetPort();
   int16_t n = CurrentProcessNumber();
   if (n != 0) {

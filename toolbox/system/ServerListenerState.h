@@ -1,6 +1,6 @@
 // ServerListenerState: the server's listener process as the scheduler sees it, and the current
 // process's open file that the server's process context carries. The housekeeping polls the
-// listener's network component once per tick for a client connection and hands the one found to
+// listener's network component at each pass for a client connection and hands the one found to
 // the listener when it runs. The server's request handling writes the listener's part.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/SchedulerState.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbOptions.h"
@@ -20,31 +21,17 @@ constexpr int16_t kPlainTopProc = 32;
 constexpr int16_t kAltBoxProc = 3;
 constexpr int16_t kOffScreenLeft = -5000;
 
-struct SavedRoutines {
-  TbNewWindowProc newWindow = nullptr;
-  TbNewWindowProc newCWindow = nullptr;
-  TbWindowProc show = nullptr;
-  TbWindowProc hide = nullptr;
-  TbWindowProc select = nullptr;
-  TbWindowProc close = nullptr;
-  TbFrontWindowProc front = nullptr;
-  TbSetCursorProc setCursor = nullptr;
-};
-SavedRoutines gSaved;
-bool gInstalled = false;
-int32_t gCreationDepth = 0;
-bool gCreatingWindow = false;
-int32_t gSchedulerModalCount = 0;
+WindowTrapState& State() { return CurrentSchedulerState().windowTraps; }
 
 TbNewWindowProc OwnOr(TbNewWindowProc saved, TbNewWindowProc own) { return saved ? saved : own; }
 
 struct CreationDepthRaiser {
-  CreationDepthRaiser() { ++gCreationDepth; }
-  ~CreationDepthRaiser() { --gCreationDepth; }
+  CreationDepthRaiser() { ++State().creationDepth; }
+  ~CreationDepthRaiser() { --State().creationDepth; }
 };
 
 bool ToToolbox(TbWindowPtr window) {
-  return gCreationDepth > 0 || TbGetWindowKind(window) == kWindowKindOwnWindows;
+  return State().creationDepth > 0 || TbGetWindowKind(window) == kWindowKindOwnWindows;
 }
 
 TbWindowPtr MakeWindow(TbNewWindowProc saved, void* storage, const TbRect* bounds, const unsigned char* title,
@@ -52,7 +39,7 @@ TbWindowPtr MakeWindow(TbNewWindowProc saved, void* storage, const TbRect* bound
   if (!bounds) return nullptr;
   int32_t kind = LayerKindForProc(procID);
   bool palette = gSchedulerShellFlags.paletteFlag != 0;
-  gCreatingWindow = true;
+  State().creatingWindow = true;
   TbStr255 titleCopy = {0};
   if (title) for (int i = 0; i <= title[0]; ++i) titleCopy[i] = title[i];
   TbRect r = *bounds;
@@ -70,7 +57,7 @@ TbWindowPtr MakeWindow(TbNewWindowProc saved, void* storage, const TbRect* bound
       TbSetWindowKind(w, kWindowKindOwnWindows);
     }
     SetNextWindowKind(0);
-    gCreatingWindow = false;
+    State().creatingWindow = false;
     return w;
   }
 
@@ -96,7 +83,7 @@ TbWindowPtr MakeWindow(TbNewWindowProc saved, void* storage, const TbRect* bound
   TbLayerOption(32, option32);
   if (!w) {
     SetNextWindowKind(0);
-    gCreatingWindow = false;
+    State().creatingWindow = false;
     return nullptr;
   }
   TbMoveWindow(w, r.left, r.top, false);
@@ -111,7 +98,7 @@ TbWindowPtr MakeWindow(TbNewWindowProc saved, void* storage, const TbRect* bound
     TbSetWindowKind(w, kWindowKindPalette);
     gSchedulerShellFlags.paletteFlag = 0;
   }
-  gCreatingWindow = false;
+  State().creatingWindow = false;
 
   TbWindowPtr newFront = GetFrontLayeredWindow();
   if (newFront != oldFront) SwapWindowHilite(oldFront, newFront);
@@ -137,15 +124,15 @@ bool IsToolbar(TbWindowPtr w) { return w && w == gShellWindows.toolbarWindow; }
 }  // namespace
 
 void InstallWindowTraps() {
-  if (gInstalled) return;
-  gSaved.newWindow = TbTrapAs<TbNewWindowProc>(kTrapNewWindow);
-  gSaved.newCWindow = TbTrapAs<TbNewWindowProc>(kTrapNewCWindow);
-  gSaved.show = TbTrapAs<TbWindowProc>(kTrapShowWindow);
-  gSaved.hide = TbTrapAs<TbWindowProc>(kTrapHideWindow);
-  gSaved.select = TbTrapAs<TbWindowProc>(kTrapSelectWindow);
-  gSaved.close = TbTrapAs<TbWindowProc>(kTrapCloseWindow);
-  gSaved.front = TbTrapAs<TbFrontWindowProc>(kTrapFrontWindow);
-  gSaved.setCursor = TbTrapAs<TbSetCursorProc>(kTrapSetCursor);
+  if (State().installed) return;
+  State().saved.newWindow = TbTrapAs<TbNewWindowProc>(kTrapNewWindow);
+  State().saved.newCWindow = TbTrapAs<TbNewWindowProc>(kTrapNewCWindow);
+  State().saved.show = TbTrapAs<TbWindowProc>(kTrapShowWindow);
+  State().saved.hide = TbTrapAs<TbWindowProc>(kTrapHideWindow);
+  State().saved.select = TbTrapAs<TbWindowProc>(kTrapSelectWindow);
+  State().saved.close = TbTrapAs<TbWindowProc>(kTrapCloseWindow);
+  State().saved.front = TbTrapAs<TbFrontWindowProc>(kTrapFrontWindow);
+  State().saved.setCursor = TbTrapAs<TbSetCursorProc>(kTrapSetCursor);
   TbSetTrapAddress(TbAsTrap(PatchedNewWindow), kTrapNewWindow, kTbToolTrap);
   TbSetTrapAddress(TbAsTrap(PatchedNewCWindow), kTrapNewCWindow, kTbToolTrap);
   TbSetTrapAddress(TbAsTrap(PatchedShowWindow), kTrapShowWindow, kTbToolTrap);
@@ -154,41 +141,41 @@ void InstallWindowTraps() {
   TbSetTrapAddress(TbAsTrap(PatchedCloseWindow), kTrapCloseWindow, kTbToolTrap);
   TbSetTrapAddress(TbAsTrap(PatchedFrontWindow), kTrapFrontWindow, kTbToolTrap);
   TbSetTrapAddress(TbAsTrap(PatchedSetCursor), kTrapSetCursor, kTbToolTrap);
-  gInstalled = true;
+  State().installed = true;
 }
 
 void RemoveWindowTraps() {
-  if (!gInstalled) return;
-  TbSetTrapAddress(TbAsTrap(gSaved.newWindow), kTrapNewWindow, kTbToolTrap);
-  TbSetTrapAddress(TbAsTrap(gSaved.newCWindow), kTrapNewCWindow, kTbToolTrap);
-  TbSetTrapAddress(TbAsTrap(gSaved.show), kTrapShowWindow, kTbToolTrap);
-  TbSetTrapAddress(TbAsTrap(gSaved.hide), kTrapHideWindow, kTbToolTrap);
-  TbSetTrapAddress(TbAsTrap(gSaved.select), kTrapSelectWindow, kTbToolTrap);
-  TbSetTrapAddress(TbAsTrap(gSaved.close), kTrapCloseWindow, kTbToolTrap);
-  TbSetTrapAddress(TbAsTrap(gSaved.front), kTrapFrontWindow, kTbToolTrap);
-  TbSetTrapAddress(TbAsTrap(gSaved.setCursor), kTrapSetCursor, kTbToolTrap);
-  gSaved = SavedRoutines{};
-  gInstalled = false;
+  if (!State().installed) return;
+  TbSetTrapAddress(TbAsTrap(State().saved.newWindow), kTrapNewWindow, kTbToolTrap);
+  TbSetTrapAddress(TbAsTrap(State().saved.newCWindow), kTrapNewCWindow, kTbToolTrap);
+  TbSetTrapAddress(TbAsTrap(State().saved.show), kTrapShowWindow, kTbToolTrap);
+  TbSetTrapAddress(TbAsTrap(State().saved.hide), kTrapHideWindow, kTbToolTrap);
+  TbSetTrapAddress(TbAsTrap(State().saved.select), kTrapSelectWindow, kTbToolTrap);
+  TbSetTrapAddress(TbAsTrap(State().saved.close), kTrapCloseWindow, kTbToolTrap);
+  TbSetTrapAddress(TbAsTrap(State().saved.front), kTrapFrontWindow, kTbToolTrap);
+  TbSetTrapAddress(TbAsTrap(State().saved.setCursor), kTrapSetCursor, kTbToolTrap);
+  State().saved = SavedWindowRoutines{};
+  State().installed = false;
 }
 
 TbWindowPtr PatchedNewWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
                              int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon) {
-  TbNewWindowProc saved = OwnOr(gSaved.newWindow, TbOwnNewWindow);
-  if (gCreationDepth > 0) return saved(storage, bounds, title, visible, procID, behind, goAwayFlag, refCon);
+  TbNewWindowProc saved = OwnOr(State().saved.newWindow, TbOwnNewWindow);
+  if (State().creationDepth > 0) return saved(storage, bounds, title, visible, procID, behind, goAwayFlag, refCon);
   return MakeWindow(saved, storage, bounds, title, visible, procID, behind, goAwayFlag, refCon);
 }
 
 TbWindowPtr PatchedNewCWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
                               int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon) {
-  TbNewWindowProc saved = OwnOr(gSaved.newCWindow, TbOwnNewCWindow);
-  if (gCreationDepth > 0) return saved(storage, bounds, title, visible, procID, behind, goAwayFlag, refCon);
+  TbNewWindowProc saved = OwnOr(State().saved.newCWindow, TbOwnNewCWindow);
+  if (State().creationDepth > 0) return saved(storage, bounds, title, visible, procID, behind, goAwayFlag, refCon);
   return MakeWindow(saved, storage, bounds, title, visible, procID, behind, goAwayFlag, refCon);
 }
 
-void SavedSelectWindow(TbWindowPtr window) { (gSaved.select ? gSaved.select : TbOwnSelectWindow)(window); }
-void SavedShowWindow(TbWindowPtr window) { (gSaved.show ? gSaved.show : TbOwnShowWindow)(window); }
-void SavedHideWindow(TbWindowPtr window) { (gSaved.hide ? gSaved.hide : TbOwnHideWindow)(window); }
-TbWindowPtr SavedFrontWindow() { return (gSaved.front ? gSaved.front : TbOwnFrontWindow)(); }
+void SavedSelectWindow(TbWindowPtr window) { (State().saved.select ? State().saved.select : TbOwnSelectWindow)(window); }
+void SavedShowWindow(TbWindowPtr window) { (State().saved.show ? State().saved.show : TbOwnShowWindow)(window); }
+void SavedHideWindow(TbWindowPtr window) { (State().saved.hide ? State().saved.hide : TbOwnHideWindow)(window); }
+TbWindowPtr SavedFrontWindow() { return (State().saved.front ? State().saved.front : TbOwnFrontWindow)(); }
 
 void PatchedShowWindow(TbWindowPtr window) {
   if (!TbIsWindow(window)) return;
@@ -207,7 +194,7 @@ void PatchedShowWindow(TbWindowPtr window) {
 
 void PatchedHideWindow(TbWindowPtr window) {
   if (!TbIsWindow(window)) return;
-  if (gCreatingWindow || ToToolbox(window)) {
+  if (State().creatingWindow || ToToolbox(window)) {
     SavedHideWindow(window);
     return;
   }
@@ -249,7 +236,7 @@ void PatchedSelectWindow(TbWindowPtr window) {
 }
 
 void PatchedCloseWindow(TbWindowPtr window) {
-  TbWindowProc saved = gSaved.close ? gSaved.close : TbOwnCloseWindow;
+  TbWindowProc saved = State().saved.close ? State().saved.close : TbOwnCloseWindow;
   if (!TbIsWindow(window)) return;
   TbPort* savedPort = TbGetPort();
   bool portWasClosed = savedPort == &window->port;
@@ -285,7 +272,7 @@ void PatchedCloseWindow(TbWindowPtr window) {
 TbWindowPtr PatchedFrontWindow() {
   int16_t n = CurrentProcessNumber();
   ProcessEntry* e = ProcessTableEntry(n);
-  bool creating = gCreatingWindow || gCreationDepth > 0;
+  bool creating = State().creatingWindow || State().creationDepth > 0;
   for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w)) {
     if (IsToolbar(w) || !TbIsWindowVisible(w)) continue;
     if (creating) return w;
@@ -294,7 +281,7 @@ TbWindowPtr PatchedFrontWindow() {
       if (owner == n) return w;
       continue;
     }
-    if (n == 0 && gSchedulerModalCount > 0) {
+    if (n == 0 && State().schedulerModalCount > 0) {
       if (owner == 0) return w;
       continue;
     }
@@ -305,7 +292,7 @@ TbWindowPtr PatchedFrontWindow() {
 }
 
 void PatchedSetCursor(const TbCursor* cursor) {
-  TbSetCursorProc saved = gSaved.setCursor ? gSaved.setCursor : TbOwnSetCursor;
+  TbSetCursorProc saved = State().saved.setCursor ? State().saved.setCursor : TbOwnSetCursor;
   TbPoint mouse;
   TbGetGlobalMouse(&mouse);
   TbWindowPtr w = nullptr;
@@ -315,7 +302,7 @@ void PatchedSetCursor(const TbCursor* cursor) {
   if (!w || n == 0 || GetWindowOwner(w) == n) saved(cursor);
 }
 
-int32_t WindowCreationDepth() { return gCreationDepth; }
-int32_t SchedulerModalCount() { return gSchedulerModalCount; }
-void ChangeSchedulerModalCount(int32_t delta) { gSchedulerModalCount += delta; }
-void ResetSchedulerModalCount() { gSchedulerModalCount = 0; }
+int32_t WindowCreationDepth() { return State().creationDepth; }
+int32_t SchedulerModalCount() { return State().schedulerModalCount; }
+void ChangeSchedulerModalCount(int32_t delta) { State().schedulerModalCount += delta; }
+void ResetSchedulerModalCount() { State().schedulerModalCount = 0; }

@@ -27,6 +27,10 @@ VCommand::VCommand(int32_t number, const VString& name, bool isGroup) : fNumber(
 VCommand::VCommand(int32_t number) : VCommand(number, VStr<1>(), false) {}
 
 VCommand::~VCommand() {
+  // A command replaced while its resource loads may still be named by its group or its members.
+  if (fGroupCommand) fGroupCommand->fMembers.DeleteItem(this, true);
+  for (auto* node = fMembers.GetFirstNode(); node; node = node->next)
+    if (node->item->fGroupCommand == this) node->item->fGroupCommand = nullptr;
   const CommandDisplayServices& views = Installed<CommandDisplayServices>();
   for (auto* node = fListeners.GetFirstNode(); node; node = node->next) views.forgetControlCommand(node->item, this);
   for (auto* node = fMenus.GetFirstNode(); node; node = node->next) views.forgetMenuCommand(node->item, this);

@@ -100,6 +100,8 @@ bool VCommandMgr::AddCommand(int32_t number, const VString& name, bool isGroup, 
   if (number > *highest) *highest = number;
   if (!Reserve(number + kReserveAhead)) return false;
   VCommand*& slot = Slots()[number - 1];
+  // A group listing its own number keeps the group: a member cannot replace what it joins.
+  if (slot && slot == group) return true;
   delete slot;
   slot = new VCommand(number, name, isGroup);
   if (slot && group) {
@@ -109,8 +111,8 @@ bool VCommandMgr::AddCommand(int32_t number, const VString& name, bool isGroup, 
   return true;
 }
 
-bool VCommandMgr::LoadEntries(VResourceFile& file, const uint8_t* data, int32_t size, VCommand* group,
-                              int32_t* highest) {
+bool VCommandMgr::LoadEntries(VResourceFile& file, TbHandle list, const uint8_t* data, int32_t size,
+                              VCommand* group, int32_t* highest) {
   const int32_t count = EntryCount(data, size);
   for (int32_t i = 0; i < count; ++i) {
     const uint8_t* entry = data + 2 + i * kEntrySize;
@@ -129,8 +131,11 @@ bool VCommandMgr::LoadEntries(VResourceFile& file, const uint8_t* data, int32_t 
     if (!isGroup) continue;
     VCommand* made = Slots()[absolute - 1];
     bool owned = false;
-    LockedResource members(file, file.GetNamedResource(kTypeCommands, rawName, &owned));
-    if (made && !LoadEntries(file, members.Data(), members.Size(), made, highest)) return false;
+    TbHandle named = file.GetNamedResource(kTypeCommands, rawName, &owned);
+    // A group whose member list is the list being read: releasing it would free what is read.
+    if (named == list) continue;
+    LockedResource members(file, named);
+    if (made && !LoadEntries(file, named, members.Data(), members.Size(), made, highest)) return false;
   }
   return true;
 }
@@ -142,7 +147,7 @@ void VCommandMgr::Load(VResourceFile& file, int16_t number) {
   if (!handle) return;
   LockedResource resource(file, handle);
   int32_t highest = 0;
-  LoadEntries(file, resource.Data(), resource.Size(), nullptr, &highest);
+  LoadEntries(file, handle, resource.Data(), resource.Size(), nullptr, &highest);
   if (fBlock && highest < Capacity()) gDefaultMemoryMgr->SetBlockSize(fBlock, highest * int32_t(sizeof(VCommand*)));
   fCount = highest;
 }

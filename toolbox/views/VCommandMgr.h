@@ -43,7 +43,9 @@ class VCommandMgr : public VObject {
   VCommand** Slots() const;
   int32_t Capacity() const;
   bool AddCommand(int32_t number, const VString& name, bool isGroup, VCommand* group, int32_t* highest);
-  bool LoadEntries(VResourceFile& file, const uint8_t* data, int32_t size, VCommand* group, int32_t* highest);
+  // The entries of the list in the handle, its data locked by the caller.
+  bool LoadEntries(VResourceFile& file, TbHandle list, const uint8_t* data, int32_t size, VCommand* group,
+                   int32_t* highest);
 
   int32_t fCount = 0;
   VBlockRef fBlock = nullptr;

@@ -43,8 +43,8 @@ void VShortcut::GetKeyText(VString& text) const {
 void VShortcut::GetShortcutText(VString& text) const {
   text.Empty();
   text.SetNull(false);
-  const int16_t names[] = {IsCommand() ? kCtrlName : int16_t(0), IsOption() ? kAltName : int16_t(0),
-                           IsShift() ? kShiftName : int16_t(0)};
+  const int16_t names[] = {int16_t(IsCommand() ? kCtrlName : 0), int16_t(IsOption() ? kAltName : 0),
+                           int16_t(IsShift() ? kShiftName : 0)};
   for (int16_t item : names) {
     if (!item) continue;
     AppendName(text, item);

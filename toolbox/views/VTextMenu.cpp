@@ -28,6 +28,8 @@ constexpr int32_t kHeaderSize = 38;
 constexpr int32_t kItemSize = 48;
 constexpr int32_t kTextField = 31;
 constexpr uint8_t kTogglesFlag = 0x80;
+// Submenus nest no deeper than a screen can show them; a crafted chain of resources stops here.
+constexpr int32_t kMaxSubmenuDepth = 16;
 
 // The command's value as a long, when it holds one.
 bool LongValue(const VCommand* command, int32_t* value) {
@@ -81,6 +83,8 @@ void VTextMenu::ReadMenuResource(VPainter* painter, VResourceFile* file, int16_t
   if (number == 0 || !file) return;
   const ControlTemplate data(file, kMenuType, number);
   if (!data.IsFound()) return;
+  fResourceFile = file;
+  fResourceNumber = number;
   VStr<255> title;
   data.GetText(0, kTextField, title);
   SetTitle(title);
@@ -121,9 +125,12 @@ void VTextMenu::ReadMenuResource(VPainter* painter, VResourceFile* file, int16_t
       case TbFourCC("HIER"): {
         char digits[256] = {};
         text.ToCString(digits, sizeof digits, kCharSetAnsi);
-        const long submenu = std::strtol(digits, nullptr, 10);
-        item = new VMenuItemSubText(this, command, icon, painter, file,
-                                    int16_t(std::clamp<long>(submenu, -32768, 32767)));
+        const auto submenu = int16_t(std::clamp<long>(std::strtol(digits, nullptr, 10), -32768, 32767));
+        if (!MayReadSubmenu(file, submenu)) {
+          delete icon;
+          break;
+        }
+        item = new VMenuItemSubText(this, command, icon, painter, file, submenu);
         break;
       }
       case TbFourCC("HCOL"):
@@ -144,6 +151,16 @@ void VTextMenu::ReadMenuResource(VPainter* painter, VResourceFile* file, int16_t
     }
     if (item) item->SetParameter(data.GetShort(at + 46));
   }
+}
+
+bool VTextMenu::MayReadSubmenu(const VResourceFile* file, int16_t number) const {
+  int32_t depth = 0;
+  for (const VMenu* menu = this; menu; menu = menu->GetParentMenu()) {
+    if (++depth >= kMaxSubmenuDepth) return false;
+    const auto* text = dynamic_cast<const VTextMenu*>(menu);
+    if (text && text->fResourceFile == file && text->fResourceNumber == number) return false;
+  }
+  return true;
 }
 
 void VTextMenu::DeleteItems(bool deleteThem) {

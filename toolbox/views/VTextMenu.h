@@ -60,8 +60,13 @@ class VTextMenu : public VMenu {
   void FillNativeItem(VMenuItem* item, int32_t number, TbNativeMenuItem* native) const;
   bool ItemEnabled(const VMenuItem* item) const;
   void RefreshNativeMenu();
+  // Whether a submenu item may read that resource under this menu: not one of the menus it sits in,
+  // and not deeper than kMaxSubmenuDepth.
+  bool MayReadSubmenu(const VResourceFile* file, int16_t number) const;
 
   std::vector<VMenuItem*> fItems;
+  const VResourceFile* fResourceFile = nullptr;  // what the menu was read from, to refuse a cycle
+  int16_t fResourceNumber = 0;
   int16_t fTotalHeight = 0;
   int16_t fLineHeight = 0;
   int16_t fFirstShown = 0;

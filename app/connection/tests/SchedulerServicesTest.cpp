@@ -2,6 +2,7 @@
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "app/network/NetworkComponents.h"
+#include "platform/porting/TbTime.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/ServerListenerState.h"
 #include "toolbox/system/WebListenerState.h"
@@ -79,9 +80,45 @@ TEST_F(SchedulerServices, TheServersListenerIsHandedEachClientConnection) {
   Passes(2);
   EXPECT_EQ(accepted, 0);
   gClientWaiting = 1;
-  HostClockAdvance(HostNanosecondsUntilTicksPass(1));  // the listener is polled once per tick
+  HostClockAdvance(HostNanosecondsUntilTicksPass(1));  // a client that comes a tick later
   Passes(2);
   EXPECT_EQ(accepted, 11);
+  ResetSystemState();
+  UnregisterNetworkComponent(&kServerComponent);
+  SetProgramIsServer(false);
+}
+
+// Connections that come together are handed over one a pass, without waiting for the clock: the
+// manual clock does not move here, so a poll kept to once a tick would hand over the first only.
+TEST_F(SchedulerServices, TheServersListenerIsPolledAtEveryPassWithinOneTick) {
+  SetProgramIsServer(true);
+  RegisterNetworkComponent(&kServerComponent);
+  static int waiting = 0;
+  int accepted = 0;
+  int16_t listener = Spawn([&] {
+    for (;;) {
+      YieldToScheduler();
+      if (gServerListener.handedOver) {
+        ++accepted;
+        gServerListener.handedOver = 0;
+      }
+    }
+  });
+  ResetSystemState();
+  gServerListener.process = listener;
+  gServerListener.poll = [](int32_t words[2]) -> int16_t {
+    if (waiting == 0) return -1;
+    --waiting;
+    words[0] = 1;
+    words[1] = 0;
+    return 0;
+  };
+  waiting = 3;
+  const uint32_t tick = TbTickCount();
+  Passes(3);
+  EXPECT_EQ(TbTickCount(), tick) << "the passes ran within one tick";
+  EXPECT_EQ(accepted, 3) << "each pass hands over a connection waiting";
+  EXPECT_EQ(waiting, 0);
   ResetSystemState();
   UnregisterNetworkComponent(&kServerComponent);
   SetProgramIsServer(false);

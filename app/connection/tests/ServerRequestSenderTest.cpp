@@ -82,6 +82,27 @@ TEST(ServerRequestSender, TheFinalReplyComesAfterItsNotices) {
   CloseServerConnection(c);
 }
 
+TEST(ServerRequestSender, TheDesignNoticesKeptForTheirReadersAreBounded) {
+  constexpr int kPerReply = 300;
+  OtherOrderPeer peer(
+      [](const PeerRequest&) {
+        static uint8_t next = 0;
+        std::vector<uint8_t> design;
+        for (int k = 0; k < kPerReply; ++k) design.insert(design.end(), kDesignNoticeBytes, ++next);
+        return std::vector<PeerReply>{{kReplyDesignNotices, design, false}, Final({0, 42})};
+      },
+      false);
+  ServerConnection c;
+  ASSERT_EQ(OpenServerConnection(peer.Address().c_str(), &c), 0);
+  ReceivedServerNotices() = {};
+  for (int k = 0; k < 4; ++k) HandleBytes(SendServerRequestOn(c, 41, nullptr, 0, 0, 0));
+  const std::vector<uint8_t>& kept = ReceivedServerNotices().design;
+  EXPECT_EQ(kept.size(), 256u * kDesignNoticeBytes) << "after " << 4 * kPerReply << " notices";
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(kept.back(), uint8_t(4 * kPerReply)) << "the latest stay";
+  CloseServerConnection(c);
+}
+
 TEST(ServerRequestSender, StatusesOfTheFinalReply) {
   struct Case {
     const char* what;

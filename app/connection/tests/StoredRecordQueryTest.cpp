@@ -14,7 +14,11 @@
 #include "language/core/TableDescriptors.h"
 #include "server/engine/Queries.h"
 #include "server/engine/QueryCriteria.h"
+#include "server/engine/RecordCache.h"
+#include "server/engine/RecordDeletion.h"
+#include "server/engine/RecordReader.h"
 #include "server/engine/Selections.h"
+#include "server/engine/DataFileWrites.h"
 #include "server/engine/tests/EngineFixture.h"
 #include "server/engine/tests/TestRecordForm.h"
 
@@ -98,13 +102,31 @@ class StoredRecordQueryTest : public EngineFixture {
     return found;
   }
 
-  std::vector<int32_t> Queried(const std::vector<CriterionLine>& lines) {
+  // The selection a query leaves, in its order.
+  std::vector<int32_t> Selected(const std::vector<CriterionLine>& lines) {
     const int32_t n = RunQuery(1, lines, false);
     std::vector<int32_t> found;
     for (int32_t p = 0; p < TableState(1)->selectionCount; ++p) found.push_back(SelectionGetRecord(p, 1));
     EXPECT_EQ(n, int32_t(found.size()));
+    return found;
+  }
+
+  std::vector<int32_t> Queried(const std::vector<CriterionLine>& lines) {
+    std::vector<int32_t> found = Selected(lines);
     std::sort(found.begin(), found.end());
     return found;
+  }
+
+  // Written to the data file and out of the record cache, then every `nth` record from the
+  // second on loaded into it again, so that a scan meets records held in the cache and others
+  // read from the file.
+  void WriteAndForget(int32_t count, int32_t nth) {
+    ReleaseCurrentRecord(1);
+    ASSERT_EQ(WriteEngineChanges(), 0);
+    for (int32_t r = 0; r < count; ++r) RemoveCachedRecord(r, 1);
+    for (int32_t r = 1; r < count; r += nth)
+      if (EngineLoadCurrentRecord(r, 1, false, false)) ASSERT_TRUE(PeekCachedRecord(r, 1)) << r;
+    ReleaseCurrentRecord(1);
   }
 
   // Queries of one to three lines on random fields, operators, values (one in five of another
@@ -152,6 +174,46 @@ TEST_F(StoredRecordQueryTest, RecordsPackedBeforeFieldsWereAddedReadThemEmpty) {
   TbDisposeHandle(fewer);
   SaveRecords(pick, kRecords / 2);
   ExpectQueriesAgree(pick, 300, kRecords);
+}
+
+TEST_F(StoredRecordQueryTest, DeletedChangedAndUncachedRecordsFindWhatLoadedRecordsShow) {
+  std::mt19937 pick(41);
+  SaveRecords(pick, kRecords);
+  WriteAndForget(kRecords, 3);
+  for (int32_t r = 0; r < kRecords; r += 7) ASSERT_TRUE(DeleteRecord(1, r, true, false)) << r;
+  // Changed after they were written: the cache holds the newer copy, the file the older one.
+  TbHandle d = GetTableDescriptor(1);
+  for (int32_t r = 1; r < kRecords; r += 5) {
+    if (r % 7 == 0) continue;
+    ASSERT_TRUE(EngineLoadCurrentRecord(r, 1, false, false)) << r;
+    for (int16_t f = 1; f <= kFields; ++f) ASSERT_TRUE(SetBufferField(d, TableState(1)->recordData, f, ValueFor(f, pick)));
+    TableState(1)->changed = 1;
+    ASSERT_EQ(SaveCurrentRecord(1, false), 0) << r;
+  }
+  ReleaseCurrentRecord(1);
+  ExpectQueriesAgree(pick, 300, kRecords);
+  WriteAndForget(kRecords, 2);
+  ExpectQueriesAgree(pick, 300, kRecords);
+}
+
+TEST_F(StoredRecordQueryTest, AScanSelectsHeldRecordsFirstThenTheOthersByAddress) {
+  std::mt19937 pick(5);
+  SaveRecords(pick, kRecords);
+  WriteAndForget(kRecords, 3);
+  for (int32_t r = 4; r < kRecords; r += 9) ASSERT_TRUE(DeleteRecord(1, r, true, false)) << r;
+  CriterionLine any;
+  any.table = 1;
+  any.field = 1;
+  any.op = kQueryGreaterOrEqual;
+  any.kind = kFieldLong;
+  any.value = Whole(kLangLong, -2);
+  std::vector<int32_t> expected;
+  for (int32_t r = 0; r < kRecords; ++r)
+    if (r < 4 || (r - 4) % 9 != 0) expected.push_back(r);
+  OrderRecordsByAddress(1, expected.data(), int32_t(expected.size()), nullptr);
+  ASSERT_NE(std::vector<int32_t>(expected.begin(), expected.begin() + 3), (std::vector<int32_t>{0, 1, 2}))
+      << "the records first read from the file come after the held ones";
+  EXPECT_EQ(Selected({any}), expected);
 }
 
 }  // namespace

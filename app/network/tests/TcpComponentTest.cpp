@@ -4,11 +4,19 @@
 
 #include <arpa/inet.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/NetComponentCall.h"
+#include "app/network/NetworkOptions.h"
+#include "platform/host/HostWaitPoint.h"
+#include "tests/RawPeer.h"
 
 namespace {
 
@@ -83,24 +91,25 @@ TEST(TcpComponent, OptionsAndOperationsItDoesNotKnowAreRefused) {
   Call(timeOut);
 }
 
-// Publishes on a free port and connects to it: the client's and the server's connection.
-void ConnectedPair(int32_t* client, int32_t* server) {
-  NetParamBlock port;
-  port.operation = kNetSetOption;
-  port.optionKey = kNetOptionPort;
-  port.optionValue = 0;
-  // Port 0 is refused: a free one is found by trying from a high one.
-  int32_t published = -1;
-  uint16_t chosen = 0;
-  for (uint16_t p = 47000; p < 47100 && published != 0; ++p) {
+// Publishes on a free port; the port.
+uint16_t PublishSomewhere() {
+  for (uint16_t p = 47000; p < 47200; ++p) {
+    NetParamBlock port;
+    port.operation = kNetSetOption;
+    port.optionKey = kNetOptionPort;
     port.optionValue = p;
-    ASSERT_EQ(Call(port), 0);
+    Call(port);
     NetParamBlock publish;
     publish.operation = kNetPublish;
-    published = Call(publish);
-    chosen = p;
+    if (Call(publish) == 0) return p;
   }
-  ASSERT_EQ(published, 0);
+  return 0;
+}
+
+// Publishes on a free port and connects to it: the client's and the server's connection.
+void ConnectedPair(int32_t* client, int32_t* server) {
+  const uint16_t chosen = PublishSomewhere();
+  ASSERT_NE(chosen, 0);
   int32_t words[2] = {};
   EXPECT_NE(PollServerConnection(words), 0) << "nobody is connecting";
   NetAddress where{INADDR_LOOPBACK, chosen};
@@ -118,6 +127,64 @@ void Withdraw() {
   NetParamBlock withdraw;
   withdraw.operation = kNetWithdraw;
   Call(withdraw);
+}
+
+void CloseAll(const std::vector<int>& fds, const std::vector<int32_t>& connections) {
+  for (int fd : fds) close(fd);
+  for (int32_t c : connections) NetCloseConnection(1, c);
+}
+
+// The program's sleep ends when a client connects; every connection waiting is then taken without
+// another wait; a connection left waiting does not end the next sleep again, and once nothing
+// waits the next connection ends it again.
+TEST(TcpComponent, AConnectionEndsTheProgramsSleepAndEveryOneWaitingIsTakenInARow) {
+  constexpr uint64_t kLongWait = 10'000'000'000ull, kShortWait = 20'000'000ull;
+  const uint16_t port = PublishSomewhere();
+  ASSERT_NE(port, 0);
+  EXPECT_EQ(HostWaitForDescriptors(kShortWait), 0) << "nobody is connecting";
+  std::vector<int> peers;
+  for (int i = 0; i < 5; ++i) peers.push_back(ConnectLoopback(port));
+  ASSERT_EQ(std::count(peers.begin(), peers.end(), -1), 0);
+  EXPECT_EQ(HostWaitForDescriptors(kLongWait), 1) << "the waiting connections end the sleep";
+  EXPECT_EQ(HostWaitForDescriptors(kShortWait), 0) << "not taken yet, they do not end it again";
+  std::vector<int32_t> taken;
+  int32_t words[2] = {};
+  while (taken.size() < 6 && PollServerConnection(words) == 0) taken.push_back(words[0]);
+  EXPECT_EQ(taken.size(), 5u) << "each one waiting, one after the other";
+  peers.push_back(ConnectLoopback(port));
+  EXPECT_EQ(HostWaitForDescriptors(kLongWait), 1) << "with nothing waiting, a new connection ends the sleep";
+  CloseAll(peers, taken);
+  Withdraw();
+  EXPECT_EQ(HostWatchedDescriptorCount(), 0) << "a withdrawn port is not watched";
+}
+
+// Peers the address list turns away are closed on the spot and do not hide the admitted ones
+// queued behind them.
+TEST(TcpComponent, APeerTurnedAwayDoesNotHideTheOnesBehindIt) {
+  // Entries of 34 bytes: the marker, a zero byte, the length-prefixed pattern.
+  std::string list(2 * 34, '\0');
+  list[0] = '+';
+  list[2] = 9;
+  list.replace(3, 9, "127.0.0.1");
+  list[34] = '-';
+  list[36] = 1;
+  list[37] = '*';
+  SetNetworkBlockOption(kNetOptionAllowedAddresses, list.data(), int32_t(list.size()));
+  const uint16_t port = PublishSomewhere();
+  ASSERT_NE(port, 0);
+  std::vector<int> peers = {ConnectLoopback(port, "127.0.0.2"), ConnectLoopback(port, "127.0.0.3"),
+                            ConnectLoopback(port, "127.0.0.1")};
+  ASSERT_EQ(std::count(peers.begin(), peers.end(), -1), 0);
+  int32_t words[2] = {};
+  ASSERT_EQ(PollServerConnection(words), 0) << "the admitted peer behind two refused ones";
+  EXPECT_EQ(NetConnectionPeer(words[0]), uint32_t(INADDR_LOOPBACK));
+  int32_t more[2] = {};
+  EXPECT_NE(PollServerConnection(more), 0) << "nothing else waits";
+  char scrap = 0;
+  EXPECT_EQ(recv(peers[0], &scrap, 1, 0), 0) << "a refused peer is closed";
+  CloseAll(peers, {words[0]});
+  Withdraw();
+  SetNetworkBlockOption(kNetOptionAllowedAddresses, "", 0);
 }
 
 TEST(TcpComponent, BytesTravelBothWaysOnAConnectionItAccepted) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "language/core/BinaryOperators.h"
 #include "language/core/LanguageCoreState.h"
+#include "language/core/OperandApplication.h"
 #include "language/core/RealComparison.h"
 #include "language/core/ValueTexts.h"
 #include "platform/porting/TbMemory.h"
@@ -187,3 +189,41 @@ TEST(BinaryOperators, BooleansDatesAndMismatches) {
 }
 
 }  // namespace
+
+std::string Describe(const LangValue& v) {
+  return v.tag == kLangReal ? std::to_string(v.real) : std::to_string(v.longValue) + "L";
+}
+
+// The in-place combination of long integers and reals gives what the general operator engine gives,
+// for every operator, with and without a pending minus, at the edges of the long integers.
+TEST(BinaryOperators, NumbersCombinedInPlaceGiveTheGeneralResult) {
+  const LangValue operands[] = {Long(7),         Long(-3),  Long(0),   Long(INT_MAX), Long(INT_MIN),
+                                Real(2.5),       Real(-0.5), Real(0.0), Real(1e300),   Real(2147483648.0)};
+  for (const LangValue& left : operands) {
+    for (const LangValue& right : operands) {
+      for (uint8_t op = kOpAdd; op <= kOpTestBit; ++op) {
+        for (bool negate : {false, true}) {
+          Outcome general = Apply(left, right, op, negate);
+          if (general.code != kOperatorDone) continue;
+          LangValue accumulator = left;
+          LangValue operand = right;
+          EvaluationState s;
+          s.accumulator = &accumulator;
+          s.op = op;
+          s.negate = negate;
+          s.expectOperand = false;
+          ApplyOperand(s, operand, nullptr, 0);
+          const std::string what = Describe(left) + " op " + std::to_string(op) + (negate ? " -" : " ") + Describe(right);
+          ASSERT_EQ(accumulator.tag, general.result.tag) << what;
+          EXPECT_EQ(accumulator.marker, general.result.marker) << what;
+          if (accumulator.tag == kLangReal && std::isnan(general.result.real)) EXPECT_TRUE(std::isnan(accumulator.real)) << what;
+          else if (accumulator.tag == kLangReal) EXPECT_EQ(accumulator.real, general.result.real) << what;
+          else if (accumulator.tag == kLangBoolean) EXPECT_EQ(accumulator.boolean, general.result.boolean) << what;
+          else EXPECT_EQ(accumulator.longValue, general.result.longValue) << what;
+          EXPECT_EQ(operand.tag, kLangUndefined) << what;
+          EXPECT_FALSE(s.negate) << what;
+        }
+      }
+    }
+  }
+}

@@ -97,6 +97,9 @@ TEST_F(DecodedLines, StatementsDoWhatTheirTokensDo) {
       "r:=a<<2",        "r:=a>>1",        "r:=a?+4",         "r:=a?-0",         "r:=a??0",
       "r:=a&b",         "r:=a|8",         "r:=a^|b",         "r:=a#b",          "r:=$1>=a",
       "r:=(a<=7)",      "a:=(a*a)",       "$1:=($1-a)",      "r:=big*big",      "r:=0-big-2",
+      "r:=x+x",         "r:=x-a",         "r:=a/x",          "r:=x<a",          "r:=x=1.5",
+      "r:=x&b",         "r:=a|x",         "r:=x%b",          "r:=x\\0",        "r:=big+x",
+      "r:=x/0",         "r:=-x*a",        "x:=x+1",          "$1:=$1*x",        "r:=x?+1",
   };
   for (const std::string& line : lines) {
     Both both = RunBothWays(line, true);

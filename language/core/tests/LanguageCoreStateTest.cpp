@@ -9,6 +9,8 @@
 #include "language/core/NameComparisonModes.h"
 #include "language/core/ProcessWindowStack.h"
 #include "language/core/RealComparison.h"
+#include "language/core/StructureCache.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
@@ -42,6 +44,30 @@ TEST(LanguageCoreState, AResetPutsBackEveryFirstValue) {
   EXPECT_FALSE(CompactNameModeOn());
   EXPECT_FALSE(CurrentLanguageCoreState().windowStack.frontChecksSuspended);
   EXPECT_FALSE(CurrentLanguageCoreState().notifications.notificationPending);
+}
+
+TEST(LanguageCoreState, TheStructureCacheLivesInItsRecordAndAResetDisposesOfItsOwnHandle) {
+  StructureCacheState& cache = CurrentLanguageCoreState().structureCache;
+  SetLastStructureCheck(77);
+  EXPECT_EQ(cache.lastCheck, 77u);
+  EXPECT_EQ(LastStructureCheck(), 77u);
+  TbHandle properties = NewMemHandle(4);
+  ASSERT_NE(properties, nullptr);
+  cache.properties = properties;
+  EXPECT_EQ(StructureProperties(), properties);
+  cache.tableWork = NewMemHandle(2 + 32);
+  ASSERT_NE(cache.tableWork, nullptr);
+  cache.reloader = 3;
+  EXPECT_TRUE(ReloadStructureProperties()) << "a reload under way is reported busy";
+
+  ResetLanguageCoreState();
+
+  EXPECT_EQ(cache.tableWork, nullptr);
+  EXPECT_EQ(StructureProperties(), nullptr) << "the properties belong to the structure file and are only forgotten";
+  EXPECT_EQ(LastStructureCheck(), 0u);
+  EXPECT_EQ(cache.reloader, 0);
+  EXPECT_FALSE(cache.notificationsRunning);
+  DisposeMemHandleRef(&properties);
 }
 
 }  // namespace

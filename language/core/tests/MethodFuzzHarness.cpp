@@ -45,7 +45,7 @@ FuzzOutcome RunMethodBytes(const uint8_t* data, size_t size, int32_t stepLimit) 
   for (int32_t pass = 0; n > 0 && ProcessIsAlive(n); ++pass) {
     if (pass == stepLimit) {
       outcome = FuzzOutcome::kAborted;
-      if (LanguageTask* task = LanguageTaskOfProcess(n)) task->abortAsked = 1;
+      if (LanguageTask* task = LanguageTaskOfProcess(n)) SetInterruptFlag(task, InterruptFlag::kAbortAsked, 1);
     }
     if (pass == stepLimit + kPassesAfterAbort) {
       outcome = FuzzOutcome::kKilled;

@@ -1,5 +1,6 @@
 #include "language/core/tests/LanguageFixture.h"
 
+#include "language/core/ApplicationServices.h"
 #include "language/core/BinaryOperators.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/MethodCodeServices.h"
@@ -322,7 +323,7 @@ TEST_F(MethodRunner, AnotherProcessAsksAProcessToAbort) {
     error = PendingRuntimeError();
   });
   ASSERT_TRUE(Pass([] { return Read("<>seen") == "20"; }, 10000));
-  LanguageTaskOfProcess(n)->abortAsked = 1;
+  SetInterruptFlag(LanguageTaskOfProcess(n), InterruptFlag::kAbortAsked, 1);
   ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
   EXPECT_EQ(error, kErrorAbortAsked) << "seen after the line as -1000, kept as it is";
 }
@@ -337,7 +338,7 @@ TEST_F(MethodRunner, AnAbortIsSeenInALoopOfControlLinesOnly) {
     error = PendingRuntimeError();
   });
   ASSERT_TRUE(Pass([] { return Read("<>started") == "1"; }, 10000));
-  LanguageTaskOfProcess(n)->abortAsked = 1;
+  SetInterruptFlag(LanguageTaskOfProcess(n), InterruptFlag::kAbortAsked, 1);
   ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 1000));
   EXPECT_EQ(error, kErrorAbortAsked);
 }
@@ -355,6 +356,47 @@ TEST_F(MethodRunner, AProcessBeingStoppedRunsNoFurtherLine) {
   ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
   EXPECT_EQ(Read("<>count"), "3") << "the runner left before the next line";
   EXPECT_EQ(error, 0);
+}
+
+// Trace mode turned on from outside while a method without breakpoints loops: the debugger sees
+// the next line, though the runner looks at the flags only every few lines otherwise.
+std::vector<int16_t>& ShownLines() {
+  static std::vector<int16_t> shown;
+  return shown;
+}
+
+TEST_F(MethodRunner, TraceModeSetFromAnotherProcessShowsTheNextLine) {
+  // The loop yields inside a statement (#7), where the flag is set: nothing but the trip tells the runner.
+  AddMethod(1, "Loop", {"<>started:=1", "$n:=0", "While (1=1)", "$n:=$n+1", "<>n:=$n", "#7", "End while"});
+  ShownLines().clear();
+  ApplicationServices application = Installed<ApplicationServices>();
+  application.mayUseDebugger = [] { return true; };
+  application.debuggerDisabled = [] { return false; };
+  InstallHook<ApplicationServices>(application);
+  MethodDebuggerServices debugger = Installed<MethodDebuggerServices>();
+  debugger.showAtLine = [](int16_t line, bool, bool, MethodCall*) {
+    ShownLines().push_back(line);
+    LanguageTask* task = CurrentLanguageTask();
+    SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
+    SetInterruptFlag(task, InterruptFlag::kAbortAsked, 1);
+  };
+  InstallHook<MethodDebuggerServices>(debugger);
+  int16_t error = 0;
+  int16_t n = Spawn([&](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x04" "Loop"), &started);
+    error = PendingRuntimeError();
+  });
+  ASSERT_TRUE(Pass([] { return Read("<>started") == "1"; }, 10000));
+  std::string before = Read("<>n");
+  SetInterruptFlag(LanguageTaskOfProcess(n), InterruptFlag::kTraceMode, 1);
+  ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
+  InstallHook<MethodDebuggerServices>(MethodDebuggerServices{});
+  InstallHook<ApplicationServices>(ApplicationServices{});
+  ASSERT_EQ(ShownLines().size(), 1u);
+  EXPECT_GE(ShownLines()[0], 3);
+  EXPECT_EQ(error, kErrorAbortAsked) << "the abort the debugger asked is seen after the line it showed";
+  EXPECT_LE(std::stoi(Read("<>n")) - std::stoi(before), 1) << "no more than the line running when trace came";
 }
 
 TEST_F(MethodRunner, ProcessesTakeTurnsLineByLine) {
@@ -483,3 +525,65 @@ TEST_F(MethodRunner, ARenamedMethodIsFoundByItsNewName) {
 }
 
 }  // namespace
+
+TEST_F(MethodRunner, ForCountersOfEveryKindStepAsTheirKindAdds) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string sum;
+  };
+  const std::vector<Case> cases = {
+      {{"s:=0", "For ($i;1;4)", "s:=s+$i", "End for"}, "10"},
+      {{"s:=0", "For ($r;0.5;3)", "s:=s+$r", "End for"}, "4.5"},
+      {{"s:=0", "For ($r;1.5;0;-0.5)", "s:=s+$r", "End for"}, "3"},
+      {{"s:=0", "For ($i;1;10)", "s:=s+1", "If ($i=2)", "$i:=8.5", "End if", "End for"}, "3"},
+      {{"s:=0", "For ($i;1;3)", "s:=s+1", "$i:=\"x\"", "If (s=3)", "$i:=5", "End if", "End for"}, "3"},
+  };
+  for (const Case& c : cases) {
+    AddMethod(1, "Loop", c.lines);
+    Outcome o = Run("Loop", {"s"});
+    EXPECT_EQ(o.error, 0) << c.lines[1];
+    EXPECT_EQ(o.values["s"], c.sum) << c.lines[1];
+  }
+}
+
+TEST_F(MethodRunner, RecursiveCallsSharingTheirLinesKeepTheirOwnLocals) {
+  AddMethod(1, "Fib", {"$n:=$1", "If ($n<2)", "$0:=$n", "Else", "$0:=M:Fib($n-1)+M:Fib($n-2)", "End if"});
+  AddMethod(2, "Main", {"f:=M:Fib(15)", "g:=M:Fib(10)"});
+  Outcome o = Run("Main", {"f", "g"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["f"], "610");
+  EXPECT_EQ(o.values["g"], "55");
+}
+
+TEST_F(MethodRunner, AMethodChangedWhileItRunsGivesItsNewLinesToItsNextCalls) {
+  AddMethod(1, "Rec", {"<>seen:=$1", "#7", "If ($1<4)", "$0:=M:Rec($1+1)*10+1", "Else", "$0:=1", "End if"});
+  AddMethod(2, "Main", {"r:=M:Rec(1)"});
+  std::string result;
+  int16_t n = Spawn([&](LanguageTask*) {
+    unsigned char name[32];
+    CStringToPString("Main", name);
+    bool started = false;
+    RunMethodByName(name, &started);
+    result = Read("r");
+  });
+  ASSERT_TRUE(Pass([] { return Read("<>seen") == "1"; }, 10000));
+  AddMethod(1, "Rec", {"$0:=5"});
+  ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
+  EXPECT_EQ(result, "51") << "the running call goes on with its lines, the call it makes runs the new ones";
+  Outcome o = Run("Main", {"r"});
+  EXPECT_EQ(o.values["r"], "5");
+}
+
+TEST_F(MethodRunner, AnAbortStopsATightLoopOfArithmetic) {
+  AddMethod(1, "Tight", {"<>started:=1", "$s:=0", "For ($i;1;2000000000)", "$s:=$s+$i*0.5", "End for"});
+  int16_t error = 0;
+  int16_t n = Spawn([&](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x05" "Tight"), &started);
+    error = PendingRuntimeError();
+  });
+  ASSERT_TRUE(Pass([] { return Read("<>started") == "1"; }, 10000));
+  SetInterruptFlag(LanguageTaskOfProcess(n), InterruptFlag::kAbortAsked, 1);
+  ASSERT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 10000));
+  EXPECT_EQ(error, kErrorAbortAsked);
+}

@@ -2,6 +2,7 @@
 // them is what lies on the device, computed without any sum that overflows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +77,56 @@ TEST(HostCoordinateLimitsTest, BoxesWithWidePensReachingTheEndsOfTheRangeFillThe
 
 // Enhanced-metafile bits whose header frame spans the whole range: the metafile plays, its frame
 // (the plane's part of it) mapped onto the rectangle.
+// A clip box across the whole range leaves the whole device drawable, however it is shifted.
+TEST(HostCoordinateLimitsTest, AClipBoxAcrossTheWholeRangeKeepsTheDevice) {
+  const RECT kBoxes[] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, 0, INT_MAX, 10}, {-5, INT_MIN, 5, INT_MAX},
+                         {INT_MIN, 0, 10, 20}, {5, -10, INT_MAX, 20}, {INT_MIN + 1, INT_MIN + 1, 3, 3}};
+  for (const RECT& b : kBoxes)
+    for (int origin : {0, -10}) {
+      TestCanvas canvas(20, 20);
+      SetWindowOrgEx(canvas.dc(), origin, 0, nullptr);
+      IntersectClipRect(canvas.dc(), b.left, b.top, b.right, b.bottom);
+      SetWindowOrgEx(canvas.dc(), 0, 0, nullptr);
+      HBRUSH red = CreateSolidBrush(kRed);
+      const RECT all{0, 0, 20, 20};
+      FillRect(canvas.dc(), &all, red);
+      DeleteObject(red);
+      const int64_t left = std::max<int64_t>(0, int64_t(b.left) - origin), right = std::min<int64_t>(20, int64_t(b.right) - origin);
+      const int64_t top = std::max<int64_t>(0, b.top), bottom = std::min<int64_t>(20, b.bottom);
+      EXPECT_EQ(canvas.Count(kRed), int((right - left) * (bottom - top)))
+          << b.left << "," << b.top << "," << b.right << "," << b.bottom << ", window origin " << origin;
+    }
+}
+
+// Thin lines between the ends of the range pass the device where their equation says.
+TEST(HostCoordinateLimitsTest, ThinLinesBetweenTheEndsOfTheRangeCrossTheDevice) {
+  struct Case {
+    const char* name;
+    POINT from, to;
+    std::vector<POINT> shown;
+  };
+  std::vector<POINT> row, diagonal;
+  for (int k = 0; k < 20; ++k) {
+    row.push_back(POINT{k, 10});
+    diagonal.push_back(POINT{k, k});
+  }
+  const Case kCases[] = {
+      {"a row", {INT_MIN, 10}, {INT_MAX, 10}, row},
+      {"a diagonal", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, diagonal},
+      {"a diagonal drawn back", {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, diagonal},
+  };
+  for (const Case& c : kCases) {
+    TestCanvas canvas(20, 20);
+    Selected pen(canvas.dc(), CreatePen(PS_SOLID, 1, kBlue));
+    MoveToEx(canvas.dc(), c.from.x, c.from.y, nullptr);
+    LineTo(canvas.dc(), c.to.x, c.to.y);
+    int on = 0;
+    for (const POINT& p : c.shown) on += canvas.At(p.x, p.y) == kBlue;
+    EXPECT_EQ(on, int(c.shown.size())) << c.name << "\n" << canvas.Picture(kBlue, 0, 0, 20, 20);
+    EXPECT_EQ(canvas.Count(kBlue), int(c.shown.size())) << c.name << "\n" << canvas.Picture(kBlue, 0, 0, 20, 20);
+  }
+}
+
 TEST(HostCoordinateLimitsTest, AMetafileFrameAcrossTheWholeRangePlays) {
   RECT frame{0, 0, 1000, 1000};
   HDC recording = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);

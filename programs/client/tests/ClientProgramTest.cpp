@@ -162,6 +162,34 @@ TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMetho
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
+// Two clients at once: each reads the structure's table list without keeping its edit lock, so the
+// second, started while the first still runs, lists the same table names.
+TEST(ClientProgram, TwoClientsConnectedAtOnceBothListTheTableNames) {
+  TempFolder folder;
+  TempFolder secondHome;  // the second client's own cache, as on another machine
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder, &structure);
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+
+  ServerRun first(folder.Path(), {address}, Q9_CLIENT_PROGRAM);
+  ASSERT_TRUE(first.WaitForOutput("table Orders: 5 fields"));
+  ServerRun second(secondHome.Path(), {address}, Q9_CLIENT_PROGRAM);
+  TestConnection test(address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0);
+  EXPECT_TRUE(first.WaitForOutput("ready"));
+  EXPECT_TRUE(second.WaitForOutput("ready"));
+  for (ServerRun* client : {&first, &second}) {
+    const ServerOutcome ran = client->Stop(SIGTERM);
+    EXPECT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_NE(ran.out.find("Q9Client: table Customers: 5 fields\nQ9Client: table Orders: 5 fields\n"),
+              std::string::npos)
+        << (client == &first ? "first" : "second") << " client:\n" << ran.out << ran.err;
+  }
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
 // A database that registers its clients: the client registers under its machine owner's name (the
 // host's name here) once it opened the database, and at quit it ends its registration process
 // without telling the server, which forgets the registration with the connection.

@@ -21,28 +21,12 @@
 #include "app/network/ClientServerProtocol.h"
 #include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
+#include "tests/RawPeer.h"
 #include "tests/TempFolder.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The processor time the process used so far, in clock ticks (user and system).
-long ProcessorTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) {
-      stime = std::stol(field);
-      break;
-    }
-  }
-  return utime + stime;
-}
 
 long ResidentKilobytes(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -54,38 +38,15 @@ long ResidentKilobytes(pid_t pid) {
 // A raw connection to the server, from the local address given.
 class Peer {
  public:
-  explicit Peer(uint16_t port, const char* from = "127.0.0.1") {
-    fFd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, from, &local.sin_addr);
-    bind(fFd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    fConnected = connect(fFd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-  }
+  explicit Peer(uint16_t port, const char* from = "127.0.0.1")
+      : fFd(ConnectLoopback(port, from)), fConnected(fFd >= 0) {}
   ~Peer() { close(fFd); }
   Peer(const Peer&) = delete;
   Peer& operator=(const Peer&) = delete;
 
   bool Send(const void* data, size_t length) { return send(fFd, data, length, MSG_NOSIGNAL) == ssize_t(length); }
   // Exactly `length` bytes within the bound; false when the server closed first or took too long.
-  bool Receive(void* data, size_t length, int seconds = 20) {
-    auto* at = static_cast<uint8_t*>(data);
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (length > 0) {
-      pollfd p{fFd, POLLIN, 0};
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-      if (left <= 0 || poll(&p, 1, int(left)) != 1) return false;
-      const ssize_t n = recv(fFd, at, length, 0);
-      if (n <= 0) return false;
-      at += n;
-      length -= size_t(n);
-    }
-    return true;
-  }
+  bool Receive(void* data, size_t length, int seconds = 20) { return ReceiveWithin(fFd, data, length, seconds); }
   // True once the server closed the connection (within the bound).
   bool ClosedByServer(int seconds = 20) {
     const auto end = Clock::now() + std::chrono::seconds(seconds);
@@ -124,20 +85,7 @@ class Peer {
     if (!SendHead(kRequestSessionUser, kSessionBlockBytes) || !Send(session, sizeof session)) return -1;
     return FinalStatus();
   }
-  int16_t FinalStatus() {
-    for (;;) {
-      uint8_t head[kHeadBytes];
-      if (!Receive(head, sizeof head)) return -1;
-      int16_t status = 0;
-      int32_t length = 0;
-      std::memcpy(&status, head, 2);
-      std::memcpy(&length, head + 2, 4);
-      std::vector<uint8_t> data(size_t(length > 0 ? length : 0));
-      if (length > 0 && !Receive(data.data(), data.size())) return -1;
-      if (status != kReplyChangeNotices && status != kReplyDesignNotices && status != kReplyShutDownNotice)
-        return status;
-    }
-  }
+  int16_t FinalStatus() { return FinalReplyStatus(fFd, 20); }
 
  private:
   int fFd = -1;

@@ -3,6 +3,7 @@
 // semaphore stays in each program's own list.
 #include "language/core/LanguageSemaphores.h"
 #include "server/requests/tests/TestServer.h"
+#include "tests/ForkedServer.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(LanguageSemaphore, TwoClientsContendForAGlobalSemaphoreThroughTheServer) {
   int up[2], down[2];
   ASSERT_EQ(pipe(up), 0);
   ASSERT_EQ(pipe(down), 0);
-  const pid_t holder = fork();
+  const pid_t holder = ForkEndingWithTest();
   ASSERT_GE(holder, 0);
   if (holder == 0) Holder(server.Address(), up[1], down[0]);
   ASSERT_EQ(Await(up[0]), 'h') << "the other client holds the semaphore";

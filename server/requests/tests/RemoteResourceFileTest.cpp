@@ -1,10 +1,12 @@
 // A client's mirror of the server's structure against a real server: resources fetched on first use
 // and kept in the local cache file, the cache's copies judged by their stamps when the mirror opens
-// again, changes sent to the server and heard of by the other clients, edit locks between two
-// clients, and crafted requests that name files outside the database folder or run short.
+// again, changes sent to the server and heard of by the other clients (a flood of them too, with
+// idle clients beside), edit locks between two clients, and crafted requests that name files
+// outside the database folder or run short.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "server/requests/tests/TestServer.h"
 #include "platform/porting/TbFiles.h"
@@ -204,6 +206,77 @@ TEST_F(RemoteResourceFile, ChangesGoToTheServerAndTheOtherClientsHearOfTheirs) {
   EXPECT_EQ(TextOf(GetPseudoResource(kText, 140, true)), "new there") << "the first get fetches it";
   EXPECT_EQ(file->GetCacheFile()->GetStamp(kText, 129, true), file->GetStamp(kText, 129, true))
       << "the new data went into the cache";
+}
+
+long ResidentKilobytes(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// Far more changes than the server keeps for one client, made while five clients and the mirror's
+// own connection say nothing: the server's memory stays bounded, an idle client's next reply is
+// small, and the mirror, once it has heard, reads back every resource's latest contents.
+TEST_F(RemoteResourceFile, AFloodOfChangesHoldsBoundedMemoryAndLeavesTheMirrorRight) {
+  constexpr int kDesignNotices = 60000;
+  constexpr int16_t kHeld = 1000;          // the mirror holds these before the flood
+  constexpr int16_t kFirstAdded = 3001, kLastAdded = 3300;
+  constexpr int16_t kFirstRemoved = 1951;  // never held: a get after the removal finds nothing
+  ASSERT_NE(OpenMirror(), 0) << PseudoResError;
+  for (int16_t id = 1; id <= kHeld; ++id) ASSERT_EQ(TextOf(GetPseudoResource(kMany, id, true)), "m" + std::to_string(id));
+  std::vector<std::unique_ptr<TestClient>> idle;
+  for (int k = 0; k < 5; ++k) {
+    idle.push_back(std::make_unique<TestClient>());
+    ASSERT_EQ(idle.back()->Open(*server), 0);
+    ASSERT_EQ(idle.back()->Session("Designer"), 0);
+  }
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  const long before = ResidentKilobytes(server->pid);
+  ASSERT_GT(before, 0);
+
+  for (int k = 0; k < kDesignNotices; ++k) {
+    Fields notice;
+    notice.W(int16_t(2 + k % 4)).L(k % 1000).Put(std::vector<uint8_t>(kDesignNoticeBytes - 6, 0).data(),
+                                                 kDesignNoticeBytes - 6);
+    ASSERT_EQ(other.Send(kRequestDesignNotice, notice).status, 0);
+  }
+  for (const char* round : {"a", "b"})
+    for (int16_t id = 1; id <= kManyCount; ++id)
+      ASSERT_EQ(other.Send(kRequestChangedResource, DataHead(refs.structure, kMany, id).Bytes(round + std::to_string(id))).status, 0);
+  for (int16_t id = kFirstAdded; id <= kLastAdded; ++id)
+    ASSERT_EQ(other.Send(kRequestAddResource, DataHead(refs.structure, kMany, id).Bytes("new" + std::to_string(id))).status, 0);
+  for (int16_t id = kFirstRemoved; id <= kManyCount; ++id)
+    ASSERT_EQ(other.Send(kRequestRemoveResource, Address(refs.structure, kMany, id)).status, 0);
+  const long grown = ResidentKilobytes(server->pid) - before;
+  EXPECT_LT(grown, 8 * 1024) << "the server grew by " << grown << " KB for the notices of six idle clients";
+
+  // The mirror's connection hears first; each resource then reads as the server has it.
+  Poll();
+  CPseudoResFile* file = gPseudoResManager->FileOfRef(mirror);
+  ASSERT_NE(file, nullptr);
+  int wrong = 0;
+  std::string firstWrong;
+  auto check = [&](int16_t id, const std::string& expected) {
+    const std::string got = TextOf(GetPseudoResource(kMany, id, true));
+    if (got == expected) return;
+    if (wrong++ == 0) firstWrong = std::to_string(id) + ": " + got + " for " + expected;
+  };
+  for (int16_t id = 1; id < kFirstRemoved; ++id) check(id, "b" + std::to_string(id));
+  for (int16_t id = kFirstAdded; id <= kLastAdded; ++id) check(id, "new" + std::to_string(id));
+  for (int16_t id = kFirstRemoved; id <= kManyCount; ++id) check(id, "(none)");
+  EXPECT_EQ(wrong, 0) << "resources read wrong after the flood, the first " << firstWrong;
+  EXPECT_EQ(file->CountResources(kMany, true), kManyCount + (kLastAdded - kFirstAdded + 1))
+      << "the added resources have their entries (the removed ones keep theirs, as for one notice)";
+
+  // An idle client's next reply brings the little the server kept for it.
+  ReceivedServerNotices() = {};
+  const uint64_t received = idle.front()->connection.bytesReceived;
+  EXPECT_EQ(idle.front()->Send(kRequestPoll).status, 0);
+  const uint64_t brought = idle.front()->connection.bytesReceived - received;
+  EXPECT_LT(brought, 64u * 1024) << "an idle client's reply brought " << brought << " bytes of notices";
 }
 
 TEST_F(RemoteResourceFile, OneClientAtATimeHoldsTheEditLockOfAResource) {

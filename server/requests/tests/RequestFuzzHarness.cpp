@@ -168,7 +168,7 @@ bool RunRequestBytes(const uint8_t* data, size_t size) {
   const int32_t length = int32_t(std::min<size_t>(size - 3, size_t(kMaxRequestBytes)));
   std::vector<uint8_t> copy(data + 3, data + 3 + length);
   ServerDispatchRequest(code, copy.data(), length);
-  p->notices.clear();
+  p->notices = NoticeQueue();
   return DrainReplies(code, copy);
 }
 

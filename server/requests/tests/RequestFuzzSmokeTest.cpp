@@ -10,6 +10,7 @@
 #include <random>
 
 #include "server/requests/tests/RequestFuzzHarness.h"
+#include "tests/ForkedServer.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ int RunSmoke() {
 
 // In a process of its own, so that its data file is no other test's.
 TEST(RequestFuzzSmoke, DamagedRequestsAreAnsweredWellFramedWithoutCrashing) {
-  const pid_t child = fork();
+  const pid_t child = ForkEndingWithTest();
   if (child == 0) _exit(std::min(RunSmoke(), 100));
   int status = 0;
   waitpid(child, &status, 0);

@@ -1,6 +1,9 @@
 // The life of a server with many clients: concurrent clients each with every result checked, a
 // client killed in the middle of a request, a server stopped under its clients, two clients and one
 // record's lock, the session's user and its rights, notices, the session key, the request log.
+#include <sys/syscall.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -11,13 +14,14 @@
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/tests/TestServer.h"
+#include "tests/ForkedServer.h"
 
 namespace {
 
 // Runs body in a child process of its own; answers its exit status.
 template <typename Body>
 pid_t Fork(Body body) {
-  const pid_t pid = fork();
+  const pid_t pid = ForkEndingWithTest();
   if (pid == 0) _exit(body());
   return pid;
 }
@@ -26,6 +30,40 @@ int Wait(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Whether the process ends within the time: a process descriptor turns readable when it does.
+bool EndsWithin(pid_t pid, int milliseconds) {
+  const int fd = int(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return errno == ESRCH;
+  pollfd p{fd, POLLIN, 0};
+  const bool ended = poll(&p, 1, milliseconds) == 1;
+  close(fd);
+  return ended;
+}
+
+// A test process that ends without stopping its server (a failed assertion, a crash, a timeout)
+// takes the server with it.
+TEST(ServerLife, AServerForkedByATestEndsWithTheTestsProcess) {
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t test = fork();
+  ASSERT_GE(test, 0);
+  if (test == 0) {
+    close(report[0]);
+    auto* server = new TestServer;  // never stopped: the process ends under it
+    const pid_t pid = server->started ? server->pid : -1;
+    _exit(write(report[1], &pid, sizeof pid) == sizeof pid ? 0 : 1);
+  }
+  close(report[1]);
+  pid_t server = -1;
+  const bool reported = read(report[0], &server, sizeof server) == sizeof server;
+  close(report[0]);
+  EXPECT_EQ(Wait(test), 0);
+  ASSERT_TRUE(reported && server > 0) << "the test process started its server";
+  const bool ended = EndsWithin(server, 20000);
+  if (!ended) kill(server, SIGKILL);
+  EXPECT_TRUE(ended) << "the server " << server << " outlived the process that started it";
 }
 
 TEST(ServerLife, FiftyClientsEachDoAThousandRequestsWithEveryResultChecked) {
@@ -244,7 +282,7 @@ constexpr int16_t kSilentCode = 61;
 constexpr int16_t kNoticeCode = 62;
 void Silent(const uint8_t*, int32_t) {}
 void WithNotice(const uint8_t*, int32_t) {
-  CurrentServerProcess()->notices.push_back({kReplyShutDownNotice, {0, 0, 0, 7}});
+  CurrentServerProcess()->notices.Add(kReplyShutDownNotice, {0, 0, 0, 7});
   ServerReplyWord(99);
 }
 void InstallTestHandlers() {

@@ -31,6 +31,7 @@
 #include "server/requests/ServerRequestHandlers.h"
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/VRequestLogger.h"
+#include "tests/ForkedServer.h"
 #include "tests/LoopbackPort.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -94,7 +95,7 @@ class TestServer {
     port = settings.port != 0 ? settings.port : FreeLoopbackPort();
     int ready[2];
     if (pipe(ready) != 0) return false;
-    pid = fork();
+    pid = ForkEndingWithTest();
     if (pid == 0) {
       close(ready[0]);
       Serve(settings, ready[1]);

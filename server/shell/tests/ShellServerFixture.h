@@ -26,6 +26,7 @@
 #include "server/shell/NewDatabase.h"
 #include "server/shell/TableLayout.h"
 #include "server/shell/tests/ServerShellFixture.h"
+#include "tests/ForkedServer.h"
 #include "tests/LoopbackPort.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/ValueCodes.h"
@@ -110,7 +111,7 @@ class ShellServerFixture : public ServerShellFixture {
     int lines[2];
     if (pipe2(lines, O_CLOEXEC) != 0) return false;
     output.clear();
-    server = fork();
+    server = ForkEndingWithTest();
     if (server == 0) {
       dup2(lines[1], 1);
       dup2(lines[1], 2);

@@ -67,6 +67,48 @@ TEST(ShapesTest, InsetGrowsWithNegativeValuesAndClampsNothing) {
   EXPECT_EQ(r.GetHeight(), -6);
 }
 
+// Positions and sizes as a crafted template stores them: edges, sizes and sums stop at the 32-bit
+// limits instead of wrapping to the other side of the plane.
+TEST(ShapesTest, EdgesAndSizesAtTheEndsOfTheRangeSaturate) {
+  struct Case {
+    const char* name;
+    VShape shape;
+    int32_t width, height, right, bottom;
+  };
+  const Case kCases[] = {
+      {"position plus size past the top", VShape(INT32_MAX - 5, INT32_MAX, 100, 1), 100, 1, INT32_MAX, INT32_MAX},
+      {"negative position plus negative size", VShape(INT32_MIN, INT32_MIN + 1, -10, -10), -10, -10, INT32_MIN,
+       INT32_MIN},
+      {"the smallest width made absolute", VRect(0, 0, INT32_MIN, INT32_MIN), INT32_MAX, INT32_MAX, INT32_MAX,
+       INT32_MAX},
+      {"edges a whole range apart", VRect::VRectFromEdges(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), INT32_MAX,
+       INT32_MAX, -1, -1},
+      {"an oval of the smallest size", VOval(-1, -1, INT32_MIN, INT32_MIN), INT32_MAX, INT32_MAX, INT32_MAX - 1,
+       INT32_MAX - 1},
+      {"a line across the range", VLine(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN), INT32_MAX, INT32_MAX, -1,
+       INT32_MAX},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.shape.GetWidth(), c.width) << c.name;
+    EXPECT_EQ(c.shape.GetHeight(), c.height) << c.name;
+    EXPECT_EQ(c.shape.GetRight(), c.right) << c.name;
+    EXPECT_EQ(c.shape.GetBottom(), c.bottom) << c.name;
+  }
+  VShape inset(INT32_MIN + 1, 0, INT32_MAX, INT32_MAX);
+  inset.Inset(-INT32_MAX, -INT32_MAX);
+  EXPECT_EQ(inset.GetLeft(), INT32_MIN);
+  EXPECT_EQ(inset.GetWidth(), INT32_MAX) << "an inset that grows the shape past the range stops at its end";
+  VShape wide(INT32_MIN, 0, 10, 10);
+  wide.Union(VShape(INT32_MAX - 10, 0, 10, 10));
+  EXPECT_EQ(wide.GetLeft(), INT32_MIN);
+  EXPECT_EQ(wide.GetWidth(), INT32_MAX) << "a union across the plane";
+  EXPECT_FALSE(VShape(INT32_MAX - 1, 0, 10, 10).ContainsPoint(VPoint(INT32_MIN + 3, 5)))
+      << "the right edge does not wrap round to the left of the plane";
+  RECT win;
+  VRect(INT32_MAX - 1, 0, 10, 10).ToWinRect(&win);
+  EXPECT_EQ(win.right, INT32_MAX);
+}
+
 TEST(ShapesTest, ConversionsToPortAndWindowsRectangles) {
   TbRect mac;
   VRect(10, 20, 30, 40).ToMacRect(&mac);

@@ -32,6 +32,7 @@
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VShortcut.h"
 #include "toolbox/views/VView.h"
+#include "toolbox/views/tests/TemplateBytes.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 inline VStr<255> Words(const char* text) {
@@ -67,32 +68,6 @@ class CommandHost : public VView {
   }
   std::map<int32_t, std::unique_ptr<VCommand>> commands;
   std::map<int32_t, std::unique_ptr<VShortcut>> shortcuts;
-};
-
-// A template's fields in host order, as the resource file takes them.
-class TemplateBytes {
- public:
-  TemplateBytes& Long(int32_t value) { return Put(&value, 4); }
-  TemplateBytes& Short(int16_t value) { return Put(&value, 2); }
-  TemplateBytes& Byte(uint8_t value) { return Put(&value, 1); }
-  // For the resources that keep their file's order when loaded.
-  TemplateBytes& BigEndianShort(int16_t value) { return Byte(uint8_t(uint16_t(value) >> 8)).Byte(uint8_t(value)); }
-  // A length-prefixed text in a field of the size (0: just the text).
-  TemplateBytes& Text(const std::string& text, size_t field = 0) {
-    Byte(uint8_t(text.size()));
-    Put(text.data(), text.size());
-    for (size_t n = text.size() + 1; n < field; ++n) Byte(0);
-    return *this;
-  }
-  const std::vector<uint8_t>& Data() const { return fData; }
-
- private:
-  TemplateBytes& Put(const void* data, size_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    fData.insert(fData.end(), bytes, bytes + size);
-    return *this;
-  }
-  std::vector<uint8_t> fData;
 };
 
 // The path of global points that the mouse follows while a loop polls it; the release comes at

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,68 @@ TEST_F(CommandFile, CommandsComeFromTheirResourceWithGroupsAndReferences) {
   ASSERT_NE(manager.GetCommand(22), nullptr);
   EXPECT_EQ(manager.GetCommand(22)->GetGroupCommand(), group);
   EXPECT_NE(manager.GetCommand(9), nullptr) << "an entry above the highest number is passed over, not the rest";
+}
+
+// Crafted lists that name a command twice: each number keeps one live command, every group lists
+// only live members and every member names a live group or none.
+TEST_F(CommandFile, ANumberNamedTwiceLeavesGroupsAndMembersConsistent) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, std::string>> top, members;
+    int32_t group, memberCount;
+  };
+  const Case kCases[] = {
+      {"a group listing itself", {{-20, "Sizes"}}, {{20, "Self"}, {21, "Small"}}, 20, 1},
+      {"a member listed twice", {{-20, "Sizes"}}, {{21, "Small"}, {21, "Again"}}, 20, 1},
+      {"a later entry replacing a member", {{-20, "Sizes"}, {21, "Plain"}}, {{21, "Small"}, {22, "Large"}}, 20, 1},
+      {"a later group replacing a group", {{-20, "Sizes"}, {-20, "Sizes"}}, {{21, "Small"}}, 20, 1},
+      {"a member replacing an earlier group", {{-30, "Other"}, {-20, "Sizes"}}, {{30, "Taken"}}, 20, 1},
+  };
+  int index = 0;
+  for (const auto& c : kCases) {
+    VFile path(FileFixture::Text(Path("crafted" + std::to_string(index++))), 0, 0, 0);
+    auto file = std::make_unique<VMacResFile>(path, true);
+    ASSERT_TRUE(file->IsOpen());
+    AddCommands(*file, 1000, nullptr, c.top);
+    AddCommands(*file, 1001, "Sizes", c.members);
+    AddCommands(*file, 1002, "Other", {{31, "Lone"}});
+    ASSERT_EQ(file->UpdateFile(), 0);
+    auto manager = std::make_unique<VCommandMgr>(file.get(), 1000);
+    VCommand* group = manager->GetCommand(c.group);
+    ASSERT_NE(group, nullptr) << c.what;
+    EXPECT_TRUE(group->IsGroup()) << c.what;
+    EXPECT_EQ(group->GetGroupCommand(), nullptr) << c.what;
+    EXPECT_EQ(group->GetMembers().GetCount(), c.memberCount) << c.what;
+    for (auto* node = group->GetMembers().GetFirstNode(); node; node = node->next) {
+      EXPECT_EQ(manager->GetCommand(node->item->GetNumber()), node->item) << c.what << ": a member that is gone";
+      EXPECT_EQ(node->item->GetGroupCommand(), group) << c.what;
+    }
+    for (int32_t n = 1; n <= manager->GetCount(); ++n) {
+      const VCommand* command = manager->GetCommand(n);
+      if (!command || !command->GetGroupCommand()) continue;
+      EXPECT_EQ(manager->GetCommand(command->GetGroupCommand()->GetNumber()), command->GetGroupCommand())
+          << c.what << ": command " << n << " names a group that is gone";
+    }
+    manager.reset();
+  }
+}
+
+// The list itself named as a group's member list is read once, and what follows the group is kept.
+TEST_F(CommandFile, AGroupNamingItsOwnListHasNoMembersAndTheListReadsOn) {
+  VFile path(FileFixture::Text(Path("own-list")), 0, 0, 0);
+  VMacResFile file(path, true);
+  ASSERT_TRUE(file.IsOpen());
+  AddCommands(file, 1000, "Sizes", {{-20, "Sizes"}, {9, "Last"}});
+  ASSERT_EQ(file.UpdateFile(), 0);
+  VCommandMgr manager(&file, 1000);
+  ASSERT_NE(manager.GetCommand(20), nullptr);
+  EXPECT_TRUE(manager.GetCommand(20)->IsGroup());
+  EXPECT_EQ(manager.GetCommand(20)->GetMembers().GetCount(), 0);
+  ASSERT_NE(manager.GetCommand(9), nullptr);
+  VStr<80> name;
+  manager.GetCommand(9)->GetName(name);
+  EXPECT_EQ(Utf8Of(name), "Last");
+  EXPECT_EQ(manager.GetCommand(9)->GetGroupCommand(), nullptr);
 }
 
 TEST_F(CommandFile, EditStatesNameUndoAndRedoAndSwitchTheEditCommands) {

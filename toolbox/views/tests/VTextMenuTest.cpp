@@ -85,6 +85,32 @@ TEST_F(VTextMenuTest, ACountBeyondTheDataReadsOnlyTheItemsPresent) {
   EXPECT_EQ(Read(1299)->CountItems(), 0) << "a missing resource leaves an empty menu";
 }
 
+// Submenus that name a menu they sit in, or nest without end, stop instead of exhausting the stack.
+TEST_F(VTextMenuTest, ASubmenuCycleIsRefusedAndNestingIsBounded) {
+  AddTemplate(TbFourCC("XMNU"), 1230, MenuResource("Self", 50, {{"1230", TbFourCC("HIER"), 53}, {"A", TbFourCC("TEXT"), 51}}));
+  auto self = Read(1230);
+  ASSERT_EQ(self->CountItems(), 1) << "the item naming its own menu is left out";
+  EXPECT_EQ(Text(self->GetItem(1)), "A");
+
+  AddTemplate(TbFourCC("XMNU"), 1240, MenuResource("Ping", 50, {{"1241", TbFourCC("HIER"), 53}}));
+  AddTemplate(TbFourCC("XMNU"), 1241, MenuResource("Pong", 50, {{"1240", TbFourCC("HIER"), 53}}));
+  auto ping = Read(1240);
+  ASSERT_EQ(ping->CountItems(), 1);
+  VMenu* pong = static_cast<VMenuItemSub*>(ping->GetItem(1))->Submenu();
+  ASSERT_NE(pong, nullptr);
+  EXPECT_EQ(pong->CountItems(), 0) << "the submenu leading back to its parent is left out";
+
+  constexpr int16_t kFirst = 1300, kChain = 40;
+  for (int16_t n = kFirst; n < kFirst + kChain; ++n)
+    AddTemplate(TbFourCC("XMNU"), n, MenuResource("Deep", 50, {{std::to_string(n + 1), TbFourCC("HIER"), 53}}));
+  auto deep = Read(kFirst);
+  int depth = 1;
+  for (VMenu* menu = deep.get(); menu->CountItems() == 1; ++depth)
+    menu = static_cast<VMenuItemSub*>(menu->GetItem(1))->Submenu();
+  EXPECT_GT(depth, 8) << "ordinary nesting is read";
+  EXPECT_LT(depth, kChain) << "a chain of submenus stops at the bound";
+}
+
 TEST_F(VTextMenuTest, TheNativeMenuCarriesShortcutsChecksAndStates) {
   host->shortcuts[51] = std::make_unique<VShortcut>(51, 'X', true, false, false, 0);
   host->commands[55]->SetLong(nullptr, 2, 0);

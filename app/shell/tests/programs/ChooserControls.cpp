@@ -22,6 +22,7 @@
 #include "toolbox/views/VPatternChooser.h"
 #include "toolbox/views/VTextDropDown.h"
 #include "toolbox/views/VView.h"
+#include "toolbox/views/tests/TemplateBytes.h"
 
 namespace {
 
@@ -33,31 +34,7 @@ constexpr int32_t kSize = 45;
 constexpr int16_t kWidthsMenu = 700;
 constexpr int16_t kSizesMenu = 701;
 
-// A template's fields in host order, as the resource file takes them.
-class Bytes {
- public:
-  Bytes& Long(int32_t value) { return Put(&value, 4); }
-  Bytes& Short(int16_t value) { return Put(&value, 2); }
-  Bytes& Byte(uint8_t value) { return Put(&value, 1); }
-  Bytes& Code(const char* code) { return Long(int32_t(uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
-                                                       uint32_t(uint8_t(code[2])) << 8 | uint8_t(code[3]))); }
-  // A length-prefixed text in a field of the size.
-  Bytes& Text(const std::string& text, size_t field) {
-    Byte(uint8_t(text.size()));
-    Put(text.data(), text.size());
-    for (size_t n = text.size() + 1; n < field; ++n) Byte(0);
-    return *this;
-  }
-  const std::vector<uint8_t>& Data() const { return fData; }
-
- private:
-  Bytes& Put(const void* data, size_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    fData.insert(fData.end(), bytes, bytes + size);
-    return *this;
-  }
-  std::vector<uint8_t> fData;
-};
+using Bytes = TemplateBytes;
 
 struct MenuLine {
   const char* text;
