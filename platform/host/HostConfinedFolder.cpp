@@ -1,6 +1,9 @@
 // HostConfinedFolder: the descriptor of the folder of the last file begun is kept, so that the files
-// of one folder, which an archive holds together, cost one walk: a file then costs a create under
-// its passing name and a rename, and no name is looked up twice.
+// of one folder, which an archive holds together, cost one walk. A file is made without a name
+// (O_TMPFILE) and linked under its own once whole, which costs one directory entry, where a passing
+// name costs two and a rename; a crash leaves nothing behind. Only a name already taken goes
+// through a passing name, renamed over it. The syncs wait for the end, all at once: syncing while
+// files are still being made writes the inode tables the allocator is reading, and costs more.
 #include "platform/host/HostConfinedFolder.h"
 
 #include <fcntl.h>
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -50,6 +54,33 @@ int OpenOrMakeFolder(int parent, const std::string& name, int* fd) {
   return ENOENT;
 }
 
+using Linking = HostUnnamedLinking;
+
+int LinkUnnamed(Linking how, int fd, int folder, const std::string& name) {
+  if (how == Linking::kDescriptor) return linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  return linkat(AT_FDCWD, path, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+int OpenUnnamed(int folder) { return openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }
+
+// Whether files can be made without a name under folder and named later, and how.
+Linking LinkingUnder(int folder, const std::string& probeName) {
+  const int fd = OpenUnnamed(folder);
+  if (fd < 0) return Linking::kNone;
+  Linking found = Linking::kNone;
+  for (Linking how : {Linking::kDescriptor, Linking::kProcEntry}) {
+    if (LinkUnnamed(how, fd, folder, probeName) == 0) {
+      unlinkat(folder, probeName.c_str(), 0);
+      found = how;
+      break;
+    }
+  }
+  close(fd);
+  return found;
+}
+
 }  // namespace
 
 HostConfinedFolder::~HostConfinedFolder() {
@@ -62,11 +93,13 @@ int HostConfinedFolder::Open(const std::string& folder) {
   HostResolvePath(folder, &actual);
   const int fd = open(actual.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
+  if (fFolder >= 0 && fFolder != fRoot) close(fFolder);
   if (fRoot >= 0) close(fRoot);
   fRoot = fd;
   fFolder = fd;
   fFolderPath.clear();
   fPassingStem = ".q9restore-" + std::to_string(getpid()) + "-";
+  fLinking = LinkingUnder(fRoot, fPassingStem + "probe");
   return 0;
 }
 
@@ -100,28 +133,63 @@ int HostConfinedFolder::BeginFile(const std::string& relative, int* fd) {
   if (!PlainName(name)) return EINVAL;
   if (int error = WalkTo(folder)) return error;
   fName = name;
-  for (int tries = 0; tries < 100; ++tries) {
+  fPassing.clear();
+  if (fLinking != Linking::kNone) {
+    *fd = OpenUnnamed(fFolder);
+    if (*fd >= 0) return 0;
+    // A folder on another file system, which cannot: this file takes a passing name.
+    if (errno != EOPNOTSUPP && errno != EISDIR) return errno;
+  }
+  return BeginNamed(fd);
+}
+
+int HostConfinedFolder::BeginNamed(int* fd) {
+  int error = EEXIST;
+  for (int tries = 0; error == EEXIST && tries < 100; ++tries) {
     fPassing = fPassingStem + std::to_string(++fPassingNumber);
     *fd = openat(fFolder, fPassing.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (*fd >= 0) return 0;
-    if (errno != EEXIST) return errno;
+    error = errno;
   }
-  return EEXIST;
+  fPassing.clear();
+  return error;
+}
+
+// The file takes its own name, or a passing one when its own is taken (by a file to be replaced,
+// or a link that must not be followed).
+int HostConfinedFolder::NameUnnamed(int fd) {
+  int error = LinkUnnamed(fLinking, fd, fFolder, fName);
+  for (int tries = 0; error == EEXIST && tries < 100; ++tries) {
+    fPassing = fPassingStem + std::to_string(++fPassingNumber);
+    error = LinkUnnamed(fLinking, fd, fFolder, fPassing);
+    if (error == 0) return 0;
+  }
+  fPassing.clear();
+  return error;
+}
+
+int HostConfinedFolder::RenamePassing() {
+  if (renameat(fFolder, fPassing.c_str(), fFolder, fName.c_str()) == 0) return 0;
+  const int error = errno;
+  unlinkat(fFolder, fPassing.c_str(), 0);
+  return error;
 }
 
 int HostConfinedFolder::FinishFile(int fd) {
   // Write-back starts now, so that the sync at the end mostly waits for what is already on its way.
   sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  int error = close(fd) == 0 ? 0 : errno;
-  if (!error && renameat(fFolder, fPassing.c_str(), fFolder, fName.c_str()) != 0) error = errno;
-  if (error) unlinkat(fFolder, fPassing.c_str(), 0);
-  else fNamed.push_back({fFolderPath, fName});
+  int error = fPassing.empty() ? NameUnnamed(fd) : 0;
+  const int closed = close(fd) == 0 ? 0 : errno;
+  if (error == 0 && closed != 0) error = closed;
+  if (error == 0 && !fPassing.empty()) error = RenamePassing();
+  else if (error != 0 && !fPassing.empty()) unlinkat(fFolder, fPassing.c_str(), 0);
+  if (error == 0) fNamed.push_back({fFolderPath, fName});
   return error;
 }
 
 void HostConfinedFolder::AbandonFile(int fd) {
   close(fd);
-  unlinkat(fFolder, fPassing.c_str(), 0);
+  if (!fPassing.empty()) unlinkat(fFolder, fPassing.c_str(), 0);
 }
 
 int HostConfinedFolder::Sync() {
