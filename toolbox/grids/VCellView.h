@@ -247,6 +247,8 @@ class VCellView : public VView {
   void DeleteLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection);
   void LayOutPanes();
   VCellScrolledView* NewStrip(PaneKind kind);
+  void MoveCurrentCellAndRedraw(const VCellRangeList& changed, int32_t oldColumn, int32_t oldRow, int32_t column,
+                                int32_t row);
   void InvertCurrentCellFrame(VPainter& painter, int32_t column, int32_t row);
   // The painter of the cells pane, placed at its content origin and clipped to it; null when not shown.
   VPainter* BeginPanePainting(VCellScrolledView* pane);

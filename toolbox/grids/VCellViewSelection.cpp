@@ -162,6 +162,17 @@ void VCellView::SetSelection(const VCellRange& range, int16_t mode, int32_t colu
   }
 }
 
+// The current cell becomes (column, row); the changed cells are inverted and, with the frame shown, the
+// frame moves from the old current cell to the new one.
+void VCellView::MoveCurrentCellAndRedraw(const VCellRangeList& changed, int32_t oldColumn, int32_t oldRow,
+                                         int32_t column, int32_t row) {
+  UpdateCurrentCell(column, row);
+  const bool moved = fCurrentCellFrameShown && (oldColumn != fCurrentColumn || oldRow != fCurrentRow);
+  if (moved || changed.GetCount() > 0)
+    RedrawSelectionChange(changed, moved ? oldColumn : 0, moved ? oldRow : 0, moved ? fCurrentColumn : 0,
+                          moved ? fCurrentRow : 0);
+}
+
 void VCellView::AddToSelection(const VCellRange& range, int32_t column, int32_t row, bool redraw) {
   if (redraw && fHighlightShown) {
     const int32_t oldColumn = fCurrentColumn, oldRow = fCurrentRow;
@@ -169,11 +180,7 @@ void VCellView::AddToSelection(const VCellRange& range, int32_t column, int32_t 
     if (!range.IsEmpty()) changed.InsertLast(new VCellRange(range));
     for (auto* n = fSelection.GetFirstNode(); n && changed.GetCount() > 0; n = n->next) n->item->RemoveFromList(changed);
     range.AddToList(fSelection);
-    UpdateCurrentCell(column, row);
-    const bool moved = fCurrentCellFrameShown && (oldColumn != fCurrentColumn || oldRow != fCurrentRow);
-    if (moved || changed.GetCount() > 0)
-      RedrawSelectionChange(changed, moved ? oldColumn : 0, moved ? oldRow : 0, moved ? fCurrentColumn : 0,
-                            moved ? fCurrentRow : 0);
+    MoveCurrentCellAndRedraw(changed, oldColumn, oldRow, column, row);
   } else {
     range.AddToList(fSelection);
     UpdateCurrentCell(column, row);
@@ -190,12 +197,7 @@ void VCellView::RemoveFromSelection(const VCellRange& range, int32_t column, int
       if (!common.IsEmpty()) common.AddToList(changed);
     }
     range.RemoveFromList(fSelection);
-    const int32_t oldColumn = fCurrentColumn, oldRow = fCurrentRow;
-    UpdateCurrentCell(column, row);
-    const bool moved = fCurrentCellFrameShown && (oldColumn != fCurrentColumn || oldRow != fCurrentRow);
-    if (moved || changed.GetCount() > 0)
-      RedrawSelectionChange(changed, moved ? oldColumn : 0, moved ? oldRow : 0, moved ? fCurrentColumn : 0,
-                            moved ? fCurrentRow : 0);
+    MoveCurrentCellAndRedraw(changed, fCurrentColumn, fCurrentRow, column, row);
   } else {
     range.RemoveFromList(fSelection);
     UpdateCurrentCell(column, row);
