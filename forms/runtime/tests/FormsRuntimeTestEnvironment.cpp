@@ -1,10 +1,8 @@
 // The forms runtime tests start the toolbox up to its system services with the hooks of the
-// graphics, the view toolbox and the looks, so that a form window's painter draws controls in the
-// platform looks, as in the programs.
+// graphics and the view toolbox, so that a form window's painter draws controls in the colours
+// all looks share.
 #include "tests/SystemStart.h"
 #include "toolbox/graphics/GraphicsHooks.h"
-#include "toolbox/looks/LooksHooks.h"
-#include "toolbox/looks/VI_Manager.h"
 #include "toolbox/system/SystemColors.h"
 #include "toolbox/views/ViewsHooks.h"
 
@@ -13,7 +11,6 @@ namespace {
 void InstallFormsTestHooks() {
   InstallGraphicsHooks();
   InstallViewsHooks();
-  InstallLooksHooks();
   RefreshSystemColors();
 }
 
