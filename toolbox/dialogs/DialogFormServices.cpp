@@ -22,7 +22,8 @@ bool NoVariable(VQ9Variables*, const unsigned char*, LangValue* value) {
   return false;
 }
 bool NoStore(VQ9Variables*, const unsigned char*, const LangValue*) { return false; }
-bool NoFlag(VQ9Variables*, const unsigned char*, uint16_t) { return false; }
+bool NoFlag(VQ9Variables*, const unsigned char*, uint16_t, uint16_t, bool) { return false; }
+void NoEnterable(saisierec*, const unsigned char*, bool) {}
 void NoSort(LangValue*, bool) {}
 
 }  // namespace
@@ -31,4 +32,4 @@ template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard = {
     NoFormContext, NoDelete, NoFields,  NoLoad,    NoForm,    NoGeometry, NoWindow,  NoEvent,  NoFocus,
     NoForm,        NoPage,   NoMenuBar, NoTable,   NoReference, NoReference, NoVariable, NoStore, NoFlag,
-    NoSort};
+    NoSort,        NoEnterable};

@@ -82,14 +82,24 @@ struct DialogFormServices {
   // Stores the value by name, making the variable when missing; the value's handles belong to the
   // variable afterwards. False when it could not be stored.
   bool (*setVariable)(VQ9Variables* table, const unsigned char* name, const LangValue* value);
-  // Sets bits of the flags word of the variable's entry; false when the variable is missing.
-  bool (*flagVariable)(VQ9Variables* table, const unsigned char* name, uint16_t bits);
+  // Clears, then sets bits of the flags word of the variable's entry; with markChange, a word that changed
+  // also gets kVariableChangedBit and the entry's change counter goes up (so that form event 32 redraws its
+  // objects). False when the variable is missing.
+  bool (*changeVariableFlags)(VQ9Variables* table, const unsigned char* name, uint16_t clear, uint16_t set,
+                              bool markChange);
   // Sorts an array value in place (direction: true ascending).
   void (*sortArray)(LangValue* value, bool ascending);
+  // Each object of the form bound to that variable name made enterable or not, without redrawing.
+  void (*setObjectsEnterable)(saisierec* form, const unsigned char* name, bool enterable);
 };
 // Default-only: the entry form contexts of data entry are not built yet; the forms runtime installs them.
 template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard;
+
+// Bits of the flags word of a variable's entry.
+constexpr uint16_t kVariableFlaggedBit = 0x2000;
+constexpr uint16_t kVariableChangedBit = 0x4000;
+constexpr uint16_t kVariableDisabledBit = 0x8000;
 
 constexpr uint8_t kDialogEndCancelled = 1;
 constexpr uint8_t kDialogEndAccepted = 2;
