@@ -30,6 +30,10 @@ q9_folder(toolbox/views USES platform/display platform/host platform/porting too
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
 q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
+# Grids and cell views: the cell model, its panes and drawing, the grid view bound to the language's arrays;
+# its cells are entered through the text editors' frames.
+q9_folder(toolbox/grids USES platform/display platform/host platform/porting toolbox/values toolbox/streams
+          toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/text)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
 
