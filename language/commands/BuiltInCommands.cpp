@@ -3,6 +3,7 @@
 #include "language/commands/AdministrationCommands.h"
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/DateFunctions.h"
+#include "language/commands/DocumentCommands.h"
 #include "language/commands/ExecuteTextCommand.h"
 #include "language/commands/EventMethodCommands.h"
 #include "language/commands/SerialChannelCommands.h"
@@ -48,4 +49,5 @@ void RegisterBuiltInCommands() {
   RegisterSerialChannelCommands();
   RegisterSerialChannelTransferCommands();
   RegisterAdministrationCommands();
+  RegisterDocumentCommands();
 }
