@@ -5,6 +5,7 @@
 #include "language/commands/DateFunctions.h"
 #include "language/commands/DocumentCommands.h"
 #include "language/commands/ExecuteTextCommand.h"
+#include "language/commands/FolderCommands.h"
 #include "language/commands/EventMethodCommands.h"
 #include "language/commands/SerialChannelCommands.h"
 #include "language/commands/SerialChannelTransferCommands.h"
@@ -50,4 +51,5 @@ void RegisterBuiltInCommands() {
   RegisterSerialChannelTransferCommands();
   RegisterAdministrationCommands();
   RegisterDocumentCommands();
+  RegisterFolderCommands();
 }
