@@ -157,7 +157,7 @@ TEST_F(FolderCommandsTest, DocumentTypesComeFromTheExtension) {
   Outcome o = RunLines({"%MAP FILE TYPE%(\"HTMt\";\"htm\")", "html:=%GET DOCUMENT TYPE%(\"report.html\")",
                         "none:=%GET DOCUMENT TYPE%(\"readme\")", "own:=%GET DOCUMENT TYPE%(\"x.qwerty\")",
                         "creator:=%GET DOCUMENT CREATOR%(\"x.qwerty\")",
-                        "%SET DOCUMENT TYPE%(" + Quoted(fFolder / "data.txt") + ";\"ABCD\")", "renamed:=OK"},
+                        "%SET DOCUMENT TYPE%(" + Quoted(fFolder / "data.txt") + ";\"WXYZ\")", "renamed:=OK"},
                        {"html", "none", "own", "creator", "renamed"});
   EXPECT_EQ(o.error, 0);
   EXPECT_EQ(o.values["html"], "HTMt");
@@ -165,7 +165,7 @@ TEST_F(FolderCommandsTest, DocumentTypesComeFromTheExtension) {
   EXPECT_EQ(o.values["own"], "QWER");
   EXPECT_EQ(o.values["creator"], "");
   EXPECT_EQ(o.values["renamed"], "1");
-  EXPECT_TRUE(fs::exists(fFolder / "data.ABC"));
+  EXPECT_TRUE(fs::exists(fFolder / "data.WXY"));
 }
 
 TEST_F(FolderCommandsTest, PropertiesReadAndSet) {
