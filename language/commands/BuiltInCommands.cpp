@@ -2,6 +2,7 @@
 
 #include "language/commands/AdministrationCommands.h"
 #include "language/commands/ArrayCommands.h"
+#include "language/commands/BlobCommands.h"
 #include "language/commands/DateFunctions.h"
 #include "language/commands/DocumentCommands.h"
 #include "language/commands/ExecuteTextCommand.h"
@@ -52,4 +53,5 @@ void RegisterBuiltInCommands() {
   RegisterAdministrationCommands();
   RegisterDocumentCommands();
   RegisterFolderCommands();
+  RegisterBlobCommands();
 }
