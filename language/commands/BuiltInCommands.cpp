@@ -6,6 +6,7 @@
 #include "language/commands/DateFunctions.h"
 #include "language/commands/DocumentCommands.h"
 #include "language/commands/ExecuteTextCommand.h"
+#include "language/commands/ExternalProcessCommands.h"
 #include "language/commands/FolderCommands.h"
 #include "language/commands/EventMethodCommands.h"
 #include "language/commands/SerialChannelCommands.h"
@@ -54,4 +55,5 @@ void RegisterBuiltInCommands() {
   RegisterDocumentCommands();
   RegisterFolderCommands();
   RegisterBlobCommands();
+  RegisterExternalProcessCommands();
 }
