@@ -9,17 +9,16 @@
 #include <string>
 
 #include "language/commands/tests/CommandFixture.h"
+#include "language/commands/tests/DocumentFiles.h"
 #include "platform/porting/TbErrors.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+using document_files::Contents;
+using document_files::Quoted;
+using document_files::Write;
 
 class BlobCommandsTest : public CommandFixture {
  protected:

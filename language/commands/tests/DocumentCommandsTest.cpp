@@ -9,6 +9,7 @@
 #include <string>
 
 #include "language/commands/tests/CommandFixture.h"
+#include "language/commands/tests/DocumentFiles.h"
 #include "language/core/FileTypes.h"
 #include "platform/porting/TbErrors.h"
 
@@ -16,15 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+using document_files::Contents;
+using document_files::Quoted;
+using document_files::Write;
 
 using DocumentCommandsTest = CommandFixture;
 
