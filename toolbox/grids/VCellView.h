@@ -119,8 +119,8 @@ class VCellView : public VView {
   // The pane's cells view changed size: sizes that follow the pane take the change.
   void PaneResized(int32_t dx, int32_t dy);
   void SetZoom(double zoom);
-  int32_t CountColumnRecords() const { return fColumns.records.GetCount(); }
-  int32_t CountRowRecords() const { return fRows.records.GetCount(); }
+  int32_t CountColumnRecords() const { return fColumns.Records().GetCount(); }
+  int32_t CountRowRecords() const { return fRows.Records().GetCount(); }
 
   // Column names.
   static void ColumnNumberToLetters(VString& name, int32_t number);
