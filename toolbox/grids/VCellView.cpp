@@ -76,7 +76,7 @@ void VCellView::LayOutPanes() {
 
 VCellScrolledView* VCellView::NewStrip(PaneKind) {
   auto* strip = new VCellScrolledView(this, nullptr);
-  AddChild(strip);
+  strip->SetParent(this);  // a child laid out in the view, not only listed: its window position follows
   return strip;
 }
 

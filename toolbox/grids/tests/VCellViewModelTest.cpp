@@ -322,8 +322,9 @@ TEST(VCellViewModelTest, SparseRowsFarApartAgreeWithSumsAtEveryZoom) {
         ASSERT_EQ(view.RowAtY(int32_t(top), true), row) << "zoom " << zoom;
         ASSERT_EQ(view.RowAtY(int32_t(top + h - 1), true), row) << "zoom " << zoom;
       }
-      if (row > 1 && view.GetRowHeight(row - 1, false) == 20)
+      if (row > 1 && view.GetRowHeight(row - 1, false) == 20) {
         ASSERT_EQ(view.RowAtY(int32_t(top - 1), true), row - 1) << "zoom " << zoom;
+      }
       hidden += height == 0;
       ASSERT_EQ(view.AreRowsShown(1, row), hidden == 0 ? 1 : 2) << "row " << row;
       top += h;
