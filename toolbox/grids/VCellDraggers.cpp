@@ -143,30 +143,36 @@ void VCellSelectionDragger::Press(const VClic& clic) {
   fAnchorRow = fLastRow = row;
   const bool ctrl = clic.IsCtrl(), shift = clic.IsShift();
   if (fMode >= 1 && fMode <= 3)
-    PressRows(fMode, ctrl, shift);
+    PressLines(false, int16_t(fMode - 1), ctrl, shift);
   else if (fMode >= 4 && fMode <= 6)
-    PressColumns(fMode, ctrl, shift);
+    PressLines(true, int16_t(fMode - 4), ctrl, shift);
   else if (fMode >= 7 && fMode <= 10)
     PressCells(fMode, ctrl, shift);
   if (fAdditive) fView->CopySelection(fSaved);
 }
 
-void VCellSelectionDragger::PressRows(int16_t mode, bool ctrl, bool shift) {
+// Rows (modes 1 to 3) and columns (modes 4 to 6) press alike, but for the Ctrl-click that removes a row.
+void VCellSelectionDragger::PressLines(bool columns, int16_t step, bool ctrl, bool shift) {
   const int32_t c = fAnchorColumn, r = fAnchorRow;
   int32_t currentColumn = 0, currentRow = 0;
   fView->GetCurrentCell(&currentColumn, &currentRow);
-  if (currentRow == 0) currentRow = r;
-  auto only = [&] { fView->SelectWholeRows(r, 1, 0, c, r, true); };
+  if (columns && currentColumn == 0) currentColumn = c;
+  if (!columns && currentRow == 0) currentRow = r;
+  const int32_t pressed = columns ? c : r, current = columns ? currentColumn : currentRow;
+  const VCellRange line = columns ? VCellRange(c, 1, c, VCellRange::kOpenEnd) : VCellRange(1, r, VCellRange::kOpenEnd, r);
+  auto only = [&] { columns ? fView->SelectWholeColumns(c, 1, 0, c, r, true) : fView->SelectWholeRows(r, 1, 0, c, r, true); };
   auto extend = [&] {
-    fView->SelectWholeRows(std::min(currentRow, r), std::abs(currentRow - r) + 1, 0, currentColumn, currentRow, true);
+    const int32_t first = std::min(current, pressed), count = std::abs(current - pressed) + 1;
+    columns ? fView->SelectWholeColumns(first, count, 0, currentColumn, currentRow, true)
+            : fView->SelectWholeRows(first, count, 0, currentColumn, currentRow, true);
   };
-  const bool selected = fView->IsWholeRowSelected(r);
-  if (mode == 1) {
-    if (ctrl && selected && fView->GetCtrlClickDeselects())
-      fView->RemoveFromSelection(VCellRange(1, r, VCellRange::kOpenEnd, r), -1, -1, true);
+  const bool selected = fView->IsRangeSelected(line);
+  if (step == 0) {
+    if (!columns && ctrl && selected && fView->GetCtrlClickDeselects())
+      fView->RemoveFromSelection(line, -1, -1, true);
     else
       only();
-  } else if (mode == 2) {
+  } else if (step == 1) {
     if (shift)
       extend();
     else if (selected)
@@ -180,42 +186,7 @@ void VCellSelectionDragger::PressRows(int16_t mode, bool ctrl, bool shift) {
   } else if (ctrl) {
     fAdditive = true;
     fRemoving = selected;
-    const VCellRange range(1, r, VCellRange::kOpenEnd, r);
-    selected ? fView->RemoveFromSelection(range, -1, -1, true) : fView->AddToSelection(range, c, r, true);
-  } else {
-    only();
-  }
-}
-
-void VCellSelectionDragger::PressColumns(int16_t mode, bool ctrl, bool shift) {
-  const int32_t c = fAnchorColumn, r = fAnchorRow;
-  int32_t currentColumn = 0, currentRow = 0;
-  fView->GetCurrentCell(&currentColumn, &currentRow);
-  if (currentColumn == 0) currentColumn = c;
-  auto only = [&] { fView->SelectWholeColumns(c, 1, 0, c, r, true); };
-  auto extend = [&] {
-    fView->SelectWholeColumns(std::min(currentColumn, c), std::abs(currentColumn - c) + 1, 0, currentColumn,
-                              currentRow, true);
-  };
-  const bool selected = fView->IsWholeColumnSelected(c);
-  if (mode == 4) {
-    only();
-  } else if (mode == 5) {
-    if (shift)
-      extend();
-    else if (selected)
-      fView->GoToCell(c, r, false, true);
-    else
-      only();
-  } else if (ctrl && shift) {
-    only();
-  } else if (shift) {
-    extend();
-  } else if (ctrl) {
-    fAdditive = true;
-    fRemoving = selected;
-    const VCellRange range(c, 1, c, VCellRange::kOpenEnd);
-    selected ? fView->RemoveFromSelection(range, -1, -1, true) : fView->AddToSelection(range, c, r, true);
+    selected ? fView->RemoveFromSelection(line, -1, -1, true) : fView->AddToSelection(line, c, r, true);
   } else {
     only();
   }

@@ -68,8 +68,8 @@ class VCellSelectionDragger : public VDragger {
 
  private:
   void Press(const VClic& clic);
-  void PressRows(int16_t mode, bool ctrl, bool shift);
-  void PressColumns(int16_t mode, bool ctrl, bool shift);
+  // step 0 the line only, 1 the line or an extension, 2 with an additive Ctrl-drag.
+  void PressLines(bool columns, int16_t step, bool ctrl, bool shift);
   void PressCells(int16_t mode, bool ctrl, bool shift);
   void Extend(int32_t column, int32_t row);
   void ToggleOutline();

@@ -256,6 +256,7 @@ class VCellView : public VView {
 
  private:
   friend class VCellScrolledView;
+  bool SelectLineOrCellByMode(int32_t column, int32_t row, bool redraw);
   bool TrackLineResize(VCellAxis& axis, VCellScrolledView* pane, const VClic& clic, int32_t* number, int32_t* size);
   void SetLineSize(VCellAxis& axis, bool columns, int16_t size, int32_t number, int16_t redraw);
   void SetLineLimits(VCellAxis& axis, int16_t minimum, int16_t maximum, int32_t number);

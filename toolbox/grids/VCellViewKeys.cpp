@@ -78,19 +78,24 @@ void NextInSelection(const VCellRangeList& selection, const Walk& columns, const
 
 }  // namespace
 
+// The row, the column or the cell (made current) that the selection mode selects from an empty selection.
+bool VCellView::SelectLineOrCellByMode(int32_t column, int32_t row, bool redraw) {
+  if (fSelectionMode >= 1 && fSelectionMode <= 3 && row)
+    SelectWholeRows(row, 1, 0, -1, -1, redraw);
+  else if (fSelectionMode >= 4 && fSelectionMode <= 6 && column)
+    SelectWholeColumns(column, 1, 0, -1, -1, redraw);
+  else if (fSelectionMode >= 7 && fSelectionMode <= 10 && column && row)
+    SelectCell(column, row, 0, column, row, redraw);
+  else
+    return false;
+  return true;
+}
+
 void VCellView::MoveToNextCell(bool alongRow, bool scroll, bool skipHidden, int16_t redraw) {
   const Walk columns{*this, true, skipHidden}, rows{*this, false, skipHidden};
   const bool selectRedraw = redraw == 2;
   if (fSelection.GetCount() == 0) {
-    const int32_t c = columns.First(), r = rows.First();
-    if (fSelectionMode >= 1 && fSelectionMode <= 3 && r)
-      SelectWholeRows(r, 1, 0, -1, -1, selectRedraw);
-    else if (fSelectionMode >= 4 && fSelectionMode <= 6 && c)
-      SelectWholeColumns(c, 1, 0, -1, -1, selectRedraw);
-    else if (fSelectionMode >= 7 && fSelectionMode <= 10 && c && r)
-      SelectCell(c, r, 0, c, r, selectRedraw);
-    else
-      return;
+    if (!SelectLineOrCellByMode(columns.First(), rows.First(), selectRedraw)) return;
   } else {
     if (fCurrentColumn == 0 || fCurrentRow == 0) redraw ? ChangeCurrentCell(-1, -1) : UpdateCurrentCell(-1, -1);
     int32_t c = fCurrentColumn, r = fCurrentRow;
@@ -123,14 +128,7 @@ void VCellView::MoveToPreviousCell(bool alongRow, bool scroll, bool skipHidden, 
   const bool selectRedraw = redraw == 2;
   if (fSelection.GetCount() == 0) {
     const int32_t c = skipHidden ? columns.LastOf() : fColumns.count, r = skipHidden ? rows.LastOf() : fRows.count;
-    if (fSelectionMode >= 1 && fSelectionMode <= 3 && r)
-      SelectWholeRows(r, 1, 0, -1, -1, selectRedraw);
-    else if (fSelectionMode >= 4 && fSelectionMode <= 6 && c)
-      SelectWholeColumns(c, 1, 0, -1, -1, selectRedraw);
-    else if (fSelectionMode >= 7 && fSelectionMode <= 10 && c && r)
-      SelectCell(c, r, 0, c, r, selectRedraw);
-    else
-      return;
+    if (!SelectLineOrCellByMode(c, r, selectRedraw)) return;
   } else {
     if (fCurrentColumn == 0 || fCurrentRow == 0) redraw ? ChangeCurrentCell(-1, -1) : UpdateCurrentCell(-1, -1);
     int32_t c = fCurrentColumn, r = fCurrentRow;
