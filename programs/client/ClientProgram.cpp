@@ -42,8 +42,9 @@
 namespace {
 
 constexpr int32_t kStartupMethodAt = 2;  // the start-up method's number in the database methods
-constexpr uint32_t kStartupSlice = 4;
-constexpr uint32_t kStartupStack = 0x80000;
+constexpr int32_t kStartupSlice = 1;  // positive: the start waits until the process runs
+constexpr int16_t kStartupStackKind = 3;
+constexpr int32_t kCreationModeMost = -10;
 constexpr char kClientFolder[] = "Client";
 constexpr TbTypeCode kAutomaticRegistrationType = TbFourCC("creg");
 constexpr char kInstanceName[] = "Q9Client";
@@ -72,6 +73,7 @@ int16_t StartupMethodNumber() {
 }
 
 void RunStartupMethod() {
+  LanguageProcessStarted();
   LanguageTaskScope scope;
   SetDelimiterVariables(9, 13);
   if (RunProjectMethod(gStartup.method, 0, nullptr))
@@ -222,7 +224,12 @@ int RunClientProgram() {
   gStartup.method = StartupMethodNumber();
   if (gStartup.method) {
     static const unsigned char kName[] = "\x08" "Start-up";
-    if (NewLanguageProcess(RunStartupMethod, kStartupSlice, kStartupStack, kName) <= 0) {
+    // The application's first process; the scheduler and the security manager know it by its kind.
+    const int16_t slot = NewLanguageProcess(RunStartupMethod, kStartupSlice, int32_t(ProcessStackSize(kStartupStackKind)),
+                                            kName, 0, kCreationModeMost);
+    if (slot > 0) {
+      SetProcessRecordValue(slot, kProcessKindSystemA);
+    } else {
       gStartup.error = -108;
       gStartup.finished = true;
     }
