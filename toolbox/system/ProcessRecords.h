@@ -11,6 +11,8 @@
 #include "toolbox/system/ProcessProgress.h"
 #include "toolbox/values/VObject.h"
 
+class VQ9Variables;
+
 class TaskUserBasic : public VObject {
  public:
   TaskUserBasic() = default;
@@ -71,6 +73,9 @@ class taskuser : public TaskUserBasic {
   uint8_t fStartFailed = 0;
   int32_t fSequenceNumber = 0;
   uint8_t fPositiveStack = 0;
+  // The table and variable hook outside the dialog scopes, which a suspended dialog scope goes back to.
+  VQ9Variables* fOuterVariables = nullptr;
+  void (*fOuterVariableHook)(void* parameterBlock) = nullptr;
 };
 
 // A new record, inactive: a copy of the old one's identity, or a new taskuser when old is null.
