@@ -23,6 +23,7 @@
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
+#include "server/shell/UserRequests.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -74,4 +75,7 @@ void InstallServerShellHooks() {
   InstallHook<ServerCountServices>(ServerCountServices{ConnectedClientCount, ServerProcessesBesidesSystem});
   InstallHook<ServerPluginServices>(ServerPluginServices{CallPlugin});
   InstallClientPluginListHandlers();
+  InstallUserRequestHandlers();
+  InstallHook<ServerSessionServices>(ServerUsersSession());
+  InstallHook<SecurityProviderServices>(ServerUsersProvider());
 }
