@@ -69,10 +69,14 @@ bool ReadList(int16_t id, UserList& list, bool* damaged) {
   TbHandle resource = GetPseudoResource(kUsersType, id, true);
   if (!resource) return false;
   const int32_t size = TbGetHandleSize(resource);
-  std::vector<uint8_t> bytes(reinterpret_cast<uint8_t*>(*resource), reinterpret_cast<uint8_t*>(*resource) + size);
+  const uint8_t* stored = reinterpret_cast<const uint8_t*>(*resource);
+  std::vector<uint8_t> bytes(stored, stored + size);
   if (CombinedWhole() || size <= kOlderScrambleLimit) CombineWithUsersKey(bytes.data(), bytes.size());
   size_t used = 0;
-  if (!ReadUsersAndGroupsStream(bytes.data(), bytes.size(), false, &used, list)) {
+  if (ReadUsersAndGroupsStream(bytes.data(), bytes.size(), false, &used, list)) return true;
+  // A new structure's empty lists were written as they are.
+  if (ReadUsersAndGroupsStream(stored, size_t(size), false, &used, list) && list.users.empty()) return true;
+  {
     *damaged = true;
     return false;
   }
