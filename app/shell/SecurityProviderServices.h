@@ -17,6 +17,8 @@ struct SecurityProviderServices {
   void (*currentUserChanged)(int16_t user);
   // Registers the session's user with the server (request 196); true when accepted.
   bool (*registerSessionUser)(int16_t user, const std::string& scrambledPassword);
+  // The lists brought up to date before a membership is answered (a client asks the server's stamp).
+  void (*refreshUsers)(bool force);
 };
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard;

@@ -7,6 +7,7 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/network/WireOrder.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/shell/ClientUsers.h"
 #include "app/shell/SecurityProviderServices.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -87,7 +88,7 @@ bool RegisterWithServer(int16_t user, const std::string& scrambledPassword) {
 
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard = {
-    CheckPasswordOnServer, SetPasswordOnServer, NothingOnChange, RegisterWithServer};
+    CheckPasswordOnServer, SetPasswordOnServer, NothingOnChange, RegisterWithServer, RefreshUsersAndGroups};
 
 VSecurityToken::VSecurityToken(int16_t user) : fUser(user) {
   fInfo = std::make_unique<VSecurityToken_Q9Info>(NewTokenInfo(CurrentUsersAndGroups(), user));
@@ -111,6 +112,7 @@ bool VSecurityToken::SetPassword(const std::string& password) {
 }
 
 bool VSecurityToken::IsInGroup(int32_t group) const {
+  if (fInfo) Installed<SecurityProviderServices>().refreshUsers(false);
   const UsersAndGroups& lists = CurrentUsersAndGroups();
   if (fInfo && fInfo->stamp != lists.stamp)
     fInfo = std::make_unique<VSecurityToken_Q9Info>(NewTokenInfo(lists, fUser));

@@ -233,7 +233,8 @@ bool ServerCheckPassword(int16_t user, const std::string& password, bool scrambl
   return CheckUserPassword(user, scrambled ? ScrambledText(password) : password);
 }
 
-bool ServerRegister(int16_t, const std::string&) { return true; }
+// The server's lists are the structure's own: nothing to fetch.
+void AlreadyCurrent(bool) {}
 
 }  // namespace
 
@@ -266,6 +267,8 @@ ServerSessionServices ServerUsersSession() {
                                DesignerHasPassword};
 }
 
+// The server registers no session of its own: the standard's registration stays for a client
+// built into the same program.
 SecurityProviderServices ServerUsersProvider() {
-  return SecurityProviderServices{ServerCheckPassword, SetUserPassword, RecordLogin, ServerRegister};
+  return SecurityProviderServices{ServerCheckPassword, SetUserPassword, RecordLogin, nullptr, AlreadyCurrent};
 }

@@ -9,7 +9,14 @@
 #include <chrono>
 #include <cstring>
 
+#include "app/connection/ClientOpening.h"
 #include "app/network/PasswordScrambler.h"
+#include "app/shell/SecurityProviderServices.h"
+#include "app/shell/ShellHooks.h"
+#include "app/shell/VSecurityManager.h"
+#include "tests/TempFolder.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/system/ProgramKind.h"
 #include "app/shell/UsersAndGroups.h"
 #include "server/shell/tests/ShellServerFixture.h"
 
@@ -111,7 +118,9 @@ TEST_F(ServerUsers, ScrambledPasswordsBecomeHashesAndLoginsAreCheckedAgainstThem
     Login login(port, c.name, c.password);
     ASSERT_EQ(login.opened, 0) << c.what;
     EXPECT_EQ(login.Accepted(), c.accepted) << c.what << ": " << login.status;
-    if (!c.accepted) EXPECT_EQ(login.status, kSessionRefused) << c.what;
+    if (!c.accepted) {
+      EXPECT_EQ(login.status, kSessionRefused) << c.what;
+    }
   }
   {
     Login ann(port, "Ann", kAnnPassword);
@@ -188,6 +197,48 @@ TEST_F(ServerUsers, GuessingAgainAndAgainIsSlowedAndLoggedWithoutThePassword) {
   StopServer(SIGTERM);
   EXPECT_NE(output.find("login refused for user \"Ann\" from 127.0.0.1"), std::string::npos) << output;
   EXPECT_EQ(output.find("guess"), std::string::npos) << "the password is never logged";
+}
+
+TEST_F(ServerUsers, AClientLogsInWithThePresetLoginAndItsUserRunsItsProcesses) {
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  TempFolder root;
+  SetProgramIsServer(false);
+  PseudoResOnServer = false;
+  InitPseudoResources();
+  InstallShellHooks();
+  // This program holds the server's tables too: the client's are the standards.
+  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
+  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  struct Case {
+    const char* what;
+    const char* user;
+    std::string password;
+    int16_t opened;
+    int16_t userId;
+  } cases[] = {
+      {"Ann's preset login", "Ann", ScrambledText(kAnnPassword), 0, 3},
+      {"a wrong password, no one to ask", "Ann", ScrambledText("nope"), kSessionRefused, 0},
+      {"no preset login and no default user", "", "", kSessionRefused, 0},
+  };
+  for (const Case& c : cases) {
+    ClientDatabase database;
+    EXPECT_EQ(OpenClientDatabase({address, false, c.user, c.password}, root.Path(), &database), c.opened) << c.what;
+    if (c.opened == 0) {
+      EXPECT_EQ(VSecurityManager::GetCurrentUserID(), c.userId) << c.what;
+      EXPECT_FALSE(VSecurityManager::IsCurrentUserDesigner());
+      ASSERT_GE(CurrentUsersAndGroups().designer.users.size(), 3u) << "the server's users, fetched";
+      EXPECT_EQ(std::memcmp(CurrentUsersAndGroups().designer.users[2].password, kHasPasswordMark, 16), 0);
+    }
+    CloseClientDatabase(database);
+    VSecurityManager::ReleaseTokens();
+  }
+  CurrentUsersAndGroups() = UsersAndGroups{};
+  InstallHook<SecurityProviderServices>(serverSide);
+  SetProgramIsServer(false);
+  PseudoResOnServer = true;
+  InitPseudoResources();
 }
 
 }  // namespace
