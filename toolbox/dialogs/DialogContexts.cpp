@@ -13,6 +13,7 @@
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessWindows.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ class BuildScope {
   VQ9Variables* fVariables;
   CompiledCodeHookProc fHook;
 };
+
+// The level new windows get is raised for a dialog, never lowered: a modal dialog of the plain window
+// types goes to the modal layer, and over a window of that layer or above it is shown as a modal box;
+// the movable kinds go to the floating and tool layers. Answers the window type to create.
+int16_t RaiseWindowLevel(int16_t windowKind, int16_t windowType) {
+  int32_t level = kLayerNone;
+  if (windowKind == kDialogModal && (windowType == kPlainWindowType || windowType == kPlainWindowTypeB)) {
+    level = kLayerModal;
+    TbWindowPtr front = TbFrontWindow();
+    if (front && FindWindowEntry(front) > kLayerTool) windowType = kModalBoxType;
+  } else if (windowKind == kDialogMovable) {
+    level = kLayerFloating;
+  } else if (windowKind == kDialogMovableNoClose) {
+    level = kLayerTool;
+  }
+  if (level > GetNextWindowKind()) SetNextWindowKind(level);
+  return windowType;
+}
 
 }  // namespace
 
@@ -224,9 +243,7 @@ void CreateDialogWindow(DialogContext* context, int16_t windowType, const unsign
   if (geometry.title[0] > 0) CopyPString(geometry.title, shown, 255);
   else if (title && titleFlag) CopyPString(title, shown, 255);
   else if (title) CopyPString(title, shown, 255);
-  // A modal dialog of the plain window types is shown as a modal box, the window the events go to first.
-  if (context->windowKind == kDialogModal && (windowType == kPlainWindowType || windowType == kPlainWindowTypeB))
-    windowType = kModalBoxType;
+  windowType = RaiseWindowLevel(context->windowKind, windowType);
   const bool closeBox = context->windowKind != kDialogMovableNoClose;
   TbWindowPtr window = NewProcessWindow(bounds, false, shown, false, windowType, kTbInFrontOfAll, closeBox, 0);
   if (!window) return;
