@@ -16,8 +16,8 @@ struct DialogPreferenceServices {
   // Writes its changes and closes it.
   void (*closePreferences)(int16_t refNum);
 };
-// Default-only: the application shell's preferences file is not built yet; without it no position
-// is kept and every dialog is centred.
+// Without the shell's preferences file no position is kept and every dialog is centred.
+// Default-only: the application shell's preferences file is not built yet.
 template <>
 const DialogPreferenceServices ServiceHook<DialogPreferenceServices>::kStandard;
 
