@@ -31,14 +31,11 @@ const DialogFormServices& Form() { return Installed<DialogFormServices>(); }
 // Runs the change on the variable's value inside the dialog's scope and stores the value back.
 template <typename Change>
 void ChangeVariable(DialogContext* context, const char* name, Change change) {
-  unsigned char pascal[256];
-  CopyCStringToPascal(name, pascal);
-  DialogScopeSave save;
-  EnterDialogContext(context, save);
-  LangValue value;
-  ReadScopeVariable(pascal, value);
-  if (change(value)) StoreScopeVariable(pascal, value);
-  LeaveDialogContext(context, save);
+  InDialogScope(context, name, [&](const unsigned char* pascal) {
+    LangValue value;
+    ReadScopeVariable(pascal, value);
+    if (change(value)) StoreScopeVariable(pascal, value);
+  });
 }
 
 void NewArray(DialogContext* context, const char* name, uint8_t type, int16_t width) {
