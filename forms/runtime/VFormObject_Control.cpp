@@ -42,6 +42,7 @@ bool VFormObject_Control::IsEnterable() const {
 bool VFormObject_Control::CanTakeFocus(int16_t) const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return false;
+  if (HasEntryArea() && fNotEnterable) return false;
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
   switch (r.kind) {

@@ -28,6 +28,10 @@ class VFormObject_Control : public VFormObject {
   bool HasEntryArea() const;
   const std::string& EnteredText() const { return fEntered; }
   bool IsRadioPartner(const VFormObject_Control& other) const;
+  // Stores what was typed so far without leaving the object (a dialog's end of entry).
+  void CommitEntry() { StoreEnteredText(); }
+  // An entry area that code made not enterable keeps its value and takes no focus.
+  void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
 
  private:
   void ClickAction(int16_t event);
@@ -37,4 +41,5 @@ class VFormObject_Control : public VFormObject {
   std::string fEntered;  // the text of the entry area while the object holds the focus
   bool fEditing = false;
   bool fModified = false;
+  bool fNotEnterable = false;
 };

@@ -1,6 +1,8 @@
 // The forms runtime tests start the toolbox up to its system services with the hooks of the
 // graphics and the view toolbox, so that a form window's painter draws controls in the colours
-// all looks share.
+// all looks share,
+// and the runtime's own hooks, so that dialogs build its form contexts.
+#include "forms/runtime/FormsRuntimeHooks.h"
 #include "tests/SystemStart.h"
 #include "toolbox/graphics/GraphicsHooks.h"
 #include "toolbox/system/SystemColors.h"
@@ -11,6 +13,7 @@ namespace {
 void InstallFormsTestHooks() {
   InstallGraphicsHooks();
   InstallViewsHooks();
+  InstallFormsRuntimeHooks();
   RefreshSystemColors();
 }
 
