@@ -150,7 +150,7 @@ TEST_F(DialogFormTest, TheDialogsFormIsTheRuntimesAndItsVariablesAreTheDialogs) 
     EXPECT_EQ(GetDialogVariableLong(context, "cGift"), 1) << "the check box changed its variable";
     unsigned char name[256];
     GetDialogVariableText(context, "vName", name);
-    EXPECT_EQ(Text(name), "Annie") << "the typed text was stored when the focus left the field";
+    EXPECT_EQ(Text(name), "Annie") << "the text typed into the field's text-edit frame was stored when the focus left";
 
     // A value set by code shows at the release, drawn in the dialog's window.
     RetainDialog(context);
