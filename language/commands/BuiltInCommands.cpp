@@ -1,3 +1,4 @@
+#include "language/commands/WebCommands.h"
 #include "language/commands/BuiltInCommands.h"
 
 #include "language/commands/AdministrationCommands.h"
@@ -48,4 +49,5 @@ void RegisterBuiltInCommands() {
   RegisterSerialChannelCommands();
   RegisterSerialChannelTransferCommands();
   RegisterAdministrationCommands();
+  RegisterWebCommands();
 }

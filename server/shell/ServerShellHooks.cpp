@@ -23,6 +23,7 @@
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
+#include "services/web/WebServer.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -40,6 +41,7 @@ void PublishServer(uint16_t port, int32_t reason) {
   }
   LogServerLine("serving on port " + std::to_string(port) + " (SIGINT or SIGTERM stops the server)");
   RequestServerWindowRefresh();
+  StartWebServer(true);
 }
 
 void ShowCacheMessage(int16_t list, int16_t item, int16_t code) {

@@ -1,0 +1,91 @@
+#include "services/web/WebPaths.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "services/web/WebCodes.h"
+#include "services/web/WebText.h"
+#include "toolbox/streams/PseudoResRemote.h"
+
+namespace {
+
+struct SuffixRow {
+  const char* suffix;
+  const char* mime;
+  uint16_t kinds;
+};
+
+// In the order of the lookup: the first row whose suffix ends the path counts.
+const SuffixRow kSuffixes[] = {
+    {".htm", "text/html", 0x10},        {".html", "text/html", 0x10},
+    {".shtml", "text/html", 0x90},      {".shtm", "text/html", 0x90},
+    {".xml", "text/xml", 0xD0},         {".dtd", "text/xml", 0xD0},
+    {".xsl", "application/xml", 0xD0},  {".css", "text/css", 0},
+    {".wml", "text/vnd.wap.wml", 0xD0}, {".js", "application/x-javascript", 0},
+    {".asp", "text/html", 0},           {".exe", "application/octet-stream", 0x100},
+    {".dll", "", 0x200},                {".pl", "", 0x400},
+    {".cgi", "", 0x400},                {".acgi", "", 0x400},
+    {".php", "", 0x800},                {".php3", "", 0x800},
+    {".gif", "image/gif", 0x20},        {".jpg", "image/jpeg", 0x20},
+    {".jpeg", "image/jpeg", 0x20},      {".jpe", "image/jpeg", 0x20},
+    {".jfif", "image/jpeg", 0},         {".pic", "image/pict", 0},
+    {".pict", "image/pict", 0},         {".tif", "image/tiff", 0},
+    {".tiff", "image/tiff", 0},         {".wbmp", "image/vnd.wap.wbmp", 0},
+    {".pdf", "application/pdf", 0},     {".rtf", "application/rtf", 0},
+    {".ps", "application/postscript", 0}, {".eps", "application/postscript", 0},
+    {".txt", "text/plain", 0},          {".text", "text/plain", 0},
+    {".hqx", "application/mac-binhex40", 0}, {".sit", "application/x-stuffit", 0},
+    {".bin", "application/x-stuffit", 0}, {".z", "application/x-zip", 0},
+    {".zip", "application/x-zip", 0},   {".gz", "application/x-gzip", 0},
+    {".tar", "application/x-tar", 0},   {".mpeg", "video/mpeg", 0},
+    {".mpg", "video/mpeg", 0},          {".mov", "video/quicktime", 0},
+    {".moov", "video/quicktime", 0},    {".wmlc", "application/vnd.wap.wmlc", 0},
+    {".wmlsc", "application/vnd.wap.wmlscriptc", 0}, {".xls", "application/vnd.ms-excel", 0},
+    {".doc", "application/msword", 0},  {".ppt", "application/ms-powerpoint", 0},
+    {".pps", "application/ms-powerpoint", 0}, {".swf", "application/x-shockwave-flash", 0},
+    {".png", "image/png", 0x20},        {".svg", "image/svg+xml", 0},
+};
+
+bool ElementAllowed(const std::string& e) { return !e.empty() && e != "." && e != ".." && e != "__"; }
+
+}  // namespace
+
+uint16_t GetSuffixKind(const std::string& path, std::string* mimeType) {
+  for (const SuffixRow& row : kSuffixes) {
+    const size_t at = FindNoCase(path, row.suffix);
+    if (at != std::string::npos && at + std::strlen(row.suffix) == path.size()) {
+      if (mimeType) *mimeType = row.mime;
+      return row.kinds;
+    }
+  }
+  if (mimeType) mimeType->clear();
+  return 0;
+}
+
+std::string ResolveWebPath(const std::string& webFolder, const std::string& path, int16_t* error) {
+  *error = kWebNotFound;
+  if (webFolder.empty() || path.find('\0') != std::string::npos || path.find('\\') != std::string::npos)
+    return {};
+  std::string relative;
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string element = path.substr(at, slash - at);
+    at = slash + 1;
+    if (element.empty() && slash != path.size()) continue;  // "//" and the leading "/"
+    if (element.empty()) break;
+    if (!ElementAllowed(element) || element.find(':') != std::string::npos) return {};
+    relative += "/" + element;
+  }
+  if (relative.empty()) return {};
+  const std::string real = RealPathOf(webFolder + relative);
+  if (real.empty() || real.size() <= webFolder.size() || real.compare(0, webFolder.size(), webFolder) != 0 ||
+      real[webFolder.size()] != '/')
+    return {};
+  struct stat st{};
+  if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  *error = 0;
+  return real;
+}

@@ -1,0 +1,11 @@
+// WebPaths: a URL's path turned into a file of the web folder, and a name's kinds and type by its
+// suffix. Every path is resolved inside the web folder after its links are followed: "..", empty
+// and "." elements, NUL bytes, backslashes and links that lead outside are refused (not found).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The real path of the file, or an empty text with kWebNotFound in *error.
+std::string ResolveWebPath(const std::string& webFolder, const std::string& path, int16_t* error);
+uint16_t GetSuffixKind(const std::string& path, std::string* mimeType);
