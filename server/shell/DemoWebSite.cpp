@@ -32,7 +32,7 @@ struct DemoMethod {
 };
 
 const DemoMethod kMethods[] = {
-    {1, "SelectCustomers", {"ALL RECORDS([Customers])"}},
+    {1, "SelectCustomers", {"SELECT WHOLE TABLE([Customers])"}},
     {2, "Hello", {"vWord:=$1", "SEND HTML TEXT(\"<HTML><BODY><P id=\\\"hello\\\">The method ran with <!--Q9VAR vWord--></P><A href=\\\"/\\\">Back</A></BODY></HTML>\")"}},
     {3, "Greet", {"SEND HTML TEXT(\"<HTML><BODY><P id=\\\"greeting\\\">Hello, <!--Q9VAR vName--></P><A href=\\\"/\\\">Back</A></BODY></HTML>\")"}},
 };

@@ -209,6 +209,9 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
   while (!e.empty() && e.back() == ' ') e.pop_back();
   if (e.size() > 2 && e.front() == '[' && e.back() == ']') {
     const std::string name = e.substr(1, e.size() - 2);
+    unsigned char first[256] = {0};
+    StructureTableName(1, first);
+    if (first[0] == 0) ReadStructureProperties();  // a web process may be the first to ask
     for (int16_t t = 1; t <= TableCountOfStructure(); ++t) {
       unsigned char tableName[256] = {0};
       StructureTableName(t, tableName);

@@ -28,7 +28,6 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
-#include "toolbox/system/WebListenerState.h"
 
 namespace {
 
@@ -453,7 +452,6 @@ void AcceptWaiting() {
 void WebListenerProcess() {
   WebServerState& s = State();
   s.listener = CurrentProcessNumber();
-  gWebListener.process = s.listener;
   OpenWebLog(s.settings.log);
   while (!s.listenerStop && !SchedulerQuitFlag()) {
     AcceptWaiting();
@@ -463,7 +461,6 @@ void WebListenerProcess() {
   close(s.listenFd);
   s.listenFd = -1;
   CloseWebLog();
-  gWebListener.process = 0;
   s.listener = 0;
 }
 
