@@ -499,7 +499,8 @@ bool StartWebServer(bool automatic) {
   s.publishError = 0;
   s.listenFd = OpenListeningSocket(s.settings.listenAddress, s.settings.port, &s.publishError);
   if (s.listenFd < 0) {
-    std::fprintf(stderr, "web server: port %u cannot be served: %s\n", unsigned(s.settings.port),
+    std::fprintf(stderr, "%s: web server: port %u cannot be served: %s\n", program_invocation_short_name,
+                 unsigned(s.settings.port),
                  std::strerror(s.publishError));
     return false;
   }
@@ -509,7 +510,7 @@ bool StartWebServer(bool automatic) {
     s.listenFd = -1;
     return false;
   }
-  std::fprintf(stdout, "web server on port %u, folder %s\n", unsigned(s.port),
+  std::fprintf(stdout, "%s: web server on port %u, folder %s\n", program_invocation_short_name, unsigned(s.port),
                s.settings.folder.empty() ? "(none)" : s.settings.folder.c_str());
   std::fflush(stdout);
   return true;

@@ -141,6 +141,7 @@ TEST_F(ServerProgram, TheFirstRunCreatesTheDemoDatabaseAndTheNextOpensItWithItsR
                                "Q9Server: data file: " + Demo("Demo.Q9D") + "\n" +
                                "Q9Server: table Customers: 3 records\n" + "Q9Server: table Orders: 5 records\n" +
                                "Q9Server: serving on port 19813 (SIGINT or SIGTERM stops the server)\n" +
+                               "Q9Server: web server on port 8080, folder " + Demo("WebFolder") + "\n" +
                                "Q9Server: stopping\n" +
                                "Q9Server: stopped; the cache is written and the database closed\n";
   EXPECT_EQ(first.out, expected);
