@@ -1,10 +1,13 @@
-#include "language/commands/WebCommands.h"
 #include "language/commands/BuiltInCommands.h"
 
 #include "language/commands/AdministrationCommands.h"
 #include "language/commands/ArrayCommands.h"
+#include "language/commands/BlobCommands.h"
 #include "language/commands/DateFunctions.h"
+#include "language/commands/DocumentCommands.h"
 #include "language/commands/ExecuteTextCommand.h"
+#include "language/commands/ExternalProcessCommands.h"
+#include "language/commands/FolderCommands.h"
 #include "language/commands/EventMethodCommands.h"
 #include "language/commands/SerialChannelCommands.h"
 #include "language/commands/SerialChannelTransferCommands.h"
@@ -24,6 +27,7 @@
 #include "language/commands/TableFieldCommands.h"
 #include "language/commands/TextFunctions.h"
 #include "language/commands/VariableCommands.h"
+#include "language/commands/WebCommands.h"
 
 void RegisterBuiltInCommands() {
   RegisterRecordCommands();
@@ -50,4 +54,8 @@ void RegisterBuiltInCommands() {
   RegisterSerialChannelTransferCommands();
   RegisterAdministrationCommands();
   RegisterWebCommands();
+  RegisterDocumentCommands();
+  RegisterFolderCommands();
+  RegisterBlobCommands();
+  RegisterExternalProcessCommands();
 }
