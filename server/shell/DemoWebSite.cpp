@@ -13,6 +13,7 @@
 #include "language/core/MethodCode.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/StoredResources.h"
+#include "language/core/StructureCache.h"
 #include "language/core/TokeniserServices.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/EngineCodes.h"
@@ -23,18 +24,21 @@
 
 namespace {
 
-constexpr TbTypeCode kMethodCodeType = TbFourCC("CCQ9");
-
 struct DemoMethod {
   int16_t number;
   const char* name;
   std::vector<const char*> lines;
 };
 
+// A text constant holds at most 80 characters: longer pages are joined from pieces.
 const DemoMethod kMethods[] = {
     {1, "SelectCustomers", {"SELECT WHOLE TABLE([Customers])"}},
-    {2, "Hello", {"vWord:=$1", "SEND HTML TEXT(\"<HTML><BODY><P id=\\\"hello\\\">The method ran with <!--Q9VAR vWord--></P><A href=\\\"/\\\">Back</A></BODY></HTML>\")"}},
-    {3, "Greet", {"SEND HTML TEXT(\"<HTML><BODY><P id=\\\"greeting\\\">Hello, <!--Q9VAR vName--></P><A href=\\\"/\\\">Back</A></BODY></HTML>\")"}},
+    {2, "Hello",
+     {"vWord:=$1", "vPage:=\"<HTML><BODY><P id='hello'>The method ran with <!--Q9VAR vWord--></P>\"",
+      "vPage:=vPage+\"<A href='/'>Back</A></BODY></HTML>\"", "SEND HTML TEXT(vPage)"}},
+    {3, "Greet",
+     {"vPage:=\"<HTML><BODY><P id='greeting'>Hello, <!--Q9VAR vName--></P>\"",
+      "vPage:=vPage+\"<A href='/'>Back</A></BODY></HTML>\"", "SEND HTML TEXT(vPage)"}},
 };
 
 constexpr char kIndexPage[] =
@@ -75,6 +79,9 @@ bool TokeniseMethod(const DemoMethod& m, std::vector<uint8_t>* code) {
 }
 
 int16_t AddMethods() {
+  // The tokeniser finds "[Customers]" among the structure's table names, which the tables just
+  // defined have not yet put in memory.
+  ReadStructureProperties();
   std::vector<uint8_t> list;
   for (const DemoMethod& m : kMethods) {
     std::vector<uint8_t> code;
