@@ -111,6 +111,8 @@ void WriteOnce(const std::string& path, const char* text) {
 int16_t AddDemoWebSite() {
   WriteResourceLong(kSettingAutoStart, -1, 1);
   WriteResourceLong(kSettingPort, -1, kDemoWebPort);
+  // Like its clients, the demo's web server serves this machine only: its methods run unchecked.
+  WriteResourceLong(kSettingListenAddress, -1, kDemoWebAddress);
   WriteResourceLong(kSettingLog, -1, 1);
   const std::string folder = WebDatabaseFolder() + "/WebFolder";
   mkdir(folder.c_str(), 0755);

@@ -6,5 +6,6 @@
 #include <cstdint>
 
 constexpr uint16_t kDemoWebPort = 8080;
+constexpr int32_t kDemoWebAddress = 0x7F000001;  // 127.0.0.1
 
 int16_t AddDemoWebSite();
