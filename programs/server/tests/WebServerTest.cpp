@@ -299,4 +299,30 @@ TEST_F(WebServer, RunsTheDemosMethodsFromUrlsAgainstItsDataFile) {
   EXPECT_EQ(Ask(Get("/Q9METHOD/SELECT")).status, 404) << "a command is no method offered to the web";
 }
 
+TEST_F(WebServer, WritesEveryRequestToTheWebLogByTheEnd) {
+  EXPECT_EQ(Ask(Get("/hello.txt")).status, 200);
+  EXPECT_EQ(Ask(Get("/nothing-here.txt")).status, 404);
+  EXPECT_EQ(Ask("NONSENSE\r\n\r\n").status, 400);
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  server.reset();
+  std::ifstream in(folder.Path() + "/q9/Demo/Web log.txt");
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  for (const char* entry : {"\"GET /hello.txt HTTP/1.1\" 200 34\n", "\"GET /nothing-here.txt HTTP/1.1\" 404 ",
+                            "\"NONSENSE\" 400 "})
+    EXPECT_NE(log.find(entry), std::string::npos) << entry << " in\n" << log;
+  EXPECT_EQ(log.rfind("127.0.0.1 - - [", 0), 0u) << log;
+}
+
+// The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
+// script says so and the test is skipped.
+TEST_F(WebServer, TheDemoPageRendersAndRunsItsMethodsInAHeadlessBrowser) {
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/"}, python);
+  ASSERT_TRUE(browser.Started());
+  const ServerOutcome outcome = browser.Wait(240);
+  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+}
+
 }  // namespace
