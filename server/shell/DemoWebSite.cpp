@@ -114,6 +114,7 @@ int16_t AddDemoWebSite() {
   // Like its clients, the demo's web server serves this machine only: its methods run unchecked.
   WriteResourceLong(kSettingListenAddress, -1, kDemoWebAddress);
   WriteResourceLong(kSettingLog, -1, 1);
+  WriteResourceLong(kSettingPageCacheOn, -1, 1);
   const std::string folder = WebDatabaseFolder() + "/WebFolder";
   mkdir(folder.c_str(), 0755);
   WriteOnce(folder + "/index.html", kIndexPage);

@@ -11,6 +11,9 @@ enum : int16_t {
   kWebNoMemory = -108,
   kWebMissingName = -109,
   kWebForbidden = -54,
+  kWebFileNotOpen = -35,
+  kWebNoSuchVolume = -120,
+  kWebResourceFileNotOpen = -3,
 };
 
 // Request methods as the request line names them.
@@ -48,8 +51,10 @@ constexpr int32_t kHeadTimeOutSeconds = 20;
 constexpr int32_t kSendTimeOutSeconds = 60;
 constexpr int32_t kMostFieldCount = 100;
 
-// The project method attribute that offers a method to URLs and tags; bit 3 still refuses it.
-constexpr uint8_t kMethodOfferedToWeb = 0x10;
+// The project method attribute that offers a method to URLs and tags (value 32: the values 1 to 16
+// already mean hidden, web service, published description, refused to URLs and left out of name
+// completion); a method runs from the web only when it carries this mark, and value 8 still refuses it.
+constexpr uint8_t kMethodOfferedToWeb = 0x20;
 constexpr uint8_t kMethodRefusedToWeb = 0x08;
 
 constexpr char kServerToken[] = "Q9_Ostrell_D/2004";
@@ -71,3 +76,7 @@ constexpr TbTypeCode kSettingListenAddress = TbFourCC("webl");
 constexpr TbTypeCode kSettingProcesses = TbFourCC("wprs");
 constexpr TbTypeCode kSettingLargestRequest = TbFourCC("rmax");
 constexpr TbTypeCode kSettingExtendedChars = TbFourCC("xchr");
+constexpr TbTypeCode kErrorPageType = TbFourCC("Html");
+constexpr int16_t kWebTextList = 401;
+constexpr TbTypeCode kSettingPageCacheSize = TbFourCC("wpgc");
+constexpr TbTypeCode kSettingPageCacheOn = TbFourCC("wpgo");

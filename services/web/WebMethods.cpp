@@ -86,7 +86,7 @@ bool Evaluate(const std::string& expression, LangValue& result, std::string* err
   PendingRuntimeError() = 0;
   if (code != 0 || (mode == kValueMode && result.tag == kLangUndefined)) {
     DisposeValue(result);
-    *error = ErrorMessage(code != 0 ? code : kErrorSyntax);
+    *error = ErrorMessage(code != 0 ? code : int16_t(kErrorSyntax));
     return false;
   }
   return true;
@@ -129,7 +129,7 @@ bool RunMethodWithText(int16_t number, const std::string& parameter, std::string
   const int16_t code = PendingRuntimeError();
   PendingRuntimeError() = 0;
   if (!ran || (code != 0 && code != -1000)) {
-    *error = ErrorMessage(code != 0 ? code : kErrorNotAvailable);
+    *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
     return false;
   }
   *result = ValueToText(*arguments.Slot(0));
@@ -270,7 +270,7 @@ bool StepWebLoop(WebLoop& loop, int32_t n, std::string* error) {
       const int16_t code = PendingRuntimeError();
       PendingRuntimeError() = 0;
       if (!ran || code != 0) {
-        *error = ErrorMessage(code != 0 ? code : kErrorNotAvailable);
+        *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
         return false;
       }
       return arguments.GetArgumentBoolean(0);

@@ -52,7 +52,12 @@ bool ElementAllowed(const std::string& e) { return !e.empty() && e != "." && e !
 }  // namespace
 
 uint16_t GetSuffixKind(const std::string& path, std::string* mimeType) {
+  // A row counts when the first place of its suffix in the path is the path's end; every suffix
+  // starts with its only ".", so only rows that end the path from its last "." are searched.
+  const size_t dot = path.rfind('.');
+  const size_t tail = dot == std::string::npos ? 0 : path.size() - dot;
   for (const SuffixRow& row : kSuffixes) {
+    if (std::strlen(row.suffix) != tail || !StartsWithNoCase(path, row.suffix, dot)) continue;
     const size_t at = FindNoCase(path, row.suffix);
     if (at != std::string::npos && at + std::strlen(row.suffix) == path.size()) {
       if (mimeType) *mimeType = row.mime;

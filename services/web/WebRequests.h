@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "services/web/WebServer.h"
 
@@ -14,3 +15,5 @@ void ServeWebRequest(WebRequestState& state, bool understood, int32_t* status, i
 // A reply of the request with the body given (in the web set), the fields of the request's reply
 // header and those a method set.
 void ComposeReply(WebRequestState& state, int32_t status, const std::string& contentType, const std::string& body);
+// The program's error page of that number ('Html'), empty when it has none.
+std::string WebErrorPage(int16_t page);

@@ -22,6 +22,7 @@
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbTime.h"
 #include "services/web/WebLog.h"
+#include "services/web/WebPageCache.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -39,6 +40,7 @@ constexpr uint32_t kIdleTicksForDatabase = 3600;
 constexpr size_t kReadPiece = 16384;
 const unsigned char kListenerName[] = "\x0fWeb Server (Q9)";
 const unsigned char kIdleName[] = "\x0cWeb process ";
+constexpr int16_t kBusyPage = 56;
 constexpr char kServiceUnavailableBody[] = "<H1>HTTP/1.0 503 Service Unavailable<H1>";
 
 struct WebProcess {
@@ -66,6 +68,7 @@ struct WebServerState {
   WebProcess* handOver = nullptr;  // the connection a new process takes when it starts
   int32_t highest = 0;
   int64_t requests = 0;
+  int64_t refusedAuthentications = 0;
   int32_t publishError = 0;
 };
 
@@ -136,11 +139,13 @@ void CloseConnection(WebProcess& p) {
 
 // The 503 reply, written at once on a connection no process takes.
 void SendServiceUnavailable(int fd) {
+  std::string body = WebErrorPage(kBusyPage);
+  if (body.empty()) body = kServiceUnavailableBody;
   std::string reply = "HTTP/1.0 503 Service Unavailable\r\nServer: ";
   reply += kServerToken;
-  reply += "\r\nContent-Length: " + std::to_string(sizeof kServiceUnavailableBody - 1);
+  reply += "\r\nContent-Length: " + std::to_string(body.size());
   reply += "\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n";
-  reply += kServiceUnavailableBody;
+  reply += body;
   (void)send(fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
@@ -453,6 +458,7 @@ void WebListenerProcess() {
   WebServerState& s = State();
   s.listener = CurrentProcessNumber();
   OpenWebLog(s.settings.log);
+  ResetPageCache(s.settings.pageCacheOn ? s.settings.pageCacheSize : 0);
   while (!s.listenerStop && !SchedulerQuitFlag()) {
     AcceptWaiting();
     int16_t* slot = nullptr;
@@ -460,6 +466,7 @@ void WebListenerProcess() {
   }
   close(s.listenFd);
   s.listenFd = -1;
+  ResetPageCache(0);
   CloseWebLog();
   s.listener = 0;
 }
@@ -493,6 +500,7 @@ bool StartWebServer(bool automatic) {
   s.settings = LoadWebSettings(true);
   if (automatic && !s.settings.autoStart) return true;
   s.requests = 0;
+  s.refusedAuthentications = 0;
   s.highest = 0;
   s.refusing = false;
   s.listenerStop = false;
@@ -539,6 +547,8 @@ bool WebServerRuns() { return State().listener != 0; }
 uint16_t WebServerPort() { return State().listener ? State().port : 0; }
 const WebSettings& CurrentWebSettings() { return State().settings; }
 int64_t WebRequestCount() { return State().requests; }
+int64_t RefusedWebAuthentications() { return State().refusedAuthentications; }
+void CountRefusedWebAuthentication() { ++State().refusedAuthentications; }
 
 int16_t EndIdleWebProcesses() {
   for (auto& [number, p] : State().processes)

@@ -19,6 +19,9 @@ const WebSettings& CurrentWebSettings();
 int16_t EndIdleWebProcesses();
 void GetWebProcessCounts(int32_t* current, int32_t* highest);
 int64_t WebRequestCount();
+// Requests whose credentials were refused or missing where passwords are in force.
+int64_t RefusedWebAuthentications();
+void CountRefusedWebAuthentication();
 
 // What the process serving a request keeps while a method answers it.
 struct WebRequestState {

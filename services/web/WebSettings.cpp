@@ -73,6 +73,8 @@ WebSettings LoadWebSettings(bool create) {
   s.idleMinimum = std::min(Long(kSettingProcesses, 1, 0), s.processMaximum);
   s.largestRequest = std::max<int32_t>(0, Long(kSettingLargestRequest, 1, 2147483647));
   s.extendedAsIs = Long(kSettingExtendedChars, 1, 0) != 0;
+  s.pageCacheOn = Long(kSettingPageCacheOn, 1, 0) != 0;
+  s.pageCacheSize = std::max<int32_t>(0, Long(kSettingPageCacheSize, 1, 524288));
 
   std::string path = s.folderSetting;
   if (path.empty() || path == "/") path = WebDatabaseFolder();

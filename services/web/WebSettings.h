@@ -24,6 +24,8 @@ struct WebSettings {
   int32_t processMaximum = 100;
   int64_t largestRequest = 2147483647;
   bool extendedAsIs = false;
+  bool pageCacheOn = false;
+  int64_t pageCacheSize = 524288;
   std::string folder;  // the web folder, links resolved; empty when it cannot be had
 };
 

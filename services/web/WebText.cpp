@@ -174,11 +174,20 @@ std::string FormatIPv4(uint32_t address) {
   return text;
 }
 
+namespace {
+
+// Heads and suffixes are ASCII: the locale's case table is neither needed nor cheap.
+inline unsigned char AsciiLower(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
+}
+
+}  // namespace
+
 bool StartsWithNoCase(const std::string& text, const std::string& prefix, size_t at) {
-  if (text.size() < at + prefix.size()) return false;
+  if (text.size() < at || text.size() - at < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
+    if (AsciiLower(text[at + i]) != AsciiLower(prefix[i])) return false;
   return true;
 }
 

@@ -206,10 +206,14 @@ TEST_F(WebServer, AnswersTheProtocolCasesOfItsTable) {
   ASSERT_TRUE(peer.Send(Get("/hello.txt") + "HEAD /hello.txt HTTP/1.1\r\nHost: x\r\n\r\n" + Get("/nothing-here.txt")));
   EXPECT_EQ(peer.Read().body, file.body) << "first of the pipelined requests";
   EXPECT_EQ(peer.Read(true).status, 200) << "second of the pipelined requests";
-  EXPECT_EQ(peer.Read().status, 404) << "third of the pipelined requests";
-  ASSERT_TRUE(peer.Send(Get("/hello.txt", "Connection: close\r\n")));
-  EXPECT_EQ(peer.Read().status, 200);
-  EXPECT_TRUE(peer.ClosedByServer()) << "Connection: close is followed";
+  const Reply missing = peer.Read();
+  EXPECT_EQ(missing.status, 404) << "third of the pipelined requests";
+  EXPECT_NE(missing.body.find("<H1>404 Not Found</H1>"), std::string::npos) << "the error page: " << missing.body;
+  EXPECT_TRUE(peer.ClosedByServer()) << "an error page ends the connection";
+  WebPeer closing(webPort);
+  ASSERT_TRUE(closing.Send(Get("/hello.txt", "Connection: close\r\n")));
+  EXPECT_EQ(closing.Read().status, 200);
+  EXPECT_TRUE(closing.ClosedByServer()) << "Connection: close is followed";
 }
 
 TEST_F(WebServer, RefusesEveryPathOutOfItsFolder) {
@@ -311,6 +315,30 @@ TEST_F(WebServer, WritesEveryRequestToTheWebLogByTheEnd) {
                             "\"NONSENSE\" 400 "})
     EXPECT_NE(log.find(entry), std::string::npos) << entry << " in\n" << log;
   EXPECT_EQ(log.rfind("127.0.0.1 - - [", 0), 0u) << log;
+}
+
+TEST_F(WebServer, KeepsPagesInItsCacheAndTellsItsStatistics) {
+  EXPECT_EQ(Ask(Get("/")).status, 200);
+  const Reply again = Ask(Get("/"));
+  EXPECT_NE(again.body.find("Atelier Nord"), std::string::npos) << again.body;
+  const Reply stats = Ask(Get("/Q9STATS"));
+  ASSERT_EQ(stats.status, 200) << stats.head;
+  EXPECT_NE(WebPeer::Field(stats.head, "Content-Type").find("text/plain"), std::string::npos) << stats.head;
+  for (const char* line : {"Q9 web server statistics\r\n", "Requests: ", "Cached pages: 1\r\n", "/index.html\t2\r\n"})
+    EXPECT_NE(stats.body.find(line), std::string::npos) << line << " in\n" << stats.body;
+
+  // Within the minute the cached copy is sent; a cleared cache reads the file again.
+  {
+    std::ofstream(webFolder + "/index.html") << "<HTML><BODY><P id=\"changed\">new</P></BODY></HTML>";
+  }
+  EXPECT_EQ(Ask(Get("/")).body.find("changed"), std::string::npos) << "the cached page";
+  const Reply cleared = Ask(Get("/Q9CACHECLEAR"));
+  EXPECT_NE(cleared.body.find("Cached pages: 0\r\n"), std::string::npos) << cleared.body;
+  EXPECT_NE(Ask(Get("/")).body.find("changed"), std::string::npos) << "the file read again";
+
+  const Reply forbidden = Ask(Get("/Q9SSI/x.html"));
+  EXPECT_EQ(forbidden.status, 403);
+  EXPECT_NE(forbidden.body.find("403 Forbidden"), std::string::npos) << forbidden.body;
 }
 
 // The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
