@@ -22,11 +22,14 @@
 #include <thread>
 #include <vector>
 
-#include "tests/DemoOnItsOwnPort.h"
-#include "tests/LoopbackPort.h"
-#include "tests/ProgramRun.h"
-#include "tests/RawPeer.h"
-#include "tests/TempFolder.h"
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include "platform/porting/TbFiles.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/ResourceValues.h"
+
+extern char** environ;
 
 namespace {
 
@@ -35,6 +38,101 @@ constexpr const char* kWrk = "/usr/bin/wrk";
 constexpr int kSeconds = 5;
 constexpr int kSlowClients = 50;
 constexpr int kSilentClients = 200;
+
+uint16_t FreeLoopbackPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at);
+  socklen_t size = sizeof at;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
+  close(fd);
+  return ntohs(at.sin_port);
+}
+
+int ConnectLoopback(uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) return fd;
+  close(fd);
+  return -1;
+}
+
+// A folder of its own under the temporary folder, removed at the end.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "q9webbench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) fPath = pattern;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    if (!fPath.empty()) std::filesystem::remove_all(fPath, ignored);
+  }
+  const std::string& Path() const { return fPath; }
+
+ private:
+  std::string fPath;
+};
+
+// Q9Server with its own data folder, its standard output read for the lines it says.
+class Server {
+ public:
+  explicit Server(const std::string& dataHome) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string program = Q9_SERVER_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+    std::vector<std::string> environment{"XDG_DATA_HOME=" + dataHome, "Q9_DISPLAY=headless"};
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("Q9_DISPLAY=", 0) != 0) environment.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&fPid, argv[0], &actions, nullptr, argv, envp.data()) != 0) fPid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    fOut = out[0];
+  }
+  ~Server() {
+    Stop();
+    if (fOut >= 0) close(fOut);
+  }
+  // Reads until the output holds the text, within a minute.
+  bool WaitFor(const std::string& text) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    char buffer[4096];
+    while (fText.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+      pollfd p{fOut, POLLIN, 0};
+      if (poll(&p, 1, 100) != 1) continue;
+      const ssize_t n = read(fOut, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      fText.append(buffer, size_t(n));
+    }
+    return fText.find(text) != std::string::npos;
+  }
+  void Stop() {
+    if (fPid <= 0) return;
+    kill(fPid, SIGTERM);
+    waitpid(fPid, nullptr, 0);
+    fPid = 0;
+  }
+
+ private:
+  pid_t fPid = 0;
+  int fOut = -1;
+  std::string fText;
+};
 
 bool WriteSetting(const std::string& structure, TbTypeCode type, int16_t id, int32_t value) {
   TbFileSpec spec{};
@@ -171,21 +269,30 @@ int main() {
     std::fprintf(stderr, "the web benchmark needs %s and %s (scripts/install-deps)\n", kNginx, kWrk);
     return 1;
   }
-  TempFolder home;
-  uint16_t webPort = 0;
-  if (MakeDemoOnItsOwnPort(home.Path(), &webPort) == 0) {
-    std::fprintf(stderr, "the demo database could not be made\n");
-    return 1;
+  Scratch home;
+  {
+    // The first run makes the demo database.
+    Server first(home.Path());
+    if (!first.WaitFor("table Orders")) {
+      std::fprintf(stderr, "the demo database could not be made\n");
+      return 1;
+    }
   }
-  // Keep-alive connections as long as the load lasts, room for the slow clients, no log.
+  InitPseudoResources();
+  // Ports of its own, keep-alive connections as long as the load lasts, room for the slow clients, no log.
   const std::string structure = home.Path() + "/q9/Demo/Demo.Q9B";
-  if (!WriteSetting(structure, TbFourCC("keMR"), -1, 100000000) ||
+  const uint16_t clientPort = FreeLoopbackPort();
+  uint16_t webPort = FreeLoopbackPort();
+  while (webPort == clientPort) webPort = FreeLoopbackPort();
+  if (!WriteSetting(structure, TbFourCC("SEpo"), -1, clientPort) ||
+      !WriteSetting(structure, TbFourCC("wcpt"), -1, webPort) ||
+      !WriteSetting(structure, TbFourCC("keMR"), -1, 100000000) ||
       !WriteSetting(structure, TbFourCC("wprs"), -3, 1000) || !WriteSetting(structure, TbFourCC("wlog"), -1, 0)) {
     std::fprintf(stderr, "the web settings could not be written\n");
     return 1;
   }
-  ServerRun server(home.Path(), {});
-  if (!server.WaitForOutput("web server on port " + std::to_string(webPort))) {
+  Server server(home.Path());
+  if (!server.WaitFor("web server on port " + std::to_string(webPort))) {
     std::fprintf(stderr, "Q9Server's web server did not start\n");
     return 1;
   }
@@ -238,6 +345,6 @@ int main() {
               slowTheirs, slowTheirs > 0 ? slowOurs / slowTheirs : 0);
   std::printf("with the slow and silent clients our rate is %.2f of what it is without them\n",
               staticRate64 > 0 ? slowOurs / staticRate64 : 0);
-  server.Stop(SIGTERM);
+  server.Stop();
   return 0;
 }

@@ -197,17 +197,10 @@ class Expander {
     const std::string refusal = Quoted("Q9INCLUDE", path.substr(0, 255), "the page cannot be included");
     if (fIncluded) return refusal;
     int16_t error = 0;
-    const std::string real = ResolveWebPath(CurrentWebSettings().folder, "/" + path, &error);
-    if (real.empty() || real == fPagePath) return refusal;
-    std::string data;
-    if (FILE* f = std::fopen(real.c_str(), "rb")) {
-      char piece[65536];
-      size_t n;
-      while ((n = std::fread(piece, 1, sizeof piece, f)) > 0 && data.size() < (16u << 20)) data.append(piece, n);
-      std::fclose(f);
-    } else {
+    std::string real, data;
+    time_t modified = 0;
+    if (!ReadWebFile(CurrentWebSettings().folder, "/" + path, &real, &data, &modified, &error) || real == fPagePath)
       return refusal;
-    }
     std::string page = ConvertIncoming(data);
     Expander inner(real, true);
     std::string out;

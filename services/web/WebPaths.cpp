@@ -1,6 +1,13 @@
 #include "services/web/WebPaths.h"
 
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <cstring>
 
@@ -68,10 +75,33 @@ uint16_t GetSuffixKind(const std::string& path, std::string* mimeType) {
   return 0;
 }
 
-std::string ResolveWebPath(const std::string& webFolder, const std::string& path, int16_t* error) {
-  *error = kWebNotFound;
-  if (webFolder.empty() || path.find('\0') != std::string::npos || path.find('\\') != std::string::npos)
-    return {};
+namespace {
+
+constexpr int64_t kMostFileBytes = 64 * 1024 * 1024;
+
+// The web folder opened once, for resolving beneath it; reopened when the setting names another.
+struct WebFolderHandle {
+  std::string folder;
+  int fd = -1;
+};
+
+WebFolderHandle& Folder() {
+  static WebFolderHandle handle;
+  return handle;
+}
+
+int WebFolderDescriptor(const std::string& webFolder) {
+  WebFolderHandle& h = Folder();
+  if (h.fd >= 0 && h.folder == webFolder) return h.fd;
+  if (h.fd >= 0) close(h.fd);
+  h.fd = open(webFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  h.folder = webFolder;
+  return h.fd;
+}
+
+// The path's elements checked and joined without the leading "/"; empty when one is refused.
+std::string RelativeWebPath(const std::string& path) {
+  if (path.find('\0') != std::string::npos || path.find('\\') != std::string::npos) return {};
   std::string relative;
   size_t at = 0;
   while (at <= path.size()) {
@@ -82,15 +112,86 @@ std::string ResolveWebPath(const std::string& webFolder, const std::string& path
     if (element.empty() && slash != path.size()) continue;  // "//" and the leading "/"
     if (element.empty()) break;
     if (!ElementAllowed(element) || element.find(':') != std::string::npos) return {};
-    relative += "/" + element;
+    if (!relative.empty()) relative += "/";
+    relative += element;
   }
-  if (relative.empty()) return {};
-  const std::string real = RealPathOf(webFolder + relative);
+  return relative;
+}
+
+// Opens the file beneath the folder: the kernel follows the links and refuses any step (a "..",
+// an absolute link, a link that leads out) that leaves it. Where the kernel cannot, the real path
+// is compared with the folder's instead.
+int OpenBeneath(const std::string& webFolder, const std::string& relative) {
+  const int folder = WebFolderDescriptor(webFolder);
+  if (folder < 0) return -1;
+  open_how how{};
+  how.flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  const long fd = syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how);
+  if (fd >= 0 || errno != ENOSYS) return int(fd);
+  const std::string real = RealPathOf(webFolder + "/" + relative);
   if (real.empty() || real.size() <= webFolder.size() || real.compare(0, webFolder.size(), webFolder) != 0 ||
       real[webFolder.size()] != '/')
-    return {};
+    return -1;
+  return open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
+// The file of the path, opened when it is a regular file of the web folder; its real path and
+// status. -1 when there is none.
+int OpenWebFile(const std::string& webFolder, const std::string& path, std::string* real, struct stat* st) {
+  if (webFolder.empty()) return -1;
+  const std::string relative = RelativeWebPath(path);
+  if (relative.empty()) return -1;
+  const int fd = OpenBeneath(webFolder, relative);
+  if (fd < 0) return -1;
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char target[4096];
+  const ssize_t n = readlink(link, target, sizeof target);
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || n <= 0 || size_t(n) >= sizeof target) {
+    close(fd);
+    return -1;
+  }
+  real->assign(target, size_t(n));
+  return fd;
+}
+
+}  // namespace
+
+std::string ResolveWebPath(const std::string& webFolder, const std::string& path, int16_t* error) {
+  *error = kWebNotFound;
+  std::string real;
   struct stat st{};
-  if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  const int fd = OpenWebFile(webFolder, path, &real, &st);
+  if (fd < 0) return {};
+  close(fd);
   *error = 0;
   return real;
+}
+
+bool ReadWebFile(const std::string& webFolder, const std::string& path, std::string* real, std::string* data,
+                 time_t* modified, int16_t* error) {
+  *error = kWebNotFound;
+  data->clear();
+  struct stat st{};
+  const int fd = OpenWebFile(webFolder, path, real, &st);
+  if (fd < 0) return false;
+  *modified = st.st_mtime;
+  *error = kWebNoMemory;
+  if (st.st_size > kMostFileBytes) {
+    close(fd);
+    return false;
+  }
+  data->resize(size_t(st.st_size));
+  size_t at = 0;
+  while (at < data->size()) {
+    const ssize_t n = read(fd, data->data() + at, data->size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    at += size_t(n);
+  }
+  close(fd);
+  data->resize(at);  // a file that shrank meanwhile is sent as it is now
+  *error = 0;
+  return true;
 }

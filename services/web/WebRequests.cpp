@@ -23,28 +23,8 @@ namespace {
 
 constexpr char kBlankPage[] =
     "<HTML>\r\n<HEAD>\r\n<TITLE>\r\n&nbsp;\r\n</TITLE>\r\n</HEAD>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n";
-constexpr int64_t kMostFileBytes = 64 * 1024 * 1024;
-
-bool ReadWholeFile(const std::string& path, std::string* out) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  out->clear();
-  char piece[65536];
-  size_t n;
-  while ((n = std::fread(piece, 1, sizeof piece, f)) > 0) {
-    out->append(piece, n);
-    if (int64_t(out->size()) > kMostFileBytes) break;
-  }
-  const bool ok = !std::ferror(f) && int64_t(out->size()) <= kMostFileBytes;
-  std::fclose(f);
-  return ok;
-}
-
-std::string DatabaseName() {
-  const std::string folder = ServedDatabaseFolder();
-  const size_t slash = folder.rfind('/');
-  return slash == std::string::npos ? std::string("Q9") : folder.substr(slash + 1);
-}
+// The database's name, as the settings read it when the server started.
+const std::string& DatabaseName() { return CurrentWebSettings().databaseName; }
 
 std::string ErrorBody(int32_t status) {
   return std::string("<HTML><HEAD><TITLE>") + std::to_string(status) + " " + HttpReasonText(status) +
@@ -209,18 +189,15 @@ int16_t ServePage(WebRequestState& r, std::string path, bool headOnly) {
   if (const CachedPage* page = CheckedCachedPage(path, &error))
     return ServeFileData(r, page->data, page->real, page->mime, page->kinds, page->modified, headOnly);
   if (error != 0) return error;
-  const std::string real = ResolveWebPath(s.folder, path, &error);
-  if (real.empty()) return error;
+  std::string real, data;
+  time_t modified = 0;
+  if (!ReadWebFile(s.folder, path, &real, &data, &modified, &error)) return error;
   std::string mime;
   const uint16_t kinds = GetSuffixKind(real, &mime);
   if (kinds & (kKindPhp | kKindExecutable | kKindExtension | kKindScript)) return kWebNotFound;
-  struct stat st{};
-  if (stat(real.c_str(), &st) != 0) return kWebNotFound;
-  std::string data;
-  if (!ReadWholeFile(real, &data)) return kWebNoMemory;
   if (PageMayBeCached(kinds, int64_t(data.size())))
-    CachePageFile(path, real, mime, kinds, st.st_mtime, data, time(nullptr));
-  return ServeFileData(r, data, real, mime, kinds, st.st_mtime, headOnly);
+    CachePageFile(path, real, mime, kinds, modified, data, time(nullptr));
+  return ServeFileData(r, data, real, mime, kinds, modified, headOnly);
 }
 
 // What a method left to send: a redirect, a text or a file.

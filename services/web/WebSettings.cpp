@@ -74,6 +74,8 @@ WebSettings LoadWebSettings(bool create) {
   s.largestRequest = std::max<int32_t>(0, Long(kSettingLargestRequest, 1, 2147483647));
   s.extendedAsIs = Long(kSettingExtendedChars, 1, 0) != 0;
   s.pageCacheOn = Long(kSettingPageCacheOn, 1, 0) != 0;
+  const std::string database = ServedDatabaseFolder();
+  if (const size_t slash = database.rfind('/'); slash != std::string::npos) s.databaseName = database.substr(slash + 1);
   s.pageCacheSize = std::max<int32_t>(0, Long(kSettingPageCacheSize, 1, 524288));
 
   std::string path = s.folderSetting;

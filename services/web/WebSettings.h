@@ -27,6 +27,7 @@ struct WebSettings {
   bool pageCacheOn = false;
   int64_t pageCacheSize = 524288;
   std::string folder;  // the web folder, links resolved; empty when it cannot be had
+  std::string databaseName = "Q9";  // the name of the database's folder, for heads and realms
 };
 
 // Reads every setting; the web folder is resolved (and created with a home page when it is a plain

@@ -223,7 +223,9 @@ TEST_F(WebServer, RefusesEveryPathOutOfItsFolder) {
   }
   std::filesystem::create_symlink(folder.Path() + "/q9/Demo/secret.txt", webFolder + "/link.txt");
   std::filesystem::create_directory_symlink(folder.Path() + "/q9/Demo", webFolder + "/up");
-  const char* paths[] = {"/../secret.txt",      "/%2e%2e/secret.txt", "/%2E%2E%2Fsecret.txt", "/a/../../secret.txt",
+  std::filesystem::create_symlink("../secret.txt", webFolder + "/relative-out.txt");
+  std::filesystem::create_symlink("hello.txt", webFolder + "/relative-in.txt");
+  const char* paths[] = {"/relative-out.txt", "/../secret.txt",      "/%2e%2e/secret.txt", "/%2E%2E%2Fsecret.txt", "/a/../../secret.txt",
                          "/link.txt",           "/up/secret.txt",     "/hello.txt%00.html",   "/%00",
                          "//etc/passwd",        "/..%5csecret.txt",   "/%2e%2e%2f%2e%2e%2fetc%2fpasswd",
                          "/.%2e/secret.txt"};
@@ -235,6 +237,9 @@ TEST_F(WebServer, RefusesEveryPathOutOfItsFolder) {
     EXPECT_EQ(r.body.find("root:"), std::string::npos) << path;
   }
   EXPECT_EQ(Ask(Get("/hello.txt")).status, 200) << "a plain path is still served";
+  const Reply inside = Ask(Get("/relative-in.txt"));
+  EXPECT_EQ(inside.status, 200) << "a link that stays inside is followed";
+  EXPECT_EQ(inside.body, "Hello from the demo's web folder.\n");
 }
 
 TEST_F(WebServer, ServesABusyClientAtFullRateBesideSilentConnections) {
