@@ -56,6 +56,8 @@ constexpr int32_t kMostFieldCount = 100;
 // completion); a method runs from the web only when it carries this mark, and value 8 still refuses it.
 constexpr uint8_t kMethodOfferedToWeb = 0x20;
 constexpr uint8_t kMethodRefusedToWeb = 0x08;
+// The database methods of the web, by their place in the database's method table ('DBPR' 0).
+constexpr int16_t kWebAuthenticationMethodKind = 4;
 
 constexpr char kServerToken[] = "Q9_Ostrell_D/2004";
 

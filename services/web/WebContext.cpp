@@ -100,7 +100,7 @@ bool VWebContext::ParseRequest(const std::string& head) {
     fMethod = kHttpNoMethod;
     return false;
   }
-  reply.SetVersion(fVersion == kHttp09 ? kHttp10 : fVersion);
+  reply.SetVersion(fVersion == kHttp09 ? int16_t(kHttp10) : fVersion);
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "server/requests/ServerSessionServices.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
+#include "services/web/WebCodes.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -29,6 +30,7 @@ namespace {
 constexpr size_t kMostMethodName = 31;
 constexpr size_t kMostVariableName = 31;
 constexpr int32_t kMostPostedVariables = 1000;
+constexpr size_t kMostCredentialLength = 31;
 
 std::string ErrorMessage(int16_t code) {
   unsigned char message[256] = {0};
@@ -136,13 +138,64 @@ bool RunMethodWithText(int16_t number, const std::string& parameter, std::string
   return true;
 }
 
-// The user of the request, when the settings ask for one; false refuses the request (401).
+void SetText(LangValue& v, const std::string& text) {
+  DisposeValue(v);
+  v.tag = kLangText;
+  v.text.length = int16_t(std::min<size_t>(text.size(), 32767));
+  v.text.handle = v.text.length > 0 ? NewMemHandle(v.text.length) : nullptr;
+  if (v.text.handle) std::memcpy(*v.text.handle, text.data(), size_t(v.text.length));
+}
+
+// Runs the database's web authentication method with $1 the URL, $2 the request's head, $3 and $4
+// the client's and the server's address, $5 and $6 the name and password; its $0, true to begin
+// with, accepts the request. A runtime error refuses it.
+bool AuthenticationMethodAccepts(MethodInvocation& method, WebRequestState& r, const std::string& name,
+                                 const std::string& password) {
+  MethodArgumentList arguments(7);
+  arguments.SetArgumentBoolean(0, true);
+  SetText(*arguments.Slot(1), r.context.Url());
+  SetText(*arguments.Slot(2), r.context.Head());
+  SetText(*arguments.Slot(3), FormatIPv4(r.context.peer));
+  SetText(*arguments.Slot(4), FormatIPv4(r.context.local));
+  SetText(*arguments.Slot(5), name);
+  SetText(*arguments.Slot(6), password);
+  LanguageTask* task = CurrentLanguageTask();
+  ++task->webNesting;
+  PendingRuntimeError() = 0;
+  method.RunMethod(arguments);
+  --task->webNesting;
+  const int16_t code = PendingRuntimeError();
+  PendingRuntimeError() = 0;
+  if (code != 0 && code != kErrorAbortedByCommand) return false;
+  const LangValue* result = arguments.Slot(0);
+  return result && result->tag == kLangBoolean && result->boolean;
+}
+
+// Whether the request may run methods. Without the settings' passwords every request is the
+// default web user's; with them a name must come with the right password (the server's check),
+// and a request without a name is refused when names are required. A database with a web
+// authentication method leaves the name and password to it. The password is never logged.
 bool Authenticated(WebRequestState& r) {
   const WebSettings& s = CurrentWebSettings();
-  if (!s.requireUser && !s.checkPasswords) return true;
-  const std::string& name = r.context.UserName();
-  if (name.empty()) return !s.requireUser;
-  return CheckWebCredentials(name, r.context.Password());
+  std::string name = r.context.UserName().substr(0, kMostCredentialLength);
+  std::string password = r.context.Password().substr(0, kMostCredentialLength);
+  MethodInvocation method;
+  const bool hasMethod = method.SelectDatabaseMethod(kWebAuthenticationMethodKind);
+  bool accepted;
+  if (!s.requireUser && !s.checkPasswords) {
+    name.clear();
+    password.clear();
+    accepted = true;
+  } else if (hasMethod) {
+    accepted = true;
+  } else if (name.empty()) {
+    accepted = !s.requireUser;
+  } else {
+    accepted = CheckWebCredentials(name, password);
+  }
+  if (accepted && hasMethod) accepted = AuthenticationMethodAccepts(method, r, name, password);
+  if (!accepted) CountRefusedWebAuthentication();
+  return accepted;
 }
 
 void SetProcessText(const std::string& name, const std::string& value) {

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "language/core/tests/MethodAssembler.h"
 #include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
@@ -111,6 +113,8 @@ class WebServer : public ::testing::Test {
     // Room for the silent peers beside the busy one, and a small largest request.
     ASSERT_TRUE(WriteSetting(TbFourCC("wprs"), -3, 400));
     ASSERT_TRUE(WriteSetting(TbFourCC("rmax"), -1, 4096));
+    BeforeStart();
+    if (HasFatalFailure()) return;
     webFolder = folder.Path() + "/q9/Demo/WebFolder";
     // A free port may be taken by a test beside this one before the server binds it: new ones then.
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -129,6 +133,19 @@ class WebServer : public ::testing::Test {
     if (server) {
       EXPECT_EQ(server->Stop(SIGTERM).exitCode, 0);
     }
+  }
+  virtual void BeforeStart() {}
+  // Writes one resource into the demo's structure while no server has it open.
+  bool WriteStructureResource(TbTypeCode type, int16_t id, const void* data, int32_t size) {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder.Path() + "/q9/Demo/Demo.Q9B").c_str(), &spec);
+    const int16_t ref = OpenPseudoResFile(&spec, false);
+    if (ref == 0) return false;
+    UsePseudoResFile(ref);
+    if (TbHandle old = GetPseudoResource(type, id, false)) RemovePseudoResource(old);
+    const bool written = WriteNewPseudoResource(data, size, type, id, 0);
+    ClosePseudoResFile(ref, true);
+    return written;
   }
   bool WriteSetting(TbTypeCode type, int16_t id, int32_t value) {
     TbFileSpec spec{};
@@ -344,6 +361,65 @@ TEST_F(WebServer, KeepsPagesInItsCacheAndTellsItsStatistics) {
   const Reply forbidden = Ask(Get("/Q9SSI/x.html"));
   EXPECT_EQ(forbidden.status, 403);
   EXPECT_NE(forbidden.body.find("403 Forbidden"), std::string::npos) << forbidden.body;
+}
+
+// A database with a web authentication method: names are required, and the method, not the
+// server's users, judges them; it refuses the user "blocked" and anything that fails.
+class WebServerWithAuthentication : public WebServer {
+ protected:
+  void BeforeStart() override {
+    constexpr int16_t kCode = 60;
+    const std::vector<uint8_t> code = AssembleMethod({"$0:=($5#\"blocked\")"});
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCode, code.data(), int32_t(code.size())));
+    int16_t methods[10];
+    std::fill(std::begin(methods), std::end(methods), int16_t(-1));
+    methods[3] = kCode;  // the fourth: web authentication
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
+  }
+  static std::string Basic(const std::string& credentials) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < credentials.size(); i += 3) {
+      uint32_t n = uint32_t(uint8_t(credentials[i])) << 16;
+      if (i + 1 < credentials.size()) n |= uint32_t(uint8_t(credentials[i + 1])) << 8;
+      if (i + 2 < credentials.size()) n |= uint8_t(credentials[i + 2]);
+      out += kDigits[(n >> 18) & 63];
+      out += kDigits[(n >> 12) & 63];
+      out += i + 1 < credentials.size() ? kDigits[(n >> 6) & 63] : '=';
+      out += i + 2 < credentials.size() ? kDigits[n & 63] : '=';
+    }
+    return "Authorization: Basic " + out + "\r\n";
+  }
+};
+
+TEST_F(WebServerWithAuthentication, LetsTheDatabasesMethodJudgeEveryMethodRun) {
+  struct Case {
+    const char* who;
+    std::string field;
+    int status;
+  };
+  const Case cases[] = {
+      {"no name", "", 200},
+      {"a name the method accepts", Basic("ada:any password"), 200},
+      {"the name the method refuses", Basic("blocked:right"), 401},
+  };
+  for (const Case& c : cases) {
+    const Reply method = Ask(Get("/Q9ACTION/Hello/x", c.field));
+    EXPECT_EQ(method.status, c.status) << c.who << "\n" << method.head;
+    const Reply page = Ask(Get("/", c.field));
+    EXPECT_EQ(page.status, c.status) << "the page's action tag, " << c.who;
+    if (c.status == 401) {
+      EXPECT_EQ(WebPeer::Field(method.head, "WWW-Authenticate"), "Basic realm=\"Demo\"") << method.head;
+    }
+  }
+  EXPECT_EQ(Ask(Get("/hello.txt", Basic("blocked:right"))).status, 200) << "files need no method";
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  server.reset();
+  std::ifstream in(folder.Path() + "/q9/Demo/Web log.txt");
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(log.find("right"), std::string::npos) << "no password in the log:\n" << log;
+  EXPECT_EQ(log.find("any password"), std::string::npos) << log;
 }
 
 // The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
