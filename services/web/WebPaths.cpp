@@ -121,19 +121,39 @@ std::string RelativeWebPath(const std::string& path) {
 // Opens the file beneath the folder: the kernel follows the links and refuses any step (a "..",
 // an absolute link, a link that leads out) that leaves it. Where the kernel cannot, the real path
 // is compared with the folder's instead.
-int OpenBeneath(const std::string& webFolder, const std::string& relative) {
+int OpenBeneath(const std::string& webFolder, const std::string& relative, std::string* real) {
   const int folder = WebFolderDescriptor(webFolder);
   if (folder < 0) return -1;
   open_how how{};
   how.flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  const long fd = syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how);
-  if (fd >= 0 || errno != ENOSYS) return int(fd);
-  const std::string real = RealPathOf(webFolder + "/" + relative);
-  if (real.empty() || real.size() <= webFolder.size() || real.compare(0, webFolder.size(), webFolder) != 0 ||
-      real[webFolder.size()] != '/')
+  // Most paths hold no link: their real path is the folder's and theirs.
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+  long fd = syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how);
+  if (fd >= 0) {
+    *real = webFolder + "/" + relative;
+    return int(fd);
+  }
+  if (errno == ELOOP) {
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    fd = syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how);
+    if (fd < 0) return -1;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%ld", fd);
+    char target[4096];
+    const ssize_t n = readlink(link, target, sizeof target);
+    if (n <= 0 || size_t(n) >= sizeof target) {
+      close(int(fd));
+      return -1;
+    }
+    real->assign(target, size_t(n));
+    return int(fd);
+  }
+  if (errno != ENOSYS) return -1;
+  *real = RealPathOf(webFolder + "/" + relative);
+  if (real->empty() || real->size() <= webFolder.size() || real->compare(0, webFolder.size(), webFolder) != 0 ||
+      (*real)[webFolder.size()] != '/')
     return -1;
-  return open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  return open(real->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
 }
 
 // The file of the path, opened when it is a regular file of the web folder; its real path and
@@ -142,17 +162,12 @@ int OpenWebFile(const std::string& webFolder, const std::string& path, std::stri
   if (webFolder.empty()) return -1;
   const std::string relative = RelativeWebPath(path);
   if (relative.empty()) return -1;
-  const int fd = OpenBeneath(webFolder, relative);
+  const int fd = OpenBeneath(webFolder, relative, real);
   if (fd < 0) return -1;
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char target[4096];
-  const ssize_t n = readlink(link, target, sizeof target);
-  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || n <= 0 || size_t(n) >= sizeof target) {
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
     close(fd);
     return -1;
   }
-  real->assign(target, size_t(n));
   return fd;
 }
 
