@@ -270,14 +270,16 @@ int32_t TextServices::PositionAt(int32_t x, int32_t y) {
 
 PangoRectangle TextServices::CaretRect(int32_t position) {
   PangoRectangle strong{}, weak{};
-  pango_layout_get_cursor_pos(Layout(), ByteOf(position), &strong, &weak);
+  PangoLayout* layout = Layout();  // first: it maps the positions of the current text to bytes
+  pango_layout_get_cursor_pos(layout, ByteOf(position), &strong, &weak);
   pango_extents_to_pixels(&strong, nullptr);
   return strong;
 }
 
 int32_t TextServices::LineOf(int32_t position) {
   int line = 0, x = 0;
-  pango_layout_index_to_line_x(Layout(), ByteOf(position), 0, &line, &x);
+  PangoLayout* layout = Layout();
+  pango_layout_index_to_line_x(layout, ByteOf(position), 0, &line, &x);
   return line;
 }
 
