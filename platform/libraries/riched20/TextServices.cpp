@@ -175,11 +175,13 @@ PangoLayout* TextServices::Layout() {
       AppendUtf8(utf8, 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       fBytes[i + 1] = fBytes[i];  // both halves of a pair stand at its first byte
       ++i;
-    } else if (c == u'\r') {
+    } else if (c == u'\r' && i + 1 < text.size()) {
       // A line separator, not a paragraph break: Pango lays each paragraph out at a cost that grows with
       // the text before it, so a megabyte of short paragraphs took minutes, and as lines of one it takes
       // a second. Alignment is the whole layout's either way.
       AppendUtf8(utf8, kLineSeparator);
+    } else if (c == u'\r') {
+      utf8.push_back('\n');  // a final Return opens the empty last line only a paragraph break gives
     } else if (c == u'\t') {
       utf8.push_back('\t');
     } else if (c < 32 || IsHigh(c) || IsLow(c)) {
