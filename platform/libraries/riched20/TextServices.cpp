@@ -252,6 +252,7 @@ PangoLayout* TextServices::Layout() {
 }
 
 int32_t TextServices::ByteOf(int32_t position) const {
+  if (fBytes.empty()) return 0;
   position = std::clamp<int32_t>(position, 0, int32_t(fBytes.size()) - 1);
   return fBytes[size_t(position)];
 }
@@ -277,7 +278,8 @@ int32_t TextServices::PositionAt(int32_t x, int32_t y) {
 
 PangoRectangle TextServices::CaretRect(int32_t position) {
   PangoRectangle strong{}, weak{};
-  PangoLayout* layout = Layout();  // first: it maps the positions of the current text to bytes
+  // The layout first: making it fills the byte offsets that ByteOf reads.
+  PangoLayout* layout = Layout();
   pango_layout_get_cursor_pos(layout, ByteOf(position), &strong, &weak);
   pango_extents_to_pixels(&strong, nullptr);
   return strong;
