@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/display/DisplayScreen.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/SystemCodes.h"
 #include "toolbox/system/SystemHooks.h"

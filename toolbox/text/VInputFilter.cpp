@@ -1,23 +1,12 @@
 #include "toolbox/text/VInputFilter.h"
 
 #include "toolbox/system/VSystem.h"
+#include "toolbox/text/TextKeyTypes.h"
 #include "toolbox/text/VNatifEditFrame.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VKeySwitch.h"
 
 namespace {
-
-enum : int16_t {
-  kTypeTab = 9,
-  kTypeReturn = 13,
-  kTypeLeft = 142,
-  kTypeRight = 143,
-  kTypeUp = 144,
-  kTypeDown = 145,
-  kTypeBackspace = 149,
-  kTypeDelete = 150,
-  kTypeEnter = 152,
-};
 
 bool GoesStraightToTheFrame(int16_t type) {
   switch (type) {

@@ -5,6 +5,7 @@
 #include "toolbox/graphics/VPoint.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/text/TextKeyTypes.h"
 #include "toolbox/text/VInputFilter.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
@@ -21,7 +22,6 @@ constexpr int32_t kMinimumSide = 5;
 constexpr uint32_t kHolderOptions = 0x10 | kTextEditEnabled | kTextEditVisible;  // automatic horizontal scrolling
 constexpr uint32_t kMultiLineOptions = kTextEditMultiLine | kTextEditAutoVScroll | kTextEditWantReturn | kTextEditWordWrap;
 
-enum : int16_t { kTypeTab = 9, kTypeReturn = 13, kTypeUp = 144, kTypeDown = 145, kTypeEnter = 152 };
 enum : int32_t { kEditUndo = 1, kEditSeparator = 2, kEditCut = 3, kEditCopy = 4, kEditPaste = 5, kEditClear = 6, kEditSelectAll = 7 };
 enum : int32_t { kCanUndo = 1, kCanCut = 4, kCanCopy = 8, kCanPaste = 16, kCanClear = 32, kCanSelectAll = 64 };
 
