@@ -26,6 +26,7 @@
 #include "language/commands/SubrecordCommands.h"
 #include "language/commands/TableFieldCommands.h"
 #include "language/commands/TextFunctions.h"
+#include "language/commands/UserDialogCommands.h"
 #include "language/commands/VariableCommands.h"
 
 void RegisterBuiltInCommands() {
@@ -55,5 +56,6 @@ void RegisterBuiltInCommands() {
   RegisterDocumentCommands();
   RegisterFolderCommands();
   RegisterBlobCommands();
+  RegisterUserDialogCommands();
   RegisterExternalProcessCommands();
 }
