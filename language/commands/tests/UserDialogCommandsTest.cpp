@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "language/commands/tests/CommandFixture.h"
-#include "platform/display/DisplayScreen.h"
-#include "platform/porting/TbEvents.h"
-#include "platform/porting/TbWindows.h"
+#include "tests/ModalDialogScreen.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
@@ -15,25 +13,16 @@ class UserDialogCommands : public CommandFixture {
   void SetUp() override {
     CommandFixture::SetUp();
     SetProgramIsServer(false);  // a client's process shows its dialogs
-    DisplayClearInput();
-    TbFlushEvents(kTbEveryEvent, 0);
+    ClearModalDialogScreen();
   }
   void TearDown() override {
-    while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
-    DisplayClearInput();
-    TbFlushEvents(kTbEveryEvent, 0);
+    ClearModalDialogScreen();
     CommandFixture::TearDown();
   }
   // Runs the lines in a process; the keys are typed once its dialog is on the screen.
   Outcome Answer(const char* keys, const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
-    Method("test", lines);
     Outcome outcome;
-    const int16_t n = Spawn([&](LanguageTask*) {
-      bool started = false;
-      RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
-      outcome.error = PendingRuntimeError();
-      for (const std::string& v : variables) outcome.values[v] = Read(v);
-    });
+    const int16_t n = SpawnLines(lines, variables, outcome);
     EXPECT_GT(n, 0);
     EXPECT_TRUE(Pass([] { return TbGetWindowList() != nullptr; })) << "the dialog came up";
     for (const char* k = keys; *k; ++k) {
