@@ -26,6 +26,7 @@
 #include "language/commands/SubrecordCommands.h"
 #include "language/commands/TableFieldCommands.h"
 #include "language/commands/TextFunctions.h"
+#include "language/commands/UserDialogCommands.h"
 #include "language/commands/VariableCommands.h"
 #include "language/commands/WebCommands.h"
 
@@ -57,5 +58,6 @@ void RegisterBuiltInCommands() {
   RegisterDocumentCommands();
   RegisterFolderCommands();
   RegisterBlobCommands();
+  RegisterUserDialogCommands();
   RegisterExternalProcessCommands();
 }
