@@ -3,6 +3,8 @@
 #include "language/commands/AdministrationCommands.h"
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/BlobCommands.h"
+#include "language/commands/BlobCompressionCommands.h"
+#include "language/commands/BlobImageCommands.h"
 #include "language/commands/DateFunctions.h"
 #include "language/commands/DocumentCommands.h"
 #include "language/commands/ExecuteTextCommand.h"
@@ -55,5 +57,7 @@ void RegisterBuiltInCommands() {
   RegisterDocumentCommands();
   RegisterFolderCommands();
   RegisterBlobCommands();
+  RegisterBlobImageCommands();
+  RegisterBlobCompressionCommands();
   RegisterExternalProcessCommands();
 }
