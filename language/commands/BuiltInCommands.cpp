@@ -17,6 +17,7 @@
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/LanguageProcessCommands.h"
+#include "language/commands/ListImageCommands.h"
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
 #include "language/commands/RelatedSelectionCommands.h"
@@ -59,5 +60,6 @@ void RegisterBuiltInCommands() {
   RegisterBlobCommands();
   RegisterBlobImageCommands();
   RegisterBlobCompressionCommands();
+  RegisterListImageCommands();
   RegisterExternalProcessCommands();
 }
