@@ -342,23 +342,8 @@ void CmdReadFileIntoBlob(CommandCall& call) {
   TbFileSpec spec{};
   const std::string path = NativePathOfText(name);
   TbOSErr error = path.empty() ? kTbFnfErr : TbPathToFileSpec(path.c_str(), &spec);
-  int16_t reference = 0;
-  if (error == 0) {
-    error = TbOpenDataFork(&spec, kTbFsRdWrPerm, &reference);
-    if (error == kTbWrPermErr || error == -54 || error == -5000) error = TbOpenDataFork(&spec, kTbFsRdPerm, &reference);
-  }
   Bytes bytes;
-  if (error == 0) {
-    int32_t length = 0;
-    error = TbGetEOF(reference, &length);
-    if (error == 0) {
-      bytes.resize(size_t(std::max(length, 0)));
-      int32_t read = length;
-      if (length > 0) error = TbFSRead(reference, &read, bytes.data());
-      if (error == kTbEofErr && read == length) error = 0;
-    }
-    TbCloseFile(reference);
-  }
+  if (error == 0) error = ReadDocumentBytes(spec, &bytes);
   if (error != 0) {
     ReportErrorWithText(kMessageRead, error, name);
     return;
@@ -375,17 +360,7 @@ void CmdWriteBlobToFile(CommandCall& call) {
   TbFileSpec spec{};
   const std::string path = NativePathOfText(name);
   TbOSErr error = path.empty() ? kTbFnfErr : TbPathToFileSpec(path.c_str(), &spec);
-  if (error == kTbFnfErr && !path.empty()) error = TbCreateFileSpec(&spec, kProgramCreatorCode, kBlobDocument, 0);
-  int16_t reference = 0;
-  if (error == 0) error = TbOpenDataFork(&spec, kTbFsRdWrPerm, &reference);
-  if (error == 0) {
-    int32_t count = int32_t(blob.size());
-    error = TbSetEOF(reference, count);
-    if (error == 0) error = TbSetFPos(reference, kTbFsFromStart, 0);
-    if (error == 0 && count > 0) error = TbFSWrite(reference, &count, blob.data());
-    TbCloseFile(reference);
-    if (error != 0) TbDeleteFile(&spec);
-  }
+  if (error == 0 || (error == kTbFnfErr && !path.empty())) error = WriteDocumentBytes(spec, blob, kBlobDocument);
   if (error != 0) {
     ReportErrorWithText(kMessageWrite, error, name);
     return;

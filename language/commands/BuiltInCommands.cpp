@@ -16,6 +16,7 @@
 #include "language/commands/SerialPortMethodCommands.h"
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
+#include "language/commands/PictureCommands.h"
 #include "language/commands/LanguageProcessCommands.h"
 #include "language/commands/ListImageCommands.h"
 #include "language/commands/QueryCommands.h"
@@ -61,5 +62,6 @@ void RegisterBuiltInCommands() {
   RegisterBlobImageCommands();
   RegisterBlobCompressionCommands();
   RegisterListImageCommands();
+  RegisterPictureCommands();
   RegisterExternalProcessCommands();
 }
