@@ -5,6 +5,7 @@
 #include "language/commands/BlobCommands.h"
 #include "language/commands/BlobCompressionCommands.h"
 #include "language/commands/BlobImageCommands.h"
+#include "language/commands/ClipboardCommands.h"
 #include "language/commands/DateFunctions.h"
 #include "language/commands/DocumentCommands.h"
 #include "language/commands/ExecuteTextCommand.h"
@@ -63,5 +64,6 @@ void RegisterBuiltInCommands() {
   RegisterBlobCompressionCommands();
   RegisterListImageCommands();
   RegisterPictureCommands();
+  RegisterClipboardCommands();
   RegisterExternalProcessCommands();
 }
