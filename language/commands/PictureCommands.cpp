@@ -3,6 +3,7 @@
 // Files are read by their contents whatever their names say (PNG, JPEG, GIF, BMP, TIFF, PCX) and
 // written as PNG, JPEG, GIF, BMP or TIFF. This platform has no picture codecs of the kind the
 // compression command asks for: it answers as a system without them does (message 97, -9955).
+// Sounds are played by the system's sound player, silently where there is no audio device.
 #include "language/commands/PictureCommands.h"
 
 #include <algorithm>
@@ -19,8 +20,10 @@
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/graphics/PictureFiles.h"
+#include "toolbox/system/SoundPlayer.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -33,6 +36,7 @@ enum : int16_t {
   kCmdWritePictureFile = 680,
   kCmdBlobToPicture = 682,
   kCmdPictureToBlob = 692,
+  kCmdPlaySound = 290,
 };
 
 constexpr int32_t kTrailerSize = 6;
@@ -221,6 +225,16 @@ void CmdBlobToPicture(CommandCall& call) {
 
 void CmdCompressPicture(CommandCall&) { ReportError(kMessageNoCodecs, kErrorNoCodecs); }
 
+// ---- Sounds ---------------------------------------------------------------------------------------
+
+void CmdPlaySound(CommandCall& call) {
+  unsigned char name[256];
+  GetDocumentNameParam(call, 1, name);
+  const int16_t resourceFile = TbCurResFile();
+  PlaySoundNamed(name, call.paramCount < 2);
+  TbUseResFile(resourceFile);
+}
+
 }  // namespace
 
 void RegisterPictureCommands() {
@@ -231,4 +245,5 @@ void RegisterPictureCommands() {
   RegisterCommandRoutine(kCmdWritePictureFile, CmdWritePictureFile);
   RegisterCommandRoutine(kCmdBlobToPicture, CmdBlobToPicture);
   RegisterCommandRoutine(kCmdPictureToBlob, CmdPictureToBlob);
+  RegisterCommandRoutine(kCmdPlaySound, CmdPlaySound);
 }
