@@ -29,6 +29,7 @@
 #include "language/commands/ServerCountCommands.h"
 #include "language/commands/SetCommands.h"
 #include "language/commands/SubrecordCommands.h"
+#include "language/commands/SystemEnvironmentCommands.h"
 #include "language/commands/TableFieldCommands.h"
 #include "language/commands/TextFunctions.h"
 #include "language/commands/VariableCommands.h"
@@ -65,5 +66,6 @@ void RegisterBuiltInCommands() {
   RegisterListImageCommands();
   RegisterPictureCommands();
   RegisterClipboardCommands();
+  RegisterSystemEnvironmentCommands();
   RegisterExternalProcessCommands();
 }
