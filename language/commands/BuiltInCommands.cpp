@@ -25,6 +25,7 @@
 #include "language/commands/RelatedSelectionCommands.h"
 #include "language/commands/RelationCommands.h"
 #include "language/commands/RelationSettings.h"
+#include "language/commands/ResourceCommands.h"
 #include "language/commands/SelectionArrayCommands.h"
 #include "language/commands/ServerCountCommands.h"
 #include "language/commands/SetCommands.h"
@@ -67,5 +68,6 @@ void RegisterBuiltInCommands() {
   RegisterPictureCommands();
   RegisterClipboardCommands();
   RegisterSystemEnvironmentCommands();
+  RegisterResourceCommands();
   RegisterExternalProcessCommands();
 }
