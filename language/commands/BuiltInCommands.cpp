@@ -5,6 +5,7 @@
 #include "language/commands/BlobCommands.h"
 #include "language/commands/BlobCompressionCommands.h"
 #include "language/commands/BlobImageCommands.h"
+#include "language/commands/CharacterSetCommands.h"
 #include "language/commands/ClipboardCommands.h"
 #include "language/commands/DateFunctions.h"
 #include "language/commands/DocumentCommands.h"
@@ -69,5 +70,6 @@ void RegisterBuiltInCommands() {
   RegisterClipboardCommands();
   RegisterSystemEnvironmentCommands();
   RegisterResourceCommands();
+  RegisterCharacterSetCommands();
   RegisterExternalProcessCommands();
 }
