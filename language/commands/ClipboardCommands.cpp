@@ -32,14 +32,6 @@ constexpr int32_t kFrameAt = 2;
 
 using Bytes = std::vector<uint8_t>;
 
-// The type a text names by its first four characters; 0 for a shorter text.
-TbTypeCode TypeParam(const CommandCall& call, int16_t n) {
-  unsigned char text[256];
-  GetParamText(call, n, text);
-  if (text[0] < 4) return 0;
-  return TbTypeCode(text[1]) << 24 | TbTypeCode(text[2]) << 16 | TbTypeCode(text[3]) << 8 | text[4];
-}
-
 // The clipboard's data of the type; false when it holds none.
 bool ScrapData(TbTypeCode type, Bytes& out) {
   out.clear();
@@ -53,7 +45,7 @@ bool ScrapData(TbTypeCode type, Bytes& out) {
 
 void CmdReadClipboardData(CommandCall& call) {
   SetOK(false);
-  const TbTypeCode type = TypeParam(call, 1);
+  const TbTypeCode type = GetTypeParam(call, 1);
   Bytes data;
   const bool found = type != 0 && ScrapData(type, data);
   if (StoreBlobParameterBytes(call, 2, data)) SetOK(found);
@@ -61,7 +53,7 @@ void CmdReadClipboardData(CommandCall& call) {
 
 void CmdAddClipboardData(CommandCall& call) {
   SetOK(false);
-  const TbTypeCode type = TypeParam(call, 1);
+  const TbTypeCode type = GetTypeParam(call, 1);
   if (type == 0) return;
   Bytes data;
   GetBlobParameterBytes(call, 2, data);

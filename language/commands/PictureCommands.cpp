@@ -78,11 +78,6 @@ void StorePicture(CommandCall& call, int16_t n, TbHandle pict) {
   SetParameterPicture(call, n, pict);
 }
 
-TbTypeCode CodeOfText(const unsigned char* text) {
-  if (text[0] < 4) return 0;
-  return TbTypeCode(text[1]) << 24 | TbTypeCode(text[2]) << 16 | TbTypeCode(text[3]) << 8 | text[4];
-}
-
 Bytes BytesOf(TbHandle h) {
   if (!h || !*h) return {};
   const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
@@ -122,7 +117,7 @@ void CmdWritePictureFile(CommandCall& call) {
   unsigned char type[256];
   GetParamText(call, 3, type);
   if (type[0] != 4) return;
-  const TbTypeCode fileType = CodeOfText(type) == kJpegCodec ? kJpegExporter : CodeOfText(type);
+  const TbTypeCode fileType = TypeOfFourCharacters(type) == kJpegCodec ? kJpegExporter : TypeOfFourCharacters(type);
   TbHandle pict = PictOfParameter(call, 2);
   TbHandle data = pict ? PictureToFileBytes(pict, fileType) : nullptr;
   if (pict) DisposeMemHandle(pict);
@@ -199,7 +194,7 @@ void CmdPictureToBlob(CommandCall& call) {
   if (call.command == kCmdPictureToBlob) {
     unsigned char text[256];
     GetParamText(call, 3, text);
-    code = CodeOfText(text) == kJpegCodec ? kJpegExporter : CodeOfText(text);
+    code = TypeOfFourCharacters(text) == kJpegCodec ? kJpegExporter : TypeOfFourCharacters(text);
   }
   TbHandle pict = PictOfParameter(call, 1);
   TbHandle data = pict ? PictureToFileBytes(pict, code) : nullptr;

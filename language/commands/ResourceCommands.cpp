@@ -115,13 +115,6 @@ class ResourceFileChoice {
   bool fThisFileOnly = false;
 };
 
-TbTypeCode TypeParam(const CommandCall& call, int16_t n) {
-  unsigned char text[256];
-  GetParamText(call, n, text);
-  if (text[0] < 4) return 0;
-  return TbTypeCode(text[1]) << 24 | TbTypeCode(text[2]) << 16 | TbTypeCode(text[3]) << 8 | text[4];
-}
-
 // An id parameter; false outside -32768..32767.
 bool IdParam(const CommandCall& call, int16_t n, int16_t* id) {
   const LangValue* v = ParamValueAt(call, n);
@@ -262,7 +255,7 @@ void CmdListResourceTypes(CommandCall& call) {
 }
 
 void CmdListResources(CommandCall& call) {
-  const TbTypeCode type = TypeParam(call, 1);
+  const TbTypeCode type = GetTypeParam(call, 1);
   if (type == 0) return;
   ResourceFileChoice choice(call, 4);
   const int16_t count = std::max<int16_t>(choice.Count(type), 0);
@@ -292,7 +285,7 @@ void CmdListResources(CommandCall& call) {
 
 void CmdDeleteResource(CommandCall& call) {
   SetOK(false);
-  const TbTypeCode type = TypeParam(call, 1);
+  const TbTypeCode type = GetTypeParam(call, 1);
   int16_t id;
   if (type == 0 || !IdParam(call, 2, &id)) return;
   ResourceFileChoice choice(call, 3);
@@ -396,7 +389,7 @@ void CmdWriteStringResource(CommandCall& call) {
 
 void CmdReadResourceData(CommandCall& call) {
   SetOK(false);
-  const TbTypeCode type = TypeParam(call, 1);
+  const TbTypeCode type = GetTypeParam(call, 1);
   int16_t id;
   if (type == 0 || !IdParam(call, 2, &id)) return;
   ResourceFileChoice choice(call, 4);
@@ -415,7 +408,7 @@ void CmdReadResourceData(CommandCall& call) {
 
 void CmdWriteResourceData(CommandCall& call) {
   SetOK(false);
-  const TbTypeCode type = TypeParam(call, 1);
+  const TbTypeCode type = GetTypeParam(call, 1);
   int16_t id;
   if (type == 0 || !IdParam(call, 2, &id)) return;
   Bytes bytes;
@@ -497,7 +490,7 @@ void CmdTextArrayToStringList(CommandCall& call) {
 void CmdResourceInfo(CommandCall& call) {
   SetOK(false);
   const bool writing = call.command == kCmdWriteResourceName || call.command == kCmdWriteResourceAttributes;
-  const TbTypeCode type = TypeParam(call, 1);
+  const TbTypeCode type = GetTypeParam(call, 1);
   int16_t id = 0;
   const bool valid = type != 0 && IdParam(call, 2, &id);
   unsigned char text[256] = {0};
