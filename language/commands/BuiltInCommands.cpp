@@ -19,6 +19,7 @@
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/PictureCommands.h"
+#include "language/commands/PictureLibraryCommands.h"
 #include "language/commands/LanguageProcessCommands.h"
 #include "language/commands/ListImageCommands.h"
 #include "language/commands/QueryCommands.h"
@@ -71,5 +72,6 @@ void RegisterBuiltInCommands() {
   RegisterSystemEnvironmentCommands();
   RegisterResourceCommands();
   RegisterCharacterSetCommands();
+  RegisterPictureLibraryCommands();
   RegisterExternalProcessCommands();
 }
