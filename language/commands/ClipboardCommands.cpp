@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/commands/BlobParameters.h"
+#include "language/commands/CommandLibraryCodes.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/core/CommandDispatch.h"
@@ -27,7 +28,6 @@ enum : int16_t {
 };
 
 constexpr TbTypeCode kPictType = TbFourCC("PICT");
-constexpr int32_t kTrailerSize = 6;
 constexpr int32_t kFrameAt = 2;
 
 using Bytes = std::vector<uint8_t>;
@@ -66,8 +66,8 @@ void CmdPutPictureOnClipboard(CommandCall& call) {
   SetOK(false);
   LangValue value;
   TbHandle picture = GetParameterPicture(call, 1, value);
-  if (!picture || !*picture || TbGetHandleSize(picture) <= kTrailerSize) return;
-  const Bytes pict(*picture, *picture + TbGetHandleSize(picture) - kTrailerSize);
+  if (!picture || !*picture || TbGetHandleSize(picture) <= kPictureTrailerSize) return;
+  const Bytes pict(*picture, *picture + TbGetHandleSize(picture) - kPictureTrailerSize);
   TbZeroScrap();
   SetOK(TbPutScrap(int32_t(pict.size()), kPictType, pict.data()) == 0);
 }
@@ -76,7 +76,7 @@ void CmdReadPictureFromClipboard(CommandCall& call) {
   SetOK(false);
   Bytes pict;
   const bool found = ScrapData(kPictType, pict) && !pict.empty();
-  if (found) pict.resize(pict.size() + kTrailerSize, 0);
+  if (found) pict.resize(pict.size() + kPictureTrailerSize, 0);
   TbHandle h = NewMemHandleQuiet(int32_t(pict.size()));
   if (!h) return;
   if (!pict.empty()) std::memcpy(*h, pict.data(), pict.size());
@@ -103,12 +103,12 @@ void CmdGetPictureProperties(CommandCall& call) {
   TbHandle picture = GetParameterPicture(call, 1, value);
   Bytes bytes;
   if (picture && *picture) bytes.assign(*picture, *picture + TbGetHandleSize(picture));
-  const bool whole = bytes.size() >= size_t(kFrameAt + 8 + kTrailerSize);
+  const bool whole = bytes.size() >= size_t(kFrameAt + 8 + kPictureTrailerSize);
   const int16_t top = Word(bytes, kFrameAt, false), left = Word(bytes, kFrameAt + 2, false);
   const int16_t bottom = Word(bytes, kFrameAt + 4, false), right = Word(bytes, kFrameAt + 6, false);
   SetVariableParamLong(call, 2, whole ? right - left : 0);
   SetVariableParamLong(call, 3, whole ? bottom - top : 0);
-  const size_t trailer = bytes.size() - (whole ? kTrailerSize : 0);
+  const size_t trailer = bytes.size() - (whole ? kPictureTrailerSize : 0);
   for (int16_t n = 4; n <= 6 && n <= call.paramCount; ++n)
     SetVariableParamLong(call, n, whole ? Word(bytes, trailer + 2 * size_t(n - 4), true) : 0);
 }

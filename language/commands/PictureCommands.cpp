@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/commands/BlobParameters.h"
+#include "language/commands/CommandLibraryCodes.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DocumentPaths.h"
 #include "language/commands/ParameterStorage.h"
@@ -39,7 +40,6 @@ enum : int16_t {
   kCmdPlaySound = 290,
 };
 
-constexpr int32_t kTrailerSize = 6;
 constexpr TbTypeCode kGifCode = TbFourCC("GIFf");
 constexpr TbTypeCode kJpegExporter = TbFourCC("JPEG");
 constexpr TbTypeCode kJpegCodec = TbFourCC("jpeg");
@@ -60,7 +60,7 @@ TbHandle PictOfParameter(CommandCall& call, int16_t n) {
   LangValue value;
   TbHandle h = GetParameterPicture(call, n, value);
   if (!h || !*h) return nullptr;
-  const int32_t size = std::max(TbGetHandleSize(h) - kTrailerSize, 0);
+  const int32_t size = std::max(TbGetHandleSize(h) - kPictureTrailerSize, 0);
   TbHandle pict = NewMemHandleQuiet(size);
   if (pict && size > 0) std::memcpy(*pict, *h, size_t(size));
   return pict;
@@ -69,12 +69,12 @@ TbHandle PictOfParameter(CommandCall& call, int16_t n) {
 // Stores the PICT, a trailer of zeros added, into picture parameter n (taking the handle over).
 void StorePicture(CommandCall& call, int16_t n, TbHandle pict) {
   const int32_t size = TbGetHandleSize(pict);
-  if (SetMemHandleSizeQuiet(pict, size + kTrailerSize) != 0) {
+  if (SetMemHandleSizeQuiet(pict, size + kPictureTrailerSize) != 0) {
     DisposeMemHandle(pict);
     ReportError(kMessageBlobMemory, kTbMemFullErr);
     return;
   }
-  std::memset(*pict + size, 0, kTrailerSize);
+  std::memset(*pict + size, 0, kPictureTrailerSize);
   SetParameterPicture(call, n, pict);
 }
 

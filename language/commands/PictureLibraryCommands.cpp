@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "language/commands/CommandProcessState.h"
+#include "language/commands/CommandLibraryCodes.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/core/CommandDispatch.h"
@@ -33,7 +34,6 @@ constexpr TbTypeCode kPictType = TbFourCC("PICT");
 constexpr size_t kEntrySize = 34;
 constexpr size_t kNameRoom = 32;
 constexpr size_t kNameLimit = 30;
-constexpr int32_t kTrailerSize = 6;
 constexpr int16_t kMessageLibrary = 111;
 
 struct LibraryEntry {
@@ -115,13 +115,13 @@ void CmdReadLibraryPicture(CommandCall& call) {
   TbHandle pict = number >= 0 ? GetPseudoResource(kPictType, number, true) : nullptr;
   if (!pict || !*pict) return;
   const int32_t size = TbGetHandleSize(pict);
-  TbHandle picture = NewMemHandleQuiet(size + kTrailerSize);
+  TbHandle picture = NewMemHandleQuiet(size + kPictureTrailerSize);
   if (!picture) {
     ReportError(kMessageLibrary, LastMemError);
     return;
   }
   std::memcpy(*picture, *pict, size_t(size));
-  std::memset(*picture + size, 0, kTrailerSize);
+  std::memset(*picture + size, 0, kPictureTrailerSize);
   SetParameterPicture(call, 2, picture);
   SetOK(PendingRuntimeError() == 0);
 }
@@ -131,11 +131,11 @@ void CmdWriteLibraryPicture(CommandCall& call) {
   LangValue value;
   TbHandle picture = GetParameterPicture(call, 1, value);
   const int32_t number = GetParamLong(call, 2);
-  if (!picture || !*picture || TbGetHandleSize(picture) <= kTrailerSize || number < 0 || number > 32767) return;
+  if (!picture || !*picture || TbGetHandleSize(picture) <= kPictureTrailerSize || number < 0 || number > 32767) return;
   unsigned char name[256];
   GetParamText(call, 3, name);
   name[0] = uint8_t(std::min<size_t>(name[0], kNameRoom - 1));
-  const int32_t size = TbGetHandleSize(picture) - kTrailerSize;
+  const int32_t size = TbGetHandleSize(picture) - kPictureTrailerSize;
   TbHandle pict = GetPseudoResource(kPictType, int16_t(number), true);
   bool stored;
   if (pict) {

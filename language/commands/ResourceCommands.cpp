@@ -12,6 +12,7 @@
 
 #include "language/commands/BlobParameters.h"
 #include "language/commands/CommandProcessState.h"
+#include "language/commands/CommandLibraryCodes.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DocumentPaths.h"
 #include "language/commands/ParameterStorage.h"
@@ -63,7 +64,6 @@ enum : int16_t {
 constexpr TbTypeCode kPictType = TbFourCC("PICT");
 constexpr TbTypeCode kOpenFilter = TbFourCC("@@@@");
 constexpr TbTypeCode kNewFileType = TbFourCC("res ");
-constexpr int32_t kTrailerSize = 6;
 constexpr int32_t kListLimit = 32000;
 constexpr TbOSErr kAccessDenied = -5000;
 
@@ -312,7 +312,7 @@ void CmdReadPictureResource(CommandCall& call) {
   ResourceFileChoice choice(call, 3);
   Bytes bytes = BytesOf(choice.Get(kPictType, id));
   if (bytes.empty()) return;
-  bytes.resize(bytes.size() + kTrailerSize, 0);
+  bytes.resize(bytes.size() + kPictureTrailerSize, 0);
   TbHandle picture = NewMemHandleQuiet(int32_t(bytes.size()));
   if (!picture) {
     ReportError(kMessagePictureMemory, LastMemError);
@@ -330,9 +330,9 @@ void CmdWritePictureResource(CommandCall& call) {
   LangValue value;
   TbHandle picture = GetParameterPicture(call, 2, value);
   const Bytes bytes = BytesOf(picture);
-  if (bytes.size() <= size_t(kTrailerSize)) return;
+  if (bytes.size() <= size_t(kPictureTrailerSize)) return;
   ResourceFileChoice choice(call, 3);
-  SetOK(WriteResource(kPictType, id, Bytes(bytes.begin(), bytes.end() - kTrailerSize)) == 0);
+  SetOK(WriteResource(kPictType, id, Bytes(bytes.begin(), bytes.end() - kPictureTrailerSize)) == 0);
 }
 
 void CmdReadTextResource(CommandCall& call) {
