@@ -1,6 +1,7 @@
 // ClipboardCommands: over the porting layer's scrap, whose text it shares with the desktop; a
 // picture goes on the clipboard without its 6-byte trailer as 'PICT' data and comes back with a
-// trailer of zeros.
+// trailer of zeros. There are no shell icons of documents here: a document's icon picture is
+// empty and OK stays 0.
 #include "language/commands/ClipboardCommands.h"
 
 #include <cstring>
@@ -25,6 +26,7 @@ enum : int16_t {
   kCmdGetPictureProperties = 457,
   kCmdPutPictureOnClipboard = 521,
   kCmdReadPictureFromClipboard = 522,
+  kCmdGetDocumentIconPicture = 700,
 };
 
 constexpr TbTypeCode kPictType = TbFourCC("PICT");
@@ -113,6 +115,11 @@ void CmdGetPictureProperties(CommandCall& call) {
     SetVariableParamLong(call, n, whole ? Word(bytes, trailer + 2 * size_t(n - 4), true) : 0);
 }
 
+void CmdGetDocumentIconPicture(CommandCall& call) {
+  SetOK(false);
+  if (TbHandle empty = NewMemHandleQuiet(0)) SetParameterPicture(call, 2, empty);
+}
+
 }  // namespace
 
 void RegisterClipboardCommands() {
@@ -122,4 +129,5 @@ void RegisterClipboardCommands() {
   RegisterCommandRoutine(kCmdGetPictureProperties, CmdGetPictureProperties);
   RegisterCommandRoutine(kCmdPutPictureOnClipboard, CmdPutPictureOnClipboard);
   RegisterCommandRoutine(kCmdReadPictureFromClipboard, CmdReadPictureFromClipboard);
+  RegisterCommandRoutine(kCmdGetDocumentIconPicture, CmdGetDocumentIconPicture);
 }

@@ -82,4 +82,16 @@ TEST_F(ClipboardCommandsTest, TheTrailerWordsAreReadBigEndian) {
   for (const auto& [name, value] : kExpected) EXPECT_EQ(o.values[name], value) << name;
 }
 
+TEST_F(ClipboardCommandsTest, ADocumentsIconIsAnEmptyPictureHere) {
+  Write(fFolder / "a document.txt", "text");
+  Write(fFolder / "in.png", picture_files::Png(picture_files::Quarters(8, 4)));
+  Outcome o = RunLines({"%DECLARE PICTURE%(p)", "%READ PICTURE FILE%(" + Quoted(fFolder / "in.png") + ";p)",
+                        "OK:=7", "%GET DOCUMENT ICON%(" + Quoted(fFolder / "a document.txt") + ";p;16)", "got:=OK",
+                        "size:=%PICTURE SIZE%(p)"},
+                       {"got", "size"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["got"], "0");
+  EXPECT_EQ(o.values["size"], "0");
+}
+
 }  // namespace
