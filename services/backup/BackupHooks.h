@@ -1,0 +1,5 @@
+// BackupHooks: the backup subsystem's start-up: the server's periodic pass and the requests of the
+// clients (112 back up now, 197 the settings and state of the backups).
+#pragma once
+
+void InstallBackupHooks();

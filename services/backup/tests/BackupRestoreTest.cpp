@@ -1,0 +1,145 @@
+// Backups of a database served by a real server on loopback: a client writes records, asks for a
+// backup (request 112), writes more; the server is killed (SIGKILL); the set is restored into a new
+// folder with the journal the server left, and the server started there replays it: every record a
+// client was told was saved is there. A damaged archive is refused and leaves its folder untouched.
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "server/shell/tests/ShellServerFixture.h"
+#include "services/backup/BackupCodes.h"
+#include "services/backup/BackupRestore.h"
+
+namespace {
+
+constexpr int16_t kTable = 1;
+constexpr int16_t kRequestStartBackup = 112;
+
+std::vector<uint8_t> Packed(int32_t key) {
+  const std::string name = "item " + std::to_string(key);
+  Fields f;
+  f.W(1).W(2).L(key).L(int32_t(name.size())).Bytes(name);
+  return f.bytes;
+}
+
+class BackupRestore : public ShellServerFixture {
+ protected:
+  void SetUp() override {
+    ShellServerFixture::SetUp();
+    MakeItemsDatabase();
+  }
+
+  // Runs the client's work in a process of its own; its exit status.
+  template <typename Work>
+  int InClient(Work work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ShellServerConnection connection(port);
+      if (!connection.open) _exit(10);
+      _exit(work(connection));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+  }
+
+  // Saves records of keys from..to, each answered record written to `saved` (record number, key).
+  int SaveRecords(int32_t from, int32_t to) {
+    const std::filesystem::path log = folder / "saved.txt";
+    return InClient([&](ShellServerConnection& c) {
+      std::ofstream out(log, std::ios::app);
+      for (int32_t key = from; key <= to; ++key) {
+        Fields f = Fields().W(kTable);
+        const std::vector<uint8_t> bytes = Packed(key);
+        const Reply reply = c.Send(kRequestSaveNewRecord, f.Put(bytes.data(), bytes.size()));
+        if (reply.status != 0) return 20;
+        out << reply.Long() << ' ' << key << '\n' << std::flush;
+      }
+      return 0;
+    });
+  }
+
+  std::map<int32_t, int32_t> Saved() {
+    std::map<int32_t, int32_t> saved;
+    std::ifstream in(folder / "saved.txt");
+    for (int32_t record, key; in >> record >> key;) saved[record] = key;
+    return saved;
+  }
+
+  void TurnJournalOn() {
+    const int status = InClient([](ShellServerConnection& c) {
+      const std::string name = "Base.Q9L";
+      const uint8_t length = uint8_t(name.size());
+      Fields journal;
+      journal.Put(&length, 1).Bytes(name);
+      return c.Send(kRequestChangeJournal, journal).status == 0 ? 0 : 11;
+    });
+    ASSERT_EQ(status, 0) << "the journal was not turned on:\n" << output;
+  }
+
+  int AskForBackup() {
+    return InClient([](ShellServerConnection& c) { return c.Send(kRequestStartBackup, Fields()).status == 0 ? 0 : 30; });
+  }
+};
+
+TEST_F(BackupRestore, RestoreThenReplayGivesBackEverySavedRecordAfterAKill) {
+  StartServer();
+  TurnJournalOn();
+  ASSERT_EQ(SaveRecords(1, 300), 0);
+  ASSERT_EQ(AskForBackup(), 0) << "the backup through request 112 failed:\n" << output;
+  const std::filesystem::path archive = folder / "Base[0001].Q9BK";
+  EXPECT_TRUE(std::filesystem::exists(archive)) << output;
+  EXPECT_TRUE(std::filesystem::exists(folder / "Base[0000].Q9BL"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Backup Journal.txt"));
+  ASSERT_EQ(SaveRecords(301, 500), 0);
+  StopServer(SIGKILL);
+
+  const std::filesystem::path restored = folder / "restored";
+  ASSERT_EQ(RestoreArchive(archive.string(), restored.string()), 0);
+  ASSERT_TRUE(std::filesystem::exists(restored / "Base.Q9B"));
+  std::filesystem::copy_file(folder / "Base.Q9L", restored / "Base.Q9L");
+  document = (restored / "Base.Q9B").string();
+  StartServer();
+  const std::map<int32_t, int32_t> saved = Saved();
+  ASSERT_EQ(saved.size(), 500u);
+  const int status = InClient([&](ShellServerConnection& c) {
+    int wrong = 0;
+    for (const auto& [record, key] : saved) {
+      const std::optional<std::vector<uint8_t>> now = c.Load(kTable, record);
+      if (!now || *now != Packed(key)) ++wrong;
+    }
+    return wrong == 0 && c.Count(kTable) == int32_t(saved.size()) ? 0 : 40;
+  });
+  EXPECT_EQ(status, 0) << "a saved record is missing or wrong after the restore and the replay:\n" << output;
+}
+
+TEST_F(BackupRestore, DamagedOrCutArchiveIsRefusedAndTouchesNothing) {
+  StartServer();
+  ASSERT_EQ(SaveRecords(1, 50), 0);
+  ASSERT_EQ(AskForBackup(), 0) << output;
+  StopServer(SIGKILL);
+  const std::filesystem::path archive = folder / "Base[0001].Q9BK";
+  const uintmax_t size = std::filesystem::file_size(archive);
+  struct Case {
+    const char* name;
+    bool cut;
+  };
+  for (const Case& c : {Case{"cut", true}, Case{"damaged", false}}) {
+    const std::filesystem::path copy = folder / (std::string(c.name) + ".Q9BK");
+    std::filesystem::copy_file(archive, copy);
+    if (c.cut) {
+      std::filesystem::resize_file(copy, size * 2 / 3);
+    } else {
+      std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(std::streamoff(size / 2));
+      const char junk[64] = "not what the archive holds at this place, not at all, no";
+      f.write(junk, sizeof junk);
+    }
+    const std::filesystem::path into = folder / (std::string(c.name) + "-Restore");
+    EXPECT_EQ(RestoreArchive(copy.string(), into.string()), kArchiveDamaged) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(into / "Base.Q9D")) << c.name << ": nothing is unpacked";
+  }
+  EXPECT_EQ(RestoreArchive(folder / "none.Q9BK", folder / "x"), kArchiveFileMissing);
+}
+
+}  // namespace
