@@ -28,6 +28,8 @@ q9_folder(toolbox/views USES platform/display platform/host platform/porting too
           toolbox/graphics)
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
+# Grids and cell views: the cell model, its pane areas and their drawing, over the views.
+q9_folder(toolbox/grids USES toolbox/values toolbox/graphics toolbox/views)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
 q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # The window framework and dialogs: the top of the toolbox, over all of it.

@@ -18,6 +18,9 @@ struct HostLibraryServices {
   // The device rectangles of what the context may draw; answers how many there are, and fills up
   // to capacity of them.
   int (*drawableRects)(HDC dc, RECT* rects, int capacity);
+  // The installed family a face name is drawn with, so that a library lays text out in the fonts
+  // the program's own text uses; answers the family's length, writing at most capacity - 1 bytes.
+  int (*fontFamilyFor)(const char* faceName, char* family, int capacity);
 };
 
 // The table the program gives every library it loads.

@@ -22,8 +22,19 @@ set_target_properties(uxtheme PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${Q9_SYSTEM_LI
 set_target_properties(uxtheme_older PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${Q9_SYSTEM_LIBRARY_FOLDER}/older-theme)
 target_compile_definitions(uxtheme_older PRIVATE Q9_THEME_WITHOUT_BACKGROUND_EX)
 
+# The rich-edit library's windowless text services lay their text out with Pango over Cairo.
+pkg_check_modules(TEXT_LAYOUT REQUIRED IMPORTED_TARGET pangocairo)
+add_library(riched20 SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/riched20/RichEdit.cpp
+            ${CMAKE_SOURCE_DIR}/platform/libraries/riched20/TextServices.cpp
+            ${CMAKE_SOURCE_DIR}/platform/libraries/riched20/TextDocument.cpp
+            ${CMAKE_SOURCE_DIR}/platform/libraries/riched20/RichTextReader.cpp)
+set_target_properties(riched20 PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "riched20" CXX_VISIBILITY_PRESET hidden
+                      LIBRARY_OUTPUT_DIRECTORY ${Q9_SYSTEM_LIBRARY_FOLDER})
+target_include_directories(riched20 PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(riched20 PRIVATE PkgConfig::TEXT_LAYOUT)
+
 # Whatever links the host's loader has the stand-ins built beside it, where the loader looks.
-add_dependencies(q9_platform_host msimg32 uxtheme uxtheme_older)
+add_dependencies(q9_platform_host msimg32 uxtheme uxtheme_older riched20)
 # The QuickTime client library: PNG and JPEG through libpng and libjpeg.
 pkg_check_modules(QUICKTIME_CODECS REQUIRED IMPORTED_TARGET libpng libjpeg)
 add_library(qtmlclient SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/quicktime/QuickTimeClient.cpp)

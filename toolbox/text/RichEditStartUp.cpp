@@ -3,6 +3,7 @@
 #include "toolbox/text/RichEditStartUp.h"
 
 #include "platform/host/HostLibraries.h"
+#include "platform/host/HostTextServices.h"
 
 namespace {
 
@@ -27,3 +28,8 @@ void StopRichEdit() {
 }
 
 bool IsRichEditAvailable() { return gRichEdit.library != nullptr; }
+
+CreateTextServicesProc RichEditCreateTextServices() {
+  if (!gRichEdit.library) return nullptr;
+  return reinterpret_cast<CreateTextServicesProc>(GetProcAddress(gRichEdit.library, "CreateTextServices"));
+}

@@ -6,3 +6,8 @@
 void StartRichEdit();  // once; later calls do nothing until StopRichEdit
 void StopRichEdit();
 bool IsRichEditAvailable();
+
+#include "platform/host/HostTextServices.h"
+
+// The library's maker of windowless text services; null without the library.
+CreateTextServicesProc RichEditCreateTextServices();

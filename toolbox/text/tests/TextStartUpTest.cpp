@@ -5,11 +5,14 @@
 
 namespace {
 
-TEST(TextStartUp, WithoutTheRichEditLibraryTheRichEditorsAreUnavailable) {
-  EXPECT_FALSE(IsRichEditAvailable()) << "the toolbox start-up asked for riched20.dll, which is not there";
-  StartRichEdit();
+TEST(TextStartUp, TheStartUpLoadsTheRichEditLibraryAndTheShutDownReleasesIt) {
+  EXPECT_TRUE(IsRichEditAvailable()) << "the toolbox start-up loaded riched20.dll";
+  EXPECT_NE(RichEditCreateTextServices(), nullptr);
   StopRichEdit();
   EXPECT_FALSE(IsRichEditAvailable());
+  EXPECT_EQ(RichEditCreateTextServices(), nullptr) << "without the library no text services are made";
+  StartRichEdit();
+  EXPECT_TRUE(IsRichEditAvailable());
 }
 
 TEST(TextStartUp, TheEditorsWorldGrowsWithTheLargestEditorAndGoesAtShutDown) {

@@ -1,0 +1,89 @@
+// GridBench: a cell view of 8 columns and 10^3, 10^5 or 10^6 rows, some of them resized and hidden,
+// drawn into an offscreen painter of its pane's size: a full redraw at a scroll position near the end,
+// one scroll step with its redraw, and a selection extended by Shift-clicks with its queries. Each must
+// take the same time whatever the row count: only the visible cells and the sparse records are walked.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VCellView.h"
+#include "toolbox/system/SystemCodes.h"
+#include "toolbox/system/SystemHooks.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/values/VMemoryMgr.h"
+
+namespace {
+
+VMemoryMgr_Mac gGridManager;
+const bool kGridToolboxStarted =
+    (InstallSystemHooks(), gDefaultMemoryMgr = &gGridManager, CreateIntlManagers(kIntlUserDefaultLocale), true);
+
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 480;
+
+// The same 200 customised rows (resized or hidden) spread over every size: the records follow what was
+// customised, not the row count.
+std::unique_ptr<VCellView> NewGrid(int32_t rows) {
+  const VRect place(0, 0, kWidth, kHeight);
+  auto view = std::make_unique<VCellView>(nullptr, &place, 8, rows, false, false, false);
+  for (int32_t k = 1; k <= 200; ++k) {
+    const int32_t r = int32_t(int64_t(rows) * k / 201);
+    k % 5 ? view->SetRowHeight(31, r, 0) : view->SetRowShown(r, false, 0);
+  }
+  view->SetHighlightShown(true);
+  return view;
+}
+
+void BM_GridRedraw(benchmark::State& state) {
+  const int32_t rows = int32_t(state.range(0));
+  auto view = NewGrid(rows);
+  VCellScrolledView* cells = view->GetCellsPane();
+  const int32_t top = view->GetRowTop(rows - 30, true);
+  cells->SetScrollPosition(0, top);
+  VOffscreenPainter painter(kWidth, kHeight, 32);
+  painter.PushOrigin(0, -top);
+  for (auto _ : state) cells->DrawCells(painter, nullptr);
+  state.counters["cells"] = double(cells->GetCellsDrawnLastPass());
+}
+
+void BM_GridScrollStep(benchmark::State& state) {
+  const int32_t rows = int32_t(state.range(0));
+  auto view = NewGrid(rows);
+  VCellScrolledView* cells = view->GetCellsPane();
+  const int32_t top = view->GetRowTop(rows / 2, true);
+  VOffscreenPainter painter(kWidth, kHeight, 32);
+  int32_t step = 0;
+  int64_t drawn = 0;
+  for (auto _ : state) {
+    const int32_t dy = view->RowScrollAmount(cells, 10);
+    const int32_t y = top + (step++ % 50) * dy;
+    cells->SetScrollPosition(0, y);
+    painter.PushOrigin(0, -y);
+    cells->DrawCells(painter, nullptr);
+    painter.PopOrigin();
+    drawn = cells->GetCellsDrawnLastPass();
+  }
+  state.counters["cells"] = double(drawn);
+}
+
+void BM_GridSelect(benchmark::State& state) {
+  const int32_t rows = int32_t(state.range(0));
+  auto view = NewGrid(rows);
+  int32_t step = 0;
+  for (auto _ : state) {
+    const int32_t row = rows / 2 + (step++ % 40);
+    view->SelectWholeRows(rows / 2, row - rows / 2 + 1, 0, 1, rows / 2, false);
+    view->AddToSelection(VCellRange(3, row + 5, 4, row + 8), -1, -1, false);
+    benchmark::DoNotOptimize(view->IsCellSelected(4, row + 6));
+    benchmark::DoNotOptimize(view->RowAtY(view->GetRowTop(row, true), true));
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_GridRedraw)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_GridScrollStep)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_GridSelect)->Arg(1000)->Arg(100000)->Arg(1000000);

@@ -1,0 +1,50 @@
+// VCellScrolledView: one area of a cell view's pane: the cells, the column header, the row header or the
+// column footer. It draws the cells it shows through the cell view's hooks, visible cells only, counts its
+// drawing passes (so that tests and callers can tell a redraw from none), measures scroll distances in
+// whole cells and hands clicks and cursors to the cell view by its kind.
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/views/VScrolledView.h"
+
+#include "toolbox/grids/VCellRange.h"
+class VCellView;
+
+class VCellScrolledView : public VScrolledView {
+ public:
+  VCellScrolledView(VCellView* cellView, const VShape* shape);
+
+  void Draw(VPainter& painter) override;
+  bool HandleClick(VClic& clic) override;
+  int32_t GetCursorIdAt(const VPoint& point) override;
+  void HandleWheel(VClic& clic) override;
+  int32_t GetVerticalLineStep(bool upward) const override;
+  int32_t GetHorizontalLineStep(bool leftward) const override;
+  int32_t AdjustVerticalScroll(int32_t dy) override;
+  int32_t AdjustHorizontalScroll(int32_t dx) override;
+  // The strips follow the cells' scroll position.
+  void ShiftOrigin(int32_t dx, int32_t dy) override;
+  void SetOrigin(int32_t x, int32_t y, bool notify, intptr_t parameter) override;
+
+  // Draws the cells of the region (in content coordinates), or every cell the painter finds visible.
+  void DrawCells(VPainter& painter, const VRegion* region);
+  // Draws again the cells of the ranges that this view shows, through all layers.
+  void RedrawRanges(VPainter& painter, const VCellRangeList& ranges);
+
+  VCellView* GetCellView() const { return fCellView; }
+  int32_t GetDrawCounter() const { return fDrawCounter; }
+  // The cells drawn by the last pass: a redraw costs what it shows.
+  int64_t GetCellsDrawnLastPass() const { return fCellsDrawnLastPass; }
+  void SetFirstScrollableColumn(int32_t column) { fFirstScrollableColumn = column; }
+
+ private:
+  // Cells of first..last columns and rows through the layers; region or painter decides which are drawn.
+  void DrawCellBlock(VPainter& painter, const VRegion* region, int32_t firstColumn, int32_t lastColumn,
+                     int32_t firstRow, int32_t lastRow, bool stretch);
+
+  VCellView* fCellView;
+  int32_t fFirstScrollableColumn = 1;
+  int32_t fDrawCounter;
+  int64_t fCellsDrawnLastPass = 0;
+};

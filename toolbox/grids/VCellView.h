@@ -1,0 +1,284 @@
+// VCellView: the base of every grid: a table of cells addressed (column, row), both from 1, shown in a pane
+// whose cell view (a VCellScrolledView) scrolls over the cells, with optional column header, row header and
+// column footer strips that follow it. It keeps the records of customised columns and rows (VCellAxis), the
+// selection as disjoint ranges and the current cell; it draws nothing of a cell itself but calls its hooks
+// for the visible cells only, and shows the selection by inverting the pixels of the cells whose state
+// changed, so that an unchanged cell is never touched.
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/grids/VCellAxis.h"
+#include "toolbox/grids/VCellRange.h"
+#include "toolbox/views/VView.h"
+
+class VCellScrolledView;
+class VClic;
+class VPainter;
+class VRegion;
+class VShape;
+class VString;
+
+class VCellView : public VView {
+ public:
+  enum class PaneKind : int16_t { kCells = 0, kColumnHeader = 1, kRowHeader = 2, kColumnFooter = 3 };
+
+  VCellView(VFrame* parent, const VShape* shape, int32_t columns, int32_t rows, bool rowHeader, bool columnHeader,
+            bool columnFooter);
+  ~VCellView() override;
+
+  void SetSize(int32_t width, int32_t height, int16_t mode) override;
+  void PrepareToClose() override;
+
+  // After those of VView, in the order of their slots.
+  virtual int32_t RowScrollAmount(VCellScrolledView* view, int32_t pixels);
+  virtual int32_t ColumnScrollAmount(VCellScrolledView* view, int32_t pixels);
+  virtual int16_t GetBestColumnWidth(int32_t, bool, int16_t) { return fColumns.defaultSize; }
+  virtual void InsertColumns(int32_t position, int32_t count, bool adjustSelection);
+  virtual void DeleteColumns(int32_t position, int32_t count, bool removeFrames, bool adjustSelection);
+  virtual void ColumnsChanged(int16_t redraw);
+  virtual int16_t GetBestRowHeight(int32_t, bool, int16_t) { return fRows.defaultSize; }
+  virtual void InsertRows(int32_t position, int32_t count, bool adjustSelection);
+  virtual void DeleteRows(int32_t position, int32_t count, bool keepHeaderFrames, bool adjustSelection);
+  virtual void RowsChanged(int16_t redraw);
+  virtual void SetSelection(const VCellRange& range, int16_t mode, int32_t column, int32_t row, bool redraw);
+  virtual void SetSelectionFromList(const VCellRangeList& list, int16_t mode, int32_t column, int32_t row,
+                                    bool redraw);
+  virtual void StoreCurrentCell(int32_t column, int32_t row) {
+    fCurrentColumn = column;
+    fCurrentRow = row;
+  }
+  virtual void BeginCellLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int16_t layer);
+  virtual void EndCellLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int16_t layer);
+  virtual void DrawCell(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int32_t column,
+                        int32_t row, int32_t x, int32_t y, int32_t width, int32_t height, int16_t layer);
+  virtual void BeginHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
+  virtual void EndHeaderLayer(VPainter&, const VRegion*, VCellScrolledView*, int16_t) {}
+  virtual void DrawColumnHeaderCell(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t x, int32_t y,
+                                    int32_t width, int32_t height, int16_t layer);
+  virtual void DrawColumnFooterCell(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t x, int32_t y,
+                                    int32_t width, int32_t height, int16_t layer);
+  virtual void DrawRowHeaderCell(VPainter& painter, VCellScrolledView* pane, int32_t row, int32_t x, int32_t y,
+                                 int32_t width, int32_t height, int16_t layer);
+  virtual bool ClickInPane(VCellScrolledView* pane, PaneKind kind, VClic& clic);
+  virtual void CellClicked(VCellScrolledView*, int32_t, int32_t, VClic&) {}
+  virtual void ColumnHeaderClicked(VCellScrolledView*, int32_t, VClic&) {}
+  virtual void RowHeaderClicked(VCellScrolledView*, int32_t, VClic&) {}
+  virtual int32_t CursorInPane(VCellScrolledView* pane, PaneKind kind, const VPoint& point);
+  virtual void DrawSelectionHighlight(VCellScrolledView* pane, const VCellRangeList& ranges, VPainter& painter,
+                                      const VRegion& region);
+  virtual void DrawCurrentCellFrame(VPainter& painter, int32_t column, int32_t row, const VShape& cell);
+
+  // Sizes and positions, in the content of a pane; scaled sizes are multiplied by the zoom and truncated.
+  int32_t GetColumnCount() const { return fColumns.count; }
+  int32_t GetRowCount() const { return fRows.count; }
+  int16_t GetColumnWidth(int32_t column, bool scaled) const;
+  int16_t GetRowHeight(int32_t row, bool scaled) const;
+  int32_t GetColumnLeft(int32_t column, bool scaled) const { return fColumns.Start(column, fZoom, scaled); }
+  int32_t GetRowTop(int32_t row, bool scaled) const { return fRows.Start(row, fZoom, scaled); }
+  int32_t GetColumnRight(int32_t column, bool scaled) const { return fColumns.End(column, fZoom, scaled); }
+  int32_t GetRowBottom(int32_t row, bool scaled) const { return fRows.End(row, fZoom, scaled); }
+  int32_t ColumnAtX(int32_t x, bool scaled) const { return fColumns.At(x, fZoom, scaled); }
+  int32_t RowAtY(int32_t y, bool scaled) const { return fRows.At(y, fZoom, scaled); }
+  void CellAtPoint(int32_t x, int32_t y, int32_t* column, int32_t* row, bool scaled) const;
+  void CellAtPointClamped(int32_t x, int32_t y, int32_t* column, int32_t* row, bool scaled) const;
+  void GetCellBounds(int32_t column, int32_t row, VShape& shape, bool scaled) const;
+  void GetColumnLimits(int16_t* minimum, int16_t* maximum, int32_t column, bool scaled) const {
+    fColumns.Limits(column, minimum, maximum, fZoom, scaled);
+  }
+  void GetRowLimits(int16_t* minimum, int16_t* maximum, int32_t row, bool scaled) const {
+    fRows.Limits(row, minimum, maximum, fZoom, scaled);
+  }
+  bool IsColumnShown(int32_t column) const { return fColumns.IsShown(column); }
+  bool IsRowShown(int32_t row) const { return fRows.IsShown(row); }
+  int16_t AreColumnsShown(int32_t first, int32_t last) const;
+  int16_t AreRowsShown(int32_t first, int32_t last) const;
+  int16_t GetColumnHeaderHeight(bool scaled) const { return int16_t(fColumns.Scale(fColumns.headerSize, fZoom, scaled)); }
+  int16_t GetColumnFooterHeight(bool scaled) const { return int16_t(fColumns.Scale(fFooterHeight, fZoom, scaled)); }
+  int16_t GetRowHeaderWidth(bool scaled) const { return int16_t(fRows.Scale(fRows.headerSize, fZoom, scaled)); }
+
+  // Structure.
+  void DeleteSingleColumn(int32_t position, bool removeFrames, bool adjustSelection) {
+    DeleteColumns(position, 1, removeFrames, adjustSelection);
+  }
+  void DeleteSingleRow(int32_t position, bool keepHeaderFrames, bool adjustSelection) {
+    DeleteRows(position, 1, keepHeaderFrames, adjustSelection);
+  }
+  void AppendColumns(int32_t count, bool adjustSelection) { InsertColumns(fColumns.count + 1, count, adjustSelection); }
+  void AppendRows(int32_t count, bool adjustSelection) { InsertRows(fRows.count + 1, count, adjustSelection); }
+  void SetColumnCount(int32_t count, bool removeFrames);
+  void SetRowCount(int32_t count, bool keepHeaderFrames);
+  void SetColumnWidth(int16_t width, int32_t column, int16_t redraw);
+  void SetRowHeight(int16_t height, int32_t row, int16_t redraw);
+  void SetColumnLimits(int16_t minimum, int16_t maximum, int32_t column);
+  void SetRowLimits(int16_t minimum, int16_t maximum, int32_t row);
+  void SetColumnShown(int32_t column, bool shown, int16_t redraw);
+  void SetRowShown(int32_t row, bool shown, int16_t redraw);
+  void SpreadColumnChange(int32_t column, int16_t oldWidth, int16_t newWidth);
+  void SpreadRowChange(int32_t row, int16_t oldHeight, int16_t newHeight);
+  // The pane's cells view changed size: sizes that follow the pane take the change.
+  void PaneResized(int32_t dx, int32_t dy);
+  void SetZoom(double zoom);
+  int32_t CountColumnRecords() const { return fColumns.records.GetCount(); }
+  int32_t CountRowRecords() const { return fRows.records.GetCount(); }
+
+  // Column names.
+  static void ColumnNumberToLetters(VString& name, int32_t number);
+  static int32_t LettersToColumnNumber(const VString& name);
+  static bool ParseCellReference(const VString& reference, int32_t* column, int32_t* row);
+
+  // Selection queries.
+  bool IsRangeSelected(const VCellRange& range) const;
+  bool IsCellSelected(int32_t column, int32_t row) const { return IsRangeSelected(VCellRange(column, row, column, row)); }
+  bool IsWholeColumnSelected(int32_t column) const {
+    return IsRangeSelected(VCellRange(column, 1, column, VCellRange::kOpenEnd));
+  }
+  bool IsWholeRowSelected(int32_t row) const { return IsRangeSelected(VCellRange(1, row, VCellRange::kOpenEnd, row)); }
+  bool GetSelectedRange(VCellRange& range, int32_t index) const;
+  int32_t CountSelectedRanges() const { return fSelection.GetCount(); }
+  const VCellRangeList& GetSelection() const { return fSelection; }
+  void CopySelection(VCellRangeList& list) const { CopyRangeList(fSelection, list); }
+  void ClipSelection();
+  int16_t GetSelectionKind() const;
+  bool IsSelectionCurrentCellOnly() const;
+  bool GetCurrentRange(VCellRange& range) const;
+  bool IsRangeValid(const VCellRange& range) const;
+
+  // Selection changes (mode 0 replace, 1 add, 2 remove); the current cell becomes (column, row), -1, -1 chooses.
+  void AddToSelection(const VCellRange& range, int32_t column, int32_t row, bool redraw);
+  void RemoveFromSelection(const VCellRange& range, int32_t column, int32_t row, bool redraw);
+  void SelectWholeRows(int32_t first, int32_t count, int16_t mode, int32_t column, int32_t row, bool redraw);
+  void SelectWholeColumns(int32_t first, int32_t count, int16_t mode, int32_t column, int32_t row, bool redraw);
+  void SelectCells(int32_t firstColumn, int32_t columns, int32_t firstRow, int32_t rows, int16_t mode, int32_t column,
+                   int32_t row, bool redraw);
+  void SelectCell(int32_t column, int32_t row, int16_t mode, int32_t currentColumn, int32_t currentRow, bool redraw);
+  void SelectAll(int32_t column, int32_t row, bool redraw);
+  void DeselectAll(int32_t column, int32_t row, bool redraw);
+  void GetCurrentCell(int32_t* column, int32_t* row) const {
+    *column = fCurrentColumn;
+    *row = fCurrentRow;
+  }
+  bool IsCurrentCell(int32_t column, int32_t row) const { return column == fCurrentColumn && row == fCurrentRow; }
+  void UpdateCurrentCell(int32_t column, int32_t row);
+  void ChangeCurrentCell(int32_t column, int32_t row);
+  void GoToCell(int32_t column, int32_t row, bool scroll, bool redraw);
+  void SetHighlightShown(bool shown);
+  void SetCurrentCellFrameShown(bool shown);
+  // The cells' region of the ranges in the pane, in its content coordinates.
+  void GetSelectionRegion(VCellScrolledView* pane, const VCellRangeList& ranges, VRegion& region) const;
+  void RedrawSelectionChange(const VCellRangeList& changed, int32_t oldColumn, int32_t oldRow, int32_t newColumn,
+                             int32_t newRow);
+
+  // Panes and scrolling.
+  VCellScrolledView* GetCellsPane() const { return fCells; }
+  VCellScrolledView* GetColumnHeaderPane() const { return fColumnHeader; }
+  VCellScrolledView* GetRowHeaderPane() const { return fRowHeader; }
+  VCellScrolledView* GetColumnFooterPane() const { return fColumnFooter; }
+  PaneKind KindOf(const VCellScrolledView* pane) const;
+  void ShowColumnHeader(bool show, bool force);
+  void ShowRowHeader(bool show, bool force);
+  void ShowColumnFooter(bool show);
+  void SetColumnHeaderHeight(int16_t height);
+  void SetColumnFooterHeight(int16_t height);
+  void SetRowHeaderWidth(int16_t width);
+  void GetVisibleCells(const VCellScrolledView* pane, VCellRange& range) const;
+  void ScrollToCurrentCell(int16_t mode, bool always, int16_t redraw);
+  // Moves the cells pane's scroll position, the strips following it.
+  void ScrollCellsTo(int32_t x, int32_t y, int16_t redraw);
+  void InvalidateCell(int32_t column, int32_t row, int16_t redraw);
+  // The header strips take the cells pane's scroll position along their axis.
+  void StripsFollow();
+
+  // Accessors.
+  int16_t GetSelectionMode() const { return fSelectionMode; }
+  void SetSelectionMode(int16_t mode) { fSelectionMode = mode; }
+  int16_t GetSelectionDisplay() const { return fSelectionDisplay; }
+  void SetSelectionDisplay(int16_t display) {
+    if (display >= 0 && display <= 2) fSelectionDisplay = display;
+  }
+  bool GetMarkSelectedHeaders() const { return fMarkSelectedHeaders; }
+  void SetMarkSelectedHeaders(bool mark) { fMarkSelectedHeaders = mark; }
+  int16_t GetDrawByColumns() const { return fDrawByColumns; }
+  void SetDrawByColumns(int16_t byColumns) { fDrawByColumns = byColumns; }
+  void GetLayers(int16_t* layers, int16_t* first, int16_t* last) const;
+  void SetLayers(int16_t layers, int16_t first, int16_t last);
+  bool GetScrollByColumn() const { return fColumns.scrollByLine; }
+  void SetScrollByColumn(bool on) { fColumns.scrollByLine = on; }
+  bool GetScrollByRow() const { return fRows.scrollByLine; }
+  void SetScrollByRow(bool on) { fRows.scrollByLine = on; }
+  bool GetColumnsResizable() const { return fColumns.resizable; }
+  void SetColumnsResizable(bool on) { fColumns.resizable = on; }
+  bool GetRowsResizable() const { return fRows.resizable; }
+  void SetRowsResizable(bool on) { fRows.resizable = on; }
+  bool GetFitColumnsToView() const { return fColumns.fitToView > 0; }
+  void SetFitColumnsToView(bool on) { fColumns.fitToView = on ? 1 : 0; }
+  bool GetFitRowsToView() const { return fRows.fitToView > 0; }
+  void SetFitRowsToView(bool on) { fRows.fitToView = on ? 1 : 0; }
+  void RaiseUpdateLock() { ++fUpdateLock; }
+  void LowerUpdateLock() { --fUpdateLock; }
+  int32_t GetShownColumnCount() const { return fColumns.shownCount; }
+  int32_t GetShownRowCount() const { return fRows.shownCount; }
+  bool GetFillRows() const { return fRows.fill; }
+  void SetFillRows(bool fill) { fRows.fill = fill; }
+  bool GetStretchLastColumn() const { return fStretchLastColumn; }
+  void SetStretchLastColumn(bool stretch) { fStretchLastColumn = stretch; }
+  bool GetCtrlClickDeselects() const { return fCtrlClickDeselects; }
+  bool IsHighlightShown() const { return fHighlightShown; }
+  bool IsCurrentCellFrameShown() const { return fCurrentCellFrameShown; }
+  double GetZoom() const { return fZoom; }
+  bool IsColumnHeaderShown() const { return fColumns.headerShown; }
+  bool IsRowHeaderShown() const { return fRows.headerShown; }
+  bool IsColumnFooterShown() const { return fColumnFooterShown; }
+
+ protected:
+  // Without drawing: the hooks of a subclass decide what a pixel shows.
+  void SetShownCountsFrozen(bool frozen) { fShownCountsFrozen = frozen; }
+  VCellAxis& Columns() { return fColumns; }
+  VCellAxis& Rows() { return fRows; }
+
+ private:
+  friend class VCellScrolledView;
+  void SetLineSize(VCellAxis& axis, bool columns, int16_t size, int32_t number, int16_t redraw);
+  void SetLineLimits(VCellAxis& axis, int16_t minimum, int16_t maximum, int32_t number);
+  void SetLineShown(VCellAxis& axis, bool columns, int32_t number, bool shown, int16_t redraw);
+  void SpreadChange(VCellAxis& axis, bool columns, int32_t number, int16_t oldSize, int16_t newSize);
+  void SpreadOver(VCellAxis& axis, bool columns, int32_t first, int64_t d, int16_t redraw);
+  void InsertLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection);
+  void DeleteLines(VCellAxis& axis, bool columns, int32_t position, int32_t count, bool adjustSelection);
+  void LayOutPanes();
+  VCellScrolledView* NewStrip(PaneKind kind);
+  void MoveCurrentCellAndRedraw(const VCellRangeList& changed, int32_t oldColumn, int32_t oldRow, int32_t column,
+                                int32_t row);
+  void InvertCurrentCellFrame(VPainter& painter, int32_t column, int32_t row);
+  // The painter of the cells pane, placed at its content origin and clipped to it; null when not shown.
+  VPainter* BeginPanePainting(VCellScrolledView* pane);
+  void EndPanePainting(VCellScrolledView* pane, VPainter* painter);
+  void RedrawRangesInPane(VCellScrolledView* pane, const VCellRangeList& ranges);
+
+  double fZoom = 1.0;
+  VCellAxis fColumns{80};
+  VCellAxis fRows{20};
+  int32_t fCurrentColumn = 0;
+  int32_t fCurrentRow = 0;
+  VCellRangeList fSelection;
+  int16_t fDrawByColumns = 0;
+  int16_t fDrawLayers = 1;
+  int16_t fFirstCellLayer = 1;
+  int16_t fLastCellLayer = 1;
+  bool fColumnFooterShown = false;
+  int16_t fFooterHeight = 20;
+  int16_t fSelectionMode = 0;
+  bool fCtrlClickDeselects = true;
+  bool fHighlightShown = false;
+  bool fCurrentCellFrameShown = false;
+  int16_t fUpdateLock = 0;
+  bool fRemovalOutlineShown = true;
+  bool fStretchLastColumn = false;
+  bool fShownCountsFrozen = false;
+  int16_t fSelectionDisplay = 1;
+  bool fMarkSelectedHeaders = false;
+  VCellScrolledView* fCells = nullptr;  // the views are children: the view owns them
+  VCellScrolledView* fColumnHeader = nullptr;
+  VCellScrolledView* fRowHeader = nullptr;
+  VCellScrolledView* fColumnFooter = nullptr;
+};

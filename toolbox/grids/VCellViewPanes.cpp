@@ -1,0 +1,137 @@
+// Scrolling of the cell view's pane: distances turned into whole cells, the visible cells, bringing the
+// current cell into view, the strips following the cells, and the base answers of the click and cursor
+// hooks with the resize zones of the headers.
+#include <algorithm>
+
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VCellView.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VViewScroller.h"
+
+namespace {
+
+constexpr int32_t kColumnResizeCursor = 9008;
+constexpr int32_t kRowResizeCursor = 9009;
+
+// Pixels turned into whole lines from the line under the position: backwards while pixels remain below
+// 0, forwards until the line that brings them to 0 or below.
+int32_t WholeLines(const VCellAxis& axis, double zoom, int32_t position, int32_t pixels) {
+  int64_t sum = 0;
+  int64_t rest = pixels;
+  if (pixels <= 0) {
+    for (int32_t line = axis.At(position - 1, zoom, true); line >= 1 && rest < 0; --line) {
+      const int32_t size = axis.Size(line, zoom, true);
+      sum -= size;
+      rest += size;
+    }
+  } else {
+    int32_t line = axis.At(position, zoom, true);
+    for (; line >= 1 && line <= axis.shownCount && rest > 0; ++line) {
+      const int32_t size = axis.Size(line, zoom, true);
+      sum += size;
+      rest -= size;
+    }
+  }
+  return int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int32_t VCellView::RowScrollAmount(VCellScrolledView* view, int32_t pixels) {
+  int32_t ox = 0, oy = 0;
+  view->GetScrollOrigin(&ox, &oy);
+  return WholeLines(fRows, fZoom, oy, pixels);
+}
+
+int32_t VCellView::ColumnScrollAmount(VCellScrolledView* view, int32_t pixels) {
+  int32_t ox = 0, oy = 0;
+  view->GetScrollOrigin(&ox, &oy);
+  return WholeLines(fColumns, fZoom, ox, pixels);
+}
+
+void VCellView::GetVisibleCells(const VCellScrolledView* pane, VCellRange& range) const {
+  int32_t ox = 0, oy = 0;
+  pane->GetScrollOrigin(&ox, &oy);
+  int32_t lastColumn = ColumnAtX(ox + pane->GetWidth(), true);
+  int32_t lastRow = RowAtY(oy + pane->GetHeight(), true);
+  if (lastColumn == 0) lastColumn = fColumns.shownCount;
+  if (lastRow == 0) lastRow = fRows.shownCount;
+  range.Set(ColumnAtX(ox, true), RowAtY(oy, true), lastColumn, lastRow);
+}
+
+void VCellView::ScrollToCurrentCell(int16_t mode, bool always, int16_t redraw) {
+  if (fCurrentColumn == 0 || fCurrentRow == 0 || !fCells) return;
+  int32_t x0 = 0, y0 = 0;
+  fCells->GetScrollOrigin(&x0, &y0);
+  const int32_t w = fCells->GetWidth(), h = fCells->GetHeight();
+  const int32_t left = GetColumnLeft(fCurrentColumn, true), right = GetColumnRight(fCurrentColumn, true);
+  const int32_t top = GetRowTop(fCurrentRow, true), bottom = GetRowBottom(fCurrentRow, true);
+  if (left >= x0 && right <= x0 + w && top >= y0 && bottom <= y0 + h && !always) return;
+  int32_t x = x0, y = y0;
+  if (mode == 1) {
+    x = left;
+    y = top;
+  } else if (mode == 2) {
+    x = left - ((w - (right - left)) >> 1);
+    y = top - ((h - (bottom - top)) >> 1);
+  } else {
+    if (left < x0) x = left;
+    else if (right > x0 + w) x = std::min(right - w, left);
+    if (top < y0) y = top;
+    else if (bottom > y0 + h) y = std::min(bottom - h, top);
+  }
+  if (x != x0 || y != y0) ScrollCellsTo(x, y, redraw);
+}
+
+void VCellView::ScrollCellsTo(int32_t x, int32_t y, int16_t redraw) {
+  int32_t x0 = 0, y0 = 0;
+  fCells->GetScrollOrigin(&x0, &y0);
+  auto* scroller = static_cast<VViewScroller*>(fCells->GetParent());
+  scroller->ScrollBy(x - x0, y - y0, redraw);
+  StripsFollow();
+  if (redraw == kRedrawNow) {
+    for (VCellScrolledView* strip : {fColumnHeader, fRowHeader, fColumnFooter})
+      if (strip && strip->IsVisible()) strip->Invalidate(kRedrawNow);
+  }
+}
+
+void VCellView::StripsFollow() {
+  int32_t x = 0, y = 0;
+  fCells->GetScrollOrigin(&x, &y);
+  auto follow = [](VCellScrolledView* strip, int32_t sx, int32_t sy) {
+    if (!strip) return;
+    int32_t ox = 0, oy = 0;
+    strip->GetScrollOrigin(&ox, &oy);
+    if (ox == sx && oy == sy) return;
+    strip->SetScrollPosition(sx, sy);
+    strip->Invalidate(kRedrawLater);
+  };
+  follow(fColumnHeader, x, 0);
+  follow(fColumnFooter, x, 0);
+  follow(fRowHeader, 0, y);
+}
+
+void VCellView::InvalidateCell(int32_t column, int32_t row, int16_t redraw) {
+  VRect cell;
+  GetCellBounds(column, row, cell, true);
+  fCells->InvalidateRect(cell.GetLeft(), cell.GetTop(), cell.GetWidth(), cell.GetHeight(), redraw);
+}
+
+bool VCellView::ClickInPane(VCellScrolledView*, PaneKind, VClic&) { return false; }
+
+int32_t VCellView::CursorInPane(VCellScrolledView*, PaneKind kind, const VPoint& point) {
+  const bool columns = kind == PaneKind::kColumnHeader;
+  if (!columns && kind != PaneKind::kRowHeader) return 0;
+  const VCellAxis& axis = columns ? fColumns : fRows;
+  const int32_t cursor = columns ? kColumnResizeCursor : kRowResizeCursor;
+  const int32_t at = columns ? point.GetX() : point.GetY();
+  if (!axis.resizable) return 0;
+  const int32_t line = axis.At(at, fZoom, true);
+  if (line == 0) return 0;
+  if (line != 1 && at < axis.Start(line, fZoom, true) + 4) return cursor;
+  if (columns && fStretchLastColumn && line == axis.shownCount) return 0;
+  if (at >= axis.End(line, fZoom, true) - 3 && !(line >= axis.count && axis.fitToView > 0)) return cursor;
+  return 0;
+}

@@ -1,0 +1,105 @@
+#include "toolbox/text/CTxtWinHost.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbScrap.h"
+#include "toolbox/text/RichEditStartUp.h"
+
+namespace {
+
+constexpr int32_t kTwipsPerPoint = 20;
+constexpr int32_t kDefaultPoints = 10;
+constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kHighlight = 0xD77800;  // Windows colours (red low)
+constexpr int32_t kTabTwips = 720;
+constexpr size_t kClipboardLimit = size_t(1) << 30;  // bytes of clipboard text taken at most
+
+}  // namespace
+
+CTxtWinHost* CTxtWinHost::CreateHost(const RECT& client, uint32_t style, NotifyProc notify, void* owner) {
+  CreateTextServicesProc create = RichEditCreateTextServices();
+  if (!create) return nullptr;
+  auto* host = new CTxtWinHost;
+  host->fNotify = notify;
+  host->fOwner = owner;
+  host->fClient = client;
+  host->fBits |= style;
+  host->fCharFormat.cbSize = sizeof(CHARFORMAT2W);
+  host->fCharFormat.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_COLOR;
+  host->fCharFormat.dwEffects = CFE_AUTOCOLOR;
+  host->fCharFormat.yHeight = kDefaultPoints * kTwipsPerPoint;
+  std::copy_n(u"Arial", 5, host->fCharFormat.szFaceName);
+  host->fParaFormat.cbSize = sizeof(PARAFORMAT);
+  host->fParaFormat.dwMask = PFM_ALIGNMENT;
+  host->fParaFormat.wAlignment = PFA_LEFT;
+  host->fParaFormat.cTabCount = 1;
+  host->fParaFormat.rgxTabs[0] = kTabTwips;
+  if (create(host, &host->fServices) != kTxOk || !host->fServices) {
+    delete host;
+    return nullptr;
+  }
+  return host;
+}
+
+CTxtWinHost::~CTxtWinHost() {
+  if (fServices) fServices->Release();
+}
+
+intptr_t CTxtWinHost::Send(uint32_t message, TxParam wParam, TxParam lParam) {
+  intptr_t result = 0;
+  if (!fServices || fServices->TxSendMessage(message, wParam, lParam, &result) != kTxOk) return 0;
+  return result;
+}
+
+void CTxtWinHost::SetClientRect(const RECT& rect) {
+  bool resized = rect.right - rect.left != fClient.right - fClient.left;
+  fClient = rect;
+  if (resized && fServices) fServices->OnTxPropertyBitsChange(TXTBIT_WORDWRAP, fBits & TXTBIT_WORDWRAP);
+}
+
+void CTxtWinHost::SetBit(uint32_t bit, bool on) {
+  fBits = on ? fBits | bit : fBits & ~bit;
+  if (fServices) fServices->OnTxPropertyBitsChange(bit, fBits & bit);
+}
+
+void CTxtWinHost::SetTransparent(bool on) {
+  fTransparent = on;
+  if (fServices) fServices->OnTxPropertyBitsChange(TXTBIT_BACKSTYLECHANGE, on ? TXTBIT_BACKSTYLECHANGE : 0);
+}
+
+void CTxtWinHost::SetBorder(bool on) { fInset = on ? RECT{2, 1, 2, 1} : RECT{}; }
+
+COLORREF CTxtWinHost::TxGetSysColor(int index) {
+  switch (index) {
+    case kTxColorWindow: return kWhite;
+    case kTxColorHighlight: return kHighlight;
+    case kTxColorHighlightText: return kWhite;
+    default: return kBlack;
+  }
+}
+
+intptr_t CTxtWinHost::TxNotify(uint32_t code, void* data) {
+  fInvalid = true;
+  return fNotify ? fNotify(code, data, fOwner) : 0;
+}
+
+size_t CTxtWinHost::TxGetClipboardText(char16_t* buffer, size_t capacity) {
+  int32_t length = TbGetScrap(nullptr, kTbScrapUnicodeText, nullptr);
+  if (length <= 0 || size_t(length) > kClipboardLimit) return 0;
+  size_t count = size_t(length) / 2;
+  if (!buffer) return count;
+  TbHandle block = TbNewHandle(length);
+  if (!block) return 0;
+  int32_t got = TbGetScrap(block, kTbScrapUnicodeText, nullptr);
+  size_t placed = std::min({capacity, count, size_t(std::max(got, 0)) / 2, size_t(TbGetHandleSize(block)) / 2});
+  std::memcpy(buffer, *block, placed * 2);
+  TbDisposeHandle(block);
+  return placed;
+}
+
+void CTxtWinHost::TxSetClipboardText(const char16_t* text, size_t length) {
+  TbZeroScrap();
+  TbPutScrap(int32_t(std::min(length * 2, size_t(INT32_MAX - 1))), kTbScrapUnicodeText, text);
+}

@@ -1,0 +1,388 @@
+#include "toolbox/text/VFrameTextEdit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/host/HostWaitPoint.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPoint.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/text/NativeTextEdit.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VKeySwitch.h"
+
+namespace {
+
+constexpr uint32_t kVisibleBit = 0x40000;
+constexpr uint32_t kLowOptionBits = 0x3FFFF;  // options 1 to 18
+constexpr int16_t kPasswordFont = 102;
+constexpr int32_t kDefaultSize = 12;
+constexpr uint64_t kTrackWait = 1000000000ull / 60;
+
+enum : int32_t { kEditUndo = 1, kEditCut = 3, kEditCopy = 4, kEditPaste = 5, kEditClear = 6, kEditSelectAll = 7 };
+
+std::u16string Utf16Of(const VString& text) {
+  std::u16string out;
+  out.reserve(size_t(std::max(0, text.GetLength())));
+  for (int32_t n = 1; n <= text.GetLength(); ++n) out.push_back(text.GetUniChar(n));
+  return out;
+}
+
+void Assign(VString& text, const std::u16string& chars) {
+  text.Empty();
+  text.SetNull(false);
+  for (char16_t c : chars) text.AppendUniChar(c);
+}
+
+uint32_t CreationFlags(uint32_t options) {
+  return ((options & kLowOptionBits) << 1) | (options & ~(kLowOptionBits | kVisibleBit));
+}
+
+bool IsNavigation(char16_t c) { return c == 1 || c == 4 || c == 11 || c == 12 || (c >= 28 && c <= 31); }
+
+COLORREF OfRgb(const TbRGBColor& c) { return COLORREF(c.red / 257) | (COLORREF(c.green / 257) << 8) | (COLORREF(c.blue / 257) << 16); }
+
+}  // namespace
+
+// ---- Drops
+
+VFrameTextEditDropInfo::~VFrameTextEditDropInfo() { delete[] fData; }
+
+void VFrameTextEditDropInfo::SetData(const uint8_t* bytes, int32_t length, int32_t kind) {
+  delete[] fData;
+  length = std::max(0, length);
+  fData = new uint8_t[size_t(length) + 2]();
+  if (bytes && length) std::memcpy(fData, bytes, size_t(length));
+  fLength = length;
+  fKind = kind;
+}
+
+void VFrameTextEditDropInfo::GetText(VString& text) const {
+  if (!fData) return;
+  if (fKind < 1 || fKind > 4) return;
+  std::u16string chars;
+  if (fKind == 2) {
+    for (int32_t i = 0; i + 1 < fLength && (fData[i] | fData[i + 1]); i += 2) chars.push_back(char16_t(fData[i] | (fData[i + 1] << 8)));
+  } else {
+    // Rich text and 8-bit text are read by a hidden edit of their own, as a drop into it.
+    NativeTextEdit reader(RECT{0, 0, 0, 0}, 0x200000 | 0x2, 0, 0);
+    int32_t length = fKind == 1 ? fLength : int32_t(std::strlen(reinterpret_cast<const char*>(fData)));
+    reader.Drop(fData, std::min(length, fLength), fKind == 1 ? 1 : 3, POINT{0, 0});
+    reader.GetUniText(chars, 0, -1);
+  }
+  Assign(text, chars);
+}
+
+bool VFrameTextEdit::DropCallback(NativeTextEdit*, const uint8_t* data, int32_t length, int32_t kind, POINT point,
+                                  void* owner) {
+  auto* frame = static_cast<VFrameTextEdit*>(owner);
+  if (!frame || !frame->fDropHandler) return false;
+  VFrameTextEditDropInfo info;
+  info.SetData(data, length, kind);
+  info.SetPosition(frame->CharFromPoint(point.x, point.y));
+  return frame->fDropHandler(frame, frame, &info, frame->fDropHandlerData);
+}
+
+// ---- Construction
+
+VFrameTextEdit::VFrameTextEdit(VFrame* parent, uint32_t options, const VShape* shape, const VPoint* margins)
+    : VFrame(parent, shape) {
+  RECT rect{0, 0, GetWidth(), GetHeight()};
+  fNativeEdit = new NativeTextEdit(rect, CreationFlags(options), margins ? margins->GetX() : 0, margins ? margins->GetY() : 0);
+  fNativeEdit->SetDropHandler(DropCallback, this);
+  VNoDrawFrameTextEdit quiet(this);
+  fNativeEdit->ShowControl(options & kVisibleBit);
+}
+
+VFrameTextEdit::~VFrameTextEdit() { delete fNativeEdit; }
+
+void VFrameTextEdit::SyncBounds() { fNativeEdit->SetBounds(RECT{0, 0, GetWidth(), GetHeight()}); }
+
+void VFrameTextEdit::Refresh() {
+  if (fNativeEdit->TakeInvalidation() && !GetOption(kTextEditNoRedraw)) Invalidate(kRedrawNow);
+}
+
+void VFrameTextEdit::SetPosition(int32_t x, int32_t y, int16_t mode) {
+  VFrame::SetPosition(x, y, mode);
+  SyncBounds();
+}
+
+void VFrameTextEdit::SetSize(int32_t width, int32_t height, int16_t mode) {
+  VFrame::SetSize(width, height, mode);
+  SyncBounds();
+}
+
+void VFrameTextEdit::DrawInto(HDC dc, const RECT& rect) { fNativeEdit->DrawIntoRect(dc, rect, nullptr); }
+
+void VFrameTextEdit::Draw(VPainter& painter) {
+  fNativeEdit->TakeInvalidation();
+  if (!fNativeEdit->IsShown()) return;
+  DrawInto(painter.GetDC(), RECT{0, 0, GetWidth(), GetHeight()});
+}
+
+// ---- Input
+
+int16_t VFrameTextEdit::HandleKey(VKeySwitch& key) {
+  char16_t c = key.GetCharacter();
+  int16_t type = key.GetKeyType();
+  char16_t mac = key.GetMacChar();
+  bool taken = fNativeEdit->HandleKey(c, type, key.IsShift(), key.IsCommand());
+  if (taken && !IsNavigation(mac) && !(type >= 138 && type <= 145)) fModified = 1;
+  Refresh();
+  return kKeyHandled;
+}
+
+bool VFrameTextEdit::MouseDown(VClic& clic) {
+  if (!IsFocused()) RequestFocus();
+  uint32_t message = clic.IsMultiClick() ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+  fNativeEdit->HandleMouse(message, clic.GetX(), clic.GetY(), clic.IsShift(), clic.IsCtrl());
+  Refresh();
+  // The selection follows the mouse while the button is held.
+  while (VSystem::IsMouseButtonDown()) {
+    int32_t x = 0, y = 0;
+    GetMouseLocation(&x, &y);
+    fNativeEdit->HandleMouse(WM_MOUSEMOVE, x, y, false, false);
+    Refresh();
+    HostWaitForDescriptors(kTrackWait);
+  }
+  fNativeEdit->HandleMouse(WM_LBUTTONUP, clic.GetX(), clic.GetY(), false, false);
+  Refresh();
+  return true;
+}
+
+void VFrameTextEdit::HandleWheel(VClic& clic) {
+  fNativeEdit->HandleWheel(clic.GetWheelDelta());
+  Refresh();
+}
+
+void VFrameTextEdit::LoseFocus(VFrame* newFocus) {
+  VFrame::LoseFocus(newFocus);
+  if (fSavedBackgroundOption) SetOption(kTextEditTransparent, 1);
+  fNativeEdit->SetActive(false);
+  Refresh();
+}
+
+void VFrameTextEdit::TakeFocus() {
+  VFrame::TakeFocus();
+  fSavedBackgroundOption = uint32_t(GetOption(kTextEditTransparent));
+  SetOption(kTextEditTransparent, 0);
+  fNativeEdit->SetActive(true);
+  Refresh();
+}
+
+void VFrameTextEdit::Idle(bool) { Refresh(); }
+
+intptr_t VFrameTextEdit::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  switch (code) {
+    case kEditUndo: Undo(); break;
+    case kEditCut: Cut(); break;
+    case kEditCopy: Copy(); break;
+    case kEditPaste: Paste(); break;
+    case kEditClear: Clear(); break;
+    case kEditSelectAll: SelectAll(); break;
+    default: return VFrame::SendMessage(sender, code, parameter);
+  }
+  Refresh();
+  return 1;
+}
+
+int32_t VFrameTextEdit::GetEditState() {
+  int32_t first = 0, last = 0;
+  GetSelection(&first, &last);
+  bool writable = !GetOption(kTextEditReadOnly);
+  int32_t state = 0;
+  if (CanUndo()) state |= 1;
+  if (first != last) state |= (writable ? 4 | 32 : 0) | 8;
+  if (writable) state |= 16;
+  if (fNativeEdit->GetTextLength(3) > 0) state |= 64;
+  return state;
+}
+
+// ---- Text
+
+int32_t VFrameTextEdit::GetText(VString& text, int32_t first, int32_t last) {
+  std::u16string chars;
+  fNativeEdit->GetUniText(chars, first, last);
+  Assign(text, chars);
+  return int32_t(chars.size());
+}
+
+void VFrameTextEdit::SetText(const VString& text, int16_t mode) {
+  fNativeEdit->SetUniText(Utf16Of(text), mode == 1);
+  Refresh();
+}
+
+void VFrameTextEdit::Cut() { fNativeEdit->Cut(), fModified = 1; }
+void VFrameTextEdit::Copy() { fNativeEdit->Copy(); }
+void VFrameTextEdit::Paste() { fNativeEdit->Paste(), fModified = 1; }
+void VFrameTextEdit::Undo() { fNativeEdit->Undo(), fModified = 1; }
+bool VFrameTextEdit::CanUndo() { return fNativeEdit->CanUndo(); }
+void VFrameTextEdit::Redo() { fNativeEdit->Redo(), fModified = 1; }
+bool VFrameTextEdit::CanRedo() { return fNativeEdit->CanRedo(); }
+void VFrameTextEdit::Clear() { fNativeEdit->Clear(), fModified = 1; }
+
+void VFrameTextEdit::InsertText(const std::u16string& text, int32_t position) {
+  fNativeEdit->SetSelectionRange(position, position);
+  fNativeEdit->SetUniText(text, true);
+  fModified = 1;
+  Refresh();
+}
+
+void VFrameTextEdit::SetActive(bool active) { fNativeEdit->SetActive(active); }
+
+// ---- Options
+
+int16_t VFrameTextEdit::OptionOfBit(uint32_t bit) {
+  if (bit == 0 || (bit & (bit - 1)) || bit > 0x800000) return 0;
+  int16_t n = 0;
+  while ((1u << n) != bit) ++n;
+  if (bit == kVisibleBit) return -1;
+  return bit < kVisibleBit ? int16_t(n + 1) : n;
+}
+
+void VFrameTextEdit::SetOption(uint32_t bit, int32_t value) {
+  int16_t option = OptionOfBit(bit);
+  if (option == 0 || bit == kTextEditNoOption) return;
+  if (option < 0) {
+    fNativeEdit->ShowControl(value != 0);
+    Invalidate(kRedrawLater);
+    return;
+  }
+  fNativeEdit->SetOption(option, value);
+  Refresh();
+}
+
+int32_t VFrameTextEdit::GetOption(uint32_t bit) const {
+  int16_t option = OptionOfBit(bit);
+  if (option == 0) return 0;
+  if (option < 0) return fNativeEdit->IsShown();
+  if (bit == kTextEditNoOption) return 1;
+  return fNativeEdit->GetOption(option);
+}
+
+void VFrameTextEdit::SetOptions(uint32_t word) {
+  for (uint32_t bit = 1; bit <= 0x800000; bit <<= 1) SetOption(bit, (word & bit) != 0);
+}
+
+uint32_t VFrameTextEdit::GetOptions() const {
+  uint32_t word = 0;
+  for (uint32_t bit = 1; bit <= 0x800000; bit <<= 1)
+    if (GetOption(bit)) word |= bit;
+  return word;
+}
+
+// ---- Formats
+
+int16_t VFrameTextEdit::GetFontName(std::u16string& name, int16_t scope) {
+  return fNativeEdit->GetFont(&name, nullptr, nullptr, scope == 0) ? 1 : 0;
+}
+
+int16_t VFrameTextEdit::GetFontSize(int32_t* size, int16_t scope) {
+  int32_t found = *size;
+  bool mixed = fNativeEdit->GetFont(nullptr, &found, nullptr, scope == 0);
+  *size = found == 0 ? kDefaultSize : found;
+  return mixed ? 1 : 0;
+}
+
+int16_t VFrameTextEdit::GetEffect(uint32_t effect, int16_t* value, int16_t scope) {
+  if (scope != 0 && scope != 1) {
+    *value = 0;
+    return 0;
+  }
+  int16_t state = fNativeEdit->GetEffect(effect, scope == 0);
+  if (state == 2) return 1;
+  *value = state;
+  return 0;
+}
+
+int16_t VFrameTextEdit::GetBold(int16_t* value, int16_t scope) { return GetEffect(CFM_BOLD, value, scope); }
+int16_t VFrameTextEdit::GetItalic(int16_t* value, int16_t scope) { return GetEffect(CFM_ITALIC, value, scope); }
+int16_t VFrameTextEdit::GetUnderline(int16_t* value, int16_t scope) { return GetEffect(CFM_UNDERLINE, value, scope); }
+int16_t VFrameTextEdit::GetStrikeout(int16_t* value, int16_t scope) { return GetEffect(CFM_STRIKEOUT, value, scope); }
+
+void VFrameTextEdit::SetFontName(const std::u16string& name, int16_t scope) {
+  fNativeEdit->SetFont(name, -1, -1, scope == 0);
+  Refresh();
+}
+
+void VFrameTextEdit::SetFontNumber(int16_t fontNumber, int16_t scope) {
+  unsigned char name[256] = {};
+  TbGetFontName(fontNumber, name);
+  std::u16string face;
+  for (int i = 1; i <= name[0]; ++i) face.push_back(char16_t(name[i]));
+  SetFontName(face, scope);
+  SetOption(kTextEditPassword, fontNumber == kPasswordFont);
+}
+
+void VFrameTextEdit::SetFontSize(int32_t size, int16_t scope) {
+  fNativeEdit->SetFont(u"", size == 0 ? kDefaultSize : size, -1, scope == 0);
+  Refresh();
+}
+
+void VFrameTextEdit::SetCharSet(int16_t charSet, int16_t scope) { fNativeEdit->SetFont(u"", -1, charSet, scope == 0); }
+void VFrameTextEdit::SetBold(bool on, int16_t scope) { fNativeEdit->SetEffect(CFM_BOLD, on, scope == 0), Refresh(); }
+void VFrameTextEdit::SetItalic(bool on, int16_t scope) { fNativeEdit->SetEffect(CFM_ITALIC, on, scope == 0), Refresh(); }
+void VFrameTextEdit::SetUnderline(bool on, int16_t scope) { fNativeEdit->SetEffect(CFM_UNDERLINE, on, scope == 0), Refresh(); }
+void VFrameTextEdit::SetStrikeout(bool on, int16_t scope) { fNativeEdit->SetEffect(CFM_STRIKEOUT, on, scope == 0), Refresh(); }
+void VFrameTextEdit::SetTextColor(uint32_t color, int16_t scope) { fNativeEdit->SetTextColor(color, scope == 0), Refresh(); }
+void VFrameTextEdit::SetTextColor(const TbRGBColor& color, int16_t scope) { SetTextColor(OfRgb(color), scope); }
+void VFrameTextEdit::SetBackColor(uint32_t color, int16_t scope) { fNativeEdit->SetCharBackColor(color, scope == 0), Refresh(); }
+void VFrameTextEdit::SetAutomaticColor(int16_t scope) { fNativeEdit->SetAutomaticColor(scope == 0), Refresh(); }
+void VFrameTextEdit::SetBackgroundColor(uint32_t color) { fNativeEdit->SetBackgroundColor(color), Refresh(); }
+void VFrameTextEdit::SetBackgroundColor(const TbRGBColor& color) { SetBackgroundColor(OfRgb(color)); }
+
+void VFrameTextEdit::SetJustification(int16_t kind, bool keepSelection) {
+  if (kind < 1 || kind > 3) kind = 0;
+  fNativeEdit->SetParagraphAlignment(kind, keepSelection);
+  fJustificationCache = keepSelection ? -1 : kind;
+  Refresh();
+}
+
+void VFrameTextEdit::SetJustificationCached(int16_t kind, bool keepSelection) {
+  if (kind == fJustificationCache && !keepSelection) return;
+  SetJustification(kind, keepSelection);
+}
+
+int16_t VFrameTextEdit::GetJustification() { return fNativeEdit->GetParagraphAlignment(); }
+
+// ---- Selection and view
+
+void VFrameTextEdit::SelectAll() { fNativeEdit->SelectAllText(), Refresh(); }
+void VFrameTextEdit::SetSelection(int32_t first, int32_t last) { fNativeEdit->SetSelectionRange(first, last), Refresh(); }
+void VFrameTextEdit::GetSelection(int32_t* first, int32_t* last) { fNativeEdit->GetSelectionRange(first, last); }
+int32_t VFrameTextEdit::CharFromPoint(int32_t x, int32_t y) { return fNativeEdit->CharFromPoint(x, y); }
+int32_t VFrameTextEdit::GetLineCount() { return fNativeEdit->GetLineCount(); }
+void VFrameTextEdit::SetMaxLength(int32_t n) { fNativeEdit->SetMaxLength(n); }
+int32_t VFrameTextEdit::GetMaxLength() const { return fNativeEdit->GetMaxLength(); }
+void VFrameTextEdit::GetTextExtent(int32_t* width, int32_t* height) { fNativeEdit->GetTextExtent(width, height); }
+void VFrameTextEdit::ScrollToSelection(bool toEnd) { fNativeEdit->ScrollToSelection(toEnd), Refresh(); }
+
+void VFrameTextEdit::ScrollLines(int32_t n, bool keepPosition) {
+  if (keepPosition) return;
+  fNativeEdit->ScrollLines(n);
+  Refresh();
+}
+
+int32_t VFrameTextEdit::FirstVisibleChar() { return fNativeEdit->FirstVisibleChar(); }
+
+VFrameTextEditDropHandler VFrameTextEdit::SetDropHandler(VFrameTextEditDropHandler handler, int32_t data) {
+  if (!fNativeEdit) return nullptr;
+  VFrameTextEditDropHandler previous = fDropHandler;
+  fDropHandler = handler;
+  fDropHandlerData = data;
+  return previous;
+}
+
+void VFrameTextEdit::SetLinksNeedControl(uint8_t on) { fNativeEdit->SetLinksNeedControl(on != 0); }
+
+// ---- No-draw scope
+
+VNoDrawFrameTextEdit::VNoDrawFrameTextEdit(VFrameTextEdit* frame)
+    : fSavedNoDraw(frame->GetOption(kTextEditNoRedraw)), fFrame(frame) {
+  frame->SetOption(kTextEditNoRedraw, 1);
+}
+
+VNoDrawFrameTextEdit::~VNoDrawFrameTextEdit() { fFrame->SetOption(kTextEditNoRedraw, fSavedNoDraw); }

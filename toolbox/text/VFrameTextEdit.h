@@ -1,0 +1,158 @@
+// VFrameTextEdit: the frame every enterable text area stands on. It owns one NativeTextEdit and
+// forwards every text operation to it, keeps the edit's rectangle in step with the frame, maps the
+// frame's 24-bit option word onto the edit's options (option n of 1..18 at bit 1 << (n - 1), the
+// visibility at 0x40000, options 19..23 at 0x80000..0x800000), converts colours and text, and
+// hands drops to an owner's handler. Scope arguments: 0 the whole text, 1 the selection.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/views/VFrame.h"
+
+class NativeTextEdit;
+class VFrameTextEdit;
+class VPoint;
+class VShape;
+
+// A drop handed to the owner of a text-edit frame.
+class VFrameTextEditDropInfo {
+ public:
+  virtual ~VFrameTextEditDropInfo();
+  void SetData(const uint8_t* bytes, int32_t length, int32_t kind);
+  void SetPosition(int32_t position) { fPosition = position; }
+  int32_t GetPosition() const { return fPosition; }
+  int32_t GetKind() const { return fKind; }
+  int32_t GetLength() const { return fLength; }
+  // Kinds 3 and 4 8-bit text, 2 UTF-16 text, 1 the plain text of rich text; others leave it.
+  void GetText(VString& text) const;
+
+ private:
+  int32_t fPosition = 0;
+  uint8_t* fData = nullptr;
+  int32_t fLength = 0;
+  int32_t fKind = 3;
+};
+
+using VFrameTextEditDropHandler = bool (*)(VFrameTextEdit* frame, VFrameTextEdit* target,
+                                           VFrameTextEditDropInfo* info, int32_t data);
+
+class VFrameTextEdit : public VFrame {
+ public:
+  VFrameTextEdit(VFrame* parent, uint32_t options, const VShape* shape, const VPoint* margins);
+  ~VFrameTextEdit() override;
+
+  void SetPosition(int32_t x, int32_t y, int16_t mode) override;
+  void SetSize(int32_t width, int32_t height, int16_t mode) override;
+  void Draw(VPainter& painter) override;
+  int16_t HandleKey(VKeySwitch& key) override;
+  bool MouseDown(VClic& clic) override;
+  void HandleWheel(VClic& clic) override;
+  void LoseFocus(VFrame* newFocus) override;
+  void TakeFocus() override;
+  void Idle(bool mouseDown) override;
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
+  int32_t GetEditState() override;
+  bool HandlesUndo() override { return true; }
+
+  virtual int32_t GetText(VString& text, int32_t first, int32_t last);
+  virtual void Cut();
+  virtual void Copy();
+  virtual void Paste();
+  virtual void Undo();
+  virtual bool CanUndo();
+  virtual void Redo();
+  virtual bool CanRedo();
+  virtual void Clear();
+  virtual void InsertText(const std::u16string& text, int32_t position);
+  virtual void SetActive(bool active);
+  virtual void SetText(const VString& text, int16_t mode);
+  using VFrame::GetText;
+  using VFrame::SetText;
+
+  void SetOption(uint32_t bit, int32_t value);
+  int32_t GetOption(uint32_t bit) const;
+  void SetOptions(uint32_t word);
+  uint32_t GetOptions() const;
+
+  int16_t GetFontName(std::u16string& name, int16_t scope);
+  int16_t GetFontSize(int32_t* size, int16_t scope);
+  int16_t GetBold(int16_t* value, int16_t scope);
+  int16_t GetItalic(int16_t* value, int16_t scope);
+  int16_t GetUnderline(int16_t* value, int16_t scope);
+  int16_t GetStrikeout(int16_t* value, int16_t scope);
+  void SetFontName(const std::u16string& name, int16_t scope);
+  void SetFontNumber(int16_t fontNumber, int16_t scope);
+  void SetFontSize(int32_t size, int16_t scope);
+  void SetCharSet(int16_t charSet, int16_t scope);
+  void SetBold(bool on, int16_t scope);
+  void SetItalic(bool on, int16_t scope);
+  void SetUnderline(bool on, int16_t scope);
+  void SetStrikeout(bool on, int16_t scope);
+  void SetTextColor(uint32_t color, int16_t scope);  // a Windows colour value
+  void SetTextColor(const TbRGBColor& color, int16_t scope);
+  void SetBackColor(uint32_t color, int16_t scope);
+  void SetAutomaticColor(int16_t scope);
+  void SetBackgroundColor(uint32_t color);
+  void SetBackgroundColor(const TbRGBColor& color);
+  void SetJustification(int16_t kind, bool keepSelection);
+  void SetJustificationCached(int16_t kind, bool keepSelection);
+  int16_t GetJustification();
+  void SelectAll();
+  void SetSelection(int32_t first, int32_t last);
+  void GetSelection(int32_t* first, int32_t* last);
+  int32_t CharFromPoint(int32_t x, int32_t y);
+  int32_t GetLineCount();
+  void SetMaxLength(int32_t n);
+  int32_t GetMaxLength() const;
+  void GetTextExtent(int32_t* width, int32_t* height);
+  void ScrollToSelection(bool toEnd);
+  void ScrollLines(int32_t n, bool keepPosition);
+  int32_t FirstVisibleChar();
+  void SetIntlManager(int32_t code) { fIntlCode = code; }
+  int32_t GetIntlManagerCode() const { return fIntlCode; }
+  VFrameTextEditDropHandler SetDropHandler(VFrameTextEditDropHandler handler, int32_t data);
+  void SetLinksNeedControl(uint8_t on);
+  // Draws the frame's text into a device context at a rectangle of it.
+  void DrawInto(HDC dc, const RECT& rect);
+
+  NativeTextEdit* GetNativeEdit() const { return fNativeEdit; }
+
+  uint8_t fModified = 0;  // owners read and clear it
+
+ private:
+  static bool DropCallback(NativeTextEdit* edit, const uint8_t* data, int32_t length, int32_t kind, POINT point,
+                           void* frame);
+  static int16_t OptionOfBit(uint32_t bit);
+  int16_t GetEffect(uint32_t effect, int16_t* value, int16_t scope);
+  void SyncBounds();
+  void Refresh();
+
+  NativeTextEdit* fNativeEdit = nullptr;
+  uint32_t fSavedBackgroundOption = 0;
+  VFrameTextEditDropHandler fDropHandler = nullptr;
+  int32_t fDropHandlerData = 0;
+  int32_t fJustificationCache = -1;
+  int32_t fIntlCode = 0;
+};
+
+// Suspends the drawing of a text-edit frame while it lives.
+class VNoDrawFrameTextEdit {
+ public:
+  explicit VNoDrawFrameTextEdit(VFrameTextEdit* frame);
+  ~VNoDrawFrameTextEdit();
+  VNoDrawFrameTextEdit(const VNoDrawFrameTextEdit&) = delete;
+  VNoDrawFrameTextEdit& operator=(const VNoDrawFrameTextEdit&) = delete;
+
+ private:
+  int32_t fSavedNoDraw;
+  VFrameTextEdit* fFrame;
+};
+
+constexpr uint32_t kTextEditMultiLine = 0x1, kTextEditAutoVScroll = 0x4, kTextEditTransparent = 0x40,
+                   kTextEditWantReturn = 0x80, kTextEditPassword = 0x200, kTextEditReadOnly = 0x400,
+                   kTextEditSunken = 0x800, kTextEditNoOption = 0x2000, kTextEditKeepSelection = 0x4000,
+                   kTextEditEnabled = 0x20000, kTextEditVisible = 0x40000, kTextEditWordWrap = 0x80000,
+                   kTextEditRichText = 0x200000, kTextEditDragDrop = 0x400000, kTextEditNoRedraw = 0x800000;

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/text/NativeTextEdit.h"
+#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/tests/ControlScreen.h"
+
+namespace {
+
+constexpr uint32_t kMultiLineEditor = kTextEditMultiLine | kTextEditAutoVScroll | kTextEditWantReturn |
+                                      kTextEditEnabled | kTextEditVisible | kTextEditWordWrap | kTextEditRichText;
+enum : uint8_t { kCodeLeft = 0x7B, kCodeRight = 0x7C, kCodeHome = 0x73, kCodeReturn = 36 };
+
+std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+class VFrameTextEditTest : public ControlScreen {
+ protected:
+  VFrameTextEdit* Editor(uint32_t options = kMultiLineEditor) {
+    const VRect place(10, 10, 200, 80);
+    return new VFrameTextEdit(host, options, &place, nullptr);
+  }
+  std::string TextOf(VFrameTextEdit* editor) {
+    VText text;
+    editor->GetText(text, 0, -1);
+    std::u16string chars;
+    for (int32_t n = 1; n <= text.GetLength(); ++n) chars.push_back(text.GetUniChar(n));
+    return Narrow(chars);
+  }
+  void Type(const char* text) {
+    for (const char* p = text; *p; ++p) Key(uint8_t(*p), 0);
+    Deliver();
+  }
+  void Focus(VFrameTextEdit* editor) {
+    const DisplayPoint at = At(*editor, 5, 5);
+    Click(at.h, at.v);
+    Deliver();
+  }
+  // How many pixels of the editor's area are dark (text drawn).
+  int DarkPixels(VFrameTextEdit* editor) {
+    editor->Invalidate(kRedrawNow);
+    Deliver();
+    int dark = 0;
+    for (int y = 0; y < editor->GetHeight(); ++y)
+      for (int x = 0; x < editor->GetWidth(); ++x) {
+        const DisplayPoint at = At(*editor, x, y);
+        uint32_t p = DisplayGetScreenPixel(at.h, at.v);
+        if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) ++dark;
+      }
+    return dark;
+  }
+};
+
+TEST_F(VFrameTextEditTest, TypedLinesAreEditedAndUndoneWithTheKeysAndTheMouse) {
+  VFrameTextEdit* editor = Editor();
+  ASSERT_TRUE(editor->GetNativeEdit()->HasHost()) << "the text services were loaded";
+  Focus(editor);
+  ASSERT_TRUE(editor->IsFocused());
+  Type("hello");
+  Key(13, kCodeReturn);
+  Type("world");
+  EXPECT_EQ(TextOf(editor), "hello\rworld");
+  EXPECT_EQ(editor->GetLineCount(), 2);
+  EXPECT_EQ(editor->fModified, 1);
+  // Shift+Left twice selects "ld"; typing replaces it.
+  Key(0, kCodeLeft, kDisplayShiftKey);
+  Key(0, kCodeLeft, kDisplayShiftKey);
+  Deliver();
+  int32_t first = 0, last = 0;
+  editor->GetSelection(&first, &last);
+  EXPECT_EQ(first, 9);
+  EXPECT_EQ(last, 11);
+  Type("k");
+  EXPECT_EQ(TextOf(editor), "hello\rwork");
+  editor->SendMessage(nullptr, 1, 0);  // Undo
+  EXPECT_EQ(TextOf(editor), "hello\rworld") << "undo brings back exactly what was there";
+  editor->Redo();
+  EXPECT_EQ(TextOf(editor), "hello\rwork");
+  // A click at the start of the first line places the caret there.
+  const DisplayPoint start = At(*editor, 1, 3);
+  Click(start.h, start.v);
+  Deliver();
+  editor->GetSelection(&first, &last);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 0);
+  EXPECT_GT(DarkPixels(editor), 30) << "the text is drawn";
+}
+
+TEST_F(VFrameTextEditTest, CutCopyAndPasteGoThroughTheClipboard) {
+  VFrameTextEdit* editor = Editor();
+  Focus(editor);
+  Type("abc def");
+  editor->SetSelection(4, 7);
+  editor->Copy();
+  editor->SetSelection(0, 0);
+  editor->Paste();
+  EXPECT_EQ(TextOf(editor), "defabc def");
+  editor->SetSelection(0, 3);
+  editor->Cut();
+  EXPECT_EQ(TextOf(editor), "abc def");
+  EXPECT_TRUE(editor->GetEditState() & 16) << "paste possible";
+}
+
+TEST_F(VFrameTextEditTest, OptionBitsMapOntoTheEditsOptions) {
+  VFrameTextEdit* editor = Editor(kTextEditEnabled | kTextEditVisible);
+  editor->SetOption(0x2000, 1);
+  EXPECT_EQ(editor->GetOption(0x2000), 1) << "the bit without option reads 1";
+  EXPECT_EQ(editor->GetOption(3), 0) << "not a single bit";
+  editor->SetOption(0x2, 1);
+  EXPECT_EQ(editor->GetOption(0x2), 0) << "a scroll bar needs several lines";
+  editor->SetFontNumber(102, 0);
+  EXPECT_EQ(editor->GetOption(kTextEditPassword), 1);
+  editor->SetFontNumber(3, 0);
+  EXPECT_EQ(editor->GetOption(kTextEditPassword), 0);
+  {
+    VNoDrawFrameTextEdit outer(editor);
+    {
+      VNoDrawFrameTextEdit inner(editor);
+    }
+    EXPECT_EQ(editor->GetOption(kTextEditNoRedraw), 1) << "the inner scope restores the outer state";
+  }
+  EXPECT_EQ(editor->GetOption(kTextEditNoRedraw), 0);
+}
+
+TEST_F(VFrameTextEditTest, StylesOfAPartlyBoldSelectionAreMixed) {
+  VFrameTextEdit* editor = Editor();
+  VText text;
+  text.FromUniCString(u"bold plain");
+  editor->SetText(text, 0);
+  editor->SetSelection(0, 4);
+  editor->SetBold(true, 1);
+  editor->SetSelection(0, 10);
+  int16_t value = 7;
+  EXPECT_EQ(editor->GetBold(&value, 1), 1);
+  EXPECT_EQ(value, 7) << "a mixed state leaves the value";
+  editor->SetSelection(0, 4);
+  EXPECT_EQ(editor->GetBold(&value, 1), 0);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(editor->GetBold(&value, 5), 0);
+  EXPECT_EQ(value, 0) << "an unknown scope";
+}
+
+TEST_F(VFrameTextEditTest, BadTextIsCleanedAndLimited) {
+  VFrameTextEdit* editor = Editor(kTextEditEnabled | kTextEditVisible);  // one line
+  VText text;
+  text.FromUniCString(u"one\rtwo");
+  editor->SetText(text, 0);
+  EXPECT_EQ(TextOf(editor), "one") << "a one-line text ends at its first line break";
+  editor->SetMaxLength(5);
+  text.FromUniCString(u"abcdefgh");
+  editor->SetText(text, 0);
+  EXPECT_EQ(TextOf(editor), "abcde");
+  std::u16string withSurrogates = u"x\xD83D\xDE00y";
+  editor->SetMaxLength(100);
+  editor->InsertText(withSurrogates, 0);
+  EXPECT_EQ(editor->GetLineCount(), 1);
+}
+
+TEST_F(VFrameTextEditTest, DropsGoToTheOwnerOrIntoTheText) {
+  VFrameTextEdit* editor = Editor();
+  VText text;
+  text.FromUniCString(u"ab");
+  editor->SetText(text, 0);
+  const char rtf[] = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\b dropped\\b0 }";
+  EXPECT_TRUE(editor->GetNativeEdit()->Drop(reinterpret_cast<const uint8_t*>(rtf), int32_t(sizeof rtf - 1), 1, POINT{0, 0}));
+  EXPECT_EQ(TextOf(editor), "droppedab") << "without a handler the text goes in";
+  static std::string taken;
+  editor->SetDropHandler(
+      [](VFrameTextEdit*, VFrameTextEdit*, VFrameTextEditDropInfo* info, int32_t) {
+        VText t;
+        info->GetText(t);
+        taken.clear();
+        for (int32_t n = 1; n <= t.GetLength(); ++n) taken.push_back(char(t.GetUniChar(n)));
+        return true;
+      },
+      0);
+  const char plain[] = "zz";
+  editor->GetNativeEdit()->Drop(reinterpret_cast<const uint8_t*>(plain), 2, 3, POINT{0, 0});
+  EXPECT_EQ(taken, "zz");
+  EXPECT_EQ(TextOf(editor), "droppedab") << "the owner took the drop";
+  VFrameTextEditDropInfo empty;
+  empty.SetData(nullptr, 0, 2);
+  VText none;
+  empty.GetText(none);
+  EXPECT_EQ(none.GetLength(), 0);
+}
+
+}  // namespace
