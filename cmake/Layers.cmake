@@ -28,10 +28,11 @@ q9_folder(toolbox/views USES platform/display platform/host platform/porting too
           toolbox/graphics)
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
-# Grids and cell views: the cell model, its pane areas and their drawing, over the views.
-q9_folder(toolbox/grids USES toolbox/values toolbox/graphics toolbox/views)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
 q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
+# Grids and cell views: the cell model, its pane areas and their drawing, over the views; the hierarchical
+# lists.
+q9_folder(toolbox/grids USES platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
 
@@ -64,7 +65,8 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
           design/methods)
 
 # The runtime above the language: forms, data entry and the services that run methods.
-q9_folder(forms/runtime USES toolbox/system toolbox/views)
+q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
+          toolbox/views language/core design/formeditor)
 q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/dialogs language/core)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 

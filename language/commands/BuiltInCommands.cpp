@@ -2,8 +2,12 @@
 
 #include "language/commands/AdministrationCommands.h"
 #include "language/commands/ArrayCommands.h"
+#include "language/commands/BlobCommands.h"
 #include "language/commands/DateFunctions.h"
+#include "language/commands/DocumentCommands.h"
 #include "language/commands/ExecuteTextCommand.h"
+#include "language/commands/ExternalProcessCommands.h"
+#include "language/commands/FolderCommands.h"
 #include "language/commands/EventMethodCommands.h"
 #include "language/commands/SerialChannelCommands.h"
 #include "language/commands/SerialChannelTransferCommands.h"
@@ -48,4 +52,8 @@ void RegisterBuiltInCommands() {
   RegisterSerialChannelCommands();
   RegisterSerialChannelTransferCommands();
   RegisterAdministrationCommands();
+  RegisterDocumentCommands();
+  RegisterFolderCommands();
+  RegisterBlobCommands();
+  RegisterExternalProcessCommands();
 }

@@ -10,6 +10,8 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -187,7 +189,7 @@ void ShowRecordInUseDialog(const unsigned char* message, int16_t holder) {
   DisposeMemHandleRef(&reply);
   DialogContext* context = NewDialogContext(true);
   if (!OpenDialog(kInUseForm, kDialogWindowKind, kDialogPosition, context)) {
-    ReleaseDialog(context);
+    DiscardDialogContext(context);
     return;
   }
   SetDialogVariableText(context, kMessage, message);
@@ -199,7 +201,6 @@ void ShowRecordInUseDialog(const unsigned char* message, int16_t holder) {
   while (!ProcessBeingStopped() && !RunDialogStep(context, clicked, &cancelled)) {
   }
   CloseDialog(context, false);
-  ReleaseDialog(context);
 }
 
 void ClearSortCriteria(int16_t table) {

@@ -12,6 +12,8 @@
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ToolboxStrings.h"
@@ -133,8 +135,10 @@ void ShowRuntimeError(int16_t code, int16_t table, TbHandle line, int16_t positi
     EnableDialogObject(dialog, kEdit,
                        mayTrace && Installed<ApplicationServices>().mayUseDebugger() && task->ownDebuggerContext);
     result = RunErrorDialog(dialog, code, task);
+    CloseDialog(dialog, false);
+  } else {
+    DiscardDialogContext(dialog);
   }
-  ReleaseDialog(dialog);
   TbSetPort(savedPort);
   pending = result;
   task->modalDialogMark = 0;

@@ -1,161 +1,395 @@
-// Until the forms runtime can show a form, the system's own dialogs are the porting layer's: the
-// form's objects are its items, named by the list of the form's number. Texts set before the
-// dialog opens are kept in the context and put into the items when it opens.
+// The dialog context: building a dialog from a form found by name, its window's place, the nesting count,
+// the variable scope a dialog's code runs in, and the ending and freeing of a dialog. The process state a
+// dialog switches is the current variable table, the variable hook and the three variable-scope flags (A:
+// inside a dialog context, B: a dialog's variables are the current ones, C: the outer scope is searched too).
 #include "toolbox/dialogs/DialogContexts.h"
 
 #include <algorithm>
-#include <iterator>
-#include <map>
-#include <string>
-#include <vector>
+#include <cstring>
 
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
-#include "toolbox/dialogs/DialogRouting.h"
-#include "toolbox/system/CenteredDialogs.h"
-#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
-#include "toolbox/values/PStrings.h"
+#include "toolbox/system/ProcessWindows.h"
 
 namespace {
-constexpr TbTypeCode kDialogType = TbFourCC("DLOG");
 
-std::string Key(const unsigned char* name) { return std::string(reinterpret_cast<const char*>(name + 1), name[0]); }
-}  // namespace
+constexpr TbTypeCode kFormType = TbFourCC("FOQ9");
+constexpr TbTypeCode kFormMethodType = TbFourCC("CCQ9");
+constexpr int16_t kFormNameLimit = 31;
+// An empty position whose right is this is passed on as it is, not centred.
+constexpr int16_t kUncentredMark = -10000;
+constexpr int16_t kTitleBarRoom = 20;
+constexpr int16_t kPlainWindowType = 0;
+constexpr int16_t kPlainWindowTypeB = 8;
+constexpr int16_t kModalBoxType = 1;
 
-struct DialogContext {
-  bool ownVariables = false;
-  TbDialogPtr dialog = nullptr;
-  std::vector<std::string> objectNames;  // item i + 1
-  std::map<std::string, std::string> texts;
+struct DialogsState {
+  int32_t building = 0;  // dialogs being built at this moment
+};
+DialogsState gDialogs;
+
+const DialogFormServices& Form() { return Installed<DialogFormServices>(); }
+
+uint8_t* ScopeFlags() { return gCurrentTaskUser ? gCurrentTaskUser->fVariableScopeFlags : nullptr; }
+
+void CopyPString(const unsigned char* from, unsigned char* to, int16_t limit) {
+  const int16_t n = from ? std::min<int16_t>(from[0], limit) : 0;
+  to[0] = uint8_t(n);
+  if (n > 0) std::memcpy(to + 1, from + 1, size_t(n));
+}
+
+void SendFormEventCode(DialogContext* context, int16_t code, uint32_t message) {
+  if (!context || !context->form) return;
+  TbEventRecord event{};
+  event.what = code;
+  event.message = message;
+  Form().sendFormEvent(context->form, &event);
+}
+
+// What BuildDialog sets aside for the time of the build and gives back on every way out.
+class BuildScope {
+ public:
+  BuildScope() : fVariables(gCurrentVariables), fHook(CompiledCodeHook) {
+    SaveVariableScopeFlags(fFlags, 1, 1, 0);
+    ++gDialogs.building;
+    CompiledCodeHook = nullptr;
+  }
+  ~BuildScope() {
+    RestoreVariableScopeFlags(fFlags);
+    gCurrentVariables = fVariables;
+    CompiledCodeHook = fHook;
+    --gDialogs.building;
+  }
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+
+ private:
+  uint8_t fFlags[3] = {0, 0, 0};
+  VQ9Variables* fVariables;
+  CompiledCodeHookProc fHook;
 };
 
+}  // namespace
+
+int32_t DialogsBeingBuilt() { return gDialogs.building; }
+
+void SaveVariableScopeFlags(uint8_t area[3], uint8_t a, uint8_t b, uint8_t c) {
+  uint8_t* flags = ScopeFlags();
+  if (!flags) return;
+  std::copy(flags, flags + 3, area);
+  flags[0] = a;
+  flags[1] = b;
+  flags[2] = c;
+}
+
+void RestoreVariableScopeFlags(const uint8_t area[3]) {
+  if (uint8_t* flags = ScopeFlags()) std::copy(area, area + 3, flags);
+}
+
+void SetVariableScopeFlagA(uint8_t value) {
+  if (uint8_t* flags = ScopeFlags()) flags[0] = value;
+}
+void SetVariableScopeFlagB(uint8_t value) {
+  if (uint8_t* flags = ScopeFlags()) flags[1] = value;
+}
+void SetVariableScopeFlagC(uint8_t value) {
+  if (uint8_t* flags = ScopeFlags()) flags[2] = value;
+}
+
 DialogContext* NewDialogContext(bool ownVariables) {
-  DialogContext* context = new DialogContext;
-  context->ownVariables = ownVariables;
+  auto* context = new DialogContext;
+  context->form = Form().newFormContext(context);
+  if (ownVariables) {
+    context->variables = Form().newVariableTable();
+  } else {
+    context->variables = gCurrentVariables;
+    if (context->variables) Form().retainVariables(context->variables);
+  }
+  context->resourceFile = TbCurResFile();
+  if (DialogFormFields* fields = DialogFields(context)) {
+    fields->mode = 1;
+    fields->clearedWords[0] = fields->clearedWords[1] = 0;
+  }
   return context;
 }
 
-DialogContext* OpenDialog(const unsigned char* formName, int16_t, int16_t, DialogContext* context) {
-  if (!context) return nullptr;
-  TbHandle form = TbGetNamedResource(kDialogType, formName);
+DialogFormFields* DialogFields(DialogContext* context) {
+  return context && context->form ? Form().fields(context->form) : nullptr;
+}
+
+DialogContext* OpenDialog(const char* formName, const TbRect* position, int16_t windowKind, int16_t windowType,
+                          bool titleFlag, DialogContext* context, bool dontActivate) {
+  unsigned char name[256];
+  const size_t length = formName ? std::min<size_t>(std::strlen(formName), 255) : 0;
+  name[0] = uint8_t(length);
+  if (length) std::memcpy(name + 1, formName, length);
+  return OpenDialogByPascalName(name, name, position, windowKind, windowType, titleFlag, context, dontActivate);
+}
+
+DialogContext* OpenDialog(const unsigned char* formName, int16_t windowKind, int16_t windowType,
+                          DialogContext* context) {
+  return OpenDialogByPascalName(formName, formName, nullptr, windowKind, windowType, false, context, false);
+}
+
+DialogContext* OpenDialogByPascalName(const unsigned char* formName, const unsigned char* title,
+                                      const TbRect* position, int16_t windowKind, int16_t windowType,
+                                      bool titleFlag, DialogContext* context, bool dontActivate) {
+  TbHandle form = formName ? TbGetNamedResource(kFormType, formName) : nullptr;
   if (!form) return nullptr;
   int16_t id = 0;
   TbTypeCode type = 0;
   unsigned char name[256];
   TbGetResInfo(form, &id, &type, name);
-  context->dialog = GetNewDialogCentered(id, nullptr, kTbInFrontOfAll);
-  if (!context->dialog) return nullptr;
-  int16_t items = TbCountDialogItems(context->dialog);
-  for (int16_t i = 1; i <= items; ++i) {
-    unsigned char item[256];
-    GetIndexedString(item, id, i);
-    context->objectNames.push_back(Key(item));
+  const int16_t saved = TbCurResFile();
+  TbUseResFile(TbHomeResFile(form));
+  const bool hasMethod = TbGet1Resource(kFormMethodType, id) != nullptr;
+  TbUseResFile(saved);
+  return BuildDialog(title, formName, id, hasMethod ? id : 0, position, windowKind, windowType, titleFlag, context,
+                     dontActivate);
+}
+
+DialogContext* BuildDialog(const unsigned char* title, const unsigned char* formName, int16_t formId,
+                           int16_t methodId, const TbRect* position, int16_t windowKind, int16_t windowType,
+                           bool titleFlag, DialogContext* context, bool dontActivate) {
+  BuildScope scope;
+  if (context) {
+    gCurrentVariables = context->variables;
+  } else {
+    VQ9Variables* table = Form().newVariableTable();
+    gCurrentVariables = table;
+    context = new DialogContext;
+    context->variables = table;
+    context->resourceFile = TbCurResFile();
+    context->form = Form().newFormContext(context);
+    if (DialogFormFields* fields = DialogFields(context)) fields->mode = 1;
   }
-  for (const auto& [object, text] : context->texts) {
-    unsigned char n[256], t[256];
-    CStringToPString(object.c_str(), n, 256);
-    CStringToPString(text.c_str(), t, 256);
-    SetDialogVariableText(context, n, t);
+  if (context->form) Form().loadForm(context->form, formId, methodId, &context->resourceFile);
+  DialogFormFields* fields = DialogFields(context);
+  if (!fields || !Form().hasForm(context->form)) {
+    context->variables = gCurrentVariables;
+    return context;
   }
-  TbShowWindow(context->dialog);
+  context->scopeChain = nullptr;
+  context->nestingCount = 0;
+  context->windowKind = windowKind;
+  context->closed = 0;
+  context->formId = formId;
+  fields->dialog = context;
+  fields->buildWord = -1;
+  const uint8_t behaviour[4] = {1, 0, 0, 1};
+  std::copy(behaviour, behaviour + 4, fields->behaviour);
+  CopyPString(formName, context->formName, kFormNameLimit);
+  CreateDialogWindow(context, windowType, title, position, titleFlag);
+  TbPort* savedPort = TbGetPort();
+  if (fields->window) TbSetPort(&fields->window->port);
+  SendFormEventCode(context, kFormEventLoad, 0);
+  if (fields->window && !dontActivate) {
+    TbShowWindow(fields->window);
+    TbSelectWindow(fields->window);
+  }
+  TbSetPort(savedPort);
+  context->variables = gCurrentVariables;
   return context;
 }
 
-int16_t DialogObjectItem(DialogContext* context, const unsigned char* name) {
-  if (!context) return 0;
-  std::string key = Key(name);
-  for (size_t i = 0; i < context->objectNames.size(); ++i) {
-    if (context->objectNames[i] == key) return int16_t(i + 1);
-  }
-  return 0;
+void GetDialogFormSize(DialogContext* context, int16_t* width, int16_t* height) {
+  DialogFormGeometry geometry;
+  if (context && context->form) Form().geometry(context->form, &geometry);
+  *width = geometry.width > 0 ? geometry.width : geometry.objectsWidth;
+  *height = geometry.height > 0 ? geometry.height : geometry.objectsHeight;
 }
 
-bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* cancelled) {
-  objectName[0] = 0;
-  *cancelled = false;
-  if (!context || !context->dialog || !TbIsWindow(context->dialog)) {
-    *cancelled = true;
-    return true;
+void CreateDialogWindow(DialogContext* context, int16_t windowType, const unsigned char* title,
+                        const TbRect* position, bool titleFlag) {
+  DialogFormFields* fields = DialogFields(context);
+  if (!fields) return;
+  DialogFormGeometry geometry;
+  Form().geometry(context->form, &geometry);
+  int16_t width = 0, height = 0;
+  GetDialogFormSize(context, &width, &height);
+  TbRect client{};
+  GetMainClientBounds(&client, false);
+  TbRect bounds = position ? *position : TbRect{};
+  const bool empty = bounds.right <= bounds.left || bounds.bottom <= bounds.top;
+  if (empty && bounds.right != kUncentredMark) {
+    bounds.left = int16_t((client.right - client.left - width) / 2);
+    bounds.top = int16_t((client.bottom - client.top - height - kTitleBarRoom) / 3 + kTitleBarRoom);
+    bounds.right = int16_t(bounds.left + width);
+    bounds.bottom = int16_t(bounds.top + height);
   }
-  int16_t hit = 0;
-  TbModalDialog(nullptr, &hit);
-  if (hit == 0) {
-    *cancelled = true;
-    return true;
-  }
-  int16_t kind = 0;
-  TbGetDialogItem(context->dialog, hit, &kind, nullptr);
-  if ((kind & ~kTbItemDisabled) != kTbButtonItem) return false;
-  if (hit <= int16_t(context->objectNames.size())) CStringToPString(context->objectNames[hit - 1].c_str(), objectName, 256);
-  return true;
+  unsigned char shown[256] = {0};
+  if (geometry.title[0] > 0) CopyPString(geometry.title, shown, 255);
+  else if (title && titleFlag) CopyPString(title, shown, 255);
+  else if (title) CopyPString(title, shown, 255);
+  // A modal dialog of the plain window types is shown as a modal box, the window the events go to first.
+  if (context->windowKind == kDialogModal && (windowType == kPlainWindowType || windowType == kPlainWindowTypeB))
+    windowType = kModalBoxType;
+  const bool closeBox = context->windowKind != kDialogMovableNoClose;
+  TbWindowPtr window = NewProcessWindow(bounds, false, shown, false, windowType, kTbInFrontOfAll, closeBox, 0);
+  if (!window) return;
+  fields->window = window;
+  Form().attachWindow(context->form, window);
 }
 
-void CloseDialog(DialogContext* context, bool keepWindow) {
-  if (!context || !context->dialog || keepWindow) return;
-  if (TbIsWindow(context->dialog)) TbDisposeDialog(context->dialog);
-  context->dialog = nullptr;
+DialogContext* RetainDialog(DialogContext* context) {
+  if (context) ++context->nestingCount;
+  return context;
+}
+
+void ReleaseDialog(DialogContext* context) {
+  if (!context) return;
+  --context->nestingCount;
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  SendFormEventCode(context, kFormEventShowChanges, 0);
+  LeaveDialogContext(context, save);
+}
+
+void ReleaseDialogNested(DialogContext* context) {
+  if (!context) return;
+  if (context->nestingCount != 1) {
+    --context->nestingCount;
+    return;
+  }
+  context->nestingCount = 0;
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  SendFormEventCode(context, kFormEventShowChanges, 0);
+  LeaveDialogContext(context, save);
+}
+
+void EndDialog(DialogContext* context) {
+  if (!context || context->closed) return;
+  DialogFormFields* fields = DialogFields(context);
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  TbPort* savedPort = TbGetPort();
+  if (fields && fields->window) TbSetPort(&fields->window->port);
+  SendFormEventCode(context, kFormEventUnload, 0);
+  TbSetPort(savedPort);
+  LeaveDialogContext(context, save);
+  if (fields && FindDialogByWindow(fields->window) == context) UnregisterDialog(context);
+  context->closed = 1;
+}
+
+void EndDialogAndDisposeWindow(DialogContext* context) {
+  EndDialog(context);
+  DialogFormFields* fields = DialogFields(context);
+  if (!fields || !fields->window) return;
+  Form().attachWindow(context->form, nullptr);
+  // A window can be gone already when the program closed every window under it.
+  if (TbIsWindow(fields->window)) {
+    TbHideWindow(fields->window);
+    TbDisposeWindow(fields->window);
+  }
+  fields->window = nullptr;
 }
 
 // A dialog freed while registered leaves the chain, which would otherwise route to freed memory.
-void ReleaseDialog(DialogContext* context) {
+void DiscardDialogContext(DialogContext* context) {
   if (!context) return;
   UnregisterDialog(context);
-  CloseDialog(context, false);
+  if (context->variables) Form().releaseVariables(context->variables);
+  if (context->form) Form().deleteFormContext(context->form);
   delete context;
 }
 
-void SetDialogVariableText(DialogContext* context, const unsigned char* name, const unsigned char* text) {
-  if (!context) return;
-  context->texts[Key(name)] = Key(text);
-  if (int16_t item = DialogObjectItem(context, name)) TbSetDialogItemText(context->dialog, item, text);
+uint8_t CloseDialog(DialogContext* context, bool keepWindow) {
+  if (!context) return 0;
+  if (keepWindow) EndDialog(context);
+  else EndDialogAndDisposeWindow(context);
+  DiscardDialogContext(context);
+  return 1;
 }
 
-void GetDialogVariableText(DialogContext* context, const unsigned char* name, unsigned char* text) {
-  text[0] = 0;
-  if (!context) return;
-  if (int16_t item = DialogObjectItem(context, name)) {
-    TbGetDialogItemText(context->dialog, item, text);
-    return;
-  }
-  auto it = context->texts.find(Key(name));
-  if (it != context->texts.end()) CStringToPString(it->second.c_str(), text, 256);
+TbWindowPtr GetDialogWindow(DialogContext* context) {
+  DialogFormFields* fields = DialogFields(context);
+  return fields ? fields->window : nullptr;
 }
 
-void EnableDialogObject(DialogContext* context, const unsigned char* name, bool enable) {
-  if (int16_t item = DialogObjectItem(context, name)) {
-    TbSetDialogItemHilite(context->dialog, item, enable ? 0 : kTbInactiveHilite);
-  }
-}
+TbWindowPtr DialogWindow(DialogContext* context) { return GetDialogWindow(context); }
 
-void SetDialogObjectEnterable(DialogContext* context, const unsigned char* name, bool enterable) {
-  EnableDialogObject(context, name, enterable);
-}
-
-void FocusDialogObject(DialogContext* context, const unsigned char* name) {
-  if (int16_t item = DialogObjectItem(context, name)) {
-    if (auto* record = reinterpret_cast<TbDialogRecord*>(context->dialog)) record->editField = item;
-  }
-}
-
-TbDialogPtr DialogWindow(DialogContext* context) { return context ? context->dialog : nullptr; }
-
-taskuser* EnterDialogContext(DialogContext*, DialogScopeSave& save) {
+taskuser* EnterDialogContext(DialogContext* context, DialogScopeSave& save) {
+  save = DialogScopeSave{};
   save.process = gCurrentTaskUser;
-  if (!save.process) return nullptr;
-  std::copy(std::begin(save.process->fVariableScopeFlags), std::end(save.process->fVariableScopeFlags),
-            save.scopeFlags);
-  save.process->fVariableScopeFlags[0] = 1;
-  save.process->fVariableScopeFlags[1] = 1;
-  save.process->fVariableScopeFlags[2] = 0;
-  save.compiledCodeHook = CompiledCodeHook;
+  if (!context) return save.process;
+  save.link = context->scopeChain;
+  context->scopeChain = &save;
+  uint8_t* flags = ScopeFlags();
+  if (flags) std::copy(flags, flags + 3, save.scopeFlags);
+  const bool dialogScope = flags && flags[1] && !flags[2];
+  if (context->variables == gCurrentVariables && dialogScope) return save.process;
+  save.resourceFile = TbCurResFile();
+  TbUseResFile(context->resourceFile);
+  save.variables = gCurrentVariables;
+  save.variableHook = CompiledCodeHook;
+  if (save.process && !dialogScope) {
+    save.process->fOuterVariables = gCurrentVariables;
+    save.process->fOuterVariableHook = CompiledCodeHook;
+  }
+  if (flags) {
+    flags[0] = 1;
+    flags[1] = 1;
+    flags[2] = 0;
+  }
+  gCurrentVariables = context->variables;
   CompiledCodeHook = nullptr;
+  save.switched = 1;
   return save.process;
 }
 
-void LeaveDialogContext(DialogContext*, DialogScopeSave& save) {
-  if (!save.process) return;
-  std::copy(std::begin(save.scopeFlags), std::end(save.scopeFlags), save.process->fVariableScopeFlags);
-  CompiledCodeHook = save.compiledCodeHook;
-  save.process = nullptr;
+void LeaveDialogContext(DialogContext* context, DialogScopeSave& save) {
+  if (!context || context->scopeChain != &save) return;
+  if (save.switched) {
+    TbUseResFile(save.resourceFile);
+    gCurrentVariables = save.variables;
+    CompiledCodeHook = save.variableHook;
+  }
+  context->scopeChain = save.link;
+  if (save.process && save.process == gCurrentTaskUser) RestoreVariableScopeFlags(save.scopeFlags);
+  save.switched = 0;
+}
+
+void SuspendDialogContext(DialogContext*, DialogScopeSave& save) {
+  save = DialogScopeSave{};
+  save.process = gCurrentTaskUser;
+  save.variables = gCurrentVariables;
+  save.variableHook = CompiledCodeHook;
+  uint8_t* flags = ScopeFlags();
+  if (!flags) return;
+  std::copy(flags, flags + 3, save.scopeFlags);
+  if (flags[1] && !flags[2]) {
+    gCurrentVariables = save.process->fOuterVariables;
+    CompiledCodeHook = save.process->fOuterVariableHook;
+    flags[0] = flags[1] = flags[2] = 0;
+  }
+}
+
+void ResumeDialogContext(DialogContext*, DialogScopeSave& save) {
+  if (save.process && save.process == gCurrentTaskUser) {
+    save.process->fOuterVariables = gCurrentVariables;
+    RestoreVariableScopeFlags(save.scopeFlags);
+  }
+  gCurrentVariables = save.variables;
+  CompiledCodeHook = save.variableHook;
+}
+
+namespace {
+DialogContext* DialogOfForm(saisierec* form) {
+  DialogFormFields* fields = form ? Installed<DialogFormServices>().fields(form) : nullptr;
+  return fields ? fields->dialog : nullptr;
+}
+}  // namespace
+
+void SwitchDialogScope(saisierec* fromForm, saisierec* toForm, DialogScopeSave& save) {
+  if (DialogContext* target = DialogOfForm(toForm)) EnterDialogContext(target, save);
+  else if (DialogContext* source = DialogOfForm(fromForm)) SuspendDialogContext(source, save);
+}
+
+void RestoreDialogScope(saisierec* fromForm, saisierec* toForm, DialogScopeSave& save) {
+  if (DialogContext* target = DialogOfForm(toForm)) LeaveDialogContext(target, save);
+  else if (DialogContext* source = DialogOfForm(fromForm)) ResumeDialogContext(source, save);
 }

@@ -1,47 +1,113 @@
-// DialogContexts: dialogs of the system's own reached by form name, whose objects are reached by
-// the names of their variables: a context is made, the form opened, texts put into its objects,
-// objects enabled, and the dialog run one modal step at a time until an object ends it. A form is
-// shown by the porting layer's dialog of the 'DLOG' resource of that name, with the item list of
-// the same number; the 'STR#' list of that number names the items, in item order.
+// DialogContexts: a dialog is a form of the resource files run in a window of its own and driven by code.
+// The code makes a DialogContext, fills the dialog's variables by name, opens it (the 'FOQ9' form of that
+// name, with the 'CCQ9' method of the same number when there is one), runs its modal loop a step at a time
+// (DialogModalLoop.h) and closes it. The form is an entry form context reached through DialogFormServices.
+// Every operation on a dialog's variables runs between EnterDialogContext and LeaveDialogContext, which
+// make the dialog's variable table and resource file the process's and give them back, as a stack.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/DialogFormServices.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/values/LangValue.h"
 
-struct DialogContext;
 class taskuser;
 
-// What entering a dialog context sets aside for the current process, given back on leaving.
+// What entering a dialog context sets aside, given back on leaving; the save areas of one context form a
+// stack through their link.
 struct DialogScopeSave {
-  taskuser* process = nullptr;
+  VQ9Variables* variables = nullptr;
+  int16_t resourceFile = 0;
   uint8_t scopeFlags[3] = {0, 0, 0};
-  CompiledCodeHookProc compiledCodeHook = nullptr;
+  CompiledCodeHookProc variableHook = nullptr;
+  uint8_t switched = 0;
+  DialogScopeSave* link = nullptr;
+  taskuser* process = nullptr;  // the process whose flags were saved, null without one
 };
 
-DialogContext* NewDialogContext(bool ownVariables);
-// Opens the form in the context; the context, or null when the form cannot be found or shown.
-DialogContext* OpenDialog(const unsigned char* formName, int16_t windowKind, int16_t positionCode,
-                          DialogContext* context);
-// One modal step: true when the dialog ended, with the name of the object that ended it (a
-// button), or with cancelled set when it was closed otherwise.
-bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* cancelled);
-void CloseDialog(DialogContext* context, bool keepWindow);
-void ReleaseDialog(DialogContext* context);
+struct DialogContext {
+  saisierec* form = nullptr;
+  VQ9Variables* variables = nullptr;
+  DialogEventCallback eventCallback = nullptr;
+  DialogContext* next = nullptr;      // towards older registered dialogs
+  DialogContext* previous = nullptr;  // towards newer ones
+  void* boundObject = nullptr;
+  int16_t windowKind = 0;
+  uint8_t closed = 1;
+  int32_t pendingRefresh = 0;
+  uint8_t wantsMenuBar = 1;
+  uint8_t menuBarInstalled = 0;
+  TbHandle savedMenuBar = nullptr;
+  int16_t nestingCount = 0;
+  int16_t resourceFile = 0;
+  int16_t formId = 0;
+  unsigned char formName[32] = {0};
+  DialogScopeSave* scopeChain = nullptr;
+  void* owner = nullptr;
+};
 
-void SetDialogVariableText(DialogContext* context, const unsigned char* name, const unsigned char* text);
-void GetDialogVariableText(DialogContext* context, const unsigned char* name, unsigned char* text);
-void EnableDialogObject(DialogContext* context, const unsigned char* name, bool enable);
-void SetDialogObjectEnterable(DialogContext* context, const unsigned char* name, bool enterable);
-void FocusDialogObject(DialogContext* context, const unsigned char* name);
-// The dialog's window, null before it is opened.
-TbDialogPtr DialogWindow(DialogContext* context);
-// Code that runs inside a dialog (form methods, its variables) runs between the two: the current
-// process's variable-scope flags are saved and set to 1, 1, 0 and its compiled-code hook is set
-// aside; leaving puts both back. Without a current process nothing is saved; the process record
-// is answered (null then).
+// The kinds of dialog window given at opening.
+enum : int16_t {
+  kDialogModal = 1,
+  kDialogMovable = 2,
+  kDialogMovableNoClose = 3,
+};
+
+// ownVariables: a new empty variable table; else the process's current one, retained.
+DialogContext* NewDialogContext(bool ownVariables);
+// The form found by name ('FOQ9') built into the context (a new one when null); null when no form of that
+// name exists, and the context given is then neither built nor freed. A form that cannot be loaded leaves
+// the context unbuilt (closed stays 1).
+DialogContext* OpenDialog(const char* formName, const TbRect* position, int16_t windowKind, int16_t windowType,
+                          bool titleFlag, DialogContext* context, bool dontActivate);
+DialogContext* OpenDialogByPascalName(const unsigned char* formName, const unsigned char* title,
+                                      const TbRect* position, int16_t windowKind, int16_t windowType,
+                                      bool titleFlag, DialogContext* context, bool dontActivate);
+// The system's own modal dialogs: a length-prefixed form name, centred, activated.
+DialogContext* OpenDialog(const unsigned char* formName, int16_t windowKind, int16_t windowType,
+                          DialogContext* context);
+DialogContext* BuildDialog(const unsigned char* title, const unsigned char* formName, int16_t formId,
+                           int16_t methodId, const TbRect* position, int16_t windowKind, int16_t windowType,
+                           bool titleFlag, DialogContext* context, bool dontActivate);
+void CreateDialogWindow(DialogContext* context, int16_t windowType, const unsigned char* title,
+                        const TbRect* position, bool titleFlag);
+void GetDialogFormSize(DialogContext* context, int16_t* width, int16_t* height);
+
+DialogContext* RetainDialog(DialogContext* context);
+// Down by one, then the changes made to variables are shown (form event 32), at every release.
+void ReleaseDialog(DialogContext* context);
+// Shows the changes only when the count goes from 1 to 0.
+void ReleaseDialogNested(DialogContext* context);
+
+void EndDialog(DialogContext* context);
+void EndDialogAndDisposeWindow(DialogContext* context);
+// Ends the dialog and frees the context (the window kept on screen with keepWindow).
+uint8_t CloseDialog(DialogContext* context, bool keepWindow);
+// Frees a context that never opened, without ending it.
+void DiscardDialogContext(DialogContext* context);
+
+// Answers the current process's record (null without one).
 taskuser* EnterDialogContext(DialogContext* context, DialogScopeSave& save);
 void LeaveDialogContext(DialogContext* context, DialogScopeSave& save);
-// The 1-based item of an object, 0 when the form has no object of that name.
-int16_t DialogObjectItem(DialogContext* context, const unsigned char* name);
+void SuspendDialogContext(DialogContext* context, DialogScopeSave& save);
+void ResumeDialogContext(DialogContext* context, DialogScopeSave& save);
+// Used when control passes from one form context to another: the target's dialog is entered, or, when only
+// the source belongs to a dialog, the source's is suspended; RestoreDialogScope undoes it.
+void SwitchDialogScope(saisierec* fromForm, saisierec* toForm, DialogScopeSave& save);
+void RestoreDialogScope(saisierec* fromForm, saisierec* toForm, DialogScopeSave& save);
+
+void SaveVariableScopeFlags(uint8_t area[3], uint8_t a, uint8_t b, uint8_t c);
+void RestoreVariableScopeFlags(const uint8_t area[3]);
+void SetVariableScopeFlagA(uint8_t value);
+void SetVariableScopeFlagB(uint8_t value);
+void SetVariableScopeFlagC(uint8_t value);
+
+// The dialog's window, null before it is built; and the form's recorded fields, null without a form.
+TbWindowPtr GetDialogWindow(DialogContext* context);
+TbWindowPtr DialogWindow(DialogContext* context);
+DialogFormFields* DialogFields(DialogContext* context);
+// The count of dialogs being built at this moment.
+int32_t DialogsBeingBuilt();

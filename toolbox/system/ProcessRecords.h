@@ -11,6 +11,8 @@
 #include "toolbox/system/ProcessProgress.h"
 #include "toolbox/values/VObject.h"
 
+class VQ9Variables;
+
 class TaskUserBasic : public VObject {
  public:
   TaskUserBasic() = default;
@@ -64,6 +66,9 @@ class taskuser : public TaskUserBasic {
   // The three variable-scope flags: a dialog context sets them to 1, 1, 0 while its variable table
   // is the process's current one, and puts them back when it is left.
   uint8_t fVariableScopeFlags[3] = {0, 0, 0};
+  // The table and variable hook outside the dialog scopes, which a suspended dialog scope goes back to.
+  VQ9Variables* fOuterVariables = nullptr;
+  void (*fOuterVariableHook)(void* parameterBlock) = nullptr;
 };
 
 // A new record, inactive: a copy of the old one's identity, or a new taskuser when old is null.

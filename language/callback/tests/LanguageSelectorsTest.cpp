@@ -197,7 +197,7 @@ TEST_F(LanguageSelectors, LinkedArraysSortInADialogsContextWhichIsLeftAfter) {
     DispatchEngineCallBack(kSelSortLinkedArraysInDialog, &sort.block);
     EXPECT_EQ(sort.block.error, 52) << "the sort's own errors come through";
     EXPECT_EQ(gCurrentTaskUser->fVariableScopeFlags[1], 0) << "left after a failed sort too";
-    ReleaseDialog(context);
+    DiscardDialogContext(context);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "language/callback/EngineCallBack.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/LanguageProcess.h"
+#include "tests/DialogTestForm.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/ProcessControl.h"
@@ -15,6 +16,8 @@
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {
+
+const unsigned char kTestForm[] = "\x05" "Alert";
 
 class ProcessSelectors : public LanguageProcessFixture {};
 
@@ -39,7 +42,8 @@ bool CountCall(TbEventRecord*, DialogContext*) {
 // outside it), an update of its window always, an event of no dialog's window never; without an
 // event nothing is taken.
 TEST_F(ProcessSelectors, RoutingAnEventAnswersWhetherADialogTookIt) {
-  DialogContext* dialog = OpenDialog(reinterpret_cast<const unsigned char*>("\x05" "Alert"), 1, 0, NewDialogContext(true));
+  DialogTestForm forms;
+  DialogContext* dialog = BuildDialog(kTestForm, kTestForm, 1, 0, nullptr, 1, 0, false, NewDialogContext(true), false);
   ASSERT_NE(dialog, nullptr);
   TbMoveWindow(DialogWindow(dialog), 100, 100, false);
   RegisterDialog(dialog, CountCall);
@@ -79,7 +83,7 @@ TEST_F(ProcessSelectors, RoutingAnEventAnswersWhetherADialogTookIt) {
   none.second = 7;
   DispatchEngineCallBack(kSelRouteEvent, &none);
   EXPECT_EQ(none.second, 0) << "no event, nothing taken";
-  ReleaseDialog(dialog);
+  CloseDialog(dialog, false);
 }
 
 TEST_F(ProcessSelectors, AProcessIsPausedResumedAndDelayedByNumber) {

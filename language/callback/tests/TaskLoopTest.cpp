@@ -15,6 +15,7 @@
 #include "platform/porting/TbNativeMenus.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/LanguageProcess.h"
+#include "tests/DialogTestForm.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/ProcessControl.h"
@@ -29,6 +30,8 @@
 #include "toolbox/views/VWindow.h"
 
 namespace {
+
+const unsigned char kTestForm[] = "\x05" "Alert";
 
 constexpr int16_t kQuitEvent = 33;
 // Long enough that a test's own events, idle ones too, are all the loop sees.
@@ -437,6 +440,7 @@ bool DialogHears(TbEventRecord* event, DialogContext*) {
 }
 
 TEST_F(TaskLoop, TheEnginesDialogsTakeTheirEventsFirst) {
+  DialogTestForm forms;
   RunInProcess([](LanguageTask*) {
     std::string log;
     gDialogLog = &log;
@@ -446,8 +450,8 @@ TEST_F(TaskLoop, TheEnginesDialogsTakeTheirEventsFirst) {
     auto* window = new LogWindow(&task, &log);
     TbShowWindow(window->GetMacWindow());
     const int16_t process = task.GetProcessNumber();
-    DialogContext* dialog = OpenDialog(reinterpret_cast<const unsigned char*>("\x05" "Alert"), 1, 0,
-                                       NewDialogContext(true));
+    DialogContext* dialog = BuildDialog(kTestForm, kTestForm, 1, 0, nullptr, 1, 0, false,
+                                        NewDialogContext(true), false);
     ASSERT_NE(dialog, nullptr);
     RegisterWindow(0, DialogWindow(dialog), process, false);
     TbSelectWindow(DialogWindow(dialog));
@@ -464,7 +468,7 @@ TEST_F(TaskLoop, TheEnginesDialogsTakeTheirEventsFirst) {
       for (int i = 0; i < 200 && log.find("dialog 18;") == std::string::npos; ++i) VEngine::Idle(-1);
       EXPECT_EQ(log, std::string(c.log) + "dialog 18;") << "taken: " << c.takes;
     }
-    ReleaseDialog(dialog);
+    CloseDialog(dialog, false);
     Post(process, kQuitEvent);
     EXPECT_TRUE(WaitUntilEnded(task));
     delete window;

@@ -7,6 +7,7 @@
 
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "tests/DialogTestForm.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/WindowLayers.h"
@@ -33,8 +34,8 @@ class DialogRouting : public ::testing::Test {
     gHeard.clear();
     gAnswer = false;
     gFirstLeavesOnIdle = false;
-    fFirst = OpenDialog(kForm, 1, 0, NewDialogContext(true));
-    fSecond = OpenDialog(kForm, 1, 0, NewDialogContext(true));
+    fFirst = BuildDialog(kForm, kForm, 1, 0, nullptr, 1, 0, false, NewDialogContext(true), false);
+    fSecond = BuildDialog(kForm, kForm, 1, 0, nullptr, 1, 0, false, NewDialogContext(true), false);
     ASSERT_NE(fFirst, nullptr);
     ASSERT_NE(fSecond, nullptr);
     gFirst = fFirst;
@@ -44,8 +45,8 @@ class DialogRouting : public ::testing::Test {
     RegisterDialog(fSecond, Heard);
   }
   void TearDown() override {
-    ReleaseDialog(fFirst);
-    ReleaseDialog(fSecond);
+    CloseDialog(fFirst, false);
+    if (fSecond) CloseDialog(fSecond, false);
     TbFlushEvents(kTbEveryEvent, 0);
   }
   static TbPoint Inside(DialogContext* context) {
@@ -54,6 +55,7 @@ class DialogRouting : public ::testing::Test {
     return TbPoint{int16_t(content.top + 10), int16_t(content.left + 10)};
   }
 
+  DialogTestForm fForms;
   DialogContext* fFirst = nullptr;
   DialogContext* fSecond = nullptr;
 };
@@ -118,7 +120,7 @@ TEST_F(DialogRouting, IdleEventsGiveTheOpenDialogsTheirIdleCallAndAreNotTaken) {
 TEST_F(DialogRouting, AFreedDialogLeavesTheChain) {
   TbWindowPtr window = DialogWindow(fSecond);
   const TbPoint inside = Inside(fSecond);
-  ReleaseDialog(fSecond);
+  CloseDialog(fSecond, true);  // freed, its window kept on screen
   fSecond = nullptr;
   EXPECT_EQ(FindDialogByWindow(window), nullptr);
   TbEventRecord press{};
@@ -127,6 +129,7 @@ TEST_F(DialogRouting, AFreedDialogLeavesTheChain) {
   gAnswer = true;
   EXPECT_FALSE(RouteEventToDialog(&press));
   EXPECT_EQ(gHeard, "");
+  TbDisposeWindow(window);
 }
 
 }  // namespace

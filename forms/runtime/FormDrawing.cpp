@@ -1,0 +1,116 @@
+#include "forms/runtime/FormDrawing.h"
+
+#include "toolbox/graphics/LookElements.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/values/ValueCodes.h"
+#include "toolbox/values/VStrInMem.h"
+
+namespace {
+
+constexpr COLORREF kBasicColors[8] = {RGB(0, 0, 0),   RGB(255, 255, 255), RGB(221, 8, 6),   RGB(0, 128, 17),
+                                      RGB(0, 0, 212), RGB(2, 171, 234),   RGB(242, 8, 132), RGB(252, 243, 5)};
+constexpr int16_t kPaletteBase = 256;
+
+VRect ToVRect(const ObjectRect& r) { return VRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+VStr<255> Words(const std::string& text) {
+  VStr<255> value;
+  value.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
+  return value;
+}
+
+int16_t HorizontalOf(int16_t alignment) {
+  switch (alignment) {
+    case 9: return 2;
+    case 11: return 1;
+    default: return 0;
+  }
+}
+
+void DrawShape(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
+  const int32_t width = r.right - r.left, height = r.bottom - r.top;
+  COLORREF color;
+  if (ColorNumberToRGB(record.backColor, &color)) {
+    painter.SetFillRGB(color);
+    painter.SetLineRGB(color);
+    if (record.type == kRecordOval) painter.FillOvalCoords(r.left, r.top, width, height);
+    else painter.PaintRectCoords(r.left, r.top, width, height);
+  }
+  if (!ColorNumberToRGB(record.foreColor, &color)) return;
+  painter.SetLineRGB(color);
+  painter.SetLineSize(record.penWidth > 0 ? record.penWidth : 1);
+  if (record.type == kRecordOval) painter.FrameOvalCoords(r.left, r.top, width, height);
+  else painter.FrameRectCoords(r.left, r.top, width, height);
+  painter.SetLineSize(1);
+}
+
+void DrawLine(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
+  COLORREF color;
+  if (!ColorNumberToRGB(record.foreColor, &color)) return;
+  painter.SetLineRGB(color);
+  painter.SetFillRGB(color);
+  const int16_t pw = record.penWidth > 0 ? record.penWidth : 1, ph = record.penHeight > 0 ? record.penHeight : 1;
+  if (r.bottom - r.top <= ph) painter.PaintRectCoords(r.left, r.top, r.right - r.left, ph);
+  else if (r.right - r.left <= pw) painter.PaintRectCoords(r.left, r.top, pw, r.bottom - r.top);
+  else painter.DrawLineCoords(r.left, r.top, r.right - pw, r.bottom - ph);
+}
+
+void DrawMatrix(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
+  COLORREF color;
+  if (!ColorNumberToRGB(record.foreColor, &color)) return;
+  painter.SetLineRGB(color);
+  painter.FrameRectCoords(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+}  // namespace
+
+bool ColorNumberToRGB(int16_t number, COLORREF* color) {
+  if (number == kNoForeColor || number == kNoBackColor || number < 0) return false;
+  if (number < 8) {
+    *color = kBasicColors[number];
+    return true;
+  }
+  // Palette entries from 256: a grey ramp stands for the application's palette.
+  const int32_t index = number >= kPaletteBase ? (number - kPaletteBase) & 0xFF : number & 0xFF;
+  *color = RGB(uint8_t(index), uint8_t(index), uint8_t(index));
+  return true;
+}
+
+void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
+                    const ObjectRect& rect, int16_t horizontal) {
+  if (text.empty()) return;
+  if (record.font > 0) painter.SetFontByNumber(record.font);
+  painter.SetFontSize(record.size > 0 ? record.size : 12, false);
+  painter.SetStyle(record.style);
+  COLORREF color;
+  painter.SetTextRGB(ColorNumberToRGB(record.foreColor, &color) ? color : RGB(0, 0, 0));
+  painter.DrawTextInRect(Words(text), horizontal, 1, ToVRect(rect), true);
+}
+
+void DrawLookElementIn(VPainter& painter, int32_t element, int32_t state, const std::string& title,
+                       const ObjectRect& rect) {
+  VStr<255> text = Words(title);
+  painter.DrawLabeledBox(element, state, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                         title.empty() ? nullptr : &text, nullptr);
+}
+
+void DrawFocusFrame(VPainter& painter, const ObjectRect& rect) {
+  painter.SetLineRGB(RGB(0, 0, 212));
+  painter.FrameRectCoords(rect.left - 2, rect.top - 2, rect.right - rect.left + 4, rect.bottom - rect.top + 4);
+}
+
+void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& r) {
+  if (record.IsHidden()) return;
+  switch (record.type) {
+    case kRecordRect: case kRecordRoundRect: case kRecordOval: DrawShape(painter, record, r); break;
+    case kRecordLine: DrawLine(painter, record, r); break;
+    case kRecordMatrix: DrawMatrix(painter, record, r); break;
+    case kRecordText: DrawRecordText(painter, record, record.text, r, HorizontalOf(record.alignment)); break;
+    case kRecordGroupBox:
+      DrawLookElementIn(painter, kElementEtchedFrame, kElementNormal, std::string(), r);
+      DrawRecordText(painter, record, record.text, ObjectRect{r.top, int16_t(r.left + 8), int16_t(r.top + 16), r.right}, 0);
+      break;
+    default: break;
+  }
+}

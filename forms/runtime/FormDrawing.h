@@ -1,0 +1,27 @@
+// FormDrawing: the runtime's drawing routines of a form's objects over a painter: static objects
+// from their record (shapes with pen and colours, lines, texts, group boxes, matrices, picture
+// frames), and the look elements that controls are drawn with (push buttons, check boxes, radio
+// buttons, entry areas) in the look the painter is set to. Colour numbers 0 to 7 are the basic
+// colours; 1000 (foreground) and 1001 (background) mean none.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "forms/runtime/RuntimeObjectRecord.h"
+#include "platform/host/HostGdiTypes.h"
+
+class VPainter;
+
+constexpr int16_t kNoForeColor = 1000;
+constexpr int16_t kNoBackColor = 1001;
+
+// The 24-bit colour of a colour number; false for none.
+bool ColorNumberToRGB(int16_t number, COLORREF* color);
+void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& windowRect);
+// A text in the rectangle with the record's font, size, style, colour and alignment.
+void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
+                    const ObjectRect& rect, int16_t horizontal);
+void DrawLookElementIn(VPainter& painter, int32_t element, int32_t state, const std::string& title,
+                       const ObjectRect& rect);
+void DrawFocusFrame(VPainter& painter, const ObjectRect& rect);

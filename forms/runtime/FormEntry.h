@@ -1,0 +1,30 @@
+// FormEntry: the entry context as the forms runtime sees it. Data entry sits above the runtime and
+// derives its entry contexts from a form context; the runtime reaches what they hold only through
+// these slots, which a form context's GetEntryContext answers. Without one (a form that is only
+// shown), events go to the object and form methods directly (BroadcastFormEvent's road).
+#pragma once
+
+#include <cstdint>
+
+class VFormObject;
+struct RuntimeObjectRecord;
+
+class FormEntry {
+ public:
+  virtual ~FormEntry() = default;
+  // The dispatcher of form events: object method, then form method, as its rules say; the answer
+  // is the object method's result.
+  virtual int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) = 0;
+  // A click on the object: false when the entry refuses it (it may move the focus instead).
+  virtual bool AcceptClick(VFormObject* object) = 0;
+  virtual RuntimeObjectRecord* CurrentObject() const = 0;
+  virtual void SetCurrentObject(RuntimeObjectRecord* record) = 0;
+  // The two update flags (states and menus) set after a focus change.
+  virtual void SetUpdateFlags() = 0;
+  // The keystroke cell: the character of events 17 and 28; 0 cancels it.
+  virtual uint8_t& KeystrokeCell() = 0;
+  virtual void SetValidating(bool validating) = 0;
+  virtual bool InEntry() const = 0;
+  // The end of the entry: 1 accept, 2 cancel.
+  virtual void RequestEnd(int16_t mode) = 0;
+};

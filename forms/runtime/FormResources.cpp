@@ -1,0 +1,381 @@
+#include "forms/runtime/FormResources.h"
+
+#include <cctype>
+#include <cstring>
+#include <new>
+
+#include "design/formeditor/StoredFormReader.h"
+#include "design/formeditor/TableForms.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr uint32_t kFormTag = TbFourCC("FORM");
+constexpr uint32_t kDefaultFormEvents = 0x9801FA;
+constexpr int16_t kMarkerValue = -2;
+constexpr int32_t kMaxGroupNesting = 16;
+
+// The bytes of one resource with a position; every read is checked against what remains.
+class FormReader {
+ public:
+  FormReader(const uint8_t* data, int64_t size, bool bigEndian) : fData(data), fSize(size), fBig(bigEndian) {}
+  int64_t Left() const { return fSize - fAt; }
+  int64_t At() const { return fAt; }
+  bool Has(int64_t n) const { return n >= 0 && Left() >= n; }
+  bool Skip(int64_t n) {
+    if (!Has(n)) return false;
+    fAt += n;
+    return true;
+  }
+  bool Align() { return (fAt & 1) == 0 || Skip(1); }
+  // Values at an offset from a base position (the payload's first byte), within bounds checked by the caller.
+  uint8_t ByteAt(int64_t base, int32_t offset) const { return fData[base + offset]; }
+  int16_t WordAt(int64_t base, int32_t offset) const {
+    const uint8_t* p = fData + base + offset;
+    return int16_t(fBig ? (p[0] << 8) | p[1] : (p[1] << 8) | p[0]);
+  }
+  int32_t LongAt(int64_t base, int32_t offset) const {
+    const uint16_t a = uint16_t(WordAt(base, offset)), b = uint16_t(WordAt(base, offset + 2));
+    return int32_t(fBig ? (uint32_t(a) << 16) | b : (uint32_t(b) << 16) | a);
+  }
+  bool Word(int16_t& v) {
+    if (!Has(2)) return false;
+    v = WordAt(fAt, 0);
+    fAt += 2;
+    return true;
+  }
+  bool PeekWord(int16_t& v) const {
+    if (!Has(2)) return false;
+    v = WordAt(fAt, 0);
+    return true;
+  }
+  // A length byte and its characters, `longest` of them kept, then padding to an even offset.
+  bool Text(std::string& s, int32_t longest = 255) {
+    if (!Has(1)) return false;
+    const uint8_t n = fData[fAt];
+    if (!Has(1 + int64_t(n))) return false;
+    s.assign(reinterpret_cast<const char*>(fData + fAt + 1), n < longest ? n : size_t(longest));
+    fAt += 1 + n;
+    return Align();
+  }
+  bool Bytes(std::vector<uint8_t>& out, int64_t n) {
+    if (!Has(n)) return false;
+    out.assign(fData + fAt, fData + fAt + n);
+    fAt += n;
+    return true;
+  }
+
+ private:
+  const uint8_t* fData;
+  int64_t fSize;
+  int64_t fAt = 0;
+  bool fBig;
+};
+
+ObjectRect RectAt(const FormReader& r, int64_t base) {
+  return {r.WordAt(base, 0), r.WordAt(base, 2), r.WordAt(base, 4), r.WordAt(base, 6)};
+}
+
+void Normalise(ObjectRect& rect) {
+  if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
+  if (rect.left > rect.right) std::swap(rect.left, rect.right);
+}
+
+// The -2 marker with its value, then the entry-block word and the block with its display format.
+bool ReadEntryTail(FormReader& r, RuntimeObjectRecord& o) {
+  int16_t word = 0;
+  if (r.PeekWord(word) && word == kMarkerValue) {
+    r.Word(word);
+    if (!r.Word(o.markedValue)) return false;
+  }
+  if (!r.Word(word)) return false;
+  if (word == 0) return true;
+  return r.Bytes(o.entryBlock, kEntryBlockSize) && r.Text(o.entryFormat);
+}
+
+// Field payload: the rectangle and attributes (table index 8, field number 10, font 12, size 14,
+// style 16, alignment 17, method 18, flags 20, border 21, colours 22 and 24, value 26), the display format at 28.
+bool ReadField(FormReader& r, RuntimeObjectRecord& o) {
+  const int64_t base = r.At();
+  if (!r.Skip(28)) return false;
+  o.rect = RectAt(r, base);
+  o.tableIndex = r.WordAt(base, 8);
+  o.fieldNumber = r.WordAt(base, 10);
+  o.font = r.WordAt(base, 12);
+  o.size = r.WordAt(base, 14);
+  o.style = r.ByteAt(base, 16);
+  o.alignment = r.ByteAt(base, 17);
+  o.methodNumber = r.WordAt(base, 18);
+  o.flags = r.ByteAt(base, 20) & ~uint8_t(3);
+  o.borderStyle = r.ByteAt(base, 21) & 7;
+  o.foreColor = r.WordAt(base, 22);
+  o.backColor = r.WordAt(base, 24);
+  return r.Text(o.format) && ReadEntryTail(r, o);
+}
+
+// Shapes: rectangle, pens 8 and 10, flags 13, border 14, colours 30 and 32.
+bool ReadShape(FormReader& r, RuntimeObjectRecord& o) {
+  const int64_t base = r.At();
+  if (!r.Skip(34)) return false;
+  o.rect = RectAt(r, base);
+  Normalise(o.rect);
+  o.penWidth = r.WordAt(base, 8);
+  o.penHeight = r.WordAt(base, 10);
+  o.flags = r.ByteAt(base, 13) & ~uint8_t(3);
+  o.borderStyle = r.ByteAt(base, 14) & 7;
+  o.foreColor = r.WordAt(base, 30);
+  o.backColor = r.WordAt(base, 32);
+  if (o.type == kRecordLine) {
+    if (o.rect.bottom == o.rect.top) o.rect.bottom = int16_t(o.rect.top + (o.penHeight > 0 ? o.penHeight : 1));
+    if (o.rect.right == o.rect.left) o.rect.right = int16_t(o.rect.left + (o.penWidth > 0 ? o.penWidth : 1));
+  }
+  return true;
+}
+
+// Static texts and group boxes: font 8, size 10, style 12, flags 13, alignment 14, colours 24 and 26,
+// the text's length at 28 and its bytes at 30.
+bool ReadText(FormReader& r, RuntimeObjectRecord& o) {
+  const int64_t base = r.At();
+  if (!r.Skip(30)) return false;
+  o.rect = RectAt(r, base);
+  o.font = r.WordAt(base, 8);
+  o.size = r.WordAt(base, 10);
+  o.style = r.ByteAt(base, 12);
+  o.flags = r.ByteAt(base, 13) & ~uint8_t(3);
+  o.alignment = r.ByteAt(base, 14);
+  o.foreColor = r.WordAt(base, 24);
+  o.backColor = r.WordAt(base, 26);
+  const int16_t length = r.WordAt(base, 28);
+  std::vector<uint8_t> bytes;
+  if (length < 0 || !r.Bytes(bytes, length)) return false;
+  o.text.assign(bytes.begin(), bytes.end());
+  return r.Align();
+}
+
+// Active objects: rectangle; the attribute block 8-19 (border 8, flags 9, method 10, event words
+// 12 and 16); font 20, style 22, size 24, alignment 26, group 27, colours 28 and 30, kind 32,
+// action 33; the variable's name at 42, the format (a button's title) after it, then the entry tail.
+bool ReadActive(FormReader& r, RuntimeObjectRecord& o) {
+  const int64_t base = r.At();
+  if (!r.Skip(42)) return false;
+  o.rect = RectAt(r, base);
+  o.borderStyle = r.ByteAt(base, 8) > 3 ? 3 : r.ByteAt(base, 8);
+  o.flags = r.ByteAt(base, 9) & ~uint8_t(3);
+  o.methodNumber = r.WordAt(base, 10);
+  o.eventWords[0] = uint32_t(r.LongAt(base, 12));
+  o.eventWords[1] = uint32_t(r.LongAt(base, 16));
+  o.font = r.WordAt(base, 20);
+  o.style = r.ByteAt(base, 22);
+  o.size = r.WordAt(base, 24);
+  if (o.size < 0) {
+    o.size = int16_t(-o.size);
+    o.extra = 1;
+  }
+  o.alignment = r.ByteAt(base, 26);
+  o.foreColor = r.WordAt(base, 28);
+  o.backColor = r.WordAt(base, 30);
+  o.kind = r.ByteAt(base, 32) == 15 ? 0 : r.ByteAt(base, 32);
+  o.action = r.ByteAt(base, 33);
+  if (o.kind == kActiveEnterable || o.kind == kActivePluginArea) o.flags |= kRecordFlagEnterable;
+  return r.Text(o.variable, kLongestObjectName) && r.Text(o.format) && ReadEntryTail(r, o);
+}
+
+bool ReadPicture(FormReader& r, RuntimeObjectRecord& o) {
+  const int64_t base = r.At();
+  if (!r.Skip(12)) return false;
+  o.rect = RectAt(r, base);
+  const int32_t length = r.LongAt(base, 8);
+  return length >= 0 && r.Bytes(o.picture, length) && r.Align();
+}
+
+bool ReadSubform(FormReader& r, RuntimeObjectRecord& o) {
+  const int64_t base = r.At();
+  if (!r.Skip(48)) return false;
+  o.rect = RectAt(r, base);
+  const uint8_t n = r.ByteAt(base, 30);
+  const uint8_t kept = n > kLongestSubformName ? kLongestSubformName : n;
+  o.name.clear();
+  for (uint8_t i = 0; i < kept; ++i) o.name.push_back(char(r.ByteAt(base, 31 + i)));
+  return true;
+}
+
+bool ReadMatrix(FormReader& r, RuntimeObjectRecord& o) {
+  const int64_t base = r.At();
+  if (!r.Skip(38)) return false;
+  o.rect = RectAt(r, base);
+  o.foreColor = r.WordAt(base, 30);
+  o.backColor = r.WordAt(base, 32);
+  return true;
+}
+
+bool EndsChain(uint8_t type) { return type == 7 || type == 8 || (type >= 12 && type <= 17) || type > 20; }
+
+enum class ChainEnd { kEndMark, kStopped, kDamaged };
+
+ChainEnd ReadObjectChain(FormReader& r, ObjectChain& chain, int32_t depth);
+
+bool ReadPayload(FormReader& r, RuntimeObjectRecord& o, ObjectChain& members, int32_t depth) {
+  switch (o.type) {
+    case kRecordField: return ReadField(r, o);
+    case kRecordRect: case kRecordRoundRect: case kRecordOval: case kRecordLine: return ReadShape(r, o);
+    case kRecordText: case kRecordGroupBox: return ReadText(r, o);
+    case kRecordActive: return ReadActive(r, o);
+    case kRecordPicture: return ReadPicture(r, o);
+    case kRecordSubform: return ReadSubform(r, o);
+    case kRecordMatrix: return ReadMatrix(r, o);
+    case kRecordGroup: {
+      const int64_t base = r.At();
+      if (!r.Skip(8) || depth >= kMaxGroupNesting) return false;
+      o.rect = RectAt(r, base);
+      return ReadObjectChain(r, members, depth + 1) == ChainEnd::kEndMark;
+    }
+    default: return false;
+  }
+}
+
+// Entries until a type byte 0; a type that ends chains stops it there. Groups are dropped and their
+// members take their place.
+ChainEnd ReadObjectChain(FormReader& r, ObjectChain& chain, int32_t depth) {
+  for (;;) {
+    if (!r.Has(2)) return ChainEnd::kDamaged;
+    const int64_t head = r.At();
+    const uint8_t type = r.ByteAt(head, 0);
+    r.Skip(2);
+    if (type == kRecordEnd) return ChainEnd::kEndMark;
+    if (EndsChain(type)) return ChainEnd::kStopped;
+    auto record = std::unique_ptr<RuntimeObjectRecord>(new (std::nothrow) RuntimeObjectRecord);
+    if (!record) return ChainEnd::kDamaged;
+    record->type = type;
+    if (type != kRecordActive && type != kRecordField) record->eventWords[0] = 0;
+    ObjectChain members;
+    if (!ReadPayload(r, *record, members, depth)) return ChainEnd::kDamaged;
+    if (type == kRecordGroup) {
+      for (auto& member : members) chain.push_back(std::move(member));
+    } else {
+      chain.push_back(std::move(record));
+    }
+  }
+}
+
+int16_t ReadFormat13(const uint8_t* data, int64_t size, bool big, FormRecord& form) {
+  FormReader r(data, size, big);
+  int16_t format = 0, count = 0;
+  if (!r.Word(format) || !r.Word(count)) return kFormUnknownFormat;
+  // Each page's chain takes at least its end mark.
+  if (count < 0 || int64_t(count) * 2 > r.Left()) return kFormUnknownFormat;
+  form.pageCount = count;
+  form.pages.resize(size_t(count) + 1);
+  for (int16_t page = 1; page <= count; ++page)
+    if (ReadObjectChain(r, form.pages[size_t(page)], 0) == ChainEnd::kDamaged) return kFormUnknownFormat;
+  form.events = FormEventMask::FromStored(kDefaultFormEvents, 0);
+  return 0;
+}
+
+void ConvertLayoutObjects(const std::vector<LayoutObject>& objects, ObjectChain& chain) {
+  for (const LayoutObject& lo : objects) {
+    if (lo.classCode == kClassGroup) {
+      ConvertLayoutObjects(lo.members, chain);
+      continue;
+    }
+    auto o = std::make_unique<RuntimeObjectRecord>();
+    o->type = uint8_t(lo.classCode);
+    o->rect = {lo.bounds.top, lo.bounds.left, lo.bounds.bottom, lo.bounds.right};
+    o->name = lo.name.substr(0, kLongestObjectName);
+    o->format = lo.format;
+    o->methodNumber = lo.objectMethod;
+    o->variable = lo.variable.substr(0, kLongestObjectName);
+    o->tableIndex = lo.tableNumber;
+    o->fieldNumber = lo.fieldNumber;
+    o->text = lo.text;
+    if (o->type == kRecordActive) {
+      o->kind = uint8_t(lo.objectType == 15 ? 0 : lo.objectType);
+      if (o->kind == kActiveEnterable || o->kind == kActivePluginArea) o->flags |= kRecordFlagEnterable;
+    } else if (o->type != kRecordField) {
+      o->eventWords[0] = 0;
+    }
+    chain.push_back(std::move(o));
+  }
+}
+
+int16_t ReadChunkedForm(const uint8_t* data, int64_t size, int16_t table, FormRecord& form) {
+  TbHandle handle = NewMemHandle(int32_t(size));
+  if (!handle) return kStoredFormNoMemory;
+  std::memcpy(*handle, data, size_t(size));
+  StoredForm stored;
+  const int32_t err = ReadStoredFormChunks(handle, table, &stored);
+  DisposeMemHandle(handle);
+  if (err != 0) return err == kStoredFormNoMemory ? kStoredFormNoMemory : kFormUnknownFormat;
+  const size_t pages = stored.pages.empty() ? 1 : stored.pages.size();
+  form.pageCount = int16_t(pages - 1);
+  form.pages.resize(pages);
+  for (size_t p = 0; p < stored.pages.size(); ++p) ConvertLayoutObjects(stored.pages[p].objects, form.pages[p]);
+  form.minWidth = stored.header.minWidth;
+  form.maxWidth = stored.header.maxWidth;
+  form.minHeight = stored.header.minHeight;
+  form.maxHeight = stored.header.maxHeight;
+  if (stored.header.width > 0) form.width = stored.header.width;
+  if (stored.header.height > 0) form.height = stored.header.height;
+  form.events = FormEventMask::FromStored(kDefaultFormEvents, 0);
+  return 0;
+}
+
+}  // namespace
+
+RuntimeObjectRecord* FormRecord::FindByName(const std::string& wanted) const {
+  for (const ObjectChain& chain : pages)
+    for (const auto& record : chain)
+      if (record->name == wanted) return record.get();
+  return nullptr;
+}
+
+int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::unique_ptr<FormRecord>* form) {
+  form->reset();
+  if (!data || size < 4) return kFormUnknownFormat;
+  auto made = std::unique_ptr<FormRecord>(new (std::nothrow) FormRecord);
+  if (!made) return kStoredFormNoMemory;
+  const uint32_t tagBig = uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3];
+  const uint32_t tagLittle = uint32_t(data[3]) << 24 | uint32_t(data[2]) << 16 | uint32_t(data[1]) << 8 | data[0];
+  int16_t err;
+  if (tagBig == kFormTag || tagLittle == kFormTag) {
+    err = ReadChunkedForm(data, size, table, *made);
+  } else if (data[0] == kFormFormat13 && data[1] == 0) {
+    err = ReadFormat13(data, size, false, *made);
+  } else if (data[0] == 0 && data[1] == kFormFormat13) {
+    err = ReadFormat13(data, size, true, *made);
+  } else {
+    err = kFormUnknownFormat;
+  }
+  if (err != 0) return err;
+  if (made->maxWidth < made->minWidth) made->maxWidth = made->minWidth;
+  if (made->maxHeight < made->minHeight) made->maxHeight = made->minHeight;
+  made->LinkChains();
+  *form = std::move(made);
+  return 0;
+}
+
+int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form) {
+  form->reset();
+  if (number == 0) return 0;
+  TbHandle resource = GetPseudoResource(kFormResourceType, number, false);
+  if (!resource) return kFormNotFound;
+  HandleStateSaver lock(resource);
+  const int16_t err = ReadFormResource(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), table, form);
+  if (err == 0 && *form) (*form)->formNumber = number;
+  return err;
+}
+
+int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form) {
+  form->reset();
+  for (const TableFormEntry& entry : TableForms(table)) {
+    if (entry.name.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size() && same; ++i) same = std::tolower(uint8_t(entry.name[i])) == std::tolower(uint8_t(name[i]));
+    if (!same) continue;
+    const int16_t err = LoadForm(entry.formNumber, table, form);
+    if (err == 0 && *form) (*form)->methodNumber = entry.methodNumber;
+    return err == 0 && !*form ? kFormNotFound : err;
+  }
+  return kFormNotFound;
+}

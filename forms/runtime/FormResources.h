@@ -1,0 +1,31 @@
+// FormResources: a form resource read into a form record with its page chains: the older format 13
+// (first 16-bit value 13, then the page count and one chain of entries per page) or the editor's
+// chunked form (a 'FORM' group of type 'LAYO', read by the form editor's reader and turned into the
+// same records). Either byte order is read: the first value tells which, so forms authored with the
+// resource compiler (big-endian) load as the structure's own do. Every count, length and offset is
+// bounded by the bytes that remain: a cut or damaged form is refused with kFormUnknownFormat and no
+// form, never read past its end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "forms/runtime/RuntimeObjectRecord.h"
+#include "platform/porting/TbTypes.h"
+
+constexpr TbTypeCode kFormResourceType = TbFourCC("FOQ9");
+constexpr int16_t kFormFormat13 = 13;
+constexpr int16_t kFormUnknownFormat = 9001;  // neither format, or damaged
+constexpr int16_t kFormNotFound = -192;       // the structure has no such form
+constexpr int32_t kEntryBlockSize = 68;
+constexpr int32_t kLongestObjectName = 31;
+constexpr int32_t kLongestSubformName = 17;
+
+// Reads the resource's bytes; 0 and the form, or an error and null.
+int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::unique_ptr<FormRecord>* form);
+// Loads the 'FOQ9' of that number from the structure (0 reads nothing and answers 0 with no form).
+int16_t LoadForm(int16_t number, int16_t table, std::unique_ptr<FormRecord>* form);
+// Loads the form of the table's form list named so (without regard to case), with its form method's
+// number; kFormNotFound when the list has no such form.
+int16_t LoadTableForm(int16_t table, const std::string& name, std::unique_ptr<FormRecord>* form);

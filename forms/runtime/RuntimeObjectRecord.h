@@ -1,0 +1,132 @@
+// RuntimeObjectRecord: the object records of a loaded form and the form record that holds their
+// page chains. They live in memory only (the stored forms are the format-13 and chunked resources
+// that FormResources reads), so they hold pointers and owned containers; the common part keeps the
+// order of the stored one: next link, run-time object, type, resizing and two further bytes, source
+// table and form index, flags, name, rectangle; then what each type adds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/runtime/FormEvents.h"
+
+class VFormObject;
+
+enum ObjectRecordType : uint8_t {
+  kRecordEnd = 0,
+  kRecordField = 1,
+  kRecordRect = 2,
+  kRecordRoundRect = 3,
+  kRecordOval = 4,
+  kRecordText = 5,
+  kRecordLine = 6,
+  kRecordActive = 9,
+  kRecordPicture = 10,
+  kRecordSubform = 11,
+  kRecordForm = 17,
+  kRecordGroup = 18,
+  kRecordMatrix = 19,
+  kRecordGroupBox = 20,
+  kRecordPicture2 = 21,
+  kRecordListBox = 22,
+};
+
+// Kinds of active objects (record type 9).
+enum ActiveKind : uint8_t {
+  kActiveEnterable = 0,
+  kActiveDisplay = 1,
+  kActiveButton = 2,
+  kActiveRadio = 3,
+  kActiveCheckBox = 4,
+  kActivePopUp = 5,
+  kActiveScrollArea = 6,
+  kActiveInvisibleButton = 7,
+  kActiveHighlightButton = 8,
+  kActiveRadioPicture = 9,
+  kActiveGraph = 10,
+  kActivePluginArea = 11,
+  kActiveTabControl = 16,
+  kActivePictureMenu = 17,
+  kActiveBevelButton = 18,
+  kActiveBevelCheck = 19,
+  kActiveBevelRadio = 20,
+  kActiveList = 23,
+  kActiveComboBox = 25,
+  kActivePictureButton = 27,
+  kActiveDefaultButton = 28,
+  kActiveSplitter = 29,
+};
+
+constexpr uint8_t kRecordFlagHidden = 2;
+constexpr uint8_t kRecordFlagFocusable = 0x10;
+constexpr uint8_t kRecordFlagTab = 0x20;
+constexpr uint8_t kRecordFlagEnterable = 0x40;   // active objects of kinds 0 and 11
+constexpr uint8_t kRecordFlagInterprocess = 0x80;
+
+struct ObjectRect {
+  int16_t top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const ObjectRect&) const = default;
+  bool Contains(int16_t v, int16_t h) const { return v >= top && v < bottom && h >= left && h < right; }
+};
+
+struct RuntimeObjectRecord {
+  RuntimeObjectRecord* next = nullptr;  // the next object of the page's chain
+  VFormObject* runtime = nullptr;       // made by the form context, null until then
+  uint8_t type = 0;
+  uint8_t resizing = 0;
+  uint8_t extra = 0;
+  uint8_t cleared = 0;
+  int16_t sourceTable = 0;
+  int16_t sourceFormIndex = 0;
+  uint8_t flags = 0;
+  std::string name;  // at most 31 characters
+  ObjectRect rect;
+  // What the types add.
+  int16_t tableIndex = 0;   // fields: 0 the form's own table
+  int16_t fieldNumber = 0;
+  uint8_t kind = 0;         // active objects
+  uint8_t action = 0;
+  std::string variable;     // at most 31 characters
+  std::string format;       // an active object's format (a button's title), a field's display format
+  std::string text;         // a static text's or a group box's text
+  int16_t methodNumber = 0;
+  uint32_t eventWords[kStoredEventWords] = {kDefaultObjectEvents, 0};
+  int16_t font = 0, size = 0;
+  uint8_t style = 0;
+  int16_t alignment = 0;
+  int16_t borderStyle = 0;
+  int16_t foreColor = 0, backColor = 0;  // colour numbers
+  int16_t penWidth = 1, penHeight = 1;
+  int16_t markedValue = 0;               // the value behind the -2 marker
+  std::vector<uint8_t> entryBlock;       // 68 bytes and the display format, when present
+  std::string entryFormat;
+  std::vector<uint8_t> picture;
+  std::vector<std::unique_ptr<RuntimeObjectRecord>> members;  // a kept group's
+
+  bool IsHidden() const { return (flags & kRecordFlagHidden) != 0; }
+};
+
+using ObjectChain = std::vector<std::unique_ptr<RuntimeObjectRecord>>;
+
+// The form record (type 17): page 0 (the objects of every page) and pages 1 to count.
+struct FormRecord {
+  int16_t pageCount = 0;
+  std::vector<ObjectChain> pages;  // pageCount + 1 chains
+  int16_t inheritedTable = 0;
+  std::string inheritedName;
+  int16_t minWidth = 0, minHeight = 0, maxWidth = 32767, maxHeight = 32767;
+  int16_t width = -1, height = -1;  // -1: the objects' extent
+  std::string title;
+  FormEventMask events;
+  int16_t formNumber = 0;
+  int16_t methodNumber = 0;
+
+  // Links each chain's records through their next links, in chain order.
+  void LinkChains() {
+    for (ObjectChain& chain : pages)
+      for (size_t i = 0; i < chain.size(); ++i) chain[i]->next = i + 1 < chain.size() ? chain[i + 1].get() : nullptr;
+  }
+  RuntimeObjectRecord* FindByName(const std::string& wanted) const;
+};

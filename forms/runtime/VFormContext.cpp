@@ -1,0 +1,241 @@
+#include "forms/runtime/VFormContext.h"
+
+#include <algorithm>
+
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormWindow.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/RuntimeSupport.h"
+
+namespace {
+
+constexpr uint8_t kKeyTab = 9;
+constexpr uint16_t kShiftKey = 0x0200;
+constexpr int16_t kFormMargin = 20;
+constexpr int16_t kFormMethodMissing = -1;
+
+}  // namespace
+
+VFormContext::VFormContext(VFormContext* parent) : fParent(parent) {}
+
+VFormContext::~VFormContext() {
+  if (fForm)
+    for (ObjectChain& chain : fForm->pages)
+      for (auto& record : chain) {
+        delete record->runtime;
+        record->runtime = nullptr;
+      }
+  if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
+}
+
+FormEntry* VFormContext::GetEntryContext() { return fParent ? fParent->GetEntryContext() : nullptr; }
+
+ObjectRect VFormContext::GetContentRect() const {
+  int16_t width = 0, height = 0;
+  GetFormSize(&width, &height);
+  return ObjectRect{0, 0, height, width};
+}
+
+ObjectRect VFormContext::LocalToWindow(const ObjectRect& rect, int32_t) const { return rect; }
+
+void VFormContext::UpdateView() {
+  for (VFormObject* o : CurrentObjects()) o->Invalidate();
+}
+
+void VFormContext::DrawContent(VPainter& painter) {
+  for (VFormObject* o : CurrentObjects()) o->Draw(painter);
+}
+
+void VFormContext::SetForm(std::unique_ptr<FormRecord> form, int16_t table) {
+  fForm = std::move(form);
+  fTable = table;
+  fCurrentPage = fForm && fForm->pageCount > 0 ? 1 : 0;
+  CreateFormObjects();
+}
+
+void VFormContext::CreateFormObjects() {
+  if (!fForm) return;
+  for (size_t page = 0; page < fForm->pages.size(); ++page)
+    for (auto& record : fForm->pages[page]) record->runtime = NewFormObject(this, record.get(), int32_t(page));
+}
+
+bool VFormContext::LoadFormObjects(int16_t number, int16_t table, int16_t* error) {
+  std::unique_ptr<FormRecord> form;
+  *error = LoadForm(number, table, &form);
+  if (*error == 0 && !form) *error = kFormNotFound;
+  if (*error != 0) return false;
+  SetForm(std::move(form), table);
+  return true;
+}
+
+bool VFormContext::LoadFormObjects(int16_t table, const std::string& name, int16_t* error) {
+  std::unique_ptr<FormRecord> form;
+  *error = LoadTableForm(table, name, &form);
+  if (*error != 0) return false;
+  SetForm(std::move(form), table);
+  return true;
+}
+
+int16_t VFormContext::SetCurrentPage(int16_t page) {
+  const int16_t previous = fCurrentPage;
+  if (fForm && page >= 0 && page <= fForm->pageCount) fCurrentPage = page;
+  return previous;
+}
+
+std::vector<VFormObject*> VFormContext::CurrentObjects() const {
+  std::vector<VFormObject*> out;
+  if (!fForm) return out;
+  auto add = [&](size_t page) {
+    if (page >= fForm->pages.size()) return;
+    for (const auto& record : fForm->pages[page])
+      if (record->runtime) out.push_back(record->runtime);
+  };
+  add(0);
+  if (fCurrentPage > 0) add(size_t(fCurrentPage));
+  return out;
+}
+
+VFormObject* VFormContext::FindFormObjectByName(const std::string& name) const {
+  for (VFormObject* o : CurrentObjects())
+    if (o->GetRecord()->name == name) return o;
+  return nullptr;
+}
+
+VFormObject* VFormContext::FindFormObjectByVariable(const std::string& variable) const {
+  for (VFormObject* o : CurrentObjects())
+    if (o->GetRecord()->type == kRecordActive && o->GetRecord()->variable == variable) return o;
+  return nullptr;
+}
+
+VFormObject* VFormContext::ObjectAtPoint(int16_t v, int16_t h, bool enabledOnly) const {
+  VFormObject* found = nullptr;
+  for (VFormObject* o : CurrentObjects())
+    if (o->HitTestVisible(v, h) && (!enabledOnly || o->IsInteractive())) found = o;
+  return found;
+}
+
+VFormObject* VFormContext::NextEnterableObject(VFormObject* from, bool forward) const {
+  std::vector<VFormObject*> order = CurrentObjects();
+  if (!forward) std::reverse(order.begin(), order.end());
+  auto start = std::find(order.begin(), order.end(), from);
+  const size_t n = order.size();
+  const size_t first = start == order.end() ? 0 : size_t(start - order.begin()) + 1;
+  for (size_t i = 0; i < n; ++i) {
+    VFormObject* o = order[(first + i) % n];
+    if (o->CanTakeFocus(kFocusByTab)) return o;
+  }
+  return nullptr;
+}
+
+bool VFormContext::SetFocusObject(VFormObject* object, int16_t how) {
+  if (object == fFocus) return true;
+  FormEntry* entry = GetEntryContext();
+  if (VFormObject* old = fFocus) {
+    if (!old->LoseFocus(true)) return false;
+    fFocus = nullptr;
+    if (entry) entry->SetCurrentObject(nullptr);
+  }
+  fFocus = object;
+  if (object) {
+    if (entry) entry->SetCurrentObject(object->GetRecord());
+    object->GainFocus(how);
+  }
+  if (entry) entry->SetUpdateFlags();
+  return true;
+}
+
+void VFormContext::GetFormSize(int16_t* width, int16_t* height) const {
+  *width = fForm && fForm->width > 0 ? fForm->width : 0;
+  *height = fForm && fForm->height > 0 ? fForm->height : 0;
+  if (*width > 0 && *height > 0) return;
+  int16_t right = 1, bottom = 1;
+  for (VFormObject* o : CurrentObjects()) {
+    right = std::max(right, o->GetRecord()->rect.right);
+    bottom = std::max(bottom, o->GetRecord()->rect.bottom);
+  }
+  if (*width <= 0) *width = int16_t(right + kFormMargin);
+  if (*height <= 0) *height = int16_t(bottom + kFormMargin);
+}
+
+bool VFormContext::FormWantsEvent(int16_t event) const {
+  return fForm && FormEventEnabled(fForm->events, event, nullptr);
+}
+
+int32_t VFormContext::RunFormMethodForEvent(int16_t event) {
+  if (!fForm || fForm->methodNumber == 0) return 0;
+  int32_t effective = event;
+  if (!FormEventEnabled(fForm->events, event, &effective)) return 0;
+  if (!fMethodLoaded) {
+    fMethodLoaded = true;
+    int32_t header[2];
+    fMethodCode = LoadMethodCode(fForm->methodNumber, &fMethodCodeCount, header);
+    if (!fMethodCode) fMethodError = kFormMethodMissing;
+  }
+  if (!fMethodCode || !CurrentLanguageTask()) return 0;
+  const int16_t lines = fMethodCodeCount < 0 ? int16_t(-fMethodCodeCount) : fMethodCodeCount;
+  RunObjectMethod(fMethodCode, lines, this, uint8_t(effective), 0, nullptr, fForm->methodNumber);
+  return 0;
+}
+
+int32_t VFormContext::DeliverObjectEvent(VFormObject* object, int16_t event) {
+  const int32_t result = object ? object->CallObjectMethod(event) : 0;
+  RunFormMethodForEvent(event);
+  return result;
+}
+
+void VFormContext::BroadcastFormEvent(int16_t event) {
+  if (!FormWantsEvent(event)) return;
+  for (VFormObject* o : CurrentObjects()) o->CallObjectMethod(event);
+  RunFormMethodForEvent(event);
+}
+
+void VFormContext::OpenForm() {
+  for (VFormObject* o : CurrentObjects()) o->LoadValue(true);
+  if (FormEntry* entry = GetEntryContext()) {
+    for (VFormObject* o : CurrentObjects()) entry->SendFormEvent(o, kEventLoad, 0);
+    entry->SendFormEvent(nullptr, kEventLoad, 0);
+  } else {
+    BroadcastFormEvent(kEventLoad);
+  }
+  UpdateView();
+  SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+}
+
+void VFormContext::CloseForm() {
+  if (FormEntry* entry = GetEntryContext()) {
+    entry->SendFormEvent(nullptr, kEventUnload, 0);
+  } else {
+    BroadcastFormEvent(kEventUnload);
+  }
+  SetFocusObject(nullptr, kFocusByCode);
+}
+
+VFormWindow* VFormContext::FindWindow() const {
+  for (const VFormContext* c = this; c; c = c->fParent)
+    if (c->fWindow) return c->fWindow;
+  return nullptr;
+}
+
+void VFormContext::InvalidateFormRect(const ObjectRect& rect) {
+  if (rect.bottom <= rect.top || rect.right <= rect.left) return;
+  if (VFormWindow* window = FindWindow()) window->InvalidateFormRect(LocalToWindow(rect, -1));
+}
+
+void VFormContext::Click(int16_t v, int16_t h, int32_t clickCount) {
+  VFormObject* object = ObjectAtPoint(v, h, true);
+  if (!object) return;
+  if (FormEntry* entry = GetEntryContext(); entry && !entry->AcceptClick(object)) return;
+  if (object->CanTakeFocus(kFocusByClick) && object != fFocus) SetFocusObject(object, kFocusByClick);
+  object->HandleMouseDown(clickCount);
+}
+
+bool VFormContext::Key(uint8_t character, uint16_t modifiers) {
+  if (character == kKeyTab) {
+    SetFocusObject(NextEnterableObject(fFocus, (modifiers & kShiftKey) == 0), kFocusByTab);
+    return true;
+  }
+  return fFocus && fFocus->HandleKey(character);
+}

@@ -1,0 +1,97 @@
+// VFormContext: the run-time state of one shown form: its form record with the page chains, one
+// run-time object per object record (made by CreateFormObjects, owned here; the records stay the
+// form's), the current page and focus object, the window that shows it, and the delivery of form
+// events: with an entry context (data entry derives its contexts from this one) through its
+// dispatcher, else to every object that wants the event and then to the form method.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/runtime/FormEntry.h"
+#include "forms/runtime/RuntimeObjectRecord.h"
+#include "platform/porting/TbTypes.h"
+
+class VFormObject;
+class VFormWindow;
+class VPainter;
+
+class VFormContext {
+ public:
+  explicit VFormContext(VFormContext* parent = nullptr);
+  virtual ~VFormContext();
+  VFormContext(const VFormContext&) = delete;
+  VFormContext& operator=(const VFormContext&) = delete;
+
+  // Slots that the entry contexts replace, in their order.
+  virtual FormEntry* GetEntryContext();
+  virtual void* GetEntryHelper() { return nullptr; }
+  virtual ObjectRect GetContentRect() const;
+  virtual int16_t GetScrollStepA() const { return 10; }
+  virtual int16_t GetScrollStepB() const { return 10; }
+  virtual bool MustDeferRedraw() const { return fParent ? fParent->MustDeferRedraw() : false; }
+  virtual void DrawContent(VPainter& painter);
+  virtual ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const;
+  virtual void UpdateView();
+
+  // Takes the form (loaded by FormResources) and makes its run-time objects.
+  void SetForm(std::unique_ptr<FormRecord> form, int16_t table);
+  // Loads the form of the structure by number or by its table's form name; false when it cannot be
+  // loaded (the error in *error). A form method that cannot be loaded leaves the form open.
+  bool LoadFormObjects(int16_t number, int16_t table, int16_t* error);
+  bool LoadFormObjects(int16_t table, const std::string& name, int16_t* error);
+  void CreateFormObjects();
+
+  FormRecord* GetForm() const { return fForm.get(); }
+  int16_t GetTable() const { return fTable; }
+  VFormContext* GetParent() const { return fParent; }
+  int16_t GetCurrentPage() const { return fCurrentPage; }
+  int16_t SetCurrentPage(int16_t page);
+  // The objects of page 0 and the current page, in chain order.
+  std::vector<VFormObject*> CurrentObjects() const;
+  VFormObject* FindFormObjectByName(const std::string& name) const;
+  VFormObject* FindFormObjectByVariable(const std::string& variable) const;
+  VFormObject* ObjectAtPoint(int16_t v, int16_t h, bool enabledOnly) const;
+  VFormObject* NextEnterableObject(VFormObject* from, bool forward) const;
+  VFormObject* GetFocusObject() const { return fFocus; }
+  // Moves the focus: the old object loses it (14 when validating), the new one gains it (15).
+  bool SetFocusObject(VFormObject* object, int16_t how);
+  // The form's width and height: its own, or the objects' extent with a margin.
+  void GetFormSize(int16_t* width, int16_t* height) const;
+
+  // Events.
+  void BroadcastFormEvent(int16_t event);
+  int32_t RunFormMethodForEvent(int16_t event);
+  // An object's event where no entry context dispatches: its method, then the form's.
+  int32_t DeliverObjectEvent(VFormObject* object, int16_t event);
+  bool FormWantsEvent(int16_t event) const;
+  // The open sequence: every object loads its value, 1 to the objects and the form, focus to the
+  // first enterable object.
+  void OpenForm();
+  void CloseForm();
+  // The error left by the last form method that could not be loaded (0 none).
+  int16_t GetMethodError() const { return fMethodError; }
+
+  // The window that shows the form, or the nearest parent's.
+  VFormWindow* FindWindow() const;
+  void SetFormWindow(VFormWindow* window) { fWindow = window; }
+  void InvalidateFormRect(const ObjectRect& rect);
+
+  // Input from the form's window, in form coordinates.
+  void Click(int16_t v, int16_t h, int32_t clickCount);
+  bool Key(uint8_t character, uint16_t modifiers);
+
+ private:
+  VFormContext* fParent;
+  VFormWindow* fWindow = nullptr;
+  std::unique_ptr<FormRecord> fForm;
+  int16_t fTable = 0;
+  int16_t fCurrentPage = 1;
+  VFormObject* fFocus = nullptr;
+  TbHandle fMethodCode = nullptr;
+  int16_t fMethodCodeCount = 0;
+  bool fMethodLoaded = false;
+  int16_t fMethodError = 0;
+};

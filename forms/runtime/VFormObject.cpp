@@ -1,0 +1,161 @@
+#include "forms/runtime/VFormObject.h"
+
+#include <cstring>
+#include <new>
+
+#include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/RuntimeSupport.h"
+
+VFormObject::VFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
+    : fRecord(record), fContext(context), fPage(page) {}
+
+VFormObject::~VFormObject() { ReleaseMethodCode(); }
+
+void VFormObject::ReleaseMethodCode() {
+  if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
+  fMethodCode = nullptr;
+  fMethodCodeCount = 0;
+}
+
+void VFormObject::Draw(VPainter& painter) { DrawStaticObject(painter, *fRecord, GetWindowRect()); }
+
+bool VFormObject::IsInteractive() const {
+  return fRecord->type == kRecordField || fRecord->type == kRecordActive || fRecord->type == kRecordSubform ||
+         fRecord->type >= kRecordListBox;
+}
+
+bool VFormObject::CanTakeFocus(int16_t) const { return false; }
+void VFormObject::HandleMouseDown(int32_t) {}
+bool VFormObject::HandleKey(uint8_t) { return false; }
+void VFormObject::GainFocus(int16_t) { PostFormEvent(kEventGettingFocus, 0); }
+
+bool VFormObject::LoseFocus(bool validate) {
+  if (validate) PostFormEvent(kEventLosingFocus, 2);
+  return true;
+}
+
+int16_t VFormObject::GetMethodId() const {
+  return fRecord->type == kRecordField || fRecord->type == kRecordActive ? fRecord->methodNumber : 0;
+}
+
+bool VFormObject::GetEventMask(uint32_t words[kStoredEventWords]) const {
+  if (fRecord->type != kRecordField && fRecord->type != kRecordActive) {
+    words[0] = words[1] = 0;
+    return false;
+  }
+  words[0] = fRecord->eventWords[0];
+  words[1] = fRecord->eventWords[1];
+  return fRecord->methodNumber != 0;
+}
+
+bool VFormObject::IsEventEnabled(int32_t event, int32_t* effective) const {
+  uint32_t words[kStoredEventWords];
+  GetEventMask(words);
+  return FormEventEnabled(FormEventMask::FromStored(words[0], words[1]), event, effective);
+}
+
+int32_t VFormObject::CallObjectMethod(int32_t event) {
+  const int16_t number = GetMethodId();
+  if (number == 0) return 0;
+  int32_t effective = event;
+  if (!IsEventEnabled(event, &effective)) return 0;
+  if (!fMethodCode) {
+    int32_t header[2];
+    fMethodCode = LoadMethodCode(number, &fMethodCodeCount, header);
+    if (!fMethodCode) return 0;
+  }
+  if (!CurrentLanguageTask()) return 0;
+  ++fMethodNesting;
+  const int16_t lines = fMethodCodeCount < 0 ? int16_t(-fMethodCodeCount) : fMethodCodeCount;
+  RunObjectMethod(fMethodCode, lines, fContext, uint8_t(effective), 0, nullptr, number);
+  --fMethodNesting;
+  return 0;
+}
+
+int32_t VFormObject::PostFormEvent(int16_t event, int16_t mode) {
+  if (FormEntry* entry = fContext->GetEntryContext()) {
+    if (event == kEventLosingFocus) entry->SetValidating(true);
+    const int32_t result = entry->SendFormEvent(this, event, mode);
+    if (event == kEventLosingFocus) entry->SetValidating(false);
+    return result;
+  }
+  return fContext->DeliverObjectEvent(this, event);
+}
+
+bool VFormObject::HitTestVisible(int16_t v, int16_t h) const {
+  return !fRecord->IsHidden() && GetWindowRect().Contains(v, h);
+}
+
+ObjectRect VFormObject::GetWindowRect() const { return fContext->LocalToWindow(fRecord->rect, -1); }
+
+void VFormObject::Invalidate() {
+  if (!fRecord->IsHidden()) fContext->InvalidateFormRect(fRecord->rect);
+}
+
+bool VFormObject::IsDisabled() const {
+  if (fRecord->type != kRecordActive) return fRecord->type != kRecordField && fRecord->type <= kRecordPicture2;
+  return false;
+}
+
+const unsigned char* VFormObject::VariableName(unsigned char buffer[32]) const {
+  const size_t n = fRecord->variable.size() < 31 ? fRecord->variable.size() : 31;
+  buffer[0] = uint8_t(n);
+  std::memcpy(buffer + 1, fRecord->variable.data(), n);
+  return buffer;
+}
+
+uint8_t VFormObject::VariableScope() const {
+  return (fRecord->flags & kRecordFlagInterprocess) ? kScopeInterprocess : kScopeProcess;
+}
+
+bool VFormObject::GetValue(LangValue& value) const {
+  value = LangValue();
+  if (fRecord->type != kRecordActive || fRecord->variable.empty() || !CurrentLanguageTask()) return false;
+  unsigned char name[32];
+  return ReadVariable(nullptr, VariableScope(), VariableName(name), value);
+}
+
+void VFormObject::SetValue(const LangValue& value) {
+  if (fRecord->type != kRecordActive || fRecord->variable.empty() || !CurrentLanguageTask()) return;
+  unsigned char name[32];
+  StoreVariableConverting(nullptr, VariableScope(), VariableName(name), value, true, false);
+  Invalidate();
+}
+
+int32_t VFormObject::GetLongValue() const {
+  LangValue value;
+  if (!GetValue(value)) return 0;
+  double number = 0;
+  const bool numeric = value.tag != kLangLong8 && LangValueNumber(value, &number);
+  return numeric ? int32_t(number) : 0;
+}
+
+void VFormObject::SetLongValue(int32_t number) {
+  LangValue value;
+  value.tag = kLangLong;
+  value.longValue = number;
+  SetValue(value);
+}
+
+VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page) {
+  // Kinds with classes of their own (arrays, lists, pictures menus, bevels, combo boxes, plug-in
+  // areas) are not built: they get the base, which draws their frame and takes no input.
+  switch (record->type) {
+    case kRecordField: return new (std::nothrow) VFormObject_Control(context, record, page);
+    case kRecordActive:
+      switch (record->kind) {
+        case kActiveScrollArea: case kActiveGraph: case kActivePluginArea: case kActivePictureMenu:
+        case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio: case kActiveList:
+        case kActiveComboBox: case kActivePictureButton:
+          return new (std::nothrow) VFormObject(context, record, page);
+        default: return new (std::nothrow) VFormObject_Control(context, record, page);
+      }
+    default: return new (std::nothrow) VFormObject(context, record, page);
+  }
+}

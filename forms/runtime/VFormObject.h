@@ -1,0 +1,76 @@
+// VFormObject: the run-time object of one object record of a shown form. The base serves the static
+// objects (shapes, lines, texts, pictures, group boxes, matrices) and what every kind shares: the
+// record's geometry in the window, the events its method wants and the running of that method, and
+// the value of the field or variable it is bound to. The context reaches an object only through its
+// record's run-time slot and these virtual operations.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/runtime/RuntimeObjectRecord.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/LangValue.h"
+
+class VFormContext;
+class VPainter;
+
+// How an object takes the focus.
+enum : int16_t { kFocusByCode = 0, kFocusByClick = 1, kFocusByTab = 2 };
+
+class VFormObject {
+ public:
+  VFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page);
+  virtual ~VFormObject();
+  VFormObject(const VFormObject&) = delete;
+  VFormObject& operator=(const VFormObject&) = delete;
+
+  RuntimeObjectRecord* GetRecord() const { return fRecord; }
+  VFormContext* GetContext() const { return fContext; }
+  int32_t GetPage() const { return fPage; }
+
+  virtual void Draw(VPainter& painter);
+  virtual bool IsInteractive() const;
+  virtual bool CanTakeFocus(int16_t how) const;
+  virtual bool IsEnterable() const { return false; }
+  virtual void HandleMouseDown(int32_t clickCount);
+  virtual bool HandleKey(uint8_t character);
+  virtual void GainFocus(int16_t how);
+  virtual bool LoseFocus(bool validate);
+  virtual void LoadValue(bool) {}
+  virtual int16_t GetMethodId() const;
+  virtual bool GetEventMask(uint32_t words[kStoredEventWords]) const;
+
+  // The event's bit in the record's mask (0 and 2 always; 13 falls back to 4).
+  bool IsEventEnabled(int32_t event, int32_t* effective) const;
+  // Runs the object method for the event when it wants it; its result (0 for events run without one).
+  int32_t CallObjectMethod(int32_t event);
+  // The event through the entry context's dispatcher, or to the object method and the form method.
+  int32_t PostFormEvent(int16_t event, int16_t mode);
+  bool HitTestVisible(int16_t v, int16_t h) const;
+  ObjectRect GetWindowRect() const;
+  void Invalidate();
+  bool IsDisabled() const;
+
+  // The bound variable's value (active objects; process or interprocess scope).
+  bool GetValue(LangValue& value) const;
+  void SetValue(const LangValue& value);
+  int32_t GetLongValue() const;
+  void SetLongValue(int32_t number);
+
+ protected:
+  const unsigned char* VariableName(unsigned char buffer[32]) const;
+  uint8_t VariableScope() const;
+
+ private:
+  void ReleaseMethodCode();
+
+  RuntimeObjectRecord* fRecord;
+  VFormContext* fContext;
+  int32_t fPage;
+  TbHandle fMethodCode = nullptr;
+  int16_t fMethodCodeCount = 0;
+  int16_t fMethodNesting = 0;
+};
+
+// The run-time object the record's type and kind select.
+VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page);

@@ -1,0 +1,223 @@
+#include "forms/runtime/VFormObject_Control.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/VFormContext.h"
+#include "toolbox/graphics/LookElements.h"
+#include "toolbox/graphics/VPainter.h"
+
+namespace {
+
+constexpr uint8_t kKeyEnter = 3, kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyDelete = 127;
+constexpr int16_t kActionAccept = 1, kActionCancel = 2;
+
+bool IsNavigationKey(uint8_t c) { return c == 1 || c == 4 || c == 11 || c == 12 || (c >= 28 && c <= 31); }
+
+bool IsButtonKind(uint8_t kind) {
+  return kind == kActiveButton || kind == kActiveDefaultButton || kind == kActiveInvisibleButton ||
+         kind == kActiveHighlightButton;
+}
+
+}  // namespace
+
+bool VFormObject_Control::HasEntryArea() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  return r.type == kRecordField || (r.type == kRecordActive && r.kind == kActiveEnterable);
+}
+
+bool VFormObject_Control::IsInteractive() const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.type == kRecordField || r.kind == kActiveDisplay) return true;
+  return !IsDisabled();
+}
+
+bool VFormObject_Control::IsEnterable() const {
+  return GetRecord()->type == kRecordField || GetRecord()->kind == kActiveEnterable;
+}
+
+bool VFormObject_Control::CanTakeFocus(int16_t) const {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.IsHidden()) return false;
+  if (r.type == kRecordField) return true;
+  if (r.variable.empty()) return false;
+  switch (r.kind) {
+    case kActiveEnterable: case kActiveButton: case kActiveRadio: case kActiveCheckBox: case kActiveDefaultButton:
+      return true;
+    default: return false;
+  }
+}
+
+std::string VFormObject_Control::ValueText() const {
+  LangValue value;
+  if (!GetValue(value)) return std::string();
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  if (LangValueText(value, &chars, &length)) return std::string(reinterpret_cast<const char*>(chars), size_t(length));
+  double number = 0;
+  if (!LangValueNumber(value, &number)) return std::string();
+  char text[64];
+  if (number == std::floor(number) && std::fabs(number) < 1e15) std::snprintf(text, sizeof text, "%.0f", number);
+  else std::snprintf(text, sizeof text, "%g", number);
+  return text;
+}
+
+void VFormObject_Control::Draw(VPainter& painter) {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.IsHidden()) return;
+  const ObjectRect place = GetWindowRect();
+  const bool focused = GetContext()->GetFocusObject() == this;
+  const int32_t disabled = IsDisabled() ? kElementDisabled : kElementNormal;
+  if (HasEntryArea()) {
+    DrawLookElementIn(painter, kElementTextField, disabled, std::string(), place);
+    const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
+    DrawRecordText(painter, r, fEditing ? fEntered : ValueText(), inside, 0);
+    if (focused) DrawFocusFrame(painter, place);
+    return;
+  }
+  switch (r.kind) {
+    case kActiveDisplay: DrawRecordText(painter, r, ValueText(), place, 0); break;
+    case kActiveButton: case kActiveDefaultButton:
+      DrawLookElementIn(painter, kElementPushButton, disabled, r.format, place);
+      break;
+    case kActiveRadio: case kActiveCheckBox: {
+      const int32_t state = GetLongValue() == 1 ? kElementOn : kElementNormal;
+      DrawLookElementIn(painter, r.kind == kActiveRadio ? kElementRadioButton : kElementCheckBox,
+                        disabled == kElementDisabled ? kElementDisabled : state, r.format, place);
+      break;
+    }
+    case kActiveInvisibleButton: break;
+    default: DrawLookElementIn(painter, kElementEtchedFrame, kElementNormal, std::string(), place); break;
+  }
+  if (focused) DrawFocusFrame(painter, place);
+}
+
+bool VFormObject_Control::IsRadioPartner(const VFormObject_Control& other) const {
+  const RuntimeObjectRecord &a = *GetRecord(), &b = *other.GetRecord();
+  if (a.type != kRecordActive || b.type != kRecordActive || a.kind != b.kind) return false;
+  if (a.kind != kActiveRadio && a.kind != kActiveRadioPicture && a.kind != kActiveBevelRadio) return false;
+  if (a.variable.empty() || b.variable.empty()) return false;
+  return std::toupper(uint8_t(a.variable[0])) == std::toupper(uint8_t(b.variable[0]));
+}
+
+void VFormObject_Control::ClickAction(int16_t event) {
+  PostFormEvent(event, 0);
+  const int16_t action = GetRecord()->action;
+  if (action != kActionAccept && action != kActionCancel) return;
+  if (FormEntry* entry = GetContext()->GetEntryContext()) entry->RequestEnd(action);
+}
+
+void VFormObject_Control::Press() {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.IsHidden() || IsDisabled() || r.type != kRecordActive) return;
+  switch (r.kind) {
+    case kActiveButton: case kActiveDefaultButton: case kActiveInvisibleButton: SetLongValue(1); break;
+    case kActiveRadio:
+      SetLongValue(1);
+      for (VFormObject* o : GetContext()->CurrentObjects()) {
+        auto* partner = dynamic_cast<VFormObject_Control*>(o);
+        if (partner && partner != this && IsRadioPartner(*partner)) partner->SetLongValue(0);
+      }
+      break;
+    case kActiveCheckBox: SetLongValue(GetLongValue() == 0 ? 1 : 0); break;
+    default: return;
+  }
+  ClickAction(kEventClicked);
+}
+
+void VFormObject_Control::HandleMouseDown(int32_t clickCount) {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (HasEntryArea()) {
+    if (GetContext()->GetFocusObject() != this) GetContext()->SetFocusObject(this, kFocusByClick);
+    return;
+  }
+  if (r.type != kRecordActive || IsDisabled()) return;
+  const int16_t event = clickCount > 1 ? kEventDoubleClicked : kEventClicked;
+  switch (r.kind) {
+    case kActiveButton: case kActiveDefaultButton: case kActiveInvisibleButton: case kActiveRadio:
+    case kActiveCheckBox:
+      if (clickCount > 1 && r.kind != kActiveButton && r.kind != kActiveDefaultButton) {
+        PostFormEvent(event, 0);
+        return;
+      }
+      Press();
+      return;
+    case kActiveDisplay: ClickAction(event); return;
+    default: return;
+  }
+}
+
+bool VFormObject_Control::HandleKey(uint8_t character) {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (!HasEntryArea()) {
+    if (character == kKeySpace && (IsButtonKind(r.kind) || r.kind == kActiveCheckBox || r.kind == kActiveRadio)) {
+      Press();
+      return true;
+    }
+    if (character == kKeyReturn && (r.kind == kActiveButton || r.kind == kActiveDefaultButton)) {
+      Press();
+      return true;
+    }
+    return false;
+  }
+  FormEntry* entry = GetContext()->GetEntryContext();
+  if (entry) entry->KeystrokeCell() = character;
+  PostFormEvent(kEventBeforeKeystroke, 1);
+  if (entry) character = entry->KeystrokeCell();
+  if (character == 0) return true;
+  if (character == kKeyEnter) {
+    fModified = true;
+    GetContext()->SetFocusObject(GetContext()->NextEnterableObject(this, false), kFocusByTab);
+    return true;
+  }
+  if (character == kKeyBackspace || character == kKeyDelete) {
+    if (!fEntered.empty()) fEntered.pop_back();
+  } else if (character >= kKeySpace && fEntered.size() < 255) {
+    fEntered.push_back(char(character));
+  }
+  Invalidate();
+  PostFormEvent(kEventAfterKeystroke, 1);
+  if (!IsNavigationKey(character)) {
+    PostFormEvent(kEventAfterEdit, 1);
+    fModified = true;
+  }
+  return true;
+}
+
+void VFormObject_Control::GainFocus(int16_t how) {
+  VFormObject::GainFocus(how);
+  if (HasEntryArea()) {
+    fEntered = ValueText();
+    fEditing = true;
+    fModified = false;
+  }
+  Invalidate();
+}
+
+bool VFormObject_Control::StoreEnteredText() {
+  if (!fModified) return true;
+  LangValue value;
+  value.tag = kLangShortString;
+  value.string[0] = uint8_t(fEntered.size());
+  std::memcpy(value.string + 1, fEntered.data(), fEntered.size());
+  SetValue(value);
+  fModified = false;
+  PostFormEvent(kEventDataChange, 0);
+  return true;
+}
+
+bool VFormObject_Control::LoseFocus(bool validate) {
+  if (HasEntryArea()) StoreEnteredText();
+  const bool accepted = VFormObject::LoseFocus(validate);
+  fEditing = false;
+  Invalidate();
+  return accepted;
+}
+
+void VFormObject_Control::LoadValue(bool) {
+  if (fEditing) fEntered = ValueText();
+  Invalidate();
+}

@@ -1,0 +1,40 @@
+// VFormObject_Control: the run-time object of fields and of the active objects whose kind has no
+// class of its own. Buttons, check boxes and radio buttons change their variable on a click or a
+// press (Space, Return for buttons) and raise the click event; enterable variables and fields take
+// typed characters with the keystroke events around each (17 before, 28 after, 45 after an edit)
+// and store the entered text when they lose the focus (20, data change).
+#pragma once
+
+#include <string>
+
+#include "forms/runtime/VFormObject.h"
+
+class VFormObject_Control : public VFormObject {
+ public:
+  using VFormObject::VFormObject;
+
+  void Draw(VPainter& painter) override;
+  bool IsInteractive() const override;
+  bool CanTakeFocus(int16_t how) const override;
+  bool IsEnterable() const override;
+  void HandleMouseDown(int32_t clickCount) override;
+  bool HandleKey(uint8_t character) override;
+  void GainFocus(int16_t how) override;
+  bool LoseFocus(bool validate) override;
+  void LoadValue(bool applyDefaults) override;
+
+  // The keyboard or a shortcut acting as a click: the value changes, then the click action.
+  void Press();
+  bool HasEntryArea() const;
+  const std::string& EnteredText() const { return fEntered; }
+  bool IsRadioPartner(const VFormObject_Control& other) const;
+
+ private:
+  void ClickAction(int16_t event);
+  bool StoreEnteredText();
+  std::string ValueText() const;
+
+  std::string fEntered;  // the text of the entry area while the object holds the focus
+  bool fEditing = false;
+  bool fModified = false;
+};

@@ -1,0 +1,58 @@
+#include "forms/runtime/VFormWindow.h"
+
+#include "forms/runtime/VFormContext.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VKeySwitch.h"
+
+namespace {
+
+constexpr uint16_t kShiftModifier = 0x0200;
+
+}  // namespace
+
+VFormView::VFormView(VFrame* parent, VFormContext* context) : VView(parent, nullptr), fContext(context) {}
+
+void VFormView::Draw(VPainter& painter) {
+  painter.SetBackRGB(RGB(255, 255, 255));
+  painter.SetFillRGB(RGB(255, 255, 255));
+  painter.SetLineRGB(RGB(255, 255, 255));
+  painter.PaintRectCoords(0, 0, GetWidth(), GetHeight());
+  fContext->DrawContent(painter);
+}
+
+bool VFormView::MouseDown(VClic& clic) {
+  RequestFocus();
+  fContext->Click(int16_t(clic.GetY()), int16_t(clic.GetX()), clic.GetClickCount() > 0 ? clic.GetClickCount() : 1);
+  return true;
+}
+
+int16_t VFormView::HandleKey(VKeySwitch& key) {
+  const uint8_t character = key.GetMacChar();
+  return fContext->Key(character, key.IsShift() ? kShiftModifier : 0) ? kKeyHandled : kKeyNotHandled;
+}
+
+VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title)
+    : VWindow(task, kWindowDocument, false, false, true), fContext(context) {
+  int16_t width = 0, height = 0;
+  context->GetFormSize(&width, &height);
+  SetPosition(x, y, kRedrawNone);
+  SetSize(width, height, kRedrawNone);
+  if (title) SetTextFromCString(title);
+  fView = new VFormView(this, context);
+  fView->SetPosition(0, 0, kRedrawNone);
+  fView->SetSize(width, height, kRedrawNone);
+  context->SetFormWindow(this);
+  SetVisible(true);
+  fView->RequestFocus();
+}
+
+VFormWindow::~VFormWindow() {
+  if (fContext->FindWindow() == this) fContext->SetFormWindow(nullptr);
+}
+
+void VFormWindow::InvalidateFormRect(const ObjectRect& rect) {
+  fView->InvalidateRect(rect.left - 3, rect.top - 3, rect.right - rect.left + 6, rect.bottom - rect.top + 6,
+                        kRedrawLater);
+}

@@ -1,0 +1,36 @@
+// VFormWindow: the window that shows a form context: a document window of the task whose one view
+// (VFormView) covers the content, draws the form in the window's look and hands clicks and keys to
+// the context in form coordinates. The window owns neither the context nor its form.
+#pragma once
+
+#include "forms/runtime/RuntimeObjectRecord.h"
+#include "toolbox/views/VView.h"
+#include "toolbox/views/VWindow.h"
+
+class VFormContext;
+class VTask_Root;
+
+class VFormView : public VView {
+ public:
+  VFormView(VFrame* parent, VFormContext* context);
+  void Draw(VPainter& painter) override;
+  bool MouseDown(VClic& clic) override;
+  int16_t HandleKey(VKeySwitch& key) override;
+
+ private:
+  VFormContext* fContext;
+};
+
+class VFormWindow : public VWindow {
+ public:
+  // Shows the context's form at (x, y) of the screen, sized to the form, titled so.
+  VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title);
+  ~VFormWindow() override;
+  VFormContext* GetContext() const { return fContext; }
+  VFormView* GetView() const { return fView; }
+  void InvalidateFormRect(const ObjectRect& rect);
+
+ private:
+  VFormContext* fContext;
+  VFormView* fView;
+};

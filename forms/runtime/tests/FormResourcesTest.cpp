@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/tests/FormBytes.h"
+
+namespace {
+
+FormBytes SampleForm(bool big) {
+  FormBytes f(big);
+  f.Head(2)
+      .Shape(2, 10, 10, 50, 90, 0, 2)
+      .StaticText(60, 10, 76, 150, "Name")
+      .Active(2, 80, 10, 100, 90, "bOK", "OK", 7, 0x10)
+      .End()
+      .Active(4, 10, 10, 26, 120, "cActive", "Active")
+      .End();
+  return f;
+}
+
+TEST(FormResources, AFormat13FormGivesItsPagesAndRecordsInEitherByteOrder) {
+  for (bool big : {false, true}) {
+    const FormBytes f = SampleForm(big);
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0) << "big " << big;
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->pageCount, 2);
+    ASSERT_EQ(form->pages.size(), 3u);
+    ASSERT_EQ(form->pages[1].size(), 3u);
+    const RuntimeObjectRecord& rect = *form->pages[1][0];
+    EXPECT_EQ(rect.type, kRecordRect);
+    EXPECT_EQ(rect.rect, (ObjectRect{10, 10, 50, 90}));
+    EXPECT_EQ(rect.backColor, 2);
+    EXPECT_EQ(rect.next, form->pages[1][1].get()) << "the chain is linked";
+    EXPECT_EQ(form->pages[1][1]->text, "Name");
+    const RuntimeObjectRecord& button = *form->pages[1][2];
+    EXPECT_EQ(button.kind, kActiveButton);
+    EXPECT_EQ(button.variable, "bOK");
+    EXPECT_EQ(button.format, "OK");
+    EXPECT_EQ(button.methodNumber, 7);
+    EXPECT_EQ(button.eventWords[0], 0x10u);
+    EXPECT_EQ(form->pages[2][0]->variable, "cActive");
+  }
+}
+
+TEST(FormResources, OtherFormatsAreRefusedWith9001) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    int16_t expected;
+  };
+  const Case cases[] = {
+      {{12, 0, 1, 0, 0, 0}, kFormUnknownFormat},  // format 12
+      {{13, 0}, kFormUnknownFormat},              // too short for a head
+      {{13, 0, 0xFF, 0x7F, 0, 0}, kFormUnknownFormat},  // more pages than bytes
+      {{13, 0, 0xFF, 0xFF}, kFormUnknownFormat},  // a negative page count
+      {{13, 0, 0, 0}, 0},                         // no pages
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<FormRecord> form;
+    EXPECT_EQ(ReadFormResource(c.bytes.data(), int64_t(c.bytes.size()), 1, &form), c.expected);
+    EXPECT_EQ(form != nullptr, c.expected == 0);
+  }
+}
+
+TEST(FormResources, EveryCutOfAFormIsRefusedAndNothingIsReadPastIt) {
+  const FormBytes f = SampleForm(false);
+  for (size_t cut = 0; cut < f.bytes.size(); ++cut) {
+    // The cut copy lives in a block of its own size, so that a read past it would be seen by the sanitizers.
+    std::vector<uint8_t> part(f.bytes.begin(), f.bytes.begin() + int64_t(cut));
+    std::unique_ptr<FormRecord> form;
+    EXPECT_EQ(ReadFormResource(part.data(), int64_t(part.size()), 1, &form), kFormUnknownFormat) << "cut at " << cut;
+    EXPECT_FALSE(form) << "cut at " << cut;
+  }
+}
+
+TEST(FormResources, ATypeThatEndsChainsStopsThatPageThere) {
+  FormBytes f;
+  f.Head(1).Shape(2, 0, 0, 10, 10, 0, 1).Entry(7).Shape(4, 0, 0, 10, 10, 0, 1).End();
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+  ASSERT_EQ(form->pages[1].size(), 1u);
+  EXPECT_EQ(form->pages[1][0]->type, kRecordRect);
+}
+
+TEST(FormResources, AGroupsMembersTakeItsPlaceInThePage) {
+  FormBytes f;
+  f.Head(1).Entry(18).Rect(0, 0, 40, 40).Shape(2, 0, 0, 10, 10, 0, 1).Shape(4, 20, 20, 30, 30, 0, 1).End();
+  f.Shape(6, 50, 0, 50, 80, 0, 1001).End();
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+  ASSERT_EQ(form->pages[1].size(), 3u);
+  EXPECT_EQ(form->pages[1][1]->type, kRecordOval);
+  EXPECT_EQ(form->pages[1][2]->rect.bottom, 51) << "a line without height takes the pen's";
+}
+
+}  // namespace

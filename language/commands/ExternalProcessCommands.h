@@ -1,0 +1,4 @@
+// ExternalProcessCommands: shortcuts to files and folders.
+#pragma once
+
+void RegisterExternalProcessCommands();

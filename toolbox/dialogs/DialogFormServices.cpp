@@ -1,0 +1,35 @@
+// The standard of DialogFormServices: the system without the forms runtime, where no form context can be
+// made and no variable table exists.
+#include "toolbox/dialogs/DialogFormServices.h"
+
+namespace {
+
+saisierec* NoFormContext(DialogContext*) { return nullptr; }
+void NoDelete(saisierec*) {}
+DialogFormFields* NoFields(saisierec*) { return nullptr; }
+int16_t NoLoad(saisierec*, int16_t, int16_t, int16_t*) { return kDialogNoForm; }
+bool NoForm(saisierec*) { return false; }
+void NoGeometry(saisierec*, DialogFormGeometry* out) { *out = DialogFormGeometry{}; }
+void NoWindow(saisierec*, TbWindowPtr) {}
+bool NoEvent(saisierec*, TbEventRecord*) { return false; }
+bool NoFocus(saisierec*, const unsigned char*) { return false; }
+int16_t NoPage(saisierec*) { return 0; }
+void NoMenuBar(saisierec*) {}
+VQ9Variables* NoTable() { return nullptr; }
+void NoReference(VQ9Variables*) {}
+bool NoVariable(VQ9Variables*, const unsigned char*, LangValue* value) {
+  value->tag = kLangUndefined;
+  return false;
+}
+bool NoStore(VQ9Variables*, const unsigned char*, const LangValue*) { return false; }
+bool NoFlag(VQ9Variables*, const unsigned char*, uint16_t, uint16_t, bool) { return false; }
+void NoEnterable(saisierec*, const unsigned char*, bool) {}
+void NoSort(LangValue*, bool) {}
+
+}  // namespace
+
+template <>
+const DialogFormServices ServiceHook<DialogFormServices>::kStandard = {
+    NoFormContext, NoDelete, NoFields,  NoLoad,    NoForm,    NoGeometry, NoWindow,  NoEvent,  NoFocus,
+    NoForm,        NoPage,   NoMenuBar, NoTable,   NoReference, NoReference, NoVariable, NoStore, NoFlag,
+    NoSort,        NoEnterable};

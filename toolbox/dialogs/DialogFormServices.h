@@ -1,0 +1,122 @@
+// DialogFormServices: what a dialog context asks of the form that it runs. A dialog's form is an entry form
+// context of data entry, built over the forms runtime's form context, both above this folder; the dialog
+// reaches it only through this table: it makes the context, has it load a form by number, attaches the
+// dialog's window to it, sends it events and the numbered form events, and reads and writes the variables
+// of the dialog's table by name. The fields of the form context that the dialog code reads and writes are
+// one record (DialogFormFields) kept inside the form context. Without the forms runtime there is no form:
+// a form context cannot be made, so a dialog is never built, and its variables read as undefined.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/values/LangValue.h"
+#include "toolbox/values/ServiceHook.h"
+
+class saisierec;
+class VQ9Variables;
+struct DialogContext;
+
+// The call-back a caller of a modal step may give: called by the form with the event it handles.
+using DialogStepCallback = void (*)(TbEventRecord* event, DialogContext* context);
+
+// The form context's fields that the dialog code reads or writes; the form context owns the record.
+struct DialogFormFields {
+  int16_t mode = 0;                  // 1 from the dialog's creation
+  uint8_t behaviour[4] = {0, 0, 0, 0};  // 1, 0, 0, 1 from building
+  int32_t buildWord = 0;             // -1 from building
+  int32_t clearedWords[2] = {0, 0};  // cleared at creation
+  uint8_t closing = 0;
+  uint8_t cancelled = 0;
+  uint8_t endKind = 0;               // kDialogEndCancelled or kDialogEndAccepted
+  int16_t pendingPage = 0;           // 0: none
+  int16_t firstPage = 0;             // the page shown first, set before building
+  unsigned char lastObject[32] = {0};  // the variable of the object that ended the step, length-prefixed
+  DialogStepCallback eventCallback = nullptr;
+  TbEventRecord* currentEvent = nullptr;
+  DialogContext* dialog = nullptr;   // back pointer to the dialog that owns the form
+  TbWindowPtr window = nullptr;      // the form's window
+  int16_t windowLayer = 0;
+  int32_t timerPeriod = 0;           // ticks
+  uint32_t timerStart = 0;
+};
+
+// What a form's record says of its size and title.
+struct DialogFormGeometry {
+  int16_t width = 0;           // the record's; 0 or less: the objects' extent is used
+  int16_t height = 0;
+  int16_t objectsWidth = 1;    // the extent the form's objects need, at least 1
+  int16_t objectsHeight = 1;
+  bool fixedWidth = false;
+  bool fixedHeight = false;
+  unsigned char title[256] = {0};  // the form's own window title, length-prefixed; empty: none
+};
+
+struct DialogFormServices {
+  // A new entry form context owned by the dialog, null when none can be made.
+  saisierec* (*newFormContext)(DialogContext* owner);
+  void (*deleteFormContext)(saisierec* form);
+  DialogFormFields* (*fields)(saisierec* form);
+  // Loads the form of that number with the method of that number (0 none); writes the resource file that
+  // held the form. Answers an error, 0 when loaded.
+  int16_t (*loadForm)(saisierec* form, int16_t formId, int16_t methodId, int16_t* resourceFile);
+  bool (*hasForm)(saisierec* form);
+  void (*geometry)(saisierec* form, DialogFormGeometry* out);
+  // Attaches a form window over the window (null detaches and deletes the form window).
+  void (*attachWindow)(saisierec* form, TbWindowPtr window);
+  // Gives an event or a numbered form event to the form; answers whether it was handled.
+  bool (*sendFormEvent)(saisierec* form, TbEventRecord* event);
+  // The focus given to the object of that variable or object name; answers whether the form has a focus
+  // object afterwards.
+  bool (*focusObject)(saisierec* form, const unsigned char* name);
+  bool (*hasFocusObject)(saisierec* form);
+  int16_t (*currentPage)(saisierec* form);
+  void (*updateMenuBar)(saisierec* form);
+  // The variable tables: a new empty one, and the counted references to one.
+  VQ9Variables* (*newVariableTable)();
+  void (*retainVariables)(VQ9Variables* table);
+  void (*releaseVariables)(VQ9Variables* table);
+  // Reads a variable of the table by name: a shallow copy, undefined when missing (answer false).
+  bool (*getVariable)(VQ9Variables* table, const unsigned char* name, LangValue* value);
+  // Stores the value by name, making the variable when missing; the value's handles belong to the
+  // variable afterwards. False when it could not be stored.
+  bool (*setVariable)(VQ9Variables* table, const unsigned char* name, const LangValue* value);
+  // Clears, then sets bits of the flags word of the variable's entry; with markChange, a word that changed
+  // also gets kVariableChangedBit and the entry's change counter goes up (so that form event 32 redraws its
+  // objects). False when the variable is missing.
+  bool (*changeVariableFlags)(VQ9Variables* table, const unsigned char* name, uint16_t clear, uint16_t set,
+                              bool markChange);
+  // Sorts an array value in place (direction: true ascending).
+  void (*sortArray)(LangValue* value, bool ascending);
+  // Each object of the form bound to that variable name made enterable or not, without redrawing.
+  void (*setObjectsEnterable)(saisierec* form, const unsigned char* name, bool enterable);
+};
+// Default-only: the entry form contexts of data entry are not built yet; the forms runtime installs them.
+template <>
+const DialogFormServices ServiceHook<DialogFormServices>::kStandard;
+
+// Bits of the flags word of a variable's entry.
+constexpr uint16_t kVariableFlaggedBit = 0x2000;
+constexpr uint16_t kVariableChangedBit = 0x4000;
+constexpr uint16_t kVariableDisabledBit = 0x8000;
+
+constexpr uint8_t kDialogEndCancelled = 1;
+constexpr uint8_t kDialogEndAccepted = 2;
+// The error the standard's form loading answers: no form context can load a form.
+constexpr int16_t kDialogNoForm = -1;
+
+// The numbered form events a dialog sends its form (the first 16 bits of the record sent); a numbering of
+// their own, apart from the events list boxes report to methods.
+enum : int16_t {
+  kFormEventLoad = 16,          // load and first display
+  kFormEventUnload = 17,
+  kFormEventIdle = 18,
+  kFormEventShowChanges = 32,   // show the objects whose variables changed
+  kFormEventAccept = 33,        // validate the form
+  kFormEventEndEntry = 34,      // end the entry of the object being edited; message 1 when it could
+  kFormEventFitWindow = 35,     // fit the form to its window's size
+  kFormEventMenuCommand = 36,   // message: menu in the high 16 bits, item in the low
+  kFormEventGotoPage = 37,      // switch to the pending page and set the focus
+  kFormEventActivate = 38,      // message 1 activate, 0 deactivate
+};

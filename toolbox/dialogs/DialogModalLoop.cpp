@@ -1,0 +1,205 @@
+// The modal step of a dialog and the form events code sends a running one. The form closes itself (a
+// button with an accept or cancel action, its window's close box) by setting its closing byte; a step
+// clears it first, so an accept or cancel made from code between two steps has no lasting effect.
+#include "toolbox/dialogs/DialogModalLoop.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/WindowTable.h"
+
+namespace {
+
+constexpr int16_t kUpdateLikeEvent = 38;
+constexpr int16_t kNoTimer = -1;
+constexpr int32_t kShortestTimer = 4;
+constexpr uint32_t kStepSleep = 5;
+constexpr int16_t kObjectNameLimit = 31;
+
+DialogLastEvent gLastEvent;
+
+const DialogFormServices& Form() { return Installed<DialogFormServices>(); }
+
+void Send(DialogContext* context, int16_t code, uint32_t message) {
+  if (!context || !context->form) return;
+  TbEventRecord event{};
+  event.what = code;
+  event.message = message;
+  Form().sendFormEvent(context->form, &event);
+}
+
+// Sends a form event inside the dialog's scope.
+void SendInside(DialogContext* context, int16_t code, uint32_t message) {
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  Send(context, code, message);
+  LeaveDialogContext(context, save);
+}
+
+// The wait of one event request: none with the timer off, the period when it is short, else five ticks.
+uint32_t SleepTicks(const DialogFormFields& fields) {
+  if (fields.timerPeriod == kNoTimer) return 0;
+  if (fields.timerPeriod >= 1 && fields.timerPeriod <= kShortestTimer) return uint32_t(fields.timerPeriod);
+  return kStepSleep;
+}
+
+void CopyName(const unsigned char* from, unsigned char* to) {
+  const int16_t n = std::min<int16_t>(from[0], kObjectNameLimit);
+  to[0] = uint8_t(n);
+  std::memcpy(to + 1, from + 1, size_t(n));
+}
+
+bool IsUpdateOrActivate(int16_t what) {
+  return what == kTbUpdateEvt || what == kTbActivateEvt || what == kUpdateLikeEvent;
+}
+
+// An update of a window that is not the dialog's is drawn at once by its own handler.
+void UpdateOtherWindow(TbWindowPtr window) {
+  WindowEntry entry{};
+  BeginWindowUpdate(window);
+  if (GetWindowEntry(window, &entry) && entry.updateHandler) entry.updateHandler(window, entry.updateData);
+  EndWindowUpdate(window);
+}
+
+TbRect PortRect(TbWindowPtr window) { return window ? window->port.portRect : TbRect{}; }
+
+bool SameRect(const TbRect& a, const TbRect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+}  // namespace
+
+const DialogLastEvent& LastDialogEvent() { return gLastEvent; }
+
+bool DispatchDialogEvent(DialogContext* context, TbEventRecord* event, unsigned char* objectName, bool* done,
+                         DialogStepCallback callback) {
+  *done = false;
+  objectName[0] = 0;
+  DialogFormFields* fields = DialogFields(context);
+  if (!fields || !event) return false;
+  if (IsUpdateOrActivate(event->what) && TbWindowFromMessage(event->message) != fields->window) return false;
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  fields->eventCallback = callback;
+  fields->currentEvent = event;
+  TbPort* savedPort = TbGetPort();
+  if (fields->window) TbSetPort(&fields->window->port);
+  fields->lastObject[0] = 0;
+  if (event->what == kTbNullEvent) event->what = kFormEventIdle;
+  Form().sendFormEvent(context->form, event);
+  TbSetPort(savedPort);
+  CopyName(fields->lastObject, objectName);
+  *done = objectName[0] != 0 || (fields->cancelled && !IsUpdateOrActivate(event->what));
+  fields->currentEvent = nullptr;
+  LeaveDialogContext(context, save);
+  return true;
+}
+
+bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* cancelled, DialogStepCallback callback) {
+  objectName[0] = 0;
+  *cancelled = true;
+  DialogFormFields* fields = DialogFields(context);
+  if (!fields || context->closed) return true;
+  fields->closing = 0;
+  fields->cancelled = 0;
+  TbEventRecord event{};
+  for (bool done = false; !done;) {
+    const TbRect before = PortRect(fields->window);
+    event = TbEventRecord{};
+    if (!WaitNextProcessEvent(kTbEveryEvent, &event, SleepTicks(*fields))) event.what = kFormEventIdle;
+    if (event.what == kTbUpdateEvt && TbWindowFromMessage(event.message) != fields->window) {
+      UpdateOtherWindow(TbWindowFromMessage(event.message));
+      event.what = kFormEventIdle;
+    }
+    if (RouteEventToDialog(&event)) continue;
+    DispatchDialogEvent(context, &event, objectName, &done, callback);
+    if (!SameRect(before, PortRect(fields->window))) {
+      CopyName(kDialogResized, objectName);
+      break;
+    }
+  }
+  *cancelled = fields->cancelled != 0;
+  gLastEvent = DialogLastEvent{event.message, event.when, event.where, event.modifiers};
+  return fields->closing != 0;
+}
+
+void EndDialogFromCode(DialogContext* context, bool cancel) {
+  DialogFormFields* fields = DialogFields(context);
+  if (!fields) return;
+  fields->closing = 1;
+  fields->cancelled = cancel ? 1 : 0;
+  fields->endKind = cancel ? kDialogEndCancelled : kDialogEndAccepted;
+  CopyName(kDialogEndedByCode, fields->lastObject);
+}
+
+void AcceptDialogLater(DialogContext* context) { SendInside(context, kFormEventAccept, 0); }
+
+bool ValidateDialogEntry(DialogContext* context, unsigned char* objectName) {
+  objectName[0] = 0;
+  DialogFormFields* fields = DialogFields(context);
+  if (!fields) return true;
+  fields->lastObject[0] = 0;
+  SendInside(context, kFormEventEndEntry, 0);
+  CopyName(fields->lastObject, objectName);
+  return true;
+}
+
+void SendDialogMenuCommand(DialogContext* context, int16_t menu, int16_t item) {
+  SendInside(context, kFormEventMenuCommand, (uint32_t(uint16_t(menu)) << 16) | uint16_t(item));
+}
+
+void ActivateDialog(DialogContext* context, bool activate) {
+  SendInside(context, kFormEventActivate, activate ? 1 : 0);
+}
+
+void RefreshDialog(DialogContext* context, int32_t value) {
+  if (!context) return;
+  if (context->closed) {
+    context->pendingRefresh = value;
+    return;
+  }
+  SendInside(context, kFormEventFitWindow, uint32_t(value));
+}
+
+void UpdateDialogMenuBar(DialogContext* context) {
+  if (!context || !context->form) return;
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  Form().updateMenuBar(context->form);
+  LeaveDialogContext(context, save);
+}
+
+void FocusDialogObject(DialogContext* context, const unsigned char* objectName) {
+  if (!context || context->closed || !context->form) return;
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  if (!Form().focusObject(context->form, objectName)) Send(context, kFormEventGotoPage, 0);
+  LeaveDialogContext(context, save);
+}
+
+void GotoDialogPage(DialogContext* context, int16_t page) {
+  DialogFormFields* fields = DialogFields(context);
+  if (!fields) return;
+  if (context->closed) {
+    fields->firstPage = page;
+    return;
+  }
+  fields->pendingPage = page;
+  if (!Form().hasFocusObject(context->form)) SendInside(context, kFormEventGotoPage, 0);
+}
+
+int16_t GetDialogPage(DialogContext* context) {
+  return context && context->form ? Form().currentPage(context->form) : 0;
+}
+
+void SetDialogTimer(DialogContext* context, int32_t period, uint32_t startTicks) {
+  DialogFormFields* fields = DialogFields(context);
+  if (!fields) return;
+  fields->timerPeriod = period;
+  if (period != 0) fields->timerStart = startTicks != 0 ? startTicks : TbTickCount();
+}

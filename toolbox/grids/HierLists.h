@@ -1,0 +1,134 @@
+// HierLists: the outline lists of the system: a tree of text items, each with a reference, kind, icon,
+// style, colour, children and an expanded state, kept in a list record; and the lines that show it (the
+// top level in order, each expanded item followed by its children's lines), its selection and sorting.
+// A list is valid while it is in the chain of live lists; the language holds a list by a 32-bit reference
+// from the chain's table, never its address, and every operation refuses a list outside the chain.
+// Items are relocatable handles, locked while a pointer into them is kept.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+using HierItem = TbHandle;
+using HierDrawProc = void (*)(HierItem item, const TbRect* rect);
+
+constexpr uint32_t kHierListSignature = 0x44AA41BB;
+constexpr int16_t kAnyHierKind = int16_t(0x8018);
+constexpr int32_t kHierTextRoom = 35;  // an item's handle holds at least this many characters
+
+struct HierListItem {
+  int16_t annotation;
+  int32_t reference;
+  int16_t kind;
+  int32_t icon;
+  void* data;
+  HierDrawProc drawProc;
+  HierItem next;
+  HierItem firstChild;
+  HierItem parent;
+  struct HierList* subList;
+  uint8_t style;
+  uint8_t openEnabled;
+  uint8_t enterable;
+  uint8_t thirdButtonEnabled;
+  int16_t depth;
+  uint8_t levelHasParents;
+  uint8_t expanded;
+  uint8_t proxy;
+  uint8_t selected;
+  int32_t colour;
+  unsigned char text[1];  // length byte and characters, room for at least kHierTextRoom
+};
+
+struct HierList {
+  uint32_t signature = 0;
+  uint8_t displayMode = 0;  // 1 a scrolling list, 0 a pop-up menu: every item counts as expanded
+  uint8_t hasParents = 0;
+  HierList* nextList = nullptr;
+  HierList* previousList = nullptr;
+  HierItem firstItem = nullptr;
+  HierItem lastAdded = nullptr;
+  int16_t textLimit = 0;
+  uint8_t keepSubLists = 0;
+  uint8_t inToolboxDialog = 0;
+  int16_t openButton = 0;
+  int16_t thirdButton = 0;
+  int16_t expandButton = 0;
+  int16_t lineCount = 0;
+  int16_t topLine = 0;
+  int16_t selectedLine = 0;
+  HierItem lastRevealed = nullptr;
+  uint8_t multiSelectAllowed = 0;
+  uint8_t multiSelectActive = 0;
+  TbHandle lineIndex = nullptr;
+  int32_t rebuildCount = 0;
+  uint8_t needsRebuild = 0;
+  uint8_t enabled = 0;
+  uint8_t doubleClickExpands = 0;
+  int32_t foreColour = 0;
+  int32_t backColour = 0;
+  uint8_t centreSelection = 0;
+  uint8_t collapsedEvent = 0;
+  uint8_t expandedEvent = 0;
+  uint8_t useDatabaseResources = 0;
+  uint32_t reference = 0;  // the list's reference in the chain's table
+};
+
+// The chain of live lists.
+void InitHierList(HierList* list, bool centreSelection, int16_t textLimit);
+bool IsValidHierList(const HierList* list);
+void DisposeHierList(HierList* list);
+void ClearHierList(HierList* list);
+// The list a reference names while it is live; null for a disposed or never issued reference.
+HierList* HierListFromReference(uint32_t reference);
+uint32_t HierListReference(const HierList* list);
+
+// Items.
+HierItem NewHierListItem(HierList* list, const unsigned char* text, int16_t kind, int16_t annotation, void* data,
+                         HierDrawProc drawProc, bool openEnabled, bool thirdButtonEnabled, uint8_t style);
+HierItem AppendHierListItem(HierList* list, const unsigned char* text, int16_t kind, int16_t annotation,
+                            void* data, HierDrawProc drawProc, bool openEnabled, bool thirdButtonEnabled,
+                            uint8_t style, HierItem* first, HierItem* last);
+// Appends at the top level (first and last the list's), or as the last child of a parent.
+HierItem AppendHierListTopItem(HierList* list, const unsigned char* text, int16_t kind);
+HierItem AppendHierListChild(HierList* list, HierItem parent, const unsigned char* text, int16_t kind);
+void InsertHierListItemBefore(HierList* list, HierItem existing, HierItem item);
+void RemoveHierListItem(HierList* list, HierItem item, bool disposeAttachedLists);
+void DeleteHierListItem(HierList* list, HierItem item);
+void DeleteHierListSelectedItem(HierList* list);
+HierItem GetHierListLastTopItem(HierList* list);
+HierItem GetHierListItemByRef(HierList* list, int32_t reference, bool search);
+HierItem FindHierListItemByKindAndData(HierList* list, void* data, int16_t kind);
+HierItem FindHierListItemByKind(HierList* list, int16_t kind);
+HierItem GetHierListItemChildren(HierItem item);
+bool IsHierListItemExpanded(HierItem item, HierList* list);
+void SetHierListItemExpanded(HierItem item, HierList* list, bool expanded);
+int16_t GetHierListItemDepth(HierItem item, HierList* list);
+int32_t GetHierListItemColour(HierItem item, HierList* list);
+void SetHierListItemColour(HierItem item, HierList* list, int32_t colour);
+void SetHierListItemText(HierList* list, HierItem item, const unsigned char* text);
+void GetHierListItemText(HierItem item, unsigned char* text);
+void SetHierListItemReference(HierItem item, int32_t reference);
+int32_t GetHierListItemReference(HierItem item);
+int32_t CountHierListItems(HierList* list);
+void MarkHierListChanged(HierList* list);
+bool ExpandHierListPath(HierItem first, HierItem item, bool* changed, HierList* list);
+// Attaches a list as an item's children (null detaches). An attached list is made with new: a list that does not
+// keep its attached lists deletes them with the items that carry them.
+void AttachHierListToItem(HierItem item, HierList* subList);
+
+// Lines, selection and sorting.
+void RebuildHierListLines(HierList* list);
+bool UpdateHierListLines(HierList* list);
+HierItem GetHierListLineItem(HierList* list, int32_t line);
+HierItem GetHierListSelectedItem(HierList* list);
+int32_t GetHierListItemLine(HierList* list, HierItem item);
+bool IsHierListItemSelected(HierItem item, HierList* list);
+void CollapseHierListItemTree(HierItem item, HierList* list);
+// Expands or collapses the item of a line (-1: the selected line); collapsing takes its whole subtree.
+void ToggleHierListLine(HierList* list, int32_t line);
+bool SelectHierListItem(HierList* list, HierItem item, bool expand, HierItem revealMark);
+bool SelectHierListItemByText(HierList* list, const unsigned char* text, bool expand);
+void SortHierList(HierList* list, bool ascending);
+void SortHierListStable(HierList* list, bool ascending);
