@@ -11,6 +11,8 @@
 #include <ctime>
 
 #include "platform/porting/TbDateTime.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
 #include "platform/porting/TbTime.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/Transactions.h"
@@ -40,7 +42,7 @@ constexpr TbTypeCode kCreator = TbFourCC("Q906");
 constexpr uint32_t kBackupTimeSlice = 2;
 constexpr uint32_t kBackupStackSize = 262144;
 constexpr uint32_t kTicksPerSecond = 60;
-constexpr uint32_t kWaitStepTicks = 6;
+constexpr uint32_t kWaitBoundTicks = 60;
 constexpr char kLogFileName[] = "Backup Journal.txt";
 
 VText T(const std::string& s) {
@@ -202,9 +204,23 @@ void AddFileEntry(VFileFolderStream& stream, const std::string& path, const std:
   stream.AddFile(new VFile(T(path), 0, 0, kFileKeepsExtension), nullptr, T(tag));
 }
 
+// The open structure is locked whole by the server, so a file of the archive's own would be refused
+// as if another program wrote it: the archive reads it through a descriptor of the porting layer,
+// which takes no part in the sharing, and gives the descriptor back (`fork`) once written.
+void AddStructureEntry(VFileFolderStream& stream, const std::string& path, int16_t* fork) {
+  if (TbOpenDataFork(&gDatabase.structureSpec, kTbFsRdPerm, fork) != kTbNoErr) {
+    *fork = 0;
+    AddFileEntry(stream, path, "StructFile");
+    return;
+  }
+  auto* file = new VFile(T(path), 0, 0, kFileKeepsExtension);
+  file->AttachOpenFile(*fork);
+  stream.AddFile(file, nullptr, T("StructFile"));
+}
+
 // The entries: the data segments, their resource file, the structure and its resource file, the
 // Preferences folder, the files the user listed (from the last).
-void AddArchiveEntries(VFileFolderStream& stream) {
+void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
   const BackupState& b = Backup();
   const BackupSettings& s = b.settings;
   if (s.includeDataFile) {
@@ -218,7 +234,7 @@ void AddArchiveEntries(VFileFolderStream& stream) {
   }
   if (s.includeStructureFile && Exists(b.place.structureFile)) {
     AddFileEntry(stream, WithExtension(b.place.structureFile, ".RSR"), "StructRezFile");
-    AddFileEntry(stream, b.place.structureFile, "StructFile");
+    AddStructureEntry(stream, b.place.structureFile, structureFork);
   }
   const std::string preferences = b.place.folder + "Preferences";
   if (Exists(preferences)) stream.AddFolder(T(preferences));
@@ -261,17 +277,19 @@ int16_t WriteLogBackup(Run* run) {
 }
 
 int16_t WriteArchive(Run* run) {
-  VFileFolderStream stream;
-  Packing(stream, UnfinishedName(run->archive), kArchiveType);
-  AddArchiveEntries(stream);
-  const int16_t err = stream.Write();
-  HoldDataFileWrites(false);
-  if (err == kArchiveCancelled) return kBackupCancelled;
-  if (err != 0) {
-    run->errors = ErrorsOf(stream.GetErrorStack());
-    return kBackupArchiveWriteFailed;
+  int16_t structureFork = 0;
+  int16_t err = 0;
+  {
+    VFileFolderStream stream;
+    Packing(stream, UnfinishedName(run->archive), kArchiveType);
+    AddArchiveEntries(stream, &structureFork);
+    err = stream.Write();
+    HoldDataFileWrites(false);
+    if (err != 0 && err != kArchiveCancelled) run->errors = ErrorsOf(stream.GetErrorStack());
   }
-  return 0;
+  if (structureFork != 0) TbCloseFile(structureFork);
+  if (err == kArchiveCancelled) return kBackupCancelled;
+  return err != 0 ? kBackupArchiveWriteFailed : 0;
 }
 
 int16_t VerifyAll(Run* run) {
@@ -411,15 +429,31 @@ void RunBackup() {
   b.busy = false;
 }
 
+namespace {
+
+// Whether "BackupProcess" runs; a process ended from outside leaves the flag set, which is mended here.
+bool BackupProcessRuns() {
+  BackupState& b = Backup();
+  if (b.running != 0 && b.process != 0 && !LiveProcessEntry(b.process)) {
+    b.running = 0;
+    b.process = 0;
+  }
+  return b.running != 0;
+}
+
+}  // namespace
+
 void BackupProcessMain() {
   BackupState& b = Backup();
   b.process = CurrentProcessNumber();
-  const bool due = b.scheduler && b.scheduler->IsDue(BackupNow());
+  // A requested backup is tried once and answers its outcome; only a scheduled one is retried.
+  const bool requested = b.scheduler && b.scheduler->IsRequested();
+  const bool scheduled = !requested && b.scheduler && b.scheduler->IsDue(BackupNow());
   if (b.scheduler) b.scheduler->RequestBackup(false);
   int32_t attempts = b.settings.retryCountBeforeAbort;
   for (;;) {
     RunBackup();
-    if (b.backupState == kBackupDone || !due || !b.scheduler) break;
+    if (b.backupState == kBackupDone || !scheduled || !b.scheduler) break;
     const BackupSettings& s = b.settings;
     if (s.abortIfBackupFail && b.backupState != kBackupCancelled) {
       if (attempts <= 1) {
@@ -442,21 +476,25 @@ void BackupProcessMain() {
     if (b.log) b.log->LogSchedulerStarted(BackupNow());
   }
   b.process = 0;
+  b.running = 0;  // wakes whoever waits for the outcome
 }
 
 int16_t StartBackupProcess() {
   BackupState& b = Backup();
-  if (b.process != 0 && LiveProcessEntry(b.process)) return b.process;
+  if (BackupProcessRuns()) return b.process;
   static const unsigned char kName[] = "\x0d" "BackupProcess";
-  b.process = NewLanguageProcess(BackupProcessMain, kBackupTimeSlice, kBackupStackSize, kName);
-  return b.process;
+  // Set first: the new process may run to its end before its creation returns.
+  b.running = 1;
+  const int16_t n = NewLanguageProcess(BackupProcessMain, kBackupTimeSlice, kBackupStackSize, kName);
+  if (n == 0) b.running = 0;
+  return n;
 }
 
 void BackupPeriodicPass() {
   BackupState& b = Backup();
   if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
   if (b.open && !gDatabase.dataFileOpen) ReleaseBackupObjects();
-  if (!b.open || !b.scheduler || b.busy || (b.process != 0 && LiveProcessEntry(b.process))) return;
+  if (!b.open || !b.scheduler || b.busy || BackupProcessRuns()) return;
   if (!b.scheduler->IsDue(BackupNow())) return;
   const bool changed = ChangeMark() != b.changeMarkAtBackup;
   if (b.settings.dataChangeSkip == 0 || changed || b.scheduler->IsRequested()) {
@@ -467,16 +505,34 @@ void BackupPeriodicPass() {
   }
 }
 
+namespace {
+
+// The caller sleeps in the scheduler until the backup process clears the flag; the bound wakes it
+// now and then to notice a backup process ended from outside.
+void WaitForBackupProcess() {
+  BackupState& b = Backup();
+  const int16_t self = CurrentProcessNumber();
+  while (BackupProcessRuns()) {
+    if (self == 0) {
+      RunSchedulerPass(true);
+      continue;
+    }
+    SetProcessFlagWait(&b.running);
+    DelayProcess(self, kWaitBoundTicks);
+    YieldToScheduler();
+    ClearProcessFlagWait(self);
+  }
+}
+
+}  // namespace
+
 int16_t BackupNowAndWait() {
   BackupState& b = Backup();
   if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
   if (!b.open) return kArchiveFileMissing;
+  WaitForBackupProcess();  // one that runs already covers the past, not what was written since
   if (b.scheduler) b.scheduler->RequestBackup(true);
-  const int16_t process = StartBackupProcess();
-  if (process == 0) return kBackupArchiveWriteFailed;
-  while (b.process != 0 && LiveProcessEntry(process)) {
-    DelayProcess(CurrentProcessNumber(), kWaitStepTicks);
-    YieldToScheduler();
-  }
+  if (StartBackupProcess() == 0) return kBackupArchiveWriteFailed;
+  WaitForBackupProcess();
   return b.backupState;
 }

@@ -22,6 +22,7 @@ struct BackupState {
   int16_t backupState = -1;  // the outcome of the last backup
   bool busy = false;
   int16_t process = 0;  // the running backup process
+  int16_t running = 0;  // 1 from the start of a backup process to its end; waiters sleep on it
   bool stopRequested = false;
   int64_t changeMarkAtBackup = -1;  // the data's change mark when the last backup began
   bool open = false;                 // the objects were made for the open database

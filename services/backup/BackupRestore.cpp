@@ -51,11 +51,13 @@ int16_t RestoreArchive(const std::string& archive, const std::string& destinatio
   if (destination.empty() || destination.back() != '/') destination += '/';
   if (!Exists(archive)) return kArchiveFileMissing;
   {
+    // The archive is there: a part of it that cannot be found is a cut archive, not a missing one.
     VFileFolderUnStream check;
     check.SetProgressCallback(RestoreProgress);
     if (int16_t err = check.SetArchivePath(T(archive))) return err;
-    if (int16_t err = check.ReadCatalog()) return err;
-    if (int16_t err = check.ReadAll()) return err;
+    int16_t err = check.ReadCatalog();
+    if (err == 0) err = check.ReadAll();
+    if (err != 0) return err == kArchiveFileMissing ? int16_t(kArchiveDamaged) : err;
   }
   VFileFolderUnStream reader;
   reader.SetProgressCallback(RestoreProgress);

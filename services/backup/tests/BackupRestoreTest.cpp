@@ -9,6 +9,7 @@
 #include "server/shell/tests/ShellServerFixture.h"
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupRestore.h"
+#include "services/backup/BackupSettings.h"
 
 namespace {
 
@@ -77,6 +78,12 @@ class BackupRestore : public ShellServerFixture {
     ASSERT_EQ(status, 0) << "the journal was not turned on:\n" << output;
   }
 
+  // All the server said so far: it is stopped to read them.
+  std::string ServerLines() {
+    StopServer(SIGKILL);
+    return output;
+  }
+
   int AskForBackup() {
     return InClient([](ShellServerConnection& c) { return c.Send(kRequestStartBackup, Fields()).status == 0 ? 0 : 30; });
   }
@@ -86,7 +93,7 @@ TEST_F(BackupRestore, RestoreThenReplayGivesBackEverySavedRecordAfterAKill) {
   StartServer();
   TurnJournalOn();
   ASSERT_EQ(SaveRecords(1, 300), 0);
-  ASSERT_EQ(AskForBackup(), 0) << "the backup through request 112 failed:\n" << output;
+  ASSERT_EQ(AskForBackup(), 0) << "the backup through request 112 failed:\n" << ServerLines();
   const std::filesystem::path archive = folder / "Base[0001].Q9BK";
   EXPECT_TRUE(std::filesystem::exists(archive)) << output;
   EXPECT_TRUE(std::filesystem::exists(folder / "Base[0000].Q9BL"));
@@ -113,10 +120,20 @@ TEST_F(BackupRestore, RestoreThenReplayGivesBackEverySavedRecordAfterAKill) {
   EXPECT_EQ(status, 0) << "a saved record is missing or wrong after the restore and the replay:\n" << output;
 }
 
+// A flipped byte is seen through the digests of compressed blocks; a cut archive with any settings.
 TEST_F(BackupRestore, DamagedOrCutArchiveIsRefusedAndTouchesNothing) {
+  BackupDatabasePlace place;
+  place.folder = folder.Path() + "/";
+  place.dataFile = folder / "Base.Q9D";
+  place.structureFile = folder / "Base.Q9B";
+  BackupSettings settings;
+  SetDefaultBackupSettings(settings, place);
+  settings.compression = 1;
+  std::string problem;
+  ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(place), place, settings, &problem), 0) << problem;
   StartServer();
   ASSERT_EQ(SaveRecords(1, 50), 0);
-  ASSERT_EQ(AskForBackup(), 0) << output;
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
   StopServer(SIGKILL);
   const std::filesystem::path archive = folder / "Base[0001].Q9BK";
   const uintmax_t size = std::filesystem::file_size(archive);
