@@ -15,6 +15,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbTime.h"
 #include "server/engine/DataFileSegments.h"
+#include "server/engine/EngineProcess.h"
 #include "server/engine/Transactions.h"
 #include "server/index/CacheWriter.h"
 #include "server/index/Journal.h"
@@ -446,9 +447,8 @@ bool BackupProcessRuns() {
 void BackupProcessMain() {
   BackupState& b = Backup();
   b.process = CurrentProcessNumber();
-  // A requested backup is tried once and answers its outcome; only a scheduled one is retried.
-  const bool requested = b.scheduler && b.scheduler->IsRequested();
-  const bool scheduled = !requested && b.scheduler && b.scheduler->IsDue(BackupNow());
+  // Due or requested: a failure is retried as the settings say; a backup neither was tried once.
+  const bool scheduled = b.scheduler && b.scheduler->IsDue(BackupNow());
   if (b.scheduler) b.scheduler->RequestBackup(false);
   int32_t attempts = b.settings.retryCountBeforeAbort;
   for (;;) {
@@ -530,7 +530,11 @@ int16_t BackupNowAndWait() {
   BackupState& b = Backup();
   if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
   if (!b.open) return kArchiveFileMissing;
-  WaitForBackupProcess();  // one that runs already covers the past, not what was written since
+  if (InTransaction()) return b.backupState = kBackupInsideTransaction;
+  if (BackupProcessRuns()) {  // a backup waiting to retry goes at once
+    DelayProcess(b.process, 0);
+    return b.backupState = kBackupRunningOrNone;
+  }
   if (b.scheduler) b.scheduler->RequestBackup(true);
   if (StartBackupProcess() == 0) return kBackupArchiveWriteFailed;
   WaitForBackupProcess();

@@ -41,7 +41,8 @@ int16_t StartBackupProcess();
 void BackupProcessMain();
 // The server's pass every 600 ticks: a due or requested backup started.
 void BackupPeriodicPass();
-// The backup command on the server: a backup now, waited for; the outcome.
+// The backup command on the server: a backup now, waited for; the outcome (1404 inside a
+// transaction; -1 when one runs already, which is woken instead).
 int16_t BackupNowAndWait();
 
 // The archive's name for the next set, and the journal backup's.

@@ -72,7 +72,7 @@ struct Keys {
     if (writing) {
       prefs.SetTime(T(key), hour);
     } else if (prefs.GetTime(T(key), hour)) {
-      field = hour.GetSeconds();
+      field = hour.GetHour();  // the time of day in seconds (GetSeconds is its seconds part)
     }
   }
   void Text(const std::string& key, std::string& field) {
