@@ -71,9 +71,14 @@ CivilMoment BackupNow() {
     const int64_t seconds = int64_t((HostNanoseconds() - gManual.clockAtStart) / 1000000000ull) + gManual.start.time;
     return CivilMoment{AddDays(gManual.start.date, seconds / kSecondsPerDay), int32_t(seconds % kSecondsPerDay)};
   }
-  const std::time_t now = std::time(nullptr);
+  return LocalMoment(int64_t(std::time(nullptr)));
+}
+
+CivilMoment LocalMoment(int64_t seconds) {
+  if (seconds == 0) return CivilMoment{};
+  const std::time_t at = std::time_t(seconds);
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&at, &local);
   return CivilMoment{CivilDate{int16_t(local.tm_year + 1900), int16_t(local.tm_mon + 1), int16_t(local.tm_mday)},
                      local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec};
 }

@@ -29,5 +29,7 @@ struct CivilMoment {
   int32_t time = 0;
 };
 CivilMoment BackupNow();
+// The local date and time of host seconds since 1970; an empty date for 0.
+CivilMoment LocalMoment(int64_t seconds);
 // Under the manual host clock, now is `start` plus the manual clock's time; off, the local time.
 void UseManualBackupCalendar(bool manual, CivilMoment start = {});

@@ -21,6 +21,7 @@
 #include "server/index/Journal.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
+#include "server/shell/JournalOpening.h"
 #include "server/shell/ServerLog.h"
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupSets.h"
@@ -395,6 +396,11 @@ void CreateBackupObjects() {
   b.log = std::make_unique<VBackupJournal>(b.place.folder + kLogFileName);
   b.scheduler->Activate();
   b.open = true;
+  const JournalIntegration& integration = LastJournalIntegration();
+  if (!integration.journal.empty() && integration.ended != b.integrationLogged) {
+    b.log->LogAutomaticIntegration(integration.journal, LocalMoment(integration.started), LocalMoment(integration.ended));
+    b.integrationLogged = integration.ended;
+  }
 }
 
 void ReleaseBackupObjects() {

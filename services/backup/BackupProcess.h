@@ -26,6 +26,7 @@ struct BackupState {
   bool stopRequested = false;
   int64_t changeMarkAtBackup = -1;  // the data's change mark when the last backup began
   bool open = false;                 // the objects were made for the open database
+  int64_t integrationLogged = 0;     // the end of the last journal integration written to the log
 };
 BackupState& Backup();
 

@@ -2,13 +2,15 @@
 // (0, or the state code); only a user with design access may ask for it. 197 answers the facts of
 // the last backup and the next due moment, little-endian: the set number (32 bits), the date of the
 // last backup (year, month, day, 16 bits each) and its time (seconds, 32 bits), the state (16 bits),
-// then the next due date and time likewise.
+// then the next due date and time likewise. 198 answers the date and time of the last journal
+// integration (an empty date: none since the server started), laid out likewise.
 #include <cstring>
 #include <vector>
 
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
+#include "server/shell/JournalOpening.h"
 #include "server/shell/ServerBackupServices.h"
 #include "services/backup/BackupHooks.h"
 #include "services/backup/BackupProcess.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int16_t kRequestStartBackup = 112;
 constexpr int16_t kRequestBackupSettings = 197;
+constexpr int16_t kRequestJournalIntegration = 198;
 constexpr int16_t kNoDesignAccess = -9991;
 
 template <typename T>
@@ -49,10 +52,17 @@ void BackupSettingsAndState(const uint8_t*, int32_t) {
   ServerReply(out.data(), int32_t(out.size()), 0);
 }
 
+void LastIntegration(const uint8_t*, int32_t) {
+  std::vector<uint8_t> out;
+  PutMoment(out, LocalMoment(LastJournalIntegration().ended));
+  ServerReply(out.data(), int32_t(out.size()), 0);
+}
+
 }  // namespace
 
 void InstallBackupHooks() {
   InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);
+  SetServerRequestHandler(kRequestJournalIntegration, LastIntegration);
 }

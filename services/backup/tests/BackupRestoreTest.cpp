@@ -4,9 +4,11 @@
 // client was told was saved is there. A damaged archive is refused and leaves its folder untouched.
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <map>
 
 #include "server/shell/tests/ShellServerFixture.h"
+#include "services/backup/BackupCalendar.h"
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupRestore.h"
 #include "services/backup/BackupSettings.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr int16_t kTable = 1;
 constexpr int16_t kRequestStartBackup = 112;
+constexpr int16_t kRequestJournalIntegration = 198;
 
 std::vector<uint8_t> Packed(int32_t key) {
   const std::string name = "item " + std::to_string(key);
@@ -118,6 +121,31 @@ TEST_F(BackupRestore, RestoreThenReplayGivesBackEverySavedRecordAfterAKill) {
     return wrong == 0 && c.Count(kTable) == int32_t(saved.size()) ? 0 : 40;
   });
   EXPECT_EQ(status, 0) << "a saved record is missing or wrong after the restore and the replay:\n" << output;
+
+  // The replay is the last journal integration (request 198), and the backup log tells of it.
+  const CivilMoment today = BackupNow();
+  const int asked = InClient([&](ShellServerConnection& c) {
+    const Reply reply = c.Send(kRequestJournalIntegration, Fields());
+    if (reply.status != 0 || reply.data.size() != 10) return 50;
+    int16_t date[3];
+    std::memcpy(date, reply.data.data(), sizeof date);
+    return date[0] == today.date.year && date[1] == today.date.month && date[2] == today.date.day ? 0 : 51;
+  });
+  EXPECT_EQ(asked, 0) << "request 198 does not answer today's replay";
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  std::ifstream log(restored / "Backup Journal.txt");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("*** Automatic log integration\r\nLog file : " + (restored / "Base.Q9L").string()), std::string::npos)
+      << text;
+}
+
+TEST_F(BackupRestore, NoIntegrationSinceTheStartAnswersAnEmptyDate) {
+  StartServer();
+  const int asked = InClient([&](ShellServerConnection& c) {
+    const Reply reply = c.Send(kRequestJournalIntegration, Fields());
+    return reply.status == 0 && reply.data == std::vector<uint8_t>(10, 0) ? 0 : 50;
+  });
+  EXPECT_EQ(asked, 0);
 }
 
 // A flipped byte is seen through the digests of compressed blocks; a cut archive with any settings.
