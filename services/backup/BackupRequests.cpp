@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "language/commands/BackupCommandServices.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
@@ -52,6 +53,12 @@ void BackupSettingsAndState(const uint8_t*, int32_t) {
   ServerReply(out.data(), int32_t(out.size()), 0);
 }
 
+// The backup command of a method run on the server.
+bool BackupCommand(int16_t* state) {
+  *state = BackupNowAndWait();
+  return true;
+}
+
 void LastIntegration(const uint8_t*, int32_t) {
   std::vector<uint8_t> out;
   PutMoment(out, LocalMoment(LastJournalIntegration().ended));
@@ -62,6 +69,7 @@ void LastIntegration(const uint8_t*, int32_t) {
 
 void InstallBackupHooks() {
   InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass});
+  InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);
   SetServerRequestHandler(kRequestJournalIntegration, LastIntegration);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "language/commands/BackupCommandServices.h"
 #include "server/shell/tests/ShellServerFixture.h"
 #include "services/backup/BackupCalendar.h"
 #include "services/backup/BackupCodes.h"
@@ -137,6 +138,14 @@ TEST_F(BackupRestore, RestoreThenReplayGivesBackEverySavedRecordAfterAKill) {
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("*** Automatic log integration\r\nLog file : " + (restored / "Base.Q9L").string()), std::string::npos)
       << text;
+}
+
+// The backup command of a method run on the server reaches the backup: with no database open there
+// is nothing to back up, and the command is told so instead of "not available".
+TEST_F(BackupRestore, ServerBackupCommandReachesTheBackup) {
+  int16_t state = 0;
+  ASSERT_TRUE(Installed<BackupCommandServices>().backupNow(&state));
+  EXPECT_EQ(state, kArchiveFileMissing);
 }
 
 TEST_F(BackupRestore, NoIntegrationSinceTheStartAnswersAnEmptyDate) {

@@ -1,5 +1,6 @@
 // The backup tests run on the toolbox started as the server program starts it, with the backup
-// subsystem's hooks besides the server shell's.
+// subsystem's hooks besides the server shell's, as the server program (the methods a server runs
+// take its branch of the commands).
 #include <cstdlib>
 
 #include "app/shell/ProgramStart.h"
@@ -7,6 +8,7 @@
 #include "services/backup/BackupHooks.h"
 #include "tests/SystemStart.h"
 #include "tests/TempFolder.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -25,6 +27,7 @@ class BackupEnvironment : public SystemStart {
   void SetUp() override {
     setenv("XDG_DATA_HOME", fData.Path().c_str(), 1);
     SystemStart::SetUp();
+    SetProgramIsServer(true);
     PseudoResOnServer = true;
     InitPseudoResources();
     SetAlertsAllowed(false);
