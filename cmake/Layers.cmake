@@ -32,7 +32,7 @@ q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolb
 q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # Grids and cell views: the cell model, its pane areas and their drawing, over the views; the hierarchical
 # lists.
-q9_folder(toolbox/grids USES platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
+q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
 
@@ -66,7 +66,7 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
-          toolbox/views language/core design/formeditor)
+          toolbox/views toolbox/text toolbox/dialogs language/core design/formeditor)
 q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/dialogs language/core)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 

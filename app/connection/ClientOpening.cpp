@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/connection/ClientDatabaseAccess.h"
+#include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
 #include "app/connection/ConnectionFile.h"
 #include "app/connection/ConnectionState.h"
@@ -79,7 +80,7 @@ bool DesignerHasPassword() {
   return true;
 }
 
-int16_t Login(const ServerChoice& choice) {
+int16_t PresetLogin(const ServerChoice& choice) {
   if (!DesignerHasPassword()) {
     const std::string user = choice.user.empty() ? kDesignerName : choice.user;
     return SendProcessIdentity(user.c_str(), choice.user.empty() ? "" : choice.password.c_str()) ? 0
@@ -90,6 +91,9 @@ int16_t Login(const ServerChoice& choice) {
 }
 
 }  // namespace
+
+template <>
+const ClientLoginServices ServiceHook<ClientLoginServices>::kStandard = {PresetLogin};
 
 int16_t ChooseServer(const std::string& argument, ServerChoice* out) {
   std::error_code ignored;
@@ -160,7 +164,7 @@ int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, 
   InitOpeningVariables();
   out->compiledCode = CheckCompiledCode();
   if (int16_t error = LoadClientPlugins(); error != 0) return fail("the plug-ins", error);
-  if (int16_t error = Login(choice); error != 0) return fail("the login", error);
+  if (int16_t error = Installed<ClientLoginServices>().login(choice); error != 0) return fail("the login", error);
   if (int16_t error = DropCachedRecordsOfTables(out->tables); error != 0) return fail("the tables' selections", error);
   Session().openMode = choice.openMode;
   const int16_t longPoll = 1;

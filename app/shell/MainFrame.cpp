@@ -1,7 +1,17 @@
-// MainFrame: the frame covers the main screen device; its record lives here for as long as the
-// frame is open, the layer naming it by id.
+// MainFrame: the frame covers its place on the virtual screen; its record lives here for as long as
+// the frame is open, the layer naming it by id. The screens of the virtual screen stand for the
+// monitors, each screen whole its work area.
 #include "app/shell/MainFrame.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostIniFile.h"
+#include "platform/host/HostSystemParameters.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbScreenDevices.h"
@@ -10,18 +20,53 @@ ShellFrameGlobals gShellFrame;
 
 namespace {
 
+constexpr char kPlacementSection[] = "Q9_Station";
+constexpr char kPlacementKey[] = "MDI";
+
 TbMainFrameRecord& FrameRecord() {
   static TbMainFrameRecord record{};
   return record;
 }
 
+bool IsEmpty(const DisplayRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+bool Inside(const DisplayRect& inner, const DisplayRect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+int64_t SharedArea(const DisplayRect& a, const DisplayRect& b) {
+  const int64_t w = std::min<int64_t>(a.right, b.right) - std::max<int64_t>(a.left, b.left);
+  const int64_t h = std::min<int64_t>(a.bottom, b.bottom) - std::max<int64_t>(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The distance between the rectangles' nearest edges, along both axes.
+int64_t Distance(const DisplayRect& a, const DisplayRect& b) {
+  const int64_t dx = std::max<int64_t>({0, int64_t(b.left) - a.right, int64_t(a.left) - b.right});
+  const int64_t dy = std::max<int64_t>({0, int64_t(b.top) - a.bottom, int64_t(a.top) - b.bottom});
+  return dx * dx + dy * dy;
+}
+
+void PaintFrame() {
+  cairo_surface_t* surface = DisplayWindowSurface(gShellFrame.frameWindow);
+  if (!surface) return;
+  const COLORREF colour = GetSysColor(COLOR_WINDOW);  // the frame class's background
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+}
+
 }  // namespace
 
-bool OpenMainFrame(HMODULE instance) {
+bool OpenMainFrame(HMODULE instance) { return OpenMainFrame(instance, TbToDisplay((*TbGetMainDevice())->gdRect)); }
+
+bool OpenMainFrame(HMODULE instance, DisplayRect bounds) {
   if (gShellFrame.frameWindow) return false;
-  const TbRect screen = (*TbGetMainDevice())->gdRect;
-  gShellFrame.frameWindow = DisplayCreateWindow(nullptr, TbToDisplay(screen));
-  gShellFrame.clientWindow = DisplayCreateWindow(gShellFrame.frameWindow, TbToDisplay(screen));
+  gShellFrame.frameWindow = DisplayCreateWindow(nullptr, bounds);
+  gShellFrame.clientWindow = DisplayCreateWindow(gShellFrame.frameWindow, bounds);
   FrameRecord() = TbMainFrameRecord{gShellFrame.frameWindow, gShellFrame.clientWindow, instance};
   TbSetMainFrame(&FrameRecord());
   return true;
@@ -33,4 +78,72 @@ void CloseMainFrame() {
   DisplayDestroyWindow(gShellFrame.frameWindow);  // the client window with it
   gShellFrame = ShellFrameGlobals{};
   FrameRecord() = TbMainFrameRecord{};
+}
+
+bool ParseFramePlacement(const std::string& text, DisplayRect* rect) {
+  int32_t values[4];
+  size_t at = 0;
+  for (int32_t& value : values) {
+    while (at < text.size() && !std::isdigit(uint8_t(text[at])) &&
+           !(text[at] == '-' && at + 1 < text.size() && std::isdigit(uint8_t(text[at + 1]))))
+      ++at;
+    if (at == text.size()) {
+      *rect = DisplayRect{0, 0, 0, 0};
+      return false;
+    }
+    const bool negative = text[at] == '-';
+    if (negative) ++at;
+    int64_t n = 0;
+    while (at < text.size() && std::isdigit(uint8_t(text[at]))) n = std::min<int64_t>(n * 10 + (text[at++] - '0'), INT16_MAX);
+    value = int32_t(negative ? -n : n);
+  }
+  *rect = DisplayRect{int16_t(values[1]), int16_t(values[0]), int16_t(values[3]), int16_t(values[2])};
+  return true;
+}
+
+DisplayRect NearestWorkArea(const DisplayRect& rect) {
+  const int count = DisplayScreenCount();
+  int best = 0;
+  if (!IsEmpty(rect)) {
+    int64_t bestArea = -1, bestDistance = INT64_MAX;
+    for (int i = 0; i < count; ++i) {
+      const DisplayRect screen = DisplayGetScreen(i);
+      const int64_t area = SharedArea(rect, screen), distance = Distance(rect, screen);
+      if (area > bestArea || (area == 0 && bestArea == 0 && distance < bestDistance)) {
+        best = i;
+        bestArea = area;
+        bestDistance = distance;
+      }
+    }
+  }
+  return DisplayGetScreen(best);
+}
+
+DisplayRect FrameBoundsFromPlacement(const std::string& saved) {
+  DisplayRect rect;
+  const bool valid = ParseFramePlacement(saved, &rect) && !IsEmpty(rect);
+  const DisplayRect area = NearestWorkArea(valid ? rect : DisplayRect{0, 0, 0, 0});
+  return valid && Inside(rect, area) ? rect : area;
+}
+
+bool CreateFrameWindow(HMODULE instance) {
+  char saved[128];
+  GetProfileStringA(kPlacementSection, kPlacementKey, "", saved, sizeof saved);
+  if (!OpenMainFrame(instance, FrameBoundsFromPlacement(saved))) return false;
+  PaintFrame();
+  DisplayShowWindow(gShellFrame.frameWindow, true);
+  return true;
+}
+
+void SaveFramePlacement() {
+  if (!gShellFrame.frameWindow) return;
+  const DisplayRect r = DisplayGetWindowBounds(gShellFrame.frameWindow);
+  const std::string text = std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+                           " " + std::to_string(r.bottom);
+  WriteProfileStringA(kPlacementSection, kPlacementKey, text.c_str());
+}
+
+void CloseFrameWindow() {
+  SaveFramePlacement();
+  CloseMainFrame();
 }

@@ -1,7 +1,12 @@
-// MainFrame: the program's frame window: a top-level window over the main screen and the client
+// MainFrame: the program's frame window: a top-level window on the virtual screen and the client
 // window inside it, to which the layer's windows belong. Opening it registers it with the porting
-// layer as the main frame (with the program's module instance), which the system object reads.
+// layer as the main frame (with the program's module instance), which the system object reads:
+// the windows of forms and dialogs find the frame's client area there (VSystem::GetMainWindow,
+// GetMainClientBounds, GetDocumentArea). The frame opens where the user last left it, as the user's
+// profile keeps it ([Q9_Station] "MDI": left, top, right, bottom), and saves that place as it closes.
 #pragma once
+
+#include <string>
 
 #include "platform/display/DisplayWindow.h"
 #include "platform/host/HostLibraries.h"
@@ -13,6 +18,22 @@ struct ShellFrameGlobals {
 
 extern ShellFrameGlobals gShellFrame;
 
-// False when a frame is open already.
+// False when a frame is open already. Without bounds the frame covers the main screen.
 bool OpenMainFrame(HMODULE instance);
+bool OpenMainFrame(HMODULE instance, DisplayRect bounds);
 void CloseMainFrame();  // the windows go away and the layer has no main frame any more
+
+// Four integers, left, top, right, bottom, each with an optional leading '-', apart by anything
+// that is not a digit; false when the text ends before the fourth (the rectangle is then empty).
+bool ParseFramePlacement(const std::string& text, DisplayRect* rect);
+// The work area of the screen nearest to the rectangle (the main screen for an empty one).
+DisplayRect NearestWorkArea(const DisplayRect& rect);
+// The saved rectangle when it lies wholly inside the work area nearest to it, else that work area.
+DisplayRect FrameBoundsFromPlacement(const std::string& saved);
+
+// The frame at its saved place, painted in the window colour; false when a frame is open already.
+bool CreateFrameWindow(HMODULE instance);
+// The frame's rectangle into the user's profile, as "left top right bottom".
+void SaveFramePlacement();
+// The frame saves its place and closes.
+void CloseFrameWindow();

@@ -1,10 +1,12 @@
 #include "app/shell/ShellHooks.h"
 
+#include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
 #include "app/shell/ApplicationActivity.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientPluginCache.h"
+#include "app/shell/ClientUsers.h"
 #include "app/shell/PluginLoading.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/VSecurityManager.h"
@@ -21,6 +23,7 @@ void InstallShellHooks() {
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
   users.currentUserId = VSecurityManager::GetCurrentUserID;
   InstallHook<ApplicationServices>(users);
+  InstallHook<ClientLoginServices>({ClientLogin});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
                                      FinishClientPluginLoading, UnloadClientPluginTables});
 }

@@ -1,13 +1,20 @@
 #include "app/shell/VSecurityManager.h"
 
-#include <algorithm>
+#include <cstring>
 #include <map>
 
+#include "app/network/ClientServerProtocol.h"
+#include "app/network/PasswordScrambler.h"
+#include "app/network/WireOrder.h"
+#include "app/connection/ServerRequestSender.h"
+#include "app/shell/ClientUsers.h"
+#include "app/shell/SecurityProviderServices.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
 
-constexpr int16_t kEverybody = 0;
 constexpr int16_t kFirstProcess = 1;
 constexpr int16_t kDefaultUser = 1;
 
@@ -18,9 +25,14 @@ struct ProcessToken {
   const VSecurityToken* token;
 };
 
-std::map<int16_t, ProcessToken>& Tokens() {
-  static std::map<int16_t, ProcessToken> tokens;
-  return tokens;
+struct SecurityState {
+  std::map<int16_t, ProcessToken> processTokens;
+  std::vector<std::unique_ptr<VSecurityToken>> tokens;
+};
+
+SecurityState& State() {
+  static SecurityState state;
+  return state;
 }
 
 const VSecurityToken* CurrentToken() {
@@ -28,31 +40,185 @@ const VSecurityToken* CurrentToken() {
   return VSecurityManager::GetProcessToken(running != 0 ? running : kFirstProcess);
 }
 
-}  // namespace
+std::string Cut(const std::string& text, size_t most) { return text.size() > most ? text.substr(0, most) : text; }
 
-bool VSecurityToken::IsInGroup(int16_t group) const {
-  return group == kEverybody || std::find(fGroups.begin(), fGroups.end(), group) != fGroups.end();
+// Request 73: the scrambled password and the user; the reply's data says yes.
+bool CheckPasswordOnServer(int16_t user, const std::string& password, bool scrambled) {
+  const std::string sent = Cut(scrambled ? password : ScrambledText(password), kMostPasswordCharacters);
+  uint8_t block[18] = {};
+  block[0] = uint8_t(sent.size());
+  std::memcpy(block + 1, sent.data(), sent.size());
+  WriteWire<int16_t>(block + 16, user, false);
+  TbHandle reply = ClientSendServerRequest(kRequestCheckPassword, block, sizeof block, 0, 0);
+  if (!reply) return false;
+  TbDisposeHandle(reply);
+  return true;
 }
 
-bool VSecurityManager::IsUserInGroup(int16_t group, const VSecurityToken* token) {
+// Requests 76 then 75: the user's record with the new password put in.
+bool SetPasswordOnServer(int16_t user, const std::string& password) {
+  uint8_t id[2];
+  WriteWire<int16_t>(id, user, false);
+  TbHandle record = ClientSendServerRequest(kRequestFetchUser, id, sizeof id, 0, 0);
+  if (!record) return false;
+  uint8_t block[kStoredUserRecordBytes] = {};
+  const bool whole = TbGetHandleSize(record) >= kUserRecordBytes;
+  if (whole) std::memcpy(block, *record, kUserRecordBytes);
+  TbDisposeHandle(record);
+  if (!whole) return false;
+  const std::string scrambled = ScrambledText(password);
+  std::memset(block + 36, 0, 16);
+  block[36] = uint8_t(scrambled.size());
+  std::memcpy(block + 37, scrambled.data(), scrambled.size());
+  WriteWire<int16_t>(block + kUserRecordBytes, user, false);
+  TbHandle stored = ClientSendServerRequest(kRequestStoreUser, block, sizeof block, 0, 0);
+  if (stored) TbDisposeHandle(stored);
+  return LastRequestError() == 0;
+}
+
+void NothingOnChange(int16_t) {}
+
+bool RegisterWithServer(int16_t user, const std::string& scrambledPassword) {
+  const UserRecord* record = GetUserRecord(CurrentUsersAndGroups(), user);
+  const std::string name = record ? record->Name() : std::string();
+  return SendProcessIdentity(name.c_str(), scrambledPassword.c_str());
+}
+
+}  // namespace
+
+template <>
+const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard = {
+    CheckPasswordOnServer, SetPasswordOnServer, NothingOnChange, RegisterWithServer, RefreshUsersAndGroups};
+
+VSecurityToken::VSecurityToken(int16_t user) : fUser(user) {
+  fInfo = std::make_unique<VSecurityToken_Q9Info>(NewTokenInfo(CurrentUsersAndGroups(), user));
+}
+
+int32_t VSecurityToken::GetDefaultOwner() const {
+  const UserRecord* record = GetUserRecord(CurrentUsersAndGroups(), fUser);
+  return record ? record->defaultOwner : 0;
+}
+
+bool VSecurityToken::CheckPassword(const std::string* password, bool scrambled) {
+  if (!password) return true;
+  if (!Installed<SecurityProviderServices>().checkPassword(fUser, *password, scrambled)) return false;
+  fVerified = Cut(scrambled ? *password : ScrambledText(*password), kMostPasswordCharacters);
+  return true;
+}
+
+bool VSecurityToken::SetPassword(const std::string& password) {
+  if (password.size() > size_t(kMostPasswordCharacters)) return false;
+  return Installed<SecurityProviderServices>().setPassword(fUser, password);
+}
+
+bool VSecurityToken::IsInGroup(int32_t group) const {
+  if (fInfo) Installed<SecurityProviderServices>().refreshUsers(false);
+  const UsersAndGroups& lists = CurrentUsersAndGroups();
+  if (fInfo && fInfo->stamp != lists.stamp)
+    fInfo = std::make_unique<VSecurityToken_Q9Info>(NewTokenInfo(lists, fUser));
+  return fInfo && InfoHasGroup(*fInfo, group);
+}
+
+bool VSecurityManager::IsUserInGroup(int32_t group, const VSecurityToken* token) {
   if (!token) token = CurrentToken();
   return !token || token->IsInGroup(group);
 }
 
 int16_t VSecurityManager::GetCurrentUserID() {
   const VSecurityToken* token = CurrentToken();
-  return token ? token->GetUserID() : kDefaultUser;
+  if (token) return token->GetUserID();
+  if (IsPasswordSystemOff(CurrentUsersAndGroups())) return kDefaultUser;
+  const VSecurityToken* first = GetProcessToken(kFirstProcess);
+  return first ? first->GetUserID() : kDefaultUser;
 }
+
+bool VSecurityManager::IsCurrentUserDesigner() {
+  const VSecurityToken* token = CurrentToken();
+  if (token) return token->IsDesignerOrAdministrator();
+  return IsPasswordSystemOff(CurrentUsersAndGroups());
+}
+
+bool VSecurityManager::IsCurrentUserTheDesigner() {
+  const VSecurityToken* token = CurrentToken();
+  return !token || token->IsDesigner();
+}
+
+int32_t VSecurityManager::GetCurrentUserDefaultOwner() {
+  const VSecurityToken* token = CurrentToken();
+  return token ? token->GetDefaultOwner() : 0;
+}
+
+VSecurityToken* VSecurityManager::FindUserToken(int16_t user, const std::string* password, bool scrambled) {
+  SecurityState& state = State();
+  for (const std::unique_ptr<VSecurityToken>& token : state.tokens) {
+    if (token->GetUserID() != user) continue;
+    return token->CheckPassword(password, scrambled) ? token.get() : nullptr;
+  }
+  if (user != 0 && !IsUserValid(user)) return nullptr;
+  auto token = std::make_unique<VSecurityToken>(user);
+  if (!token->CheckPassword(password, scrambled)) return nullptr;
+  state.tokens.push_back(std::move(token));
+  return state.tokens.back().get();
+}
+
+VSecurityToken* VSecurityManager::FindUserTokenByName(const std::string& name, const std::string& password,
+                                                      bool scrambled) {
+  const int16_t user = FindUserIDByName(CurrentUsersAndGroups(), name);
+  return user == -1 ? nullptr : FindUserToken(user, &password, scrambled);
+}
+
+bool VSecurityManager::SetCurrentUser(VSecurityToken* token, bool allProcesses, bool skipRegistration) {
+  if (!token) return false;
+  const int16_t running = CurrentProcessNumber();
+  SetProcessToken(running != 0 ? running : kFirstProcess, token);
+  if (allProcesses) {
+    for (int16_t n = 1; n <= ProcessCount(); ++n) {
+      const taskuser* record = LiveProcessEntry(n) ? FullRecordAt(n) : nullptr;
+      if (!record || n == running) continue;
+      const int32_t kind = record->fKindCode;
+      if (kind == 2 || kind == 3 || kind == 4 || kind == -1 || kind == -2 || (kind <= -6 && kind >= -9))
+        SetProcessToken(n, token);
+    }
+  }
+  if (!skipRegistration &&
+      !Installed<SecurityProviderServices>().registerSessionUser(token->GetUserID(), token->VerifiedPassword())) {
+    return false;
+  }
+  Installed<SecurityProviderServices>().currentUserChanged(token->GetUserID());
+  return true;
+}
+
+void VSecurityManager::LogOutCurrentProcess() {
+  const int16_t running = CurrentProcessNumber();
+  SetProcessToken(running != 0 ? running : kFirstProcess, nullptr);
+}
+
+bool VSecurityManager::IsUserValid(int16_t user) { return ::IsUserValid(CurrentUsersAndGroups(), user); }
 
 void VSecurityManager::SetProcessToken(int16_t process, const VSecurityToken* token) {
   const ProcessEntry* entry = ProcessTableEntry(process);
-  if (token && entry) Tokens()[process] = ProcessToken{entry->serial, token};
-  else Tokens().erase(process);
+  if (token && entry) State().processTokens[process] = ProcessToken{entry->serial, token};
+  else State().processTokens.erase(process);
 }
 
 const VSecurityToken* VSecurityManager::GetProcessToken(int16_t process) {
   const ProcessEntry* entry = ProcessTableEntry(process);
-  const auto it = Tokens().find(process);
-  if (!entry || it == Tokens().end() || it->second.serial != entry->serial) return nullptr;
+  const auto& tokens = State().processTokens;
+  const auto it = tokens.find(process);
+  if (!entry || it == tokens.end() || it->second.serial != entry->serial) return nullptr;
   return it->second.token;
+}
+
+void VSecurityManager::ReleaseTokens() {
+  State().processTokens.clear();
+  State().tokens.clear();
+}
+
+bool IsDesignAccessAllowed(int32_t designAccessGroup) {
+  return VSecurityManager::IsUserInGroup(designAccessGroup, nullptr);
+}
+
+bool IsUserEnvironmentAllowed(int32_t userEnvironmentGroup) {
+  if (userEnvironmentGroup == 0 || VSecurityManager::IsCurrentUserDesigner()) return true;
+  return VSecurityManager::IsUserInGroup(userEnvironmentGroup, nullptr);
 }

@@ -1,10 +1,17 @@
 #include "platform/host/HostIniFile.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "platform/host/HostFolders.h"
 #include "platform/host/HostPaths.h"
@@ -118,4 +125,101 @@ uint32_t GetProfileStringA(const char* section, const char* key, const char* def
   if (section && key && strcasecmp(section, "windows") == 0 && strcasecmp(key, "device") == 0)
     return CopyOut(HostDefaultPrinterEntry(), buffer, size);
   return CopyOut(defaultValue ? defaultValue : "", buffer, size);
+}
+
+namespace {
+
+// The section name of a "[name]" line, empty for other lines.
+std::string SectionOfLine(const std::string& line) {
+  std::string t = Trim(line);
+  if (t.empty() || t[0] != '[') return std::string();
+  size_t close = t.find(']');
+  return Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+}
+
+bool IsKeyLine(const std::string& line, const char* key) {
+  std::string t = Trim(line);
+  if (t.empty() || t[0] == ';' || t[0] == '[') return false;
+  size_t eq = t.find('=');
+  return eq != std::string::npos && strcasecmp(Trim(t.substr(0, eq)).c_str(), key) == 0;
+}
+
+std::vector<std::string> EditedLines(std::vector<std::string> lines, const char* section, const char* key,
+                                     const char* value) {
+  const std::string entry = std::string(key) + "=" + (value ? value : "");
+  size_t sectionEnd = std::string::npos;  // the line after the section's last line
+  bool inSection = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string name = SectionOfLine(lines[i]);
+    if (!name.empty()) {
+      if (inSection) break;
+      inSection = strcasecmp(name.c_str(), section) == 0;
+      if (inSection) sectionEnd = i + 1;
+      continue;
+    }
+    if (!inSection) continue;
+    if (IsKeyLine(lines[i], key)) {
+      if (value)
+        lines[i] = entry;
+      else
+        lines.erase(lines.begin() + long(i));
+      return lines;
+    }
+    if (!Trim(lines[i]).empty()) sectionEnd = i + 1;
+  }
+  if (!value) return lines;
+  if (sectionEnd == std::string::npos) {
+    lines.push_back("[" + std::string(section) + "]");
+    sectionEnd = lines.size();
+  }
+  lines.insert(lines.begin() + long(sectionEnd), entry);
+  return lines;
+}
+
+// Written beside the file and renamed over it: a crash leaves one whole file. An existing file keeps
+// its permissions.
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+  struct stat info;
+  const mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  const std::string temporary = path + ".new";
+  int fd = open(temporary.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool written = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fchmod(fd, mode) == 0 &&
+                 fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  const size_t slash = path.rfind('/');
+  int folder = open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(), O_RDONLY | O_DIRECTORY);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName) {
+  if (!section || !*section || !key || !*key || !fileName) return false;
+  std::string path;
+  if (!HostResolvePath(HostProfilePath(fileName), &path)) path = HostProfilePath(fileName);
+  std::error_code ignored;  // a first write makes the Windows folder
+  if (const size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0)
+    std::filesystem::create_directories(path.substr(0, slash), ignored);
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+  }
+  std::ostringstream out;
+  for (const std::string& line : EditedLines(std::move(lines), section, key, value)) out << line << "\n";
+  return ReplaceFile(path, out.str());
+}
+
+bool WriteProfileStringA(const char* section, const char* key, const char* value) {
+  return WritePrivateProfileStringA(section, key, value, kUserProfile);
 }

@@ -23,4 +23,10 @@ constexpr const char* kUserProfile = "win.ini";
 uint32_t GetProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
                            uint32_t size);
 
+// Sets the key's value in its section (the first line of the key is replaced, a missing section or
+// key is added at its end); a null value removes the key. The file is replaced whole, so that a
+// crash leaves the old or the new file; false when it cannot be written.
+bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName);
+bool WriteProfileStringA(const char* section, const char* key, const char* value);
+
 std::string HostProfilePath(const char* fileName);

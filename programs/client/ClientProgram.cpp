@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/connection/ClientOpening.h"
@@ -14,6 +15,8 @@
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientUpgrade.h"
 #include "app/shell/CommandSyntaxFile.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ProgramInstance.h"
 #include "app/shell/SealedServerFile.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -22,6 +25,8 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "platform/display/DisplayNative.h"
+#include "platform/host/HostLibraries.h"
+#include "platform/host/HostProgramFolder.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResRemote.h"
@@ -37,10 +42,13 @@
 namespace {
 
 constexpr int32_t kStartupMethodAt = 2;  // the start-up method's number in the database methods
-constexpr uint32_t kStartupSlice = 4;
-constexpr uint32_t kStartupStack = 0x80000;
+constexpr int32_t kStartupSlice = 1;  // positive: the start waits until the process runs
+constexpr int16_t kStartupStackKind = 3;
+constexpr int32_t kCreationModeMost = -10;
 constexpr char kClientFolder[] = "Client";
 constexpr TbTypeCode kAutomaticRegistrationType = TbFourCC("creg");
+constexpr char kInstanceName[] = "Q9Client";
+constexpr int kHandOverWait = 5000;  // milliseconds the running copy has to take a document
 
 std::string gServerArgument;
 
@@ -65,6 +73,7 @@ int16_t StartupMethodNumber() {
 }
 
 void RunStartupMethod() {
+  LanguageProcessStarted();
   LanguageTaskScope scope;
   SetDelimiterVariables(9, 13);
   if (RunProjectMethod(gStartup.method, 0, nullptr))
@@ -117,6 +126,51 @@ int16_t OpenThrough(const std::string& argument, void* context) {
   return OpenClientDatabase(o.choice, o.root, &o.database);
 }
 
+// What a later copy hands over: the running copy has its database open already and keeps it.
+void TakeHandedDocument(const std::string& document) {
+  Line(document.empty() ? "another copy was started and ended" : "another copy was started with " + document +
+                                                                     ": this copy keeps its database");
+}
+
+// The argument as a later copy hands it over: a file named relative to where it started, made whole.
+std::string HandedArgument() {
+  std::error_code ignored;
+  if (gServerArgument.empty() || !std::filesystem::exists(gServerArgument, ignored)) return gServerArgument;
+  return std::filesystem::absolute(gServerArgument, ignored).string();
+}
+
+// On a desktop one copy runs per program folder, in its frame window; both go at the end.
+class DesktopSession {
+ public:
+  // False when another copy runs and took the argument: this one ends.
+  bool Open() {
+    std::string failure;
+    const InstanceRole role = TakeProgramInstance(HostGetProgramFolder(), kInstanceName, HandedArgument(),
+                                                  TakeHandedDocument, kHandOverWait, &failure);
+    if (role == InstanceRole::kHandedOver) {
+      Line(failure.empty() ? "another copy runs in this folder and took the argument"
+                           : "another copy runs in this folder: " + failure);
+      return false;
+    }
+    if (!failure.empty()) Line(failure);
+    fOpen = true;
+    if (CreateFrameWindow(GetModuleHandleA(nullptr))) {
+      const DisplayRect r = DisplayGetWindowBounds(gShellFrame.frameWindow);
+      Line("frame window at " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+           " " + std::to_string(r.bottom));
+    }
+    return true;
+  }
+  ~DesktopSession() {
+    if (!fOpen) return;
+    CloseFrameWindow();
+    ReleaseProgramInstance();
+  }
+
+ private:
+  bool fOpen = false;
+};
+
 }  // namespace
 
 void SetClientServerArgument(const std::string& argument) { gServerArgument = argument; }
@@ -124,6 +178,8 @@ void SetClientServerArgument(const std::string& argument) { gServerArgument = ar
 int RunClientProgram() {
   // Only a screen someone looks at asks the user: the headless client reports and ends instead.
   const bool screen = DisplayScreenKind() == DisplayKind::kSdl;
+  DesktopSession desktop;
+  if (screen && !desktop.Open()) return 0;
   SetAlertsAllowed(screen);
   if (screen) InstallServerWaitDialog();
   Opening opening;
@@ -168,7 +224,12 @@ int RunClientProgram() {
   gStartup.method = StartupMethodNumber();
   if (gStartup.method) {
     static const unsigned char kName[] = "\x08" "Start-up";
-    if (NewLanguageProcess(RunStartupMethod, kStartupSlice, kStartupStack, kName) <= 0) {
+    // The application's first process; the scheduler and the security manager know it by its kind.
+    const int16_t slot = NewLanguageProcess(RunStartupMethod, kStartupSlice, int32_t(ProcessStackSize(kStartupStackKind)),
+                                            kName, 0, kCreationModeMost);
+    if (slot > 0) {
+      SetProcessRecordValue(slot, kProcessKindSystemA);
+    } else {
       gStartup.error = -108;
       gStartup.finished = true;
     }

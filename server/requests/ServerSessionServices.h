@@ -1,8 +1,8 @@
 // ServerSessionServices: what the server's request handling asks of the users and the database
 // methods when a client connects and opens its session: whether a user name and scrambled password
 // are accepted (and which user they name), and the database methods for opening and closing
-// connections. The defaults are those of a database without a Designer password and without
-// connection methods: every name is accepted as given, as the Designer (user 1), and no method runs.
+// connections. The server shell installs its users' checks; the defaults (tests of the request
+// handling alone) accept every name as given, as the Designer (user 1), and run no method.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,6 @@ struct ServerSessionServices {
   // null: no password.
   bool (*designerHasPassword)() = nullptr;
 };
-// Default-only: the server does not check users and passwords nor run connection methods yet.
 template <>
 const ServerSessionServices ServiceHook<ServerSessionServices>::kStandard;
 

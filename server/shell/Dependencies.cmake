@@ -11,3 +11,9 @@ cmake_language(DEFER CALL target_compile_definitions q9_server_shell_tests PRIVA
 cmake_language(DEFER CALL add_test NAME q9_server_shell_long COMMAND q9_server_shell_tests --gtest_filter=*.LONG_*)
 cmake_language(DEFER CALL set_tests_properties q9_server_shell_long PROPERTIES LABELS long TIMEOUT 1800
                ENVIRONMENT "Q9_LONG_TESTS=1;Q9_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+# Argon2id keeps the users' passwords as salted slow hashes.
+pkg_check_modules(SERVER_ARGON2 REQUIRED IMPORTED_TARGET libargon2)
+target_link_libraries(${target} PUBLIC PkgConfig::SERVER_ARGON2)
+# The service manager's notices (ready, stopping) when systemd runs the server.
+pkg_check_modules(SERVER_SYSTEMD REQUIRED IMPORTED_TARGET libsystemd)
+target_link_libraries(${target} PUBLIC PkgConfig::SERVER_SYSTEMD)

@@ -1,6 +1,7 @@
 // NewDatabase: the resources are added in the order the server has always written them, so that a
 // structure made here reads like one made by the program it descends from.
 #include "server/shell/NewDatabase.h"
+#include "server/shell/ServerUsers.h"
 
 #include <cstring>
 #include <filesystem>
@@ -156,6 +157,7 @@ int16_t CreateDataAndOpen(bool interactive) {
     CloseDatabase();
     return Failed(err);
   }
+  SaveUsersAndGroups();
   if (StructureTableCount() == 0) {
     TbHandle definition = nullptr;
     if (int16_t err = CreateTable(&definition, 0, 0)) {

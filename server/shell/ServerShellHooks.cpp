@@ -23,6 +23,8 @@
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
+#include "server/shell/ServiceNotices.h"
+#include "server/shell/UserRequests.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -39,6 +41,7 @@ void PublishServer(uint16_t port, int32_t reason) {
     return;
   }
   LogServerLine("serving on port " + std::to_string(port) + " (SIGINT or SIGTERM stops the server)");
+  NotifyServiceReady(port);
   RequestServerWindowRefresh();
 }
 
@@ -74,4 +77,7 @@ void InstallServerShellHooks() {
   InstallHook<ServerCountServices>(ServerCountServices{ConnectedClientCount, ServerProcessesBesidesSystem});
   InstallHook<ServerPluginServices>(ServerPluginServices{CallPlugin});
   InstallClientPluginListHandlers();
+  InstallUserRequestHandlers();
+  InstallHook<ServerSessionServices>(ServerUsersSession());
+  InstallHook<SecurityProviderServices>(ServerUsersProvider());
 }

@@ -3,6 +3,7 @@
 // is there). Where nobody can answer a question the quit goes without asking. The counts of
 // connected users are the server's own user while the request handling serves no client.
 #include "server/shell/ServerWindowProcess.h"
+#include "server/shell/ServiceNotices.h"
 
 #include <string>
 #include <vector>
@@ -102,6 +103,7 @@ void BeginServerQuit() {
   gServerWindow.startTick = TbTickCount();
   gServerWindow.quitPreset = kQuitAskAdministrator;
   LogServerLine("stopping");
+  NotifyServiceStopping();
 }
 
 void HandleEvent(const TbEventRecord& event) {

@@ -66,6 +66,13 @@ class taskuser : public TaskUserBasic {
   // The three variable-scope flags: a dialog context sets them to 1, 1, 0 while its variable table
   // is the process's current one, and puts them back when it is left.
   uint8_t fVariableScopeFlags[3] = {0, 0, 0};
+  // The creation's marks: the creator waits while the start mark is set (the new process clears it
+  // once it runs), a process that cannot start sets the failure mark; the sequence number counts
+  // every record started; the stack flag is set for a stack size given positive.
+  uint8_t fStartPending = 0;
+  uint8_t fStartFailed = 0;
+  int32_t fSequenceNumber = 0;
+  uint8_t fPositiveStack = 0;
   // The table and variable hook outside the dialog scopes, which a suspended dialog scope goes back to.
   VQ9Variables* fOuterVariables = nullptr;
   void (*fOuterVariableHook)(void* parameterBlock) = nullptr;

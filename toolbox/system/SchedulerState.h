@@ -66,6 +66,7 @@ struct ProcessTableState {
   PendingSchedulerCall pendingCall;
   TbHandle taskUserList = nullptr;   // the taskuser record pointers
   PendingLanguageStart pendingStart;
+  int32_t languageSequence = 0;  // language records ever started
 };
 
 // The scheduler pass: its settings, the wait quantum, the exclusive process and the housekeeping ticks.

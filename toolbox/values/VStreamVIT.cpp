@@ -1,5 +1,11 @@
 #include "toolbox/values/VStreamVIT.h"
 
+#include <cstring>
+#include <vector>
+
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/ValueCodes.h"
+
 namespace {
 // The numbers are stored little-endian; a stream marked otherwise holds them swapped.
 uint16_t FromStored(const uint8_t* b, bool swap) {
@@ -63,4 +69,76 @@ int32_t VStreamVIT::GetLong(int32_t* value) {
     *value = int32_t(fSwap ? __builtin_bswap32(v) : v);
   }
   return err;
+}
+
+int32_t VStreamVIT::PutRect(const TbRect& rect) {
+  PutWord(rect.top);
+  PutWord(rect.left);
+  PutWord(rect.bottom);
+  return PutWord(rect.right);
+}
+
+int32_t VStreamVIT::GetRect(TbRect* rect) {
+  TbRect r{};
+  int32_t err = GetWord(&r.top);
+  if (err == 0) err = GetWord(&r.left);
+  if (err == 0) err = GetWord(&r.bottom);
+  if (err == 0) err = GetWord(&r.right);
+  *rect = err == 0 ? r : TbRect{};
+  return err;
+}
+
+int32_t VStreamVIT::PutString(const unsigned char* text) {
+  const uint8_t length = text ? text[0] : 0;
+  if (int32_t err = PutWord(length)) return err;
+  return length ? WriteBytes(text + 1, length) : 0;
+}
+
+// A length that is negative or runs past the stream's data is a damaged stream: nothing is read
+// into the text, which stays empty.
+int32_t VStreamVIT::GetString(unsigned char* text, int16_t room) {
+  if (room > 255) room = 255;
+  if (room < 0) room = 0;
+  text[0] = 0;
+  int16_t length = 0;
+  if (int32_t err = GetWord(&length)) return err;
+  const int64_t remaining = GetRemaining();
+  if (length < 0 || (remaining != kRemainingUnknown && length > remaining)) return fError = kStreamVITEndOfData;
+  const int16_t kept = length <= room ? length : room;
+  if (kept > 0) {
+    if (int32_t err = ReadBytes(text + 1, kept)) return err;
+    text[0] = uint8_t(kept);
+  }
+  for (int16_t skipped = kept; skipped < length;) {
+    uint8_t scrap[64];
+    const int16_t n = int16_t(length - skipped < int16_t(sizeof scrap) ? length - skipped : int16_t(sizeof scrap));
+    if (int32_t err = ReadBytes(scrap, n)) return err;
+    skipped = int16_t(skipped + n);
+  }
+  return 0;
+}
+
+int32_t VStreamVIT::PutBlock(TbHandle block) {
+  const int32_t size = block ? TbGetHandleSize(block) : 0;
+  if (int32_t err = PutLong(size)) return err;
+  return size > 0 ? WriteBytes(*block, size) : 0;
+}
+
+int32_t VStreamVIT::GetBlock(TbHandle* block) {
+  *block = nullptr;
+  int32_t size = 0;
+  if (int32_t err = GetLong(&size)) return err;
+  if (size < 1) return 0;
+  // The size sizes an allocation: it must fit in what the stream still holds.
+  const int64_t remaining = GetRemaining();
+  if (remaining != kRemainingUnknown && size > remaining) return fError = kStreamVITEndOfData;
+  TbHandle h = TbNewHandle(size);
+  if (!h) return fError = kStreamVITNoMemory;
+  const int32_t err = ReadBytes(*h, size);
+  if (err != 0) {
+    TbDisposeHandle(h);
+    return err;
+  }
+  *block = h;
+  return 0;
 }

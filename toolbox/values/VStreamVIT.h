@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/porting/TbTypes.h"
 #include "toolbox/values/ReadBounds.h"
 #include "toolbox/values/VObject.h"
 
@@ -32,6 +33,16 @@ class VStreamVIT : public VObject {
   int32_t PutLong(int32_t value);
   int32_t GetWord(int16_t* value);
   int32_t GetLong(int32_t* value);
+  // Four words: top, left, bottom, right; only the last one's error is answered when writing.
+  int32_t PutRect(const TbRect& rect);
+  int32_t GetRect(TbRect* rect);
+  // A length word, then the text (at most 255 bytes written). Read into room bytes: a longer text
+  // keeps its first room bytes and the rest is skipped, so that the next item starts where it should.
+  int32_t PutString(const unsigned char* text);
+  int32_t GetString(unsigned char* text, int16_t room);
+  // A long size (0 for no handle), then the bytes. Read: a new handle the caller owns, null for size 0.
+  int32_t PutBlock(TbHandle block);
+  int32_t GetBlock(TbHandle* block);
 
   int32_t GetLastError() const { return fError; }
   int32_t GetLastCount() const { return fLastCount; }

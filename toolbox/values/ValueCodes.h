@@ -23,6 +23,7 @@ constexpr int32_t kKeyNotFound = -1000;         // a keyed collection holds no s
 constexpr int32_t kNotAnObjectArray = -1;       // a stream without an object array, or of a refused version
 constexpr int32_t kStreamVITEndOfData = -39;    // a handle record stream read past its end
 constexpr int32_t kStreamVITNotAtEnd = -1;      // a handle record stream written anywhere but at its end
+constexpr int32_t kStreamVITNoMemory = -108;   // no room for a block read from a record stream
 
 // Value kinds, as GetValueKind answers them. An array's kind is its element's kind plus 99.
 enum : int32_t {

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/host/HostFolders.h"
+#include "platform/host/HostIniFile.h"
+#include "platform/host/HostSystemParameters.h"
+#include "tests/TempFolder.h"
 #include "app/shell/MainFrame.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbOptions.h"
@@ -12,6 +21,15 @@ namespace {
 
 bool SameRect(const TbRect& a, const TbRect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+bool SameRect(const DisplayRect& a, const DisplayRect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+std::string Text(const DisplayRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
 }
 
 class MainFrameTest : public ::testing::Test {
@@ -89,6 +107,97 @@ TEST_F(MainFrameTest, TheDocumentAreaIsWhatTheToolbarsLeave) {
                                         << c.toolbars.right << " " << c.toolbars.bottom << ": got " << area.left << " "
                                         << area.top << " " << area.right << " " << area.bottom;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FramePlacement, FourIntegersAreReadApartByAnythingButDigits) {
+  struct Case {
+    const char* text;
+    bool valid;
+    DisplayRect rect;  // top, left, bottom, right
+  };
+  const Case cases[] = {
+      {"10 20 300 400", true, {20, 10, 400, 300}},
+      {"-4,-4,1284,1004", true, {-4, -4, 1004, 1284}},
+      {"x1;2y3 - 4", true, {2, 1, 4, 3}},  // a '-' before a blank is no sign
+      {"1 2 3", false, {0, 0, 0, 0}},
+      {"", false, {0, 0, 0, 0}},
+      {"99999999 0 5 5", true, {0, 32767, 5, 5}},  // held to what a coordinate can be
+  };
+  for (const Case& c : cases) {
+    DisplayRect rect{1, 1, 1, 1};
+    EXPECT_EQ(ParseFramePlacement(c.text, &rect), c.valid) << c.text;
+    EXPECT_TRUE(SameRect(rect, c.rect)) << c.text << ": " << Text(rect);
+  }
+}
+
+class FrameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HostSetWindowsFolder(folder.Path());
+    const DisplayRect screens[] = {{0, 0, 994, 1280}, {0, 1280, 768, 2304}};
+    DisplaySetScreens(screens, 2);
+  }
+  void TearDown() override {
+    CloseMainFrame();
+    DisplaySetScreenSize(1024, 768);
+    HostSetWindowsFolder("");
+  }
+  void Save(const char* text) { ASSERT_TRUE(WriteProfileStringA("Q9_Station", "MDI", text)); }
+  TempFolder folder;
+};
+
+TEST_F(FrameWindowTest, TheFrameOpensAtItsSavedPlaceOrFillsTheNearestWorkArea) {
+  struct Case {
+    const char* saved;  // null: no key
+    DisplayRect bounds;
+  };
+  const Case cases[] = {
+      {"100 50 900 650", {50, 100, 650, 900}},
+      {"-4 -4 1284 1004", {0, 0, 994, 1280}},         // off the work area: the whole of it
+      {"1400 100 1800 500", {100, 1400, 500, 1800}},  // on the second screen
+      {"1200 100 1800 500", {0, 1280, 768, 2304}},    // mostly on the second, not inside it
+      {"3000 100 3100 200", {0, 1280, 768, 2304}},    // off every screen: the nearest
+      {"1 2 3", {0, 0, 994, 1280}},                   // short
+      {nullptr, {0, 0, 994, 1280}},
+  };
+  for (const Case& c : cases) {
+    if (c.saved)
+      Save(c.saved);
+    else
+      WriteProfileStringA("Q9_Station", "MDI", nullptr);
+    ASSERT_TRUE(CreateFrameWindow(nullptr)) << (c.saved ? c.saved : "none");
+    const DisplayRect got = DisplayGetWindowBounds(gShellFrame.frameWindow);
+    EXPECT_TRUE(SameRect(got, c.bounds)) << (c.saved ? c.saved : "none") << ": " << Text(got);
+    EXPECT_TRUE(DisplayIsWindowShown(gShellFrame.frameWindow));
+    CloseMainFrame();
+  }
+}
+
+TEST_F(FrameWindowTest, TheFrameShowsInTheWindowColourAndSavesItsPlaceAsItCloses) {
+  Save("100 50 900 650");
+  ASSERT_TRUE(CreateFrameWindow(nullptr));
+  EXPECT_FALSE(CreateFrameWindow(nullptr)) << "one frame at a time";
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  const uint32_t expected = (window & 0xFF) << 16 | (window & 0xFF00) | (window >> 16 & 0xFF);
+  EXPECT_EQ(DisplayGetScreenPixel(500, 300), expected) << "inside the frame";
+  EXPECT_NE(DisplayGetScreenPixel(50, 300), expected) << "left of the frame: the desktop";
+  TbRect client;
+  VSystem().GetMainClientBounds(&client);
+  EXPECT_TRUE(SameRect(client, TbRect{50, 100, 650, 900})) << "the layer's windows find the frame's client area";
+
+  DisplayMoveWindowTo(gShellFrame.frameWindow, DisplayRect{-3, 7, 500, 600});
+  CloseFrameWindow();
+  EXPECT_EQ(gShellFrame.frameWindow, nullptr);
+  char saved[64];
+  GetProfileStringA("Q9_Station", "MDI", "", saved, sizeof saved);
+  EXPECT_STREQ(saved, "7 -3 600 500");
+  ASSERT_TRUE(CreateFrameWindow(nullptr));
+  EXPECT_TRUE(SameRect(DisplayGetWindowBounds(gShellFrame.frameWindow), DisplayRect{0, 0, 994, 1280}))
+      << "a place above the screen's top is not inside it";
 }
 
 }  // namespace

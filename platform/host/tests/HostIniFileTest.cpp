@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,41 @@ TEST_F(HostIniFileTest, WithoutAKeyTheSectionsKeysAreListed) {
   char none[8] = "x";
   EXPECT_EQ(GetPrivateProfileStringA("Nothing", nullptr, "", none, sizeof none, "Q9.INI"), 0u);
   EXPECT_EQ(none[0], 0);
+}
+
+TEST_F(HostIniFileTest, AWrittenValueReplacesItsKeyOrJoinsItsSection) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"Q9_STATION", "MAXTIME", "5", "; settings\n[All]\nMINTIME=7\n\n[ q9_station ]\nsteptime = 64\nMAXTIME=5\n"
+                                     "NAME = a value \nEMPTY=\n"},
+      {"All", "MDI", "1 2 3 4", "; settings\n[All]\nMINTIME=7\nMDI=1 2 3 4\n\n[ q9_station ]\nsteptime = 64\n"
+                                "MaxTime=-12x\nNAME = a value \nEMPTY=\n"},
+      {"New", "KEY", "v", "; settings\n[All]\nMINTIME=7\n\n[ q9_station ]\nsteptime = 64\nMaxTime=-12x\n"
+                          "NAME = a value \nEMPTY=\n[New]\nKEY=v\n"},
+      {"q9_station", "name", nullptr, "; settings\n[All]\nMINTIME=7\n\n[ q9_station ]\nsteptime = 64\n"
+                                      "MaxTime=-12x\nEMPTY=\n"},
+  };
+  const std::string original = "; settings\n[All]\nMINTIME=7\n\n[ q9_station ]\nsteptime = 64\nMaxTime=-12x\n"
+                               "NAME = a value \nEMPTY=\n";
+  for (const Case& c : cases) {
+    std::ofstream(folder / "Q9.INI") << original;
+    ASSERT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, "Q9.INI")) << c.section << " " << c.key;
+    std::ifstream in(folder / "Q9.INI");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), c.file) << c.section << " " << c.key;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "Q9.INI.new")) << "nothing left beside the file";
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(WriteProfileStringA("Q9_Station", "MDI", "0 0 10 10")) << "the folder is made";
+  char buffer[32];
+  GetProfileStringA("Q9_Station", "MDI", "", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "0 0 10 10");
 }
 
 TEST_F(HostIniFileTest, TheWindowsFolderFollowsTheEnvironment) {

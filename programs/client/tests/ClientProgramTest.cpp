@@ -24,6 +24,7 @@
 #include "tests/ProgramRun.h"
 #include "tests/LoopbackPort.h"
 #include "tests/TempFolder.h"
+#include "tests/XwdImage.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
 #include "app/network/ClientServerProtocol.h"
@@ -276,6 +277,84 @@ TEST(ClientProgram, ABuiltClientConnectsToItsSealedServerAndEndsWhenTheConnectio
   EXPECT_NE(ran.out.find("Q9Client: connected to " + address + "\n"), std::string::npos) << ran.out;
   EXPECT_NE(ran.out.find("Q9Client: the connection to the server was lost\nQ9Client: stopped\n"), std::string::npos)
       << ran.out << ran.err;
+}
+
+// On a desktop (Xvfb here, the SDL2 screen), the client opens its frame window at the place the
+// user's profile keeps, and a second copy started in the same program folder hands its argument to
+// the first over the folder's socket and ends; the first saves the frame's place as it stops.
+constexpr const char* kDesktopScript = R"script(set -u
+client=$1 out=$2 address=$3
+export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
+coproc CLIENT { exec "$client" "$address" 2>"$out/stderr"; }
+exec 3<&"${CLIENT[0]}"
+pid=$CLIENT_PID
+until_line() {
+  local line
+  while IFS= read -r -t 20 line <&3; do
+    echo "$line" >> "$out/first"
+    case "$line" in *"$1"*) return 0;; esac
+  done
+  echo "(no line with \"$1\" within 20 s)" >> "$out/first"
+  exit 1
+}
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+xwininfo -id "$id" | grep 'Map State' > "$out/map"
+xwd -id "$id" -silent > "$out/frame.xwd"
+timeout 20 "$client" "$address" > "$out/second" 2>&1
+echo $? > "$out/second-status"
+until_line "another copy was started"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/first"; done
+wait "$pid"
+echo $? > "$out/first-status"
+)script";
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool OnPath(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCopyHandsOver) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd", "xwininfo"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder, &structure);
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  TestConnection test(address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+
+  TempFolder out;
+  std::filesystem::create_directories(out / "config");
+  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
+  std::ofstream(out / "check.sh") << kDesktopScript;
+  const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+                              (out / "check.sh") + "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address +
+                              "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  const std::string first = ReadText(out / "first");
+  EXPECT_EQ(status, 0) << first << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_NE(first.find("Q9Client: frame window at 100 50 900 650\n"), std::string::npos) << first;
+  EXPECT_NE(ReadText(out / "map").find("IsViewable"), std::string::npos) << ReadText(out / "map");
+  XwdImage frame;
+  ASSERT_TRUE(ReadXwd(out / "frame.xwd", &frame)) << "no dump of the client's window";
+  EXPECT_EQ(frame.At(500, 300), 0x00FFFFFFu) << "inside the frame: the window colour";
+  EXPECT_EQ(frame.At(50, 300), 0x008080C0u) << "left of the frame: the desktop";
+
+  EXPECT_EQ(ReadText(out / "second-status"), "0\n") << ReadText(out / "second");
+  EXPECT_NE(ReadText(out / "second").find("another copy runs in this folder and took the argument"), std::string::npos)
+      << ReadText(out / "second");
+  EXPECT_EQ(ReadText(out / "second").find("connected"), std::string::npos) << "the second copy opened nothing";
+  EXPECT_NE(first.find("another copy was started with " + address), std::string::npos) << first;
+  EXPECT_EQ(ReadText(out / "first-status"), "0\n") << first << ReadText(out / "stderr");
+  EXPECT_NE(ReadText(out / "config/win.ini").find("MDI=100 50 900 650"), std::string::npos)
+      << ReadText(out / "config/win.ini");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// ClientLoginServices: how the opening logs the session in once the structure is mirrored. The
+// standard opens the session as the Designer when the Designer has no password, else with the
+// connection file's preset login; the application shell installs the users' login (its tokens,
+// the users loaded from the server, the default user).
+#pragma once
+
+#include <cstdint>
+
+#include "app/connection/ClientOpening.h"
+#include "toolbox/values/ServiceHook.h"
+
+struct ClientLoginServices {
+  // 0 with the session open, or the error (-9978 when no user could be made current).
+  int16_t (*login)(const ServerChoice& choice);
+};
+template <>
+const ClientLoginServices ServiceHook<ClientLoginServices>::kStandard;

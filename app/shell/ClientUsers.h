@@ -1,0 +1,20 @@
+// ClientUsers: a client's copy of the server's users and groups (request 74), refreshed when the
+// server's stamp moves (request 78, asked at most every ten minutes unless forced), and the
+// session's login: the Designer at once when it has no password, else the connection file's
+// preset login, else the structure's default user when it has no password, each made the user of
+// every process and registered with the server.
+#pragma once
+
+#include <cstdint>
+
+#include "app/connection/ClientOpening.h"
+
+// Replaces the lists by the server's; false (the old lists kept) when the reply is missing or
+// damaged.
+bool LoadUsersAndGroups();
+void RefreshUsersAndGroups(bool force);
+// 0 with a user made current and registered; -9978 when none could be; -128 when the user
+// cancelled the password dialog.
+int16_t LoginCurrentUser(const ServerChoice& choice, bool allowDefaultUser);
+// The login the opening runs (ClientLoginServices).
+int16_t ClientLogin(const ServerChoice& choice);

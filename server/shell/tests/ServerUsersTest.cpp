@@ -1,0 +1,244 @@
+// The users of a real server on loopback: a structure whose users still hold scrambled passwords
+// is upgraded to hashes when it opens, logins are checked against them (right, wrong, unknown,
+// guessed again and again), a user without design access is refused design requests by the
+// server, a user changes its own password, and neither the structure file nor what clients are
+// sent holds a password in any recoverable form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "app/connection/ClientOpening.h"
+#include "app/network/PasswordScrambler.h"
+#include "app/shell/SecurityProviderServices.h"
+#include "app/shell/ShellHooks.h"
+#include "app/shell/VSecurityManager.h"
+#include "tests/TempFolder.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/system/ProgramKind.h"
+#include "app/shell/UsersAndGroups.h"
+#include "server/shell/tests/ShellServerFixture.h"
+
+namespace {
+
+constexpr char kDesignerPassword[] = "open sesame";
+constexpr char kAnnPassword[] = "ann's secret";
+
+UserRecord User(const char* name, const char* password) {
+  UserRecord u;
+  SetRecordName(u.name, sizeof u.name, name);
+  SetRecordName(u.password, sizeof u.password, ScrambledText(password));
+  return u;
+}
+
+bool Contains(const std::vector<uint8_t>& bytes, const std::string& text) {
+  return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+// A session on its own connection, with the name and the password as a client sends it (scrambled).
+struct Login {
+  Login(uint16_t port, const std::string& name, const std::string& password) {
+    const std::string address = "127.0.0.1," + std::to_string(port);
+    opened = OpenServerConnection(address.c_str(), &connection, false);
+    if (opened != 0) return;
+    Fields f;
+    f.Name("station").Name(name).Name(ScrambledText(password)).Name("P1").W(0);
+    status = Send(kRequestSessionUser, f).status;
+  }
+  ~Login() {
+    if (opened == 0 && !connection.lost) CloseServerConnection(connection);
+  }
+  Reply Send(int16_t code, const Fields& f) {
+    Reply r;
+    TbHandle h = SendServerRequestOn(connection, code, f.bytes.empty() ? nullptr : f.bytes.data(),
+                                     int32_t(f.bytes.size()), 0, 0);
+    r.status = LastRequestError();
+    if (h) {
+      r.present = true;
+      r.data.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + TbGetHandleSize(h));
+      TbDisposeHandle(h);
+    }
+    return r;
+  }
+  bool Accepted() const { return opened == 0 && status == 0; }
+  ServerConnection connection;
+  int16_t opened = -1, status = -1;
+};
+
+class ServerUsers : public ShellServerFixture {
+ protected:
+  // The Items database whose structure holds users the way an older one kept them: scrambled
+  // passwords in the records, no hashes.
+  void MakeDatabaseWithScrambledPasswords() {
+    port = FreeLoopbackPort();
+    ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
+    const std::vector<FieldDefinition> fields = {{"Key", kFieldLong, 0, 0}, {"Name", kFieldText, 0, 0}};
+    ASSERT_EQ(DefineTable(1, "Items", GetTableDescriptor(1), fields), 0);
+    ASSERT_EQ(WriteResourceLong(TbFourCC("SEpo"), -1, port), 0);
+    UserList designer;
+    designer.users = {User("Designer", kDesignerPassword), User("Administrator", ""), User("Ann", kAnnPassword)};
+    designer.users[1].password[0] = 0;
+    // Design access for the group of the Administrator alone.
+    GroupRecord designers;
+    SetRecordName(designers.name, sizeof designers.name, "Designers");
+    designers.members = {2};
+    designer.groups = {designers};
+    TbHandle header = GetPseudoResource(TbFourCC("PRQ9"), 0, true);
+    ASSERT_TRUE(header && TbGetHandleSize(header) >= 52);
+    const int32_t group = 1;
+    std::memcpy(*header + 48, &group, 4);
+    ASSERT_TRUE(ChangedPseudoResource(header));
+    std::vector<uint8_t> stream;
+    WriteUsersAndGroupsStream(designer, false, false, stream);
+    CombineWithUsersKey(stream.data(), stream.size());
+    ASSERT_TRUE(WriteNewPseudoResource(stream.data(), int32_t(stream.size()), TbFourCC("PAQ9"), 0, 0));
+    UpdatePseudoResFile(CurPseudoResFile());
+    Close();
+  }
+};
+
+TEST_F(ServerUsers, ScrambledPasswordsBecomeHashesAndLoginsAreCheckedAgainstThem) {
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* password;
+    bool accepted;
+  } cases[] = {
+      {"the Designer with its password", "Designer", kDesignerPassword, true},
+      {"the Designer without it", "Designer", "", false},
+      {"Ann with hers", "Ann", kAnnPassword, true},
+      {"Ann with the Designer's", "Ann", kDesignerPassword, false},
+      {"a name nobody has", "Bob", "", false},
+      {"the stored form scrambled once more is no password", "Ann", ScrambledText(ScrambledText(kAnnPassword)).c_str(), false},
+  };
+  for (const Case& c : cases) {
+    Login login(port, c.name, c.password);
+    ASSERT_EQ(login.opened, 0) << c.what;
+    EXPECT_EQ(login.Accepted(), c.accepted) << c.what << ": " << login.status;
+    if (!c.accepted) {
+      EXPECT_EQ(login.status, kSessionRefused) << c.what;
+    }
+  }
+  {
+    Login ann(port, "Ann", kAnnPassword);
+    const Reply users = ann.Send(kRequestUsersAndGroups, Fields().W(2));
+    ASSERT_EQ(users.status, 0);
+    EXPECT_TRUE(Contains(users.data, "Ann")) << "the users travel";
+    for (const std::string& secret : {std::string(kAnnPassword), ScrambledText(kAnnPassword), std::string("$argon2")})
+      EXPECT_FALSE(Contains(users.data, secret)) << "a client is never sent a password or its hash";
+    const Reply own = ann.Send(kRequestFetchUser, Fields().W(3));
+    ASSERT_EQ(own.data.size(), size_t(kUserRecordBytes));
+    EXPECT_EQ(std::memcmp(own.data.data() + 36, kHasPasswordMark, 16), 0);
+  }
+  StopServer(SIGTERM);
+  const std::vector<uint8_t> structure = Bytes("Base.Q9B");
+  EXPECT_TRUE(Contains(structure, "$argon2id$")) << "the hashes are kept";
+  for (const char* password : {kDesignerPassword, kAnnPassword}) {
+    EXPECT_FALSE(Contains(structure, password)) << "no password in the clear";
+    EXPECT_FALSE(Contains(structure, ScrambledText(password))) << "nor scrambled";
+    std::string combined = ScrambledText(password);
+    // Nor scrambled and combined with the users key at any offset of the key.
+    for (size_t shift = 0; shift < UsersAndGroupsKey().size(); ++shift) {
+      std::string c = combined;
+      for (size_t i = 0; i < c.size(); ++i) c[i] = char(uint8_t(c[i]) ^ UsersAndGroupsKey()[(i + shift) % UsersAndGroupsKey().size()]);
+      EXPECT_FALSE(Contains(structure, c)) << "nor in the users resource's combined form";
+    }
+  }
+  StartServer();
+  EXPECT_TRUE(Login(port, "Ann", kAnnPassword).Accepted()) << "the hashes hold after a restart";
+}
+
+TEST_F(ServerUsers, DesignRequestsNeedDesignAccessAndAUserChangesOnlyItsOwnPassword) {
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  Login ann(port, "Ann", kAnnPassword);
+  ASSERT_TRUE(ann.Accepted());
+  EXPECT_EQ(ann.Send(kRequestExportUsers, Fields().W(1)).status, kNoDesignAccess);
+  EXPECT_EQ(ann.Send(kRequestImportUsers, Fields().W(1)).status, kNoDesignAccess);
+  EXPECT_EQ(ann.Send(kRequestStoreDesignerGroups, Fields().W(0)).status, kRequestRefused);
+  EXPECT_EQ(ann.Send(kRequestFetchUser, Fields().W(1)).status, kRequestRefused) << "another user's record";
+  // Her own record with a new password (the field holds it scrambled, as a client sends it).
+  Reply record = ann.Send(kRequestFetchUser, Fields().W(3));
+  ASSERT_EQ(record.data.size(), size_t(kUserRecordBytes));
+  std::vector<uint8_t> changed = record.data;
+  std::memset(changed.data() + 36, 0, 16);
+  SetRecordName(changed.data() + 36, 16, ScrambledText("new one"));
+  SetRecordName(changed.data() + 4, 32, "Annabel");  // not hers to rename
+  EXPECT_EQ(ann.Send(kRequestStoreUser, Fields().Put(changed.data(), changed.size()).W(3)).status, 0);
+  EXPECT_FALSE(Login(port, "Ann", kAnnPassword).Accepted()) << "the old password";
+  EXPECT_TRUE(Login(port, "Ann", "new one").Accepted()) << "the new one, under her unchanged name";
+  EXPECT_EQ(ann.Send(kRequestStoreUser, Fields().Put(changed.data(), changed.size()).W(1)).status, kRequestRefused)
+      << "the Designer's record";
+  Login designer(port, "Designer", kDesignerPassword);
+  ASSERT_TRUE(designer.Accepted());
+  const Reply block = designer.Send(kRequestExportUsers, Fields().W(1));
+  ASSERT_EQ(block.status, 0);
+  std::vector<uint8_t> damaged = block.data;
+  damaged.resize(damaged.size() - 3);
+  EXPECT_EQ(designer.Send(kRequestImportUsers, Fields().Put(damaged.data(), damaged.size()).W(1)).status, kBadRequestData);
+  EXPECT_TRUE(Login(port, "Ann", "new one").Accepted()) << "a damaged import changes nothing";
+}
+
+TEST_F(ServerUsers, GuessingAgainAndAgainIsSlowedAndLoggedWithoutThePassword) {
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  auto timed = [&](const char* password) {
+    const auto start = std::chrono::steady_clock::now();
+    Login login(port, "Ann", password);
+    EXPECT_EQ(login.opened, 0);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (int i = 0; i < 4; ++i) timed("guess");
+  EXPECT_GE(timed("guess"), 1.5) << "the fifth failure in a row waits 1.6 s";
+  EXPECT_TRUE(Login(port, "Ann", kAnnPassword).Accepted()) << "the right password still enters";
+  StopServer(SIGTERM);
+  EXPECT_NE(output.find("login refused for user \"Ann\" from 127.0.0.1"), std::string::npos) << output;
+  EXPECT_EQ(output.find("guess"), std::string::npos) << "the password is never logged";
+}
+
+TEST_F(ServerUsers, AClientLogsInWithThePresetLoginAndItsUserRunsItsProcesses) {
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  TempFolder root;
+  SetProgramIsServer(false);
+  PseudoResOnServer = false;
+  InitPseudoResources();
+  InstallShellHooks();
+  // This program holds the server's tables too: the client's are the standards.
+  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
+  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  struct Case {
+    const char* what;
+    const char* user;
+    std::string password;
+    int16_t opened;
+    int16_t userId;
+  } cases[] = {
+      {"Ann's preset login", "Ann", ScrambledText(kAnnPassword), 0, 3},
+      {"a wrong password, no one to ask", "Ann", ScrambledText("nope"), kSessionRefused, 0},
+      {"no preset login and no default user", "", "", kSessionRefused, 0},
+  };
+  for (const Case& c : cases) {
+    ClientDatabase database;
+    EXPECT_EQ(OpenClientDatabase({address, false, c.user, c.password}, root.Path(), &database), c.opened) << c.what;
+    if (c.opened == 0) {
+      EXPECT_EQ(VSecurityManager::GetCurrentUserID(), c.userId) << c.what;
+      EXPECT_FALSE(VSecurityManager::IsCurrentUserDesigner());
+      ASSERT_GE(CurrentUsersAndGroups().designer.users.size(), 3u) << "the server's users, fetched";
+      EXPECT_EQ(std::memcmp(CurrentUsersAndGroups().designer.users[2].password, kHasPasswordMark, 16), 0);
+    }
+    CloseClientDatabase(database);
+    VSecurityManager::ReleaseTokens();
+  }
+  CurrentUsersAndGroups() = UsersAndGroups{};
+  InstallHook<SecurityProviderServices>(serverSide);
+  SetProgramIsServer(false);
+  PseudoResOnServer = true;
+  InitPseudoResources();
+}
+
+}  // namespace
