@@ -126,9 +126,32 @@ void SaveSettings() {
 // The data's change mark: the engine's current operation number.
 int64_t ChangeMark() { return JournalCurrentOperation(); }
 
+// The file an archive is being written to. The server runs on one thread, so the sync that closes
+// the archive would stop every client for as long as the disk takes to write it all: the writeback
+// is started as the archive grows, and that sync finds little left to do.
+struct ArchiveWriteback {
+  std::string path;
+  int fd = -1;
+  uint64_t startedAt = 0;
+  ~ArchiveWriteback() {
+    if (fd >= 0) close(fd);
+  }
+};
+ArchiveWriteback* gWriteback = nullptr;
+constexpr uint64_t kWritebackStep = 32ull << 20;
+
+void StartWriteback(uint64_t done) {
+  ArchiveWriteback& w = *gWriteback;
+  if (done < w.startedAt + kWritebackStep) return;
+  if (w.fd < 0) w.fd = open(w.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (w.fd >= 0) sync_file_range(w.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  w.startedAt = done;
+}
+
 // Other processes go on between the pieces of an archive; a stop request cancels it.
-void ArchiveProgress(int32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint8_t* cancel) {
+void ArchiveProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t, uint32_t, uint8_t* cancel) {
   *cancel = Backup().stopRequested ? 1 : 0;
+  if (gWriteback && phase == 1) StartWriteback(uint64_t(doneHigh) << 32 | doneLow);
   if (InsideProcess()) YieldIfSliceOver();
 }
 
@@ -282,12 +305,15 @@ int16_t WriteArchive(Run* run) {
   int16_t structureFork = 0;
   int16_t err = 0;
   {
+    ArchiveWriteback writeback{UnfinishedName(run->archive)};
+    gWriteback = &writeback;
     VFileFolderStream stream;
     Packing(stream, UnfinishedName(run->archive), kArchiveType);
     AddArchiveEntries(stream, &structureFork);
     err = stream.Write();
     HoldDataFileWrites(false);
     if (err != 0 && err != kArchiveCancelled) run->errors = ErrorsOf(stream.GetErrorStack());
+    gWriteback = nullptr;
   }
   if (structureFork != 0) TbCloseFile(structureFork);
   if (err == kArchiveCancelled) return kBackupCancelled;
