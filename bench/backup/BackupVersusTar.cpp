@@ -13,13 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "server/shell/tests/ShellServerFixture.h"
+#include "services/backup/tests/BackupServerFixture.h"
 #include "services/backup/BackupRestore.h"
 
 namespace {
 
-constexpr int16_t kTable = 1;
-constexpr int16_t kRequestStartBackup = 112;
+constexpr int16_t kTable = kItemsTable;
 constexpr size_t kNameBytes = 10000;
 constexpr uint64_t kDataFileBytes = 1ull << 30;
 
@@ -27,33 +26,10 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-std::vector<uint8_t> Packed(int32_t key) {
-  std::string name(kNameBytes, 'a');
-  for (size_t i = 0; i < name.size(); i += 7) name[i] = char('a' + (uint32_t(key) * 2654435761u + i) % 26);
-  Fields f;
-  f.W(1).W(2).L(key).L(int32_t(name.size())).Bytes(name);
-  return f.bytes;
-}
+std::vector<uint8_t> Packed(int32_t key) { return PackedItem(key, kNameBytes); }
 
-class BackupBench : public ShellServerFixture {
+class BackupBench : public BackupServerFixture {
  protected:
-  void SetUp() override {
-    ShellServerFixture::SetUp();
-    MakeItemsDatabase();
-  }
-
-  template <typename Work>
-  int InClient(Work work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      ShellServerConnection connection(port);
-      _exit(connection.open ? work(connection) : 10);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-  }
-
   // Loads records one after the other until `stop` holds a byte; each load's wait in microseconds to `out`.
   pid_t Loader(int stop, int out, int32_t records) {
     const pid_t pid = fork();

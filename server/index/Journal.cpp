@@ -291,6 +291,18 @@ void SetJournalCurrentOperation(int64_t operation) {
   if (J().fd < 0) J().current = operation;
 }
 
+// Journaling goes on in the file now under the journal's name, whose whole records end at `end`.
+static void TakeJournalFile(int fd, const JournalHeader& header, int64_t end) {
+  OpenJournalFile& j = J();
+  SyncFolderOf(j.path);
+  close(j.fd);
+  j.fd = fd;
+  j.header = header;
+  j.end = j.durableEnd = end;
+  j.headerStale = false;
+  j.switching = false;
+}
+
 int16_t SwitchJournalFile(const std::string& setAside) {
   OpenJournalFile& j = J();
   if (j.fd < 0) return 0;
@@ -321,13 +333,7 @@ int16_t SwitchJournalFile(const std::string& setAside) {
     j.switching = false;
     return err;
   }
-  SyncFolderOf(j.path);
-  close(j.fd);
-  j.fd = fd;
-  j.header = header;
-  j.end = j.durableEnd = kJournalHeaderSize;
-  j.headerStale = false;
-  j.switching = false;
+  TakeJournalFile(fd, header, kJournalHeaderSize);
   return 0;
 }
 
@@ -369,13 +375,7 @@ int16_t RejoinJournalFile(const std::string& setAside) {
     j.switching = false;
     return err;
   }
-  SyncFolderOf(j.path);
-  close(j.fd);
-  j.fd = fd;
-  j.header = header;
-  j.end = j.durableEnd = end;
-  j.headerStale = false;
-  j.switching = false;
+  TakeJournalFile(fd, header, end);
   return 0;
 }
 

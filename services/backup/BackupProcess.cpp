@@ -2,6 +2,7 @@
 // (flush, hold, journal cut) is one step without a yield, so no operation falls between the data
 // file's last flush and the journal's cut.
 #include "services/backup/BackupProcess.h"
+#include "services/backup/BackupPaths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,16 +48,9 @@ constexpr uint32_t kTicksPerSecond = 60;
 constexpr uint32_t kWaitBoundTicks = 60;
 constexpr char kLogFileName[] = "Backup Journal.txt";
 
-VText T(const std::string& s) {
-  VText text;
-  text.FromCString(s.c_str(), kCharSetUtf8);
-  return text;
-}
+VText T(const std::string& s) { return BackupPathText(s); }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
+bool Exists(const std::string& path) { return BackupItemExists(path); }
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');

@@ -1,4 +1,5 @@
 #include "services/backup/BackupRestore.h"
+#include "services/backup/BackupPaths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,16 +15,9 @@
 
 namespace {
 
-VText T(const std::string& s) {
-  VText text;
-  text.FromCString(s.c_str(), kCharSetUtf8);
-  return text;
-}
+VText T(const std::string& s) { return BackupPathText(s); }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
+bool Exists(const std::string& path) { return BackupItemExists(path); }
 
 // Other processes go on while an archive is read.
 void RestoreProgress(int32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint8_t* cancel) {

@@ -2,6 +2,7 @@
 // data file's path) and the settings of the last database that wrote it. Words are matched in lower
 // case; "Redondancy" is the key's older spelling, read when "Redundancy" is empty.
 #include "services/backup/BackupSettings.h"
+#include "services/backup/BackupPaths.h"
 
 #include <sys/stat.h>
 
@@ -33,11 +34,7 @@ constexpr char kAdvanced[] = "/PreferencesQ9/Backup/Settings/Advanced/";
 constexpr char kScheduler[] = "/PreferencesQ9/Backup/Settings/Scheduler/";
 const char* const kWeekdays[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 
-VText T(const std::string& s) {
-  VText text;
-  text.FromCString(s.c_str(), kCharSetUtf8);
-  return text;
-}
+VText T(const std::string& s) { return BackupPathText(s); }
 
 std::string S(const VString& text) {
   std::vector<char> bytes(size_t(text.GetLength()) * 4 + 1);
@@ -50,10 +47,7 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
+bool Exists(const std::string& path) { return BackupItemExists(path); }
 
 // One binding of a settings key to a field.
 struct Keys {

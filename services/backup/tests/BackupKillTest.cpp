@@ -11,30 +11,22 @@
 #include <regex>
 #include <thread>
 
-#include "server/shell/tests/ShellServerFixture.h"
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupRestore.h"
-#include "services/backup/BackupSettings.h"
+#include "services/backup/tests/BackupServerFixture.h"
 
 namespace {
 
-constexpr int16_t kTable = 1;
-constexpr int16_t kRequestStartBackup = 112;
+constexpr int16_t kTable = kItemsTable;
 constexpr int kRounds = 8;
 constexpr size_t kBigFileBytes = 24u << 20;
 
-std::vector<uint8_t> Packed(int32_t key) {
-  const std::string name = "item " + std::to_string(key);
-  Fields f;
-  f.W(1).W(2).L(key).L(int32_t(name.size())).Bytes(name);
-  return f.bytes;
-}
+std::vector<uint8_t> Packed(int32_t key) { return PackedItem(key); }
 
-class BackupKill : public ShellServerFixture {
+class BackupKill : public BackupServerFixture {
  protected:
   void SetUp() override {
-    ShellServerFixture::SetUp();
-    MakeItemsDatabase();
+    BackupServerFixture::SetUp();
     std::mt19937 bytes(7);
     std::ofstream big(folder / "Big.bin", std::ios::binary);
     std::vector<uint32_t> block(65536);
@@ -42,42 +34,13 @@ class BackupKill : public ShellServerFixture {
       for (uint32_t& word : block) word = bytes();
       big.write(reinterpret_cast<const char*>(block.data()), std::streamsize(block.size() * 4));
     }
-    BackupDatabasePlace place;
-    place.folder = folder.Path() + "/";
-    place.dataFile = folder / "Base.Q9D";
-    place.structureFile = folder / "Base.Q9B";
-    BackupSettings settings;
-    SetDefaultBackupSettings(settings, place);
-    settings.includesFiles = {"./Big.bin"};
-    settings.setNumberValue = 100;  // every complete set stays, to be checked
-    std::string problem;
-    ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(place), place, settings, &problem), 0) << problem;
+    WriteSettings([](BackupSettings& s) {
+      s.includesFiles = {"./Big.bin"};
+      s.setNumberValue = 100;  // every complete set stays, to be checked
+    });
   }
 
-  pid_t Client(const std::function<int(ShellServerConnection&)>& work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      ShellServerConnection connection(port);
-      _exit(connection.open ? work(connection) : 10);
-    }
-    return pid;
-  }
-  static int Reaped(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-  }
-
-  void TurnJournalOn() {
-    const int status = Reaped(Client([](ShellServerConnection& c) {
-      const std::string name = "Base.Q9L";
-      const uint8_t length = uint8_t(name.size());
-      Fields journal;
-      journal.Put(&length, 1).Bytes(name);
-      return c.Send(kRequestChangeJournal, journal).status == 0 ? 0 : 11;
-    }));
-    ASSERT_EQ(status, 0) << output;
-  }
+  pid_t Client(const std::function<int(ShellServerConnection&)>& work) { return StartClient(work); }
 
   // Saves new records from `key` on until the connection is lost (or `count` were saved), each
   // answered one written to saved.txt; a byte to `saving` (when given) once the first was.

@@ -8,45 +8,20 @@
 #include <map>
 
 #include "language/commands/BackupCommandServices.h"
-#include "server/shell/tests/ShellServerFixture.h"
 #include "services/backup/BackupCalendar.h"
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupRestore.h"
-#include "services/backup/BackupSettings.h"
+#include "services/backup/tests/BackupServerFixture.h"
 
 namespace {
 
-constexpr int16_t kTable = 1;
-constexpr int16_t kRequestStartBackup = 112;
+constexpr int16_t kTable = kItemsTable;
 constexpr int16_t kRequestJournalIntegration = 198;
 
-std::vector<uint8_t> Packed(int32_t key) {
-  const std::string name = "item " + std::to_string(key);
-  Fields f;
-  f.W(1).W(2).L(key).L(int32_t(name.size())).Bytes(name);
-  return f.bytes;
-}
+std::vector<uint8_t> Packed(int32_t key) { return PackedItem(key); }
 
-class BackupRestore : public ShellServerFixture {
+class BackupRestore : public BackupServerFixture {
  protected:
-  void SetUp() override {
-    ShellServerFixture::SetUp();
-    MakeItemsDatabase();
-  }
-
-  // Runs the client's work in a process of its own; its exit status.
-  template <typename Work>
-  int InClient(Work work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      ShellServerConnection connection(port);
-      if (!connection.open) _exit(10);
-      _exit(work(connection));
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-  }
 
   // Saves records of keys from..to, each answered record written to `saved` (record number, key).
   int SaveRecords(int32_t from, int32_t to) {
@@ -71,16 +46,7 @@ class BackupRestore : public ShellServerFixture {
     return saved;
   }
 
-  void TurnJournalOn() {
-    const int status = InClient([](ShellServerConnection& c) {
-      const std::string name = "Base.Q9L";
-      const uint8_t length = uint8_t(name.size());
-      Fields journal;
-      journal.Put(&length, 1).Bytes(name);
-      return c.Send(kRequestChangeJournal, journal).status == 0 ? 0 : 11;
-    });
-    ASSERT_EQ(status, 0) << "the journal was not turned on:\n" << output;
-  }
+
 
   // All the server said so far: it is stopped to read them.
   std::string ServerLines() {
@@ -159,15 +125,7 @@ TEST_F(BackupRestore, NoIntegrationSinceTheStartAnswersAnEmptyDate) {
 
 // A flipped byte is seen through the digests of compressed blocks; a cut archive with any settings.
 TEST_F(BackupRestore, DamagedOrCutArchiveIsRefusedAndTouchesNothing) {
-  BackupDatabasePlace place;
-  place.folder = folder.Path() + "/";
-  place.dataFile = folder / "Base.Q9D";
-  place.structureFile = folder / "Base.Q9B";
-  BackupSettings settings;
-  SetDefaultBackupSettings(settings, place);
-  settings.compression = 1;
-  std::string problem;
-  ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(place), place, settings, &problem), 0) << problem;
+  WriteSettings([](BackupSettings& s) { s.compression = 1; });
   StartServer();
   ASSERT_EQ(SaveRecords(1, 50), 0);
   ASSERT_EQ(AskForBackup(), 0) << ServerLines();
