@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "language/callback/CallBackState.h"
 #include "language/callback/EngineCallBack.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/porting/TbMemory.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodLookup.h"
+#include "platform/porting/TbFiles.h"
 #include "tests/MemoryBudget.h"
+#include "tests/TempFolder.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/StructureCounts.h"
@@ -97,6 +106,74 @@ TEST(SelectorFamilies, AQuickReportRecordIsCheckedBeforeItIsRunOrFreed) {
   }
   TbDisposePtr(wrongTag);
   SetStructureCounts({});
+}
+
+}  // namespace
+
+namespace {
+
+void AddResource(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
+  TbHandle h = TbNewHandle(int32_t(bytes.size()));
+  if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+  ASSERT_TRUE(AddPseudoResource(h, type, id));
+}
+
+std::vector<uint8_t> MethodEntry(const char* name, int16_t number) {
+  std::vector<uint8_t> entry(kMethodEntrySize, 0);
+  entry[0] = uint8_t(std::strlen(name));
+  std::memcpy(entry.data() + 1, name, entry[0]);
+  std::memcpy(entry.data() + 32, &number, 2);
+  return entry;
+}
+
+TEST(SelectorFamilies, TheMethodListHoldsOnlyMethodsWithCode) {
+  InitPseudoResources();
+  TempFolder folder;
+  TbFileSpec spec{};
+  TbPathToFileSpec((folder / "structure.q9b").c_str(), &spec);
+  const int16_t saved = CurPseudoResFile();
+  const int16_t structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+  ASSERT_GT(structure, 0);
+  UsePseudoResFile(structure);
+  std::vector<uint8_t> list = MethodEntry("Without", 3);
+  const std::vector<uint8_t> second = MethodEntry("With code", 7);
+  list.insert(list.end(), second.begin(), second.end());
+  AddResource(kMethodListType, 0, list);
+  AddResource(kMethodCodeType, 7, std::vector<uint8_t>(8, 0));
+  EngineBlock block;
+  DispatchEngineCallBack(442, &block);
+  ASSERT_EQ(block.error, 0);
+  ASSERT_EQ(block.second, 1) << "one method has code";
+  auto names = reinterpret_cast<TbHandle>(block.handle);
+  auto numbers = reinterpret_cast<TbHandle>(block.first);
+  ASSERT_EQ(TbGetHandleSize(names), 3 + 32);
+  ASSERT_EQ(TbGetHandleSize(numbers), 2 + 2);
+  EXPECT_EQ(std::string(*names + 4, size_t(uint8_t((*names)[3]))), "With code");
+  int16_t number = 0;
+  std::memcpy(&number, *numbers + 2, 2);
+  EXPECT_EQ(number, 7);
+  TbDisposeHandle(names);
+  TbDisposeHandle(numbers);
+  ClosePseudoResFile(structure, false);
+  UsePseudoResFile(saved);
+  LoadMethodNameList();
+}
+
+TEST(SelectorFamilies, TheNextWindowKindFollowsTheModeTable) {
+  struct Case { int32_t mode; int32_t kind; };
+  const Case kCases[] = {{0, 0}, {2, 2}, {3, 4}, {4, 4}, {7, 3}, {8, 7}, {11, 9}};
+  for (const Case& c : kCases) {
+    EngineBlock block;
+    block.first = c.mode;
+    DispatchEngineCallBack(357, &block);
+    EXPECT_EQ(GetNextWindowKind(), c.kind) << "mode " << c.mode;
+  }
+  SetNextWindowKind(5);
+  EngineBlock block;
+  block.first = 12;
+  DispatchEngineCallBack(357, &block);
+  EXPECT_EQ(GetNextWindowKind(), 5) << "a mode outside the table leaves the kind alone";
+  SetNextWindowKind(0);
 }
 
 }  // namespace
