@@ -85,36 +85,33 @@ void HandleOperationSelector(int16_t, EngineBlock& block) {
   HandleOperationOn(block, h);
 }
 
-// The two words at the address 266: the index, then the value read or written.
+// The two words at the address 266: the index, then the value read or written; null with -50 when
+// there is no pair or its index lies outside the table.
 int16_t* SettingPair(EngineBlock& block, int16_t* index) {
   auto* pair = reinterpret_cast<int16_t*>(block.handle);
-  if (!pair) return nullptr;
-  std::memcpy(index, pair, 2);
-  if (*index < 0 || *index >= kSettingWordCount) return nullptr;
+  if (pair) std::memcpy(index, pair, 2);
+  if (!pair || *index < 0 || *index >= kSettingWordCount) {
+    block.error = kBadParameterBlock;
+    return nullptr;
+  }
   return pair;
 }
 
 void GetSettingWord(int16_t, EngineBlock& block) {
   int16_t index = 0;
-  int16_t* pair = SettingPair(block, &index);
-  if (!pair) {
-    block.error = kBadParameterBlock;
-    return;
+  if (int16_t* pair = SettingPair(block, &index)) {
+    const int16_t value = TheCallBackState().settingWords[size_t(index)];
+    std::memcpy(pair + 1, &value, 2);
   }
-  const int16_t value = TheCallBackState().settingWords[size_t(index)];
-  std::memcpy(pair + 1, &value, 2);
 }
 
 void SetSettingWord(int16_t, EngineBlock& block) {
   int16_t index = 0;
-  int16_t* pair = SettingPair(block, &index);
-  if (!pair) {
-    block.error = kBadParameterBlock;
-    return;
+  if (int16_t* pair = SettingPair(block, &index)) {
+    int16_t value = 0;
+    std::memcpy(&value, pair + 1, 2);
+    TheCallBackState().settingWords[size_t(index)] = value;
   }
-  int16_t value = 0;
-  std::memcpy(&value, pair + 1, 2);
-  TheCallBackState().settingWords[size_t(index)] = value;
 }
 
 void Instance(int16_t, EngineBlock& block) { block.first = reinterpret_cast<intptr_t>(GetModuleHandleA(nullptr)); }
