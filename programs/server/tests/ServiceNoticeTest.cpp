@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/TempFolder.h"
 
@@ -57,27 +58,24 @@ TEST(ServiceNotices, TheServerSaysReadyOnceItServesAndStoppingWhenTheStopBegins)
   ASSERT_TRUE(manager.bound);
   setenv("NOTIFY_SOCKET", path.c_str(), 1);
   std::vector<std::string> beforeServing, afterStop;
-  // The demo's port may be held for a moment by another test's server: the run is made again.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  for (bool served = false; !served;) {
+  unsetenv("NOTIFY_SOCKET");
+  const uint16_t port = MakeDemoOnItsOwnPort(folder.Path());
+  ASSERT_NE(port, 0);
+  setenv("NOTIFY_SOCKET", path.c_str(), 1);
+  {
     ServerRun server(folder.Path(), {});
+    unsetenv("NOTIFY_SOCKET");
     ASSERT_TRUE(server.Started());
-    served = server.WaitForOutput("serving on port");
+    const bool served = server.WaitForOutput("serving on port");
     beforeServing = manager.Notices(served ? "READY=1" : "");
     const ServerOutcome outcome = server.Stop(SIGTERM);
-    afterStop = manager.Notices(served ? "STOPPING=1" : "");
-    if (!served && outcome.err.find("Address already in use") != std::string::npos &&
-        std::chrono::steady_clock::now() < end) {
-      EXPECT_TRUE(beforeServing.empty()) << "no ready notice from a server that does not serve";
-      continue;
-    }
+    afterStop = manager.Notices("STOPPING=1");
     ASSERT_TRUE(served) << outcome.out << outcome.err;
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
   }
-  unsetenv("NOTIFY_SOCKET");
   ASSERT_EQ(beforeServing.size(), 1u);
   EXPECT_NE(beforeServing[0].find("READY=1"), std::string::npos) << beforeServing[0];
-  EXPECT_NE(beforeServing[0].find("STATUS=serving on port 19813"), std::string::npos) << beforeServing[0];
+  EXPECT_NE(beforeServing[0].find("STATUS=serving on port " + std::to_string(port)), std::string::npos) << beforeServing[0];
   ASSERT_EQ(afterStop.size(), 1u);
   EXPECT_NE(afterStop[0].find("STOPPING=1"), std::string::npos) << afterStop[0];
 }
