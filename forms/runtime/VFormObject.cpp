@@ -31,8 +31,8 @@ bool VFormObject::IsInteractive() const {
 }
 
 bool VFormObject::CanTakeFocus(int16_t) const { return false; }
-void VFormObject::HandleMouseDown(int32_t) {}
-bool VFormObject::HandleKey(uint8_t) { return false; }
+void VFormObject::HandleMouseDown(int32_t, int16_t, int16_t) {}
+bool VFormObject::HandleKey(uint8_t, int16_t, uint16_t) { return false; }
 void VFormObject::GainFocus(int16_t) { PostFormEvent(kEventGettingFocus, 0); }
 
 bool VFormObject::LoseFocus(bool validate) {
