@@ -183,8 +183,8 @@ int32_t VFormContext::RunFormMethodForEvent(int16_t event) {
     if (!fMethodCode) fMethodError = kFormMethodMissing;
   }
   if (!fMethodCode || !CurrentLanguageTask()) return 0;
-  const int16_t lines = fMethodCodeCount < 0 ? int16_t(-fMethodCodeCount) : fMethodCodeCount;
-  RunObjectMethod(fMethodCode, lines, this, uint8_t(effective), 0, nullptr, fForm->methodNumber);
+  // The count's sign tells the runner the code's form (negative: structured), so it passes as is.
+  RunObjectMethod(fMethodCode, fMethodCodeCount, this, uint8_t(effective), 0, nullptr, fForm->methodNumber);
   return 0;
 }
 

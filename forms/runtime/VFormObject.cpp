@@ -72,8 +72,8 @@ int32_t VFormObject::CallObjectMethod(int32_t event) {
   }
   if (!CurrentLanguageTask()) return 0;
   ++fMethodNesting;
-  const int16_t lines = fMethodCodeCount < 0 ? int16_t(-fMethodCodeCount) : fMethodCodeCount;
-  RunObjectMethod(fMethodCode, lines, fContext, uint8_t(effective), 0, nullptr, number);
+  // The count's sign tells the runner the code's form (negative: structured), so it passes as is.
+  RunObjectMethod(fMethodCode, fMethodCodeCount, fContext, uint8_t(effective), 0, nullptr, number);
   --fMethodNesting;
   return 0;
 }
