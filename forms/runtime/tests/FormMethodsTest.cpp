@@ -31,7 +31,7 @@ namespace {
 
 constexpr int16_t kForm = 3, kTable = 1;
 constexpr int16_t kNameMethod = 101, kOkMethod = 102, kGiftMethod = 103, kFormMethod = 104;
-constexpr uint8_t kEnterable = 0, kButton = 2, kCheckBox = 3;
+constexpr uint8_t kEnterable = 0, kButton = 2, kCheckBox = 4;
 
 uint32_t Events(std::initializer_list<int> events) {
   uint32_t mask = 0;
