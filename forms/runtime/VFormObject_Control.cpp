@@ -9,13 +9,11 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostTextServices.h"
-#include "platform/host/HostWaitPoint.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/text/NativeTextEdit.h"
 #include "toolbox/text/VFrameTextEdit.h"
-#include "toolbox/system/VSystem.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VKeySwitch.h"
@@ -27,7 +25,6 @@ constexpr int16_t kActionAccept = 1, kActionCancel = 2;
 constexpr int16_t kEntryInset = 3;
 constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
 constexpr int32_t kMacRoman = 0;
-constexpr uint64_t kTrackWait = 1000000000ull / 60;
 
 // The key types of the keys that move and edit, for keys that came as a character only.
 struct CharType {
@@ -190,19 +187,13 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
   }
 }
 
-// The press goes to the editor's text as its own click would, the selection following the mouse
-// while the button is held; the editor is not clickable itself, so the form's view keeps the keys.
+// The press goes to the editor's text as its own click would, and its release at once: the form's
+// input comes through a process's event queue, so the button's state cannot be followed here. The
+// editor is not clickable itself, so the form's view keeps the keys.
 void VFormObject_Control::PlaceCaret(int32_t clickCount, int16_t v, int16_t h) {
   NativeTextEdit* edit = fEditor->GetNativeEdit();
   const int32_t x = h - fEditor->GetX(), y = v - fEditor->GetY();
   edit->HandleMouse(clickCount > 1 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, x, y, false, false);
-  while (VSystem::IsMouseButtonDown()) {
-    int32_t mx = 0, my = 0;
-    fEditor->GetMouseLocation(&mx, &my);
-    edit->HandleMouse(WM_MOUSEMOVE, mx, my, false, false);
-    fEditor->Invalidate(kRedrawNow);
-    HostWaitForDescriptors(kTrackWait);
-  }
   edit->HandleMouse(WM_LBUTTONUP, x, y, false, false);
   fEditor->Invalidate(kRedrawLater);
 }

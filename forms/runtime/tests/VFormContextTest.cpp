@@ -15,6 +15,7 @@
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "platform/host/HostDrawing.h"
+#include "platform/display/DisplayPixels.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
@@ -187,6 +188,17 @@ TEST_F(FormWindowTest, TheEditingKeysMoveAndEditInTheEntryArea) {
     EXPECT_EQ(context.entry.events[1].second, kEventAfterKeystroke) << "key " << int(step.character);
   }
   EXPECT_EQ(context.GetFocusObject(), name) << "the view keeps the keyboard";
+  // The editor draws on the screen over the window's own drawing.
+  window->GetView()->Invalidate(kRedrawNow);
+  int32_t sx = 0, sy = 0;
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  int dark = 0;
+  for (int x = 13; x < 100; ++x)
+    for (int y = 51; y < 70; ++y) {
+      const uint32_t p = DisplayGetScreenPixel(sx + x, sy + y);
+      dark += ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100;
+    }
+  EXPECT_GT(dark, 10) << "the entered text shows in the area";
   delete window;
 }
 
