@@ -30,6 +30,7 @@
 #include "server/index/CacheWriter.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/DemoForms.h"
+#include "server/shell/DemoWebSite.h"
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/TableLayout.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -266,5 +267,6 @@ int16_t FillDemoDatabase() {
   if (int16_t err = AddDemoForms()) return err;
   if (int16_t err = SaveCustomers(customers)) return err;
   if (int16_t err = SaveOrders(orders)) return err;
+  if (int16_t err = AddDemoWebSite()) return err;
   return FlushCacheNow(true);
 }

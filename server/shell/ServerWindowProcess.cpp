@@ -17,10 +17,12 @@
 #include "server/index/CacheWriter.h"
 #include "server/requests/ServerMain.h"
 #include "server/shell/CurrentDatabase.h"
+#include "server/shell/ServerBackupServices.h"
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
+#include "services/web/WebServer.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEventCalls.h"
@@ -133,6 +135,10 @@ bool Turn() {
     gServerWindow.refreshRequest = false;
     DrawWindow();
   }
+  if (now - gServerWindow.lastBackupPassTick >= kRefreshTicks && !gServerWindow.quitting) {
+    gServerWindow.lastBackupPassTick = now;
+    Installed<ServerBackupServices>().periodicPass();
+  }
   if (gServerWindow.quitRequest) {
     gServerWindow.quitRequest = false;
     BeginServerQuit();
@@ -175,6 +181,8 @@ void PauseClientProcesses() {
 
 // The end: the other processes stopped, the cache written in this process, the database closed.
 void EndServer() {
+  // The web processes end first, from where they wait, and the web log is written out.
+  StopWebServer();
   PauseProcess(kListenerEntry);
   EndClientProcessesFirst();
   PauseClientProcesses();
