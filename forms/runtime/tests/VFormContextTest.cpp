@@ -80,7 +80,20 @@ void ClearEntryAreas(VFormContext& context) {
     if (o->IsEnterable()) o->SetValue(empty);
 }
 
-class FormWindowTest : public WindowScreen {};
+class FormWindowTest : public WindowScreen {
+ protected:
+  // The input form opened in a window with its entry areas empty; the first one holds the focus.
+  void OpenInWindow(VFormContext& context, VFormWindow** window, VFormObject_Control** first) {
+    auto form = Read(InputForm());
+    Name(*form, {"frame", "name", "city", "save"});
+    context.SetForm(std::move(form), 1);
+    ClearEntryAreas(context);
+    *window = new VFormWindow(&task, &context, 100, 100, "Input");
+    context.OpenForm();
+    *first = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
+    ASSERT_NE(*first, nullptr);
+  }
+};
 
 TEST_F(FormWindowTest, TheWindowShowsTheFormsObjects) {
   VFormContext context;
@@ -162,14 +175,9 @@ TEST_F(FormWindowTest, AKeyTheMethodCancelsIsNotEntered) {
 // and End move its caret, Backspace and Delete edit at it, each key between its keystroke events.
 TEST_F(FormWindowTest, TheEditingKeysMoveAndEditInTheEntryArea) {
   EntryContext context;
-  auto form = Read(InputForm());
-  Name(*form, {"frame", "name", "city", "save"});
-  context.SetForm(std::move(form), 1);
-  ClearEntryAreas(context);
-  auto* window = new VFormWindow(&task, &context, 100, 100, "Input");
-  context.OpenForm();
-  auto* name = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
-  ASSERT_NE(name, nullptr);
+  VFormWindow* window = nullptr;
+  VFormObject_Control* name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenInWindow(context, &window, &name));
   struct Step {
     uint8_t character, keyCode;
     const char* expected;
@@ -206,14 +214,9 @@ TEST_F(FormWindowTest, TheEditingKeysMoveAndEditInTheEntryArea) {
 // another one moves the focus there with the caret under the mouse.
 TEST_F(FormWindowTest, AClickPlacesTheCaretInTheEntryArea) {
   EntryContext context;
-  auto form = Read(InputForm());
-  Name(*form, {"frame", "name", "city", "save"});
-  context.SetForm(std::move(form), 1);
-  ClearEntryAreas(context);
-  auto* window = new VFormWindow(&task, &context, 100, 100, "Input");
-  context.OpenForm();
-  auto* name = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
-  ASSERT_NE(name, nullptr);
+  VFormWindow* window = nullptr;
+  VFormObject_Control* name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenInWindow(context, &window, &name));
   for (uint8_t c : {'w', 'x', 'y'}) Key(c, 0);
   int32_t sx = 0, sy = 0;
   window->GetView()->GetScreenPosition(&sx, &sy);
