@@ -340,7 +340,8 @@ int16_t ReadFormResource(const uint8_t* data, int64_t size, int16_t table, std::
   int16_t err;
   if (tagBig == kFormTag || tagLittle == kFormTag) {
     err = ReadChunkedForm(data, size, table, *made);
-  } else if (data[0] == kFormFormat13 && data[1] == 0) {
+  } else if (data[0] == kFormFormat13 && (data[1] == 0 || data[1] == kFormFormat13)) {
+    // A form the resource loader converted to host order has its format byte copied into the second.
     err = ReadFormat13(data, size, false, *made);
   } else if (data[0] == 0 && data[1] == kFormFormat13) {
     err = ReadFormat13(data, size, true, *made);

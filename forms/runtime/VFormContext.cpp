@@ -183,8 +183,8 @@ int32_t VFormContext::RunFormMethodForEvent(int16_t event) {
     if (!fMethodCode) fMethodError = kFormMethodMissing;
   }
   if (!fMethodCode || !CurrentLanguageTask()) return 0;
-  const int16_t lines = fMethodCodeCount < 0 ? int16_t(-fMethodCodeCount) : fMethodCodeCount;
-  RunObjectMethod(fMethodCode, lines, this, uint8_t(effective), 0, nullptr, fForm->methodNumber);
+  // The count's sign tells the runner the code's form (negative: structured), so it passes as is.
+  RunObjectMethod(fMethodCode, fMethodCodeCount, this, uint8_t(effective), 0, nullptr, fForm->methodNumber);
   return 0;
 }
 
@@ -237,13 +237,13 @@ void VFormContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   if (!object) return;
   if (FormEntry* entry = GetEntryContext(); entry && !entry->AcceptClick(object)) return;
   if (object->CanTakeFocus(kFocusByClick) && object != fFocus) SetFocusObject(object, kFocusByClick);
-  object->HandleMouseDown(clickCount);
+  object->HandleMouseDown(clickCount, v, h);
 }
 
-bool VFormContext::Key(uint8_t character, uint16_t modifiers) {
+bool VFormContext::Key(uint8_t character, uint16_t modifiers, int16_t keyType) {
   if (character == kKeyTab) {
     SetFocusObject(NextEnterableObject(fFocus, (modifiers & kShiftKey) == 0), kFocusByTab);
     return true;
   }
-  return fFocus && fFocus->HandleKey(character);
+  return fFocus && fFocus->HandleKey(character, keyType, modifiers);
 }

@@ -89,7 +89,8 @@ class VFormContext {
 
   // Input from the form's window, in form coordinates.
   void Click(int16_t v, int16_t h, int32_t clickCount);
-  bool Key(uint8_t character, uint16_t modifiers);
+  // keyType: the key switch's (0 when only the character is known).
+  bool Key(uint8_t character, uint16_t modifiers, int16_t keyType = 0);
 
  private:
   VFormContext* fParent;

@@ -31,8 +31,8 @@ bool VFormObject::IsInteractive() const {
 }
 
 bool VFormObject::CanTakeFocus(int16_t) const { return false; }
-void VFormObject::HandleMouseDown(int32_t) {}
-bool VFormObject::HandleKey(uint8_t) { return false; }
+void VFormObject::HandleMouseDown(int32_t, int16_t, int16_t) {}
+bool VFormObject::HandleKey(uint8_t, int16_t, uint16_t) { return false; }
 void VFormObject::GainFocus(int16_t) { PostFormEvent(kEventGettingFocus, 0); }
 
 bool VFormObject::LoseFocus(bool validate) {
@@ -72,8 +72,8 @@ int32_t VFormObject::CallObjectMethod(int32_t event) {
   }
   if (!CurrentLanguageTask()) return 0;
   ++fMethodNesting;
-  const int16_t lines = fMethodCodeCount < 0 ? int16_t(-fMethodCodeCount) : fMethodCodeCount;
-  RunObjectMethod(fMethodCode, lines, fContext, uint8_t(effective), 0, nullptr, number);
+  // The count's sign tells the runner the code's form (negative: structured), so it passes as is.
+  RunObjectMethod(fMethodCode, fMethodCodeCount, fContext, uint8_t(effective), 0, nullptr, number);
   --fMethodNesting;
   return 0;
 }

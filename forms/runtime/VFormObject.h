@@ -32,8 +32,11 @@ class VFormObject {
   virtual bool IsInteractive() const;
   virtual bool CanTakeFocus(int16_t how) const;
   virtual bool IsEnterable() const { return false; }
-  virtual void HandleMouseDown(int32_t clickCount);
-  virtual bool HandleKey(uint8_t character);
+  // A press at (v, h) of the form.
+  virtual void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h);
+  // The key's Macintosh character, its key type (138 up for the navigation and editing keys; 0 when
+  // it came without one) and the event modifiers.
+  virtual bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers);
   virtual void GainFocus(int16_t how);
   virtual bool LoseFocus(bool validate);
   virtual void LoadValue(bool) {}

@@ -8,6 +8,7 @@
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
+#include "platform/host/HostTextServices.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
@@ -24,6 +25,30 @@ constexpr int16_t kActionAccept = 1, kActionCancel = 2;
 constexpr int16_t kEntryInset = 3;
 constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
 constexpr int32_t kMacRoman = 0;
+
+// The key types of the keys that move and edit, for keys that came as a character only.
+struct CharType {
+  uint8_t character;
+  int16_t keyType;
+};
+constexpr CharType kEditingKeys[] = {
+    {1, 138},  {4, 139},  {11, 140}, {12, 141}, {28, 142},
+    {29, 143}, {30, 144}, {31, 145}, {8, 149},  {127, 150},
+};
+
+int16_t KeyTypeOf(uint8_t character) {
+  for (const CharType& k : kEditingKeys)
+    if (k.character == character) return k.keyType;
+  return character;
+}
+
+char16_t UnicodeOf(uint8_t character) {
+  if (character < 0x80) return char16_t(character);
+  const char text[2] = {char(character), 0};
+  VText converted;
+  converted.FromCString(text, kMacRoman);
+  return converted.GetLength() == 1 ? converted.GetUniChar(1) : char16_t(character);
+}
 
 bool IsNavigationKey(uint8_t c) { return c == 1 || c == 4 || c == 11 || c == 12 || (c >= 28 && c <= 31); }
 
@@ -139,10 +164,11 @@ void VFormObject_Control::Press() {
   ClickAction(kEventClicked);
 }
 
-void VFormObject_Control::HandleMouseDown(int32_t clickCount) {
+void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (HasEntryArea()) {
     if (GetContext()->GetFocusObject() != this) GetContext()->SetFocusObject(this, kFocusByClick);
+    if (fEditor && GetContext()->GetFocusObject() == this) PlaceCaret(clickCount, v, h);
     return;
   }
   if (r.type != kRecordActive || IsDisabled()) return;
@@ -161,7 +187,18 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount) {
   }
 }
 
-bool VFormObject_Control::HandleKey(uint8_t character) {
+// The press goes to the editor's text as its own click would, and its release at once: the form's
+// input comes through a process's event queue, so the button's state cannot be followed here. The
+// editor is not clickable itself, so the form's view keeps the keys.
+void VFormObject_Control::PlaceCaret(int32_t clickCount, int16_t v, int16_t h) {
+  NativeTextEdit* edit = fEditor->GetNativeEdit();
+  const int32_t x = h - fEditor->GetX(), y = v - fEditor->GetY();
+  edit->HandleMouse(clickCount > 1 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, x, y, false, false);
+  edit->HandleMouse(WM_LBUTTONUP, x, y, false, false);
+  fEditor->Invalidate(kRedrawLater);
+}
+
+bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (!HasEntryArea()) {
     if (character == kKeySpace && (IsButtonKind(r.kind) || r.kind == kActiveCheckBox || r.kind == kActiveRadio)) {
@@ -175,6 +212,7 @@ bool VFormObject_Control::HandleKey(uint8_t character) {
     return false;
   }
   FormEntry* entry = GetContext()->GetEntryContext();
+  const uint8_t typed = character;
   if (entry) entry->KeystrokeCell() = character;
   PostFormEvent(kEventBeforeKeystroke, 1);
   if (entry) character = entry->KeystrokeCell();
@@ -185,7 +223,9 @@ bool VFormObject_Control::HandleKey(uint8_t character) {
     return true;
   }
   if (fEditor) {
-    VKeySwitch key(char16_t(character), 0, uint16_t(0));
+    // A key the method changed keeps no key type of the old one.
+    if (keyType == 0 || character != typed) keyType = KeyTypeOf(character);
+    VKeySwitch key(UnicodeOf(character), keyType, modifiers);
     fEditor->HandleKey(key);
     fEntered = EditorText();
   } else if (character == kKeyBackspace || character == kKeyDelete) {
@@ -220,6 +260,7 @@ void VFormObject_Control::OpenEditor() {
   const VRect area(place.left + kEntryInset, place.top + 1, place.right - place.left - 2 * kEntryInset,
                    place.bottom - place.top - 2);
   fEditor = new VFrameTextEdit(window->GetView(), kOneLineEditor, &area, nullptr);
+  fEditor->SetClickable(false);
   if (!fEditor->GetNativeEdit()->HasHost()) {
     // Without the text services the typed characters go to the plain string.
     delete fEditor;

@@ -3,8 +3,10 @@
 // press (Space, Return for buttons) and raise the click event; enterable variables and fields take
 // typed characters with the keystroke events around each (17 before, 28 after, 45 after an edit)
 // and store the entered text when they lose the focus (20, data change). While one holds the focus
-// in a window, its text is edited by a text-edit frame over its entry area (caret, selection, the
-// editing keys); without a window the typed characters go to a plain string.
+// in a window, its text is edited by a text-edit frame over its entry area: the keys reach it with
+// their key types (arrows, Home and End move the caret, Backspace and Delete edit) and clicks place
+// its caret, but the form's view keeps the keyboard so that every key passes the keystroke events.
+// Without a window the typed characters go to a plain string.
 #pragma once
 
 #include <string>
@@ -22,8 +24,8 @@ class VFormObject_Control : public VFormObject {
   bool IsInteractive() const override;
   bool CanTakeFocus(int16_t how) const override;
   bool IsEnterable() const override;
-  void HandleMouseDown(int32_t clickCount) override;
-  bool HandleKey(uint8_t character) override;
+  void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   void GainFocus(int16_t how) override;
   bool LoseFocus(bool validate) override;
   void LoadValue(bool applyDefaults) override;
@@ -42,6 +44,7 @@ class VFormObject_Control : public VFormObject {
   void ClickAction(int16_t event);
   void OpenEditor();
   void CloseEditor();
+  void PlaceCaret(int32_t clickCount, int16_t v, int16_t h);
   std::string EditorText() const;
   bool StoreEnteredText();
   std::string ValueText() const;

@@ -30,7 +30,8 @@ bool VFormView::MouseDown(VClic& clic) {
 
 int16_t VFormView::HandleKey(VKeySwitch& key) {
   const uint8_t character = key.GetMacChar();
-  return fContext->Key(character, key.IsShift() ? kShiftModifier : 0) ? kKeyHandled : kKeyNotHandled;
+  const uint16_t modifiers = key.IsShift() ? kShiftModifier : 0;
+  return fContext->Key(character, modifiers, key.GetKeyType()) ? kKeyHandled : kKeyNotHandled;
 }
 
 VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title)

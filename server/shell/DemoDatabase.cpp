@@ -29,6 +29,7 @@
 #include "server/engine/TableCreation.h"
 #include "server/index/CacheWriter.h"
 #include "server/shell/DatabaseFiles.h"
+#include "server/shell/DemoForms.h"
 #include "server/shell/DemoWebSite.h"
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/TableLayout.h"
@@ -215,6 +216,7 @@ int16_t MarkDemoDatabase(const TbFileSpec& structure) {
 }
 
 int16_t RepairDemoDatabase(const TbFileSpec& structure) {
+  if (int16_t err = AddDemoForms()) return err;
   if (HasLayoutMark(structure)) return 0;
   for (int16_t table = 1; table <= TableCount(); ++table)
     if (int16_t err = RepairTable(table)) return err;
@@ -262,7 +264,7 @@ int16_t FillDemoDatabase() {
   TbHandle orders = nullptr;
   if (int16_t err = CreateTable(&orders, 240, 20)) return err;
   if (int16_t err = DefineTable(2, "Orders", orders, kOrders)) return err;
-  UpdatePseudoResFile(CurPseudoResFile());
+  if (int16_t err = AddDemoForms()) return err;
   if (int16_t err = SaveCustomers(customers)) return err;
   if (int16_t err = SaveOrders(orders)) return err;
   if (int16_t err = AddDemoWebSite()) return err;

@@ -1,7 +1,8 @@
 // DemoDatabase: the server's default database, for a server started without a document: "Demo"
 // in the user's data folder of the program ($XDG_DATA_HOME/q9/Demo). The first run creates it
 // through the creation of a new database, then gives it two related tables, Customers and
-// Orders, with fields of the common kinds and a few records; later runs open it.
+// Orders, with fields of the common kinds, their forms (DemoForms) and a few records; later runs
+// open it, adding the forms an earlier demo lacks.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ int16_t FillDemoDatabase();
 // earlier build, whose real fields held 80-bit extended numbers where the record form keeps a double
 // and 2 zero bytes. Marks the demo made now; 0 or the system's error.
 int16_t MarkDemoDatabase(const TbFileSpec& structure);
-// In the open demo without the mark, every real field still in the earlier form takes the record
+// The forms the open demo lacks are added; then, in a demo without the mark, every real field still in the earlier form takes the record
 // form's, then the mark is written (once the data file holds the records). 0 or the error.
 int16_t RepairDemoDatabase(const TbFileSpec& structure);
 // An 80-bit extended number (8 bytes of mantissa with its integer bit, then sign and exponent) as a double.

@@ -11,9 +11,11 @@
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "platform/host/HostDrawing.h"
+#include "platform/display/DisplayPixels.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
@@ -69,7 +71,29 @@ void Name(FormRecord& form, const std::vector<std::string>& names) {
   for (size_t i = 0; i < names.size() && i < form.pages[1].size(); ++i) form.pages[1][i]->name = names[i];
 }
 
-class FormWindowTest : public WindowScreen {};
+// The variables live on between tests: the entry areas start empty.
+void ClearEntryAreas(VFormContext& context) {
+  LangValue empty;
+  empty.tag = kLangShortString;
+  empty.string[0] = 0;
+  for (VFormObject* o : context.CurrentObjects())
+    if (o->IsEnterable()) o->SetValue(empty);
+}
+
+class FormWindowTest : public WindowScreen {
+ protected:
+  // The input form opened in a window with its entry areas empty; the first one holds the focus.
+  void OpenInWindow(VFormContext& context, VFormWindow** window, VFormObject_Control** first) {
+    auto form = Read(InputForm());
+    Name(*form, {"frame", "name", "city", "save"});
+    context.SetForm(std::move(form), 1);
+    ClearEntryAreas(context);
+    *window = new VFormWindow(&task, &context, 100, 100, "Input");
+    context.OpenForm();
+    *first = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
+    ASSERT_NE(*first, nullptr);
+  }
+};
 
 TEST_F(FormWindowTest, TheWindowShowsTheFormsObjects) {
   VFormContext context;
@@ -145,6 +169,71 @@ TEST_F(FormWindowTest, AKeyTheMethodCancelsIsNotEntered) {
   using Events = std::vector<std::pair<std::string, int16_t>>;
   EXPECT_EQ(context.entry.events, (Events{{"name", 17}, {"name", 14}, {"city", 15}}))
       << "no after-keystroke events and no change for a cancelled key";
+}
+
+// The keys of a real keyboard reach the entry area's editor with their key types: the arrows, Home
+// and End move its caret, Backspace and Delete edit at it, each key between its keystroke events.
+TEST_F(FormWindowTest, TheEditingKeysMoveAndEditInTheEntryArea) {
+  EntryContext context;
+  VFormWindow* window = nullptr;
+  VFormObject_Control* name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenInWindow(context, &window, &name));
+  struct Step {
+    uint8_t character, keyCode;
+    const char* expected;
+  } const steps[] = {
+      {'a', 0, "a"},      {'b', 11, "ab"},    {'c', 8, "abc"},  {28, 123, "abc"},   // left arrow
+      {28, 123, "abc"},   {8, 51, "bc"},      {'X', 7, "Xbc"},  {4, 119, "Xbc"},    // End
+      {'Y', 16, "XbcY"},  {1, 115, "XbcY"},   {127, 117, "bcY"},                   // Home, Delete
+      {29, 124, "bcY"},   {'Z', 6, "bZcY"},                                          // right arrow
+  };
+  for (const Step& step : steps) {
+    context.entry.events.clear();
+    Key(step.character, step.keyCode);
+    EXPECT_EQ(name->EnteredText(), step.expected) << "after key " << int(step.character);
+    ASSERT_GE(context.entry.events.size(), 2u);
+    EXPECT_EQ(context.entry.events[0].second, kEventBeforeKeystroke) << "key " << int(step.character);
+    EXPECT_EQ(context.entry.events[1].second, kEventAfterKeystroke) << "key " << int(step.character);
+  }
+  EXPECT_EQ(context.GetFocusObject(), name) << "the view keeps the keyboard";
+  // The editor draws on the screen over the window's own drawing.
+  window->GetView()->Invalidate(kRedrawNow);
+  int32_t sx = 0, sy = 0;
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  int dark = 0;
+  for (int x = 13; x < 100; ++x)
+    for (int y = 51; y < 70; ++y) {
+      const uint32_t p = DisplayGetScreenPixel(sx + x, sy + y);
+      dark += ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100;
+    }
+  EXPECT_GT(dark, 10) << "the entered text shows in the area";
+  delete window;
+}
+
+// A click in the entry area that holds the focus places the caret where it falls; a click in
+// another one moves the focus there with the caret under the mouse.
+TEST_F(FormWindowTest, AClickPlacesTheCaretInTheEntryArea) {
+  EntryContext context;
+  VFormWindow* window = nullptr;
+  VFormObject_Control* name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenInWindow(context, &window, &name));
+  for (uint8_t c : {'w', 'x', 'y'}) Key(c, 0);
+  int32_t sx = 0, sy = 0;
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  Click(int16_t(sx + 14), int16_t(sy + 60));  // left of the first character
+  Key('a', 0);
+  EXPECT_EQ(name->EnteredText(), "awxy") << "the caret went before the text";
+  Click(int16_t(sx + 140), int16_t(sy + 60));  // right of the text
+  Key('z', 6);
+  EXPECT_EQ(name->EnteredText(), "awxyz");
+
+  Click(int16_t(sx + 14), int16_t(sy + 90));
+  auto* city = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
+  ASSERT_NE(city, nullptr);
+  EXPECT_NE(city, name) << "the click moved the focus to the second area";
+  Key('q', 12);
+  EXPECT_EQ(city->EnteredText(), "q");
+  delete window;
 }
 
 }  // namespace

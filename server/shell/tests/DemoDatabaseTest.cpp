@@ -4,9 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/ColumnComputations.h"
 #include "server/engine/CurrentRecords.h"
@@ -86,6 +91,40 @@ class DemoDatabase : public ServerShellFixture {
     ASSERT_EQ(OpenDatabase(structure), 0);
   }
 
+  // The names and 'FOQ9' numbers of the table's form list, read from the structure.
+  static std::vector<std::pair<std::string, int16_t>> FormsOf(int16_t table) {
+    std::vector<std::pair<std::string, int16_t>> forms;
+    TbHandle descriptor = GetTableDescriptor(table);
+    if (!descriptor) return forms;
+    int16_t number = 0;
+    std::memcpy(&number, *descriptor + kDescriptorFieldListNumber, 2);
+    TbHandle list = number ? GetPseudoResource(kFieldListType, number, false) : nullptr;
+    if (!list || TbGetHandleSize(list) < 6) return forms;
+    int16_t count = 0;
+    std::memcpy(&count, *list, 2);
+    for (int16_t i = 0; i < count && 6 + (i + 1) * 270 <= TbGetHandleSize(list); ++i) {
+      const char* entry = *list + 6 + i * 270;
+      int16_t form = 0;
+      std::memcpy(&form, entry + 32, 2);
+      forms.emplace_back(std::string(entry + 1, uint8_t(entry[0])), form);
+    }
+    return forms;
+  }
+
+  // Each listed form is a format-13 form of one page, in host order as the resource loader left it.
+  static void ExpectFormsStored(int16_t table, const std::vector<std::string>& names) {
+    const auto forms = FormsOf(table);
+    ASSERT_EQ(forms.size(), names.size()) << "table " << table;
+    for (size_t i = 0; i < forms.size(); ++i) {
+      EXPECT_EQ(forms[i].first, names[i]);
+      TbHandle form = GetPseudoResource(TbFourCC("FOQ9"), forms[i].second, false);
+      ASSERT_NE(form, nullptr) << names[i];
+      ASSERT_GE(TbGetHandleSize(form), 6);
+      const auto* bytes = reinterpret_cast<const uint8_t*>(*form);
+      EXPECT_EQ((std::vector<uint8_t>(bytes, bytes + 4)), (std::vector<uint8_t>{13, 13, 1, 0})) << names[i];
+    }
+  }
+
   bool Marked() const { return std::filesystem::exists(folder / "Demo.layout"); }
 
   TbFileSpec structure{};
@@ -114,6 +153,27 @@ TEST_F(DemoDatabase, ADemoOfAnEarlierBuildIsRepairedAtItsOpeningOnce) {
   WriteAmountsInTheEarlierForm();
   ASSERT_EQ(RepairDemoDatabase(structure), 0);
   EXPECT_NE(ComputeColumn(kColumnMaximum, kOrders, kAmount, -1, 0), 2999.00) << "a marked demo is left alone";
+}
+
+TEST_F(DemoDatabase, ANewDemoHasItsTablesFormsAndAnEarlierDemoGetsThemOnce) {
+  MakeDemo();
+  ExpectFormsStored(1, {"Customers Input", "Find Customer"});
+  ExpectFormsStored(2, {"Orders Input"});
+  // A demo of an earlier build: no form list, no forms.
+  for (int16_t table : {1, 2}) {
+    int16_t number = 0;
+    std::memcpy(&number, *GetTableDescriptor(table) + kDescriptorFieldListNumber, 2);
+    for (const auto& form : FormsOf(table)) ASSERT_TRUE(RemovePseudoResourceByID(TbFourCC("FOQ9"), form.second, true));
+    ASSERT_TRUE(RemovePseudoResourceByID(kFieldListType, number, true));
+  }
+  ASSERT_TRUE(UpdatePseudoResFile(CurPseudoResFile()));
+  Reopen();
+  EXPECT_TRUE(FormsOf(1).empty());
+  ASSERT_EQ(RepairDemoDatabase(structure), 0);
+  Reopen();
+  ASSERT_EQ(RepairDemoDatabase(structure), 0);
+  ExpectFormsStored(1, {"Customers Input", "Find Customer"});
+  ExpectFormsStored(2, {"Orders Input"});
 }
 
 TEST_F(DemoDatabase, ExtendedNumbersBecomeTheDoublesTheyHeld) {

@@ -1,0 +1,3 @@
+// The language core's test assembler, with which the tests write the object and form methods of
+// their structures as text.
+#include "language/core/tests/MethodAssembler.cpp"

@@ -1,0 +1,81 @@
+// The demo database's forms as the programs' resources hold them: the resource loader converts
+// them to host order, the runtime reads each whole, and the Customers input form shows its entry
+// areas beside their labels.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormWindow.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+std::unique_ptr<FormRecord> DemoForm(int16_t id, int16_t table) {
+  std::unique_ptr<FormRecord> form;
+  TbHandle resource = TbGetResource(TbFourCC("FOQ9"), id);
+  EXPECT_NE(resource, nullptr) << id;
+  if (!resource) return form;
+  EXPECT_EQ(ReadFormResource(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), table, &form), 0)
+      << id;
+  return form;
+}
+
+TEST(DemoForms, EachFormReadsWithItsObjects) {
+  struct Case {
+    int16_t id, table;
+    std::vector<uint8_t> types;
+    std::vector<std::string> variables;  // of the active objects
+  } const cases[] = {
+      {1101, 1, {5, 1, 5, 1, 5, 1, 5, 1, 5, 1}, {}},
+      {1102, 2, {5, 1, 5, 1, 5, 1, 5, 1, 5, 1}, {}},
+      {1103, 1, {5, 9, 9, 9, 9}, {"vFindName", "vFindActive", "bCancel", "bFind"}},
+  };
+  for (const Case& c : cases) {
+    auto form = DemoForm(c.id, c.table);
+    ASSERT_NE(form, nullptr) << c.id;
+    ASSERT_EQ(form->pageCount, 1) << c.id;
+    std::vector<uint8_t> types;
+    std::vector<std::string> variables;
+    int16_t field = 0;
+    for (const auto& record : form->pages[1]) {
+      types.push_back(record->type);
+      if (record->type == kRecordActive) variables.push_back(record->variable);
+      if (record->type == kRecordText) EXPECT_EQ(record->size, 12) << c.id << " " << record->text;
+      if (record->type == kRecordField) {
+        EXPECT_EQ(record->tableIndex, c.table) << c.id;
+        EXPECT_EQ(record->fieldNumber, ++field) << c.id;
+      }
+    }
+    EXPECT_EQ(types, c.types) << c.id;
+    EXPECT_EQ(variables, c.variables) << c.id;
+  }
+}
+
+class DemoFormWindow : public WindowScreen {};
+
+TEST_F(DemoFormWindow, TheCustomersInputFormShowsItsEntryAreasBesideTheirLabels) {
+  VFormContext context;
+  context.SetForm(DemoForm(1101, 1), 1);
+  auto* window = new VFormWindow(&task, &context, 60, 60, "Customers");
+  window->GetView()->Invalidate(kRedrawNow);
+  HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+  int dark = 0;
+  for (int x = 12; x < 40; ++x)
+    for (int y = 46; y < 58; ++y) dark += GetPixel(dc, x, y) != RGB(255, 255, 255);
+  EXPECT_GT(dark, 10) << "the label \"Name\" is drawn";
+  EXPECT_NE(GetPixel(dc, 100, 50), RGB(255, 255, 255)) << "the Name area's left edge";
+  EXPECT_EQ(GetPixel(dc, 200, 38), RGB(255, 255, 255)) << "between two areas";
+  delete window;
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// A form of a real structure file whose object and form methods are tokenised method code, shown
+// in a language process: the methods run for the events their masks ask, in the order of the open
+// sequence, the entry, the clicks and the close, and the variables they set are the process's.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/RuntimeSupport.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/tests/MethodAssembler.h"
+#include "platform/porting/TbFiles.h"
+#include "tests/LanguageProcess.h"
+#include "tests/TempFolder.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr int16_t kForm = 3, kTable = 1;
+constexpr int16_t kNameMethod = 101, kOkMethod = 102, kGiftMethod = 103, kFormMethod = 104;
+constexpr uint8_t kEnterable = 0, kButton = 2, kCheckBox = 4;
+
+uint32_t Events(std::initializer_list<int> events) {
+  uint32_t mask = 0;
+  for (int e : events) mask |= 1u << e;
+  return mask;
+}
+
+const unsigned char* P(const char* name, unsigned char buffer[32]) {
+  buffer[0] = uint8_t(std::strlen(name));
+  std::memcpy(buffer + 1, name, buffer[0]);
+  return buffer;
+}
+
+class FormMethodsTest : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    InitPseudoResources();
+    TbFileSpec spec{};
+    TbPathToFileSpec((fFolder / "structure.q9b").c_str(), &spec);
+    fStructure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+    ASSERT_GT(fStructure, 0) << PseudoResError;
+    UsePseudoResFile(fStructure);
+    // Each method leaves its mark on the trail; an object's mask asks one event, the form's three.
+    AddResource(TbFourCC("CCQ9"), kNameMethod, AssembleMethod({"vTrail:=vTrail+\"name=\"+vName+\";\""}));
+    AddResource(TbFourCC("CCQ9"), kOkMethod, AssembleMethod({"vTrail:=vTrail+\"ok;\"", "vClicks:=vClicks+1"}));
+    AddResource(TbFourCC("CCQ9"), kGiftMethod, AssembleMethod({"vTrail:=vTrail+\"gift;\"", "vGiftSeen:=cGift"}));
+    AddResource(TbFourCC("CCQ9"), kFormMethod,
+                AssembleMethod({"vTrail:=vTrail+\"form;\"", "vFormRuns:=vFormRuns+1"}));
+    FormBytes f;
+    f.Head(1)
+        .Active(kEnterable, 10, 10, 30, 150, "vName", "", kNameMethod, Events({kEventDataChange}))
+        .Active(kCheckBox, 40, 10, 60, 150, "cGift", "Gift", kGiftMethod, Events({kEventClicked}))
+        .Active(kButton, 70, 10, 90, 90, "bOK", "OK", kOkMethod, Events({kEventClicked}))
+        .End();
+    AddResource(kFormResourceType, kForm, f.bytes);
+  }
+  void TearDown() override {
+    ClosePseudoResFile(fStructure, false);
+    LanguageProcessFixture::TearDown();
+  }
+
+  void AddResource(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
+    TbHandle h = NewMemHandle(int32_t(bytes.size()));
+    std::memcpy(*h, bytes.data(), bytes.size());
+    ASSERT_TRUE(AddPseudoResource(h, type, id)) << PseudoResError;
+  }
+
+  static std::string Read(const char* name) {
+    LangValue value;
+    unsigned char buffer[32];
+    if (!ReadVariable(nullptr, kScopeProcess, P(name, buffer), value)) return "(none)";
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    if (LangValueText(value, &chars, &length)) return std::string(reinterpret_cast<const char*>(chars), size_t(length));
+    double number = 0;
+    return LangValueNumber(value, &number) ? std::to_string(int64_t(number)) : "(other)";
+  }
+
+  // The process's variables as a method of its own leaves them.
+  static void StartVariables() {
+    const std::vector<uint8_t> bytes = AssembleMethod({"vTrail:=\"\"", "vName:=\"\"", "vClicks:=0", "vFormRuns:=0",
+                                                       "cGift:=0", "bOK:=0", "vGiftSeen:=0"});
+    int16_t lines = 0;
+    int32_t header[2];
+    TbHandle code = UnpackMethodCode(reinterpret_cast<const char*>(bytes.data()), int32_t(bytes.size()), &lines, header);
+    ASSERT_NE(code, nullptr);
+    RunProjectMethodCode(code, lines, -1, nullptr, 0);
+    DisposeHandleArray(&code, &lines);
+  }
+
+  TempFolder fFolder;
+  int16_t fStructure = 0;
+};
+
+TEST_F(FormMethodsTest, ObjectAndFormMethodsRunForTheirEventsInOrderAndSetTheProcesssVariables) {
+  std::vector<std::string> values;
+  int16_t loadError = -1, methodError = -1, pending = -1;
+  RunInProcess([&](LanguageTask*) {
+    StartVariables();
+    VFormContext context;
+    if (!context.LoadFormObjects(kForm, kTable, &loadError)) return;
+    loadError = 0;
+    context.GetForm()->methodNumber = kFormMethod;
+    context.GetForm()->events = FormEventMask::FromStored(Events({kEventLoad, kEventClicked, kEventUnload}), 0);
+    context.OpenForm();
+    for (char c : std::string("Ann")) context.Key(uint8_t(c), 0);
+    context.Key(9, 0);         // Tab: the name is stored, the focus goes on
+    context.Click(80, 20, 1);  // OK
+    context.Click(50, 20, 1);  // the gift check box
+    context.CloseForm();
+    methodError = context.GetMethodError();
+    pending = PendingRuntimeError();
+    for (const char* name : {"vTrail", "vClicks", "vGiftSeen", "vFormRuns", "vName"}) values.push_back(Read(name));
+  });
+  ASSERT_EQ(loadError, 0);
+  EXPECT_EQ(methodError, 0);
+  EXPECT_EQ(pending, 0) << "no method stopped on an error";
+  ASSERT_EQ(values.size(), 5u);
+  EXPECT_EQ(values[0], "form;name=Ann;ok;form;gift;form;form;")
+      << "load to the form, the name's change once it is left, each click to its object then the form, unload";
+  EXPECT_EQ(values[1], "1") << "vClicks";
+  EXPECT_EQ(values[2], "1") << "vGiftSeen: the check box's value when its method ran";
+  EXPECT_EQ(values[3], "4") << "vFormRuns";
+  EXPECT_EQ(values[4], "Ann") << "vName";
+}
+
+// A form whose method code is missing still opens and runs its objects' methods; the error is kept.
+TEST_F(FormMethodsTest, AFormWhoseMethodIsMissingOpensWithTheErrorKept) {
+  int16_t methodError = 0;
+  std::string trail;
+  RunInProcess([&](LanguageTask*) {
+    StartVariables();
+    VFormContext context;
+    int16_t error = 0;
+    if (!context.LoadFormObjects(kForm, kTable, &error)) return;
+    context.GetForm()->methodNumber = 999;
+    context.GetForm()->events = FormEventMask::FromStored(Events({kEventLoad, kEventClicked}), 0);
+    context.OpenForm();
+    context.Click(80, 20, 1);
+    methodError = context.GetMethodError();
+    trail = Read("vTrail");
+  });
+  EXPECT_NE(methodError, 0);
+  EXPECT_EQ(trail, "ok;");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// DemoForms: a form goes into the structure as a 'FOQ9' of the first free number, named as its
+// resource, and an entry of its table's form list ('TFQ9', numbered by the descriptor's head word 4;
+// a table without one takes its own number). The form's bytes are those the resource loader
+// converted to host order, as the structure keeps its own, and so are the lists.
+#include "server/shell/DemoForms.h"
+
+#include <cstring>
+#include <string>
+
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "server/engine/EngineCodes.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr TbTypeCode kFormType = TbFourCC("FOQ9");
+constexpr int32_t kListHeadSize = 6;
+constexpr int32_t kListEntrySize = 270;
+constexpr int32_t kEntryFormNumber = 32;
+constexpr int32_t kLongestFormName = 31;
+constexpr int16_t kFirstFormNumber = 1;
+
+struct DemoForm {
+  int16_t table;
+  int16_t resource;  // in the server's resources
+  const char* name;
+};
+const DemoForm kDemoForms[] = {
+    {1, 1101, "Customers Input"},
+    {2, 1102, "Orders Input"},
+    {1, 1103, "Find Customer"},
+};
+
+TbHandle FormListOf(TbHandle descriptor) {
+  int16_t number = 0;
+  std::memcpy(&number, *descriptor + kDescriptorFieldListNumber, 2);
+  return number != 0 ? GetPseudoResource(kFieldListType, number, false) : nullptr;
+}
+
+bool ListNames(TbHandle list, const std::string& name) {
+  const int32_t size = list && *list ? TbGetHandleSize(list) : 0;
+  if (size < kListHeadSize) return false;
+  int16_t count = 0;
+  std::memcpy(&count, *list, 2);
+  const int32_t held = (size - kListHeadSize) / kListEntrySize;
+  for (int32_t i = 0; i < count && i < held; ++i) {
+    const char* entry = *list + kListHeadSize + i * kListEntrySize;
+    const uint8_t length = uint8_t(entry[0]) <= kLongestFormName ? uint8_t(entry[0]) : kLongestFormName;
+    if (name == std::string(entry + 1, length)) return true;
+  }
+  return false;
+}
+
+int16_t FreeFormNumber() {
+  for (int32_t n = kFirstFormNumber; n < 32767; ++n)
+    if (GetPseudoResourceSize(kFormType, int16_t(n)) <= 0) return int16_t(n);
+  return 0;
+}
+
+// The table's list, made (empty) and numbered in its descriptor when it has none.
+TbHandle EnsureFormList(int16_t table, TbHandle descriptor, int16_t* err) {
+  if (TbHandle list = FormListOf(descriptor)) return list;
+  int16_t number = 0;
+  std::memcpy(&number, *descriptor + kDescriptorFieldListNumber, 2);
+  if (number == 0) {
+    number = table;
+    std::memcpy(*descriptor + kDescriptorFieldListNumber, &number, 2);
+    if (!ChangedPseudoResource(descriptor)) *err = PseudoResError ? PseudoResError : kEngineNoMemory;
+  }
+  TbHandle list = NewMemHandle(kListHeadSize);
+  if (!list) *err = kEngineNoMemory;
+  if (*err) return nullptr;
+  std::memset(*list, 0, kListHeadSize);
+  if (!AddPseudoResource(list, kFieldListType, number)) {
+    *err = PseudoResError ? PseudoResError : kEngineNoMemory;
+    DisposeMemHandle(list);
+    return nullptr;
+  }
+  return list;
+}
+
+int16_t AppendEntry(TbHandle list, const DemoForm& form, int16_t number) {
+  const int32_t size = TbGetHandleSize(list);
+  int16_t count = 0;
+  std::memcpy(&count, *list, 2);
+  const int32_t at = kListHeadSize + int32_t(count) * kListEntrySize;
+  if (at > size) return kEngineNoMemory;  // a list shorter than its count is not grown over
+  TbSetHandleSize(list, at + kListEntrySize);
+  if (TbGetHandleSize(list) != at + kListEntrySize) return kEngineNoMemory;
+  char* entry = *list + at;
+  std::memset(entry, 0, kListEntrySize);
+  const size_t length = std::strlen(form.name);
+  entry[0] = char(length);
+  std::memcpy(entry + 1, form.name, length);
+  std::memcpy(entry + kEntryFormNumber, &number, 2);
+  ++count;
+  std::memcpy(*list, &count, 2);
+  return ChangedPseudoResource(list) ? 0 : (PseudoResError ? PseudoResError : kEngineNoMemory);
+}
+
+int16_t AddForm(const DemoForm& form) {
+  TbHandle descriptor = GetTableDescriptor(form.table);
+  if (!descriptor || TbGetHandleSize(descriptor) < kTableDescriptorHeadSize) return kEngineNoMemory;
+  int16_t err = 0;
+  TbHandle list = EnsureFormList(form.table, descriptor, &err);
+  if (!list) return err;
+  SetDescriptorFieldList(descriptor, list);
+  if (ListNames(list, form.name)) return 0;
+  TbHandle source = TbGetResource(kFormType, form.resource);
+  const int16_t number = FreeFormNumber();
+  if (!source || number == 0) return kEngineNoMemory;
+  const int32_t size = TbGetHandleSize(source);
+  TbHandle copy = NewMemHandle(size);
+  if (!copy) return kEngineNoMemory;
+  std::memcpy(*copy, *source, size_t(size));
+  if (!AddPseudoResource(copy, kFormType, number)) {
+    DisposeMemHandle(copy);
+    return PseudoResError ? PseudoResError : kEngineNoMemory;
+  }
+  unsigned char name[32];
+  name[0] = uint8_t(std::strlen(form.name));
+  std::memcpy(name + 1, form.name, name[0]);
+  SetPseudoResourceName(kFormType, number, name);
+  return AppendEntry(list, form, number);
+}
+
+}  // namespace
+
+int16_t AddDemoForms() {
+  for (const DemoForm& form : kDemoForms)
+    if (int16_t err = AddForm(form)) return err;
+  return UpdatePseudoResFile(CurPseudoResFile()) ? 0 : PseudoResError;
+}
