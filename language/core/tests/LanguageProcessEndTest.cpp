@@ -9,6 +9,9 @@
 #include "language/core/ProcessEndServices.h"
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/dialogs/ResourceListeners.h"
+#include "toolbox/system/WindowTable.h"
+#include "platform/porting/TbWindows.h"
 
 namespace {
 
@@ -144,6 +147,38 @@ TEST_F(LanguageProcessEnd, TheDatabaseStateOfAnEndingProcessIsReleasedWhileItsRe
   EXPECT_EQ(sReleases[1].process, killed);
   EXPECT_TRUE(sReleases[1].running);
   EXPECT_FALSE(sReleases[1].ownFiber) << "a killed process is released from outside";
+}
+
+void HearNothing(TbTypeCode, int16_t, int16_t) {}
+
+// The end closes the windows of the process and drops its listeners and their messages at once,
+// while its fiber is still there; the windows of other processes stay.
+TEST_F(LanguageProcessEnd, TheEndClosesTheProcesssWindowsAndDropsItsListeners) {
+  const int16_t ending = SpawnLanguage(WaitForever, "\x06" "Ending");
+  const int16_t other = SpawnLanguage(WaitForever, "\x05" "Other");
+  Passes(1);
+  auto make = [](int16_t n) {
+    SetCurrentProcessForContext(n);
+    const TbRect r{100, 100, 200, 300};
+    TbWindowPtr w = TbNewCWindow(nullptr, &r, reinterpret_cast<const unsigned char*>("\x01w"), true, 0,
+                                 kTbInFrontOfAll, true, 0);
+    RegisterResourceListener(TbFourCC("PICT"), HearNothing);
+    SetCurrentProcessForContext(0);
+    return w;
+  };
+  TbWindowPtr kept = make(other);
+  TbWindowPtr closed = make(ending);
+  ASSERT_EQ(GetWindowOwner(closed), ending);
+  NotifyResourceListeners(TbFourCC("PICT"), 1, 1);
+  ASSERT_EQ(CountResourceMessages(ending), 1);
+  EndLanguageProcess(GetProcessRecord(ending)->fLanguageNumber);
+  EXPECT_TRUE(ProcessIsAlive(ending)) << "the end came from outside: the fiber is still there";
+  EXPECT_FALSE(TbIsWindow(closed));
+  EXPECT_TRUE(TbIsWindow(kept));
+  EXPECT_EQ(CountResourceMessages(ending), 0);
+  EXPECT_EQ(CountResourceListeners(), 0) << "the listener moved to the ending process when it registered";
+  UnregisterResourceListener(TbFourCC("PICT"), HearNothing);
+  KillProcess(ending);
 }
 
 }  // namespace
