@@ -199,4 +199,21 @@ TEST(HierLists, AListKeptAfterItsParentIsGoneAndAGoneAttachedListIsDropped) {
   DisposeHierList(&kept);
 }
 
+// The items of an attached list disposed elsewhere are not disposed again with the item that carried
+// it, even before a rebuild dropped the attachment.
+TEST(HierLists, DisposingAfterTheAttachedListWentFreesNothingTwice) {
+  HierList list;
+  InitHierList(&list, false, 31);
+  list.keepSubLists = 1;
+  HierList attached;
+  InitHierList(&attached, false, 31);
+  AppendHierListTopItem(&attached, PString("child").bytes, 0);
+  HierItem parent = AppendHierListTopItem(&list, PString("parent").bytes, 0);
+  AttachHierListToItem(parent, &attached);
+  DisposeHierList(&attached);
+  EXPECT_EQ(CountHierListItems(&list), 1);
+  DisposeHierList(&list);
+  EXPECT_FALSE(IsValidHierList(&list));
+}
+
 }  // namespace
