@@ -1,6 +1,7 @@
 #include "language/core/LanguageProcessEnd.h"
 
 #include "language/core/ProcessEndServices.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -21,6 +22,7 @@ void EndLanguageProcess(int16_t slot) {
   // Its windows and what the window framework keeps for it go before its record: no message or
   // update may reach a process that has ended.
   if (const int16_t process = ending->fProcessNumber; process > 0) {
+    UnregisterDialogsOfProcess(process);
     CloseProcessWindows(process);
     DisposeResourceMessagesOfProcess(process);
   }
