@@ -12,6 +12,9 @@
 #include "platform/porting/TbMenus.h"
 #include "tests/DialogTestForm.h"
 #include "tests/TestResourceFiles.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/VQ9MenuBar.h"
+#include "toolbox/system/tests/SchedulerFixture.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
@@ -117,6 +120,43 @@ TEST_F(DialogMenuBars, ADamagedBarShowsOnlyTheMenusItsDataHolds) {
   TbChangedResource(menu);
   EXPECT_EQ(BarWhileRunning(), "1501 ");
   EXPECT_EQ(Titles(), "128 ");
+}
+
+// In a process the dialog takes the place of the process's own menu bar object while it runs.
+using DialogMenuBarsInAProcess = SchedulerFixture;
+
+TEST_F(DialogMenuBarsInAProcess, TheProcessHasAnotherBarWhileTheDialogRunsAndItsOwnAfter) {
+  static VQ9MenuBar* sOwn;
+  static bool sReplaced, sBack, sDone;
+  sOwn = nullptr;
+  sReplaced = sBack = sDone = false;
+  Spawn([] {
+    YieldToScheduler();  // live from its first return on
+    const int16_t self = CurrentProcessNumber();
+    sOwn = new VQ9MenuBar;
+    SetProcessMenuBar(self, sOwn);
+    DialogTestForm forms;
+    DialogContext* context =
+        BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+    bool stepping = false;
+    DialogTestForm::onEvent = [&](saisierec&, TbEventRecord&) {
+      if (!stepping) return;
+      sReplaced = GetProcessMenuBar(self) != sOwn && GetProcessMenuBar(self) != nullptr;
+      EndDialogFromCode(context, false);
+    };
+    unsigned char name[32];
+    bool cancelled = true;
+    stepping = true;
+    RunDialogStep(context, name, &cancelled);
+    stepping = false;
+    sBack = GetProcessMenuBar(self) == sOwn;
+    CloseDialog(context, false);
+    sOwn->Release();
+    sDone = true;
+  });
+  ASSERT_TRUE(PassUntil([] { return sDone; }, 200));
+  EXPECT_TRUE(sReplaced) << "while the dialog ran";
+  EXPECT_TRUE(sBack) << "after it closed";
 }
 
 }  // namespace
