@@ -51,7 +51,7 @@ q9_folder(app/connection USES platform/host platform/porting toolbox/values tool
           toolbox/dialogs app/network language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/dialogs app/network language/core server/index server/engine)
+          toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands)
@@ -74,16 +74,20 @@ q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 # system processes reach the server shell through hooks.
 q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system app/network language/core server/index
           server/engine app/connection language/commands)
+# The web server: its listener and web processes over the scheduler and the host's descriptor waits,
+# running methods through the language and checking Basic credentials with the server's session check.
+q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
+          language/commands server/requests)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor forms/runtime app/dataentry
-          services/debugger)
+          services/debugger services/web)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine
-          server/requests app/shell)
+          server/requests app/shell services/web)
 
 # The design environment of the client.
 q9_folder(design/toolkit USES platform/porting toolbox/graphics)

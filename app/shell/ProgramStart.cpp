@@ -9,6 +9,7 @@
 #include "language/callback/CallBackHooks.h"
 #include "language/callback/EngineCallBack.h"
 #include "language/commands/CommandsHooks.h"
+#include "language/commands/ResourceCommands.h"
 #include "design/formeditor/FormEditorHooks.h"
 #include "design/methods/MethodsHooks.h"
 #include "platform/display/DisplayNative.h"
@@ -16,6 +17,7 @@
 #include "app/connection/ConnectionHooks.h"
 #include "app/dataentry/DataEntryHooks.h"
 #include "toolbox/streams/CPseudoResManager.h"
+#include "services/web/WebHooks.h"
 #include "services/debugger/DebuggerHooks.h"
 #include "toolbox/dialogs/DialogsHooks.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
@@ -61,12 +63,14 @@ void InstallProgramHooks() {
   InstallFormsRuntimeHooks();
   InstallDataEntryHooks();
   InstallDebuggerHooks();
+  InstallWebHooks();
   InstallShellHooks();
 }
 
 namespace {
 
 void StopProgram() {
+  CloseLanguageResourceFiles();
   DisposeLookManager();
   TbDisposePalette(ProgramColourTable);
   ProgramColourTable = nullptr;

@@ -178,6 +178,7 @@ enum : int16_t {
 // Selectors of the other families that the toolbox calls.
 enum : int16_t {
   kSelShowAlert = 249,  // ShowAlertSelector, passed negated
+  kSelConfirm = 250,    // the message in the text; 1 in second when accepted
   kSelConvertPicture = 254,
   kSelCompressBlock = 441,
   kSelPrintDialogNotice = 554,  // just before the print dialog opens; -43200 in the first result
