@@ -8,12 +8,15 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostIniFile.h"
 #include "platform/host/HostSystemParameters.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbMainFrame.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbScreenDevices.h"
 
 ShellFrameGlobals gShellFrame;
@@ -22,6 +25,7 @@ namespace {
 
 constexpr char kPlacementSection[] = "Q9_Station";
 constexpr char kPlacementKey[] = "MDI";
+constexpr int16_t kProductNameString = 2176;  // the title; a Linux program file has no version block
 
 TbMainFrameRecord& FrameRecord() {
   static TbMainFrameRecord record{};
@@ -126,13 +130,28 @@ DisplayRect FrameBoundsFromPlacement(const std::string& saved) {
   return valid && Inside(rect, area) ? rect : area;
 }
 
+std::string FrameTitle() {
+  TbHandle h = TbGetString(kProductNameString);
+  if (!h || !*h || TbGetHandleSize(h) < 1) return std::string();
+  const auto* text = reinterpret_cast<const unsigned char*>(*h);
+  const size_t length = std::min<size_t>(text[0], size_t(TbGetHandleSize(h)) - 1);
+  return std::string(reinterpret_cast<const char*>(text + 1), length);
+}
+
 bool CreateFrameWindow(HMODULE instance) {
   char saved[128];
   GetProfileStringA(kPlacementSection, kPlacementKey, "", saved, sizeof saved);
   if (!OpenMainFrame(instance, FrameBoundsFromPlacement(saved))) return false;
+  if (const std::string title = FrameTitle(); !title.empty()) DisplaySetNativeTitle(title.c_str());
   PaintFrame();
   DisplayShowWindow(gShellFrame.frameWindow, true);
   return true;
+}
+
+void BringFrameToFront() {
+  if (!gShellFrame.frameWindow) return;
+  DisplayShowWindow(gShellFrame.frameWindow, true);
+  DisplayRaiseNativeWindow();
 }
 
 void SaveFramePlacement() {

@@ -31,8 +31,13 @@ DisplayRect NearestWorkArea(const DisplayRect& rect);
 // The saved rectangle when it lies wholly inside the work area nearest to it, else that work area.
 DisplayRect FrameBoundsFromPlacement(const std::string& saved);
 
-// The frame at its saved place, painted in the window colour; false when a frame is open already.
+// The frame at its saved place, painted in the window colour, the native window titled with the
+// product name (string 2176 of the program's resources); false when a frame is open already.
 bool CreateFrameWindow(HMODULE instance);
+std::string FrameTitle();  // empty without the string
+// The program comes to the front, as when a later copy hands it a document: the frame is shown and
+// the native window raised, restored when it was minimised.
+void BringFrameToFront();
 // The frame's rectangle into the user's profile, as "left top right bottom".
 void SaveFramePlacement();
 // The frame saves its place and closes.

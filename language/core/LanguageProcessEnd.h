@@ -1,7 +1,8 @@
 // LanguageProcessEnd: the end of a language process, for the slot of its record in the taskuser
-// list. What the process holds of the language is released (its semaphores go to their waiters),
-// and the slot keeps a small record with the process's identity, so that the process can still be
-// listed and the slot is free for a new process.
+// list. Its dialogs leave the chain of registered dialogs and its windows close, its resource
+// listeners and their messages go, what the process holds of the language is released (its
+// semaphores go to their waiters), and the slot keeps a small record with the process's identity,
+// so that the process can still be listed and the slot is free for a new process.
 #pragma once
 
 #include <cstdint>

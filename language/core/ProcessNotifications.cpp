@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "language/core/LanguageCoreState.h"
+#include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -41,6 +42,7 @@ void SetNotificationProcess(int16_t processNumber) { Notifications().notificatio
 
 void DeliverMessagesOfCurrentProcess() {
   int16_t n = CurrentProcessNumber();
+  if (n != 0) DeliverResourceMessages();
   auto it = Mailboxes().find(n);
   if (n == 0 || it == Mailboxes().end() || !gResourceMessageProc) return;
   std::vector<ProcessResourceMessage> messages;

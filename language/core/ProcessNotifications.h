@@ -27,7 +27,7 @@ void SetLanguageNotificationProc(LanguageNotificationProc proc);
 void SetNotificationProcess(int16_t processNumber);  // the designated process, 0 = none
 
 // The hand-over before a wait, installed as the language services: the messages of the current
-// process, and the notifications (guarded against re-entry; only for the designated process when
+// process (the window framework's resource listeners first), and the notifications (guarded against re-entry; only for the designated process when
 // one is set).
 void DeliverMessagesOfCurrentProcess();
 void HandleNotificationsOfCurrentProcess();

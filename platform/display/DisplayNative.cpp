@@ -12,6 +12,7 @@
 namespace {
 
 DisplayKind gKind = DisplayKind::kHeadless;
+std::string gTitle;
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -32,9 +33,10 @@ bool SdlWanted(const char* programName) {
 }  // namespace
 
 DisplayKind DisplayStartScreen(const char* programName) {
+  if (gTitle.empty() && programName) gTitle = programName;
   if (gKind != DisplayKind::kHeadless || !SdlWanted(programName)) return gKind;
   std::string reason;
-  if (DisplaySdlStart(programName, &reason))
+  if (DisplaySdlStart(gTitle.c_str(), &reason))
     gKind = DisplayKind::kSdl;
   else
     std::fprintf(stderr, "%s: the SDL2 screen cannot start (%s): the headless screen is used\n", programName,
@@ -48,6 +50,17 @@ void DisplayStopScreen() {
 }
 
 DisplayKind DisplayScreenKind() { return gKind; }
+
+void DisplaySetNativeTitle(const char* title) {
+  gTitle = title ? title : "";
+  if (gKind == DisplayKind::kSdl) DisplaySdlSetTitle(gTitle.c_str());
+}
+
+std::string DisplayNativeTitle() { return gTitle; }
+
+void DisplayRaiseNativeWindow() {
+  if (gKind == DisplayKind::kSdl) DisplaySdlRaise();
+}
 
 bool DisplayPumpNativeEvents() { return gKind == DisplayKind::kSdl && DisplaySdlPump(); }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum class DisplayKind { kHeadless, kSdl };
 
@@ -13,6 +14,14 @@ enum class DisplayKind { kHeadless, kSdl };
 DisplayKind DisplayStartScreen(const char* programName);
 void DisplayStopScreen();  // back to the headless screen; the native window goes
 DisplayKind DisplayScreenKind();
+
+// The title of the native window: the program's name until the program gives its own, kept also on
+// the headless screen so that it can be read back.
+void DisplaySetNativeTitle(const char* title);
+std::string DisplayNativeTitle();
+// The native window comes in front of the desktop's other windows, restored when it was minimised;
+// nothing on the headless screen.
+void DisplayRaiseNativeWindow();
 
 // For the wait point, called before it sleeps and when it wakes: shows what changed on the screen
 // when that is due and takes the native events that wait into the screen's input, exactly as

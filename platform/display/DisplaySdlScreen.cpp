@@ -143,6 +143,16 @@ bool DisplaySdlStart(const char* title, std::string* reason) {
   return true;
 }
 
+void DisplaySdlSetTitle(const char* title) {
+  if (gScreen) SDL_SetWindowTitle(gScreen->window, title);
+}
+
+void DisplaySdlRaise() {
+  if (!gScreen) return;
+  if (SDL_GetWindowFlags(gScreen->window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(gScreen->window);
+  SDL_RaiseWindow(gScreen->window);
+}
+
 void DisplaySdlStop() {
   if (!gScreen) return;
   Close(gScreen);

@@ -105,6 +105,12 @@ TbMenuHandle TbGetMenuHandle(int16_t menuID) {
 
 void TbClearMenuBar() { Menus().bar.clear(); }
 
+int16_t TbCountMenuBarMenus() { return int16_t(Menus().bar.size()); }
+
+TbMenuHandle TbGetIndMenuBarMenu(int16_t index) {
+  return index >= 1 && size_t(index) <= Menus().bar.size() ? Menus().bar[size_t(index) - 1] : nullptr;
+}
+
 void TbDrawMenuBar() { ++Menus().barDrawCount; }
 
 int32_t TbMenuBarDrawCount() { return Menus().barDrawCount; }

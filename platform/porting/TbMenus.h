@@ -24,6 +24,9 @@ void TbInsertMenu(TbMenuHandle menu, int16_t beforeID);  // 0: at the end of the
 void TbDeleteMenu(int16_t menuID);
 TbMenuHandle TbGetMenuHandle(int16_t menuID);
 void TbClearMenuBar();
+// The menus of the bar from the first (index 1); null outside.
+int16_t TbCountMenuBarMenus();
+TbMenuHandle TbGetIndMenuBarMenu(int16_t index);
 void TbDrawMenuBar();
 int32_t TbMenuBarDrawCount();
 

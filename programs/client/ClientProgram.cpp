@@ -126,8 +126,9 @@ int16_t OpenThrough(const std::string& argument, void* context) {
   return OpenClientDatabase(o.choice, o.root, &o.database);
 }
 
-// What a later copy hands over: the running copy has its database open already and keeps it.
+// What a later copy hands over: the running copy comes to the front and keeps the database it has open.
 void TakeHandedDocument(const std::string& document) {
+  BringFrameToFront();
   Line(document.empty() ? "another copy was started and ended" : "another copy was started with " + document +
                                                                      ": this copy keeps its database");
 }

@@ -10,6 +10,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbRegion.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/dialogs/DialogPositions.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -333,6 +334,7 @@ void EndDialogAndDisposeWindow(DialogContext* context) {
 void DiscardDialogContext(DialogContext* context) {
   if (!context) return;
   UnregisterDialog(context);
+  RestoreDialogMenuBar(context);
   if (context->variables) Form().releaseVariables(context->variables);
   if (context->form) Form().deleteFormContext(context->form);
   delete context;

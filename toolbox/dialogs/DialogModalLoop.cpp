@@ -9,6 +9,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTime.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowTable.h"
@@ -52,6 +53,12 @@ void CopyName(const unsigned char* from, unsigned char* to) {
   const int16_t n = std::min<int16_t>(from[0], kObjectNameLimit);
   to[0] = uint8_t(n);
   std::memcpy(to + 1, from + 1, size_t(n));
+}
+
+// Palettes and tool windows leave the menu bar to the windows behind them.
+bool TakesMenuBar(TbWindowPtr window) {
+  const int32_t layer = FindWindowEntry(window);
+  return layer != kLayerFloating && layer != kLayerTool;
 }
 
 bool IsUpdateOrActivate(int16_t what) {
@@ -105,6 +112,8 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
   *cancelled = true;
   DialogFormFields* fields = DialogFields(context);
   if (!fields || context->closed) return true;
+  if (!TakesMenuBar(fields->window)) context->wantsMenuBar = 0;
+  if (context->wantsMenuBar) InstallDialogMenuBar(context);
   fields->closing = 0;
   fields->cancelled = 0;
   TbEventRecord event{};
@@ -123,6 +132,7 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
       break;
     }
   }
+  if (fields->closing) RestoreDialogMenuBar(context);
   *cancelled = fields->cancelled != 0;
   gLastEvent = DialogLastEvent{event.message, event.when, event.where, event.modifiers};
   return fields->closing != 0;

@@ -17,7 +17,6 @@ struct DialogPreferenceServices {
   void (*closePreferences)(int16_t refNum);
 };
 // Without the shell's preferences file no position is kept and every dialog is centred.
-// Default-only: the application shell's preferences file is not built yet.
 template <>
 const DialogPreferenceServices ServiceHook<DialogPreferenceServices>::kStandard;
 

@@ -66,6 +66,14 @@ void UnregisterDialog(DialogContext* context) {
   if (std::erase_if(gChain, [context](const RegisteredDialog& d) { return d.context == context; }) != 0) ++gChanges;
 }
 
+void UnregisterDialogsOfProcess(int16_t process) {
+  if (std::erase_if(gChain, [process](const RegisteredDialog& d) {
+        TbWindowPtr window = DialogWindow(d.context);
+        return window && TbIsWindow(window) && GetWindowOwner(window) == process;
+      }) != 0)
+    ++gChanges;
+}
+
 DialogContext* FindDialogByWindow(TbWindowPtr window) {
   const RegisteredDialog* d = FindRegistered(window);
   return d ? d->context : nullptr;

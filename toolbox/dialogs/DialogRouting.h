@@ -21,6 +21,8 @@ constexpr int16_t kDialogIdleEvent = 18;
 // head); UnregisterDialog takes it out. Each changes the chain's change count.
 void RegisterDialog(DialogContext* context, DialogEventCallback callback);
 void UnregisterDialog(DialogContext* context);
+// A process ends: the dialogs whose windows it owns leave the chain before their windows close.
+void UnregisterDialogsOfProcess(int16_t process);
 // The registered dialog whose window that is, from the head; null for none or a null window.
 DialogContext* FindDialogByWindow(TbWindowPtr window);
 uint32_t DialogChainChanges();

@@ -3,8 +3,10 @@
 #include "toolbox/dialogs/AIcon.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/graphics/DialogIconServices.h"
 #include "toolbox/streams/PseudoResDialogServices.h"
+#include "toolbox/streams/ResourceListenerServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
 
 namespace {
@@ -25,4 +27,5 @@ void InstallDialogsHooks() {
   wrappers.confirm = ConfirmForWrappers;
   InstallHook<ToolboxWrapperServices>(wrappers);
   InstallHook<DialogIconServices>({LoadFrameworkIcon});
+  InstallHook<ResourceListenerServices>({NotifyResourceListeners});
 }

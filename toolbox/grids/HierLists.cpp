@@ -32,6 +32,95 @@ HierListsState gLists;
 
 HierListItem* P(HierItem item) { return reinterpret_cast<HierListItem*>(*item); }
 
+// Arrays in handles grow and shrink one entry at a time.
+template <typename T>
+int32_t Count(TbHandle array) {
+  return array ? TbGetHandleSize(array) / int32_t(sizeof(T)) : 0;
+}
+
+template <typename T>
+T At(TbHandle array, int32_t index) {
+  T value;
+  std::memcpy(&value, *array + size_t(index) * sizeof(T), sizeof(T));
+  return value;
+}
+
+template <typename T>
+void Put(TbHandle array, int32_t index, const T& value) {
+  std::memcpy(*array + size_t(index) * sizeof(T), &value, sizeof(T));
+}
+
+template <typename T>
+bool Append(TbHandle array, const T& value) {
+  const int32_t n = Count<T>(array);
+  TbSetHandleSize(array, int32_t(size_t(n + 1) * sizeof(T)));
+  if (TbMemError() != 0) return false;
+  Put(array, n, value);
+  return true;
+}
+
+template <typename T>
+void RemoveAt(TbHandle array, int32_t index) {
+  const int32_t n = Count<T>(array);
+  if (index < 0 || index >= n) return;
+  std::memmove(*array + size_t(index) * sizeof(T), *array + size_t(index + 1) * sizeof(T),
+               size_t(n - index - 1) * sizeof(T));
+  TbSetHandleSize(array, int32_t(size_t(n - 1) * sizeof(T)));
+}
+
+void FreeHandle(TbHandle& h) {
+  if (h) TbDisposeHandle(h);
+  h = nullptr;
+}
+
+// The live views of a list.
+std::vector<HierList*> LiveViews(const HierList* list) {
+  std::vector<HierList*> views;
+  for (int32_t i = 0; i < Count<HierList*>(list->views); ++i)
+    if (HierList* v = At<HierList*>(list->views, i); IsValidHierList(v)) views.push_back(v);
+  return views;
+}
+
+// The item's state as the list sees it: its entry in the list's table, else its own fields.
+struct ItemState {
+  uint8_t expanded;
+  int16_t depth;
+  int32_t colour;
+};
+
+ItemState StateOf(HierItem item, HierList* list) {
+  HierListViewState entry{};
+  if (list && FindHierListViewState(item, list, &entry) >= 0) return {entry.expanded, entry.depth, entry.colour};
+  return {P(item)->expanded, P(item)->depth, P(item)->colour};
+}
+
+// Writes through the list's table when it has one (adding the item's entry), else into the item.
+template <typename Change>
+void ChangeState(HierItem item, HierList* list, Change change) {
+  if (list && list->viewStates) {
+    HierListViewState entry{};
+    int32_t index = FindHierListViewState(item, list, &entry);
+    if (index < 0) {
+      AddHierListViewState(item, list->viewStates);
+      index = FindHierListViewState(item, list, &entry);
+      if (index < 0) return;
+    }
+    ItemState state{entry.expanded, entry.depth, entry.colour};
+    change(state);
+    Put(list->viewStates, index, HierListViewState{item, state.expanded, state.depth, state.colour});
+    return;
+  }
+  ItemState state{P(item)->expanded, P(item)->depth, P(item)->colour};
+  change(state);
+  P(item)->expanded = state.expanded;
+  P(item)->depth = state.depth;
+  P(item)->colour = state.colour;
+}
+
+void SetExpanded(HierItem item, HierList* list, bool expanded) {
+  ChangeState(item, list, [expanded](ItemState& s) { s.expanded = expanded ? 1 : 0; });
+}
+
 int32_t ItemSize(int32_t length) {
   return int32_t(offsetof(HierListItem, text)) + 1 + std::max(length, kHierTextRoom);
 }
@@ -50,6 +139,15 @@ HierItem Walk(HierItem first, F f) {
   return nullptr;
 }
 
+// The entries the views of a list keep for an item that leaves it, and for its children; their lines
+// may hold it, so they are rebuilt before they are read again.
+void ForgetInViews(HierList* list, HierItem item) {
+  for (HierList* view : LiveViews(list)) {
+    Walk(item, [view](HierItem c) { return RemoveHierListViewState(c, view->viewStates), false; });
+    view->needsRebuild = 1;
+  }
+}
+
 void DisposeItems(HierItem first, bool keepSubLists) {
   for (HierItem item = first; item;) {
     HierItem next = P(item)->next;
@@ -61,7 +159,8 @@ void DisposeItems(HierItem first, bool keepSubLists) {
         DisposeHierList(sub);
         delete sub;
       }
-    } else {
+    } else if (!sub) {
+      // An attached list that is gone took its items with it: firstChild still names them.
       DisposeItems(P(item)->firstChild, keepSubLists);
     }
     TbDisposeHandle(item);
@@ -105,7 +204,8 @@ void CollectLines(HierList* list, HierItem first, int16_t depth, HierItem parent
       item = p->next;
       continue;
     }
-    p->depth = depth;
+    SetHierListItemDepth(item, list, depth);
+    p = P(item);
     p->parent = parent;
     lines.push_back(item);
     chain.push_back(item);
@@ -120,7 +220,9 @@ void CollectLines(HierList* list, HierItem first, int16_t depth, HierItem parent
       anyChildren = true;
       list->hasParents = 1;
       const size_t before = lines.size();
-      if (p->expanded || list->displayMode == 0) CollectLines(list, p->firstChild, int16_t(depth + 1), item, lines);
+      if (IsHierListItemExpanded(item, list) || list->displayMode == 0)
+        CollectLines(list, p->firstChild, int16_t(depth + 1), item, lines);
+      p = P(item);
       if (p->subList) {
         p->subList->lineCount = int16_t(lines.size() - before);
         p->subList->needsRebuild = 0;
@@ -229,16 +331,45 @@ HierItem SortChain(HierItem first, bool ascending, bool stable) {
   return items.front();
 }
 
+void Reselect(HierList* list, HierItem selected) {
+  if (!list->lineIndex) return;
+  RebuildHierListLines(list);
+  if (selected) SelectHierListItem(list, selected, false, reinterpret_cast<HierItem>(-1));
+}
+
 void Sort(HierList* list, bool ascending, bool stable) {
   if (!IsValidHierList(list)) return;
   HierItem selected = GetHierListSelectedItem(list);
+  std::vector<std::pair<HierList*, HierItem>> viewSelections;
+  for (HierList* view : LiveViews(list)) viewSelections.emplace_back(view, GetHierListSelectedItem(view));
   list->needsRebuild = 1;
+  MarkHierListViewsChanged(list);
   list->firstItem = SortChain(list->firstItem, ascending, stable);
   list->lastAdded = LastOf(list->firstItem);
-  if (list->lineIndex) {
-    RebuildHierListLines(list);
-    if (selected) SelectHierListItem(list, selected, false, reinterpret_cast<HierItem>(-1));
+  Reselect(list, selected);
+  for (auto& [view, item] : viewSelections) {
+    if (HierItem proxy = view->lastAdded; proxy && P(proxy)->subList == list) P(proxy)->firstChild = list->firstItem;
+    Reselect(view, item);
   }
+}
+
+// Copies a chain, children first cleared and then the copies of the children; answers the first copy.
+HierItem CopyChain(HierItem first) {
+  HierItem head = nullptr, last = nullptr;
+  for (HierItem item = first; item; item = P(item)->next) {
+    HierItem copy = item;
+    if (TbHandToHand(&copy) != 0 || !copy) continue;
+    HierListItem* p = P(copy);
+    p->next = p->firstChild = p->parent = nullptr;
+    p->subList = nullptr;
+    p->selected = 0;
+    HierItem children = CopyChain(GetHierListItemChildren(item));
+    P(copy)->firstChild = children;
+    if (last) P(last)->next = copy;
+    else head = copy;
+    last = copy;
+  }
+  return head;
 }
 
 }  // namespace
@@ -281,12 +412,16 @@ uint32_t HierListReference(const HierList* list) { return IsValidHierList(list) 
 
 void DisposeHierList(HierList* list) {
   if (!IsValidHierList(list)) return;
+  // A view's proxy carries the list it shows, which outlives the view; the views of a list that
+  // goes show nothing more.
+  if (list->viewStates) DetachHierListView(list);
+  for (HierList* view : LiveViews(list)) DetachHierListView(view);
   if (list->previousList) list->previousList->nextList = list->nextList;
   if (list->nextList) list->nextList->previousList = list->previousList;
   if (gLists.head == list) gLists.head = list->nextList;
   gLists.byReference.erase(list->reference);
-  if (list->lineIndex) TbDisposeHandle(list->lineIndex);
-  list->lineIndex = nullptr;
+  FreeHandle(list->lineIndex);
+  FreeHandle(list->views);
   list->needsRebuild = 0;
   HierItem first = list->firstItem;
   list->firstItem = nullptr;
@@ -298,8 +433,10 @@ void DisposeHierList(HierList* list) {
 
 void ClearHierList(HierList* list) {
   if (!IsValidHierList(list)) return;
-  if (list->lineIndex) TbDisposeHandle(list->lineIndex);
-  list->lineIndex = nullptr;
+  if (list->viewStates) DetachHierListView(list);
+  for (HierList* view : LiveViews(list)) DetachHierListView(view);
+  FreeHandle(list->lineIndex);
+  FreeHandle(list->views);
   HierItem first = list->firstItem;
   list->firstItem = list->lastAdded = list->lastRevealed = nullptr;
   DisposeItems(first, list->keepSubLists);
@@ -326,6 +463,7 @@ HierItem NewHierListItem(HierList* list, const unsigned char* text, int16_t kind
   p->colour = kNoColour;
   p->text[0] = uint8_t(length);
   if (length) std::memcpy(p->text + 1, text + 1, size_t(length));
+  for (HierList* view : LiveViews(list)) AddHierListViewState(item, view->viewStates);
   return item;
 }
 
@@ -380,6 +518,7 @@ void InsertHierListItemBefore(HierList* list, HierItem existing, HierItem item) 
 
 void RemoveHierListItem(HierList* list, HierItem item, bool disposeAttachedLists) {
   if (!IsValidHierList(list) || !Unlink(list, item)) return;
+  ForgetInViews(list, item);
   DisposeItems(item, !disposeAttachedLists);
   if (list->lastRevealed == item) list->lastRevealed = nullptr;
   list->lastAdded = LastOf(list->firstItem);
@@ -388,6 +527,7 @@ void RemoveHierListItem(HierList* list, HierItem item, bool disposeAttachedLists
 
 void DeleteHierListItem(HierList* list, HierItem item) {
   if (!IsValidHierList(list) || !Unlink(list, item)) return;
+  ForgetInViews(list, item);
   DisposeItems(item, true);
   if (list->lastRevealed == item) list->lastRevealed = nullptr;
   if (list->lastAdded == item) list->lastAdded = LastOf(list->firstItem);
@@ -425,20 +565,24 @@ HierItem GetHierListItemChildren(HierItem item) {
   return sub && IsValidHierList(sub) ? sub->firstItem : (sub ? nullptr : P(item)->firstChild);
 }
 
-bool IsHierListItemExpanded(HierItem item, HierList*) { return item && P(item)->expanded; }
+bool IsHierListItemExpanded(HierItem item, HierList* list) { return item && StateOf(item, list).expanded; }
 
 void SetHierListItemExpanded(HierItem item, HierList* list, bool expanded) {
   if (!item) return;
-  P(item)->expanded = expanded ? 1 : 0;
+  SetExpanded(item, list, expanded);
   if (IsValidHierList(list)) list->needsRebuild = 1;
 }
 
-int16_t GetHierListItemDepth(HierItem item, HierList*) { return item ? P(item)->depth : 0; }
+int16_t GetHierListItemDepth(HierItem item, HierList* list) { return item ? StateOf(item, list).depth : 0; }
 
-int32_t GetHierListItemColour(HierItem item, HierList*) { return item ? P(item)->colour : kNoColour; }
+void SetHierListItemDepth(HierItem item, HierList* list, int16_t depth) {
+  if (item) ChangeState(item, list, [depth](ItemState& s) { s.depth = depth; });
+}
 
-void SetHierListItemColour(HierItem item, HierList*, int32_t colour) {
-  if (item) P(item)->colour = colour;
+int32_t GetHierListItemColour(HierItem item, HierList* list) { return item ? StateOf(item, list).colour : kNoColour; }
+
+void SetHierListItemColour(HierItem item, HierList* list, int32_t colour) {
+  if (item) ChangeState(item, list, [colour](ItemState& s) { s.colour = colour; });
 }
 
 void SetHierListItemText(HierList* list, HierItem item, const unsigned char* text) {
@@ -475,8 +619,8 @@ bool ExpandHierListPath(HierItem, HierItem item, bool* changed, HierList* list) 
   if (changed) *changed = false;
   if (!IsValidHierList(list) || !InTree(list, item)) return false;
   for (HierItem parent = ParentOf(list, item); parent; parent = ParentOf(list, parent)) {
-    if (!P(parent)->expanded && changed) *changed = true;
-    P(parent)->expanded = 1;
+    if (!IsHierListItemExpanded(parent, list) && changed) *changed = true;
+    SetExpanded(parent, list, true);
   }
   return true;
 }
@@ -495,6 +639,7 @@ void RebuildHierListLines(HierList* list) {
   StoreLines(list, lines);
   list->needsRebuild = 0;
   ++list->rebuildCount;
+  MarkHierListViewsChanged(list);
 }
 
 bool UpdateHierListLines(HierList* list) {
@@ -528,8 +673,8 @@ bool IsHierListItemSelected(HierItem item, HierList* list) {
 
 void CollapseHierListItemTree(HierItem item, HierList* list) {
   if (!item) return;
-  P(item)->expanded = 0;
-  Walk(GetHierListItemChildren(item), [](HierItem c) { return P(c)->expanded = 0, false; });
+  SetExpanded(item, list, false);
+  Walk(GetHierListItemChildren(item), [list](HierItem c) { return SetExpanded(c, list, false), false; });
   if (IsValidHierList(list)) list->needsRebuild = 1;
 }
 
@@ -539,11 +684,11 @@ void ToggleHierListLine(HierList* list, int32_t line) {
   HierItem item = GetHierListLineItem(list, line == -1 ? list->selectedLine : line);
   if (!item || !GetHierListItemChildren(item)) return;
   list->collapsedEvent = list->expandedEvent = 0;
-  if (P(item)->expanded) {
+  if (IsHierListItemExpanded(item, list)) {
     CollapseHierListItemTree(item, list);
     list->collapsedEvent = 1;
   } else {
-    P(item)->expanded = 1;
+    SetExpanded(item, list, true);
     list->expandedEvent = 1;
   }
   HierItem selected = GetHierListSelectedItem(list);
@@ -556,8 +701,8 @@ bool SelectHierListItem(HierList* list, HierItem item, bool expand, HierItem rev
   bool changed = false;
   if (!ExpandHierListPath(list->firstItem, item, &changed, list)) return false;
   if (changed) list->needsRebuild = 1;
-  if (expand && GetHierListItemChildren(item) && !P(item)->expanded) {
-    P(item)->expanded = 1;
+  if (expand && GetHierListItemChildren(item) && !IsHierListItemExpanded(item, list)) {
+    SetExpanded(item, list, true);
     list->needsRebuild = 1;
   }
   UpdateHierListLines(list);
@@ -579,3 +724,90 @@ bool SelectHierListItemByText(HierList* list, const unsigned char* text, bool ex
 
 void SortHierList(HierList* list, bool ascending) { Sort(list, ascending, false); }
 void SortHierListStable(HierList* list, bool ascending) { Sort(list, ascending, true); }
+
+HierItem RevealHierListItemByKindAndData(HierList* list, void* data, int16_t kind) {
+  HierItem found = FindHierListItemByKindAndData(list, data, kind);
+  if (found) {
+    bool changed = false;
+    ExpandHierListPath(list->firstItem, found, &changed, list);
+    if (changed) list->needsRebuild = 1;
+  }
+  return found;
+}
+
+void CopyHierList(HierList* source, HierList* destination) {
+  if (!IsValidHierList(source) || !IsValidHierList(destination) || source == destination) return;
+  ClearHierList(destination);
+  destination->firstItem = CopyChain(source->firstItem);
+  destination->lastAdded = LastOf(destination->firstItem);
+  destination->needsRebuild = 1;
+}
+
+void AddHierListViewState(HierItem item, TbHandle table) {
+  if (!item || !table) return;
+  Append(table, HierListViewState{item, P(item)->expanded, P(item)->depth, P(item)->colour});
+}
+
+void AddHierListViewStates(HierItem first, TbHandle table) {
+  if (!table) return;
+  Walk(first, [table](HierItem c) { return AddHierListViewState(c, table), false; });
+}
+
+int32_t FindHierListViewState(HierItem item, HierList* list, HierListViewState* state) {
+  if (!item || !list || !list->viewStates) return -1;
+  const int32_t n = Count<HierListViewState>(list->viewStates);
+  for (int32_t i = 0; i < n; ++i) {
+    const HierListViewState entry = At<HierListViewState>(list->viewStates, i);
+    if (entry.item != item) continue;
+    if (state) *state = entry;
+    return i;
+  }
+  return -1;
+}
+
+void RemoveHierListViewState(HierItem item, TbHandle table) {
+  const int32_t n = Count<HierListViewState>(table);
+  for (int32_t i = 0; i < n; ++i)
+    if (At<HierListViewState>(table, i).item == item) {
+      RemoveAt<HierListViewState>(table, i);
+      return;
+    }
+}
+
+void AttachHierListView(HierList* source, HierList* view) {
+  if (!IsValidHierList(source) || !IsValidHierList(view) || source == view || !view->lastAdded) return;
+  HierItem proxy = view->lastAdded;
+  if (P(proxy)->subList && IsValidHierList(P(proxy)->subList)) DetachHierListView(view);
+  P(proxy)->subList = source;
+  P(proxy)->firstChild = source->firstItem;
+  if (view->firstItem) {
+    P(view->firstItem)->expanded = 1;
+    P(view->firstItem)->proxy = 1;
+  }
+  if (!source->views) source->views = TbNewHandle(0);
+  if (!source->views || !Append(source->views, view)) return;
+  if (!view->viewStates) view->viewStates = TbNewHandle(0);
+  AddHierListViewStates(view->firstItem, view->viewStates);
+  view->needsRebuild = 1;
+}
+
+void DetachHierListView(HierList* view) {
+  if (!IsValidHierList(view)) return;
+  if (HierItem proxy = view->lastAdded) {
+    HierList* source = P(proxy)->subList;
+    P(proxy)->subList = nullptr;
+    P(proxy)->firstChild = nullptr;
+    if (IsValidHierList(source))
+      for (int32_t i = Count<HierList*>(source->views); i-- > 0;)
+        if (At<HierList*>(source->views, i) == view) RemoveAt<HierList*>(source->views, i);
+  }
+  FreeHandle(view->viewStates);
+  FreeHandle(view->lineIndex);
+  view->lineCount = 0;
+  view->needsRebuild = 1;
+}
+
+void MarkHierListViewsChanged(HierList* list) {
+  if (!IsValidHierList(list)) return;
+  for (HierList* view : LiveViews(list)) view->needsRebuild = 1;
+}

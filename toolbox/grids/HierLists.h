@@ -71,8 +71,20 @@ struct HierList {
   uint8_t centreSelection = 0;
   uint8_t collapsedEvent = 0;
   uint8_t expandedEvent = 0;
+  uint8_t selectionEvent = 0;
   uint8_t useDatabaseResources = 0;
   uint32_t reference = 0;  // the list's reference in the chain's table
+  TbHandle viewStates = nullptr;  // a view's own states of the items it shows (HierListViewState)
+  TbHandle views = nullptr;       // the lists that are views of this one (HierList*)
+};
+
+// A view's state of one item: wherever a list with a state table reads or writes an item's expanded
+// state, depth or colour, the entry of the item wins over the item's own fields.
+struct HierListViewState {
+  HierItem item;
+  uint8_t expanded;
+  int16_t depth;
+  int32_t colour;
 };
 
 // The chain of live lists.
@@ -105,6 +117,7 @@ HierItem GetHierListItemChildren(HierItem item);
 bool IsHierListItemExpanded(HierItem item, HierList* list);
 void SetHierListItemExpanded(HierItem item, HierList* list, bool expanded);
 int16_t GetHierListItemDepth(HierItem item, HierList* list);
+void SetHierListItemDepth(HierItem item, HierList* list, int16_t depth);
 int32_t GetHierListItemColour(HierItem item, HierList* list);
 void SetHierListItemColour(HierItem item, HierList* list, int32_t colour);
 void SetHierListItemText(HierList* list, HierItem item, const unsigned char* text);
@@ -117,6 +130,21 @@ bool ExpandHierListPath(HierItem first, HierItem item, bool* changed, HierList* 
 // Attaches a list as an item's children (null detaches). An attached list is made with new: a list that does not
 // keep its attached lists deletes them with the items that carry them.
 void AttachHierListToItem(HierItem item, HierList* subList);
+// Clears the destination and gives it independent copies of the source's whole tree; attached lists
+// are copied as plain children, an item that cannot be copied is left out with its children.
+void CopyHierList(HierList* source, HierList* destination);
+
+// Views: a list whose last added item (the proxy, not shown) carries the source list, so that the view
+// shows the source's items with expanded states of its own.
+void AttachHierListView(HierList* source, HierList* view);
+void DetachHierListView(HierList* view);
+void MarkHierListViewsChanged(HierList* list);
+// The state table: entries for an item, or for a chain and all its children depth first; the index
+// of an item's entry in a list's table (-1 when none), with the entry in *state when given.
+void AddHierListViewState(HierItem item, TbHandle table);
+void AddHierListViewStates(HierItem first, TbHandle table);
+int32_t FindHierListViewState(HierItem item, HierList* list, HierListViewState* state);
+void RemoveHierListViewState(HierItem item, TbHandle table);
 
 // Lines, selection and sorting.
 void RebuildHierListLines(HierList* list);
@@ -132,3 +160,31 @@ bool SelectHierListItem(HierList* list, HierItem item, bool expand, HierItem rev
 bool SelectHierListItemByText(HierList* list, const unsigned char* text, bool expand);
 void SortHierList(HierList* list, bool ascending);
 void SortHierListStable(HierList* list, bool ascending);
+HierItem RevealHierListItemByKindAndData(HierList* list, void* data, int16_t kind);
+
+// Multiple selection (HierListSelection.cpp): while it is active the selection is the items' selected
+// flags and the selected line is the anchor, the line last clicked.
+HierItem GetHierListSelectionNeighbour(HierList* list);
+bool IsHierListLineSelected(int32_t line, HierList* list);
+void MoveHierListSelectionMark(HierList* list, int32_t oldLine, int32_t newLine);
+bool IsHierListMultiSelectAllowed(const HierList* list);
+void SetHierListMultiSelectAllowed(HierList* list, bool allowed);
+bool IsHierListMultiSelectActive(const HierList* list);
+void SetHierListMultiSelectActive(HierList* list, bool active);
+int32_t GetHierListMarkedSelectedLine(HierList* list);
+int32_t GetHierListFirstMarkedLine(HierList* list);
+void SelectAllHierListLines(HierList* list);
+bool SelectHierListItemByKindAndData(HierList* list, void* data, int16_t kind, HierItem item, bool expand);
+
+// Type-ahead: one buffer for the program, at most 10 characters, with the tick of its last key.
+constexpr int16_t kHierTypeAheadLimit = 10;
+struct HierTypeAhead {
+  unsigned char text[kHierTypeAheadLimit + 1] = {0};
+  uint32_t lastKeyTick = 0;
+};
+HierTypeAhead& HierListTypeAhead();
+// The line of the current item's level whose text sorts first among those not before the buffer; 0
+// when none does.
+int32_t FindHierListTypeAheadLine(HierList* list, HierItem current);
+// Moves the selection there when that is another line; answers whether it moved.
+bool TypeAheadHierList(HierList* list);

@@ -1,10 +1,13 @@
 // ResourceWatchers: a plain vector, made with the first watcher. A watcher may unregister, or
-// register another, while it is being told: the walk runs over a copy of the list.
+// register another, while it is being told: the walk runs over a copy of the list. The listeners of
+// the window framework, which hear of the change later in their own processes, are told first.
 #include "toolbox/streams/ResourceWatchers.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "toolbox/streams/ResourceListenerServices.h"
 
 namespace {
 
@@ -37,6 +40,7 @@ void RemoveResourceWatcher(TbTypeCode type, ResourceWatchProc routine, void* dat
 }
 
 void NotifyResourceWatchers(TbTypeCode type, int16_t id, int16_t kind) {
+  NotifyResourceListenerServices(type, id, kind);
   const auto& list = Watchers();
   if (!list) return;
   const std::vector<Watcher> copy = *list;

@@ -1,7 +1,8 @@
 // ResourceWatchers: the list of resource watchers that the pseudo-resource files tell of every
 // change, kept here for them and filled by the window framework. Whoever shows a design resource
 // registers for its type and is told when a pseudo-resource of that type is changed, added or
-// removed, the last registered first.
+// removed, the last registered first. The same notice goes to the window framework's resource
+// listeners (ResourceListenerServices).
 #pragma once
 
 #include <cstdint>

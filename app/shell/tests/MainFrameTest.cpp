@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostFolders.h"
@@ -198,6 +199,21 @@ TEST_F(FrameWindowTest, TheFrameShowsInTheWindowColourAndSavesItsPlaceAsItCloses
   ASSERT_TRUE(CreateFrameWindow(nullptr));
   EXPECT_TRUE(SameRect(DisplayGetWindowBounds(gShellFrame.frameWindow), DisplayRect{0, 0, 994, 1280}))
       << "a place above the screen's top is not inside it";
+}
+
+// The product name of the program's resources titles the native window; a later copy's hand-over
+// brings back a frame that was hidden.
+TEST_F(FrameWindowTest, TheFrameIsTitledWithTheProductNameAndComesBackToTheFront) {
+  EXPECT_EQ(FrameTitle(), "Q9Client");
+  DisplaySetNativeTitle("before");
+  ASSERT_TRUE(CreateFrameWindow(nullptr));
+  EXPECT_EQ(DisplayNativeTitle(), "Q9Client");
+  DisplayShowWindow(gShellFrame.frameWindow, false);
+  BringFrameToFront();
+  EXPECT_TRUE(DisplayIsWindowShown(gShellFrame.frameWindow));
+  CloseMainFrame();
+  BringFrameToFront();  // without a frame: nothing
+  EXPECT_EQ(gShellFrame.frameWindow, nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,12 @@
 #include "language/core/ProcessEndServices.h"
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/ProcessControl.h"
+#include "tests/DialogTestForm.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogRouting.h"
+#include "toolbox/dialogs/ResourceListeners.h"
+#include "toolbox/system/WindowTable.h"
+#include "platform/porting/TbWindows.h"
 
 namespace {
 
@@ -144,6 +150,55 @@ TEST_F(LanguageProcessEnd, TheDatabaseStateOfAnEndingProcessIsReleasedWhileItsRe
   EXPECT_EQ(sReleases[1].process, killed);
   EXPECT_TRUE(sReleases[1].running);
   EXPECT_FALSE(sReleases[1].ownFiber) << "a killed process is released from outside";
+}
+
+void HearNothing(TbTypeCode, int16_t, int16_t) {}
+
+bool AnyEvent(TbEventRecord*, DialogContext*) { return false; }
+
+// The end closes the windows of the process, takes its dialogs out of the chain of registered
+// dialogs and drops its listeners and their messages at once, while its fiber is still there; the
+// windows of other processes stay.
+TEST_F(LanguageProcessEnd, TheEndClosesTheProcesssWindowsAndDropsItsListeners) {
+  DialogTestForm forms;
+  const int16_t ending = SpawnLanguage(WaitForever, "\x06" "Ending");
+  const int16_t other = SpawnLanguage(WaitForever, "\x05" "Other");
+  Passes(1);
+  auto make = [](int16_t n) {
+    SetCurrentProcessForContext(n);
+    const TbRect r{100, 100, 200, 300};
+    TbWindowPtr w = TbNewCWindow(nullptr, &r, reinterpret_cast<const unsigned char*>("\x01w"), true, 0,
+                                 kTbInFrontOfAll, true, 0);
+    RegisterResourceListener(TbFourCC("PICT"), HearNothing);
+    SetCurrentProcessForContext(0);
+    return w;
+  };
+  TbWindowPtr kept = make(other);
+  TbWindowPtr closed = make(ending);
+  ASSERT_EQ(GetWindowOwner(closed), ending);
+  SetCurrentProcessForContext(ending);
+  const unsigned char kForm[] = "\x04" "Test";
+  DialogContext* dialog =
+      BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+  SetCurrentProcessForContext(0);
+  ASSERT_NE(GetDialogWindow(dialog), nullptr);
+  TbWindowPtr dialogWindow = GetDialogWindow(dialog);
+  RegisterDialog(dialog, AnyEvent);
+  ASSERT_EQ(FindDialogByWindow(dialogWindow), dialog);
+  NotifyResourceListeners(TbFourCC("PICT"), 1, 1);
+  ASSERT_EQ(CountResourceMessages(ending), 1);
+  EndLanguageProcess(GetProcessRecord(ending)->fLanguageNumber);
+  EXPECT_TRUE(ProcessIsAlive(ending)) << "the end came from outside: the fiber is still there";
+  EXPECT_FALSE(TbIsWindow(closed));
+  EXPECT_FALSE(TbIsWindow(dialogWindow));
+  EXPECT_EQ(FindDialogByWindow(dialogWindow), nullptr) << "the dialog left the chain before its window closed";
+  IdleOpenDialogs();  // reads no window that is gone
+  DiscardDialogContext(dialog);
+  EXPECT_TRUE(TbIsWindow(kept));
+  EXPECT_EQ(CountResourceMessages(ending), 0);
+  EXPECT_EQ(CountResourceListeners(), 0) << "the listener moved to the ending process when it registered";
+  UnregisterResourceListener(TbFourCC("PICT"), HearNothing);
+  KillProcess(ending);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "language/core/ProcessNotifications.h"
+#include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/ProcessEvents.h"
 
@@ -45,6 +46,29 @@ TEST_F(ProcessNotifications, ResourceMessagesReachTheirProcessBeforeItWaits) {
   EXPECT_EQ(gDeliveredId, 128);
   EXPECT_EQ(CountProcessResourceMessages(b), 0);
   SetResourceMessageProc(nullptr);
+}
+
+int16_t gListenedIn = 0;
+void Listen(TbTypeCode, int16_t, int16_t) { gListenedIn = CurrentProcessNumber(); }
+
+TEST_F(ProcessNotifications, ResourceListenersHearInTheirProcessWhenItWaits) {
+  gListenedIn = 0;
+  int16_t a = SpawnLanguage([] {
+    RegisterResourceListener(TbFourCC("PICT"), Listen);
+    WaitForever();
+  });
+  int16_t b = SpawnLanguage(WaitForever);
+  Passes(1);
+  NotifyResourceListeners(TbFourCC("PICT"), 130, 1);
+  EXPECT_EQ(CountResourceMessages(a), 1);
+  PostProcessMessage(b, 1, 0);
+  Passes(2);
+  EXPECT_EQ(gListenedIn, 0) << "b woke, but the listener is a's";
+  PostProcessMessage(a, 1, 0);
+  ASSERT_TRUE(PassUntil([] { return gListenedIn != 0; }, 10));
+  EXPECT_EQ(gListenedIn, a);
+  EXPECT_EQ(CountResourceMessages(a), 0);
+  UnregisterResourceListener(TbFourCC("PICT"), Listen);
 }
 
 TEST_F(ProcessNotifications, ANotificationIsHandledOnceByTheDesignatedProcess) {

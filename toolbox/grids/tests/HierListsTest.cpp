@@ -176,15 +176,20 @@ TEST(HierLists, DisposedAndForgedReferencesAreRefused) {
   delete list;  // the attached list was deleted with its item
 }
 
-TEST(HierLists, AListKeptAfterItsParentIsGoneAndAGoneAttachedListIsDropped) {
-  HierList list;
+// A list that keeps its attached lists, with one item "parent" that carries a list of one item "child".
+HierItem ParentOfAttached(HierList& list, HierList& attached) {
   InitHierList(&list, false, 31);
   list.keepSubLists = 1;
-  HierList attached;
   InitHierList(&attached, false, 31);
   AppendHierListTopItem(&attached, PString("child").bytes, 0);
   HierItem parent = AppendHierListTopItem(&list, PString("parent").bytes, 0);
   AttachHierListToItem(parent, &attached);
+  return parent;
+}
+
+TEST(HierLists, AListKeptAfterItsParentIsGoneAndAGoneAttachedListIsDropped) {
+  HierList list, attached;
+  HierItem parent = ParentOfAttached(list, attached);
   SetHierListItemExpanded(parent, &list, true);
   EXPECT_EQ(ListLines(&list), (std::vector<std::string>{"parent", "child"}));
   DisposeHierList(&attached);
@@ -197,6 +202,17 @@ TEST(HierLists, AListKeptAfterItsParentIsGoneAndAGoneAttachedListIsDropped) {
   DisposeHierList(&list);
   EXPECT_TRUE(IsValidHierList(&kept)) << "keepSubLists leaves it alive";
   DisposeHierList(&kept);
+}
+
+// The items of an attached list disposed elsewhere are not disposed again with the item that carried
+// it, even before a rebuild dropped the attachment.
+TEST(HierLists, DisposingAfterTheAttachedListWentFreesNothingTwice) {
+  HierList list, attached;
+  ParentOfAttached(list, attached);
+  DisposeHierList(&attached);
+  EXPECT_EQ(CountHierListItems(&list), 1);
+  DisposeHierList(&list);
+  EXPECT_FALSE(IsValidHierList(&list));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "toolbox/streams/CPseudoCustResFile.h"
 #include "toolbox/streams/PseudoResChanges.h"
 #include "toolbox/streams/tests/PseudoResFixture.h"
+#include "toolbox/streams/ResourceListenerServices.h"
 #include "toolbox/streams/ResourceWatchers.h"
 
 namespace {
@@ -170,6 +171,26 @@ TEST_F(PseudoResFrontEnd, ChangesReachTheRegisterAndTheWatchers) {
   const std::vector<std::pair<int16_t, int16_t>> expected = {{2, 6}, {1, 6}, {1, 6}, {3, 6}};
   EXPECT_EQ(seen.kindsAndIds, expected);
   EXPECT_EQ(ResourceChangeCount(kForm, 6), 2);
+}
+
+std::vector<std::pair<int16_t, int16_t>> gListened;  // (change, id), as the window framework hears them
+void Listen(TbTypeCode type, int16_t id, int16_t change) {
+  if (type == kForm) gListened.emplace_back(change, id);
+}
+
+TEST_F(PseudoResFrontEnd, AddsChangesAndRemovalsReachTheWindowFrameworksListeners) {
+  gListened.clear();
+  InstallHook<ResourceListenerServices>({Listen});
+  ASSERT_NE(Create("listen.q9b"), 0);
+  TbHandle h = Data("l");
+  ASSERT_TRUE(AddPseudoResource(h, kForm, 9));
+  ASSERT_TRUE(ChangedPseudoResource(h));
+  ASSERT_TRUE(RemovePseudoResource(h));
+  TbDisposeHandle(h);
+  InstallHook<ResourceListenerServices>({});
+  const std::vector<std::pair<int16_t, int16_t>> expected = {
+      {kResourceWatchAdded, 9}, {kResourceWatchChanged, 9}, {kResourceWatchRemoved, 9}};
+  EXPECT_EQ(gListened, expected);
 }
 
 TEST_F(PseudoResFrontEnd, UpdateAllWritesEveryLocalFile) {

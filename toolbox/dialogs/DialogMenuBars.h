@@ -1,0 +1,23 @@
+// DialogMenuBars: the menu bar a dialog shows while it runs. The first step of a dialog whose window
+// takes the menu bar saves the bar of its process and puts up the dialog bar of the system's
+// resources ('MBAR' 1500, else 1701 (262 on the server), else an empty bar); the step that closes the dialog gives the
+// process its bar back.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/dialogs/DialogContexts.h"
+
+constexpr TbTypeCode kMenuBarType = TbFourCC("MBAR");
+constexpr int16_t kDialogMenuBar = 1500;
+constexpr int16_t kFallbackDialogMenuBar = 1701;
+constexpr int16_t kServerDialogMenuBar = 262;  // the server's in place of 1701
+
+// The menu-bar resource of that number, or null.
+TbHandle FindMenuBarResource(int16_t number);
+
+// The bar shown now goes into a new handle (kept by the context) and the dialog's bar is put up.
+void InstallDialogMenuBar(DialogContext* context);
+// The saved bar comes back and the dialog's menus go; nothing when the dialog put up no bar.
+void RestoreDialogMenuBar(DialogContext* context);

@@ -1,0 +1,162 @@
+// While a dialog runs, its process's menu bar gives way to the dialog bar of the resources (1500,
+// else 1701, else an empty bar), and the bar comes back when the dialog closes; a damaged 'MBAR'
+// is read only as far as its data goes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
+#include "tests/DialogTestForm.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/VQ9MenuBar.h"
+#include "toolbox/system/tests/SchedulerFixture.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+
+namespace {
+
+const unsigned char kForm[] = "\x04" "Test";
+
+TbHandle Bytes(const std::vector<uint8_t>& bytes) {
+  TbHandle h = TbNewHandle(int32_t(bytes.size()));
+  std::memcpy(*h, bytes.data(), bytes.size());
+  return h;
+}
+
+// A 'MENU' with its 14-byte head, the title and items of (text, key).
+TbHandle Menu(const std::string& title, const std::vector<std::pair<std::string, char>>& items) {
+  std::vector<uint8_t> bytes(14, 0);
+  bytes.push_back(uint8_t(title.size()));
+  bytes.insert(bytes.end(), title.begin(), title.end());
+  for (const auto& [text, key] : items) {
+    bytes.push_back(uint8_t(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.insert(bytes.end(), {0, uint8_t(key), 0, 0});
+  }
+  bytes.push_back(0);
+  return Bytes(bytes);
+}
+
+std::string Titles() {
+  std::string titles;
+  for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) titles += std::to_string(TbGetMenuID(TbGetIndMenuBarMenu(n))) + " ";
+  return titles;
+}
+
+class DialogMenuBars : public ResourceFilesFixture {
+ protected:
+  void SetUp() override {
+    fApplication = TbNewMenu(128, reinterpret_cast<const unsigned char*>("\x04" "File"));
+    TbInsertMenu(fApplication, 0);
+  }
+  void TearDown() override {
+    TbDeleteMenu(128);
+    TbDisposeMenu(fApplication);
+    TbFlushEvents(kTbEveryEvent, 0);
+    ResourceFilesFixture::TearDown();
+  }
+  // One step of a dialog that closes itself at its second idle event; answers the bar it showed then.
+  static std::string BarWhileRunning() {
+    DialogTestForm forms;
+    DialogContext* context =
+        BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+    std::string shown = "(never)";
+    int idles = 0;
+    DialogTestForm::onEvent = [&](saisierec&, TbEventRecord& event) {
+      if (event.what != kFormEventIdle || ++idles < 2) return;
+      shown = Titles();
+      EndDialogFromCode(context, false);
+    };
+    unsigned char name[32];
+    bool cancelled = true;
+    EXPECT_TRUE(RunDialogStep(context, name, &cancelled));
+    EXPECT_EQ(context->menuBarInstalled, 0) << "the closing step gave the bar back";
+    CloseDialog(context, false);
+    return shown;
+  }
+
+  TbMenuHandle fApplication = nullptr;
+};
+
+TEST_F(DialogMenuBars, TheDialogBarOf1500ComesFirstAndTheProcessBarComesBack) {
+  CreateAndOpen("bars.rsrc");
+  TbAddResource(Bytes({0x00, 0x02, 0x05, 0xDD, 0x05, 0xDE}), kMenuBarType, kDialogMenuBar, nullptr);
+  TbAddResource(Bytes({0x00, 0x01, 0x06, 0xA6}), kMenuBarType, kFallbackDialogMenuBar, nullptr);
+  TbAddResource(Menu("Edit", {{"Cut", 'X'}, {"Copy", 'C'}}), kTbTypeMenu, 1501, nullptr);
+  TbAddResource(Menu("Font", {{"Bigger", 0}}), kTbTypeMenu, 1502, nullptr);
+  TbAddResource(Menu("Other", {{"Item", 0}}), kTbTypeMenu, 1702, nullptr);
+  EXPECT_EQ(BarWhileRunning(), "1501 1502 ");
+  EXPECT_EQ(Titles(), "128 ");
+  EXPECT_EQ(TbMenuKeyWithModifiers('X', false, false), 0) << "the dialog's menus are gone";
+}
+
+TEST_F(DialogMenuBars, WithoutTheFirstBarTheFallbackOrAnEmptyBarShows) {
+  CreateAndOpen("fallback.rsrc");
+  TbAddResource(Bytes({0x00, 0x01, 0x06, 0xA6}), kMenuBarType, kFallbackDialogMenuBar, nullptr);
+  TbAddResource(Menu("Other", {{"Item", 0}}), kTbTypeMenu, 1702, nullptr);
+  EXPECT_EQ(BarWhileRunning(), "1702 ");
+  EXPECT_EQ(Titles(), "128 ");
+  TbHandle fallback = TbGet1Resource(kMenuBarType, kFallbackDialogMenuBar);
+  TbRemoveResource(fallback);
+  TbDisposeHandle(fallback);
+  EXPECT_EQ(BarWhileRunning(), "");
+  EXPECT_EQ(Titles(), "128 ");
+}
+
+TEST_F(DialogMenuBars, ADamagedBarShowsOnlyTheMenusItsDataHolds) {
+  CreateAndOpen("damaged.rsrc");
+  // Counts far beyond the data, a menu that is missing, and a 'MENU' cut inside its item.
+  TbAddResource(Bytes({0x7F, 0xFF, 0x05, 0xDD, 0x05, 0xDF, 0x05}), kMenuBarType, kDialogMenuBar, nullptr);
+  TbAddResource(Menu("Edit", {{"Cut", 'X'}}), kTbTypeMenu, 1501, nullptr);
+  EXPECT_EQ(BarWhileRunning(), "1501 ");
+  TbHandle menu = TbGet1Resource(kTbTypeMenu, 1501);
+  TbSetHandleSize(menu, 14 + 5 + 2);  // the title and two bytes of the item
+  TbChangedResource(menu);
+  EXPECT_EQ(BarWhileRunning(), "1501 ");
+  EXPECT_EQ(Titles(), "128 ");
+}
+
+// In a process the dialog takes the place of the process's own menu bar object while it runs.
+using DialogMenuBarsInAProcess = SchedulerFixture;
+
+TEST_F(DialogMenuBarsInAProcess, TheProcessHasAnotherBarWhileTheDialogRunsAndItsOwnAfter) {
+  static VQ9MenuBar* sOwn;
+  static bool sReplaced, sBack, sDone;
+  sOwn = nullptr;
+  sReplaced = sBack = sDone = false;
+  Spawn([] {
+    YieldToScheduler();  // live from its first return on
+    const int16_t self = CurrentProcessNumber();
+    sOwn = new VQ9MenuBar;
+    SetProcessMenuBar(self, sOwn);
+    DialogTestForm forms;
+    DialogContext* context =
+        BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+    bool stepping = false;
+    DialogTestForm::onEvent = [&](saisierec&, TbEventRecord&) {
+      if (!stepping) return;
+      sReplaced = GetProcessMenuBar(self) != sOwn && GetProcessMenuBar(self) != nullptr;
+      EndDialogFromCode(context, false);
+    };
+    unsigned char name[32];
+    bool cancelled = true;
+    stepping = true;
+    RunDialogStep(context, name, &cancelled);
+    stepping = false;
+    sBack = GetProcessMenuBar(self) == sOwn;
+    CloseDialog(context, false);
+    sOwn->Release();
+    sDone = true;
+  });
+  ASSERT_TRUE(PassUntil([] { return sDone; }, 200));
+  EXPECT_TRUE(sReplaced) << "while the dialog ran";
+  EXPECT_TRUE(sBack) << "after it closed";
+}
+
+}  // namespace
