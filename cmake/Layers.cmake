@@ -76,12 +76,12 @@ q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams t
           server/engine app/connection language/commands)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs app/network language/core app/connection
+          toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor forms/runtime app/dataentry
           services/debugger)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
-q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
+q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams toolbox/grids
           toolbox/system toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine
           server/requests app/shell)
 

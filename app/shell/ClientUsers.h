@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/connection/ClientOpening.h"
 
@@ -13,8 +14,11 @@
 // damaged.
 bool LoadUsersAndGroups();
 void RefreshUsersAndGroups(bool force);
-// 0 with a user made current and registered; -9978 when none could be; -128 when the user
-// cancelled the password dialog.
-int16_t LoginCurrentUser(const ServerChoice& choice, bool allowDefaultUser);
+// 0 with a user made current and registered (or with nobody when the default user's record is
+// missing); -9978 when none could be; -128 when the password dialog was cancelled or could not open.
+// A pending preset login is tried first, then (unless Shift is down) the default user, then the dialog.
+int16_t LoginCurrentUser(bool allowDefaultUser);
+// The login a saved connection gives the next LoginCurrentUser, once.
+void SetPresetLogin(const std::string& user, const std::string& scrambledPassword);
 // The login the opening runs (ClientLoginServices).
 int16_t ClientLogin(const ServerChoice& choice);

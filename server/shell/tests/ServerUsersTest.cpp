@@ -14,7 +14,17 @@
 #include "app/shell/SecurityProviderServices.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/VSecurityManager.h"
+#include "tests/DialogTestForm.h"
 #include "tests/TempFolder.h"
+#include "tests/TestResourceFiles.h"
+#include "app/connection/ConnectionFile.h"
+#include "app/shell/PasswordDialogs.h"
+#include "platform/display/DisplayScreen.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/FileDialogs.h"
+#include <sys/stat.h>
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/system/ProgramKind.h"
 #include "app/shell/UsersAndGroups.h"
@@ -68,6 +78,7 @@ struct Login {
 
 class ServerUsers : public ShellServerFixture {
  protected:
+  int32_t defaultUser = 0;  // the structure's default user, none when 0
   // The Items database whose structure holds users the way an older one kept them: scrambled
   // passwords in the records, no hashes.
   void MakeDatabaseWithScrambledPasswords() {
@@ -76,6 +87,7 @@ class ServerUsers : public ShellServerFixture {
     const std::vector<FieldDefinition> fields = {{"Key", kFieldLong, 0, 0}, {"Name", kFieldText, 0, 0}};
     ASSERT_EQ(DefineTable(1, "Items", GetTableDescriptor(1), fields), 0);
     ASSERT_EQ(WriteResourceLong(TbFourCC("SEpo"), -1, port), 0);
+    if (defaultUser != 0) ASSERT_EQ(WriteResourceLong(TbFourCC("dusr"), -1, defaultUser), 0);
     UserList designer;
     designer.users = {User("Designer", kDesignerPassword), User("Administrator", ""), User("Ann", kAnnPassword)};
     designer.users[1].password[0] = 0;
@@ -233,6 +245,231 @@ TEST_F(ServerUsers, AClientLogsInWithThePresetLoginAndItsUserRunsItsProcesses) {
     }
     CloseClientDatabase(database);
     VSecurityManager::ReleaseTokens();
+  }
+  CurrentUsersAndGroups() = UsersAndGroups{};
+  InstallHook<SecurityProviderServices>(serverSide);
+  SetProgramIsServer(false);
+  PseudoResOnServer = true;
+  InitPseudoResources();
+}
+
+
+// The login's dialogs over the least form context: the forms are found by name in a resource file of
+// the test, and a script plays the user.
+class LoginDialogs : public ServerUsers {
+ protected:
+  void SetUp() override {
+    ServerUsers::SetUp();
+    forms = CreateOpenResFile(folder / "Forms.rsrc");
+    ASSERT_GT(forms, 0);
+    int16_t id = 1;
+    for (const unsigned char* name : {kTypedNameFormName, kListFormName, kAskFormName}) {
+      TbHandle h = TbNewHandle(4);
+      TbAddResource(h, TbFourCC("FOQ9"), id++, name);
+    }
+    DialogTestForm::Install();
+    InstallHook<FileDialogServices>(FileDialogServices{SaveToTheFolder, nullptr});
+  }
+  void TearDown() override {
+    DialogTestForm::onEvent = nullptr;
+    InstallHook<DialogFormServices>(DialogFormServices{});
+    InstallHook<FileDialogServices>(FileDialogServices{});
+    DisplayClearInput();
+    TbCloseResFile(forms);
+    ServerUsers::TearDown();
+  }
+  static TbOSErr SaveToTheFolder(const FileDialogRequest&, FileDialogAnswer* answer) {
+    answer->path = savedPath;
+    return 0;
+  }
+  static constexpr unsigned char kTypedNameFormName[] = "\x0E" "PassBootNoList";
+  static constexpr unsigned char kListFormName[] = "\x0C" "PassBootList";
+  static constexpr unsigned char kAskFormName[] = "\x0B" "PassbootAsk";
+  static inline std::string savedPath;
+  int16_t forms = 0;
+};
+
+void SetText(DialogContext* context, const char* name, const std::string& text) {
+  unsigned char p[256];
+  p[0] = uint8_t(text.size());
+  std::memcpy(p + 1, text.data(), text.size());
+  SetDialogVariableText(context, name, p);
+}
+
+void EndStepWith(saisierec& form, const char* object) {
+  form.fields.lastObject[0] = uint8_t(std::strlen(object));
+  std::memcpy(form.fields.lastObject + 1, object, std::strlen(object));
+}
+
+TEST_F(LoginDialogs, TheListDialogAsksUntilThePasswordIsRightAndSavesAConnectionWithoutIt) {
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  TempFolder root;
+  SetProgramIsServer(false);
+  PseudoResOnServer = false;
+  InitPseudoResources();
+  InstallShellHooks();
+  DialogTestForm::Install();
+  InstallHook<FileDialogServices>(FileDialogServices{SaveToTheFolder, nullptr});
+  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
+  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
+  savedPath = folder / "Ann.connection";
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  // The user's moves, one per step of the list dialog: a wrong password, the save with the right
+  // one (answered "without the password"), then the acceptance.
+  int listSteps = 0, askSteps = 0;
+  DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+    if (event.what != kFormEventIdle) return;
+    DialogContext* dialog = form.fields.dialog;
+    if (form.formId == 3) {
+      ++askSteps;
+      EndStepWith(form, "bNoPass");
+      return;
+    }
+    ASSERT_EQ(form.formId, 2) << "the list form, as the header's dialog kind says";
+    HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(dialog, "listpass")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(CountHierListItems(list), 3) << "every live user is listed";
+    SelectHierListItem(list, GetHierListItemByRef(list, 3, true), false, nullptr);
+    switch (listSteps++) {
+      case 0:
+        SetText(dialog, "password", "not hers");
+        EndDialogFromCode(dialog, false);
+        break;
+      case 1:
+        SetText(dialog, "password", kAnnPassword);
+        EndStepWith(form, "bSave");
+        break;
+      default:
+        EndDialogFromCode(dialog, false);
+    }
+  };
+  ClientDatabase database;
+  EXPECT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), 0);
+  EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 3) << "Ann, chosen from the list";
+  EXPECT_EQ(listSteps, 3) << "a wrong password keeps the dialog open";
+  EXPECT_EQ(askSteps, 1);
+  EXPECT_EQ(OpenPasswordDialog(), nullptr) << "no dialog open after the login";
+  ConnectionFileContents saved;
+  ASSERT_EQ(ReadConnectionFile(savedPath, &saved), 0);
+  EXPECT_EQ(saved.user, "Ann");
+  EXPECT_EQ(saved.address, address);
+  EXPECT_EQ(saved.scrambledPassword, "") << "saved without the password";
+  struct stat info {};
+  ASSERT_EQ(stat(savedPath.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the connection file is its owner's only";
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+
+  // With the password saved, the file's login enters without a dialog.
+  ConnectionFileContents withPassword = saved;
+  withPassword.scrambledPassword = ScrambledText(kAnnPassword);
+  ASSERT_EQ(WriteConnectionFile(savedPath, withPassword), 0);
+  ServerChoice choice;
+  ASSERT_EQ(ChooseServer(savedPath, &choice), 0);
+  listSteps = 0;
+  EXPECT_EQ(OpenClientDatabase(choice, root.Path(), &database), 0);
+  EXPECT_EQ(listSteps, 0) << "no dialog for a saved login";
+  EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 3);
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+  CurrentUsersAndGroups() = UsersAndGroups{};
+  InstallHook<SecurityProviderServices>(serverSide);
+  SetProgramIsServer(false);
+  PseudoResOnServer = true;
+  InitPseudoResources();
+}
+
+TEST_F(LoginDialogs, ACancelledOrMissingDialogLogsNobodyIn) {
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  TempFolder root;
+  SetProgramIsServer(false);
+  PseudoResOnServer = false;
+  InitPseudoResources();
+  InstallShellHooks();
+  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
+  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  int shown = 0;
+  DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+    if (event.what == kFormEventLoad) ++shown;
+    if (event.what == kFormEventIdle) EndDialogFromCode(form.fields.dialog, true);
+  };
+  struct Case {
+    const char* what;
+    bool formsRuntime;
+    int dialogs;
+  } cases[] = {{"cancelled", true, 1}, {"no form can open", false, 0}};
+  for (const Case& c : cases) {
+    shown = 0;
+    if (c.formsRuntime) DialogTestForm::Install();
+    else InstallHook<DialogFormServices>(DialogFormServices{});
+    ClientDatabase database;
+    EXPECT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), kSessionRefused) << c.what;
+    EXPECT_EQ(shown, c.dialogs) << c.what;
+    EXPECT_EQ(VSecurityManager::GetProcessToken(1), nullptr) << c.what;
+    CloseClientDatabase(database);
+    VSecurityManager::ReleaseTokens();
+  }
+  CurrentUsersAndGroups() = UsersAndGroups{};
+  InstallHook<SecurityProviderServices>(serverSide);
+  SetProgramIsServer(false);
+  PseudoResOnServer = true;
+  InitPseudoResources();
+}
+
+
+TEST_F(LoginDialogs, ADefaultUserWithAPasswordIsAskedForItUnlessShiftAsksForAnyone) {
+  defaultUser = 3;
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  TempFolder root;
+  SetProgramIsServer(false);
+  PseudoResOnServer = false;
+  InitPseudoResources();
+  InstallShellHooks();
+  DialogTestForm::Install();
+  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
+  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  struct Case {
+    const char* what;
+    bool shift;
+    int16_t form;
+    int16_t opened;
+  } cases[] = {{"the default user's name, fixed", false, 1, 0}, {"Shift: the list, cancelled", true, 2, kSessionRefused}};
+  for (const Case& c : cases) {
+    if (c.shift) DisplaySetModifiers(kTbShiftKey);
+    int16_t shownForm = 0;
+    bool nameFixed = false;
+    std::string focus, name;
+    DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+      if (event.what != kFormEventIdle) return;
+      shownForm = form.formId;
+      DialogContext* dialog = form.fields.dialog;
+      if (form.formId == 1) {
+        nameFixed = form.enterable.count("username") && !form.enterable["username"];
+        focus = form.focus;
+        unsigned char text[256] = {0};
+        GetDialogVariableText(dialog, "username", text);
+        name.assign(reinterpret_cast<char*>(text + 1), text[0]);
+        SetText(dialog, "password", kAnnPassword);
+      }
+      EndDialogFromCode(dialog, form.formId != 1);
+    };
+    ClientDatabase database;
+    EXPECT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), c.opened) << c.what;
+    EXPECT_EQ(shownForm, c.form) << c.what;
+    if (c.form == 1) {
+      EXPECT_EQ(name, "Ann") << c.what;
+      EXPECT_TRUE(nameFixed) << c.what;
+      EXPECT_EQ(focus, "password") << c.what;
+      EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 3) << c.what;
+    }
+    CloseClientDatabase(database);
+    VSecurityManager::ReleaseTokens();
+    DisplayClearInput();
   }
   CurrentUsersAndGroups() = UsersAndGroups{};
   InstallHook<SecurityProviderServices>(serverSide);
