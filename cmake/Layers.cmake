@@ -81,7 +81,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
           services/debugger)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
-q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams toolbox/grids
+q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine
           server/requests app/shell)
 
