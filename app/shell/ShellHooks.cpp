@@ -9,6 +9,7 @@
 #include "app/shell/ClientUsers.h"
 #include "app/shell/PluginLoading.h"
 #include "app/shell/SwapApplicationResource.h"
+#include "app/shell/UserCommandsProvider.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/ApplicationServices.h"
 #include "toolbox/streams/ApplicationFileServices.h"
@@ -24,6 +25,7 @@ void InstallShellHooks() {
   users.currentUserId = VSecurityManager::GetCurrentUserID;
   InstallHook<ApplicationServices>(users);
   InstallHook<ClientLoginServices>({ClientLogin});
+  InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
                                      FinishClientPluginLoading, UnloadClientPluginTables});
 }

@@ -228,6 +228,19 @@ void EnsureDefaultUsers(UsersAndGroups& lists) {
   lists.designer.users = {designer, administrator};
 }
 
+void DropMissingMembers(UsersAndGroups& lists) {
+  const auto exists = [&](int16_t member) {
+    if (member > kGroupIdBase || member < -kGroupIdBase) return GetGroupRecord(lists, member) != nullptr;
+    return GetUserRecord(lists, member) != nullptr;
+  };
+  for (UserList* list : {&lists.designer, &lists.administrator}) {
+    for (GroupRecord& group : list->groups) {
+      for (size_t i = group.members.size(); i-- > 0;)
+        if (!exists(group.members[i])) group.members.erase(group.members.begin() + std::ptrdiff_t(i));
+    }
+  }
+}
+
 bool IsPasswordSystemOff(const UsersAndGroups& lists) {
   return lists.designer.users.empty() || !lists.designer.users[0].HasPassword();
 }

@@ -3,6 +3,7 @@
 #include "language/commands/AdministrationCommands.h"
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/BlobCommands.h"
+#include "language/commands/UserCommands.h"
 #include "language/commands/DateFunctions.h"
 #include "language/commands/DocumentCommands.h"
 #include "language/commands/ExecuteTextCommand.h"
@@ -55,5 +56,6 @@ void RegisterBuiltInCommands() {
   RegisterDocumentCommands();
   RegisterFolderCommands();
   RegisterBlobCommands();
+  RegisterUserCommands();
   RegisterExternalProcessCommands();
 }

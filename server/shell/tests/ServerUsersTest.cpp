@@ -19,6 +19,7 @@
 #include "tests/TestResourceFiles.h"
 #include "app/connection/ConnectionFile.h"
 #include "app/shell/PasswordDialogs.h"
+#include "app/shell/UserCommandsProvider.h"
 #include "platform/display/DisplayScreen.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -471,6 +472,62 @@ TEST_F(LoginDialogs, ADefaultUserWithAPasswordIsAskedForItUnlessShiftAsksForAnyo
     VSecurityManager::ReleaseTokens();
     DisplayClearInput();
   }
+  CurrentUsersAndGroups() = UsersAndGroups{};
+  InstallHook<SecurityProviderServices>(serverSide);
+  SetProgramIsServer(false);
+  PseudoResOnServer = true;
+  InitPseudoResources();
+}
+
+
+TEST_F(ServerUsers, AClientsUserCommandsChangeTheServersUsersAndGroups) {
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  TempFolder root;
+  SetProgramIsServer(false);
+  PseudoResOnServer = false;
+  InitPseudoResources();
+  InstallShellHooks();
+  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
+  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ClientDatabase database;
+  ASSERT_EQ(OpenClientDatabase({address, false, "Designer", ScrambledText(kDesignerPassword)}, root.Path(), &database), 0);
+  const UserCommandServices users = ShellUserCommands();
+  UserCommandUser bob;
+  bob.name = "Bob";
+  bob.startupMethod = "Welcome";
+  const std::string bobsPassword = "bob's own";
+  const std::vector<int32_t> none;
+  int16_t number = 0;
+  ASSERT_EQ(users.setUser(-1, bob, &bobsPassword, false, &none, &number), 0);
+  EXPECT_EQ(number, 4);
+  UserCommandUser read;
+  ASSERT_TRUE(users.getUser(4, &read)) << "the server's lists, taken again";
+  EXPECT_EQ(read.startupMethod, "Welcome");
+  EXPECT_TRUE(users.validatePassword(4, bobsPassword)) << "checked by the server";
+  EXPECT_FALSE(users.validatePassword(4, "guess"));
+  int16_t team = 0;
+  const std::vector<int32_t> members = {4};
+  ASSERT_EQ(users.setGroup(-1, "Team", 1, &members, &team), 0);
+  EXPECT_EQ(team, 15002);
+  const std::string bobName = "Bob", teamName = "Team";
+  EXPECT_TRUE(users.userInGroup(&bobName, 0, &teamName, 0));
+  std::vector<uint8_t> block;
+  ASSERT_EQ(users.exportUsers(&block), 0);
+  EXPECT_FALSE(Contains(block, bobsPassword));
+  EXPECT_EQ(users.deleteUser(4), 0);
+  EXPECT_FALSE(users.getUser(4, &read));
+  EXPECT_EQ(users.deleteUser(2), kUsersChangeRefused) << "the Administrator stays";
+  ASSERT_EQ(users.importUsers(block), 0);
+  EXPECT_TRUE(users.getUser(4, &read)) << "the block's users are back";
+  EXPECT_TRUE(users.userInGroup(&bobName, 0, &teamName, 0));
+  std::vector<uint8_t> damaged(block.begin(), block.begin() + 7);
+  EXPECT_NE(users.importUsers(damaged), 0);
+  EXPECT_TRUE(users.getUser(4, &read)) << "a damaged block changes nothing";
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+  EXPECT_TRUE(Login(port, "Bob", bobsPassword).Accepted()) << "the server logs Bob in with the password the client set";
   CurrentUsersAndGroups() = UsersAndGroups{};
   InstallHook<SecurityProviderServices>(serverSide);
   SetProgramIsServer(false);
