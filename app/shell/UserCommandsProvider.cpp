@@ -13,6 +13,7 @@
 #include "app/shell/VSecurityManager.h"
 #include "language/core/StoredResources.h"
 #include "language/core/StructureTables.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -196,7 +197,8 @@ bool UserSystemActive() {
 int16_t ChangeCurrentUser(const std::string* name, int16_t number, const std::string& password) {
   const int16_t user = name ? FindUserIDByName(Lists(), *name) : number;
   VSecurityToken* token = user == -1 ? nullptr : VSecurityManager::FindUserToken(user, &password, false);
-  if (!token || !VSecurityManager::SetCurrentUser(token, false, false)) return kUsersLoginRefused;
+  // The server program's own processes have no session to register.
+  if (!token || !VSecurityManager::SetCurrentUser(token, false, ProgramIsServer())) return kUsersLoginRefused;
   return 0;
 }
 

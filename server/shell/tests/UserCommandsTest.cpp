@@ -128,6 +128,38 @@ TEST_F(ServerUserCommands, AChangeThatCannotBeMadeIsReportedAndChangesNothing) {
   }
 }
 
+TEST_F(ServerUserCommands, AProcessChangesItsUserOnlyWithTheRightPassword) {
+  Outcome off = RunLines({"%CHANGE CURRENT USER%(\"Administrator\";\"\")", "changed:=OK"}, {"changed"});
+  EXPECT_EQ(off.values["changed"], "0") << "without a Designer's password there is no user system";
+  Outcome setUp = RunLines({"typed:=\"open\"+\" sesame\"", "d:=%SET USER PROPERTIES%(1;\"Designer\";\"\";typed;0;!0/0/0!)",
+                            "typed:=\"ann's\"+\" own\"", "ann:=%SET USER PROPERTIES%(-1;\"Ann\";\"\";typed;0;!0/0/0!)"},
+                           {"d", "ann"});
+  ASSERT_EQ(setUp.values["ann"], "3");
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int16_t error;
+    const char* user;
+  } cases[] = {
+      {"by name", {"typed:=\"ann's\"+\" own\"", "%CHANGE CURRENT USER%(\"Ann\";typed)"}, 0, "Ann"},
+      {"by number", {"typed:=\"ann's\"+\" own\"", "%CHANGE CURRENT USER%(3;typed)"}, 0, "Ann"},
+      {"a wrong password", {"%CHANGE CURRENT USER%(\"Ann\";\"guess\")"}, kUsersLoginRefused, "Designer"},
+      {"an unknown name", {"%CHANGE CURRENT USER%(\"Nobody\";\"\")"}, kUsersLoginRefused, "Designer"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = c.lines;
+    lines.push_back("<>changed:=OK");
+    lines.push_back("<>me:=%CURRENT USER NAME%");
+    Outcome o = RunLines(lines, {"<>changed", "<>me"});
+    EXPECT_EQ(o.error, c.error) << c.what;
+    if (c.error == 0) {
+      EXPECT_EQ(o.values["<>changed"], "1") << c.what;
+      EXPECT_EQ(o.values["<>me"], c.user) << c.what;
+    }
+    VSecurityManager::ReleaseTokens();
+  }
+}
+
 TEST_F(ServerUserCommands, TheUsersTravelInABlobAndComeBackWhole) {
   Outcome o = RunLines(
       {"ann:=%SET USER PROPERTIES%(-1;\"Ann\";\"\";\"\";0;!0/0/0!)", "%DECLARE LONG ARRAY%(members;1)",
