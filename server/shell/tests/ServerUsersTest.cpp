@@ -20,6 +20,7 @@
 #include "app/connection/ConnectionFile.h"
 #include "app/shell/PasswordDialogs.h"
 #include "app/shell/UserCommandsProvider.h"
+#include "server/engine/EngineCodes.h"
 #include "platform/display/DisplayScreen.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -80,6 +81,7 @@ struct Login {
 class ServerUsers : public ShellServerFixture {
  protected:
   int32_t defaultUser = 0;  // the structure's default user, none when 0
+  bool tableGroups = false;  // Items created and deleted only by the Designers group
   // The Items database whose structure holds users the way an older one kept them: scrambled
   // passwords in the records, no hashes.
   void MakeDatabaseWithScrambledPasswords() {
@@ -101,6 +103,13 @@ class ServerUsers : public ShellServerFixture {
     ASSERT_TRUE(header && TbGetHandleSize(header) >= 52);
     const int32_t group = 1;
     std::memcpy(*header + 48, &group, 4);
+    if (tableGroups) {
+      // Items (table 1): creating and deleting for the Designers group alone.
+      ASSERT_GE(TbGetHandleSize(header), 64 + 14 * 2);
+      const int16_t designers = 1;
+      std::memcpy(*header + 64 + 14 + 6, &designers, 2);
+      std::memcpy(*header + 64 + 14 + 8, &designers, 2);
+    }
     ASSERT_TRUE(ChangedPseudoResource(header));
     std::vector<uint8_t> stream;
     WriteUsersAndGroupsStream(designer, false, false, stream);
@@ -533,6 +542,36 @@ TEST_F(ServerUsers, AClientsUserCommandsChangeTheServersUsersAndGroups) {
   SetProgramIsServer(false);
   PseudoResOnServer = true;
   InitPseudoResources();
+}
+
+
+// The packed record of Items: the version, two fields, the key, then the name's length and characters.
+std::vector<uint8_t> PackedItem(int32_t key, const std::string& name) {
+  Fields f;
+  f.W(1).W(2).L(key).L(int32_t(name.size())).Bytes(name);
+  return f.bytes;
+}
+
+TEST_F(ServerUsers, TheTablesGroupsDecideWhoCreatesAndDeletesItsRecords) {
+  tableGroups = true;
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  Login administrator(port, "Administrator", "");
+  Login ann(port, "Ann", kAnnPassword);
+  ASSERT_TRUE(administrator.Accepted());
+  ASSERT_TRUE(ann.Accepted());
+  const std::vector<uint8_t> item = PackedItem(7, "seven");
+  Fields create = Fields().W(1);
+  create.Put(item.data(), item.size());
+  const Reply refused = ann.Send(kRequestSaveNewRecord, create);
+  EXPECT_EQ(refused.status, kEngineTableNotAvailable) << "Ann is not in the Designers group";
+  const Reply made = administrator.Send(kRequestSaveNewRecord, create);
+  ASSERT_EQ(made.status, 0) << "the Administrator is";
+  const int32_t record = made.Long();
+  EXPECT_EQ(ann.Send(kRequestDeleteRecord, Fields().L(record).W(1)).status, kEngineTableNotAvailable);
+  const Reply loaded = ann.Send(kRequestLoadRecord, Fields().W(1).L(record).W(0));
+  EXPECT_EQ(loaded.status, 0) << "reading is left to everybody";
+  EXPECT_EQ(administrator.Send(kRequestDeleteRecord, Fields().L(record).W(1)).status, 0);
 }
 
 }  // namespace
