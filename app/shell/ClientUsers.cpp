@@ -9,6 +9,7 @@
 #include "app/network/WireOrder.h"
 #include "toolbox/streams/PseudoResRequests.h"
 #include "app/shell/PasswordDialogs.h"
+#include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/StoredResources.h"
@@ -23,6 +24,7 @@ constexpr TbTypeCode kDefaultUserType = TbFourCC("dusr");
 
 constexpr int16_t kLoginCancelled = -128;
 constexpr int16_t kFirstLoginProcess = 1;
+constexpr int16_t kFirstUserMenuBar = 1;
 
 // The login a saved connection started the session with; used by the first login only.
 struct PresetLogin {
@@ -149,4 +151,16 @@ int16_t ClientLogin(const ServerChoice& choice) {
   // The opening goes on only with a user for the first process.
   if (error != 0 || !VSecurityManager::GetProcessToken(kFirstLoginProcess)) return kSessionRefused;
   return 0;
+}
+
+int16_t ClientLoginAndMenus(const ServerChoice& choice) {
+  ReleaseAllMenuBars();
+  const int16_t error = ClientLogin(choice);
+  // The structure assigns no bar to a user of its own: every user's bar is its first one.
+  if (error == 0 && choice.openMode == kOpenApplication) InstallUserMenuBar(kFirstUserMenuBar, false);
+  return error;
+}
+
+void UserMenusFollowUser(int16_t) {
+  if (ProcessUserMenuBar() != 0) InstallUserMenuBar(ProcessUserMenuBar(), false);
 }

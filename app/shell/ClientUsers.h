@@ -20,5 +20,9 @@ void RefreshUsersAndGroups(bool force);
 int16_t LoginCurrentUser(bool allowDefaultUser);
 // The login a saved connection gives the next LoginCurrentUser, once.
 void SetPresetLogin(const std::string& user, const std::string& scrambledPassword);
-// The login the opening runs (ClientLoginServices).
 int16_t ClientLogin(const ServerChoice& choice);
+// The login the opening runs (ClientLoginServices): the bars of an earlier database released, the
+// login, then in the application mode the user's menu bar for the first process.
+int16_t ClientLoginAndMenus(const ServerChoice& choice);
+// A process's new user gets its bar's items gated again by the new user's groups.
+void UserMenusFollowUser(int16_t user);

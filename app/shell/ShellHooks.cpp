@@ -24,7 +24,7 @@ void InstallShellHooks() {
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
   users.currentUserId = VSecurityManager::GetCurrentUserID;
   InstallHook<ApplicationServices>(users);
-  InstallHook<ClientLoginServices>({ClientLogin});
+  InstallHook<ClientLoginServices>({ClientLoginAndMenus});
   InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
                                      FinishClientPluginLoading, UnloadClientPluginTables});

@@ -137,7 +137,6 @@ int16_t ImportToServer(const std::vector<uint8_t>& block) {
   return 0;
 }
 
-void NothingOnChange(int16_t) {}
 
 bool RegisterWithServer(int16_t user, const std::string& scrambledPassword) {
   const UserRecord* record = GetUserRecord(CurrentUsersAndGroups(), user);
@@ -149,7 +148,7 @@ bool RegisterWithServer(int16_t user, const std::string& scrambledPassword) {
 
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard = {
-    CheckPasswordOnServer, SetPasswordOnServer, NothingOnChange, RegisterWithServer, RefreshUsersAndGroups,
+    CheckPasswordOnServer, SetPasswordOnServer, UserMenusFollowUser, RegisterWithServer, RefreshUsersAndGroups,
     StoreUserOnServer,     StoreGroupsOnServer, ExportFromServer, ImportToServer};
 
 VSecurityToken::VSecurityToken(int16_t user) : fUser(user) {

@@ -19,6 +19,7 @@
 #include "tests/TestResourceFiles.h"
 #include "app/connection/ConnectionFile.h"
 #include "app/shell/PasswordDialogs.h"
+#include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "server/engine/EngineCodes.h"
 #include "platform/display/DisplayScreen.h"
@@ -82,6 +83,38 @@ class ServerUsers : public ShellServerFixture {
  protected:
   int32_t defaultUser = 0;  // the structure's default user, none when 0
   bool tableGroups = false;  // Items created and deleted only by the Designers group
+  bool menuBar = false;      // a menu bar whose second item only the Designers group may use
+
+  // Bar 1 ('BAQ9' 200) with one menu ('MENQ' 300, "Work"): "Open", "Pay" (the Designers group),
+  // a separator and "Mark", checked.
+  static void WriteMenuBar() {
+    const int16_t index[] = {1, 200};
+    ASSERT_TRUE(WriteNewPseudoResource(index, sizeof index, TbFourCC("LIBA"), 0, 0));
+    std::vector<uint8_t> bar(12 + 6, 0);
+    const int16_t menus = 1, menu = 300;
+    std::memcpy(bar.data(), &menus, 2);
+    std::memcpy(bar.data() + 12, &menu, 2);
+    ASSERT_TRUE(WriteNewPseudoResource(bar.data(), int32_t(bar.size()), TbFourCC("BAQ9"), 200, 0));
+    struct Item {
+      const char* text;
+      uint16_t flags;
+      int16_t group;
+    } items[] = {{"Open", 0x0100, 0}, {"Pay", 0x0100, 1}, {"(-", 0x0200, 0}, {"Mark", 0x0180, 0}};
+    std::vector<uint8_t> definition(24 + 86 * 4, 0);
+    const int16_t count = 4;
+    std::memcpy(definition.data(), &count, 2);
+    definition[2] = 4;
+    std::memcpy(definition.data() + 3, "Work", 4);
+    for (size_t i = 0; i < 4; ++i) {
+      uint8_t* at = definition.data() + 24 + 86 * i;
+      at[0] = uint8_t(std::strlen(items[i].text));
+      std::memcpy(at + 1, items[i].text, at[0]);
+      std::memcpy(at + 64, &items[i].flags, 2);
+      at[69] = 18;
+      std::memcpy(at + 72, &items[i].group, 2);
+    }
+    ASSERT_TRUE(WriteNewPseudoResource(definition.data(), int32_t(definition.size()), TbFourCC("MENQ"), 300, 0));
+  }
   // The Items database whose structure holds users the way an older one kept them: scrambled
   // passwords in the records, no hashes.
   void MakeDatabaseWithScrambledPasswords() {
@@ -111,6 +144,7 @@ class ServerUsers : public ShellServerFixture {
       std::memcpy(*header + 64 + 14 + 8, &designers, 2);
     }
     ASSERT_TRUE(ChangedPseudoResource(header));
+    if (menuBar) WriteMenuBar();
     std::vector<uint8_t> stream;
     WriteUsersAndGroupsStream(designer, false, false, stream);
     CombineWithUsersKey(stream.data(), stream.size());
@@ -572,6 +606,63 @@ TEST_F(ServerUsers, TheTablesGroupsDecideWhoCreatesAndDeletesItsRecords) {
   const Reply loaded = ann.Send(kRequestLoadRecord, Fields().W(1).L(record).W(0));
   EXPECT_EQ(loaded.status, 0) << "reading is left to everybody";
   EXPECT_EQ(administrator.Send(kRequestDeleteRecord, Fields().L(record).W(1)).status, 0);
+}
+
+
+TEST_F(ServerUsers, TheUsersMenuBarIsInstalledWithItsItemsGatedByGroupsAndChangedByNumber) {
+  menuBar = true;
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  TempFolder root;
+  SetProgramIsServer(false);
+  PseudoResOnServer = false;
+  InitPseudoResources();
+  InstallShellHooks();
+  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
+  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  struct Case {
+    const char* user;
+    std::string password;
+    bool payEnabled;
+  } cases[] = {{"Ann", ScrambledText(kAnnPassword), false}, {"Administrator", "", true}};
+  for (const Case& c : cases) {
+    ClientDatabase database;
+    ASSERT_EQ(OpenClientDatabase({address, false, c.user, c.password}, root.Path(), &database), 0) << c.user;
+    EXPECT_EQ(ProcessUserMenuBar(), 1) << c.user;
+    const int16_t work = ResolveMenuNumber(1);
+    ASSERT_EQ(work, 1) << c.user;
+    TbMenuHandle menu = TbGetMenuHandle(kFirstRuntimeMenuId);
+    ASSERT_NE(menu, nullptr) << "the menu is in the layer's bar";
+    EXPECT_EQ(ProcessMenuAt(1), menu);
+    EXPECT_EQ(TbCountMenuItems(menu), 4);
+    unsigned char text[256];
+    TbGetMenuItemText(menu, 3, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "-") << "a separator";
+    EXPECT_TRUE(IsProcessMenuItemEnabled(1, 1)) << c.user;
+    EXPECT_EQ(IsProcessMenuItemEnabled(1, 2), c.payEnabled) << c.user << ": the item of the Designers group";
+    EXPECT_EQ(TbGetMenuItemMark(menu, 4), 18) << "checked";
+    EXPECT_EQ(ResolveMenuNumber(kFirstRuntimeMenuId), 1) << "a menu found by its identifier";
+    EXPECT_EQ(ResolveMenuNumber(2), 0) << "no second menu";
+    EXPECT_TRUE(EnableProcessMenuItem(1, 1, false));
+    EXPECT_FALSE(IsProcessMenuItemEnabled(1, 1));
+    EXPECT_TRUE(CheckProcessMenuItem(kFirstRuntimeMenuId, 4, false));
+    EXPECT_EQ(TbGetMenuItemMark(menu, 4), 0);
+    EXPECT_TRUE(SetProcessMenuItemText(1, 1, reinterpret_cast<const unsigned char*>("\x05" "Close")));
+    TbGetMenuItemText(menu, 1, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Close");
+    EXPECT_FALSE(EnableProcessMenuItem(1, 5, true)) << "no fifth item";
+    EXPECT_FALSE(EnableProcessMenuItem(3, 1, true)) << "no third menu";
+    CloseClientDatabase(database);
+    VSecurityManager::ReleaseTokens();
+    ReleaseAllMenuBars();
+    EXPECT_EQ(TbGetMenuHandle(kFirstRuntimeMenuId), nullptr);
+  }
+  CurrentUsersAndGroups() = UsersAndGroups{};
+  InstallHook<SecurityProviderServices>(serverSide);
+  SetProgramIsServer(false);
+  PseudoResOnServer = true;
+  InitPseudoResources();
 }
 
 }  // namespace
