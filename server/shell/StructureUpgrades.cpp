@@ -13,6 +13,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/shell/CurrentDatabase.h"
+#include "server/shell/ServerShellCodes.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -20,10 +21,10 @@
 
 namespace {
 
-constexpr TbTypeCode kUpgradedMark = TbFourCC("ALDN");
-constexpr int16_t kUpgradedMarkId = -1;
-constexpr int16_t kUpgradedMarkWords[2] = {43, 10753};
-constexpr int32_t kUpgradedMarkBytes = 34;
+constexpr int16_t kSavingVersionId = 256;
+// The allow list's entry that admits every address: "+", a zero byte, the pattern "*".
+constexpr int16_t kAdmitAllWords[2] = {43, 10753};
+constexpr int32_t kAllowEntryBytes = 34;
 constexpr TbTypeCode kLinkKey = TbFourCC("WEDD");
 constexpr TbTypeCode kToolbar = TbFourCC("TBar"), kDesignToolbar = TbFourCC("TBa2");
 constexpr int16_t kOldToolbarId = 128, kToolbarId = -128;
@@ -171,7 +172,12 @@ void ClearMenuFlags(TbTypeCode mark, uint16_t bits) {
 
 }  // namespace
 
-bool StructureUpgraded() { return GetPseudoResource(kUpgradedMark, kUpgradedMarkId, true) != nullptr; }
+bool StructureUpgraded() {
+  TbHandle saver = GetPseudoResource(kTypeSavingVersion, kSavingVersionId, true);
+  if (!saver || TbGetHandleSize(saver) < 2) return false;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*saver);
+  return int16_t((bytes[0] << 8) | bytes[1]) >= kProgramVersion;
+}
 
 void RenumberMenuReferences() {
   ForEachMenu([](uint8_t* items, int16_t count) {
@@ -203,11 +209,16 @@ int16_t UpgradeStructureResources() {
     if (StructureResourceFile() > 0) TbUpdateResFile(StructureResourceFile());
     RenumberMenuReferences();
     KeyOldUsers();
-    uint8_t mark[kUpgradedMarkBytes] = {};
-    std::memcpy(mark, kUpgradedMarkWords, sizeof kUpgradedMarkWords);
-    // The renumbered menus, the keyed users and the mark are written by one update: a structure cut
-    // short of it is upgraded again from its old state, and the steps before it can run twice.
-    WriteResourceValue(kUpgradedMark, kUpgradedMarkId, mark, kUpgradedMarkBytes);
+    // A list of allowed addresses is kept: the entry that admits everybody only stands in for none.
+    if (!GetPseudoResource(kTypeAllowedAddresses, kAllowedAddressesId, true)) {
+      uint8_t entry[kAllowEntryBytes] = {};
+      std::memcpy(entry, kAdmitAllWords, sizeof kAdmitAllWords);
+      WriteResourceValue(kTypeAllowedAddresses, kAllowedAddressesId, entry, kAllowEntryBytes);
+    }
+    // The renumbered menus, the keyed users and the version that saved the structure are written by
+    // one update: a structure cut short of it is upgraded again from its old state.
+    const uint8_t version[2] = {uint8_t(uint16_t(kProgramVersion) >> 8), uint8_t(kProgramVersion & 0xFF)};
+    WriteResourceValue(kTypeSavingVersion, kSavingVersionId, version, 2);
   }
   ClearMenuFlagsOnce();
   ClearMenuFlagsOnce2();

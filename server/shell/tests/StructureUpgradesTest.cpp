@@ -1,6 +1,6 @@
 // An older structure opened by the server: its menus' string references renumbered and their flags
 // cleared once only, its cache settings clamped and given their defaults, its users stored without
-// the users key keyed, and the mark of an upgraded structure written so that nothing runs twice.
+// the users key keyed, its allow list kept, and the saving version written so that nothing runs twice.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -54,11 +54,16 @@ Item ItemOf(TbHandle menu, int i) {
 
 class StructureUpgrades : public ServerShellFixture {
  protected:
+  std::vector<uint8_t> allowList;  // 'ALDN' -1 of the older structure, none when empty
+
   // A new database made to look older: without the mark of an upgrade, with the resources given.
   void MakeOlderDatabase(const std::vector<Item>& items, int32_t cacheSize, const std::vector<uint8_t>& users) {
     ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
-    for (TbTypeCode type : {TbFourCC("ALDN"), TbFourCC("VLFG"), TbFourCC("MNFG")})
-      RemovePseudoResourceByID(type, type == TbFourCC("ALDN") ? int16_t(-1) : int16_t(-2), true);
+    RemovePseudoResourceByID(TbFourCC("XXQ9"), 256, true);
+    for (TbTypeCode type : {TbFourCC("VLFG"), TbFourCC("MNFG")}) RemovePseudoResourceByID(type, -2, true);
+    RemovePseudoResourceByID(TbFourCC("ALDN"), -1, true);
+    if (!allowList.empty())
+      ASSERT_TRUE(WriteNewPseudoResource(allowList.data(), int32_t(allowList.size()), TbFourCC("ALDN"), -1, 0));
     const std::vector<uint8_t> menu = Menu(items);
     ASSERT_TRUE(WriteNewPseudoResource(menu.data(), int32_t(menu.size()), TbFourCC("MENQ"), kMenuId, 0));
     ASSERT_EQ(WriteResourceValue(TbFourCC("mem!"), -2, &cacheSize, 4), 0);
@@ -89,6 +94,9 @@ TEST_F(StructureUpgrades, MenusAreRenumberedAndClearedOnceAndTheCacheSettingsCla
   EXPECT_EQ(ReadPseudoResourceLong(TbFourCC("mem!"), -5, 0), 134217728);
   EXPECT_EQ(ReadPseudoResourceLong(TbFourCC("mem!"), -6, 0), 50);
   EXPECT_EQ(ReadPseudoResourceLong(TbFourCC("wsla"), -1, 0), 1);
+  TbHandle allow = GetPseudoResource(TbFourCC("ALDN"), -1, true);
+  ASSERT_NE(allow, nullptr);
+  EXPECT_EQ(std::string(*allow, 4), std::string("+\0\x01*", 4)) << "a structure without a list admits everybody";
   // Flags set again after the first opening stay: each clearing runs once per structure.
   const std::vector<uint8_t> again = Menu({{":131,20", kEnabled | 64 | 8, 0}});
   RemovePseudoResourceByID(TbFourCC("MENQ"), kMenuId, true);
@@ -105,7 +113,7 @@ TEST_F(StructureUpgrades, MenusAreRenumberedAndClearedOnceAndTheCacheSettingsCla
   EXPECT_EQ(uint32_t(ReadPseudoResourceLong(TbFourCC("mem!"), -2, 0)), 4294967295u) << "nor clamped again";
 }
 
-TEST_F(StructureUpgrades, ALargeUsersStreamKeptWithoutTheKeyIsKeyedAndReads) {
+TEST_F(StructureUpgrades, ALargeUsersStreamKeptWithoutTheKeyIsKeyedAndTheAllowListKept) {
   UserList designer;
   for (int i = 0; i < 300; ++i) {
     UserRecord u;
@@ -115,10 +123,17 @@ TEST_F(StructureUpgrades, ALargeUsersStreamKeptWithoutTheKeyIsKeyedAndReads) {
   std::vector<uint8_t> stream;
   WriteUsersAndGroupsStream(designer, false, false, stream);
   ASSERT_GT(stream.size(), 32767u);
+  allowList.assign(34, 0);
+  allowList[0] = '+';
+  allowList[2] = 9;
+  std::memcpy(allowList.data() + 3, "127.0.0.1", 9);
   MakeOlderDatabase({{"Plain", kEnabled, 0}}, 104857600, stream);
   ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
   ASSERT_EQ(CurrentUsersAndGroups().designer.users.size(), 300u) << "the users read after keying";
   EXPECT_EQ(CurrentUsersAndGroups().designer.users[299].Name(), "user 300");
+  TbHandle allow = GetPseudoResource(TbFourCC("ALDN"), -1, true);
+  ASSERT_NE(allow, nullptr);
+  EXPECT_EQ(std::string(*allow + 3, 9), "127.0.0.1") << "a structure's own list of allowed addresses is kept";
   CurrentUsersAndGroups() = UsersAndGroups{};
 }
 
