@@ -10,6 +10,10 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VCellView.h"
+#include "toolbox/grids/VGridView.h"
+#include "toolbox/grids/tests/GridTestEngine.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/ValueCodes.h"
 #include "toolbox/system/SystemCodes.h"
 #include "toolbox/system/SystemHooks.h"
 #include "toolbox/system/VIntlManagerRoot.h"
@@ -82,8 +86,60 @@ void BM_GridSelect(benchmark::State& state) {
   }
 }
 
+// A grid view of a long-integer, a real and a text column bound to arrays of the row count, and its
+// selection array: the rows follow the arrays, and only the visible elements are read.
+struct BoundGrid {
+  explicit BoundGrid(int32_t rows) {
+    LangValue& ids = engine.Array("ids", kLangLongArray, rows);
+    for (int32_t i = 1; i <= rows; ++i) VEngine::SetArrayLong(ids, i, i);
+    engine.Array("amounts", kLangRealArray, rows);
+    LangValue& names = engine.Array("names", kLangTextArray, rows);
+    VStr<31> name;
+    name.FromCString("a name", kCharSetMac);
+    for (int32_t i = rows - 100; i <= rows; ++i) VEngine::SetArrayText(names, i, name);
+    const VRect place(0, 0, kWidth, kHeight);
+    grid = std::make_unique<VGridView>(nullptr, &place);
+    for (const char* array : {"ids", "amounts", "names"}) {
+      VStr<31> text;
+      text.FromCString(array, kCharSetMac);
+      grid->AppendBoundColumn(text, text);
+    }
+    VStr<31> chosen;
+    chosen.FromCString("chosen", kCharSetMac);
+    grid->BindSelection(chosen);
+    grid->SyncRowCount();
+  }
+  GridTestEngine engine;
+  std::unique_ptr<VGridView> grid;
+};
+
+void BM_BoundGridRedraw(benchmark::State& state) {
+  const int32_t rows = int32_t(state.range(0));
+  BoundGrid bound(rows);
+  VCellScrolledView* cells = bound.grid->GetCellsPane();
+  const int32_t top = bound.grid->GetRowTop(rows - 30, true);
+  cells->SetScrollPosition(0, top);
+  VOffscreenPainter painter(kWidth, kHeight, 32);
+  painter.PushOrigin(0, -top);
+  for (auto _ : state) cells->DrawCells(painter, nullptr);
+  state.counters["cells"] = double(cells->GetCellsDrawnLastPass());
+}
+
+void BM_BoundGridSelectAndSync(benchmark::State& state) {
+  const int32_t rows = int32_t(state.range(0));
+  BoundGrid bound(rows);
+  int32_t step = 0;
+  for (auto _ : state) {
+    const int32_t row = rows / 2 + (step++ % 40);
+    bound.grid->SetSelection(VCellRange(1, row, VCellRange::kOpenEnd, row + 3), 0, 1, row, false);
+    benchmark::DoNotOptimize(bound.grid->SyncRowCount());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_BoundGridRedraw)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_BoundGridSelectAndSync)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_GridRedraw)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_GridScrollStep)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_GridSelect)->Arg(1000)->Arg(100000)->Arg(1000000);

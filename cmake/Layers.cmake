@@ -32,7 +32,7 @@ q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolb
 q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # Grids and cell views: the cell model, its pane areas and their drawing, over the views; the hierarchical
 # lists.
-q9_folder(toolbox/grids USES platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
+q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics)
 
@@ -66,7 +66,7 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
-          toolbox/views language/core design/formeditor)
+          toolbox/views toolbox/text toolbox/dialogs language/core design/formeditor)
 q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/dialogs language/core)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 
@@ -74,16 +74,20 @@ q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 # system processes reach the server shell through hooks.
 q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system app/network language/core server/index
           server/engine app/connection language/commands)
+# The web server: its listener and web processes over the scheduler and the host's descriptor waits,
+# running methods through the language and checking Basic credentials with the server's session check.
+q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
+          language/commands server/requests)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor forms/runtime app/dataentry
-          services/debugger)
+          services/debugger services/web)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine
-          server/requests app/shell)
+          server/requests app/shell services/web)
 
 # The design environment of the client.
 q9_folder(design/toolkit USES platform/porting toolbox/graphics)

@@ -1,6 +1,6 @@
 // DemoOnItsOwnPort: the demo database that a first run of Q9Server makes in a data folder, given a
-// free loopback port of its own ('SEpo' -1 of its structure), so that tests running side by side do
-// not meet on the default port. The first run may find the default port taken by another program:
+// free loopback port of its own ('SEpo' -1 of its structure) and one for its web server ('wcpt' -1),
+// so that tests running side by side do not meet on the default ports. The first run may find the default port taken by another program:
 // the database is made before the server listens, and that is all the run is for.
 #pragma once
 
@@ -14,8 +14,9 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
 
-// The port the structure now serves on; 0 when the demo database could not be made.
-inline uint16_t MakeDemoOnItsOwnPort(const std::string& dataHome) {
+// The port the structure now serves on; 0 when the demo database could not be made. The web
+// server's port goes to *webPort when asked.
+inline uint16_t MakeDemoOnItsOwnPort(const std::string& dataHome, uint16_t* webPort = nullptr) {
   const std::string structure = dataHome + "/q9/Demo/Demo.Q9B";
   {
     ServerRun first(dataHome, {});
@@ -31,7 +32,11 @@ inline uint16_t MakeDemoOnItsOwnPort(const std::string& dataHome) {
   if (ref == 0) return 0;
   UsePseudoResFile(ref);
   const int32_t port = FreeLoopbackPort();
-  const bool written = WriteResourceValue(TbFourCC("SEpo"), -1, &port, 4) == 0;
+  int32_t web = FreeLoopbackPort();
+  while (web == port) web = FreeLoopbackPort();
+  const bool written = WriteResourceValue(TbFourCC("SEpo"), -1, &port, 4) == 0 &&
+                       WriteResourceValue(TbFourCC("wcpt"), -1, &web, 4) == 0;
   ClosePseudoResFile(ref, true);
+  if (webPort) *webPort = written ? uint16_t(web) : 0;
   return written ? uint16_t(port) : 0;
 }

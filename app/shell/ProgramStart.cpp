@@ -16,6 +16,7 @@
 #include "app/connection/ConnectionHooks.h"
 #include "app/dataentry/DataEntryHooks.h"
 #include "toolbox/streams/CPseudoResManager.h"
+#include "services/web/WebHooks.h"
 #include "services/debugger/DebuggerHooks.h"
 #include "toolbox/dialogs/DialogsHooks.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
@@ -61,6 +62,7 @@ void InstallProgramHooks() {
   InstallFormsRuntimeHooks();
   InstallDataEntryHooks();
   InstallDebuggerHooks();
+  InstallWebHooks();
   InstallShellHooks();
 }
 

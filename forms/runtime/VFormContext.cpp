@@ -62,6 +62,14 @@ void VFormContext::CreateFormObjects() {
     for (auto& record : fForm->pages[page]) record->runtime = NewFormObject(this, record.get(), int32_t(page));
 }
 
+void VFormContext::SetFormMethodCode(TbHandle code, int16_t lineCount) {
+  if (fMethodCode) DisposeHandleArray(&fMethodCode, &fMethodCodeCount);
+  fMethodCode = code;
+  fMethodCodeCount = lineCount;
+  fMethodLoaded = true;
+  fMethodError = 0;
+}
+
 bool VFormContext::LoadFormObjects(int16_t number, int16_t table, int16_t* error) {
   std::unique_ptr<FormRecord> form;
   *error = LoadForm(number, table, &form);

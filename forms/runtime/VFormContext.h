@@ -17,6 +17,7 @@
 class VFormObject;
 class VFormWindow;
 class VPainter;
+class VQ9Variables;
 
 class VFormContext {
  public:
@@ -35,6 +36,10 @@ class VFormContext {
   virtual void DrawContent(VPainter& painter);
   virtual ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const;
   virtual void UpdateView();
+  // The table the objects' variables of that scope live in; null: the running process's.
+  virtual VQ9Variables* GetObjectVariables(uint8_t scope) const {
+    return fParent ? fParent->GetObjectVariables(scope) : nullptr;
+  }
 
   // Takes the form (loaded by FormResources) and makes its run-time objects.
   void SetForm(std::unique_ptr<FormRecord> form, int16_t table);
@@ -43,6 +48,9 @@ class VFormContext {
   bool LoadFormObjects(int16_t number, int16_t table, int16_t* error);
   bool LoadFormObjects(int16_t table, const std::string& name, int16_t* error);
   void CreateFormObjects();
+  // The form method's unpacked code, for forms whose method is not the structure's (a dialog's own
+  // resource file); the context owns it from then on.
+  void SetFormMethodCode(TbHandle code, int16_t lineCount);
 
   FormRecord* GetForm() const { return fForm.get(); }
   int16_t GetTable() const { return fTable; }

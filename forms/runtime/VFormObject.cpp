@@ -99,6 +99,7 @@ void VFormObject::Invalidate() {
 }
 
 bool VFormObject::IsDisabled() const {
+  if (fDisabledByCode) return true;
   if (fRecord->type != kRecordActive) return fRecord->type != kRecordField && fRecord->type <= kRecordPicture2;
   return false;
 }
@@ -116,15 +117,23 @@ uint8_t VFormObject::VariableScope() const {
 
 bool VFormObject::GetValue(LangValue& value) const {
   value = LangValue();
-  if (fRecord->type != kRecordActive || fRecord->variable.empty() || !CurrentLanguageTask()) return false;
+  if (fRecord->type != kRecordActive || fRecord->variable.empty()) return false;
   unsigned char name[32];
+  if (VQ9Variables* table = fContext->GetObjectVariables(VariableScope()))
+    return table->GetVariable(VariableName(name), value);
+  if (!CurrentLanguageTask()) return false;
   return ReadVariable(nullptr, VariableScope(), VariableName(name), value);
 }
 
 void VFormObject::SetValue(const LangValue& value) {
-  if (fRecord->type != kRecordActive || fRecord->variable.empty() || !CurrentLanguageTask()) return;
+  if (fRecord->type != kRecordActive || fRecord->variable.empty()) return;
   unsigned char name[32];
-  StoreVariableConverting(nullptr, VariableScope(), VariableName(name), value, true, false);
+  if (VQ9Variables* table = fContext->GetObjectVariables(VariableScope())) {
+    table->SetVariableConverting(VariableName(name), value, true, false);
+  } else {
+    if (!CurrentLanguageTask()) return;
+    StoreVariableConverting(nullptr, VariableScope(), VariableName(name), value, true, false);
+  }
   Invalidate();
 }
 

@@ -50,6 +50,8 @@ class VFormObject {
   ObjectRect GetWindowRect() const;
   void Invalidate();
   bool IsDisabled() const;
+  // Disabled by code (a dialog's variable), on top of what the record says.
+  void SetDisabledByCode(bool disabled) { fDisabledByCode = disabled; }
 
   // The bound variable's value (active objects; process or interprocess scope).
   bool GetValue(LangValue& value) const;
@@ -70,6 +72,7 @@ class VFormObject {
   TbHandle fMethodCode = nullptr;
   int16_t fMethodCodeCount = 0;
   int16_t fMethodNesting = 0;
+  bool fDisabledByCode = false;
 };
 
 // The run-time object the record's type and kind select.

@@ -7,13 +7,23 @@
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormWindow.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/text/NativeTextEdit.h"
+#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VKeySwitch.h"
 
 namespace {
 
 constexpr uint8_t kKeyEnter = 3, kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyDelete = 127;
 constexpr int16_t kActionAccept = 1, kActionCancel = 2;
+constexpr int16_t kEntryInset = 3;
+constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
+constexpr int32_t kMacRoman = 0;
 
 bool IsNavigationKey(uint8_t c) { return c == 1 || c == 4 || c == 11 || c == 12 || (c >= 28 && c <= 31); }
 
@@ -42,6 +52,7 @@ bool VFormObject_Control::IsEnterable() const {
 bool VFormObject_Control::CanTakeFocus(int16_t) const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return false;
+  if (HasEntryArea() && fNotEnterable) return false;
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
   switch (r.kind) {
@@ -74,7 +85,7 @@ void VFormObject_Control::Draw(VPainter& painter) {
   if (HasEntryArea()) {
     DrawLookElementIn(painter, kElementTextField, disabled, std::string(), place);
     const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
-    DrawRecordText(painter, r, fEditing ? fEntered : ValueText(), inside, 0);
+    if (!fEditor) DrawRecordText(painter, r, fEditing ? fEntered : ValueText(), inside, 0);
     if (focused) DrawFocusFrame(painter, place);
     return;
   }
@@ -173,7 +184,11 @@ bool VFormObject_Control::HandleKey(uint8_t character) {
     GetContext()->SetFocusObject(GetContext()->NextEnterableObject(this, false), kFocusByTab);
     return true;
   }
-  if (character == kKeyBackspace || character == kKeyDelete) {
+  if (fEditor) {
+    VKeySwitch key(char16_t(character), 0, uint16_t(0));
+    fEditor->HandleKey(key);
+    fEntered = EditorText();
+  } else if (character == kKeyBackspace || character == kKeyDelete) {
     if (!fEntered.empty()) fEntered.pop_back();
   } else if (character >= kKeySpace && fEntered.size() < 255) {
     fEntered.push_back(char(character));
@@ -193,8 +208,54 @@ void VFormObject_Control::GainFocus(int16_t how) {
     fEntered = ValueText();
     fEditing = true;
     fModified = false;
+    OpenEditor();
   }
   Invalidate();
+}
+
+void VFormObject_Control::OpenEditor() {
+  VFormWindow* window = GetContext()->FindWindow();
+  if (!window || fEditor) return;
+  const ObjectRect place = GetWindowRect();
+  const VRect area(place.left + kEntryInset, place.top + 1, place.right - place.left - 2 * kEntryInset,
+                   place.bottom - place.top - 2);
+  fEditor = new VFrameTextEdit(window->GetView(), kOneLineEditor, &area, nullptr);
+  if (!fEditor->GetNativeEdit()->HasHost()) {
+    // Without the text services the typed characters go to the plain string.
+    delete fEditor;
+    fEditor = nullptr;
+    return;
+  }
+  fEditorWindow = window;
+  VText text;
+  text.FromCString(fEntered.c_str(), kMacRoman);
+  fEditor->SetText(text, kRedrawNone);
+  // The caret after the text, where the typed characters go on.
+  fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
+  fEditor->SetActive(true);
+  fEditor->Invalidate(kRedrawLater);
+}
+
+// The window deletes its frames when it goes: an editor is deleted here only while its window lives.
+void VFormObject_Control::CloseEditor() {
+  if (!fEditor) return;
+  if (GetContext()->FindWindow() == fEditorWindow) {
+    fEditor->Invalidate(kRedrawLater);
+    delete fEditor;
+  }
+  fEditor = nullptr;
+  fEditorWindow = nullptr;
+}
+
+std::string VFormObject_Control::EditorText() const {
+  VText text;
+  fEditor->GetText(text, 0, -1);
+  std::string out;
+  for (int32_t n = 1; n <= text.GetLength() && out.size() < 255; ++n) {
+    const char16_t c = text.GetUniChar(n);
+    out.push_back(c < 0x100 ? char(c) : '?');
+  }
+  return out;
 }
 
 bool VFormObject_Control::StoreEnteredText() {
@@ -210,6 +271,8 @@ bool VFormObject_Control::StoreEnteredText() {
 }
 
 bool VFormObject_Control::LoseFocus(bool validate) {
+  if (fEditor) fEntered = EditorText();
+  CloseEditor();
   if (HasEntryArea()) StoreEnteredText();
   const bool accepted = VFormObject::LoseFocus(validate);
   fEditing = false;
@@ -219,5 +282,10 @@ bool VFormObject_Control::LoseFocus(bool validate) {
 
 void VFormObject_Control::LoadValue(bool) {
   if (fEditing) fEntered = ValueText();
+  if (fEditor && fEditing) {
+    VText text;
+    text.FromCString(fEntered.c_str(), kMacRoman);
+    fEditor->SetText(text, kRedrawLater);
+  }
   Invalidate();
 }

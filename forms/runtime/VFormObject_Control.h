@@ -2,12 +2,17 @@
 // class of its own. Buttons, check boxes and radio buttons change their variable on a click or a
 // press (Space, Return for buttons) and raise the click event; enterable variables and fields take
 // typed characters with the keystroke events around each (17 before, 28 after, 45 after an edit)
-// and store the entered text when they lose the focus (20, data change).
+// and store the entered text when they lose the focus (20, data change). While one holds the focus
+// in a window, its text is edited by a text-edit frame over its entry area (caret, selection, the
+// editing keys); without a window the typed characters go to a plain string.
 #pragma once
 
 #include <string>
 
 #include "forms/runtime/VFormObject.h"
+
+class VFormWindow;
+class VFrameTextEdit;
 
 class VFormObject_Control : public VFormObject {
  public:
@@ -28,13 +33,23 @@ class VFormObject_Control : public VFormObject {
   bool HasEntryArea() const;
   const std::string& EnteredText() const { return fEntered; }
   bool IsRadioPartner(const VFormObject_Control& other) const;
+  // Stores what was typed so far without leaving the object (a dialog's end of entry).
+  void CommitEntry() { StoreEnteredText(); }
+  // An entry area that code made not enterable keeps its value and takes no focus.
+  void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
 
  private:
   void ClickAction(int16_t event);
+  void OpenEditor();
+  void CloseEditor();
+  std::string EditorText() const;
   bool StoreEnteredText();
   std::string ValueText() const;
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
   bool fEditing = false;
   bool fModified = false;
+  bool fNotEnterable = false;
+  VFrameTextEdit* fEditor = nullptr;      // a child of the form's view while the object has the focus
+  VFormWindow* fEditorWindow = nullptr;  // the window it was made in
 };

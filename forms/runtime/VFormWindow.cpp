@@ -40,12 +40,23 @@ VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int
   SetPosition(x, y, kRedrawNone);
   SetSize(width, height, kRedrawNone);
   if (title) SetTextFromCString(title);
-  fView = new VFormView(this, context);
-  fView->SetPosition(0, 0, kRedrawNone);
-  fView->SetSize(width, height, kRedrawNone);
-  context->SetFormWindow(this);
+  MakeView();
   SetVisible(true);
   fView->RequestFocus();
+}
+
+VFormWindow::VFormWindow(TbWindowPtr window, VFormContext* context) : VWindow(nullptr, window), fContext(context) {
+  MakeView();
+  fView->RequestFocus();
+}
+
+void VFormWindow::MakeView() {
+  int16_t width = 0, height = 0;
+  fContext->GetFormSize(&width, &height);
+  fView = new VFormView(this, fContext);
+  fView->SetPosition(0, 0, kRedrawNone);
+  fView->SetSize(width, height, kRedrawNone);
+  fContext->SetFormWindow(this);
 }
 
 VFormWindow::~VFormWindow() {

@@ -25,12 +25,16 @@ class VFormWindow : public VWindow {
  public:
   // Shows the context's form at (x, y) of the screen, sized to the form, titled so.
   VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title);
+  // Shows the context's form in a window made by someone else (a dialog's), which it leaves in place.
+  VFormWindow(TbWindowPtr window, VFormContext* context);
   ~VFormWindow() override;
   VFormContext* GetContext() const { return fContext; }
   VFormView* GetView() const { return fView; }
   void InvalidateFormRect(const ObjectRect& rect);
 
  private:
+  void MakeView();
+
   VFormContext* fContext;
   VFormView* fView;
 };

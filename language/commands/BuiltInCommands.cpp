@@ -28,6 +28,7 @@
 #include "language/commands/TableFieldCommands.h"
 #include "language/commands/TextFunctions.h"
 #include "language/commands/VariableCommands.h"
+#include "language/commands/WebCommands.h"
 
 void RegisterBuiltInCommands() {
   RegisterRecordCommands();
@@ -53,6 +54,7 @@ void RegisterBuiltInCommands() {
   RegisterSerialChannelCommands();
   RegisterSerialChannelTransferCommands();
   RegisterAdministrationCommands();
+  RegisterWebCommands();
   RegisterDocumentCommands();
   RegisterFolderCommands();
   RegisterBlobCommands();

@@ -29,6 +29,7 @@
 #include "server/engine/TableCreation.h"
 #include "server/index/CacheWriter.h"
 #include "server/shell/DatabaseFiles.h"
+#include "server/shell/DemoWebSite.h"
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/TableLayout.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -264,5 +265,6 @@ int16_t FillDemoDatabase() {
   UpdatePseudoResFile(CurPseudoResFile());
   if (int16_t err = SaveCustomers(customers)) return err;
   if (int16_t err = SaveOrders(orders)) return err;
+  if (int16_t err = AddDemoWebSite()) return err;
   return FlushCacheNow(true);
 }

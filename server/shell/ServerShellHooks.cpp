@@ -26,6 +26,7 @@
 #include "server/shell/ServiceNotices.h"
 #include "server/shell/TableAccess.h"
 #include "server/shell/UserRequests.h"
+#include "services/web/WebServer.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -44,6 +45,7 @@ void PublishServer(uint16_t port, int32_t reason) {
   LogServerLine("serving on port " + std::to_string(port) + " (SIGINT or SIGTERM stops the server)");
   NotifyServiceReady(port);
   RequestServerWindowRefresh();
+  StartWebServer(true);
 }
 
 void ShowCacheMessage(int16_t list, int16_t item, int16_t code) {

@@ -24,6 +24,7 @@
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
+#include "services/web/WebServer.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEventCalls.h"
@@ -186,6 +187,8 @@ void PauseClientProcesses() {
 
 // The end: the other processes stopped, the cache written in this process, the database closed.
 void EndServer() {
+  // The web processes end first, from where they wait, and the web log is written out.
+  StopWebServer();
   PauseProcess(kListenerEntry);
   EndClientProcessesFirst();
   PauseClientProcesses();

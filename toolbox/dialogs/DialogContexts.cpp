@@ -8,11 +8,16 @@
 #include <cstring>
 
 #include "platform/porting/TbPorts.h"
+#include "platform/porting/TbRegion.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/DialogPositions.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessWindows.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 
@@ -71,6 +76,36 @@ class BuildScope {
   VQ9Variables* fVariables;
   CompiledCodeHookProc fHook;
 };
+
+// A saved position from another screen is brought back onto this one, its top left corner first.
+void MoveInsideScreen(TbRect& rect) {
+  TbRect screen{};
+  VSystem::GetScreenBounds(&screen);
+  int16_t dh = 0, dv = 0;
+  if (rect.right > screen.right) dh = int16_t(screen.right - rect.right);
+  if (rect.bottom > screen.bottom) dv = int16_t(screen.bottom - rect.bottom);
+  if (rect.left + dh < screen.left) dh = int16_t(screen.left - rect.left);
+  if (rect.top + dv < screen.top) dv = int16_t(screen.top - rect.top);
+  TbOffsetRect(&rect, dh, dv);
+}
+
+// The level new windows get is raised for a dialog, never lowered: a modal dialog of the plain window
+// types goes to the modal layer, and over a window of that layer or above it is shown as a modal box;
+// the movable kinds go to the floating and tool layers. Answers the window type to create.
+int16_t RaiseWindowLevel(int16_t windowKind, int16_t windowType) {
+  int32_t level = kLayerNone;
+  if (windowKind == kDialogModal && (windowType == kPlainWindowType || windowType == kPlainWindowTypeB)) {
+    level = kLayerModal;
+    TbWindowPtr front = TbFrontWindow();
+    if (front && FindWindowEntry(front) > kLayerTool) windowType = kModalBoxType;
+  } else if (windowKind == kDialogMovable) {
+    level = kLayerFloating;
+  } else if (windowKind == kDialogMovableNoClose) {
+    level = kLayerTool;
+  }
+  if (level > GetNextWindowKind()) SetNextWindowKind(level);
+  return windowType;
+}
 
 }  // namespace
 
@@ -214,9 +249,15 @@ void CreateDialogWindow(DialogContext* context, int16_t windowType, const unsign
   GetMainClientBounds(&client, false);
   TbRect bounds = position ? *position : TbRect{};
   const bool empty = bounds.right <= bounds.left || bounds.bottom <= bounds.top;
-  if (empty && bounds.right != kUncentredMark) {
+  const int16_t toolbar = GetToolBarHeight(-1);
+  if (empty && context->windowKind != kDialogModal && FindSavedDialogPosition(context->formName, &bounds)) {
+    TbOffsetRect(&bounds, 0, toolbar);
+    if (geometry.fixedWidth) bounds.right = int16_t(bounds.left + width);
+    if (geometry.fixedHeight) bounds.bottom = int16_t(bounds.top + height);
+    MoveInsideScreen(bounds);
+  } else if (empty && bounds.right != kUncentredMark) {
     bounds.left = int16_t((client.right - client.left - width) / 2);
-    bounds.top = int16_t((client.bottom - client.top - height - kTitleBarRoom) / 3 + kTitleBarRoom);
+    bounds.top = int16_t((client.bottom - client.top - height - kTitleBarRoom) / 3 + kTitleBarRoom + toolbar);
     bounds.right = int16_t(bounds.left + width);
     bounds.bottom = int16_t(bounds.top + height);
   }
@@ -224,9 +265,7 @@ void CreateDialogWindow(DialogContext* context, int16_t windowType, const unsign
   if (geometry.title[0] > 0) CopyPString(geometry.title, shown, 255);
   else if (title && titleFlag) CopyPString(title, shown, 255);
   else if (title) CopyPString(title, shown, 255);
-  // A modal dialog of the plain window types is shown as a modal box, the window the events go to first.
-  if (context->windowKind == kDialogModal && (windowType == kPlainWindowType || windowType == kPlainWindowTypeB))
-    windowType = kModalBoxType;
+  windowType = RaiseWindowLevel(context->windowKind, windowType);
   const bool closeBox = context->windowKind != kDialogMovableNoClose;
   TbWindowPtr window = NewProcessWindow(bounds, false, shown, false, windowType, kTbInFrontOfAll, closeBox, 0);
   if (!window) return;
@@ -279,6 +318,8 @@ void EndDialogAndDisposeWindow(DialogContext* context) {
   EndDialog(context);
   DialogFormFields* fields = DialogFields(context);
   if (!fields || !fields->window) return;
+  // The place the user left a movable dialog at is where it opens next time.
+  if (TbIsWindow(fields->window)) SaveDialogWindowBounds(context, nullptr);
   Form().attachWindow(context->form, nullptr);
   // A window can be gone already when the program closed every window under it.
   if (TbIsWindow(fields->window)) {

@@ -92,7 +92,6 @@ struct DialogFormServices {
   // Each object of the form bound to that variable name made enterable or not, without redrawing.
   void (*setObjectsEnterable)(saisierec* form, const unsigned char* name, bool enterable);
 };
-// Default-only: the entry form contexts of data entry are not built yet; the forms runtime installs them.
 template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard;
 

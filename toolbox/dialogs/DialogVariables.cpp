@@ -18,17 +18,6 @@ constexpr int32_t kLongTextLimit = 32000;
 
 const DialogFormServices& Form() { return Installed<DialogFormServices>(); }
 
-// Runs the operation inside the dialog's scope with the name made length-prefixed.
-template <typename Operation>
-void InScope(DialogContext* context, const char* name, Operation operation) {
-  unsigned char pascal[256];
-  CopyCStringToPascal(name, pascal);
-  DialogScopeSave save;
-  EnterDialogContext(context, save);
-  operation(pascal);
-  LeaveDialogContext(context, save);
-}
-
 // The characters of a text, a text or string array's selected element, or a fixed string; false else.
 bool ValueCharacters(const LangValue& value, const uint8_t** chars, int32_t* length) {
   *chars = nullptr;
@@ -100,7 +89,7 @@ bool MatchPascalName(const unsigned char* pascal, const char* text) { return Equ
 
 int32_t GetDialogVariableLong(DialogContext* context, const char* name) {
   int32_t result = 0;
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue value;
     ReadScopeVariable(n, value);
     if (value.tag == kLangLong) result = value.longValue;
@@ -111,7 +100,7 @@ int32_t GetDialogVariableLong(DialogContext* context, const char* name) {
 }
 
 void SetDialogVariableLong(DialogContext* context, const char* name, int32_t number) {
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue value;
     ReadScopeVariable(n, value);
     if (IsLangArrayType(value.tag)) {
@@ -128,7 +117,7 @@ void SetDialogVariableLong(DialogContext* context, const char* name, int32_t num
 
 double GetDialogVariableReal(DialogContext* context, const char* name) {
   double result = 0;
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue value;
     ReadScopeVariable(n, value);
     if (value.tag == kLangLong) result = value.longValue;
@@ -138,7 +127,7 @@ double GetDialogVariableReal(DialogContext* context, const char* name) {
 }
 
 void SetDialogVariableReal(DialogContext* context, const char* name, double number) {
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue value;
     ReadScopeVariable(n, value);
     if (IsLangArrayType(value.tag)) {
@@ -167,7 +156,7 @@ void SetDialogVariableText(DialogContext* context, const unsigned char* name, co
 
 void GetDialogVariableText(DialogContext* context, const char* name, unsigned char* text) {
   text[0] = 0;
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue value;
     ReadScopeVariable(n, value);
     const uint8_t* chars = nullptr;
@@ -183,7 +172,7 @@ void GetDialogVariableText(DialogContext* context, const char* name, unsigned ch
 }
 
 void SetDialogVariableText(DialogContext* context, const char* name, const unsigned char* text) {
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue fresh;
     fresh.tag = kLangText;
     fresh.text.length = text ? text[0] : 0;
@@ -194,7 +183,7 @@ void SetDialogVariableText(DialogContext* context, const char* name, const unsig
 }
 
 void SetDialogVariablePicture(DialogContext* context, const char* name, TbHandle picture) {
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue fresh;
     fresh.tag = kLangPicture;
     fresh.sized.size = picture ? TbGetHandleSize(picture) : 0;
@@ -204,7 +193,7 @@ void SetDialogVariablePicture(DialogContext* context, const char* name, TbHandle
 }
 
 void SetDialogVariableDate(DialogContext* context, const char* name, const LangDatePayload& date) {
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue fresh;
     fresh.tag = kLangDate;
     fresh.date = date;
@@ -214,7 +203,7 @@ void SetDialogVariableDate(DialogContext* context, const char* name, const LangD
 
 LangDatePayload GetDialogVariableDate(DialogContext* context, const char* name) {
   LangDatePayload date{0, 0, 0};
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue value;
     ReadScopeVariable(n, value);
     if (value.tag == kLangDate) date = value.date;
@@ -223,7 +212,7 @@ LangDatePayload GetDialogVariableDate(DialogContext* context, const char* name) 
 }
 
 void SetDialogVariableTime(DialogContext* context, const char* name, int32_t seconds) {
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue fresh;
     fresh.tag = kLangTime;
     fresh.longValue = seconds;
@@ -233,7 +222,7 @@ void SetDialogVariableTime(DialogContext* context, const char* name, int32_t sec
 
 int32_t GetDialogVariableTime(DialogContext* context, const char* name) {
   int32_t seconds = 0;
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue value;
     ReadScopeVariable(n, value);
     if (value.tag == kLangTime) seconds = value.longValue;
@@ -242,7 +231,7 @@ int32_t GetDialogVariableTime(DialogContext* context, const char* name) {
 }
 
 void SetDialogVariableLongText(DialogContext* context, const char* name, TbHandle text) {
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue fresh;
     fresh.tag = kLangText;
     fresh.text.handle = text;
@@ -253,7 +242,7 @@ void SetDialogVariableLongText(DialogContext* context, const char* name, TbHandl
 
 TbHandle GetDialogVariableLongText(DialogContext* context, const char* name) {
   TbHandle result = nullptr;
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     LangValue value;
     ReadScopeVariable(n, value);
     if (value.tag != kLangText && value.tag != kLangFixedString && value.tag != kLangTextArray &&
@@ -285,7 +274,7 @@ bool GetDialogVariableValue(DialogContext* context, const char* name, LangValue*
 
 bool SetDialogVariableValue(DialogContext* context, const char* name, const LangValue& value, bool clearFirst) {
   bool stored = false;
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     if (clearFirst) {
       LangValue old;
       ReadScopeVariable(n, old);
@@ -297,13 +286,13 @@ bool SetDialogVariableValue(DialogContext* context, const char* name, const Lang
 }
 
 void FlagDialogVariable(DialogContext* context, const char* name) {
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     Form().changeVariableFlags(gCurrentVariables, n, 0, kVariableFlaggedBit, false);
   });
 }
 
 void EnableDialogObject(DialogContext* context, const char* name, bool enabled) {
-  InScope(context, name, [&](const unsigned char* n) {
+  InDialogScope(context, name, [&](const unsigned char* n) {
     Form().changeVariableFlags(gCurrentVariables, n, enabled ? kVariableDisabledBit : 0,
                                enabled ? 0 : kVariableDisabledBit, true);
   });

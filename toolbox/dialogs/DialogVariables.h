@@ -48,3 +48,14 @@ bool MatchPascalName(const unsigned char* pascal, const char* text);
 // Inside a dialog's scope: the variable's value read from, and stored into, the current table.
 void ReadScopeVariable(const unsigned char* name, LangValue& value);
 void StoreScopeVariable(const unsigned char* name, const LangValue& value);
+
+// Runs the operation inside the dialog's scope with the name made length-prefixed.
+template <typename Operation>
+void InDialogScope(DialogContext* context, const char* name, Operation operation) {
+  unsigned char pascal[256];
+  CopyCStringToPascal(name, pascal);
+  DialogScopeSave save;
+  EnterDialogContext(context, save);
+  operation(pascal);
+  LeaveDialogContext(context, save);
+}

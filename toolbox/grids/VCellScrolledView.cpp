@@ -145,6 +145,8 @@ void VCellScrolledView::RedrawRanges(VPainter& painter, const VCellRangeList& ra
 }
 
 bool VCellScrolledView::HandleClick(VClic& clic) {
+  // A release reaches the frame too: only a press selects, resizes or starts a drag.
+  if (clic.IsUp()) return true;
   VCellView& view = *fCellView;
   const VCellView::PaneKind kind = view.KindOf(this);
   int32_t ox = 0, oy = 0;

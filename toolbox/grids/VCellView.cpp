@@ -76,7 +76,7 @@ void VCellView::LayOutPanes() {
 
 VCellScrolledView* VCellView::NewStrip(PaneKind) {
   auto* strip = new VCellScrolledView(this, nullptr);
-  AddChild(strip);
+  strip->SetParent(this);  // a child laid out in the view, not only listed: its window position follows
   return strip;
 }
 
@@ -152,20 +152,10 @@ void VCellView::GetCellBounds(int32_t column, int32_t row, VShape& shape, bool s
 namespace {
 
 int16_t ShownState(const VCellAxis& axis, int32_t first, int32_t last) {
-  bool any = false;
-  bool all = true;
-  int32_t hiddenRecords = 0;
-  int32_t at = first - 1;
-  while (const VCellLine* record = static_cast<const VCellLine*>(axis.records.NextFrom(&at))) {
-    if (at > last) break;
-    if (!record->IsShown()) ++hiddenRecords;
-  }
   const int64_t lines = int64_t(last) - first + 1;
   const int64_t beyond = std::max<int64_t>(0, int64_t(last) - std::max(axis.shownCount, first - 1));
-  const int64_t hidden = hiddenRecords + beyond;
-  all = hidden == 0;
-  any = hidden < lines;
-  return all ? 1 : any ? 2 : 0;
+  const int64_t hidden = axis.CountHiddenRecords(first, last) + beyond;
+  return hidden == 0 ? 1 : hidden < lines ? 2 : 0;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ class VPainter;
 class VRegion;
 class VShape;
 class VString;
+class VPoint;
 
 class VCellView : public VView {
  public:
@@ -119,8 +120,8 @@ class VCellView : public VView {
   // The pane's cells view changed size: sizes that follow the pane take the change.
   void PaneResized(int32_t dx, int32_t dy);
   void SetZoom(double zoom);
-  int32_t CountColumnRecords() const { return fColumns.records.GetCount(); }
-  int32_t CountRowRecords() const { return fRows.records.GetCount(); }
+  int32_t CountColumnRecords() const { return fColumns.Records().GetCount(); }
+  int32_t CountRowRecords() const { return fRows.Records().GetCount(); }
 
   // Column names.
   static void ColumnNumberToLetters(VString& name, int32_t number);
@@ -168,6 +169,23 @@ class VCellView : public VView {
   void GetSelectionRegion(VCellScrolledView* pane, const VCellRangeList& ranges, VRegion& region) const;
   void RedrawSelectionChange(const VCellRangeList& changed, int32_t oldColumn, int32_t oldRow, int32_t newColumn,
                              int32_t newRow);
+
+  // The mouse: the cell under a point of the view (0 where a pane does not give it); resizing from a header
+  // edge, answering the line and its new size (-1 the default) for the caller to apply; selecting by a drag.
+  void HitTestCell(const VPoint& point, int32_t* column, int32_t* row) const;
+  bool TrackColumnResize(VCellScrolledView* pane, const VClic& clic, int32_t* column, int16_t* width);
+  bool TrackRowResize(VCellScrolledView* pane, const VClic& clic, int32_t* row, int16_t* height);
+  void StartSelectionDrag(VCellScrolledView* pane, const VClic& clic);
+  // Inverts a 2-pixel frame around the cells of the range in the cells pane: drawn once, erased by a second.
+  void InvertRangeOutline(const VCellRange& range);
+  bool GetRemovalOutlineShown() const { return fRemovalOutlineShown; }
+  void SetRemovalOutlineShown(bool shown) { fRemovalOutlineShown = shown; }
+  void SetCtrlClickDeselects(bool deselects) { fCtrlClickDeselects = deselects; }
+
+  // The keyboard: the next or previous cell along the row (Tab) or down the column (Enter), through the
+  // selected cells when more than one is selected; redraw 2 redraws the selection.
+  void MoveToNextCell(bool alongRow, bool scroll, bool skipHidden, int16_t redraw);
+  void MoveToPreviousCell(bool alongRow, bool scroll, bool skipHidden, int16_t redraw);
 
   // Panes and scrolling.
   VCellScrolledView* GetCellsPane() const { return fCells; }
@@ -238,6 +256,8 @@ class VCellView : public VView {
 
  private:
   friend class VCellScrolledView;
+  bool SelectLineOrCellByMode(int32_t column, int32_t row, bool redraw);
+  bool TrackLineResize(VCellAxis& axis, VCellScrolledView* pane, const VClic& clic, int32_t* number, int32_t* size);
   void SetLineSize(VCellAxis& axis, bool columns, int16_t size, int32_t number, int16_t redraw);
   void SetLineLimits(VCellAxis& axis, int16_t minimum, int16_t maximum, int32_t number);
   void SetLineShown(VCellAxis& axis, bool columns, int32_t number, bool shown, int16_t redraw);

@@ -28,7 +28,7 @@ void VCellView::InsertLines(VCellAxis& axis, bool columns, int32_t position, int
   count = int32_t(std::min<int64_t>(count, int64_t(VCellRange::kOpenEnd) - 1 - axis.count));  // the open end stays free
   if (count < 1) return;
   position = int32_t(std::min<int64_t>(position, int64_t(axis.count) + 1));
-  if (position <= axis.count && !axis.records.IsEmpty()) axis.records.InsertRange(position, count);
+  if (position <= axis.count) axis.InsertLines(position, count);
   if (adjustSelection) {
     for (auto* node = fSelection.GetFirstNode(); node; node = node->next)
       columns ? node->item->ShiftForInsertedColumns(position, count) : node->item->ShiftForInsertedRows(position, count);
@@ -59,7 +59,7 @@ void VCellView::DeleteLines(VCellAxis& axis, bool columns, int32_t position, int
     }
   }
   count = int32_t(std::min<int64_t>(count, int64_t(axis.count) - position + 1));
-  axis.records.DeleteRange(position, count, false);
+  axis.DeleteLines(position, count);
   axis.count -= count;
   if (adjustSelection) {
     VCellRangeList taken;
@@ -103,12 +103,12 @@ void VCellView::SetLineSize(VCellAxis& axis, bool columns, int16_t size, int32_t
   if (number < 0 || number > axis.count) return;
   if (size < -1) size = -1;  // a negative size is the default's
   const int32_t before = axis.fitToView > 0 ? axis.RawSize(number) : 0;
-  if (VCellLine* record = axis.Record(number)) {
+  if (VCellLine* record = axis.EditRecord(number)) {
     record->SetSize(size);
-    if (record->IsAtDefaults()) axis.records.Remove(number, false);
+    if (record->IsAtDefaults()) axis.RemoveRecord(number);
   } else {
     if (size == -1 || size == axis.defaultSize) return;
-    axis.records.Set(columns ? static_cast<VCellLine*>(new VCellColumn(size)) : new VCellRow(size), number);
+    axis.SetRecord(columns ? static_cast<VCellLine*>(new VCellColumn(size)) : new VCellRow(size), number);
   }
   if (axis.fitToView > 0 && number != axis.count) {
     const int32_t after = axis.RawSize(number);
@@ -130,13 +130,13 @@ void VCellView::SetLineLimits(VCellAxis& axis, int16_t minimum, int16_t maximum,
     return;
   }
   if (number < 0 || number > axis.count) return;
-  if (VCellLine* record = axis.Record(number)) {
+  if (VCellLine* record = axis.EditRecord(number)) {
     record->SetLimits(minimum, maximum);
-    if (record->IsAtDefaults()) axis.records.Remove(number, false);
+    if (record->IsAtDefaults()) axis.RemoveRecord(number);
   } else if (minimum != -1 || maximum != -1) {
     VCellLine* created = &axis == &fColumns ? static_cast<VCellLine*>(new VCellColumn) : new VCellRow;
     created->SetLimits(minimum, maximum);
-    axis.records.Set(created, number);
+    axis.SetRecord(created, number);
   }
 }
 
@@ -149,14 +149,14 @@ void VCellView::SetRowShown(int32_t row, bool shown, int16_t redraw) { SetLineSh
 void VCellView::SetLineShown(VCellAxis& axis, bool columns, int32_t number, bool shown, int16_t redraw) {
   if (number < 1 || number > axis.count) return;
   const int32_t before = axis.RawSize(number);
-  if (VCellLine* record = axis.Record(number)) {
+  if (VCellLine* record = axis.EditRecord(number)) {
     record->SetShown(shown);
-    if (record->IsAtDefaults()) axis.records.Remove(number, false);
+    if (record->IsAtDefaults()) axis.RemoveRecord(number);
   } else {
     if (shown) return;
     VCellLine* created = columns ? static_cast<VCellLine*>(new VCellColumn) : new VCellRow;
     created->SetShown(false);
-    axis.records.Set(created, number);
+    axis.SetRecord(created, number);
   }
   if (axis.fitToView > 0 && number != axis.count) {
     const int32_t after = axis.RawSize(number);

@@ -248,7 +248,11 @@ void VEngine::DeleteArrayElements(LangValue& array, int32_t first, int32_t count
     DisposeElementHandles(array, first, count);
     char* at = Element(array, first);
     const int32_t held = ElementsInBlock(array, size);
-    if (at && first + count < held) std::memmove(at, at + int64_t(count) * size, size_t(held - first - count) * size);
+    if (at && first + count < held) {
+      std::memmove(at, at + int64_t(count) * size, size_t(held - first - count) * size);
+      // The slots left at the end still name the handles just moved down: the resize must not free them.
+      std::memset(at + int64_t(held - first - count) * size, 0, size_t(count) * size);
+    }
   }
   ResizeArray(array, total - count);
 }

@@ -103,6 +103,13 @@ void DeliverUpdate(const TaskWindows& task, const TbEventRecord& event) {
   VWindow* window = VWindow::FromMacWindow(mac);
   if (!window || !task.Holds(window)) return;
   task.IdleAll(true);
+  PaintWindowUpdate(window);
+}
+
+}  // namespace
+
+void PaintWindowUpdate(VWindow* window) {
+  TbWindowPtr mac = window->GetMacWindow();
   VScreenPainter painter(TbGetPortHDCOf(&mac->port));
   painter.SetLook(VEngine::GetFormLookKind());
   TbBeginUpdate(mac);
@@ -111,8 +118,6 @@ void DeliverUpdate(const TaskWindows& task, const TbEventRecord& event) {
   painter.FlushAll(false);
   TbEndUpdate(mac);
 }
-
-}  // namespace
 
 void DeliverTaskEvent(VTask_Root* task, const TbEventRecord& event) {
   const TaskWindows windows(task);

@@ -6,8 +6,12 @@
 #include "platform/porting/TbTypes.h"
 
 class VTask_Root;
+class VWindow;
 
 // Null events move the mouse over every window and give idle time; a press goes by the window part
 // under it (content, title bar, size box, close box); a release goes to the window under the mouse;
 // keys go to the active window; an update repaints the window through an offscreen buffer.
 void DeliverTaskEvent(VTask_Root* task, const TbEventRecord& event);
+
+// Repaints the window's invalid part through an offscreen buffer, as an update event of its window does.
+void PaintWindowUpdate(VWindow* window);

@@ -1,9 +1,12 @@
 // The forms runtime tests start the toolbox up to its system services with the hooks of the
-// graphics and the view toolbox, so that a form window's painter draws controls in the colours
-// all looks share.
+// graphics and the view toolbox (a form window's painter draws controls in the colours all looks
+// share), the text editors' (the entry areas' text-edit frames) and the runtime's own (dialogs build
+// its form contexts).
+#include "forms/runtime/FormsRuntimeHooks.h"
 #include "tests/SystemStart.h"
 #include "toolbox/graphics/GraphicsHooks.h"
 #include "toolbox/system/SystemColors.h"
+#include "toolbox/text/TextHooks.h"
 #include "toolbox/views/ViewsHooks.h"
 
 namespace {
@@ -11,6 +14,8 @@ namespace {
 void InstallFormsTestHooks() {
   InstallGraphicsHooks();
   InstallViewsHooks();
+  InstallTextHooks();
+  InstallFormsRuntimeHooks();
   RefreshSystemColors();
 }
 

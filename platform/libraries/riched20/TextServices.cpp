@@ -245,6 +245,7 @@ PangoLayout* TextServices::Layout() {
 }
 
 int32_t TextServices::ByteOf(int32_t position) const {
+  if (fBytes.empty()) return 0;
   position = std::clamp<int32_t>(position, 0, int32_t(fBytes.size()) - 1);
   return fBytes[size_t(position)];
 }
@@ -270,14 +271,17 @@ int32_t TextServices::PositionAt(int32_t x, int32_t y) {
 
 PangoRectangle TextServices::CaretRect(int32_t position) {
   PangoRectangle strong{}, weak{};
-  pango_layout_get_cursor_pos(Layout(), ByteOf(position), &strong, &weak);
+  // The layout first: making it fills the byte offsets that ByteOf reads.
+  PangoLayout* layout = Layout();
+  pango_layout_get_cursor_pos(layout, ByteOf(position), &strong, &weak);
   pango_extents_to_pixels(&strong, nullptr);
   return strong;
 }
 
 int32_t TextServices::LineOf(int32_t position) {
   int line = 0, x = 0;
-  pango_layout_index_to_line_x(Layout(), ByteOf(position), 0, &line, &x);
+  PangoLayout* layout = Layout();
+  pango_layout_index_to_line_x(layout, ByteOf(position), 0, &line, &x);
   return line;
 }
 

@@ -104,8 +104,9 @@ class ServerProgram : public ::testing::Test {
  protected:
   std::string Demo(const std::string& name) const { return folder / ("q9/Demo/" + name); }
 
-  // One run until it serves, then the signal; its outcome. The default port may be held for a moment
-  // by another test's server: the run is then made again, from a data folder as it was before it.
+  // One run until it serves, then the signal; its outcome. A default port (the clients' or the web
+  // server's) may be held for a moment by another test's server: the run is then made again, from a
+  // data folder as it was before it.
   ServerOutcome RunUntilServing(const std::vector<std::string>& arguments = {}, int signalNumber = SIGTERM) {
     const bool demoWasThere = std::filesystem::exists(folder / "q9/Demo");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
@@ -115,7 +116,7 @@ class ServerProgram : public ::testing::Test {
       const bool serving = server.WaitForOutput("serving on port");
       ServerOutcome outcome = server.Stop(signalNumber);
       const bool portTaken = outcome.err.find("cannot be served: Address already in use") != std::string::npos;
-      if (!serving && portTaken && std::chrono::steady_clock::now() < end) {
+      if (portTaken && std::chrono::steady_clock::now() < end) {
         if (!demoWasThere) std::filesystem::remove_all(folder / "q9");
         continue;
       }
@@ -141,6 +142,7 @@ TEST_F(ServerProgram, TheFirstRunCreatesTheDemoDatabaseAndTheNextOpensItWithItsR
                                "Q9Server: data file: " + Demo("Demo.Q9D") + "\n" +
                                "Q9Server: table Customers: 3 records\n" + "Q9Server: table Orders: 5 records\n" +
                                "Q9Server: serving on port 19813 (SIGINT or SIGTERM stops the server)\n" +
+                               "Q9Server: web server on port 8080, folder " + Demo("WebFolder") + "\n" +
                                "Q9Server: stopping\n" +
                                "Q9Server: stopped; the cache is written and the database closed\n";
   EXPECT_EQ(first.out, expected);

@@ -31,16 +31,19 @@ class NotifySocket {
   ~NotifySocket() {
     if (fd >= 0) close(fd);
   }
-  // The notices received until none comes for a moment.
-  std::vector<std::string> Notices() {
+  // The notices received until one holds `awaited` (within a bound) and then none comes for a
+  // moment; without `awaited`, until none comes for a moment.
+  std::vector<std::string> Notices(const std::string& awaited = {}) {
     std::vector<std::string> notices;
+    bool seen = awaited.empty();
     for (;;) {
       pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 200) <= 0) return notices;
+      if (poll(&p, 1, seen ? 200 : 20000) <= 0) return notices;
       char buffer[4096];
       const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
       if (n <= 0) return notices;
       notices.emplace_back(buffer, size_t(n));
+      if (notices.back().find(awaited) != std::string::npos) seen = true;
     }
   }
   int fd = -1;
@@ -60,9 +63,9 @@ TEST(ServiceNotices, TheServerSaysReadyOnceItServesAndStoppingWhenTheStopBegins)
     ServerRun server(folder.Path(), {});
     ASSERT_TRUE(server.Started());
     served = server.WaitForOutput("serving on port");
-    beforeServing = manager.Notices();
+    beforeServing = manager.Notices(served ? "READY=1" : "");
     const ServerOutcome outcome = server.Stop(SIGTERM);
-    afterStop = manager.Notices();
+    afterStop = manager.Notices(served ? "STOPPING=1" : "");
     if (!served && outcome.err.find("Address already in use") != std::string::npos &&
         std::chrono::steady_clock::now() < end) {
       EXPECT_TRUE(beforeServing.empty()) << "no ready notice from a server that does not serve";

@@ -14,6 +14,8 @@
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/WindowTable.h"
+#include "toolbox/system/WindowTraps.h"
 
 namespace {
 
@@ -201,6 +203,58 @@ TEST(DialogContext, TheScopeIsTheDialogsUntilLeftAndNests) {
   DiscardDialogContext(first);
   DiscardDialogContext(second);
   gCurrentTaskUser = savedProcess;
+}
+
+}  // namespace
+
+namespace {
+
+// The window traps register each window made in the window table with the level it is made at.
+class WindowTraps {
+ public:
+  WindowTraps() {
+    CreateWindowTable();
+    InstallWindowTraps();
+  }
+  ~WindowTraps() {
+    RemoveWindowTraps();
+    DisposeWindowTable();
+  }
+};
+
+TEST(DialogContext, TheWindowLevelIsRaisedByTheDialogsKind) {
+  DialogTestForm forms;
+  WindowTraps traps;
+  struct Case {
+    int16_t kind, type;
+    int32_t layer;
+    int16_t typeMade;
+  };
+  const Case kCases[] = {
+      {kDialogModal, 0, kLayerModal, 0},
+      {kDialogModal, 8, kLayerModal, 8},
+      {kDialogModal, 5, kLayerModal, 5},
+      {kDialogMovable, 0, kLayerFloating, 0},
+      {kDialogMovableNoClose, 0, kLayerTool, 0},
+  };
+  for (const Case& c : kCases) {
+    DialogContext* context =
+        BuildDialog(kForm, kForm, 1, 0, nullptr, c.kind, c.type, false, NewDialogContext(true), false);
+    TbWindowPtr window = GetDialogWindow(context);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(FindWindowEntry(window), c.layer) << "kind " << c.kind << " type " << c.type;
+    EXPECT_EQ(TbGetWindowProcID(window), c.typeMade) << "kind " << c.kind << " type " << c.type;
+    CloseDialog(context, false);
+  }
+  // Over a window of the modal layer a plain modal dialog is shown as a modal box.
+  DialogContext* under = BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 0, false, NewDialogContext(true), false);
+  ASSERT_EQ(TbFrontWindow(), GetDialogWindow(under));
+  DialogContext* over = BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 0, false, NewDialogContext(true), false);
+  EXPECT_EQ(TbGetWindowProcID(GetDialogWindow(over)), 1);
+  EXPECT_EQ(FindWindowEntry(GetDialogWindow(over)), kLayerModal);
+  CloseDialog(over, false);
+  CloseDialog(under, false);
+  EXPECT_EQ(GetNextWindowKind(), 0) << "the raised level went to the window made";
 }
 
 }  // namespace

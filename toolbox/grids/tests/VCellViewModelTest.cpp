@@ -285,3 +285,50 @@ TEST(VCellViewModelTest, ColumnLettersAndCellReferences) {
 }
 
 }  // namespace
+
+// The running-sum index over sparse rows far apart: scaled and unscaled positions, the row under a point
+// and the shown state of spans agree with sums made line by line, after each change and each zoom.
+TEST(VCellViewModelTest, SparseRowsFarApartAgreeWithSumsAtEveryZoom) {
+  constexpr int32_t kRows = 1000000;
+  VCellView view(nullptr, nullptr, 2, kRows, false, false, false);
+  std::mt19937 random(4011);
+  std::vector<std::pair<int32_t, int16_t>> sized;  // row, height (0 hidden), in row order
+  for (int k = 0; k < 60; ++k) {
+    const int32_t row = 1 + int32_t(random() % kRows);
+    if (random() % 3 == 0)
+      view.SetRowShown(row, false, 0);
+    else
+      view.SetRowHeight(int16_t(1 + random() % 90), row, 0);
+  }
+  for (int32_t row = 0;;) {
+    int32_t next = kRows + 1;
+    for (int32_t r = row + 1; r <= kRows && next > kRows; ++r)
+      if (view.GetRowHeight(r, false) != 20) next = r;
+    if (next > kRows) break;
+    sized.push_back({next, view.GetRowHeight(next, false)});
+    row = next;
+  }
+  ASSERT_EQ(int32_t(sized.size()), view.CountRowRecords());
+  for (double zoom : {1.0, 1.5, 0.75, 2.0}) {
+    view.SetZoom(zoom);
+    int64_t top = 0;
+    int32_t previous = 0;
+    int32_t hidden = 0;
+    for (auto [row, height] : sized) {
+      top += int64_t(int32_t(20 * zoom)) * (row - previous - 1);
+      ASSERT_EQ(view.GetRowTop(row, true), top) << "zoom " << zoom << " row " << row;
+      const int32_t h = int32_t(height * zoom);
+      if (h > 0) {
+        ASSERT_EQ(view.RowAtY(int32_t(top), true), row) << "zoom " << zoom;
+        ASSERT_EQ(view.RowAtY(int32_t(top + h - 1), true), row) << "zoom " << zoom;
+      }
+      if (row > 1 && view.GetRowHeight(row - 1, false) == 20) {
+        ASSERT_EQ(view.RowAtY(int32_t(top - 1), true), row - 1) << "zoom " << zoom;
+      }
+      hidden += height == 0;
+      ASSERT_EQ(view.AreRowsShown(1, row), hidden == 0 ? 1 : 2) << "row " << row;
+      top += h;
+      previous = row;
+    }
+  }
+}

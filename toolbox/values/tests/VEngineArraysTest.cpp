@@ -139,6 +139,8 @@ TEST(VEngineArrays, ResizingAndDeletingMoveTheRestDown) {
   VText back;
   VEngine::GetArrayText(texts.value, 1, back);
   EXPECT_EQ(Utf8(back), "two");
+  VEngine::GetArrayText(texts.value, 2, back);
+  EXPECT_EQ(Utf8(back), "three") << "the last element moved down keeps its text";
   VEngine::ResizeArray(texts.value, 1);
   VEngine::ResizeArray(texts.value, 2);
   VEngine::GetArrayText(texts.value, 2, back);

@@ -1,0 +1,384 @@
+#include "forms/runtime/DialogForm.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormWindow.h"
+#include "language/core/ArrayValues.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeServices.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/TaskWindowEvents.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VKeySwitch.h"
+
+namespace {
+
+constexpr TbTypeCode kFormMethodType = TbFourCC("CCQ9");
+constexpr int16_t kEndAccept = 1, kEndCancel = 2;
+constexpr int16_t kNameLimit = 31;
+
+void CopyName(const std::string& from, unsigned char* to) {
+  const size_t n = std::min<size_t>(from.size(), kNameLimit);
+  to[0] = uint8_t(n);
+  std::memcpy(to + 1, from.data(), n);
+}
+
+std::string NameOf(const unsigned char* name) {
+  return name ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) : std::string();
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(uint8_t(a[i])) != std::toupper(uint8_t(b[i]))) return false;
+  return true;
+}
+
+// While the form handles an event, the methods it runs see the dialog's table as their process table.
+class DialogVariablesInForce {
+ public:
+  explicit DialogVariablesInForce(VQ9Variables* table) : fTask(table ? CurrentLanguageTask() : nullptr) {
+    if (!fTask) return;
+    fSaved = fTask->processVariables;
+    fTask->processVariables = table;
+  }
+  ~DialogVariablesInForce() {
+    if (fTask) fTask->processVariables = fSaved;
+  }
+  DialogVariablesInForce(const DialogVariablesInForce&) = delete;
+  DialogVariablesInForce& operator=(const DialogVariablesInForce&) = delete;
+
+ private:
+  LanguageTask* fTask;
+  VQ9Variables* fSaved = nullptr;
+};
+
+}  // namespace
+
+std::string DialogVariableTable::Key(const unsigned char* name) {
+  std::string key = NameOf(name).substr(0, kNameLimit);
+  for (char& c : key) c = char(std::toupper(uint8_t(c)));
+  return key;
+}
+
+uint16_t DialogVariableTable::Flags(const unsigned char* name) const {
+  auto it = fFlags.find(Key(name));
+  return it == fFlags.end() ? 0 : it->second;
+}
+
+uint16_t& DialogVariableTable::FlagsOf(const unsigned char* name) { return fFlags[Key(name)]; }
+
+saisierec::saisierec(DialogContext* owner) : fOwner(owner) { fFields.dialog = owner; }
+
+saisierec::~saisierec() { fFormWindow.reset(); }
+
+DialogVariableTable* saisierec::Table() const {
+  DialogContext* dialog = fFields.dialog ? fFields.dialog : fOwner;
+  return dialog ? dynamic_cast<DialogVariableTable*>(dialog->variables) : nullptr;
+}
+
+VQ9Variables* saisierec::GetObjectVariables(uint8_t scope) const {
+  DialogContext* dialog = fFields.dialog ? fFields.dialog : fOwner;
+  if (scope != kScopeProcess || !dialog) return nullptr;
+  return dialog->variables;
+}
+
+int16_t saisierec::Load(int16_t formId, int16_t methodId, int16_t* resourceFile) {
+  TbHandle resource = TbGetResource(kFormResourceType, formId);
+  if (!resource) return kFormNotFound;
+  *resourceFile = TbHomeResFile(resource);
+  std::unique_ptr<FormRecord> form;
+  int16_t err = 0;
+  {
+    HandleStateSaver lock(resource);
+    err = ReadFormResource(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), 0, &form);
+  }
+  if (err != 0) return err;
+  form->formNumber = formId;
+  form->methodNumber = methodId;
+  SetForm(std::move(form), 0);
+  if (methodId == 0) return 0;
+  // A method that cannot be read leaves the form open without it.
+  const int16_t saved = TbCurResFile();
+  TbUseResFile(*resourceFile);
+  TbHandle code = TbGet1Resource(kFormMethodType, methodId);
+  TbUseResFile(saved);
+  if (!code) return 0;
+  HandleStateSaver lock(code);
+  int16_t lines = 0;
+  int32_t header[2];
+  TbHandle unpacked = UnpackMethodCode(reinterpret_cast<const char*>(*code), TbGetHandleSize(code), &lines, header);
+  if (unpacked) SetFormMethodCode(unpacked, lines);
+  return 0;
+}
+
+void saisierec::AttachWindow(TbWindowPtr window) {
+  fFormWindow.reset();
+  if (window) fFormWindow = std::make_unique<VFormWindow>(window, this);
+}
+
+int32_t saisierec::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+  DialogVariablesInForce inForce(GetObjectVariables(kScopeProcess));
+  const int32_t result = DeliverObjectEvent(object, event);
+  // A click on an object bound to a variable ends the step with that variable's name.
+  if (object && (event == kEventClicked || event == kEventDoubleClicked) && !object->GetRecord()->variable.empty())
+    CopyName(object->GetRecord()->variable, fFields.lastObject);
+  return result;
+}
+
+void saisierec::RequestEnd(int16_t mode) {
+  if (mode == kEndAccept) {
+    EndEntry();
+    SendFormEvent(nullptr, kEventValidate, 0);
+  }
+  fFields.closing = 1;
+  fFields.cancelled = mode == kEndCancel ? 1 : 0;
+  fFields.endKind = mode == kEndCancel ? kDialogEndCancelled : kDialogEndAccepted;
+  if (fFields.lastObject[0] == 0) std::memcpy(fFields.lastObject, kDialogEndedByCode, kDialogEndedByCode[0] + 1);
+}
+
+void saisierec::EndEntry() {
+  if (auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject())) control->CommitEntry();
+}
+
+void saisierec::Redraw() {
+  if (fFormWindow) fFormWindow->GetView()->Invalidate(kRedrawLater);
+}
+
+void saisierec::ShowChanges() {
+  DialogVariableTable* table = Table();
+  for (VFormObject* o : CurrentObjects()) {
+    const std::string& variable = o->GetRecord()->variable;
+    if (table && !variable.empty()) {
+      unsigned char name[32];
+      CopyName(variable, name);
+      uint16_t& flags = table->FlagsOf(name);
+      o->SetDisabledByCode((flags & kVariableDisabledBit) != 0);
+      flags = uint16_t(flags & ~kVariableChangedBit);
+    }
+    o->LoadValue(false);
+  }
+  Redraw();
+}
+
+// The variables of the form's objects that code did not set are made as the objects want them: a
+// number for buttons, check boxes and radio buttons, a text for what is entered.
+void saisierec::MakeObjectVariables() {
+  VQ9Variables* table = GetObjectVariables(kScopeProcess);
+  if (!table || !GetForm()) return;
+  for (const ObjectChain& chain : GetForm()->pages)
+    for (const auto& record : chain) {
+      if (record->type != kRecordActive || record->variable.empty()) continue;
+      unsigned char name[32];
+      CopyName(record->variable, name);
+      int32_t position = 0;
+      if (table->FindVariable(name, &position)) continue;
+      LangValue value;
+      if (record->kind == kActiveEnterable) {
+        value.tag = kLangShortString;
+        value.string[0] = 0;
+      } else {
+        value.tag = kLangLong;
+        value.longValue = 0;
+      }
+      table->SetVariable(name, &value);
+    }
+}
+
+void saisierec::GotoPendingPage() {
+  if (fFields.pendingPage > 0) {
+    SetFocusObject(nullptr, kFocusByCode);
+    SetCurrentPage(fFields.pendingPage);
+    fFields.pendingPage = 0;
+    for (VFormObject* o : CurrentObjects()) o->LoadValue(false);
+  }
+  if (!GetFocusObject()) SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+  Redraw();
+}
+
+bool saisierec::HandleFormEvent(TbEventRecord& event) {
+  switch (event.what) {
+    case kFormEventLoad:
+      if (fFields.firstPage > 0) SetCurrentPage(fFields.firstPage);
+      MakeObjectVariables();
+      OpenForm();
+      Redraw();
+      return true;
+    case kFormEventUnload:
+      CloseForm();
+      return true;
+    case kFormEventIdle:
+      if (fFields.timerPeriod > 0 && TbTickCount() - fFields.timerStart >= uint32_t(fFields.timerPeriod)) {
+        fFields.timerStart = TbTickCount();
+        SendFormEvent(nullptr, kEventTimer, 0);
+      }
+      return true;
+    case kFormEventShowChanges: ShowChanges(); return true;
+    case kFormEventAccept:
+      // Accepted at the form's next event, inside a step: a step starts by clearing the closing byte.
+      fAcceptPending = true;
+      return true;
+    case kFormEventEndEntry:
+      EndEntry();
+      event.message = 1;
+      return true;
+    case kFormEventFitWindow: Redraw(); return true;
+    case kFormEventGotoPage: GotoPendingPage(); return true;
+    case kFormEventActivate: return true;
+    default: return false;  // a dialog's form has no menu bar of its own
+  }
+}
+
+bool saisierec::HandleEvent(TbEventRecord& event) {
+  if (fAcceptPending && event.what != kFormEventAccept) {
+    fAcceptPending = false;
+    RequestEnd(kEndAccept);
+  }
+  if (event.what >= kFormEventLoad) return HandleFormEvent(event);
+  if (!fFormWindow) return false;
+  TbWindowPtr window = fFormWindow->GetMacWindow();
+  switch (event.what) {
+    case kTbMouseDown: {
+      TbWindowPtr under = nullptr;
+      const int16_t part = TbFindWindow(event.where, &under);
+      if (under != window) return false;
+      if (part == kTbInGoAway) {
+        SendFormEvent(nullptr, kEventCloseBox, 0);
+        RequestEnd(kEndCancel);
+        return true;
+      }
+      if (part != kTbInContent) return false;
+      VClic clic(event, window);
+      clic.CountClicks();
+      fFormWindow->HandleClick(clic);
+      return true;
+    }
+    case kTbMouseUp: {
+      VClic clic(event, window);
+      fFormWindow->HandleClick(clic);
+      return true;
+    }
+    case kTbKeyDown:
+    case kTbAutoKey: {
+      VKeySwitch key(event, 0);
+      fFormWindow->HandleKey(key);
+      return true;
+    }
+    case kTbUpdateEvt:
+      if (TbWindowFromMessage(event.message) != window) return false;
+      PaintWindowUpdate(fFormWindow.get());
+      return true;
+    case kTbActivateEvt: return true;
+    default: return false;
+  }
+}
+
+bool saisierec::FocusByName(const unsigned char* name) {
+  const std::string wanted = NameOf(name);
+  VFormObject* found = nullptr;
+  for (VFormObject* o : CurrentObjects())
+    if (!found && SameName(o->GetRecord()->variable, wanted)) found = o;
+  for (VFormObject* o : CurrentObjects())
+    if (!found && SameName(o->GetRecord()->name, wanted)) found = o;
+  if (found && found->CanTakeFocus(kFocusByCode)) SetFocusObject(found, kFocusByCode);
+  Redraw();
+  return GetFocusObject() != nullptr;
+}
+
+void saisierec::SetObjectsEnterable(const unsigned char* name, bool enterable) {
+  const std::string wanted = NameOf(name);
+  for (VFormObject* o : CurrentObjects())
+    if (auto* control = dynamic_cast<VFormObject_Control*>(o); control && SameName(o->GetRecord()->variable, wanted))
+      control->SetEnterable(enterable);
+}
+
+namespace {
+
+saisierec* NewForm(DialogContext* owner) { return new saisierec(owner); }
+void DeleteForm(saisierec* form) { delete form; }
+DialogFormFields* FieldsOf(saisierec* form) { return &form->Fields(); }
+int16_t LoadDialogForm(saisierec* form, int16_t formId, int16_t methodId, int16_t* resourceFile) {
+  return form->Load(formId, methodId, resourceFile);
+}
+bool HasForm(saisierec* form) { return form->GetForm() != nullptr; }
+
+void Geometry(saisierec* form, DialogFormGeometry* out) {
+  *out = DialogFormGeometry{};
+  const FormRecord* record = form->GetForm();
+  if (!record) return;
+  out->width = record->width > 0 ? record->width : 0;
+  out->height = record->height > 0 ? record->height : 0;
+  form->GetFormSize(&out->objectsWidth, &out->objectsHeight);
+  out->fixedWidth = record->minWidth == record->maxWidth;
+  out->fixedHeight = record->minHeight == record->maxHeight;
+  const size_t n = std::min<size_t>(record->title.size(), 255);
+  out->title[0] = uint8_t(n);
+  std::memcpy(out->title + 1, record->title.data(), n);
+}
+
+void Attach(saisierec* form, TbWindowPtr window) { form->AttachWindow(window); }
+bool SendEvent(saisierec* form, TbEventRecord* event) { return event && form->HandleEvent(*event); }
+bool Focus(saisierec* form, const unsigned char* name) { return form->FocusByName(name); }
+bool HasFocus(saisierec* form) { return form->GetFocusObject() != nullptr; }
+int16_t Page(saisierec* form) { return form->GetCurrentPage(); }
+void MenuBar(saisierec*) {}
+VQ9Variables* NewTable() { return new DialogVariableTable; }
+void Retain(VQ9Variables* table) {
+  if (table) table->Retain();
+}
+void Release(VQ9Variables* table) {
+  if (table) table->Release();
+}
+
+bool GetVariable(VQ9Variables* table, const unsigned char* name, LangValue* value) {
+  if (!table) {
+    value->tag = kLangUndefined;
+    return false;
+  }
+  return table->GetVariable(name, *value);
+}
+
+bool SetVariable(VQ9Variables* table, const unsigned char* name, const LangValue* value) {
+  if (!table || !table->SetVariable(name, value)) return false;
+  if (auto* dialog = dynamic_cast<DialogVariableTable*>(table)) dialog->FlagsOf(name) |= kVariableChangedBit;
+  return true;
+}
+
+bool ChangeFlags(VQ9Variables* table, const unsigned char* name, uint16_t clear, uint16_t set, bool markChange) {
+  int32_t position = 0;
+  if (!table || !table->FindVariable(name, &position)) return false;
+  auto* dialog = dynamic_cast<DialogVariableTable*>(table);
+  if (!dialog) return true;  // a process table keeps no dialog flags
+  uint16_t& flags = dialog->FlagsOf(name);
+  const uint16_t old = flags;
+  flags = uint16_t((flags & ~clear) | set);
+  if (markChange && flags != old) flags |= kVariableChangedBit;
+  return true;
+}
+
+void Sort(LangValue* value, bool ascending) { SortOneArray(*value, ascending ? 1 : 0); }
+void Enterable(saisierec* form, const unsigned char* name, bool enterable) {
+  form->SetObjectsEnterable(name, enterable);
+}
+
+}  // namespace
+
+const DialogFormServices& DialogFormTable() {
+  static const DialogFormServices table = {NewForm,  DeleteForm, FieldsOf, LoadDialogForm, HasForm,
+                                           Geometry, Attach,     SendEvent, Focus,         HasFocus,
+                                           Page,     MenuBar,    NewTable, Retain,         Release,
+                                           GetVariable, SetVariable, ChangeFlags, Sort,     Enterable};
+  return table;
+}

@@ -1,0 +1,83 @@
+// DialogForm: the entry form context a dialog runs its form in (saisierec, the name the dialog code
+// knows it by) and the table that installs it for the dialogs. It is its own entry context: object
+// and form methods run for every event the record enables, a click on an object bound to a variable
+// ends the dialog's step with that variable's name, and the accept and cancel actions close it.
+// Its objects' variables are the dialog's own table, which its methods also see as their process
+// variables while the form handles an event. The form and its method come from the resource file
+// that holds the dialog ('FOQ9' and 'CCQ9' of one number), not from the structure.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "forms/runtime/FormEntry.h"
+#include "forms/runtime/VFormContext.h"
+#include "language/core/VQ9Variables.h"
+#include "toolbox/dialogs/DialogFormServices.h"
+
+class VFormWindow;
+
+// A dialog's variable table: the language's, with the flags word the dialog code keeps per variable.
+class DialogVariableTable : public VQ9Variables {
+ public:
+  // The flags of the name (compared without regard to case), 0 when none were set.
+  uint16_t Flags(const unsigned char* name) const;
+  uint16_t& FlagsOf(const unsigned char* name);
+
+ private:
+  static std::string Key(const unsigned char* name);
+  std::map<std::string, uint16_t> fFlags;
+};
+
+class saisierec : public VFormContext, public FormEntry {
+ public:
+  explicit saisierec(DialogContext* owner);
+  ~saisierec() override;
+
+  FormEntry* GetEntryContext() override { return this; }
+  void* GetEntryHelper() override { return fFields.dialog; }
+  VQ9Variables* GetObjectVariables(uint8_t scope) const override;
+
+  // FormEntry.
+  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
+  bool AcceptClick(VFormObject*) override { return true; }
+  RuntimeObjectRecord* CurrentObject() const override { return fCurrent; }
+  void SetCurrentObject(RuntimeObjectRecord* record) override { fCurrent = record; }
+  void SetUpdateFlags() override {}
+  uint8_t& KeystrokeCell() override { return fKeystroke; }
+  void SetValidating(bool validating) override { fValidating = validating; }
+  bool InEntry() const override { return true; }
+  void RequestEnd(int16_t mode) override;
+
+  DialogFormFields& Fields() { return fFields; }
+  // Reads the form and its method from the resource chain; 0, or the error.
+  int16_t Load(int16_t formId, int16_t methodId, int16_t* resourceFile);
+  void AttachWindow(TbWindowPtr window);
+  // An event of the dialog's window or one of the numbered form events; whether it was the form's.
+  bool HandleEvent(TbEventRecord& event);
+  bool FocusByName(const unsigned char* name);
+  void SetObjectsEnterable(const unsigned char* name, bool enterable);
+
+ private:
+  bool HandleFormEvent(TbEventRecord& event);
+  void MakeObjectVariables();
+  void ShowChanges();
+  void Accept();
+  void EndEntry();
+  void GotoPendingPage();
+  void Redraw();
+  DialogVariableTable* Table() const;
+
+  DialogFormFields fFields;
+  DialogContext* fOwner;
+  std::unique_ptr<VFormWindow> fFormWindow;
+  RuntimeObjectRecord* fCurrent = nullptr;
+  uint8_t fKeystroke = 0;
+  bool fValidating = false;
+  bool fAcceptPending = false;
+};
+
+// The table InstallFormsRuntimeHooks puts in force for the dialogs.
+const DialogFormServices& DialogFormTable();

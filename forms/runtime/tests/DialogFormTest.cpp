@@ -1,0 +1,243 @@
+// A dialog opened by name from a form resource of a real resource file: the dialog code builds the
+// runtime's form context in a window of its own, sets and reads its variables by name, and the
+// modal step, run in a language process as a method runs it, ends by the clicks and keys posted to
+// the event queue: an object, the accept and cancel buttons, an accept made from code; a damaged
+// form builds no dialog.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "platform/display/DisplayScreen.h"
+#include "tests/LanguageProcess.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+constexpr int16_t kOrderForm = 1200;
+constexpr uint8_t kEnterable = 0, kButton = 2, kCheckBox = 3;
+constexpr uint8_t kAccept = 1, kCancel = 2;
+
+// An order dialog: a name to enter, a gift check box, an accept and a cancel button.
+FormBytes OrderForm() {
+  FormBytes f(true);
+  f.Head(1)
+      .StaticText(10, 10, 26, 80, "Name")
+      .Active(kEnterable, 10, 90, 30, 230, "vName", "")
+      .Active(kCheckBox, 40, 90, 60, 230, "cGift", "Gift wrap")
+      .Active(kButton, 80, 90, 100, 150, "bOK", "OK", 0, 0, 0x30, kAccept)
+      .Active(kButton, 80, 170, 100, 230, "bCancel", "Cancel", 0, 0, 0x30, kCancel)
+      .End();
+  return f;
+}
+
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+class DialogFormTest : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    DisplayClearInput();
+    gVSystem = &fSystem;
+    TbFlushEvents(kTbEveryEvent, 0);
+    fFile = CreateOpenResFile(fFolder / "dialogs.rsrc");
+    ASSERT_NE(fFile, -1);
+    AddForm(kOrderForm, "Order", OrderForm());
+  }
+  void TearDown() override {
+    TbCloseResFile(fFile);
+    TbFlushEvents(kTbEveryEvent, 0);
+    gVSystem = nullptr;
+    DisplayClearInput();
+    LanguageProcessFixture::TearDown();
+  }
+
+  void AddForm(int16_t id, const std::string& name, const FormBytes& form) {
+    TbHandle data = TbNewHandle(int32_t(form.bytes.size()));
+    std::memcpy(*data, form.bytes.data(), form.bytes.size());
+    unsigned char pascal[64];
+    pascal[0] = uint8_t(name.size());
+    std::memcpy(pascal + 1, name.data(), name.size());
+    TbUseResFile(fFile);
+    TbAddResource(data, TbFourCC("FOQ9"), id, pascal);
+  }
+
+  DialogContext* Open(const char* name = "Order") {
+    DialogContext* context = NewDialogContext(true);
+    SetDialogVariableText(context, "vName", reinterpret_cast<const unsigned char*>("\x03" "Ann"));
+    SetDialogVariableLong(context, "cGift", 0);
+    DialogContext* opened = OpenDialog(name, nullptr, kDialogModal, 5, false, context, false);
+    // Steps that do not sleep between events, so that the scheduler's passes bound the wait.
+    if (opened) SetDialogTimer(opened, -1, 0);
+    return opened;
+  }
+
+  // Posts a click at a point of the dialog's form, in the form's coordinates.
+  static void Click(DialogContext* context, int16_t v, int16_t h) {
+    TbWindowPtr window = GetDialogWindow(context);
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    TbPoint where{v, h};
+    TbLocalToGlobal(&where);
+    TbSetPort(saved);
+    TbEventRecord event{};
+    event.what = kTbMouseDown;
+    event.where = where;
+    TbPostEventRecord(&event);
+    event.what = kTbMouseUp;
+    TbPostEventRecord(&event);
+  }
+  static void Type(const std::string& keys) {
+    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+  }
+
+  // Runs the body in a language process, the scheduler fetching and routing the posted events to it
+  // (at most once a tick, so the wait is bounded in time, not in passes).
+  void RunWithEvents(std::function<void()> body) {
+    const int16_t n = Spawn([body](LanguageTask*) { body(); });
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
+  }
+
+  struct Step {
+    bool closing;
+    std::string object;
+    bool cancelled;
+  };
+  static Step RunStep(DialogContext* context) {
+    unsigned char name[32];
+    bool cancelled = false;
+    const bool closing = RunDialogStep(context, name, &cancelled);
+    return Step{closing, Text(name), cancelled};
+  }
+
+  VSystem fSystem;
+  TempFolder fFolder;
+  int16_t fFile = -1;
+};
+
+TEST_F(DialogFormTest, TheDialogsFormIsTheRuntimesAndItsVariablesAreTheDialogs) {
+  RunWithEvents([&] {
+    DialogContext* context = Open();
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(context->closed, 0) << "the form was built";
+    ASSERT_NE(GetDialogWindow(context), nullptr);
+    auto* form = static_cast<VFormContext*>(context->form);
+    ASSERT_NE(form->GetForm(), nullptr);
+    EXPECT_EQ(form->GetForm()->formNumber, kOrderForm);
+    ASSERT_NE(form->GetFocusObject(), nullptr);
+    EXPECT_EQ(form->GetFocusObject()->GetRecord()->variable, "vName") << "the first enterable object has the focus";
+
+    Type("ie");
+    Click(context, 50, 100);
+    const Step step = RunStep(context);
+    EXPECT_EQ(step.object, "cGift") << "a click on a bound object ends the step with its name";
+    EXPECT_FALSE(step.closing);
+    EXPECT_EQ(GetDialogVariableLong(context, "cGift"), 1) << "the check box changed its variable";
+    unsigned char name[256];
+    GetDialogVariableText(context, "vName", name);
+    EXPECT_EQ(Text(name), "Annie") << "the text typed into the field's text-edit frame was stored when the focus left";
+
+    // A value set by code shows at the release, drawn in the dialog's window.
+    RetainDialog(context);
+    SetDialogVariableLong(context, "cGift", 0);
+    ReleaseDialogNested(context);
+    EXPECT_EQ(static_cast<VFormContext*>(context->form)->FindFormObjectByVariable("cGift")->GetLongValue(), 0);
+
+    Click(context, 90, 120);
+    const Step accepted = RunStep(context);
+    EXPECT_TRUE(accepted.closing) << "the accept button closes the dialog";
+    EXPECT_FALSE(accepted.cancelled);
+    EXPECT_EQ(accepted.object, "bOK");
+    EXPECT_EQ(DialogFields(context)->endKind, kDialogEndAccepted);
+    CloseDialog(context, false);
+  });
+}
+
+TEST_F(DialogFormTest, AStepEndsByTheCancelButtonItsKeyOrAnAcceptFromCode) {
+  RunWithEvents([&] {
+    struct Case {
+      const char* how;
+      bool cancelled;
+      const char* object;
+      uint8_t endKind;
+    };
+    const Case kCases[] = {{"cancel button", true, "bCancel", kDialogEndCancelled},
+                           {"space on the cancel button", true, "bCancel", kDialogEndCancelled},
+                           {"accept later", false, "+", kDialogEndAccepted}};
+    for (const Case& c : kCases) {
+      DialogContext* context = Open();
+      ASSERT_EQ(context->closed, 0) << c.how;
+      const std::string how = c.how;
+      if (how == "cancel button") {
+        Click(context, 90, 200);
+      } else if (how == "space on the cancel button") {
+        Type("\t\t\t ");
+      } else {
+        AcceptDialogLater(context);
+      }
+      const Step step = RunStep(context);
+      EXPECT_TRUE(step.closing) << c.how;
+      EXPECT_EQ(step.cancelled, c.cancelled) << c.how;
+      EXPECT_EQ(step.object, c.object) << c.how;
+      EXPECT_EQ(DialogFields(context)->endKind, c.endKind) << c.how;
+      CloseDialog(context, false);
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+TEST_F(DialogFormTest, ADisabledObjectTakesNoClickAndAFieldMadeNotEnterableNoFocus) {
+  RunWithEvents([&] {
+    DialogContext* context = Open();
+    ASSERT_EQ(context->closed, 0);
+    RetainDialog(context);
+    EnableDialogObject(context, "bOK", false);
+    ReleaseDialogNested(context);
+    SetDialogObjectEnterable(context, reinterpret_cast<const unsigned char*>("\x05" "vName"), false);
+    Click(context, 90, 120);   // on the disabled accept button
+    Click(context, 20, 100);   // on the field that is no longer enterable
+    Click(context, 50, 100);   // the check box ends the step
+    const Step step = RunStep(context);
+    EXPECT_FALSE(step.closing) << "the disabled accept button did not accept";
+    EXPECT_EQ(step.object, "cGift");
+    auto* form = static_cast<VFormContext*>(context->form);
+    EXPECT_EQ(form->GetFocusObject()->GetRecord()->variable, "cGift");
+    CloseDialog(context, false);
+  });
+}
+
+TEST_F(DialogFormTest, ADamagedFormBuildsNoDialog) {
+  RunWithEvents([&] {
+    FormBytes cut = OrderForm();
+    cut.bytes.resize(cut.bytes.size() / 2);
+    AddForm(kOrderForm + 1, "Cut", cut);
+    DialogContext* context = Open("Cut");
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->closed, 1) << "the form was refused where it was read";
+    EXPECT_EQ(GetDialogWindow(context), nullptr);
+    unsigned char name[32];
+    bool cancelled = false;
+    EXPECT_TRUE(RunDialogStep(context, name, &cancelled));
+    CloseDialog(context, false);
+    DialogContext* unused = NewDialogContext(true);
+    EXPECT_EQ(OpenDialog("NoSuchDialog", nullptr, kDialogModal, 5, false, unused, false), nullptr);
+    DiscardDialogContext(unused);
+  });
+}
+
+}  // namespace

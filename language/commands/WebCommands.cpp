@@ -1,0 +1,110 @@
+#include "language/commands/WebCommands.h"
+
+#include <cstring>
+
+#include "language/commands/CommandSupport.h"
+#include "language/commands/TextParameters.h"
+#include "language/core/CommandDispatch.h"
+
+namespace {
+
+enum : int16_t {
+  kCmdStartWebServer = 617,
+  kCmdSendWebFile = 619,
+  kCmdStopWebServer = 618,
+  kCmdSetWebRedirection = 659,
+  kCmdSetWebResponseHeader = 660,
+  kCmdIsWebProcessImmediate = 657,
+  kCmdSendWebText = 677,
+  kCmdGetWebFormVariables = 683,
+  kCmdGetWebRequestHeader = 697,
+};
+
+constexpr size_t kMostArrayText = 255;
+
+bool NoStart() { return false; }
+void NoStop() {}
+bool NotServing() { return false; }
+bool NoText(const std::string&, const std::string&) { return false; }
+bool NoName(const std::string&) { return false; }
+std::vector<std::pair<std::string, std::string>> NoPairs() { return {}; }
+std::string NoRequest() { return {}; }
+
+const WebCommandServices& Web() { return Installed<WebCommandServices>(); }
+
+void Pascal(const std::string& text, unsigned char* out) {
+  const size_t n = std::min(text.size(), kMostArrayText);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text.data(), n);
+}
+
+void FillTextArray(CommandCall& call, int16_t n, const std::vector<std::string>& items) {
+  PrepareTextArrayParameter(call, n, 0);
+  unsigned char text[256];
+  for (const std::string& item : items) {
+    Pascal(item, text);
+    AppendFetchedTextArrayElement(text);
+  }
+  StoreTextArrayParameter(call, n);
+}
+
+void FillPairs(CommandCall& call, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<std::string> names, values;
+  for (const auto& [name, value] : pairs) {
+    names.push_back(name);
+    values.push_back(value);
+  }
+  FillTextArray(call, 1, names);
+  FillTextArray(call, 2, values);
+}
+
+void CmdStartWebServer(CommandCall&) { SetOK(Web().start()); }
+void CmdStopWebServer(CommandCall&) { Web().stop(); }
+void CmdIsWebProcess(CommandCall& call) { SetResultBoolean(call, Web().serving()); }
+
+void CmdSendWebText(CommandCall& call) {
+  SetOK(false);
+  if (Web().serving()) SetOK(Web().sendText(TextParam(call, 1), "text/html"));
+}
+
+void CmdSendWebFile(CommandCall& call) {
+  SetOK(false);
+  if (Web().serving()) SetOK(Web().sendFile(TextParam(call, 1)));
+}
+
+void CmdSetWebRedirection(CommandCall& call) {
+  if (Web().serving()) Web().redirect(TextParam(call, 1));
+}
+
+void CmdSetWebResponseHeader(CommandCall& call) {
+  if (Web().serving()) Web().setReplyHead(TextParam(call, 1));
+}
+
+void CmdGetWebFormVariables(CommandCall& call) { FillPairs(call, Web().serving() ? Web().formVariables() : NoPairs()); }
+
+void CmdGetWebRequestHeader(CommandCall& call) {
+  if (ParamValueAt(call, 2)) {
+    FillPairs(call, Web().serving() ? Web().requestFields() : NoPairs());
+    return;
+  }
+  const std::string text = Web().serving() ? Web().requestText() : std::string();
+  SetVariableParamBytes(call, 1, text.data(), int32_t(text.size()));
+}
+
+}  // namespace
+
+template <>
+const WebCommandServices ServiceHook<WebCommandServices>::kStandard = {
+    NoStart, NoStop, NotServing, NoText, NoName, NoName, NoName, NoPairs, NoRequest, NoPairs};
+
+void RegisterWebCommands() {
+  RegisterCommandRoutine(kCmdStartWebServer, CmdStartWebServer);
+  RegisterCommandRoutine(kCmdStopWebServer, CmdStopWebServer);
+  RegisterCommandRoutine(kCmdIsWebProcessImmediate, CmdIsWebProcess);
+  RegisterCommandRoutine(kCmdSendWebText, CmdSendWebText);
+  RegisterCommandRoutine(kCmdSendWebFile, CmdSendWebFile);
+  RegisterCommandRoutine(kCmdSetWebRedirection, CmdSetWebRedirection);
+  RegisterCommandRoutine(kCmdSetWebResponseHeader, CmdSetWebResponseHeader);
+  RegisterCommandRoutine(kCmdGetWebFormVariables, CmdGetWebFormVariables);
+  RegisterCommandRoutine(kCmdGetWebRequestHeader, CmdGetWebRequestHeader);
+}

@@ -1,0 +1,31 @@
+// WebCommands: the language's web server commands: start and stop the server, and, in a process that
+// serves a web request, answer it with a text, a file or a redirection, read its posted variables
+// and its head, and set the reply's head. The web server (services/web) installs WebCommandServices;
+// without it the server cannot start and no process serves a request (OK stays 0).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "toolbox/values/ServiceHook.h"
+
+struct WebCommandServices {
+  bool (*start)();
+  void (*stop)();
+  // False outside a process that serves a web request.
+  bool (*serving)();
+  bool (*sendText)(const std::string& text, const std::string& contentType);
+  bool (*sendFile)(const std::string& name);
+  bool (*redirect)(const std::string& url);
+  bool (*setReplyHead)(const std::string& lines);
+  std::vector<std::pair<std::string, std::string>> (*formVariables)();
+  // The request as received, and its fields with X-METHOD, X-URL and X-VERSION first.
+  std::string (*requestText)();
+  std::vector<std::pair<std::string, std::string>> (*requestFields)();
+};
+template <>
+const WebCommandServices ServiceHook<WebCommandServices>::kStandard;
+
+void RegisterWebCommands();

@@ -1,0 +1,437 @@
+// Q9Server's web server over raw loopback sockets, on the demo database and its web folder: the
+// protocol cases (keep-alive, pipelined requests, 304, HEAD, malformed and oversized heads and
+// bodies), paths that try to leave the web folder, silent connections beside a busy client, and the
+// demo's methods run from URLs against its data file.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "language/core/tests/MethodAssembler.h"
+#include "tests/DemoOnItsOwnPort.h"
+#include "tests/ProgramRun.h"
+#include "tests/RawPeer.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Reply {
+  int status = -1;
+  std::string head;
+  std::string body;
+  bool closed = false;  // the server closed the connection after it
+};
+
+// A raw HTTP connection; replies are read by their Content-Length, every wait bounded.
+class WebPeer {
+ public:
+  explicit WebPeer(uint16_t port) : fFd(ConnectLoopback(port)) {}
+  ~WebPeer() {
+    if (fFd >= 0) close(fFd);
+  }
+  WebPeer(const WebPeer&) = delete;
+  WebPeer& operator=(const WebPeer&) = delete;
+
+  bool Connected() const { return fFd >= 0; }
+  bool Send(const std::string& data) {
+    return fFd >= 0 && send(fFd, data.data(), data.size(), MSG_NOSIGNAL) == ssize_t(data.size());
+  }
+  // The next reply; a reply to HEAD or a 304 has no body whatever its length says.
+  Reply Read(bool headOnly = false, int seconds = 20) {
+    Reply r;
+    size_t end;
+    while ((end = fInput.find("\r\n\r\n")) == std::string::npos)
+      if (!More(seconds)) return r;
+    r.head = fInput.substr(0, end + 4);
+    fInput.erase(0, end + 4);
+    if (r.head.rfind("HTTP/1.", 0) != 0 || r.head.size() < 12) return r;
+    r.status = std::stoi(r.head.substr(9, 3));
+    size_t length = 0;
+    const std::string field = Field(r.head, "Content-Length");
+    if (!field.empty()) length = std::stoul(field);
+    if (headOnly || r.status == 304) length = 0;
+    while (fInput.size() < length)
+      if (!More(seconds)) break;
+    r.body = fInput.substr(0, length);
+    fInput.erase(0, std::min(length, fInput.size()));
+    return r;
+  }
+  // True once the server has closed the connection (within the bound).
+  bool ClosedByServer(int seconds = 20) {
+    while (More(seconds)) {
+    }
+    return fClosed;
+  }
+  static std::string Field(const std::string& head, const std::string& name) {
+    const size_t at = head.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return {};
+    const size_t start = at + name.size() + 4;
+    return head.substr(start, head.find("\r\n", start) - start);
+  }
+
+ private:
+  bool More(int seconds) {
+    if (fClosed || fFd < 0) return false;
+    pollfd p{fFd, POLLIN, 0};
+    if (poll(&p, 1, seconds * 1000) != 1) return false;
+    char piece[16384];
+    const ssize_t n = recv(fFd, piece, sizeof piece, 0);
+    if (n <= 0) {
+      fClosed = true;
+      return false;
+    }
+    fInput.append(piece, size_t(n));
+    return true;
+  }
+
+  int fFd = -1;
+  bool fClosed = false;
+  std::string fInput;
+};
+
+std::string Get(const std::string& path, const std::string& more = "") {
+  return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + more + "\r\n";
+}
+
+class WebServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(MakeDemoOnItsOwnPort(folder.Path(), &webPort), 0);
+    ASSERT_NE(webPort, 0);
+    // Room for the silent peers beside the busy one, and a small largest request.
+    ASSERT_TRUE(WriteSetting(TbFourCC("wprs"), -3, 400));
+    ASSERT_TRUE(WriteSetting(TbFourCC("rmax"), -1, 4096));
+    BeforeStart();
+    if (HasFatalFailure()) return;
+    webFolder = folder.Path() + "/q9/Demo/WebFolder";
+    // A free port may be taken by a test beside this one before the server binds it: new ones then.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      server = std::make_unique<ServerRun>(folder.Path(), std::vector<std::string>{});
+      if (server->WaitForOutput("web server on port " + std::to_string(webPort))) return;
+      const ServerOutcome failed = server->Stop(SIGKILL);
+      server.reset();
+      ASSERT_NE(failed.err.find("Address already in use"), std::string::npos) << failed.out << failed.err;
+      const int32_t port = FreeLoopbackPort();
+      webPort = FreeLoopbackPort();
+      ASSERT_TRUE(WriteSetting(TbFourCC("SEpo"), -1, port) && WriteSetting(TbFourCC("wcpt"), -1, webPort));
+    }
+    FAIL() << "no web server";
+  }
+  void TearDown() override {
+    if (server) {
+      EXPECT_EQ(server->Stop(SIGTERM).exitCode, 0);
+    }
+  }
+  virtual void BeforeStart() {}
+  // Writes one resource into the demo's structure while no server has it open.
+  bool WriteStructureResource(TbTypeCode type, int16_t id, const void* data, int32_t size) {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder.Path() + "/q9/Demo/Demo.Q9B").c_str(), &spec);
+    const int16_t ref = OpenPseudoResFile(&spec, false);
+    if (ref == 0) return false;
+    UsePseudoResFile(ref);
+    if (TbHandle old = GetPseudoResource(type, id, false)) RemovePseudoResource(old);
+    const bool written = WriteNewPseudoResource(data, size, type, id, 0);
+    ClosePseudoResFile(ref, true);
+    return written;
+  }
+  bool WriteSetting(TbTypeCode type, int16_t id, int32_t value) {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder.Path() + "/q9/Demo/Demo.Q9B").c_str(), &spec);
+    const int16_t ref = OpenPseudoResFile(&spec, false);
+    if (ref == 0) return false;
+    UsePseudoResFile(ref);
+    const bool written = WriteResourceValue(type, id, &value, 4) == 0;
+    ClosePseudoResFile(ref, true);
+    return written;
+  }
+  Reply Ask(const std::string& request, bool headOnly = false) {
+    WebPeer peer(webPort);
+    EXPECT_TRUE(peer.Send(request));
+    return peer.Read(headOnly);
+  }
+
+  TempFolder folder;
+  uint16_t webPort = 0;
+  std::string webFolder;
+  std::unique_ptr<ServerRun> server;
+};
+
+TEST_F(WebServer, AnswersTheProtocolCasesOfItsTable) {
+  const Reply file = Ask(Get("/hello.txt"));
+  ASSERT_EQ(file.status, 200) << file.head;
+  EXPECT_EQ(file.body, "Hello from the demo's web folder.\n");
+  EXPECT_NE(WebPeer::Field(file.head, "Content-Type").find("text/plain"), std::string::npos) << file.head;
+  const std::string modified = WebPeer::Field(file.head, "Last-Modified");
+  ASSERT_FALSE(modified.empty()) << file.head;
+
+  struct Case {
+    const char* what;
+    std::string request;
+    bool headOnly;
+    int status;
+    const char* body;  // null: not compared
+  };
+  const std::string huge(20000, 'a');
+  const std::string body(5000, 'b');
+  const Case cases[] = {
+      {"HEAD", "HEAD /hello.txt HTTP/1.1\r\nHost: x\r\n\r\n", true, 200, nullptr},
+      {"not modified since", Get("/hello.txt", "If-Modified-Since: " + modified + "\r\n"), false, 304, ""},
+      {"missing file", Get("/nothing-here.txt"), false, 404, nullptr},
+      {"malformed request line", "NONSENSE\r\n\r\n", false, 400, nullptr},
+      {"head over the limit", "GET /hello.txt HTTP/1.1\r\nX-Long: " + huge + "\r\n\r\n", false, 431, nullptr},
+      {"body over the largest request",
+       "POST /Q9ACTION/Greet HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, false,
+       413, nullptr},
+      {"length and chunked",
+       "POST /Q9ACTION/Greet HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+       false, 400, nullptr},
+      {"two lengths", "POST /Q9ACTION/Greet HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", false,
+       400, nullptr},
+  };
+  for (const Case& c : cases) {
+    const Reply r = Ask(c.request, c.headOnly);
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.head;
+    if (c.body) {
+      EXPECT_EQ(r.body, c.body) << c.what;
+    }
+    if (c.headOnly) {
+      EXPECT_EQ(WebPeer::Field(r.head, "Content-Length"), std::to_string(file.body.size())) << c.what;
+    }
+  }
+
+  // Keep-alive: requests one after the other on one connection, then two sent at once.
+  WebPeer peer(webPort);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(peer.Send(Get("/hello.txt")));
+    const Reply r = peer.Read();
+    ASSERT_EQ(r.status, 200) << "request " << i << " on one connection";
+    EXPECT_EQ(r.body, file.body);
+  }
+  ASSERT_TRUE(peer.Send(Get("/hello.txt") + "HEAD /hello.txt HTTP/1.1\r\nHost: x\r\n\r\n" + Get("/nothing-here.txt")));
+  EXPECT_EQ(peer.Read().body, file.body) << "first of the pipelined requests";
+  EXPECT_EQ(peer.Read(true).status, 200) << "second of the pipelined requests";
+  const Reply missing = peer.Read();
+  EXPECT_EQ(missing.status, 404) << "third of the pipelined requests";
+  EXPECT_NE(missing.body.find("<H1>404 Not Found</H1>"), std::string::npos) << "the error page: " << missing.body;
+  EXPECT_TRUE(peer.ClosedByServer()) << "an error page ends the connection";
+  WebPeer closing(webPort);
+  ASSERT_TRUE(closing.Send(Get("/hello.txt", "Connection: close\r\n")));
+  EXPECT_EQ(closing.Read().status, 200);
+  EXPECT_TRUE(closing.ClosedByServer()) << "Connection: close is followed";
+}
+
+TEST_F(WebServer, RefusesEveryPathOutOfItsFolder) {
+  const std::string secret = "the data folder's secret";
+  {
+    std::ofstream(folder.Path() + "/q9/Demo/secret.txt") << secret;
+  }
+  std::filesystem::create_symlink(folder.Path() + "/q9/Demo/secret.txt", webFolder + "/link.txt");
+  std::filesystem::create_directory_symlink(folder.Path() + "/q9/Demo", webFolder + "/up");
+  std::filesystem::create_symlink("../secret.txt", webFolder + "/relative-out.txt");
+  std::filesystem::create_symlink("hello.txt", webFolder + "/relative-in.txt");
+  const char* paths[] = {"/relative-out.txt", "/../secret.txt",      "/%2e%2e/secret.txt", "/%2E%2E%2Fsecret.txt", "/a/../../secret.txt",
+                         "/link.txt",           "/up/secret.txt",     "/hello.txt%00.html",   "/%00",
+                         "//etc/passwd",        "/..%5csecret.txt",   "/%2e%2e%2f%2e%2e%2fetc%2fpasswd",
+                         "/.%2e/secret.txt"};
+  for (const char* path : paths) {
+    const Reply r = Ask(Get(path));
+    EXPECT_NE(r.status, 200) << path;
+    EXPECT_GE(r.status, 400) << path << "\n" << r.head;
+    EXPECT_EQ(r.body.find(secret), std::string::npos) << path;
+    EXPECT_EQ(r.body.find("root:"), std::string::npos) << path;
+  }
+  EXPECT_EQ(Ask(Get("/hello.txt")).status, 200) << "a plain path is still served";
+  const Reply inside = Ask(Get("/relative-in.txt"));
+  EXPECT_EQ(inside.status, 200) << "a link that stays inside is followed";
+  EXPECT_EQ(inside.body, "Hello from the demo's web folder.\n");
+}
+
+TEST_F(WebServer, ServesABusyClientAtFullRateBesideSilentConnections) {
+  std::vector<std::unique_ptr<WebPeer>> silent;
+  for (int i = 0; i < 200; ++i) {
+    silent.push_back(std::make_unique<WebPeer>(webPort));
+    ASSERT_TRUE(silent.back()->Connected()) << "silent connection " << i;
+    if (i % 2) {
+      ASSERT_TRUE(silent.back()->Send("GET /hello.txt HTTP/1.1\r\n"));  // half a head, then nothing
+    }
+  }
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  const long before = ProcessorTicks(server->Pid());
+  const auto idleStart = Clock::now();
+  while (Clock::now() - idleStart < std::chrono::seconds(2)) poll(nullptr, 0, 100);  // the interval measured
+  const double idleSeconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
+  const double share = double(ProcessorTicks(server->Pid()) - before) / double(ticksPerSecond) / idleSeconds;
+  EXPECT_LT(share, 0.15) << "the server used " << share * 100 << "% of a processor with 200 silent peers";
+
+  // The busy client opens a new connection when the server ends one (at the keep-alive maximum).
+  auto busy = std::make_unique<WebPeer>(webPort);
+  constexpr int kRequests = 2000;
+  const auto start = Clock::now();
+  int served = 0, connections = 1;
+  while (served < kRequests && connections < kRequests) {
+    if (busy->Send(Get("/hello.txt"))) {
+      const Reply r = busy->Read();
+      if (r.status == 200) {
+        ++served;
+        continue;
+      }
+      if (r.status != -1) break;
+    }
+    busy = std::make_unique<WebPeer>(webPort);
+    ++connections;
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_EQ(served, kRequests);
+  // Loopback requests take well under a millisecond each: a server that polled its silent peers
+  // or waited out their time-outs would be orders of magnitude slower.
+  EXPECT_LT(seconds, 10.0) << served << " requests on " << connections << " connections took " << seconds << " s";
+  for (auto& peer : silent) EXPECT_FALSE(peer->ClosedByServer(0)) << "the silent connections stay open";
+}
+
+TEST_F(WebServer, RunsTheDemosMethodsFromUrlsAgainstItsDataFile) {
+  const Reply page = Ask(Get("/"));
+  ASSERT_EQ(page.status, 200) << page.head;
+  for (const char* row : {"<TD>1</TD><TD>Hopper Instruments</TD><TD>Lyon</TD>",
+                          "<TD>2</TD><TD>Mercier &#38; Fils</TD><TD>Nantes</TD>",
+                          "<TD>3</TD><TD>Atelier Nord</TD><TD>Lille</TD>"})
+    EXPECT_NE(page.body.find(row), std::string::npos) << row << "\n" << page.body;
+  EXPECT_EQ(page.body.find("Q9ACTION/SelectCustomers"), std::string::npos) << "the action tag ran: " << page.body;
+
+  const Reply hello = Ask(Get("/Q9ACTION/Hello/from-a-link"));
+  ASSERT_EQ(hello.status, 200) << hello.head;
+  EXPECT_NE(hello.body.find("<P id='hello'>The method ran with /from-a-link</P>"), std::string::npos) << hello.body;
+  EXPECT_NE(hello.body.find("</BODY></HTML>"), std::string::npos) << "the whole page: " << hello.body;
+
+  const std::string form = "vName=Ada+%3Cb%3E";
+  const Reply greet = Ask("POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                          "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form);
+  ASSERT_EQ(greet.status, 200) << greet.head;
+  EXPECT_NE(greet.body.find("Hello, Ada &#60;b&#62;</P>"), std::string::npos) << "posted and escaped: " << greet.body;
+
+  EXPECT_EQ(Ask(Get("/Q9ACTION/NoSuchMethod")).status, 404);
+  EXPECT_EQ(Ask(Get("/Q9METHOD/SELECT")).status, 404) << "a command is no method offered to the web";
+}
+
+TEST_F(WebServer, WritesEveryRequestToTheWebLogByTheEnd) {
+  EXPECT_EQ(Ask(Get("/hello.txt")).status, 200);
+  EXPECT_EQ(Ask(Get("/nothing-here.txt")).status, 404);
+  EXPECT_EQ(Ask("NONSENSE\r\n\r\n").status, 400);
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  server.reset();
+  std::ifstream in(folder.Path() + "/q9/Demo/Web log.txt");
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  for (const char* entry : {"\"GET /hello.txt HTTP/1.1\" 200 34\n", "\"GET /nothing-here.txt HTTP/1.1\" 404 ",
+                            "\"NONSENSE\" 400 "})
+    EXPECT_NE(log.find(entry), std::string::npos) << entry << " in\n" << log;
+  EXPECT_EQ(log.rfind("127.0.0.1 - - [", 0), 0u) << log;
+}
+
+TEST_F(WebServer, KeepsPagesInItsCacheAndTellsItsStatistics) {
+  EXPECT_EQ(Ask(Get("/")).status, 200);
+  const Reply again = Ask(Get("/"));
+  EXPECT_NE(again.body.find("Atelier Nord"), std::string::npos) << again.body;
+  const Reply stats = Ask(Get("/Q9STATS"));
+  ASSERT_EQ(stats.status, 200) << stats.head;
+  EXPECT_NE(WebPeer::Field(stats.head, "Content-Type").find("text/plain"), std::string::npos) << stats.head;
+  for (const char* line : {"Q9 web server statistics\r\n", "Requests: ", "Cached pages: 1\r\n", "/index.html\t2\r\n"})
+    EXPECT_NE(stats.body.find(line), std::string::npos) << line << " in\n" << stats.body;
+
+  // Within the minute the cached copy is sent; a cleared cache reads the file again.
+  {
+    std::ofstream(webFolder + "/index.html") << "<HTML><BODY><P id=\"changed\">new</P></BODY></HTML>";
+  }
+  EXPECT_EQ(Ask(Get("/")).body.find("changed"), std::string::npos) << "the cached page";
+  const Reply cleared = Ask(Get("/Q9CACHECLEAR"));
+  EXPECT_NE(cleared.body.find("Cached pages: 0\r\n"), std::string::npos) << cleared.body;
+  EXPECT_NE(Ask(Get("/")).body.find("changed"), std::string::npos) << "the file read again";
+
+  const Reply forbidden = Ask(Get("/Q9SSI/x.html"));
+  EXPECT_EQ(forbidden.status, 403);
+  EXPECT_NE(forbidden.body.find("403 Forbidden"), std::string::npos) << forbidden.body;
+}
+
+// A database with a web authentication method: names are required, and the method, not the
+// server's users, judges them; it refuses the user "blocked" and anything that fails.
+class WebServerWithAuthentication : public WebServer {
+ protected:
+  void BeforeStart() override {
+    constexpr int16_t kCode = 60;
+    const std::vector<uint8_t> code = AssembleMethod({"$0:=($5#\"blocked\")"});
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCode, code.data(), int32_t(code.size())));
+    int16_t methods[10];
+    std::fill(std::begin(methods), std::end(methods), int16_t(-1));
+    methods[3] = kCode;  // the fourth: web authentication
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
+  }
+  static std::string Basic(const std::string& credentials) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < credentials.size(); i += 3) {
+      uint32_t n = uint32_t(uint8_t(credentials[i])) << 16;
+      if (i + 1 < credentials.size()) n |= uint32_t(uint8_t(credentials[i + 1])) << 8;
+      if (i + 2 < credentials.size()) n |= uint8_t(credentials[i + 2]);
+      out += kDigits[(n >> 18) & 63];
+      out += kDigits[(n >> 12) & 63];
+      out += i + 1 < credentials.size() ? kDigits[(n >> 6) & 63] : '=';
+      out += i + 2 < credentials.size() ? kDigits[n & 63] : '=';
+    }
+    return "Authorization: Basic " + out + "\r\n";
+  }
+};
+
+TEST_F(WebServerWithAuthentication, LetsTheDatabasesMethodJudgeEveryMethodRun) {
+  struct Case {
+    const char* who;
+    std::string field;
+    int status;
+  };
+  const Case cases[] = {
+      {"no name", "", 200},
+      {"a name the method accepts", Basic("ada:any password"), 200},
+      {"the name the method refuses", Basic("blocked:right"), 401},
+  };
+  for (const Case& c : cases) {
+    const Reply method = Ask(Get("/Q9ACTION/Hello/x", c.field));
+    EXPECT_EQ(method.status, c.status) << c.who << "\n" << method.head;
+    const Reply page = Ask(Get("/", c.field));
+    EXPECT_EQ(page.status, c.status) << "the page's action tag, " << c.who;
+    if (c.status == 401) {
+      EXPECT_EQ(WebPeer::Field(method.head, "WWW-Authenticate"), "Basic realm=\"Demo\"") << method.head;
+    }
+  }
+  EXPECT_EQ(Ask(Get("/hello.txt", Basic("blocked:right"))).status, 200) << "files need no method";
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  server.reset();
+  std::ifstream in(folder.Path() + "/q9/Demo/Web log.txt");
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(log.find("right"), std::string::npos) << "no password in the log:\n" << log;
+  EXPECT_EQ(log.find("any password"), std::string::npos) << log;
+}
+
+// The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
+// script says so and the test is skipped.
+TEST_F(WebServer, TheDemoPageRendersAndRunsItsMethodsInAHeadlessBrowser) {
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+  ServerRun browser(folder.Path(), {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/"}, python);
+  ASSERT_TRUE(browser.Started());
+  const ServerOutcome outcome = browser.Wait(240);
+  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "services/web/HttpHeader.h"
+
+#include <cctype>
+#include <ctime>
+
+#include "services/web/WebText.h"
+
+namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ','; }
+
+bool EqualNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
+
+}  // namespace
+
+int ParseHeaderFields(const std::string& text, size_t from, std::vector<std::string>& names,
+                      std::vector<std::string>& values, size_t* taken) {
+  size_t at = from;
+  *taken = from;
+  for (;;) {
+    if (at + 1 < text.size() + 1 && at < text.size() && IsLineEnd(text[at])) {
+      // An empty line ends the head: CR LF, or a lone LF.
+      if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') at += 2;
+      else if (text[at] == '\n') at += 1;
+      else return 1;
+      *taken = at;
+      return 0;
+    }
+    if (at >= text.size()) return 1;
+    size_t end = at;
+    while (end < text.size() && IsNameChar(text[end])) ++end;
+    if (end == at || end >= text.size() || text[end] != ':') return 1;
+    if (names.size() >= size_t(kMostFieldCount)) return 1;
+    const std::string name = text.substr(at, end - at);
+    at = end + 1;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    end = at;
+    while (end < text.size() && !IsLineEnd(text[end])) ++end;
+    if (end >= text.size()) return 1;
+    std::string value = text.substr(at, end - at);
+    while (!value.empty() && IsBlank(value.back())) value.pop_back();
+    names.push_back(name);
+    values.push_back(value);
+    at = end;
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') at += 2;
+    else ++at;
+  }
+}
+
+int VHTTPHeader::Find(const std::string& name) const {
+  for (size_t i = 0; i < fNames.size(); ++i)
+    if (!fNames[i].empty() && EqualNoCase(fNames[i], name)) return int(i);
+  return -1;
+}
+
+bool VHTTPHeader::GetField(const std::string& name, std::string* value) const {
+  const int i = Find(name);
+  if (i < 0) return false;
+  *value = fValues[size_t(i)];
+  return true;
+}
+
+void VHTTPHeader::SetField(const std::string& name, const std::string& value, bool replace) {
+  if (name.empty()) return;
+  const int i = Find(name);
+  if (i < 0) {
+    fNames.push_back(name);
+    fValues.push_back(value);
+  } else if (replace) {
+    fValues[size_t(i)] = value;
+  }
+}
+
+void VHTTPHeader::RemoveField(const std::string& name) {
+  const int i = Find(name);
+  if (i >= 0) fNames[size_t(i)].clear();
+}
+
+void VHTTPHeader::Clear() {
+  fVersion = kHttp10;
+  fStatus = 200;
+  fNames.clear();
+  fValues.clear();
+}
+
+size_t VHTTPHeader::Parse(const std::string& text) {
+  size_t at = 0;
+  if (text.size() > 8 && StartsWithNoCase(text, "HTTP/")) {
+    const std::string v = text.substr(5, 3);
+    bool known = true;
+    if (v == "1.1") fVersion = kHttp11;
+    else if (v == "1.0") fVersion = kHttp10;
+    else if (v == "0.9") fVersion = kHttp09;
+    else known = false;
+    at = 8;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (known && at + 4 <= text.size() && std::isdigit(static_cast<unsigned char>(text[at])) &&
+        std::isdigit(static_cast<unsigned char>(text[at + 1])) && std::isdigit(static_cast<unsigned char>(text[at + 2])))
+      fStatus = std::stoi(text.substr(at, 3));
+    while (at < text.size() && !IsLineEnd(text[at])) ++at;
+    if (at < text.size() && text[at] == '\r') ++at;
+    if (at < text.size() && text[at] == '\n') ++at;
+  }
+  if (text.find(':', at) == std::string::npos) return at;
+  size_t taken = at;
+  ParseHeaderFields(text, at, fNames, fValues, &taken);
+  return taken;
+}
+
+void VHTTPHeader::Write(std::string& out, const std::string& realm) const {
+  int32_t status = fStatus;
+  int16_t version = fVersion;
+  VHTTPHeader copy = *this;
+  std::string value;
+  if (copy.GetField("Status", &value)) {
+    status = std::atoi(value.c_str());
+    if (status == 0) status = 500;
+    copy.RemoveField("Status");
+  }
+  if (copy.GetField("X-STATUS", &value)) {
+    status = std::atoi(value.c_str());
+    if (status == 0) status = 500;
+    copy.RemoveField("X-STATUS");
+  }
+  if (copy.GetField("X-VERSION", &value)) {
+    version = value == "HTTP/1.0" ? kHttp10 : value == "HTTP/0.9" ? kHttp09 : kHttp11;
+    copy.RemoveField("X-VERSION");
+  }
+  if (copy.GetField("Content-Length", &value) && std::atoll(value.c_str()) > 0 && !copy.HasField("Content-Type"))
+    copy.SetField("Content-Type", "text/html", false);
+  if (copy.HasField("Location") && (status < 300 || status > 399)) status = 302;
+  out += version == kHttp09 ? "HTTP/0.9 " : version == kHttp10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+  out += std::to_string(status);
+  out += ' ';
+  out += HttpReasonText(status);
+  out += "\r\n";
+  if (!copy.HasField("Server")) out += std::string("Server: ") + kServerToken + "\r\n";
+  if (!copy.HasField("Date")) out += "Date: " + FormatHttpDate(time(nullptr)) + "\r\n";
+  if (status == 401 && !copy.HasField("WWW-Authenticate"))
+    out += "WWW-Authenticate: Basic realm=\"" + realm + "\"\r\n";
+  for (size_t i = 0; i < copy.fNames.size(); ++i) {
+    if (copy.fNames[i].empty()) continue;
+    out += copy.fNames[i];
+    out += ": ";
+    out += copy.fValues[i];
+    out += "\r\n";
+  }
+  out += "\r\n";
+}
+
+const char* HttpReasonText(int32_t status) {
+  switch (status) {
+    case 200: return "OK";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 408: return "Request Timeout";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
+    default: return "Unknown";
+  }
+}

@@ -1,0 +1,41 @@
+// VHTTPHeader: the head of one HTTP message: version, status and fields as parallel name and value
+// lists (a removed field keeps an empty name and is never written). Reads a head from text (a
+// method's raw reply) and writes the head of a reply, turning "Status", "X-STATUS" and "X-VERSION"
+// into the status line. ParseHeaderFields serves the request head too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "services/web/WebCodes.h"
+
+class VHTTPHeader {
+ public:
+  void SetStatus(int32_t code) { fStatus = code == 0 ? 500 : code; }
+  int32_t GetStatus() const { return fStatus; }
+  void SetVersion(int16_t version) { fVersion = version; }
+  int16_t GetVersion() const { return fVersion; }
+  bool HasField(const std::string& name) const { return Find(name) >= 0; }
+  bool GetField(const std::string& name, std::string* value) const;
+  void SetField(const std::string& name, const std::string& value, bool replace);
+  void RemoveField(const std::string& name);
+  void SetContentLength(int64_t n) { SetField("Content-Length", std::to_string(n), true); }
+  void SetHtmlContentType(bool replace) { SetField("Content-Type", "text/html;Charset=ISO-8859-1", replace); }
+  // The bytes taken: a status line when there is one, the fields and the blank line after them.
+  size_t Parse(const std::string& text);
+  void Write(std::string& out, const std::string& realm) const;
+  void Clear();
+
+ private:
+  int Find(const std::string& name) const;
+  int16_t fVersion = kHttp10;
+  int32_t fStatus = 200;
+  std::vector<std::string> fNames, fValues;
+};
+
+// 0 when the head ended with a blank line (taken is past it), 1 when the text ended first or a line is
+// no field. At most kMostFieldCount fields are kept; a head with more fails.
+int ParseHeaderFields(const std::string& text, size_t from, std::vector<std::string>& names,
+                      std::vector<std::string>& values, size_t* taken);
+const char* HttpReasonText(int32_t status);

@@ -1,0 +1,159 @@
+#include "services/web/WebContext.h"
+
+#include <cctype>
+
+#include "services/web/WebText.h"
+
+namespace {
+
+constexpr size_t kMostCredentialCharacters = 31;
+
+bool IsMethodChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == ',' || c == '-' || c == '_'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsPrintable(char c) { return static_cast<unsigned char>(c) > 32 && c != 127; }
+
+}  // namespace
+
+int16_t ParseHttpMethod(const std::string& text) {
+  if (text.size() >= 4 && StartsWithNoCase(text, "GET ")) return kHttpGet;
+  if (text.size() >= 5 && StartsWithNoCase(text, "POST ")) return kHttpPost;
+  if (text.size() >= 5 && StartsWithNoCase(text, "HEAD ")) return kHttpHead;
+  return kHttpOther;
+}
+
+void VWebContext::Reset() {
+  fMethod = kHttpNoMethod;
+  fVersion = kHttp10;
+  fMethodWord.clear();
+  fUrl.clear();
+  fPath.clear();
+  fRawPath.clear();
+  fQuery.clear();
+  fRequestLine.clear();
+  fHead.clear();
+  fHasQuery = false;
+  fNames.clear();
+  fValues.clear();
+  fAuthorisationParsed = false;
+  fUser.clear();
+  fPassword.clear();
+  body.clear();
+  reply.Clear();
+}
+
+bool VWebContext::ParseRequest(const std::string& head) {
+  ++fParsedRequests;
+  fHead = head;
+  const size_t lineEnd = head.find_first_of("\r\n");
+  fRequestLine = head.substr(0, lineEnd);
+  fMethod = ParseHttpMethod(head);
+  size_t at = 0;
+  while (at < head.size() && IsMethodChar(head[at])) ++at;
+  fMethodWord = head.substr(0, at);
+  if (at == 0 || at >= head.size() || !IsBlank(head[at])) {
+    fMethod = kHttpNoMethod;
+    return false;
+  }
+  while (at < head.size() && IsBlank(head[at])) ++at;
+  if (at >= head.size() || !IsPrintable(head[at])) {
+    fMethod = kHttpNoMethod;
+    return false;
+  }
+  size_t end = at;
+  while (end < head.size() && IsPrintable(head[end])) ++end;
+  fUrl = head.substr(at, end - at);
+  at = end;
+  while (at < head.size() && IsBlank(head[at])) ++at;
+  if (head.compare(at, 5, "HTTP/") == 0 && at + 8 <= head.size()) {
+    const std::string v = head.substr(at + 5, 3);
+    if (v == "1.1") fVersion = kHttp11;
+    else if (v == "1.0") fVersion = kHttp10;
+    else if (v == "0.9") fVersion = kHttp09;
+    else {
+      fMethod = kHttpNoMethod;
+      return false;
+    }
+    at += 8;
+  } else if (at < head.size() && IsMethodChar(head[at])) {
+    fMethod = kHttpNoMethod;
+    return false;
+  }
+  if (at >= head.size() || (head[at] != '\r' && head[at] != '\n')) {
+    fMethod = kHttpNoMethod;
+    return false;
+  }
+  if (head[at] == '\r' && at + 1 < head.size() && head[at + 1] == '\n') at += 2;
+  else ++at;
+  // The URL: an absolute form loses its scheme and host.
+  std::string url = fUrl;
+  if (const size_t scheme = url.find("://"); scheme != std::string::npos && scheme < url.find('/')) {
+    const size_t slash = url.find('/', scheme + 3);
+    url = slash == std::string::npos ? "/" : url.substr(slash);
+  }
+  const size_t question = url.find('?');
+  fHasQuery = question != std::string::npos;
+  fRawPath = url.substr(0, question);
+  fQuery = fHasQuery ? url.substr(question + 1) : std::string();
+  fPath = ConvertIncoming(UrlDecode(fRawPath, false));
+  size_t taken = at;
+  if (at < head.size() && ParseHeaderFields(head, at, fNames, fValues, &taken) != 0) {
+    fMethod = kHttpNoMethod;
+    return false;
+  }
+  reply.SetVersion(fVersion == kHttp09 ? int16_t(kHttp10) : fVersion);
+  return true;
+}
+
+bool VWebContext::KeepAliveAsked() const {
+  std::string value;
+  if (GetRequestField("Connection", &value)) {
+    if (FindNoCase(value, "close") != std::string::npos) return false;
+    if (FindNoCase(value, "keep-alive") != std::string::npos) return true;
+  }
+  return fVersion == kHttp11;
+}
+
+bool VWebContext::GetRequestField(const std::string& name, std::string* value) const {
+  for (size_t i = 0; i < fNames.size(); ++i)
+    if (fNames[i].size() == name.size() && StartsWithNoCase(fNames[i], name)) {
+      *value = fValues[i];
+      return true;
+    }
+  return false;
+}
+
+int VWebContext::CountRequestField(const std::string& name) const {
+  int n = 0;
+  for (const std::string& f : fNames)
+    if (f.size() == name.size() && StartsWithNoCase(f, name)) ++n;
+  return n;
+}
+
+void VWebContext::ParseAuthorisation() {
+  fAuthorisationParsed = true;
+  std::string field;
+  if (!GetRequestField("Authorization", &field)) return;
+  size_t at = 0;
+  while (at < field.size() && IsBlank(field[at])) ++at;
+  if (!StartsWithNoCase(field, "Basic", at) || at + 6 > field.size()) return;
+  at += 5;
+  while (at < field.size() && IsBlank(field[at])) ++at;
+  size_t end = at;
+  while (end < field.size() && !IsBlank(field[end])) ++end;
+  std::string decoded;
+  if (!DecodeBase64(field.substr(at, end - at), &decoded)) return;
+  const size_t colon = decoded.find(':');
+  if (colon == std::string::npos) return;
+  fUser = ConvertIncoming(decoded.substr(0, std::min(colon, kMostCredentialCharacters)));
+  fPassword = ConvertIncoming(decoded.substr(colon + 1, kMostCredentialCharacters));
+}
+
+const std::string& VWebContext::UserName() {
+  if (!fAuthorisationParsed) ParseAuthorisation();
+  return fUser;
+}
+
+const std::string& VWebContext::Password() {
+  if (!fAuthorisationParsed) ParseAuthorisation();
+  return fPassword;
+}

@@ -1,0 +1,59 @@
+// VWebContext: the request a web process serves and the reply it builds. It parses the head that the
+// process read (method, URL split into path and query, version, fields), answers the fields, decodes
+// the Basic credentials on demand and owns the reply's header record. The body is read by the
+// process (Content-Length or chunked, both bounded) and kept here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "services/web/HttpHeader.h"
+
+class VWebContext {
+ public:
+  // Parses the head (the text up to and through its blank line); false when the request line or a
+  // field line cannot be understood (the request is answered 400).
+  bool ParseRequest(const std::string& head);
+  void Reset();
+
+  int16_t Method() const { return fMethod; }
+  const std::string& MethodWord() const { return fMethodWord; }
+  int16_t Version() const { return fVersion; }
+  const std::string& Url() const { return fUrl; }  // path and query as sent
+  const std::string& Path() const { return fPath; }  // decoded, in the program's characters
+  const std::string& RawPath() const { return fRawPath; }
+  const std::string& Query() const { return fQuery; }
+  bool HasQuery() const { return fHasQuery; }
+  const std::string& RequestLine() const { return fRequestLine; }
+  const std::string& Head() const { return fHead; }
+  bool KeepAliveAsked() const;
+  int32_t ParsedRequests() const { return fParsedRequests; }
+
+  bool GetRequestField(const std::string& name, std::string* value) const;
+  // How many "name" fields the request carries.
+  int CountRequestField(const std::string& name) const;
+  const std::vector<std::string>& FieldNames() const { return fNames; }
+  const std::vector<std::string>& FieldValues() const { return fValues; }
+
+  const std::string& UserName();
+  const std::string& Password();
+
+  std::string body;
+  VHTTPHeader reply;
+  uint32_t peer = 0;
+  uint32_t local = 0;
+
+ private:
+  void ParseAuthorisation();
+  int16_t fMethod = kHttpNoMethod;
+  int16_t fVersion = kHttp10;
+  int32_t fParsedRequests = 0;
+  std::string fMethodWord, fUrl, fPath, fRawPath, fQuery, fRequestLine, fHead;
+  bool fHasQuery = false;
+  std::vector<std::string> fNames, fValues;
+  bool fAuthorisationParsed = false;
+  std::string fUser, fPassword;
+};
+
+int16_t ParseHttpMethod(const std::string& text);

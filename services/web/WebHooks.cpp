@@ -1,0 +1,81 @@
+// WebHooks: the web commands reach the request that the running web process serves.
+#include "services/web/WebHooks.h"
+
+#include "language/commands/WebCommands.h"
+#include "services/web/WebMethods.h"
+#include "services/web/WebServer.h"
+#include "services/web/WebText.h"
+
+namespace {
+
+bool StartFromLanguage() { return StartWebServer(false); }
+void StopFromLanguage() { StopWebServer(); }
+bool Serving() { return CurrentWebRequest() != nullptr; }
+
+bool SendText(const std::string& text, const std::string& type) {
+  WebRequestState* r = CurrentWebRequest();
+  if (!r) return false;
+  r->hasPendingText = true;
+  r->pendingText = text;
+  r->pendingType = type;
+  return true;
+}
+
+bool SendFile(const std::string& name) {
+  WebRequestState* r = CurrentWebRequest();
+  if (!r || name.empty()) return false;
+  r->pendingPage = name[0] == '/' ? name.substr(1) : name;
+  return true;
+}
+
+bool Redirect(const std::string& url) {
+  WebRequestState* r = CurrentWebRequest();
+  if (!r) return false;
+  // A redirection is one line of the head: line ends in it would add fields of the caller's choosing.
+  if (url.find_first_of("\r\n") != std::string::npos) return false;
+  r->pendingRedirect = ConvertToWebCharset(url);
+  return true;
+}
+
+bool SetReplyHead(const std::string& lines) {
+  WebRequestState* r = CurrentWebRequest();
+  if (!r) return false;
+  r->extraHead += lines;
+  return true;
+}
+
+std::vector<std::pair<std::string, std::string>> FormVariables() {
+  WebRequestState* r = CurrentWebRequest();
+  if (!r) return {};
+  auto pairs = DecodeFormData(r->context.Query());
+  std::string type;
+  r->context.GetRequestField("Content-Type", &type);
+  if (StartsWithNoCase(type, "application/x-www-form-urlencoded"))
+    for (auto& p : DecodeFormData(r->context.body)) pairs.push_back(p);
+  return pairs;
+}
+
+std::string RequestText() {
+  WebRequestState* r = CurrentWebRequest();
+  return r ? r->context.Head() + r->context.body : std::string();
+}
+
+std::vector<std::pair<std::string, std::string>> RequestFields() {
+  WebRequestState* r = CurrentWebRequest();
+  if (!r) return {};
+  const VWebContext& c = r->context;
+  std::vector<std::pair<std::string, std::string>> fields{
+      {"X-METHOD", c.MethodWord()},
+      {"X-URL", c.Url()},
+      {"X-VERSION", c.Version() == kHttp09 ? "HTTP/0.9" : c.Version() == kHttp11 ? "HTTP/1.1" : "HTTP/1.0"}};
+  for (size_t i = 0; i < c.FieldNames().size(); ++i) fields.emplace_back(c.FieldNames()[i], c.FieldValues()[i]);
+  return fields;
+}
+
+}  // namespace
+
+void InstallWebHooks() {
+  InstallHook<WebCommandServices>(WebCommandServices{StartFromLanguage, StopFromLanguage, Serving, SendText, SendFile,
+                                                     Redirect, SetReplyHead, FormVariables, RequestText,
+                                                     RequestFields});
+}

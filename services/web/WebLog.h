@@ -1,0 +1,29 @@
+// WebLog: one line per request in the Common Log Format, appended to "Web log.txt" in the database's
+// folder while the 'wlog' setting is on. Lines collect in memory and go to the file past 2 KB and
+// when the server stops; the file is only appended to, so a kill loses at most the lines in memory.
+// Credentials never reach it: only the user name is written, with blanks made "_".
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+struct WebLogEntry {
+  bool valid = false;
+  uint32_t client = 0;
+  std::string user;
+  time_t when = 0;
+  std::string requestLine;
+  int32_t status = 200;
+  int64_t size = 0;
+};
+
+void OpenWebLog(bool on);
+void BeginLogEntry(WebLogEntry& entry, uint32_t client, const std::string& head);
+void EndLogEntry(WebLogEntry& entry, int32_t status, int64_t size, const std::string& user);
+// The line of an entry, as the log holds it (without the line feed).
+std::string FormatLogLine(const WebLogEntry& entry, long zoneHours);
+void WriteLogEntry(const WebLogEntry& entry);
+void FlushWebLog(bool force);
+void CloseWebLog();
+std::string WebLogPath();

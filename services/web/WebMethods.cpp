@@ -1,0 +1,399 @@
+// WebMethods: an expression is tokenised by the method editor's tokeniser and evaluated as a value in
+// the web process; a method runs through the language's project-method call. A request's user is
+// checked once per request when the settings ask for users, and methods run only when their
+// attribute byte offers them to the web and does not refuse them.
+#include "services/web/WebMethods.h"
+
+#include <cstring>
+
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/ExpressionEvaluator.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/RealTextConversion.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TokeniserServices.h"
+#include "language/core/ValueTexts.h"
+#include "platform/porting/TbMemory.h"
+#include "server/requests/ServerSessionServices.h"
+#include "services/web/WebRequests.h"
+#include "services/web/WebText.h"
+#include "services/web/WebCodes.h"
+#include "toolbox/values/DateTexts.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr size_t kMostMethodName = 31;
+constexpr size_t kMostVariableName = 31;
+constexpr int32_t kMostPostedVariables = 1000;
+constexpr size_t kMostCredentialLength = 31;
+
+std::string ErrorMessage(int16_t code) {
+  unsigned char message[256] = {0};
+  RuntimeErrorMessage(code, 0, nullptr, 0, message);
+  std::string text(reinterpret_cast<char*>(message + 1), message[0]);
+  return text.empty() ? "error " + std::to_string(code) : text;
+}
+
+std::string ValueToText(const LangValue& v) {
+  unsigned char text[256] = {0};
+  switch (v.tag) {
+    case kLangText: {
+      if (!v.text.handle || v.text.length <= 0) return {};
+      return std::string(*v.text.handle, size_t(v.text.length));
+    }
+    case kLangShortString:
+    case kLangFixedString:
+      GetValueText255(v, text);
+      return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    case kLangLong: return std::to_string(v.longValue);
+    case kLangInteger: return std::to_string(v.integer);
+    case kLangLong8: return std::to_string(v.long8);
+    case kLangReal:
+      RealToText(v.real, text, false);
+      return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    case kLangBoolean: return v.boolean ? "True" : "False";
+    case kLangDate:
+      FormatDate(DateRec{v.date.day, v.date.month, v.date.year}, text, 0);
+      return std::string(reinterpret_cast<char*>(text + 1), text[0]);
+    default: return {};
+  }
+}
+
+// The expression's value; false with the message when it cannot be had.
+bool Evaluate(const std::string& expression, LangValue& result, std::string* error, int16_t mode = kValueMode) {
+  TbHandle text = NewMemHandle(int32_t(expression.size()));
+  if (!text) {
+    *error = "out of memory";
+    return false;
+  }
+  if (!expression.empty()) std::memcpy(*text, expression.data(), expression.size());
+  TbHandle line = nullptr;
+  const int16_t status =
+      Installed<TokeniserServices>().tokenise(nullptr, &line, text, int32_t(expression.size()), 0);
+  TbDisposeHandle(text);
+  if (status != 0 || !line) {
+    *error = ErrorMessage(kErrorSyntax);
+    return false;
+  }
+  PendingRuntimeError() = 0;
+  EvaluateLine(line, nullptr, nullptr, mode, &result, CurrentLanguageTask()->defaultTable, 0, nullptr, 0,
+               nullptr, nullptr);
+  TbDisposeHandle(line);
+  const int16_t code = PendingRuntimeError();
+  PendingRuntimeError() = 0;
+  if (code != 0 || (mode == kValueMode && result.tag == kLangUndefined)) {
+    DisposeValue(result);
+    *error = ErrorMessage(code != 0 ? code : int16_t(kErrorSyntax));
+    return false;
+  }
+  return true;
+}
+
+void Pascal(const std::string& text, size_t most, unsigned char* out) {
+  const size_t n = std::min(text.size(), most);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text.data(), n);
+}
+
+// The method of that name when the structure offers it to the web; 0 otherwise.
+int16_t WebMethodNumber(const std::string& name, int16_t* position) {
+  unsigned char pascal[256];
+  Pascal(name, kMostMethodName, pascal);
+  LoadMethodNameList();
+  const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false);
+  if (at <= 0) return 0;
+  const ProjectMethodEntry entry = ProjectMethodAt(at);
+  if (!(entry.attributes & kMethodOfferedToWeb) || (entry.attributes & kMethodRefusedToWeb)) return 0;
+  if (position) *position = at;
+  return entry.number;
+}
+
+// Runs the method with $1 the text and answers $0 as text; false with the message on an error.
+bool RunMethodWithText(int16_t number, const std::string& parameter, std::string* result, std::string* error) {
+  MethodArgumentList arguments(2);
+  LangValue* zero = arguments.Slot(0);
+  SetValueText(reinterpret_cast<const unsigned char*>("\0"), *zero);
+  LangValue* one = arguments.Slot(1);
+  one->tag = kLangText;
+  one->text.length = int16_t(std::min<size_t>(parameter.size(), 32767));
+  one->text.handle = one->text.length > 0 ? NewMemHandle(one->text.length) : nullptr;
+  if (one->text.handle) std::memcpy(*one->text.handle, parameter.data(), size_t(one->text.length));
+  LanguageTask* task = CurrentLanguageTask();
+  ++task->webNesting;
+  PendingRuntimeError() = 0;
+  const bool ran = RunProjectMethod(number, 1, arguments.Slots());
+  --task->webNesting;
+  const int16_t code = PendingRuntimeError();
+  PendingRuntimeError() = 0;
+  if (!ran || (code != 0 && code != -1000)) {
+    *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
+    return false;
+  }
+  *result = ValueToText(*arguments.Slot(0));
+  return true;
+}
+
+void SetText(LangValue& v, const std::string& text) {
+  DisposeValue(v);
+  v.tag = kLangText;
+  v.text.length = int16_t(std::min<size_t>(text.size(), 32767));
+  v.text.handle = v.text.length > 0 ? NewMemHandle(v.text.length) : nullptr;
+  if (v.text.handle) std::memcpy(*v.text.handle, text.data(), size_t(v.text.length));
+}
+
+// Runs the database's web authentication method with $1 the URL, $2 the request's head, $3 and $4
+// the client's and the server's address, $5 and $6 the name and password; its $0, true to begin
+// with, accepts the request. A runtime error refuses it.
+bool AuthenticationMethodAccepts(MethodInvocation& method, WebRequestState& r, const std::string& name,
+                                 const std::string& password) {
+  MethodArgumentList arguments(7);
+  arguments.SetArgumentBoolean(0, true);
+  SetText(*arguments.Slot(1), r.context.Url());
+  SetText(*arguments.Slot(2), r.context.Head());
+  SetText(*arguments.Slot(3), FormatIPv4(r.context.peer));
+  SetText(*arguments.Slot(4), FormatIPv4(r.context.local));
+  SetText(*arguments.Slot(5), name);
+  SetText(*arguments.Slot(6), password);
+  LanguageTask* task = CurrentLanguageTask();
+  ++task->webNesting;
+  PendingRuntimeError() = 0;
+  method.RunMethod(arguments);
+  --task->webNesting;
+  const int16_t code = PendingRuntimeError();
+  PendingRuntimeError() = 0;
+  if (code != 0 && code != kErrorAbortedByCommand) return false;
+  const LangValue* result = arguments.Slot(0);
+  return result && result->tag == kLangBoolean && result->boolean;
+}
+
+// Whether the request may run methods. Without the settings' passwords every request is the
+// default web user's; with them a name must come with the right password (the server's check),
+// and a request without a name is refused when names are required. A database with a web
+// authentication method leaves the name and password to it. The password is never logged.
+bool Authenticated(WebRequestState& r) {
+  const WebSettings& s = CurrentWebSettings();
+  std::string name = r.context.UserName().substr(0, kMostCredentialLength);
+  std::string password = r.context.Password().substr(0, kMostCredentialLength);
+  MethodInvocation method;
+  const bool hasMethod = method.SelectDatabaseMethod(kWebAuthenticationMethodKind);
+  bool accepted;
+  if (!s.requireUser && !s.checkPasswords) {
+    name.clear();
+    password.clear();
+    accepted = true;
+  } else if (hasMethod) {
+    accepted = true;
+  } else if (name.empty()) {
+    accepted = !s.requireUser;
+  } else {
+    accepted = CheckWebCredentials(name, password);
+  }
+  if (accepted && hasMethod) accepted = AuthenticationMethodAccepts(method, r, name, password);
+  if (!accepted) CountRefusedWebAuthentication();
+  return accepted;
+}
+
+void SetProcessText(const std::string& name, const std::string& value) {
+  unsigned char pascal[256];
+  Pascal(name, kMostVariableName, pascal);
+  LangValue v;
+  v.tag = kLangText;
+  v.text.length = int16_t(std::min<size_t>(value.size(), 32767));
+  v.text.handle = v.text.length > 0 ? NewMemHandle(v.text.length) : nullptr;
+  if (v.text.handle) std::memcpy(*v.text.handle, value.data(), size_t(v.text.length));
+  SetNamedVariable(kScopeProcess, pascal, v, 0);
+}
+
+bool IsVariableName(const std::string& name) {
+  if (name.empty() || name.size() > kMostVariableName) return false;
+  for (unsigned char c : name)
+    if (!(std::isalnum(c) || c == '_')) return false;
+  return !std::isdigit(static_cast<unsigned char>(name[0]));
+}
+
+}  // namespace
+
+bool CheckWebCredentials(const std::string& name, const std::string& password) {
+  int16_t user = 0;
+  return Installed<ServerSessionServices>().checkSessionUser(name, password, &user) == 0;
+}
+
+std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::string& data) {
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t at = 0;
+  while (at < data.size() && int32_t(out.size()) < kMostPostedVariables) {
+    size_t end = data.find('&', at);
+    if (end == std::string::npos) end = data.size();
+    const std::string pair = data.substr(at, end - at);
+    at = end + 1;
+    if (pair.empty()) continue;
+    const size_t equal = pair.find('=');
+    out.emplace_back(ConvertIncoming(UrlDecode(pair.substr(0, equal))),
+                     equal == std::string::npos ? std::string() : ConvertIncoming(UrlDecode(pair.substr(equal + 1))));
+  }
+  return out;
+}
+
+bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error) {
+  LangValue v;
+  if (!Evaluate(expression, v, error)) return false;
+  *text = ValueToText(v);
+  DisposeValue(v);
+  return true;
+}
+
+bool EvaluateWebCondition(const std::string& expression, bool* value, std::string* error) {
+  LangValue v;
+  if (!Evaluate(expression, v, error)) return false;
+  const bool boolean = v.tag == kLangBoolean;
+  *value = boolean && v.boolean;
+  DisposeValue(v);
+  if (!boolean) *error = ErrorMessage(kErrorConditionNotBoolean);
+  return boolean;
+}
+
+bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* error) {
+  std::string e = expression;
+  while (!e.empty() && e.back() == ' ') e.pop_back();
+  if (e.size() > 2 && e.front() == '[' && e.back() == ']') {
+    const std::string name = e.substr(1, e.size() - 2);
+    unsigned char first[256] = {0};
+    StructureTableName(1, first);
+    if (first[0] == 0) ReadStructureProperties();  // a web process may be the first to ask
+    for (int16_t t = 1; t <= TableCountOfStructure(); ++t) {
+      unsigned char tableName[256] = {0};
+      StructureTableName(t, tableName);
+      if (std::string(reinterpret_cast<char*>(tableName + 1), tableName[0]) != name) continue;
+      loop->kind = 2;
+      loop->table = t;
+      loop->count = SelectionSizeOf(t);
+      return true;
+    }
+    *error = "no table of that name";
+    return false;
+  }
+  if (const int16_t number = WebMethodNumber(e, nullptr)) {
+    loop->kind = 3;
+    loop->method = number;
+    return true;
+  }
+  LangValue v;
+  if (!Evaluate(e, v, error)) return false;
+  const bool array = IsLangArrayType(v.tag);
+  loop->count = array ? v.array.count : 0;
+  DisposeValue(v);
+  if (!array) {
+    *error = ErrorMessage(kErrorNotAnArray);
+    return false;
+  }
+  loop->kind = 1;
+  loop->name = e;
+  return true;
+}
+
+bool StepWebLoop(WebLoop& loop, int32_t n, std::string* error) {
+  switch (loop.kind) {
+    case 1:
+      if (n > loop.count) return false;
+      {
+        // Element n becomes the array's current one, as the page's tags see it.
+        std::string ignored;
+        LangValue v;
+        Evaluate(loop.name + ":=" + std::to_string(n), v, &ignored, kStatementMode);
+        DisposeValue(v);
+      }
+      return true;
+    case 2:
+      if (n > loop.count) return false;
+      SetSelectionPosition(loop.table, n - 1);
+      LoadRecordAtPosition(loop.table);
+      return true;
+    case 3: {
+      std::string result;
+      MethodArgumentList arguments(2);
+      arguments.SetArgumentBoolean(0, false);
+      arguments.SetArgumentLong(1, n - 1);
+      PendingRuntimeError() = 0;
+      const bool ran = RunProjectMethod(loop.method, 1, arguments.Slots());
+      const int16_t code = PendingRuntimeError();
+      PendingRuntimeError() = 0;
+      if (!ran || code != 0) {
+        *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
+        return false;
+      }
+      return arguments.GetArgumentBoolean(0);
+    }
+    default: return false;
+  }
+}
+
+void EndWebLoop(WebLoop& loop) {
+  if (loop.kind == 2) ReleaseRecord(loop.table);
+}
+
+void RunTagMethod(const std::string& keyword, std::string* result) {
+  // "Q9ACTION/name/parameter" or "Q9SCRIPT/name/parameter".
+  const size_t first = keyword.find('/');
+  const std::string rest = first == std::string::npos ? std::string() : keyword.substr(first + 1);
+  const size_t second = rest.find('/');
+  const std::string name = rest.substr(0, std::min(second, size_t(80)));
+  const std::string parameter = second == std::string::npos ? std::string() : rest.substr(second);
+  WebRequestState* r = CurrentWebRequest();
+  if (r && !Authenticated(*r)) {
+    r->authenticationFailed = true;
+    *result = "<!--" + keyword + "--> : access refused";
+    return;
+  }
+  const int16_t number = WebMethodNumber(name, nullptr);
+  std::string error;
+  if (number == 0) *result = "<!--" + keyword + "--> : no such method for the web";
+  else if (!RunMethodWithText(number, parameter, result, &error)) *result = "<!--" + keyword + "--> : " + error;
+}
+
+int16_t RunUrlAction(WebRequestState& r) {
+  if (r.context.Method() == kHttpHead) {
+    ComposeReply(r, 200, "text/html", "");
+    return 0;
+  }
+  if (!Authenticated(r)) {
+    r.authenticationFailed = true;
+    return 0;
+  }
+  const std::string& path = r.context.Path();
+  const size_t afterKeyword = path.find('/', 1);
+  const std::string rest = path.substr(afterKeyword + 1);
+  const size_t slash = rest.find('/');
+  std::string name = rest.substr(0, std::min(slash, size_t(80)));
+  if (name.size() > kMostMethodName) name.resize(kMostMethodName);
+  const int16_t number = WebMethodNumber(name, nullptr);
+  if (number == 0) return kWebNotFound;
+  std::string parameter = slash == std::string::npos ? std::string() : rest.substr(slash);
+  if (r.context.HasQuery()) parameter += "?" + ConvertIncoming(r.context.Query());
+  for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
+    if (IsVariableName(variable)) SetProcessText(variable, value);
+  std::string type;
+  r.context.GetRequestField("Content-Type", &type);
+  if (StartsWithNoCase(type, "application/x-www-form-urlencoded"))
+    for (const auto& [variable, value] : DecodeFormData(r.context.body))
+      if (IsVariableName(variable)) SetProcessText(variable, value);
+  r.methodRun = true;
+  r.keepAlive = false;
+  std::string result, error;
+  if (!RunMethodWithText(number, parameter, &result, &error)) {
+    r.hasPendingText = true;
+    r.pendingType = "text/html";
+    r.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
+    return 0;
+  }
+  if (!r.replySent && r.pendingRedirect.empty() && !r.hasPendingText && r.pendingPage.empty() && !result.empty()) {
+    r.hasPendingText = true;
+    r.pendingType = "text/html";
+    r.pendingText = result;
+  }
+  return 0;
+}

@@ -1,0 +1,37 @@
+// WebMethods: what the web server runs in the language: the expressions of template tags, their
+// loops, the methods of "/Q9ACTION/" and "/Q9METHOD/" URLs and of action tags, with the request's
+// posted variables and under the web authentication (Basic credentials checked by the server's
+// password check, CheckWebCredentials). Only methods the structure offers to the web run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "services/web/WebServer.h"
+
+// Texts are in the program's characters; false with the language's message on an error.
+bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error);
+bool EvaluateWebCondition(const std::string& expression, bool* value, std::string* error);
+
+struct WebLoop {
+  int kind = 0;  // 1 array variable, 2 table, 3 method
+  std::string name;
+  int16_t table = 0;
+  int32_t count = 0;
+  int16_t method = 0;
+};
+bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* error);
+bool StepWebLoop(WebLoop& loop, int32_t n, std::string* error);
+void EndWebLoop(WebLoop& loop);
+
+// The inside of an action tag ("Q9ACTION/name/parameter"): the method's $0 as text, or an error text.
+void RunTagMethod(const std::string& keyword, std::string* result);
+// A "/Q9ACTION/" or "/Q9METHOD/" URL: the posted data decoded into process variables, the method run
+// with the rest of the URL as $1; a method that sends nothing and answers $0 has $0 sent as a page.
+int16_t RunUrlAction(WebRequestState& state);
+// The one check of Basic credentials; another store of passwords replaces only this.
+bool CheckWebCredentials(const std::string& name, const std::string& password);
+// name=value pairs of a query or an urlencoded body, decoded.
+std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::string& data);

@@ -1,0 +1,340 @@
+#include "services/web/WebRequests.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "services/web/TemplateTags.h"
+#include "services/web/WebMethods.h"
+#include "services/web/WebPageCache.h"
+#include "services/web/WebPaths.h"
+#include "services/web/WebText.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/streams/PseudoResRemote.h"
+
+namespace {
+
+constexpr char kBlankPage[] =
+    "<HTML>\r\n<HEAD>\r\n<TITLE>\r\n&nbsp;\r\n</TITLE>\r\n</HEAD>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n";
+// The database's name, as the settings read it when the server started.
+const std::string& DatabaseName() { return CurrentWebSettings().databaseName; }
+
+std::string ErrorBody(int32_t status) {
+  return std::string("<HTML><HEAD><TITLE>") + std::to_string(status) + " " + HttpReasonText(status) +
+         "</TITLE></HEAD><BODY><H1>" + std::to_string(status) + " " + HttpReasonText(status) + "</H1></BODY></HTML>";
+}
+
+struct ErrorPage {
+  int16_t page;
+  int32_t status;
+};
+const ErrorPage kErrorPages[] = {{44, 200}, {45, 404}, {46, 500}, {48, 500}, {49, 200}, {50, 500},
+                                 {51, 500}, {53, 500}, {54, 403}, {55, 502}, {56, 503}};
+
+void SendError(WebRequestState& r, int32_t status) {
+  if (r.replySent) return;
+  r.keepAlive = r.keepAlive && status != 401 && status < 500;
+  ComposeReply(r, status, "text/html", ErrorBody(status));
+}
+
+// The error page of that number: its status, the program's page as it stands, and the connection
+// closed after it.
+void SendErrorPage(WebRequestState& r, int16_t page) {
+  if (r.replySent) return;
+  int32_t status = 500;
+  for (const ErrorPage& e : kErrorPages)
+    if (e.page == page) status = e.status;
+  r.keepAlive = false;
+  ComposeReply(r, status, "text/html;Charset=ISO-8859-1", ConvertToWebCharset(WebErrorPage(page)));
+}
+
+// The statistics page: the counters, the page cache's use and its pages (only the HTML ones when
+// asked), in plain text.
+void SendStatistics(WebRequestState& r, bool htmlOnly) {
+  auto label = [](int16_t item) {
+    unsigned char text[256] = {0};
+    GetIndexedString(text, kWebTextList, item);
+    return ConvertToWebCharset(std::string(reinterpret_cast<char*>(text + 1), text[0]));
+  };
+  int32_t percent = 0, count = 0;
+  GetPageCacheStatistics(&percent, &count);
+  std::vector<std::pair<std::string, int32_t>> pages;
+  std::string name;
+  uint16_t kinds = 0;
+  int32_t hits = 0;
+  for (int32_t n = 1; GetCachedPageInfo(n, &name, &kinds, &hits); ++n)
+    if (!htmlOnly || (kinds & kKindTemplate)) pages.emplace_back(name, hits);
+  const std::string end = "\r\n";
+  std::string text = label(12) + end + end;
+  text += label(13) + std::to_string(WebRequestCount()) + end + end;
+  text += label(14) + "0" + end;
+  text += label(15) + "0" + end + end;
+  text += label(18) + std::to_string(RefusedWebAuthentications()) + end + end;
+  text += label(19) + std::to_string(percent) + end;
+  text += label(20) + std::to_string(pages.size()) + end + end;
+  text += label(22) + "\t" + label(23) + end;
+  for (const auto& [page, pageHits] : pages) text += ConvertToWebCharset(page) + "\t" + std::to_string(pageHits) + end;
+  r.context.reply.SetField("Pragma", "no-cache", true);
+  r.context.reply.SetField("Expires", FormatHttpDate(time(nullptr) - 86400), true);
+  ComposeReply(r, 200, "text/plain", text);
+}
+
+// The statistics URLs, under the database's passwords when they are in force: a name with a wrong
+// password is refused (401), a request without a name is served and counted as refused.
+int16_t HandleStatistics(WebRequestState& r, const std::string& path) {
+  const WebSettings& s = CurrentWebSettings();
+  if (s.checkPasswords) {
+    const std::string& user = r.context.UserName();
+    if (user.empty()) {
+      CountRefusedWebAuthentication();
+    } else if (!CheckWebCredentials(user, r.context.Password())) {
+      CountRefusedWebAuthentication();
+      r.authenticationFailed = true;
+      return 0;
+    }
+  }
+  if (StartsWithNoCase(path, "/Q9CACHECLEAR")) ResetPageCache(s.pageCacheOn ? s.pageCacheSize : 0);
+  SendStatistics(r, StartsWithNoCase(path, "/Q9HTMLSTATS"));
+  return 0;
+}
+
+// A file of the web folder: its type, its date and a 304 when the request's date is not earlier.
+int16_t ServeStaticFile(WebRequestState& r, const std::string& data, time_t modified, const std::string& mime,
+                        bool headOnly) {
+  std::string since;
+  time_t sinceTime = 0;
+  if (r.context.GetRequestField("If-Modified-Since", &since) && ParseHttpDate(since, &sinceTime) &&
+      sinceTime >= modified) {
+    r.context.reply.SetStatus(304);
+    r.context.reply.SetField("Last-Modified", FormatHttpDate(modified), true);
+    r.context.reply.SetField("Connection", r.keepAlive ? "Keep-Alive" : "close", true);
+    r.out.clear();
+    r.context.reply.Write(r.out, DatabaseName());
+    r.replySent = true;
+    return 0;
+  }
+  r.context.reply.SetField("Last-Modified", FormatHttpDate(modified), true);
+  ComposeReply(r, 200, mime.empty() ? "application/octet-stream" : mime, headOnly ? std::string() : data);
+  if (headOnly) {
+    // The head of the GET reply: the length the body would have.
+    r.context.reply.SetContentLength(int64_t(data.size()));
+    r.out.clear();
+    r.context.reply.Write(r.out, DatabaseName());
+  }
+  return 0;
+}
+
+// A page with template tags: expanded in the program's characters, sent back in the web set.
+int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std::string& real,
+                          const std::string& mime, bool headOnly) {
+  std::string page = ConvertIncoming(data);
+  if (CurrentWebSettings().tags) ExpandPageTags(page, real);
+  if (r.replySent) return 0;
+  r.context.reply.SetField("Expires", FormatHttpDate(time(nullptr) + 86400), false);
+  r.context.reply.SetField("Last-Modified", FormatHttpDate(time(nullptr)), false);
+  const std::string body = ConvertToWebCharset(page);
+  ComposeReply(r, 200, mime == "text/html" ? "text/html;Charset=ISO-8859-1" : mime, headOnly ? std::string() : body);
+  if (headOnly) {
+    r.context.reply.SetContentLength(int64_t(body.size()));
+    r.out.clear();
+    r.context.reply.Write(r.out, DatabaseName());
+  }
+  return 0;
+}
+
+int16_t ServeFileData(WebRequestState& r, const std::string& data, const std::string& real, const std::string& mime,
+                      uint16_t kinds, time_t modified, bool headOnly) {
+  if (kinds & kKindTemplate) return ServeTemplatePage(r, data, real, mime, headOnly);
+  return ServeStaticFile(r, data, modified, mime, headOnly);
+}
+
+// The cached copy of the URL path, looked at again against its file once a minute: a file that
+// changed is read again, one that went away (or now leads out of the folder) is not found.
+const CachedPage* CheckedCachedPage(const std::string& path, int16_t* error) {
+  *error = 0;
+  CachedPage* page = FindCachedPage(path);
+  if (!page) return nullptr;
+  const time_t now = time(nullptr);
+  if (now - page->lastCheck <= kPageCheckSeconds) return page;
+  const std::string key = page->key;
+  const std::string real = ResolveWebPath(CurrentWebSettings().folder, path, error);
+  struct stat st{};
+  if (real.empty() || stat(real.c_str(), &st) != 0) {
+    if (*error == 0) *error = kWebNotFound;
+    RemoveCachedPage(key);
+    return nullptr;
+  }
+  if (real == page->real && st.st_mtime == page->modified) {
+    page->lastCheck = now;
+    return page;
+  }
+  RemoveCachedPage(key);
+  return nullptr;
+}
+
+int16_t ServePage(WebRequestState& r, std::string path, bool headOnly) {
+  const WebSettings& s = CurrentWebSettings();
+  if (!path.empty() && path.back() == '/') {
+    if (s.homePage.empty()) return kWebNotFound;
+    path += s.homePage;
+  }
+  int16_t error = 0;
+  if (const CachedPage* page = CheckedCachedPage(path, &error))
+    return ServeFileData(r, page->data, page->real, page->mime, page->kinds, page->modified, headOnly);
+  if (error != 0) return error;
+  std::string real, data;
+  time_t modified = 0;
+  if (!ReadWebFile(s.folder, path, &real, &data, &modified, &error)) return error;
+  std::string mime;
+  const uint16_t kinds = GetSuffixKind(real, &mime);
+  if (kinds & (kKindPhp | kKindExecutable | kKindExtension | kKindScript)) return kWebNotFound;
+  if (PageMayBeCached(kinds, int64_t(data.size())))
+    CachePageFile(path, real, mime, kinds, modified, data, time(nullptr));
+  return ServeFileData(r, data, real, mime, kinds, modified, headOnly);
+}
+
+// What a method left to send: a redirect, a text or a file.
+int16_t SendMethodResult(WebRequestState& r) {
+  if (r.replySent) return 0;
+  if (!r.pendingRedirect.empty()) {
+    r.keepAlive = false;
+    r.context.reply.SetField("Location", r.pendingRedirect, true);
+    ComposeReply(r, 302, "text/html", "");
+    return 0;
+  }
+  if (r.hasPendingText) {
+    std::string text = r.pendingText;
+    const bool markup = StartsWithNoCase(r.pendingType, "text/html") || StartsWithNoCase(r.pendingType, "text/xml");
+    if (markup && CurrentWebSettings().tags) ExpandPageTags(text, "");
+    r.context.reply.SetField("Expires", FormatHttpDate(time(nullptr) + 86400), false);
+    ComposeReply(r, 200, r.pendingType == "text/html" ? "text/html;Charset=ISO-8859-1" : r.pendingType,
+                 markup ? ConvertToWebCharset(text) : text);
+    return 0;
+  }
+  if (!r.pendingPage.empty()) return ServePage(r, "/" + r.pendingPage, false);
+  return kWebNotFound;
+}
+
+int16_t HandleGet(WebRequestState& r, bool headOnly) {
+  const std::string& path = r.context.Path();
+  if (path.empty()) return kWebMissingName;
+  if (StartsWithNoCase(path, "/Q9SSI")) return kWebForbidden;
+  if (StartsWithNoCase(path, "/Q9BLANK")) {
+    ComposeReply(r, 200, "text/html;Charset=ISO-8859-1", kBlankPage);
+    return 0;
+  }
+  if (StartsWithNoCase(path, "/Q9WEBTEST")) {
+    std::string agent;
+    r.context.GetRequestField("User-Agent", &agent);
+    r.context.reply.SetField("Pragma", "no-cache", true);
+    ComposeReply(r, 200, "text/plain",
+                 "Date: " + FormatHttpDate(time(nullptr)) + "\r\nServer: " + kServerToken + "\r\nUser-Agent:" + agent +
+                     " @ " + FormatIPv4(r.context.peer) + "\r\n");
+    return 0;
+  }
+  if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
+    const int16_t result = RunUrlAction(r);
+    return result != 0 ? result : SendMethodResult(r);
+  }
+  if (StartsWithNoCase(path, "/Q9STATS") || StartsWithNoCase(path, "/Q9HTMLSTATS") ||
+      StartsWithNoCase(path, "/Q9CACHECLEAR"))
+    return HandleStatistics(r, path);
+  return ServePage(r, path, headOnly);
+}
+
+int16_t HandlePost(WebRequestState& r) {
+  const std::string& path = r.context.Path();
+  if (StartsWithNoCase(path, "/Q9SSI")) return kWebNotFound;
+  if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
+    const int16_t result = RunUrlAction(r);
+    return result != 0 ? result : SendMethodResult(r);
+  }
+  return kWebNotFound;
+}
+
+}  // namespace
+
+std::string WebErrorPage(int16_t page) {
+  TbHandle h = TbGetResource(kErrorPageType, page);
+  if (!h || !*h) return {};
+  const std::string text(*h, size_t(std::max<int32_t>(0, TbGetHandleSize(h))));
+  TbReleaseResource(h);
+  return text;
+}
+
+void ComposeReply(WebRequestState& r, int32_t status, const std::string& contentType, const std::string& body) {
+  VHTTPHeader& h = r.context.reply;
+  h.SetStatus(status);
+  if (!contentType.empty()) h.SetField("Content-Type", contentType, false);
+  h.SetContentLength(int64_t(body.size()));
+  h.SetField("Connection", r.keepAlive ? "Keep-Alive" : "close", true);
+  if (!r.extraHead.empty()) h.Parse(r.extraHead + "\r\n\r\n");
+  // A method may ask for a chunked reply: a client older than HTTP/1.1 gets the body with its
+  // length instead, and a body with a length never goes out chunked as well.
+  std::string coding;
+  const bool chunked = h.GetField("Transfer-Encoding", &coding) && coding.size() == 7 && StartsWithNoCase(coding, "chunked");
+  if (chunked && r.context.Version() < kHttp11) h.RemoveField("Transfer-Encoding");
+  else if (chunked) h.RemoveField("Content-Length");
+  const bool sendChunks = chunked && r.context.Version() >= kHttp11;
+  r.out.clear();
+  h.Write(r.out, DatabaseName());
+  if (sendChunks) {
+    if (!body.empty()) {
+      char size[20];
+      std::snprintf(size, sizeof size, "%zX\r\n", body.size());
+      r.out += size;
+      r.out += body;
+      r.out += "\r\n";
+    }
+    r.out += "0\r\n\r\n";
+  } else {
+    r.out += body;
+  }
+  r.replySent = true;
+}
+
+void ServeWebRequest(WebRequestState& r, bool understood, int32_t* status, int64_t* bodyBytes) {
+  *bodyBytes = 0;
+  if (!understood) {
+    r.keepAlive = false;
+    r.context.reply.SetVersion(kHttp10);
+    ComposeReply(r, 400, "text/html", ErrorBody(400));
+  } else {
+    int16_t result = 0;
+    const int16_t method = r.context.Method();
+    if (method == kHttpGet || method == kHttpHead) result = HandleGet(r, method == kHttpHead);
+    else result = HandlePost(r);
+    if (r.authenticationFailed) {
+      r.replySent = false;
+      r.keepAlive = false;
+      r.context.reply.SetField("WWW-Authenticate", "Basic realm=\"" + DatabaseName() + "\"", true);
+      SendError(r, 401);
+    } else if (result == kWebForbidden) {
+      SendErrorPage(r, 54);
+    } else if (result == kWebNotFound || result == kWebMissingName || result == kWebFileNotOpen ||
+               result == kWebNoSuchVolume || (result == 0 && !r.replySent)) {
+      SendErrorPage(r, 45);
+    } else if (result == kWebNoMemory) {
+      SendErrorPage(r, 46);
+    } else if (result == kWebResourceFileNotOpen) {
+      SendErrorPage(r, 48);
+    } else if (result != 0) {
+      SendErrorPage(r, 51);
+    }
+    if (method == kHttpHead) {
+      // Nothing after the head.
+      const size_t end = r.out.find("\r\n\r\n");
+      if (end != std::string::npos) r.out.resize(end + 4);
+    }
+  }
+  *status = r.context.reply.GetStatus();
+  const size_t end = r.out.find("\r\n\r\n");
+  *bodyBytes = end == std::string::npos ? 0 : int64_t(r.out.size() - end - 4);
+}

@@ -1,0 +1,19 @@
+// WebRequests: one parsed request turned into its reply: by method (400 for a request line not
+// understood, HEAD answered with the head of the GET reply), by keyword URL ("/Q9ACTION/" and
+// "/Q9METHOD/" run a method, "/Q9BLANK", "/Q9WEBTEST"), the home page for a URL ending in "/",
+// template pages expanded, other files of the web folder sent with their type and date (304 when
+// not modified since the request's date), and every failure an error page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "services/web/WebServer.h"
+
+// Composes the whole reply into state.out; the status and body length for the log.
+void ServeWebRequest(WebRequestState& state, bool understood, int32_t* status, int64_t* bodyBytes);
+// A reply of the request with the body given (in the web set), the fields of the request's reply
+// header and those a method set.
+void ComposeReply(WebRequestState& state, int32_t status, const std::string& contentType, const std::string& body);
+// The program's error page of that number ('Html'), empty when it has none.
+std::string WebErrorPage(int16_t page);

@@ -1,0 +1,572 @@
+// WebServer: the listener accepts every waiting connection each time its socket wakes it and hands
+// each to an idle web process (the one idle longest) or to a new one; above the most processes, and
+// while the server stops, a connection gets the 503 reply. A web process reads a head (bounded,
+// with a time-out), reads the body (Content-Length or chunked, bounded by the largest request),
+// serves it (WebRequests) and keeps the connection for the next request while keep-alive allows.
+#include "services/web/WebServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/host/HostWaitPoint.h"
+#include "platform/porting/TbTime.h"
+#include "services/web/WebLog.h"
+#include "services/web/WebPageCache.h"
+#include "services/web/WebRequests.h"
+#include "services/web/WebText.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/Scheduler.h"
+
+namespace {
+
+constexpr uint32_t kTicksPerSecond = 60;
+constexpr uint32_t kWebSlice = 4;
+constexpr uint32_t kListenerStack = 0x40000;
+constexpr uint32_t kIdleTicksForPages = 300;
+constexpr uint32_t kIdleTicksForDatabase = 3600;
+constexpr size_t kReadPiece = 16384;
+const unsigned char kListenerName[] = "\x0fWeb Server (Q9)";
+const unsigned char kIdleName[] = "\x0cWeb process ";
+constexpr int16_t kBusyPage = 56;
+constexpr char kServiceUnavailableBody[] = "<H1>HTTP/1.0 503 Service Unavailable<H1>";
+
+struct WebProcess {
+  int16_t number = 0;
+  int fd = -1;
+  uint32_t peer = 0;
+  uint32_t local = 0;
+  std::string input;  // bytes read and not yet taken: a pipelined request stays here
+  bool idle = false;
+  uint32_t idleSince = 0;
+  int16_t* waitWord = nullptr;  // the word the process sleeps on, woken by a stop
+  bool abort = false;
+  int32_t parsedRequests = 0;
+  WebRequestState request;
+};
+
+struct WebServerState {
+  int16_t listener = 0;
+  int listenFd = -1;
+  uint16_t port = 0;
+  bool refusing = false;
+  bool listenerStop = false;
+  WebSettings settings;
+  std::map<int16_t, WebProcess*> processes;
+  WebProcess* handOver = nullptr;  // the connection a new process takes when it starts
+  int32_t highest = 0;
+  int64_t requests = 0;
+  int64_t refusedAuthentications = 0;
+  int32_t publishError = 0;
+};
+
+WebServerState& State() {
+  static WebServerState state;
+  return state;
+}
+
+void WakeWord(int fd, short, void* data) {
+  *static_cast<int16_t*>(data) = 0;
+  HostUnwatchDescriptor(fd);
+}
+
+// Sleeps until the descriptor is ready, the delay (ticks, 0 none) passes or the process is woken;
+// whether the descriptor became ready.
+bool WaitForDescriptor(int fd, short events, uint32_t ticks, int16_t** wakeSlot) {
+  int16_t word = 1;
+  HostWatchDescriptor(fd, events, WakeWord, &word);
+  const int16_t n = CurrentProcessNumber();
+  ProcessEntry* e = ProcessTableEntry(n);
+  if (!e) {
+    HostUnwatchDescriptor(fd);
+    return false;
+  }
+  *wakeSlot = &word;
+  e->flagWait = &word;
+  e->delay = ticks;
+  e->delayStart = TbTickCount();
+  YieldToScheduler();
+  *wakeSlot = nullptr;
+  if ((e = ProcessTableEntry(n)) != nullptr) {
+    e->flagWait = nullptr;
+    e->delay = 0;
+  }
+  HostUnwatchDescriptor(fd);
+  if (word != 0) return false;
+  pollfd p{fd, events, 0};
+  return poll(&p, 1, 0) > 0;
+}
+
+bool Stopping(const WebProcess& p) {
+  return p.abort || State().refusing || State().listenerStop || SchedulerQuitFlag();
+}
+
+// Reads what is there, waiting at most the time-out for the first byte: 1 bytes came, 0 the peer
+// closed or failed, -1 nothing came in time.
+int ReadMore(WebProcess& p, uint32_t ticks) {
+  char piece[kReadPiece];
+  for (;;) {
+    const ssize_t n = recv(p.fd, piece, sizeof piece, 0);
+    if (n > 0) {
+      p.input.append(piece, size_t(n));
+      return 1;
+    }
+    if (n == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+    if (Stopping(p)) return -1;
+    if (!WaitForDescriptor(p.fd, POLLIN, ticks, &p.waitWord)) return -1;
+  }
+}
+
+void CloseConnection(WebProcess& p) {
+  if (p.fd >= 0) close(p.fd);
+  p.fd = -1;
+  p.input.clear();
+}
+
+// The 503 reply, written at once on a connection no process takes.
+void SendServiceUnavailable(int fd) {
+  std::string body = WebErrorPage(kBusyPage);
+  if (body.empty()) body = kServiceUnavailableBody;
+  std::string reply = "HTTP/1.0 503 Service Unavailable\r\nServer: ";
+  reply += kServerToken;
+  reply += "\r\nContent-Length: " + std::to_string(body.size());
+  reply += "\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n";
+  reply += body;
+  (void)send(fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+enum class HeadResult { kRead, kClosed, kTooLarge };
+
+// The head up to its blank line, bounded: a first byte waited for the keep-alive time, the rest
+// for the head time-out.
+HeadResult ReadHead(WebProcess& p, bool first, std::string* head) {
+  const WebSettings& s = State().settings;
+  size_t searched = 0;
+  for (;;) {
+    size_t end = p.input.find("\r\n\r\n", searched > 3 ? searched - 3 : 0);
+    size_t cut = 4;
+    if (const size_t lf = p.input.find("\n\n", searched > 1 ? searched - 1 : 0); lf != std::string::npos && lf < end) {
+      end = lf;
+      cut = 2;
+    }
+    if (end != std::string::npos) {
+      if (end + cut > size_t(kMostHeadBytes)) return HeadResult::kTooLarge;
+      *head = p.input.substr(0, end + cut);
+      p.input.erase(0, end + cut);
+      return HeadResult::kRead;
+    }
+    if (p.input.size() > size_t(kMostHeadBytes)) return HeadResult::kTooLarge;
+    searched = p.input.size();
+    const uint32_t ticks = uint32_t(p.input.empty() && !first ? s.keepAliveSeconds : kHeadTimeOutSeconds) * kTicksPerSecond;
+    if (ReadMore(p, ticks) != 1) return HeadResult::kClosed;
+  }
+}
+
+// Exactly n more bytes of body into out; false when the peer stops or closes first.
+bool ReadExactly(WebProcess& p, size_t n, std::string* out) {
+  while (p.input.size() < n)
+    if (ReadMore(p, kHeadTimeOutSeconds * kTicksPerSecond) != 1) return false;
+  out->append(p.input, 0, n);
+  p.input.erase(0, n);
+  return true;
+}
+
+bool ReadLine(WebProcess& p, std::string* line) {
+  for (;;) {
+    const size_t end = p.input.find("\r\n");
+    if (end != std::string::npos) {
+      *line = p.input.substr(0, end);
+      p.input.erase(0, end + 2);
+      return true;
+    }
+    if (p.input.size() > 1024) return false;
+    if (ReadMore(p, kHeadTimeOutSeconds * kTicksPerSecond) != 1) return false;
+  }
+}
+
+enum class BodyResult { kRead, kBad, kTooLarge, kClosed };
+
+// A chunked body: every chunk's size is held to what the largest request leaves.
+BodyResult ReadChunkedBody(WebProcess& p, std::string* body) {
+  const int64_t most = State().settings.largestRequest;
+  for (;;) {
+    std::string line;
+    if (!ReadLine(p, &line)) return BodyResult::kClosed;
+    const size_t semicolon = line.find(';');
+    const std::string digits = line.substr(0, semicolon);
+    if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return BodyResult::kBad;
+    const int64_t size = std::stoll(digits, nullptr, 16);
+    if (int64_t(body->size()) + size > most) return BodyResult::kTooLarge;
+    if (size == 0) {
+      // Trailer lines up to the empty one.
+      for (int lines = 0; lines < kMostFieldCount; ++lines) {
+        if (!ReadLine(p, &line)) return BodyResult::kClosed;
+        if (line.empty()) return BodyResult::kRead;
+      }
+      return BodyResult::kBad;
+    }
+    if (!ReadExactly(p, size_t(size), body)) return BodyResult::kClosed;
+    std::string end;
+    if (!ReadExactly(p, 2, &end) || end != "\r\n") return BodyResult::kBad;
+  }
+}
+
+// The body as the head announces it. Two lengths that differ, a length beside chunked coding, a
+// length that is no number, or a coding other than chunked are refused.
+BodyResult ReadBody(WebProcess& p, VWebContext& c) {
+  std::string coding;
+  const bool hasCoding = c.GetRequestField("Transfer-Encoding", &coding);
+  const int lengths = c.CountRequestField("Content-Length");
+  if (hasCoding) {
+    if (lengths > 0 || c.CountRequestField("Transfer-Encoding") > 1) return BodyResult::kBad;
+    if (!(coding.size() == 7 && StartsWithNoCase(coding, "chunked"))) return BodyResult::kBad;
+    return ReadChunkedBody(p, &c.body);
+  }
+  if (lengths == 0) return BodyResult::kRead;
+  std::string first;
+  for (size_t i = 0; i < c.FieldNames().size(); ++i) {
+    const std::string& name = c.FieldNames()[i];
+    if (!(name.size() == 14 && StartsWithNoCase(name, "Content-Length"))) continue;
+    const std::string& value = c.FieldValues()[i];
+    if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos)
+      return BodyResult::kBad;
+    if (!first.empty() && value != first) return BodyResult::kBad;
+    first = value;
+  }
+  const int64_t length = std::stoll(first);
+  if (length > State().settings.largestRequest) return BodyResult::kTooLarge;
+  return ReadExactly(p, size_t(length), &c.body) ? BodyResult::kRead : BodyResult::kClosed;
+}
+
+bool SendAllBytes(WebProcess& p, const char* data, size_t length) {
+  size_t sent = 0;
+  while (sent < length) {
+    const ssize_t n = send(p.fd, data + sent, length - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += size_t(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !p.abort &&
+        WaitForDescriptor(p.fd, POLLOUT, kSendTimeOutSeconds * kTicksPerSecond, &p.waitWord))
+      continue;
+    return false;
+  }
+  return true;
+}
+
+// The fixed replies of a head or body that cannot be taken; the connection closes after them.
+void SendRefusal(WebProcess& p, int32_t status) {
+  const std::string body = std::string("<H1>") + std::to_string(status) + " " + HttpReasonText(status) + "</H1>";
+  std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + HttpReasonText(status) + "\r\nServer: ";
+  reply += kServerToken;
+  reply += "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size());
+  reply += "\r\nConnection: close\r\n\r\n" + body;
+  SendAllBytes(p, reply.data(), reply.size());
+}
+
+bool KeepAliveAllowed(WebProcess& p) {
+  const WebSettings& s = State().settings;
+  return ProgramIsServer() && s.keepAlive && !p.request.methodRun && p.request.keepAlive &&
+         p.parsedRequests < s.keepAliveMax;
+}
+
+// One request on the connection; whether the connection stays open for the next one.
+bool ServeOneRequest(WebProcess& p, bool first) {
+  WebRequestState& r = p.request;
+  std::string head;
+  switch (ReadHead(p, first, &head)) {
+    case HeadResult::kClosed: return false;
+    case HeadResult::kTooLarge:
+      SendRefusal(p, 431);
+      return false;
+    case HeadResult::kRead: break;
+  }
+  ++State().requests;
+  ++p.parsedRequests;  // the count belongs to the process, not to the connection
+  r = WebRequestState{};
+  r.context.peer = p.peer;
+  r.context.local = p.local;
+  WebLogEntry entry;
+  BeginLogEntry(entry, p.peer, head);
+  const bool understood = r.context.ParseRequest(head);
+  r.keepAlive = understood && r.context.KeepAliveAsked();
+  if (understood) {
+    switch (ReadBody(p, r.context)) {
+      case BodyResult::kRead: break;
+      case BodyResult::kClosed: return false;
+      case BodyResult::kBad:
+        SendRefusal(p, 400);
+        EndLogEntry(entry, 400, 0, "");
+        WriteLogEntry(entry);
+        return false;
+      case BodyResult::kTooLarge:
+        SendRefusal(p, 413);
+        EndLogEntry(entry, 413, 0, "");
+        WriteLogEntry(entry);
+        return false;
+    }
+  }
+  r.keepAlive = r.keepAlive && KeepAliveAllowed(p);
+  int32_t status = 0;
+  int64_t bodyBytes = 0;
+  ServeWebRequest(r, understood, &status, &bodyBytes);
+  const bool sent = SendAllBytes(p, r.out.data(), r.out.size());
+  EndLogEntry(entry, status, bodyBytes, r.context.UserName());
+  WriteLogEntry(entry);
+  return sent && r.keepAlive && !Stopping(p);
+}
+
+WebProcess* Self() {
+  auto& all = State().processes;
+  auto it = all.find(CurrentProcessNumber());
+  return it == all.end() ? nullptr : it->second;
+}
+
+int32_t CountWebProcesses(bool idleExcluded) {
+  int32_t n = 0;
+  for (const auto& [number, p] : State().processes)
+    if (!(idleExcluded && p->idle)) ++n;
+  return n;
+}
+
+// Waits in the pool; whether a connection was handed over.
+bool WaitIdle(WebProcess& p) {
+  for (;;) {
+    p.idle = true;
+    p.idleSince = TbTickCount();
+    int16_t word = 1;
+    p.waitWord = &word;
+    ProcessEntry* e = ProcessTableEntry(p.number);
+    if (!e) return false;
+    e->flagWait = &word;
+    e->delay = kIdleTicksForDatabase;
+    e->delayStart = TbTickCount();
+    YieldToScheduler();
+    if ((e = ProcessTableEntry(p.number)) != nullptr) {
+      e->flagWait = nullptr;
+      e->delay = 0;
+    }
+    p.waitWord = nullptr;
+    if (!p.idle && p.fd >= 0) return true;
+    p.idle = false;
+    if (Stopping(p)) return false;
+    if (State().settings.idleMinimum == 0 || CountWebProcesses(false) - CountWebProcesses(true) > State().settings.idleMinimum)
+      return false;
+  }
+}
+
+void WebConnectionProcess() {
+  auto* self = State().handOver;
+  State().handOver = nullptr;
+  if (!self) return;
+  self->number = CurrentProcessNumber();
+  State().processes[self->number] = self;
+  for (;;) {
+    bool first = true;
+    while (self->fd >= 0 && ServeOneRequest(*self, first)) first = false;
+    CloseConnection(*self);
+    if (Stopping(*self)) break;
+    const int32_t idle = CountWebProcesses(false) - CountWebProcesses(true);
+    if (idle >= State().settings.idleMaximum) break;
+    if (!WaitIdle(*self)) break;
+  }
+  CloseConnection(*self);
+  FlushWebLog(false);
+  State().processes.erase(self->number);
+  delete self;
+}
+
+WebProcess* FindIdleWebProcess() {
+  WebProcess* best = nullptr;
+  for (const auto& [number, p] : State().processes)
+    if (p->idle && !p->abort && (!best || TbTickDistance(TbTickCount(), p->idleSince) >
+                                              TbTickDistance(TbTickCount(), best->idleSince)))
+      best = p;
+  return best;
+}
+
+bool CanStartWebProcess() {
+  const int32_t count = CountWebProcesses(false);
+  State().highest = std::max(State().highest, count);
+  return State().settings.processMaximum <= 0 || count < State().settings.processMaximum;
+}
+
+void StartWebConnection(int fd, uint32_t peer, uint32_t local) {
+  if (State().refusing) {
+    SendServiceUnavailable(fd);
+    close(fd);
+    return;
+  }
+  if (!CanStartWebProcess()) {
+    SendServiceUnavailable(fd);
+    close(fd);
+    return;
+  }
+  if (WebProcess* idle = FindIdleWebProcess()) {
+    idle->fd = fd;
+    idle->peer = peer;
+    idle->local = local;
+    idle->idle = false;
+    if (idle->waitWord) *idle->waitWord = 0;
+    return;
+  }
+  auto* fresh = new WebProcess;
+  fresh->fd = fd;
+  fresh->peer = peer;
+  fresh->local = local;
+  State().handOver = fresh;
+  if (NewLanguageProcess(WebConnectionProcess, kWebSlice, ProcessStackSize(8), kIdleName) <= 0) {
+    State().handOver = nullptr;
+    delete fresh;
+    SendServiceUnavailable(fd);
+    close(fd);
+  }
+}
+
+void AcceptWaiting() {
+  for (;;) {
+    sockaddr_in from{};
+    socklen_t size = sizeof from;
+    const int fd = accept4(State().listenFd, reinterpret_cast<sockaddr*>(&from), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    sockaddr_in at{};
+    socklen_t atSize = sizeof at;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&at), &atSize);
+    StartWebConnection(fd, ntohl(from.sin_addr.s_addr), ntohl(at.sin_addr.s_addr));
+  }
+}
+
+void WebListenerProcess() {
+  WebServerState& s = State();
+  s.listener = CurrentProcessNumber();
+  OpenWebLog(s.settings.log);
+  ResetPageCache(s.settings.pageCacheOn ? s.settings.pageCacheSize : 0);
+  while (!s.listenerStop && !SchedulerQuitFlag()) {
+    AcceptWaiting();
+    int16_t* slot = nullptr;
+    WaitForDescriptor(s.listenFd, POLLIN, 0, &slot);
+  }
+  close(s.listenFd);
+  s.listenFd = -1;
+  ResetPageCache(0);
+  CloseWebLog();
+  s.listener = 0;
+}
+
+int OpenListeningSocket(uint32_t address, uint16_t port, int32_t* reason) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    *reason = errno;
+    return -1;
+  }
+  const int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(port);
+  at.sin_addr.s_addr = htonl(address);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(fd, SOMAXCONN) != 0) {
+    *reason = errno;
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool StartWebServer(bool automatic) {
+  WebServerState& s = State();
+  if (SchedulerQuitFlag()) return false;
+  if (s.listener != 0) return true;
+  s.settings = LoadWebSettings(true);
+  if (automatic && !s.settings.autoStart) return true;
+  s.requests = 0;
+  s.refusedAuthentications = 0;
+  s.highest = 0;
+  s.refusing = false;
+  s.listenerStop = false;
+  s.publishError = 0;
+  s.listenFd = OpenListeningSocket(s.settings.listenAddress, s.settings.port, &s.publishError);
+  if (s.listenFd < 0) {
+    std::fprintf(stderr, "%s: web server: port %u cannot be served: %s\n", program_invocation_short_name,
+                 unsigned(s.settings.port),
+                 std::strerror(s.publishError));
+    return false;
+  }
+  s.port = s.settings.port;
+  if (NewLanguageProcess(WebListenerProcess, kWebSlice, kListenerStack, kListenerName) <= 0) {
+    close(s.listenFd);
+    s.listenFd = -1;
+    return false;
+  }
+  std::fprintf(stdout, "%s: web server on port %u, folder %s\n", program_invocation_short_name, unsigned(s.port),
+               s.settings.folder.empty() ? "(none)" : s.settings.folder.c_str());
+  std::fflush(stdout);
+  return true;
+}
+
+int16_t StopWebServer() {
+  WebServerState& s = State();
+  if (s.listener == 0 || s.listenerStop) return 0;
+  s.refusing = true;
+  for (int pass = 0; pass < 1000 && !s.processes.empty(); ++pass) {
+    for (auto& [number, p] : s.processes) {
+      if (number == CurrentProcessNumber()) continue;
+      p->abort = true;
+      if (p->waitWord) *p->waitWord = 0;
+    }
+    if (s.processes.size() == 1 && s.processes.count(CurrentProcessNumber())) break;
+    YieldToScheduler();
+  }
+  s.listenerStop = true;
+  if (s.listenFd >= 0) shutdown(s.listenFd, SHUT_RDWR);
+  for (int pass = 0; pass < 1000 && s.listener != 0; ++pass) YieldToScheduler();
+  return 0;
+}
+
+bool WebServerRuns() { return State().listener != 0; }
+uint16_t WebServerPort() { return State().listener ? State().port : 0; }
+const WebSettings& CurrentWebSettings() { return State().settings; }
+int64_t WebRequestCount() { return State().requests; }
+int64_t RefusedWebAuthentications() { return State().refusedAuthentications; }
+void CountRefusedWebAuthentication() { ++State().refusedAuthentications; }
+
+int16_t EndIdleWebProcesses() {
+  for (auto& [number, p] : State().processes)
+    if (p->idle && number != CurrentProcessNumber()) {
+      p->abort = true;
+      p->idle = false;
+      if (p->waitWord) *p->waitWord = 0;
+    }
+  return 0;
+}
+
+void GetWebProcessCounts(int32_t* current, int32_t* highest) {
+  *current = CountWebProcesses(false);
+  State().highest = std::max(State().highest, *current);
+  *highest = State().highest;
+}
+
+WebRequestState* CurrentWebRequest() {
+  WebProcess* p = Self();
+  return p ? &p->request : nullptr;
+}

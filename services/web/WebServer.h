@@ -1,0 +1,43 @@
+// WebServer: the HTTP listener and the web processes, one language process per connection being
+// served, reused from a pool of idle ones. Every socket is non-blocking; a process that waits for a
+// peer sleeps in the scheduler on its descriptor (no polling), with the keep-alive or head time-out
+// as its delay, so that a silent connection costs nothing and a slow one holds no other.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "services/web/WebContext.h"
+#include "services/web/WebSettings.h"
+
+// Starts the server unless it runs; automatic: at the opening of a database, when the settings ask.
+bool StartWebServer(bool automatic);
+int16_t StopWebServer();
+bool WebServerRuns();
+uint16_t WebServerPort();
+const WebSettings& CurrentWebSettings();
+int16_t EndIdleWebProcesses();
+void GetWebProcessCounts(int32_t* current, int32_t* highest);
+int64_t WebRequestCount();
+// Requests whose credentials were refused or missing where passwords are in force.
+int64_t RefusedWebAuthentications();
+void CountRefusedWebAuthentication();
+
+// What the process serving a request keeps while a method answers it.
+struct WebRequestState {
+  VWebContext context;
+  bool replySent = false;
+  bool authenticationFailed = false;
+  bool methodRun = false;
+  bool keepAlive = false;
+  std::string pendingRedirect;
+  bool hasPendingText = false;
+  std::string pendingText;  // in the program's characters
+  std::string pendingType;
+  std::string pendingPage;  // a file of the web folder
+  std::string extraHead;    // raw head lines a method set
+  std::string out;          // the reply as composed
+};
+
+// The request the current process serves, null outside a web process.
+WebRequestState* CurrentWebRequest();

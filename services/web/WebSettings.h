@@ -1,0 +1,37 @@
+// WebSettings: the web server's settings as the structure keeps them (one small resource each; the
+// server program under its own numbers -1 to -3, the client under -101 to -103), read with their
+// defaults and limits when the server starts, and the web folder they name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct WebSettings {
+  bool autoStart = false;
+  uint16_t port = 80;
+  uint32_t listenAddress = 0;  // 0: every address
+  std::string folderSetting = "WebFolder";
+  std::string homePage = "index.html";
+  bool tags = true;
+  bool log = false;
+  bool keepAlive = true;
+  int32_t keepAliveMax = 100;
+  int32_t keepAliveSeconds = 15;
+  bool requireUser = false;     // connections without a user name refused
+  bool checkPasswords = false;  // names and passwords compared with the database's users
+  int32_t idleMinimum = 0;
+  int32_t idleMaximum = 10;
+  int32_t processMaximum = 100;
+  int64_t largestRequest = 2147483647;
+  bool extendedAsIs = false;
+  bool pageCacheOn = false;
+  int64_t pageCacheSize = 524288;
+  std::string folder;  // the web folder, links resolved; empty when it cannot be had
+  std::string databaseName = "Q9";  // the name of the database's folder, for heads and realms
+};
+
+// Reads every setting; the web folder is resolved (and created with a home page when it is a plain
+// name that does not exist yet and create is set).
+WebSettings LoadWebSettings(bool create);
+// The folder that relative web folder settings start from: the database's, else the working folder.
+std::string WebDatabaseFolder();

@@ -1,0 +1,199 @@
+// WebText: the web character set is ISO Latin-1; Macintosh characters go through the toolbox's code
+// page 1252 conversion, whose upper half matches Latin-1 for every character both sets hold.
+#include "services/web/WebText.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "toolbox/values/ValueCodes.h"
+#include "toolbox/values/VText.h"
+
+namespace {
+
+std::string Convert(const std::string& text, int32_t from, int32_t to) {
+  bool plain = true;
+  for (unsigned char c : text)
+    if (c >= 128 || c == 0) plain = false;
+  if (plain) return text;
+  std::string out;
+  size_t at = 0;
+  // Zero bytes pass as they are: the toolbox conversion takes zero-ended texts.
+  while (at <= text.size()) {
+    const size_t zero = text.find('\0', at);
+    const std::string piece = text.substr(at, zero == std::string::npos ? std::string::npos : zero - at);
+    VText converted;
+    converted.FromCString(piece.c_str(), from);
+    std::vector<char> bytes(size_t(converted.GetLength()) * 4 + 1);
+    converted.ToCString(bytes.data(), int32_t(bytes.size()), to);
+    out += bytes.data();
+    if (zero == std::string::npos) break;
+    out += '\0';
+    at = zero + 1;
+  }
+  return out;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+const char kDays[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
+std::string ConvertIncoming(const std::string& web) { return Convert(web, kCharSetAnsi, kCharSetMac); }
+std::string ConvertToWebCharset(const std::string& mac) { return Convert(mac, kCharSetMac, kCharSetAnsi); }
+
+std::string EncodeWebText(const std::string& mac, int16_t mode, bool extendedAsIs) {
+  const std::string web = ConvertToWebCharset(mac);
+  if (mode == kWebEncodePlain) return web;
+  std::string out;
+  out.reserve(web.size() + web.size() / 4);
+  char escape[16];
+  for (unsigned char c : web) {
+    if (mode == kWebEncodeHtml) {
+      const bool special = c == '"' || c == '%' || c == '&' || c == '<' || c == '=' || c == '>' || c == '\'';
+      if (special || (c > 126 && !extendedAsIs)) {
+        std::snprintf(escape, sizeof escape, "&#%u;", unsigned(c));
+        out += escape;
+      } else {
+        out += char(c);
+      }
+    } else {
+      const bool special = c == ' ' || c == '"' || c == '%' || c == '&' || c == ':' || c == '<' || c == '=' ||
+                           c == '>' || c == '?' || c == '#' || c == '+' || c >= 127 || c < 32;
+      if (special) {
+        std::snprintf(escape, sizeof escape, "%%%02X", unsigned(c));
+        out += escape;
+      } else {
+        out += char(c);
+      }
+    }
+  }
+  return out;
+}
+
+std::string UrlDecode(const std::string& text, bool plusIsSpace) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+' && plusIsSpace) {
+      out += ' ';
+    } else if (c == '%' && i + 2 < text.size() + 0 && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool DecodeBase64(const std::string& text, std::string* out) {
+  out->clear();
+  uint32_t bits = 0;
+  int count = 0;
+  size_t padding = 0;
+  for (char c : text) {
+    int v;
+    if (c >= 'A' && c <= 'Z') v = c - 'A';
+    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9') v = c - '0' + 52;
+    else if (c == '+') v = 62;
+    else if (c == '/') v = 63;
+    else if (c == '=') {
+      ++padding;
+      continue;
+    } else return false;
+    if (padding) return false;  // nothing may follow the padding
+    bits = bits << 6 | uint32_t(v);
+    if (++count == 4) {
+      out->push_back(char(bits >> 16));
+      out->push_back(char(bits >> 8));
+      out->push_back(char(bits));
+      bits = 0;
+      count = 0;
+    }
+  }
+  if (count == 1 || padding > 2) return false;
+  if (count == 2) out->push_back(char(bits >> 4));
+  if (count == 3) {
+    out->push_back(char(bits >> 10));
+    out->push_back(char(bits >> 2));
+  }
+  return true;
+}
+
+std::string FormatHttpDate(time_t when) {
+  tm t{};
+  gmtime_r(&when, &t);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[t.tm_wday % 7], t.tm_mday,
+                kMonths[t.tm_mon % 12], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+  return text;
+}
+
+bool ParseHttpDate(const std::string& text, time_t* when) {
+  if (text.size() < 25) return false;
+  int day = -1, month = -1;
+  for (int i = 0; i < 7; ++i)
+    if (text.compare(0, 3, kDays[i]) == 0) day = i;
+  for (int i = 0; i < 12; ++i)
+    if (text.compare(8, 3, kMonths[i]) == 0) month = i;
+  auto number = [&](size_t at, size_t n) {
+    int v = 0;
+    for (size_t i = at; i < at + n; ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
+      v = v * 10 + (text[i] - '0');
+    }
+    return v;
+  };
+  const int mday = number(5, 2), year = number(12, 4), h = number(17, 2), m = number(20, 2), s = number(23, 2);
+  if (day < 0 || month < 0 || mday <= 0 || year <= 0 || h < 0 || m < 0 || s < 0) return false;
+  tm t{};
+  t.tm_mday = mday;
+  t.tm_mon = month;
+  t.tm_year = year - 1900;
+  t.tm_hour = h;
+  t.tm_min = m;
+  t.tm_sec = s;
+  *when = timegm(&t);
+  return true;
+}
+
+std::string FormatIPv4(uint32_t address) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 255, (address >> 8) & 255,
+                address & 255);
+  return text;
+}
+
+namespace {
+
+// Heads and suffixes are ASCII: the locale's case table is neither needed nor cheap.
+inline unsigned char AsciiLower(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
+}
+
+}  // namespace
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix, size_t at) {
+  if (text.size() < at || text.size() - at < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (AsciiLower(text[at + i]) != AsciiLower(prefix[i])) return false;
+  return true;
+}
+
+size_t FindNoCase(const std::string& text, const std::string& what, size_t from) {
+  if (what.empty()) return from <= text.size() ? from : std::string::npos;
+  for (size_t i = from; i + what.size() <= text.size(); ++i)
+    if (StartsWithNoCase(text, what, i)) return i;
+  return std::string::npos;
+}

@@ -1,0 +1,31 @@
+// WebText: the byte texts of the web server: conversion between the program's Macintosh characters
+// and the web character set (ISO Latin-1), HTML and URL escaping, URL decoding, Base64 decoding of
+// Basic credentials, HTTP dates and addresses as text. Texts are std::string of bytes.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+enum : int16_t {
+  kWebEncodeHtml = 1,
+  kWebEncodeUrl = 2,
+  kWebEncodePlain = 5,
+};
+
+// Macintosh characters into the web set, escaped for the mode; extended characters are written as
+// numeric entities in HTML mode unless extendedAsIs.
+std::string EncodeWebText(const std::string& mac, int16_t mode, bool extendedAsIs = false);
+// Web set (Latin-1) to Macintosh characters and back, without escaping.
+std::string ConvertIncoming(const std::string& web);
+std::string ConvertToWebCharset(const std::string& mac);
+// "+" to a space, "%" and two hexadecimal digits to that byte; a "%" without them stays as it is.
+std::string UrlDecode(const std::string& text, bool plusIsSpace = true);
+// The bytes that a Base64 text stands for; false when it holds anything else.
+bool DecodeBase64(const std::string& text, std::string* out);
+// RFC 1123 dates ("Sun, 06 Nov 1994 08:49:37 GMT"); the other two forms are not accepted.
+std::string FormatHttpDate(time_t when);
+bool ParseHttpDate(const std::string& text, time_t* when);
+std::string FormatIPv4(uint32_t address);
+bool StartsWithNoCase(const std::string& text, const std::string& prefix, size_t at = 0);
+size_t FindNoCase(const std::string& text, const std::string& what, size_t from = 0);

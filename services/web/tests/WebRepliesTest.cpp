@@ -1,0 +1,143 @@
+// The parts of a reply that need no connection: file kinds by suffix, the page cache's bounds and
+// order, replies a method asks to be chunked, and the program's error pages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "services/web/WebCodes.h"
+#include "services/web/WebPageCache.h"
+#include "services/web/WebPaths.h"
+#include "services/web/WebRequests.h"
+
+namespace {
+
+TEST(WebFileKinds, FollowTheFirstPlaceOfTheirSuffix) {
+  struct Case {
+    const char* path;
+    uint16_t kinds;
+    const char* mime;
+  };
+  const Case cases[] = {
+      {"/PAGE.HTM", 0x10, "text/html"},
+      {"/a.htm.htm", 0, ""},  // the first ".htm" is not at the end
+      {"/a.html", 0x10, "text/html"},
+      {"/archive.tar.gz", 0, "application/x-gzip"},
+      {"/x.php", 0x800, ""},
+      {"/logo.PNG", 0x20, "image/png"},
+      {"/notes.txt", 0, "text/plain"},
+      {"/no-suffix", 0, ""},
+      {"/dir.v2/file", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string mime = "left over";
+    EXPECT_EQ(GetSuffixKind(c.path, &mime), c.kinds) << c.path;
+    EXPECT_EQ(mime, c.mime) << c.path;
+  }
+}
+
+class PageCache : public ::testing::Test {
+ protected:
+  void TearDown() override { ResetPageCache(0); }
+  static void Put(const std::string& key, size_t size, time_t modified = 1) {
+    CachePageFile(key, "/web" + key, "text/html", kKindTemplate, modified, std::string(size, 'x'), 100);
+  }
+  static std::string Order() {
+    std::string order, name;
+    uint16_t kinds = 0;
+    int32_t hits = 0;
+    for (int32_t n = 1; GetCachedPageInfo(n, &name, &kinds, &hits); ++n)
+      order += name + "=" + std::to_string(hits) + " ";
+    return order;
+  }
+};
+
+TEST_F(PageCache, KeepsNothingWhenOffAndNothingLargerThanItself) {
+  ResetPageCache(0);
+  Put("/a.html", 10);
+  EXPECT_EQ(FindCachedPage("/a.html"), nullptr);
+  EXPECT_FALSE(PageMayBeCached(kKindTemplate, 10));
+  ResetPageCache(4096);
+  Put("/big.html", 4096);  // its overhead makes it larger than the cache
+  EXPECT_EQ(FindCachedPage("/big.html"), nullptr);
+  EXPECT_TRUE(PageMayBeCached(kKindTemplate, 1000));
+  EXPECT_TRUE(PageMayBeCached(kKindPicture, kMostCachedPicture));
+  EXPECT_FALSE(PageMayBeCached(kKindPicture, kMostCachedPicture + 1));
+  EXPECT_FALSE(PageMayBeCached(0, 10)) << "a plain file is sent, not kept";
+}
+
+TEST_F(PageCache, OrdersByHitsAndGivesRoomByDroppingTheLeastHit) {
+  ResetPageCache(4096);
+  Put("/a.html", 1000);
+  Put("/b.html", 1000);
+  Put("/c.html", 1000);
+  ASSERT_NE(FindCachedPage("/c.html"), nullptr);
+  ASSERT_NE(FindCachedPage("/c.html"), nullptr);
+  ASSERT_NE(FindCachedPage("/b.html"), nullptr);
+  EXPECT_EQ(Order(), "/c.html=3 /b.html=2 /a.html=1 ");
+  Put("/d.html", 1000);  // no room for a fourth: the least hit goes
+  EXPECT_EQ(Order(), "/c.html=3 /b.html=2 /d.html=1 ");
+  Put("/b.html", 500, 2);  // replacing keeps the hits
+  EXPECT_EQ(Order(), "/c.html=3 /b.html=2 /d.html=1 ");
+  const CachedPage* b = FindCachedPage("/b.html");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->data.size(), 500u);
+  EXPECT_EQ(b->modified, 2);
+  int32_t percent = 0, count = 0;
+  GetPageCacheStatistics(&percent, &count);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(percent, ((1292 + 1292 + 792) / 1024) * 100 / 4) << "charges of data plus the entry's overhead";
+  ClearPageCache();
+  GetPageCacheStatistics(&percent, &count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(percent, 0);
+}
+
+WebRequestState Request(const std::string& head) {
+  WebRequestState r;
+  EXPECT_TRUE(r.context.ParseRequest(head));
+  return r;
+}
+
+TEST(WebReplies, AreChunkedWhenAMethodAsksAndTheClientCanTakeIt) {
+  struct Case {
+    const char* version;
+    const char* extra;
+    const char* wanted;  // the reply after its head
+    bool lengthField;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1", "Transfer-Encoding: chunked", "1A\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\n\r\n", false},
+      {"HTTP/1.0", "Transfer-Encoding: chunked", "abcdefghijklmnopqrstuvwxyz", true},
+      {"HTTP/1.1", "", "abcdefghijklmnopqrstuvwxyz", true},
+  };
+  for (const Case& c : cases) {
+    WebRequestState r = Request(std::string("GET /x ") + c.version + "\r\nHost: a\r\n\r\n");
+    r.extraHead = c.extra;
+    ComposeReply(r, 200, "text/plain", "abcdefghijklmnopqrstuvwxyz");
+    const size_t end = r.out.find("\r\n\r\n");
+    ASSERT_NE(end, std::string::npos) << r.out;
+    const std::string head = r.out.substr(0, end + 2);
+    EXPECT_EQ(r.out.substr(end + 4), c.wanted) << c.version << " " << c.extra;
+    EXPECT_EQ(head.find("Content-Length: 26\r\n") != std::string::npos, c.lengthField) << head;
+    EXPECT_EQ(head.find("Transfer-Encoding") != std::string::npos, !c.lengthField) << head;
+  }
+}
+
+TEST(WebReplies, EmptyChunkedBodyIsTheLastChunkAlone) {
+  WebRequestState r = Request("GET /x HTTP/1.1\r\n\r\n");
+  r.extraHead = "Transfer-Encoding: chunked";
+  ComposeReply(r, 200, "text/plain", "");
+  EXPECT_EQ(r.out.substr(r.out.find("\r\n\r\n") + 4), "0\r\n\r\n");
+}
+
+TEST(WebErrorPages, AreTheProgramsPages) {
+  for (int16_t page : {45, 46, 48, 51, 54, 56}) {
+    const std::string text = WebErrorPage(page);
+    EXPECT_EQ(text.rfind("<HTML>", 0), 0u) << page;
+    EXPECT_NE(text.find("</HTML>"), std::string::npos) << page;
+  }
+  EXPECT_NE(WebErrorPage(45).find("404 Not Found"), std::string::npos);
+  EXPECT_EQ(WebErrorPage(47), "") << "a page the program does not have is empty";
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "toolbox/grids/VGridStyles.h"
+
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/values/VStream.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+VGridFont gDefaultColumnFont;
+VGridFont gDefaultHeaderFont;
+VGridFormat gDefaultFormat;
+
+bool Has(int32_t mask, int32_t bit) { return (mask & bit) != 0; }
+
+}  // namespace
+
+void VGridColor::CopyFrom(const VGridColor& source, int32_t mask) {
+  if (Has(mask, kEven)) fEven = source.fEven;
+  if (Has(mask, kOdd)) fOdd = source.fOdd;
+}
+
+int32_t VGridColor::WriteToStream(VStream& stream, int32_t) const {
+  stream.PutLong(fEven).PutLong(fOdd);
+  return stream.GetError();
+}
+
+int32_t VGridColor::ReadFromStream(VStream& stream, int32_t) {
+  int32_t even = 0, odd = 0;
+  if (stream.GetLongInto(&even) == 0 && stream.GetLongInto(&odd) == 0) SetColors(even, odd);
+  return stream.GetError();
+}
+
+bool VGridFont::operator==(const VGridFont& other) const {
+  return fStyleSheet == other.fStyleSheet && fFontNumber == other.fFontNumber && fSize == other.fSize &&
+         fStyle == other.fStyle && fAlignment == other.fAlignment && fColor == other.fColor;
+}
+
+void VGridFont::SetFontName(const VString& name) {
+  unsigned char pascal[256] = {0};
+  const int32_t n = name.GetLength() > 255 ? 255 : name.GetLength();
+  for (int32_t i = 1; i <= n; ++i) {
+    const char16_t c = name.GetUniChar(i);
+    pascal[i] = c < 256 ? uint8_t(c) : uint8_t('?');
+  }
+  pascal[0] = uint8_t(n);
+  int16_t number = 0;
+  TbGetFontNumber(pascal, &number);
+  fFontNumber = number;
+}
+
+void VGridFont::GetFontName(VString& name) const {
+  unsigned char pascal[256] = {0};
+  TbGetFontName(fFontNumber, pascal);
+  name.Empty(false);
+  for (int32_t i = 1; i <= pascal[0]; ++i) name.AppendUniChar(char16_t(pascal[i]));
+}
+
+void VGridFont::CopyFrom(const VGridFont& source, int32_t mask) {
+  if (Has(mask, kStyleSheet)) fStyleSheet = source.fStyleSheet;
+  if (Has(mask, kFontNumber)) fFontNumber = source.fFontNumber;
+  if (Has(mask, kSize)) fSize = source.fSize;
+  if (Has(mask, kBold)) SetBold(source.IsBold());
+  if (Has(mask, kItalic)) SetItalic(source.IsItalic());
+  if (Has(mask, kUnderline)) SetUnderline(source.IsUnderline());
+  if (Has(mask, kColor)) fColor = source.fColor;
+  if (Has(mask, kAlignment)) fAlignment = source.fAlignment;
+}
+
+int32_t VGridFont::WriteToStream(VStream& stream, int32_t) const {
+  stream.PutWord(fStyleSheet).PutWord(fFontNumber).PutWord(fSize).PutByte(fStyle).PutLong(fAlignment).PutLong(fColor);
+  return stream.GetError();
+}
+
+int32_t VGridFont::ReadFromStream(VStream& stream, int32_t) {
+  int16_t sheet = 0, number = 0, size = 0;
+  uint8_t style = 0;
+  int32_t alignment = 0, color = 0;
+  if (stream.GetWordInto(&sheet) || stream.GetWordInto(&number) || stream.GetWordInto(&size) ||
+      stream.GetByteInto(&style) || stream.GetLongInto(&alignment) || stream.GetLongInto(&color))
+    return stream.GetError();
+  // Stored data may be damaged: sizes and alignments out of their range fall back to the defaults.
+  fStyleSheet = sheet;
+  fFontNumber = number;
+  fSize = size > 0 ? size : 9;
+  fStyle = uint8_t(style & (kBoldBit | kItalicBit | kUnderlineBit));
+  fAlignment = alignment >= 0 && alignment <= 3 ? alignment : 0;
+  fColor = color;
+  return stream.GetError();
+}
+
+void VGridFormat::Assign(VStr<kMostCharacters>& to, const VString& from) {
+  to.Empty(false);
+  const int32_t n = from.GetLength() > kMostCharacters ? kMostCharacters : from.GetLength();
+  for (int32_t i = 1; i <= n; ++i) to.AppendUniChar(from.GetUniChar(i));
+}
+
+void VGridFormat::GetTextFormat(VString& text) const { text = fTextFormat; }
+void VGridFormat::GetNumberFormat(VString& text) const { text = fNumberFormat; }
+void VGridFormat::GetTrueText(VString& text) const { text = fTrueText; }
+void VGridFormat::GetFalseText(VString& text) const { text = fFalseText; }
+void VGridFormat::GetCheckBoxTitle(VString& text) const { text = fCheckBoxTitle; }
+
+bool VGridFormat::operator==(const VGridFormat& other) const {
+  return fTextFormat.CompareTo(other.fTextFormat, 0) == 0 &&
+         fNumberFormat.CompareTo(other.fNumberFormat, 0) == 0 &&
+         fTrueText.CompareTo(other.fTrueText, 0) == 0 &&
+         fFalseText.CompareTo(other.fFalseText, 0) == 0 &&
+         fCheckBoxTitle.CompareTo(other.fCheckBoxTitle, 0) == 0 && fDateFormat == other.fDateFormat &&
+         fTimeFormat == other.fTimeFormat && fPictureFormat == other.fPictureFormat &&
+         fBooleanDisplay == other.fBooleanDisplay;
+}
+
+void VGridFormat::CopyFrom(const VGridFormat& source, int32_t mask) {
+  if (Has(mask, kTextFormat)) fTextFormat = source.fTextFormat;
+  if (Has(mask, kNumberFormat)) fNumberFormat = source.fNumberFormat;
+  if (Has(mask, kDateFormat)) fDateFormat = source.fDateFormat;
+  if (Has(mask, kTimeFormat)) fTimeFormat = source.fTimeFormat;
+  if (Has(mask, kPictureFormat)) fPictureFormat = source.fPictureFormat;
+  if (Has(mask, kBooleanDisplay)) fBooleanDisplay = source.fBooleanDisplay;
+  if (Has(mask, kTrueText)) fTrueText = source.fTrueText;
+  if (Has(mask, kFalseText)) fFalseText = source.fFalseText;
+  if (Has(mask, kCheckBoxTitle)) fCheckBoxTitle = source.fCheckBoxTitle;
+}
+
+int32_t VGridFormat::WriteToStream(VStream& stream, int32_t tag) const {
+  fTextFormat.WriteToStream(stream, tag);
+  fNumberFormat.WriteToStream(stream, tag);
+  stream.PutByte(fDateFormat).PutByte(fTimeFormat).PutByte(fPictureFormat).PutByte(fBooleanDisplay);
+  fTrueText.WriteToStream(stream, tag);
+  fFalseText.WriteToStream(stream, tag);
+  fCheckBoxTitle.WriteToStream(stream, tag);
+  return stream.GetError();
+}
+
+int32_t VGridFormat::ReadFromStream(VStream& stream, int32_t tag) {
+  // Each string is read into a wide buffer first: a stored text longer than a field is cut, never
+  // written past it.
+  VStr<255> text;
+  auto readText = [&](VStr<kMostCharacters>& field) {
+    text.ReadFromStream(stream, tag);
+    if (stream.GetError() == 0) Assign(field, text);
+  };
+  readText(fTextFormat);
+  readText(fNumberFormat);
+  uint8_t bytes[4] = {1, 1, 1, 1};
+  for (uint8_t& b : bytes)
+    if (stream.GetByteInto(&b)) return stream.GetError();
+  fDateFormat = bytes[0];
+  fTimeFormat = bytes[1];
+  fPictureFormat = bytes[2];
+  fBooleanDisplay = bytes[3] == kBooleanAsCheckBox ? uint8_t(kBooleanAsCheckBox) : uint8_t(kBooleanAsText);
+  readText(fTrueText);
+  readText(fFalseText);
+  readText(fCheckBoxTitle);
+  return stream.GetError();
+}
+
+void GetDefaultColumnFont(VGridFont& font) { font = gDefaultColumnFont; }
+void GetDefaultHeaderFont(VGridFont& font) { font = gDefaultHeaderFont; }
+void SetDefaultColumnFont(const VGridFont& font) { gDefaultColumnFont = font; }
+void SetDefaultHeaderFont(const VGridFont& font) { gDefaultHeaderFont = font; }
+void GetDefaultFormat(VGridFormat& format) { format = gDefaultFormat; }
+void SetDefaultFormat(const VGridFormat& format) { gDefaultFormat = format; }
+
+int32_t DefaultAlignment(int32_t valueKind, bool rightToLeft) {
+  constexpr int32_t kLeft = 1, kRight = 2;
+  if (valueKind >= kValueWord && valueKind <= kValueDate) return kRight;
+  if (valueKind == kValueString) return rightToLeft ? kRight : kLeft;
+  return kLeft;
+}

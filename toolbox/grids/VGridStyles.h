@@ -1,0 +1,185 @@
+// The three small records that say how the cells of a grid column or header look: the background of
+// alternate rows (VGridColor), the font with its alignment and text colour (VGridFont) and the display
+// formats by kind of value (VGridFormat). The property setters change one attribute of many columns at
+// once, so each record copies by a mask of attributes; each has an equality test and a stream form.
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/values/VObject.h"
+#include "toolbox/values/VStrInMem.h"
+
+class VStream;
+class VString;
+
+class VGridColor : public VObject {
+ public:
+  enum : int32_t { kEven = 0x01, kOdd = 0x02 };
+  VGridColor() = default;
+  VGridColor(const VGridColor& source, int32_t mask) { CopyFrom(source, mask); }
+  VGridColor(const VGridColor& source) : VObject() { CopyFrom(source, -1); }
+  VGridColor& operator=(const VGridColor& source) {
+    CopyFrom(source, -1);
+    return *this;
+  }
+  bool operator==(const VGridColor& other) const {
+    return fEven == other.fEven && fOdd == other.fOdd;
+  }
+
+  void SetColors(int32_t even, int32_t odd) {
+    fEven = even;
+    fOdd = odd;
+  }
+  void GetColors(int32_t* even, int32_t* odd) const {
+    *even = fEven;
+    *odd = fOdd;
+  }
+  void SetEvenRowColor(int32_t color) { fEven = color; }
+  void SetOddRowColor(int32_t color) { fOdd = color; }
+  int32_t GetEvenRowColor() const { return fEven; }
+  int32_t GetOddRowColor() const { return fOdd; }
+  // The background of a row (rows count from 1); negative when none is given.
+  int32_t ColorOfRow(int32_t row) const { return row % 2 == 0 ? fEven : fOdd; }
+  void CopyFrom(const VGridColor& source, int32_t mask);
+
+  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
+  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
+
+ private:
+  int32_t fEven = -2;
+  int32_t fOdd = -2;
+};
+
+class VGridFont : public VObject {
+ public:
+  enum : int32_t {
+    kStyleSheet = 0x01,
+    kFontNumber = 0x02,
+    kSize = 0x04,
+    kBold = 0x08,
+    kItalic = 0x10,
+    kUnderline = 0x20,
+    kColor = 0x40,
+    kAlignment = 0x80,
+  };
+  enum : uint8_t { kBoldBit = 1, kItalicBit = 2, kUnderlineBit = 4 };
+  VGridFont() = default;
+  VGridFont(const VGridFont& source, int32_t mask) { CopyFrom(source, mask); }
+  VGridFont(const VGridFont& source) : VObject() { CopyFrom(source, -1); }
+  VGridFont& operator=(const VGridFont& source) {
+    CopyFrom(source, -1);
+    return *this;
+  }
+  bool operator==(const VGridFont& other) const;
+  bool operator!=(const VGridFont& other) const { return !(*this == other); }
+
+  void SetStyleSheet(int16_t sheet) { fStyleSheet = sheet; }
+  void SetFontNumber(int16_t number) { fFontNumber = number; }
+  void SetSize(int16_t size) { fSize = size; }
+  void SetBold(bool on) { SetBit(kBoldBit, on); }
+  void SetItalic(bool on) { SetBit(kItalicBit, on); }
+  void SetUnderline(bool on) { SetBit(kUnderlineBit, on); }
+  void SetColor(int32_t color) { fColor = color; }
+  void SetAlignment(int32_t alignment) { fAlignment = alignment; }
+  // The font number the porting layer gives the name (0 for a name it does not know).
+  void SetFontName(const VString& name);
+  int16_t GetStyleSheet() const { return fStyleSheet; }
+  int16_t GetFontNumber() const { return fFontNumber; }
+  int16_t GetSize() const { return fSize; }
+  uint8_t GetStyle() const { return fStyle; }
+  bool IsBold() const { return (fStyle & kBoldBit) != 0; }
+  bool IsItalic() const { return (fStyle & kItalicBit) != 0; }
+  bool IsUnderline() const { return (fStyle & kUnderlineBit) != 0; }
+  int32_t GetColor() const { return fColor; }
+  int32_t GetAlignment() const { return fAlignment; }
+  void GetFontName(VString& name) const;
+  void CopyFrom(const VGridFont& source, int32_t mask);
+
+  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
+  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
+
+ private:
+  void SetBit(uint8_t bit, bool on) { fStyle = on ? uint8_t(fStyle | bit) : uint8_t(fStyle & ~bit); }
+
+  int16_t fStyleSheet = -1;
+  int16_t fFontNumber = 1;
+  int16_t fSize = 9;
+  uint8_t fStyle = 0;
+  int32_t fAlignment = 0;
+  int32_t fColor = -1;
+};
+
+class VGridFormat : public VObject {
+ public:
+  enum : int32_t {
+    kTextFormat = 0x001,
+    kNumberFormat = 0x002,
+    kDateFormat = 0x004,
+    kTimeFormat = 0x008,
+    kPictureFormat = 0x010,
+    kBooleanDisplay = 0x020,
+    kTrueText = 0x040,
+    kFalseText = 0x080,
+    kCheckBoxTitle = 0x100,
+  };
+  enum : uint8_t { kBooleanAsText = 1, kBooleanAsCheckBox = 2 };
+  static constexpr int32_t kMostCharacters = 80;
+  VGridFormat() = default;
+  VGridFormat(const VGridFormat& source, int32_t mask) { CopyFrom(source, mask); }
+  VGridFormat(const VGridFormat& source) : VObject() { CopyFrom(source, -1); }
+  VGridFormat& operator=(const VGridFormat& source) {
+    CopyFrom(source, -1);
+    return *this;
+  }
+  bool operator==(const VGridFormat& other) const;
+  bool operator!=(const VGridFormat& other) const { return !(*this == other); }
+
+  // Texts longer than 80 characters are cut there.
+  void SetTextFormat(const VString& text) { Assign(fTextFormat, text); }
+  void SetNumberFormat(const VString& text) { Assign(fNumberFormat, text); }
+  void SetTrueText(const VString& text) { Assign(fTrueText, text); }
+  void SetFalseText(const VString& text) { Assign(fFalseText, text); }
+  void SetCheckBoxTitle(const VString& text) { Assign(fCheckBoxTitle, text); }
+  void SetDateFormat(uint8_t format) { fDateFormat = format; }
+  void SetTimeFormat(uint8_t format) { fTimeFormat = format; }
+  void SetPictureFormat(uint8_t format) { fPictureFormat = format; }
+  void SetBooleanDisplay(uint8_t display) { fBooleanDisplay = display; }
+  void GetTextFormat(VString& text) const;
+  void GetNumberFormat(VString& text) const;
+  void GetTrueText(VString& text) const;
+  void GetFalseText(VString& text) const;
+  void GetCheckBoxTitle(VString& text) const;
+  uint8_t GetDateFormat() const { return fDateFormat; }
+  uint8_t GetTimeFormat() const { return fTimeFormat; }
+  uint8_t GetPictureFormat() const { return fPictureFormat; }
+  uint8_t GetBooleanDisplay() const { return fBooleanDisplay; }
+  void CopyFrom(const VGridFormat& source, int32_t mask);
+
+  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
+  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
+
+ private:
+  static void Assign(VStr<kMostCharacters>& to, const VString& from);
+
+  VStr<kMostCharacters> fTextFormat;
+  VStr<kMostCharacters> fNumberFormat;
+  uint8_t fDateFormat = 1;
+  uint8_t fTimeFormat = 1;
+  uint8_t fPictureFormat = 1;
+  uint8_t fBooleanDisplay = 1;
+  VStr<kMostCharacters> fTrueText;
+  VStr<kMostCharacters> fFalseText;
+  VStr<kMostCharacters> fCheckBoxTitle;
+};
+
+// The application-wide defaults that stand in for a column or header without a record of its own.
+void GetDefaultColumnFont(VGridFont& font);
+void GetDefaultHeaderFont(VGridFont& font);
+void SetDefaultColumnFont(const VGridFont& font);
+void SetDefaultHeaderFont(const VGridFont& font);
+void GetDefaultFormat(VGridFormat& format);
+void SetDefaultFormat(const VGridFormat& format);
+
+// The alignment a font of alignment 0 takes for a value kind: right for numbers, times and dates, right
+// for strings written right to left, left for the rest.
+int32_t DefaultAlignment(int32_t valueKind, bool rightToLeft);

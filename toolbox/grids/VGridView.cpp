@@ -1,0 +1,443 @@
+#include "toolbox/grids/VGridView.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VRegion.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VKeySwitch.h"
+
+namespace {
+
+constexpr int16_t kHeaderHeight = 20;
+constexpr int16_t kSingleRowMode = 1;
+constexpr int32_t kSelectedBack = 0x3875D7;
+constexpr int32_t kSelectedText = 0xFFFFFF;
+constexpr int32_t kHeaderBack = 0xE8E8E8;
+constexpr int32_t kTextInset = 3;
+
+enum : int16_t { kTabKey = 9, kReturnKey = 13, kUpKey = 144, kDownKey = 145, kEnterKey = 152 };
+
+COLORREF ToColorRef(int32_t rgb) {
+  return COLORREF(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+bool IsBooleanArray(const LangValue& value) { return value.tag == kLangBooleanArray; }
+
+}  // namespace
+
+VGridColumn::VGridColumn() {
+  GetDefaultColumnFont(fFont);
+  GetDefaultHeaderFont(fHeaderFont);
+  GetDefaultFormat(fFormat);
+  fColor.SetColors(0xFFFFFF, 0xFFFFFF);
+}
+
+VGridView::VGridView(VFrame* parent, const VShape* shape) : VCellView(parent, shape, 0, 0, false, true, false) {
+  SetDrawByColumns(1);
+  SetSelectionMode(3);
+  SetFillRows(true);
+  SetHighlightShown(true);
+  SetColumnHeaderHeight(kHeaderHeight);
+  SetColumnsResizable(true);
+}
+
+VGridView::~VGridView() = default;
+
+void VGridView::SetSize(int32_t width, int32_t height, int16_t mode) {
+  VCellView::SetSize(width, height, mode);
+  ColumnsChanged(0);
+}
+
+void VGridView::InsertColumns(int32_t position, int32_t count, bool adjustSelection) {
+  const int32_t columns = GetColumnCount();
+  if (count <= 0 || position < 1) return;
+  if (position > columns + 1) position = columns + 1;
+  if (int64_t(columns) + count > INT16_MAX) return;  // columns stay few: each one is an array
+  VCellView::InsertColumns(position, count, adjustSelection);
+  for (int32_t i = 0; i < count; ++i)
+    fGridColumns.insert(fGridColumns.begin() + (position - 1), std::make_unique<VGridColumn>());
+}
+
+void VGridView::DeleteColumns(int32_t position, int32_t count, bool removeFrames, bool adjustSelection) {
+  const int32_t columns = GetColumnCount();
+  if (count <= 0 || position < 1 || position > columns) return;
+  count = std::min(count, columns + 1 - position);
+  if (fWidenedColumn >= position) fWidenedColumn = -1;
+  VCellView::DeleteColumns(position, count, removeFrames, adjustSelection);
+  fGridColumns.erase(fGridColumns.begin() + (position - 1), fGridColumns.begin() + (position - 1 + count));
+}
+
+int32_t VGridView::GetLastVisibleColumn() const {
+  for (int32_t c = GetColumnCount(); c >= 1; --c)
+    if (IsColumnShown(c)) return c;
+  return 0;
+}
+
+void VGridView::RestoreWidenedColumn() {
+  if (fWidenedColumn != -1 && fWidenedColumn <= GetColumnCount() && fWidenedColumnWidth != -1) {
+    RaiseUpdateLock();
+    SetColumnWidth(fWidenedColumnWidth, fWidenedColumn, 0);
+    LowerUpdateLock();
+    VCellView::ColumnsChanged(0);
+  }
+  fWidenedColumn = -1;
+  fWidenedColumnWidth = -1;
+}
+
+void VGridView::GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const {
+  *column = fWidenedColumn;
+  *ownWidth = fWidenedColumn == -1 ? int16_t(-1) : fWidenedColumnWidth;
+  *currentWidth = fWidenedColumn == -1 ? int16_t(-1) : GetColumnWidth(fWidenedColumn, false);
+}
+
+void VGridView::ColumnsChanged(int16_t redraw) {
+  RestoreWidenedColumn();
+  const int32_t last = GetLastVisibleColumn();
+  VCellScrolledView* cells = GetCellsPane();
+  if (last > 0 && cells) {
+    const int32_t room = cells->GetWidth() - GetColumnLeft(last, false);
+    const int16_t own = GetColumnWidth(last, false);
+    if (own < room && room <= INT16_MAX) {
+      RaiseUpdateLock();
+      SetColumnWidth(int16_t(room), last, 0);
+      LowerUpdateLock();
+      fWidenedColumn = last;
+      fWidenedColumnWidth = own;
+    }
+  }
+  VCellView::ColumnsChanged(redraw);
+}
+
+VGridColumn* VGridView::GetColumn(int32_t n) const {
+  return n >= 1 && n <= int32_t(fGridColumns.size()) ? fGridColumns[size_t(n - 1)].get() : nullptr;
+}
+
+VGridColumn* VGridView::AppendBoundColumn(const VString& arrayName, const VString& title) {
+  const int32_t before = GetColumnCount();
+  InsertColumns(before + 1, 1, true);
+  VGridColumn* column = GetColumn(before + 1);
+  if (!column) return nullptr;
+  auto data = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
+  data->ResolveFromNameText();
+  column->SetData(std::move(data));
+  column->SetTitle(title);
+  ColumnsChanged(kRedrawLater);
+  return column;
+}
+
+int32_t VGridView::GetColumnValueKind(int32_t n) const {
+  const VGridColumn* column = GetColumn(n);
+  return column && column->GetData() ? column->GetData()->GetValueKind() : 0;
+}
+
+void VGridView::BindSelection(const VString& arrayName) {
+  fSelectionData.reset();
+  if (arrayName.GetLength() == 0) return;
+  fSelectionData = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
+  fSelectionData->SetDataKind(VGridVarData::kDataBoolean);
+  fSelectionData->ResolveFromNameText();
+}
+
+void VGridView::BindRowArray(int32_t kind, const VString& arrayName) {
+  if (kind < kRowStyle || kind > kRowBackColor) return;
+  fRowData[kind].reset();
+  if (arrayName.GetLength() == 0) return;
+  fRowData[kind] = std::make_unique<VGridVarData>(arrayName, VGridVarData::kScopeNone);
+  fRowData[kind]->SetDataKind(VGridVarData::kDataNumber);
+  fRowData[kind]->ResolveFromNameText();
+}
+
+int32_t VGridView::GetRowArrayValue(int32_t kind, int32_t row) const {
+  if (kind < kRowStyle || kind > kRowBackColor || !fRowData[kind]) return kNoRowValue;
+  return fRowData[kind]->GetLongElement(row);
+}
+
+bool VGridView::SyncRowCount() {
+  bool changed = false, bound = false;
+  int32_t rows = 0;
+  for (const auto& column : fGridColumns) {
+    VGridVarData* data = column->GetData();
+    if (!data) continue;
+    if (data->Refresh()) changed = true;
+    // Arrays of different lengths: the shortest gives the rows, so that every cell shown has an element.
+    const int32_t count = data->GetCachedCount();
+    rows = bound ? std::min(rows, count) : count;
+    bound = true;
+  }
+  if (fSelectionData) {
+    LangValue value;
+    fSelectionData->ReadArray(value);
+    if (!IsBooleanArray(value)) fSelectionData->EnsureArrayType(kLangBooleanArray);
+    if (fSelectionData->Refresh()) changed = true;
+    if (fSelectionData->GetCachedCount() != rows) {
+      fSelectionData->ResizeArray(rows);
+      fSelectionData->Refresh();
+      changed = true;
+    }
+  }
+  for (auto& data : fRowData) {
+    if (!data) continue;
+    const int32_t before = data->GetElementCount();
+    if (data->Refresh()) changed = true;
+    if (before != rows && data->ResizeArray(rows)) {
+      for (int32_t r = before + 1; r <= rows; ++r) data->SetLongElement(r, kNoRowValue);
+      data->Refresh();
+      changed = true;
+    }
+  }
+  if (rows != GetRowCount()) {
+    SetRowCount(rows, false);
+    changed = true;
+  }
+  return changed;
+}
+
+int32_t VGridView::GetSelectionElementCount() const {
+  if (!fSelectionData) return 0;
+  LangValue value;
+  return fSelectionData->ReadArray(value) && IsBooleanArray(value) ? value.array.count : 0;
+}
+
+void VGridView::DeleteRow(int32_t row) {
+  if (row < 1 || row > GetSelectionElementCount()) return;
+  for (const auto& column : fGridColumns)
+    if (column->GetData()) column->GetData()->DeleteElements(row, 1);
+  fSelectionData->DeleteElements(row, 1);
+  for (auto& data : fRowData)
+    if (data) data->DeleteElements(row, 1);
+}
+
+void VGridView::SelectInBooleanValue(LangValue& array, int32_t first, int32_t count, int16_t mode,
+                                     int16_t selectionMode, bool* changed) {
+  if (changed) *changed = false;
+  if (!IsBooleanArray(array)) return;
+  const int32_t total = array.array.count;
+  int32_t last = 0;
+  if (first < 1) {
+    first = 1;
+    last = mode == 1 && selectionMode == kSingleRowMode ? 1 : total;
+  } else {
+    last = int32_t(std::min<int64_t>(int64_t(first) + std::max(count, 0) - 1, total));
+  }
+  bool any = false;
+  auto put = [&](int32_t i, bool on) {
+    if (GetBooleanElement(array, i) != on) {
+      SetBooleanElement(array, i, on);
+      any = true;
+    }
+  };
+  if (mode == 0 || (mode == 1 && selectionMode == kSingleRowMode)) {
+    for (int32_t i = 1; i <= total; ++i) put(i, false);
+    if (mode == 1) any = any || first <= last;  // the clearing reports a change even for the same row
+  }
+  for (int32_t i = first; i <= last; ++i) put(i, mode != 2);
+  if (changed) *changed = any;
+}
+
+void VGridView::MirrorRows(const VCellRangeList& ranges, bool on, LangValue& array) const {
+  const int32_t total = array.array.count;
+  for (auto* n = ranges.GetFirstNode(); n; n = n->next) {
+    const int32_t last = std::min(n->item->GetLastRow(), total);
+    for (int32_t r = std::max(n->item->GetFirstRow(), 1); r <= last; ++r) SetBooleanElement(array, r, on);
+  }
+}
+
+void VGridView::MirrorSelection(const VCellRangeList& before) {
+  if (!fSelectionData || fMirroring) return;
+  LangValue value;
+  if (!fSelectionData->ReadArray(value) || !IsBooleanArray(value)) return;
+  // Only the rows of the old and the new selection are touched: the cost follows the selection, not the
+  // array.
+  MirrorRows(before, false, value);
+  MirrorRows(GetSelection(), true, value);
+}
+
+void VGridView::SetSelection(const VCellRange& range, int16_t mode, int32_t column, int32_t row, bool redraw) {
+  VCellRangeList before;
+  CopySelection(before);
+  VCellView::SetSelection(range, mode, column, row, redraw);
+  MirrorSelection(before);
+}
+
+void VGridView::SetSelectionFromList(const VCellRangeList& list, int16_t mode, int32_t column, int32_t row,
+                                     bool redraw) {
+  VCellRangeList before;
+  CopySelection(before);
+  VCellView::SetSelectionFromList(list, mode, column, row, redraw);
+  MirrorSelection(before);
+}
+
+int32_t VGridView::PaneLeft(const VCellScrolledView* pane) const { return pane->GetWindowX() - GetWindowX(); }
+int32_t VGridView::PaneTop(const VCellScrolledView* pane) const { return pane->GetWindowY() - GetWindowY(); }
+
+void VGridView::GetHeaderRect(int32_t column, VRect& rect) const {
+  rect.SetEmpty();
+  VCellScrolledView* cells = GetCellsPane();
+  if (!IsColumnHeaderShown() || !IsValidColumn(column) || !cells) return;
+  int32_t ox = 0, oy = 0;
+  cells->GetScrollOrigin(&ox, &oy);
+  VRect header(GetColumnLeft(column, true) - ox + PaneLeft(cells), 0, GetColumnWidth(column, true),
+               GetColumnHeaderHeight(true));
+  const VRect pane(PaneLeft(cells), 0, cells->GetWidth(), PaneTop(cells) + cells->GetHeight());
+  header.Intersect(pane);
+  rect.SetBounds(header);
+}
+
+void VGridView::GetColumnRect(int32_t column, VRect& rect) const {
+  rect.SetEmpty();
+  VCellScrolledView* cells = GetCellsPane();
+  if (!IsValidColumn(column) || !cells) return;
+  int32_t ox = 0, oy = 0;
+  cells->GetScrollOrigin(&ox, &oy);
+  VRect strip(GetColumnLeft(column, true) - ox + PaneLeft(cells), PaneTop(cells), GetColumnWidth(column, true),
+              cells->GetHeight());
+  const VRect pane(PaneLeft(cells), PaneTop(cells), cells->GetWidth(), cells->GetHeight());
+  strip.Intersect(pane);
+  rect.SetBounds(strip);
+}
+
+void VGridView::GetRowRect(int32_t row, VRect& rect) const {
+  rect.SetEmpty();
+  VCellScrolledView* cells = GetCellsPane();
+  if (!IsValidRow(row) || !cells) return;
+  int32_t ox = 0, oy = 0;
+  cells->GetScrollOrigin(&ox, &oy);
+  VRect strip(PaneLeft(cells), GetRowTop(row, true) - oy + PaneTop(cells), cells->GetWidth(),
+              GetRowHeight(row, true));
+  const VRect pane(PaneLeft(cells), PaneTop(cells), cells->GetWidth(), cells->GetHeight());
+  strip.Intersect(pane);
+  rect.SetBounds(strip);
+}
+
+int32_t VGridView::GetCellBackColor(bool selected, int32_t color) const {
+  if (selected) return kSelectedBack;
+  return color < 0 ? 0xFFFFFF : color;
+}
+
+int32_t VGridView::GetCellTextColor(bool selected, int32_t color) const {
+  if (selected) return kSelectedText;
+  return color < 0 ? 0 : color;
+}
+
+void VGridView::BeginCellLayer(VPainter& painter, const VRegion*, VCellScrolledView*, int16_t) {
+  painter.SetLineSize(1);
+}
+
+void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, int32_t column, int32_t row,
+                         int32_t x, int32_t y, int32_t width, int32_t height, int16_t) {
+  VGridColumn* grid = GetColumn(column);
+  if (!grid) return;
+  int32_t back = grid->GetColor().ColorOfRow(row);
+  const int32_t rowBack = GetRowArrayValue(kRowBackColor, row);
+  if (rowBack != kNoRowValue && rowBack >= 0) back = rowBack;
+  painter.SetFillRGB(ToColorRef(GetCellBackColor(false, back)));
+  painter.FillRectCoords(x, y, width, height);
+  if (row <= GetRowCount() && grid->GetData()) {
+    VStr<255> text;
+    grid->GetData()->GetElementText(row, grid->GetFormat(), text);
+    if (text.GetLength() > 0) {
+      const VGridFont& font = grid->GetFont();
+      int32_t color = font.GetColor();
+      const int32_t rowColor = GetRowArrayValue(kRowFontColor, row);
+      if (rowColor != kNoRowValue && rowColor >= 0) color = rowColor;
+      painter.SetTextRGB(ToColorRef(GetCellTextColor(false, color)));
+      painter.SetFontByNumber(font.GetFontNumber());
+      painter.SetFontSize(font.GetSize(), false);
+      uint8_t style = font.GetStyle();
+      const int32_t rowStyle = GetRowArrayValue(kRowStyle, row);
+      if (rowStyle != kNoRowValue && rowStyle >= 0) style = uint8_t(rowStyle & 7);
+      painter.SetStyle(style);
+      int32_t alignment = font.GetAlignment();
+      if (alignment == 0) alignment = DefaultAlignment(grid->GetData()->GetValueKind(), false);
+      const int16_t horizontal = alignment == 2 ? 2 : alignment == 3 ? 1 : 0;
+      painter.DrawTextInBox(text, horizontal, 1, x + kTextInset, y, width - 2 * kTextInset, height, true);
+    }
+  }
+  if (fHorizontalLines) {
+    painter.SetLineRGB(ToColorRef(fHorizontalLineColor < 0 ? kDefaultLineColor : fHorizontalLineColor));
+    painter.DrawLineCoords(x, y + height - 1, x + width - 1, y + height - 1);
+  }
+  if (fVerticalLines && column != GetLastVisibleColumn()) {
+    painter.SetLineRGB(ToColorRef(fVerticalLineColor < 0 ? kDefaultLineColor : fVerticalLineColor));
+    painter.DrawLineCoords(x + width - 1, y, x + width - 1, y + height - 1);
+  }
+}
+
+void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int32_t column, int32_t x, int32_t y,
+                                     int32_t width, int32_t height, int16_t) {
+  VGridColumn* grid = GetColumn(column);
+  painter.SetFillRGB(ToColorRef(kHeaderBack));
+  painter.FillRectCoords(x, y, width, height);
+  painter.SetLineRGB(ToColorRef(kDefaultLineColor));
+  painter.DrawLineCoords(x, y + height - 1, x + width - 1, y + height - 1);
+  painter.DrawLineCoords(x + width - 1, y, x + width - 1, y + height - 1);
+  if (!grid || grid->GetTitle().GetLength() == 0) return;
+  const VGridFont& font = grid->GetHeaderFont();
+  painter.SetTextRGB(ToColorRef(font.GetColor() < 0 ? 0 : font.GetColor()));
+  painter.SetFontByNumber(font.GetFontNumber());
+  painter.SetFontSize(font.GetSize(), false);
+  painter.SetStyle(font.GetStyle());
+  painter.DrawTextInBox(grid->GetTitle(), 0, 1, x + kTextInset, y, width - 2 * kTextInset, height, true);
+}
+
+void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
+  if (column < 1 || row < 1 || row > GetRowCount()) return;
+  VCellRangeList before;
+  CopySelection(before);
+  StartSelectionDrag(pane, clic);
+  MirrorSelection(before);
+}
+
+void VGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) {
+  int32_t resized = 0;
+  int16_t width = 0;
+  if (TrackColumnResize(pane, clic, &resized, &width)) {
+    // The widened last column is measured again from its own width.
+    RestoreWidenedColumn();
+    SetColumnWidth(width, resized, 0);
+    ColumnsChanged(kRedrawLater);
+    Invalidate(kRedrawLater);
+    return;
+  }
+  (void)column;
+}
+
+void VGridView::RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& clic) {
+  if (row < 1 || row > GetRowCount()) return;
+  VCellRangeList before;
+  CopySelection(before);
+  StartSelectionDrag(pane, clic);
+  MirrorSelection(before);
+}
+
+int16_t VGridView::HandleKey(VKeySwitch& key) {
+  VCellRangeList before;
+  CopySelection(before);
+  const int16_t type = key.GetKeyType();
+  int16_t answer = kKeyHandled;
+  if (type == kTabKey) {
+    key.IsShift() ? MoveToPreviousCell(true, true, true, 2) : MoveToNextCell(true, true, true, 2);
+  } else if (type == kReturnKey || type == kEnterKey) {
+    key.IsShift() ? MoveToPreviousCell(false, true, true, 2) : MoveToNextCell(false, true, true, 2);
+  } else if ((type == kUpKey || type == kDownKey) && GetRowCount() > 0) {
+    int32_t column = 0, row = 0;
+    GetCurrentCell(&column, &row);
+    row = type == kUpKey ? std::max(row - 1, 1) : std::min(row + 1, GetRowCount());
+    if (column < 1) column = 1;
+    const VCellRange range(1, row, VCellRange::kOpenEnd, row);
+    SetSelection(range, 0, column, row, true);
+    ScrollToCurrentCell(0, false, kRedrawLater);
+    return kKeyHandled;
+  } else {
+    answer = VCellView::HandleKey(key);
+  }
+  MirrorSelection(before);
+  return answer;
+}

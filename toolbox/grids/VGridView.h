@@ -1,0 +1,138 @@
+// VGridView: the grid behind every list box: a cell view whose columns show arrays of the language, one
+// column to an array (VGridColumn holds its binding, font, format and colours), with grid lines, a header
+// strip, and the row selection kept in a Boolean array variable. The mouse and the keys reach the cell
+// view's routines through the grid's own handlers: header edges resize, presses and drags select by the
+// selection mode, Tab and Enter move the current cell, the up and down keys move the selected row.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "toolbox/grids/VCellView.h"
+#include "toolbox/grids/VGridData.h"
+#include "toolbox/grids/VGridStyles.h"
+
+class VGridColumn {
+ public:
+  VGridColumn();
+  VGridVarData* GetData() const { return fData.get(); }
+  // The column takes the binding over; null unbinds it.
+  void SetData(std::unique_ptr<VGridVarData> data) { fData = std::move(data); }
+  VGridFont& GetFont() { return fFont; }
+  VGridFormat& GetFormat() { return fFormat; }
+  VGridColor& GetColor() { return fColor; }
+  VGridFont& GetHeaderFont() { return fHeaderFont; }
+  const VString& GetTitle() const { return fTitle; }
+  void SetTitle(const VString& title) { fTitle = title; }
+
+ private:
+  std::unique_ptr<VGridVarData> fData;
+  VGridFont fFont;
+  VGridFormat fFormat;
+  VGridColor fColor;
+  VGridFont fHeaderFont;
+  VStr<255> fTitle;
+};
+
+class VGridView : public VCellView {
+ public:
+  enum : int32_t { kRowStyle = 0, kRowFontColor = 1, kRowBackColor = 2 };
+  static constexpr int32_t kNoRowValue = -255;
+  static constexpr int32_t kDefaultLineColor = 0xAAAAAA;
+
+  VGridView(VFrame* parent, const VShape* shape);
+  ~VGridView() override;
+
+  void SetSize(int32_t width, int32_t height, int16_t mode) override;
+  void InsertColumns(int32_t position, int32_t count, bool adjustSelection) override;
+  void DeleteColumns(int32_t position, int32_t count, bool removeFrames, bool adjustSelection) override;
+  void ColumnsChanged(int16_t redraw) override;
+  void SetSelection(const VCellRange& range, int16_t mode, int32_t column, int32_t row, bool redraw) override;
+  void SetSelectionFromList(const VCellRangeList& list, int16_t mode, int32_t column, int32_t row,
+                            bool redraw) override;
+  void BeginCellLayer(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int16_t layer) override;
+  void DrawCell(VPainter& painter, const VRegion* region, VCellScrolledView* pane, int32_t column, int32_t row,
+                int32_t x, int32_t y, int32_t width, int32_t height, int16_t layer) override;
+  void DrawColumnHeaderCell(VPainter& painter, VCellScrolledView* pane, int32_t column, int32_t x, int32_t y,
+                            int32_t width, int32_t height, int16_t layer) override;
+  void CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) override;
+  void ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) override;
+  void RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& clic) override;
+  int16_t HandleKey(VKeySwitch& key) override;
+
+  // Columns, from 1; null outside the count.
+  VGridColumn* GetColumn(int32_t n) const;
+  // A new last column bound to the array named (process scope unless its prefix says otherwise).
+  VGridColumn* AppendBoundColumn(const VString& arrayName, const VString& title);
+  int32_t GetColumnValueKind(int32_t n) const;
+  int32_t GetLastVisibleColumn() const;
+  void GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const;
+  void RestoreWidenedColumn();
+
+  // The list box's Boolean array of selected rows, and the three row arrays (style, text colour,
+  // background colour), each bound by name; an empty name unbinds.
+  void BindSelection(const VString& arrayName);
+  void BindRowArray(int32_t kind, const VString& arrayName);
+  VGridVarData* GetSelectionData() const { return fSelectionData.get(); }
+  int32_t GetRowArrayValue(int32_t kind, int32_t row) const;
+
+  // The rows follow the arrays: the smallest element count over the bound columns (0 without any); the
+  // selection array is resized to it, each row array too (new elements -255). True when anything changed.
+  bool SyncRowCount();
+  // Deletes row n of every bound array, only for 1 <= n <= the selection array's count.
+  void DeleteRow(int32_t row);
+  int32_t GetSelectionElementCount() const;
+
+  // Selection of a Boolean array value: mode 0 exactly the range, 1 adds, 2 removes; a first below 1 is
+  // the whole array. In single-row mode (selection mode 1) an addition clears everything first.
+  static void SelectInBooleanValue(LangValue& array, int32_t first, int32_t count, int16_t mode,
+                                   int16_t selectionMode, bool* changed);
+
+  // Geometry in the grid's coordinates; empty outside the counts.
+  void GetHeaderRect(int32_t column, VRect& rect) const;
+  void GetColumnRect(int32_t column, VRect& rect) const;
+  void GetRowRect(int32_t row, VRect& rect) const;
+
+  // Colours: selected cells take the highlight colours, others their own (white and black when negative).
+  int32_t GetCellBackColor(bool selected, int32_t color) const;
+  int32_t GetCellTextColor(bool selected, int32_t color) const;
+
+  void SetSortable(bool on) { fSortable = on; }
+  bool IsSortable() const { return fSortable; }
+  void SetMovableRows(bool on) { fMovableRows = on; }
+  bool AreRowsMovable() const { return fMovableRows; }
+  void SetLockedColumns(int32_t n) { fLockedColumns = n < 0 ? 0 : n; }
+  int32_t GetLockedColumns() const { return fLockedColumns; }
+  void SetHorizontalLines(bool on) { fHorizontalLines = on; }
+  bool HasHorizontalLines() const { return fHorizontalLines; }
+  void SetVerticalLines(bool on) { fVerticalLines = on; }
+  bool HasVerticalLines() const { return fVerticalLines; }
+  void SetHorizontalLineColor(int32_t color) { fHorizontalLineColor = color; }
+  int32_t GetHorizontalLineColor() const { return fHorizontalLineColor; }
+  void SetVerticalLineColor(int32_t color) { fVerticalLineColor = color; }
+  int32_t GetVerticalLineColor() const { return fVerticalLineColor; }
+  bool IsValidColumn(int32_t n) const { return n >= 1 && n <= GetColumnCount(); }
+  bool IsValidRow(int32_t n) const { return n >= 1 && n <= GetRowCount(); }
+
+ private:
+  // The rows of the ranges, clipped to the row count, set or cleared in the selection array.
+  void MirrorRows(const VCellRangeList& ranges, bool on, LangValue& array) const;
+  void MirrorSelection(const VCellRangeList& before);
+  int32_t PaneLeft(const VCellScrolledView* pane) const;
+  int32_t PaneTop(const VCellScrolledView* pane) const;
+
+  std::vector<std::unique_ptr<VGridColumn>> fGridColumns;  // [0] is column 1
+  std::unique_ptr<VGridVarData> fSelectionData;
+  std::unique_ptr<VGridVarData> fRowData[3];
+  bool fSortable = true;
+  bool fMovableRows = true;
+  bool fHorizontalLines = true;
+  bool fVerticalLines = true;
+  int32_t fHorizontalLineColor = -1;
+  int32_t fVerticalLineColor = -1;
+  int32_t fWidenedColumn = -1;
+  int16_t fWidenedColumnWidth = -1;
+  int32_t fLockedColumns = 0;
+  bool fMirroring = false;
+};

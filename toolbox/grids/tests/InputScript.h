@@ -1,0 +1,43 @@
+// Input fed to the grids' trackers while they run, for the tests on the headless screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <poll.h>
+
+#include <deque>
+
+#include "toolbox/views/tests/WindowScreen.h"
+#include "platform/host/HostWaitPoint.h"
+
+// Input fed to the trackers while they run: each time the program waits, the next mouse position is
+// injected; after the last the button is released and the script stops waking the wait.
+class InputScript {
+ public:
+  explicit InputScript(std::deque<DisplayPoint> path) : fPath(std::move(path)) {
+    EXPECT_EQ(pipe(fPipe), 0);
+    EXPECT_EQ(write(fPipe[1], "x", 1), 1);  // always readable: every wait runs the next step
+    HostWatchDescriptor(fPipe[0], POLLIN, &InputScript::Step, this);
+  }
+  ~InputScript() {
+    HostUnwatchDescriptor(fPipe[0]);
+    close(fPipe[0]);
+    close(fPipe[1]);
+  }
+
+ private:
+  static void Step(int, short, void* data) {
+    auto* script = static_cast<InputScript*>(data);
+    if (script->fPath.empty()) {
+      DisplayInjectMouseUp(DisplayGetMouse());
+      HostUnwatchDescriptor(script->fPipe[0]);
+      return;
+    }
+    DisplayMoveMouse(script->fPath.front());
+    script->fPath.pop_front();
+  }
+  std::deque<DisplayPoint> fPath;
+  int fPipe[2] = {-1, -1};
+};

@@ -1,0 +1,332 @@
+// The grid view on the headless screen, bound to arrays of a test engine: the rows follow the shortest
+// array, the selection lives in a Boolean array, the last column fills the pane, and presses, drags and
+// keys delivered through the window reach the cell view's routines. The style records' masks and stream.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridView.h"
+#include "toolbox/grids/tests/GridTestEngine.h"
+#include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VStream.h"
+#include "toolbox/values/ValueCodes.h"
+#include "toolbox/views/VKeySwitch.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+VStr<255> Text(const char* s) {
+  VStr<255> text;
+  text.FromCString(s, kCharSetMac);
+  return text;
+}
+
+class VGridViewTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    window = Shown(20, 40, 420, 300);
+    const VRect place(0, 0, 400, 260);
+    grid = new VGridView(window, &place);
+  }
+  void Fill(const char* name, uint8_t tag, int32_t count) {
+    LangValue& array = engine.Array(name, tag, count);
+    for (int32_t i = 1; i <= count; ++i) {
+      if (tag == kLangLongArray) VEngine::SetArrayLong(array, i, i);
+      if (tag == kLangTextArray) VEngine::SetArrayText(array, i, Text(("row " + std::to_string(i)).c_str()));
+    }
+  }
+  DisplayPoint CellOnScreen(int32_t column, int32_t row) {
+    VCellScrolledView* pane = grid->GetCellsPane();
+    int32_t sx = 0, sy = 0, ox = 0, oy = 0;
+    pane->GetScreenPosition(&sx, &sy);
+    pane->GetScrollOrigin(&ox, &oy);
+    return {.v = int16_t(sy + grid->GetRowTop(row, true) + 8 - oy),
+            .h = int16_t(sx + grid->GetColumnLeft(column, true) + 8 - ox)};
+  }
+  std::string SelectedRows() {
+    std::string out;
+    LangValue* flags = engine.Find("chosen");
+    if (!flags) return "none";
+    for (int32_t i = 1; i <= flags->array.count; ++i)
+      if (GetBooleanElement(*flags, i)) out += (out.empty() ? "" : " ") + std::to_string(i);
+    return out;
+  }
+  // The press goes to the window as its event loop hands it out; the drag's input runs only once the
+  // tracker the press started waits for it.
+  void PressAndDrag(DisplayPoint at, std::deque<DisplayPoint> path) {
+    DisplayInjectMouseDown(at);
+    TbEventRecord event{};
+    for (int guard = 0; guard < 20 && TbGetNextEvent(kTbEveryEvent, &event); ++guard) {
+      if (event.what != kTbMouseDown) {
+        DeliverTaskEvent(&task, event);
+        continue;
+      }
+      InputScript script(std::move(path));
+      DeliverTaskEvent(&task, event);
+      break;
+    }
+    Deliver();
+  }
+  GridTestEngine engine;
+  VWindow* window = nullptr;
+  VGridView* grid = nullptr;
+};
+
+TEST_F(VGridViewTest, RowsFollowTheShortestArray) {
+  Fill("ids", kLangLongArray, 5);
+  Fill("names", kLangTextArray, 3);
+  Fill("extra", kLangLongArray, 4);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->AppendBoundColumn(Text("extra"), Text("Extra"));
+  grid->AppendBoundColumn(Text("missing"), Text("Missing"));  // more columns than arrays
+  grid->BindSelection(Text("chosen"));
+  EXPECT_TRUE(grid->SyncRowCount());
+  EXPECT_EQ(grid->GetRowCount(), 0);  // a column without its array shows no rows
+  grid->DeleteColumns(4, 1, false, false);
+  EXPECT_TRUE(grid->SyncRowCount());
+  EXPECT_EQ(grid->GetRowCount(), 3);
+  EXPECT_EQ(grid->GetSelectionElementCount(), 3);  // made a Boolean array and resized to the rows
+  EXPECT_FALSE(grid->SyncRowCount());
+  EXPECT_EQ(grid->GetColumnValueKind(1), kValueLong);
+  EXPECT_EQ(grid->GetColumnValueKind(2), kValueString);
+  EXPECT_EQ(grid->GetColumnValueKind(9), 0);
+  EXPECT_EQ(grid->GetColumn(0), nullptr);
+
+  VEngine::DeleteArrayElements(*engine.Find("ids"), 1, 4);  // the methods shrink one array
+  EXPECT_TRUE(grid->SyncRowCount());
+  EXPECT_EQ(grid->GetRowCount(), 1);
+  grid->DeleteRow(0);
+  grid->DeleteRow(7);
+  EXPECT_EQ(engine.Find("names")->array.count, 3);
+  grid->DeleteRow(1);
+  EXPECT_EQ(engine.Find("names")->array.count, 2);
+  EXPECT_EQ(engine.Find("ids")->array.count, 0);
+}
+
+TEST_F(VGridViewTest, BadSizesChangeNothing) {
+  Fill("ids", kLangLongArray, 4);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->InsertColumns(1, -3, false);
+  grid->InsertColumns(1, 1 << 30, false);
+  grid->DeleteColumns(-1, 5, false, false);
+  grid->DeleteColumns(1, -1, false, false);
+  EXPECT_EQ(grid->GetColumnCount(), 1);
+  grid->DeleteColumns(1, 1 << 30, false, false);
+  EXPECT_EQ(grid->GetColumnCount(), 0);
+  EXPECT_FALSE(grid->SyncRowCount() && grid->GetRowCount() != 0);
+  VRect rect(1, 1, 1, 1);
+  grid->GetHeaderRect(1, rect);
+  EXPECT_TRUE(rect.IsEmpty());
+  grid->GetRowRect(-5, rect);
+  EXPECT_TRUE(rect.IsEmpty());
+}
+
+TEST_F(VGridViewTest, TheLastVisibleColumnFillsThePane) {
+  Fill("a", kLangLongArray, 2);
+  Fill("b", kLangLongArray, 2);
+  grid->AppendBoundColumn(Text("a"), Text("A"));
+  grid->AppendBoundColumn(Text("b"), Text("B"));
+  const int32_t paneWidth = grid->GetCellsPane()->GetWidth();
+  int32_t column = 0;
+  int16_t own = 0, current = 0;
+  grid->GetWidenedColumn(&column, &own, &current);
+  EXPECT_EQ(column, 2);
+  EXPECT_EQ(own, 80);
+  EXPECT_EQ(grid->GetColumnRight(2, false), paneWidth);
+  grid->SetColumnWidth(600, 1, 0);
+  grid->ColumnsChanged(0);
+  grid->GetWidenedColumn(&column, &own, &current);
+  EXPECT_EQ(column, -1);
+  EXPECT_EQ(grid->GetColumnWidth(2, false), 80);  // back to its own width once the pane is too narrow
+  grid->SetColumnShown(1, false, 0);
+  grid->SetColumnShown(2, false, 0);
+  EXPECT_EQ(grid->GetLastVisibleColumn(), 0);
+  grid->ColumnsChanged(0);
+  grid->GetWidenedColumn(&column, &own, &current);
+  EXPECT_EQ(column, -1);
+}
+
+TEST(VGridSelectionValueTest, RangesOfABooleanArray) {
+  GridTestEngine engine;
+  struct Case {
+    const char* name;
+    std::vector<int32_t> before;
+    int32_t first, count;
+    int16_t mode, selectionMode;
+    bool changed;
+    std::vector<int32_t> after;
+  } cases[] = {
+      {"add past the end", {}, 4, 10, 1, 3, true, {4, 5}},
+      {"add what is set", {4, 5}, 4, 10, 1, 3, false, {4, 5}},
+      {"exactly the range", {1, 5}, 2, 2, 0, 3, true, {2, 3}},
+      {"remove", {2, 3, 4}, 3, 1, 2, 3, true, {2, 4}},
+      {"single row again", {3}, 3, 1, 1, 1, true, {3}},
+      {"single row to empty", {}, 2, 1, 1, 1, true, {2}},
+      {"whole array", {}, 0, 0, 0, 3, true, {1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    LangValue& array = engine.Array("flags", kLangBooleanArray, 5);
+    for (int32_t i : c.before) SetBooleanElement(array, i, true);
+    bool changed = !c.changed;
+    VGridView::SelectInBooleanValue(array, c.first, c.count, c.mode, c.selectionMode, &changed);
+    EXPECT_EQ(changed, c.changed) << c.name;
+    std::vector<int32_t> after;
+    for (int32_t i = 1; i <= 5; ++i)
+      if (GetBooleanElement(array, i)) after.push_back(i);
+    EXPECT_EQ(after, c.after) << c.name;
+  }
+}
+
+TEST_F(VGridViewTest, APressAndDragThroughTheWindowSelectsRows) {
+  Fill("ids", kLangLongArray, 40);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->BindSelection(Text("chosen"));
+  grid->SyncRowCount();
+  PressAndDrag(CellOnScreen(1, 2), {CellOnScreen(1, 3), CellOnScreen(1, 4)});
+  EXPECT_EQ(SelectedRows(), "2 3 4");
+  // The down key selects the row below the current one (the pressed row), the up key the one above, never
+  // past the first; the array follows.
+  VKeySwitch down(0, 145, false, false, false), up(0, 144, false, false, false);
+  EXPECT_EQ(grid->HandleKey(down), kKeyHandled);
+  EXPECT_EQ(SelectedRows(), "3");
+  for (int i = 0; i < 4; ++i) grid->HandleKey(up);
+  EXPECT_EQ(SelectedRows(), "1");
+  // Tab walks along the row without leaving the grid.
+  VKeySwitch tab(0, 9, false, false, false);
+  EXPECT_EQ(grid->HandleKey(tab), kKeyHandled);
+}
+
+TEST_F(VGridViewTest, ADragOnAHeaderEdgeResizesTheColumn) {
+  Fill("a", kLangLongArray, 3);
+  Fill("b", kLangLongArray, 3);
+  grid->AppendBoundColumn(Text("a"), Text("A"));
+  grid->AppendBoundColumn(Text("b"), Text("B"));
+  grid->SyncRowCount();
+  VCellScrolledView* header = grid->GetColumnHeaderPane();
+  ASSERT_NE(header, nullptr);
+  int32_t sx = 0, sy = 0;
+  header->GetScreenPosition(&sx, &sy);
+  const int16_t edge = int16_t(sx + grid->GetColumnRight(1, true) - 1);
+  PressAndDrag({.v = int16_t(sy + 5), .h = edge},
+               {{.v = int16_t(sy + 5), .h = int16_t(edge + 20)}, {.v = int16_t(sy + 5), .h = int16_t(edge + 40)}});
+  EXPECT_EQ(grid->GetColumnWidth(1, false), 120);
+}
+
+// A stream over memory for the records' stored forms.
+class MemoryStream : public VStream {
+ public:
+  int16_t OpenReading() override { fPos = 0; return fError = 0; }
+  int16_t OpenWriting() override { fPos = 0; return fError = 0; }
+  int16_t CloseReading() override { return 0; }
+  int16_t CloseWriting(bool) override { return 0; }
+  int16_t PutRawData(const void* data, int32_t count) override {
+    if (fPos + count > int32_t(fBytes.size())) fBytes.resize(size_t(fPos + count));
+    std::memcpy(fBytes.data() + fPos, data, size_t(count));
+    fPos += count;
+    return 0;
+  }
+  int16_t GetRawData(void* buffer, int32_t* count) override {
+    const int32_t n = std::min<int32_t>(*count, int32_t(fBytes.size()) - fPos);
+    std::memcpy(buffer, fBytes.data() + fPos, size_t(n > 0 ? n : 0));
+    fPos += n > 0 ? n : 0;
+    const bool shortRead = n < *count;
+    *count = n > 0 ? n : 0;
+    return shortRead ? int16_t(-39) : int16_t(0);
+  }
+  int32_t GetSize() override { return int32_t(fBytes.size()); }
+  int32_t GetPos() override { return fPos; }
+  int16_t SetSize(int32_t size) override { fBytes.resize(size_t(size)); return 0; }
+  int16_t SetPos(int32_t position) override { fPos = position; return 0; }
+  int16_t MovePos(int32_t offset) override { fPos += offset; return 0; }
+  int32_t FindByte(uint8_t) override { return 0; }
+  int32_t FindWord(int16_t) override { return 0; }
+  int32_t FindLong(int32_t) override { return 0; }
+  void Cut(int32_t size) { fBytes.resize(size_t(size)); }
+
+ private:
+  std::vector<uint8_t> fBytes;
+  int32_t fPos = 0;
+};
+
+TEST(VGridStylesTest, MasksCopyOnlyTheirAttributes) {
+  VGridFont source, font;
+  source.SetBold(true);
+  source.SetItalic(true);
+  source.SetUnderline(true);
+  source.SetSize(14);
+  font.CopyFrom(source, VGridFont::kItalic);
+  EXPECT_TRUE(font.IsItalic());
+  EXPECT_FALSE(font.IsBold());
+  EXPECT_FALSE(font.IsUnderline());
+  EXPECT_EQ(font.GetSize(), 9);
+  font.CopyFrom(source, -1);
+  EXPECT_TRUE(font == source);
+
+  VGridFormat format, other;
+  other.SetTrueText(Text("yes"));
+  other.SetDateFormat(4);
+  format.CopyFrom(other, VGridFormat::kDateFormat);
+  EXPECT_EQ(format.GetDateFormat(), 4);
+  EXPECT_FALSE(format == other);
+  format.CopyFrom(other, VGridFormat::kTrueText);
+  EXPECT_TRUE(format == other);
+
+  VGridColor color, shades;
+  shades.SetColors(0x111111, 0x222222);
+  color.CopyFrom(shades, VGridColor::kOdd);
+  EXPECT_EQ(color.GetEvenRowColor(), -2);
+  EXPECT_EQ(color.ColorOfRow(3), 0x222222);
+}
+
+TEST(VGridStylesTest, StoredFormsReadBackAndDamagedOnesAreBounded) {
+  VGridFont font;
+  font.SetAlignment(3);
+  font.SetColor(0x123456);
+  font.SetBold(true);
+  VGridFormat format;
+  format.SetTrueText(Text("on"));
+  format.SetCheckBoxTitle(Text("Done"));
+  format.SetBooleanDisplay(2);
+  MemoryStream stream;
+  stream.OpenWriting();
+  font.WriteToStream(stream, 0);
+  EXPECT_EQ(stream.GetSize(), 15);
+  format.WriteToStream(stream, 0);
+  stream.OpenReading();
+  VGridFont fontBack;
+  VGridFormat formatBack;
+  EXPECT_EQ(fontBack.ReadFromStream(stream, 0), 0);
+  EXPECT_EQ(formatBack.ReadFromStream(stream, 0), 0);
+  EXPECT_TRUE(fontBack == font);
+  EXPECT_TRUE(formatBack == format);
+
+  // A stream cut in the middle reads with an error and no crash; a text longer than its field is cut.
+  const int32_t whole = stream.GetSize();
+  for (int32_t size = 0; size < whole; size += 3) {
+    MemoryStream cut;
+    cut.OpenWriting();
+    font.WriteToStream(cut, 0);
+    format.WriteToStream(cut, 0);
+    cut.Cut(size);
+    cut.OpenReading();
+    VGridFont f;
+    VGridFormat g;
+    f.ReadFromStream(cut, 0);
+    g.ReadFromStream(cut, 0);
+  }
+  VGridFormat longText;
+  longText.SetTextFormat(Text(std::string(200, 'x').c_str()));
+  VStr<255> out;
+  longText.GetTextFormat(out);
+  EXPECT_EQ(out.GetLength(), VGridFormat::kMostCharacters);
+}
+
+}  // namespace
