@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kDesignAccessGroupAt = 48;
 constexpr size_t kNameCharacters = 31;
 constexpr int16_t kNewDesignerUser = -1, kNewAdministratorUser = -2;
 

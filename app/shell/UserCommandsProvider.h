@@ -6,6 +6,9 @@
 
 #include "language/commands/UserCommandServices.h"
 
+// The design access group: a 32-bit group number at this offset of the structure's properties.
+constexpr int32_t kDesignAccessGroupAt = 48;
+
 UserCommandServices ShellUserCommands();
 // Whether the current user may change the design: the Designer, or a member of the structure's
 // design access group.

@@ -4,13 +4,12 @@
 
 #include "app/network/WireOrder.h"
 #include "app/shell/VSecurityManager.h"
+#include "language/core/StructureCache.h"
 #include "platform/porting/TbMemory.h"
 #include "server/shell/CurrentDatabase.h"
 
 namespace {
 
-constexpr int32_t kTableEntries = 64;
-constexpr int32_t kTableEntryBytes = 14;
 enum : int32_t {
   kReadGroupAt = 2,
   kChangeGroupAt = 4,
@@ -21,8 +20,8 @@ enum : int32_t {
 // The group at that place of the table's entry; 0 (everybody) for a table the list lacks.
 int16_t TableGroup(int16_t table, int32_t at) {
   const TbHandle properties = gDatabase.baseParameters;
-  const int64_t entry = kTableEntries + int64_t(kTableEntryBytes) * table;
-  if (!properties || !*properties || table < 1 || entry + kTableEntryBytes > TbGetHandleSize(properties)) return 0;
+  const int64_t entry = kPropertiesTableEntries + int64_t(kPropertiesTableEntrySize) * table;
+  if (!properties || !*properties || table < 1 || entry + kPropertiesTableEntrySize > TbGetHandleSize(properties)) return 0;
   return ReadWire<int16_t>(*properties + entry + at, false);
 }
 

@@ -8,6 +8,7 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/network/WireOrder.h"
 #include "app/shell/SecurityProviderServices.h"
+#include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/commands/UserCommandServices.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int16_t kNoModule = -5;
-constexpr int32_t kDesignAccessGroupAt = 48;
 
 int16_t RequestingUser() {
   const ServerProcessRecord* p = CurrentServerProcess();

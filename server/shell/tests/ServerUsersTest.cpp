@@ -81,6 +81,31 @@ struct Login {
 
 class ServerUsers : public ShellServerFixture {
  protected:
+  // This program plays the client with the server's tables installed: the client's are the standards.
+  void BecomeClient() {
+    SetProgramIsServer(false);
+    PseudoResOnServer = false;
+    InitPseudoResources();
+    InstallShellHooks();
+    serverSide = Installed<SecurityProviderServices>();
+    InstallHook<SecurityProviderServices>(SecurityProviderServices{});
+  }
+  // The server started on the older structure and this program its client; the server's address.
+  std::string ServeAndBecomeClient() {
+    MakeDatabaseWithScrambledPasswords();
+    StartServer();
+    BecomeClient();
+    return "127.0.0.1," + std::to_string(port);
+  }
+  void BecomeServerAgain() {
+    CurrentUsersAndGroups() = UsersAndGroups{};
+    InstallHook<SecurityProviderServices>(serverSide);
+    SetProgramIsServer(false);
+    PseudoResOnServer = true;
+    InitPseudoResources();
+  }
+
+  SecurityProviderServices serverSide{};
   int32_t defaultUser = 0;  // the structure's default user, none when 0
   bool tableGroups = false;  // Items created and deleted only by the Designers group
   bool menuBar = false;      // a menu bar whose second item only the Designers group may use
@@ -256,17 +281,8 @@ TEST_F(ServerUsers, GuessingAgainAndAgainIsSlowedAndLoggedWithoutThePassword) {
 }
 
 TEST_F(ServerUsers, AClientLogsInWithThePresetLoginAndItsUserRunsItsProcesses) {
-  MakeDatabaseWithScrambledPasswords();
-  StartServer();
   TempFolder root;
-  SetProgramIsServer(false);
-  PseudoResOnServer = false;
-  InitPseudoResources();
-  InstallShellHooks();
-  // This program holds the server's tables too: the client's are the standards.
-  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
-  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
-  const std::string address = "127.0.0.1," + std::to_string(port);
+  const std::string address = ServeAndBecomeClient();
   struct Case {
     const char* what;
     const char* user;
@@ -290,11 +306,7 @@ TEST_F(ServerUsers, AClientLogsInWithThePresetLoginAndItsUserRunsItsProcesses) {
     CloseClientDatabase(database);
     VSecurityManager::ReleaseTokens();
   }
-  CurrentUsersAndGroups() = UsersAndGroups{};
-  InstallHook<SecurityProviderServices>(serverSide);
-  SetProgramIsServer(false);
-  PseudoResOnServer = true;
-  InitPseudoResources();
+  BecomeServerAgain();
 }
 
 
@@ -346,19 +358,11 @@ void EndStepWith(saisierec& form, const char* object) {
 }
 
 TEST_F(LoginDialogs, TheListDialogAsksUntilThePasswordIsRightAndSavesAConnectionWithoutIt) {
-  MakeDatabaseWithScrambledPasswords();
-  StartServer();
   TempFolder root;
-  SetProgramIsServer(false);
-  PseudoResOnServer = false;
-  InitPseudoResources();
-  InstallShellHooks();
+  const std::string address = ServeAndBecomeClient();
   DialogTestForm::Install();
   InstallHook<FileDialogServices>(FileDialogServices{SaveToTheFolder, nullptr});
-  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
-  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
   savedPath = folder / "Ann.connection";
-  const std::string address = "127.0.0.1," + std::to_string(port);
   // The user's moves, one per step of the list dialog: a wrong password, the save with the right
   // one (answered "without the password"), then the acceptance.
   int listSteps = 0, askSteps = 0;
@@ -417,24 +421,12 @@ TEST_F(LoginDialogs, TheListDialogAsksUntilThePasswordIsRightAndSavesAConnection
   EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 3);
   CloseClientDatabase(database);
   VSecurityManager::ReleaseTokens();
-  CurrentUsersAndGroups() = UsersAndGroups{};
-  InstallHook<SecurityProviderServices>(serverSide);
-  SetProgramIsServer(false);
-  PseudoResOnServer = true;
-  InitPseudoResources();
+  BecomeServerAgain();
 }
 
 TEST_F(LoginDialogs, ACancelledOrMissingDialogLogsNobodyIn) {
-  MakeDatabaseWithScrambledPasswords();
-  StartServer();
   TempFolder root;
-  SetProgramIsServer(false);
-  PseudoResOnServer = false;
-  InitPseudoResources();
-  InstallShellHooks();
-  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
-  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
-  const std::string address = "127.0.0.1," + std::to_string(port);
+  const std::string address = ServeAndBecomeClient();
   int shown = 0;
   DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
     if (event.what == kFormEventLoad) ++shown;
@@ -456,27 +448,15 @@ TEST_F(LoginDialogs, ACancelledOrMissingDialogLogsNobodyIn) {
     CloseClientDatabase(database);
     VSecurityManager::ReleaseTokens();
   }
-  CurrentUsersAndGroups() = UsersAndGroups{};
-  InstallHook<SecurityProviderServices>(serverSide);
-  SetProgramIsServer(false);
-  PseudoResOnServer = true;
-  InitPseudoResources();
+  BecomeServerAgain();
 }
 
 
 TEST_F(LoginDialogs, ADefaultUserWithAPasswordIsAskedForItUnlessShiftAsksForAnyone) {
   defaultUser = 3;
-  MakeDatabaseWithScrambledPasswords();
-  StartServer();
   TempFolder root;
-  SetProgramIsServer(false);
-  PseudoResOnServer = false;
-  InitPseudoResources();
-  InstallShellHooks();
+  const std::string address = ServeAndBecomeClient();
   DialogTestForm::Install();
-  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
-  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
-  const std::string address = "127.0.0.1," + std::to_string(port);
   struct Case {
     const char* what;
     bool shift;
@@ -515,25 +495,13 @@ TEST_F(LoginDialogs, ADefaultUserWithAPasswordIsAskedForItUnlessShiftAsksForAnyo
     VSecurityManager::ReleaseTokens();
     DisplayClearInput();
   }
-  CurrentUsersAndGroups() = UsersAndGroups{};
-  InstallHook<SecurityProviderServices>(serverSide);
-  SetProgramIsServer(false);
-  PseudoResOnServer = true;
-  InitPseudoResources();
+  BecomeServerAgain();
 }
 
 
 TEST_F(ServerUsers, AClientsUserCommandsChangeTheServersUsersAndGroups) {
-  MakeDatabaseWithScrambledPasswords();
-  StartServer();
   TempFolder root;
-  SetProgramIsServer(false);
-  PseudoResOnServer = false;
-  InitPseudoResources();
-  InstallShellHooks();
-  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
-  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
-  const std::string address = "127.0.0.1," + std::to_string(port);
+  const std::string address = ServeAndBecomeClient();
   ClientDatabase database;
   ASSERT_EQ(OpenClientDatabase({address, false, "Designer", ScrambledText(kDesignerPassword)}, root.Path(), &database), 0);
   const UserCommandServices users = ShellUserCommands();
@@ -571,11 +539,7 @@ TEST_F(ServerUsers, AClientsUserCommandsChangeTheServersUsersAndGroups) {
   CloseClientDatabase(database);
   VSecurityManager::ReleaseTokens();
   EXPECT_TRUE(Login(port, "Bob", bobsPassword).Accepted()) << "the server logs Bob in with the password the client set";
-  CurrentUsersAndGroups() = UsersAndGroups{};
-  InstallHook<SecurityProviderServices>(serverSide);
-  SetProgramIsServer(false);
-  PseudoResOnServer = true;
-  InitPseudoResources();
+  BecomeServerAgain();
 }
 
 
@@ -611,16 +575,8 @@ TEST_F(ServerUsers, TheTablesGroupsDecideWhoCreatesAndDeletesItsRecords) {
 
 TEST_F(ServerUsers, TheUsersMenuBarIsInstalledWithItsItemsGatedByGroupsAndChangedByNumber) {
   menuBar = true;
-  MakeDatabaseWithScrambledPasswords();
-  StartServer();
   TempFolder root;
-  SetProgramIsServer(false);
-  PseudoResOnServer = false;
-  InitPseudoResources();
-  InstallShellHooks();
-  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
-  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
-  const std::string address = "127.0.0.1," + std::to_string(port);
+  const std::string address = ServeAndBecomeClient();
   struct Case {
     const char* user;
     std::string password;
@@ -658,11 +614,7 @@ TEST_F(ServerUsers, TheUsersMenuBarIsInstalledWithItsItemsGatedByGroupsAndChange
     ReleaseAllMenuBars();
     EXPECT_EQ(TbGetMenuHandle(kFirstRuntimeMenuId), nullptr);
   }
-  CurrentUsersAndGroups() = UsersAndGroups{};
-  InstallHook<SecurityProviderServices>(serverSide);
-  SetProgramIsServer(false);
-  PseudoResOnServer = true;
-  InitPseudoResources();
+  BecomeServerAgain();
 }
 
 }  // namespace
