@@ -51,7 +51,7 @@ q9_folder(app/connection USES platform/host platform/porting toolbox/values tool
           toolbox/dialogs app/network language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/dialogs app/network language/core server/index server/engine)
+          toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands)
@@ -88,6 +88,9 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine
           server/requests app/shell services/web)
+# Backup and restore of the server's open database: over the server shell and the folder archives.
+q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+          language/commands server/index server/engine server/requests server/shell app/shell)
 
 # The design environment of the client.
 q9_folder(design/toolkit USES platform/porting toolbox/graphics)

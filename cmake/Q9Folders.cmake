@@ -73,7 +73,7 @@ function(q9_folder_tests folder library)
   target_link_libraries(${target} PRIVATE ${library})
   # The resources are read through the porting layer: the folders below it have no use for them.
   q9_folder_reaches(${folder} platform/porting reads_resources)
-  if(reads_resources AND folder MATCHES "^server/")
+  if(reads_resources AND folder MATCHES "^(server/|services/backup)")
     target_link_libraries(${target} PRIVATE q9_module_server)
   elseif(reads_resources)
     target_link_libraries(${target} PRIVATE q9_module_client)

@@ -54,6 +54,15 @@ bool BuildSyntaxFile(const fs::path& extensions) {
   return published;
 }
 
+// A syntax file made from an older list (the program was given new commands) is made again.
+bool MadeFromTheList(const fs::path& extensions) {
+  std::error_code error;
+  const fs::file_time_type made = fs::last_write_time(extensions / kSyntaxFileName, error);
+  if (error) return false;
+  const fs::file_time_type listed = fs::last_write_time(extensions / kSyntaxListName, error);
+  return error || made >= listed;
+}
+
 }  // namespace
 
 bool EnsureCommandSyntax() {
@@ -61,6 +70,6 @@ bool EnsureCommandSyntax() {
   std::unique_ptr<VPath> folder(GetApplicationFolder(kExtensionsFolderKind, 0));
   if (!folder || !folder->IsFolder()) return false;
   const fs::path extensions = folder->GetNativePath();
-  if (OpenSyntaxFile(extensions / kSyntaxFileName)) return true;
+  if (MadeFromTheList(extensions) && OpenSyntaxFile(extensions / kSyntaxFileName)) return true;
   return BuildSyntaxFile(extensions) && OpenSyntaxFile(extensions / kSyntaxFileName);
 }

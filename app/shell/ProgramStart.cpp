@@ -9,6 +9,7 @@
 #include "language/callback/CallBackHooks.h"
 #include "language/callback/EngineCallBack.h"
 #include "language/commands/CommandsHooks.h"
+#include "language/commands/ResourceCommands.h"
 #include "design/formeditor/FormEditorHooks.h"
 #include "design/methods/MethodsHooks.h"
 #include "platform/display/DisplayNative.h"
@@ -69,6 +70,7 @@ void InstallProgramHooks() {
 namespace {
 
 void StopProgram() {
+  CloseLanguageResourceFiles();
   DisposeLookManager();
   TbDisposePalette(ProgramColourTable);
   ProgramColourTable = nullptr;

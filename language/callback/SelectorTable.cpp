@@ -65,7 +65,8 @@ Tables Build() {
                     ServerRelateSelectorRows(), ClientRelateSelectorRows(), ToolboxSelectorRows(), SelectionRequestSelectorRows(),
                     SubrecordSelectorRows(), FieldMenuSelectorRows(), StructureServiceSelectorRows(),
                     TableCreationSelectorRows(), ServerFileSelectorRows(), ServerConnectionSelectorRows(),
-                    PluginServerDataSelectorRows()})
+                    PluginServerDataSelectorRows(), QuickReportSelectorRows(), ProgramSelectorRows(),
+                    HandleSelectorRows(), MethodListSelectorRows()})
     Add(t, rows);
   for (int16_t n = 1; n <= kLastSelector; ++n) {
     if (InRanges(kReserved, n)) t.client[size_t(n)] = t.server[size_t(n)] = NothingToDo;

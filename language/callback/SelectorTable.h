@@ -38,6 +38,10 @@ std::span<const SelectorRow> StructureServiceSelectorRows();  // record counts, 
 std::span<const SelectorRow> TableCreationSelectorRows();     // a table made from field descriptions
 std::span<const SelectorRow> ServerFileSelectorRows();        // the plug-ins' files on the server, in the client
 std::span<const SelectorRow> ServerConnectionSelectorRows();  // the server connection dialog, in the client
+std::span<const SelectorRow> QuickReportSelectorRows();       // the quick-report records, in the client
+std::span<const SelectorRow> ProgramSelectorRows();           // program values, toolbar, tips, real arrays
+std::span<const SelectorRow> HandleSelectorRows();            // memory handles, settings words, instance
+std::span<const SelectorRow> MethodListSelectorRows();        // methods with code, the next window's kind
 
 // The service of a number from 1 to 601; null when it has none in that program.
 SelectorService FindSelectorService(int16_t number, bool server);

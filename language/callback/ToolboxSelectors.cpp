@@ -1,6 +1,6 @@
 // ToolboxSelectors: the rows of the selectors of other families that the toolbox calls and the
-// call-back serves already: the alert, the release of a language value, the picture conversion,
-// the block compression and the design resources of a structure.
+// call-back serves already: the alert and the confirmation, the release of a language value, the
+// picture conversion, the block compression and the design resources of a structure.
 #include "language/callback/AlertSelector.h"
 #include "language/callback/CompressionSelector.h"
 #include "language/callback/PictureSelector.h"
@@ -12,6 +12,7 @@
 namespace {
 
 void Alert(int16_t, EngineBlock& block) { ShowAlertSelector(block); }
+void Confirm(int16_t, EngineBlock& block) { ShowConfirmSelector(block); }
 // A language value the bridge had filled, freed with what it holds.
 void ReleaseValue(int16_t, EngineBlock& block) {
   if (auto* value = reinterpret_cast<LangValue*>(block.first)) DisposeValue(*value);
@@ -24,6 +25,7 @@ void Resource(int16_t selector, EngineBlock& block) {
 
 const SelectorRow kRows[] = {
     {kSelShowAlert, Alert},
+    {kSelConfirm, Confirm},
     {kSelReleaseValue, ReleaseValue},
     {kSelConvertPicture, Picture},
     {kSelCompressBlock, Compress},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "language/commands/BlobParameters.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DocumentPaths.h"
 #include "language/commands/ParameterStorage.h"
@@ -44,11 +45,7 @@ enum : int16_t {
 enum : int16_t {
   kMessageRead = 75,
   kMessageWrite = 76,
-  kMessageMemory = 105,
-  kMessagePastTheEnd = 116,
 };
-
-constexpr int16_t kErrorOutOfBlob = -111;
 constexpr int32_t kBigEndian = 1;
 enum : int32_t {
   kRealExtended = 1,
@@ -61,40 +58,9 @@ enum : int32_t {
   kTextAlone = 3,
 };
 constexpr int32_t kTextLimit = 32000;
-constexpr int64_t kLargestBlob = std::numeric_limits<int32_t>::max();
 constexpr TbTypeCode kBlobDocument = TbFourCC("BLOB");
 
 using Bytes = std::vector<uint8_t>;
-
-// The bytes of the blob parameter n; false when it holds none.
-bool BlobBytes(CommandCall& call, int16_t n, Bytes& out) {
-  out.clear();
-  LangValue value;
-  TbHandle h = GetParameterBlob(call, n, value);
-  if (!h || !*h) return false;
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*h);
-  out.assign(bytes, bytes + TbGetHandleSize(h));
-  return true;
-}
-
-// Stores the bytes as the blob of parameter n; a memory failure is reported and leaves the blob.
-bool StoreBlob(CommandCall& call, int16_t n, const Bytes& bytes) {
-  TbHandle h = NewMemHandleQuiet(int32_t(bytes.size()));
-  if (!h) {
-    ReportError(kMessageMemory, kTbMemFullErr);
-    return false;
-  }
-  if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
-  SetParameterBlob(call, n, h);
-  return PendingRuntimeError() == 0;
-}
-
-// Whether a blob of that many bytes may be made; a larger one is a memory failure.
-bool Fits(int64_t size) {
-  if (size >= 0 && size <= kLargestBlob) return true;
-  ReportError(kMessageMemory, kTbMemFullErr);
-  return false;
-}
 
 bool OptionalLong(const CommandCall& call, int16_t n, int32_t fallback, int32_t* out) {
   *out = fallback;
@@ -108,39 +74,39 @@ bool OptionalLong(const CommandCall& call, int16_t n, int32_t fallback, int32_t*
 // whole blob.
 void PutBlobBytes(CommandCall& call, int16_t n, const Bytes& data, int16_t starA, int16_t starB, int16_t offsetParam) {
   Bytes blob;
-  BlobBytes(call, n, blob);
+  GetBlobParameterBytes(call, n, blob);
   const int64_t count = int64_t(data.size());
   const bool star = (starA <= call.paramCount && IsStarParameter(call, starA)) ||
                     (starB <= call.paramCount && IsStarParameter(call, starB));
   int32_t offset = 0;
   if (star) {
-    if (!Fits(int64_t(blob.size()) + count)) return;
+    if (!BlobSizeFits(int64_t(blob.size()) + count)) return;
     blob.insert(blob.end(), data.begin(), data.end());
   } else if (offsetParam <= call.paramCount && GetVariableParamLong(call, offsetParam, &offset)) {
     if (offset < 0) {
-      ReportError(kMessageMemory, kErrorOutOfBlob);
+      ReportError(kMessageBlobMemory, kErrorOutOfBlob);
       return;
     }
     const int64_t end = int64_t(offset) + count;
-    if (!Fits(std::max<int64_t>(end, int64_t(blob.size())))) return;
+    if (!BlobSizeFits(std::max<int64_t>(end, int64_t(blob.size())))) return;
     if (end > int64_t(blob.size())) blob.resize(size_t(end), 0);
     std::copy(data.begin(), data.end(), blob.begin() + offset);
     SetVariableParamLong(call, offsetParam, int32_t(end));
   } else {
     blob = data;
   }
-  if (StoreBlob(call, n, blob)) SetOK(true);
+  if (StoreBlobParameterBytes(call, n, blob)) SetOK(true);
 }
 
 // Reads count bytes of the blob of parameter n at the offset of the variable in offsetParam (0
 // without one); false, reported, when they lie outside the blob.
 bool GetBlobBytes(CommandCall& call, int16_t n, int32_t count, int16_t offsetParam, Bytes& out) {
   Bytes blob;
-  BlobBytes(call, n, blob);
+  GetBlobParameterBytes(call, n, blob);
   int32_t offset = 0;
   const bool hasOffset = offsetParam <= call.paramCount && GetVariableParamLong(call, offsetParam, &offset);
   if (offset < 0 || int64_t(offset) + count > int64_t(blob.size())) {
-    ReportError(kMessagePastTheEnd, kErrorOutOfBlob);
+    ReportError(kMessageBlobPastTheEnd, kErrorOutOfBlob);
     return false;
   }
   out.assign(blob.begin() + offset, blob.begin() + offset + count);
@@ -253,7 +219,7 @@ void CmdPutText(CommandCall& call) {
 void CmdGetText(CommandCall& call) {
   SetOK(false);
   Bytes blob;
-  BlobBytes(call, 1, blob);
+  GetBlobParameterBytes(call, 1, blob);
   int32_t format = kTextZeroEnded;
   OptionalLong(call, 2, kTextZeroEnded, &format);
   int32_t offset = 0;
@@ -305,66 +271,66 @@ void CmdCopyBlobBytes(CommandCall& call) {
   SetOK(false);
   Bytes source;
   Bytes target;
-  BlobBytes(call, 1, source);
-  BlobBytes(call, 2, target);
+  GetBlobParameterBytes(call, 1, source);
+  GetBlobParameterBytes(call, 2, target);
   const int64_t from = GetParamLong(call, 3);
   const int64_t to = GetParamLong(call, 4);
   const int64_t count = GetParamLong(call, 5);
-  if (count <= 0 || from < 0 || to < 0 || from + count > int64_t(source.size()) || !Fits(to + count)) return;
+  if (count <= 0 || from < 0 || to < 0 || from + count > int64_t(source.size()) || !BlobSizeFits(to + count)) return;
   if (to + count > int64_t(target.size())) target.resize(size_t(to + count), 0);
   std::copy(source.begin() + from, source.begin() + from + count, target.begin() + to);
-  if (StoreBlob(call, 2, target)) SetOK(true);
+  if (StoreBlobParameterBytes(call, 2, target)) SetOK(true);
 }
 
 void CmdInsertBlobBytes(CommandCall& call) {
   SetOK(false);
   Bytes blob;
-  BlobBytes(call, 1, blob);
+  GetBlobParameterBytes(call, 1, blob);
   const int64_t offset = GetParamLong(call, 2);
   const int64_t count = GetParamLong(call, 3);
   int32_t filler = 0;
   OptionalLong(call, 4, 0, &filler);
   const int64_t size = int64_t(blob.size());
-  if (count <= 0 || offset < 0 || !Fits(offset < size ? size + count : offset + count)) return;
+  if (count <= 0 || offset < 0 || !BlobSizeFits(offset < size ? size + count : offset + count)) return;
   const int64_t kept = std::min(size, offset);
   Bytes grown(blob.begin(), blob.begin() + kept);
   grown.resize(size_t(offset + count), uint8_t(filler));
   grown.insert(grown.end(), blob.begin() + kept, blob.end());
-  if (StoreBlob(call, 1, grown)) SetOK(true);
+  if (StoreBlobParameterBytes(call, 1, grown)) SetOK(true);
 }
 
 void CmdRemoveBlobBytes(CommandCall& call) {
   SetOK(false);
   Bytes blob;
-  BlobBytes(call, 1, blob);
+  GetBlobParameterBytes(call, 1, blob);
   const int64_t offset = GetParamLong(call, 2);
   int64_t count = GetParamLong(call, 3);
   const int64_t size = int64_t(blob.size());
   if (count <= 0 || offset < 0 || offset > size) return;
   count = std::min(count, size - offset);
   blob.erase(blob.begin() + offset, blob.begin() + offset + count);
-  if (StoreBlob(call, 1, blob)) SetOK(true);
+  if (StoreBlobParameterBytes(call, 1, blob)) SetOK(true);
 }
 
 void CmdGetBlobLength(CommandCall& call) {
   Bytes blob;
-  BlobBytes(call, 1, blob);
+  GetBlobParameterBytes(call, 1, blob);
   SetResultLong(call, int32_t(blob.size()));
 }
 
 void CmdSetBlobLength(CommandCall& call) {
   SetOK(false);
   Bytes blob;
-  BlobBytes(call, 1, blob);
+  GetBlobParameterBytes(call, 1, blob);
   const int64_t length = GetParamLong(call, 2);
   int32_t filler = 0;
   const bool filled = OptionalLong(call, 3, 0, &filler);
-  if (length < 0 || !Fits(length)) {
-    if (length < 0) ReportError(kMessageMemory, kTbParamErr);
+  if (length < 0 || !BlobSizeFits(length)) {
+    if (length < 0) ReportError(kMessageBlobMemory, kTbParamErr);
     return;
   }
   blob.resize(size_t(length), filled ? uint8_t(filler) : 0);
-  if (StoreBlob(call, 1, blob)) SetOK(true);
+  if (StoreBlobParameterBytes(call, 1, blob)) SetOK(true);
 }
 
 // ---- Documents ------------------------------------------------------------------------------------
@@ -376,28 +342,13 @@ void CmdReadFileIntoBlob(CommandCall& call) {
   TbFileSpec spec{};
   const std::string path = NativePathOfText(name);
   TbOSErr error = path.empty() ? kTbFnfErr : TbPathToFileSpec(path.c_str(), &spec);
-  int16_t reference = 0;
-  if (error == 0) {
-    error = TbOpenDataFork(&spec, kTbFsRdWrPerm, &reference);
-    if (error == kTbWrPermErr || error == -54 || error == -5000) error = TbOpenDataFork(&spec, kTbFsRdPerm, &reference);
-  }
   Bytes bytes;
-  if (error == 0) {
-    int32_t length = 0;
-    error = TbGetEOF(reference, &length);
-    if (error == 0) {
-      bytes.resize(size_t(std::max(length, 0)));
-      int32_t read = length;
-      if (length > 0) error = TbFSRead(reference, &read, bytes.data());
-      if (error == kTbEofErr && read == length) error = 0;
-    }
-    TbCloseFile(reference);
-  }
+  if (error == 0) error = ReadDocumentBytes(spec, &bytes);
   if (error != 0) {
     ReportErrorWithText(kMessageRead, error, name);
     return;
   }
-  if (StoreBlob(call, 2, bytes)) SetOK(true);
+  if (StoreBlobParameterBytes(call, 2, bytes)) SetOK(true);
 }
 
 void CmdWriteBlobToFile(CommandCall& call) {
@@ -405,21 +356,11 @@ void CmdWriteBlobToFile(CommandCall& call) {
   unsigned char name[256];
   GetDocumentNameParam(call, 1, name);
   Bytes blob;
-  BlobBytes(call, 2, blob);
+  GetBlobParameterBytes(call, 2, blob);
   TbFileSpec spec{};
   const std::string path = NativePathOfText(name);
   TbOSErr error = path.empty() ? kTbFnfErr : TbPathToFileSpec(path.c_str(), &spec);
-  if (error == kTbFnfErr && !path.empty()) error = TbCreateFileSpec(&spec, kProgramCreatorCode, kBlobDocument, 0);
-  int16_t reference = 0;
-  if (error == 0) error = TbOpenDataFork(&spec, kTbFsRdWrPerm, &reference);
-  if (error == 0) {
-    int32_t count = int32_t(blob.size());
-    error = TbSetEOF(reference, count);
-    if (error == 0) error = TbSetFPos(reference, kTbFsFromStart, 0);
-    if (error == 0 && count > 0) error = TbFSWrite(reference, &count, blob.data());
-    TbCloseFile(reference);
-    if (error != 0) TbDeleteFile(&spec);
-  }
+  if (error == 0 || (error == kTbFnfErr && !path.empty())) error = WriteDocumentBytes(spec, blob, kBlobDocument);
   if (error != 0) {
     ReportErrorWithText(kMessageWrite, error, name);
     return;

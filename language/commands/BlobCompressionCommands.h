@@ -1,6 +1,6 @@
 // BlobCompressionCommands: what commands 534 (compress), 535 (expand) and 536 (compression info)
-// do with the handle of their blob parameter. The dispatcher reads the parameters into these
-// routines, stores the OK flag they answer and passes a report on to the error reporting.
+// do with the handle of their blob parameter, and the commands that read their parameters into
+// these routines, store the blob and the OK flag they answer and pass a report on.
 #pragma once
 
 #include <cstdint>
@@ -20,3 +20,5 @@ bool CmdCompressBlob(TbHandle* blob, int32_t method);
 // the variable's handle only when it succeeded. Answers OK.
 bool CmdExpandBlob(TbHandle* blob, BlobCommandReport* report);
 void CmdGetBlobCompressionInfo(TbHandle blob, int32_t* method, int32_t* expandedLength, int32_t* currentLength);
+
+void RegisterBlobCompressionCommands();

@@ -3,7 +3,10 @@
 #include "language/commands/AdministrationCommands.h"
 #include "language/commands/ArrayCommands.h"
 #include "language/commands/BlobCommands.h"
-#include "language/commands/UserCommands.h"
+#include "language/commands/BlobCompressionCommands.h"
+#include "language/commands/BlobImageCommands.h"
+#include "language/commands/CharacterSetCommands.h"
+#include "language/commands/ClipboardCommands.h"
 #include "language/commands/DateFunctions.h"
 #include "language/commands/DocumentCommands.h"
 #include "language/commands/ExecuteTextCommand.h"
@@ -15,18 +18,25 @@
 #include "language/commands/SerialPortMethodCommands.h"
 #include "language/commands/MethodContextCommands.h"
 #include "language/commands/NumberFunctions.h"
+#include "language/commands/PictureCommands.h"
+#include "language/commands/PictureLibraryCommands.h"
 #include "language/commands/LanguageProcessCommands.h"
+#include "language/commands/ListImageCommands.h"
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
 #include "language/commands/RelatedSelectionCommands.h"
 #include "language/commands/RelationCommands.h"
 #include "language/commands/RelationSettings.h"
+#include "language/commands/ResourceCommands.h"
 #include "language/commands/SelectionArrayCommands.h"
 #include "language/commands/ServerCountCommands.h"
 #include "language/commands/SetCommands.h"
 #include "language/commands/SubrecordCommands.h"
+#include "language/commands/SystemEnvironmentCommands.h"
 #include "language/commands/TableFieldCommands.h"
 #include "language/commands/TextFunctions.h"
+#include "language/commands/UserCommands.h"
+#include "language/commands/UserDialogCommands.h"
 #include "language/commands/VariableCommands.h"
 #include "language/commands/WebCommands.h"
 
@@ -58,6 +68,16 @@ void RegisterBuiltInCommands() {
   RegisterDocumentCommands();
   RegisterFolderCommands();
   RegisterBlobCommands();
+  RegisterUserDialogCommands();
+  RegisterBlobImageCommands();
+  RegisterBlobCompressionCommands();
+  RegisterListImageCommands();
+  RegisterPictureCommands();
+  RegisterClipboardCommands();
+  RegisterSystemEnvironmentCommands();
+  RegisterResourceCommands();
+  RegisterCharacterSetCommands();
+  RegisterPictureLibraryCommands();
   RegisterUserCommands();
   RegisterExternalProcessCommands();
 }

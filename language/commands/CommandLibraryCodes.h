@@ -7,6 +7,9 @@
 #include "platform/porting/TbTypes.h"
 
 // Container of a compressed blob: tag, then the method's code.
+// A picture value ends with three display words that pictures outside the language do not carry.
+constexpr int32_t kPictureTrailerSize = 6;
+
 constexpr uint32_t kBlobTag = TbFourCC("JiVa");
 constexpr uint32_t kBlobMethodLZSS = TbFourCC("LZSS");
 constexpr uint32_t kBlobMethodLZ3a = TbFourCC("LZ3a");

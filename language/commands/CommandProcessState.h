@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,10 @@ struct CommandProcessState : LanguageTaskExtension {
   FieldPlace places[8];
   uint8_t nextPlace = 0;
   SerialChannelState channel;
+  // The variables declared for the next launch of an outside program (UTF-8), pairs by position;
+  // the launch consumes them.
+  std::vector<std::string> launchNames;
+  std::vector<std::string> launchValues;
 };
 
 // The running process's state, made on first use.

@@ -603,6 +603,17 @@ void SetOK(bool ok) {
   SetOKVariable();
 }
 
+TbTypeCode TypeOfFourCharacters(const unsigned char* text) {
+  if (text[0] < 4) return 0;
+  return TbTypeCode(text[1]) << 24 | TbTypeCode(text[2]) << 16 | TbTypeCode(text[3]) << 8 | text[4];
+}
+
+TbTypeCode GetTypeParam(const CommandCall& call, int16_t n) {
+  unsigned char text[256];
+  GetParamText(call, n, text);
+  return TypeOfFourCharacters(text);
+}
+
 void SetDocumentVariable(const unsigned char* text) {
   static const unsigned char kDocument[] = "\x08" "DOCUMENT";
   LangValue v;

@@ -98,6 +98,10 @@ void StoreNumericArrayParameter(CommandCall& call, int16_t n, LangValue& work);
 void RunCodeParameter(CommandCall& call, int16_t n, bool statement, LangValue* result);
 
 // Other shared routines.
+// The type a text names by its first four characters, the first the most significant; 0 for a
+// text of three characters or fewer.
+TbTypeCode TypeOfFourCharacters(const unsigned char* text);
+TbTypeCode GetTypeParam(const CommandCall& call, int16_t n);
 void SetOK(bool ok);
 void SetDocumentVariable(const unsigned char* text);
 int16_t FindTableOfFieldList(TbHandle fieldList, int16_t* depth);

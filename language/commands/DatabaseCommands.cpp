@@ -4,6 +4,7 @@
 // error and leave OK false. The secure-socket commands run the library's operations.
 #include "language/commands/DispatcherCommands.h"
 #include "language/commands/CommandErrors.h"
+#include "language/commands/BackupCommandServices.h"
 #include "language/commands/DispatcherServices.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/LanguageTask.h"
@@ -88,9 +89,13 @@ void SecureSocketCommand(CommandCall& call) {
     ReportError(kSecureSocketsMissingMessage, 1);
 }
 
-void StartBackup(CommandCall& call, bool server) {
+void StartBackup(CommandCall&, bool server) {
   if (server) {
-    if (!Installed<DispatcherServices>().startBackup(call)) RaiseCommandError(kErrorNotAvailable);
+    // OK is false until the backup is known to have succeeded.
+    SetOK(false);
+    int16_t state = 0;
+    if (!Installed<BackupCommandServices>().backupNow(&state)) return RaiseCommandError(kErrorNotAvailable);
+    SetOK(state == 0);
     return;
   }
   SetOK(SendRequest(kRequestStartBackup) == 0);

@@ -52,9 +52,8 @@ struct DispatcherServices {
   bool (*secureSocketOperation)(int16_t operation, CommandCall& call) = nullptr;
   // 621: a hierarchical list of that reference exists.
   bool (*isValidHierList)(int32_t reference) = nullptr;
-  // 887 on the server, 888 and 889 answering the backup dates and times, 926 and 927 on the
-  // server; false when the subsystem is not there.
-  bool (*startBackup)(CommandCall& call) = nullptr;
+  // 888 and 889 answering the backup dates and times, 926 and 927 on the server; false when the
+  // subsystem is not there.
   bool (*answerBackupDates)(CommandCall& call, bool times) = nullptr;
   bool (*journalOperation)(CommandCall& call) = nullptr;
 };

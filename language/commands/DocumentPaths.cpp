@@ -1,11 +1,13 @@
 #include "language/commands/DocumentPaths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "language/commands/CommandSupport.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFileNames.h"
+#include "platform/porting/TbFiles.h"
 #include "platform/porting/TbTextConversion.h"
 #include "toolbox/values/LangValue.h"
 
@@ -28,6 +30,46 @@ void PathToLanguageText(const std::string& path, unsigned char* text) {
   const std::string mac = TbUtf8ToMacRomanApproximately(path);
   text[0] = uint8_t(std::min<size_t>(mac.size(), 255));
   std::memcpy(text + 1, mac.data(), text[0]);
+}
+
+namespace {
+constexpr TbOSErr kAccessDenied = -5000;
+}
+
+TbOSErr ReadDocumentBytes(const TbFileSpec& spec, std::vector<uint8_t>* bytes) {
+  bytes->clear();
+  int16_t reference = 0;
+  TbOSErr error = TbOpenDataFork(&spec, kTbFsRdWrPerm, &reference);
+  if (error == kTbWrPermErr || error == kTbPermErr || error == kAccessDenied)
+    error = TbOpenDataFork(&spec, kTbFsRdPerm, &reference);
+  if (error != 0) return error;
+  int32_t length = 0;
+  error = TbGetEOF(reference, &length);
+  if (error == 0) {
+    bytes->resize(size_t(std::max(length, 0)));
+    int32_t read = length;
+    if (length > 0) error = TbFSRead(reference, &read, bytes->data());
+    if (error == kTbEofErr && read == length) error = 0;
+  }
+  TbCloseFile(reference);
+  return error;
+}
+
+TbOSErr WriteDocumentBytes(TbFileSpec& spec, const std::vector<uint8_t>& bytes, TbTypeCode type) {
+  int16_t reference = 0;
+  TbOSErr error = TbOpenDataFork(&spec, kTbFsRdWrPerm, &reference);
+  if (error == kTbFnfErr) {
+    error = TbCreateFileSpec(&spec, kProgramCreatorCode, type, 0);
+    if (error == 0) error = TbOpenDataFork(&spec, kTbFsRdWrPerm, &reference);
+  }
+  if (error != 0) return error;
+  int32_t count = int32_t(bytes.size());
+  error = TbSetEOF(reference, count);
+  if (error == 0) error = TbSetFPos(reference, kTbFsFromStart, 0);
+  if (error == 0 && count > 0) error = TbFSWrite(reference, &count, bytes.data());
+  TbCloseFile(reference);
+  if (error != 0) TbDeleteFile(&spec);
+  return error;
 }
 
 int16_t FileErrorOfErrno(int error) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "language/core/CommandCall.h"
 #include "platform/porting/TbTypes.h"
@@ -19,6 +20,12 @@ void GetDocumentNameParam(const CommandCall& call, int16_t n, unsigned char* nam
 std::string GetNativePathParam(const CommandCall& call, int16_t n);
 // The language text of a native path (cut to 255 characters).
 void PathToLanguageText(const std::string& path, unsigned char* text);
+
+// The whole data fork of the document, opened read-only when it may not be written.
+TbOSErr ReadDocumentBytes(const TbFileSpec& spec, std::vector<uint8_t>* bytes);
+// The document made (when missing, of the type and the program's creator) and written to hold
+// exactly the bytes; a document that could not be written is deleted.
+TbOSErr WriteDocumentBytes(TbFileSpec& spec, const std::vector<uint8_t>& bytes, TbTypeCode type);
 
 // An errno value as the file error code the commands report.
 int16_t FileErrorOfErrno(int error);

@@ -1,6 +1,7 @@
 // Q9Server: the database server. It opens one database and serves the clients on the network.
 #include "app/shell/ProgramStart.h"
 #include "server/shell/ServerProgram.h"
+#include "services/backup/BackupHooks.h"
 
 namespace {
 
@@ -11,8 +12,13 @@ constexpr char kDocumentHelp[] =
     "              is opened, and created on the first run\n"
     "The server runs until SIGINT (Ctrl-C) or SIGTERM, which write its cache and close the database.\n";
 
+int RunServerWithBackups() {
+  InstallBackupHooks();
+  return RunServerProgram();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunProgram(argc, argv, {"Q9Server", Q9_VERSION, true, kDocuments, kDocumentHelp}, RunServerProgram);
+  return RunProgram(argc, argv, {"Q9Server", Q9_VERSION, true, kDocuments, kDocumentHelp}, RunServerWithBackups);
 }

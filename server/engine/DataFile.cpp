@@ -14,6 +14,7 @@
 #include "platform/porting/TbRandom.h"
 #include "platform/porting/TbTime.h"
 #include "server/engine/EngineHooks.h"
+#include "server/engine/IndexAttachments.h"
 #include "server/engine/AddressTables.h"
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/DataFileChanges.h"
@@ -206,6 +207,8 @@ int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* ope
   found.problemFile = TbFileSpec{};
   if (opening) *opening = found;
   for (int16_t t = 1; t <= TableCount(); ++t) SetTableFieldList(t, GetTableDescriptor(t));
+  // A read-only file cannot take the index records of the builds the check would queue.
+  if (!readOnly) CheckIndexAttachments(true, false);
   SetJournalCurrentOperation(DirectoryHead().lastOperation);
   ChangedParts() = DataFileChanges{};
   InstallEngineHooks();

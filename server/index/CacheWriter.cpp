@@ -28,6 +28,7 @@ struct Writer {
   int16_t lastError = 0;
   int32_t flushCount = 0;
   TbHandle beingWritten = nullptr;
+  bool held = false;  // a backup copies the data file: its blocks stay in memory meanwhile
 };
 
 Writer gWriter;
@@ -48,10 +49,10 @@ bool FlushDue() {
   return IntervalOver() && Installed<CacheWriterServices>().hasChangedData();
 }
 
-int16_t RunFlush() {
+int16_t RunFlush(bool evenWhenHeld = false) {
   gWriter.flushing = true;
   const uint64_t serving = gWriter.requested;
-  const int16_t err = Installed<CacheWriterServices>().writeChangedData();
+  const int16_t err = gWriter.held && !evenWhenHeld ? 0 : Installed<CacheWriterServices>().writeChangedData();
   gWriter.flushing = false;
   gWriter.beingWritten = nullptr;
   gWriter.lastError = err;
@@ -102,12 +103,22 @@ int16_t FlushCache() {
   return RunFlush();
 }
 
+// The closing of the data file writes everything, whether a backup holds the writes back or not.
 int16_t FlushCacheFully() {
   int16_t err = 0;
-  for (int pass = 0; pass < 3 && err == 0 && Installed<CacheWriterServices>().hasChangedData(); ++pass)
-    err = FlushCache();
+  for (int pass = 0; pass < 3 && err == 0 && Installed<CacheWriterServices>().hasChangedData(); ++pass) {
+    ++gWriter.requested;
+    err = RunFlush(true);
+  }
   return err;
 }
+
+void HoldDataFileWrites(bool hold) {
+  gWriter.held = hold;
+  if (!hold) CacheWriteSoon();
+}
+
+bool DataFileWritesHeld() { return gWriter.held; }
 
 int16_t FlushCacheNow(bool wait) {
   const int16_t writer = CacheWriterProcess();

@@ -27,6 +27,11 @@ int16_t FlushCacheFully();
 // Wakes the writer; with wait, returns once it has written everything changed before the call.
 // Without a writer process, or on the scheduler's own fiber, the flush runs in place.
 int16_t FlushCacheNow(bool wait);
+// While held, the flushes of the writer and of FlushCache leave the changed blocks in memory (the
+// data file on disk stays as the last flush left it, for a backup to copy); FlushCacheFully, which
+// the closing calls, still writes. Letting go makes the writer's next turn flush.
+void HoldDataFileWrites(bool hold);
+bool DataFileWritesHeld();
 // The next turn of the writer flushes: its last flush moves far into the past.
 void CacheWriteSoon();
 

@@ -105,6 +105,16 @@ int16_t Append(const std::vector<uint8_t>& bytes, int32_t records, int32_t opera
   return 0;
 }
 
+// A rename or a new name lasts only once the folder that holds it is on disk.
+void SyncFolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 std::string PathOf(const TbFileSpec& spec) {
   char path[kPathLimit];
   return TbFileSpecToPath(&spec, path, sizeof path) == 0 ? std::string(path) : std::string();
@@ -279,6 +289,94 @@ int64_t JournalCurrentOperation() { return J().current; }
 
 void SetJournalCurrentOperation(int64_t operation) {
   if (J().fd < 0) J().current = operation;
+}
+
+// Journaling goes on in the file now under the journal's name, whose whole records end at `end`.
+static void TakeJournalFile(int fd, const JournalHeader& header, int64_t end) {
+  OpenJournalFile& j = J();
+  SyncFolderOf(j.path);
+  close(j.fd);
+  j.fd = fd;
+  j.header = header;
+  j.end = j.durableEnd = end;
+  j.headerStale = false;
+  j.switching = false;
+}
+
+int16_t SwitchJournalFile(const std::string& setAside) {
+  OpenJournalFile& j = J();
+  if (j.fd < 0) return 0;
+  if (int16_t err = FlushJournal()) return err;
+  j.switching = true;
+  const std::string fresh = j.path + ".new";
+  JournalHeader header;
+  header.firstOperation = header.lastOperation = j.current;
+  header.sequence = j.header.sequence + 1;
+  header.second = j.header.second;
+  header.eighth = j.header.eighth;
+  uint8_t bytes[kJournalHeaderSize];
+  EncodeJournalHeader(header, bytes);
+  int16_t err = 0;
+  const int fd = open(fresh.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) err = kIOError;
+  if (err == 0) err = WriteAll(fd, bytes, sizeof bytes, 0);
+  if (err == 0 && fdatasync(fd) != 0) err = kIOError;
+  unlink(setAside.c_str());
+  if (err == 0 && link(j.path.c_str(), setAside.c_str()) != 0) err = kIOError;
+  if (err == 0 && rename(fresh.c_str(), j.path.c_str()) != 0) {
+    unlink(setAside.c_str());
+    err = kIOError;
+  }
+  if (err != 0) {
+    if (fd >= 0) close(fd);
+    unlink(fresh.c_str());
+    j.switching = false;
+    return err;
+  }
+  TakeJournalFile(fd, header, kJournalHeaderSize);
+  return 0;
+}
+
+int16_t RejoinJournalFile(const std::string& setAside) {
+  OpenJournalFile& j = J();
+  if (j.fd < 0) return 0;
+  if (int16_t err = FlushJournal()) return err;
+  JournalReader since;
+  if (int16_t err = since.Open(j.path)) return err;
+  JournalReader before;
+  if (int16_t err = before.Open(setAside)) return err;
+  JournalRecord record;
+  while (before.Next(&record)) {
+  }
+  int64_t end = before.End();
+  JournalHeader header = before.Header();
+  const int fd = open(setAside.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return kIOError;
+  j.switching = true;
+  int16_t err = ftruncate(fd, off_t(end)) == 0 ? 0 : kIOError;
+  std::vector<uint8_t> bytes;
+  while (err == 0 && since.Next(&record)) {
+    bytes.resize(kJournalRecordHeadSize + record.data.size());
+    EncodeJournalRecordHead(record.head, bytes.data());
+    std::copy(record.data.begin(), record.data.end(), bytes.begin() + kJournalRecordHeadSize);
+    err = WriteAll(fd, bytes.data(), bytes.size(), end);
+    header.lastRecordOffset = int32_t(end);
+    ++header.recordCount;
+    end += int64_t(bytes.size());
+  }
+  header.lastOperation = j.current;
+  uint8_t head[kJournalHeaderSize];
+  EncodeJournalHeader(header, head);
+  if (err == 0) err = WriteAll(fd, head, sizeof head, 0);
+  if (err == 0 && fdatasync(fd) != 0) err = kIOError;
+  if (err == 0 && rename(setAside.c_str(), j.path.c_str()) != 0) err = kIOError;
+  if (err != 0) {
+    close(fd);
+    j.switching = false;
+    return err;
+  }
+  TakeJournalFile(fd, header, end);
+  return 0;
 }
 
 JournalState CurrentJournalState() {

@@ -46,6 +46,15 @@ int16_t SyncJournalWrites();
 int64_t JournalCurrentOperation();
 void SetJournalCurrentOperation(int64_t operation);
 
+// A backup's cut: the journal's records so far stay under `setAside` (a second name of the same
+// file), and journaling goes on in a fresh file under the journal's name, numbered from the
+// current operation, its sequence number one more. The journal's name holds a whole journal at
+// every moment. 0 (also without a journal) or the file error, the journal then unchanged.
+int16_t SwitchJournalFile(const std::string& setAside);
+// Undoes a cut whose backup failed: the records written since are appended to the file set aside,
+// which takes the journal's name back. 0 or the file error.
+int16_t RejoinJournalFile(const std::string& setAside);
+
 struct JournalState {
   bool inUse = false;
   std::string path;

@@ -3,6 +3,7 @@
 // not brought up to date (that would write it) and takes no journal: it cannot change.
 #include "server/shell/JournalOpening.h"
 
+#include <ctime>
 #include <vector>
 
 #include "platform/porting/TbErrors.h"
@@ -24,6 +25,11 @@
 namespace {
 
 constexpr int16_t kBadJournal = 220;  // the journal cannot be replayed over the data file
+
+JournalIntegration& Integration() {
+  static JournalIntegration last;
+  return last;
+}
 
 std::string DataFolder() {
   const std::string data = NativePathOf(gDatabase.dataFileSpec);
@@ -83,13 +89,17 @@ int16_t CatchUp(const std::string& path) {
   if (last == held) return 0;
   LogServerLine("journal: replaying operations " + std::to_string(held + 1) + " to " + std::to_string(last) +
                 " of " + path);
+  const int64_t started = std::time(nullptr);
   if ((err = ReplayJournalOperations(path, 0)) != 0)
     return Refuse(path, "has an operation that could not be applied after operation " +
                             std::to_string(DirectoryHead().lastOperation), err);
+  Integration() = JournalIntegration{path, started, int64_t(std::time(nullptr))};
   return 0;
 }
 
 }  // namespace
+
+const JournalIntegration& LastJournalIntegration() { return Integration(); }
 
 std::string RecordedJournalPath() {
   const std::string text = StoredText();

@@ -20,3 +20,12 @@ int16_t RecordJournalInDataFile(const char* path);
 // data file misses are replayed; journaling stops when the data file names none. 0, or 3 after a
 // message that names the journal and what is wrong with it.
 int16_t OpenDatabaseJournal();
+
+// The last replay of a journal at an opening (the journal and when it began and ended, host seconds
+// since 1970); an empty journal when none was made since the program started.
+struct JournalIntegration {
+  std::string journal;
+  int64_t started = 0;
+  int64_t ended = 0;
+};
+const JournalIntegration& LastJournalIntegration();

@@ -20,6 +20,7 @@
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerMain.h"
 #include "server/shell/CurrentDatabase.h"
+#include "server/shell/ServerBackupServices.h"
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/OpenDatabaseSequence.h"
@@ -144,6 +145,10 @@ bool Turn() {
     gServerWindow.lastRefreshTick = now;
     gServerWindow.refreshRequest = false;
     DrawWindow();
+  }
+  if (now - gServerWindow.lastBackupPassTick >= kRefreshTicks && !gServerWindow.quitting) {
+    gServerWindow.lastBackupPassTick = now;
+    Installed<ServerBackupServices>().periodicPass();
   }
   if (gServerWindow.quitRequest) {
     gServerWindow.quitRequest = false;

@@ -21,6 +21,7 @@ struct ServerWindowState {
   uint32_t startTick = 0;
   bool refreshRequest = false;
   uint32_t lastRefreshTick = 0;
+  uint32_t lastBackupPassTick = 0;
 };
 
 extern ServerWindowState gServerWindow;

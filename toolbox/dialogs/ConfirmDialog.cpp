@@ -14,10 +14,8 @@ constexpr int16_t kWidth = 360;
 constexpr int16_t kHeight = 130;
 constexpr int16_t kOkItem = 1;
 
-TbHandle ItemList(const unsigned char* message) {
-  static const unsigned char kOk[] = "\x02OK";
-  static const unsigned char kCancel[] = "\x06" "Cancel";
-  TbHandle items = TbNewHandleClear(2 + 3 * 16 + 2 + 6 + 256);
+TbHandle ItemList(const unsigned char* message, const unsigned char* kOk, const unsigned char* kCancel) {
+  TbHandle items = TbNewHandleClear(2 + 3 * 16 + 3 * 256);
   if (!items) return nullptr;
   uint8_t* at = reinterpret_cast<uint8_t*>(*items);
   PutDialogBig16(at, 2);  // three items
@@ -31,12 +29,19 @@ TbHandle ItemList(const unsigned char* message) {
 }  // namespace
 
 bool ShowConfirmDialog(TbWindowPtr owner, const unsigned char* message) {
+  return ShowConfirmDialog(owner, message, nullptr, nullptr);
+}
+
+bool ShowConfirmDialog(TbWindowPtr owner, const unsigned char* message, const unsigned char* acceptTitle,
+                       const unsigned char* cancelTitle) {
   static const unsigned char kEmpty[] = "";
+  static const unsigned char kOk[] = "\x02OK";
+  static const unsigned char kCancel[] = "\x06" "Cancel";
   if (!AlertsAllowed()) {
     WriteMessageLine(message);
     return false;  // nobody can accept
   }
-  TbHandle items = ItemList(message ? message : kEmpty);
+  TbHandle items = ItemList(message ? message : kEmpty, ButtonTitleOr(acceptTitle, kOk), ButtonTitleOr(cancelTitle, kCancel));
   if (!items) return false;
   TbRect bounds{60, 60, int16_t(60 + kHeight), int16_t(60 + kWidth)};
   if (owner) {

@@ -7,3 +7,6 @@
 
 // owner: the window the question is about, or null. The message is length-prefixed Mac Roman.
 bool ShowConfirmDialog(TbWindowPtr owner, const unsigned char* message);
+// The same with the buttons' titles; an empty or null title keeps "OK" or "Cancel".
+bool ShowConfirmDialog(TbWindowPtr owner, const unsigned char* message, const unsigned char* acceptTitle,
+                       const unsigned char* cancelTitle);

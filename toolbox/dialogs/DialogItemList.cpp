@@ -19,3 +19,7 @@ void PutDialogItem(uint8_t*& at, uint8_t kind, TbRect rect, const unsigned char*
   std::memcpy(at, text + 1, text[0]);
   at += text[0] + (text[0] & 1);
 }
+
+const unsigned char* ButtonTitleOr(const unsigned char* title, const unsigned char* standard) {
+  return title && title[0] ? title : standard;
+}

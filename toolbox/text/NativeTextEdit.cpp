@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolbox/text/CTxtWinHost.h"
+#include "toolbox/text/TextKeyTypes.h"
 
 namespace {
 
@@ -25,22 +26,6 @@ enum : int16_t {  // the options, as numbered by the text-edit frame
   kOptionCount = 23,
 };
 
-enum : int16_t {  // the toolbox's key types
-  kTypeTab = 9,
-  kTypeReturn = 13,
-  kTypeHome = 138,
-  kTypeEnd = 139,
-  kTypePageUp = 140,
-  kTypePageDown = 141,
-  kTypeLeft = 142,
-  kTypeRight = 143,
-  kTypeUp = 144,
-  kTypeDown = 145,
-  kTypeBackspace = 149,
-  kTypeDelete = 150,
-  kTypeEnter = 152,
-  kTypeEscape = 153,
-};
 
 constexpr int32_t kTwipsPerPoint = 20;
 constexpr int32_t kLengthLimitOfKind4 = 32000;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "toolbox/text/VNatifEditFrame.h"
+#include "toolbox/values/VText.h"
+
 namespace {
 
 constexpr size_t kPatternLimit = 255;
@@ -89,7 +92,7 @@ bool VCompositeInputFilter::InRanges(const Element& e, char16_t c) const {
   return std::any_of(e.ranges.begin(), e.ranges.end(), [c](const VCharRange& r) { return c >= r.first && c <= r.last; });
 }
 
-bool VCompositeInputFilter::Accepts(int32_t position, char16_t character) const {
+bool VCompositeInputFilter::AcceptChar(char16_t& character, int32_t position) const {
   if (fElements.empty()) return true;
   const Element* e = ElementAt(std::max(position, 0));
   return e && !e->isStatic && InRanges(*e, character);
@@ -152,4 +155,29 @@ void VCompositeInputFilter::ExtractValue(const std::u16string& masked, std::u16s
   for (const Element& e : fElements)
     if (!e.isStatic)
       for (int32_t p = e.first; p <= e.last && p < n; ++p) out.push_back(masked[size_t(p)]);
+}
+
+void VCompositeInputFilter::SetNativeFrameText(const VString& value, VNatifEditFrame& frame) {
+  std::u16string source;
+  for (int32_t n = 1; n <= value.GetLength(); ++n) source.push_back(value.GetUniChar(n));
+  std::u16string masked;
+  FormatValue(source, masked);
+  VText text;
+  for (char16_t c : masked) text.AppendUniChar(c);
+  frame.SetHolderText(text);
+  int32_t first = 0;
+  NextEditablePosition(first);
+  if (first >= 0) frame.SetSelection(first, first + 1);
+}
+
+void VCompositeInputFilter::GetNativeFrameText(VString& value, VNatifEditFrame& frame) {
+  VText text;
+  frame.GetHolderText(text);
+  std::u16string masked;
+  for (int32_t n = 1; n <= text.GetLength(); ++n) masked.push_back(text.GetUniChar(n));
+  std::u16string typed;
+  ExtractValue(masked, typed);
+  value.Empty();
+  value.SetNull(false);
+  for (char16_t c : typed) value.AppendUniChar(c);
 }

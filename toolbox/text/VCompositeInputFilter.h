@@ -20,10 +20,14 @@ class VCompositeInputFilter : public VInputFilter {
  public:
   explicit VCompositeInputFilter(const std::u16string& pattern);
 
-  bool Accepts(int32_t position, char16_t character) const override;
-  const std::u16string& GetMask() const { return fTemplate; }
-  void NextEditablePosition(int32_t& position) const;
-  void PreviousEditablePosition(int32_t& position) const;
+  // An editor's text is laid into the mask and read back without it: our edit boxes have one
+  // kind of editor, and a masked field that showed its value unformatted could not be typed into.
+  void SetNativeFrameText(const VString& value, VNatifEditFrame& frame) override;
+  void GetNativeFrameText(VString& value, VNatifEditFrame& frame) override;
+  const std::u16string* GetMask() const override { return &fTemplate; }
+  void NextEditablePosition(int32_t& position) const override;
+  void PreviousEditablePosition(int32_t& position) const override;
+  bool AcceptChar(char16_t& character, int32_t position) const override;
   void FormatValue(const std::u16string& source, std::u16string& out) const;
   void ExtractValue(const std::u16string& masked, std::u16string& out) const;
 

@@ -10,6 +10,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/text/NativeTextEdit.h"
+#include "toolbox/text/TextKeyTypes.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
@@ -130,7 +131,7 @@ int16_t VFrameTextEdit::HandleKey(VKeySwitch& key) {
   int16_t type = key.GetKeyType();
   char16_t mac = key.GetMacChar();
   bool taken = fNativeEdit->HandleKey(c, type, key.IsShift(), key.IsCommand());
-  if (taken && !IsNavigation(mac) && !(type >= 138 && type <= 145)) fModified = 1;
+  if (taken && !IsNavigation(mac) && !(type >= kTypeHome && type <= kTypeDown)) fModified = 1;
   Refresh();
   return kKeyHandled;
 }

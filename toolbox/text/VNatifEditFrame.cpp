@@ -1,37 +1,29 @@
 #include "toolbox/text/VNatifEditFrame.h"
 
-#include <climits>
-#include <cstdlib>
-
-#include "platform/host/HostWaitPoint.h"
+#include "platform/host/HostDeviceContext.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPoint.h"
 #include "toolbox/graphics/VShape.h"
-#include "toolbox/system/VSystem.h"
+#include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/text/TextKeyTypes.h"
 #include "toolbox/text/VInputFilter.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/views/VCommand.h"
+#include "toolbox/views/VControl.h"
 #include "toolbox/views/VKeySwitch.h"
 
 namespace {
 
-constexpr int16_t kEditFont = 5;
-constexpr int32_t kInset = 2;
-constexpr uint64_t kPassWait = 1000000000ull / 60;
+constexpr int16_t kMessageFont = 5;
+constexpr int32_t kInset = 1;
+constexpr int32_t kMinimumSide = 5;
+constexpr uint32_t kHolderOptions = 0x10 | kTextEditEnabled | kTextEditVisible;  // automatic horizontal scrolling
+constexpr uint32_t kMultiLineOptions = kTextEditMultiLine | kTextEditAutoVScroll | kTextEditWantReturn | kTextEditWordWrap;
 
-enum : int16_t {  // the toolbox's key types the editor turns into the field's keys
-  kTypeReturn = 13,
-  kTypeHome = 138,
-  kTypeEnd = 139,
-  kTypeLeft = 142,
-  kTypeRight = 143,
-  kTypeBackspace = 149,
-  kTypeForwardDelete = 150,
-  kTypeEnter = 152,
-  kTypeEscape = 153,
-  kTypeTab = 9,
-};
-enum : uint8_t { kCodeLeft = 0x7B, kCodeRight = 0x7C, kCodeHome = 0x73, kCodeEnd = 0x77, kCodeDelete = 0x75 };
+enum : int32_t { kEditUndo = 1, kEditSeparator = 2, kEditCut = 3, kEditCopy = 4, kEditPaste = 5, kEditClear = 6, kEditSelectAll = 7 };
+enum : int32_t { kCanUndo = 1, kCanCut = 4, kCanCopy = 8, kCanPaste = 16, kCanClear = 32, kCanSelectAll = 64 };
 
 std::u16string Utf16Of(const VString& text) {
   std::u16string out;
@@ -39,166 +31,250 @@ std::u16string Utf16Of(const VString& text) {
   return out;
 }
 
-void FromUtf16(VString& text, const std::u16string& chars, size_t count) {
-  text.Empty();
-  text.SetNull(false);
-  for (size_t i = 0; i < count && i < chars.size(); ++i) text.AppendUniChar(chars[i]);
+// The Edit menu's command of a shortcut. The toolbox's windows carry no Edit menu of their own, so
+// the editor runs these itself; where a menu bar takes the shortcut first, the key never comes here.
+int32_t EditCommandOfShortcut(const VKeySwitch& key) {
+  char16_t c = key.GetCharacter();
+  if (c == 0 && key.GetKeyType() > 0 && key.GetKeyType() < 128) c = char16_t(key.GetKeyType());
+  if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+  switch (c) {
+    case u'z': return kEditUndo;
+    case u'x': return kEditCut;
+    case u'c': return kEditCopy;
+    case u'v': return kEditPaste;
+    case u'a': return kEditSelectAll;
+    default: return 0;
+  }
 }
 
 }  // namespace
 
 VEditFrame* NewNatifEditFrame(VFrame* parent, const VRect& rect) { return new VNatifEditFrame(parent, &rect); }
 
-VNatifEditFrame::VNatifEditFrame(VFrame* parent, const VShape* shape)
-    : VEditFrame(parent, shape), fField(nullptr, TbRect{0, 0, 0, 0}) {}
-
-VNatifEditFrame::~VNatifEditFrame() {
-  if (fOwnsFilter) delete fFilter;
+// The editor writes in the look's message font, as the box draws its text while it has no editor.
+VNatifEditFrame::VNatifEditFrame(VFrame* parent, const VShape* shape) : VEditFrame(parent, shape) {
+  if (!shape) SetSize(kMinimumSide, kMinimumSide, kRedrawNone);
+  const VRect place(0, 0, GetWidth(), GetHeight());
+  const VPoint margins(kInset, kInset);
+  fHolder = std::make_unique<VFrameTextEdit>(this, kHolderOptions, &place, &margins);
+  VNoDrawFrameTextEdit quiet(fHolder.get());
+  if (VPainter* painter = GetPainter()) {
+    painter->SetFontByNumber(kMessageFont);
+    VStr<255> name;
+    painter->GetFontName(name);
+    fHolder->SetFontName(Utf16Of(name), 0);
+    // The text services take pixels; the painter's size is in points.
+    const int dpi = painter->GetDC() ? GetDeviceCaps(painter->GetDC(), LOGPIXELSY) : 0;
+    fHolder->SetFontSize(int32_t(painter->GetFontSize() * (dpi > 0 ? dpi : 96) / 72 + 0.5), 0);
+    fHolder->SetBold(painter->IsBold(), 0);
+    fHolder->SetItalic(painter->IsItalic(), 0);
+    ReleasePainter();
+  }
+  fHolder->SetUnderline(false, 0);
+  fHolder->SetStrikeout(false, 0);
+  fHolder->SetJustification(1, false);
+  fHolder->SetSelection(0, 0);
+  fHolder->SetActive(false);
 }
 
-bool VNatifEditFrame::Filter(void* data, const std::u16string&, int32_t position, char16_t character) {
-  const auto* self = static_cast<const VNatifEditFrame*>(data);
-  return !self->fFilter || self->fFilter->Accepts(position, character);
+VNatifEditFrame::~VNatifEditFrame() {
+  fHolder.reset();
+  if (fOwnsFilter) delete fFilter;
 }
 
 void VNatifEditFrame::SetInputFilter(VObject* filter, bool owned) {
   if (fOwnsFilter && fFilter != filter) delete fFilter;
   fFilter = dynamic_cast<VInputFilter*>(filter);
   fOwnsFilter = owned && fFilter;
-  fField.SetFilter(fFilter ? Filter : nullptr, this);
 }
 
-void VNatifEditFrame::SetText(const VString& text) {
-  std::u16string chars;
-  for (char16_t c : Utf16Of(text))
-    if (!fFilter || fFilter->Accepts(int32_t(chars.size()), c)) chars.push_back(c);
-  fField.SetText(chars);
+void VNatifEditFrame::SetAcceptsReturn(bool accepts) {
+  fAcceptsReturn = accepts;
+  for (uint32_t bit = 1; bit <= kTextEditWordWrap; bit <<= 1)
+    if (kMultiLineOptions & bit) fHolder->SetOption(bit, accepts);
+}
+
+void VNatifEditFrame::SetJustification(int16_t kind) {
+  const int16_t holderKind = kind == 1 ? 3 : kind == 2 ? 2 : 1;
+  fHolder->SetJustification(holderKind, false);
+}
+
+// ---- Text
+
+void VNatifEditFrame::SetHolderText(const VString& text) {
+  fHolder->SetText(text, 0);
   Invalidate(kRedrawLater);
 }
 
-void VNatifEditFrame::GetText(VString& text) const { FromUtf16(text, fField.GetText(), fField.GetText().size()); }
+void VNatifEditFrame::GetHolderText(VString& text) const { fHolder->GetText(text, 0, -1); }
 
-void VNatifEditFrame::SetModified(bool modified) {
-  fModified = modified;
-  if (!modified) fField.SetChanged(false);
+void VNatifEditFrame::SetText(const VString& text) {
+  if (fFilter)
+    fFilter->SetNativeFrameText(text, *this);
+  else
+    SetHolderText(text);
+}
+
+void VNatifEditFrame::GetText(VString& text) const {
+  if (fFilter)
+    fFilter->GetNativeFrameText(text, const_cast<VNatifEditFrame&>(*this));
+  else
+    GetHolderText(text);
 }
 
 void VNatifEditFrame::SelectAll() {
-  fField.SelectAll();
+  fHolder->SelectAll();
   Invalidate(kRedrawLater);
 }
+
+int32_t VNatifEditFrame::GetSelectionStart() {
+  int32_t start = 0, end = 0;
+  fHolder->GetSelection(&start, &end);
+  return start;
+}
+
+void VNatifEditFrame::GetSelection(int32_t* start, int32_t* end) { fHolder->GetSelection(start, end); }
+
+void VNatifEditFrame::SetSelection(int32_t start, int32_t end) {
+  if (!IsLive()) return;
+  fHolder->SetSelection(start, end);
+}
+
+// ---- Geometry and drawing
+
+void VNatifEditFrame::SetPosition(int32_t x, int32_t y, int16_t mode) {
+  VEditFrame::SetPosition(x, y, mode);
+  fHolder->UpdateGlobalPosition(false);
+}
+
+void VNatifEditFrame::SetSize(int32_t width, int32_t height, int16_t mode) {
+  VEditFrame::SetSize(width, height, mode);
+  if (fHolder) fHolder->SetSize(width, height, kRedrawNone);
+}
+
+void VNatifEditFrame::Draw(VPainter& painter) {
+  if (IsHidden() || !IsVisible()) return;
+  painter.SetBackColor(0);
+  painter.EraseRectCoords(0, 0, GetWidth(), GetHeight());
+  fHolder->Draw(painter);
+}
+
+// ---- Keys and clicks
+
+int16_t VNatifEditFrame::OwnHandleKey(VKeySwitch& key) {
+  if (!IsLive()) return kKeyNotHandled;
+  if (key.IsCommand()) {
+    const int32_t command = EditCommandOfShortcut(key);
+    if (!command) return kKeyNotHandled;
+    SendMessage(this, command, 0);
+    return kKeyHandled;
+  }
+  const int16_t type = key.GetKeyType();
+  if (type == kTypeTab || type == kTypeUp || type == kTypeDown) return kKeyNotHandled;
+  // Return and Enter are the box's: consumed untyped, and they change nothing.
+  if (type == kTypeEnter || (type == kTypeReturn && !fAcceptsReturn)) return kKeyHandled;
+  fHolder->HandleKey(key);
+  fChanged = true;
+  return kKeyHandled;
+}
+
+// A key with the command modifier is never typed, so it never needs the filter's judgement.
+int16_t VNatifEditFrame::HandleKey(VKeySwitch& key) {
+  if (fFilter && !key.IsCommand()) return fFilter->HandleNativeFrameKey(key, *this);
+  return OwnHandleKey(key);
+}
+
+void VNatifEditFrame::OwnHandleClick(VClic& clic) {
+  if (!IsLive()) return;
+  fHolder->MouseDown(clic);
+}
+
+bool VNatifEditFrame::MouseDown(VClic& clic) {
+  if (fFilter)
+    fFilter->HandleNativeFrameClick(clic, *this);
+  else
+    OwnHandleClick(clic);
+  return true;
+}
+
+// ---- Focus and activation; the holder's own focus messages stop here.
 
 void VNatifEditFrame::TakeFocus() {
-  fField.Activate(true);
-  Invalidate(kRedrawLater);
+  if (IsHidden() || !IsVisible()) return;
+  StoreFocused(true);
+  fHolder->TakeFocus();
 }
 
-void VNatifEditFrame::LoseFocus(VFrame*) {
-  fField.Activate(false);
-  Invalidate(kRedrawLater);
+void VNatifEditFrame::LoseFocus(VFrame* newFocus) {
+  if (!IsLive()) return;
+  fHolder->LoseFocus(newFocus);
+  StoreFocused(false);
 }
 
-void VNatifEditFrame::Idle(bool) {
-  if (fField.BlinkCaret()) Invalidate(kRedrawNow);
+void VNatifEditFrame::Activate(bool active) {
+  if (IsLive()) fHolder->SetActive(active);
+}
+
+void VNatifEditFrame::Idle(bool mouseDown) {
+  if (IsLive()) fHolder->Idle(mouseDown);
+}
+
+// ---- The Edit menu
+
+void VNatifEditFrame::UndoToCommittedValue() {
+  auto* control = dynamic_cast<VControl*>(GetParent());
+  VCommand* command = control ? control->GetCommand() : nullptr;
+  if (command) {
+    VText committed;
+    command->GetValueText(committed);
+    SetText(committed);
+  }
+  fChanged = false;
+}
+
+intptr_t VNatifEditFrame::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (sender == fHolder.get() && sender) {
+    if (code == kMsgRequestFocus) return IsFocused() ? 1 : 0;
+    if ((code >= kFocusMessageFirst && code <= kFocusMessageLast) || code == kMsgFrameLeaves) return 0;
+  }
+  switch (code) {
+    case kEditUndo: UndoToCommittedValue(); break;
+    case kEditSeparator: break;
+    case kEditCut: fHolder->Cut(), fChanged = true; break;
+    case kEditCopy: fHolder->Copy(); break;
+    case kEditPaste: fHolder->Paste(), fChanged = true; break;
+    case kEditClear:
+      fHolder->SelectAll();
+      fHolder->Clear();
+      fChanged = true;
+      break;
+    case kEditSelectAll: fHolder->SelectAll(); break;
+    default: return GetParent() ? GetParent()->SendMessage(sender, code, parameter) : 0;
+  }
+  Invalidate(kRedrawLater);
+  return 1;
+}
+
+int32_t VNatifEditFrame::GetEditState() {
+  VText text;
+  GetHolderText(text);
+  int32_t state = kCanPaste;
+  const int32_t length = text.GetLength();
+  int32_t start = 0, end = 0;
+  fHolder->GetSelection(&start, &end);
+  if (length > 0) {
+    state |= kCanClear;
+    if (!(start == 0 && end >= length)) state |= kCanSelectAll;
+  }
+  if (start != end) state |= kCanCut | kCanCopy;
+  if (fChanged) state |= kCanUndo;
+  return state;
 }
 
 bool VNatifEditFrame::AcceptsScrapKind(TbTypeCode kind) { return kind == TbFourCC("TEXT"); }
 
-int32_t VNatifEditFrame::XOfOffset(VPainter& painter, int32_t offset) const {
-  VText prefix;
-  FromUtf16(prefix, fField.GetText(), size_t(offset < 0 ? 0 : offset));
-  return kInset + int32_t(painter.GetTextWidth(prefix));
-}
-
-int32_t VNatifEditFrame::OffsetAtX(VPainter& painter, int32_t x) const {
-  int32_t best = 0;
-  int32_t bestDistance = INT32_MAX;
-  for (int32_t offset = 0; offset <= int32_t(fField.GetText().size()); ++offset) {
-    const int32_t distance = std::abs(XOfOffset(painter, offset) - x);
-    if (distance < bestDistance) {
-      best = offset;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
-void VNatifEditFrame::Draw(VPainter& painter) {
-  painter.SetFontByNumber(kEditFont);
-  painter.SetBackColor(0);
-  painter.EraseRectCoords(0, 0, GetWidth(), GetHeight());
-  VText text;
-  GetText(text);
-  const int32_t baseline = (GetHeight() + painter.GetFontHeight()) / 2 - 2;
-  painter.SetTextColor(10);
-  painter.MovePenTo(kInset, baseline, true);
-  painter.DrawString(text);
-  const int32_t start = fField.GetSelectionStart();
-  const int32_t end = fField.GetSelectionEnd();
-  if (fField.IsActive() && start != end) {
-    const int32_t left = XOfOffset(painter, start);
-    painter.InvertRectCoords(left, 1, XOfOffset(painter, end) - left, GetHeight() - 2);
-  }
-  if (fField.IsCaretShown()) {
-    const int32_t x = XOfOffset(painter, start);
-    painter.SetLineColor(10);
-    painter.DrawLineCoords(x, 1, x, GetHeight() - 2);
-  }
-}
-
-// The press places the caret (Shift extends the selection); the mouse then selects while it is
-// held. The first pass runs even when the button is up already.
-bool VNatifEditFrame::MouseDown(VClic& clic) {
-  VPainter* painter = GetPainter();
-  if (!painter) return true;
-  painter->SetFontByNumber(kEditFont);
-  fField.ClickAtOffset(OffsetAtX(*painter, clic.GetX()), clic.IsShift());
-  ReleasePainter();
-  Invalidate(kRedrawNow);
-  int32_t last = fField.GetSelectionEnd();
-  do {
-    int32_t x = 0;
-    int32_t y = 0;
-    GetMouseLocation(&x, &y);
-    if (VPainter* measuring = GetPainter()) {
-      measuring->SetFontByNumber(kEditFont);
-      const int32_t at = OffsetAtX(*measuring, x);
-      ReleasePainter();
-      if (at != last) {
-        fField.DragToOffset(at);
-        last = at;
-        Invalidate(kRedrawNow);
-      }
-    }
-    HostWaitForDescriptors(kPassWait);
-  } while (VSystem::IsMouseButtonDown());
-  return true;
-}
-
-int16_t VNatifEditFrame::HandleKey(VKeySwitch& key) {
-  uint16_t modifiers = 0;
-  if (key.IsCommand()) modifiers |= kTbCmdKey;
-  if (key.IsShift()) modifiers |= kTbShiftKey;
-  char16_t character = key.GetCharacter();
-  uint8_t code = 0;
-  switch (key.GetKeyType()) {
-    case kTypeReturn:
-    case kTypeEnter: return kKeyHandled;  // the box commits
-    case kTypeEscape:
-    case kTypeTab: return kKeyNotHandled;
-    case kTypeHome: code = kCodeHome; break;
-    case kTypeEnd: code = kCodeEnd; break;
-    case kTypeLeft: code = kCodeLeft; break;
-    case kTypeRight: code = kCodeRight; break;
-    case kTypeForwardDelete: code = kCodeDelete; break;
-    case kTypeBackspace: character = 8; break;
-    default:
-      if (character == 0 && key.GetKeyType() > 0 && key.GetKeyType() < 128) character = char16_t(key.GetKeyType());
-      break;
-  }
-  if (character == 0 && code == 0) return kKeyNotHandled;
-  const bool used = fField.Key(character, code, modifiers);
-  if (!used) return kKeyNotHandled;
-  Invalidate(kRedrawNow);
-  return kKeyHandled;
+VFrame* VNatifEditFrame::Clone(VFrame* newParent, int32_t value) {
+  auto* copy = new VNatifEditFrame(newParent, nullptr);
+  copy->CopyGeometry(newParent, *this, value);
+  return copy;
 }

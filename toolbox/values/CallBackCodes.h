@@ -178,6 +178,7 @@ enum : int16_t {
 // Selectors of the other families that the toolbox calls.
 enum : int16_t {
   kSelShowAlert = 249,  // ShowAlertSelector, passed negated
+  kSelConfirm = 250,    // the message in the text; 1 in second when accepted
   kSelConvertPicture = 254,
   kSelCompressBlock = 441,
   kSelPrintDialogNotice = 554,  // just before the print dialog opens; -43200 in the first result
@@ -226,6 +227,7 @@ constexpr int32_t kLastSelector = 601;
 enum : int16_t {
   kEngineNotAvailable = -1,  // an unknown selector, or one without a service
   kCallBackNoMemory = -108,  // the data engine names the same code kEngineNoMemory
+  kBadParameterBlock = -50,  // a handle, count or index of the block that what the caller passed does not hold
   kEngineBadTable = 4001,     // a table number outside the structure, or an item outside its list
   kEngineBadPosition = 4002,  // a position outside the selection, or a record number outside the table
   kEngineBadField = 4003,

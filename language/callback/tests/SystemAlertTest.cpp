@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "toolbox/system/SystemState.h"
@@ -7,6 +8,9 @@
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/EngineBlock.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VText.h"
 
 namespace {
@@ -55,6 +59,23 @@ TEST_F(SystemAlert, AProcessBeingEndedLeavesTheAlert) {
   ASSERT_FALSE(returned);
   GetProcessRecord(n)->fAbortRequested = 1;
   EXPECT_TRUE(PassUntil([&] { return returned; }, 50)) << "the scheduler's Escape does not hit item 1";
+}
+
+TEST_F(SystemAlert, TheConfirmationSelectorAnswersWhetherTheMessageWasAccepted) {
+  struct Case {
+    uint8_t key;
+    intptr_t accepted;
+  };
+  for (const Case c : {Case{13, 1}, Case{27, 0}}) {
+    EngineBlock block;
+    const unsigned char message[] = "\x0cDelete all?";
+    std::memcpy(block.text, message, sizeof message);
+    block.second = 7;
+    DisplayInjectKeyDown(c.key, 0);
+    VEngine::GetCallBack()(int16_t(-kSelConfirm), &block);
+    EXPECT_EQ(block.second, c.accepted) << "key " << int(c.key);
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog is gone";
+  }
 }
 
 }  // namespace

@@ -151,6 +151,18 @@ class CommandFixture : public LanguageFixture {
     AddMethod(number, name, assembled);
   }
 
+  // Starts a method of those lines in a new process, which fills outcome when the method ends.
+  int16_t SpawnLines(const std::vector<std::string>& lines, const std::vector<std::string>& variables,
+                     Outcome& outcome) {
+    Method("test", lines);
+    return Spawn([&outcome, variables](LanguageTask*) {
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
+      outcome.error = PendingRuntimeError();
+      for (const std::string& v : variables) outcome.values[v] = Read(v);
+    });
+  }
+
   // Runs a method of those lines in a new process and reads the variables asked for.
   Outcome RunLines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
     Method("test", lines);

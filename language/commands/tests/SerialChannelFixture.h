@@ -18,14 +18,8 @@ class SerialChannelFixture : public CommandFixture {
   // As RunLines for a method that waits on the clock (a pseudo-terminal hands the bytes over a
   // moment after they were sent): the passes go on for up to ten seconds.
   Outcome RunWaiting(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
-    Method("test", lines);
     Outcome outcome;
-    const int16_t n = Spawn([&](LanguageTask*) {
-      bool started = false;
-      RunMethodByName(reinterpret_cast<const unsigned char*>("\x04test"), &started);
-      outcome.error = PendingRuntimeError();
-      for (const std::string& v : variables) outcome.values[v] = Read(v);
-    });
+    const int16_t n = SpawnLines(lines, variables, outcome);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < end) RunSchedulerPass(false);
     EXPECT_FALSE(ProcessIsAlive(n)) << "the method still waits";

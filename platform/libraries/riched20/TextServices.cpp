@@ -16,6 +16,8 @@ constexpr size_t kStreamLimit = size_t(64) << 20;  // bytes a stream may bring i
 
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+constexpr uint32_t kLineSeparator = 0x2028;
+
 bool IsWordChar(char16_t c) { return c > 32 && c != u'\r' && std::u16string_view(u".,;:!?()[]{}\"'").find(c) == std::u16string_view::npos; }
 
 void AppendUtf8(std::string& out, uint32_t cp) {
@@ -173,8 +175,13 @@ PangoLayout* TextServices::Layout() {
       AppendUtf8(utf8, 0x10000 + ((uint32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       fBytes[i + 1] = fBytes[i];  // both halves of a pair stand at its first byte
       ++i;
+    } else if (c == u'\r' && i + 1 < text.size()) {
+      // A line separator, not a paragraph break: Pango lays each paragraph out at a cost that grows with
+      // the text before it, so a megabyte of short paragraphs took minutes, and as lines of one it takes
+      // a second. Alignment is the whole layout's either way.
+      AppendUtf8(utf8, kLineSeparator);
     } else if (c == u'\r') {
-      utf8.push_back('\n');
+      utf8.push_back('\n');  // a final Return opens the empty last line only a paragraph break gives
     } else if (c == u'\t') {
       utf8.push_back('\t');
     } else if (c < 32 || IsHigh(c) || IsLow(c)) {

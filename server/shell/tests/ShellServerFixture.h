@@ -116,7 +116,7 @@ class ShellServerFixture : public ServerShellFixture {
       dup2(lines[1], 1);
       dup2(lines[1], 2);
       gDatabase.openCount = 0;  // the program's first opening, of the document it was given
-      TbSetLaunchFiles({folder / "Base.Q9B"});
+      TbSetLaunchFiles({document.empty() ? folder / "Base.Q9B" : document});
       _exit(RunServer());
     }
     close(lines[1]);
@@ -168,6 +168,7 @@ class ShellServerFixture : public ServerShellFixture {
   }
 
   uint16_t port = 0;
+  std::string document;  // the structure served; empty: Base.Q9B of the test's folder
   pid_t server = 0;
   int serverLines = -1;
   std::string output;

@@ -31,7 +31,7 @@ TEST(VCompositeInputFilterTest, PatternsGiveTheirMasksAndFormatValues) {
   };
   for (const Case& c : kCases) {
     VCompositeInputFilter filter(c.pattern);
-    EXPECT_EQ(Narrow(filter.GetMask()), c.mask) << Narrow(c.pattern);
+    EXPECT_EQ(Narrow(*filter.GetMask()), c.mask) << Narrow(c.pattern);
     std::u16string out;
     filter.FormatValue(c.source, out);
     EXPECT_EQ(Narrow(out), c.formatted) << Narrow(c.pattern) << " with " << Narrow(c.source);
@@ -65,7 +65,7 @@ TEST(VCompositeInputFilterTest, TypedPositionsAcceptTheirRangesAndExtractionGive
   EXPECT_FALSE(none.Accepts(0, u'a')) << "an empty list refuses every character";
   std::u16string huge(100000, u'#');
   VCompositeInputFilter bounded(huge);
-  EXPECT_EQ(bounded.GetMask().size(), 255u) << "patterns are read to 255 characters";
+  EXPECT_EQ(bounded.GetMask()->size(), 255u) << "patterns are read to 255 characters";
 }
 
 }  // namespace

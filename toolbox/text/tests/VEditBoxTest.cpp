@@ -124,16 +124,19 @@ TEST_F(VEditBoxTest, TheEditorSelectsWithTheMouseAndCopiesThroughTheScrap) {
   ClickOn(*box);
   auto* editor = dynamic_cast<VNatifEditFrame*>(box->GetEditor());
   ASSERT_NE(editor, nullptr);
-  EXPECT_GT(editor->GetField().GetSelectionStart(), 0) << "the click that gave the focus placed the caret";
-  EXPECT_EQ(editor->GetField().GetSelectionEnd(), editor->GetField().GetSelectionStart());
+  int32_t start = 0, end = 0;
+  editor->GetSelection(&start, &end);
+  EXPECT_GT(start, 0) << "the click that gave the focus placed the caret";
+  EXPECT_EQ(end, start);
   // A drag from the start of the text to its end selects it all.
   {
     ScriptedMouse mouse({At(*box, 60, 10), At(*box, 140, 10)});
     DisplayInjectMouseDown(At(*box, 2, 10));
     Deliver();
   }
-  EXPECT_EQ(editor->GetField().GetSelectionStart(), 0);
-  EXPECT_EQ(editor->GetField().GetSelectionEnd(), 5);
+  editor->GetSelection(&start, &end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 5);
   Key('c', 8, kDisplayCmdKey);
   Key(0, 0x77);  // End
   Key('v', 9, kDisplayCmdKey);

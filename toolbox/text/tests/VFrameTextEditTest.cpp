@@ -91,6 +91,35 @@ TEST_F(VFrameTextEditTest, TypedLinesAreEditedAndUndoneWithTheKeysAndTheMouse) {
   EXPECT_GT(DarkPixels(editor), 30) << "the text is drawn";
 }
 
+// Returns break lines: each paragraph starts a line, clicks and arrows move between them, and a final
+// Return opens an empty last line, however many paragraphs there are.
+TEST_F(VFrameTextEditTest, ReturnsBreakLinesOfAManyParagraphText) {
+  VFrameTextEdit* editor = Editor();
+  editor->SetMaxLength(1 << 20);
+  std::u16string text;
+  for (int n = 0; n < 3000; ++n) text += u"line " + std::u16string(1, char16_t(u'a' + n % 26)) + u"\r";
+  editor->InsertText(text, 0);
+  EXPECT_EQ(editor->GetLineCount(), 3001) << "3000 lines and the empty one after the last Return";
+  Focus(editor);
+  editor->SetSelection(0, 0);
+  Key(0, 0x7D);  // Down
+  Deliver();
+  int32_t first = 0, last = 0;
+  editor->GetSelection(&first, &last);
+  EXPECT_EQ(first, 7) << "Down goes to the start of the second line";
+  editor->SetSelection(int32_t(text.size()), int32_t(text.size()));
+  Key(0, 0x7B);  // Left, over the last Return
+  Deliver();
+  editor->GetSelection(&first, &last);
+  EXPECT_EQ(first, int32_t(text.size()) - 1);
+  editor->ScrollToSelection(false);
+  EXPECT_GT(editor->FirstVisibleChar(), 20000) << "the view followed the caret to the end";
+  editor->SelectAll();
+  editor->Clear();
+  editor->InsertText(u"a\r\rb", 0);
+  EXPECT_EQ(editor->GetLineCount(), 3) << "two Returns in a row leave an empty line between";
+}
+
 TEST_F(VFrameTextEditTest, CutCopyAndPasteGoThroughTheClipboard) {
   VFrameTextEdit* editor = Editor();
   Focus(editor);

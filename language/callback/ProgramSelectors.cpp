@@ -1,0 +1,218 @@
+// ProgramSelectors: the thin selectors over one program value: the process counts, the numbers
+// that answer -1 with 10000, the design toolbar and the help tips, the next window made floating,
+// the conversions of real arrays to and from 10-byte extended reals, the addresses of two program
+// settings, a 32-bit value at byte 22 of a caller's record, the program's file and folder and the
+// native window of a port. Every handle and buffer a caller passes is measured before it is used.
+#include <cstring>
+#include <string>
+
+#include "language/callback/CallBackState.h"
+#include "language/callback/SelectorTable.h"
+#include "platform/host/HostProgramFolder.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/RealHelpers.h"
+
+namespace {
+
+constexpr int16_t kSelGetProcessCounts = 95;
+constexpr int16_t kSelRaiseBackupFlags = 114;
+constexpr int16_t kSelGetEngineFolder = 115;
+constexpr int16_t kSelNotAvailable119 = 119;
+constexpr int16_t kSelClearHandleField = 129;
+constexpr int16_t kSelNextWindowFloating = 134;
+constexpr int16_t kSelIsBackupUnderWay = 149;
+constexpr int16_t kSelDoublesToExtended = 156;
+constexpr int16_t kSelExtendedToDoubles = 157;
+constexpr int16_t kSelGetPictureSettingAddress = 159;
+constexpr int16_t kSelGetNativeWindow = 161;
+constexpr int16_t kSelGetStartupSettingAddress = 163;
+constexpr int16_t kSelGetToolbarState = 178;
+constexpr int16_t kSelShowToolbar = 179;
+constexpr int16_t kSelNotAvailable186 = 186;
+constexpr int16_t kSelGetTipsEnabled = 256;
+constexpr int16_t kSelSetTipsEnabled = 257;
+constexpr int16_t kSelSetObjectValue22 = 258;
+constexpr int16_t kSelGetObjectValue22 = 259;
+constexpr int16_t kSelGetProgramPath = 335;
+
+constexpr int32_t kNotAvailableMeasure = 10000;
+constexpr int32_t kObjectValueOffset = 22;
+constexpr int32_t kDoubleBytes = 8;
+constexpr int32_t kExtendedBytes = 10;
+constexpr uint32_t kPathRequest = 0x50415448;  // 'PATH'
+constexpr int32_t kMaxHandleBytes = 0x7FFFFFFF;
+
+enum : int32_t { kToolbarHide = 0, kToolbarShow = 1, kToolbarToggle = 2 };
+
+void SetText(uint8_t* p, const std::string& s, size_t capacity) {
+  const size_t n = s.size() < capacity ? s.size() : capacity;
+  p[0] = uint8_t(n);
+  std::memcpy(p + 1, s.data(), n);
+}
+
+void ProcessCounts(int16_t, EngineBlock& block) {
+  int16_t live = 0;
+  for (int16_t n = 1; n <= ProcessCount(); ++n)
+    if (LiveProcessEntry(n)) ++live;
+  block.first = ProcessCount();
+  block.second = live;
+}
+
+void NotAvailableWithMeasure(int16_t, EngineBlock& block) {
+  block.error = kEngineNotAvailable;
+  block.second = kNotAvailableMeasure;
+}
+
+void RaiseBackupFlags(int16_t, EngineBlock&) {
+  TheCallBackState().backupRaised = 1;
+  TheCallBackState().backupRaisedByte = 1;
+}
+
+void BackupUnderWay(int16_t, EngineBlock& block) {
+  const CallBackState& state = TheCallBackState();
+  block.first = state.backupRaised != 0 || state.backupRaisedByte != 0 ? 1 : 0;
+}
+
+// The folder's name at 10 and, for 'PATH', its full path zero-terminated into the caller's buffer at
+// 280 of 284 bytes; a path that does not fit is not written and 284 becomes 0.
+void EngineFolder(int16_t, EngineBlock& block) {
+  std::string folder = HostGetProgramFolder();
+  const std::string withoutSlash = folder.empty() ? folder : folder.substr(0, folder.size() - 1);
+  const size_t slash = withoutSlash.rfind('/');
+  SetText(block.text, slash == std::string::npos ? withoutSlash : withoutSlash.substr(slash + 1), 255);
+  block.table = 0;
+  block.record = 0;
+  block.first = 0;
+  if (uint32_t(block.second) != kPathRequest) return;
+  auto* buffer = reinterpret_cast<char*>(block.third);
+  const intptr_t capacity = block.fourth;
+  if (!buffer || capacity <= 0 || intptr_t(folder.size()) + 1 > capacity) {
+    block.fourth = 0;
+    return;
+  }
+  std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+  block.fourth = intptr_t(folder.size()) - 1;
+}
+
+void ClearHandleField(int16_t, EngineBlock& block) { block.handle = 0; }
+
+void NextWindowFloating(int16_t, EngineBlock&) { gSchedulerShellFlags.paletteFlag = 1; }
+
+// A handle of reals of one width into a new handle of the other width; a handle that is not ours
+// or whose size is no whole number of reals is refused.
+void ConvertReals(EngineBlock& block, int32_t fromBytes, int32_t toBytes, bool toExtended) {
+  auto source = reinterpret_cast<TbHandle>(block.handle);
+  if (!source || !TbIsHandle(source)) {
+    block.error = kBadParameterBlock;
+    return;
+  }
+  const int32_t size = TbGetHandleSize(source);
+  if (size % fromBytes != 0 || int64_t(size / fromBytes) * toBytes > kMaxHandleBytes) {
+    block.error = kBadParameterBlock;
+    return;
+  }
+  const int32_t count = size / fromBytes;
+  TbHandle result = NewMemHandleQuiet(count * toBytes);
+  if (!result) {
+    block.error = kCallBackNoMemory;
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    if (toExtended) {
+      double value;
+      std::memcpy(&value, *source + size_t(i) * kDoubleBytes, kDoubleBytes);
+      DoubleToMacExtended(value, *result + size_t(i) * kExtendedBytes);
+    } else {
+      double value = 0;
+      MacExtendedToDouble(*source + size_t(i) * kExtendedBytes, &value);
+      std::memcpy(*result + size_t(i) * kDoubleBytes, &value, kDoubleBytes);
+    }
+  }
+  block.handle = reinterpret_cast<intptr_t>(result);
+}
+
+void DoublesToExtended(int16_t, EngineBlock& block) { ConvertReals(block, kDoubleBytes, kExtendedBytes, true); }
+void ExtendedToDoubles(int16_t, EngineBlock& block) { ConvertReals(block, kExtendedBytes, kDoubleBytes, false); }
+
+void PictureSettingAddress(int16_t, EngineBlock& block) {
+  block.handle = reinterpret_cast<intptr_t>(&TheCallBackState().pictureSetting);
+}
+void StartupSettingAddress(int16_t, EngineBlock& block) {
+  block.handle = reinterpret_cast<intptr_t>(&TheCallBackState().startupSetting);
+}
+
+void NativeWindow(int16_t, EngineBlock& block) {
+  auto window = reinterpret_cast<TbWindowPtr>(block.handle);
+  if (!window) window = reinterpret_cast<TbWindowPtr>(TbGetPort());
+  block.handle = window && TbIsWindow(window) ? reinterpret_cast<intptr_t>(TbGetWindowHWND(window)) : 0;
+  block.first = reinterpret_cast<intptr_t>(TbGetPortHDC());
+}
+
+void ToolbarState(int16_t, EngineBlock& block) {
+  block.first = gShellOptions.toolbarShown != 0 ? 1 : 0;
+  block.second = GetToolBarHeight(-1);
+}
+
+void ShowToolbar(int16_t, EngineBlock& block) {
+  bool shown = gShellOptions.toolbarShown != 0;
+  if (block.first == kToolbarHide) shown = false;
+  else if (block.first == kToolbarShow) shown = true;
+  else if (block.first == kToolbarToggle) shown = !shown;
+  gShellOptions.toolbarShown = shown ? 1 : 0;
+  if (TbWindowPtr toolbar = gShellWindows.toolbarWindow) {
+    if (shown) TbShowWindow(toolbar);
+    else TbHideWindow(toolbar);
+  }
+}
+
+void TipsEnabled(int16_t, EngineBlock& block) { block.first = TheCallBackState().helpTipsEnabled; }
+void SetTipsEnabled(int16_t, EngineBlock& block) { TheCallBackState().helpTipsEnabled = uint8_t(block.first); }
+
+// The caller's record at 272 must hold the 32-bit value at byte 22; a null address does nothing.
+void SetObjectValue22(int16_t, EngineBlock& block) {
+  if (auto* record = reinterpret_cast<uint8_t*>(block.first)) {
+    const int32_t value = int32_t(block.second);
+    std::memcpy(record + kObjectValueOffset, &value, 4);
+  }
+}
+void GetObjectValue22(int16_t, EngineBlock& block) {
+  int32_t value = 0;
+  if (const auto* record = reinterpret_cast<const uint8_t*>(block.first))
+    std::memcpy(&value, record + kObjectValueOffset, 4);
+  block.second = value;
+}
+
+void ProgramPath(int16_t, EngineBlock& block) { SetText(block.text, HostGetProgramFile(), 255); }
+
+const SelectorRow kRows[] = {
+    {kSelGetProcessCounts, ProcessCounts},
+    {kSelRaiseBackupFlags, RaiseBackupFlags},
+    {kSelGetEngineFolder, EngineFolder},
+    {kSelNotAvailable119, NotAvailableWithMeasure},
+    {kSelClearHandleField, ClearHandleField},
+    {kSelNextWindowFloating, NextWindowFloating},
+    {kSelIsBackupUnderWay, BackupUnderWay},
+    {kSelDoublesToExtended, DoublesToExtended},
+    {kSelExtendedToDoubles, ExtendedToDoubles},
+    {kSelGetPictureSettingAddress, PictureSettingAddress},
+    {kSelGetNativeWindow, NativeWindow},
+    {kSelGetStartupSettingAddress, StartupSettingAddress},
+    {kSelGetToolbarState, ToolbarState},
+    {kSelShowToolbar, ShowToolbar},
+    {kSelNotAvailable186, NotAvailableWithMeasure, SelectorSide::kClient},
+    {kSelGetTipsEnabled, TipsEnabled},
+    {kSelSetTipsEnabled, SetTipsEnabled},
+    {kSelSetObjectValue22, SetObjectValue22},
+    {kSelGetObjectValue22, GetObjectValue22},
+    {kSelGetProgramPath, ProgramPath},
+};
+
+}  // namespace
+
+std::span<const SelectorRow> ProgramSelectorRows() { return kRows; }

@@ -1,0 +1,140 @@
+// FamiliesPlugin: a plug-in as the tests build one, which calls each family of the program's
+// selectors through the entry it is handed (quick-report records, program values and real arrays,
+// memory handles and settings words), each also with a malformed block, and writes down what the
+// calls answered.
+#include <cstdint>
+#include <cstring>
+
+#include "toolbox/values/EngineBlock.h"
+
+using Entry = void (*)(int16_t selector, EngineBlock* block);
+
+namespace {
+
+constexpr int32_t kPath = 0x50415448;  // 'PATH'
+
+EngineBlock Block() { return EngineBlock{}; }
+
+intptr_t NewHandle(Entry entry, int32_t size) {
+  EngineBlock b = Block();
+  b.first = 1;
+  b.second = size;
+  entry(434, &b);
+  return b.handle;
+}
+
+void DisposeHandle(Entry entry, intptr_t h) {
+  EngineBlock b = Block();
+  b.first = 2;
+  b.handle = h;
+  entry(434, &b);
+}
+
+// Two reals into extended form and back: 1 when they came back the same.
+int32_t RealsRoundTrip(Entry entry) {
+  const intptr_t h = NewHandle(entry, 16);
+  if (!h) return -2;
+  const double values[2] = {1.5, -2.0};
+  std::memcpy(*reinterpret_cast<uint8_t**>(h), values, sizeof values);
+  EngineBlock b = Block();
+  b.handle = h;
+  entry(156, &b);
+  const intptr_t extended = b.handle;
+  if (b.error != 0 || !extended) return b.error;
+  b = Block();
+  b.handle = extended;
+  entry(157, &b);
+  int32_t same = 0;
+  if (b.error == 0 && b.handle) {
+    double back[2];
+    std::memcpy(back, *reinterpret_cast<uint8_t**>(b.handle), sizeof back);
+    same = back[0] == values[0] && back[1] == values[1] ? 1 : 0;
+    DisposeHandle(entry, b.handle);
+  }
+  DisposeHandle(entry, extended);
+  DisposeHandle(entry, h);
+  return same;
+}
+
+}  // namespace
+
+// answers, in order: quick report 526's record, 519's error, 521 and 522 with a block that is no
+// record (their errors), the real arrays' round trip, 156 with a handle of 12 bytes, 119's error and
+// measure, the help-tips flag after setting it off, 115's path into a 4-byte buffer (its length),
+// a handle's size, the address of a null handle locked, a settings word written and read back, a
+// settings index past the table, and a handle operation on an address that is no handle.
+extern "C" __attribute__((visibility("default"))) void RunSelectorFamilies(Entry entry, int32_t* answers) {
+  EngineBlock b = Block();
+  b.handle = 77;
+  entry(526, &b);
+  answers[0] = b.error != 0 ? b.error : int32_t(b.handle);
+  b = Block();
+  entry(519, &b);
+  answers[1] = b.error;
+  const intptr_t notARecord = NewHandle(entry, 12);
+  b = Block();
+  b.handle = notARecord ? reinterpret_cast<intptr_t>(*reinterpret_cast<uint8_t**>(notARecord)) : 0;
+  entry(521, &b);
+  answers[2] = b.error;
+  b.table = 1;
+  entry(522, &b);
+  answers[3] = b.error;
+  DisposeHandle(entry, notARecord);
+
+  answers[4] = RealsRoundTrip(entry);
+  const intptr_t odd = NewHandle(entry, 12);
+  b = Block();
+  b.handle = odd;
+  entry(156, &b);
+  answers[5] = b.error;
+  DisposeHandle(entry, odd);
+  b = Block();
+  entry(119, &b);
+  answers[6] = b.error;
+  answers[7] = int32_t(b.second);
+  b = Block();
+  b.first = 0;
+  entry(257, &b);
+  b = Block();
+  b.first = 9;
+  entry(256, &b);
+  answers[8] = int32_t(b.first);
+  char small[4] = {'x', 'x', 'x', 'x'};
+  b = Block();
+  b.second = kPath;
+  b.third = reinterpret_cast<intptr_t>(small);
+  b.fourth = sizeof small;
+  entry(115, &b);
+  answers[9] = int32_t(b.fourth) + (small[0] == 'x' ? 0 : 1000);
+
+  const intptr_t sixteen = NewHandle(entry, 16);
+  b = Block();
+  b.first = 4;
+  b.handle = sixteen;
+  entry(434, &b);
+  answers[10] = int32_t(b.second);
+  DisposeHandle(entry, sixteen);
+  b = Block();
+  b.first = 5;
+  b.third = 99;
+  entry(434, &b);
+  answers[11] = int32_t(b.third);
+  int16_t pair[2] = {3, 77};
+  b = Block();
+  b.handle = reinterpret_cast<intptr_t>(pair);
+  entry(446, &b);
+  pair[1] = 0;
+  entry(445, &b);
+  answers[12] = b.error != 0 ? b.error : pair[1];
+  int16_t past[2] = {64, 1};
+  b = Block();
+  b.handle = reinterpret_cast<intptr_t>(past);
+  entry(445, &b);
+  answers[13] = b.error;
+  uint64_t notAHandle[4] = {};
+  b = Block();
+  b.first = 4;
+  b.handle = reinterpret_cast<intptr_t>(notAHandle);
+  entry(434, &b);
+  answers[14] = b.error;
+}

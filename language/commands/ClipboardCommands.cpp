@@ -1,0 +1,133 @@
+// ClipboardCommands: over the porting layer's scrap, whose text it shares with the desktop; a
+// picture goes on the clipboard without its 6-byte trailer as 'PICT' data and comes back with a
+// trailer of zeros. There are no shell icons of documents here: a document's icon picture is
+// empty and OK stays 0.
+#include "language/commands/ClipboardCommands.h"
+
+#include <cstring>
+#include <vector>
+
+#include "language/commands/BlobParameters.h"
+#include "language/commands/CommandLibraryCodes.h"
+#include "language/commands/CommandSupport.h"
+#include "language/commands/ParameterStorage.h"
+#include "language/core/CommandDispatch.h"
+#include "language/core/RuntimeErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbScrap.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+enum : int16_t {
+  kCmdGetPictureByteCount = 356,
+  kCmdReadClipboardData = 401,
+  kCmdAddClipboardData = 403,
+  kCmdGetPictureProperties = 457,
+  kCmdPutPictureOnClipboard = 521,
+  kCmdReadPictureFromClipboard = 522,
+  kCmdGetDocumentIconPicture = 700,
+};
+
+constexpr TbTypeCode kPictType = TbFourCC("PICT");
+constexpr int32_t kFrameAt = 2;
+
+using Bytes = std::vector<uint8_t>;
+
+// The clipboard's data of the type; false when it holds none.
+bool ScrapData(TbTypeCode type, Bytes& out) {
+  out.clear();
+  TbHandle h = NewMemHandleQuiet(0);
+  if (!h) return false;
+  const int32_t length = TbGetScrap(h, type, nullptr);
+  if (length >= 0 && *h) out.assign(*h, *h + std::min(length, TbGetHandleSize(h)));
+  DisposeMemHandle(h);
+  return length >= 0;
+}
+
+void CmdReadClipboardData(CommandCall& call) {
+  SetOK(false);
+  const TbTypeCode type = GetTypeParam(call, 1);
+  Bytes data;
+  const bool found = type != 0 && ScrapData(type, data);
+  if (StoreBlobParameterBytes(call, 2, data)) SetOK(found);
+}
+
+void CmdAddClipboardData(CommandCall& call) {
+  SetOK(false);
+  const TbTypeCode type = GetTypeParam(call, 1);
+  if (type == 0) return;
+  Bytes data;
+  GetBlobParameterBytes(call, 2, data);
+  // A type already there replaces the whole clipboard; a new one joins what is there.
+  if (TbGetScrap(nullptr, type, nullptr) >= 0) TbZeroScrap();
+  SetOK(TbPutScrap(int32_t(data.size()), type, data.data()) == 0);
+}
+
+void CmdPutPictureOnClipboard(CommandCall& call) {
+  SetOK(false);
+  LangValue value;
+  TbHandle picture = GetParameterPicture(call, 1, value);
+  if (!picture || !*picture || TbGetHandleSize(picture) <= kPictureTrailerSize) return;
+  const Bytes pict(*picture, *picture + TbGetHandleSize(picture) - kPictureTrailerSize);
+  TbZeroScrap();
+  SetOK(TbPutScrap(int32_t(pict.size()), kPictType, pict.data()) == 0);
+}
+
+void CmdReadPictureFromClipboard(CommandCall& call) {
+  SetOK(false);
+  Bytes pict;
+  const bool found = ScrapData(kPictType, pict) && !pict.empty();
+  if (found) pict.resize(pict.size() + kPictureTrailerSize, 0);
+  TbHandle h = NewMemHandleQuiet(int32_t(pict.size()));
+  if (!h) return;
+  if (!pict.empty()) std::memcpy(*h, pict.data(), pict.size());
+  SetParameterPicture(call, 1, h);
+  SetOK(found && PendingRuntimeError() == 0);
+}
+
+void CmdGetPictureByteCount(CommandCall& call) {
+  LangValue value;
+  TbHandle picture = GetParameterPicture(call, 1, value);
+  SetResultLong(call, picture && *picture ? TbGetHandleSize(picture) : 0);
+}
+
+int16_t Word(const Bytes& bytes, size_t at, bool bigEndian) {
+  if (at + 2 > bytes.size()) return 0;
+  if (bigEndian) return int16_t(bytes[at] << 8 | bytes[at + 1]);
+  int16_t w;
+  std::memcpy(&w, &bytes[at], 2);
+  return w;
+}
+
+void CmdGetPictureProperties(CommandCall& call) {
+  LangValue value;
+  TbHandle picture = GetParameterPicture(call, 1, value);
+  Bytes bytes;
+  if (picture && *picture) bytes.assign(*picture, *picture + TbGetHandleSize(picture));
+  const bool whole = bytes.size() >= size_t(kFrameAt + 8 + kPictureTrailerSize);
+  const int16_t top = Word(bytes, kFrameAt, false), left = Word(bytes, kFrameAt + 2, false);
+  const int16_t bottom = Word(bytes, kFrameAt + 4, false), right = Word(bytes, kFrameAt + 6, false);
+  SetVariableParamLong(call, 2, whole ? right - left : 0);
+  SetVariableParamLong(call, 3, whole ? bottom - top : 0);
+  const size_t trailer = bytes.size() - (whole ? kPictureTrailerSize : 0);
+  for (int16_t n = 4; n <= 6 && n <= call.paramCount; ++n)
+    SetVariableParamLong(call, n, whole ? Word(bytes, trailer + 2 * size_t(n - 4), true) : 0);
+}
+
+void CmdGetDocumentIconPicture(CommandCall& call) {
+  SetOK(false);
+  if (TbHandle empty = NewMemHandleQuiet(0)) SetParameterPicture(call, 2, empty);
+}
+
+}  // namespace
+
+void RegisterClipboardCommands() {
+  RegisterCommandRoutine(kCmdGetPictureByteCount, CmdGetPictureByteCount);
+  RegisterCommandRoutine(kCmdReadClipboardData, CmdReadClipboardData);
+  RegisterCommandRoutine(kCmdAddClipboardData, CmdAddClipboardData);
+  RegisterCommandRoutine(kCmdGetPictureProperties, CmdGetPictureProperties);
+  RegisterCommandRoutine(kCmdPutPictureOnClipboard, CmdPutPictureOnClipboard);
+  RegisterCommandRoutine(kCmdReadPictureFromClipboard, CmdReadPictureFromClipboard);
+  RegisterCommandRoutine(kCmdGetDocumentIconPicture, CmdGetDocumentIconPicture);
+}

@@ -1,0 +1,4 @@
+// ListImageCommands: hierarchical lists written into blobs as images and read back as new lists.
+#pragma once
+
+void RegisterListImageCommands();

@@ -1,0 +1,205 @@
+// SystemEnvironmentCommands: on Linux the system folders are the XDG ones (the data, config and
+// desktop folders of the XDG base-directory and user-directory rules); the Windows folder and its
+// system folders and the favourites have no counterpart and answer an empty text. The event log
+// is the system log, the method's text passed as data, never as a format.
+#include "language/commands/SystemEnvironmentCommands.h"
+
+#include <pwd.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "language/commands/CommandSupport.h"
+#include "language/commands/DocumentPaths.h"
+#include "language/core/CommandDispatch.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbOptions.h"
+
+namespace {
+
+enum : int16_t {
+  kCmdBeep = 151,
+  kCmdGetComputerName = 483,
+  kCmdGetSystemUserName = 484,
+  kCmdGetTempFolderPath = 486,
+  kCmdGetSystemFolderPath = 487,
+  kCmdGetApplicationFilePath = 491,
+  kCmdGetPlatform = 494,
+  kCmdIsShiftDown = 543,
+  kCmdIsControlDown = 544,
+  kCmdIsOptionDown = 545,
+  kCmdIsCommandDown = 546,
+  kCmdIsCommandDownToo = 562,
+  kCmdIsOptionDownToo = 563,
+  kCmdLogEvent = 667,
+};
+
+constexpr int16_t kDefaultBeepTicks = 30;
+constexpr int32_t kPlatformCode = 4;
+enum : uint8_t {
+  kKeyCommand = 55,
+  kKeyShift = 56,
+  kKeyOption = 58,
+  kKeyControl = 59,
+};
+enum : int32_t {
+  kLogWarning = 1,
+  kLogError = 2,
+};
+
+// The system folders a method may ask for.
+enum : int32_t {
+  kFolderFonts = 1,
+  kFolderCommonDataParent = 2,
+  kFolderUserDataParent = 3,
+  kFolderCommonStartUp = 4,
+  kFolderUserStartUp = 5,
+  kFolderCommonStartMenu = 8,
+  kFolderUserStartMenu = 9,
+  kFolderDesktop = 15,
+  kFolderPrograms = 16,
+};
+
+void SetResultPath(CommandCall& call, const std::string& path) {
+  unsigned char text[256];
+  PathToLanguageText(path, text);
+  SetResultText(call, text);
+}
+
+std::string Home() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
+  return "/";
+}
+
+// An XDG folder: the variable's absolute path, else the default below the home folder.
+std::string XdgFolder(const char* variable, const char* fallback) {
+  if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
+  return Home() + "/" + fallback;
+}
+
+std::string FirstDataDir() {
+  std::string dirs = std::getenv("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "";
+  std::string first = dirs.substr(0, dirs.find(':'));
+  return first.empty() || first[0] != '/' ? "/usr/local/share" : first;
+}
+
+// The desktop of the user-directory rules: XDG_DESKTOP_DIR of user-dirs.dirs, else ~/Desktop.
+std::string DesktopFolder() {
+  std::ifstream dirs(XdgFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+  const std::string key = "XDG_DESKTOP_DIR=\"";
+  for (std::string line; std::getline(dirs, line);) {
+    if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) value = Home() + value.substr(5);
+    if (!value.empty() && value[0] == '/') return value;
+  }
+  return Home() + "/Desktop";
+}
+
+std::string ParentWithSeparator(const std::string& path) {
+  const std::string parent = std::filesystem::path(path).lexically_normal().parent_path().string();
+  return parent.empty() || parent.back() == '/' ? parent : parent + "/";
+}
+
+std::string SystemFolder(int32_t kind) {
+  switch (kind) {
+    case kFolderFonts: return XdgFolder("XDG_DATA_HOME", ".local/share") + "/fonts";
+    case kFolderCommonDataParent: return ParentWithSeparator(FirstDataDir());
+    case kFolderUserDataParent: return ParentWithSeparator(XdgFolder("XDG_DATA_HOME", ".local/share"));
+    case kFolderCommonStartUp: return "/etc/xdg/autostart";
+    case kFolderUserStartUp: return XdgFolder("XDG_CONFIG_HOME", ".config") + "/autostart";
+    case kFolderCommonStartMenu: return FirstDataDir() + "/applications";
+    case kFolderUserStartMenu: return XdgFolder("XDG_DATA_HOME", ".local/share") + "/applications";
+    case kFolderDesktop: return DesktopFolder();
+    case kFolderPrograms: return "/usr/bin";
+    default: return "";
+  }
+}
+
+void CmdBeep(CommandCall& call) {
+  int32_t ticks = kDefaultBeepTicks;
+  if (call.paramCount >= 1) GetOptionalParamLong(call, 1, &ticks);
+  if (ticks >= 1) TbSysBeep(int16_t(std::min<int32_t>(ticks, INT16_MAX)));
+}
+
+void CmdGetComputerName(CommandCall& call) {
+  char name[HOST_NAME_MAX + 1] = {0};
+  if (gethostname(name, sizeof name - 1) != 0) name[0] = 0;
+  SetResultPath(call, name);
+}
+
+void CmdGetSystemUserName(CommandCall& call) {
+  const passwd* user = getpwuid(geteuid());
+  SetResultPath(call, user && user->pw_name ? user->pw_name : "");
+}
+
+void CmdGetTempFolderPath(CommandCall& call) {
+  std::error_code error;
+  std::string folder = std::filesystem::temp_directory_path(error).string();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  SetResultPath(call, error ? "" : folder);
+}
+
+void CmdGetSystemFolderPath(CommandCall& call) {
+  int32_t kind = 0;
+  if (call.paramCount >= 1) GetOptionalParamLong(call, 1, &kind);
+  SetResultPath(call, SystemFolder(kind));
+}
+
+void CmdGetApplicationFilePath(CommandCall& call) {
+  std::error_code error;
+  const std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  SetResultPath(call, error ? "" : path);
+}
+
+void CmdGetPlatform(CommandCall& call) { SetResultLong(call, kPlatformCode); }
+
+bool KeyDown(uint8_t code) {
+  uint8_t keys[16] = {0};
+  TbGetKeys(keys);
+  return (keys[code / 8] >> (code & 7)) & 1;
+}
+
+void CmdIsKeyDown(CommandCall& call) {
+  uint8_t code = kKeyShift;
+  switch (call.command) {
+    case kCmdIsControlDown: code = kKeyControl; break;
+    case kCmdIsOptionDown:
+    case kCmdIsOptionDownToo: code = kKeyOption; break;
+    case kCmdIsCommandDown:
+    case kCmdIsCommandDownToo: code = kKeyCommand; break;
+    default: break;
+  }
+  SetResultBoolean(call, KeyDown(code));
+}
+
+void CmdLogEvent(CommandCall& call) {
+  unsigned char text[256];
+  GetParamText(call, 1, text);
+  int32_t kind = 0;
+  if (call.paramCount >= 2) GetOptionalParamLong(call, 2, &kind);
+  const int priority = kind == kLogWarning ? LOG_WARNING : kind == kLogError ? LOG_ERR : LOG_INFO;
+  syslog(LOG_USER | priority, "%s", NativePathOfText(text).c_str());
+}
+
+}  // namespace
+
+void RegisterSystemEnvironmentCommands() {
+  RegisterCommandRoutine(kCmdBeep, CmdBeep);
+  RegisterCommandRoutine(kCmdGetComputerName, CmdGetComputerName);
+  RegisterCommandRoutine(kCmdGetSystemUserName, CmdGetSystemUserName);
+  RegisterCommandRoutine(kCmdGetTempFolderPath, CmdGetTempFolderPath);
+  RegisterCommandRoutine(kCmdGetSystemFolderPath, CmdGetSystemFolderPath);
+  RegisterCommandRoutine(kCmdGetApplicationFilePath, CmdGetApplicationFilePath);
+  RegisterCommandRoutine(kCmdGetPlatform, CmdGetPlatform);
+  for (int16_t n : {kCmdIsShiftDown, kCmdIsControlDown, kCmdIsOptionDown, kCmdIsCommandDown, kCmdIsCommandDownToo,
+                    kCmdIsOptionDownToo})
+    RegisterCommandRoutine(n, CmdIsKeyDown);
+  RegisterCommandRoutine(kCmdLogEvent, CmdLogEvent);
+}

@@ -1,0 +1,81 @@
+#include "language/commands/UserDialogCommands.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "language/commands/CommandSupport.h"
+#include "language/core/CommandDispatch.h"
+#include "platform/porting/TbPorts.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/RequestDialog.h"
+
+namespace {
+
+enum : int16_t { kCmdShowAlert = 41, kCmdAskConfirmation = 162, kCmdRequestText = 163 };
+constexpr uint8_t kShownLimit = 80;
+
+// The text of parameter n cut to what a dialog shows; empty when the parameter is absent.
+void ShownParamText(const CommandCall& call, int16_t n, unsigned char* out) {
+  out[0] = 0;
+  if (!GetOptionalParamText(call, n, out)) out[0] = 0;
+  out[0] = std::min(out[0], kShownLimit);
+}
+
+// The port the dialog leaves is the one it found.
+class PortKeeper {
+ public:
+  PortKeeper() : fPort(TbGetPort()) {}
+  ~PortKeeper() { TbSetPort(fPort); }
+  PortKeeper(const PortKeeper&) = delete;
+  PortKeeper& operator=(const PortKeeper&) = delete;
+
+ private:
+  TbPort* fPort;
+};
+
+void CmdShowAlert(CommandCall& call) {
+  if (!CheckDialogAllowed(call)) return;
+  unsigned char message[256];
+  ShownParamText(call, 1, message);
+  PortKeeper port;
+  ShowAttentionAlert(message);
+}
+
+void CmdAskConfirmation(CommandCall& call) {
+  SetOK(false);
+  if (!CheckDialogAllowed(call)) return;
+  unsigned char message[256], accept[256], cancel[256];
+  ShownParamText(call, 1, message);
+  ShownParamText(call, 2, accept);
+  ShownParamText(call, 3, cancel);
+  PortKeeper port;
+  SetOK(ShowConfirmDialog(nullptr, message, accept, cancel));
+}
+
+void CmdRequestText(CommandCall& call) {
+  static const unsigned char kEmpty[] = "";
+  SetOK(false);
+  if (!CheckDialogAllowed(call)) return;
+  unsigned char message[256], text[256], accept[256], cancel[256];
+  ShownParamText(call, 1, message);
+  ShownParamText(call, 2, text);
+  ShownParamText(call, 3, accept);
+  ShownParamText(call, 4, cancel);
+  bool accepted = false;
+  {
+    PortKeeper port;
+    accepted = ShowRequestDialog(message, text, accept, cancel);
+  }
+  text[0] = std::min(text[0], kShownLimit);
+  SetOK(accepted);
+  SetResultText(call, accepted ? text : kEmpty);
+}
+
+}  // namespace
+
+void RegisterUserDialogCommands() {
+  RegisterCommandRoutine(kCmdShowAlert, CmdShowAlert);
+  RegisterCommandRoutine(kCmdAskConfirmation, CmdAskConfirmation);
+  RegisterCommandRoutine(kCmdRequestText, CmdRequestText);
+}

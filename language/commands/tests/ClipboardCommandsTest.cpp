@@ -1,0 +1,97 @@
+// The clipboard commands in a method: typed data replacing or joining what the clipboard holds,
+// pictures put and read back with their trailer, and a picture's size and trailer words.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "language/commands/tests/CommandFixture.h"
+#include "language/commands/tests/DocumentFiles.h"
+#include "language/commands/tests/PictureFiles.h"
+#include "platform/porting/TbScrap.h"
+
+namespace {
+
+using document_files::Contents;
+using document_files::Quoted;
+using document_files::Write;
+
+class ClipboardCommandsTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    TbZeroScrap();
+  }
+  void TearDown() override {
+    TbZeroScrap();
+    CommandFixture::TearDown();
+  }
+};
+
+TEST_F(ClipboardCommandsTest, DataOfAKnownTypeReplacesTheClipboardAndANewTypeJoinsIt) {
+  Outcome o = RunLines({"%DECLARE BLOB%(b)", "%TEXT TO BLOB%(\"first\";b;3)", "%APPEND CLIPBOARD DATA%(\"ABCD\";b)",
+                        "put:=OK", "%TEXT TO BLOB%(\"second\";b;3)", "%APPEND CLIPBOARD DATA%(\"WXYZ\";b)",
+                        "%GET CLIPBOARD DATA%(\"ABCD\";c)", "kept:=%BLOB TO TEXT%(c;3)", "%TEXT TO BLOB%(\"third\";b;3)",
+                        "%APPEND CLIPBOARD DATA%(\"WXYZ\";b)", "%GET CLIPBOARD DATA%(\"ABCD\";c)", "gone:=OK",
+                        "goneSize:=%BLOB SIZE%(c)", "%GET CLIPBOARD DATA%(\"WXYZ\";c)", "now:=%BLOB TO TEXT%(c;3)",
+                        "%GET CLIPBOARD DATA%(\"WXY\";c)", "short:=OK", "shortSize:=%BLOB SIZE%(c)"},
+                       {"put", "kept", "gone", "goneSize", "now", "short", "shortSize"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["put"], "1");
+  EXPECT_EQ(o.values["kept"], "first") << "a new type joins the clipboard";
+  EXPECT_EQ(o.values["gone"], "0") << "a type already there empties the clipboard first";
+  EXPECT_EQ(o.values["goneSize"], "0");
+  EXPECT_EQ(o.values["now"], "third");
+  EXPECT_EQ(o.values["short"], "0");
+  EXPECT_EQ(o.values["shortSize"], "0");
+}
+
+TEST_F(ClipboardCommandsTest, APictureGoesWithoutItsTrailerAndComesBackWithZeros) {
+  Write(fFolder / "in.png", picture_files::Png(picture_files::Quarters(30, 12)));
+  Outcome o = RunLines({"%DECLARE PICTURE%(p)", "%GET CLIPBOARD PICTURE%(p)", "none:=OK", "noneSize:=%PICTURE SIZE%(p)",
+                        "%READ PICTURE FILE%(" + Quoted(fFolder / "in.png") + ";p)", "size:=%PICTURE SIZE%(p)",
+                        "%SET CLIPBOARD PICTURE%(p)", "put:=OK", "%DECLARE BLOB%(raw)",
+                        "%GET CLIPBOARD DATA%(\"PICT\";raw)", "rawSize:=%BLOB SIZE%(raw)", "%DECLARE PICTURE%(q)",
+                        "%GET CLIPBOARD PICTURE%(q)", "got:=OK", "gotSize:=%PICTURE SIZE%(q)",
+                        "%PICTURE PROPERTIES%(q;w;h;t1;t2;t3)"},
+                       {"none", "noneSize", "size", "put", "rawSize", "got", "gotSize", "w", "h", "t1", "t2", "t3"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["none"], "0");
+  EXPECT_EQ(o.values["noneSize"], "0");
+  EXPECT_EQ(o.values["put"], "1");
+  EXPECT_EQ(std::stol(o.values["rawSize"]) + 6, std::stol(o.values["size"]));
+  EXPECT_EQ(o.values["got"], "1");
+  EXPECT_EQ(o.values["gotSize"], o.values["size"]);
+  EXPECT_EQ(o.values["w"], "30");
+  EXPECT_EQ(o.values["h"], "12");
+  for (const char* t : {"t1", "t2", "t3"}) EXPECT_EQ(o.values[t], "0") << t;
+}
+
+// The trailer is set through the picture's variable image: its last six bytes.
+TEST_F(ClipboardCommandsTest, TheTrailerWordsAreReadBigEndian) {
+  Write(fFolder / "in.png", picture_files::Png(picture_files::Quarters(8, 4)));
+  Outcome o = RunLines({"%DECLARE PICTURE%(p)", "%READ PICTURE FILE%(" + Quoted(fFolder / "in.png") + ";p)",
+                        "%DECLARE BLOB%(image)", "%VARIABLE TO BLOB%(p;image)", "$o:=%BLOB SIZE%(image)-6",
+                        "%INTEGER TO BLOB%(10;image;1;$o)", "%INTEGER TO BLOB%(20;image;1;$o)",
+                        "%INTEGER TO BLOB%(3;image;1;$o)", "%DECLARE PICTURE%(q)", "%BLOB TO VARIABLE%(image;q)",
+                        "%PICTURE PROPERTIES%(q;w;h;t1;t2;t3)", "%DECLARE PICTURE%(empty)",
+                        "%PICTURE PROPERTIES%(empty;ew;eh;e1)"},
+                       {"w", "h", "t1", "t2", "t3", "ew", "eh", "e1"});
+  EXPECT_EQ(o.error, 0);
+  const std::pair<const char*, const char*> kExpected[] = {{"w", "8"},  {"h", "4"},  {"t1", "10"}, {"t2", "20"},
+                                                           {"t3", "3"}, {"ew", "0"}, {"eh", "0"},  {"e1", "0"}};
+  for (const auto& [name, value] : kExpected) EXPECT_EQ(o.values[name], value) << name;
+}
+
+TEST_F(ClipboardCommandsTest, ADocumentsIconIsAnEmptyPictureHere) {
+  Write(fFolder / "a document.txt", "text");
+  Write(fFolder / "in.png", picture_files::Png(picture_files::Quarters(8, 4)));
+  Outcome o = RunLines({"%DECLARE PICTURE%(p)", "%READ PICTURE FILE%(" + Quoted(fFolder / "in.png") + ";p)",
+                        "OK:=7", "%GET DOCUMENT ICON%(" + Quoted(fFolder / "a document.txt") + ";p;16)", "got:=OK",
+                        "size:=%PICTURE SIZE%(p)"},
+                       {"got", "size"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["got"], "0");
+  EXPECT_EQ(o.values["size"], "0");
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The system environment as a method sees it: the XDG folders for the system folders, the names of
+// the machine and the user, the program's file, the platform, the keys and the log.
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "language/commands/tests/CommandFixture.h"
+#include "language/commands/tests/DocumentFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using document_files::Write;
+
+class SystemEnvironmentCommandsTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    for (const char* v : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"}) {
+      const char* value = std::getenv(v);
+      fSaved.emplace_back(v, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("HOME", fFolder.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", (fFolder / "data home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("XDG_DATA_DIRS", "/opt/q9/share:/usr/share", 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : fSaved) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+    CommandFixture::TearDown();
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> fSaved;
+};
+
+TEST_F(SystemEnvironmentCommandsTest, SystemFoldersAreTheXdgFolders) {
+  fs::create_directories(fFolder / ".config");
+  Write(fFolder / ".config/user-dirs.dirs", "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/My Desk\"\n");
+  const std::string home = fFolder.Path();
+  struct Case {
+    int kind;
+    std::string path;
+  } const kCases[] = {
+      {0, ""},
+      {1, home + "/data home/fonts"},
+      {2, "/opt/q9/"},
+      {3, home + "/"},
+      {4, "/etc/xdg/autostart"},
+      {5, home + "/.config/autostart"},
+      {8, "/opt/q9/share/applications"},
+      {9, home + "/data home/applications"},
+      {12, ""},
+      {13, ""},
+      {14, ""},
+      {15, home + "/My Desk"},
+      {16, "/usr/bin"},
+      {77, ""},
+  };
+  for (const Case& c : kCases) {
+    Outcome o = RunLines({"p:=%SYSTEM FOLDER%(" + std::to_string(c.kind) + ")"}, {"p"});
+    EXPECT_EQ(o.error, 0) << c.kind;
+    EXPECT_EQ(o.values["p"], c.path) << "kind " << c.kind;
+  }
+}
+
+TEST_F(SystemEnvironmentCommandsTest, TheMachineTheUserTheProgramAndThePlatform) {
+  char host[HOST_NAME_MAX + 1] = {0};
+  gethostname(host, sizeof host - 1);
+  Outcome o = RunLines({"machine:=%CURRENT MACHINE%", "user:=%CURRENT SYSTEM USER%", "temp:=%TEMPORARY FOLDER%",
+                        "program:=%APPLICATION FILE%", "platform:=%PLATFORM%", "shift:=%SHIFT DOWN%",
+                        "command:=%COMMAND KEY DOWN%", "%BEEP%(0)", "%BEEP%", "folder:=%SYSTEM FOLDER%", "%LOG EVENT%(\"a text logged by a method\";2)",
+                        "went:=1"},
+                       {"machine", "user", "temp", "program", "platform", "shift", "command", "went", "folder"});
+  EXPECT_EQ(o.values["folder"], "") << "no Windows folder here";
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["machine"], host);
+  EXPECT_EQ(o.values["user"], getpwuid(geteuid())->pw_name);
+  EXPECT_EQ(o.values["temp"].back(), '/');
+  EXPECT_EQ(o.values["program"], fs::read_symlink("/proc/self/exe").string());
+  EXPECT_EQ(o.values["platform"], "4");
+  EXPECT_EQ(o.values["shift"], "false");
+  EXPECT_EQ(o.values["command"], "false");
+  EXPECT_EQ(o.values["went"], "1");
+}
+
+}  // namespace

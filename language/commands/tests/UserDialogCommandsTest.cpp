@@ -1,0 +1,72 @@
+// The alert, the confirmation and the request of the language, run in a method of a process and
+// answered with keys on the headless screen: OK and the text they give back.
+#include <gtest/gtest.h>
+
+#include "language/commands/tests/CommandFixture.h"
+#include "tests/ModalDialogScreen.h"
+#include "toolbox/system/ProgramKind.h"
+
+namespace {
+
+class UserDialogCommands : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    SetProgramIsServer(false);  // a client's process shows its dialogs
+    ClearModalDialogScreen();
+  }
+  void TearDown() override {
+    ClearModalDialogScreen();
+    CommandFixture::TearDown();
+  }
+  // Runs the lines in a process; the keys are typed once its dialog is on the screen.
+  Outcome Answer(const char* keys, const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
+    Outcome outcome;
+    const int16_t n = SpawnLines(lines, variables, outcome);
+    EXPECT_GT(n, 0);
+    EXPECT_TRUE(Pass([] { return TbGetWindowList() != nullptr; })) << "the dialog came up";
+    for (const char* k = keys; *k; ++k) {
+      DisplayInjectKeyDown(uint8_t(*k), *k == '\r' ? 0x24 : *k == '\x1b' ? 0x35 : 0);
+      for (int i = 0; i < 200 && DisplayPendingInputCount() > 0; ++i) RunSchedulerPass(true);  // taken by the dialog
+    }
+    bool ended = false;
+    for (int i = 0; i < 2000 && !(ended = !ProcessIsAlive(n)); ++i) RunSchedulerPass(true);
+    EXPECT_TRUE(ended) << "the dialog was answered";
+    return outcome;
+  }
+};
+
+TEST_F(UserDialogCommands, TheConfirmationSetsOKToTheAnswer) {
+  struct Case {
+    const char* keys;
+    const char* ok;
+  };
+  for (const Case c : {Case{"\r", "1"}, Case{"\x1b", "0"}}) {
+    Outcome o = Answer(c.keys, {"OK:=7", "#162(\"Delete them?\";\"Delete\";\"Keep\")"}, {"OK"});
+    EXPECT_EQ(o.error, 0);
+    EXPECT_EQ(o.values["OK"], c.ok);
+  }
+}
+
+TEST_F(UserDialogCommands, TheRequestGivesTheTextOnlyWhenAccepted) {
+  struct Case {
+    const char* keys;
+    const char* ok;
+    const char* text;
+  };
+  for (const Case c : {Case{"na\r", "1", "Anna"}, Case{"na\x1b", "0", ""}}) {
+    Outcome o = Answer(c.keys, {"t:=#163(\"Name?\";\"An\")"}, {"t", "OK"});
+    EXPECT_EQ(o.error, 0);
+    EXPECT_EQ(o.values["OK"], c.ok);
+    EXPECT_EQ(o.values["t"], c.text);
+  }
+}
+
+TEST_F(UserDialogCommands, TheAlertWaitsForItsKey) {
+  Outcome o = Answer("\r", {"#41(\"Saved\")", "after:=1"}, {"after"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["after"], "1");
+  EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+}  // namespace

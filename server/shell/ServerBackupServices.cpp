@@ -1,0 +1,10 @@
+#include "server/shell/ServerBackupServices.h"
+
+namespace {
+
+void NoPass() {}
+
+}  // namespace
+
+template <>
+const ServerBackupServices ServiceHook<ServerBackupServices>::kStandard{NoPass};

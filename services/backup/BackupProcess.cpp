@@ -1,0 +1,568 @@
+// BackupProcess: the steps of a backup, each answering the state code it ends with. The snapshot
+// (flush, hold, journal cut) is one step without a yield, so no operation falls between the data
+// file's last flush and the journal's cut.
+#include "services/backup/BackupProcess.h"
+#include "services/backup/BackupPaths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "platform/porting/TbDateTime.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbTime.h"
+#include "server/engine/DataFileSegments.h"
+#include "server/engine/EngineProcess.h"
+#include "server/engine/Transactions.h"
+#include "server/index/CacheWriter.h"
+#include "server/index/Journal.h"
+#include "server/shell/CurrentDatabase.h"
+#include "server/shell/DatabaseFiles.h"
+#include "server/shell/JournalOpening.h"
+#include "server/shell/ServerLog.h"
+#include "services/backup/BackupCodes.h"
+#include "services/backup/BackupSets.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileFolderStream.h"
+#include "toolbox/streams/VFileFolderUnStream.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+constexpr TbTypeCode kArchiveType = TbFourCC("Q9BK");
+constexpr TbTypeCode kLogBackupType = TbFourCC("Q9BL");
+constexpr TbTypeCode kCreator = TbFourCC("Q906");
+constexpr uint32_t kBackupTimeSlice = 2;
+constexpr uint32_t kBackupStackSize = 262144;
+constexpr uint32_t kTicksPerSecond = 60;
+constexpr uint32_t kWaitBoundTicks = 60;
+constexpr char kLogFileName[] = "Backup Journal.txt";
+
+VText T(const std::string& s) { return BackupPathText(s); }
+
+bool Exists(const std::string& path) { return BackupItemExists(path); }
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WithoutExtension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::string WithExtension(const std::string& path, const char* extension) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path : path.substr(0, dot);
+  return stem + extension;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+std::string DataBase() { return WithoutExtension(NameOf(Backup().place.dataFile)); }
+
+BackupDatabasePlace CurrentPlace() {
+  BackupDatabasePlace place;
+  place.structureFile = NativePathOf(gDatabase.structureSpec);
+  place.folder = FolderOf(place.structureFile);
+  if (const SegmentInfo* first = Segment(1)) place.dataFile = NativePathOf(first->spec);
+  struct stat st {};
+  if (!place.dataFile.empty() && stat(place.dataFile.c_str(), &st) == 0) {
+    std::tm local{};
+    localtime_r(&st.st_mtime, &local);
+    place.dataCreationDate = CivilDate{int16_t(local.tm_year + 1900), int16_t(local.tm_mon + 1), int16_t(local.tm_mday)};
+    place.dataCreationTime = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  }
+  return place;
+}
+
+void LoadSettings() {
+  BackupState& b = Backup();
+  const std::string path = BackupSettingsPath(b.place);
+  std::string problem;
+  if (ReadBackupSettings(path, b.place, b.settings, &problem) == kArchiveFileMissing) {
+    SetDefaultBackupSettings(b.settings, b.place);
+  }
+  if (!problem.empty()) LogServerLine("backup: the settings cannot be read: " + problem);
+  if (b.settings.destinationFolder.empty() || b.settings.destinationFolder == "/")
+    b.settings.destinationFolder = b.place.folder;
+}
+
+void SaveSettings() {
+  BackupState& b = Backup();
+  std::string problem;
+  WriteBackupSettings(BackupSettingsPath(b.place), b.place, b.settings, &problem);
+  if (!problem.empty()) LogServerLine("backup: the settings cannot be written: " + problem);
+}
+
+// The data's change mark: the engine's current operation number.
+int64_t ChangeMark() { return JournalCurrentOperation(); }
+
+// The file an archive is being written to. The server runs on one thread, so the sync that closes
+// the archive would stop every client for as long as the disk takes to write it all: the writeback
+// is started as the archive grows, and that sync finds little left to do.
+struct ArchiveWriteback {
+  std::string path;
+  int fd = -1;
+  uint64_t startedAt = 0;
+  ~ArchiveWriteback() {
+    if (fd >= 0) close(fd);
+  }
+};
+ArchiveWriteback* gWriteback = nullptr;
+constexpr uint64_t kWritebackStep = 32ull << 20;
+
+void StartWriteback(uint64_t done) {
+  ArchiveWriteback& w = *gWriteback;
+  if (done < w.startedAt + kWritebackStep) return;
+  if (w.fd < 0) w.fd = open(w.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (w.fd >= 0) sync_file_range(w.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  w.startedAt = done;
+}
+
+// Other processes go on between the pieces of an archive; a stop request cancels it.
+void ArchiveProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t, uint32_t, uint8_t* cancel) {
+  *cancel = Backup().stopRequested ? 1 : 0;
+  if (gWriteback && phase == 1) StartWriteback(uint64_t(doneHigh) << 32 | doneLow);
+  if (InsideProcess()) YieldIfSliceOver();
+}
+
+std::vector<BackupFileError> ErrorsOf(const VFileErrorStack& stack) {
+  std::vector<BackupFileError> errors;
+  for (int32_t n = 1; const VFileError* e = stack.GetError(n); ++n) {
+    const VText& path = e->GetPath();
+    const VText& message = e->GetMessage();
+    std::vector<char> a(size_t(path.GetLength()) * 4 + 1), m(size_t(message.GetLength()) * 4 + 1);
+    path.ToCString(a.data(), int32_t(a.size()), kCharSetUtf8);
+    message.ToCString(m.data(), int32_t(m.size()), kCharSetUtf8);
+    errors.push_back({a.data(), m.data()});
+  }
+  return errors;
+}
+
+// Running validations end first; a transaction still writing after the time-out stops the backup.
+bool WaitForTransactions() {
+  const BackupSettings& s = Backup().settings;
+  const uint32_t start = TbTickCount();
+  while (WriteSectionOwner() >= 0) {
+    if (!s.waitForEndOfTransaction && TbTickCount() - start >= uint32_t(s.transactionTimeout) * kTicksPerSecond)
+      return false;
+    if (!InsideProcess()) return false;
+    YieldToScheduler();
+  }
+  return true;
+}
+
+struct Run {
+  CivilMoment scheduled, start;
+  std::string archive, logBackup, aside;
+  bool cut = false;
+  bool journal = false;
+  std::vector<std::string> deletedArchives, deletedLogs, entryNames;
+  std::vector<uint64_t> entrySizes;
+  std::vector<BackupFileError> errors;
+};
+
+int16_t Verify(const std::string& path, Run* run, bool keepContents) {
+  if (!Exists(path)) return -1;
+  VFileFolderUnStream reader;
+  reader.SetProgressCallback(ArchiveProgress);
+  int16_t err = reader.SetArchivePath(T(path));
+  if (err == 0) err = reader.ReadCatalog();
+  if (err == 0 && keepContents) {
+    for (int32_t n = 1; n <= reader.GetRawNames().GetCount(); ++n) {
+      VText name(*reader.GetRawNames().GetElementString(n));
+      std::vector<char> bytes(size_t(name.GetLength()) * 4 + 1);
+      name.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
+      run->entryNames.push_back(bytes.data());
+      run->entrySizes.push_back(uint32_t(reader.GetDataSizes().GetLong(n)));
+    }
+  }
+  if (err == 0) err = reader.ReadAll();
+  if (err != 0 && err != kArchiveCancelled) run->errors = ErrorsOf(reader.GetErrorStack());
+  return err;
+}
+
+void Packing(VFileFolderStream& stream, const std::string& path, TbTypeCode type) {
+  const BackupSettings& s = Backup().settings;
+  stream.SetArchiveFile(T(path));
+  stream.SetFileType(type);
+  stream.SetCreator(kCreator);
+  stream.SetCompression(s.compression);
+  stream.SetRedundancy(s.redundancy);
+  stream.SetInterlacing(s.interlacing);
+  stream.SetSegmentSize(s.segmentSizeMB > 0 ? uint32_t(s.segmentSizeMB) * 1048576u : 0);
+  stream.SetProgressCallback(ArchiveProgress);
+  stream.SetBaseFolder(T(Backup().place.folder));
+}
+
+void AddFileEntry(VFileFolderStream& stream, const std::string& path, const std::string& tag) {
+  if (!Exists(path)) return;
+  stream.AddFile(new VFile(T(path), 0, 0, kFileKeepsExtension), nullptr, T(tag));
+}
+
+// The open structure is locked whole by the server, so a file of the archive's own would be refused
+// as if another program wrote it: the archive reads it through a descriptor of the porting layer,
+// which takes no part in the sharing, and gives the descriptor back (`fork`) once written.
+void AddStructureEntry(VFileFolderStream& stream, const std::string& path, int16_t* fork) {
+  if (TbOpenDataFork(&gDatabase.structureSpec, kTbFsRdPerm, fork) != kTbNoErr) {
+    *fork = 0;
+    AddFileEntry(stream, path, "StructFile");
+    return;
+  }
+  auto* file = new VFile(T(path), 0, 0, kFileKeepsExtension);
+  file->AttachOpenFile(*fork);
+  stream.AddFile(file, nullptr, T("StructFile"));
+}
+
+// The entries: the data segments, their resource file, the structure and its resource file, the
+// Preferences folder, the files the user listed (from the last).
+void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
+  const BackupState& b = Backup();
+  const BackupSettings& s = b.settings;
+  if (s.includeDataFile) {
+    for (int32_t i = 1; i <= SegmentCount(); ++i) {
+      const SegmentInfo* segment = Segment(i);
+      char tag[16];
+      std::snprintf(tag, sizeof tag, "Data-%4d", i);
+      if (segment) AddFileEntry(stream, NativePathOf(segment->spec), tag);
+    }
+    AddFileEntry(stream, WithExtension(b.place.dataFile, ".Q9R"), "RezData");
+  }
+  if (s.includeStructureFile && Exists(b.place.structureFile)) {
+    AddFileEntry(stream, WithExtension(b.place.structureFile, ".RSR"), "StructRezFile");
+    AddStructureEntry(stream, b.place.structureFile, structureFork);
+  }
+  const std::string preferences = b.place.folder + "Preferences";
+  if (Exists(preferences)) stream.AddFolder(T(preferences));
+  for (auto item = s.includesFiles.rbegin(); item != s.includesFiles.rend(); ++item) {
+    std::string path = *item;
+    if (path.rfind("./", 0) == 0) path = b.place.folder + path.substr(2);
+    if (path.empty() || !Exists(path)) continue;
+    if (path.back() == '/') stream.AddFolder(T(path));
+    else stream.AddPath(T(path));
+  }
+}
+
+// The data file held as its last flush left it, the journal cut there.
+int16_t TakeSnapshot(Run* run) {
+  if (int16_t err = FlushCache()) return err;
+  HoldDataFileWrites(true);
+  run->journal = JournalIsOn();
+  if (!run->journal) return 0;
+  run->aside = CurrentJournalState().path + ".old";
+  if (int16_t err = SwitchJournalFile(run->aside)) return err;
+  run->cut = true;
+  return 0;
+}
+
+int16_t WriteLogBackup(Run* run) {
+  const JournalState journal = CurrentJournalState();
+  run->logBackup = LogBackupName(Backup().settings.destinationFolder, DataBase(), Backup().settings.currentBackupSet,
+                                 journal.sequence - 1);
+  VFileFolderStream stream;
+  Packing(stream, UnfinishedName(run->logBackup), kLogBackupType);
+  stream.SetBaseFolder(T(FolderOf(run->aside)));
+  AddFileEntry(stream, run->aside, "");
+  const int16_t err = stream.Write();
+  if (err == kArchiveCancelled) return kBackupCancelled;
+  if (err != 0) {
+    run->errors = ErrorsOf(stream.GetErrorStack());
+    return kBackupJournalWriteFailed;
+  }
+  return 0;
+}
+
+int16_t WriteArchive(Run* run) {
+  int16_t structureFork = 0;
+  int16_t err = 0;
+  {
+    ArchiveWriteback writeback{UnfinishedName(run->archive)};
+    gWriteback = &writeback;
+    VFileFolderStream stream;
+    Packing(stream, UnfinishedName(run->archive), kArchiveType);
+    AddArchiveEntries(stream, &structureFork);
+    err = stream.Write();
+    HoldDataFileWrites(false);
+    if (err != 0 && err != kArchiveCancelled) run->errors = ErrorsOf(stream.GetErrorStack());
+    gWriteback = nullptr;
+  }
+  if (structureFork != 0) TbCloseFile(structureFork);
+  if (err == kArchiveCancelled) return kBackupCancelled;
+  return err != 0 ? kBackupArchiveWriteFailed : 0;
+}
+
+int16_t VerifyAll(Run* run) {
+  const int16_t archive = Verify(UnfinishedName(run->archive), run, true);
+  if (archive == -1) return kBackupArchiveMissing;
+  if (archive == kArchiveCancelled) return kBackupCancelled;
+  if (archive != 0) return kBackupArchiveVerifyFailed;
+  if (!run->journal) return 0;
+  const int16_t log = Verify(UnfinishedName(run->logBackup), run, false);
+  if (log == -1) return kBackupJournalMissing;
+  if (log == kArchiveCancelled) return kBackupCancelled;
+  return log != 0 ? kBackupJournalVerifyFailed : 0;
+}
+
+// The set takes its names: the journal backup first, the archive last, which makes the set whole.
+int16_t NameTheSet(const Run& run) {
+  if (run.journal && rename(UnfinishedName(run.logBackup).c_str(), run.logBackup.c_str()) != 0)
+    return kBackupJournalWriteFailed;
+  if (rename(UnfinishedName(run.archive).c_str(), run.archive.c_str()) != 0) return kBackupArchiveWriteFailed;
+  SyncFolder(Backup().settings.destinationFolder);
+  return 0;
+}
+
+void DeleteOldSets(Run* run) {
+  const BackupSettings& s = Backup().settings;
+  if (!s.setNumberEnable || s.setNumberValue <= 0) return;
+  // One set more than the number kept is there after a success: the oldest of them goes.
+  const int32_t oldest = s.currentBackupSet + 1 - s.setNumberValue;
+  for (int32_t set = oldest; set >= 1 && set > oldest - 64; --set)
+    DeleteBackupSet(s.destinationFolder, DataBase(), set, &run->deletedArchives, &run->deletedLogs);
+}
+
+void RecordSuccess(Run* run) {
+  BackupState& b = Backup();
+  BackupSettings& s = b.settings;
+  s.lastBackupPath = run->archive;
+  s.lastBackupLogPath = run->journal ? run->logBackup : std::string();
+  s.lastBackupDate = run->start.date;
+  s.lastBackupTime = run->start.time;
+  ++s.currentBackupSet;
+  SaveSettings();
+  VBackupJournal::FullBackup entry{run->archive, run->deletedArchives, s.lastBackupLogPath, run->deletedLogs,
+                                   run->entryNames, run->entrySizes, run->scheduled, run->start, BackupNow()};
+  if (b.log) b.log->LogFullBackup(entry);
+}
+
+void Undo(Run* run, int16_t state) {
+  HoldDataFileWrites(false);
+  unlink(UnfinishedName(run->archive).c_str());
+  if (!run->logBackup.empty()) unlink(UnfinishedName(run->logBackup).c_str());
+  if (run->cut && RejoinJournalFile(run->aside) != 0)
+    LogServerLine("backup: the journal set aside at " + run->aside + " could not be joined again");
+  BackupState& b = Backup();
+  if (b.log) {
+    b.log->AddErrors(run->errors);
+    b.log->LogBackupAborted(state == kBackupCancelled ? "Backup canceled by user." : "Error during Backup.",
+                            run->scheduled, run->start, BackupNow());
+  }
+}
+
+int16_t Steps(Run* run) {
+  BackupState& b = Backup();
+  const BackupSettings& s = b.settings;
+  if (!WaitForTransactions()) return kBackupTransactionsRunning;
+  {
+    std::unique_ptr<VFolder> made(CreateFolderPath(T(s.destinationFolder)));
+    if (!made || !Exists(s.destinationFolder)) return kBackupNoDestination;
+  }
+  DeleteUnfinishedFiles(s.destinationFolder, DataBase());
+  if (s.eraseOldBackupBefore) DeleteOldSets(run);
+  run->archive = ArchiveName(s.destinationFolder, DataBase(), s.currentBackupSet + 1);
+  if (TakeSnapshot(run) != 0) return kBackupJournalWriteFailed;
+  if (run->journal)
+    if (int16_t state = WriteLogBackup(run)) return state;
+  if (int16_t state = WriteArchive(run)) return state;
+  if (int16_t state = VerifyAll(run)) return state;
+  return NameTheSet(*run);
+}
+
+}  // namespace
+
+BackupState& Backup() {
+  static BackupState state;
+  return state;
+}
+
+std::string MakeArchiveName() {
+  const BackupSettings& s = Backup().settings;
+  return ArchiveName(s.destinationFolder, DataBase(), s.currentBackupSet + 1);
+}
+
+std::string MakeLogBackupName() {
+  const BackupSettings& s = Backup().settings;
+  return LogBackupName(s.destinationFolder, DataBase(), s.currentBackupSet, CurrentJournalState().sequence);
+}
+
+void CreateBackupObjects() {
+  BackupState& b = Backup();
+  b.place = CurrentPlace();
+  LoadSettings();
+  b.scheduler = std::make_unique<VBackupScheduler>(b.settings);
+  b.log = std::make_unique<VBackupJournal>(b.place.folder + kLogFileName);
+  b.scheduler->Activate();
+  b.open = true;
+  const JournalIntegration& integration = LastJournalIntegration();
+  if (!integration.journal.empty() && integration.ended != b.integrationLogged) {
+    b.log->LogAutomaticIntegration(integration.journal, LocalMoment(integration.started), LocalMoment(integration.ended));
+    b.integrationLogged = integration.ended;
+  }
+}
+
+void ReleaseBackupObjects() {
+  BackupState& b = Backup();
+  b.scheduler.reset();
+  b.log.reset();
+  b.open = false;
+}
+
+void RunBackup() {
+  BackupState& b = Backup();
+  b.backupState = kBackupRunningOrNone;
+  if (b.busy || !gDatabase.dataFileOpen) return;
+  b.busy = true;
+  b.stopRequested = false;
+  Run run;
+  run.start = BackupNow();
+  run.scheduled = b.scheduler ? b.scheduler->NextBackupTime(run.start) : run.start;
+  LoadSettings();
+  const int64_t mark = ChangeMark();
+  int16_t state = Steps(&run);
+  if (state == 0) {
+    if (run.cut) unlink(run.aside.c_str());
+    if (!b.settings.eraseOldBackupBefore) DeleteOldSets(&run);
+    RecordSuccess(&run);
+    b.changeMarkAtBackup = mark;
+    LogServerLine("backup: " + run.archive);
+  } else {
+    Undo(&run, state);
+    LogServerLine("backup: failed with " + std::to_string(state));
+  }
+  b.backupState = state;
+  b.busy = false;
+}
+
+namespace {
+
+// Whether "BackupProcess" runs; a process ended from outside leaves the flag set, which is mended here.
+bool BackupProcessRuns() {
+  BackupState& b = Backup();
+  if (b.running != 0 && b.process != 0 && !LiveProcessEntry(b.process)) {
+    b.running = 0;
+    b.process = 0;
+  }
+  return b.running != 0;
+}
+
+}  // namespace
+
+void BackupProcessMain() {
+  BackupState& b = Backup();
+  b.process = CurrentProcessNumber();
+  // Due or requested: a failure is retried as the settings say; a backup neither was tried once.
+  const bool scheduled = b.scheduler && b.scheduler->IsDue(BackupNow());
+  if (b.scheduler) b.scheduler->RequestBackup(false);
+  int32_t attempts = b.settings.retryCountBeforeAbort;
+  for (;;) {
+    RunBackup();
+    if (b.backupState == kBackupDone || !scheduled || !b.scheduler) break;
+    const BackupSettings& s = b.settings;
+    if (s.abortIfBackupFail && b.backupState != kBackupCancelled) {
+      if (attempts <= 1) {
+        b.backupState = kBackupSchedulerStopped;
+        b.scheduler->Stop();
+        if (b.log) b.log->LogSchedulerStopped(BackupNow());
+        break;
+      }
+      --attempts;
+    }
+    if (s.retryAtNextScheduledDate || b.backupState == kBackupCancelled) {
+      ++b.settings.dataChangeSkip;
+      break;
+    }
+    DelayProcess(CurrentProcessNumber(), uint32_t(s.retryAfter > 0 ? s.retryAfter : 1) * kTicksPerSecond);
+    YieldToScheduler();
+  }
+  if (b.backupState == kBackupDone && b.scheduler && !b.scheduler->IsActive()) {
+    b.scheduler->Activate();
+    if (b.log) b.log->LogSchedulerStarted(BackupNow());
+  }
+  b.process = 0;
+  b.running = 0;  // wakes whoever waits for the outcome
+}
+
+int16_t StartBackupProcess() {
+  BackupState& b = Backup();
+  if (BackupProcessRuns()) return b.process;
+  static const unsigned char kName[] = "\x0d" "BackupProcess";
+  // Set first: the new process may run to its end before its creation returns.
+  b.running = 1;
+  const int16_t n = NewLanguageProcess(BackupProcessMain, kBackupTimeSlice, kBackupStackSize, kName);
+  if (n == 0) b.running = 0;
+  return n;
+}
+
+void BackupPeriodicPass() {
+  BackupState& b = Backup();
+  if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
+  if (b.open && !gDatabase.dataFileOpen) ReleaseBackupObjects();
+  if (!b.open || !b.scheduler || b.busy || BackupProcessRuns()) return;
+  if (!b.scheduler->IsDue(BackupNow())) return;
+  const bool changed = ChangeMark() != b.changeMarkAtBackup;
+  if (b.settings.dataChangeSkip == 0 || changed || b.scheduler->IsRequested()) {
+    if (b.settings.dataChangeSkip != 0) b.settings.dataChangeSkip = 1;
+    StartBackupProcess();
+  } else {
+    ++b.settings.dataChangeSkip;
+  }
+}
+
+namespace {
+
+// The caller sleeps in the scheduler until the backup process clears the flag; the bound wakes it
+// now and then to notice a backup process ended from outside.
+void WaitForBackupProcess() {
+  BackupState& b = Backup();
+  const int16_t self = CurrentProcessNumber();
+  while (BackupProcessRuns()) {
+    if (self == 0) {
+      RunSchedulerPass(true);
+      continue;
+    }
+    SetProcessFlagWait(&b.running);
+    DelayProcess(self, kWaitBoundTicks);
+    YieldToScheduler();
+    ClearProcessFlagWait(self);
+  }
+}
+
+}  // namespace
+
+int16_t BackupNowAndWait() {
+  BackupState& b = Backup();
+  if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) CreateBackupObjects();
+  if (!b.open) return kArchiveFileMissing;
+  if (InTransaction()) return b.backupState = kBackupInsideTransaction;
+  if (BackupProcessRuns()) {  // a backup waiting to retry goes at once
+    DelayProcess(b.process, 0);
+    return b.backupState = kBackupRunningOrNone;
+  }
+  if (b.scheduler) b.scheduler->RequestBackup(true);
+  if (StartBackupProcess() == 0) return kBackupArchiveWriteFailed;
+  WaitForBackupProcess();
+  return b.backupState;
+}

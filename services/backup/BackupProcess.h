@@ -1,0 +1,51 @@
+// BackupProcess: one complete backup of the open database into the next numbered set, run by the
+// server in a language process of its own ("BackupProcess") while the clients keep working. The
+// data file is copied as its last flush left it: the cache holds the changes back meanwhile, and the
+// journal is cut at that flush, so the set's data file and the journal that goes on after the cut
+// give back every operation. Each file of the set is verified by reading it back under a name of
+// its own, and only then takes its set's name.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "services/backup/BackupSettings.h"
+#include "services/backup/VBackupJournal.h"
+#include "services/backup/VBackupScheduler.h"
+
+struct BackupState {
+  BackupSettings settings;
+  BackupDatabasePlace place;
+  std::unique_ptr<VBackupScheduler> scheduler;
+  std::unique_ptr<VBackupJournal> log;
+  int16_t backupState = -1;  // the outcome of the last backup
+  bool busy = false;
+  int16_t process = 0;  // the running backup process
+  int16_t running = 0;  // 1 from the start of a backup process to its end; waiters sleep on it
+  bool stopRequested = false;
+  int64_t changeMarkAtBackup = -1;  // the data's change mark when the last backup began
+  bool open = false;                 // the objects were made for the open database
+  int64_t integrationLogged = 0;     // the end of the last journal integration written to the log
+};
+BackupState& Backup();
+
+// The objects for the open database: the settings read (and, when missing, the defaults written),
+// the log beside the structure, the scheduler activated. Called once the database is open.
+void CreateBackupObjects();
+void ReleaseBackupObjects();
+
+// The body of a backup; its outcome in Backup().backupState.
+void RunBackup();
+// Starts "BackupProcess" unless one runs; its number (0 when it cannot be made).
+int16_t StartBackupProcess();
+void BackupProcessMain();
+// The server's pass every 600 ticks: a due or requested backup started.
+void BackupPeriodicPass();
+// The backup command on the server: a backup now, waited for; the outcome (1404 inside a
+// transaction; -1 when one runs already, which is woken instead).
+int16_t BackupNowAndWait();
+
+// The archive's name for the next set, and the journal backup's.
+std::string MakeArchiveName();
+std::string MakeLogBackupName();

@@ -1,0 +1,64 @@
+#include "services/backup/BackupRestore.h"
+#include "services/backup/BackupPaths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "services/backup/BackupCodes.h"
+#include "toolbox/streams/VFileFolderUnStream.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+VText T(const std::string& s) { return BackupPathText(s); }
+
+bool Exists(const std::string& path) { return BackupItemExists(path); }
+
+// Other processes go on while an archive is read.
+void RestoreProgress(int32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint8_t* cancel) {
+  *cancel = 0;
+  if (InsideProcess()) YieldIfSliceOver();
+}
+
+void PutSettingsAside(const std::string& destination) {
+  const std::string folder = destination + "Preferences/Backup/";
+  const std::string aside = folder + "Backup_.XML";
+  for (const char* name : {"Backup.XML", "Backup.xml"}) {
+    const std::string settings = folder + name;
+    if (!Exists(settings)) continue;
+    unlink(aside.c_str());
+    if (rename(settings.c_str(), aside.c_str()) != 0) unlink(settings.c_str());
+  }
+}
+
+}  // namespace
+
+std::string DefaultRestoreFolder(const std::string& archive) { return archive + "-Restore"; }
+
+int16_t RestoreArchive(const std::string& archive, const std::string& destinationGiven) {
+  std::string destination = destinationGiven;
+  if (destination.empty() || destination.back() != '/') destination += '/';
+  if (!Exists(archive)) return kArchiveFileMissing;
+  {
+    // The archive is there: a part of it that cannot be found is a cut archive, not a missing one.
+    VFileFolderUnStream check;
+    check.SetProgressCallback(RestoreProgress);
+    if (int16_t err = check.SetArchivePath(T(archive))) return err;
+    int16_t err = check.ReadCatalog();
+    if (err == 0) err = check.ReadAll();
+    if (err != 0) return err == kArchiveFileMissing ? int16_t(kArchiveDamaged) : err;
+  }
+  VFileFolderUnStream reader;
+  reader.SetProgressCallback(RestoreProgress);
+  if (int16_t err = reader.SetArchivePath(T(archive))) return err;
+  if (int16_t err = reader.SetDestinationFolder(T(destination))) return err;
+  if (int16_t err = reader.ReadCatalog()) return err;
+  const int16_t result = reader.Restore();
+  PutSettingsAside(destination);
+  return result;
+}

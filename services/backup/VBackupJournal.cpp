@@ -1,0 +1,136 @@
+// VBackupJournal: a block goes to the file in one append, so that a block is whole or missing after a
+// crash; lines longer than 2,048 bytes are cut.
+#include "services/backup/VBackupJournal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+constexpr size_t kLongestLine = 2048;
+constexpr int16_t kNoLogFile = 213;
+
+std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+void AddDeleted(std::vector<std::string>& lines, const char* label, const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  if (paths.size() == 1) {
+    lines.push_back(std::string(label) + " : " + paths[0]);
+    return;
+  }
+  lines.push_back(std::string(label) + " :");
+  for (const std::string& path : paths) lines.push_back("\t" + path);
+}
+
+}  // namespace
+
+std::string VBackupJournal::MomentText(const CivilMoment& m) {
+  return TwoDigits(m.date.month) + "/" + TwoDigits(m.date.day) + "/" + std::to_string(m.date.year) + " " +
+         TwoDigits(m.time / 3600) + ":" + TwoDigits(m.time / 60 % 60) + ":" + TwoDigits(m.time % 60);
+}
+
+std::string VBackupJournal::FormatSize(uint64_t bytes) {
+  static const struct {
+    uint64_t above;
+    int shift;
+    const char* unit;
+  } kUnits[] = {{1073741824ull, 30, "GB"}, {1048576ull, 20, "MB"}, {1024ull, 10, "KB"}};
+  for (const auto& u : kUnits) {
+    if (bytes <= u.above) continue;
+    const uint64_t whole = bytes >> u.shift;
+    const uint64_t hundredths = ((bytes - (whole << u.shift)) * 100) >> u.shift;
+    std::string text = std::to_string(whole);
+    if (hundredths != 0) {
+      text += "." + TwoDigits(int32_t(hundredths));
+      if (text.back() == '0') text.pop_back();
+    }
+    return text + u.unit;
+  }
+  return std::to_string(bytes) + "B";
+}
+
+void VBackupJournal::Labelled(std::vector<std::string>& lines, const char* label, const std::string& value) {
+  if (!value.empty()) lines.push_back(std::string(label) + value);
+}
+
+void VBackupJournal::Moments(std::vector<std::string>& lines, const CivilMoment* scheduled, const CivilMoment& start,
+                             const CivilMoment& end) {
+  if (scheduled) lines.push_back("Scheduled : " + MomentText(*scheduled));
+  lines.push_back("Starting : " + MomentText(start));
+  lines.push_back("Ending : " + MomentText(end));
+}
+
+int16_t VBackupJournal::LogFullBackup(const FullBackup& b) {
+  std::vector<std::string> lines{"*** Full Backup"};
+  Labelled(lines, "Creating archive : ", b.archive);
+  AddDeleted(lines, "Deleting old archive", b.deletedArchives);
+  Labelled(lines, "Creating log backup : ", b.logBackup);
+  AddDeleted(lines, "Deleting old log backup", b.deletedLogBackups);
+  if (b.entryNames.size() == b.entrySizes.size()) {
+    lines.push_back("Archive content :");
+    for (size_t i = 0; i < b.entryNames.size(); ++i)
+      lines.push_back("\t" + b.entryNames[i] + "\t\t" + FormatSize(b.entrySizes[i]));
+  }
+  Moments(lines, &b.scheduled, b.start, b.end);
+  return Write(lines);
+}
+
+int16_t VBackupJournal::LogBackupAborted(const std::string& message, const CivilMoment& scheduled,
+                                         const CivilMoment& start, const CivilMoment& end) {
+  std::vector<std::string> lines{"*** Full Backup aborted"};
+  Labelled(lines, "Error reported : ", message);
+  for (const BackupFileError& error : fErrors) {
+    lines.push_back(error.file);
+    lines.push_back(error.message);
+  }
+  Moments(lines, &scheduled, start, end);
+  return Write(lines);
+}
+
+int16_t VBackupJournal::LogManualRestore(const std::string& archive, const CivilMoment& start, const CivilMoment& end) {
+  std::vector<std::string> lines{"*** Manual Full Backup Restore"};
+  Labelled(lines, "Archive restored : ", archive);
+  Moments(lines, nullptr, start, end);
+  return Write(lines);
+}
+
+int16_t VBackupJournal::LogAutomaticIntegration(const std::string& journal, const CivilMoment& start,
+                                                const CivilMoment& end) {
+  std::vector<std::string> lines{"*** Automatic log integration"};
+  Labelled(lines, "Log file : ", journal);
+  Moments(lines, nullptr, start, end);
+  return Write(lines);
+}
+
+int16_t VBackupJournal::LogNewJournal(const CivilMoment& at) {
+  return Write({"*** New log file created.", "Starting : " + MomentText(at)});
+}
+
+int16_t VBackupJournal::LogSchedulerStarted(const CivilMoment& at) {
+  return Write({"*** Backup scheduler started.", "At " + MomentText(at)});
+}
+
+int16_t VBackupJournal::LogSchedulerStopped(const CivilMoment& at) {
+  return Write({"*** The number of backup try is reached, the backup scheduler is stopped.", "At " + MomentText(at)});
+}
+
+void VBackupJournal::AddErrors(const std::vector<BackupFileError>& errors) {
+  fErrors.insert(fErrors.end(), errors.begin(), errors.end());
+}
+
+int16_t VBackupJournal::Write(const std::vector<std::string>& lines) {
+  fErrors.clear();
+  if (fPath.empty()) return fLastResult = kNoLogFile;
+  std::string block;
+  for (const std::string& line : lines) block += line.substr(0, kLongestLine) + "\r\n";
+  block += "\r\n";
+  const int fd = open(fPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return fLastResult = kNoLogFile;
+  const ssize_t n = write(fd, block.data(), block.size());
+  fLastResult = n == ssize_t(block.size()) ? 0 : int16_t(-36);
+  close(fd);
+  return fLastResult;
+}

@@ -1,0 +1,157 @@
+// Backups of a database served by a real server on loopback: a client writes records, asks for a
+// backup (request 112), writes more; the server is killed (SIGKILL); the set is restored into a new
+// folder with the journal the server left, and the server started there replays it: every record a
+// client was told was saved is there. A damaged archive is refused and leaves its folder untouched.
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <map>
+
+#include "language/commands/BackupCommandServices.h"
+#include "services/backup/BackupCalendar.h"
+#include "services/backup/BackupCodes.h"
+#include "services/backup/BackupRestore.h"
+#include "services/backup/tests/BackupServerFixture.h"
+
+namespace {
+
+constexpr int16_t kTable = kItemsTable;
+constexpr int16_t kRequestJournalIntegration = 198;
+
+std::vector<uint8_t> Packed(int32_t key) { return PackedItem(key); }
+
+class BackupRestore : public BackupServerFixture {
+ protected:
+
+  // Saves records of keys from..to, each answered record written to `saved` (record number, key).
+  int SaveRecords(int32_t from, int32_t to) {
+    const std::filesystem::path log = folder / "saved.txt";
+    return InClient([&](ShellServerConnection& c) {
+      std::ofstream out(log, std::ios::app);
+      for (int32_t key = from; key <= to; ++key) {
+        Fields f = Fields().W(kTable);
+        const std::vector<uint8_t> bytes = Packed(key);
+        const Reply reply = c.Send(kRequestSaveNewRecord, f.Put(bytes.data(), bytes.size()));
+        if (reply.status != 0) return 20;
+        out << reply.Long() << ' ' << key << '\n' << std::flush;
+      }
+      return 0;
+    });
+  }
+
+  std::map<int32_t, int32_t> Saved() {
+    std::map<int32_t, int32_t> saved;
+    std::ifstream in(folder / "saved.txt");
+    for (int32_t record, key; in >> record >> key;) saved[record] = key;
+    return saved;
+  }
+
+
+
+  // All the server said so far: it is stopped to read them.
+  std::string ServerLines() {
+    StopServer(SIGKILL);
+    return output;
+  }
+
+  int AskForBackup() {
+    return InClient([](ShellServerConnection& c) { return c.Send(kRequestStartBackup, Fields()).status == 0 ? 0 : 30; });
+  }
+};
+
+TEST_F(BackupRestore, RestoreThenReplayGivesBackEverySavedRecordAfterAKill) {
+  StartServer();
+  TurnJournalOn();
+  ASSERT_EQ(SaveRecords(1, 300), 0);
+  ASSERT_EQ(AskForBackup(), 0) << "the backup through request 112 failed:\n" << ServerLines();
+  const std::filesystem::path archive = folder / "Base[0001].Q9BK";
+  EXPECT_TRUE(std::filesystem::exists(archive)) << output;
+  EXPECT_TRUE(std::filesystem::exists(folder / "Base[0000].Q9BL"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Backup Journal.txt"));
+  ASSERT_EQ(SaveRecords(301, 500), 0);
+  StopServer(SIGKILL);
+
+  const std::filesystem::path restored = folder / "restored";
+  ASSERT_EQ(RestoreArchive(archive.string(), restored.string()), 0);
+  ASSERT_TRUE(std::filesystem::exists(restored / "Base.Q9B"));
+  std::filesystem::copy_file(folder / "Base.Q9L", restored / "Base.Q9L");
+  document = (restored / "Base.Q9B").string();
+  StartServer();
+  const std::map<int32_t, int32_t> saved = Saved();
+  ASSERT_EQ(saved.size(), 500u);
+  const int status = InClient([&](ShellServerConnection& c) {
+    int wrong = 0;
+    for (const auto& [record, key] : saved) {
+      const std::optional<std::vector<uint8_t>> now = c.Load(kTable, record);
+      if (!now || *now != Packed(key)) ++wrong;
+    }
+    return wrong == 0 && c.Count(kTable) == int32_t(saved.size()) ? 0 : 40;
+  });
+  EXPECT_EQ(status, 0) << "a saved record is missing or wrong after the restore and the replay:\n" << output;
+
+  // The replay is the last journal integration (request 198), and the backup log tells of it.
+  const CivilMoment today = BackupNow();
+  const int asked = InClient([&](ShellServerConnection& c) {
+    const Reply reply = c.Send(kRequestJournalIntegration, Fields());
+    if (reply.status != 0 || reply.data.size() != 10) return 50;
+    int16_t date[3];
+    std::memcpy(date, reply.data.data(), sizeof date);
+    return date[0] == today.date.year && date[1] == today.date.month && date[2] == today.date.day ? 0 : 51;
+  });
+  EXPECT_EQ(asked, 0) << "request 198 does not answer today's replay";
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  std::ifstream log(restored / "Backup Journal.txt");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("*** Automatic log integration\r\nLog file : " + (restored / "Base.Q9L").string()), std::string::npos)
+      << text;
+}
+
+// The backup command of a method run on the server reaches the backup: with no database open there
+// is nothing to back up, and the command is told so instead of "not available".
+TEST_F(BackupRestore, ServerBackupCommandReachesTheBackup) {
+  int16_t state = 0;
+  ASSERT_TRUE(Installed<BackupCommandServices>().backupNow(&state));
+  EXPECT_EQ(state, kArchiveFileMissing);
+}
+
+TEST_F(BackupRestore, NoIntegrationSinceTheStartAnswersAnEmptyDate) {
+  StartServer();
+  const int asked = InClient([&](ShellServerConnection& c) {
+    const Reply reply = c.Send(kRequestJournalIntegration, Fields());
+    return reply.status == 0 && reply.data == std::vector<uint8_t>(10, 0) ? 0 : 50;
+  });
+  EXPECT_EQ(asked, 0);
+}
+
+// A flipped byte is seen through the digests of compressed blocks; a cut archive with any settings.
+TEST_F(BackupRestore, DamagedOrCutArchiveIsRefusedAndTouchesNothing) {
+  WriteSettings([](BackupSettings& s) { s.compression = 1; });
+  StartServer();
+  ASSERT_EQ(SaveRecords(1, 50), 0);
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  StopServer(SIGKILL);
+  const std::filesystem::path archive = folder / "Base[0001].Q9BK";
+  const uintmax_t size = std::filesystem::file_size(archive);
+  struct Case {
+    const char* name;
+    bool cut;
+  };
+  for (const Case& c : {Case{"cut", true}, Case{"damaged", false}}) {
+    const std::filesystem::path copy = folder / (std::string(c.name) + ".Q9BK");
+    std::filesystem::copy_file(archive, copy);
+    if (c.cut) {
+      std::filesystem::resize_file(copy, size * 2 / 3);
+    } else {
+      std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(std::streamoff(size / 2));
+      const char junk[64] = "not what the archive holds at this place, not at all, no";
+      f.write(junk, sizeof junk);
+    }
+    const std::filesystem::path into = folder / (std::string(c.name) + "-Restore");
+    EXPECT_EQ(RestoreArchive(copy.string(), into.string()), kArchiveDamaged) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(into / "Base.Q9D")) << c.name << ": nothing is unpacked";
+  }
+  EXPECT_EQ(RestoreArchive(folder / "none.Q9BK", folder / "x"), kArchiveFileMissing);
+}
+
+}  // namespace

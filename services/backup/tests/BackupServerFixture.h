@@ -1,0 +1,83 @@
+// BackupServerFixture: the items database of the server shell's fixture served by a real server, with
+// what the backup tests do with it: records packed from a key, a client's work in a process of its
+// own, and the settings file written before the server starts.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "server/shell/tests/ShellServerFixture.h"
+#include "services/backup/BackupSettings.h"
+
+constexpr int16_t kItemsTable = 1;
+constexpr int16_t kRequestStartBackup = 112;
+
+// The packed record of key: its key and a name of `nameBytes` characters ("item " and the key when 0).
+inline std::vector<uint8_t> PackedItem(int32_t key, size_t nameBytes = 0) {
+  std::string name = "item " + std::to_string(key);
+  if (nameBytes != 0) {
+    name.assign(nameBytes, 'a');
+    for (size_t i = 0; i < name.size(); i += 7) name[i] = char('a' + (uint32_t(key) * 2654435761u + i) % 26);
+  }
+  Fields f;
+  f.W(1).W(2).L(key).L(int32_t(name.size())).Bytes(name);
+  return f.bytes;
+}
+
+class BackupServerFixture : public ShellServerFixture {
+ protected:
+  void SetUp() override {
+    ShellServerFixture::SetUp();
+    MakeItemsDatabase();
+  }
+
+  // Starts the client's work in a process of its own (exit status 10 when it cannot log in).
+  template <typename Work>
+  pid_t StartClient(Work work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ShellServerConnection connection(port);
+      _exit(connection.open ? work(connection) : 10);
+    }
+    return pid;
+  }
+  static int Reaped(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+  }
+  // Runs the client's work in a process of its own; its exit status.
+  template <typename Work>
+  int InClient(Work work) {
+    return Reaped(StartClient(work));
+  }
+
+  // The journal "Base.Q9L" beside the data file turned on by a client.
+  void TurnJournalOn() {
+    const int status = InClient([](ShellServerConnection& c) {
+      const std::string name = "Base.Q9L";
+      const uint8_t length = uint8_t(name.size());
+      Fields journal;
+      journal.Put(&length, 1).Bytes(name);
+      return c.Send(kRequestChangeJournal, journal).status == 0 ? 0 : 11;
+    });
+    ASSERT_EQ(status, 0) << "the journal was not turned on:\n" << output;
+  }
+
+  // The settings file of the items database, from the defaults changed by `change`.
+  template <typename Change>
+  void WriteSettings(Change change) {
+    BackupDatabasePlace place;
+    place.folder = folder.Path() + "/";
+    place.dataFile = folder / "Base.Q9D";
+    place.structureFile = folder / "Base.Q9B";
+    BackupSettings settings;
+    SetDefaultBackupSettings(settings, place);
+    change(settings);
+    std::string problem;
+    ASSERT_EQ(WriteBackupSettings(BackupSettingsPath(place), place, settings, &problem), 0) << problem;
+  }
+};

@@ -1,0 +1,55 @@
+#include "toolbox/dialogs/RequestDialog.h"
+
+#include <cstring>
+
+#include "platform/porting/TbDialogs.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogItemList.h"
+
+namespace {
+
+constexpr int16_t kWidth = 380;
+constexpr int16_t kHeight = 150;
+constexpr int16_t kAcceptItem = 1;
+constexpr int16_t kEntryItem = 4;
+
+TbHandle ItemList(const unsigned char* prompt, const unsigned char* text, const unsigned char* accept,
+                  const unsigned char* cancel) {
+  TbHandle items = TbNewHandleClear(2 + 4 * 16 + 4 * 256);
+  if (!items) return nullptr;
+  uint8_t* at = reinterpret_cast<uint8_t*>(*items);
+  PutDialogBig16(at, 3);  // four items
+  PutDialogItem(at, kTbButtonItem, TbRect{115, 290, 135, 360}, accept);
+  PutDialogItem(at, kTbButtonItem, TbRect{115, 205, 135, 275}, cancel);
+  PutDialogItem(at, kTbStaticTextItem | kTbItemDisabled, TbRect{12, 20, 72, 360}, prompt);
+  PutDialogItem(at, kTbEditTextItem, TbRect{80, 20, 100, 360}, text);
+  TbSetHandleSize(items, int32_t(at - reinterpret_cast<uint8_t*>(*items)));
+  return items;
+}
+
+}  // namespace
+
+bool ShowRequestDialog(const unsigned char* prompt, unsigned char* text, const unsigned char* acceptTitle,
+                       const unsigned char* cancelTitle) {
+  static const unsigned char kEmpty[] = "";
+  static const unsigned char kOk[] = "\x02OK";
+  static const unsigned char kCancel[] = "\x06" "Cancel";
+  if (!prompt) prompt = kEmpty;
+  if (!AlertsAllowed()) {
+    WriteMessageLine(prompt);
+    return false;  // nobody can answer
+  }
+  TbHandle items = ItemList(prompt, text ? text : kEmpty, ButtonTitleOr(acceptTitle, kOk), ButtonTitleOr(cancelTitle, kCancel));
+  if (!items) return false;
+  const TbRect bounds{60, 60, int16_t(60 + kHeight), int16_t(60 + kWidth)};
+  TbDialogPtr dialog = TbNewDialog(&bounds, nullptr, true, 1, kTbInFrontOfAll, false, 0, items);
+  TbDisposeHandle(items);
+  if (!dialog) return false;
+  int16_t hit = 0;
+  do TbModalDialog(nullptr, &hit);
+  while (hit == kEntryItem);  // typing into the field goes on
+  if (text) TbGetDialogItemText(dialog, kEntryItem, text);
+  TbDisposeDialog(dialog);
+  return hit == kAcceptItem;
+}
