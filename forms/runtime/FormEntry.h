@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class VFormObject;
+struct LangValue;
 struct RuntimeObjectRecord;
 
 class FormEntry {
@@ -27,4 +28,8 @@ class FormEntry {
   virtual bool InEntry() const = 0;
   // The end of the entry: 1 accept, 2 cancel.
   virtual void RequestEnd(int16_t mode) = 0;
+  // A field object's value in the record being entered; false when this entry has no record (a
+  // dialog's form), and the field then shows nothing.
+  virtual bool ReadFieldValue(const RuntimeObjectRecord&, LangValue&) { return false; }
+  virtual bool WriteFieldValue(const RuntimeObjectRecord&, const LangValue&) { return false; }
 };
