@@ -23,7 +23,7 @@ enum : int16_t {
   kEntryActionDelete = 7,
 };
 
-class RecordEntryContext : public VFormContext, public FormEntry {
+class RecordEntryContext : public VFormContext, public FormEntryCells {
  public:
   // record: a number of the table, or kNewRecord for a new one.
   RecordEntryContext(int16_t table, int32_t record, bool modifiable);
@@ -33,12 +33,6 @@ class RecordEntryContext : public VFormContext, public FormEntry {
 
   // FormEntry.
   int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
-  bool AcceptClick(VFormObject*) override { return true; }
-  RuntimeObjectRecord* CurrentObject() const override { return fCurrent; }
-  void SetCurrentObject(RuntimeObjectRecord* record) override { fCurrent = record; }
-  void SetUpdateFlags() override {}
-  uint8_t& KeystrokeCell() override { return fKeystroke; }
-  void SetValidating(bool validating) override { fValidating = validating; }
   bool InEntry() const override { return !fDone; }
   void RequestEnd(int16_t mode) override;
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
@@ -80,8 +74,5 @@ class RecordEntryContext : public VFormContext, public FormEntry {
   bool fCancelled = false;
   int16_t fEndAction = 0;
   VDBTableContext* fTableContext;
-  RuntimeObjectRecord* fCurrent = nullptr;
-  uint8_t fKeystroke = 0;
-  bool fValidating = false;
   std::string fNotice;
 };

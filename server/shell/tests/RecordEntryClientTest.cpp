@@ -2,15 +2,12 @@
 // keys reach the table's current record through the form's fields, accepting saves it on the server
 // (read back from the data file), cancelling leaves it, the delete action deletes it, accept-and-next
 // walks the selection, and a save refused for a lost connection keeps what was typed and says why.
-#include "app/connection/ClientDatabaseAccess.h"
-#include "app/connection/ServerRequestSender.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/RuntimeErrors.h"
 #include "server/engine/IndexBuilding.h"
-#include "server/requests/tests/TestServer.h"
-#include "toolbox/system/ProgramKind.h"
+#include "server/shell/tests/ClientOfTestServer.h"
 
 namespace {
 
@@ -27,18 +24,15 @@ std::unique_ptr<FormRecord> FieldForm() {
   auto form = std::make_unique<FormRecord>();
   form->pageCount = 1;
   form->pages.resize(2);
-  auto field = std::make_unique<RuntimeObjectRecord>();
-  field->type = kRecordField;
-  field->fieldNumber = kField;
-  field->name = "name";
-  field->rect = ObjectRect{10, 10, 30, 200};
-  form->pages[1].push_back(std::move(field));
-  auto number = std::make_unique<RuntimeObjectRecord>();
-  number->type = kRecordField;
-  number->fieldNumber = kNumberField;
-  number->name = "number";
-  number->rect = ObjectRect{40, 10, 60, 200};
-  form->pages[1].push_back(std::move(number));
+  struct Field { int16_t number; const char* name; int16_t top; };
+  for (const Field& f : {Field{kField, "name", 10}, Field{kNumberField, "number", 40}}) {
+    auto field = std::make_unique<RuntimeObjectRecord>();
+    field->type = kRecordField;
+    field->fieldNumber = f.number;
+    field->name = f.name;
+    field->rect = ObjectRect{f.top, 10, int16_t(f.top + 20), 200};
+    form->pages[1].push_back(std::move(field));
+  }
   form->LinkChains();
   return form;
 }
@@ -58,21 +52,9 @@ std::string StoredText(int32_t record) {
   return text;
 }
 
-class RecordEntry : public ::testing::Test {
+class RecordEntry : public ClientOfTestServer {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.started);
-    wasServer = ProgramIsServer();
-    SetProgramIsServer(false);
-    TestServer::DescribeTables(kSettings);
-    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
-  }
-  void TearDown() override {
-    ForgetClientTables(CurrentProcessNumber());
-    CloseAllServerConnections();
-    if (server.pid > 0) EXPECT_EQ(server.Stop(), 0);
-    SetProgramIsServer(wasServer);
-  }
+  RecordEntry() : ClientOfTestServer(kSettings) {}
   // An entry on the record with the form open; the field holds the focus.
   std::unique_ptr<RecordEntryContext> Open(int32_t record, bool modifiable = true) {
     auto context = std::make_unique<RecordEntryContext>(kTable, record, modifiable);
@@ -90,9 +72,6 @@ class RecordEntry : public ::testing::Test {
     context->EndWith(kEntryActionAccept);
     return FinishEntryStep(*context) ? context->RecordNumber() : -1;
   }
-
-  TestServer server{kSettings};
-  bool wasServer = false;
 };
 
 TEST_F(RecordEntry, AcceptSavesOnTheServerAndCancelLeavesTheRecord) {
@@ -156,6 +135,23 @@ TEST_F(RecordEntry, ASaveOverALostConnectionKeepsWhatWasTypedAndSaysWhy) {
   EXPECT_EQ(TextOf(shown), "Bea") << "what was typed stays";
   DisposeValue(shown);
   PendingRuntimeError() = 0;
+}
+
+TEST_F(RecordEntry, ARecordHeldByAnotherClientOpensReadOnlyWithTheRecordInUseText) {
+  const int32_t record = Add("Ada");
+  ASSERT_GE(record, 0);
+  ReleaseRecord(kTable);
+  TestClient other;
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("other"), 0);
+  ASSERT_EQ(other.Load(kTable, record).Word(8), 0) << "the other client holds it";
+  auto context = Open(record);
+  EXPECT_TRUE(context->ReadOnly());
+  EXPECT_FALSE(context->Notice().empty()) << "the record-in-use text";
+  Type(*context, "XYZ");
+  context->EndWith(kEntryActionAccept);
+  EXPECT_TRUE(FinishEntryStep(*context));
+  EXPECT_EQ(StoredText(record), "Ada") << "nothing saved over the other's lock";
 }
 
 TEST_F(RecordEntry, AcceptAndNextWalksTheSelectionAndEndsAtItsLastRecord) {
