@@ -72,6 +72,15 @@ class RecordEntry : public ClientOfTestServer {
     context->EndWith(kEntryActionAccept);
     return FinishEntryStep(*context) ? context->RecordNumber() : -1;
   }
+  // A new record of the text and the number.
+  int32_t AddWithNumber(const std::string& text, const std::string& number) {
+    auto context = Open(kNewRecord);
+    Type(*context, text);
+    EXPECT_TRUE(context->SetFocusObject(context->FindFormObjectByName("number"), 0));
+    Type(*context, number);
+    context->EndWith(kEntryActionAccept);
+    return FinishEntryStep(*context) ? context->RecordNumber() : -1;
+  }
 };
 
 TEST_F(RecordEntry, AcceptSavesOnTheServerAndCancelLeavesTheRecord) {
@@ -154,8 +163,51 @@ TEST_F(RecordEntry, ARecordHeldByAnotherClientOpensReadOnlyWithTheRecordInUseTex
   EXPECT_EQ(StoredText(record), "Ada") << "nothing saved over the other's lock";
 }
 
+// A unique number another record holds is refused from a client: a new record and a changed one
+// keep what was typed and say why, and a changed number moves the record's key in the index.
+TEST_F(RecordEntry, ARefusedUniqueValueKeepsWhatWasTypedAndSaysWhy) {
+  const int32_t first = AddWithNumber("Ada", "7");
+  ASSERT_GE(first, 0);
+  const int32_t second = AddWithNumber("Bea", "8");
+  ASSERT_GE(second, 0);
+  struct Case { int32_t record; const char* typed; };
+  for (const Case& c : {Case{kNewRecord, "7"}, Case{second, "\b7"}}) {
+    auto context = Open(c.record);
+    Type(*context, "Cy");
+    ASSERT_TRUE(context->SetFocusObject(context->FindFormObjectByName("number"), 0));
+    Type(*context, c.typed);
+    context->EndWith(kEntryActionAccept);
+    EXPECT_FALSE(FinishEntryStep(*context)) << "record " << c.record << ": the entry goes on";
+    EXPECT_FALSE(context->Notice().empty()) << "record " << c.record << ": the reason is given";
+    LangValue shown;
+    ASSERT_TRUE(context->GetFocusObject()->GetValue(shown));
+    EXPECT_TRUE(shown.tag == kLangReal && shown.real == 7) << "record " << c.record << ": what was typed stays";
+    DisposeValue(shown);
+    context->EndWith(kEntryActionCancel);
+    EXPECT_TRUE(FinishEntryStep(*context));
+    PendingRuntimeError() = 0;
+  }
+  EXPECT_EQ(StoredText(second), "Bea") << "nothing of the refused change is stored";
+  LangValue key{};
+  key.tag = kLangLong;
+  key.longValue = 7;
+  EXPECT_EQ(FindKeyRecord(kTable, kNumberField, key), first) << "the number stays the first record's";
+
+  auto change = Open(second);
+  ASSERT_TRUE(change->SetFocusObject(change->FindFormObjectByName("number"), 0));
+  Type(*change, "\b9");
+  change->EndWith(kEntryActionAccept);
+  ASSERT_TRUE(FinishEntryStep(*change)) << change->Notice();
+  key.longValue = 9;
+  EXPECT_EQ(FindKeyRecord(kTable, kNumberField, key), second) << "the new number is in the index";
+  key.longValue = 8;
+  EXPECT_EQ(FindKeyRecord(kTable, kNumberField, key), -1) << "the old number left it";
+  EXPECT_GE(AddWithNumber("Di", "8"), 0) << "the freed number can be taken again";
+}
+
 TEST_F(RecordEntry, AcceptAndNextWalksTheSelectionAndEndsAtItsLastRecord) {
-  for (const char* name : {"a", "b", "c"}) ASSERT_GE(Add(name), 0);
+  // Each its own number: the unique field of a new record is checked whether typed or not.
+  for (const char* name : {"a", "b", "c"}) ASSERT_GE(AddWithNumber(name, std::to_string(*name)), 0);
   ASSERT_EQ(SelectEveryRecord(kTable), 3);
   FinishSelectionChange(kTable);
   auto context = Open(SelectionRecordAt(kTable, 0));
