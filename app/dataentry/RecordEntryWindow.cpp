@@ -120,8 +120,12 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
         break;
       }
       TbEventRecord event{};
-      if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks) && !RouteEventToDialog(&event))
+      if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks) && !RouteEventToDialog(&event)) {
+        const std::string before = context.Notice();
         Dispatch(context, formWindow, event);
+        // A value refused as the area was left says why at once.
+        if (!context.Done() && context.Notice() != before) Tell(context.Notice());
+      }
       if (!context.Done()) continue;
       const bool cancelled = context.Cancelled();
       if (FinishEntryStep(context)) {

@@ -2,12 +2,14 @@
 // keys reach the table's current record through the form's fields, accepting saves it on the server
 // (read back from the data file), cancelling leaves it, the delete action deletes it, accept-and-next
 // walks the selection, and a save refused for a lost connection keeps what was typed and says why.
+#include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/RuntimeErrors.h"
 #include "server/engine/IndexBuilding.h"
 #include "server/shell/tests/ClientOfTestServer.h"
+#include "toolbox/system/IndexedStrings.h"
 
 namespace {
 
@@ -130,6 +132,40 @@ TEST_F(RecordEntry, ANumberTypedIntoANumberFieldIsStoredAsANumber) {
   EXPECT_EQ(stored.longValue, 7);
   EXPECT_EQ(FindKeyRecord(kTable, kNumberField, stored), context->RecordNumber()) << "through the index";
   EXPECT_EQ(StoredText(context->RecordNumber()), "Ada");
+}
+
+// A long integer field keeps the integral part of a number inside its range; a text that is no
+// number or a number outside the range is refused with its reason and keeps the entry open.
+TEST_F(RecordEntry, ANumberFieldTakesOnlyWhatItsTypeHolds) {
+  struct Case { const char* typed; bool taken; int32_t stored; int16_t reason; };
+  const Case kCases[] = {
+      {"-2147483648", true, -2147483647 - 1, 0},
+      {"2147483648", false, 0, kLongOutOfRange},
+      {"12.7", true, 12, 0},
+      {"99999999999", false, 0, kLongOutOfRange},
+      {"abc", true, 0, 0},  // letters do not reach a number field
+  };
+  for (const Case& c : kCases) {
+    auto context = Open(kNewRecord);
+    Type(*context, "Ada");
+    ASSERT_TRUE(context->SetFocusObject(context->FindFormObjectByName("number"), 0));
+    Type(*context, c.typed);
+    context->EndWith(kEntryActionAccept);
+    EXPECT_EQ(FinishEntryStep(*context), c.taken) << c.typed;
+    if (c.taken) {
+      LangValue stored;
+      ASSERT_TRUE(ReadStoredField(kTable, context->RecordNumber(), kNumberField, stored)) << c.typed;
+      EXPECT_EQ(stored.longValue, c.stored) << c.typed;
+      continue;
+    }
+    unsigned char reason[256];
+    GetIndexedString(reason, kNumberEntryStrings, c.reason);
+    EXPECT_EQ(context->Notice(), std::string(reinterpret_cast<const char*>(reason + 1), reason[0])) << c.typed;
+    EXPECT_FALSE(context->Notice().empty()) << c.typed;
+    EXPECT_EQ(CurrentRecordOf(kTable), kNewRecord) << c.typed << ": nothing saved";
+    context->EndWith(kEntryActionCancel);
+    EXPECT_TRUE(FinishEntryStep(*context));
+  }
 }
 
 TEST_F(RecordEntry, ASaveOverALostConnectionKeepsWhatWasTypedAndSaysWhy) {
