@@ -4,7 +4,6 @@
 #include "app/shell/InputFormWindow.h"
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 
 #include "design/formeditor/TableForms.h"
@@ -66,8 +65,6 @@ void RunInputForm() {
   while (!gInput.closeAsked && !ApplicationQuitRequested()) {
     if (!WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) continue;
     if (event.what == kTbUpdateEvt && TbWindowFromMessage(event.message) == window->GetMacWindow()) {
-      static int n = 0;
-      if (n++ % 200 == 0) fprintf(stderr, "DEBUG update %d\n", n);
       PaintWindowUpdate(window.get());
     } else {
       DeliverTaskEvent(&task, event);

@@ -377,39 +377,38 @@ until_line() {
   echo "(no line with \"$1\" within 20 s)" >> "$out/lines"
   exit 1
 }
+# The client draws when its passes get to it: a dump is kept once two in a row show the same and it
+# differs from the one given (the picture before the input), within a bound.
+settled() {
+  local name=$1 unlike=${2:-} n
+  xwd -id "$id" -silent > "$out/$name.xwd"
+  for n in $(seq 100); do
+    sleep 0.1
+    xwd -id "$id" -silent > "$out/$name.next"
+    if cmp -s "$out/$name.xwd" "$out/$name.next" && { [ -z "$unlike" ] || ! cmp -s "$out/$name.xwd" "$unlike"; }; then
+      rm -f "$out/$name.next"
+      return 0
+    fi
+    mv "$out/$name.next" "$out/$name.xwd"
+  done
+  echo "(the window did not settle for $name)" >> "$out/lines"
+  exit 1
+}
 until_line "ready"
-echo "done: step 1" >> "$out/steps"
 place=$(sed -n 's/.*form Customers Input shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
 set -- $place
 x=$1 y=$2
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-echo "done: step 2" >> "$out/steps"
-sleep 1
-echo "done: step 3" >> "$out/steps"
-xwd -id "$id" -silent > "$out/before.xwd"
-echo "done: step 4" >> "$out/steps"
+timeout 20 xdotool windowfocus --sync "$id"
+settled before
 xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
-echo "done: step 5" >> "$out/steps"
-sleep 0.5
-echo "done: step 6" >> "$out/steps"
 xdotool type --delay 80 "Zedx"
-echo "done: step 7" >> "$out/steps"
 xdotool key --delay 80 BackSpace Left Left Home
-echo "done: step 8" >> "$out/steps"
 xdotool type --delay 80 "M"
-echo "done: step 9" >> "$out/steps"
-sleep 1
-echo "done: step 10" >> "$out/steps"
-xwd -id "$id" -silent > "$out/after.xwd"
-echo "done: step 11" >> "$out/steps"
+settled after "$out/before.xwd"
 kill -TERM "$pid"
-echo "done: step 12" >> "$out/steps"
-sleep 4
-gdb -p "$pid" -batch -ex "bt 30" >> "$out/steps" 2>&1
-kill -9 "$pid"
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
 wait "$pid"
-echo "done: step 13" >> "$out/steps"
 echo $? > "$out/status"
 )script";
 
@@ -455,13 +454,17 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormTakesRealClicksAndKeysAndClosesAt
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
   std::ofstream(out / "form.sh") << kFormScript;
-  const std::string command = "XDG_DATA_HOME='" + folder.Path() +
+  // A program folder of its own: one copy runs per folder, and the frame's test may run beside this one.
+  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
+  std::filesystem::create_directories(out / "program");
+  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
+  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
                               "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "form.sh") +
                               "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
                               (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
   const std::string lines = ReadText(out / "lines");
-  ASSERT_EQ(status, 0) << lines << ReadText(out / "steps") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   int x = -1, y = -1;
   const size_t at = lines.find("form Customers Input shown at ");
   ASSERT_NE(at, std::string::npos) << lines;
@@ -472,14 +475,14 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormTakesRealClicksAndKeysAndClosesAt
   // The Name area: form (42, 100)-(62, 300); its text starts at its left.
   const uint32_t left = uint32_t(x + 104), top = uint32_t(y + 45), right = uint32_t(x + 200), bottom = uint32_t(y + 60);
   EXPECT_EQ(DarkPixels(before, left, top, right, bottom), 0) << "the Name area starts empty";
-  EXPECT_GT(DarkPixels(after, left, top, right, bottom), 20) << "the typed text shows in the Name area";
+  EXPECT_GT(DarkPixels(after, left, top, right, bottom), 20) << "the typed text shows in the Name area\n" << ReadText(out / "stderr");
   EXPECT_GT(DarkPixels(after, uint32_t(x + 12), uint32_t(y + 44), uint32_t(x + 60), uint32_t(y + 60)), 10)
       << "the label Name beside it";
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(WritePng(after, uint32_t(x), uint32_t(y), 320, 180, shots / "input-form.png"));
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
-  EXPECT_NE(lines.find("Q9Client: stopped"), std::string::npos) << lines << ReadText(out / "steps") << ReadText(out / "stderr");
+  EXPECT_NE(lines.find("Q9Client: stopped"), std::string::npos) << lines << ReadText(out / "stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
