@@ -284,7 +284,9 @@ TEST(ClientProgram, ABuiltClientConnectsToItsSealedServerAndEndsWhenTheConnectio
 // On a desktop (Xvfb here, the SDL2 screen), the client opens its frame window at the place the
 // user's profile keeps, and a second copy started in the same program folder hands its argument to
 // the first over the folder's socket and ends; the first saves the frame's place as it stops.
-constexpr const char* kDesktopScript = R"script(set -u
+// What both desktop scripts start with: the client on the SDL screen as a co-process, and a wait
+// for a line of its output (kept in the file $log) within a bound.
+constexpr const char* kClientScriptHead = R"script(set -u
 client=$1 out=$2 address=$3
 export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
 coproc CLIENT { exec "$client" "$address" 2>"$out/stderr"; }
@@ -293,12 +295,15 @@ pid=$CLIENT_PID
 until_line() {
   local line
   while IFS= read -r -t 20 line <&3; do
-    echo "$line" >> "$out/first"
+    echo "$line" >> "$out/$log"
     case "$line" in *"$1"*) return 0;; esac
   done
-  echo "(no line with \"$1\" within 20 s)" >> "$out/first"
+  echo "(no line with \"$1\" within 20 s)" >> "$out/$log"
   exit 1
 }
+)script";
+
+constexpr const char* kDesktopScript = R"script(log=first
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 xwininfo -id "$id" | grep 'Map State' > "$out/map"
@@ -334,7 +339,7 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
   TempFolder out;
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
-  std::ofstream(out / "check.sh") << kDesktopScript;
+  std::ofstream(out / "check.sh") << kClientScriptHead << kDesktopScript;
   const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
                               (out / "check.sh") + "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address +
                               "' 2>'" + (out / "xvfb-stderr") + "'";
@@ -362,21 +367,7 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
 // On a desktop the client shows the demo's Customers input form in its frame; a real X click in
 // its Name area and typed keys (a Backspace among them) are entered there, a picture of the form is
 // saved beside the test program as screenshots/input-form.png, and SIGTERM closes it cleanly.
-constexpr const char* kFormScript = R"script(set -u
-client=$1 out=$2 address=$3
-export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
-coproc CLIENT { exec "$client" "$address" 2>"$out/stderr"; }
-exec 3<&"${CLIENT[0]}"
-pid=$CLIENT_PID
-until_line() {
-  local line
-  while IFS= read -r -t 20 line <&3; do
-    echo "$line" >> "$out/lines"
-    case "$line" in *"$1"*) return 0;; esac
-  done
-  echo "(no line with \"$1\" within 20 s)" >> "$out/lines"
-  exit 1
-}
+constexpr const char* kFormScript = R"script(log=lines
 # The client draws when its passes get to it: a dump is kept once two in a row show the same and it
 # differs from the one given (the picture before the input), within a bound.
 settled() {
@@ -453,7 +444,7 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormTakesRealClicksAndKeysAndClosesAt
   TempFolder out;
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
-  std::ofstream(out / "form.sh") << kFormScript;
+  std::ofstream(out / "form.sh") << kClientScriptHead << kFormScript;
   // A program folder of its own: one copy runs per folder, and the frame's test may run beside this one.
   const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
   std::filesystem::create_directories(out / "program");
