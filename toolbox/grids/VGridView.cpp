@@ -7,6 +7,7 @@
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridInput.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/FrameMessages.h"
@@ -22,7 +23,7 @@ constexpr int32_t kSelectedText = 0xFFFFFF;
 constexpr int32_t kHeaderBack = 0xE8E8E8;
 constexpr int32_t kTextInset = 3;
 
-enum : int16_t { kTabKey = 9, kReturnKey = 13, kUpKey = 144, kDownKey = 145, kEnterKey = 152 };
+enum : int16_t { kTabKey = 9, kReturnKey = 13, kUpKey = 144, kDownKey = 145, kEnterKey = 152, kEscapeKey = 153 };
 
 COLORREF ToColorRef(int32_t rgb) {
   return COLORREF(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
@@ -48,7 +49,11 @@ VGridView::VGridView(VFrame* parent, const VShape* shape) : VCellView(parent, sh
   SetColumnsResizable(true);
 }
 
-VGridView::~VGridView() = default;
+VGridView::~VGridView() {
+  // The box is a child of the cells pane, which goes with the view after this.
+  delete fCellEditor;
+  fCellEditor = nullptr;
+}
 
 void VGridView::SetSize(int32_t width, int32_t height, int16_t mode) {
   VCellView::SetSize(width, height, mode);
@@ -70,6 +75,8 @@ void VGridView::DeleteColumns(int32_t position, int32_t count, bool removeFrames
   if (count <= 0 || position < 1 || position > columns) return;
   count = std::min(count, columns + 1 - position);
   if (fWidenedColumn >= position) fWidenedColumn = -1;
+  // The entered cell may go: its entry ends unstored.
+  if (fCellEditor && fEditColumn >= position) EndCellEntry(false);
   VCellView::DeleteColumns(position, count, removeFrames, adjustSelection);
   fGridColumns.erase(fGridColumns.begin() + (position - 1), fGridColumns.begin() + (position - 1 + count));
 }
@@ -193,6 +200,7 @@ bool VGridView::SyncRowCount() {
     }
   }
   if (rows != GetRowCount()) {
+    if (fCellEditor && fEditRow > rows) EndCellEntry(false);
     SetRowCount(rows, false);
     changed = true;
   }
@@ -207,6 +215,7 @@ int32_t VGridView::GetSelectionElementCount() const {
 
 void VGridView::DeleteRow(int32_t row) {
   if (row < 1 || row > GetSelectionElementCount()) return;
+  if (fCellEditor && fEditRow >= row) EndCellEntry(false);
   for (const auto& column : fGridColumns)
     if (column->GetData()) column->GetData()->DeleteElements(row, 1);
   fSelectionData->DeleteElements(row, 1);
@@ -388,11 +397,20 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
 }
 
 void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
+  if (fCellEditor && column == fEditColumn && row == fEditRow) {
+    VClic inBox(clic);
+    inBox.Offset(-fCellEditor->GetX(), -fCellEditor->GetY());
+    fCellEditor->MouseDown(inBox);
+    return;
+  }
+  // A press elsewhere ends the entry, keeping what was typed.
+  if (fCellEditor) EndCellEntry(true);
   if (column < 1 || row < 1 || row > GetRowCount()) return;
   VCellRangeList before;
   CopySelection(before);
   StartSelectionDrag(pane, clic);
   MirrorSelection(before);
+  if (clic.IsMultiClick()) BeginCellEntry(column, row);
 }
 
 void VGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) {
@@ -418,9 +436,18 @@ void VGridView::RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& cl
 }
 
 int16_t VGridView::HandleKey(VKeySwitch& key) {
+  const int16_t type = key.GetKeyType();
+  if (fCellEditor) {
+    // Escape drops the entry; Tab, Return and Enter store it and move on as they always do.
+    if (type == kEscapeKey) {
+      EndCellEntry(false);
+      return kKeyHandled;
+    }
+    if (type != kTabKey && type != kReturnKey && type != kEnterKey) return fCellEditor->HandleKey(key);
+    EndCellEntry(true);
+  }
   VCellRangeList before;
   CopySelection(before);
-  const int16_t type = key.GetKeyType();
   int16_t answer = kKeyHandled;
   if (type == kTabKey) {
     key.IsShift() ? MoveToPreviousCell(true, true, true, 2) : MoveToNextCell(true, true, true, 2);

@@ -13,6 +13,8 @@
 #include "toolbox/grids/VGridData.h"
 #include "toolbox/grids/VGridStyles.h"
 
+class VGridInputTextBox;
+
 class VGridColumn {
  public:
   VGridColumn();
@@ -89,6 +91,20 @@ class VGridView : public VCellView {
   static void SelectInBooleanValue(LangValue& array, int32_t first, int32_t count, int16_t mode,
                                    int16_t selectionMode, bool* changed);
 
+  // Entering a cell: a text box over the cell shows the element's text; ending with store puts the
+  // typed text into the element in the array's kind, and a text the kind refuses leaves the element as
+  // it was. A column is edited as text when bound to an array of neither Booleans nor pictures.
+  bool IsColumnEditedAsText(int32_t column) const;
+  bool BeginCellEntry(int32_t column, int32_t row);
+  bool StoreCellEntry();
+  // False when no cell was being entered; stored tells whether the element took the text.
+  bool EndCellEntry(bool store, bool* stored = nullptr);
+  VGridInputTextBox* GetCellEditor() const { return fCellEditor; }
+  void GetEditCell(int32_t* column, int32_t* row) const {
+    *column = fEditColumn;
+    *row = fEditRow;
+  }
+
   // Geometry in the grid's coordinates; empty outside the counts.
   void GetHeaderRect(int32_t column, VRect& rect) const;
   void GetColumnRect(int32_t column, VRect& rect) const;
@@ -135,4 +151,9 @@ class VGridView : public VCellView {
   int16_t fWidenedColumnWidth = -1;
   int32_t fLockedColumns = 0;
   bool fMirroring = false;
+  VGridInputTextBox* fCellEditor = nullptr;  // a child of the cells pane while a cell is entered
+  int32_t fEditColumn = 0;
+  int32_t fEditRow = 0;
+  // The element's text when entry began, as long as a text-edit frame holds.
+  std::unique_ptr<VStr<32000>> fStartText;
 };

@@ -9,6 +9,7 @@
 
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/grids/tests/InputScript.h"
@@ -73,6 +74,22 @@ class VGridViewTest : public WindowScreen {
       break;
     }
     Deliver();
+  }
+  std::string Element(int32_t column, int32_t row) {
+    VStr<255> text;
+    grid->GetColumn(column)->GetData()->GetElementText(row, VGridFormat(), text);
+    return Std(text);
+  }
+  static std::string Std(const VString& text) {
+    std::string out;
+    for (int32_t i = 1; i <= text.GetLength(); ++i) out += char(text.GetUniChar(i));
+    return out;
+  }
+  void Type(const char* text) {
+    for (const char* p = text; *p; ++p) {
+      VKeySwitch key(char16_t(*p), 0, false, false, false);
+      grid->HandleKey(key);
+    }
   }
   GridTestEngine engine;
   VWindow* window = nullptr;
@@ -327,6 +344,113 @@ TEST(VGridStylesTest, StoredFormsReadBackAndDamagedOnesAreBounded) {
   VStr<255> out;
   longText.GetTextFormat(out);
   EXPECT_EQ(out.GetLength(), VGridFormat::kMostCharacters);
+}
+
+TEST_F(VGridViewTest, EnteringACellStoresTheTypedTextInTheArraysKind) {
+  enum : int16_t { kTab = 9, kReturn = 13, kEscape = 153 };
+  struct Case {
+    uint8_t tag;
+    const char* typed;
+    int16_t end;
+    bool stored;
+    const char* element;
+  } cases[] = {
+      {kLangLongArray, "42", kReturn, true, "42"},
+      {kLangLongArray, "99999999999", kReturn, false, "1"},  // beyond a long integer: refused
+      {kLangLongArray, "12x", kReturn, false, "1"},
+      {kLangIntegerArray, "40000", kTab, false, "0"},
+      {kLangIntegerArray, "-7", kTab, true, "-7"},
+      {kLangTextArray, "hello", kTab, true, "hello"},
+      {kLangTextArray, "hello", kEscape, false, "row 1"},
+      {kLangTextArray, "", kReturn, false, "row 1"},  // nothing typed, nothing stored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " ending with " + std::to_string(c.end));
+    while (grid->GetColumnCount() > 0) grid->DeleteColumns(1, grid->GetColumnCount(), true, false);
+    Fill("values", c.tag, 3);
+    grid->AppendBoundColumn(Text("values"), Text("Values"));
+    grid->SyncRowCount();
+    ASSERT_TRUE(grid->BeginCellEntry(1, 1));
+    ASSERT_NE(grid->GetCellEditor(), nullptr);
+    EXPECT_FALSE(grid->BeginCellEntry(1, 2)) << "one cell at a time";
+    // The box shows the element with all of it selected, so typing replaces it.
+    VStr<255> shown;
+    grid->GetCellEditor()->GetEditText(shown);
+    EXPECT_EQ(Std(shown), Element(1, 1));
+    Type(c.typed);
+    VKeySwitch end(0, c.end, false, false, false);
+    EXPECT_EQ(grid->HandleKey(end), kKeyHandled);
+    EXPECT_EQ(grid->GetCellEditor(), nullptr) << "the entry ended";
+    EXPECT_EQ(Element(1, 1), c.element);
+    EXPECT_EQ(Element(1, 2), c.tag == kLangIntegerArray ? "0" : (c.tag == kLangLongArray ? "2" : "row 2"));
+  }
+}
+
+TEST_F(VGridViewTest, AnEntryIsRefusedWhereNoTextCanBeEntered) {
+  Fill("ids", kLangLongArray, 3);
+  engine.Array("flags", kLangBooleanArray, 3);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->AppendBoundColumn(Text("flags"), Text("Flag"));
+  grid->BindSelection(Text("chosen"));
+  grid->SyncRowCount();
+  EXPECT_FALSE(grid->BeginCellEntry(2, 1)) << "Booleans are not entered as text";
+  EXPECT_FALSE(grid->BeginCellEntry(1, 0));
+  EXPECT_FALSE(grid->BeginCellEntry(1, 4));
+  EXPECT_FALSE(grid->BeginCellEntry(3, 1));
+  EXPECT_FALSE(grid->EndCellEntry(true)) << "no entry to end";
+  // The entered row deleted, or the entered column, ends the entry without storing.
+  ASSERT_TRUE(grid->BeginCellEntry(1, 3));
+  Type("9");
+  grid->DeleteRow(2);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  ASSERT_TRUE(grid->BeginCellEntry(1, 1));
+  grid->DeleteColumns(1, 1, true, false);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_EQ(grid->GetColumnCount(), 1);
+}
+
+TEST_F(VGridViewTest, TheTextBoxLiesInTheCellAndAPressElsewhereEndsTheEntry) {
+  Fill("ids", kLangLongArray, 5);
+  Fill("names", kLangTextArray, 5);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->SyncRowCount();
+  ASSERT_TRUE(grid->BeginCellEntry(1, 2));
+  VGridInputTextBox* box = grid->GetCellEditor();
+  // Clear of the vertical line on the right (column 1 is not the last) and the horizontal one below.
+  EXPECT_EQ(box->GetX(), grid->GetColumnLeft(1, true));
+  EXPECT_EQ(box->GetY(), grid->GetRowTop(2, true));
+  EXPECT_EQ(box->GetWidth(), grid->GetColumnWidth(1, true) - 1);
+  EXPECT_EQ(box->GetHeight(), grid->GetRowHeight(2, true) - 1);
+  // Laid out again only when the box really moves or changes size.
+  const int32_t layouts = box->GetLayoutCount();
+  box->SetSize(box->GetWidth(), box->GetHeight(), kRedrawNone);
+  EXPECT_EQ(box->GetLayoutCount(), layouts);
+  box->SetPosition(box->GetX() + 1, box->GetY(), kRedrawNone);
+  EXPECT_EQ(box->GetLayoutCount(), layouts + 1);
+  box->SetPosition(box->GetX() - 1, box->GetY(), kRedrawNone);
+  // The editor measures its line and centres it in the rectangle given.
+  VGridTextEditor* editor = box->GetTextEdit();
+  int32_t lineWidth = 0, lineHeight = 0;
+  editor->GetTextExtent(&lineWidth, &lineHeight);
+  VRect placed;
+  editor->MeasureInRect(placed, VRect(4, 10, 60, 20), VGridInputTextBox::kCentre);
+  EXPECT_EQ(placed.GetTop(), 10 + (20 - lineHeight) / 2);
+  EXPECT_EQ(placed.GetHeight(), lineHeight);
+  editor->MeasureInRect(placed, VRect(4, 10, 60, 20), VGridInputTextBox::kBottom);
+  EXPECT_EQ(placed.GetTop(), 30 - lineHeight);
+  box->Layout(kRedrawNone);
+  Type("WWW");
+  // A press on another cell ends the entry and keeps what was typed.
+  const DisplayPoint other = CellOnScreen(2, 4);
+  Click(other.h, other.v);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_EQ(Element(1, 2), "2") << "a long array refuses letters";
+  ASSERT_TRUE(grid->BeginCellEntry(2, 3));
+  Type("Zed");
+  Click(other.h, other.v);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_EQ(Element(2, 3), "Zed");
 }
 
 }  // namespace
