@@ -4,6 +4,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VGridStyles.h"
 #include "toolbox/grids/VGridView.h"
+#include "toolbox/text/NativeTextEdit.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
@@ -25,6 +26,14 @@ uint32_t ToWindowsColor(int32_t rgb) {
 
 VGridTextEditor::VGridTextEditor(VFrame* parent, uint32_t options, const VShape* shape)
     : VFrameTextEdit(parent, options, shape, nullptr) {}
+
+void VGridTextEditor::Draw(VPainter& painter) {
+  NativeTextEdit* edit = GetNativeEdit();
+  edit->TakeInvalidation();
+  if (!edit->IsShown()) return;
+  const int32_t x = painter.GetOriginX(), y = painter.GetOriginY();
+  DrawInto(painter.GetDC(), RECT{x, y, x + GetWidth(), y + GetHeight()});
+}
 
 void VGridTextEditor::ApplyGridFont(const VGridFont& font, int32_t mask) {
   if (mask == 0) return;

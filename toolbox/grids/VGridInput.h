@@ -19,6 +19,8 @@ class VGridTextEditor : public VFrameTextEdit {
   // Automatic horizontal scrolling, keeping the selection, enabled and visible.
   static constexpr uint32_t kEditorOptions = 0x64010;
   VGridTextEditor(VFrame* parent, uint32_t options, const VShape* shape);
+  // Draws at the painter's origin, where the box's children are painted.
+  void Draw(VPainter& painter) override;
 
   // The attributes of the font that the mask names; the style sheet is not applied here.
   void ApplyGridFont(const VGridFont& font, int32_t mask);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "toolbox/graphics/VShape.h"
+#include "platform/display/DisplayPixels.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
@@ -90,6 +91,18 @@ class VGridViewTest : public WindowScreen {
       VKeySwitch key(char16_t(*p), 0, false, false, false);
       grid->HandleKey(key);
     }
+  }
+  // Pixels darker than grey over the frame on the screen.
+  static int DarkPixelsIn(const VFrame& frame) {
+    int32_t sx = 0, sy = 0;
+    frame.GetScreenPosition(&sx, &sy);
+    int dark = 0;
+    for (int32_t y = 0; y < frame.GetHeight(); ++y)
+      for (int32_t x = 0; x < frame.GetWidth(); ++x) {
+        const uint32_t p = DisplayGetScreenPixel(int16_t(sx + x), int16_t(sy + y));
+        if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) ++dark;
+      }
+    return dark;
   }
   GridTestEngine engine;
   VWindow* window = nullptr;
@@ -409,7 +422,7 @@ TEST_F(VGridViewTest, AnEntryIsRefusedWhereNoTextCanBeEntered) {
   EXPECT_EQ(grid->GetColumnCount(), 1);
 }
 
-TEST_F(VGridViewTest, TheTextBoxLiesInTheCellAndAPressElsewhereEndsTheEntry) {
+TEST_F(VGridViewTest, TheTextBoxLiesInTheCellDrawsWhatIsTypedAndAPressElsewhereEndsTheEntry) {
   Fill("ids", kLangLongArray, 5);
   Fill("names", kLangTextArray, 5);
   grid->AppendBoundColumn(Text("ids"), Text("Id"));
@@ -440,7 +453,17 @@ TEST_F(VGridViewTest, TheTextBoxLiesInTheCellAndAPressElsewhereEndsTheEntry) {
   editor->MeasureInRect(placed, VRect(4, 10, 60, 20), VGridInputTextBox::kBottom);
   EXPECT_EQ(placed.GetTop(), 30 - lineHeight);
   box->Layout(kRedrawNone);
+  // What is typed shows in the cell, in the column's black.
+  VKeySwitch backspace(0, 149, false, false, false);
+  grid->HandleKey(backspace);  // the shown element was all selected
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  const int empty = DarkPixelsIn(*box);
+  EXPECT_LE(empty, box->GetHeight()) << "the box hides the cell's own text: at most the caret shows";
   Type("WWW");
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  EXPECT_GT(DarkPixelsIn(*box), empty + 20);
   // A press on another cell ends the entry and keeps what was typed.
   const DisplayPoint other = CellOnScreen(2, 4);
   Click(other.h, other.v);
