@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
@@ -18,8 +19,10 @@ namespace {
 
 constexpr int16_t kHeaderHeight = 20;
 constexpr int16_t kSingleRowMode = 1;
-constexpr int32_t kSelectedBack = 0x3875D7;
-constexpr int32_t kSelectedText = 0xFFFFFF;
+// The look's colours of selected cells, and its metric of the header height.
+constexpr int32_t kLookSelectedText = 28;
+constexpr int32_t kLookSelectedBack = 30;
+constexpr int32_t kMetricHeaderHeight = 12;
 constexpr int32_t kHeaderBack = 0xE8E8E8;
 constexpr int32_t kTextInset = 3;
 
@@ -27,6 +30,10 @@ enum : int16_t { kTabKey = 9, kReturnKey = 13, kUpKey = 144, kDownKey = 145, kEn
 
 COLORREF ToColorRef(int32_t rgb) {
   return COLORREF(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+int32_t ToRgb(COLORREF color) {
+  return int32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
 }
 
 bool IsBooleanArray(const LangValue& value) { return value.tag == kLangBooleanArray; }
@@ -45,7 +52,10 @@ VGridView::VGridView(VFrame* parent, const VShape* shape) : VCellView(parent, sh
   SetSelectionMode(3);
   SetFillRows(true);
   SetHighlightShown(true);
-  SetColumnHeaderHeight(kHeaderHeight);
+  // The header is as high as the window's look makes it.
+  const VLookHandler* look = GetLookHandler();
+  const int32_t height = look ? look->GetMetric(kMetricHeaderHeight) : 0;
+  SetColumnHeaderHeight(height > 0 && height <= INT16_MAX ? int16_t(height) : kHeaderHeight);
   SetColumnsResizable(true);
 }
 
@@ -325,13 +335,13 @@ void VGridView::GetRowRect(int32_t row, VRect& rect) const {
   rect.SetBounds(strip);
 }
 
-int32_t VGridView::GetCellBackColor(bool selected, int32_t color) const {
-  if (selected) return kSelectedBack;
+int32_t VGridView::GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const {
+  if (selected) return ToRgb(painter.GetLookColor(kLookSelectedBack) & 0xFFFFFF);
   return color < 0 ? 0xFFFFFF : color;
 }
 
-int32_t VGridView::GetCellTextColor(bool selected, int32_t color) const {
-  if (selected) return kSelectedText;
+int32_t VGridView::GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const {
+  if (selected) return ToRgb(painter.GetLookColor(kLookSelectedText) & 0xFFFFFF);
   return color < 0 ? 0 : color;
 }
 
@@ -346,7 +356,7 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
   int32_t back = grid->GetColor().ColorOfRow(row);
   const int32_t rowBack = GetRowArrayValue(kRowBackColor, row);
   if (rowBack != kNoRowValue && rowBack >= 0) back = rowBack;
-  painter.SetFillRGB(ToColorRef(GetCellBackColor(false, back)));
+  painter.SetFillRGB(ToColorRef(GetCellBackColor(painter, false, back)));
   painter.FillRectCoords(x, y, width, height);
   if (row <= GetRowCount() && grid->GetData()) {
     VStr<255> text;
@@ -356,7 +366,7 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
       int32_t color = font.GetColor();
       const int32_t rowColor = GetRowArrayValue(kRowFontColor, row);
       if (rowColor != kNoRowValue && rowColor >= 0) color = rowColor;
-      painter.SetTextRGB(ToColorRef(GetCellTextColor(false, color)));
+      painter.SetTextRGB(ToColorRef(GetCellTextColor(painter, false, color)));
       painter.SetFontByNumber(font.GetFontNumber());
       painter.SetFontSize(font.GetSize(), false);
       uint8_t style = font.GetStyle();

@@ -110,9 +110,10 @@ class VGridView : public VCellView {
   void GetColumnRect(int32_t column, VRect& rect) const;
   void GetRowRect(int32_t row, VRect& rect) const;
 
-  // Colours: selected cells take the highlight colours, others their own (white and black when negative).
-  int32_t GetCellBackColor(bool selected, int32_t color) const;
-  int32_t GetCellTextColor(bool selected, int32_t color) const;
+  // Colours (0xRRGGBB): selected cells take the painter's look colours of a selection, others their own
+  // (white and black when negative).
+  int32_t GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const;
+  int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const;
 
   void SetSortable(bool on) { fSortable = on; }
   bool IsSortable() const { return fSortable; }

@@ -7,6 +7,8 @@
 #include <deque>
 #include <string>
 
+#include "toolbox/graphics/VLookHandler.h"
+#include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "platform/display/DisplayPixels.h"
 #include "toolbox/grids/VCellScrolledView.h"
@@ -474,6 +476,29 @@ TEST_F(VGridViewTest, TheTextBoxLiesInTheCellDrawsWhatIsTypedAndAPressElsewhereE
   Click(other.h, other.v);
   EXPECT_EQ(grid->GetCellEditor(), nullptr);
   EXPECT_EQ(Element(2, 3), "Zed");
+}
+
+TEST_F(VGridViewTest, TheLookGivesTheHeaderHeightAndTheSelectionColours) {
+  const VLookHandler* look = window->GetLookHandler();
+  ASSERT_NE(look, nullptr) << "the window has a look";
+  const int32_t metric = look->GetMetric(12);
+  EXPECT_EQ(grid->GetColumnHeaderHeight(false), metric > 0 ? metric : 20);
+  VPainter* painter = grid->GetPainter();
+  ASSERT_NE(painter, nullptr);
+  const auto rgb = [](COLORREF c) { return int32_t(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
+  struct Case {
+    bool selected;
+    int32_t color, back, text;
+  } cases[] = {
+      {true, 0x123456, rgb(painter->GetLookColor(30)), rgb(painter->GetLookColor(28))},
+      {false, 0x123456, 0x123456, 0x123456},
+      {false, -1, 0xFFFFFF, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(grid->GetCellBackColor(*painter, c.selected, c.color), c.back);
+    EXPECT_EQ(grid->GetCellTextColor(*painter, c.selected, c.color), c.text);
+  }
+  grid->ReleasePainter();
 }
 
 }  // namespace
