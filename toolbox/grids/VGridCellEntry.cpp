@@ -25,11 +25,31 @@ bool SameText(const VString& a, const VString& b) {
 
 }  // namespace
 
+bool VGridColumn::TakesEntry() const {
+  return fEnterable && fData && fData->IsVariableData() && fData->GetValueKind() != kValuePicture &&
+         fData->GetValueKind() != kValueEmpty;
+}
+
+bool VGridColumn::IsEditedAsText() const {
+  if (!fData || !fData->IsVariableData()) return false;
+  const int32_t kind = fData->GetValueKind();
+  return kind != kValueBoolean && kind != kValuePicture && kind != kValueEmpty && !HasRequiredList() &&
+         fNumberDisplay != kNumbersAsCheckBoxes;
+}
+
 bool VGridView::IsColumnEditedAsText(int32_t column) const {
   const VGridColumn* grid = GetColumn(column);
-  if (!grid || !grid->GetData()) return false;
-  const int32_t kind = grid->GetData()->GetValueKind();
-  return kind != kValueBoolean && kind != kValuePicture && kind != kValueEmpty;
+  return grid && IsColumnShown(column) && grid->TakesEntry() && grid->IsEditedAsText();
+}
+
+void VGridView::SetColumnEnterable(int32_t column, bool on) {
+  if (column == 0) {
+    for (auto& each : fGridColumns) each->SetEnterable(on);
+  } else if (VGridColumn* grid = GetColumn(column)) {
+    grid->SetEnterable(on);
+  }
+  // A column that no longer takes entry drops the one under way.
+  if (!on && fCellEditor && (column == 0 || column == fEditColumn)) EndCellEntry(false);
 }
 
 bool VGridView::BeginCellEntry(int32_t column, int32_t row) {

@@ -437,6 +437,12 @@ void VGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VCl
   (void)column;
 }
 
+bool VGridView::CanResizeLine(bool rows, int32_t line) const {
+  if (rows) return true;
+  const VGridColumn* column = GetColumn(line);
+  return !column || column->IsResizable();
+}
+
 void VGridView::RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& clic) {
   if (row < 1 || row > GetRowCount()) return;
   VCellRangeList before;

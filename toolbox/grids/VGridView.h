@@ -28,6 +28,38 @@ class VGridColumn {
   const VString& GetTitle() const { return fTitle; }
   void SetTitle(const VString& title) { fTitle = title; }
 
+  enum : uint8_t { kNumbersAsValues = 1, kNumbersAsCheckBoxes = 2 };
+  void SetObjectName(const VString& name) { fObjectName = name; }
+  const VString& GetObjectName() const { return fObjectName; }
+  void SetEnterable(bool on) { fEnterable = on; }
+  bool IsEnterable() const { return fEnterable; }
+  void SetEntryFilter(const VString& filter) { fEntryFilter = filter; }
+  const VString& GetEntryFilter() const { return fEntryFilter; }
+  // List numbers, -1 for none: offered while entering, the only values accepted, the values refused.
+  void SetLists(int16_t choice, int16_t required, int16_t excluded) {
+    fChoiceList = choice;
+    fRequiredList = required;
+    fExcludedList = excluded;
+  }
+  int16_t GetChoiceList() const { return fChoiceList; }
+  int16_t GetRequiredList() const { return fRequiredList; }
+  int16_t GetExcludedList() const { return fExcludedList; }
+  bool HasChoiceList() const { return fChoiceList != -1; }
+  bool HasRequiredList() const { return fRequiredList != -1; }
+  // 1 numbers through the format, 2 as check boxes; other values are refused.
+  void SetNumberDisplay(uint8_t display) {
+    if (display == kNumbersAsValues || display == kNumbersAsCheckBoxes) fNumberDisplay = display;
+  }
+  uint8_t GetNumberDisplay() const { return fNumberDisplay; }
+  void SetResizable(bool on) { fResizable = on; }
+  bool IsResizable() const { return fResizable; }
+  void SetVisibleInForm(bool on) { fVisibleInForm = on; }
+  bool IsVisibleInForm() const { return fVisibleInForm; }
+  // Bound to variable data of a kind other than picture, and enterable.
+  bool TakesEntry() const;
+  // Takes entry through a text box: neither Booleans nor pictures, no required list, no check boxes.
+  bool IsEditedAsText() const;
+
  private:
   std::unique_ptr<VGridVarData> fData;
   VGridFont fFont;
@@ -35,6 +67,15 @@ class VGridColumn {
   VGridColor fColor;
   VGridFont fHeaderFont;
   VStr<255> fTitle;
+  VStr<63> fObjectName;
+  VStr<255> fEntryFilter;
+  int16_t fChoiceList = -1;
+  int16_t fRequiredList = -1;
+  int16_t fExcludedList = -1;
+  uint8_t fNumberDisplay = kNumbersAsValues;
+  bool fEnterable = true;
+  bool fResizable = true;
+  bool fVisibleInForm = true;
 };
 
 class VGridView : public VCellView {
@@ -62,6 +103,7 @@ class VGridView : public VCellView {
   void ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) override;
   void RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& clic) override;
   int16_t HandleKey(VKeySwitch& key) override;
+  bool CanResizeLine(bool rows, int32_t line) const override;
 
   // Columns, from 1; null outside the count.
   VGridColumn* GetColumn(int32_t n) const;
@@ -93,8 +135,10 @@ class VGridView : public VCellView {
 
   // Entering a cell: a text box over the cell shows the element's text; ending with store puts the
   // typed text into the element in the array's kind, and a text the kind refuses leaves the element as
-  // it was. A column is edited as text when bound to an array of neither Booleans nor pictures.
+  // it was. Only a shown column that takes entry and is edited as text gets a box.
   bool IsColumnEditedAsText(int32_t column) const;
+  // Column 0 sets every column.
+  void SetColumnEnterable(int32_t column, bool on);
   bool BeginCellEntry(int32_t column, int32_t row);
   bool StoreCellEntry();
   // False when no cell was being entered; stored tells whether the element took the text.

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "toolbox/graphics/VLookHandler.h"
@@ -250,6 +251,11 @@ TEST_F(VGridViewTest, ADragOnAHeaderEdgeResizesTheColumn) {
   PressAndDrag({.v = int16_t(sy + 5), .h = edge},
                {{.v = int16_t(sy + 5), .h = int16_t(edge + 20)}, {.v = int16_t(sy + 5), .h = int16_t(edge + 40)}});
   EXPECT_EQ(grid->GetColumnWidth(1, false), 120);
+  // A column that is not resizable keeps its width.
+  grid->GetColumn(1)->SetResizable(false);
+  const int16_t moved = int16_t(sx + grid->GetColumnRight(1, true) - 1);
+  PressAndDrag({.v = int16_t(sy + 5), .h = moved}, {{.v = int16_t(sy + 5), .h = int16_t(moved + 30)}});
+  EXPECT_EQ(grid->GetColumnWidth(1, false), 120);
 }
 
 // A stream over memory for the records' stored forms.
@@ -413,6 +419,33 @@ TEST_F(VGridViewTest, AnEntryIsRefusedWhereNoTextCanBeEntered) {
   EXPECT_FALSE(grid->BeginCellEntry(1, 4));
   EXPECT_FALSE(grid->BeginCellEntry(3, 1));
   EXPECT_FALSE(grid->EndCellEntry(true)) << "no entry to end";
+  // A column that takes no entry, or takes it otherwise than as text, gets no box.
+  VGridColumn* ids = grid->GetColumn(1);
+  struct Case {
+    const char* what;
+    std::function<void()> set, reset;
+  } cases[] = {
+      {"not enterable", [&] { grid->SetColumnEnterable(1, false); }, [&] { grid->SetColumnEnterable(0, true); }},
+      {"a required list", [&] { ids->SetLists(-1, 3, -1); }, [&] { ids->SetLists(-1, -1, -1); }},
+      {"check boxes", [&] { ids->SetNumberDisplay(VGridColumn::kNumbersAsCheckBoxes); },
+       [&] { ids->SetNumberDisplay(VGridColumn::kNumbersAsValues); }},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    EXPECT_FALSE(grid->BeginCellEntry(1, 1)) << c.what;
+    c.reset();
+    EXPECT_TRUE(grid->BeginCellEntry(1, 1)) << c.what;
+    grid->EndCellEntry(false);
+  }
+  ids->SetNumberDisplay(7);
+  EXPECT_EQ(ids->GetNumberDisplay(), VGridColumn::kNumbersAsValues) << "an unknown display is refused";
+  // Every column made unenterable ends the entry under way, unstored.
+  ASSERT_TRUE(grid->BeginCellEntry(1, 2));
+  Type("5");
+  grid->SetColumnEnterable(0, false);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_EQ(Element(1, 2), "2");
+  grid->SetColumnEnterable(0, true);
   // The entered row deleted, or the entered column, ends the entry without storing.
   ASSERT_TRUE(grid->BeginCellEntry(1, 3));
   Type("9");
