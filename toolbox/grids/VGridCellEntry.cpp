@@ -1,15 +1,21 @@
 // Entering a cell of a grid view: the text box over the cell, and storing what was typed.
+#include <algorithm>
 #include <memory>
 
+#include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
+#include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/views/FrameMessages.h"
 
 namespace {
 
 using LongText = VStr<32000>;
+
+constexpr int32_t kCheckBoxSide = 12;
+constexpr int32_t kCheckBoxInset = 3;
 
 // Every attribute but the style sheet.
 constexpr int32_t kFontMask = VGridFont::kFontNumber | VGridFont::kSize | VGridFont::kBold | VGridFont::kItalic |
@@ -35,6 +41,45 @@ bool VGridColumn::IsEditedAsText() const {
   const int32_t kind = fData->GetValueKind();
   return kind != kValueBoolean && kind != kValuePicture && kind != kValueEmpty && !HasRequiredList() &&
          fNumberDisplay != kNumbersAsCheckBoxes;
+}
+
+bool VGridColumn::ShowsCheckBoxes() const {
+  if (!fData || !fData->IsVariableData()) return false;
+  const auto* data = static_cast<const VGridVarData*>(fData.get());
+  if (data->GetArrayType() == kLangBooleanArray) return fFormat.GetBooleanDisplay() == VGridFormat::kBooleanAsCheckBox;
+  return data->GetArrayType() == kLangLongArray && fNumberDisplay == kNumbersAsCheckBoxes;
+}
+
+void VGridView::GetCheckBoxRect(int32_t column, int32_t row, VRect& rect) const {
+  rect = VRect();
+  const VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->ShowsCheckBoxes() || row < 1 || row > GetRowCount()) return;
+  // At the left of the cell and at its bottom, clear of the grid line.
+  const int32_t height = GetRowHeight(row, true), width = GetColumnWidth(column, true);
+  const int32_t side = std::min({kCheckBoxSide, height - 2, width - 2 * kCheckBoxInset});
+  if (side < 4) return;
+  rect = VRect(GetColumnLeft(column, true) + kCheckBoxInset, GetRowTop(row, true) + height - side - 2, side, side);
+}
+
+bool VGridView::IsChecked(int32_t column, int32_t row) const {
+  const VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->ShowsCheckBoxes()) return false;
+  const auto* data = static_cast<const VGridVarData*>(grid->GetData());
+  return data->GetArrayType() == kLangBooleanArray ? data->GetBooleanElement(row) : data->GetLongElement(row) != 0;
+}
+
+bool VGridView::ToggleCheckBox(int32_t column, int32_t row) {
+  VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->ShowsCheckBoxes() || !grid->IsEnterable() || row < 1 || row > GetRowCount()) return false;
+  auto* data = static_cast<VGridVarData*>(grid->GetData());
+  const bool on = !IsChecked(column, row);
+  if (data->GetArrayType() == kLangBooleanArray)
+    data->SetBooleanElement(row, on);
+  else
+    data->SetLongElement(row, on ? 1 : 0);
+  data->SetCurrentElement(row);
+  InvalidateCell(column, row, kRedrawLater);
+  return true;
 }
 
 bool VGridView::IsColumnEditedAsText(int32_t column) const {

@@ -358,7 +358,9 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
   if (rowBack != kNoRowValue && rowBack >= 0) back = rowBack;
   painter.SetFillRGB(ToColorRef(GetCellBackColor(painter, false, back)));
   painter.FillRectCoords(x, y, width, height);
-  if (row <= GetRowCount() && grid->GetData()) {
+  if (grid->ShowsCheckBoxes()) {
+    DrawCheckBox(painter, column, row, x, y);
+  } else if (row <= GetRowCount() && grid->GetData()) {
     VStr<255> text;
     grid->GetData()->GetElementText(row, grid->GetFormat(), text);
     if (text.GetLength() > 0) {
@@ -389,6 +391,23 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
   }
 }
 
+void VGridView::DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y) {
+  VRect box;
+  GetCheckBoxRect(column, row, box);
+  if (box.GetWidth() == 0) return;
+  // The box's place in the cell, at the cell's place in the painter.
+  const int32_t left = x + box.GetLeft() - GetColumnLeft(column, true), top = y + box.GetTop() - GetRowTop(row, true);
+  painter.SetLineRGB(ToColorRef(0));
+  painter.SetFillRGB(ToColorRef(0xFFFFFF));
+  painter.PaintRectCoords(left, top, box.GetWidth(), box.GetHeight());
+  if (!IsChecked(column, row)) return;
+  const int32_t l = left + 2, t = top + 2, side = box.GetWidth() - 4;
+  painter.SetLineSize(2);
+  painter.DrawLineCoords(l, t + side / 2, l + side / 3, t + side - 1);
+  painter.DrawLineCoords(l + side / 3, t + side - 1, l + side - 1, t);
+  painter.SetLineSize(1);
+}
+
 void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int32_t column, int32_t x, int32_t y,
                                      int32_t width, int32_t height, int16_t) {
   VGridColumn* grid = GetColumn(column);
@@ -416,6 +435,12 @@ void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row
   // A press elsewhere ends the entry, keeping what was typed.
   if (fCellEditor) EndCellEntry(true);
   if (column < 1 || row < 1 || row > GetRowCount()) return;
+  // A press on a cell's check box flips its value and selects nothing.
+  VRect box;
+  GetCheckBoxRect(column, row, box);
+  if (box.GetWidth() > 0 && clic.GetX() >= box.GetLeft() && clic.GetX() < box.GetRight() &&
+      clic.GetY() >= box.GetTop() && clic.GetY() < box.GetBottom() && ToggleCheckBox(column, row))
+    return;
   VCellRangeList before;
   CopySelection(before);
   StartSelectionDrag(pane, clic);

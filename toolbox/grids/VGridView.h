@@ -59,6 +59,8 @@ class VGridColumn {
   bool TakesEntry() const;
   // Takes entry through a text box: neither Booleans nor pictures, no required list, no check boxes.
   bool IsEditedAsText() const;
+  // Shows a check box in its cells: Booleans by the format's display, long integers by the number display.
+  bool ShowsCheckBoxes() const;
 
  private:
   std::unique_ptr<VGridVarData> fData;
@@ -104,6 +106,13 @@ class VGridView : public VCellView {
   void RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& clic) override;
   int16_t HandleKey(VKeySwitch& key) override;
   bool CanResizeLine(bool rows, int32_t line) const override;
+
+  // The check box of a cell of a check-box column, in the grid's content coordinates; empty otherwise.
+  void GetCheckBoxRect(int32_t column, int32_t row, VRect& rect) const;
+  // The check box's value of a cell: a Boolean, or a long integer other than 0.
+  bool IsChecked(int32_t column, int32_t row) const;
+  // Flips the value of a cell of an enterable check-box column; false when there is none.
+  bool ToggleCheckBox(int32_t column, int32_t row);
 
   // Columns, from 1; null outside the count.
   VGridColumn* GetColumn(int32_t n) const;
@@ -181,6 +190,7 @@ class VGridView : public VCellView {
   void MirrorRows(const VCellRangeList& ranges, bool on, LangValue& array) const;
   void MirrorSelection(const VCellRangeList& before);
   int32_t PaneLeft(const VCellScrolledView* pane) const;
+  void DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y);
   int32_t PaneTop(const VCellScrolledView* pane) const;
 
   std::vector<std::unique_ptr<VGridColumn>> fGridColumns;  // [0] is column 1

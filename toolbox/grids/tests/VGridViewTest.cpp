@@ -534,4 +534,70 @@ TEST_F(VGridViewTest, TheLookGivesTheHeaderHeightAndTheSelectionColours) {
   grid->ReleasePainter();
 }
 
+TEST_F(VGridViewTest, APressOnACellsCheckBoxFlipsItsValue) {
+  Fill("ids", kLangLongArray, 4);
+  engine.Array("done", kLangBooleanArray, 4);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->AppendBoundColumn(Text("done"), Text("Done"));
+  grid->BindSelection(Text("chosen"));
+  grid->SyncRowCount();
+  VGridColumn* done = grid->GetColumn(2);
+  VRect box;
+  grid->GetCheckBoxRect(2, 1, box);
+  EXPECT_EQ(box.GetWidth(), 0) << "Booleans shown as text have no box";
+  done->GetFormat().SetBooleanDisplay(VGridFormat::kBooleanAsCheckBox);
+  grid->GetCheckBoxRect(2, 1, box);
+  ASSERT_GT(box.GetWidth(), 0);
+  EXPECT_FALSE(grid->BeginCellEntry(2, 1)) << "a check box is not entered as text";
+  VCellScrolledView* pane = grid->GetCellsPane();
+  const auto onScreen = [&](int32_t row, int32_t dx) {
+    VRect r;
+    grid->GetCheckBoxRect(2, row, r);
+    int32_t sx = 0, sy = 0, ox = 0, oy = 0;
+    pane->GetScreenPosition(&sx, &sy);
+    pane->GetScrollOrigin(&ox, &oy);
+    return DisplayPoint{.v = int16_t(sy + r.GetTop() + r.GetHeight() / 2 - oy),
+                        .h = int16_t(sx + r.GetLeft() + r.GetWidth() / 2 + dx - ox)};
+  };
+  const auto checked = [&](int32_t row) { return GetBooleanElement(*engine.Find("done"), row); };
+  // The box drawn checked darkens more pixels than the empty one.
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  const auto darkAround = [&](int32_t row) {
+    const DisplayPoint at = onScreen(row, 0);
+    int dark = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) {
+        const uint32_t p = DisplayGetScreenPixel(int16_t(at.h + dx), int16_t(at.v + dy));
+        if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) ++dark;
+      }
+    return dark;
+  };
+  const int empty = darkAround(3);
+  struct Step {
+    int32_t row, dx;
+    bool expected;
+    const char* why;
+  } steps[] = {
+      {3, 0, true, "a press on the box checks it"},
+      {3, 0, false, "a second press clears it"},
+      {3, 40, false, "a press beside the box changes nothing"},
+      {2, 0, true, "another row's box"},
+  };
+  for (const Step& step : steps) {
+    const DisplayPoint at = onScreen(step.row, step.dx);
+    Click(at.h, at.v);
+    EXPECT_EQ(checked(step.row), step.expected) << step.why;
+  }
+  EXPECT_EQ(SelectedRows(), "3") << "only the press beside the box selected";
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  EXPECT_GT(darkAround(2), empty + 4) << "the checked box shows its mark";
+  // A column that takes no entry keeps its values.
+  grid->SetColumnEnterable(2, false);
+  const DisplayPoint at = onScreen(2, 0);
+  Click(at.h, at.v);
+  EXPECT_TRUE(checked(2));
+}
+
 }  // namespace
