@@ -426,6 +426,8 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
 }
 
 void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
+  // The grid takes the keys of the window from a press in its cells.
+  if (!IsFocused()) RequestFocus();
   if (fCellEditor && column == fEditColumn && row == fEditRow) {
     VClic inBox(clic);
     inBox.Offset(-fCellEditor->GetX(), -fCellEditor->GetY());

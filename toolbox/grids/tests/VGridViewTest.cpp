@@ -600,4 +600,30 @@ TEST_F(VGridViewTest, APressOnACellsCheckBoxFlipsItsValue) {
   EXPECT_TRUE(checked(2));
 }
 
+TEST_F(VGridViewTest, ADoubleClickThroughTheWindowEntersTheCell) {
+  Fill("names", kLangTextArray, 4);
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->BindSelection(Text("chosen"));
+  grid->SyncRowCount();
+  const DisplayPoint at = CellOnScreen(1, 3);
+  // The second press a pixel over, as a hand does: the same place at the same instant is the same press.
+  const DisplayPoint again{.v = at.v, .h = int16_t(at.h + 1)};
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+  DisplayInjectMouseDown(again);
+  DisplayInjectMouseUp(again);
+  Deliver();
+  ASSERT_NE(grid->GetCellEditor(), nullptr) << "the second press of a double click opens the box";
+  int32_t column = 0, row = 0;
+  grid->GetEditCell(&column, &row);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(row, 3);
+  EXPECT_EQ(SelectedRows(), "3");
+  // Typed through the window, the keys reach the box; Return stores them.
+  for (const char* p = "new"; *p; ++p) Key(uint8_t(*p), 0);
+  Key(13, 36);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_EQ(Element(1, 3), "new");
+}
+
 }  // namespace
