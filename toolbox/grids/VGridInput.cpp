@@ -1,5 +1,6 @@
 #include "toolbox/grids/VGridInput.h"
 
+#include "platform/host/HostDeviceContext.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VGridStyles.h"
@@ -38,7 +39,15 @@ void VGridTextEditor::Draw(VPainter& painter) {
 void VGridTextEditor::ApplyGridFont(const VGridFont& font, int32_t mask) {
   if (mask == 0) return;
   if (mask & VGridFont::kFontNumber) SetFontNumber(font.GetFontNumber(), 0);
-  if (mask & VGridFont::kSize) SetFontSize(font.GetSize(), 0);
+  if (mask & VGridFont::kSize) {
+    // The text services take pixels; the font's size is in points, as the cells draw it.
+    int dpi = 0;
+    if (VPainter* painter = GetPainter()) {
+      dpi = painter->GetDC() ? GetDeviceCaps(painter->GetDC(), LOGPIXELSY) : 0;
+      ReleasePainter();
+    }
+    SetFontSize(int32_t(font.GetSize() * (dpi > 0 ? dpi : 96) / 72.0 + 0.5), 0);
+  }
   if (mask & VGridFont::kBold) SetBold(font.IsBold(), 0);
   if (mask & VGridFont::kItalic) SetItalic(font.IsItalic(), 0);
   if (mask & VGridFont::kUnderline) SetUnderline(font.IsUnderline(), 0);
