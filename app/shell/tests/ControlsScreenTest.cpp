@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/TempFolder.h"
+#include "tests/XvfbTools.h"
 #include "tests/XwdImage.h"
 
 namespace {
@@ -121,15 +122,6 @@ const char* const kLines[] = {
     "command 42 6684927",  // the colour chooser's grid: a cell of its third row
     "command 99 0",  // Quit
 };
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool OnPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null").c_str()) == 0; }
 
 TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";

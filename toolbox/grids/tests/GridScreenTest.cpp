@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/TempFolder.h"
+#include "tests/XvfbTools.h"
 #include "tests/XwdImage.h"
 
 namespace {
@@ -64,15 +65,6 @@ kill "$pid"
 wait "$pid"
 exit 0
 )script";
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool OnPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null").c_str()) == 0; }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
