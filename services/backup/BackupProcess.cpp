@@ -146,7 +146,7 @@ struct ArchiveWriteback {
   }
 };
 ArchiveWriteback* gWriteback = nullptr;
-constexpr uint64_t kWritebackStep = 8ull << 20;
+constexpr uint64_t kWritebackStep = 4ull << 20;
 
 // What was started one step ago is waited for before the next step starts: the pages not yet on
 // disk stay below two steps, so neither the kernel's throttle of a writer with too many of them nor
