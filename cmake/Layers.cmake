@@ -80,7 +80,7 @@ q9_folder(services/web USES platform/host platform/porting toolbox/values toolbo
           language/commands server/requests)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs app/network language/core app/connection
+          toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor forms/runtime app/dataentry
           services/debugger services/web)
 # The server shell: opening a database and administering it, over the application shell, the

@@ -59,9 +59,11 @@ class saisierec : public VFormContext, public FormEntry {
   bool HandleEvent(TbEventRecord& event);
   bool FocusByName(const unsigned char* name);
   void SetObjectsEnterable(const unsigned char* name, bool enterable);
+  void SetObjectsTitle(const unsigned char* name, bool byName, const unsigned char* title);
 
  private:
   bool HandleFormEvent(TbEventRecord& event);
+  bool PressKeyButton(uint8_t character);
   void MakeObjectVariables();
   void ShowChanges();
   void Accept();
