@@ -14,21 +14,8 @@
 
 namespace {
 
-constexpr size_t kReadPiece = 1 << 20;
 constexpr int16_t kEndOfFile = -39;
 constexpr int16_t kIOError = -36;
-
-int16_t WriteAllAt(int fd, const uint8_t* bytes, size_t length, off_t at) {
-  while (length > 0) {
-    const ssize_t n = pwrite(fd, bytes, length, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return kIOError;
-    bytes += n;
-    length -= size_t(n);
-    at += n;
-  }
-  return 0;
-}
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -45,65 +32,32 @@ void SyncFolder(const std::string& path) {
 int16_t WriteHeader(int fd, const JournalHeader& header) {
   uint8_t bytes[kJournalHeaderSize];
   EncodeJournalHeader(header, bytes);
-  if (int16_t err = WriteAllAt(fd, bytes, sizeof bytes, 0)) return err;
+  if (int16_t err = WriteJournalBytes(fd, bytes, sizeof bytes, 0)) return err;
   return fsync(fd) == 0 ? 0 : kIOError;
 }
 
 }  // namespace
 
-JournalParser::~JournalParser() {
-  if (fFile >= 0) close(fFile);
-}
-
 int16_t JournalParser::Open(const std::string& path) {
-  if (fFile >= 0) close(fFile);
   fHeader = JournalHeader{};
-  fBuffer.clear();
   fIndex.clear();
   fPosition = fEnd = kJournalHeaderSize;
   fOperations = fAnalysed = 0;
   fRecords = 0;
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return kJournalNoFile;
-  fFile = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fFile < 0) return kJournalNoStream;
-  fSize = fstat(fFile, &st) == 0 ? int64_t(st.st_size) : 0;
+  if (fFile.Open(path) != 0) return kJournalNoStream;
   uint8_t bytes[kJournalHeaderSize];
-  if (!Fill(0, sizeof bytes, bytes)) return kEndOfFile;
+  if (!fFile.Fill(0, sizeof bytes, bytes)) return kEndOfFile;
   fHeader = DecodeJournalHeader(bytes);
   return 0;
 }
 
-bool JournalParser::Fill(int64_t at, size_t length, uint8_t* out) {
-  if (fFile < 0 || at < 0 || at + int64_t(length) > fSize) return false;
-  while (length > 0) {
-    if (at < fBufferStart || at >= fBufferStart + int64_t(fBuffer.size())) {
-      const int64_t left = fSize - at;
-      fBuffer.resize(size_t(left < int64_t(kReadPiece) ? left : int64_t(kReadPiece)));
-      size_t got = 0;
-      while (got < fBuffer.size()) {
-        const ssize_t n = pread(fFile, fBuffer.data() + got, fBuffer.size() - got, off_t(at + int64_t(got)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += size_t(n);
-      }
-      fBufferStart = at;
-    }
-    const size_t from = size_t(at - fBufferStart);
-    const size_t take = fBuffer.size() - from < length ? fBuffer.size() - from : length;
-    std::memcpy(out, fBuffer.data() + from, take);
-    out += take;
-    at += int64_t(take);
-    length -= take;
-  }
-  return true;
-}
-
 bool JournalParser::StepOver(JournalRecordHead* head) {
   uint8_t bytes[kJournalRecordHeadSize];
-  if (!Fill(fPosition, sizeof bytes, bytes)) return false;
+  if (!fFile.Fill(fPosition, sizeof bytes, bytes)) return false;
   *head = DecodeJournalRecordHead(bytes);
-  const int64_t left = fSize - fPosition - kJournalRecordHeadSize;
+  const int64_t left = fFile.Size() - fPosition - kJournalRecordHeadSize;
   if (head->signature != kJournalSignature || head->length < 0 || int64_t(head->length) > left) return false;
   fPosition += kJournalRecordHeadSize + head->length;
   if (IsJournalOperation(head->kind)) ++fOperations;
@@ -111,7 +65,7 @@ bool JournalParser::StepOver(JournalRecordHead* head) {
 }
 
 int16_t JournalParser::Analyse(bool buildIndex) {
-  if (fFile < 0) return kJournalNoFile;
+  if (!fFile.IsOpen()) return kJournalNoFile;
   int16_t code = 0;
   if (buildIndex) fIndex.assign(1, kJournalHeaderSize);
   fPosition = kJournalHeaderSize;
@@ -131,7 +85,7 @@ int16_t JournalParser::Analyse(bool buildIndex) {
 }
 
 int64_t JournalParser::PositionAfter(int64_t operation) {
-  if (fFile < 0 || operation < fHeader.firstOperation || operation > fHeader.lastOperation) return 0;
+  if (!fFile.IsOpen() || operation < fHeader.firstOperation || operation > fHeader.lastOperation) return 0;
   const int64_t k = operation - fHeader.firstOperation;
   if (k == fOperations) return fPosition;
   if (k < fOperations || k >= fOperations + 2 * kJournalIndexStep) {
@@ -154,7 +108,7 @@ bool JournalParser::ReadNextOperation(JournalRecord* record) {
     record->offset = at;
     record->operation = fHeader.firstOperation + fOperations;
     record->data.resize(size_t(head.length));
-    return head.length == 0 || Fill(at + kJournalRecordHeadSize, size_t(head.length), record->data.data());
+    return head.length == 0 || fFile.Fill(at + kJournalRecordHeadSize, size_t(head.length), record->data.data());
   }
 }
 

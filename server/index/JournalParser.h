@@ -20,7 +20,6 @@ constexpr int64_t kJournalIndexStep = 128;
 
 class JournalParser {
  public:
-  ~JournalParser();
   // 208 without a file, 100 when it cannot be opened, -39 without a whole header.
   int16_t Open(const std::string& path);
   // Reads every whole record; 220 (after reading to the end) when a transaction is opened twice or
@@ -39,12 +38,10 @@ class JournalParser {
   int64_t End() const { return fEnd; }                  // where the whole records end
 
  private:
-  bool Fill(int64_t at, size_t length, uint8_t* out);
   // The head at fPosition when a whole record starts there; the position then moves past it.
   bool StepOver(JournalRecordHead* head);
 
-  int fFile = -1;
-  int64_t fSize = 0;
+  JournalFileBuffer fFile;
   JournalHeader fHeader;
   int64_t fPosition = kJournalHeaderSize;
   int64_t fOperations = 0;
@@ -52,8 +49,6 @@ class JournalParser {
   int32_t fRecords = 0;
   int64_t fEnd = kJournalHeaderSize;
   std::vector<int64_t> fIndex;  // fIndex[i]: the position after i * 128 operations
-  std::vector<uint8_t> fBuffer;
-  int64_t fBufferStart = 0;
 };
 
 // Cuts the journal after `operation`: the file ends there, its header counts the records left and

@@ -123,7 +123,7 @@ int64_t ChangeMark() { return JournalCurrentOperation(); }
 
 // The backup gives way to the other processes this often, whatever its slice: a client's request
 // that arrives meanwhile waits no longer than that (the scheduler looks at the sockets in between).
-constexpr std::chrono::milliseconds kBackupTurn{4};
+constexpr std::chrono::milliseconds kBackupTurn{2};
 std::chrono::steady_clock::time_point gTurnBegan;
 
 void GiveWayWhenTurnOver() {

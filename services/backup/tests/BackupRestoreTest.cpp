@@ -59,6 +59,18 @@ class BackupRestore : public BackupServerFixture {
     return output;
   }
 
+  // 0 when the server holds exactly these records (record number, key), else 40.
+  int HoldsExactly(const std::map<int32_t, int32_t>& records) {
+    return InClient([&](ShellServerConnection& c) {
+      int wrong = 0;
+      for (const auto& [record, key] : records) {
+        const std::optional<std::vector<uint8_t>> now = c.Load(kTable, record);
+        if (!now || *now != Packed(key)) ++wrong;
+      }
+      return wrong == 0 && c.Count(kTable) == int32_t(records.size()) ? 0 : 40;
+    });
+  }
+
   int AskForBackup() {
     return InClient([](ShellServerConnection& c) { return c.Send(kRequestStartBackup, Fields()).status == 0 ? 0 : 30; });
   }
@@ -84,14 +96,7 @@ TEST_F(BackupRestore, RestoreThenReplayGivesBackEverySavedRecordAfterAKill) {
   StartServer();
   const std::map<int32_t, int32_t> saved = Saved();
   ASSERT_EQ(saved.size(), 500u);
-  const int status = InClient([&](ShellServerConnection& c) {
-    int wrong = 0;
-    for (const auto& [record, key] : saved) {
-      const std::optional<std::vector<uint8_t>> now = c.Load(kTable, record);
-      if (!now || *now != Packed(key)) ++wrong;
-    }
-    return wrong == 0 && c.Count(kTable) == int32_t(saved.size()) ? 0 : 40;
-  });
+  const int status = HoldsExactly(saved);
   EXPECT_EQ(status, 0) << "a saved record is missing or wrong after the restore and the replay:\n" << output;
 
   // The replay is the last journal integration (request 198), and the backup log tells of it.
@@ -138,14 +143,7 @@ TEST_F(BackupRestore, ARollbackBringsBackTheRecordsSavedUpToTheOperation) {
   for (const auto& [record, key] : Saved())
     if (key <= 400) kept[record] = key;
   ASSERT_EQ(kept.size(), 400u);
-  const int status = InClient([&](ShellServerConnection& c) {
-    int wrong = 0;
-    for (const auto& [record, key] : kept) {
-      const std::optional<std::vector<uint8_t>> now = c.Load(kTable, record);
-      if (!now || *now != Packed(key)) ++wrong;
-    }
-    return wrong == 0 && c.Count(kTable) == int32_t(kept.size()) ? 0 : 40;
-  });
+  const int status = HoldsExactly(kept);
   EXPECT_EQ(status, 0) << "the records after the rollback are not those saved up to its operation:\n" << output;
 }
 
