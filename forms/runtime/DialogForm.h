@@ -31,7 +31,7 @@ class DialogVariableTable : public VQ9Variables {
   std::map<std::string, uint16_t> fFlags;
 };
 
-class saisierec : public VFormContext, public FormEntry {
+class saisierec : public VFormContext, public FormEntryCells {
  public:
   explicit saisierec(DialogContext* owner);
   ~saisierec() override;
@@ -42,12 +42,6 @@ class saisierec : public VFormContext, public FormEntry {
 
   // FormEntry.
   int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
-  bool AcceptClick(VFormObject*) override { return true; }
-  RuntimeObjectRecord* CurrentObject() const override { return fCurrent; }
-  void SetCurrentObject(RuntimeObjectRecord* record) override { fCurrent = record; }
-  void SetUpdateFlags() override {}
-  uint8_t& KeystrokeCell() override { return fKeystroke; }
-  void SetValidating(bool validating) override { fValidating = validating; }
   bool InEntry() const override { return true; }
   void RequestEnd(int16_t mode) override;
 
@@ -75,9 +69,6 @@ class saisierec : public VFormContext, public FormEntry {
   DialogFormFields fFields;
   DialogContext* fOwner;
   std::unique_ptr<VFormWindow> fFormWindow;
-  RuntimeObjectRecord* fCurrent = nullptr;
-  uint8_t fKeystroke = 0;
-  bool fValidating = false;
   bool fAcceptPending = false;
 };
 
