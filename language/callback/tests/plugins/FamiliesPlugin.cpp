@@ -138,3 +138,63 @@ extern "C" __attribute__((visibility("default"))) void RunSelectorFamilies(Entry
   entry(434, &b);
   answers[14] = b.error;
 }
+
+// The plug-in's own entry and progress routine, so that the tests can bind it as the program binds
+// a plug-in and see its routines forgotten when it unloads.
+extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t, void*, int32_t*, void*) {}
+extern "C" __attribute__((visibility("default"))) void FamiliesProgress(void*, int32_t*, const unsigned char*, int32_t*,
+                                                                      int32_t*, int32_t*, int32_t*) {}
+
+// answers, in order: 112's error, its two counts, the length of its third name; 145's second count;
+// 400's user; 168 with kind 3, then with kind 1 and the plug-in's progress routine; 436's previous
+// hook (after the plug-in's own went in); 174's port; 176 outside a web connection (its text's
+// length); 427 by kind with kind 9; 427's kind 0 path ending with the separator; 551 with kind -5.
+extern "C" __attribute__((visibility("default"))) void RunSystemSelectors(Entry entry, int32_t* answers) {
+  EngineBlock b = Block();
+  entry(112, &b);
+  answers[0] = b.error;
+  answers[1] = int32_t(b.first);
+  answers[2] = int32_t(b.second);
+  answers[3] = b.handle && b.first + b.second >= 3 ? (*reinterpret_cast<uint8_t**>(b.handle))[2 * 32] : -1;
+  if (b.handle) DisposeHandle(entry, b.handle);
+  b = Block();
+  entry(145, &b);
+  answers[4] = b.error != 0 ? b.error : int32_t(b.second);
+  if (b.handle) DisposeHandle(entry, b.handle);
+  b = Block();
+  entry(400, &b);
+  answers[5] = int32_t(b.first);
+  b = Block();
+  b.first = 3;
+  entry(168, &b);
+  answers[6] = b.error;
+  b = Block();
+  b.first = 1;
+  b.second = reinterpret_cast<intptr_t>(&FamiliesProgress);
+  entry(168, &b);
+  answers[7] = b.error;
+  b = Block();
+  b.handle = reinterpret_cast<intptr_t>(&FamiliesProgress);
+  entry(436, &b);
+  answers[8] = b.error != 0 ? b.error : int32_t(b.handle);
+  b = Block();
+  entry(174, &b);
+  answers[9] = int32_t(b.first);
+  b = Block();
+  b.text[0] = 9;
+  entry(176, &b);
+  answers[10] = b.text[0];
+  b = Block();
+  b.third = 0x47513946;  // 'GQ9F'
+  b.first = 9;
+  entry(427, &b);
+  answers[11] = b.error;
+  b.first = 0;
+  b.error = 0;
+  entry(427, &b);
+  answers[12] = b.error != 0 ? b.error : b.text[0] > 0 && b.text[b.text[0]] == '/' ? 1 : 0;
+  b = Block();
+  b.first = -5;
+  entry(551, &b);
+  answers[13] = b.error;
+}

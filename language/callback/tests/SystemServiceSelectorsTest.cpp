@@ -1,0 +1,120 @@
+// The system selectors a plug-in reaches through its entry: users and groups, the current user, the
+// hooks it installs (forgotten when its library unloads), the web server and the program's folders,
+// each with a malformed block where the block carries something to check.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "language/callback/CallBackState.h"
+#include "language/callback/EngineCallBack.h"
+#include "language/callback/PluginCalls.h"
+#include "language/callback/ShellSelectorServices.h"
+#include "platform/host/HostLibraries.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/VEngine.h"
+
+namespace {
+
+using RunSystemSelectors = void (*)(EngineCallBackProc entry, int32_t* answers);
+constexpr int kAnswers = 14;
+
+const char* const kWhat[kAnswers] = {
+    "112's error", "112's first count", "112's second count", "the third name's length",
+    "145's second count", "400's user", "168 with kind 3", "168 with the plug-in's progress routine",
+    "436's previous hook", "174's port", "176's text outside a web connection", "427 by kind with kind 9",
+    "427's path ends with the separator", "551 with a negative kind"};
+
+class SystemSelectors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHook<ShellSelectorServices>(
+        {[](std::vector<std::string>* first, std::vector<std::string>* second) {
+           *first = {"Designer", "Administrator"};
+           *second = {"Clerk"};
+         },
+         [](std::vector<std::string>* first, std::vector<std::string>* second) {
+           *first = {"Sales"};
+           *second = {"Desk", "Office"};
+         },
+         nullptr, nullptr, [] { return true; }, []() -> uint16_t { return 8080; }, nullptr,
+         [](int16_t, int16_t) -> VPath* { return new VFolder("/tmp", kCharSetUtf8); }});
+  }
+  void TearDown() override {
+    InstallHook<ShellSelectorServices>({});
+    SetProgramIsServer(false);
+    ResetCallBackState();
+  }
+
+  // Binds the plug-in as the program does, runs its calls and unloads it.
+  void RunPlugin(bool server, int32_t* answers) {
+    SetProgramIsServer(server);
+    void* library = nullptr;
+    PluginPackEntry pack = nullptr;
+    ASSERT_TRUE(BindPluginLibrary(Q9_TEST_PLUGINS "FamiliesPlugin.so", &library, &pack));
+    auto run = reinterpret_cast<RunSystemSelectors>(GetProcAddress(static_cast<HMODULE>(library), "RunSystemSelectors"));
+    ASSERT_NE(run, nullptr);
+    for (int i = 0; i < kAnswers; ++i) answers[i] = -12345;
+    run(VEngine::GetCallBack(), answers);
+    hookBeforeUnload = TheCallBackState().progressRoutine;
+    eventHookBeforeUnload = TheCallBackState().eventHook;
+    ReleasePluginLibrary(library);
+  }
+
+  void* hookBeforeUnload = nullptr;
+  void* eventHookBeforeUnload = nullptr;
+};
+
+TEST_F(SystemSelectors, APluginCallsThemInAClientAndItsHooksGoWhenItUnloads) {
+  int32_t answers[kAnswers];
+  RunPlugin(false, answers);
+  const int32_t expected[kAnswers] = {0, 2, 1, 5, 2, 1, -2, 0, 0, 8080, 0, kBadParameterBlock, 1, kBadParameterBlock};
+  for (int i = 0; i < kAnswers; ++i) EXPECT_EQ(answers[i], expected[i]) << kWhat[i];
+  EXPECT_NE(hookBeforeUnload, nullptr);
+  EXPECT_NE(eventHookBeforeUnload, nullptr);
+  EXPECT_EQ(TheCallBackState().progressRoutine, nullptr) << "the progress hook left with its library";
+  EXPECT_EQ(TheCallBackState().eventHook, nullptr) << "the event hook left with its library";
+}
+
+TEST_F(SystemSelectors, InTheServerTheEventHookIsNotServed) {
+  int32_t answers[kAnswers];
+  RunPlugin(true, answers);
+  EXPECT_EQ(answers[8], -1);
+  EXPECT_EQ(answers[1], 2);
+  EXPECT_EQ(answers[9], 8080);
+}
+
+TEST_F(SystemSelectors, AHookOutsideThePluginStaysWhenItUnloads) {
+  static int programValue = 0;
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(&programValue);
+  DispatchEngineCallBack(436, &block);
+  void* library = nullptr;
+  PluginPackEntry pack = nullptr;
+  ASSERT_TRUE(BindPluginLibrary(Q9_TEST_PLUGINS "FamiliesPlugin.so", &library, &pack));
+  ReleasePluginLibrary(library);
+  EXPECT_EQ(TheCallBackState().eventHook, &programValue);
+}
+
+TEST_F(SystemSelectors, TheProcessMarkAndTheHookKinds) {
+  EngineBlock block;
+  block.first = -1;
+  DispatchEngineCallBack(135, &block);
+  EXPECT_EQ(TheCallBackState().processMark, -1);
+  block = EngineBlock{};
+  block.first = 30000;
+  DispatchEngineCallBack(135, &block);
+  EXPECT_TRUE(TheCallBackState().markedProcesses.empty()) << "a number past the processes marks nothing";
+  TheCallBackState().printingForm = true;
+  block = EngineBlock{};
+  block.first = 2;
+  block.second = 1234;
+  DispatchEngineCallBack(168, &block);
+  EXPECT_EQ(block.error, -3) << "no form-printing hook while a form prints";
+  EXPECT_EQ(TheCallBackState().formPrintingRoutine, nullptr);
+}
+
+}  // namespace
