@@ -1,7 +1,7 @@
 // CallBackState: the program values that plug-ins read and set through the call-back and that no
 // other subsystem owns: the help-tips flag, the two settings whose addresses are handed out, the
 // backup flags a plug-in raises for the backup journal, the process marks and drawing rectangles,
-// the hooks a plug-in installed, and the table of 16-bit settings. One record, one accessor, one reset for the test fixtures.
+// the hooks and the component entry a plug-in installed, and the table of 16-bit settings. One record, one accessor, one reset for the test fixtures.
 #pragma once
 
 #include <array>
@@ -30,6 +30,8 @@ struct CallBackState {
   int16_t formPrintingValue = 0;
   bool printingForm = false;                   // a form is being printed: the hook stays as it is
   void* eventHook = nullptr;
+  void* componentEntry = nullptr;              // the component entry a plug-in registered (440)
+  int32_t componentEntryFlags = 0;
 };
 
 CallBackState& TheCallBackState();

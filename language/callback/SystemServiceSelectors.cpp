@@ -249,4 +249,8 @@ void ForgetPluginRoutines(void* library) {
   }
   if (state.formPrintingRoutine && inLibrary(state.formPrintingRoutine)) state.formPrintingRoutine = nullptr;
   if (state.eventHook && inLibrary(state.eventHook)) state.eventHook = nullptr;
+  if (state.componentEntry && inLibrary(state.componentEntry)) {
+    state.componentEntry = nullptr;
+    state.componentEntryFlags = 0;
+  }
 }

@@ -198,3 +198,72 @@ extern "C" __attribute__((visibility("default"))) void RunSystemSelectors(Entry 
   entry(551, &b);
   answers[13] = b.error;
 }
+
+namespace {
+
+intptr_t TextHandle(Entry entry, const char* text) {
+  const auto length = int32_t(std::strlen(text));
+  const intptr_t h = NewHandle(entry, length);
+  if (h && length > 0) std::memcpy(*reinterpret_cast<uint8_t**>(h), text, size_t(length));
+  return h;
+}
+
+}  // namespace
+
+// answers, in order: 264 opening the document, 264 with a text that reads as an option, 264 with an
+// address that is no handle; 440 registering the plug-in's component entry, 440 asking a changed
+// mark of a window that is none; 534 with a length past its handle; 538's lines in a width of 1 and
+// of 10000; 530 on a block that is no area.
+extern "C" __attribute__((visibility("default"))) void RunDesktopSelectors(Entry entry, int32_t* answers,
+                                                                         const char* document) {
+  EngineBlock b = Block();
+  b.handle = TextHandle(entry, document);
+  entry(264, &b);
+  answers[0] = b.error;
+  DisposeHandle(entry, b.handle);
+  b = Block();
+  b.handle = TextHandle(entry, "-x");
+  entry(264, &b);
+  answers[1] = b.error;
+  DisposeHandle(entry, b.handle);
+  uint64_t notAHandle[4] = {};
+  b = Block();
+  b.handle = reinterpret_cast<intptr_t>(notAHandle);
+  entry(264, &b);
+  answers[2] = b.error;
+  b = Block();
+  b.first = 0x736D6563;  // 'smec'
+  b.handle = reinterpret_cast<intptr_t>(&FamiliesProgress);
+  entry(440, &b);
+  answers[3] = b.error;
+  b = Block();
+  b.first = 0x64697274;  // 'dirt'
+  b.handle = reinterpret_cast<intptr_t>(notAHandle);
+  entry(440, &b);
+  answers[4] = b.error;
+  const intptr_t four = TextHandle(entry, "abcd");
+  b = Block();
+  b.valueHandle = four;
+  b.seventh = 20;
+  b.third = 100;
+  b.fourth = 100;
+  entry(534, &b);
+  answers[5] = b.error;
+  DisposeHandle(entry, four);
+  const intptr_t words = TextHandle(entry, "one two three");
+  b = Block();
+  b.valueHandle = words;
+  b.seventh = 13;
+  b.first = 1;
+  entry(538, &b);
+  answers[6] = b.error != 0 ? b.error : b.field;
+  b.first = 10000;
+  entry(538, &b);
+  answers[7] = b.error != 0 ? b.error : b.field;
+  DisposeHandle(entry, words);
+  b = Block();
+  b.first = 0x53484F57;  // 'SHOW'
+  b.second = 1;
+  entry(530, &b);
+  answers[8] = b.error;
+}
