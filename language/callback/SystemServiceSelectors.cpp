@@ -11,6 +11,8 @@
 #include "language/callback/CallBackState.h"
 #include "language/callback/SelectorTable.h"
 #include "language/callback/ShellSelectorServices.h"
+#include "language/commands/DatabaseParameters.h"
+#include "language/commands/SerialChannelIO.h"
 #include "language/core/ApplicationServices.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/porting/TbFiles.h"
@@ -19,6 +21,7 @@
 #include "toolbox/graphics/ProgressHooks.h"
 #include "toolbox/streams/VPath.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -38,6 +41,8 @@ constexpr int16_t kSelGetFolderPath = 427;
 constexpr int16_t kSelGetServiceObjects = 433;
 constexpr int16_t kSelSwapEventHook = 436;
 constexpr int16_t kSelGetPathOfFolderKind = 551;
+constexpr int16_t kSelCallDatabaseParameter13 = 554;
+constexpr int16_t kSelSerialSendText = 564;
 constexpr int16_t kSelGetHelperLibrary = 565;
 
 constexpr int32_t kNameBytes = 32;
@@ -216,6 +221,31 @@ void SwapEventHook(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(previous);
 }
 
+// Table 1's parameter 13 with the value 1, set when the mode at 272 is not 0.
+void DatabaseParameter13(int16_t, EngineBlock& block) {
+  int16_t failed = 0;
+  DoDatabaseParameter(1, 13, block.first != 0, 1, &failed, ProgramIsServer());
+}
+
+// The text at 10 through the process's channel as the language's send command sends it: its output
+// map, then the channel's write; 270 is 1 when that failed (no channel included).
+void SerialSendText(int16_t, EngineBlock& block) {
+  block.error = 0;
+  const size_t length = block.text[0];
+  if (length == 0) return;
+  if (CurrentChannel().outputReference == 0) {
+    // The language reports the missing channel to the method that sent; outside a process there is
+    // none to tell.
+    if (CurrentProcessNumber() >= 1) ReportNoChannel();
+    block.error = 1;
+    return;
+  }
+  uint8_t bytes[255];
+  const SerialChannelState& channel = CurrentChannel();
+  for (size_t i = 0; i < length; ++i) bytes[i] = channel.outputMap[block.text[1 + i]];
+  block.error = ChannelWriteBytes(bytes, int32_t(length)) ? 0 : 1;
+}
+
 const SelectorRow kRows[] = {
     {kSelGetUserNames, UserNames},
     {kSelSetProcessDrawingRect, SetProcessDrawingRect},
@@ -231,6 +261,8 @@ const SelectorRow kRows[] = {
     {kSelGetServiceObjects, ServiceObjects},
     {kSelSwapEventHook, SwapEventHook, SelectorSide::kClient},
     {kSelGetPathOfFolderKind, PathOfFolderKind},
+    {kSelCallDatabaseParameter13, DatabaseParameter13},
+    {kSelSerialSendText, SerialSendText},
     {kSelGetHelperLibrary, HelperLibrary},
 };
 

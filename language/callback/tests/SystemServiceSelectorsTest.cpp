@@ -3,6 +3,7 @@
 // each with a malformed block where the block carries something to check.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,35 @@ TEST_F(SystemSelectors, TheProcessMarkAndTheHookKinds) {
   DispatchEngineCallBack(168, &block);
   EXPECT_EQ(block.error, -3) << "no form-printing hook while a form prints";
   EXPECT_EQ(TheCallBackState().formPrintingRoutine, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SerialSendSelector, WithoutAChannelTheSendFails) {
+  struct Case { const char* text; int16_t error; };
+  const Case kCases[] = {{"", 0}, {"hello", 1}};
+  for (const Case& c : kCases) {
+    EngineBlock block;
+    block.text[0] = uint8_t(std::strlen(c.text));
+    std::memcpy(block.text + 1, c.text, block.text[0]);
+    DispatchEngineCallBack(564, &block);
+    EXPECT_EQ(block.error, c.error) << '"' << c.text << '"';
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DatabaseParameterSelector, ReadingTheParameterIsServedInTheServer) {
+  SetProgramIsServer(true);
+  EngineBlock block;
+  block.first = 0;
+  DispatchEngineCallBack(554, &block);
+  EXPECT_EQ(block.error, 0) << "served, not -1";
+  SetProgramIsServer(false);
 }
 
 }  // namespace
