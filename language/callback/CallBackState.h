@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
 
 constexpr int16_t kSettingWordCount = 64;
 
@@ -32,6 +33,7 @@ struct CallBackState {
   void* eventHook = nullptr;
   void* componentEntry = nullptr;              // the component entry a plug-in registered (440)
   int32_t componentEntryFlags = 0;
+  std::map<TbWindowPtr, int16_t> lentWindows;  // windows lent to another process, with their owner (408)
 };
 
 CallBackState& TheCallBackState();

@@ -14,7 +14,13 @@
 #include "platform/host/HostLibraries.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/VText.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/WindowTable.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
 
@@ -145,6 +151,56 @@ TEST(DatabaseParameterSelector, ReadingTheParameterIsServedInTheServer) {
   DispatchEngineCallBack(554, &block);
   EXPECT_EQ(block.error, 0) << "served, not -1";
   SetProgramIsServer(false);
+}
+
+}  // namespace
+
+namespace {
+
+void Forever() {
+  for (;;) YieldToScheduler();
+}
+
+TEST(WindowServiceSelectors, APluginsWindowIsMadeAndWindowsAreLentAndGivenBack) {
+  InitSchedulerSettings();
+  const int16_t owner = CreateProcessFiber(Forever, 4, 64 * 1024, true);
+  const int16_t borrower = CreateProcessFiber(Forever, 4, 64 * 1024, true);
+  ASSERT_GT(owner, 0);
+  ASSERT_GT(borrower, 0);
+  TbPort* saved = TbGetPort();
+  const TbRect bounds{60, 60, 160, 260};
+  EngineBlock block;
+  block.first = reinterpret_cast<intptr_t>(&bounds);
+  block.text[0] = 4;
+  std::memcpy(block.text + 1, "Tool", 4);
+  block.second = 0;
+  DispatchEngineCallBack(379, &block);
+  ASSERT_EQ(block.error, 0);
+  auto window = reinterpret_cast<TbWindowPtr>(block.handle);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TbGetPort(), &window->port) << "the new window is the current port";
+  SetWindowProcess(window, owner);
+
+  struct Case { intptr_t from, to; uint8_t giveBack; int16_t error; int16_t ownerAfter; };
+  const Case kCases[] = {{owner, borrower, 0, 0, borrower}, {owner, borrower, 1, 0, owner},
+                         {owner, 999, 0, kBadParameterBlock, owner}, {owner, owner, 0, kBadParameterBlock, owner}};
+  for (const Case& c : kCases) {
+    block = EngineBlock{};
+    block.first = c.from;
+    block.second = c.to;
+    block.flag = c.giveBack;
+    DispatchEngineCallBack(408, &block);
+    EXPECT_EQ(block.error, c.error) << c.from << " to " << c.to << " back " << int(c.giveBack);
+    EXPECT_EQ(GetWindowOwner(window), c.ownerAfter) << c.from << " to " << c.to << " back " << int(c.giveBack);
+  }
+  block = EngineBlock{};
+  DispatchEngineCallBack(379, &block);
+  EXPECT_EQ(block.error, kBadParameterBlock) << "a window without bounds";
+  EXPECT_EQ(block.handle, 0);
+  TbSetPort(saved);
+  TbDisposeWindow(window);
+  DisposeSchedulerTables();
+  ResetCallBackState();
 }
 
 }  // namespace
