@@ -10,6 +10,7 @@
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PluginLoading.h"
 #include "app/shell/SwapApplicationResource.h"
+#include "app/shell/UserCommandsProvider.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/ApplicationServices.h"
 #include "toolbox/dialogs/DialogPositions.h"
@@ -27,7 +28,8 @@ void InstallShellHooks() {
   InstallHook<ApplicationServices>(users);
   InstallShellSelectorHooks();
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
-  InstallHook<ClientLoginServices>({ClientLogin});
+  InstallHook<ClientLoginServices>({ClientLoginAndMenus});
+  InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
                                      FinishClientPluginLoading, UnloadClientPluginTables});
 }
