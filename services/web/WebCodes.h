@@ -14,6 +14,7 @@ enum : int16_t {
   kWebFileNotOpen = -35,
   kWebNoSuchVolume = -120,
   kWebResourceFileNotOpen = -3,
+  kWebNameRefused = -9978,
 };
 
 // Request methods as the request line names them.
@@ -57,6 +58,7 @@ constexpr int32_t kMostFieldCount = 100;
 constexpr uint8_t kMethodOfferedToWeb = 0x20;
 constexpr uint8_t kMethodRefusedToWeb = 0x08;
 // The database methods of the web, by their place in the database's method table ('DBPR' 0).
+constexpr int16_t kWebConnectionMethodKind = 3;
 constexpr int16_t kWebAuthenticationMethodKind = 4;
 
 constexpr char kServerToken[] = "Q9_Ostrell_D/2004";
@@ -68,6 +70,7 @@ constexpr TbTypeCode kSettingPath = TbFourCC("path");
 constexpr TbTypeCode kSettingTags = TbFourCC("wvar");
 constexpr TbTypeCode kSettingHomePage = TbFourCC("hmpg");
 constexpr TbTypeCode kSettingPasswords = TbFourCC("wpas");
+constexpr TbTypeCode kSettingDefaultUser = TbFourCC("wgen");
 constexpr TbTypeCode kSettingKeepAlive = TbFourCC("keAl");
 constexpr TbTypeCode kSettingKeepAliveMax = TbFourCC("keMR");
 constexpr TbTypeCode kSettingKeepAliveTimeOut = TbFourCC("keTI");

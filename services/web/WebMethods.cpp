@@ -18,9 +18,9 @@
 #include "language/core/TokeniserServices.h"
 #include "language/core/ValueTexts.h"
 #include "platform/porting/TbMemory.h"
-#include "server/requests/ServerSessionServices.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
+#include "services/web/WebUserServices.h"
 #include "services/web/WebCodes.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -146,19 +146,22 @@ void SetText(LangValue& v, const std::string& text) {
   if (v.text.handle) std::memcpy(*v.text.handle, text.data(), size_t(v.text.length));
 }
 
-// Runs the database's web authentication method with $1 the URL, $2 the request's head, $3 and $4
-// the client's and the server's address, $5 and $6 the name and password; its $0, true to begin
-// with, accepts the request. A runtime error refuses it.
-bool AuthenticationMethodAccepts(MethodInvocation& method, WebRequestState& r, const std::string& name,
-                                 const std::string& password) {
-  MethodArgumentList arguments(7);
-  arguments.SetArgumentBoolean(0, true);
+// The parameters of the web database methods: $1 the URL, $2 the request's head, $3 and $4 the
+// client's and the server's address, $5 and $6 the name and password (empty unless the database's
+// authentication method judges them).
+void BuildWebMethodParams(MethodArgumentList& arguments, WebRequestState& r, const std::string& name,
+                          const std::string& password) {
   SetText(*arguments.Slot(1), r.context.Url());
   SetText(*arguments.Slot(2), r.context.Head());
   SetText(*arguments.Slot(3), FormatIPv4(r.context.peer));
   SetText(*arguments.Slot(4), FormatIPv4(r.context.local));
   SetText(*arguments.Slot(5), name);
   SetText(*arguments.Slot(6), password);
+}
+
+// Runs a database method of the web in the serving process; false after a runtime error, with its
+// message.
+bool RunWebDatabaseMethod(MethodInvocation& method, MethodArgumentList& arguments, std::string* error = nullptr) {
   LanguageTask* task = CurrentLanguageTask();
   ++task->webNesting;
   PendingRuntimeError() = 0;
@@ -166,16 +169,30 @@ bool AuthenticationMethodAccepts(MethodInvocation& method, WebRequestState& r, c
   --task->webNesting;
   const int16_t code = PendingRuntimeError();
   PendingRuntimeError() = 0;
-  if (code != 0 && code != kErrorAbortedByCommand) return false;
+  if (code == 0 || code == kErrorAbortedByCommand) return true;
+  if (error) *error = ErrorMessage(code);
+  return false;
+}
+
+// The database's web authentication method; its $0, true to begin with, accepts the request. A
+// runtime error refuses it.
+bool AuthenticationMethodAccepts(MethodInvocation& method, WebRequestState& r, const std::string& name,
+                                 const std::string& password) {
+  MethodArgumentList arguments(7);
+  arguments.SetArgumentBoolean(0, true);
+  BuildWebMethodParams(arguments, r, name, password);
+  if (!RunWebDatabaseMethod(method, arguments)) return false;
   const LangValue* result = arguments.Slot(0);
   return result && result->tag == kLangBoolean && result->boolean;
 }
 
-// Whether the request may run methods. Without the settings' passwords every request is the
-// default web user's; with them a name must come with the right password (the server's check),
-// and a request without a name is refused when names are required. A database with a web
+// Whether the request may run methods, decided once per request. Without the settings' passwords
+// every request is the default web user's; with them a name must come with the right password (the
+// server's check) and its user then runs the request, and a request without a name is refused when
+// names are required (unless the users have no passwords at all). A database with a web
 // authentication method leaves the name and password to it. The password is never logged.
 bool Authenticated(WebRequestState& r) {
+  if (r.authentication != 0) return r.authentication > 0;
   const WebSettings& s = CurrentWebSettings();
   std::string name = r.context.UserName().substr(0, kMostCredentialLength);
   std::string password = r.context.Password().substr(0, kMostCredentialLength);
@@ -189,12 +206,19 @@ bool Authenticated(WebRequestState& r) {
   } else if (hasMethod) {
     accepted = true;
   } else if (name.empty()) {
-    accepted = !s.requireUser;
+    accepted = !s.requireUser || (s.checkPasswords && !Installed<WebUserServices>().passwordSystemActive());
   } else {
-    accepted = CheckWebCredentials(name, password);
+    int16_t user = 0;
+    accepted = CheckWebCredentials(name, password, &user);
+    if (accepted) SetWebProcessUser(user);
   }
   if (accepted && hasMethod) accepted = AuthenticationMethodAccepts(method, r, name, password);
   if (!accepted) CountRefusedWebAuthentication();
+  r.authentication = accepted ? 1 : -1;
+  if (accepted && hasMethod) {
+    r.judgedName = name;
+    r.judgedPassword = password;
+  }
   return accepted;
 }
 
@@ -216,11 +240,47 @@ bool IsVariableName(const std::string& name) {
   return !std::isdigit(static_cast<unsigned char>(name[0]));
 }
 
+// The query's and an urlencoded body's variables become the process's text variables.
+void DecodePostedVariables(WebRequestState& r) {
+  for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
+    if (IsVariableName(variable)) SetProcessText(variable, value);
+  std::string type;
+  r.context.GetRequestField("Content-Type", &type);
+  if (StartsWithNoCase(type, "application/x-www-form-urlencoded"))
+    for (const auto& [variable, value] : DecodeFormData(r.context.body))
+      if (IsVariableName(variable)) SetProcessText(variable, value);
+}
+
+void SendMethodError(WebRequestState& r, const std::string& error) {
+  r.replySent = false;
+  r.hasPendingText = true;
+  r.pendingType = "text/html";
+  r.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
+}
+
 }  // namespace
 
-bool CheckWebCredentials(const std::string& name, const std::string& password) {
-  int16_t user = 0;
-  return Installed<ServerSessionServices>().checkSessionUser(name, password, &user) == 0;
+bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
+
+int16_t RunConnectionRequest(WebRequestState& r) {
+  MethodInvocation method;
+  if (!method.SelectDatabaseMethod(kWebConnectionMethodKind)) return kWebNotFound;
+  if (!Authenticated(r)) {
+    r.authenticationFailed = true;
+    return 0;
+  }
+  DecodePostedVariables(r);
+  r.methodRun = true;
+  r.keepAlive = false;
+  MethodArgumentList arguments(7);
+  BuildWebMethodParams(arguments, r, r.judgedName, r.judgedPassword);
+  std::string error;
+  if (!RunWebDatabaseMethod(method, arguments, &error)) SendMethodError(r, error);
+  return 0;
+}
+
+bool CheckWebCredentials(const std::string& name, const std::string& password, int16_t* user) {
+  return Installed<WebUserServices>().checkWebUser(name, password, user) == 0;
 }
 
 std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::string& data) {
@@ -374,20 +434,12 @@ int16_t RunUrlAction(WebRequestState& r) {
   if (number == 0) return kWebNotFound;
   std::string parameter = slash == std::string::npos ? std::string() : rest.substr(slash);
   if (r.context.HasQuery()) parameter += "?" + ConvertIncoming(r.context.Query());
-  for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
-    if (IsVariableName(variable)) SetProcessText(variable, value);
-  std::string type;
-  r.context.GetRequestField("Content-Type", &type);
-  if (StartsWithNoCase(type, "application/x-www-form-urlencoded"))
-    for (const auto& [variable, value] : DecodeFormData(r.context.body))
-      if (IsVariableName(variable)) SetProcessText(variable, value);
+  DecodePostedVariables(r);
   r.methodRun = true;
   r.keepAlive = false;
   std::string result, error;
   if (!RunMethodWithText(number, parameter, &result, &error)) {
-    r.hasPendingText = true;
-    r.pendingType = "text/html";
-    r.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
+    SendMethodError(r, error);
     return 0;
   }
   if (!r.replySent && r.pendingRedirect.empty() && !r.hasPendingText && r.pendingPage.empty() && !result.empty()) {

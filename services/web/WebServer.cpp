@@ -4,6 +4,7 @@
 // with a time-out), reads the body (Content-Length or chunked, bounded by the largest request),
 // serves it (WebRequests) and keeps the connection for the next request while keep-alive allows.
 #include "services/web/WebServer.h"
+#include "services/web/WebUserServices.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -300,6 +301,8 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   ++State().requests;
   ++p.parsedRequests;  // the count belongs to the process, not to the connection
   r = WebRequestState{};
+  // A reused process must not keep the user an earlier request named.
+  SetWebProcessUser(State().settings.defaultUser);
   r.context.peer = p.peer;
   r.context.local = p.local;
   WebLogEntry entry;

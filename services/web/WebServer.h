@@ -28,6 +28,8 @@ struct WebRequestState {
   VWebContext context;
   bool replySent = false;
   bool authenticationFailed = false;
+  int8_t authentication = 0;  // 0 not decided, 1 accepted, -1 refused
+  std::string judgedName, judgedPassword;  // what the authentication method accepted
   bool methodRun = false;
   bool keepAlive = false;
   std::string pendingRedirect;

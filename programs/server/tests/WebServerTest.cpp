@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/network/PasswordScrambler.h"
+#include "app/shell/UsersAndGroups.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
@@ -105,6 +107,21 @@ std::string Get(const std::string& path, const std::string& more = "") {
   return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + more + "\r\n";
 }
 
+std::string Basic(const std::string& credentials) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < credentials.size(); i += 3) {
+    uint32_t n = uint32_t(uint8_t(credentials[i])) << 16;
+    if (i + 1 < credentials.size()) n |= uint32_t(uint8_t(credentials[i + 1])) << 8;
+    if (i + 2 < credentials.size()) n |= uint8_t(credentials[i + 2]);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += i + 1 < credentials.size() ? kDigits[(n >> 6) & 63] : '=';
+    out += i + 2 < credentials.size() ? kDigits[n & 63] : '=';
+  }
+  return "Authorization: Basic " + out + "\r\n";
+}
+
 class WebServer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -146,6 +163,16 @@ class WebServer : public ::testing::Test {
     const bool written = WriteNewPseudoResource(data, size, type, id, 0);
     ClosePseudoResFile(ref, true);
     return written;
+  }
+  bool RemoveStructureResource(TbTypeCode type, int16_t id) {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder.Path() + "/q9/Demo/Demo.Q9B").c_str(), &spec);
+    const int16_t ref = OpenPseudoResFile(&spec, false);
+    if (ref == 0) return false;
+    UsePseudoResFile(ref);
+    if (TbHandle old = GetPseudoResource(type, id, false)) RemovePseudoResource(old);
+    ClosePseudoResFile(ref, true);
+    return true;
   }
   bool WriteSetting(TbTypeCode type, int16_t id, int32_t value) {
     TbFileSpec spec{};
@@ -377,20 +404,6 @@ class WebServerWithAuthentication : public WebServer {
     ASSERT_TRUE(WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods));
     ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
   }
-  static std::string Basic(const std::string& credentials) {
-    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < credentials.size(); i += 3) {
-      uint32_t n = uint32_t(uint8_t(credentials[i])) << 16;
-      if (i + 1 < credentials.size()) n |= uint32_t(uint8_t(credentials[i + 1])) << 8;
-      if (i + 2 < credentials.size()) n |= uint8_t(credentials[i + 2]);
-      out += kDigits[(n >> 18) & 63];
-      out += kDigits[(n >> 12) & 63];
-      out += i + 1 < credentials.size() ? kDigits[(n >> 6) & 63] : '=';
-      out += i + 2 < credentials.size() ? kDigits[n & 63] : '=';
-    }
-    return "Authorization: Basic " + out + "\r\n";
-  }
 };
 
 TEST_F(WebServerWithAuthentication, LetsTheDatabasesMethodJudgeEveryMethodRun) {
@@ -420,6 +433,72 @@ TEST_F(WebServerWithAuthentication, LetsTheDatabasesMethodJudgeEveryMethodRun) {
   const std::string log((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(log.find("right"), std::string::npos) << "no password in the log:\n" << log;
   EXPECT_EQ(log.find("any password"), std::string::npos) << log;
+}
+
+// A database whose users have passwords, with names required and compared with them, and a web
+// connection method that answers what no file does: only a user's right password runs a method,
+// and the password never reaches the log.
+class WebServerWithUsers : public WebServer {
+ protected:
+  static UserRecord User(const char* name, const char* password) {
+    UserRecord u;
+    SetRecordName(u.name, sizeof u.name, name);
+    SetRecordName(u.password, sizeof u.password, ScrambledText(password));
+    return u;
+  }
+  void BeforeStart() override {
+    UserList designer;
+    designer.users = {User("Designer", "open sesame"), User("Administrator", "admin words"),
+                      User("Ann", "ann's secret")};
+    std::vector<uint8_t> stream;
+    WriteUsersAndGroupsStream(designer, false, false, stream);
+    CombineWithUsersKey(stream.data(), stream.size());
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PAQ9"), 0, stream.data(), int32_t(stream.size())));
+    ASSERT_TRUE(RemoveStructureResource(TbFourCC("PHQ9"), 0));
+    constexpr int16_t kCode = 61;
+    const std::vector<uint8_t> code = AssembleMethod({"#677(\"<P id='connection'>\"+$1+\"</P>\")"});
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCode, code.data(), int32_t(code.size())));
+    int16_t methods[10];
+    std::fill(std::begin(methods), std::end(methods), int16_t(-1));
+    methods[2] = kCode;  // the third: web connection
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -1, 1));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
+  }
+};
+
+TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
+  struct Case {
+    const char* who;
+    std::string field;
+    int status;
+  };
+  const Case cases[] = {
+      {"the user's right password", Basic("Ann:ann's secret"), 200},
+      {"a wrong password", Basic("Ann:ann's guess"), 401},
+      {"a name no user has", Basic("Bob:ann's secret"), 401},
+      {"no name where names are required", "", 401},
+  };
+  for (const Case& c : cases) {
+    const Reply method = Ask(Get("/Q9ACTION/Hello/x", c.field));
+    EXPECT_EQ(method.status, c.status) << c.who << "\n" << method.head;
+    const Reply connection = Ask(Get("/no-such-page.html?a=1", c.field));
+    EXPECT_EQ(connection.status, c.status) << "the connection method, " << c.who << "\n" << connection.head;
+    if (c.status == 200) {
+      EXPECT_NE(connection.body.find("<P id='connection'>/no-such-page.html?a=1</P>"), std::string::npos)
+          << connection.body;
+    } else {
+      EXPECT_EQ(WebPeer::Field(method.head, "WWW-Authenticate"), "Basic realm=\"Demo\"") << method.head;
+    }
+  }
+  EXPECT_EQ(Ask(Get("/hello.txt")).status, 200) << "files need no name";
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  server.reset();
+  std::ifstream in(folder.Path() + "/q9/Demo/Web log.txt");
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(log.find(" Ann ["), std::string::npos) << "the user in the log:\n" << log;
+  EXPECT_EQ(log.find("secret"), std::string::npos) << "no password in the log:\n" << log;
+  EXPECT_EQ(log.find("guess"), std::string::npos) << log;
 }
 
 // The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
