@@ -17,6 +17,13 @@ enum : int16_t {
   kWebNameRefused = -9978,
 };
 
+// How a method named in a URL or a tag fared.
+enum : int16_t {
+  kWebActionDone = 0,
+  kWebActionNoMethod = 4,
+  kWebActionRefused = 5,  // the request's user is not in the method's access group
+};
+
 // Request methods as the request line names them.
 enum : int16_t {
   kHttpNoMethod = 0,

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -100,16 +101,22 @@ void Pascal(const std::string& text, size_t most, unsigned char* out) {
   std::memcpy(out + 1, text.data(), n);
 }
 
-// The method of that name when the structure offers it to the web; 0 otherwise.
-int16_t WebMethodNumber(const std::string& name, int16_t* position) {
+// The method of that name when the structure offers it to the web and its access group holds the
+// request's user; 0 otherwise, with the reason (no such method, or refused).
+int16_t WebMethodNumber(const std::string& name, int16_t* status = nullptr) {
   unsigned char pascal[256];
   Pascal(name, kMostMethodName, pascal);
   LoadMethodNameList();
+  if (status) *status = kWebActionNoMethod;
   const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false);
   if (at <= 0) return 0;
   const ProjectMethodEntry entry = ProjectMethodAt(at);
   if (!(entry.attributes & kMethodOfferedToWeb) || (entry.attributes & kMethodRefusedToWeb)) return 0;
-  if (position) *position = at;
+  if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup)) {
+    if (status) *status = kWebActionRefused;
+    return 0;
+  }
+  if (status) *status = kWebActionDone;
   return entry.number;
 }
 
@@ -337,7 +344,7 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
     *error = "no table of that name";
     return false;
   }
-  if (const int16_t number = WebMethodNumber(e, nullptr)) {
+  if (const int16_t number = WebMethodNumber(e)) {
     loop->kind = 3;
     loop->method = number;
     return true;
@@ -409,9 +416,11 @@ void RunTagMethod(const std::string& keyword, std::string* result) {
     *result = "<!--" + keyword + "--> : access refused";
     return;
   }
-  const int16_t number = WebMethodNumber(name, nullptr);
+  int16_t status = 0;
+  const int16_t number = WebMethodNumber(name, &status);
   std::string error;
-  if (number == 0) *result = "<!--" + keyword + "--> : no such method for the web";
+  if (status == kWebActionRefused) *result = "<!--" + keyword + "--> : access refused";
+  else if (number == 0) *result = "<!--" + keyword + "--> : no such method for the web";
   else if (!RunMethodWithText(number, parameter, result, &error)) *result = "<!--" + keyword + "--> : " + error;
 }
 
@@ -430,7 +439,12 @@ int16_t RunUrlAction(WebRequestState& r) {
   const size_t slash = rest.find('/');
   std::string name = rest.substr(0, std::min(slash, size_t(80)));
   if (name.size() > kMostMethodName) name.resize(kMostMethodName);
-  const int16_t number = WebMethodNumber(name, nullptr);
+  int16_t status = 0;
+  const int16_t number = WebMethodNumber(name, &status);
+  if (status == kWebActionRefused) {
+    r.authenticationFailed = true;
+    return 0;
+  }
   if (number == 0) return kWebNotFound;
   std::string parameter = slash == std::string::npos ? std::string() : rest.substr(slash);
   if (r.context.HasQuery()) parameter += "?" + ConvertIncoming(r.context.Query());

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/UsersAndGroups.h"
 #include "language/core/tests/MethodAssembler.h"
+#include "platform/porting/TbMemory.h"
 #include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
@@ -163,6 +165,18 @@ class WebServer : public ::testing::Test {
     const bool written = WriteNewPseudoResource(data, size, type, id, 0);
     ClosePseudoResFile(ref, true);
     return written;
+  }
+  std::vector<uint8_t> ReadStructureResource(TbTypeCode type, int16_t id) {
+    TbFileSpec spec{};
+    TbPathToFileSpec((folder.Path() + "/q9/Demo/Demo.Q9B").c_str(), &spec);
+    const int16_t ref = OpenPseudoResFile(&spec, false);
+    if (ref == 0) return {};
+    UsePseudoResFile(ref);
+    std::vector<uint8_t> bytes;
+    if (TbHandle h = GetPseudoResource(type, id, true))
+      bytes.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + TbGetHandleSize(h));
+    ClosePseudoResFile(ref, true);
+    return bytes;
   }
   bool RemoveStructureResource(TbTypeCode type, int16_t id) {
     TbFileSpec spec{};
@@ -435,9 +449,10 @@ TEST_F(WebServerWithAuthentication, LetsTheDatabasesMethodJudgeEveryMethodRun) {
   EXPECT_EQ(log.find("any password"), std::string::npos) << log;
 }
 
-// A database whose users have passwords, with names required and compared with them, and a web
-// connection method that answers what no file does: only a user's right password runs a method,
-// and the password never reaches the log.
+// A database whose users have passwords, with names required and compared with them, a method
+// that only a group may run, and a web connection method that answers what no file does: only a
+// user's right password runs a method, the user must be in the method's group, and the password
+// never reaches the log.
 class WebServerWithUsers : public WebServer {
  protected:
   static UserRecord User(const char* name, const char* password) {
@@ -450,11 +465,26 @@ class WebServerWithUsers : public WebServer {
     UserList designer;
     designer.users = {User("Designer", "open sesame"), User("Administrator", "admin words"),
                       User("Ann", "ann's secret")};
+    // Group 1 holds Ann alone, and only it may run the method Hello.
+    GroupRecord helloGroup;
+    SetRecordName(helloGroup.name, sizeof helloGroup.name, "Greeters");
+    helloGroup.members = {3};
+    designer.groups = {helloGroup};
     std::vector<uint8_t> stream;
     WriteUsersAndGroupsStream(designer, false, false, stream);
     CombineWithUsersKey(stream.data(), stream.size());
     ASSERT_TRUE(WriteStructureResource(TbFourCC("PAQ9"), 0, stream.data(), int32_t(stream.size())));
     ASSERT_TRUE(RemoveStructureResource(TbFourCC("PHQ9"), 0));
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    bool found = false;
+    for (size_t at = 0; at + 44 <= methodList.size(); at += 44) {
+      if (std::string(reinterpret_cast<char*>(&methodList[at + 1]), methodList[at]) != "Hello") continue;
+      const int16_t group = 1;
+      std::memcpy(&methodList[at + 40], &group, 2);
+      found = true;
+    }
+    ASSERT_TRUE(found) << "the demo's method Hello";
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
     constexpr int16_t kCode = 61;
     const std::vector<uint8_t> code = AssembleMethod({"#677(\"<P id='connection'>\"+$1+\"</P>\")"});
     ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCode, code.data(), int32_t(code.size())));
@@ -472,16 +502,18 @@ TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
     const char* who;
     std::string field;
     int status;
+    int groupMethodStatus;
   };
   const Case cases[] = {
-      {"the user's right password", Basic("Ann:ann's secret"), 200},
-      {"a wrong password", Basic("Ann:ann's guess"), 401},
-      {"a name no user has", Basic("Bob:ann's secret"), 401},
-      {"no name where names are required", "", 401},
+      {"the user's right password", Basic("Ann:ann's secret"), 200, 200},
+      {"a user outside the method's group", Basic("Administrator:admin words"), 200, 401},
+      {"a wrong password", Basic("Ann:ann's guess"), 401, 401},
+      {"a name no user has", Basic("Bob:ann's secret"), 401, 401},
+      {"no name where names are required", "", 401, 401},
   };
   for (const Case& c : cases) {
     const Reply method = Ask(Get("/Q9ACTION/Hello/x", c.field));
-    EXPECT_EQ(method.status, c.status) << c.who << "\n" << method.head;
+    EXPECT_EQ(method.status, c.groupMethodStatus) << c.who << "\n" << method.head;
     const Reply connection = Ask(Get("/no-such-page.html?a=1", c.field));
     EXPECT_EQ(connection.status, c.status) << "the connection method, " << c.who << "\n" << connection.head;
     if (c.status == 200) {
