@@ -32,6 +32,7 @@ constexpr size_t kMostMethodName = 31;
 constexpr size_t kMostVariableName = 31;
 constexpr int32_t kMostPostedVariables = 1000;
 constexpr size_t kMostCredentialLength = 31;
+constexpr char kCompilerWebMethod[] = "COMPILER_WEB";
 
 std::string ErrorMessage(int16_t code) {
   unsigned char message[256] = {0};
@@ -247,13 +248,32 @@ bool IsVariableName(const std::string& name) {
   return !std::isdigit(static_cast<unsigned char>(name[0]));
 }
 
+// The project method "COMPILER_WEB", when there is one and the request's user is in its access
+// group, runs before posted values become variables, so that it can declare them.
+void RunCompilerWebMethod() {
+  unsigned char pascal[256];
+  Pascal(kCompilerWebMethod, kMostMethodName, pascal);
+  LoadMethodNameList();
+  const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, true);
+  if (at <= 0) return;
+  const ProjectMethodEntry entry = ProjectMethodAt(at);
+  if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup)) return;
+  MethodArgumentList arguments(1);
+  PendingRuntimeError() = 0;
+  RunProjectMethod(entry.number, 0, arguments.Slots());
+  PendingRuntimeError() = 0;
+}
+
 // The query's and an urlencoded body's variables become the process's text variables.
 void DecodePostedVariables(WebRequestState& r) {
-  for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
-    if (IsVariableName(variable)) SetProcessText(variable, value);
   std::string type;
   r.context.GetRequestField("Content-Type", &type);
-  if (StartsWithNoCase(type, "application/x-www-form-urlencoded"))
+  const bool form = StartsWithNoCase(type, "application/x-www-form-urlencoded") && !r.context.body.empty();
+  if (!form && r.context.Query().empty()) return;
+  RunCompilerWebMethod();
+  for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
+    if (IsVariableName(variable)) SetProcessText(variable, value);
+  if (form)
     for (const auto& [variable, value] : DecodeFormData(r.context.body))
       if (IsVariableName(variable)) SetProcessText(variable, value);
 }

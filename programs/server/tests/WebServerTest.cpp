@@ -484,9 +484,18 @@ class WebServerWithUsers : public WebServer {
       found = true;
     }
     ASSERT_TRUE(found) << "the demo's method Hello";
+    // A method that declares the posted variables: it runs before they are set.
+    constexpr int16_t kCompilerWeb = 62;
+    const std::vector<uint8_t> declare = AssembleMethod({"vSeen:=\" declared\""});
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCompilerWeb, declare.data(), int32_t(declare.size())));
+    std::vector<uint8_t> entry(44, 0);
+    entry[0] = 12;
+    std::memcpy(&entry[1], "COMPILER_WEB", 12);
+    std::memcpy(&entry[32], &kCompilerWeb, 2);
+    methodList.insert(methodList.end(), entry.begin(), entry.end());
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
     constexpr int16_t kCode = 61;
-    const std::vector<uint8_t> code = AssembleMethod({"#677(\"<P id='connection'>\"+$1+\"</P>\")"});
+    const std::vector<uint8_t> code = AssembleMethod({"#677(\"<P id='connection'>\"+$1+vSeen+\"</P>\")"});
     ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCode, code.data(), int32_t(code.size())));
     int16_t methods[10];
     std::fill(std::begin(methods), std::end(methods), int16_t(-1));
@@ -517,7 +526,7 @@ TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
     const Reply connection = Ask(Get("/no-such-page.html?a=1", c.field));
     EXPECT_EQ(connection.status, c.status) << "the connection method, " << c.who << "\n" << connection.head;
     if (c.status == 200) {
-      EXPECT_NE(connection.body.find("<P id='connection'>/no-such-page.html?a=1</P>"), std::string::npos)
+      EXPECT_NE(connection.body.find("<P id='connection'>/no-such-page.html?a=1 declared</P>"), std::string::npos)
           << connection.body;
     } else {
       EXPECT_EQ(WebPeer::Field(method.head, "WWW-Authenticate"), "Basic realm=\"Demo\"") << method.head;
