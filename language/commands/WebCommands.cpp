@@ -5,6 +5,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/TextParameters.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/RuntimeErrors.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ enum : int16_t {
   kCmdSendWebText = 677,
   kCmdGetWebFormVariables = 683,
   kCmdGetWebRequestHeader = 697,
+  kCmdGetWebCacheStatistics = 658,
+  kCmdIsSecureWebConnection = 698,
 };
 
 constexpr size_t kMostArrayText = 255;
@@ -29,6 +32,7 @@ bool NoText(const std::string&, const std::string&) { return false; }
 bool NoName(const std::string&) { return false; }
 std::vector<std::pair<std::string, std::string>> NoPairs() { return {}; }
 std::string NoRequest() { return {}; }
+int32_t NoCache(std::vector<std::pair<std::string, int32_t>>*) { return 0; }
 
 const WebCommandServices& Web() { return Installed<WebCommandServices>(); }
 
@@ -91,11 +95,35 @@ void CmdGetWebRequestHeader(CommandCall& call) {
   SetVariableParamBytes(call, 1, text.data(), int32_t(text.size()));
 }
 
+// The page cache's use in percent into the third variable, and each page's name and hits appended
+// to the two arrays.
+void CmdGetWebCacheStatistics(CommandCall& call) {
+  std::vector<std::pair<std::string, int32_t>> pages;
+  const int32_t percent = Web().cacheStatistics(&pages);
+  PrepareTextArrayParameter(call, 1, 0);
+  if (PendingRuntimeError() != 0) return;
+  unsigned char text[256];
+  for (const auto& page : pages) {
+    Pascal(page.first, text);
+    AppendFetchedTextArrayElement(text);
+  }
+  StoreTextArrayParameter(call, 1);
+  LangValue work;
+  if (PrepareNumericArrayParameter(call, 2, int32_t(pages.size()), work)) return;
+  for (size_t i = 0; i < pages.size(); ++i) SetNumericArrayElement(work, int32_t(i + 1), pages[i].second);
+  StoreNumericArrayParameter(call, 2, work);
+  SetVariableParamLong(call, 3, percent);
+}
+
+void CmdIsSecureWebConnection(CommandCall& call) {
+  SetResultBoolean(call, Web().serving() && Web().secureConnection());
+}
+
 }  // namespace
 
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard = {
-    NoStart, NoStop, NotServing, NoText, NoName, NoName, NoName, NoPairs, NoRequest, NoPairs};
+    NoStart, NoStop, NotServing, NoText, NoName, NoName, NoName, NoPairs, NoRequest, NoPairs, NoCache, NotServing};
 
 void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdStartWebServer, CmdStartWebServer);
@@ -107,4 +135,6 @@ void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdSetWebResponseHeader, CmdSetWebResponseHeader);
   RegisterCommandRoutine(kCmdGetWebFormVariables, CmdGetWebFormVariables);
   RegisterCommandRoutine(kCmdGetWebRequestHeader, CmdGetWebRequestHeader);
+  RegisterCommandRoutine(kCmdGetWebCacheStatistics, CmdGetWebCacheStatistics);
+  RegisterCommandRoutine(kCmdIsSecureWebConnection, CmdIsSecureWebConnection);
 }

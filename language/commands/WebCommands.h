@@ -24,6 +24,10 @@ struct WebCommandServices {
   // The request as received, and its fields with X-METHOD, X-URL and X-VERSION first.
   std::string (*requestText)();
   std::vector<std::pair<std::string, std::string>> (*requestFields)();
+  // The page cache's use in percent, and its pages with their hits, in cache order.
+  int32_t (*cacheStatistics)(std::vector<std::pair<std::string, int32_t>>* pages);
+  // Whether the request came over a secure connection.
+  bool (*secureConnection)();
 };
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard;

@@ -542,6 +542,38 @@ TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
   EXPECT_EQ(log.find("guess"), std::string::npos) << log;
 }
 
+// A method offered to the web that reads the page cache's statistics and whether its connection is
+// secure, with the page cache on.
+class WebServerWithCacheMethod : public WebServer {
+ protected:
+  void BeforeStart() override {
+    constexpr int16_t kCode = 63;
+    const std::vector<uint8_t> code = AssembleMethod(
+        {"#658(aPages;aHits;vPercent)", "vText:=\"pages:\"+aPages{1}", "If (aHits{1}=2)",
+         "vText:=vText+\" twice\"", "End if", "If (vPercent>=0)", "vText:=vText+\" counted\"", "End if",
+         "If (#698)", "vText:=vText+\" secure\"", "Else", "vText:=vText+\" plain\"", "End if", "#677(vText)"});
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCode, code.data(), int32_t(code.size())));
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    std::vector<uint8_t> entry(44, 0);
+    entry[0] = 10;
+    std::memcpy(&entry[1], "CacheStats", 10);
+    std::memcpy(&entry[32], &kCode, 2);
+    entry[34] = 0x20;  // offered to the web
+    methodList.insert(methodList.end(), entry.begin(), entry.end());
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpgo"), -1, 1));
+  }
+};
+
+TEST_F(WebServerWithCacheMethod, AMethodReadsThePageCacheAndItsConnection) {
+  ASSERT_EQ(Ask(Get("/")).status, 200);
+  ASSERT_EQ(Ask(Get("/")).status, 200);
+  const Reply stats = Ask(Get("/Q9ACTION/CacheStats"));
+  ASSERT_EQ(stats.status, 200) << stats.head;
+  EXPECT_NE(stats.body.find("pages:/index.html twice counted plain"), std::string::npos) << stats.body;
+}
+
 // The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
 // script says so and the test is skipped.
 TEST_F(WebServer, TheDemoPageRendersAndRunsItsMethodsInAHeadlessBrowser) {
