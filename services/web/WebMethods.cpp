@@ -43,6 +43,8 @@ std::string ErrorMessage(int16_t code) {
 
 std::string ValueToText(const LangValue& v) {
   unsigned char text[256] = {0};
+  // An array stands for its current element's number, as a loop over it sets it.
+  if (IsLangArrayType(v.tag)) return std::to_string(v.array.current);
   switch (v.tag) {
     case kLangText: {
       if (!v.text.handle || v.text.length <= 0) return {};

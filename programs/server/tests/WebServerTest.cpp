@@ -543,7 +543,7 @@ TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
 }
 
 // A method offered to the web that reads the page cache's statistics and whether its connection is
-// secure, with the page cache on.
+// secure, with the page cache on; an array in a value tag stands for its current element.
 class WebServerWithCacheMethod : public WebServer {
  protected:
   void BeforeStart() override {
@@ -551,7 +551,8 @@ class WebServerWithCacheMethod : public WebServer {
     const std::vector<uint8_t> code = AssembleMethod(
         {"#658(aPages;aHits;vPercent)", "vText:=\"pages:\"+aPages{1}", "If (aHits{1}=2)",
          "vText:=vText+\" twice\"", "End if", "If (vPercent>=0)", "vText:=vText+\" counted\"", "End if",
-         "If (#698)", "vText:=vText+\" secure\"", "Else", "vText:=vText+\" plain\"", "End if", "#677(vText)"});
+         "If (#698)", "vText:=vText+\" secure\"", "Else", "vText:=vText+\" plain\"", "End if",
+         "aPages:=1", "vText:=vText+\" element <!--Q9VAR aPages-->\"", "#677(vText)"});
     ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCode, code.data(), int32_t(code.size())));
     std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
     ASSERT_FALSE(methodList.empty());
@@ -571,7 +572,7 @@ TEST_F(WebServerWithCacheMethod, AMethodReadsThePageCacheAndItsConnection) {
   ASSERT_EQ(Ask(Get("/")).status, 200);
   const Reply stats = Ask(Get("/Q9ACTION/CacheStats"));
   ASSERT_EQ(stats.status, 200) << stats.head;
-  EXPECT_NE(stats.body.find("pages:/index.html twice counted plain"), std::string::npos) << stats.body;
+  EXPECT_NE(stats.body.find("pages:/index.html twice counted plain element 1"), std::string::npos) << stats.body;
 }
 
 // The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
