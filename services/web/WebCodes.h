@@ -78,6 +78,7 @@ constexpr TbTypeCode kSettingTags = TbFourCC("wvar");
 constexpr TbTypeCode kSettingHomePage = TbFourCC("hmpg");
 constexpr TbTypeCode kSettingPasswords = TbFourCC("wpas");
 constexpr TbTypeCode kSettingDefaultUser = TbFourCC("wgen");
+constexpr TbTypeCode kSettingRemoveSlash = TbFourCC("wsla");
 constexpr TbTypeCode kSettingKeepAlive = TbFourCC("keAl");
 constexpr TbTypeCode kSettingKeepAliveMax = TbFourCC("keMR");
 constexpr TbTypeCode kSettingKeepAliveTimeOut = TbFourCC("keTI");

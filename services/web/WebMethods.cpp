@@ -303,6 +303,8 @@ int16_t RunConnectionRequest(WebRequestState& r) {
   r.keepAlive = false;
   MethodArgumentList arguments(7);
   BuildWebMethodParams(arguments, r, r.judgedName, r.judgedPassword);
+  const std::string& url = r.context.Url();
+  if (CurrentWebSettings().removeSlash && url.size() > 1 && url[0] == '/') SetText(*arguments.Slot(1), url.substr(1));
   std::string error;
   if (!RunWebDatabaseMethod(method, arguments, &error)) SendMethodError(r, error);
   return 0;

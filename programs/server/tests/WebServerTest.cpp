@@ -503,6 +503,7 @@ class WebServerWithUsers : public WebServer {
     ASSERT_TRUE(WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods));
     ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -1, 1));
     ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wsla"), -1, 1));  // the connection method's URL without its "/"
   }
 };
 
@@ -526,7 +527,7 @@ TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
     const Reply connection = Ask(Get("/no-such-page.html?a=1", c.field));
     EXPECT_EQ(connection.status, c.status) << "the connection method, " << c.who << "\n" << connection.head;
     if (c.status == 200) {
-      EXPECT_NE(connection.body.find("<P id='connection'>/no-such-page.html?a=1 declared</P>"), std::string::npos)
+      EXPECT_NE(connection.body.find("<P id='connection'>no-such-page.html?a=1 declared</P>"), std::string::npos)
           << connection.body;
     } else {
       EXPECT_EQ(WebPeer::Field(method.head, "WWW-Authenticate"), "Basic realm=\"Demo\"") << method.head;
