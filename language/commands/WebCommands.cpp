@@ -6,6 +6,7 @@
 #include "language/commands/TextParameters.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/RuntimeErrors.h"
+#include "platform/host/HostFolderItems.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ enum : int16_t {
   kCmdGetWebRequestHeader = 697,
   kCmdGetWebCacheStatistics = 658,
   kCmdIsSecureWebConnection = 698,
+  kCmdOpenURL = 673,
 };
 
 constexpr size_t kMostArrayText = 255;
@@ -33,6 +35,7 @@ bool NoName(const std::string&) { return false; }
 std::vector<std::pair<std::string, std::string>> NoPairs() { return {}; }
 std::string NoRequest() { return {}; }
 int32_t NoCache(std::vector<std::pair<std::string, int32_t>>*) { return 0; }
+std::string UrlAsGiven(const std::string& url, bool) { return url; }
 
 const WebCommandServices& Web() { return Installed<WebCommandServices>(); }
 
@@ -115,6 +118,14 @@ void CmdGetWebCacheStatistics(CommandCall& call) {
   SetVariableParamLong(call, 3, percent);
 }
 
+// Outside web processes only: the system opens the URL with its browser or mail program.
+void CmdOpenURL(CommandCall& call) {
+  if (Web().serving()) return;
+  const std::string url = TextParam(call, 1);
+  if (url.empty()) return;
+  HostOpenURL(Web().prepareUrl(url, IsStarParameter(call, 2)));
+}
+
 void CmdIsSecureWebConnection(CommandCall& call) {
   SetResultBoolean(call, Web().serving() && Web().secureConnection());
 }
@@ -123,7 +134,7 @@ void CmdIsSecureWebConnection(CommandCall& call) {
 
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard = {
-    NoStart, NoStop, NotServing, NoText, NoName, NoName, NoName, NoPairs, NoRequest, NoPairs, NoCache, NotServing};
+    NoStart, NoStop, NotServing, NoText, NoName, NoName, NoName, NoPairs, NoRequest, NoPairs, NoCache, NotServing, UrlAsGiven};
 
 void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdStartWebServer, CmdStartWebServer);
@@ -137,4 +148,5 @@ void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdGetWebRequestHeader, CmdGetWebRequestHeader);
   RegisterCommandRoutine(kCmdGetWebCacheStatistics, CmdGetWebCacheStatistics);
   RegisterCommandRoutine(kCmdIsSecureWebConnection, CmdIsSecureWebConnection);
+  RegisterCommandRoutine(kCmdOpenURL, CmdOpenURL);
 }

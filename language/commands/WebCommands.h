@@ -28,6 +28,9 @@ struct WebCommandServices {
   int32_t (*cacheStatistics)(std::vector<std::pair<std::string, int32_t>>* pages);
   // Whether the request came over a secure connection.
   bool (*secureConnection)();
+  // A URL a method gives: in the web character set, and with asIs false the part after the host
+  // URL-encoded.
+  std::string (*prepareUrl)(const std::string& url, bool asIs);
 };
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard;

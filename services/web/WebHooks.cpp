@@ -83,6 +83,15 @@ int32_t CacheStatistics(std::vector<std::pair<std::string, int32_t>>* pages) {
   return percent;
 }
 
+std::string PrepareUrl(const std::string& url, bool asIs) {
+  if (asIs) return ConvertToWebCharset(url);
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const size_t path = url.find('/', scheme + 3);
+  if (path == std::string::npos) return ConvertToWebCharset(url);
+  return ConvertToWebCharset(url.substr(0, path + 1)) + EncodeWebText(url.substr(path + 1), kWebEncodeUrl);
+}
+
 // The listener takes plain connections only.
 bool SecureConnection() { return false; }
 
@@ -91,5 +100,6 @@ bool SecureConnection() { return false; }
 void InstallWebHooks() {
   InstallHook<WebCommandServices>(WebCommandServices{StartFromLanguage, StopFromLanguage, Serving, SendText, SendFile,
                                                      Redirect, SetReplyHead, FormVariables, RequestText,
-                                                     RequestFields, CacheStatistics, SecureConnection});
+                                                     RequestFields, CacheStatistics, SecureConnection,
+                                                     PrepareUrl});
 }
