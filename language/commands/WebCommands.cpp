@@ -23,6 +23,7 @@ enum : int16_t {
   kCmdGetWebCacheStatistics = 658,
   kCmdIsSecureWebConnection = 698,
   kCmdOpenURL = 673,
+  kCmdSetHomePage = 639,
 };
 
 constexpr size_t kMostArrayText = 255;
@@ -36,6 +37,7 @@ std::vector<std::pair<std::string, std::string>> NoPairs() { return {}; }
 std::string NoRequest() { return {}; }
 int32_t NoCache(std::vector<std::pair<std::string, int32_t>>*) { return 0; }
 std::string UrlAsGiven(const std::string& url, bool) { return url; }
+void NoHomePage(const std::string&) {}
 
 const WebCommandServices& Web() { return Installed<WebCommandServices>(); }
 
@@ -126,6 +128,8 @@ void CmdOpenURL(CommandCall& call) {
   HostOpenURL(Web().prepareUrl(url, IsStarParameter(call, 2)));
 }
 
+void CmdSetHomePage(CommandCall& call) { Web().setHomePage(TextParam(call, 1)); }
+
 void CmdIsSecureWebConnection(CommandCall& call) {
   SetResultBoolean(call, Web().serving() && Web().secureConnection());
 }
@@ -134,7 +138,7 @@ void CmdIsSecureWebConnection(CommandCall& call) {
 
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard = {
-    NoStart, NoStop, NotServing, NoText, NoName, NoName, NoName, NoPairs, NoRequest, NoPairs, NoCache, NotServing, UrlAsGiven};
+    NoStart, NoStop, NotServing, NoText, NoName, NoName, NoName, NoPairs, NoRequest, NoPairs, NoCache, NotServing, UrlAsGiven, NoHomePage};
 
 void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdStartWebServer, CmdStartWebServer);
@@ -149,4 +153,5 @@ void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdGetWebCacheStatistics, CmdGetWebCacheStatistics);
   RegisterCommandRoutine(kCmdIsSecureWebConnection, CmdIsSecureWebConnection);
   RegisterCommandRoutine(kCmdOpenURL, CmdOpenURL);
+  RegisterCommandRoutine(kCmdSetHomePage, CmdSetHomePage);
 }

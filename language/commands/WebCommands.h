@@ -31,6 +31,8 @@ struct WebCommandServices {
   // A URL a method gives: in the web character set, and with asIs false the part after the host
   // URL-encoded.
   std::string (*prepareUrl)(const std::string& url, bool asIs);
+  // The home page of the running web process, or of the program outside web processes.
+  void (*setHomePage)(const std::string& page);
 };
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard;

@@ -1,6 +1,7 @@
 // WebCodes: the web server's results, limits, file kinds and the settings' resource types, named once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
@@ -58,6 +59,7 @@ constexpr int32_t kMostHeadBytes = 16384;
 constexpr int32_t kHeadTimeOutSeconds = 20;
 constexpr int32_t kSendTimeOutSeconds = 60;
 constexpr int32_t kMostFieldCount = 100;
+constexpr size_t kMostHomePageName = 255;
 
 // The project method attribute that offers a method to URLs and tags (value 32: the values 1 to 16
 // already mean hidden, web service, published description, refused to URLs and left out of name

@@ -101,5 +101,5 @@ void InstallWebHooks() {
   InstallHook<WebCommandServices>(WebCommandServices{StartFromLanguage, StopFromLanguage, Serving, SendText, SendFile,
                                                      Redirect, SetReplyHead, FormVariables, RequestText,
                                                      RequestFields, CacheStatistics, SecureConnection,
-                                                     PrepareUrl});
+                                                     PrepareUrl, SetHomePage});
 }

@@ -193,8 +193,9 @@ int16_t ConnectionRequestOr(WebRequestState& r, int16_t error, bool mayRunConnec
 int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayRunConnection = true) {
   const WebSettings& s = CurrentWebSettings();
   if (!path.empty() && path.back() == '/') {
-    if (s.homePage.empty()) return ConnectionRequestOr(r, kWebNotFound, mayRunConnection);
-    path += s.homePage;
+    const std::string home = CurrentHomePage();
+    if (home.empty()) return ConnectionRequestOr(r, kWebNotFound, mayRunConnection);
+    path += home;
   }
   int16_t error = 0;
   if (const CachedPage* page = CheckedCachedPage(path, &error))

@@ -56,6 +56,8 @@ struct WebProcess {
   bool abort = false;
   int32_t parsedRequests = 0;
   WebRequestState request;
+  bool ownHomePage = false;  // a method of this process set its home page
+  std::string homePage;
 };
 
 struct WebServerState {
@@ -70,6 +72,8 @@ struct WebServerState {
   int32_t highest = 0;
   int64_t requests = 0;
   int64_t refusedAuthentications = 0;
+  bool programHomePage = false;  // a method outside web processes set the home page
+  std::string homePage;
   int32_t publishError = 0;
 };
 
@@ -572,4 +576,24 @@ void GetWebProcessCounts(int32_t* current, int32_t* highest) {
 WebRequestState* CurrentWebRequest() {
   WebProcess* p = Self();
   return p ? &p->request : nullptr;
+}
+
+std::string CurrentHomePage() {
+  auto& all = State().processes;
+  const auto it = all.find(CurrentProcessNumber());
+  if (it != all.end() && it->second->ownHomePage) return it->second->homePage;
+  return State().programHomePage ? State().homePage : State().settings.homePage;
+}
+
+void SetHomePage(const std::string& page) {
+  const std::string cut = page.substr(0, kMostHomePageName);
+  auto& all = State().processes;
+  const auto it = all.find(CurrentProcessNumber());
+  if (it != all.end()) {
+    it->second->ownHomePage = true;
+    it->second->homePage = cut;
+    return;
+  }
+  State().programHomePage = true;
+  State().homePage = cut;
 }

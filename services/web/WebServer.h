@@ -22,6 +22,10 @@ int64_t WebRequestCount();
 // Requests whose credentials were refused or missing where passwords are in force.
 int64_t RefusedWebAuthentications();
 void CountRefusedWebAuthentication();
+// The home page of the running process's requests: its own when one of its methods set it, else the
+// one a method set outside web processes, else the settings'.
+std::string CurrentHomePage();
+void SetHomePage(const std::string& page);
 
 // What the process serving a request keeps while a method answers it.
 struct WebRequestState {

@@ -544,7 +544,8 @@ TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
 }
 
 // A method offered to the web that reads the page cache's statistics and whether its connection is
-// secure, with the page cache on; an array in a value tag stands for its current element.
+// secure, with the page cache on; an array in a value tag stands for its current element; and one
+// that sets its process's home page.
 class WebServerWithCacheMethod : public WebServer {
  protected:
   void BeforeStart() override {
@@ -563,6 +564,15 @@ class WebServerWithCacheMethod : public WebServer {
     std::memcpy(&entry[32], &kCode, 2);
     entry[34] = 0x20;  // offered to the web
     methodList.insert(methodList.end(), entry.begin(), entry.end());
+    constexpr int16_t kSetHomeCode = 64;
+    const std::vector<uint8_t> setHome = AssembleMethod({"#639(\"hello.txt\")", "#677(\"set\")"});
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kSetHomeCode, setHome.data(), int32_t(setHome.size())));
+    std::fill(entry.begin(), entry.end(), 0);
+    entry[0] = 7;
+    std::memcpy(&entry[1], "SetHome", 7);
+    std::memcpy(&entry[32], &kSetHomeCode, 2);
+    entry[34] = 0x20;
+    methodList.insert(methodList.end(), entry.begin(), entry.end());
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
     ASSERT_TRUE(WriteSetting(TbFourCC("wpgo"), -1, 1));
   }
@@ -574,6 +584,20 @@ TEST_F(WebServerWithCacheMethod, AMethodReadsThePageCacheAndItsConnection) {
   const Reply stats = Ask(Get("/Q9ACTION/CacheStats"));
   ASSERT_EQ(stats.status, 200) << stats.head;
   EXPECT_NE(stats.body.find("pages:/index.html twice counted plain element 1"), std::string::npos) << stats.body;
+}
+
+TEST_F(WebServerWithCacheMethod, AMethodSetsItsProcesssHomePage) {
+  {
+    // The one web process runs the method and, once it closed the connection, waits in the pool.
+    WebPeer peer(webPort);
+    ASSERT_TRUE(peer.Send(Get("/Q9ACTION/SetHome")));
+    EXPECT_EQ(peer.Read(false).body, "set");
+    EXPECT_TRUE(peer.ClosedByServer());
+  }
+  const Reply home = Ask(Get("/"));
+  EXPECT_EQ(home.status, 200) << home.head;
+  EXPECT_EQ(home.body, "Hello from the demo's web folder.\n");
+  EXPECT_NE(Ask(Get("/index.html")).body.find("Customers"), std::string::npos) << "the page itself stays";
 }
 
 // The page in headless Chromium: where no browser, driver or python3-selenium is installed, the
