@@ -67,7 +67,8 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/text toolbox/dialogs language/core design/formeditor)
-q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/dialogs language/core)
+q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/system toolbox/dialogs language/core language/commands
+          forms/runtime)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
@@ -80,7 +81,7 @@ q9_folder(services/web USES platform/host platform/porting toolbox/values toolbo
           language/commands)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/views toolbox/looks toolbox/text toolbox/dialogs app/network language/core app/connection
+          toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor forms/runtime app/dataentry
           services/debugger services/web)
 # The server shell: opening a database and administering it, over the application shell, the

@@ -1,6 +1,11 @@
 #include "app/connection/ConnectionFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -17,6 +22,8 @@ constexpr int32_t kComponentAt = 146;
 constexpr int16_t kEndOfFile = -39;
 constexpr int16_t kBadField = -50;
 constexpr int16_t kFileMissing = -43;
+constexpr int16_t kFileWriteFailed = -36;
+constexpr mode_t kOwnerOnly = 0600;
 constexpr char kServersSection[] = "Servers";
 constexpr uint32_t kServerListBytes = 32768;
 
@@ -28,7 +35,53 @@ bool FieldText(const std::vector<uint8_t>& bytes, int32_t at, int32_t field, std
   return true;
 }
 
+bool PutField(std::vector<uint8_t>& bytes, int32_t at, int32_t field, const std::string& text) {
+  if (text.size() > size_t(field - 1)) return false;
+  bytes[size_t(at)] = uint8_t(text.size());
+  std::memcpy(bytes.data() + at + 1, text.data(), text.size());
+  return true;
+}
+
+// Into "<path>.new" (made afresh, never through a link), flushed, then renamed over the path.
+int16_t ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const std::string temporary = path + ".new";
+  unlink(temporary.c_str());
+  const int fd = open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+  if (fd < 0) return errno == ENOENT ? kFileMissing : kFileWriteFailed;
+  bool written = fchmod(fd, kOwnerOnly) == 0;
+  for (size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    written = n > 0;
+    if (written) done += size_t(n);
+  }
+  written = fsync(fd) == 0 && written;
+  written = close(fd) == 0 && written;
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return kFileWriteFailed;
+  }
+  const size_t slash = path.rfind('/');
+  const int folder = open(slash == std::string::npos ? "." : path.substr(0, slash ? slash : 1).c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+  return 0;
+}
+
 }  // namespace
+
+int16_t WriteConnectionFile(const std::string& path, const ConnectionFileContents& contents) {
+  std::vector<uint8_t> bytes(kConnectionFileBytes, 0);
+  const std::string address = contents.encrypted ? "^" + contents.address : contents.address;
+  if (!PutField(bytes, 0, kAddressField, address) || !PutField(bytes, kUserAt, kNameField, contents.user) ||
+      !PutField(bytes, kPasswordAt, kNameField, contents.scrambledPassword))
+    return kBadField;
+  bytes[kComponentAt] = uint8_t(contents.component);
+  bytes[kComponentAt + 1] = uint8_t(uint16_t(contents.component) >> 8);
+  return ReplaceFile(path, bytes);
+}
 
 int16_t ReadConnectionFile(const std::string& path, ConnectionFileContents* out) {
   std::ifstream in(path, std::ios::binary);

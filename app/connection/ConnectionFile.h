@@ -24,6 +24,10 @@ struct ConnectionFileContents {
 
 // 0, or -39 for a file of another size, -50 for a field whose length runs past it, the file's error.
 int16_t ReadConnectionFile(const std::string& path, ConnectionFileContents* out);
+// Writes the 148 bytes, replacing any file of that path whole (a crash leaves the old file or the
+// new one). The file is readable by its owner only, since it may hold a password. 0, -50 for a
+// field too long for its place, or the file's error.
+int16_t WriteConnectionFile(const std::string& path, const ConnectionFileContents& contents);
 // The address of a named server, or the text itself when no server has that name.
 std::string ResolveServerName(const std::string& nameOrAddress);
 

@@ -27,6 +27,14 @@ constexpr int16_t kComponentPluginsItem = 13;  // of list 10135: the folder of t
 constexpr char kDefaultComponentPlugins[] = "Q9";
 constexpr int16_t kUpgradeFolderItem = 15;     // of list 10135: no default, no folder without it
 constexpr char kClientTemporaryName[] = "$TempoQ9Client";
+constexpr int16_t kOtherPlatformItem = 1;     // of list 10135: the other platform's plug-ins
+constexpr char kDefaultOtherPlatform[] = "MacQ9X";
+constexpr int16_t kNetworkItem = 11;
+constexpr char kDefaultNetwork[] = "Network";
+constexpr int16_t kComponentsItem = 12;
+constexpr char kDefaultComponents[] = "Components";
+constexpr int16_t kDataSubfolderItem = 14;    // no default, no folder without it
+constexpr char kClientUpgradeName[] = "UpgradeQ9Client";
 
 VPath* DataFolder(bool create) {
   const std::string path = DataFolderPath();
@@ -140,10 +148,24 @@ std::string DataFolderPath() {
 
 VPath* GetApplicationFolder(int16_t kind, int16_t flag) {
   switch (kind) {
+    case kApplicationProgramFolder:
+    case kApplicationProgramFolder + 1:
+      return FolderAt(std::filesystem::path(HostGetProgramFolder()).parent_path().string(), 0);
     case kApplicationExtensionsFolder:
       return NewExtensionsFolderBesideProgram();
     case kApplicationDataFolder:
       return DataFolder(flag != 0);
+    case kApplicationOtherPlatformPluginsFolder:
+      return Subfolder(ClientLocalFolderPath(), FolderName(kOtherPlatformItem, kDefaultOtherPlatform), flag);
+    case kApplicationComponentsFolder:
+      return Subfolder(FolderPathOf(NewExtensionsFolderBesideProgram()), FolderName(kComponentsItem, kDefaultComponents),
+                       flag);
+    case kApplicationNetworkFolder:
+      return Subfolder(FolderPathOf(DataFolder(flag != 0)), FolderName(kNetworkItem, kDefaultNetwork), flag);
+    case kApplicationDataSubfolder:
+      return Subfolder(FolderPathOf(DataFolder(flag != 0)), FolderName(kDataSubfolderItem, ""), flag);
+    case kApplicationClientUpgradeFolder:
+      return ProgramIsServer() ? Subfolder(HostGetProgramFolder(), kClientUpgradeName, flag) : nullptr;
     default:
       return PluginFolder(kind, flag);
   }

@@ -8,20 +8,35 @@
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/WireOrder.h"
 #include "toolbox/streams/PseudoResRequests.h"
+#include "app/shell/PasswordDialogs.h"
+#include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
 constexpr uint32_t kRefreshTicks = 36001;
 constexpr TbTypeCode kDefaultUserType = TbFourCC("dusr");
 
+constexpr int16_t kLoginCancelled = -128;
+constexpr int16_t kFirstLoginProcess = 1;
+constexpr int16_t kFirstUserMenuBar = 1;
+
+// The login a saved connection started the session with; used by the first login only.
+struct PresetLogin {
+  bool pending = false;
+  std::string user;
+  std::string password;  // scrambled, as the file keeps it
+};
+
 struct ClientUsersState {
   uint32_t lastCheck = 0;
   bool checked = false;
+  PresetLogin preset;
 };
 
 ClientUsersState& State() {
@@ -79,24 +94,46 @@ void RefreshUsersAndGroups(bool force) {
   if (stamp != CurrentUsersAndGroups().stamp && LoadUsersAndGroups()) EnsureDefaultUsers(CurrentUsersAndGroups());
 }
 
-int16_t LoginCurrentUser(const ServerChoice& choice, bool allowDefaultUser) {
+int16_t LoginCurrentUser(bool allowDefaultUser) {
   if (!LoadUsersAndGroups()) return kSessionRefused;
   UsersAndGroups& lists = CurrentUsersAndGroups();
   EnsureDefaultUsers(lists);
-  if (!choice.user.empty()) {
-    const int16_t user = FindUserIDByName(lists, choice.user);
-    if (user != -1) {
-      if (VSecurityToken* token = VSecurityManager::FindUserToken(user, &choice.password, true)) return MadeCurrent(token);
+  std::string name;
+  bool enterable = true;
+  bool listForm = ReadLoginOptions().listForm;
+  VSecurityToken* token = nullptr;
+  if (PresetLogin& preset = State().preset; preset.pending) {
+    preset.pending = false;
+    const int16_t user = FindUserIDByName(lists, preset.user);
+    if (user != -1) token = VSecurityManager::FindUserToken(user, &preset.password, true);
+    if (!token) {
+      name = preset.user;
+      listForm = false;
+    }
+    preset = PresetLogin{};
+  } else {
+    const int32_t defaultUser = allowDefaultUser ? ReadResourceLong(kDefaultUserType, -1, 0) : 0;
+    if (!VSystem::IsShiftKeyDown() && defaultUser != 0) {
+      const std::string empty;
+      token = VSecurityManager::FindUserToken(int16_t(defaultUser), &empty, true);
+      if (!token) {
+        const UserRecord* record = GetUserRecord(lists, int16_t(defaultUser));
+        if (!record || record->Deleted()) return 0;
+        name = record->Name();
+        enterable = false;
+        listForm = false;
+      }
     }
   }
-  const int32_t defaultUser = allowDefaultUser ? ReadResourceLong(kDefaultUserType, -1, 0) : 0;
-  if (defaultUser != 0) {
-    const std::string empty;
-    if (VSecurityToken* token = VSecurityManager::FindUserToken(int16_t(defaultUser), &empty, true))
-      return MadeCurrent(token);
+  if (!token) {
+    token = RunPasswordDialog(name.empty() ? nullptr : &name, enterable, listForm);
+    if (!token) return kLoginCancelled;
   }
-  // The password dialog is a form of the design resources; without it there is nobody to ask.
-  return kSessionRefused;
+  return MadeCurrent(token);
+}
+
+void SetPresetLogin(const std::string& user, const std::string& scrambledPassword) {
+  State().preset = PresetLogin{true, user.substr(0, 80), scrambledPassword.substr(0, 80)};
 }
 
 int16_t ClientLogin(const ServerChoice& choice) {
@@ -108,5 +145,22 @@ int16_t ClientLogin(const ServerChoice& choice) {
                                                             nullptr, false);
     return MadeCurrent(token);
   }
-  return LoginCurrentUser(choice, true);
+  if (!choice.user.empty()) SetPresetLogin(choice.user, choice.password);
+  const int16_t error = LoginCurrentUser(true);
+  State().preset = PresetLogin{};
+  // The opening goes on only with a user for the first process.
+  if (error != 0 || !VSecurityManager::GetProcessToken(kFirstLoginProcess)) return kSessionRefused;
+  return 0;
+}
+
+int16_t ClientLoginAndMenus(const ServerChoice& choice) {
+  ReleaseAllMenuBars();
+  const int16_t error = ClientLogin(choice);
+  // The structure assigns no bar to a user of its own: every user's bar is its first one.
+  if (error == 0 && choice.openMode == kOpenApplication) InstallUserMenuBar(kFirstUserMenuBar, false);
+  return error;
+}
+
+void UserMenusFollowUser(int16_t) {
+  if (ProcessUserMenuBar() != 0) InstallUserMenuBar(ProcessUserMenuBar(), false);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/connection/ClientOpening.h"
 
@@ -13,8 +14,15 @@
 // damaged.
 bool LoadUsersAndGroups();
 void RefreshUsersAndGroups(bool force);
-// 0 with a user made current and registered; -9978 when none could be; -128 when the user
-// cancelled the password dialog.
-int16_t LoginCurrentUser(const ServerChoice& choice, bool allowDefaultUser);
-// The login the opening runs (ClientLoginServices).
+// 0 with a user made current and registered (or with nobody when the default user's record is
+// missing); -9978 when none could be; -128 when the password dialog was cancelled or could not open.
+// A pending preset login is tried first, then (unless Shift is down) the default user, then the dialog.
+int16_t LoginCurrentUser(bool allowDefaultUser);
+// The login a saved connection gives the next LoginCurrentUser, once.
+void SetPresetLogin(const std::string& user, const std::string& scrambledPassword);
 int16_t ClientLogin(const ServerChoice& choice);
+// The login the opening runs (ClientLoginServices): the bars of an earlier database released, the
+// login, then in the application mode the user's menu bar for the first process.
+int16_t ClientLoginAndMenus(const ServerChoice& choice);
+// A process's new user gets its bar's items gated again by the new user's groups.
+void UserMenusFollowUser(int16_t user);

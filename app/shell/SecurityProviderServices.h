@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolbox/values/ServiceHook.h"
 
@@ -19,6 +20,15 @@ struct SecurityProviderServices {
   bool (*registerSessionUser)(int16_t user, const std::string& scrambledPassword);
   // The lists brought up to date before a membership is answered (a client asks the server's stamp).
   void (*refreshUsers)(bool force);
+  // The record of `user` in the current lists made the stored one (sent as `sentAs`: the user, or
+  // -1 / -2 for a new user of the first / second list), with a new password when one is given; a
+  // client then takes the server's lists again. 0 or the error.
+  int16_t (*storeUser)(int16_t user, int16_t sentAs, const std::string* newPassword);
+  // The groups of one list (the Designer's, or the Administrator's) of the current lists stored.
+  int16_t (*storeGroups)(bool designers);
+  // The users-and-groups block (both streams, combined with the users key), and its replacement.
+  int16_t (*exportUsers)(std::vector<uint8_t>* block);
+  int16_t (*importUsers)(const std::vector<uint8_t>& block);
 };
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard;

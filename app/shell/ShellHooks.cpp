@@ -10,6 +10,7 @@
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PluginLoading.h"
 #include "app/shell/SwapApplicationResource.h"
+#include "app/shell/UserCommandsProvider.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/ApplicationServices.h"
 #include "services/web/WebCodes.h"
@@ -49,7 +50,8 @@ void InstallShellHooks() {
   users.currentUserId = VSecurityManager::GetCurrentUserID;
   InstallHook<ApplicationServices>(users);
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
-  InstallHook<ClientLoginServices>({ClientLogin});
+  InstallHook<ClientLoginServices>({ClientLoginAndMenus});
+  InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
                                      FinishClientPluginLoading, UnloadClientPluginTables});

@@ -4,8 +4,12 @@
 
 #include "app/network/WireOrder.h"
 #include "language/core/LanguageTextCompare.h"
+#include "platform/porting/TbResources.h"
 
 namespace {
+
+constexpr int16_t kDesignerNameList = 133, kDesignerNameItem = 1;
+constexpr int16_t kAdministratorNameList = 132, kAdministratorNameItem = 7;
 
 // The bytes of a group in the stream: its 16-bit member count, then its head and members.
 constexpr size_t kGroupCountBytes = 2;
@@ -220,12 +224,37 @@ int16_t FindUserIDByName(const UsersAndGroups& lists, const std::string& name) {
   return -1;
 }
 
+namespace {
+
+// A default user's name from the program's string list, or its built-in name when the list lacks it.
+void SetDefaultName(UserRecord& record, int16_t list, int16_t item, const char* fallback) {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, list, item);
+  const std::string name = text[0] ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : fallback;
+  SetRecordName(record.name, sizeof record.name, name.substr(0, 31));
+}
+
+}  // namespace
+
 void EnsureDefaultUsers(UsersAndGroups& lists) {
   if (!lists.designer.users.empty()) return;
   UserRecord designer, administrator;
-  SetRecordName(designer.name, sizeof designer.name, "Designer");
-  SetRecordName(administrator.name, sizeof administrator.name, "Administrator");
+  SetDefaultName(designer, kDesignerNameList, kDesignerNameItem, "Designer");
+  SetDefaultName(administrator, kAdministratorNameList, kAdministratorNameItem, "Administrator");
   lists.designer.users = {designer, administrator};
+}
+
+void DropMissingMembers(UsersAndGroups& lists) {
+  const auto exists = [&](int16_t member) {
+    if (member > kGroupIdBase || member < -kGroupIdBase) return GetGroupRecord(lists, member) != nullptr;
+    return GetUserRecord(lists, member) != nullptr;
+  };
+  for (UserList* list : {&lists.designer, &lists.administrator}) {
+    for (GroupRecord& group : list->groups) {
+      for (size_t i = group.members.size(); i-- > 0;)
+        if (!exists(group.members[i])) group.members.erase(group.members.begin() + std::ptrdiff_t(i));
+    }
+  }
 }
 
 bool IsPasswordSystemOff(const UsersAndGroups& lists) {

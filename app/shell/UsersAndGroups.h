@@ -84,6 +84,8 @@ bool IsUserNameUnique(const UsersAndGroups& lists, const std::string& name, int1
 int16_t FindUserIDByName(const UsersAndGroups& lists, const std::string& name);
 // With no users at all: the Designer and the Administrator, without passwords.
 void EnsureDefaultUsers(UsersAndGroups& lists);
+// Removes, from every group, members that name a user or a group beyond its list.
+void DropMissingMembers(UsersAndGroups& lists);
 // Whether the Designer has a password: without one the password system is off.
 bool IsPasswordSystemOff(const UsersAndGroups& lists);
 

@@ -9,6 +9,8 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/shell/ClientUsers.h"
 #include "app/shell/SecurityProviderServices.h"
+#include "language/commands/UserCommandServices.h"
+#include "toolbox/streams/PseudoResRequests.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
@@ -76,7 +78,65 @@ bool SetPasswordOnServer(int16_t user, const std::string& password) {
   return LastRequestError() == 0;
 }
 
-void NothingOnChange(int16_t) {}
+// Request 75: the record as the client's lists hold it; the password field carries the mark (kept)
+// or the new password scrambled. The server's lists are taken again afterwards.
+int16_t StoreUserOnServer(int16_t user, int16_t sentAs, const std::string* newPassword) {
+  const UserRecord* record = GetUserRecord(CurrentUsersAndGroups(), user);
+  if (!record) return kUsersUnknownOrTaken;
+  UserRecord sent = *record;
+  std::memcpy(sent.password, kHasPasswordMark, sizeof kHasPasswordMark);
+  if (newPassword) SetRecordName(sent.password, sizeof sent.password, ScrambledText(Cut(*newPassword, kMostPasswordCharacters)));
+  uint8_t block[kStoredUserRecordBytes] = {};
+  WriteUserRecord(sent, block, false);
+  WriteWire<int16_t>(block + kUserRecordBytes, sentAs, false);
+  TbHandle stored = ClientSendServerRequest(kRequestStoreUser, block, sizeof block, 0, 0);
+  if (stored) TbDisposeHandle(stored);
+  const int16_t error = LastRequestError();
+  LoadUsersAndGroups();
+  return error == 0 ? 0 : kUsersChangeRefused;
+}
+
+// Requests 77 and 80: the group count, then each group as the stream holds it.
+int16_t StoreGroupsOnServer(bool designers) {
+  UserList groups;
+  groups.groups = (designers ? CurrentUsersAndGroups().designer : CurrentUsersAndGroups().administrator).groups;
+  std::vector<uint8_t> stream;
+  WriteUsersAndGroupsStream(groups, true, false, stream);
+  constexpr size_t kGroupCountAt = 4;
+  TbHandle stored = ClientSendServerRequest(designers ? kRequestStoreDesignerGroups : kRequestStoreAdministratorGroups,
+                                            stream.data() + kGroupCountAt, int32_t(stream.size() - kGroupCountAt), 0, 0);
+  if (stored) TbDisposeHandle(stored);
+  const int16_t error = LastRequestError();
+  LoadUsersAndGroups();
+  return error == 0 ? 0 : kUsersChangeRefused;
+}
+
+int16_t ExportFromServer(std::vector<uint8_t>* block) {
+  const int16_t one = 1;
+  TbHandle reply = ClientSendServerRequest(kRequestExportUsers, &one, sizeof one, kTemplateWord, 0);
+  const int16_t error = LastRequestError();
+  if (!reply) return error != 0 ? error : kUsersNoDesignAccess;
+  block->assign(reinterpret_cast<const uint8_t*>(*reply), reinterpret_cast<const uint8_t*>(*reply) + TbGetHandleSize(reply));
+  TbDisposeHandle(reply);
+  return 0;
+}
+
+// Request 82: the block and the mark of a connection in this order (1); then the server's lists,
+// without members that no longer exist.
+int16_t ImportToServer(const std::vector<uint8_t>& block) {
+  std::vector<uint8_t> sent = block;
+  sent.resize(block.size() + 2);
+  WriteWire<int16_t>(sent.data() + block.size(), 1, false);
+  TbHandle stored = ClientSendServerRequest(kRequestImportUsers, sent.data(), int32_t(sent.size()), 0, 0);
+  if (stored) TbDisposeHandle(stored);
+  const int16_t error = LastRequestError();
+  if (error != 0) return error;
+  LoadUsersAndGroups();
+  EnsureDefaultUsers(CurrentUsersAndGroups());
+  DropMissingMembers(CurrentUsersAndGroups());
+  return 0;
+}
+
 
 bool RegisterWithServer(int16_t user, const std::string& scrambledPassword) {
   const UserRecord* record = GetUserRecord(CurrentUsersAndGroups(), user);
@@ -88,7 +148,8 @@ bool RegisterWithServer(int16_t user, const std::string& scrambledPassword) {
 
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard = {
-    CheckPasswordOnServer, SetPasswordOnServer, NothingOnChange, RegisterWithServer, RefreshUsersAndGroups};
+    CheckPasswordOnServer, SetPasswordOnServer, UserMenusFollowUser, RegisterWithServer, RefreshUsersAndGroups,
+    StoreUserOnServer,     StoreGroupsOnServer, ExportFromServer, ImportToServer};
 
 VSecurityToken::VSecurityToken(int16_t user) : fUser(user) {
   fInfo = std::make_unique<VSecurityToken_Q9Info>(NewTokenInfo(CurrentUsersAndGroups(), user));

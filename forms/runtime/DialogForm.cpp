@@ -272,6 +272,7 @@ bool saisierec::HandleEvent(TbEventRecord& event) {
     }
     case kTbKeyDown:
     case kTbAutoKey: {
+      if (event.what == kTbKeyDown && PressKeyButton(uint8_t(event.message & 0xFF))) return true;
       VKeySwitch key(event, 0);
       fFormWindow->HandleKey(key);
       return true;
@@ -302,6 +303,34 @@ void saisierec::SetObjectsEnterable(const unsigned char* name, bool enterable) {
   for (VFormObject* o : CurrentObjects())
     if (auto* control = dynamic_cast<VFormObject_Control*>(o); control && SameName(o->GetRecord()->variable, wanted))
       control->SetEnterable(enterable);
+}
+
+void saisierec::SetObjectsTitle(const unsigned char* name, bool byName, const unsigned char* title) {
+  FormRecord* record = GetForm();
+  if (!record) return;
+  const std::string wanted = NameOf(name), text = NameOf(title);
+  for (ObjectChain& chain : record->pages)
+    for (auto& o : chain) {
+      if (byName ? !SameName(o->name, wanted) : (o->type != kRecordActive || !SameName(o->variable, wanted))) continue;
+      if (o->type == kRecordText || o->type == kRecordGroupBox) o->text = text;
+      else o->format = text;
+    }
+  Redraw();
+}
+
+// Escape presses the cancelling button; a focused button answers Return itself.
+bool saisierec::PressKeyButton(uint8_t character) {
+  constexpr uint8_t kEscape = 27;
+  if (character != kEscape) return false;
+  for (VFormObject* o : CurrentObjects()) {
+    auto* control = dynamic_cast<VFormObject_Control*>(o);
+    const RuntimeObjectRecord& r = *o->GetRecord();
+    if (!control || r.type != kRecordActive || r.IsHidden() || control->IsDisabled() || r.action != kActionCancel)
+      continue;
+    control->Press();
+    return true;
+  }
+  return false;
 }
 
 namespace {
@@ -369,6 +398,9 @@ bool ChangeFlags(VQ9Variables* table, const unsigned char* name, uint16_t clear,
 }
 
 void Sort(LangValue* value, bool ascending) { SortOneArray(*value, ascending ? 1 : 0); }
+void Title(saisierec* form, const unsigned char* name, bool byName, const unsigned char* title) {
+  form->SetObjectsTitle(name, byName, title);
+}
 void Enterable(saisierec* form, const unsigned char* name, bool enterable) {
   form->SetObjectsEnterable(name, enterable);
 }
@@ -379,6 +411,7 @@ const DialogFormServices& DialogFormTable() {
   static const DialogFormServices table = {NewForm,  DeleteForm, FieldsOf, LoadDialogForm, HasForm,
                                            Geometry, Attach,     SendEvent, Focus,         HasFocus,
                                            Page,     MenuBar,    NewTable, Retain,         Release,
-                                           GetVariable, SetVariable, ChangeFlags, Sort,     Enterable};
+                                           GetVariable, SetVariable, ChangeFlags, Sort,     Enterable,
+                                           Title};
   return table;
 }

@@ -31,7 +31,7 @@ class DialogVariableTable : public VQ9Variables {
   std::map<std::string, uint16_t> fFlags;
 };
 
-class saisierec : public VFormContext, public FormEntry {
+class saisierec : public VFormContext, public FormEntryCells {
  public:
   explicit saisierec(DialogContext* owner);
   ~saisierec() override;
@@ -42,12 +42,6 @@ class saisierec : public VFormContext, public FormEntry {
 
   // FormEntry.
   int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
-  bool AcceptClick(VFormObject*) override { return true; }
-  RuntimeObjectRecord* CurrentObject() const override { return fCurrent; }
-  void SetCurrentObject(RuntimeObjectRecord* record) override { fCurrent = record; }
-  void SetUpdateFlags() override {}
-  uint8_t& KeystrokeCell() override { return fKeystroke; }
-  void SetValidating(bool validating) override { fValidating = validating; }
   bool InEntry() const override { return true; }
   void RequestEnd(int16_t mode) override;
 
@@ -59,9 +53,11 @@ class saisierec : public VFormContext, public FormEntry {
   bool HandleEvent(TbEventRecord& event);
   bool FocusByName(const unsigned char* name);
   void SetObjectsEnterable(const unsigned char* name, bool enterable);
+  void SetObjectsTitle(const unsigned char* name, bool byName, const unsigned char* title);
 
  private:
   bool HandleFormEvent(TbEventRecord& event);
+  bool PressKeyButton(uint8_t character);
   void MakeObjectVariables();
   void ShowChanges();
   void Accept();
@@ -73,9 +69,6 @@ class saisierec : public VFormContext, public FormEntry {
   DialogFormFields fFields;
   DialogContext* fOwner;
   std::unique_ptr<VFormWindow> fFormWindow;
-  RuntimeObjectRecord* fCurrent = nullptr;
-  uint8_t fKeystroke = 0;
-  bool fValidating = false;
   bool fAcceptPending = false;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class VFormObject;
+struct LangValue;
 struct RuntimeObjectRecord;
 
 class FormEntry {
@@ -27,4 +28,26 @@ class FormEntry {
   virtual bool InEntry() const = 0;
   // The end of the entry: 1 accept, 2 cancel.
   virtual void RequestEnd(int16_t mode) = 0;
+  // A field object's value in the record being entered; false when this entry has no record (a
+  // dialog's form), and the field then shows nothing.
+  virtual bool ReadFieldValue(const RuntimeObjectRecord&, LangValue&) { return false; }
+  virtual bool WriteFieldValue(const RuntimeObjectRecord&, const LangValue&) { return false; }
+};
+
+// The cells every entry context keeps alike: the current object, the keystroke and the validating
+// flag; a click is taken and a focus change needs no update.
+class FormEntryCells : public FormEntry {
+ public:
+  bool AcceptClick(VFormObject*) override { return true; }
+  RuntimeObjectRecord* CurrentObject() const override { return fCurrent; }
+  void SetCurrentObject(RuntimeObjectRecord* record) override { fCurrent = record; }
+  void SetUpdateFlags() override {}
+  uint8_t& KeystrokeCell() override { return fKeystroke; }
+  void SetValidating(bool validating) override { fValidating = validating; }
+  bool Validating() const { return fValidating; }
+
+ private:
+  RuntimeObjectRecord* fCurrent = nullptr;
+  uint8_t fKeystroke = 0;
+  bool fValidating = false;
 };

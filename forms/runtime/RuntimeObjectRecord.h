@@ -59,6 +59,9 @@ enum ActiveKind : uint8_t {
   kActiveSplitter = 29,
 };
 
+// The actions of active objects that end the entry.
+constexpr uint8_t kActionAccept = 1, kActionCancel = 2;
+
 constexpr uint8_t kRecordFlagHidden = 2;
 constexpr uint8_t kRecordFlagFocusable = 0x10;
 constexpr uint8_t kRecordFlagTab = 0x20;

@@ -117,6 +117,10 @@ uint8_t VFormObject::VariableScope() const {
 
 bool VFormObject::GetValue(LangValue& value) const {
   value = LangValue();
+  if (fRecord->type == kRecordField) {
+    FormEntry* entry = fContext->GetEntryContext();
+    return entry && entry->ReadFieldValue(*fRecord, value);
+  }
   if (fRecord->type != kRecordActive || fRecord->variable.empty()) return false;
   unsigned char name[32];
   if (VQ9Variables* table = fContext->GetObjectVariables(VariableScope()))
@@ -126,6 +130,11 @@ bool VFormObject::GetValue(LangValue& value) const {
 }
 
 void VFormObject::SetValue(const LangValue& value) {
+  if (fRecord->type == kRecordField) {
+    FormEntry* entry = fContext->GetEntryContext();
+    if (entry && entry->WriteFieldValue(*fRecord, value)) Invalidate();
+    return;
+  }
   if (fRecord->type != kRecordActive || fRecord->variable.empty()) return;
   unsigned char name[32];
   if (VQ9Variables* table = fContext->GetObjectVariables(VariableScope())) {

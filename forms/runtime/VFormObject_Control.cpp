@@ -21,7 +21,6 @@
 namespace {
 
 constexpr uint8_t kKeyEnter = 3, kKeyBackspace = 8, kKeyReturn = 13, kKeySpace = 32, kKeyDelete = 127;
-constexpr int16_t kActionAccept = 1, kActionCancel = 2;
 constexpr int16_t kEntryInset = 3;
 constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
 constexpr int32_t kMacRoman = 0;

@@ -35,6 +35,7 @@
 #include "language/commands/SystemEnvironmentCommands.h"
 #include "language/commands/TableFieldCommands.h"
 #include "language/commands/TextFunctions.h"
+#include "language/commands/UserCommands.h"
 #include "language/commands/UserDialogCommands.h"
 #include "language/commands/VariableCommands.h"
 #include "language/commands/WebCommands.h"
@@ -77,5 +78,6 @@ void RegisterBuiltInCommands() {
   RegisterResourceCommands();
   RegisterCharacterSetCommands();
   RegisterPictureLibraryCommands();
+  RegisterUserCommands();
   RegisterExternalProcessCommands();
 }

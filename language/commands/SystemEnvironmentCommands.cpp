@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,9 @@
 #include "language/core/CommandDispatch.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbOptions.h"
+#include "toolbox/system/InputWrappers.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 
@@ -28,7 +32,10 @@ enum : int16_t {
   kCmdGetSystemUserName = 484,
   kCmdGetTempFolderPath = 486,
   kCmdGetSystemFolderPath = 487,
+  kCmdGetStructureFileName = 489,
   kCmdGetApplicationFilePath = 491,
+  kCmdIsCompiledDatabase = 492,
+  kCmdGetVersionText = 493,
   kCmdGetPlatform = 494,
   kCmdIsShiftDown = 543,
   kCmdIsControlDown = 544,
@@ -36,6 +43,7 @@ enum : int16_t {
   kCmdIsCommandDown = 546,
   kCmdIsCommandDownToo = 562,
   kCmdIsOptionDownToo = 563,
+  kCmdIsCapsLockOn = 547,
   kCmdLogEvent = 667,
 };
 
@@ -158,6 +166,28 @@ void CmdGetApplicationFilePath(CommandCall& call) {
   SetResultPath(call, error ? "" : path);
 }
 
+void CmdGetStructureFileName(CommandCall& call) {
+  VStr<255> name;
+  VEngine::GetStructureName(name);
+  unsigned char text[256];
+  name.ToPString(text, 255, kCharSetMac);
+  SetResultText(call, text);
+}
+
+// The interpreter runs every method: the compiler library is absent on this system.
+void CmdIsCompiledDatabase(CommandCall& call) { SetResultBoolean(call, VEngine::RunsCompiledCode()); }
+
+// The version's two bytes in hexadecimal; with "*" the stage and build word before them.
+void CmdGetVersionText(CommandCall& call) {
+  char digits[9];
+  const bool whole = call.paramCount >= 1 && IsStarParameter(call, 1);
+  if (whole) std::snprintf(digits, sizeof digits, "%08X", unsigned(kProgramVersionWord));
+  else std::snprintf(digits, sizeof digits, "%04X", unsigned(kProgramVersionWord & 0xFFFF));
+  SetResultPath(call, digits);
+}
+
+void CmdIsCapsLockOn(CommandCall& call) { SetResultBoolean(call, IsCapsLockOnNow()); }
+
 void CmdGetPlatform(CommandCall& call) { SetResultLong(call, kPlatformCode); }
 
 bool KeyDown(uint8_t code) {
@@ -198,6 +228,10 @@ void RegisterSystemEnvironmentCommands() {
   RegisterCommandRoutine(kCmdGetSystemFolderPath, CmdGetSystemFolderPath);
   RegisterCommandRoutine(kCmdGetApplicationFilePath, CmdGetApplicationFilePath);
   RegisterCommandRoutine(kCmdGetPlatform, CmdGetPlatform);
+  RegisterCommandRoutine(kCmdGetStructureFileName, CmdGetStructureFileName);
+  RegisterCommandRoutine(kCmdIsCompiledDatabase, CmdIsCompiledDatabase);
+  RegisterCommandRoutine(kCmdGetVersionText, CmdGetVersionText);
+  RegisterCommandRoutine(kCmdIsCapsLockOn, CmdIsCapsLockOn);
   for (int16_t n : {kCmdIsShiftDown, kCmdIsControlDown, kCmdIsOptionDown, kCmdIsCommandDown, kCmdIsCommandDownToo,
                     kCmdIsOptionDownToo})
     RegisterCommandRoutine(n, CmdIsKeyDown);

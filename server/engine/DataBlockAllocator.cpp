@@ -252,12 +252,8 @@ int32_t AddSegmentWhenFull() {
   if (!last || SegmentCount() >= kMaxSegments) return -1;
   int64_t freeBytes = 0;
   if (VolumeFreeBytes(last->spec, &freeBytes) != 0 || freeBytes < kAddSegmentFreeSpace) return 0;
-  if (!CreateSegmentAutomatically()) return -1;
-  DataFileHeader& header = DataFileHeaderInMemory();
-  FreeDataBlocks(header.segmentTable, (SegmentCount() - 1) * kSegmentRecordSize);
-  header.segmentTable = kNoAddress;
-  ChangedParts().header = true;
-  WriteSegmentTable();
-  CacheWriteSoon();
-  return 0;
+  const int32_t count = SegmentCount();
+  if (!CreateSegment(kSegmentsCreateFiles, count, true)) return -1;
+  InitSegments(count, kSegmentsCreateFiles, false);
+  return SegmentCount() > count ? 0 : -1;
 }

@@ -53,6 +53,7 @@ constexpr int32_t kNoAddress = -1;
 
 // The engine's database messages (the alert list of the program) and its place texts (list 91).
 enum : int16_t {
+  kDatabaseMessageOpenFile = 1,
   kDatabaseMessageCreateFile = 8,
   kDatabaseMessageIndexTable = 10,
   kDatabaseMessageIndexPages = 11,
@@ -84,6 +85,13 @@ constexpr TbTypeCode kTransactionFileType = TbFourCC("TRNS");
 constexpr TbTypeCode kProgramCreator = TbFourCC("Q9SV");
 constexpr TbTypeCode kAddSegmentOption = TbFourCC("SGMA");
 constexpr int16_t kAddSegmentOptionNumber = -1;
+constexpr TbTypeCode kSegmentBaseNameType = TbFourCC("SGAN");
+constexpr int16_t kSegmentBaseNameNumber = -1;
+// The segments' texts: items 1 and 2 around a size limit in a list line, 3 when the segment table
+// cannot grow.
+constexpr int16_t kSegmentTextList = 180;
+constexpr int16_t kSegmentTextNoRoom = 3;
+constexpr int32_t kSegmentLimitUnit = 1048576;
 constexpr char kDataFileExtension[] = ".Q9D";
 constexpr char kSegmentFileExtension[] = ".Q9S";
 constexpr char kCompanionResourceExtension[] = ".Q9R";

@@ -1,8 +1,8 @@
 // EngineSecurityServices: the users-and-groups checks of the application shell that the engine
 // makes before it gives a table's records to a process: may the calling user create, modify, delete
 // or load records of the table (its groups in the structure's table list), and the user's owner
-// group. The shell is to install them when a database opens; the defaults are those of a database without
-// users: everything is allowed and the owner group is 1.
+// group. The server shell installs them (the structure's table groups for the serving process's user);
+// the defaults are those of a database without users: everything is allowed and the owner group is 1.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,5 @@ struct EngineSecurityServices {
   bool (*tableReadOnly)(int16_t table);  // the process set the table to read-only access
   int16_t (*ownerGroup)();
 };
-// Default-only: the engine does not yet check the structure's table groups for the calling user.
 template <>
 const EngineSecurityServices ServiceHook<EngineSecurityServices>::kStandard;

@@ -24,6 +24,7 @@
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/ServiceNotices.h"
+#include "server/shell/TableAccess.h"
 #include "server/shell/UserRequests.h"
 #include "services/web/WebServer.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -82,4 +83,5 @@ void InstallServerShellHooks() {
   InstallUserRequestHandlers();
   InstallHook<ServerSessionServices>(ServerUsersSession());
   InstallHook<SecurityProviderServices>(ServerUsersProvider());
+  InstallHook<EngineSecurityServices>(ServerTableAccess());
 }

@@ -14,7 +14,10 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
+#include "server/engine/EngineStatistics.h"
 #include "server/index/CacheWriter.h"
+#include "server/requests/ClientConnections.h"
+#include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerMain.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerBackupServices.h"
@@ -61,7 +64,13 @@ std::vector<std::string> StateLines() {
   lines.push_back("Structure: " + NativePathOf(gDatabase.structureSpec));
   lines.push_back("Data file: " + NativePathOf(gDatabase.dataFileSpec));
   lines.push_back("Port: " + std::to_string(GetNetworkOption(kNetOptionPort)));
-  lines.push_back("Processes: " + std::to_string(ProcessCount()));
+  const ServerCounters counters = CurrentServerCounters();
+  lines.push_back("Clients: " + std::to_string(counters.clients));
+  lines.push_back("Processes: " + std::to_string(counters.processes));
+  lines.push_back("Requests: " + std::to_string(counters.requests));
+  lines.push_back("Cache: " + std::to_string(counters.cacheHits) + " hits, " + std::to_string(counters.cacheMisses) +
+                  " misses");
+  if (gServerWindow.quitting) lines.push_back("Stopping");
   return lines;
 }
 
@@ -87,7 +96,9 @@ void OpenServerWindow() {
   gWindow = TbNewCWindow(nullptr, &kWindowBounds, title, false, 0, kTbInFrontOfAll, true, 0);
 }
 
-int32_t ConnectedUsers() { return 1; }
+// The server's own user and one per connected client: a quit that waits for the clients waits
+// until only the first is left.
+int32_t ConnectedUsers() { return 1 + ConnectedClientCount(); }
 
 // A process that waits for an event with no delay left waits for the event alone: the shortest
 // delay makes it run at the next pass.
@@ -200,6 +211,21 @@ void EndServer() {
 }
 
 }  // namespace
+
+ServerCounters CurrentServerCounters() {
+  ServerCounters counters;
+  const std::vector<int16_t> clients = ServerClientProcesses();
+  counters.clients = int32_t(clients.size());
+  for (int16_t n = kFirstClientEntry; n <= ProcessCount(); ++n)
+    if (LiveProcessEntry(n)) ++counters.processes;
+  for (int16_t n : clients)
+    if (const ServerProcessRecord* p = ServerProcessOf(n)) counters.requests += p->requestCount;
+  counters.cacheHits = EngineCacheHits();
+  counters.cacheMisses = EngineCacheMisses();
+  return counters;
+}
+
+std::vector<std::string> ServerWindowLines() { return StateLines(); }
 
 void RequestServerQuit(int16_t preset) {
   gServerWindow.quitPreset = preset;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr int16_t kQuitAskAdministrator = -2;
 constexpr int16_t kQuitWaitForClients = -1;
@@ -28,3 +30,16 @@ void ServerWindowProcess();
 // The quit asked with a preset, as the 'QUIT' message does; the process is woken.
 void RequestServerQuit(int16_t preset);
 void RequestServerWindowRefresh();
+
+// What the window counts: the connected clients, the processes besides the three system processes,
+// the requests the clients' processes served, and the engine cache's hits and misses.
+struct ServerCounters {
+  int32_t clients = 0;
+  int32_t processes = 0;
+  uint64_t requests = 0;
+  int64_t cacheHits = 0;
+  int64_t cacheMisses = 0;
+};
+ServerCounters CurrentServerCounters();
+// The lines the window shows.
+std::vector<std::string> ServerWindowLines();

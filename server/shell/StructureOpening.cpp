@@ -33,6 +33,7 @@
 #include "server/shell/ServerUsers.h"
 #include "server/shell/ServerPlugins.h"
 #include "server/shell/ServerShellCodes.h"
+#include "server/shell/StructureUpgrades.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -191,6 +192,7 @@ int16_t OpenAndCheckStructure(const TbFileSpec& structure) {
   RecordRecentDatabase(structure);
   if (!AllocateDatabaseCache()) return CloseWith(kOpenMessageShown);
   if (int16_t err = CheckBaseParameters()) return CloseWith(err);
+  UpgradeStructureResources();
   return 0;
 }
 

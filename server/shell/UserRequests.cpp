@@ -8,8 +8,10 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/network/WireOrder.h"
 #include "app/shell/SecurityProviderServices.h"
+#include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
+#include "language/commands/UserCommandServices.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/EngineWaits.h"
 #include "server/requests/RequestData.h"
@@ -26,7 +28,6 @@
 namespace {
 
 constexpr int16_t kNoModule = -5;
-constexpr int32_t kDesignAccessGroupAt = 48;
 
 int16_t RequestingUser() {
   const ServerProcessRecord* p = CurrentServerProcess();
@@ -166,39 +167,49 @@ void StoreGroups(const uint8_t* data, int32_t length, bool designers) {
 void StoreDesignerGroups(const uint8_t* data, int32_t length) { StoreGroups(data, length, true); }
 void StoreAdministratorGroups(const uint8_t* data, int32_t length) { StoreGroups(data, length, false); }
 
-// Request 81: both lists as a block combined with the users key. Passwords stay on the server: an
-// imported user with a password needs a new one.
-void ExportUsers(const uint8_t*, int32_t) {
-  if (!ServerUserMayChangeDesign(RequestingUser())) return (void)ServerReplyStatus(kNoDesignAccess);
+// Both lists as a block combined with the users key. Passwords stay on the server: an imported
+// user with a password needs a new one.
+std::vector<uint8_t> UsersBlock() {
   const UsersAndGroups& lists = CurrentUsersAndGroups();
   std::vector<uint8_t> out;
   WriteUsersAndGroupsStream(lists.designer, true, false, out);
   WriteUsersAndGroupsStream(lists.administrator, true, false, out);
   CombineWithUsersKey(out.data(), out.size());
-  ReplyBytes(out);
+  return out;
 }
 
-// Request 82: the block and its 16-bit mark; a damaged block changes nothing.
-void ImportUsers(const uint8_t* data, int32_t length) {
-  if (!IsDesigner(RequestingUser())) return (void)ServerReplyStatus(kNoDesignAccess);
-  if (length < 2) return (void)ServerReplyStatus(kBadRequestData);
-  std::vector<uint8_t> block(data, data + length - 2);
+// A block replaces both lists, members that name nothing dropped; a damaged block changes nothing.
+int16_t ImportUsersBlock(const uint8_t* data, size_t length) {
+  std::vector<uint8_t> block(data, data + length);
   CombineWithUsersKey(block.data(), block.size());
   UsersAndGroups imported;
   size_t used = 0, more = 0;
-  if (!ReadUsersAndGroupsStream(block.data(), block.size(), false, &used, imported.designer))
-    return (void)ServerReplyStatus(kBadRequestData);
+  if (!ReadUsersAndGroupsStream(block.data(), block.size(), false, &used, imported.designer)) return kBadRequestData;
   if (used < block.size() &&
       (!ReadUsersAndGroupsStream(block.data() + used, block.size() - used, false, &more, imported.administrator) ||
        used + more != block.size())) {
-    return (void)ServerReplyStatus(kBadRequestData);
+    return kBadRequestData;
   }
   UsersAndGroups& lists = CurrentUsersAndGroups();
   imported.stamp = lists.stamp;
   lists = std::move(imported);
   EnsureDefaultUsers(lists);
+  DropMissingMembers(lists);
   NoteUsersChanged();
-  ServerReplyStatus(SaveUsersAndGroups() ? 0 : kBadRequestData);
+  return SaveUsersAndGroups() ? 0 : kBadRequestData;
+}
+
+// Request 81.
+void ExportUsers(const uint8_t*, int32_t) {
+  if (!ServerUserMayChangeDesign(RequestingUser())) return (void)ServerReplyStatus(kNoDesignAccess);
+  ReplyBytes(UsersBlock());
+}
+
+// Request 82: the block and its 16-bit mark.
+void ImportUsers(const uint8_t* data, int32_t length) {
+  if (!IsDesigner(RequestingUser())) return (void)ServerReplyStatus(kNoDesignAccess);
+  if (length < 2) return (void)ServerReplyStatus(kBadRequestData);
+  ServerReplyStatus(ImportUsersBlock(data, size_t(length - 2)));
 }
 
 void NoModule(const uint8_t*, int32_t) { ServerReplyStatus(kNoModule); }
@@ -233,8 +244,29 @@ bool ServerCheckPassword(int16_t user, const std::string& password, bool scrambl
   return CheckUserPassword(user, scrambled ? ScrambledText(password) : password);
 }
 
-// The server's lists are the structure's own: nothing to fetch.
+// The server's lists are the structure's own: nothing to fetch, and a change made in them by the
+// server's own methods is saved at once.
 void AlreadyCurrent(bool) {}
+
+int16_t SaveChangedUser(int16_t user, int16_t, const std::string* newPassword) {
+  NoteUsersChanged();
+  const bool saved = newPassword ? SetUserPassword(user, *newPassword) : SaveUsersAndGroups();
+  return saved ? 0 : kUsersChangeRefused;
+}
+
+int16_t SaveChangedGroups(bool) {
+  NoteUsersChanged();
+  return SaveUsersAndGroups() ? 0 : kUsersChangeRefused;
+}
+
+int16_t ExportOwnUsers(std::vector<uint8_t>* block) {
+  *block = UsersBlock();
+  return 0;
+}
+
+int16_t ImportOwnUsers(const std::vector<uint8_t>& block) {
+  return ImportUsersBlock(block.data(), block.size()) == 0 ? 0 : kUsersUnknownOrTaken;
+}
 
 }  // namespace
 
@@ -270,5 +302,6 @@ ServerSessionServices ServerUsersSession() {
 // The server registers no session of its own: the standard's registration stays for a client
 // built into the same program.
 SecurityProviderServices ServerUsersProvider() {
-  return SecurityProviderServices{ServerCheckPassword, SetUserPassword, RecordLogin, nullptr, AlreadyCurrent};
+  return SecurityProviderServices{ServerCheckPassword, SetUserPassword,   RecordLogin,   nullptr,       AlreadyCurrent,
+                                  SaveChangedUser,     SaveChangedGroups, ExportOwnUsers, ImportOwnUsers};
 }

@@ -1,4 +1,5 @@
-// Alerts: the dialog runs until its item 1 is hit (Return and Enter hit it too). The wait also ends
+// Alerts: the attention alert is the form "attention" where a form can run, else the porting
+// layer's alert. That dialog runs until its item 1 is hit (Return and Enter hit it too). The wait also ends
 // when the process showing it is being ended (the scheduler then types Escape, which only item 1
 // could answer here) and when no dialog is left in front to wait for.
 #include "toolbox/dialogs/Alerts.h"
@@ -7,6 +8,8 @@
 
 #include <cstdio>
 
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/system/CenteredDialogs.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -57,7 +60,15 @@ void ShowToolboxAlert(const unsigned char* message) {
 }
 
 void ShowAttentionAlert(const unsigned char* message) {
+  static const unsigned char kEmpty[] = {0};
+  if (!gAlertsAllowed) {
+    WriteMessageLine(message);
+    return;
+  }
   TbWindowPtr front = TbFrontWindow();
-  ShowToolboxAlert(message);
+  SystemDialogRun run;
+  run.fill = [message](DialogContext* c) { SetDialogVariableText(c, "mess0", message ? message : kEmpty); };
+  run.stopWhenAborted = false;  // the alert's wait already ends with the process
+  if (!RunSystemDialog("attention", run)) ShowToolboxAlert(message);
   if (front && TbIsWindow(front)) ActivateWindowForProcess(front);
 }

@@ -1,4 +1,4 @@
-// ConfirmDialog: the dialog is built from a classic item list made here (OK, Cancel, the message)
+// ConfirmDialog: the form "daccord" where a form can run. Else the dialog is built from a classic item list made here (OK, Cancel, the message)
 // and centred on the owner, or placed near the top of the screen without one. Where alerts are not
 // allowed the question is written as a line and declined.
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -7,6 +7,8 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogItemList.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/SystemDialogs.h"
 
 namespace {
 
@@ -41,6 +43,13 @@ bool ShowConfirmDialog(TbWindowPtr owner, const unsigned char* message, const un
     WriteMessageLine(message);
     return false;  // nobody can accept
   }
+  SystemDialogRun run;
+  run.fill = [message](DialogContext* c) { SetDialogVariableText(c, "mess0", message ? message : kEmpty); };
+  run.opened = [acceptTitle, cancelTitle](DialogContext* c) {
+    SetSystemDialogButtonTitle(c, "bOK", acceptTitle);
+    SetSystemDialogButtonTitle(c, "bCancel", cancelTitle);
+  };
+  if (const std::optional<bool> answer = RunSystemDialog("daccord", run)) return *answer;
   TbHandle items = ItemList(message ? message : kEmpty, ButtonTitleOr(acceptTitle, kOk), ButtonTitleOr(cancelTitle, kCancel));
   if (!items) return false;
   TbRect bounds{60, 60, int16_t(60 + kHeight), int16_t(60 + kWidth)};

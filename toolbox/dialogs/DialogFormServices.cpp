@@ -25,6 +25,7 @@ bool NoStore(VQ9Variables*, const unsigned char*, const LangValue*) { return fal
 bool NoFlag(VQ9Variables*, const unsigned char*, uint16_t, uint16_t, bool) { return false; }
 void NoEnterable(saisierec*, const unsigned char*, bool) {}
 void NoSort(LangValue*, bool) {}
+void NoTitle(saisierec*, const unsigned char*, bool, const unsigned char*) {}
 
 }  // namespace
 
@@ -32,4 +33,4 @@ template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard = {
     NoFormContext, NoDelete, NoFields,  NoLoad,    NoForm,    NoGeometry, NoWindow,  NoEvent,  NoFocus,
     NoForm,        NoPage,   NoMenuBar, NoTable,   NoReference, NoReference, NoVariable, NoStore, NoFlag,
-    NoSort,        NoEnterable};
+    NoSort,        NoEnterable, NoTitle};

@@ -91,6 +91,9 @@ struct DialogFormServices {
   void (*sortArray)(LangValue* value, bool ascending);
   // Each object of the form bound to that variable name made enterable or not, without redrawing.
   void (*setObjectsEnterable)(saisierec* form, const unsigned char* name, bool enterable);
+  // The title of every object bound to that variable name (byName: with that object name): a static
+  // text's or group box's text, another object's format (a button's title); the objects are redrawn.
+  void (*setObjectTitle)(saisierec* form, const unsigned char* name, bool byName, const unsigned char* title);
 };
 template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard;

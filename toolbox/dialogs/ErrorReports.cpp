@@ -1,10 +1,13 @@
-// The alert is the toolbox's: the message, then the code in parentheses. One report shows at a
+// The alert is the error form where a form can run (the message, its detail and the code's text), else
+// the toolbox's: the message, then the code in parentheses. One report shows at a
 // time: a failure met while an alert is up only records its code.
 #include "toolbox/dialogs/ErrorReports.h"
 
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/dialogs/LanguageErrorServices.h"
 #include "toolbox/system/CenteredDialogs.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -25,15 +28,17 @@ struct ShowingReport {
 void ShowFailure(int16_t message, int16_t code, const unsigned char* text) {
   const LanguageErrorServices& s = Installed<LanguageErrorServices>();
   if (gReportShowing || !s.alertsAllowed()) return;
-  unsigned char line[256], number[16], detail[256];
+  unsigned char line[256], number[16], detail[256] = {0};
   GetIndexedString(line, kFailureMessageList, message);
   NumToPString(code, number);
   if (text) {
     GetIndexedString(detail, kFailureDetailList, kDetailItem);
-    ConcatPStrings(line, 256, line, ' ', detail, ' ', text);
+    ConcatPStrings(detail, 256, detail, ' ', text);
   }
-  ConcatPStrings(line, 256, line, ' ', '(', number, ')');
   ShowingReport showing;
+  if (ShowErrorAlert(line, detail, nullptr, code)) return;
+  if (text) ConcatPStrings(line, 256, line, ' ', detail);
+  ConcatPStrings(line, 256, line, ' ', '(', number, ')');
   ShowToolboxAlert(line);
 }
 
@@ -43,6 +48,29 @@ void Report(int16_t message, int16_t code, const unsigned char* text) {
   s.setPendingError(code);
 }
 }  // namespace
+
+void ErrorCodeToText(int16_t code, unsigned char* text) {
+  unsigned char prefix[256], number[16];
+  GetIndexedString(prefix, kErrorCodeTextList, kGenericCodeItem);
+  NumToPString(code, number);
+  ConcatPStrings(text, 256, prefix, ' ', number);
+}
+
+std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned char* detail,
+                                   const unsigned char* third, int16_t code) {
+  static const unsigned char kEmpty[] = {0};
+  unsigned char codeText[256];
+  ErrorCodeToText(code, codeText);
+  const bool withThird = third && third[0];
+  SystemDialogRun run;
+  run.fill = [&](DialogContext* c) {
+    SetDialogVariableText(c, "Mess0", message ? message : kEmpty);
+    SetDialogVariableText(c, "Mess1", detail ? detail : kEmpty);
+    SetDialogVariableText(c, "Mess2", codeText);
+    SetDialogVariableText(c, "Mess3", withThird ? third : kEmpty);
+  };
+  return RunSystemDialog(withThird ? "ErrorRuntime" : "ErrorAction", run);
+}
 
 void ReportError(int16_t message, int16_t code) { Report(message, code, nullptr); }
 

@@ -4,13 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 constexpr int16_t kFailureMessageList = 91;
 constexpr int16_t kFailureDetailList = 92;
+constexpr int16_t kErrorCodeTextList = 90;
+constexpr int16_t kGenericCodeItem = 1;
 constexpr int16_t kAbortedErrorCode = 10001;  // a memory shortage already reported
 constexpr int16_t kStackFullCode = -9996;
 constexpr int16_t kStackFullDialog = 999;
 
+// The text of a code: item 1 of list 90 and the code.
+void ErrorCodeToText(int16_t code, unsigned char* text);
+// The error form ("ErrorRuntime" with a third text, else "ErrorAction") with the message, detail, the
+// code's text and the third text; whether it was accepted, nothing when no form could run.
+std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned char* detail,
+                                   const unsigned char* third, int16_t code);
 void ReportError(int16_t message, int16_t code);
 // The alert adds item 1 of list 92 and the text.
 void ReportErrorWithText(int16_t message, int16_t code, const unsigned char* text);

@@ -1,3 +1,4 @@
+// The form "Ask2" where a form can run; else a dialog of the porting layer built from an item list.
 #include "toolbox/dialogs/RequestDialog.h"
 
 #include <cstring>
@@ -6,6 +7,8 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogItemList.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/SystemDialogs.h"
 
 namespace {
 
@@ -40,6 +43,19 @@ bool ShowRequestDialog(const unsigned char* prompt, unsigned char* text, const u
     WriteMessageLine(prompt);
     return false;  // nobody can answer
   }
+  SystemDialogRun run;
+  run.fill = [prompt, text](DialogContext* c) {
+    SetDialogVariableText(c, "Ent0", text ? text : kEmpty);
+    SetDialogVariableText(c, "mess0", prompt);
+  };
+  run.opened = [acceptTitle, cancelTitle](DialogContext* c) {
+    SetSystemDialogButtonTitle(c, "bOK", acceptTitle);
+    SetSystemDialogButtonTitle(c, "bCancel", cancelTitle);
+  };
+  run.read = [text](DialogContext* c) {
+    if (text) GetDialogVariableText(c, "Ent0", text);
+  };
+  if (const std::optional<bool> answer = RunSystemDialog("Ask2", run)) return *answer;
   TbHandle items = ItemList(prompt, text ? text : kEmpty, ButtonTitleOr(acceptTitle, kOk), ButtonTitleOr(cancelTitle, kCancel));
   if (!items) return false;
   const TbRect bounds{60, 60, int16_t(60 + kHeight), int16_t(60 + kWidth)};

@@ -11,11 +11,17 @@
 class VPath;
 
 enum : int16_t {
+  kApplicationProgramFolder = 0,  // the folder of the program file (1 the same)
   kApplicationClientLocalFolder = 3,  // the client's folder of files from its server; the server's own folder
   kApplicationDataFolder = 5,  // the user's data of the program: settings, lists, the demo database
   kApplicationExtensionsFolder = 6,
   kApplicationClientTemporaryFolder = 17,  // the client's: "$TempoQ9Client" beside the program's folder
   kApplicationPlatformPluginsFolder = 9,  // the plug-ins of the platform's own form
+  kApplicationOtherPlatformPluginsFolder = 10,
+  kApplicationComponentsFolder = 13,  // in the extensions folder
+  kApplicationNetworkFolder = 14,     // in the data folder
+  kApplicationDataSubfolder = 15,     // string 14 of list 10135 in the data folder, none without it
+  kApplicationClientUpgradeFolder = 16,  // the server's: the files it offers clients for their upgrade
   kApplicationLocalPluginsFolder = 18,
   kApplicationLocalPluginsCache = 20,  // "Cache" in each of these three: the archives offered to clients
   kApplicationPluginsFolder = 21,

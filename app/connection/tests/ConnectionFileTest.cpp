@@ -1,6 +1,8 @@
-// Finding the server without the dialog: connection files read with every length bounded, and the
-// TCP/IP component's named servers.
+// Finding the server without the dialog: connection files read with every length bounded and written
+// whole for their owner only, and the TCP/IP component's named servers.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -66,6 +68,40 @@ TEST(ConnectionFile, TheServerAndThePresetLoginAreReadWithEveryLengthBounded) {
   }
   ConnectionFileContents none;
   EXPECT_NE(ReadConnectionFile(folder / "missing", &none), 0);
+}
+
+TEST(ConnectionFile, AWrittenFileReadsBackWholeAndOnlyItsOwnerMayReadIt) {
+  TempFolder folder;
+  const std::string path = folder / "saved";
+  std::ofstream(path) << "an older file anybody could read";
+  chmod(path.c_str(), 0644);
+  struct Case {
+    const char* what;
+    ConnectionFileContents contents;
+    int16_t result;
+  };
+  const Case cases[] = {
+      {"with a password", {"127.0.0.1,19813", false, "Ann", "\x11\x22", 1}, 0},
+      {"encrypted, without a password", {"host:4000", true, "Bob", "", 2}, 0},
+      {"a name too long for its field", {"host", false, std::string(32, 'n'), "", 1}, -50},
+      {"an address too long once marked", {std::string(81, 'a'), true, "x", "", 1}, -50},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(WriteConnectionFile(path, c.contents), c.result) << c.what;
+    if (c.result != 0) continue;
+    ConnectionFileContents read;
+    ASSERT_EQ(ReadConnectionFile(path, &read), 0) << c.what;
+    EXPECT_EQ(read.address, c.contents.address) << c.what;
+    EXPECT_EQ(read.encrypted, c.contents.encrypted) << c.what;
+    EXPECT_EQ(read.user, c.contents.user) << c.what;
+    EXPECT_EQ(read.scrambledPassword, c.contents.scrambledPassword) << c.what;
+    EXPECT_EQ(read.component, c.contents.component) << c.what;
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << c.what;
+    EXPECT_EQ(info.st_size, kConnectionFileBytes) << c.what;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path + ".new")) << "no temporary file left";
 }
 
 TEST(ConnectionFile, ANamedServerIsReachedByItsName) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/shell/ApplicationFolders.h"
+#include "platform/host/HostProgramFolder.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/VPath.h"
 #include "toolbox/values/ValueCodes.h"
@@ -45,6 +46,39 @@ TEST(ApplicationFolders, TheDataFolderIsQ9InTheUsersDataHome) {
         << c.expected;
   }
   setenv("HOME", oldHome.c_str(), 1);
+  if (savedData) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+}
+
+TEST(ApplicationFolders, EachKindIsItsFolderMadeOnlyWhenAsked) {
+  TempFolder home;
+  const char* savedData = std::getenv("XDG_DATA_HOME");
+  const std::string saved = savedData ? savedData : "";
+  setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+  const std::string program = HostGetProgramFolder();
+  struct Case {
+    int16_t kind;
+    std::string expected;  // empty: no such folder
+    bool made;             // made by the flag
+  };
+  const Case kCases[] = {
+      {kApplicationProgramFolder, program, false},
+      {kApplicationNetworkFolder, home / "q9/Network/", true},
+      {kApplicationDataSubfolder, "", false},
+      {kApplicationClientUpgradeFolder, "", false},
+      {kApplicationComponentsFolder, program + "Q9 Extensions/Components/", true},
+  };
+  for (const Case& c : kCases) {
+    std::unique_ptr<VPath> folder(GetApplicationFolder(c.kind, c.made ? 1 : 0));
+    if (c.expected.empty()) {
+      EXPECT_EQ(folder, nullptr) << c.kind;
+      continue;
+    }
+    ASSERT_NE(folder, nullptr) << c.kind;
+    EXPECT_EQ(std::filesystem::path(PathOf(*folder) + "/").lexically_normal(), std::filesystem::path(c.expected).lexically_normal())
+        << c.kind;
+  }
+  std::filesystem::remove(program + "Q9 Extensions/Components");
   if (savedData) setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
 }

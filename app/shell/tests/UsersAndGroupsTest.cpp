@@ -7,6 +7,9 @@
 
 #include "app/network/WireOrder.h"
 #include "app/shell/UsersAndGroups.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TempFolder.h"
+#include "tests/TestResourceFiles.h"
 
 namespace {
 
@@ -183,6 +186,31 @@ TEST(UsersAndGroupsRecords, DefaultUsersAreMadeOnlyWhenThereAreNone) {
   EXPECT_FALSE(IsPasswordSystemOff(lists));
   EnsureDefaultUsers(lists);
   EXPECT_EQ(lists.designer.users.size(), 2u);
+}
+
+TEST(UsersAndGroupsRecords, DefaultUsersTakeTheNamesOfTheProgramsStringLists) {
+  TempFolder folder;
+  const int16_t file = CreateOpenResFile(folder / "Texts.rsrc");
+  ASSERT_GT(file, 0);
+  TbAddResource(MakeStringList({"Concepteur"}), TbFourCC("STR#"), 133, reinterpret_cast<const unsigned char*>("\0"));
+  TbAddResource(MakeStringList({"1", "2", "3", "4", "5", "6", "Gestionnaire"}), TbFourCC("STR#"), 132,
+                reinterpret_cast<const unsigned char*>("\0"));
+  UsersAndGroups lists;
+  EnsureDefaultUsers(lists);
+  TbCloseResFile(file);
+  ASSERT_EQ(lists.designer.users.size(), 2u);
+  EXPECT_EQ(lists.designer.users[0].Name(), "Concepteur");
+  EXPECT_EQ(lists.designer.users[1].Name(), "Gestionnaire");
+}
+
+TEST(UsersAndGroupsRecords, ImportedGroupsLoseMembersThatNameNothing) {
+  UsersAndGroups lists;
+  EnsureDefaultUsers(lists);
+  GroupRecord group;
+  group.members = {1, 3, 2, 15001, 15002, -11, -15001};
+  lists.designer.groups = {group};
+  DropMissingMembers(lists);
+  EXPECT_EQ(lists.designer.groups[0].members, (std::vector<int16_t>{1, 2, 15001}));
 }
 
 }  // namespace

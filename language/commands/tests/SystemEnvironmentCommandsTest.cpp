@@ -14,6 +14,8 @@
 
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 
@@ -91,6 +93,22 @@ TEST_F(SystemEnvironmentCommandsTest, TheMachineTheUserTheProgramAndThePlatform)
   EXPECT_EQ(o.values["shift"], "false");
   EXPECT_EQ(o.values["command"], "false");
   EXPECT_EQ(o.values["went"], "1");
+}
+
+TEST_F(SystemEnvironmentCommandsTest, TheVersionTheStructureAndTheLockKeys) {
+  Outcome o = RunLines({"short:=%APPLICATION VERSION%", "long:=%APPLICATION VERSION%(*)", "compiled:=%COMPILED APPLICATION%",
+                        "caps:=%CAPS LOCK DOWN%", "structure:=%STRUCTURE FILE%"},
+                       {"short", "long", "compiled", "caps", "structure"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["short"], "1700") << "the version's two bytes";
+  EXPECT_EQ(o.values["long"], "80011700") << "the stage and build word first";
+  EXPECT_EQ(o.values["compiled"], "false") << "the interpreter runs every method";
+  EXPECT_EQ(o.values["caps"], "false") << "no key is held on the headless screen";
+  VStr<255> name;
+  VEngine::GetStructureName(name);
+  unsigned char expected[256];
+  name.ToPString(expected, 255, kCharSetMac);
+  EXPECT_EQ(o.values["structure"], std::string(reinterpret_cast<const char*>(expected + 1), expected[0]));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/commands/DatabaseAccess.h"
-#include "server/requests/tests/TestServer.h"
+#include "server/shell/tests/ClientOfTestServer.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
@@ -28,21 +28,9 @@ int32_t CurrentValue(int16_t table = kTable) {
   return raw.longValue;
 }
 
-class ClientRecordPrimitives : public ::testing::Test {
+class ClientRecordPrimitives : public ClientOfTestServer {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.started);
-    wasServer = ProgramIsServer();
-    SetProgramIsServer(false);
-    TestServer::DescribeTables(kSettings);
-    ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
-  }
-  void TearDown() override {
-    ForgetClientTables(CurrentProcessNumber());
-    CloseAllServerConnections();
-    EXPECT_EQ(server.Stop(), 0);
-    SetProgramIsServer(wasServer);
-  }
+  ClientRecordPrimitives() : ClientOfTestServer(kSettings) {}
   // A new record of the value saved: its number, or the negative error.
   static int32_t Create(int32_t value) {
     MakeNewRecord(kTable);
@@ -51,9 +39,6 @@ class ClientRecordPrimitives : public ::testing::Test {
     const int16_t error = SaveRecord(kTable);
     return error != 0 ? error : CurrentRecordOf(kTable);
   }
-
-  TestServer server{kSettings};
-  bool wasServer = false;
 };
 
 TEST_F(ClientRecordPrimitives, RecordsAreMadeSelectedReadChangedAndDeletedOnTheServer) {

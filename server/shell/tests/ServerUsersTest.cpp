@@ -14,7 +14,20 @@
 #include "app/shell/SecurityProviderServices.h"
 #include "app/shell/ShellHooks.h"
 #include "app/shell/VSecurityManager.h"
+#include "tests/DialogTestForm.h"
 #include "tests/TempFolder.h"
+#include "tests/TestResourceFiles.h"
+#include "app/connection/ConnectionFile.h"
+#include "app/shell/PasswordDialogs.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserCommandsProvider.h"
+#include "server/engine/EngineCodes.h"
+#include "platform/display/DisplayScreen.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/FileDialogs.h"
+#include <sys/stat.h>
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/system/ProgramKind.h"
 #include "app/shell/UsersAndGroups.h"
@@ -68,6 +81,65 @@ struct Login {
 
 class ServerUsers : public ShellServerFixture {
  protected:
+  // This program plays the client with the server's tables installed: the client's are the standards.
+  void BecomeClient() {
+    SetProgramIsServer(false);
+    PseudoResOnServer = false;
+    InitPseudoResources();
+    InstallShellHooks();
+    serverSide = Installed<SecurityProviderServices>();
+    InstallHook<SecurityProviderServices>(SecurityProviderServices{});
+  }
+  // The server started on the older structure and this program its client; the server's address.
+  std::string ServeAndBecomeClient() {
+    MakeDatabaseWithScrambledPasswords();
+    StartServer();
+    BecomeClient();
+    return "127.0.0.1," + std::to_string(port);
+  }
+  void BecomeServerAgain() {
+    CurrentUsersAndGroups() = UsersAndGroups{};
+    InstallHook<SecurityProviderServices>(serverSide);
+    SetProgramIsServer(false);
+    PseudoResOnServer = true;
+    InitPseudoResources();
+  }
+
+  SecurityProviderServices serverSide{};
+  int32_t defaultUser = 0;  // the structure's default user, none when 0
+  bool tableGroups = false;  // Items created and deleted only by the Designers group
+  bool menuBar = false;      // a menu bar whose second item only the Designers group may use
+
+  // Bar 1 ('BAQ9' 200) with one menu ('MENQ' 300, "Work"): "Open", "Pay" (the Designers group),
+  // a separator and "Mark", checked.
+  static void WriteMenuBar() {
+    const int16_t index[] = {1, 200};
+    ASSERT_TRUE(WriteNewPseudoResource(index, sizeof index, TbFourCC("LIBA"), 0, 0));
+    std::vector<uint8_t> bar(12 + 6, 0);
+    const int16_t menus = 1, menu = 300;
+    std::memcpy(bar.data(), &menus, 2);
+    std::memcpy(bar.data() + 12, &menu, 2);
+    ASSERT_TRUE(WriteNewPseudoResource(bar.data(), int32_t(bar.size()), TbFourCC("BAQ9"), 200, 0));
+    struct Item {
+      const char* text;
+      uint16_t flags;
+      int16_t group;
+    } items[] = {{"Open", 0x0100, 0}, {"Pay", 0x0100, 1}, {"(-", 0x0200, 0}, {"Mark", 0x0180, 0}};
+    std::vector<uint8_t> definition(24 + 86 * 4, 0);
+    const int16_t count = 4;
+    std::memcpy(definition.data(), &count, 2);
+    definition[2] = 4;
+    std::memcpy(definition.data() + 3, "Work", 4);
+    for (size_t i = 0; i < 4; ++i) {
+      uint8_t* at = definition.data() + 24 + 86 * i;
+      at[0] = uint8_t(std::strlen(items[i].text));
+      std::memcpy(at + 1, items[i].text, at[0]);
+      std::memcpy(at + 64, &items[i].flags, 2);
+      at[69] = 18;
+      std::memcpy(at + 72, &items[i].group, 2);
+    }
+    ASSERT_TRUE(WriteNewPseudoResource(definition.data(), int32_t(definition.size()), TbFourCC("MENQ"), 300, 0));
+  }
   // The Items database whose structure holds users the way an older one kept them: scrambled
   // passwords in the records, no hashes.
   void MakeDatabaseWithScrambledPasswords() {
@@ -76,6 +148,7 @@ class ServerUsers : public ShellServerFixture {
     const std::vector<FieldDefinition> fields = {{"Key", kFieldLong, 0, 0}, {"Name", kFieldText, 0, 0}};
     ASSERT_EQ(DefineTable(1, "Items", GetTableDescriptor(1), fields), 0);
     ASSERT_EQ(WriteResourceLong(TbFourCC("SEpo"), -1, port), 0);
+    if (defaultUser != 0) ASSERT_EQ(WriteResourceLong(TbFourCC("dusr"), -1, defaultUser), 0);
     UserList designer;
     designer.users = {User("Designer", kDesignerPassword), User("Administrator", ""), User("Ann", kAnnPassword)};
     designer.users[1].password[0] = 0;
@@ -88,7 +161,15 @@ class ServerUsers : public ShellServerFixture {
     ASSERT_TRUE(header && TbGetHandleSize(header) >= 52);
     const int32_t group = 1;
     std::memcpy(*header + 48, &group, 4);
+    if (tableGroups) {
+      // Items (table 1): creating and deleting for the Designers group alone.
+      ASSERT_GE(TbGetHandleSize(header), 64 + 14 * 2);
+      const int16_t designers = 1;
+      std::memcpy(*header + 64 + 14 + 6, &designers, 2);
+      std::memcpy(*header + 64 + 14 + 8, &designers, 2);
+    }
     ASSERT_TRUE(ChangedPseudoResource(header));
+    if (menuBar) WriteMenuBar();
     std::vector<uint8_t> stream;
     WriteUsersAndGroupsStream(designer, false, false, stream);
     CombineWithUsersKey(stream.data(), stream.size());
@@ -200,17 +281,8 @@ TEST_F(ServerUsers, GuessingAgainAndAgainIsSlowedAndLoggedWithoutThePassword) {
 }
 
 TEST_F(ServerUsers, AClientLogsInWithThePresetLoginAndItsUserRunsItsProcesses) {
-  MakeDatabaseWithScrambledPasswords();
-  StartServer();
   TempFolder root;
-  SetProgramIsServer(false);
-  PseudoResOnServer = false;
-  InitPseudoResources();
-  InstallShellHooks();
-  // This program holds the server's tables too: the client's are the standards.
-  const SecurityProviderServices serverSide = Installed<SecurityProviderServices>();
-  InstallHook<SecurityProviderServices>(SecurityProviderServices{});
-  const std::string address = "127.0.0.1," + std::to_string(port);
+  const std::string address = ServeAndBecomeClient();
   struct Case {
     const char* what;
     const char* user;
@@ -234,11 +306,315 @@ TEST_F(ServerUsers, AClientLogsInWithThePresetLoginAndItsUserRunsItsProcesses) {
     CloseClientDatabase(database);
     VSecurityManager::ReleaseTokens();
   }
-  CurrentUsersAndGroups() = UsersAndGroups{};
-  InstallHook<SecurityProviderServices>(serverSide);
-  SetProgramIsServer(false);
-  PseudoResOnServer = true;
-  InitPseudoResources();
+  BecomeServerAgain();
+}
+
+
+// The login's dialogs over the least form context: the forms are found by name in a resource file of
+// the test, and a script plays the user.
+class LoginDialogs : public ServerUsers {
+ protected:
+  void SetUp() override {
+    ServerUsers::SetUp();
+    forms = CreateOpenResFile(folder / "Forms.rsrc");
+    ASSERT_GT(forms, 0);
+    int16_t id = 1;
+    for (const unsigned char* name : {kTypedNameFormName, kListFormName, kAskFormName}) {
+      TbHandle h = TbNewHandle(4);
+      TbAddResource(h, TbFourCC("FOQ9"), id++, name);
+    }
+    DialogTestForm::Install();
+    InstallHook<FileDialogServices>(FileDialogServices{SaveToTheFolder, nullptr});
+  }
+  void TearDown() override {
+    DialogTestForm::onEvent = nullptr;
+    InstallHook<DialogFormServices>(DialogFormServices{});
+    InstallHook<FileDialogServices>(FileDialogServices{});
+    DisplayClearInput();
+    TbCloseResFile(forms);
+    ServerUsers::TearDown();
+  }
+  static TbOSErr SaveToTheFolder(const FileDialogRequest&, FileDialogAnswer* answer) {
+    answer->path = savedPath;
+    return 0;
+  }
+  static constexpr unsigned char kTypedNameFormName[] = "\x0E" "PassBootNoList";
+  static constexpr unsigned char kListFormName[] = "\x0C" "PassBootList";
+  static constexpr unsigned char kAskFormName[] = "\x0B" "PassbootAsk";
+  static inline std::string savedPath;
+  int16_t forms = 0;
+};
+
+void SetText(DialogContext* context, const char* name, const std::string& text) {
+  unsigned char p[256];
+  p[0] = uint8_t(text.size());
+  std::memcpy(p + 1, text.data(), text.size());
+  SetDialogVariableText(context, name, p);
+}
+
+void EndStepWith(saisierec& form, const char* object) {
+  form.fields.lastObject[0] = uint8_t(std::strlen(object));
+  std::memcpy(form.fields.lastObject + 1, object, std::strlen(object));
+}
+
+TEST_F(LoginDialogs, TheListDialogAsksUntilThePasswordIsRightAndSavesAConnectionWithoutIt) {
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  DialogTestForm::Install();
+  InstallHook<FileDialogServices>(FileDialogServices{SaveToTheFolder, nullptr});
+  savedPath = folder / "Ann.connection";
+  // The user's moves, one per step of the list dialog: a wrong password, the save with the right
+  // one (answered "without the password"), then the acceptance.
+  int listSteps = 0, askSteps = 0;
+  DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+    if (event.what != kFormEventIdle) return;
+    DialogContext* dialog = form.fields.dialog;
+    if (form.formId == 3) {
+      ++askSteps;
+      EndStepWith(form, "bNoPass");
+      return;
+    }
+    ASSERT_EQ(form.formId, 2) << "the list form, as the header's dialog kind says";
+    HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(dialog, "listpass")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(CountHierListItems(list), 3) << "every live user is listed";
+    SelectHierListItem(list, GetHierListItemByRef(list, 3, true), false, nullptr);
+    switch (listSteps++) {
+      case 0:
+        SetText(dialog, "password", "not hers");
+        EndDialogFromCode(dialog, false);
+        break;
+      case 1:
+        SetText(dialog, "password", kAnnPassword);
+        EndStepWith(form, "bSave");
+        break;
+      default:
+        EndDialogFromCode(dialog, false);
+    }
+  };
+  ClientDatabase database;
+  EXPECT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), 0);
+  EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 3) << "Ann, chosen from the list";
+  EXPECT_EQ(listSteps, 3) << "a wrong password keeps the dialog open";
+  EXPECT_EQ(askSteps, 1);
+  EXPECT_EQ(OpenPasswordDialog(), nullptr) << "no dialog open after the login";
+  ConnectionFileContents saved;
+  ASSERT_EQ(ReadConnectionFile(savedPath, &saved), 0);
+  EXPECT_EQ(saved.user, "Ann");
+  EXPECT_EQ(saved.address, address);
+  EXPECT_EQ(saved.scrambledPassword, "") << "saved without the password";
+  struct stat info {};
+  ASSERT_EQ(stat(savedPath.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the connection file is its owner's only";
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+
+  // With the password saved, the file's login enters without a dialog.
+  ConnectionFileContents withPassword = saved;
+  withPassword.scrambledPassword = ScrambledText(kAnnPassword);
+  ASSERT_EQ(WriteConnectionFile(savedPath, withPassword), 0);
+  ServerChoice choice;
+  ASSERT_EQ(ChooseServer(savedPath, &choice), 0);
+  listSteps = 0;
+  EXPECT_EQ(OpenClientDatabase(choice, root.Path(), &database), 0);
+  EXPECT_EQ(listSteps, 0) << "no dialog for a saved login";
+  EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 3);
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+  BecomeServerAgain();
+}
+
+TEST_F(LoginDialogs, ACancelledOrMissingDialogLogsNobodyIn) {
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  int shown = 0;
+  DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+    if (event.what == kFormEventLoad) ++shown;
+    if (event.what == kFormEventIdle) EndDialogFromCode(form.fields.dialog, true);
+  };
+  struct Case {
+    const char* what;
+    bool formsRuntime;
+    int dialogs;
+  } cases[] = {{"cancelled", true, 1}, {"no form can open", false, 0}};
+  for (const Case& c : cases) {
+    shown = 0;
+    if (c.formsRuntime) DialogTestForm::Install();
+    else InstallHook<DialogFormServices>(DialogFormServices{});
+    ClientDatabase database;
+    EXPECT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), kSessionRefused) << c.what;
+    EXPECT_EQ(shown, c.dialogs) << c.what;
+    EXPECT_EQ(VSecurityManager::GetProcessToken(1), nullptr) << c.what;
+    CloseClientDatabase(database);
+    VSecurityManager::ReleaseTokens();
+  }
+  BecomeServerAgain();
+}
+
+
+TEST_F(LoginDialogs, ADefaultUserWithAPasswordIsAskedForItUnlessShiftAsksForAnyone) {
+  defaultUser = 3;
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  DialogTestForm::Install();
+  struct Case {
+    const char* what;
+    bool shift;
+    int16_t form;
+    int16_t opened;
+  } cases[] = {{"the default user's name, fixed", false, 1, 0}, {"Shift: the list, cancelled", true, 2, kSessionRefused}};
+  for (const Case& c : cases) {
+    if (c.shift) DisplaySetModifiers(kTbShiftKey);
+    int16_t shownForm = 0;
+    bool nameFixed = false;
+    std::string focus, name;
+    DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+      if (event.what != kFormEventIdle) return;
+      shownForm = form.formId;
+      DialogContext* dialog = form.fields.dialog;
+      if (form.formId == 1) {
+        nameFixed = form.enterable.count("username") && !form.enterable["username"];
+        focus = form.focus;
+        unsigned char text[256] = {0};
+        GetDialogVariableText(dialog, "username", text);
+        name.assign(reinterpret_cast<char*>(text + 1), text[0]);
+        SetText(dialog, "password", kAnnPassword);
+      }
+      EndDialogFromCode(dialog, form.formId != 1);
+    };
+    ClientDatabase database;
+    EXPECT_EQ(OpenClientDatabase({address, false, "", ""}, root.Path(), &database), c.opened) << c.what;
+    EXPECT_EQ(shownForm, c.form) << c.what;
+    if (c.form == 1) {
+      EXPECT_EQ(name, "Ann") << c.what;
+      EXPECT_TRUE(nameFixed) << c.what;
+      EXPECT_EQ(focus, "password") << c.what;
+      EXPECT_EQ(VSecurityManager::GetCurrentUserID(), 3) << c.what;
+    }
+    CloseClientDatabase(database);
+    VSecurityManager::ReleaseTokens();
+    DisplayClearInput();
+  }
+  BecomeServerAgain();
+}
+
+
+TEST_F(ServerUsers, AClientsUserCommandsChangeTheServersUsersAndGroups) {
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  ClientDatabase database;
+  ASSERT_EQ(OpenClientDatabase({address, false, "Designer", ScrambledText(kDesignerPassword)}, root.Path(), &database), 0);
+  const UserCommandServices users = ShellUserCommands();
+  UserCommandUser bob;
+  bob.name = "Bob";
+  bob.startupMethod = "Welcome";
+  const std::string bobsPassword = "bob's own";
+  const std::vector<int32_t> none;
+  int16_t number = 0;
+  ASSERT_EQ(users.setUser(-1, bob, &bobsPassword, false, &none, &number), 0);
+  EXPECT_EQ(number, 4);
+  UserCommandUser read;
+  ASSERT_TRUE(users.getUser(4, &read)) << "the server's lists, taken again";
+  EXPECT_EQ(read.startupMethod, "Welcome");
+  EXPECT_TRUE(users.validatePassword(4, bobsPassword)) << "checked by the server";
+  EXPECT_FALSE(users.validatePassword(4, "guess"));
+  int16_t team = 0;
+  const std::vector<int32_t> members = {4};
+  ASSERT_EQ(users.setGroup(-1, "Team", 1, &members, &team), 0);
+  EXPECT_EQ(team, 15002);
+  const std::string bobName = "Bob", teamName = "Team";
+  EXPECT_TRUE(users.userInGroup(&bobName, 0, &teamName, 0));
+  std::vector<uint8_t> block;
+  ASSERT_EQ(users.exportUsers(&block), 0);
+  EXPECT_FALSE(Contains(block, bobsPassword));
+  EXPECT_EQ(users.deleteUser(4), 0);
+  EXPECT_FALSE(users.getUser(4, &read));
+  EXPECT_EQ(users.deleteUser(2), kUsersChangeRefused) << "the Administrator stays";
+  ASSERT_EQ(users.importUsers(block), 0);
+  EXPECT_TRUE(users.getUser(4, &read)) << "the block's users are back";
+  EXPECT_TRUE(users.userInGroup(&bobName, 0, &teamName, 0));
+  std::vector<uint8_t> damaged(block.begin(), block.begin() + 7);
+  EXPECT_NE(users.importUsers(damaged), 0);
+  EXPECT_TRUE(users.getUser(4, &read)) << "a damaged block changes nothing";
+  CloseClientDatabase(database);
+  VSecurityManager::ReleaseTokens();
+  EXPECT_TRUE(Login(port, "Bob", bobsPassword).Accepted()) << "the server logs Bob in with the password the client set";
+  BecomeServerAgain();
+}
+
+
+// The packed record of Items: the version, two fields, the key, then the name's length and characters.
+std::vector<uint8_t> PackedItem(int32_t key, const std::string& name) {
+  Fields f;
+  f.W(1).W(2).L(key).L(int32_t(name.size())).Bytes(name);
+  return f.bytes;
+}
+
+TEST_F(ServerUsers, TheTablesGroupsDecideWhoCreatesAndDeletesItsRecords) {
+  tableGroups = true;
+  MakeDatabaseWithScrambledPasswords();
+  StartServer();
+  Login administrator(port, "Administrator", "");
+  Login ann(port, "Ann", kAnnPassword);
+  ASSERT_TRUE(administrator.Accepted());
+  ASSERT_TRUE(ann.Accepted());
+  const std::vector<uint8_t> item = PackedItem(7, "seven");
+  Fields create = Fields().W(1);
+  create.Put(item.data(), item.size());
+  const Reply refused = ann.Send(kRequestSaveNewRecord, create);
+  EXPECT_EQ(refused.status, kEngineTableNotAvailable) << "Ann is not in the Designers group";
+  const Reply made = administrator.Send(kRequestSaveNewRecord, create);
+  ASSERT_EQ(made.status, 0) << "the Administrator is";
+  const int32_t record = made.Long();
+  EXPECT_EQ(ann.Send(kRequestDeleteRecord, Fields().L(record).W(1)).status, kEngineTableNotAvailable);
+  const Reply loaded = ann.Send(kRequestLoadRecord, Fields().W(1).L(record).W(0));
+  EXPECT_EQ(loaded.status, 0) << "reading is left to everybody";
+  EXPECT_EQ(administrator.Send(kRequestDeleteRecord, Fields().L(record).W(1)).status, 0);
+}
+
+
+TEST_F(ServerUsers, TheUsersMenuBarIsInstalledWithItsItemsGatedByGroupsAndChangedByNumber) {
+  menuBar = true;
+  TempFolder root;
+  const std::string address = ServeAndBecomeClient();
+  struct Case {
+    const char* user;
+    std::string password;
+    bool payEnabled;
+  } cases[] = {{"Ann", ScrambledText(kAnnPassword), false}, {"Administrator", "", true}};
+  for (const Case& c : cases) {
+    ClientDatabase database;
+    ASSERT_EQ(OpenClientDatabase({address, false, c.user, c.password}, root.Path(), &database), 0) << c.user;
+    EXPECT_EQ(ProcessUserMenuBar(), 1) << c.user;
+    const int16_t work = ResolveMenuNumber(1);
+    ASSERT_EQ(work, 1) << c.user;
+    TbMenuHandle menu = TbGetMenuHandle(kFirstRuntimeMenuId);
+    ASSERT_NE(menu, nullptr) << "the menu is in the layer's bar";
+    EXPECT_EQ(ProcessMenuAt(1), menu);
+    EXPECT_EQ(TbCountMenuItems(menu), 4);
+    unsigned char text[256];
+    TbGetMenuItemText(menu, 3, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "-") << "a separator";
+    EXPECT_TRUE(IsProcessMenuItemEnabled(1, 1)) << c.user;
+    EXPECT_EQ(IsProcessMenuItemEnabled(1, 2), c.payEnabled) << c.user << ": the item of the Designers group";
+    EXPECT_EQ(TbGetMenuItemMark(menu, 4), 18) << "checked";
+    EXPECT_EQ(ResolveMenuNumber(kFirstRuntimeMenuId), 1) << "a menu found by its identifier";
+    EXPECT_EQ(ResolveMenuNumber(2), 0) << "no second menu";
+    EXPECT_TRUE(EnableProcessMenuItem(1, 1, false));
+    EXPECT_FALSE(IsProcessMenuItemEnabled(1, 1));
+    EXPECT_TRUE(CheckProcessMenuItem(kFirstRuntimeMenuId, 4, false));
+    EXPECT_EQ(TbGetMenuItemMark(menu, 4), 0);
+    EXPECT_TRUE(SetProcessMenuItemText(1, 1, reinterpret_cast<const unsigned char*>("\x05" "Close")));
+    TbGetMenuItemText(menu, 1, text);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Close");
+    EXPECT_FALSE(EnableProcessMenuItem(1, 5, true)) << "no fifth item";
+    EXPECT_FALSE(EnableProcessMenuItem(3, 1, true)) << "no third menu";
+    CloseClientDatabase(database);
+    VSecurityManager::ReleaseTokens();
+    ReleaseAllMenuBars();
+    EXPECT_EQ(TbGetMenuHandle(kFirstRuntimeMenuId), nullptr);
+  }
+  BecomeServerAgain();
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include "app/dataentry/RecordEntryContext.h"
+
+#include <cstring>
+
+#include "forms/runtime/FormEvents.h"
+#include "forms/runtime/VFormObject_Control.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/ClientRecordServices.h"
+#include "language/core/CommandCall.h"
+#include "language/core/FieldReferences.h"
+#include "language/core/RealTextConversion.h"
+#include "language/core/RuntimeErrors.h"
+#include "toolbox/system/IndexedStrings.h"
+
+namespace {
+
+// The record-in-use texts of the language's record access; item 3 names a record another holds.
+constexpr int16_t kRecordInUseStrings = 176;
+constexpr int16_t kRecordHeldElsewhere = 3;
+
+std::string FromPascal(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
+
+}  // namespace
+
+RecordEntryContext::RecordEntryContext(int16_t table, int32_t record, bool modifiable)
+    : fEntryTable(table), fRecord(record), fModifiable(modifiable), fTableContext(NewTableContext(table)) {}
+
+RecordEntryContext::~RecordEntryContext() {
+  if (fTableContext) fTableContext->Release();
+}
+
+int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+  return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
+}
+
+void RecordEntryContext::RequestEnd(int16_t mode) { EndWith(mode == 1 ? kEntryActionAccept : kEntryActionCancel); }
+
+void RecordEntryContext::EndWith(int16_t action) {
+  fEndAction = action;
+  fDone = true;
+  fCancelled = action == kEntryActionCancel || action == kEntryActionDelete;
+}
+
+int16_t RecordEntryContext::FieldTable(const RuntimeObjectRecord& object) const {
+  return object.tableIndex != 0 ? object.tableIndex : fEntryTable;
+}
+
+bool RecordEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
+  ValueReference field;
+  field.kind = kReferenceField;
+  field.field.field = object.fieldNumber;
+  field.field.table = FieldTable(object);
+  return GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined;
+}
+
+bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
+  if (!Modifiable()) return false;
+  ValueReference field;
+  field.kind = kReferenceField;
+  field.field.field = object.fieldNumber;
+  field.field.table = FieldTable(object);
+  if (SetFieldReferenceValue(field, value) == 0) return true;
+  // The text typed into a number field is stored as the number it reads as.
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  if (!LangValueText(value, &chars, &length) || length > 255) return false;
+  unsigned char text[256];
+  text[0] = uint8_t(length);
+  std::memcpy(text + 1, chars, size_t(length));
+  LangValue number;
+  number.tag = kLangReal;
+  if (TextToReal(text, &number.real, false) != 0) return false;
+  return SetFieldReferenceValue(field, number) == 0;
+}
+
+bool RecordEntryContext::LoadRecord(int32_t record) {
+  fReadOnly = false;
+  if (record == kNewRecord) {
+    MakeNewRecord(fEntryTable);
+    return CurrentRecordOf(fEntryTable) == kNewRecord;
+  }
+  if (!fModifiable) SetTableReadOnlyAccess(fEntryTable, true);
+  const bool loaded = LoadRecordNumber(fEntryTable, record);
+  if (!fModifiable) SetTableReadOnlyAccess(fEntryTable, false);
+  if (!loaded) return false;
+  if (fModifiable && CurrentRecordLockedElsewhere(fEntryTable)) {
+    fReadOnly = true;
+    unsigned char text[256];
+    GetIndexedString(text, kRecordInUseStrings, kRecordHeldElsewhere);
+    fNotice = FromPascal(text);
+  }
+  return true;
+}
+
+bool RecordEntryContext::Open() {
+  fNotice.clear();
+  if (!LoadRecord(fRecord)) {
+    EndWith(kEntryActionCancel);
+    return false;
+  }
+  OpenForm();
+  return true;
+}
+
+bool RecordEntryContext::SaveEnteredRecord() {
+  if (auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject())) control->CommitEntry();
+  SendFormEvent(nullptr, kEventValidate, 0);
+  if (!Modifiable()) return true;
+  const bool isNew = CurrentRecordOf(fEntryTable) == kNewRecord;
+  if (!isNew && !CurrentRecordModified(fEntryTable)) return true;
+  fNotice.clear();
+  const int16_t error = SaveRecord(fEntryTable);
+  if (error != 0 || CurrentRecordOf(fEntryTable) == kNewRecord) {
+    unsigned char text[256];
+    const int16_t why = error != 0 ? error : PendingRuntimeError();
+    RuntimeErrorMessage(why, fEntryTable, nullptr, 0, text);
+    fNotice = FromPascal(text);
+    // A code without a text of its own is still said.
+    if (fNotice.empty()) fNotice = "Error " + std::to_string(why);
+    Resume();
+    return false;
+  }
+  fRecord = CurrentRecordOf(fEntryTable);
+  return true;
+}
+
+bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
+  const int32_t shown = fRecord;
+  ReleaseRecord(fEntryTable);
+  if (!LoadRecord(record) || fReadOnly) {
+    const std::string notice = fNotice;
+    ReleaseRecord(fEntryTable);
+    LoadRecord(shown);
+    fNotice = notice;
+    return false;
+  }
+  fRecord = record;
+  for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
+  SendFormEvent(nullptr, kEventLoad, 0);
+  return true;
+}

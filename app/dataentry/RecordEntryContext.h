@@ -1,0 +1,78 @@
+// RecordEntryContext: the entry context of a form shown on one record of one table, for entry or
+// display. Field objects read and write the table's current record; the end of the entry (accept,
+// cancel, accept and move, delete) is noted here and acted on by the entry loop. A record that
+// another process holds opens read-only with the record-in-use message; a save the server refuses
+// leaves the record as typed, with the reason in Notice().
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/dataentry/VDBTableContext.h"
+#include "forms/runtime/FormEntry.h"
+#include "forms/runtime/VFormContext.h"
+
+// The end actions that buttons, keys and the palette carry.
+enum : int16_t {
+  kEntryActionCancel = 1,
+  kEntryActionAccept = 2,
+  kEntryActionAcceptNext = 3,
+  kEntryActionAcceptPrevious = 4,
+  kEntryActionAcceptFirst = 5,
+  kEntryActionAcceptLast = 6,
+  kEntryActionDelete = 7,
+};
+
+class RecordEntryContext : public VFormContext, public FormEntryCells {
+ public:
+  // record: a number of the table, or kNewRecord for a new one.
+  RecordEntryContext(int16_t table, int32_t record, bool modifiable);
+  ~RecordEntryContext() override;
+
+  FormEntry* GetEntryContext() override { return this; }
+
+  // FormEntry.
+  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
+  bool InEntry() const override { return !fDone; }
+  void RequestEnd(int16_t mode) override;
+  bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
+  bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
+
+  // Loads the record (a new one made for kNewRecord) and opens the form; false when it cannot be
+  // shown (the record is gone).
+  bool Open();
+  // Ends the entry with an action (the loop then acts on it).
+  void EndWith(int16_t action);
+  // The accept step: the typed text of the focus object stored, then the record saved when it
+  // changed; false (the entry goes on, the record as typed) when the save was refused.
+  bool SaveEnteredRecord();
+  // Puts another record into the running entry; false when it is held elsewhere in a modifiable
+  // entry (the entry stays on the record shown).
+  bool MoveEntryToRecord(int32_t record);
+
+  bool Done() const { return fDone; }
+  bool Cancelled() const { return fCancelled; }
+  void Resume() { fDone = fCancelled = false; }
+  int16_t EndAction() const { return fEndAction; }
+  bool Modifiable() const { return fModifiable && !fReadOnly; }
+  bool ReadOnly() const { return fReadOnly; }
+  int32_t RecordNumber() const { return fRecord; }
+  int16_t EntryTable() const { return fEntryTable; }
+  VDBTableContext* TableContext() const { return fTableContext; }
+  // Why the record was opened read-only or the save refused; empty when all went well.
+  const std::string& Notice() const { return fNotice; }
+
+ private:
+  bool LoadRecord(int32_t record);
+  int16_t FieldTable(const RuntimeObjectRecord& object) const;
+
+  int16_t fEntryTable;
+  int32_t fRecord;
+  bool fModifiable;
+  bool fReadOnly = false;
+  bool fDone = false;
+  bool fCancelled = false;
+  int16_t fEndAction = 0;
+  VDBTableContext* fTableContext;
+  std::string fNotice;
+};

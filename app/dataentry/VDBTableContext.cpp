@@ -1,0 +1,58 @@
+#include "app/dataentry/VDBTableContext.h"
+
+#include <new>
+
+#include "language/commands/DatabaseAccess.h"
+
+int32_t VDBTableContext_Table::GetRecordCount() const { return SelectionSizeOf(GetTable()); }
+
+TbHandle VDBTableContext_Table::GetCurrentRecord() const { return CurrentRecordBuffer(GetTable()); }
+
+int32_t VDBTableContext_Table::GetCurrentIndex() const {
+  const int32_t position = SelectionPositionOf(GetTable());
+  return position >= 0 && position < GetRecordCount() ? position : -1;
+}
+
+void VDBTableContext_Table::SetCurrentIndex(int32_t index) {
+  if (index == GetCurrentIndex()) return;
+  UnloadCurrent(false);
+  if (!HasCurrentRecord(GetTable()) && index >= 0 && index < GetRecordCount()) SetSelectionPosition(GetTable(), index);
+}
+
+bool VDBTableContext_Table::GoToIndex(int32_t index, bool readOnly) {
+  if (index < 0 || index >= GetRecordCount()) return false;
+  const int16_t table = GetTable();
+  const int32_t record = SelectionRecordAt(table, index);
+  if (index == GetCurrentIndex() && CurrentRecordOf(table) == record && HasCurrentRecord(table)) return true;
+  ReleaseRecord(table);
+  // Read-only only for the load: the table's access is the process's again afterwards.
+  if (readOnly) SetTableReadOnlyAccess(table, true);
+  const bool loaded = LoadRecordNumber(table, record);
+  if (readOnly) SetTableReadOnlyAccess(table, false);
+  SetSelectionPosition(table, index);
+  return loaded;
+}
+
+bool VDBTableContext_Table::UnloadCurrent(bool keepPosition) {
+  ReleaseRecord(GetTable());
+  if (!keepPosition) SetSelectionPosition(GetTable(), -1);
+  return true;
+}
+
+bool VDBTableContext_Table::DeleteAt(int32_t index) {
+  const int16_t table = GetTable();
+  if (index < 0 || index >= GetRecordCount()) return false;
+  return DeleteRecordNumber(table, SelectionRecordAt(table, index)) == 0;
+}
+
+bool VDBTableContext_Table::HasPrevious() const { return SelectionPositionOf(GetTable()) > 0; }
+
+bool VDBTableContext_Table::HasNext() const {
+  const int32_t position = GetCurrentIndex();
+  return position != -1 && position + 1 < GetRecordCount();
+}
+
+VDBTableContext* NewTableContext(int16_t table) {
+  if (!IsValidTable(table)) return nullptr;
+  return new (std::nothrow) VDBTableContext_Table(table);
+}

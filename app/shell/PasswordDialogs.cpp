@@ -1,0 +1,213 @@
+// The login's password dialogs run through the dialog contexts of the toolbox: the form is opened by
+// name, its steps are run in the calling process, and its variables are read by name. A wrong
+// password keeps the dialog open as long as the user likes; each failure is already slowed and
+// logged by the server that checks it.
+#include "app/shell/PasswordDialogs.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/connection/ConnectionState.h"
+#include "app/network/PasswordScrambler.h"
+#include "app/shell/UsersAndGroups.h"
+#include "app/shell/VSecurityManager.h"
+#include "language/core/StoredResources.h"
+#include "language/core/StructureTables.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/ErrorMessages.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
+
+namespace {
+
+constexpr unsigned char kListForm[] = "\x0C" "PassBootList";
+constexpr unsigned char kTypedNameForm[] = "\x0E" "PassBootNoList";
+constexpr unsigned char kSaveForm[] = "\x0B" "PassbootAsk";
+constexpr int16_t kFailedBeepTicks = 8;
+constexpr int16_t kUserItemKind = 1;
+// Structure header: options byte 2 (value 2 allows saving the password), dialog kind byte 7, sort byte 70.
+constexpr size_t kOptionsAt = 2, kDialogKindAt = 7, kSortAt = 70, kHeaderBytesRead = 71;
+constexpr uint8_t kPasswordSavingOption = 2;
+constexpr int16_t kConnectionPromptList = 303;
+constexpr int16_t kConnectionFileMessage = 85;
+constexpr int16_t kNoDialog = -128;
+
+DialogContext*& OpenDialogSlot() {
+  static DialogContext* open = nullptr;
+  return open;
+}
+
+std::string TextOf(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+void PutText(DialogContext* context, const char* name, const std::string& text) {
+  unsigned char p[256];
+  const size_t n = text.size() > 255 ? 255 : text.size();
+  p[0] = uint8_t(n);
+  std::memcpy(p + 1, text.data(), n);
+  SetDialogVariableText(context, name, p);
+}
+
+std::string GetText(DialogContext* context, const char* name) {
+  unsigned char p[256] = {0};
+  GetDialogVariableText(context, name, p);
+  return TextOf(p);
+}
+
+bool Is(const unsigned char* object, const char* name) { return MatchPascalName(object, name); }
+
+// The names of every live user of both lists, each item referring to its user's number.
+HierList* FillUserNameList(bool sorted) {
+  auto* list = new HierList;
+  InitHierList(list, false, 31);
+  const UsersAndGroups& lists = CurrentUsersAndGroups();
+  auto add = [&](const UserList& from, bool designers) {
+    for (size_t i = 0; i < from.users.size(); ++i) {
+      if (from.users[i].Deleted()) continue;
+      const int16_t user = designers ? int16_t(i + 1) : int16_t(-11 - int16_t(i));
+      HierItem item = AppendHierListTopItem(list, from.users[i].name, kUserItemKind);
+      if (item) SetHierListItemReference(item, user);
+    }
+  };
+  add(lists.designer, true);
+  add(lists.administrator, false);
+  if (sorted) SortHierList(list, true);
+  return list;
+}
+
+std::string SelectedListName(DialogContext* context) {
+  HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(context, "listpass")));
+  HierItem item = list ? GetHierListSelectedItem(list) : nullptr;
+  if (!item) return {};
+  unsigned char text[256] = {0};
+  GetHierListItemText(item, text);
+  return TextOf(text);
+}
+
+// The form by name, or null (the context freed) when it cannot open.
+DialogContext* Open(const unsigned char* form, DialogContext* context) {
+  DialogContext* opened = OpenDialog(form, kDialogModal, 5, context);
+  if (!opened) {
+    DiscardDialogContext(context);
+    return nullptr;
+  }
+  if (opened->closed) {
+    CloseDialog(opened, false);
+    return nullptr;
+  }
+  return opened;
+}
+
+bool ProcessBeingAborted() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
+
+}  // namespace
+
+DialogContext* OpenPasswordDialog() { return OpenDialogSlot(); }
+
+LoginOptions ReadLoginOptions() {
+  LoginOptions options;
+  uint8_t header[kHeaderBytesRead] = {};
+  if (ReadResourceData(kBaseParametersType, 0, header, int32_t(sizeof header), true) != 0) return options;
+  options.passwordSaving = header[kOptionsAt] == kPasswordSavingOption;
+  options.listForm = header[kDialogKindAt] == 0;
+  options.sortedList = header[kSortAt] != 0;
+  return options;
+}
+
+VSecurityToken* RunPasswordDialog(const std::string* name, bool nameEnterable, bool listForm) {
+  const LoginOptions options = ReadLoginOptions();
+  DialogContext* context = NewDialogContext(true);
+  PutText(context, "password", "");
+  HierList* users = nullptr;
+  if (listForm) {
+    users = FillUserNameList(options.sortedList);
+    SetDialogVariableLong(context, "listpass", int32_t(HierListReference(users)));
+    context = Open(kListForm, context);
+  } else {
+    PutText(context, "username", name ? *name : std::string());
+    context = Open(kTypedNameForm, context);
+    if (context) {
+      SetDialogObjectEnterable(context, reinterpret_cast<const unsigned char*>("\x08" "username"), nameEnterable);
+      if (name) FocusDialogObject(context, reinterpret_cast<const unsigned char*>("\x08" "password"));
+    }
+  }
+  if (!context) {
+    if (users) DisposeHierList(users);
+    delete users;
+    return nullptr;
+  }
+  if (!options.passwordSaving) EnableDialogObject(context, "bChange", false);
+  OpenDialogSlot() = context;
+  VSecurityToken* token = nullptr;
+  bool cancelled = false;
+  for (bool done = false; !done;) {
+    unsigned char object[32] = {0};
+    done = RunDialogStep(context, object, &cancelled);
+    if (ProcessBeingAborted()) done = true;
+    const std::string typed = listForm ? SelectedListName(context) : GetText(context, "username");
+    const std::string password = GetText(context, "password");
+    const bool accepted = done && !cancelled;
+    const bool save = Is(object, "bSave");
+    if (save || accepted) {
+      const int16_t user = FindUserIDByName(CurrentUsersAndGroups(), typed);
+      token = user == -1 ? nullptr : VSecurityManager::FindUserToken(user, &password, false);
+      if (accepted && !token && !ProcessBeingAborted()) {
+        TbSysBeep(kFailedBeepTicks);
+        if (DialogFormFields* fields = DialogFields(context)) fields->closing = fields->endKind = 0;
+        done = false;
+      }
+    }
+    if (save && token) PasswordSaveDialog(token->GetUserID(), password);
+  }
+  if (cancelled) token = nullptr;
+  if (users) DisposeHierList(users);
+  delete users;
+  CloseDialog(context, false);
+  OpenDialogSlot() = nullptr;
+  return token;
+}
+
+void PasswordSaveDialog(int16_t user, const std::string& clearPassword) {
+  const std::string password = clearPassword.substr(0, size_t(kMostPasswordCharacters));
+  DialogContext* context = Open(kSaveForm, NewDialogContext(true));
+  if (!context) return;
+  if (!ReadLoginOptions().passwordSaving) EnableDialogObject(context, "bWithPass", false);
+  bool cancelled = false;
+  unsigned char object[32] = {0};
+  while (!RunDialogStep(context, object, &cancelled) && !Is(object, "bWithPass") && !Is(object, "bNoPass")) {
+    if (ProcessBeingAborted()) break;
+  }
+  CloseDialog(context, false);
+  if (Is(object, "bWithPass") && ReadLoginOptions().passwordSaving) SaveConnectionFile(true, user, password);
+  else if (Is(object, "bNoPass")) SaveConnectionFile(false, user, {});
+}
+
+ConnectionFileContents ConnectionFileFor(bool withPassword, int16_t user, const std::string& clearPassword) {
+  const ServerLogin& login = CurrentConnectionState().connections.firstLogin;
+  ConnectionFileContents contents;
+  contents.address = login.address;
+  contents.encrypted = login.encrypted;
+  if (const UserRecord* record = GetUserRecord(CurrentUsersAndGroups(), user)) contents.user = record->Name();
+  if (withPassword)
+    contents.scrambledPassword = ScrambledText(clearPassword.substr(0, size_t(kMostPasswordCharacters)));
+  return contents;
+}
+
+int16_t SaveConnectionFile(bool withPassword, int16_t user, const std::string& clearPassword) {
+  unsigned char prompt[256] = {0};
+  TbGetIndString(prompt, kConnectionPromptList, 1);
+  FileDialogRequest request;
+  request.filters.push_back({"Connection", "", TbFourCC("paTH"), false});
+  request.prompt = TextOf(prompt);
+  FileDialogAnswer answer;
+  if (TbOSErr chosen = RunSaveFileDialog(request, &answer); chosen != 0 || answer.path.empty())
+    return chosen != 0 ? int16_t(chosen) : kNoDialog;
+  const int16_t error = WriteConnectionFile(answer.path, ConnectionFileFor(withPassword, user, clearPassword));
+  if (error != 0) ShowErrorMessage(kConnectionFileMessage, error);
+  return error;
+}

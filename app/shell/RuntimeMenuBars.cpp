@@ -1,0 +1,395 @@
+// The definitions are read from the structure's resources on each build and bounded by their sizes:
+// a bar or menu whose counts run past its resource is built with what fits. A menu built for one
+// user is rebuilt for nobody else: the access groups of its items are applied each time a process's
+// menus are shown, since one built menu serves every process.
+#include "app/shell/RuntimeMenuBars.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/shell/VSecurityManager.h"
+#include "language/core/StoredResources.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/system/ProcessTable.h"
+
+namespace {
+
+constexpr TbTypeCode kBarIndexType = TbFourCC("LIBA");
+constexpr TbTypeCode kBarType = TbFourCC("BAQ9");
+constexpr TbTypeCode kMenuType = TbFourCC("MENQ");
+constexpr int32_t kBarHeadBytes = 12, kBarEntryBytes = 6;
+constexpr int32_t kMenuHeadBytes = 24, kMenuItemBytes = 86, kMenuTitleAt = 2, kMenuTitleBytes = 16;
+enum : int32_t {
+  kItemTextAt = 0,
+  kItemFlagsAt = 64,
+  kItemShortcutAt = 68,
+  kItemMarkAt = 69,
+  kItemGroupAt = 72,
+};
+enum : uint16_t {
+  kItemHasShortcut = 1u << 10,
+  kItemSeparator = 1u << 9,
+  kItemEnabled = 1u << 8,
+  kItemChecked = 1u << 7,
+};
+constexpr int kMenuIdBits = 4096;
+constexpr int16_t kNoMark = 0;
+constexpr int16_t kCheckMark = 18;
+constexpr int16_t kFirstProcess = 1;
+constexpr int16_t kCurrentBarNumbers = 2048, kLastCurrentBarNumber = 2147, kLastPositionNumber = 100;
+
+struct MenuItemDefinition {
+  std::string text;
+  uint16_t flags = 0;
+  uint8_t shortcut = 0;
+  uint8_t mark = 0;
+  int16_t group = 0;
+};
+
+struct BuiltMenu {
+  int32_t uses = 0;
+  int16_t id = 0;
+  TbMenuHandle menu = nullptr;
+  std::vector<MenuItemDefinition> items;
+};
+
+struct BuiltBar {
+  int32_t uses = 0;
+  std::vector<int16_t> menus;  // 'MENQ' numbers
+};
+
+struct ProcessMenus {
+  int16_t userBar = 0;
+  int16_t currentBar = 0;
+};
+
+struct MenuBarsState {
+  std::map<int16_t, BuiltBar> bars;
+  std::map<int16_t, BuiltMenu> menus;  // by 'MENQ' number
+  std::bitset<kMenuIdBits> ids;
+  std::map<int16_t, ProcessMenus> processes;
+};
+
+MenuBarsState& State() {
+  static MenuBarsState state;
+  return state;
+}
+
+int16_t RunningProcess() {
+  const int16_t running = CurrentProcessNumber();
+  return running != 0 ? running : kFirstProcess;
+}
+
+ProcessMenus& Mine() { return State().processes[RunningProcess()]; }
+
+std::vector<uint8_t> Resource(TbTypeCode type, int16_t id) {
+  TbHandle h = nullptr;
+  std::vector<uint8_t> bytes;
+  if (GetStoredResource(type, id, &h, true) == 0 && h) {
+    bytes.assign(reinterpret_cast<const uint8_t*>(*h), reinterpret_cast<const uint8_t*>(*h) + TbGetHandleSize(h));
+  }
+  if (h) TbDisposeHandle(h);
+  return bytes;
+}
+
+int16_t Word(const std::vector<uint8_t>& bytes, size_t at) {
+  int16_t w = 0;
+  if (at + 2 <= bytes.size()) std::memcpy(&w, bytes.data() + at, 2);
+  return w;
+}
+
+std::string PString(const uint8_t* at, size_t field) {
+  const size_t n = std::min<size_t>(at[0], field - 1);
+  return std::string(reinterpret_cast<const char*>(at + 1), n);
+}
+
+// ":list,item" names a string of the program's or the structure's lists.
+std::string Resolved(const std::string& text, const char* fallback) {
+  if (!text.empty() && text[0] == ':') {
+    const size_t comma = text.find(',');
+    if (comma != std::string::npos) {
+      unsigned char s[256] = {0};
+      TbGetIndString(s, int16_t(std::atoi(text.c_str() + 1)), int16_t(std::atoi(text.c_str() + comma + 1)));
+      return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+    }
+  }
+  return text.empty() ? fallback : text;
+}
+
+void ToPascal(const std::string& text, unsigned char* out) {
+  const size_t n = std::min<size_t>(text.size(), 255);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text.data(), n);
+}
+
+// The 'BAQ9' number of bar n from the index, 0 when there is no such bar.
+int16_t BarResource(int16_t bar) {
+  const std::vector<uint8_t> index = Resource(kBarIndexType, 0);
+  const int16_t count = Word(index, 0);
+  if (bar < 1 || bar > count || size_t(bar) * 2 + 2 > index.size()) return 0;
+  const int16_t id = Word(index, size_t(bar) * 2);
+  return id == -1 ? int16_t(0) : id;
+}
+
+void AppendItems(BuiltMenu& built) {
+  int16_t n = 0;
+  for (const MenuItemDefinition& item : built.items) {
+    ++n;
+    unsigned char text[256];
+    ToPascal(item.flags & kItemSeparator ? std::string("-") : Resolved(item.text, " "), text);
+    TbAppendMenuItem(built.menu, text);
+    const uint8_t key = item.shortcut >= 'a' && item.shortcut <= 'z' ? uint8_t(item.shortcut - 'a' + 'A') : item.shortcut;
+    if ((item.flags & kItemHasShortcut) && key != 0 && key != ' ') TbSetMenuItemCommand(built.menu, n, key);
+    TbSetMenuItemMark(built.menu, n, item.flags & kItemChecked ? int16_t(item.mark ? item.mark : kCheckMark) : kNoMark);
+    if (item.flags & kItemEnabled) TbEnableMenuItem(built.menu, n);
+    else TbDisableMenuItem(built.menu, n);
+  }
+}
+
+bool ReadMenu(int16_t resource, std::string* title, std::vector<MenuItemDefinition>* items) {
+  const std::vector<uint8_t> bytes = Resource(kMenuType, resource);
+  if (bytes.size() < size_t(kMenuHeadBytes)) return false;
+  *title = PString(bytes.data() + kMenuTitleAt, kMenuTitleBytes);
+  const int16_t count = Word(bytes, 0);
+  items->clear();
+  for (int16_t i = 0; i < count; ++i) {
+    const size_t at = size_t(kMenuHeadBytes) + size_t(i) * kMenuItemBytes;
+    if (at + kMenuItemBytes > bytes.size()) break;
+    MenuItemDefinition item;
+    item.text = PString(bytes.data() + at + kItemTextAt, 32);
+    item.flags = uint16_t(Word(bytes, at + kItemFlagsAt));
+    item.shortcut = bytes[at + kItemShortcutAt];
+    item.mark = bytes[at + kItemMarkAt];
+    item.group = Word(bytes, at + kItemGroupAt);
+    if (item.text == "(-") item.flags |= kItemSeparator;
+    items->push_back(item);
+  }
+  return true;
+}
+
+// The menu built (or refilled) and one more use of it; false when it cannot be.
+bool UseMenu(int16_t resource, bool refill) {
+  MenuBarsState& state = State();
+  auto found = state.menus.find(resource);
+  if (found != state.menus.end() && !refill) {
+    ++found->second.uses;
+    return true;
+  }
+  std::string title;
+  std::vector<MenuItemDefinition> items;
+  if (!ReadMenu(resource, &title, &items)) return false;
+  unsigned char text[256];
+  ToPascal(Resolved(title, " "), text);
+  if (found != state.menus.end()) {
+    BuiltMenu& built = found->second;
+    TbDeleteMenu(built.id);
+    TbDisposeMenu(built.menu);
+    built.items = items;
+    built.menu = TbNewMenu(built.id, text);
+    AppendItems(built);
+    ++built.uses;
+    return true;
+  }
+  int bit = 0;
+  while (bit < kMenuIdBits && state.ids[size_t(bit)]) ++bit;
+  if (bit == kMenuIdBits) return false;
+  state.ids[size_t(bit)] = true;
+  BuiltMenu built;
+  built.uses = 1;
+  built.id = int16_t(kFirstRuntimeMenuId + bit);
+  built.items = items;
+  built.menu = TbNewMenu(built.id, text);
+  AppendItems(built);
+  state.menus[resource] = std::move(built);
+  return true;
+}
+
+void ReleaseMenu(int16_t resource) {
+  MenuBarsState& state = State();
+  auto found = state.menus.find(resource);
+  if (found == state.menus.end() || --found->second.uses > 0) return;
+  TbDeleteMenu(found->second.id);
+  TbDisposeMenu(found->second.menu);
+  state.ids[size_t(found->second.id - kFirstRuntimeMenuId)] = false;
+  state.menus.erase(found);
+}
+
+const BuiltMenu* MenuOfResource(int16_t resource) {
+  auto found = State().menus.find(resource);
+  return found == State().menus.end() ? nullptr : &found->second;
+}
+
+// The 'MENQ' numbers of the process's menus: the user bar's, then the current bar's.
+std::vector<int16_t> ProcessMenuResources(const ProcessMenus& p) {
+  std::vector<int16_t> all;
+  for (int16_t bar : {p.userBar, p.currentBar}) {
+    auto found = State().bars.find(bar);
+    if (bar != 0 && found != State().bars.end()) all.insert(all.end(), found->second.menus.begin(), found->second.menus.end());
+  }
+  if (all.size() > size_t(kMostProcessMenus)) all.resize(size_t(kMostProcessMenus));
+  return all;
+}
+
+int16_t UserBarMenuCount(const ProcessMenus& p) {
+  auto found = State().bars.find(p.userBar);
+  return p.userBar != 0 && found != State().bars.end() ? int16_t(found->second.menus.size()) : int16_t(0);
+}
+
+// The layer's bar shows the running process's menus, each item's group checked for its user.
+void ShowProcessMenus() {
+  const std::vector<int16_t> resources = ProcessMenuResources(Mine());
+  for (const auto& [resource, built] : State().menus) TbDeleteMenu(built.id);
+  for (int16_t resource : resources) {
+    const BuiltMenu* built = MenuOfResource(resource);
+    if (!built) continue;
+    for (size_t i = 0; i < built->items.size(); ++i) {
+      const MenuItemDefinition& item = built->items[i];
+      if (item.group == 0 || !(item.flags & kItemEnabled)) continue;
+      if (VSecurityManager::IsUserInGroup(item.group, nullptr)) TbEnableMenuItem(built->menu, int16_t(i + 1));
+      else TbDisableMenuItem(built->menu, int16_t(i + 1));
+    }
+    TbInsertMenu(built->menu, 0);
+  }
+  TbDrawMenuBar();
+}
+
+TbMenuHandle MenuForNumber(int16_t menu, int16_t item) {
+  TbMenuHandle handle = ProcessMenuAt(ResolveMenuNumber(menu));
+  if (!handle || item < 1 || item > TbCountMenuItems(handle)) return nullptr;
+  return handle;
+}
+
+}  // namespace
+
+bool LoadMenuBar(int16_t bar, bool refill) {
+  MenuBarsState& state = State();
+  auto found = state.bars.find(bar);
+  if (found != state.bars.end()) {
+    ++found->second.uses;
+    for (int16_t menu : found->second.menus) UseMenu(menu, refill);
+    return true;
+  }
+  const int16_t resource = BarResource(bar);
+  const std::vector<uint8_t> bytes = resource ? Resource(kBarType, resource) : std::vector<uint8_t>{};
+  if (bytes.size() < size_t(kBarHeadBytes)) return false;
+  BuiltBar built;
+  built.uses = 1;
+  const int16_t count = Word(bytes, 0);
+  for (int16_t m = 0; m < count && m < kMostProcessMenus; ++m) {
+    const size_t at = size_t(kBarHeadBytes) + size_t(m) * kBarEntryBytes;
+    if (at + kBarEntryBytes > bytes.size()) break;
+    const int16_t menu = Word(bytes, at);
+    if (UseMenu(menu, refill)) built.menus.push_back(menu);
+  }
+  state.bars[bar] = std::move(built);
+  return true;
+}
+
+void ReleaseMenuBar(int16_t bar) {
+  MenuBarsState& state = State();
+  auto found = state.bars.find(bar);
+  if (found == state.bars.end()) return;
+  for (int16_t menu : found->second.menus) ReleaseMenu(menu);
+  if (--found->second.uses <= 0) state.bars.erase(found);
+}
+
+void InstallUserMenuBar(int16_t bar, bool refill) {
+  RemoveCurrentMenuBar();
+  ProcessMenus& p = Mine();
+  if (p.userBar != 0) ReleaseMenuBar(p.userBar);
+  p.userBar = bar != 0 && LoadMenuBar(bar, refill) ? bar : int16_t(0);
+  ShowProcessMenus();
+}
+
+void SetCurrentMenuBar(int16_t bar) {
+  ProcessMenus& p = Mine();
+  if (bar == p.currentBar) return;
+  RemoveCurrentMenuBar();
+  if (bar != 0 && LoadMenuBar(bar, false)) Mine().currentBar = bar;
+  ShowProcessMenus();
+}
+
+void RemoveCurrentMenuBar() {
+  ProcessMenus& p = Mine();
+  if (p.currentBar == 0) return;
+  const int16_t bar = p.currentBar;
+  p.currentBar = 0;
+  ReleaseMenuBar(bar);
+  ShowProcessMenus();
+}
+
+void ClearProcessMenuBars(int16_t process) {
+  auto found = State().processes.find(process);
+  if (found == State().processes.end()) return;
+  const ProcessMenus p = found->second;
+  State().processes.erase(found);
+  if (p.currentBar != 0) ReleaseMenuBar(p.currentBar);
+  if (p.userBar != 0) ReleaseMenuBar(p.userBar);
+}
+
+int16_t ProcessUserMenuBar() { return Mine().userBar; }
+int16_t ProcessCurrentMenuBar() { return Mine().currentBar; }
+
+int16_t ResolveMenuNumber(int16_t menu) {
+  const ProcessMenus& p = Mine();
+  const std::vector<int16_t> resources = ProcessMenuResources(p);
+  const int16_t total = int16_t(resources.size());
+  if (menu >= 1 && menu <= kLastPositionNumber) return menu <= total ? menu : int16_t(0);
+  if (menu > kCurrentBarNumbers && menu <= kLastCurrentBarNumber) {
+    const int16_t position = int16_t(UserBarMenuCount(p) + menu - kCurrentBarNumbers);
+    return p.currentBar != 0 && position <= total ? position : int16_t(0);
+  }
+  for (size_t i = 0; i < resources.size(); ++i) {
+    const BuiltMenu* built = MenuOfResource(resources[i]);
+    if (built && built->id == menu) return int16_t(i + 1);
+  }
+  return 0;
+}
+
+TbMenuHandle ProcessMenuAt(int16_t position) {
+  const std::vector<int16_t> resources = ProcessMenuResources(Mine());
+  if (position < 1 || size_t(position) > resources.size()) return nullptr;
+  const BuiltMenu* built = MenuOfResource(resources[size_t(position - 1)]);
+  return built ? built->menu : nullptr;
+}
+
+bool EnableProcessMenuItem(int16_t menu, int16_t item, bool enable) {
+  TbMenuHandle handle = MenuForNumber(menu, item);
+  if (!handle) return false;
+  if (enable) TbEnableMenuItem(handle, item);
+  else TbDisableMenuItem(handle, item);
+  return true;
+}
+
+bool IsProcessMenuItemEnabled(int16_t menu, int16_t item) {
+  TbMenuHandle handle = MenuForNumber(menu, item);
+  return handle && TbIsMenuItemEnabled(handle, item);
+}
+
+bool CheckProcessMenuItem(int16_t menu, int16_t item, bool checked) {
+  TbMenuHandle handle = MenuForNumber(menu, item);
+  if (!handle) return false;
+  TbSetMenuItemMark(handle, item, checked ? kCheckMark : kNoMark);
+  return true;
+}
+
+bool SetProcessMenuItemText(int16_t menu, int16_t item, const unsigned char* text) {
+  TbMenuHandle handle = MenuForNumber(menu, item);
+  if (!handle) return false;
+  TbSetMenuItemText(handle, item, text);
+  return true;
+}
+
+void ReleaseAllMenuBars() {
+  MenuBarsState& state = State();
+  for (auto& [resource, built] : state.menus) {
+    TbDeleteMenu(built.id);
+    TbDisposeMenu(built.menu);
+  }
+  state = MenuBarsState{};
+}

@@ -1,0 +1,42 @@
+// RuntimeMenuBars: the menu bars the developer defined in the structure ('LIBA' 0 the index of bars,
+// 'BAQ9' a bar and its menus, 'MENQ' a menu and its 86-byte items), built into menus of the porting
+// layer and given to language processes: each process has its user's bar and may add a current bar
+// after it; the menus of the running process are those the layer's menu bar shows. Each built menu
+// takes an identifier 2500 + b from a map of 4,096 bits and is shared, with a use count, by every
+// bar that lists it. An item with an access group is enabled only for the group's members.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbMenus.h"
+
+constexpr int16_t kFirstRuntimeMenuId = 2500;
+constexpr int16_t kMostProcessMenus = 128;
+
+// The built bar n (its menus built, or refilled from their definitions); false when n is no bar.
+bool LoadMenuBar(int16_t bar, bool refill);
+void ReleaseMenuBar(int16_t bar);
+// The running process runs with the user's bar `bar` (0: none) and no current bar; its menus become
+// those of the layer's bar, each item's access group checked for the process's user.
+void InstallUserMenuBar(int16_t bar, bool refill);
+// The bar's menus added after the user bar's (0: the current bar removed).
+void SetCurrentMenuBar(int16_t bar);
+void RemoveCurrentMenuBar();
+// Both bars of the process released (when it ends or the database closes).
+void ClearProcessMenuBars(int16_t process);
+// The running process's user bar and current bar numbers.
+int16_t ProcessUserMenuBar();
+int16_t ProcessCurrentMenuBar();
+// A menu number of the language: 1 to 100 a position in the process's menus, 2049 to 2147 a position in
+// its current bar, any other value a menu identifier; the menu's position (0: none).
+int16_t ResolveMenuNumber(int16_t menu);
+// The porting-layer menu at a position of the process's menus, null when none.
+TbMenuHandle ProcessMenuAt(int16_t position);
+// Items of the process's menus by menu number (as ResolveMenuNumber) and item number from 1; false for
+// a menu or item that does not exist.
+bool EnableProcessMenuItem(int16_t menu, int16_t item, bool enable);
+bool IsProcessMenuItemEnabled(int16_t menu, int16_t item);
+bool CheckProcessMenuItem(int16_t menu, int16_t item, bool checked);
+bool SetProcessMenuItemText(int16_t menu, int16_t item, const unsigned char* text);
+// Every bar and menu released (the database closes).
+void ReleaseAllMenuBars();

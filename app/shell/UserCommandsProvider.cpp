@@ -1,0 +1,254 @@
+// Who may change what: a user with design access changes anybody, a user changes its own record,
+// a group's owner its group; the Administrator may not delete users of the Designer's list. The
+// server repeats each of these checks for the requests that carry the change.
+#include "app/shell/UserCommandsProvider.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/network/WireOrder.h"
+#include "app/shell/ClientUsers.h"
+#include "app/shell/SecurityProviderServices.h"
+#include "app/shell/UsersAndGroups.h"
+#include "app/shell/VSecurityManager.h"
+#include "language/core/StoredResources.h"
+#include "language/core/StructureTables.h"
+#include "toolbox/system/ProgramKind.h"
+
+namespace {
+
+constexpr size_t kNameCharacters = 31;
+constexpr int16_t kNewDesignerUser = -1, kNewAdministratorUser = -2;
+
+UsersAndGroups& Lists() { return CurrentUsersAndGroups(); }
+const SecurityProviderServices& Provider() { return Installed<SecurityProviderServices>(); }
+
+int16_t DesignerUserNumber(size_t i) { return int16_t(i + 1); }
+int16_t AdministratorUserNumber(size_t i) { return int16_t(-11 - int16_t(i)); }
+int16_t DesignerGroupNumber(size_t i) { return int16_t(kGroupIdBase + 1 + int16_t(i)); }
+int16_t AdministratorGroupNumber(size_t i) { return int16_t(-kGroupIdBase - 1 - int16_t(i)); }
+
+GroupRecord* GroupToChange(int16_t number) { return const_cast<GroupRecord*>(GetGroupRecord(Lists(), number)); }
+
+void Refresh(bool force) { Provider().refreshUsers(force); }
+
+void ListUsers(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
+  names->clear();
+  numbers->clear();
+  for (size_t i = 0; i < Lists().designer.users.size(); ++i) {
+    names->push_back(Lists().designer.users[i].Name());
+    numbers->push_back(DesignerUserNumber(i));
+  }
+  for (size_t i = 0; i < Lists().administrator.users.size(); ++i) {
+    names->push_back(Lists().administrator.users[i].Name());
+    numbers->push_back(AdministratorUserNumber(i));
+  }
+}
+
+void ListGroups(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
+  names->clear();
+  numbers->clear();
+  for (size_t i = 0; i < Lists().designer.groups.size(); ++i) {
+    names->push_back(Lists().designer.groups[i].Name());
+    numbers->push_back(DesignerGroupNumber(i));
+  }
+  for (size_t i = 0; i < Lists().administrator.groups.size(); ++i) {
+    names->push_back(Lists().administrator.groups[i].Name());
+    numbers->push_back(AdministratorGroupNumber(i));
+  }
+}
+
+std::vector<int32_t> DirectGroupsOf(int16_t user) {
+  std::vector<int32_t> groups;
+  auto scan = [&](const std::vector<GroupRecord>& list, bool designers) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (std::find(list[i].members.begin(), list[i].members.end(), user) != list[i].members.end())
+        groups.push_back(designers ? DesignerGroupNumber(i) : AdministratorGroupNumber(i));
+  };
+  scan(Lists().designer.groups, true);
+  scan(Lists().administrator.groups, false);
+  return groups;
+}
+
+bool GetUser(int16_t user, UserCommandUser* out) {
+  const UserRecord* record = GetUserRecord(Lists(), user);
+  if (!record || record->Deleted()) return false;
+  *out = UserCommandUser{};
+  out->name = record->Name();
+  out->startupMethod = std::string(reinterpret_cast<const char*>(record->startupMethod + 1),
+                                   std::min<size_t>(record->startupMethod[0], kNameCharacters));
+  out->logins = record->logins;
+  out->day = record->lastLogin[0];
+  out->month = record->lastLogin[1];
+  out->year = record->lastLogin[2];
+  out->value = record->defaultOwner;
+  out->groups = DirectGroupsOf(user);
+  return true;
+}
+
+bool GetGroup(int16_t number, UserCommandGroup* out) {
+  const GroupRecord* group = GetGroupRecord(Lists(), number);
+  if (!group) return false;
+  out->name = group->Name();
+  out->owner = group->owner;
+  out->members.assign(group->members.begin(), group->members.end());
+  return true;
+}
+
+// The user is made a direct member of exactly the groups listed; both lists of groups stored.
+int16_t SetMemberships(int16_t user, const std::vector<int32_t>& groups) {
+  for (UserList* list : {&Lists().designer, &Lists().administrator}) {
+    for (GroupRecord& g : list->groups) g.members.erase(std::remove(g.members.begin(), g.members.end(), user), g.members.end());
+  }
+  for (int32_t number : groups) {
+    GroupRecord* g = number > INT16_MAX || number < INT16_MIN ? nullptr : GroupToChange(int16_t(number));
+    if (g && std::find(g->members.begin(), g->members.end(), user) == g->members.end()) g->members.push_back(user);
+  }
+  const int16_t error = Provider().storeGroups(true);
+  return error != 0 ? error : Provider().storeGroups(false);
+}
+
+int16_t SetUser(int16_t user, const UserCommandUser& in, const std::string* password, bool setValue,
+                const std::vector<int32_t>* groups, int16_t* number) {
+  if (!CurrentUserHasDesignAccess() && user != VSecurityManager::GetCurrentUserID()) return kUsersChangeRefused;
+  const std::string name = in.name.substr(0, kNameCharacters);
+  if (user == kNewDesignerUser || user == kNewAdministratorUser) {
+    if (name.empty() || !IsUserNameUnique(Lists(), name, 0)) return kUsersUnknownOrTaken;
+    std::vector<UserRecord>& users = user == kNewDesignerUser ? Lists().designer.users : Lists().administrator.users;
+    users.emplace_back();
+    *number = user == kNewDesignerUser ? DesignerUserNumber(users.size() - 1) : AdministratorUserNumber(users.size() - 1);
+  } else {
+    if (IsUserDeleted(Lists(), user)) return kUsersUnknownOrTaken;
+    if (!IsUserNameUnique(Lists(), name, user)) return kUsersUnknownOrTaken;
+    *number = user;
+  }
+  UserRecord* record = GetUserRecordToChange(Lists(), *number);
+  SetRecordName(record->name, sizeof record->name, name);
+  SetRecordName(record->startupMethod, sizeof record->startupMethod, in.startupMethod.substr(0, kNameCharacters));
+  record->logins = int16_t(in.logins);
+  record->lastLogin[0] = in.day;
+  record->lastLogin[1] = in.month;
+  record->lastLogin[2] = in.year;
+  if (setValue) record->defaultOwner = in.value;
+  const std::string cut = password ? password->substr(0, size_t(kMostPasswordCharacters)) : std::string();
+  int16_t error = Provider().storeUser(*number, user, password ? &cut : nullptr);
+  if (error == 0 && groups) error = SetMemberships(*number, *groups);
+  return error;
+}
+
+int16_t SetGroup(int16_t number, const std::string& name, int32_t owner, const std::vector<int32_t>* members,
+                 int16_t* result) {
+  const int16_t current = VSecurityManager::GetCurrentUserID();
+  bool designers = number > 0;
+  if (number == -1 || number == -2) {
+    designers = number == -1;
+    std::vector<GroupRecord>& groups = designers ? Lists().designer.groups : Lists().administrator.groups;
+    GroupRecord added;
+    added.owner = current;
+    groups.push_back(added);
+    *result = designers ? DesignerGroupNumber(groups.size() - 1) : AdministratorGroupNumber(groups.size() - 1);
+  } else {
+    const GroupRecord* group = GetGroupRecord(Lists(), number);
+    if (!group || (group->owner != current && !CurrentUserHasDesignAccess())) return kUsersUnknownOrTaken;
+    *result = number;
+  }
+  GroupRecord* group = GroupToChange(*result);
+  SetRecordName(group->name, sizeof group->name, name.substr(0, kNameCharacters));
+  if (owner >= INT16_MIN && owner <= INT16_MAX && IsUserValid(Lists(), int16_t(owner))) group->owner = int16_t(owner);
+  if (members) {
+    group->members.clear();
+    for (int32_t m : *members) {
+      if (m < INT16_MIN || m > INT16_MAX) continue;
+      const int16_t member = int16_t(m);
+      const bool isGroup = member > kGroupIdBase || member < -kGroupIdBase;
+      if (isGroup ? GetGroupRecord(Lists(), member) != nullptr : IsUserValid(Lists(), member))
+        group->members.push_back(member);
+    }
+  }
+  return Provider().storeGroups(designers);
+}
+
+int16_t DeleteUser(int16_t user) {
+  if (user == kDesignerUser || user == kAdministratorUser) return kUsersChangeRefused;
+  if (!CurrentUserHasDesignAccess()) return kUsersDeletionRefused;
+  if (VSecurityManager::GetCurrentUserID() == kAdministratorUser && user > 0) return kUsersDeletionRefused;
+  UserRecord* record = GetUserRecordToChange(Lists(), user);
+  if (!record || record->Deleted()) return kUsersUnknownOrTaken;
+  record->deletionMark = kDeletedUserMark;
+  return Provider().storeUser(user, user, nullptr);
+}
+
+std::string CurrentUserName() {
+  const UserRecord* record = GetUserRecord(Lists(), VSecurityManager::GetCurrentUserID());
+  return record ? record->Name() : std::string();
+}
+
+void ChangeCurrentUserPassword(const std::string& password) {
+  VSecurityToken* token = VSecurityManager::FindUserToken(VSecurityManager::GetCurrentUserID(), nullptr, false);
+  if (token) token->SetPassword(password.substr(0, size_t(kMostPasswordCharacters)));
+}
+
+bool UserSystemActive() {
+  Refresh(false);
+  return !IsPasswordSystemOff(Lists());
+}
+
+int16_t ChangeCurrentUser(const std::string* name, int16_t number, const std::string& password) {
+  const int16_t user = name ? FindUserIDByName(Lists(), *name) : number;
+  VSecurityToken* token = user == -1 ? nullptr : VSecurityManager::FindUserToken(user, &password, false);
+  // The server program's own processes have no session to register.
+  if (!token || !VSecurityManager::SetCurrentUser(token, false, ProgramIsServer())) return kUsersLoginRefused;
+  return 0;
+}
+
+int16_t LoginDialog() { return LoginCurrentUser(false); }
+
+bool ValidatePassword(int16_t user, const std::string& password) {
+  return VSecurityManager::FindUserToken(user, &password, false) != nullptr;
+}
+
+// A group's number in member numbering (15001.., -15001..) or its name, as the position that access
+// settings use (g, -g); 0 when there is no such group.
+int32_t GroupPosition(const std::string* name, int32_t number) {
+  if (!name) {
+    if (number > kGroupIdBase && GetGroupRecord(Lists(), int16_t(number))) return number - kGroupIdBase;
+    if (number < -kGroupIdBase && number >= INT16_MIN && GetGroupRecord(Lists(), int16_t(number))) return number + kGroupIdBase;
+    return 0;
+  }
+  int32_t found = 0;
+  for (size_t i = 0; i < Lists().designer.groups.size(); ++i)
+    if (Lists().designer.groups[i].Name() == *name) found = int32_t(i + 1);
+  for (size_t i = 0; i < Lists().administrator.groups.size(); ++i)
+    if (Lists().administrator.groups[i].Name() == *name) found = -int32_t(i + 1);
+  return found;
+}
+
+bool UserInGroup(const std::string* userName, int16_t user, const std::string* groupName, int32_t group) {
+  const int16_t who = userName ? FindUserIDByName(Lists(), *userName) : user;
+  const int32_t position = GroupPosition(groupName, group);
+  if (who == -1 || !IsUserValid(Lists(), who) || position == 0) return false;
+  return InfoHasGroup(NewTokenInfo(Lists(), who), position);
+}
+
+bool MayTransferUsers() { return VSecurityManager::IsCurrentUserDesigner(); }
+
+int16_t ExportUsers(std::vector<uint8_t>* block) { return Provider().exportUsers(block); }
+
+int16_t ImportUsers(const std::vector<uint8_t>& block) { return Provider().importUsers(block); }
+
+}  // namespace
+
+bool CurrentUserHasDesignAccess() {
+  if (VSecurityManager::IsCurrentUserTheDesigner()) return true;
+  uint8_t header[kDesignAccessGroupAt + 4] = {};
+  if (ReadResourceData(kBaseParametersType, 0, header, int32_t(sizeof header), true) != 0) return false;
+  return IsDesignAccessAllowed(ReadWire<int32_t>(header + kDesignAccessGroupAt, false));
+}
+
+UserCommandServices ShellUserCommands() {
+  return UserCommandServices{Refresh,         ListUsers,        ListGroups,   GetUser,
+                             GetGroup,        SetUser,          SetGroup,     DeleteUser,
+                             CurrentUserName, ChangeCurrentUserPassword, UserSystemActive, ChangeCurrentUser,
+                             LoginDialog,     ValidatePassword, UserInGroup,  MayTransferUsers,
+                             ExportUsers,     ImportUsers};
+}

@@ -1,0 +1,167 @@
+// The system's own dialogs are forms of the program's resources run through dialog contexts: each form
+// binds the variables its dialog sets and has its accept and cancel buttons; the attention alert, the
+// confirmation, the request and the error report, run in a language process, end by Return, Tab and Escape
+// posted to the event queue as the user would type them, and give back what was typed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "tests/LanguageProcess.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/dialogs/LanguageErrorServices.h"
+#include "toolbox/dialogs/RequestDialog.h"
+#include "toolbox/dialogs/SystemDialogs.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+const unsigned char* P(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+class SystemDialogsTest : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    DisplayClearInput();
+    gVSystem = &fSystem;
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  void TearDown() override {
+    TbFlushEvents(kTbEveryEvent, 0);
+    gVSystem = nullptr;
+    DisplayClearInput();
+    LanguageProcessFixture::TearDown();
+  }
+  static void Type(const std::string& keys) {
+    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+  }
+  void RunWithEvents(std::function<void()> body) {
+    const int16_t n = Spawn([body](LanguageTask*) { body(); });
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(n)) << "the process did not end";
+  }
+  VSystem fSystem;
+};
+
+TEST_F(SystemDialogsTest, EachSystemFormBindsItsVariablesAndHasItsButtons) {
+  struct Case {
+    const char* form;
+    std::vector<std::string> variables;
+    bool cancels;
+  };
+  const Case kCases[] = {
+      {"attention", {"mess0"}, false},
+      {"attention2", {"mess0", "mess1", "mess2"}, false},
+      {"attention3", {"mess0"}, false},
+      {"daccord", {"mess0"}, true},
+      {"Ask2", {"mess0", "Ent0"}, true},
+      {"ErrorAction", {"Mess0", "Mess1", "Mess2"}, false},
+      {"ErrorRuntime", {"Mess0", "Mess1", "Mess2", "Mess3"}, true},
+  };
+  RunWithEvents([&] {
+    for (const Case& c : kCases) {
+      DialogContext* context = OpenDialog(c.form, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+      ASSERT_NE(context, nullptr) << c.form << " is in the program's resources";
+      ASSERT_EQ(context->closed, 0) << c.form << " loads";
+      auto* form = static_cast<VFormContext*>(context->form);
+      for (const std::string& v : c.variables)
+        EXPECT_NE(form->FindFormObjectByVariable(v), nullptr) << c.form << " shows " << v;
+      VFormObject* ok = form->FindFormObjectByVariable("bOK");
+      ASSERT_NE(ok, nullptr) << c.form;
+      EXPECT_EQ(ok->GetRecord()->kind, kActiveDefaultButton) << c.form;
+      EXPECT_EQ(ok->GetRecord()->action, kActionAccept) << c.form;
+      VFormObject* cancel = form->FindFormObjectByVariable("bCancel");
+      EXPECT_EQ(cancel != nullptr, c.cancels) << c.form;
+      if (cancel) EXPECT_EQ(cancel->GetRecord()->action, kActionCancel) << c.form;
+      if (c.cancels && cancel) {
+        RetainDialog(context);
+        SetSystemDialogButtonTitle(context, "bOK", P("\x03Yes"));
+        SetSystemDialogButtonTitle(context, "bCancel", P(""));
+        ReleaseDialogNested(context);
+        EXPECT_EQ(ok->GetRecord()->format, "Yes") << c.form << ": a title set by code";
+        EXPECT_FALSE(cancel->GetRecord()->format.empty()) << c.form << ": an empty title keeps the form's";
+      }
+      CloseDialog(context, false);
+    }
+  });
+}
+
+TEST_F(SystemDialogsTest, TheConfirmationAcceptsByReturnAndDeclinesByEscape) {
+  struct Case {
+    const char* keys;
+    bool answer;
+  };
+  const Case kCases[] = {{"\r", true}, {"\x1B", false}, {"\t\r", false}};  // Tab moves to Cancel
+  RunWithEvents([&] {
+    for (const Case& c : kCases) {
+      Type(c.keys);
+      EXPECT_EQ(ShowConfirmDialog(nullptr, P("\x0B" "Delete all?"), P("\x03" "Yes"), P("\x02No")), c.answer)
+          << "keys " << int(c.keys[0]);
+      EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog closed";
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+TEST_F(SystemDialogsTest, TheRequestGivesBackTheAcceptedTextAndTheOfferedOneWhenCancelled) {
+  struct Case {
+    const char* keys;
+    bool accepted;
+    const char* text;
+  };
+  const Case kCases[] = {{"ie\t\r", true, "Annie"}, {"\x1B", false, "Annie"}};
+  RunWithEvents([&] {
+    for (const Case& c : kCases) {
+      unsigned char text[256];
+      if (&c == kCases) std::memcpy(text, "\x03" "Ann", 4);
+      Type(c.keys);
+      EXPECT_EQ(ShowRequestDialog(P("\x05Name?"), text, P("\x04Done"), nullptr), c.accepted) << c.text;
+      EXPECT_EQ(Text(text), c.text);
+      EXPECT_EQ(TbGetWindowList(), nullptr);
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+TEST_F(SystemDialogsTest, TheAttentionAlertAndTheErrorDialogCloseByReturn) {
+  RunWithEvents([&] {
+    Type("\r");
+    ShowAttentionAlert(P("\x05Hello"));
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+    struct Case {
+      const char* third;
+      const char* keys;
+      bool accepted;
+    };
+    const Case kCases[] = {{"", "\r", true}, {"\x05Line 3", "\r", true}, {"\x05Line 3", "\x1B", false}};
+    for (const Case& c : kCases) {
+      Type(c.keys);
+      const std::optional<bool> answer = ShowErrorAlert(P("\x04" "Full"), P("\x02" "at"), P(c.third), -43);
+      ASSERT_TRUE(answer.has_value()) << "the error form ran";
+      EXPECT_EQ(*answer, c.accepted) << c.third << " " << int(c.keys[0]);
+      EXPECT_EQ(TbGetWindowList(), nullptr);
+    }
+    unsigned char codeText[256];
+    ErrorCodeToText(-43, codeText);
+    EXPECT_EQ(Text(codeText), "Error code -43");
+  });
+}
+
+TEST_F(SystemDialogsTest, OutsideAProcessNoFormRuns) {
+  EXPECT_FALSE(ShowErrorAlert(P("\x01x"), P(""), P(""), 1).has_value());
+}
+
+}  // namespace

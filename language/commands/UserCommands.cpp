@@ -1,0 +1,285 @@
+// The commands never return a password: the password variable of a user's properties is always
+// emptied. A failed change is reported (messages 106 to 108) and gives 0; the shell decides who may
+// change what and the server checks it again.
+#include "language/commands/UserCommands.h"
+
+#include <string>
+#include <vector>
+
+#include "language/commands/CommandSupport.h"
+#include "language/commands/ParameterStorage.h"
+#include "language/commands/UserCommandServices.h"
+#include "language/core/CommandDispatch.h"
+#include "language/core/RuntimeErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/ErrorReports.h"
+
+namespace {
+
+enum : int16_t {
+  kCmdCurrentUserName = 182,
+  kCmdChangeCurrentUserPassword = 186,
+  kCmdChangeCurrentUser = 289,
+  kCmdUserInGroup = 338,
+  kCmdListUsers = 609,
+  kCmdListGroups = 610,
+  kCmdGetUserProperties = 611,
+  kCmdSetUserProperties = 612,
+  kCmdGetGroupProperties = 613,
+  kCmdSetGroupProperties = 614,
+  kCmdDeleteUser = 615,
+  kCmdIsUserDeleted = 616,
+  kCmdValidatePassword = 638,
+  kCmdUsersToBlob = 849,
+  kCmdBlobToUsers = 850,
+};
+
+enum : int16_t {
+  kMessageUsersChange = 106,
+  kMessageUnknownUser = 107,
+  kMessageUnknownGroup = 108,
+};
+
+constexpr size_t kMostNameCharacters = 80;
+constexpr int16_t kDialogCancelled = -128;
+
+const UserCommandServices& Users() { return Installed<UserCommandServices>(); }
+
+std::string Text(const CommandCall& call, int16_t n) {
+  unsigned char p[256] = {0};
+  GetParamText(call, n, p);
+  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+void ToPascal(const std::string& text, unsigned char* out) {
+  const size_t n = text.size() > 255 ? 255 : text.size();
+  out[0] = uint8_t(n);
+  for (size_t i = 0; i < n; ++i) out[i + 1] = uint8_t(text[i]);
+}
+
+bool IsText(const CommandCall& call, int16_t n) {
+  const LangValue* v = ParamValueAt(call, n);
+  return v && (v->tag == kLangText || v->tag == kLangShortString || v->tag == kLangFixedString);
+}
+
+void StoreTexts(CommandCall& call, int16_t n, const std::vector<std::string>& texts) {
+  PrepareTextArrayParameter(call, n, int32_t(texts.size()));
+  if (PendingRuntimeError() != 0) return;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    unsigned char p[256];
+    ToPascal(texts[i], p);
+    SetFetchedTextArrayElement(int32_t(i + 1), p);
+  }
+  StoreTextArrayParameter(call, n);
+}
+
+void StoreNumbers(CommandCall& call, int16_t n, const std::vector<int32_t>& numbers) {
+  LangValue work;
+  if (PrepareNumericArrayParameter(call, n, int32_t(numbers.size()), work)) return;
+  for (size_t i = 0; i < numbers.size(); ++i) SetNumericArrayElement(work, int32_t(i + 1), numbers[i]);
+  StoreNumericArrayParameter(call, n, work);
+}
+
+// The numbers of a numeric array parameter; false when it is no such array (runtime error 61).
+bool ReadNumbers(CommandCall& call, int16_t n, std::vector<int32_t>* out) {
+  LangValue work;
+  const int32_t count = FetchNumericArrayParameter(call, n, &work);
+  if (count < 0) {
+    RaiseCommandError(kErrorCompiledArray, call);
+    return false;
+  }
+  out->clear();
+  for (int32_t i = 1; i <= count; ++i) out->push_back(GetNumericArrayElement(work, i));
+  return true;
+}
+
+void SetDateVariable(CommandCall& call, int16_t n, int16_t day, int16_t month, int16_t year) {
+  DateTimeRec date;
+  date.day = day;
+  date.month = month;
+  date.year = year;
+  SetVariableParamDate(call, n, date);
+}
+
+void CmdCurrentUserName(CommandCall& call) {
+  unsigned char p[256];
+  ToPascal(Users().currentUserName().substr(0, kMostNameCharacters), p);
+  SetResultText(call, p);
+}
+
+void CmdChangeCurrentUserPassword(CommandCall& call) {
+  Users().changeCurrentUserPassword(Text(call, 1).substr(0, kMostNameCharacters));
+}
+
+void CmdChangeCurrentUser(CommandCall& call) {
+  SetOK(false);
+  if (!Users().userSystemActive()) return;
+  int16_t error = 0;
+  if (call.paramCount >= 2) {
+    const LangValue* user = ParamValueAt(call, 1);
+    const std::string password = Text(call, 2);
+    if (IsText(call, 1)) {
+      const std::string name = Text(call, 1);
+      error = Users().changeCurrentUser(&name, 0, password);
+    } else if (user && (user->tag == kLangLong || user->tag == kLangInteger || user->tag == kLangReal)) {
+      error = Users().changeCurrentUser(nullptr, int16_t(GetParamLong(call, 1)), password);
+    } else {
+      error = kUsersLoginRefused;
+    }
+  } else {
+    error = Users().loginDialog();
+  }
+  if (error != 0 && error != kDialogCancelled) RaiseCommandError(error, call);
+  SetOK(error == 0);
+}
+
+void CmdUserInGroup(CommandCall& call) {
+  const bool userByName = IsText(call, 1), groupByName = IsText(call, 2);
+  const std::string userName = userByName ? Text(call, 1) : std::string();
+  const std::string groupName = groupByName ? Text(call, 2) : std::string();
+  const int16_t user = userByName ? int16_t(0) : int16_t(GetParamLong(call, 1));
+  const int32_t group = groupByName ? 0 : GetParamLong(call, 2);
+  Users().refresh(false);
+  SetResultBoolean(call, Users().userInGroup(userByName ? &userName : nullptr, user,
+                                             groupByName ? &groupName : nullptr, group));
+}
+
+void CmdList(CommandCall& call) {
+  const bool users = call.command == kCmdListUsers;
+  Users().refresh(users);
+  std::vector<std::string> names;
+  std::vector<int32_t> numbers;
+  (users ? Users().listUsers : Users().listGroups)(&names, &numbers);
+  StoreTexts(call, 1, names);
+  if (PendingRuntimeError() == 0) StoreNumbers(call, 2, numbers);
+}
+
+void CmdGetUserProperties(CommandCall& call) {
+  Users().refresh(false);
+  UserCommandUser user;
+  const bool found = Users().getUser(int16_t(GetParamLong(call, 1)), &user);
+  if (!found) user = UserCommandUser{};
+  unsigned char p[256];
+  ToPascal(user.name, p);
+  SetVariableParamText(call, 2, p);
+  ToPascal(user.startupMethod, p);
+  SetVariableParamText(call, 3, p);
+  p[0] = 0;
+  SetVariableParamText(call, 4, p);
+  SetVariableParamLong(call, 5, user.logins);
+  SetDateVariable(call, 6, user.day, user.month, user.year);
+  if (call.paramCount >= 7) StoreNumbers(call, 7, user.groups);
+  if (call.paramCount >= 8) SetVariableParamLong(call, 8, user.value);
+  if (!found) ReportError(kMessageUnknownUser, kUsersUnknownOrTaken);
+}
+
+void CmdSetUserProperties(CommandCall& call) {
+  UserCommandUser user;
+  user.name = Text(call, 2).substr(0, kMostNameCharacters);
+  user.startupMethod = Text(call, 3);
+  const bool keep = IsStarParameter(call, 4) || Text(call, 4) == "*";
+  const std::string password = keep ? std::string() : Text(call, 4);
+  user.logins = GetParamLong(call, 5);
+  DateTimeRec last;
+  if (GetOptionalParamDate(call, 6, &last)) {
+    user.day = last.day;
+    user.month = last.month;
+    user.year = last.year;
+  }
+  std::vector<int32_t> groups;
+  const bool setGroups = call.paramCount >= 7 && ReadNumbers(call, 7, &groups);
+  if (PendingRuntimeError() != 0) return SetResultLong(call, 0);
+  int32_t value = 0;
+  const bool setValue = call.paramCount >= 8 && GetVariableParamLong(call, 8, &value);
+  user.value = value;
+  Users().refresh(true);
+  int16_t number = 0;
+  const int16_t error = Users().setUser(int16_t(GetParamLong(call, 1)), user, keep ? nullptr : &password, setValue,
+                                        setGroups ? &groups : nullptr, &number);
+  if (error != 0) ReportError(kMessageUsersChange, error);
+  SetResultLong(call, error == 0 ? number : 0);
+}
+
+void CmdGetGroupProperties(CommandCall& call) {
+  Users().refresh(false);
+  UserCommandGroup group;
+  const bool found = Users().getGroup(int16_t(GetParamLong(call, 1)), &group);
+  if (!found) group = UserCommandGroup{};
+  unsigned char p[256];
+  ToPascal(group.name, p);
+  SetVariableParamText(call, 2, p);
+  SetVariableParamLong(call, 3, group.owner);
+  if (call.paramCount >= 4) StoreNumbers(call, 4, group.members);
+  if (!found) ReportError(kMessageUnknownGroup, kUsersUnknownOrTaken);
+}
+
+void CmdSetGroupProperties(CommandCall& call) {
+  std::vector<int32_t> members;
+  const bool setMembers = call.paramCount >= 4 && ReadNumbers(call, 4, &members);
+  if (PendingRuntimeError() != 0) return SetResultLong(call, 0);
+  Users().refresh(true);
+  int16_t number = 0;
+  const int16_t error = Users().setGroup(int16_t(GetParamLong(call, 1)), Text(call, 2), GetParamLong(call, 3),
+                                         setMembers ? &members : nullptr, &number);
+  if (error != 0) ReportError(kMessageUsersChange, error);
+  SetResultLong(call, error == 0 ? number : 0);
+}
+
+void CmdDeleteUser(CommandCall& call) {
+  Users().refresh(false);
+  if (const int16_t error = Users().deleteUser(int16_t(GetParamLong(call, 1))); error != 0)
+    ReportError(kMessageUsersChange, error);
+}
+
+void CmdIsUserDeleted(CommandCall& call) {
+  Users().refresh(false);
+  UserCommandUser user;
+  SetResultBoolean(call, !Users().getUser(int16_t(GetParamLong(call, 1)), &user));
+}
+
+void CmdValidatePassword(CommandCall& call) {
+  SetResultBoolean(call, Users().validatePassword(int16_t(GetParamLong(call, 1)), Text(call, 2)));
+}
+
+void CmdUsersToBlob(CommandCall& call) {
+  SetOK(false);
+  if (!Users().mayTransferUsers()) return ReportError(kMessageUnknownGroup, kUsersNoDesignAccess);
+  std::vector<uint8_t> block;
+  if (const int16_t error = Users().exportUsers(&block); error != 0) return ReportError(kMessageUnknownGroup, error);
+  TbHandle h = TbNewHandle(int32_t(block.size()));
+  if (!h) return;
+  if (!block.empty()) std::copy(block.begin(), block.end(), reinterpret_cast<uint8_t*>(*h));
+  SetParameterBlob(call, 1, h);
+  SetOK(PendingRuntimeError() == 0);
+}
+
+void CmdBlobToUsers(CommandCall& call) {
+  SetOK(false);
+  if (!Users().mayTransferUsers()) return ReportError(kMessageUnknownGroup, kUsersNoDesignAccess);
+  LangValue value;
+  TbHandle h = GetParameterBlob(call, 1, value);
+  std::vector<uint8_t> block;
+  if (h && *h) block.assign(reinterpret_cast<const uint8_t*>(*h), reinterpret_cast<const uint8_t*>(*h) + TbGetHandleSize(h));
+  if (const int16_t error = Users().importUsers(block); error != 0) return ReportError(kMessageUnknownGroup, error);
+  SetOK(true);
+}
+
+}  // namespace
+
+void RegisterUserCommands() {
+  RegisterCommandRoutine(kCmdCurrentUserName, CmdCurrentUserName);
+  RegisterCommandRoutine(kCmdChangeCurrentUserPassword, CmdChangeCurrentUserPassword);
+  RegisterCommandRoutine(kCmdChangeCurrentUser, CmdChangeCurrentUser);
+  RegisterCommandRoutine(kCmdUserInGroup, CmdUserInGroup);
+  RegisterCommandRoutine(kCmdListUsers, CmdList);
+  RegisterCommandRoutine(kCmdListGroups, CmdList);
+  RegisterCommandRoutine(kCmdGetUserProperties, CmdGetUserProperties);
+  RegisterCommandRoutine(kCmdSetUserProperties, CmdSetUserProperties);
+  RegisterCommandRoutine(kCmdGetGroupProperties, CmdGetGroupProperties);
+  RegisterCommandRoutine(kCmdSetGroupProperties, CmdSetGroupProperties);
+  RegisterCommandRoutine(kCmdDeleteUser, CmdDeleteUser);
+  RegisterCommandRoutine(kCmdIsUserDeleted, CmdIsUserDeleted);
+  RegisterCommandRoutine(kCmdValidatePassword, CmdValidatePassword);
+  RegisterCommandRoutine(kCmdUsersToBlob, CmdUsersToBlob);
+  RegisterCommandRoutine(kCmdBlobToUsers, CmdBlobToUsers);
+}

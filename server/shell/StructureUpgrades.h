@@ -1,0 +1,18 @@
+// StructureUpgrades: the one-time changes an older structure's resources get when the server first
+// opens it: settings moved from the structure's resource file into its pseudo-resources, the cache
+// settings clamped and given their defaults, menu items' string references renumbered, the users and
+// groups of structures that kept them without the users key combined with it, and the version of the
+// program that saved the structure ('XXQ9' 256) written last: a structure saved by this version is
+// not upgraded again. The menu flags are cleared once per structure, each pass with its own mark
+// ('VLFG' -2, 'MNFG' -2).
+#pragma once
+
+#include <cstdint>
+
+// Runs the steps that the structure still needs; 0, or the pseudo-resource error of the update.
+int16_t UpgradeStructureResources();
+// Whether this version (or a later one) saved the structure.
+bool StructureUpgraded();
+void RenumberMenuReferences();
+void ClearMenuFlagsOnce();
+void ClearMenuFlagsOnce2();

@@ -1,0 +1,175 @@
+// Entry sessions of a client on a form of a text and a number field against a real server: typed
+// keys reach the table's current record through the form's fields, accepting saves it on the server
+// (read back from the data file), cancelling leaves it, the delete action deletes it, accept-and-next
+// walks the selection, and a save refused for a lost connection keeps what was typed and says why.
+#include "app/dataentry/RecordEntryLoop.h"
+#include "forms/runtime/VFormObject.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/RuntimeErrors.h"
+#include "server/engine/IndexBuilding.h"
+#include "server/shell/tests/ClientOfTestServer.h"
+
+namespace {
+
+constexpr int16_t kTable = 1;
+constexpr int16_t kField = 1;
+constexpr int16_t kNumberField = 2;
+// A text and a number, the number unique through an index the server builds once its database is open.
+const TestServerSettings kSettings{.prepare = [] { if (BuildFieldIndex(kTable, kNumberField) != 0) _exit(5); },
+                                   .fieldFlags = int16_t(kFieldFlagUnique),
+                                   .fieldTypes = {kFieldText, kFieldLong}};
+
+// A form of the table's two fields; the text field takes the focus when the form opens.
+std::unique_ptr<FormRecord> FieldForm() {
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  struct Field { int16_t number; const char* name; int16_t top; };
+  for (const Field& f : {Field{kField, "name", 10}, Field{kNumberField, "number", 40}}) {
+    auto field = std::make_unique<RuntimeObjectRecord>();
+    field->type = kRecordField;
+    field->fieldNumber = f.number;
+    field->name = f.name;
+    field->rect = ObjectRect{f.top, 10, int16_t(f.top + 20), 200};
+    form->pages[1].push_back(std::move(field));
+  }
+  form->LinkChains();
+  return form;
+}
+
+std::string TextOf(const LangValue& value) {
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  return LangValueText(value, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
+                                               : std::string("<not a text>");
+}
+
+std::string StoredText(int32_t record) {
+  LangValue raw;
+  if (!ReadStoredField(kTable, record, kField, raw)) return "<none>";
+  std::string text = TextOf(raw);
+  DisposeValue(raw);
+  return text;
+}
+
+class RecordEntry : public ClientOfTestServer {
+ protected:
+  RecordEntry() : ClientOfTestServer(kSettings) {}
+  // An entry on the record with the form open; the field holds the focus.
+  std::unique_ptr<RecordEntryContext> Open(int32_t record, bool modifiable = true) {
+    auto context = std::make_unique<RecordEntryContext>(kTable, record, modifiable);
+    context->SetForm(FieldForm(), kTable);
+    EXPECT_TRUE(context->Open()) << "record " << record;
+    return context;
+  }
+  static void Type(RecordEntryContext& context, const std::string& text) {
+    for (char c : text) context.Key(uint8_t(c), 0);
+  }
+  // Types the text into a new record and accepts: the record's number, -1 when it was refused.
+  int32_t Add(const std::string& text) {
+    auto context = Open(kNewRecord);
+    Type(*context, text);
+    context->EndWith(kEntryActionAccept);
+    return FinishEntryStep(*context) ? context->RecordNumber() : -1;
+  }
+};
+
+TEST_F(RecordEntry, AcceptSavesOnTheServerAndCancelLeavesTheRecord) {
+  const int32_t first = Add("Ada");
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(StoredText(first), "Ada");
+  EXPECT_EQ(SelectionSizeOf(kTable), 1) << "a saved new record is the selection";
+
+  auto modify = Open(first);
+  EXPECT_FALSE(modify->ReadOnly());
+  Type(*modify, "line");
+  modify->EndWith(kEntryActionAccept);
+  EXPECT_TRUE(FinishEntryStep(*modify));
+  EXPECT_EQ(StoredText(first), "Adaline") << "typed at the end of the shown value";
+
+  auto cancel = Open(first);
+  Type(*cancel, "XYZ");
+  cancel->EndWith(kEntryActionCancel);
+  EXPECT_TRUE(FinishEntryStep(*cancel));
+  EXPECT_EQ(StoredText(first), "Adaline") << "a cancelled entry saves nothing";
+
+  auto display = Open(first, false);
+  Type(*display, "Q");
+  display->EndWith(kEntryActionDelete);
+  EXPECT_FALSE(FinishEntryStep(*display)) << "delete in an entry that only displays goes on";
+  display->EndWith(kEntryActionAccept);
+  EXPECT_TRUE(FinishEntryStep(*display));
+  EXPECT_EQ(StoredText(first), "Adaline");
+
+  auto remove = Open(first);
+  remove->EndWith(kEntryActionDelete);
+  EXPECT_TRUE(FinishEntryStep(*remove));
+  EXPECT_EQ(StoredText(first), "<none>") << "the delete action deletes the record";
+}
+
+// A number typed into a number field is stored as the number it reads as.
+TEST_F(RecordEntry, ANumberTypedIntoANumberFieldIsStoredAsANumber) {
+  auto context = Open(kNewRecord);
+  Type(*context, "Ada");
+  ASSERT_TRUE(context->SetFocusObject(context->FindFormObjectByName("number"), 0));
+  Type(*context, "7");
+  context->EndWith(kEntryActionAccept);
+  ASSERT_TRUE(FinishEntryStep(*context));
+  LangValue stored;
+  ASSERT_TRUE(ReadStoredField(kTable, context->RecordNumber(), kNumberField, stored));
+  ASSERT_EQ(stored.tag, kLangLong);
+  EXPECT_EQ(stored.longValue, 7);
+  EXPECT_EQ(FindKeyRecord(kTable, kNumberField, stored), context->RecordNumber()) << "through the index";
+  EXPECT_EQ(StoredText(context->RecordNumber()), "Ada");
+}
+
+TEST_F(RecordEntry, ASaveOverALostConnectionKeepsWhatWasTypedAndSaysWhy) {
+  auto context = Open(kNewRecord);
+  Type(*context, "Bea");
+  ASSERT_EQ(server.Stop(), 0);
+  context->EndWith(kEntryActionAccept);
+  EXPECT_FALSE(FinishEntryStep(*context)) << "the entry goes on";
+  EXPECT_FALSE(context->Notice().empty()) << "the reason is given";
+  LangValue shown;
+  ASSERT_TRUE(context->GetFocusObject()->GetValue(shown));
+  EXPECT_EQ(TextOf(shown), "Bea") << "what was typed stays";
+  DisposeValue(shown);
+  PendingRuntimeError() = 0;
+}
+
+TEST_F(RecordEntry, ARecordHeldByAnotherClientOpensReadOnlyWithTheRecordInUseText) {
+  const int32_t record = Add("Ada");
+  ASSERT_GE(record, 0);
+  ReleaseRecord(kTable);
+  TestClient other;
+  ASSERT_EQ(other.Open(server), 0);
+  ASSERT_EQ(other.Session("other"), 0);
+  ASSERT_EQ(other.Load(kTable, record).Word(8), 0) << "the other client holds it";
+  auto context = Open(record);
+  EXPECT_TRUE(context->ReadOnly());
+  EXPECT_FALSE(context->Notice().empty()) << "the record-in-use text";
+  Type(*context, "XYZ");
+  context->EndWith(kEntryActionAccept);
+  EXPECT_TRUE(FinishEntryStep(*context));
+  EXPECT_EQ(StoredText(record), "Ada") << "nothing saved over the other's lock";
+}
+
+TEST_F(RecordEntry, AcceptAndNextWalksTheSelectionAndEndsAtItsLastRecord) {
+  for (const char* name : {"a", "b", "c"}) ASSERT_GE(Add(name), 0);
+  ASSERT_EQ(SelectEveryRecord(kTable), 3);
+  FinishSelectionChange(kTable);
+  auto context = Open(SelectionRecordAt(kTable, 0));
+  for (int step = 0; step < 2; ++step) {
+    Type(*context, "!");
+    context->EndWith(kEntryActionAcceptNext);
+    EXPECT_FALSE(FinishEntryStep(*context)) << "step " << step << " moves on";
+    EXPECT_EQ(SelectionPositionOf(kTable), step + 1);
+  }
+  Type(*context, "!");
+  context->EndWith(kEntryActionAcceptNext);
+  EXPECT_TRUE(FinishEntryStep(*context)) << "the last record ends the entry";
+  for (int32_t i = 0; i < 3; ++i)
+    EXPECT_EQ(StoredText(SelectionRecordAt(kTable, i)), std::string(1, char('a' + i)) + "!") << "position " << i;
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The users-and-groups commands in a method of the server program, on the server's own lists kept
+// in a real structure file: users and groups made, read, checked and deleted, memberships, the
+// password never read back nor kept in a recoverable form, and the lists carried in a blob.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "app/network/PasswordScrambler.h"
+#include "app/shell/SecurityProviderServices.h"
+#include "app/shell/ShellHooks.h"
+#include "app/shell/UsersAndGroups.h"
+#include "app/shell/VSecurityManager.h"
+#include "language/commands/UserCommandServices.h"
+#include "language/commands/tests/CommandNames.h"
+#include "language/commands/tests/ShippedSyntax.h"
+#include "language/core/tests/LanguageFixture.h"
+#include "server/shell/CurrentDatabase.h"
+#include "server/shell/ServerUsers.h"
+#include "server/shell/UserRequests.h"
+#include "toolbox/system/ProgramKind.h"
+
+namespace {
+
+class ServerUserCommands : public LanguageFixture {
+ protected:
+  void SetUp() override {
+    shipped_syntax::Prepare();
+    wasServer = ProgramIsServer();
+    SetProgramIsServer(true);
+    LanguageFixture::SetUp();
+    const ApplicationServices application = Installed<ApplicationServices>();
+    InstallShellHooks();
+    InstallHook<ApplicationServices>(application);
+    saved = Installed<SecurityProviderServices>();
+    InstallHook<SecurityProviderServices>(ServerUsersProvider());
+    gDatabase.structureRef = fStructure;
+    ASSERT_TRUE(LoadServerUsers());
+  }
+  void TearDown() override {
+    VSecurityManager::ReleaseTokens();
+    CurrentUsersAndGroups() = UsersAndGroups{};
+    gDatabase.structureRef = 0;
+    InstallHook<SecurityProviderServices>(saved);
+    LanguageFixture::TearDown();
+    SetProgramIsServer(wasServer);
+  }
+  Outcome RunLines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
+    std::vector<std::string> assembled;
+    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
+    AddMethod(1, "users", assembled);
+    return Run("users", variables);
+  }
+  std::vector<uint8_t> StructureBytes() const {
+    std::ifstream in(fFolder / "structure.q9b", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+
+  SecurityProviderServices saved{};
+  bool wasServer = false;
+};
+
+bool Contains(const std::vector<uint8_t>& bytes, const std::string& text) {
+  return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+TEST_F(ServerUserCommands, UsersAndGroupsAreMadeReadCheckedAndDeletedWithoutEverReturningAPassword) {
+  Outcome o = RunLines(
+      {"%DECLARE TEXT ARRAY%(names;0)", "%DECLARE LONG ARRAY%(numbers;0)", "%LIST USERS%(names;numbers)",
+       "count:=%ARRAY SIZE%(names)", "first:=names{1}", "second:=numbers{2}",
+       "typed:=\"s3cret\"+\" words\"", "ann:=%SET USER PROPERTIES%(-1;\"Ann\";\"Start\";typed;4;!3/2/2024!)",
+       "%DECLARE LONG ARRAY%(members;1)", "members{1}:=ann",
+       "sales:=%SET GROUP PROPERTIES%(-1;\"Sales\";1;members)",
+       "inSales:=%USER IN GROUP%(\"Ann\";\"Sales\")", "adminInSales:=%USER IN GROUP%(\"Administrator\";\"Sales\")",
+       "byNumber:=%USER IN GROUP%(ann;sales)",
+       "good:=%VALIDATE PASSWORD%(ann;typed)", "bad:=%VALIDATE PASSWORD%(ann;\"nope\")",
+       "%DECLARE LONG ARRAY%(groups;0)",
+       "%GET USER PROPERTIES%(ann;name;startup;password;logins;last;groups)",
+       "passwordLength:=%LENGTH%(password)", "groupCount:=%ARRAY SIZE%(groups)", "group:=groups{1}",
+       "kept:=%SET USER PROPERTIES%(ann;\"Ann\";\"Start\";\"*\";5;!3/2/2024!)",
+       "stillGood:=%VALIDATE PASSWORD%(ann;typed)",
+       "%GET GROUP PROPERTIES%(sales;groupName;owner;members)", "memberCount:=%ARRAY SIZE%(members)",
+       "adminDeleted:=%IS USER DELETED%(2)",
+       "%DELETE USER%(ann)", "annDeleted:=%IS USER DELETED%(ann)",
+       "me:=%CURRENT USER NAME%"},
+      {"count", "first", "second", "ann", "sales", "inSales", "adminInSales", "byNumber", "good", "bad",
+       "name", "startup", "passwordLength", "logins", "last", "groupCount", "group", "kept", "stillGood",
+       "groupName", "owner", "memberCount", "adminDeleted", "annDeleted", "me"});
+  EXPECT_EQ(o.error, 0);
+  const std::map<std::string, std::string> expected = {
+      {"count", "2"},         {"first", "Designer"},      {"second", "2"},       {"ann", "3"},
+      {"sales", "15001"},         {"inSales", "true"},   {"adminInSales", "false"},
+      {"byNumber", "true"},   {"good", "true"},           {"bad", "false"},      {"name", "Ann"},
+      {"startup", "Start"},   {"passwordLength", "0"},    {"logins", "4"},       {"last", "3/2/2024"},
+      {"groupCount", "1"},    {"group", "15001"},         {"kept", "3"},         {"stillGood", "true"},
+      {"groupName", "Sales"}, {"owner", "1"},             {"memberCount", "1"},  {"adminDeleted", "false"},
+      {"annDeleted", "true"}, {"me", "Designer"}};
+  for (const auto& [variable, value] : expected) EXPECT_EQ(o.values[variable], value) << variable;
+  const std::vector<uint8_t> structure = StructureBytes();
+  EXPECT_TRUE(Contains(structure, "$argon2id$")) << "Ann's password is kept as a hash";
+  EXPECT_FALSE(Contains(structure, "s3cret words"));
+  EXPECT_FALSE(Contains(structure, ScrambledText("s3cret words")));
+}
+
+TEST_F(ServerUserCommands, AChangeThatCannotBeMadeIsReportedAndChangesNothing) {
+  struct Case {
+    const char* what;
+    const char* line;
+    int16_t error;
+  } cases[] = {
+      {"a name in use", "r:=%SET USER PROPERTIES%(-1;\"Administrator\";\"\";\"\";0;!0/0/0!)", kUsersUnknownOrTaken},
+      {"the Administrator deleted", "%DELETE USER%(2)", kUsersChangeRefused},
+      {"the Designer deleted", "%DELETE USER%(1)", kUsersChangeRefused},
+      {"an unknown user read", "%GET USER PROPERTIES%(99;name;startup;password;logins;last)", kUsersUnknownOrTaken},
+      {"an unknown group read", "%GET GROUP PROPERTIES%(15009;name;owner)", kUsersUnknownOrTaken},
+      {"an unknown group changed", "r:=%SET GROUP PROPERTIES%(15009;\"X\";1)", kUsersUnknownOrTaken},
+  };
+  for (const Case& c : cases) {
+    Outcome o = RunLines({c.line}, {});
+    EXPECT_EQ(o.error, c.error) << c.what;
+    Outcome after = RunLines({"%DECLARE TEXT ARRAY%(names;0)", "%DECLARE LONG ARRAY%(numbers;0)",
+                              "%LIST USERS%(names;numbers)", "count:=%ARRAY SIZE%(names)",
+                              "alive:=%IS USER DELETED%(2)"},
+                             {"count", "alive"});
+    EXPECT_EQ(after.values["count"], "2") << c.what;
+    EXPECT_EQ(after.values["alive"], "false") << c.what;
+  }
+}
+
+TEST_F(ServerUserCommands, AProcessChangesItsUserOnlyWithTheRightPassword) {
+  Outcome off = RunLines({"%CHANGE CURRENT USER%(\"Administrator\";\"\")", "changed:=OK"}, {"changed"});
+  EXPECT_EQ(off.values["changed"], "0") << "without a Designer's password there is no user system";
+  Outcome setUp = RunLines({"typed:=\"open\"+\" sesame\"", "d:=%SET USER PROPERTIES%(1;\"Designer\";\"\";typed;0;!0/0/0!)",
+                            "typed:=\"ann's\"+\" own\"", "ann:=%SET USER PROPERTIES%(-1;\"Ann\";\"\";typed;0;!0/0/0!)"},
+                           {"d", "ann"});
+  ASSERT_EQ(setUp.values["ann"], "3");
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int16_t error;
+    const char* user;
+  } cases[] = {
+      {"by name", {"typed:=\"ann's\"+\" own\"", "%CHANGE CURRENT USER%(\"Ann\";typed)"}, 0, "Ann"},
+      {"by number", {"typed:=\"ann's\"+\" own\"", "%CHANGE CURRENT USER%(3;typed)"}, 0, "Ann"},
+      {"a wrong password", {"%CHANGE CURRENT USER%(\"Ann\";\"guess\")"}, kUsersLoginRefused, "Designer"},
+      {"an unknown name", {"%CHANGE CURRENT USER%(\"Nobody\";\"\")"}, kUsersLoginRefused, "Designer"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = c.lines;
+    lines.push_back("<>changed:=OK");
+    lines.push_back("<>me:=%CURRENT USER NAME%");
+    Outcome o = RunLines(lines, {"<>changed", "<>me"});
+    EXPECT_EQ(o.error, c.error) << c.what;
+    if (c.error == 0) {
+      EXPECT_EQ(o.values["<>changed"], "1") << c.what;
+      EXPECT_EQ(o.values["<>me"], c.user) << c.what;
+    }
+    VSecurityManager::ReleaseTokens();
+  }
+}
+
+TEST_F(ServerUserCommands, TheUsersTravelInABlobAndComeBackWhole) {
+  Outcome o = RunLines(
+      {"ann:=%SET USER PROPERTIES%(-1;\"Ann\";\"\";\"\";0;!0/0/0!)", "%DECLARE LONG ARRAY%(members;1)",
+       "members{1}:=ann", "sales:=%SET GROUP PROPERTIES%(-1;\"Sales\";1;members)", "%USERS TO BLOB%(block)",
+       "exported:=OK", "%DELETE USER%(ann)", "gone:=%IS USER DELETED%(ann)", "%BLOB TO USERS%(block)",
+       "imported:=OK", "back:=%IS USER DELETED%(ann)", "inSales:=%USER IN GROUP%(\"Ann\";\"Sales\")"},
+      {"exported", "gone", "imported", "back", "inSales"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["exported"], "1");
+  EXPECT_EQ(o.values["gone"], "true");
+  EXPECT_EQ(o.values["imported"], "1");
+  EXPECT_EQ(o.values["back"], "false") << "the blob's users replace the lists";
+  EXPECT_EQ(o.values["inSales"], "true") << "with their memberships";
+  Outcome damaged = RunLines({"%USERS TO BLOB%(block)", "%SET BLOB SIZE%(block;3)", "%BLOB TO USERS%(block)"}, {});
+  EXPECT_NE(damaged.error, 0) << "a damaged block is refused";
+  Outcome after = RunLines({"users:=%SET USER PROPERTIES%(-1;\"Bob\";\"\";\"\";0;!0/0/0!)",
+                            "inSales:=%USER IN GROUP%(\"Ann\";\"Sales\")"},
+                           {"users", "inSales"});
+  EXPECT_EQ(after.values["users"], "4") << "the lists were left as they were";
+  EXPECT_EQ(after.values["inSales"], "true");
+}
+
+}  // namespace
