@@ -138,7 +138,8 @@ void CmdIsSecureWebConnection(CommandCall& call) {
 
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard = {
-    NoStart, NoStop, NotServing, NoText, NoName, NoName, NoName, NoPairs, NoRequest, NoPairs, NoCache, NotServing, UrlAsGiven, NoHomePage};
+    NoStart, NoStop,   NotServing, NoText,   NoName,     NoName,     NoName,
+    NoPairs, NoRequest, NoPairs,   NoCache, NotServing, UrlAsGiven, NoHomePage};
 
 void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdStartWebServer, CmdStartWebServer);

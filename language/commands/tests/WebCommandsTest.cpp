@@ -56,7 +56,8 @@ TEST_F(WebCommandsTest, OpenURLHandsTheURLToTheOpenerAsOneArgument) {
   const std::string opened = OpenedLines(2);
   for (const char* line : {"1|http://127.0.0.1:8080/a b; rm -f x\n", "1|mailto:ann@example.org\n"})
     EXPECT_NE(opened.find(line), std::string::npos) << line << " in\n" << opened;
-  EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 2) << "the option, the line end and the empty URL are not opened:\n" << opened;
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 2)
+      << "the option, the line end and the empty URL are not opened:\n" << opened;
 }
 
 }  // namespace

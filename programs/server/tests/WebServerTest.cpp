@@ -154,49 +154,63 @@ class WebServer : public ::testing::Test {
     }
   }
   virtual void BeforeStart() {}
-  // Writes one resource into the demo's structure while no server has it open.
-  bool WriteStructureResource(TbTypeCode type, int16_t id, const void* data, int32_t size) {
+  // Runs the step on the demo's structure, opened while no server has it open.
+  template <typename Step>
+  bool WithStructure(Step step) {
     TbFileSpec spec{};
     TbPathToFileSpec((folder.Path() + "/q9/Demo/Demo.Q9B").c_str(), &spec);
     const int16_t ref = OpenPseudoResFile(&spec, false);
     if (ref == 0) return false;
     UsePseudoResFile(ref);
-    if (TbHandle old = GetPseudoResource(type, id, false)) RemovePseudoResource(old);
-    const bool written = WriteNewPseudoResource(data, size, type, id, 0);
+    const bool done = step();
     ClosePseudoResFile(ref, true);
-    return written;
+    return done;
+  }
+  bool WriteStructureResource(TbTypeCode type, int16_t id, const void* data, int32_t size) {
+    return WithStructure([&] {
+      if (TbHandle old = GetPseudoResource(type, id, false)) RemovePseudoResource(old);
+      return WriteNewPseudoResource(data, size, type, id, 0);
+    });
   }
   std::vector<uint8_t> ReadStructureResource(TbTypeCode type, int16_t id) {
-    TbFileSpec spec{};
-    TbPathToFileSpec((folder.Path() + "/q9/Demo/Demo.Q9B").c_str(), &spec);
-    const int16_t ref = OpenPseudoResFile(&spec, false);
-    if (ref == 0) return {};
-    UsePseudoResFile(ref);
     std::vector<uint8_t> bytes;
-    if (TbHandle h = GetPseudoResource(type, id, true))
-      bytes.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + TbGetHandleSize(h));
-    ClosePseudoResFile(ref, true);
+    WithStructure([&] {
+      if (TbHandle h = GetPseudoResource(type, id, true))
+        bytes.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + TbGetHandleSize(h));
+      return true;
+    });
     return bytes;
   }
   bool RemoveStructureResource(TbTypeCode type, int16_t id) {
-    TbFileSpec spec{};
-    TbPathToFileSpec((folder.Path() + "/q9/Demo/Demo.Q9B").c_str(), &spec);
-    const int16_t ref = OpenPseudoResFile(&spec, false);
-    if (ref == 0) return false;
-    UsePseudoResFile(ref);
-    if (TbHandle old = GetPseudoResource(type, id, false)) RemovePseudoResource(old);
-    ClosePseudoResFile(ref, true);
-    return true;
+    return WithStructure([&] {
+      if (TbHandle old = GetPseudoResource(type, id, false)) RemovePseudoResource(old);
+      return true;
+    });
   }
   bool WriteSetting(TbTypeCode type, int16_t id, int32_t value) {
-    TbFileSpec spec{};
-    TbPathToFileSpec((folder.Path() + "/q9/Demo/Demo.Q9B").c_str(), &spec);
-    const int16_t ref = OpenPseudoResFile(&spec, false);
-    if (ref == 0) return false;
-    UsePseudoResFile(ref);
-    const bool written = WriteResourceValue(type, id, &value, 4) == 0;
-    ClosePseudoResFile(ref, true);
-    return written;
+    return WithStructure([&] { return WriteResourceValue(type, id, &value, 4) == 0; });
+  }
+  bool WriteMethodCode(int16_t code, const std::vector<std::string>& lines) {
+    const std::vector<uint8_t> bytes = AssembleMethod(lines);
+    return WriteStructureResource(TbFourCC("CCQ9"), code, bytes.data(), int32_t(bytes.size()));
+  }
+  // The database's only method, at its place (from 0) in the method table.
+  bool WriteDatabaseMethod(int place, int16_t code, const std::vector<std::string>& lines) {
+    int16_t methods[10];
+    std::fill(std::begin(methods), std::end(methods), int16_t(-1));
+    methods[place] = code;
+    return WriteMethodCode(code, lines) && WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods);
+  }
+  // A project method added to the list (its 44-byte entry) with its code.
+  bool AppendProjectMethod(std::vector<uint8_t>& list, const std::string& name, int16_t code, uint8_t attributes,
+                           const std::vector<std::string>& lines) {
+    std::vector<uint8_t> entry(44, 0);
+    entry[0] = uint8_t(name.size());
+    std::memcpy(&entry[1], name.data(), name.size());
+    std::memcpy(&entry[32], &code, 2);
+    entry[34] = attributes;
+    list.insert(list.end(), entry.begin(), entry.end());
+    return WriteMethodCode(code, lines);
   }
   Reply Ask(const std::string& request, bool headOnly = false) {
     WebPeer peer(webPort);
@@ -409,13 +423,7 @@ TEST_F(WebServer, KeepsPagesInItsCacheAndTellsItsStatistics) {
 class WebServerWithAuthentication : public WebServer {
  protected:
   void BeforeStart() override {
-    constexpr int16_t kCode = 60;
-    const std::vector<uint8_t> code = AssembleMethod({"$0:=($5#\"blocked\")"});
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCode, code.data(), int32_t(code.size())));
-    int16_t methods[10];
-    std::fill(std::begin(methods), std::end(methods), int16_t(-1));
-    methods[3] = kCode;  // the fourth: web authentication
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods));
+    ASSERT_TRUE(WriteDatabaseMethod(3, 60, {"$0:=($5#\"blocked\")"}));  // the fourth: web authentication
     ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
   }
 };
@@ -485,22 +493,10 @@ class WebServerWithUsers : public WebServer {
     }
     ASSERT_TRUE(found) << "the demo's method Hello";
     // A method that declares the posted variables: it runs before they are set.
-    constexpr int16_t kCompilerWeb = 62;
-    const std::vector<uint8_t> declare = AssembleMethod({"vSeen:=\" declared\""});
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCompilerWeb, declare.data(), int32_t(declare.size())));
-    std::vector<uint8_t> entry(44, 0);
-    entry[0] = 12;
-    std::memcpy(&entry[1], "COMPILER_WEB", 12);
-    std::memcpy(&entry[32], &kCompilerWeb, 2);
-    methodList.insert(methodList.end(), entry.begin(), entry.end());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "COMPILER_WEB", 62, 0, {"vSeen:=\" declared\""}));
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
-    constexpr int16_t kCode = 61;
-    const std::vector<uint8_t> code = AssembleMethod({"#677(\"<P id='connection'>\"+$1+vSeen+\"</P>\")"});
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCode, code.data(), int32_t(code.size())));
-    int16_t methods[10];
-    std::fill(std::begin(methods), std::end(methods), int16_t(-1));
-    methods[2] = kCode;  // the third: web connection
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods));
+    // The third: web connection.
+    ASSERT_TRUE(WriteDatabaseMethod(2, 61, {"#677(\"<P id='connection'>\"+$1+vSeen+\"</P>\")"}));
     ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -1, 1));
     ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
     ASSERT_TRUE(WriteSetting(TbFourCC("wsla"), -1, 1));  // the connection method's URL without its "/"
@@ -548,31 +544,18 @@ TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
 // that sets its process's home page.
 class WebServerWithCacheMethod : public WebServer {
  protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
   void BeforeStart() override {
-    constexpr int16_t kCode = 63;
-    const std::vector<uint8_t> code = AssembleMethod(
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(
+        methodList, "CacheStats", 63, kOfferedToWeb,
         {"#658(aPages;aHits;vPercent)", "vText:=\"pages:\"+aPages{1}", "If (aHits{1}=2)",
          "vText:=vText+\" twice\"", "End if", "If (vPercent>=0)", "vText:=vText+\" counted\"", "End if",
          "If (#698)", "vText:=vText+\" secure\"", "Else", "vText:=vText+\" plain\"", "End if",
-         "aPages:=1", "vText:=vText+\" element <!--Q9VAR aPages-->\"", "#677(vText)"});
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCode, code.data(), int32_t(code.size())));
-    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
-    ASSERT_FALSE(methodList.empty());
-    std::vector<uint8_t> entry(44, 0);
-    entry[0] = 10;
-    std::memcpy(&entry[1], "CacheStats", 10);
-    std::memcpy(&entry[32], &kCode, 2);
-    entry[34] = 0x20;  // offered to the web
-    methodList.insert(methodList.end(), entry.begin(), entry.end());
-    constexpr int16_t kSetHomeCode = 64;
-    const std::vector<uint8_t> setHome = AssembleMethod({"#639(\"hello.txt\")", "#677(\"set\")"});
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kSetHomeCode, setHome.data(), int32_t(setHome.size())));
-    std::fill(entry.begin(), entry.end(), 0);
-    entry[0] = 7;
-    std::memcpy(&entry[1], "SetHome", 7);
-    std::memcpy(&entry[32], &kSetHomeCode, 2);
-    entry[34] = 0x20;
-    methodList.insert(methodList.end(), entry.begin(), entry.end());
+         "aPages:=1", "vText:=vText+\" element <!--Q9VAR aPages-->\"", "#677(vText)"}));
+    ASSERT_TRUE(
+        AppendProjectMethod(methodList, "SetHome", 64, kOfferedToWeb, {"#639(\"hello.txt\")", "#677(\"set\")"}));
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
     ASSERT_TRUE(WriteSetting(TbFourCC("wpgo"), -1, 1));
   }
