@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "platform/host/HostWaitPoint.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/VQ9Variables.h"
 #include "platform/porting/TbTime.h"
 #include "services/web/WebLog.h"
 #include "services/web/WebPageCache.h"
@@ -305,8 +307,10 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   ++State().requests;
   ++p.parsedRequests;  // the count belongs to the process, not to the connection
   r = WebRequestState{};
-  // A reused process must not keep the user an earlier request named.
+  // A reused process must not keep the user an earlier request named, nor the values it posted.
   SetWebProcessUser(State().settings.defaultUser);
+  if (LanguageTask* task = CurrentLanguageTask(); task && task->processVariables)
+    task->processVariables->RemoveAll();
   r.context.peer = p.peer;
   r.context.local = p.local;
   WebLogEntry entry;

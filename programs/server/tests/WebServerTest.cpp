@@ -380,6 +380,21 @@ TEST_F(WebServer, RunsTheDemosMethodsFromUrlsAgainstItsDataFile) {
   EXPECT_EQ(Ask(Get("/Q9METHOD/SELECT")).status, 404) << "a command is no method offered to the web";
 }
 
+TEST_F(WebServer, ARequestDoesNotSeeTheValuesAnEarlierOnePosted) {
+  const std::string form = "vName=Ada";
+  {
+    // The one web process serves both requests: it waits in the pool once it closed the first.
+    WebPeer peer(webPort);
+    ASSERT_TRUE(peer.Send("POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\n"
+                          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                          std::to_string(form.size()) + "\r\n\r\n" + form));
+    EXPECT_NE(peer.Read(false).body.find("Hello, Ada</P>"), std::string::npos);
+    EXPECT_TRUE(peer.ClosedByServer());
+  }
+  const Reply later = Ask(Get("/Q9ACTION/Greet"));
+  EXPECT_EQ(later.body.find("Ada"), std::string::npos) << later.body;
+}
+
 TEST_F(WebServer, WritesEveryRequestToTheWebLogByTheEnd) {
   EXPECT_EQ(Ask(Get("/hello.txt")).status, 200);
   EXPECT_EQ(Ask(Get("/nothing-here.txt")).status, 404);
