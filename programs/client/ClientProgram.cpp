@@ -14,6 +14,7 @@
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientUpgrade.h"
+#include "app/shell/InputFormWindow.h"
 #include "app/shell/CommandSyntaxFile.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProgramInstance.h"
@@ -238,6 +239,14 @@ int RunClientProgram() {
     Line(gStartup.error == 0 ? "the start-up method ran"
                              : "the start-up method stopped with error " + std::to_string(gStartup.error));
   }
+  if (screen) {
+    InputFormShown shown;
+    std::string failure;
+    if (OpenInputFormWindow(1, &shown, &failure))
+      Line("form " + shown.name + " shown at " + std::to_string(shown.x) + " " + std::to_string(shown.y));
+    else
+      Line("no form is shown: " + failure);
+  }
   Line("ready (SIGINT or SIGTERM stops the client)");
   auto lost = [] { return CurrentServerConnection() && CurrentServerConnection()->lost; };
   // An idle client still polls its server, which is also how it learns that the connection is gone.
@@ -245,6 +254,7 @@ int RunClientProgram() {
     RunSchedulerPass(true);
     PollPseudoResServer(false);
   }
+  CloseInputFormWindow();
   if (lost()) {
     if (screen) ShowLostConnectionAlert();
     Line("the connection to the server was lost");

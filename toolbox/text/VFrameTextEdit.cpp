@@ -121,7 +121,10 @@ void VFrameTextEdit::DrawInto(HDC dc, const RECT& rect) { fNativeEdit->DrawIntoR
 void VFrameTextEdit::Draw(VPainter& painter) {
   fNativeEdit->TakeInvalidation();
   if (!fNativeEdit->IsShown()) return;
-  DrawInto(painter.GetDC(), RECT{0, 0, GetWidth(), GetHeight()});
+  // The painter keeps its origin to itself: a window's update draws every frame into one buffer of
+  // the window, where this frame lies at the painter's origin, not at the device's corner.
+  const int32_t x = painter.GetOriginX(), y = painter.GetOriginY();
+  DrawInto(painter.GetDC(), RECT{x, y, x + GetWidth(), y + GetHeight()});
 }
 
 // ---- Input

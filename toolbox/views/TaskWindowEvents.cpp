@@ -4,6 +4,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VScreenPainter.h"
+#include "toolbox/system/UpdateRecords.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
@@ -108,15 +109,18 @@ void DeliverUpdate(const TaskWindows& task, const TbEventRecord& event) {
 
 }  // namespace
 
+// The scheduler keeps what a window of a process still has to draw in its update record: the update
+// takes the record with the window's own region, or the window stays due and its owner gets the
+// same update at every turn.
 void PaintWindowUpdate(VWindow* window) {
   TbWindowPtr mac = window->GetMacWindow();
   VScreenPainter painter(TbGetPortHDCOf(&mac->port));
   painter.SetLook(VEngine::GetFormLookKind());
-  TbBeginUpdate(mac);
+  BeginWindowUpdate(mac);
   painter.BeginFrame(window);
   window->Paint(painter);
   painter.FlushAll(false);
-  TbEndUpdate(mac);
+  EndWindowUpdate(mac);
 }
 
 void DeliverTaskEvent(VTask_Root* task, const TbEventRecord& event) {

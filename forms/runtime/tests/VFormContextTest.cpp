@@ -210,6 +210,30 @@ TEST_F(FormWindowTest, TheEditingKeysMoveAndEditInTheEntryArea) {
   delete window;
 }
 
+// A window's update draws all its frames into one buffer of the window: the entry area's editor
+// draws its text inside the area there, where its own immediate redraw puts it.
+TEST_F(FormWindowTest, TheWindowsUpdateDrawsTheEnteredTextInsideTheEntryArea) {
+  EntryContext context;
+  VFormWindow* window = nullptr;
+  VFormObject_Control* name = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenInWindow(context, &window, &name));
+  for (uint8_t c : {'W', 'W', 'W', 'W'}) Key(c, 13);
+  ASSERT_EQ(name->EnteredText(), "WWWW");
+  TbInvalWindowRect(window->GetMacWindow(), &window->GetMacWindow()->port.portRect);
+  Deliver();
+  int32_t sx = 0, sy = 0;
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  const ObjectRect area = name->GetWindowRect();
+  int dark = 0;
+  for (int x = area.left + 2; x < area.right - 2; ++x)
+    for (int y = area.top + 2; y < area.bottom - 2; ++y) {
+      const uint32_t p = DisplayGetScreenPixel(sx + x, sy + y);
+      dark += ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100;
+    }
+  EXPECT_GT(dark, 20) << "the entered text shows inside the area after the update";
+  delete window;
+}
+
 // A click in the entry area that holds the focus places the caret where it falls; a click in
 // another one moves the focus there with the caret under the mouse.
 TEST_F(FormWindowTest, AClickPlacesTheCaretInTheEntryArea) {

@@ -5,9 +5,11 @@
 // stops on SIGTERM, its semaphore given back with its connection.
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <csignal>
@@ -282,7 +284,9 @@ TEST(ClientProgram, ABuiltClientConnectsToItsSealedServerAndEndsWhenTheConnectio
 // On a desktop (Xvfb here, the SDL2 screen), the client opens its frame window at the place the
 // user's profile keeps, and a second copy started in the same program folder hands its argument to
 // the first over the folder's socket and ends; the first saves the frame's place as it stops.
-constexpr const char* kDesktopScript = R"script(set -u
+// What both desktop scripts start with: the client on the SDL screen as a co-process, and a wait
+// for a line of its output (kept in the file $log) within a bound.
+constexpr const char* kClientScriptHead = R"script(set -u
 client=$1 out=$2 address=$3
 export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
 coproc CLIENT { exec "$client" "$address" 2>"$out/stderr"; }
@@ -291,12 +295,15 @@ pid=$CLIENT_PID
 until_line() {
   local line
   while IFS= read -r -t 20 line <&3; do
-    echo "$line" >> "$out/first"
+    echo "$line" >> "$out/$log"
     case "$line" in *"$1"*) return 0;; esac
   done
-  echo "(no line with \"$1\" within 20 s)" >> "$out/first"
+  echo "(no line with \"$1\" within 20 s)" >> "$out/$log"
   exit 1
 }
+)script";
+
+constexpr const char* kDesktopScript = R"script(log=first
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 xwininfo -id "$id" | grep 'Map State' > "$out/map"
@@ -332,7 +339,7 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
   TempFolder out;
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
-  std::ofstream(out / "check.sh") << kDesktopScript;
+  std::ofstream(out / "check.sh") << kClientScriptHead << kDesktopScript;
   const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
                               (out / "check.sh") + "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address +
                               "' 2>'" + (out / "xvfb-stderr") + "'";
@@ -354,6 +361,119 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
   EXPECT_EQ(ReadText(out / "first-status"), "0\n") << first << ReadText(out / "stderr");
   EXPECT_NE(ReadText(out / "config/win.ini").find("MDI=100 50 900 650"), std::string::npos)
       << ReadText(out / "config/win.ini");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+// On a desktop the client shows the demo's Customers input form in its frame; a real X click in
+// its Name area and typed keys (a Backspace among them) are entered there, a picture of the form is
+// saved beside the test program as screenshots/input-form.png, and SIGTERM closes it cleanly.
+constexpr const char* kFormScript = R"script(log=lines
+# The client draws when its passes get to it: a dump is kept once two in a row show the same and it
+# differs from the one given (the picture before the input), within a bound.
+settled() {
+  local name=$1 unlike=${2:-} n
+  xwd -id "$id" -silent > "$out/$name.xwd"
+  for n in $(seq 100); do
+    sleep 0.1
+    xwd -id "$id" -silent > "$out/$name.next"
+    if cmp -s "$out/$name.xwd" "$out/$name.next" && { [ -z "$unlike" ] || ! cmp -s "$out/$name.xwd" "$unlike"; }; then
+      rm -f "$out/$name.next"
+      return 0
+    fi
+    mv "$out/$name.next" "$out/$name.xwd"
+  done
+  echo "(the window did not settle for $name)" >> "$out/lines"
+  exit 1
+}
+until_line "ready"
+place=$(sed -n 's/.*form Customers Input shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
+set -- $place
+x=$1 y=$2
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled before
+xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+xdotool type --delay 80 "Zedx"
+xdotool key --delay 80 BackSpace Left Left Home
+xdotool type --delay 80 "M"
+settled after "$out/before.xwd"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+bool WritePng(const XwdImage& image, uint32_t left, uint32_t top, uint32_t width, uint32_t height,
+              const std::filesystem::path& path) {
+  std::vector<uint8_t> rgb;
+  for (uint32_t y = top; y < top + height; ++y)
+    for (uint32_t x = left; x < left + width; ++x) {
+      const uint32_t pixel = image.At(x, y);
+      rgb.insert(rgb.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
+    }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = width;
+  png.height = height;
+  png.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+int32_t DarkPixels(const XwdImage& image, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+  int32_t dark = 0;
+  for (uint32_t y = top; y < bottom; ++y)
+    for (uint32_t x = left; x < right; ++x) {
+      const uint32_t p = image.At(x, y);
+      dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
+    }
+  return dark;
+}
+
+TEST(ClientProgram, OnADesktopTheDemosInputFormTakesRealClicksAndKeysAndClosesAtSigterm) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder, &structure);
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  TestConnection test(address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+
+  TempFolder out;
+  std::filesystem::create_directories(out / "config");
+  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
+  std::ofstream(out / "form.sh") << kClientScriptHead << kFormScript;
+  // A program folder of its own: one copy runs per folder, and the frame's test may run beside this one.
+  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
+  std::filesystem::create_directories(out / "program");
+  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
+  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
+                              "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "form.sh") +
+                              "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
+                              (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  int x = -1, y = -1;
+  const size_t at = lines.find("form Customers Input shown at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "form Customers Input shown at %d %d", &x, &y), 2) << lines;
+  XwdImage before, after;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "after.xwd", &after));
+  // The Name area: form (42, 100)-(62, 300); its text starts at its left.
+  const uint32_t left = uint32_t(x + 104), top = uint32_t(y + 45), right = uint32_t(x + 200), bottom = uint32_t(y + 60);
+  EXPECT_EQ(DarkPixels(before, left, top, right, bottom), 0) << "the Name area starts empty";
+  EXPECT_GT(DarkPixels(after, left, top, right, bottom), 20) << "the typed text shows in the Name area\n" << ReadText(out / "stderr");
+  EXPECT_GT(DarkPixels(after, uint32_t(x + 12), uint32_t(y + 44), uint32_t(x + 60), uint32_t(y + 60)), 10)
+      << "the label Name beside it";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(after, uint32_t(x), uint32_t(y), 320, 180, shots / "input-form.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_NE(lines.find("Q9Client: stopped"), std::string::npos) << lines << ReadText(out / "stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
