@@ -27,19 +27,6 @@ constexpr uint8_t kEscape = 27;
 constexpr int16_t kWindowLeft = 60;
 constexpr int16_t kWindowTop = 60;
 
-// Escape presses the form's cancel button, as it would be clicked.
-bool PressCancelButton(RecordEntryContext& context) {
-  for (VFormObject* o : context.CurrentObjects()) {
-    auto* control = dynamic_cast<VFormObject_Control*>(o);
-    const RuntimeObjectRecord& r = *o->GetRecord();
-    if (!control || r.type != kRecordActive || r.IsHidden() || control->IsDisabled() || r.action != kActionCancel)
-      continue;
-    control->Press();
-    return true;
-  }
-  return false;
-}
-
 // Another window's update is answered by its own handler, or it would come back at every wait.
 void UpdateOtherWindow(TbWindowPtr window) {
   WindowEntry entry{};
@@ -71,7 +58,9 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
     }
     case kTbKeyDown:
     case kTbAutoKey: {
-      if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape && PressCancelButton(context)) return;
+      if (event.what == kTbKeyDown && uint8_t(event.message & 0xFF) == kEscape &&
+          PressButtonWithAction(context, kActionCancel))
+        return;
       VKeySwitch key(event, 0);
       formWindow.HandleKey(key);
       return;
