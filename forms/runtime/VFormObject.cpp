@@ -5,6 +5,7 @@
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
@@ -172,6 +173,8 @@ VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, i
         case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio: case kActiveList:
         case kActiveComboBox: case kActivePictureButton:
           return new (std::nothrow) VFormObject(context, record, page);
+        case kActivePopUp: case kActiveDropDownList: case kActivePopUpList:
+          return new (std::nothrow) VFormObject_ChoiceList(context, record, page);
         default: return new (std::nothrow) VFormObject_Control(context, record, page);
       }
     default: return new (std::nothrow) VFormObject(context, record, page);

@@ -49,7 +49,7 @@ class VFormObject {
   int32_t CallObjectMethod(int32_t event);
   // The event through the entry context's dispatcher, or to the object method and the form method.
   int32_t PostFormEvent(int16_t event, int16_t mode);
-  bool HitTestVisible(int16_t v, int16_t h) const;
+  virtual bool HitTestVisible(int16_t v, int16_t h) const;
   ObjectRect GetWindowRect() const;
   void Invalidate();
   bool IsDisabled() const;

@@ -1,0 +1,225 @@
+#include "forms/runtime/VFormObject_ChoiceList.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/VFormContext.h"
+#include "language/core/ArrayElements.h"
+#include "language/core/NamedVariables.h"
+#include "toolbox/graphics/LookElements.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/values/ArrayLayouts.h"
+
+namespace {
+
+constexpr uint8_t kKeyEnter = 3, kKeyReturn = 13, kKeyEscape = 27;
+constexpr uint8_t kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
+// The open list is at most this many pixels high; more items scroll.
+constexpr int32_t kListHeightLimit = 120;
+
+bool IsChoiceArray(uint8_t tag) {
+  return (tag >= kLangRealArray && tag <= kLangTextArray) || tag == kLangStringArray;
+}
+
+std::string NumberText(double number) {
+  char text[64];
+  if (number == std::floor(number) && std::fabs(number) < 1e15) std::snprintf(text, sizeof text, "%.0f", number);
+  else std::snprintf(text, sizeof text, "%g", number);
+  return text;
+}
+
+}  // namespace
+
+bool VFormObject_ChoiceList::ReadArray(LangValue& array) const {
+  return GetValue(array) && IsChoiceArray(array.tag) && array.array.count >= 0;
+}
+
+int32_t VFormObject_ChoiceList::ItemCount() const {
+  LangValue array;
+  if (!ReadArray(array)) return 0;
+  // Only the elements the block really holds count, since the array may come from damaged data.
+  const int32_t held = ElementsInBlock(array, ArrayElementSize(array)) - 1;
+  return held < array.array.count ? (held < 0 ? 0 : held) : array.array.count;
+}
+
+std::string VFormObject_ChoiceList::ItemText(int32_t item) const {
+  LangValue array;
+  if (!ReadArray(array) || item < 1 || item > ItemCount()) return std::string();
+  LangValue element;
+  GetArrayElement(array, item, 0, false, element);
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  if (LangValueText(element, &chars, &length)) {
+    if (length > 255) length = 255;
+    return std::string(reinterpret_cast<const char*>(chars), size_t(length));
+  }
+  if (element.tag == kLangDate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", element.date.month, element.date.day, element.date.year);
+    return text;
+  }
+  double number = 0;
+  return LangValueNumber(element, &number) ? NumberText(number) : std::string();
+}
+
+bool VFormObject_ChoiceList::IsSelectable(int32_t item) const {
+  return item >= 1 && item <= ItemCount() && ItemText(item) != "-";
+}
+
+int32_t VFormObject_ChoiceList::NextSelectable(int32_t from, int32_t step) const {
+  const int32_t count = ItemCount();
+  for (int32_t n = from + step; n >= 1 && n <= count; n += step)
+    if (IsSelectable(n)) return n;
+  return from;
+}
+
+int16_t VFormObject_ChoiceList::RowHeight() const {
+  const int16_t size = GetRecord()->size > 0 ? GetRecord()->size : 12;
+  return int16_t(size + 6);
+}
+
+int32_t VFormObject_ChoiceList::VisibleRows() const {
+  const int32_t rows = kListHeightLimit / RowHeight();
+  const int32_t count = ItemCount();
+  return rows < count ? rows : count;
+}
+
+ObjectRect VFormObject_ChoiceList::ListRect() const {
+  const ObjectRect place = GetWindowRect();
+  ObjectRect list{place.bottom, int16_t(place.left + 1), int16_t(place.bottom + VisibleRows() * RowHeight()),
+                  int16_t(place.right - 2)};
+  return list;
+}
+
+bool VFormObject_ChoiceList::CanTakeFocus(int16_t) const {
+  return !GetRecord()->IsHidden() && !GetRecord()->variable.empty();
+}
+
+bool VFormObject_ChoiceList::HitTestVisible(int16_t v, int16_t h) const {
+  return VFormObject::HitTestVisible(v, h) || (fOpen && ListRect().Contains(v, h));
+}
+
+void VFormObject_ChoiceList::Draw(VPainter& painter) {
+  const RuntimeObjectRecord& r = *GetRecord();
+  if (r.IsHidden()) return;
+  const ObjectRect place = GetWindowRect();
+  LangValue array;
+  const int32_t current = ReadArray(array) ? array.array.current : 0;
+  const int32_t state = IsDisabled() ? kElementDisabled : fOpen ? kElementOn : kElementNormal;
+  DrawLookElementIn(painter, kElementPopupField, state, std::string(), place);
+  const ObjectRect inside{place.top, int16_t(place.left + 4), place.bottom, int16_t(place.right - 18)};
+  DrawRecordText(painter, r, ItemText(current), inside, 0);
+  if (GetContext()->GetFocusObject() == this && !fOpen) DrawFocusFrame(painter, place);
+  if (!fOpen) return;
+  const ObjectRect list = ListRect();
+  DrawLookElementIn(painter, kElementTextField, kElementNormal, std::string(), list);
+  const int32_t rows = VisibleRows();
+  for (int32_t row = 0; row < rows; ++row) {
+    const int32_t item = fFirstVisible + row;
+    const ObjectRect line{int16_t(list.top + row * RowHeight()), list.left,
+                          int16_t(list.top + (row + 1) * RowHeight()), list.right};
+    const std::string text = ItemText(item);
+    if (text == "-") {
+      DrawLookElementIn(painter, kElementMenuSeparator, kElementNormal, std::string(), line);
+      continue;
+    }
+    // Rows are menu items of the look, the highlighted one pushed.
+    DrawLookElementIn(painter, kElementMenuItem, item == fHighlighted ? kElementPushed : kElementNormal, text, line);
+  }
+}
+
+void VFormObject_ChoiceList::InvalidateList() {
+  // The list lies outside the object's record: the object's rectangle grown down by its height.
+  ObjectRect grown = GetRecord()->rect;
+  grown.bottom = int16_t(grown.bottom + VisibleRows() * RowHeight() + 1);
+  GetContext()->InvalidateFormRect(grown);
+}
+
+void VFormObject_ChoiceList::Open() {
+  if (fOpen || IsDisabled() || VisibleRows() <= 0) return;
+  LangValue array;
+  if (!ReadArray(array)) return;
+  fHighlighted = IsSelectable(array.array.current) ? array.array.current : 0;
+  fFirstVisible = 1;
+  if (fHighlighted > VisibleRows()) fFirstVisible = fHighlighted - VisibleRows() + 1;
+  fOpen = true;
+  InvalidateList();
+}
+
+void VFormObject_ChoiceList::Close() {
+  if (!fOpen) return;
+  InvalidateList();
+  fOpen = false;
+  Invalidate();
+}
+
+// The array keeps its block: only its current element changes, as an assignment of a number to
+// the array does in a method.
+void VFormObject_ChoiceList::StoreCurrentElement(int32_t item) {
+  unsigned char name[32];
+  VariableName(name);
+  VQ9Variables* table = GetContext()->GetObjectVariables(VariableScope());
+  if (!table && CurrentLanguageTask()) table = GetVariableTable(nullptr, VariableScope());
+  TbHandle entry = table ? table->GetEntry(name) : nullptr;
+  LangValue array;
+  if (!entry || !table->GetVariable(name, array) || !IsChoiceArray(array.tag)) return;
+  array.array.current = int16_t(item);
+  table->StoreEntry(entry, &array, true);
+  Invalidate();
+}
+
+void VFormObject_ChoiceList::Choose(int32_t item) {
+  LangValue array;
+  if (!IsSelectable(item) || !ReadArray(array)) return;
+  if (array.array.current != item) StoreCurrentElement(item);
+  Invalidate();
+  PostFormEvent(kEventClicked, 0);
+}
+
+void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t v, int16_t h) {
+  if (IsDisabled()) return;
+  if (!fOpen) {
+    Open();
+    return;
+  }
+  const ObjectRect list = ListRect();
+  int32_t item = 0;
+  if (list.Contains(v, h)) item = fFirstVisible + (v - list.top) / RowHeight();
+  Close();
+  if (item) Choose(item);
+}
+
+bool VFormObject_ChoiceList::HandleKey(uint8_t character, int16_t, uint16_t) {
+  if (IsDisabled()) return false;
+  LangValue array;
+  if (!ReadArray(array)) return false;
+  const bool back = character == kKeyLeft || character == kKeyUp;
+  const bool forward = character == kKeyRight || character == kKeyDown;
+  if (fOpen) {
+    if (character == kKeyEscape) {
+      Close();
+    } else if (character == kKeyReturn || character == kKeyEnter) {
+      const int32_t item = fHighlighted;
+      Close();
+      if (item) Choose(item);
+    } else if (back || forward) {
+      const int32_t from = fHighlighted ? fHighlighted : (back ? ItemCount() + 1 : 0);
+      const int32_t next = NextSelectable(from, back ? -1 : 1);
+      if (IsSelectable(next)) fHighlighted = next;
+      if (fHighlighted && fHighlighted < fFirstVisible) fFirstVisible = fHighlighted;
+      if (fHighlighted >= fFirstVisible + VisibleRows()) fFirstVisible = fHighlighted - VisibleRows() + 1;
+      InvalidateList();
+    }
+    return true;
+  }
+  if (!back && !forward) return false;
+  const int32_t next = NextSelectable(array.array.current, back ? -1 : 1);
+  if (next != array.array.current) Choose(next);
+  return true;
+}
+
+bool VFormObject_ChoiceList::LoseFocus(bool validate) {
+  Close();
+  return VFormObject::LoseFocus(validate);
+}

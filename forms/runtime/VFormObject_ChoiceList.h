@@ -1,0 +1,49 @@
+// VFormObject_ChoiceList: pop-up menus and drop-down lists (active kinds 5, 21 and 26). They show
+// the chosen element of an array variable (reals, integers, long integers, dates, texts or
+// strings); the array's current element is the choice, 0 for none. A click opens the list under
+// the object, drawn in the form's look; a click on a row, or Return, chooses the highlighted item,
+// Escape or a click on the object closes it unchanged. On a closed object the arrows step to the
+// previous or next item. An item "-" is a separator: never highlighted nor chosen. A choice stores
+// the array with its new current element and raises the click event.
+#pragma once
+
+#include <string>
+
+#include "forms/runtime/VFormObject.h"
+
+class VFormObject_ChoiceList : public VFormObject {
+ public:
+  using VFormObject::VFormObject;
+
+  void Draw(VPainter& painter) override;
+  bool IsInteractive() const override { return !IsDisabled(); }
+  bool CanTakeFocus(int16_t how) const override;
+  void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
+  bool LoseFocus(bool validate) override;
+  bool HitTestVisible(int16_t v, int16_t h) const override;
+
+  bool IsOpen() const { return fOpen; }
+  int32_t Highlighted() const { return fHighlighted; }
+  // The display text of element n; empty when the array has none.
+  std::string ItemText(int32_t item) const;
+  int32_t ItemCount() const;
+  // The list's rectangle under the object, in window coordinates (rows of the object's font).
+  ObjectRect ListRect() const;
+  int16_t RowHeight() const;
+  int32_t VisibleRows() const;
+
+ private:
+  bool ReadArray(LangValue& array) const;
+  bool IsSelectable(int32_t item) const;
+  int32_t NextSelectable(int32_t from, int32_t step) const;
+  void Open();
+  void Close();
+  void Choose(int32_t item);
+  void StoreCurrentElement(int32_t item);
+  void InvalidateList();
+
+  bool fOpen = false;
+  int32_t fHighlighted = 0;
+  int32_t fFirstVisible = 1;
+};

@@ -1,0 +1,199 @@
+// A pop-up menu over a text array in a form window on the headless screen, driven by injected
+// clicks and keys: the arrows step over the separator, a click opens the list under the object in
+// the form's look with the chosen item highlighted, a click on a row or Return chooses, Escape and
+// a click on the separator leave the array as it was; each choice raises the click event.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/runtime/FormEntry.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_ChoiceList.h"
+#include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+class ClickEntry : public FormEntry {
+ public:
+  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
+    if (object && event == kEventClicked) clicks.push_back(object->GetRecord()->name);
+    return 0;
+  }
+  bool AcceptClick(VFormObject*) override { return true; }
+  RuntimeObjectRecord* CurrentObject() const override { return current; }
+  void SetCurrentObject(RuntimeObjectRecord* record) override { current = record; }
+  void SetUpdateFlags() override {}
+  uint8_t& KeystrokeCell() override { return keystroke; }
+  void SetValidating(bool) override {}
+  bool InEntry() const override { return true; }
+  void RequestEnd(int16_t) override {}
+
+  std::vector<std::string> clicks;
+  RuntimeObjectRecord* current = nullptr;
+  uint8_t keystroke = 0;
+};
+
+class ClickContext : public VFormContext {
+ public:
+  FormEntry* GetEntryContext() override { return &entry; }
+  ClickEntry entry;
+};
+
+// A text array of those elements with its current element.
+LangValue TextArray(const std::vector<std::string>& items, int16_t current) {
+  LangValue array;
+  array.tag = kLangTextArray;
+  array.array.count = int32_t(items.size());
+  array.array.current = current;
+  array.array.handle = TbNewHandle(int32_t((items.size() + 1) * sizeof(LangTextElement)));
+  auto* elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
+  elements[0] = LangTextElement{0, nullptr};
+  for (size_t i = 0; i < items.size(); ++i) {
+    TbHandle text = TbNewHandle(int32_t(items[i].size()));
+    elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
+    std::memcpy(*text, items[i].data(), items[i].size());
+    elements[i + 1] = LangTextElement{int16_t(items[i].size()), text};
+  }
+  return array;
+}
+
+class ChoiceListTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    FormBytes f;
+    f.Head(1).Active(kActivePopUp, 20, 10, 40, 150, "aColors", "").End();
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+    form->pages[1][0]->name = "colors";
+    form->height = 200;  // room for the open list under the object
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 100, 100, "Choice");
+    context.OpenForm();
+    popUp = dynamic_cast<VFormObject_ChoiceList*>(context.GetFocusObject());
+    ASSERT_NE(popUp, nullptr) << "the pop-up is made for its kind and takes the focus";
+    LangValue array = TextArray({"Red", "Green", "-", "Blue"}, 1);
+    popUp->SetValue(array);
+    DisposeValue(array);
+    window->GetView()->GetScreenPosition(&sx, &sy);
+  }
+  void TearDown() override {
+    delete window;
+    WindowScreen::TearDown();
+  }
+  int32_t Current() {
+    LangValue array;
+    return popUp->GetValue(array) ? array.array.current : -1;
+  }
+  void ClickForm(int16_t v, int16_t h) { Click(int16_t(sx + h), int16_t(sy + v)); }
+  COLORREF PixelAt(int16_t v, int16_t h) {
+    window->GetView()->Invalidate(kRedrawNow);
+    return GetPixel(TbGetPortHDCOf(&window->GetMacWindow()->port), h, v);
+  }
+  // The middle of the row of that item, in the form.
+  int16_t RowV(int32_t item) {
+    return int16_t(popUp->ListRect().top + (item - 1) * popUp->RowHeight() + popUp->RowHeight() / 2);
+  }
+
+  ClickContext context;
+  VFormWindow* window = nullptr;
+  VFormObject_ChoiceList* popUp = nullptr;
+  int32_t sx = 0, sy = 0;
+};
+
+TEST_F(ChoiceListTest, TheArrowsStepOverTheSeparatorAndRaiseTheClickEvent) {
+  EXPECT_EQ(popUp->ItemText(Current()), "Red");
+  struct Step {
+    uint8_t key;
+    int32_t current;
+    size_t clicks;
+  } const steps[] = {
+      {31, 2, 1},  // down: Green
+      {31, 4, 2},  // down again: over the separator to Blue
+      {31, 4, 2},  // the last item stays, no event
+      {28, 2, 3},  // left: back over the separator
+      {30, 1, 4},  // up: Red
+      {30, 1, 4},
+  };
+  for (const Step& s : steps) {
+    Key(s.key, 0);
+    EXPECT_EQ(Current(), s.current) << "after key " << int(s.key);
+    EXPECT_EQ(context.entry.clicks.size(), s.clicks) << "after key " << int(s.key);
+  }
+}
+
+TEST_F(ChoiceListTest, AClickOpensTheListAndARowChoosesItsItem) {
+  ClickForm(30, 50);
+  ASSERT_TRUE(popUp->IsOpen());
+  EXPECT_EQ(popUp->Highlighted(), 1) << "the chosen item is highlighted";
+  EXPECT_EQ(popUp->VisibleRows(), 4);
+  const int16_t h = 120;  // right of the texts
+  const COLORREF background = PixelAt(160, h);
+  EXPECT_NE(PixelAt(RowV(1), 12), background) << "the open list is drawn under the object";
+  EXPECT_TRUE(context.entry.clicks.empty()) << "opening chooses nothing";
+
+  ClickForm(RowV(4), h);
+  EXPECT_FALSE(popUp->IsOpen());
+  EXPECT_EQ(Current(), 4);
+  EXPECT_EQ(context.entry.clicks, std::vector<std::string>{"colors"});
+  EXPECT_EQ(PixelAt(RowV(1), 12), background) << "the closed list leaves the form's background";
+}
+
+TEST_F(ChoiceListTest, EscapeTheSeparatorAndTheObjectCloseTheListUnchanged) {
+  struct Case {
+    const char* how;
+    bool key;
+    uint8_t character;
+    int32_t item;  // the row clicked, 0 for the object itself
+  } const cases[] = {
+      {"Escape", true, 27, 0},
+      {"a click on the separator", false, 0, 3},
+      {"a click on the object", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ClickForm(30, 50);
+    ASSERT_TRUE(popUp->IsOpen()) << c.how;
+    if (c.key) Key(c.character, 0);
+    else if (c.item) ClickForm(RowV(c.item), 60);
+    else ClickForm(30, 50);
+    EXPECT_FALSE(popUp->IsOpen()) << c.how;
+    EXPECT_EQ(Current(), 1) << c.how;
+  }
+  EXPECT_TRUE(context.entry.clicks.empty());
+}
+
+TEST_F(ChoiceListTest, TheArrowsMoveTheHighlightOfTheOpenListAndReturnChooses) {
+  ClickForm(30, 50);
+  Key(31, 0);
+  Key(31, 0);
+  EXPECT_EQ(popUp->Highlighted(), 4) << "the separator is never highlighted";
+  EXPECT_EQ(Current(), 1) << "moving the highlight chooses nothing yet";
+  Key(13, 0);
+  EXPECT_FALSE(popUp->IsOpen());
+  EXPECT_EQ(Current(), 4);
+  EXPECT_EQ(context.entry.clicks.size(), 1u);
+}
+
+TEST_F(ChoiceListTest, ADamagedArrayShowsOnlyTheElementsItsBlockHolds) {
+  LangValue array = TextArray({"One", "Two"}, 1);
+  array.array.count = 40;  // more than the block holds
+  popUp->SetValue(array);
+  array.array.count = 2;
+  DisposeValue(array);
+  EXPECT_EQ(popUp->ItemCount(), 2);
+  EXPECT_EQ(popUp->ItemText(3), "");
+  Key(31, 0);
+  Key(31, 0);
+  EXPECT_EQ(Current(), 2);
+}
+
+}  // namespace
