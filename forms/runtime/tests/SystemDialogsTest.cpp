@@ -87,6 +87,12 @@ TEST_F(SystemDialogsTest, EachSystemFormBindsItsVariablesAndHasItsButtons) {
       ASSERT_NE(ok, nullptr) << c.form;
       EXPECT_EQ(ok->GetRecord()->kind, kActiveDefaultButton) << c.form;
       EXPECT_EQ(ok->GetRecord()->action, kActionAccept) << c.form;
+      EXPECT_EQ(ok->GetRecord()->rect.left, 270) << c.form << ": every object is read whole, whatever comes first";
+      EXPECT_EQ(ok->GetRecord()->rect.right, 350) << c.form;
+      VFormObject* first = form->FindFormObjectByVariable(c.variables[0]);
+      ASSERT_NE(first, nullptr) << c.form;
+      EXPECT_EQ(first->GetRecord()->rect.left, 20) << c.form;
+      EXPECT_EQ(first->GetRecord()->rect.right, 350) << c.form;
       VFormObject* cancel = form->FindFormObjectByVariable("bCancel");
       EXPECT_EQ(cancel != nullptr, c.cancels) << c.form;
       if (cancel) {
