@@ -2,6 +2,8 @@
 // a native window under Xvfb shows.
 #pragma once
 
+#include <png.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -40,3 +42,28 @@ inline bool ReadXwd(const std::filesystem::path& path, XwdImage* image) {
   return true;
 }
 
+// The dump saved as an RGB PNG file (the screenshots the tests leave beside their programs).
+inline bool WritePng(const XwdImage& image, const std::filesystem::path& path) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(image.pixels.size() * 3);
+  for (uint32_t pixel : image.pixels) {
+    rgb.push_back(uint8_t(pixel >> 16));
+    rgb.push_back(uint8_t(pixel >> 8));
+    rgb.push_back(uint8_t(pixel));
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = image.width;
+  png.height = image.height;
+  png.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+// The pixels of a rectangle (right and bottom outside it) that differ between two dumps.
+inline int32_t ChangedPixels(const XwdImage& a, const XwdImage& b, uint32_t left, uint32_t top, uint32_t right,
+                             uint32_t bottom) {
+  int32_t changed = 0;
+  for (uint32_t y = top; y < bottom; ++y)
+    for (uint32_t x = left; x < right; ++x) changed += a.At(x, y) != b.At(x, y);
+  return changed;
+}

@@ -4,3 +4,5 @@
 #pragma once
 
 void InstallShellHooks();
+// The system selectors' users and groups, web server and folders (InstallShellHooks calls it).
+void InstallShellSelectorHooks();

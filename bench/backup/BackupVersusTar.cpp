@@ -59,10 +59,15 @@ class BackupBench : public BackupServerFixture {
     // The loader's first answer: it is at work.
     int32_t us = 0;
     if (read(waits[0], &us, sizeof us) == sizeof us) all.push_back(us);
+    // The waits are taken as they come: a full pipe would hold the loader back and hide the waits.
+    std::thread drain([&] {
+      for (int32_t wait = 0; read(waits[0], &wait, sizeof wait) == sizeof wait;) all.push_back(wait);
+    });
     during();
-    if (write(stop[1], "s", 1) != 1) return {};
-    while (read(waits[0], &us, sizeof us) == sizeof us) all.push_back(us);
+    const bool stopped = write(stop[1], "s", 1) == 1;
     waitpid(loader, nullptr, 0);
+    drain.join();
+    if (!stopped) return {};
     close(waits[0]);
     close(stop[0]);
     close(stop[1]);

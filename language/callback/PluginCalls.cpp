@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "language/callback/CallBackState.h"
 #include "language/callback/PluginCommands.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/FileTypes.h"
@@ -70,7 +71,9 @@ bool BindPluginLibrary(const std::string& path, void** library, PluginPackEntry*
 }
 
 void ReleasePluginLibrary(void* library) {
-  if (library) FreeLibrary(static_cast<HMODULE>(library));
+  if (!library) return;
+  ForgetPluginRoutines(library);
+  FreeLibrary(static_cast<HMODULE>(library));
 }
 
 void RegisterPluginDeclarations(int16_t plugin) {

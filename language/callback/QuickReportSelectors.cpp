@@ -20,6 +20,7 @@ constexpr int16_t kSelDisposeQuickReport = 521;
 constexpr int16_t kSelRunQuickReport = 522;
 constexpr int16_t kSelNewQuickReport = 526;
 constexpr int16_t kSelAddQuickReportColumn = 527;
+constexpr int16_t kSelQuickReportAreaCall = 530;
 
 constexpr uint32_t kQuickReportTag = 0x4E515220;  // 'NQR '
 constexpr int32_t kQuickReportRecordBytes = 12;
@@ -74,6 +75,10 @@ void RunQuickReport(int16_t, EngineBlock& block) {
 // one makes the selector do nothing: nothing to do either way.
 void AddQuickReportColumn(int16_t, EngineBlock&) {}
 
+// An area's rows and columns: without a report object no area has any, so every column and row
+// number is out of range (-1), as is a block that is no area or an operation of no known name.
+void QuickReportAreaCall(int16_t, EngineBlock& block) { block.error = kEditorCancelled; }
+
 const SelectorRow kRows[] = {
     {kSelEditQuickReport, EditQuickReport, SelectorSide::kClient},
     {kSelLoadQuickReport, NewQuickReport, SelectorSide::kClient},
@@ -81,6 +86,7 @@ const SelectorRow kRows[] = {
     {kSelRunQuickReport, RunQuickReport, SelectorSide::kClient},
     {kSelNewQuickReport, NewQuickReport, SelectorSide::kClient},
     {kSelAddQuickReportColumn, AddQuickReportColumn, SelectorSide::kClient},
+    {kSelQuickReportAreaCall, QuickReportAreaCall, SelectorSide::kClient},
 };
 
 }  // namespace

@@ -66,7 +66,8 @@ Tables Build() {
                     SubrecordSelectorRows(), FieldMenuSelectorRows(), StructureServiceSelectorRows(),
                     TableCreationSelectorRows(), ServerFileSelectorRows(), ServerConnectionSelectorRows(),
                     PluginServerDataSelectorRows(), QuickReportSelectorRows(), ProgramSelectorRows(),
-                    HandleSelectorRows(), MethodListSelectorRows()})
+                    HandleSelectorRows(), MethodListSelectorRows(), SystemServiceSelectorRows(), DesktopSelectorRows(),
+                    WindowServiceSelectorRows()})
     Add(t, rows);
   for (int16_t n = 1; n <= kLastSelector; ++n) {
     if (InRanges(kReserved, n)) t.client[size_t(n)] = t.server[size_t(n)] = NothingToDo;

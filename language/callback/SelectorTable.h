@@ -42,6 +42,9 @@ std::span<const SelectorRow> QuickReportSelectorRows();       // the quick-repor
 std::span<const SelectorRow> ProgramSelectorRows();           // program values, toolbar, tips, real arrays
 std::span<const SelectorRow> HandleSelectorRows();            // memory handles, settings words, instance
 std::span<const SelectorRow> MethodListSelectorRows();        // methods with code, the next window's kind
+std::span<const SelectorRow> SystemServiceSelectorRows();  // users, groups, web server, hooks, folders
+std::span<const SelectorRow> WindowServiceSelectorRows();  // a plug-in's new window, windows lent
+std::span<const SelectorRow> DesktopSelectorRows();  // documents opened, design windows, text in a rectangle
 
 // The service of a number from 1 to 601; null when it has none in that program.
 SelectorService FindSelectorService(int16_t number, bool server);

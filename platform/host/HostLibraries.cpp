@@ -110,6 +110,19 @@ HMODULE GetModuleHandleA(const char* name) {
   return found == Loaded().end() ? nullptr : found->second;
 }
 
+bool HostModuleHoldsAddress(HMODULE module, const void* address) {
+  if (!module || !address || IsSystemModule(module) || module == ProgramModule()) return false;
+  Dl_info info{};
+  if (dladdr(address, &info) == 0 || !info.dli_fname) return false;
+  // The library the address lies in, looked up without loading anything; its handle is the module's
+  // when they are the same library.
+  void* holder = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+  if (!holder) return false;
+  const bool same = holder == module->handle;
+  dlclose(holder);
+  return same;
+}
+
 FARPROC GetProcAddress(HMODULE module, const char* name) {
   if (!module || !name) return nullptr;
   if (module == ProgramModule()) return dlsym(module->handle, name);

@@ -20,5 +20,7 @@ bool FreeLibrary(HMODULE module);  // the last free unloads it
 // Null name: the program's own module (the instance of the program), which is never freed;
 // otherwise a library loaded already under that name, or null.
 HMODULE GetModuleHandleA(const char* name);
+// True when the address lies in the code or data of that loaded library.
+bool HostModuleHoldsAddress(HMODULE module, const void* address);
 
 std::string HostSystemLibraryFolder();  // ends in '/'

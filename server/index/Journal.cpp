@@ -49,17 +49,6 @@ OpenJournalFile& J() {
   return journal;
 }
 
-int16_t WriteAll(int fd, const uint8_t* data, size_t length, int64_t at) {
-  while (length > 0) {
-    const ssize_t n = pwrite(fd, data, length, off_t(at));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return kIOError;
-    data += n;
-    length -= size_t(n);
-    at += n;
-  }
-  return 0;
-}
 
 int16_t WriteHeader() {
   OpenJournalFile& j = J();
@@ -67,7 +56,7 @@ int16_t WriteHeader() {
   j.header.lastOperation = j.current;
   EncodeJournalHeader(j.header, bytes);
   j.headerStale = false;
-  return WriteAll(j.fd, bytes, sizeof bytes, 0);
+  return WriteJournalBytes(j.fd, bytes, sizeof bytes, 0);
 }
 
 void AppendRecord(std::vector<uint8_t>& out, uint8_t kind, int16_t first, int32_t record, const void* data,
@@ -91,7 +80,7 @@ void AppendRecord(std::vector<uint8_t>& out, uint8_t kind, int16_t first, int32_
 int16_t Append(const std::vector<uint8_t>& bytes, int32_t records, int32_t operations, int32_t lastAt) {
   OpenJournalFile& j = J();
   j.busy = true;
-  const int16_t err = WriteAll(j.fd, bytes.data(), bytes.size(), j.end);
+  const int16_t err = WriteJournalBytes(j.fd, bytes.data(), bytes.size(), j.end);
   j.busy = false;
   if (err != 0) {
     CloseJournal();
@@ -319,7 +308,7 @@ int16_t SwitchJournalFile(const std::string& setAside) {
   int16_t err = 0;
   const int fd = open(fresh.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) err = kIOError;
-  if (err == 0) err = WriteAll(fd, bytes, sizeof bytes, 0);
+  if (err == 0) err = WriteJournalBytes(fd, bytes, sizeof bytes, 0);
   if (err == 0 && fdatasync(fd) != 0) err = kIOError;
   unlink(setAside.c_str());
   if (err == 0 && link(j.path.c_str(), setAside.c_str()) != 0) err = kIOError;
@@ -359,7 +348,7 @@ int16_t RejoinJournalFile(const std::string& setAside) {
     bytes.resize(kJournalRecordHeadSize + record.data.size());
     EncodeJournalRecordHead(record.head, bytes.data());
     std::copy(record.data.begin(), record.data.end(), bytes.begin() + kJournalRecordHeadSize);
-    err = WriteAll(fd, bytes.data(), bytes.size(), end);
+    err = WriteJournalBytes(fd, bytes.data(), bytes.size(), end);
     header.lastRecordOffset = int32_t(end);
     ++header.recordCount;
     end += int64_t(bytes.size());
@@ -367,7 +356,7 @@ int16_t RejoinJournalFile(const std::string& setAside) {
   header.lastOperation = j.current;
   uint8_t head[kJournalHeaderSize];
   EncodeJournalHeader(header, head);
-  if (err == 0) err = WriteAll(fd, head, sizeof head, 0);
+  if (err == 0) err = WriteJournalBytes(fd, head, sizeof head, 0);
   if (err == 0 && fdatasync(fd) != 0) err = kIOError;
   if (err == 0 && rename(setAside.c_str(), j.path.c_str()) != 0) err = kIOError;
   if (err != 0) {

@@ -88,27 +88,23 @@ JournalRecordHead DecodeJournalRecordHead(const uint8_t* b) {
   return h;
 }
 
-JournalReader::~JournalReader() {
+JournalFileBuffer::~JournalFileBuffer() {
   if (fFile >= 0) close(fFile);
 }
 
-int16_t JournalReader::Open(const std::string& path) {
+int16_t JournalFileBuffer::Open(const std::string& path) {
   if (fFile >= 0) close(fFile);
+  fBuffer.clear();
+  fBufferStart = 0;
+  fSize = 0;
   fFile = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fFile < 0) return errno == ENOENT ? kNoSuchFile : kIOError;
   struct stat st {};
   fSize = fstat(fFile, &st) == 0 ? int64_t(st.st_size) : 0;
-  fBuffer.clear();
-  fBufferStart = 0;
-  uint8_t bytes[kJournalHeaderSize];
-  if (!Fill(0, sizeof bytes, bytes)) return kEndOfFile;
-  fHeader = DecodeJournalHeader(bytes);
-  fOffset = kJournalHeaderSize;
-  fOperation = fHeader.firstOperation;
   return 0;
 }
 
-bool JournalReader::Fill(int64_t at, size_t length, uint8_t* out) {
+bool JournalFileBuffer::Fill(int64_t at, size_t length, uint8_t* out) {
   if (fFile < 0 || at < 0 || at + int64_t(length) > fSize) return false;
   while (length > 0) {
     if (at < fBufferStart || at >= fBufferStart + int64_t(fBuffer.size())) {
@@ -133,15 +129,37 @@ bool JournalReader::Fill(int64_t at, size_t length, uint8_t* out) {
   return true;
 }
 
+int16_t WriteJournalBytes(int fd, const uint8_t* data, size_t length, int64_t at) {
+  while (length > 0) {
+    const ssize_t n = pwrite(fd, data, length, off_t(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return kIOError;
+    data += n;
+    length -= size_t(n);
+    at += n;
+  }
+  return 0;
+}
+
+int16_t JournalReader::Open(const std::string& path) {
+  if (int16_t err = fFile.Open(path)) return err;
+  uint8_t bytes[kJournalHeaderSize];
+  if (!fFile.Fill(0, sizeof bytes, bytes)) return kEndOfFile;
+  fHeader = DecodeJournalHeader(bytes);
+  fOffset = kJournalHeaderSize;
+  fOperation = fHeader.firstOperation;
+  return 0;
+}
+
 bool JournalReader::Next(JournalRecord* record) {
   uint8_t bytes[kJournalRecordHeadSize];
-  if (!Fill(fOffset, sizeof bytes, bytes)) return false;
+  if (!fFile.Fill(fOffset, sizeof bytes, bytes)) return false;
   const JournalRecordHead head = DecodeJournalRecordHead(bytes);
-  const int64_t left = fSize - fOffset - kJournalRecordHeadSize;
+  const int64_t left = fFile.Size() - fOffset - kJournalRecordHeadSize;
   if (head.signature != kJournalSignature || head.length < 0 || head.length > left) return false;
   record->head = head;
   record->data.resize(size_t(head.length));
-  if (head.length > 0 && !Fill(fOffset + kJournalRecordHeadSize, size_t(head.length), record->data.data())) return false;
+  if (head.length > 0 && !fFile.Fill(fOffset + kJournalRecordHeadSize, size_t(head.length), record->data.data())) return false;
   record->offset = fOffset;
   record->operation = IsJournalOperation(head.kind) ? ++fOperation : fOperation;
   fOffset += kJournalRecordHeadSize + head.length;

@@ -65,9 +65,29 @@ struct JournalRecord {
   int64_t offset = 0;  // where the record begins in the file
 };
 
+// A journal file read in 1 MB pieces; what is asked is bounded by the file's size.
+class JournalFileBuffer {
+ public:
+  ~JournalFileBuffer();
+  // 0, -43 no such file, -36 it cannot be opened.
+  int16_t Open(const std::string& path);
+  bool IsOpen() const { return fFile >= 0; }
+  int64_t Size() const { return fSize; }
+  // The bytes at `at`; false when they lie (partly) past the end or cannot be read.
+  bool Fill(int64_t at, size_t length, uint8_t* out);
+
+ private:
+  int fFile = -1;
+  int64_t fSize = 0;
+  std::vector<uint8_t> fBuffer;
+  int64_t fBufferStart = 0;
+};
+
+// Writes all of the bytes at `at`; 0 or -36.
+int16_t WriteJournalBytes(int fd, const uint8_t* data, size_t length, int64_t at);
+
 class JournalReader {
  public:
-  ~JournalReader();
   // 0, or the file error (-43 no such file, -39 no whole header).
   int16_t Open(const std::string& path);
   const JournalHeader& Header() const { return fHeader; }
@@ -78,13 +98,8 @@ class JournalReader {
   int64_t LastOperation() const { return fOperation; }
 
  private:
-  bool Fill(int64_t at, size_t length, uint8_t* out);
-
-  int fFile = -1;
-  int64_t fSize = 0;
+  JournalFileBuffer fFile;
   int64_t fOffset = kJournalHeaderSize;
   int64_t fOperation = 0;
   JournalHeader fHeader;
-  std::vector<uint8_t> fBuffer;
-  int64_t fBufferStart = 0;
 };

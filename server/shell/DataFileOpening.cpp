@@ -5,8 +5,12 @@
 // where no dialog can be shown the opening stops with a message instead of making a new, empty file.
 #include "server/shell/DataFileOpening.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
@@ -15,6 +19,7 @@
 #include "server/engine/DataFile.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/IndexStorage.h"
+#include "server/index/JournalParser.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DataFileChecks.h"
 #include "server/shell/DatabaseFiles.h"
@@ -126,27 +131,66 @@ int16_t OpenCandidate(const TbFileSpec& spec, uint8_t* reindexFlag, int16_t* ind
 
 bool MissingPlace(int16_t err) { return err == kOpenNotFound || err == kOpenNoVolume || err == kOpenNoFolder; }
 
-void RollBack(const std::string& dataPath) {
-  const std::string restored = dataPath + kRollbackSuffix;
-  if (!SpecExists([&] {
-        TbFileSpec s{};
-        SpecOfPath(restored, &s);
-        return s;
-      }()))
-    return;
+bool PathExists(const std::string& path) {
+  TbFileSpec spec{};
+  return SpecOfPath(path, &spec) == 0 && SpecExists(spec);
+}
+
+std::string NowStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string aside = TimeStampedPath(dataPath, TimeStampText(local.tm_year + 1900, local.tm_mon + 1,
-                                                                     local.tm_mday, local.tm_hour, local.tm_min,
-                                                                     local.tm_sec));
+  return TimeStampText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                       local.tm_sec);
+}
+
+// A copy that is whole on disk under its name, or absent: written under a name of its own first.
+bool CopyWhole(const std::string& from, const std::string& to) {
+  const std::string partial = to + ".partial";
+  std::error_code failed;
+  std::filesystem::copy_file(from, partial, std::filesystem::copy_options::overwrite_existing, failed);
+  const int fd = failed ? -1 : open(partial.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && fsync(fd) == 0;
+  if (fd >= 0) close(fd);
+  if (!synced || std::rename(partial.c_str(), to.c_str()) != 0) {
+    std::filesystem::remove(partial, failed);
+    return false;
+  }
+  return true;
+}
+
+// The journal kept as it was, then cut back after the operation; once per rollback.
+void CutJournalForRollback(const RollbackRequest& request) {
+  const std::string& journal = request.journalPath;
+  if (journal.empty() || !PathExists(journal)) return;
+  const std::string copy = TimeStampedPath(journal, NowStamp());
+  if (!CopyWhole(journal, copy)) {
+    LogServerLine("rollback: the journal " + journal + " could not be copied; it is left whole");
+    return;
+  }
+  if (int16_t err = CutJournalAt(journal, request.operation))
+    LogServerLine("rollback: the journal " + journal + " could not be cut after operation " +
+                  std::to_string(request.operation) + " (" + std::to_string(err) + ")");
+}
+
+void RollBack(const std::string& dataPath) {
+  const std::string restored = dataPath + kRollbackSuffix;
+  if (!PathExists(restored)) return;
+  const std::string aside = TimeStampedPath(dataPath, NowStamp());
   if (std::rename(dataPath.c_str(), aside.c_str()) != 0) return;
   if (std::rename(restored.c_str(), dataPath.c_str()) != 0) std::rename(aside.c_str(), dataPath.c_str());
 }
 
 void CarryOutRollback() {
   if (gRollback.operation == 0) return;
-  for (const std::string& path : gRollback.segmentPaths) RollBack(path);
+  bool cut = false;
+  for (const std::string& path : gRollback.segmentPaths) {
+    if (!cut && PathExists(path + kRollbackSuffix)) {
+      CutJournalForRollback(gRollback);
+      cut = true;
+    }
+    RollBack(path);
+  }
   gRollback = RollbackRequest{};
 }
 

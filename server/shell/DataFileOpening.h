@@ -14,9 +14,13 @@
 #include "platform/porting/TbTypes.h"
 
 // The rollback a restore asked for (operation 0: none), consumed through pendingDataFile.
+// The journal (its path kept from the opening the restore ran in) is copied under a time-stamped
+// name and cut back after the operation before the first segment is swapped; the opening's replay
+// then brings the restored copy up to that operation.
 struct RollbackRequest {
   int64_t operation = 0;
   std::vector<std::string> segmentPaths;
+  std::string journalPath;
 };
 extern RollbackRequest gRollback;
 

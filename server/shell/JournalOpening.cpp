@@ -13,6 +13,7 @@
 #include "server/engine/JournalOperations.h"
 #include "server/index/Journal.h"
 #include "server/index/JournalFile.h"
+#include "server/index/JournalParser.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FileProblems.h"
@@ -59,15 +60,16 @@ int16_t Refuse(const std::string& path, const std::string& problem, int16_t code
   return kOpenMessageShown;
 }
 
-// What the journal holds: its first and last operation numbers; false when it cannot be read.
+// What the journal holds: its first and last operation numbers; false when it cannot be read. The
+// records' data are stepped over. Unmatched transaction marks do not stop the opening: the replay
+// applies what was validated, and the journal's own opening closes a transaction left open.
 bool ReadThrough(const std::string& path, int64_t* first, int64_t* last, int16_t* err) {
-  JournalReader reader;
-  if ((*err = reader.Open(path)) != 0) return false;
-  *first = reader.Header().firstOperation;
-  JournalRecord record;
-  while (reader.Next(&record)) {
-  }
-  *last = reader.LastOperation();
+  JournalParser parser;
+  if ((*err = parser.Open(path)) != 0) return false;
+  if (const int16_t marks = parser.Analyse(false); marks != 0)
+    LogServerLine("journal: transaction marks that do not match in " + path);
+  *first = parser.Header().firstOperation;
+  *last = parser.LastOperation();
   return true;
 }
 

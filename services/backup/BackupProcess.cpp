@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -120,6 +121,19 @@ void SaveSettings() {
 // The data's change mark: the engine's current operation number.
 int64_t ChangeMark() { return JournalCurrentOperation(); }
 
+// The backup gives way to the other processes this often, whatever its slice: a client's request
+// that arrives meanwhile waits no longer than that (the scheduler looks at the sockets in between).
+constexpr std::chrono::milliseconds kBackupTurn{2};
+std::chrono::steady_clock::time_point gTurnBegan;
+
+void GiveWayWhenTurnOver() {
+  if (!InsideProcess()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - gTurnBegan < kBackupTurn) return;
+  YieldToScheduler();
+  gTurnBegan = std::chrono::steady_clock::now();
+}
+
 // The file an archive is being written to. The server runs on one thread, so the sync that closes
 // the archive would stop every client for as long as the disk takes to write it all: the writeback
 // is started as the archive grows, and that sync finds little left to do.
@@ -132,21 +146,46 @@ struct ArchiveWriteback {
   }
 };
 ArchiveWriteback* gWriteback = nullptr;
-constexpr uint64_t kWritebackStep = 32ull << 20;
+constexpr uint64_t kWritebackStep = 4ull << 20;
 
+// What was started one step ago is waited for before the next step starts: the pages not yet on
+// disk stay below two steps, so neither the kernel's throttle of a writer with too many of them nor
+// the closing sync holds the server for longer than one step takes the disk.
 void StartWriteback(uint64_t done) {
   ArchiveWriteback& w = *gWriteback;
   if (done < w.startedAt + kWritebackStep) return;
   if (w.fd < 0) w.fd = open(w.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (w.fd >= 0) sync_file_range(w.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (w.fd >= 0) {
+    if (w.startedAt != 0) sync_file_range(w.fd, 0, off_t(w.startedAt), SYNC_FILE_RANGE_WAIT_BEFORE);
+    sync_file_range(w.fd, off_t(w.startedAt), 0, SYNC_FILE_RANGE_WRITE);
+  }
   w.startedAt = done;
+}
+
+// The data file's pages the disk has not taken yet are written a piece at a time, other processes
+// going on between the pieces, so that the flush at the snapshot (one step that gives way to no
+// one) finds little left for its sync. A segment closed meanwhile is left.
+constexpr off_t kSyncPiece = 4ll << 20;
+
+void SyncSegmentsInPieces() {
+  for (int32_t i = 1; i <= SegmentCount(); ++i) {
+    for (off_t at = 0;; at += kSyncPiece) {
+      const SegmentInfo* segment = Segment(i);
+      const int fd = segment && segment->open ? TbNativeFileHandle(segment->refNum) : -1;
+      struct stat st {};
+      if (fd < 0 || fstat(fd, &st) != 0 || at >= st.st_size) break;
+      sync_file_range(fd, at, kSyncPiece,
+                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      GiveWayWhenTurnOver();
+    }
+  }
 }
 
 // Other processes go on between the pieces of an archive; a stop request cancels it.
 void ArchiveProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t, uint32_t, uint8_t* cancel) {
   *cancel = Backup().stopRequested ? 1 : 0;
   if (gWriteback && phase == 1) StartWriteback(uint64_t(doneHigh) << 32 | doneLow);
-  if (InsideProcess()) YieldIfSliceOver();
+  GiveWayWhenTurnOver();
 }
 
 std::vector<BackupFileError> ErrorsOf(const VFileErrorStack& stack) {
@@ -266,8 +305,12 @@ void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
   }
 }
 
-// The data file held as its last flush left it, the journal cut there.
+// The data file held as its last flush left it, the journal cut there. The flush and the cut are
+// one step; the disk is brought up to date before it, a piece at a time, twice: the second pass
+// takes what the clients wrote during the first.
 int16_t TakeSnapshot(Run* run) {
+  SyncSegmentsInPieces();
+  SyncSegmentsInPieces();
   if (int16_t err = FlushCache()) return err;
   HoldDataFileWrites(true);
   run->journal = JournalIsOn();
@@ -305,6 +348,8 @@ int16_t WriteArchive(Run* run) {
     Packing(stream, UnfinishedName(run->archive), kArchiveType);
     AddArchiveEntries(stream, &structureFork);
     err = stream.Write();
+    // What the clients wrote ahead of the flush meanwhile is on disk before the held flush runs.
+    SyncSegmentsInPieces();
     HoldDataFileWrites(false);
     if (err != 0 && err != kArchiveCancelled) run->errors = ErrorsOf(stream.GetErrorStack());
     gWriteback = nullptr;

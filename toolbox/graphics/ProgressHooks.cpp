@@ -36,6 +36,8 @@ bool InstallPluginProgressHook(ProgressHookProc routine, int16_t resourceFile) {
   return true;
 }
 
+void RemovePluginProgressHook() { gPluginHook = PluginHook{}; }
+
 void SetThermometerModuleEntry(ProgressHookProc entry) { gThermometerEntry = entry; }
 
 bool CallProgressHooks(void* request, int16_t operation, int32_t* first, int32_t* second, int32_t* third,

@@ -20,6 +20,8 @@ using ProgressHookProc = void (*)(void* request, int32_t* parameters, const unsi
 // Refused (false) while a progress display runs, as the call-back refuses it; null removes it.
 bool InstallPluginProgressHook(ProgressHookProc routine, int16_t resourceFile);
 void SetThermometerModuleEntry(ProgressHookProc entry);
+// Removes the plug-in's routine also while a display runs: its library is being unloaded.
+void RemovePluginProgressHook();
 
 // True when a hook took the request (the caller then draws nothing of its own).
 bool CallProgressHooks(void* request, int16_t operation, int32_t* first, int32_t* second, int32_t* third,

@@ -174,6 +174,8 @@ class VCellView : public VView {
   // edge, answering the line and its new size (-1 the default) for the caller to apply; selecting by a drag.
   void HitTestCell(const VPoint& point, int32_t* column, int32_t* row) const;
   bool TrackColumnResize(VCellScrolledView* pane, const VClic& clic, int32_t* column, int16_t* width);
+  // Whether a line's edge may be dragged; every line of a resizable axis by default.
+  virtual bool CanResizeLine(bool rows, int32_t line) const { (void)rows, (void)line; return true; }
   bool TrackRowResize(VCellScrolledView* pane, const VClic& clic, int32_t* row, int16_t* height);
   void StartSelectionDrag(VCellScrolledView* pane, const VClic& clic);
   // Inverts a 2-pixel frame around the cells of the range in the cells pane: drawn once, erased by a second.

@@ -77,6 +77,7 @@ bool VCellView::TrackLineResize(VCellAxis& axis, VCellScrolledView* pane, const 
     *size = rows ? GetBestRowHeight(pressed, true, INT16_MAX) : GetBestColumnWidth(pressed, true, INT16_MAX);
     return true;
   }
+  if (!CanResizeLine(rows, line)) return false;
   *number = line;
   if (clic.IsMultiClick()) {
     *size = -1;

@@ -2,6 +2,7 @@
 // variable's) and, where an operation changes it, stored back at once.
 #include "toolbox/grids/VGridData.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,12 @@ namespace {
 
 constexpr int32_t kDataTag = int32_t(TbFourCC("GVDT"));
 constexpr unsigned char kLozenge = 215;
+
+// What follows a number: spaces only, else the text is refused.
+bool OnlySpacesFrom(const char* p) {
+  while (*p == ' ') ++p;
+  return *p == 0;
+}
 constexpr int32_t kAlphaWidth = 80;
 
 bool IsGridArray(uint8_t tag) { return tag >= kLangRealArray && tag <= kLangBooleanArray; }
@@ -342,6 +349,8 @@ void VGridVarData::GetElementText(int32_t row, const VGridFormat& format, VStrin
 bool VGridVarData::SetElementText(int32_t row, const VString& text) {
   LangValue value;
   if (!ReadArray(value) || !IsGridArray(value.tag) || row < 0 || row > value.array.count) return false;
+  // A number longer than any written number can be is no number.
+  if (value.tag != kLangTextArray && value.tag != kLangStringArray && text.GetLength() > 63) return false;
   char digits[64] = {0};
   const int32_t n = text.GetLength() < 63 ? text.GetLength() : 63;
   for (int32_t i = 1; i <= n; ++i) {
@@ -352,14 +361,14 @@ bool VGridVarData::SetElementText(int32_t row, const VString& text) {
   switch (value.tag) {
     case kLangRealArray: {
       const double d = std::strtod(digits, &end);
-      if (end == digits) return false;
+      if (end == digits || !OnlySpacesFrom(end) || !std::isfinite(d)) return false;
       VEngine::SetArrayReal(value, row, d);
       break;
     }
     case kLangIntegerArray:
     case kLangLongArray: {
       const long long l = std::strtoll(digits, &end, 10);
-      if (end == digits) return false;
+      if (end == digits || !OnlySpacesFrom(end)) return false;
       if (value.tag == kLangIntegerArray) {
         if (l < INT16_MIN || l > INT16_MAX) return false;
         VEngine::SetArrayInteger(value, row, int16_t(l));

@@ -1,6 +1,9 @@
 #include "toolbox/grids/VGridStyles.h"
 
+#include "toolbox/streams/IFFChunkStreams.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/streams/IFFChunkStreams.h"
 #include "toolbox/values/VStream.h"
 #include "toolbox/values/ValueCodes.h"
 
@@ -167,4 +170,119 @@ int32_t DefaultAlignment(int32_t valueKind, bool rightToLeft) {
   if (valueKind >= kValueWord && valueKind <= kValueDate) return kRight;
   if (valueKind == kValueString) return rightToLeft ? kRight : kLeft;
   return kLeft;
+}
+
+// ---- Chunk forms
+
+namespace {
+
+constexpr int32_t kColorChunk = int32_t(TbFourCC("GCLR"));
+constexpr int32_t kFontChunk = int32_t(TbFourCC("GFON"));
+constexpr int32_t kFormatChunk = int32_t(TbFourCC("GFOR"));
+
+int32_t Remaining(const IFFContext* context) { return context->size - context->bytesSoFar; }
+
+// A string in a chunk: a 32-bit count, the UTF-16 characters and a zero character (none for 0).
+int32_t WriteChunkText(IFFContext* context, const VString& text) {
+  const int32_t count = text.GetLength();
+  if (int32_t r = IFFWriteBytes(context, &count, 4)) return r;
+  if (count == 0) return 0;
+  for (int32_t i = 1; i <= count + 1; ++i) {
+    const uint16_t c = i <= count ? uint16_t(text.GetUniChar(i)) : 0;
+    if (int32_t r = IFFWriteBytes(context, &c, 2)) return r;
+  }
+  return 0;
+}
+
+// The count is held to the chunk's remaining bytes; characters past the field's room are read and dropped.
+int32_t ReadChunkText(IFFContext* context, VString& text) {
+  int32_t count = 0;
+  if (int32_t r = IFFReadChunkLongs(context, &count, 4)) return r;
+  if (count < 0 || int64_t(count) * 2 + 2 > Remaining(context)) return kIFFChunkTooShort;
+  VStr<255> read;
+  for (int32_t i = 1; i <= count + (count > 0 ? 1 : 0); ++i) {
+    uint16_t c = 0;
+    if (int32_t r = IFFReadChunkWords(context, &c, 2)) return r;
+    if (i <= count && i <= 255) read.AppendUniChar(char16_t(c));
+  }
+  text = read;
+  return 0;
+}
+
+}  // namespace
+
+int32_t VGridColor::WriteChunk(IFFContext* context) const {
+  if (int32_t r = IFFPutChunkHeader(context, kColorChunk, kIFFSizeUnknown)) return r;
+  if (int32_t r = IFFWriteBytes(context, &fEven, 4)) return r;
+  if (int32_t r = IFFWriteBytes(context, &fOdd, 4)) return r;
+  return IFFPutChunkEnd(context);
+}
+
+int32_t VGridColor::ReadChunk(IFFContext* context) {
+  int32_t colors[2] = {0, 0};
+  if (int32_t r = IFFReadChunkLongs(context, colors, 8)) return r;
+  SetColors(colors[0], colors[1]);
+  return 0;
+}
+
+int32_t VGridFont::WriteChunk(IFFContext* context) const {
+  const uint8_t alignment = uint8_t(fAlignment & 0xFF);
+  if (int32_t r = IFFPutChunkHeader(context, kFontChunk, kIFFSizeUnknown)) return r;
+  const int16_t words[3] = {fStyleSheet, fFontNumber, fSize};
+  if (int32_t r = IFFWriteBytes(context, words, 6)) return r;
+  if (int32_t r = IFFWriteBytes(context, &fStyle, 1)) return r;
+  if (int32_t r = IFFWriteBytes(context, &alignment, 1)) return r;
+  if (int32_t r = IFFWriteBytes(context, &fColor, 4)) return r;
+  return IFFPutChunkEnd(context);
+}
+
+int32_t VGridFont::ReadChunk(IFFContext* context) {
+  int16_t words[3] = {0, 0, 0};
+  uint8_t bytes[2] = {0, 0};
+  int32_t color = 0;
+  if (int32_t r = IFFReadChunkWords(context, words, 6)) return r;
+  if (int32_t r = IFFReadChunkBytes(context, bytes, 2)) return r;
+  if (int32_t r = IFFReadChunkLongs(context, &color, 4)) return r;
+  // As the stream form: damaged sizes, styles and alignments fall back to what a font can be.
+  fStyleSheet = words[0];
+  fFontNumber = words[1];
+  fSize = words[2] > 0 ? words[2] : 9;
+  fStyle = uint8_t(bytes[0] & (kBoldBit | kItalicBit | kUnderlineBit));
+  fAlignment = bytes[1] <= 3 ? bytes[1] : 0;
+  fColor = color;
+  return 0;
+}
+
+int32_t VGridFormat::WriteChunk(IFFContext* context) const {
+  if (int32_t r = IFFPutChunkHeader(context, kFormatChunk, kIFFSizeUnknown)) return r;
+  if (int32_t r = WriteChunkText(context, fTextFormat)) return r;
+  if (int32_t r = WriteChunkText(context, fNumberFormat)) return r;
+  const uint8_t bytes[4] = {fDateFormat, fTimeFormat, fPictureFormat, fBooleanDisplay};
+  if (int32_t r = IFFWriteBytes(context, bytes, 4)) return r;
+  if (int32_t r = WriteChunkText(context, fTrueText)) return r;
+  if (int32_t r = WriteChunkText(context, fFalseText)) return r;
+  if (int32_t r = WriteChunkText(context, fCheckBoxTitle)) return r;
+  return IFFPutChunkEnd(context);
+}
+
+int32_t VGridFormat::ReadChunk(IFFContext* context) {
+  VStr<255> text;
+  auto readText = [&](VStr<kMostCharacters>& field) -> int32_t {
+    if (int32_t r = ReadChunkText(context, text)) return r;
+    Assign(field, text);
+    return 0;
+  };
+  if (int32_t r = readText(fTextFormat)) return r;
+  if (int32_t r = readText(fNumberFormat)) return r;
+  uint8_t bytes[4] = {1, 1, 1, 1};
+  if (int32_t r = IFFReadChunkBytes(context, bytes, 4)) return r;
+  fDateFormat = bytes[0];
+  fTimeFormat = bytes[1];
+  fPictureFormat = bytes[2];
+  fBooleanDisplay = bytes[3] == kBooleanAsCheckBox ? uint8_t(kBooleanAsCheckBox) : uint8_t(kBooleanAsText);
+  if (int32_t r = readText(fTrueText)) return r;
+  if (int32_t r = readText(fFalseText)) return r;
+  // An older chunk ends before the check box's title, which then stays as it was.
+  if (Remaining(context) <= 0) return 0;
+  return readText(fCheckBoxTitle);
 }

@@ -1,7 +1,8 @@
 // The three small records that say how the cells of a grid column or header look: the background of
 // alternate rows (VGridColor), the font with its alignment and text colour (VGridFont) and the display
 // formats by kind of value (VGridFormat). The property setters change one attribute of many columns at
-// once, so each record copies by a mask of attributes; each has an equality test and a stream form.
+// once, so each record copies by a mask of attributes; each has an equality test, a stream form (inside
+// a form's stored grid) and a chunk form (the grid copied to the clipboard).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 class VStream;
 class VString;
+struct IFFContext;
 
 class VGridColor : public VObject {
  public:
@@ -44,6 +46,10 @@ class VGridColor : public VObject {
 
   int32_t ReadFromStream(VStream& stream, int32_t tag) override;
   int32_t WriteToStream(VStream& stream, int32_t tag) const override;
+  // The chunk form: a chunk of the record's code in the open group; reading starts in the chunk the
+  // caller reached. The first failing step's code, 0 when done.
+  int32_t WriteChunk(IFFContext* context) const;
+  int32_t ReadChunk(IFFContext* context);
 
  private:
   int32_t fEven = -2;
@@ -97,6 +103,10 @@ class VGridFont : public VObject {
 
   int32_t ReadFromStream(VStream& stream, int32_t tag) override;
   int32_t WriteToStream(VStream& stream, int32_t tag) const override;
+  // The chunk form: a chunk of the record's code in the open group; reading starts in the chunk the
+  // caller reached. The first failing step's code, 0 when done.
+  int32_t WriteChunk(IFFContext* context) const;
+  int32_t ReadChunk(IFFContext* context);
 
  private:
   void SetBit(uint8_t bit, bool on) { fStyle = on ? uint8_t(fStyle | bit) : uint8_t(fStyle & ~bit); }
@@ -157,6 +167,10 @@ class VGridFormat : public VObject {
 
   int32_t ReadFromStream(VStream& stream, int32_t tag) override;
   int32_t WriteToStream(VStream& stream, int32_t tag) const override;
+  // The chunk form: a chunk of the record's code in the open group; reading starts in the chunk the
+  // caller reached. The first failing step's code, 0 when done.
+  int32_t WriteChunk(IFFContext* context) const;
+  int32_t ReadChunk(IFFContext* context);
 
  private:
   static void Assign(VStr<kMostCharacters>& to, const VString& from);

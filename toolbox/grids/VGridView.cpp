@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridInput.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/FrameMessages.h"
@@ -17,15 +19,21 @@ namespace {
 
 constexpr int16_t kHeaderHeight = 20;
 constexpr int16_t kSingleRowMode = 1;
-constexpr int32_t kSelectedBack = 0x3875D7;
-constexpr int32_t kSelectedText = 0xFFFFFF;
+// The look's colours of selected cells, and its metric of the header height.
+constexpr int32_t kLookSelectedText = 28;
+constexpr int32_t kLookSelectedBack = 30;
+constexpr int32_t kMetricHeaderHeight = 12;
 constexpr int32_t kHeaderBack = 0xE8E8E8;
 constexpr int32_t kTextInset = 3;
 
-enum : int16_t { kTabKey = 9, kReturnKey = 13, kUpKey = 144, kDownKey = 145, kEnterKey = 152 };
+enum : int16_t { kTabKey = 9, kReturnKey = 13, kUpKey = 144, kDownKey = 145, kEnterKey = 152, kEscapeKey = 153 };
 
 COLORREF ToColorRef(int32_t rgb) {
   return COLORREF(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+int32_t ToRgb(COLORREF color) {
+  return int32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
 }
 
 bool IsBooleanArray(const LangValue& value) { return value.tag == kLangBooleanArray; }
@@ -44,11 +52,18 @@ VGridView::VGridView(VFrame* parent, const VShape* shape) : VCellView(parent, sh
   SetSelectionMode(3);
   SetFillRows(true);
   SetHighlightShown(true);
-  SetColumnHeaderHeight(kHeaderHeight);
+  // The header is as high as the window's look makes it.
+  const VLookHandler* look = GetLookHandler();
+  const int32_t height = look ? look->GetMetric(kMetricHeaderHeight) : 0;
+  SetColumnHeaderHeight(height > 0 && height <= INT16_MAX ? int16_t(height) : kHeaderHeight);
   SetColumnsResizable(true);
 }
 
-VGridView::~VGridView() = default;
+VGridView::~VGridView() {
+  // The box is a child of the cells pane, which goes with the view after this.
+  delete fCellEditor;
+  fCellEditor = nullptr;
+}
 
 void VGridView::SetSize(int32_t width, int32_t height, int16_t mode) {
   VCellView::SetSize(width, height, mode);
@@ -70,6 +85,8 @@ void VGridView::DeleteColumns(int32_t position, int32_t count, bool removeFrames
   if (count <= 0 || position < 1 || position > columns) return;
   count = std::min(count, columns + 1 - position);
   if (fWidenedColumn >= position) fWidenedColumn = -1;
+  // The entered cell may go: its entry ends unstored.
+  if (fCellEditor && fEditColumn >= position) EndCellEntry(false);
   VCellView::DeleteColumns(position, count, removeFrames, adjustSelection);
   fGridColumns.erase(fGridColumns.begin() + (position - 1), fGridColumns.begin() + (position - 1 + count));
 }
@@ -193,6 +210,7 @@ bool VGridView::SyncRowCount() {
     }
   }
   if (rows != GetRowCount()) {
+    if (fCellEditor && fEditRow > rows) EndCellEntry(false);
     SetRowCount(rows, false);
     changed = true;
   }
@@ -207,6 +225,7 @@ int32_t VGridView::GetSelectionElementCount() const {
 
 void VGridView::DeleteRow(int32_t row) {
   if (row < 1 || row > GetSelectionElementCount()) return;
+  if (fCellEditor && fEditRow >= row) EndCellEntry(false);
   for (const auto& column : fGridColumns)
     if (column->GetData()) column->GetData()->DeleteElements(row, 1);
   fSelectionData->DeleteElements(row, 1);
@@ -316,13 +335,13 @@ void VGridView::GetRowRect(int32_t row, VRect& rect) const {
   rect.SetBounds(strip);
 }
 
-int32_t VGridView::GetCellBackColor(bool selected, int32_t color) const {
-  if (selected) return kSelectedBack;
+int32_t VGridView::GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const {
+  if (selected) return ToRgb(painter.GetLookColor(kLookSelectedBack) & 0xFFFFFF);
   return color < 0 ? 0xFFFFFF : color;
 }
 
-int32_t VGridView::GetCellTextColor(bool selected, int32_t color) const {
-  if (selected) return kSelectedText;
+int32_t VGridView::GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const {
+  if (selected) return ToRgb(painter.GetLookColor(kLookSelectedText) & 0xFFFFFF);
   return color < 0 ? 0 : color;
 }
 
@@ -337,9 +356,11 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
   int32_t back = grid->GetColor().ColorOfRow(row);
   const int32_t rowBack = GetRowArrayValue(kRowBackColor, row);
   if (rowBack != kNoRowValue && rowBack >= 0) back = rowBack;
-  painter.SetFillRGB(ToColorRef(GetCellBackColor(false, back)));
+  painter.SetFillRGB(ToColorRef(GetCellBackColor(painter, false, back)));
   painter.FillRectCoords(x, y, width, height);
-  if (row <= GetRowCount() && grid->GetData()) {
+  if (grid->ShowsCheckBoxes()) {
+    DrawCheckBox(painter, column, row, x, y);
+  } else if (row <= GetRowCount() && grid->GetData()) {
     VStr<255> text;
     grid->GetData()->GetElementText(row, grid->GetFormat(), text);
     if (text.GetLength() > 0) {
@@ -347,7 +368,7 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
       int32_t color = font.GetColor();
       const int32_t rowColor = GetRowArrayValue(kRowFontColor, row);
       if (rowColor != kNoRowValue && rowColor >= 0) color = rowColor;
-      painter.SetTextRGB(ToColorRef(GetCellTextColor(false, color)));
+      painter.SetTextRGB(ToColorRef(GetCellTextColor(painter, false, color)));
       painter.SetFontByNumber(font.GetFontNumber());
       painter.SetFontSize(font.GetSize(), false);
       uint8_t style = font.GetStyle();
@@ -370,6 +391,23 @@ void VGridView::DrawCell(VPainter& painter, const VRegion*, VCellScrolledView*, 
   }
 }
 
+void VGridView::DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y) {
+  VRect box;
+  GetCheckBoxRect(column, row, box);
+  if (box.GetWidth() == 0) return;
+  // The box's place in the cell, at the cell's place in the painter.
+  const int32_t left = x + box.GetLeft() - GetColumnLeft(column, true), top = y + box.GetTop() - GetRowTop(row, true);
+  painter.SetLineRGB(ToColorRef(0));
+  painter.SetFillRGB(ToColorRef(0xFFFFFF));
+  painter.PaintRectCoords(left, top, box.GetWidth(), box.GetHeight());
+  if (!IsChecked(column, row)) return;
+  const int32_t l = left + 2, t = top + 2, side = box.GetWidth() - 4;
+  painter.SetLineSize(2);
+  painter.DrawLineCoords(l, t + side / 2, l + side / 3, t + side - 1);
+  painter.DrawLineCoords(l + side / 3, t + side - 1, l + side - 1, t);
+  painter.SetLineSize(1);
+}
+
 void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int32_t column, int32_t x, int32_t y,
                                      int32_t width, int32_t height, int16_t) {
   VGridColumn* grid = GetColumn(column);
@@ -388,11 +426,28 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
 }
 
 void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
+  // The grid takes the keys of the window from a press in its cells.
+  if (!IsFocused()) RequestFocus();
+  if (fCellEditor && column == fEditColumn && row == fEditRow) {
+    VClic inBox(clic);
+    inBox.Offset(-fCellEditor->GetX(), -fCellEditor->GetY());
+    fCellEditor->MouseDown(inBox);
+    return;
+  }
+  // A press elsewhere ends the entry, keeping what was typed.
+  if (fCellEditor) EndCellEntry(true);
   if (column < 1 || row < 1 || row > GetRowCount()) return;
+  // A press on a cell's check box flips its value and selects nothing.
+  VRect box;
+  GetCheckBoxRect(column, row, box);
+  if (box.GetWidth() > 0 && clic.GetX() >= box.GetLeft() && clic.GetX() < box.GetRight() &&
+      clic.GetY() >= box.GetTop() && clic.GetY() < box.GetBottom() && ToggleCheckBox(column, row))
+    return;
   VCellRangeList before;
   CopySelection(before);
   StartSelectionDrag(pane, clic);
   MirrorSelection(before);
+  if (clic.IsMultiClick()) BeginCellEntry(column, row);
 }
 
 void VGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) {
@@ -409,6 +464,12 @@ void VGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VCl
   (void)column;
 }
 
+bool VGridView::CanResizeLine(bool rows, int32_t line) const {
+  if (rows) return true;
+  const VGridColumn* column = GetColumn(line);
+  return !column || column->IsResizable();
+}
+
 void VGridView::RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& clic) {
   if (row < 1 || row > GetRowCount()) return;
   VCellRangeList before;
@@ -418,9 +479,18 @@ void VGridView::RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& cl
 }
 
 int16_t VGridView::HandleKey(VKeySwitch& key) {
+  const int16_t type = key.GetKeyType();
+  if (fCellEditor) {
+    // Escape drops the entry; Tab, Return and Enter store it and move on as they always do.
+    if (type == kEscapeKey) {
+      EndCellEntry(false);
+      return kKeyHandled;
+    }
+    if (type != kTabKey && type != kReturnKey && type != kEnterKey) return fCellEditor->HandleKey(key);
+    EndCellEntry(true);
+  }
   VCellRangeList before;
   CopySelection(before);
-  const int16_t type = key.GetKeyType();
   int16_t answer = kKeyHandled;
   if (type == kTabKey) {
     key.IsShift() ? MoveToPreviousCell(true, true, true, 2) : MoveToNextCell(true, true, true, 2);

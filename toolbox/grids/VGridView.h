@@ -13,6 +13,8 @@
 #include "toolbox/grids/VGridData.h"
 #include "toolbox/grids/VGridStyles.h"
 
+class VGridInputTextBox;
+
 class VGridColumn {
  public:
   VGridColumn();
@@ -26,6 +28,40 @@ class VGridColumn {
   const VString& GetTitle() const { return fTitle; }
   void SetTitle(const VString& title) { fTitle = title; }
 
+  enum : uint8_t { kNumbersAsValues = 1, kNumbersAsCheckBoxes = 2 };
+  void SetObjectName(const VString& name) { fObjectName = name; }
+  const VString& GetObjectName() const { return fObjectName; }
+  void SetEnterable(bool on) { fEnterable = on; }
+  bool IsEnterable() const { return fEnterable; }
+  void SetEntryFilter(const VString& filter) { fEntryFilter = filter; }
+  const VString& GetEntryFilter() const { return fEntryFilter; }
+  // List numbers, -1 for none: offered while entering, the only values accepted, the values refused.
+  void SetLists(int16_t choice, int16_t required, int16_t excluded) {
+    fChoiceList = choice;
+    fRequiredList = required;
+    fExcludedList = excluded;
+  }
+  int16_t GetChoiceList() const { return fChoiceList; }
+  int16_t GetRequiredList() const { return fRequiredList; }
+  int16_t GetExcludedList() const { return fExcludedList; }
+  bool HasChoiceList() const { return fChoiceList != -1; }
+  bool HasRequiredList() const { return fRequiredList != -1; }
+  // 1 numbers through the format, 2 as check boxes; other values are refused.
+  void SetNumberDisplay(uint8_t display) {
+    if (display == kNumbersAsValues || display == kNumbersAsCheckBoxes) fNumberDisplay = display;
+  }
+  uint8_t GetNumberDisplay() const { return fNumberDisplay; }
+  void SetResizable(bool on) { fResizable = on; }
+  bool IsResizable() const { return fResizable; }
+  void SetVisibleInForm(bool on) { fVisibleInForm = on; }
+  bool IsVisibleInForm() const { return fVisibleInForm; }
+  // Bound to variable data of a kind other than picture, and enterable.
+  bool TakesEntry() const;
+  // Takes entry through a text box: neither Booleans nor pictures, no required list, no check boxes.
+  bool IsEditedAsText() const;
+  // Shows a check box in its cells: Booleans by the format's display, long integers by the number display.
+  bool ShowsCheckBoxes() const;
+
  private:
   std::unique_ptr<VGridVarData> fData;
   VGridFont fFont;
@@ -33,6 +69,15 @@ class VGridColumn {
   VGridColor fColor;
   VGridFont fHeaderFont;
   VStr<255> fTitle;
+  VStr<63> fObjectName;
+  VStr<255> fEntryFilter;
+  int16_t fChoiceList = -1;
+  int16_t fRequiredList = -1;
+  int16_t fExcludedList = -1;
+  uint8_t fNumberDisplay = kNumbersAsValues;
+  bool fEnterable = true;
+  bool fResizable = true;
+  bool fVisibleInForm = true;
 };
 
 class VGridView : public VCellView {
@@ -60,6 +105,14 @@ class VGridView : public VCellView {
   void ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) override;
   void RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& clic) override;
   int16_t HandleKey(VKeySwitch& key) override;
+  bool CanResizeLine(bool rows, int32_t line) const override;
+
+  // The check box of a cell of a check-box column, in the grid's content coordinates; empty otherwise.
+  void GetCheckBoxRect(int32_t column, int32_t row, VRect& rect) const;
+  // The check box's value of a cell: a Boolean, or a long integer other than 0.
+  bool IsChecked(int32_t column, int32_t row) const;
+  // Flips the value of a cell of an enterable check-box column; false when there is none.
+  bool ToggleCheckBox(int32_t column, int32_t row);
 
   // Columns, from 1; null outside the count.
   VGridColumn* GetColumn(int32_t n) const;
@@ -89,14 +142,31 @@ class VGridView : public VCellView {
   static void SelectInBooleanValue(LangValue& array, int32_t first, int32_t count, int16_t mode,
                                    int16_t selectionMode, bool* changed);
 
+  // Entering a cell: a text box over the cell shows the element's text; ending with store puts the
+  // typed text into the element in the array's kind, and a text the kind refuses leaves the element as
+  // it was. Only a shown column that takes entry and is edited as text gets a box.
+  bool IsColumnEditedAsText(int32_t column) const;
+  // Column 0 sets every column.
+  void SetColumnEnterable(int32_t column, bool on);
+  bool BeginCellEntry(int32_t column, int32_t row);
+  bool StoreCellEntry();
+  // False when no cell was being entered; stored tells whether the element took the text.
+  bool EndCellEntry(bool store, bool* stored = nullptr);
+  VGridInputTextBox* GetCellEditor() const { return fCellEditor; }
+  void GetEditCell(int32_t* column, int32_t* row) const {
+    *column = fEditColumn;
+    *row = fEditRow;
+  }
+
   // Geometry in the grid's coordinates; empty outside the counts.
   void GetHeaderRect(int32_t column, VRect& rect) const;
   void GetColumnRect(int32_t column, VRect& rect) const;
   void GetRowRect(int32_t row, VRect& rect) const;
 
-  // Colours: selected cells take the highlight colours, others their own (white and black when negative).
-  int32_t GetCellBackColor(bool selected, int32_t color) const;
-  int32_t GetCellTextColor(bool selected, int32_t color) const;
+  // Colours (0xRRGGBB): selected cells take the painter's look colours of a selection, others their own
+  // (white and black when negative).
+  int32_t GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const;
+  int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const;
 
   void SetSortable(bool on) { fSortable = on; }
   bool IsSortable() const { return fSortable; }
@@ -120,6 +190,7 @@ class VGridView : public VCellView {
   void MirrorRows(const VCellRangeList& ranges, bool on, LangValue& array) const;
   void MirrorSelection(const VCellRangeList& before);
   int32_t PaneLeft(const VCellScrolledView* pane) const;
+  void DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y);
   int32_t PaneTop(const VCellScrolledView* pane) const;
 
   std::vector<std::unique_ptr<VGridColumn>> fGridColumns;  // [0] is column 1
@@ -135,4 +206,9 @@ class VGridView : public VCellView {
   int16_t fWidenedColumnWidth = -1;
   int32_t fLockedColumns = 0;
   bool fMirroring = false;
+  VGridInputTextBox* fCellEditor = nullptr;  // a child of the cells pane while a cell is entered
+  int32_t fEditColumn = 0;
+  int32_t fEditRow = 0;
+  // The element's text when entry began, as long as a text-edit frame holds.
+  std::unique_ptr<VStr<32000>> fStartText;
 };

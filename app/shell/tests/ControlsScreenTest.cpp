@@ -10,7 +10,6 @@
 // list opened by a key (screenshots/dropdown.png), the line-width chooser's and the menu button's
 // menus worked by keys, and the colour chooser's grid (screenshots/chooser.png) chosen by a click.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "tests/TempFolder.h"
+#include "tests/XvfbTools.h"
 #include "tests/XwdImage.h"
 
 namespace {
@@ -122,40 +122,6 @@ const char* const kLines[] = {
     "command 42 6684927",  // the colour chooser's grid: a cell of its third row
     "command 99 0",  // Quit
 };
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool OnPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null").c_str()) == 0; }
-
-bool WritePng(const XwdImage& image, const std::filesystem::path& path) {
-  std::vector<uint8_t> rgb;
-  rgb.reserve(image.pixels.size() * 3);
-  for (uint32_t pixel : image.pixels) {
-    rgb.push_back(uint8_t(pixel >> 16));
-    rgb.push_back(uint8_t(pixel >> 8));
-    rgb.push_back(uint8_t(pixel));
-  }
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = image.width;
-  png.height = image.height;
-  png.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
-
-// The pixels of [left, right) x [top, bottom) that differ between two dumps of the window.
-int32_t ChangedPixels(const XwdImage& a, const XwdImage& b, uint32_t left, uint32_t top, uint32_t right,
-                      uint32_t bottom) {
-  int32_t changed = 0;
-  for (uint32_t y = top; y < bottom; ++y)
-    for (uint32_t x = left; x < right; ++x) changed += a.At(x, y) != b.At(x, y);
-  return changed;
-}
 
 TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";

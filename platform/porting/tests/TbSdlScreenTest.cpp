@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/TempFolder.h"
+#include "tests/XvfbTools.h"
 #include "tests/XwdImage.h"
 
 namespace {
@@ -69,15 +70,6 @@ const char* const kLines[] = {
 
 constexpr uint32_t kWindowColour = 0x2060A0, kClickColour = 0xC03020, kDesktop = 0x8080C0;
 constexpr uint32_t kBand = 0xFFFFFF, kBandLine = 0x000000;
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool OnPath(const std::string& program) { return std::system(("command -v " + program + " >/dev/null").c_str()) == 0; }
 
 struct PixelCase {
   uint32_t x, y, rgb;

@@ -2,6 +2,7 @@
 // nothing open; and the data file's checks: the link key, its header, its version, its states.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "app/network/NetworkOptions.h"
 #include "app/network/SecureSockets.h"
@@ -10,6 +11,7 @@
 #include "platform/porting/TbResources.h"
 #include "server/engine/DataFileLayout.h"
 #include "server/engine/EngineShellServices.h"
+#include "server/index/JournalParser.h"
 #include "server/shell/DataFileChecks.h"
 #include "server/shell/DataFileOpening.h"
 #include "server/shell/DatabaseFiles.h"
@@ -299,6 +301,56 @@ TEST_F(DataFileChecksTest, ARollbackPutsTheDataFileAsideAndOpensTheRestoredCopy)
   }
   EXPECT_EQ(aside, 1) << "the former data file under its time-stamped name";
   EXPECT_EQ(gRollback.operation, 0) << "the request is consumed";
+}
+
+// Ten saves numbered from 100, as the journal writes them.
+void WriteTenSaves(const std::string& path) {
+  std::string bytes(kJournalHeaderSize, '\0');
+  for (int n = 1; n <= 10; ++n) {
+    JournalRecordHead head;
+    head.kind = kJournalNewRecord;
+    head.first = 1;
+    head.length = 4;
+    uint8_t h[kJournalRecordHeadSize];
+    EncodeJournalRecordHead(head, h);
+    bytes.append(reinterpret_cast<char*>(h), sizeof h).append("save");
+  }
+  JournalHeader header;
+  header.recordCount = 10;
+  header.firstOperation = 100;
+  header.lastOperation = 110;
+  EncodeJournalHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(DataFileChecksTest, ARollbackKeepsTheJournalAsItWasAndCutsItAfterTheOperation) {
+  Write("Base.Q9D.rollback", Bytes("Base.Q9D"));
+  const std::string journal = folder / "Base.Q9L";
+  WriteTenSaves(journal);
+  const auto whole = std::filesystem::file_size(journal);
+  gRollback.operation = 104;
+  gRollback.segmentPaths = {folder / "Base.Q9D"};
+  gRollback.journalPath = journal;
+  gNextOpening.pendingDataFile = SpecOf("Base.Q9D");
+  TbFileSpec spec = SpecOf("Base.Q9D");
+  uint8_t reindex = 0;
+  int16_t index = 0;
+  EXPECT_EQ(LocateDataFile(&spec, &reindex, &index), 0);
+  JournalParser parser;
+  ASSERT_EQ(parser.Open(journal), 0);
+  EXPECT_EQ(parser.Analyse(false), 0);
+  EXPECT_EQ(parser.LastOperation(), 104) << "the journal ends after the operation rolled back to";
+  EXPECT_EQ(parser.Header().lastOperation, 104);
+  int copies = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("Base 2", 0) == 0 && entry.path().extension() == ".Q9L") {
+      ++copies;
+      EXPECT_EQ(entry.file_size(), whole) << "the copy holds the whole journal";
+    }
+  }
+  EXPECT_EQ(copies, 1);
+  EXPECT_TRUE(gRollback.journalPath.empty()) << "the request is consumed";
 }
 
 }  // namespace

@@ -11,6 +11,11 @@
 #include "services/backup/BackupCalendar.h"
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupRestore.h"
+#include "services/backup/BackupRollback.h"
+#include "server/index/JournalParser.h"
+#include "server/shell/CurrentDatabase.h"
+#include "server/shell/DatabaseClosing.h"
+#include "server/shell/StructureOpening.h"
 #include "services/backup/tests/BackupServerFixture.h"
 
 namespace {
@@ -54,6 +59,18 @@ class BackupRestore : public BackupServerFixture {
     return output;
   }
 
+  // 0 when the server holds exactly these records (record number, key), else 40.
+  int HoldsExactly(const std::map<int32_t, int32_t>& records) {
+    return InClient([&](ShellServerConnection& c) {
+      int wrong = 0;
+      for (const auto& [record, key] : records) {
+        const std::optional<std::vector<uint8_t>> now = c.Load(kTable, record);
+        if (!now || *now != Packed(key)) ++wrong;
+      }
+      return wrong == 0 && c.Count(kTable) == int32_t(records.size()) ? 0 : 40;
+    });
+  }
+
   int AskForBackup() {
     return InClient([](ShellServerConnection& c) { return c.Send(kRequestStartBackup, Fields()).status == 0 ? 0 : 30; });
   }
@@ -79,14 +96,7 @@ TEST_F(BackupRestore, RestoreThenReplayGivesBackEverySavedRecordAfterAKill) {
   StartServer();
   const std::map<int32_t, int32_t> saved = Saved();
   ASSERT_EQ(saved.size(), 500u);
-  const int status = InClient([&](ShellServerConnection& c) {
-    int wrong = 0;
-    for (const auto& [record, key] : saved) {
-      const std::optional<std::vector<uint8_t>> now = c.Load(kTable, record);
-      if (!now || *now != Packed(key)) ++wrong;
-    }
-    return wrong == 0 && c.Count(kTable) == int32_t(saved.size()) ? 0 : 40;
-  });
+  const int status = HoldsExactly(saved);
   EXPECT_EQ(status, 0) << "a saved record is missing or wrong after the restore and the replay:\n" << output;
 
   // The replay is the last journal integration (request 198), and the backup log tells of it.
@@ -104,6 +114,37 @@ TEST_F(BackupRestore, RestoreThenReplayGivesBackEverySavedRecordAfterAKill) {
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("*** Automatic log integration\r\nLog file : " + (restored / "Base.Q9L").string()), std::string::npos)
       << text;
+}
+
+// A rollback to an operation of the journal written after the backup: the backup's data segments
+// come back, the journal is cut there and replayed, and the records saved up to that operation are
+// all there, none saved after it.
+TEST_F(BackupRestore, ARollbackBringsBackTheRecordsSavedUpToTheOperation) {
+  StartServer();
+  TurnJournalOn();
+  ASSERT_EQ(SaveRecords(1, 300), 0);
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  ASSERT_EQ(SaveRecords(301, 500), 0);
+  StopServer(SIGKILL);
+
+  JournalParser parser;
+  ASSERT_EQ(parser.Open(folder / "Base.Q9L"), 0);
+  ASSERT_EQ(parser.Analyse(false), 0);
+  ASSERT_EQ(parser.LastOperation() - parser.Header().firstOperation, 200) << "one operation a save";
+  const int64_t target = parser.Header().firstOperation + 100;
+  ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
+  EXPECT_EQ(RollBackTo(target), 0);
+  EXPECT_TRUE(gDatabase.dataFileOpen);
+  CloseDatabase();
+  EXPECT_FALSE(std::filesystem::exists(folder / "Base.Q9D.rollback"));
+
+  StartServer();
+  std::map<int32_t, int32_t> kept;
+  for (const auto& [record, key] : Saved())
+    if (key <= 400) kept[record] = key;
+  ASSERT_EQ(kept.size(), 400u);
+  const int status = HoldsExactly(kept);
+  EXPECT_EQ(status, 0) << "the records after the rollback are not those saved up to its operation:\n" << output;
 }
 
 // The backup command of a method run on the server reaches the backup: with no database open there

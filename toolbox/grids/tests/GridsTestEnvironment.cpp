@@ -1,8 +1,10 @@
-// The grid tests start the toolbox up to its system services with the hooks of the graphics and of the
-// view toolbox, so that the cell views have memory, frames and a painter on the headless screen.
+// The grid tests start the toolbox up to its system services with the hooks of the graphics, of the
+// view toolbox and of the text editors (for the cell text boxes), so that the cell views have memory,
+// frames and a painter on the headless screen.
 #include "tests/SystemStart.h"
 
 #include "toolbox/graphics/GraphicsHooks.h"
+#include "toolbox/text/TextHooks.h"
 #include "toolbox/views/ViewsHooks.h"
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 void InstallGridsTestHooks() {
   InstallGraphicsHooks();
   InstallViewsHooks();
+  InstallTextHooks();
 }
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new SystemStart(InstallGridsTestHooks));

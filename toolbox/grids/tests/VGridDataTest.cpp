@@ -154,6 +154,8 @@ TEST(VGridVarDataTest, TypedTextIsStoredByTheArraysKind) {
   EXPECT_TRUE(counts.SetElementText(1, Text("42")));
   EXPECT_FALSE(counts.SetElementText(2, Text("99999")));  // beyond a 16-bit integer
   EXPECT_FALSE(counts.SetElementText(2, Text("many")));
+  EXPECT_FALSE(counts.SetElementText(2, Text("12 apples")));  // a number with words after it
+  EXPECT_TRUE(counts.SetElementText(2, Text(" 7 ")));
   EXPECT_FALSE(counts.SetElementText(3, Text("1")));
   VStr<255> shown;
   counts.GetElementText(1, VGridFormat(), shown);

@@ -5,10 +5,15 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 
+#include "toolbox/graphics/VLookHandler.h"
+#include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "platform/display/DisplayPixels.h"
 #include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/grids/tests/InputScript.h"
@@ -73,6 +78,34 @@ class VGridViewTest : public WindowScreen {
       break;
     }
     Deliver();
+  }
+  std::string Element(int32_t column, int32_t row) {
+    VStr<255> text;
+    grid->GetColumn(column)->GetData()->GetElementText(row, VGridFormat(), text);
+    return Std(text);
+  }
+  static std::string Std(const VString& text) {
+    std::string out;
+    for (int32_t i = 1; i <= text.GetLength(); ++i) out += char(text.GetUniChar(i));
+    return out;
+  }
+  void Type(const char* text) {
+    for (const char* p = text; *p; ++p) {
+      VKeySwitch key(char16_t(*p), 0, false, false, false);
+      grid->HandleKey(key);
+    }
+  }
+  // Pixels darker than grey over the frame on the screen.
+  static int DarkPixelsIn(const VFrame& frame) {
+    int32_t sx = 0, sy = 0;
+    frame.GetScreenPosition(&sx, &sy);
+    int dark = 0;
+    for (int32_t y = 0; y < frame.GetHeight(); ++y)
+      for (int32_t x = 0; x < frame.GetWidth(); ++x) {
+        const uint32_t p = DisplayGetScreenPixel(int16_t(sx + x), int16_t(sy + y));
+        if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) ++dark;
+      }
+    return dark;
   }
   GridTestEngine engine;
   VWindow* window = nullptr;
@@ -218,6 +251,11 @@ TEST_F(VGridViewTest, ADragOnAHeaderEdgeResizesTheColumn) {
   PressAndDrag({.v = int16_t(sy + 5), .h = edge},
                {{.v = int16_t(sy + 5), .h = int16_t(edge + 20)}, {.v = int16_t(sy + 5), .h = int16_t(edge + 40)}});
   EXPECT_EQ(grid->GetColumnWidth(1, false), 120);
+  // A column that is not resizable keeps its width.
+  grid->GetColumn(1)->SetResizable(false);
+  const int16_t moved = int16_t(sx + grid->GetColumnRight(1, true) - 1);
+  PressAndDrag({.v = int16_t(sy + 5), .h = moved}, {{.v = int16_t(sy + 5), .h = int16_t(moved + 30)}});
+  EXPECT_EQ(grid->GetColumnWidth(1, false), 120);
 }
 
 // A stream over memory for the records' stored forms.
@@ -327,6 +365,265 @@ TEST(VGridStylesTest, StoredFormsReadBackAndDamagedOnesAreBounded) {
   VStr<255> out;
   longText.GetTextFormat(out);
   EXPECT_EQ(out.GetLength(), VGridFormat::kMostCharacters);
+}
+
+TEST_F(VGridViewTest, EnteringACellStoresTheTypedTextInTheArraysKind) {
+  enum : int16_t { kTab = 9, kReturn = 13, kEscape = 153 };
+  struct Case {
+    uint8_t tag;
+    const char* typed;
+    int16_t end;
+    bool stored;
+    const char* element;
+  } cases[] = {
+      {kLangLongArray, "42", kReturn, true, "42"},
+      {kLangLongArray, "99999999999", kReturn, false, "1"},  // beyond a long integer: refused
+      {kLangLongArray, "12x", kReturn, false, "1"},
+      {kLangIntegerArray, "40000", kTab, false, "0"},
+      {kLangIntegerArray, "-7", kTab, true, "-7"},
+      {kLangTextArray, "hello", kTab, true, "hello"},
+      {kLangTextArray, "hello", kEscape, false, "row 1"},
+      {kLangTextArray, "", kReturn, false, "row 1"},  // nothing typed, nothing stored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " ending with " + std::to_string(c.end));
+    while (grid->GetColumnCount() > 0) grid->DeleteColumns(1, grid->GetColumnCount(), true, false);
+    Fill("values", c.tag, 3);
+    grid->AppendBoundColumn(Text("values"), Text("Values"));
+    grid->SyncRowCount();
+    ASSERT_TRUE(grid->BeginCellEntry(1, 1));
+    ASSERT_NE(grid->GetCellEditor(), nullptr);
+    EXPECT_FALSE(grid->BeginCellEntry(1, 2)) << "one cell at a time";
+    // The box shows the element with all of it selected, so typing replaces it.
+    VStr<255> shown;
+    grid->GetCellEditor()->GetEditText(shown);
+    EXPECT_EQ(Std(shown), Element(1, 1));
+    Type(c.typed);
+    VKeySwitch end(0, c.end, false, false, false);
+    EXPECT_EQ(grid->HandleKey(end), kKeyHandled);
+    EXPECT_EQ(grid->GetCellEditor(), nullptr) << "the entry ended";
+    EXPECT_EQ(Element(1, 1), c.element);
+    EXPECT_EQ(Element(1, 2), c.tag == kLangIntegerArray ? "0" : (c.tag == kLangLongArray ? "2" : "row 2"));
+  }
+}
+
+TEST_F(VGridViewTest, AnEntryIsRefusedWhereNoTextCanBeEntered) {
+  Fill("ids", kLangLongArray, 3);
+  engine.Array("flags", kLangBooleanArray, 3);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->AppendBoundColumn(Text("flags"), Text("Flag"));
+  grid->BindSelection(Text("chosen"));
+  grid->SyncRowCount();
+  EXPECT_FALSE(grid->BeginCellEntry(2, 1)) << "Booleans are not entered as text";
+  EXPECT_FALSE(grid->BeginCellEntry(1, 0));
+  EXPECT_FALSE(grid->BeginCellEntry(1, 4));
+  EXPECT_FALSE(grid->BeginCellEntry(3, 1));
+  EXPECT_FALSE(grid->EndCellEntry(true)) << "no entry to end";
+  // A column that takes no entry, or takes it otherwise than as text, gets no box.
+  VGridColumn* ids = grid->GetColumn(1);
+  struct Case {
+    const char* what;
+    std::function<void()> set, reset;
+  } cases[] = {
+      {"not enterable", [&] { grid->SetColumnEnterable(1, false); }, [&] { grid->SetColumnEnterable(0, true); }},
+      {"a required list", [&] { ids->SetLists(-1, 3, -1); }, [&] { ids->SetLists(-1, -1, -1); }},
+      {"check boxes", [&] { ids->SetNumberDisplay(VGridColumn::kNumbersAsCheckBoxes); },
+       [&] { ids->SetNumberDisplay(VGridColumn::kNumbersAsValues); }},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    EXPECT_FALSE(grid->BeginCellEntry(1, 1)) << c.what;
+    c.reset();
+    EXPECT_TRUE(grid->BeginCellEntry(1, 1)) << c.what;
+    grid->EndCellEntry(false);
+  }
+  ids->SetNumberDisplay(7);
+  EXPECT_EQ(ids->GetNumberDisplay(), VGridColumn::kNumbersAsValues) << "an unknown display is refused";
+  // Every column made unenterable ends the entry under way, unstored.
+  ASSERT_TRUE(grid->BeginCellEntry(1, 2));
+  Type("5");
+  grid->SetColumnEnterable(0, false);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_EQ(Element(1, 2), "2");
+  grid->SetColumnEnterable(0, true);
+  // The entered row deleted, or the entered column, ends the entry without storing.
+  ASSERT_TRUE(grid->BeginCellEntry(1, 3));
+  Type("9");
+  grid->DeleteRow(2);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  ASSERT_TRUE(grid->BeginCellEntry(1, 1));
+  grid->DeleteColumns(1, 1, true, false);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_EQ(grid->GetColumnCount(), 1);
+}
+
+TEST_F(VGridViewTest, TheTextBoxLiesInTheCellDrawsWhatIsTypedAndAPressElsewhereEndsTheEntry) {
+  Fill("ids", kLangLongArray, 5);
+  Fill("names", kLangTextArray, 5);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->SyncRowCount();
+  ASSERT_TRUE(grid->BeginCellEntry(1, 2));
+  VGridInputTextBox* box = grid->GetCellEditor();
+  // Clear of the vertical line on the right (column 1 is not the last) and the horizontal one below.
+  EXPECT_EQ(box->GetX(), grid->GetColumnLeft(1, true));
+  EXPECT_EQ(box->GetY(), grid->GetRowTop(2, true));
+  EXPECT_EQ(box->GetWidth(), grid->GetColumnWidth(1, true) - 1);
+  EXPECT_EQ(box->GetHeight(), grid->GetRowHeight(2, true) - 1);
+  // Laid out again only when the box really moves or changes size.
+  const int32_t layouts = box->GetLayoutCount();
+  box->SetSize(box->GetWidth(), box->GetHeight(), kRedrawNone);
+  EXPECT_EQ(box->GetLayoutCount(), layouts);
+  box->SetPosition(box->GetX() + 1, box->GetY(), kRedrawNone);
+  EXPECT_EQ(box->GetLayoutCount(), layouts + 1);
+  box->SetPosition(box->GetX() - 1, box->GetY(), kRedrawNone);
+  // The editor measures its line and centres it in the rectangle given.
+  VGridTextEditor* editor = box->GetTextEdit();
+  int32_t lineWidth = 0, lineHeight = 0;
+  editor->GetTextExtent(&lineWidth, &lineHeight);
+  VRect placed;
+  editor->MeasureInRect(placed, VRect(4, 10, 60, 20), VGridInputTextBox::kCentre);
+  EXPECT_EQ(placed.GetTop(), 10 + (20 - lineHeight) / 2);
+  EXPECT_EQ(placed.GetHeight(), lineHeight);
+  editor->MeasureInRect(placed, VRect(4, 10, 60, 20), VGridInputTextBox::kBottom);
+  EXPECT_EQ(placed.GetTop(), 30 - lineHeight);
+  box->Layout(kRedrawNone);
+  // What is typed shows in the cell, in the column's black.
+  VKeySwitch backspace(0, 149, false, false, false);
+  grid->HandleKey(backspace);  // the shown element was all selected
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  const int empty = DarkPixelsIn(*box);
+  EXPECT_LE(empty, box->GetHeight()) << "the box hides the cell's own text: at most the caret shows";
+  Type("WWW");
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  EXPECT_GT(DarkPixelsIn(*box), empty + 20);
+  // A press on another cell ends the entry and keeps what was typed.
+  const DisplayPoint other = CellOnScreen(2, 4);
+  Click(other.h, other.v);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_EQ(Element(1, 2), "2") << "a long array refuses letters";
+  ASSERT_TRUE(grid->BeginCellEntry(2, 3));
+  Type("Zed");
+  Click(other.h, other.v);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_EQ(Element(2, 3), "Zed");
+}
+
+TEST_F(VGridViewTest, TheLookGivesTheHeaderHeightAndTheSelectionColours) {
+  const VLookHandler* look = window->GetLookHandler();
+  ASSERT_NE(look, nullptr) << "the window has a look";
+  const int32_t metric = look->GetMetric(12);
+  EXPECT_EQ(grid->GetColumnHeaderHeight(false), metric > 0 ? metric : 20);
+  VPainter* painter = grid->GetPainter();
+  ASSERT_NE(painter, nullptr);
+  const auto rgb = [](COLORREF c) { return int32_t(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
+  struct Case {
+    bool selected;
+    int32_t color, back, text;
+  } cases[] = {
+      {true, 0x123456, rgb(painter->GetLookColor(30)), rgb(painter->GetLookColor(28))},
+      {false, 0x123456, 0x123456, 0x123456},
+      {false, -1, 0xFFFFFF, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(grid->GetCellBackColor(*painter, c.selected, c.color), c.back);
+    EXPECT_EQ(grid->GetCellTextColor(*painter, c.selected, c.color), c.text);
+  }
+  grid->ReleasePainter();
+}
+
+TEST_F(VGridViewTest, APressOnACellsCheckBoxFlipsItsValue) {
+  Fill("ids", kLangLongArray, 4);
+  engine.Array("done", kLangBooleanArray, 4);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  grid->AppendBoundColumn(Text("done"), Text("Done"));
+  grid->BindSelection(Text("chosen"));
+  grid->SyncRowCount();
+  VGridColumn* done = grid->GetColumn(2);
+  VRect box;
+  grid->GetCheckBoxRect(2, 1, box);
+  EXPECT_EQ(box.GetWidth(), 0) << "Booleans shown as text have no box";
+  done->GetFormat().SetBooleanDisplay(VGridFormat::kBooleanAsCheckBox);
+  grid->GetCheckBoxRect(2, 1, box);
+  ASSERT_GT(box.GetWidth(), 0);
+  EXPECT_FALSE(grid->BeginCellEntry(2, 1)) << "a check box is not entered as text";
+  VCellScrolledView* pane = grid->GetCellsPane();
+  const auto onScreen = [&](int32_t row, int32_t dx) {
+    VRect r;
+    grid->GetCheckBoxRect(2, row, r);
+    int32_t sx = 0, sy = 0, ox = 0, oy = 0;
+    pane->GetScreenPosition(&sx, &sy);
+    pane->GetScrollOrigin(&ox, &oy);
+    return DisplayPoint{.v = int16_t(sy + r.GetTop() + r.GetHeight() / 2 - oy),
+                        .h = int16_t(sx + r.GetLeft() + r.GetWidth() / 2 + dx - ox)};
+  };
+  const auto checked = [&](int32_t row) { return GetBooleanElement(*engine.Find("done"), row); };
+  // The box drawn checked darkens more pixels than the empty one.
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  const auto darkAround = [&](int32_t row) {
+    const DisplayPoint at = onScreen(row, 0);
+    int dark = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) {
+        const uint32_t p = DisplayGetScreenPixel(int16_t(at.h + dx), int16_t(at.v + dy));
+        if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) ++dark;
+      }
+    return dark;
+  };
+  const int empty = darkAround(3);
+  struct Step {
+    int32_t row, dx;
+    bool expected;
+    const char* why;
+  } steps[] = {
+      {3, 0, true, "a press on the box checks it"},
+      {3, 0, false, "a second press clears it"},
+      {3, 40, false, "a press beside the box changes nothing"},
+      {2, 0, true, "another row's box"},
+  };
+  for (const Step& step : steps) {
+    const DisplayPoint at = onScreen(step.row, step.dx);
+    Click(at.h, at.v);
+    EXPECT_EQ(checked(step.row), step.expected) << step.why;
+  }
+  EXPECT_EQ(SelectedRows(), "3") << "only the press beside the box selected";
+  grid->Invalidate(kRedrawNow);
+  Deliver();
+  EXPECT_GT(darkAround(2), empty + 4) << "the checked box shows its mark";
+  // A column that takes no entry keeps its values.
+  grid->SetColumnEnterable(2, false);
+  const DisplayPoint at = onScreen(2, 0);
+  Click(at.h, at.v);
+  EXPECT_TRUE(checked(2));
+}
+
+TEST_F(VGridViewTest, ADoubleClickThroughTheWindowEntersTheCell) {
+  Fill("names", kLangTextArray, 4);
+  grid->AppendBoundColumn(Text("names"), Text("Name"));
+  grid->BindSelection(Text("chosen"));
+  grid->SyncRowCount();
+  const DisplayPoint at = CellOnScreen(1, 3);
+  // The second press a pixel over, as a hand does: the same place at the same instant is the same press.
+  const DisplayPoint again{.v = at.v, .h = int16_t(at.h + 1)};
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+  DisplayInjectMouseDown(again);
+  DisplayInjectMouseUp(again);
+  Deliver();
+  ASSERT_NE(grid->GetCellEditor(), nullptr) << "the second press of a double click opens the box";
+  int32_t column = 0, row = 0;
+  grid->GetEditCell(&column, &row);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(row, 3);
+  EXPECT_EQ(SelectedRows(), "3");
+  // Typed through the window, the keys reach the box; Return stores them.
+  for (const char* p = "new"; *p; ++p) Key(uint8_t(*p), 0);
+  Key(13, 36);
+  EXPECT_EQ(grid->GetCellEditor(), nullptr);
+  EXPECT_EQ(Element(1, 3), "new");
 }
 
 }  // namespace

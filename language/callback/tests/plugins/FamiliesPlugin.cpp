@@ -138,3 +138,132 @@ extern "C" __attribute__((visibility("default"))) void RunSelectorFamilies(Entry
   entry(434, &b);
   answers[14] = b.error;
 }
+
+// The plug-in's own entry and progress routine, so that the tests can bind it as the program binds
+// a plug-in and see its routines forgotten when it unloads.
+extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t, void*, int32_t*, void*) {}
+extern "C" __attribute__((visibility("default"))) void FamiliesProgress(void*, int32_t*, const unsigned char*, int32_t*,
+                                                                      int32_t*, int32_t*, int32_t*) {}
+
+// answers, in order: 112's error, its two counts, the length of its third name; 145's second count;
+// 400's user; 168 with kind 3, then with kind 1 and the plug-in's progress routine; 436's previous
+// hook (after the plug-in's own went in); 174's port; 176 outside a web connection (its text's
+// length); 427 by kind with kind 9; 427's kind 0 path ending with the separator; 551 with kind -5.
+extern "C" __attribute__((visibility("default"))) void RunSystemSelectors(Entry entry, int32_t* answers) {
+  EngineBlock b = Block();
+  entry(112, &b);
+  answers[0] = b.error;
+  answers[1] = int32_t(b.first);
+  answers[2] = int32_t(b.second);
+  answers[3] = b.handle && b.first + b.second >= 3 ? (*reinterpret_cast<uint8_t**>(b.handle))[2 * 32] : -1;
+  if (b.handle) DisposeHandle(entry, b.handle);
+  b = Block();
+  entry(145, &b);
+  answers[4] = b.error != 0 ? b.error : int32_t(b.second);
+  if (b.handle) DisposeHandle(entry, b.handle);
+  b = Block();
+  entry(400, &b);
+  answers[5] = int32_t(b.first);
+  b = Block();
+  b.first = 3;
+  entry(168, &b);
+  answers[6] = b.error;
+  b = Block();
+  b.first = 1;
+  b.second = reinterpret_cast<intptr_t>(&FamiliesProgress);
+  entry(168, &b);
+  answers[7] = b.error;
+  b = Block();
+  b.handle = reinterpret_cast<intptr_t>(&FamiliesProgress);
+  entry(436, &b);
+  answers[8] = b.error != 0 ? b.error : int32_t(b.handle);
+  b = Block();
+  entry(174, &b);
+  answers[9] = int32_t(b.first);
+  b = Block();
+  b.text[0] = 9;
+  entry(176, &b);
+  answers[10] = b.text[0];
+  b = Block();
+  b.third = 0x47513946;  // 'GQ9F'
+  b.first = 9;
+  entry(427, &b);
+  answers[11] = b.error;
+  b.first = 0;
+  b.error = 0;
+  entry(427, &b);
+  answers[12] = b.error != 0 ? b.error : b.text[0] > 0 && b.text[b.text[0]] == '/' ? 1 : 0;
+  b = Block();
+  b.first = -5;
+  entry(551, &b);
+  answers[13] = b.error;
+}
+
+namespace {
+
+intptr_t TextHandle(Entry entry, const char* text) {
+  const auto length = int32_t(std::strlen(text));
+  const intptr_t h = NewHandle(entry, length);
+  if (h && length > 0) std::memcpy(*reinterpret_cast<uint8_t**>(h), text, size_t(length));
+  return h;
+}
+
+}  // namespace
+
+// answers, in order: 264 opening the document, 264 with a text that reads as an option, 264 with an
+// address that is no handle; 440 registering the plug-in's component entry, 440 asking a changed
+// mark of a window that is none; 534 with a length past its handle; 538's lines in a width of 1 and
+// of 10000; 530 on a block that is no area.
+extern "C" __attribute__((visibility("default"))) void RunDesktopSelectors(Entry entry, int32_t* answers,
+                                                                         const char* document) {
+  EngineBlock b = Block();
+  b.handle = TextHandle(entry, document);
+  entry(264, &b);
+  answers[0] = b.error;
+  DisposeHandle(entry, b.handle);
+  b = Block();
+  b.handle = TextHandle(entry, "-x");
+  entry(264, &b);
+  answers[1] = b.error;
+  DisposeHandle(entry, b.handle);
+  uint64_t notAHandle[4] = {};
+  b = Block();
+  b.handle = reinterpret_cast<intptr_t>(notAHandle);
+  entry(264, &b);
+  answers[2] = b.error;
+  b = Block();
+  b.first = 0x736D6563;  // 'smec'
+  b.handle = reinterpret_cast<intptr_t>(&FamiliesProgress);
+  entry(440, &b);
+  answers[3] = b.error;
+  b = Block();
+  b.first = 0x64697274;  // 'dirt'
+  b.handle = reinterpret_cast<intptr_t>(notAHandle);
+  entry(440, &b);
+  answers[4] = b.error;
+  const intptr_t four = TextHandle(entry, "abcd");
+  b = Block();
+  b.valueHandle = four;
+  b.seventh = 20;
+  b.third = 100;
+  b.fourth = 100;
+  entry(534, &b);
+  answers[5] = b.error;
+  DisposeHandle(entry, four);
+  const intptr_t words = TextHandle(entry, "one two three");
+  b = Block();
+  b.valueHandle = words;
+  b.seventh = 13;
+  b.first = 1;
+  entry(538, &b);
+  answers[6] = b.error != 0 ? b.error : b.field;
+  b.first = 10000;
+  entry(538, &b);
+  answers[7] = b.error != 0 ? b.error : b.field;
+  DisposeHandle(entry, words);
+  b = Block();
+  b.first = 0x53484F57;  // 'SHOW'
+  b.second = 1;
+  entry(530, &b);
+  answers[8] = b.error;
+}

@@ -1,0 +1,41 @@
+// The system selectors' view of the shell: its users' and groups' names, the web server and the
+// application folders.
+#include "app/shell/ApplicationFolders.h"
+#include "app/shell/ShellHooks.h"
+#include "app/shell/UsersAndGroups.h"
+#include "language/callback/ShellSelectorServices.h"
+#include "services/web/WebServer.h"
+
+namespace {
+
+void Names(const UserList& list, std::vector<std::string>* out) {
+  for (const UserRecord& user : list.users) out->push_back(user.Deleted() ? std::string() : user.Name());
+}
+
+void UserNames(std::vector<std::string>* first, std::vector<std::string>* second) {
+  const UsersAndGroups& lists = CurrentUsersAndGroups();
+  Names(lists.designer, first);
+  Names(lists.administrator, second);
+}
+
+void GroupNames(std::vector<std::string>* first, std::vector<std::string>* second) {
+  const UsersAndGroups& lists = CurrentUsersAndGroups();
+  for (const GroupRecord& group : lists.designer.groups) first->push_back(group.Name());
+  for (const GroupRecord& group : lists.administrator.groups) second->push_back(group.Name());
+}
+
+bool ConnectionAddresses(uint32_t* peer, uint32_t* local) {
+  const WebRequestState* request = CurrentWebRequest();
+  if (!request) return false;
+  *peer = request->context.peer;
+  *local = request->context.local;
+  return true;
+}
+
+}  // namespace
+
+void InstallShellSelectorHooks() {
+  InstallHook<ShellSelectorServices>({UserNames, GroupNames, [] { return StartWebServer(false); },
+                                      [] { StopWebServer(); }, WebServerRuns, WebServerPort, ConnectionAddresses,
+                                      GetApplicationFolder});
+}

@@ -1,0 +1,16 @@
+#include "language/callback/ShellSelectorServices.h"
+
+namespace {
+
+void NoNames(std::vector<std::string>*, std::vector<std::string>*) {}
+bool NoWebServer() { return false; }
+void NoWebServerToStop() {}
+uint16_t NoPort() { return 0; }
+bool NoConnection(uint32_t*, uint32_t*) { return false; }
+VPath* NoFolder(int16_t, int16_t) { return nullptr; }
+
+}  // namespace
+
+template <>
+const ShellSelectorServices ServiceHook<ShellSelectorServices>::kStandard = {
+    NoNames, NoNames, NoWebServer, NoWebServerToStop, NoWebServer, NoPort, NoConnection, NoFolder};

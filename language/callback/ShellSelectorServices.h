@@ -1,0 +1,33 @@
+// ShellSelectorServices: what the system selectors need of the application shell and the web
+// server above the call-back: the names of the password system's users and groups, and the web
+// server's start, stop, port and the addresses of the connection the current process serves. The
+// shell installs them. Without it there are no users or groups (both lists empty), no application folder and no web server
+// (it neither starts nor runs, its port is 0 and no process serves a connection).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolbox/values/ServiceHook.h"
+
+class VPath;
+
+struct ShellSelectorServices {
+  // The names of the Designer's and the Administrator's lists, in their order; a deleted user keeps
+  // its place with an empty name.
+  void (*userNames)(std::vector<std::string>* first, std::vector<std::string>* second) = nullptr;
+  void (*groupNames)(std::vector<std::string>* first, std::vector<std::string>* second) = nullptr;
+  bool (*startWebServer)() = nullptr;
+  void (*stopWebServer)() = nullptr;
+  bool (*webServerRuns)() = nullptr;
+  uint16_t (*webServerPort)() = nullptr;
+  // The peer's and the local address of the connection the current process serves; false outside
+  // a web process.
+  bool (*webConnectionAddresses)(uint32_t* peer, uint32_t* local) = nullptr;
+  // A new path of the application folder of that kind, with the shell's variant flag; null when it
+  // cannot be found. The caller deletes it.
+  VPath* (*applicationFolder)(int16_t kind, int16_t flag) = nullptr;
+};
+template <>
+const ShellSelectorServices ServiceHook<ShellSelectorServices>::kStandard;

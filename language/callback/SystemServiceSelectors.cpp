@@ -1,0 +1,288 @@
+// SystemServiceSelectors: the selectors over the shell's users and groups and the web server
+// (through ShellSelectorServices), the current user, the processes' drawing rectangles and mark, the
+// hooks a plug-in installs (progress display, form printing, the design environment's event hook:
+// kept only while the plug-in that holds their code is loaded), the program's folders by kind and
+// the helper library. Every block field is checked before it is used.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "language/callback/CallBackState.h"
+#include "language/callback/SelectorTable.h"
+#include "language/callback/ShellSelectorServices.h"
+#include "language/commands/DatabaseParameters.h"
+#include "language/commands/SerialChannelIO.h"
+#include "language/core/ApplicationServices.h"
+#include "platform/host/HostLibraries.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/graphics/ProgressHooks.h"
+#include "toolbox/streams/VPath.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr int16_t kSelGetUserNames = 112;
+constexpr int16_t kSelSetProcessDrawingRect = 121;
+constexpr int16_t kSelMarkProcess = 135;
+constexpr int16_t kSelGetGroupNames = 145;
+constexpr int16_t kSelInstallHook = 168;
+constexpr int16_t kSelStartWebServer = 172;
+constexpr int16_t kSelStopWebServer = 173;
+constexpr int16_t kSelGetWebServerState = 174;
+constexpr int16_t kSelGetWebConnectionAddresses = 176;
+constexpr int16_t kSelGetCurrentUserId = 400;
+constexpr int16_t kSelGetFolderPath = 427;
+constexpr int16_t kSelGetServiceObjects = 433;
+constexpr int16_t kSelSwapEventHook = 436;
+constexpr int16_t kSelGetPathOfFolderKind = 551;
+constexpr int16_t kSelCallDatabaseParameter13 = 554;
+constexpr int16_t kSelSerialSendText = 564;
+constexpr int16_t kSelGetHelperLibrary = 565;
+
+constexpr int32_t kNameBytes = 32;
+constexpr int32_t kMostNames = 0x7FFFFFFF / kNameBytes;
+constexpr int16_t kInstallNoSuchHook = -2;
+constexpr int16_t kInstallUnderWay = -3;
+constexpr uint32_t kFolderByKind = 0x47513946;  // 'GQ9F'
+constexpr size_t kMostAddressText = 80;
+constexpr size_t kMostFolderKindPath = 247;
+
+enum : int32_t { kProgressHook = 1, kFormPrintingHook = 2 };
+enum : int16_t {
+  kFolderKindPreferences = 5,
+  kFolderKindShared = 26,
+  kFolderKindSharedOther = 27,
+  kFolderKindData = 24,
+  kFolderKindProgram = 3,
+};
+
+void SetText(uint8_t* p, const std::string& s, size_t capacity) {
+  const size_t n = s.size() < capacity ? s.size() : capacity;
+  p[0] = uint8_t(n);
+  std::memcpy(p + 1, s.data(), n);
+}
+
+// The two lists one after the other, each name in a 32-byte length-prefixed slot; 272 and 276 the
+// two counts.
+void NameLists(EngineBlock& block, void (*lists)(std::vector<std::string>*, std::vector<std::string>*)) {
+  std::vector<std::string> first, second;
+  if (lists) lists(&first, &second);
+  block.handle = 0;
+  block.first = 0;
+  block.second = 0;
+  if (first.size() + second.size() > size_t(kMostNames)) {
+    block.error = kCallBackNoMemory;
+    return;
+  }
+  const auto count = int32_t(first.size() + second.size());
+  TbHandle names = NewMemHandleQuiet(count * kNameBytes);
+  if (!names) {
+    block.error = kCallBackNoMemory;
+    return;
+  }
+  std::memset(*names, 0, size_t(count) * kNameBytes);
+  int32_t slot = 0;
+  for (const auto* list : {&first, &second})
+    for (const std::string& name : *list) SetText(reinterpret_cast<uint8_t*>(*names) + size_t(slot++) * kNameBytes, name, 31);
+  block.handle = reinterpret_cast<intptr_t>(names);
+  block.first = int32_t(first.size());
+  block.second = int32_t(second.size());
+}
+
+void UserNames(int16_t, EngineBlock& block) { NameLists(block, Installed<ShellSelectorServices>().userNames); }
+void GroupNames(int16_t, EngineBlock& block) { NameLists(block, Installed<ShellSelectorServices>().groupNames); }
+
+void CurrentUserId(int16_t, EngineBlock& block) { block.first = Installed<ApplicationServices>().currentUserId(); }
+
+void SetProcessDrawingRect(int16_t, EngineBlock& block) {
+  const int16_t process = CurrentProcessNumber();
+  if (process < 1) return;
+  TheCallBackState().drawingRects[process] =
+      TbRect{int16_t(block.second), int16_t(block.first), int16_t(block.fourth), int16_t(block.third)};
+}
+
+void MarkProcess(int16_t, EngineBlock& block) {
+  if (block.first == -1) {
+    TheCallBackState().processMark = -1;
+    return;
+  }
+  if (block.first >= 1 && block.first <= ProcessCount()) TheCallBackState().markedProcesses.insert(int16_t(block.first));
+}
+
+void InstallHook(int16_t, EngineBlock& block) {
+  CallBackState& state = TheCallBackState();
+  if (block.first == kProgressHook) {
+    auto routine = reinterpret_cast<ProgressHookProc>(block.second);
+    if (!InstallPluginProgressHook(routine, int16_t(block.third))) {
+      block.error = kInstallUnderWay;
+      return;
+    }
+    state.progressRoutine = reinterpret_cast<void*>(block.second);
+  } else if (block.first == kFormPrintingHook) {
+    if (state.printingForm) {
+      block.error = kInstallUnderWay;
+      return;
+    }
+    state.formPrintingRoutine = reinterpret_cast<void*>(block.second);
+    state.formPrintingValue = int16_t(block.third);
+  } else {
+    block.error = kInstallNoSuchHook;
+  }
+}
+
+void StartWeb(int16_t, EngineBlock&) { Installed<ShellSelectorServices>().startWebServer(); }
+void StopWeb(int16_t, EngineBlock&) { Installed<ShellSelectorServices>().stopWebServer(); }
+
+void WebServerState(int16_t, EngineBlock& block) {
+  const ShellSelectorServices& web = Installed<ShellSelectorServices>();
+  block.first = web.webServerPort();
+  block.second = web.webServerRuns() ? 1 : 0;
+}
+
+std::string AddressText(uint32_t address) {
+  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
+void WebConnectionAddresses(int16_t, EngineBlock& block) {
+  uint32_t peer = 0, local = 0;
+  block.first = 0;
+  block.second = 0;
+  block.text[0] = 0;
+  if (!Installed<ShellSelectorServices>().webConnectionAddresses(&peer, &local)) return;
+  block.first = int32_t(peer);
+  block.second = int32_t(local);
+  SetText(block.text, AddressText(peer) + "/" + AddressText(local), kMostAddressText);
+}
+
+// A folder's path, ending with the separator, cut to what the field holds.
+std::string FolderPath(int16_t kind, int16_t flag) {
+  std::unique_ptr<VPath> folder(Installed<ShellSelectorServices>().applicationFolder(kind, flag));
+  if (!folder) return {};
+  std::string path = folder->GetNativePath();
+  if (path.empty() || path.back() != kTbPathSeparator) path += kTbPathSeparator;
+  return path;
+}
+
+void FolderPathText(uint8_t* text, std::string path, size_t capacity) {
+  // A path too long for the field is not cut: a shortened path would name another folder.
+  if (path.size() > capacity) path.clear();
+  SetText(text, path, capacity);
+}
+
+void ProgramFolderPath(int16_t, EngineBlock& block) {
+  int16_t kind = kFolderKindPreferences;
+  const auto flag = int16_t(block.second == 1 ? 1 : 0);
+  if (uint32_t(block.third) == kFolderByKind) {
+    switch (block.first) {
+      case 0: kind = kFolderKindPreferences; break;
+      case 1: kind = kFolderKindShared; break;
+      case 2: kind = kFolderKindData; break;
+      case 3: kind = kFolderKindProgram; break;
+      default: block.error = kBadParameterBlock; return;
+    }
+  }
+  std::string path = FolderPath(kind, flag);
+  if (path.empty() && kind == kFolderKindShared) path = FolderPath(kFolderKindSharedOther, flag);
+  FolderPathText(block.text, path, 255);
+}
+
+void PathOfFolderKind(int16_t, EngineBlock& block) {
+  block.handle = 0;
+  if (block.first < 0 || block.first > 0x7FFF) {
+    block.error = kBadParameterBlock;
+    block.text[0] = 0;
+    return;
+  }
+  FolderPathText(block.text, FolderPath(int16_t(block.first), int16_t(uint8_t(block.second))), kMostFolderKindPath);
+}
+
+// The program makes no service objects of its own at start-up and loads no helper library.
+void ServiceObjects(int16_t, EngineBlock& block) {
+  block.handle = 0;
+  block.first = block.second = block.third = block.fourth = 0;
+}
+void HelperLibrary(int16_t, EngineBlock& block) {
+  block.handle = 0;
+  block.first = 0;
+  block.second = 0;
+}
+
+void SwapEventHook(int16_t, EngineBlock& block) {
+  CallBackState& state = TheCallBackState();
+  void* previous = state.eventHook;
+  state.eventHook = reinterpret_cast<void*>(block.handle);
+  block.handle = reinterpret_cast<intptr_t>(previous);
+}
+
+// Table 1's parameter 13 with the value 1, set when the mode at 272 is not 0.
+void DatabaseParameter13(int16_t, EngineBlock& block) {
+  int16_t failed = 0;
+  DoDatabaseParameter(1, 13, block.first != 0, 1, &failed, ProgramIsServer());
+}
+
+// The text at 10 through the process's channel as the language's send command sends it: its output
+// map, then the channel's write; 270 is 1 when that failed (no channel included).
+void SerialSendText(int16_t, EngineBlock& block) {
+  block.error = 0;
+  const size_t length = block.text[0];
+  if (length == 0) return;
+  if (CurrentChannel().outputReference == 0) {
+    // The language reports the missing channel to the method that sent; outside a process there is
+    // none to tell.
+    if (CurrentProcessNumber() >= 1) ReportNoChannel();
+    block.error = 1;
+    return;
+  }
+  uint8_t bytes[255];
+  const SerialChannelState& channel = CurrentChannel();
+  for (size_t i = 0; i < length; ++i) bytes[i] = channel.outputMap[block.text[1 + i]];
+  block.error = ChannelWriteBytes(bytes, int32_t(length)) ? 0 : 1;
+}
+
+const SelectorRow kRows[] = {
+    {kSelGetUserNames, UserNames},
+    {kSelSetProcessDrawingRect, SetProcessDrawingRect},
+    {kSelMarkProcess, MarkProcess},
+    {kSelGetGroupNames, GroupNames},
+    {kSelInstallHook, InstallHook},
+    {kSelStartWebServer, StartWeb},
+    {kSelStopWebServer, StopWeb},
+    {kSelGetWebServerState, WebServerState},
+    {kSelGetWebConnectionAddresses, WebConnectionAddresses},
+    {kSelGetCurrentUserId, CurrentUserId},
+    {kSelGetFolderPath, ProgramFolderPath},
+    {kSelGetServiceObjects, ServiceObjects},
+    {kSelSwapEventHook, SwapEventHook, SelectorSide::kClient},
+    {kSelGetPathOfFolderKind, PathOfFolderKind},
+    {kSelCallDatabaseParameter13, DatabaseParameter13},
+    {kSelSerialSendText, SerialSendText},
+    {kSelGetHelperLibrary, HelperLibrary},
+};
+
+}  // namespace
+
+std::span<const SelectorRow> SystemServiceSelectorRows() { return kRows; }
+
+void ForgetPluginRoutines(void* library) {
+  auto inLibrary = [library](const void* address) {
+    return HostModuleHoldsAddress(static_cast<HMODULE>(library), address);
+  };
+  CallBackState& state = TheCallBackState();
+  if (state.progressRoutine && inLibrary(state.progressRoutine)) {
+    RemovePluginProgressHook();
+    state.progressRoutine = nullptr;
+  }
+  if (state.formPrintingRoutine && inLibrary(state.formPrintingRoutine)) state.formPrintingRoutine = nullptr;
+  if (state.eventHook && inLibrary(state.eventHook)) state.eventHook = nullptr;
+  if (state.componentEntry && inLibrary(state.componentEntry)) {
+    state.componentEntry = nullptr;
+    state.componentEntryFlags = 0;
+  }
+}

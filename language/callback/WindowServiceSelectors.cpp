@@ -1,0 +1,76 @@
+// WindowServiceSelectors: a window made for a plug-in (379), which becomes the current port, and
+// the windows of one process lent to another and given back (408). A lent window remembers the
+// process it came from, so that giving back returns only what was lent and only while the
+// borrower still holds it.
+#include <vector>
+
+#include "language/callback/CallBackState.h"
+#include "language/callback/SelectorTable.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/WindowTable.h"
+#include "toolbox/values/CallBackCodes.h"
+
+namespace {
+
+constexpr int16_t kSelNewWindow = 379;
+constexpr int16_t kSelLendWindows = 408;
+
+void NewWindow(int16_t, EngineBlock& block) {
+  const auto* bounds = reinterpret_cast<const TbRect*>(block.first);
+  block.handle = 0;
+  if (!bounds || bounds->right <= bounds->left || bounds->bottom <= bounds->top) {
+    block.error = kBadParameterBlock;
+    return;
+  }
+  TbWindowPtr window = TbNewCWindow(nullptr, bounds, block.text, true, int16_t(block.second), kTbInFrontOfAll,
+                                    uint8_t(block.third) != 0, int32_t(block.fourth));
+  if (!window) {
+    block.error = kCallBackNoMemory;
+    return;
+  }
+  TbSetPort(&window->port);
+  block.handle = reinterpret_cast<intptr_t>(window);
+}
+
+bool IsProcess(intptr_t n) { return n >= 1 && n <= ProcessCount() && ProcessIsAlive(int16_t(n)); }
+
+void LendWindows(int16_t, EngineBlock& block) {
+  const intptr_t owner = block.first, borrower = block.second;
+  if (!IsProcess(owner) || !IsProcess(borrower) || owner == borrower) {
+    block.error = kBadParameterBlock;
+    return;
+  }
+  auto& lent = TheCallBackState().lentWindows;
+  if (block.flag == 1) {
+    for (auto it = lent.begin(); it != lent.end();) {
+      WindowEntry* entry = FindEntry(it->first);
+      if (it->second == owner && entry && entry->owner == borrower) {
+        SetWindowProcess(it->first, int16_t(owner));
+        it = lent.erase(it);
+      } else if (!entry) {
+        it = lent.erase(it);  // closed meanwhile
+      } else {
+        ++it;
+      }
+    }
+    return;
+  }
+  std::vector<TbWindowPtr> windows;
+  for (int32_t i = 1; i <= WindowTableCount(); ++i)
+    if (WindowEntry* entry = WindowTableAt(i); entry && entry->owner == owner) windows.push_back(entry->window);
+  for (TbWindowPtr window : windows) {
+    SetWindowProcess(window, int16_t(borrower));
+    lent.emplace(window, int16_t(owner));
+  }
+}
+
+const SelectorRow kRows[] = {
+    {kSelNewWindow, NewWindow, SelectorSide::kClient},
+    {kSelLendWindows, LendWindows, SelectorSide::kClient},
+};
+
+}  // namespace
+
+std::span<const SelectorRow> WindowServiceSelectorRows() { return kRows; }

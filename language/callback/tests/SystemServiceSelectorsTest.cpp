@@ -1,0 +1,206 @@
+// The system selectors a plug-in reaches through its entry: users and groups, the current user, the
+// hooks it installs (forgotten when its library unloads), the web server and the program's folders,
+// each with a malformed block where the block carries something to check.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "language/callback/CallBackState.h"
+#include "language/callback/EngineCallBack.h"
+#include "language/callback/PluginCalls.h"
+#include "language/callback/ShellSelectorServices.h"
+#include "platform/host/HostLibraries.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/values/VText.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/WindowTable.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/VEngine.h"
+
+namespace {
+
+using RunSystemSelectors = void (*)(EngineCallBackProc entry, int32_t* answers);
+constexpr int kAnswers = 14;
+
+const char* const kWhat[kAnswers] = {
+    "112's error", "112's first count", "112's second count", "the third name's length",
+    "145's second count", "400's user", "168 with kind 3", "168 with the plug-in's progress routine",
+    "436's previous hook", "174's port", "176's text outside a web connection", "427 by kind with kind 9",
+    "427's path ends with the separator", "551 with a negative kind"};
+
+class SystemSelectors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHook<ShellSelectorServices>(
+        {[](std::vector<std::string>* first, std::vector<std::string>* second) {
+           *first = {"Designer", "Administrator"};
+           *second = {"Clerk"};
+         },
+         [](std::vector<std::string>* first, std::vector<std::string>* second) {
+           *first = {"Sales"};
+           *second = {"Desk", "Office"};
+         },
+         nullptr, nullptr, [] { return true; }, []() -> uint16_t { return 8080; }, nullptr,
+         [](int16_t, int16_t) -> VPath* { return new VFolder("/tmp", kCharSetUtf8); }});
+  }
+  void TearDown() override {
+    InstallHook<ShellSelectorServices>({});
+    SetProgramIsServer(false);
+    ResetCallBackState();
+  }
+
+  // Binds the plug-in as the program does, runs its calls and unloads it.
+  void RunPlugin(bool server, int32_t* answers) {
+    SetProgramIsServer(server);
+    void* library = nullptr;
+    PluginPackEntry pack = nullptr;
+    ASSERT_TRUE(BindPluginLibrary(Q9_TEST_PLUGINS "FamiliesPlugin.so", &library, &pack));
+    auto run = reinterpret_cast<RunSystemSelectors>(GetProcAddress(static_cast<HMODULE>(library), "RunSystemSelectors"));
+    ASSERT_NE(run, nullptr);
+    for (int i = 0; i < kAnswers; ++i) answers[i] = -12345;
+    run(VEngine::GetCallBack(), answers);
+    hookBeforeUnload = TheCallBackState().progressRoutine;
+    eventHookBeforeUnload = TheCallBackState().eventHook;
+    ReleasePluginLibrary(library);
+  }
+
+  void* hookBeforeUnload = nullptr;
+  void* eventHookBeforeUnload = nullptr;
+};
+
+TEST_F(SystemSelectors, APluginCallsThemInAClientAndItsHooksGoWhenItUnloads) {
+  int32_t answers[kAnswers];
+  RunPlugin(false, answers);
+  const int32_t expected[kAnswers] = {0, 2, 1, 5, 2, 1, -2, 0, 0, 8080, 0, kBadParameterBlock, 1, kBadParameterBlock};
+  for (int i = 0; i < kAnswers; ++i) EXPECT_EQ(answers[i], expected[i]) << kWhat[i];
+  EXPECT_NE(hookBeforeUnload, nullptr);
+  EXPECT_NE(eventHookBeforeUnload, nullptr);
+  EXPECT_EQ(TheCallBackState().progressRoutine, nullptr) << "the progress hook left with its library";
+  EXPECT_EQ(TheCallBackState().eventHook, nullptr) << "the event hook left with its library";
+}
+
+TEST_F(SystemSelectors, InTheServerTheEventHookIsNotServed) {
+  int32_t answers[kAnswers];
+  RunPlugin(true, answers);
+  EXPECT_EQ(answers[8], -1);
+  EXPECT_EQ(answers[1], 2);
+  EXPECT_EQ(answers[9], 8080);
+}
+
+TEST_F(SystemSelectors, AHookOutsideThePluginStaysWhenItUnloads) {
+  static int programValue = 0;
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(&programValue);
+  DispatchEngineCallBack(436, &block);
+  void* library = nullptr;
+  PluginPackEntry pack = nullptr;
+  ASSERT_TRUE(BindPluginLibrary(Q9_TEST_PLUGINS "FamiliesPlugin.so", &library, &pack));
+  ReleasePluginLibrary(library);
+  EXPECT_EQ(TheCallBackState().eventHook, &programValue);
+}
+
+TEST_F(SystemSelectors, TheProcessMarkAndTheHookKinds) {
+  EngineBlock block;
+  block.first = -1;
+  DispatchEngineCallBack(135, &block);
+  EXPECT_EQ(TheCallBackState().processMark, -1);
+  block = EngineBlock{};
+  block.first = 30000;
+  DispatchEngineCallBack(135, &block);
+  EXPECT_TRUE(TheCallBackState().markedProcesses.empty()) << "a number past the processes marks nothing";
+  TheCallBackState().printingForm = true;
+  block = EngineBlock{};
+  block.first = 2;
+  block.second = 1234;
+  DispatchEngineCallBack(168, &block);
+  EXPECT_EQ(block.error, -3) << "no form-printing hook while a form prints";
+  EXPECT_EQ(TheCallBackState().formPrintingRoutine, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SerialSendSelector, WithoutAChannelTheSendFails) {
+  struct Case { const char* text; int16_t error; };
+  const Case kCases[] = {{"", 0}, {"hello", 1}};
+  for (const Case& c : kCases) {
+    EngineBlock block;
+    block.text[0] = uint8_t(std::strlen(c.text));
+    std::memcpy(block.text + 1, c.text, block.text[0]);
+    DispatchEngineCallBack(564, &block);
+    EXPECT_EQ(block.error, c.error) << '"' << c.text << '"';
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DatabaseParameterSelector, ReadingTheParameterIsServedInTheServer) {
+  SetProgramIsServer(true);
+  EngineBlock block;
+  block.first = 0;
+  DispatchEngineCallBack(554, &block);
+  EXPECT_EQ(block.error, 0) << "served, not -1";
+  SetProgramIsServer(false);
+}
+
+}  // namespace
+
+namespace {
+
+void Forever() {
+  for (;;) YieldToScheduler();
+}
+
+TEST(WindowServiceSelectors, APluginsWindowIsMadeAndWindowsAreLentAndGivenBack) {
+  InitSchedulerSettings();
+  const int16_t owner = CreateProcessFiber(Forever, 4, 64 * 1024, true);
+  const int16_t borrower = CreateProcessFiber(Forever, 4, 64 * 1024, true);
+  ASSERT_GT(owner, 0);
+  ASSERT_GT(borrower, 0);
+  TbPort* saved = TbGetPort();
+  const TbRect bounds{60, 60, 160, 260};
+  EngineBlock block;
+  block.first = reinterpret_cast<intptr_t>(&bounds);
+  block.text[0] = 4;
+  std::memcpy(block.text + 1, "Tool", 4);
+  block.second = 0;
+  DispatchEngineCallBack(379, &block);
+  ASSERT_EQ(block.error, 0);
+  auto window = reinterpret_cast<TbWindowPtr>(block.handle);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TbGetPort(), &window->port) << "the new window is the current port";
+  SetWindowProcess(window, owner);
+
+  struct Case { intptr_t from, to; uint8_t giveBack; int16_t error; int16_t ownerAfter; };
+  const Case kCases[] = {{owner, borrower, 0, 0, borrower}, {owner, borrower, 1, 0, owner},
+                         {owner, 999, 0, kBadParameterBlock, owner}, {owner, owner, 0, kBadParameterBlock, owner}};
+  for (const Case& c : kCases) {
+    block = EngineBlock{};
+    block.first = c.from;
+    block.second = c.to;
+    block.flag = c.giveBack;
+    DispatchEngineCallBack(408, &block);
+    EXPECT_EQ(block.error, c.error) << c.from << " to " << c.to << " back " << int(c.giveBack);
+    EXPECT_EQ(GetWindowOwner(window), c.ownerAfter) << c.from << " to " << c.to << " back " << int(c.giveBack);
+  }
+  block = EngineBlock{};
+  DispatchEngineCallBack(379, &block);
+  EXPECT_EQ(block.error, kBadParameterBlock) << "a window without bounds";
+  EXPECT_EQ(block.handle, 0);
+  TbSetPort(saved);
+  TbDisposeWindow(window);
+  DisposeSchedulerTables();
+  ResetCallBackState();
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The journal's parser and cutter on journals written record by record: operations counted and
+// transaction marks checked, any operation reached through the index in either direction, a journal
+// cut back after an operation and read again, and a fresh journal started in the place of the old.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "server/index/JournalParser.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+struct Rec {
+  uint8_t kind;
+  int16_t first;
+  std::string data;
+};
+
+// A journal of these records, numbered from `first`.
+void WriteJournal(const std::string& path, int64_t first, const std::vector<Rec>& records, int32_t sequence = 3) {
+  std::string bytes(kJournalHeaderSize, '\0');
+  JournalHeader header;
+  header.firstOperation = first;
+  header.sequence = sequence;
+  for (const Rec& r : records) {
+    JournalRecordHead head;
+    head.kind = r.kind;
+    head.first = r.first;
+    head.record = int32_t(header.lastOperation);
+    head.length = int32_t(r.data.size());
+    uint8_t h[kJournalRecordHeadSize];
+    EncodeJournalRecordHead(head, h);
+    header.lastRecordOffset = int32_t(bytes.size());
+    bytes.append(reinterpret_cast<char*>(h), sizeof h).append(r.data);
+    if (IsJournalOperation(r.kind)) ++header.lastOperation;
+    ++header.recordCount;
+  }
+  header.lastOperation += first;
+  EncodeJournalHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// `count` saved records with a description of the structure every 100th, each record's data its number.
+std::vector<Rec> Saves(int count) {
+  std::vector<Rec> records;
+  for (int n = 1; n <= count; ++n) {
+    if (n % 100 == 0) records.push_back({kJournalStructure, 0, "tables"});
+    records.push_back({kJournalNewRecord, 1, "saved " + std::to_string(n)});
+  }
+  return records;
+}
+
+class JournalParserTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  std::string path = folder / "Data.Q9L";
+};
+
+TEST_F(JournalParserTest, TransactionMarksAreMatched) {
+  struct Case {
+    const char* what;
+    std::vector<Rec> records;
+    int16_t expected;
+  };
+  const Case kCases[] = {
+      {"validated and cancelled", {{4, 7, ""}, {1, 1, "a"}, {5, 7, ""}, {4, 7, ""}, {6, 7, ""}}, 0},
+      {"last left open", {{4, 7, ""}, {1, 1, "a"}, {5, 7, ""}, {4, 8, ""}, {1, 1, "b"}}, 0},
+      {"opened twice", {{4, 7, ""}, {4, 7, ""}, {5, 7, ""}}, kJournalMarksUnmatched},
+      {"closed without opening", {{1, 1, "a"}, {6, 9, ""}}, kJournalMarksUnmatched},
+  };
+  for (const Case& c : kCases) {
+    WriteJournal(path, 40, c.records);
+    JournalParser parser;
+    ASSERT_EQ(parser.Open(path), 0) << c.what;
+    EXPECT_EQ(parser.Analyse(false), c.expected) << c.what;
+    EXPECT_EQ(parser.RecordCount(), int32_t(c.records.size())) << c.what;
+    EXPECT_EQ(parser.LastOperation(), 40 + int64_t(c.records.size())) << c.what;
+  }
+}
+
+TEST_F(JournalParserTest, AFileWithoutAWholeHeaderOrNoFileIsRefused) {
+  JournalParser parser;
+  EXPECT_EQ(parser.Open(path), kJournalNoFile);
+  std::ofstream(path, std::ios::binary) << "";
+  EXPECT_NE(parser.Open(path), 0);
+  EXPECT_EQ(parser.PositionAfter(1), 0);
+}
+
+TEST_F(JournalParserTest, AnyOperationIsReachedInEitherDirection) {
+  const int64_t first = (int64_t(1) << 33) + 5;  // beyond 32 bits
+  WriteJournal(path, first, Saves(1000));
+  JournalParser parser;
+  ASSERT_EQ(parser.Open(path), 0);
+  ASSERT_EQ(parser.Analyse(true), 0);
+  EXPECT_EQ(parser.LastOperation(), first + 1000);
+  for (int64_t n : {500, 3, 999, 0, 128, 129, 127, 256, 700, 701, 1}) {
+    ASSERT_NE(parser.PositionAfter(first + n), 0) << n;
+    EXPECT_EQ(parser.RecordsRead(), n);
+    JournalRecord record;
+    ASSERT_TRUE(parser.ReadNextOperation(&record)) << n;
+    EXPECT_EQ(record.operation, first + n + 1);
+    EXPECT_EQ(std::string(record.data.begin(), record.data.end()), "saved " + std::to_string(n + 1));
+  }
+  EXPECT_EQ(parser.PositionAfter(first + 1000), parser.End());
+  EXPECT_EQ(parser.PositionAfter(first + 1001), 0);
+  EXPECT_EQ(parser.PositionAfter(first - 1), 0);
+}
+
+TEST_F(JournalParserTest, ACutJournalEndsAfterTheOperation) {
+  WriteJournal(path, 10, Saves(1000));
+  ASSERT_EQ(CutJournalAt(path, 10 + 650), 0);
+  JournalReader reader;
+  ASSERT_EQ(reader.Open(path), 0);
+  EXPECT_EQ(reader.Header().lastOperation, 660);
+  EXPECT_EQ(reader.Header().firstOperation, 10);
+  EXPECT_EQ(reader.Header().sequence, 3);
+  EXPECT_EQ(reader.Header().recordCount, 650 + 6);
+  JournalRecord record;
+  while (reader.Next(&record)) {
+  }
+  EXPECT_EQ(reader.LastOperation(), 660);
+  EXPECT_EQ(reader.End(), int64_t(std::filesystem::file_size(path)));
+  EXPECT_EQ(CutJournalAt(path, 661), kJournalOperationOutside);
+  EXPECT_EQ(CutJournalAt(path, 9), kJournalOperationOutside);
+}
+
+TEST_F(JournalParserTest, CuttingAtTheLastOperationKeepsEveryRecord) {
+  WriteJournal(path, 0, Saves(300));
+  const auto size = std::filesystem::file_size(path);
+  ASSERT_EQ(CutJournalAt(path, 300), 0);
+  EXPECT_EQ(std::filesystem::file_size(path), size);
+  JournalParser parser;
+  ASSERT_EQ(parser.Open(path), 0);
+  EXPECT_EQ(parser.Header().recordCount, 303);
+  EXPECT_EQ(parser.Header().lastOperation, 300);
+}
+
+TEST_F(JournalParserTest, ANewJournalTakesThePlaceOfTheOld) {
+  struct Case {
+    const char* newName;
+    int32_t sequence;
+  };
+  for (const Case& c : {Case{"", 1}, Case{"Kept.Q9L", 4}}) {
+    WriteJournal(path, 10, Saves(20));
+    const std::string kept = c.newName[0] ? folder / c.newName : std::string();
+    ASSERT_EQ(StartNewJournal(path, kept, 77), 0) << c.newName;
+    JournalParser parser;
+    ASSERT_EQ(parser.Open(path), 0);
+    EXPECT_EQ(parser.Analyse(false), 0);
+    EXPECT_EQ(parser.RecordCount(), 0);
+    EXPECT_EQ(parser.Header().firstOperation, 77);
+    EXPECT_EQ(parser.Header().lastOperation, 77);
+    EXPECT_EQ(parser.Header().sequence, c.sequence) << c.newName;
+    EXPECT_FALSE(std::filesystem::exists(path + ".old")) << c.newName;
+    if (!kept.empty()) {
+      JournalParser old;
+      ASSERT_EQ(old.Open(kept), 0);
+      EXPECT_EQ(old.Header().lastOperation, 30);
+    }
+    std::filesystem::remove(path);
+  }
+  EXPECT_EQ(StartNewJournal(path, "", 5), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Entering a cell of a grid view: the text box over the cell, and storing what was typed.
+#include <algorithm>
+#include <memory>
+
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VCellScrolledView.h"
+#include "toolbox/grids/VGridInput.h"
+#include "toolbox/grids/VGridView.h"
+#include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/ValueCodes.h"
+#include "toolbox/views/FrameMessages.h"
+
+namespace {
+
+using LongText = VStr<32000>;
+
+constexpr int32_t kCheckBoxSide = 12;
+constexpr int32_t kCheckBoxInset = 3;
+
+// Every attribute but the style sheet.
+constexpr int32_t kFontMask = VGridFont::kFontNumber | VGridFont::kSize | VGridFont::kBold | VGridFont::kItalic |
+                              VGridFont::kUnderline | VGridFont::kColor | VGridFont::kAlignment;
+
+// Character for character: a change of case or accent is a change.
+bool SameText(const VString& a, const VString& b) {
+  if (a.GetLength() != b.GetLength()) return false;
+  for (int32_t i = 1; i <= a.GetLength(); ++i)
+    if (a.GetUniChar(i) != b.GetUniChar(i)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool VGridColumn::TakesEntry() const {
+  return fEnterable && fData && fData->IsVariableData() && fData->GetValueKind() != kValuePicture &&
+         fData->GetValueKind() != kValueEmpty;
+}
+
+bool VGridColumn::IsEditedAsText() const {
+  if (!fData || !fData->IsVariableData()) return false;
+  const int32_t kind = fData->GetValueKind();
+  return kind != kValueBoolean && kind != kValuePicture && kind != kValueEmpty && !HasRequiredList() &&
+         fNumberDisplay != kNumbersAsCheckBoxes;
+}
+
+bool VGridColumn::ShowsCheckBoxes() const {
+  if (!fData || !fData->IsVariableData()) return false;
+  const auto* data = static_cast<const VGridVarData*>(fData.get());
+  if (data->GetArrayType() == kLangBooleanArray) return fFormat.GetBooleanDisplay() == VGridFormat::kBooleanAsCheckBox;
+  return data->GetArrayType() == kLangLongArray && fNumberDisplay == kNumbersAsCheckBoxes;
+}
+
+void VGridView::GetCheckBoxRect(int32_t column, int32_t row, VRect& rect) const {
+  rect = VRect();
+  const VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->ShowsCheckBoxes() || row < 1 || row > GetRowCount()) return;
+  // At the left of the cell and at its bottom, clear of the grid line.
+  const int32_t height = GetRowHeight(row, true), width = GetColumnWidth(column, true);
+  const int32_t side = std::min({kCheckBoxSide, height - 2, width - 2 * kCheckBoxInset});
+  if (side < 4) return;
+  rect = VRect(GetColumnLeft(column, true) + kCheckBoxInset, GetRowTop(row, true) + height - side - 2, side, side);
+}
+
+bool VGridView::IsChecked(int32_t column, int32_t row) const {
+  const VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->ShowsCheckBoxes()) return false;
+  const auto* data = static_cast<const VGridVarData*>(grid->GetData());
+  return data->GetArrayType() == kLangBooleanArray ? data->GetBooleanElement(row) : data->GetLongElement(row) != 0;
+}
+
+bool VGridView::ToggleCheckBox(int32_t column, int32_t row) {
+  VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->ShowsCheckBoxes() || !grid->IsEnterable() || row < 1 || row > GetRowCount()) return false;
+  auto* data = static_cast<VGridVarData*>(grid->GetData());
+  const bool on = !IsChecked(column, row);
+  if (data->GetArrayType() == kLangBooleanArray)
+    data->SetBooleanElement(row, on);
+  else
+    data->SetLongElement(row, on ? 1 : 0);
+  data->SetCurrentElement(row);
+  InvalidateCell(column, row, kRedrawLater);
+  return true;
+}
+
+bool VGridView::IsColumnEditedAsText(int32_t column) const {
+  const VGridColumn* grid = GetColumn(column);
+  return grid && IsColumnShown(column) && grid->TakesEntry() && grid->IsEditedAsText();
+}
+
+void VGridView::SetColumnEnterable(int32_t column, bool on) {
+  if (column == 0) {
+    for (auto& each : fGridColumns) each->SetEnterable(on);
+  } else if (VGridColumn* grid = GetColumn(column)) {
+    grid->SetEnterable(on);
+  }
+  // A column that no longer takes entry drops the one under way.
+  if (!on && fCellEditor && (column == 0 || column == fEditColumn)) EndCellEntry(false);
+}
+
+bool VGridView::BeginCellEntry(int32_t column, int32_t row) {
+  if (fCellEditor || !IsColumnEditedAsText(column) || row < 1 || row > GetRowCount()) return false;
+  VGridColumn* grid = GetColumn(column);
+  VCellScrolledView* pane = GetCellsPane();
+  if (!pane) return false;
+  auto* box = new VGridInputTextBox(pane, this, fHorizontalLines, fVerticalLines);
+  // The box lies inside the cell, clear of the grid lines drawn on its right and bottom edges.
+  int32_t width = GetColumnWidth(column, true), height = GetRowHeight(row, true);
+  if (fVerticalLines && column != GetLastVisibleColumn()) --width;
+  if (fHorizontalLines) --height;
+  box->SetPosition(GetColumnLeft(column, true), GetRowTop(row, true), kRedrawNone);
+  box->SetSize(width < 1 ? 1 : width, height < 1 ? 1 : height, kRedrawNone);
+  const VGridFont& font = grid->GetFont();
+  box->ApplyFont(font, font.GetAlignment() == 0 ? kFontMask & ~VGridFont::kAlignment : kFontMask);
+  fStartText = std::make_unique<LongText>();
+  grid->GetData()->GetElementText(row, grid->GetFormat(), *fStartText);
+  box->ShowValue(*fStartText);
+  box->SetModified(false);
+  box->TakeFocus();
+  fCellEditor = box;
+  fEditColumn = column;
+  fEditRow = row;
+  Invalidate(kRedrawLater);
+  return true;
+}
+
+bool VGridView::StoreCellEntry() {
+  if (!fCellEditor || fEditColumn < 1 || !fCellEditor->IsModified() || !IsColumnEditedAsText(fEditColumn))
+    return false;
+  auto text = std::make_unique<LongText>();
+  if (!fCellEditor->GetValue(*text)) return false;
+  if (fStartText && SameText(*text, *fStartText)) return false;
+  VGridData* data = GetColumn(fEditColumn)->GetData();
+  if (!data->SetElementText(fEditRow, *text)) return false;
+  data->SetCurrentElement(fEditRow);
+  fCellEditor->SetModified(false);
+  return true;
+}
+
+bool VGridView::EndCellEntry(bool store, bool* stored) {
+  if (stored) *stored = false;
+  if (!fCellEditor) return false;
+  const bool done = store && StoreCellEntry();
+  if (stored) *stored = done;
+  VGridInputTextBox* box = fCellEditor;
+  fCellEditor = nullptr;
+  box->SetVisible(false);
+  delete box;
+  fStartText.reset();
+  fEditColumn = fEditRow = 0;
+  Invalidate(kRedrawLater);
+  return true;
+}

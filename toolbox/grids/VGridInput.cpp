@@ -1,0 +1,198 @@
+#include "toolbox/grids/VGridInput.h"
+
+#include "platform/host/HostDeviceContext.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/VGridStyles.h"
+#include "toolbox/grids/VGridView.h"
+#include "toolbox/text/NativeTextEdit.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VKeySwitch.h"
+
+namespace {
+
+constexpr int32_t kInset = 2;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// Our colours are 0xRRGGBB; the text holder takes the Windows order.
+uint32_t ToWindowsColor(int32_t rgb) {
+  return uint32_t(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+}  // namespace
+
+// ---- The editor
+
+VGridTextEditor::VGridTextEditor(VFrame* parent, uint32_t options, const VShape* shape)
+    : VFrameTextEdit(parent, options, shape, nullptr) {}
+
+void VGridTextEditor::Draw(VPainter& painter) {
+  NativeTextEdit* edit = GetNativeEdit();
+  edit->TakeInvalidation();
+  if (!edit->IsShown()) return;
+  const int32_t x = painter.GetOriginX(), y = painter.GetOriginY();
+  DrawInto(painter.GetDC(), RECT{x, y, x + GetWidth(), y + GetHeight()});
+}
+
+void VGridTextEditor::ApplyGridFont(const VGridFont& font, int32_t mask) {
+  if (mask == 0) return;
+  if (mask & VGridFont::kFontNumber) SetFontNumber(font.GetFontNumber(), 0);
+  if (mask & VGridFont::kSize) {
+    // The text services take pixels; the font's size is in points, as the cells draw it.
+    int dpi = 0;
+    if (VPainter* painter = GetPainter()) {
+      dpi = painter->GetDC() ? GetDeviceCaps(painter->GetDC(), LOGPIXELSY) : 0;
+      ReleasePainter();
+    }
+    SetFontSize(int32_t(font.GetSize() * (dpi > 0 ? dpi : 96) / 72.0 + 0.5), 0);
+  }
+  if (mask & VGridFont::kBold) SetBold(font.IsBold(), 0);
+  if (mask & VGridFont::kItalic) SetItalic(font.IsItalic(), 0);
+  if (mask & VGridFont::kUnderline) SetUnderline(font.IsUnderline(), 0);
+  if (mask & VGridFont::kColor) SetTextColor(ToWindowsColor(font.GetColor() < 0 ? 0 : font.GetColor()), 0);
+  if (mask & VGridFont::kAlignment) SetJustificationCached(int16_t(font.GetAlignment()), false);
+}
+
+void VGridTextEditor::MeasureInRect(VRect& out, const VRect& in, int32_t placement) {
+  SetPosition(in.GetLeft(), in.GetTop(), kRedrawNone);
+  SetSize(in.GetWidth(), in.GetHeight(), kRedrawNone);
+  int32_t width = 0, height = 0;
+  GetTextExtent(&width, &height);
+  int32_t top = in.GetTop();
+  if (placement == VGridInputTextBox::kCentre) top += (in.GetHeight() - height) / 2;
+  if (placement == VGridInputTextBox::kBottom) top += in.GetHeight() - height;
+  out = VRect(in.GetLeft(), top, in.GetWidth(), height);
+}
+
+void VGridTextEditor::PlaceInRect(const VRect& in, int32_t placement, int16_t redraw) {
+  VRect place;
+  MeasureInRect(place, in, placement);
+  SetPosition(place.GetLeft(), place.GetTop(), redraw);
+  SetSize(place.GetWidth(), place.GetHeight(), redraw);
+}
+
+void VGridTextEditor::ShowValueText(const VString& text) {
+  SetText(text, 0);
+  if (text.GetLength() > 0) SelectAll();
+}
+
+// ---- The boxes
+
+VGridInputControl::VGridInputControl(VFrame* parent, bool horizontalLines, bool verticalLines)
+    : VView(parent, nullptr), fHorizontalLines(horizontalLines), fVerticalLines(verticalLines) {}
+
+VGridInputTextBox::VGridInputTextBox(VFrame* parent, VGridView* grid, bool horizontalLines, bool verticalLines)
+    : VGridInputControl(parent, horizontalLines, verticalLines) {
+  fGrid = grid;
+  const VRect place(kInset, kInset, 5, 5);
+  fTextEdit = new VGridTextEditor(this, VGridTextEditor::kEditorOptions, &place);
+  fTextEdit->SetBackgroundColor(ToWindowsColor(fBackColor));
+}
+
+// The editor is a child of the box and goes with it.
+VGridInputTextBox::~VGridInputTextBox() = default;
+
+void VGridInputTextBox::SetPosition(int32_t x, int32_t y, int16_t mode) {
+  const bool moved = x != GetX() || y != GetY();
+  VGridInputControl::SetPosition(x, y, mode);
+  if (moved) Layout(mode);
+}
+
+void VGridInputTextBox::SetSize(int32_t width, int32_t height, int16_t mode) {
+  const bool resized = width != GetWidth() || height != GetHeight();
+  VGridInputControl::SetSize(width, height, mode);
+  if (resized) Layout(mode);
+}
+
+void VGridInputTextBox::SetVisible(bool visible) {
+  VGridInputControl::SetVisible(visible);
+  if (fTextEdit) fTextEdit->SetOption(kTextEditVisible, visible ? 1 : 0);
+}
+
+void VGridInputTextBox::Layout(int16_t redraw) {
+  ++fLayouts;
+  if (!fTextEdit) return;
+  const int32_t width = GetWidth() - 2 * kInset, height = GetHeight() - 2 * kInset;
+  const VRect inside(kInset, kInset, width < 1 ? 1 : width, height < 1 ? 1 : height);
+  fTextEdit->PlaceInRect(inside, fVerticalPlacement, redraw);
+}
+
+void VGridInputTextBox::SetVerticalPlacement(int32_t placement) {
+  if (placement < kTop || placement > kBottom || placement == fVerticalPlacement) return;
+  fVerticalPlacement = placement;
+  Layout(kRedrawLater);
+}
+
+void VGridInputTextBox::Draw(VPainter& painter) {
+  // The cell's background under the editor, so nothing of the cell's own text shows around it.
+  painter.SetFillRGB(COLORREF(kWhite));
+  painter.SetLineRGB(COLORREF(kWhite));
+  painter.PaintRectCoords(0, 0, GetWidth(), GetHeight());
+}
+
+int16_t VGridInputTextBox::HandleKey(VKeySwitch& key) {
+  return fTextEdit ? fTextEdit->HandleKey(key) : int16_t(1);
+}
+
+bool VGridInputTextBox::MouseDown(VClic& clic) {
+  if (fTextEdit) fTextEdit->MouseDown(clic);
+  return true;
+}
+
+void VGridInputTextBox::TakeFocus() {
+  if (fTextEdit) fTextEdit->TakeFocus();
+}
+
+intptr_t VGridInputTextBox::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (sender && sender == fTextEdit) {
+    if (code == kMsgRequestFocus) return 1;
+    if ((code >= kFocusMessageFirst && code <= kFocusMessageLast) || code == kMsgFrameLeaves) return 0;
+  }
+  return VGridInputControl::SendMessage(sender, code, parameter);
+}
+
+void VGridInputTextBox::ShowValue(const VString& text) {
+  if (fTextEdit) fTextEdit->ShowValueText(text);
+}
+
+bool VGridInputTextBox::GetValue(VString& text) {
+  if (!fTextEdit) return false;
+  fTextEdit->GetText(text, 0, -1);
+  return true;
+}
+
+void VGridInputTextBox::Cut() { if (fTextEdit) fTextEdit->Cut(); }
+void VGridInputTextBox::Copy() { if (fTextEdit) fTextEdit->Copy(); }
+void VGridInputTextBox::Paste() { if (fTextEdit) fTextEdit->Paste(); }
+void VGridInputTextBox::Clear() { if (fTextEdit) fTextEdit->Clear(); }
+void VGridInputTextBox::SelectAll() { if (fTextEdit) fTextEdit->SelectAll(); }
+
+void VGridInputTextBox::SetModified(bool modified) {
+  if (fTextEdit) fTextEdit->fModified = modified ? 1 : 0;
+}
+
+bool VGridInputTextBox::IsModified() { return fTextEdit && fTextEdit->fModified != 0; }
+
+void VGridInputTextBox::ApplyFont(const VGridFont& font, int32_t mask) {
+  if (fTextEdit) fTextEdit->ApplyGridFont(font, mask);
+}
+
+void VGridInputTextBox::SetBackColor(int32_t color) {
+  fBackColor = color;
+  if (fTextEdit) fTextEdit->SetBackgroundColor(ToWindowsColor(color));
+}
+
+void VGridInputTextBox::SetEditText(const VString& text) {
+  if (fTextEdit) fTextEdit->SetText(text, 0);
+}
+
+void VGridInputTextBox::GetEditText(VString& text) {
+  if (fTextEdit) fTextEdit->GetText(text, 0, -1);
+}
+
+void VGridInputTextBox::GetEditSelection(int32_t* first, int32_t* last) {
+  *first = *last = 0;
+  if (fTextEdit) fTextEdit->GetSelection(first, last);
+}

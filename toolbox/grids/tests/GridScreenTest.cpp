@@ -1,0 +1,122 @@
+// The grid on the SDL2 screen in a real X server: the grid program (tests/programs/GridProgram.cpp)
+// runs under Xvfb with Q9_DISPLAY=sdl, and real X input (xdotool) selects rows 2 to 4 by a drag,
+// widens the first column by dragging its header edge, and enters the text of row 3 by a double click,
+// typing and Return; the program reports what changed after each. Window dumps (xwd) show the
+// highlight of the selected rows and the box over the cell being entered; they are saved beside the
+// test program as screenshots/grid.png and screenshots/grid-entering.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/TempFolder.h"
+#include "tests/XvfbTools.h"
+#include "tests/XwdImage.h"
+
+namespace {
+
+// The program tells the screen points it wants pressed; each action waits for its state line.
+constexpr const char* kScript = R"script(set -u
+program=$1 out=$2
+coproc GRID { Q9_DISPLAY=sdl exec "$program" 2>"$out/stderr"; }
+exec 3<&"${GRID[0]}"
+pid=$GRID_PID
+next() {
+  local line
+  IFS= read -r -t 5 line <&3 || { echo "(no line within 5 s)" >> "$out/lines"; exit 1; }
+  echo "$line" >> "$out/lines"
+  last=$line
+}
+next
+read -r _ x2 y2 x4 y4 ex ey nx ny <<< "$last"
+next
+id=$(xdotool search --sync --onlyvisible --name '^Q9 grid test$')
+xdotool windowfocus --sync "$id"
+xwd -id "$id" -silent > "$out/before.xwd"
+# A press on row 2 dragged to row 4 selects the three rows.
+xdotool mousemove --window "$id" "$x2" "$y2" mousedown 1
+sleep 0.2
+xdotool mousemove --window "$id" "$x2" $(( (y2 + y4) / 2 ))
+sleep 0.2
+xdotool mousemove --window "$id" "$x4" "$y4"
+sleep 0.2
+xdotool mouseup 1; next
+# The header edge of column 1 dragged 40 pixels right widens it.
+xdotool mousemove --window "$id" "$ex" "$ey" mousedown 1
+sleep 0.2
+xdotool mousemove --window "$id" $((ex + 20)) "$ey"
+sleep 0.2
+xdotool mousemove --window "$id" $((ex + 40)) "$ey"
+sleep 0.2
+xdotool mouseup 1; next
+xwd -id "$id" -silent > "$out/selected.xwd"
+# A double click on the text of row 3 enters it; typed text and Return store it.
+xdotool mousemove --window "$id" "$nx" "$ny" click --repeat 2 --delay 80 1; next
+sleep 0.3
+xdotool type --delay 50 Zed
+sleep 0.3
+xwd -id "$id" -silent > "$out/entering.xwd"
+xdotool key Return; next
+kill "$pid"
+wait "$pid"
+exit 0
+)script";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(GridScreen, RealXInputSelectsResizesAndEntersUnderXvfb) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::filesystem::path program = folder / "q9_grids_screen_program";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  TempFolder out;
+  std::ofstream(out / "check.sh") << kScript;
+  const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
+                              "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
+
+  const std::vector<std::string> lines = Lines(ReadText(out / "lines"));
+  ASSERT_EQ(lines.size(), 6u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
+  int x2 = 0, y2 = 0, x4 = 0, y4 = 0, ex = 0, ey = 0, nx = 0, ny = 0;
+  ASSERT_EQ(std::sscanf(lines[0].c_str(), "places %d %d %d %d %d %d %d %d", &x2, &y2, &x4, &y4, &ex, &ey, &nx, &ny), 8);
+  int width = 0;
+  ASSERT_EQ(std::sscanf(lines[1].c_str(), "state rows= width=%d", &width), 1) << lines[1];
+  const auto state = [](const char* rows, int w, const char* name) {
+    return std::string("state rows=") + rows + " width=" + std::to_string(w) + " name3=" + name;
+  };
+  EXPECT_EQ(lines[1], state("", width, "row 3"));
+  EXPECT_EQ(lines[2], state("2,3,4", width, "row 3")) << "the drag from row 2 to row 4";
+  EXPECT_EQ(lines[3], state("2,3,4", width + 40, "row 3")) << "the header edge dragged 40 pixels";
+  EXPECT_EQ(lines[4], state("3", width + 40, "row 3")) << "the double click's first press selects its row";
+  EXPECT_EQ(lines[5], state("3", width + 40, "Zed")) << "typed and stored by Return";
+
+  XwdImage before, selected, entering;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before)) << "no first dump";
+  ASSERT_TRUE(ReadXwd(out / "selected.xwd", &selected)) << "no dump after the selection";
+  ASSERT_TRUE(ReadXwd(out / "entering.xwd", &entering)) << "no dump while entering";
+  // The window shows the virtual screen at its own scale, 1 under Xvfb: the program's points are the dump's.
+  const uint32_t top2 = uint32_t(y2 - 6), bottom4 = uint32_t(y4 + 6);
+  EXPECT_GT(ChangedPixels(before, selected, uint32_t(x2 - 20), top2, uint32_t(x2 + 20), bottom4), 40 * 30)
+      << "the highlight of rows 2 to 4";
+  EXPECT_EQ(ChangedPixels(before, selected, uint32_t(x2 - 20), bottom4 + 14, uint32_t(x2 + 20), bottom4 + 30), 0)
+      << "row 6 is left as it was";
+  EXPECT_GT(ChangedPixels(selected, entering, uint32_t(nx - 150), uint32_t(ny - 6), uint32_t(nx + 150),
+                          uint32_t(ny + 6)), 40)
+      << "the box over row 3 with the typed text";
+  std::filesystem::create_directories(folder / "screenshots");
+  EXPECT_TRUE(WritePng(selected, folder / "screenshots" / "grid.png"));
+  EXPECT_TRUE(WritePng(entering, folder / "screenshots" / "grid-entering.png"));
+}
+
+}  // namespace
