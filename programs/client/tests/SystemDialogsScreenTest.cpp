@@ -6,46 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
+#include "programs/client/tests/DesktopScripts.h"
 #include "tests/TempFolder.h"
 #include "tests/XwdImage.h"
 
 namespace {
 
-constexpr const char* kScript = R"script(set -u
-program=$1 out=$2
+constexpr const char* kScriptHead = R"script(set -u
+program=$1 out=$2 log=lines
 coproc DIALOGS { Q9_DISPLAY=sdl exec "$program" 2>"$out/stderr"; }
 exec 3<&"${DIALOGS[0]}"
 pid=$DIALOGS_PID
-until_line() {
-  local line
-  while IFS= read -r -t 20 line <&3; do
-    echo "$line" >> "$out/lines"
-    case "$line" in *"$1"*) return 0;; esac
-  done
-  echo "(no line with \"$1\" within 20 s)" >> "$out/lines"
-  exit 1
-}
-# A dump is kept once two in a row show the same and it differs from the one given, within a bound.
-settled() {
-  local name=$1 unlike=$2 n
-  xwd -id "$id" -silent > "$out/$name.xwd"
-  for n in $(seq 100); do
-    sleep 0.1
-    xwd -id "$id" -silent > "$out/$name.next"
-    if cmp -s "$out/$name.xwd" "$out/$name.next" && ! cmp -s "$out/$name.xwd" "$unlike"; then
-      rm -f "$out/$name.next"
-      return 0
-    fi
-    mv "$out/$name.next" "$out/$name.xwd"
-  done
-  echo "(the window did not settle for $name)" >> "$out/lines"
-  exit 1
-}
+)script";
+
+constexpr const char* kScript = R"script(
 until_line "alert opens"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9 dialogs test$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
@@ -66,18 +43,11 @@ wait "$pid"
 echo $? > "$out/status"
 )script";
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool OnPath(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
-
 TEST(SystemDialogsScreen, AnAlertARequestAndAnErrorReportAreAnsweredWithRealKeys) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder out;
-  std::ofstream(out / "dialogs.sh") << kScript;
+  std::ofstream(out / "dialogs.sh") << kScriptHead << kDesktopScriptFunctions << kScript;
   const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "dialogs.sh") +
                               "' '" + Q9_DIALOGS_PROGRAM + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
