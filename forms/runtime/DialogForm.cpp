@@ -331,19 +331,14 @@ void saisierec::SetObjectsTitle(const unsigned char* name, bool byName, const un
 // field as it accepts); a focused button answers Return itself.
 bool saisierec::PressKeyButton(uint8_t character) {
   constexpr uint8_t kEscape = 27, kReturn = 13;
-  bool wantsDefault = false;
-  if (character == kReturn) {
-    auto* focus = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-    wantsDefault = focus && focus->HasEntryArea();
-    if (!wantsDefault) return false;
-  } else if (character != kEscape) {
-    return false;
-  }
+  if (character == kEscape) return PressButtonWithAction(*this, kActionCancel);
+  auto* focus = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  if (character != kReturn || !focus || !focus->HasEntryArea()) return false;
   for (VFormObject* o : CurrentObjects()) {
     auto* control = dynamic_cast<VFormObject_Control*>(o);
     const RuntimeObjectRecord& r = *o->GetRecord();
-    if (!control || r.type != kRecordActive || r.IsHidden() || control->IsDisabled()) continue;
-    if (wantsDefault ? r.kind != kActiveDefaultButton : r.action != kActionCancel) continue;
+    if (!control || r.type != kRecordActive || r.kind != kActiveDefaultButton || r.IsHidden() || control->IsDisabled())
+      continue;
     control->Press();
     return true;
   }
