@@ -80,6 +80,10 @@ uint16_t DialogVariableTable::Flags(const unsigned char* name) const {
 
 uint16_t& DialogVariableTable::FlagsOf(const unsigned char* name) { return fFlags[Key(name)]; }
 
+void DialogVariableTable::ClearChanges() {
+  for (auto& entry : fFlags) entry.second = uint16_t(entry.second & ~kVariableChangedBit);
+}
+
 saisierec::saisierec(DialogContext* owner) : fOwner(owner) { fFields.dialog = owner; }
 
 saisierec::~saisierec() { fFormWindow.reset(); }
@@ -138,11 +142,11 @@ int32_t saisierec::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   return result;
 }
 
+// A cancelled dialog's variables still get what was typed, as a click on its cancel button, which
+// takes the focus from the field, would have stored.
 void saisierec::RequestEnd(int16_t mode) {
-  if (mode == kEndAccept) {
-    EndEntry();
-    SendFormEvent(nullptr, kEventValidate, 0);
-  }
+  EndEntry();
+  if (mode == kEndAccept) SendFormEvent(nullptr, kEventValidate, 0);
   fFields.closing = 1;
   fFields.cancelled = mode == kEndCancel ? 1 : 0;
   fFields.endKind = mode == kEndCancel ? kDialogEndCancelled : kDialogEndAccepted;
@@ -157,17 +161,21 @@ void saisierec::Redraw() {
   if (fFormWindow) fFormWindow->GetView()->Invalidate(kRedrawLater);
 }
 
+// The field being typed into keeps what was typed unless code changed its variable.
 void saisierec::ShowChanges() {
   DialogVariableTable* table = Table();
   for (VFormObject* o : CurrentObjects()) {
     const std::string& variable = o->GetRecord()->variable;
+    bool changed = false;
     if (table && !variable.empty()) {
       unsigned char name[32];
       CopyName(variable, name);
       uint16_t& flags = table->FlagsOf(name);
       o->SetDisabledByCode((flags & kVariableDisabledBit) != 0);
+      changed = (flags & kVariableChangedBit) != 0;
       flags = uint16_t(flags & ~kVariableChangedBit);
     }
+    if (o == GetFocusObject() && !changed) continue;
     o->LoadValue(false);
   }
   Redraw();
@@ -214,6 +222,7 @@ bool saisierec::HandleFormEvent(TbEventRecord& event) {
       if (fFields.firstPage > 0) SetCurrentPage(fFields.firstPage);
       MakeObjectVariables();
       OpenForm();
+      if (DialogVariableTable* table = Table()) table->ClearChanges();
       Redraw();
       return true;
     case kFormEventUnload:
@@ -318,10 +327,22 @@ void saisierec::SetObjectsTitle(const unsigned char* name, bool byName, const un
   Redraw();
 }
 
-// Escape presses the cancelling button; a focused button answers Return itself.
+// Escape presses the cancelling button, Return in an entry area the default button (which stores the
+// field as it accepts); a focused button answers Return itself.
 bool saisierec::PressKeyButton(uint8_t character) {
-  constexpr uint8_t kEscape = 27;
-  return character == kEscape && PressButtonWithAction(*this, kActionCancel);
+  constexpr uint8_t kEscape = 27, kReturn = 13;
+  if (character == kEscape) return PressButtonWithAction(*this, kActionCancel);
+  auto* focus = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  if (character != kReturn || !focus || !focus->HasEntryArea()) return false;
+  for (VFormObject* o : CurrentObjects()) {
+    auto* control = dynamic_cast<VFormObject_Control*>(o);
+    const RuntimeObjectRecord& r = *o->GetRecord();
+    if (!control || r.type != kRecordActive || r.kind != kActiveDefaultButton || r.IsHidden() || control->IsDisabled())
+      continue;
+    control->Press();
+    return true;
+  }
+  return false;
 }
 
 namespace {

@@ -25,6 +25,8 @@ class DialogVariableTable : public VQ9Variables {
   // The flags of the name (compared without regard to case), 0 when none were set.
   uint16_t Flags(const unsigned char* name) const;
   uint16_t& FlagsOf(const unsigned char* name);
+  // Every variable shown as it is: the form was just loaded with all of them.
+  void ClearChanges();
 
  private:
   static std::string Key(const unsigned char* name);

@@ -156,7 +156,8 @@ bool ReadText(FormReader& r, RuntimeObjectRecord& o) {
 
 // Active objects: rectangle; the attribute block 8-19 (border 8, flags 9, method 10, event words
 // 12 and 16); font 20, style 22, size 24, alignment 26, group 27, colours 28 and 30, kind 32,
-// action 33; the variable's name at 42, the format (a button's title) after it, then the entry tail.
+// action 33; the variable's name at 42, then the entry tail, whose display format is the object's
+// format (a button's title). This is the layout the resource converter walks.
 bool ReadActive(FormReader& r, RuntimeObjectRecord& o) {
   const int64_t base = r.At();
   if (!r.Skip(42)) return false;
@@ -179,7 +180,9 @@ bool ReadActive(FormReader& r, RuntimeObjectRecord& o) {
   o.kind = r.ByteAt(base, 32) == 15 ? 0 : r.ByteAt(base, 32);
   o.action = r.ByteAt(base, 33);
   if (o.kind == kActiveEnterable || o.kind == kActivePluginArea) o.flags |= kRecordFlagEnterable;
-  return r.Text(o.variable, kLongestObjectName) && r.Text(o.format) && ReadEntryTail(r, o);
+  if (!r.Text(o.variable, kLongestObjectName) || !ReadEntryTail(r, o)) return false;
+  o.format = o.entryFormat;
+  return true;
 }
 
 bool ReadPicture(FormReader& r, RuntimeObjectRecord& o) {

@@ -320,12 +320,19 @@ bool VFormObject_Control::LoseFocus(bool validate) {
   return accepted;
 }
 
+// The editor's whole text is replaced (mode 0; 1 would replace only its selection) and the caret goes
+// after it; what was typed before is the variable's again.
 void VFormObject_Control::LoadValue(bool) {
-  if (fEditing) fEntered = ValueText();
+  if (fEditing) {
+    fEntered = ValueText();
+    fModified = false;
+  }
   if (fEditor && fEditing) {
     VText text;
     text.FromCString(fEntered.c_str(), kMacRoman);
-    fEditor->SetText(text, kRedrawLater);
+    fEditor->SetText(text, kRedrawNone);
+    fEditor->SetSelection(int32_t(fEntered.size()), int32_t(fEntered.size()));
+    fEditor->Invalidate(kRedrawLater);
   }
   Invalidate();
 }

@@ -54,7 +54,9 @@ class FormBytes {
                     uint8_t action = 0) {
     Entry(9).Rect(top, left, bottom, right).Byte(0).Byte(flags).Word(method).Long(events).Long(0);
     Word(0).Byte(0).Byte(0).Word(12).Byte(0).Byte(0).Word(0).Word(1001).Byte(kind).Byte(action).Zeros(8);
-    return Text(variable).Text(title).Word(0);
+    Text(variable);
+    // The title is the display format that follows the entry block.
+    return title.empty() ? Word(0) : Word(1).Zeros(68).Text(title);
   }
   std::vector<uint8_t> bytes;
 

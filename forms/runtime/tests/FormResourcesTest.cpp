@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/streams/SwapWalker.h"
 
 namespace {
 
@@ -15,6 +19,48 @@ FormBytes SampleForm(bool big) {
       .Active(4, 10, 10, 26, 120, "cActive", "Active")
       .End();
   return f;
+}
+
+// A stored form goes through the resource converter before it is read: each object, a titled button
+// first, must come out whole, and the converter must walk the chain to its end.
+TEST(FormResources, AStoredFormConvertedToHostOrderKeepsEveryObjectWhateverComesFirst) {
+  struct Case {
+    const char* order;
+  };
+  const Case kCases[] = {{"button, display, field"}, {"display, button, field"}, {"field, display, button"}};
+  for (const Case& c : kCases) {
+    FormBytes f(true);
+    f.Head(1);
+    for (const char* at = c.order; *at;) {
+      const std::string name(at, std::strcspn(at, ","));
+      at += name.size();
+      while (*at == ',' || *at == ' ') ++at;
+      if (name == "button") f.Active(28, 96, 270, 116, 350, "bOK", "OK", 0, 0, 0x30, 1);
+      if (name == "display") f.Active(1, 16, 20, 84, 350, "mess0", "");
+      if (name == "field") f.Active(0, 68, 20, 88, 350, "Ent0", "");
+    }
+    f.End();
+    std::vector<uint8_t> data = f.bytes;
+    data[0] = 13, data[1] = 0;  // the format is stored as a byte
+    SwapResourceByType(kSwapToHost, TbFourCC("FOQ9"), int32_t(data.size()), data.data());
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(data.data(), int64_t(data.size()), 0, &form), 0) << c.order;
+    ASSERT_EQ(form->pages[1].size(), 3u) << c.order;
+    for (const auto& o : form->pages[1]) {
+      if (o->variable == "bOK") {
+        EXPECT_EQ(o->rect, (ObjectRect{96, 270, 116, 350})) << c.order;
+        EXPECT_EQ(o->format, "OK") << c.order << ": the button's title";
+        EXPECT_EQ(o->action, 1) << c.order;
+      } else if (o->variable == "mess0") {
+        EXPECT_EQ(o->rect, (ObjectRect{16, 20, 84, 350})) << c.order;
+        EXPECT_EQ(o->format, "") << c.order;
+      } else {
+        EXPECT_EQ(o->variable, "Ent0") << c.order;
+        EXPECT_EQ(o->rect, (ObjectRect{68, 20, 88, 350})) << c.order;
+        EXPECT_EQ(o->kind, kActiveEnterable) << c.order;
+      }
+    }
+  }
 }
 
 TEST(FormResources, AFormat13FormGivesItsPagesAndRecordsInEitherByteOrder) {

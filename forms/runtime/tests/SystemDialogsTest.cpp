@@ -10,6 +10,7 @@
 
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
@@ -17,6 +18,7 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/dialogs/LanguageErrorServices.h"
@@ -43,8 +45,10 @@ class SystemDialogsTest : public LanguageProcessFixture {
     DisplayClearInput();
     LanguageProcessFixture::TearDown();
   }
+  // Backspace comes with its key code, as the screen gives it.
   static void Type(const std::string& keys) {
-    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+    constexpr uint32_t kBackspaceCode = 0x33;
+    for (char c : keys) TbPostEvent(kTbKeyDown, c == '\x08' ? (kBackspaceCode << 8) | 8u : uint8_t(c));
   }
   void RunWithEvents(std::function<void()> body) {
     const int16_t n = Spawn([body](LanguageTask*) { body(); });
@@ -83,9 +87,17 @@ TEST_F(SystemDialogsTest, EachSystemFormBindsItsVariablesAndHasItsButtons) {
       ASSERT_NE(ok, nullptr) << c.form;
       EXPECT_EQ(ok->GetRecord()->kind, kActiveDefaultButton) << c.form;
       EXPECT_EQ(ok->GetRecord()->action, kActionAccept) << c.form;
+      EXPECT_EQ(ok->GetRecord()->rect.left, 270) << c.form << ": every object is read whole, whatever comes first";
+      EXPECT_EQ(ok->GetRecord()->rect.right, 350) << c.form;
+      VFormObject* first = form->FindFormObjectByVariable(c.variables[0]);
+      ASSERT_NE(first, nullptr) << c.form;
+      EXPECT_EQ(first->GetRecord()->rect.left, 20) << c.form;
+      EXPECT_EQ(first->GetRecord()->rect.right, 350) << c.form;
       VFormObject* cancel = form->FindFormObjectByVariable("bCancel");
       EXPECT_EQ(cancel != nullptr, c.cancels) << c.form;
-      if (cancel) EXPECT_EQ(cancel->GetRecord()->action, kActionCancel) << c.form;
+      if (cancel) {
+        EXPECT_EQ(cancel->GetRecord()->action, kActionCancel) << c.form;
+      }
       if (c.cancels && cancel) {
         RetainDialog(context);
         SetSystemDialogButtonTitle(context, "bOK", P("\x03Yes"));
@@ -122,7 +134,10 @@ TEST_F(SystemDialogsTest, TheRequestGivesBackTheAcceptedTextAndTheOfferedOneWhen
     bool accepted;
     const char* text;
   };
-  const Case kCases[] = {{"ie\t\r", true, "Annie"}, {"\x1B", false, "Annie"}};
+  // Return in the field stores it and presses the default button; a cancel still gives back what was
+  // typed, only the answer tells the two apart.
+  const Case kCases[] = {{"ie\t\r", true, "Annie"}, {"\x1B", false, "Annie"}, {"\x08\x08" "e\r", true, "Anne"},
+                         {"tte\x1B", false, "Annette"}, {"\r", true, "Annette"}};
   RunWithEvents([&] {
     for (const Case& c : kCases) {
       unsigned char text[256];
@@ -131,6 +146,54 @@ TEST_F(SystemDialogsTest, TheRequestGivesBackTheAcceptedTextAndTheOfferedOneWhen
       EXPECT_EQ(ShowRequestDialog(P("\x05Name?"), text, P("\x04Done"), nullptr), c.accepted) << c.text;
       EXPECT_EQ(Text(text), c.text);
       EXPECT_EQ(TbGetWindowList(), nullptr);
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+TEST_F(SystemDialogsTest, ShowingChangesWhileAFieldIsEditedKeepsWhatWasTypedUnlessCodeChangedIt) {
+  struct Case {
+    const char* setByCode;  // null: the variable is left alone
+    const char* shown;
+  };
+  const Case kCases[] = {{nullptr, "Annie"}, {"\x03" "Bob", "Bob"}};
+  RunWithEvents([&] {
+    for (const Case& c : kCases) {
+      DialogContext* context = NewDialogContext(true);
+      SetDialogVariableText(context, "Ent0", P("\x03" "Ann"));
+      ASSERT_EQ(OpenDialog("Ask2", nullptr, kDialogModal, 5, false, context, false), context);
+      auto* form = static_cast<VFormContext*>(context->form);
+      auto* field = dynamic_cast<VFormObject_Control*>(form->FindFormObjectByVariable("Ent0"));
+      ASSERT_NE(field, nullptr);
+      ASSERT_EQ(form->GetFocusObject(), field);
+      auto typeNow = [context](const std::string& keys) {
+        for (char key : keys) {
+          TbEventRecord event{};
+          event.what = kTbKeyDown;
+          event.message = uint8_t(key);
+          unsigned char name[32];
+          bool done = false;
+          DispatchDialogEvent(context, &event, name, &done, nullptr);
+        }
+      };
+      typeNow("ie");
+      ASSERT_EQ(field->EnteredText(), "Annie");
+      RetainDialog(context);
+      if (c.setByCode) SetDialogVariableText(context, "Ent0", P(c.setByCode));
+      ReleaseDialog(context);
+      EXPECT_EQ(field->EnteredText(), c.shown);
+      typeNow("s");
+      EXPECT_EQ(field->EnteredText(), std::string(c.shown) + "s") << "typing goes on after the text shown";
+      Type("\r");
+      unsigned char name[32];
+      bool cancelled = true;
+      while (!RunDialogStep(context, name, &cancelled)) {
+      }
+      EXPECT_FALSE(cancelled);
+      unsigned char text[256];
+      GetDialogVariableText(context, "Ent0", text);
+      EXPECT_EQ(Text(text), std::string(c.shown) + "s") << "the field stores what it shows";
+      CloseDialog(context, false);
       TbFlushEvents(kTbEveryEvent, 0);
     }
   });

@@ -20,6 +20,7 @@
 
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/tests/MethodAssembler.h"
+#include "programs/client/tests/DesktopScripts.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/DemoOnItsOwnPort.h"
@@ -284,23 +285,14 @@ TEST(ClientProgram, ABuiltClientConnectsToItsSealedServerAndEndsWhenTheConnectio
 // On a desktop (Xvfb here, the SDL2 screen), the client opens its frame window at the place the
 // user's profile keeps, and a second copy started in the same program folder hands its argument to
 // the first over the folder's socket and ends; the first saves the frame's place as it stops.
-// What both desktop scripts start with: the client on the SDL screen as a co-process, and a wait
-// for a line of its output (kept in the file $log) within a bound.
+// What both desktop scripts start with: the client on the SDL screen as a co-process, its output on
+// fd 3; the functions of DesktopScripts.h follow.
 constexpr const char* kClientScriptHead = R"script(set -u
 client=$1 out=$2 address=$3
 export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
 coproc CLIENT { exec "$client" "$address" 2>"$out/stderr"; }
 exec 3<&"${CLIENT[0]}"
 pid=$CLIENT_PID
-until_line() {
-  local line
-  while IFS= read -r -t 20 line <&3; do
-    echo "$line" >> "$out/$log"
-    case "$line" in *"$1"*) return 0;; esac
-  done
-  echo "(no line with \"$1\" within 20 s)" >> "$out/$log"
-  exit 1
-}
 )script";
 
 constexpr const char* kDesktopScript = R"script(log=first
@@ -317,13 +309,6 @@ wait "$pid"
 echo $? > "$out/first-status"
 )script";
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool OnPath(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
-
 TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCopyHandsOver) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd", "xwininfo"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
@@ -339,7 +324,7 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
   TempFolder out;
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
-  std::ofstream(out / "check.sh") << kClientScriptHead << kDesktopScript;
+  std::ofstream(out / "check.sh") << kClientScriptHead << kDesktopScriptFunctions << kDesktopScript;
   const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
                               (out / "check.sh") + "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address +
                               "' 2>'" + (out / "xvfb-stderr") + "'";
@@ -368,23 +353,6 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
 // its Name area and typed keys (a Backspace among them) are entered there, a picture of the form is
 // saved beside the test program as screenshots/input-form.png, and SIGTERM closes it cleanly.
 constexpr const char* kFormScript = R"script(log=lines
-# The client draws when its passes get to it: a dump is kept once two in a row show the same and it
-# differs from the one given (the picture before the input), within a bound.
-settled() {
-  local name=$1 unlike=${2:-} n
-  xwd -id "$id" -silent > "$out/$name.xwd"
-  for n in $(seq 100); do
-    sleep 0.1
-    xwd -id "$id" -silent > "$out/$name.next"
-    if cmp -s "$out/$name.xwd" "$out/$name.next" && { [ -z "$unlike" ] || ! cmp -s "$out/$name.xwd" "$unlike"; }; then
-      rm -f "$out/$name.next"
-      return 0
-    fi
-    mv "$out/$name.next" "$out/$name.xwd"
-  done
-  echo "(the window did not settle for $name)" >> "$out/lines"
-  exit 1
-}
 until_line "ready"
 place=$(sed -n 's/.*form Customers Input shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
 set -- $place
@@ -444,7 +412,7 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormTakesRealClicksAndKeysAndClosesAt
   TempFolder out;
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
-  std::ofstream(out / "form.sh") << kClientScriptHead << kFormScript;
+  std::ofstream(out / "form.sh") << kClientScriptHead << kDesktopScriptFunctions << kFormScript;
   // A program folder of its own: one copy runs per folder, and the frame's test may run beside this one.
   const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
   std::filesystem::create_directories(out / "program");

@@ -1,0 +1,50 @@
+// DesktopScripts: what the client's desktop tests share: the shell functions their scripts run
+// under Xvfb, and the look-ups around them. The scripts read the program's output on fd 3 and keep
+// what they read in "$out/$log".
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// until_line TEXT: waits for a line of the program's output holding TEXT, within a bound.
+// settled NAME [UNLIKE]: dumps window $id to "$out/NAME.xwd" once two dumps in a row show the same
+// and it differs from the dump UNLIKE (when given), within a bound: the program draws when its passes
+// get to it.
+constexpr const char* kDesktopScriptFunctions = R"script(
+until_line() {
+  local line
+  while IFS= read -r -t 20 line <&3; do
+    echo "$line" >> "$out/$log"
+    case "$line" in *"$1"*) return 0;; esac
+  done
+  echo "(no line with \"$1\" within 20 s)" >> "$out/$log"
+  exit 1
+}
+settled() {
+  local name=$1 unlike=${2:-} n
+  xwd -id "$id" -silent > "$out/$name.xwd"
+  for n in $(seq 100); do
+    sleep 0.1
+    xwd -id "$id" -silent > "$out/$name.next"
+    if cmp -s "$out/$name.xwd" "$out/$name.next" && { [ -z "$unlike" ] || ! cmp -s "$out/$name.xwd" "$unlike"; }; then
+      rm -f "$out/$name.next"
+      return 0
+    fi
+    mv "$out/$name.next" "$out/$name.xwd"
+  done
+  echo "(the window did not settle for $name)" >> "$out/$log"
+  exit 1
+}
+)script";
+
+inline std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool OnPath(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0;
+}

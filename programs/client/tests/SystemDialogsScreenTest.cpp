@@ -1,0 +1,70 @@
+// The system's dialogs on the SDL2 screen in a real X server: the dialogs program
+// (tests/programs/DialogsProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl and real X keys (xdotool)
+// answer its attention alert (Return), its request (typed text, then Return in the field) and its
+// error report (Escape). Each key waits until the dialog is drawn: the window's dump has changed
+// from the one before and holds still.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "programs/client/tests/DesktopScripts.h"
+#include "tests/TempFolder.h"
+#include "tests/XwdImage.h"
+
+namespace {
+
+constexpr const char* kScriptHead = R"script(set -u
+program=$1 out=$2 log=lines
+coproc DIALOGS { Q9_DISPLAY=sdl exec "$program" 2>"$out/stderr"; }
+exec 3<&"${DIALOGS[0]}"
+pid=$DIALOGS_PID
+)script";
+
+constexpr const char* kScript = R"script(
+until_line "alert opens"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9 dialogs test$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+: > "$out/none.xwd"
+settled alert "$out/none.xwd"
+xdotool key Return
+until_line "alert answered"
+until_line "request opens"
+settled request "$out/alert.xwd"
+xdotool type --delay 80 "ie"
+xdotool key --delay 80 Return
+until_line "request "
+until_line "error opens"
+settled error "$out/request.xwd"
+xdotool key Escape
+until_line "error "
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+TEST(SystemDialogsScreen, AnAlertARequestAndAnErrorReportAreAnsweredWithRealKeys) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder out;
+  std::ofstream(out / "dialogs.sh") << kScriptHead << kDesktopScriptFunctions << kScript;
+  const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "dialogs.sh") +
+                              "' '" + Q9_DIALOGS_PROGRAM + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_NE(lines.find("alert answered\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("request accepted Annie\n"), std::string::npos) << "Return in the field accepts\n" << lines;
+  EXPECT_NE(lines.find("error aborted\n"), std::string::npos) << "Escape cancels\n" << lines;
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << ReadText(out / "stderr");
+  // Each dialog drew its texts when its key came.
+  for (const char* dump : {"alert.xwd", "request.xwd", "error.xwd"}) {
+    XwdImage image;
+    ASSERT_TRUE(ReadXwd(out / dump, &image)) << dump;
+    int32_t dark = 0;
+    for (uint32_t p : image.pixels) dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
+    EXPECT_GT(dark, 50) << dump;
+  }
+}
+
+}  // namespace

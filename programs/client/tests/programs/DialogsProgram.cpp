@@ -1,0 +1,76 @@
+// DialogsProgram: a program for the test of the system's dialogs on the SDL2 screen. It starts as
+// the client starts and, in a language process, shows the attention alert, the request (offering
+// "Ann") and the error report with a third text, one after the other, each answered from the
+// keyboard. It tells on stdout, one line each, "X opens" before each dialog and its answer after it:
+// "alert answered", "request accepted TEXT" or "request cancelled TEXT", "error continued" or
+// "error aborted". A long time without an answer ends it, so that a failed test leaves no program.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/shell/ProgramStart.h"
+#include "language/core/LanguageTask.h"
+#include "platform/display/DisplayNative.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/dialogs/RequestDialog.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ShellGlobals.h"
+
+namespace {
+
+constexpr uint32_t kGiveUpTicks = 60 * 60;
+constexpr uint32_t kSlice = 4;
+constexpr uint32_t kStack = 512 * 1024;
+
+bool gDone = false;
+
+const unsigned char* P(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+
+void Line(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+void RunDialogs() {
+  LanguageProcessStarted();
+  LanguageTaskScope scope;
+  Line("alert opens");
+  ShowAttentionAlert(P("\x05Hello"));
+  Line("alert answered");
+  unsigned char text[256] = "\x03" "Ann";
+  Line("request opens");
+  const bool accepted = ShowRequestDialog(P("\x0A" "Your name?"), text, nullptr, nullptr);
+  Line(std::string(accepted ? "request accepted " : "request cancelled ") +
+       std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+  Line("error opens");
+  const std::optional<bool> answer = ShowErrorAlert(P("\x04" "Full"), P("\x02" "at"), P("\x06" "Line 3"), -43);
+  Line(!answer ? "error not shown" : *answer ? "error continued" : "error aborted");
+  gDone = true;
+}
+
+int ShowDialogs() {
+  if (DisplayScreenKind() != DisplayKind::kSdl) {
+    Line("headless");
+    return 1;
+  }
+  SetAlertsAllowed(true);
+  InitSchedulerSettings();
+  static const unsigned char kName[] = "\x07" "Dialogs";
+  if (NewLanguageProcess(RunDialogs, kSlice, kStack, kName) <= 0) {
+    Line("no process");
+    return 1;
+  }
+  const uint32_t start = TbTickCount();
+  while (!gDone && !ApplicationQuitRequested() && TbTickCount() - start < kGiveUpTicks) RunSchedulerPass(true);
+  return gDone ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  return RunProgram(argc, argv, ProgramIdentity{"Q9 dialogs test", "1", false}, ShowDialogs);
+}
