@@ -68,8 +68,8 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 # The runtime above the language: forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/text toolbox/dialogs language/core design/formeditor)
-q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/system toolbox/dialogs language/core language/commands
-          forms/runtime)
+q9_folder(app/dataentry USES platform/porting toolbox/values toolbox/system toolbox/views toolbox/dialogs language/core
+          language/commands design/formeditor forms/runtime)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
@@ -79,7 +79,7 @@ q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams t
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
 # running methods through the language and checking Basic credentials with the server's session check.
 q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
-          language/commands server/requests)
+          language/commands)
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection

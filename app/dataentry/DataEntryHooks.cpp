@@ -1,9 +1,12 @@
 #include "app/dataentry/DataEntryHooks.h"
 
 #include "app/dataentry/PictureOperators.h"
+#include "app/dataentry/RecordEntryWindow.h"
+#include "language/commands/RecordEntryServices.h"
 #include "language/core/PictureOperatorServices.h"
 
 void InstallDataEntryHooks() {
   InstallHook<PictureOperatorServices>(
       PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
+  InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm});
 }

@@ -1,5 +1,8 @@
 #include "app/dataentry/RecordEntryContext.h"
 
+#include "app/dataentry/EntryValueChecks.h"
+#include "language/core/TableDescriptors.h"
+
 #include <cstring>
 
 #include "forms/runtime/FormEvents.h"
@@ -59,18 +62,22 @@ bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, cons
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
   field.field.table = FieldTable(object);
-  if (SetFieldReferenceValue(field, value) == 0) return true;
-  // The text typed into a number field is stored as the number it reads as.
+  // The text typed into a number field is stored as the number it reads as, when the type holds it.
   const uint8_t* chars = nullptr;
   int32_t length = 0;
-  if (!LangValueText(value, &chars, &length) || length > 255) return false;
-  unsigned char text[256];
-  text[0] = uint8_t(length);
-  std::memcpy(text + 1, chars, size_t(length));
-  LangValue number;
-  number.tag = kLangReal;
-  if (TextToReal(text, &number.real, false) != 0) return false;
-  return SetFieldReferenceValue(field, number) == 0;
+  const uint8_t type = FieldType(GetTableDescriptor(field.field.table), field.field.field);
+  if (LangValueText(value, &chars, &length) && (type == kFieldReal || type == kFieldInteger || type == kFieldLong)) {
+    LangValue number;
+    std::string reason;
+    if (!ConvertNumberEntry(std::string(reinterpret_cast<const char*>(chars), size_t(length)), type, &number,
+                            &reason)) {
+      fNotice = reason;
+      fValueRefused = true;
+      return false;
+    }
+    return SetFieldReferenceValue(field, number) == 0;
+  }
+  return SetFieldReferenceValue(field, value) == 0;
 }
 
 bool RecordEntryContext::LoadRecord(int32_t record) {
@@ -103,7 +110,13 @@ bool RecordEntryContext::Open() {
 }
 
 bool RecordEntryContext::SaveEnteredRecord() {
+  fValueRefused = false;
   if (auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject())) control->CommitEntry();
+  if (fValueRefused) {
+    // A typed value the field does not take keeps the entry open on it, with the reason.
+    Resume();
+    return false;
+  }
   SendFormEvent(nullptr, kEventValidate, 0);
   if (!Modifiable()) return true;
   const bool isNew = CurrentRecordOf(fEntryTable) == kNewRecord;

@@ -72,6 +72,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool fReadOnly = false;
   bool fDone = false;
   bool fCancelled = false;
+  bool fValueRefused = false;
   int16_t fEndAction = 0;
   VDBTableContext* fTableContext;
   std::string fNotice;

@@ -13,9 +13,32 @@
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/ApplicationServices.h"
+#include "services/web/WebCodes.h"
+#include "services/web/WebUserServices.h"
 #include "toolbox/dialogs/DialogPositions.h"
 #include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ShellServices.h"
+
+namespace {
+
+// A web request's name and password go through the same check as a login: the server's hashes, or
+// the server asked by a client.
+int16_t CheckWebUser(const std::string& name, const std::string& password, int16_t* user) {
+  if (name.empty()) return kWebNameRefused;
+  const VSecurityToken* token = VSecurityManager::FindUserTokenByName(name, password, false);
+  if (!token) return kWebNameRefused;
+  *user = token->GetUserID();
+  return 0;
+}
+
+bool WebPasswordsActive() { return !IsPasswordSystemOff(CurrentUsersAndGroups()); }
+
+void SetWebUser(int16_t user) {
+  VSecurityManager::SetProcessToken(CurrentProcessNumber(), VSecurityManager::FindUserToken(user, nullptr, false));
+}
+
+}  // namespace
 
 void InstallShellHooks() {
   InstallHook<ShellServices>(
@@ -30,6 +53,7 @@ void InstallShellHooks() {
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
   InstallHook<ClientLoginServices>({ClientLoginAndMenus});
   InstallHook<UserCommandServices>(ShellUserCommands());
+  InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
   InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPluginFolders(); },
                                      FinishClientPluginLoading, UnloadClientPluginTables});
 }

@@ -321,16 +321,7 @@ void saisierec::SetObjectsTitle(const unsigned char* name, bool byName, const un
 // Escape presses the cancelling button; a focused button answers Return itself.
 bool saisierec::PressKeyButton(uint8_t character) {
   constexpr uint8_t kEscape = 27;
-  if (character != kEscape) return false;
-  for (VFormObject* o : CurrentObjects()) {
-    auto* control = dynamic_cast<VFormObject_Control*>(o);
-    const RuntimeObjectRecord& r = *o->GetRecord();
-    if (!control || r.type != kRecordActive || r.IsHidden() || control->IsDisabled() || r.action != kActionCancel)
-      continue;
-    control->Press();
-    return true;
-  }
-  return false;
+  return character == kEscape && PressButtonWithAction(*this, kActionCancel);
 }
 
 namespace {

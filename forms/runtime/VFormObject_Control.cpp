@@ -329,3 +329,14 @@ void VFormObject_Control::LoadValue(bool) {
   }
   Invalidate();
 }
+
+bool PressButtonWithAction(VFormContext& context, uint8_t action) {
+  for (VFormObject* o : context.CurrentObjects()) {
+    auto* control = dynamic_cast<VFormObject_Control*>(o);
+    const RuntimeObjectRecord& r = *o->GetRecord();
+    if (!control || r.type != kRecordActive || r.IsHidden() || control->IsDisabled() || r.action != action) continue;
+    control->Press();
+    return true;
+  }
+  return false;
+}

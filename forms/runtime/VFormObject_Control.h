@@ -56,3 +56,7 @@ class VFormObject_Control : public VFormObject {
   VFrameTextEdit* fEditor = nullptr;      // a child of the form's view while the object has the focus
   VFormWindow* fEditorWindow = nullptr;  // the window it was made in
 };
+
+// Presses the first shown, enabled active object of the context's current objects whose action is
+// the one given, as a click would (Escape pressing the cancelling button); false when none has it.
+bool PressButtonWithAction(VFormContext& context, uint8_t action);

@@ -13,6 +13,7 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/RecordEntryServices.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/LanguageTask.h"
@@ -351,8 +352,15 @@ void CmdEnterOrEditRecord(CommandCall& call) {
   const bool edit = call.command == kCmdEditCurrentRecord;
   if (edit) SetOK(false);
   int16_t table = TakeTableParameter(call, n, edit ? 0 : kErrorNoDefaultTable);
-  if (table == 0) return;
-  EntryFormsAvailable(call);
+  if (table == 0 || !EntryFormsAvailable(call)) return;
+  const int32_t record = edit ? CurrentRecordOf(table) : kNewRecord;
+  if (record < 0 && record != kNewRecord) return;  // no current record to change: OK stays false
+  const int16_t answer = Installed<RecordEntryServices>().enterRecord(table, record, true);
+  if (answer < 0) {
+    RaiseCommandError(kErrorNotAvailable, call);
+    return;
+  }
+  SetOK(answer == 1);
 }
 
 void CmdSelectionList(CommandCall& call) {

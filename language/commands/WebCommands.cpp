@@ -5,6 +5,8 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/TextParameters.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/RuntimeErrors.h"
+#include "platform/host/HostFolderItems.h"
 
 namespace {
 
@@ -18,6 +20,10 @@ enum : int16_t {
   kCmdSendWebText = 677,
   kCmdGetWebFormVariables = 683,
   kCmdGetWebRequestHeader = 697,
+  kCmdGetWebCacheStatistics = 658,
+  kCmdIsSecureWebConnection = 698,
+  kCmdOpenURL = 673,
+  kCmdSetHomePage = 639,
 };
 
 constexpr size_t kMostArrayText = 255;
@@ -29,6 +35,9 @@ bool NoText(const std::string&, const std::string&) { return false; }
 bool NoName(const std::string&) { return false; }
 std::vector<std::pair<std::string, std::string>> NoPairs() { return {}; }
 std::string NoRequest() { return {}; }
+int32_t NoCache(std::vector<std::pair<std::string, int32_t>>*) { return 0; }
+std::string UrlAsGiven(const std::string& url, bool) { return url; }
+void NoHomePage(const std::string&) {}
 
 const WebCommandServices& Web() { return Installed<WebCommandServices>(); }
 
@@ -91,11 +100,46 @@ void CmdGetWebRequestHeader(CommandCall& call) {
   SetVariableParamBytes(call, 1, text.data(), int32_t(text.size()));
 }
 
+// The page cache's use in percent into the third variable, and each page's name and hits appended
+// to the two arrays.
+void CmdGetWebCacheStatistics(CommandCall& call) {
+  std::vector<std::pair<std::string, int32_t>> pages;
+  const int32_t percent = Web().cacheStatistics(&pages);
+  PrepareTextArrayParameter(call, 1, 0);
+  if (PendingRuntimeError() != 0) return;
+  unsigned char text[256];
+  for (const auto& page : pages) {
+    Pascal(page.first, text);
+    AppendFetchedTextArrayElement(text);
+  }
+  StoreTextArrayParameter(call, 1);
+  LangValue work;
+  if (PrepareNumericArrayParameter(call, 2, int32_t(pages.size()), work)) return;
+  for (size_t i = 0; i < pages.size(); ++i) SetNumericArrayElement(work, int32_t(i + 1), pages[i].second);
+  StoreNumericArrayParameter(call, 2, work);
+  SetVariableParamLong(call, 3, percent);
+}
+
+// Outside web processes only: the system opens the URL with its browser or mail program.
+void CmdOpenURL(CommandCall& call) {
+  if (Web().serving()) return;
+  const std::string url = TextParam(call, 1);
+  if (url.empty()) return;
+  HostOpenURL(Web().prepareUrl(url, IsStarParameter(call, 2)));
+}
+
+void CmdSetHomePage(CommandCall& call) { Web().setHomePage(TextParam(call, 1)); }
+
+void CmdIsSecureWebConnection(CommandCall& call) {
+  SetResultBoolean(call, Web().serving() && Web().secureConnection());
+}
+
 }  // namespace
 
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard = {
-    NoStart, NoStop, NotServing, NoText, NoName, NoName, NoName, NoPairs, NoRequest, NoPairs};
+    NoStart, NoStop,   NotServing, NoText,   NoName,     NoName,     NoName,
+    NoPairs, NoRequest, NoPairs,   NoCache, NotServing, UrlAsGiven, NoHomePage};
 
 void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdStartWebServer, CmdStartWebServer);
@@ -107,4 +151,8 @@ void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdSetWebResponseHeader, CmdSetWebResponseHeader);
   RegisterCommandRoutine(kCmdGetWebFormVariables, CmdGetWebFormVariables);
   RegisterCommandRoutine(kCmdGetWebRequestHeader, CmdGetWebRequestHeader);
+  RegisterCommandRoutine(kCmdGetWebCacheStatistics, CmdGetWebCacheStatistics);
+  RegisterCommandRoutine(kCmdIsSecureWebConnection, CmdIsSecureWebConnection);
+  RegisterCommandRoutine(kCmdOpenURL, CmdOpenURL);
+  RegisterCommandRoutine(kCmdSetHomePage, CmdSetHomePage);
 }

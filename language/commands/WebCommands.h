@@ -24,6 +24,15 @@ struct WebCommandServices {
   // The request as received, and its fields with X-METHOD, X-URL and X-VERSION first.
   std::string (*requestText)();
   std::vector<std::pair<std::string, std::string>> (*requestFields)();
+  // The page cache's use in percent, and its pages with their hits, in cache order.
+  int32_t (*cacheStatistics)(std::vector<std::pair<std::string, int32_t>>* pages);
+  // Whether the request came over a secure connection.
+  bool (*secureConnection)();
+  // A URL a method gives: in the web character set, and with asIs false the part after the host
+  // URL-encoded.
+  std::string (*prepareUrl)(const std::string& url, bool asIs);
+  // The home page of the running web process, or of the program outside web processes.
+  void (*setHomePage)(const std::string& page);
 };
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard;

@@ -28,6 +28,7 @@ namespace {
 constexpr int32_t kNameBytes = 32;
 constexpr int32_t kNumberOffset = 32;
 constexpr int32_t kAttributeOffset = 34;
+constexpr int32_t kAccessGroupOffset = 40;
 constexpr int32_t kFormEntrySize = 270;
 constexpr int32_t kFormNumberOffset = 32;
 constexpr uint8_t kCompactRoutineKind = 7;
@@ -136,6 +137,7 @@ ProjectMethodEntry ProjectMethodAt(int16_t position) {
   EntryName(gMethods.list, position, entry.name);
   entry.number = EntryNumber(gMethods.list, position);
   entry.attributes = uint8_t(EntryAt(gMethods.list, position)[kAttributeOffset]);
+  std::memcpy(&entry.accessGroup, EntryAt(gMethods.list, position) + kAccessGroupOffset, 2);
   return entry;
 }
 

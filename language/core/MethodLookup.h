@@ -19,6 +19,7 @@ struct ProjectMethodEntry {
   unsigned char name[32] = {0};
   int16_t number = 0;
   uint8_t attributes = 0;
+  int16_t accessGroup = 0;  // 0: everybody
 };
 
 // The program's method list, brought up to date by LoadMethodNameList.

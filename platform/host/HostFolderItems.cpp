@@ -150,16 +150,17 @@ int HostGrantOwnerAccess(const std::string& path) {
   return chmod(actual.c_str(), mode & 07777) == 0 ? 0 : errno;
 }
 
-int HostShowInFileManager(const std::string& folder) {
-  const char* configured = std::getenv("Q9_FILE_MANAGER");
-  const char* command = configured && *configured ? configured : "xdg-open";
-  const std::string target = Resolved(folder);
+namespace {
+
+// The command with one argument, in a grandchild of its own session, so that nothing waits for it
+// and no child is left to reap.
+int LaunchDetached(const char* command, const std::string& argument) {
   const pid_t child = fork();
   if (child < 0) return errno;
   if (child == 0) {
     if (fork() == 0) {
       setsid();
-      execlp(command, command, target.c_str(), static_cast<char*>(nullptr));
+      execlp(command, command, argument.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     _exit(0);
@@ -168,4 +169,22 @@ int HostShowInFileManager(const std::string& folder) {
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return 0;
+}
+
+const char* ConfiguredCommand(const char* variable) {
+  const char* configured = std::getenv(variable);
+  return configured && *configured ? configured : "xdg-open";
+}
+
+}  // namespace
+
+int HostShowInFileManager(const std::string& folder) {
+  return LaunchDetached(ConfiguredCommand("Q9_FILE_MANAGER"), Resolved(folder));
+}
+
+int HostOpenURL(const std::string& url) {
+  if (url.empty() || url[0] == '-') return EINVAL;
+  for (unsigned char c : url)
+    if (c < 32 || c == 127) return EINVAL;
+  return LaunchDetached(ConfiguredCommand("Q9_BROWSER"), url);
 }

@@ -59,3 +59,7 @@ int HostGrantOwnerAccess(const std::string& path);
 // Opens a window of the desktop's file manager on the folder, without waiting for it; the
 // command is Q9_FILE_MANAGER when set, else xdg-open. Started without a shell.
 int HostShowInFileManager(const std::string& folder);
+// Opens the URL with the desktop's handler of its scheme (a browser, a mail program), without
+// waiting; the command is Q9_BROWSER when set, else xdg-open, started without a shell. EINVAL for an
+// empty URL, one that begins with "-" (it would be read as an option) or holds a control character.
+int HostOpenURL(const std::string& url);

@@ -100,9 +100,9 @@ bool CheckRoomForRecord(int16_t table, int32_t bytes) {
   return false;
 }
 
-int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int16_t table) {
+int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int16_t table, bool all) {
   int16_t result = 0;
-  ForEachKey(fields, record, false, record, [&](TbHandle d, int16_t f, const LangValue& value) {
+  ForEachKey(fields, record, all, record, [&](TbHandle d, int16_t f, const LangValue& value) {
     if (result != 0 || !(uint16_t(FieldWord(d, f, kFieldEntryFlags)) & kFieldFlagUnique)) return;
     const int16_t i = FieldWord(d, f, kFieldEntryIndex);
     if (i <= 0) return;

@@ -132,7 +132,7 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
   *stored = nullptr;
   TableSelectionState* state = TableState(table);
   const bool keys = TableIndexedFields(table) > 0;
-  if (keys && !IntegratingJournal() && CheckUniqueFields(fields, record, number, table) != 0) return false;
+  if (keys && !IntegratingJournal() && CheckUniqueFields(fields, record, number, table, isNew) != 0) return false;
   if (keys && !isNew && state && state->previousData) RemoveRecordKeys(fields, state->previousData, number, record);
   const RecordFormServices& form = Installed<RecordFormServices>();
   const bool inTransaction = InTransaction();

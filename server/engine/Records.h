@@ -30,8 +30,9 @@ int32_t CountIndexedFields(TbHandle fields);
 // The table's count, kept until its descriptor changes.
 int32_t TableIndexedFields(int16_t table);
 void SetTableFieldList(int16_t table, TbHandle fields);
-// -9998 when a changed unique field's value belongs to another record; 0 otherwise.
-int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int16_t table);
+// -9998 when a unique field's value belongs to another record; 0 otherwise. Every unique field
+// counts when `all` (a new record, or one unpacked without change marks), else the changed ones.
+int16_t CheckUniqueFields(TbHandle fields, TbHandle record, int32_t number, int16_t table, bool all);
 // The complement of the number removes the keys of every indexed field, else those marked changed
 // in `marks` (the record's newer version, whose changes decide; the record itself when null).
 void RemoveRecordKeys(TbHandle fields, TbHandle record, int32_t number, TbHandle marks = nullptr);

@@ -141,7 +141,7 @@ int16_t CheckAll(EngineProcess& p) {
         }
         TbHandle buffer = form.unpackRecord(t, packed.data(), int32_t(packed.size()));
         if (!buffer) return kEngineNoMemory;
-        const int16_t unique = CheckUniqueFields(Runtime(t)->fieldList, buffer, fresh ? -1 : entry.record, t);
+        const int16_t unique = CheckUniqueFields(Runtime(t)->fieldList, buffer, fresh ? -1 : entry.record, t, true);
         form.disposeRecord(t, buffer);
         if (unique != 0) return unique;
         bytes += int64_t(packed.size()) + kStoredRecordHead;

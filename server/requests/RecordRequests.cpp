@@ -83,16 +83,9 @@ void LoadRecord(const uint8_t* data, int32_t length) {
 }
 
 // The packed record of the request becomes the process's buffer; false when it cannot be read.
-bool PutContents(int16_t table, const RequestData& in) {
-  const RecordFormServices& form = Installed<RecordFormServices>();
-  TbHandle buffer = form.unpackRecord(table, in.Rest(), in.Remaining());
-  if (!buffer) return false;
-  TableSelectionState* s = TableState(table);
-  if (s->recordData) form.disposeRecord(table, s->recordData);
-  s->recordData = buffer;
-  s->changed = 1;
-  return true;
-}
+// A packed record carries no change marks: its indexed fields count as changed, so their old keys
+// leave the indexes, the new ones go in and unique values are checked.
+bool PutContents(int16_t table, const RequestData& in) { return ReplaceCurrentContents(table, in.Rest(), in.Remaining()); }
 
 // Table, record, packed record.
 void SaveRecord(const uint8_t* data, int32_t length) {

@@ -1,6 +1,7 @@
 // WebCodes: the web server's results, limits, file kinds and the settings' resource types, named once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
@@ -14,6 +15,14 @@ enum : int16_t {
   kWebFileNotOpen = -35,
   kWebNoSuchVolume = -120,
   kWebResourceFileNotOpen = -3,
+  kWebNameRefused = -9978,
+};
+
+// How a method named in a URL or a tag fared.
+enum : int16_t {
+  kWebActionDone = 0,
+  kWebActionNoMethod = 4,
+  kWebActionRefused = 5,  // the request's user is not in the method's access group
 };
 
 // Request methods as the request line names them.
@@ -50,6 +59,7 @@ constexpr int32_t kMostHeadBytes = 16384;
 constexpr int32_t kHeadTimeOutSeconds = 20;
 constexpr int32_t kSendTimeOutSeconds = 60;
 constexpr int32_t kMostFieldCount = 100;
+constexpr size_t kMostHomePageName = 255;
 
 // The project method attribute that offers a method to URLs and tags (value 32: the values 1 to 16
 // already mean hidden, web service, published description, refused to URLs and left out of name
@@ -57,6 +67,7 @@ constexpr int32_t kMostFieldCount = 100;
 constexpr uint8_t kMethodOfferedToWeb = 0x20;
 constexpr uint8_t kMethodRefusedToWeb = 0x08;
 // The database methods of the web, by their place in the database's method table ('DBPR' 0).
+constexpr int16_t kWebConnectionMethodKind = 3;
 constexpr int16_t kWebAuthenticationMethodKind = 4;
 
 constexpr char kServerToken[] = "Q9_Ostrell_D/2004";
@@ -68,6 +79,8 @@ constexpr TbTypeCode kSettingPath = TbFourCC("path");
 constexpr TbTypeCode kSettingTags = TbFourCC("wvar");
 constexpr TbTypeCode kSettingHomePage = TbFourCC("hmpg");
 constexpr TbTypeCode kSettingPasswords = TbFourCC("wpas");
+constexpr TbTypeCode kSettingDefaultUser = TbFourCC("wgen");
+constexpr TbTypeCode kSettingRemoveSlash = TbFourCC("wsla");
 constexpr TbTypeCode kSettingKeepAlive = TbFourCC("keAl");
 constexpr TbTypeCode kSettingKeepAliveMax = TbFourCC("keMR");
 constexpr TbTypeCode kSettingKeepAliveTimeOut = TbFourCC("keTI");

@@ -3,6 +3,7 @@
 
 #include "language/commands/WebCommands.h"
 #include "services/web/WebMethods.h"
+#include "services/web/WebPageCache.h"
 #include "services/web/WebServer.h"
 #include "services/web/WebText.h"
 
@@ -72,10 +73,33 @@ std::vector<std::pair<std::string, std::string>> RequestFields() {
   return fields;
 }
 
+int32_t CacheStatistics(std::vector<std::pair<std::string, int32_t>>* pages) {
+  int32_t percent = 0, count = 0;
+  GetPageCacheStatistics(&percent, &count);
+  std::string name;
+  uint16_t kinds = 0;
+  int32_t hits = 0;
+  for (int32_t n = 1; GetCachedPageInfo(n, &name, &kinds, &hits); ++n) pages->emplace_back(name, hits);
+  return percent;
+}
+
+std::string PrepareUrl(const std::string& url, bool asIs) {
+  if (asIs) return ConvertToWebCharset(url);
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const size_t path = url.find('/', scheme + 3);
+  if (path == std::string::npos) return ConvertToWebCharset(url);
+  return ConvertToWebCharset(url.substr(0, path + 1)) + EncodeWebText(url.substr(path + 1), kWebEncodeUrl);
+}
+
+// The listener takes plain connections only.
+bool SecureConnection() { return false; }
+
 }  // namespace
 
 void InstallWebHooks() {
   InstallHook<WebCommandServices>(WebCommandServices{StartFromLanguage, StopFromLanguage, Serving, SendText, SendFile,
                                                      Redirect, SetReplyHead, FormVariables, RequestText,
-                                                     RequestFields});
+                                                     RequestFields, CacheStatistics, SecureConnection,
+                                                     PrepareUrl, SetHomePage});
 }

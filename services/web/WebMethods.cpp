@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/ExpressionEvaluator.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -18,9 +19,9 @@
 #include "language/core/TokeniserServices.h"
 #include "language/core/ValueTexts.h"
 #include "platform/porting/TbMemory.h"
-#include "server/requests/ServerSessionServices.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
+#include "services/web/WebUserServices.h"
 #include "services/web/WebCodes.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -31,6 +32,7 @@ constexpr size_t kMostMethodName = 31;
 constexpr size_t kMostVariableName = 31;
 constexpr int32_t kMostPostedVariables = 1000;
 constexpr size_t kMostCredentialLength = 31;
+constexpr char kCompilerWebMethod[] = "COMPILER_WEB";
 
 std::string ErrorMessage(int16_t code) {
   unsigned char message[256] = {0};
@@ -41,6 +43,8 @@ std::string ErrorMessage(int16_t code) {
 
 std::string ValueToText(const LangValue& v) {
   unsigned char text[256] = {0};
+  // An array stands for its current element's number, as a loop over it sets it.
+  if (IsLangArrayType(v.tag)) return std::to_string(v.array.current);
   switch (v.tag) {
     case kLangText: {
       if (!v.text.handle || v.text.length <= 0) return {};
@@ -100,16 +104,22 @@ void Pascal(const std::string& text, size_t most, unsigned char* out) {
   std::memcpy(out + 1, text.data(), n);
 }
 
-// The method of that name when the structure offers it to the web; 0 otherwise.
-int16_t WebMethodNumber(const std::string& name, int16_t* position) {
+// The method of that name when the structure offers it to the web and its access group holds the
+// request's user; 0 otherwise, with the reason (no such method, or refused).
+int16_t WebMethodNumber(const std::string& name, int16_t* status = nullptr) {
   unsigned char pascal[256];
   Pascal(name, kMostMethodName, pascal);
   LoadMethodNameList();
+  if (status) *status = kWebActionNoMethod;
   const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, false);
   if (at <= 0) return 0;
   const ProjectMethodEntry entry = ProjectMethodAt(at);
   if (!(entry.attributes & kMethodOfferedToWeb) || (entry.attributes & kMethodRefusedToWeb)) return 0;
-  if (position) *position = at;
+  if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup)) {
+    if (status) *status = kWebActionRefused;
+    return 0;
+  }
+  if (status) *status = kWebActionDone;
   return entry.number;
 }
 
@@ -146,19 +156,22 @@ void SetText(LangValue& v, const std::string& text) {
   if (v.text.handle) std::memcpy(*v.text.handle, text.data(), size_t(v.text.length));
 }
 
-// Runs the database's web authentication method with $1 the URL, $2 the request's head, $3 and $4
-// the client's and the server's address, $5 and $6 the name and password; its $0, true to begin
-// with, accepts the request. A runtime error refuses it.
-bool AuthenticationMethodAccepts(MethodInvocation& method, WebRequestState& r, const std::string& name,
-                                 const std::string& password) {
-  MethodArgumentList arguments(7);
-  arguments.SetArgumentBoolean(0, true);
+// The parameters of the web database methods: $1 the URL, $2 the request's head, $3 and $4 the
+// client's and the server's address, $5 and $6 the name and password (empty unless the database's
+// authentication method judges them).
+void BuildWebMethodParams(MethodArgumentList& arguments, WebRequestState& r, const std::string& name,
+                          const std::string& password) {
   SetText(*arguments.Slot(1), r.context.Url());
   SetText(*arguments.Slot(2), r.context.Head());
   SetText(*arguments.Slot(3), FormatIPv4(r.context.peer));
   SetText(*arguments.Slot(4), FormatIPv4(r.context.local));
   SetText(*arguments.Slot(5), name);
   SetText(*arguments.Slot(6), password);
+}
+
+// Runs a database method of the web in the serving process; false after a runtime error, with its
+// message.
+bool RunWebDatabaseMethod(MethodInvocation& method, MethodArgumentList& arguments, std::string* error = nullptr) {
   LanguageTask* task = CurrentLanguageTask();
   ++task->webNesting;
   PendingRuntimeError() = 0;
@@ -166,16 +179,30 @@ bool AuthenticationMethodAccepts(MethodInvocation& method, WebRequestState& r, c
   --task->webNesting;
   const int16_t code = PendingRuntimeError();
   PendingRuntimeError() = 0;
-  if (code != 0 && code != kErrorAbortedByCommand) return false;
+  if (code == 0 || code == kErrorAbortedByCommand) return true;
+  if (error) *error = ErrorMessage(code);
+  return false;
+}
+
+// The database's web authentication method; its $0, true to begin with, accepts the request. A
+// runtime error refuses it.
+bool AuthenticationMethodAccepts(MethodInvocation& method, WebRequestState& r, const std::string& name,
+                                 const std::string& password) {
+  MethodArgumentList arguments(7);
+  arguments.SetArgumentBoolean(0, true);
+  BuildWebMethodParams(arguments, r, name, password);
+  if (!RunWebDatabaseMethod(method, arguments)) return false;
   const LangValue* result = arguments.Slot(0);
   return result && result->tag == kLangBoolean && result->boolean;
 }
 
-// Whether the request may run methods. Without the settings' passwords every request is the
-// default web user's; with them a name must come with the right password (the server's check),
-// and a request without a name is refused when names are required. A database with a web
+// Whether the request may run methods, decided once per request. Without the settings' passwords
+// every request is the default web user's; with them a name must come with the right password (the
+// server's check) and its user then runs the request, and a request without a name is refused when
+// names are required (unless the users have no passwords at all). A database with a web
 // authentication method leaves the name and password to it. The password is never logged.
 bool Authenticated(WebRequestState& r) {
+  if (r.authentication != 0) return r.authentication > 0;
   const WebSettings& s = CurrentWebSettings();
   std::string name = r.context.UserName().substr(0, kMostCredentialLength);
   std::string password = r.context.Password().substr(0, kMostCredentialLength);
@@ -189,12 +216,19 @@ bool Authenticated(WebRequestState& r) {
   } else if (hasMethod) {
     accepted = true;
   } else if (name.empty()) {
-    accepted = !s.requireUser;
+    accepted = !s.requireUser || (s.checkPasswords && !Installed<WebUserServices>().passwordSystemActive());
   } else {
-    accepted = CheckWebCredentials(name, password);
+    int16_t user = 0;
+    accepted = CheckWebCredentials(name, password, &user);
+    if (accepted) SetWebProcessUser(user);
   }
   if (accepted && hasMethod) accepted = AuthenticationMethodAccepts(method, r, name, password);
   if (!accepted) CountRefusedWebAuthentication();
+  r.authentication = accepted ? 1 : -1;
+  if (accepted && hasMethod) {
+    r.judgedName = name;
+    r.judgedPassword = password;
+  }
   return accepted;
 }
 
@@ -216,11 +250,68 @@ bool IsVariableName(const std::string& name) {
   return !std::isdigit(static_cast<unsigned char>(name[0]));
 }
 
+// The project method "COMPILER_WEB", when there is one and the request's user is in its access
+// group, runs before posted values become variables, so that it can declare them.
+void RunCompilerWebMethod() {
+  unsigned char pascal[256];
+  Pascal(kCompilerWebMethod, kMostMethodName, pascal);
+  LoadMethodNameList();
+  const int16_t at = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), pascal, true);
+  if (at <= 0) return;
+  const ProjectMethodEntry entry = ProjectMethodAt(at);
+  if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup)) return;
+  MethodArgumentList arguments(1);
+  PendingRuntimeError() = 0;
+  RunProjectMethod(entry.number, 0, arguments.Slots());
+  PendingRuntimeError() = 0;
+}
+
+// The query's and an urlencoded body's variables become the process's text variables.
+void DecodePostedVariables(WebRequestState& r) {
+  std::string type;
+  r.context.GetRequestField("Content-Type", &type);
+  const bool form = StartsWithNoCase(type, "application/x-www-form-urlencoded") && !r.context.body.empty();
+  if (!form && r.context.Query().empty()) return;
+  RunCompilerWebMethod();
+  for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
+    if (IsVariableName(variable)) SetProcessText(variable, value);
+  if (form)
+    for (const auto& [variable, value] : DecodeFormData(r.context.body))
+      if (IsVariableName(variable)) SetProcessText(variable, value);
+}
+
+void SendMethodError(WebRequestState& r, const std::string& error) {
+  r.replySent = false;
+  r.hasPendingText = true;
+  r.pendingType = "text/html";
+  r.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
+}
+
 }  // namespace
 
-bool CheckWebCredentials(const std::string& name, const std::string& password) {
-  int16_t user = 0;
-  return Installed<ServerSessionServices>().checkSessionUser(name, password, &user) == 0;
+bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
+
+int16_t RunConnectionRequest(WebRequestState& r) {
+  MethodInvocation method;
+  if (!method.SelectDatabaseMethod(kWebConnectionMethodKind)) return kWebNotFound;
+  if (!Authenticated(r)) {
+    r.authenticationFailed = true;
+    return 0;
+  }
+  DecodePostedVariables(r);
+  r.methodRun = true;
+  r.keepAlive = false;
+  MethodArgumentList arguments(7);
+  BuildWebMethodParams(arguments, r, r.judgedName, r.judgedPassword);
+  const std::string& url = r.context.Url();
+  if (CurrentWebSettings().removeSlash && url.size() > 1 && url[0] == '/') SetText(*arguments.Slot(1), url.substr(1));
+  std::string error;
+  if (!RunWebDatabaseMethod(method, arguments, &error)) SendMethodError(r, error);
+  return 0;
+}
+
+bool CheckWebCredentials(const std::string& name, const std::string& password, int16_t* user) {
+  return Installed<WebUserServices>().checkWebUser(name, password, user) == 0;
 }
 
 std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::string& data) {
@@ -277,7 +368,7 @@ bool BeginWebLoop(const std::string& expression, WebLoop* loop, std::string* err
     *error = "no table of that name";
     return false;
   }
-  if (const int16_t number = WebMethodNumber(e, nullptr)) {
+  if (const int16_t number = WebMethodNumber(e)) {
     loop->kind = 3;
     loop->method = number;
     return true;
@@ -349,9 +440,11 @@ void RunTagMethod(const std::string& keyword, std::string* result) {
     *result = "<!--" + keyword + "--> : access refused";
     return;
   }
-  const int16_t number = WebMethodNumber(name, nullptr);
+  int16_t status = 0;
+  const int16_t number = WebMethodNumber(name, &status);
   std::string error;
-  if (number == 0) *result = "<!--" + keyword + "--> : no such method for the web";
+  if (status == kWebActionRefused) *result = "<!--" + keyword + "--> : access refused";
+  else if (number == 0) *result = "<!--" + keyword + "--> : no such method for the web";
   else if (!RunMethodWithText(number, parameter, result, &error)) *result = "<!--" + keyword + "--> : " + error;
 }
 
@@ -370,24 +463,21 @@ int16_t RunUrlAction(WebRequestState& r) {
   const size_t slash = rest.find('/');
   std::string name = rest.substr(0, std::min(slash, size_t(80)));
   if (name.size() > kMostMethodName) name.resize(kMostMethodName);
-  const int16_t number = WebMethodNumber(name, nullptr);
+  int16_t status = 0;
+  const int16_t number = WebMethodNumber(name, &status);
+  if (status == kWebActionRefused) {
+    r.authenticationFailed = true;
+    return 0;
+  }
   if (number == 0) return kWebNotFound;
   std::string parameter = slash == std::string::npos ? std::string() : rest.substr(slash);
   if (r.context.HasQuery()) parameter += "?" + ConvertIncoming(r.context.Query());
-  for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
-    if (IsVariableName(variable)) SetProcessText(variable, value);
-  std::string type;
-  r.context.GetRequestField("Content-Type", &type);
-  if (StartsWithNoCase(type, "application/x-www-form-urlencoded"))
-    for (const auto& [variable, value] : DecodeFormData(r.context.body))
-      if (IsVariableName(variable)) SetProcessText(variable, value);
+  DecodePostedVariables(r);
   r.methodRun = true;
   r.keepAlive = false;
   std::string result, error;
   if (!RunMethodWithText(number, parameter, &result, &error)) {
-    r.hasPendingText = true;
-    r.pendingType = "text/html";
-    r.pendingText = "<HTML><BODY><P>" + EncodeWebText(error, kWebEncodeHtml) + "</P></BODY></HTML>";
+    SendMethodError(r, error);
     return 0;
   }
   if (!r.replySent && r.pendingRedirect.empty() && !r.hasPendingText && r.pendingPage.empty() && !result.empty()) {

@@ -31,7 +31,13 @@ void RunTagMethod(const std::string& keyword, std::string* result);
 // A "/Q9ACTION/" or "/Q9METHOD/" URL: the posted data decoded into process variables, the method run
 // with the rest of the URL as $1; a method that sends nothing and answers $0 has $0 sent as a page.
 int16_t RunUrlAction(WebRequestState& state);
-// The one check of Basic credentials; another store of passwords replaces only this.
-bool CheckWebCredentials(const std::string& name, const std::string& password);
+// A URL that no file of the web folder answers: the database's web connection method runs (under
+// the web authentication) and answers it with the web commands; not found when it has none.
+int16_t RunConnectionRequest(WebRequestState& state);
+// The one check of Basic credentials (the server's password check, through the users' hook), with
+// the user they name.
+bool CheckWebCredentials(const std::string& name, const std::string& password, int16_t* user);
+// Whether the request may run methods; decided on its first method and kept for the request.
+bool WebRequestAccepted(WebRequestState& state);
 // name=value pairs of a query or an urlencoded body, decoded.
 std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::string& data);

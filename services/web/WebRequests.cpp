@@ -94,7 +94,7 @@ int16_t HandleStatistics(WebRequestState& r, const std::string& path) {
     const std::string& user = r.context.UserName();
     if (user.empty()) {
       CountRefusedWebAuthentication();
-    } else if (!CheckWebCredentials(user, r.context.Password())) {
+    } else if (int16_t known = 0; !CheckWebCredentials(user, r.context.Password(), &known)) {
       CountRefusedWebAuthentication();
       r.authenticationFailed = true;
       return 0;
@@ -179,19 +179,32 @@ const CachedPage* CheckedCachedPage(const std::string& path, int16_t* error) {
   return nullptr;
 }
 
-int16_t ServePage(WebRequestState& r, std::string path, bool headOnly) {
+int16_t SendMethodResult(WebRequestState& r);
+
+// What no file answers goes to the database's web connection method, once: a file that method names
+// and that does not exist either is not found.
+int16_t ConnectionRequestOr(WebRequestState& r, int16_t error, bool mayRunConnection) {
+  if (error != kWebNotFound || !mayRunConnection) return error;
+  const int16_t result = RunConnectionRequest(r);
+  if (result != 0 || r.authenticationFailed) return result;
+  return SendMethodResult(r);
+}
+
+int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayRunConnection = true) {
   const WebSettings& s = CurrentWebSettings();
   if (!path.empty() && path.back() == '/') {
-    if (s.homePage.empty()) return kWebNotFound;
-    path += s.homePage;
+    const std::string home = CurrentHomePage();
+    if (home.empty()) return ConnectionRequestOr(r, kWebNotFound, mayRunConnection);
+    path += home;
   }
   int16_t error = 0;
   if (const CachedPage* page = CheckedCachedPage(path, &error))
     return ServeFileData(r, page->data, page->real, page->mime, page->kinds, page->modified, headOnly);
-  if (error != 0) return error;
+  if (error != 0) return ConnectionRequestOr(r, error, mayRunConnection);
   std::string real, data;
   time_t modified = 0;
-  if (!ReadWebFile(s.folder, path, &real, &data, &modified, &error)) return error;
+  if (!ReadWebFile(s.folder, path, &real, &data, &modified, &error))
+    return ConnectionRequestOr(r, error, mayRunConnection);
   std::string mime;
   const uint16_t kinds = GetSuffixKind(real, &mime);
   if (kinds & (kKindPhp | kKindExecutable | kKindExtension | kKindScript)) return kWebNotFound;
@@ -218,7 +231,7 @@ int16_t SendMethodResult(WebRequestState& r) {
                  markup ? ConvertToWebCharset(text) : text);
     return 0;
   }
-  if (!r.pendingPage.empty()) return ServePage(r, "/" + r.pendingPage, false);
+  if (!r.pendingPage.empty()) return ServePage(r, "/" + r.pendingPage, false, false);
   return kWebNotFound;
 }
 

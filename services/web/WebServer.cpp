@@ -4,6 +4,7 @@
 // with a time-out), reads the body (Content-Length or chunked, bounded by the largest request),
 // serves it (WebRequests) and keeps the connection for the next request while keep-alive allows.
 #include "services/web/WebServer.h"
+#include "services/web/WebUserServices.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "platform/host/HostWaitPoint.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/VQ9Variables.h"
 #include "platform/porting/TbTime.h"
 #include "services/web/WebLog.h"
 #include "services/web/WebPageCache.h"
@@ -55,6 +58,8 @@ struct WebProcess {
   bool abort = false;
   int32_t parsedRequests = 0;
   WebRequestState request;
+  bool ownHomePage = false;  // a method of this process set its home page
+  std::string homePage;
 };
 
 struct WebServerState {
@@ -69,6 +74,8 @@ struct WebServerState {
   int32_t highest = 0;
   int64_t requests = 0;
   int64_t refusedAuthentications = 0;
+  bool programHomePage = false;  // a method outside web processes set the home page
+  std::string homePage;
   int32_t publishError = 0;
 };
 
@@ -300,6 +307,10 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   ++State().requests;
   ++p.parsedRequests;  // the count belongs to the process, not to the connection
   r = WebRequestState{};
+  // A reused process must not keep the user an earlier request named, nor the values it posted.
+  SetWebProcessUser(State().settings.defaultUser);
+  if (LanguageTask* task = CurrentLanguageTask(); task && task->processVariables)
+    task->processVariables->RemoveAll();
   r.context.peer = p.peer;
   r.context.local = p.local;
   WebLogEntry entry;
@@ -569,4 +580,24 @@ void GetWebProcessCounts(int32_t* current, int32_t* highest) {
 WebRequestState* CurrentWebRequest() {
   WebProcess* p = Self();
   return p ? &p->request : nullptr;
+}
+
+std::string CurrentHomePage() {
+  auto& all = State().processes;
+  const auto it = all.find(CurrentProcessNumber());
+  if (it != all.end() && it->second->ownHomePage) return it->second->homePage;
+  return State().programHomePage ? State().homePage : State().settings.homePage;
+}
+
+void SetHomePage(const std::string& page) {
+  const std::string cut = page.substr(0, kMostHomePageName);
+  auto& all = State().processes;
+  const auto it = all.find(CurrentProcessNumber());
+  if (it != all.end()) {
+    it->second->ownHomePage = true;
+    it->second->homePage = cut;
+    return;
+  }
+  State().programHomePage = true;
+  State().homePage = cut;
 }

@@ -22,12 +22,18 @@ int64_t WebRequestCount();
 // Requests whose credentials were refused or missing where passwords are in force.
 int64_t RefusedWebAuthentications();
 void CountRefusedWebAuthentication();
+// The home page of the running process's requests: its own when one of its methods set it, else the
+// one a method set outside web processes, else the settings'.
+std::string CurrentHomePage();
+void SetHomePage(const std::string& page);
 
 // What the process serving a request keeps while a method answers it.
 struct WebRequestState {
   VWebContext context;
   bool replySent = false;
   bool authenticationFailed = false;
+  int8_t authentication = 0;  // 0 not decided, 1 accepted, -1 refused
+  std::string judgedName, judgedPassword;  // what the authentication method accepted
   bool methodRun = false;
   bool keepAlive = false;
   std::string pendingRedirect;

@@ -68,6 +68,8 @@ WebSettings LoadWebSettings(bool create) {
   if (s.keepAliveSeconds <= 0) s.keepAliveSeconds = 5;
   s.checkPasswords = Long(kSettingPasswords, 1, 0) != 0;
   s.requireUser = Long(kSettingPasswords, 2, 0) != 0;
+  s.defaultUser = int16_t(Long(kSettingDefaultUser, 1, 1));
+  s.removeSlash = Long(kSettingRemoveSlash, 1, 0) != 0;
   s.processMaximum = std::clamp<int32_t>(Long(kSettingProcesses, 3, 100), 10, 32000);
   s.idleMaximum = std::min(Long(kSettingProcesses, 2, 10), s.processMaximum);
   s.idleMinimum = std::min(Long(kSettingProcesses, 1, 0), s.processMaximum);

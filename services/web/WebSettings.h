@@ -19,6 +19,8 @@ struct WebSettings {
   int32_t keepAliveSeconds = 15;
   bool requireUser = false;     // connections without a user name refused
   bool checkPasswords = false;  // names and passwords compared with the database's users
+  int16_t defaultUser = 1;      // the user a request runs for until its name is accepted
+  bool removeSlash = false;     // the web connection method gets the URL without its leading "/"
   int32_t idleMinimum = 0;
   int32_t idleMaximum = 10;
   int32_t processMaximum = 100;

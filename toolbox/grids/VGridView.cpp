@@ -25,6 +25,8 @@ constexpr int32_t kLookSelectedBack = 30;
 constexpr int32_t kMetricHeaderHeight = 12;
 constexpr int32_t kHeaderBack = 0xE8E8E8;
 constexpr int32_t kTextInset = 3;
+constexpr int32_t kSortMarkWidth = 10;
+constexpr int32_t kSortMarkColor = 0x404040;
 
 enum : int16_t { kTabKey = 9, kReturnKey = 13, kUpKey = 144, kDownKey = 145, kEnterKey = 152, kEscapeKey = 153 };
 
@@ -416,13 +418,30 @@ void VGridView::DrawColumnHeaderCell(VPainter& painter, VCellScrolledView*, int3
   painter.SetLineRGB(ToColorRef(kDefaultLineColor));
   painter.DrawLineCoords(x, y + height - 1, x + width - 1, y + height - 1);
   painter.DrawLineCoords(x + width - 1, y, x + width - 1, y + height - 1);
-  if (!grid || grid->GetTitle().GetLength() == 0) return;
+  if (!grid) return;
+  int32_t textWidth = width - 2 * kTextInset;
+  if (column == fSortedColumn && grid->GetSortState() != 0 && width > 2 * kSortMarkWidth) {
+    DrawSortMark(painter, grid->GetSortState(), x + width - kSortMarkWidth - kTextInset, y, height);
+    textWidth -= kSortMarkWidth;
+  }
+  if (grid->GetTitle().GetLength() == 0) return;
   const VGridFont& font = grid->GetHeaderFont();
   painter.SetTextRGB(ToColorRef(font.GetColor() < 0 ? 0 : font.GetColor()));
   painter.SetFontByNumber(font.GetFontNumber());
   painter.SetFontSize(font.GetSize(), false);
   painter.SetStyle(font.GetStyle());
-  painter.DrawTextInBox(grid->GetTitle(), 0, 1, x + kTextInset, y, width - 2 * kTextInset, height, true);
+  painter.DrawTextInBox(grid->GetTitle(), 0, 1, x + kTextInset, y, textWidth, height, true);
+}
+
+// A filled triangle, pointing up for an ascending sort and down for a descending one.
+void VGridView::DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_t y, int32_t height) {
+  constexpr int32_t kRows = kSortMarkWidth / 2;
+  const int32_t top = y + (height - kRows) / 2;
+  painter.SetLineRGB(ToColorRef(kSortMarkColor));
+  for (int32_t n = 0; n < kRows; ++n) {
+    const int32_t half = state == 1 ? n : kRows - 1 - n;
+    painter.DrawLineCoords(x + kRows - 1 - half, top + n, x + kRows - 1 + half, top + n);
+  }
 }
 
 void VGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
@@ -461,7 +480,7 @@ void VGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VCl
     Invalidate(kRedrawLater);
     return;
   }
-  (void)column;
+  if (fSortable && IsValidColumn(column)) SortOnHeaderClick(column, -1);
 }
 
 bool VGridView::CanResizeLine(bool rows, int32_t line) const {

@@ -51,6 +51,9 @@ class VGridColumn {
     if (display == kNumbersAsValues || display == kNumbersAsCheckBoxes) fNumberDisplay = display;
   }
   uint8_t GetNumberDisplay() const { return fNumberDisplay; }
+  // The direction the header shows: 0 none, 1 ascending, 2 descending.
+  void SetSortState(uint8_t state) { fSortState = state <= 2 ? state : 0; }
+  uint8_t GetSortState() const { return fSortState; }
   void SetResizable(bool on) { fResizable = on; }
   bool IsResizable() const { return fResizable; }
   void SetVisibleInForm(bool on) { fVisibleInForm = on; }
@@ -75,6 +78,7 @@ class VGridColumn {
   int16_t fRequiredList = -1;
   int16_t fExcludedList = -1;
   uint8_t fNumberDisplay = kNumbersAsValues;
+  uint8_t fSortState = 0;
   bool fEnterable = true;
   bool fResizable = true;
   bool fVisibleInForm = true;
@@ -136,6 +140,25 @@ class VGridView : public VCellView {
   // Deletes row n of every bound array, only for 1 <= n <= the selection array's count.
   void DeleteRow(int32_t row);
   int32_t GetSelectionElementCount() const;
+  // Inserts one element at n into every bound array (0 means 1; beyond the selection array's count
+  // appends); the new element of a long-integer row array is -255.
+  void InsertRow(int32_t row);
+  // Carries each column's and each row array's element from one row to another; the selection array
+  // stays as it is, the caller selects the moved row. Then the moved row is current.
+  void MoveRow(int32_t from, int32_t to);
+  // The current element of the selection array, of every column's array and of the row arrays.
+  void SetCurrentRow(int32_t row);
+
+  // Sorting: the key columns' arrays give the order (stable: equal keys keep their order), every other
+  // bound array follows, with the list arrays the selection and row arrays too. Direction 1 ascending,
+  // 2 descending, -1 the other direction than the header shows. Column numbers outside the grid and
+  // columns without an array give no key; a request without any key does nothing.
+  void SortByColumns(const std::vector<int32_t>& columns, const std::vector<int32_t>& directions,
+                     bool withListArrays);
+  void SortByColumn(int32_t column, int32_t direction, bool withListArrays);
+  // A click on a header: ends an entry keeping its text, sorts by the column and marks it sorted.
+  void SortOnHeaderClick(int32_t column, int32_t direction);
+  int32_t GetSortedColumn() const { return fSortedColumn; }
 
   // Selection of a Boolean array value: mode 0 exactly the range, 1 adds, 2 removes; a first below 1 is
   // the whole array. In single-row mode (selection mode 1) an addition clears everything first.
@@ -192,6 +215,9 @@ class VGridView : public VCellView {
   int32_t PaneLeft(const VCellScrolledView* pane) const;
   void DrawCheckBox(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y);
   int32_t PaneTop(const VCellScrolledView* pane) const;
+  // The cell view's selection made again from the selection array, after its elements moved.
+  void LoadSelectionFromArray();
+  void DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_t y, int32_t height);
 
   std::vector<std::unique_ptr<VGridColumn>> fGridColumns;  // [0] is column 1
   std::unique_ptr<VGridVarData> fSelectionData;
@@ -205,6 +231,7 @@ class VGridView : public VCellView {
   int32_t fWidenedColumn = -1;
   int16_t fWidenedColumnWidth = -1;
   int32_t fLockedColumns = 0;
+  int32_t fSortedColumn = 0;
   bool fMirroring = false;
   VGridInputTextBox* fCellEditor = nullptr;  // a child of the cells pane while a cell is entered
   int32_t fEditColumn = 0;

@@ -11,13 +11,17 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/network/PasswordScrambler.h"
+#include "app/shell/UsersAndGroups.h"
 #include "language/core/tests/MethodAssembler.h"
+#include "platform/porting/TbMemory.h"
 #include "tests/DemoOnItsOwnPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
@@ -105,6 +109,21 @@ std::string Get(const std::string& path, const std::string& more = "") {
   return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + more + "\r\n";
 }
 
+std::string Basic(const std::string& credentials) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < credentials.size(); i += 3) {
+    uint32_t n = uint32_t(uint8_t(credentials[i])) << 16;
+    if (i + 1 < credentials.size()) n |= uint32_t(uint8_t(credentials[i + 1])) << 8;
+    if (i + 2 < credentials.size()) n |= uint8_t(credentials[i + 2]);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += i + 1 < credentials.size() ? kDigits[(n >> 6) & 63] : '=';
+    out += i + 2 < credentials.size() ? kDigits[n & 63] : '=';
+  }
+  return "Authorization: Basic " + out + "\r\n";
+}
+
 class WebServer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,27 +154,63 @@ class WebServer : public ::testing::Test {
     }
   }
   virtual void BeforeStart() {}
-  // Writes one resource into the demo's structure while no server has it open.
-  bool WriteStructureResource(TbTypeCode type, int16_t id, const void* data, int32_t size) {
+  // Runs the step on the demo's structure, opened while no server has it open.
+  template <typename Step>
+  bool WithStructure(Step step) {
     TbFileSpec spec{};
     TbPathToFileSpec((folder.Path() + "/q9/Demo/Demo.Q9B").c_str(), &spec);
     const int16_t ref = OpenPseudoResFile(&spec, false);
     if (ref == 0) return false;
     UsePseudoResFile(ref);
-    if (TbHandle old = GetPseudoResource(type, id, false)) RemovePseudoResource(old);
-    const bool written = WriteNewPseudoResource(data, size, type, id, 0);
+    const bool done = step();
     ClosePseudoResFile(ref, true);
-    return written;
+    return done;
+  }
+  bool WriteStructureResource(TbTypeCode type, int16_t id, const void* data, int32_t size) {
+    return WithStructure([&] {
+      if (TbHandle old = GetPseudoResource(type, id, false)) RemovePseudoResource(old);
+      return WriteNewPseudoResource(data, size, type, id, 0);
+    });
+  }
+  std::vector<uint8_t> ReadStructureResource(TbTypeCode type, int16_t id) {
+    std::vector<uint8_t> bytes;
+    WithStructure([&] {
+      if (TbHandle h = GetPseudoResource(type, id, true))
+        bytes.assign(reinterpret_cast<uint8_t*>(*h), reinterpret_cast<uint8_t*>(*h) + TbGetHandleSize(h));
+      return true;
+    });
+    return bytes;
+  }
+  bool RemoveStructureResource(TbTypeCode type, int16_t id) {
+    return WithStructure([&] {
+      if (TbHandle old = GetPseudoResource(type, id, false)) RemovePseudoResource(old);
+      return true;
+    });
   }
   bool WriteSetting(TbTypeCode type, int16_t id, int32_t value) {
-    TbFileSpec spec{};
-    TbPathToFileSpec((folder.Path() + "/q9/Demo/Demo.Q9B").c_str(), &spec);
-    const int16_t ref = OpenPseudoResFile(&spec, false);
-    if (ref == 0) return false;
-    UsePseudoResFile(ref);
-    const bool written = WriteResourceValue(type, id, &value, 4) == 0;
-    ClosePseudoResFile(ref, true);
-    return written;
+    return WithStructure([&] { return WriteResourceValue(type, id, &value, 4) == 0; });
+  }
+  bool WriteMethodCode(int16_t code, const std::vector<std::string>& lines) {
+    const std::vector<uint8_t> bytes = AssembleMethod(lines);
+    return WriteStructureResource(TbFourCC("CCQ9"), code, bytes.data(), int32_t(bytes.size()));
+  }
+  // The database's only method, at its place (from 0) in the method table.
+  bool WriteDatabaseMethod(int place, int16_t code, const std::vector<std::string>& lines) {
+    int16_t methods[10];
+    std::fill(std::begin(methods), std::end(methods), int16_t(-1));
+    methods[place] = code;
+    return WriteMethodCode(code, lines) && WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods);
+  }
+  // A project method added to the list (its 44-byte entry) with its code.
+  bool AppendProjectMethod(std::vector<uint8_t>& list, const std::string& name, int16_t code, uint8_t attributes,
+                           const std::vector<std::string>& lines) {
+    std::vector<uint8_t> entry(44, 0);
+    entry[0] = uint8_t(name.size());
+    std::memcpy(&entry[1], name.data(), name.size());
+    std::memcpy(&entry[32], &code, 2);
+    entry[34] = attributes;
+    list.insert(list.end(), entry.begin(), entry.end());
+    return WriteMethodCode(code, lines);
   }
   Reply Ask(const std::string& request, bool headOnly = false) {
     WebPeer peer(webPort);
@@ -325,6 +380,21 @@ TEST_F(WebServer, RunsTheDemosMethodsFromUrlsAgainstItsDataFile) {
   EXPECT_EQ(Ask(Get("/Q9METHOD/SELECT")).status, 404) << "a command is no method offered to the web";
 }
 
+TEST_F(WebServer, ARequestDoesNotSeeTheValuesAnEarlierOnePosted) {
+  const std::string form = "vName=Ada";
+  {
+    // The one web process serves both requests: it waits in the pool once it closed the first.
+    WebPeer peer(webPort);
+    ASSERT_TRUE(peer.Send("POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\n"
+                          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                          std::to_string(form.size()) + "\r\n\r\n" + form));
+    EXPECT_NE(peer.Read(false).body.find("Hello, Ada</P>"), std::string::npos);
+    EXPECT_TRUE(peer.ClosedByServer());
+  }
+  const Reply later = Ask(Get("/Q9ACTION/Greet"));
+  EXPECT_EQ(later.body.find("Ada"), std::string::npos) << later.body;
+}
+
 TEST_F(WebServer, WritesEveryRequestToTheWebLogByTheEnd) {
   EXPECT_EQ(Ask(Get("/hello.txt")).status, 200);
   EXPECT_EQ(Ask(Get("/nothing-here.txt")).status, 404);
@@ -368,28 +438,8 @@ TEST_F(WebServer, KeepsPagesInItsCacheAndTellsItsStatistics) {
 class WebServerWithAuthentication : public WebServer {
  protected:
   void BeforeStart() override {
-    constexpr int16_t kCode = 60;
-    const std::vector<uint8_t> code = AssembleMethod({"$0:=($5#\"blocked\")"});
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("CCQ9"), kCode, code.data(), int32_t(code.size())));
-    int16_t methods[10];
-    std::fill(std::begin(methods), std::end(methods), int16_t(-1));
-    methods[3] = kCode;  // the fourth: web authentication
-    ASSERT_TRUE(WriteStructureResource(TbFourCC("DBPR"), 0, methods, sizeof methods));
+    ASSERT_TRUE(WriteDatabaseMethod(3, 60, {"$0:=($5#\"blocked\")"}));  // the fourth: web authentication
     ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
-  }
-  static std::string Basic(const std::string& credentials) {
-    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < credentials.size(); i += 3) {
-      uint32_t n = uint32_t(uint8_t(credentials[i])) << 16;
-      if (i + 1 < credentials.size()) n |= uint32_t(uint8_t(credentials[i + 1])) << 8;
-      if (i + 2 < credentials.size()) n |= uint8_t(credentials[i + 2]);
-      out += kDigits[(n >> 18) & 63];
-      out += kDigits[(n >> 12) & 63];
-      out += i + 1 < credentials.size() ? kDigits[(n >> 6) & 63] : '=';
-      out += i + 2 < credentials.size() ? kDigits[n & 63] : '=';
-    }
-    return "Authorization: Basic " + out + "\r\n";
   }
 };
 
@@ -420,6 +470,132 @@ TEST_F(WebServerWithAuthentication, LetsTheDatabasesMethodJudgeEveryMethodRun) {
   const std::string log((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(log.find("right"), std::string::npos) << "no password in the log:\n" << log;
   EXPECT_EQ(log.find("any password"), std::string::npos) << log;
+}
+
+// A database whose users have passwords, with names required and compared with them, a method
+// that only a group may run, and a web connection method that answers what no file does: only a
+// user's right password runs a method, the user must be in the method's group, and the password
+// never reaches the log.
+class WebServerWithUsers : public WebServer {
+ protected:
+  static UserRecord User(const char* name, const char* password) {
+    UserRecord u;
+    SetRecordName(u.name, sizeof u.name, name);
+    SetRecordName(u.password, sizeof u.password, ScrambledText(password));
+    return u;
+  }
+  void BeforeStart() override {
+    UserList designer;
+    designer.users = {User("Designer", "open sesame"), User("Administrator", "admin words"),
+                      User("Ann", "ann's secret")};
+    // Group 1 holds Ann alone, and only it may run the method Hello.
+    GroupRecord helloGroup;
+    SetRecordName(helloGroup.name, sizeof helloGroup.name, "Greeters");
+    helloGroup.members = {3};
+    designer.groups = {helloGroup};
+    std::vector<uint8_t> stream;
+    WriteUsersAndGroupsStream(designer, false, false, stream);
+    CombineWithUsersKey(stream.data(), stream.size());
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PAQ9"), 0, stream.data(), int32_t(stream.size())));
+    ASSERT_TRUE(RemoveStructureResource(TbFourCC("PHQ9"), 0));
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    bool found = false;
+    for (size_t at = 0; at + 44 <= methodList.size(); at += 44) {
+      if (std::string(reinterpret_cast<char*>(&methodList[at + 1]), methodList[at]) != "Hello") continue;
+      const int16_t group = 1;
+      std::memcpy(&methodList[at + 40], &group, 2);
+      found = true;
+    }
+    ASSERT_TRUE(found) << "the demo's method Hello";
+    // A method that declares the posted variables: it runs before they are set.
+    ASSERT_TRUE(AppendProjectMethod(methodList, "COMPILER_WEB", 62, 0, {"vSeen:=\" declared\""}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    // The third: web connection.
+    ASSERT_TRUE(WriteDatabaseMethod(2, 61, {"#677(\"<P id='connection'>\"+$1+vSeen+\"</P>\")"}));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -1, 1));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wsla"), -1, 1));  // the connection method's URL without its "/"
+  }
+};
+
+TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
+  struct Case {
+    const char* who;
+    std::string field;
+    int status;
+    int groupMethodStatus;
+  };
+  const Case cases[] = {
+      {"the user's right password", Basic("Ann:ann's secret"), 200, 200},
+      {"a user outside the method's group", Basic("Administrator:admin words"), 200, 401},
+      {"a wrong password", Basic("Ann:ann's guess"), 401, 401},
+      {"a name no user has", Basic("Bob:ann's secret"), 401, 401},
+      {"no name where names are required", "", 401, 401},
+  };
+  for (const Case& c : cases) {
+    const Reply method = Ask(Get("/Q9ACTION/Hello/x", c.field));
+    EXPECT_EQ(method.status, c.groupMethodStatus) << c.who << "\n" << method.head;
+    const Reply connection = Ask(Get("/no-such-page.html?a=1", c.field));
+    EXPECT_EQ(connection.status, c.status) << "the connection method, " << c.who << "\n" << connection.head;
+    if (c.status == 200) {
+      EXPECT_NE(connection.body.find("<P id='connection'>no-such-page.html?a=1 declared</P>"), std::string::npos)
+          << connection.body;
+    } else {
+      EXPECT_EQ(WebPeer::Field(method.head, "WWW-Authenticate"), "Basic realm=\"Demo\"") << method.head;
+    }
+  }
+  EXPECT_EQ(Ask(Get("/hello.txt")).status, 200) << "files need no name";
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  server.reset();
+  std::ifstream in(folder.Path() + "/q9/Demo/Web log.txt");
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(log.find(" Ann ["), std::string::npos) << "the user in the log:\n" << log;
+  EXPECT_EQ(log.find("secret"), std::string::npos) << "no password in the log:\n" << log;
+  EXPECT_EQ(log.find("guess"), std::string::npos) << log;
+}
+
+// A method offered to the web that reads the page cache's statistics and whether its connection is
+// secure, with the page cache on; an array in a value tag stands for its current element; and one
+// that sets its process's home page.
+class WebServerWithCacheMethod : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(
+        methodList, "CacheStats", 63, kOfferedToWeb,
+        {"#658(aPages;aHits;vPercent)", "vText:=\"pages:\"+aPages{1}", "If (aHits{1}=2)",
+         "vText:=vText+\" twice\"", "End if", "If (vPercent>=0)", "vText:=vText+\" counted\"", "End if",
+         "If (#698)", "vText:=vText+\" secure\"", "Else", "vText:=vText+\" plain\"", "End if",
+         "aPages:=1", "vText:=vText+\" element <!--Q9VAR aPages-->\"", "#677(vText)"}));
+    ASSERT_TRUE(
+        AppendProjectMethod(methodList, "SetHome", 64, kOfferedToWeb, {"#639(\"hello.txt\")", "#677(\"set\")"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpgo"), -1, 1));
+  }
+};
+
+TEST_F(WebServerWithCacheMethod, AMethodReadsThePageCacheAndItsConnection) {
+  ASSERT_EQ(Ask(Get("/")).status, 200);
+  ASSERT_EQ(Ask(Get("/")).status, 200);
+  const Reply stats = Ask(Get("/Q9ACTION/CacheStats"));
+  ASSERT_EQ(stats.status, 200) << stats.head;
+  EXPECT_NE(stats.body.find("pages:/index.html twice counted plain element 1"), std::string::npos) << stats.body;
+}
+
+TEST_F(WebServerWithCacheMethod, AMethodSetsItsProcesssHomePage) {
+  {
+    // The one web process runs the method and, once it closed the connection, waits in the pool.
+    WebPeer peer(webPort);
+    ASSERT_TRUE(peer.Send(Get("/Q9ACTION/SetHome")));
+    EXPECT_EQ(peer.Read(false).body, "set");
+    EXPECT_TRUE(peer.ClosedByServer());
+  }
+  const Reply home = Ask(Get("/"));
+  EXPECT_EQ(home.status, 200) << home.head;
+  EXPECT_EQ(home.body, "Hello from the demo's web folder.\n");
+  EXPECT_NE(Ask(Get("/index.html")).body.find("Customers"), std::string::npos) << "the page itself stays";
 }
 
 // The page in headless Chromium: where no browser, driver or python3-selenium is installed, the

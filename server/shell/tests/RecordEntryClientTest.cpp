@@ -2,12 +2,14 @@
 // keys reach the table's current record through the form's fields, accepting saves it on the server
 // (read back from the data file), cancelling leaves it, the delete action deletes it, accept-and-next
 // walks the selection, and a save refused for a lost connection keeps what was typed and says why.
+#include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/RuntimeErrors.h"
 #include "server/engine/IndexBuilding.h"
 #include "server/shell/tests/ClientOfTestServer.h"
+#include "toolbox/system/IndexedStrings.h"
 
 namespace {
 
@@ -72,6 +74,15 @@ class RecordEntry : public ClientOfTestServer {
     context->EndWith(kEntryActionAccept);
     return FinishEntryStep(*context) ? context->RecordNumber() : -1;
   }
+  // A new record of the text and the number.
+  int32_t AddWithNumber(const std::string& text, const std::string& number) {
+    auto context = Open(kNewRecord);
+    Type(*context, text);
+    EXPECT_TRUE(context->SetFocusObject(context->FindFormObjectByName("number"), 0));
+    Type(*context, number);
+    context->EndWith(kEntryActionAccept);
+    return FinishEntryStep(*context) ? context->RecordNumber() : -1;
+  }
 };
 
 TEST_F(RecordEntry, AcceptSavesOnTheServerAndCancelLeavesTheRecord) {
@@ -123,6 +134,40 @@ TEST_F(RecordEntry, ANumberTypedIntoANumberFieldIsStoredAsANumber) {
   EXPECT_EQ(StoredText(context->RecordNumber()), "Ada");
 }
 
+// A long integer field keeps the integral part of a number inside its range; a text that is no
+// number or a number outside the range is refused with its reason and keeps the entry open.
+TEST_F(RecordEntry, ANumberFieldTakesOnlyWhatItsTypeHolds) {
+  struct Case { const char* typed; bool taken; int32_t stored; int16_t reason; };
+  const Case kCases[] = {
+      {"-2147483648", true, -2147483647 - 1, 0},
+      {"2147483648", false, 0, kLongOutOfRange},
+      {"12.7", true, 12, 0},
+      {"99999999999", false, 0, kLongOutOfRange},
+      {"abc", true, 0, 0},  // letters do not reach a number field
+  };
+  for (const Case& c : kCases) {
+    auto context = Open(kNewRecord);
+    Type(*context, "Ada");
+    ASSERT_TRUE(context->SetFocusObject(context->FindFormObjectByName("number"), 0));
+    Type(*context, c.typed);
+    context->EndWith(kEntryActionAccept);
+    EXPECT_EQ(FinishEntryStep(*context), c.taken) << c.typed;
+    if (c.taken) {
+      LangValue stored;
+      ASSERT_TRUE(ReadStoredField(kTable, context->RecordNumber(), kNumberField, stored)) << c.typed;
+      EXPECT_EQ(stored.longValue, c.stored) << c.typed;
+      continue;
+    }
+    unsigned char reason[256];
+    GetIndexedString(reason, kNumberEntryStrings, c.reason);
+    EXPECT_EQ(context->Notice(), std::string(reinterpret_cast<const char*>(reason + 1), reason[0])) << c.typed;
+    EXPECT_FALSE(context->Notice().empty()) << c.typed;
+    EXPECT_EQ(CurrentRecordOf(kTable), kNewRecord) << c.typed << ": nothing saved";
+    context->EndWith(kEntryActionCancel);
+    EXPECT_TRUE(FinishEntryStep(*context));
+  }
+}
+
 TEST_F(RecordEntry, ASaveOverALostConnectionKeepsWhatWasTypedAndSaysWhy) {
   auto context = Open(kNewRecord);
   Type(*context, "Bea");
@@ -154,8 +199,51 @@ TEST_F(RecordEntry, ARecordHeldByAnotherClientOpensReadOnlyWithTheRecordInUseTex
   EXPECT_EQ(StoredText(record), "Ada") << "nothing saved over the other's lock";
 }
 
+// A unique number another record holds is refused from a client: a new record and a changed one
+// keep what was typed and say why, and a changed number moves the record's key in the index.
+TEST_F(RecordEntry, ARefusedUniqueValueKeepsWhatWasTypedAndSaysWhy) {
+  const int32_t first = AddWithNumber("Ada", "7");
+  ASSERT_GE(first, 0);
+  const int32_t second = AddWithNumber("Bea", "8");
+  ASSERT_GE(second, 0);
+  struct Case { int32_t record; const char* typed; };
+  for (const Case& c : {Case{kNewRecord, "7"}, Case{second, "\b7"}}) {
+    auto context = Open(c.record);
+    Type(*context, "Cy");
+    ASSERT_TRUE(context->SetFocusObject(context->FindFormObjectByName("number"), 0));
+    Type(*context, c.typed);
+    context->EndWith(kEntryActionAccept);
+    EXPECT_FALSE(FinishEntryStep(*context)) << "record " << c.record << ": the entry goes on";
+    EXPECT_FALSE(context->Notice().empty()) << "record " << c.record << ": the reason is given";
+    LangValue shown;
+    ASSERT_TRUE(context->GetFocusObject()->GetValue(shown));
+    EXPECT_TRUE(shown.tag == kLangReal && shown.real == 7) << "record " << c.record << ": what was typed stays";
+    DisposeValue(shown);
+    context->EndWith(kEntryActionCancel);
+    EXPECT_TRUE(FinishEntryStep(*context));
+    PendingRuntimeError() = 0;
+  }
+  EXPECT_EQ(StoredText(second), "Bea") << "nothing of the refused change is stored";
+  LangValue key{};
+  key.tag = kLangLong;
+  key.longValue = 7;
+  EXPECT_EQ(FindKeyRecord(kTable, kNumberField, key), first) << "the number stays the first record's";
+
+  auto change = Open(second);
+  ASSERT_TRUE(change->SetFocusObject(change->FindFormObjectByName("number"), 0));
+  Type(*change, "\b9");
+  change->EndWith(kEntryActionAccept);
+  ASSERT_TRUE(FinishEntryStep(*change)) << change->Notice();
+  key.longValue = 9;
+  EXPECT_EQ(FindKeyRecord(kTable, kNumberField, key), second) << "the new number is in the index";
+  key.longValue = 8;
+  EXPECT_EQ(FindKeyRecord(kTable, kNumberField, key), -1) << "the old number left it";
+  EXPECT_GE(AddWithNumber("Di", "8"), 0) << "the freed number can be taken again";
+}
+
 TEST_F(RecordEntry, AcceptAndNextWalksTheSelectionAndEndsAtItsLastRecord) {
-  for (const char* name : {"a", "b", "c"}) ASSERT_GE(Add(name), 0);
+  // Each its own number: the unique field of a new record is checked whether typed or not.
+  for (const char* name : {"a", "b", "c"}) ASSERT_GE(AddWithNumber(name, std::to_string(*name)), 0);
   ASSERT_EQ(SelectEveryRecord(kTable), 3);
   FinishSelectionChange(kTable);
   auto context = Open(SelectionRecordAt(kTable, 0));

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "language/commands/WebCommands.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebPaths.h"
@@ -138,6 +139,27 @@ TEST(WebErrorPages, AreTheProgramsPages) {
   }
   EXPECT_NE(WebErrorPage(45).find("404 Not Found"), std::string::npos);
   EXPECT_EQ(WebErrorPage(47), "") << "a page the program does not have is empty";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebCommandUrls, AreEncodedAfterTheHostUnlessGivenAsTheyAre) {
+  struct Case {
+    const char* url;
+    bool asIs;
+    const char* prepared;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8080/a b/c?d=e", false, "http://127.0.0.1:8080/a%20b/c%3Fd%3De"},
+      {"http://127.0.0.1:8080/a b/c?d=e", true, "http://127.0.0.1:8080/a b/c?d=e"},
+      {"http://127.0.0.1", false, "http://127.0.0.1"},
+      {"mailto:ann@example.org", false, "mailto:ann@example.org"},
+      {"page.html?x=1", false, "page.html?x=1"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Installed<WebCommandServices>().prepareUrl(c.url, c.asIs), c.prepared) << c.url << " " << c.asIs;
 }
 
 }  // namespace

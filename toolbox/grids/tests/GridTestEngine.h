@@ -2,7 +2,11 @@
 // process and interprocess arrays by name, read shallow and stored back as the language does.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <map>
+#include <numeric>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -11,6 +15,9 @@
 #include "toolbox/values/EngineBlock.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/VEngine.h"
+#include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/VArraySort.h"
+#include "toolbox/values/VStrInMem.h"
 
 class GridTestEngine {
  public:
@@ -45,6 +52,10 @@ class GridTestEngine {
     value = LangValue();
   }
   static void Entry(int16_t selector, EngineBlock* block) {
+    if (selector == kSelSortLinkedArrays) {
+      gCurrent->SortLinked(block);
+      return;
+    }
     const std::string name(reinterpret_cast<const char*>(block->text + 1), block->text[0]);
     auto* value = reinterpret_cast<LangValue*>(block->handle);
     const int16_t s = int16_t(-selector);
@@ -60,6 +71,72 @@ class GridTestEngine {
       block->error = -1;
     }
   }
+  // The linked-array sort as the language gives it: a stable order of elements 1 to N of the first key's
+  // array by the keys in turn, every named array of at least N elements rearranged along it. Long, real
+  // and text keys; elements are moved as their bytes (Booleans as bits).
+  void SortLinked(EngineBlock* block) {
+    const uint8_t* area = EngineBlockArea(block);
+    int16_t count = 0;
+    std::memcpy(&count, area, sizeof count);
+    std::vector<std::pair<LangValue*, uint8_t>> arrays;
+    for (int16_t i = 0; i < count; ++i) {
+      ArraySortEntry entry;
+      std::memcpy(&entry, area + kArraySortEntriesAt + i * sizeof(ArraySortEntry), sizeof entry);
+      LangValue* found = Find(std::string(reinterpret_cast<const char*>(entry.name + 1), entry.name[0]));
+      if (found) arrays.emplace_back(found, entry.key);
+    }
+    int32_t n = -1;
+    for (auto& [array, key] : arrays)
+      if (key != 0 && n < 0) n = array->array.count;
+    if (n < 0) return;
+    ++sorts;
+    std::vector<int32_t> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+      for (auto& [array, key] : arrays) {
+        if (key == 0) continue;
+        const int c = Compare(*array, a, b);
+        if (c != 0) return key == 5 ? c > 0 : c < 0;
+      }
+      return false;
+    });
+    for (auto& [array, key] : arrays) {
+      if (array->array.count < n) continue;
+      const int32_t size = ArrayElementSize(*array);
+      if (size == 0) {
+        std::vector<bool> bits;
+        for (int32_t r : order) bits.push_back(GetBooleanElement(*array, r));
+        for (int32_t r = 1; r <= n; ++r) SetBooleanElement(*array, r, bits[size_t(r - 1)]);
+        continue;
+      }
+      std::vector<char> bytes;
+      for (int32_t r : order) {
+        const char* at = ArrayElementAddress(*array, r);
+        bytes.insert(bytes.end(), at, at + size);
+      }
+      std::memcpy(ArrayElementAddress(*array, 1), bytes.data(), bytes.size());
+    }
+  }
+  static int Compare(const LangValue& array, int32_t a, int32_t b) {
+    if (array.tag == kLangLongArray) {
+      const int32_t x = VEngine::GetArrayLong(array, a), y = VEngine::GetArrayLong(array, b);
+      return x < y ? -1 : x > y;
+    }
+    if (array.tag == kLangTextArray) {
+      VStr<255> x, y;
+      VEngine::GetArrayText(array, a, x);
+      VEngine::GetArrayText(array, b, y);
+      for (int32_t i = 1; i <= std::min(x.GetLength(), y.GetLength()); ++i)
+        if (x.GetUniChar(i) != y.GetUniChar(i)) return x.GetUniChar(i) < y.GetUniChar(i) ? -1 : 1;
+      return x.GetLength() < y.GetLength() ? -1 : x.GetLength() > y.GetLength();
+    }
+    return 0;
+  }
+
+ public:
+  int32_t sorts = 0;
+
+ private:
   static inline GridTestEngine* gCurrent = nullptr;
   std::map<std::string, LangValue> fVariables;
   EngineCallBackProc fSaved;

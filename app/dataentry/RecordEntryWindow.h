@@ -1,0 +1,18 @@
+// RecordEntryWindow: an entry on one record run in a window of its own until it ends: the form is
+// shown on the record, the process's events are waited for and given to the form (keys to the
+// focus object, clicks to the objects under them, Escape to a cancel button), and each end of the
+// entry is acted on by the entry loop, a refused save or a move keeping the window open. The
+// commands that enter a new record or change the current one reach it through their hook.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "forms/runtime/RuntimeObjectRecord.h"
+
+// Runs the form on the record (kNewRecord for a new one) of the table; true when the entry ended
+// accepted. A record that cannot be shown ends it at once, not accepted.
+bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable);
+// The same on the table's input form, the first of its form list: 1 accepted, 0 not, -1 when the
+// table has no form that loads.
+int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable);

@@ -1,0 +1,10 @@
+#include "language/commands/RecordEntryServices.h"
+
+namespace {
+
+int16_t NoEntryForms(int16_t, int32_t, bool) { return -1; }
+
+}  // namespace
+
+template <>
+const RecordEntryServices ServiceHook<RecordEntryServices>::kStandard{NoEntryForms};

@@ -1,0 +1,126 @@
+// An entry on a record run by a language process of a client against a real server, in a window of
+// its own: keys posted to the event queue as the user types them reach the form's field, Tab and
+// Return press the accept button, Escape the cancel button; an accepted entry is saved on the
+// server, a cancelled one and one that only displays save nothing. The record commands reach the
+// entry through data entry's hook.
+#include <chrono>
+#include <thread>
+
+#include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/RecordEntryWindow.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/RecordEntryServices.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "server/shell/tests/ClientMethodFixture.h"
+
+namespace {
+
+constexpr int16_t kTable = 1;
+const TestServerSettings kSettings{.fieldTypes = {kFieldText}};
+
+// The table's text field and, after it in the entry order, an accept and a cancel button.
+std::unique_ptr<FormRecord> EntryForm() {
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  auto field = std::make_unique<RuntimeObjectRecord>();
+  field->type = kRecordField;
+  field->fieldNumber = 1;
+  field->name = "name";
+  field->rect = ObjectRect{10, 10, 30, 200};
+  form->pages[1].push_back(std::move(field));
+  struct Button { const char* name; const char* variable; uint8_t action; int16_t left; };
+  for (const Button& b : {Button{"ok", "bOK", kActionAccept, 10}, Button{"cancel", "bCancel", kActionCancel, 110}}) {
+    auto button = std::make_unique<RuntimeObjectRecord>();
+    button->type = kRecordActive;
+    button->kind = kActiveButton;
+    button->action = b.action;
+    button->name = b.name;
+    button->variable = b.variable;
+    button->format = b.name;
+    button->rect = ObjectRect{50, b.left, 70, int16_t(b.left + 80)};
+    form->pages[1].push_back(std::move(button));
+  }
+  form->LinkChains();
+  return form;
+}
+
+std::string StoredText(int32_t record) {
+  LangValue raw;
+  if (!ReadStoredField(kTable, record, 1, raw)) return "<none>";
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  std::string text = LangValueText(raw, &chars, &length) ? std::string(reinterpret_cast<const char*>(chars), size_t(length))
+                                                         : std::string("<not a text>");
+  DisposeValue(raw);
+  return text;
+}
+
+class RecordEntryWindow : public ClientMethodFixture {
+ protected:
+  RecordEntryWindow() : ClientMethodFixture(kSettings) {}
+  void SetUp() override {
+    ClientMethodFixture::SetUp();
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  void TearDown() override {
+    TbFlushEvents(kTbEveryEvent, 0);
+    ClientMethodFixture::TearDown();
+  }
+  static void Type(const std::string& keys) {
+    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+  }
+  // Runs the body in a client process connected to the server, to its end.
+  void RunConnected(std::function<void()> body) {
+    bool connected = false;
+    const int16_t process = Spawn([&](LanguageTask* task) {
+      task->interfaceFlag = 1;
+      connected = OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0;
+      if (connected) body();
+      ForgetClientTables(CurrentProcessNumber());
+    });
+    ASSERT_GT(process, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ProcessIsAlive(process) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(process)) << "the entry ended";
+    EXPECT_TRUE(connected);
+  }
+};
+
+TEST_F(RecordEntryWindow, PostedKeysEnterSaveCancelAndOnlyDisplayARecord) {
+  RunConnected([&] {
+    Type("Ada\t\r");
+    EXPECT_TRUE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true)) << "Return on the accept button";
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the entry's window closed";
+    const int32_t record = CurrentRecordOf(kTable);
+    ASSERT_GE(record, 0);
+    EXPECT_EQ(StoredText(record), "Ada");
+
+    struct Case { const char* keys; bool modifiable; bool accepted; const char* stored; };
+    const Case kCases[] = {
+        {"line\t\r", true, true, "Adaline"},      // typed after the shown value, accepted
+        {"XYZ\x1B", true, false, "Adaline"},      // Escape presses the cancel button
+        {"Q\t\r", false, true, "Adaline"},        // an entry that only displays saves nothing
+    };
+    for (const Case& c : kCases) {
+      Type(c.keys);
+      EXPECT_EQ(EnterRecordWithForm(EntryForm(), kTable, record, c.modifiable), c.accepted) << c.keys;
+      EXPECT_EQ(StoredText(record), c.stored) << c.keys;
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+TEST_F(RecordEntryWindow, TheRecordCommandsRunDataEntrysInputFormEntry) {
+  const RecordEntryServices standard = Installed<RecordEntryServices>();
+  EXPECT_EQ(standard.enterRecord(kTable, kNewRecord, true), -1) << "without data entry no form can run";
+  InstallDataEntryHooks();
+  RunConnected([&] {
+    // The test's tables have no forms: the entry says so rather than answer as if it ran.
+    EXPECT_EQ(Installed<RecordEntryServices>().enterRecord(kTable, kNewRecord, true), -1);
+  });
+  InstallHook<RecordEntryServices>(standard);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The rows of a grid as its arrays hold them: rows inserted and moved in every bound array at once, and
+// the grid sorted by its columns through the language's sort of linked arrays, which rearranges the
+// arrays in place so that the rows stay together.
+#include <algorithm>
+
+#include "toolbox/grids/VCellRange.h"
+#include "toolbox/grids/VGridInput.h"
+#include "toolbox/grids/VGridView.h"
+#include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/VArraySort.h"
+#include "toolbox/views/FrameMessages.h"
+
+namespace {
+
+bool IsArrayTag(int32_t tag) { return tag >= kLang2DArray && tag <= kLangBooleanArray; }
+
+// Element from moves to position to, those between shifting by one; false when the block does not hold
+// them all.
+bool ShiftArrayElement(const LangValue& array, int32_t from, int32_t to) {
+  const int32_t size = ArrayElementSize(array);
+  if (size <= 0) {
+    if (array.tag != kLangBooleanArray) return false;
+    const bool moved = GetBooleanElement(array, from);
+    const int32_t step = from < to ? 1 : -1;
+    for (int32_t n = from; n != to; n += step) SetBooleanElement(array, n, GetBooleanElement(array, n + step));
+    SetBooleanElement(array, to, moved);
+    return true;
+  }
+  char* low = ArrayElementAddress(array, std::min(from, to));
+  char* high = ArrayElementAddress(array, std::max(from, to));
+  if (!low || !high) return false;
+  // The element's bytes (a text's or picture's handle with them) are carried whole, so that nothing is
+  // copied or released on the way.
+  if (from < to) std::rotate(low, low + size, high + size);
+  else std::rotate(low, high, high + size);
+  return true;
+}
+
+// The language's sort takes order -1 for an ascending key and 1 for a descending one.
+int32_t SortOrder(bool ascending) { return ascending ? -1 : 1; }
+
+bool AddSortArray(VArraySort& sort, const VGridVarData* data, int32_t order) {
+  if (!data || !data->HasResolvedName()) return false;
+  LangValue value;
+  if (!data->ReadArray(value) || !IsArrayTag(value.tag)) return false;
+  unsigned char name[32];
+  data->GetResolvedName(name, sizeof name);
+  return sort.AddArray(name, data->GetScope(), order);
+}
+
+}  // namespace
+
+void VGridView::InsertRow(int32_t row) {
+  if (row < 0) return;
+  const int32_t count = GetSelectionElementCount();
+  row = std::clamp(row, 1, count + 1);
+  if (fCellEditor && fEditRow >= row) EndCellEntry(true);
+  for (const auto& column : fGridColumns)
+    if (column->GetData()) column->GetData()->InsertElements(row, 1);
+  if (fSelectionData) fSelectionData->InsertElements(row, 1);
+  for (auto& data : fRowData) {
+    if (!data) continue;
+    data->InsertElements(row, 1);
+    if (data->GetArrayType() == kLangLongArray) data->SetLongElement(row, kNoRowValue);
+  }
+}
+
+void VGridView::MoveRow(int32_t from, int32_t to) {
+  if (from == to) return;
+  if (fCellEditor) EndCellEntry(true);
+  for (const auto& column : fGridColumns) {
+    VGridVarData* data = column->GetData();
+    if (!data) continue;
+    LangValue value;
+    if (!data->ReadArray(value) || !IsArrayTag(value.tag) || from < 1 || from > value.array.count || to < 1 ||
+        to > value.array.count)
+      continue;
+    if (ShiftArrayElement(value, from, to)) data->WriteArray(value);
+  }
+  for (auto& data : fRowData) {
+    if (!data) continue;
+    const int32_t value = data->GetArrayType() == kLangLongArray ? data->GetLongElement(from) : 0;
+    if (from < 1 || from > data->GetElementCount() || to < 1 || to > data->GetElementCount()) continue;
+    data->DeleteElements(from, 1);
+    data->InsertElements(to, 1);
+    data->SetLongElement(to, value);
+  }
+  SetCurrentRow(to);
+}
+
+void VGridView::SetCurrentRow(int32_t row) {
+  if (fSelectionData) fSelectionData->SetCurrentElement(row);
+  for (const auto& column : fGridColumns)
+    if (column->GetData()) column->GetData()->SetCurrentElement(row);
+  for (auto& data : fRowData)
+    if (data) data->SetCurrentElement(row);
+}
+
+void VGridView::SortByColumns(const std::vector<int32_t>& columns, const std::vector<int32_t>& directions,
+                              bool withListArrays) {
+  std::vector<bool> named(size_t(GetColumnCount()) + 1, false);
+  bool any = false;
+  for (int32_t c : columns)
+    if (IsValidColumn(c)) named[size_t(c)] = any = true;
+  if (!any) return;
+  VArraySort sort;
+  int32_t keys = 0;
+  const size_t count = std::min(columns.size(), directions.size());
+  for (size_t k = 0; k < count; ++k) {
+    VGridColumn* column = GetColumn(columns[k]);
+    if (!column) continue;
+    int32_t direction = directions[k];
+    if (direction == -1) direction = column->GetSortState() == 1 ? 2 : 1;
+    if (direction != 1 && direction != 2) continue;
+    if (!AddSortArray(sort, column->GetData(), SortOrder(direction == 1))) continue;
+    column->SetSortState(uint8_t(direction));
+    ++keys;
+  }
+  for (int32_t c = 1; c <= GetColumnCount(); ++c) {
+    if (named[size_t(c)]) continue;
+    VGridColumn* column = GetColumn(c);
+    AddSortArray(sort, column->GetData(), 0);
+    column->SetSortState(0);
+  }
+  if (withListArrays) {
+    AddSortArray(sort, fSelectionData.get(), 0);
+    for (auto& data : fRowData) AddSortArray(sort, data.get(), 0);
+  }
+  if (keys == 0) return;
+  sort.Sort(nullptr);
+  if (withListArrays) LoadSelectionFromArray();
+}
+
+void VGridView::SortByColumn(int32_t column, int32_t direction, bool withListArrays) {
+  SortByColumns({column}, {direction}, withListArrays);
+}
+
+void VGridView::SortOnHeaderClick(int32_t column, int32_t direction) {
+  if (fCellEditor) {
+    EndCellEntry(true);
+    RequestFocus();
+  }
+  VGridColumn* grid = GetColumn(column);
+  if (!grid || !grid->GetData()) return;
+  if (grid->GetData()->GetElementCount() >= 1) SortByColumn(column, direction, true);
+  fSortedColumn = column;
+  Invalidate(kRedrawLater);
+}
+
+void VGridView::LoadSelectionFromArray() {
+  if (!fSelectionData) return;
+  LangValue value;
+  if (!fSelectionData->ReadArray(value) || value.tag != kLangBooleanArray) return;
+  VCellRangeList rows;
+  const int32_t last = std::min(value.array.count, GetRowCount());
+  for (int32_t r = 1; r <= last; ++r) {
+    if (!GetBooleanElement(value, r)) continue;
+    int32_t end = r;
+    while (end < last && GetBooleanElement(value, end + 1)) ++end;
+    VCellRange(1, r, VCellRange::kOpenEnd, end).AddToList(rows);
+    r = end;
+  }
+  fMirroring = true;
+  VCellView::SetSelectionFromList(rows, 0, 0, 0, true);
+  fMirroring = false;
+}
