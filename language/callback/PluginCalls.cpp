@@ -5,6 +5,7 @@
 
 #include "language/callback/CallBackState.h"
 #include "language/callback/PluginCommands.h"
+#include "language/callback/PluginWindows.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/FileTypes.h"
 #include "language/core/RuntimeErrors.h"
@@ -120,6 +121,7 @@ void CallPluginCommand(int16_t command, void** blocks, int16_t, void* result) {
 
 void UnloadPlugins() {
   for (int16_t i = 1; i <= PluginTableCount(); ++i) {
+    RemovePluginWindowsOf(i);
     const PluginEntry* e = PluginTableAt(i);
     ReleasePluginLibrary(e->library);
     if (e->resFile > 0) TbCloseResFile(e->resFile);

@@ -1,0 +1,45 @@
+// AreaPlugin: a plug-in whose one area answers the events of its window: it accepts the
+// initialisation with area data 4711 unless told to refuse, leaves the key "x" unconsumed, can
+// refuse its closing, and writes down each event's kind and point.
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+namespace {
+
+constexpr int32_t kAreaData = 4711;
+int16_t gKinds[64];
+TbPoint gPoints[64];
+int32_t gCount = 0;
+int32_t gRefuseOpening = 0, gRefuseClosing = 0;
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t, void* parameters, int32_t*, void* result) {
+  auto** block = static_cast<void**>(parameters);
+  auto* event = static_cast<TbEventRecord*>(block[0]);
+  auto* areaData = static_cast<int32_t*>(block[3]);
+  if (gCount < 64) {
+    gKinds[gCount] = event->what;
+    gPoints[gCount++] = event->where;
+  }
+  if (event->what == 16 && !gRefuseOpening) *areaData = kAreaData;
+  if (event->what == 17 && gRefuseClosing) event->message = 122;
+  if (event->what == 3 && (event->message & 0xFF) == 'x') event->modifiers = 112;
+  *static_cast<int32_t*>(result) = 0;
+}
+
+extern "C" __attribute__((visibility("default"))) int32_t AreaEvents(int16_t* kinds, TbPoint* points) {
+  for (int32_t i = 0; i < gCount; ++i) {
+    kinds[i] = gKinds[i];
+    points[i] = gPoints[i];
+  }
+  const int32_t n = gCount;
+  gCount = 0;
+  return n;
+}
+
+extern "C" __attribute__((visibility("default"))) void AreaRefusals(int32_t opening, int32_t closing) {
+  gRefuseOpening = opening;
+  gRefuseClosing = closing;
+}
