@@ -2,9 +2,12 @@
 
 #include "language/callback/EngineCallBack.h"
 #include "language/callback/PluginCommands.h"
+#include "language/callback/PluginWindows.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/values/VEngine.h"
 
 void InstallCallBackHooks() {
   VEngine::SetCallBack(DispatchEngineCallBack);
   InstallHook<PluginServices>(PluginCommandServices());
+  InstallHook<ProcessWindowRoutes>(PluginWindowRoutes());
 }

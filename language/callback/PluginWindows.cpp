@@ -8,6 +8,7 @@
 
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
@@ -15,6 +16,7 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowTable.h"
 
 namespace {
@@ -376,13 +378,14 @@ bool UpdatePluginWindow(TbWindowPtr window) {
   if (index == 0) return false;
   TbPort* saved = TbGetPort();
   TbSetPort(&window->port);
-  TbBeginUpdate(window);
+  // Through the process's update records, so that the region they hold is drawn and cleared.
+  BeginWindowUpdate(window);
   TbEventRecord& event = ThePluginWindows().areaEvent;
   event = TbEventRecord{};
   event.what = kAreaUpdate;
   event.message = TbWindowToMessage(window);
   SendPluginWindowEvent(index, AreaSendMode::kCurrent);
-  TbEndUpdate(window);
+  EndWindowUpdate(window);
   TbSetPort(saved);
   return true;
 }
@@ -399,3 +402,49 @@ void RemovePluginWindowsOf(int16_t plugin) {
     TbDisposeWindow(window);
   }
 }
+
+namespace {
+
+bool OwnedHere(TbWindowPtr window) { return window && WindowOwner(window) == CurrentProcessNumber(); }
+
+// A command key: the bar's item with that key, else the usual editing keys as the edit menu's items.
+int32_t ShortcutCommand(const TbEventRecord& event) {
+  const char c = char(event.message & 0xFF);
+  const int32_t bar = TbMenuKeyWithModifiers(int16_t(uint8_t(c)), (event.modifiers & kTbShiftKey) != 0,
+                                             (event.modifiers & kTbOptionKey) != 0);
+  if (bar != 0) return bar;
+  static const struct { char key; int16_t item; } kEditKeys[] = {{'z', 1}, {'x', 3}, {'c', 4}, {'v', 5}, {'a', 7}};
+  for (const auto& k : kEditKeys)
+    if (c == k.key || c == k.key - ('a' - 'A')) return (int32_t(kEditMenu) << 16) | k.item;
+  return 0;
+}
+
+bool RouteToPluginWindow(TbEventRecord* event) {
+  if (!event || PluginWindowCount() == 0) return false;
+  switch (event->what) {
+    case kTbMouseDown: {
+      TbWindowPtr under = nullptr;
+      TbFindWindow(event->where, &under);
+      return IsPluginWindow(under) && OwnedHere(under) && DispatchPluginWindowEvent(*event);
+    }
+    case kTbKeyDown:
+    case kTbAutoKey: {
+      const int16_t index = FrontPluginIndex();
+      if (index == 0 || !OwnedHere(PluginWindowAt(index)->window)) return false;
+      if ((event->modifiers & kTbCmdKey) != 0)
+        if (const int32_t code = ShortcutCommand(*event); code != 0 && SendPluginWindowMenuCommand(code)) return true;
+      return DispatchPluginWindowEvent(*event);
+    }
+    case kTbUpdateEvt:
+    case kTbActivateEvt: {
+      TbWindowPtr window = TbWindowFromMessage(event->message);
+      return IsPluginWindow(window) && OwnedHere(window) && DispatchPluginWindowEvent(*event);
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+ProcessWindowRoutes PluginWindowRoutes() { return {RouteToPluginWindow, IdlePluginWindows}; }

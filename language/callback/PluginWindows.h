@@ -11,6 +11,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/DialogRouting.h"
 
 // Area event kinds.
 enum : int16_t {
@@ -84,3 +85,8 @@ bool IsPluginWindow(TbWindowPtr window);
 
 // The windows of the plug-in's areas, closed (forced, without a say) and removed before it unloads.
 void RemovePluginWindowsOf(int16_t plugin);
+
+// The plug-in windows served by every process loop that routes its events to the dialogs: presses,
+// keys (a command-key shortcut as its menu command), updates and activations of the current
+// process's plug-in windows, and their idle pass. Installed by the call-back's hooks.
+ProcessWindowRoutes PluginWindowRoutes();

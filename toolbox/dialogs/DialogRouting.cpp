@@ -53,7 +53,13 @@ bool RoutePress(TbEventRecord* event) {
   return OfferTo(window, event);
 }
 
+bool NoRoute(TbEventRecord*) { return false; }
+void NoIdle() {}
+
 }  // namespace
+
+template <>
+const ProcessWindowRoutes ServiceHook<ProcessWindowRoutes>::kStandard = {NoRoute, NoIdle};
 
 void RegisterDialog(DialogContext* context, DialogEventCallback callback) {
   if (!context) return;
@@ -96,22 +102,25 @@ void IdleOpenDialogs() {
 
 bool RouteEventToDialog(TbEventRecord* event) {
   if (!event) return false;
+  const ProcessWindowRoutes& others = Installed<ProcessWindowRoutes>();
   switch (event->what) {
     case kTbNullEvent:
     case kDialogIdleEvent:
       IdleOpenDialogs();
+      others.idle();
       return false;
     case kTbMouseDown:
-      return RoutePress(event);
+      return RoutePress(event) || others.routeEvent(event);
     case kTbKeyDown:
     case kTbAutoKey:
+      return OfferTo(KeyWindow(*event), event) || others.routeEvent(event);
     case kKeyLikeEvent:
       return OfferTo(KeyWindow(*event), event);
     case kTbUpdateEvt:
     case kTbActivateEvt:
     case kUpdateLikeEvent: {
       TbWindowPtr window = TbWindowFromMessage(event->message);
-      if (!FindRegistered(window)) return false;
+      if (!FindRegistered(window)) return event->what != kUpdateLikeEvent && others.routeEvent(event);
       OfferTo(window, event);
       return true;
     }

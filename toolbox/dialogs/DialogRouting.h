@@ -8,6 +8,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/values/ServiceHook.h"
 
 struct DialogContext;
 
@@ -34,3 +35,14 @@ void IdleOpenDialogs();
 // them, updates and activations by the window in the message (always taken when a dialog owns
 // it). Idle events give the open dialogs their idle pass and are not taken.
 bool RouteEventToDialog(TbEventRecord* event);
+
+// The windows a later subsystem shows in the processes' own windows (a plug-in's areas): every loop
+// that routes its events here serves them too. A press, key, update or activation no dialog took is
+// offered to routeEvent (true when taken); each idle pass of the dialogs is also theirs.
+// Standard: no such windows, nothing taken, nothing to idle.
+struct ProcessWindowRoutes {
+  bool (*routeEvent)(TbEventRecord* event);
+  void (*idle)();
+};
+template <>
+const ProcessWindowRoutes ServiceHook<ProcessWindowRoutes>::kStandard;
