@@ -5,12 +5,12 @@
 // shown again as stored, a cancelled one shown again as it was; closing drops what was not accepted.
 #include "app/shell/InputFormWindow.h"
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
+#include "app/dataentry/RecordEntryWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
@@ -21,7 +21,6 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/ProcessTable.h"
@@ -68,36 +67,13 @@ int32_t FirstRecord(int16_t table) {
   return SelectionSizeOf(table) > 0 ? SelectionRecordAt(table, 0) : kNewRecord;
 }
 
-// Return in an entry area presses the form's default button, as it would in a dialog.
-bool PressDefaultButton(RecordEntryContext& context) {
-  auto* focus = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
-  if (!focus || !focus->HasEntryArea()) return false;
-  for (VFormObject* o : context.CurrentObjects()) {
-    auto* control = dynamic_cast<VFormObject_Control*>(o);
-    const RuntimeObjectRecord& r = *o->GetRecord();
-    if (!control || r.type != kRecordActive || r.kind != kActiveDefaultButton || r.IsHidden() || control->IsDisabled())
-      continue;
-    control->Press();
-    return true;
-  }
-  return false;
-}
-
-void Tell(const std::string& notice) {
-  if (notice.empty() || !AlertsAllowed()) return;
-  unsigned char text[256];
-  text[0] = uint8_t(std::min<size_t>(notice.size(), 255));
-  std::copy_n(notice.begin(), text[0], text + 1);
-  ShowAttentionAlert(text);
-}
-
 // After an ended entry the form goes on: on the record as stored, or on the first one left when
 // the record was deleted.
 void ShowAgain(RecordEntryContext& context) {
   const int16_t table = context.EntryTable();
   if (!context.MoveEntryToRecord(context.RecordNumber())) context.MoveEntryToRecord(FirstRecord(table));
   context.Resume();
-  Tell(context.Notice());
+  TellEntryNotice(context.Notice());
 }
 
 void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, const TbEventRecord& event) {
@@ -112,7 +88,7 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
       context.EndWith(kEntryActionAccept);
       return;
     }
-    if (character == kKeyReturn && PressDefaultButton(context)) return;
+    if (character == kKeyReturn && PressDefaultButtonFromEntry(context)) return;
   }
   DeliverTaskEvent(&task, event);
 }
@@ -129,20 +105,20 @@ void RunInputForm() {
   auto window = std::make_unique<VFormWindow>(&task, &context, gInput.x, gInput.y, gInput.name.c_str());
   if (!context.Open()) return;
   PaintWindowUpdate(window.get());
-  Tell(context.Notice());  // the record-in-use text of a record another holds
+  TellEntryNotice(context.Notice());  // the record-in-use text of a record another holds
   TbEventRecord event{};
   while (!gInput.closeAsked && !ApplicationQuitRequested()) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) {
       const std::string before = context.Notice();
       Dispatch(context, task, *window, event);
       // A value refused as the area was left says why at once.
-      if (!context.Done() && context.Notice() != before) Tell(context.Notice());
+      if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
     }
     if (!context.Done()) continue;
     if (FinishEntryStep(context)) {
       ShowAgain(context);
     } else {
-      Tell(context.Notice());  // a refused save keeps what was typed
+      TellEntryNotice(context.Notice());  // a refused save keeps what was typed
     }
     PaintWindowUpdate(window.get());
   }
