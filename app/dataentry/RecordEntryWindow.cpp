@@ -76,15 +76,15 @@ void Dispatch(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecor
   }
 }
 
-void Tell(const std::string& notice) {
+}  // namespace
+
+void TellEntryNotice(const std::string& notice) {
   if (notice.empty() || !AlertsAllowed()) return;
   unsigned char text[256];
   text[0] = uint8_t(std::min<size_t>(notice.size(), 255));
   std::copy_n(notice.begin(), text[0], text + 1);
   ShowAttentionAlert(text);
 }
-
-}  // namespace
 
 bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_t record, bool modifiable) {
   if (!form) return false;
@@ -101,7 +101,7 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
   {
     VFormWindow formWindow(window, &context);
     PaintWindowUpdate(&formWindow);
-    Tell(context.Notice());  // the record-in-use text of a record opened read-only
+    TellEntryNotice(context.Notice());  // the record-in-use text of a record opened read-only
     for (;;) {
       if (ProcessBeingStopped()) {
         context.EndWith(kEntryActionCancel);
@@ -113,7 +113,7 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
         const std::string before = context.Notice();
         Dispatch(context, formWindow, event);
         // A value refused as the area was left says why at once.
-        if (!context.Done() && context.Notice() != before) Tell(context.Notice());
+        if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
       }
       if (!context.Done()) continue;
       const bool cancelled = context.Cancelled();
@@ -122,7 +122,7 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
         break;
       }
       // The entry goes on: a refused save says why, a move shows the other record.
-      Tell(context.Notice());
+      TellEntryNotice(context.Notice());
       PaintWindowUpdate(&formWindow);
     }
   }

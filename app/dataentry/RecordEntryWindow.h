@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "forms/runtime/RuntimeObjectRecord.h"
 
@@ -16,3 +17,6 @@ bool EnterRecordWithForm(std::unique_ptr<FormRecord> form, int16_t table, int32_
 // The same on the table's input form, the first of its form list: 1 accepted, 0 not, -1 when the
 // table has no form that loads.
 int16_t EnterRecordWithInputForm(int16_t table, int32_t record, bool modifiable);
+// Says an entry's notice (a refused value or save, a record in use) in an alert, when alerts are
+// allowed; nothing for an empty one.
+void TellEntryNotice(const std::string& notice);

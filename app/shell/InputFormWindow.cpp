@@ -1,16 +1,24 @@
 // InputFormWindow: the form is loaded in the process that shows it, so that its objects' methods
 // would run in a language process, as a method's would. The window is placed at the top left of the
 // frame's document area (screen coordinates: the client area's origin plus the area's offset).
+// The form shows the table's first record in an entry: an accepted entry is saved on the server and
+// shown again as stored, a cancelled one shown again as it was; closing drops what was not accepted.
 #include "app/shell/InputFormWindow.h"
 
 #include <chrono>
 #include <memory>
 
+#include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryLoop.h"
+#include "app/dataentry/RecordEntryWindow.h"
 #include "design/formeditor/TableForms.h"
-#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/callback/VTask.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -29,6 +37,7 @@ constexpr uint32_t kStack = 512 * 1024;
 constexpr uint32_t kSleepTicks = 6;
 constexpr int32_t kDefaultLeft = 40, kDefaultTop = 60;
 constexpr std::chrono::seconds kCloseWait{5};
+constexpr uint8_t kKeyEnter = 3, kKeyReturn = 13;
 
 struct InputFormState {
   int16_t process = 0;
@@ -52,24 +61,70 @@ void WindowPlace(int32_t* x, int32_t* y) {
   *y = client.top + area.top;
 }
 
+// The first record of the table's whole selection, a new one when the table has none.
+int32_t FirstRecord(int16_t table) {
+  SelectEveryRecord(table);
+  return SelectionSizeOf(table) > 0 ? SelectionRecordAt(table, 0) : kNewRecord;
+}
+
+// After an ended entry the form goes on: on the record as stored, or on the first one left when
+// the record was deleted.
+void ShowAgain(RecordEntryContext& context) {
+  const int16_t table = context.EntryTable();
+  if (!context.MoveEntryToRecord(context.RecordNumber())) context.MoveEntryToRecord(FirstRecord(table));
+  context.Resume();
+  TellEntryNotice(context.Notice());
+}
+
+void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, const TbEventRecord& event) {
+  if (event.what == kTbUpdateEvt && TbWindowFromMessage(event.message) == window.GetMacWindow()) {
+    PaintWindowUpdate(&window);
+    return;
+  }
+  if (event.what == kTbKeyDown) {
+    const uint8_t character = uint8_t(event.message & 0xFF);
+    // Enter accepts the record; the focus object's typed text is stored as it is saved.
+    if (character == kKeyEnter) {
+      context.EndWith(kEntryActionAccept);
+      return;
+    }
+    if (character == kKeyReturn && PressDefaultButtonFromEntry(context)) return;
+  }
+  DeliverTaskEvent(&task, event);
+}
+
 void RunInputForm() {
   LanguageProcessStarted();
+  // The entry works on the server through a connection of its own: its record lock goes with it.
+  if (RecordsOnClient() && Installed<ClientRecordServices>().connectProcess() != 0) return;
   LanguageTaskScope scope;
-  VFormContext context;
+  RecordEntryContext context(gInput.table, FirstRecord(gInput.table), true);
   int16_t error = 0;
   if (!context.LoadFormObjects(gInput.table, gInput.name, &error)) return;
   VTask task(nullptr, 0, CurrentProcessNumber());  // the task of this process, which owns the window
   auto window = std::make_unique<VFormWindow>(&task, &context, gInput.x, gInput.y, gInput.name.c_str());
-  context.OpenForm();
+  if (!context.Open()) return;
+  PaintWindowUpdate(window.get());
+  TellEntryNotice(context.Notice());  // the record-in-use text of a record another holds
   TbEventRecord event{};
   while (!gInput.closeAsked && !ApplicationQuitRequested()) {
-    if (!WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) continue;
-    if (event.what == kTbUpdateEvt && TbWindowFromMessage(event.message) == window->GetMacWindow()) {
-      PaintWindowUpdate(window.get());
-    } else {
-      DeliverTaskEvent(&task, event);
+    if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) {
+      const std::string before = context.Notice();
+      Dispatch(context, task, *window, event);
+      // A value refused as the area was left says why at once.
+      if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
     }
+    if (!context.Done()) continue;
+    if (FinishEntryStep(context)) {
+      ShowAgain(context);
+    } else {
+      TellEntryNotice(context.Notice());  // a refused save keeps what was typed
+    }
+    PaintWindowUpdate(window.get());
   }
+  // What was typed and not accepted is dropped with the record.
+  context.EndWith(kEntryActionCancel);
+  FinishEntryStep(context);
   context.CloseForm();
   window.reset();
 }

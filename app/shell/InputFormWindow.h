@@ -1,7 +1,8 @@
 // InputFormWindow: on a desktop, the client shows the first form of its first table in a window
 // inside the frame's document area, run by a language process of its own ("Input form") that owns
 // the window and takes its clicks and keys from the process's event queue. It closes the form when
-// the program is asked to quit.
+// the program is asked to quit. The form shows the table's first record: Enter (or Return on a default
+// button) saves what was typed on the server, and the record is shown again as stored.
 #pragma once
 
 #include <cstdint>

@@ -332,17 +332,7 @@ void saisierec::SetObjectsTitle(const unsigned char* name, bool byName, const un
 bool saisierec::PressKeyButton(uint8_t character) {
   constexpr uint8_t kEscape = 27, kReturn = 13;
   if (character == kEscape) return PressButtonWithAction(*this, kActionCancel);
-  auto* focus = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-  if (character != kReturn || !focus || !focus->HasEntryArea()) return false;
-  for (VFormObject* o : CurrentObjects()) {
-    auto* control = dynamic_cast<VFormObject_Control*>(o);
-    const RuntimeObjectRecord& r = *o->GetRecord();
-    if (!control || r.type != kRecordActive || r.kind != kActiveDefaultButton || r.IsHidden() || control->IsDisabled())
-      continue;
-    control->Press();
-    return true;
-  }
-  return false;
+  return character == kReturn && PressDefaultButtonFromEntry(*this);
 }
 
 namespace {

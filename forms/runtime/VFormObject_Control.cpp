@@ -347,3 +347,17 @@ bool PressButtonWithAction(VFormContext& context, uint8_t action) {
   }
   return false;
 }
+
+bool PressDefaultButtonFromEntry(VFormContext& context) {
+  auto* focus = dynamic_cast<VFormObject_Control*>(context.GetFocusObject());
+  if (!focus || !focus->HasEntryArea()) return false;
+  for (VFormObject* o : context.CurrentObjects()) {
+    auto* control = dynamic_cast<VFormObject_Control*>(o);
+    const RuntimeObjectRecord& r = *o->GetRecord();
+    if (!control || r.type != kRecordActive || r.kind != kActiveDefaultButton || r.IsHidden() || control->IsDisabled())
+      continue;
+    control->Press();
+    return true;
+  }
+  return false;
+}

@@ -60,3 +60,6 @@ class VFormObject_Control : public VFormObject {
 // Presses the first shown, enabled active object of the context's current objects whose action is
 // the one given, as a click would (Escape pressing the cancelling button); false when none has it.
 bool PressButtonWithAction(VFormContext& context, uint8_t action);
+// Return in an entry area: presses the context's first shown, enabled default button; false when
+// the focus has no entry area or there is none.
+bool PressDefaultButtonFromEntry(VFormContext& context);

@@ -88,6 +88,22 @@ class TestConnection {
     }
     return names;
   }
+  // The stored bytes of a record, read without taking it (empty when the server refused).
+  std::vector<uint8_t> RecordBytes(int16_t table, int32_t record) {
+    std::vector<uint8_t> bytes;
+    if (!fOpen) return bytes;
+    uint8_t block[8] = {};
+    const int16_t readOnly = 1;
+    std::memcpy(block, &table, 2);
+    std::memcpy(block + 2, &record, 4);
+    std::memcpy(block + 6, &readOnly, 2);
+    if (TbHandle h = SendServerRequestOn(fConnection, kRequestLoadRecord, block, sizeof block, 0, 0)) {
+      const auto* data = reinterpret_cast<const uint8_t*>(*h);
+      bytes.assign(data, data + TbGetHandleSize(h));
+      TbDisposeHandle(h);
+    }
+    return bytes;
+  }
   int16_t Semaphore(const char* name, int16_t mode) {
     if (!fOpen) return -1;
     uint8_t block[kSemaphoreNameBytes + 6] = {};
@@ -349,9 +365,10 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
-// On a desktop the client shows the demo's Customers input form in its frame; a real X click in
-// its Name area and typed keys (a Backspace among them) are entered there, a picture of the form is
-// saved beside the test program as screenshots/input-form.png, and SIGTERM closes it cleanly.
+// On a desktop the client shows the demo's Customers input form in its frame on the first customer;
+// a real X click in its Name area and typed keys (a Backspace among them) are entered there, Enter
+// saves the record on the server, where a second connection reads the change, a picture of the form
+// is saved beside the test program as screenshots/input-form.png, and SIGTERM closes it cleanly.
 constexpr const char* kFormScript = R"script(log=lines
 until_line "ready"
 place=$(sed -n 's/.*form Customers Input shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
@@ -361,9 +378,11 @@ id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -
 timeout 20 xdotool windowfocus --sync "$id"
 settled before
 xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
-xdotool type --delay 80 "Zedx"
-xdotool key --delay 80 BackSpace Left Left Home
-xdotool type --delay 80 "M"
+xdotool key --delay 80 End
+xdotool type --delay 80 " Ltdx"
+xdotool key --delay 80 BackSpace Home
+xdotool type --delay 80 "The "
+xdotool key --delay 80 KP_Enter
 settled after "$out/before.xwd"
 kill -TERM "$pid"
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
@@ -397,7 +416,7 @@ int32_t DarkPixels(const XwdImage& image, uint32_t left, uint32_t top, uint32_t 
   return dark;
 }
 
-TEST(ClientProgram, OnADesktopTheDemosInputFormTakesRealClicksAndKeysAndClosesAtSigterm) {
+TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAndClosesAtSigterm) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder folder;
@@ -433,8 +452,8 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormTakesRealClicksAndKeysAndClosesAt
   ASSERT_TRUE(ReadXwd(out / "after.xwd", &after));
   // The Name area: form (42, 100)-(62, 300); its text starts at its left.
   const uint32_t left = uint32_t(x + 104), top = uint32_t(y + 45), right = uint32_t(x + 200), bottom = uint32_t(y + 60);
-  EXPECT_EQ(DarkPixels(before, left, top, right, bottom), 0) << "the Name area starts empty";
-  EXPECT_GT(DarkPixels(after, left, top, right, bottom), 20) << "the typed text shows in the Name area\n" << ReadText(out / "stderr");
+  EXPECT_GT(DarkPixels(before, left, top, right, bottom), 20) << "the first customer's name shows in the Name area";
+  EXPECT_GT(DarkPixels(after, left, top, right, bottom), 20) << "the entered name shows in the Name area\n" << ReadText(out / "stderr");
   EXPECT_GT(DarkPixels(after, uint32_t(x + 12), uint32_t(y + 44), uint32_t(x + 60), uint32_t(y + 60)), 10)
       << "the label Name beside it";
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
@@ -442,6 +461,11 @@ TEST(ClientProgram, OnADesktopTheDemosInputFormTakesRealClicksAndKeysAndClosesAt
   EXPECT_TRUE(WritePng(after, uint32_t(x), uint32_t(y), 320, 180, shots / "input-form.png"));
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_NE(lines.find("Q9Client: stopped"), std::string::npos) << lines << ReadText(out / "stderr");
+  // The first customer as the server keeps it, read by another connection once the client ended.
+  const std::vector<uint8_t> stored = test.RecordBytes(1, 0);
+  const std::string entered = "The Hopper Instruments Ltd";
+  EXPECT_NE(std::search(stored.begin(), stored.end(), entered.begin(), entered.end()), stored.end())
+      << "the accepted name is saved: " << std::string(stored.begin(), stored.end());
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
