@@ -72,14 +72,6 @@ TbFileSpec SpecIn(const std::string& folder, const char* name) {
   return spec;
 }
 
-// Request 72: data when the Designer has a password.
-bool DesignerHasPassword() {
-  TbHandle flag = ClientSendServerRequest(kRequestDesignerPassword, nullptr, 0, 0, 0);
-  if (!flag) return false;
-  TbDisposeHandle(flag);
-  return true;
-}
-
 int16_t PresetLogin(const ServerChoice& choice) {
   if (!DesignerHasPassword()) {
     const std::string user = choice.user.empty() ? kDesignerName : choice.user;
@@ -94,6 +86,13 @@ int16_t PresetLogin(const ServerChoice& choice) {
 
 template <>
 const ClientLoginServices ServiceHook<ClientLoginServices>::kStandard = {PresetLogin};
+
+bool DesignerHasPassword() {
+  TbHandle flag = ClientSendServerRequest(kRequestDesignerPassword, nullptr, 0, 0, 0);
+  if (!flag) return false;
+  TbDisposeHandle(flag);
+  return true;
+}
 
 int16_t ChooseServer(const std::string& argument, ServerChoice* out) {
   std::error_code ignored;

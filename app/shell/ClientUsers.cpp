@@ -44,13 +44,6 @@ ClientUsersState& State() {
   return state;
 }
 
-bool DesignerHasPassword() {
-  TbHandle flag = ClientSendServerRequest(kRequestDesignerPassword, nullptr, 0, 0, 0);
-  if (!flag) return false;
-  TbDisposeHandle(flag);
-  return true;
-}
-
 int16_t MadeCurrent(VSecurityToken* token) {
   return VSecurityManager::SetCurrentUser(token, true, false) ? 0 : int16_t(kSessionRefused);
 }

@@ -1,5 +1,6 @@
 #include "app/shell/UsersAndGroups.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/network/WireOrder.h"
@@ -42,9 +43,8 @@ bool ReadBody(const uint8_t* data, size_t length, size_t at, int32_t users, int3
     std::memcpy(current + 84, data + at + 68, 28);
     ReadUserRecord(current, reversed, list.users[size_t(u)]);
   }
-  list.groups.reserve(size_t(groups) < (length - at) / (kGroupCountBytes + kGroupHeadBytes) + 1
-                          ? size_t(groups)
-                          : (length - at) / (kGroupCountBytes + kGroupHeadBytes) + 1);
+  // No more groups than the bytes left could hold.
+  list.groups.reserve(std::min(size_t(groups), (length - at) / (kGroupCountBytes + kGroupHeadBytes)));
   for (int32_t g = 0; g < groups; ++g) {
     if (length - at < kGroupCountBytes + kGroupHeadBytes) return false;
     const int16_t count = ReadWire<int16_t>(data + at, reversed);

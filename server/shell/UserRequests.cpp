@@ -128,12 +128,8 @@ void StoreUser(const uint8_t* data, int32_t length) {
   } else {
     UserRecord* record = GetUserRecordToChange(lists, id);
     if (!record) return (void)ServerReplyStatus(kBadRequestData);
-    if (ownPasswordOnly) {
-      std::memcpy(incoming.password, record->password, sizeof incoming.password);
-      UserRecord kept = *record;
-      std::memcpy(kept.password, incoming.password, sizeof kept.password);
-      incoming = kept;
-    } else {
+    // A user alone changes only its own password, below; the record stays as stored.
+    if (!ownPasswordOnly) {
       std::memcpy(incoming.password, record->password, sizeof incoming.password);
       *record = incoming;
     }
