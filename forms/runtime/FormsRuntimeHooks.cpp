@@ -2,9 +2,11 @@
 
 #include "forms/runtime/ActivationNotices.h"
 #include "forms/runtime/DialogForm.h"
+#include "forms/runtime/FormLooks.h"
 #include "toolbox/system/FormsServices.h"
 
 void InstallFormsRuntimeHooks() {
   InstallHook<FormsServices>(ActivationNoticeServices());
   InstallHook<DialogFormServices>(DialogFormTable());
+  InstallHook<RunningFormServices>(FormLookServices());
 }

@@ -93,6 +93,19 @@ int16_t VFormContext::SetCurrentPage(int16_t page) {
   return previous;
 }
 
+bool VFormContext::ShowPage(int16_t page) {
+  if (!fForm || page < 1 || page > fForm->pageCount) return false;
+  if (page == fCurrentPage) return true;
+  if (fFocus && fFocus->GetPage() != 0) SetFocusObject(nullptr, kFocusByCode);
+  UpdateView();
+  fCurrentPage = page;
+  for (VFormObject* o : CurrentObjects())
+    if (o->GetPage() == page) o->LoadValue(false);
+  UpdateView();
+  if (!fFocus) SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+  return true;
+}
+
 std::vector<VFormObject*> VFormContext::CurrentObjects() const {
   std::vector<VFormObject*> out;
   if (!fForm) return out;

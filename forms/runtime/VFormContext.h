@@ -57,6 +57,9 @@ class VFormContext {
   VFormContext* GetParent() const { return fParent; }
   int16_t GetCurrentPage() const { return fCurrentPage; }
   int16_t SetCurrentPage(int16_t page);
+  // Shows another page: the focus leaves an object of the old page for the first enterable one of
+  // the new, and the form is drawn again. Pages outside the form are refused.
+  bool ShowPage(int16_t page);
   // The objects of page 0 and the current page, in chain order.
   std::vector<VFormObject*> CurrentObjects() const;
   VFormObject* FindFormObjectByName(const std::string& name) const;
@@ -84,6 +87,9 @@ class VFormContext {
 
   // The window that shows the form, or the nearest parent's.
   VFormWindow* FindWindow() const;
+  // The look its objects are drawn in (a look number; 0 the database's).
+  int16_t GetFormLook() const { return fLook; }
+  void SetFormLook(int16_t look) { fLook = look; }
   void SetFormWindow(VFormWindow* window) { fWindow = window; }
   void InvalidateFormRect(const ObjectRect& rect);
 
@@ -98,6 +104,7 @@ class VFormContext {
   std::unique_ptr<FormRecord> fForm;
   int16_t fTable = 0;
   int16_t fCurrentPage = 1;
+  int16_t fLook = 0;
   VFormObject* fFocus = nullptr;
   TbHandle fMethodCode = nullptr;
   int16_t fMethodCodeCount = 0;

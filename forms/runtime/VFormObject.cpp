@@ -4,14 +4,20 @@
 #include <new>
 
 #include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Indicator.h"
+#include "forms/runtime/VFormObject_TabControl.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/RuntimeSupport.h"
+#include "toolbox/looks/VIObj.h"
+#include "toolbox/looks/VI_Handler.h"
 
 VFormObject::VFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page)
     : fRecord(record), fContext(context), fPage(page) {}
@@ -105,6 +111,36 @@ bool VFormObject::IsDisabled() const {
   return false;
 }
 
+bool VFormObject::DrawInFormLook(VPainter& painter, int16_t margin) {
+  VI_Handler* handler = FormLookHandler(*fContext);
+  if (!handler) return false;
+  VIObj object(this);
+  if (object.data.objectType == kNoObjectType) return false;
+  if (fRecord->type == kRecordActive && fRecord->kind == kActiveDefaultButton) object.data.flags |= kIObjDefaultRing;
+  DrawInterfaceObject(painter, object, handler, margin);
+  return true;
+}
+
+void VFormObject::StoreArrayCurrent(int32_t item) {
+  unsigned char name[32];
+  VariableName(name);
+  VQ9Variables* table = fContext->GetObjectVariables(VariableScope());
+  if (!table && CurrentLanguageTask()) table = GetVariableTable(nullptr, VariableScope());
+  TbHandle entry = table ? table->GetEntry(name) : nullptr;
+  LangValue array;
+  if (!entry || !table->GetVariable(name, array) || !IsLangArrayType(array.tag)) return;
+  array.array.current = int16_t(item);
+  table->StoreEntry(entry, &array, true);
+  Invalidate();
+}
+
+const unsigned char* VFormObject::FormatPString() const {
+  const size_t n = fRecord->format.size() < 255 ? fRecord->format.size() : 255;
+  fFormatP[0] = uint8_t(n);
+  std::memcpy(fFormatP + 1, fRecord->format.data(), n);
+  return fFormatP;
+}
+
 const unsigned char* VFormObject::VariableName(unsigned char buffer[32]) const {
   const size_t n = fRecord->variable.size() < 31 ? fRecord->variable.size() : 31;
   buffer[0] = uint8_t(n);
@@ -163,18 +199,22 @@ void VFormObject::SetLongValue(int32_t number) {
 }
 
 VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page) {
-  // Kinds with classes of their own (arrays, lists, pictures menus, bevels, combo boxes, plug-in
-  // areas) are not built: they get the base, which draws their frame and takes no input.
+  // Kinds with classes of their own still to come (arrays, lists, picture menus and buttons, combo
+  // boxes, plug-in areas) get the base, which draws their frame and takes no input.
   switch (record->type) {
     case kRecordField: return new (std::nothrow) VFormObject_Control(context, record, page);
     case kRecordActive:
       switch (record->kind) {
         case kActiveScrollArea: case kActiveGraph: case kActivePluginArea: case kActivePictureMenu:
-        case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio: case kActiveList:
-        case kActiveComboBox: case kActivePictureButton:
+        case kActiveList: case kActiveComboBox: case kActivePictureButton:
           return new (std::nothrow) VFormObject(context, record, page);
         case kActivePopUp: case kActiveDropDownList: case kActivePopUpList:
           return new (std::nothrow) VFormObject_ChoiceList(context, record, page);
+        case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:
+          return new (std::nothrow) VFormObject_BevelButton(context, record, page);
+        case kActiveThermometer: case kActiveRuler: case kActiveDial: case kActiveButtonGrid:
+          return new (std::nothrow) VFormObject_Indicator(context, record, page);
+        case kActiveTabControl: return new (std::nothrow) VFormObject_TabControl(context, record, page);
         default: return new (std::nothrow) VFormObject_Control(context, record, page);
       }
     default: return new (std::nothrow) VFormObject(context, record, page);

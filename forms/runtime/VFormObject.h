@@ -56,6 +56,9 @@ class VFormObject {
   // Disabled by code (a dialog's variable), on top of what the record says.
   void SetDisabledByCode(bool disabled) { fDisabledByCode = disabled; }
 
+  // The record's format (a button's title, an indicator's range) as a length-prefixed text.
+  const unsigned char* FormatPString() const;
+
   // The bound variable's value (active objects; process or interprocess scope).
   bool GetValue(LangValue& value) const;
   void SetValue(const LangValue& value);
@@ -63,6 +66,11 @@ class VFormObject {
   void SetLongValue(int32_t number);
 
  protected:
+  // Draws the object as an interface object of the form's look; false when no look can draw it.
+  bool DrawInFormLook(VPainter& painter, int16_t margin = 4);
+  // Makes the item the current element of the bound array, which keeps its block (as assigning
+  // a number to the array does in a method).
+  void StoreArrayCurrent(int32_t item);
   const unsigned char* VariableName(unsigned char buffer[32]) const;
   uint8_t VariableScope() const;
 
@@ -76,6 +84,7 @@ class VFormObject {
   int16_t fMethodCodeCount = 0;
   int16_t fMethodNesting = 0;
   bool fDisabledByCode = false;
+  mutable unsigned char fFormatP[256] = {};
 };
 
 // The run-time object the record's type and kind select.

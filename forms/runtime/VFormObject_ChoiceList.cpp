@@ -18,10 +18,6 @@ constexpr uint8_t kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
 // The open list is at most this many pixels high; more items scroll.
 constexpr int32_t kListHeightLimit = 120;
 
-bool IsChoiceArray(uint8_t tag) {
-  return (tag >= kLangRealArray && tag <= kLangTextArray) || tag == kLangStringArray;
-}
-
 std::string NumberText(double number) {
   char text[64];
   if (number == std::floor(number) && std::fabs(number) < 1e15) std::snprintf(text, sizeof text, "%.0f", number);
@@ -31,21 +27,19 @@ std::string NumberText(double number) {
 
 }  // namespace
 
-bool VFormObject_ChoiceList::ReadArray(LangValue& array) const {
-  return GetValue(array) && IsChoiceArray(array.tag) && array.array.count >= 0;
+bool IsChoiceArray(uint8_t tag) {
+  return (tag >= kLangRealArray && tag <= kLangTextArray) || tag == kLangStringArray;
 }
 
-int32_t VFormObject_ChoiceList::ItemCount() const {
-  LangValue array;
-  if (!ReadArray(array)) return 0;
+int32_t ArrayItemCount(const LangValue& array) {
+  if (!IsChoiceArray(array.tag) || array.array.count < 0) return 0;
   // Only the elements the block really holds count, since the array may come from damaged data.
   const int32_t held = ElementsInBlock(array, ArrayElementSize(array)) - 1;
   return held < array.array.count ? (held < 0 ? 0 : held) : array.array.count;
 }
 
-std::string VFormObject_ChoiceList::ItemText(int32_t item) const {
-  LangValue array;
-  if (!ReadArray(array) || item < 1 || item > ItemCount()) return std::string();
+std::string ArrayItemText(const LangValue& array, int32_t item) {
+  if (item < 1 || item > ArrayItemCount(array)) return std::string();
   LangValue element;
   GetArrayElement(array, item, 0, false, element);
   const uint8_t* chars = nullptr;
@@ -61,6 +55,21 @@ std::string VFormObject_ChoiceList::ItemText(int32_t item) const {
   }
   double number = 0;
   return LangValueNumber(element, &number) ? NumberText(number) : std::string();
+}
+
+bool VFormObject_ChoiceList::ReadArray(LangValue& array) const {
+  return GetValue(array) && IsChoiceArray(array.tag) && array.array.count >= 0;
+}
+
+int32_t VFormObject_ChoiceList::ItemCount() const {
+  LangValue array;
+  return ReadArray(array) ? ArrayItemCount(array) : 0;
+}
+
+std::string VFormObject_ChoiceList::ItemText(int32_t item) const {
+  LangValue array;
+  if (!ReadArray(array) || item < 1 || item > ItemCount()) return std::string();
+  return ArrayItemText(array, item);
 }
 
 bool VFormObject_ChoiceList::IsSelectable(int32_t item) const {
@@ -154,25 +163,10 @@ void VFormObject_ChoiceList::Close() {
   Invalidate();
 }
 
-// The array keeps its block: only its current element changes, as an assignment of a number to
-// the array does in a method.
-void VFormObject_ChoiceList::StoreCurrentElement(int32_t item) {
-  unsigned char name[32];
-  VariableName(name);
-  VQ9Variables* table = GetContext()->GetObjectVariables(VariableScope());
-  if (!table && CurrentLanguageTask()) table = GetVariableTable(nullptr, VariableScope());
-  TbHandle entry = table ? table->GetEntry(name) : nullptr;
-  LangValue array;
-  if (!entry || !table->GetVariable(name, array) || !IsChoiceArray(array.tag)) return;
-  array.array.current = int16_t(item);
-  table->StoreEntry(entry, &array, true);
-  Invalidate();
-}
-
 void VFormObject_ChoiceList::Choose(int32_t item) {
   LangValue array;
   if (!IsSelectable(item) || !ReadArray(array)) return;
-  if (array.array.current != item) StoreCurrentElement(item);
+  if (array.array.current != item) StoreArrayCurrent(item);
   Invalidate();
   PostFormEvent(kEventClicked, 0);
 }

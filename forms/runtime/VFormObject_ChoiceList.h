@@ -11,6 +11,13 @@
 
 #include "forms/runtime/VFormObject.h"
 
+// Arrays of reals, integers, long integers, dates, texts or strings hold choices.
+bool IsChoiceArray(uint8_t tag);
+// The elements the array's block holds, at most its count; 0 for any other value.
+int32_t ArrayItemCount(const LangValue& array);
+// The display text of element n (from 1); empty when the array has none.
+std::string ArrayItemText(const LangValue& array, int32_t item);
+
 class VFormObject_ChoiceList : public VFormObject {
  public:
   using VFormObject::VFormObject;
@@ -40,7 +47,6 @@ class VFormObject_ChoiceList : public VFormObject {
   void Open();
   void Close();
   void Choose(int32_t item);
-  void StoreCurrentElement(int32_t item);
   void InvalidateList();
 
   bool fOpen = false;

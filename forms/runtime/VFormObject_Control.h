@@ -35,13 +35,19 @@ class VFormObject_Control : public VFormObject {
   bool HasEntryArea() const;
   const std::string& EnteredText() const { return fEntered; }
   bool IsRadioPartner(const VFormObject_Control& other) const;
+  // The radio button the arrows move to from this one: the next of its group in form order, or
+  // with backwards the previous, wrapping; null when it is alone.
+  VFormObject_Control* NextRadioInGroup(bool backwards) const;
   // Stores what was typed so far without leaving the object (a dialog's end of entry).
   void CommitEntry() { StoreEnteredText(); }
   // An entry area that code made not enterable keeps its value and takes no focus.
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
 
- private:
+ protected:
   void ClickAction(int16_t event);
+  void TurnOffRadioPartners();
+
+ private:
   void OpenEditor();
   void CloseEditor();
   void PlaceCaret(int32_t clickCount, int16_t v, int16_t h);
