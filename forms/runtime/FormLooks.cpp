@@ -5,6 +5,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
+#include "forms/runtime/VFormObject_ComboBox.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostBlit.h"
@@ -68,6 +69,12 @@ bool Describe(VFormObject* object, FormObjectLayout* layout) {
     layout->value = int32_t(number < 0 ? number - 0.5 : number + 0.5);
   }
   layout->pressed = (r.kind == kActiveBevelCheck || r.kind == kActiveBevelRadio) && layout->value != 0;
+  if (auto* combo = dynamic_cast<VFormObject_ComboBox*>(object)) {
+    const std::string text = combo->CurrentText();
+    layout->hasPopupText = true;
+    layout->popupText[0] = uint8_t(text.size());
+    std::memcpy(layout->popupText + 1, text.data(), text.size());
+  }
   return true;
 }
 
@@ -96,7 +103,11 @@ bool TabsOf(VFormObject* object, FormObjectTabs* tabs) {
 
 void Redraw(VFormObject* object) { object->Invalidate(); }
 void NoDrawing(VFormObject*) {}
-bool NoOwnText(VFormObject*, const TbRect&) { return false; }
+// A combo box being entered shows its text in its own editor.
+bool DrawsOwnText(VFormObject* object, const TbRect&) {
+  auto* combo = dynamic_cast<VFormObject_ComboBox*>(object);
+  return combo && combo->IsEditing();
+}
 
 void AdjustNothing(TbRect*, int16_t, const unsigned char*) {}
 
@@ -181,5 +192,5 @@ bool ParseIndicatorTitle(const unsigned char* title, VI_RangeRecord* range) {
 
 RunningFormServices FormLookServices() {
   return RunningFormServices{Describe,  NoOptions, WindowRectOf, TitleOf,   BevelBlockOf,       TabsOf,
-                             NoDrawing, Redraw,    NoOwnText,    ParseIndicatorTitle, AdjustNothing};
+                             NoDrawing, Redraw,    DrawsOwnText,    ParseIndicatorTitle, AdjustNothing};
 }

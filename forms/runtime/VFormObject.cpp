@@ -8,6 +8,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
+#include "forms/runtime/VFormObject_ComboBox.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Indicator.h"
 #include "forms/runtime/VFormObject_TabControl.h"
@@ -206,7 +207,7 @@ VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, i
     case kRecordActive:
       switch (record->kind) {
         case kActiveScrollArea: case kActiveGraph: case kActivePluginArea: case kActivePictureMenu:
-        case kActiveList: case kActiveComboBox: case kActivePictureButton:
+        case kActiveList: case kActivePictureButton:
           return new (std::nothrow) VFormObject(context, record, page);
         case kActivePopUp: case kActiveDropDownList: case kActivePopUpList:
           return new (std::nothrow) VFormObject_ChoiceList(context, record, page);
@@ -215,6 +216,7 @@ VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, i
         case kActiveThermometer: case kActiveRuler: case kActiveDial: case kActiveButtonGrid:
           return new (std::nothrow) VFormObject_Indicator(context, record, page);
         case kActiveTabControl: return new (std::nothrow) VFormObject_TabControl(context, record, page);
+        case kActiveComboBox: return new (std::nothrow) VFormObject_ComboBox(context, record, page);
         default: return new (std::nothrow) VFormObject_Control(context, record, page);
       }
     default: return new (std::nothrow) VFormObject(context, record, page);

@@ -9,13 +9,14 @@
 
 #include <string>
 
+#include "forms/runtime/DropDownList.h"
 #include "forms/runtime/VFormObject.h"
 
 // Arrays of reals, integers, long integers, dates, texts or strings hold choices.
 bool IsChoiceArray(uint8_t tag);
 // The elements the array's block holds, at most its count; 0 for any other value.
 int32_t ArrayItemCount(const LangValue& array);
-// The display text of element n (from 1); empty when the array has none.
+// The display text of element n (0 the combo box's typed text); empty when the array has none.
 std::string ArrayItemText(const LangValue& array, int32_t item);
 
 class VFormObject_ChoiceList : public VFormObject {
@@ -30,26 +31,17 @@ class VFormObject_ChoiceList : public VFormObject {
   bool LoseFocus(bool validate) override;
   bool HitTestVisible(int16_t v, int16_t h) const override;
 
-  bool IsOpen() const { return fOpen; }
-  int32_t Highlighted() const { return fHighlighted; }
-  // The display text of element n; empty when the array has none.
-  std::string ItemText(int32_t item) const;
-  int32_t ItemCount() const;
-  // The list's rectangle under the object, in window coordinates (rows of the object's font).
-  ObjectRect ListRect() const;
-  int16_t RowHeight() const;
-  int32_t VisibleRows() const;
+  bool IsOpen() const { return fList.IsOpen(); }
+  int32_t Highlighted() const { return fList.Highlighted(); }
+  std::string ItemText(int32_t item) const { return fList.ItemText(item); }
+  int32_t ItemCount() const { return fList.ItemCount(); }
+  ObjectRect ListRect() const { return fList.ListRect(); }
+  int16_t RowHeight() const { return fList.RowHeight(); }
+  int32_t VisibleRows() const { return fList.VisibleRows(); }
 
  private:
   bool ReadArray(LangValue& array) const;
-  bool IsSelectable(int32_t item) const;
-  int32_t NextSelectable(int32_t from, int32_t step) const;
-  void Open();
-  void Close();
   void Choose(int32_t item);
-  void InvalidateList();
 
-  bool fOpen = false;
-  int32_t fHighlighted = 0;
-  int32_t fFirstVisible = 1;
+  DropDownList fList{*this};
 };

@@ -69,7 +69,7 @@ bool IsArrowKey(uint8_t c) { return c >= 28 && c <= 31; }
 
 bool VFormObject_Control::HasEntryArea() const {
   const RuntimeObjectRecord& r = *GetRecord();
-  return r.type == kRecordField || (r.type == kRecordActive && r.kind == kActiveEnterable);
+  return r.type == kRecordField || (r.type == kRecordActive && (r.kind == kActiveEnterable || r.kind == kActiveComboBox));
 }
 
 bool VFormObject_Control::IsInteractive() const {
@@ -78,9 +78,7 @@ bool VFormObject_Control::IsInteractive() const {
   return !IsDisabled();
 }
 
-bool VFormObject_Control::IsEnterable() const {
-  return GetRecord()->type == kRecordField || GetRecord()->kind == kActiveEnterable;
-}
+bool VFormObject_Control::IsEnterable() const { return HasEntryArea(); }
 
 bool VFormObject_Control::CanTakeFocus(int16_t) const {
   const RuntimeObjectRecord& r = *GetRecord();
@@ -89,7 +87,7 @@ bool VFormObject_Control::CanTakeFocus(int16_t) const {
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
   switch (r.kind) {
-    case kActiveEnterable: case kActiveButton: case kActiveRadio: case kActiveCheckBox: case kActiveDefaultButton:
+    case kActiveEnterable: case kActiveComboBox: case kActiveButton: case kActiveRadio: case kActiveCheckBox: case kActiveDefaultButton:
     case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:
       return true;
     default: return false;
@@ -302,7 +300,7 @@ void VFormObject_Control::GainFocus(int16_t how) {
 void VFormObject_Control::OpenEditor() {
   VFormWindow* window = GetContext()->FindWindow();
   if (!window || fEditor) return;
-  const ObjectRect place = GetWindowRect();
+  const ObjectRect place = EntryArea();
   const VRect area(place.left + kEntryInset, place.top + 1, place.right - place.left - 2 * kEntryInset,
                    place.bottom - place.top - 2);
   fEditor = new VFrameTextEdit(window->GetView(), kOneLineEditor, &area, nullptr);
@@ -345,13 +343,30 @@ std::string VFormObject_Control::EditorText() const {
   return out;
 }
 
-bool VFormObject_Control::StoreEnteredText() {
-  if (!fModified) return true;
+void VFormObject_Control::StoreText(const std::string& text) {
   LangValue value;
   value.tag = kLangShortString;
-  value.string[0] = uint8_t(fEntered.size());
-  std::memcpy(value.string + 1, fEntered.data(), fEntered.size());
+  const size_t n = text.size() < 255 ? text.size() : 255;
+  value.string[0] = uint8_t(n);
+  std::memcpy(value.string + 1, text.data(), n);
   SetValue(value);
+}
+
+void VFormObject_Control::ReplaceEntered(const std::string& text) {
+  fEntered = text;
+  if (fEditor) {
+    VText edited;
+    edited.FromCString(fEntered.c_str(), kMacRoman);
+    fEditor->SetText(edited, kRedrawNone);
+    fEditor->SetSelection(0, int32_t(fEntered.size()));
+    fEditor->Invalidate(kRedrawLater);
+  }
+  Invalidate();
+}
+
+bool VFormObject_Control::StoreEnteredText() {
+  if (!fModified) return true;
+  StoreText(fEntered);
   fModified = false;
   PostFormEvent(kEventDataChange, 0);
   return true;

@@ -33,6 +33,7 @@ class VFormObject_Control : public VFormObject {
   // The keyboard or a shortcut acting as a click: the value changes, then the click action.
   void Press();
   bool HasEntryArea() const;
+  bool IsEditing() const { return fEditing; }
   const std::string& EnteredText() const { return fEntered; }
   bool IsRadioPartner(const VFormObject_Control& other) const;
   // The radio button the arrows move to from this one: the next of its group in form order, or
@@ -46,6 +47,14 @@ class VFormObject_Control : public VFormObject {
  protected:
   void ClickAction(int16_t event);
   void TurnOffRadioPartners();
+  // The text the entry area shows, and where its text is stored when it is left.
+  virtual std::string ValueText() const;
+  virtual void StoreText(const std::string& text);
+  // The part of the object that holds the entered text, in window coordinates.
+  virtual ObjectRect EntryArea() const { return GetWindowRect(); }
+  // Puts the text in the editor (or the plain string) as if typed, unmodified.
+  void ReplaceEntered(const std::string& text);
+  void MarkModified() { fModified = true; }
 
  private:
   void OpenEditor();
@@ -53,7 +62,6 @@ class VFormObject_Control : public VFormObject {
   void PlaceCaret(int32_t clickCount, int16_t v, int16_t h);
   std::string EditorText() const;
   bool StoreEnteredText();
-  std::string ValueText() const;
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
   bool fEditing = false;

@@ -17,6 +17,7 @@
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
+#include "forms/runtime/VFormObject_ComboBox.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Indicator.h"
 #include "forms/runtime/VFormObject_TabControl.h"
@@ -88,7 +89,10 @@ const std::vector<Kind> kKinds = {
     {"dial", kActiveDial, 80, 40, "0;100;0;0;0"},
     {"grid", kActiveButtonGrid, 90, 40, "3;2"},
     {"tabs", kActiveTabControl, 120, 60, ""},
+    {"combo", kActiveComboBox, 110, 20, ""},
 };
+
+bool HoldsArray(uint8_t kind) { return kind == kActiveTabControl || kind == kActiveComboBox; }
 
 constexpr int16_t kLabelWidth = 10, kColumnWidth = 140, kTop = 10;
 enum Column { kNormal, kChosen, kDisabled, kColumns };
@@ -122,7 +126,7 @@ std::unique_ptr<FormRecord> SheetForm(std::map<std::string, ObjectRect>* places)
     y = int16_t(y + k.height + k.below + 12);
   }
   form->width = int16_t(kLabelWidth + kColumns * kColumnWidth);
-  form->height = int16_t(y + 10);
+  form->height = int16_t(y + 90);  // room for the combo box's list under the last row
   form->LinkChains();
   return form;
 }
@@ -157,8 +161,9 @@ class FormObjectsTest : public WindowScreen {
     context.SetForm(SheetForm(&places), 1);
     for (int c = 0; c < kColumns; ++c)
       for (const Kind& k : kKinds) {
-        if (k.kind == kActiveTabControl) {
-          LangValue tabs = TextArray({"One", "Two", "Three"}, c == kChosen ? 2 : 1);
+        if (HoldsArray(k.kind)) {
+          LangValue tabs = k.kind == kActiveComboBox ? TextArray({"Red", "Green", "-", "Blue"}, c == kChosen ? 2 : 1)
+                                                     : TextArray({"One", "Two", "Three"}, c == kChosen ? 2 : 1);
           SetVariable(VariableOf(c, k), tabs);
           DisposeValue(tabs);
         } else {
@@ -222,7 +227,10 @@ class FormObjectsTest : public WindowScreen {
   // Sets the chosen column's values and disables the third column's objects.
   void SetStates() {
     for (const Kind& k : kKinds) {
-      if (k.kind == kActiveTabControl) continue;
+      if (HoldsArray(k.kind)) {
+        Object(std::string(k.label) + char('0' + kDisabled))->SetDisabledByCode(true);
+        continue;
+      }
       const double on = k.kind >= kActiveThermometer && k.kind <= kActiveDial ? 60 : k.kind == kActiveButtonGrid ? 4 : 1;
       SetReal(VariableOf(kChosen, k), on);
       Object(std::string(k.label) + char('0' + kDisabled))->SetDisabledByCode(true);
@@ -544,6 +552,72 @@ TEST_F(FormObjectsTest, ATabControlChoosesItsEnabledTabsAndShowsTheirPage) {
   ClickForm(20, at[3]);
   EXPECT_EQ(Current("aPages"), 2) << "a disabled tab is not chosen";
   EXPECT_EQ(context.GetCurrentPage(), 2);
+}
+
+TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZero) {
+  context.SetFormLook(kLook2000);
+  Redraw();
+  auto* combo = dynamic_cast<VFormObject_ComboBox*>(Object("combo0"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->CurrentText(), "Red");
+  const ObjectRect r = places.at("combo0");
+
+  ClickObject("combo0", 10, int16_t(r.right - r.left - 5));
+  ASSERT_TRUE(combo->IsOpen()) << "the arrow part opens the list";
+  const ObjectRect list = combo->GetList().ListRect();
+  const int16_t row = combo->GetList().RowHeight();
+  Redraw();
+  EXPECT_GT(Inked(ObjectRect{list.top, list.left, int16_t(list.top + row), list.right}), 0) << "the list is drawn";
+  TakeEvents();
+  ClickForm(int16_t(list.top + 3 * row + row / 2), int16_t(list.left + 20));
+  EXPECT_FALSE(combo->IsOpen());
+  EXPECT_EQ(Current("acombo"), 4);
+  EXPECT_EQ(combo->CurrentText(), "Blue");
+  auto events = TakeEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(), std::pair<std::string, int16_t>{"combo0", kEventClicked}),
+            events.end()) << "a choice by the mouse raises the click";
+
+  context.SetFocusObject(combo, kFocusByClick);
+  TakeEvents();
+  Key(30, 0);
+  EXPECT_EQ(Current("acombo"), 2) << "up steps over the separator";
+  events = TakeEvents();
+  EXPECT_NE(std::find(events.begin(), events.end(), std::pair<std::string, int16_t>{"combo0", kEventBeforeKeystroke}),
+            events.end());
+  EXPECT_EQ(std::find(events.begin(), events.end(), std::pair<std::string, int16_t>{"combo0", kEventClicked}),
+            events.end()) << "a choice by the keys raises no click";
+
+  // Typed text replaces the selected item's and is kept in element 0 when the area is left.
+  for (char c : std::string("Teal")) Key(uint8_t(c), 0);
+  EXPECT_FALSE(combo->HandleKey(13, 0, 0)) << "Return is the form's";
+  context.SetFocusObject(nullptr, kFocusByCode);
+  EXPECT_EQ(Current("acombo"), 0);
+  EXPECT_EQ(combo->CurrentText(), "Teal");
+  unsigned char p[256];
+  LangValue array;
+  ASSERT_TRUE(context.variables.GetVariable(P("acombo", p), array));
+  EXPECT_EQ(array.array.count, 4) << "the items stay";
+}
+
+TEST_F(FormObjectsTest, AComboBoxWhoseVariableIsNoArrayTakesNoFocus) {
+  SetReal("acombo", 3);
+  EXPECT_FALSE(Object("combo0")->CanTakeFocus(kFocusByClick));
+  LangValue numbers;
+  numbers.tag = kLangRealArray;
+  numbers.array.count = 2;
+  numbers.array.current = 1;
+  numbers.array.handle = TbNewHandleClear(3 * sizeof(double));
+  SetVariable("acombo", numbers);
+  DisposeValue(numbers);
+  ASSERT_TRUE(Object("combo0")->CanTakeFocus(kFocusByClick));
+  // A number typed into a combo of reals is element 0 as a real.
+  unsigned char p[256];
+  LangValue array;
+  ASSERT_TRUE(context.variables.GetVariable(P("acombo", p), array));
+  ASSERT_TRUE(StoreTextInElementZero(array, "2.5"));
+  double zero = 0;
+  std::memcpy(&zero, *array.array.handle, sizeof zero);
+  EXPECT_EQ(zero, 2.5);
 }
 
 TEST_F(FormObjectsTest, TheIndicatorFormatReadsItsNumbersAndMissingOnesAsZero) {
