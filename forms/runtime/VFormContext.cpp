@@ -106,6 +106,12 @@ bool VFormContext::ShowPage(int16_t page) {
   return true;
 }
 
+void VFormContext::ShowPendingPage() {
+  const int16_t page = fPendingPage;
+  fPendingPage = 0;
+  if (page) ShowPage(page);
+}
+
 std::vector<VFormObject*> VFormContext::CurrentObjects() const {
   std::vector<VFormObject*> out;
   if (!fForm) return out;
@@ -251,6 +257,7 @@ void VFormContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   if (FormEntry* entry = GetEntryContext(); entry && !entry->AcceptClick(object)) return;
   if (object->CanTakeFocus(kFocusByClick) && object != fFocus) SetFocusObject(object, kFocusByClick);
   object->HandleMouseDown(clickCount, v, h);
+  ShowPendingPage();
 }
 
 bool VFormContext::Key(uint8_t character, uint16_t modifiers, int16_t keyType) {
@@ -258,5 +265,7 @@ bool VFormContext::Key(uint8_t character, uint16_t modifiers, int16_t keyType) {
     SetFocusObject(NextEnterableObject(fFocus, (modifiers & kShiftKey) == 0), kFocusByTab);
     return true;
   }
-  return fFocus && fFocus->HandleKey(character, keyType, modifiers);
+  const bool handled = fFocus && fFocus->HandleKey(character, keyType, modifiers);
+  ShowPendingPage();
+  return handled;
 }

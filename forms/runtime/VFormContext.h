@@ -60,6 +60,10 @@ class VFormContext {
   // Shows another page: the focus leaves an object of the old page for the first enterable one of
   // the new, and the form is drawn again. Pages outside the form are refused.
   bool ShowPage(int16_t page);
+  // The page a method asked for, shown once the event it runs for has been handled (0 none).
+  int16_t GetPendingPage() const { return fPendingPage; }
+  void SetPendingPage(int16_t page) { fPendingPage = page; }
+  void ShowPendingPage();
   // The objects of page 0 and the current page, in chain order.
   std::vector<VFormObject*> CurrentObjects() const;
   VFormObject* FindFormObjectByName(const std::string& name) const;
@@ -105,6 +109,7 @@ class VFormContext {
   int16_t fTable = 0;
   int16_t fCurrentPage = 1;
   int16_t fLook = 0;
+  int16_t fPendingPage = 0;
   VFormObject* fFocus = nullptr;
   TbHandle fMethodCode = nullptr;
   int16_t fMethodCodeCount = 0;

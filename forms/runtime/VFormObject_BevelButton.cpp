@@ -22,6 +22,8 @@ VI_BevelInfoBlock* VFormObject_BevelButton::GetBevelBlock() {
   return fBlock.get();
 }
 
+void VFormObject_BevelButton::FormatChanged() { fBlock.reset(); }
+
 void VFormObject_BevelButton::Draw(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;
   GetBevelBlock();

@@ -20,8 +20,9 @@ class VFormObject_BevelButton : public VFormObject_Control {
   void Draw(VPainter& painter) override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
 
-  // The bevel block, read from the format at first use.
+  // The bevel block, read from the format at first use and again after the format changed.
   VI_BevelInfoBlock* GetBevelBlock();
+  void FormatChanged();
   // -1 at rest; 4 while the arrow event is delivered, 1 while a long click's is.
   int32_t GetBevelMenuState() const { return fMenuState; }
   void SetBevelMenuState(int32_t state) { fMenuState = state; }

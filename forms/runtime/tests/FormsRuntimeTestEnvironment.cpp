@@ -1,9 +1,12 @@
 // The forms runtime tests start the toolbox up to its system services with the hooks of the
 // graphics, the looks (with the program's colour icons) and the view toolbox (a form window's painter draws controls in the colours all looks
 // share), the text editors' (the entry areas' text-edit frames) and the runtime's own (dialogs build
-// its form contexts); the look manager lives from start-up to the end, as in the programs, for the
+// its form contexts), the command library's with the shipped command syntax (the form commands that
+// object methods run); the look manager lives from start-up to the end, as in the programs, for the
 // objects drawn in the form looks.
 #include "forms/runtime/FormsRuntimeHooks.h"
+#include "language/commands/CommandsHooks.h"
+#include "language/commands/tests/ShippedSyntax.h"
 #include "tests/SystemStart.h"
 #include "platform/porting/TbColorIcons.h"
 #include "platform/porting/TbMemory.h"
@@ -30,6 +33,7 @@ void InstallFormsTestHooks() {
   InstallHook<DialogIconServices>({LoadProgramIcon});
   InstallViewsHooks();
   InstallTextHooks();
+  InstallCommandsHooks();
   InstallFormsRuntimeHooks();
   RefreshSystemColors();
 }
@@ -39,6 +43,7 @@ class FormsStart : public SystemStart {
   FormsStart() : SystemStart(InstallFormsTestHooks) {}
   void SetUp() override {
     SystemStart::SetUp();
+    shipped_syntax::Prepare();
     CreateLookManager();
   }
   void TearDown() override {
