@@ -5,6 +5,7 @@
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
+#include "forms/runtime/TextReferences.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
@@ -31,7 +32,38 @@ void VFormObject::ReleaseMethodCode() {
   fMethodCodeCount = 0;
 }
 
-void VFormObject::Draw(VPainter& painter) { DrawStaticObject(painter, *fRecord, GetWindowRect()); }
+// Texts holding references are drawn with the references' values; the record keeps its text.
+void VFormObject::Draw(VPainter& painter) {
+  const bool texted = fRecord->type == kRecordText || fRecord->type == kRecordGroupBox;
+  if (!texted || !TextHasReference(fRecord->text)) {
+    DrawStaticObject(painter, *fRecord, GetWindowRect());
+    return;
+  }
+  std::string stored = fRecord->text;
+  fRecord->text = ExpandTextReferences(stored, FormTextSources(*fContext));
+  DrawStaticObject(painter, *fRecord, GetWindowRect());
+  fRecord->text = std::move(stored);
+}
+
+ReferenceSources FormTextSources(VFormContext& context) {
+  ReferenceSources sources;
+  sources.formTable = context.GetTable();
+  sources.variable = [&context](const unsigned char* name, bool interprocess, LangValue& value) {
+    const uint8_t scope = interprocess ? kScopeInterprocess : kScopeProcess;
+    if (VQ9Variables* table = context.GetObjectVariables(scope)) return table->GetVariable(name, value);
+    return CurrentLanguageTask() && ReadVariable(nullptr, scope, name, value);
+  };
+  sources.field = [&context](int16_t table, int16_t field, LangValue& value) {
+    FormEntry* entry = context.GetEntryContext();
+    if (!entry) return false;
+    RuntimeObjectRecord record;
+    record.type = kRecordField;
+    record.tableIndex = table == context.GetTable() ? 0 : table;
+    record.fieldNumber = field;
+    return entry->ReadFieldValue(record, value);
+  };
+  return sources;
+}
 
 bool VFormObject::IsInteractive() const {
   return fRecord->type == kRecordField || fRecord->type == kRecordActive || fRecord->type == kRecordSubform ||

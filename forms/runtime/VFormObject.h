@@ -87,5 +87,9 @@ class VFormObject {
   mutable unsigned char fFormatP[256] = {};
 };
 
+struct ReferenceSources;
+// What references in the form's texts read: its variables and its entry's fields.
+ReferenceSources FormTextSources(VFormContext& context);
+
 // The run-time object the record's type and kind select.
 VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page);
