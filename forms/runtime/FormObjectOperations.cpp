@@ -10,6 +10,7 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_PictureButton.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
     case kChangeFormat:
       r.format = Text(change.text);
       if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(&object)) bevel->FormatChanged();
+      if (auto* cells = dynamic_cast<VFormObject_PictureButton*>(&object)) cells->FormatChanged();
       break;
     case kChangeEnterable:
       if (auto* control = dynamic_cast<VFormObject_Control*>(&object)) {

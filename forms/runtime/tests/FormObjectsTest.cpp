@@ -26,6 +26,7 @@
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/values/ArrayLayouts.h"
@@ -90,6 +91,8 @@ const std::vector<Kind> kKinds = {
     {"grid", kActiveButtonGrid, 90, 40, "3;2"},
     {"tabs", kActiveTabControl, 120, 60, ""},
     {"combo", kActiveComboBox, 110, 20, ""},
+    {"picturebutton", kActivePictureButton, 30, 30, "2;2;vPict;128"},
+    {"picturemenu", kActivePictureMenu, 30, 30, "2;2;vPict;0;0"},
 };
 
 bool HoldsArray(uint8_t kind) { return kind == kActiveTabControl || kind == kActiveComboBox; }
@@ -170,8 +173,26 @@ class FormObjectsTest : public WindowScreen {
           SetReal(VariableOf(c, k), 0);
         }
       }
+    SetPicture();
     window = new VFormWindow(&task, &context, 20, 20, "Objects");
     window->GetView()->GetScreenPosition(&sx, &sy);
+  }
+  // The picture of the picture objects: four cells, red, green, blue and grey.
+  void SetPicture() {
+    PictBuilder pict(40, 40);
+    const uint16_t colors[4][3] = {{0xFFFF, 0, 0}, {0, 0xFFFF, 0}, {0, 0, 0xFFFF}, {0x8000, 0x8000, 0x8000}};
+    const int16_t quads[4][4] = {{0, 0, 20, 20}, {0, 20, 20, 40}, {20, 0, 40, 20}, {20, 20, 40, 40}};
+    for (int i = 0; i < 4; ++i) {
+      pict.Word(0x001A).Word(colors[i][0]).Word(colors[i][1]).Word(colors[i][2]).Word(0x0031);
+      for (int16_t w : quads[i]) pict.Word(uint16_t(w));
+    }
+    pict.End();
+    LangValue picture;
+    picture.tag = kLangPicture;
+    picture.sized.size = pict.Size();
+    picture.sized.handle = pict.NewHandle();
+    SetVariable("vPict", picture);
+    DisposeValue(picture);
   }
   void TearDown() override {
     delete window;
@@ -231,8 +252,13 @@ class FormObjectsTest : public WindowScreen {
         Object(std::string(k.label) + char('0' + kDisabled))->SetDisabledByCode(true);
         continue;
       }
-      const double on = k.kind >= kActiveThermometer && k.kind <= kActiveDial ? 60 : k.kind == kActiveButtonGrid ? 4 : 1;
+      const double on = k.kind >= kActiveThermometer && k.kind <= kActiveDial ? 60
+                        : k.kind == kActiveButtonGrid                           ? 4
+                        : k.kind == kActivePictureMenu                          ? 2
+                                                                                : 1;
       SetReal(VariableOf(kChosen, k), on);
+      // A picture menu of value 0 shows no cell: the others show the first.
+      if (k.kind == kActivePictureMenu) SetReal(VariableOf(kNormal, k), 1), SetReal(VariableOf(kDisabled, k), 1);
       Object(std::string(k.label) + char('0' + kDisabled))->SetDisabledByCode(true);
     }
   }
@@ -284,7 +310,8 @@ TEST_F(FormObjectsTest, TheStatesOfEachKindDrawDifferently) {
     const std::vector<COLORREF> normal = Pixels(n), chosen = Pixels(c), disabled = Pixels(d);
     if (k.kind != kActiveButton && k.kind != kActiveDefaultButton && k.kind != kActiveBevelButton && normal == chosen)
       same += base + " chosen; ";
-    const bool showsDisabled = k.kind < kActiveThermometer || (k.kind >= kActiveBevelButton && k.kind <= kActiveBevelRadio);
+    const bool showsDisabled = k.kind < kActiveThermometer || (k.kind >= kActiveBevelButton && k.kind <= kActiveBevelRadio) ||
+                               k.kind == kActivePictureMenu || k.kind == kActivePictureButton;
     if (showsDisabled && normal == disabled) same += base + " disabled; ";
   }
   EXPECT_EQ(same, "") << "states drawn like the normal one";
