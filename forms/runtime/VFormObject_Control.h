@@ -1,6 +1,8 @@
 // VFormObject_Control: the run-time object of fields and of the active objects whose kind has no
-// class of its own. Buttons, check boxes and radio buttons change their variable on a click or a
-// press (Space, Return for buttons) and raise the click event; enterable variables and fields take
+// class of its own. Buttons, check boxes and radio buttons (drawn by the form's look) change their
+// variable on a click or a press (Space, Return for buttons) and raise the click event; radio
+// buttons turn their group's partners off and the arrows move across the group, wrapping; a radio
+// picture that is on turns off when pressed; enterable variables and fields take
 // typed characters with the keystroke events around each (17 before, 28 after, 45 after an edit)
 // and store the entered text when they lose the focus (20, data change). While one holds the focus
 // in a window, its text is edited by a text-edit frame over its entry area: the keys reach it with
