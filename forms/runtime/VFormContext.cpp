@@ -220,6 +220,7 @@ void VFormContext::BroadcastFormEvent(int16_t event) {
 }
 
 void VFormContext::OpenForm() {
+  for (VFormObject* o : AllObjects()) o->OpenObject();
   for (VFormObject* o : CurrentObjects()) o->LoadValue(true);
   if (FormEntry* entry = GetEntryContext()) {
     for (VFormObject* o : CurrentObjects()) entry->SendFormEvent(o, kEventLoad, 0);
@@ -238,6 +239,16 @@ void VFormContext::CloseForm() {
     BroadcastFormEvent(kEventUnload);
   }
   SetFocusObject(nullptr, kFocusByCode);
+  for (VFormObject* o : AllObjects()) o->CloseObject();
+}
+
+std::vector<VFormObject*> VFormContext::AllObjects() const {
+  std::vector<VFormObject*> out;
+  if (fForm)
+    for (const ObjectChain& chain : fForm->pages)
+      for (const auto& record : chain)
+        if (record->runtime) out.push_back(record->runtime);
+  return out;
 }
 
 VFormWindow* VFormContext::FindWindow() const {

@@ -66,6 +66,8 @@ class VFormContext {
   void ShowPendingPage();
   // The objects of page 0 and the current page, in chain order.
   std::vector<VFormObject*> CurrentObjects() const;
+  // The objects of every page.
+  std::vector<VFormObject*> AllObjects() const;
   VFormObject* FindFormObjectByName(const std::string& name) const;
   VFormObject* FindFormObjectByVariable(const std::string& variable) const;
   VFormObject* ObjectAtPoint(int16_t v, int16_t h, bool enabledOnly) const;

@@ -13,6 +13,7 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormObject_Indicator.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
@@ -233,14 +234,15 @@ void VFormObject::SetLongValue(int32_t number) {
 }
 
 VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page) {
-  // Kinds with classes of their own still to come (scroll areas, graphs, lists, plug-in areas) get
-  // the base, which draws their frame and takes no input.
+  // Kinds with classes of their own still to come (scroll areas, graphs, lists) get the base, which
+  // draws their frame and takes no input.
   switch (record->type) {
     case kRecordField: return new (std::nothrow) VFormObject_Control(context, record, page);
     case kRecordActive:
       switch (record->kind) {
-        case kActiveScrollArea: case kActiveGraph: case kActivePluginArea: case kActiveList:
+        case kActiveScrollArea: case kActiveGraph: case kActiveList:
           return new (std::nothrow) VFormObject(context, record, page);
+        case kActivePluginArea: return new (std::nothrow) VFormObject_Plugin(context, record, page);
         case kActivePictureMenu: case kActivePictureButton:
           return new (std::nothrow) VFormObject_PictureButton(context, record, page);
         case kActivePopUp: case kActiveDropDownList: case kActivePopUpList:

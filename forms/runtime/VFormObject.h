@@ -40,6 +40,9 @@ class VFormObject {
   virtual void GainFocus(int16_t how);
   virtual bool LoseFocus(bool validate);
   virtual void LoadValue(bool) {}
+  // The form opens and closes (plug-in areas start and end with it).
+  virtual void OpenObject() {}
+  virtual void CloseObject() {}
   virtual int16_t GetMethodId() const;
   virtual bool GetEventMask(uint32_t words[kStoredEventWords]) const;
 
