@@ -5,6 +5,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
+#include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_ComboBox.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "forms/runtime/VFormWindow.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr char kFormatSeparator = ';';
 // Colour codes that make an interface object take the look's own colours.
 constexpr int32_t kLookOwnFore = -1, kLookOwnBack = -2;
+constexpr uint8_t kLookPopUpType = 24;
 
 TbRect ToTbRect(const ObjectRect& r) { return TbRect{r.top, r.left, r.bottom, r.right}; }
 
@@ -69,8 +71,18 @@ bool Describe(VFormObject* object, FormObjectLayout* layout) {
     layout->value = int32_t(number < 0 ? number - 0.5 : number + 0.5);
   }
   layout->pressed = (r.kind == kActiveBevelCheck || r.kind == kActiveBevelRadio) && layout->value != 0;
-  if (auto* combo = dynamic_cast<VFormObject_ComboBox*>(object)) {
-    const std::string text = combo->CurrentText();
+  // The looks know a pop-up menu by the type they give pop-ups.
+  if (r.type == kRecordActive && r.kind == kActivePopUp) layout->objectType = kLookPopUpType;
+  std::string shown;
+  bool hasText = false;
+  if (auto* combo = dynamic_cast<VFormObject_ComboBox*>(object)) shown = combo->CurrentText(), hasText = true;
+  if (auto* choice = dynamic_cast<VFormObject_ChoiceList*>(object)) {
+    LangValue array;
+    if (choice->GetValue(array) && IsChoiceArray(array.tag)) shown = choice->ItemText(array.array.current);
+    hasText = true;
+  }
+  if (hasText) {
+    const std::string& text = shown;
     layout->hasPopupText = true;
     layout->popupText[0] = uint8_t(text.size());
     std::memcpy(layout->popupText + 1, text.data(), text.size());

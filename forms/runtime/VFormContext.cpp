@@ -46,7 +46,11 @@ void VFormContext::UpdateView() {
 }
 
 void VFormContext::DrawContent(VPainter& painter) {
-  for (VFormObject* o : CurrentObjects()) o->Draw(painter);
+  const std::vector<VFormObject*> objects = CurrentObjects();
+  for (VFormObject* o : objects) o->Draw(painter);
+  // An open list lies over the objects after its own.
+  for (VFormObject* o : objects)
+    if (o->IsPoppedUp()) o->Draw(painter);
 }
 
 void VFormContext::SetForm(std::unique_ptr<FormRecord> form, int16_t table) {
@@ -138,6 +142,8 @@ VFormObject* VFormContext::FindFormObjectByVariable(const std::string& variable)
 }
 
 VFormObject* VFormContext::ObjectAtPoint(int16_t v, int16_t h, bool enabledOnly) const {
+  for (VFormObject* o : CurrentObjects())
+    if (o->IsPoppedUp() && o->HitTestVisible(v, h)) return o;
   VFormObject* found = nullptr;
   for (VFormObject* o : CurrentObjects())
     if (o->HitTestVisible(v, h) && (!enabledOnly || o->IsInteractive())) found = o;

@@ -53,6 +53,8 @@ class VFormObject {
   // The event through the entry context's dispatcher, or to the object method and the form method.
   int32_t PostFormEvent(int16_t event, int16_t mode);
   virtual bool HitTestVisible(int16_t v, int16_t h) const;
+  // An object whose list or menu is open over the form: drawn last and hit first.
+  virtual bool IsPoppedUp() const { return false; }
   ObjectRect GetWindowRect() const;
   void Invalidate();
   bool IsDisabled() const;

@@ -69,14 +69,16 @@ bool VFormObject_ChoiceList::HitTestVisible(int16_t v, int16_t h) const {
 void VFormObject_ChoiceList::Draw(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return;
-  const ObjectRect place = GetWindowRect();
-  LangValue array;
-  const int32_t current = ReadArray(array) ? array.array.current : 0;
-  const int32_t state = IsDisabled() ? kElementDisabled : fList.IsOpen() ? kElementOn : kElementNormal;
-  DrawLookElementIn(painter, kElementPopupField, state, std::string(), place);
-  const ObjectRect inside{place.top, int16_t(place.left + 4), place.bottom, int16_t(place.right - 18)};
-  DrawRecordText(painter, r, ItemText(current), inside, 0);
-  if (GetContext()->GetFocusObject() == this && !fList.IsOpen()) DrawFocusFrame(painter, place);
+  if (!DrawInFormLook(painter)) {
+    const ObjectRect place = GetWindowRect();
+    LangValue array;
+    const int32_t current = ReadArray(array) ? array.array.current : 0;
+    const int32_t state = IsDisabled() ? kElementDisabled : fList.IsOpen() ? kElementOn : kElementNormal;
+    DrawLookElementIn(painter, kElementPopupField, state, std::string(), place);
+    const ObjectRect inside{place.top, int16_t(place.left + 4), place.bottom, int16_t(place.right - 18)};
+    DrawRecordText(painter, r, ItemText(current), inside, 0);
+    if (GetContext()->GetFocusObject() == this && !fList.IsOpen()) DrawFocusFrame(painter, place);
+  }
   fList.Draw(painter);
 }
 

@@ -30,6 +30,7 @@ class VFormObject_ChoiceList : public VFormObject {
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   bool LoseFocus(bool validate) override;
   bool HitTestVisible(int16_t v, int16_t h) const override;
+  bool IsPoppedUp() const override { return fList.IsOpen(); }
 
   bool IsOpen() const { return fList.IsOpen(); }
   int32_t Highlighted() const { return fList.Highlighted(); }

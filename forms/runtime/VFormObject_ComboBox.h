@@ -23,6 +23,7 @@ class VFormObject_ComboBox : public VFormObject_Control {
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   bool LoseFocus(bool validate) override;
   bool HitTestVisible(int16_t v, int16_t h) const override;
+  bool IsPoppedUp() const override { return fList.IsOpen(); }
 
   bool IsOpen() const { return fList.IsOpen(); }
   bool IsArrowHit(int16_t h) const;

@@ -41,6 +41,7 @@ class VFormObject_PictureButton : public VFormObject_Control {
   bool CanTakeFocus(int16_t) const override { return false; }
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HitTestVisible(int16_t v, int16_t h) const override;
+  bool IsPoppedUp() const override { return fMenuOpen; }
 
   bool IsMenu() const { return GetRecord()->kind == kActivePictureMenu; }
   const PictureCellSettings& Settings() const { return fSettings; }

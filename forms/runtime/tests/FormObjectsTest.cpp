@@ -91,11 +91,14 @@ const std::vector<Kind> kKinds = {
     {"grid", kActiveButtonGrid, 90, 40, "3;2"},
     {"tabs", kActiveTabControl, 120, 60, ""},
     {"combo", kActiveComboBox, 110, 20, ""},
+    {"popup", kActivePopUp, 110, 20, ""},
     {"picturebutton", kActivePictureButton, 30, 30, "2;2;vPict;128"},
     {"picturemenu", kActivePictureMenu, 30, 30, "2;2;vPict;0;0"},
 };
 
-bool HoldsArray(uint8_t kind) { return kind == kActiveTabControl || kind == kActiveComboBox; }
+bool HoldsArray(uint8_t kind) {
+  return kind == kActiveTabControl || kind == kActiveComboBox || kind == kActivePopUp;
+}
 
 constexpr int16_t kLabelWidth = 10, kColumnWidth = 140, kTop = 10;
 enum Column { kNormal, kChosen, kDisabled, kColumns };
@@ -165,7 +168,7 @@ class FormObjectsTest : public WindowScreen {
     for (int c = 0; c < kColumns; ++c)
       for (const Kind& k : kKinds) {
         if (HoldsArray(k.kind)) {
-          LangValue tabs = k.kind == kActiveComboBox ? TextArray({"Red", "Green", "-", "Blue"}, c == kChosen ? 2 : 1)
+          LangValue tabs = k.kind != kActiveTabControl ? TextArray({"Red", "Green", "-", "Blue"}, c == kChosen ? 2 : 1)
                                                      : TextArray({"One", "Two", "Three"}, c == kChosen ? 2 : 1);
           SetVariable(VariableOf(c, k), tabs);
           DisposeValue(tabs);
