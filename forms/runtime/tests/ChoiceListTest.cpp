@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "forms/runtime/FormEntry.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -22,49 +22,11 @@
 
 namespace {
 
-class ClickEntry : public FormEntry {
- public:
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
-    if (object && event == kEventClicked) clicks.push_back(object->GetRecord()->name);
-    return 0;
-  }
-  bool AcceptClick(VFormObject*) override { return true; }
-  RuntimeObjectRecord* CurrentObject() const override { return current; }
-  void SetCurrentObject(RuntimeObjectRecord* record) override { current = record; }
-  void SetUpdateFlags() override {}
-  uint8_t& KeystrokeCell() override { return keystroke; }
-  void SetValidating(bool) override {}
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t) override {}
-
-  std::vector<std::string> clicks;
-  RuntimeObjectRecord* current = nullptr;
-  uint8_t keystroke = 0;
-};
-
 class ClickContext : public VFormContext {
  public:
   FormEntry* GetEntryContext() override { return &entry; }
-  ClickEntry entry;
+  RecordingEntry entry;
 };
-
-// A text array of those elements with its current element.
-LangValue TextArray(const std::vector<std::string>& items, int16_t current) {
-  LangValue array;
-  array.tag = kLangTextArray;
-  array.array.count = int32_t(items.size());
-  array.array.current = current;
-  array.array.handle = TbNewHandle(int32_t((items.size() + 1) * sizeof(LangTextElement)));
-  auto* elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
-  elements[0] = LangTextElement{0, nullptr};
-  for (size_t i = 0; i < items.size(); ++i) {
-    TbHandle text = TbNewHandle(int32_t(items[i].size()));
-    elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
-    std::memcpy(*text, items[i].data(), items[i].size());
-    elements[i + 1] = LangTextElement{int16_t(items[i].size()), text};
-  }
-  return array;
-}
 
 class ChoiceListTest : public WindowScreen {
  protected:

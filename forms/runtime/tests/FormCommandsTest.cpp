@@ -15,6 +15,7 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormStructure.h"
 #include "language/commands/tests/CommandNames.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
@@ -36,34 +37,15 @@ namespace {
 constexpr int16_t kForm = 5, kTable = 1, kGoMethod = 201;
 constexpr uint8_t kEnterable = 0, kButton = 2;
 
-const unsigned char* P(const char* name, unsigned char buffer[32]) {
-  buffer[0] = uint8_t(std::strlen(name));
-  std::memcpy(buffer + 1, name, buffer[0]);
-  return buffer;
-}
-
-class FormCommandsTest : public LanguageProcessFixture {
+class FormCommandsTest : public FormStructureFixture {
  protected:
-  void SetUp() override {
-    LanguageProcessFixture::SetUp();
-    InitPseudoResources();
-    TbFileSpec spec{};
-    TbPathToFileSpec((fFolder / "structure.q9b").c_str(), &spec);
-    fStructure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
-    ASSERT_GT(fStructure, 0) << PseudoResError;
-    UsePseudoResFile(fStructure);
-  }
-  void TearDown() override {
-    ClosePseudoResFile(fStructure, false);
-    LanguageProcessFixture::TearDown();
-  }
 
   // A form of two pages: a name area, a city area and the button whose method is given (moved to
   // page 0 once loaded), a "Next" button on page 1 and a "Back" button on page 2.
   void Install(const std::vector<std::string>& method) {
     std::vector<std::string> lines;
     for (const std::string& l : method) lines.push_back(command_names::Commands(l));
-    Add(TbFourCC("CCQ9"), kGoMethod, AssembleMethod(lines));
+    AddResource(TbFourCC("CCQ9"), kGoMethod, AssembleMethod(lines));
     FormBytes f;
     f.Head(2)
         .Active(kEnterable, 10, 10, 30, 150, "vName", "")
@@ -73,12 +55,7 @@ class FormCommandsTest : public LanguageProcessFixture {
         .End()
         .Active(kButton, 100, 10, 120, 90, "bBack", "Back")
         .End();
-    Add(kFormResourceType, kForm, f.bytes);
-  }
-  void Add(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
-    TbHandle h = NewMemHandle(int32_t(bytes.size()));
-    std::memcpy(*h, bytes.data(), bytes.size());
-    ASSERT_TRUE(AddPseudoResource(h, type, id)) << PseudoResError;
+    AddResource(kFormResourceType, kForm, f.bytes);
   }
   static double Number(const char* name) {
     LangValue value;
@@ -126,8 +103,6 @@ class FormCommandsTest : public LanguageProcessFixture {
     EXPECT_EQ(pending, 0) << "the method stopped on an error";
   }
 
-  TempFolder fFolder;
-  int16_t fStructure = 0;
 };
 
 TEST_F(FormCommandsTest, FontsSizesStylesAndColoursChangeTheObjectsByNameAndByVariable) {

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "forms/runtime/FormEntry.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_BevelButton.h"
@@ -22,6 +21,7 @@
 #include "forms/runtime/VFormObject_Indicator.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostDrawing.h"
@@ -35,36 +35,15 @@
 
 namespace {
 
-class RecordingEntry : public FormEntry {
+// The bevels' pop-up state as each event reaches the entry.
+class ObjectsContext : public EntryTestContext {
  public:
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
-    if (!object) return 0;
-    events.emplace_back(object->GetRecord()->name, event);
-    if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(object)) menuStates.push_back(bevel->GetBevelMenuState());
-    return 0;
+  ObjectsContext() {
+    entry.onEvent = [this](VFormObject* object, int16_t) {
+      if (auto* bevel = dynamic_cast<VFormObject_BevelButton*>(object)) menuStates.push_back(bevel->GetBevelMenuState());
+    };
   }
-  bool AcceptClick(VFormObject*) override { return true; }
-  RuntimeObjectRecord* CurrentObject() const override { return current; }
-  void SetCurrentObject(RuntimeObjectRecord* record) override { current = record; }
-  void SetUpdateFlags() override {}
-  uint8_t& KeystrokeCell() override { return keystroke; }
-  void SetValidating(bool) override {}
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t) override {}
-
-  std::vector<std::pair<std::string, int16_t>> events;
   std::vector<int32_t> menuStates;
-  RuntimeObjectRecord* current = nullptr;
-  uint8_t keystroke = 0;
-};
-
-// The objects' variables live in the context's own table, so that tests do not share them.
-class ObjectsContext : public VFormContext {
- public:
-  FormEntry* GetEntryContext() override { return &entry; }
-  VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
-  RecordingEntry entry;
-  mutable VQ9Variables variables;
 };
 
 struct Kind {
@@ -141,23 +120,6 @@ unsigned char* P(const std::string& s, unsigned char* out) {
   out[0] = uint8_t(s.size());
   std::memcpy(out + 1, s.data(), s.size());
   return out;
-}
-
-LangValue TextArray(const std::vector<std::string>& items, int16_t current) {
-  LangValue array;
-  array.tag = kLangTextArray;
-  array.array.count = int32_t(items.size());
-  array.array.current = current;
-  array.array.handle = TbNewHandle(int32_t((items.size() + 1) * sizeof(LangTextElement)));
-  auto* elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
-  elements[0] = LangTextElement{0, nullptr};
-  for (size_t i = 0; i < items.size(); ++i) {
-    TbHandle text = TbNewHandle(int32_t(items[i].size()));
-    elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
-    std::memcpy(*text, items[i].data(), items[i].size());
-    elements[i + 1] = LangTextElement{int16_t(items[i].size()), text};
-  }
-  return array;
 }
 
 class FormObjectsTest : public WindowScreen {
@@ -402,7 +364,7 @@ TEST_F(FormObjectsTest, BevelsPushToggleAndGroupAndTheArrowPartRaisesItsOwnEvent
   ClickObject("bevelradio0");
   EXPECT_EQ(Number("abevelradio"), 1);
   TakeEvents();
-  context.entry.menuStates.clear();
+  context.menuStates.clear();
 
   // The arrow part, where the look laid it out.
   auto* menu = dynamic_cast<VFormObject_BevelButton*>(Object("bevelmenu0"));
@@ -413,7 +375,7 @@ TEST_F(FormObjectsTest, BevelsPushToggleAndGroupAndTheArrowPartRaisesItsOwnEvent
   auto events = TakeEvents();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back(), (std::pair<std::string, int16_t>{"bevelmenu0", kEventArrowClick}));
-  EXPECT_EQ(context.entry.menuStates.back(), 4) << "the pop-up state while the arrow event is delivered";
+  EXPECT_EQ(context.menuStates.back(), 4) << "the pop-up state while the arrow event is delivered";
   EXPECT_EQ(menu->GetBevelMenuState(), -1);
   EXPECT_EQ(Number("abevelmenu"), 0) << "the arrow part does not press the button";
   ClickObject("bevelmenu0", -1, 10);

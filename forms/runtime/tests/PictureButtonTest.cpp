@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_PictureButton.h"
 #include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -62,32 +62,6 @@ TEST(PictureCellGeometry, CellsShareTheWidthTheLaterOnesTakingWhatIsLeft) {
   EXPECT_EQ(PictureCellAtPoint(picture, 3, 2, -1, TbPoint{7, 4}), 5);
   EXPECT_EQ(PictureCellAtPoint(picture, 3, 2, -1, TbPoint{12, 2}), -1);
 }
-
-class RecordingEntry : public FormEntry {
- public:
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
-    if (object && event == kEventClicked) ++clicks;
-    return 0;
-  }
-  bool AcceptClick(VFormObject*) override { return true; }
-  RuntimeObjectRecord* CurrentObject() const override { return nullptr; }
-  void SetCurrentObject(RuntimeObjectRecord*) override {}
-  void SetUpdateFlags() override {}
-  uint8_t& KeystrokeCell() override { return keystroke; }
-  void SetValidating(bool) override {}
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t) override {}
-  int32_t clicks = 0;
-  uint8_t keystroke = 0;
-};
-
-class PictureContext : public VFormContext {
- public:
-  FormEntry* GetEntryContext() override { return &entry; }
-  VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
-  RecordingEntry entry;
-  mutable VQ9Variables variables;
-};
 
 const COLORREF kCellColors[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
 
@@ -152,7 +126,7 @@ class PictureButtonTest : public WindowScreen {
   }
   void ClickForm(int16_t v, int16_t h) { Click(int16_t(sx + h), int16_t(sy + v)); }
 
-  PictureContext context;
+  EntryTestContext context;
   VFormWindow* window = nullptr;
   VFormObject_PictureButton* button = nullptr;
   int32_t sx = 0, sy = 0;
@@ -170,7 +144,7 @@ TEST_F(PictureButtonTest, AButtonShowsTheCellOfItsValueAndAClickStepsToTheNext) 
     EXPECT_EQ(button->GetLongValue(), s.value);
     EXPECT_EQ(Middle(), s.color) << "value " << s.value;
   }
-  EXPECT_EQ(context.entry.clicks, 3) << "the last click changed nothing";
+  EXPECT_EQ(int32_t(context.entry.clicks.size()), 3) << "the last click changed nothing";
 }
 
 TEST_F(PictureButtonTest, OptionsWrapReturnAndKeepTheLastCellForTheDisabledLook) {
@@ -182,7 +156,7 @@ TEST_F(PictureButtonTest, OptionsWrapReturnAndKeepTheLastCellForTheDisabledLook)
   button->FormatChanged();
   ClickForm(20, 20);
   EXPECT_EQ(button->GetLongValue(), 0) << "back to the first cell after the change";
-  EXPECT_EQ(context.entry.clicks, 2);
+  EXPECT_EQ(int32_t(context.entry.clicks.size()), 2);
   button->GetRecord()->format = "2;2;vPict;128";
   button->FormatChanged();
   EXPECT_EQ(button->SwitchableCells(), 3);
@@ -204,7 +178,7 @@ TEST_F(PictureButtonTest, AMenuOpensThePictureAndAClickOnACellChoosesIt) {
   EXPECT_FALSE(button->IsMenuOpen());
   EXPECT_EQ(button->GetLongValue(), 4);
   EXPECT_EQ(Middle(), kCellColors[3]);
-  EXPECT_EQ(context.entry.clicks, 1);
+  EXPECT_EQ(int32_t(context.entry.clicks.size()), 1);
 }
 
 TEST_F(PictureButtonTest, WithoutAPictureTheObjectIsAGreyFrameAndTakesNoClick) {
@@ -214,7 +188,7 @@ TEST_F(PictureButtonTest, WithoutAPictureTheObjectIsAGreyFrameAndTakesNoClick) {
   EXPECT_EQ(GetPixel(TbGetPortHDCOf(&window->GetMacWindow()->port), 10, 20), RGB(128, 128, 128));
   ClickForm(20, 20);
   EXPECT_EQ(button->GetLongValue(), 0);
-  EXPECT_EQ(context.entry.clicks, 0);
+  EXPECT_EQ(int32_t(context.entry.clicks.size()), 0);
 }
 
 }  // namespace

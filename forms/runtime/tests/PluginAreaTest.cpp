@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginWindows.h"
@@ -24,30 +24,6 @@ namespace {
 
 using AreaEventsProc = int32_t (*)(int16_t* kinds, TbPoint* points, uint32_t* messages);
 using OpeningAnswerProc = void (*)(uint32_t answer);
-
-class ClickEntry : public FormEntry {
- public:
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
-    if (object && event == kEventClicked) ++clicks;
-    return 0;
-  }
-  bool AcceptClick(VFormObject*) override { return true; }
-  RuntimeObjectRecord* CurrentObject() const override { return nullptr; }
-  void SetCurrentObject(RuntimeObjectRecord*) override {}
-  void SetUpdateFlags() override {}
-  uint8_t& KeystrokeCell() override { return keystroke; }
-  void SetValidating(bool) override {}
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t) override {}
-  int32_t clicks = 0;
-  uint8_t keystroke = 0;
-};
-
-class AreaContext : public VFormContext {
- public:
-  FormEntry* GetEntryContext() override { return &entry; }
-  ClickEntry entry;
-};
 
 struct Seen {
   int16_t kind;
@@ -123,7 +99,7 @@ class PluginAreaTest : public WindowScreen {
   AreaEventsProc events = nullptr;
   OpeningAnswerProc answer = nullptr;
   std::vector<Seen> seen;
-  AreaContext context;
+  EntryTestContext context;
   VFormWindow* window = nullptr;
   VFormObject_Plugin* area = nullptr;
   int32_t sx = 0, sy = 0;
@@ -163,7 +139,7 @@ TEST_F(PluginAreaTest, ClicksAndKeysReachThePluginAtTheirPoints) {
       EXPECT_EQ(s.point.h, 60);
     }
   EXPECT_TRUE(clicked) << "the click reached the area";
-  EXPECT_EQ(context.entry.clicks, 0) << "an area that takes clicks raises no click of its own";
+  EXPECT_EQ(int32_t(context.entry.clicks.size()), 0) << "an area that takes clicks raises no click of its own";
   EXPECT_EQ(context.GetFocusObject(), area);
   seen.clear();
   Key('k', 0);
@@ -182,7 +158,7 @@ TEST_F(PluginAreaTest, AnAreaThatTakesNoClicksRaisesTheClickAndTakesNoFocus) {
   EXPECT_FALSE(area->TakesClicks());
   EXPECT_FALSE(area->CanTakeFocus(kFocusByClick));
   ClickForm(40, 60);
-  EXPECT_EQ(context.entry.clicks, 1);
+  EXPECT_EQ(int32_t(context.entry.clicks.size()), 1);
 }
 
 TEST_F(PluginAreaTest, AnAreaWithoutItsPluginIsAFrameThatTakesNothing) {
@@ -190,7 +166,7 @@ TEST_F(PluginAreaTest, AnAreaWithoutItsPluginIsAFrameThatTakesNothing) {
   EXPECT_FALSE(area->IsActive());
   EXPECT_FALSE(area->IsInteractive());
   ClickForm(40, 60);
-  EXPECT_EQ(context.entry.clicks, 0);
+  EXPECT_EQ(int32_t(context.entry.clicks.size()), 0);
   EXPECT_EQ(Kinds(), std::vector<int16_t>{});
 }
 

@@ -14,35 +14,13 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
-
-// The entry context of data entry, as far as the runtime reaches it: it records what it is sent.
-class RecordingEntry : public FormEntry {
- public:
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
-    events.emplace_back(object ? object->GetRecord()->name : std::string("form"), event);
-    return 0;
-  }
-  bool AcceptClick(VFormObject*) override { return true; }
-  RuntimeObjectRecord* CurrentObject() const override { return current; }
-  void SetCurrentObject(RuntimeObjectRecord* record) override { current = record; }
-  void SetUpdateFlags() override { ++updates; }
-  uint8_t& KeystrokeCell() override { return keystroke; }
-  void SetValidating(bool) override {}
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t mode) override { endMode = mode; }
-
-  std::vector<std::pair<std::string, int16_t>> events;
-  RuntimeObjectRecord* current = nullptr;
-  uint8_t keystroke = 0;
-  int32_t updates = 0;
-  int16_t endMode = 0;
-};
 
 class EntryContext : public VFormContext {
  public:

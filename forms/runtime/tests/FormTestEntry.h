@@ -1,0 +1,70 @@
+// FormTestEntry: what the forms runtime's tests give a form context as its entry context: a
+// FormEntry that accepts every click and writes down each form event it is sent (the object's name,
+// "form" for the form's own), with a context that owns its variables so that tests share none; and
+// the text arrays the tests bind choice objects to.
+#pragma once
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms/runtime/FormEntry.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "language/core/VQ9Variables.h"
+#include "toolbox/values/MemoryHandles.h"
+
+class RecordingEntry : public FormEntry {
+ public:
+  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
+    events.emplace_back(object ? object->GetRecord()->name : std::string("form"), event);
+    if (object && event == kEventClicked) clicks.push_back(object->GetRecord()->name);
+    if (onEvent) onEvent(object, event);
+    return 0;
+  }
+  bool AcceptClick(VFormObject*) override { return true; }
+  RuntimeObjectRecord* CurrentObject() const override { return current; }
+  void SetCurrentObject(RuntimeObjectRecord* record) override { current = record; }
+  void SetUpdateFlags() override { ++updates; }
+  uint8_t& KeystrokeCell() override { return keystroke; }
+  void SetValidating(bool) override {}
+  bool InEntry() const override { return true; }
+  void RequestEnd(int16_t mode) override { endMode = mode; }
+
+  std::vector<std::pair<std::string, int16_t>> events;
+  std::vector<std::string> clicks;  // the objects clicked, in order
+  std::function<void(VFormObject*, int16_t)> onEvent;
+  RuntimeObjectRecord* current = nullptr;
+  uint8_t keystroke = 0;
+  int32_t updates = 0;
+  int16_t endMode = 0;
+};
+
+// A form context with the recording entry and variables of its own.
+class EntryTestContext : public VFormContext {
+ public:
+  FormEntry* GetEntryContext() override { return &entry; }
+  VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
+  RecordingEntry entry;
+  mutable VQ9Variables variables;
+};
+
+// A text array of those elements with its current element.
+inline LangValue TextArray(const std::vector<std::string>& items, int16_t current) {
+  LangValue array;
+  array.tag = kLangTextArray;
+  array.array.count = int32_t(items.size());
+  array.array.current = current;
+  array.array.handle = TbNewHandle(int32_t((items.size() + 1) * sizeof(LangTextElement)));
+  auto* elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
+  elements[0] = LangTextElement{0, nullptr};
+  for (size_t i = 0; i < items.size(); ++i) {
+    TbHandle text = TbNewHandle(int32_t(items[i].size()));
+    elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
+    std::memcpy(*text, items[i].data(), items[i].size());
+    elements[i + 1] = LangTextElement{int16_t(items[i].size()), text};
+  }
+  return array;
+}
