@@ -471,30 +471,16 @@ TEST_F(FormObjectsTest, AButtonGridStoresTheCellClickedAndIgnoresTheChosenOne) {
 
 TEST_F(FormObjectsTest, ATabControlChoosesItsEnabledTabsAndShowsTheirPage) {
   // A form of three pages whose tab control on page 0 goes to the page of the chosen tab.
-  auto form = std::make_unique<FormRecord>();
-  form->pageCount = 3;
-  form->pages.resize(4);
-  auto tab = std::make_unique<RuntimeObjectRecord>();
-  tab->type = kRecordActive;
-  tab->kind = kActiveTabControl;
-  tab->rect = ObjectRect{10, 10, 110, 310};
-  tab->variable = "aPages";
-  tab->name = "pages";
+  auto form = EmptyForm(3, 330, 130);
+  auto tab = ActiveRecord(kActiveTabControl, ObjectRect{10, 10, 110, 310}, "aPages", "pages");
   tab->action = kActionGoToPage;
   tab->size = 12;
   form->pages[0].push_back(std::move(tab));
   for (int16_t p = 1; p <= 3; ++p) {
-    auto button = std::make_unique<RuntimeObjectRecord>();
-    button->type = kRecordActive;
-    button->kind = kActiveButton;
-    button->rect = ObjectRect{50, int16_t(20 + 90 * (p - 1)), 72, int16_t(100 + 90 * (p - 1))};
-    button->variable = "bPage" + std::to_string(p);
-    button->format = "Page " + std::to_string(p);
-    button->name = "page" + std::to_string(p);
-    form->pages[size_t(p)].push_back(std::move(button));
+    const ObjectRect place{50, int16_t(20 + 90 * (p - 1)), 72, int16_t(100 + 90 * (p - 1))};
+    form->pages[size_t(p)].push_back(ActiveRecord(kActiveButton, place, "bPage" + std::to_string(p),
+                                                  "page" + std::to_string(p), "Page " + std::to_string(p)));
   }
-  form->width = 330;
-  form->height = 130;
   form->LinkChains();
   delete window;
   context.SetForm(std::move(form), 1);

@@ -1,11 +1,12 @@
 // FormTestEntry: what the forms runtime's tests give a form context as its entry context: a
 // FormEntry that accepts every click and writes down each form event it is sent (the object's name,
 // "form" for the form's own), with a context that owns its variables so that tests share none; and
-// the text arrays the tests bind choice objects to.
+// the forms, objects and text arrays the tests make.
 #pragma once
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,29 @@ class EntryTestContext : public VFormContext {
   RecordingEntry entry;
   mutable VQ9Variables variables;
 };
+
+// An active object of the kind bound to the variable, shown by the record's name.
+inline std::unique_ptr<RuntimeObjectRecord> ActiveRecord(uint8_t kind, ObjectRect rect, const std::string& variable,
+                                                        const std::string& name, const std::string& format = "") {
+  auto r = std::make_unique<RuntimeObjectRecord>();
+  r->type = kRecordActive;
+  r->kind = kind;
+  r->rect = rect;
+  r->variable = variable;
+  r->name = name;
+  r->format = format;
+  return r;
+}
+
+// A form of that many pages (page 0 and pages 1 to count), of that size, still empty.
+inline std::unique_ptr<FormRecord> EmptyForm(int16_t pages, int16_t width, int16_t height) {
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = pages;
+  form->pages.resize(size_t(pages) + 1);
+  form->width = width;
+  form->height = height;
+  return form;
+}
 
 // A text array of those elements with its current element.
 inline LangValue TextArray(const std::vector<std::string>& items, int16_t current) {

@@ -88,19 +88,8 @@ class PictureButtonTest : public WindowScreen {
     DisposeValue(picture);
   }
   void Open(uint8_t kind, const std::string& format) {
-    auto form = std::make_unique<FormRecord>();
-    form->pageCount = 1;
-    form->pages.resize(2);
-    auto r = std::make_unique<RuntimeObjectRecord>();
-    r->type = kRecordActive;
-    r->kind = kind;
-    r->rect = ObjectRect{10, 10, 30, 30};
-    r->variable = "vCell";
-    r->name = "cells";
-    r->format = format;
-    form->pages[1].push_back(std::move(r));
-    form->width = 120;
-    form->height = 120;
+    auto form = EmptyForm(1, 120, 120);
+    form->pages[1].push_back(ActiveRecord(kind, ObjectRect{10, 10, 30, 30}, "vCell", "cells", format));
     form->LinkChains();
     context.SetForm(std::move(form), 1);
     SetCell(0);

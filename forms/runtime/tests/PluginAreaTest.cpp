@@ -58,19 +58,8 @@ class PluginAreaTest : public WindowScreen {
   }
   void Open(const std::string& format, uint32_t openingAnswer) {
     answer(openingAnswer);
-    auto form = std::make_unique<FormRecord>();
-    form->pageCount = 1;
-    form->pages.resize(2);
-    auto r = std::make_unique<RuntimeObjectRecord>();
-    r->type = kRecordActive;
-    r->kind = kActivePluginArea;
-    r->rect = ObjectRect{20, 30, 80, 130};
-    r->variable = "aDial";
-    r->name = "dial";
-    r->format = format;
-    form->pages[1].push_back(std::move(r));
-    form->width = 160;
-    form->height = 100;
+    auto form = EmptyForm(1, 160, 100);
+    form->pages[1].push_back(ActiveRecord(kActivePluginArea, ObjectRect{20, 30, 80, 130}, "aDial", "dial", format));
     form->LinkChains();
     context.SetForm(std::move(form), 1);
     window = new VFormWindow(&task, &context, 50, 50, "Area");
