@@ -20,18 +20,7 @@
 
 namespace {
 
-constexpr const char* kScript = R"script(set -u
-program=$1 out=$2
-coproc FORM { Q9_DISPLAY=sdl exec "$program" 2>"$out/stderr"; }
-exec 3<&"${FORM[0]}"
-pid=$FORM_PID
-next() {
-  local line
-  IFS= read -r -t 5 line <&3 || { echo "(no line within 5 s)" >> "$out/lines"; exit 1; }
-  echo "$line" >> "$out/lines"
-  last=$line
-}
-next
+constexpr const char* kScript = R"script(next
 read -r _ px py rx ry bx by tx ty <<< "$last"
 next
 id=$(xdotool search --sync --onlyvisible --name '^Q9 form objects test$')
@@ -67,10 +56,7 @@ TEST(FormObjectsScreen, APopUpABevelAndATabControlWorkWithRealXInputUnderXvfb) {
   const std::filesystem::path program = folder / "q9_forms_screen_program";
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
-  std::ofstream(out / "check.sh") << kScript;
-  const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
-                              "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
-  const int status = std::system(command.c_str());
+  const int status = RunScreenScript(kScript, program, out.Path());
   EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
 
   const std::vector<std::string> lines = Lines(ReadText(out / "lines"));
