@@ -26,7 +26,6 @@
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
-#include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/looks/VI_BevelInfoBlock.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/values/ArrayLayouts.h"
@@ -144,18 +143,8 @@ class FormObjectsTest : public WindowScreen {
   }
   // The picture of the picture objects: four cells, red, green, blue and grey.
   void SetPicture() {
-    PictBuilder pict(40, 40);
-    const uint16_t colors[4][3] = {{0xFFFF, 0, 0}, {0, 0xFFFF, 0}, {0, 0, 0xFFFF}, {0x8000, 0x8000, 0x8000}};
-    const int16_t quads[4][4] = {{0, 0, 20, 20}, {0, 20, 20, 40}, {20, 0, 40, 20}, {20, 20, 40, 40}};
-    for (int i = 0; i < 4; ++i) {
-      pict.Word(0x001A).Word(colors[i][0]).Word(colors[i][1]).Word(colors[i][2]).Word(0x0031);
-      for (int16_t w : quads[i]) pict.Word(uint16_t(w));
-    }
-    pict.End();
-    LangValue picture;
-    picture.tag = kLangPicture;
-    picture.sized.size = pict.Size();
-    picture.sized.handle = pict.NewHandle();
+    const COLORREF colors[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(128, 128, 128)};
+    LangValue picture = FourCellPicture(colors);
     SetVariable("vPict", picture);
     DisposeValue(picture);
   }

@@ -1,7 +1,7 @@
 // FormTestEntry: what the forms runtime's tests give a form context as its entry context: a
 // FormEntry that accepts every click and writes down each form event it is sent (the object's name,
 // "form" for the form's own), with a context that owns its variables so that tests share none; and
-// the forms, objects and text arrays the tests make.
+// the forms, objects, text arrays and pictures the tests make.
 #pragma once
 
 #include <cstring>
@@ -15,6 +15,8 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/core/VQ9Variables.h"
+#include "platform/host/HostGdiTypes.h"
+#include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/values/MemoryHandles.h"
 
 class RecordingEntry : public FormEntry {
@@ -91,4 +93,21 @@ inline LangValue TextArray(const std::vector<std::string>& items, int16_t curren
     elements[i + 1] = LangTextElement{int16_t(items[i].size()), text};
   }
   return array;
+}
+
+// A 40 x 40 picture value of four 20 x 20 cells in those colours (row by row), owning its handle.
+inline LangValue FourCellPicture(const COLORREF colors[4]) {
+  PictBuilder pict(40, 40);
+  const int16_t quads[4][4] = {{0, 0, 20, 20}, {0, 20, 20, 40}, {20, 0, 40, 20}, {20, 20, 40, 40}};
+  for (int i = 0; i < 4; ++i) {
+    pict.Word(0x001A).Word(uint16_t(GetRValue(colors[i]) * 257)).Word(uint16_t(GetGValue(colors[i]) * 257));
+    pict.Word(uint16_t(GetBValue(colors[i]) * 257)).Word(0x0031);  // the colour, then a painted rectangle
+    for (int16_t w : quads[i]) pict.Word(uint16_t(w));
+  }
+  pict.End();
+  LangValue picture;
+  picture.tag = kLangPicture;
+  picture.sized.size = pict.Size();
+  picture.sized.handle = pict.NewHandle();
+  return picture;
 }

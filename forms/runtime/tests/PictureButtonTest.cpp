@@ -15,7 +15,6 @@
 #include "language/core/VQ9Variables.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
-#include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
@@ -70,19 +69,7 @@ class PictureButtonTest : public WindowScreen {
   void SetUp() override {
     WindowScreen::SetUp();
     // 40 x 40: red, green / blue, black.
-    PictBuilder pict(40, 40);
-    const int16_t quads[4][4] = {{0, 0, 20, 20}, {0, 20, 20, 40}, {20, 0, 40, 20}, {20, 20, 40, 40}};
-    for (int i = 0; i < 4; ++i) {
-      pict.Word(0x001A).Word(uint16_t(GetRValue(kCellColors[i]) * 257)).Word(uint16_t(GetGValue(kCellColors[i]) * 257));
-      pict.Word(uint16_t(GetBValue(kCellColors[i]) * 257));
-      pict.Word(0x0031);
-      for (int16_t w : quads[i]) pict.Word(uint16_t(w));
-    }
-    pict.End();
-    LangValue picture;
-    picture.tag = kLangPicture;
-    picture.sized.size = pict.Size();
-    picture.sized.handle = pict.NewHandle();
+    LangValue picture = FourCellPicture(kCellColors);
     unsigned char p[32] = "\x05vPict";
     context.variables.SetVariableConverting(p, picture, true, true);
     DisposeValue(picture);

@@ -9,12 +9,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/runtime/FormsRuntimeHooks.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_TabControl.h"
 #include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/FormTestEntry.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/porting/TbColorIcons.h"
@@ -65,31 +67,14 @@ TbHandle LoadProgramIcon(int16_t number) {
 
 std::unique_ptr<RuntimeObjectRecord> Object(uint8_t kind, ObjectRect rect, const char* variable, const char* name,
                                             const char* format) {
-  auto r = std::make_unique<RuntimeObjectRecord>();
-  r->type = kRecordActive;
-  r->kind = kind;
-  r->rect = rect;
-  r->variable = variable;
-  r->name = name;
-  r->format = format;
+  auto r = ActiveRecord(kind, rect, variable, name, format);
   r->size = 12;
   r->flags = kRecordFlagFocusable | kRecordFlagTab;
   return r;
 }
 
-void SetTexts(ProgramContext& context, const char* name, std::initializer_list<const char*> items) {
-  LangValue array;
-  array.tag = kLangTextArray;
-  array.array.count = int32_t(items.size());
-  array.array.current = 1;
-  array.array.handle = TbNewHandle(int32_t((items.size() + 1) * sizeof(LangTextElement)));
-  reinterpret_cast<LangTextElement*>(*array.array.handle)[0] = LangTextElement{0, nullptr};
-  int32_t i = 1;
-  for (const char* item : items) {
-    TbHandle text = TbNewHandle(int32_t(std::strlen(item)));
-    std::memcpy(*text, item, std::strlen(item));
-    reinterpret_cast<LangTextElement*>(*array.array.handle)[i++] = LangTextElement{int16_t(std::strlen(item)), text};
-  }
+void SetTexts(ProgramContext& context, const char* name, const std::vector<std::string>& items) {
+  LangValue array = TextArray(items, 1);
   unsigned char p[32];
   p[0] = uint8_t(std::strlen(name));
   std::memcpy(p + 1, name, p[0]);
