@@ -236,6 +236,7 @@ void VFormContext::OpenForm() {
   }
   UpdateView();
   SetFocusObject(NextEnterableObject(nullptr, true), kFocusByCode);
+  ShowPendingPage();
 }
 
 void VFormContext::CloseForm() {

@@ -42,7 +42,7 @@ class FormCommandsTest : public FormStructureFixture {
 
   // A form of two pages: a name area, a city area and the button whose method is given (moved to
   // page 0 once loaded), a "Next" button on page 1 and a "Back" button on page 2.
-  void Install(const std::vector<std::string>& method) {
+  void Install(const std::vector<std::string>& method, uint32_t events = 1u << kEventClicked) {
     std::vector<std::string> lines;
     for (const std::string& l : method) lines.push_back(command_names::Commands(l));
     AddResource(TbFourCC("CCQ9"), kGoMethod, AssembleMethod(lines));
@@ -50,7 +50,7 @@ class FormCommandsTest : public FormStructureFixture {
     f.Head(2)
         .Active(kEnterable, 10, 10, 30, 150, "vName", "")
         .Active(kEnterable, 40, 10, 60, 150, "vCity", "")
-        .Active(kButton, 70, 10, 90, 90, "bGo", "Go", kGoMethod, 1u << kEventClicked)
+        .Active(kButton, 70, 10, 90, 90, "bGo", "Go", kGoMethod, events)
         .Active(kButton, 100, 10, 120, 90, "bNext", "Next")
         .End()
         .Active(kButton, 100, 10, 120, 90, "bBack", "Back")
@@ -75,7 +75,7 @@ class FormCommandsTest : public FormStructureFixture {
   }
   // Opens the form in a process, names its objects, clicks Go and hands the context to check.
   template <typename Check>
-  void ClickGo(Check check) {
+  void ClickGo(Check check, bool click = true) {
     int16_t error = -1;
     int16_t pending = -1;
     RunInProcess([&](LanguageTask*) {
@@ -95,7 +95,7 @@ class FormCommandsTest : public FormStructureFixture {
       VFormContext context;
       context.SetForm(std::move(form), kTable);
       context.OpenForm();
-      context.Click(80, 20, 1);
+      if (click) context.Click(80, 20, 1);
       pending = PendingRuntimeError();
       check(context);
     });
@@ -160,6 +160,11 @@ TEST_F(FormCommandsTest, GoToPageIsBoundedByThePageCountAndPreviousStopsAtTheFir
   Install({"%GOTO FORM PAGE%(9)", "%PREVIOUS FORM PAGE%", "%PREVIOUS FORM PAGE%", "%PREVIOUS FORM PAGE%",
            "vMinus:=0-3", "%GOTO FORM PAGE%(vMinus)"});
   ClickGo([](VFormContext& context) { EXPECT_EQ(context.GetCurrentPage(), 1); });
+}
+
+TEST_F(FormCommandsTest, APageAskedForWhileTheFormLoadsIsShownOnceItIsOpen) {
+  Install({"%NEXT FORM PAGE%"}, 1u << kEventLoad);
+  ClickGo([](VFormContext& context) { EXPECT_EQ(context.GetCurrentPage(), 2); }, false);
 }
 
 TEST(ObjectNames, TheWildcardStandsForAnyCharactersAndLettersMatchWithoutCase) {
