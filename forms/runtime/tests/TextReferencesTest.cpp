@@ -175,3 +175,52 @@ TEST_F(TextObjectTest, AStaticTextIsDrawnWithItsReferencesValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextObjectTest, AGroupBoxIsATitledFrameWithAGapForItsExpandedTitle) {
+  class Context : public VFormContext {
+   public:
+    VQ9Variables* GetObjectVariables(uint8_t) const override { return &variables; }
+    mutable VQ9Variables variables;
+  } context;
+  auto form = std::make_unique<FormRecord>();
+  form->pageCount = 1;
+  form->pages.resize(2);
+  auto box = std::make_unique<RuntimeObjectRecord>();
+  box->type = kRecordGroupBox;
+  box->rect = ObjectRect{20, 10, 80, 190};
+  box->text = "<vWho>";
+  box->size = 12;
+  box->foreColor = 0;  // black
+  form->pages[1].push_back(std::move(box));
+  form->width = 210;
+  form->height = 100;
+  form->LinkChains();
+  context.SetForm(std::move(form), 1);
+  LangValue who;
+  who.tag = kLangShortString;
+  P("Members", who.string);
+  unsigned char p[256];
+  context.variables.SetVariableConverting(P("vWho", p), who, true, true);
+  auto* window = new VFormWindow(&task, &context, 30, 30, "Group");
+  window->GetView()->Invalidate(kRedrawNow);
+  HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+  const COLORREF black = RGB(0, 0, 0);
+  EXPECT_EQ(GetPixel(dc, 10, 50), black) << "the left side";
+  EXPECT_EQ(GetPixel(dc, 100, 79), black) << "the bottom";
+  EXPECT_EQ(GetPixel(dc, 189, 50), black) << "the right side";
+  EXPECT_EQ(GetPixel(dc, 180, 20), black) << "the top right of the gap";
+  EXPECT_EQ(GetPixel(dc, 11, 20), black) << "the top left of the gap";
+  int32_t frameInGap = 0, ink = 0;
+  for (int32_t h = 16; h < 60; ++h) {
+    frameInGap += GetPixel(dc, h, 20) == black && GetPixel(dc, h, 21) == RGB(255, 255, 255) &&
+                  GetPixel(dc, h, 19) == RGB(255, 255, 255);
+    for (int32_t v = 12; v < 29; ++v) ink += GetPixel(dc, h, v) != RGB(255, 255, 255);
+  }
+  EXPECT_LT(frameInGap, 10) << "no frame line runs through the title's gap";
+  EXPECT_GT(ink, 30) << "the title, expanded, across the top line";
+  delete window;
+}
+
+}  // namespace
