@@ -94,6 +94,7 @@ void ChangeOne(VFormObject& object, const FormObjectChange& change) {
       break;
     case kChangeEnabled: object.SetDisabledByCode(!change.flag); break;
     case kChangeRect: Move(object, change); return;
+    case kChangeRedraw: break;
     default: return;
   }
   object.Invalidate();
@@ -159,6 +160,26 @@ void Accept(void* form) {
   if (FormEntry* entry = static_cast<VFormContext*>(form)->GetEntryContext()) entry->RequestEnd(1);
 }
 
+void ListObjects(void* form, bool currentOnly, void (*visit)(void*, const unsigned char*, int16_t), void* data) {
+  auto* context = static_cast<VFormContext*>(form);
+  for (VFormObject* o : currentOnly ? context->CurrentObjects() : context->AllObjects()) {
+    unsigned char name[32];
+    const std::string& text = o->GetRecord()->name;
+    name[0] = uint8_t(std::min<size_t>(text.size(), 31));
+    std::memcpy(name + 1, text.data(), name[0]);
+    visit(data, name, int16_t(o->GetPage()));
+  }
+}
+
+bool EnteredText(void* form, unsigned char* text) {
+  auto* focus = dynamic_cast<VFormObject_Control*>(static_cast<VFormContext*>(form)->GetFocusObject());
+  if (!focus || !focus->HasEntryArea() || !focus->IsEditing()) return false;
+  const std::string& typed = focus->EnteredText();
+  text[0] = uint8_t(std::min<size_t>(typed.size(), 255));
+  std::memcpy(text + 1, typed.data(), text[0]);
+  return true;
+}
+
 }  // namespace
 
 bool ObjectNameMatches(const std::string& pattern, const std::string& name) {
@@ -166,4 +187,4 @@ bool ObjectNameMatches(const std::string& pattern, const std::string& name) {
   return Matches(p.data(), p.data() + p.size(), name.data(), name.data() + name.size());
 }
 
-FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept}; }
+FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText}; }

@@ -25,6 +25,7 @@ enum FormObjectChangeKind : int16_t {
   kChangeEnterable,  // flag
   kChangeEnabled,    // flag
   kChangeRect,       // values: left, top, right, bottom; flag: absolute, else offsets
+  kChangeRedraw,     // nothing but drawn again
 };
 
 struct FormObjectChange {
@@ -48,6 +49,12 @@ struct FormCommandServices {
   // Pages: the page shown after the request (the current one for kPageCurrent), 0 outside a form.
   int16_t (*page)(void* form, int16_t request, int32_t page);
   void (*accept)(void* form);
+  // Calls visit with the name and page of each object of the form, in page and chain order (with
+  // currentOnly, of page 0 and the current page only).
+  void (*listObjects)(void* form, bool currentOnly, void (*visit)(void* data, const unsigned char* name, int16_t page),
+                      void* data);
+  // The text being typed in the entry area that has the focus; false when none has it.
+  bool (*enteredText)(void* form, unsigned char* text);
 };
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard;

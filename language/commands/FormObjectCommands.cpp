@@ -1,16 +1,19 @@
 #include "language/commands/FormObjectCommands.h"
 
 #include <cstring>
+#include <vector>
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/FormCommandServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/MethodCode.h"
+#include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbQuickDraw.h"
 
 namespace {
 
 enum : int16_t {
+  kCmdRedrawObjects = 174,
   kCmdSetObjectFont = 164,
   kCmdSetObjectFontSize = 165,
   kCmdSetObjectFontStyle = 166,
@@ -27,7 +30,9 @@ enum : int16_t {
   kCmdCurrentPage = 276,
   kCmdGetObjectRect = 663,
   kCmdMoveObject = 664,
+  kCmdGetEnteredText = 655,
   kCmdGetObjectTitle = 894,
+  kCmdListFormObjects = 898,
 };
 
 constexpr int16_t kPasswordFont = 102;
@@ -207,18 +212,69 @@ void CmdAcceptForm(CommandCall& call) {
   if (void* form = FormOf(call)) Installed<FormCommandServices>().accept(form);
 }
 
+void CmdRedrawObjects(CommandCall& call) {
+  FormObjectDesignation objects;
+  ReadObjectParameter(call, 1, objects);
+  FormObjectChange change;
+  change.kind = kChangeRedraw;
+  Apply(call, objects, change);
+}
+
+void CmdGetEnteredText(CommandCall& call) {
+  unsigned char text[256] = {0};
+  void* form = FormOf(call);
+  if (!form || !Installed<FormCommandServices>().enteredText(form, text)) text[0] = 0;
+  SetResultText(call, text);
+}
+
+struct ListedObjects {
+  std::vector<std::vector<unsigned char>> names;
+  std::vector<int16_t> pages;
+};
+
+// The names array, and the pages array when a second variable is given; a "*" lists the objects
+// shown now only.
+void CmdListFormObjects(CommandCall& call) {
+  SetOK(false);
+  void* form = FormOf(call);
+  if (!form) return;
+  const bool currentOnly = call.paramCount >= 2 && IsStarParameter(call, call.paramCount);
+  ListedObjects listed;
+  Installed<FormCommandServices>().listObjects(
+      form, currentOnly,
+      [](void* data, const unsigned char* name, int16_t page) {
+        auto* out = static_cast<ListedObjects*>(data);
+        out->names.emplace_back(name, name + name[0] + 1);
+        out->pages.push_back(page);
+      },
+      &listed);
+  PrepareTextArrayParameter(call, 1, int32_t(listed.names.size()));
+  for (size_t i = 0; i < listed.names.size(); ++i) SetFetchedTextArrayElement(int32_t(i + 1), listed.names[i].data());
+  StoreTextArrayParameter(call, 1);
+  const int16_t pagesAt = 2;
+  if (call.paramCount >= pagesAt && !IsStarParameter(call, pagesAt)) {
+    LangValue work;
+    if (PrepareNumericArrayParameter(call, pagesAt, int32_t(listed.pages.size()), work)) return;  // true: failed
+    for (size_t i = 0; i < listed.pages.size(); ++i) SetNumericArrayElement(work, int32_t(i + 1), listed.pages[i]);
+    StoreNumericArrayParameter(call, pagesAt, work);
+  }
+  SetOK(PendingRuntimeError() == 0);
+}
+
 int32_t NoChange(void*, const FormObjectDesignation&, const FormObjectChange&) { return 0; }
 bool NoRect(void*, const FormObjectDesignation&, int32_t*) { return false; }
 bool NoTitle(void*, const FormObjectDesignation&, unsigned char*) { return false; }
 bool NoFocus(void*, const FormObjectDesignation&) { return false; }
 int16_t NoPage(void*, int16_t, int32_t) { return 0; }
 void NoAccept(void*) {}
+void NoObjects(void*, bool, void (*)(void*, const unsigned char*, int16_t), void*) {}
+bool NoEnteredText(void*, unsigned char*) { return false; }
 
 }  // namespace
 
 template <>
-const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {NoChange, NoRect, NoTitle,
-                                                                       NoFocus,  NoPage, NoAccept};
+const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
+    NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText};
 
 void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdSetObjectFont, CmdFontAttribute);
@@ -238,4 +294,7 @@ void RegisterFormObjectCommands() {
   RegisterCommandRoutine(kCmdPreviousPage, CmdPages);
   RegisterCommandRoutine(kCmdCurrentPage, CmdPages);
   RegisterCommandRoutine(kCmdAcceptForm, CmdAcceptForm);
+  RegisterCommandRoutine(kCmdRedrawObjects, CmdRedrawObjects);
+  RegisterCommandRoutine(kCmdGetEnteredText, CmdGetEnteredText);
+  RegisterCommandRoutine(kCmdListFormObjects, CmdListFormObjects);
 }

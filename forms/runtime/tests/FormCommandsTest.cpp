@@ -13,6 +13,7 @@
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/FormStructure.h"
@@ -42,13 +43,15 @@ class FormCommandsTest : public FormStructureFixture {
 
   // A form of two pages: a name area, a city area and the button whose method is given (moved to
   // page 0 once loaded), a "Next" button on page 1 and a "Back" button on page 2.
-  void Install(const std::vector<std::string>& method, uint32_t events = 1u << kEventClicked) {
+  // With nameEvents the name area runs the method for those events too.
+  void Install(const std::vector<std::string>& method, uint32_t events = 1u << kEventClicked,
+               uint32_t nameEvents = 0) {
     std::vector<std::string> lines;
     for (const std::string& l : method) lines.push_back(command_names::Commands(l));
     AddResource(TbFourCC("CCQ9"), kGoMethod, AssembleMethod(lines));
     FormBytes f;
     f.Head(2)
-        .Active(kEnterable, 10, 10, 30, 150, "vName", "")
+        .Active(kEnterable, 10, 10, 30, 150, "vName", "", nameEvents ? kGoMethod : 0, nameEvents)
         .Active(kEnterable, 40, 10, 60, 150, "vCity", "")
         .Active(kButton, 70, 10, 90, 90, "bGo", "Go", kGoMethod, events)
         .Active(kButton, 100, 10, 120, 90, "bNext", "Next")
@@ -75,7 +78,7 @@ class FormCommandsTest : public FormStructureFixture {
   }
   // Opens the form in a process, names its objects, clicks Go and hands the context to check.
   template <typename Check>
-  void ClickGo(Check check, bool click = true) {
+  void ClickGo(Check check, bool click = true, const char* typed = "") {
     int16_t error = -1;
     int16_t pending = -1;
     RunInProcess([&](LanguageTask*) {
@@ -95,6 +98,7 @@ class FormCommandsTest : public FormStructureFixture {
       VFormContext context;
       context.SetForm(std::move(form), kTable);
       context.OpenForm();
+      for (const char* c = typed; *c; ++c) context.Key(uint8_t(*c), 0);
       if (click) context.Click(80, 20, 1);
       pending = PendingRuntimeError();
       check(context);
@@ -165,6 +169,30 @@ TEST_F(FormCommandsTest, GoToPageIsBoundedByThePageCountAndPreviousStopsAtTheFir
 TEST_F(FormCommandsTest, APageAskedForWhileTheFormLoadsIsShownOnceItIsOpen) {
   Install({"%NEXT FORM PAGE%"}, 1u << kEventLoad);
   ClickGo([](VFormContext& context) { EXPECT_EQ(context.GetCurrentPage(), 2); }, false);
+}
+
+TEST_F(FormCommandsTest, TheFormsObjectsAreListedWithTheirPagesAndTheTypedTextIsRead) {
+  Install({"%LIST FORM OBJECTS%(aNames;aPages)", "%LIST FORM OBJECTS%(aShown;*)", "%REDRAW OBJECT%(vCity)"});
+  ClickGo([](VFormContext&) {
+    LangValue names, pages, shown;
+    unsigned char p[32];
+    ASSERT_TRUE(ReadVariable(nullptr, kScopeProcess, P("aNames", p), names));
+    ASSERT_TRUE(ReadVariable(nullptr, kScopeProcess, P("aPages", p), pages));
+    ASSERT_TRUE(ReadVariable(nullptr, kScopeProcess, P("aShown", p), shown));
+    std::string all, onPages, now;
+    for (int32_t i = 1; i <= names.array.count; ++i) all += ArrayItemText(names, i) + ",";
+    for (int32_t i = 1; i <= pages.array.count; ++i) onPages += ArrayItemText(pages, i) + ",";
+    for (int32_t i = 1; i <= shown.array.count; ++i) now += ArrayItemText(shown, i) + ",";
+    EXPECT_EQ(all, "name,city,go,next,back,");
+    EXPECT_EQ(onPages, "0,0,0,1,2,");
+    EXPECT_EQ(now, "name,city,go,next,") << "page 0 and the current page";
+  });
+}
+
+TEST_F(FormCommandsTest, TheTextBeingTypedIsReadFromTheFocusedArea) {
+  Install({"vTyped:=%GET ENTERED TEXT%"}, 1u << kEventClicked, 1u << kEventAfterKeystroke);
+  ClickGo([](VFormContext&) { EXPECT_EQ(Text("vTyped"), "") << "the button has the focus now"; }, true, "Ab");
+  ClickGo([](VFormContext&) { EXPECT_EQ(Text("vTyped"), "Ab") << "read after the second key"; }, false, "Ab");
 }
 
 TEST(ObjectNames, TheWildcardStandsForAnyCharactersAndLettersMatchWithoutCase) {
