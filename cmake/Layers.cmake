@@ -46,7 +46,7 @@ q9_folder(language/core USES platform/porting toolbox/values toolbox/streams too
 q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
 q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          language/core server/index)
+          language/core server/index toolbox/dialogs)
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs app/network language/core server/engine)

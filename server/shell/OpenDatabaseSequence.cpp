@@ -66,9 +66,10 @@ std::string StoredPreferences(const TbFileSpec& dataFile, const DataFileHeader& 
   return text;
 }
 
-void OpenOrCreate(const TbFileSpec& structure, bool create, bool* stop) {
+// A database the administrator asked for is made with the desktop's dialogs; the demo without them.
+void OpenOrCreate(const TbFileSpec& structure, bool create, bool asked, bool* stop) {
   if (create) {
-    CreateDatabase(structure, true);
+    CreateDatabase(structure, true, asked && CanShowDialogs());
   } else {
     OpenChosenDatabase(structure, stop);
   }
@@ -148,7 +149,7 @@ bool ChooseAndOpenDatabase() {
     gNextOpening.pendingCreate = 0;
     found = true;
   }
-  if (found) OpenOrCreate(structure, create, &stop);
+  if (found) OpenOrCreate(structure, create, !demo, &stop);
   if (gDatabase.databaseOpen && demo && create) {
     int16_t err = FillDemoDatabase();
     if (err == 0) err = MarkDemoDatabase(structure);
