@@ -15,38 +15,26 @@
 #include "platform/display/DisplayNative.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
-#include "platform/porting/TbTime.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/ServerShellHooks.h"
 #include "server/shell/StructureOpening.h"
+#include "tests/DesktopProgram.h"
 #include "toolbox/dialogs/Alerts.h"
-#include "toolbox/system/LanguageProcesses.h"
-#include "toolbox/system/Scheduler.h"
-#include "toolbox/system/ShellGlobals.h"
 
 namespace {
-
-constexpr uint32_t kGiveUpTicks = 60 * 60;
-constexpr uint32_t kSlice = 4;
-constexpr uint32_t kStack = 512 * 1024;
 
 bool gDone = false;
 TbFileSpec gStructure{};
 
-void Line(const std::string& text) {
-  std::printf("%s\n", text.c_str());
-  std::fflush(stdout);
-}
-
 void TellSegments() {
-  Line("segments " + std::to_string(SegmentCount()));
+  ProgramLine("segments " + std::to_string(SegmentCount()));
   for (int32_t n = 1; n <= SegmentCount(); ++n) {
     const SegmentInfo* s = Segment(n);
-    Line("segment " + std::string(reinterpret_cast<const char*>(s->spec.name + 1), s->spec.name[0]) + " " +
-         std::to_string(s->sizeLimit));
+    const std::string name(reinterpret_cast<const char*>(s->spec.name + 1), s->spec.name[0]);
+    ProgramLine("segment " + name + " " + std::to_string(s->sizeLimit));
   }
 }
 
@@ -58,11 +46,11 @@ void Close() {
 void CreateWithSegments() {
   LanguageProcessStarted();
   LanguageTaskScope scope;
-  Line("segments opens");
-  Line("created " + std::to_string(CreateDatabase(gStructure, true, true)));
+  ProgramLine("segments opens");
+  ProgramLine("created " + std::to_string(CreateDatabase(gStructure, true, true)));
   TellSegments();
   Close();
-  Line("opened " + std::to_string(OpenDatabase(gStructure)));
+  ProgramLine("opened " + std::to_string(OpenDatabase(gStructure)));
   TellSegments();
   Close();
   gDone = true;
@@ -70,7 +58,7 @@ void CreateWithSegments() {
 
 int Run() {
   if (DisplayScreenKind() != DisplayKind::kSdl) {
-    Line("headless");
+    ProgramLine("headless");
     return 1;
   }
   InstallServerShellHooks();
@@ -79,18 +67,11 @@ int Run() {
   // The structure does not exist yet: its specification names it all the same.
   if (!getcwd(folder, sizeof folder) ||
       TbPathToFileSpec((std::string(folder) + "/Base.Q9B").c_str(), &gStructure) != kTbFnfErr) {
-    Line("no folder");
+    ProgramLine("no folder");
     return 1;
   }
-  InitSchedulerSettings();
   static const unsigned char kName[] = "\x08" "Segments";
-  if (NewLanguageProcess(CreateWithSegments, kSlice, kStack, kName) <= 0) {
-    Line("no process");
-    return 1;
-  }
-  const uint32_t start = TbTickCount();
-  while (!gDone && !ApplicationQuitRequested() && TbTickCount() - start < kGiveUpTicks) RunSchedulerPass(true);
-  return gDone ? 0 : 1;
+  return RunInLanguageProcessUntilDone(CreateWithSegments, kName, gDone);
 }
 
 }  // namespace
