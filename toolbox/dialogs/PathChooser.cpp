@@ -54,7 +54,8 @@ TbOSErr AskForPath(const FileDialogRequest& request, const char* defaultPrompt, 
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(chosen, error);
   if (error) return kFileDialogCancelled;
-  answer->path = absolute.lexically_normal().string();
+  // Not normalised: ".." after a link names what the system says it names.
+  answer->path = absolute.string();
   return 0;
 }
 
