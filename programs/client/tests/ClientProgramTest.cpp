@@ -20,10 +20,10 @@
 
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/tests/MethodAssembler.h"
-#include "programs/client/tests/DesktopScripts.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/DemoOnItsOwnPort.h"
+#include "tests/DesktopScripts.h"
 #include "tests/ProgramRun.h"
 #include "tests/LoopbackPort.h"
 #include "tests/TempFolder.h"
