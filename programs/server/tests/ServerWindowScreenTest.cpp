@@ -60,7 +60,8 @@ echo $? > "$out/status"
 // The quit reached from the File menu with real keys (F10, Return opens File, Down, Return takes
 // Quit): the question cancelled with Escape; a quit of one minute whose shut-down window is
 // cancelled with Return (its Cancel Quit button); then a quit of 0 minutes, which disconnects the
-// client and ends the server. The test checks each step from its client between them.
+// client and ends the server. A second run clicks Wait for Every Client: the server serves its
+// client on and ends once it has left. The test checks each step from its client between them.
 constexpr const char* kQuitSteps = R"script(
 until_line "server window shown at"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
@@ -88,6 +89,25 @@ xdotool key --delay 100 BackSpace BackSpace 0 Return
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
 wait "$pid"
 echo $? > "$out/status"
+
+log=second
+coproc SERVER { exec "$program" 2>"$out/stderr2"; }
+exec 3<&"${SERVER[0]}"
+pid=$SERVER_PID
+until_line "server window shown at"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled start2
+step connect2
+xdotool key --delay 100 F10 Return Down Return
+settled asked2 "$out/start2.xwd"
+# The question lies at (340, 200) of the screen; its Wait for Every Client button at 75, 20 to 95, 250.
+xdotool mousemove --window "$id" 475 285 click 1
+until_line "stopping once every client has disconnected"
+step waiting
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
+wait "$pid"
+echo $? > "$out/status2"
 )script";
 
 bool WaitForFile(const std::filesystem::path& path, int seconds) {
@@ -277,13 +297,29 @@ TEST(ServerWindowScreen, TheFileMenusQuitAsksTellsTheClientsAndCanBeCancelled) {
     EXPECT_TRUE(another.Open()) << "new clients come again";
   }
   checked("resumed");
+  // The second run: a quit that waits for the client, which goes on being served until it leaves.
+  reached = reached && WaitForFile(out / "connect2", 90);
+  auto staying = std::make_unique<QuitClient>(port);
+  EXPECT_TRUE(staying->Open());
+  checked("connect2");
+  reached = reached && WaitForFile(out / "waiting", 60);
+  EXPECT_TRUE(reached && staying->Ask()) << "a waiting quit serves its clients on";
+  EXPECT_FALSE(ReceivedServerNotices().shutDownAnnounced) << "no time is announced while the server waits";
+  EXPECT_TRUE(ConnectionRefused(port)) << "no new client while the quit waits";
+  staying.reset();
+  checked("waiting");
   desktop.join();
   const std::string lines = ReadText(out / "lines");
   EXPECT_TRUE(reached) << lines << ReadText(out / "stderr");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_NE(lines.find("stopped; the cache is written and the database closed"), std::string::npos) << lines;
+  const std::string waiting = ReadText(out / "second");
+  EXPECT_EQ(ReadText(out / "status2"), "0\n") << waiting << ReadText(out / "stderr2");
+  EXPECT_NE(waiting.find("stopped; the cache is written"), std::string::npos) << "the server ended once its client left\n"
+                                                                              << waiting;
   EXPECT_FALSE(client->Ask()) << "the quit of 0 minutes disconnected the client";
+  client.reset();
 }
 
 }  // namespace
