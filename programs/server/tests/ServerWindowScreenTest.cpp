@@ -1,7 +1,7 @@
 // The server window on a desktop: Q9Server under Xvfb with the SDL2 screen shows its window with
-// the menu bar; when a client connects, the users counter and the task list change on the screen,
-// read from the window's dumps before and after; the picture after is saved beside the test program
-// as screenshots/server-window.png.
+// the menu bar; when a client connects, the users counter and the task list change on the screen
+// (read from the window's dumps before and after; the picture after is saved beside the test
+// program as screenshots/server-window.png), and the Users menu aborts the client selected in it.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -41,15 +41,24 @@ pid=$SERVER_PID
 )script";
 
 // The test connects once "ready" is there and tells with "connected"; the script then waits for
-// the window to change and settle.
+// the window to change and settle. Then a click selects the client's user line ($3 pixels below
+// the window's top) and the Users menu's Abort (F10, Right, Return, Return) ends its process.
 constexpr const char* kSteps = R"script(
 until_line "server window shown at"
+place=$(sed -n 's/.*server window shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
+set -- $place
+x=$1 y=$2
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
 settled before
 touch "$out/ready"
 for n in $(seq 300); do [ -e "$out/connected" ] && break; sleep 0.1; done
 settled after "$out/before.xwd"
 touch "$out/dumped"
+xdotool mousemove --window "$id" $((x + 60)) $((y + userLine)) click 1
+settled selected "$out/after.xwd"
+xdotool key --delay 100 F10 Right Return Return
+touch "$out/aborted"
 for n in $(seq 300); do [ -e "$out/done" ] && break; sleep 0.1; done
 kill -TERM "$pid"
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
@@ -153,14 +162,16 @@ bool WritePng(const XwdImage& image, uint32_t left, uint32_t top, uint32_t width
   return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
-TEST(ServerWindowScreen, AConnectingClientChangesTheUsersCounterAndTheTaskListOnTheScreen) {
+TEST(ServerWindowScreen, AConnectingClientIsCountedAndListedOnTheScreenAndTheUsersMenuAbortsIt) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder folder;
   const uint16_t port = MakeDemoOnItsOwnPort(folder.Path());
   ASSERT_NE(port, 0);
   TempFolder out;
-  std::ofstream(out / "window.sh") << kScript << kDesktopScriptFunctions << kSteps;
+  const TbRect userLine = TaskLineRect(2);
+  std::ofstream(out / "window.sh") << kScript << "userLine=" << (userLine.top + userLine.bottom) / 2 << "\n"
+                                   << kDesktopScriptFunctions << kSteps;
   const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
                               (out / "window.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' 2>'" +
                               (out / "xvfb-stderr") + "'";
@@ -180,6 +191,16 @@ TEST(ServerWindowScreen, AConnectingClientChangesTheUsersCounterAndTheTaskListOn
   }
   std::ofstream(out / "connected") << "\n";
   WaitForFile(out / "dumped", 60);
+  // Once aborted, the client's process is gone: its next request finds the connection closed.
+  bool abortedOnTheServer = false;
+  if (connected && WaitForFile(out / "aborted", 60)) {
+    for (int i = 0; i < 100 && !abortedOnTheServer; ++i) {
+      TbHandle h = SendServerRequestOn(connection, kRequestRecordCount, "\x01\x00", 2, 0, 0);
+      if (h) TbDisposeHandle(h);
+      abortedOnTheServer = h == nullptr;
+      if (!abortedOnTheServer) usleep(50000);
+    }
+  }
   if (connected) CloseServerConnection(connection);
   std::ofstream(out / "done") << "\n";
   desktop.join();
@@ -203,6 +224,7 @@ TEST(ServerWindowScreen, AConnectingClientChangesTheUsersCounterAndTheTaskListOn
   EXPECT_GT(DarkPixels(after, x, y, clientUser) + DarkPixels(after, x, y, clientProcess), 40)
       << "the client's user and process are listed";
   EXPECT_GT(DarkPixels(after, x, y, GaugeRect(1)), 20) << "the cache gauge is drawn";
+  EXPECT_TRUE(abortedOnTheServer) << "the Users menu's Abort ended the selected client's process\n" << lines;
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(WritePng(after, 0, 0, after.width, after.height, shots / "server-window.png"));
