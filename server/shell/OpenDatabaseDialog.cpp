@@ -11,10 +11,10 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
-#include "platform/porting/TbResources.h"
 #include "platform/porting/TbShapes.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FavouritesFile.h"
+#include "server/shell/ShellTexts.h"
 #include "toolbox/values/ValueCodes.h"
 
 namespace {
@@ -37,19 +37,7 @@ struct OpenDialogRun {
 };
 OpenDialogRun* gRun = nullptr;
 
-std::string Pascal(const unsigned char* text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
-
-std::string Text(int16_t index) {
-  unsigned char text[256];
-  TbGetIndString(text, kOpenTexts, index);
-  return Pascal(text);
-}
-
-void SetItemText(TbDialogPtr dialog, int16_t item, const std::string& text) {
-  unsigned char p[256];
-  SetPString(p, text.size() > 255 ? text.substr(text.size() - 255) : text);
-  TbSetDialogItemText(dialog, item, p);
-}
+std::string Text(int16_t index) { return ListText(kOpenTexts, index); }
 
 TbRect ListRect(TbDialogPtr dialog) {
   TbRect r{};
@@ -81,8 +69,8 @@ void DrawList(const OpenDialogRun& run) {
 void Choose(OpenDialogRun& run, int row) {
   if (row < 0 || row >= int(run.recent.size()) || row >= VisibleRows(ListRect(run.dialog))) return;
   run.selected = row;
-  SetItemText(run.dialog, kPathItem, run.recent[size_t(row)]);
-  SetItemText(run.dialog, kStatusItem, "");
+  SetItemString(run.dialog, kPathItem, run.recent[size_t(row)]);
+  SetItemString(run.dialog, kStatusItem, "");
   DrawList(run);
 }
 
@@ -121,7 +109,7 @@ void ClickInList(OpenDialogRun& run) {
 std::string TakePath(OpenDialogRun& run, bool create) {
   unsigned char typed[256];
   TbGetDialogItemText(run.dialog, kPathItem, typed);
-  const std::string path = Pascal(typed);
+  const std::string path = TextOf(typed);
   std::error_code error;
   std::string problem;
   if (path.empty()) problem = Text(kNothingTypedText);
@@ -129,7 +117,7 @@ std::string TakePath(OpenDialogRun& run, bool create) {
   else if (create && std::filesystem::exists(path, error)) problem = Text(kAlreadyThereText);
   else if (create && !std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error))
     problem = Text(kNoSuchFileText);
-  SetItemText(run.dialog, kStatusItem, problem);
+  SetItemString(run.dialog, kStatusItem, problem);
   return problem.empty() ? path : std::string();
 }
 

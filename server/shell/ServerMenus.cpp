@@ -8,9 +8,8 @@
 
 #include "platform/porting/TbNativeMenuBar.h"
 #include "platform/porting/TbNativeMenus.h"
-#include "platform/porting/TbResources.h"
-#include "server/shell/DatabaseFiles.h"
 #include "server/shell/ServerWindowProcess.h"
+#include "server/shell/ShellTexts.h"
 #include "services/web/WebServer.h"
 
 namespace {
@@ -45,12 +44,6 @@ uint16_t IdentifierOf(int16_t menu, int16_t item) { return uint16_t(((menu - kSe
 int32_t ItemOfIdentifier(uintptr_t identifier) {
   const int16_t menu = int16_t(kServerFileMenu - 1 + int16_t(identifier >> 8));
   return ServerMenuItem(menu, int16_t(identifier & 0xFF));
-}
-
-std::string ListText(int16_t list, int16_t index) {
-  unsigned char text[256];
-  TbGetIndString(text, list, index);
-  return TextOf(text);
 }
 
 BuiltMenu* MenuOf(int16_t number) {

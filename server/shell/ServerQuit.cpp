@@ -10,9 +10,8 @@
 #include "app/network/NetComponentCall.h"
 #include "app/network/WireOrder.h"
 #include "platform/porting/TbDialogs.h"
-#include "platform/porting/TbResources.h"
 #include "server/requests/ServerProcessRecord.h"
-#include "server/shell/DatabaseFiles.h"
+#include "server/shell/ShellTexts.h"
 
 namespace {
 
@@ -27,17 +26,7 @@ constexpr int16_t kClientComponent = 1;
 
 TbDialogPtr gShutDown = nullptr;
 
-std::string Text(int16_t index) {
-  unsigned char text[256];
-  TbGetIndString(text, kQuitTexts, index);
-  return TextOf(text);
-}
-
-void SetItemText(TbDialogPtr dialog, int16_t item, const std::string& text) {
-  unsigned char p[256];
-  SetPString(p, text.size() > 255 ? text.substr(0, 255) : text);
-  TbSetDialogItemText(dialog, item, p);
-}
+std::string Text(int16_t index) { return ListText(kQuitTexts, index); }
 
 // The digits the field starts with; none gives 0, as the Part's number reading does.
 int16_t MinutesOf(const unsigned char* text) {
@@ -52,7 +41,7 @@ QuitAnswer AskHowToQuit(int16_t* minutes) {
   *minutes = 0;
   TbDialogPtr dialog = TbGetNewDialog(kQuitDialogID, nullptr, kTbInFrontOfAll);
   if (!dialog) return QuitAnswer::kCancelled;
-  SetItemText(dialog, kQuitMinutesItem, Text(kDefaultMinutesText));
+  SetItemString(dialog, kQuitMinutesItem, Text(kDefaultMinutesText));
   QuitAnswer answer = QuitAnswer::kCancelled;
   for (;;) {
     int16_t hit = 0;
@@ -77,7 +66,7 @@ QuitAnswer AskHowToQuit(int16_t* minutes) {
 void OpenShutDownWindow(bool timed) {
   if (gShutDown) return;
   gShutDown = TbGetNewDialog(kShutDownDialogID, nullptr, kTbInFrontOfAll);
-  if (gShutDown && !timed) SetItemText(gShutDown, kShutDownTimeItem, Text(kWaitingText));
+  if (gShutDown && !timed) SetItemString(gShutDown, kShutDownTimeItem, Text(kWaitingText));
 }
 
 void CloseShutDownWindow() {
@@ -90,10 +79,10 @@ bool ShutDownWindowOpen() { return gShutDown != nullptr; }
 void UpdateShutDownWindow(bool timed, uint32_t secondsLeft, int32_t users, int32_t processes) {
   if (!gShutDown) return;
   if (timed)
-    SetItemText(gShutDown, kShutDownTimeItem, Text(kTimeLeftText) + " " + std::to_string(secondsLeft / 60) + " " +
+    SetItemString(gShutDown, kShutDownTimeItem, Text(kTimeLeftText) + " " + std::to_string(secondsLeft / 60) + " " +
                                                   Text(kMinutesText) + " " + std::to_string(secondsLeft % 60) + " " +
                                                   Text(kSecondsText));
-  SetItemText(gShutDown, kShutDownCountsItem, Text(kUsersText) + " " + std::to_string(users) + ", " +
+  SetItemString(gShutDown, kShutDownCountsItem, Text(kUsersText) + " " + std::to_string(users) + ", " +
                                                   Text(kProcessesText) + " " + std::to_string(processes));
 }
 

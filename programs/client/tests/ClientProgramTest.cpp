@@ -406,16 +406,6 @@ bool WritePng(const XwdImage& image, uint32_t left, uint32_t top, uint32_t width
   return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
-int32_t DarkPixels(const XwdImage& image, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
-  int32_t dark = 0;
-  for (uint32_t y = top; y < bottom; ++y)
-    for (uint32_t x = left; x < right; ++x) {
-      const uint32_t p = image.At(x, y);
-      dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
-    }
-  return dark;
-}
-
 TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAndClosesAtSigterm) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";

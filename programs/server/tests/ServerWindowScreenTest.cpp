@@ -128,47 +128,63 @@ bool WaitForFile(const std::filesystem::path& path, int seconds) {
   return true;
 }
 
+// The shared pixel counts over a rectangle of the window's content, whose top left lies at x, y.
 int32_t DarkPixels(const XwdImage& image, int32_t x, int32_t y, const TbRect& r) {
-  int32_t dark = 0;
-  for (int32_t v = r.top; v < r.bottom; ++v)
-    for (int32_t h = r.left; h < r.right; ++h) {
-      const uint32_t p = image.At(uint32_t(x + h), uint32_t(y + v));
-      dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
-    }
-  return dark;
+  return DarkPixels(image, uint32_t(x + r.left), uint32_t(y + r.top), uint32_t(x + r.right), uint32_t(y + r.bottom));
 }
 
 int32_t DifferentPixels(const XwdImage& a, const XwdImage& b, int32_t x, int32_t y, const TbRect& r) {
-  int32_t different = 0;
-  for (int32_t v = r.top; v < r.bottom; ++v)
-    for (int32_t h = r.left; h < r.right; ++h)
-      different += a.At(uint32_t(x + h), uint32_t(y + v)) != b.At(uint32_t(x + h), uint32_t(y + v));
-  return different;
+  return ChangedPixels(a, b, uint32_t(x + r.left), uint32_t(y + r.top), uint32_t(x + r.right), uint32_t(y + r.bottom));
 }
 
-bool WritePng(const XwdImage& image, uint32_t left, uint32_t top, uint32_t width, uint32_t height,
-              const std::filesystem::path& path) {
-  std::vector<uint8_t> rgb;
-  for (uint32_t y = top; y < top + height; ++y)
-    for (uint32_t x = left; x < left + width; ++x) {
-      const uint32_t pixel = image.At(x, y);
-      rgb.insert(rgb.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
-    }
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = width;
-  png.height = height;
-  png.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
+// The test's own client, logged in as the Designer.
+class TestClient {
+ public:
+  explicit TestClient(uint16_t port) {
+    const std::string address = "127.0.0.1," + std::to_string(port);
+    if (OpenServerConnection(address.c_str(), &fConnection) != 0) return;
+    uint8_t session[kSessionBlockBytes] = {};
+    session[kSessionUserName] = 8;
+    std::memcpy(session + kSessionUserName + 1, "Designer", 8);
+    if (TbHandle h = SendServerRequestOn(fConnection, kRequestSessionUser, session, kSessionBlockBytes, 0, 0))
+      TbDisposeHandle(h);
+    fOpen = LastRequestError() == 0;
+  }
+  ~TestClient() {
+    if (fOpen) CloseServerConnection(fConnection);
+  }
+  bool Open() const { return fOpen; }
+  // A request answered (a semaphore's owner asked); the notices that came with it are then read.
+  bool Ask() {
+    ReceivedServerNotices() = ServerNotices{};
+    uint8_t block[kSemaphoreNameBytes + 6] = {};
+    block[0] = 4;
+    std::memcpy(block + 1, "none", 4);
+    TbHandle h = SendServerRequestOn(fConnection, kRequestSemaphore, block, sizeof block, 0, 0);
+    if (h) TbDisposeHandle(h);
+    return h != nullptr && LastRequestError() == 0;
+  }
 
-TEST(ServerWindowScreen, AConnectingClientIsCountedAndListedOnTheScreenAndTheUsersMenuAbortsIt) {
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  const uint16_t port = MakeDemoOnItsOwnPort(folder.Path());
-  ASSERT_NE(port, 0);
-  TempFolder out;
+ private:
+  ServerConnection fConnection{};
+  bool fOpen = false;
+};
+
+// Xvfb and its tools, the demo database on a port of its own, and a folder for the script and what
+// it leaves.
+class ServerWindowScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+    for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+    port = MakeDemoOnItsOwnPort(folder.Path());
+    ASSERT_NE(port, 0);
+  }
+  TempFolder folder, out;
+  uint16_t port = 0;
+};
+
+TEST_F(ServerWindowScreen, AConnectingClientIsCountedAndListedOnTheScreenAndTheUsersMenuAbortsIt) {
   const TbRect userLine = TaskLineRect(2);
   std::ofstream(out / "window.sh") << kScript << "userLine=" << (userLine.top + userLine.bottom) / 2 << "\n"
                                    << kDesktopScriptFunctions << kSteps;
@@ -177,31 +193,20 @@ TEST(ServerWindowScreen, AConnectingClientIsCountedAndListedOnTheScreenAndTheUse
                               (out / "xvfb-stderr") + "'";
   int status = -1;
   std::thread desktop([&] { status = std::system(command.c_str()); });
-  ServerConnection connection{};
-  bool connected = false;
-  if (WaitForFile(out / "ready", 60)) {
-    const std::string address = "127.0.0.1," + std::to_string(port);
-    connected = OpenServerConnection(address.c_str(), &connection) == 0;
-    uint8_t session[kSessionBlockBytes] = {};
-    session[kSessionUserName] = 8;
-    std::memcpy(session + kSessionUserName + 1, "Designer", 8);
-    if (connected)
-      if (TbHandle h = SendServerRequestOn(connection, kRequestSessionUser, session, kSessionBlockBytes, 0, 0))
-        TbDisposeHandle(h);
-  }
+  std::unique_ptr<TestClient> client;
+  if (WaitForFile(out / "ready", 60)) client = std::make_unique<TestClient>(port);
+  const bool connected = client && client->Open();
   std::ofstream(out / "connected") << "\n";
   WaitForFile(out / "dumped", 60);
   // Once aborted, the client's process is gone: its next request finds the connection closed.
   bool abortedOnTheServer = false;
   if (connected && WaitForFile(out / "aborted", 60)) {
     for (int i = 0; i < 100 && !abortedOnTheServer; ++i) {
-      TbHandle h = SendServerRequestOn(connection, kRequestRecordCount, "\x01\x00", 2, 0, 0);
-      if (h) TbDisposeHandle(h);
-      abortedOnTheServer = h == nullptr;
+      abortedOnTheServer = !client->Ask();
       if (!abortedOnTheServer) usleep(50000);
     }
   }
-  if (connected) CloseServerConnection(connection);
+  client.reset();
   std::ofstream(out / "done") << "\n";
   desktop.join();
   const std::string lines = ReadText(out / "lines");
@@ -227,7 +232,7 @@ TEST(ServerWindowScreen, AConnectingClientIsCountedAndListedOnTheScreenAndTheUse
   EXPECT_TRUE(abortedOnTheServer) << "the Users menu's Abort ended the selected client's process\n" << lines;
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
   std::filesystem::create_directories(shots);
-  EXPECT_TRUE(WritePng(after, 0, 0, after.width, after.height, shots / "server-window.png"));
+  EXPECT_TRUE(WritePng(after, shots / "server-window.png"));
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
 }
 
@@ -249,45 +254,7 @@ bool ConnectionRefused(uint16_t port) {
   return refused;
 }
 
-class QuitClient {
- public:
-  explicit QuitClient(uint16_t port) {
-    const std::string address = "127.0.0.1," + std::to_string(port);
-    if (OpenServerConnection(address.c_str(), &fConnection) != 0) return;
-    uint8_t session[kSessionBlockBytes] = {};
-    session[kSessionUserName] = 8;
-    std::memcpy(session + kSessionUserName + 1, "Designer", 8);
-    if (TbHandle h = SendServerRequestOn(fConnection, kRequestSessionUser, session, kSessionBlockBytes, 0, 0))
-      TbDisposeHandle(h);
-    fOpen = LastRequestError() == 0;
-  }
-  ~QuitClient() {
-    if (fOpen) CloseServerConnection(fConnection);
-  }
-  bool Open() const { return fOpen; }
-  // A request answered (a semaphore's owner asked); the notices that came with it are then read.
-  bool Ask() {
-    ReceivedServerNotices() = ServerNotices{};
-    uint8_t block[kSemaphoreNameBytes + 6] = {};
-    block[0] = 4;
-    std::memcpy(block + 1, "none", 4);
-    TbHandle h = SendServerRequestOn(fConnection, kRequestSemaphore, block, sizeof block, 0, 0);
-    if (h) TbDisposeHandle(h);
-    return h != nullptr && LastRequestError() == 0;
-  }
-
- private:
-  ServerConnection fConnection{};
-  bool fOpen = false;
-};
-
-TEST(ServerWindowScreen, TheFileMenusQuitAsksTellsTheClientsAndCanBeCancelled) {
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  const uint16_t port = MakeDemoOnItsOwnPort(folder.Path());
-  ASSERT_NE(port, 0);
-  TempFolder out;
+TEST_F(ServerWindowScreen, TheFileMenusQuitAsksTellsTheClientsAndCanBeCancelled) {
   std::ofstream(out / "quit.sh") << kScript << kDesktopScriptFunctions << kQuitSteps;
   const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 150 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
                               (out / "quit.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' 2>'" +
@@ -296,7 +263,7 @@ TEST(ServerWindowScreen, TheFileMenusQuitAsksTellsTheClientsAndCanBeCancelled) {
   std::thread desktop([&] { status = std::system(command.c_str()); });
   auto checked = [&](const char* step) { std::ofstream(out / (std::string(step) + ".checked")) << "\n"; };
   bool reached = WaitForFile(out / "connect", 60);
-  auto client = std::make_unique<QuitClient>(port);
+  auto client = std::make_unique<TestClient>(port);
   EXPECT_TRUE(client->Open());
   checked("connect");
   reached = reached && WaitForFile(out / "asked-and-cancelled", 60);
@@ -315,13 +282,13 @@ TEST(ServerWindowScreen, TheFileMenusQuitAsksTellsTheClientsAndCanBeCancelled) {
   EXPECT_TRUE(ReceivedServerNotices().shutDownAnnounced);
   EXPECT_EQ(ReceivedServerNotices().shutDownSeconds, -1) << "the client is told the quit is off";
   {
-    QuitClient another(port);
+    TestClient another(port);
     EXPECT_TRUE(another.Open()) << "new clients come again";
   }
   checked("resumed");
   // The second run: a quit that waits for the client, which goes on being served until it leaves.
   reached = reached && WaitForFile(out / "connect2", 90);
-  auto staying = std::make_unique<QuitClient>(port);
+  auto staying = std::make_unique<TestClient>(port);
   EXPECT_TRUE(staying->Open());
   checked("connect2");
   reached = reached && WaitForFile(out / "waiting", 60);
