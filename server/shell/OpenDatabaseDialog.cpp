@@ -14,6 +14,7 @@
 #include "platform/porting/TbShapes.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FavouritesFile.h"
+#include "server/shell/ServerQuit.h"
 #include "server/shell/ShellTexts.h"
 #include "toolbox/values/ValueCodes.h"
 
@@ -75,10 +76,14 @@ void Choose(OpenDialogRun& run, int row) {
 }
 
 // Draws the list with the dialog's updates, keeps where a click was and moves the choice with the
-// arrows, which are never typed.
-bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t*) {
+// arrows, which are never typed; a quit asked of the program cancels the dialog.
+bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t* itemHit) {
   OpenDialogRun* run = gRun;
   if (!run || dialog != run->dialog) return false;
+  if (QuitAskedDuringDialog(*event)) {
+    *itemHit = kCancelItem;
+    return true;
+  }
   if (event->what == kTbUpdateEvt && TbWindowFromMessage(event->message) == dialog) {
     TbBeginUpdate(dialog);
     TbDrawDialog(dialog);

@@ -12,6 +12,7 @@
 #include "platform/porting/TbDialogs.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/shell/ShellTexts.h"
+#include "toolbox/system/ShellGlobals.h"
 
 namespace {
 
@@ -35,7 +36,19 @@ int16_t MinutesOf(const unsigned char* text) {
   return int16_t(value > 9999 ? 9999 : value);
 }
 
+bool QuestionFilter(TbDialogPtr, TbEventRecord* event, int16_t* itemHit) {
+  if (!QuitAskedDuringDialog(*event)) return false;
+  *itemHit = kQuitCancelItem;
+  return true;
+}
+
 }  // namespace
+
+bool QuitAskedDuringDialog(const TbEventRecord& event) {
+  if (event.what == kTbHighLevelEvent && event.message == kTbCoreEventClass && TbPackPoint(event.where) == kTbQuitEventID)
+    RequestApplicationQuit();
+  return ApplicationQuitRequested();
+}
 
 QuitAnswer AskHowToQuit(int16_t* minutes) {
   *minutes = 0;
@@ -45,7 +58,7 @@ QuitAnswer AskHowToQuit(int16_t* minutes) {
   QuitAnswer answer = QuitAnswer::kCancelled;
   for (;;) {
     int16_t hit = 0;
-    TbModalDialog(nullptr, &hit);
+    TbModalDialog(QuestionFilter, &hit);
     if (!TbIsWindow(dialog) || hit == kQuitCancelItem) break;
     if (hit == kQuitAfterDelayItem) {
       unsigned char typed[256];

@@ -17,6 +17,8 @@
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/tests/ServerShellFixture.h"
 #include "tests/ModalDialogScreen.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemState.h"
 
 namespace {
 
@@ -113,6 +115,17 @@ TEST_F(ServerWindowParts, TheQuitQuestionIsAnsweredWithKeys) {
     EXPECT_EQ(minutes, c.minutes) << c.keys;
     EXPECT_EQ(TbGetWindowList(), nullptr) << "the question is closed";
   }
+}
+
+// A signal while the question is open asks the program to quit: the question ends as cancelled,
+// so that the server window process goes on to the quit at once.
+TEST_F(ServerWindowParts, AQuitAskedOfTheProgramEndsTheQuestion) {
+  RequestApplicationQuit();
+  DisplayInjectKeyDown('5', 0);
+  int16_t minutes = -1;
+  EXPECT_EQ(AskHowToQuit(&minutes), QuitAnswer::kCancelled);
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "the question is closed";
+  CurrentSystemState().shell.quitRequested = false;
 }
 
 TEST_F(ServerWindowParts, TheShutDownWindowShowsTheTimeLeftAndItsButtonCancels) {
