@@ -129,6 +129,8 @@ void UpdateServerMenus(const ServerMenuState& state) {
   bool changed = SetItem(ServerMenuItem(kServerFileMenu, kFileQuitItem), !state.timedQuitPending, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersAbortItem), state.selectedUser > 1, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersToggleWindowItem), true, &toggle);
+  changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersExpandItem), state.windowShown, nullptr);
+  changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersCollapseItem), state.windowShown, nullptr);
   const bool webRuns = WebServerRuns();
   changed |= SetItem(ServerMenuItem(kServerWebMenu, kWebStartItem), !webRuns, nullptr);
   changed |= SetItem(ServerMenuItem(kServerWebMenu, kWebStopItem), webRuns, nullptr);

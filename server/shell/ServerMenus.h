@@ -1,6 +1,6 @@
 // ServerMenus: the server's own menu bar, shown as the native bar of the server window: the file
-// menu (quit), the users menu (abort the selected user or process, show or hide the server
-// window) and the web server menu (start, stop). An item is named by a 32-bit word, the menu
+// menu (quit), the users menu (abort the selected user or process, expand or collapse the task
+// list, show or hide the server window) and the web server menu (start, stop). An item is named by a 32-bit word, the menu
 // number in the high half and the item in the low half (0x01900008: item 8 of menu 400). A choice
 // taken by the bar's loop is kept and carried out by the server window process at its next turn.
 #pragma once
@@ -16,6 +16,8 @@ enum : int16_t {
 enum : int16_t {
   kFileQuitItem = 8,
   kUsersAbortItem = 1,
+  kUsersExpandItem = 3,
+  kUsersCollapseItem = 4,
   kUsersToggleWindowItem = 6,
   kWebStartItem = 1,
   kWebStopItem = 2,

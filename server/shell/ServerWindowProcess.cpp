@@ -93,7 +93,7 @@ void DrawWindow() {
 // The figures taken anew against the time since the previous refresh, then drawn.
 void RefreshServerWindow(uint32_t now) {
   gServerWindow.lastRefreshTick = now;
-  gFigures = TakeServerWindowFigures(now - gServerWindow.previousRefreshTick);
+  gFigures = TakeServerWindowFigures(now - gServerWindow.previousRefreshTick, gServerWindow.collapsed);
   gFigures.stopping = gServerWindow.quitting;
   gServerWindow.previousRefreshTick = now;
   DrawWindow();
@@ -389,6 +389,12 @@ void HandleServerMenuChoice(int32_t item) {
       break;
     case ServerMenuItem(kServerUsersMenu, kUsersToggleWindowItem):
       ToggleServerWindow();
+      break;
+    case ServerMenuItem(kServerUsersMenu, kUsersExpandItem):
+    case ServerMenuItem(kServerUsersMenu, kUsersCollapseItem):
+      gServerWindow.collapsed = item == ServerMenuItem(kServerUsersMenu, kUsersCollapseItem);
+      if (gServerWindow.collapsed) gServerWindow.selectedProcess = 0;
+      gServerWindow.refreshRequest = true;
       break;
     case ServerMenuItem(kServerWebMenu, kWebStartItem):
       StartWebServer(false);

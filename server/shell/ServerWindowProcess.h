@@ -30,6 +30,7 @@ struct ServerWindowState {
   uint32_t lastDisplayTick = 0;  // of the last update of the shut-down window
   bool windowShown = false;
   bool shownOnce = false;        // the first asked refresh shows the window, once per run
+  bool collapsed = false;        // the task list shows the users' lines alone
   int16_t selectedUser = 0;      // of the selected task line; 0 when none
   int16_t selectedProcess = 0;
 };

@@ -99,7 +99,7 @@ TbRect TaskLineRect(size_t index) {
   return TbRect{top, 0, int16_t(top + kLineHeight), kServerWindowWidth};
 }
 
-ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed) {
+ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed) {
   if (elapsed == 0) elapsed = 1;
   ServerWindowFigures f;
   f.databaseOpen = gDatabase.databaseOpen;
@@ -132,7 +132,7 @@ ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed) {
   const int64_t lookUps = std::max<int64_t>(EngineCacheHits() + EngineCacheMisses(), 1);
   f.cacheHit = double(hits) * 100.0 / double(lookUps);
   f.tasks.push_back({1, 0, "Server", 0});
-  for (int16_t n = kFirstClientEntry; n <= ProcessCount(); ++n)
+  for (int16_t n = kFirstClientEntry; n <= ProcessCount() && !collapsed; ++n)
     if (LiveProcessEntry(n) && std::find(clients.begin(), clients.end(), n) == clients.end())
       f.tasks.push_back({1, n, "  Process " + std::to_string(n), loads[size_t(n)]});
   int16_t user = 1;
@@ -144,9 +144,10 @@ ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed) {
     std::string who = p->userName.empty() ? "(logging in)" : p->userName;
     if (!p->stationName.empty()) who += " on " + p->stationName;
     f.tasks.push_back({user, 0, who, loads[size_t(n)]});
-    f.tasks.push_back({user, n,
-                       "  Process " + std::to_string(n) + ": " + std::to_string(p->requestCount) + " requests",
-                       loads[size_t(n)]});
+    if (!collapsed)
+      f.tasks.push_back({user, n,
+                         "  Process " + std::to_string(n) + ": " + std::to_string(p->requestCount) + " requests",
+                         loads[size_t(n)]});
   }
   return f;
 }

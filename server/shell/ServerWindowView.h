@@ -33,8 +33,9 @@ struct ServerWindowFigures {
 };
 
 // The figures now; `elapsed` is the time since the previous refresh (1 when 0). The processes'
-// time counters are taken (read and cleared) for the activity.
-ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed);
+// time counters are taken (read and cleared) for the activity. Collapsed, the task list holds the
+// users' lines alone.
+ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed = false);
 // The path shown for a file: its name alone when it lies in the structure's folder.
 std::string ShownPath(const std::string& path, const std::string& structureFolder);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/tests/ServerShellFixture.h"
 #include "tests/ModalDialogScreen.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SystemState.h"
 
@@ -89,6 +92,12 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
     EXPECT_EQ(ServerMenuItemEnabled(abort), c.abortEnabled) << c.state.selectedUser;
     EXPECT_EQ(ServerMenuItemText(toggle), c.toggleText);
   }
+  const int32_t collapse = ServerMenuItem(kServerUsersMenu, kUsersCollapseItem);
+  EXPECT_EQ(ServerMenuItemText(collapse), "Collapse All");
+  UpdateServerMenus(ServerMenuState{false, false, 0, 0});
+  EXPECT_FALSE(ServerMenuItemEnabled(collapse)) << "only while the window is shown";
+  UpdateServerMenus(ServerMenuState{true, false, 0, 0});
+  EXPECT_TRUE(ServerMenuItemEnabled(collapse));
   EXPECT_EQ(TakeServerMenuChoice(), 0);
   ChooseServerMenuItem(quit);
   EXPECT_EQ(TakeServerMenuChoice(), quit);
@@ -115,6 +124,34 @@ TEST_F(ServerWindowParts, TheQuitQuestionIsAnsweredWithKeys) {
     EXPECT_EQ(minutes, c.minutes) << c.keys;
     EXPECT_EQ(TbGetWindowList(), nullptr) << "the question is closed";
   }
+}
+
+uint8_t gStop = 0;
+
+void Idle() {
+  while (!gStop) YieldToScheduler();
+}
+
+// Processes beyond the three of the system are listed under the server's own user; collapsed, the
+// list holds the users' lines alone.
+TEST_F(ServerWindowParts, TheTaskListListsTheProcessesUnlessCollapsed) {
+  const auto* name = reinterpret_cast<const unsigned char*>("\x04idle");
+  gStop = 0;
+  std::vector<int16_t> started;
+  for (int i = 0; i < 5; ++i) started.push_back(NewLanguageProcess(Idle, 4, 0x40000, name));
+  const int64_t beyond = std::count_if(started.begin(), started.end(), [](int16_t n) { return n >= 4; });
+  ASSERT_GE(beyond, 2);
+  const ServerWindowFigures expanded = TakeServerWindowFigures(0);
+  ASSERT_EQ(expanded.tasks.size(), size_t(1 + beyond));
+  EXPECT_EQ(expanded.tasks[0].text, "Server");
+  EXPECT_EQ(expanded.tasks[1].text.rfind("  Process ", 0), 0u) << expanded.tasks[1].text;
+  EXPECT_EQ(expanded.countUser, 0);
+  EXPECT_GE(expanded.countTask, int32_t(beyond));
+  const ServerWindowFigures collapsed = TakeServerWindowFigures(0, true);
+  ASSERT_EQ(collapsed.tasks.size(), 1u);
+  EXPECT_EQ(collapsed.tasks[0].text, "Server");
+  gStop = 1;
+  for (int pass = 0; pass < 50; ++pass) RunSchedulerPass(false);
 }
 
 // A signal while the question is open asks the program to quit: the question ends as cancelled,
