@@ -56,7 +56,7 @@ timeout 20 xdotool windowfocus --sync "$id"
 settled second-shown "$out/none.xwd"
 xdotool type --delay 60 "$new"
 xdotool mousemove --window "$id" 565 450 click 1
-until_line "serving on port"
+until_line "database created"
 kill -TERM "$pid"
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
 wait "$pid"
@@ -88,7 +88,12 @@ TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCrea
   EXPECT_EQ(ReadText(out / "first-status"), "0\n") << first << ReadText(out / "stderr");
   EXPECT_NE(second.find("database created: " + created), std::string::npos) << second << ReadText(out / "stderr2");
   EXPECT_TRUE(std::filesystem::exists(folder / "New.Q9D")) << "its data file beside it";
-  EXPECT_EQ(ReadText(out / "second-status"), "0\n") << second << ReadText(out / "stderr2");
+  // The new database serves on the default port, which a test beside this one may hold: then it
+  // stops by itself with status 3 rather than at the signal.
+  const std::string secondStatus = ReadText(out / "second-status");
+  EXPECT_TRUE(secondStatus == "0\n" || (secondStatus == "3\n" && ReadText(out / "stderr2").find("cannot be served") !=
+                                                                       std::string::npos))
+      << secondStatus << second << ReadText(out / "stderr2");
 }
 
 TEST(OpenDatabaseScreen, WithoutADesktopTheDialogCannotChooseAndNothingOpens) {
