@@ -291,6 +291,8 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
 
 bool WebRequestAccepted(WebRequestState& r) { return Authenticated(r); }
 
+void ApplyPostedVariables(WebRequestState& r) { DecodePostedVariables(r); }
+
 int16_t RunConnectionRequest(WebRequestState& r) {
   MethodInvocation method;
   if (!method.SelectDatabaseMethod(kWebConnectionMethodKind)) return kWebNotFound;

@@ -39,5 +39,7 @@ int16_t RunConnectionRequest(WebRequestState& state);
 bool CheckWebCredentials(const std::string& name, const std::string& password, int16_t* user);
 // Whether the request may run methods; decided on its first method and kept for the request.
 bool WebRequestAccepted(WebRequestState& state);
+// The query's and an urlencoded body's variables become the running process's text variables.
+void ApplyPostedVariables(WebRequestState& state);
 // name=value pairs of a query or an urlencoded body, decoded.
 std::vector<std::pair<std::string, std::string>> DecodeFormData(const std::string& data);

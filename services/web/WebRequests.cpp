@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "services/web/TemplateTags.h"
+#include "services/web/WebContextRequests.h"
+#include "services/web/WebContexts.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebPaths.h"
@@ -35,7 +37,7 @@ struct ErrorPage {
   int16_t page;
   int32_t status;
 };
-const ErrorPage kErrorPages[] = {{44, 200}, {45, 404}, {46, 500}, {48, 500}, {49, 200}, {50, 500},
+constexpr ErrorPage kErrorPages[] = {{44, 200}, {45, 404}, {46, 500}, {48, 500}, {49, 200}, {50, 500},
                                  {51, 500}, {53, 500}, {54, 403}, {55, 502}, {56, 503}};
 
 void SendError(WebRequestState& r, int32_t status) {
@@ -44,8 +46,8 @@ void SendError(WebRequestState& r, int32_t status) {
   ComposeReply(r, status, "text/html", ErrorBody(status));
 }
 
-// The error page of that number: its status, the program's page as it stands, and the connection
-// closed after it.
+}  // namespace
+
 void SendErrorPage(WebRequestState& r, int16_t page) {
   if (r.replySent) return;
   int32_t status = 500;
@@ -54,6 +56,8 @@ void SendErrorPage(WebRequestState& r, int16_t page) {
   r.keepAlive = false;
   ComposeReply(r, status, "text/html;Charset=ISO-8859-1", ConvertToWebCharset(WebErrorPage(page)));
 }
+
+namespace {
 
 // The statistics page: the counters, the page cache's use and its pages (only the HTML ones when
 // asked), in plain text.
@@ -74,8 +78,8 @@ void SendStatistics(WebRequestState& r, bool htmlOnly) {
   const std::string end = "\r\n";
   std::string text = label(12) + end + end;
   text += label(13) + std::to_string(WebRequestCount()) + end + end;
-  text += label(14) + "0" + end;
-  text += label(15) + "0" + end + end;
+  text += label(14) + std::to_string(LiveContextCount()) + end;
+  text += label(15) + std::to_string(ContextRequestCount()) + end + end;
   text += label(18) + std::to_string(RefusedWebAuthentications()) + end + end;
   text += label(19) + std::to_string(percent) + end;
   text += label(20) + std::to_string(pages.size()) + end + end;
@@ -179,8 +183,6 @@ const CachedPage* CheckedCachedPage(const std::string& path, int16_t* error) {
   return nullptr;
 }
 
-int16_t SendMethodResult(WebRequestState& r);
-
 // What no file answers goes to the database's web connection method, once: a file that method names
 // and that does not exist either is not found.
 int16_t ConnectionRequestOr(WebRequestState& r, int16_t error, bool mayRunConnection) {
@@ -213,7 +215,8 @@ int16_t ServePage(WebRequestState& r, std::string path, bool headOnly, bool mayR
   return ServeFileData(r, data, real, mime, kinds, modified, headOnly);
 }
 
-// What a method left to send: a redirect, a text or a file.
+}  // namespace
+
 int16_t SendMethodResult(WebRequestState& r) {
   if (r.replySent) return 0;
   if (!r.pendingRedirect.empty()) {
@@ -234,6 +237,8 @@ int16_t SendMethodResult(WebRequestState& r) {
   if (!r.pendingPage.empty()) return ServePage(r, "/" + r.pendingPage, false, false);
   return kWebNotFound;
 }
+
+namespace {
 
 int16_t HandleGet(WebRequestState& r, bool headOnly) {
   const std::string& path = r.context.Path();
@@ -322,8 +327,12 @@ void ServeWebRequest(WebRequestState& r, bool understood, int32_t* status, int64
   } else {
     int16_t result = 0;
     const int16_t method = r.context.Method();
-    if (method == kHttpGet || method == kHttpHead) result = HandleGet(r, method == kHttpHead);
-    else result = HandlePost(r);
+    if (ServeContextRequest(r, &result)) {
+    } else if (method == kHttpGet || method == kHttpHead) {
+      result = HandleGet(r, method == kHttpHead);
+    } else {
+      result = HandlePost(r);
+    }
     if (r.authenticationFailed) {
       r.replySent = false;
       r.keepAlive = false;

@@ -24,6 +24,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/porting/TbTime.h"
+#include "services/web/WebContexts.h"
 #include "services/web/WebLog.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebRequests.h"
@@ -413,7 +414,7 @@ WebProcess* FindIdleWebProcess() {
 }
 
 bool CanStartWebProcess() {
-  const int32_t count = CountWebProcesses(false);
+  const int32_t count = CountWebProcesses(false) + LiveContextCount();
   State().highest = std::max(State().highest, count);
   return State().settings.processMaximum <= 0 || count < State().settings.processMaximum;
 }
@@ -539,6 +540,8 @@ int16_t StopWebServer() {
   WebServerState& s = State();
   if (s.listener == 0 || s.listenerStop) return 0;
   s.refusing = true;
+  EndWebContexts();
+  for (int pass = 0; pass < 1000 && LiveContextCount() > 0; ++pass) YieldToScheduler();
   for (int pass = 0; pass < 1000 && !s.processes.empty(); ++pass) {
     for (auto& [number, p] : s.processes) {
       if (number == CurrentProcessNumber()) continue;
@@ -579,8 +582,10 @@ void GetWebProcessCounts(int32_t* current, int32_t* highest) {
 
 WebRequestState* CurrentWebRequest() {
   WebProcess* p = Self();
-  return p ? &p->request : nullptr;
+  return p ? &p->request : CurrentContextRequest();
 }
+
+bool WebProcessMayStart() { return !State().refusing && CanStartWebProcess(); }
 
 std::string CurrentHomePage() {
   auto& all = State().processes;

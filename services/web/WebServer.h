@@ -45,5 +45,8 @@ struct WebRequestState {
   std::string out;          // the reply as composed
 };
 
+// Whether one more web or context process may start (the 'wprs' bound counts both).
+bool WebProcessMayStart();
+
 // The request the current process serves, null outside a web process.
 WebRequestState* CurrentWebRequest();

@@ -79,6 +79,10 @@ WebSettings LoadWebSettings(bool create) {
   const std::string database = ServedDatabaseFolder();
   if (const size_t slash = database.rfind('/'); slash != std::string::npos) s.databaseName = database.substr(slash + 1);
   s.pageCacheSize = std::max<int32_t>(0, Long(kSettingPageCacheSize, 1, 524288));
+  s.contextless = Long(kSettingContextless, 1, 1) != 0;
+  s.baseUrl = Long(kSettingBaseUrl, 1, 1) != 0;
+  s.contextTimeOut = Long(kSettingTimeOut, 1, 18000);
+  if (s.contextTimeOut <= 0) s.contextTimeOut = kNoTimeOut;
 
   std::string path = s.folderSetting;
   if (path.empty() || path == "/") path = WebDatabaseFolder();

@@ -610,4 +610,123 @@ TEST_F(WebServer, TheDemoPageRendersAndRunsItsMethodsInAHeadlessBrowser) {
   EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
 }
 
+// Context mode: each browser's requests go to a context process of its own, named by the marker
+// its URLs carry. The connection method starts a trail in the context's process variables and the
+// method Count extends it, so that the trail tells which context served a request and how often.
+class WebServerInContextMode : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  virtual int32_t ContextTimeOut() const { return 18000; }
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Count", 65, kOfferedToWeb, {"vTrail:=vTrail+\"+\"", "#677(vTrail)"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\"", "#677(\"<P>new context</P>\")"}));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wcgi"), -1, 0));
+    ASSERT_TRUE(WriteSetting(TbFourCC("tim!"), -1, ContextTimeOut()));
+  }
+  // The marker's context number of a redirect into a new context ("" when there is none).
+  static std::string ContextOf(const Reply& reply) {
+    const std::string location = WebPeer::Field(reply.head, "Location");
+    const size_t at = location.find("/%23%23");
+    if (at == std::string::npos) return {};
+    return location.substr(at + 7, location.find('.', at) - at - 7);
+  }
+  std::string Marked(const std::string& path, const std::string& context, int sequence) {
+    return path + "/%23%23" + context + "." + std::to_string(sequence);
+  }
+  int32_t LiveContexts() {
+    const Reply stats = Ask(Get("/Q9STATS"));
+    const size_t at = stats.body.find("Contexts: ");
+    return at == std::string::npos ? -1 : std::stoi(stats.body.substr(at + 10));
+  }
+};
+
+TEST_F(WebServerInContextMode, KeepsEachBrowsersVariablesInItsOwnContext) {
+  const Reply start = Ask(Get("/Q9Method/Count"));
+  ASSERT_EQ(start.status, 302) << start.head;
+  const std::string first = ContextOf(start);
+  ASSERT_GT(first.size(), 10u) << "a context number drawn from 62 random bits: " << start.head;
+  EXPECT_EQ(WebPeer::Field(start.head, "Location"), Marked("/Q9Method/Count", first, 0));
+  const std::string second = ContextOf(Ask(Get("/Q9Method/Count")));
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(LiveContexts(), 2);
+
+  struct Case {
+    const char* what;
+    std::string context;
+    int sequence;
+    int status;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"the first request of the first context", first, 0, 200, "c+"},
+      {"its next page", first, 1, 200, "c++"},
+      {"the second context keeps its own trail", second, 0, 200, "c+"},
+      {"a page from before the resync threshold", first, 0, 200, "Page out of date"},
+      {"a later page resynchronises", first, 5, 200, "c+++"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(Marked("/Q9Method/Count", c.context, c.sequence)));
+    EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+
+  const Reply guessed = Ask(Get(Marked("/Q9Method/Count", "12345", 0)));
+  ASSERT_EQ(guessed.status, 302) << "a number no context has opens a new one: " << guessed.head;
+  EXPECT_NE(ContextOf(guessed), "12345");
+
+  const Reply home = Ask(Get(Marked("", first, 0)));
+  EXPECT_EQ(home.status, 200) << home.head;
+  EXPECT_NE(home.body.find("Nothing to show"), std::string::npos) << "no page left to show: " << home.body;
+
+  const Reply action = Ask(Get(Marked("/Q9ACTION/Hello/x", second, 1)));
+  EXPECT_EQ(action.status, 302) << action.head;
+  EXPECT_EQ(WebPeer::Field(action.head, "Location"), "/Q9ACTION/Hello/x");
+  const Reply after = Ask(Get(Marked("/Q9Method/Count", second, 1)));
+  EXPECT_EQ(after.status, 302) << "the action ended the context: " << after.head;
+  EXPECT_NE(ContextOf(after), second);
+
+  const Reply fresh = Ask(Get("/"));
+  EXPECT_EQ(fresh.status, 200) << fresh.head;
+  EXPECT_EQ(fresh.body, "<P>new context</P>") << "the connection method answers a new browser";
+  EXPECT_EQ(Ask(Get("/Q9STATS")).status, 200) << "the statistics need no context";
+}
+
+TEST_F(WebServerInContextMode, OpensNoMoreContextsThanWebProcessesMayRun) {
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  ASSERT_TRUE(WriteSetting(TbFourCC("wprs"), -3, 10));
+  server = std::make_unique<ServerRun>(folder.Path(), std::vector<std::string>{});
+  ASSERT_TRUE(server->WaitForOutput("web server on port " + std::to_string(webPort)));
+  int opened = 0, busy = 0;
+  for (int i = 0; i < 12 && busy == 0; ++i) {
+    const Reply reply = Ask(Get("/Q9Method/Count"));
+    if (reply.status == 302) ++opened;
+    else if (reply.status == 503) ++busy;
+    else ADD_FAILURE() << reply.head;
+  }
+  EXPECT_EQ(busy, 1) << "a browser is refused once the contexts fill the web processes";
+  EXPECT_LE(opened, 9) << "one process stays for the request itself";
+  EXPECT_GE(opened, 8);
+}
+
+class WebServerWithShortContexts : public WebServerInContextMode {
+ protected:
+  int32_t ContextTimeOut() const override { return 30; }  // half a second
+};
+
+TEST_F(WebServerWithShortContexts, EndsAContextThatWaitsLongerThanItsTimeOut) {
+  const std::string context = ContextOf(Ask(Get("/Q9Method/Count")));
+  ASSERT_FALSE(context.empty());
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (LiveContexts() != 0 && Clock::now() < deadline) {
+  }
+  ASSERT_EQ(LiveContexts(), 0) << "the context ended within its time-out";
+  const Reply again = Ask(Get(Marked("/Q9Method/Count", context, 0)));
+  EXPECT_EQ(again.status, 302) << "its marker now opens a new context: " << again.head;
+  EXPECT_NE(ContextOf(again), context);
+}
+
 }  // namespace
