@@ -9,6 +9,7 @@
 #include <map>
 
 #include "language/core/LanguageTask.h"
+#include "services/web/WebCodes.h"
 #include "services/web/WebUserServices.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -61,6 +62,8 @@ void SleepOnWord(int16_t* word, uint32_t ticks) {
   }
 }
 
+uint32_t TimeOutTicks(int32_t ticks) { return ticks == kNoTimeOut ? 0 : uint32_t(ticks); }
+
 bool Ending(const WebContextProcess& c) { return c.end || SchedulerQuitFlag(); }
 
 // Waits for the next hand-over within the time-out; false when the context is to end.
@@ -95,6 +98,8 @@ void ContextProcessMain() {
     self->work = nullptr;
     work();
     self->request = nullptr;
+    // A method of the context may have set its time-out.
+    if (self->fields.timeOut != 0) self->timeOut = TimeOutTicks(self->fields.timeOut);
     self->servingWord = 0;
   }
   self->end = true;
@@ -112,8 +117,10 @@ std::shared_ptr<WebContextProcess> OpenWebContext() {
   auto context = std::make_shared<WebContextProcess>();
   context->number = DrawContextNumber();
   if (context->number == 0) return nullptr;
-  const int32_t ticks = CurrentWebSettings().contextTimeOut;
-  context->timeOut = ticks == kNoTimeOut ? 0 : uint32_t(ticks);
+  // A method outside web processes may have set the time-out of the contexts to come.
+  const int32_t programTicks = ProgramWebFields().timeOut;
+  context->timeOut = TimeOutTicks(programTicks != 0 ? programTicks : CurrentWebSettings().contextTimeOut);
+  context->fields.folder = ProgramWebFields().folder;
   Table().starting = context;
   if (NewLanguageProcess(ContextProcessMain, kContextSlice, ProcessStackSize(kContextStackKind), kContextName) <= 0) {
     Table().starting = nullptr;

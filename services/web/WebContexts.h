@@ -18,6 +18,7 @@ struct WebContextProcess {
   int32_t expected = 0;  // the page counter the next request must carry
   int32_t resync = -1;   // -1, or the lowest counter from which a request resynchronises
   uint32_t timeOut = 0;  // ticks; 0 never
+  WebProcessFields fields;
   bool end = false;
   // The hand-over: the context sleeps on waitWord, the web process on servingWord.
   int16_t waitWord = 1;

@@ -61,6 +61,7 @@ struct WebProcess {
   WebRequestState request;
   bool ownHomePage = false;  // a method of this process set its home page
   std::string homePage;
+  WebProcessFields fields;
 };
 
 struct WebServerState {
@@ -75,6 +76,7 @@ struct WebServerState {
   int32_t highest = 0;
   int64_t requests = 0;
   int64_t refusedAuthentications = 0;
+  WebProcessFields programFields;
   bool programHomePage = false;  // a method outside web processes set the home page
   std::string homePage;
   int32_t publishError = 0;
@@ -439,6 +441,7 @@ void StartWebConnection(int fd, uint32_t peer, uint32_t local) {
     return;
   }
   auto* fresh = new WebProcess;
+  fresh->fields.folder = State().programFields.folder;
   fresh->fd = fd;
   fresh->peer = peer;
   fresh->local = local;
@@ -584,6 +587,14 @@ WebRequestState* CurrentWebRequest() {
   WebProcess* p = Self();
   return p ? &p->request : CurrentContextRequest();
 }
+
+WebProcessFields& CurrentWebFields() {
+  if (WebProcess* p = Self()) return p->fields;
+  if (WebContextProcess* c = CurrentContext()) return c->fields;
+  return State().programFields;
+}
+
+WebProcessFields& ProgramWebFields() { return State().programFields; }
 
 bool WebProcessMayStart() { return !State().refusing && CanStartWebProcess(); }
 

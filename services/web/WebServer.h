@@ -27,6 +27,18 @@ void CountRefusedWebAuthentication();
 std::string CurrentHomePage();
 void SetHomePage(const std::string& page);
 
+// What a web or context process keeps across its requests, as its methods set it; the program keeps
+// one of its own for methods outside web processes.
+struct WebProcessFields {
+  int32_t recordsPerPage = 20;
+  int32_t pageLinks = 20;
+  int16_t linkPicture = 996;
+  int32_t timeOut = 0;  // ticks a context waits for its next request; 0 the 'tim!' setting
+  std::string folder;   // the current folder below the web folder ("" its root, no "..")
+};
+WebProcessFields& CurrentWebFields();
+WebProcessFields& ProgramWebFields();
+
 // What the process serving a request keeps while a method answers it.
 struct WebRequestState {
   VWebContext context;
@@ -42,6 +54,7 @@ struct WebRequestState {
   std::string pendingType;
   std::string pendingPage;  // a file of the web folder
   std::string extraHead;    // raw head lines a method set
+  std::string scriptPath, scriptArgument;  // a script a method hands the request to
   std::string out;          // the reply as composed
 };
 

@@ -621,6 +621,7 @@ class WebServerInContextMode : public WebServer {
     std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
     ASSERT_FALSE(methodList.empty());
     ASSERT_TRUE(AppendProjectMethod(methodList, "Count", 65, kOfferedToWeb, {"vTrail:=vTrail+\"+\"", "#677(vTrail)"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Brief", 67, kOfferedToWeb, {"#622(1)", "#677(\"brief\")"}));
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
     ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\"", "#677(\"<P>new context</P>\")"}));
     ASSERT_TRUE(WriteSetting(TbFourCC("wcgi"), -1, 0));
@@ -727,6 +728,62 @@ TEST_F(WebServerWithShortContexts, EndsAContextThatWaitsLongerThanItsTimeOut) {
   const Reply again = Ask(Get(Marked("/Q9Method/Count", context, 0)));
   EXPECT_EQ(again.status, 302) << "its marker now opens a new context: " << again.head;
   EXPECT_NE(ContextOf(again), context);
+}
+
+TEST_F(WebServerInContextMode, AMethodSetsItsContextsTimeOut) {
+  const std::string kept = ContextOf(Ask(Get("/Q9Method/Count")));
+  const std::string brief = ContextOf(Ask(Get("/Q9Method/Brief")));
+  ASSERT_FALSE(kept.empty());
+  ASSERT_FALSE(brief.empty());
+  EXPECT_EQ(Ask(Get(Marked("/Q9Method/Brief", brief, 0))).body, "brief");
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (LiveContexts() != 1 && Clock::now() < deadline) {
+  }
+  EXPECT_EQ(LiveContexts(), 1) << "the context whose method asked one second ended";
+  EXPECT_EQ(Ask(Get(Marked("/Q9Method/Count", kept, 0))).body, "c+") << "the other keeps the settings' time-out";
+}
+
+// Methods that move their process's current folder below the web folder and send a file from it.
+class WebServerWithFolderMethods : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    const std::string web = folder.Path() + "/q9/Demo/WebFolder";
+    std::filesystem::create_directories(web + "/sub/deeper");
+    std::ofstream(web + "/sub/page.txt") << "in sub";
+    std::ofstream(web + "/sub/deeper/page.txt") << "deeper";
+    std::filesystem::create_directory(folder.Path() + "/outside");
+    std::ofstream(folder.Path() + "/outside/page.txt") << "outside";
+    std::filesystem::create_directory_symlink(folder.Path() + "/outside", web + "/out");
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "SendFrom", 68, kOfferedToWeb,
+                                    {"#634($1)", "#619(\"page.txt\")"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServerWithFolderMethods, SendsFilesFromTheFolderAMethodSet) {
+  struct Case {
+    const char* path;  // given to 634 after "/"
+    const char* body;
+  };
+  const char* kRefused = "The file was not found.";  // the error the command reports stops the method
+  const Case cases[] = {
+      {"sub", "in sub"},
+      {"sub/deeper", "deeper"},
+      {"sub/deeper/../..//sub/deeper/__", "in sub"},
+      {"../../sub", "in sub"},  // never above the web folder
+      {"sub/no-such-folder", kRefused},
+      {"out", kRefused},  // a link that leads out is no folder of the web folder
+      {"sub/page.txt", kRefused},  // a file is no folder
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(std::string("/Q9ACTION/SendFrom/") + c.path));
+    EXPECT_EQ(reply.status, 200) << c.path << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.path << ": " << reply.body;
+    EXPECT_EQ(reply.body.find("outside"), std::string::npos) << c.path;
+  }
 }
 
 }  // namespace
