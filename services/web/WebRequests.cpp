@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/web/TemplateTags.h"
+#include "services/web/WebCgi.h"
 #include "services/web/WebContextRequests.h"
 #include "services/web/WebContexts.h"
 #include "services/web/WebMethods.h"
@@ -189,6 +190,8 @@ int16_t ConnectionRequestOr(WebRequestState& r, int16_t error, bool mayRunConnec
   if (error != kWebNotFound || !mayRunConnection) return error;
   const int16_t result = RunConnectionRequest(r);
   if (result != 0 || r.authenticationFailed) return result;
+  // The method may have handed the request to a script.
+  if (!r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, r.context.Method() == kHttpPost ? "POST" : "GET");
   return SendMethodResult(r);
 }
 
@@ -244,6 +247,7 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
   const std::string& path = r.context.Path();
   if (path.empty()) return kWebMissingName;
   if (StartsWithNoCase(path, "/Q9SSI")) return kWebForbidden;
+  if (IsCgiUrl(path)) return RunCgiUrl(r, "GET");
   if (StartsWithNoCase(path, "/Q9BLANK")) {
     ComposeReply(r, 200, "text/html;Charset=ISO-8859-1", kBlankPage);
     return 0;
@@ -259,6 +263,7 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
   }
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = RunUrlAction(r);
+    if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");
     return result != 0 ? result : SendMethodResult(r);
   }
   if (StartsWithNoCase(path, "/Q9STATS") || StartsWithNoCase(path, "/Q9HTMLSTATS") ||
@@ -270,8 +275,10 @@ int16_t HandleGet(WebRequestState& r, bool headOnly) {
 int16_t HandlePost(WebRequestState& r) {
   const std::string& path = r.context.Path();
   if (StartsWithNoCase(path, "/Q9SSI")) return kWebNotFound;
+  if (IsCgiUrl(path)) return RunCgiUrl(r, "POST");
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = RunUrlAction(r);
+    if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "POST");
     return result != 0 ? result : SendMethodResult(r);
   }
   return kWebNotFound;

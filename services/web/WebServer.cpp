@@ -95,28 +95,7 @@ void WakeWord(int fd, short, void* data) {
 // Sleeps until the descriptor is ready, the delay (ticks, 0 none) passes or the process is woken;
 // whether the descriptor became ready.
 bool WaitForDescriptor(int fd, short events, uint32_t ticks, int16_t** wakeSlot) {
-  int16_t word = 1;
-  HostWatchDescriptor(fd, events, WakeWord, &word);
-  const int16_t n = CurrentProcessNumber();
-  ProcessEntry* e = ProcessTableEntry(n);
-  if (!e) {
-    HostUnwatchDescriptor(fd);
-    return false;
-  }
-  *wakeSlot = &word;
-  e->flagWait = &word;
-  e->delay = ticks;
-  e->delayStart = TbTickCount();
-  YieldToScheduler();
-  *wakeSlot = nullptr;
-  if ((e = ProcessTableEntry(n)) != nullptr) {
-    e->flagWait = nullptr;
-    e->delay = 0;
-  }
-  HostUnwatchDescriptor(fd);
-  if (word != 0) return false;
-  pollfd p{fd, events, 0};
-  return poll(&p, 1, 0) > 0;
+  return WaitForAnyDescriptor(&fd, &events, 1, ticks, wakeSlot) == 0;
 }
 
 bool Stopping(const WebProcess& p) {
@@ -507,6 +486,37 @@ int OpenListeningSocket(uint32_t address, uint16_t port, int32_t* reason) {
 }
 
 }  // namespace
+
+int WaitForAnyDescriptor(const int* fds, const short* events, int count, uint32_t ticks, int16_t** wakeSlot) {
+  int16_t word = 1;
+  for (int i = 0; i < count; ++i) HostWatchDescriptor(fds[i], events[i], WakeWord, &word);
+  const auto unwatch = [&] {
+    for (int i = 0; i < count; ++i) HostUnwatchDescriptor(fds[i]);
+  };
+  const int16_t n = CurrentProcessNumber();
+  ProcessEntry* e = ProcessTableEntry(n);
+  if (!e) {
+    unwatch();
+    return -1;
+  }
+  if (wakeSlot) *wakeSlot = &word;
+  e->flagWait = &word;
+  e->delay = ticks;
+  e->delayStart = TbTickCount();
+  YieldToScheduler();
+  if (wakeSlot) *wakeSlot = nullptr;
+  if ((e = ProcessTableEntry(n)) != nullptr) {
+    e->flagWait = nullptr;
+    e->delay = 0;
+  }
+  unwatch();
+  if (word != 0) return -1;
+  for (int i = 0; i < count; ++i) {
+    pollfd p{fds[i], events[i], 0};
+    if (poll(&p, 1, 0) > 0) return i;
+  }
+  return -1;
+}
 
 bool StartWebServer(bool automatic) {
   WebServerState& s = State();

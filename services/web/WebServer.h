@@ -58,6 +58,11 @@ struct WebRequestState {
   std::string out;          // the reply as composed
 };
 
+// Sleeps until one of the descriptors is ready for its events, the delay (ticks, 0 none) passes or
+// the process is woken through *wakeSlot (the word it sleeps on, while it sleeps); the index of a
+// ready descriptor, -1 when none is.
+int WaitForAnyDescriptor(const int* fds, const short* events, int count, uint32_t ticks, int16_t** wakeSlot);
+
 // Whether one more web or context process may start (the 'wprs' bound counts both).
 bool WebProcessMayStart();
 

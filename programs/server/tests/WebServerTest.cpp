@@ -786,4 +786,78 @@ TEST_F(WebServerWithFolderMethods, SendsFilesFromTheFolderAMethodSet) {
   }
 }
 
+// Scripts of the web folder's cgi-bin folder, and a method that hands its request to one.
+class WebServerWithScripts : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void Script(const std::string& name, const std::string& text) {
+    const std::string path = folder.Path() + "/q9/Demo/WebFolder/cgi-bin/" + name;
+    std::ofstream(path) << text;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  }
+  void BeforeStart() override {
+    std::filesystem::create_directories(folder.Path() + "/q9/Demo/WebFolder/cgi-bin");
+    Script("env.exe",
+           "#!/bin/sh\nprintf 'Content-Type: text/plain\\r\\nX-Script: env\\r\\n\\r\\n'\n"
+           "echo \"QS=$QUERY_STRING PI=$PATH_INFO RM=$REQUEST_METHOD FA=$FORMVAR_A CL=$CONTENT_LENGTH "
+           "AL=$HTTP_ACCEPT_LANGUAGE PX=${HTTP_PROXY-none} SN=$DOCUMENT_NAME GI=$GATEWAY_INTERFACE ARG=$1\"\n"
+           "cat | tr '\\000' '@'\n");
+    Script("nph-raw.exe", "#!/bin/sh\nprintf 'HTTP/1.0 299 Mine\\r\\nContent-Length: 3\\r\\n\\r\\nraw'\n");
+    Script("gone.exe", "#!/bin/sh\nprintf 'Status: 410 Gone\\nContent-Type: text/plain\\n\\ngone'\n");
+    Script("moved.exe", "#!/bin/sh\nprintf 'Location: /hello.txt\\n\\n'\n");
+    Script("garbled.exe", "#!/bin/sh\nprintf 'no head at all'\n");
+    Script("silent.exe", "#!/bin/sh\nexit 0\n");
+    Script("notes.txt", "not a script");
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "ToScript", 69, kOfferedToWeb, {"#813(\"cgi-bin/env.exe\")"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServerWithScripts, AnswersWithWhatItsScriptsWrite) {
+  const std::string script = webFolder + "/cgi-bin/env.exe";
+  struct Case {
+    const char* what;
+    std::string request;
+    int status;
+    std::string body;  // found in the body
+  };
+  const std::string form = "a=1&b=x";
+  const Case cases[] = {
+      {"a GET with a query and an extra path", Get("/cgi-bin/env.exe/more/path?q=1", "Accept-Language: fr\r\n"), 200,
+       "QS=q=1 PI=/more/path RM=GET FA= CL=0 AL=fr PX=none SN=env.exe GI=CGI/1.1 ARG=" + script + "\n@"},
+      {"a POST: the body and one zero byte on the input",
+       "POST /cgi-bin/env.exe HTTP/1.1\r\nHost: x\r\nProxy: http://elsewhere/\r\n"
+       "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 7\r\n\r\n" + form,
+       200, "RM=POST FA=1 CL=7 AL= PX=none"},
+      {"the posted body itself", "POST /cgi-bin/env.exe HTTP/1.1\r\nHost: x\r\nContent-Length: 7\r\n\r\n" + form, 200,
+       "\na=1&b=x@"},
+      {"a script's status", Get("/cgi-bin/gone.exe"), 410, "gone"},
+      {"a script's redirect", Get("/cgi-bin/moved.exe"), 302, ""},
+      {"an answer without its head", Get("/cgi-bin/garbled.exe"), 502, "502 Bad Gateway"},
+      {"no answer at all", Get("/cgi-bin/silent.exe"), 500, ""},
+      {"no such script", Get("/cgi-bin/missing.exe"), 404, ""},
+      {"a file that is no script", Get("/cgi-bin/notes.txt"), 403, ""},
+      {"an extra path going up", Get("/cgi-bin/env.exe/a/../b"), 403, ""},
+      {"an extra path with two slashes", Get("/cgi-bin/env.exe/a//b"), 403, ""},
+      {"a method hands the request to a script", Get("/Q9ACTION/ToScript/x"), 200, "RM=GET"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(c.request);
+    EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head << reply.body;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+  const Reply env = Ask(Get("/cgi-bin/env.exe"));
+  EXPECT_EQ(WebPeer::Field(env.head, "X-Script"), "env") << "the script's fields: " << env.head;
+  EXPECT_EQ(WebPeer::Field(env.head, "Content-Type"), "text/plain");
+
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.Send(Get("/cgi-bin/nph-raw.exe")));
+  const Reply raw = peer.Read();
+  EXPECT_EQ(raw.status, 299) << "sent as the script wrote it: " << raw.head;
+  EXPECT_EQ(raw.body, "raw");
+  EXPECT_TRUE(peer.ClosedByServer());
+}
+
 }  // namespace
