@@ -282,7 +282,7 @@ std::vector<std::pair<std::string, std::string>> BuildCgiEnvironment(const CgiRe
       {"REQUEST_URI", d.fullUrl},
       {"SCRIPT_URL", c.Path()},
       {"SERVER_NAME", FormatIPv4(d.serverAddress)},
-      {"SERVER_PORT_SECURE", "0"},  // the listener takes plain connections only
+      {"SERVER_PORT_SECURE", d.secure ? "1" : "0"},
       {"REMOTE_ADDR", FormatIPv4(d.clientAddress)},
       {"REQUEST_METHOD", d.method},
       {"QUERY_STRING", d.query},
@@ -345,7 +345,8 @@ int16_t RunCgiUrl(WebRequestState& r, const std::string& method) {
   d.userName = r.context.UserName();
   d.serverAddress = r.context.local;
   d.clientAddress = r.context.peer;
-  d.serverPort = s.port;
+  d.secure = r.secure;
+  d.serverPort = r.secure ? s.securePort : s.port;
   std::string filePath;
   if (const size_t at = FindNoCase(path, kCgiFolder); at != std::string::npos) {
     const size_t nameStart = at + sizeof kCgiFolder - 1;

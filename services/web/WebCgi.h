@@ -22,6 +22,7 @@ struct CgiRequest {
   std::string userName;
   uint32_t serverAddress = 0, clientAddress = 0;
   uint16_t serverPort = 0;
+  bool secure = false;
 };
 
 // The environment of the script (without the program's own), in the order the variables are made.

@@ -109,5 +109,8 @@ constexpr TbTypeCode kSettingSoapService = TbFourCC("SOse");
 constexpr TbTypeCode kSettingSoapNamespace = TbFourCC("SOna");
 constexpr TbTypeCode kSettingSoapPrefix = TbFourCC("SOpr");
 
+// The longest time slice the 'wePR' setting may give the web processes, in ticks.
+constexpr int32_t kMostWebSlice = 60;
+
 // The 'tim!' value that means a context never times out.
 constexpr int32_t kNoTimeOut = 2147483646;

@@ -141,8 +141,10 @@ bool SetRequestTexts(const std::string& first, const std::string* second) {
   return true;
 }
 
-// The listener takes plain connections only.
-bool SecureConnection() { return false; }
+bool SecureConnection() {
+  WebRequestState* r = CurrentWebRequest();
+  return r && r->secure;
+}
 
 }  // namespace
 

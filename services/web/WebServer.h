@@ -42,6 +42,7 @@ WebProcessFields& ProgramWebFields();
 // What the process serving a request keeps while a method answers it.
 struct WebRequestState {
   VWebContext context;
+  bool secure = false;  // the request came over the secure listener
   bool replySent = false;
   bool authenticationFailed = false;
   int8_t authentication = 0;  // 0 not decided, 1 accepted, -1 refused

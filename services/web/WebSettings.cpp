@@ -83,6 +83,10 @@ WebSettings LoadWebSettings(bool create) {
   s.baseUrl = Long(kSettingBaseUrl, 1, 1) != 0;
   s.contextTimeOut = Long(kSettingTimeOut, 1, 18000);
   if (s.contextTimeOut <= 0) s.contextTimeOut = kNoTimeOut;
+  s.secure = Long(kSettingSecure, 1, 1) != 0;
+  s.securePort = uint16_t(Long(kSettingSecurePort, 1, 443) & 0xFFFF);
+  if (s.securePort == 0) s.securePort = 443;
+  s.priority = std::clamp<int32_t>(Long(kSettingPriority, 1, 4), 1, kMostWebSlice);
 
   std::string path = s.folderSetting;
   if (path.empty() || path == "/") path = WebDatabaseFolder();

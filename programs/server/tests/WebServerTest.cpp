@@ -860,4 +860,65 @@ TEST_F(WebServerWithScripts, AnswersWithWhatItsScriptsWrite) {
   EXPECT_TRUE(peer.ClosedByServer());
 }
 
+// The secure listener: the database's folder holds a certificate and key made for the test, and a
+// method tells whether its request came over it.
+class WebServerWithSecurePort : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    const std::string database = folder.Path() + "/q9/Demo";
+    ServerRun make(folder.Path(),
+                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                    "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", database + "/key.pem", "-out",
+                    database + "/cert.pem"},
+                   "/usr/bin/openssl");
+    ASSERT_TRUE(make.Started());
+    ASSERT_EQ(make.Wait(60).exitCode, 0) << "the test's certificate";
+    securePort = uint16_t(FreeLoopbackPort());
+    ASSERT_TRUE(WriteSetting(TbFourCC("sslP"), -1, securePort));
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "HowSent", 70, kOfferedToWeb,
+                                    {"If (#698)", "#677(\"over the secure port\")", "Else", "#677(\"in the clear\")",
+                                     "End if"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+  // What a client that trusts the test's certificate reads from the secure port.
+  ServerOutcome AskSecurely(const std::string& path) {
+    const std::string client =
+        "import socket, ssl, sys\n"
+        "c = ssl.create_default_context(cafile=sys.argv[2])\n"
+        "s = c.wrap_socket(socket.create_connection(('127.0.0.1', int(sys.argv[1])), timeout=20),"
+        " server_hostname='127.0.0.1')\n"
+        "s.sendall(('GET ' + sys.argv[3] + ' HTTP/1.1\\r\\nHost: x\\r\\nConnection: close\\r\\n\\r\\n').encode())\n"
+        "data = b''\n"
+        "while True:\n"
+        "    piece = s.recv(65536)\n"
+        "    if not piece: break\n"
+        "    data += piece\n"
+        "sys.stdout.write(data.decode('latin-1'))\n";
+    ServerRun run(folder.Path(),
+                  {"-c", client, std::to_string(securePort), folder.Path() + "/q9/Demo/cert.pem", path},
+                  "/usr/bin/python3");
+    return run.Wait(60);
+  }
+  uint16_t securePort = 0;
+};
+
+TEST_F(WebServerWithSecurePort, ServesTheSameRequestsOverTheSecurePort) {
+  EXPECT_TRUE(server->WaitForOutput("web server on secure port " + std::to_string(securePort)));
+  const ServerOutcome secure = AskSecurely("/Q9ACTION/HowSent");
+  EXPECT_EQ(secure.exitCode, 0) << secure.err;
+  EXPECT_NE(secure.out.find("HTTP/1.1 200"), std::string::npos) << secure.out;
+  EXPECT_NE(secure.out.find("over the secure port"), std::string::npos) << secure.out;
+  const ServerOutcome file = AskSecurely("/hello.txt");
+  EXPECT_NE(file.out.find("Hello from the demo's web folder."), std::string::npos) << file.out << file.err;
+  EXPECT_NE(Ask(Get("/Q9ACTION/HowSent")).body.find("in the clear"), std::string::npos);
+
+  WebPeer plain(securePort);  // a peer that speaks no secure layer to the secure port
+  ASSERT_TRUE(plain.Send(Get("/hello.txt")));
+  EXPECT_TRUE(plain.ClosedByServer()) << "refused without a reply in the clear";
+  EXPECT_NE(Ask(Get("/hello.txt")).status, -1) << "the server goes on";
+}
+
 }  // namespace
