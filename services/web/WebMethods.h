@@ -11,8 +11,11 @@
 
 #include "services/web/WebServer.h"
 
-// Texts are in the program's characters; false with the language's message on an error.
-bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error);
+// Texts are in the program's characters; false with the language's message on an error. A number
+// is written through the display format when one is given, a date in the style a format made of a
+// control code names.
+bool EvaluateWebValue(const std::string& expression, std::string* text, std::string* error,
+                      const std::string& format = std::string());
 bool EvaluateWebCondition(const std::string& expression, bool* value, std::string* error);
 
 struct WebLoop {

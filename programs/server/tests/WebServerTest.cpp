@@ -921,4 +921,23 @@ TEST_F(WebServerWithSecurePort, ServesTheSameRequestsOverTheSecurePort) {
   EXPECT_NE(Ask(Get("/hello.txt")).status, -1) << "the server goes on";
 }
 
+TEST_F(WebServer, WritesAValueTagThroughItsFormat) {
+  struct Case {
+    const char* tag;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<!--Q9VAR (1234.5));###,##0.00-->", "1,234.50"},
+      {"<!--Q9VAR (-7));###;(###)-->", "(7)"},
+      {"<!--Q9VAR 1234.5-->", "1234.5"},
+      {"<!--Q9VAR Length(\"a;b\")-->", "3"},  // a ";" inside the call is no format
+  };
+  for (const Case& c : cases) {
+    const std::string name = "/format" + std::to_string(&c - cases) + ".html";  // each its own page
+    std::ofstream(webFolder + name) << "<P>" << c.tag << "</P>";
+    const Reply page = Ask(Get(name));
+    EXPECT_EQ(page.body, std::string("<P>") + c.text + "</P>") << c.tag;
+  }
+}
+
 }  // namespace
