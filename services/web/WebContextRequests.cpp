@@ -69,11 +69,16 @@ void Redirect(WebRequestState& r, const std::string& location) {
 
 // What the context left: a redirect of its own, a method's text, page or redirect; a context with
 // nothing to show has no menu bar page to fall back on and ends.
-int16_t ReplyFromContext(WebRequestState& r, WebContextProcess& c) {
+int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess& c = *context;
   if (r.replySent) return 0;
+  r.contextMarker = Marker(c);
   if (r.hasPendingText || !r.pendingPage.empty() || !r.pendingRedirect.empty()) {
     if (c.resync == -1) c.resync = c.expected;
-    return SendMethodResult(r);
+    // The page's tags see the context's variables.
+    int16_t result = kWebNotFound;
+    if (!RunInContext(context, r, [&r, &result] { result = SendMethodResult(r); })) result = SendMethodResult(r);
+    return result;
   }
   SendErrorPage(r, kNoMenuBarPage);
   EndContext(c);
@@ -81,6 +86,15 @@ int16_t ReplyFromContext(WebRequestState& r, WebContextProcess& c) {
 }
 
 std::string QueryPart(const VWebContext& c) { return c.HasQuery() ? "?" + c.Query() : std::string(); }
+
+// The page a "/Q9file/", "/Q9frame/" or "/Q9Bin/" URL names: what follows the keyword, without the
+// "_" of an absolute path; empty when it names none.
+std::string NamedPage(const std::string& path, const std::string& keyword) {
+  std::string page = path.size() > keyword.size() + 2 ? path.substr(keyword.size() + 2) : std::string();
+  if (!page.empty() && page[0] == '_') page.erase(0, 1);
+  while (!page.empty() && page[0] == '/') page.erase(0, 1);
+  return page;
+}
 
 }  // namespace
 
@@ -91,6 +105,12 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   const bool marked = r.context.TakeContextMarker(&number, &sequence);
   if (IsContextless(r.context, marked)) return false;
   *result = 0;
+  if (IsKeyword(KeywordOf(r.context.Path()), "Q9Bin")) {
+    // A file of a context's page is sent as it is and needs no context.
+    r.pendingPage = NamedPage(r.context.Path(), KeywordOf(r.context.Path()));
+    *result = r.pendingPage.empty() ? int16_t(kWebNotFound) : SendMethodResult(r);
+    return true;
+  }
   std::shared_ptr<WebContextProcess> context = marked ? FindWebContext(number) : nullptr;
   if (!context) {
     const std::string keyword = KeywordOf(r.context.Path());
@@ -116,12 +136,12 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
       Redirect(r, asked + Marker(*context) + QueryPart(r.context));
       return true;
     }
-    *result = ReplyFromContext(r, *context);
+    *result = ReplyFromContext(r, context);
     return true;
   }
   const std::string& path = r.context.Path();
   if (path == "/") {
-    *result = ReplyFromContext(r, *context);
+    *result = ReplyFromContext(r, context);
     return true;
   }
   const std::string keyword = KeywordOf(path);
@@ -136,13 +156,12 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc")) {
     RunInContext(context, r, [&r, result] { *result = RunUrlAction(r); });
     if (*result != 0 || r.authenticationFailed) return true;
-  } else if (IsKeyword(keyword, "Q9file")) {
-    if (path.size() <= keyword.size() + 2) return true;  // no page named: not found
-    r.pendingPage = path.substr(keyword.size() + 2);
+  } else if (IsKeyword(keyword, "Q9file") || IsKeyword(keyword, "Q9frame")) {
+    r.pendingPage = NamedPage(path, keyword);
+    if (r.pendingPage.empty()) return true;  // no page named: not found
   } else if (r.context.Method() == kHttpPost) {
     RunInContext(context, r, [&r] { ApplyPostedVariables(r); });
   }
-  *result = 0;
-  *result = ReplyFromContext(r, *context);
+  *result = ReplyFromContext(r, context);
   return true;
 }

@@ -11,6 +11,7 @@
 
 #include "services/web/TemplateTags.h"
 #include "services/web/WebCgi.h"
+#include "services/web/WebContextLinks.h"
 #include "services/web/WebContextRequests.h"
 #include "services/web/WebContexts.h"
 #include "services/web/WebMethods.h"
@@ -142,6 +143,13 @@ int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std
   std::string page = ConvertIncoming(data);
   if (CurrentWebSettings().tags) ExpandPageTags(page, real);
   if (r.replySent) return 0;
+  if (!r.contextMarker.empty() && mime == "text/html") {
+    // A context's page keeps its links inside the context.
+    const std::string& root = CurrentWebSettings().folder;
+    const std::string inside = real.compare(0, root.size(), root) == 0 ? real.substr(root.size()) : "/";
+    const size_t slash = inside.rfind('/');
+    page = RewriteContextLinks(page, inside.substr(0, slash), inside.substr(slash + 1), r.contextMarker);
+  }
   r.context.reply.SetField("Expires", FormatHttpDate(time(nullptr) + 86400), false);
   r.context.reply.SetField("Last-Modified", FormatHttpDate(time(nullptr)), false);
   const std::string body = ConvertToWebCharset(page);

@@ -43,6 +43,7 @@ WebProcessFields& ProgramWebFields();
 struct WebRequestState {
   VWebContext context;
   bool secure = false;  // the request came over the secure listener
+  std::string contextMarker;  // the marker of the context it is served for, empty outside contexts
   bool replySent = false;
   bool authenticationFailed = false;
   int8_t authentication = 0;  // 0 not decided, 1 accepted, -1 refused

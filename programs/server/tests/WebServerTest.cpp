@@ -622,6 +622,12 @@ class WebServerInContextMode : public WebServer {
     ASSERT_FALSE(methodList.empty());
     ASSERT_TRUE(AppendProjectMethod(methodList, "Count", 65, kOfferedToWeb, {"vTrail:=vTrail+\"+\"", "#677(vTrail)"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "Brief", 67, kOfferedToWeb, {"#622(1)", "#677(\"brief\")"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "ShowPage", 71, kOfferedToWeb, {"#619(\"ctx/links.html\")"}));
+    const std::string pages = folder.Path() + "/q9/Demo/WebFolder/ctx";
+    std::filesystem::create_directories(pages);
+    std::ofstream(pages + "/links.html") << "<A HREF=\"next.html\">next</A><IMG SRC=\"dot.txt\">";
+    std::ofstream(pages + "/next.html") << "<P>next <!--Q9VAR vTrail--></P>";
+    std::ofstream(pages + "/dot.txt") << "dot";
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
     ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\"", "#677(\"<P>new context</P>\")"}));
     ASSERT_TRUE(WriteSetting(TbFourCC("wcgi"), -1, 0));
@@ -938,6 +944,19 @@ TEST_F(WebServer, WritesAValueTagThroughItsFormat) {
     const Reply page = Ask(Get(name));
     EXPECT_EQ(page.body, std::string("<P>") + c.text + "</P>") << c.tag;
   }
+}
+
+TEST_F(WebServerInContextMode, APagesLinksLeadOnInsideItsContext) {
+  const std::string context = ContextOf(Ask(Get("/Q9Method/ShowPage")));
+  ASSERT_FALSE(context.empty());
+  const Reply page = Ask(Get(Marked("/Q9Method/ShowPage", context, 0)));
+  ASSERT_EQ(page.status, 200) << page.head;
+  const std::string next = Marked("/Q9file/_/ctx/next.html", context, 1);
+  EXPECT_EQ(page.body, "<A HREF=\"" + next + "\">next</A><IMG SRC=\"/Q9Bin/_/ctx/dot.txt\">");
+  const Reply followed = Ask(Get(next));
+  EXPECT_EQ(followed.status, 200) << followed.head;
+  EXPECT_EQ(followed.body, "<P>next c</P>") << "the page's tags see the context's variables";
+  EXPECT_EQ(Ask(Get("/Q9Bin/_/ctx/dot.txt")).body, "dot");
 }
 
 }  // namespace
