@@ -19,6 +19,7 @@
 #include <ctime>
 #include <map>
 
+#include "platform/host/HostProcesses.h"
 #include "platform/porting/TbTime.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebMethods.h"
@@ -133,11 +134,11 @@ int16_t Exchange(ChildPipes& pipes, std::string input, std::string* output) {
   char piece[16384];
   for (;;) {
     while (!input.empty() && pipes.input >= 0) {
-      const ssize_t n = write(pipes.input, input.data(), input.size());
+      // A script that ends without reading its input must not end the server by the pipe's signal.
+      const long n = HostWritePipe(pipes.input, input.data(), input.size());
       if (n > 0) input.erase(0, size_t(n));
-      else if (n < 0 && errno == EINTR) continue;
-      else if (n < 0 && errno == EAGAIN) break;
-      else input.clear();  // the script stopped reading
+      else if (n == 0) break;  // full for now
+      else input.clear();      // the script stopped reading
     }
     if (input.empty() && pipes.input >= 0) {
       close(pipes.input);

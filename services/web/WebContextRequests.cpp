@@ -111,6 +111,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     *result = r.pendingPage.empty() ? int16_t(kWebNotFound) : SendMethodResult(r);
     return true;
   }
+  CountContextRequest();
   std::shared_ptr<WebContextProcess> context = marked ? FindWebContext(number) : nullptr;
   if (!context) {
     const std::string keyword = KeywordOf(r.context.Path());

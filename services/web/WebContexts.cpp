@@ -141,7 +141,6 @@ bool RunInContext(const std::shared_ptr<WebContextProcess>& context, WebRequestS
   // One request at a time: another web process may be handing one over.
   while (context->servingWord != 0 && !context->end) SleepOnWord(&context->servingWord, 0);
   if (context->end) return false;
-  ++Table().requests;
   context->request = &request;
   context->work = work;
   context->servingWord = 1;
@@ -169,3 +168,4 @@ void EndWebContexts() {
 
 int32_t LiveContextCount() { return int32_t(Table().byNumber.size()); }
 int64_t ContextRequestCount() { return Table().requests; }
+void CountContextRequest() { ++Table().requests; }

@@ -42,3 +42,4 @@ WebContextProcess* CurrentContext();
 void EndWebContexts();
 int32_t LiveContextCount();
 int64_t ContextRequestCount();
+void CountContextRequest();

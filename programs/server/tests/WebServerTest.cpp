@@ -803,6 +803,7 @@ class WebServerWithScripts : public WebServer {
   }
   void BeforeStart() override {
     std::filesystem::create_directories(folder.Path() + "/q9/Demo/WebFolder/cgi-bin");
+    ASSERT_TRUE(WriteSetting(TbFourCC("rmax"), -1, 1 << 20));
     Script("env.exe",
            "#!/bin/sh\nprintf 'Content-Type: text/plain\\r\\nX-Script: env\\r\\n\\r\\n'\n"
            "echo \"QS=$QUERY_STRING PI=$PATH_INFO RM=$REQUEST_METHOD FA=$FORMVAR_A CL=$CONTENT_LENGTH "
@@ -840,6 +841,10 @@ TEST_F(WebServerWithScripts, AnswersWithWhatItsScriptsWrite) {
       {"the posted body itself", "POST /cgi-bin/env.exe HTTP/1.1\r\nHost: x\r\nContent-Length: 7\r\n\r\n" + form, 200,
        "\na=1&b=x@"},
       {"a script's status", Get("/cgi-bin/gone.exe"), 410, "gone"},
+      {"a script that reads none of a body larger than its pipe",
+       "POST /cgi-bin/gone.exe HTTP/1.1\r\nHost: x\r\nContent-Length: 300000\r\n\r\n" + std::string(300000, 'x'), 410,
+       "gone"},
+      {"the server goes on after it", Get("/cgi-bin/gone.exe"), 410, "gone"},
       {"a script's redirect", Get("/cgi-bin/moved.exe"), 302, ""},
       {"an answer without its head", Get("/cgi-bin/garbled.exe"), 502, "502 Bad Gateway"},
       {"no answer at all", Get("/cgi-bin/silent.exe"), 500, ""},
