@@ -964,4 +964,16 @@ TEST_F(WebServerInContextMode, APagesLinksLeadOnInsideItsContext) {
   EXPECT_EQ(Ask(Get("/Q9Bin/_/ctx/dot.txt")).body, "dot");
 }
 
+TEST_F(WebServerInContextMode, AContextsPageLeadsOnInAHeadlessBrowser) {
+  const char* python = "/usr/bin/python3";
+  if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+  ServerRun browser(folder.Path(),
+                    {Q9_BROWSER_SCRIPT, "http://127.0.0.1:" + std::to_string(webPort) + "/Q9Method/ShowPage", "context"},
+                    python);
+  ASSERT_TRUE(browser.Started());
+  const ServerOutcome outcome = browser.Wait(240);
+  if (outcome.exitCode == 77) GTEST_SKIP() << "no headless browser here: " << outcome.err;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.out << outcome.err;
+}
+
 }  // namespace
