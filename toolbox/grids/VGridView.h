@@ -58,6 +58,9 @@ class VGridColumn {
   bool IsResizable() const { return fResizable; }
   void SetVisibleInForm(bool on) { fVisibleInForm = on; }
   bool IsVisibleInForm() const { return fVisibleInForm; }
+  // The identifier of the column's own method, 0 when it has none.
+  void SetMethodId(int16_t id) { fMethodId = id; }
+  int16_t GetMethodId() const { return fMethodId; }
   // Bound to variable data of a kind other than picture, and enterable.
   bool TakesEntry() const;
   // Takes entry through a text box: neither Booleans nor pictures, no required list, no check boxes.
@@ -79,6 +82,7 @@ class VGridColumn {
   int16_t fExcludedList = -1;
   uint8_t fNumberDisplay = kNumbersAsValues;
   uint8_t fSortState = 0;
+  int16_t fMethodId = 0;
   bool fEnterable = true;
   bool fResizable = true;
   bool fVisibleInForm = true;
@@ -188,8 +192,39 @@ class VGridView : public VCellView {
 
   // Colours (0xRRGGBB): selected cells take the painter's look colours of a selection, others their own
   // (white and black when negative).
-  int32_t GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const;
-  int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const;
+  virtual int32_t GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const;
+  virtual int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const;
+
+  // Column properties; column 0 sets every column where it says so, a missing column does nothing and
+  // its getters answer the value a column without settings would.
+  void SetColumnName(int32_t column, const VString& name);
+  void GetColumnName(int32_t column, VString& name) const;
+  void SetColumnEntryFilter(int32_t column, const VString& filter);  // 0 all
+  void GetColumnEntryFilter(int32_t column, VString& filter) const;
+  bool IsColumnEnterable(int32_t column) const;
+  void SetColumnResizable(int32_t column, bool on);  // 0 all
+  bool IsColumnResizable(int32_t column) const;
+  // The width it keeps while hidden; a widened last column returns to it when no longer widened.
+  void SetColumnWidthOf(int32_t column, int16_t width);  // 0 all
+  // 0 for a hidden or missing column.
+  int32_t GetColumnWidthOf(int32_t column) const;
+  // Mask 1 the even rows' colour, 2 the odd rows'.
+  void SetColumnColors(int32_t column, const VGridColor& colors, int32_t mask);  // 0 all
+  void GetColumnColors(int32_t column, int32_t* even, int32_t* odd) const;
+  virtual void SetFormColumnVisible(int32_t column, bool visible);  // 0 all
+  virtual bool IsFormColumnVisible(int32_t column) const;
+  void SetColumnMethodId(int32_t column, int16_t id);
+  int16_t GetColumnMethodId(int32_t column) const;
+  void SetHeaderTitle(int32_t column, const VString& title);
+  void GetHeaderTitle(int32_t column, VString& title) const;
+  // The header's font, or the default header font for a missing column.
+  void GetHeaderFont(int32_t column, VGridFont& font) const;
+  int32_t GetColumnDataKind(int32_t column) const;  // 0 without a binding
+  void GetColumnVariableName(int32_t column, VString& name) const;  // "<>" in front when interprocess
+  // The first column whose name (cut to 31 characters, without regard to case) or whose bound variable
+  // matches; 0 when none does.
+  int32_t FindColumnByName(const VString& name) const;
+  int32_t FindColumnByVariable(const VString& name) const;
 
   void SetSortable(bool on) { fSortable = on; }
   bool IsSortable() const { return fSortable; }
@@ -208,6 +243,13 @@ class VGridView : public VCellView {
   bool IsValidColumn(int32_t n) const { return n >= 1 && n <= GetColumnCount(); }
   bool IsValidRow(int32_t n) const { return n >= 1 && n <= GetRowCount(); }
 
+ protected:
+  // One body cell: background by row, selection and row arrays, the value, the grid lines.
+  void DrawGridCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
+                    int32_t height, bool selected);
+  // Only the grid lines of a cell, where a text box covers the rest.
+  void DrawCellLines(VPainter& painter, int32_t column, int32_t x, int32_t y, int32_t width, int32_t height);
+
  private:
   // The rows of the ranges, clipped to the row count, set or cleared in the selection array.
   void MirrorRows(const VCellRangeList& ranges, bool on, LangValue& array) const;
@@ -219,6 +261,7 @@ class VGridView : public VCellView {
   void LoadSelectionFromArray();
   void DrawSortMark(VPainter& painter, uint8_t state, int32_t x, int32_t y, int32_t height);
 
+ protected:
   std::vector<std::unique_ptr<VGridColumn>> fGridColumns;  // [0] is column 1
   std::unique_ptr<VGridVarData> fSelectionData;
   std::unique_ptr<VGridVarData> fRowData[3];
