@@ -15,6 +15,20 @@
 
 class VGridInputTextBox;
 
+// What a column's header keeps beside its title and font: its own name, the variable that mirrors its
+// sort mark, its picture and its help tip. Kept as stored so a stored grid reads back byte for byte.
+struct VGridHeaderInfo {
+  VStr<63> objectName;
+  VStr<VGridVarData::kMostNameLength> variableText;
+  uint8_t variableScope = VGridVarData::kScopeNone;
+  uint8_t pictureSource = 0;
+  VStr<255> pictureReference;
+  uint8_t pictureScope = VGridVarData::kScopeNone;
+  uint8_t pictureAlignment = 0;
+  int16_t helpTip = 0;
+  int16_t helpTipData[2] = {0, 0};
+};
+
 class VGridColumn {
  public:
   VGridColumn();
@@ -58,6 +72,18 @@ class VGridColumn {
   bool IsResizable() const { return fResizable; }
   void SetVisibleInForm(bool on) { fVisibleInForm = on; }
   bool IsVisibleInForm() const { return fVisibleInForm; }
+  VGridHeaderInfo& GetHeaderInfo() { return fHeader; }
+  const VGridHeaderInfo& GetHeaderInfo() const { return fHeader; }
+  // -1 for the cell view's defaults.
+  void SetWidthLimits(int16_t minimum, int16_t maximum) {
+    fMinWidth = minimum;
+    fMaxWidth = maximum;
+  }
+  int16_t GetMinWidth() const { return fMinWidth; }
+  int16_t GetMaxWidth() const { return fMaxWidth; }
+  // The 8-byte reference of the column's method as the form stores it.
+  uint8_t* GetMethodRef() { return fMethodRef; }
+  const uint8_t* GetMethodRef() const { return fMethodRef; }
   // The identifier of the column's own method, 0 when it has none.
   void SetMethodId(int16_t id) { fMethodId = id; }
   int16_t GetMethodId() const { return fMethodId; }
@@ -83,6 +109,10 @@ class VGridColumn {
   uint8_t fNumberDisplay = kNumbersAsValues;
   uint8_t fSortState = 0;
   int16_t fMethodId = 0;
+  uint8_t fMethodRef[8] = {0};
+  int16_t fMinWidth = 10;
+  int16_t fMaxWidth = 32000;
+  VGridHeaderInfo fHeader;
   bool fEnterable = true;
   bool fResizable = true;
   bool fVisibleInForm = true;
@@ -195,6 +225,18 @@ class VGridView : public VCellView {
   virtual int32_t GetCellBackColor(const VPainter& painter, bool selected, int32_t color) const;
   virtual int32_t GetCellTextColor(const VPainter& painter, bool selected, int32_t color) const;
 
+  // The stored definition of the grid (its columns and the grid-wide settings), as a form keeps it for
+  // its list box. Reading is all or nothing: a damaged or cut definition is refused with the stream's
+  // error and the grid is left as it was.
+  int32_t WriteToStream(VStream& stream, int32_t tag) const override;
+  int32_t ReadFromStream(VStream& stream, int32_t tag) override;
+  void SetScrollBarsShown(bool horizontal, bool vertical) {
+    fHorizontalScrollBar = horizontal;
+    fVerticalScrollBar = vertical;
+  }
+  bool IsHorizontalScrollBarShown() const { return fHorizontalScrollBar; }
+  bool IsVerticalScrollBarShown() const { return fVerticalScrollBar; }
+
   // Column properties; column 0 sets every column where it says so, a missing column does nothing and
   // its getters answer the value a column without settings would.
   void SetColumnName(int32_t column, const VString& name);
@@ -267,6 +309,8 @@ class VGridView : public VCellView {
   std::unique_ptr<VGridVarData> fRowData[3];
   bool fSortable = true;
   bool fMovableRows = true;
+  bool fHorizontalScrollBar = true;
+  bool fVerticalScrollBar = true;
   bool fHorizontalLines = true;
   bool fVerticalLines = true;
   int32_t fHorizontalLineColor = -1;
