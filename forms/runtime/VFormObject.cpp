@@ -7,6 +7,7 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_ListBox.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodRunner.h"
@@ -177,6 +178,7 @@ VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, i
           return new (std::nothrow) VFormObject_ChoiceList(context, record, page);
         default: return new (std::nothrow) VFormObject_Control(context, record, page);
       }
+    case kRecordListBox: return new (std::nothrow) VFormObject_ListBox(context, record, page);
     default: return new (std::nothrow) VFormObject(context, record, page);
   }
 }

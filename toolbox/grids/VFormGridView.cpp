@@ -299,6 +299,7 @@ void VFormGridView::GetEditMenuState(GridEditMenuState& state) {
 
 void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t row, VClic& clic) {
   (void)pane;
+  if (fOwner && !fOwner->HoldsEntryFocus()) fOwner->FocusRequested();
   if (!IsFocused()) RequestFocus();
   // A press inside the open text box is the box's.
   if (fCellEditor && column == fEditColumn && row == fEditRow) {
@@ -417,6 +418,7 @@ bool VFormGridView::TrackRowMove(int32_t row, const VClic& clic, bool* changed) 
 }
 
 void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column, VClic& clic) {
+  if (fOwner && !fOwner->HoldsEntryFocus()) fOwner->FocusRequested();
   if (clic.IsRight()) {
     Post(kGridEventHeaderClick, column);
     return;

@@ -60,6 +60,8 @@ class VFormGridOwner {
   // The form's data entry notes that an entry began or ended.
   virtual void NoteEntryChange() = 0;
   virtual bool HoldsEntryFocus() const = 0;
+  // A click in the grid asks its form object to take the form's entry focus.
+  virtual void FocusRequested() = 0;
   virtual bool IsWindowActive() const = 0;
   virtual void RedrawFormNow() = 0;
   // The result the column's own method left, 0 when it left none.

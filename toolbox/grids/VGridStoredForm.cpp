@@ -128,6 +128,8 @@ bool ReadColumnRecord(VStream& stream, ReadColumn& out) {
     if (stream.GetLongInto(&tag) != 0 || tag != kDataTag) return false;
     auto data = std::make_unique<VGridVarData>();
     if (data->ReadFromStream(stream, 0) != 0) return false;
+    // Methods run interpreted: the variable is found by the name it was stored with.
+    data->ResolveFromNameText();
     c.SetData(std::move(data));
   }
   if (!ReadFlag(stream, &present) || (present && c.GetFont().ReadFromStream(stream, 0) != 0)) return false;

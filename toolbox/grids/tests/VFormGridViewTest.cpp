@@ -54,6 +54,7 @@ class RecordingOwner : public VFormGridOwner {
   void SetKeystroke(uint8_t character) override { keystroke = character; }
   void NoteEntryChange() override { ++entryChanges; }
   bool HoldsEntryFocus() const override { return focused; }
+  void FocusRequested() override {}
   bool IsWindowActive() const override { return true; }
   void RedrawFormNow() override {}
   int32_t GetColumnMethodResult(int16_t) const override { return 0; }
