@@ -138,6 +138,9 @@ class VFormGridView : public VGridView {
   // Select all is always on; cut and copy need a selected text, paste a text on the clipboard.
   void GetEditMenuState(GridEditMenuState& state);
 
+ protected:
+  bool SelectionInCells() const override { return false; }
+
  private:
   bool IsTabStop(int32_t column) const;
   bool HasCurrentCell() const { return fEditColumn != 0 && fEditRow != 0; }

@@ -286,6 +286,8 @@ class VGridView : public VCellView {
   bool IsValidRow(int32_t n) const { return n >= 1 && n <= GetRowCount(); }
 
  protected:
+  // Whether the cell view's selection mirrors the selection array (a list box keeps it in the array only).
+  virtual bool SelectionInCells() const { return true; }
   // One body cell: background by row, selection and row arrays, the value, the grid lines.
   void DrawGridCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
                     int32_t height, bool selected);
