@@ -30,6 +30,15 @@ constexpr uint32_t kTypeAheadPause = 45;  // ticks after which the typed prefix 
 constexpr int32_t kLookSelectedText = 28;
 constexpr int32_t kLookSelectedBack = 30;
 constexpr COLORREF kTreeLineColor = RGB(128, 128, 128);
+// A painter without a look answers no colour; the selection is then drawn in the usual dark blue.
+constexpr COLORREF kNoLookColor = 0xFFFFFFFF;
+constexpr COLORREF kPlainSelectedBack = RGB(0, 0, 128);
+constexpr COLORREF kPlainSelectedText = RGB(255, 255, 255);
+
+COLORREF LookColorOr(const VPainter& painter, int32_t index, COLORREF fallback) {
+  const COLORREF color = painter.GetLookColor(index);
+  return color == kNoLookColor ? fallback : color;
+}
 
 HierListItem* P(HierItem item) { return reinterpret_cast<HierListItem*>(*item); }
 
@@ -132,9 +141,9 @@ void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool sele
   if (width <= 0) return;
   COLORREF textColor = ColorOf(GetHierListItemColour(item, list), ColorOf(list->foreColour, RGB(0, 0, 0)));
   if (selected) {
-    painter.SetFillRGB(painter.GetLookColor(kLookSelectedBack));
+    painter.SetFillRGB(LookColorOr(painter, kLookSelectedBack, kPlainSelectedBack));
     painter.FillRectCoords(textStart, rect.top, width, rect.bottom - rect.top);
-    textColor = painter.GetLookColor(kLookSelectedText);
+    textColor = LookColorOr(painter, kLookSelectedText, kPlainSelectedText);
   }
   if (list->fontId > 0) painter.SetFontByNumber(list->fontId);
   painter.SetFontSize(list->fontSize > 0 ? list->fontSize : 12, false);
