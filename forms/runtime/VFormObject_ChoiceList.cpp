@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormWindow.h"
+#include "toolbox/grids/HierListPopup.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/NamedVariables.h"
 #include "toolbox/graphics/LookElements.h"
@@ -72,10 +75,45 @@ bool VFormObject_ChoiceList::HitTestVisible(int16_t v, int16_t h) const {
   return VFormObject::HitTestVisible(v, h) || (fOpen && ListRect().Contains(v, h));
 }
 
+HierList* VFormObject_ChoiceList::PopupList() const {
+  LangValue value;
+  if (!GetValue(value) || IsChoiceArray(value.tag)) return nullptr;
+  const int32_t reference = GetLongValue();
+  HierList* list = reference > 0 ? HierListFromReference(uint32_t(reference)) : nullptr;
+  if (!list) return nullptr;
+  const ObjectRect r = GetWindowRect();
+  const TbRect bounds{r.top, r.left, r.bottom, r.right};
+  if (list->displayMode != 0 || std::memcmp(&bounds, &list->boundsRect, sizeof bounds) != 0) {
+    list->boundsRect = bounds;
+    if (GetRecord()->font > 0) list->fontId = GetRecord()->font;
+    if (GetRecord()->size > 0) list->fontSize = GetRecord()->size;
+    LayoutHierListPopup(list);
+  }
+  return list;
+}
+
+void VFormObject_ChoiceList::ChooseFromList(HierList* list) {
+  VFormWindow* window = GetContext()->FindWindow();
+  if (!window) return;
+  int32_t sx = 0, sy = 0;
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  const ObjectRect r = GetWindowRect();
+  if (!PopupHierList(list, int16_t(sy + r.top), int16_t(sx + r.left))) return;
+  Invalidate();
+  PostFormEvent(kEventSelectionChange, 0);
+  PostFormEvent(kEventClicked, 0);
+}
+
 void VFormObject_ChoiceList::Draw(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return;
   const ObjectRect place = GetWindowRect();
+  // A variable holding a hierarchical list shows it as a two-level pop-up.
+  if (HierList* list = PopupList()) {
+    DrawHierListPopupFace(list, painter);
+    if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, place);
+    return;
+  }
   LangValue array;
   const int32_t current = ReadArray(array) ? array.array.current : 0;
   const int32_t state = IsDisabled() ? kElementDisabled : fOpen ? kElementOn : kElementNormal;
@@ -140,6 +178,10 @@ void VFormObject_ChoiceList::Choose(int32_t item) {
 
 void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t v, int16_t h) {
   if (IsDisabled()) return;
+  if (HierList* list = PopupList()) {
+    ChooseFromList(list);
+    return;
+  }
   if (!fOpen) {
     Open();
     return;

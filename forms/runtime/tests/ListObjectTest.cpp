@@ -14,6 +14,7 @@
 #include "forms/runtime/tests/FormBytes.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostClock.h"
+#include "platform/porting/TbMenus.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/views/tests/WindowScreen.h"
@@ -160,6 +161,74 @@ TEST_F(ListObjectTest, WithoutALiveListOnlyTheFrameShows) {
   object->SetLongValue(0);
   EXPECT_EQ(object->GetBoundList(), nullptr);
   InitHierList(&list, false, 80);  // for the tear-down's disposal
+}
+
+}  // namespace
+
+namespace {
+
+// A pop-up menu object whose variable holds a hierarchical list: its box shows the selected item and
+// a press shows the two-level menu, whose choice selects a line and raises the events.
+class ListPopUpTest : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    InitHierList(&list, false, 80);
+    AppendHierListTopItem(&list, PString("red").bytes, 1);
+    HierItem green = AppendHierListTopItem(&list, PString("green").bytes, 1);
+    AppendHierListChild(&list, green, PString("lime").bytes, 1);
+    AppendHierListTopItem(&list, PString("blue").bytes, 1);
+    FormBytes f;
+    f.Head(1).Active(kActivePopUp, 20, 10, 40, 150, "hlColors", "").End();
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+    context.SetForm(std::move(form), 1);
+    window = new VFormWindow(&task, &context, 100, 100, "Colours");
+    context.OpenForm();
+    object = context.GetForm()->pages[1][0]->runtime;
+    object->SetLongValue(int32_t(HierListReference(&list)));
+    list.selectedLine = 1;
+    window->GetView()->Invalidate(kRedrawNow);
+    Deliver();
+    context.entry.Take();
+    window->GetView()->GetScreenPosition(&sx, &sy);
+  }
+  void TearDown() override {
+    delete window;
+    DisposeHierList(&list);
+    WindowScreen::TearDown();
+  }
+  std::string Selected() {
+    HierItem item = GetHierListSelectedItem(&list);
+    if (!item) return "";
+    unsigned char t[256];
+    GetHierListItemText(item, t);
+    return std::string(reinterpret_cast<char*>(t + 1), t[0]);
+  }
+  HierList list;
+  EntryContext context;
+  VFormWindow* window = nullptr;
+  VFormObject* object = nullptr;
+  int32_t sx = 0, sy = 0;
+};
+
+TEST_F(ListPopUpTest, AChoiceInTheMenuSelectsItsLineAndRaisesTheEvents) {
+  EXPECT_EQ(list.displayMode, 0) << "the list is laid out as a pop-up";
+  EXPECT_EQ(list.lineCount, 4);
+  // The press on the box; the button comes up over the third top-level item of the menu.
+  const DisplayPoint box{.v = int16_t(sy + 30), .h = int16_t(sx + 40)};
+  DisplayInjectMouseDown(box);
+  DisplayInjectMouseUp({.v = int16_t(sy + 21 + 2 * kTbPopUpItemHeight + 4), .h = int16_t(sx + 40)});
+  Deliver();
+  EXPECT_EQ(Selected(), "blue");
+  EXPECT_EQ(context.entry.Take(), "31 4");
+  // Released away from the menu: nothing is chosen.
+  HostClockAdvance(2000000000ull);
+  DisplayInjectMouseDown(box);
+  DisplayInjectMouseUp({.v = int16_t(sy + 250), .h = int16_t(sx + 400)});
+  Deliver();
+  EXPECT_EQ(Selected(), "blue");
+  EXPECT_EQ(context.entry.Take(), "");
 }
 
 }  // namespace
