@@ -21,6 +21,7 @@
 #include "language/commands/PictureCommands.h"
 #include "language/commands/PictureLibraryCommands.h"
 #include "language/commands/LanguageProcessCommands.h"
+#include "language/commands/HierListCommands.h"
 #include "language/commands/ListImageCommands.h"
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
@@ -72,6 +73,7 @@ void RegisterBuiltInCommands() {
   RegisterBlobImageCommands();
   RegisterBlobCompressionCommands();
   RegisterListImageCommands();
+  RegisterHierListCommands();
   RegisterPictureCommands();
   RegisterClipboardCommands();
   RegisterSystemEnvironmentCommands();
