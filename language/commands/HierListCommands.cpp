@@ -17,6 +17,8 @@
 namespace {
 
 enum : int16_t {
+  kCmdArrayToHierList = 287,
+  kCmdHierListToArray = 288,
   kCmdNewHierList = 375,
   kCmdAppendHierListItem = 376,
   kCmdDisposeHierList = 377,
@@ -25,12 +27,14 @@ enum : int16_t {
   kCmdSelectHierListLine = 381,
   kCmdTouchHierList = 382,
   kCmdSetHierListItem = 385,
+  kCmdSetHierListItemProperties = 386,
   kCmdSortHierList = 391,
   kCmdDeleteHierListItem = 624,
   kCmdInsertHierListItem = 625,
   kCmdCopyHierList = 626,
   kCmdFindHierListLine = 629,
   kCmdSelectHierListItem = 630,
+  kCmdGetHierListItemProperties = 631,
   kCmdGetHierListItemParent = 633,
 };
 
@@ -238,9 +242,82 @@ void CmdGetHierListItemParent(CommandCall& call) {
   SetResultLong(call, GetHierListItemReference(P(item)->parent));
 }
 
+void CmdSetHierListItemProperties(CommandCall& call) {
+  HierList* list = ListParameter(call, 1);
+  if (!list) return;
+  HierItem item = ItemParameter(call, list, 2);
+  if (!item) return;
+  P(item)->enterable = GetParamLong(call, 3) != 0 ? 1 : 0;
+  if (call.paramCount >= 4) P(item)->style = uint8_t(GetParamLong(call, 4) & 0x7F);
+  if (call.paramCount >= 5) P(item)->icon = GetParamLong(call, 5);
+  if (call.paramCount >= 6) SetHierListItemColour(item, list, GetParamLong(call, 6));
+  MarkHierListChanged(list);
+}
+
+void CmdGetHierListItemProperties(CommandCall& call) {
+  HierList* list = ListParameter(call, 1);
+  if (!list) return;
+  HierItem item = ItemParameter(call, list, 2);
+  if (!item) return;
+  SetVariableParamBoolean(call, 3, P(item)->enterable != 0);
+  if (call.paramCount >= 4) SetVariableParamLong(call, 4, P(item)->style);
+  if (call.paramCount >= 5) SetVariableParamLong(call, 5, P(item)->icon);
+  if (call.paramCount >= 6) SetVariableParamLong(call, 6, GetHierListItemColour(item, list));
+}
+
+// The elements of a text array become the list's top-level items, their references those of a
+// reference array (else the element numbers). Lists named by text live in the structure's resources,
+// which this system does not hold: such a call fills nothing and leaves OK at 0.
+void CmdArrayToHierList(CommandCall& call) {
+  SetOK(false);
+  const LangValue* target = ParamValueAt(call, 2);
+  if (!target || target->tag == kLangText || target->tag == kLangShortString) return;
+  HierList* list = HierListFromReference(uint32_t(GetParamLong(call, 2)));
+  if (!list) return;
+  LangValue references;
+  const int32_t referenceCount = call.paramCount >= 3 ? FetchNumericArrayParameter(call, 3, &references) : -1;
+  const int32_t count = FetchTextArrayParameter(call, 1);
+  if (count < 0) return;
+  ClearHierList(list);
+  for (int32_t i = 1; i <= count; ++i) {
+    unsigned char text[256];
+    GetFetchedTextArrayElement(i, text);
+    HierItem item = AppendHierListTopItem(list, text, 0);
+    if (!item) break;
+    SetHierListItemReference(item, i <= referenceCount ? GetNumericArrayElement(references, i) : i);
+    P(item)->enterable = 1;
+  }
+  MarkHierListChanged(list);
+  SetOK(true);
+}
+
+void CmdHierListToArray(CommandCall& call) {
+  HierList* list = ListParameter(call, 1);
+  if (!list) return;
+  int32_t count = 0;
+  for (HierItem item = list->firstItem; item; item = P(item)->next) ++count;
+  PrepareTextArrayParameter(call, 2, count);
+  LangValue references;
+  const bool withReferences = call.paramCount >= 3;
+  if (PendingRuntimeError() != 0 || (withReferences && PrepareNumericArrayParameter(call, 3, count, references))) return;
+  int32_t i = 0;
+  for (HierItem item = list->firstItem; item; item = P(item)->next) {
+    unsigned char text[256];
+    GetHierListItemText(item, text);
+    SetFetchedTextArrayElement(++i, text);
+    if (withReferences) SetNumericArrayElement(references, i, GetHierListItemReference(item));
+  }
+  StoreTextArrayParameter(call, 2);
+  if (withReferences) StoreNumericArrayParameter(call, 3, references);
+}
+
 }  // namespace
 
 void RegisterHierListCommands() {
+  RegisterCommandRoutine(kCmdArrayToHierList, CmdArrayToHierList);
+  RegisterCommandRoutine(kCmdHierListToArray, CmdHierListToArray);
+  RegisterCommandRoutine(kCmdSetHierListItemProperties, CmdSetHierListItemProperties);
+  RegisterCommandRoutine(kCmdGetHierListItemProperties, CmdGetHierListItemProperties);
   RegisterCommandRoutine(kCmdNewHierList, CmdNewHierList);
   RegisterCommandRoutine(kCmdAppendHierListItem, CmdAppendHierListItem);
   RegisterCommandRoutine(kCmdDisposeHierList, CmdDisposeHierList);

@@ -94,6 +94,27 @@ TEST_F(HierListCommandsTest, SortingSelectingDeletingAndCopying) {
   EXPECT_EQ(HierListFromReference(uint32_t(std::stoul(o.values["copy"]))), nullptr) << "the copy was disposed";
 }
 
+TEST_F(HierListCommandsTest, ArraysFillListsAndListsFillArrays) {
+  Outcome o = RunLines({"%DECLARE TEXT ARRAY%(names;3)", "names{1}:=\"red\"", "names{2}:=\"green\"", "names{3}:=\"blue\"",
+                        "%DECLARE LONG ARRAY%(refs;2)", "refs{1}:=70", "refs{2}:=80", "list:=%NEW HIERARCHICAL LIST%",
+                        "%APPEND HIERARCHICAL ITEM%(list;\"old\";1)", "%ARRAY TO HIERARCHICAL LIST%(names;list;refs)",
+                        "filled:=OK", "%SET HIERARCHICAL ITEM PROPERTIES%(list;80;0;1;0;255)",
+                        "%GET HIERARCHICAL ITEM PROPERTIES%(list;80;enterable;style;icon;colour)",
+                        "%HIERARCHICAL LIST TO ARRAY%(list;back;backRefs)", "n:=%ARRAY SIZE%(back)",
+                        "second:=back{2}", "third:=backRefs{3}"},
+                       {"list", "filled", "enterable", "style", "colour", "n", "second", "third"});
+  ASSERT_EQ(o.error, 0);
+  HierList* list = Keep(o.values["list"]);
+  EXPECT_EQ(Lines(list), "red#70 green#80 blue#3") << "the old item went; a missing reference is the element's number";
+  EXPECT_EQ(o.values["filled"], "1");
+  EXPECT_EQ(o.values["enterable"], "false");
+  EXPECT_EQ(o.values["style"], "1");
+  EXPECT_EQ(o.values["colour"], "255");
+  EXPECT_EQ(o.values["n"], "3");
+  EXPECT_EQ(o.values["second"], "green");
+  EXPECT_EQ(o.values["third"], "3");
+}
+
 TEST_F(HierListCommandsTest, AReferenceOfNoLiveListRaisesError68) {
   const std::vector<std::string> commands = {
       "%APPEND HIERARCHICAL ITEM%(0;\"a\";1)", "%COUNT HIERARCHICAL ITEMS%(12345)",
