@@ -4,6 +4,7 @@
 // Reading builds the columns aside and puts them in place only once the whole definition has been
 // read: a cut or damaged definition leaves the grid as it was. The column count is bounded by the
 // bytes that remain (a column record takes at least kLeastColumnBytes) before anything is made.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -100,16 +101,20 @@ bool ReadColumnRecord(VStream& stream, ReadColumn& out) {
   int16_t minimum = 0, maximum = 0, choice = 0, required = 0, excluded = 0, methodId = 0;
   bool visible = false, resizable = false, enterable = false;
   int32_t refLength = 0;
+  bool present = false;
   if (!ReadString(stream, name) || stream.GetWordInto(&out.width) != 0 || stream.GetWordInto(&minimum) != 0 ||
       stream.GetWordInto(&maximum) != 0 || !ReadFlag(stream, &visible) || !ReadFlag(stream, &resizable) ||
       !ReadFlag(stream, &enterable) || !ReadString(stream, filter) || stream.GetWordInto(&choice) != 0 ||
       stream.GetWordInto(&required) != 0 || stream.GetWordInto(&excluded) != 0 ||
       stream.GetLongInto(&refLength) != 0)
     return false;
-  // The reference has one size; another length is a damaged record.
-  if (refLength != kMethodRefBytes) return false;
-  int32_t count = kMethodRefBytes;
-  if (stream.GetData(c.GetMethodRef(), &count) != 0 || count != kMethodRefBytes) return false;
+  // The reference's first 8 bytes fill it; bytes beyond them are passed over.
+  if (refLength < 0 || !stream.CanHold(refLength, 1)) return false;
+  int32_t count = std::min(refLength, kMethodRefBytes);
+  if (count > 0 && (stream.GetData(c.GetMethodRef(), &count) != 0 || count != std::min(refLength, kMethodRefBytes)))
+    return false;
+  for (int32_t extra = refLength - kMethodRefBytes; extra > 0; --extra)
+    if (!ReadFlag(stream, &present)) return false;
   if (stream.GetWordInto(&methodId) != 0) return false;
   if (out.width < 0) return false;
   c.SetObjectName(name);
@@ -120,17 +125,19 @@ bool ReadColumnRecord(VStream& stream, ReadColumn& out) {
   c.SetEntryFilter(filter);
   c.SetLists(choice, required, excluded);
   c.SetMethodId(methodId);
-  bool present = false;
   if (!ReadFlag(stream, &present) || (present && !ReadHeader(stream, c))) return false;
   if (!ReadFlag(stream, &present)) return false;
   if (present) {
     int32_t tag = 0;
-    if (stream.GetLongInto(&tag) != 0 || tag != kDataTag) return false;
-    auto data = std::make_unique<VGridVarData>();
-    if (data->ReadFromStream(stream, 0) != 0) return false;
-    // Methods run interpreted: the variable is found by the name it was stored with.
-    data->ResolveFromNameText();
-    c.SetData(std::move(data));
+    if (stream.GetLongInto(&tag) != 0) return false;
+    // Only a variable binding is stored; another tag leaves the column without data.
+    if (tag == kDataTag) {
+      auto data = std::make_unique<VGridVarData>();
+      if (data->ReadFromStream(stream, 0) != 0) return false;
+      // Methods run interpreted: the variable is found by the name it was stored with.
+      data->ResolveFromNameText();
+      c.SetData(std::move(data));
+    }
   }
   if (!ReadFlag(stream, &present) || (present && c.GetFont().ReadFromStream(stream, 0) != 0)) return false;
   if (!ReadFlag(stream, &present) || (present && c.GetFormat().ReadFromStream(stream, 0) != 0)) return false;
@@ -192,7 +199,7 @@ int32_t VGridView::ReadFromStream(VStream& stream, int32_t) {
   if (fCellEditor) EndCellEntry(false);
   DeleteColumns(1, GetColumnCount(), false, true);
   SetRowHeight(rowHeight, 0, 0);
-  SetColumnHeaderHeight(headerHeight);
+  // The header height is stored for other readers; the grid keeps the one its look gives.
   ShowColumnHeader(headers, false);
   fHorizontalScrollBar = horizontal;
   fVerticalScrollBar = vertical;

@@ -160,7 +160,7 @@ TEST_F(VGridStoredFormTest, DamagedFieldsAreRefused) {
       {"a column count beyond the data", 0, {0x00, 0x40, 0x00, 0x00}},
       {"a negative column count", 0, {0xFF, 0xFF, 0xFF, 0xFF}},
       {"a negative width", width, {0x00, 0x80}},
-      {"a method reference of another length", refLength, {0x09, 0x00, 0x00, 0x00}},
+      {"a negative method reference length", refLength, {0xFF, 0xFF, 0xFF, 0xFF}},
       {"a string longer than the data", 4, {0xFF, 0x7F, 0x00, 0x00}},
       {"a header name of another length", refLength + 4 + 8 + 2 + 1, {0x00}},
   };
@@ -171,6 +171,35 @@ TEST_F(VGridStoredFormTest, DamagedFieldsAreRefused) {
     EXPECT_NE(Read(*other, damaged), 0) << c.what;
     EXPECT_EQ(other->GetColumnCount(), 0) << c.what;
   }
+}
+
+TEST_F(VGridStoredFormTest, ALongerMethodReferenceKeepsItsFirstEightBytes) {
+  Dress();
+  Bytes stored = Written(*grid);
+  const Bytes reference = {1, 2, 3, 4, 5, 6, 7, 8};
+  const size_t at = size_t(std::search(stored.begin(), stored.end(), reference.begin(), reference.end()) - stored.begin());
+  ASSERT_LT(at, stored.size());
+  stored[at - 4] = 12;
+  stored.insert(stored.begin() + long(at + 8), {9, 9, 9, 9});
+  ASSERT_EQ(Read(*other, stored), 0);
+  EXPECT_EQ(std::memcmp(other->GetColumn(1)->GetMethodRef(), reference.data(), 8), 0);
+  EXPECT_EQ(other->GetColumnMethodId(1), 12) << "the identifier after the skipped bytes";
+  // A binding of another kind than a variable leaves its column without data.
+  Bytes otherKind = Written(*grid);
+  const Bytes tag = {'T', 'D', 'V', 'G'};
+  const size_t tagAt = size_t(std::search(otherKind.begin(), otherKind.end(), tag.begin(), tag.end()) - otherKind.begin());
+  ASSERT_LT(tagAt, otherKind.size());
+  const VGridVarData* data = grid->GetColumn(1)->GetData();
+  VStr<255> name;
+  data->GetNameText(name);
+  // The tag and the binding's own bytes (a name, the scope and the kind) give way to another tag.
+  const size_t unit = name.IsUnicode() ? 2 : 1;
+  const size_t bindingBytes = 4 + 4 + 4 + (size_t(name.GetLength()) + 1) * unit + 2;
+  otherKind.erase(otherKind.begin() + long(tagAt), otherKind.begin() + long(tagAt + bindingBytes));
+  otherKind.insert(otherKind.begin() + long(tagAt), {'X', 'X', 'X', 'X'});
+  ASSERT_EQ(Read(*other, otherKind), 0);
+  EXPECT_EQ(other->GetColumn(1)->GetData(), nullptr);
+  EXPECT_NE(other->GetColumn(2)->GetData(), nullptr);
 }
 
 }  // namespace
