@@ -14,6 +14,7 @@
 #include "toolbox/grids/VGridStyles.h"
 
 class VGridInputTextBox;
+struct IFFContext;
 
 // What a column's header keeps beside its title and font: its own name, the variable that mirrors its
 // sort mark, its picture and its help tip. Kept as stored so a stored grid reads back byte for byte.
@@ -230,6 +231,10 @@ class VGridView : public VCellView {
   // error and the grid is left as it was.
   int32_t WriteToStream(VStream& stream, int32_t tag) const override;
   int32_t ReadFromStream(VStream& stream, int32_t tag) override;
+  // The chunk form, when a list box is copied: a 'GRID' chunk, then per column its header's font, its
+  // header, its font, format and colours, its binding and the column. Reading is all or nothing too.
+  int32_t WriteGridChunks(IFFContext* context) const;
+  int32_t ReadGridChunks(IFFContext* context);
   void SetScrollBarsShown(bool horizontal, bool vertical) {
     fHorizontalScrollBar = horizontal;
     fVerticalScrollBar = vertical;
