@@ -1,15 +1,11 @@
 #include "forms/runtime/VFormObject_ListBox.h"
 
-#include <cstring>
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
 #include "toolbox/graphics/VShape.h"
-#include "toolbox/streams/VHandleStream.h"
-#include "toolbox/values/MemoryHandles.h"
-#include "toolbox/values/StreamCodes.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
 
@@ -54,25 +50,7 @@ void VFormObject_ListBox::MakeGrid() {
 
 void VFormObject_ListBox::ReadDefinition() {
   const std::vector<uint8_t>& stored = GetRecord()->gridDefinition;
-  fDefinitionError = 0;
-  if (stored.empty()) return;
-  if (stored.size() > size_t(INT32_MAX)) {
-    fDefinitionError = kStreamDamaged;
-    return;
-  }
-  TbHandle block = NewMemHandle(int32_t(stored.size()));
-  if (!block) {
-    fDefinitionError = kStreamNoMemory;
-    return;
-  }
-  std::memcpy(*block, stored.data(), stored.size());
-  {
-    VHandleStream stream(&block);
-    fDefinitionError = stream.OpenReading();
-    if (fDefinitionError == 0) fDefinitionError = fGrid->ReadFromStream(stream, 0);
-    stream.CloseReading();
-  }
-  DisposeMemHandleRef(&block);
+  fDefinitionError = stored.empty() ? 0 : fGrid->ReadDefinitionBytes(stored.data(), stored.size());
 }
 
 void VFormObject_ListBox::LoadValue(bool) {

@@ -7,6 +7,7 @@
 
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/GridKeys.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/system/VSystem.h"
@@ -18,18 +19,6 @@
 
 namespace {
 
-enum : int16_t {
-  kTabKey = 9,
-  kReturnKey = 13,
-  kHomeKey = 138,
-  kEndKey = 139,
-  kPageUpKey = 140,
-  kPageDownKey = 141,
-  kUpKey = 144,
-  kDownKey = 145,
-  kEnterKey = 152,
-  kEscapeKey = 153,
-};
 constexpr int16_t kSingleRowMode = 1;
 constexpr int16_t kMultipleRowMode = 3;
 // A selected row whose list box does not hold the entry focus (or whose window is not active) is drawn
@@ -301,13 +290,7 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
   (void)pane;
   if (fOwner && !fOwner->HoldsEntryFocus()) fOwner->FocusRequested();
   if (!IsFocused()) RequestFocus();
-  // A press inside the open text box is the box's.
-  if (fCellEditor && column == fEditColumn && row == fEditRow) {
-    VClic inBox(clic);
-    inBox.Offset(-fCellEditor->GetX(), -fCellEditor->GetY());
-    fCellEditor->MouseDown(inBox);
-    return;
-  }
+  if (PressInCellEditor(column, row, clic)) return;
   VGridColumn* c = GetColumn(column);
   fControlColumn = column;
   fControlRow = row;
@@ -425,12 +408,7 @@ void VFormGridView::ColumnHeaderClicked(VCellScrolledView* pane, int32_t column,
   }
   if (HasCurrentCell()) EndCellEntryWithEvents(true);
   int32_t resized = 0;
-  int16_t width = 0;
-  if (TrackColumnResize(pane, clic, &resized, &width)) {
-    RestoreWidenedColumn();
-    SetColumnWidth(width, resized, 0);
-    ColumnsChanged(kRedrawLater);
-    Invalidate(kRedrawLater);
+  if (ResizeFromHeader(pane, clic, &resized)) {
     Post(kGridEventColumnResized, resized);
     return;
   }
@@ -504,12 +482,12 @@ int16_t VFormGridView::HandleKey(VKeySwitch& key) {
       Post(kGridEventBeforeKey, fEditColumn);
       if (typed != 0 && fOwner->GetKeystroke() == 0) return kKeyHandled;
     }
-    if (type == kTabKey) {
+    if (type == kGridTabKey) {
       MoveToTabCell(key.IsShift());
       return kKeyHandled;
     }
-    if (type == kReturnKey || type == kEnterKey || type == kEscapeKey) {
-      EndEntryAndSelectRow(type != kEscapeKey);
+    if (type == kGridReturnKey || type == kGridEnterKey || type == kGridEscapeKey) {
+      EndEntryAndSelectRow(type != kGridEscapeKey);
       return kKeyHandled;
     }
     if (fCellEditor) {
@@ -526,16 +504,16 @@ int16_t VFormGridView::HandleKey(VKeySwitch& key) {
   int32_t x = 0, y = 0;
   if (pane) pane->GetScrollOrigin(&x, &y);
   switch (type) {
-    case kHomeKey: ScrollRowIntoView(1); return kKeyHandled;
-    case kEndKey: ScrollRowIntoView(GetRowCount()); return kKeyHandled;
-    case kPageUpKey:
+    case kGridHomeKey: ScrollRowIntoView(1); return kKeyHandled;
+    case kGridEndKey: ScrollRowIntoView(GetRowCount()); return kKeyHandled;
+    case kGridPageUpKey:
       if (pane) ScrollCellsTo(x, std::max(0, y - pane->GetHeight()), kRedrawLater);
       return kKeyHandled;
-    case kPageDownKey:
+    case kGridPageDownKey:
       if (pane) ScrollCellsTo(x, y + pane->GetHeight(), kRedrawLater);
       return kKeyHandled;
-    case kUpKey:
-    case kDownKey: return MoveSelection(type == kUpKey, key.IsShift());
+    case kGridUpKey:
+    case kGridDownKey: return MoveSelection(type == kGridUpKey, key.IsShift());
     default: return kKeyNotHandled;
   }
 }

@@ -262,8 +262,6 @@ int32_t VGridView::ReadGridChunks(IFFContext* c) {
   }
 
   // Everything was read: the definition replaces the grid's.
-  if (fCellEditor) EndCellEntry(false);
-  DeleteColumns(1, GetColumnCount(), false, true);
   SetRowHeight(rowHeight, 0, 0);
   ShowColumnHeader(bytes[0] != 0, false);
   fHorizontalScrollBar = bytes[1] != 0;
@@ -278,14 +276,8 @@ int32_t VGridView::ReadGridChunks(IFFContext* c) {
   if (namesRead)
     for (int32_t kind = kRowStyle; kind <= kRowBackColor; ++kind) BindRowArray(kind, rowNames[kind]);
   fLockedColumns = locked;
-  if (count > 0) InsertColumns(1, count, false);
-  for (int32_t n = 1; n <= count; ++n) {
-    PendingColumn& read = columns[size_t(n - 1)];
-    const bool shown = read.column->IsVisibleInForm();
-    fGridColumns[size_t(n - 1)] = std::move(read.column);
-    SetColumnWidth(read.width, n, 0);
-    SetColumnShown(n, shown, 0);
-  }
-  ColumnsChanged(kRedrawLater);
+  std::vector<std::pair<std::unique_ptr<VGridColumn>, int16_t>> read;
+  for (PendingColumn& column : columns) read.emplace_back(std::move(column.column), column.width);
+  ReplaceColumns(read);
   return 0;
 }

@@ -88,21 +88,19 @@ void WriteColumn(VStream& stream, const VGridColumn& column, int16_t width) {
 }
 
 // A read column with the width it is to take.
-struct ReadColumn {
-  std::unique_ptr<VGridColumn> column;
-  int16_t width = 0;
-};
+using ReadColumn = std::pair<std::unique_ptr<VGridColumn>, int16_t>;
 
 bool ReadColumnRecord(VStream& stream, ReadColumn& out) {
-  out.column = std::make_unique<VGridColumn>();
-  VGridColumn& c = *out.column;
+  out.first = std::make_unique<VGridColumn>();
+  VGridColumn& c = *out.first;
+  int16_t& width = out.second;
   VStr<63> name;
   VStr<255> filter;
   int16_t minimum = 0, maximum = 0, choice = 0, required = 0, excluded = 0, methodId = 0;
   bool visible = false, resizable = false, enterable = false;
   int32_t refLength = 0;
   bool present = false;
-  if (!ReadString(stream, name) || stream.GetWordInto(&out.width) != 0 || stream.GetWordInto(&minimum) != 0 ||
+  if (!ReadString(stream, name) || stream.GetWordInto(&width) != 0 || stream.GetWordInto(&minimum) != 0 ||
       stream.GetWordInto(&maximum) != 0 || !ReadFlag(stream, &visible) || !ReadFlag(stream, &resizable) ||
       !ReadFlag(stream, &enterable) || !ReadString(stream, filter) || stream.GetWordInto(&choice) != 0 ||
       stream.GetWordInto(&required) != 0 || stream.GetWordInto(&excluded) != 0 ||
@@ -116,7 +114,7 @@ bool ReadColumnRecord(VStream& stream, ReadColumn& out) {
   for (int32_t extra = refLength - kMethodRefBytes; extra > 0; --extra)
     if (!ReadFlag(stream, &present)) return false;
   if (stream.GetWordInto(&methodId) != 0) return false;
-  if (out.width < 0) return false;
+  if (width < 0) return false;
   c.SetObjectName(name);
   c.SetWidthLimits(minimum, maximum);
   c.SetVisibleInForm(visible);
@@ -196,8 +194,6 @@ int32_t VGridView::ReadFromStream(VStream& stream, int32_t) {
   if (rowHeight < 0 || headerHeight < 0 || selectionMode < 0 || selectionMode > 3 || locked < 0) return kDamaged;
 
   // Everything was read: the definition replaces the grid's.
-  if (fCellEditor) EndCellEntry(false);
-  DeleteColumns(1, GetColumnCount(), false, true);
   SetRowHeight(rowHeight, 0, 0);
   // The header height is stored for other readers; the grid keeps the one its look gives.
   ShowColumnHeader(headers, false);
@@ -212,14 +208,21 @@ int32_t VGridView::ReadFromStream(VStream& stream, int32_t) {
   fVerticalLines = vLines;
   fHorizontalLineColor = hColor;
   fVerticalLineColor = vColor;
+  ReplaceColumns(columns);
+  return 0;
+}
+
+void VGridView::ReplaceColumns(std::vector<std::pair<std::unique_ptr<VGridColumn>, int16_t>>& columns) {
+  if (fCellEditor) EndCellEntry(false);
+  DeleteColumns(1, GetColumnCount(), false, true);
+  const int32_t count = int32_t(columns.size());
   if (count > 0) InsertColumns(1, count, false);
   for (int32_t n = 1; n <= count; ++n) {
-    ReadColumn& read = columns[size_t(n - 1)];
-    const bool shown = read.column->IsVisibleInForm();
-    fGridColumns[size_t(n - 1)] = std::move(read.column);
-    SetColumnWidth(read.width, n, 0);
+    auto& [column, width] = columns[size_t(n - 1)];
+    const bool shown = column->IsVisibleInForm();
+    fGridColumns[size_t(n - 1)] = std::move(column);
+    SetColumnWidth(width, n, 0);
     SetColumnShown(n, shown, 0);
   }
   ColumnsChanged(kRedrawLater);
-  return 0;
 }

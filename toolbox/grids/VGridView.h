@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "toolbox/grids/VCellView.h"
@@ -235,6 +236,12 @@ class VGridView : public VCellView {
   // header, its font, format and colours, its binding and the column. Reading is all or nothing too.
   int32_t WriteGridChunks(IFFContext* context) const;
   int32_t ReadGridChunks(IFFContext* context);
+  // Both forms as the bytes a form or the clipboard keeps (the chunks in a 'FORM' of kind 'LBOX');
+  // empty when writing failed.
+  std::vector<uint8_t> DefinitionBytes() const;
+  int32_t ReadDefinitionBytes(const uint8_t* data, size_t size);
+  std::vector<uint8_t> ChunkBytes() const;
+  int32_t ReadChunkBytes(const uint8_t* data, size_t size);
   void SetScrollBarsShown(bool horizontal, bool vertical) {
     fHorizontalScrollBar = horizontal;
     fVerticalScrollBar = vertical;
@@ -291,6 +298,12 @@ class VGridView : public VCellView {
   bool IsValidRow(int32_t n) const { return n >= 1 && n <= GetRowCount(); }
 
  protected:
+  // A press in the cell whose text box is open goes to the box; false for any other press.
+  bool PressInCellEditor(int32_t column, int32_t row, const VClic& clic);
+  // A press on a header's edge drags the column's width; false when the press was elsewhere.
+  bool ResizeFromHeader(VCellScrolledView* pane, const VClic& clic, int32_t* resized);
+  // The read columns, with their widths, in place of the grid's; the layout made again.
+  void ReplaceColumns(std::vector<std::pair<std::unique_ptr<VGridColumn>, int16_t>>& columns);
   // Whether the cell view's selection mirrors the selection array (a list box keeps it in the array only).
   virtual bool SelectionInCells() const { return true; }
   // One body cell: background by row, selection and row arrays, the value, the grid lines.

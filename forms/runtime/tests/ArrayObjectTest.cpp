@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "forms/runtime/FormEntry.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/EventRecording.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "forms/runtime/tests/TextArrays.h"
 #include "platform/display/DisplayPixels.h"
@@ -19,28 +19,6 @@
 
 namespace {
 
-class EventEntry : public FormEntryCells {
- public:
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
-    if (object && (event == kEventClicked || event == kEventDoubleClicked))
-      events += (events.empty() ? "" : " ") + std::to_string(event);
-    return 0;
-  }
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t) override {}
-  std::string Take() {
-    std::string out;
-    out.swap(events);
-    return out;
-  }
-  std::string events;
-};
-
-class EntryContext : public VFormContext {
- public:
-  FormEntry* GetEntryContext() override { return &entry; }
-  EventEntry entry;
-};
 
 class ArrayObjectTest : public WindowScreen {
  protected:
@@ -88,7 +66,7 @@ class ArrayObjectTest : public WindowScreen {
     return DisplayGetScreenPixel(int16_t(sx + 150), int16_t(sy + v)) & 0xFFFFFF;
   }
 
-  EntryContext context;
+  RecordingContext context;
   VFormWindow* window = nullptr;
   VFormObject_Array* area = nullptr;
   int32_t sx = 0, sy = 0;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_ListBox.h"
 #include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/EventRecording.h"
 #include "platform/display/DisplayPixels.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
@@ -30,30 +30,6 @@ VStr<255> Text(const char* s) {
   return text;
 }
 
-class EventEntry : public FormEntryCells {
- public:
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
-    auto* listBox = dynamic_cast<VFormObject_ListBox*>(object);
-    if (listBox && event != kEventGettingFocus && event != kEventLosingFocus && event != kEventLoad)
-      events += (events.empty() ? "" : " ") + std::to_string(event) + ":" +
-                std::to_string(listBox->GetLastGridEvent().column);
-    return 0;
-  }
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t) override {}
-  std::string Take() {
-    std::string out;
-    out.swap(events);
-    return out;
-  }
-  std::string events;
-};
-
-class EntryContext : public VFormContext {
- public:
-  FormEntry* GetEntryContext() override { return &entry; }
-  EventEntry entry;
-};
 
 class ListBoxTest : public WindowScreen {
  protected:
@@ -78,21 +54,16 @@ class ListBoxTest : public WindowScreen {
     auto* grid = new VGridView(scratch, &place);
     grid->AppendBoundColumn(Text("keys"), Text("Key"));
     grid->AppendBoundColumn(Text("names"), Text("Name"));
-    TbHandle h = nullptr;
-    std::vector<uint8_t> bytes;
-    {
-      VHandleStream stream(&h);
-      stream.OpenWriting();
-      grid->WriteToStream(stream, 0);
-      bytes.resize(size_t(stream.GetSize()));
-      stream.CloseWriting(true);
-    }
-    std::memcpy(bytes.data(), *h, bytes.size());
-    DisposeMemHandleRef(&h);
+    std::vector<uint8_t> bytes = grid->DefinitionBytes();
     delete scratch;
     return bytes;
   }
   void Open(std::vector<uint8_t> definition) {
+    // The list box's events with the column they concern.
+    context.entry.describe = [](VFormObject* object, int16_t event) {
+      auto* listBox = dynamic_cast<VFormObject_ListBox*>(object);
+      return listBox ? std::to_string(event) + ":" + std::to_string(listBox->GetLastGridEvent().column) : std::string();
+    };
     auto form = std::make_unique<FormRecord>();
     form->pageCount = 1;
     form->pages.resize(2);
@@ -158,7 +129,7 @@ class ListBoxTest : public WindowScreen {
   }
 
   GridTestEngine engine;
-  EntryContext context;
+  RecordingContext context;
   VFormWindow* window = nullptr;
   VFormObject_ListBox* listBox = nullptr;
   VFormGridView* grid = nullptr;

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "forms/runtime/FormEntry.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_List.h"
 #include "forms/runtime/VFormWindow.h"
+#include "forms/runtime/tests/EventRecording.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostClock.h"
@@ -29,28 +29,15 @@ struct PString {
   }
 };
 
-class EventEntry : public FormEntryCells {
- public:
-  int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t) override {
-    if (object && event != kEventGettingFocus && event != kEventLosingFocus && event != kEventLoad)
-      events += (events.empty() ? "" : " ") + std::to_string(event);
-    return 0;
-  }
-  bool InEntry() const override { return true; }
-  void RequestEnd(int16_t) override {}
-  std::string Take() {
-    std::string out;
-    out.swap(events);
-    return out;
-  }
-  std::string events;
-};
 
-class EntryContext : public VFormContext {
- public:
-  FormEntry* GetEntryContext() override { return &entry; }
-  EventEntry entry;
-};
+// The text of the list's selected item; empty without one.
+std::string SelectedText(HierList* list) {
+  HierItem item = GetHierListSelectedItem(list);
+  if (!item) return "";
+  unsigned char t[256];
+  GetHierListItemText(item, t);
+  return std::string(reinterpret_cast<char*>(t + 1), t[0]);
+}
 
 class ListObjectTest : public WindowScreen {
  protected:
@@ -91,13 +78,7 @@ class ListObjectTest : public WindowScreen {
     Click(int16_t(sx + list.contentRect.left + dx), int16_t(sy + v));
     HostClockAdvance(after);
   }
-  std::string Selected() {
-    HierItem item = GetHierListSelectedItem(&list);
-    if (!item) return "";
-    unsigned char t[256];
-    GetHierListItemText(item, t);
-    return std::string(reinterpret_cast<char*>(t + 1), t[0]);
-  }
+  std::string Selected() { return SelectedText(&list); }
   uint32_t PixelOfLine(int32_t line) {
     Redraw();
     const int16_t v = int16_t(list.contentRect.top + (line - list.topLine - 1) * list.lineHeight + 1);
@@ -105,7 +86,7 @@ class ListObjectTest : public WindowScreen {
   }
 
   HierList list;
-  EntryContext context;
+  RecordingContext context;
   VFormWindow* window = nullptr;
   VFormObject_List* object = nullptr;
   int32_t sx = 0, sy = 0;
@@ -163,10 +144,6 @@ TEST_F(ListObjectTest, WithoutALiveListOnlyTheFrameShows) {
   InitHierList(&list, false, 80);  // for the tear-down's disposal
 }
 
-}  // namespace
-
-namespace {
-
 // A pop-up menu object whose variable holds a hierarchical list: its box shows the selected item and
 // a press shows the two-level menu, whose choice selects a line and raises the events.
 class ListPopUpTest : public WindowScreen {
@@ -198,15 +175,9 @@ class ListPopUpTest : public WindowScreen {
     DisposeHierList(&list);
     WindowScreen::TearDown();
   }
-  std::string Selected() {
-    HierItem item = GetHierListSelectedItem(&list);
-    if (!item) return "";
-    unsigned char t[256];
-    GetHierListItemText(item, t);
-    return std::string(reinterpret_cast<char*>(t + 1), t[0]);
-  }
+  std::string Selected() { return SelectedText(&list); }
   HierList list;
-  EntryContext context;
+  RecordingContext context;
   VFormWindow* window = nullptr;
   VFormObject* object = nullptr;
   int32_t sx = 0, sy = 0;

@@ -18,7 +18,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr int32_t kKind = int32_t(TbFourCC("LBOX"));
 
 VStr<255> Text(const char* s) {
   VStr<255> text;
@@ -26,35 +25,9 @@ VStr<255> Text(const char* s) {
   return text;
 }
 
-Bytes Chunks(const VGridView& grid) {
-  TbHandle h = NewMemHandle(0);
-  ChunkStream* stream = NewChunkStreamOnHandle(h, 0);
-  IFFContext top, form;
-  EXPECT_EQ(IFFOpenWrite(stream, &top, kIFFSizeUnknown), 0);
-  EXPECT_EQ(IFFStartWriteGroup(&top, int32_t(kIFFForm), kIFFSizeUnknown, kKind, &form), 0);
-  EXPECT_EQ(grid.WriteGridChunks(&form), 0);
-  EXPECT_EQ(IFFEndWriteGroup(&form), 0);
-  EXPECT_EQ(IFFCloseWriteGroup(&top), 0);
-  CloseChunkStream(stream);
-  Bytes bytes(size_t(TbGetHandleSize(h)));
-  std::memcpy(bytes.data(), *h, bytes.size());
-  DisposeMemHandle(h);
-  return bytes;
-}
+Bytes Chunks(const VGridView& grid) { return grid.ChunkBytes(); }
 
-int32_t ReadChunks(VGridView& grid, const Bytes& bytes) {
-  TbHandle h = NewMemHandle(int32_t(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  ChunkStream* stream = NewChunkStreamOnHandle(h, 0);
-  IFFContext top, inner;
-  int32_t answer = IFFOpenRead(stream, &top, nullptr);
-  if (answer == 0 && IFFGetChunkHeader(&top) != int32_t(kIFFForm)) answer = kIFFNotIFF;
-  if (answer == 0) answer = IFFOpenReadGroup(&top, &inner);
-  if (answer == 0) answer = grid.ReadGridChunks(&inner);
-  FreeChunkStream(stream);
-  DisposeMemHandle(h);
-  return answer;
-}
+int32_t ReadChunks(VGridView& grid, const Bytes& bytes) { return grid.ReadChunkBytes(bytes.data(), bytes.size()); }
 
 class VGridChunksTest : public WindowScreen {
  protected:

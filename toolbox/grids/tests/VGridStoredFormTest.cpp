@@ -26,38 +26,9 @@ VStr<255> Text(const char* s) {
   return text;
 }
 
-Bytes Written(const VGridView& grid) {
-  TbHandle h = nullptr;
-  Bytes out;
-  {
-    VHandleStream stream(&h);
-    EXPECT_EQ(stream.OpenWriting(), 0);
-    EXPECT_EQ(grid.WriteToStream(stream, 0), 0);
-    stream.CloseWriting(true);
-  }
-  VHandleStream stream(&h);
-  stream.OpenReading();
-  out.resize(size_t(stream.GetSize()));
-  int32_t count = int32_t(out.size());
-  stream.GetData(out.data(), &count);
-  stream.CloseReading();
-  DisposeMemHandleRef(&h);
-  return out;
-}
+Bytes Written(const VGridView& grid) { return grid.DefinitionBytes(); }
 
-int32_t Read(VGridView& grid, const Bytes& bytes) {
-  TbHandle h = NewMemHandle(int32_t(bytes.size()));
-  if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
-  int32_t answer = 0;
-  {
-    VHandleStream stream(&h);
-    stream.OpenReading();
-    answer = grid.ReadFromStream(stream, 0);
-    stream.CloseReading();
-  }
-  DisposeMemHandleRef(&h);
-  return answer;
-}
+int32_t Read(VGridView& grid, const Bytes& bytes) { return grid.ReadDefinitionBytes(bytes.data(), bytes.size()); }
 
 class VGridStoredFormTest : public WindowScreen {
  protected:

@@ -69,17 +69,7 @@ std::vector<uint8_t> Definition(VWindow* scratch) {
   auto* grid = new VGridView(scratch, &place);
   grid->AppendBoundColumn(Text("keys"), Text("Key"));
   grid->AppendBoundColumn(Text("names"), Text("Name"));
-  TbHandle h = nullptr;
-  std::vector<uint8_t> bytes;
-  {
-    VHandleStream stream(&h);
-    stream.OpenWriting();
-    grid->WriteToStream(stream, 0);
-    bytes.resize(size_t(stream.GetSize()));
-    stream.CloseWriting(true);
-  }
-  std::memcpy(bytes.data(), *h, bytes.size());
-  DisposeMemHandleRef(&h);
+  std::vector<uint8_t> bytes = grid->DefinitionBytes();
   delete grid;
   return bytes;
 }
