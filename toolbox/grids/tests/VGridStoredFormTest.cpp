@@ -1,6 +1,6 @@
-// The stored definition of a grid: written and read back byte for byte, with every column setting the
-// form keeps; a definition cut anywhere or damaged in a count, a length or a kind is refused and the
-// grid keeps the definition it had.
+// The stored definition of a grid in its stream and chunk forms: written and read back byte for byte,
+// with every column setting the form keeps; a definition cut anywhere or damaged in a count, a length
+// or a kind is refused and the grid keeps the definition it had.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +30,10 @@ Bytes Written(const VGridView& grid) { return grid.DefinitionBytes(); }
 
 int32_t Read(VGridView& grid, const Bytes& bytes) { return grid.ReadDefinitionBytes(bytes.data(), bytes.size()); }
 
+Bytes Chunks(const VGridView& grid) { return grid.ChunkBytes(); }
+
+int32_t ReadChunks(VGridView& grid, const Bytes& bytes) { return grid.ReadChunkBytes(bytes.data(), bytes.size()); }
+
 class VGridStoredFormTest : public WindowScreen {
  protected:
   void SetUp() override {
@@ -58,6 +62,7 @@ class VGridStoredFormTest : public WindowScreen {
     c->GetHeaderInfo().helpTip = 5;
     c->GetHeaderInfo().helpTipData[1] = 9;
     c->GetFont().SetBold(true);
+    c->GetHeaderFont().SetItalic(true);
     c->GetColor().SetColors(0x102030, 0x405060);
     grid->GetColumn(2)->SetNumberDisplay(VGridColumn::kNumbersAsCheckBoxes);
     grid->GetColumn(2)->SetEnterable(false);
@@ -171,6 +176,56 @@ TEST_F(VGridStoredFormTest, ALongerMethodReferenceKeepsItsFirstEightBytes) {
   ASSERT_EQ(Read(*other, otherKind), 0);
   EXPECT_EQ(other->GetColumn(1)->GetData(), nullptr);
   EXPECT_NE(other->GetColumn(2)->GetData(), nullptr);
+}
+
+TEST_F(VGridStoredFormTest, TheChunksReadBackByteForByte) {
+  Dress();
+  const Bytes stored = Chunks(*grid);
+  ASSERT_EQ(ReadChunks(*other, stored), 0);
+  EXPECT_EQ(Chunks(*other), stored);
+  ASSERT_EQ(other->GetColumnCount(), 3);
+  EXPECT_EQ(other->GetColumnWidthOf(1), 77);
+  EXPECT_FALSE(other->IsFormColumnVisible(3));
+  EXPECT_EQ(other->GetColumnMethodId(1), 12);
+  EXPECT_TRUE(other->GetColumn(1)->GetHeaderFont().IsItalic()) << "the font before the header is the header's";
+  EXPECT_TRUE(other->GetColumn(1)->GetFont().IsBold());
+  EXPECT_FALSE(other->GetColumn(1)->GetFont().IsItalic());
+  EXPECT_EQ(other->GetLockedColumns(), 1);
+  EXPECT_EQ(other->GetColumn(3)->GetData(), nullptr);
+}
+
+TEST_F(VGridStoredFormTest, DamagedChunksAreRefusedAndTheGridKeepsItsOwn) {
+  Dress();
+  const Bytes stored = Chunks(*grid);
+  other->AppendBoundColumn(Text("kept"), Text("Kept"));
+  const Bytes before = Chunks(*other);
+  const auto find = [&](const Bytes& wanted) {
+    return size_t(std::search(stored.begin(), stored.end(), wanted.begin(), wanted.end()) - stored.begin());
+  };
+  // The column count in 'GRID' (its code as the host writes it, then its size), and the first width.
+  const size_t count = find({'D', 'I', 'R', 'G'}) + 8;
+  const size_t width = find({77, 0, 20, 0, 0x2C, 0x01});
+  ASSERT_LT(count, stored.size());
+  ASSERT_LT(width, stored.size());
+  struct Case {
+    const char* what;
+    size_t at;
+    Bytes bytes;
+  } cases[] = {
+      {"more columns than the chunks hold", count, {5, 0, 0, 0}},
+      {"a huge column count", count, {0xFF, 0xFF, 0xFF, 0x7F}},
+      {"a negative width", width, {0x00, 0x80}},
+  };
+  for (const Case& c : cases) {
+    Bytes damaged = stored;
+    std::memcpy(damaged.data() + c.at, c.bytes.data(), c.bytes.size());
+    EXPECT_NE(ReadChunks(*other, damaged), 0) << c.what;
+    EXPECT_EQ(Chunks(*other), before) << c.what;
+  }
+  for (size_t cut = 0; cut < stored.size(); ++cut) {
+    EXPECT_NE(ReadChunks(*other, Bytes(stored.begin(), stored.begin() + long(cut))), 0) << "cut at " << cut;
+    ASSERT_EQ(Chunks(*other), before) << "cut at " << cut;
+  }
 }
 
 }  // namespace
