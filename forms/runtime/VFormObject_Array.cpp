@@ -43,7 +43,9 @@ void VFormObject_Array::LimitFirstLine() {
   fFirstLine = std::clamp(fFirstLine, 0, std::max(ElementCount() - WholeLines(), 0));
 }
 
-bool VFormObject_Array::CanTakeFocus(int16_t) const { return !IsDisabled() && !GetRecord()->IsHidden(); }
+// A press chooses without the entry focus, and no key is the area's: Tab passes it by, as it does
+// every active object that is not entered or pressed.
+bool VFormObject_Array::CanTakeFocus(int16_t) const { return false; }
 
 void VFormObject_Array::Draw(VPainter& painter) {
   if (GetRecord()->IsHidden()) return;

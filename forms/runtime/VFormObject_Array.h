@@ -2,7 +2,7 @@
 // line from the first shown line, the current element highlighted. A press on a line makes that element
 // current (below the last line: none) and stores the array; a press that changes the choice is never a
 // double click. The area keeps its first shown line across drawings and scrolls to show a line asked
-// for. Lines are as high as the record's line height, or its font's when that is 0.
+// for. Lines are as high as the record's font makes them. The area never holds the entry focus.
 #pragma once
 
 #include "forms/runtime/VFormObject.h"

@@ -45,7 +45,10 @@ void VFormObject_List::Draw(VPainter& painter) {
   if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, r);
 }
 
-bool VFormObject_List::CanTakeFocus(int16_t) const { return !IsDisabled() && !GetRecord()->IsHidden(); }
+// The list takes the keys when its record makes it focusable.
+bool VFormObject_List::CanTakeFocus(int16_t) const {
+  return !IsDisabled() && !GetRecord()->IsHidden() && (GetRecord()->flags & kRecordFlagFocusable) != 0;
+}
 
 void VFormObject_List::GainFocus(int16_t how) {
   VFormObject::GainFocus(how);
