@@ -117,3 +117,25 @@ TEST_F(ArrayObjectTest, ScrollingShowsTheLineAskedForAndAPressBelowTheElementsCh
 }
 
 }  // namespace
+
+namespace {
+
+// An area before a button: the button, not the area, takes the entry focus when the form opens, and
+// a press on the area chooses without taking it.
+TEST(ArrayObjectFocus, TheAreaLeavesTheFocusToTheNextObject) {
+  FormBytes f;
+  f.Head(1).Active(kActiveScrollArea, 20, 10, 100, 160, "aNames", "").Active(kActiveButton, 120, 10, 140, 100, "bAdd", "Add").End();
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(f.bytes.data(), int64_t(f.bytes.size()), 1, &form), 0);
+  RecordingContext context;
+  context.SetForm(std::move(form), 1);
+  context.OpenForm();
+  VFormObject* area = context.GetForm()->pages[1][0]->runtime;
+  VFormObject* button = context.GetForm()->pages[1][1]->runtime;
+  EXPECT_EQ(context.GetFocusObject(), button);
+  context.Click(30, 40, 1);
+  EXPECT_EQ(context.GetFocusObject(), button) << "a press on the area";
+  EXPECT_FALSE(area->CanTakeFocus(kFocusByTab));
+}
+
+}  // namespace
