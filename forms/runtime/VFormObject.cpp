@@ -3,10 +3,14 @@
 #include <cstring>
 #include <new>
 
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject_Array.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_List.h"
+#include "forms/runtime/VFormObject_ListBox.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodRunner.h"
@@ -147,6 +151,20 @@ void VFormObject::SetValue(const LangValue& value) {
   Invalidate();
 }
 
+bool VFormObject::StoreArrayCurrentElement(int32_t item) {
+  unsigned char name[32];
+  VariableName(name);
+  VQ9Variables* table = fContext->GetObjectVariables(VariableScope());
+  if (!table && CurrentLanguageTask()) table = GetVariableTable(nullptr, VariableScope());
+  TbHandle entry = table ? table->GetEntry(name) : nullptr;
+  LangValue array;
+  if (!entry || !table->GetVariable(name, array) || !IsChoiceArray(array.tag)) return false;
+  array.array.current = int16_t(item);
+  table->StoreEntry(entry, &array, true);
+  Invalidate();
+  return true;
+}
+
 int32_t VFormObject::GetLongValue() const {
   LangValue value;
   if (!GetValue(value)) return 0;
@@ -163,20 +181,23 @@ void VFormObject::SetLongValue(int32_t number) {
 }
 
 VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, int32_t page) {
-  // Kinds with classes of their own (arrays, lists, pictures menus, bevels, combo boxes, plug-in
+  // Kinds with classes of their own (pictures menus, bevels, combo boxes, plug-in
   // areas) are not built: they get the base, which draws their frame and takes no input.
   switch (record->type) {
     case kRecordField: return new (std::nothrow) VFormObject_Control(context, record, page);
     case kRecordActive:
       switch (record->kind) {
-        case kActiveScrollArea: case kActiveGraph: case kActivePluginArea: case kActivePictureMenu:
-        case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio: case kActiveList:
+        case kActiveGraph: case kActivePluginArea: case kActivePictureMenu:
+        case kActiveBevelButton: case kActiveBevelCheck: case kActiveBevelRadio:
         case kActiveComboBox: case kActivePictureButton:
           return new (std::nothrow) VFormObject(context, record, page);
+        case kActiveList: return new (std::nothrow) VFormObject_List(context, record, page);
+        case kActiveScrollArea: return new (std::nothrow) VFormObject_Array(context, record, page);
         case kActivePopUp: case kActiveDropDownList: case kActivePopUpList:
           return new (std::nothrow) VFormObject_ChoiceList(context, record, page);
         default: return new (std::nothrow) VFormObject_Control(context, record, page);
       }
+    case kRecordListBox: return new (std::nothrow) VFormObject_ListBox(context, record, page);
     default: return new (std::nothrow) VFormObject(context, record, page);
   }
 }

@@ -64,6 +64,9 @@ class VFormObject {
 
  protected:
   const unsigned char* VariableName(unsigned char buffer[32]) const;
+  // The bound array's current element set to item and the array stored back (objects that show an
+  // array of choices); false when the variable is no such array.
+  bool StoreArrayCurrentElement(int32_t item);
   uint8_t VariableScope() const;
 
  private:

@@ -2,9 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormWindow.h"
+#include "toolbox/grids/HierListPopup.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/NamedVariables.h"
 #include "toolbox/graphics/LookElements.h"
@@ -18,17 +22,6 @@ constexpr uint8_t kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
 // The open list is at most this many pixels high; more items scroll.
 constexpr int32_t kListHeightLimit = 120;
 
-bool IsChoiceArray(uint8_t tag) {
-  return (tag >= kLangRealArray && tag <= kLangTextArray) || tag == kLangStringArray;
-}
-
-std::string NumberText(double number) {
-  char text[64];
-  if (number == std::floor(number) && std::fabs(number) < 1e15) std::snprintf(text, sizeof text, "%.0f", number);
-  else std::snprintf(text, sizeof text, "%g", number);
-  return text;
-}
-
 }  // namespace
 
 bool VFormObject_ChoiceList::ReadArray(LangValue& array) const {
@@ -37,30 +30,12 @@ bool VFormObject_ChoiceList::ReadArray(LangValue& array) const {
 
 int32_t VFormObject_ChoiceList::ItemCount() const {
   LangValue array;
-  if (!ReadArray(array)) return 0;
-  // Only the elements the block really holds count, since the array may come from damaged data.
-  const int32_t held = ElementsInBlock(array, ArrayElementSize(array)) - 1;
-  return held < array.array.count ? (held < 0 ? 0 : held) : array.array.count;
+  return ReadArray(array) ? HeldElementCount(array) : 0;
 }
 
 std::string VFormObject_ChoiceList::ItemText(int32_t item) const {
   LangValue array;
-  if (!ReadArray(array) || item < 1 || item > ItemCount()) return std::string();
-  LangValue element;
-  GetArrayElement(array, item, 0, false, element);
-  const uint8_t* chars = nullptr;
-  int32_t length = 0;
-  if (LangValueText(element, &chars, &length)) {
-    if (length > 255) length = 255;
-    return std::string(reinterpret_cast<const char*>(chars), size_t(length));
-  }
-  if (element.tag == kLangDate) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", element.date.month, element.date.day, element.date.year);
-    return text;
-  }
-  double number = 0;
-  return LangValueNumber(element, &number) ? NumberText(number) : std::string();
+  return ReadArray(array) ? ArrayElementText(array, item) : std::string();
 }
 
 bool VFormObject_ChoiceList::IsSelectable(int32_t item) const {
@@ -100,10 +75,45 @@ bool VFormObject_ChoiceList::HitTestVisible(int16_t v, int16_t h) const {
   return VFormObject::HitTestVisible(v, h) || (fOpen && ListRect().Contains(v, h));
 }
 
+HierList* VFormObject_ChoiceList::PopupList() const {
+  LangValue value;
+  if (!GetValue(value) || IsChoiceArray(value.tag)) return nullptr;
+  const int32_t reference = GetLongValue();
+  HierList* list = reference > 0 ? HierListFromReference(uint32_t(reference)) : nullptr;
+  if (!list) return nullptr;
+  const ObjectRect r = GetWindowRect();
+  const TbRect bounds{r.top, r.left, r.bottom, r.right};
+  if (list->displayMode != 0 || std::memcmp(&bounds, &list->boundsRect, sizeof bounds) != 0) {
+    list->boundsRect = bounds;
+    if (GetRecord()->font > 0) list->fontId = GetRecord()->font;
+    if (GetRecord()->size > 0) list->fontSize = GetRecord()->size;
+    LayoutHierListPopup(list);
+  }
+  return list;
+}
+
+void VFormObject_ChoiceList::ChooseFromList(HierList* list) {
+  VFormWindow* window = GetContext()->FindWindow();
+  if (!window) return;
+  int32_t sx = 0, sy = 0;
+  window->GetView()->GetScreenPosition(&sx, &sy);
+  const ObjectRect r = GetWindowRect();
+  if (!PopupHierList(list, int16_t(sy + r.top), int16_t(sx + r.left))) return;
+  Invalidate();
+  PostFormEvent(kEventSelectionChange, 0);
+  PostFormEvent(kEventClicked, 0);
+}
+
 void VFormObject_ChoiceList::Draw(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return;
   const ObjectRect place = GetWindowRect();
+  // A variable holding a hierarchical list shows it as a two-level pop-up.
+  if (HierList* list = PopupList()) {
+    DrawHierListPopupFace(list, painter);
+    if (GetContext()->GetFocusObject() == this) DrawFocusFrame(painter, place);
+    return;
+  }
   LangValue array;
   const int32_t current = ReadArray(array) ? array.array.current : 0;
   const int32_t state = IsDisabled() ? kElementDisabled : fOpen ? kElementOn : kElementNormal;
@@ -156,18 +166,7 @@ void VFormObject_ChoiceList::Close() {
 
 // The array keeps its block: only its current element changes, as an assignment of a number to
 // the array does in a method.
-void VFormObject_ChoiceList::StoreCurrentElement(int32_t item) {
-  unsigned char name[32];
-  VariableName(name);
-  VQ9Variables* table = GetContext()->GetObjectVariables(VariableScope());
-  if (!table && CurrentLanguageTask()) table = GetVariableTable(nullptr, VariableScope());
-  TbHandle entry = table ? table->GetEntry(name) : nullptr;
-  LangValue array;
-  if (!entry || !table->GetVariable(name, array) || !IsChoiceArray(array.tag)) return;
-  array.array.current = int16_t(item);
-  table->StoreEntry(entry, &array, true);
-  Invalidate();
-}
+void VFormObject_ChoiceList::StoreCurrentElement(int32_t item) { StoreArrayCurrentElement(item); }
 
 void VFormObject_ChoiceList::Choose(int32_t item) {
   LangValue array;
@@ -179,6 +178,10 @@ void VFormObject_ChoiceList::Choose(int32_t item) {
 
 void VFormObject_ChoiceList::HandleMouseDown(int32_t, int16_t v, int16_t h) {
   if (IsDisabled()) return;
+  if (HierList* list = PopupList()) {
+    ChooseFromList(list);
+    return;
+  }
   if (!fOpen) {
     Open();
     return;

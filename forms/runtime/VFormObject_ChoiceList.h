@@ -4,12 +4,16 @@
 // the object, drawn in the form's look; a click on a row, or Return, chooses the highlighted item,
 // Escape or a click on the object closes it unchanged. On a closed object the arrows step to the
 // previous or next item. An item "-" is a separator: never highlighted nor chosen. A choice stores
-// the array with its new current element and raises the click event.
+// the array with its new current element and raises the click event. A pop-up whose variable holds
+// a hierarchical list shows that list's selected item, and a press shows its two-level menu; a choice
+// selects its line and raises the selection and click events.
 #pragma once
 
 #include <string>
 
 #include "forms/runtime/VFormObject.h"
+
+struct HierList;
 
 class VFormObject_ChoiceList : public VFormObject {
  public:
@@ -34,6 +38,9 @@ class VFormObject_ChoiceList : public VFormObject {
   int32_t VisibleRows() const;
 
  private:
+  // The live list the variable names, laid out as a pop-up over the object; null when none.
+  HierList* PopupList() const;
+  void ChooseFromList(HierList* list);
   bool ReadArray(LangValue& array) const;
   bool IsSelectable(int32_t item) const;
   int32_t NextSelectable(int32_t from, int32_t step) const;

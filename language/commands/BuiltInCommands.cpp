@@ -22,6 +22,7 @@
 #include "language/commands/PictureCommands.h"
 #include "language/commands/PictureLibraryCommands.h"
 #include "language/commands/LanguageProcessCommands.h"
+#include "language/commands/HierListCommands.h"
 #include "language/commands/ListImageCommands.h"
 #include "language/commands/QueryCommands.h"
 #include "language/commands/RecordCommands.h"
@@ -73,6 +74,7 @@ void RegisterBuiltInCommands() {
   RegisterBlobImageCommands();
   RegisterBlobCompressionCommands();
   RegisterListImageCommands();
+  RegisterHierListCommands();
   RegisterPictureCommands();
   RegisterClipboardCommands();
   RegisterSystemEnvironmentCommands();

@@ -15,6 +15,7 @@
 #include "forms/runtime/VFormObject_ChoiceList.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormBytes.h"
+#include "forms/runtime/tests/TextArrays.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -47,24 +48,6 @@ class ClickContext : public VFormContext {
   FormEntry* GetEntryContext() override { return &entry; }
   ClickEntry entry;
 };
-
-// A text array of those elements with its current element.
-LangValue TextArray(const std::vector<std::string>& items, int16_t current) {
-  LangValue array;
-  array.tag = kLangTextArray;
-  array.array.count = int32_t(items.size());
-  array.array.current = current;
-  array.array.handle = TbNewHandle(int32_t((items.size() + 1) * sizeof(LangTextElement)));
-  auto* elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
-  elements[0] = LangTextElement{0, nullptr};
-  for (size_t i = 0; i < items.size(); ++i) {
-    TbHandle text = TbNewHandle(int32_t(items[i].size()));
-    elements = reinterpret_cast<LangTextElement*>(*array.array.handle);
-    std::memcpy(*text, items[i].data(), items[i].size());
-    elements[i + 1] = LangTextElement{int16_t(items[i].size()), text};
-  }
-  return array;
-}
 
 class ChoiceListTest : public WindowScreen {
  protected:
