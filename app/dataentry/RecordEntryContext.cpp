@@ -1,6 +1,7 @@
 #include "app/dataentry/RecordEntryContext.h"
 
 #include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/MandatoryFields.h"
 #include "language/core/TableDescriptors.h"
 
 #include <cstring>
@@ -57,25 +58,29 @@ bool RecordEntryContext::ReadFieldValue(const RuntimeObjectRecord& object, LangV
 }
 
 bool RecordEntryContext::WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) {
+  fValueRefused = false;
   if (!Modifiable()) return false;
   ValueReference field;
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
   field.field.table = FieldTable(object);
-  // The text typed into a number field is stored as the number it reads as, when the type holds it.
+  // The text typed into an area is stored as the value of the field's type, when it reads as one
+  // and passes the area's entry settings.
   const uint8_t* chars = nullptr;
   int32_t length = 0;
   const uint8_t type = FieldType(GetTableDescriptor(field.field.table), field.field.field);
-  if (LangValueText(value, &chars, &length) && (type == kFieldReal || type == kFieldInteger || type == kFieldLong)) {
-    LangValue number;
+  if (LangValueText(value, &chars, &length)) {
+    LangValue converted;
     std::string reason;
-    if (!ConvertNumberEntry(std::string(reinterpret_cast<const char*>(chars), size_t(length)), type, &number,
-                            &reason)) {
+    const EntryControls* controls = object.entry ? &*object.entry : nullptr;
+    if (ConvertEntryText(std::string(reinterpret_cast<const char*>(chars), size_t(length)), type, controls,
+                         &converted, &reason))
+      return SetFieldReferenceValue(field, converted) == 0;
+    if (!reason.empty()) {
       fNotice = reason;
       fValueRefused = true;
       return false;
     }
-    return SetFieldReferenceValue(field, number) == 0;
   }
   return SetFieldReferenceValue(field, value) == 0;
 }
@@ -111,14 +116,18 @@ bool RecordEntryContext::Open() {
 
 bool RecordEntryContext::SaveEnteredRecord() {
   fValueRefused = false;
-  if (auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject())) control->CommitEntry();
-  if (fValueRefused) {
+  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  if (control && !control->CommitEntry()) {
     // A typed value the field does not take keeps the entry open on it, with the reason.
     Resume();
     return false;
   }
   SendFormEvent(nullptr, kEventValidate, 0);
   if (!Modifiable()) return true;
+  if (!CheckMandatory()) {
+    Resume();
+    return false;
+  }
   const bool isNew = CurrentRecordOf(fEntryTable) == kNewRecord;
   if (!isNew && !CurrentRecordModified(fEntryTable)) return true;
   fNotice.clear();
@@ -135,6 +144,14 @@ bool RecordEntryContext::SaveEnteredRecord() {
   }
   fRecord = CurrentRecordOf(fEntryTable);
   return true;
+}
+
+bool RecordEntryContext::CheckMandatory() {
+  std::string missing = FindMissingMandatoryField(fEntryTable, fEntryTable);
+  if (missing.empty() && GetForm()) missing = FindMissingMandatoryObject(*GetForm(), fEntryTable);
+  if (missing.empty()) return true;
+  fNotice = missing;
+  return false;
 }
 
 bool RecordEntryContext::MoveEntryToRecord(int32_t record) {

@@ -37,6 +37,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   void RequestEnd(int16_t mode) override;
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
+  bool LastWriteRefused() const override { return fValueRefused; }
 
   // Loads the record (a new one made for kNewRecord) and opens the form; false when it cannot be
   // shown (the record is gone).
@@ -64,6 +65,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
 
  private:
   bool LoadRecord(int32_t record);
+  // False, with the message in Notice(), when a mandatory field or object is left empty.
+  bool CheckMandatory();
   int16_t FieldTable(const RuntimeObjectRecord& object) const;
 
   int16_t fEntryTable;

@@ -32,6 +32,9 @@ class FormEntry {
   // dialog's form), and the field then shows nothing.
   virtual bool ReadFieldValue(const RuntimeObjectRecord&, LangValue&) { return false; }
   virtual bool WriteFieldValue(const RuntimeObjectRecord&, const LangValue&) { return false; }
+  // Whether the last write refused the value as the field's entry settings or type would not take
+  // it (the area then keeps the focus and what was typed), rather than for want of a record.
+  virtual bool LastWriteRefused() const { return false; }
 };
 
 // The cells every entry context keeps alike: the current object, the keystroke and the validating

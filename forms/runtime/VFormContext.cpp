@@ -218,7 +218,11 @@ void VFormContext::CloseForm() {
   } else {
     BroadcastFormEvent(kEventUnload);
   }
-  SetFocusObject(nullptr, kFocusByCode);
+  if (SetFocusObject(nullptr, kFocusByCode)) return;
+  // A value the entry refuses does not hold a closing form open: its focus goes without the check.
+  fFocus->LoseFocus(false);
+  fFocus = nullptr;
+  if (FormEntry* entry = GetEntryContext()) entry->SetCurrentObject(nullptr);
 }
 
 VFormWindow* VFormContext::FindWindow() const {

@@ -58,7 +58,8 @@ class VFormObject {
 
   // The bound variable's value (active objects; process or interprocess scope).
   bool GetValue(LangValue& value) const;
-  void SetValue(const LangValue& value);
+  // False when the entry refused the value for a field (the field keeps its old value).
+  bool SetValue(const LangValue& value);
   int32_t GetLongValue() const;
   void SetLongValue(int32_t number);
 

@@ -76,7 +76,7 @@ bool VFormObject_Control::IsEnterable() const {
 bool VFormObject_Control::CanTakeFocus(int16_t) const {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return false;
-  if (HasEntryArea() && fNotEnterable) return false;
+  if (HasEntryArea() && (fNotEnterable || (r.entry && !r.entry->enterable))) return false;
   if (r.type == kRecordField) return true;
   if (r.variable.empty()) return false;
   switch (r.kind) {
@@ -304,7 +304,8 @@ bool VFormObject_Control::StoreEnteredText() {
   value.tag = kLangShortString;
   value.string[0] = uint8_t(fEntered.size());
   std::memcpy(value.string + 1, fEntered.data(), fEntered.size());
-  SetValue(value);
+  // A refused value stays typed and modified: the area keeps the focus.
+  if (!SetValue(value)) return false;
   fModified = false;
   PostFormEvent(kEventDataChange, 0);
   return true;
@@ -312,8 +313,9 @@ bool VFormObject_Control::StoreEnteredText() {
 
 bool VFormObject_Control::LoseFocus(bool validate) {
   if (fEditor) fEntered = EditorText();
+  if (HasEntryArea() && validate && !StoreEnteredText()) return false;
   CloseEditor();
-  if (HasEntryArea()) StoreEnteredText();
+  if (HasEntryArea() && !validate) StoreEnteredText();
   const bool accepted = VFormObject::LoseFocus(validate);
   fEditing = false;
   Invalidate();

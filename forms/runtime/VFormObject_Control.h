@@ -35,8 +35,9 @@ class VFormObject_Control : public VFormObject {
   bool HasEntryArea() const;
   const std::string& EnteredText() const { return fEntered; }
   bool IsRadioPartner(const VFormObject_Control& other) const;
-  // Stores what was typed so far without leaving the object (a dialog's end of entry).
-  void CommitEntry() { StoreEnteredText(); }
+  // Stores what was typed so far without leaving the object (a dialog's end of entry); false
+  // when the entry refused it.
+  bool CommitEntry() { return StoreEnteredText(); }
   // An entry area that code made not enterable keeps its value and takes no focus.
   void SetEnterable(bool enterable) { fNotEnterable = !enterable; }
 

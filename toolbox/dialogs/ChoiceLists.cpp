@@ -1,0 +1,213 @@
+#include "toolbox/dialogs/ChoiceLists.h"
+
+#include <cstring>
+
+#include "platform/porting/TbMemory.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+enum : int32_t {
+  kHeadSize = 44,
+  kHeadIcon = 32,
+  kHeadMark = 36,
+  kHeadEditable = 37,
+  kHeadLineHeight = 38,
+  kItemSize = 50,
+  kItemIcon = 0,
+  kItemReference = 4,
+  kItemStyle = 8,
+  kItemEnterable = 9,
+  kItemText = 10,
+  kItemHasChildren = 46,
+  kItemLongText = 47,
+  kShortTextRoom = 35,  // bytes 10 to 45: a length byte and 35 characters
+  kLongTextFrom = 32,
+  kHeadMarkValue = 255,
+  kMaxDepth = 64,  // deeper nesting is damage: it would only deepen the recursion
+};
+
+class ListReader {
+ public:
+  ListReader(const uint8_t* data, int64_t size) : fData(data), fSize(size) {}
+  bool Has(int64_t n) const { return n >= 0 && fSize - fAt >= n; }
+  const uint8_t* Take(int64_t n) {
+    if (!Has(n)) return nullptr;
+    const uint8_t* p = fData + fAt;
+    fAt += n;
+    return p;
+  }
+  bool Word(uint16_t& v) {
+    const uint8_t* p = Take(2);
+    if (!p) return false;
+    v = uint16_t((p[0] << 8) | p[1]);
+    return true;
+  }
+
+ private:
+  const uint8_t* fData;
+  int64_t fSize;
+  int64_t fAt = 0;
+};
+
+uint32_t LongAt(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+void PutLong(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (24 - 8 * i));
+}
+
+// One item sequence under the parent (null: the top level); false at damage.
+bool ReadItems(ListReader& r, HierList* list, HierItem parent, int depth) {
+  if (depth > kMaxDepth) return false;
+  for (;;) {
+    uint16_t marker = 0;
+    if (!r.Word(marker)) return false;
+    if (marker == 0) return true;
+    if (marker != 1) return false;
+    const uint8_t* record = r.Take(kItemSize);
+    if (!record) return false;
+    unsigned char text[256];
+    const uint8_t shortLength = record[kItemText] < kShortTextRoom ? record[kItemText] : uint8_t(kShortTextRoom);
+    text[0] = shortLength;
+    std::memcpy(text + 1, record + kItemText + 1, shortLength);
+    if (record[kItemLongText]) {
+      const uint8_t* length = r.Take(1);
+      if (!length) return false;
+      const uint8_t* chars = r.Take(*length);
+      if (!chars) return false;
+      text[0] = *length;
+      std::memcpy(text + 1, chars, *length);
+    }
+    HierItem item = parent ? AppendHierListChild(list, parent, text, 0) : AppendHierListTopItem(list, text, 0);
+    if (!item) return false;
+    {
+      HandleStateSaver lock(item);
+      auto* fields = reinterpret_cast<HierListItem*>(*item);
+      fields->icon = int32_t(LongAt(record + kItemIcon));
+      fields->reference = int32_t(LongAt(record + kItemReference));
+      fields->style = record[kItemStyle];
+      fields->enterable = record[kItemEnterable];
+    }
+    if (record[kItemHasChildren] && !ReadItems(r, list, item, depth + 1)) return false;
+  }
+}
+
+void WriteItems(std::vector<uint8_t>& out, HierItem item) {
+  for (; item; item = reinterpret_cast<HierListItem*>(*item)->next) {
+    const HierListItem& fields = *reinterpret_cast<HierListItem*>(*item);
+    out.push_back(0);
+    out.push_back(1);
+    const size_t at = out.size();
+    out.resize(at + kItemSize, 0);
+    PutLong(out, at + kItemIcon, uint32_t(fields.icon));
+    PutLong(out, at + kItemReference, uint32_t(fields.reference));
+    out[at + kItemStyle] = fields.style;
+    out[at + kItemEnterable] = fields.enterable;
+    const uint8_t length = fields.text[0];
+    const bool longText = length >= kLongTextFrom;
+    if (!longText) {
+      out[at + kItemText] = length;
+      std::memcpy(out.data() + at + kItemText + 1, fields.text + 1, length);
+    }
+    out[at + kItemHasChildren] = fields.firstChild != nullptr;
+    out[at + kItemLongText] = longText;
+    if (longText) out.insert(out.end(), fields.text, fields.text + 1 + length);
+    if (fields.firstChild) WriteItems(out, fields.firstChild);
+  }
+  out.push_back(0);
+  out.push_back(0);
+}
+
+bool AnyItemMatches(HierItem item, const std::function<bool(const unsigned char*)>& test) {
+  for (; item; item = reinterpret_cast<HierListItem*>(*item)->next) {
+    const HierListItem& fields = *reinterpret_cast<HierListItem*>(*item);
+    if (test(fields.text)) return true;
+    if (fields.firstChild && AnyItemMatches(fields.firstChild, test)) return true;
+  }
+  return false;
+}
+
+// A list made for one look and disposed at the end of the scope.
+struct TemporaryList {
+  HierList list;
+  TemporaryList() { InitHierList(&list, false, 255); }
+  ~TemporaryList() { DisposeHierList(&list); }
+};
+
+}  // namespace
+
+int16_t ReadHierListBytes(const uint8_t* data, int64_t size, HierList* list, ChoiceListHead* head) {
+  ClearHierList(list);
+  ListReader r(data, size);
+  const uint8_t* bytes = r.Take(kHeadSize);
+  if (!bytes || bytes[kHeadMark] != kHeadMarkValue) return kChoiceListDamaged;
+  head->nodeIcon = int32_t(LongAt(bytes + kHeadIcon));
+  head->editable = bytes[kHeadEditable] != 0;
+  head->minimumLineHeight = int16_t((bytes[kHeadLineHeight] << 8) | bytes[kHeadLineHeight + 1]);
+  const bool whole = ReadItems(r, list, nullptr, 0);
+  RebuildHierListLines(list);
+  if (list->firstItem) SelectHierListItem(list, list->firstItem, false, reinterpret_cast<HierItem>(-1));
+  return whole ? 0 : kChoiceListDamaged;
+}
+
+std::vector<uint8_t> WriteHierListBytes(const HierList* list, const ChoiceListHead& head) {
+  std::vector<uint8_t> out(kHeadSize, 0);
+  PutLong(out, kHeadIcon, uint32_t(head.nodeIcon));
+  out[kHeadMark] = kHeadMarkValue;
+  out[kHeadEditable] = head.editable;
+  out[kHeadLineHeight] = uint8_t(uint16_t(head.minimumLineHeight) >> 8);
+  out[kHeadLineHeight + 1] = uint8_t(head.minimumLineHeight);
+  WriteItems(out, list->firstItem);
+  return out;
+}
+
+int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditable) {
+  ClearHierList(list);
+  if (number <= 0) return kChoiceListMissing;
+  TbHandle resource = GetPseudoResource(kChoiceListType, number, false);
+  if (!resource) return kChoiceListMissing;
+  HandleStateSaver lock(resource);
+  ChoiceListHead head;
+  const int16_t err =
+      ReadHierListBytes(reinterpret_cast<const uint8_t*>(*resource), TbGetHandleSize(resource), list, &head);
+  (void)withEditable;  // the list record keeps no editable flag: the dialogs read it from the head
+  return err;
+}
+
+int16_t SaveHierListToResource(int16_t number, const HierList* list) {
+  const std::vector<uint8_t> bytes = WriteHierListBytes(list, ChoiceListHead{});
+  TbHandle data = TbNewHandle(int32_t(bytes.size()));
+  if (!data) return kChoiceListDamaged;
+  std::memcpy(*data, bytes.data(), bytes.size());
+  if (TbHandle old = GetPseudoResource(kChoiceListType, number, false)) {
+    RemovePseudoResource(old);
+    TbDisposeHandle(old);
+  }
+  if (!AddPseudoResource(data, kChoiceListType, number)) {
+    TbDisposeHandle(data);
+    return kChoiceListDamaged;
+  }
+  ChangedPseudoResource(data);
+  UpdatePseudoResFile(CurPseudoResFile());
+  return 0;
+}
+
+bool ChoiceListMatches(int16_t number, const std::function<bool(const unsigned char*)>& test, bool* loaded) {
+  TemporaryList temporary;
+  const bool found = LoadHierListFromResource(number, &temporary.list, false) != kChoiceListMissing;
+  if (loaded) *loaded = found;
+  if (!found) return false;
+  return AnyItemMatches(temporary.list.firstItem, test);
+}
+
+bool LoadChoiceListTexts(int16_t number, std::vector<std::string>* texts) {
+  texts->clear();
+  TemporaryList temporary;
+  if (LoadHierListFromResource(number, &temporary.list, false) == kChoiceListMissing) return false;
+  for (HierItem item = temporary.list.firstItem; item; item = reinterpret_cast<HierListItem*>(*item)->next) {
+    const unsigned char* text = reinterpret_cast<HierListItem*>(*item)->text;
+    texts->emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+  }
+  return true;
+}

@@ -1,0 +1,45 @@
+// ChoiceLists: the structure's choice lists, each a 'List' pseudo-resource in the form of an outline
+// list: a 44-byte head (node icon, editable flag, minimum line height), then the items as sequences
+// of a 16-bit marker 1 and a 50-byte item record (icon, reference, style, enterable flag, a text
+// of up to 35 characters or, from 32, a long text behind the record, whether children follow),
+// ended by a marker 0; big-endian. Reading is bounded by the resource's bytes: a damaged list
+// keeps the items read before the damage. Lists are numbered from 1; 0 and -1 name none.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+
+struct HierList;
+
+constexpr TbTypeCode kChoiceListType = TbFourCC("List");
+constexpr int16_t kChoiceListMissing = -192;  // the structure has no such list
+constexpr int16_t kChoiceListDamaged = -199;  // read up to the damage
+
+struct ChoiceListHead {
+  int32_t nodeIcon = 0;
+  bool editable = false;
+  int16_t minimumLineHeight = 0;
+};
+
+// Reads the bytes of a 'List' resource into the list (cleared first): 0, or kChoiceListDamaged
+// with the items read so far. Line 1 is selected when there is one.
+int16_t ReadHierListBytes(const uint8_t* data, int64_t size, HierList* list, ChoiceListHead* head);
+// The list's bytes as a 'List' resource holds them.
+std::vector<uint8_t> WriteHierListBytes(const HierList* list, const ChoiceListHead& head);
+
+// The list of that number from the structure into the list; kChoiceListMissing when there is none.
+int16_t LoadHierListFromResource(int16_t number, HierList* list, bool withEditable);
+// Stores the list as the 'List' resource of that number, replacing one that is there.
+int16_t SaveHierListToResource(int16_t number, const HierList* list);
+
+// Whether the test accepts an item of the list, sublists included, depth first; false when the
+// list cannot be loaded (then `loaded`, when given, is false). The test gets each item's
+// length-prefixed text.
+bool ChoiceListMatches(int16_t number, const std::function<bool(const unsigned char* text)>& test,
+                       bool* loaded = nullptr);
+// The texts of the list's top-level items, in order; false when the list cannot be loaded.
+bool LoadChoiceListTexts(int16_t number, std::vector<std::string>* texts);
