@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "forms/runtime/EntryFilter.h"
 #include "forms/runtime/VFormObject.h"
 
 class VFormWindow;
@@ -34,6 +35,8 @@ class VFormObject_Control : public VFormObject {
   void Press();
   bool HasEntryArea() const;
   const std::string& EnteredText() const { return fEntered; }
+  // The value as the form shows it when the area is not being entered: through the display format.
+  std::string DisplayText() const;
   bool IsRadioPartner(const VFormObject_Control& other) const;
   // Stores what was typed so far without leaving the object (a dialog's end of entry); false
   // when the entry refused it.
@@ -49,8 +52,12 @@ class VFormObject_Control : public VFormObject {
   std::string EditorText() const;
   bool StoreEnteredText();
   std::string ValueText() const;
+  uint8_t FieldTypeOf() const;
+  bool TypeThroughFilter(uint8_t character);
 
   std::string fEntered;  // the text of the entry area while the object holds the focus
+  EntryFilter fFilter;   // a field's entry filter, compiled when it takes the focus
+  int32_t fCaret = 0;    // the caret in a filter's template
   bool fEditing = false;
   bool fModified = false;
   bool fNotEnterable = false;

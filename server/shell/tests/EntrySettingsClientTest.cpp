@@ -6,6 +6,7 @@
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/TableDescriptors.h"
 #include "server/shell/tests/ClientOfTestServer.h"
@@ -233,6 +234,46 @@ TEST_F(EntrySettings, AMandatoryFieldOrObjectLeftEmptyKeepsTheEntryWithItsName) 
   TypeInto(*object, "rate", "42");
   object->EndWith(kEntryActionAccept);
   EXPECT_TRUE(FinishEntryStep(*object)) << object->Notice();
+}
+
+// The city takes two upper-case letters, a hyphen and four digits; the count three digits; the
+// rate shows two decimals (the count: digits only); the date is shown in its format's style.
+TEST_F(EntrySettings, EntryFiltersAndDisplayFormatsShapeWhatIsTypedAndShown) {
+  auto form = SettingsForm(false);
+  RuntimeObjectRecord& city = *form->pages[1][0];
+  city.entry = NoSettings();
+  city.entryFormat = "~A##-&9####";
+  RuntimeObjectRecord& count = *form->pages[1][1];
+  count.entry = NoSettings();
+  count.entryFormat = "&9###";
+  RuntimeObjectRecord& rate = *form->pages[1][2];
+  rate.entry = NoSettings();
+  rate.format = "###,##0.00";
+  auto context = std::make_unique<RecordEntryContext>(kTable, kNewRecord, true);
+  context->SetForm(std::move(form), kTable);
+  ASSERT_TRUE(context->Open());
+  auto* cityObject = dynamic_cast<VFormObject_Control*>(context->FindFormObjectByName("city"));
+  ASSERT_TRUE(context->SetFocusObject(cityObject, 0));
+  EXPECT_EQ(cityObject->EnteredText(), "__-____") << "the template";
+  for (char c : std::string("a1b-x2345")) context->Key(uint8_t(c), 0);
+  EXPECT_EQ(cityObject->EnteredText(), "AB-2345") << "letters upper-cased, the digit refused in a letter's place";
+  TypeInto(*context, "count", "12x34");
+  TypeInto(*context, "rate", "1234.5");
+  ASSERT_TRUE(context->SetFocusObject(context->FindFormObjectByName("since"), 0));
+  auto* rateObject = dynamic_cast<VFormObject_Control*>(context->FindFormObjectByName("rate"));
+  EXPECT_EQ(rateObject->DisplayText(), "1,234.50");
+  context->EndWith(kEntryActionAccept);
+  ASSERT_TRUE(FinishEntryStep(*context)) << context->Notice();
+  const int32_t saved = context->RecordNumber();
+  LangValue stored;
+  ASSERT_TRUE(ReadStoredField(kTable, saved, kCity, stored));
+  const uint8_t* chars = nullptr;
+  int32_t length = 0;
+  ASSERT_TRUE(LangValueText(stored, &chars, &length));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(chars), size_t(length)), "AB2345") << "the input positions";
+  DisposeValue(stored);
+  ASSERT_TRUE(ReadStoredField(kTable, saved, kCount, stored));
+  EXPECT_EQ(stored.longValue, 123) << "the fourth digit found the area filled";
 }
 
 }  // namespace
